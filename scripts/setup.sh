@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the workstation need.
+# Idempotent and non-interactive; run as root (or with sudo available).
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-image-formats-plugins qt6-charts-dev
+  libgl-dev libxkbcommon-dev
+  fonts-wqy-microhei
+  libhpdf-dev libgif-dev
+  libsqlite3-dev sqlite3
+  zlib1g-dev liblzma-dev
+  libcurl4-openssl-dev
+  libjsoncpp-dev libtinyxml2-dev libtinyxml-dev
+  gsoap libgsoap-dev
+  liblog4cpp5-dev
+  libxlsxwriter-dev
+  libssl-dev
+  libboost-dev
+  dcmtk dicom3tools libxml2-utils poppler-utils
+  python3
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update
+  $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
