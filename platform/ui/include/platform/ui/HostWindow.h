@@ -1,0 +1,155 @@
+// Host dialogs and host windows: top-level windows built from one layout.
+//
+// A host loads its layout the first time it is run or created, then calls OnInitDialog. Kit
+// events of its controls reach OnEvent and then the extra handlers added with
+// AddEventHandler, in that order, until one consumes the event. Menus shown with the host as
+// owner deliver the chosen command to OnMenuCommand.
+//
+// Host dialogs run modal loops that nest: a dialog's handler may run another host dialog
+// modally; the inner loop ends first. QuitModalLoops (Application.h) ends them all.
+#pragma once
+
+#include <platform/ui/Animation.h>
+#include <platform/ui/Events.h>
+#include <platform/ui/Export.h>
+#include <platform/ui/Layout.h>
+
+#include <QDialog>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+namespace platform::ui {
+
+// Size types given to OnSize (the Win32 values).
+inline constexpr int SIZE_RESTORED_TYPE = 0;
+inline constexpr int SIZE_MINIMIZED_TYPE = 1;
+inline constexpr int SIZE_MAXIMIZED_TYPE = 2;
+
+class PLATFORM_UI_EXPORT HostBase : public EventHandler {
+ public:
+  explicit HostBase(const QString& layoutName);
+  ~HostBase() override;
+  HostBase(const HostBase&) = delete;
+  HostBase& operator=(const HostBase&) = delete;
+
+  // The host's own widget (the dialog or the window).
+  virtual QWidget* HostWidget() = 0;
+  const QString& LayoutName() const;
+
+  // Loads the layout into the host once. The window takes the root's title, size and minimum
+  // and maximum size. Returns false when the layout is missing (the host is then empty but works).
+  bool LoadHostLayout();
+  // The layout's root widget; null before loading or when the layout is missing.
+  QWidget* Root() const;
+
+  QWidget* FindChildByName(const QString& name) const;
+  QWidget* FindChildById(int id) const;
+  template <class T>
+  T* FindChildByName(const QString& name) const {
+    return qobject_cast<T*>(FindChildByName(name));
+  }
+  template <class T>
+  T* FindChildById(int id) const {
+    return qobject_cast<T*>(FindChildById(id));
+  }
+
+  // Extra handlers offered the events OnEvent does not consume, in the order added. Not owned.
+  void AddEventHandler(EventHandler* handler);
+  void RemoveEventHandler(EventHandler* handler);
+  // Offers an event to OnEvent and then to the extra handlers. Returns whether one consumed it.
+  bool DispatchEvent(const KitEvent& event);
+
+  // The host's event entry. Default: not consumed.
+  bool OnEvent(const KitEvent& event) override;
+  // Called once after the layout is loaded, before the window is shown.
+  virtual void OnInitDialog();
+  // A command chosen in a menu owned by this host.
+  virtual void OnMenuCommand(int commandId);
+  // The window is being closed (title-bar close, Escape, CloseWindow). Return true when handled;
+  // false lets the default happen (a dialog ends with IDCANCEL, a window hides).
+  virtual bool OnClose();
+  // The window was resized, maximised, minimised or restored (SIZE_*_TYPE).
+  virtual void OnSize(int sizeType);
+
+  // System commands of the caption buttons.
+  void Minimize();
+  void Maximize();
+  void Restore();
+  bool IsMaximized();
+  // Asks the window to close (runs OnClose and the default).
+  void CloseWindow();
+  // The kit's host-window animation; returns when it has run (see Animation.h). The default
+  // flags hide the window collapsing towards its centre in 200 ms.
+  void AnimateHostWindow(int durationMs = 200, uint32_t flags = AW_HIDE | AW_CENTER);
+
+ protected:
+  // Runs the default close of the concrete host.
+  virtual void DefaultClose() = 0;
+  void HandleCloseRequest();
+  void HandleStateChange();
+
+ private:
+  struct Impl;
+  Impl* d;
+};
+
+// A host dialog (QDialog underneath).
+class PLATFORM_UI_EXPORT HostDialog : public QDialog, public HostBase {
+  Q_OBJECT
+
+ public:
+  explicit HostDialog(const QString& layoutName, QWidget* parent = nullptr);
+  ~HostDialog() override;
+
+  QWidget* HostWidget() override;
+  // Loads the layout (once), runs OnInitDialog (once), shows the dialog modally over `owner`
+  // (null: no owner) and returns the code given to EndDialog.
+  int RunModal(QWidget* owner = nullptr);
+  // Ends the modal loop with `code` (also when called before the loop has started: the loop
+  // then returns at once).
+  void EndDialog(int code);
+  bool IsRunningModal() const;
+
+ protected:
+  void DefaultClose() override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  bool running_ = false;
+  bool initialised_ = false;
+  bool endPending_ = false;
+  int pendingCode_ = 0;
+};
+
+// A modeless host window (QWidget top-level underneath).
+class PLATFORM_UI_EXPORT HostWindow : public QWidget, public HostBase {
+  Q_OBJECT
+
+ public:
+  explicit HostWindow(const QString& layoutName, QWidget* owner = nullptr);
+  ~HostWindow() override;
+
+  QWidget* HostWidget() override;
+  // Loads the layout and runs OnInitDialog once; does not show the window.
+  bool Create();
+  // Create() if needed, then show.
+  void ShowWindow();
+  // A window with a transparent background (the layout paints what it wants).
+  void SetTranslucent(bool translucent);
+
+ protected:
+  void DefaultClose() override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  bool initialised_ = false;
+};
+
+}  // namespace platform::ui

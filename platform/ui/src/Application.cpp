@@ -1,0 +1,88 @@
+// The kit's application object, the numeric locale and the quit request.
+#include <platform/ui/Application.h>
+
+#include <platform/ui/HostWindow.h>
+
+#include "KitState.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QMetaObject>
+
+#include <clocale>
+#include <memory>
+
+namespace platform::ui {
+
+namespace {
+KitApplication* g_instance = nullptr;
+}
+
+struct KitApplication::Impl {
+  std::unique_ptr<QApplication> ownApp;
+  QApplication* app = nullptr;
+};
+
+KitApplication::KitApplication(int& argc, char** argv, const QString& appName) : d(new Impl) {
+  if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    d->app = existing;
+  } else {
+    d->ownApp = std::make_unique<QApplication>(argc, argv);
+    d->app = d->ownApp.get();
+  }
+  if (!appName.isEmpty()) QCoreApplication::setApplicationName(appName);
+  // QApplication adopts the environment's locale; numbers in files must keep their '.'.
+  SetNumericLocaleC();
+  // The windows' default face is the original's 宋体 at 14 px: any installed CJK face.
+  QFont font = QApplication::font();
+  font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                    QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("SimSun")});
+  font.setPixelSize(14);
+  QApplication::setFont(font);
+  g_instance = this;
+}
+
+KitApplication::~KitApplication() {
+  if (g_instance == this) g_instance = nullptr;
+  delete d;
+}
+
+KitApplication* KitApplication::Instance() { return g_instance; }
+
+QApplication* KitApplication::QtApplication() const { return d->app; }
+
+int KitApplication::Run() {
+  if (QuitRequested()) return QuitCode();
+  return QApplication::exec();
+}
+
+void SetNumericLocaleC() { std::setlocale(LC_NUMERIC, "C"); }
+
+void QuitModalLoops(int exitCode) {
+  auto& state = detail::State();
+  state.quitRequested = true;
+  state.quitCode = exitCode;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  QMetaObject::invokeMethod(
+      app,
+      [exitCode] {
+        auto& stack = detail::State().modalStack;
+        const auto running = stack;  // innermost last
+        for (auto it = running.rbegin(); it != running.rend(); ++it) {
+          if (*it) (*it)->EndDialog(exitCode);
+        }
+        QCoreApplication::exit(exitCode);
+      },
+      Qt::QueuedConnection);
+}
+
+bool QuitRequested() { return detail::State().quitRequested; }
+int QuitCode() { return detail::State().quitCode; }
+
+void ResetQuitRequest() {
+  detail::State().quitRequested = false;
+  detail::State().quitCode = 0;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,228 @@
+// Host dialogs and host windows.
+#include <platform/ui/HostWindow.h>
+
+#include <platform/ui/Application.h>
+#include <platform/ui/MessageBox.h>
+
+#include "KitState.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace platform::ui {
+
+using detail::lcKit;
+using detail::State;
+
+struct HostBase::Impl {
+  QString layoutName;
+  QPointer<QWidget> root;
+  bool loaded = false;
+  std::vector<EventHandler*> handlers;
+};
+
+HostBase::HostBase(const QString& layoutName) : d(new Impl) { d->layoutName = layoutName; }
+
+HostBase::~HostBase() { delete d; }
+
+const QString& HostBase::LayoutName() const { return d->layoutName; }
+
+bool HostBase::LoadHostLayout() {
+  if (d->loaded) return d->root != nullptr;
+  d->loaded = true;
+  QWidget* host = HostWidget();
+  QWidget* root = LoadLayout(d->layoutName, host);
+  if (!root) return false;
+  d->root = root;
+  QLayout* layout = host->layout();
+  if (!layout) {
+    auto* box = new QVBoxLayout(host);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    layout = box;
+  }
+  layout->addWidget(root);
+  if (host->windowTitle().isEmpty()) host->setWindowTitle(root->windowTitle());
+  if (!root->windowIcon().isNull()) host->setWindowIcon(root->windowIcon());
+  host->setMinimumSize(root->minimumSize());
+  host->setMaximumSize(root->maximumSize());
+  const QVariant resizable = root->property("resizable");
+  if (resizable.isValid() && !resizable.toBool()) {
+    host->setFixedSize(root->size());
+  } else {
+    host->resize(root->size());
+  }
+  if (root->property("frameless").toBool()) host->setWindowFlag(Qt::FramelessWindowHint, true);
+  if (root->property("translucent").toBool()) host->setAttribute(Qt::WA_TranslucentBackground, true);
+  return true;
+}
+
+QWidget* HostBase::Root() const { return d->root.data(); }
+
+QWidget* HostBase::FindChildByName(const QString& name) const {
+  return platform::ui::FindChildByName(const_cast<HostBase*>(this)->HostWidget(), name);
+}
+
+QWidget* HostBase::FindChildById(int id) const {
+  return platform::ui::FindChildById(const_cast<HostBase*>(this)->HostWidget(), id);
+}
+
+void HostBase::AddEventHandler(EventHandler* handler) {
+  if (handler && std::find(d->handlers.begin(), d->handlers.end(), handler) == d->handlers.end()) {
+    d->handlers.push_back(handler);
+  }
+}
+
+void HostBase::RemoveEventHandler(EventHandler* handler) { std::erase(d->handlers, handler); }
+
+bool HostBase::DispatchEvent(const KitEvent& event) {
+  if (OnEvent(event)) return true;
+  // Copy: a handler may add or remove handlers; one removed meanwhile is skipped.
+  const std::vector<EventHandler*> handlers = d->handlers;
+  for (EventHandler* handler : handlers) {
+    if (std::find(d->handlers.begin(), d->handlers.end(), handler) == d->handlers.end()) continue;
+    if (handler->OnEvent(event)) return true;
+  }
+  return false;
+}
+
+bool HostBase::OnEvent(const KitEvent&) { return false; }
+void HostBase::OnInitDialog() {}
+void HostBase::OnMenuCommand(int) {}
+bool HostBase::OnClose() { return false; }
+void HostBase::OnSize(int) {}
+
+void HostBase::Minimize() { HostWidget()->showMinimized(); }
+void HostBase::Maximize() { HostWidget()->showMaximized(); }
+void HostBase::Restore() { HostWidget()->showNormal(); }
+bool HostBase::IsMaximized() { return HostWidget()->isMaximized(); }
+void HostBase::CloseWindow() { HandleCloseRequest(); }
+
+void HostBase::AnimateHostWindow(int durationMs, uint32_t flags) { AnimateWindow(HostWidget(), durationMs, flags); }
+
+void HostBase::HandleCloseRequest() {
+  if (!OnClose()) DefaultClose();
+}
+
+void HostBase::HandleStateChange() {
+  const Qt::WindowStates state = HostWidget()->windowState();
+  int type = SIZE_RESTORED_TYPE;
+  if (state & Qt::WindowMinimized) {
+    type = SIZE_MINIMIZED_TYPE;
+  } else if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+    type = SIZE_MAXIMIZED_TYPE;
+  }
+  OnSize(type);
+}
+
+// ---- HostDialog ----
+
+HostDialog::HostDialog(const QString& layoutName, QWidget* parent) : QDialog(parent), HostBase(layoutName) {}
+
+HostDialog::~HostDialog() = default;
+
+QWidget* HostDialog::HostWidget() { return this; }
+
+int HostDialog::RunModal(QWidget* owner) {
+  if (running_) {
+    qCWarning(lcKit) << "host dialog is already running modally:" << LayoutName();
+    return IDCANCEL;
+  }
+  if (QuitRequested()) return QuitCode();
+  if (owner && owner != parentWidget()) setParent(owner, windowFlags() | Qt::Dialog);
+  if (!initialised_) {
+    initialised_ = true;
+    LoadHostLayout();
+    OnInitDialog();
+  }
+  if (endPending_) {
+    endPending_ = false;
+    return pendingCode_;
+  }
+  if (QuitRequested()) return QuitCode();
+  running_ = true;
+  auto& stack = State().modalStack;
+  stack.push_back(QPointer<HostDialog>(this));
+  const int code = exec();
+  std::erase_if(stack, [this](const QPointer<HostDialog>& p) { return p.isNull() || p.data() == this; });
+  running_ = false;
+  return code;
+}
+
+void HostDialog::EndDialog(int code) {
+  if (running_) {
+    done(code);
+  } else {
+    endPending_ = true;
+    pendingCode_ = code;
+    hide();
+  }
+}
+
+bool HostDialog::IsRunningModal() const { return running_; }
+
+void HostDialog::DefaultClose() { EndDialog(IDCANCEL); }
+
+void HostDialog::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  HandleCloseRequest();
+}
+
+void HostDialog::reject() { HandleCloseRequest(); }
+
+void HostDialog::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) HandleStateChange();
+}
+
+void HostDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  HandleStateChange();
+}
+
+// ---- HostWindow ----
+
+HostWindow::HostWindow(const QString& layoutName, QWidget* owner)
+    : QWidget(owner, Qt::Window), HostBase(layoutName) {}
+
+HostWindow::~HostWindow() = default;
+
+QWidget* HostWindow::HostWidget() { return this; }
+
+bool HostWindow::Create() {
+  if (!initialised_) {
+    initialised_ = true;
+    LoadHostLayout();
+    OnInitDialog();
+  }
+  return Root() != nullptr;
+}
+
+void HostWindow::ShowWindow() {
+  Create();
+  show();
+}
+
+void HostWindow::SetTranslucent(bool translucent) { setAttribute(Qt::WA_TranslucentBackground, translucent); }
+
+void HostWindow::DefaultClose() { hide(); }
+
+void HostWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  HandleCloseRequest();
+}
+
+void HostWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) HandleStateChange();
+}
+
+void HostWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  HandleStateChange();
+}
+
+}  // namespace platform::ui

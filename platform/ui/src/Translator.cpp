@@ -1,0 +1,61 @@
+// The kit translator over QTranslator.
+#include <platform/ui/Translator.h>
+
+#include <platform/ui/Layout.h>
+
+#include "KitState.h"
+
+#include <QCoreApplication>
+
+namespace platform::ui {
+
+using detail::lcKit;
+using detail::State;
+
+bool InstallTranslator(const QString& resourceName) {
+  const QString path = ResolveResource(resourceName, QStringLiteral("translator"), QStringLiteral(".qm"));
+  if (path.isEmpty()) {
+    qCWarning(lcKit) << "translator document not found:" << resourceName;
+    return false;
+  }
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(path)) {
+    qCWarning(lcKit) << "translator document cannot be loaded:" << path;
+    return false;
+  }
+  RemoveTranslator();
+  if (QCoreApplication::instance()) QCoreApplication::installTranslator(translator.get());
+  State().translator = std::move(translator);
+  State().translatorName = resourceName;
+  return true;
+}
+
+void RemoveTranslator() {
+  auto& state = State();
+  if (state.translator && QCoreApplication::instance()) QCoreApplication::removeTranslator(state.translator.get());
+  state.translator.reset();
+  state.translatorName.clear();
+}
+
+QString InstalledTranslator() { return State().translatorName; }
+
+namespace {
+
+QString Lookup(const QString& source, const QString& context) {
+  const auto& translator = State().translator;
+  if (!translator || source.isEmpty()) return {};
+  const QByteArray ctx = context.toUtf8();
+  const QByteArray src = source.toUtf8();
+  return translator->translate(ctx.constData(), src.constData());
+}
+
+}  // namespace
+
+QString Translate(const QString& source, const QString& context) {
+  const QString translated = Lookup(source, context);
+  return translated.isEmpty() ? source : translated;
+}
+
+bool HasTranslation(const QString& source, const QString& context) { return !Lookup(source, context).isEmpty(); }
+
+}  // namespace platform::ui
