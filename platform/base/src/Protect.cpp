@@ -171,6 +171,8 @@ bool Base64Decode(std::string_view text, std::vector<unsigned char>& out)
             v[k] = Base64Value(c);
             if (v[k] < 0) return false;
         }
+        // Canonical form only: the bits under the padding are zero.
+        if ((padding == 1 && (v[2] & 3) != 0) || (padding == 2 && (v[1] & 15) != 0)) return false;
         const uint32_t word = (static_cast<uint32_t>(v[0]) << 18) | (static_cast<uint32_t>(v[1]) << 12) |
                               (static_cast<uint32_t>(v[2]) << 6) | static_cast<uint32_t>(v[3]);
         out.push_back(static_cast<unsigned char>(word >> 16));
