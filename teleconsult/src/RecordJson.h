@@ -1,0 +1,54 @@
+// JSON forms of the examination, patient and recorder-settings records, and the service's
+// date-time text.
+//
+// Writers add members to a JSON value (a null value becomes an object). Texts are stored as UTF-8,
+// converted directly from the records' UTF-16, so no character is lost on the way to the server.
+// Readers never clear a record: a key that is absent or null, or whose value has a type its field
+// cannot take (a string for a number, a number out of the 32-bit range, a number for a text),
+// leaves the field as the caller had it. Texts longer than their field are cut to capacity - 1.
+#pragma once
+
+#include <EcgCheckList.h>
+
+#include <json/value.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace teleconsult {
+
+// Mask bits of the valid-item mask that switch optional examination keys on.
+inline constexpr uint32_t kValidItemBloodGlucose = 0x200000;  // "BG"
+inline constexpr uint32_t kValidItemBloodPressure = 0x400000; // "DBP" and "SBP"
+inline constexpr uint32_t kValidItemEmergency = 0x800000;     // "EmergencyLevel"
+
+// "%d-%02d-%02d %02d:%02d:%02d" of the packed fields; 0 gives "0-00-00 00:00:00".
+std::u16string FormatServiceDateTime(PackedDateTime value);
+// Up to six numbers, each separated by a run of non-digits; missing parts are 0; an empty text or
+// one without a number gives 0.
+PackedDateTime ParseServiceDateTime(std::u16string_view text);
+
+void CheckListToJson(const tagECGCheckList& checkList, Json::Value& object, uint32_t validItems);
+void PatientToJson(const tagECGPatient& patient, Json::Value& object);
+void DeviceSetToJson(const tagDeviceSet& deviceSet, Json::Value& object);
+
+void JsonToCheckListEx(const Json::Value& object, ECGCheckListEx& checkList);
+void JsonToPatient(const Json::Value& object, tagECGPatient& patient);
+void JsonToDeviceSet(const Json::Value& object, tagDeviceSet& deviceSet);
+
+// The text of an outgoing JSON argument: styled (one member per line, three spaces per level,
+// keys in ascending byte order, a line break at the end), UTF-8 with non-ASCII text unescaped.
+std::string WriteJsonText(const Json::Value& value);
+
+// Parses a reply text with the reader's default features. False when it does not parse.
+bool ParseJsonText(std::string_view text, Json::Value& root);
+
+// Lenient readers of one member, shared by every reply converter. Each returns false and leaves
+// the target alone when the member is absent, null or of a type the target cannot take.
+bool ReadSignedMember(const Json::Value& object, const char* key, int32_t& value);
+bool ReadUnsignedMember(const Json::Value& object, const char* key, uint32_t& value);
+bool ReadFloatMember(const Json::Value& object, const char* key, float& value);
+bool ReadTextMember(const Json::Value& object, const char* key, std::u16string& value);
+
+}  // namespace teleconsult
