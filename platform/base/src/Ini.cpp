@@ -45,13 +45,31 @@ inline bool NextLine(std::string_view text, std::size_t& pos, std::string_view& 
 {
     const std::size_t n = text.size();
     if (pos >= n) return false;
-    const char* data = text.data();
-    std::size_t i = pos;
-    while (i < n && data[i] != '\n' && data[i] != '\r') ++i;
-    line = std::string_view(data + pos, i - pos);
-    if (i < n) i += (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ? 2 : 1;
-    pos = i;
+    const char* begin = text.data() + pos;
+    const std::size_t left = n - pos;
+    const char* lf = static_cast<const char*>(std::memchr(begin, '\n', left));
+    const char* end = lf ? lf : begin + left;
+    // A CR before the LF ends the line too (CR LF, or a CR-only line end).
+    const char* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(end - begin)));
+    std::size_t length, skip;
+    if (cr) {
+        length = static_cast<std::size_t>(cr - begin);
+        skip = (cr + 1 == lf) ? 2 : 1;
+    } else {
+        length = static_cast<std::size_t>(end - begin);
+        skip = lf ? 1 : 0;
+    }
+    line = std::string_view(begin, length);
+    pos += length + skip;
     return true;
+}
+
+// True when the line is a section header candidate (first non-blank character '[').
+inline bool MaybeSection(std::string_view line)
+{
+    std::size_t b = 0;
+    while (b < line.size() && IsBlank(line[b])) ++b;
+    return b < line.size() && line[b] == '[';
 }
 
 inline LineView Classify(std::string_view line)
@@ -134,10 +152,13 @@ ReadResult ReadWholeFile(const fs::path& file, std::string& bytes)
         ::close(fd);
         return ReadResult::Error;
     }
-    bytes.resize(static_cast<std::size_t>(st.st_size));
+    // Ask for one byte more than the size: a read that returns exactly the size has met the
+    // end without another call; a file that grew meanwhile is read to its new end.
+    const std::size_t expected = static_cast<std::size_t>(st.st_size);
+    bytes.resize(expected + 1);
     std::size_t used = 0;
     while (true) {
-        if (used == bytes.size()) bytes.resize(bytes.size() + 4096);  // the file may have grown
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
         const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -147,6 +168,7 @@ ReadResult ReadWholeFile(const fs::path& file, std::string& bytes)
         }
         if (n == 0) break;
         used += static_cast<std::size_t>(n);
+        if (used == expected && expected > 0 && used < bytes.size()) break;
     }
     ::close(fd);
     bytes.resize(used);
@@ -212,6 +234,8 @@ bool ScanSection(std::string_view text, std::string_view section, OnLine onLine)
     std::string_view line;
     bool inside = false;
     while (NextLine(text, pos, line)) {
+        // Outside the section only headers matter, and they are cheap to spot.
+        if (!inside && !MaybeSection(line)) continue;
         const LineView view = Classify(line);
         if (view.kind == LineKind::Section) {
             if (inside) return true;

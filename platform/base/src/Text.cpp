@@ -252,16 +252,16 @@ std::string LegacyCodePage()
 
 std::u16string Utf8ToUtf16(std::string_view utf8, bool* ok)
 {
-    std::u16string out;
-    out.reserve(utf8.size());
+    // Never more units than bytes: write into a buffer of that size, then trim.
+    std::u16string out(utf8.size(), u'\0');
+    char16_t* o = out.data();
     bool clean = true;
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t n = utf8.size();
     std::size_t i = 0;
     while (i < n) {
         if (p[i] < 0x80) {
-            out.push_back(p[i]);
-            ++i;
+            *o++ = p[i++];
             continue;
         }
         std::size_t len = 1;
@@ -270,35 +270,56 @@ std::u16string Utf8ToUtf16(std::string_view utf8, bool* ok)
             clean = false;
             cp = kReplacement;
         }
-        AppendUtf16(out, cp);
+        if (cp < 0x10000) {
+            *o++ = static_cast<char16_t>(cp);
+        } else {
+            cp -= 0x10000;
+            *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        }
         i += len;
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     SetOk(ok, clean);
     return out;
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16, bool* ok)
 {
-    std::string out;
-    out.reserve(utf16.size() + utf16.size() / 2);
+    // At most three bytes per unit (a pair of units makes four bytes).
+    std::string out(utf16.size() * 3, '\0');
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
     bool clean = true;
     const std::size_t n = utf16.size();
     for (std::size_t i = 0; i < n; ++i) {
         char32_t cp = utf16[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF) {
-            if (i + 1 < n && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+        if (cp < 0x80) {
+            *o++ = static_cast<unsigned char>(cp);
+            continue;
+        }
+        if (cp < 0x800) {
+            *o++ = static_cast<unsigned char>(0xC0 | (cp >> 6));
+            *o++ = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+            continue;
+        }
+        if (cp >= 0xD800 && cp <= 0xDFFF) {
+            if (cp <= 0xDBFF && i + 1 < n && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
                 cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
                 ++i;
-            } else {
-                cp = kReplacement;
-                clean = false;
+                *o++ = static_cast<unsigned char>(0xF0 | (cp >> 18));
+                *o++ = static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F));
+                *o++ = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
+                *o++ = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+                continue;
             }
-        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-            cp = kReplacement;
+            cp = kReplacement;  // a lone or reversed surrogate
             clean = false;
         }
-        AppendUtf8(out, cp);
+        *o++ = static_cast<unsigned char>(0xE0 | (cp >> 12));
+        *o++ = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
+        *o++ = static_cast<unsigned char>(0x80 | (cp & 0x3F));
     }
+    out.resize(static_cast<std::size_t>(o - reinterpret_cast<unsigned char*>(out.data())));
     SetOk(ok, clean);
     return out;
 }
@@ -391,13 +412,34 @@ bool IsValidUtf8(std::string_view bytes)
             i += 8;
         }
         if (i >= n) break;
-        if (p[i] < 0x80) {
+        const unsigned char b0 = p[i];
+        if (b0 < 0x80) {
             ++i;
             continue;
         }
-        std::size_t len = 1;
-        if (DecodeUtf8(p + i, n - i, len) == kInvalid) return false;
-        i += len;
+        if (b0 < 0xC2) return false;
+        if (b0 < 0xE0) {
+            if (i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) return false;
+            i += 2;
+            continue;
+        }
+        if (b0 < 0xF0) {
+            if (i + 2 >= n) return false;
+            const unsigned char b1 = p[i + 1];
+            if ((b1 & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80) return false;
+            if ((b0 == 0xE0 && b1 < 0xA0) || (b0 == 0xED && b1 > 0x9F)) return false;  // overlong, surrogate
+            i += 3;
+            continue;
+        }
+        if (b0 < 0xF5) {
+            if (i + 3 >= n) return false;
+            const unsigned char b1 = p[i + 1];
+            if ((b1 & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80 || (p[i + 3] & 0xC0) != 0x80) return false;
+            if ((b0 == 0xF0 && b1 < 0x90) || (b0 == 0xF4 && b1 > 0x8F)) return false;  // overlong, too large
+            i += 4;
+            continue;
+        }
+        return false;
     }
     return true;
 }
