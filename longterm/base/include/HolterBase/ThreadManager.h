@@ -1,0 +1,46 @@
+// The worker pool of the long-term libraries. A job is a plain function taking one untyped
+// pointer; jobs are handed to the pool threads in strict turn (round-robin) through the
+// threads' message queues, and each thread runs its jobs in the order they were posted to it.
+// The pool reports nothing back: callers that must wait for a job arrange that themselves.
+#pragma once
+
+#include <HolterBase/Export.h>
+
+#include <cstdint>
+#include <memory>
+
+// The thread message that carries a job: wParam = the job function, lParam = its argument.
+inline constexpr uint32_t kThreadPoolJobMessage = 1124;  // WM_USER + 100
+
+using ThreadPoolJob = long (*)(void*);
+
+class HOLTERBASE_EXPORT CThreadManager {
+public:
+    static constexpr int kMaxThreads = 64;
+
+    // The pool, created on first use; it lives until the library is unloaded (its
+    // destructor stops the threads).
+    static CThreadManager* GetInstance();
+
+    // Starts the threads: a count below 1 means twice the number of processors, at most 64.
+    // A pool that is already running keeps its threads and returns their number (a second
+    // start never leaves threads behind). Returns the number of threads running.
+    long RunThreadPool(int count);
+    // Queues one job on the thread of the current turn and advances the turn: 0, or -1 when
+    // the pool is not running (the job is then not run). A null job is taken and ignored.
+    long PostThreadPool(ThreadPoolJob job, void* argument);
+    // Stops every thread after the jobs already queued to it and waits for all of them.
+    // Must not be called from a job. Returns 0.
+    long QuitThreadPool();
+    // The number of threads running (0 before the start and after stopping).
+    long GetThreadPool();
+
+    ~CThreadManager();
+    CThreadManager(const CThreadManager&) = delete;
+    CThreadManager& operator=(const CThreadManager&) = delete;
+
+private:
+    CThreadManager();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

@@ -1,0 +1,153 @@
+// Language texts by id from the language ini files.
+#include <HolterBase/LanguageLocale.h>
+
+#include "Internal.h"
+
+#include <platform/Ini.h>
+#include <platform/Text.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder and the chosen file are set on the user-interface thread at start-up and
+// read by lookups on any thread (the name conversions run inside engine jobs), so they are
+// kept under a lock and every lookup works on its own copy of the text.
+struct LocaleState {
+    std::mutex mutex;
+    std::string folder;
+    bool folderSet = false;
+    std::string fileName;
+};
+
+LocaleState& State() {
+    static LocaleState state;
+    return state;
+}
+
+thread_local int tThreadLocale = 0;
+
+int LocaleIdOf(int code) {
+    switch (code) {
+    case 0: return 2052;   // Chinese (PRC)
+    case 1: return 1033;   // English (United States)
+    case 2: return 1040;   // Italian
+    case 6: return 1031;   // German
+    case 9: return 1029;   // Czech
+    case 10: return 1055;  // Turkish
+    default: return 0;
+    }
+}
+
+bool HasIniEnding(const std::string& name) {
+    return name.size() > 4 && platform::EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".ini");
+}
+
+}  // namespace
+
+CLanguageLocale* CLanguageLocale::GetInstance() {
+    static CLanguageLocale instance;
+    return &instance;
+}
+
+void CLanguageLocale::AddCatalogLookupPath(const std::string& folder) {
+    std::lock_guard lock(State().mutex);
+    State().folder = folder;
+    State().folderSet = true;
+}
+
+bool CLanguageLocale::SetLanguage(int code) {
+    std::string folder;
+    {
+        std::lock_guard lock(State().mutex);
+        if (!State().folderSet) {
+            const int id = LocaleIdOf(code);
+            if (id == 0) return false;
+            tThreadLocale = id;
+            return true;
+        }
+        State().fileName.clear();
+        folder = State().folder;
+    }
+    // The directory order of the file system is arbitrary; file-name order makes the
+    // choice between two files for one language the same on every machine.
+    std::vector<fs::path> candidates;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name == "." || name == ".." || !HasIniEnding(name)) continue;
+        std::error_code statusError;
+        if (it->is_directory(statusError)) continue;
+        candidates.push_back(it->path());
+    }
+    std::sort(candidates.begin(), candidates.end());
+    for (const auto& file : candidates) {
+        if (platform::IniGetInt(file, "Setting", "Language", -1) == code) {
+            std::lock_guard lock(State().mutex);
+            State().fileName = file.string();
+            break;
+        }
+    }
+    return false;
+}
+
+std::string CLanguageLocale::FileName() {
+    std::lock_guard lock(State().mutex);
+    return State().fileName;
+}
+
+int CLanguageLocale::ThreadLocaleId() { return tThreadLocale; }
+
+std::string CLanguageLocale::Lookup(const char* section, const char* prefix, unsigned id) {
+    const std::string file = FileName();
+    if (file.empty()) return {};
+    const std::string key = prefix + std::to_string(id);
+    return holterbase::CutToUtf16Units(platform::IniGetString(file, section, key, ""), kTextUnits);
+}
+
+std::string CLanguageLocale::gGetString(unsigned id) { return Lookup("String", "IDS", id); }
+std::string CLanguageLocale::gGetDialogStrings(unsigned id) { return Lookup("Dialog", "IDD", id); }
+std::string CLanguageLocale::gGetMenuStrings(unsigned id) { return Lookup("Menu", "IDM", id); }
+
+std::string CLanguageLocale::LoadIniString(unsigned id) {
+    return gGetString(id) + gGetDialogStrings(id) + gGetMenuStrings(id);
+}
+
+void CLanguageLocale::SetDialogStrings(CDialogTextTarget& dialog, unsigned dialogId) {
+    dialog.SetCaption(gGetString(dialogId));
+    for (unsigned control : dialog.ChildIds()) {
+        const std::string text = gGetDialogStrings(control);
+        if (!text.empty()) dialog.SetChildText(control, text);
+    }
+}
+
+std::string CLanguageLocale::GetUpFolder(const std::string& path) {
+    const std::size_t pos = path.find_last_of("\\/");
+    return pos == std::string::npos ? std::string() : path.substr(0, pos);
+}
+
+int CLanguageLocale::SaveString(const std::string& section, const std::string& key, const std::string& value,
+                                const std::string& file) {
+    if (file.empty()) return 0;
+    return platform::IniWriteString(file, section, std::string_view(key), std::string_view(value)) ? 1 : 0;
+}
+
+std::string CLoadStringFromRc::LoadRcString(unsigned id) { return CLanguageLocale::GetInstance()->LoadIniString(id); }
+
+int CLoadStringFromRc::SaveString(const std::string& section, const std::string& key, const std::string& value,
+                                  const std::string& file) {
+    return CLanguageLocale::GetInstance()->SaveString(section, key, value, file);
+}
+
+CLanguageMgr* CLanguageMgr::GetInstance() {
+    static CLanguageMgr instance;
+    return &instance;
+}
+
+void CLanguageMgr::SetLanguage(int language) { m_language = language; }
+std::string CLanguageMgr::LoadStringEx(int) { return {}; }

@@ -1,0 +1,123 @@
+// Language texts by id from the language files of a catalogue folder.
+#include <HolterBase/LanguageLocale.h>
+
+#include <HolterBase/ConvertString.h>
+
+#include "TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <platform/Folders.h>
+#include <platform/Ini.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FakeDialog : public CDialogTextTarget {
+public:
+    void SetCaption(const std::string& text) override {
+        caption = text;
+        captionSet = true;
+    }
+    std::vector<unsigned> ChildIds() const override { return {1001, 1002}; }
+    void SetChildText(unsigned id, const std::string& text) override { texts[id] = text; }
+
+    std::string caption = "old caption";
+    bool captionSet = false;
+    std::map<unsigned, std::string> texts = {{1001, "old 1001"}, {1002, "old 1002"}};
+};
+
+}  // namespace
+
+TEST(LanguageLocale, WithoutAFolderTheThreadLocaleIsSet) {
+    // Under ctest every test runs in its own process, where no folder has been set yet.
+    if (!CLanguageLocale::FileName().empty()) GTEST_SKIP() << "a catalogue folder is already set in this process";
+    auto* locale = CLanguageLocale::GetInstance();
+    EXPECT_TRUE(locale->SetLanguage(6));
+    EXPECT_EQ(CLanguageLocale::ThreadLocaleId(), 1031);
+    EXPECT_FALSE(locale->SetLanguage(3)) << "no locale for code 3";
+    EXPECT_EQ(CLanguageLocale::ThreadLocaleId(), 1031) << "unchanged";
+    int other = -1;
+    std::thread([&] { other = CLanguageLocale::ThreadLocaleId(); }).join();
+    EXPECT_EQ(other, 0) << "per thread";
+}
+
+TEST(LanguageLocale, ChoosesTheFileByItsLanguageValue) {
+    TestHome home;
+    const fs::path folder = home.Root() / "Language";
+    home.WriteFile(folder / "b_second.ini", "[Setting]\nLanguage=6\n[String]\nIDS1=second\n");
+    home.WriteFile(folder / "a_first.ini", "[Setting]\nLanguage=6\n[String]\nIDS1=first\n");
+    home.WriteFile(folder / "en.INI",
+                   "[Setting]\nLanguage=1\n[String]\nIDS7=Open\nIDS8=" + std::string(1100, 'x') +
+                       "\n[Dialog]\nIDD1001=Name\n[Menu]\nIDM7=&Open\n");
+    fs::create_directories(folder / "dir.ini");
+    home.WriteFile(folder / "notes.txt", "[Setting]\nLanguage=9\n");
+
+    auto* locale = CLanguageLocale::GetInstance();
+    locale->AddCatalogLookupPath(folder.string());
+    EXPECT_FALSE(locale->SetLanguage(6)) << "the thread locale is not touched";
+    EXPECT_EQ(CLanguageLocale::FileName(), (folder / "a_first.ini").string()) << "file-name order decides";
+    EXPECT_EQ(CLoadStringFromRc::LoadRcString(1), "first");
+
+    locale->SetLanguage(9);
+    EXPECT_EQ(CLanguageLocale::FileName(), "") << "only *.ini files count";
+    EXPECT_EQ(CLoadStringFromRc::LoadRcString(1), "");
+
+    locale->SetLanguage(1);
+    EXPECT_EQ(locale->LoadIniString(7), "Open&Open") << "String text first, then Menu";
+    EXPECT_EQ(locale->gGetMenuStrings(7), "&Open");
+    EXPECT_EQ(locale->LoadIniString(8), std::string(1023, 'x'));
+    EXPECT_EQ(locale->LoadIniString(9999), "");
+
+    FakeDialog dialog;
+    locale->SetDialogStrings(dialog, 555);
+    EXPECT_TRUE(dialog.captionSet);
+    EXPECT_EQ(dialog.caption, "") << "a missing caption text still replaces the caption";
+    EXPECT_EQ(dialog.texts[1001], "Name");
+    EXPECT_EQ(dialog.texts[1002], "old 1002") << "no text leaves the control alone";
+
+    // Texts are read at each lookup.
+    platform::IniWriteString(folder / "en.INI", "String", std::string_view("IDS7"), std::string_view("Öffnen"));
+    EXPECT_EQ(locale->gGetString(7), "Öffnen");
+}
+
+TEST(LanguageLocale, SmallHelpers) {
+    auto* locale = CLanguageLocale::GetInstance();
+    EXPECT_EQ(locale->GetUpFolder("C:\\a\\b.ini"), "C:\\a");
+    EXPECT_EQ(locale->GetUpFolder("/opt/q/Language"), "/opt/q");
+    EXPECT_EQ(locale->GetUpFolder("plain"), "");
+    EXPECT_EQ(CLanguageMgr::GetInstance()->LoadStringEx(12553), "");
+
+    TestHome home;
+    const fs::path file = home.Root() / "x.ini";
+    EXPECT_EQ(CLoadStringFromRc::SaveString("S", "K", "V", ""), 0);
+    EXPECT_NE(CLoadStringFromRc::SaveString("S", "K", "V", file.string()), 0);
+    EXPECT_EQ(platform::IniGetString(file, "S", "K", ""), "V");
+}
+
+// The language files installed in the program folder: one per language the long-term
+// modules act on, each holding every text the name conversions use.
+TEST(LanguageFiles, EveryLanguageHoldsEveryConversionText) {
+    const fs::path folder = platform::ProgramFolder() / "Language";
+    std::vector<unsigned> ids = {3500, 12564, 12565, 12566, 12567};
+    for (int t = -1; t <= 17; ++t) ids.push_back(CConvertString::TemplateTextId(static_cast<ETemplateType>(t)));
+    for (int e = 0; e < 200; ++e)
+        if (unsigned id = CConvertString::EventTextId(static_cast<EEventType>(e))) ids.push_back(id);
+
+    std::set<int> codes;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".ini") continue;
+        const int code = platform::IniGetInt(entry.path(), "Setting", "Language", -1);
+        EXPECT_TRUE(codes.insert(code).second) << "one file per language: " << entry.path();
+        for (unsigned id : ids)
+            EXPECT_NE(platform::IniGetString(entry.path(), "String", "IDS" + std::to_string(id), ""), "")
+                << entry.path() << " lacks text " << id;
+    }
+    EXPECT_EQ(codes, (std::set<int>{0, 1, 2, 6, 9, 10}));
+}
