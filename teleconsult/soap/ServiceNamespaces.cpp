@@ -14,4 +14,12 @@ const struct Namespace kServiceNamespaceTable[] = {
     {"ns1", kServiceNamespace, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr}};
 
+const struct Namespace kServiceNamespaceTable11[] = {
+    {"SOAP-ENV", "http://schemas.xmlsoap.org/soap/envelope/", "http://www.w3.org/2003/05/soap-envelope", nullptr},
+    {"SOAP-ENC", "http://schemas.xmlsoap.org/soap/encoding/", "http://www.w3.org/2003/05/soap-encoding", nullptr},
+    {"xsi", "http://www.w3.org/2001/XMLSchema-instance", "http://www.w3.org/*/XMLSchema-instance", nullptr},
+    {"xsd", "http://www.w3.org/2001/XMLSchema", "http://www.w3.org/*/XMLSchema", nullptr},
+    {"ns1", kServiceNamespace, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr}};
+
 }  // namespace teleconsult

@@ -70,6 +70,15 @@ void EndContext(struct soap& context)
     soap_done(&context);
 }
 
+// The next request on a context goes out in the SOAP version of the last reply read on it.
+void FollowReplyVersion(struct soap& context)
+{
+    if (context.version == 1)
+        soap_set_namespaces(&context, kServiceNamespaceTable11);
+    else if (context.version == 2)
+        soap_set_namespaces(&context, kServiceNamespaceTable);
+}
+
 // Writable copy of a text for a request child; the request refers to it during the exchange.
 char* Child(std::string& text) { return text.data(); }
 
@@ -242,6 +251,7 @@ int CEcgTeleconsult::ValidateUser(const std::u16string& userName, const std::u16
         d->UnbindMainHeader();  // a login carries no token
         ExchangeCleanup cleanup(&d->mainContext);
         const int code = d->mainProxy->ValidateUser(&request, response);
+        FollowReplyVersion(d->mainContext);
         // The request referred to the password copy; clear it before it goes back to the heap.
         std::fill(secret.begin(), secret.end(), '\0');
         if (code != SOAP_OK)
