@@ -1,10 +1,9 @@
 // The interface language of the window kit: installs the translator document of the chosen
-// language and translates single source texts (the Chinese texts of layouts and code).
+// language into the kit's translator and translates single source texts (the Chinese texts of
+// layouts and code).
 #pragma once
 
 #include <QString>
-
-#include <memory>
 
 class QCoreApplication;
 
@@ -28,25 +27,25 @@ public:
     void SetApplication(QCoreApplication* application) { m_application = application; }
     QCoreApplication* GetApplication() const;
 
-    // Loads the translator document of the current index (resource ":/translator/Lang_<name>.qm")
-    // and installs it in the application, replacing the one this object installed before. Without
-    // an application, with an index outside 0..9 or when the document cannot be loaded nothing
-    // changes and the interface stays as it was. Returns whether a document was installed.
-    // User-interface thread only.
+    // Loads the translator document of the current index (resource "translator:Lang_<name>", the
+    // compiled ":/translator/Lang_<name>.qm") and installs it in the kit's translator, replacing the
+    // one installed before. Without an application, with an index outside 0..9 or when the
+    // document cannot be loaded nothing changes and the interface stays as it was. Returns
+    // whether a document was installed. User-interface thread only.
     bool ApplyTranslator();
 
-    // Resource path of the translator document of a language index; empty outside 0..9.
+    // Resource name ("translator:Lang_English") and compiled-resource path of the translator
+    // document of a language index; empty outside 0..9.
+    static QString TranslatorName(int index);
     static QString TranslatorPath(int index);
 
 private:
     CLanguageSetting();
 
-    struct Impl;
     int m_index = 0;
     QCoreApplication* m_application = nullptr;
-    std::unique_ptr<Impl> d;
 };
 
-// The translation of a source text (its context name empty) through the installed translators;
-// the source text itself when no translation exists or no translator is installed.
+// The translation of a source text (its context name empty) through the kit's translator; the
+// source text itself when no translation exists or no document is installed.
 QString GetStringResource(const QString& source);
