@@ -256,9 +256,14 @@ int CEcgTeleconsult::ValidateUser(const std::u16string& userName, const std::u16
         std::fill(secret.begin(), secret.end(), '\0');
         if (code != SOAP_OK)
             return code;
-        // A refused login changes nothing: no token, no user record, still logged out.
-        if (!response.ValidateUserResult)
+        // A refused login leaves the client logged out: the previous session ends, no token is
+        // taken and the user record is not touched.
+        if (!response.ValidateUserResult) {
+            d->loggedIn = false;
+            d->sessionToken.clear();
+            d->securityToken.TokenId = nullptr;
             return 1;
+        }
 
         Json::Value root;
         if (response.info != nullptr)
