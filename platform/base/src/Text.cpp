@@ -84,17 +84,6 @@ inline void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
-inline void AppendUtf16(std::u16string& out, char32_t cp)
-{
-    if (cp < 0x10000) {
-        out.push_back(static_cast<char16_t>(cp));
-    } else {
-        cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    }
-}
-
 bool IsAscii(std::string_view s)
 {
     for (unsigned char c : s)
