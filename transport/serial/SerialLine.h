@@ -1,0 +1,21 @@
+// Line settings of a tty through termios2, which carries any baud rate (1000000 and 512000
+// included) as a number rather than a fixed code.
+#pragma once
+
+#include <LinkSerial.h>
+
+namespace linkserial {
+
+// Puts the tty in raw mode with the record's rate, data bits, parity, stop bits and flow
+// control, then sets RTS and DTR as the record asks (failures of the modem lines are
+// ignored: a pseudo-terminal has none). False when the settings are refused.
+bool ApplyLine(int fd, const SerialDcb& dcb);
+// Reads the tty's settings into the record (fields the tty does not keep are left as they are).
+bool ReadLine(int fd, SerialDcb& dcb);
+int InputWaiting(int fd);
+int OutputWaiting(int fd);
+bool Flush(int fd, bool input, bool output);
+// Exclusive use of the tty (other opens fail with EBUSY).
+bool MakeExclusive(int fd);
+
+}  // namespace linkserial
