@@ -1,0 +1,311 @@
+// The final statement stage: resets the interpretation, runs the statement criteria in their fixed
+// chain, resolves conflicts between statement families and turns the interpretation slots into the
+// flags from which the statement pairs are published.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "RestState.h"
+#include "Stages.h"
+#include "StatementTables.h"
+
+namespace ecginterp {
+namespace {
+
+int32_t& SlotRef(int slot) { return State().slots[slot]; }
+bool SlotIs(int slot, int32_t code) { return State().slots[slot] == code; }
+bool SlotIn(int slot, std::initializer_list<int32_t> codes)
+{
+    const int32_t v = State().slots[slot];
+    return v != 0 && std::find(codes.begin(), codes.end(), v) != codes.end();
+}
+void ClearIf(int slot, std::initializer_list<int32_t> codes)
+{
+    if (SlotIn(slot, codes)) {
+        SlotRef(slot) = 0;
+    }
+}
+float K() { return State().ageSex.durationScale; }
+
+void ComputeLeadWorkingValues()
+{
+    RestState& s = State();
+    for (int lead = 0; lead < kStandardLeads; ++lead) {
+        LeadInterp& li = s.leadInterp[lead];
+        li.tMin = std::min(li.t1, li.t2);
+        const float rmax = std::max(li.r, li.r2);
+        const float neg = std::max({std::fabs(li.q), std::fabs(li.s), std::fabs(li.s2)});
+        li.pol = rmax > neg ? 1 : -1;
+        li.p2p = static_cast<int32_t>(neg + rmax);
+    }
+}
+
+}  // namespace
+
+int ClassifyPAxis()
+{
+    const RestState& s = State();
+    int withP = 0;
+    for (int lead = 0; lead < kStandardLeads; ++lead) {
+        if (s.leadInterp[lead].p1d != 0) {
+            ++withP;
+        }
+    }
+    if (withP == 0 || s.globalPart.pr == 0) {
+        return 3;
+    }
+    const int axis = static_cast<int16_t>(s.globalPart.pAxis);
+    if (axis >= -30 && axis <= 119) {
+        return 1;
+    }
+    if ((axis >= -90 && axis <= -31) || (axis >= 120 && axis <= 270)) {
+        return 2;
+    }
+    return 0;
+}
+
+void ResetInterpretation()
+{
+    RestState& s = State();
+    s.ageSex = AgeSexLimits{};
+    std::memset(s.ageBand, 0, sizeof s.ageBand);
+    std::memset(s.qWaveScores, 0, sizeof s.qWaveScores);
+    ResetInfarctCriteria();
+    std::memset(s.slots, 0, sizeof s.slots);
+    s.repol571LeadMask = 0;
+    SelectAgeBandLimits(static_cast<int>(s.patient.ageDays));
+    ComputeLeadWorkingValues();
+}
+
+void RunCriteriaChain()
+{
+    RestState& s = State();
+    if (s.conditions.notAnalysable == 1 || s.globalPart.heartRate == 0) {
+        SlotRef(kSlotNotAnalysable) = 982;
+        return;
+    }
+    SetAgeSexLimits();
+    ScoreQWaves();
+
+    if (ClassifyPAxis() != 3) {
+        EvaluateDextrocardia();
+        if (SlotIn(kSlotDextrocardia, {971, 972})) {
+            return;
+        }
+        EvaluatePreexcitation();
+        if (SlotIn(kSlotPreexcitation, {641, 642, 643}) || SlotIs(kSlotIntermittentPreexcitation, 644)) {
+            return;
+        }
+    }
+
+    EvaluateAtrialFibrillationFlutter();
+    if (SlotRef(kSlotAtrialFibrillation) == 0 && SlotRef(kSlotAtrialFlutter) == 0) {
+        EvaluateAvBlock();
+        const bool avBlock = SlotIs(kSlotAvBlockThird, 611) || SlotIs(kSlotAvBlockWenckebach, 621) ||
+                             SlotIs(kSlotAvBlockMobitz, 622);
+        if (!avBlock) {
+            EvaluateRateRhythm();
+            EvaluateMarkedIrregularity();
+            EvaluateEctopicBeats();
+            EvaluateSinusArrhythmia();
+            EvaluateUndeterminedRhythm();
+        }
+    }
+
+    if (SlotRef(kSlotVentricularRhythm) != 0) {
+        SlotRef(kSlotSupraventricularEctopics) = 0;
+        SlotRef(kSlotVentricularEctopics) = 0;
+        SlotRef(kSlotEctopics) = 0;
+        return;
+    }
+
+    EvaluateLowVoltage();
+    EvaluateAxis();
+    if (ClassifyPAxis() != 3) {
+        EvaluateLeftAtrium();
+        EvaluateRightAtrium();
+        EvaluatePulmonaryPattern();
+        const bool avBlock = SlotIs(kSlotAvBlockThird, 611) || SlotIs(kSlotAvBlockWenckebach, 621) ||
+                             SlotIs(kSlotAvBlockMobitz, 622) || SlotIs(kSlotAvBlockFirst, 623);
+        if (!avBlock) {
+            EvaluateShortPr();
+        }
+    }
+
+    EvaluateConductionBlocks();
+    EvaluateRightHypertrophy();
+    EvaluateLeftHypertrophy();
+    EvaluateBiventricular();
+
+    if (s.patient.ageDays > 5400) {
+        EvaluateAdultInfarcts();
+    } else {
+        EvaluatePaediatricInfarcts();
+    }
+
+    if (!SlotIs(kSlotNonspecificBlock, 741) && !SlotIs(kSlotLeftBundle, 711) && !SlotIs(kSlotLeftHypertrophy, 325)) {
+        EvaluateRepolarisationPatterns();
+    }
+
+    ResolveConflicts();
+}
+
+void ResolveConflicts()
+{
+    RestState& s = State();
+    const float qrsd = static_cast<float>(s.globalPart.qrsDuration);
+
+    // 1. QT and QRS-T angle only without major conduction, hypertrophy or repolarisation findings.
+    const bool majorFinding = SlotIs(kSlotLeftBundle, 711) || SlotIn(kSlotRightBundle, {721, 722}) ||
+                              SlotIs(kSlotRightHypertrophy, 313) || SlotIs(kSlotLeftHypertrophy, 325) ||
+                              SlotIs(kSlotRepolA, 51) || SlotIs(kSlotRepolD, 52) || SlotIs(kSlotRepolE, 53) ||
+                              SlotIn(kSlotRepolB, {561, 562}) || SlotIs(kSlotRepolC, 571) ||
+                              SlotIs(kSlotRepolF, 572);
+    if (!majorFinding) {
+        EvaluateQtAndQrsTAngle();
+    }
+    // 2.
+    if (SlotIs(kSlotLeftBundle, 711)) {
+        ClearIf(kSlotAxisDeviation, {21});
+        SlotRef(kSlotLeftAnteriorFascicle) = 0;
+        SlotRef(kSlotLeftPosteriorFascicle) = 0;
+    } else if (SlotIs(kSlotLeftBundle, 712)) {
+        ClearIf(kSlotAxisDeviation, {21});
+    }
+    // 3. - 5.
+    if (SlotIn(kSlotRightBundle, {721, 722})) {
+        ClearIf(kSlotAxisDeviation, {24, 25});
+    }
+    if (SlotIs(kSlotLeftAnteriorFascicle, 731)) {
+        ClearIf(kSlotAxisDeviation, {21, 22});
+    }
+    if (SlotIs(kSlotLeftPosteriorFascicle, 732)) {
+        ClearIf(kSlotAxisDeviation, {24, 25});
+    }
+    // 6.
+    if (SlotIn(kSlotRightHypertrophy, {311, 312}) && SlotIn(kSlotRepolA, {51, 54}) && qrsd < 120 * K()) {
+        SlotRef(kSlotRepolA) = 0;
+        SlotRef(kSlotRightHypertrophy) = 313;
+    }
+    // 7.
+    if (SlotIs(kSlotLeftHypertrophy, 325)) {
+        ClearIf(kSlotLeftBundle, {712});
+        SlotRef(kSlotConductionDelay) = 0;
+        SlotRef(kSlotNonspecificBlock) = 0;
+    } else if (SlotIs(kSlotLeftHypertrophy, 322)) {
+        SlotRef(kSlotRightAtrial) = 0;
+        if (SlotIn(kSlotRepolA, {51, 54})) {
+            SlotRef(kSlotLeftHypertrophy) = 325;
+            SlotRef(kSlotRepolA) = 0;
+        }
+    }
+    // 8.
+    if (SlotRef(kSlotRightHypertrophy) != 0) {
+        SlotRef(kSlotNonspecificBlock) = 0;
+        ClearIf(kSlotRightBundle, {724});
+        ClearIf(kSlotAxisDeviation, {24, 25});
+        SlotRef(kSlotS1S2S3) = 0;
+        SlotRef(kSlotLowVoltage) = 0;
+        SlotRef(kSlotIndeterminateAxis) = 0;
+        ClearIf(kSlotRightAtrial, {341});
+        SlotRef(kSlotConductionDelay) = 0;
+        SlotRef(kSlotLeftPosteriorFascicle) = 0;
+    }
+    // 9.
+    if (SlotIs(kSlotS1S2S3, 23)) {
+        ClearIf(kSlotAxisDeviation, {24, 25});
+    }
+    // 10.
+    if (SlotIs(kSlotRepolC, 571)) {
+        SlotRef(kSlotRepolF) = 0;
+    }
+    // 11.
+    if (SlotRef(kSlotSupraventricularEctopics) != 0 || SlotRef(kSlotVentricularEctopics) != 0 || SlotRef(kSlotEctopics) != 0) {
+        SlotRef(kSlotSinusArrhythmia) = 0;
+        if (SlotRef(kSlotVentricularEctopics) != 0) {
+            SlotRef(kSlotSupraventricularEctopics) = 0;
+            SlotRef(kSlotEctopics) = 0;
+        }
+    }
+    // 12.
+    if (SlotIs(kSlotPulmonaryPattern, 974)) {
+        SlotRef(kSlotRightAtrial) = 0;
+        SlotRef(kSlotIndeterminateAxis) = 0;
+        SlotRef(kSlotS1S2S3) = 0;
+        SlotRef(kSlotLowVoltage) = 0;
+    }
+}
+
+void TranslateSlotsToFlags()
+{
+    RestState& s = State();
+    for (int i = 0; i < kSlotFlagTableSize; ++i) {
+        const SlotFlag& entry = kSlotFlagTable[i];
+        if (s.slots[entry.slot] == entry.code) {
+            s.finalFlags[entry.flag] = kFinalFlagFound;
+        }
+    }
+    if (SlotIn(kSlotSinusArrhythmia, {8102, 8108})) {
+        s.finalFlags[1] = 0;
+    }
+    if (SlotIs(kSlotRepolC, 571)) {
+        s.finalFlags[152] = static_cast<uint16_t>(kFinalFlagFound | (s.repol571LeadMask & 0x0FFF));
+    }
+    for (int slot = kSlotAnteriorInfarct; slot <= kSlotInferiorInfarct; ++slot) {
+        const int index = FinalIndexOfCode(s.slots[slot]);
+        if (index >= 56 && index <= 125) {
+            s.finalFlags[index] = kFinalFlagFound;
+        }
+    }
+}
+
+void AssembleFinalStatements(const BeatPart& beats, const ConditionFlags& conditions, const PatientPart& patient,
+                             const GlobalPart& global)
+{
+    RestState& s = State();
+    if (&beats != &s.beatPart) std::memmove(&s.beatPart, &beats, sizeof beats);
+    if (&conditions != &s.conditions) std::memmove(&s.conditions, &conditions, sizeof conditions);
+    if (&patient != &s.patient) std::memmove(&s.patient, &patient, sizeof patient);
+    if (&global != &s.globalPart) std::memmove(&s.globalPart, &global, sizeof global);
+
+    ResetInterpretation();
+    RunCriteriaChain();
+    FinishFinalStatements();
+}
+
+void FinishFinalStatements()
+{
+    RestState& s = State();
+
+    if (SlotIs(kSlotNotAnalysable, 982)) {
+        s.finalFlags[kFlagCannotAnalyse] = kFinalFlagFound;
+        return;
+    }
+    TranslateSlotsToFlags();
+
+    if (s.slots[kSlotBiventricularNote] != 0) {
+        s.finalFlags[kFlagRightBundlePlusRvh] = 0;
+        for (int i = kFlagFirstHypertrophy; i <= kFlagLastHypertrophy; ++i) {
+            s.finalFlags[i] = 0;
+        }
+        s.finalFlags[s.slots[kSlotBiventricularNote] == 1 ? kFlagBiventricular : kFlagBiventricularRepol] =
+            kFinalFlagFound;
+    }
+
+    if (SlotRef(kSlotPreexcitation) == 0 && SlotRef(kSlotIntermittentPreexcitation) == 0) {
+        for (int lead = 0; lead < kStandardLeads; ++lead) {
+            s.leadInterp[lead].delta = 0;
+        }
+    }
+
+    bool any = false;
+    for (int i = 0; i <= kLastPublishedFinal; ++i) {
+        any = any || s.finalFlags[i] != 0;
+    }
+    if (!any) {
+        SlotRef(kSlotNotAnalysable) = 982;
+        s.finalFlags[kFlagCannotAnalyse] = kFinalFlagFound;
+    }
+}
+
+}  // namespace ecginterp

@@ -1,0 +1,14 @@
+// Global intervals, axes and per-lead ST measurements.
+// Not built yet: every entry reports itself missing, so the driver stops the analysis and the
+// record gets "cannot be analysed" instead of results made up from nothing.
+#include "RestState.h"
+#include "Stages.h"
+
+namespace ecginterp {
+
+void MeasureGlobalIntervals()
+{
+    StageMissing("MeasureGlobalIntervals");
+}
+
+}  // namespace ecginterp

@@ -1,0 +1,20 @@
+// QRS detection on the decimated detection signal.
+// Not built yet: every entry reports itself missing, so the driver stops the analysis and the
+// record gets "cannot be analysed" instead of results made up from nothing.
+#include "RestState.h"
+#include "Stages.h"
+
+namespace ecginterp {
+
+int DetectQrs()
+{
+    StageMissing("DetectQrs");
+    return 0;
+}
+
+void CompactQrsList()
+{
+    StageMissing("CompactQrsList");
+}
+
+}  // namespace ecginterp
