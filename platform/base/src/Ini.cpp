@@ -9,6 +9,7 @@
 #include <platform/Text.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +106,95 @@ inline LineView Classify(std::string_view line)
     view.kind = LineKind::Entry;
     view.value = Trim(line.substr(eq + 1));
     return view;
+}
+
+// Simple lower-case mapping of the two-byte UTF-8 letters that have case (Latin-1, Latin
+// Extended-A, Greek, Cyrillic), so names match whatever their letter case the way Windows
+// compared them. Anything else maps to itself.
+inline char32_t FoldLetter(char32_t c)
+{
+    if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
+    if (c >= 0x100 && c <= 0x17F) {
+        if (c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return c;  // no simple pair
+        if (c == 0x178) return 0xFF;
+        const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        return oddUpper ? ((c & 1) ? c + 1 : c) : ((c & 1) ? c : c + 1);
+    }
+    if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20;
+    if (c == 0x386) return 0x3AC;
+    if (c >= 0x388 && c <= 0x38A) return c + 0x25;
+    if (c == 0x38C) return 0x3CC;
+    if (c == 0x38E || c == 0x38F) return c + 0x3F;
+    if (c == 0x3C2) return 0x3C3;  // final sigma
+    if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+    if (c >= 0x410 && c <= 0x42F) return c + 0x20;
+    if ((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) || (c >= 0x4D0 && c <= 0x52F))
+        return (c & 1) ? c : c + 1;
+    if (c == 0x4C0) return 0x4CF;
+    if (c >= 0x4C1 && c <= 0x4CE) return (c & 1) ? c + 1 : c;
+    return c;
+}
+
+// Next unit of a name for comparison: a folded letter, or a raw byte (tagged above the
+// Unicode range) for anything that is not a one- or two-byte UTF-8 character.
+inline char32_t NextNameUnit(std::string_view s, std::size_t& i)
+{
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) {
+        ++i;
+        return (b0 >= 'A' && b0 <= 'Z') ? b0 + 32u : b0;
+    }
+    if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < s.size()) {
+        const auto b1 = static_cast<unsigned char>(s[i + 1]);
+        if ((b1 & 0xC0) == 0x80) {
+            i += 2;
+            return FoldLetter((static_cast<char32_t>(b0 & 0x1F) << 6) | (b1 & 0x3F));
+        }
+    }
+    ++i;
+    return 0x110000u + b0;
+}
+
+// Section and key names are equal whatever their letter case.
+inline bool NamesEqual(std::string_view a, std::string_view b)
+{
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[j]);
+        if (x < 0x80 && y < 0x80) {  // the common case
+            if (x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z')) return false;
+            ++i;
+            ++j;
+            continue;
+        }
+        if (NextNameUnit(a, i) != NextNameUnit(b, j)) return false;
+    }
+    return i == a.size() && j == b.size();
+}
+
+// A name in one form for every letter case (for sets of names).
+std::string FoldKey(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const char32_t u = NextNameUnit(s, i);
+        if (u < 0x80) {
+            out.push_back(static_cast<char>(u));
+        } else if (u < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+        } else if (u < 0x110000) {  // folded letters above U+07FF do not occur; keep it total
+            out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(u - 0x110000u));
+        }
+    }
+    return out;
 }
 
 // A value in matching single or double quotes loses them.
@@ -239,7 +329,7 @@ bool ScanSection(std::string_view text, std::string_view section, OnLine onLine)
         const LineView view = Classify(line);
         if (view.kind == LineKind::Section) {
             if (inside) return true;
-            inside = EqualsNoCase(view.name, section);
+            inside = NamesEqual(view.name, section);
             continue;
         }
         if (inside && !onLine(view)) return true;
@@ -247,14 +337,33 @@ bool ScanSection(std::string_view text, std::string_view section, OnLine onLine)
     return inside;
 }
 
+// An exclusive advisory lock on a folder, held for the scope.
+class FolderLock {
+public:
+    explicit FolderLock(const fs::path& folder)
+    {
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0) {
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    ~FolderLock()
+    {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 std::mutex& WriteLock()
 {
     static std::mutex lock;
     return lock;
 }
-
-// Lower-case key for sets of names that are unique whatever their letter case.
-std::string FoldKey(std::string_view s) { return ToLowerAscii(s); }
 
 }  // namespace
 
@@ -304,7 +413,7 @@ struct IniDocument::Impl {
     std::size_t FindSection(std::string_view name) const
     {
         for (std::size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].kind == LineKind::Section && EqualsNoCase(lines[i].Name(), name)) return i;
+            if (lines[i].kind == LineKind::Section && NamesEqual(lines[i].Name(), name)) return i;
         return npos;
     }
 
@@ -319,7 +428,7 @@ struct IniDocument::Impl {
     std::size_t FindKey(std::size_t header, std::string_view key) const
     {
         for (std::size_t i = header + 1; i < lines.size() && lines[i].kind != LineKind::Section; ++i)
-            if (lines[i].kind == LineKind::Entry && EqualsNoCase(lines[i].Name(), key)) return i;
+            if (lines[i].kind == LineKind::Entry && NamesEqual(lines[i].Name(), key)) return i;
         return npos;
     }
 
@@ -356,7 +465,7 @@ struct IniDocument::Impl {
         const std::string_view keyName = Trim(key);
         bool changed = false;
         for (std::size_t i = header + 1; i < lines.size() && lines[i].kind != LineKind::Section;) {
-            if (lines[i].kind == LineKind::Entry && EqualsNoCase(lines[i].Name(), keyName)) {
+            if (lines[i].kind == LineKind::Entry && NamesEqual(lines[i].Name(), keyName)) {
                 lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
                 changed = true;
             } else {
@@ -375,7 +484,7 @@ struct IniDocument::Impl {
         kept.reserve(lines.size());
         bool dropping = false;
         for (Line& line : lines) {
-            if (line.kind == LineKind::Section) dropping = EqualsNoCase(line.Name(), name);
+            if (line.kind == LineKind::Section) dropping = NamesEqual(line.Name(), name);
             if (dropping)
                 changed = true;
             else
@@ -533,7 +642,7 @@ std::optional<std::string> IniGet(const fs::path& file, std::string_view section
     const std::string_view keyName = Trim(key);
     std::optional<std::string> result;
     ScanSection(text, sectionName, [&](const LineView& view) {
-        if (view.kind == LineKind::Entry && EqualsNoCase(view.name, keyName)) {
+        if (view.kind == LineKind::Entry && NamesEqual(view.name, keyName)) {
             result.emplace(Unquote(view.value));
             return false;
         }
@@ -559,8 +668,11 @@ int IniGetInt(const fs::path& file, std::string_view section, std::string_view k
 bool IniWriteString(const fs::path& file, std::string_view section, std::optional<std::string_view> key,
                     std::optional<std::string_view> value)
 {
-    // Read-modify-write of one file must not interleave with another thread's.
+    // Read-modify-write of a file must not interleave with another writer's: threads of this
+    // process hold the write lock, other processes are kept out by a lock on the folder (the
+    // file itself is replaced by each write, so it cannot carry the lock).
     std::lock_guard lock(WriteLock());
+    FolderLock folderLock(file.has_parent_path() ? file.parent_path() : fs::path("."));
     std::string bytes;
     const ReadResult read = ReadWholeFile(file, bytes);
     if (read == ReadResult::Error) return false;  // never replace a file we could not read

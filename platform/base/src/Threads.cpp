@@ -241,10 +241,10 @@ bool MessageThread::Start(std::function<void(MessageQueue&)> body)
     if (d->thread.joinable()) {
         if (d->thread.get_id() == std::this_thread::get_id()) return false;
         d->thread.join();
-    }
-    // Messages left from an earlier run are not for the new one.
-    ThreadMessage stale;
-    while (d->queue.Peek(stale)) {
+        // Messages left from the earlier run (its quit above all) are not for the new one.
+        ThreadMessage stale;
+        while (d->queue.Peek(stale)) {
+        }
     }
     d->running.store(true);
     Impl* impl = d.get();

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -331,6 +333,46 @@ TEST_F(IniFile, ConcurrentWritersLoseNothing)
     IniDocument document;
     ASSERT_TRUE(document.Load(file));
     EXPECT_EQ(document.KeyNames("S").size(), static_cast<std::size_t>(kThreads * kKeys));
+}
+
+TEST_F(IniFile, NonAsciiLettersMatchWhateverTheirCase)
+{
+    WriteBytes(file, "[Настройки]\nЯзык=ru\n[ÉCRAN]\nCouleurÀ=1\n[Ελληνικά]\nΣΊΣ=g\n[中文]\n名字=x\n");
+    EXPECT_EQ(IniGet(file, "настройки", "ЯЗЫК"), "ru");
+    EXPECT_EQ(IniGet(file, "écran", "couleurà"), "1");
+    EXPECT_EQ(IniGet(file, "ΕΛΛΗΝΙΚΆ", "σίς"), "g");
+    EXPECT_EQ(IniGet(file, "中文", "名字"), "x");
+    EXPECT_EQ(IniGet(file, "Écran", "Couleur"), std::nullopt);
+    EXPECT_EQ(IniGet(file, "中", "名字"), std::nullopt);
+    EXPECT_EQ(IniGet(file, "écrax", "couleurà"), std::nullopt);
+    ASSERT_TRUE(IniWriteString(file, "НАСТРОЙКИ", "язык", "tr"));
+    EXPECT_EQ(IniGetSection(file, "Настройки"), (Pairs{{"Язык", "tr"}}));
+    IniDocument document;
+    document.Parse("[Straße]\nk=1\n[STRASSE]\nk=2\n[straße]\nk=3\n");
+    EXPECT_EQ(document.SectionNames(), (std::vector<std::string>{"Straße", "STRASSE"}));
+}
+
+TEST_F(IniFile, WritersInOtherProcessesLoseNothing)
+{
+    constexpr int kProcesses = 3, kKeys = 20;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool ok = true;
+            for (int k = 0; k < kKeys; ++k)
+                ok = IniWriteString(file, "S", "p" + std::to_string(p) + "k" + std::to_string(k), "v") && ok;
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(IniGetSection(file, "S")->size(), static_cast<std::size_t>(kProcesses * kKeys));
 }
 
 TEST_F(IniFile, ManyKeysReadBack)

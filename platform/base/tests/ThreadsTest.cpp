@@ -183,6 +183,21 @@ TEST(Threads, MessageThreadRunsItsLoopInOrder)
     // The destructor posts quit and joins.
 }
 
+TEST(Threads, MessagesQueuedBeforeStartAreDelivered)
+{
+    MessageThread worker;
+    ASSERT_TRUE(worker.Queue().Post(5, 1));
+    std::vector<uint32_t> ids;
+    worker.Start([&](MessageQueue& queue) {
+        ThreadMessage m;
+        while (queue.Get(m)) ids.push_back(m.id);
+    });
+    worker.Post(6);
+    worker.PostQuit();
+    worker.Join();
+    EXPECT_EQ(ids, (std::vector<uint32_t>{5, 6}));
+}
+
 TEST(Threads, ManyPostersOneReader)
 {
     MessageThread worker;

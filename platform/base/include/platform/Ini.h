@@ -1,7 +1,9 @@
 // Ini files with the semantics of the Windows private-profile functions.
 //
-// - Sections and keys match whatever their letter case; names and values are trimmed.
-// - A value in matching quotes ("..." or '...') loses them.
+// - Sections and keys match whatever their letter case (ASCII, and the Latin, Greek and
+//   Cyrillic letters of two-byte UTF-8); names and values are trimmed.
+// - A value in matching quotes ("..." or '...') loses them when read by key; section
+//   listings give values as stored, quotes included (as GetPrivateProfileSection did).
 // - The first of duplicate sections/keys wins for reads.
 // - A missing file, section or key gives the default.
 // - Writing creates the file and the section; a null value deletes the key; a null key
@@ -56,7 +58,7 @@ public:
     std::string GetString(std::string_view section, std::string_view key,
                           std::string_view defaultValue) const;
     // GetPrivateProfileInt: leading blanks, optional sign, decimal digits up to the first
-    // non-digit; text without digits gives 0; missing gives the default.
+    // non-digit; text without digits gives 0; missing or empty gives the default.
     int GetInt(std::string_view section, std::string_view key, int defaultValue) const;
 
     // Null value deletes the key.
@@ -65,8 +67,8 @@ public:
 
     std::vector<std::string> SectionNames() const;
     std::vector<std::string> KeyNames(std::string_view section) const;
-    // Every key=value of a section in file order (first duplicate only), or nullopt when the
-    // section is missing.
+    // Every key=value of a section in file order (first duplicate only, values as stored), or
+    // nullopt when the section is missing.
     std::optional<std::vector<std::pair<std::string, std::string>>> Section(std::string_view section) const;
     bool HasSection(std::string_view section) const;
 
@@ -85,7 +87,8 @@ PLATFORM_BASE_EXPORT std::optional<std::string> IniGet(const std::filesystem::pa
 PLATFORM_BASE_EXPORT int IniGetInt(const std::filesystem::path& file, std::string_view section,
                                    std::string_view key, int defaultValue);
 // WritePrivateProfileString: null value deletes the key, null key deletes the section.
-// Returns false when the file cannot be written.
+// Returns false when the file cannot be read or written (an unreadable file is never replaced).
+// Line breaks in the written text become spaces so a value cannot add lines.
 PLATFORM_BASE_EXPORT bool IniWriteString(const std::filesystem::path& file, std::string_view section,
                                          std::optional<std::string_view> key,
                                          std::optional<std::string_view> value);
