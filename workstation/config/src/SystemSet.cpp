@@ -160,17 +160,21 @@ std::string SystemFontFace()
 {
     std::string face;
 #ifdef QUENTA_HAVE_FONTCONFIG
-    if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"))) {
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-            FcChar8* family = nullptr;
-            if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family != nullptr)
-                face = reinterpret_cast<const char*>(family);
-            FcPatternDestroy(match);
+    // A private configuration, destroyed afterwards, so nothing of fontconfig stays allocated.
+    if (FcConfig* config = FcInitLoadConfig()) {
+        if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"))) {
+            FcConfigSubstitute(config, pattern, FcMatchPattern);
+            FcDefaultSubstitute(pattern);
+            FcResult result = FcResultNoMatch;
+            if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+                FcChar8* family = nullptr;
+                if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family != nullptr)
+                    face = reinterpret_cast<const char*>(family);
+                FcPatternDestroy(match);
+            }
+            FcPatternDestroy(pattern);
         }
-        FcPatternDestroy(pattern);
+        FcConfigDestroy(config);
     }
 #endif
     if (face.empty())
