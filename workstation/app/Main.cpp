@@ -25,5 +25,6 @@ int main()
     log.WriteLog(kLogInfo, "data folder %s, %d workers, language %d", folders.data.c_str(), workers,
                  settings.Language);
     log.WriteLog(kLogInfo, "the workstation windows are not built yet; exiting");
+    std::fprintf(stderr, "Quenta5.0: the workstation windows are not built yet\n");
     return 0;
 }

@@ -99,6 +99,24 @@ TEST_F(SystemSetTest, DefaultsWithoutAFile)
     EXPECT_FALSE(std::filesystem::exists(Ini())) << "reading never creates the file";
 }
 
+TEST(SystemSet, ProgramRecordUsesTheDataFolder)
+{
+    // The test home holds no SystemSet.ini: the program's record has the built-in values and
+    // the data folder $XDG_DATA_HOME/TavrinNET/ as its work path.
+    const std::string data = std::string(std::getenv("XDG_DATA_HOME")) + "/TavrinNET/";
+    ASSERT_FALSE(std::filesystem::exists(data + "SystemSet.ini"));
+    CSystemSet& set = CSystemSet::GetInstance();
+    EXPECT_EQ(&set, &CSystemSet::GetInstance());
+    std::filesystem::path path;
+    EXPECT_EQ(set.GetIniPath(path), kIniOk);
+    EXPECT_EQ(path.string(), data + "SystemSet.ini");
+    EXPECT_EQ(set.DefaultWorkPath, data);
+    EXPECT_EQ(set.Machine_Type, 1);
+    EXPECT_EQ(set.NET_PORTID, 8000);
+    EXPECT_EQ(set.COM_BPM, 115200);
+    EXPECT_EQ(set.ECGPrintPaper, 9);
+}
+
 TEST_F(SystemSetTest, CoercionsOnReading)
 {
     struct Case {
