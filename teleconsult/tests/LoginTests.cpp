@@ -197,7 +197,8 @@ TEST(TeleconsultLogin, TheLockSerialisesExchangesOfTheMainContext)
     // The second request reached the server only after the first answer was sent.
     const auto requests = c.service.Requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(c.service.AnsweredOperations().size(), 2u);
+    EXPECT_EQ(requests[0].answersBefore, 0u);
+    EXPECT_EQ(requests[1].answersBefore, 1u);
     EXPECT_EQ(requests[0].connection, requests[1].connection);
 }
 

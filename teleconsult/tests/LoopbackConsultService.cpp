@@ -447,6 +447,7 @@ void LoopbackConsultService::Serve(int fd, int connection)
             record.operation = action;
             {
                 std::lock_guard<std::mutex> guard(mutex_);
+                record.answersBefore = answered_.size();
                 requests_.push_back(record);
                 changed_.notify_all();
             }
@@ -482,18 +483,21 @@ void LoopbackConsultService::Serve(int fd, int connection)
             const std::string body = Dispatch(record.raw, record, status, contentType);
             {
                 std::lock_guard<std::mutex> guard(mutex_);
+                record.answersBefore = answered_.size();
                 requests_.push_back(record);
                 changed_.notify_all();
             }
             reply = HttpReply(status, contentType, body);
         }
-        if (!SendAll(fd, reply))
-            goto done;
         {
+            // Counted before the bytes go out: the client can only send its next request after
+            // it has read this answer, so a later request always sees it counted.
             std::lock_guard<std::mutex> guard(mutex_);
             answered_.push_back(record.operation);
             changed_.notify_all();
         }
+        if (!SendAll(fd, reply))
+            goto done;
     }
 done:
     std::lock_guard<std::mutex> guard(mutex_);

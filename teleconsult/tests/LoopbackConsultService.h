@@ -31,6 +31,7 @@ struct RecordedRequest {
     bool hadToken = false;    // a SecurityToken header came with it
     std::string token;        // its TokenId
     int connection = 0;       // number of the connection that carried it (from 1)
+    std::size_t answersBefore = 0;  // answers the service had begun to send when it arrived
 };
 
 // What an operation answers. Which fields a reply carries depends on the operation: the text,
@@ -83,7 +84,7 @@ public:
     std::vector<RecordedRequest> Requests() const;
     // Waits until `count` requests have arrived (false on time-out).
     bool WaitForRequests(std::size_t count, int timeoutMs) const;
-    // Requests whose answer has been sent completely, in order.
+    // Operations answered so far, in the order their answers began to go out.
     std::vector<std::string> AnsweredOperations() const;
 
 private:
