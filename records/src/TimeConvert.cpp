@@ -4,6 +4,7 @@
 #include <platform/Text.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -47,12 +48,13 @@ platform::SystemTime Unpack(uint32_t time, uint32_t date)
     return t;
 }
 
-int TruncToInt(double value)
+// Whole days from `from` to `to` (linear day counts), truncated toward zero. The difference is
+// taken in milliseconds, so that two equal times of day never leave 0.99999 of a day.
+int WholeDays(double from, double to)
 {
-    const double t = std::trunc(value);
-    if (!(t > -2147483648.0)) return INT32_MIN;
-    if (!(t < 2147483647.0)) return INT32_MAX;
-    return static_cast<int>(t);
+    const long long ms = std::llround(to * 86400000.0) - std::llround(from * 86400000.0);
+    const long long days = ms / 86400000;
+    return days > INT32_MAX ? INT32_MAX : days < INT32_MIN ? INT32_MIN : static_cast<int>(days);
 }
 
 }  // namespace
@@ -145,7 +147,7 @@ int CTimeConvert::DateDaysAgo(int days, platform::SystemTime& out)
 
 int CTimeConvert::DaysBetween(const platform::SystemTime& first, const platform::SystemTime& second)
 {
-    return TruncToInt(LinearDays(second) - LinearDays(first));
+    return WholeDays(LinearDays(first), LinearDays(second));
 }
 
 int CTimeConvert::MonthsForDays(uint32_t time, uint32_t date, int days)
@@ -178,7 +180,7 @@ int CTimeConvert::DaysInLastYears(int years)
     platform::SystemTime then = now;
     then.year = now.year - years;
     if (then.month == 2 && then.day == 29 && !IsLeap(then.year)) then.day = 28;
-    return TruncToInt(LinearDays(now) - LinearDays(then));
+    return WholeDays(LinearDays(then), LinearDays(now));
 }
 
 int CTimeConvert::DaysInLastMonths(int months)
@@ -201,7 +203,7 @@ int CTimeConvert::DaysInLastMonths(int months)
     // A day the earlier month lacks (29 February outside a leap year, 31 April ...) becomes
     // that month's last day.
     then.day = std::min(then.day, DaysInMonth(then.year, then.month));
-    return TruncToInt(LinearDays(now) - LinearDays(then));
+    return WholeDays(LinearDays(then), LinearDays(now));
 }
 
 }  // namespace records
