@@ -176,14 +176,27 @@ void FireEditNotify(QWidget* w, const QString& text) {
   FireEvent(w, e);
 }
 
+// The first row of a selection change's rows, -1 when none.
+int FirstRow(const QItemSelection& selection) {
+  const QModelIndexList indexes = selection.indexes();
+  return indexes.isEmpty() ? -1 : indexes.first().row();
+}
+
 void ConnectTable(QTableView* t) {
+  // Selection, not the current index: a view makes its first row current when it gets the
+  // focus, which is not a selection by the user.
   if (QItemSelectionModel* sel = t->selectionModel()) {
-    QObject::connect(sel, &QItemSelectionModel::currentRowChanged, t,
-                     [t](const QModelIndex& current, const QModelIndex& previous) {
+    QObject::connect(sel, &QItemSelectionModel::selectionChanged, t,
+                     [t](const QItemSelection& selected, const QItemSelection& deselected) {
                        KitEvent e;
                        e.id = EventId::ListSelChanged;
-                       e.index = current.isValid() ? current.row() : -1;
-                       e.oldIndex = previous.isValid() ? previous.row() : -1;
+                       e.index = FirstRow(selected);
+                       e.oldIndex = FirstRow(deselected);
+                       if (e.index < 0) {
+                         const QModelIndexList rows = t->selectionModel()->selectedIndexes();
+                         e.index = rows.isEmpty() ? -1 : rows.first().row();
+                       }
+                       if (e.index == e.oldIndex) return;
                        FireEvent(t, e);
                      });
   }
@@ -208,15 +221,30 @@ void ConnectTable(QTableView* t) {
   ConnectHeader(h);
 }
 
+// The tree item of a QTreeWidget model index: the widget's model keeps the item as the
+// index's internal pointer (itemFromIndex is not public).
+QTreeWidgetItem* TreeItemOf(const QModelIndex& index) {
+  return index.isValid() ? static_cast<QTreeWidgetItem*>(index.internalPointer()) : nullptr;
+}
+
 void ConnectTree(QTreeWidget* tree) {
-  QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
-                   [tree](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
-                     KitEvent e;
-                     e.id = EventId::TreeSelChanged;
-                     e.treeItem = current;
-                     e.oldTreeItem = previous;
-                     FireEvent(tree, e);
-                   });
+  if (QItemSelectionModel* sel = tree->selectionModel()) {
+    QObject::connect(sel, &QItemSelectionModel::selectionChanged, tree,
+                     [tree](const QItemSelection& selected, const QItemSelection& deselected) {
+                       KitEvent e;
+                       e.id = EventId::TreeSelChanged;
+                       const QModelIndexList now = selected.indexes();
+                       const QModelIndexList before = deselected.indexes();
+                       e.treeItem = now.isEmpty() ? nullptr : TreeItemOf(now.first());
+                       e.oldTreeItem = before.isEmpty() ? nullptr : TreeItemOf(before.first());
+                       if (!e.treeItem) {
+                         const QList<QTreeWidgetItem*> items = tree->selectedItems();
+                         e.treeItem = items.isEmpty() ? nullptr : items.first();
+                       }
+                       if (e.treeItem == e.oldTreeItem) return;
+                       FireEvent(tree, e);
+                     });
+  }
   QHeaderView* h = tree->header();
   MarkPartsConnected(tree);
   h->setProperty(detail::kConnectedProperty, false);
@@ -224,15 +252,21 @@ void ConnectTree(QTreeWidget* tree) {
 }
 
 void ConnectList(QListWidget* list) {
-  list->setProperty("_kit_prev_row", list->currentRow());
-  QObject::connect(list, &QListWidget::currentRowChanged, list, [list](int row) {
-    KitEvent e;
-    e.id = EventId::ListBoxSelChanged;
-    e.index = row;
-    e.oldIndex = list->property("_kit_prev_row").toInt();
-    list->setProperty("_kit_prev_row", row);
-    FireEvent(list, e);
-  });
+  if (QItemSelectionModel* sel = list->selectionModel()) {
+    QObject::connect(sel, &QItemSelectionModel::selectionChanged, list,
+                     [list](const QItemSelection& selected, const QItemSelection& deselected) {
+                       KitEvent e;
+                       e.id = EventId::ListBoxSelChanged;
+                       e.index = FirstRow(selected);
+                       e.oldIndex = FirstRow(deselected);
+                       if (e.index < 0) {
+                         const QModelIndexList rows = list->selectionModel()->selectedIndexes();
+                         e.index = rows.isEmpty() ? -1 : rows.first().row();
+                       }
+                       if (e.index == e.oldIndex) return;
+                       FireEvent(list, e);
+                     });
+  }
   MarkPartsConnected(list);
 }
 

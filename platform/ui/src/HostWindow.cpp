@@ -7,8 +7,10 @@
 #include "KitState.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -120,6 +122,27 @@ void HostBase::HandleStateChange() {
 
 // ---- HostDialog ----
 
+namespace {
+
+// Puts a dialog over its owner (centred, kept in front of it) without making the owner its
+// QObject parent: the owner may be gone before the dialog object is.
+void PlaceOverOwner(QWidget* dialog, QWidget* owner) {
+  QWidget* ownerWindow = owner->window();
+  dialog->winId();
+  if (dialog->windowHandle() && ownerWindow->windowHandle() && !dialog->parentWidget()) {
+    dialog->windowHandle()->setTransientParent(ownerWindow->windowHandle());
+  }
+  if (ownerWindow->isVisible()) {
+    QRect r = dialog->frameGeometry();
+    r.moveCenter(ownerWindow->frameGeometry().center());
+    dialog->move(r.topLeft());
+  }
+}
+
+}  // namespace
+
+void HostDialog::PlaceOver(QWidget* owner) { PlaceOverOwner(this, owner); }
+
 HostDialog::HostDialog(const QString& layoutName, QWidget* parent) : QDialog(parent), HostBase(layoutName) {}
 
 HostDialog::~HostDialog() = default;
@@ -132,12 +155,12 @@ int HostDialog::RunModal(QWidget* owner) {
     return IDCANCEL;
   }
   if (QuitRequested()) return QuitCode();
-  if (owner && owner != parentWidget()) setParent(owner, windowFlags() | Qt::Dialog);
   if (!initialised_) {
     initialised_ = true;
     LoadHostLayout();
     OnInitDialog();
   }
+  if (owner) PlaceOver(owner);
   if (endPending_) {
     endPending_ = false;
     return pendingCode_;
@@ -172,6 +195,16 @@ void HostDialog::closeEvent(QCloseEvent* event) {
 }
 
 void HostDialog::reject() { HandleCloseRequest(); }
+
+void HostDialog::keyPressEvent(QKeyEvent* event) {
+  // Enter belongs to the control that has the focus (an edit's own Enter event); a kit dialog
+  // has no default button that Enter would press.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    event->ignore();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
 
 void HostDialog::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);

@@ -116,10 +116,12 @@ class PLATFORM_UI_EXPORT HostDialog : public QDialog, public HostBase {
   void DefaultClose() override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
+  void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void PlaceOver(QWidget* owner);
   bool running_ = false;
   bool initialised_ = false;
   bool endPending_ = false;

@@ -1,0 +1,205 @@
+// Host dialogs and windows: modal loops and their nesting, ends and closes, the layout's
+// window properties, and a window grabbed to a picture with Chinese text.
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kittest {
+namespace {
+
+class HostTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterControlClass("wave", [](QWidget* p) { return new TestWave(p); });
+    ResetQuitRequest();
+  }
+  void TearDown() override { ResetQuitRequest(); }
+};
+
+TEST_F(HostTest, RunModalReturnsTheEndCode) {
+  RecordingDialog dialog("LAYOUT:dialog_small");
+  Later([&] {
+    EXPECT_TRUE(dialog.IsRunningModal());
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.EndDialog(16);
+  });
+  EXPECT_EQ(dialog.RunModal(), 16);
+  EXPECT_FALSE(dialog.IsRunningModal());
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.initCount, 1);
+  // The layout's title and its fixed size reached the window.
+  EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("病历状态"));
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+  // Running again does not initialise again.
+  Later([&] { dialog.EndDialog(IDOK); });
+  EXPECT_EQ(dialog.RunModal(), IDOK);
+  EXPECT_EQ(dialog.initCount, 1);
+}
+
+TEST_F(HostTest, EndDialogDuringInitialisationReturnsAtOnce) {
+  RecordingDialog dialog("LAYOUT:dialog_small");
+  dialog.onInit = [](RecordingDialog& d) { d.EndDialog(IDCANCEL); };
+  EXPECT_EQ(dialog.RunModal(), IDCANCEL);
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(HostTest, MissingLayoutStillGivesAWorkingDialog) {
+  RecordingDialog dialog("LAYOUT:no_such_layout");
+  Later([&] { dialog.EndDialog(3); });
+  EXPECT_EQ(dialog.RunModal(), 3);
+  EXPECT_EQ(dialog.Root(), nullptr);
+  EXPECT_EQ(dialog.FindChildByName("btn_ok"), nullptr);
+  EXPECT_EQ(dialog.initCount, 1);
+}
+
+TEST_F(HostTest, ModalLoopsNestAndEndInnermostFirst) {
+  // As the workstation nests them: host dialog -> login dialog -> main window.
+  RecordingDialog outer("LAYOUT:dialog_small");
+  RecordingDialog middle("LAYOUT:test_page");
+  RecordingDialog inner("LAYOUT:dialog_small");
+  std::vector<std::string> order;
+  int innerCode = -1;
+  int middleCode = -1;
+  outer.onInit = [&](RecordingDialog&) {
+    Later([&] {
+      middle.onInit = [&](RecordingDialog&) {
+        Later([&] {
+          // The inner dialog runs from a handler of the middle one, which stays modal below it.
+          innerCode = inner.RunModal(&middle);
+          order.push_back("inner returned");
+        });
+      };
+      middleCode = middle.RunModal(&outer);
+      order.push_back("middle returned");
+      outer.EndDialog(7);
+    });
+  };
+  inner.onInit = [&](RecordingDialog&) {
+    Later([&] {
+      EXPECT_TRUE(outer.IsRunningModal());
+      EXPECT_TRUE(middle.IsRunningModal());
+      EXPECT_TRUE(inner.IsRunningModal());
+      inner.EndDialog(5);
+      Later([&] { middle.EndDialog(6); });
+    });
+  };
+  EXPECT_EQ(outer.RunModal(), 7);
+  EXPECT_EQ(innerCode, 5);
+  EXPECT_EQ(middleCode, 6);
+  EXPECT_EQ(order, (std::vector<std::string>{"inner returned", "middle returned"}));
+}
+
+TEST_F(HostTest, QuitEndsEveryModalLoopWithItsCode) {
+  RecordingDialog outer("LAYOUT:dialog_small");
+  RecordingDialog inner("LAYOUT:dialog_small");
+  int innerCode = -1;
+  outer.onInit = [&](RecordingDialog&) { Later([&] { innerCode = inner.RunModal(&outer); }); };
+  inner.onInit = [&](RecordingDialog&) { Later([] { QuitModalLoops(16); }); };
+  EXPECT_EQ(outer.RunModal(), 16);
+  EXPECT_EQ(innerCode, 16);
+  EXPECT_TRUE(QuitRequested());
+  // After a quit request a new modal loop ends at once.
+  RecordingDialog late("LAYOUT:dialog_small");
+  EXPECT_EQ(late.RunModal(), 16);
+}
+
+TEST_F(HostTest, CloseGoesThroughOnClose) {
+  RecordingDialog dialog("LAYOUT:dialog_small");
+  // Handled by the dialog: it stays open until it ends itself.
+  dialog.closeHandled = true;
+  Later([&] {
+    dialog.close();
+    EXPECT_EQ(dialog.closeCount, 1);
+    EXPECT_TRUE(dialog.IsRunningModal());
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog.closeCount, 2);
+    dialog.closeHandled = false;
+    dialog.CloseWindow();  // not handled: the default ends the dialog with IDCANCEL
+  });
+  EXPECT_EQ(dialog.RunModal(), IDCANCEL);
+  EXPECT_EQ(dialog.closeCount, 3);
+}
+
+class SizeWindow : public HostWindow {
+ public:
+  using HostWindow::HostWindow;
+  void OnSize(int type) override { types.push_back(type); }
+  void OnInitDialog() override { ++inits; }
+  std::vector<int> types;
+  int inits = 0;
+};
+
+TEST_F(HostTest, HostWindowIsModelessAndReportsSizeTypes) {
+  SizeWindow window("LAYOUT:test_page");
+  EXPECT_TRUE(window.Create());
+  EXPECT_EQ(window.inits, 1);
+  EXPECT_FALSE(window.isVisible());
+  window.ShowWindow();
+  EXPECT_EQ(window.inits, 1);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.windowTitle(), QString::fromUtf8("登录窗口"));
+  EXPECT_GE(window.minimumWidth(), 400);
+  window.types.clear();
+  window.Maximize();
+  ASSERT_TRUE(WaitUntil([&] { return window.IsMaximized(); }));
+  EXPECT_NE(std::find(window.types.begin(), window.types.end(), SIZE_MAXIMIZED_TYPE), window.types.end());
+  window.Restore();
+  ASSERT_TRUE(WaitUntil([&] { return !window.IsMaximized(); }));
+  EXPECT_EQ(window.types.back(), SIZE_RESTORED_TYPE);
+  window.CloseWindow();  // default for a window: hide
+  EXPECT_FALSE(window.isVisible());
+}
+
+// The acceptance picture: a window opened offscreen, grabbed to PNG, with Chinese text.
+TEST_F(HostTest, GrabsAWindowWithChineseTextToPng) {
+  ASSERT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
+      << "no CJK font installed (fonts-wqy-microhei)";
+  RecordingDialog dialog("LAYOUT:dialog_small");
+  ASSERT_TRUE(dialog.LoadHostLayout());
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const QImage picture = dialog.grab().toImage();
+  ASSERT_FALSE(picture.isNull());
+  const QString path = QDir::current().filePath("PlatformUi_chinese_window.png");
+  ASSERT_TRUE(picture.save(path, "PNG")) << path.toStdString();
+  EXPECT_TRUE(QImage(path).size() == picture.size());
+
+  // Real glyphs, not boxes: two different characters in the window's font draw differently
+  // and each leaves ink.
+  auto* label = dialog.FindChildByName<QLabel>("txt_info");
+  ASSERT_NE(label, nullptr);
+  auto draw = [&](const QString& text) {
+    QImage img(40, 40, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setFont(label->font());
+    p.setPen(Qt::black);
+    p.drawText(img.rect(), Qt::AlignCenter, text);
+    return img;
+  };
+  auto ink = [](const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += qGray(img.pixel(x, y)) < 128;
+    return n;
+  };
+  const QImage a = draw(QString::fromUtf8("心"));
+  const QImage b = draw(QString::fromUtf8("电"));
+  EXPECT_GT(ink(a), 5);
+  EXPECT_GT(ink(b), 5);
+  EXPECT_NE(a, b);
+  // The label region of the grabbed window holds ink too.
+  const QRect area = label->geometry();
+  EXPECT_GT(ink(picture.copy(area)), 20);
+}
+
+}  // namespace
+}  // namespace kittest
