@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace workstation {
@@ -131,6 +132,41 @@ TEST(ThreadPool, PostingFailsBeforeStartAndNullTaskIsNoOp)
     EXPECT_EQ(pool.Post(&FlagTask, &ran), 0);
     EXPECT_TRUE(ran.Wait(10000));
     EXPECT_EQ(pool.CurrentWorkerIndex(), -1) << "the test thread is not a worker";
+}
+
+TEST(ThreadPool, ConcurrentPostersLoseNothing)
+{
+    CThreadPool pool;
+    ASSERT_EQ(pool.Start(3), 3);
+    Recorder recorder;
+    recorder.pool = &pool;
+    constexpr int kPosters = 3;
+    constexpr int kPerPoster = 5;
+    recorder.expected = kPosters * kPerPoster;
+    std::vector<TaskArgument> arguments;
+    for (int i = 0; i < recorder.expected; ++i)
+        arguments.push_back({&recorder, i});
+    std::atomic<int> failures{0};
+    std::vector<std::thread> posters;
+    for (int p = 0; p < kPosters; ++p) {
+        posters.emplace_back([&, p] {
+            for (int i = 0; i < kPerPoster; ++i) {
+                if (pool.Post(&RecordTask, &arguments[static_cast<std::size_t>(p * kPerPoster + i)]) != 0)
+                    ++failures;
+            }
+        });
+    }
+    for (std::thread& poster : posters)
+        poster.join();
+    EXPECT_EQ(failures.load(), 0);
+    ASSERT_TRUE(recorder.allDone.Wait(10000));
+    std::vector<int> sequences;
+    for (const TaskRun& run : recorder.runs)
+        sequences.push_back(run.sequence);
+    std::sort(sequences.begin(), sequences.end());
+    ASSERT_EQ(sequences.size(), static_cast<std::size_t>(recorder.expected));
+    for (int i = 0; i < recorder.expected; ++i)
+        EXPECT_EQ(sequences[static_cast<std::size_t>(i)], i) << "every task ran exactly once";
 }
 
 TEST(ThreadPool, DefaultSizeIsTwicePerProcessorAtMost64)

@@ -58,5 +58,14 @@ TEST(WarningLog, NoWarningNoFile)
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
+TEST(WarningLog, UnwritableFolderLosesTheWarningQuietly)
+{
+    TestFolder folder;
+    InitLog4cpp(folder / "missing" / "deeper");
+    Log4cppWrite(u"favourite_list_ctrl == NULL");
+    ShutdownLog4cpp();
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+}
+
 }  // namespace
 }  // namespace workstation
