@@ -279,3 +279,20 @@ TEST(RestEcgEntry, QrsAxisNearTheStartStaysInsideTheLeads)
     EXPECT_EQ(GetQrsAxisEXT(leadI, leadIII, -3, 0, &axis), 30);
     EXPECT_EQ(GetQrsAxisEXT(nullptr, leadIII, 2, 5, &axis), 0);
 }
+
+TEST(RestEcgEntry, SamplesAreReadAtTheirByteOffsets)
+{
+    // Lead k of n samples per lead starts at byte 306980 + 2*k*n of the caller's block.
+    RestRecord rec(1000, 10500);
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(rec.record());
+    const int n = 10500;
+    const int16_t value = -1234;
+    std::memcpy(bytes + 306980 + 2 * (3 * n + 5), &value, sizeof value);  // lead III: rebuilt later, still copied
+    std::memcpy(bytes + 306980 + 2 * (11 * n + 9999), &value, sizeof value);
+    const uint16_t rate = 1000;
+    std::memcpy(bytes + 1742, &rate, sizeof rate);
+    RestEcgAnalysis(rec.record(), nullptr);
+    EXPECT_EQ(State().signal[3][5], -1234 >> 1);
+    EXPECT_EQ(State().signal[11][9999], -1234 >> 1);
+    EXPECT_EQ(RestEcgAnalysis(nullptr, nullptr), kRestEcgFailed);
+}
