@@ -61,3 +61,23 @@ void ReadAllKeysOneDocument(benchmark::State& state)
 BENCHMARK(ReadAllKeysOneDocument);
 
 }  // namespace
+
+namespace {
+
+// One key written through the free function: read, change, write beside, flush, rename.
+void WriteOneKey(benchmark::State& state)
+{
+    std::string pattern = (platform::TempFolder() / "ini-bench-XXXXXX").string();
+    ::mkdtemp(pattern.data());
+    const auto file = std::filesystem::path(pattern) / "Settings.ini";
+    std::filesystem::copy_file(SampleFile(platform::IniEncoding::Utf8), file);
+    int i = 0;
+    for (auto _ : state) {
+        platform::IniWriteString(file, SectionName(i % kKeys), KeyName(i % kKeys), std::to_string(i));
+        ++i;
+    }
+    std::filesystem::remove_all(pattern);
+}
+BENCHMARK(WriteOneKey);
+
+}  // namespace

@@ -298,14 +298,19 @@ void SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::millisecond
 // --- PeriodicTimer -----------------------------------------------------------------------
 
 struct PeriodicTimer::Impl {
+    std::mutex control;  // serialises Start and Stop from different threads
     std::mutex lock;
     std::condition_variable wake;
     bool stop = false;
     std::thread thread;
     std::atomic<bool> running{false};
+    std::atomic<std::thread::id> timerThread{};  // id of the thread that runs the callbacks
+
+    bool OnTimerThread() const { return timerThread.load() == std::this_thread::get_id(); }
 
     void Run(std::chrono::milliseconds period, std::function<void()> callback, bool oneShot)
     {
+        timerThread.store(std::this_thread::get_id());
         // Ticks are due at start + k * period; a late tick runs at once and the next keeps its
         // place, so the average rate holds.
         auto due = Clock::now() + period;
@@ -320,6 +325,19 @@ struct PeriodicTimer::Impl {
         }
         running.store(false);
     }
+
+    // Ends the timer thread and waits for it; the caller holds `control`.
+    void StopAndJoin()
+    {
+        {
+            std::lock_guard guard(lock);
+            stop = true;
+        }
+        wake.notify_all();
+        if (thread.joinable()) thread.join();
+        timerThread.store(std::thread::id{});
+        running.store(false);
+    }
 };
 
 PeriodicTimer::PeriodicTimer() : d(std::make_unique<Impl>()) {}
@@ -330,8 +348,9 @@ bool PeriodicTimer::Start(uint32_t periodMs, std::function<void()> callback, boo
 {
     if (periodMs == 0 || !callback) return false;
     // A restart from inside the callback would have to join the running thread.
-    if (d->thread.joinable() && d->thread.get_id() == std::this_thread::get_id()) return false;
-    Stop();
+    if (d->OnTimerThread()) return false;
+    std::lock_guard control(d->control);
+    d->StopAndJoin();
     {
         std::lock_guard guard(d->lock);
         d->stop = false;
@@ -346,17 +365,16 @@ bool PeriodicTimer::Start(uint32_t periodMs, std::function<void()> callback, boo
 
 void PeriodicTimer::Stop()
 {
-    {
-        std::lock_guard guard(d->lock);
-        d->stop = true;
+    // From inside the callback the thread cannot join itself: ask it to end after the callback.
+    if (d->OnTimerThread()) {
+        {
+            std::lock_guard guard(d->lock);
+            d->stop = true;
+        }
+        return;
     }
-    d->wake.notify_all();
-    if (d->thread.joinable()) {
-        // From inside the callback the thread cannot join itself; it ends after the callback.
-        if (d->thread.get_id() == std::this_thread::get_id()) return;
-        d->thread.join();
-    }
-    d->running.store(false);
+    std::lock_guard control(d->control);
+    d->StopAndJoin();
 }
 
 bool PeriodicTimer::Running() const { return d->running.load(); }

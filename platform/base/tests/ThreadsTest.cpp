@@ -252,6 +252,32 @@ TEST(Threads, PeriodicTimerTicksUntilStopped)
     ASSERT_TRUE(Eventually([&] { return other.load() >= 3; }));
 }
 
+TEST(Threads, PeriodicTimerStoppedFromItsCallbackOrFromManyThreads)
+{
+    PeriodicTimer timer;
+    std::atomic<int> ticks{0};
+    ASSERT_TRUE(timer.Start(1, [&] {
+        if (++ticks == 3) timer.Stop();  // asks the timer to end after this tick
+    }));
+    ASSERT_TRUE(Eventually([&] { return !timer.Running(); }));
+    SleepMs(10);
+    EXPECT_EQ(ticks.load(), 3);
+
+    std::atomic<int> other{0};
+    std::vector<std::thread> controllers;
+    for (int i = 0; i < 4; ++i) controllers.emplace_back([&, i] {
+        for (int k = 0; k < 20; ++k) {
+            if ((k + i) % 2)
+                timer.Start(1, [&] { ++other; });
+            else
+                timer.Stop();
+        }
+    });
+    for (auto& t : controllers) t.join();
+    timer.Stop();
+    EXPECT_FALSE(timer.Running());
+}
+
 TEST(Threads, SmallHelpers)
 {
     EXPECT_GE(ProcessorCount(), 1);
