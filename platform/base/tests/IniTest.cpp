@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <random>
 #include <thread>
 
 namespace platform {
@@ -373,6 +374,37 @@ TEST_F(IniFile, WritersInOtherProcessesLoseNothing)
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     EXPECT_EQ(IniGetSection(file, "S")->size(), static_cast<std::size_t>(kProcesses * kKeys));
+}
+
+TEST_F(IniFile, RandomBytesNeverBreakTheParser)
+{
+    // Random files made of the characters that matter to the parser, with and without the
+    // byte-order marks, read through every path; what a document writes reads back the same.
+    std::mt19937 random(12345);
+    const std::string alphabet = std::string("[]=;'\" \t\r\nabcAB\xC3\xA9\xD6\xD0\xFF\xFE\xEF\xBB\xBF\x00", 26);
+    const std::string prefixes[] = {"", "\xFF\xFE", "\xEF\xBB\xBF"};
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = prefixes[round % 3];
+        const int length = static_cast<int>(random() % 200);
+        for (int i = 0; i < length; ++i) bytes += alphabet[random() % alphabet.size()];
+        WriteBytes(file, bytes);
+
+        IniDocument document;
+        ASSERT_TRUE(document.Load(file));
+        const auto sections = document.SectionNames();
+        EXPECT_EQ(IniSectionNames(file), sections);
+        for (const auto& section : sections) {
+            EXPECT_EQ(IniGetSection(file, section), document.Section(section));
+            for (const auto& key : document.KeyNames(section))
+                EXPECT_EQ(IniGet(file, section, key), document.Get(section, key));
+        }
+        IniDocument again;
+        again.Parse(document.ToText());
+        EXPECT_EQ(again.ToText(), document.ToText());
+        EXPECT_EQ(again.SectionNames(), sections);
+        ASSERT_TRUE(IniWriteString(file, "New", "k", "v"));
+        EXPECT_EQ(IniGetString(file, "new", "K", ""), "v");
+    }
 }
 
 TEST_F(IniFile, ManyKeysReadBack)
