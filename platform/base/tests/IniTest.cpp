@@ -306,6 +306,12 @@ TEST_F(IniFile, UnreadableFileIsNeverReplaced)
     std::filesystem::create_directory(dir);
     EXPECT_FALSE(IniWriteString(dir, "S", "k", "v"));
     EXPECT_TRUE(std::filesystem::is_directory(dir));
+    // A pipe where the file should be neither blocks nor gets replaced.
+    const auto pipe = folder / "pipe.ini";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(IniGetString(pipe, "S", "k", "d"), "d");
+    EXPECT_FALSE(IniWriteString(pipe, "S", "k", "v"));
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
     // A write into a folder that does not exist fails and reports it.
     EXPECT_FALSE(IniWriteString(folder / "no" / "such.ini", "S", "k", "v"));
 }
