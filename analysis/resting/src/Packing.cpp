@@ -92,6 +92,8 @@ void BuildLeadInterp(int lead)
     li.delta = InitialSlurTest(lead) ? 1 : 0;
 }
 
+}  // namespace
+
 void BuildInterpretationInput()
 {
     RestState& s = State();
@@ -154,6 +156,8 @@ void BuildInterpretationInput()
         BuildLeadInterp(lead);
     }
 }
+
+namespace {
 
 void AppendPair(int& written, int32_t code, int32_t value)
 {

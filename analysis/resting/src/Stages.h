@@ -16,6 +16,7 @@ DurationConstants ComputeDurationConstants(int rate);
 void SortSamples(int16_t* values, int first, int last, int descending);
 int FlatPointBeforeQrs(const int16_t* x, int qrsOnset);
 int PackResults();
+void BuildInterpretationInput();             // patient, global, condition and beat parts; lead records
 int WriteStatementCodes();
 int DropSuppressedCodes();
 void CopyMinnesotaCodes();

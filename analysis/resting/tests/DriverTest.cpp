@@ -411,3 +411,110 @@ TEST(RestEcgDriver, LeadResultsFollowTheWaveRecords)
     EXPECT_FLOAT_EQ(s.leadResults[1].SAmplitude, 0.0f);
     EXPECT_EQ(s.leadResults[1].SDuration, 0);
 }
+
+TEST(RestEcgDriver, InterpretationInput)
+{
+    FreshState();
+    RestState& s = State();
+    s.settings.amplitudeScale = 2.0;
+    s.settings.ageDays = 7300;
+    s.settings.ageYears = 20;
+    s.settings.male = 0;
+    s.global.HeartRate = 64;
+    s.global.PrInterval = 451;
+    s.global.QrsDuration = 96;
+    s.global.PAxis = -20;
+    s.global.RV5 = 1.75f;
+    s.v1PTerminalArea = -42;
+    s.leadSt[0].pPresent = 1;
+    s.leadP[6].pType = 4;
+    s.morphologyCodes[MorphologyIndexOfCode(134)] = 134;
+    s.qrsCount = 5;
+    s.beatSeq[0][0] = BEATSEQPAR{1, 1, 900, 880, 0, 0, 95, 0, 0, 160, 1};
+    s.beatSeq[0][1] = BEATSEQPAR{7, 0, 600, 1200, 0, 0, 130, 0, 0, 0, 0};
+    s.leadQrs[6].waveType[0] = kWaveR;
+    s.leadQrs[6].wave[0] = QrsWave{0, 0, 30, 601, 0, 0};
+    s.leadQrs[6].waveType[1] = kWaveS;
+    s.leadQrs[6].wave[1] = QrsWave{0, 0, 50, -2401, 0, 1};
+    s.leadQrs[6].waveCount = 2;
+    s.leadP[6].component[0] = PComponent{0, 0, 60, 80, 0, 0};
+    s.leadP[6].component[1] = PComponent{0, 0, 40, -110, 0, 1};
+    s.leadT[6].tAmplitude = -150;
+    s.leadT[6].stAtJ8 = 25;
+    BuildInterpretationInput();
+
+    EXPECT_EQ(s.patient.ageDays, 7300u);
+    EXPECT_EQ(s.patient.ageYears, 20);
+    EXPECT_EQ(s.patient.male, 0);
+    EXPECT_EQ(s.globalPart.heartRate, 64);
+    EXPECT_EQ(s.globalPart.pr, 0) << "PR above 450 counts as absent";
+    EXPECT_EQ(s.globalPart.qrsDuration, 96);
+    EXPECT_EQ(static_cast<int16_t>(s.globalPart.pAxis), -20);
+    EXPECT_FLOAT_EQ(s.globalPart.rV5, 1.75f);
+    EXPECT_FLOAT_EQ(s.globalPart.atrialPValue, -42.0f);
+    EXPECT_EQ(s.conditions.highNoise, 1);
+    EXPECT_EQ(s.conditions.notAnalysable, 0);
+    EXPECT_EQ(s.beatPart.count, 4);
+    EXPECT_EQ(s.beatPart.beats[0].pSign, 1);
+    EXPECT_EQ(s.beatPart.beats[0].pr, 160);
+    EXPECT_EQ(s.beatPart.beats[0].rrBefore, 900);
+    EXPECT_EQ(s.beatPart.beats[0].dominant, 1);
+    EXPECT_EQ(s.beatPart.beats[1].pSign, -1);
+    EXPECT_EQ(s.beatPart.beats[1].qrsDuration, 130);
+    EXPECT_EQ(s.beatPart.beats[1].dominant, 0);
+    const LeadInterp& v1 = s.leadInterp[6];
+    EXPECT_FLOAT_EQ(v1.r, 0.3f);      // 601 / 2 = 300 µV
+    EXPECT_EQ(v1.rd, 30u);
+    EXPECT_FLOAT_EQ(v1.s, -1.2f);     // -2401 / 2 = -1200 µV
+    EXPECT_EQ(v1.sd, 50u);
+    EXPECT_FLOAT_EQ(v1.q, 0.0f);
+    EXPECT_FLOAT_EQ(v1.p1, 0.08f);
+    EXPECT_EQ(v1.p1d, 60u);
+    EXPECT_FLOAT_EQ(v1.p2, -0.11f);
+    EXPECT_FLOAT_EQ(v1.tAmplitude, -0.15f);
+    EXPECT_FLOAT_EQ(v1.stAtJ8, 0.025f);
+
+    // The atrial P value needs lead I's P and a V1 P that is not simply positive.
+    s.leadP[6].pType = 1;
+    BuildInterpretationInput();
+    EXPECT_FLOAT_EQ(s.globalPart.atrialPValue, 0.0f);
+    s.leadP[6].pType = 2;
+    s.leadSt[0].pPresent = 0;
+    BuildInterpretationInput();
+    EXPECT_FLOAT_EQ(s.globalPart.atrialPValue, 0.0f);
+}
+
+TEST(RestEcgDriver, ConditionFlagsOfTheInterpretationInput)
+{
+    const struct {
+        bool marker133, marker3, af, flutter;
+        int avState;
+        uint8_t notAnalysable, afFlag, flutterFlag, code3;
+        bool prKept;
+    } cases[] = {
+        {false, false, false, false, 0, 0, 0, 0, 0, true},
+        {true, false, false, false, 0, 1, 0, 0, 0, true},
+        {false, true, false, false, 0, 1, 0, 0, 0, true},
+        {false, false, true, false, 0, 0, 1, 0, 0, false},
+        {false, false, true, false, 2, 0, 0, 0, 0, true},   // fibrillation flag needs AV state 0
+        {false, false, true, true, 0, 0, 0, 1, 0, false},   // flutter wins
+        {false, false, false, false, 3, 0, 0, 0, 1, true},
+    };
+    for (const auto& c : cases) {
+        FreshState();
+        RestState& s = State();
+        s.global.PrInterval = 180;
+        if (c.marker133) s.morphologyCodes[kMarker133Element] = 133;
+        if (c.marker3) s.morphologyCodes[kMarker3Element] = 3;
+        if (c.af) s.morphologyCodes[kMarkerAtrialFibrillation] = 400;
+        if (c.flutter) s.morphologyCodes[kMarkerAtrialFlutter] = 401;
+        s.avState = c.avState;
+        BuildInterpretationInput();
+        EXPECT_EQ(s.conditions.notAnalysable, c.notAnalysable);
+        EXPECT_EQ(s.conditions.atrialFibrillation, c.afFlag);
+        EXPECT_EQ(s.conditions.atrialFlutter, c.flutterFlag);
+        EXPECT_EQ(s.conditions.atrialCode3, c.code3);
+        EXPECT_EQ(s.conditions.avState, c.avState);
+        EXPECT_EQ(s.globalPart.pr, c.prKept ? 180 : 0);
+    }
+}
