@@ -499,10 +499,14 @@ IniDocument::IniDocument() : d(std::make_unique<Impl>()) {}
 IniDocument::~IniDocument() = default;
 IniDocument::IniDocument(IniDocument&&) noexcept = default;
 IniDocument& IniDocument::operator=(IniDocument&&) noexcept = default;
-IniDocument::IniDocument(const IniDocument& other) : d(std::make_unique<Impl>(*other.d)) {}
+// A moved-from document copies as an empty one.
+IniDocument::IniDocument(const IniDocument& other)
+    : d(other.d ? std::make_unique<Impl>(*other.d) : std::make_unique<Impl>())
+{
+}
 IniDocument& IniDocument::operator=(const IniDocument& other)
 {
-    if (this != &other) d = std::make_unique<Impl>(*other.d);
+    if (this != &other) d = other.d ? std::make_unique<Impl>(*other.d) : std::make_unique<Impl>();
     return *this;
 }
 

@@ -294,6 +294,9 @@ TEST_F(IniFile, DocumentEditsCopiesAndMoves)
     EXPECT_EQ(copy.ToText(), "[A]\r\n[B]\r\ny=2\r\nz=3\r\n[C]\r\nw=4\r\n");
     IniDocument moved = std::move(copy);
     EXPECT_EQ(moved.GetString("B", "Z", ""), "3");
+    IniDocument fromMovedOut = copy;  // `copy` was moved from: it copies as empty
+    EXPECT_TRUE(fromMovedOut.SectionNames().empty());
+    EXPECT_EQ(copy.ToText(), "");
     copy = moved;
     EXPECT_EQ(copy.GetInt("C", "w", 0), 4);
     EXPECT_EQ(copy.GetString("C", "missing", "dflt"), "dflt");
