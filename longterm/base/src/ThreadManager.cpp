@@ -5,6 +5,7 @@
 
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 struct CThreadManager::Impl {
@@ -80,6 +81,9 @@ long CThreadManager::QuitThreadPool() {
     std::vector<std::unique_ptr<platform::MessageThread>> stopping;
     {
         std::lock_guard lock(d->mutex);
+        // A job cannot wait for its own thread to end: refused, the pool keeps running.
+        for (const auto& thread : d->threads)
+            if (thread->Id() == std::this_thread::get_id()) return -1;
         stopping.swap(d->threads);
         d->turn = -1;
     }

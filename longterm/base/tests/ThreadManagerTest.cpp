@@ -91,6 +91,10 @@ TEST(ThreadManager, JobsGoToTheThreadsInTurn) {
 TEST(ThreadManager, QuitDrainsQueuedJobsAndLeavesNoThreads) {
     PoolGuard guard;
     auto* pool = CThreadManager::GetInstance();
+    // A first start and stop, so helper threads of the runtime (a sanitizer's, for one)
+    // already exist when the threads are counted.
+    pool->RunThreadPool(1);
+    pool->QuitThreadPool();
     const std::size_t before = TaskCount();
     ASSERT_EQ(pool->RunThreadPool(4), 4);
     EXPECT_EQ(pool->RunThreadPool(6), 4) << "a second start keeps the running threads";
@@ -101,6 +105,34 @@ TEST(ThreadManager, QuitDrainsQueuedJobsAndLeavesNoThreads) {
     EXPECT_EQ(counter.load(), 100);
     EXPECT_EQ(TaskCount(), before);
     EXPECT_EQ(pool->QuitThreadPool(), 0) << "a second stop is harmless";
+}
+
+namespace {
+struct QuitAttempt {
+    std::atomic<long> result{0};
+    std::atomic<bool> done{false};
+};
+long QuitFromJob(void* argument) {
+    auto* attempt = static_cast<QuitAttempt*>(argument);
+    attempt->result = CThreadManager::GetInstance()->QuitThreadPool();
+    attempt->done = true;
+    return 0;
+}
+}  // namespace
+
+TEST(ThreadManager, AJobCannotStopThePool) {
+    PoolGuard guard;
+    auto* pool = CThreadManager::GetInstance();
+    ASSERT_EQ(pool->RunThreadPool(2), 2);
+    QuitAttempt attempt;
+    ASSERT_EQ(pool->PostThreadPool(QuitFromJob, &attempt), 0);
+    while (!attempt.done) std::this_thread::yield();
+    std::atomic<int> counter{0};
+    ASSERT_EQ(pool->PostThreadPool(Count, &counter), 0);
+    ASSERT_EQ(pool->PostThreadPool(Count, &counter), 0);
+    EXPECT_EQ(pool->QuitThreadPool(), 0);
+    EXPECT_EQ(attempt.result.load(), -1);
+    EXPECT_EQ(counter.load(), 2);
 }
 
 namespace {

@@ -30,7 +30,7 @@ public:
     // the pool is not running (the job is then not run). A null job is taken and ignored.
     long PostThreadPool(ThreadPoolJob job, void* argument);
     // Stops every thread after the jobs already queued to it and waits for all of them.
-    // Must not be called from a job. Returns 0.
+    // Returns 0, or -1 (and stops nothing) when called from a job of the pool.
     long QuitThreadPool();
     // The number of threads running (0 before the start and after stopping).
     long GetThreadPool();
