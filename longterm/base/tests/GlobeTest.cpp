@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <platform/Time.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -60,6 +62,24 @@ TEST(Globe, ReadsNumbersAndDates) {
     EXPECT_EQ(CGlobe::GetSTD({5}), 0.0f);
 
     EXPECT_EQ(CGlobe::CalAge(""), "");
+    EXPECT_EQ(CGlobe::CalAge("2000-1"), "");
+    const platform::SystemTime now = platform::LocalNow();
+    auto date = [](int y, int m, int d) {
+        return std::to_string(y) + "-" + std::to_string(m) + "-" + std::to_string(d);
+    };
+    EXPECT_EQ(CGlobe::CalAge(date(now.year - 40, 12, 31)), "40") << "years, whatever the birthday";
+    if (now.month > 1) {
+        EXPECT_EQ(CGlobe::CalAge(date(now.year, 1, 31)), std::to_string(now.month - 1)) << "months";
+    }
+    if (now.day > 1) {
+        EXPECT_EQ(CGlobe::CalAge(date(now.year, now.month, 1)), std::to_string(now.day - 1)) << "days";
+    }
+    EXPECT_EQ(CGlobe::CalAge(date(now.year, now.month, now.day)), "0");
+    EXPECT_EQ(CGlobe::GetAge(static_cast<uint32_t>(now.year - 33) << 16 | 5u << 8 | 20u), 33);
+    if (!(now.month == 2 && now.day == 29)) {
+        EXPECT_EQ(CGlobe::GetBirthDay(33), static_cast<uint32_t>(now.year - 33) << 16 |
+                                               static_cast<uint32_t>(now.month) << 8 | static_cast<uint32_t>(now.day));
+    }
     uint64_t fileTime = 0;
     ASSERT_TRUE(CGlobe::CTimeToFileTime(0, fileTime));
     EXPECT_EQ(fileTime, 116444736000000000ULL);

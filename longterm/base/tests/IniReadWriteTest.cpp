@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -43,7 +48,36 @@ const char* kLab =
     "Dup=first\r\n"
     "Dup=second\r\n";
 
+// Reads one value with Python's configparser, an outside ini reader: "<missing>" when the
+// key is absent, nullopt when python3 cannot run.
+std::optional<std::string> OutsideRead(const fs::path& file, const std::string& section, const std::string& key) {
+    const std::string command =
+        "python3 -c \"import configparser,sys; c=configparser.ConfigParser(strict=False, interpolation=None); "
+        "c.read(sys.argv[1], encoding='utf-8'); print(c.get(sys.argv[2], sys.argv[3], fallback='<missing>'), end='')\" '" +
+        file.string() + "' '" + section + "' '" + key + "' 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    if (!pipe) return std::nullopt;
+    std::string out;
+    std::array<char, 256> buffer;
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) out.append(buffer.data(), n);
+    if (::pclose(pipe.release()) != 0) return std::nullopt;
+    return out;
+}
+
 }  // namespace
+
+TEST(IniReadWrite, AnOutsideReaderSeesWhatWasWritten) {
+    TestHome home;
+    ASSERT_EQ(CIniReadWrite::SaveInt("AutoSaveConfig", "nSTDown", 5, INI_LAB), 0);
+    ASSERT_EQ(CIniReadWrite::SaveString("AutoSaveConfig", "Name", "张三 (test)", INI_LAB), 0);
+    ASSERT_EQ(CIniReadWrite::SaveInt("AutoSaveConfig", "Gone", 1, INI_LAB), 0);
+    ASSERT_EQ(CIniReadWrite::ClearItem("AutoSaveConfig", "gone", INI_LAB), 0);
+    const auto value = OutsideRead(home.LabIni(), "AutoSaveConfig", "nSTDown");
+    if (!value) GTEST_SKIP() << "python3 is not available";
+    EXPECT_EQ(*value, "5");
+    EXPECT_EQ(OutsideRead(home.LabIni(), "AutoSaveConfig", "Name"), "张三 (test)");
+    EXPECT_EQ(OutsideRead(home.LabIni(), "AutoSaveConfig", "Gone"), "<missing>");
+}
 
 TEST(IniReadWrite, ReadsFollowTheMissingValueRules) {
     TestHome home;
