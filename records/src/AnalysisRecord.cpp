@@ -113,7 +113,7 @@ void BuildAnalysisRecord(uint8_t* r, const SEcgRecordHeader& header, const tagEC
 
     const uint64_t n = static_cast<uint64_t>(std::max(wave.SampleCount, 0));
     if (type == EcgRecordType_Ecg) {
-        std::memcpy(r + 1812, &results.Measurements, sizeof(GLOBALPAR));
+        std::memcpy(r + 1812, &results.Measurements, sizeof(tagECGMeasurements));
         std::memcpy(r + 2072, results.VcgResult, kVcgResultSize);
         std::memcpy(r + 2536, results.Statements, 80);
         std::memcpy(r + 2616, results.MinnesotaCodes, 20);

@@ -143,7 +143,7 @@ bool ReadKF(const Bytes& in, Staging& s, const Environment& env)
     s.wave.TemplateCount = 1500;
 
     if (type == EcgRecordType_Ecg) {
-        GLOBALPAR& g = s.results.Measurements;
+        auto& g = s.results.Measurements;
         g.Rate = in.I16(360);
         g.PRInterval = in.I16(362);
         g.RRInterval = in.I16(364);
@@ -238,7 +238,7 @@ bool ReadJZ(const Bytes& in, Staging& s, const Environment& env)
     }
 
     if (type == EcgRecordType_Ecg) {
-        GLOBALPAR& g = s.results.Measurements;
+        auto& g = s.results.Measurements;
         g.Rate = in.I16(244);
         g.PRInterval = in.I16(246);
         g.PDuration = 9999;
@@ -318,7 +318,7 @@ bool ReadWQ(const Bytes& in, Staging& s, const Environment& env)
     LegacyToField(s.exam.MedicareNo, in.Text(189838, 32));
 
     constexpr uint64_t m = 190696;
-    GLOBALPAR& g = s.results.Measurements;
+    auto& g = s.results.Measurements;
     g.Rate = in.I16(m + 18);
     g.PRInterval = static_cast<int16_t>(in.I16(m + 16) / 10);
     g.QRSDuration = static_cast<int16_t>(in.I16(m + 14) / 10);
@@ -418,7 +418,7 @@ bool ReadZubra(const Bytes& in, Staging& s, const Environment& env)
 
     const uint64_t count = static_cast<uint64_t>(n);
     if (type == EcgRecordType_Ecg) {
-        in.Copy(1812, &s.results.Measurements, sizeof(GLOBALPAR));
+        in.Copy(1812, &s.results.Measurements, sizeof(s.results.Measurements));
         in.Copy(2072, s.results.VcgResult, kVcgResultSize);
         in.Copy(2536, s.results.Statements, 80);
         in.Copy(2616, s.results.MinnesotaCodes, 20);

@@ -145,8 +145,8 @@ bool ReadStoredRecord(const Bytes& in, Staging& s)
     }
     if (l.hasResults) {
         uint64_t off = l.resultOffset;
-        in.Copy(off, &s.results.Measurements, sizeof(GLOBALPAR));
-        off += sizeof(GLOBALPAR);
+        in.Copy(off, &s.results.Measurements, sizeof(tagECGMeasurements));
+        off += sizeof(tagECGMeasurements);
         in.Copy(off, &s.results.Statements, 128);
         off += 128;
         in.Copy(off, &s.results.MinnesotaCodes, 32);
@@ -226,8 +226,8 @@ uint64_t WriteStoredRecord(uint8_t* dest, const SEcgRecordHeader& header, const 
     if (plan.k > 0) std::memcpy(dest + l.beatOffset + 4, results.Diagnosis, 2ull * static_cast<uint64_t>(plan.k));
     if (l.hasResults) {
         uint64_t off = l.resultOffset;
-        std::memcpy(dest + off, &results.Measurements, sizeof(GLOBALPAR));
-        off += sizeof(GLOBALPAR);
+        std::memcpy(dest + off, &results.Measurements, sizeof(tagECGMeasurements));
+        off += sizeof(tagECGMeasurements);
         std::memcpy(dest + off, &results.Statements, 128);
         off += 128;
         std::memcpy(dest + off, &results.MinnesotaCodes, 32);

@@ -135,7 +135,7 @@ TEST_F(DeviceRecord, KfRestingEcg)
     EXPECT_EQ(b.wave.ExtraLeads[5], 17);
     EXPECT_EQ(b.wave.RhythmLeads[2], 3);
     EXPECT_EQ(b.wave.LeadBytes[17], 57);
-    const GLOBALPAR& g = b.results.Measurements;
+    const auto& g = b.results.Measurements;
     EXPECT_EQ(g.Rate, 72);
     EXPECT_EQ(g.PRInterval, 160);
     EXPECT_EQ(g.RRInterval, 833);
@@ -396,7 +396,7 @@ TEST_F(DeviceRecord, WqRecord)
     EXPECT_EQ(Utf8(b.patient.FirstName), "Wang");
     EXPECT_EQ(Utf8(b.exam.MedicareNo), "WQ-INS");
     EXPECT_EQ(Utf8(b.exam.MedicalRecordNo), "WQ-MR");
-    const GLOBALPAR& g = b.results.Measurements;
+    const auto& g = b.results.Measurements;
     EXPECT_EQ(g.Rate, 72);
     EXPECT_EQ(g.PRInterval, 160);
     EXPECT_EQ(g.QRSDuration, 90);

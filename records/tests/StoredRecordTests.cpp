@@ -49,7 +49,7 @@ struct Case {
         b.results.MoreStatements[5] = {2301, 7};
         b.results.MinnesotaCodes[9] = 511;
         b.results.BeatParamCount = p;
-        for (int i = 0; i < p; ++i) b.beatParams[static_cast<std::size_t>(i)].RRBefore = 800 + i;
+        for (int i = 0; i < p; ++i) b.beatParams[static_cast<std::size_t>(i)].RrBefore = 800 + i;
         for (int i = 0; i < 432; ++i) b.results.VcgResult[i] = static_cast<uint8_t>(i);
     }
 };
@@ -99,7 +99,7 @@ TEST_F(StoredRecord, TwelveLeadRecordSizesAndByteIdenticalRoundTrip)
     ASSERT_NE(out.results.Diagnosis, nullptr);
     EXPECT_TRUE(std::equal(c.beats.begin(), c.beats.end(), out.results.Diagnosis));  // closing 0 included
     EXPECT_EQ(std::memcmp(&out.results.Measurements, &c.b.results.Measurements, 260 + 128 + 32 + 4), 0);
-    EXPECT_EQ(out.beatParams[59].RRBefore, 859);
+    EXPECT_EQ(out.beatParams[59].RrBefore, 859);
     EXPECT_EQ(Rewrite(out), bytes);
 }
 
