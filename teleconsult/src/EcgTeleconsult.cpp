@@ -144,6 +144,26 @@ struct CEcgTeleconsult::Impl {
         mainContext.header = nullptr;
     }
 
+    // One exchange on the main context under the lock: binds the token header (or sends none),
+    // runs `call` with the main proxy, and when it succeeded runs `read`, which copies out what
+    // the operation needs; then the context releases what it read. Returns the exchange's code
+    // or what `read` returns.
+    template <typename Call, typename Read>
+    int MainExchange(bool sendToken, Call&& call, Read&& read)
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        if (sendToken)
+            BindMainHeader();
+        else
+            UnbindMainHeader();
+        ExchangeCleanup cleanup(&mainContext);
+        const int code = call(*mainProxy);
+        FollowReplyVersion(mainContext);
+        if (code != SOAP_OK)
+            return code;
+        return read();
+    }
+
     // Binds the message context's header to a copy of the current token. Takes the lock only to
     // copy the token. Held: messageLock.
     void BindMessageHeader()
@@ -247,46 +267,52 @@ int CEcgTeleconsult::ValidateUser(const std::u16string& userName, const std::u16
         request.username = Child(name);
         request.password = Child(secret);
         EcgSoap::_ns1__ValidateUserResponse response;
-
-        d->UnbindMainHeader();  // a login carries no token
-        ExchangeCleanup cleanup(&d->mainContext);
-        const int code = d->mainProxy->ValidateUser(&request, response);
-        FollowReplyVersion(d->mainContext);
-        // The request referred to the password copy; clear it before it goes back to the heap.
-        std::fill(secret.begin(), secret.end(), '\0');
-        if (code != SOAP_OK)
-            return code;
-        // A refused login leaves the client logged out: the previous session ends, no token is
-        // taken and the user record is not touched.
-        if (!response.ValidateUserResult) {
-            d->loggedIn = false;
-            d->sessionToken.clear();
-            d->securityToken.TokenId = nullptr;
-            return 1;
-        }
-
-        Json::Value root;
-        if (response.info != nullptr)
-            ParseJsonText(response.info, root);  // a text that is not JSON reads as no keys
-        d->sessionToken = response.token != nullptr ? response.token : "";
-        d->securityToken.TokenId = nullptr;  // rebound to the new token by the next operation
-
-        int32_t id = -1;
-        user.UserId = ReadSignedMember(root, "UserId", id) ? id : -1;
-        user.HospitalId = ReadSignedMember(root, "HospitalId", id) ? id : -1;
-        user.DepartmentId = ReadSignedMember(root, "DepartmentId", id) ? id : -1;
-        std::u16string text;
-        if (ReadTextMember(root, "RealName", text))
-            user.RealName = text;
-        if (ReadTextMember(root, "UserName", text))
-            user.UserName = text;
-        if (ReadTextMember(root, "DepartmentName", text))
-            user.DepartmentName = text;
-        if (ReadTextMember(root, "IDNo", text))
-            user.IDNo = text;
-        d->loggedIn = true;
-        return 0;
+        // A login carries no token.
+        return d->MainExchange(
+            false,
+            [&](Proxy& proxy) {
+                const int code = proxy.ValidateUser(&request, response);
+                // The request referred to the password copy; clear it before it is freed.
+                std::fill(secret.begin(), secret.end(), '\0');
+                return code;
+            },
+            [&] { return TakeLogin(response, user); });
     });
+}
+
+int CEcgTeleconsult::TakeLogin(const EcgSoap::_ns1__ValidateUserResponse& response,
+                               tagUserInfo& user)
+{
+    // A refused login leaves the client logged out: the previous session ends, no token is
+    // taken and the user record is not touched.
+    if (!response.ValidateUserResult) {
+        d->loggedIn = false;
+        d->sessionToken.clear();
+        d->securityToken.TokenId = nullptr;
+        return 1;
+    }
+
+    Json::Value root;
+    if (response.info != nullptr)
+        ParseJsonText(response.info, root);  // a text that is not JSON reads as no keys
+    d->sessionToken = response.token != nullptr ? response.token : "";
+    d->securityToken.TokenId = nullptr;  // rebound to the new token by the next operation
+
+    int32_t id = -1;
+    user.UserId = ReadSignedMember(root, "UserId", id) ? id : -1;
+    user.HospitalId = ReadSignedMember(root, "HospitalId", id) ? id : -1;
+    user.DepartmentId = ReadSignedMember(root, "DepartmentId", id) ? id : -1;
+    std::u16string text;
+    if (ReadTextMember(root, "RealName", text))
+        user.RealName = text;
+    if (ReadTextMember(root, "UserName", text))
+        user.UserName = text;
+    if (ReadTextMember(root, "DepartmentName", text))
+        user.DepartmentName = text;
+    if (ReadTextMember(root, "IDNo", text))
+        user.IDNo = text;
+    d->loggedIn = true;
+    return 0;
 }
 
 // The operations below belong to later additions of the client. Until then each reports the
@@ -339,7 +365,22 @@ unsigned char* CEcgTeleconsult::GetSignatureFile(const std::u16string&, int*, st
 {
     return nullptr;
 }
-std::u16string CEcgTeleconsult::GetVersionNumber() { return {}; }
+std::u16string CEcgTeleconsult::GetVersionNumber()
+{
+    return Guarded(std::u16string(), [&] {
+        EcgSoap::_ns1__GetVersionNumber request;
+        EcgSoap::_ns1__GetVersionNumberResponse response;
+        std::u16string version;
+        d->MainExchange(
+            true, [&](Proxy& proxy) { return proxy.GetVersionNumber(&request, response); },
+            [&] {
+                if (response.GetVersionNumberResult != nullptr)
+                    version = Utf8ToWString(response.GetVersionNumberResult);
+                return 0;
+            });
+        return version;
+    });
+}
 int CEcgTeleconsult::ModifyDeviceSet(const std::u16string&, const tagDeviceSet&) { return 1; }
 int CEcgTeleconsult::GetExternalPatientInfo(const std::u16string&, const std::u16string&,
                                             tagECGCheckList&, tagECGPatient&)

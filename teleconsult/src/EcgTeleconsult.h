@@ -12,6 +12,9 @@
 #include <string>
 
 struct soap;
+namespace EcgSoap {
+class _ns1__ValidateUserResponse;
+}
 
 namespace teleconsult {
 
@@ -126,6 +129,9 @@ public:
     ~CEcgTeleconsult() override;
 
 private:
+    // Takes an accepted or refused login from its reply. Held: the lock.
+    int TakeLogin(const EcgSoap::_ns1__ValidateUserResponse& response, tagUserInfo& user);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

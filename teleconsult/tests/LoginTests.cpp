@@ -224,3 +224,45 @@ TEST(TeleconsultLogin, TheLibraryIsLoadedByNameAndMakesAClient)
     EXPECT_EQ(size, 5u);
     client->Release();
 }
+
+TEST(TeleconsultLogin, BoundOperationsCarryTheCurrentToken)
+{
+    Connected c;
+    teleconsult::testing::Answer version;
+    version.text = "5.0.1";
+    c.service.SetAnswer("GetVersionNumber", version);
+
+    EXPECT_EQ(c.client.GetVersionNumber(), u"5.0.1");  // before any login: an empty token
+    tagUserInfo user{};
+    ASSERT_EQ(c.client.ValidateUser(u"doc", u"secret", user), 0);
+    c.client.GetVersionNumber();
+    c.client.ValidateUser(u"doc", u"wrong", user);     // refused: the token is dropped
+    c.client.GetVersionNumber();
+
+    const auto requests = c.service.Requests();
+    ASSERT_EQ(requests.size(), 5u);
+    EXPECT_TRUE(requests[0].hadToken);
+    EXPECT_EQ(requests[0].token, "");
+    EXPECT_NE(requests[0].body.find("<SOAP-ENV:Header><ns1:SecurityToken SOAP-ENV:mustUnderstand=\"true\">"
+                                    "<ns1:TokenId/></ns1:SecurityToken></SOAP-ENV:Header>"),
+              std::string::npos)
+        << requests[0].body;
+    EXPECT_FALSE(requests[1].hadToken);  // logins never carry a token
+    EXPECT_EQ(requests[2].token, "T1");
+    EXPECT_NE(requests[2].body.find("<ns1:TokenId>T1</ns1:TokenId>"), std::string::npos);
+    EXPECT_FALSE(requests[3].hadToken);
+    EXPECT_TRUE(requests[4].hadToken);
+    EXPECT_EQ(requests[4].token, "");
+    EXPECT_EQ(requests[4].headers.at("soapaction"), "\"http://tempuri.org/GetVersionNumber\"");
+}
+
+TEST(TeleconsultLogin, VersionQueryGivesEmptyTextOnFailure)
+{
+    Connected c;
+    EXPECT_EQ(c.client.GetVersionNumber(), u"");  // element absent
+    Behaviour unavailable;
+    unavailable.kind = Behaviour::Kind::HttpError;
+    unavailable.httpStatus = 503;
+    c.service.Push(unavailable);
+    EXPECT_EQ(c.client.GetVersionNumber(), u"");
+}

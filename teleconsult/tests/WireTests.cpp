@@ -369,3 +369,15 @@ TEST(TeleconsultWire, ElementsAfterTheResponseAreIgnored)
     tagUserInfo user{};
     EXPECT_EQ(c.client.ValidateUser(u"u", u"p", user), 0);
 }
+
+TEST(TeleconsultWire, RepliesLongerThanTheLimitFail)
+{
+    LoopbackConsultService service;
+    service.AddUser("u", "p", "{\"RealName\":\"" + std::string(8000, 'x') + "\"}", "T");
+    CEcgTeleconsult client{ExchangeLimits{2, 2, 2, 4096}};
+    client.SetWebServiceURL(Wide(service.Url()).c_str());
+    tagUserInfo user{};
+    EXPECT_NE(client.ValidateUser(u"u", u"p", user), 0);
+    EXPECT_FALSE(client.IsLoggedIn());
+    EXPECT_TRUE(user.RealName.empty());
+}
