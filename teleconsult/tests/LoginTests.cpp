@@ -254,6 +254,9 @@ TEST(TeleconsultLogin, BoundOperationsCarryTheCurrentToken)
     EXPECT_TRUE(requests[4].hadToken);
     EXPECT_EQ(requests[4].token, "");
     EXPECT_EQ(requests[4].headers.at("soapaction"), "\"http://tempuri.org/GetVersionNumber\"");
+    EXPECT_NE(requests[4].body.find("<SOAP-ENV:Body><ns1:GetVersionNumber></ns1:GetVersionNumber></SOAP-ENV:Body>"),
+              std::string::npos)
+        << requests[4].body;
 }
 
 TEST(TeleconsultLogin, VersionQueryGivesEmptyTextOnFailure)
