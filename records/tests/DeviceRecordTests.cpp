@@ -3,6 +3,8 @@
 // beyond their length (run under AddressSanitizer to show that nothing is read past the end).
 #include "TestSupport.h"
 
+#include <random>
+
 namespace records::test {
 namespace {
 
@@ -699,6 +701,59 @@ TEST_F(DeviceRecord, AStoredRecordWinsOverItsModelText)
     EXPECT_EQ(std::string(again.header.Model), "Mirel-KF");
     EXPECT_EQ(std::memcmp(&again.header, &b.header, sizeof b.header), 0);
     EXPECT_TRUE(std::equal(b.wave.Samples, b.wave.Samples + 12 * 2000, again.wave.Samples));
+}
+
+// Every family, cut at many lengths and with random bytes in its head and count fields: a
+// record is either read or refused with the blocks untouched, and (under AddressSanitizer)
+// nothing is read past the given length.
+TEST_F(DeviceRecord, CutAndMutatedRecordsNeverReadPastTheEnd)
+{
+    std::vector<std::vector<uint8_t>> records = {
+        MakeKF(kEcgMarkEcg, 472932, 1, 12000).bytes,
+        MakeKF(kEcgMarkEcg, 479528, 0, 100).bytes,
+        MakeKF(kEcgMarkRr, 604364, 1, 5000).bytes,
+        MakeJZ(kEcgMarkEcg, 219420, 12000, 1000, 0).bytes,
+        MakeWQ(0x40, 1000).bytes,
+        MakeZubra(kEcgMarkEcg, 4, 200, 306980 + 2 * 18 * 200).bytes,
+        MakeZubra(kEcgMarkRr, 1, 5000, 612968).bytes,
+        MakeSarvoEcg(4, 300).bytes,
+    };
+    {  // a stored record with every part
+        Blocks b;
+        const Record kf = MakeKF(kEcgMarkEcg, 472932, 2, 500);
+        ASSERT_EQ(Parse(kf.bytes, b), 1);
+        b.header.VcgFlag = 5;
+        b.results.DiagnosisLength = 0;
+        std::vector<uint8_t> stored(signal.StoredRecordSize(b.header, b.wave, b.results));
+        b.header.Crc = HeaderCheckValue(Crc32Table(), b.header);
+        stored.resize(static_cast<std::size_t>(signal.WriteRecord(stored.data(), static_cast<uint32_t>(stored.size()),
+                                                                  b.header, b.exam, b.patient, b.wave, b.rhythm, b.results)));
+        records.push_back(stored);
+    }
+    std::mt19937 rng(2024);
+    for (const auto& bytes : records) {
+        std::vector<std::size_t> lengths = {0, 1, 5, 6, 8, 16, 87, 88, 360, 1794, 5335, 5336, bytes.size() - 1};
+        for (std::size_t l = 0; l < bytes.size(); l += bytes.size() / 23 + 1) lengths.push_back(l);
+        for (std::size_t length : lengths) {
+            Blocks b(0x3C), before(0x3C);
+            if (Parse(bytes, b, length) == 0) {
+                EXPECT_TRUE(b.SameAs(before)) << length;
+            }
+        }
+        for (int round = 0; round < 40; ++round) {
+            std::vector<uint8_t> mutated = bytes;
+            for (int k = 0; k < 4; ++k) {
+                // Mostly the head, the wave area and the count fields.
+                const std::size_t limit = std::min<std::size_t>(mutated.size(), 6000);
+                mutated[rng() % limit] = static_cast<uint8_t>(rng());
+            }
+            Blocks b(0x3C), before(0x3C);
+            if (Parse(mutated, b) == 0) {
+                EXPECT_TRUE(b.SameAs(before));
+            }
+        }
+        TearDown();  // free what the parses handed out
+    }
 }
 
 }  // namespace
