@@ -16,6 +16,7 @@ namespace platform::ui {
 
 namespace {
 KitApplication* g_instance = nullptr;
+bool g_appLoopRunning = false;  // KitApplication::Run's loop is running
 }
 
 struct KitApplication::Impl {
@@ -23,7 +24,7 @@ struct KitApplication::Impl {
   QApplication* app = nullptr;
 };
 
-KitApplication::KitApplication(int& argc, char** argv, const QString& appName) : d(new Impl) {
+KitApplication::KitApplication(int& argc, char** argv, const QString& appName) : d(std::make_unique<Impl>()) {
   if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) {
     d->app = existing;
   } else {
@@ -44,7 +45,6 @@ KitApplication::KitApplication(int& argc, char** argv, const QString& appName) :
 
 KitApplication::~KitApplication() {
   if (g_instance == this) g_instance = nullptr;
-  delete d;
 }
 
 KitApplication* KitApplication::Instance() { return g_instance; }
@@ -53,7 +53,10 @@ QApplication* KitApplication::QtApplication() const { return d->app; }
 
 int KitApplication::Run() {
   if (QuitRequested()) return QuitCode();
-  return QApplication::exec();
+  g_appLoopRunning = true;
+  const int code = QApplication::exec();
+  g_appLoopRunning = false;
+  return code;
 }
 
 void SetNumericLocaleC() { std::setlocale(LC_NUMERIC, "C"); }
@@ -72,7 +75,9 @@ void QuitModalLoops(int exitCode) {
         for (auto it = running.rbegin(); it != running.rend(); ++it) {
           if (*it) (*it)->EndDialog(exitCode);
         }
-        QCoreApplication::exit(exitCode);
+        // Only the application's own loop: QCoreApplication::exit would also make every later
+        // event loop of the thread return at once.
+        if (g_appLoopRunning) QCoreApplication::exit(exitCode);
       },
       Qt::QueuedConnection);
 }

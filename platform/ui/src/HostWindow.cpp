@@ -7,6 +7,7 @@
 #include "KitState.h"
 
 #include <QCloseEvent>
+#include <QGraphicsColorizeEffect>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -24,11 +25,12 @@ struct HostBase::Impl {
   QPointer<QWidget> root;
   bool loaded = false;
   std::vector<EventHandler*> handlers;
+  uint32_t colorize = 0;
 };
 
-HostBase::HostBase(const QString& layoutName) : d(new Impl) { d->layoutName = layoutName; }
+HostBase::HostBase(const QString& layoutName) : d(std::make_unique<Impl>()) { d->layoutName = layoutName; }
 
-HostBase::~HostBase() { delete d; }
+HostBase::~HostBase() = default;
 
 const QString& HostBase::LayoutName() const { return d->layoutName; }
 
@@ -102,6 +104,21 @@ void HostBase::Maximize() { HostWidget()->showMaximized(); }
 void HostBase::Restore() { HostWidget()->showNormal(); }
 bool HostBase::IsMaximized() { return HostWidget()->isMaximized(); }
 void HostBase::CloseWindow() { HandleCloseRequest(); }
+
+void HostBase::SetColorize(uint32_t colorRef) {
+  QWidget* host = HostWidget();
+  d->colorize = colorRef & 0x00FFFFFFu;
+  if (d->colorize == 0) {
+    host->setGraphicsEffect(nullptr);
+    return;
+  }
+  auto* effect = new QGraphicsColorizeEffect(host);
+  effect->setColor(QColor(d->colorize & 0xFF, (d->colorize >> 8) & 0xFF, (d->colorize >> 16) & 0xFF));
+  effect->setStrength(0.35);
+  host->setGraphicsEffect(effect);  // replaces (and deletes) an earlier one
+}
+
+uint32_t HostBase::Colorize() const { return d->colorize; }
 
 void HostBase::AnimateHostWindow(int durationMs, uint32_t flags) { AnimateWindow(HostWidget(), durationMs, flags); }
 

@@ -331,13 +331,12 @@ struct RealWindowElement::Impl {
   bool asked = false;
 };
 
-RealWindowElement::RealWindowElement(QWidget* parent) : QWidget(parent), d(new Impl) {}
+RealWindowElement::RealWindowElement(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>()) {}
 
 RealWindowElement::~RealWindowElement() {
   if (d->asked) {
     if (RealWindowHandler* handler = State().realWindows) handler->DestroyRealWindow(*this);
   }
-  delete d;
 }
 
 QString RealWindowElement::WindowClass() const { return d->windowClass; }

@@ -2,7 +2,10 @@
 // window properties, and a window grabbed to a picture with Chinese text.
 #include "TestSupport.h"
 
+#include <QAbstractScrollArea>
 #include <QDir>
+#include <QMimeData>
+#include <QUrl>
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
@@ -156,6 +159,75 @@ TEST_F(HostTest, HostWindowIsModelessAndReportsSizeTypes) {
   EXPECT_EQ(window.types.back(), SIZE_RESTORED_TYPE);
   window.CloseWindow();  // default for a window: hide
   EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(HostTest, ColorizeTintsTheWindowAndZeroRemovesIt) {
+  RecordingDialog dialog("LAYOUT:dialog_small");
+  ASSERT_TRUE(dialog.LoadHostLayout());
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const QImage plain = dialog.grab().toImage();
+  dialog.SetColorize(0x0000FF);  // red in COLORREF order
+  EXPECT_EQ(dialog.Colorize(), 0x0000FFu);
+  ASSERT_NE(dialog.graphicsEffect(), nullptr);
+  dialog.SetColorize(0);
+  EXPECT_EQ(dialog.graphicsEffect(), nullptr);
+  EXPECT_EQ(dialog.Colorize(), 0u);
+  EXPECT_EQ(dialog.grab().toImage(), plain);
+}
+
+class FileDrops : public DropTarget {
+ public:
+  int DragEnter(const QMimeData& data, const QPoint&) override {
+    return DroppedFiles(data).isEmpty() ? DROPEFFECT_NONE_VALUE : DROPEFFECT_LINK_VALUE;
+  }
+  int DragOver(const QMimeData& data, const QPoint& p) override { return DragEnter(data, p); }
+  bool Drop(const QMimeData& data, const QPoint&) override {
+    const QStringList files = DroppedFiles(data);
+    if (files.isEmpty()) return false;
+    drops.append(files);
+    return true;
+  }
+  QList<QStringList> drops;
+};
+
+TEST_F(HostTest, DropTargetReceivesFilesDroppedOnItsWindow) {
+  std::unique_ptr<QWidget> root(LoadLayout("LAYOUT:test_page"));
+  ASSERT_NE(root, nullptr);
+  QWidget* list = FindChildByName(root.get(), "patient_record_list");
+  ASSERT_NE(list, nullptr);
+  auto target = std::make_shared<FileDrops>();
+  RegisterDropTarget(list, target);
+  QWidget* viewport = qobject_cast<QAbstractScrollArea*>(list)->viewport();
+  EXPECT_TRUE(viewport->acceptDrops());
+
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile("/tmp/case one.ecg"), QUrl("http://example.invalid/x")});
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::LinkAction, &files, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(viewport, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  EXPECT_EQ(enter.dropAction(), Qt::LinkAction);
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::LinkAction, &files, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(viewport, &drop);
+  ASSERT_EQ(target->drops.size(), 1);
+  EXPECT_EQ(target->drops[0], QStringList{"/tmp/case one.ecg"});
+
+  // Plain text is refused and never dropped.
+  QMimeData text;
+  text.setText("not a file");
+  QDragEnterEvent enterText(QPoint(5, 5), Qt::CopyAction | Qt::LinkAction, &text, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(viewport, &enterText);
+  EXPECT_FALSE(enterText.isAccepted());
+  QDropEvent dropText(QPointF(5, 5), Qt::CopyAction | Qt::LinkAction, &text, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(viewport, &dropText);
+  EXPECT_EQ(target->drops.size(), 1);
+
+  // The container keeps the target; revoking lets it go.
+  std::weak_ptr<FileDrops> weak = target;
+  target.reset();
+  EXPECT_FALSE(weak.expired());
+  RevokeDropTarget(list);
+  EXPECT_TRUE(weak.expired());
 }
 
 // The acceptance picture: a window opened offscreen, grabbed to PNG, with Chinese text.

@@ -170,3 +170,21 @@ TEST(KitApplicationTest, NumericLocaleIsC) {
 
 }  // namespace
 }  // namespace kittest
+
+namespace kittest {
+namespace {
+
+TEST(KitApplicationTest, QuitEndsTheApplicationLoopWithItsCode) {
+  ResetQuitRequest();
+  Later([] { QuitModalLoops(16); });
+  EXPECT_EQ(KitApplication::Instance()->Run(), 16);
+  EXPECT_TRUE(QuitRequested());
+  ResetQuitRequest();
+  // Later loops run normally again.
+  RecordingDialog dialog("LAYOUT:dialog_small");
+  Later([&] { dialog.EndDialog(4); });
+  EXPECT_EQ(dialog.RunModal(), 4);
+}
+
+}  // namespace
+}  // namespace kittest

@@ -5,6 +5,8 @@
 // gives the windows a CJK-capable default font (the original's default face 宋体, 14 px).
 #pragma once
 
+#include <memory>
+
 #include <platform/ui/Export.h>
 
 #include <QString>
@@ -31,7 +33,7 @@ class PLATFORM_UI_EXPORT KitApplication {
 
  private:
   struct Impl;
-  Impl* d;
+  std::unique_ptr<Impl> d;
 };
 
 // Sets LC_NUMERIC to "C" (KitApplication does it; callable again after anything that

@@ -9,6 +9,8 @@
 // modally; the inner loop ends first. QuitModalLoops (Application.h) ends them all.
 #pragma once
 
+#include <memory>
+
 #include <platform/ui/Animation.h>
 #include <platform/ui/Events.h>
 #include <platform/ui/Export.h>
@@ -80,6 +82,10 @@ class PLATFORM_UI_EXPORT HostBase : public EventHandler {
   bool IsMaximized();
   // Asks the window to close (runs OnClose and the default).
   void CloseWindow();
+  // Tints the whole window with a colour (COLORREF, 0x00BBGGRR), as the kit's colourise of the
+  // root window; 0 removes the tint.
+  void SetColorize(uint32_t colorRef);
+  uint32_t Colorize() const;
   // The kit's host-window animation; returns when it has run (see Animation.h). The default
   // flags hide the window collapsing towards its centre in 200 ms.
   void AnimateHostWindow(int durationMs = 200, uint32_t flags = AW_HIDE | AW_CENTER);
@@ -92,7 +98,7 @@ class PLATFORM_UI_EXPORT HostBase : public EventHandler {
 
  private:
   struct Impl;
-  Impl* d;
+  std::unique_ptr<Impl> d;
 };
 
 // A host dialog (QDialog underneath).

@@ -14,6 +14,8 @@
 //  - MessageBox(owner, text, caption, MB_ICONERROR | MB_YESNO) -> IDYES ...; SetMessageBoxHook
 //  - KitMenu m; m.LoadMenu("smenu:menu_help"); m.TrackPopupMenu(pt, host) -> host->OnMenuCommand
 //  - host->AnimateHostWindow(200, AW_HIDE | AW_CENTER); QuitModalLoops(16)
+//  - RegisterDropTarget(listWidget, std::make_shared<MyDropTarget>()); DroppedFiles(mimeData)
+//  - host->SetColorize(0x0000FF) tints the whole window (COLORREF 0x00BBGGRR); 0 removes it
 //  - Translator: InstallTranslator("Lang_English") loads ":/translator/Lang_English.qm";
 //    Translate(source) (empty context) is the GetStringResource lookup; RemoveTranslator().
 //  - CMake (platform/ui/cmake/PlatformUi.cmake, included by PlatformUi's CMakeLists):
@@ -26,6 +28,7 @@
 
 #include <platform/ui/Animation.h>
 #include <platform/ui/Application.h>
+#include <platform/ui/DropTarget.h>
 #include <platform/ui/Events.h>
 #include <platform/ui/Export.h>
 #include <platform/ui/HostWindow.h>

@@ -11,6 +11,8 @@
 // properties and, for a KitControl, through SetAttribute once the layout is built.
 #pragma once
 
+#include <memory>
+
 #include <platform/ui/Export.h>
 
 #include <QString>
@@ -120,7 +122,7 @@ class PLATFORM_UI_EXPORT RealWindowElement : public QWidget {
 
  private:
   struct Impl;
-  Impl* d;
+  std::unique_ptr<Impl> d;
 };
 
 class PLATFORM_UI_EXPORT RealWindowHandler {
