@@ -283,5 +283,35 @@ TEST_F(RecordUtil, AnalysisRecordReadsBackThroughTheZubraReader)
     EXPECT_EQ(out.exam.CheckItem, 0);
 }
 
+TEST_F(RecordUtil, RhythmAnalysisRecordReadsBackThroughTheZubraReader)
+{
+    Blocks b;
+    b.header.RecordType = 2;
+    b.wave.SampleRate = 500;
+    b.wave.LeadSet = 1;  // three leads in slots of 100000 samples
+    b.wave.SampleCount = 4000;
+    std::vector<int16_t> samples(3 * 4000);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i - 6000);
+    b.wave.Samples = samples.data();
+    for (int i = 0; i < 3720; ++i) b.rhythm.Data[i] = static_cast<uint8_t>(i % 251);
+    std::vector<uint8_t> r(612968);
+    ASSERT_EQ(signal.BuildAnalysisRecord(r.data(), static_cast<int>(r.size()), b.header, b.exam, b.patient, b.wave,
+                                         b.rhythm, b.results), 0);
+    EXPECT_EQ(Bytes(r.data(), r.size()).U32(0), kEcgMarkRr);
+    EXPECT_EQ(Bytes(r.data(), r.size()).U32(4), 612968u);
+    Blocks out;
+    ASSERT_EQ(Parse(r, out), 1);
+    EXPECT_EQ(out.header.RecordType, 2u);
+    EXPECT_EQ(out.exam.CheckItem, 8);
+    EXPECT_EQ(out.rhythm.Data[3719], 3719 % 251);
+    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), out.wave.Samples));
+    // A lead longer than its slot does not fit the record.
+    b.wave.SampleCount = 100001;
+    std::vector<int16_t> longer(3 * 100001);
+    b.wave.Samples = longer.data();
+    EXPECT_EQ(signal.BuildAnalysisRecord(r.data(), static_cast<int>(r.size()), b.header, b.exam, b.patient, b.wave,
+                                         b.rhythm, b.results), -1);
+}
+
 }  // namespace
 }  // namespace records::test
