@@ -3,6 +3,7 @@
 
 #include "KitState.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QParallelAnimationGroup>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace platform::ui {
@@ -29,6 +31,45 @@ QRect CollapsedRect(const QRect& full, uint32_t flags) {
 }
 
 }  // namespace
+
+TimelineHandler::~TimelineHandler() = default;
+
+namespace {
+
+void TimelineTick() {
+  auto& timeline = detail::State().timeline;
+  const std::vector<TimelineHandler*> handlers = timeline;  // a handler may unregister
+  for (TimelineHandler* h : handlers) {
+    if (std::find(timeline.begin(), timeline.end(), h) != timeline.end()) h->OnNextFrame();
+  }
+}
+
+}  // namespace
+
+void RegisterTimelineHandler(TimelineHandler* handler) {
+  auto& state = detail::State();
+  if (!handler || IsTimelineHandlerRegistered(handler)) return;
+  state.timeline.push_back(handler);
+  if (!state.timelineTimer && QCoreApplication::instance()) {
+    state.timelineTimer = new QTimer(QCoreApplication::instance());
+    state.timelineTimer->setInterval(TIMELINE_INTERVAL_MS);
+    state.timelineTimer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(state.timelineTimer, &QTimer::timeout, state.timelineTimer, &TimelineTick);
+    QObject::connect(state.timelineTimer, &QObject::destroyed, [] { detail::State().timelineTimer = nullptr; });
+  }
+  if (state.timelineTimer && !state.timelineTimer->isActive()) state.timelineTimer->start();
+}
+
+void UnregisterTimelineHandler(TimelineHandler* handler) {
+  auto& state = detail::State();
+  std::erase(state.timeline, handler);
+  if (state.timeline.empty() && state.timelineTimer) state.timelineTimer->stop();
+}
+
+bool IsTimelineHandlerRegistered(const TimelineHandler* handler) {
+  const auto& timeline = detail::State().timeline;
+  return std::find(timeline.begin(), timeline.end(), handler) != timeline.end();
+}
 
 void SetAnimationsEnabled(bool enabled) { detail::State().animations = enabled; }
 

@@ -15,8 +15,11 @@
 #include <memory>
 #include <vector>
 
+class QTimer;
+
 namespace platform::ui {
 class HostDialog;
+class TimelineHandler;
 }
 
 namespace platform::ui::detail {
@@ -34,6 +37,8 @@ struct KitState {
   MenuHook menuHook;
   bool animations = true;
   std::vector<QPointer<HostDialog>> modalStack;  // innermost last
+  std::vector<TimelineHandler*> timeline;
+  QTimer* timelineTimer = nullptr;  // parented to the application; made on first use
   bool quitRequested = false;
   int quitCode = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <platform/ui/Events.h>
 #include <platform/ui/Translator.h>
+#include <platform/ui/Values.h>
 
 #include "KitState.h"
 
@@ -271,7 +272,7 @@ void TranslateText(QObject* object, const char* key, Get get, Set set) {
     object->setProperty(key, text);
     source = text;
   }
-  set(Translate(source.toString()));
+  set(Translate(ResolveText(source.toString())));
 }
 
 }  // namespace
@@ -308,7 +309,7 @@ void TranslateLayout(QWidget* root) {
         c->setProperty("_kit_src_items", sources);
       }
       const QSignalBlocker block(c);  // item texts change, the selection does not
-      for (int i = 0; i < c->count(); ++i) c->setItemText(i, Translate(sources.at(i)));
+      for (int i = 0; i < c->count(); ++i) c->setItemText(i, Translate(ResolveText(sources.at(i))));
     } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
       QStringList sources = tabs->property("_kit_src_tabs").toStringList();
       if (sources.size() != tabs->count()) {
@@ -316,7 +317,7 @@ void TranslateLayout(QWidget* root) {
         for (int i = 0; i < tabs->count(); ++i) sources.append(tabs->tabText(i));
         tabs->setProperty("_kit_src_tabs", sources);
       }
-      for (int i = 0; i < tabs->count(); ++i) tabs->setTabText(i, Translate(sources.at(i)));
+      for (int i = 0; i < tabs->count(); ++i) tabs->setTabText(i, Translate(ResolveText(sources.at(i))));
     }
   }
 }

@@ -31,6 +31,22 @@ PLATFORM_UI_EXPORT void StartWindowAnimation(QWidget* window, int durationMs, ui
 // plus a margin.
 PLATFORM_UI_EXPORT void AnimateWindow(QWidget* window, int durationMs, uint32_t flags);
 
+// The kit's timeline: registered handlers get OnNextFrame every TIMELINE_INTERVAL_MS on the GUI
+// thread (each call counts as one 10 ms step), in registration order, until they unregister.
+// Registering twice is registering once; a handler may unregister itself (or another) from
+// OnNextFrame. The timeline runs only while it has handlers.
+inline constexpr int TIMELINE_INTERVAL_MS = 10;
+
+class PLATFORM_UI_EXPORT TimelineHandler {
+ public:
+  virtual ~TimelineHandler();
+  virtual void OnNextFrame() = 0;
+};
+
+PLATFORM_UI_EXPORT void RegisterTimelineHandler(TimelineHandler* handler);
+PLATFORM_UI_EXPORT void UnregisterTimelineHandler(TimelineHandler* handler);
+PLATFORM_UI_EXPORT bool IsTimelineHandlerRegistered(const TimelineHandler* handler);
+
 // Turns the animations off (they then finish at once), e.g. for tests. Default: on.
 PLATFORM_UI_EXPORT void SetAnimationsEnabled(bool enabled);
 

@@ -16,6 +16,9 @@
 //  - host->AnimateHostWindow(200, AW_HIDE | AW_CENTER); QuitModalLoops(16)
 //  - RegisterDropTarget(listWidget, std::make_shared<MyDropTarget>()); DroppedFiles(mimeData)
 //  - host->SetColorize(0x0000FF) tints the whole window (COLORREF 0x00BBGGRR); 0 removes it
+//  - LoadValues("values:string"); NamedString("ver"); FindSkin("skin_start")->State(1);
+//    ParseAttributeInt("0x10"), ParseAttributeColor("#3d5a99") for control attributes;
+//    RegisterTimelineHandler(this) -> OnNextFrame() every 10 ms
 //  - Translator: InstallTranslator("Lang_English") loads ":/translator/Lang_English.qm";
 //    Translate(source) (empty context) is the GetStringResource lookup; RemoveTranslator().
 //  - CMake (platform/ui/cmake/PlatformUi.cmake, included by PlatformUi's CMakeLists):
@@ -36,3 +39,4 @@
 #include <platform/ui/Menu.h>
 #include <platform/ui/MessageBox.h>
 #include <platform/ui/Translator.h>
+#include <platform/ui/Values.h>
