@@ -485,7 +485,7 @@ void DeviceContext::LineTo(int x, int y) {
 
 void DeviceContext::Polyline(const POINT* points, int count) {
   if (!IsValid() || !points || count < 2) return;
-  std::vector<QPointF> pts(size_t(count));
+  std::vector<QPointF> pts(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) pts[size_t(i)] = QPointF(points[i].x, points[i].y);
   d->Prepare(true, false);
   d->painter->drawPolyline(pts.data(), count);
@@ -494,7 +494,7 @@ void DeviceContext::Polyline(const POINT* points, int count) {
 
 void DeviceContext::Polygon(const POINT* points, int count) {
   if (!IsValid() || !points || count < 2) return;
-  std::vector<QPointF> pts(size_t(count));
+  std::vector<QPointF> pts(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) pts[size_t(i)] = QPointF(points[i].x, points[i].y);
   d->Prepare(true, true);
   d->painter->drawPolygon(pts.data(), count, Qt::OddEvenFill);
@@ -716,7 +716,7 @@ int DeviceContext::DrawText(const QString& input, RECT& rect, uint32_t flags) {
     text = ExpandTabs(text, tab);
   }
   const bool single = flags & DT_SINGLELINE;
-  if (single) text.replace(u"\r\n", u" ").replace(u'\n', u' ').replace(u'\r', u' ');
+  if (single) text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
   int qflags = 0;
   if (flags & DT_RIGHT) qflags |= Qt::AlignRight;
   else if (flags & DT_CENTER) qflags |= Qt::AlignHCenter;

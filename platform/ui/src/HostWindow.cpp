@@ -7,6 +7,7 @@
 #include "KitState.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGraphicsColorizeEffect>
 #include <QKeyEvent>
 #include <QPointer>
@@ -183,24 +184,39 @@ int HostDialog::RunModal(QWidget* owner) {
     return pendingCode_;
   }
   if (QuitRequested()) return QuitCode();
+  // The kit's own loop rather than QDialog::exec: hiding a QDialog ends its exec loop, while a
+  // hidden kit dialog stays modal until EndDialog (the login window hides itself while the main
+  // window runs above it).
+  if (windowModality() == Qt::NonModal) setWindowModality(Qt::ApplicationModal);
   running_ = true;
+  endCode_ = 0;
   auto& stack = State().modalStack;
   stack.push_back(QPointer<HostDialog>(this));
-  const int code = exec();
-  std::erase_if(stack, [this](const QPointer<HostDialog>& p) { return p.isNull() || p.data() == this; });
+  QPointer<HostDialog> guard(this);
+  show();
+  QEventLoop loop;
+  loop_ = &loop;
+  loop.exec(QEventLoop::DialogExec);
+  std::erase_if(stack, [&guard](const QPointer<HostDialog>& p) { return p.isNull() || p == guard; });
+  if (!guard) return IDCANCEL;  // deleted inside its own loop
+  loop_ = nullptr;
   running_ = false;
-  return code;
+  return endCode_;
 }
 
 void HostDialog::EndDialog(int code) {
   if (running_) {
-    done(code);
+    endCode_ = code;
+    QDialog::done(code);  // hides, sets the result, emits finished
+    if (loop_) loop_->exit(code);
   } else {
     endPending_ = true;
     pendingCode_ = code;
     hide();
   }
 }
+
+void HostDialog::done(int code) { EndDialog(code); }
 
 bool HostDialog::IsRunningModal() const { return running_; }
 

@@ -47,6 +47,33 @@ TEST_F(HostTest, RunModalReturnsTheEndCode) {
   EXPECT_EQ(dialog.initCount, 1);
 }
 
+TEST_F(HostTest, HiddenDialogStaysModalUntilItEnds) {
+  // The login window hides itself (animated) and runs the main window; its own loop goes on.
+  RecordingDialog login("LAYOUT:dialog_small");
+  RecordingDialog main("LAYOUT:test_page");
+  int mainCode = -1;
+  bool stillRunning = false;
+  login.onInit = [&](RecordingDialog& d) {
+    Later([&] {
+      d.AnimateHostWindow(50, AW_HIDE | AW_CENTER);
+      EXPECT_FALSE(d.isVisible());
+      mainCode = main.RunModal();
+      QCoreApplication::processEvents();
+      stillRunning = d.IsRunningModal();
+      d.EndDialog(16);
+    });
+  };
+  main.onInit = [](RecordingDialog& d) {
+    Later([&d] {
+      d.hide();
+      Later([&d] { d.accept(); });  // QDialog's own ending works too
+    });
+  };
+  EXPECT_EQ(login.RunModal(), 16);
+  EXPECT_EQ(mainCode, QDialog::Accepted);
+  EXPECT_TRUE(stillRunning);
+}
+
 TEST_F(HostTest, EndDialogDuringInitialisationReturnsAtOnce) {
   RecordingDialog dialog("LAYOUT:dialog_small");
   dialog.onInit = [](RecordingDialog& d) { d.EndDialog(IDCANCEL); };

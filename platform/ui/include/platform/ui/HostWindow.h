@@ -22,6 +22,8 @@
 
 #include <vector>
 
+class QEventLoop;
+
 namespace platform::ui {
 
 // Size types given to OnSize (the Win32 values).
@@ -114,8 +116,10 @@ class PLATFORM_UI_EXPORT HostDialog : public QDialog, public HostBase {
   // (null: no owner) and returns the code given to EndDialog.
   int RunModal(QWidget* owner = nullptr);
   // Ends the modal loop with `code` (also when called before the loop has started: the loop
-  // then returns at once).
+  // then returns at once). Hiding the dialog does not end its loop; only this does.
   void EndDialog(int code);
+  // QDialog's accept/done end the kit loop too.
+  void done(int code) override;
   bool IsRunningModal() const;
 
  protected:
@@ -128,6 +132,8 @@ class PLATFORM_UI_EXPORT HostDialog : public QDialog, public HostBase {
 
  private:
   void PlaceOver(QWidget* owner);
+  QEventLoop* loop_ = nullptr;
+  int endCode_ = 0;
   bool running_ = false;
   bool initialised_ = false;
   bool endPending_ = false;
