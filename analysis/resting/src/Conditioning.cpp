@@ -1,36 +1,279 @@
 // Signal conditioning: baseline removal, rebuilt limb leads, low-pass filter, noise levels and
 // the quiet leads, the ventricular fibrillation test and the QRS detection signal.
-// Not built yet: every entry reports itself missing, so the driver stops the analysis and the
-// record gets "cannot be analysed" instead of results made up from nothing.
+// Every filter is an integer (or exactly representable double) recursion with its delay
+// compensated, so each output sample lines up with its input sample.
+#include "BeatAnalysis.h"
+
+#include <algorithm>
+#include <cstring>
+
 #include "RestState.h"
 #include "Stages.h"
 
 namespace ecginterp {
+namespace {
+
+constexpr int kLeadI = 0, kLeadII = 1, kLeadIII = 2, kLeadAvr = 3, kLeadAvl = 4, kLeadAvf = 5;
+constexpr int kLeadV1 = 6, kLeadV2 = 7, kLeadV3 = 8, kLeadV4 = 9, kLeadV5 = 10, kLeadV6 = 11;
+
+bool IsDerivedLimbLead(int lead)
+{
+    return lead >= kLeadIII && lead <= kLeadAvf;
+}
+
+// Low-pass filter state: a ring of the last inputs and the last two outputs of the recursion.
+struct LowPassState {
+    int16_t ring[40];
+    int pos;
+    int32_t y1, y2;
+};
+LowPassState g_lowPass;
+
+int16_t RingAt(int back)
+{
+    // back = 0 is the newest input.
+    return g_lowPass.ring[(g_lowPass.pos - back + 40 * 2) % 40];
+}
+
+}  // namespace
+
+void RemoveBaseline(int16_t* lead, int n)
+{
+    // Triangle of 2399 taps as a double recursion over a ring of the inputs. The ring is a power
+    // of two larger than the 2400 samples of history the recursion reaches back.
+    constexpr int kRing = 4096;
+    constexpr int kMask = kRing - 1;
+    static int32_t ring[kRing];
+    std::memset(ring, 0, sizeof ring);
+    double y1 = 0, y2 = 0;
+    for (int i = 0; i < n + 1199; ++i) {
+        const int32_t x = i < n ? lead[i] : 0;
+        ring[i & kMask] = x;
+        const int32_t x1200 = i >= 1200 ? ring[(i - 1200) & kMask] : 0;
+        const int32_t x2400 = i >= 2400 ? ring[(i - 2400) & kMask] : 0;
+        const double y = 2.0 * y1 - y2 + x - 2.0 * x1200 + x2400;
+        y2 = y1;
+        y1 = y;
+        if (i >= 1199) {
+            const int32_t centre = ring[(i - 1199) & kMask];
+            const int32_t out = centre - static_cast<int32_t>(y / 1440000.0);
+            lead[i - 1199] = static_cast<int16_t>(out);
+        }
+    }
+}
+
+void RebuildLimbLeads(int16_t* i1, int16_t* i2, int16_t* i3, int16_t* avr, int16_t* avl, int16_t* avf,
+                      int n)
+{
+    for (int k = 0; k < n; ++k) {
+        const int16_t a = i1[k];
+        const int16_t b = i2[k];
+        i3[k] = static_cast<int16_t>(b - a);
+        avr[k] = static_cast<int16_t>(-(static_cast<int16_t>(a + b) >> 1));
+        avl[k] = static_cast<int16_t>(a - (b >> 1));
+        avf[k] = static_cast<int16_t>(b - (a >> 1));
+    }
+}
+
+void ResetLowPass()
+{
+    std::memset(&g_lowPass, 0, sizeof g_lowPass);
+}
+
+int16_t LowPassSample(int16_t x)
+{
+    // y = 2 y-1 - y-2 + x[i] - 2 x[i-11] + x[i-22]; a 21-tap triangle of gain 121.
+    g_lowPass.pos = (g_lowPass.pos + 1) % 40;
+    g_lowPass.ring[g_lowPass.pos] = x;
+    const int32_t y = 2 * g_lowPass.y1 - g_lowPass.y2 + x - 2 * RingAt(11) + RingAt(22);
+    g_lowPass.y2 = g_lowPass.y1;
+    g_lowPass.y1 = y;
+    return static_cast<int16_t>(y / 121);
+}
+
+void LowPassInPlace(int16_t* s, int length)
+{
+    ResetLowPass();
+    for (int i = 11; i < length; ++i) {
+        s[i - 10] = LowPassSample(s[i]);
+    }
+}
 
 void ConditionLeads()
 {
-    StageMissing("ConditionLeads");
+    RestState& s = State();
+    const int n = s.settings.windowSamples;
+    const int leads = s.settings.leadCount;
+    // The untouched input copy serves the pacemaker pulse detector.
+    for (int lead = 0; lead < leads; ++lead) {
+        std::memcpy(s.input[lead], s.signal[lead], sizeof(int16_t) * n);
+    }
+    if (s.settings.baselineFilter < 4) {
+        for (int lead = 0; lead < leads; ++lead) {
+            if (!IsDerivedLimbLead(lead)) {
+                RemoveBaseline(s.signal[lead], n);
+            }
+        }
+    }
+    RebuildLimbLeads(s.signal[kLeadI], s.signal[kLeadII], s.signal[kLeadIII], s.signal[kLeadAvr],
+                     s.signal[kLeadAvl], s.signal[kLeadAvf], n);
 }
 
 void LowPassLeads()
 {
-    StageMissing("LowPassLeads");
+    RestState& s = State();
+    const int n = s.settings.windowSamples;
+    for (int lead = 0; lead < s.settings.leadCount; ++lead) {
+        if (IsDerivedLimbLead(lead)) {
+            continue;
+        }
+        std::memcpy(s.lowPass[lead], s.signal[lead], sizeof(int16_t) * n);
+        LowPassInPlace(s.lowPass[lead], n);
+    }
+    RebuildLimbLeads(s.lowPass[kLeadI], s.lowPass[kLeadII], s.lowPass[kLeadIII], s.lowPass[kLeadAvr],
+                     s.lowPass[kLeadAvl], s.lowPass[kLeadAvf], n);
+}
+
+float LeadNoise(const int16_t* x, int rate)
+{
+    const int length = 3 * rate;
+    const int w = static_cast<int>(0.04 * rate);
+    const int h = w / 2;
+    const int b = static_cast<int>(0.1 * rate);
+    if (w <= 0 || b <= 0) {
+        return 0.0f;
+    }
+    // Residuals of the moving average, in order from position h.
+    static int32_t residual[kMaxWindowSamples];
+    int count = 0;
+    int32_t sum = 0;
+    for (int k = 0; k <= 2 * h && k < length; ++k) {
+        sum += x[k];
+    }
+    for (int i = h; i <= length - h - 1; ++i) {
+        if (i > h) {
+            sum += x[i + h] - x[i - h - 1];
+        }
+        const int32_t average = sum / w;
+        const int32_t r = x[i] - average;
+        residual[count++] = r < 0 ? -r : r;
+    }
+    const int m = count / b;
+    const int keep = m - 20;
+    if (keep <= 0) {
+        return 0.0f;
+    }
+    int32_t blockMean[kMaxWindowSamples / 10];
+    int order[kMaxWindowSamples / 10];
+    for (int k = 0; k < m; ++k) {
+        int32_t blockSum = 0;
+        for (int j = 0; j < b; ++j) {
+            blockSum += residual[k * b + j];
+        }
+        blockMean[k] = blockSum / b;
+        order[k] = k;
+    }
+    // The quietest blocks; equal means keep their order in time.
+    std::stable_sort(order, order + m, [&](int a, int c) { return blockMean[a] < blockMean[c]; });
+    int64_t total = 0;
+    for (int k = 0; k < keep; ++k) {
+        for (int j = 0; j < b; ++j) {
+            total += residual[order[k] * b + j];
+        }
+    }
+    return static_cast<float>(total / (static_cast<int64_t>(keep) * b));
 }
 
 void ChooseQuietLeads()
 {
-    StageMissing("ChooseQuietLeads");
+    RestState& s = State();
+    const int rate = s.settings.rate;
+    for (int lead = 0; lead < s.settings.leadCount; ++lead) {
+        s.noiseLevel[lead] = static_cast<int32_t>(LeadNoise(s.signal[lead], rate));
+    }
+    const int32_t limit = static_cast<int32_t>(A(80));
+    auto quiet = [&](int lead) { return s.noiseLevel[lead] < limit; };
+    auto pick = [&](int a, int b, int c) { return quiet(a) ? a : quiet(b) ? b : quiet(c) ? c : a; };
+    s.quietLeads[0] = pick(kLeadII, kLeadI, kLeadIII);
+    s.quietLeads[1] = pick(kLeadV1, kLeadV2, kLeadV3);
+    s.quietLeads[2] = pick(kLeadV6, kLeadV5, kLeadV4);
+}
+
+int FibrillationTest(const int16_t* x, int rate)
+{
+    if (rate < 50) {
+        return -1;
+    }
+    const int step = rate / 50;
+    const int end = static_cast<int>(8.5 * rate);
+    const int count = (end + step - 1) / step;
+    // 400 pairs half a second apart need 425 resampled values; fewer cannot be tested.
+    if (count <= 0 || count < 425) {
+        return -1;
+    }
+    int a[400], b[400];
+    for (int k = 0; k < 400; ++k) {
+        a[k] = x[k * step];
+        b[k] = x[(k + 25) * step];
+    }
+    const auto [minA, maxA] = std::minmax_element(a, a + 400);
+    const auto [minB, maxB] = std::minmax_element(b, b + 400);
+    if (*maxA == *minA || *maxB == *minB) {
+        return 2;
+    }
+    bool grid[40][40] = {};
+    int marked = 0;
+    for (int k = 0; k < 400; ++k) {
+        int row = (a[k] - *minA) * 40 / (*maxA - *minA);
+        int column = (b[k] - *minB) * 40 / (*maxB - *minB);
+        row = std::min(row, 39);
+        column = std::min(column, 39);
+        if (!grid[row][column]) {
+            grid[row][column] = true;
+            ++marked;
+        }
+    }
+    return marked > 288 ? 1 : 0;
 }
 
 int FibrillationFound()
 {
-    StageMissing("FibrillationFound");
-    return 0;
+    const RestState& s = State();
+    int count = 0;
+    for (int lead : s.quietLeads) {
+        if (FibrillationTest(s.lowPass[lead], s.settings.rate) == 1) {
+            ++count;
+        }
+    }
+    return count >= 2 ? 1 : 0;
+}
+
+int16_t RunningMedianAt(const int16_t* x, int i, int w)
+{
+    // Median of the newest w samples ending at i; positions before the start count as 0.
+    int16_t window[64];
+    w = std::min(w, 64);
+    for (int k = 0; k < w; ++k) {
+        const int j = i - w + 1 + k;
+        window[k] = j >= 0 ? x[j] : 0;
+    }
+    std::nth_element(window, window + (w - 1) / 2, window + w);
+    return window[(w - 1) / 2];
 }
 
 void BuildDetectionSignal()
 {
-    StageMissing("BuildDetectionSignal");
+    RestState& s = State();
+    const int n = s.settings.windowSamples;
+    const int w = std::max(1, s.dc.D10);
+    const int frames = n / 4;
+    for (int f = 0; f < frames; ++f) {
+        const int i = 4 * f;
+        s.detection[f][0] = RunningMedianAt(s.signal[kLeadII], i, w);
+        s.detection[f][1] = RunningMedianAt(s.signal[kLeadV2], i, w);
+        s.detection[f][2] = RunningMedianAt(s.signal[kLeadV5], i, 2 * w);
+    }
+    s.detectionFrames = frames;
 }
 
 }  // namespace ecginterp

@@ -1,14 +1,286 @@
-// Dominant beats, beat alignment and the per-lead median beats.
-// Not built yet: every entry reports itself missing, so the driver stops the analysis and the
-// record gets "cannot be analysed" instead of results made up from nothing.
+// Dominant beats, beat alignment and the per-lead median beats: the beat sequence's type words,
+// the windows of the dominant beats aligned against a reference beat, the check that the eight
+// independent leads agree, the median RR and the median beat of every lead.
+#include <algorithm>
+#include <cstring>
+
+#include "BeatAnalysis.h"
 #include "RestState.h"
 #include "Stages.h"
 
 namespace ecginterp {
+namespace {
+
+constexpr int kIndependentLeads[8] = {0, 1, 6, 7, 8, 9, 10, 11};  // I, II, V1 .. V6
+
+bool IsDerivedLimbLead(int lead)
+{
+    return lead >= 2 && lead <= 5;
+}
+
+int Abs(int v)
+{
+    return v < 0 ? -v : v;
+}
+
+bool IsDominant(int beat)
+{
+    const RestState& s = State();
+    for (int lead = 0; lead < kAnalysisLeads; ++lead) {
+        if (s.beatLabels[lead][beat] != s.dominantTemplate[lead]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// 1500 samples of x from `start`; positions outside the analysed window read as 0.
+void CutWindow(const int16_t* x, int n, int start, int16_t* out)
+{
+    for (int k = 0; k < kMedianSamples; ++k) {
+        const int i = start + k;
+        out[k] = i >= 0 && i < n ? x[i] : 0;
+    }
+}
+
+// The collected window of the reference beat. The reference is a beat number; the windows are
+// numbered in collection order, so the window is looked up by the beat it was cut from.
+int CollectedIndexOf(int beat)
+{
+    const RestState& s = State();
+    for (int j = 0; j < s.collectedCount; ++j) {
+        if (s.collectedBeat[j] == beat) {
+            return j;
+        }
+    }
+    return 0;
+}
+
+void AlignLead(int lead, int referenceBeat)
+{
+    RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int F = 4 * dc.d500;
+    const int from = F + (s.pacingIndicator ? dc.D60 : 0);
+    const int16_t* reference = s.collected[CollectedIndexOf(referenceBeat)];
+    for (int j = 0; j < s.collectedCount; ++j) {
+        s.alignShift[lead][j] = AlignBeat(reference + from, s.collected[j] + from, 12 * dc.D10, dc.D60, dc.D60);
+    }
+}
+
+void CollectLead(int lead)
+{
+    RestState& s = State();
+    const int F = 4 * s.dc.d500;
+    const int n = s.settings.windowSamples;
+    s.collectedCount = 0;
+    for (int b = 1; b < s.qrsCount && b < kBeatSlots; ++b) {
+        if (!IsDominant(b)) {
+            continue;
+        }
+        const int j = s.collectedCount++;
+        CutWindow(s.lowPass[lead], n, s.qrsList[b + 1] - F, s.collected[j]);
+        s.collectedBeat[j] = b;
+        s.collectedRr[j] = static_cast<int16_t>(s.qrsList[b + 1] - s.qrsList[b]);
+    }
+}
+
+void SortValues(int16_t* v, int count)
+{
+    std::sort(v, v + count);
+}
+
+}  // namespace
+
+int32_t AlignBeat(const int16_t* a, const int16_t* b, int length, int range, int before)
+{
+    // a and b point at the alignment start of their windows; the sum runs over [-before, length).
+    auto cost = [&](int s) {
+        int32_t sum = 0;
+        for (int i = -before; i < length; ++i) {
+            sum += Abs(a[i] - b[i + s]);
+        }
+        return sum;
+    };
+    int best = -range;
+    int32_t bestCost = -1;
+    for (int s = -range; s < range; s += 5) {
+        const int32_t c = cost(s);
+        if (bestCost < 0 || c <= bestCost) {
+            bestCost = c;
+            best = s;
+        }
+    }
+    const int coarse = best;
+    bestCost = -1;
+    for (int s = coarse - 4; s <= coarse + 3; ++s) {
+        const int32_t c = cost(s);
+        if (bestCost < 0 || c <= bestCost) {
+            bestCost = c;
+            best = s;
+        }
+    }
+    return best;
+}
+
+bool ValidateAlignment()
+{
+    RestState& s = State();
+    const int D10 = s.dc.D10;
+    int inconsistent = 0;
+    for (int j = 0; j < s.collectedCount; ++j) {
+        int32_t shifts[8];
+        for (int k = 0; k < 8; ++k) {
+            shifts[k] = s.alignShift[kIndependentLeads[k]][j];
+        }
+        std::sort(shifts, shifts + 8);
+        const int32_t m = shifts[3];
+        int far = 0;
+        for (int k = 0; k < 8; ++k) {
+            int32_t& shift = s.alignShift[kIndependentLeads[k]][j];
+            if (std::abs(shift - m) > 2 * D10) {
+                ++far;
+            }
+            if (std::abs(shift - m) > D10 / 6) {
+                shift = m;
+            }
+        }
+        if (far >= 3) {
+            ++inconsistent;
+        }
+    }
+    return 2 * inconsistent <= s.collectedCount;
+}
+
+void MedianBeat(int which, int count, int16_t* out)
+{
+    RestState& s = State();
+    auto& windows = which == 0 ? s.taken : s.takenUnblanked;
+    int16_t values[kBeatSlots];
+    for (int i = 0; i < kMedianSamples; ++i) {
+        if (count <= 0) {
+            out[i] = 0;
+            continue;
+        }
+        for (int k = 0; k < count; ++k) {
+            values[k] = windows[k][i];
+        }
+        SortValues(values, count);
+        out[i] = values[count / 2];
+    }
+}
 
 int FormMedianBeats()
 {
-    StageMissing("FormMedianBeats");
+    RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int rate = s.settings.rate;
+    const int N = s.settings.windowSamples;
+    const int leads = s.settings.leadCount;
+    const int n = std::min(s.qrsCount, kBeatSlots);
+    const int F = 4 * dc.d500;
+
+    // 1. Beat sequence: type and atrial words of every beat after the first.
+    int dominantRecords = 0;
+    for (int b = 1; b < n; ++b) {
+        const bool dominant = IsDominant(b);
+        dominantRecords += dominant ? 1 : 0;
+        for (int g = 0; g < kAnalysisLeads; ++g) {
+            BEATSEQPAR& r = s.beatSeq[g][b - 1];
+            r.type = dominant ? 1 : s.beatLabels[s.mostTemplatesLead][b] + 5;
+            r.atrial = dominant ? 1 : 0;
+        }
+    }
+
+    // 2.-3. Collection and alignment, lead by lead.
+    int lastLead = -1;
+    for (int lead = 0; lead < leads; ++lead) {
+        if (IsDerivedLimbLead(lead)) {
+            continue;
+        }
+        CollectLead(lead);
+        AlignLead(lead, s.referenceBeat[0]);
+        lastLead = lead;
+    }
+
+    // 4. The eight independent leads must agree; one retry of the last lead against the second
+    // reference beat.
+    if (!ValidateAlignment()) {
+        if (lastLead >= 0) {
+            AlignLead(lastLead, s.referenceBeat[1]);
+        }
+        if (!ValidateAlignment()) {
+            return 3;
+        }
+    }
+
+    // 5. Median RR of the collected beats.
+    if (s.collectedCount < 3) {
+        return 133;
+    }
+    int m = s.collectedCount;
+    if (m % 2 == 0) {
+        --m;
+    }
+    int16_t rr[kBeatSlots];
+    std::memcpy(rr, s.collectedRr, sizeof(int16_t) * m);
+    std::sort(rr, rr + m);
+    const int median = rr[(m - 1) / 2];
+    if (median < rate / 10 || median > 3 * rate) {
+        return 133;
+    }
+    s.medianRr = median;
+    s.global.RrMedian = median;
+
+    // 6. Heart rate.
+    const int rrMs = median * 1000 / rate;
+    s.global.HeartRate = static_cast<uint16_t>(rrMs > 0 ? 60000 / rrMs : 0);
+
+    // 7. Mode.
+    const int complexes = n;
+    s.medianMode = (3 * dominantRecords < 2 * complexes - 3 || dominantRecords < 3) ? 1 : 0;
+
+    // 8.-9. Median beat per lead, raw and low-passed (and unblanked for paced recordings).
+    for (int lead = 0; lead < leads; ++lead) {
+        if (IsDerivedLimbLead(lead)) {
+            continue;
+        }
+        int count = 0;
+        for (int b = 1; b <= n - 2; ++b) {
+            if (!IsDominant(b)) {
+                continue;
+            }
+            if (s.medianMode == 0 && !IsDominant(b + 1)) {
+                continue;
+            }
+            const int j = CollectedIndexOf(b);
+            const int start = s.qrsList[b + 1] + s.alignShift[lead][j] - F;
+            CutWindow(s.signal[lead], N, start, s.taken[count]);
+            if (s.pacingIndicator) {
+                CutWindow(s.unblanked[lead], N, start, s.takenUnblanked[count]);
+            }
+            ++count;
+        }
+        MedianBeat(0, count, s.medianRaw[lead]);
+        if (s.pacingIndicator) {
+            MedianBeat(1, count, s.medianUnblanked[lead]);
+        }
+        std::memcpy(s.medianLowPass[lead], s.medianRaw[lead], sizeof s.medianLowPass[lead]);
+        LowPassInPlace(s.medianLowPass[lead], kMedianSamples);
+        std::memcpy(s.medianSmoothed[lead], s.medianLowPass[lead], sizeof s.medianSmoothed[lead]);
+    }
+
+    // 10. III, aVR, aVL, aVF of every median-beat set.
+    RebuildLimbLeads(s.medianRaw[0], s.medianRaw[1], s.medianRaw[2], s.medianRaw[3], s.medianRaw[4],
+                     s.medianRaw[5], kMedianSamples);
+    RebuildLimbLeads(s.medianLowPass[0], s.medianLowPass[1], s.medianLowPass[2], s.medianLowPass[3],
+                     s.medianLowPass[4], s.medianLowPass[5], kMedianSamples);
+    RebuildLimbLeads(s.medianSmoothed[0], s.medianSmoothed[1], s.medianSmoothed[2], s.medianSmoothed[3],
+                     s.medianSmoothed[4], s.medianSmoothed[5], kMedianSamples);
+    if (s.pacingIndicator) {
+        RebuildLimbLeads(s.medianUnblanked[0], s.medianUnblanked[1], s.medianUnblanked[2], s.medianUnblanked[3],
+                         s.medianUnblanked[4], s.medianUnblanked[5], kMedianSamples);
+    }
     return 0;
 }
 

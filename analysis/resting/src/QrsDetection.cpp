@@ -1,20 +1,412 @@
-// QRS detection on the decimated detection signal.
-// Not built yet: every entry reports itself missing, so the driver stops the analysis and the
-// record gets "cannot be analysed" instead of results made up from nothing.
+// QRS detection on the decimated three-channel detection signal: a slope detection function,
+// an adaptive threshold learnt from the first seconds, refractory period, threshold decay and a
+// search-back for a missed beat. Onsets and ends come from searches on the smoothed function.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "BeatAnalysis.h"
 #include "RestState.h"
 #include "Stages.h"
 
 namespace ecginterp {
+namespace {
+
+constexpr int kSeconds = kWindowSeconds;
+constexpr int kSlots = kQrsSlots;
+
+// Detector working data (process-wide like the rest of the analysis; filled anew per call).
+struct Detector {
+    int n = 0, R = 0, q = 0, last = 0;
+    int16_t D[kMaxWindowSamples / 4];
+    int16_t S[kMaxWindowSamples / 4];
+    const int16_t (*x)[3] = nullptr;
+
+    int L(int ms) const { return (q * ms) >> 10; }
+    int s(int i) const { return i >= 0 && i < n ? S[i] : 0; }
+};
+Detector g_det;
+
+int Abs(int v)
+{
+    return v < 0 ? -v : v;
+}
+
+int16_t TruncGrow(int t)
+{
+    return static_cast<int16_t>(static_cast<int>(t * 1.1 + 1.0));
+}
+
+// Backwards from the peak p with threshold a / d.
+int OnsetSearch(const Detector& g, int p, int d, int a)
+{
+    int t = a / d;
+    const int R = g.R;
+    if (p < R / 7) {
+        return p;
+    }
+    const int lo = p > R / 7 + 10 ? p - R / 7 : 10;
+    int remembered = -1;
+    for (int j = p - 1; j >= lo + 1; --j) {
+        bool candidate = g.s(j + 1) < t && g.s(j) <= t;
+        for (int k = 1; k <= 9 && candidate; ++k) {
+            candidate = g.s(j - k) < t;
+        }
+        if (candidate) {
+            bool accepted = true;
+            for (int k = j; k > j - R / 12 && k >= 1; --k) {
+                if (g.s(k) > a / 3) {
+                    accepted = false;
+                    break;
+                }
+            }
+            if (accepted) {
+                return j;
+            }
+            remembered = j;
+        }
+        t = TruncGrow(t);
+    }
+    return remembered >= 0 ? remembered : p;
+}
+
+// Forwards from the peak p with threshold a / d, up to ten scans with a growing threshold.
+int EndSearch(const Detector& g, int d, int p, int a)
+{
+    int t = a / d;
+    const int hi = std::min(p + g.R / 4, kSeconds * g.R - 20);
+    int remembered = -1;
+    for (int scan = 0; scan < 10; ++scan) {
+        bool lastMetFirstTwo = false;
+        bool lastHadLowFollower = false;
+        for (int j = p + 1; j <= hi - 1; ++j) {
+            const bool firstTwo = g.s(j - 1) < t && g.s(j + 1) <= t;
+            bool allBelow = firstTwo;
+            bool anyBelow = false;
+            for (int k = 1; k <= 9; ++k) {
+                const bool below = g.s(j + k) < t;
+                allBelow = allBelow && below;
+                anyBelow = anyBelow || below;
+            }
+            if (j == hi - 1) {
+                lastMetFirstTwo = firstTwo;
+                lastHadLowFollower = anyBelow;
+            }
+            if (!allBelow) {
+                continue;
+            }
+            if (j >= g.n) {
+                return j;
+            }
+            bool accepted = true;
+            for (int k = j; k < std::min(j + g.R / 12, g.n); ++k) {
+                if (g.s(k) > a / 3) {
+                    accepted = false;
+                    break;
+                }
+            }
+            if (accepted) {
+                return j;
+            }
+            remembered = j;
+        }
+        if (lastMetFirstTwo && lastHadLowFollower) {
+            break;
+        }
+        t = TruncGrow(t);
+    }
+    return remembered >= 0 ? remembered : p;
+}
+
+// Position of the largest S in [from, to), the first on ties.
+int PeakOf(const Detector& g, int from, int to)
+{
+    int p = from;
+    for (int j = from; j < to; ++j) {
+        if (g.s(j) > g.s(p)) {
+            p = j;
+        }
+    }
+    return p;
+}
+
+void OnsetAndEnd(const Detector& g, int p, int i, uint16_t* onset, uint16_t* end)
+{
+    const int a = g.s(p);
+    int o = OnsetSearch(g, p, 4, a);
+    int e = EndSearch(g, 4, p, a);
+    if (o == 0) {
+        o = OnsetSearch(g, p, 3, a);
+        e = EndSearch(g, 3, p, a);
+        if (o < 1) {
+            o = i;
+        }
+    }
+    *onset = static_cast<uint16_t>(std::max(o, 0));
+    *end = static_cast<uint16_t>(std::max(e, 0));
+}
+
+}  // namespace
+
+int QrsRrAverage(const int32_t* A, int c)
+{
+    if (c < 2) {
+        return 0;
+    }
+    auto rr = [&](int k) { return A[k + 1] - A[k] + 1; };
+    int sum = 0;
+    if (c >= 7) {
+        for (int k = c - 5; k <= c - 1; ++k) {
+            sum += rr(k);
+        }
+    } else {
+        sum = (7 - c) * rr(1);
+        for (int k = 2; k <= c - 1; ++k) {
+            sum += rr(k);
+        }
+    }
+    return (sum + 2) / 5;
+}
+
+int DetectQrsOnSignal(const int16_t (*x)[3], int n, int R, uint16_t* O, uint16_t* E)
+{
+    Detector& g = g_det;
+    std::memset(O, 0, sizeof(uint16_t) * kSlots);
+    std::memset(E, 0, sizeof(uint16_t) * kSlots);
+    if (n > kMaxWindowSamples / 4) {
+        n = kMaxWindowSamples / 4;
+    }
+    g.n = n;
+    g.R = R;
+    g.x = x;
+    g.q = (R * 1024) / 1000;
+    const int w = g.L(10) * 4;
+    const int h = g.L(8);
+    g.last = n - g.L(5);
+    if (g.last % 2 != 0) {
+        g.last -= 1;
+    }
+    const int last = g.last;
+    std::memset(g.D, 0, sizeof g.D);
+    std::memset(g.S, 0, sizeof g.S);
+
+    // 1. Detection function and its smoothed form. The start never lies before the second
+    // frame: the differences reach two frames back (an odd frame count would start at 1).
+    for (int i = std::max(n - last, 2); i <= last - 1 && i + 2 < n; ++i) {
+        int sum = 0;
+        for (int c = 0; c < 3; ++c) {
+            sum += Abs(x[i + 2][c] - x[i - 2][c]);
+        }
+        g.D[i] = static_cast<int16_t>(sum >> 2);
+    }
+    for (int i = w / 2; i <= last - w / 2 - 1; ++i) {
+        int sum = 0;
+        for (int k = i - w / 2; k <= i + w / 2 - 1; ++k) {
+            sum += g.D[k];
+        }
+        g.S[i] = static_cast<int16_t>(sum >> 3);
+    }
+
+    if (kSeconds < 5 || n < 5 * R) {
+        return 0;
+    }
+
+    // 2. Learning.
+    int p0 = 0;
+    for (int i = 0; i < 5 * R && i < n; ++i) {
+        if (g.S[i] > g.S[p0]) {
+            p0 = i;
+        }
+    }
+    float T = 0.6f * g.S[p0];
+    if (T < A(15)) {
+        return 0;
+    }
+    int crossings = 0;
+    for (int pass = 0; pass < 5; ++pass) {
+        for (int i = 4 * R - 10; i < n; ++i) {
+            if (Abs(i - p0) > R / 2 && g.s(i - 1) > T && g.s(i) > T && g.s(i + 1) > T) {
+                ++crossings;
+                i += R / 2 - 1;
+            }
+        }
+        T = 0.9f * T;
+        if (crossings >= 3) {
+            break;
+        }
+    }
+    if (T < A(15)) {
+        return 0;
+    }
+    T = std::min(T, static_cast<float>(A(10000)));
+
+    // 3. Start.
+    int16_t history[5];
+    for (auto& v : history) {
+        v = static_cast<int16_t>(T);
+    }
+    int32_t At[100] = {};
+    for (int i = 0; i < 5 * R && i < n; ++i) {
+        if (g.S[i] > 0.6f * T) {
+            At[1] = i;
+            break;
+        }
+    }
+    O[0] = 0;
+    int c = 1;
+    float Th = T;
+    float Db = 0;
+    int i = 5 * w + At[1];
+    bool previousWasDetection = false;
+    bool restarted = false;
+    int rrAverage = 0;
+    int rrAverageFor = -1;
+    int searchedBackFor = -1;
+    const int refractoryFrom = (g.q * 350 + 512) >> 10;
+
+    while (i < last) {
+        if (c > 5 * kSeconds) {
+            return 0;
+        }
+        // Decay of the threshold between beats.
+        if (At[c] + g.L(200) - 1 <= i && i <= At[c] + g.L(1200)) {
+            Th = Th - 0.4f * Th / R;
+        }
+        // Refractory step after a detection.
+        if (i >= refractoryFrom && previousWasDetection) {
+            previousWasDetection = false;
+            i = At[c] + g.L(200);
+            continue;
+        }
+        previousWasDetection = false;
+
+        // Search-back for a beat missed between the last two detections.
+        if (c >= 2) {
+            if (rrAverageFor != c) {
+                rrAverage = QrsRrAverage(At, c);
+                rrAverageFor = c;
+            }
+            const int since = i - At[c];
+            if (2 * rrAverage / 3 < since && since <= rrAverage) {
+                Db = Db - 2.0f * (Th / R) / 7.0f;
+            }
+            if (searchedBackFor != c && c >= 3 && c + 1 < kSlots) {
+                searchedBackFor = c;
+                const int rrPrevious = At[c - 1] - At[c - 2] + 1;  // RR[c-2]
+                const int rrLast = At[c] - At[c - 1] + 1;          // RR[c-1]
+                if (rrAverage - rrPrevious < 0.34 * rrAverage && Abs(rrLast - 2 * rrAverage) < rrAverage / 2) {
+                    int historySum = 0;
+                    for (int v : history) {
+                        historySum += v;
+                    }
+                    for (int j = At[c - 1] + g.L(200); j <= At[c] - g.L(200); ++j) {
+                        if (j - h < 0 || j + h >= n) {
+                            continue;
+                        }
+                        bool slope = false;
+                        for (int ch = 0; ch < 3 && !slope; ++ch) {
+                            const int a = x[j][ch] - x[j + h][ch];
+                            const int b = x[j][ch] - x[j - h][ch];
+                            slope = a * b > 40;
+                        }
+                        if (!slope || !(g.s(j) > historySum / 7)) {
+                            continue;
+                        }
+                        const int p = PeakOf(g, j, std::min(j + g.L(200), At[c] - g.L(200)));
+                        At[c + 1] = At[c];
+                        O[c + 1] = O[c];
+                        E[c + 1] = E[c];
+                        At[c] = j;
+                        OnsetAndEnd(g, p, j, &O[c], &E[c]);
+                        ++c;
+                        break;
+                    }
+                }
+            }
+        }
+
+        // Detection test.
+        const float thr = Th + Db;
+        const bool detected = g.s(i) >= thr && g.s(i + 1) >= thr && (c < 1 || i - O[c] > g.L(100));
+        if (!detected) {
+            ++i;
+            if (!restarted && i >= 4 * R) {
+                // One restart from the beginning with the threshold learnt so far. The onset and
+                // end lists are cleared too, so nothing of the first pass remains past the
+                // detections of the second.
+                restarted = true;
+                int sum = 0;
+                const int k = std::min(c, 5);
+                for (int j = 0; j < k; ++j) {
+                    sum += history[j];
+                }
+                Th = k > 0 ? static_cast<float>(sum) / k : Th;
+                Db = 0;
+                c = 0;
+                std::memset(At, 0, sizeof At);
+                std::memset(O, 0, sizeof(uint16_t) * kSlots);
+                std::memset(E, 0, sizeof(uint16_t) * kSlots);
+                rrAverageFor = -1;
+                searchedBackFor = -1;
+                i = 0;
+            }
+            continue;
+        }
+        if (c + 1 >= kSlots) {
+            return 0;
+        }
+        ++c;
+        At[c] = i;
+        const int p = PeakOf(g, i, std::min(i + g.L(200), last - 1));
+        const int sMax = g.s(p);
+        OnsetAndEnd(g, p, i, &O[c], &E[c]);
+        int v = (3 * sMax) / 5;
+        if (v > (15 * history[4]) / 10) {
+            v = (11 * history[4]) / 10;
+        }
+        std::memmove(history, history + 1, sizeof(int16_t) * 4);
+        history[4] = static_cast<int16_t>(v);
+        int sum = 0;
+        for (int e : history) {
+            sum += e;
+        }
+        Th = static_cast<float>(sum) / 5.0f;
+        Db = 0;
+        i = std::min(i + g.L(200), last - 1);
+        previousWasDetection = true;
+    }
+    return c >= 1 ? 1 : 0;
+}
 
 int DetectQrs()
 {
-    StageMissing("DetectQrs");
-    return 0;
+    RestState& s = State();
+    return DetectQrsOnSignal(s.detection, s.detectionFrames, s.dc.decimatedRate, s.qrsList, s.qrsWidths);
 }
 
 void CompactQrsList()
 {
-    StageMissing("CompactQrsList");
+    RestState& s = State();
+    int first = 1;
+    while (first < kSlots && s.qrsList[first] == 0) {
+        ++first;
+    }
+    if (first >= kSlots) {
+        return;
+    }
+    if (first > 1) {
+        const int count = kSlots - first;
+        std::memmove(s.qrsList + 1, s.qrsList + first, sizeof(uint16_t) * count);
+        std::memmove(s.qrsWidths + 1, s.qrsWidths + first, sizeof(uint16_t) * count);
+        for (int k = 1 + count; k < kSlots; ++k) {
+            s.qrsList[k] = 0;
+            s.qrsWidths[k] = 0;
+        }
+    }
+    for (int k = 1; k < kSlots && s.qrsList[k] != 0; ++k) {
+        s.qrsList[k] = static_cast<uint16_t>(s.qrsList[k] * 4);
+        s.qrsWidths[k] = static_cast<uint16_t>(s.qrsWidths[k] * 4);
+    }
 }
 
 }  // namespace ecginterp

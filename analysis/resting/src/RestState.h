@@ -153,6 +153,17 @@ struct LeadInterp {
 static_assert(sizeof(LeadInterp) == 120);
 #pragma pack(pop)
 
+// The beat template store of one analysis lead (decimated beat windows of 375 samples).
+inline constexpr int kMaxTemplates = 50;
+inline constexpr int kBeatWindowDecimated = 375;
+struct TemplateStore {
+    int32_t count;
+    int16_t samples[kMaxTemplates][kBeatWindowDecimated];
+    int32_t matchCount[kMaxTemplates];
+    int32_t age[kMaxTemplates];
+    int32_t current;
+};
+
 // Limits of the statement criteria for the current patient.
 struct AgeSexLimits {
     float durationScale = 0;      // k
@@ -177,11 +188,15 @@ struct RestState {
     int16_t signal[kMaxLeads][kMaxWindowSamples];     // baseline-corrected working signal
     int16_t lowPass[kMaxLeads][kMaxWindowSamples];    // low-pass filtered copy
     int16_t unblanked[kMaxLeads][kMaxWindowSamples];  // before pacing pulses were blanked
+    int16_t input[kMaxLeads][kMaxWindowSamples];      // the shifted input copy, never filtered
+    int16_t detection[kMaxWindowSamples / 4][3];      // running medians of II, V2, V5, every 4th sample
+    int detectionFrames;
     const int32_t* pacingChannel = nullptr;           // caller's, valid during one analysis
 
     // Pacemaker pulses and rhythm indicators.
     int32_t pulses[kMaxPulses];
     int pulseCount;
+    int16_t pulseDiff[3][kMaxWindowSamples];          // lead detector: difference signal of II, V1, V6
     int pacingIndicator;
     int pacingType;
     int fibrillationIndicator;
@@ -190,11 +205,17 @@ struct RestState {
 
     // QRS detection and beat typing.
     uint16_t qrsList[kQrsSlots];    // slot 0 unused, 1..n positions at the full rate
-    uint16_t qrsWidths[kQrsSlots];
+    uint16_t qrsWidths[kQrsSlots];  // QRS ends at the full rate (width = end - onset), slot 0 unused
     int qrsCount;
     int32_t meanRr;                 // samples
     int32_t beatLabels[kAnalysisLeads][kBeatSlots];
     int32_t dominantTemplate[kAnalysisLeads];
+    int mostTemplatesLead;          // analysis lead (0 II, 1 V2, 2 V6) with the most distinct labels
+    int mostTemplatesCount;         // its number of distinct labels
+    int templateCount;              // distinct labels on that lead after the revision
+    int referenceBeat[2];           // first and last beat typed dominant on all three leads (0 none)
+    int16_t slopeSignal[kMaxWindowSamples];           // label revision: II + V2 - V6 slopes
+    TemplateStore templates;
     BEATSEQPAR beatSeq[kAnalysisLeads][kBeatSlots];
 
     // Median beats: raw, low-passed and (paced recordings) unblanked.
@@ -204,6 +225,14 @@ struct RestState {
     int16_t medianSmoothed[kMaxLeads][kMedianSamples];
     int16_t medianFlattened[kMaxLeads][kMedianSamples];
     int32_t medianRr;
+    int16_t collected[kBeatSlots][kMedianSamples];    // dominant-beat windows of the current lead
+    int16_t taken[kBeatSlots][kMedianSamples];        // windows that enter the median beat
+    int16_t takenUnblanked[kBeatSlots][kMedianSamples];
+    int collectedBeat[kBeatSlots];                    // beat number of each collected window
+    int collectedCount;
+    int16_t collectedRr[kBeatSlots];                  // samples, per collected window
+    int32_t alignShift[kMaxLeads][kBeatSlots];        // per lead and collected window
+    int medianMode;                                   // 0 most beats dominant, 1 otherwise
     int16_t medianOut[kMaxLeads][kMedianSamples];     // what goes to the record (stage 15)
     int32_t waveletDetail[kMaxLeads][kMedianSamples];
 

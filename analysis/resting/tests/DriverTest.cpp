@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -122,9 +123,18 @@ TEST(RestEcgDriver, DerivingTheConstantsResetsEveryWorkingResult)
 TEST(RestEcgDriver, StopsAtTheFirstStageNotBuilt)
 {
     FreshState();
+    RestState& s = State();
+    s.settings.windowSamples = 10000;
+    s.settings.baselineFilter = 4;
+    for (int lead = 0; lead < 12; ++lead) {
+        for (int i = 0; i < 10000; ++i) {
+            const int phase = i % 800 - 400;
+            s.signal[lead][i] = static_cast<int16_t>(1000 * std::exp(-0.5 * (phase / 12.0) * (phase / 12.0)));
+        }
+    }
     EXPECT_EQ(AnalyseMainFlow(), kFlowStopped);
     ASSERT_NE(State().missingStage, nullptr);
-    EXPECT_STREQ(State().missingStage, "ConditionLeads");
+    EXPECT_STREQ(State().missingStage, "FindCompositeFiducials");
     EXPECT_EQ(FinishAnalysis(kFlowStopped), 0) << "a stopped flow has no results";
 }
 

@@ -156,8 +156,8 @@ TEST(RestEcgEntry, CopiesTheWindowOfEveryLead)
     const RestState& s = State();
     EXPECT_EQ(s.settings.leadCount, 18);
     for (int k = 0; k < 18; ++k) {
-        EXPECT_EQ(s.signal[k][0], (100 + k) >> 1);
-        EXPECT_EQ(s.signal[k][9999], (-100 - k) >> 1);
+        EXPECT_EQ(s.input[k][0], (100 + k) >> 1);
+        EXPECT_EQ(s.input[k][9999], (-100 - k) >> 1);
     }
 }
 
@@ -199,7 +199,7 @@ TEST(RestEcgEntry, PatientSettings)
     }
 }
 
-// Until the signal stages exist, an analysis that needs them ends as "cannot be analysed".
+// Until the delineation stages exist, an analysis that needs them ends as "cannot be analysed".
 TEST(RestEcgEntry, MissingStageGivesCannotAnalyse)
 {
     RestRecord rec(1000, 10000);
@@ -208,7 +208,7 @@ TEST(RestEcgEntry, MissingStageGivesCannotAnalyse)
     EXPECT_EQ(RestEcgAnalysis(rec.record(), nullptr), kRestEcgFailed);
     ExpectClearedForm(rec.record());
     ASSERT_NE(State().missingStage, nullptr);
-    EXPECT_STREQ(State().missingStage, "ConditionLeads");
+    EXPECT_STREQ(State().missingStage, "FindCompositeFiducials");
 }
 
 TEST(RestEcgEntry, EveryBeatParReportsSixtyEntriesOfTheLastAnalysis)
@@ -292,7 +292,7 @@ TEST(RestEcgEntry, SamplesAreReadAtTheirByteOffsets)
     const uint16_t rate = 1000;
     std::memcpy(bytes + 1742, &rate, sizeof rate);
     RestEcgAnalysis(rec.record(), nullptr);
-    EXPECT_EQ(State().signal[3][5], -1234 >> 1);
-    EXPECT_EQ(State().signal[11][9999], -1234 >> 1);
+    EXPECT_EQ(State().input[3][5], -1234 >> 1);
+    EXPECT_EQ(State().input[11][9999], -1234 >> 1);
     EXPECT_EQ(RestEcgAnalysis(nullptr, nullptr), kRestEcgFailed);
 }
