@@ -664,7 +664,7 @@ class _ns1__CheckSeniorSetPassword
 };
 class _ns1__CheckSeniorSetPasswordResponse
 { public:
-    int CheckSeniorSetPasswordResult 1;
+    int CheckSeniorSetPasswordResult 1 = 1;  // absent: a refusal, never an acceptance
     struct soap *soap;
 };
 //gsoap ns1 service method-protocol: CheckSeniorSetPassword SOAP

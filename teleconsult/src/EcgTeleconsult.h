@@ -25,6 +25,7 @@ struct ExchangeLimits {
     int sendSeconds = 60;        // longest stall while sending
     int receiveSeconds = 60;     // longest stall while receiving
     uint64_t maxReplyBytes = 256ull * 1024 * 1024;  // a longer reply fails instead of filling memory
+    uint64_t maxDownloadBytes = 1024ull * 1024 * 1024;  // largest file a download inflates to
 };
 
 class CEcgTeleconsult final : public IServerCommunication {
