@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -41,6 +42,12 @@ ControlFactory FindFactory(const QString& elementName) {
   }
   if (elementName.compare(QLatin1String("realwnd"), Qt::CaseInsensitive) == 0) {
     return [](QWidget* parent) -> QWidget* { return new RealWindowElement(parent); };
+  }
+  if (elementName.compare(QLatin1String("include"), Qt::CaseInsensitive) == 0) {
+    return [](QWidget* parent) -> QWidget* { return new IncludeElement(parent); };
+  }
+  if (elementName.compare(QLatin1String("caption"), Qt::CaseInsensitive) == 0) {
+    return [](QWidget* parent) -> QWidget* { return new CaptionWidget(parent); };
   }
   return {};
 }
@@ -203,7 +210,21 @@ void AddResourceFolder(const QString& folder) {
   if (!folder.isEmpty() && !State().folders.contains(folder)) State().folders.append(folder);
 }
 
-QWidget* LoadLayout(const QString& layoutName, QWidget* parent) {
+struct IncludeAccess {
+  static bool Expanded(const IncludeElement& e) { return e.expanded_; }
+  static void SetExpanded(IncludeElement& e, QWidget* root) {
+    e.expanded_ = true;
+    e.root_ = root;
+  }
+};
+
+namespace {
+
+constexpr int kMaxIncludeDepth = 8;
+
+// Builds a layout's widgets and expands its includes; no ids, attributes, translation or events
+// yet (FinishLayout does those once for the whole tree).
+QWidget* BuildLayout(const QString& layoutName, QWidget* parent, int depth) {
   const QString path = ResolveResource(layoutName, QStringLiteral("layout"), QStringLiteral(".ui"));
   if (path.isEmpty()) {
     qCWarning(lcKit) << "layout not found:" << layoutName;
@@ -221,6 +242,36 @@ QWidget* LoadLayout(const QString& layoutName, QWidget* parent) {
     qCWarning(lcKit) << "layout cannot be built:" << path << loader.errorString();
     return nullptr;
   }
+  QList<IncludeElement*> includes = root->findChildren<IncludeElement*>();
+  if (auto* self = qobject_cast<IncludeElement*>(root)) includes.prepend(self);
+  for (IncludeElement* include : includes) {
+    if (IncludeAccess::Expanded(*include)) continue;
+    IncludeAccess::SetExpanded(*include, nullptr);
+    if (include->Source().isEmpty()) continue;
+    if (depth >= kMaxIncludeDepth) {
+      qCWarning(lcKit) << "includes nested too deep at" << include->Source() << "in" << layoutName;
+      continue;
+    }
+    QWidget* sub = BuildLayout(include->Source(), include, depth + 1);
+    if (!sub) continue;
+    IncludeAccess::SetExpanded(*include, sub);
+    QLayout* box = include->layout();
+    if (!box) {
+      auto* b = new QVBoxLayout(include);
+      b->setContentsMargins(0, 0, 0, 0);
+      b->setSpacing(0);
+      box = b;
+    }
+    box->addWidget(sub);
+  }
+  return root;
+}
+
+}  // namespace
+
+QWidget* LoadLayout(const QString& layoutName, QWidget* parent) {
+  QWidget* root = BuildLayout(layoutName, parent, 0);
+  if (!root) return nullptr;
   FinishLayout(root);
   return root;
 }
@@ -320,6 +371,55 @@ void TranslateLayout(QWidget* root) {
       for (int i = 0; i < tabs->count(); ++i) tabs->setTabText(i, Translate(ResolveText(sources.at(i))));
     }
   }
+}
+
+// ---- include and caption elements ----
+
+IncludeElement::IncludeElement(QWidget* parent) : QWidget(parent) {}
+QString IncludeElement::Source() const { return source_; }
+void IncludeElement::SetSource(const QString& source) { source_ = source; }
+QWidget* IncludeElement::IncludedRoot() const { return root_; }
+
+CaptionWidget::CaptionWidget(QWidget* parent) : QWidget(parent) {}
+
+void CaptionWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && !window()->isMaximized()) {
+    dragging_ = true;
+    pressOffset_ = event->globalPosition().toPoint() - window()->frameGeometry().topLeft();
+    event->accept();
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void CaptionWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (dragging_ && (event->buttons() & Qt::LeftButton)) {
+    window()->move(event->globalPosition().toPoint() - pressOffset_);
+    event->accept();
+    return;
+  }
+  QWidget::mouseMoveEvent(event);
+}
+
+void CaptionWidget::mouseReleaseEvent(QMouseEvent* event) {
+  dragging_ = false;
+  QWidget::mouseReleaseEvent(event);
+}
+
+void CaptionWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  QWidget* w = window();
+  const bool resizable = w->minimumSize() != w->maximumSize();
+  if (event->button() == Qt::LeftButton && resizable) {
+    dragging_ = false;
+    if (w->isMaximized()) {
+      w->showNormal();
+    } else {
+      w->showMaximized();
+    }
+    event->accept();
+    return;
+  }
+  QWidget::mouseDoubleClickEvent(event);
 }
 
 // ---- real-window elements ----

@@ -7,7 +7,9 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,60 @@ TEST_F(LayoutTest, LoadLayoutIntoFillsTheContainer) {
   EXPECT_EQ(root->parentWidget(), &container);
   ASSERT_NE(container.layout(), nullptr);
   EXPECT_GE(container.layout()->indexOf(root), 0);
+}
+
+TEST_F(LayoutTest, IncludesBuildSharedLayoutsInPlace) {
+  SetNamedIdResolver([](const QString& name) { return name == "btn_page_next" ? 65700 : 0; });
+  QWidget host;
+  QWidget* root = LoadLayout("LAYOUT:page_with_include", &host);
+  ASSERT_NE(root, nullptr);
+  auto* include = FindChildByName<IncludeElement>(root, "page_bar");
+  ASSERT_NE(include, nullptr);
+  ASSERT_NE(include->IncludedRoot(), nullptr);
+  EXPECT_EQ(include->IncludedRoot()->objectName(), "pagebar_root");
+  // The included controls are numbered, get their attributes once and are found from the page.
+  auto* next = FindChildByName<QPushButton>(root, "btn_page_next");
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(ControlId(next), 65700);
+  auto* wave = dynamic_cast<TestWave*>(FindChildByName(root, "pagebar_wave"));
+  ASSERT_NE(wave, nullptr);
+  EXPECT_EQ(wave->attributes["colorWave"], "#00ff00");
+  EXPECT_FALSE(wave->attributesAfterLoad) << "attributes given once, before OnLayoutLoaded";
+  // A missing include stays empty; an include of itself stops at the depth limit.
+  auto* missing = FindChildByName<IncludeElement>(root, "missing_include");
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(missing->IncludedRoot(), nullptr);
+  auto* loop = FindChildByName<IncludeElement>(root, "self_include");
+  ASSERT_NE(loop, nullptr);
+  int depth = 0;
+  for (QWidget* w = loop; auto* inc = qobject_cast<IncludeElement*>(w); w = inc->IncludedRoot()) ++depth;
+  EXPECT_GT(depth, 1);
+  EXPECT_LE(depth, 10);
+  // The caption is a built-in element.
+  EXPECT_NE(FindChildByName<CaptionWidget>(root, "caption_row"), nullptr);
+}
+
+TEST_F(LayoutTest, DraggingTheCaptionMovesTheWindow) {
+  QWidget window;
+  QWidget* root = LoadLayoutInto(&window, "LAYOUT:page_with_include");
+  ASSERT_NE(root, nullptr);
+  window.setGeometry(100, 100, 400, 300);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto* caption = FindChildByName<CaptionWidget>(root, "caption_row");
+  ASSERT_NE(caption, nullptr);
+  const QPoint start = window.pos();
+  const QPoint local(10, 10);
+  QMouseEvent press(QEvent::MouseButtonPress, local, caption->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(caption, &press);
+  const QPoint moved = local + QPoint(30, 20);
+  QMouseEvent move(QEvent::MouseMove, moved, caption->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(caption, &move);
+  QMouseEvent release(QEvent::MouseButtonRelease, moved, caption->mapToGlobal(moved), Qt::LeftButton, Qt::NoButton, {});
+  QCoreApplication::sendEvent(caption, &release);
+  EXPECT_EQ(window.pos(), start + QPoint(30, 20));
+  QTest::mouseDClick(caption, Qt::LeftButton, {}, local);
+  EXPECT_TRUE(WaitUntil([&] { return window.isMaximized(); }));
 }
 
 // A handler that gives "sample_dlg" elements a label and counts destroys.

@@ -133,6 +133,48 @@ class PLATFORM_UI_EXPORT RealWindowHandler {
   virtual void DestroyRealWindow(RealWindowElement& element) = 0;
 };
 
+// Built-in elements besides "realwnd":
+//  - "include": a place holder whose string property "src" names another layout
+//    ("LAYOUT:pagebar_include"); the loader builds that layout into it, as if written there
+//    (its controls are found, numbered, translated and connected with the rest). Includes may
+//    nest up to 8 deep; a missing one leaves the place holder empty.
+//  - "caption": a caption area; dragging it moves its window, a double click maximises or
+//    restores a resizable window. Program controls may derive from it.
+class PLATFORM_UI_EXPORT IncludeElement : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QString src READ Source WRITE SetSource)
+
+ public:
+  explicit IncludeElement(QWidget* parent = nullptr);
+  QString Source() const;
+  void SetSource(const QString& source);
+  // The included layout's root; null until built or when it is missing.
+  QWidget* IncludedRoot() const;
+
+ private:
+  friend struct IncludeAccess;
+  QString source_;
+  QWidget* root_ = nullptr;
+  bool expanded_ = false;
+};
+
+class PLATFORM_UI_EXPORT CaptionWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CaptionWidget(QWidget* parent = nullptr);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  QPoint pressOffset_;
+  bool dragging_ = false;
+};
+
 // The handler is not owned; null removes it (elements then stay empty).
 PLATFORM_UI_EXPORT void SetRealWindowHandler(RealWindowHandler* handler);
 PLATFORM_UI_EXPORT RealWindowHandler* GetRealWindowHandler();
