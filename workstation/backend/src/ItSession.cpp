@@ -1,0 +1,332 @@
+// The server request layer: the hand-off of requests to the worker pool and the operations of
+// CItSession that run on the caller's thread.
+#include <Workstation/ItSession.h>
+
+#include <Workstation/ItServerCommunication.h>
+#include <Workstation/LocalDatabase.h>
+#include <Workstation/LoginUser.h>
+#include <Workstation/ThreadPool.h>
+
+#include <platform/Text.h>
+
+#include <cctype>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+namespace workstation {
+
+namespace {
+
+// The client version this workstation is; a server that holds a newer one refuses the login.
+constexpr char16_t kClientVersion[] = u"V4.02.0021";
+
+// Splits "V4.02.0021" into its letter prefix and numbers; false when the text has another form.
+bool ParseVersion(const std::u16string& text, std::u16string& prefix, std::vector<unsigned long>& parts)
+{
+    std::size_t i = 0;
+    while (i < text.size() && ((text[i] >= u'A' && text[i] <= u'Z') || (text[i] >= u'a' && text[i] <= u'z')))
+        ++i;
+    prefix = text.substr(0, i);
+    parts.clear();
+    if (i == text.size())
+        return false;
+    while (i < text.size()) {
+        unsigned long value = 0;
+        std::size_t digits = 0;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9' && digits < 9) {
+            value = value * 10 + static_cast<unsigned long>(text[i] - u'0');
+            ++i;
+            ++digits;
+        }
+        if (digits == 0)
+            return false;
+        parts.push_back(value);
+        if (i == text.size())
+            break;
+        if (text[i] != u'.')
+            return false;
+        ++i;
+        if (i == text.size())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsNewerClientVersion(const std::u16string& serverVersion)
+{
+    const std::u16string ours(kClientVersion);
+    if (serverVersion.empty() || serverVersion == ours)
+        return false;
+    // Versions of the usual form compare number by number, so that "V10.00.0000" is newer than
+    // "V4.02.0021"; any other text compares by character order.
+    std::u16string prefixA, prefixB;
+    std::vector<unsigned long> a, b;
+    if (ParseVersion(serverVersion, prefixA, a) && ParseVersion(ours, prefixB, b) && prefixA == prefixB)
+        return b < a;
+    return serverVersion > ours;
+}
+
+int ErrorTextId(int code)
+{
+    switch (code) {
+    case 0: return 142;
+    case 1: return 141;
+    case 2: return 281;
+    case 3: return 282;
+    case 4: return 283;
+    case 5: return 285;
+    case 6: return 288;
+    case 8: return 291;
+    case 12: return 286;
+    case 28: return 287;
+    default: return -1;
+    }
+}
+
+int OnlineLogin(const std::u16string& server, const std::u16string& userName, const std::u16string& password,
+                bool checkVersion)
+{
+    CItServerCommunication& holder = CItServerCommunication::GetInstance();
+    holder.SetServerAddress(server);
+    if (checkVersion) {
+        if (IsNewerClientVersion(holder.GetVersionNumber()))
+            return kRequestNewerClient;
+        holder.SetServerAddress(server);
+    }
+    IServerCommunication* client = holder.Client();
+    if (client == nullptr)
+        return kRequestFailed;
+    tagUserInfo user{};
+    const int validated = client->ValidateUser(userName, password, user);
+    if (validated != 0)
+        return validated;
+
+    CLoginUser& login = CLoginUser::GetInstance();
+    login.m_user = user;
+    std::vector<tagDepartmentInfo> departments;
+    if (client->GetDepartmentList(user.HospitalId, departments) == 0)
+        login.m_departments = std::move(departments);
+    std::vector<std::u16string> doctors;
+    if (client->GetDoctorList(user.HospitalId, doctors) == 0)
+        login.m_doctors = std::move(doctors);
+    std::u16string address;
+    int port = 0;
+    if (client->GetIpPort(address, &port) == 0) {
+        // The host in the legacy code page, at most 31 bytes, never cut inside a character.
+        std::string host = platform::Utf16ToLegacy(address);
+        while (host.size() > sizeof login.m_fileServerHost - 1 && !address.empty()) {
+            address.pop_back();
+            host = platform::Utf16ToLegacy(address);
+        }
+        std::memset(login.m_fileServerHost, 0, sizeof login.m_fileServerHost);
+        std::memcpy(login.m_fileServerHost, host.data(), std::min(host.size(), sizeof login.m_fileServerHost - 1));
+        login.m_fileServerPort = static_cast<uint16_t>(port);
+    }
+    return kRequestOk;
+}
+
+CItSession& CItSession::GetInstance()
+{
+    static CItSession session;
+    return session;
+}
+
+bool CItSession::Run(int kind, void* result, const std::array<uintptr_t, 5>& args)
+{
+    auto request = std::make_unique<tagServerRequest>();
+    request->kind = kind;
+    request->owner = this;
+    request->result = result;
+    request->progress = m_progress;
+    request->args = args;
+    request->done.Reset();
+    if (CThreadPool::GetInstance().Post(&ServerRequestProc, request.get()) != 0)
+        return false;
+    if (m_progress != nullptr)
+        m_progress->RequestProgress(1);
+    request->done.Wait(platform::kInfinite);
+    return true;
+}
+
+int CItSession::Login(const std::u16string& server, const std::u16string& userName, const std::u16string& password)
+{
+    int result = kRequestFailed;
+    const std::array<uintptr_t, 5> args{reinterpret_cast<uintptr_t>(&server), reinterpret_cast<uintptr_t>(&userName),
+                                        reinterpret_cast<uintptr_t>(&password), 0, 0};
+    if (Run(kRequestLogin, &result, args))
+        return result;
+    // No worker took the request: log in here, against the consultation client.
+    return OnlineLogin(server, userName, password, false);
+}
+
+int CItSession::GetPermissionsList(int userId, std::vector<int>& permissions)
+{
+    if (m_online != 0) {
+        if (IServerCommunication* client = CItServerCommunication::GetInstance().Client())
+            client->GetPermissionsList(userId, permissions);
+        return 0;
+    }
+    for (int id = 1000001; id <= 1000009; ++id)
+        permissions.push_back(id);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Direct SQL work on the local database. Values are bound, never written into the statements.
+
+namespace {
+
+std::u16string ResultText(const char16_t* buffer, int32_t length, int32_t capacity)
+{
+    if (buffer == nullptr)
+        return {};
+    const int32_t limit = length > 0 ? std::min(length, capacity) : capacity;
+    int32_t n = 0;
+    while (n < limit && buffer[n] != 0)
+        ++n;
+    return std::u16string(buffer, static_cast<std::size_t>(n));
+}
+
+std::u16string LocalTimeText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return platform::Utf8ToUtf16(text);
+}
+
+// Brackets one unit of SQL work; the unit ends at once when Connect fails.
+class SqlUnit {
+public:
+    SqlUnit(ISqliteDb* db, const std::u16string& text) : db_(db), text_(text)
+    {
+        connected_ = db_ != nullptr && db_->Connect(text_, &error_) != 0;
+    }
+    ~SqlUnit()
+    {
+        if (connected_)
+            db_->Disconnect(text_, &error_);
+    }
+    bool Connected() const { return connected_; }
+
+private:
+    ISqliteDb* db_;
+    std::u16string text_;
+    std::u16string error_;
+    bool connected_ = false;
+};
+
+struct StatisticsItem {
+    const char16_t* name;
+    std::u16string sql;
+};
+
+const std::u16string kJoin =
+    u"SELECT count(*) FROM Application AS S1,StaticEcg As S2 WHERE S1.ApplicationId = S2.ApplicationId AND ";
+
+std::u16string CheckItemQuery(int item)
+{
+    return u"SELECT count(ApplicationId) FROM Application AS S1 WHERE S1.CheckItem = " +
+           platform::Utf8ToUtf16(std::to_string(item)) + u" AND S1.State>0";
+}
+
+}  // namespace
+
+int CItSession::SeedStatistics()
+{
+    ISqliteDb* db = GetLocalStore();
+    SqlUnit unit(db, m_serverAddress);
+    if (!unit.Connected())
+        return kRequestFailed;
+    std::u16string error;
+    if (db->QueryCount(u"SELECT count(*) FROM StatisticsInfo", {}, &error) >= 1)
+        return kRequestOk;
+
+    struct Group {
+        const char16_t* title;
+        std::vector<StatisticsItem> items;
+        bool perUser;
+    };
+    const Group groups[] = {
+        {u"457", {}, true},
+        {u"462", {{u"PR < 120", kJoin + u"S2.PRInterval<120"},
+                  {u"120 ≤ PR ≤ 200", kJoin + u"S2.PRInterval>=120 AND S2.PRInterval<=200"},
+                  {u"PR > 200", kJoin + u"S2.PRInterval>200"}}, false},
+        {u"461", {{u"M", kJoin + u"S1.Sex = 1"}, {u"F", kJoin + u"S1.Sex = 2"}}, false},
+        {u"460", {{u"HR >120", kJoin + u"S2.Rate>120"},
+                  {u"60 ≤ HR ≤ 120", kJoin + u"S2.Rate>=60 AND S2.Rate<=120"},
+                  {u"HR < 60", kJoin + u"S2.Rate<60"}}, false},
+        {u"459", {{u"QTc<320", kJoin + u"S2.QTcInterval<320"},
+                  {u"320≤QTc≤440", kJoin + u"S2.QTcInterval>=320 AND S2.QTcInterval<=440"},
+                  {u"QTc>440", kJoin + u"S2.QTcInterval>440"}}, false},
+        {u"458", {{u"QRS>90", kJoin + u"S2.QRSAxes>90"},
+                  {u"-30≤QRS≤90", kJoin + u"S2.QRSAxes>=-30 AND S2.QRSAxes<=90"},
+                  {u"QRS<-30", kJoin + u"S2.QRSAxes<-30"}}, false},
+        {u"465", {{u"ECG12", CheckItemQuery(0)}, {u"ECG15", CheckItemQuery(1)}, {u"ECG12P3", CheckItemQuery(2)},
+                  {u"ECG_RR", CheckItemQuery(8)}}, false},
+    };
+    const std::u16string endTime = LocalTimeText();
+    const std::u16string insertItem =
+        u"INSERT INTO StatisticsItem (StatisticsInfoId, ItemName, ItemSql, ItemParam) VALUES (?, ?, ?, ?)";
+    bool first = true;
+    for (const Group& group : groups) {
+        if (!first)
+            db->EndQuery();
+        first = false;
+        if (db->ExecuteSql(u"INSERT INTO StatisticsInfo (Title, BeginTime, EndTime, Type) VALUES (?, '2012-01-01', ?, 1)",
+                           {std::u16string(group.title), endTime}, &error) != 1)
+            return kRequestFailed;
+        if (db->Query(u"SELECT StatisticsInfoId FROM StatisticsInfo ORDER BY StatisticsInfoId DESC LIMIT 1", {},
+                      &error) == 0 ||
+            db->AtEnd() != 0)
+            continue;
+        int64_t id = 0;
+        db->GetInt(0, id, &error);
+        if (group.perUser) {
+            // One item per local user: the name is bound to the item's query when it runs.
+            const DbSet set = db->OpenSet(u"SELECT RealName FROM UserInfo", {}, &error);
+            while (set != 0 && db->SetAtEnd(set) == 0) {
+                char16_t name[64];
+                db->SetText(set, u"RealName", name, 64, &error);
+                db->ExecuteSql(insertItem,
+                               {id, std::u16string(name),
+                                std::u16string(u"SELECT count(S1.ReportDoctor) FROM Application AS S1,StaticEcg As S2"
+                                               u" WHERE S1.ApplicationId = S2.ApplicationId AND S1.ReportDoctor = ?"),
+                                std::u16string(name)},
+                               &error);
+                db->SetNext(set);
+            }
+            if (set != 0)
+                db->CloseSet(set);
+        }
+        for (const StatisticsItem& item : group.items)
+            db->ExecuteSql(insertItem, {id, std::u16string(item.name), item.sql, nullptr}, &error);
+    }
+    db->EndQuery();
+    return kRequestOk;
+}
+
+int CItSession::SaveLocalConclusion(const std::u16string& appId, const tagECGResult& result)
+{
+    ISqliteDb* db = GetLocalStore();
+    SqlUnit unit(db, m_serverAddress);
+    if (!unit.Connected())
+        return kRequestFailed;
+    std::u16string error;
+    const std::u16string feature = ResultText(result.Feature, result.FeatureLength, kEcgFeatureCapacity);
+    const std::u16string diagnosis = ResultText(result.Diagnosis, result.DiagnosisLength, kEcgDiagnosisCapacity);
+    const int64_t count = db->QueryCount(u"SELECT count(*) FROM GeneralEcg WHERE ApplicationId = ?", {appId}, &error);
+    const int done =
+        count < 1 ? db->ExecuteSql(u"INSERT INTO GeneralEcg (ApplicationId, Feature, Diagnosis) VALUES (?, ?, ?)",
+                                   {appId, feature, diagnosis}, &error)
+                  : db->ExecuteSql(u"UPDATE GeneralEcg SET Feature = ?, Diagnosis = ? WHERE ApplicationId = ?",
+                                   {feature, diagnosis, appId}, &error);
+    return done == 1 ? kRequestOk : kRequestFailed;
+}
+
+}  // namespace workstation
