@@ -1,0 +1,174 @@
+// DICOM 12-lead waveform export: outside checks (dciodvfy, dcmdump), values and failure paths.
+#include "DicomWriter.h"
+#include "ExportFixture.h"
+#include "ExportRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+using namespace exporttest;
+
+namespace {
+
+std::string Dump(const std::filesystem::path& file)
+{
+    std::string out;
+    EXPECT_EQ(RunTool("dcmdump +L " + Quote(file), out), 0) << out;
+    return out;
+}
+
+}  // namespace
+
+TEST(DicomExport, TwelveLeadFilePassesTheValidatorAndReadsWhole)
+{
+    if (!HaveTool("dciodvfy") || !HaveTool("dcmdump"))
+        GTEST_SKIP() << "dicom3tools or dcmtk missing";
+    TempFolder folder;
+    Examination exam;
+    EcgRecordLibrary lib;
+    ASSERT_TRUE(lib.record);
+    const auto file = folder / "ecg.dcm";
+    ASSERT_EQ(lib.record->SaveDicomFile(file.u16string().c_str(), 12, 0, &exam.header, &exam.check, &exam.patient,
+                                        &exam.wave, &exam.result),
+              0);
+
+    std::string out;
+    RunTool("dciodvfy " + Quote(file), out);
+    EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+
+    const std::string dump = Dump(file);
+    EXPECT_EQ(dump.find("rror"), std::string::npos) << dump;
+    for (const char* expected : {"(0008,0005) CS [ISO_IR 192]", "(0010,0010) PN [Schmidt^Anna]",
+                                 "(0010,0020) LO [MR-4711]", "(0010,0030) DA [19780923]", "(0010,0040) CS [F]",
+                                 "(0010,1010) AS [045Y]", "(0010,1020) DS [1.725]", "(0010,1030) DS [70]",
+                                 "(0008,0020) DA [20240301]", "(0008,0030) TM [000005]",
+                                 "(0008,002a) DT [20240301000005]", "(0008,0070) LO [Velmora]",
+                                 "(1455,0010) LO [TavrinNET ECG]", "(1455,1006) LO [P-0815]",
+                                 "(003a,0005) US 12", "(003a,0010) UL 5000", "(003a,001a) DS [500]",
+                                 "(003a,0220) DS [0.35]", "(003a,0221) DS [150]", "(003a,0222) DS [50]",
+                                 "(0040,a30a) DS [120]", "(0040,a30a) DS [80]", "(0040,a30a) DS [72]",
+                                 "(0040,a30a) DS [2.25]",
+                                 "(0070,0006) ST [Sinus rhythm", "(0040,a160) UT [Metoprolol 50 mg]"})
+        EXPECT_NE(dump.find(expected), std::string::npos) << expected;
+    // P and QRS durations keep their blanks: " 104 " padded to six bytes, " 96 " as it is.
+    const std::string bytes = ReadFile(file);
+    EXPECT_NE(bytes.find(std::string("DS\x06\x00 104  ", 10)), std::string::npos);
+    EXPECT_NE(bytes.find(std::string("DS\x04\x00 96 ", 8)), std::string::npos);
+}
+
+TEST(DicomExport, SamplesAreScaledToTheChannelSensitivity)
+{
+    Examination exam;
+    auto record = std::make_unique<SEcgExportRecord>();
+    ASSERT_EQ(ecgrecord::FillExportRecord(record.get(), &exam.header, &exam.check, &exam.patient, &exam.wave,
+                                          &exam.result, 12),
+              0);
+    record->RhythmWave[0] = 100;                          // lead I, time 0
+    record->RhythmWave[record->RhythmSamples] = -100;     // lead II, time 0
+    record->RhythmWave[2 * record->RhythmSamples] = 32000;  // lead III, beyond 16 bits at scale 1.98
+    std::vector<uint8_t> image;
+    ASSERT_EQ(ecgrecord::BuildDicomFile(record.get(), image, "", ecgrecord::MakeDicomUids("", *record)), 0);
+    // The waveform data end the image, followed by the item and sequence delimitations.
+    auto sample = [&](std::size_t at) {
+        const std::size_t data = image.size() - 8 - 8 - 24 * std::size_t(record->RhythmSamples);
+        return int16_t(image[data + 2 * at] | image[data + 2 * at + 1] << 8);
+    };
+    EXPECT_EQ(sample(0), 99);    // 100 x 0.992 truncated
+    EXPECT_EQ(sample(1), -99);
+    EXPECT_EQ(sample(2), 31744);  // 32000 x 0.992
+
+    record->AdcPerMv = 200;  // scale 1.9841: 32000 would wrap, it is held at the top instead
+    image.clear();
+    ASSERT_EQ(ecgrecord::BuildDicomFile(record.get(), image, "", ecgrecord::MakeDicomUids("", *record)), 0);
+    EXPECT_EQ(sample(2), 32767);
+    EXPECT_EQ(sample(0), 198);
+
+    record->AdcPerMv = 0;
+    EXPECT_EQ(ecgrecord::BuildDicomFile(record.get(), image, "", ecgrecord::MakeDicomUids("", *record)), -1);
+}
+
+TEST(DicomExport, UidsAreNewForEveryExportAndValid)
+{
+    Examination exam;
+    auto record = std::make_unique<SEcgExportRecord>();
+    ASSERT_EQ(ecgrecord::FillExportRecord(record.get(), &exam.header, &exam.check, &exam.patient, &exam.wave,
+                                          &exam.result, 12),
+              0);
+    for (const char* root : {"", "1.2.826.0.1.3680043.10.543", "not-a-root", "1.2.03"}) {
+        const auto a = ecgrecord::MakeDicomUids(root, *record);
+        const auto b = ecgrecord::MakeDicomUids(root, *record);
+        for (const auto* uid : {&a.sopInstance, &a.study, &a.series, &a.implementationClass})
+            EXPECT_TRUE(ecgrecord::IsValidUid(*uid)) << root << " " << *uid;
+        EXPECT_NE(a.sopInstance, b.sopInstance) << root;
+        EXPECT_NE(a.study, b.study) << root;
+        EXPECT_NE(a.series, b.series) << root;
+        EXPECT_NE(a.sopInstance, a.study);
+    }
+    const auto rooted = ecgrecord::MakeDicomUids("1.2.826.0.1.3680043.10.543", *record);
+    EXPECT_EQ(rooted.sopInstance.rfind("1.2.826.0.1.3680043.10.543.1.999.20240301000005.", 0), 0u) << rooted.sopInstance;
+    EXPECT_EQ(rooted.implementationClass, "1.2.826.0.1.3680043.10.543.2.999");
+    record->CheckDate = record->CheckTime = 0;  // a zero stamp still gives components without leading zeros
+    EXPECT_TRUE(ecgrecord::IsValidUid(ecgrecord::MakeDicomUids("1.2.3", *record).study));
+}
+
+TEST(DicomExport, AgeStrings)
+{
+    const struct {
+        uint32_t days;
+        const char* text;
+    } cases[] = {{0, ""}, {1, "001D"}, {30, "030D"}, {31, "001M"}, {400, "013M"}, {730, "023M"},
+                 {731, "002Y"}, {45 * 365 + 12, "045Y"}, {400000, "999Y"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ecgrecord::DicomAgeString(c.days), c.text) << c.days;
+}
+
+TEST(DicomExport, RefusedRecordingsLeaveNoFile)
+{
+    TempFolder folder;
+    EcgRecordLibrary lib;
+    ASSERT_TRUE(lib.record);
+    const auto file = folder / "refused.dcm";
+    Examination eighteen(18);
+    EXPECT_EQ(lib.record->SaveDicomFile(file.u16string().c_str(), 18, 0, &eighteen.header, &eighteen.check,
+                                        &eighteen.patient, &eighteen.wave, &eighteen.result),
+              -1);
+    Examination tooLong(12, 1000, 60);  // 12 x 60000 samples: more than the export record holds
+    EXPECT_EQ(lib.record->SaveDicomFile(file.u16string().c_str(), 12, 0, &tooLong.header, &tooLong.check,
+                                        &tooLong.patient, &tooLong.wave, &tooLong.result),
+              -1);
+    Examination noScale;
+    noScale.wave.Resolution = 0;
+    EXPECT_EQ(lib.record->SaveDicomFile(file.u16string().c_str(), 12, 0, &noScale.header, &noScale.check,
+                                        &noScale.patient, &noScale.wave, &noScale.result),
+              -1);
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    Examination exam;
+    const auto missingFolder = folder / "no" / "such" / "folder.dcm";
+    EXPECT_EQ(lib.record->SaveDicomFile(missingFolder.u16string().c_str(), 12, 0, &exam.header, &exam.check,
+                                        &exam.patient, &exam.wave, &exam.result),
+              -2);
+}
+
+TEST(DicomExport, ExportingOverALongerFileLeavesOnlyTheNewFile)
+{
+    TempFolder folder;
+    EcgRecordLibrary lib;
+    ASSERT_TRUE(lib.record);
+    const auto file = folder / "over.dcm";
+    { std::ofstream(file) << std::string(2'000'000, 'x'); }
+    Examination exam;
+    ASSERT_EQ(lib.record->SaveDicomFile(file.u16string().c_str(), 12, 0, &exam.header, &exam.check, &exam.patient,
+                                        &exam.wave, &exam.result),
+              0);
+    const std::string bytes = ReadFile(file);
+    ASSERT_GT(bytes.size(), 132u);
+    EXPECT_LT(bytes.size(), 200'000u);
+    EXPECT_EQ(bytes.substr(128, 4), "DICM");
+    std::size_t entries = 0;
+    for (auto& e : std::filesystem::directory_iterator(folder.Path()))
+        entries += e.is_regular_file();
+    EXPECT_EQ(entries, 1u);  // no temporary file left beside it
+}
