@@ -325,11 +325,14 @@ int32_t ReadAecgXml(const std::filesystem::path& path, SEcgRecordHeader* header,
             auto method = [&](const char* suffix) {
                 const XMLElement* last = nullptr;
                 FindLastIn(results, [&](const XMLElement* e) {
-                    if (std::strcmp(e->Name(), "methodCode") != 0)
+                    // Our writer codes these as annotation codes; older files as method codes.
+                    if (std::strcmp(e->Name(), "methodCode") != 0 && std::strcmp(e->Name(), "code") != 0)
                         return false;
-                    std::string code = Attr(e, "code");
-                    return code.size() > std::strlen(suffix) &&
-                           code.compare(code.size() - std::strlen(suffix), std::string::npos, suffix) == 0;
+                    const std::string code = Attr(e, "code");
+                    auto endsWith = [&](std::string_view tail) {
+                        return code.size() > tail.size() && code.compare(code.size() - tail.size(), tail.size(), tail) == 0;
+                    };
+                    return endsWith(suffix) && !endsWith("_RV5_PLUS_SV1");
                 }, last);
                 const XMLElement* value = last ? last->NextSiblingElement("value") : nullptr;
                 return float(std::strtod(Attr(value, "value").c_str(), nullptr));
