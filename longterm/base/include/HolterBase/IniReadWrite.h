@@ -12,6 +12,7 @@
 #include <HolterBase/Errors.h>
 #include <HolterBase/Export.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,4 +66,39 @@ protected:
     // The text of a string id (the "String" texts of the chosen language file): 0, or
     // 11002 when there is none.
     static int LoadStringFromResource(unsigned id, std::string& text);
+};
+
+// Many reads and writes of one file as one: the file is read once when the batch is made,
+// and the writes are kept until Commit, which applies them all in one read-modify-write of
+// the file (one disk flush instead of one per key). Reads follow the rules of CIniReadWrite
+// above and see the batch's own pending writes. Writers in this and other processes are kept
+// out during the commit by the same folder lock the platform's ini writes take, so a commit
+// never loses another writer's key. Not shared between threads.
+class HOLTERBASE_EXPORT CIniBatch {
+public:
+    explicit CIniBatch(EIniType type);
+    // Commits what is still pending; the result is lost (call Commit to see it).
+    ~CIniBatch();
+    CIniBatch(const CIniBatch&) = delete;
+    CIniBatch& operator=(const CIniBatch&) = delete;
+
+    // Same results as the CIniReadWrite functions of the same names.
+    int LoadStringW(const std::string& section, const std::string& key, std::string& value) const;
+    int LoadInt(const std::string& section, const std::string& key, int& value) const;
+    // Like LoadInt, but a stored -1 is a value: only a missing or empty key (or a file
+    // that cannot be chosen) gives 11003.
+    int LoadIntValue(const std::string& section, const std::string& key, int& value) const;
+
+    // Queue a write: 0, or 11001 for an unknown file kind (the commit reports the rest).
+    int SaveString(const std::string& section, const std::string& key, const std::string& value);
+    int SaveInt(const std::string& section, const std::string& key, int value);
+
+    // Writes the queued values: 0 (also when nothing was queued or nothing changed),
+    // 11001 for an unknown file kind, 11004 when the folder is missing or the file cannot be
+    // read or written (an unreadable file is never replaced).
+    int Commit();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
 };
