@@ -7,6 +7,8 @@
 #include "KitState.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QThread>
 #include <QEventLoop>
 #include <QGraphicsColorizeEffect>
 #include <QKeyEvent>
@@ -99,6 +101,7 @@ void HostBase::OnInitDialog() {}
 void HostBase::OnMenuCommand(int) {}
 bool HostBase::OnClose() { return false; }
 void HostBase::OnSize(int) {}
+bool HostBase::OnWindowMessage(uint32_t, uintptr_t, intptr_t, intptr_t&) { return false; }
 
 void HostBase::Minimize() { HostWidget()->showMinimized(); }
 void HostBase::Maximize() { HostWidget()->showMaximized(); }
@@ -289,6 +292,45 @@ void HostWindow::changeEvent(QEvent* event) {
 void HostWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   HandleStateChange();
+}
+
+}  // namespace platform::ui
+
+namespace platform::ui {
+
+namespace {
+
+intptr_t Deliver(QWidget* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  auto* host = dynamic_cast<HostBase*>(window);
+  if (!host) return 0;
+  intptr_t result = 0;
+  return host->OnWindowMessage(message, wParam, lParam, result) ? result : 0;
+}
+
+}  // namespace
+
+bool PostWindowMessage(QWidget* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (!window) return false;
+  // Queued on the window: a window deleted before delivery drops the call.
+  return QMetaObject::invokeMethod(
+      window, [window, message, wParam, lParam] { Deliver(window, message, wParam, lParam); },
+      Qt::QueuedConnection);
+}
+
+intptr_t SendWindowMessage(QWidget* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (!window) return 0;
+  if (QThread::currentThread() == window->thread()) return Deliver(window, message, wParam, lParam);
+  intptr_t result = 0;
+  QMetaObject::invokeMethod(
+      window, [window, message, wParam, lParam, &result] { result = Deliver(window, message, wParam, lParam); },
+      Qt::BlockingQueuedConnection);
+  return result;
+}
+
+void RunOnGuiThread(std::function<void()> job) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || !job) return;
+  QMetaObject::invokeMethod(app, std::move(job), Qt::QueuedConnection);
 }
 
 }  // namespace platform::ui

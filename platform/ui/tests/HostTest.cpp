@@ -12,8 +12,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace kittest {
 namespace {
@@ -255,6 +259,53 @@ TEST_F(HostTest, DropTargetReceivesFilesDroppedOnItsWindow) {
   EXPECT_FALSE(weak.expired());
   RevokeDropTarget(list);
   EXPECT_TRUE(weak.expired());
+}
+
+class MessageDialog : public HostDialog {
+ public:
+  MessageDialog() : HostDialog("LAYOUT:dialog_small") {}
+  bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override {
+    if (message != 0x464) return false;
+    received.push_back({wParam, lParam});
+    onGuiThread = onGuiThread && QThread::currentThread() == thread();
+    result = 100;
+    return true;
+  }
+  std::vector<std::pair<uintptr_t, intptr_t>> received;
+  bool onGuiThread = true;
+};
+
+TEST_F(HostTest, WindowMessagesFromWorkerThreadsArriveOnTheGuiThread) {
+  MessageDialog dialog;
+  std::atomic<bool> workerDone{false};
+  std::thread worker([&] {
+    for (int i = 0; i < 50; ++i) EXPECT_TRUE(PostWindowMessage(&dialog, 0x464, i, 100));
+    EXPECT_EQ(SendWindowMessage(&dialog, 0x464, 99, 7), 100);
+    EXPECT_EQ(SendWindowMessage(&dialog, 0x999, 0, 0), 0) << "unhandled";
+    workerDone = true;
+  });
+  // The sender blocks until the GUI thread delivers, so keep the loop running meanwhile.
+  const bool finished = WaitUntil([&] { return workerDone.load(); }, 10000);
+  worker.join();
+  ASSERT_TRUE(finished);
+  ASSERT_EQ(dialog.received.size(), 51u);
+  EXPECT_TRUE(dialog.onGuiThread);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(dialog.received[i].first, static_cast<uintptr_t>(i)) << "in posting order";
+  EXPECT_EQ(dialog.received[50], (std::pair<uintptr_t, intptr_t>{99, 7}));
+  EXPECT_EQ(SendWindowMessage(&dialog, 0x464, 1, 2), 100);  // on the GUI thread: at once
+  EXPECT_FALSE(PostWindowMessage(nullptr, 0x464, 0, 0));
+  QWidget notAHost;
+  EXPECT_EQ(SendWindowMessage(&notAHost, 0x464, 0, 0), 0);
+
+  // Posted to a window deleted before delivery: dropped.
+  auto* gone = new MessageDialog;
+  PostWindowMessage(gone, 0x464, 1, 1);
+  delete gone;
+  QCoreApplication::processEvents();
+  bool ran = false;
+  RunOnGuiThread([&] { ran = true; });
+  EXPECT_FALSE(ran);
+  ASSERT_TRUE(WaitUntil([&] { return ran; }));
 }
 
 // The acceptance picture: a window opened offscreen, grabbed to PNG, with Chinese text.

@@ -20,6 +20,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 class QEventLoop;
@@ -76,6 +78,9 @@ class PLATFORM_UI_EXPORT HostBase : public EventHandler {
   virtual bool OnClose();
   // The window was resized, maximised, minimised or restored (SIZE_*_TYPE).
   virtual void OnSize(int sizeType);
+  // A program-defined window message (PostWindowMessage/SendWindowMessage). Returns whether it
+  // was handled; `result` is what SendWindowMessage returns. Default: not handled.
+  virtual bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result);
 
   // System commands of the caption buttons.
   void Minimize();
@@ -165,5 +170,18 @@ class PLATFORM_UI_EXPORT HostWindow : public QWidget, public HostBase {
  private:
   bool initialised_ = false;
 };
+
+// Window messages between the program's parts, with the original's message numbers. The
+// target must be a host (HostDialog or HostWindow); anything else ignores the message.
+//
+// PostWindowMessage may be called from any thread: the message reaches the host's
+// OnWindowMessage on the GUI thread later, unless the window is deleted first (then it is
+// dropped). The window must exist when it is posted. Returns false for a null window.
+PLATFORM_UI_EXPORT bool PostWindowMessage(QWidget* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Delivers at once on the GUI thread; from another thread it waits until the GUI thread has
+// delivered it. Returns the host's result, 0 when unhandled or not a host.
+PLATFORM_UI_EXPORT intptr_t SendWindowMessage(QWidget* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Runs `job` on the GUI thread (queued; from the GUI thread too).
+PLATFORM_UI_EXPORT void RunOnGuiThread(std::function<void()> job);
 
 }  // namespace platform::ui

@@ -10,6 +10,8 @@
 //      e.id == EventId::Command && e.senderName == "btn_login"
 //  - FindChildByName<QComboBox>(root, "combo_username"), FindChildById(root, 1001): null if absent
 //  - LoadLayoutInto(tabPage, "layout:page_net_case")   // "LAYOUT:"/"layout:" both work
+//    built-in elements: <widget class="realwnd">, class="include" (property src), class="caption"
+//  - PostWindowMessage(mainWindow, 0x464, w, l) from any thread -> host->OnWindowMessage(...)
 //  - FireEvent(this, KitEvent{...}) from a program control; Subscribe(control, id, fn)
 //  - MessageBox(owner, text, caption, MB_ICONERROR | MB_YESNO) -> IDYES ...; SetMessageBoxHook
 //  - KitMenu m; m.LoadMenu("smenu:menu_help"); m.TrackPopupMenu(pt, host) -> host->OnMenuCommand
