@@ -235,11 +235,16 @@ public:
         auto load = gdt.library.Function<LoadGdtFileFn>("LoadGDTFile");
         if (!load || !path)
             return -1;
+        // An id that does not fit the 8 characters of GDT is not cut to another id: it stays
+        // empty, and the answer is refused for it (3 or 4) instead of going to the wrong peer.
         char receiver[9] = {}, sender[9] = {};
-        if (receiverId)
-            Utf16FieldToLegacy(receiverId, std::u16string_view(receiverId).size(), receiver, sizeof(receiver));
-        if (senderId)
-            Utf16FieldToLegacy(senderId, std::u16string_view(senderId).size(), sender, sizeof(sender));
+        auto id = [](const char16_t* text, char (&out)[9]) {
+            const std::string legacy = text ? platform::Utf16ToLegacy(std::u16string_view(text)) : std::string();
+            if (legacy.size() <= 8)
+                std::memcpy(out, legacy.data(), legacy.size());
+        };
+        id(receiverId, receiver);
+        id(senderId, sender);
         std::memset(&gdt.texts, 0, sizeof(gdt.texts));
         std::memset(&gdt.patient, 0, sizeof(gdt.patient));
         const int32_t read = load(PathOf(path).string().c_str(), receiver, sender, &gdt.patient, &gdt.header, &gdt.texts);
