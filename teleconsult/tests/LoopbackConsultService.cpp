@@ -19,6 +19,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <json/reader.h>
+#include <json/value.h>
+#include <json/writer.h>
+#include <zlib.h>
+
 namespace teleconsult::testing {
 namespace {
 
@@ -106,7 +111,67 @@ std::string FaultEnvelope(const std::string& code, int version)
            "</SOAP-ENV:Envelope>";
 }
 
+
+Json::Value ParseObject(const char* text)
+{
+    Json::Value value;
+    if (text == nullptr)
+        return Json::Value(Json::objectValue);
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    if (!reader->parse(text, text + std::strlen(text), &value, &errors) || !value.isObject())
+        return Json::Value(Json::objectValue);
+    return value;
+}
+
+std::string Compact(const Json::Value& value)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    return Json::writeString(builder, value);
+}
+
+// The examination as one object: the members of the three records of a request.
+Json::Value MergeExam(const char* checkList, const char* patient, const char* deviceSet)
+{
+    Json::Value merged(Json::objectValue);
+    for (const char* text : {deviceSet, patient, checkList}) {
+        const Json::Value part = ParseObject(text);
+        for (const auto& key : part.getMemberNames())
+            merged[key] = part[key];
+    }
+    return merged;
+}
+
+bool Inflate(const unsigned char* data, std::size_t length, std::string& out)
+{
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = static_cast<uInt>(length);
+    char chunk[65536];
+    int code = Z_OK;
+    while (code == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(chunk);
+        z.avail_out = sizeof chunk;
+        code = inflate(&z, Z_NO_FLUSH);
+        out.append(chunk, sizeof chunk - z.avail_out);
+        if (code == Z_BUF_ERROR && z.avail_in == 0)
+            break;
+    }
+    inflateEnd(&z);
+    return code == Z_STREAM_END;
+}
+
 }  // namespace
+
+struct LoopbackConsultService::StoredExam {
+    Json::Value record;            // members of the examination, patient and recorder settings
+    std::optional<std::string> result;  // the diagnosis result's JSON text
+};
 
 // The generated service skeleton, answering from the store of its owner.
 class ServiceAdapter : public EcgSoap::EcgTeleconsultSoapService {
@@ -164,13 +229,7 @@ public:
     TEXT_OPERATION(GetCategorys)
     TEXT_OPERATION(GetPermissions)
     TEXT_OPERATION(GetSignatureFile)
-    TEXT_OPERATION(GetApplication)
-    TEXT_OPERATION(AddCheck)
     TEXT_OPERATION(AddLocalCheck)
-    TEXT_OPERATION(GetResult)
-    TEXT_OPERATION(GetFileList)
-    TEXT_OPERATION(GetFile)
-    TEXT_OPERATION(GetApplicationList)
     TEXT_OPERATION(GetStaticEcgConsultationResultList)
     TEXT_OPERATION(GetIPPort)
     TEXT_OPERATION(GetVersionNumber)
@@ -184,13 +243,8 @@ public:
     TEXT_OPERATION(GetESignature)
     TEXT_OPERATION(GetApplicationBPAndBGList)
     TEXT_OPERATION(GetBPAndBGData)
-    INT_OPERATION(ModifyCheck)
     INT_OPERATION(ModifyDeviceSet)
-    INT_OPERATION(DeleteCHeck)
     INT_OPERATION(CollectComplete)
-    INT_OPERATION(SaveResult)
-    INT_OPERATION(UploadFile)
-    INT_OPERATION(UpdateFile)
     INT_OPERATION(SetAppState)
     INT_OPERATION(SubmitPendingApplication)
     INT_OPERATION(SaveAuditResult)
@@ -221,7 +275,268 @@ public:
 #undef INT_OPERATION
 #undef BOOL_OPERATION
 
+    // ---- the case store ----
+
+    int AddCheck(EcgSoap::_ns1__AddCheck* rq, EcgSoap::_ns1__AddCheckResponse& rs) override
+    {
+        const Answer a = Begin("AddCheck");
+        if (!UsesStore("AddCheck")) {
+            rs.AddCheckResult = a.text ? soap_strdup(soap, a.text->c_str()) : nullptr;
+            return SOAP_OK;
+        }
+        auto exam = std::make_shared<LoopbackConsultService::StoredExam>();
+        exam->record = MergeExam(rq->ecgCheckListJson, rq->patientJson, rq->deviceSetJson);
+        std::lock_guard<std::mutex> guard(owner_.mutex_);
+        const std::string id = "A" + std::to_string(owner_.nextExam_++);
+        exam->record["ApplicationId"] = id;
+        owner_.exams_[id] = exam;
+        rs.AddCheckResult = soap_strdup(soap, id.c_str());
+        return SOAP_OK;
+    }
+
+    int ModifyCheck(EcgSoap::_ns1__ModifyCheck* rq, EcgSoap::_ns1__ModifyCheckResponse& rs) override
+    {
+        const Answer a = Begin("ModifyCheck");
+        if (!UsesStore("ModifyCheck")) {
+            rs.ModifyCheckResult = a.integer;
+            return SOAP_OK;
+        }
+        const std::string id = rq->appId ? rq->appId : "";
+        std::lock_guard<std::mutex> guard(owner_.mutex_);
+        const auto it = owner_.exams_.find(id);
+        if (it == owner_.exams_.end()) {
+            rs.ModifyCheckResult = 1;
+            return SOAP_OK;
+        }
+        it->second->record = MergeExam(rq->ecgCheckListJson, rq->patientJson, rq->deviceSetJson);
+        it->second->record["ApplicationId"] = id;
+        rs.ModifyCheckResult = 0;
+        return SOAP_OK;
+    }
+
+    int DeleteCHeck(EcgSoap::_ns1__DeleteCHeck* rq, EcgSoap::_ns1__DeleteCHeckResponse& rs) override
+    {
+        const Answer a = Begin("DeleteCHeck");
+        if (!UsesStore("DeleteCHeck")) {
+            rs.DeleteCHeckResult = a.integer;
+            return SOAP_OK;
+        }
+        const std::string id = rq->appId ? rq->appId : "";
+        std::lock_guard<std::mutex> guard(owner_.mutex_);
+        rs.DeleteCHeckResult = owner_.exams_.erase(id) == 1 ? 0 : 1;
+        for (auto it = owner_.files_.begin(); it != owner_.files_.end();)
+            it = it->second.appId == id ? owner_.files_.erase(it) : std::next(it);
+        return SOAP_OK;
+    }
+
+    int GetApplication(EcgSoap::_ns1__GetApplication* rq,
+                       EcgSoap::_ns1__GetApplicationResponse& rs) override
+    {
+        const Answer a = Begin("GetApplication");
+        rs.isAuthenticated = true;
+        if (!UsesStore("GetApplication")) {
+            rs.GetApplicationResult = a.text ? soap_strdup(soap, a.text->c_str()) : nullptr;
+            return SOAP_OK;
+        }
+        std::lock_guard<std::mutex> guard(owner_.mutex_);
+        const auto it = owner_.exams_.find(rq->appId ? rq->appId : "");
+        rs.GetApplicationResult =
+            it == owner_.exams_.end() ? nullptr : soap_strdup(soap, Compact(it->second->record).c_str());
+        return SOAP_OK;
+    }
+
+    int GetApplicationList(EcgSoap::_ns1__GetApplicationList* rq,
+                           EcgSoap::_ns1__GetApplicationListResponse& rs) override
+    {
+        const Answer a = Begin("GetApplicationList");
+        if (!UsesStore("GetApplicationList")) {
+            rs.GetApplicationListResult = a.text ? soap_strdup(soap, a.text->c_str()) : nullptr;
+            rs.total = a.extraInteger;
+            return SOAP_OK;
+        }
+        const Json::Value query = ParseObject(rq->queryConditionJson);
+        const int pageIndex = query["PageIndex"].isInt() ? query["PageIndex"].asInt() : 0;
+        const int pageSize = query["PageSize"].isInt() ? query["PageSize"].asInt() : 0;
+        const std::string field = query["OrderField"].isString() ? query["OrderField"].asString() : "";
+        const bool ascending = query["Order"].isInt() && query["Order"].asInt() == 0;
+        std::vector<Json::Value> rows;
+        {
+            std::lock_guard<std::mutex> guard(owner_.mutex_);
+            for (const auto& [id, exam] : owner_.exams_)
+                rows.push_back(exam->record);
+        }
+        // Sorted by the named member (numbers by value, texts by bytes), ties by application id.
+        auto less = [&](const Json::Value& x, const Json::Value& y) {
+            const Json::Value& u = x[field];
+            const Json::Value& v = y[field];
+            if (u.isNumeric() && v.isNumeric() && u.asDouble() != v.asDouble())
+                return u.asDouble() < v.asDouble();
+            if (u.isString() && v.isString() && u.asString() != v.asString())
+                return u.asString() < v.asString();
+            return x["ApplicationId"].asString() < y["ApplicationId"].asString();
+        };
+        std::sort(rows.begin(), rows.end(), [&](const Json::Value& x, const Json::Value& y) {
+            return ascending ? less(x, y) : less(y, x);
+        });
+        Json::Value page(Json::arrayValue);
+        const long long first = static_cast<long long>(pageIndex) * pageSize;
+        for (long long i = first; pageSize > 0 && i >= 0 && i < first + pageSize
+                                   && i < static_cast<long long>(rows.size());
+             ++i)
+            page.append(rows[static_cast<std::size_t>(i)]);
+        rs.GetApplicationListResult = soap_strdup(soap, Compact(page).c_str());
+        rs.total = static_cast<int>(rows.size());
+        return SOAP_OK;
+    }
+
+    int SaveResult(EcgSoap::_ns1__SaveResult* rq, EcgSoap::_ns1__SaveResultResponse& rs) override
+    {
+        const Answer a = Begin("SaveResult");
+        if (!UsesStore("SaveResult")) {
+            rs.SaveResultResult = a.integer;
+            return SOAP_OK;
+        }
+        std::lock_guard<std::mutex> guard(owner_.mutex_);
+        const auto it = owner_.exams_.find(rq->appId ? rq->appId : "");
+        if (it == owner_.exams_.end() || rq->ecgResultJson == nullptr) {
+            rs.SaveResultResult = 1;
+            return SOAP_OK;
+        }
+        it->second->result = rq->ecgResultJson;
+        rs.SaveResultResult = 0;
+        return SOAP_OK;
+    }
+
+    int GetResult(EcgSoap::_ns1__GetResult* rq, EcgSoap::_ns1__GetResultResponse& rs) override
+    {
+        const Answer a = Begin("GetResult");
+        if (!UsesStore("GetResult")) {
+            rs.GetResultResult = a.text ? soap_strdup(soap, a.text->c_str()) : nullptr;
+            return SOAP_OK;
+        }
+        std::lock_guard<std::mutex> guard(owner_.mutex_);
+        const auto it = owner_.exams_.find(rq->appId ? rq->appId : "");
+        rs.GetResultResult = it != owner_.exams_.end() && it->second->result
+                                 ? soap_strdup(soap, it->second->result->c_str())
+                                 : nullptr;
+        return SOAP_OK;
+    }
+
+    // Stores inflated content under the examination; 0 stored, 1 unknown examination, 3 content
+    // that is not one zlib stream.
+    int StoreUpload(const char* appId, int type, const char* name,
+                    const EcgSoap::xsd__base64Binary* content, bool replace)
+    {
+        std::string bytes;
+        if (content == nullptr || content->__size < 0
+            || !Inflate(content->__ptr, static_cast<std::size_t>(content->__size), bytes))
+            return 3;
+        std::lock_guard<std::mutex> guard(owner_.mutex_);
+        const std::string id = appId ? appId : "";
+        if (owner_.exams_.count(id) == 0)
+            return 1;
+        const std::string fileName = name ? name : "";
+        if (replace) {
+            for (auto& [fileId, file] : owner_.files_) {
+                if (file.appId == id && file.name == fileName) {
+                    file.bytes = std::move(bytes);
+                    file.type = type;
+                    return 0;
+                }
+            }
+        }
+        LoopbackConsultService::StoredFileEntry file;
+        file.id = owner_.nextFile_++;
+        file.appId = id;
+        file.name = fileName;
+        file.type = type;
+        file.bytes = std::move(bytes);
+        owner_.files_[file.id] = std::move(file);
+        return 0;
+    }
+
+    int UploadFile(EcgSoap::_ns1__UploadFile* rq, EcgSoap::_ns1__UploadFileResponse& rs) override
+    {
+        const Answer a = Begin("UploadFile");
+        rs.UploadFileResult = UsesStore("UploadFile")
+                                  ? StoreUpload(rq->appId, rq->fileType, rq->originalFileName,
+                                                rq->fileContent, false)
+                                  : a.integer;
+        return SOAP_OK;
+    }
+
+    int UpdateFile(EcgSoap::_ns1__UpdateFile* rq, EcgSoap::_ns1__UpdateFileResponse& rs) override
+    {
+        const Answer a = Begin("UpdateFile");
+        rs.UpdateFileResult = UsesStore("UpdateFile")
+                                  ? StoreUpload(rq->appId, rq->fileType, rq->fileName,
+                                                rq->fileNewContent, true)
+                                  : a.integer;
+        return SOAP_OK;
+    }
+
+    int GetFileList(EcgSoap::_ns1__GetFileList* rq, EcgSoap::_ns1__GetFileListResponse& rs) override
+    {
+        const Answer a = Begin("GetFileList");
+        if (!UsesStore("GetFileList")) {
+            rs.GetFileListResult = a.text ? soap_strdup(soap, a.text->c_str()) : nullptr;
+            return SOAP_OK;
+        }
+        const std::string id = rq->appId ? rq->appId : "";
+        Json::Value list(Json::arrayValue);
+        std::lock_guard<std::mutex> guard(owner_.mutex_);
+        for (const auto& [fileId, file] : owner_.files_) {
+            if (file.appId != id)
+                continue;
+            Json::Value row;
+            row["EcgRecordId"] = file.id;
+            row["FileName"] = file.name;
+            row["FileType"] = file.type;
+            list.append(row);
+        }
+        rs.GetFileListResult = soap_strdup(soap, Compact(list).c_str());
+        return SOAP_OK;
+    }
+
+    int GetFile(EcgSoap::_ns1__GetFile* rq, EcgSoap::_ns1__GetFileResponse& rs) override
+    {
+        const Answer a = Begin("GetFile");
+        if (!UsesStore("GetFile")) {
+            rs.GetFileResult = a.text ? soap_strdup(soap, a.text->c_str()) : nullptr;
+            Extras(rs, a);
+            return SOAP_OK;
+        }
+        std::string bytes;
+        {
+            std::lock_guard<std::mutex> guard(owner_.mutex_);
+            const auto it = owner_.files_.find(rq->fileId);
+            if (it == owner_.files_.end()) {
+                rs.GetFileResult = nullptr;
+                return SOAP_OK;
+            }
+            bytes = it->second.bytes;
+        }
+        uLongf length = compressBound(static_cast<uLong>(bytes.size()));
+        std::string packed(length, '\0');
+        compress2(reinterpret_cast<Bytef*>(packed.data()), &length,
+                  reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()),
+                  Z_DEFAULT_COMPRESSION);
+        packed.resize(length);
+        const bool raw = packed.size() >= bytes.size();
+        rs.GetFileResult = soap_strdup(soap, raw ? "100" : "0");
+        Answer content;
+        content.content = raw ? std::move(bytes) : std::move(packed);
+        Extras(rs, content);
+        return SOAP_OK;
+    }
+
 private:
+    bool UsesStore(const char* operation) const
+    {
+        std::lock_guard<std::mutex> guard(owner_.mutex_);
+        return owner_.storeEnabled_ && owner_.answers_.count(operation) == 0;
+    }
+
     Answer Begin(const char* operation)
     {
         record_.operation = operation;
@@ -333,6 +648,25 @@ Answer LoopbackConsultService::GetAnswer(const std::string& operation) const
     std::lock_guard<std::mutex> guard(mutex_);
     const auto it = answers_.find(operation);
     return it == answers_.end() ? Answer{} : it->second;
+}
+
+void LoopbackConsultService::EnableStore()
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    storeEnabled_ = true;
+}
+
+std::string LoopbackConsultService::StoredFile(int fileId) const
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    const auto it = files_.find(fileId);
+    return it == files_.end() ? std::string() : it->second.bytes;
+}
+
+std::size_t LoopbackConsultService::StoredExaminations() const
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    return exams_.size();
 }
 
 void LoopbackConsultService::Push(const Behaviour& behaviour)

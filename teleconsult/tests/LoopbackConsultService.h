@@ -76,6 +76,18 @@ public:
     void SetAnswer(const std::string& operation, const Answer& answer);
     Answer GetAnswer(const std::string& operation) const;
 
+    // Serves the examination operations from a small in-memory case store, as a real server
+    // would: AddCheck, ModifyCheck, DeleteCHeck, GetApplication, GetApplicationList (paging and
+    // sorting by the query's OrderField and Order), SaveResult, GetResult, UploadFile, UpdateFile,
+    // GetFileList and GetFile. An operation given an answer with SetAnswer keeps that answer.
+    // Uploaded content is inflated and kept as the file's bytes; downloads deflate it again and
+    // send it raw (marker "100") when that does not shrink it.
+    void EnableStore();
+    // The bytes stored for an uploaded file (empty when there is none), and the number of
+    // examinations held.
+    std::string StoredFile(int fileId) const;
+    std::size_t StoredExaminations() const;
+
     // Queues a misbehaviour; each is used once, by the first request it applies to.
     void Push(const Behaviour& behaviour);
     // Lets hanging requests go (their connection is closed without an answer).
@@ -110,6 +122,20 @@ private:
     std::deque<Behaviour> behaviours_;
     std::vector<RecordedRequest> requests_;
     std::vector<std::string> answered_;
+
+    struct StoredExam;
+    struct StoredFileEntry {
+        int id = 0;
+        std::string appId;
+        std::string name;
+        int type = 0;
+        std::string bytes;
+    };
+    bool storeEnabled_ = false;
+    int nextExam_ = 1000;
+    int nextFile_ = 1;
+    std::map<std::string, std::shared_ptr<StoredExam>> exams_;
+    std::map<int, StoredFileEntry> files_;
 };
 
 }  // namespace teleconsult::testing

@@ -76,6 +76,14 @@ bool OpenGzipForCheck(const std::string& gzPath, std::unique_ptr<GzFile>& out)
     return true;
 }
 
+// True when reading stopped on an error, a truncated stream included.
+bool StreamError(gzFile file)
+{
+    int code = Z_OK;
+    gzerror(file, &code);
+    return code != Z_OK && code != Z_STREAM_END;
+}
+
 }  // namespace
 
 int GzCompressFile(const char* gzPath, const char* sourcePath)
@@ -134,8 +142,12 @@ int GzUncompressFile(const char* targetPath, const char* gzPath)
             result = 1;  // corrupt or truncated data
             break;
         }
-        if (n == 0)
+        if (n == 0) {
+            // zlib ends a truncated stream like a complete one and keeps the error for gzerror.
+            if (StreamError(in.get()))
+                result = 1;
             break;
+        }
         if (std::fwrite(block.data(), 1, static_cast<std::size_t>(n), out.get())
             != static_cast<std::size_t>(n)) {
             result = 1;
@@ -177,7 +189,8 @@ int GzCheckUncompressed(const char* gzPath, const char* rawPath)
         return 1;
     std::vector<unsigned char> block(kUncompressBlock);
     const int n = gzread(gz->get(), block.data(), kUncompressBlock);
-    return n == 0 ? 0 : 1;  // content beyond the raw length, or a read error
+    // Content beyond the raw length, a read error or a truncated stream: no success.
+    return n == 0 && !StreamError(gz->get()) ? 0 : 1;
 }
 
 }  // namespace gzfile
