@@ -26,3 +26,80 @@ static void BM_AddMilliSecond(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AddMilliSecond);
+
+// --- settings store ---
+#include <HolterBase/EnvSingleton.h>
+#include <HolterBase/IniReadWrite.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
+
+namespace {
+
+// A private data home for the settings benchmarks.
+struct BenchHome {
+    std::filesystem::path root;
+    BenchHome() {
+        root = std::filesystem::temp_directory_path() / ("holterbase-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root / "TavrinNET");
+        ::setenv("XDG_DATA_HOME", root.c_str(), 1);
+    }
+    ~BenchHome() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    void ClearIni() const {
+        for (const char* name : {"VelmoraEcgLab.ini", "VelmoraReport.ini", "SystemSet.ini"})
+            std::filesystem::remove(root / "TavrinNET" / name);
+    }
+};
+
+}  // namespace
+
+// A start-up load of every group from filled ini files (every key present).
+static void BM_InitParamFilled(benchmark::State& state) {
+    BenchHome home;
+    CEnvSingleton::Instance()->InitParam();
+    for (auto _ : state) CEnvSingleton::Instance()->InitParam();
+}
+BENCHMARK(BM_InitParamFilled)->Unit(benchmark::kMillisecond);
+
+// The first start: empty ini files, every default written back.
+static void BM_InitParamFresh(benchmark::State& state) {
+    BenchHome home;
+    for (auto _ : state) {
+        state.PauseTiming();
+        home.ClearIni();
+        state.ResumeTiming();
+        CEnvSingleton::Instance()->InitParam();
+    }
+}
+BENCHMARK(BM_InitParamFresh)->Unit(benchmark::kMillisecond);
+
+// Saving the 46 auto-save keys (one ini edit).
+static void BM_SaveAutoSaveCfg(benchmark::State& state) {
+    BenchHome home;
+    CEnvSingleton* env = CEnvSingleton::Instance();
+    env->InitParam();
+    SAutoSaveSegmentCnt cfg;
+    env->GetAutoSaveCfg(cfg);
+    for (auto _ : state) {
+        ++cfg.nPvc;  // a change, so that the file is written
+        env->SaveAutoSaveCfg(cfg);
+    }
+}
+BENCHMARK(BM_SaveAutoSaveCfg)->Unit(benchmark::kMillisecond);
+
+// For comparison: the same 46 keys written one call (and one disk flush) each.
+static void BM_SaveAutoSaveKeysOneByOne(benchmark::State& state) {
+    BenchHome home;
+    int value = 0;
+    for (auto _ : state) {
+        ++value;
+        for (int key = 0; key < 46; ++key)
+            CIniReadWrite::SaveInt("AutoSaveConfig", "k" + std::to_string(key), value, INI_LAB);
+    }
+}
+BENCHMARK(BM_SaveAutoSaveKeysOneByOne)->Unit(benchmark::kMillisecond);
