@@ -9,6 +9,8 @@
 
 #include <hpdf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -51,7 +53,7 @@ uint32_t Le32(const uint8_t* p) { return uint32_t(p[3]) << 24 | uint32_t(p[2]) <
 
 // Resolution in dots per inch stated by the file (PNG pHYs in metres, JPEG JFIF density in
 // inches or centimetres, BMP pixels per metre); 0 when the file states none.
-void FileResolution(const std::vector<uint8_t>& f, const std::string& type, double& dpiX, double& dpiY)
+void StatedResolution(const std::vector<uint8_t>& f, const std::string& type, double& dpiX, double& dpiY)
 {
     dpiX = dpiY = 0;
     if (type == "png") {
@@ -87,8 +89,19 @@ void FileResolution(const std::vector<uint8_t>& f, const std::string& type, doub
             dpiY = Le32(&f[42]) * 0.0254;
         }
     }
-    if (dpiX < 1 || dpiY < 1 || dpiX > 100000 || dpiY > 100000)
+}
+
+void FileResolution(const std::vector<uint8_t>& f, const std::string& type, double& dpiX, double& dpiY)
+{
+    StatedResolution(f, type, dpiX, dpiY);
+    if (dpiX < 1 || dpiY < 1 || dpiX > 100000 || dpiY > 100000) {
         dpiX = dpiY = 0;
+        return;
+    }
+    // Pixels per metre are whole numbers: 2835 stands for 72 dpi, not for 72.009.
+    for (double* dpi : {&dpiX, &dpiY})
+        if (std::abs(*dpi - std::round(*dpi)) < 0.05)
+            *dpi = std::round(*dpi);
 }
 
 HPDF_Image LoadImage(HPDF_Doc doc, const std::string& type, const std::vector<uint8_t>& bytes)
@@ -132,6 +145,7 @@ int32_t SaveImageAsPdf(const std::filesystem::path& pdfPath, const std::filesyst
     PdfDoc pdf(&error);
     if (!pdf.doc)
         return -1;
+    HPDF_SetCompressionMode(pdf.doc, HPDF_COMP_ALL);
     HPDF_SetInfoAttr(pdf.doc, HPDF_INFO_CREATOR, kCreator);
     HPDF_SetInfoAttr(pdf.doc, HPDF_INFO_AUTHOR, kAuthor);
     HPDF_SetInfoAttr(pdf.doc, HPDF_INFO_TITLE, kTitle);
@@ -160,8 +174,9 @@ int32_t SaveImageAsPdf(const std::filesystem::path& pdfPath, const std::filesyst
             FileResolution(bytes, type, dpiX, dpiY);
             if (dpiX == 0)
                 dpiX = dpiY = 72;
-            const float w = float(HPDF_Image_GetWidth(image) * 72.0 / dpiX);
-            const float h = float(HPDF_Image_GetHeight(image) * 72.0 / dpiY);
+            // PDF pages are 3 to 14400 points a side.
+            const float w = std::clamp(float(HPDF_Image_GetWidth(image) * 72.0 / dpiX), 3.0f, 14400.0f);
+            const float h = std::clamp(float(HPDF_Image_GetHeight(image) * 72.0 / dpiY), 3.0f, 14400.0f);
             HPDF_Page_SetWidth(page, w);
             HPDF_Page_SetHeight(page, h);
             HPDF_Page_DrawImage(page, image, 0, 0, w, h);
