@@ -1,0 +1,448 @@
+// QRS detection, beat templates and typing, median beats and pacing type of the resting analysis.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "BeatAnalysis.h"
+#include "RestState.h"
+#include "Stages.h"
+
+using namespace ecginterp;
+
+namespace {
+
+constexpr int kII = 1, kV2 = 7, kV5 = 10, kV6 = 11;
+
+void Fresh(int rate = 1000)
+{
+    ResetWorkingState();
+    RestState& s = State();
+    s.settings.rate = rate;
+    s.settings.windowSamples = 10 * rate;
+    s.settings.leadCount = 12;
+    s.settings.resolution = 1000;
+    s.settings.amplitudeScale = 1.0;
+    s.settings.baselineFilter = 4;
+    DeriveDurationConstants(rate);
+}
+
+// A QRS-like triangle of 80 ms starting at `onset`, height h, on one lead of the working signal.
+void AddQrs(int16_t* x, int onset, int h, int n = 10000)
+{
+    for (int k = 0; k < 80 && onset + k < n; ++k) {
+        if (onset + k >= 0) {
+            x[onset + k] = static_cast<int16_t>(x[onset + k] + h * (40 - std::abs(k - 40)) / 40);
+        }
+    }
+}
+
+std::vector<int> Detect(const std::vector<int>& onsets, const std::vector<int>& heights)
+{
+    Fresh();
+    RestState& s = State();
+    for (std::size_t b = 0; b < onsets.size(); ++b) {
+        for (int lead : {kII, kV2, kV5}) {
+            AddQrs(s.signal[lead], onsets[b], heights.empty() ? 1000 : heights[b]);
+        }
+    }
+    BuildDetectionSignal();
+    DetectQrs();
+    CompactQrsList();
+    std::vector<int> found;
+    for (int k = 1; k < kQrsSlots && s.qrsList[k] != 0; ++k) {
+        found.push_back(s.qrsList[k]);
+        EXPECT_GT(s.qrsWidths[k], s.qrsList[k]) << "the end lies after the onset";
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST(RestEcgQrsDetection, OneComplexPerBeatNearItsOnset)
+{
+    std::vector<int> onsets;
+    for (int t = 300; t < 9900; t += 833) {
+        onsets.push_back(t);
+    }
+    const std::vector<int> found = Detect(onsets, {});
+    ASSERT_EQ(found.size(), onsets.size());
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        EXPECT_NEAR(found[k], onsets[k], 20) << k;
+        if (k > 0) {
+            EXPECT_GT(found[k] - found[k - 1], 100) << "never two detections within 100 ms";
+        }
+    }
+}
+
+TEST(RestEcgQrsDetection, ArtefactInTheLearningSecondsLowersTheThreshold)
+{
+    // A huge artefact in the first seconds sets the first threshold; the learning passes lower it
+    // until the normal beats cross it, and every beat is still found.
+    std::vector<int> onsets, heights;
+    onsets.push_back(1200), heights.push_back(1800);
+    for (int t = 2000; t < 9900; t += 800) {
+        onsets.push_back(t), heights.push_back(1000);
+    }
+    const std::vector<int> found = Detect(onsets, heights);
+    for (std::size_t k = 1; k < onsets.size(); ++k) {
+        EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](int f) { return std::abs(f - onsets[k]) <= 40; }))
+            << onsets[k];
+    }
+}
+
+TEST(RestEcgQrsDetection, NothingOnAFlatOrShortWindow)
+{
+    EXPECT_TRUE(Detect({}, {}).empty()) << "below A(15)";
+    // A 4-second window is too short for the detector.
+    Fresh();
+    RestState& s = State();
+    uint16_t onsets[kQrsSlots], ends[kQrsSlots];
+    std::memset(onsets, 0x55, sizeof onsets);
+    EXPECT_EQ(DetectQrsOnSignal(s.detection, 1000, 250, onsets, ends), 0);
+    EXPECT_TRUE(std::all_of(onsets, onsets + kQrsSlots, [](uint16_t v) { return v == 0; }));
+}
+
+TEST(RestEcgQrsDetection, RrAverageAndListCompaction)
+{
+    // Times 100, 300, 500 ... give RR 201; fewer than 7 fill the window with RR[1].
+    const int32_t times[] = {0, 100, 301, 500, 700, 905, 1100, 1300, 1500};
+    EXPECT_EQ(QrsRrAverage(times, 2), (5 * 202 + 2) / 5);
+    EXPECT_EQ(QrsRrAverage(times, 4), (3 * 202 + 200 + 201 + 2) / 5);
+    EXPECT_EQ(QrsRrAverage(times, 8), (201 + 206 + 196 + 201 + 201 + 2) / 5);
+
+    Fresh();
+    RestState& s = State();
+    const uint16_t list[] = {0, 0, 0, 50, 300, 0, 77};
+    const uint16_t ends[] = {0, 0, 0, 70, 320, 0, 99};
+    std::memcpy(s.qrsList, list, sizeof list);
+    std::memcpy(s.qrsWidths, ends, sizeof ends);
+    CompactQrsList();
+    EXPECT_EQ(s.qrsList[1], 200);
+    EXPECT_EQ(s.qrsList[2], 1200);
+    EXPECT_EQ(s.qrsList[3], 0);
+    EXPECT_EQ(s.qrsWidths[1], 280);
+    EXPECT_EQ(s.qrsWidths[2], 1280);
+}
+
+// --- Beat templates -----------------------------------------------------------------------------
+
+namespace {
+
+std::vector<int16_t> Beat(double height, int centre = 125, double width = 4.0)
+{
+    std::vector<int16_t> b(kBeatWindowDecimated);
+    for (int i = 0; i < kBeatWindowDecimated; ++i) {
+        b[i] = static_cast<int16_t>(height * std::exp(-0.5 * std::pow((i - centre) / width, 2)));
+    }
+    return b;
+}
+
+}  // namespace
+
+TEST(RestEcgTemplates, LearnsAndBlends)
+{
+    Fresh();
+    int32_t label = -1;
+    EXPECT_EQ(MatchBeatToTemplates(nullptr, &label, 1), 0);
+    const auto first = Beat(1000);
+    EXPECT_EQ(MatchBeatToTemplates(first.data(), &label, 0), 1);
+    EXPECT_EQ(label, 0) << "the first beat after a reset becomes template 0";
+
+    const auto taller = Beat(1200);
+    MatchBeatToTemplates(taller.data(), &label, 0);
+    EXPECT_EQ(label, 0);
+    const TemplateStore& t = State().templates;
+    EXPECT_EQ(t.samples[0][125], (1000 + 1200) >> 1) << "the first match is averaged";
+    MatchBeatToTemplates(taller.data(), &label, 0);
+    EXPECT_EQ(t.samples[0][125], (7 * 1100 + 1200) >> 3) << "later matches weigh 1/8";
+    EXPECT_EQ(t.matchCount[0], 3);
+
+    const auto inverted = Beat(-1000);
+    MatchBeatToTemplates(inverted.data(), &label, 0);
+    EXPECT_EQ(label, 1) << "another shape starts a new template";
+    EXPECT_EQ(t.age[0], 1);
+
+    const std::vector<int16_t> flat(kBeatWindowDecimated, 40);
+    MatchBeatToTemplates(flat.data(), &label, 0);
+    EXPECT_EQ(label, 2) << "a flat beat correlates with nothing";
+}
+
+TEST(RestEcgTemplates, DistanceFindsTheShift)
+{
+    Fresh();
+    const auto templ = Beat(1000, 125);
+    const auto later = Beat(1000, 128);
+    int shift = 0;
+    EXPECT_EQ(TemplateDistance(templ.data(), later.data(), &shift), 0);
+    EXPECT_EQ(shift, 3);
+}
+
+TEST(RestEcgTemplates, Correlation)
+{
+    Fresh();
+    const int16_t x[] = {0, 10, 40, 90, 40, 10, 0};
+    const int16_t neg[] = {0, -10, -40, -90, -40, -10, 0};
+    const int16_t flat[] = {5, 5, 5, 5, 5, 5, 5};
+    EXPECT_NEAR(CorrelateSegments(x, x, 7), 1.0f, 1e-6);
+    EXPECT_NEAR(CorrelateSegments(x, neg, 7), -1.0f, 1e-6);
+    EXPECT_EQ(CorrelateSegments(flat, x, 7), 0.0f);
+    EXPECT_EQ(CorrelateSegments(x, flat, 7), 0.0f);
+    EXPECT_EQ(CorrelateSegments(x, x, 0), 0.0f);
+}
+
+TEST(RestEcgTemplates, FullStoreReplacesTheLeastUsedThenTheOldest)
+{
+    struct Case {
+        int lowCount, oldAge, expected;
+    };
+    const Case cases[] = {{-1, -1, 0}, {-1, 9, 9}, {12, 9, 12}};
+    for (const Case& c : cases) {
+        Fresh();
+        TemplateStore& t = State().templates;
+        t.count = kMaxTemplates;
+        for (int k = 0; k < kMaxTemplates; ++k) {
+            t.matchCount[k] = 3;
+            t.age[k] = 5;
+        }
+        if (c.lowCount >= 0) {
+            t.matchCount[c.lowCount] = 2;
+        }
+        if (c.oldAge >= 0) {
+            t.age[c.oldAge] = 8;
+        }
+        const auto beat = Beat(700);
+        int32_t label = -1;
+        MatchBeatToTemplates(beat.data(), &label, 0);  // flat templates: no match
+        EXPECT_EQ(label, c.expected);
+        EXPECT_EQ(t.matchCount[c.expected], 1);
+        EXPECT_EQ(t.age[c.expected], 0);
+        EXPECT_EQ(t.count, kMaxTemplates);
+    }
+}
+
+TEST(RestEcgTemplates, DominantTemplate)
+{
+    Fresh();
+    RestState& s = State();
+    // Beats 800 samples apart, except that label-1 beats come 300 samples later than usual.
+    auto place = [&](const std::vector<int32_t>& labels, int lateBy) {
+        int t = 400;
+        for (std::size_t k = 0; k < labels.size(); ++k) {
+            t += k == 0 ? 0 : (labels[k] == 1 ? 800 + lateBy : 800);
+            s.qrsList[k + 1] = static_cast<uint16_t>(t);
+        }
+        s.qrsCount = static_cast<int>(labels.size());
+    };
+    struct Case {
+        std::vector<int32_t> labels;
+        int lateBy;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {{13, 0, 0, 0, 0, 1, 0}, 0, 0},        // clear majority
+        {{13, 2, 2, 2}, 0, 2},                 // the first beat's 13 never counts
+        {{13, 0, 1, 0, 1, 0, 1}, 200, 1},      // even split, later beats: L2 when 3 c2 > c1 and RR 200 ms longer
+        {{13, 0, 1, 0, 1, 0, 1}, 50, 1},       // even split: 40 ms longer RR is enough
+        {{13, 0, 1, 0, 1, 0, 1}, 30, 0},       // but not 30 ms
+        {{13, 0, 0, 1, 0, 1}, 80, 1},          // c2 = 2, c1 = 3: RR 80 ms > 70 ms
+    };
+    for (const Case& c : cases) {
+        place(c.labels, c.lateBy);
+        std::vector<int32_t> labels = c.labels;
+        EXPECT_EQ(DominantTemplate(labels.data(), static_cast<int>(labels.size()), 0), c.expected);
+    }
+    std::vector<int32_t> many = {13, 0, 1, 2, 3, 4, 0};
+    place(many, 0);
+    s.mostTemplatesCount = 0;
+    EXPECT_EQ(DominantTemplate(many.data(), 7, 1), 0);
+    EXPECT_TRUE(std::all_of(many.begin(), many.end(), [](int32_t v) { return v == 0; })) << "five shapes: all 0";
+    EXPECT_EQ(s.mostTemplatesCount, 0) << "a lead without a dominant shape is not the typing lead";
+}
+
+namespace {
+
+// Twelve beats on the independent leads of the low-pass and the working signal; `odd` beats are
+// inverted on II.
+void TypingFixture(const std::vector<int>& odd)
+{
+    Fresh();
+    RestState& s = State();
+    int n = 0;
+    for (int t = 600; t < 9500; t += 800) {
+        const bool inverted = std::find(odd.begin(), odd.end(), n) != odd.end();
+        // Every independent lead carries the beats (lead I at 400), so the alignment has
+        // something to align on each of them.
+        for (int lead : {0, kII, 6, kV2, 8, 9, kV5, kV6}) {
+            const int h = lead == kII && inverted ? -1500 : (lead == 0 ? 400 : 1000);
+            AddQrs(s.lowPass[lead], t - 40, h);
+            AddQrs(s.signal[lead], t - 40, h);
+        }
+        s.qrsList[++n] = static_cast<uint16_t>(t - 40);
+        s.qrsWidths[n] = static_cast<uint16_t>(t + 40);
+    }
+    s.qrsCount = n;
+}
+
+}  // namespace
+
+TEST(RestEcgBeatTyping, LabelsDominantAndRevision)
+{
+    TypingFixture({5});
+    RestState& s = State();
+    LabelBeats();
+    DominantTemplates();
+    EXPECT_EQ(s.beatLabels[0][0], 13);
+    EXPECT_NE(s.beatLabels[0][5], s.dominantTemplate[0]) << "the inverted beat has its own template on II";
+    EXPECT_EQ(s.beatLabels[1][5], s.dominantTemplate[1]);
+    EXPECT_EQ(s.mostTemplatesLead, 0);
+
+    // A beat mislabelled on V2 alone is relabelled by the correlation of the slope signal.
+    s.beatLabels[1][3] = s.dominantTemplate[1] + 1;
+    ReviseBeatLabels();
+    EXPECT_EQ(s.beatLabels[1][3], s.dominantTemplate[1]);
+    EXPECT_NE(s.beatLabels[0][5], s.dominantTemplate[0]) << "a different shape stays";
+    EXPECT_EQ(s.referenceBeat[0], 1);
+    EXPECT_EQ(s.referenceBeat[1], s.qrsCount - 1);
+    EXPECT_EQ(s.templateCount, 2);
+}
+
+// --- Median beats ------------------------------------------------------------------------------
+
+TEST(RestEcgMedianBeats, AlignBeatFindsTheShift)
+{
+    Fresh();
+    std::vector<int16_t> a(kMedianSamples), b(kMedianSamples);
+    for (int i = 0; i < kMedianSamples; ++i) {
+        a[i] = static_cast<int16_t>(1000 * std::exp(-0.5 * std::pow((i - 520) / 15.0, 2)));
+        b[i] = static_cast<int16_t>(1000 * std::exp(-0.5 * std::pow((i - 527) / 15.0, 2)));
+    }
+    const DurationConstants& dc = State().dc;
+    EXPECT_EQ(AlignBeat(a.data() + 500, b.data() + 500, 12 * dc.D10, dc.D60, dc.D60), 7);
+    EXPECT_EQ(AlignBeat(b.data() + 500, a.data() + 500, 12 * dc.D10, dc.D60, dc.D60), -7);
+}
+
+TEST(RestEcgMedianBeats, AlignmentValidation)
+{
+    Fresh();
+    RestState& s = State();
+    const int independent[8] = {0, 1, 6, 7, 8, 9, 10, 11};
+    // Beat 0 agrees; beat 1 has five leads at 0 and three 25 ms off.
+    for (int k = 0; k < 8; ++k) {
+        s.alignShift[independent[k]][0] = k == 2 ? 1 : 0;
+        s.alignShift[independent[k]][1] = k < 5 ? 0 : 25;
+    }
+    s.collectedCount = 2;
+    EXPECT_TRUE(ValidateAlignment()) << "one inconsistent beat of two is tolerated";
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(s.alignShift[independent[k]][1], 0) << "outlying shifts replaced by the median";
+    }
+    EXPECT_EQ(s.alignShift[independent[2]][0], 1) << "within D10 / 6 a shift stays";
+    for (int k = 0; k < 8; ++k) {
+        s.alignShift[independent[k]][0] = k < 5 ? 0 : -25;
+    }
+    s.collectedCount = 1;
+    EXPECT_FALSE(ValidateAlignment());
+}
+
+TEST(RestEcgMedianBeats, EvenCountTakesTheUpperMiddle)
+{
+    Fresh();
+    RestState& s = State();
+    const int16_t values[4] = {40, 10, 30, 20};
+    for (int k = 0; k < 4; ++k) {
+        std::fill(s.taken[k], s.taken[k] + kMedianSamples, values[k]);
+    }
+    int16_t out[kMedianSamples];
+    MedianBeat(0, 4, out);
+    EXPECT_EQ(out[0], 30);
+    MedianBeat(0, 3, out);
+    EXPECT_EQ(out[700], 30);
+}
+
+TEST(RestEcgMedianBeats, MedianRrModesAndTheMedianBeat)
+{
+    // Beats 1 .. 11 are typed and beat 6 is not dominant: ten windows are collected and the
+    // median RR is the middle of the first nine sorted RR values.
+    TypingFixture({6});
+    RestState& s = State();
+    LabelBeats();
+    DominantTemplates();
+    ReviseBeatLabels();
+    ASSERT_EQ(FormMedianBeats(), 0);
+    EXPECT_EQ(s.beatSeq[0][5].type, s.beatLabels[s.mostTemplatesLead][6] + 5) << "record k describes beat k + 1";
+    EXPECT_EQ(s.beatSeq[2][0].type, 1);
+    EXPECT_EQ(s.beatSeq[1][0].atrial, 1);
+    EXPECT_EQ(s.medianRr, 800);
+    EXPECT_EQ(s.global.RrMedian, 800);
+    EXPECT_EQ(s.global.HeartRate, 75);
+    EXPECT_EQ(s.medianMode, 0);
+    // The median beat: QRS peak at F + 40 after the onset, on II, V2 and V6; III etc. rebuilt.
+    const int F = 4 * s.dc.d500;
+    EXPECT_EQ(s.medianRaw[kII][F + 40], 1000);
+    EXPECT_EQ(s.medianRaw[0][F + 40], 400);
+    EXPECT_EQ(s.medianRaw[2][F + 40], 600) << "III = II - I";
+    EXPECT_EQ(s.medianLowPass[kII][F + 40], s.medianSmoothed[kII][F + 40]);
+    EXPECT_LT(s.medianLowPass[kII][F + 40], 1000) << "smoothed";
+}
+
+TEST(RestEcgMedianBeats, TooFewDominantBeatsStopWithMarker133)
+{
+    TypingFixture({});
+    RestState& s = State();
+    s.qrsCount = 3;  // beats 1 and 2 only
+    LabelBeats();
+    DominantTemplates();
+    ReviseBeatLabels();
+    EXPECT_EQ(FormMedianBeats(), 133);
+}
+
+// --- Pacing type ---------------------------------------------------------------------------------
+
+TEST(RestEcgPacing, TypeFromSpikesAndBeats)
+{
+    // Beats every 800 ms from 1.2 s on; spike offsets before each QRS (0: no spike there).
+    struct Case {
+        const char* name;
+        std::vector<int> before;    // per beat: spike this many ms before the QRS, 0 none
+        std::vector<int> extra;     // spikes without beats
+        bool secondSpike;           // an atrial spike 150 ms before as well
+        int expected;
+    };
+    const Case cases[] = {
+        {"ventricular", {80, 80, 80, 80, 80, 80, 80, 80, 80, 80}, {}, false, 2},
+        {"atrial", {150, 150, 150, 150, 150, 150, 150, 150, 150, 150}, {}, false, 1},
+        {"dual chamber", {80, 80, 80, 80, 80, 80, 80, 80, 80, 80}, {}, true, 3},
+        {"one unpaced beat", {80, 80, 80, 0, 80, 80, 80, 80, 80, 80}, {}, false, 2},
+        {"two unpaced beats", {80, 80, 0, 80, 0, 80, 80, 80, 80, 80}, {}, false, 4},
+        {"edges only", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {500, 9600}, false, 0},
+        {"no spikes", {}, {}, false, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint16_t> spikes, qrs;
+        for (std::size_t k = 0; k < c.before.size(); ++k) {
+            const int at = 1200 + 800 * static_cast<int>(k);
+            qrs.push_back(static_cast<uint16_t>(at));
+            if (c.before[k] > 0) {
+                if (c.secondSpike) {
+                    spikes.push_back(static_cast<uint16_t>(at - 150));
+                }
+                spikes.push_back(static_cast<uint16_t>(at - c.before[k]));
+            }
+        }
+        for (int e : c.extra) {
+            spikes.push_back(static_cast<uint16_t>(e));
+        }
+        std::sort(spikes.begin(), spikes.end());
+        EXPECT_EQ(ClassifyPacingOf(static_cast<int>(spikes.size()), spikes.data(), qrs.data(),
+                                   static_cast<int>(qrs.size()), 10000, 1000),
+                  c.expected)
+            << c.name;
+    }
+    // Spikes and no beats: pacemaker failure.
+    uint16_t spikes[] = {2000, 3000, 4000};
+    uint16_t qrs[1] = {0};
+    EXPECT_EQ(ClassifyPacingOf(3, spikes, qrs, 0, 10000, 1000), 5);
+}

@@ -1,0 +1,285 @@
+// Signal conditioning and pacemaker pulse detection of the resting analysis.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "BeatAnalysis.h"
+#include "RestState.h"
+#include "Stages.h"
+
+using namespace ecginterp;
+
+namespace {
+
+constexpr int kI = 0, kII = 1, kIII = 2, kAvr = 3, kAvl = 4, kAvf = 5, kV1 = 6, kV2 = 7, kV5 = 10, kV6 = 11;
+
+void Fresh(int rate = 1000)
+{
+    ResetWorkingState();
+    RestState& s = State();
+    s.settings.rate = rate;
+    s.settings.windowSamples = 10 * rate;
+    s.settings.leadCount = 12;
+    s.settings.resolution = 1000;
+    s.settings.amplitudeScale = 1.0;
+    DeriveDurationConstants(rate);
+}
+
+}  // namespace
+
+TEST(RestEcgConditioning, LowPassTurnsASpikeIntoATriangle)
+{
+    std::vector<int16_t> x(10000, 0);
+    x[500] = 1100;
+    LowPassInPlace(x.data(), static_cast<int>(x.size()));
+    for (int d = -12; d <= 12; ++d) {
+        const int expected = std::abs(d) <= 10 ? 1100 * (11 - std::abs(d)) / 121 : 0;
+        EXPECT_EQ(x[500 + d], expected) << d;
+    }
+    EXPECT_EQ(x[500], 100) << "peak h / 11";
+}
+
+TEST(RestEcgConditioning, BaselineRemovalKeepsTheMiddleOfAConstantLead)
+{
+    std::vector<int16_t> x(10000, 1000);
+    RemoveBaseline(x.data(), 10000);
+    for (int k = 1200; k < 8800; ++k) {
+        ASSERT_EQ(x[k], 0) << k;  // the average of a constant is the constant itself
+    }
+    // At the ends the zero padding pulls the average to half: 1000 * 720600 / 1440000 = 500.
+    EXPECT_EQ(x[0], 500);
+    EXPECT_EQ(x[9999], 500);
+    EXPECT_GT(x[600], 0);
+    EXPECT_LT(x[600], 500);
+}
+
+TEST(RestEcgConditioning, BaselineSettingFourCopiesAndLimbLeadsAreAlwaysRebuilt)
+{
+    for (int setting : {0, 4}) {
+        Fresh();
+        RestState& s = State();
+        s.settings.baselineFilter = static_cast<uint16_t>(setting);
+        for (int lead = 0; lead < 12; ++lead) {
+            for (int i = 0; i < 10000; ++i) {
+                s.signal[lead][i] = static_cast<int16_t>(lead == kI ? 100 : lead == kII ? 300 : 7777);
+            }
+        }
+        ConditionLeads();
+        EXPECT_EQ(s.input[kIII][5000], 7777) << "the input copy keeps the supplied lead";
+        const int16_t i1 = s.signal[kI][5000], i2 = s.signal[kII][5000];
+        if (setting == 4) {
+            EXPECT_EQ(i1, 100);
+            EXPECT_EQ(i2, 300);
+            EXPECT_EQ(s.signal[kV1][0], 7777) << "copied unchanged, ends included";
+            EXPECT_EQ(s.signal[kIII][5000], 200);
+            EXPECT_EQ(s.signal[kAvr][5000], -200);
+            EXPECT_EQ(s.signal[kAvl][5000], -50);
+            EXPECT_EQ(s.signal[kAvf][5000], 250);
+        } else {
+            EXPECT_EQ(i1, 0);
+            EXPECT_EQ(s.signal[kV1][5000], 0);
+            EXPECT_EQ(s.signal[kIII][5000], static_cast<int16_t>(i2 - i1));
+        }
+    }
+}
+
+TEST(RestEcgConditioning, NoiseLevelTakesTheQuietestBlocks)
+{
+    // 29 blocks of 100 ms: noise in the first n blocks; the level is the mean of the 9 quietest.
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> noise(-200, 200);
+    for (int noisyBlocks : {0, 20, 21}) {
+        std::vector<int16_t> x(3000, 50);
+        for (int i = 20; i < 20 + 100 * noisyBlocks; ++i) {
+            x[i] = static_cast<int16_t>(50 + noise(random));
+        }
+        const float level = LeadNoise(x.data(), 1000);
+        if (noisyBlocks <= 20) {
+            EXPECT_LT(level, 5.0f) << noisyBlocks;
+        } else {
+            EXPECT_GT(level, 5.0f) << noisyBlocks;
+        }
+    }
+}
+
+TEST(RestEcgConditioning, QuietLeadsByGroup)
+{
+    struct Case {
+        std::vector<int> noisy;
+        int limb, v13, v46;
+    };
+    const Case cases[] = {
+        {{}, kII, kV1, kV6},
+        {{kII}, kI, kV1, kV6},
+        {{kII, kI}, kIII, kV1, kV6},
+        {{kII, kI, kIII, kV1, kV2, 8, kV6, kV5, 9}, kII, kV1, kV6},  // all noisy: the first of each group
+        {{kV1, kV6}, kII, kV2, kV5},
+    };
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> noise(-400, 400);
+    for (const Case& c : cases) {
+        Fresh();
+        RestState& s = State();
+        for (int lead : c.noisy) {
+            for (int i = 0; i < 3000; ++i) {
+                s.signal[lead][i] = static_cast<int16_t>(noise(random));
+            }
+        }
+        ChooseQuietLeads();
+        EXPECT_EQ(s.quietLeads[0], c.limb);
+        EXPECT_EQ(s.quietLeads[1], c.v13);
+        EXPECT_EQ(s.quietLeads[2], c.v46);
+    }
+}
+
+TEST(RestEcgConditioning, FibrillationTest)
+{
+    std::vector<int16_t> sine(12000), random(12000), flat(12000, 300);
+    std::mt19937 engine(11);
+    std::uniform_int_distribution<int> uniform(-1000, 1000);
+    for (int i = 0; i < 12000; ++i) {
+        sine[i] = static_cast<int16_t>(1000 * std::sin(2 * M_PI * i / 500.0));
+        random[i] = static_cast<int16_t>(uniform(engine));
+    }
+    EXPECT_EQ(FibrillationTest(sine.data(), 1000), 0);
+    EXPECT_EQ(FibrillationTest(random.data(), 1000), 1);
+    EXPECT_EQ(FibrillationTest(flat.data(), 1000), 2);
+    EXPECT_EQ(FibrillationTest(random.data(), 40), -1);
+
+    // Two of the three chosen leads must look like fibrillation.
+    Fresh();
+    RestState& s = State();
+    s.quietLeads[0] = kII, s.quietLeads[1] = kV1, s.quietLeads[2] = kV6;
+    std::memcpy(s.lowPass[kII], random.data(), 20000);
+    EXPECT_EQ(FibrillationFound(), 0);
+    std::memcpy(s.lowPass[kV6], random.data() + 7, 20000);
+    EXPECT_EQ(FibrillationFound(), 1);
+}
+
+TEST(RestEcgConditioning, DetectionSignalIsARunningMedianEveryFourthSample)
+{
+    Fresh();
+    RestState& s = State();
+    for (int i = 0; i < 10000; ++i) {
+        s.signal[kII][i] = static_cast<int16_t>(i >= 4000 ? 500 : 0);  // a step
+        s.signal[kV2][i] = static_cast<int16_t>(i == 2000 ? 3000 : 0);  // a one-sample spike
+        s.signal[kV5][i] = static_cast<int16_t>(i % 7);
+    }
+    BuildDetectionSignal();
+    EXPECT_EQ(s.detectionFrames, 2500);
+    EXPECT_EQ(s.detection[1000][0], 0) << "window 3991..4000 holds one sample of the step";
+    EXPECT_EQ(s.detection[1002][0], 500) << "window 3999..4008: nine of ten on the step";
+    EXPECT_EQ(s.detection[1001][0], 0) << "median index (10-1)/2 of 5 low and 5 high values: the lower";
+    EXPECT_EQ(s.detection[500][1], 0) << "a spike never survives the median";
+    EXPECT_EQ(s.detection[0][2], 0) << "zero padding before the start";
+    EXPECT_EQ(s.detection[100][2], RunningMedianAt(s.signal[kV5], 400, 20));
+}
+
+// --- Pacemaker pulses ---------------------------------------------------------------------------
+
+namespace {
+
+// A pacing spike in the input copy: a narrow biphasic deflection over a small noise floor.
+void AddSpike(int lead, int at, int height)
+{
+    int16_t* x = State().input[lead];
+    x[at] = static_cast<int16_t>(x[at] + height);
+    x[at + 1] = static_cast<int16_t>(x[at + 1] + height);
+    x[at + 2] = static_cast<int16_t>(x[at + 2] - height / 2);
+}
+
+void NoiseFloor()
+{
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> noise(-3, 3);
+    RestState& s = State();
+    for (int lead = 0; lead < 12; ++lead) {
+        for (int i = 0; i < 10000; ++i) {
+            s.input[lead][i] = static_cast<int16_t>(noise(random));
+        }
+    }
+}
+
+}  // namespace
+
+TEST(RestEcgPacemaker, LeadDetectorNeedsASecondLead)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        bool inV1;
+        int v1Offset;
+        int expected;
+    };
+    const Case cases[] = {
+        {"II only", 0, false, 0, 0},
+        {"II and V1 together", 0, true, 0, 1},
+        {"V1 15 ms later", 0, true, 15, 1},
+        {"V1 25 ms later", 0, true, 25, 0},
+        {"detection off", 3, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        NoiseFloor();
+        AddSpike(kII, 4000, 600);
+        if (c.inV1) {
+            AddSpike(kV1, 4000 + c.v1Offset, 600);
+        }
+        EXPECT_EQ(DetectPulsesOnLeads(c.mode), c.expected) << c.name;
+    }
+}
+
+TEST(RestEcgPacemaker, LeadDetectorSkipsSixtyMillisecondsAfterAPulse)
+{
+    Fresh();
+    NoiseFloor();
+    for (int at : {3000, 3050, 6000}) {
+        AddSpike(kII, at, 600);
+        AddSpike(kV6, at, 600);
+    }
+    ASSERT_EQ(DetectPulsesOnLeads(1), 2);
+    EXPECT_NEAR(State().pulses[0], 3000, 3);
+    EXPECT_NEAR(State().pulses[1], 6000, 3);
+}
+
+TEST(RestEcgPacemaker, ChannelDetectorStartDelayAndBlanking)
+{
+    Fresh();
+    std::vector<int32_t> channel(80000, 0);
+    // Step s visits channel index 800 + 2 (s - 1).
+    auto atStep = [](int step) { return 800 + 2 * (step - 1); };
+    // The background window reaches 320 steps back, so the last spike comes 400 steps later.
+    for (int step : {3000, 5000, 5100, 5500}) {
+        channel[atStep(step)] = 1000;
+    }
+    ASSERT_EQ(DetectPulsesOnChannel(channel.data(), 0), 2) << "3000: too early; 5100: blanked";
+    EXPECT_NEAR(State().pulses[0], atStep(5000) / 8, 3);
+    EXPECT_NEAR(State().pulses[1], atStep(5500) / 8, 3);
+    EXPECT_EQ(DetectPulsesOnChannel(channel.data(), 3), 0);
+    EXPECT_EQ(DetectPulsesOnChannel(nullptr, 0), 0);
+}
+
+TEST(RestEcgPacemaker, BlankingDrawsALineOverThePulse)
+{
+    Fresh();
+    RestState& s = State();
+    for (int lead = 0; lead < 12; ++lead) {
+        for (int i = 0; i < 10000; ++i) {
+            s.signal[lead][i] = static_cast<int16_t>(100 + (i > 5030 ? 60 : 0));
+        }
+        s.signal[lead][5000] = 2000;
+        s.signal[lead][5001] = -1500;
+    }
+    s.pulses[0] = 5000;
+    s.pulseCount = 1;
+    BlankPulses();
+    const int a = 5000 - s.dc.D30 / 5;  // 6 ms before the pulse
+    EXPECT_EQ(s.unblanked[kII][5000], 2000) << "the unblanked copy keeps the pulse";
+    // The end is the latest sample 15..44 ms after the pulse at the pre-pulse level (5030).
+    for (int i = a; i <= 5030; ++i) {
+        ASSERT_EQ(s.signal[kII][i], 100) << i;
+    }
+    EXPECT_EQ(s.signal[kII][5031], 160);
+}
