@@ -1,1 +1,112 @@
+// The flat export record: layout fill, bounds of the beat and rhythm areas, texts cut to fields.
+#include "ExportFixture.h"
+#include "ExportRecord.h"
+
+#include <platform/Text.h>
+
 #include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace exporttest;
+
+TEST(ExportRecord, FilledFromTheExamination)
+{
+    Examination exam;
+    exam.check.Pacemaker = 1;
+    auto r = std::make_unique<SEcgExportRecord>();
+    ASSERT_EQ(ecgrecord::FillExportRecord(r.get(), &exam.header, &exam.check, &exam.patient, &exam.wave, &exam.result,
+                                          12),
+              0);
+    EXPECT_EQ(r->CheckDate, 2024u << 16 | 3 << 8 | 1);
+    EXPECT_EQ(r->CheckTime, 5u);
+    EXPECT_STREQ(r->Manufacturer, "Velmora");
+    EXPECT_STREQ(r->DeviceModel, "RX-12");
+    EXPECT_STREQ(r->FirstName, "Anna");
+    EXPECT_STREQ(r->LastName, "Schmidt");
+    EXPECT_STREQ(r->PatientNo, "P-0815");
+    EXPECT_STREQ(r->DeviceNo, "SN-998877");
+    EXPECT_EQ(r->AgeUnit, 3);
+    EXPECT_EQ(r->Pacemaker, 1);
+    EXPECT_EQ(r->BloodPressure, 120u << 16 | 80);
+    EXPECT_EQ(r->HeartRate, 72);
+    EXPECT_EQ(r->RRInterval, 833u);
+    EXPECT_EQ(r->TOffset, 660);
+    EXPECT_EQ(r->AdcPerMv, 400u);
+    EXPECT_EQ(r->SampleRate, 500);
+    EXPECT_EQ(r->NotchCode, 1);
+    EXPECT_EQ(r->LowPassCode, 5);
+    EXPECT_EQ(r->HighPassCode, 4);
+    EXPECT_EQ(r->PaperSpeedCode, 0);
+    EXPECT_EQ(r->GainCode, 3);
+    EXPECT_EQ(r->RhythmSamples, 5000u);
+    EXPECT_EQ(r->BeatSamples, 600);
+    for (int lead : {0, 6, 11})
+        for (int k : {0, 1234, 4999})
+            EXPECT_EQ(r->RhythmWave[lead * 5000 + k], Examination::SampleAt(lead, k));
+    EXPECT_EQ(r->BeatWave[11][599], exam.beats[11 * 600 + 599]);
+}
+
+TEST(ExportRecord, AreasAreBounded)
+{
+    // 15 leads: beat slots 12..14 stay zero; all 15 rhythm leads are copied.
+    Examination fifteen(15);
+    auto r = std::make_unique<SEcgExportRecord>();
+    ASSERT_EQ(ecgrecord::FillExportRecord(r.get(), &fifteen.header, &fifteen.check, &fifteen.patient, &fifteen.wave,
+                                          &fifteen.result, 15),
+              0);
+    EXPECT_EQ(r->BeatWave[12][0], 0);
+    EXPECT_EQ(r->RhythmWave[14 * 5000 + 10], Examination::SampleAt(14, 10));
+
+    // A 12-lead rhythm of 36000 samples fills the area exactly; one more sample is refused.
+    Examination full(12, 500, 72);
+    ASSERT_EQ(full.wave.SampleCount, 36000);
+    EXPECT_EQ(ecgrecord::FillExportRecord(r.get(), &full.header, &full.check, &full.patient, &full.wave, &full.result,
+                                          12),
+              0);
+    EXPECT_EQ(r->RhythmWave[kExportRhythmSamples - 1], Examination::SampleAt(11, 35999));
+    full.wave.SampleCount = 36001;
+    full.samples.resize(12 * 36001);
+    full.wave.Samples = full.samples.data();
+    EXPECT_EQ(ecgrecord::FillExportRecord(r.get(), &full.header, &full.check, &full.patient, &full.wave, &full.result,
+                                          12),
+              -1);
+
+    // A beat longer than a slot is cut to the slot; a 3-lead beat buffer is not read as 12 leads.
+    Examination three(3);
+    three.wave.TemplateCount = 2000;
+    three.beats.assign(3 * 2000, 7);
+    three.wave.Templates = three.beats.data();
+    ASSERT_EQ(ecgrecord::FillExportRecord(r.get(), &three.header, &three.check, &three.patient, &three.wave,
+                                          &three.result, 3),
+              0);
+    EXPECT_EQ(r->BeatSamples, 1500);
+    EXPECT_EQ(r->BeatWave[2][1499], 7);
+    EXPECT_EQ(r->BeatWave[3][0], 0);
+
+    Examination bad;
+    bad.wave.Samples = nullptr;
+    EXPECT_EQ(ecgrecord::FillExportRecord(r.get(), &bad.header, &bad.check, &bad.patient, &bad.wave, &bad.result, 12),
+              -1);
+    EXPECT_EQ(ecgrecord::FillExportRecord(nullptr, &bad.header, &bad.check, &bad.patient, &bad.wave, &bad.result, 12),
+              -1);
+    EXPECT_EQ(ecgrecord::FillExportRecord(r.get(), &bad.header, &bad.check, &bad.patient, &bad.wave, &bad.result, 0),
+              -1);
+}
+
+TEST(ExportRecord, LongTextsAreCutOnCharacterBoundaries)
+{
+    Examination exam;
+    platform::Utf8ToField(std::string(40, 'x'), exam.patient.FirstName, 32);
+    std::string chinese;
+    for (int i = 0; i < 31; ++i)
+        chinese += "张";
+    platform::Utf8ToField(chinese, exam.patient.LastName, 32);
+    auto r = std::make_unique<SEcgExportRecord>();
+    ASSERT_EQ(ecgrecord::FillExportRecord(r.get(), &exam.header, &exam.check, &exam.patient, &exam.wave, &exam.result,
+                                          12),
+              0);
+    EXPECT_EQ(std::string(r->FirstName), std::string(31, 'x'));
+    // 31 two-byte characters do not fit 31 bytes: 15 whole characters are kept.
+    EXPECT_EQ(platform::LegacyToUtf8(r->LastName), chinese.substr(0, 15 * 3));
+}
