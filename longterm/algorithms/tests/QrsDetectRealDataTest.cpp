@@ -1,0 +1,76 @@
+// The Holter QRS detector on MIT-BIH 100 and 208 (360 Hz) and SVDB 800 (128 Hz), each turned
+// into a long-term recording file and scored beat by beat (150 ms window, first 5 minutes left
+// out). The figures are printed for the record.
+#include "LongTermRecordingFixture.h"
+
+#include "Ec57.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class QrsDetectRealData : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("holterqrs-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    ec57::Score ScoreRecord(const std::string& name, int rate = 0, int factor = 0)
+    {
+        holtertest::LongTermRecording rec;
+        if (!holtertest::MakeLongTermRecording(name, dir_ / (name + ".dat"), &rec, rate))
+            return {};
+        const std::vector<int64_t> beats = holtertest::DetectBeats(rec, factor);
+        const ec57::Score s = ec57::ScoreBeats(rec.referenceBeats, beats, rec.rate);
+        std::printf("record %s at %d Hz (averaging %d): Se %.2f %%, +P %.2f %% (TP %lld, FN %lld, FP %lld)\n",
+                    name.c_str(), rec.rate, factor, s.Sensitivity(), s.PositivePredictivity(),
+                    static_cast<long long>(s.truePositives), static_cast<long long>(s.falseNegatives),
+                    static_cast<long long>(s.falsePositives));
+        return s;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(QrsDetectRealData, MitBih100)
+{
+    const ec57::Score s = ScoreRecord("100");
+    EXPECT_GE(s.Sensitivity(), 99.5);
+    EXPECT_GE(s.PositivePredictivity(), 99.5);
+}
+
+TEST_F(QrsDetectRealData, MitBih208)
+{
+    const ec57::Score s = ScoreRecord("208");
+    EXPECT_GE(s.Sensitivity(), 99.0);
+    EXPECT_GE(s.PositivePredictivity(), 99.0);
+}
+
+TEST_F(QrsDetectRealData, Svdb800)
+{
+    const ec57::Score s = ScoreRecord("800");
+    EXPECT_GE(s.Sensitivity(), 99.5);
+    EXPECT_GE(s.PositivePredictivity(), 99.5);
+}
+
+// A 192 Hz recording is detected at 192 Hz: averaging pairs of samples would give 96 Hz, below
+// the detector's floor, and no beats at all.
+TEST_F(QrsDetectRealData, Recording192HzFindsItsBeats)
+{
+    const ec57::Score s = ScoreRecord("100", 192);
+    EXPECT_GE(s.Sensitivity(), 99.0);
+    EXPECT_GE(s.PositivePredictivity(), 99.0);
+    const ec57::Score halved = ScoreRecord("100", 192, 2);
+    EXPECT_EQ(halved.truePositives + halved.falsePositives, 0);
+}
+
+}  // namespace
