@@ -15,8 +15,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -791,6 +794,41 @@ TEST_F(EnvStore, BatchKeepsOthersKeysAndNeverReplacesWhatItCannotRead) {
     noFolder.SaveInt("A", "x", 1);
     EXPECT_EQ(noFolder.Commit(), ERR_WRITE);
     EXPECT_FALSE(fs::exists(home.IniFolder()));
+}
+
+// Python's configparser, an outside ini reader, sees every section and key the store wrote:
+// "<section> <key count>" per line, or nullopt when python3 cannot run.
+std::optional<std::string> OutsideSections(const fs::path& file) {
+    const std::string command =
+        "python3 -c \"import configparser,sys; c=configparser.ConfigParser(strict=True, interpolation=None); "
+        "c.optionxform=str; c.read(sys.argv[1], encoding='utf-8'); "
+        "print(' '.join(s + ':' + str(len(c[s])) for s in c.sections()), end='')\" '" +
+        file.string() + "' 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    if (!pipe) return std::nullopt;
+    std::string out;
+    char buffer[512];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, n);
+    if (::pclose(pipe.release()) != 0) return std::nullopt;
+    return out;
+}
+
+TEST_F(EnvStore, AnOutsideIniReaderReadsWhatTheStoreWrote) {
+    auto env = Loaded();
+    SAbpSystemSetting sys;
+    sys.Diagnosis = "two\r\nlines";
+    env->SetCfgABPSys(sys);
+    SHospInfo hospital;
+    env->GetHospitalInfo(hospital);
+    hospital.HospName = "医院\nB";
+    env->SetHospInfo(hospital);
+    const auto sections = OutsideSections(Lab());
+    if (!sections) GTEST_SKIP() << "python3 is not available";
+    // strict=True also fails on a key written twice in one section (nSTDown and nSTdown).
+    // GlobeParam: 19 colours, 13 single keys of the load, 4 hospital texts of the save.
+    EXPECT_EQ(*sections,
+              "GlobeParam:36 ConfigAnalysis:7 ConfigArrhythmia:12 ConfigST:6 ConfigHRV:8 ConfigPace:2 "
+              "ConfigABP:36 AutoSaveConfig:46 DisplayConfig:18");
 }
 
 TEST_F(EnvStore, LanguageReadOnDemandOnAFreshStore) {
