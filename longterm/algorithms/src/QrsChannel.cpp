@@ -108,6 +108,10 @@ void InitDelineationConsts(Channel& c)
     c.dC5 = static_cast<int>(0.05f * f);
     c.dC6 = static_cast<int>(0.06f * f);
     c.dE = c.fsDec;
+    // 0.8 Hz first-order high-pass of the slow-wave band (bilinear form).
+    const double K = std::tan(0.8 * M_PI / c.fsDec);
+    c.swA = 1.0 / (1.0 + K);
+    c.swB = (1.0 - K) / (1.0 + K);
 }
 
 void FeedDecimatedBranch(Channel& c, int32_t m)
@@ -140,10 +144,7 @@ void FeedDecimatedBranch(Channel& c, int32_t m)
     }
     {
         // 0.8 Hz first-order high-pass (bilinear), then a triangular low-pass.
-        const double K = std::tan(0.8 * M_PI / fsd);
-        const double a = 1.0 / (1.0 + K);
-        const double b = (1.0 - K) / (1.0 + K);
-        const double y = a * (v - c.swPrevIn) + b * c.swPrevOut;
+        const double y = c.swA * (v - c.swPrevIn) + c.swB * c.swPrevOut;
         c.swPrevIn = v;
         c.swPrevOut = y;
         const int n = 2 * static_cast<int>(0.2 * fsd);
@@ -852,6 +853,7 @@ void InitQrsChannel(int fs, int ch, const SQrsDetParam& p)
     std::memset(c.featureRing, 0, sizeof c.featureRing);
     c.featurePos = 0;
     std::memset(c.rr12, 0, sizeof c.rr12);
+    c.rr12Changed = true;
     c.rrMean = 0;
     c.nmean = 0;
     c.qmean = 0;
@@ -969,6 +971,7 @@ int DetectQrsChannel(int ch, int32_t x, int first, const SQrsDetParam& p)
                 c.rr8[0] = rr;
                 std::memmove(c.rr12 + 1, c.rr12, sizeof(int32_t) * 11);
                 c.rr12[0] = rr;
+                c.rr12Changed = true;
                 c.rrMean = CleanRRMean(c);
                 UpdateBeatLevels(c, g_qrs.beatCount[ch]);
                 if (c.rr8[5] > c.ms30 && c.rrMean > c.ms100)
@@ -986,6 +989,7 @@ int DetectQrsChannel(int ch, int32_t x, int first, const SQrsDetParam& p)
                 c.thr = ResetLevelsFromPairs(c);
                 for (int i = 0; i < 12; ++i)
                     c.rr12[i] = c.rr8[0];
+                c.rr12Changed = true;
                 c.rrMean = Mean8(c.rr8);
                 c.sbThresh = static_cast<int32_t>(c.rrMean * 1.5 + c.integP);
             }
@@ -1037,6 +1041,7 @@ int DetectQrsChannel(int ch, int32_t x, int first, const SQrsDetParam& p)
         c.history[1][kRRAfter] = c.sbTime;
         std::memmove(c.rr12 + 1, c.rr12, sizeof(int32_t) * 11);
         c.rr12[0] = c.sbTime;
+        c.rr12Changed = true;
         c.rrMean = CleanRRMean(c);
         UpdateBeatLevels(c, g_qrs.beatCount[ch]);
         c.count -= c.sbTime;

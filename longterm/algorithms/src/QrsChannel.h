@@ -91,6 +91,7 @@ struct Channel {
     // RR state.
     int32_t rr8[8];
     int32_t rr12[12];
+    bool rr12Changed;  // RR12 changed since the driver last averaged it
     int32_t rrMean;
     int32_t count;
     int32_t sbThresh;
@@ -116,6 +117,7 @@ struct Channel {
     int decCount;
     TriangleState<400> baseline;
     TriangleState<100> highBand;
+    double swA, swB;  // slow-wave high-pass coefficients
     double swPrevIn, swPrevOut;
     TriangleState<1600> swLowPass;
     int32_t baselineRing[kDelineationRing];

@@ -13,6 +13,12 @@ namespace velmora::qrs {
 namespace {
 
 SQrsDetParam g_copy[kChannels];
+// The heart rates of each channel's RR12, recomputed only when RR12 changes (the averaging
+// clamps RR12 in place, so a second pass over unchanged values gives the same result).
+struct HeartRates {
+    int32_t instant, average, minHr, maxHr;
+};
+HeartRates g_rates[kChannels];
 
 // Clamps the 12 RR values in place and gives their average in samples, or 0.
 int32_t AverageRR12(int32_t* rr, int fs)
@@ -78,16 +84,25 @@ void RunQrsChannel(int rate, int ch, SQrsDetParam& copy, int32_t x)
         copy.beatDelay = DetectQrsChannel(ch, x, 1, copy);
         g_qrs.reinit[ch] = 0;
         std::memset(c.rr12, 0, sizeof c.rr12);
+        c.rr12Changed = true;
         g_qrs.beatCount[ch] = 0;
         g_qrs.sinceBeat[ch] = 0;
     }
     g_qrs.beatCount[ch] = std::min(g_qrs.beatCount[ch], 9);
     g_qrs.storedRate[ch] = rate;
-    const int32_t avg = AverageRR12(c.rr12, c.fs);
-    const int32_t bpm = c.bpmNum;
-    auto limit = [&](int32_t hr) { return std::min(std::max(hr, copy.minHeartRate), copy.maxHeartRate); };
-    copy.instantHr = c.rr12[0] >= 1 ? limit(bpm / c.rr12[0]) : 0;
-    copy.averageHr = c.rr12[0] > 10 && avg > 10 ? limit(bpm / avg) : copy.instantHr;
+    HeartRates& hr = g_rates[ch];
+    if (c.rr12Changed || hr.minHr != copy.minHeartRate || hr.maxHr != copy.maxHeartRate) {
+        c.rr12Changed = false;
+        const int32_t avg = AverageRR12(c.rr12, c.fs);
+        const int32_t bpm = c.bpmNum;
+        auto limit = [&](int32_t v) { return std::min(std::max(v, copy.minHeartRate), copy.maxHeartRate); };
+        hr.instant = c.rr12[0] >= 1 ? limit(bpm / c.rr12[0]) : 0;
+        hr.average = c.rr12[0] > 10 && avg > 10 ? limit(bpm / avg) : hr.instant;
+        hr.minHr = copy.minHeartRate;
+        hr.maxHr = copy.maxHeartRate;
+    }
+    copy.instantHr = hr.instant;
+    copy.averageHr = hr.average;
     if (copy.beatDelay != 0) {
         ++g_qrs.beatCount[ch];
         copy.highBandRatio = c.history[1][kHighBand];
