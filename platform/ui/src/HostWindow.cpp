@@ -93,8 +93,10 @@ bool HostBase::DispatchEvent(const KitEvent& event) {
     if (std::find(d->handlers.begin(), d->handlers.end(), handler) == d->handlers.end()) continue;
     if (handler->OnEvent(event)) return true;
   }
-  return false;
+  return DefaultEvent(event);
 }
+
+bool HostBase::DefaultEvent(const KitEvent&) { return false; }
 
 bool HostBase::OnEvent(const KitEvent&) { return false; }
 void HostBase::OnInitDialog() {}
@@ -224,6 +226,14 @@ void HostDialog::done(int code) { EndDialog(code); }
 bool HostDialog::IsRunningModal() const { return running_; }
 
 void HostDialog::DefaultClose() { EndDialog(IDCANCEL); }
+
+bool HostDialog::DefaultEvent(const KitEvent& event) {
+  if (event.id == EventId::Command && (event.senderId == IDOK || event.senderId == IDCANCEL)) {
+    EndDialog(event.senderId);
+    return true;
+  }
+  return false;
+}
 
 void HostDialog::closeEvent(QCloseEvent* event) {
   event->ignore();

@@ -269,6 +269,30 @@ TEST_F(EventTest, SubscribersThenHostThenExtraHandlers) {
   EXPECT_FALSE(FireEvent(nullptr, EventId::Command));
 }
 
+TEST_F(EventTest, UnconsumedCommandsOfControlsOneAndTwoEndTheDialog) {
+  RecordingDialog box("LAYOUT:dialog_small");
+  box.consume = false;
+  QPushButton* ok = nullptr;
+  box.onInit = [&](RecordingDialog& d) {
+    ok = d.FindChildByName<QPushButton>("btn_ok");
+    SetControlId(ok, IDOK);
+    Later([&] {
+      SetControlId(ok, 42);
+      ok->click();  // another id: nothing
+      EXPECT_TRUE(box.IsRunningModal());
+      SetControlId(ok, IDCANCEL);
+      box.consume = true;
+      ok->click();  // consumed by the handler: nothing
+      EXPECT_TRUE(box.IsRunningModal());
+      box.consume = false;
+      SetControlId(ok, IDOK);
+      ok->click();
+    });
+  };
+  EXPECT_EQ(box.RunModal(), IDOK);
+  EXPECT_EQ(box.events.size(), 3u);
+}
+
 TEST_F(EventTest, ProgramControlEventsAndSubLayoutsReachTheHost) {
   auto* container = Find<QWidget>("ecgMainWindow");
   RegisterControlClass("edit2", [](QWidget* p) {

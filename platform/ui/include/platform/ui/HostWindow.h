@@ -64,7 +64,9 @@ class PLATFORM_UI_EXPORT HostBase : public EventHandler {
   // Extra handlers offered the events OnEvent does not consume, in the order added. Not owned.
   void AddEventHandler(EventHandler* handler);
   void RemoveEventHandler(EventHandler* handler);
-  // Offers an event to OnEvent and then to the extra handlers. Returns whether one consumed it.
+  // Offers an event to OnEvent and then to the extra handlers; an event none of them consumes
+  // gets the kit's default handling (a host dialog ends with IDOK or IDCANCEL on a command from
+  // a control whose id is 1 or 2). Returns whether the event was consumed.
   bool DispatchEvent(const KitEvent& event);
 
   // The host's event entry. Default: not consumed.
@@ -100,6 +102,8 @@ class PLATFORM_UI_EXPORT HostBase : public EventHandler {
  protected:
   // Runs the default close of the concrete host.
   virtual void DefaultClose() = 0;
+  // The kit's handling of an event no handler consumed. Default: none.
+  virtual bool DefaultEvent(const KitEvent& event);
   void HandleCloseRequest();
   void HandleStateChange();
 
@@ -129,6 +133,7 @@ class PLATFORM_UI_EXPORT HostDialog : public QDialog, public HostBase {
 
  protected:
   void DefaultClose() override;
+  bool DefaultEvent(const KitEvent& event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
   void keyPressEvent(QKeyEvent* event) override;
