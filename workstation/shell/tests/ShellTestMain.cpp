@@ -1,0 +1,15 @@
+// The shell's window tests share one kit application (offscreen), built before any test runs.
+#include <WorkstationShell/StartUp.h>
+
+#include <platform/ui/Application.h>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    testing::InitGoogleTest(&argc, argv);
+    platform::ui::KitApplication app(argc, argv);
+    workstation::RegisterWindowClasses();
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,15 @@
+// Start-up and shut-down of the workstation program.
+#pragma once
+
+namespace workstation {
+
+// Registers the program's own control classes with the window kit under the element names the
+// layouts use (those that exist in this build).
+void RegisterWindowClasses();
+
+// The whole run of Quenta5.0: prepares the window kit (application, named ids, control classes,
+// translator), runs the login dialog modally (which runs the main window after a login) and
+// releases everything in reverse order. Returns the process result.
+int RunQuenta(int& argc, char** argv);
+
+}  // namespace workstation
