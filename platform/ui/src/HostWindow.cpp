@@ -183,7 +183,8 @@ int HostDialog::RunModal(QWidget* owner) {
     LoadHostLayout();
     OnInitDialog();
   }
-  if (owner) PlaceOver(owner);
+  // A dialog its initialisation has placed stays where it was put.
+  if (owner && !testAttribute(Qt::WA_Moved)) PlaceOver(owner);
   if (endPending_) {
     endPending_ = false;
     return pendingCode_;

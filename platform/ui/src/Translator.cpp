@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <iterator>
+
 namespace platform::ui {
 
 using detail::lcKit;
@@ -38,6 +40,20 @@ void RemoveTranslator() {
 }
 
 QString InstalledTranslator() { return State().translatorName; }
+
+QString TranslatorNameForLanguage(int languageIndex) {
+  // Spelled as the documents are named (France, Itanian).
+  static const char* const kNames[] = {"Lang_Chinese", "Lang_English", "Lang_Russian",    "Lang_France",
+                                       "Lang_German",  "Lang_Spanish", "Lang_Itanian",    "Lang_Portuguese",
+                                       "Lang_Polish",  "Lang_Czech"};
+  if (languageIndex < 0 || languageIndex >= static_cast<int>(std::size(kNames))) return {};
+  return QString::fromLatin1(kNames[languageIndex]);
+}
+
+bool InstallLanguageTranslator(int languageIndex) {
+  const QString name = TranslatorNameForLanguage(languageIndex);
+  return !name.isEmpty() && InstallTranslator(name);
+}
 
 namespace {
 

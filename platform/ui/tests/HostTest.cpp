@@ -78,6 +78,35 @@ TEST_F(HostTest, HiddenDialogStaysModalUntilItEnds) {
   EXPECT_TRUE(stillRunning);
 }
 
+TEST_F(HostTest, DialogGoesOverItsOwnerUnlessItPlacedItself) {
+  QWidget owner;
+  owner.setGeometry(200, 150, 600, 400);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  RecordingDialog centred("LAYOUT:dialog_small");
+  QPoint centre;
+  centred.onInit = [&](RecordingDialog& d) {
+    Later([&] {
+      centre = d.frameGeometry().center();
+      d.EndDialog(IDOK);
+    });
+  };
+  centred.RunModal(&owner);
+  EXPECT_LE((centre - owner.frameGeometry().center()).manhattanLength(), 4);
+
+  RecordingDialog placed("LAYOUT:dialog_small");
+  QPoint where;
+  placed.onInit = [&](RecordingDialog& d) {
+    d.move(20, 30);
+    Later([&] {
+      where = d.pos();
+      d.EndDialog(IDOK);
+    });
+  };
+  placed.RunModal(&owner);
+  EXPECT_EQ(where, QPoint(20, 30));
+}
+
 TEST_F(HostTest, EndDialogDuringInitialisationReturnsAtOnce) {
   RecordingDialog dialog("LAYOUT:dialog_small");
   dialog.onInit = [](RecordingDialog& d) { d.EndDialog(IDCANCEL); };

@@ -56,6 +56,18 @@ TEST_F(TranslatorTest, InstallsCompiledDocumentsByName) {
   EXPECT_EQ(InstalledTranslator(), QString());
 }
 
+TEST_F(TranslatorTest, DocumentNamesFollowTheLanguageOrder) {
+  const char* expected[] = {"Lang_Chinese", "Lang_English", "Lang_Russian", "Lang_France", "Lang_German",
+                            "Lang_Spanish", "Lang_Itanian", "Lang_Portuguese", "Lang_Polish", "Lang_Czech"};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(TranslatorNameForLanguage(i), QString::fromLatin1(expected[i])) << i;
+  EXPECT_EQ(TranslatorNameForLanguage(-1), QString());
+  EXPECT_EQ(TranslatorNameForLanguage(10), QString());
+  // The test resources hold none of the ten.
+  EXPECT_FALSE(InstallLanguageTranslator(1));
+  EXPECT_FALSE(InstallLanguageTranslator(10));
+  EXPECT_EQ(InstalledTranslator(), QString());
+}
+
 TEST_F(TranslatorTest, LayoutTextsAreTranslatedBySourceText) {
   ASSERT_TRUE(InstallTranslator("Lang_Test"));
   std::unique_ptr<QWidget> root(LoadLayout("LAYOUT:test_page"));

@@ -25,6 +25,13 @@ PLATFORM_UI_EXPORT void RemoveTranslator();
 // Name the installed document was installed by; empty when none.
 PLATFORM_UI_EXPORT QString InstalledTranslator();
 
+// The translator document of a language index of the system's language order (0 Chinese,
+// 1 English, 2 Russian, 3 French, 4 German, 5 Spanish, 6 Italian, 7 Portuguese, 8 Polish,
+// 9 Czech): "Lang_Chinese" ... "Lang_Czech" as the documents are named; empty outside 0..9.
+PLATFORM_UI_EXPORT QString TranslatorNameForLanguage(int languageIndex);
+// InstallTranslator of that document; false for an index outside 0..9 or a missing document.
+PLATFORM_UI_EXPORT bool InstallLanguageTranslator(int languageIndex);
+
 // The translation of `source` in `context`, or `source` itself when there is none.
 PLATFORM_UI_EXPORT QString Translate(const QString& source, const QString& context = QString());
 // Whether the installed document translates `source` in `context`.
