@@ -4,8 +4,8 @@
 #   quenta_ui_add_layouts(<target> FILES a.ui ...)           -> :/layout/<a>.ui
 #   quenta_ui_add_menus(<target> FILES a.xml ...)            -> :/smenu/<a>.xml
 #   quenta_ui_add_kit_resources(<target> TYPE <type> FILES ...)  -> :/<type>/<file name>
-# The target should be a shared library or an executable (resources of a static library need
-# Q_INIT_RESOURCE in the program).
+# Any library or executable target will do (Qt links a static library's resource objects into
+# the programs that use the library).
 
 function(quenta_ui_add_kit_resources target)
   cmake_parse_arguments(R "" "TYPE" "FILES" ${ARGN})

@@ -27,8 +27,7 @@
 //      quenta_ui_add_translations(<target> TS_FILES Lang_Chinese.ts ...)   -> :/translator/*.qm
 //      quenta_ui_add_layouts(<target> FILES page_login.ui ...)              -> :/layout/*.ui
 //      quenta_ui_add_menus(<target> FILES menu_help.xml ...)                -> :/smenu/*.xml
-//    A static library's resources need Q_INIT_RESOURCE; prefer adding them to the shared
-//    library or executable that uses them.
+//    (on a static library too: Qt links its resource objects into the programs that use it)
 #pragma once
 
 #include <platform/ui/Animation.h>
