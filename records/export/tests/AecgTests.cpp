@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 
 using namespace exporttest;
 
@@ -253,4 +254,24 @@ TEST(AecgImport, BadFilesChangeNothing)
     EXPECT_EQ(odd.wave.Samples[1], 0);
     EXPECT_EQ(odd.wave.Samples[2], 32767);
     EXPECT_EQ(odd.wave.Samples[3], -3);
+}
+
+TEST(AecgImport, CutAndDamagedFilesAreReadSafely)
+{
+    TempFolder folder;
+    const std::string good = ReadFile(std::string(QUENTA_SHARED_DATA) + "/aecg/fda_minimum_aecg.xml");
+    ASSERT_FALSE(good.empty());
+    std::mt19937 random(11);
+    for (int i = 0; i < 200; ++i) {
+        std::string s = good.substr(0, random() % (good.size() + 1));
+        for (int k = 0; k < 3 && !s.empty(); ++k)
+            s[random() % s.size()] = char(random());
+        std::ofstream(folder / "damaged.xml", std::ios::binary) << s;
+        ReadBack back;
+        const int32_t result =
+            ecgrecord::ReadAecgXml(folder / "damaged.xml", &back.header, &back.check, &back.patient, &back.result, &back.wave);
+        EXPECT_TRUE(result == 0 || result == -1);
+        if (result == 0 && back.wave.Samples)
+            EXPECT_GT(back.wave.SampleCount, 0);
+    }
 }

@@ -3,6 +3,8 @@
 #include "ExportFixture.h"
 #include "ExportRecord.h"
 
+#include <platform/Text.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -56,6 +58,28 @@ TEST(DicomExport, TwelveLeadFilePassesTheValidatorAndReadsWhole)
     const std::string bytes = ReadFile(file);
     EXPECT_NE(bytes.find(std::string("DS\x06\x00 104  ", 10)), std::string::npos);
     EXPECT_NE(bytes.find(std::string("DS\x04\x00 96 ", 8)), std::string::npos);
+}
+
+TEST(DicomExport, ChineseNamesAreWrittenAsUtf8)
+{
+    if (!HaveTool("dciodvfy") || !HaveTool("dcmdump"))
+        GTEST_SKIP() << "dicom3tools or dcmtk missing";
+    TempFolder folder;
+    Examination exam;
+    platform::Utf8ToField("张", exam.patient.LastName, 32);
+    platform::Utf8ToField("三", exam.patient.FirstName, 32);
+    platform::Utf8ToField("心电图室\\2", exam.check.AdviceDept, 32);  // a backslash would split the value
+    EcgRecordLibrary lib;
+    const auto file = folder / "cn.dcm";
+    ASSERT_EQ(lib.record->SaveDicomFile(file.u16string().c_str(), 12, 0, &exam.header, &exam.check, &exam.patient,
+                                        &exam.wave, &exam.result),
+              0);
+    std::string out;
+    RunTool("dciodvfy " + Quote(file), out);
+    EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+    const std::string dump = Dump(file);
+    EXPECT_NE(dump.find("(0010,0010) PN [张^三]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("(0008,1040) LO [心电图室 2]"), std::string::npos);
 }
 
 TEST(DicomExport, SamplesAreScaledToTheChannelSensitivity)
