@@ -72,7 +72,8 @@ bool WriteGif(const QImage& source, QIODevice* device) {
   }
   if (!exact) {
     const QImage indexed = argb.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither);
-    palette.assign(indexed.colorTable().begin(), indexed.colorTable().end());
+    const QList<QRgb> table = indexed.colorTable();
+    palette.assign(table.begin(), table.end());
     transparent = -1;
     for (size_t i = 0; i < palette.size(); ++i)
       if (qAlpha(palette[i]) < 128) {
@@ -97,7 +98,7 @@ bool WriteGif(const QImage& source, QIODevice* device) {
   if (!closer.gif) return false;
   ColorMapObject* map = GifMakeMapObject(1 << bits, colours.data());
   if (!map) return false;
-  EGifSetGifVersion(closer.gif, transparent >= 0);
+  EGifSetGifVersion(closer.gif, true);  // 89a, as the usual encoders write
   const bool header = EGifPutScreenDesc(closer.gif, w, h, bits, 0, map) == GIF_OK;
   GifFreeMapObject(map);
   if (!header) return false;
