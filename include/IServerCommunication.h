@@ -63,14 +63,19 @@ public:
     virtual int SaveResult(const std::u16string& appId, int checkType, int reportDoctorId,
                            const tagECGResult& result) = 0;
     virtual int GetResult(const std::u16string& appId, tagECGResult& result) = 0;
-    // 16..19: examination files.
+    // 16..19: examination files. Uploads send the whole file as one zlib stream; content that
+    // does not shrink (and empty files) goes in deflate's stored blocks, so every file can be sent.
+    // GetFile returns the whole file however long (up to the client's download limit, 1 GiB by
+    // default) with its length in *size; the buffer goes back through FreeMemory.
     virtual int SaveFile(const std::u16string& appId, EcgRecordType kind,
                          const std::u16string& path) = 0;
     virtual int GetFileList(const std::u16string& appId, std::vector<tagFileList>& files) = 0;
     virtual unsigned char* GetFile(int fileId, uint64_t* size) = 0;
     virtual int UpdateFile(const std::u16string& appId, EcgRecordType kind,
                            const std::u16string& path) = 0;
-    // 20..22: case lists and states.
+    // 20..22: case lists and states. GetApplicationList stores at most condition.PageSize rows
+    // into the caller's three arrays (rows the server sends beyond that are dropped) and sets
+    // Count to the rows stored; a reply that is a JSON object instead of a list gives 1.
     virtual int GetApplicationList(int hospitalId, int queryType,
                                    const tagQueryConditon& condition, tagQueryResult& result) = 0;
     virtual int PrintReport(const std::u16string& appId) = 0;
@@ -120,7 +125,9 @@ public:
     virtual int GetLockState(const std::u16string& appId, int userId, int& locked) = 0;
     virtual int LockApplication(const std::u16string& appId, int userId) = 0;
     virtual int UnLockApplication(const std::u16string& appId, int userId) = 0;
-    // 51..55: local file operations (paths in the legacy code page); 0 success, 1 failure.
+    // 51..55: local file operations (paths in the legacy code page); 0 success, 1 failure. The
+    // gzip utilities are those of GzFileOps: a failed compress or uncompress leaves no partial
+    // output, and the two checks fail on data that is not gzip, corrupt or truncated.
     virtual int Compress(const char* gzipPath, const char* sourcePath) = 0;
     virtual int UnCompress(const char* targetPath, const char* gzipPath) = 0;
     virtual int GetFileListFromFileServer(const char* jsonText,

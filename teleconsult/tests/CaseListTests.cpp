@@ -338,8 +338,8 @@ TEST(TeleconsultFailures, EveryOperationReportsAFailedExchangeAndKeepsItsOutputs
     Behaviour hang;
     hang.kind = Behaviour::Kind::Hang;
 
-    // Receive time-out of 300 ms (a negative time is in microseconds).
-    ClientFixture f(ExchangeLimits{2, 2, -300000, 16ull << 20});
+    // Receive time-out of 150 ms (a negative time is in microseconds).
+    ClientFixture f(ExchangeLimits{2, 2, -150000, 16ull << 20});
     f.service.AddUser("u", "p", "{}", "T1");
     tagUserInfo user{};
     ASSERT_EQ(f.client.ValidateUser(u"u", u"p", user), 0);  // so AddCheck does not log in first

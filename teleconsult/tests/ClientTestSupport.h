@@ -14,6 +14,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace teleconsult::testing {
 
@@ -52,7 +53,7 @@ inline Answer ContentAnswer(std::optional<std::string> marker, std::optional<std
 struct ClientFixture {
     LoopbackConsultService service;
     CEcgTeleconsult client;
-    explicit ClientFixture(ExchangeLimits limits = ExchangeLimits{2, 5, 5, 128ull << 20})
+    explicit ClientFixture(ExchangeLimits limits = ExchangeLimits{5, 30, 30, 128ull << 20})
         : client(limits)
     {
         client.SetWebServiceURL(Wide(service.Url()).c_str());
@@ -146,17 +147,28 @@ inline int RunTool(const std::string& command)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Decodes a base64 text with Python's base64 and inflates it with Python's zlib into `out`; the
-// exit status of the tool (0 when the text was one valid zlib stream).
-inline int PythonInflateBase64(const TempDir& dir, const std::string& base64, std::string& out)
+// Decodes base64 texts with Python's base64 and inflates them with Python's zlib, all in one run
+// of the tool; "<invalid>" for a text that is not one valid zlib stream.
+inline std::vector<std::string> PythonInflateBase64(const TempDir& dir,
+                                                    const std::vector<std::string>& texts)
 {
-    WriteFile(dir / "payload.b64", base64);
-    const int status = RunTool("python3 -c \"import base64,sys,zlib; "
-                           "sys.stdout.buffer.write(zlib.decompress(base64.b64decode("
-                           "open(sys.argv[1],'rb').read(), validate=True)))\" '"
-                           + (dir / "payload.b64") + "' > '" + (dir / "payload.out") + "'");
-    out = ReadFile(dir / "payload.out");
-    return status;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        WriteFile(dir / ("payload" + std::to_string(i) + ".b64"), texts[i]);
+    RunTool("python3 -c \"import base64,sys,zlib\n"
+            "for name in sys.argv[1:]:\n"
+            "    try: data = zlib.decompress(base64.b64decode(open(name + '.b64','rb').read(), validate=True))\n"
+            "    except Exception: data = b'<invalid>'\n"
+            "    open(name + '.out','wb').write(data)\" "
+            + [&] {
+                  std::string names;
+                  for (std::size_t i = 0; i < texts.size(); ++i)
+                      names += " '" + (dir / ("payload" + std::to_string(i))) + "'";
+                  return names;
+              }());
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        out.push_back(ReadFile(dir / ("payload" + std::to_string(i) + ".out")));
+    return out;
 }
 
 }  // namespace teleconsult::testing

@@ -86,7 +86,7 @@ std::string RoundTrip(ClientFixture& f, const TempDir& dir, const std::u16string
         if (file.FileName == teleconsult::Utf8ToWString(name))
             id = file.EcgRecordId;
     EXPECT_GT(id, 0) << name;
-    EXPECT_EQ(f.service.StoredFile(id), bytes) << name;  // what the server inflated
+    EXPECT_TRUE(f.service.StoredFile(id) == bytes) << name;  // what the server inflated
     uint64_t size = 0;
     unsigned char* buffer = f.client.GetFile(id, &size);
     std::string back = buffer ? std::string(reinterpret_cast<char*>(buffer), size) : "<null>";
@@ -173,7 +173,7 @@ TEST(TeleconsultWorkflow, ExaminationFromAddingToDeleting)
     TempDir dir;
     EXPECT_EQ(RoundTrip(f, dir, first, "one.ECG", "\x5a"), "\x5a");
     const std::string noise = Noise(1 << 20, 11);
-    EXPECT_EQ(RoundTrip(f, dir, first, "noise.ECG", noise), noise);
+    EXPECT_TRUE(RoundTrip(f, dir, first, "noise.ECG", noise) == noise);
     EXPECT_EQ(RoundTrip(f, dir, first, "empty.ECG", ""), "");
     // A changed file replaces the stored one.
     WriteFile(dir / "one.ECG", "changed");
@@ -208,7 +208,8 @@ TEST(TeleconsultWorkflow, ExaminationFromAddingToDeleting)
 
 TEST(TeleconsultWorkflowBulk, TwentyMebibyteRecordingRoundTrip)
 {
-    ClientFixture f;
+    // Generous stall limits: a loaded test machine must not turn slowness into a failure.
+    ClientFixture f(teleconsult::ExchangeLimits{10, 120, 120, 256ull << 20});
     f.service.EnableStore();
     const std::u16string id = f.client.AddCheck({}, {}, {}, 0);
     ASSERT_FALSE(id.empty());

@@ -47,6 +47,8 @@ TEST(TeleconsultFiles, CompressedUploadsAreOneZlibStreamOfTheWholeFile)
         {"one.ECG", std::string(1, '\x7f')},
     };
     ClientFixture f;
+    std::vector<std::string> payloads;
+    std::vector<std::string> expected;
     for (const auto& file : files) {
         const std::string path = dir / file.name;
         WriteFile(path, file.bytes);
@@ -56,10 +58,8 @@ TEST(TeleconsultFiles, CompressedUploadsAreOneZlibStreamOfTheWholeFile)
         EXPECT_EQ(ElementText(request.body, "appId"), "A1");
         EXPECT_EQ(ElementText(request.body, "fileType"), "2");
         EXPECT_EQ(ElementText(request.body, "originalFileName"), file.name);
-        std::string inflated;
-        ASSERT_EQ(PythonInflateBase64(dir, ElementText(request.body, "fileContent"), inflated), 0)
-            << file.name;
-        EXPECT_EQ(inflated, file.bytes) << file.name;
+        payloads.push_back(ElementText(request.body, "fileContent"));
+        expected.push_back(file.bytes);
     }
     // The text shrinks, and its stream starts with the default-level zlib header.
     WriteFile(dir / "record.ECG", text);
@@ -71,9 +71,9 @@ TEST(TeleconsultFiles, CompressedUploadsAreOneZlibStreamOfTheWholeFile)
     const std::string base64 = ElementText(update.body, "fileNewContent");
     EXPECT_LT(base64.size(), text.size() / 2);
     EXPECT_EQ(base64.substr(0, 2), "eJ");  // 0x78 0x9C
-    std::string inflated;
-    ASSERT_EQ(PythonInflateBase64(dir, base64, inflated), 0);
-    EXPECT_EQ(inflated, text);
+    payloads.push_back(base64);
+    expected.push_back(text);
+    EXPECT_TRUE(PythonInflateBase64(dir, payloads) == expected);
 }
 
 TEST(TeleconsultFiles, MissingFilesSendNothing)
@@ -117,6 +117,7 @@ open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(
         const char* name;
         const char* extension;
     } customs[] = {{"x.tar.gz", "gz"}, {"notes", ""}, {"报告.pdf", "pdf"}};
+    std::vector<std::string> payloads;
     for (const auto& custom : customs) {
         const std::string path = dir / custom.name;
         WriteFile(path, "custom content");
@@ -124,10 +125,10 @@ open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(
         const RecordedRequest request = f.Last();
         EXPECT_EQ(ElementText(request.body, "customFileExtension"), custom.extension);
         EXPECT_EQ(ElementText(request.body, "originalFileName"), custom.name);
-        std::string inflated;
-        ASSERT_EQ(PythonInflateBase64(dir, ElementText(request.body, "fileContent"), inflated), 0);
-        EXPECT_EQ(inflated, "custom content");
+        payloads.push_back(ElementText(request.body, "fileContent"));
     }
+    for (const std::string& inflated : PythonInflateBase64(dir, payloads))
+        EXPECT_EQ(inflated, "custom content");
 }
 
 TEST(TeleconsultFiles, FileListRowsAreAppended)
@@ -302,7 +303,7 @@ TEST(TeleconsultGzip, CompressedFilesPassGzipAndZcat)
     ASSERT_EQ(RunTool("gzip -6 -k -c '" + original + "' > '" + (dir / "outside.gz") + "'"), 0);
     const std::string restored = dir / "restored.bin";
     ASSERT_EQ(gzfile::GzUncompressFile(restored.c_str(), (dir / "outside.gz").c_str()), 0);
-    EXPECT_EQ(ReadFile(restored), ReadFile(original));
+    EXPECT_TRUE(ReadFile(restored) == ReadFile(original));
 }
 
 TEST(TeleconsultGzip, FailuresAreReportedAndLeaveNoOutput)
@@ -339,7 +340,7 @@ TEST(TeleconsultGzip, FailuresAreReportedAndLeaveNoOutput)
     EXPECT_EQ(gzfile::GzCheckCompressed(raw.c_str(), raw.c_str()), 1);
     EXPECT_EQ(gzfile::GzCheckUncompressed(raw.c_str(), raw.c_str()), 1);
     EXPECT_EQ(gzfile::GzUncompressFile((dir / "copy.bin").c_str(), raw.c_str()), 0);
-    EXPECT_EQ(ReadFile(dir / "copy.bin"), ReadFile(raw));
+    EXPECT_TRUE(ReadFile(dir / "copy.bin") == ReadFile(raw));
 
     // Length relations: a longer raw file fails the compressed check only, a shorter one the
     // uncompressed check only.
@@ -359,6 +360,6 @@ TEST(TeleconsultGzip, FailuresAreReportedAndLeaveNoOutput)
     EXPECT_EQ(f.client.IsCompressFileCorrect(viaClient.c_str(), raw.c_str()), 0);
     EXPECT_EQ(f.client.IsUnCompressFileCorrect(viaClient.c_str(), raw.c_str()), 0);
     EXPECT_EQ(f.client.UnCompress((dir / "client.out").c_str(), viaClient.c_str()), 0);
-    EXPECT_EQ(ReadFile(dir / "client.out"), ReadFile(raw));
+    EXPECT_TRUE(ReadFile(dir / "client.out") == ReadFile(raw));
     EXPECT_EQ(f.client.Compress(nullptr, raw.c_str()), 1);
 }
