@@ -88,12 +88,18 @@ std::string NewId(std::mt19937_64& random)
     return text;
 }
 
+// A record text up to its terminator, never past its field. Control characters, which XML 1.0
+// cannot carry even as references, become blanks.
 std::string Field(const char* field, std::size_t capacity)
 {
     std::size_t n = 0;
     while (n < capacity && field[n])
         ++n;
-    return std::string(field, n);
+    std::string text(field, n);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
+    return text;
 }
 
 template <std::size_t N>
@@ -195,6 +201,14 @@ void SplitDiagnosis(const char* diagnosis, std::vector<std::string>& statements,
         text.remove_prefix(at + 2);
     }
     summary = std::string(text.substr(0, std::min<std::size_t>(text.size(), 2999)));
+    for (std::string* line : {&summary})
+        for (char& c : *line)
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+                c = ' ';
+    for (std::string& line : statements)
+        for (char& c : line)
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+                c = ' ';
 }
 
 void AddSequenceSet(TiXmlElement* parent, const SEcgExportRecord& r, int leads, bool rhythm,
