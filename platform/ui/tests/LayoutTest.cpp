@@ -3,6 +3,9 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -43,6 +46,24 @@ TEST_F(LayoutTest, ResolvesLayoutNamesWhateverTheTypeCase) {
     EXPECT_EQ(!path.isEmpty(), c.found) << c.name << " -> " << path.toStdString();
   }
   EXPECT_EQ(ResolveResource("LAYOUT:test_page", "layout", ".ui"), ":/layout/test_page.ui");
+}
+
+TEST_F(LayoutTest, ExtraFoldersAreSearchedAfterTheResources) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QDir(dir.path()).mkpath("layout"));
+  ASSERT_TRUE(QFile::copy(":/layout/dialog_small.ui", dir.filePath("layout/Disk_Page.ui")));
+  EXPECT_TRUE(ResolveResource("LAYOUT:disk_page", "layout", ".ui").isEmpty());
+  AddResourceFolder(dir.path());
+  EXPECT_EQ(ResolveResource("LAYOUT:disk_page", "layout", ".ui"), dir.filePath("layout/Disk_Page.ui"));
+  std::unique_ptr<QWidget> root(LoadLayout("layout:DISK_PAGE"));
+  ASSERT_NE(root, nullptr);
+  EXPECT_NE(FindChildByName(root.get(), "btn_ok"), nullptr);
+  // The resources come first.
+  EXPECT_EQ(ResolveResource("LAYOUT:dialog_small", "layout", ".ui"), ":/layout/dialog_small.ui");
+  // An absolute path is taken as it stands.
+  EXPECT_EQ(ResolveResource(dir.filePath("layout/Disk_Page.ui"), "layout", ".ui"), dir.filePath("layout/Disk_Page.ui"));
+  EXPECT_TRUE(ResolveResource(dir.filePath("layout/none.ui"), "layout", ".ui").isEmpty());
 }
 
 TEST_F(LayoutTest, MissingOrBrokenLayoutGivesNull) {
