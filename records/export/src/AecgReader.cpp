@@ -293,7 +293,21 @@ int32_t ReadAecgXml(const std::filesystem::path& path, SEcgRecordHeader* header,
         if (const XMLElement* name = FindLast(series, "name"))
             platform::Utf8ToLegacyField(decode.Utf8(TextOf(name)), header->Maker, sizeof(header->Maker));
 
-        const LeadSamples rhythm = ReadLeads(series->FirstChildElement("component"));
+        // The buffers hold the twelve standard leads; the rate and the amplitude resolution
+        // come from the rhythm set's time increment and scale when the file states them.
+        const XMLElement* rhythmSet = series->FirstChildElement("component");
+        wave->LeadSet = 0;
+        if (const XMLElement* increment = FindLast(rhythmSet, "increment")) {
+            const double seconds = std::strtod(Attr(increment, "value").c_str(), nullptr);
+            if (seconds > 0 && 1.0 / seconds < 65535.5)
+                wave->SampleRate = uint16_t(1.0 / seconds + 0.5);
+        }
+        if (const XMLElement* scale = FindLast(rhythmSet, "scale")) {
+            const double microvolts = std::strtod(Attr(scale, "value").c_str(), nullptr);
+            if (microvolts > 0 && 1000.0 / microvolts < 4294967295.0)
+                wave->Resolution = uint32_t(1000.0 / microvolts + 0.5);
+        }
+        const LeadSamples rhythm = ReadLeads(rhythmSet);
         wave->SampleCount = int32_t(std::min<std::size_t>(rhythm.perLead, INT32_MAX));
         wave->Samples = LeadMajorBuffer(rhythm);
         if (!wave->Samples)

@@ -15,6 +15,8 @@ namespace ecgrecord {
 // Sample buffers (twelve leads I..V6, lead-major, as many samples per lead as the longest lead
 // holds; shorter or missing leads are filled with 0) are allocated with std::malloc and passed
 // to the caller through wave->Samples / wave->Templates; earlier buffers are not freed. The
+// lead set becomes 0 (twelve leads); the sampling rate and the resolution (counts per mV) are
+// taken from the rhythm set's time increment and amplitude scale when the file states them. The
 // interpretation statements (each followed by CR LF) and the summary become the Diagnosis text,
 // the summary alone the Feature text; each goes into the caller's buffer when it has one (cut
 // to its capacity), else into a new std::malloc buffer.

@@ -80,6 +80,12 @@ TEST(AecgExport, WrittenFilesValidateAgainstTheSchema)
     // No measurements, no diagnosis, no birth date, unknown filters: still valid.
     Examination bare;
     bare.result.Measurements.Rate = 0;
+    bare.diagnosis = u"Line\x01one\r\nSum\x02";  // control characters XML cannot carry
+    bare.result.Diagnosis = bare.diagnosis.data();
+    bare.result.DiagnosisLength = int32_t(bare.diagnosis.size());
+    platform::Utf8ToField("Ann\x03", bare.patient.FirstName, 32);
+    const auto fileControl = WriteXml(folder, bare, 0, "control.xml");
+    ExpectValid(fileControl);
     bare.result.DiagnosisLength = 0;
     bare.patient.Birthdate = 0;
     bare.wave.LowPass = 9;
@@ -165,6 +171,9 @@ TEST(AecgExport, RoundTripGivesBackTheRecord)
     EXPECT_EQ(m.TAxes, e.TAxes);
     EXPECT_FLOAT_EQ(m.RV5, e.RV5);
     EXPECT_FLOAT_EQ(m.SV1, e.SV1);
+    EXPECT_EQ(back.wave.SampleRate, 500);
+    EXPECT_EQ(back.wave.Resolution, 400u);
+    EXPECT_EQ(back.wave.LeadSet, 0);
     ASSERT_EQ(back.wave.SampleCount, exam.wave.SampleCount);
     ASSERT_TRUE(back.wave.Samples);
     EXPECT_TRUE(std::equal(exam.samples.begin(), exam.samples.end(), back.wave.Samples));
