@@ -1,11 +1,15 @@
 // The flat export record: layout fill, bounds of the beat and rhythm areas, texts cut to fields.
 #include "ExportFixture.h"
 #include "ExportRecord.h"
+#include "Log.h"
 
+#include <platform/Folders.h>
 #include <platform/Text.h>
+#include <platform/Time.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 using namespace exporttest;
@@ -109,4 +113,18 @@ TEST(ExportRecord, LongTextsAreCutOnCharacterBoundaries)
     EXPECT_EQ(std::string(r->FirstName), std::string(31, 'x'));
     // 31 two-byte characters do not fit 31 bytes: 15 whole characters are kept.
     EXPECT_EQ(platform::LegacyToUtf8(r->LastName), chinese.substr(0, 15 * 3));
+}
+
+TEST(ExportLog, DailyFileInTheDataFolder)
+{
+    ecgrecord::LogMessage("load AecgWriter.dll failed");
+    const platform::SystemTime now = platform::LocalNow();
+    char name[32];
+    std::snprintf(name, sizeof(name), "%4d-%02d-%02d.log", now.year, now.month, now.day);
+    const std::string log = ReadFile(platform::DataFolder() / name);
+    const std::size_t at = log.find("load AecgWriter.dll failed , ");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_NE(log.find("WARN"), std::string::npos);
+    // " , YYYY-MM-DD hh:mm:ss" follows the message.
+    EXPECT_EQ(log.substr(at + 29, 4), std::to_string(now.year));
 }
