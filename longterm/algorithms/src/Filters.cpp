@@ -4,6 +4,7 @@
 #include <VelmoraZip/Filters.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -49,6 +50,19 @@ uint8_t g_lowPassMode = 15;
 // One remembered rate serves the high-pass and the low-pass.
 int32_t g_filterRate = 1000;
 
+// Truncation toward zero, limited to the int32 range (an out-of-range conversion would be
+// undefined).
+int32_t ToInt32(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return INT32_MAX;
+    if (v <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
 } // namespace
 
 int32_t AzIIRNotchFilter(int16_t channel, int32_t sample, float notchHz, float bandwidthHz, float rateHz,
@@ -80,7 +94,7 @@ int32_t AzIIRNotchFilter(int16_t channel, int32_t sample, float notchHz, float b
     c.w2 = c.w1;
     c.w1 = w;
     c.w0 = w;
-    return static_cast<int32_t>(y);
+    return ToInt32(y);
 }
 
 uint8_t initAllFilter()
@@ -114,7 +128,7 @@ int32_t PowerLinefilterHolter(uint16_t channel, int32_t sample, uint8_t mode, in
     PowerLineChannel& p = g_powerLine[channel];
     const float x = static_cast<float>(sample);
     const float pred = g_powerLineCoef2c * p.s1 - p.s0;
-    const int32_t result = static_cast<int32_t>(x - pred);
+    const int32_t result = ToInt32(static_cast<double>(x - pred));
     const float e = (x - pred) - (p.previous - p.s1);
     p.previous = x;
     float next = pred;
@@ -152,7 +166,8 @@ int32_t High_pass_filterHolter(int32_t channel, int32_t sample, uint8_t mode, in
     auto sumAt = [&](int j) { return h.sums[j < 0 ? j + 4 : j]; };
     const double s = static_cast<double>(sample) - 2.0 * ringAt(h.index - m) + ringAt(h.index - 2 * m) +
                      2.0 * sumAt(h.sumIndex - 1) - sumAt(h.sumIndex - 2);
-    const int32_t result = ringAt(h.index - m + 1) - static_cast<int32_t>(s * g_highPassInvM2);
+    const int32_t result =
+        ToInt32(static_cast<double>(ringAt(h.index - m + 1)) - static_cast<double>(ToInt32(s * g_highPassInvM2)));
     h.sums[h.sumIndex] = s;
     h.sumIndex = h.sumIndex == 3 ? 0 : h.sumIndex + 1;
     return result;

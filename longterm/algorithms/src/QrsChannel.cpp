@@ -305,14 +305,14 @@ int MeasurePrevBeat(Channel& c)
     r1[kOnsetValue] = onsetValue;
     r1[kAmplitude] = amplitude;
     r1[kWidthMs] = width * 1000 / c.fsDec;
-    r1[kAmpPerWidth] = (amplitude * 1024) / (r1[kWidthMs] + 1);
+    r1[kAmpPerWidth] = static_cast<int32_t>((static_cast<int64_t>(amplitude) * 1024) / (r1[kWidthMs] + 1));
     int32_t s = 0;
     if (onset <= offset)
         for (int i = onset; i <= offset; ++i)
             s += y[i];
     const int32_t area = std::abs((y[onset] - y[offset]) * width);
     r1[kArea] = std::abs(s - area);
-    r1[kAmpPerArea] = (amplitude * 1024) / (r1[kArea] + 1);
+    r1[kAmpPerArea] = static_cast<int32_t>((static_cast<int64_t>(amplitude) * 1024) / (static_cast<int64_t>(r1[kArea]) + 1));
 
     int32_t fmin = c.featureRing[0], fmax = c.featureRing[0];
     for (int i = 0; i < c.featureLen; ++i) {
@@ -622,7 +622,7 @@ int32_t LearnQrsLevel(Channel& c, const int32_t* v, int n)
     if (!any)
         return 0;
     const int32_t mean = sum / counted;
-    if (mean < c.minPeak || mean > 512 * c.minPeak)
+    if (mean < c.minPeak || mean > 512LL * c.minPeak)
         return 0;
     c.qref = v[0];
     const int32_t t = static_cast<int32_t>(static_cast<float>(mean) * Ratio());

@@ -13,6 +13,7 @@ namespace velmora::qrs {
 namespace {
 
 SQrsDetParam g_copy[kChannels];
+constexpr int32_t kSampleLimit = (1 << 20) - 1;
 // The heart rates of each channel's RR12, recomputed only when RR12 changes (the averaging
 // clamps RR12 in place, so a second pass over unchanged values gives the same result).
 struct HeartRates {
@@ -221,10 +222,13 @@ void QrsDetectSample(const int* samples, int n, int rate, SQrsDetParam& p, int f
     for (int ch = 0; ch < n; ++ch) {
         SQrsDetParam& copy = g_copy[ch];
         copy = p;
+        // Recordings hold 16-bit samples; limiting the input to 21 bits keeps every sum of the
+        // filters and measurements inside 32 bits whatever a caller passes.
+        const int32_t x = std::clamp(samples[ch], -kSampleLimit, kSampleLimit);
         if (g_qrs.inputPos[ch] >= kInputRing)
             g_qrs.inputPos[ch] = 0;
-        g_qrs.input[ch][g_qrs.inputPos[ch]++] = samples[ch];
-        RunQrsChannel(rate, ch, copy, samples[ch]);
+        g_qrs.input[ch][g_qrs.inputPos[ch]++] = x;
+        RunQrsChannel(rate, ch, copy, x);
         if (copy.beatDelay > 0) {
             std::memmove(g_qrs.ages[ch] + 1, g_qrs.ages[ch], sizeof(int32_t) * 7);
             g_qrs.ages[ch][0] = copy.beatDelay;

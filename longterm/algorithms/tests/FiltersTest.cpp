@@ -143,4 +143,28 @@ TEST(Filters, NotchRejectsBadArgumentsAndRemovesMains)
     EXPECT_NEAR(pout / pin, 1.0, 0.02);
 }
 
+TEST(Filters, ExtremeSamplesStayDefined)
+{
+    // Full-range samples through every filter and mode; checked for undefined arithmetic by the
+    // sanitizer build.
+    uint32_t seed = 7;
+    initAllFilter();
+    int64_t acc = 0;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const int32_t x = (i % 7 == 0) ? static_cast<int32_t>(seed) : static_cast<int32_t>(seed % 65536) - 32768;
+        const int mode = 1 + (i / 5000);
+        acc += low_pass_filterHolter(i % 12, x, mode, 1000);
+        acc += High_pass_filterHolter(i % 12, x, static_cast<uint8_t>(mode), 1000);
+        acc += PowerLinefilterHolter(static_cast<uint16_t>(i % 12), x, static_cast<uint8_t>(1 + i / 10000), 1000, 327);
+        acc += AzIIRNotchFilter(static_cast<int16_t>(i % 18), x, 50, 2, 500, i < 18 ? 1 : 0);
+    }
+    // Rates that make the windows exceed their rings pass samples unfiltered.
+    initAllFilter();
+    High_pass_filterHolter(0, 5, 1, 4000);
+    EXPECT_EQ(High_pass_filterHolter(0, 5, 1, 4000), 5);
+    EXPECT_EQ(High_pass_filterHolter(-1, 5, 1, 4000), 5);
+    (void)acc;
+}
+
 } // namespace

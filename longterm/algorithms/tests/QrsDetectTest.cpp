@@ -275,4 +275,37 @@ TEST(QrsDetect, BadArgumentsReportNothing)
     EXPECT_EQ(FreeQrsMemory(), 1);
 }
 
+TEST(QrsDetect, ExtremeSettingsAndSamplesStayInBounds)
+{
+    // Full-range samples, tiny and huge gains, very low maximum heart rates (long pre-blanking),
+    // the rate limits and the narrow median of mode 0: nothing may read or write out of bounds.
+    struct Row {
+        int rate, gain, maxHr, mode;
+    } rows[] = {{521, 200, 300, 1}, {521, 200, 1, 1}, {100, 0, 300, 1},  {100, 2147483647, 300, 1},
+                {128, -200, -5, 1}, {150, 200, 300, 0}, {128, 200, 20, 0}, {360, 1, 2000, 1}};
+    uint32_t seed = 99;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    for (const Row& r : rows) {
+        SQrsDetParam p = Params(r.rate, 2, r.gain);
+        p.maxHeartRate = r.maxHr;
+        p.mode = r.mode;
+        for (int i = 0; i < 40 * r.rate; ++i) {
+            int s[2];
+            const uint32_t kind = next() % 16;
+            if (kind == 0)
+                s[0] = static_cast<int>(next());  // any 32-bit value
+            else
+                s[0] = static_cast<int>((next() % 4001)) - 2000 + ((i / r.rate) % 3 == 0 ? 30000 : 0);
+            s[1] = (i % r.rate) < r.rate / 10 ? 3000 : -static_cast<int>(next() % 100);
+            p.forceBeat = next() % 997 == 0 ? 1 : 0;
+            const SQrsDetResult res = QrsdetHolter(s, &p, i == 0 ? 1 : 0);
+            EXPECT_GE(res.rPosition, 0);
+            EXPECT_TRUE(res.channel == 0 || res.channel == 1);
+        }
+    }
+}
+
 } // namespace
