@@ -82,6 +82,36 @@ TEST(DicomExport, ChineseNamesAreWrittenAsUtf8)
     EXPECT_NE(dump.find("(0008,1040) LO [心电图室 2]"), std::string::npos);
 }
 
+TEST(DicomExport, LongInterpretationIsCarriedWhole)
+{
+    if (!HaveTool("dciodvfy") || !HaveTool("dcmdump"))
+        GTEST_SKIP() << "dicom3tools or dcmtk missing";
+    TempFolder folder;
+    Examination exam;
+    exam.diagnosis.clear();
+    for (int i = 0; i < 60; ++i)
+        exam.diagnosis += u"Statement line number " + platform::Utf8ToUtf16(std::to_string(100 + i)) + u" of the text\r\n";
+    exam.diagnosis += u"Summary at the end";  // about 2200 characters: more than one ST value holds
+    exam.result.Diagnosis = exam.diagnosis.data();
+    exam.result.DiagnosisLength = int32_t(exam.diagnosis.size());
+    EcgRecordLibrary lib;
+    const auto file = folder / "long.dcm";
+    ASSERT_EQ(lib.record->SaveDicomFile(file.u16string().c_str(), 12, 0, &exam.header, &exam.check, &exam.patient,
+                                        &exam.wave, &exam.result),
+              0);
+    std::string out;
+    RunTool("dciodvfy " + Quote(file), out);
+    EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+    const std::string bytes = ReadFile(file);
+    for (const char* piece : {"Statement line number 100 of", "Statement line number 159 of", "Summary at the end"})
+        EXPECT_NE(bytes.find(piece), std::string::npos) << piece;
+    std::size_t items = 0;
+    const std::string dump = Dump(file);
+    for (std::size_t at = 0; (at = dump.find("(0070,0006) ST", at)) != std::string::npos; ++at)
+        ++items;
+    EXPECT_EQ(items, 3u);  // cut after line ends into pieces of at most 1024 characters
+}
+
 TEST(DicomExport, SamplesAreScaledToTheChannelSensitivity)
 {
     Examination exam;
