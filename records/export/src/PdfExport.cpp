@@ -42,6 +42,9 @@ struct PdfDoc {
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
 {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))  // a pipe or device would block
+        return {};
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return {};

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sys/stat.h>
 #include <random>
 #include <vector>
 
@@ -194,6 +195,9 @@ TEST(GdtRequest, MalformedRequestsAreRefusedWithoutReadingPastTheLines)
     }
     Records r;
     EXPECT_EQ(Load(folder / "missing.gdt", r), -1);
+    ASSERT_EQ(mkfifo((folder / "pipe.gdt").c_str(), 0600), 0);
+    EXPECT_EQ(Load(folder / "pipe.gdt", r), -1);  // refused, not waited on
+    EXPECT_EQ(Load(folder.Path(), r), -1);
     EXPECT_EQ(LoadGDTFile((folder / "bad.gdt").c_str(), "", "", nullptr, &r.header, &r.texts), 1);
 }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -133,7 +134,8 @@ void StoreField(std::string_view id, std::string_view content, int& expected, SG
 
 int32_t LoadRequest(const char* path, SGdtPatientData* patient, SGdtRecordHeader* header, SGdtTextFields* texts)
 {
-    if (!path)
+    std::error_code error;
+    if (!path || !std::filesystem::is_regular_file(path, error))  // a pipe or device would block
         return -1;
     std::ifstream in(path, std::ios::binary);
     if (!in)
