@@ -122,6 +122,33 @@ TEST(QrsDetect, LearnsThenReportsEachBeatOnceOneBeatLate)
     EXPECT_NEAR(p.instantHr, 75, 2);
 }
 
+TEST(QrsDetect, NormalDetectionsCarryTheFilterDelayOfTheRate)
+{
+    // The delay of a normal detection is DET_DELAY: 55 samples at 128 Hz, 122 at 250 Hz (maximum
+    // heart rate 300, mode 1); the R peak lies that far before the detecting sample.
+    for (const auto& [rate, detDelay] : {std::pair{128, 55}, std::pair{250, 122}}) {
+        SynthOptions o;
+        o.rate = rate;
+        o.seconds = 30;
+        const Synth s = MakeEcg(o);
+        SQrsDetParam p = Params(rate, 2);
+        int normal = 0, other = 0;
+        for (size_t i = 0; i < s.samples.size(); ++i) {
+            int x[2] = {s.samples[i], s.samples[i]};
+            QrsdetHolter(x, &p, i == 0 ? 1 : 0);
+            if (p.beatFound == 1) {
+                (p.beatDelay == detDelay ? normal : other) += 1;
+                int64_t nearest = INT64_MAX;
+                for (const int64_t q : s.peaks)
+                    nearest = std::min(nearest, std::abs(q - (static_cast<int64_t>(i) - p.beatDelay)));
+                EXPECT_LE(nearest, rate / 25) << rate << " at " << i;
+            }
+        }
+        EXPECT_GE(normal, 25) << rate;
+        EXPECT_EQ(other, 0) << rate;
+    }
+}
+
 TEST(QrsDetect, TWavesAndNoiseDoNotBecomeBeats)
 {
     SynthOptions o;
@@ -245,8 +272,9 @@ TEST(QrsDetect, WorkingRateOfTheRecordingRates)
                 {192, 1}, {199, 1}, {99, 1},  {0, 1},   {-5, 1}};
     for (const Row& r : rows) {
         EXPECT_EQ(HolterDetectionDecimation(r.rate), r.k) << r.rate;
-        if (r.rate >= 100)
+        if (r.rate >= 100) {
             EXPECT_GE(r.rate / HolterDetectionDecimation(r.rate), 100) << r.rate;
+        }
     }
 }
 
