@@ -686,7 +686,7 @@ void DeviceContext::TextOut(int x, int y, const QString& text) {
   if (align & TA_UPDATECP) {
     const double sx = mapping.m11() ? mapping.m11() : 1;
     const double advance = (align & TA_RIGHT) && (align & TA_CENTER) != TA_CENTER ? -width : width;
-    d->s.current = QPointF(logical.x() + advance / sx, logical.y());
+    d->s.current = QPointF(logical.x() + std::round(advance / sx), logical.y());
   }
 }
 
