@@ -174,8 +174,9 @@ TEST_F(EnvStore, FreshIniFilesFillThemselvesWithTheDefaults) {
     EXPECT_EQ(Value(Lab(), "ConfigABP", "Diagnosis"), "");
     EXPECT_EQ(KeyCount(Report(), "PrintSet"), 18u);
     EXPECT_EQ(KeyCount(Lab(), "AutoSaveConfig"), 46u);
-    for (const auto& [key, value] : *platform::IniGetSection(Lab(), "AutoSaveConfig"))
-        EXPECT_EQ(value, key == "SortType" ? "0" : "1") << key;
+    const auto autoSave = platform::IniGetSection(Lab(), "AutoSaveConfig");
+    ASSERT_TRUE(autoSave);
+    for (const auto& [key, value] : *autoSave) EXPECT_EQ(value, key == "SortType" ? "0" : "1") << key;
 
     const char* widths[] = {"65616", "65616", "65686", "65686", "65686", "65646", "65646", "65686", "65686",
                             "65686", "150",   "150",   "550",   "150",   "150",   "150",   "150"};
