@@ -27,8 +27,9 @@ std::unique_ptr<unsigned char[]> InflateDownloadBuffer(const unsigned char* data
                                                        std::size_t length, uint64_t maxLength,
                                                        uint64_t& inflatedLength);
 
-// Reads a whole file (path in UTF-8). False when it does not exist, cannot be opened or read, or
-// is 4 GiB or longer (its size travels as a 32-bit count).
+// Reads a whole regular file (path in UTF-8) into `bytes`. Missing: no such path; OpenFailed: it
+// cannot be opened; ReadFailed: not a regular file, 4 GiB or longer (its size travels as a 32-bit
+// count) or a read error.
 enum class ReadStatus { Ok, Missing, OpenFailed, ReadFailed };
 ReadStatus ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes);
 
