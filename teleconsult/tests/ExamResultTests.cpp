@@ -225,6 +225,8 @@ TEST(TeleconsultResult, SaveResultSendsTheThirteenKeys)
     f.service.SetAnswer("SaveResult", answer);
     EXPECT_EQ(f.client.SaveResult(u"A1", 2, 31, b.result), 0);
     const RecordedRequest request = f.Last();
+    EXPECT_EQ(request.operation, "SaveResult");
+    EXPECT_EQ(ElementText(request.body, "appId"), "A1");
     EXPECT_EQ(ElementText(request.body, "checkType"), "2");
     EXPECT_EQ(ElementText(request.body, "reportDoctorId"), "31");
     const Json::Value sent = ParsedElement(request, "ecgResultJson");
@@ -263,7 +265,10 @@ TEST(TeleconsultResult, GetResultReadsPresentKeysIntoTheCallersBuffers)
     b.result.Measurements.QTcInterval = 399;
     b.result.Measurements.SV1 = 0.75f;
     b.result.DiagnosisLength = 3072;
-    ASSERT_EQ(f.client.GetResult(u"A1", b.result), 0);
+    ASSERT_EQ(f.client.GetResult(u"结果1", b.result), 0);
+    EXPECT_EQ(f.Last().operation, "GetResult");
+    EXPECT_EQ(ElementText(f.Last().body, "appId"), "结果1");
+    EXPECT_TRUE(f.Last().hadToken);
     EXPECT_EQ(b.result.Measurements.Rate, 4464);  // low 16 bits
     EXPECT_EQ(b.result.Measurements.QRSDuration, -90);
     EXPECT_EQ(b.result.Measurements.QTcInterval, 399);
