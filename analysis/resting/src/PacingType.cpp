@@ -87,7 +87,7 @@ int MergeSpikesAndBeats(int qrsCount, int spikeCount, uint16_t* spikes, uint16_t
     for (int k = 0; k < entries && count < kTriplets;) {
         uint16_t* t = triplets[count++];
         t[0] = t[1] = t[2] = 0;
-        if (k + 1 < entries && table[k + 1][1] == table[k][1] && table[k][1] != 0) {
+        if (k + 1 < entries && table[k + 1][1] == table[k][1]) {
             t[2] = table[k][1];
             const int a = table[k][0], b = table[k + 1][0];
             if (a != 0 && b != 0) {

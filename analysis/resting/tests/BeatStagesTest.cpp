@@ -388,6 +388,65 @@ TEST(RestEcgMedianBeats, MedianRrModesAndTheMedianBeat)
     EXPECT_LT(s.medianLowPass[kII][F + 40], 1000) << "smoothed";
 }
 
+TEST(RestEcgMedianBeats, ReferenceWindowIsTheReferenceBeatsOwn)
+{
+    // Beat 1 differs, so the reference (the first beat dominant on all three leads) is beat 2,
+    // collected first. The detected position of beat b lies 3 b samples before the true QRS; every
+    // beat is aligned against the reference beat's own window, which gets shift 0.
+    TypingFixture({1});
+    RestState& s = State();
+    for (int k = 2; k <= s.qrsCount; ++k) {
+        s.qrsList[k] = static_cast<uint16_t>(s.qrsList[k] - 3 * (k - 1));
+    }
+    LabelBeats();
+    DominantTemplates();
+    ReviseBeatLabels();
+    ASSERT_EQ(s.referenceBeat[0], 2);
+    ASSERT_EQ(FormMedianBeats(), 0);
+    ASSERT_EQ(s.collectedBeat[0], 2);
+    for (int j = 0; j < s.collectedCount; ++j) {
+        EXPECT_EQ(s.alignShift[kII][j], 3 * (s.collectedBeat[j] - 2)) << "window " << j;
+    }
+    const int F = 4 * s.dc.d500;
+    // Every beat lands where the reference beat's QRS lies in its window: 6 samples late.
+    EXPECT_EQ(s.medianRaw[kII][F + 40 + 6], 1000);
+}
+
+TEST(RestEcgMedianBeats, ModeDecidesWhetherABeatBeforeAnOtherBeatCounts)
+{
+    // Beat 5 is dominant and followed by the non-dominant beat 6. V1 carries a mark 200 ms after
+    // the QRS: -300 in the early taken beats, +300 in the late ones, 0 in beat 5, so the median
+    // sample there is 0 exactly when beat 5 is taken.
+    struct Case {
+        std::vector<int> others;    // non-dominant beats (inverted on II)
+        std::vector<int> low, high; // beats marked -300 and +300
+        int mode;
+        int16_t expected;
+    };
+    const Case cases[] = {
+        // 10 of 11 dominant: mode 0 takes 1-4 and 7-10 (upper middle of 8: +300).
+        {{6}, {1, 2, 3, 4}, {7, 8, 9, 10}, 0, 300},
+        // 6 of 11 dominant: mode 1 takes 1, 3, 5, 7, 9 (middle of 5: beat 5's 0).
+        {{2, 4, 6, 8, 10}, {1, 3}, {7, 9}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        TypingFixture(c.others);
+        RestState& s = State();
+        LabelBeats();
+        DominantTemplates();
+        ReviseBeatLabels();
+        for (int b : c.low) {
+            s.signal[6][s.qrsList[b + 1] + 200] = -300;
+        }
+        for (int b : c.high) {
+            s.signal[6][s.qrsList[b + 1] + 200] = 300;
+        }
+        ASSERT_EQ(FormMedianBeats(), 0);
+        EXPECT_EQ(s.medianMode, c.mode);
+        EXPECT_EQ(s.medianRaw[6][4 * s.dc.d500 + 200], c.expected) << "mode " << c.mode;
+    }
+}
+
 TEST(RestEcgMedianBeats, TooFewDominantBeatsStopWithMarker133)
 {
     TypingFixture({});
