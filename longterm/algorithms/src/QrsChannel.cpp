@@ -112,6 +112,12 @@ void InitDelineationConsts(Channel& c)
     const double K = std::tan(0.8 * M_PI / c.fsDec);
     c.swA = 1.0 / (1.0 + K);
     c.swB = (1.0 - K) / (1.0 + K);
+    c.baselineN = 2 * (c.fsDec / 3);
+    c.highBandN = 2 * (c.fsDec / 50);
+    c.slowWaveN = 2 * static_cast<int>(0.2 * c.fsDec);
+    c.baselineInv = 1.0f / static_cast<float>((c.baselineN * c.baselineN) >> 2);
+    c.highBandInv = 1.0f / static_cast<float>((c.highBandN * c.highBandN) >> 2);
+    c.slowWaveInv = 1.0f / static_cast<float>((c.slowWaveN * c.slowWaveN) >> 2);
 }
 
 void FeedDecimatedBranch(Channel& c, int32_t m)
@@ -127,30 +133,23 @@ void FeedDecimatedBranch(Channel& c, int32_t m)
         c.decSum = 0;
         c.decCount = 0;
     }
-    const int fsd = c.fsDec;
     int32_t delayed;
     // Baseline removal: the input delayed by N/2 minus its triangular average.
     {
-        const int n = 2 * (fsd / 3);
-        const float inv = 1.0f / static_cast<float>((n * n) >> 2);
-        const int64_t tri = TriangleStep(c.baseline, n, v, delayed);
-        c.baselineRing[c.delinPos] = delayed - static_cast<int32_t>(static_cast<float>(tri) * inv);
+        const int64_t tri = TriangleStep(c.baseline, c.baselineN, v, delayed);
+        c.baselineRing[c.delinPos] = delayed - static_cast<int32_t>(static_cast<float>(tri) * c.baselineInv);
     }
     {
-        const int n = 2 * (fsd / 50);
-        const float inv = 1.0f / static_cast<float>((n * n) >> 2);
-        const int64_t tri = TriangleStep(c.highBand, n, v, delayed);
-        c.highBandRing[c.delinPos] = delayed - static_cast<int32_t>(static_cast<float>(tri) * inv);
+        const int64_t tri = TriangleStep(c.highBand, c.highBandN, v, delayed);
+        c.highBandRing[c.delinPos] = delayed - static_cast<int32_t>(static_cast<float>(tri) * c.highBandInv);
     }
     {
         // 0.8 Hz first-order high-pass (bilinear), then a triangular low-pass.
         const double y = c.swA * (v - c.swPrevIn) + c.swB * c.swPrevOut;
         c.swPrevIn = v;
         c.swPrevOut = y;
-        const int n = 2 * static_cast<int>(0.2 * fsd);
-        const float inv = 1.0f / static_cast<float>((n * n) >> 2);
-        const int64_t tri = TriangleStep(c.swLowPass, n, static_cast<int32_t>(y), delayed);
-        c.slowWaveRing[c.delinPos] = static_cast<int32_t>(static_cast<float>(tri) * inv);
+        const int64_t tri = TriangleStep(c.swLowPass, c.slowWaveN, static_cast<int32_t>(y), delayed);
+        c.slowWaveRing[c.delinPos] = static_cast<int32_t>(static_cast<float>(tri) * c.slowWaveInv);
     }
     c.delinPos = c.delinPos + 1 == kDelineationRing ? 0 : c.delinPos + 1;
 }
@@ -443,9 +442,9 @@ int32_t RunningMedian(Channel& c, int32_t x)
     c.medianWin[c.medianPos] = x;
     c.medianPos = c.medianPos + 1 == w ? 0 : c.medianPos + 1;
     int32_t* s = c.medianSorted;
-    int at = static_cast<int>(std::lower_bound(s, s + w, old) - s);
-    if (at >= w)
-        at = w - 1;
+    int at = 0;
+    while (at < w - 1 && s[at] != old)
+        ++at;
     // Remove the oldest value and insert the new one, keeping the order.
     if (x > old) {
         while (at + 1 < w && s[at + 1] < x) {
@@ -469,12 +468,10 @@ int32_t QrsFilterChain(Channel& c, int32_t x, int first)
     const int32_t m = RunningMedian(c, x);
     FeedDecimatedBranch(c, m);
     int32_t delayed;
-    int n = c.hpLen;
-    int64_t tri = TriangleStep(c.highPass, n, m, delayed);
-    const int32_t h = delayed - static_cast<int32_t>(static_cast<double>(tri) * (1.0 / ((n * n) >> 2)));
-    n = c.lpLen;
-    tri = TriangleStep(c.lowPass, n, h, delayed);
-    const int32_t l = static_cast<int32_t>(static_cast<double>(tri) * (1.0 / ((n * n) >> 2)));
+    int64_t tri = TriangleStep(c.highPass, c.hpLen, m, delayed);
+    const int32_t h = delayed - static_cast<int32_t>(static_cast<double>(tri) * c.hpInv);
+    tri = TriangleStep(c.lowPass, c.lpLen, h, delayed);
+    const int32_t l = static_cast<int32_t>(static_cast<double>(tri) * c.lpInv);
     int lagPos = c.derivPos - c.derivLag;
     if (lagPos < 0)
         lagPos += 8;
@@ -484,8 +481,7 @@ int32_t QrsFilterChain(Channel& c, int32_t x, int first)
     c.integSum += std::abs(d) - c.integRing[c.integPos];
     c.integRing[c.integPos] = std::abs(d);
     c.integPos = c.integPos + 1 == c.integP ? 0 : c.integPos + 1;
-    const float invP = 1.0f / static_cast<float>(c.integP);
-    const int32_t f = static_cast<int32_t>(static_cast<float>(c.integSum) * invP);
+    const int32_t f = static_cast<int32_t>(static_cast<float>(c.integSum) * c.integInv);
     c.featureRing[c.featurePos] = f;
     c.featurePos = c.featurePos + 1 >= c.featureLen ? 0 : c.featurePos + 1;
     return f;
@@ -846,6 +842,9 @@ void InitQrsChannel(int fs, int ch, const SQrsDetParam& p)
         mFactor = p.qrsRatio > 0.5f ? 80 : p.qrsRatio > 0.45f ? 70 : 55;
     c.minPeak = static_cast<int>(static_cast<int64_t>(p.adGain) * mFactor / 3146);
     c.featureLen = std::max(fs / 2, 1);
+    c.hpInv = 1.0 / ((c.hpLen * c.hpLen) >> 2);
+    c.lpInv = 1.0 / ((c.lpLen * c.lpLen) >> 2);
+    c.integInv = 1.0f / static_cast<float>(c.integP);
 
     std::memset(g_qrs.input[ch], 0, sizeof g_qrs.input[ch]);
     g_qrs.inputPos[ch] = 0;

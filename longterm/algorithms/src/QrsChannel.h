@@ -53,6 +53,11 @@ struct Channel {
     int fiveS, bpmNum, k, fsDec, medianW, hpLen, lpLen, derivLag, integP, preBlank, delay, detDelay, maxDelay,
         minPeak;
     int featureLen;
+    // Reciprocals of the filters' window weights, as each filter holds them.
+    double hpInv, lpInv;
+    float integInv;
+    int baselineN, highBandN, slowWaveN;
+    float baselineInv, highBandInv, slowWaveInv;
     // Delineation constants.
     int dA, dB1, dG, dC4, dC5, dC6, dE;
 
@@ -133,7 +138,10 @@ struct DetectorState {
     // Driver (multi-channel entry) state.
     int32_t input[kChannels][kInputRing];
     int inputPos[kChannels];
-    int32_t ages[kChannels][8];
+    // Ages of each channel's last 8 detections (samples since each, newest first), kept as the
+    // clock value at which each age was 0: age = min(ageClock - stamp, 1024 * ageLimit).
+    int64_t ageStamps[kChannels][8];
+    int64_t ageClock;
     int32_t lastDelay[kChannels];
     int32_t beatCount[kChannels];
     int32_t sinceBeat[kChannels];

@@ -123,6 +123,13 @@ void RunQrsChannel(int rate, int ch, SQrsDetParam& copy, int32_t x)
     }
 }
 
+// Samples since the channel's newest detection, saturating at 1024 age limits.
+int32_t NewestAge(int ch)
+{
+    const int64_t cap = 1024LL * g_qrs.ageLimit;
+    return static_cast<int32_t>(std::min(g_qrs.ageClock - g_qrs.ageStamps[ch][0], cap));
+}
+
 void MeanBeatRatios(int ch, int32_t& highBand, int32_t& slowWave)
 {
     const Channel& c = g_qrs.ch[ch];
@@ -182,7 +189,7 @@ int ChooseDetectionChannel(int n, int32_t gain)
     const Channel& c0 = g_qrs.ch[0];
     const float fs0 = static_cast<float>(g_qrs.storedRate[0]);
     if (static_cast<float>(g_qrs.sinceBeat[0]) < 2.1f * fs0 && sw[0] < 140 && hb[0] < 70 &&
-        c0.qmean > 4 * c0.minPeak && static_cast<float>(g_qrs.ages[0][0]) < 4.1f * fs0)
+        c0.qmean > 4 * c0.minPeak && static_cast<float>(NewestAge(0)) < 4.1f * fs0)
         return cand;
     for (int i = 0; i < n; ++i) {
         if (i == cand)
@@ -211,14 +218,12 @@ void QrsDetectSample(const int* samples, int n, int rate, SQrsDetParam& p, int f
         g_qrs.switchTolerance = static_cast<int32_t>(0.16 * (rate + 1));
         std::memset(g_qrs.lastDelay, 0, sizeof g_qrs.lastDelay);
         ResetChannelChoice(p);
-        std::memset(g_qrs.ages, 0, sizeof g_qrs.ages);
+        for (auto& stamps : g_qrs.ageStamps)
+            for (int64_t& stamp : stamps)
+                stamp = g_qrs.ageClock;
     }
     p.beatFound = p.beatDelay = p.highBandRatio = p.slowWaveRatio = 0;
-    const int32_t ageCap = 1024 * g_qrs.ageLimit;
-    for (int ch = 0; ch < kChannels; ++ch)
-        for (int i = 0; i < 8; ++i)
-            if (g_qrs.ages[ch][i] < ageCap)
-                ++g_qrs.ages[ch][i];
+    ++g_qrs.ageClock;  // every detection age grows by one
     for (int ch = 0; ch < n; ++ch) {
         SQrsDetParam& copy = g_copy[ch];
         copy = p;
@@ -230,8 +235,8 @@ void QrsDetectSample(const int* samples, int n, int rate, SQrsDetParam& p, int f
         g_qrs.input[ch][g_qrs.inputPos[ch]++] = x;
         RunQrsChannel(rate, ch, copy, x);
         if (copy.beatDelay > 0) {
-            std::memmove(g_qrs.ages[ch] + 1, g_qrs.ages[ch], sizeof(int32_t) * 7);
-            g_qrs.ages[ch][0] = copy.beatDelay;
+            std::memmove(g_qrs.ageStamps[ch] + 1, g_qrs.ageStamps[ch], sizeof(int64_t) * 7);
+            g_qrs.ageStamps[ch][0] = g_qrs.ageClock - copy.beatDelay;
         }
     }
     const int old = g_qrs.current;
@@ -257,8 +262,8 @@ void QrsDetectSample(const int* samples, int n, int rate, SQrsDetParam& p, int f
             p.highBandRatio = g_copy[c].highBandRatio;
             p.slowWaveRatio = g_copy[c].slowWaveRatio;
         } else {
-            const int32_t a = g_qrs.ages[c][0];
-            const int32_t dd = a - g_qrs.ages[old][0];
+            const int32_t a = NewestAge(c);
+            const int32_t dd = a - NewestAge(old);
             const Channel& cc = g_qrs.ch[c];
             if (a < cc.maxDelay && a < g_qrs.ageLimit && (std::abs(dd) >= cc.preBlank || dd <= g_qrs.switchTolerance)) {
                 p.beatFound = 1;
