@@ -99,7 +99,7 @@ struct MitWindowResult {
     int reference = 0, found = 0, extra = 0, ventricularReference = 0, ventricular = 0, ventricularNonDominant = 0;
 };
 
-MitWindowResult RunMitWindow(const std::string& record, int startSecond, bool reportMisses = true)
+MitWindowResult RunMitWindow(const std::string& record, int startSecond, bool reportMisses = true, int rate = kRate)
 {
     wfdb::Header header;
     std::vector<std::vector<int32_t>> samples;
@@ -112,11 +112,13 @@ MitWindowResult RunMitWindow(const std::string& record, int startSecond, bool re
     if (samples.empty()) {
         return r;
     }
-    const std::vector<int32_t> up = wfdb::Resample(samples[0], 360.0, kRate);
-    RestRecord rec(kRate, kWindow);
+    const int window = 10 * rate;
+    const int edge = kEdge * rate / 1000;
+    const std::vector<int32_t> up = wfdb::Resample(samples[0], 360.0, rate);
+    RestRecord rec(rate, window);
     rec.record()->Resolution = static_cast<uint32_t>(header.signals[0].gain);
     rec.record()->PaceMode = 0;
-    for (int i = 0; i < kWindow; ++i) {
+    for (int i = 0; i < window; ++i) {
         rec.lead(1)[i] = static_cast<int16_t>(up[i] - header.signals[0].baseline);
     }
     const Window w = Analyse(rec);
@@ -125,11 +127,11 @@ MitWindowResult RunMitWindow(const std::string& record, int startSecond, bool re
         if (!wfdb::IsBeatCode(a.code)) {
             continue;
         }
-        const int64_t at = wfdb::ResampleIndex(a.sample - first, 360.0, kRate);
+        const int64_t at = wfdb::ResampleIndex(a.sample - first, 360.0, rate);
         // A beat within 50 ms of either end of the window has its QRS complex cut off: the
         // detection function is not formed over the last frames of the window.
-        if (at < kEdge || at >= kWindow - kEdge) {
-            const int k = Nearest(w.detected, at, 150);
+        if (at < edge || at >= window - edge) {
+            const int k = Nearest(w.detected, at, 150 * rate / 1000);
             if (k >= 0) {
                 used[k] = true;  // a detection of such a beat is not an extra one
             }
@@ -137,7 +139,7 @@ MitWindowResult RunMitWindow(const std::string& record, int startSecond, bool re
         }
         ++r.reference;
         r.ventricularReference += wfdb::IsVentricularCode(a.code) ? 1 : 0;
-        const int k = Nearest(w.detected, at, 150);
+        const int k = Nearest(w.detected, at, 150 * rate / 1000);
         if (k < 0) {
             if (reportMisses) {
                 ADD_FAILURE() << record << " window at " << startSecond << " s: beat at " << at << " not detected";
@@ -172,6 +174,18 @@ TEST(RestEcgRealRecords, Mit100EveryBeatAndNoOther)
     }
     std::printf("record 100: %d reference beats, %d found, %d extra\n", total.reference, total.found, total.extra);
     EXPECT_GT(total.reference, 2000);
+}
+
+// The accepted rates other than 1000 Hz: the first minute of record 100 at 900 and 1200 Hz.
+TEST(RestEcgRealRecords, Mit100AtTheEdgeRates)
+{
+    for (int rate : {900, 1200}) {
+        for (int start = 0; start + 10 <= 60; start += 10) {
+            const MitWindowResult r = RunMitWindow("100", start, true, rate);
+            EXPECT_EQ(r.found, r.reference) << rate << " Hz, window at " << start << " s";
+            EXPECT_EQ(r.extra, 0) << rate << " Hz, window at " << start << " s";
+        }
+    }
 }
 
 // Record 208 has long stretches of low-amplitude beats between large ventricular beats, which
