@@ -879,7 +879,6 @@ int DetectQrsChannel(int ch, int32_t x, int first, const SQrsDetParam& p)
         c.sampleInSecond = 0;
         c.maxNoise = 0;
         c.sbCount = 0;
-        c.thr = 0;
     }
     const int32_t f = QrsFilterChain(c, x, first);
     const int32_t pk = PickPeak(c, f, first);
