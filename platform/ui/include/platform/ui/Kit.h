@@ -22,6 +22,7 @@
 //    ParseAttributeInt("0x10"), ParseAttributeColor("#3d5a99") for control attributes;
 //    RegisterTimelineHandler(this) -> OnNextFrame() every 10 ms
 //  - Translator: InstallTranslator("Lang_English") loads ":/translator/Lang_English.qm";
+//    InstallLanguageTranslator(index 0..9) installs Lang_Chinese ... Lang_Czech;
 //    Translate(source) (empty context) is the GetStringResource lookup; RemoveTranslator().
 //  - CMake (platform/ui/cmake/PlatformUi.cmake, included by PlatformUi's CMakeLists):
 //      quenta_ui_add_translations(<target> TS_FILES Lang_Chinese.ts ...)   -> :/translator/*.qm
