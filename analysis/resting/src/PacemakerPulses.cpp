@@ -82,42 +82,45 @@ int DetectPulsesOnChannel(const int32_t* channel, int mode)
 
     static int32_t ring[kChannelRing];
     std::memset(ring, 0, sizeof ring);
+    // The channel comes from the acquisition as it is: the filter and the thresholds are formed
+    // in 64 bits so that no value of it can overflow them; the ring keeps the low 32 bits.
+    auto abs64 = [](int64_t v) { return v < 0 ? -v : v; };
     int newest = 0;
-    ring[newest] = 3 * channel[0];     // the first value primes the filter
-    int32_t previous1 = channel[0];    // value at the previously visited index
-    int32_t previous2 = 0;             // and at the one before
+    ring[newest] = static_cast<int32_t>(3 * static_cast<int64_t>(channel[0]));  // primes the filter
+    int64_t previous1 = channel[0];    // value at the previously visited index
+    int64_t previous2 = 0;             // and at the one before
     int steps = 0;
     int blanking = 0;
     int delay = 1000;
-    auto back = [&](int k) { return ring[(newest - k + kChannelRing) % kChannelRing]; };
+    auto back = [&](int k) { return static_cast<int64_t>(ring[(newest - k + kChannelRing) % kChannelRing]); };
 
     for (int64_t k = 800; k < 8 * n - 800; k += 2) {
         ++steps;
         if (steps > 1000) {
             delay = 4000;
         }
-        const int32_t x = channel[k];
-        const int32_t y = 3 * x - 2 * previous1 - previous2;
+        const int64_t x = channel[k];
+        const int64_t y = 3 * x - 2 * previous1 - previous2;
         previous2 = previous1;
         previous1 = x;
         newest = (newest + 1) % kChannelRing;
-        ring[newest] = y;
+        ring[newest] = static_cast<int32_t>(y);
 
         // Pulse test: a lobe seven steps back against the background 320 .. 20 steps back.
-        int32_t background = 0;
+        int64_t background = 0;
         for (int j = 20; j <= 320; ++j) {
-            background = std::max(background, Abs(back(j)));
+            background = std::max(background, abs64(back(j)));
         }
-        background = std::max(background, minBackground);
-        const int32_t t1 = (background / 8) * kFirstLobe[mode];
-        const int32_t t2 = (background / 8) * kSecondLobe[mode];
-        const int32_t v = back(7);
+        background = std::max<int64_t>(background, minBackground);
+        const int64_t t1 = (background / 8) * kFirstLobe[mode];
+        const int64_t t2 = (background / 8) * kSecondLobe[mode];
+        const int64_t v = back(7);
         bool pulse = false;
-        if (Abs(v) > t1) {
+        if (abs64(v) > t1) {
             for (int j = 6; j >= 0 && !pulse; --j) {
-                const int32_t u = back(j);
+                const int64_t u = back(j);
                 if (u != 0 && (u < 0) != (v < 0)) {
-                    pulse = (Abs(u) > t1 && Abs(v) > t2) || Abs(u) > t2;
+                    pulse = (abs64(u) > t1 && abs64(v) > t2) || abs64(u) > t2;
                 }
             }
         }

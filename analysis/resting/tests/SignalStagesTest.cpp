@@ -1,6 +1,7 @@
 // Signal conditioning and pacemaker pulse detection of the resting analysis.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -258,6 +259,11 @@ TEST(RestEcgPacemaker, ChannelDetectorStartDelayAndBlanking)
     EXPECT_NEAR(State().pulses[0], atStep(5000) / 8, 3);
     EXPECT_NEAR(State().pulses[1], atStep(5500) / 8, 3);
     EXPECT_EQ(DetectPulsesOnChannel(channel.data(), 3), 0);
+    // Values at the ends of the 32-bit range neither overflow the filter nor the thresholds.
+    for (std::size_t k = 0; k < channel.size(); ++k) {
+        channel[k] = k % 6 < 3 ? INT32_MAX : INT32_MIN;
+    }
+    EXPECT_LE(DetectPulsesOnChannel(channel.data(), 2), 100);
     EXPECT_EQ(DetectPulsesOnChannel(nullptr, 0), 0);
 }
 
