@@ -71,6 +71,7 @@ int DetectPulsesOnChannel(const int32_t* channel, int mode)
 {
     RestState& s = State();
     s.pulseCount = 0;
+    std::memset(s.pulses, 0, sizeof s.pulses);
     int floorUv = 0;
     if (channel == nullptr || !PulseModeFloor(mode, &floorUv)) {
         return 0;
@@ -142,6 +143,7 @@ int DetectPulsesOnLeads(int mode)
     RestState& s = State();
     const DurationConstants& dc = s.dc;
     s.pulseCount = 0;
+    std::memset(s.pulses, 0, sizeof s.pulses);
     int floorUv = 0;
     if (!PulseModeFloor(mode, &floorUv)) {
         return 0;

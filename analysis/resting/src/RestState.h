@@ -222,16 +222,17 @@ struct RestState {
     int16_t medianRaw[kMaxLeads][kMedianSamples];
     int16_t medianLowPass[kMaxLeads][kMedianSamples];
     int16_t medianUnblanked[kMaxLeads][kMedianSamples];
-    int16_t medianSmoothed[kMaxLeads][kMedianSamples];
+    int16_t medianSmoothed[kMaxLeads][kMedianSamples];  // the delineation's copy of medianLowPass
     int16_t medianFlattened[kMaxLeads][kMedianSamples];
-    int32_t medianRr;
+    int32_t medianRr;                                 // samples (also GLOBALPAR RrMedian)
     int16_t collected[kBeatSlots][kMedianSamples];    // dominant-beat windows of the current lead
     int16_t taken[kBeatSlots][kMedianSamples];        // windows that enter the median beat
     int16_t takenUnblanked[kBeatSlots][kMedianSamples];
     int collectedBeat[kBeatSlots];                    // beat number of each collected window
     int collectedCount;
     int16_t collectedRr[kBeatSlots];                  // samples, per collected window
-    int32_t alignShift[kMaxLeads][kBeatSlots];        // per lead and collected window
+    int32_t alignShift[kMaxLeads][kBeatSlots];        // per lead and collected window (collectedBeat
+                                                      // gives the beat of a window)
     int medianMode;                                   // 0 most beats dominant, 1 otherwise
     int16_t medianOut[kMaxLeads][kMedianSamples];     // what goes to the record (stage 15)
     int32_t waveletDetail[kMaxLeads][kMedianSamples];
