@@ -505,3 +505,47 @@ TEST(RestEcgPacing, TypeFromSpikesAndBeats)
     uint16_t qrs[1] = {0};
     EXPECT_EQ(ClassifyPacingOf(3, spikes, qrs, 0, 10000, 1000), 5);
 }
+
+// --- A paced recording through the driver ------------------------------------------------------
+
+TEST(RestEcgPacing, PacedRecordingThroughTheSignalStages)
+{
+    // Ventricular pacing: a spike 80 ms before every QRS on every lead.
+    Fresh();
+    RestState& s = State();
+    s.settings.paceMode = 0;
+    s.settings.baselineFilter = 0;
+    std::vector<int> onsets;
+    for (int t = 450; t < 9700; t += 800) {
+        onsets.push_back(t);
+    }
+    for (int lead = 0; lead < 12; ++lead) {
+        for (int t : onsets) {
+            AddQrs(s.signal[lead], t, lead == 0 ? 400 : 1000);
+            s.signal[lead][t - 80] = static_cast<int16_t>(s.signal[lead][t - 80] + 800);
+            s.signal[lead][t - 79] = static_cast<int16_t>(s.signal[lead][t - 79] + 800);
+            s.signal[lead][t - 78] = static_cast<int16_t>(s.signal[lead][t - 78] - 400);
+        }
+    }
+    EXPECT_EQ(AnalyseMainFlow(), kFlowStopped);
+    ASSERT_NE(s.missingStage, nullptr);
+    EXPECT_STREQ(s.missingStage, "FindCompositeFiducials") << "median beats formed";
+    EXPECT_EQ(s.pacingIndicator, 1);
+    EXPECT_GE(s.pulseCount, static_cast<int>(onsets.size()) - 1);
+    for (int k = 0; k < s.pulseCount; ++k) {
+        const bool nearSpike = std::any_of(onsets.begin(), onsets.end(),
+                                           [&](int t) { return std::abs(s.pulses[k] - (t - 80)) <= 3; });
+        EXPECT_TRUE(nearSpike) << s.pulses[k];
+    }
+    EXPECT_EQ(s.pacingType, 2) << "ventricular pacing";
+    // The record gets the unblanked median beat, with its spike; the analysed one has none.
+    const int F = 4 * s.dc.d500;
+    const int spikeAt = F - 80;  // detected onsets lie within a few samples of the true ones
+    int16_t rawPeak = 0, unblankedPeak = 0;
+    for (int i = spikeAt - 30; i < spikeAt + 30; ++i) {
+        rawPeak = std::max<int16_t>(rawPeak, s.medianRaw[1][i]);
+        unblankedPeak = std::max<int16_t>(unblankedPeak, s.medianUnblanked[1][i]);
+    }
+    EXPECT_GT(unblankedPeak, 500);
+    EXPECT_LT(rawPeak, 100);
+}
