@@ -9,6 +9,34 @@
 
 namespace teleconsult {
 
+int client_detail::ReadCaseListPage(const char* reply, int total,
+                                    const tagQueryConditon& condition, tagQueryResult& result)
+{
+    Json::Value rows;
+    if (reply == nullptr || *reply == '\0' || !ParseJsonText(reply, rows))
+        return 1;
+    // A list is an array; null or a scalar is an empty page; an object is no list.
+    if (rows.isObject())
+        return 1;
+    const Json::ArrayIndex sent = rows.isArray() ? rows.size() : 0;
+    // The caller's arrays hold PageSize rows: rows beyond that are dropped, and Count tells how
+    // many were stored.
+    Json::ArrayIndex room =
+        condition.PageSize > 0 ? static_cast<Json::ArrayIndex>(condition.PageSize) : 0;
+    if (result.CheckLists == nullptr || result.Patients == nullptr || result.DeviceSets == nullptr)
+        room = 0;
+    const Json::ArrayIndex stored = std::min(sent, room);
+    for (Json::ArrayIndex i = 0; i < stored; ++i) {
+        const Json::Value& row = rows[i];
+        JsonToCheckListEx(row, result.CheckLists[i]);
+        JsonToPatient(row, result.Patients[i]);
+        JsonToDeviceSet(row, result.DeviceSets[i]);
+    }
+    result.Count = static_cast<int32_t>(stored);
+    result.Total = total;
+    return 0;
+}
+
 int CEcgTeleconsult::GetApplicationList(int hospitalId, int queryType,
                                         const tagQueryConditon& condition,
                                         tagQueryResult& result)
@@ -26,32 +54,8 @@ int CEcgTeleconsult::GetApplicationList(int hospitalId, int queryType,
         return d->MainExchange(
             true, [&](Proxy& proxy) { return proxy.GetApplicationList(&request, response); },
             [&] {
-                const char* reply = response.GetApplicationListResult;
-                Json::Value rows;
-                if (reply == nullptr || *reply == '\0' || !ParseJsonText(reply, rows))
-                    return 1;
-                // A list is an array; null or a scalar is an empty page; an object is no list.
-                if (rows.isObject())
-                    return 1;
-                const Json::ArrayIndex sent = rows.isArray() ? rows.size() : 0;
-                // The caller's arrays hold PageSize rows: rows beyond that are dropped, and Count
-                // tells how many were stored.
-                Json::ArrayIndex room = condition.PageSize > 0
-                                            ? static_cast<Json::ArrayIndex>(condition.PageSize)
-                                            : 0;
-                if (result.CheckLists == nullptr || result.Patients == nullptr
-                    || result.DeviceSets == nullptr)
-                    room = 0;
-                const Json::ArrayIndex stored = std::min(sent, room);
-                for (Json::ArrayIndex i = 0; i < stored; ++i) {
-                    const Json::Value& row = rows[i];
-                    JsonToCheckListEx(row, result.CheckLists[i]);
-                    JsonToPatient(row, result.Patients[i]);
-                    JsonToDeviceSet(row, result.DeviceSets[i]);
-                }
-                result.Count = static_cast<int32_t>(stored);
-                result.Total = response.total;
-                return 0;
+                return ReadCaseListPage(response.GetApplicationListResult, response.total,
+                                        condition, result);
             });
     });
 }

@@ -85,6 +85,16 @@ inline void FollowReplyVersion(struct soap& context)
 // Writable copy of a text for a request child; the request refers to it during the exchange.
 inline char* Child(std::string& text) { return text.data(); }
 
+// The token that the hospital-information-system look-up sends in place of the session token,
+// unless the installation sets its own (key ServiceToken of section [Teleconsult] in SystemSet.ini
+// of the data folder). Never logged.
+inline constexpr const char* kDefaultServiceToken = "quendor58294017362950418";
+
+// Reads one page of case-list rows (the reply text of GetApplicationList or TSGetApplicationList)
+// into the caller's arrays, at most condition.PageSize rows; 1 when the text is no list.
+int ReadCaseListPage(const char* reply, int total, const tagQueryConditon& condition,
+                     tagQueryResult& result);
+
 }  // namespace client_detail
 
 using namespace client_detail;
@@ -107,6 +117,9 @@ struct CEcgTeleconsult::Impl {
     std::unique_ptr<Proxy> messageProxy;
 
     std::string sessionToken;       // bytes as received (UTF-8); never logged
+    std::mutex tokenLock;           // held while sessionToken changes and while it is copied for
+                                    // the message context (which never waits for `lock`)
+    std::string serviceToken = kDefaultServiceToken;  // see kDefaultServiceToken; never logged
     bool loggedIn = false;
     std::u16string storedUserName;
     std::u16string storedPassword;  // in memory only, for the silent re-login; never logged
@@ -169,18 +182,62 @@ struct CEcgTeleconsult::Impl {
         return read();
     }
 
-    // Binds the message context's header to a copy of the current token. Takes the lock only to
-    // copy the token. Held: messageLock.
+    // Replaces the session token. Held: lock.
+    void SetSessionToken(std::string token)
+    {
+        std::lock_guard<std::mutex> guard(tokenLock);
+        sessionToken = std::move(token);
+    }
+
+    // One exchange on the main context under `token` instead of the session token. Whatever
+    // happens, the main context is bound to the session token again before the lock is left, so
+    // no later exchange goes out with `token`.
+    template <typename Call, typename Read>
+    int MainExchangeAs(std::string& token, Call&& call, Read&& read)
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        struct Rebind {
+            Impl& impl;
+            ~Rebind() { impl.BindMainHeader(); }
+        } rebind{*this};
+        CreateProxies();
+        securityToken.TokenId = token.data();
+        header.ns1__SecurityToken_ = &securityToken;
+        mainContext.header = &header;
+        ExchangeCleanup cleanup(&mainContext);
+        const int code = call(*mainProxy);
+        FollowReplyVersion(mainContext);
+        if (code != SOAP_OK)
+            return code;
+        return read();
+    }
+
+    // Binds the message context's header to a copy of the current token. Takes only tokenLock,
+    // never the main lock, so polling does not wait for an exchange on the main context.
+    // Held: messageLock.
     void BindMessageHeader()
     {
         {
-            std::lock_guard<std::recursive_mutex> guard(lock);
-            CreateProxies();
+            std::lock_guard<std::mutex> guard(tokenLock);
             messageTokenCopy = sessionToken;
         }
         messageToken.TokenId = messageTokenCopy.data();
         messageHeader.ns1__SecurityToken_ = &messageToken;
         messageContext.header = &messageHeader;
+    }
+
+    // One exchange on the message context, one at a time (messageLock), without the main lock.
+    template <typename Call, typename Read>
+    int MessageExchange(Call&& call, Read&& read)
+    {
+        std::lock_guard<std::mutex> guard(messageLock);
+        BindMessageHeader();
+        ExchangeCleanup cleanup(&messageContext);
+        const int code = call(*messageProxy);
+        FollowReplyVersion(messageContext);
+        if (code != SOAP_OK)
+            return code;
+        return read();
     }
 };
 

@@ -17,6 +17,7 @@ CEcgTeleconsult::CEcgTeleconsult(const ExchangeLimits& limits) : d(std::make_uni
     InitContext(d->mainContext, limits);
     InitContext(d->messageContext, limits);
     d->CreateProxies();
+    LoadServiceToken();
 }
 
 CEcgTeleconsult::~CEcgTeleconsult()
@@ -119,7 +120,7 @@ int CEcgTeleconsult::TakeLogin(const EcgSoap::_ns1__ValidateUserResponse& respon
     // taken and the user record is not touched.
     if (!response.ValidateUserResult) {
         d->loggedIn = false;
-        d->sessionToken.clear();
+        d->SetSessionToken({});
         d->securityToken.TokenId = nullptr;
         return 1;
     }
@@ -127,7 +128,7 @@ int CEcgTeleconsult::TakeLogin(const EcgSoap::_ns1__ValidateUserResponse& respon
     Json::Value root;
     if (response.info != nullptr)
         ParseJsonText(response.info, root);  // a text that is not JSON reads as no keys
-    d->sessionToken = response.token != nullptr ? response.token : "";
+    d->SetSessionToken(response.token != nullptr ? response.token : "");
     d->securityToken.TokenId = nullptr;  // rebound to the new token by the next operation
 
     int32_t id = -1;
@@ -147,21 +148,6 @@ int CEcgTeleconsult::TakeLogin(const EcgSoap::_ns1__ValidateUserResponse& respon
     return 0;
 }
 
-// The operations below belong to later additions of the client. Until then each reports the
-// failure its result type allows and leaves its out-arguments untouched.
-
-int CEcgTeleconsult::GetESignature(const std::u16string&, tagUkeyinfo&) { return 1; }
-int CEcgTeleconsult::GetModifyReportPermission(const int32_t&, const int32_t&, bool&) { return 1; }
-int CEcgTeleconsult::DoESignature(const tagUkeyinfo&, const int&) { return 1; }
-int CEcgTeleconsult::GetConsultationHospitals(int, std::vector<HospitalInfo>&) { return 1; }
-int CEcgTeleconsult::GetDepartmentList(int, std::vector<tagDepartmentInfo>&) { return 1; }
-int CEcgTeleconsult::GetDoctorList(int, std::vector<std::u16string>&) { return 1; }
-int CEcgTeleconsult::GetAuditDoctors(int, std::vector<tagUserInfo>&) { return 1; }
-int CEcgTeleconsult::GetPatientBpBgList(const std::u16string&, std::vector<ECGCheckListEx>&) { return 1; }
-int CEcgTeleconsult::GetMessgaes(int, const std::vector<int>&, int, std::vector<WebMessage>&) { return 1; }
-int CEcgTeleconsult::SetMessageRead(int, const std::vector<int>&) { return 1; }
-int CEcgTeleconsult::GetPermissionsList(int, std::vector<int>&) { return 1; }
-bool CEcgTeleconsult::HasPermission(int, int) { return false; }
 std::u16string CEcgTeleconsult::GetVersionNumber()
 {
     return Guarded(std::u16string(), [&] {
@@ -178,36 +164,5 @@ std::u16string CEcgTeleconsult::GetVersionNumber()
         return version;
     });
 }
-int CEcgTeleconsult::GetExternalPatientInfo(const std::u16string&, const std::u16string&,
-                                            tagECGCheckList&, tagECGPatient&)
-{
-    return 1;
-}
-int CEcgTeleconsult::IsGetHisInfoByDeviceNo(const std::u16string&, int&, std::u16string&) { return 1; }
-int CEcgTeleconsult::Referral(const char16_t*, const char16_t*) { return 1; }
-int CEcgTeleconsult::SaveResultToHis(std::u16string&, std::u16string) { return 1; }
-int CEcgTeleconsult::GetLockState(const std::u16string&, int, int&) { return 1; }
-int CEcgTeleconsult::LockApplication(const std::u16string&, int) { return 1; }
-int CEcgTeleconsult::UnLockApplication(const std::u16string&, int) { return 1; }
-std::u16string CEcgTeleconsult::TSAddCheck(const tagECGCheckList&, const tagECGPatient&,
-                                           const tagDeviceSet&, uint32_t, const std::u16string&,
-                                           int*)
-{
-    return {};
-}
-int CEcgTeleconsult::TSCollectComplete(const std::u16string&, const std::u16string&, int) { return 1; }
-int CEcgTeleconsult::TSGetApplicationList(const std::u16string&, int, const tagQueryConditon&,
-                                          tagQueryResult&)
-{
-    return 1;
-}
-int CEcgTeleconsult::TSUploadFile(const std::u16string&, const std::u16string&, EcgRecordType,
-                                  unsigned char*, int32_t)
-{
-    return 1;
-}
-int CEcgTeleconsult::TSGetFileList(const std::u16string&, std::vector<tagFileList>&) { return 1; }
-unsigned char* CEcgTeleconsult::TSGetFile(int, uint64_t*) { return nullptr; }
-int CEcgTeleconsult::UpdateESignature(const tagUkeyinfo&) { return 1; }
 
 }  // namespace teleconsult

@@ -127,11 +127,17 @@ public:
     // Session state, for tests and for the operations of later additions.
     bool IsLoggedIn() const;
 
+    // The token that GetExternalPatientInfo sends in place of the session token. The object
+    // starts with the installation's setting (key ServiceToken of section [Teleconsult] in
+    // SystemSet.ini of the data folder) or, without one, the service's default token.
+    void SetServiceToken(const std::string& token);
+
     ~CEcgTeleconsult() override;
 
 private:
     // Takes an accepted or refused login from its reply. Held: the lock.
     int TakeLogin(const EcgSoap::_ns1__ValidateUserResponse& response, tagUserInfo& user);
+    void LoadServiceToken();
 
     struct Impl;
     std::unique_ptr<Impl> d;

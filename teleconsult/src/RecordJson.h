@@ -37,6 +37,12 @@ void JsonToCheckListEx(const Json::Value& object, ECGCheckListEx& checkList);
 void JsonToPatient(const Json::Value& object, tagECGPatient& patient);
 void JsonToDeviceSet(const Json::Value& object, tagDeviceSet& deviceSet);
 
+// The outside application's record of the hospital information system into an examination and
+// its patient. Without "ApplyId" nothing changes; the patient's sex is always replaced (0 when the
+// record has none); "FCode" goes to the field that "MedicalType" selects.
+void JsonToExternalPatient(const Json::Value& object, tagECGCheckList& checkList,
+                           tagECGPatient& patient);
+
 // The text of an outgoing JSON argument: styled (one member per line, three spaces per level,
 // keys in ascending byte order, a line break at the end), UTF-8 with non-ASCII text unescaped.
 std::string WriteJsonText(const Json::Value& value);
