@@ -5,6 +5,7 @@
 #include "RecordJson.h"
 #include "TextConvert.h"
 
+#include <FileServerList/FileServerList.h>
 #include <GzFileOps/GzFileOps.h>
 
 #include <cstdio>
@@ -208,26 +209,7 @@ unsigned char* CEcgTeleconsult::GetFile(int fileId, uint64_t* size)
 int CEcgTeleconsult::GetFileListFromFileServer(const char* jsonText,
                                                std::vector<tagFileInfo>& files)
 {
-    return Guarded(1, [&] {
-        if (jsonText == nullptr)
-            return 1;
-        Json::Value root;
-        if (!ParseJsonText(AnsiToUtf8String(jsonText), root))
-            return 1;
-        const Json::Value* list = root.isObject() ? root.find("fileList", "fileList" + 8) : nullptr;
-        if (list == nullptr || !list->isArray())
-            return 0;
-        std::vector<tagFileInfo> added;
-        for (const Json::Value& row : *list) {
-            tagFileInfo entry;
-            ReadTextMember(row, "filename", entry.filename);
-            ReadTextMember(row, "url", entry.url);
-            ReadTextMember(row, "md5", entry.md5);
-            added.push_back(std::move(entry));
-        }
-        files.insert(files.end(), added.begin(), added.end());
-        return 0;
-    });
+    return Guarded(1, [&] { return fileserver::ParseFileServerList(jsonText, files); });
 }
 
 int CEcgTeleconsult::Compress(const char* gzipPath, const char* sourcePath)
