@@ -176,7 +176,7 @@ uint32_t CDrawWave::LayoutWave(SLeadCell* cells, const LayoutEntry& entry, int c
         while (std::min(T, R) > 0 && k < kMaxLeadCells) {
             const int len = std::min(T, R);
             SLeadCell& cell = cells[k];
-            cell.Samples = block + size_t(k) * size_t(R);
+            cell.Samples = block ? block + size_t(k) * size_t(R) : nullptr;
             cell.SampleCount = len;
             cell.First = 0;
             cell.Last = len;
@@ -208,7 +208,7 @@ uint32_t CDrawWave::LayoutWave(SLeadCell* cells, const LayoutEntry& entry, int c
         for (int i = 0; i < n; ++i) {
             SLeadCell& cell = cells[i];
             const int len = (i == n - 1 && rest % h) ? rest % h : h;
-            cell.Samples = block + size_t(page - 1) * size_t(perLead) + size_t(i) * size_t(h) + size_t(o);
+            cell.Samples = block ? block + size_t(page - 1) * size_t(perLead) + size_t(i) * size_t(h) + size_t(o) : nullptr;
             cell.First = 0;
             cell.Last = len;
             cell.SampleCount = len;
@@ -245,7 +245,7 @@ uint32_t CDrawWave::LayoutWave(SLeadCell* cells, const LayoutEntry& entry, int c
             lead = MapLayoutIndexStatic(group ? groupStart + i : i, true);
             cell.Inverted = lead == 3 ? 1 : 0;
         }
-        cell.Samples = block + size_t(lead) * size_t(perLead);
+        cell.Samples = block ? block + size_t(lead) * size_t(perLead) : nullptr;
         cell.SampleCount = perLead;
         const int v = W ? i / W : 0;
         if (v < C) {

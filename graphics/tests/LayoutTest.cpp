@@ -213,6 +213,19 @@ TEST_F(Layout, BadInputStaysInsideTheCellsAndTheBlock) {
     Wave(0);
     EXPECT_EQ(cells_[0].Last, 0);
     EXPECT_EQ(g_->PagesForLength(5000, 30, 0, 25.0f, kRate), 1);
+    // No sample block: cells without samples, extents 0; the painter draws only the pulses.
+    Area();
+    cells_[0].Samples = nullptr;
+    Wave(0);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(cells_[i].Samples, nullptr);
+        EXPECT_EQ(cells_[i].Upper, 0);
+        EXPECT_EQ(cells_[i].Lower, 0);
+    }
+    SWaveStyle style{};
+    style.Speed = 25.0f;
+    style.Gain = 10.0f;
+    EXPECT_EQ(g_->DrawLeadTraces(cells_, 12, &style, kRate, kUnitsPerMv, 0, 0), 0);
 }
 
 TEST_F(Layout, PagesForLength) {

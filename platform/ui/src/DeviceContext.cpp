@@ -24,6 +24,10 @@ COLORREF ColorrefFromColor(const QColor& c) { return RGB(uint8_t(c.red()), uint8
 
 int FontHeightForPoints(double points, int dpiY) { return -int(std::lround(points * dpiY / 72.0)); }
 
+int HimetricToPixels(int himetric, int dpi) { return int(std::llround(double(himetric) * dpi / 2540.0)); }
+
+int PixelsToHimetric(int pixels, int dpi) { return dpi ? int(std::llround(double(pixels) * 2540.0 / dpi)) : 0; }
+
 namespace {
 
 struct State {

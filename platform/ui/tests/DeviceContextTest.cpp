@@ -7,7 +7,8 @@
 
 #include <QBuffer>
 #include <QFontDatabase>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QWidget>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QProcess>
@@ -348,6 +349,37 @@ TEST(DeviceContext, PdfPageMatchesTheImage) {
   EXPECT_NEAR(ink.bottom() + 1, 80 * mm, 2);
 }
 
+namespace {
+// A widget that paints through a device context, as the program's classic windows do.
+class PaintedWidget : public QWidget {
+ public:
+  void paintEvent(QPaintEvent*) override {
+    DeviceContext dc(this);
+    ok = dc.IsValid();
+    dc.FillSolidRect(RECT{0, 0, width(), height()}, RGB(255, 255, 255));
+    dc.FillSolidRect(RECT{10, 10, 30, 30}, RGB(0, 0, 255));
+    dc.SetROP2(R2_XORPEN);
+    dc.SelectPen(LogPen{PS_SOLID, 1, RGB(255, 255, 255)});
+    dc.MoveTo(0, 50);
+    dc.LineTo(80, 50);
+  }
+  bool ok = false;
+};
+}  // namespace
+
+TEST(DeviceContext, PaintsOnAWidget) {
+  PaintedWidget w;
+  w.resize(80, 80);
+  const QImage image = w.grab().toImage();
+  EXPECT_TRUE(w.ok);
+  EXPECT_EQ(image.pixel(20, 20) | 0xFF000000u, qRgb(0, 0, 255));
+  EXPECT_EQ(image.pixel(40, 20) | 0xFF000000u, qRgb(255, 255, 255));
+  EXPECT_EQ(image.pixel(40, 50) | 0xFF000000u, qRgb(0, 0, 0));  // white XOR white
+  EXPECT_EQ(HimetricToPixels(2540, 96), 96);
+  EXPECT_EQ(PixelsToHimetric(96, 96), 2540);
+  EXPECT_EQ(FontHeightForPoints(9, 96), -12);
+}
+
 TEST(ImageFiles, WritesEveryTypeWholeOrNotAtAll) {
   QTemporaryDir tmp;
   QImage image = Image(64, 32, 300, Qt::red);
@@ -369,6 +401,6 @@ TEST(ImageFiles, WritesEveryTypeWholeOrNotAtAll) {
 int main(int argc, char** argv) {
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   testing::InitGoogleTest(&argc, argv);
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -164,6 +164,9 @@ struct LogFont {
 
 // Height of a point size on a device of `dpiY`: -MulDiv(points, dpiY, 72).
 PLATFORM_UI_EXPORT int FontHeightForPoints(double points, int dpiY);
+// HIMETRIC (0.01 mm) <-> device pixels at `dpi`, rounded like MulDiv.
+PLATFORM_UI_EXPORT int HimetricToPixels(int himetric, int dpi);
+PLATFORM_UI_EXPORT int PixelsToHimetric(int pixels, int dpi);
 
 struct TextMetrics {
   int Height = 0;  // ascent + descent
