@@ -48,9 +48,11 @@ struct App {
     std::unique_ptr<QGuiApplication> app;
 };
 
-void DrawPage(IGraphics* g, const std::vector<int16_t>& block, float mm, bool layoutOnly) {
+// part: 0 everything, 1 the layout only, 2 the grid only.
+void DrawPage(IGraphics* g, const std::vector<int16_t>& block, float mm, int part) {
     const RECT page{int(10 * mm), int(10 * mm), int(287 * mm), int(200 * mm)};
-    if (!layoutOnly) g->DrawPaperGrid(page, 1, RGB(255, 192, 192), 0, 0, 2, RGB(255, 128, 128), 1);
+    if (part != 1) g->DrawPaperGrid(page, 1, RGB(255, 192, 192), 0, 0, 2, RGB(255, 128, 128), 1);
+    if (part == 2) return;
     SLeadCell cells[kMaxLeadCells]{};
     cells[0].Left = float(page.left);
     cells[0].Right = float(page.left) + 260 * mm;
@@ -60,7 +62,7 @@ void DrawPage(IGraphics* g, const std::vector<int16_t>& block, float mm, bool la
     cells[0].SampleCount = kPerLead;
     const uint32_t word = g->DrawWave(cells, 5, 25.0f, kRate, 10.0f, 200, 0, 0, 0, 0);
     g->LayoutLeadCells(cells, LayoutRows(word), LayoutColumns(word), LayoutCells(word), 0, page, 1);
-    if (layoutOnly) {
+    if (part == 1) {
         benchmark::DoNotOptimize(cells[11].Bottom);
         return;
     }
@@ -80,7 +82,7 @@ void DrawPage(IGraphics* g, const std::vector<int16_t>& block, float mm, bool la
 void BM_TwelveLeadPage(benchmark::State& state) {
     static App app;
     const int dpi = int(state.range(0));
-    const bool layoutOnly = state.range(1) != 0;
+    const int part = int(state.range(1));
     const std::vector<int16_t> block = Record();
     const float mm = dpi / 25.4f;
     QImage image(int(297 * mm), int(210 * mm), QImage::Format_ARGB32_Premultiplied);
@@ -92,7 +94,7 @@ void BM_TwelveLeadPage(benchmark::State& state) {
         image.fill(Qt::white);
         platform::ui::DeviceContext dc(&image);
         IGraphics* g = gdi->CreateGraphicsOnDC(&dc);
-        DrawPage(g, block, mm, layoutOnly);
+        DrawPage(g, block, mm, part);
         g->Release();
     }
     (void)gdi->Shutdown();
@@ -104,9 +106,12 @@ void BM_TwelveLeadPage(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TwelveLeadPage)
-    ->ArgNames({"dpi", "layoutOnly"})
+    ->ArgNames({"dpi", "part"})
     ->Args({96, 0})
     ->Args({300, 0})
     ->Args({600, 0})
     ->Args({300, 1})
+    ->Args({300, 2})
+    ->Args({600, 2})
+    ->Args({600, 1})
     ->Unit(benchmark::kMillisecond);
