@@ -85,13 +85,18 @@ TEST_F(RequestLayer, OfflineLoginRunsOnAWorkerWhileTheCallerWaits)
 
 TEST_F(RequestLayer, WithoutWorkersLoginFallsBackToTheClientOnTheCallingThread)
 {
-    // The pool is not started, so nothing can be posted; without the consultation client the
-    // fallback fails, offline included (the fallback ignores the online flag).
+    // A local user exists, but the pool is not started: nothing can be posted, and the fallback
+    // asks the consultation client (here without a server), offline included, never the store.
+    tagUserInfo user{};
+    std::vector<std::u16string> doctors;
+    std::vector<tagDepartmentInfo> departments;
+    ASSERT_EQ(GetLocalStore()->LocalLogin(u"local", u"secret", user, doctors, departments), 0);
     for (int online : {0, 1}) {
         session.m_online = online;
-        EXPECT_EQ(session.Login(u"", u"user", u"password"), kRequestFailed);
+        EXPECT_NE(session.Login(u"", u"local", u"secret"), kRequestOk);
     }
     EXPECT_TRUE(progress.entries.empty());
+    EXPECT_EQ(CLoginUser::GetInstance().m_user.UserId, 0);
 }
 
 TEST_F(RequestLayer, UnknownKindOnlySignalsTheRequester)

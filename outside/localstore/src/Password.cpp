@@ -20,8 +20,12 @@ bool Derive(const std::u16string& password, const std::vector<uint8_t>& salt, in
 {
     const std::string utf8 = platform::Utf16ToUtf8(password);
     out.assign(kHashBytes, 0);
-    return PKCS5_PBKDF2_HMAC(utf8.data(), static_cast<int>(utf8.size()), salt.data(), static_cast<int>(salt.size()),
-                             rounds, EVP_sha256(), kHashBytes, out.data()) == 1;
+    const bool ok = PKCS5_PBKDF2_HMAC(utf8.data(), static_cast<int>(utf8.size()), salt.data(),
+                                      static_cast<int>(salt.size()), rounds, EVP_sha256(), kHashBytes, out.data()) == 1;
+    // Logins run on pool workers that live until the process ends; the library's per-thread
+    // state is given back at once rather than left to the thread's end.
+    OPENSSL_thread_stop();
+    return ok;
 }
 
 }  // namespace
