@@ -303,3 +303,54 @@ TEST_F(Painter, RulerBarcodeAndMarks) {
     EXPECT_NEAR(RunInColumn(ticks, 100, 270, 330, Dark), 40, 2);  // 50 + 100 * 0.5
     EXPECT_EQ(RunInColumn(ticks, 500, 270, 330, Dark), 0);        // 900 is past the cell's last
 }
+
+TEST_F(Painter, DottedMinorGridHasFourDashesPerFiveSquares) {
+    // s = 1: pen 2 px wide; dashes 0.5 mm (5 px) and gaps of 3 pen widths, four dashes every
+    // 5 mm (50 px); the lines start below the top border by the border width plus one gap (3).
+    const QImage grid = Draw(200, 300, [](IGraphics* g) {
+        g->DrawPaperGrid(RECT{0, 0, 200, 300}, 1, RGB(0, 0, 0), 0, 1, 2, RGB(255, 0, 0), 1);
+    });
+    auto ink = [&](int y) { return qGray(grid.pixel(10, y)) < 100; };
+    std::vector<int> dashes;  // lengths of the dashes (the 2 px major lines crossing are left out)
+    for (int y = 3; y < 255;) {
+        if (!ink(y)) {
+            ++y;
+            continue;
+        }
+        int len = 0;
+        while (y < 255 && ink(y)) ++len, ++y;
+        if (len > 2) dashes.push_back(len);
+    }
+    EXPECT_EQ(dashes.size(), 20u);  // five periods of 50 px
+    for (int len : dashes) EXPECT_NEAR(len, 5, 1);
+    EXPECT_FALSE(ink(3));
+    EXPECT_TRUE(ink(6));
+}
+
+TEST_F(Painter, ChartAxesShrinkThePlotByTheLabels) {
+    SFontSpec font{0, 9.0f, {}};
+    const std::vector<std::u16string> titles{u"Heart rate", u"h", u"bpm"};
+    const std::vector<std::u16string> xs{u"0", u"6", u"12", u"18", u"24"};
+    const std::vector<std::u16string> ys{u"40", u"80", u"120", u"160", u"200"};
+    RECT plot{0, 0, 1000, 600};
+    RECT title{}, widest{}, xLabel{};
+    int result = 0;
+    const QImage image = Draw(1000, 600, [&](IGraphics* g) {
+        g->DrawText(plot, titles[0].c_str(), &font, kTextNoWrap, COLORREF(-1), &title);
+        g->DrawText(plot, u"200", &font, kTextNoWrap, COLORREF(-1), &widest);
+        g->DrawText(plot, u"0", &font, kTextNoWrap | kTextBottom, COLORREF(-1), &xLabel);
+        result = g->DrawChartAxes(&plot, &titles, &xs, &ys, &font, &font);
+    });
+    const int W = widest.right - widest.left, X = xLabel.bottom - xLabel.top, T = title.bottom - title.top;
+    const int left = int(1.5 * W), bottom = 600 - int(1.5 * X), top = 2 * T;
+    const int gx = (1000 - left - W) / 4, gy = (bottom - top - X) / 4;
+    EXPECT_EQ(result, (gy << 16) | gx);
+    EXPECT_EQ(plot.left, left);
+    EXPECT_EQ(plot.right, 1000 - W);
+    EXPECT_EQ(plot.top, top + X);
+    EXPECT_EQ(plot.bottom, bottom);
+    // The x axis runs along the old bottom of the plot area.
+    int axis = 0;
+    for (int x = left + 10; x < 900; ++x) axis += qGray(image.pixel(x, bottom)) < 128;
+    EXPECT_GT(axis, (900 - left - 10) * 9 / 10);
+}
