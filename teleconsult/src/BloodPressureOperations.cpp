@@ -4,6 +4,7 @@
 #include "TextConvert.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace teleconsult {
 namespace {
@@ -53,7 +54,8 @@ int CEcgTeleconsult::GetPatientBpBgList(const std::u16string& appId,
                 if (readings.isArray())
                     added.reserve(readings.size());
                 for (const Json::Value& reading : readings) {
-                    ECGCheckListEx row{};
+                    ECGCheckListEx row;
+                    std::memset(&row, 0, sizeof row);  // padding included: rows compare whole
                     ReadPressure(reading, "DBP", row.DBP);
                     ReadPressure(reading, "SBP", row.SBP);
                     // Glucose keeps its decimals (mmol/L): 5.6 stays 5.6.

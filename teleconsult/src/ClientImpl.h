@@ -85,11 +85,6 @@ inline void FollowReplyVersion(struct soap& context)
 // Writable copy of a text for a request child; the request refers to it during the exchange.
 inline char* Child(std::string& text) { return text.data(); }
 
-// The token that the hospital-information-system look-up sends in place of the session token,
-// unless the installation sets its own (key ServiceToken of section [Teleconsult] in SystemSet.ini
-// of the data folder). Never logged.
-inline constexpr const char* kDefaultServiceToken = "quendor58294017362950418";
-
 // Reads one page of case-list rows (the reply text of GetApplicationList or TSGetApplicationList)
 // into the caller's arrays, at most condition.PageSize rows; 1 when the text is no list.
 int ReadCaseListPage(const char* reply, int total, const tagQueryConditon& condition,

@@ -28,6 +28,11 @@ struct ExchangeLimits {
     uint64_t maxDownloadBytes = 1024ull * 1024 * 1024;  // largest file a download inflates to
 };
 
+// The token that the hospital-information-system look-up sends in place of the session token,
+// unless the installation sets its own (key ServiceToken of section [Teleconsult] in SystemSet.ini
+// of the data folder). Never logged.
+inline constexpr const char* kDefaultServiceToken = "quendor58294017362950418";
+
 class CEcgTeleconsult final : public IServerCommunication {
 public:
     explicit CEcgTeleconsult(const ExchangeLimits& limits = {});
