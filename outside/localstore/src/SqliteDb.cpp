@@ -729,7 +729,7 @@ int SqliteDb::LocalGetApplicationList(const tagQueryConditon& condition, tagQuer
     const std::string column = OrderColumn(FieldText(condition.OrderField));
     const std::string direction = Ascending(FieldText(condition.Order)) ? " ASC" : " DESC";
     const std::string sql = "SELECT a.CheckList, a.DeviceSet, p.Record,"
-                            " (SELECT s.Diagnosis FROM StaticEcg AS s WHERE s.ApplicationId = a.ApplicationId)"
+                            " (SELECT s.Diagnosis FROM StaticEcg AS s WHERE s.ApplicationId = a.ApplicationId), a.ApplicationId"
                             " FROM Application AS a LEFT JOIN Patient AS p ON p.PatientId = a.PatientId" +
                             where + " ORDER BY a." + column + direction + ", a.rowid" + direction + " LIMIT ? OFFSET ?";
     params.emplace_back(int64_t{pageSize});
@@ -746,7 +746,9 @@ int SqliteDb::LocalGetApplicationList(const tagQueryConditon& condition, tagQuer
         std::memset(static_cast<void*>(&row), 0, sizeof row);
         patient = tagECGPatient{};
         deviceSet = tagDeviceSet{};
-        rows.BlobInto(0, static_cast<tagECGCheckList*>(&row), sizeof(tagECGCheckList));
+        // A damaged record is not read; the row then carries at least its id.
+        if (!rows.BlobInto(0, static_cast<tagECGCheckList*>(&row), sizeof(tagECGCheckList)))
+            CopyToField(rows.Text(4), row.ApplicationId);
         rows.BlobInto(1, &deviceSet, sizeof deviceSet);
         rows.BlobInto(2, &patient, sizeof patient);
         std::u16string name = FieldText(patient.FirstName);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -131,6 +132,39 @@ TEST_F(LocalStore, OpenFailsForAnUnusablePath)
     EXPECT_EQ(other->Connect(u"", &error), 0);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(other->Prepare(), 1);
+
+    // A file that is not a database is refused, and left as it was.
+    const std::filesystem::path text = folder_ / "notes.db";
+    std::ofstream(text) << "not a database, just text\n";
+    EXPECT_EQ(other->OpenDatabase(Utf8ToUtf16(text.string())), 1);
+    EXPECT_EQ(std::filesystem::file_size(text), 26u);
+}
+
+TEST_F(LocalStore, DamagedRecordsAreRefusedNotReadPastTheirEnd)
+{
+    ASSERT_EQ(Add(u"ok", u"Fine", Day(1)), u"ok");
+    // Rows whose stored records have the wrong size (written by hand, or damaged).
+    ASSERT_EQ(db_->ExecuteSql(u"INSERT INTO Application (ApplicationId, PatientId, AdviceTime, CheckList, DeviceSet)"
+                              u" VALUES ('short', 'p', ?, x'0102', x'')",
+                              {int64_t(Day(2))}, nullptr),
+              1);
+    ECGCheckListEx row{};
+    tagECGPatient patient{};
+    tagDeviceSet device{};
+    EXPECT_EQ(db_->LocalGetDetailsAppInfo(u"short", row, patient, device), 1);
+    EXPECT_EQ(db_->LocalCollectComplete(u"short", u"x", 0), 1);
+    ASSERT_EQ(db_->ExecuteSql(u"INSERT INTO StaticEcg (ApplicationId, Result) VALUES ('ok', x'00')", {}, nullptr), 1);
+    tagECGResult result{};
+    EXPECT_EQ(db_->LocalGetResult(u"ok", result), 1);
+
+    tagQueryConditon condition{};
+    condition.PageSize = 5;
+    Page page(5);
+    ASSERT_EQ(db_->LocalGetApplicationList(condition, page.result), 0);
+    ASSERT_EQ(page.result.Count, 2);
+    EXPECT_EQ(Get(page.rows[0].ApplicationId), u"short");  // the damaged row keeps only its id
+    EXPECT_EQ(page.rows[0].AdviceTime, 0u);
+    EXPECT_EQ(Get(page.rows[1].ApplicationId), u"ok");
 }
 
 // Texts that would break or change a statement if they were pasted into SQL.
