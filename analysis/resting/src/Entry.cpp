@@ -260,6 +260,9 @@ int RunRestEcgAnalysis(RESTECG_RECORD* record, const int32_t* pacingChannel)
 
 }  // namespace ecginterp
 
+// restcore compiles this file without EcgInterp's own record entries (it has its own
+// RestEcgAnalysis over ECGRECORD and no per-beat export).
+#ifndef RESTCORE_ENTRY
 int RestEcgAnalysis(RESTECG_RECORD* record, const int32_t* pacingChannel)
 {
     if (record == nullptr) {
@@ -281,6 +284,8 @@ int GetEveryBeatPar(EVERYBEATPAR* beats, int* count)
     *count = kRestEcgEveryBeatCount;
     return 1;
 }
+
+#endif  // RESTCORE_ENTRY
 
 int GetQrsAxisEXT(const int16_t* leadI, const int16_t* leadIII, int onset, int end, int* axis)
 {
