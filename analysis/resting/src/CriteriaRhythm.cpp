@@ -1,64 +1,418 @@
-// Rhythm, AV conduction and global criteria of the final statement stage.
-// Not built yet: every entry reports itself missing, so the driver stops the analysis and the
-// record gets "cannot be analysed" instead of results made up from nothing.
+// Rhythm, AV conduction and global criteria of the final statement stage: atrial fibrillation and
+// flutter, AV block, the rhythm by P-wave class and rate, marked irregularity, ectopic beats,
+// sinus arrhythmia, undetermined rhythm, short PR, pre-excitation, dextrocardia and limb-lead
+// reversal, QT interval and QRS-T angle.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
 #include "RestState.h"
 #include "Stages.h"
+#include "StatementTables.h"
 
 namespace ecginterp {
+namespace {
 
-void EvaluateDextrocardia()
+enum Lead { kI, kII, kIII, kAVR, kAVL, kAVF, kV1, kV2, kV3, kV4, kV5, kV6 };
+
+int32_t& SlotRef(int slot) { return State().slots[slot]; }
+bool SlotIs(int slot, int32_t code) { return State().slots[slot] == code; }
+float K() { return State().ageSex.durationScale; }
+int HR() { return State().globalPart.heartRate; }
+int PR() { return State().globalPart.pr; }
+int QRSd() { return State().globalPart.qrsDuration; }
+int PAxis() { return static_cast<int16_t>(State().globalPart.pAxis); }
+int QrsAxis() { return static_cast<int16_t>(State().globalPart.qrsAxis); }
+int TAxis() { return static_cast<int16_t>(State().globalPart.tAxis); }
+const LeadInterp& L(int lead) { return State().leadInterp[lead]; }
+int AgeYears() { return State().patient.ageYears; }
+bool Paediatric() { return State().patient.ageDays <= 5400; }
+int Brady() { return State().ageSex.bradycardiaBase; }
+int Tachy() { return State().ageSex.tachycardiaLimit; }
+
+const BeatPart& Beats() { return State().beatPart; }
+int BeatCount() { return std::clamp(State().beatPart.count, 0, 180); }
+int Rr(int i) { return Beats().beats[i].rrBefore; }
+
+// Mean of the RR before over records 1 .. count - 1.
+int MeanRr()
 {
-    StageMissing("EvaluateDextrocardia");
+    const int count = BeatCount();
+    if (count <= 1) {
+        return 0;
+    }
+    int64_t sum = 0;
+    for (int i = 1; i < count; ++i) {
+        sum += Rr(i);
+    }
+    return static_cast<int>(sum / (count - 1));
 }
 
-void EvaluatePreexcitation()
+// Bigeminal pairs in a list of premature records (ascending record numbers).
+int BigeminalPairs(const std::vector<int>& list)
 {
-    StageMissing("EvaluatePreexcitation");
+    const int count = BeatCount();
+    int pairs = 0;
+    for (size_t i = 0; i + 1 < list.size(); ++i) {
+        const int p = list[i];
+        if (p < count - 2 && p >= 1 && Beats().beats[p - 1].dominant == 1 && Beats().beats[p + 1].dominant == 1 &&
+            list[i + 1] == p + 2) {
+            ++pairs;
+        }
+    }
+    return pairs;
 }
+
+bool Bigeminy(const std::vector<int>& list, bool needMoreThanTwo)
+{
+    const int pairs = BigeminalPairs(list);
+    if (needMoreThanTwo && list.size() <= 2) {
+        return false;
+    }
+    return pairs >= 1 && pairs >= BeatCount() / 4;
+}
+
+float Rmax(int l) { return std::max(L(l).r, L(l).r2); }
+
+bool IsDextroLead(int l)
+{
+    const LeadInterp& x = L(l);
+    return (x.p2p < 4 * std::fabs(x.q) && x.r > 0.1f) || (x.r < 0.05f && x.r2 > 0.1f && x.p2p < 4 * std::fabs(x.s));
+}
+
+bool RepolarisationExclusions(int32_t repolCCode)
+{
+    const RestState& s = State();
+    if (QRSd() >= 120 || HR() > 125 || AgeYears() == 0) {
+        return false;
+    }
+    if (SlotIs(kSlotNonspecificBlock, 741) || SlotIs(kSlotRightBundle, 722) || SlotIs(kSlotLeftBundle, 711)) {
+        return false;
+    }
+    for (int slot = kSlotAnteriorInfarct; slot <= kSlotInferiorInfarct; ++slot) {
+        if (s.slots[slot] != 0) {
+            return false;
+        }
+    }
+    if (SlotIs(kSlotRepolB, 562) || SlotIs(repolCCode == 561 ? kSlotRepolB : kSlotRepolC, repolCCode) ||
+        SlotIs(kSlotRepolA, 51) || SlotIs(kSlotRightHypertrophy, 313) || SlotIs(kSlotLeftHypertrophy, 325)) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 void EvaluateAtrialFibrillationFlutter()
 {
-    StageMissing("EvaluateAtrialFibrillationFlutter");
+    const RestState& s = State();
+    const int pClass = ClassifyPAxis();
+    const int count = BeatCount();
+    if ((pClass != 0 && pClass != 3) || count < 1) {
+        return;
+    }
+    const bool flutter = s.conditions.atrialFlutter != 0;
+    const bool fibrillation = s.conditions.atrialFibrillation != 0;
+    int64_t widthSum = 0;
+    for (int i = 0; i < count; ++i) {
+        widthSum += Beats().beats[i].qrsDuration;
+    }
+    const int64_t meanWidth = widthSum / count;
+    const float wideLimit = (flutter ? 130.0f : 120.0f) * K();
+    int nWide = 0, nWider = 0;
+    for (int i = 0; i < count; ++i) {
+        const BeatRecord& b = Beats().beats[i];
+        if (b.dominant != 0 || !(b.qrsDuration > wideLimit)) {
+            continue;
+        }
+        ++nWide;
+        nWider += b.qrsDuration - meanWidth > 20 ? 1 : 0;
+    }
+    if (flutter) {
+        SlotRef(kSlotAtrialFlutter) = 8250;
+    } else if (!fibrillation) {
+        if (pClass == 3 && HR() >= 140 && HR() <= 154 && AgeYears() > 2) {
+            SlotRef(kSlotAtrialFlutter) = 82505;
+        }
+    }
+    if (fibrillation) {
+        SlotRef(kSlotAtrialFibrillation) = HR() >= Tachy() ? 82101 : HR() < Brady() ? 82102 : 8210;
+    }
+    if ((nWider > 0 && nWide == count) || (nWide > 0 && nWide < count)) {
+        int32_t& af = SlotRef(kSlotAtrialFibrillation);
+        af = af == 8210 ? 82103 : af == 82101 ? 82108 : af == 82102 ? 82109 : af;
+        int32_t& fl = SlotRef(kSlotAtrialFlutter);
+        fl = fl == 8250 ? 82503 : fl;
+    }
 }
 
 void EvaluateAvBlock()
 {
-    StageMissing("EvaluateAvBlock");
+    const ConditionFlags& c = State().conditions;
+    if (c.avState == 2) {
+        SlotRef(kSlotAvBlockMobitz) = 622;
+    } else if (c.avState == 1) {
+        SlotRef(kSlotAvBlockWenckebach) = 621;
+    } else if (c.atrialCode3 != 0) {
+        SlotRef(kSlotAvBlockThird) = 611;
+    } else if (PAxis() >= -60 && PAxis() <= 240 && PR() >= 210 * K()) {
+        SlotRef(kSlotAvBlockFirst) = 623;
+    }
 }
 
 void EvaluateRateRhythm()
 {
-    StageMissing("EvaluateRateRhythm");
+    const int hr = HR();
+    const int pClass = ClassifyPAxis();
+    const int axis = PAxis();
+    if (pClass == 1) {
+        SlotRef(kSlotSinusRate) = hr >= Tachy() ? 8120 : hr < Brady() + 10 ? 8130 : 8110;
+    } else if (pClass == 2) {
+        const bool shortPr = PR() <= 140 * K();
+        const bool atrial = shortPr ? ((axis >= 120 && axis <= 240) || (axis >= -60 && axis <= -31))
+                                    : ((axis >= 120 && axis <= 270) || (axis >= -90 && axis <= -31));
+        if (atrial) {
+            SlotRef(kSlotAtrialRhythm) = hr > 100 ? 8220 : 8200;
+        }
+        if (shortPr && ((axis >= -89 && axis <= -61) || (axis >= 241 && axis <= 270))) {
+            if (hr < 71) {
+                SlotRef(kSlotJunctionalRhythm) = 8300;
+            } else if (AgeYears() > 3) {
+                SlotRef(kSlotJunctionalRhythm) = 8320;
+            }
+            if (hr > 80 && AgeYears() < 4) {
+                SlotRef(kSlotJunctionalRhythm) = 8320;
+            }
+        }
+    } else if (pClass == 3) {
+        if (SlotRef(kSlotAtrialFibrillation) == 0 && SlotRef(kSlotAtrialFlutter) == 0 && QRSd() < 120 * K()) {
+            SlotRef(kSlotSupraventricularRhythm) = hr >= Tachy() ? 8420 : hr < Brady() ? 8430 : 8400;
+        }
+        if (QRSd() >= 120) {
+            SlotRef(kSlotVentricularRhythm) = hr < Tachy() ? 8500 : 8520;
+        }
+    }
 }
 
 void EvaluateMarkedIrregularity()
 {
-    StageMissing("EvaluateMarkedIrregularity");
+    const int count = BeatCount();
+    const int mean = MeanRr();
+    int64_t pairs = 0;
+    for (int i = 1; i < count; ++i) {
+        for (int j = i + 1; j < count; ++j) {
+            pairs += 8LL * (Rr(i) - Rr(j)) > mean ? 1 : 0;
+        }
+    }
+    if (HR() < 100 && 3 * pairs > static_cast<int64_t>(count - 2) * (count - 1) && !SlotIs(kSlotAvBlockWenckebach, 621) &&
+        !SlotIs(kSlotAvBlockMobitz, 622)) {
+        SlotRef(kSlotMarkedIrregularity) = 8002;
+    }
 }
 
 void EvaluateEctopicBeats()
 {
-    StageMissing("EvaluateEctopicBeats");
+    const int count = BeatCount();
+    const int mean = MeanRr();
+    const BeatPart& bp = Beats();
+
+    if (SlotRef(kSlotMarkedIrregularity) == 0 && !SlotIs(kSlotAvBlockWenckebach, 621) && !SlotIs(kSlotAvBlockMobitz, 622) &&
+        SlotRef(kSlotSinusArrhythmia) == 0) {
+        std::vector<int> premature;
+        for (int i = 1; i < count; ++i) {
+            if (Rr(i) < mean * 3 / 4 || (Rr(i) < mean - 100 && bp.beats[i].pSign == -1)) {
+                premature.push_back(i);
+            }
+        }
+        if (!premature.empty()) {
+            SlotRef(kSlotSupraventricularEctopics) = premature.size() <= 2 ? 8470 : 8474;
+            if (premature.size() >= 3 && Bigeminy(premature, false)) {
+                SlotRef(kSlotSupraventricularEctopics) = 8475;
+            }
+        }
+    }
+
+    std::vector<int> ventricular, ectopic;
+    bool record0Ventricular = false, record0Ectopic = false;
+    const float k = K();
+    for (int i = 0; i < count; ++i) {
+        const BeatRecord& b = bp.beats[i];
+        if (b.dominant != 0) {
+            continue;
+        }
+        const bool hasAfter = i + 1 < count;
+        const int after = hasAfter ? Rr(i + 1) : 0;
+        bool qualifies;
+        if (i == 0) {
+            qualifies = hasAfter && after > mean + 100;
+        } else {
+            const int margin = b.pClass > 0 ? 100 : 40;
+            qualifies = Rr(i) + margin < mean || (hasAfter && after > mean + margin);
+        }
+        if (!qualifies) {
+            continue;
+        }
+        const float w = static_cast<float>(b.qrsDuration);
+        if (w > 115 * k) {
+            if (i == 0) record0Ventricular = true; else ventricular.push_back(i);
+        } else if (w > 60 * k && (i != 0 || w < 115 * k)) {
+            if (i == 0) record0Ectopic = true; else ectopic.push_back(i);
+        }
+    }
+    const size_t nv = ventricular.size() + (record0Ventricular ? 1 : 0);
+    const size_t ne = ectopic.size() + (record0Ectopic ? 1 : 0);
+    if (nv > 0) {
+        SlotRef(kSlotVentricularEctopics) = nv <= 2 ? 8570 : 8574;
+        if (Bigeminy(ventricular, true)) {
+            SlotRef(kSlotVentricularEctopics) = 8575;
+        }
+    }
+    if (ne > 0) {
+        SlotRef(kSlotEctopics) = ne <= 2 ? 8970 : 8974;
+        if (Bigeminy(ectopic, true)) {
+            SlotRef(kSlotEctopics) = 8975;
+        }
+    }
+    if (SlotRef(kSlotSupraventricularEctopics) != 0 && SlotRef(kSlotEctopics) != 0) {
+        SlotRef(kSlotEctopics) = 0;
+    }
+    if (SlotRef(kSlotVentricularEctopics) != 0) {
+        SlotRef(kSlotSupraventricularEctopics) = 0;
+    }
 }
 
 void EvaluateSinusArrhythmia()
 {
-    StageMissing("EvaluateSinusArrhythmia");
+    const int count = BeatCount();
+    if (SlotRef(kSlotSinusRate) == 0 || SlotRef(kSlotMarkedIrregularity) != 0 || SlotRef(kSlotSupraventricularEctopics) != 0 ||
+        SlotRef(kSlotVentricularEctopics) != 0 || SlotRef(kSlotEctopics) != 0 || count < 1) {
+        return;
+    }
+    int lo = Rr(0), hi = Rr(0);
+    for (int i = 0; i < count; ++i) {
+        lo = std::min(lo, Rr(i));
+        hi = std::max(hi, Rr(i));
+    }
+    const int64_t range5 = 5LL * (hi - lo);
+    const int64_t mean = MeanRr();
+    if (range5 > 2 * mean) {
+        SlotRef(kSlotSinusArrhythmia) = 8108;
+    } else if (mean < range5) {
+        SlotRef(kSlotSinusArrhythmia) = 8102;
+    }
 }
 
 void EvaluateUndeterminedRhythm()
 {
-    StageMissing("EvaluateUndeterminedRhythm");
+    for (int slot : {kSlotAtrialFlutter, kSlotAtrialFibrillation, kSlotSinusRate, kSlotAtrialRhythm, kSlotJunctionalRhythm,
+                     kSlotSupraventricularRhythm, kSlotVentricularRhythm}) {
+        if (SlotRef(slot) != 0) {
+            return;
+        }
+    }
+    const int count = BeatCount();
+    int lo = 0, hi = 0;
+    for (int i = 1; i < count; ++i) {
+        lo = i == 1 ? Rr(i) : std::min(lo, Rr(i));
+        hi = i == 1 ? Rr(i) : std::max(hi, Rr(i));
+    }
+    SlotRef(kSlotUndeterminedRhythm) = MeanRr() <= 8LL * (hi - lo) ? 8902 : 8901;
 }
 
 void EvaluateShortPr()
 {
-    StageMissing("EvaluateShortPr");
+    if (PAxis() >= -60 && PAxis() <= 240 && PR() < 120 * K()) {
+        SlotRef(kSlotShortPr) = 631;
+    }
+}
+
+void EvaluatePreexcitation()
+{
+    const RestState& s = State();
+    if (PR() == 0) {
+        return;
+    }
+    int nd = 0;
+    for (int l = 0; l < kStandardLeads; ++l) {
+        nd += L(l).delta != 0 ? 1 : 0;
+    }
+    const float k = K();
+    if (Paediatric()) {
+        const int limit = s.ageBand[6].i;
+        if (nd > 2 && PAxis() >= -29 && PAxis() <= 119 && PR() <= limit) {
+            SlotRef(kSlotPreexcitation) = 643;
+        }
+        const int gap = s.global.Fiducials[2] - s.global.Fiducials[1];
+        if (nd > 4 && PR() <= limit + 25 && gap < 12) {
+            SlotRef(kSlotPreexcitation) = 643;
+        }
+        return;
+    }
+    if (!(PR() <= 170 * k && QRSd() >= 100 * k && QRSd() <= 200 * k && HR() <= 120)) {
+        return;
+    }
+    const LeadInterp& v1 = L(kV1);
+    const float n1 = v1.s == 0 ? std::fabs(v1.q) : std::max(std::fabs(v1.s), std::fabs(v1.s2));
+    const int32_t code = Rmax(kV1) > n1 ? 641 : 642;
+    if ((PR() <= 130 * k && nd > 1) || (PR() > 130 * k && PR() <= 140 * k && nd > 2)) {
+        SlotRef(kSlotPreexcitation) = code;
+    }
+    if (nd > 4) {
+        SlotRef(kSlotPreexcitation) = code;
+    }
+}
+
+void EvaluateDextrocardia()
+{
+    if (Paediatric()) {
+        const LeadInterp& v1 = L(kV1);
+        if (v1.p2p >= 1.9f * L(kV5).p2p && v1.p2p >= 1.9f * L(kV6).p2p && QRSd() < State().ageBand[9].i) {
+            int passing = 0;
+            for (int l : {kI, kAVL, kV5, kV6}) {
+                passing += IsDextroLead(l) ? 1 : 0;
+            }
+            if (passing >= 2) {
+                SlotRef(kSlotDextrocardia) = 971;
+            }
+        }
+        return;
+    }
+    const int qa = QrsAxis(), pa = PAxis();
+    if (!(qa >= 91 && qa <= 270 && pa >= 91 && pa <= 270 && PR() >= 110 * K() && (L(kI).q != 0 || L(kI).r < 0.15f))) {
+        return;
+    }
+    const LeadInterp& v6 = L(kV6);
+    // net: the QRS area value of the lead record (already in units of 1000).
+    const int net = v6.qrsArea;
+    if (v6.r < 0.5f && net <= 0 && v6.p1 < 0.02f && v6.p2 < 0.02f && (v6.p1 < -0.02f || v6.p2 < -0.02f)) {
+        SlotRef(kSlotDextrocardia) = 971;
+    } else if (v6.r >= 0.5f || std::fabs(v6.s) < v6.r || v6.p1 >= 0.02f || v6.p2 >= 0.02f) {
+        SlotRef(kSlotDextrocardia) = 972;
+    } else if (v6.p1 >= -0.02f && v6.p2 >= -0.02f) {
+        SlotRef(kSlotDextrocardia) = 972;
+    }
 }
 
 void EvaluateQtAndQrsTAngle()
 {
-    StageMissing("EvaluateQtAndQrsTAngle");
+    const RestState& s = State();
+    if (RepolarisationExclusions(561)) {
+        const int qt = s.globalPart.qt, qtc = s.globalPart.qtc;
+        const int qtm = (qt + static_cast<int>(std::trunc(1.75 * (HR() - 60))) + qtc) / 2;
+        const bool longQt = s.patient.male ? qtm >= 460 : (qtm >= 470 || (qtm >= 460 && AgeYears() <= 49));
+        if (longQt) {
+            SlotRef(kSlotQt) = 941;
+        } else if (qtm < 351) {
+            SlotRef(kSlotQt) = 942;
+        }
+    }
+    if (RepolarisationExclusions(571)) {
+        const int diff = QrsAxis() - TAxis();
+        if ((diff > 60 && TAxis() < 0) || (diff < -60 && TAxis() > 90)) {
+            SlotRef(kSlotQrsTAngle) = 973;
+        }
+    }
 }
 
 }  // namespace ecginterp

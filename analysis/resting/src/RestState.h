@@ -254,6 +254,21 @@ struct RestState {
     int avState;
     int32_t v1PTerminalArea;                          // mV x ms, from the global intervals
 
+    // Atrial activity results read by the rhythm statements (filled by the atrial analysis).
+    int dominantCount;                                // D: dominant beats
+    int pMatchedCount;                                // Pn: dominant beats whose P wave matched
+    int beatShapeCount;                               // distinct beat shapes (1: every beat dominant)
+    int atrialCycleMs;                                // A: smallest distance of two matched P waves
+    int flutterFlag;
+    int flutterCycleMs;                               // F
+    int atrialFibrillationFlag;
+    int qrsDurationCopyMs;                            // QRS duration copied when sinus P waves were trusted
+
+    // Rhythm statement list: count of used entries (entries set to 0 are deleted statements).
+    int rhythmStatementCount;
+    int rhythmAfIndicator;                            // 50 listed
+    int rhythmFlutterIndicator;                       // flutter flag with 36, 52, 80 or 124 listed
+
     // Interpretation.
     int32_t rhythmStatements[kRhythmStatementSlots];
     int32_t morphologyCodes[kMorphologyCodeSlots];   // the criteria block, markers included
