@@ -146,8 +146,8 @@ TEST_F(RequestLayer, SeedingWritesTheCatalogueOnceAndItsQueriesCount)
         const char16_t* doctor;
     } rows[] = {{u"a", 100, 50, 1, u"Dr O'Brien"}, {u"b", 150, 70, 2, u"Dr O'Brien"}, {u"c", 250, 130, 1, u"Dr Li"}};
     for (const Row& r : rows) {
-        ASSERT_EQ(db->ExecuteSql(u"INSERT INTO Application (ApplicationId, PatientId, Sex, CheckItem, State, ReportDoctor,"
-                                 u" CheckList, DeviceSet) VALUES (?, 'p', ?, 0, 1, ?, x'', x'')",
+        ASSERT_EQ(db->ExecuteSql(u"INSERT INTO Application (ApplicationId, PatientId, Sex, CheckItem, State, ReportDoctor)"
+                                 u" VALUES (?, 'p', ?, 0, 1, ?)",
                                  {std::u16string(r.id), int64_t{r.sex}, std::u16string(r.doctor)}, nullptr),
                   1);
         ASSERT_EQ(db->ExecuteSql(u"INSERT INTO StaticEcg (ApplicationId, PRInterval, Rate, QTcInterval, QRSAxes, Result)"

@@ -1,6 +1,6 @@
 // The tables of the local case database. The layout is ours: one row per examination in
-// Application (the three workstation records kept whole, plus the columns the queries and the
-// statistics filter on), results in StaticEcg, conclusions in GeneralEcg, file entries in
+// Application (the columns the queries and the statistics filter on) with its records kept whole
+// in ApplicationRecord, results in StaticEcg, conclusions in GeneralEcg, file entries in
 // EcgFile, patients in Patient, local users and departments, and the statistics catalogue.
 // The phrase tables of the report helper live here too, so one file serves every caller.
 //
@@ -46,8 +46,11 @@ constexpr const char* kSchema[] = {
     " PrintStatus INTEGER NOT NULL DEFAULT 0,"
     " AdviceDoctor TEXT NOT NULL DEFAULT '', ReportDoctor TEXT NOT NULL DEFAULT '',"
     " CollectDoctor TEXT NOT NULL DEFAULT '', DeviceId TEXT NOT NULL DEFAULT '',"
-    " ValidItem INTEGER NOT NULL DEFAULT 0,"
-    " CheckList BLOB NOT NULL, DeviceSet BLOB NOT NULL)",
+    " ValidItem INTEGER NOT NULL DEFAULT 0)",
+    // The whole records of an examination, apart from the columns above so that list queries
+    // and statistics scan small rows.
+    "CREATE TABLE IF NOT EXISTS ApplicationRecord ("
+    " ApplicationId TEXT PRIMARY KEY, CheckList BLOB NOT NULL, DeviceSet BLOB NOT NULL)",
     "CREATE INDEX IF NOT EXISTS ApplicationByAdviceTime ON Application (AdviceTime)",
     "CREATE INDEX IF NOT EXISTS ApplicationByPatientNo ON Application (PatientNo)",
 

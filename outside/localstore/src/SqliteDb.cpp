@@ -74,8 +74,7 @@ bool Ascending(const std::u16string& order)
 int64_t I(uint64_t v) { return static_cast<int64_t>(v); }
 
 // The Application columns taken from the records, in the order of kApplicationColumns.
-DbParams ApplicationValues(const tagECGCheckList& c, const tagECGPatient& p, const tagDeviceSet& d,
-                           uint32_t validItems)
+DbParams ApplicationValues(const tagECGCheckList& c, const tagECGPatient& p, uint32_t validItems)
 {
     return DbParams{FieldText(c.ApplicationId),
                     FieldText(p.PatientId),
@@ -97,23 +96,24 @@ DbParams ApplicationValues(const tagECGCheckList& c, const tagECGPatient& p, con
                     FieldText(c.ReportDoctor),
                     FieldText(c.CollectDoctor),
                     FieldText(c.DeviceId),
-                    int64_t{validItems},
-                    Bytes(&c, sizeof c),
-                    Bytes(&d, sizeof d)};
+                    int64_t{validItems}};
 }
 
 constexpr const char* kInsertApplication =
     "INSERT INTO Application (ApplicationId, PatientId, PatientNo, MedicalRecordNo, FirstName, LastName, Sex,"
     " CheckItem, State, AdviceTime, CollectTime, ReportTime, PrintDate, UploadTime, AppointmentTime, PrintStatus,"
-    " AdviceDoctor, ReportDoctor, CollectDoctor, DeviceId, ValidItem, CheckList, DeviceSet)"
-    " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    " AdviceDoctor, ReportDoctor, CollectDoctor, DeviceId, ValidItem)"
+    " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 // The same values; the id comes first and is matched (the patient id stays as stored).
 constexpr const char* kUpdateApplication =
     "UPDATE Application SET PatientId = PatientId, PatientNo = ?3, MedicalRecordNo = ?4, FirstName = ?5,"
     " LastName = ?6, Sex = ?7, CheckItem = ?8, State = ?9, AdviceTime = ?10, CollectTime = ?11, ReportTime = ?12,"
     " PrintDate = ?13, UploadTime = ?14, AppointmentTime = ?15, PrintStatus = ?16, AdviceDoctor = ?17,"
-    " ReportDoctor = ?18, CollectDoctor = ?19, DeviceId = ?20, ValidItem = ?21, CheckList = ?22, DeviceSet = ?23"
+    " ReportDoctor = ?18, CollectDoctor = ?19, DeviceId = ?20, ValidItem = ?21"
     " WHERE ApplicationId = ?1 AND PatientId = ?2";
+
+constexpr const char* kWriteRecords =
+    "INSERT OR REPLACE INTO ApplicationRecord (ApplicationId, CheckList, DeviceSet) VALUES (?,?,?)";
 
 constexpr const char* kWritePatient =
     "INSERT OR REPLACE INTO Patient (PatientId, FirstName, LastName, Sex, Age, Birthdate, Record)"
@@ -464,7 +464,8 @@ bool SqliteDb::ReadExamination(const std::u16string& appId, tagECGCheckList& che
                                tagDeviceSet& deviceSet)
 {
     Statement statement(db_,
-                        std::string_view("SELECT a.CheckList, a.DeviceSet, p.Record FROM Application AS a"
+                        std::string_view("SELECT r.CheckList, r.DeviceSet, p.Record FROM Application AS a"
+                                         " JOIN ApplicationRecord AS r ON r.ApplicationId = a.ApplicationId"
                                          " LEFT JOIN Patient AS p ON p.PatientId = a.PatientId WHERE a.ApplicationId = ?"),
                         nullptr);
     if (!statement.Valid() || !statement.Bind({appId}, nullptr) || !statement.Step(nullptr, nullptr))
@@ -488,9 +489,14 @@ bool SqliteDb::WriteExamination(const tagECGCheckList& checkList, const tagDevic
     if (!writePatient.Valid() || !writePatient.Run(PatientValues(patient), nullptr))
         return false;
     Statement write(db_, std::string_view(insert ? kInsertApplication : kUpdateApplication), nullptr);
-    if (!write.Valid() || !write.Run(ApplicationValues(checkList, patient, deviceSet, validItems), nullptr))
+    if (!write.Valid() || !write.Run(ApplicationValues(checkList, patient, validItems), nullptr) ||
+        sqlite3_changes(db_) != 1)
         return false;
-    return sqlite3_changes(db_) == 1;
+    Statement records(db_, std::string_view(kWriteRecords), nullptr);
+    return records.Valid() &&
+           records.Run({FieldText(checkList.ApplicationId), Bytes(&checkList, sizeof checkList),
+                        Bytes(&deviceSet, sizeof deviceSet)},
+                       nullptr);
 }
 
 int SqliteDb::LocalAddCheck(std::u16string& newId, const tagECGCheckList& checkList, const std::u16string& patientId,
@@ -560,7 +566,8 @@ int SqliteDb::LocalDeleteCheck(const std::u16string& appId)
     const std::u16string patientId = owner.Text(0);
     owner = Statement{};
     bool ok = true;
-    for (const char* sql : {"DELETE FROM Application WHERE ApplicationId = ?", "DELETE FROM StaticEcg WHERE ApplicationId = ?",
+    for (const char* sql : {"DELETE FROM Application WHERE ApplicationId = ?",
+                            "DELETE FROM ApplicationRecord WHERE ApplicationId = ?", "DELETE FROM StaticEcg WHERE ApplicationId = ?",
                             "DELETE FROM GeneralEcg WHERE ApplicationId = ?", "DELETE FROM EcgFile WHERE ApplicationId = ?"}) {
         Statement statement(db_, std::string_view(sql), nullptr);
         ok = ok && statement.Valid() && statement.Run({appId}, nullptr);
@@ -582,7 +589,7 @@ namespace {
 // Reads the examination record, lets `edit` change it, and writes it back with its columns.
 bool EditCheckList(sqlite3* db, const std::u16string& appId, const std::function<void(tagECGCheckList&)>& edit)
 {
-    Statement read(db, std::string_view("SELECT CheckList FROM Application WHERE ApplicationId = ?"), nullptr);
+    Statement read(db, std::string_view("SELECT CheckList FROM ApplicationRecord WHERE ApplicationId = ?"), nullptr);
     tagECGCheckList c{};
     if (!read.Valid() || !read.Bind({appId}, nullptr) || !read.Step(nullptr, nullptr) || !read.BlobInto(0, &c, sizeof c))
         return false;
@@ -590,25 +597,38 @@ bool EditCheckList(sqlite3* db, const std::u16string& appId, const std::function
     edit(c);
     Statement write(db,
                     std::string_view("UPDATE Application SET CheckItem = ?, State = ?, CollectTime = ?, ReportTime = ?,"
-                                     " PrintDate = ?, PrintStatus = ?, ReportDoctor = ?, CollectDoctor = ?, CheckList = ?"
+                                     " PrintDate = ?, PrintStatus = ?, ReportDoctor = ?, CollectDoctor = ?"
                                      " WHERE ApplicationId = ?"),
                     nullptr);
-    return write.Valid() &&
-           write.Run({int64_t{c.CheckItem}, int64_t{c.State}, I(c.CollectTime), I(c.ReportTime), I(c.PrintDate),
-                      int64_t{c.PrintStatus}, FieldText(c.ReportDoctor), FieldText(c.CollectDoctor), Bytes(&c, sizeof c),
-                      appId},
-                     nullptr) &&
-           sqlite3_changes(db) == 1;
+    if (!write.Valid() ||
+        !write.Run({int64_t{c.CheckItem}, int64_t{c.State}, I(c.CollectTime), I(c.ReportTime), I(c.PrintDate),
+                    int64_t{c.PrintStatus}, FieldText(c.ReportDoctor), FieldText(c.CollectDoctor), appId},
+                   nullptr) ||
+        sqlite3_changes(db) != 1)
+        return false;
+    Statement record(db, std::string_view("UPDATE ApplicationRecord SET CheckList = ? WHERE ApplicationId = ?"), nullptr);
+    return record.Valid() && record.Run({Bytes(&c, sizeof c), appId}, nullptr) && sqlite3_changes(db) == 1;
 }
 
 }  // namespace
+
+bool SqliteDb::EditAtomically(const std::u16string& appId, const std::function<void(tagECGCheckList&)>& edit)
+{
+    if (!Transaction("BEGIN IMMEDIATE"))
+        return false;
+    if (!EditCheckList(db_, appId, edit) || !Transaction("COMMIT")) {
+        Transaction("ROLLBACK");
+        return false;
+    }
+    return true;
+}
 
 int SqliteDb::LocalCollectComplete(const std::u16string& appId, const std::u16string& collectDoctor, int checkItem)
 {
     std::lock_guard guard(lock_);
     if (db_ == nullptr)
         return 1;
-    return EditCheckList(db_, appId, [&](tagECGCheckList& c) {
+    return EditAtomically(appId, [&](tagECGCheckList& c) {
                CopyToField(collectDoctor, c.CollectDoctor);
                c.CheckItem = static_cast<uint8_t>(checkItem);
                if (c.CollectTime == 0)
@@ -625,7 +645,7 @@ int SqliteDb::PrintReport(const std::u16string& appId)
     std::lock_guard guard(lock_);
     if (db_ == nullptr)
         return 1;
-    return EditCheckList(db_, appId, [](tagECGCheckList& c) {
+    return EditAtomically(appId, [](tagECGCheckList& c) {
                c.PrintStatus = 1;
                c.PrintDate = PackedNow();
            })
@@ -638,7 +658,7 @@ int SqliteDb::SetAppState(const std::u16string& appId, int state)
     std::lock_guard guard(lock_);
     if (db_ == nullptr || state < 0)
         return 1;
-    return EditCheckList(db_, appId, [&](tagECGCheckList& c) { c.State = static_cast<uint32_t>(state); }) ? 0 : 1;
+    return EditAtomically(appId, [&](tagECGCheckList& c) { c.State = static_cast<uint32_t>(state); }) ? 0 : 1;
 }
 
 int SqliteDb::LocalModifyDeviceSet(const std::u16string& appId, const tagDeviceSet& deviceSet)
@@ -646,7 +666,7 @@ int SqliteDb::LocalModifyDeviceSet(const std::u16string& appId, const tagDeviceS
     std::lock_guard guard(lock_);
     if (db_ == nullptr)
         return 1;
-    Statement write(db_, std::string_view("UPDATE Application SET DeviceSet = ? WHERE ApplicationId = ?"), nullptr);
+    Statement write(db_, std::string_view("UPDATE ApplicationRecord SET DeviceSet = ? WHERE ApplicationId = ?"), nullptr);
     return write.Valid() && write.Run({Bytes(&deviceSet, sizeof deviceSet), appId}, nullptr) &&
                    sqlite3_changes(db_) == 1
                ? 0
@@ -728,9 +748,10 @@ int SqliteDb::LocalGetApplicationList(const tagQueryConditon& condition, tagQuer
 
     const std::string column = OrderColumn(FieldText(condition.OrderField));
     const std::string direction = Ascending(FieldText(condition.Order)) ? " ASC" : " DESC";
-    const std::string sql = "SELECT a.CheckList, a.DeviceSet, p.Record,"
+    const std::string sql = "SELECT r.CheckList, r.DeviceSet, p.Record,"
                             " (SELECT s.Diagnosis FROM StaticEcg AS s WHERE s.ApplicationId = a.ApplicationId), a.ApplicationId"
-                            " FROM Application AS a LEFT JOIN Patient AS p ON p.PatientId = a.PatientId" +
+                            " FROM Application AS a LEFT JOIN ApplicationRecord AS r ON r.ApplicationId = a.ApplicationId"
+                            " LEFT JOIN Patient AS p ON p.PatientId = a.PatientId" +
                             where + " ORDER BY a." + column + direction + ", a.rowid" + direction + " LIMIT ? OFFSET ?";
     params.emplace_back(int64_t{pageSize});
     params.emplace_back(int64_t{pageSize} * pageIndex);

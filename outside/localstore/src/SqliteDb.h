@@ -5,6 +5,7 @@
 
 #include <ISqliteDb.h>
 
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -74,6 +75,8 @@ private:
     bool WriteExamination(const tagECGCheckList& checkList, const tagDeviceSet& deviceSet, uint32_t validItems,
                           const tagECGPatient& patient, bool insert);
     bool Transaction(const char* command);
+    // Changes the examination record through `edit` in one transaction.
+    bool EditAtomically(const std::u16string& appId, const std::function<void(tagECGCheckList&)>& edit);
 
     std::recursive_mutex lock_;
     sqlite3* db_ = nullptr;

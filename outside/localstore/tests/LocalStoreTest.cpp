@@ -117,7 +117,7 @@ TEST_F(LocalStore, FirstOpenCreatesEveryTableTheCallersUse)
         tables.insert(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
     sqlite3_finalize(stmt);
     sqlite3_close(raw);
-    for (const char* name : {"UserInfo", "Department", "Patient", "Application", "StaticEcg", "GeneralEcg", "EcgFile",
+    for (const char* name : {"UserInfo", "Department", "Patient", "Application", "ApplicationRecord", "StaticEcg", "GeneralEcg", "EcgFile",
                              "StatisticsInfo", "StatisticsItem", "Class2", "Class3", "Class4", "Content"})
         EXPECT_TRUE(tables.count(name)) << name;
     EXPECT_EQ(db_->Prepare(), 0);  // idempotent on a prepared file
@@ -144,9 +144,12 @@ TEST_F(LocalStore, DamagedRecordsAreRefusedNotReadPastTheirEnd)
 {
     ASSERT_EQ(Add(u"ok", u"Fine", Day(1)), u"ok");
     // Rows whose stored records have the wrong size (written by hand, or damaged).
-    ASSERT_EQ(db_->ExecuteSql(u"INSERT INTO Application (ApplicationId, PatientId, AdviceTime, CheckList, DeviceSet)"
-                              u" VALUES ('short', 'p', ?, x'0102', x'')",
+    ASSERT_EQ(db_->ExecuteSql(u"INSERT INTO Application (ApplicationId, PatientId, AdviceTime) VALUES ('short', 'p', ?)",
                               {int64_t(Day(2))}, nullptr),
+              1);
+    ASSERT_EQ(db_->ExecuteSql(u"INSERT INTO ApplicationRecord (ApplicationId, CheckList, DeviceSet)"
+                              u" VALUES ('short', x'0102', x'')",
+                              {}, nullptr),
               1);
     ECGCheckListEx row{};
     tagECGPatient patient{};
@@ -381,7 +384,7 @@ TEST_F(LocalStore, ExaminationLifecycle)
 
     ASSERT_EQ(db_->LocalDeleteCheck(u"case-1"), 0);
     EXPECT_EQ(db_->LocalDeleteCheck(u"case-1"), 1);
-    for (const char16_t* table : {u"Application", u"StaticEcg", u"EcgFile", u"Patient"})
+    for (const char16_t* table : {u"Application", u"ApplicationRecord", u"StaticEcg", u"EcgFile", u"Patient"})
         EXPECT_EQ(db_->QueryCount(u"SELECT count(*) FROM " + std::u16string(table), {}, nullptr), 0);
 }
 
