@@ -41,7 +41,10 @@ public:
     // 5: logs in; 0 accepted, 1 refused (or a Client/Sender fault), else the exchange's code.
     virtual int ValidateUser(const std::u16string& userName, const std::u16string& password,
                              tagUserInfo& user) = 0;
-    // 6..8: electronic signatures and report permission.
+    // 6..8: electronic signatures and report permission; like every operation they carry the
+    // session token. GetESignature: 0 when the reply holds the signature text (a doctor id that
+    // the text lacks reads as -1). GetModifyReportPermission: 0 allowed, 1 refused. DoESignature:
+    // flag 0 stores, any other value updates; 0 when the server answered 0.
     virtual int GetESignature(const std::u16string& appId, tagUkeyinfo& signature) = 0;
     virtual int GetModifyReportPermission(const int32_t& currentDoctorId,
                                           const int32_t& lastDoctorId, bool& allowed) = 0;
@@ -80,7 +83,11 @@ public:
                                    const tagQueryConditon& condition, tagQueryResult& result) = 0;
     virtual int PrintReport(const std::u16string& appId) = 0;
     virtual int SetAppState(const std::u16string& appId, int state) = 0;
-    // 23..31: directory, messages and permissions.
+    // 23..31: directory, messages and permissions. Lists are appended to only when the whole
+    // reply was read; a reply that is no list of rows gives 1. GetPatientBpBgList appends one
+    // record per reading (DBP/SBP whole numbers, BG with its decimals, UploadTimeText as sent).
+    // GetMessgaes and SetMessageRead run on a second connection without waiting for the others,
+    // one at a time; an empty message reply is 0 with nothing appended.
     virtual int GetConsultationHospitals(int hospitalId, std::vector<HospitalInfo>& hospitals) = 0;
     virtual int GetDepartmentList(int hospitalId, std::vector<tagDepartmentInfo>& departments) = 0;
     virtual int GetDoctorList(int hospitalId, std::vector<std::u16string>& doctors) = 0;
@@ -106,19 +113,25 @@ public:
                                             std::u16string& fileName) = 0;
     virtual std::u16string GetVersionNumber() = 0;
     virtual int ModifyDeviceSet(const std::u16string& appId, const tagDeviceSet& deviceSet) = 0;
-    // 40, 41: hospital information system.
+    // 40, 41: hospital information system. GetExternalPatientInfo goes out under the service
+    // token (key ServiceToken of [Teleconsult] in SystemSet.ini of the data folder, else the
+    // service's default), never under the user's session token; without "ApplyId" in the reply
+    // the records stay as they are. IsGetHisInfoByDeviceNo: known 1/0 and the outside type.
     virtual int GetExternalPatientInfo(const std::u16string& applyId, const std::u16string& type,
                                        tagECGCheckList& checkList, tagECGPatient& patient) = 0;
     virtual int IsGetHisInfoByDeviceNo(const std::u16string& deviceNo, int& known,
                                        std::u16string& type) = 0;
-    // 42..45
+    // 42..45. Referral sends the file's text up to its first zero byte (legacy code page); 1
+    // when the file cannot be read (nothing is sent), else 0 when the server accepted it.
     virtual int GetDetailsAppInfo(const std::u16string& appId, int type, ECGCheckListEx& checkList,
                                   tagECGPatient& patient, tagDeviceSet& deviceSet) = 0;
     virtual int Referral(const char16_t* appId, const char16_t* filePath) = 0;
     virtual int UploadPicFile(const std::u16string& appId, int fileType,
                               const std::u16string& path) = 0;
     virtual int UploadCustomFile(const std::u16string& appId, const std::u16string& path) = 0;
-    // 46..50
+    // 46..50. SaveResultToHis: 0 when the server accepted (the second text is not used).
+    // GetLockState sets locked to 1 when another user holds the application's diagnosis lock;
+    // the three lock operations give 0 when the exchange worked and 1 when it failed.
     virtual int SaveResultToHis(std::u16string& applyId, std::u16string unused) = 0;
     virtual int ValidateAdvancedSettingPassword(int hospitalId,
                                                 const std::u16string& password) = 0;
@@ -134,7 +147,10 @@ public:
                                           std::vector<tagFileInfo>& files) = 0;
     virtual int IsUnCompressFileCorrect(const char* gzipPath, const char* rawPath) = 0;
     virtual int IsCompressFileCorrect(const char* gzipPath, const char* rawPath) = 0;
-    // 56..61: hospital to hospital.
+    // 56..61: hospital to hospital, as their ordinary twins with the hospital named by its
+    // name. TSAddCheck sets *outValue to the server's value, or 4 when the exchange failed.
+    // TSUploadFile sends the data as one zlib stream named appId plus the record type's
+    // extension. TSGetFile always inflates the content (null when it is no zlib stream).
     virtual std::u16string TSAddCheck(const tagECGCheckList& checkList,
                                       const tagECGPatient& patient, const tagDeviceSet& deviceSet,
                                       uint32_t validItems, const std::u16string& hospitalName,
