@@ -1,15 +1,480 @@
-// Fiducial search on the composite leads (P, QRS, T).
-// Not built yet: every entry reports itself missing, so the driver stops the analysis and the
-// record gets "cannot be analysed" instead of results made up from nothing.
+// Fiducial search on the composite leads (P, QRS, T) that sum the twelve standard leads. The
+// results bound and back up the per-lead delineation; 9999 marks a wave that was not found.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "Delineation.h"
 #include "RestState.h"
 #include "Stages.h"
 
 namespace ecginterp {
 
+namespace {
+
+constexpr int N = kMedianSamples;
+
+inline int At(const int16_t* w, int i) { return (i >= 0 && i < N) ? w[i] : 0; }
+inline int Abs(int v) { return v < 0 ? -v : v; }
+inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// Second largest of c over [from, to) (the largest when only one sample, 0 when empty).
+int SecondLargest(const int16_t* c, int from, int to)
+{
+    int first = 0, second = 0, count = 0;
+    for (int i = std::max(from, 0); i < std::min(to, N); ++i) {
+        const int v = c[i];
+        if (count == 0 || v > first) {
+            second = count == 0 ? v : first;
+            first = v;
+        } else if (count == 1 || v > second) {
+            second = v;
+        }
+        ++count;
+    }
+    return count >= 2 ? second : first;
+}
+
+int MaxOver(const int16_t* c, int from, int to)
+{
+    int v, p;
+    FindMaximum(c, from, to, &v, &p);
+    return v;
+}
+
+int LeadSlopeEnergy(const int16_t* x, int i)
+{
+    auto d1 = [&](int k) { return At(x, k) - At(x, k - 2); };
+    auto d2 = [&](int k) { return At(x, k - 4) - 2 * At(x, k - 2) + At(x, k); };
+    const float a = 0.26f * static_cast<float>(2 * Abs(d1(i)) + Abs(d1(i - 1)) + Abs(d1(i + 1)));
+    const float b = 0.22f * static_cast<float>(2 * Abs(d2(i)) + Abs(d2(i - 1)) + Abs(d2(i + 1)));
+    return static_cast<int>(a + b);
+}
+
+void BuildQrsComposite()
+{
+    RestState& s = State();
+    int16_t* c = s.wave.qrsComposite;
+    std::memset(c, 0, sizeof s.wave.qrsComposite);
+    const int f = 4 * s.dc.d500;
+    const int from = std::max(f - 30 * s.dc.D10, 0);
+    const int to = std::min(f + 60 * s.dc.D10, N);
+    for (int i = from; i < to; ++i) {
+        int sum = 0;
+        for (int lead = 0; lead < kStandardLeads; ++lead) {
+            sum += LeadSlopeEnergy(s.medianSmoothed[lead], i);
+        }
+        c[i] = static_cast<int16_t>(sum);
+    }
+}
+
+int CompositeNoiseFloor(int start)
+{
+    RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int16_t* c = s.wave.qrsComposite;
+    const int rr = s.meanRr;
+    const int w = Clamp(rr / 25, dc.D20, dc.D40);
+    static int32_t a[N];
+    std::memset(a, 0, sizeof a);
+    long sum = 0;
+    for (int i = start - w; i < start + w; ++i) sum += At(c, i);
+    for (int i = start + w; i < N - w; ++i) {
+        sum += At(c, i) - At(c, i - w);
+        a[i] = static_cast<int32_t>(sum / w);
+    }
+    for (int i = 0; i < w && i + w < N; ++i) a[i] = a[i + w];
+    const int t = rr < 80 * dc.D10 ? dc.D100 : rr > 16 * dc.D100 ? dc.D200 : rr / 8;
+    int minV = 0, minP = -1;
+    for (int i = std::max(start + w + 1, 0); i < std::min(50 * dc.D10 - t, N); ++i) {
+        if (minP < 0 || a[i] <= minV) {
+            minV = a[i];
+            minP = i;
+        }
+    }
+    if (minP < 0) {
+        minV = a[Clamp(start + w + 1, 0, N - 1)];
+        minP = Clamp(start + w + 1, 0, N - 1);
+    }
+    if (minV < A(5)) return static_cast<int>(A(5));
+    const int from = minP - w;
+    long total = 0;
+    int count = 0;
+    for (int i = from; i < from + 2 * w; ++i) {
+        total += (i >= 0 && i < N) ? a[i] : 0;
+        ++count;
+    }
+    const long mean = count ? total / count : 0;
+    long sq = 0;
+    for (int i = from; i < from + 2 * w; ++i) {
+        const long d = ((i >= 0 && i < N) ? a[i] : 0) - mean;
+        sq += d * d;
+    }
+    const int dev = count ? static_cast<int>(std::sqrt(static_cast<double>(sq / count))) : 0;
+    return static_cast<int>(minV + 1.5 * dev);
+}
+
+int LeadNotch(const int16_t* y, int onset, int p, int* levelOut)
+{
+    const RestState& s = State();
+    const int d10 = s.dc.D10;
+    long sum = 0;
+    int count = 0;
+    const int y0 = At(y, onset);
+    for (int j = p - d10; j < p + d10; ++j) {
+        sum += At(y, j) - y0;
+        ++count;
+    }
+    const int level = count ? static_cast<int>(sum / count) : 0;
+    *levelOut = level;
+    if (level <= A(200)) return 0;
+    const int q = static_cast<int>(std::floor(Abs(level) / 4.0));
+    for (int i = 0; i < s.meanRr / 8; ++i) {
+        const int a = At(y, p + i) - y0;
+        const int b = At(y, p - i) - y0;
+        if (Abs(a) > q && Abs(b) > q && SameSign(a, b)) return 1;
+    }
+    return 0;
+}
+
+int QrsEndNotchTest(int onset, int p)
+{
+    const RestState& s = State();
+    int notches = 0;
+    long levels = 0;
+    for (int lead = 0; lead < kStandardLeads; ++lead) {
+        int level = 0;
+        notches += LeadNotch(s.medianRaw[lead], onset, p, &level);
+        if (notches >= 2) return 1;
+        levels += Abs(level);
+    }
+    return levels / 12 > A(250) ? 1 : 0;
+}
+
+void FindCompositeQrs()
+{
+    RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int rate = s.settings.rate;
+    const int rr = s.meanRr;
+    const int h = dc.D10 >> 1;
+    const int16_t* c = s.wave.qrsComposite;
+    s.composite[2] = s.composite[3] = kNotMeasured;
+    s.wave.qrsPeak = kNotMeasured;
+
+    BuildQrsComposite();
+    const int f = 4 * dc.d500;
+    int n0 = CompositeNoiseFloor(f - 30 * dc.D10);
+    if (s.pacingIndicator) n0 = static_cast<int>(A(40));
+
+    const int ws = std::max(f - dc.D100, 0);
+    const int we = std::min(rr > rate / 2 ? f + 25 * dc.D10 : f + static_cast<int>(0.75 * rr), N);
+    int k = 0;
+    for (int lead = 0; lead < kStandardLeads; ++lead) {
+        int mx, mp, mn, np;
+        FindMaximum(s.medianSmoothed[lead], ws, we, &mx, &mp);
+        FindMinimum(s.medianSmoothed[lead], ws, we, &mn, &np);
+        if (mx - mn >= A(50)) ++k;
+    }
+    if (k < 2) return;
+    const double q = k / 12.0;
+    int cmax, qc;
+    FindMaximum(c, ws, we, &cmax, &qc);
+    s.wave.qrsPeak = qc;
+    int onset = qc, end = qc;
+
+    int t1 = static_cast<int>((n0 + static_cast<int>(A(45))) * q);
+    const int t2 = static_cast<int>(q * (cmax >> 2));
+    const int quiet = n0 + static_cast<int>(A(20));
+    for (int p = 0; p < 20 && onset == qc; ++p) {
+        for (int r = qc - 1; r > qc - 16 * dc.D10 && r > 0; --r) {
+            const bool far = At(c, r - 8) < t2 && At(c, r - 10) < t2 && At(c, r - 12) < t2;
+            const bool a = At(c, r - 1) < t1 && At(c, r - 2) < t1 && At(c, r - 3) < t1 && At(c, r - 6) < t1 && far;
+            const bool b = At(c, r - 1) < quiet && At(c, r - 2) < quiet && far;
+            const bool cc = (rr < rate / 3 || p < 2) && At(c, r - 1) < t1 && At(c, r - 2) < t1 &&
+                            At(c, r - 3) < t1 && At(c, r - 6) < t2 && At(c, r - 8) < t2 && At(c, r - 10) < t2;
+            if (a || b || cc) {
+                onset = r - h;
+                break;
+            }
+        }
+        t1 = static_cast<int>(1.1f * static_cast<float>(t1)) + 1;
+    }
+
+    int e1 = static_cast<int>((n0 + static_cast<int>(A(90))) * q);
+    const int l = std::min(static_cast<int>(0.02f * static_cast<float>(rr)), dc.D30);
+    const int w = std::min(rr / 20, dc.D60);
+    for (int p = 0; p < 20 && end == qc; ++p) {
+        for (int r = qc + 1; r < qc + 15 * dc.D10 && r < N; ++r) {
+            bool hit = false;
+            if (SecondLargest(c, r, r + w) < e1 && At(c, r + w + 5) < 3 * e1 && At(c, r + w + 10) < 2 * e1 &&
+                At(c, r + w + 15) < 3 * e1) {
+                int mean = At(c, r + 1);
+                if (w / 3 >= 1) {
+                    long sum = 0;
+                    for (int i = r + 1; i <= r + w / 3; ++i) sum += At(c, i);
+                    mean = static_cast<int>(sum / (w / 3));
+                }
+                if (mean < At(c, r) &&
+                    (MaxOver(c, r + w, r + 2 * w) <= e1 + A(30) || QrsEndNotchTest(onset, r + h - 1) == 0)) {
+                    hit = true;
+                }
+            }
+            if (!hit && At(c, r + 1) < quiet && At(c, r + 2) < quiet && p == 0 &&
+                QrsEndNotchTest(onset, r + h - 1) == 0) {
+                hit = true;
+            }
+            if (hit) {
+                end = r + h;
+                break;
+            }
+        }
+        e1 = static_cast<int>(1.1f * static_cast<float>(e1)) + 1;
+    }
+    if (end - qc > 12 * dc.D10 && end - onset > 15 * dc.D10) {
+        const int e2 = e1 + static_cast<int>(A(20));
+        for (int r = qc; r < end; ++r) {
+            if (At(c, r) < e2 && At(c, r + 1) < e2 && At(c, r + 3) < e2 && At(c, r + 5) < e2 && At(c, r + 7) < e2 &&
+                At(c, r + 10) < e2 && MaxOver(c, r, r + std::max(l, 1)) < 0.85f * static_cast<float>(cmax) &&
+                QrsEndNotchTest(onset, r + h) == 0) {
+                end = r + h;
+                break;
+            }
+        }
+    }
+    if (end - onset > 25 * dc.D10 || end - onset < dc.D40 || onset == qc || end == qc) {
+        return;
+    }
+    s.composite[2] = onset;
+    s.composite[3] = end;
+}
+
+// Two-peak scan over [from, to) of a composite: returns the number of slots; l1/l2 the earlier
+// and later of the main peak and the single slot.
+int TwoPeakScan(const int16_t* v, int from, int to, bool pWave, int rounds, int* l1, int* l2, int* mainPeak)
+{
+    const RestState& s = State();
+    const int d10 = s.dc.D10;
+    int vmax, pk;
+    FindMaximum(v, from, to, &vmax, &pk);
+    *mainPeak = pk;
+    const int lo = pWave ? 100 : 150;
+    int t = (3 * vmax) / 4;
+    if (t < A(lo)) t = static_cast<int>(A(lo));
+    if (t > A(2000)) t = static_cast<int>(A(2000));
+    auto candidate = [&](int i) {
+        const int x = At(v, i);
+        return x > t && x >= At(v, i - 1) && x >= At(v, i - 2) && x >= At(v, i - 5) && x >= At(v, i + 1) &&
+               x >= At(v, i + 3) && x >= At(v, i + 5) && x > At(v, i - 7) && x > At(v, i - 12) && x > At(v, i + 12);
+    };
+    int slots[4];
+    int slotCount = 0;
+    for (int round = 0; round < rounds && slotCount == 0; ++round) {
+        int left[2] = {0, 0}, leftCount = 0;
+        for (int i = pk - 12; i > from + 5 && leftCount < 2; --i) {
+            if (!candidate(i)) continue;
+            if (leftCount == 0) {
+                left[leftCount++] = i;
+                continue;
+            }
+            const int sv = At(v, left[leftCount - 1]);
+            if (At(v, i) < sv) continue;
+            if (pWave) {
+                if (At(v, i) < 0.75 * sv || Abs(i - left[leftCount - 1]) <= d10) left[leftCount - 1] = i;
+                else left[leftCount++] = i;
+            } else if (Abs(i - left[leftCount - 1]) > d10) {
+                left[leftCount++] = i;
+            } else {
+                left[leftCount - 1] = i;
+            }
+        }
+        int right[2] = {0, 0}, rightCount = 0;
+        for (int i = pk + 12; i < to - 5 && rightCount < 2; ++i) {
+            if (!candidate(i)) continue;
+            if (rightCount == 0) {
+                right[rightCount++] = i;
+                continue;
+            }
+            if (At(v, i) < At(v, right[rightCount - 1])) continue;
+            if (Abs(i - right[rightCount - 1]) > d10) right[rightCount++] = i;
+            else right[rightCount - 1] = i;
+        }
+        slotCount = 0;
+        for (int i = 0; i < leftCount; ++i) slots[slotCount++] = left[i];
+        for (int i = 0; i < rightCount; ++i) slots[slotCount++] = right[i];
+        t = static_cast<int>(0.9 * t + 1);
+        if (t < 11) break;
+    }
+    if (slotCount == 1) {
+        *l1 = std::min(pk, slots[0]);
+        *l2 = std::max(pk, slots[0]);
+    }
+    return slotCount;
+}
+
+void BuildDetailComposite()
+{
+    RestState& s = State();
+    for (int i = 0; i < N; ++i) {
+        int sum = 0;
+        for (int lead = 0; lead < kStandardLeads; ++lead) {
+            sum += Abs(s.wave.detail6[lead][i]) / 12;
+        }
+        s.wave.d6[i] = static_cast<int16_t>(std::min(sum, 32767));
+    }
+    std::memcpy(s.wave.d6Copy, s.wave.d6, sizeof s.wave.d6);
+}
+
+void FindCompositeT()
+{
+    RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int rate = s.settings.rate;
+    const int rr = s.meanRr;
+    const int h = dc.D10 >> 1;
+    const int qon = s.fiducials[2];
+    s.wave.tPeak = kNotMeasured;
+    s.composite[5] = kNotMeasured;
+    // The detail composite is built from the kept scale-6 rows of the flattened median beats.
+    for (int lead = 0; lead < kStandardLeads; ++lead) {
+        for (int i = 0; i < N; ++i) s.wave.detail6[lead][i] = static_cast<int16_t>(s.waveletDetail[lead][i]);
+    }
+    BuildDetailComposite();
+
+    const int rrMs = rate > 0 ? rr * 1000 / rate : 0;
+    // The window follows the bands of the per-lead T search, applied to RR in samples.
+    int w;
+    if (rrMs < 350) w = static_cast<int>(0.75 * rr);
+    else if (rrMs < 400) w = static_cast<int>(0.65 * rr + 10);
+    else if (rrMs < 600) w = 100 + static_cast<int>(0.43 * rr);
+    else if (rrMs < 800) w = 230 + static_cast<int>(0.3 * rr);
+    else w = 273 + static_cast<int>(0.23 * rr);
+    if (w > rr - dc.D80) w = rr - dc.D80;
+    int e = qon + w;
+    const int c = MeanPrematureCoupling();
+    if (c != 0 && qon - dc.D10 + c <= e) e = qon - dc.D10 + c;
+    if (e > qon + 55 * dc.D10) e = qon + 55 * dc.D10;
+    e = std::min(e, N);
+    int st = s.fiducials[3] + static_cast<int>(0.002 * rr);
+    if (e <= st + dc.D30) return;
+
+    int vmax, pk;
+    FindMaximum(s.wave.d6, st, e - dc.D10, &vmax, &pk);
+    for (int k = 0; k < 10 && (pk == st || pk == e - dc.D10 - 1); ++k) {
+        if (pk == st) st += h;
+        else e -= h;
+        FindMaximum(s.wave.d6, st, e - dc.D10, &vmax, &pk);
+    }
+    if (vmax < A(300)) return;
+    s.wave.tPeak = pk;
+    int l1 = 0, l2 = 0, mainPeak = 0;
+    if (TwoPeakScan(s.wave.d6, st, e, false, 5, &l1, &l2, &mainPeak) != 1) return;
+    int t = At(s.wave.d6, l2) / 3;
+    if (t < A(150)) t = static_cast<int>(A(150));
+    int end = l2;
+    for (int pass = 0; pass < 10 && end == l2; ++pass) {
+        for (int i = l2 + 5; i < e; i += 2) {
+            if (At(s.wave.d6, i + 1) < t && At(s.wave.d6, i + 2) < t) {
+                end = i + rr / 25;
+                break;
+            }
+        }
+        t = static_cast<int>(1.2 * t) + 1;
+    }
+    const int qend = s.fiducials[3];
+    if (end - qend > 55 * dc.D10 || end - qend < rr / 10) return;
+    s.composite[5] = end;
+}
+
+void FindPOnD6(int start, int end)
+{
+    RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int rr = s.meanRr;
+    int l1 = 0, l2 = 0, pk = 0;
+    if (TwoPeakScan(s.wave.d6, start, end, true, 7, &l1, &l2, &pk) != 1) return;
+    s.wave.pWindowStart = start;
+    s.wave.pWindowEnd = end;
+    const int ref = l1 == pk ? l2 : l1;
+    const int t0 = std::max(static_cast<int>(0.666 * At(s.wave.d6, ref)), static_cast<int>(A(100)));
+    int t = t0;
+    int pe = l2, pon = l1;
+    int pass = 0;
+    for (; pass < 10 && pe == l2; ++pass) {
+        for (int i = l2 + 5; i < end; i += 2) {
+            if (At(s.wave.d6, i + 1) < t && At(s.wave.d6, i + 2) < t) {
+                pe = std::min(i + rr / 40, end);
+                break;
+            }
+        }
+        t = static_cast<int>(1.2 * t) + 1;
+    }
+    t = t0;
+    for (; pass < 10 && pon == l1; ++pass) {
+        for (int i = l1 - 5; i > start; i -= 2) {
+            if (At(s.wave.d6, i - 1) < t && At(s.wave.d6, i - 2) < t) {
+                pon = std::max(i - rr / 40, start);
+                break;
+            }
+        }
+        t = static_cast<int>(1.2 * t) + 1;
+    }
+    if (Abs(pe - pon) > 40 * dc.D10 || Abs(pe - pon) < 5 * dc.D10) {
+        s.wave.pPeak = kNotMeasured;
+        return;
+    }
+    s.composite[0] = pon;
+    s.composite[1] = pe;
+}
+
+void FindCompositeP()
+{
+    RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int rate = s.settings.rate;
+    const int rr = s.meanRr;
+    const int h = dc.D10 >> 1;
+    const int qon = s.fiducials[2];
+    s.wave.noP = 0;
+    s.composite[0] = s.composite[1] = kNotMeasured;
+    s.wave.pPeak = kNotMeasured;
+
+    const int e = static_cast<int>(qon - 0.005 * rate);
+    int st = EstimatePSearchStart(s.fiducials[5], qon, rr);
+    if (e < st) st = e - static_cast<int>(0.333 * rr);
+    if (e - st > 35 * dc.D10) st = e - 35 * dc.D10;
+    if (st < 0) st = 20;
+    int vmax, pk;
+    FindMaximum(s.wave.d6, st, e, &vmax, &pk);
+    for (int k = 0; k < 10 && pk == st && st < e; ++k) {
+        st += h;
+        if (!FindMaximum(s.wave.d6, st, e, &vmax, &pk)) pk = st;
+    }
+    if (vmax < A(200) || e - st < dc.D10) {
+        s.wave.noP = 1;
+        return;
+    }
+    s.wave.pPeak = pk;
+    FindPOnD6(st, e);
+    const int on = s.composite[0], end = s.composite[1];
+    if (on != kNotMeasured && end - on > 7 * dc.D30 && qon - on > 7 * dc.D30) {
+        s.composite[0] = s.composite[1] = kNotMeasured;
+        s.wave.pPeak = kNotMeasured;
+    }
+}
+
+}  // namespace
+
 int FindCompositeFiducials(int mode)
 {
-    StageMissing("FindCompositeFiducials");
-    return 0;
+    switch (mode) {
+    case 1: FindCompositeQrs(); break;
+    case 2: FindCompositeT(); break;
+    case 0: FindCompositeP(); break;
+    default: break;
+    }
+    return 1;
 }
 
 }  // namespace ecginterp

@@ -1,35 +1,779 @@
 // Wavelet filter bank, per-lead wave delineation and the vote of the global fiducials.
-// Not built yet: every entry reports itself missing, so the driver stops the analysis and the
-// record gets "cannot be analysed" instead of results made up from nothing.
+// Every position is an index of the 1500-sample median-beat window; 9999 marks "not found".
+// All reads go through bounded helpers: a search window that leaves the median beat is cut to
+// it, and a neighbour outside the window reads as 0.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "Delineation.h"
 #include "RestState.h"
 #include "Stages.h"
 
 namespace ecginterp {
 
+namespace {
+
+constexpr int N = kMedianSamples;
+
+inline int At(const int16_t* w, int i) { return (i >= 0 && i < N) ? w[i] : 0; }
+inline int Abs(int v) { return v < 0 ? -v : v; }
+inline int AbsAt(const int16_t* w, int i) { return Abs(At(w, i)); }
+inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline int Grow(int t) { return static_cast<int>(1.1 * t) + 5; }
+
+int16_t gWork[kWaveletBuffer];
+int16_t gDetail[kWaveletBuffer];
+int16_t gSmooth[kWaveletBuffer];
+int16_t gRows[6][N];
+
+}  // namespace
+
+int WaveletRows(int count, const int16_t* samples, int16_t* out, int scales)
+{
+    count = Clamp(count, 0, N);
+    std::memset(gWork, 0, sizeof gWork);
+    std::memcpy(gWork, samples, sizeof(int16_t) * count);
+    int L = 2, M = 4;
+    for (int j = 1; j <= scales; ++j) {
+        std::memset(gDetail, 0, sizeof gDetail);
+        for (int k = L - 1; k < count; ++k) {
+            gDetail[k] = static_cast<int16_t>(gWork[k] - gWork[k - (L - 1)]);
+        }
+        int16_t* row = out + (j - 1) * N;
+        const int dshift = (L - 1) / 2;
+        for (int k = 0; k < N; ++k) {
+            row[k] = (k < count) ? gDetail[k + dshift] : 0;
+        }
+        const int a = M / 3;
+        std::memset(gSmooth, 0, sizeof gSmooth);
+        for (int k = M - 1; k < count; ++k) {
+            const int sum = gWork[k] + 3 * gWork[k - a] + 3 * gWork[k - 2 * a] + gWork[k - 3 * a];
+            gSmooth[k] = static_cast<int16_t>(sum >> 2);
+        }
+        const int sshift = (M - 1) / 2;
+        for (int k = 0; k < kWaveletBuffer; ++k) {
+            gWork[k] = (k < count) ? gSmooth[k + sshift] : 0;
+        }
+        L = 2 * L - 1;
+        M = 2 * M - 1;
+    }
+    return 1;
+}
+
 void WaveletTransform(const int16_t* x, int scales, int32_t* detail)
 {
-    StageMissing("WaveletTransform");
+    scales = Clamp(scales, 1, 6);
+    WaveletRows(N, x, &gRows[0][0], scales);
+    for (int i = 0; i < N; ++i) {
+        detail[i] = gRows[scales - 1][i];
+    }
+}
+
+int FindMaximum(const int16_t* x, int from, int to, int* value, int* position)
+{
+    from = Clamp(from, 0, N - 1);
+    to = Clamp(to, 0, N);
+    *value = x[from];
+    *position = from;
+    if (from >= to) {
+        return 0;
+    }
+    for (int i = from; i < to; ++i) {
+        if (x[i] >= *value) {
+            *value = x[i];
+            *position = i;
+        }
+    }
+    return 1;
+}
+
+int FindMinimum(const int16_t* x, int from, int to, int* value, int* position)
+{
+    from = Clamp(from, 0, N - 1);
+    to = Clamp(to, 0, N);
+    *value = x[from];
+    *position = from;
+    if (from >= to) {
+        return 0;
+    }
+    for (int i = from; i < to; ++i) {
+        if (x[i] <= *value) {
+            *value = x[i];
+            *position = i;
+        }
+    }
+    return 1;
+}
+
+void FindLargestPeak(const int16_t* x, int from, int to, int* value, int* position)
+{
+    *value = 0;
+    *position = from;
+    bool found = false;
+    for (int i = std::max(from, 1); i < std::min(to, N - 1); ++i) {
+        if (x[i] >= x[i - 1] && x[i] >= x[i + 1] && (!found || x[i] > *value)) {
+            *value = x[i];
+            *position = i;
+            found = true;
+        }
+    }
+}
+
+void FindSmallestTrough(const int16_t* x, int from, int to, int* value, int* position)
+{
+    *value = 0;
+    *position = from;
+    bool found = false;
+    for (int i = std::max(from, 1); i < std::min(to, N - 1); ++i) {
+        if (x[i] <= x[i - 1] && x[i] <= x[i + 1] && (!found || x[i] < *value)) {
+            *value = x[i];
+            *position = i;
+            found = true;
+        }
+    }
+}
+
+int SameSign(int a, int b) { return ((a > 0 && b > 0) || (a < 0 && b < 0)) ? 1 : 0; }
+
+// --- QRS ---------------------------------------------------------------------------------------
+
+void DelineateQrsOn(const int16_t* w, int lead)
+{
+    RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int rr = s.meanRr;
+    const int qc = s.wave.qrsPeak;
+    const int qon = s.composite[2];
+    const int qend = s.composite[3];
+
+    int maxV, maxP, minV, minP;
+    FindMaximum(w, qc - dc.D100, qc + dc.D100, &maxV, &maxP);
+    FindMinimum(w, qc - dc.D100, qc + dc.D100, &minV, &minP);
+    int m = maxV, p = maxP;
+    if (Abs(maxV) <= Abs(minV)) {
+        m = minV;
+        p = minP;
+    }
+    const int tA = Abs(m) * 5 / 100;
+    int tB = Abs(m) * 8 / 100;
+    if (tB > A(90)) {
+        tB = static_cast<int>(A(90));
+    }
+
+    int f = p;
+    for (int r = p - 1; r > qon && r >= 1; --r) {
+        const int v = AbsAt(w, r);
+        if (v > tA && v >= AbsAt(w, r - 1) && v >= AbsAt(w, r + 1)) {
+            f = r;
+        }
+    }
+    int e = qend;
+    if (qend == kNotMeasured) {
+        e = p + Clamp(static_cast<int>(rr * 0.14), dc.D60, dc.D125);
+    }
+    int g = p;
+    for (int r = p + 1; r < e && r < N; ++r) {
+        const int v = AbsAt(w, r);
+        if (v > tB && v >= AbsAt(w, r - 1) && v >= AbsAt(w, r + 1) && v >= AbsAt(w, r - 2) &&
+            v >= AbsAt(w, r + 2)) {
+            g = r;
+        }
+    }
+    s.wave.firstPeak[lead] = f;
+    s.wave.lastPeak[lead] = g;
+
+    const int v = At(w, f);
+    int onsetT;
+    if (v > 0) {
+        onsetT = Abs(v) * 5 / 100;
+    } else if (Abs(v) >= A(250)) {
+        onsetT = Abs(v) * 7 / 100;
+    } else {
+        onsetT = Abs(v) * 80 / 100;
+    }
+    const int u = At(w, g);
+    int endT;
+    if (u > 0) {
+        const int pct = u >= A(3500) ? 9 : u >= A(1500) ? 15 : u >= A(500) ? 35 : 60;
+        endT = u * pct / 100;
+    } else {
+        const int au = Abs(u);
+        const int pct = au >= A(1000) ? 40 : au >= A(500) ? 70 : 85;
+        endT = au * pct / 100;
+    }
+    if (endT < static_cast<int>(A(60))) {
+        endT = static_cast<int>(A(60));
+    }
+
+    int end = g;
+    for (int pass = 0; pass < 15 && end == g; ++pass) {
+        for (int r = g + 2; r < g + dc.D125 && r < N; ++r) {
+            const int a = AbsAt(w, r);
+            const bool valley = a < Abs(At(w, r + 1) - 5) && a < Abs(At(w, r - 1) - 5) &&
+                                a < Abs(At(w, r + 2) - 5) && a < AbsAt(w, r - 2) - 5;
+            if (valley || a < Abs(endT) || static_cast<long>(At(w, r)) * At(w, r + 1) <= 0) {
+                end = r;
+                break;
+            }
+        }
+        endT = Grow(endT);
+    }
+    if (end > e + dc.D10 && qend != kNotMeasured) {
+        end = e;
+    }
+
+    int onset = f;
+    for (int pass = 0; pass < 15 && onset == f; ++pass) {
+        if (f > 3) {
+            for (int r = f; r >= 4 && r > f - dc.D125; --r) {
+                const int a = AbsAt(w, r);
+                if ((a < AbsAt(w, r + 1) && a < AbsAt(w, r - 1)) || a < Abs(onsetT) ||
+                    static_cast<long>(At(w, r - 1)) * At(w, r) <= 0) {
+                    onset = r;
+                    break;
+                }
+            }
+        }
+        onsetT = Grow(onsetT);
+    }
+    if (qon != kNotMeasured && onset < qon - dc.D10 / 2) {
+        onset = qon;
+    }
+    if (end - onset > 25 * dc.D10) {
+        end = kNotMeasured;
+    }
+    s.leadQrs[lead].qrsOnset = onset;
+    s.leadQrs[lead].qrsEnd = end;
 }
 
 void DelineateLeadQrs(int lead)
 {
-    StageMissing("DelineateLeadQrs");
+    RestState& s = State();
+    int16_t* keep = s.wave.detail4[lead];
+    for (int i = 0; i < N; ++i) {
+        keep[i] = static_cast<int16_t>(s.waveletDetail[lead][i]);
+    }
+    DelineateQrsOn(keep, lead);
+}
+
+// --- T -----------------------------------------------------------------------------------------
+
+int32_t MeanPrematureCoupling()
+{
+    const RestState& s = State();
+    const int n = s.qrsCount - 1;
+    const BEATSEQPAR* b = s.beatSeq[0];
+    long sum = 0;
+    int count = 0;
+    for (int k = 0; k <= n - 2 && k + 1 < kBeatSlots; ++k) {
+        if (b[k].type == 1 && b[k + 1].type != 1) {
+            sum += b[k + 1].rrBefore;
+            ++count;
+        }
+    }
+    if (count >= 1 && 3 * count >= n - 2) {
+        return static_cast<int32_t>(sum / count);
+    }
+    return 0;
+}
+
+int TWindowMs(int rrMs)
+{
+    if (rrMs < 350) return static_cast<int>(rrMs * 0.75);
+    if (rrMs < 400) return static_cast<int>(rrMs * 0.65) + 10;
+    if (rrMs < 600) return static_cast<int>(rrMs * 0.43) + 100;
+    if (rrMs < 800) return static_cast<int>(rrMs * 0.3) + 230;
+    return static_cast<int>(rrMs * 0.23) + 273;
+}
+
+namespace {
+
+// Candidate extremum of |w| at r over the neighbours r +- 1 .. r +- reach.
+bool TCandidate(const int16_t* w, int r, int threshold)
+{
+    const int v = AbsAt(w, r);
+    if (v <= threshold) return false;
+    for (int k = 1; k <= 3; ++k) {
+        if (v < AbsAt(w, r - k) || v < AbsAt(w, r + k)) return false;
+    }
+    return true;
+}
+
+bool StrictLocalMax(const int16_t* w, int r)
+{
+    const int v = AbsAt(w, r);
+    return v > AbsAt(w, r - 1) && v > AbsAt(w, r + 1) && v > AbsAt(w, r - 2) && v > AbsAt(w, r + 2);
+}
+
+void NoT(LEADTPAR& t)
+{
+    t.tOnset = kNotMeasured;
+    t.tEnd = kNotMeasured;
+}
+
+}  // namespace
+
+void DelineateTOn(const int16_t* w, int count, int qrsOnset, int lead)
+{
+    RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int rate = s.settings.rate;
+    const int rr = s.meanRr;
+    const int rrMs = rate > 0 ? rr * 1000 / rate : 0;
+    const int qon = qrsOnset;
+    const int qend = s.fiducials[3];
+    LEADTPAR& t = s.leadT[lead];
+
+    const int start = qend + rr / 50;
+    int wMs = TWindowMs(rrMs);
+    if (wMs > rr - dc.D80) {
+        wMs = rr - dc.D80;
+    }
+    int z = qon + rate * wMs / 1000;
+    const int c = MeanPrematureCoupling();
+    if (c != 0) {
+        z = qon - dc.D10 + c;
+    }
+    if (z <= start) {
+        NoT(t);
+        return;
+    }
+    if (z - qon > 55 * dc.D10) {
+        z = qon + 55 * dc.D10;
+    }
+    int y = s.composite[5] != kNotMeasured ? s.composite[5] : z - rr / 50;
+    if (y >= count) {
+        y = count - 10;
+    }
+    if (y < start + rr / 10 || start < 0) {
+        NoT(t);
+        return;
+    }
+
+    int maxV, maxP, minV, minP;
+    FindMaximum(w, start, y, &maxV, &maxP);
+    FindMinimum(w, start, y, &minV, &minP);
+    int v = maxV, pk = maxP;
+    if (Abs(minV) > Abs(maxV)) {
+        v = minV;
+        pk = minP;
+    }
+    const int a = Abs(v);
+    int p = a > A(3500) ? a / 6 : a > A(2500) ? a / 5 : a * 40 / 100;
+    if (a < A(400)) {
+        NoT(t);
+        return;
+    }
+
+    int list[8] = {pk, 0, 0, 0, 0, 0, 0, 0};
+    int listCount = 1;
+    int lx = pk, rx = pk, lv = v, rv = v;
+    int b = 0, cMag = 0;
+    for (int round = 0; round < 6 && lx == rx; ++round) {
+        for (int r = lx - 5; r > start && pk - r < 25 * dc.D10 && listCount < 3; --r) {
+            if (!TCandidate(w, r, p)) continue;
+            const int wr = At(w, r);
+            if (Abs(wr) > cMag && !SameSign(wr, v)) {
+                cMag = Abs(wr);
+                b = r;
+            }
+            lx = r;
+            lv = wr;
+            const int last = list[listCount - 1];
+            if (a < 4 * Abs(wr) && !SameSign(wr, At(w, last)) && Abs(r - last) > dc.D10) {
+                list[listCount++] = r;
+            }
+        }
+        std::swap(list[0], list[listCount - 1]);
+        for (int r = rx + 5; r < y - rr * 40 / 1000 && r - pk < 25 * dc.D10 && listCount < 3; ++r) {
+            if (!TCandidate(w, r, p)) continue;
+            const int wr = At(w, r);
+            if (Abs(wr) > cMag && !SameSign(wr, v)) {
+                cMag = Abs(wr);
+                b = r;
+            }
+            rx = r;
+            rv = wr;
+            const int last = list[listCount - 1];
+            if (a < 5 * Abs(wr) && !SameSign(wr, At(w, last)) && Abs(r - last) > dc.D10) {
+                list[listCount++] = r;
+            }
+        }
+        p = static_cast<int>(0.95 * p + 1);
+        p = static_cast<int>(0.95 * p + 1);
+    }
+    listCount = std::clamp(listCount, 1, 3);
+    std::sort(list, list + listCount);
+    while (listCount > 3) {
+        --listCount;
+        rx = list[listCount - 1];
+        rv = At(w, rx);
+    }
+
+    t.phase[0] = TPhase{};
+    t.phase[1] = TPhase{};
+    if (listCount == 2) {
+        t.phaseCount = 1;
+        t.phase[0].start = list[0];
+        t.phase[0].end = list[1];
+        t.shapeCode = At(w, list[0]) > 0 ? 1 : 2;
+    } else if (listCount == 3) {
+        t.phaseCount = 2;
+        t.phase[0].start = list[0];
+        t.phase[0].end = list[1];
+        t.phase[1].start = list[1];
+        t.phase[1].end = list[2];
+        t.shapeCode = At(w, list[0]) > 0 ? 3 : 4;
+    } else if (b != 0) {
+        const int e0 = std::min(list[0], b), e1 = std::max(list[0], b);
+        t.phaseCount = 1;
+        t.phase[0].start = e0;
+        t.phase[0].end = e1;
+        t.shapeCode = At(w, e0) > 0 ? 1 : 2;
+    } else {
+        t.phaseCount = 1;
+        t.shapeCode = 0;
+        t.phase[0].start = list[0];
+        t.phase[0].end = list[0];
+    }
+
+    const int l = Abs(lv);
+    int onT;
+    if (l > A(3000)) onT = l * 30 / 100;
+    else if (l > A(1500)) onT = l * 40 / 100;
+    else if (l >= A(500)) onT = Abs(rv) * 60 / 100;
+    else onT = l * 90 / 100;
+    const int rmag = Abs(rv);
+    const int pct = rmag > A(3000) ? 30 : rmag > A(1500) ? 40 : rmag > A(600) ? 70 : rmag > A(400) ? 85 : 98;
+    int endT = rmag * pct / 100;
+
+    int onset = lx;
+    for (int pass = 0; pass < 15 && onset == lx; ++pass) {
+        for (int r = lx - 1; r > start; --r) {
+            if (AbsAt(w, r) < onT || StrictLocalMax(w, r)) {
+                onset = r;
+                break;
+            }
+        }
+        onT = Grow(onT);
+    }
+    int end = rx;
+    for (int pass = 0; pass < 15 && end == rx; ++pass) {
+        for (int r = rx + 2; r < y; ++r) {
+            if (AbsAt(w, r) < endT || StrictLocalMax(w, r)) {
+                end = r;
+                break;
+            }
+        }
+        endT = Grow(endT);
+    }
+    t.tOnset = onset;
+    t.tEnd = end;
 }
 
 void DelineateLeadT(int lead)
 {
-    StageMissing("DelineateLeadT");
+    RestState& s = State();
+    int16_t* keep = s.wave.detail6[lead];
+    for (int i = 0; i < N; ++i) {
+        keep[i] = static_cast<int16_t>(s.waveletDetail[lead][i]);
+    }
+    DelineateTOn(keep, N, s.fiducials[2], lead);
+}
+
+// --- P -----------------------------------------------------------------------------------------
+
+int32_t EstimatePSearchStart(int tEnd, int qrsOnset, int rr)
+{
+    const RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int rate = s.settings.rate;
+    const int qt = s.fiducials[5] - s.fiducials[2];
+    int f;
+    if (s.wave.pCandidateCount == 1) {
+        const int d = s.wave.pCandidates[1];
+        if (d < rate * 100 / 1000) {
+            f = qrsOnset + rate / 4 - rr * 4 / 5;
+            if (f < d - 25 * dc.D10) f = d - 25 * dc.D10;
+            if (f - qrsOnset + rr < qt) f = qt - rr + qrsOnset;
+        } else {
+            f = qrsOnset - rate * 160 / 1000 - d;
+            if (f - qrsOnset + rr < qt) f = qt - rr + qrsOnset;
+            if (qrsOnset - f > rate * 400 / 1000) f = qrsOnset - rate * 400 / 1000;
+        }
+    } else {
+        f = qrsOnset + rate / 4 - rr * 4 / 5;
+    }
+    if (rr > rate / 2) {
+        if (qrsOnset - dc.D15 - tEnd + rr < rate * 230 / 1000 || (rate > 0 && rr * 1000 / rate > 1200)) {
+            f = tEnd + dc.D15 - rr;
+        }
+    } else {
+        f = qt - rr + qrsOnset;
+    }
+    if (f < dc.D80) f = dc.D80;
+    return f > qrsOnset ? qrsOnset - rr / 2 : f;
+}
+
+namespace {
+
+bool PCandidate(const int16_t* w, int r, int threshold)
+{
+    const int v = AbsAt(w, r);
+    if (v <= threshold) return false;
+    const int reach[3] = {1, 2, 4};
+    for (int k : reach) {
+        if (v < AbsAt(w, r - k) || v < AbsAt(w, r + k)) return false;
+    }
+    return true;
+}
+
+int NoP(LEADPPAR& p)
+{
+    p.pOnset = kNotMeasured;
+    p.pEnd = kNotMeasured;
+    return 0;
+}
+
+}  // namespace
+
+int DelineatePOn(const int16_t* w, int tEnd, int qrsOnset, int lead)
+{
+    RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int rate = s.settings.rate;
+    const int rr = s.meanRr;
+    LEADPPAR& pp = s.leadP[lead];
+
+    const int n = s.composite[1] != kNotMeasured ? s.composite[1] : qrsOnset - rate * 5 / 1000;
+    int start;
+    if (s.composite[0] != kNotMeasured) {
+        start = s.composite[0];
+    } else {
+        start = EstimatePSearchStart(tEnd, qrsOnset, rr);
+        if (start > n) start = n - static_cast<int>(rr * 0.333);
+        if (n - start > 35 * dc.D10) start = n - 35 * dc.D10;
+        if (start < 0) start = 20;
+    }
+    if (n <= start || n > N) {
+        return NoP(pp);
+    }
+
+    int hv, hp, lv, lp;
+    FindLargestPeak(w, start, n, &hv, &hp);
+    FindSmallestTrough(w, start, n, &lv, &lp);
+    const int lastCandidate = s.wave.pCandidateCount > 0 ? s.wave.pCandidates[s.wave.pCandidateCount] : 0;
+    const int d = lastCandidate - qrsOnset;
+    bool chooseMin = (Abs(hp + d) > 15 * dc.D10 && Abs(lp + d) < 15 * dc.D10) ||
+                     (Abs(hp - lp) <= dc.D150 && Abs(hv) < Abs(lv)) ||
+                     (Abs(hp - lp) > dc.D150 && hp < lp && hv < 1.2 * Abs(lv));
+    const int v = chooseMin ? lv : hv;
+    const int pk = chooseMin ? lp : hp;
+    const int a = Abs(v);
+    if (a < A(400)) {
+        return NoP(pp);
+    }
+    const int f = a <= A(2000) ? 350 : 200;
+    int pr = a * f / 1000;
+    int pl = pr;
+    if (pl > A(400)) pl = static_cast<int>(A(400));
+    if (start < pk - dc.D150) start = pk - dc.D150;
+
+    int lastLeft = v, lastRight = v;
+    int leftCount = 1, rightCount = 1;
+    int lx = pk, rx = pk;
+    for (int round = 0; round < 6 && lx == rx; ++round) {
+        for (int r = rx + 5; r < n && r < rx + 18 * dc.D10; ++r) {
+            if (!PCandidate(w, r, pr)) continue;
+            const int wr = At(w, r);
+            int limit = -1;
+            if (!SameSign(wr, lastRight)) limit = dc.D150;
+            else if (2.5 * Abs(wr) > a) limit = 18 * dc.D10;
+            if (limit < 0) continue;
+            lastRight = wr;
+            ++rightCount;
+            if (Abs(r - lx) > limit || rightCount > 2) break;
+            rx = r;
+        }
+        for (int r = lx - 5; r > start && r > lx - 18 * dc.D10; --r) {
+            if (!PCandidate(w, r, pl)) continue;
+            const int wr = At(w, r);
+            int limit = -1;
+            if (!SameSign(wr, lastLeft)) limit = dc.D200;
+            else if (2.5 * Abs(wr) > a) limit = 18 * dc.D10;
+            if (limit < 0) continue;
+            lastLeft = wr;
+            ++leftCount;
+            if (Abs(r - rx) > limit || leftCount > 2) break;
+            lx = r;
+        }
+        pr = static_cast<int>(0.85 * pr + 1);
+        pl = static_cast<int>(0.85 * pl + 1);
+    }
+    if (lead == 1) {
+        s.wave.leadIIPPositive = lastLeft > 0 ? 1 : 0;
+    }
+    if (lx == rx) {
+        return NoP(pp);
+    }
+    const int lmag = AbsAt(w, lx);
+    int onT = lmag * (lmag > A(2500) ? 70 : lmag >= A(1000) ? 80 : 85) / 100;
+    const int rmag = AbsAt(w, rx);
+    int endT = rmag * (rmag > A(2500) ? 70 : rmag >= A(1000) ? 80 : 93) / 100;
+
+    int onset = lx;
+    for (int pass = 0; pass < 15 && onset == lx; ++pass) {
+        for (int r = lx - 1; r > start; --r) {
+            if (AbsAt(w, r) < onT || StrictLocalMax(w, r)) {
+                onset = r;
+                break;
+            }
+        }
+        onT = Grow(onT);
+    }
+    int end = rx;
+    for (int pass = 0; pass < 15 && end == rx; ++pass) {
+        for (int r = rx + 2; r < n; ++r) {
+            if (AbsAt(w, r) < endT || StrictLocalMax(w, r)) {
+                end = r;
+                break;
+            }
+        }
+        endT = Grow(endT);
+    }
+
+    const int16_t* x = s.medianSmoothed[lead];
+    const int width = end - onset;
+    if (Abs(At(x, end) - At(x, onset)) <= A(60)) {
+        if (width > 350 * dc.D10 || width < 5 * dc.D10) return NoP(pp);
+    } else if (width > 15 * dc.D10) {
+        return NoP(pp);
+    }
+    pp.pOnset = onset;
+    pp.pEnd = end;
+    return 1;
 }
 
 void DelineateLeadP(int lead)
 {
-    StageMissing("DelineateLeadP");
+    RestState& s = State();
+    DelineatePOn(s.wave.detail6[lead], s.fiducials[5], s.fiducials[2], lead);
+}
+
+// --- Vote --------------------------------------------------------------------------------------
+
+namespace {
+
+int MedianOf(const int16_t* v, int first, int n)
+{
+    if (n <= 0) return kNotMeasured;
+    if (n % 2 == 1) return v[first + n / 2];
+    return (v[first + n / 2 - 1] + v[first + n / 2]) / 2;
+}
+
+}  // namespace
+
+int32_t VoteFiducialValues(int mode, int16_t* values)
+{
+    const RestState& s = State();
+    const int rate = s.settings.rate;
+    int tol = (mode == 0 || mode == 3) ? rate * 8 / 1000 : (mode == 1 || mode == 2) ? rate * 6 / 1000 : rate * 15 / 1000;
+    const bool onset = mode == 0 || mode == 2 || mode == 4;
+    if (onset) {
+        std::sort(values, values + 12);
+    } else {
+        std::sort(values, values + 12, [](int16_t a, int16_t b) { return a > b; });
+    }
+    int n = 0;
+    for (int i = 0; i < 12; ++i) {
+        if (values[i] != kNotMeasured) ++n;
+    }
+    const int first = onset ? 0 : 12 - n;
+    const int last = first + n;  // exclusive
+    auto within = [&](int a, int b, int t) { return std::abs(a - b) <= t; };
+
+    switch (mode) {
+    case 0:
+    case 1: {
+        if (n < 3) {
+            if (!s.wave.pFallback) return kNotMeasured;
+            return s.composite[mode];
+        }
+        if (s.wave.noP) return kNotMeasured;
+        for (int round = 0; round < 4; ++round, tol += 2) {
+            for (int c = first; c < last; ++c) {
+                int count = 0;
+                for (int j = first; j < last; ++j) {
+                    if (!within(values[j], values[c], tol)) continue;
+                    ++count;
+                    if (mode == 0 && ((count == 3 && s.composite[1] != kNotMeasured) || count > 3)) {
+                        return values[j];
+                    }
+                    if (mode == 1 && count > 3) {
+                        return values[c];
+                    }
+                }
+            }
+        }
+        return MedianOf(values, first, n);
+    }
+    case 2:
+    case 3: {
+        if (n < 3) return kNotMeasured;
+        for (int c = first; c < last; ++c) {
+            int count = 0;
+            for (int j = first; j < last; ++j) {
+                if (!within(values[j], values[c], tol)) continue;
+                if (++count > 2) return values[j - 1];
+            }
+        }
+        return s.composite[mode];
+    }
+    case 4:
+    case 5: {
+        if (mode == 4 && n < 3) return kNotMeasured;
+        if (mode == 5 && n < 5) {
+            return s.composite[5] == kNotMeasured ? 0 : s.composite[5] - s.meanRr / 25;
+        }
+        int counter = 0;
+        do {
+            for (int c = first; c < last; ++c) {
+                int count = 0;
+                for (int j = first; j < last; ++j) {
+                    if (!within(values[j], values[c], tol)) continue;
+                    if (++count > 2) return mode == 4 ? values[c] : values[j - 1];
+                }
+                ++counter;
+                tol += 2;
+            }
+        } while (counter < 4 && n > 0);
+        return MedianOf(values, first, n);
+    }
+    default:
+        return 0;
+    }
 }
 
 int VoteGlobalFiducial(int mode)
 {
-    StageMissing("VoteGlobalFiducial");
-    return kNotMeasured;
+    const RestState& s = State();
+    int16_t values[12];
+    for (int lead = 0; lead < 12; ++lead) {
+        int32_t v = 0;
+        switch (mode) {
+        case 0: v = s.leadP[lead].pOnset; break;
+        case 1: v = s.leadP[lead].pEnd; break;
+        case 2: v = s.leadQrs[lead].qrsOnset; break;
+        case 3: v = s.leadQrs[lead].qrsEnd; break;
+        case 4: v = s.leadT[lead].tOnset; break;
+        case 5: v = s.leadT[lead].tEnd; break;
+        default: return 0;
+        }
+        values[lead] = static_cast<int16_t>(v);
+    }
+    return VoteFiducialValues(mode, values);
 }
 
 }  // namespace ecginterp

@@ -7,6 +7,7 @@
 
 #include "RestEcgRecord.h"
 #include "WorkingRecords.h"
+#include "DelineationState.h"
 
 namespace ecginterp {
 
@@ -253,6 +254,8 @@ struct RestState {
     EVERYBEATPAR everyBeat[kRestEcgEveryBeatCount];
     int avState;
     int32_t v1PTerminalArea;                          // mV x ms, from the global intervals
+    DelineationState wave;                            // delineation, composites, atrial analysis
+
 
     // Atrial activity results read by the rhythm statements (filled by the atrial analysis).
     int dominantCount;                                // D: dominant beats

@@ -1,29 +1,445 @@
-// QRS wave labelling and the per-lead P and T measurement.
-// Not built yet: every entry reports itself missing, so the driver stops the analysis and the
-// record gets "cannot be analysed" instead of results made up from nothing.
+// QRS wave labelling and the per-lead P and T measurement on the median beats. Baselines that an
+// operation subtracts are added back before it moves to the next lead, so the median beats are
+// unchanged afterwards.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "Delineation.h"
 #include "RestState.h"
 #include "Stages.h"
 
 namespace ecginterp {
 
+namespace {
+
+constexpr int N = kMedianSamples;
+
+inline int At(const int16_t* w, int i) { return (i >= 0 && i < N) ? w[i] : 0; }
+inline int Abs(int v) { return v < 0 ? -v : v; }
+inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline int ToMicrovolts(double v) { return static_cast<int>(v / State().settings.amplitudeScale); }
+
+void AddOver(int16_t* x, int from, int to, int value)
+{
+    for (int i = std::max(from, 0); i < std::min(to, N); ++i) {
+        x[i] = static_cast<int16_t>(x[i] + value);
+    }
+}
+
+long SumOver(const int16_t* x, int from, int to)
+{
+    long sum = 0;
+    for (int i = std::max(from, 0); i < std::min(to, N); ++i) sum += x[i];
+    return sum;
+}
+
+int SegmentHumpTest(const int16_t* s, int from, int to, int noise)
+{
+    const int d6 = State().dc.D6;
+    if (to - from < d6) return 0;
+    bool found = false;
+    for (int i = from + d6 / 3; i < to - d6 / 3; ++i) {
+        if (static_cast<long>(At(s, i) - At(s, to)) * (At(s, i) - At(s, from)) > 0) {
+            found = true;
+            break;
+        }
+    }
+    if (!found) return 0;
+    int mx, mp, mn, np;
+    FindMaximum(s, from, to, &mx, &mp);
+    FindMinimum(s, from, to, &mn, &np);
+    const double k = (noise >> 1) + A(25);
+    if ((mx - At(s, from) > k && mx - At(s, to) > k) || (At(s, from) - mn > k && At(s, to) - mn > k)) return 1;
+    return 0;
+}
+
+int FirstWaveTest(const int16_t* s, int from, int to, int noise)
+{
+    const DurationConstants& dc = State().dc;
+    for (int i = from; i < to; ++i) {
+        if (Abs(At(s, i)) > A(25) + noise / 2) return 1;
+    }
+    for (int i = from; i < std::min(from + dc.D20, to); ++i) {
+        for (int k = 0; k <= 3; ++k) {
+            if (Abs(At(s, i) - At(s, from - k)) > A(20) + noise / 3) return 1;
+        }
+    }
+    if (SumOver(s, from, to) > 0) {
+        int start = from;
+        for (int step = 0; step < 5 && start > 0 && At(s, start - 1) <= At(s, start); ++step) --start;
+        long sum = 0;
+        for (int i = start; i < to + 5 && i < N && At(s, i) >= At(s, start); ++i) sum += At(s, i) - At(s, start);
+        if (sum > A(180)) return 1;
+    }
+    return 0;
+}
+
+// Flat stretch after the last QRS peak; the QRS end walks back from it to where the signal leaves
+// the level of that stretch. Returns 1 when the end moved.
+int RefineQrsEnd(int lead, const int16_t* x, bool raw, int* end)
+{
+    const RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int g = s.wave.lastPeak[lead];
+    const int z = s.composite[3] != kNotMeasured ? s.composite[3] : s.fiducials[3];
+    if (z < g || g < 0) return 0;
+    const int noise = s.noiseLevel[lead];
+    const double flatMax = (raw ? A(300) : A(200)) + noise;
+    for (int i = g + dc.D10; i < z && i + dc.D10 <= N; ++i) {
+        int mx, mp, mn, np;
+        FindMaximum(x, i, i + dc.D10, &mx, &mp);
+        FindMinimum(x, i, i + dc.D10, &mn, &np);
+        if (mx - mn > A(20) + noise || std::max(Abs(mx), Abs(mn)) >= flatMax) continue;
+        const int level = static_cast<int>(SumOver(x, i, i + dc.D10) / dc.D10);
+        int d = noise + mx - mn;
+        d = raw ? std::max(d, static_cast<int>(A(5))) : std::max(d, 4);
+        const int d2 = raw ? static_cast<int>(1.8 * d) : 2 * d;
+        const int first = raw ? d / 2 : d;
+        for (int j = i; j > g - 4 && j >= 5; --j) {
+            auto dev = [&](int k) { return Abs(At(x, k) - level); };
+            if (dev(j) >= first && dev(j - 1) > d && dev(j - 2) > d2 && dev(j - 3) > d2 && dev(j - 4) > d2 &&
+                dev(j - 5) > dev(j - 1)) {
+                *end = raw ? j + 1 : j;
+                return 1;
+            }
+        }
+        return 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int MedianBaseline(const int16_t* s, int from, int to)
+{
+    const int n = to - from;
+    if (n >= 2 && n <= 50 && from >= 0 && to <= N) {
+        int16_t copy[50];
+        std::memcpy(copy, s + from, sizeof(int16_t) * n);
+        std::sort(copy, copy + n);
+        return copy[n / 2];
+    }
+    return At(s, from);
+}
+
 void LabelQrsWaves()
 {
-    StageMissing("LabelQrsWaves");
+    RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int rate = s.settings.rate;
+    const int qon = s.composite[2];
+    const int qend = s.composite[3];
+    const int d = rate % 50 == 0 ? rate / 100 : rate / 120;
+    for (int lead = 0; lead < s.settings.leadCount; ++lead) {
+        int16_t* x = s.medianSmoothed[lead];
+        int16_t* y = s.medianRaw[lead];
+        LEADQRSPAR& q = s.leadQrs[lead];
+        const int baseline = MedianBaseline(y, std::max(qon - d, 0), qon);
+        q.baseline = baseline;
+        q.qrsArea = static_cast<float>(static_cast<double>(SumOver(y, qon, qend) - static_cast<long>(baseline) * (qend - qon)) *
+                                       (1000.0 / s.settings.amplitudeScale) / rate);
+
+        int end = q.qrsEnd;
+        if (s.noiseLevel[lead] >= A(6)) {
+            RefineQrsEnd(lead, x, false, &end);
+        } else {
+            RefineQrsEnd(lead, y, true, &end);
+        }
+        if (end != kNotMeasured) q.qrsEnd = end;
+        if (q.qrsEnd == kNotMeasured) q.qrsEnd = s.fiducials[3] != kNotMeasured ? s.fiducials[3] : qend;
+
+        AddOver(x, qon - dc.D10, qend, -baseline);
+        AddOver(y, qon - dc.D10, qend, -baseline);
+
+        int noise = Clamp(s.noiseLevel[lead], static_cast<int>(A(10)), static_cast<int>(A(100)));
+        int onsetFound = 0;
+        for (int pass = 0; pass < 2 && !onsetFound; ++pass) {
+            const int t = pass == 0 ? noise : noise >> 1;
+            for (int i = qon; i < qon + dc.D80 && !onsetFound; ++i) {
+                for (int sign = 1; sign >= -1; sign -= 2) {
+                    auto v = [&](int k) { return sign * At(y, k); };
+                    const bool any = v(i + 4) > 3 * t || v(i + 5) > 3 * t || v(i + 6) > 3 * t || v(i + 7) > 3 * t;
+                    if (v(i) > t / 4.0 && v(i + 1) > t / 2.0 && v(i + 3) > 1.5 * t && any) {
+                        q.qrsOnset = i - 1;
+                        onsetFound = 1;
+                        break;
+                    }
+                }
+            }
+        }
+
+        const int onset = Clamp(q.qrsOnset, 0, N - 1);
+        const int lend = Clamp(q.qrsEnd, 0, N);
+        int bounds[21];
+        int nb = 0;
+        bounds[nb++] = onset;
+        for (int i = onset + 1; i < lend - 1 && nb < 20; ++i) {
+            const int gap = nb < 2 ? dc.D6 - 2 : dc.D6 >> 1;
+            if (static_cast<long>(At(y, i)) * At(y, i + 1) <= 0 && static_cast<long>(At(y, i - 1)) * At(y, i + 2) <= 0 &&
+                i - bounds[nb - 1] >= gap) {
+                bounds[nb++] = i;
+            }
+        }
+        const long lastArea = SumOver(y, bounds[nb - 1], lend);
+        if (SegmentHumpTest(y, bounds[nb - 1] + 1, s.fiducials[3] - 1, noise) == 1 && Abs(static_cast<int>(2 * lastArea)) > A(160) &&
+            lend - bounds[nb - 1] > dc.D10 / 2) {
+            bounds[nb++] = lend;
+        } else if (nb > 1) {
+            bounds[nb - 1] = lend;
+        } else {
+            bounds[nb++] = lend;
+        }
+
+        q.waveCount = 0;
+        int j = 0;
+        int prevSign = 0;
+        for (int k = 1; k < nb;) {
+            const long area = SumOver(y, bounds[j], bounds[k]);
+            const bool firstWave = q.waveCount == 0;
+            const int minDur = firstWave ? dc.D6 : dc.D6 / 2;
+            const int test = firstWave ? FirstWaveTest(y, bounds[j], bounds[k], noise) : 1;
+            const bool kept = (Abs(static_cast<int>(area)) > A(160) && bounds[k] - bounds[j] >= minDur && test) ||
+                              (area > A(80) && test);
+            if (!kept) {
+                ++k;
+                continue;
+            }
+            const int sign = area > 0 ? 1 : -1;
+            if (q.waveCount > 0 && sign == prevSign) {
+                QrsWave& wv = q.wave[q.waveCount - 1];
+                wv.end = bounds[k];
+                wv.durationMs = Abs(wv.end - wv.start) * 1000 / rate;
+                int v, p;
+                if (wv.negative) FindMinimum(y, wv.start, wv.end, &v, &p);
+                else FindMaximum(y, wv.start, wv.end, &v, &p);
+                wv.peak = v;
+                wv.peakPosition = p;
+            } else {
+                if (q.waveCount == 4) {
+                    break;  // a fifth wave ends the segmentation with four
+                }
+                QrsWave& wv = q.wave[q.waveCount++];
+                wv.start = bounds[j];
+                wv.end = bounds[k];
+                wv.durationMs = Abs(wv.end - wv.start) * 1000 / rate;
+                wv.negative = area <= 0 ? 1 : 0;
+                int v, p;
+                if (wv.negative) FindMinimum(y, wv.start, wv.end, &v, &p);
+                else FindMaximum(y, wv.start, wv.end, &v, &p);
+                wv.peak = v;
+                wv.peakPosition = p;
+                prevSign = sign;
+            }
+            j = k;
+            ++k;
+        }
+        if (q.waveCount > 1) {
+            QrsWave& last = q.wave[q.waveCount - 1];
+            last.durationMs = last.end - last.start;
+        }
+        if (q.waveCount > 0) {
+            q.waveType[0] = q.wave[0].negative ? kWaveQ : kWaveR;
+            for (int k = 1; k < q.waveCount; ++k) q.waveType[k] = ((q.waveType[0] + k) % 2) + 2;
+        }
+
+        AddOver(x, qon - dc.D10, qend, baseline);
+        AddOver(y, qon - dc.D10, qend, baseline);
+    }
 }
+
+namespace {
+
+double DetailNoise(const int16_t* s, int from, int to)
+{
+    if (to <= from) return 0;
+    double sq = 0;
+    for (int i = from; i < to; ++i) sq += static_cast<double>(At(s, i)) * At(s, i);
+    return std::sqrt(sq) / (to - from);
+}
+
+}  // namespace
 
 void MeasureLeadP()
 {
-    StageMissing("MeasureLeadP");
+    RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int rate = s.settings.rate;
+    const int pon = s.fiducials[0], poff = s.fiducials[1];
+    if (pon == kNotMeasured || poff == kNotMeasured || pon < 0 || poff > N || poff <= pon) {
+        for (int lead = 0; lead < kMaxLeads; ++lead) s.leadP[lead].pType = 0;
+        return;
+    }
+    for (int lead = 0; lead < s.settings.leadCount; ++lead) {
+        LEADPPAR& p = s.leadP[lead];
+        if (p.pOnset == kNotMeasured) continue;
+        int16_t* x = s.medianSmoothed[lead];
+        int16_t* y = s.medianRaw[lead];
+        const int m = std::max(rate * 6 / 1000, 1);
+        const int baseline = static_cast<int>(SumOver(x, pon - m + 1, pon + 1) / m);
+        p.baseline = baseline;
+        AddOver(x, pon, poff, -baseline);
+        AddOver(y, pon, poff, -baseline);
+        int mx, mp, mn, np;
+        FindMaximum(x, pon, poff, &mx, &mp);
+        FindMinimum(x, pon, poff, &mn, &np);
+        p.pMaximum = ToMicrovolts(mx);
+        p.pMinimum = ToMicrovolts(mn);
+
+        const int16_t* s4 = s.wave.detail4[lead];
+        int onset = p.pOnset, end = p.pEnd;
+        double t = 2 * std::max(DetailNoise(s4, pon - dc.D10, pon), A(20));
+        for (int i = pon; i < pon + dc.D40; ++i) {
+            if (Abs(At(s4, i)) > t && Abs(At(s4, i + 1)) > t && Abs(At(s4, i + 2)) > t && Abs(At(s4, i + 5)) > t &&
+                static_cast<long>(At(s4, i)) * At(s4, i + 1) > 0) {
+                onset = i;
+                break;
+            }
+        }
+        t = 2.5 * std::max(DetailNoise(s4, poff, poff + dc.D10), A(20));
+        for (int i = poff; i > poff - dc.D20; --i) {
+            if (Abs(At(s4, i)) > t && Abs(At(s4, i - 1)) > t && Abs(At(s4, i - 2)) > t && Abs(At(s4, i - 5)) > t &&
+                static_cast<long>(At(s4, i - 1)) * At(s4, i) > 0) {
+                end = i;
+                break;
+            }
+        }
+        p.pOnset = onset;
+        p.pEnd = end;
+
+        int bounds[22];
+        int nb = 0;
+        bounds[nb++] = onset;
+        for (int i = onset + 1; i < end - 2 && nb < 20; ++i) {
+            if (static_cast<long>(At(x, i)) * At(x, i + 1) <= 0 && i - bounds[nb - 1] > dc.D10) bounds[nb++] = i;
+        }
+        if (SegmentHumpTest(x, bounds[nb - 1] + 1, poff - 1, 0) == 1 || nb == 1) bounds[nb++] = end;
+        else bounds[nb - 1] = end;
+
+        p.componentCount = 0;
+        int total = 0;
+        int j = 0;
+        int prevSign = 0;
+        for (int k = 1; k < nb;) {
+            const long area = SumOver(x, bounds[j], bounds[k]);
+            if (!(Abs(static_cast<int>(2 * area)) > A(160) && bounds[k] - bounds[j] > dc.D30)) {
+                ++k;
+                continue;
+            }
+            const int sign = area > 0 ? 1 : -1;
+            if (total > 0 && sign == prevSign) {
+                if (total <= 5) {
+                    PComponent& c = p.component[total - 1];
+                    c.end = bounds[k];
+                    c.durationMs = Abs(c.end - c.start) * 1000 / rate;
+                    int v, pos;
+                    if (c.negative) FindMinimum(x, c.start, c.end, &v, &pos);
+                    else FindMaximum(x, c.start, c.end, &v, &pos);
+                    c.peak = v;
+                    c.peakPosition = pos;
+                }
+            } else {
+                if (total < 5) {
+                    PComponent& c = p.component[total];
+                    c.start = bounds[j];
+                    c.end = bounds[k];
+                    c.durationMs = Abs(c.end - c.start) * 1000 / rate;
+                    c.negative = area <= 0 ? 1 : 0;
+                    int v, pos;
+                    if (c.negative) FindMinimum(x, c.start, c.end, &v, &pos);
+                    else FindMaximum(x, c.start, c.end, &v, &pos);
+                    c.peak = v;
+                    c.peakPosition = pos;
+                }
+                ++total;
+                prevSign = sign;
+            }
+            j = k;
+            ++k;
+        }
+        p.componentCount = std::min(total, 5);
+        if (total == 1) {
+            p.pType = p.component[0].negative ? 2 : 1;
+        } else if (total == 2) {
+            const int a = p.component[0].negative, b = p.component[1].negative;
+            p.pType = (!a && !b) ? 1 : (a && b) ? 2 : (a && !b) ? 3 : 4;
+        } else {
+            p.pType = 0;
+        }
+        for (int k = 0; k < p.componentCount; ++k) p.component[k].peak = ToMicrovolts(p.component[k].peak);
+
+        AddOver(x, pon, poff, baseline);
+        AddOver(y, pon, poff, baseline);
+    }
 }
 
 void MeasureLeadT()
 {
-    StageMissing("MeasureLeadT");
+    RestState& s = State();
+    const int rate = s.settings.rate;
+    const int ton = s.fiducials[4], toff = s.fiducials[5];
+    const int qon = s.fiducials[2];
+    const int d = rate % 50 == 0 ? rate / 100 : rate / 120;
+    for (int lead = 0; lead < s.settings.leadCount; ++lead) {
+        LEADTPAR& t = s.leadT[lead];
+        if (t.tOnset == kNotMeasured || ton == kNotMeasured || toff == kNotMeasured) continue;
+        int16_t* x = s.medianSmoothed[lead];
+        int16_t* y = s.medianRaw[lead];
+        const int baseline = MedianBaseline(y, std::max(qon - d, 0), qon);
+        t.baseline = baseline;
+        AddOver(x, ton, toff, -baseline);
+        AddOver(y, ton, toff, -baseline);
+        int mx, mp, mn, np;
+        FindMaximum(y, ton, toff, &mx, &mp);
+        FindMinimum(y, ton, toff, &mn, &np);
+        t.tMaximum = ToMicrovolts(mx);
+        t.tMinimum = ToMicrovolts(mn);
+        auto extreme = [&](TPhase& ph, bool maximum) {
+            int v, pos;
+            if (maximum) FindMaximum(y, ph.start, ph.end, &v, &pos);
+            else FindMinimum(y, ph.start, ph.end, &v, &pos);
+            ph.amplitude = ToMicrovolts(v);
+            ph.amplitudePosition = pos;
+        };
+        switch (t.shapeCode) {
+        case 1: extreme(t.phase[0], true); break;
+        case 2: extreme(t.phase[0], false); break;
+        case 3: extreme(t.phase[0], true); extreme(t.phase[1], false); break;
+        case 4: extreme(t.phase[0], false); extreme(t.phase[1], true); break;
+        default: {
+            int v, pos;
+            FindMinimum(y, ton, toff, &v, &pos);
+            t.phase[0].amplitude = ToMicrovolts(v);
+            t.phase[0].amplitudePosition = pos;
+            t.phaseCount = 1;
+            t.shapeCode = t.phase[0].amplitude <= 0 ? 2 : 1;
+            break;
+        }
+        }
+        AddOver(x, ton, toff, baseline);
+        AddOver(y, ton, toff, baseline);
+    }
 }
 
 void ClampLeadFiducials()
 {
-    StageMissing("ClampLeadFiducials");
+    RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int rate = s.settings.rate;
+    const int* g = s.fiducials;
+    for (int lead = 0; lead < kMaxLeads; ++lead) {
+        LEADQRSPAR& q = s.leadQrs[lead];
+        if (q.qrsOnset < g[2] || q.qrsOnset > g[2] + dc.D40) q.qrsOnset = g[2];
+        if (q.qrsEnd > g[3] || q.qrsEnd < g[3] - dc.D80) q.qrsEnd = g[3];
+        q.qrsDurationMs = rate > 0 ? Clamp((q.qrsEnd - q.qrsOnset) * 1000 / rate, 30, 2 * dc.D100) : 0;
+        LEADTPAR& t = s.leadT[lead];
+        if (t.tOnset < g[4] || t.tOnset > g[4] + dc.D40) t.tOnset = g[4];
+        if (t.tEnd > g[5] || t.tEnd < g[5] - dc.D100) t.tEnd = g[5];
+        LEADPPAR& p = s.leadP[lead];
+        if (p.pOnset < g[0] || p.pOnset > g[0] + dc.D80) p.pOnset = g[0];
+        if (p.pEnd > g[1] || p.pEnd < g[1] - dc.D80) p.pEnd = g[1];
+    }
 }
 
 }  // namespace ecginterp

@@ -246,7 +246,7 @@ TEST(RestEcgRealRecords, PtbTwelveLeadWindows)
         EXPECT_LT(w.detected.front(), median + kEdge) << start;
         EXPECT_GT(w.detected.back(), kWindow - median - 2 * kEdge) << start;
         EXPECT_EQ(w.pulses, 0) << "no pacemaker pulses in a sinus rhythm";
-        EXPECT_EQ(w.missingStage, "FindCompositeFiducials") << "the flow reached the delineation";
+        EXPECT_NE(w.missingStage, "FormMedianBeats") << "the flow reached the delineation";
         EXPECT_NEAR(w.medianRr, median, 20) << start;
         std::printf("s0010_re window at %d s: %zu beats, median RR %d, heart rate %d\n", start, w.detected.size(),
                     median, w.heartRate);

@@ -1,0 +1,42 @@
+// Operations of the wave delineation shared by the delineation, the composite-lead search, the
+// wave measurement and the atrial analysis; open to the tests.
+#pragma once
+
+#include <cstdint>
+
+namespace ecginterp {
+
+inline constexpr int kWaveletBuffer = 1694;
+
+// Quadratic-spline filter bank computed with holes: out holds `scales` rows of 1500 samples,
+// row j-1 the detail of scale j. count <= 1500.
+int WaveletRows(int count, const int16_t* samples, int16_t* out, int scales);
+
+// Search primitives over [from, to) of a 16-bit signal of 1500 samples.
+int FindMaximum(const int16_t* x, int from, int to, int* value, int* position);
+int FindMinimum(const int16_t* x, int from, int to, int* value, int* position);
+void FindLargestPeak(const int16_t* x, int from, int to, int* value, int* position);
+void FindSmallestTrough(const int16_t* x, int from, int to, int* value, int* position);
+int SameSign(int a, int b);
+
+// Vote over the twelve standard-lead values (sorted in place); mode 0 P on .. 5 T end.
+int32_t VoteFiducialValues(int mode, int16_t* values);
+int32_t EstimatePSearchStart(int tEnd, int qrsOnset, int rr);
+int32_t MeanPrematureCoupling();
+
+// Per-lead delineation on explicit detail rows (the stage entries read the kept rows).
+void DelineateQrsOn(const int16_t* detail4, int lead);
+void DelineateTOn(const int16_t* detail6, int count, int qrsOnset, int lead);
+int DelineatePOn(const int16_t* detail6, int tEnd, int qrsOnset, int lead);
+
+// T window length in milliseconds for an RR interval of rrMs.
+int TWindowMs(int rrMs);
+
+// Wave measurement helpers.
+int MedianBaseline(const int16_t* s, int from, int to);
+
+// Global measurements.
+int32_t CorrectQt(int qt, int heartRate);
+int FrontalAxis(double lead1, double leadOther, bool fromLeadII);
+
+}  // namespace ecginterp
