@@ -1,0 +1,922 @@
+// The on-line beat classifier: waveform similarity measures, the per-channel template store
+// (create, average, merge, replace, reference choice, votes), the RR pre-classifier and the
+// per-beat code decision. State is library-wide, reset by the first-beat record of an analysis.
+#include "BeatClassifier.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numeric>
+
+namespace velmora::beat {
+
+namespace {
+
+constexpr int kChannels = 2;
+
+struct ChannelState {
+    int P = 13, prevP = 0, templ = 24, W = 0, w = 0, ref = -1, Wr = 0;
+    float noise = 0.f, Q = 0.f, prevQ = 0.f;
+    int prevW = 0, shape = 0, jump = 0, type = 13, code = 13, baseline = 0;
+    int merged = -1, receiver = 24, unassigned = 0;
+    int rate = 128, gain = 200;
+};
+
+struct Global {
+    TemplateStore store[kChannels];
+    ChannelState ch[kChannels];
+    int beatCounter = 0;
+    int prevRR128 = 0;
+    int rr128 = 0;
+    int rIndex = kR;
+    int amp[10] = {};
+    int jumpLimit = 40;
+    // pre-classifier
+    int R[10] = {}, L[10] = {};
+    int alternation = 0;
+    int32_t beat[kWin + 2] = {};  // the current beat window (128 Hz, R at 51)
+};
+Global g;
+
+FeatureInput FeatureRecord(const int32_t* w, int rrBefore, int rrAfter)
+{
+    FeatureInput f;
+    f.samples = w;
+    f.lastPos = kWin;
+    f.rIndex = kR;
+    f.rate = 128;
+    f.adGain = g.ch[0].gain;
+    f.rrBefore = rrBefore;
+    f.rrAfter = rrAfter;
+    f.noFilter = 1;
+    f.init = 0;
+    return f;
+}
+
+// ---- template store -------------------------------------------------------------------
+
+void ClearStore(TemplateStore& s)
+{
+    std::memset(&s, 0, sizeof s);
+    for (int t = 0; t < kTemplates; ++t)
+        s.type[t] = 13;
+    for (int i = 0; i < 600; ++i)
+        s.histTemplate[i] = -1;
+    s.reference = -1;
+}
+
+void AverageIntoTemplate(TemplateStore& s, int t, int lag)
+{
+    for (int j = 0; j < kWin; ++j)
+        if (j + lag >= 0 && j + lag < kWin)
+            s.waveform[t][j] = (7 * s.waveform[t][j] + g.beat[j + lag]) >> 3;
+}
+
+void MeasureTemplate(TemplateStore& s, int t, bool isNew)
+{
+    if (isNew) {
+        s.count[t] = 1;
+        s.type[t] = 13;
+    } else {
+        s.count[t] += 1;
+    }
+    FeatureInput in = FeatureRecord(s.waveform[t], 102, 102);
+    Features f{};
+    ExtractBeatFeatures(&in, &f);
+    const int wd = f.offset - f.onset;
+    s.width[t] = s.width[t] < 4 ? wd : (15 * s.width[t] + wd) >> 4;
+    s.centre[t] = (f.onset + f.offset) >> 1;
+    s.flatBefore[t] = f.flatBefore;
+    s.flatAfter[t] = f.flatAfter;
+    s.amplitude[t] = f.amplitude;
+    for (int i = 0; i < kTemplates; ++i)
+        s.age[i] += 1;
+    s.age[t] = 0;
+}
+
+int ChooseOrNewTemplate(TemplateStore& s, int* replaced)
+{
+    *replaced = 0;
+    for (int t = 0; t < kTemplates; ++t)
+        if (s.count[t] == 0) {
+            std::memcpy(s.waveform[t], g.beat, sizeof(int32_t) * kWin);
+            s.width[t] = 0;
+            MeasureTemplate(s, t, true);
+            s.templateCount += 1;
+            return t;
+        }
+    *replaced = 1;
+    int v = 0;
+    for (int t = 1; t < kTemplates; ++t)
+        if (s.count[t] < s.count[v] || (s.count[t] == s.count[v] && s.age[t] > s.age[v]))
+            v = t;
+    for (int& h : s.histTemplate)
+        if (h == v)
+            h = 24;
+    s.early[v] = 0;
+    s.cnt600[v] = 0;
+    std::memcpy(s.waveform[v], g.beat, sizeof(int32_t) * kWin);
+    s.width[v] = 0;
+    MeasureTemplate(s, v, true);
+    return v;
+}
+
+void UpdateTemplate(TemplateStore& s, int t, int lag, float m)
+{
+    AverageIntoTemplate(s, t, lag);
+    MeasureTemplate(s, t, false);
+    std::memmove(&s.match[t][1], &s.match[t][0], sizeof(float) * 7);
+    s.match[t][0] = m;
+}
+
+void MergeTemplateInto(TemplateStore& s, int src, int dst)
+{
+    for (int& h : s.histTemplate)
+        if (h == src)
+            h = dst;
+    if (dst != 24) {
+        s.early[dst] += s.early[src];
+        s.cnt600[dst] += s.cnt600[src];
+        s.count[dst] += s.count[src];
+    }
+    std::memset(s.waveform[src], 0, sizeof s.waveform[src]);
+    s.count[src] = s.width[src] = s.flatBefore[src] = s.flatAfter[src] = s.amplitude[src] = 0;
+    s.centre[src] = s.age[src] = s.early[src] = s.cnt600[src] = 0;
+    std::memset(s.votesN[src], 0, sizeof s.votesN[src]);
+    std::memset(s.votesV[src], 0, sizeof s.votesV[src]);
+    s.type[src] = 13;
+}
+
+void MatchTemplates(TemplateStore& s, ChannelState& st, int* best, float* score, int* lag)
+{
+    int b = -1, sec = -1, lagB = 0;
+    float d1 = 10000.f, d2 = 10000.f;
+    for (int t = 0; t < kTemplates; ++t) {
+        if (s.count[t] <= 0)
+            continue;
+        int l = 0;
+        const float d = AlignWaveforms(s.waveform[t], g.beat, &l);
+        if (b < 0) {
+            b = t;
+            d1 = d;
+            lagB = l;
+        } else if (d < d1) {
+            sec = b;
+            d2 = d1;
+            b = t;
+            d1 = d;
+            lagB = l;
+        } else if (s.templateCount > 1 && (sec < 0 || d < d2)) {
+            sec = t;
+            d2 = d;
+        }
+    }
+    if (b >= 0 && sec >= 0 && d1 < 1.2f && d2 < 1.2f && s.templateCount > 1) {
+        int l = 0;
+        AlignWaveforms(s.waveform[b], s.waveform[sec], &l);
+        float r = 0.f;
+        if (kR + l - 6 >= 0 && kR + l - 6 + 38 <= kWin) {
+            r = SlopeCorrelation(s.waveform[b] + kR - 6, s.waveform[sec] + kR + l - 6, 38);
+            r = r > 0.7f ? WaveCorrelation(s.waveform[b] + kR - 6, s.waveform[sec] + kR + l - 6, 38) : 0.f;
+        }
+        if (r > 0.96f && s.count[b] != s.count[sec]) {
+            const int merged = s.count[b] < s.count[sec] ? b : sec;
+            const int survivor = merged == b ? sec : b;
+            const int t1 = s.type[merged], t2 = s.type[survivor];
+            MergeTemplateInto(s, merged, survivor);
+            s.templateCount -= 1;
+            st.merged = merged;
+            st.receiver = survivor;
+            if (t1 == 1 || t2 == 1)
+                s.type[survivor] = 1;
+            else if (t1 == 5 || t2 == 5)
+                s.type[survivor] = 5;
+            if (b == merged)
+                b = survivor;
+        }
+    }
+    *best = b < 0 ? 0 : b;
+    *score = d1;
+    *lag = lagB;
+}
+
+int DominantNormalTemplate(const TemplateStore& s)
+{
+    int best = -1, sum = 0, any = -1;
+    for (int t = 0; t < kTemplates; ++t) {
+        sum += s.count[t];
+        if (s.type[t] == 1 && s.count[t] > 0 && (best < 0 || s.count[t] > s.count[best]))
+            best = t;
+        if (s.count[t] > 0 && (any < 0 || s.count[t] > s.count[any]))
+            any = t;
+    }
+    if (best >= 0)
+        return best;
+    return sum > 300 ? any : -1;
+}
+
+bool HasNoHighMatch(const TemplateStore& s, int t)
+{
+    for (int i = 0; i < 8; ++i)
+        if (s.match[t][i] > 0.5f)
+            return false;
+    return true;
+}
+
+bool MatchMeanHigh(const TemplateStore& s, int t)
+{
+    const int n = std::min(s.count[t], 8);
+    if (n <= 0)
+        return false;
+    float sum = 0.f;
+    for (int i = 0; i < n; ++i)
+        sum += s.match[t][i];
+    return sum / static_cast<float>(n) > 0.5f;
+}
+
+int ChooseReferenceTemplate(TemplateStore& s, int slot, ChannelState& st, int rr128)
+{
+    const int old = s.histTemplate[slot];
+    if (old >= 0 && old < 24) {
+        s.cnt600[old] -= 1;
+        s.early[old] -= s.histEarly[slot];
+        if (s.histCode[slot] == 13)
+            s.unknownCount -= 1;
+    }
+    const int t = st.templ;
+    if (t >= 24) {
+        s.histTemplate[slot] = -1;
+        s.histEarly[slot] = 0;
+        s.histCode[slot] = 0;
+    } else {
+        s.histTemplate[slot] = t;
+        s.histCode[slot] = st.P;
+        if (st.P == 13)
+            s.unknownCount += 1;
+        s.cnt600[t] += 1;
+        int k = 0;
+        for (int i = 1; i <= 6; ++i) {
+            if (s.histTemplate[(slot - i + 600) % 600] != t)
+                break;
+            ++k;
+        }
+        const bool e = (st.P == 1 && st.W < 17 && k > 0) ||
+                       (rr128 < kR - s.flatBefore[t] && s.histTemplate[(slot - 2 + 600) % 600] == t);
+        s.histEarly[slot] = e ? 1 : 0;
+        if (e)
+            s.early[t] += 1;
+    }
+    int a = 0, b = 0;
+    for (int i = 1; i < kTemplates; ++i) {
+        if (s.early[i] > s.early[a])
+            a = i;
+        if (s.cnt600[i] > s.cnt600[b])
+            b = i;
+    }
+    if (s.early[a] == 0 || 2 * s.cnt600[a] <= s.cnt600[b] || 2 * s.early[a] <= s.cnt600[a])
+        a = DominantNormalTemplate(s);
+    for (int i = 0; i < kTemplates; ++i)
+        if (i != a && s.cnt600[i] > 10 && s.early[i] == 0 && s.type[i] == 1)
+            s.type[i] = 13;
+    s.reference = a;
+    return a;
+}
+
+void UpdateTemplateVotes(TemplateStore& s, ChannelState& st)
+{
+    const int ref = st.ref;
+    const int h0 = s.h[0], h1 = s.h[1], h2 = s.h[2];
+    if (h0 == h2 && h0 != ref && h0 != h1 && ref >= 0 && h0 < 24) {
+        int lag = 0;
+        int ones = 0;
+        for (int v : s.votesN[h0])
+            ones += v == 1;
+        if (AlignWaveforms(s.waveform[ref], s.waveform[h0], &lag) < 2.0f && ones > 6)
+            st.ref = ref >= 0 ? h0 : ref;
+    }
+    if (s.warmUp < 3) {
+        s.warmUp += 1;
+        st.prevQ = 0.f;
+        st.prevP = 0;
+        st.prevW = st.W;
+        return;
+    }
+    const int t1 = h1;
+    if (t1 >= 0 && t1 < 24) {
+        int rRef = 0;
+        for (int k = 2; k <= 6; ++k)
+            if (s.h[k] == s.h[k + 1]) {
+                rRef = s.r[k];
+                break;
+            }
+        int cV = 0;
+        for (int v : s.votesV[t1])
+            cV += v == 5;
+        std::memmove(&s.votesV[t1][1], &s.votesV[t1][0], sizeof(int) * 7);
+        std::memmove(&s.votesN[t1][1], &s.votesN[t1][0], sizeof(int) * 7);
+        const int r0 = s.r[0], r1 = s.r[1];
+        const int A = rRef - (rRef >> 3);
+        const bool hhh = h0 == st.ref && h2 == st.ref && h1 != st.ref;
+        int v;
+        if (r1 <= A && rRef <= r0 - (r0 >> 3) && hhh)
+            v = 5;
+        else if (r1 < rRef - (rRef >> 4) && r0 > rRef + (rRef >> 4) &&
+                 ((s.votesV[t1][1] == 5 && s.votesV[t1][2] == 5) || cV > 5) && hhh)
+            v = 5;
+        else
+            v = (h0 != st.ref || h2 != st.ref || st.prevQ <= 2.5f) ? 13 : 5;
+        s.votesV[t1][0] = v;
+        s.votesN[t1][0] = (r1 < A && rRef < r0 - (r0 >> 3)) ? 5 : st.prevP;
+    }
+    st.prevQ = st.Q;
+    st.prevW = st.W;
+    st.prevP = st.P;
+}
+
+int VentricularVote(const TemplateStore& s, int t)
+{
+    if (t >= 24)
+        return 13;
+    int f = 0, a = 0;
+    for (int i = 0; i < 8; ++i) {
+        a += s.votesV[t][i] == 5;
+        if (i < 4)
+            f += s.votesV[t][i] == 5;
+    }
+    return (f < 3 && a < 6) ? 13 : 5;
+}
+
+int NormalVote(const TemplateStore& s, int t)
+{
+    if (t >= 24)
+        return 13;
+    const int m = std::min(s.count[t] - 1, 8);
+    int c = 0;
+    for (int i = 0; i < m; ++i)
+        c += s.votesN[t][i] == 1;
+    if (c >= 7)
+        return 1;
+    if (c == 0)
+        return 5;
+    if (c == 1)
+        return m < 4 ? 13 : 5;
+    if (c == 2)
+        return m < 7 ? 13 : 5;
+    return 13;
+}
+
+// ---- RR pre-classification ------------------------------------------------------------
+
+bool Near(int x, int y) { return std::abs(x - y) < ((x + y) >> 3); }
+
+int IsEarlyAfterStableRun(const int* R, const int* L)
+{
+    int S = 0, found = 0;
+    for (int i = 1; i <= 6 && found < 4; ++i)
+        if (L[i] == 1) {
+            S += R[i];
+            ++found;
+        }
+    if (found != 4)
+        return 0;
+    for (int i = 1; i <= 6; ++i)
+        if (L[i] == 1 && std::abs(R[i] - (S >> 2)) > (S >> 6))
+            return 0;
+    return R[0] < (S >> 2) - (S >> 5) ? 1 : 0;
+}
+
+int PreclassifyBeat(int rrNewest, int beatNumber)
+{
+    int* R = g.R;
+    int* L = g.L;
+    g.alternation = 0;
+    std::memmove(R + 1, R, sizeof(int) * 9);
+    std::memmove(L + 1, L, sizeof(int) * 9);
+    R[0] = rrNewest;
+    L[0] = 0;
+    if (beatNumber < 4)
+        return 13;
+    switch (L[1]) {
+    case 0: {
+        if (Near(R[0], R[1]) && Near(R[1], R[2]) && Near(R[2], R[3])) {
+            L[0] = 1;
+            return 1;
+        }
+        bool alt = true;
+        for (int i = 0; i <= 5; ++i)
+            if (Near(R[i], R[i + 1]) || !Near(R[i], R[i + 2]))
+                alt = false;
+        if (alt) {
+            g.alternation = 1;
+            if (R[1] <= R[0]) {
+                L[1] = 2;
+                L[0] = 3;
+                return 1;
+            }
+            L[0] = 2;
+            L[1] = 3;
+            return 5;
+        }
+        if (R[0] >= R[1] - (R[1] >> 2) || !Near(R[1], R[2]) ||
+            std::abs(2 * R[2] - (R[3] + R[4])) >= ((2 * R[2] + R[3] + R[4]) >> 3) || !Near(R[4], R[0]) ||
+            !Near(R[5], R[2])) {
+            L[0] = 0;
+            return 13;
+        }
+        L[1] = 1;
+        L[2] = 1;
+        L[0] = 2;
+        return 5;
+    }
+    case 1:
+        if (IsEarlyAfterStableRun(R, L)) {
+            if (R[1] > 191) {
+                L[0] = 0;
+                return 13;
+            }
+            L[0] = 2;
+            return 5;
+        }
+        if (Near(R[0], R[1])) {
+            L[0] = 1;
+            return 1;
+        }
+        if (R[0] >= R[1] - (R[1] >> 2)) {
+            L[0] = 0;
+            return 1;
+        }
+        if (Near(R[0], R[2]) && L[2] == 1) {
+            L[0] = 1;
+            return 1;
+        }
+        if (R[1] < 192) {
+            L[0] = 2;
+            return 5;
+        }
+        L[0] = 0;
+        return 13;
+    case 2: {
+        const int e = IsEarlyAfterStableRun(R + 1, L + 1);
+        if (Near(R[0], R[1])) {
+            if (e == 0) {
+                L[0] = 4;
+                return 5;
+            }
+            L[0] = 1;
+            L[1] = 1;
+            return 1;
+        }
+        if (R[0] <= R[1]) {
+            L[0] = 0;
+            return 13;
+        }
+        L[0] = 3;
+        return 1;
+    }
+    case 3: {
+        int a = 0, b = 0;
+        for (int i = 2; i <= 9; ++i)
+            if (L[i] == 1) {
+                a = R[i];
+                break;
+            }
+        if (a != 0 && Near(R[0], a)) {
+            L[0] = 1;
+            return 1;
+        }
+        for (int i = 2; i <= 9; ++i)
+            if (L[i] == 2) {
+                b = R[i];
+                break;
+            }
+        if (a == 0) {
+            if (b == 0) {
+                L[0] = 0;
+                return 13;
+            }
+            a = (R[1] + b) / 2;
+        }
+        if (b != 0) {
+            const int da = std::abs(a - R[0]), db = std::abs(b - R[0]);
+            if (da < db && da < (a + R[0]) / 8) {
+                L[0] = 1;
+                return 1;
+            }
+            if (db < da && db < (b + R[0]) / 8) {
+                L[0] = 2;
+                return 5;
+            }
+        }
+        L[0] = 0;
+        return 13;
+    }
+    default:
+        if (Near(R[0], R[1])) {
+            L[0] = 4;
+            return 5;
+        }
+        if (R[0] < R[1] - (R[1] >> 2)) {
+            L[0] = 0;
+            return 13;
+        }
+        L[0] = 3;
+        return 1;
+    }
+}
+
+// ---- the code decision ----------------------------------------------------------------
+
+int CodeDecision(const TemplateStore& s, const ChannelState& st, int t)
+{
+    const int W = st.W, Wr = st.Wr, P = st.P, U = s.unknownCount;
+    const float Q = st.Q;
+    const int n = t < 24 ? s.count[t] : 0;
+    if (st.ref < 0)
+        return 13;
+    if (t < 24 && HasNoHighMatch(s, t) && P == 5 && Q > 1.0f && U <= 60)
+        return W > 11 ? 5 : 1;
+    if (!(W > 11 && (t != 24 || P == 5)))
+        return 1;
+    if (s.templateCount >= kTemplates && n == 1 && P == 13)
+        return 1;
+    const int nv = NormalVote(s, t);
+    if (!((Q >= 1.2f || P != 1) && (Q >= 1.5f || nv != 1) && (Q >= 2.0f || P == 5 || !(t < 24 && MatchMeanHigh(s, t)))))
+        return 1;
+    if (Q > 2.5f && n >= 3 && nv == 5 && U <= 60)
+        return 5;
+    if (W > 13 && ((W - Wr > 4 && Wr < 18) || W - Wr > 7) && st.noise < 45.f && st.shape < 14 &&
+        st.jump < g.jumpLimit && t < 24 && n > 1)
+        return 5;
+    if (P == 5 && U <= 60 && W > Wr + 3)
+        return 5;
+    if (P == 1 && U < 61)
+        return 1;
+    if (W > Wr + 3 && Q > 3.5f)
+        return 5;
+    if (W < Wr + 3)
+        return 1;
+    if (Q < 1.5f)
+        return 1;
+    return st.noise < 76.f ? 5 : 1;
+}
+
+void ClassifyChannel(int c, const int32_t* x, int length, int rate, int* codeOut)
+{
+    TemplateStore& s = g.store[c];
+    ChannelState& st = g.ch[c];
+    const int cR = g.rIndex;
+    // 128 Hz work window, neighbouring beats blanked.
+    std::memset(g.beat, 0, sizeof g.beat);
+    if (rate <= 150) {
+        for (int j = 0; j < std::min(length, kWin); ++j)
+            g.beat[j] = x[j];
+    } else {
+        for (int j = 0; j <= length / 2 - 2 && j < kWin; ++j)
+            g.beat[j] = (x[2 * j] + x[2 * j + 1]) / 2;
+    }
+    const int lead = std::min(g.prevRR128 / 2, cR - 19);
+    for (int j = 0; j < lead && j < kWin; ++j)
+        g.beat[j] = 0;
+    for (int j = std::max(0, g.rr128 + g.rr128 / 2 + 19); j < kWin; ++j)
+        g.beat[j] = 0;
+
+    FeatureInput in = FeatureRecord(g.beat, g.prevRR128, g.rr128);
+    Features f{};
+    ExtractBeatFeatures(&in, &f);
+    if (f.amplitude < static_cast<int>(0.4 * st.gain) || f.amplitude <= 3) {
+        st.noise = 10000.f;
+    } else {
+        int d[kWin] = {};
+        for (int i = 2; i < kWin; ++i)
+            d[i] = std::abs(g.beat[i] - 2 * g.beat[i - 1] + g.beat[i - 2]);
+        int smax = 0;
+        for (int i = std::max(7, cR - 36); i <= std::min(kWin - 1, cR + 35); ++i) {
+            if (!(i < cR - 6 || i > cR + 14))
+                continue;
+            int sum = 0;
+            for (int j = i - 5; j <= i; ++j)
+                sum += d[j];
+            smax = std::max(smax, sum);
+        }
+        st.noise = 8.0f * static_cast<float>(smax) / static_cast<float>(f.amplitude / 4);
+    }
+    st.merged = -1;
+    st.receiver = 24;
+    std::memmove(g.amp + 1, g.amp, sizeof(int) * 9);
+    g.amp[0] = st.gain > 0 ? static_cast<int>(static_cast<int64_t>(f.amplitude) * 1000 / st.gain) : 0;
+    st.jump = std::abs(st.baseline - f.onsetLevel);
+    st.baseline = f.onsetLevel;
+    for (int j = 0; j < kWin; ++j)
+        g.beat[j] -= st.baseline;
+
+    int t = 0, lag = 0;
+    float score = 10000.f;
+    if (s.templateCount > 0)
+        MatchTemplates(s, st, &t, &score, &lag);
+    if (score < 0.7f) {
+        st.shape = 0;
+        st.jump = 0;
+    }
+    const int w = f.offset - f.onset;
+    st.w = w;
+    int replaced = 0;
+    bool created = false;
+    if (g.amp[0] < 200 || w < 3 || w > 32) {
+        t = 24;
+        st.unassigned += 1;
+    } else {
+        float wc = 0.f, sc = 0.f;
+        const int b0 = cR + lag - 8, t0 = cR - 8;
+        if (b0 >= 0 && b0 + 38 <= kWin && s.count[t] > 0) {
+            wc = WaveCorrelation(g.beat + b0, s.waveform[t] + t0, 38);
+            sc = SlopeCorrelation(g.beat + b0, s.waveform[t] + t0, 38);
+        }
+        if (wc > 0.96f && sc > 0.65f) {
+            UpdateTemplate(s, t, lag, score);
+        } else if (st.jump < g.jumpLimit && st.shape < 18 && st.noise < 75.f) {
+            t = ChooseOrNewTemplate(s, &replaced);
+            created = true;
+        } else if (st.prevP == 1 && st.P == 1) {
+            t = 24;
+            st.unassigned += 1;
+        } else {
+            t = ChooseOrNewTemplate(s, &replaced);
+            created = true;
+        }
+    }
+    if (created) {
+        st.merged = t;
+        st.receiver = 24;
+    }
+    st.templ = t;
+
+    std::memmove(s.r + 1, s.r, sizeof(int) * 7);
+    std::memmove(s.h + 1, s.h, sizeof(int) * 7);
+    s.r[0] = g.prevRR128;
+    s.h[0] = t;
+    if (t >= 24) {
+        st.type = 13;
+        st.W = w;
+    } else {
+        st.type = s.type[t];
+        if (s.width[t] == 0)
+            st.W = w;
+        else
+            st.W = s.count[t] <= 8 ? (s.width[t] + w) / 2 : (w + 3 * s.width[t]) / 4;
+    }
+    const int slot = static_cast<int>(static_cast<unsigned>(g.beatCounter) % 600u);
+    st.ref = ChooseReferenceTemplate(s, slot, st, g.prevRR128);
+    st.Wr = st.ref >= 0 ? s.width[st.ref] : 0;
+    if (st.ref < 0) {
+        st.Q = 0.f;
+    } else if (t == st.ref && t != 24) {
+        st.Q = score;
+    } else {
+        int l = 0;
+        st.Q = AlignWaveforms(s.waveform[st.ref], t < 24 ? s.waveform[t] : g.beat, &l);
+    }
+    UpdateTemplateVotes(s, st);
+    if (st.ref >= 0)
+        s.reference = st.ref;
+
+    const int decision = CodeDecision(s, st, t);
+    if (t < 24 && s.type[t] == 13 && g.beatCounter > 4) {
+        int m = 1;
+        while (m < 8 && s.h[m] == s.h[0])
+            ++m;
+        if (!(m >= 3 && st.ref >= 0 && st.W < st.Wr + 3)) {
+            if (m >= 6 && st.ref < 0)
+                s.type[t] = 1;
+            else if (g.alternation) {
+                if (st.P == 5 && st.W > 13)
+                    s.type[t] = 5;
+                else if (st.P == 1)
+                    s.type[t] = 1;
+            }
+        }
+    }
+    if (g.beatCounter == 30 && st.ref < 0) {
+        int best = 0;
+        for (int i = 1; i < kTemplates; ++i)
+            if (s.count[i] > s.count[best])
+                best = i;
+        int chosen = best;
+        if (s.count[best] < 20) {
+            chosen = -1;
+            for (int i = 0; i < kTemplates; ++i)
+                if (s.count[i] >= 10 && s.width[i] < s.width[best] && (chosen < 0 || s.width[i] < s.width[chosen]))
+                    chosen = i;
+        }
+        if (s.templateCount == 2) {
+            if (s.type[0] == 5)
+                chosen = 1;
+            else if (s.type[1] == 5)
+                chosen = 0;
+        }
+        if (chosen >= 0 && s.type[chosen] == 13)
+            s.type[chosen] = 1;
+    }
+    int code;
+    if (t >= 24) {
+        code = 13;
+    } else {
+        code = s.type[t];
+        if (code == 13) {
+            code = decision;
+            if (st.W >= 12 && VentricularVote(s, t) == 5)
+                code = 5;
+        }
+    }
+    st.code = code;
+    *codeOut = code;
+}
+
+}  // namespace
+
+TemplateStore& Store(int channel) { return g.store[channel]; }
+int LastMerged(int channel) { return g.ch[channel].merged; }
+int LastReceiver(int channel) { return g.ch[channel].receiver; }
+int LastWidth(int channel) { return g.ch[channel].w; }
+
+void InitClassifier(int rate, int adGain)
+{
+    g.beatCounter = 0;
+    g.prevRR128 = 0;
+    g.rr128 = 0;
+    g.rIndex = kR;
+    std::memset(g.amp, 0, sizeof g.amp);
+    std::memset(g.R, 0, sizeof g.R);
+    std::memset(g.L, 0, sizeof g.L);
+    g.alternation = 0;
+    g.jumpLimit = static_cast<int>(0.2 * adGain);
+    for (int c = 0; c < kChannels; ++c) {
+        ClearStore(g.store[c]);
+        g.ch[c] = ChannelState{};
+        g.ch[c].rate = rate;
+        g.ch[c].gain = adGain;
+    }
+    FeatureInput in;
+    int32_t zeros[kWin] = {};
+    in.samples = zeros;
+    in.adGain = adGain;
+    in.init = 1;
+    Features f{};
+    ExtractBeatFeatures(&in, &f);
+}
+
+int ClassifyBeat(SPvcInput* in, int* code)
+{
+    if (in->firstBeat == 1) {
+        InitClassifier(in->rate, in->adGain);
+        *code = 0;
+        g.ch[0].merged = g.ch[1].merged = -1;
+        g.ch[0].receiver = g.ch[1].receiver = 24;
+        return 24;
+    }
+    const int rate = in->rate;
+    if (in->channels < 1 || in->channels > 2)
+        in->channels = 2;
+    if (in->rrAfter <= 0)
+        in->rrAfter = rate;
+    if (in->rrAfter > 8 * rate)
+        in->rrAfter = 8 * rate;
+    g.rIndex = in->preR * 128 / rate;
+    g.beatCounter = g.beatCounter == 2147483647 ? 0 : g.beatCounter + 1;
+    g.rr128 = rate == 128 ? in->rrAfter : in->rrAfter * 128 / rate;
+    const int P = PreclassifyBeat(g.rr128, g.beatCounter);
+    int codes[kChannels] = {13, 13};
+    for (int c = 0; c < in->channels; ++c) {
+        g.ch[c].P = P;
+        ClassifyChannel(c, in->samples + static_cast<ptrdiff_t>(c) * in->length, in->length, rate, &codes[c]);
+    }
+    g.prevRR128 = g.rr128;
+    int t = g.ch[0].templ;
+    *code = codes[0];
+    if (g.ch[0].noise > 97.5f) {
+        *code = 13;
+        t = 24;
+    }
+    return t;
+}
+
+// ---- similarity measures ----------------------------------------------------------------
+
+float AlignWaveforms(const int32_t* a, const int32_t* b, int* lag)
+{
+    auto range = [](const int32_t* x) {
+        int lo = x[kR - 8], hi = lo;
+        for (int i = kR - 8; i <= kR + 31; ++i) {
+            lo = std::min(lo, x[i]);
+            hi = std::max(hi, x[i]);
+        }
+        return hi - lo;
+    };
+    const int ra = range(a), rb = range(b);
+    if (!(ra <= 2 * rb && rb <= 2 * ra)) {
+        *lag = 0;
+        return 10000.f;
+    }
+    int64_t bestE = -1;
+    int bestS = 0;
+    for (int s = -8; s <= 8; ++s) {
+        int64_t d = 0;
+        for (int i = kR - 6; i <= kR + 28; ++i)
+            d += a[i] - b[i + s];
+        const int64_t off = d / 32;
+        int64_t e = 0;
+        for (int i = kR - 6; i <= kR + 28; ++i)
+            e += std::llabs(a[i] - off - b[i + s]);
+        if (bestE < 0 || e < bestE) {
+            bestE = e;
+            bestS = s;
+        }
+    }
+    *lag = bestS;
+    if (ra + rb == 0)
+        return 0.f;
+    return static_cast<float>(bestE) / static_cast<float>(ra + rb);
+}
+
+float SlopeCorrelation(const int32_t* a, const int32_t* b, int n)
+{
+    const int m = std::min(n - 1, 256);
+    if (m <= 0)
+        return 0.f;
+    float da[256], db[256], ma = 0.f, mb = 0.f;
+    for (int i = 0; i < m; ++i) {
+        da[i] = static_cast<float>(a[i + 1] - a[i]);
+        db[i] = static_cast<float>(b[i + 1] - b[i]);
+        ma += da[i];
+        mb += db[i];
+    }
+    ma /= static_cast<float>(m);
+    mb /= static_cast<float>(m);
+    float su = 0.f, sv = 0.f, c = 0.f;
+    for (int i = 0; i < m; ++i) {
+        const float u = da[i] - mb, v = db[i] - ma;
+        su += u * u;
+        sv += v * v;
+        c += u * v;
+    }
+    return (su >= 5.f && sv >= 5.f) ? c / std::sqrt(su * sv) : 0.f;
+}
+
+float WaveCorrelation(const int32_t* a, const int32_t* b, int n)
+{
+    if (n <= 0)
+        return 0.f;
+    float ma = 0.f, mb = 0.f;
+    for (int i = 0; i < n; ++i) {
+        ma += static_cast<float>(a[i]);
+        mb += static_cast<float>(b[i]);
+    }
+    ma /= static_cast<float>(n);
+    mb /= static_cast<float>(n);
+    float va = 0.f, vb = 0.f, c = 0.f;
+    for (int i = 0; i < n; ++i) {
+        const float x = static_cast<float>(a[i]) - ma, y = static_cast<float>(b[i]) - mb;
+        va += y * y;
+        vb += x * x;
+        c += x * y;
+    }
+    if (va != 0.f && vb >= 10.f && va / 4.f <= vb && vb <= 4.f * va)
+        return c / std::sqrt(va * vb);
+    return 0.f;
+}
+
+void ResetPreclassifier()
+{
+    std::memset(g.R, 0, sizeof g.R);
+    std::memset(g.L, 0, sizeof g.L);
+    g.alternation = 0;
+}
+
+int PreclassifyRR(int rr, int beatNumber, int* label, int* alternation)
+{
+    const int r = PreclassifyBeat(rr, beatNumber);
+    if (label)
+        *label = g.L[0];
+    if (alternation)
+        *alternation = g.alternation;
+    return r;
+}
+
+}  // namespace velmora::beat
+
+using namespace velmora::beat;
+
+int PVCDetect(SPvcOutput* out, SPvcInput* in)
+{
+    if (out == nullptr || in == nullptr || in->samples == nullptr || in->rate < 100 || in->rate > 1000 ||
+        in->length <= 0)
+        return -1;
+    int code = 0;
+    const int t = ClassifyBeat(in, &code);
+    out->code = code;
+    out->templ = t;
+    out->zero = 0;
+    return t;
+}
+
+uint8_t GetPVCVersion() { return 33; }

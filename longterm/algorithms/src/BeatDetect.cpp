@@ -1,0 +1,811 @@
+// Whole-recording beat detection: streams the recording in 30-second blocks, averages the
+// analysed leads down to about 128 Hz, removes the baseline, runs the QRS detector and
+// classifies each beat on line; after the recording it cleans up and classifies the templates,
+// marks premature and escape beats and numbers the templates within each class.
+#include <VelmoraZip/BeatDetect.h>
+#include <VelmoraZip/QrsDetect.h>
+
+#include "BeatClassifier.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+namespace velmora::beat {
+
+namespace {
+
+constexpr int kSlots = 25;
+constexpr int kRing = 7680;
+constexpr int kMaxLeads = 3;
+constexpr size_t kInitialBeats = 150000;
+constexpr size_t kBeatGrowth = 2000;
+
+// Baseline high-pass: the signal delayed by D-1 minus its triangular moving average over 2D.
+struct HighPass {
+    bool on = false;
+    bool fresh = true;
+    int D = 0;
+    double invD2 = 0;
+    std::vector<int32_t> ring;  // 2D+1 inputs
+    int pos = 0;
+    double w1 = 0, w2 = 0;
+
+    void Setup(bool enable, int d)
+    {
+        on = enable && d > 0;
+        D = d;
+        fresh = true;
+        if (on) {
+            ring.assign(static_cast<size_t>(2 * D + 1), 0);
+            invD2 = 1.0 / (static_cast<double>(D) * D);
+        }
+    }
+    int Delay() const { return on ? D - 1 : 0; }
+    int32_t At(int back) const
+    {
+        const int n = static_cast<int>(ring.size());
+        return ring[static_cast<size_t>(((pos - back) % n + n) % n)];
+    }
+    int32_t Process(int32_t x)
+    {
+        if (!on)
+            return x;
+        if (fresh) {
+            std::fill(ring.begin(), ring.end(), 0);
+            pos = 0;
+            w1 = w2 = 0;
+            fresh = false;
+            ring[0] = x;
+            return 0;
+        }
+        pos = (pos + 1) % static_cast<int>(ring.size());
+        ring[static_cast<size_t>(pos)] = x;
+        const double s = static_cast<double>(x) - 2.0 * At(D) + At(2 * D);
+        const double w = s + 2.0 * w1 - w2;
+        w2 = w1;
+        w1 = w;
+        const double y = static_cast<double>(At(D - 1)) - std::trunc(w * invD2);
+        if (std::fabs(y) > 67108864.0) {
+            fresh = true;
+            return 0;
+        }
+        return static_cast<int32_t>(y);
+    }
+};
+
+// Smoothing low-pass at rates of 150 Hz and more: triangular average over 2d.
+struct LowPass {
+    bool on = false;
+    bool fresh = true;
+    int d = 1;
+    int32_t ring[64] = {};
+    int pos = 0;
+    int64_t v1 = 0, v2 = 0;
+
+    void Setup(int rate)
+    {
+        on = rate >= 150;
+        d = std::clamp(static_cast<int>(0.008 * rate), 1, 30);
+        fresh = true;
+    }
+    int Delay() const { return on ? d - 1 : 0; }
+    int32_t At(int back) const { return ring[((pos - back) % 64 + 64) % 64]; }
+    int32_t Process(int32_t x)
+    {
+        if (!on)
+            return x;
+        if (fresh) {
+            std::memset(ring, 0, sizeof ring);
+            pos = 0;
+            v1 = v2 = 0;
+            fresh = false;
+            ring[0] = x;
+            return 0;
+        }
+        pos = (pos + 1) % 64;
+        ring[pos] = x;
+        const int64_t v = 2 * v1 - v2 + x - 2 * static_cast<int64_t>(At(d)) + At(2 * d);
+        v2 = v1;
+        v1 = v;
+        return static_cast<int32_t>(v / (static_cast<int64_t>(d) * d));
+    }
+};
+
+struct Detection {
+    int k = 1, r = 128;
+    int decCount = 0;
+    int64_t decSum[kMaxLeads] = {};
+    int32_t sample[kMaxLeads] = {};  // the current multi-lead sample handed out in word 7
+    HighPass hp[kMaxLeads];
+    LowPass lp[kMaxLeads];
+    std::vector<int32_t> ring[kMaxLeads];
+    int ringPos = 0;
+    int64_t detCall = 0;  // detector calls so far (the initialising call is 1)
+    int filterDelay = 0;
+    SQrsDetParam qp;
+    int64_t rHeld = 0, rBefore = 0;
+    int rrHist[10] = {};
+    int64_t beatCount = 0, sinceBeat = 0;
+    int pauseLimit = 0;
+    bool kept = false, firstAfterInit = true;
+    std::vector<int32_t> window, keptWindow;
+};
+
+struct BeatStore {
+    bool allocated = false;
+    std::vector<SBeatDetItem> beats;
+    std::vector<uint8_t> widths;
+    std::vector<int> members[kSlots];
+    int normals[kSlots] = {}, ventriculars[kSlots] = {};
+    std::vector<int> classMembers[kSlots][5];
+    int templateClass[kTemplates] = {};
+    int otherCount = 0;
+    int dominant = -1;
+};
+
+Detection g_det;
+BeatStore g_store;
+
+int CodeToClass(int code)
+{
+    switch (code) {
+    case 5: return 1;
+    case 6: return 3;
+    case 8: return 2;
+    case 13:
+    case 30: return 8;
+    default: return 0;
+    }
+}
+
+void CutWindow(int64_t rSample, std::vector<int32_t>* out)
+{
+    Detection& d = g_det;
+    out->assign(static_cast<size_t>(d.r), 0);
+    const int64_t first = rSample - static_cast<int64_t>(0.4 * d.r);
+    for (int i = 0; i < d.r; ++i) {
+        const int64_t s = first + i;
+        const int64_t idx = ((d.ringPos - 1 - (d.detCall - s)) % kRing + kRing) % kRing;
+        (*out)[static_cast<size_t>(i)] = d.ring[0][static_cast<size_t>(idx)];
+    }
+}
+
+SBeatDetItem DetectionStep(SBeatDetParam* p, SBeatDetFileInfo* info)
+{
+    Detection& d = g_det;
+    SBeatDetItem item{};
+    d.qp.maxHeartRate = p->maxHeartRate;
+    d.qp.minHeartRate = p->minHeartRate;
+    d.qp.mode = p->mode;
+    d.qp.adGain = info->adGain;
+    d.qp.fullScale = info->fullScale;
+    d.qp.sampleRate = info->sampleRate;
+    d.qp.channels = info->leadCount;
+    d.qp.qrsRatio = p->qrsRatio;
+    d.qp.tWaveRatio = p->tWaveRatio;
+    d.qp.flag9 = p->flag5;
+    d.qp.forceBeat = info->flush;
+    int leadsDiffer = 0;
+    for (int i = 1; i < info->leadCount; ++i)
+        if (info->leads[i] != info->leads[0])
+            leadsDiffer = 1;
+    d.qp.leadsDiffer = leadsDiffer;
+    const int leads = std::clamp(info->leadCount, 1, kMaxLeads);
+
+    if (p->init == 1) {
+        int zeros[kMaxLeads] = {};
+        QrsdetHolter(zeros, &d.qp, 1);
+        d.detCall = 1;
+        d.pauseLimit = 8 * d.r;
+        d.rHeld = d.rBefore = 0;
+        std::memset(d.rrHist, 0, sizeof d.rrHist);
+        d.beatCount = d.sinceBeat = 0;
+        d.kept = false;
+        d.firstAfterInit = true;
+        const bool hpOn = info->recordingType == 0 || info->recordingType == 1;
+        for (int l = 0; l < kMaxLeads; ++l) {
+            d.hp[l].Setup(hpOn, d.r);
+            d.lp[l].Setup(d.r);
+            d.ring[l].assign(kRing, 0);
+        }
+        d.ringPos = 0;
+        return item;
+    }
+    int filtered[kMaxLeads] = {};
+    for (int l = 0; l < leads; ++l) {
+        const int32_t y = d.lp[l].Process(d.hp[l].Process(d.sample[l]));
+        filtered[l] = y;
+        d.ring[l][static_cast<size_t>(d.ringPos)] = y;
+    }
+    d.filterDelay = d.hp[0].Delay() + d.lp[0].Delay();
+    d.ringPos = (d.ringPos + 1) % kRing;
+    const SQrsDetResult res = QrsdetHolter(filtered, &d.qp, 0);
+    d.detCall += 1;
+    if (res.rPosition <= 0) {
+        d.sinceBeat += 1;
+        if (d.sinceBeat == d.pauseLimit) {
+            d.rrHist[0] = d.pauseLimit;
+            CutWindow(d.rHeld, &d.keptWindow);
+            d.kept = true;
+        }
+        return item;
+    }
+    const int64_t rNew = res.rPosition;
+    d.beatCount += 1;
+    d.sinceBeat = 0;
+    std::memmove(d.rrHist + 1, d.rrHist, sizeof(int) * 9);
+    d.rrHist[0] = static_cast<int>(rNew - d.rHeld);
+    item.rPosition = static_cast<int32_t>(std::max<int64_t>(0, d.rHeld - d.filterDelay));
+    item.rr = static_cast<int32_t>(d.rHeld - d.rBefore);
+    item.merged0 = -1;
+    item.receiver0 = 24;
+    item.templ = 24;
+    const int64_t classified = d.rHeld;
+    d.rBefore = d.rHeld;
+    d.rHeld = rNew;
+    if (d.beatCount >= 2) {
+        if (d.kept) {
+            d.window.swap(d.keptWindow);
+            d.kept = false;
+        } else {
+            CutWindow(classified, &d.window);
+        }
+        SPvcInput in;
+        in.samples = d.window.data();
+        in.length = d.r;
+        in.channels = 1;
+        in.rate = d.r;
+        in.preR = static_cast<int>(0.4 * d.r);
+        in.adGain = info->adGain;
+        in.rrAfter = d.rrHist[0];
+        in.firstBeat = d.firstAfterInit ? 1 : 0;
+        d.firstAfterInit = false;
+        int code = 0;
+        int t = 24;
+        if (in.rate >= 100 && in.rate <= 1000)
+            t = ClassifyBeat(&in, &code);
+        item.beatClass = CodeToClass(code);
+        item.templ = t;
+        if (in.firstBeat == 0) {
+            item.merged0 = LastMerged(0);
+            item.receiver0 = LastReceiver(0);
+        }
+    }
+    return item;
+}
+
+// One recording sample of every analysed lead; reports a beat in recording samples.
+bool DecimatingStep(SBeatDetParam* p, SBeatDetFileInfo* info, const int32_t* leadSamples, SBeatDetItem* out)
+{
+    Detection& d = g_det;
+    const int leads = std::clamp(info->leadCount, 1, kMaxLeads);
+    if (++d.decCount < d.k) {
+        for (int l = 0; l < leads; ++l)
+            d.decSum[l] += leadSamples[l];
+        return false;
+    }
+    for (int l = 0; l < leads; ++l) {
+        d.sample[l] = static_cast<int32_t>((d.decSum[l] + leadSamples[l]) / d.k);
+        d.decSum[l] = 0;
+    }
+    d.decCount = 0;
+    SBeatDetItem item = DetectionStep(p, info);
+    if (item.rPosition == 0)
+        return false;
+    item.rPosition *= d.k;
+    item.rr *= d.k;
+    *out = item;
+    return true;
+}
+
+void AppendBeat(const SBeatDetItem& it, int64_t blockLen)
+{
+    BeatStore& s = g_store;
+    if (it.rPosition <= 1.04 * static_cast<double>(blockLen))
+        return;
+    SBeatDetItem b = it;
+    b.rPosition = static_cast<int32_t>(b.rPosition - blockLen);
+    if (s.beats.size() == s.beats.capacity()) {
+        s.beats.reserve(s.beats.size() + kBeatGrowth);
+        s.widths.reserve(s.beats.size() + kBeatGrowth);
+    }
+    const int index = static_cast<int>(s.beats.size());
+    const int slot = std::clamp(b.templ, 0, kSlots - 1);
+    s.beats.push_back(b);
+    s.widths.push_back(static_cast<uint8_t>(std::clamp(LastWidth(0), 0, 255)));
+    s.members[slot].push_back(index);
+    // The classifier moved the members of one template to another (a merge, or a slot taken
+    // over by a new template): the beats follow, so no beat keeps naming a template it left.
+    if (b.merged0 >= 0 && b.merged0 < kTemplates && b.merged0 != b.receiver0 && b.receiver0 >= 0 &&
+        b.receiver0 < kSlots) {
+        std::vector<int>& src = s.members[b.merged0];
+        std::vector<int>& dst = s.members[b.receiver0];
+        for (int m : src)
+            if (m != index)
+                s.beats[static_cast<size_t>(m)].templ = b.receiver0;
+        for (int m : src)
+            if (m != index)
+                dst.push_back(m);
+        const bool selfInSrc = !src.empty() && src.back() == index;
+        src.clear();
+        if (selfInSrc)
+            src.push_back(index);
+    }
+}
+
+void Report(BeatDetProgressFn fn, void* user, int value)
+{
+    if (fn == nullptr)
+        return;
+    int v = value;
+    SBeatDetProgress pr{&v, user};
+    fn(&pr);
+}
+
+float CorrelateWithLag(const int32_t* a, const int32_t* b)
+{
+    int lag = 0;
+    AlignWaveforms(a, b, &lag);
+    auto corr = [&](int l) {
+        const int s = kR - 8 + l;
+        if (s < 0 || s + 38 > kWin)
+            return -1.0f;
+        return WaveCorrelation(a + kR - 8, b + s, 38);
+    };
+    float c = corr(lag);
+    if (lag == 8)
+        c = std::max({c, corr(9), corr(10)});
+    else if (lag == -8)
+        c = std::max({c, corr(-9), corr(-10)});
+    return c;
+}
+
+// Reads whole frames; false on a short read.
+bool ReadFrames(std::FILE* f, int16_t* buf, int64_t frames, int channels)
+{
+    const size_t n = static_cast<size_t>(frames) * static_cast<size_t>(channels);
+    if (std::fread(buf, sizeof(int16_t), n, f) != n)
+        return false;
+    // The file is little-endian, like the host (asserted in QuentaExport.h).
+    return true;
+}
+
+bool SeekFrame(std::FILE* f, int64_t frame, int channels)
+{
+    return ::fseeko(f, static_cast<off_t>(frame * channels * 2), SEEK_SET) == 0;
+}
+
+void SecondPass(const char* path, const SBeatDetFileInfo& info, int rate, int64_t rangeStart, int64_t rangeEnd)
+{
+    BeatStore& s = g_store;
+    Detection& d = g_det;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path, "rb"), &std::fclose);
+    if (!f)
+        return;
+    const int channels = info.channels;
+    const int lead = info.leads[0];
+    const int pre = static_cast<int>(0.4 * d.k * d.r);
+    std::vector<int16_t> buf(static_cast<size_t>(2 * rate) * static_cast<size_t>(channels));
+    std::vector<int32_t> filt(static_cast<size_t>(2 * rate));
+    const bool hpOn = info.recordingType == 0 || info.recordingType == 1;
+    HighPass hp;
+    LowPass lp;
+    int32_t window[kWin + 2];
+    TemplateStore& ts = Store(0);
+    for (size_t i = 0; i < s.beats.size(); ++i) {
+        SBeatDetItem& b = s.beats[i];
+        if (b.templ != 24)
+            continue;
+        const int64_t first = rangeStart + b.rPosition - pre;
+        if (first < 0 || first + 2 * rate > rangeEnd)
+            continue;
+        if (!SeekFrame(f.get(), first, channels) || !ReadFrames(f.get(), buf.data(), 2 * rate, channels))
+            continue;
+        hp.Setup(hpOn, d.r * d.k);
+        lp.Setup(d.r * d.k);
+        for (int n = 0; n < 2 * rate; ++n)
+            filt[static_cast<size_t>(n)] = lp.Process(hp.Process(buf[static_cast<size_t>(n) * channels + lead]));
+        const int delay = hp.Delay() + lp.Delay();
+        // One second at the classifier's rate: averaged by the main pass's factor, so the
+        // window has the templates' rate and R index.
+        std::memset(window, 0, sizeof window);
+        for (int j = 0; j < kWin && j < d.r; ++j) {
+            int64_t sum = 0;
+            for (int q = 0; q < d.k; ++q) {
+                const size_t at = static_cast<size_t>(delay + j * d.k + q);
+                sum += at < filt.size() ? filt[at] : 0;
+            }
+            window[j] = static_cast<int32_t>(sum / d.k);
+        }
+        for (int t = 0; t < kTemplates; ++t) {
+            if (ts.count[t] <= 0)
+                continue;
+            if (CorrelateWithLag(ts.waveform[t], window) > 0.95f) {
+                b.templ = t;
+                break;
+            }
+        }
+    }
+}
+
+void Classify(int rate, const SBeatDetParam& param)
+{
+    BeatStore& s = g_store;
+    Detection& d = g_det;
+    TemplateStore& ts = Store(0);
+    const int count = static_cast<int>(s.beats.size());
+    // Member lists from the beats' own slots.
+    for (auto& m : s.members)
+        m.clear();
+    for (int i = 0; i < count; ++i)
+        s.members[std::clamp(s.beats[static_cast<size_t>(i)].templ, 0, kSlots - 1)].push_back(i);
+    std::fill(std::begin(s.normals), std::end(s.normals), 0);
+    std::fill(std::begin(s.ventriculars), std::end(s.ventriculars), 0);
+    s.otherCount = 0;
+    for (int i = 0; i < count; ++i) {
+        const SBeatDetItem& b = s.beats[static_cast<size_t>(i)];
+        const int slot = std::clamp(b.templ, 0, kSlots - 1);
+        if (b.beatClass == 0)
+            s.normals[slot] += 1;
+        else if (b.beatClass == 1)
+            s.ventriculars[slot] += 1;
+        else
+            s.otherCount += 1;
+    }
+
+    int rrBefore[kTemplates] = {}, rrAfter[kTemplates] = {}, tWidth[kTemplates] = {}, mWidth[kTemplates] = {};
+    std::vector<int> values;
+    for (int t = 0; t < kTemplates; ++t) {
+        const std::vector<int>& m = s.members[t];
+        const int n = static_cast<int>(m.size());
+        if (n >= 2) {
+            values.clear();
+            for (int i : m)
+                values.push_back(s.beats[static_cast<size_t>(i)].rr);
+            std::sort(values.begin(), values.end());
+            rrBefore[t] = values[static_cast<size_t>(n / 2)];
+            values.clear();
+            for (int i : m)
+                values.push_back(i + 1 < count ? s.beats[static_cast<size_t>(i + 1)].rr
+                                               : s.beats[static_cast<size_t>(i)].rr);
+            std::sort(values.begin(), values.end());
+            rrAfter[t] = values[static_cast<size_t>(n / 2)];
+        }
+        if (ts.count[t] <= 0)
+            continue;
+        FeatureInput in;
+        in.samples = ts.waveform[t];
+        in.rIndex = kR;
+        in.rate = 128;
+        in.adGain = d.qp.adGain;
+        in.rrBefore = d.r > 0 ? rrBefore[t] / d.k * 128 / d.r : 0;
+        in.rrAfter = d.r > 0 ? rrAfter[t] / d.k * 128 / d.r : 0;
+        in.init = 1;
+        Features f{};
+        const int st = ExtractBeatFeatures(&in, &f);
+        tWidth[t] = f.offset - f.onset;
+        const int shift = kR - f.onset;
+        if (st == 1 && shift >= 6 && shift <= 12) {
+            std::memmove(ts.waveform[t] + shift, ts.waveform[t], sizeof(int32_t) * 103);
+            std::fill(ts.waveform[t], ts.waveform[t] + shift, ts.waveform[t][shift]);
+        }
+    }
+    int hist[kTemplates][43] = {};
+    for (int i = 0; i < count; ++i) {
+        const int t = s.beats[static_cast<size_t>(i)].templ;
+        if (t >= 0 && t < kTemplates && s.widths[static_cast<size_t>(i)] < 32)
+            hist[t][s.widths[static_cast<size_t>(i)]] += 1;
+    }
+    for (int t = 0; t < kTemplates; ++t) {
+        int mode = 0;
+        for (int b = 1; b < 43; ++b)
+            if (hist[t][b] > hist[t][mode])
+                mode = b;
+        int second = -1;
+        for (int b = 0; b < 43; ++b)
+            if (std::abs(b - mode) > 2 && (second < 0 || hist[t][b] > hist[t][second]))
+                second = b;
+        auto around = [&](int b) {
+            int sum = hist[t][b];
+            if (b > 0)
+                sum += hist[t][b - 1];
+            if (b < 42)
+                sum += hist[t][b + 1];
+            return sum;
+        };
+        mWidth[t] = (second >= 0 && around(second) > around(mode)) ? second : mode;
+    }
+
+    // Dominant template.
+    int order[kTemplates];
+    std::iota(order, order + kTemplates, 0);
+    std::stable_sort(order, order + kTemplates,
+                     [&](int a, int b) { return s.members[a].size() > s.members[b].size(); });
+    const int T1 = order[0];
+    auto n = [&](int t) { return static_cast<int>(s.members[t].size()); };
+    int D = T1;
+    bool chosen = false;
+    for (int alt : {order[1], order[2]}) {
+        if (chosen || n(alt) == 0)
+            continue;
+        const bool half = n(T1) < 2 * n(alt);
+        if ((half && rrBefore[alt] > rrBefore[T1] + 16.623377) ||
+            (half && mWidth[T1] > mWidth[alt] + 3 && rrBefore[alt] > rrBefore[T1] + 13) ||
+            (half && mWidth[T1] > mWidth[alt] + 4 && rrBefore[alt] > rrBefore[T1])) {
+            D = alt;
+            chosen = true;
+        }
+    }
+    s.dominant = n(D) > 0 ? D : -1;
+    std::fill(std::begin(s.templateClass), std::end(s.templateClass), 8);
+    if (s.dominant >= 0) {
+        s.templateClass[D] = 0;
+        for (int t = 0; t < kTemplates; ++t) {
+            if (t == D || n(t) == 0)
+                continue;
+            TemplateClassInput in{};
+            in.correlation = ts.count[t] > 0 && ts.count[D] > 0 ? CorrelateWithLag(ts.waveform[D], ts.waveform[t])
+                                                                 : 0.f;
+            const std::vector<int>& m = s.members[t];
+            int a = 0, b = 0, p = 0;
+            for (size_t j = 1; j + 1 < m.size(); ++j) {
+                const int i = m[j];
+                const bool prevD = i > 0 && s.beats[static_cast<size_t>(i - 1)].templ == D;
+                const bool nextD = i + 1 < count && s.beats[static_cast<size_t>(i + 1)].templ == D;
+                if (prevD || nextD)
+                    ++a;
+                if (!(prevD && nextD))
+                    ++b;
+                if (m[j] - m[j - 1] == 1)
+                    ++p;
+            }
+            const int nt = n(t);
+            in.runStat = p > 0.6 * nt ? 2 : ((b > 1 && b > a / 2) ? 1 : 0);
+            in.members = nt;
+            in.normals = s.normals[t];
+            in.ventriculars = s.ventriculars[t];
+            in.width = nt < 21 ? tWidth[t] : mWidth[t];
+            in.dominantWidth = mWidth[D];
+            in.rrBefore = rrBefore[t];
+            in.rrAfter = rrAfter[t];
+            in.dominantMembers = n(D);
+            s.templateClass[t] = TemplateClass(in);
+        }
+    }
+    for (SBeatDetItem& b : s.beats)
+        if (b.templ >= 0 && b.templ < kTemplates && s.templateClass[b.templ] != 8)
+            b.beatClass = s.templateClass[b.templ];
+
+    // Prematurity, supraventricular premature and escape beats.
+    const int L06 = static_cast<int>(0.6 * rate), L12 = static_cast<int>(1.2 * rate);
+    const double runFactor = 1.0 + param.RRChange / 100.0;
+    int rr[10] = {};
+    for (int i = 0; i < count; ++i) {
+        SBeatDetItem& b = s.beats[static_cast<size_t>(i)];
+        std::memmove(rr + 1, rr, sizeof(int) * 9);
+        rr[0] = b.rr;
+        b.prematurity = 0;
+        if (i < 11 || i >= count - 10)
+            continue;
+        int64_t sum = 0;
+        int used = 0;
+        int sorted[9];
+        for (int j = 1; j <= 9; ++j) {
+            sorted[j - 1] = rr[j];
+            if (rr[j] > rate / 8 && rr[j] < 4 * rate) {
+                sum += rr[j];
+                ++used;
+            }
+        }
+        const int64_t M = used >= 3 ? sum / used : 1;
+        std::sort(sorted, sorted + 9);
+        const int64_t K = std::max(1, sorted[5]);
+        const int64_t P = std::clamp<int64_t>(std::min(100 - 100LL * rr[0] / std::max<int64_t>(M, 1),
+                                                       100 - 100LL * rr[0] / K),
+                                              -500, 500);
+        b.prematurity = static_cast<int32_t>(P);
+        const int prevClass = s.beats[static_cast<size_t>(i - 1)].beatClass;
+        if (b.beatClass == 0 && prevClass == 0 && P > param.SupAhead && 1.2 * rr[0] < rr[1] && rr[1] < 4 * L12)
+            b.beatClass = 2;
+        if (b.beatClass == 0 && prevClass == 2 && rr[0] < runFactor * rr[1] && rr[0] < L06)
+            b.beatClass = 2;
+        if (b.beatClass == 1 && prevClass == 0 && rr[0] > L12)
+            b.beatClass = 3;
+    }
+    static constexpr int kClasses[5] = {0, 1, 2, 3, 8};
+    for (int t = 0; t < kSlots; ++t)
+        for (auto& l : s.classMembers[t])
+            l.clear();
+    for (int i = 0; i < count; ++i) {
+        const SBeatDetItem& b = s.beats[static_cast<size_t>(i)];
+        const int slot = std::clamp(b.templ, 0, kSlots - 1);
+        for (int c = 0; c < 5; ++c)
+            if (b.beatClass == kClasses[c])
+                s.classMembers[slot][c].push_back(i);
+    }
+    // Template numbers within each class, most populous first.
+    for (int c = 0; c < 5; ++c) {
+        int ord[kTemplates];
+        std::iota(ord, ord + kTemplates, 0);
+        std::stable_sort(ord, ord + kTemplates, [&](int a, int b) {
+            return s.classMembers[a][c].size() > s.classMembers[b][c].size();
+        });
+        for (int place = 0; place < kTemplates; ++place)
+            for (int i : s.classMembers[ord[place]][c])
+                s.beats[static_cast<size_t>(i)].templ = place + 1;
+        for (int i : s.classMembers[24][c])
+            s.beats[static_cast<size_t>(i)].templ = 0;
+    }
+}
+
+void ResetStore()
+{
+    BeatStore& s = g_store;
+    s.beats = std::vector<SBeatDetItem>();
+    s.widths = std::vector<uint8_t>();
+    for (int t = 0; t < kSlots; ++t) {
+        s.members[t] = std::vector<int>();
+        for (auto& l : s.classMembers[t])
+            l = std::vector<int>();
+        s.normals[t] = s.ventriculars[t] = 0;
+    }
+    s.otherCount = 0;
+    s.dominant = -1;
+    s.allocated = false;
+}
+
+}  // namespace
+
+}  // namespace velmora::beat
+
+using namespace velmora::beat;
+
+SBeatDetItem BeatDetAnalyHolter(SBeatDetParam* param, SBeatDetFileInfo* info)
+{
+    if (param == nullptr || info == nullptr || info->leads == nullptr || info->leadCount < 1)
+        return SBeatDetItem{};
+    if (param->init == 1) {
+        const int rate = info->sampleRate;
+        g_det.k = std::max(1, HolterDetectionDecimation(rate));
+        g_det.r = rate / g_det.k;
+        info->sampleRate = g_det.r;
+        g_det.decCount = 0;
+        std::memset(g_det.decSum, 0, sizeof g_det.decSum);
+    }
+    return DetectionStep(param, info);
+}
+
+int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam* param, SBeatDetFileInfo* info,
+                          BeatDetProgressFn progress, void* user)
+{
+    if (items == nullptr || path == nullptr || param == nullptr || info == nullptr || info->leads == nullptr ||
+        info->sampleRate <= 0 || info->channels < 1 || info->leadCount < 1 || info->leadCount > kMaxLeads ||
+        info->rangeStart < 0)
+        return -3;
+    for (int l = 0; l < info->leadCount; ++l)
+        if (info->leads[l] < 0 || info->leads[l] >= info->channels)
+            return -3;
+    *items = nullptr;
+    const int rate = info->sampleRate;
+    int64_t end = info->rangeEnd;
+    const int64_t start = info->rangeStart;
+    if (end - start < 300LL * rate) {
+        g_store.beats.clear();
+        return -1;
+    }
+    try {
+        BeatStore& s = g_store;
+        ResetStore();
+        s.beats.reserve(kInitialBeats);
+        s.widths.reserve(kInitialBeats);
+        for (auto& m : s.members)
+            m.reserve(1000);
+        s.allocated = true;
+        info->sample = g_det.sample;
+        param->init = 1;
+        BeatDetAnalyHolter(param, info);
+        param->init = 0;
+        const int k = g_det.k;
+        const int64_t B = 30LL * rate;
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path, "rb"), &std::fclose);
+        if (!f)
+            return -2;
+        // A range that reaches past the file is analysed as far as the file goes.
+        const int channels = info->channels;
+        if (::fseeko(f.get(), 0, SEEK_END) == 0) {
+            const int64_t frames = static_cast<int64_t>(::ftello(f.get())) / (2LL * channels);
+            end = std::min(end, frames);
+        }
+        if (end - start < 300LL * rate) {
+            return -1;
+        }
+        const int64_t blockFrames = B + 10;
+        std::vector<int16_t> buf(static_cast<size_t>(blockFrames) * static_cast<size_t>(channels));
+        const int leads = info->leadCount;
+        int32_t leadSamples[kMaxLeads] = {};
+        SBeatDetItem item{};
+        // Learning pass: the detector and classifier settle; no beat is kept.
+        if (SeekFrame(f.get(), start, channels) && ReadFrames(f.get(), buf.data(), std::min(blockFrames, end - start), channels)) {
+            for (int64_t i = 0; i < B; ++i) {
+                for (int l = 0; l < leads; ++l)
+                    leadSamples[l] = buf[static_cast<size_t>(i * channels + info->leads[l])];
+                DecimatingStep(param, info, leadSamples, &item);
+            }
+        }
+        param->init = 0;
+        auto finishEarly = [&]() {
+            Report(progress, user, 90);
+            *items = s.beats.data();
+            return static_cast<int>(s.beats.size());
+        };
+        if (!SeekFrame(f.get(), start, channels))
+            return finishEarly();
+        const int64_t total = end - start;
+        const int64_t blocks = total / blockFrames;
+        for (int64_t blk = 0; blk <= blocks; ++blk) {
+            const int64_t n = blk < blocks ? blockFrames : total - blocks * blockFrames;
+            if (n <= 0)
+                break;
+            if (!ReadFrames(f.get(), buf.data(), n, channels))
+                break;
+            for (int64_t i = 0; i < n; ++i) {
+                for (int l = 0; l < leads; ++l)
+                    leadSamples[l] = buf[static_cast<size_t>(i * channels + info->leads[l])];
+                if (DecimatingStep(param, info, leadSamples, &item))
+                    AppendBeat(item, B);
+                if (param->preAnalysis == 1 && s.beats.size() >= 100)
+                    return finishEarly();
+            }
+            if (blk < blocks)
+                Report(progress, user, static_cast<int>((blk + 1) * 70.0 / static_cast<double>(blocks)));
+        }
+        f.reset();
+        info->flush = 1;
+        std::memset(g_det.sample, 0, sizeof g_det.sample);
+        for (int i = 0; i < 8; ++i) {
+            SBeatDetItem it = DetectionStep(param, info);
+            if (it.rPosition != 0) {
+                it.rPosition *= k;
+                it.rr *= k;
+                AppendBeat(it, B);
+            }
+        }
+        // Pruning: templates of one or two beats give their beats up.
+        for (int t = 0; t < kSlots; ++t) {
+            int alive = 0;
+            for (int i : s.members[t])
+                alive += s.beats[static_cast<size_t>(i)].templ == t;
+            if (alive <= 2)
+                for (int i : s.members[t])
+                    if (s.beats[static_cast<size_t>(i)].templ == t)
+                        s.beats[static_cast<size_t>(i)].templ = 24;
+        }
+        SecondPass(path, *info, rate, start, end);
+        Report(progress, user, 80);
+        Classify(rate, *param);
+        Report(progress, user, 90);
+        *items = s.beats.data();
+        Report(progress, user, 95);
+        if (start > 0)
+            for (SBeatDetItem& b : s.beats)
+                b.rPosition = static_cast<int32_t>(b.rPosition + start);
+        return static_cast<int>(s.beats.size());
+    } catch (...) {
+        ResetStore();
+        *items = nullptr;
+        return -3;
+    }
+}
+
+int FreeBeatMemoryHolter()
+{
+    ResetStore();
+    return 1;
+}
+
+const char* GetAlgVersion() { return "2.21"; }
