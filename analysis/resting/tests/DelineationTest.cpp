@@ -1,0 +1,277 @@
+// Wavelet filter bank, delineation, fiducial vote and global measurements on synthetic median
+// beats whose wave boundaries are known. The stages run in the driver's order on a prepared
+// working state, so every position is checked in the median-beat window itself.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "Delineation.h"
+#include "RestState.h"
+#include "Stages.h"
+
+using namespace ecginterp;
+
+namespace {
+
+constexpr int kRate = 1000;
+constexpr double kPi = 3.14159265358979323846;
+
+struct Shape {
+    const char* name;
+    int pOn, pEnd;          // P wave (0 width: none)
+    int qrsOn, qrsEnd;
+    int tOn, tEnd;
+    double p, q, r, s, t;   // µV of the P, Q, R, S and T waves in lead II
+};
+
+// Raised-cosine bump over [from, to).
+double Bump(int i, int from, int to)
+{
+    if (i < from || i >= to || to <= from) return 0;
+    return 0.5 - 0.5 * std::cos(2 * kPi * (i - from) / (to - from));
+}
+
+// Lead II of a shape; the other leads scale it (limb and chest leads of a normal heart).
+double LeadII(const Shape& sh, int i)
+{
+    const int w = sh.qrsEnd - sh.qrsOn;
+    const int q1 = sh.qrsOn + w / 6, r1 = sh.qrsOn + 2 * w / 3;
+    double v = sh.p * Bump(i, sh.pOn, sh.pEnd) + sh.t * Bump(i, sh.tOn, sh.tEnd);
+    v += sh.q * Bump(i, sh.qrsOn, q1 + (q1 - sh.qrsOn)) * (i < q1 + (q1 - sh.qrsOn) ? 1 : 0);
+    v += sh.r * Bump(i, q1, r1 + (r1 - q1) / 4);
+    v += sh.s * Bump(i, r1, sh.qrsEnd);
+    return v;
+}
+
+const double kLeadGain[12] = {0.6, 1.0, 0.4, -0.8, 0.2, 0.7, -0.5, 0.6, 1.0, 1.3, 1.2, 0.9};
+
+void Prepare(const Shape& sh, int meanRr)
+{
+    ResetWorkingState();
+    RestState& s = State();
+    s.settings.rate = kRate;
+    s.settings.amplitudeScale = 1.0;
+    s.settings.leadCount = 12;
+    s.settings.windowSamples = 10 * kRate;
+    s.settings.resolution = 1000;
+    DeriveDurationConstants(kRate);
+    s.meanRr = meanRr;
+    s.medianRr = meanRr;
+    for (int lead = 0; lead < 12; ++lead) {
+        for (int i = 0; i < kMedianSamples; ++i) {
+            const int16_t v = static_cast<int16_t>(std::lround(kLeadGain[lead] * LeadII(sh, i)));
+            s.medianRaw[lead][i] = v;
+            s.medianSmoothed[lead][i] = v;
+            s.medianLowPass[lead][i] = v;
+        }
+    }
+}
+
+// The delineation part of the driver (composite QRS to the global measurements).
+bool Delineate()
+{
+    RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    FindCompositeFiducials(1);
+    if (s.composite[2] == kNotMeasured || s.composite[3] == kNotMeasured) return false;
+    for (int lead = 0; lead < 12; ++lead) {
+        WaveletTransform(s.medianSmoothed[lead], 4, s.waveletDetail[lead]);
+        DelineateLeadQrs(lead);
+    }
+    s.fiducials[2] = VoteGlobalFiducial(2);
+    s.fiducials[3] = VoteGlobalFiducial(3);
+    LabelQrsWaves();
+    s.fiducials[2] = std::max(s.composite[2] + dc.D10 / 2, VoteGlobalFiducial(2));
+    s.fiducials[3] = std::min(s.composite[3] - dc.D10 / 2, VoteGlobalFiducial(3));
+    for (int lead = 0; lead < 12; ++lead) {
+        int16_t* x = s.medianFlattened[lead];
+        std::memcpy(x, s.medianSmoothed[lead], sizeof s.medianFlattened[lead]);
+        const int from = FlatPointBeforeQrs(x, s.fiducials[2]);
+        for (int i = from + 1; i <= s.fiducials[3] && i < kMedianSamples; ++i) x[i] = x[from];
+        WaveletTransform(x, 6, s.waveletDetail[lead]);
+    }
+    FindCompositeFiducials(2);
+    for (int lead = 0; lead < 12; ++lead) DelineateLeadT(lead);
+    s.fiducials[4] = VoteGlobalFiducial(4);
+    s.fiducials[5] = VoteGlobalFiducial(5);
+    AnalyseAtrialActivity(0);
+    FindCompositeFiducials(0);
+    for (int lead = 0; lead < 12; ++lead) DelineateLeadP(lead);
+    s.fiducials[0] = VoteGlobalFiducial(0) - dc.D10;
+    s.fiducials[1] = VoteGlobalFiducial(1);
+    MeasureLeadP();
+    s.fiducials[0] = VoteGlobalFiducial(0);
+    s.fiducials[1] = VoteGlobalFiducial(1);
+    MeasureLeadT();
+    s.fiducials[4] = VoteGlobalFiducial(4);
+    s.fiducials[5] = VoteGlobalFiducial(5);
+    ClampLeadFiducials();
+    MeasureGlobalIntervals();
+    return true;
+}
+
+}  // namespace
+
+TEST(RestEcgWavelet, ConstantAndImpulse)
+{
+    static int16_t x[kMedianSamples];
+    static int16_t rows[6][kMedianSamples];
+    for (auto& v : x) v = 100;
+    WaveletRows(kMedianSamples, x, &rows[0][0], 6);
+    // A constant gives no detail inside the computed range of every scale.
+    for (int j = 0; j < 6; ++j) {
+        for (int k = 200; k < 1300; ++k) ASSERT_EQ(rows[j][k], 0) << "scale " << j + 1 << " at " << k;
+    }
+    std::memset(x, 0, sizeof x);
+    x[700] = 1000;
+    WaveletRows(kMedianSamples, x, &rows[0][0], 4);
+    EXPECT_EQ(rows[0][700], 1000);   // X[k] - X[k-1]
+    EXPECT_EQ(rows[0][701], -1000);
+    // Beyond the end of the computed range the detail is 0, never a read past the window.
+    WaveletRows(kMedianSamples, x, &rows[0][0], 6);
+    EXPECT_EQ(rows[5][kMedianSamples - 1], 0);
+}
+
+TEST(RestEcgDelineation, KnownBoundariesWithinTolerances)
+{
+    // CSE tolerances (ms = samples at 1000 Hz): QRS onset 6.5, QRS end 11.6, T end 30.6,
+    // P onset 10.2, P end 12.7.
+    const Shape shapes[] = {
+        {"normal", 330, 430, 480, 570, 650, 880, 150, -100, 1200, -300, 350},
+        {"wide QRS", 330, 430, 480, 610, 690, 920, 150, -80, 1000, -600, 300},
+        {"short PR", 380, 460, 480, 570, 650, 870, 120, -60, 1300, -200, 400},
+        {"negative T", 330, 430, 480, 575, 660, 890, 150, -100, 1100, -300, -300},
+        {"tall P", 320, 440, 480, 570, 650, 880, 250, -50, 1500, -400, 450},
+    };
+    for (const Shape& sh : shapes) {
+        Prepare(sh, 800);
+        ASSERT_TRUE(Delineate()) << sh.name;
+        const int32_t* f = State().fiducials;
+        EXPECT_NEAR(f[2], sh.qrsOn, 6.5) << sh.name << " QRS onset";
+        EXPECT_NEAR(f[3], sh.qrsEnd, 11.6) << sh.name << " QRS end";
+        EXPECT_NEAR(f[5], sh.tEnd, 30.6) << sh.name << " T end";
+        EXPECT_NEAR(f[0], sh.pOn, 10.2) << sh.name << " P onset";
+        EXPECT_NEAR(f[1], sh.pEnd, 12.7) << sh.name << " P end";
+        const GLOBALPAR& g = State().global;
+        EXPECT_EQ(g.HeartRate, 75) << sh.name;
+        std::printf("%-10s P %d-%d QRS %d-%d T %d-%d | PR %d QRS %d QT %d QTc %d axis %d\n", sh.name, f[0], f[1], f[2],
+                    f[3], f[4], f[5], g.PrInterval, g.QrsDuration, g.QtInterval, g.QtcInterval, g.QrsAxis);
+    }
+}
+
+TEST(RestEcgMeasurements, TextbookAxesFromLimbLeads)
+{
+    // Net amplitudes as a heart vector at the given angle projects them on the limb leads
+    // (I at 0°, II at 60°, III at 120°, aVF at 90°); amplitudes in µV.
+    const int angles[] = {0, 90, -30, 120, 60, 30, -60, 150, -90};
+    for (int angle : angles) {
+        const double rad = angle * kPi / 180;
+        const double leadI = 1000 * std::cos(rad);
+        const double leadIII = 1000 * std::cos(rad - 120 * kPi / 180);
+        int axis = FrontalAxis(leadI, leadIII, false);
+        if (axis > 180) axis -= 360;
+        EXPECT_NEAR(axis, angle == -90 ? 270 - 360 : angle, 1) << angle;
+    }
+    // Pure combinations: lead I only (aVF 0) gives 0°, aVF only (I 0, III = II) gives about 90°,
+    // II equiphasic (III = -I) gives -30°, I negative with II equiphasic to aVL (III = -2 I) 120°.
+    EXPECT_EQ(FrontalAxis(800, -400, false), 0);
+    EXPECT_NEAR(FrontalAxis(0, 800, false), 90, 1);
+    EXPECT_EQ(FrontalAxis(800, -800, false), -30);
+    EXPECT_NEAR(FrontalAxis(-500, 1000, false), 120, 1);  // 57.3 per radian, truncated: 119
+}
+
+TEST(RestEcgMeasurements, QtcFormulas)
+{
+    ResetWorkingState();
+    RestState& s = State();
+    s.settings.qtFormula = 2;
+    EXPECT_EQ(CorrectQt(400, 60), 400);      // Framingham at 60 bpm
+    s.settings.qtFormula = 7;
+    EXPECT_EQ(CorrectQt(400, 60), 400);      // unknown byte: Bazett
+    EXPECT_EQ(CorrectQt(360, 90), static_cast<int>(360 * std::sqrt(1.5)));
+    s.settings.qtFormula = 1;
+    EXPECT_EQ(CorrectQt(360, 120), static_cast<int>(360 * std::pow(2.0, static_cast<double>(1.0f / 3.0f))));
+    s.settings.qtFormula = 3;
+    EXPECT_EQ(CorrectQt(400, 80), 435);      // Hodges
+}
+
+TEST(RestEcgMeasurements, VoteRules)
+{
+    ResetWorkingState();
+    RestState& s = State();
+    s.settings.rate = kRate;
+    DeriveDurationConstants(kRate);
+    s.meanRr = 1000;
+    s.composite[0] = 300;
+    s.composite[1] = 400;
+    s.composite[2] = 480;
+    s.composite[3] = 570;
+    s.composite[5] = 900;
+    int16_t one[12];
+    for (auto& v : one) v = kNotMeasured;
+    one[3] = 555;
+    int16_t copy[12];
+    // One valid value: QRS and T onset votes give nothing, the T end falls back to the composite.
+    for (int mode : {2, 3, 4}) {
+        std::memcpy(copy, one, sizeof copy);
+        EXPECT_EQ(VoteFiducialValues(mode, copy), kNotMeasured) << mode;
+    }
+    std::memcpy(copy, one, sizeof copy);
+    EXPECT_EQ(VoteFiducialValues(5, copy), 900 - 1000 / 25);
+    std::memcpy(copy, one, sizeof copy);
+    EXPECT_EQ(VoteFiducialValues(0, copy), kNotMeasured);
+    s.wave.pFallback = 1;
+    std::memcpy(copy, one, sizeof copy);
+    EXPECT_EQ(VoteFiducialValues(0, copy), 300);
+    // Five agreeing T ends: the value before the third agreeing one in descending order.
+    int16_t tEnds[12] = {880, 882, 884, 886, 888, kNotMeasured, kNotMeasured, kNotMeasured,
+                         kNotMeasured, kNotMeasured, kNotMeasured, kNotMeasured};
+    EXPECT_EQ(VoteFiducialValues(5, tEnds), 886);
+    // QRS onsets: the earliest value with two more within 6 ms, the value before the third.
+    int16_t onsets[12] = {470, 490, 491, 492, 493, 495, 496, 497, 498, 499, 500, 501};
+    EXPECT_EQ(VoteFiducialValues(2, onsets), 491);
+}
+
+// Degenerate inputs end with the stage's own outcome: no crash, no read outside the window.
+TEST(RestEcgDelineation, FlatNoisyAndClippedLeads)
+{
+    const Shape normal = {"normal", 330, 430, 480, 570, 650, 880, 150, -100, 1200, -300, 350};
+    // A flat line everywhere: the composite finds no QRS complex.
+    Prepare(normal, 800);
+    for (int lead = 0; lead < 12; ++lead) {
+        for (int i = 0; i < kMedianSamples; ++i) State().medianSmoothed[lead][i] = State().medianRaw[lead][i] = 7;
+    }
+    EXPECT_FALSE(Delineate());
+    EXPECT_EQ(State().composite[2], kNotMeasured);
+
+    // A flat lead among normal ones: its QRS peak search lands at the end of its window and the
+    // analysis still delineates the beat from the other leads.
+    Prepare(normal, 800);
+    for (int i = 0; i < kMedianSamples; ++i) State().medianSmoothed[4][i] = State().medianRaw[4][i] = 0;
+    ASSERT_TRUE(Delineate());
+    EXPECT_EQ(State().leadT[4].tOnset, State().fiducials[4]);  // clamped to the global values
+    EXPECT_NEAR(State().fiducials[2], 480, 6.5);
+
+    // One lead of pure noise and one clipped at the 16-bit limits.
+    Prepare(normal, 800);
+    uint32_t seed = 12345;
+    for (int i = 0; i < kMedianSamples; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        State().medianSmoothed[6][i] = State().medianRaw[6][i] = static_cast<int16_t>((seed >> 16) % 2001) - 1000;
+        const int v = (i / 37) % 2 ? 32767 : -32768;
+        State().medianSmoothed[9][i] = State().medianRaw[9][i] = static_cast<int16_t>(v);
+    }
+    Delineate();
+    const int32_t* f = State().fiducials;
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_TRUE(f[k] == kNotMeasured || (f[k] >= 0 && f[k] < kMedianSamples)) << k << ": " << f[k];
+    }
+
+    // Every sample at the 16-bit limit: nothing found, nothing read outside.
+    Prepare(normal, 800);
+    for (int lead = 0; lead < 12; ++lead) {
+        for (int i = 0; i < kMedianSamples; ++i) State().medianSmoothed[lead][i] = State().medianRaw[lead][i] = 32767;
+    }
+    EXPECT_FALSE(Delineate());
+}
