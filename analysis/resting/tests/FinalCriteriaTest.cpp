@@ -1,0 +1,429 @@
+// Criteria of the final statement stage: rhythm, AV conduction, global, conduction, axis,
+// hypertrophy and atrial criteria, each group with measurement sets just inside and outside its
+// limits, and the stage end to end on a normal input (never "cannot be analysed").
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <functional>
+
+#include "RestState.h"
+#include "Stages.h"
+#include "StatementTables.h"
+
+using namespace ecginterp;
+
+namespace {
+
+enum Lead { kI, kII, kIII, kAVR, kAVL, kAVF, kV1, kV2, kV3, kV4, kV5, kV6 };
+
+struct Input {
+    int years = 30;
+    int male = 1;
+    int hr = 70, pr = 160, qrsd = 90, qt = 400, qtc = 410;
+    int pAxis = 60, qrsAxis = 60, tAxis = 40;
+    float atrialPValue = 0;
+    std::function<void(RestState&)> more;
+};
+
+// Loads the interpretation input, resets the stage and sets the limits, as the chain does before
+// its first criterion.
+void Prepare(const Input& in)
+{
+    ResetWorkingState();
+    RestState& s = State();
+    s.settings.amplitudeScale = 1.0;
+    s.patient.ageDays = static_cast<uint32_t>(in.years * 365 + 10);
+    s.patient.ageYears = static_cast<uint8_t>(in.years);
+    s.patient.male = static_cast<uint8_t>(in.male);
+    GlobalPart& g = s.globalPart;
+    g.heartRate = static_cast<uint16_t>(in.hr);
+    g.pr = static_cast<uint16_t>(in.pr);
+    g.qrsDuration = static_cast<uint16_t>(in.qrsd);
+    g.qt = static_cast<uint16_t>(in.qt);
+    g.qtc = static_cast<uint16_t>(in.qtc);
+    g.pAxis = static_cast<uint16_t>(static_cast<int16_t>(in.pAxis));
+    g.qrsAxis = static_cast<uint16_t>(static_cast<int16_t>(in.qrsAxis));
+    g.tAxis = static_cast<uint16_t>(static_cast<int16_t>(in.tAxis));
+    g.atrialPValue = in.atrialPValue;
+    for (int l = 0; l < kStandardLeads; ++l) {
+        s.leadInterp[l].p1 = 0.1f;
+        s.leadInterp[l].p1d = 80;
+        s.leadInterp[l].r = 1.0f;
+        s.leadInterp[l].rd = 40;
+    }
+    if (in.more) {
+        in.more(s);
+    }
+    ResetInterpretation();
+    SetAgeSexLimits();
+}
+
+int32_t SlotOf(int slot) { return State().slots[slot]; }
+
+void Beats(RestState& s, std::initializer_list<std::array<int, 4>> beats)
+{
+    // {RR before, width, dominant, P sign}
+    int i = 0;
+    for (const auto& b : beats) {
+        BeatRecord& r = s.beatPart.beats[i++];
+        r.rrBefore = b[0];
+        r.qrsDuration = b[1];
+        r.dominant = b[2];
+        r.pSign = b[3];
+    }
+    s.beatPart.count = i;
+}
+
+}  // namespace
+
+TEST(RestFinalRhythm, RateRhythmByPWaveClass)
+{
+    const struct {
+        int hr, pr, qrsd;
+        int slot;
+        int32_t expected;
+    } cases[] = {
+        {59, 160, 90, kSlotSinusRate, 8130},   // below bradycardia base + 10
+        {60, 160, 90, kSlotSinusRate, 8110},   // at it
+        {99, 160, 90, kSlotSinusRate, 8110},
+        {100, 160, 90, kSlotSinusRate, 8120},  // at the tachycardia limit
+        {70, 0, 119, kSlotSupraventricularRhythm, 8400},
+        {49, 0, 119, kSlotSupraventricularRhythm, 8430},
+        {100, 0, 119, kSlotSupraventricularRhythm, 8420},
+        {70, 0, 120, kSlotVentricularRhythm, 8500},
+        {100, 0, 125, kSlotVentricularRhythm, 8520},
+    };
+    for (const auto& c : cases) {
+        Input in;
+        in.hr = c.hr, in.pr = c.pr, in.qrsd = c.qrsd;
+        Prepare(in);
+        EvaluateRateRhythm();
+        EXPECT_EQ(SlotOf(c.slot), c.expected) << c.hr << " " << c.pr << " " << c.qrsd;
+    }
+    // Class 2: P axis 150 with a long PR is an atrial rhythm; P axis -70 with a short PR junctional.
+    Input atrial;
+    atrial.pAxis = 150, atrial.pr = 160;
+    Prepare(atrial);
+    EvaluateRateRhythm();
+    EXPECT_EQ(SlotOf(kSlotAtrialRhythm), 8200);
+    Input junctional;
+    junctional.pAxis = -70, junctional.pr = 120, junctional.hr = 65;
+    Prepare(junctional);
+    EvaluateRateRhythm();
+    EXPECT_EQ(SlotOf(kSlotJunctionalRhythm), 8300);
+    EXPECT_EQ(SlotOf(kSlotAtrialRhythm), 0);
+}
+
+TEST(RestFinalRhythm, AvBlockShortPrAndPreexcitation)
+{
+    const struct {
+        int avState, code3, pr;
+        int slot;
+        int32_t expected;
+    } av[] = {
+        {2, 0, 160, kSlotAvBlockMobitz, 622}, {1, 0, 160, kSlotAvBlockWenckebach, 621},
+        {3, 1, 160, kSlotAvBlockThird, 611},  {0, 0, 210, kSlotAvBlockFirst, 623},
+        {0, 0, 209, kSlotAvBlockFirst, 0},
+    };
+    for (const auto& c : av) {
+        Input in;
+        in.pr = c.pr;
+        in.more = [&](RestState& s) {
+            s.conditions.avState = static_cast<uint8_t>(c.avState);
+            s.conditions.atrialCode3 = static_cast<uint8_t>(c.code3);
+        };
+        Prepare(in);
+        EvaluateAvBlock();
+        EXPECT_EQ(SlotOf(c.slot), c.expected) << c.avState << " " << c.pr;
+    }
+    for (int pr : {119, 120}) {
+        Input in;
+        in.pr = pr;
+        Prepare(in);
+        EvaluateShortPr();
+        EXPECT_EQ(SlotOf(kSlotShortPr), pr < 120 ? 631 : 0) << pr;
+    }
+    // Adult pre-excitation: PR 135 needs three delta leads, PR 125 two; five leads whatever the PR.
+    const struct {
+        int pr, deltaLeads;
+        int32_t expected;
+    } pre[] = {{135, 2, 0}, {135, 3, 641}, {125, 2, 641}, {125, 1, 0}, {165, 4, 0}, {165, 5, 641}};
+    for (const auto& c : pre) {
+        Input in;
+        in.pr = c.pr, in.qrsd = 110;
+        in.more = [&](RestState& s) {
+            for (int l = 0; l < c.deltaLeads; ++l) s.leadInterp[l].delta = 1;
+            s.leadInterp[kV1].r = 1.0f;
+            s.leadInterp[kV1].s = -0.5f;
+        };
+        Prepare(in);
+        EvaluatePreexcitation();
+        EXPECT_EQ(SlotOf(kSlotPreexcitation), c.expected) << c.pr << " " << c.deltaLeads;
+    }
+}
+
+TEST(RestFinalRhythm, FibrillationWithAndWithoutAberrantBeats)
+{
+    const struct {
+        const char* name;
+        int wideRecords;
+        int32_t expected;
+    } cases[] = {
+        {"every record wide, none 20 wider than the mean", 6, 8210},
+        {"some records wide", 2, 82103},
+        {"no wide record", 0, 8210},
+    };
+    for (const auto& c : cases) {
+        Input in;
+        in.pr = 0;
+        in.more = [&](RestState& s) {
+            s.conditions.atrialFibrillation = 1;
+            for (int i = 0; i < 6; ++i) {
+                BeatRecord& r = s.beatPart.beats[i];
+                r.rrBefore = 700 + 50 * i;
+                r.qrsDuration = i < c.wideRecords ? 130 : 90;
+            }
+            s.beatPart.count = 6;
+        };
+        Prepare(in);
+        EvaluateAtrialFibrillationFlutter();
+        EXPECT_EQ(SlotOf(kSlotAtrialFibrillation), c.expected) << c.name;
+    }
+}
+
+TEST(RestFinalRhythm, EctopicBeatsIrregularityAndUndetermined)
+{
+    // One supraventricular premature beat (RR below 3/4 of the mean RR).
+    Input sv;
+    sv.more = [](RestState& s) {
+        Beats(s, {{{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{700, 90, 1, 1}}, {{1300, 90, 1, 1}},
+                  {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}});
+    };
+    Prepare(sv);
+    EvaluateEctopicBeats();
+    EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), 8470);
+
+    // Every fourth beat premature and wide: ventricular ectopics, three or more.
+    Input pvc;
+    pvc.more = [](RestState& s) {
+        s.beatPart.count = 12;
+        for (int i = 0; i < 12; ++i) {
+            BeatRecord& r = s.beatPart.beats[i];
+            const bool ectopic = i % 4 == 3;
+            r.rrBefore = ectopic ? 600 : (i % 4 == 0 ? 1400 : 1000);
+            r.qrsDuration = ectopic ? 140 : 90;
+            r.dominant = ectopic ? 0 : 1;
+            r.pSign = ectopic ? -1 : 1;
+        }
+    };
+    Prepare(pvc);
+    EvaluateEctopicBeats();
+    EXPECT_EQ(SlotOf(kSlotVentricularEctopics), 8574);
+    EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), 0) << "ventricular ectopics clear the supraventricular slot";
+
+    // Three filled records and no premature beat: no ectopic and no bigeminy statement.
+    Input three;
+    three.more = [](RestState& s) { Beats(s, {{{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}}); };
+    Prepare(three);
+    EvaluateEctopicBeats();
+    EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), 0);
+    EXPECT_EQ(SlotOf(kSlotVentricularEctopics), 0);
+    EXPECT_EQ(SlotOf(kSlotEctopics), 0);
+
+    // Undetermined rhythm: no rhythm slot set; a steady RR gives 8901, a large range 8902.
+    // Mean RR over records 1..3 against 8 x their range: 1043 > 1040 (spread 130), 1043 <= 1048 (131).
+    for (int spread : {100, 130, 131}) {
+        Input none;
+        none.more = [&](RestState& s) {
+            Beats(s, {{{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{1000 + spread, 90, 1, 1}}, {{1000, 90, 1, 1}}});
+        };
+        Prepare(none);
+        EvaluateUndeterminedRhythm();
+        EXPECT_EQ(SlotOf(kSlotUndeterminedRhythm), spread == 131 ? 8902 : 8901) << spread;
+    }
+}
+
+TEST(RestFinalGlobal, QtInterval)
+{
+    const struct {
+        int years, male, qtm;
+        int32_t expected;
+    } cases[] = {
+        {45, 0, 465, 941}, {55, 0, 465, 0},  {55, 0, 470, 941}, {30, 1, 460, 941},
+        {30, 1, 459, 0},   {30, 1, 351, 0},  {30, 1, 350, 942},
+    };
+    for (const auto& c : cases) {
+        Input in;
+        in.years = c.years, in.male = c.male, in.hr = 60, in.qt = c.qtm, in.qtc = c.qtm;
+        Prepare(in);
+        EvaluateQtAndQrsTAngle();
+        EXPECT_EQ(SlotOf(kSlotQt), c.expected) << c.years << " " << c.male << " " << c.qtm;
+    }
+    // QRS-T angle: more than 60 degrees apart with a negative T axis.
+    for (int tAxis : {-1, 0}) {
+        Input in;
+        in.qrsAxis = 60, in.tAxis = tAxis;
+        Prepare(in);
+        EvaluateQtAndQrsTAngle();
+        EXPECT_EQ(SlotOf(kSlotQrsTAngle), tAxis < 0 ? 973 : 0) << tAxis;
+    }
+}
+
+TEST(RestFinalConduction, BundleBranchAndNonspecificBlocks)
+{
+    // Adult of 30: wide S in four lateral leads, V1 net positive, no V1 pattern.
+    auto rbbb = [](float rV1, int axis) {
+        Input in;
+        in.qrsd = 130, in.qrsAxis = axis;
+        in.more = [rV1](RestState& s) {
+            for (int l : {kI, kAVL, kV5, kV6}) {
+                s.leadInterp[l].s = -0.3f;
+                s.leadInterp[l].sd = 50;
+                s.leadInterp[l].rd = 0;
+            }
+            s.leadInterp[kV4].rd = 0;
+            s.leadInterp[kV1].r = rV1;
+            s.leadInterp[kV1].rd = 40;
+            s.leadInterp[kV1].qrsArea = 10;
+        };
+        Prepare(in);
+        EvaluateConductionBlocks();
+        return SlotOf(kSlotRightBundle);
+    };
+    EXPECT_EQ(rbbb(0.8f, 60), 722);
+    EXPECT_EQ(rbbb(2.2f, 115), 721);
+    EXPECT_EQ(rbbb(2.2f, 109), 722) << "axis below 110";
+
+    const struct {
+        int qrsd;
+        int32_t nonspecific, delay;
+    } cases[] = {{117, 0, 0}, {118, 0, 742}, {125, 0, 742}, {126, 741, 0}};
+    for (const auto& c : cases) {
+        Input in;
+        in.qrsd = c.qrsd;
+        Prepare(in);
+        EvaluateConductionBlocks();
+        EXPECT_EQ(SlotOf(kSlotNonspecificBlock), c.nonspecific) << c.qrsd;
+        EXPECT_EQ(SlotOf(kSlotConductionDelay), c.delay) << c.qrsd;
+    }
+}
+
+TEST(RestFinalConduction, AxisAndLowVoltage)
+{
+    const auto& lim = [] {
+        Input in;
+        Prepare(in);
+        return State().ageSex;
+    }();
+    const struct {
+        int axis;
+        int32_t expected;
+    } axes[] = {
+        {lim.moderateLeftAxis + 1, 0},     {lim.moderateLeftAxis, 21},        {lim.abnormalLeftAxis + 1, 21},
+        {lim.abnormalLeftAxis, 22},        {-89, 22},                         {lim.moderateRightAxis, 0},
+        {lim.moderateRightAxis + 1, 25},   {lim.abnormalRightAxis, 25},       {lim.abnormalRightAxis + 1, 24},
+    };
+    for (const auto& c : axes) {
+        Input in;
+        in.qrsAxis = c.axis;
+        Prepare(in);
+        EvaluateAxis();
+        EXPECT_EQ(SlotOf(kSlotAxisDeviation), c.expected) << c.axis;
+    }
+
+    const struct {
+        float limb, chest;
+        int32_t expected;
+    } voltages[] = {{0.4f, 0.9f, 911}, {0.4f, 1.0f, 912}, {0.5f, 0.9f, 913}, {0.5f, 1.0f, 0}};
+    for (const auto& c : voltages) {
+        Input in;
+        in.more = [&](RestState& s) {
+            for (int l = 0; l < kStandardLeads; ++l) s.leadInterp[l].r = l < kV1 ? c.limb : c.chest;
+        };
+        Prepare(in);
+        EvaluateLowVoltage();
+        EXPECT_EQ(SlotOf(kSlotLowVoltage), c.expected) << c.limb << " " << c.chest;
+    }
+}
+
+TEST(RestFinalHypertrophy, LeftVentricleAndAtria)
+{
+    const struct {
+        int years;
+        float rAvl;
+        int32_t expected;
+        int score;
+    } lvh[] = {{30, 1.35f, 322, 3}, {30, 1.2f, 321, 2}, {30, 1.1f, 0, 0}, {19, 2.0f, 0, 0}, {45, 1.5f, 323, 5}};
+    for (const auto& c : lvh) {
+        Input in;
+        in.years = c.years;
+        in.more = [&](RestState& s) {
+            for (int l = 0; l < kStandardLeads; ++l) s.leadInterp[l].r = 0.8f;
+            s.leadInterp[kAVL].r = c.rAvl;
+        };
+        Prepare(in);
+        EvaluateLeftHypertrophy();
+        EXPECT_EQ(SlotOf(kSlotLeftHypertrophy), c.expected) << c.years << " " << c.rAvl;
+        EXPECT_EQ(SlotOf(kSlotHypertrophyNote), c.score) << c.years << " " << c.rAvl;
+    }
+
+    const struct {
+        float pValue, p2;
+        uint32_t p2d;
+        int32_t expected;
+    } la[] = {{4.0f, -0.15f, 70, 331}, {4.0f, -0.25f, 70, 332}, {4.0f, -0.15f, 60, 0}, {3.9f, -0.25f, 70, 0},
+              {-4.0f, -0.15f, 70, 331}};
+    for (const auto& c : la) {
+        Input in;
+        in.atrialPValue = c.pValue;
+        in.more = [&](RestState& s) {
+            s.leadInterp[kV1].p2 = c.p2;
+            s.leadInterp[kV1].p2d = c.p2d;
+        };
+        Prepare(in);
+        EvaluateLeftAtrium();
+        EXPECT_EQ(SlotOf(kSlotLeftAtrial), c.expected) << c.pValue << " " << c.p2 << " " << c.p2d;
+    }
+
+    const struct {
+        float p1II, p1III;
+        int32_t expected;
+    } ra[] = {{0.25f, 0.25f, 0}, {0.26f, 0.2f, 341}, {0.31f, 0.2f, 342}, {0.2f, 0.31f, 342}};
+    for (const auto& c : ra) {
+        Input in;
+        in.more = [&](RestState& s) {
+            s.leadInterp[kII].p1 = c.p1II;
+            s.leadInterp[kIII].p1 = c.p1III;
+        };
+        Prepare(in);
+        EvaluateRightAtrium();
+        EXPECT_EQ(SlotOf(kSlotRightAtrial), c.expected) << c.p1II << " " << c.p1III;
+    }
+}
+
+TEST(RestFinalStage, NormalInputIsNeverCannotBeAnalysed)
+{
+    const struct {
+        const char* name;
+        int pr, pAxis;
+        int32_t expected;
+    } cases[] = {
+        {"sinus rhythm", 160, 60, 8110},
+        {"P-wave class 0", 160, 150 + 130, 8901},
+        {"no P waves", 0, 60, 8400},
+    };
+    for (const auto& c : cases) {
+        Input in;
+        in.pr = c.pr, in.pAxis = c.pAxis;
+        in.more = [](RestState& s) {
+            Beats(s, {{{857, 90, 1, 1}}, {{857, 90, 1, 1}}, {{857, 90, 1, 1}}, {{857, 90, 1, 1}}, {{857, 90, 1, 1}}});
+        };
+        Prepare(in);
+        RestState& s = State();
+        std::memset(s.finalFlags, 0, sizeof s.finalFlags);
+        AssembleFinalStatements(s.beatPart, s.conditions, s.patient, s.globalPart);
+        EXPECT_EQ(s.finalFlags[kFlagCannotAnalyse], 0) << c.name;
+        EXPECT_NE(s.finalFlags[FinalIndexOfCode(c.expected)], 0) << c.name;
+    }
+}
