@@ -1,0 +1,1 @@
+// Rhythm events on real recordings (filled in below).
