@@ -1,0 +1,421 @@
+// Beat features, similarity measures, RR pre-classification, the template class rules, beat
+// reclassification, prematurity marks and the whole-recording entry on synthetic recordings.
+#include <VelmoraZip/BeatDetect.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace velmora::beat;
+namespace fs = std::filesystem;
+
+// A 128-sample window, zero but for a triangle of `width` samples centred on R = 51.
+std::vector<int32_t> Triangle(int width, int height = 400)
+{
+    std::vector<int32_t> w(128, 0);
+    const int half = width / 2;
+    for (int i = -half; i <= half; ++i)
+        w[static_cast<size_t>(51 + i)] = height - height * std::abs(i) / (half + 1);
+    return w;
+}
+
+int Extract(const std::vector<int32_t>& w, Features* f, int rate = 128)
+{
+    FeatureInput in;
+    in.samples = w.data();
+    in.rate = rate;
+    in.adGain = 200;
+    in.init = 1;
+    return ExtractBeatFeatures(&in, f);
+}
+
+TEST(BeatFeatures, StatusAndFallbackPositions)
+{
+    Features f{};
+    EXPECT_EQ(Extract(Triangle(9), &f), 1);
+    EXPECT_LT(f.onset, 51);
+    EXPECT_GT(f.offset, 51);
+    EXPECT_EQ(f.peak, 51);
+    EXPECT_EQ(f.amplitude, 400);
+
+    // Too wide: fallback 51 -/+ 16.
+    EXPECT_EQ(Extract(Triangle(45), &f), -3);
+    EXPECT_EQ(f.onset, 35);
+    EXPECT_EQ(f.offset, 67);
+
+    // A rate outside 100..1100 writes nothing.
+    Features before{1, 2, 3, 4, 5, 6, 7};
+    f = before;
+    EXPECT_EQ(Extract(Triangle(9), &f, 99), -5);
+    EXPECT_EQ(f.onset, 1);
+    EXPECT_EQ(f.amplitude, 7);
+    EXPECT_EQ(Extract(Triangle(9), &f, 1101), -5);
+
+    // A W-shaped QRS with five direction changes is refused.
+    std::vector<int32_t> w(128, 0);
+    const int shape[] = {0, 100, 300, 100, 0, -300, 0, 100, 300, 100, 0, -300, 0};
+    for (int i = 0; i < 13; ++i)
+        w[static_cast<size_t>(45 + i)] = shape[i];
+    EXPECT_EQ(Extract(w, &f), -2);
+}
+
+TEST(BeatFeatures, WindowsAtTheEdgesStayInside)
+{
+    // The R index near the ends: every search stays inside the window (checked under ASan).
+    std::vector<int32_t> w(128, 0);
+    for (int i = 0; i < 128; ++i)
+        w[static_cast<size_t>(i)] = (i * 37) % 300;
+    for (int r : {0, 5, 120, 127}) {
+        FeatureInput in;
+        in.samples = w.data();
+        in.rIndex = r;
+        in.init = 1;
+        Features f{};
+        const int s = ExtractBeatFeatures(&in, &f);
+        EXPECT_TRUE(s >= -4 && s <= 1) << r;
+    }
+}
+
+TEST(BeatSimilarity, IdenticalAndDissimilarWaveforms)
+{
+    const std::vector<int32_t> a = Triangle(11);
+    int lag = 5;
+    EXPECT_FLOAT_EQ(AlignWaveforms(a.data(), a.data(), &lag), 0.f);
+    EXPECT_EQ(lag, 0);
+    EXPECT_NEAR(WaveCorrelation(a.data() + 40, a.data() + 40, 38), 1.f, 1e-5);
+    EXPECT_NEAR(SlopeCorrelation(a.data() + 40, a.data() + 40, 38), 1.f, 1e-5);
+
+    const std::vector<int32_t> small = Triangle(11, 100);
+    lag = 5;
+    EXPECT_FLOAT_EQ(AlignWaveforms(a.data(), small.data(), &lag), 10000.f);
+    EXPECT_EQ(lag, 0);
+
+    // A copy shifted by 3 samples is found at lag 3.
+    std::vector<int32_t> shifted(128, 0);
+    for (int i = 0; i + 3 < 128; ++i)
+        shifted[static_cast<size_t>(i + 3)] = a[static_cast<size_t>(i)];
+    EXPECT_FLOAT_EQ(AlignWaveforms(a.data(), shifted.data(), &lag), 0.f);
+    EXPECT_EQ(lag, 3);
+}
+
+TEST(BeatPreclassifier, EarlyBeatAfterRegularRun)
+{
+    struct Case {
+        int rr, label, code;
+    } cases[] = {{85, 2, 5}, {90, 1, 1}};
+    for (const Case& c : cases) {
+        ResetPreclassifier();
+        int label = -1, alt = -1;
+        for (int i = 1; i <= 7; ++i)
+            PreclassifyRR(100, i, &label, &alt);
+        ASSERT_EQ(label, 1);
+        EXPECT_EQ(PreclassifyRR(c.rr, 8, &label, &alt), c.code) << c.rr;
+        EXPECT_EQ(label, c.label) << c.rr;
+    }
+}
+
+TEST(BeatPreclassifier, AlternatingIntervalsSetTheFlag)
+{
+    ResetPreclassifier();
+    int label = 0, alt = 0;
+    // The first beats give unknown labels; the alternation shows once eight intervals are known.
+    bool seen = false;
+    for (int i = 1; i <= 9; ++i) {
+        PreclassifyRR(i % 2 ? 80 : 120, i, &label, &alt);
+        seen = seen || alt == 1;
+    }
+    EXPECT_TRUE(seen);
+}
+
+TEST(BeatTemplateClass, Rules)
+{
+    struct Row {
+        const char* what;
+        TemplateClassInput in;
+        int expected;
+    } rows[] = {
+        {"runs of many members are normal", {0.1f, 2, 200, 0, 0, 20, 10, 100, 100, 1000}, 0},
+        {"runs of a few similar members are normal", {0.95f, 2, 100, 0, 0, 20, 10, 100, 100, 1000}, 0},
+        {"runs of a few unlike members are ventricular", {0.5f, 2, 100, 0, 0, 10, 10, 100, 100, 1000}, 1},
+        // n = 180 in runs: rules 1-3 do not fire; rule 8 (similar, narrow) gives normal.
+        {"exactly 180 in runs goes on", {0.5f, 2, 180, 0, 0, 20, 10, 100, 100, 1000}, 1},
+        {"exactly 180 similar in runs", {0.97f, 2, 180, 0, 0, 10, 10, 100, 100, 1000}, 0},
+        {"wide and unlike", {0.2f, 0, 50, 0, 0, 20, 10, 100, 100, 1000}, 1},
+        {"alike and as wide", {0.97f, 0, 50, 0, 0, 10, 10, 100, 100, 1000}, 0},
+        {"short-long pattern with low correlation", {0.25f, 0, 50, 0, 0, 9, 10, 100, 130, 1000}, 1},
+        {"nothing fires", {0.8f, 0, 50, 10, 0, 10, 10, 100, 100, 1000}, 0},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(TemplateClass(r.in), r.expected) << r.what;
+}
+
+TEST(BeatReClassifyTest, MatchesAndResamples)
+{
+    EXPECT_EQ(BeatReClassify(nullptr), -999);
+    std::vector<int16_t> t(128, 0), b(128, 0);
+    for (int i = 40; i < 62; ++i)
+        t[static_cast<size_t>(i)] = b[static_cast<size_t>(i)] = static_cast<int16_t>(300 - 25 * std::abs(i - 51));
+    SBeatReClassify rec;
+    rec.templ = t.data();
+    rec.beat = b.data();
+    rec.length = 128;
+    EXPECT_EQ(BeatReClassify(&rec), 1);
+    // The template is kept from the first call: a flat beat does not match it.
+    std::vector<int16_t> flat(128, 0);
+    rec.firstCall = 0;
+    rec.beat = flat.data();
+    EXPECT_EQ(BeatReClassify(&rec), 0);
+    // 256 Hz input is taken every second sample.
+    std::vector<int16_t> t2(256, 0);
+    for (int i = 0; i < 128; ++i)
+        t2[static_cast<size_t>(2 * i)] = t2[static_cast<size_t>(2 * i + 1)] = t[static_cast<size_t>(i)];
+    rec.templ = t2.data();
+    rec.beat = t2.data();
+    rec.length = 256;
+    rec.rate = 256;
+    rec.firstCall = 1;
+    EXPECT_EQ(BeatReClassify(&rec), 1);
+}
+
+TEST(UpdateBeatParaTest, PrematurityAndMarks)
+{
+    int32_t R[11];
+    for (int i = 0; i < 11; ++i)
+        R[i] = 200 * i;
+    R[10] = R[9] + 150;
+    int32_t A[10] = {}, B[10] = {};
+    EXPECT_EQ(UpdateBeatPara(A, B, R, 20), 0);
+    EXPECT_EQ(B[8], 0);
+    EXPECT_EQ(B[9], 23);
+    EXPECT_EQ(A[9], 2);
+    // A user's mark stays, and no automatic mark is set next to it.
+    int32_t A2[10] = {};
+    A2[8] = 5;
+    EXPECT_EQ(UpdateBeatPara(A2, B, R, 20), 0);
+    EXPECT_EQ(A2[8], 5);
+    EXPECT_EQ(A2[9], 0);
+    EXPECT_EQ(UpdateBeatPara(nullptr, B, R, 20), -1);
+    EXPECT_EQ(UpdateBeatPara(A, nullptr, R, 20), -1);
+    EXPECT_EQ(UpdateBeatPara(A, B, nullptr, 20), -1);
+}
+
+TEST(PvcDetectTest, RefusesBadRecords)
+{
+    SPvcOutput out;
+    SPvcInput in;
+    std::vector<int32_t> w(128, 0);
+    EXPECT_EQ(PVCDetect(&out, &in), -1);  // no samples
+    in.samples = w.data();
+    in.length = 128;
+    EXPECT_EQ(PVCDetect(nullptr, &in), -1);
+    in.rate = 99;
+    EXPECT_EQ(PVCDetect(&out, &in), -1);
+    in.rate = 1001;
+    EXPECT_EQ(PVCDetect(&out, &in), -1);
+    in.rate = 128;
+    in.channels = 3;
+    in.rrAfter = 0;
+    in.firstBeat = 1;
+    EXPECT_EQ(PVCDetect(&out, &in), 24);
+    in.firstBeat = 0;
+    EXPECT_GE(PVCDetect(&out, &in), 0);
+    EXPECT_EQ(in.channels, 2);
+    EXPECT_EQ(in.rrAfter, 128);
+    EXPECT_EQ(GetPVCVersion(), 33);
+}
+
+// ---- whole-recording entry ----------------------------------------------------------------
+
+// Writes `seconds` of a 2-channel recording at `rate`: a beat every second, every 8th beat a
+// wide (160 ms) premature beat 0.6 s after the one before it. Returns the true R positions
+// and whether each beat is wide.
+struct Synthetic {
+    std::vector<int64_t> r;
+    std::vector<bool> wide;
+};
+
+Synthetic WriteRecording(const fs::path& path, int rate, int seconds, int channels = 2)
+{
+    Synthetic s;
+    const int64_t frames = static_cast<int64_t>(rate) * seconds;
+    std::vector<int16_t> data(static_cast<size_t>(frames * channels), 0);
+    int64_t t = rate / 2;
+    for (int beat = 0; t + rate < frames; ++beat) {
+        const bool wide = beat % 8 == 7;
+        if (wide)
+            t -= static_cast<int64_t>(0.4 * rate);
+        s.r.push_back(t);
+        s.wide.push_back(wide);
+        const double halfWidth = (wide ? 0.080 : 0.030) * rate;
+        const double height = wide ? 1200 : 1000;
+        for (int64_t i = t - 3 * static_cast<int64_t>(halfWidth); i <= t + 3 * static_cast<int64_t>(halfWidth); ++i) {
+            const double x = static_cast<double>(i - t) / halfWidth;
+            const double v = height * std::exp(-x * x * 2.0);
+            for (int c = 0; c < channels; ++c)
+                data[static_cast<size_t>(i * channels + c)] = static_cast<int16_t>(c == 0 ? v : v / 2);
+        }
+        // A T wave.
+        const int64_t tw = t + static_cast<int64_t>(0.25 * rate);
+        for (int64_t i = tw - rate / 10; i <= tw + rate / 10; ++i) {
+            const double x = static_cast<double>(i - tw) / (rate / 20.0);
+            for (int c = 0; c < channels; ++c)
+                data[static_cast<size_t>(i * channels + c)] += static_cast<int16_t>(150 * std::exp(-x * x / 2));
+        }
+        t += wide ? static_cast<int64_t>(1.4 * rate) : rate;
+    }
+    std::ofstream f(path, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size() * 2));
+    return s;
+}
+
+class BeatDetectEntry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("holtercls-unit-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        FreeBeatMemoryHolter();
+        fs::remove_all(dir_);
+    }
+    int Run(const fs::path& path, int rate, int64_t frames, SBeatDetItem** items, SBeatDetParam* param = nullptr,
+            SBeatDetFileInfo* infoOut = nullptr, BeatDetProgressFn fn = nullptr, void* user = nullptr)
+    {
+        SBeatDetParam p;
+        SBeatDetFileInfo info;
+        info.sampleRate = rate;
+        info.channels = 2;
+        info.adGain = 200;
+        info.leadCount = 2;
+        info.leads = leads_;
+        info.rangeEnd = frames;
+        const int n = BeatDetAnalyHolterDLL(items, path.string().c_str(), param ? param : &p, &info, fn, user);
+        if (infoOut)
+            *infoOut = info;
+        return n;
+    }
+    fs::path dir_;
+    int32_t leads_[2] = {0, 1};
+};
+
+TEST_F(BeatDetectEntry, RangeLimitsAndMissingFile)
+{
+    const fs::path file = dir_ / "short.dat";
+    WriteRecording(file, 128, 300);
+    SBeatDetItem* items = nullptr;
+    EXPECT_EQ(Run(file, 128, 300 * 128 - 1, &items), -1);
+    EXPECT_GE(Run(file, 128, 300 * 128, &items), 0);
+    EXPECT_EQ(FreeBeatMemoryHolter(), 1);
+    EXPECT_EQ(FreeBeatMemoryHolter(), 1);
+    EXPECT_EQ(Run(dir_ / "missing.dat", 128, 300 * 128, &items), -2);
+    EXPECT_EQ(FreeBeatMemoryHolter(), 1);
+    // A range past the end of the file is cut to the file; shorter than five minutes then.
+    EXPECT_EQ(Run(file, 128, 600 * 128, &items), 300 * 128 > 0 ? Run(file, 128, 300 * 128, &items) : 0);
+    // Bad records are refused.
+    SBeatDetParam p;
+    SBeatDetFileInfo info;
+    EXPECT_EQ(BeatDetAnalyHolterDLL(nullptr, file.string().c_str(), &p, &info, nullptr, nullptr), -3);
+    info.sampleRate = 128;
+    info.channels = 2;
+    info.leads = leads_;
+    info.leadCount = 2;
+    leads_[1] = 2;  // no such channel
+    info.rangeEnd = 300 * 128;
+    EXPECT_EQ(BeatDetAnalyHolterDLL(&items, file.string().c_str(), &p, &info, nullptr, nullptr), -3);
+    leads_[1] = 1;
+    EXPECT_STREQ(GetAlgVersion(), "2.21");
+}
+
+TEST_F(BeatDetectEntry, AnalysisRateFollowsTheRecordingRate)
+{
+    struct Case {
+        int rate, r;
+    } cases[] = {{128, 128}, {200, 100}, {250, 125}, {500, 125}, {192, 192}};
+    for (const Case& c : cases) {
+        const fs::path file = dir_ / ("rate" + std::to_string(c.rate) + ".dat");
+        WriteRecording(file, c.rate, 300);
+        SBeatDetItem* items = nullptr;
+        SBeatDetFileInfo info;
+        EXPECT_GT(Run(file, c.rate, 300LL * c.rate, &items, nullptr, &info), 200) << c.rate;
+        EXPECT_EQ(info.sampleRate, c.r) << c.rate;
+        FreeBeatMemoryHolter();
+        fs::remove(file);
+    }
+}
+
+struct Progress {
+    std::vector<int> values;
+};
+void OnProgress(SBeatDetProgress* p) { static_cast<Progress*>(p->user)->values.push_back(*p->percent); }
+
+TEST_F(BeatDetectEntry, WidePrematureBeatsAreVentricular)
+{
+    const fs::path file = dir_ / "wide.dat";
+    const int rate = 256;
+    const Synthetic truth = WriteRecording(file, rate, 600);
+    SBeatDetItem* items = nullptr;
+    Progress progress;
+    const int n = Run(file, rate, 600LL * rate, &items, nullptr, nullptr, &OnProgress, &progress);
+    ASSERT_GT(n, 0);
+    // Every beat after the learning block and 1.2 s is found once, at its R.
+    int matched = 0, wideOk = 0, wideTotal = 0, narrowOk = 0, narrowTotal = 0;
+    size_t j = 0;
+    for (int i = 0; i < n; ++i) {
+        while (j < truth.r.size() && truth.r[j] < items[i].rPosition - rate * 4 / 100)
+            ++j;
+        if (j < truth.r.size() && std::llabs(truth.r[j] - items[i].rPosition) <= rate * 4 / 100) {
+            ++matched;
+            if (truth.wide[j]) {
+                ++wideTotal;
+                wideOk += items[i].beatClass == 1 || items[i].beatClass == 3;
+            } else {
+                ++narrowTotal;
+                narrowOk += items[i].beatClass == 0 || items[i].beatClass == 2;
+            }
+        }
+        EXPECT_GT(items[i].rPosition, static_cast<int>(1.2 * rate)) << i;
+    }
+    std::printf("synthetic: %d beats, %d matched; wide %d/%d ventricular, narrow %d/%d normal\n", n, matched, wideOk,
+                wideTotal, narrowOk, narrowTotal);
+    EXPECT_GE(matched, n - 2);
+    EXPECT_GE(wideOk, wideTotal - 2);
+    EXPECT_GE(narrowOk, narrowTotal - 2);
+    // The most populous normal template is numbered 1.
+    int ones = 0, normals = 0;
+    for (int i = 0; i < n; ++i)
+        if (items[i].beatClass == 0) {
+            ++normals;
+            ones += items[i].templ == 1;
+        }
+    EXPECT_GT(ones, normals / 2);
+    // Progress: non-decreasing, ending 80, 90, 95.
+    ASSERT_GE(progress.values.size(), 3u);
+    for (size_t i = 1; i < progress.values.size(); ++i)
+        EXPECT_GE(progress.values[i], progress.values[i - 1]);
+    EXPECT_EQ(progress.values[progress.values.size() - 3], 80);
+    EXPECT_EQ(progress.values.back(), 95);
+}
+
+TEST_F(BeatDetectEntry, PreAnalysisStopsAtOneHundredBeats)
+{
+    const fs::path file = dir_ / "pre.dat";
+    WriteRecording(file, 128, 600);
+    SBeatDetParam p;
+    p.preAnalysis = 1;
+    SBeatDetItem* items = nullptr;
+    const int n = Run(file, 128, 600 * 128, &items, &p);
+    EXPECT_EQ(n, 100);
+    // Relative to the range start; the learning block is not counted.
+    EXPECT_LT(items[0].rPosition, 3 * 128);
+}
+
+}  // namespace
