@@ -1,0 +1,188 @@
+// Whole analyses of synthetic 12-lead recordings with a known rhythm: the rhythm statements and
+// the published rhythm statement must match, and a normal recording is never "cannot be analysed".
+// When a stage of the analysis is not part of the library yet the analysis stops as "cannot be
+// analysed" and these tests are skipped (they run as soon as every stage is built).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "EcgInterp/EcgInterp.h"
+#include "RestRecordFixture.h"
+#include "RestState.h"
+
+using namespace ecginterp;
+
+namespace {
+
+// Per-lead amplitudes in µV (1 count = 1 µV at resolution 1000): P, Q, R, S, T, for the leads
+// I, II, III, aVR, aVL, aVF, V1..V6 of a normal adult.
+struct LeadShape {
+    double p, q, r, s, t;
+};
+constexpr LeadShape kNormal[12] = {
+    {80, -50, 700, -100, 200},  {120, -60, 1100, -150, 300}, {40, -20, 400, -100, 100},
+    {-100, 0, 150, -800, -250}, {20, -40, 300, -100, 80},    {80, -40, 750, -120, 200},
+    {60, 0, 250, -1000, 100},   {80, 0, 500, -1300, 400},    {80, 0, 800, -900, 450},
+    {90, -50, 1200, -500, 400}, {90, -60, 1300, -300, 350},  {90, -60, 1000, -200, 300},
+};
+
+double Gauss(double t, double centre, double sigma) { return std::exp(-0.5 * std::pow((t - centre) / sigma, 2)); }
+
+struct BeatSpec {
+    double at;        // QRS peak, seconds
+    bool p = true;    // P wave 160 ms before the QRS
+    bool wide = false;
+};
+
+void Synthesise(RestRecord& rec, const std::vector<BeatSpec>& beats, double fibrillationUv = 0)
+{
+    const int rate = rec.record()->SampleRate;
+    const int n = rec.record()->SampleCount;
+    for (int lead = 0; lead < 12; ++lead) {
+        const LeadShape& m = kNormal[lead];
+        int16_t* x = rec.lead(lead);
+        for (int i = 0; i < n; ++i) {
+            const double t = static_cast<double>(i) / rate;
+            double v = 0;
+            for (const BeatSpec& b : beats) {
+                const double d = t - b.at;
+                if (d < -0.4 || d > 0.6) {
+                    continue;
+                }
+                if (b.p) {
+                    v += m.p * Gauss(d, -0.16, 0.018);
+                }
+                if (b.wide) {
+                    // Wide ectopic complex of opposite main polarity, with a discordant T wave.
+                    const double main = (m.r + m.s) >= 0 ? -1.0 : 1.0;
+                    v += main * 900 * Gauss(d, 0.0, 0.035);
+                    v += -main * 300 * Gauss(d, 0.28, 0.06);
+                } else {
+                    v += m.q * Gauss(d, -0.025, 0.008) + m.r * Gauss(d, 0.0, 0.010) + m.s * Gauss(d, 0.025, 0.009);
+                    v += m.t * Gauss(d, 0.30, 0.045);
+                }
+            }
+            if (fibrillationUv > 0) {
+                v += fibrillationUv * std::sin(2 * M_PI * 6.3 * t + lead) * (0.6 + 0.4 * std::sin(2 * M_PI * 0.7 * t));
+            }
+            x[i] = static_cast<int16_t>(std::lround(v));
+        }
+    }
+    rec.record()->AgeDays = static_cast<uint16_t>(40 * 365);
+    rec.record()->Sex = 1;
+}
+
+std::vector<BeatSpec> Regular(double rrSeconds)
+{
+    std::vector<BeatSpec> beats;
+    for (double t = 0.45; t < 9.7; t += rrSeconds) beats.push_back({t});
+    return beats;
+}
+
+struct Outcome {
+    bool skipped = false;
+    std::string why;
+    std::vector<int32_t> rhythm;
+    std::vector<uint32_t> published;
+};
+
+Outcome Analyse(RestRecord& rec)
+{
+    Outcome out;
+    const int result = RestEcgAnalysis(rec.record(), nullptr);
+    const RestState& s = State();
+    for (int i = 0; i < s.rhythmStatementCount; ++i) {
+        if (s.rhythmStatements[i] != 0) out.rhythm.push_back(s.rhythmStatements[i]);
+    }
+    if (result != kRestEcgAnalysed && s.missingStage != nullptr) {
+        out.skipped = true;
+        out.why = std::string("stage not built yet: ") + s.missingStage + "; rhythm list so far:";
+        for (int32_t c : out.rhythm) out.why += " " + std::to_string(c);
+        return out;
+    }
+    EXPECT_EQ(result, kRestEcgAnalysed);
+    for (const RESTECG_STATEMENT& st : rec.record()->Statements) {
+        if (st.Code == 0) break;
+        out.published.push_back(st.Code);
+    }
+    return out;
+}
+
+bool Has(const std::vector<int32_t>& v, int32_t code) { return std::find(v.begin(), v.end(), code) != v.end(); }
+bool Has(const std::vector<uint32_t>& v, uint32_t code) { return std::find(v.begin(), v.end(), code) != v.end(); }
+
+std::string Text(const Outcome& o)
+{
+    std::string t = "rhythm:";
+    for (int32_t c : o.rhythm) t += " " + std::to_string(c);
+    t += " published:";
+    for (uint32_t c : o.published) t += " " + std::to_string(c);
+    return t;
+}
+
+}  // namespace
+
+TEST(RestRhythmEndToEnd, SinusRhythmAtThreeRates)
+{
+    const struct {
+        double rr;
+        int32_t rhythm;
+        uint32_t published;
+    } cases[] = {{1.0, 156, 8110}, {60.0 / 110, 157, 8120}, {60.0 / 45, 155, 8130}};
+    for (const auto& c : cases) {
+        RestRecord rec(1000, 10000);
+        Synthesise(rec, Regular(c.rr));
+        const Outcome o = Analyse(rec);
+        if (o.skipped) {
+            GTEST_SKIP() << o.why;
+        }
+        EXPECT_TRUE(Has(o.rhythm, c.rhythm)) << c.rr << " " << Text(o);
+        EXPECT_TRUE(Has(o.published, c.published)) << c.rr << " " << Text(o);
+        EXPECT_FALSE(Has(o.published, 982u)) << "a normal recording is analysable: " << Text(o);
+    }
+}
+
+TEST(RestRhythmEndToEnd, EveryFourthBeatPrematureAndWide)
+{
+    std::vector<BeatSpec> beats;
+    const double rr = 0.857;
+    double t = 0.45;
+    for (int k = 0; t < 9.7; ++k) {
+        if (k % 4 == 3) {
+            beats.push_back({t - 0.35 * rr, false, true});  // premature, wide, no P wave
+        } else {
+            beats.push_back({t});
+        }
+        t += rr;
+    }
+    RestRecord rec(1000, 10000);
+    Synthesise(rec, beats);
+    const Outcome o = Analyse(rec);
+    if (o.skipped) {
+        GTEST_SKIP() << o.why;
+    }
+    const bool ventricularEctopy = Has(o.rhythm, 181) || Has(o.rhythm, 179) || Has(o.rhythm, 180);
+    EXPECT_TRUE(ventricularEctopy) << Text(o);
+    EXPECT_TRUE(Has(o.published, 8570u) || Has(o.published, 8574u) || Has(o.published, 8575u)) << Text(o);
+    EXPECT_FALSE(Has(o.published, 982u)) << Text(o);
+}
+
+TEST(RestRhythmEndToEnd, IrregularRhythmWithoutPWaves)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> interval(0.45, 1.05);
+    std::vector<BeatSpec> beats;
+    for (double t = 0.4; t < 9.7; t += interval(random)) beats.push_back({t, false});
+    RestRecord rec(1000, 10000);
+    Synthesise(rec, beats, 40);
+    const Outcome o = Analyse(rec);
+    if (o.skipped) {
+        GTEST_SKIP() << o.why;
+    }
+    EXPECT_TRUE(Has(o.rhythm, 50)) << Text(o);
+    EXPECT_TRUE(Has(o.published, 8210u) || Has(o.published, 82101u) || Has(o.published, 82102u)) << Text(o);
+}
