@@ -257,16 +257,6 @@ struct RestState {
     DelineationState wave;                            // delineation, composites, atrial analysis
 
 
-    // Atrial activity results read by the rhythm statements (filled by the atrial analysis).
-    int dominantCount;                                // D: dominant beats
-    int pMatchedCount;                                // Pn: dominant beats whose P wave matched
-    int beatShapeCount;                               // distinct beat shapes (1: every beat dominant)
-    int atrialCycleMs;                                // A: smallest distance of two matched P waves
-    int flutterFlag;
-    int flutterCycleMs;                               // F
-    int atrialFibrillationFlag;
-    int qrsDurationCopyMs;                            // QRS duration copied when sinus P waves were trusted
-
     // Rhythm statement list: count of used entries (entries set to 0 are deleted statements).
     int rhythmStatementCount;
     int rhythmAfIndicator;                            // 50 listed

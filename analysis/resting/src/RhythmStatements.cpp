@@ -51,16 +51,16 @@ Inputs In()
     in.b = s.beatSeq[0];
     in.n = std::clamp(s.qrsCount - 1, 0, kBeatSlots);
     in.rate = s.settings.rate > 0 ? s.settings.rate : 1000;
-    in.D = s.dominantCount;
-    in.Pn = s.pMatchedCount;
+    in.D = s.wave.dominantCount;
+    in.Pn = s.wave.pn;
     in.types = BeatShapeCount(in);
     in.rrm = s.medianRr > 0 ? s.medianRr : s.global.RrMedian;
     in.HRm = in.rrm > 0 ? 60 * in.rate / in.rrm : 0;
     in.HR = s.global.HeartRate;
     in.PR = s.global.PrInterval;
-    in.QRSm = s.qrsDurationCopyMs;
-    in.A = s.atrialCycleMs;
-    in.F = s.flutterCycleMs;
+    in.QRSm = s.wave.qrsDurationCopy;
+    in.A = s.wave.atrialCycleMs;
+    in.F = s.wave.flutterMs;
     return in;
 }
 
@@ -665,11 +665,10 @@ void SinusAndConduction(const Inputs& in)
         }
     }
 
-    // Lead II: P area 1 for a missing, positive or positive-negative P wave; polarity 1 when the
-    // earliest P component is positive.
-    const LEADPPAR& p2 = s.leadP[1];
-    const int pArea = (p2.pType == 0 || p2.pType == 1 || p2.pType == 4) ? 1 : 0;
-    const int pPositive = (p2.componentCount > 0 && p2.component[0].negative == 0) ? 1 : 0;
+    // Lead II: P area (1 for a missing, positive or positive-negative P wave) and polarity flag
+    // (1 when the earliest P extremum is positive).
+    const int pArea = s.wave.leadIIPArea;
+    const int pPositive = s.wave.leadIIPPositive;
     if (pArea < 1 && pPositive != 1) {
         int64_t prSum = 0;
         int prCount = 0;
@@ -804,11 +803,11 @@ int DecideRhythm()
         PairsAndPeriods(in);
         SingleEctopics(in);
     }
-    if (s.flutterFlag) {
+    if (s.wave.flutter) {
         FlutterConduction(in);
         return 1;
     }
-    if (s.atrialFibrillationFlag) {
+    if (s.wave.fibrillation) {
         Append(50);
         return 0;
     }
@@ -856,7 +855,7 @@ void CleanUpRhythmStatements()
         }
     }
     s.rhythmAfIndicator = Listed(50) ? 1 : 0;
-    s.rhythmFlutterIndicator = (s.flutterFlag && (Listed(36) || Listed(52) || Listed(80) || Listed(124))) ? 1 : 0;
+    s.rhythmFlutterIndicator = (s.wave.flutter && (Listed(36) || Listed(52) || Listed(80) || Listed(124))) ? 1 : 0;
     if (s.avState != 0) {
         static constexpr int32_t kKept[] = {56, 57, 58, 82, 83, 155, 156, 157, 163, 171, 179, 181, 192, 201, 202, 206, 231, 232};
         for (int i = 0; i < n; ++i) {

@@ -62,19 +62,19 @@ void Load(const RhythmCase& c)
             pn += b.pFound;
         }
     }
-    s.dominantCount = d;
-    s.pMatchedCount = pn;
+    s.wave.dominantCount = d;
+    s.wave.pn = pn;
     s.global.HeartRate = static_cast<uint16_t>(c.hr);
     s.global.PrInterval = static_cast<uint16_t>(c.prGlobal);
     s.medianRr = c.medianRr;
-    s.qrsDurationCopyMs = c.qrsCopy;
-    s.atrialCycleMs = c.atrialCycle;
+    s.wave.qrsDurationCopy = c.qrsCopy;
+    s.wave.atrialCycleMs = c.atrialCycle;
     s.avState = c.avState;
-    s.flutterFlag = c.flutter;
-    s.flutterCycleMs = c.flutterMs;
-    s.atrialFibrillationFlag = c.fibrillation;
-    s.leadP[1].pType = 1;
-    s.leadP[1].componentCount = 1;
+    s.wave.flutter = c.flutter;
+    s.wave.flutterMs = c.flutterMs;
+    s.wave.fibrillation = c.fibrillation;
+    s.wave.leadIIPArea = 1;
+    s.wave.leadIIPPositive = 1;
 }
 
 std::vector<int32_t> Listed()
