@@ -38,5 +38,8 @@ int MedianBaseline(const int16_t* s, int from, int to);
 // Global measurements.
 int32_t CorrectQt(int qt, int heartRate);
 int FrontalAxis(double lead1, double leadOther, bool fromLeadII);
+// Per-lead ST levels and slope, P extremes, V1 P terminal area, R peak time, upstroke slope
+// levels and QRS amplitude; run at the start of the morphology criteria.
+void MeasureStAndP();
 
 }  // namespace ecginterp

@@ -155,4 +155,122 @@ void MeasureGlobalIntervals()
     g.SV1 = static_cast<float>(std::abs(std::abs(s2) >= std::abs(s1) ? s2 : s1)) / 1000.0f;
 }
 
+void MeasureStAndP()
+{
+    RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int rate = s.settings.rate;
+    const int rr = s.meanRr;
+    const double scale = s.settings.amplitudeScale;
+    const int pon = s.fiducials[0], poff = s.fiducials[1];
+    const int qon = s.fiducials[2], qend = s.fiducials[3];
+    const int h = rr > 0 ? static_cast<int>(rate * 60.0 / rr + 0.5) : 0;
+    const int k = h < 100 ? dc.D80 : h < 110 ? dc.D72 : h < 120 ? dc.D64 : dc.D60;
+    const double kMs = static_cast<double>(k) * 1000 / rate;
+    const int j = qend;
+    const bool pPresent = pon != kNotMeasured && poff != kNotMeasured && s.wave.sinusP == 1 && pon >= 0 &&
+                          poff < N && poff > pon;
+    const int n = rate == 960 ? 16 : 20;
+    static int16_t w[N];
+
+    auto meanFrom = [&](const int16_t* x, int from) {
+        long sum = 0;
+        for (int i = from; i < from + n - 1; ++i) sum += At(x, i);
+        return static_cast<int>(sum / (n - 1));
+    };
+    for (int lead = 0; lead < s.settings.leadCount; ++lead) {
+        const int16_t* x = s.medianSmoothed[lead];
+        std::memcpy(w, x, sizeof w);
+        LEADSTPAR& st = s.leadSt[lead];
+        const int base = s.leadQrs[lead].baseline;
+        st.stAtJ = ToMicrovolts(At(x, j) - base);
+        st.stAtJK = ToMicrovolts(At(x, j + k) - base);
+        const int m1 = meanFrom(x, j - n / 2 - 1);
+        const int m2 = meanFrom(x, j + k - n / 2 - 1);
+        st.stSlopeAngle = static_cast<int>(std::atan2(std::trunc((m2 - m1) / scale), kMs) * 57.3);
+        st.pPresent = pPresent ? 1 : 0;
+        st.pMaximum = st.pMinimum = 0;
+        if (!pPresent) continue;
+        int mx, mp, mn, np;
+        FindMaximum(x, pon, poff, &mx, &mp);
+        FindMinimum(x, pon, poff, &mn, &np);
+        for (int i = 0; i < poff - pon; ++i) {
+            w[pon + i] = static_cast<int16_t>(w[pon + i] - (x[pon] + i * (x[poff] - x[pon]) / (poff - pon)));
+        }
+        st.pMaximum = ToMicrovolts(w[mp]);
+        st.pMinimum = ToMicrovolts(w[np]);
+        if (lead == 6) {
+            long baseSum = 0;
+            for (int i = pon - dc.D10 + 1; i <= pon; ++i) baseSum += At(w, i);
+            const int pBase = dc.D10 > 0 ? static_cast<int>(baseSum / dc.D10) : 0;
+            const LEADPPAR& p = s.leadP[6];
+            const int comp = (p.pType == 2 || p.pType == 3) ? 0 : p.pType == 4 ? 1 : -1;
+            long sum = 0;
+            if (comp >= 0 && comp < p.componentCount) {
+                for (int i = std::max(p.component[comp].start, 0); i < std::min(p.component[comp].end, N); ++i) {
+                    sum += w[i] - pBase;
+                }
+            }
+            s.v1PTerminalArea = static_cast<int32_t>(static_cast<double>(sum) / rate * 1000 / (scale * 1000));
+        }
+    }
+
+    // R peak time: the last wave labelled R; a lead without one keeps the previous lead's R.
+    int lastR = 0;
+    for (int lead = 0; lead < s.settings.leadCount; ++lead) {
+        LEADQRSPAR& q = s.leadQrs[lead];
+        for (int w2 = 0; w2 < q.waveCount && w2 < 10; ++w2) {
+            if (q.waveType[w2] == kWaveR) lastR = q.wave[w2].peakPosition;
+        }
+        q.rPeakTimeMs = (lastR - q.qrsOnset) * 1000 / rate;
+    }
+
+    // Upstroke slope levels from II, V2 and V6.
+    static int32_t slope[N];
+    std::memset(slope, 0, sizeof slope);
+    int32_t m = 0;
+    int mpos = 4;
+    for (int i = 4; i < N - 4; ++i) {
+        const int16_t* ii = s.medianSmoothed[1];
+        const int16_t* v2 = s.medianSmoothed[7];
+        const int16_t* v6 = s.medianSmoothed[11];
+        slope[i] = std::abs(ii[i] - ii[i - 1]) + std::abs(v2[i] - v2[i - 1]) / 2 + std::abs(v6[i] - v6[i - 1]);
+        if (slope[i] >= m) {
+            m = slope[i];
+            mpos = i;
+        }
+    }
+    auto levelAt = [&](int32_t t) {
+        int left = -1, right = -1;
+        for (int i = mpos - 1; i > 2; --i) {
+            if (slope[i + 1] < t && slope[i] < t) {
+                left = i;
+                break;
+            }
+        }
+        for (int i = mpos + 1; i < N - 2; ++i) {
+            if (slope[i + 1] < t && slope[i] < t) {
+                right = i;
+                break;
+            }
+        }
+        int p = left;
+        if (right >= 0 && (left < 0 || right - mpos < mpos - left)) p = right;
+        return p < 0 ? 0 : p;
+    };
+    const int p1 = levelAt(4 * m / 8), p2 = levelAt(5 * m / 8);
+    const int resolution = std::max(static_cast<int>(scale * 1000), 1);
+    for (int lead = 0; lead < kStandardLeads; ++lead) {
+        s.leadSt[lead].slopeLevelHalf = slope[p1] * (rate / resolution);
+        s.leadSt[lead].slopeLevelFiveEighths = slope[p2] * (rate / resolution);
+    }
+
+    for (int lead = 0; lead < s.settings.leadCount; ++lead) {
+        int mx, mp, mn, np;
+        FindMaximum(s.medianRaw[lead], qon, qend, &mx, &mp);
+        FindMinimum(s.medianRaw[lead], qon, qend, &mn, &np);
+        s.leadQrs[lead].qrsAmplitude = ToMicrovolts(mx - mn);
+    }
+}
+
 }  // namespace ecginterp

@@ -155,6 +155,14 @@ TEST(RestEcgDelineation, KnownBoundariesWithinTolerances)
         EXPECT_NEAR(f[1], sh.pEnd, 12.7) << sh.name << " P end";
         const GLOBALPAR& g = State().global;
         EXPECT_EQ(g.HeartRate, 75) << sh.name;
+        // Lead II: the QRS spans R to S, the R peak lies in the middle of the complex and the ST
+        // segment starts on the baseline (the T wave begins later).
+        MeasureStAndP();
+        const LEADQRSPAR& q = State().leadQrs[1];
+        EXPECT_NEAR(q.qrsAmplitude, sh.r - std::min(sh.s, sh.q), 0.1 * sh.r) << sh.name;
+        EXPECT_GT(q.rPeakTimeMs, 20) << sh.name;
+        EXPECT_LT(q.rPeakTimeMs, sh.qrsEnd - sh.qrsOn) << sh.name;
+        EXPECT_LT(std::abs(State().leadSt[1].stAtJ), 60) << sh.name;
         std::printf("%-10s P %d-%d QRS %d-%d T %d-%d | PR %d QRS %d QT %d QTc %d axis %d\n", sh.name, f[0], f[1], f[2],
                     f[3], f[4], f[5], g.PrInterval, g.QrsDuration, g.QtInterval, g.QtcInterval, g.QrsAxis);
     }
