@@ -9,6 +9,7 @@
 #include "RestState.h"
 #include "RhythmStatements.h"
 #include "Stages.h"
+#include "StTCriteria.h"
 #include "StatementTables.h"
 
 namespace ecginterp {
@@ -364,13 +365,6 @@ int RightHypertrophyScore()
         AssertMorphology(621);
     }
     return score;
-}
-
-// The ST-T group belongs to the ST-T criteria; until they are part of the library, a mode-1 run
-// reports them missing.
-__attribute__((weak)) void EvaluateStTGroup()
-{
-    StageMissing("EvaluateStTGroup");
 }
 
 void RunMorphologyCriteria(int mode)

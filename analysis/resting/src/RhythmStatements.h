@@ -32,7 +32,5 @@ void EvaluateRightBundleTypeDelay();      // 518
 void EvaluateIncompleteRightBundleBlock();// 5110
 void EvaluateMorphologyPreexcitation();   // 521..523
 int RightHypertrophyScore();              // asserts 621 at 6 points or more
-// The ST-T statement group run in mode 1; provided by the ST-T criteria.
-void EvaluateStTGroup();
 
 }  // namespace ecginterp
