@@ -427,3 +427,124 @@ TEST(RestFinalStage, NormalInputIsNeverCannotBeAnalysed)
         EXPECT_NE(s.finalFlags[FinalIndexOfCode(c.expected)], 0) << c.name;
     }
 }
+
+TEST(RestFinalHypertrophy, RightVentricleAdultPoints)
+{
+    // V1 R 1.0 mV against S 0.3 mV: three points; the axis adds one each above 89, 99 and 109.
+    const struct {
+        int axis;
+        float sV1;
+        int32_t expected;
+    } cases[] = {{89, -0.3f, 0}, {95, -0.3f, 311}, {115, -0.3f, 312}, {115, -1.1f, 0}, {59, -0.3f, 0}};
+    for (const auto& c : cases) {
+        Input in;
+        in.qrsAxis = c.axis;
+        in.more = [&](RestState& s) {
+            s.leadInterp[kV1].r = 1.0f;
+            s.leadInterp[kV1].s = c.sV1;
+        };
+        Prepare(in);
+        EvaluateRightHypertrophy();
+        EXPECT_EQ(SlotOf(kSlotRightHypertrophy), c.expected) << c.axis << " " << c.sV1;
+    }
+}
+
+TEST(RestFinalConduction, PulmonaryPatternAndLeftAnteriorFascicle)
+{
+    for (int points : {3, 4}) {
+        Input in;
+        Prepare(in);
+        RestState& s = State();
+        s.slots[kSlotRightAtrial] = 342;
+        s.slots[kSlotIndeterminateAxis] = 26;
+        s.slots[kSlotS1S2S3] = 23;
+        if (points == 4) s.slots[kSlotLowVoltage] = 912;
+        EvaluatePulmonaryPattern();
+        EXPECT_EQ(SlotOf(kSlotPulmonaryPattern), points > 3 ? 974 : 0) << points;
+    }
+    for (int axis : {-44, -45, -89, -90}) {
+        Input in;
+        in.qrsAxis = axis;
+        in.more = [](RestState& s) {
+            s.leadInterp[kI].q = -0.05f;
+            s.leadInterp[kII].r = 0.3f;
+            s.leadInterp[kII].s = -0.6f;
+        };
+        Prepare(in);
+        EvaluateConductionBlocks();
+        EXPECT_EQ(SlotOf(kSlotLeftAnteriorFascicle), (axis <= -45 && axis >= -89) ? 731 : 0) << axis;
+    }
+}
+
+TEST(RestFinalRhythm, MarkedIrregularityAndSinusArrhythmia)
+{
+    const struct {
+        int hr;
+        std::array<int, 5> rr;
+        int32_t expected;
+    } irregular[] = {
+        {70, {1000, 1400, 1000, 700, 500}, 8002},
+        {100, {1000, 1400, 1000, 700, 500}, 0},
+        {70, {1000, 900, 900, 900, 900}, 0},
+    };
+    for (const auto& c : irregular) {
+        Input in;
+        in.hr = c.hr;
+        in.more = [&](RestState& s) {
+            for (int i = 0; i < 5; ++i) s.beatPart.beats[i].rrBefore = c.rr[i], s.beatPart.beats[i].dominant = 1;
+            s.beatPart.count = 5;
+        };
+        Prepare(in);
+        EvaluateMarkedIrregularity();
+        EXPECT_EQ(SlotOf(kSlotMarkedIrregularity), c.expected) << c.hr << " " << c.rr[1];
+    }
+    // Mean RR 1000 over records 1..4; 5 x range against the mean and twice the mean.
+    const struct {
+        std::array<int, 5> rr;
+        int32_t expected;
+    } arrhythmia[] = {
+        {{1000, 1000, 1100, 900, 1000}, 0},
+        {{1000, 1000, 1105, 895, 1000}, 8102},
+        {{1000, 1000, 1200, 800, 1000}, 8102},
+        {{1000, 1000, 1200, 799, 1001}, 8108},
+    };
+    for (const auto& c : arrhythmia) {
+        Input in;
+        in.more = [&](RestState& s) {
+            for (int i = 0; i < 5; ++i) s.beatPart.beats[i].rrBefore = c.rr[i], s.beatPart.beats[i].dominant = 1;
+            s.beatPart.count = 5;
+        };
+        Prepare(in);
+        State().slots[kSlotSinusRate] = 8110;
+        EvaluateSinusArrhythmia();
+        EXPECT_EQ(SlotOf(kSlotSinusArrhythmia), c.expected) << c.rr[2] << " " << c.rr[3];
+    }
+}
+
+TEST(RestFinalRhythm, DextrocardiaAndLimbLeadReversal)
+{
+    // Adult: QRS and P axes both 91..270, PR at least 110 ms, lead I with a Q wave.
+    const struct {
+        int qrsAxis, pAxis;
+        float rV6, p1V6;
+        int32_t expected;
+    } cases[] = {
+        {120, 120, 0.3f, -0.03f, 971}, // small V6 with inverted P: mirror-image dextrocardia
+        {120, 120, 0.8f, 0.1f, 972},   // V6 normal: limb leads reversed
+        {90, 120, 0.8f, 0.1f, 0},
+        {120, 90, 0.8f, 0.1f, 0},
+    };
+    for (const auto& c : cases) {
+        Input in;
+        in.qrsAxis = c.qrsAxis, in.pAxis = c.pAxis;
+        in.more = [&](RestState& s) {
+            s.leadInterp[kI].q = -0.2f;
+            s.leadInterp[kV6].r = c.rV6;
+            s.leadInterp[kV6].p1 = c.p1V6;
+            s.leadInterp[kV6].qrsArea = -5;
+        };
+        Prepare(in);
+        EvaluateDextrocardia();
+        EXPECT_EQ(SlotOf(kSlotDextrocardia), c.expected) << c.qrsAxis << " " << c.pAxis << " " << c.rV6;
+    }
+}
