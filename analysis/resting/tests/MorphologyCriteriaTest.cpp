@@ -227,3 +227,40 @@ TEST(RestMorphology, RightVentricularScore)
         EXPECT_EQ(Present(621), c.expected) << c.axis;
     }
 }
+
+TEST(RestMorphology, LeftBundleBlockAndRightBundleTypeDelay)
+{
+    const struct {
+        int sV1, rV2;
+        bool expected;
+    } lbbb[] = {{-1001, 200, true}, {-1000, 200, false}, {-1001, 299, true}, {-1001, 300, false}};
+    for (const auto& c : lbbb) {
+        Fresh();
+        RestState& s = State();
+        for (int l = 0; l < kStandardLeads; ++l) {
+            s.leadQrs[l].qrsOnset = 0;
+            s.leadQrs[l].qrsEnd = 130;
+        }
+        for (int l : {kI, kV5, kV6}) Waves(l, {{kWaveR, 1000, 101}});
+        Waves(kV1, {{kWaveR, 100, 20}, {kWaveS, c.sV1, 90}});
+        Waves(kV2, {{kWaveR, c.rV2, 30}, {kWaveS, -1500, 60}});
+        EvaluateLeftBundleBlock();
+        EXPECT_EQ(Present(512), c.expected) << c.sV1 << " " << c.rV2;
+    }
+
+    const struct {
+        int qrsd, rdV1;
+        bool expected;
+    } delay[] = {{121, 46, true}, {120, 46, false}, {121, 45, false}, {100, 121, true}};
+    for (const auto& c : delay) {
+        Fresh();
+        RestState& s = State();
+        s.global.QrsDuration = static_cast<uint16_t>(c.qrsd);
+        s.leadQrs[kV1].qrsDurationMs = 111;
+        s.leadQrs[kV2].qrsDurationMs = 111;
+        Waves(kV1, {{kWaveR, 600, c.rdV1}});
+        Waves(kI, {{kWaveQ, -400, 60}});
+        EvaluateRightBundleTypeDelay();
+        EXPECT_EQ(Present(518), c.expected) << c.qrsd << " " << c.rdV1;
+    }
+}
