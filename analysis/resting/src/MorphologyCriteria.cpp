@@ -134,7 +134,7 @@ int InitialSlurTest(int lead)
     if (o < 0 || o >= kMedianSamples || p < 0 || p >= kMedianSamples) {
         return 0;
     }
-    const int16_t* x = s.medianLowPass[lead];
+    const int16_t* x = s.medianRaw[lead];  // the median beat the T wave is measured on
     int64_t area = 0;
     if (o <= p) {
         for (int i = o; i <= p; ++i) {

@@ -159,7 +159,7 @@ void PreexcitationSet(int slurred, float v1Area)
         s.leadP[l].pOnset = 400;
         for (int i = 500; i <= 600; ++i) {
             const double f = (i - 500) / 100.0;
-            s.medianLowPass[l][i] = static_cast<int16_t>(1000 * (l < slurred ? f * f * f : f));
+            s.medianRaw[l][i] = static_cast<int16_t>(1000 * (l < slurred ? f * f * f : f));
         }
     }
     s.leadQrs[kV1].qrsArea = v1Area;
