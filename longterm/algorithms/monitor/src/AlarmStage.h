@@ -1,0 +1,58 @@
+// The monitor's rhythm stage: beat history, heart rate from the accepted RR intervals,
+// ventricular beats a minute and the two alarm words.
+#pragma once
+
+#include <ArrhythmiaMonitor.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace watch {
+
+struct BeatRecord {
+    int32_t w[19] = {};
+};
+
+struct StageOutput {
+    int32_t heartRate = 0;
+    int32_t irregular = 0;
+    uint32_t first = 0;
+    uint32_t second = 0;
+    int32_t ventricularPerMinute = 0;
+};
+
+class AlarmStage {
+public:
+    void Start(int rate);
+    // One sample's record (word 12 = 1 when it holds a beat); start = configuration word 4.
+    StageOutput Process(const BeatRecord& r, const SArrhythmiaThresholds& t, bool start);
+    void ClearRhythmHistory();
+
+private:
+    int MeanRr(int rate, int maxHr, int minHr);
+    uint32_t FirstWord(int rate, const SArrhythmiaThresholds& t, int W);
+    uint32_t SecondWord(int rate, const SArrhythmiaThresholds& t, int W, int eventMark, int sinceBeat);
+    int Code(int k) const { return k < count_ ? hist_[k].w[1] : 0; }
+    int Rr(int k) const { return k < count_ ? hist_[k].w[0] : 0; }
+    int Mark(int k) const { return k < count_ ? hist_[k].w[11] : 0; }
+    bool Ventricular(int k) const { return Code(k) == 5 && Mark(k) == 0; }
+
+    BeatRecord hist_[15];
+    int count_ = 0;
+    int entered_ = 0;
+    int run_ = 0;
+    int prevR_ = 0;
+    int irregularCount_ = 0;
+    int countA_ = 0, countB_ = 0;
+    int extremeSlowCount_ = 0;
+    uint32_t standingFirst_ = 0;
+    int64_t irregularSum_ = 0;
+    std::vector<uint8_t> minute_;
+    int minutePos_ = 0;
+    int minuteCount_ = 0;
+    int recentCounts_[4] = {};
+    int recentFill_ = 0;
+    int vpm_ = 0;
+};
+
+}  // namespace watch

@@ -1,0 +1,302 @@
+// ArrhymiaDetect: gain shift, start rules, mains cancellers and baseline filters per sample,
+// QRS detection on the two analysed leads (the Holter detector), RR ring, beat classification
+// state and the rhythm stage; the fibrillation test every two seconds.
+#include <ArrhythmiaWatch/ArrhythmiaWatch.h>
+
+#include "AlarmStage.h"
+#include "Fibrillation.h"
+
+#include <VelmoraZip/QrsDetect.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kRing = 9000;
+
+// Adaptive mains canceller (one instance per channel and mains frequency).
+struct Canceller {
+    float s0 = 0, s1 = 0, prev = 0;
+    int32_t Step(int32_t x, float twoC, float step)
+    {
+        const float fx = static_cast<float>(x);
+        const float pred = twoC * s1 - s0;
+        const int32_t y = static_cast<int32_t>(fx - pred);
+        const float e = (fx - pred) - (prev - s1);
+        prev = fx;
+        const float next = e > 0 ? pred + step : (e < 0 ? pred - step : pred);
+        s0 = s1;
+        s1 = next;
+        return y;
+    }
+};
+
+// Baseline high-pass: the input delayed by M - 1 minus a triangular moving average (two cascaded
+// boxcars of M), as the long-term filters do; ring of 1700.
+struct HighPass {
+    static constexpr int kCap = 1700;
+    int32_t ring[kCap] = {};
+    int idx = 0;
+    int64_t sums[4] = {};
+    int j = 0;
+    int M = 1;
+    int32_t Step(int32_t x)
+    {
+        idx = (idx + 1) % kCap;
+        ring[idx] = x;
+        auto at = [&](int back) { return ring[((idx - back) % kCap + kCap) % kCap]; };
+        const int64_t s = x - 2LL * at(M) + at(2 * M) + 2 * sums[(j + 3) % 4] - sums[(j + 2) % 4];
+        const int32_t y = at(M - 1) - static_cast<int32_t>(s / (static_cast<int64_t>(M) * M));
+        sums[j] = s;
+        j = (j + 1) % 4;
+        return y;
+    }
+};
+
+// Smoothing low-pass: mean of the newest d inputs (ring of 60).
+struct LowPass {
+    static constexpr int kCap = 60;
+    int32_t ring[kCap] = {};
+    int idx = 0;
+    int64_t sum = 0;
+    int d = 1;
+    int32_t Step(int32_t x)
+    {
+        sum += x - ring[idx];
+        ring[idx] = x;
+        idx = (idx + 1) % d;
+        return static_cast<int32_t>(sum / d);
+    }
+};
+
+struct Monitor {
+    bool started = false;
+    uint32_t lastLeadOff = 0;
+    int32_t lastChannels[2] = {-1, -1};
+    int32_t lastMode = -1;
+    int rate = 0;
+    int gain = 0;
+    Canceller c50[12], c60[12];
+    HighPass hp[2];
+    LowPass lp[2];
+    std::vector<int32_t> analysis[2];
+    int ringPos = 0;
+    int ringFilled = 0;
+    SQrsDetParam qrs{};
+    bool qrsFirst = true;
+    int sinceStart = 0, sinceStartAlarm = 0, sinceBeat = 0;
+    int rr[30] = {};
+    int rrPos = 0;
+    int beatsSinceStart = 0;
+    int prevDelay = 0;
+    int lastRrBefore = 0;
+    int learnCount = 0;
+    int lastCode = 13;
+    bool armed = false;
+    int vfCounter = 0;
+    bool vfPositive = false;
+    watch::AlarmStage alarms;
+    watch::Fibrillation fibrillation;
+
+    void Start(const SArrhythmiaSample& s)
+    {
+        rate = s.SampleRate;
+        for (int c = 0; c < 12; ++c) c50[c] = c60[c] = Canceller{};
+        for (int k = 0; k < 2; ++k) {
+            hp[k] = HighPass{};
+            hp[k].M = std::clamp(static_cast<int>(0.58 * rate), 1, HighPass::kCap / 2);
+            lp[k] = LowPass{};
+            lp[k].d = std::clamp(static_cast<int>(0.008 * rate), 1, LowPass::kCap);
+            analysis[k].assign(kRing, 0);
+        }
+        ringPos = ringFilled = 0;
+        qrsFirst = true;
+        sinceStart = sinceStartAlarm = sinceBeat = 0;
+        std::memset(rr, 0, sizeof rr);
+        rrPos = beatsSinceStart = prevDelay = lastRrBefore = 0;
+        vfCounter = 0;
+        vfPositive = false;
+        started = true;
+    }
+};
+
+Monitor& State()
+{
+    static Monitor m;
+    return m;
+}
+
+float TwoCos(double hz, int rate)
+{
+    if (rate == 1000) return static_cast<float>(2.0 * (hz == 50 ? 0.951057 : 0.929776));
+    return static_cast<float>(2.0 * std::cos(2.0 * 3.14159265358979 * hz / rate));
+}
+
+}  // namespace
+
+int ArrhymiaDetect(SArrhythmiaResult* result, SArrhythmiaConfig* config, SArrhythmiaSample* sample,
+                   SArrhythmiaThresholds* t)
+{
+    if (result == nullptr || config == nullptr || sample == nullptr || t == nullptr || sample->Values == nullptr ||
+        sample->Channels == nullptr)
+        return -1;
+    Monitor& m = State();
+
+    // 1. Gain shift.
+    const int shift = sample->Gain <= 3000 ? 0 : (sample->Gain <= 6000 ? 1 : 2);
+    int32_t v[12];
+    for (int c = 0; c < 12; ++c) v[c] = sample->Values[c] >> shift;
+    sample->Gain >>= shift;
+
+    // 2. Rate check, preset, thresholds.
+    if (sample->SampleRate < 120) return -1;
+    result->HeartRate = 9999;
+    result->BeatFound = result->BeatDelay = result->IrregularRate = 0;
+    result->AlarmFlag = 0;
+    result->RhythmBits = result->EventBits = 0;
+    for (int w = 2; w < 6; ++w) result->Reserved13[w] = 0;
+    if (t->StPeriodSeconds < 3 || t->StPeriodSeconds > 15) t->StPeriodSeconds = 7;
+    if (t->Word17 < 2 || t->Word17 > 8) t->Word17 = 2;
+    const int rate = sample->SampleRate;
+    const int ch0 = std::clamp(sample->Channels[0], 0, 11);
+    const int ch1 = std::clamp(sample->LeadCount > 1 ? sample->Channels[1] : sample->Channels[0], 0, 11);
+    const uint32_t analysedMask = (1u << ch0) | (1u << ch1);
+
+    // 3. Start test.
+    bool start = config->FirstSample == 1 || !m.started || rate != m.rate ||
+                 ((sample->LeadOffMask ^ m.lastLeadOff) & analysedMask) != 0 || m.lastChannels[0] != ch0 ||
+                 m.lastChannels[1] != ch1 || m.lastMode != config->Mode;
+    m.lastLeadOff = sample->LeadOffMask;
+    m.lastChannels[0] = ch0;
+    m.lastChannels[1] = ch1;
+    m.lastMode = config->Mode;
+    if (start) {
+        m.Start(*sample);
+        config->FirstSample = 1;
+    }
+    m.gain = sample->Gain;
+
+    // 4. Counters.
+    m.sinceStart = std::min(m.sinceStart + 1, 26 * rate + 100);
+    m.sinceStartAlarm = std::min(m.sinceStartAlarm + 1, 25 * rate + 100);
+
+    // 5. Classifier re-initialisation.
+    if (config->Relearn == 1 || start) {
+        m.learnCount = 0;
+        m.lastCode = 13;
+        m.armed = false;
+    }
+
+    // 6. Filtering.
+    const float step = static_cast<float>(sample->Gain) / 500.0f;
+    const float two50 = TwoCos(50, rate), two60 = TwoCos(60, rate);
+    int32_t disp[12];
+    for (int c = 0; c < 12; ++c) disp[c] = m.c60[c].Step(m.c50[c].Step(v[c], two50, step), two60, step);
+    disp[2] = disp[1] - disp[0];
+    disp[3] = -((disp[0] + disp[1]) >> 1);
+    disp[4] = disp[0] - (disp[1] >> 1);
+    disp[5] = disp[1] - (disp[0] >> 1);
+    const int chans[2] = {ch0, ch1};
+    for (int k = 0; k < 2; ++k) m.analysis[k][m.ringPos] = m.lp[k].Step(m.hp[k].Step(disp[chans[k]]));
+    m.ringPos = (m.ringPos + 1) % kRing;
+    m.ringFilled = std::min(m.ringFilled + 1, kRing);
+
+    // 7. QRS detection on the analysed leads after the cancellers.
+    int det[2] = {disp[ch0], disp[ch1]};
+    m.qrs.maxHeartRate = config->MaxHeartRate;
+    m.qrs.minHeartRate = config->MinHeartRate;
+    m.qrs.mode = config->Mode;
+    m.qrs.adGain = std::max(sample->Gain, 1);
+    m.qrs.sampleRate = rate;
+    m.qrs.channels = 2;
+    m.qrs.leadsDiffer = 1;
+    m.qrs.forceBeat = 0;
+    QrsdetHolter(det, &m.qrs, m.qrsFirst ? 1 : 0);
+    m.qrsFirst = false;
+    const bool beat = m.qrs.beatFound != 0;
+
+    watch::BeatRecord rec;
+    // 8. Beat bookkeeping.
+    int code = -1;
+    if (beat) {
+        const int delay = m.qrs.beatDelay;
+        result->BeatFound = 1;
+        result->BeatDelay = delay;
+        const int rrValue = std::clamp(m.sinceBeat + m.prevDelay - delay, 0, 8 * rate);
+        const int rrBefore = m.rr[(m.rrPos + 29) % 30];
+        m.rr[m.rrPos] = rrValue;
+        m.rrPos = (m.rrPos + 1) % 30;
+        ++m.beatsSinceStart;
+        if (!m.armed && m.beatsSinceStart >= 3) m.armed = true;
+        m.sinceBeat = 0;
+        rec.w[14] = m.prevDelay;
+        m.prevDelay = delay;
+        // 9. Classification of the beat before the newest one. The morphology classifier is
+        // not part of this library yet: after the learning beats every beat counts as normal.
+        if (m.armed) {
+            code = m.learnCount < 15 ? 30 : 1;
+            ++m.learnCount;
+            m.lastCode = code;
+            rec.w[0] = rrBefore > 0 ? rrBefore : 0;
+            rec.w[1] = code == 8 ? 1 : code;
+            rec.w[9] = 0;
+            rec.w[12] = rec.w[13] = 1;
+        } else {
+            rec.w[9] = -1;
+        }
+    } else {
+        m.sinceBeat = std::min(m.sinceBeat + 1, 8 * rate);
+        if (m.sinceBeat == 8 * rate && m.lastCode == 30) m.learnCount = 0;
+        rec.w[9] = -1;
+    }
+
+    // 10. Fibrillation test every two seconds over the newest eight seconds.
+    if (++m.vfCounter >= 2 * rate) {
+        m.vfCounter = 0;
+        m.vfPositive = m.ringFilled >= 8 * rate && 8 * rate <= kRing &&
+                       m.fibrillation.Test(m.analysis[0].data(), m.analysis[1].data(), kRing, m.ringPos, rate, m.gain);
+    }
+
+    // 11. The beat record to the rhythm stage.
+    rec.w[3] = m.qrs.highBandRatio;
+    rec.w[4] = m.qrs.slowWaveRatio;
+    rec.w[5] = std::max(m.qrs.noiseLevel, 150);
+    rec.w[6] = std::max(m.qrs.slowWaveLevel, 400);
+    rec.w[7] = config->MaxHeartRate;
+    rec.w[8] = config->MinHeartRate;
+    rec.w[11] = sample->EventMark;
+    rec.w[16] = rate;
+    rec.w[17] = m.sinceBeat;
+    rec.w[18] = m.qrs.word21;
+    const watch::StageOutput o = m.alarms.Process(rec, *t, start);
+
+    // 12. Output.
+    result->HeartRate = o.heartRate;
+    if (m.sinceStart < 26 * rate && o.heartRate == 0) result->HeartRate = 9999;
+    result->IrregularRate = o.irregular;
+    uint32_t first = o.first, second = o.second;
+    const bool hold = (m.sinceStartAlarm < 25 * rate && first == kRhythmAsystole) || m.lastCode == 30 ||
+                      m.sinceStartAlarm < 5 * rate;
+    if (first == kRhythmAsystole) m.alarms.ClearRhythmHistory();
+    if (hold) first = second = 0;
+    result->RhythmBits = first;
+    result->EventBits = second;
+    result->AlarmFlag = (first != 0 || second != 0) ? 1 : 0;
+    if ((sample->LeadOffMask & analysedMask) == analysedMask) {
+        result->AlarmFlag = 0;
+        result->RhythmBits = result->EventBits = 0;
+        result->HeartRate = 9999;
+        m.alarms.ClearRhythmHistory();
+    }
+    if (m.vfPositive) {
+        result->RhythmBits = kRhythmVentricularFibrillation;
+        result->EventBits = 0;
+        result->AlarmFlag = 1;
+    }
+    result->VentricularPerMinute = o.ventricularPerMinute;
+    result->LeadOnMask = ~sample->LeadOffMask;
+    return 1;
+}

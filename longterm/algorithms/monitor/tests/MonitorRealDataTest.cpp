@@ -1,0 +1,90 @@
+// ArrhymiaDetect over MIT-BIH records resampled to 500 Hz (inside the detector's rate range and
+// the fibrillation test's halving rate): beat positions scored against the reference beats
+// (150 ms window, first five minutes left out), and the rhythm and event bits raised.
+#include <ArrhythmiaWatch/ArrhythmiaWatch.h>
+
+#include <Ec57.h>
+#include <Wfdb.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+const std::filesystem::path kData = std::filesystem::path(QUENTA_SHARED_DATA) / "wfdb";
+
+struct Outcome {
+    ec57::Score score;
+    uint32_t rhythm = 0;
+    uint32_t events = 0;
+};
+
+Outcome RunRecord(const char* record)
+{
+    Outcome out;
+    wfdb::Header header;
+    std::vector<std::vector<int32_t>> signals;
+    std::string error;
+    EXPECT_TRUE(wfdb::ReadSignals(kData / (std::string(record) + ".hea"), &header, &signals, &error)) << error;
+    std::vector<wfdb::Annotation> annotations;
+    EXPECT_TRUE(wfdb::ReadAnnotations(kData / (std::string(record) + ".atr"), &annotations, &error)) << error;
+    if (signals.size() < 2) return out;
+    const double rate = 500.0;
+    const std::vector<int32_t> first = wfdb::Resample(signals[0], header.frequency, rate);
+    const std::vector<int32_t> second = wfdb::Resample(signals[1], header.frequency, rate);
+    const int32_t baseline0 = header.signals[0].baseline, baseline1 = header.signals[1].baseline;
+
+    // The first record lead as II (channel 1), the second as V1 (channel 6); both analysed.
+    SArrhythmiaConfig config;
+    SArrhythmiaThresholds thresholds;
+    const int32_t channels[2] = {1, 6};
+    int32_t values[12] = {};
+    SArrhythmiaSample sample{};
+    sample.FullScale = 0xFFFFFF;
+    sample.One = 1;
+    sample.LeadCount = 2;
+    sample.Channels = channels;
+    sample.Values = values;
+    std::vector<int64_t> detected;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        values[1] = first[i] - baseline0;
+        values[6] = second[i] - baseline1;
+        sample.SampleRate = 500;
+        sample.Gain = static_cast<int32_t>(header.signals[0].gain);
+        config.FirstSample = i == 0 ? 1 : 0;
+        SArrhythmiaResult result{};
+        ArrhymiaDetect(&result, &config, &sample, &thresholds);
+        if (result.BeatFound) detected.push_back(static_cast<int64_t>(i) - result.BeatDelay);
+        if (result.AlarmFlag) out.rhythm |= result.RhythmBits;
+        out.events |= result.EventBits;
+    }
+    std::vector<int64_t> reference;
+    for (const auto& a : annotations)
+        if (wfdb::IsBeatCode(a.code)) reference.push_back(wfdb::ResampleIndex(a.sample, header.frequency, rate));
+    out.score = ec57::ScoreBeats(reference, detected, rate);
+    std::printf("ArrhymiaDetect record %s at 500 Hz: Se %.2f %%, +P %.2f %% (TP %lld, FN %lld, FP %lld); "
+                "rhythm bits 0x%08X, event bits 0x%08X\n",
+                record, out.score.Sensitivity(), out.score.PositivePredictivity(),
+                static_cast<long long>(out.score.truePositives), static_cast<long long>(out.score.falseNegatives),
+                static_cast<long long>(out.score.falsePositives), out.rhythm, out.events);
+    return out;
+}
+
+TEST(ArrhythmiaWatchRealData, Record100)
+{
+    const Outcome o = RunRecord("100");
+    EXPECT_GT(o.score.Sensitivity(), 95.0);
+    EXPECT_GT(o.score.PositivePredictivity(), 95.0);
+    EXPECT_EQ(o.rhythm & kRhythmVentricularFibrillation, 0u);
+}
+
+TEST(ArrhythmiaWatchRealData, Record208)
+{
+    const Outcome o = RunRecord("208");
+    EXPECT_GT(o.score.Sensitivity(), 90.0);
+    EXPECT_GT(o.score.PositivePredictivity(), 90.0);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// ArrhymiaDetect on synthetic streams: refused rates, gain shift, threshold corrections, the
+// start rules, leads off, the heart rate of a regular rhythm, and the fibrillation test.
+#include <ArrhythmiaWatch/ArrhythmiaWatch.h>
+
+#include "Fibrillation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct Stream {
+    SArrhythmiaResult result{};
+    SArrhythmiaConfig config{};
+    SArrhythmiaThresholds thresholds{};
+    int32_t channels[2] = {1, 2};
+    int32_t values[12] = {};
+    SArrhythmiaSample sample{};
+    int rate;
+    int gain;
+    explicit Stream(int r, int g = 200) : rate(r), gain(g)
+    {
+        sample.FullScale = 0xFFFFFF;
+        sample.One = 1;
+        sample.LeadCount = 2;
+        sample.Channels = channels;
+        sample.Values = values;
+    }
+    int Call(bool first)
+    {
+        result = SArrhythmiaResult{};
+        sample.SampleRate = rate;
+        sample.Gain = gain;
+        config.FirstSample = first ? 1 : 0;
+        return ArrhymiaDetect(&result, &config, &sample, &thresholds);
+    }
+};
+
+// Lead I flat, lead II a train of 1 mV complexes (so III = II - I has them too).
+int32_t Ecg(int i, int rate, int rr, int gain)
+{
+    const int half = rate / 50;  // 20 ms
+    const int k = (i % rr) - rr / 2;
+    if (k < -half || k > half) return 0;
+    return gain * (half - std::abs(k)) / half;
+}
+
+TEST(ArrhythmiaWatch, RefusesLowRatesAndShiftsTheGain)
+{
+    Stream s(119, 4000);
+    s.sample.SampleRate = 119;
+    s.sample.Gain = 4000;
+    s.result.HeartRate = 1234;
+    EXPECT_EQ(ArrhymiaDetect(&s.result, &s.config, &s.sample, &s.thresholds), -1);
+    EXPECT_EQ(s.result.HeartRate, 1234);  // untouched
+    EXPECT_EQ(s.sample.Gain, 2000);
+    for (auto [gain, shifted] : {std::pair{3000, 3000}, {3001, 1500}, {6000, 3000}, {7000, 1750}}) {
+        Stream t(250, gain);
+        EXPECT_EQ(t.Call(true), 1);
+        EXPECT_EQ(t.sample.Gain, shifted) << gain;
+    }
+}
+
+TEST(ArrhythmiaWatch, CorrectsStPeriodAndWord17)
+{
+    Stream s(250);
+    s.thresholds.StPeriodSeconds = 20;
+    s.thresholds.Word17 = 1;
+    s.Call(true);
+    EXPECT_EQ(s.thresholds.StPeriodSeconds, 7);
+    EXPECT_EQ(s.thresholds.Word17, 2);
+    s.thresholds.StPeriodSeconds = 15;
+    s.thresholds.Word17 = 8;
+    s.Call(false);
+    EXPECT_EQ(s.thresholds.StPeriodSeconds, 15);
+    EXPECT_EQ(s.thresholds.Word17, 8);
+}
+
+TEST(ArrhythmiaWatch, RegularRhythmGivesRateAfterHoldOffAndLeadChangesRestart)
+{
+    const int rate = 500, rr = 400;  // 75 a minute
+    Stream s(rate);
+    std::vector<int> beats;
+    for (int i = 0; i < 40 * rate; ++i) {
+        s.values[1] = Ecg(i, rate, rr, 200);
+        s.Call(i == 0);
+        EXPECT_EQ(s.result.LeadOnMask, 0xFFFFFFFFu);
+        if (s.result.BeatFound) beats.push_back(i - s.result.BeatDelay);
+    }
+    ASSERT_GT(beats.size(), 40u);  // 50 complexes; the first seconds go to learning
+    for (std::size_t k = 1; k < beats.size(); ++k) EXPECT_NEAR(beats[k] - beats[k - 1], rr, 6);
+    EXPECT_NEAR(s.result.HeartRate, 75, 1);
+
+    // Flipping an analysed lead's lead-off bit restarts the monitor at that sample.
+    s.sample.LeadOffMask = 1u << 2;
+    s.values[1] = 0;
+    s.Call(false);
+    EXPECT_EQ(s.config.FirstSample, 1);
+    EXPECT_EQ(s.result.HeartRate, 9999);
+    // Every analysed lead off: no rate, no alarm.
+    s.sample.LeadOffMask = (1u << 1) | (1u << 2);
+    for (int i = 0; i < 30 * rate; ++i) {
+        s.Call(false);
+        ASSERT_EQ(s.result.HeartRate, 9999);
+        ASSERT_EQ(s.result.AlarmFlag, 0);
+    }
+    EXPECT_EQ(s.result.LeadOnMask, ~((1u << 1) | (1u << 2)));
+}
+
+TEST(ArrhythmiaWatch, NoBeatsForLongGivesNoAlarmDuringHoldOff)
+{
+    Stream s(250);
+    for (int i = 0; i < 20 * 250; ++i) {
+        s.Call(i == 0);
+        ASSERT_EQ(s.result.AlarmFlag, 0) << i;
+        ASSERT_EQ(s.result.BeatFound, 0);
+    }
+}
+
+TEST(MonitorFibrillation, SineLikeWaveIsFibrillationOrganisedBeatsAreNot)
+{
+    const int r = 250, g = 200;
+    std::vector<int32_t> sine(8 * r), spikes(8 * r, 0), small(8 * r);
+    for (int k = 0; k < 8 * r; ++k) {
+        sine[k] = static_cast<int32_t>(g * std::sin(2 * 3.14159265 * 5.0 * k / r));
+        small[k] = sine[k] / 10;  // 0.1 mV: below the amplitude gate
+    }
+    for (int b = 100; b < 8 * r; b += 200)
+        for (int k = -5; k <= 5; ++k) spikes[b + k] = g * (5 - std::abs(k)) / 5;
+    EXPECT_TRUE(watch::Fibrillation::FirstLeadLike(sine, r, g));
+    EXPECT_FALSE(watch::Fibrillation::FirstLeadLike(small, r, g));
+    EXPECT_FALSE(watch::Fibrillation::FirstLeadLike(spikes, r, g));
+    EXPECT_LE(watch::Fibrillation::SecondLeadNearBaseline(sine, r), 550);
+}
+
+}  // namespace
