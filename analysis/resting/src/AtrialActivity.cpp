@@ -93,6 +93,173 @@ int SearchRight(int peak, int length, int32_t t, const int offsets[4], int limit
     return peak;
 }
 
+// --- P candidates -------------------------------------------------------------------------------
+
+int16_t gHeld[kMaxWindowSamples];
+int32_t gSlope[kMaxWindowSamples / 10 + 1];
+int32_t gPeaks[kMaxWindowSamples / 10 + 1];
+int32_t gTroughs[kMaxWindowSamples / 10 + 1];
+
+int GroupOfLead(int lead) { return lead <= 1 ? 0 : (lead == 6 || lead == 7) ? 1 : 2; }
+
+// The lead with every QRS held at the sample before its onset, thinned to a tenth and turned into
+// the 5-against-5 slope; returns the number of tenth-rate values.
+int TenthRateSlope(int lead)
+{
+    const RestState& s = State();
+    const int n = s.settings.windowSamples;
+    std::memcpy(gHeld, s.signal[lead], sizeof(int16_t) * n);
+    const int g = GroupOfLead(lead);
+    for (int k = 0; k < RecordCount(); ++k) {
+        const int on = s.beatSeq[g][k].qrsOnset, end = s.beatSeq[g][k].qrsEnd;
+        if (on < 1 || on >= n) continue;
+        for (int i = on; i <= end && i < n; ++i) gHeld[i] = gHeld[on - 1];
+    }
+    const int m = n / 10;
+    for (int i = 0; i < m; ++i) {
+        gSlope[i] = 0;
+        if (i < 5 || i > m - 6) continue;
+        int32_t sum = 0;
+        for (int d = 1; d <= 5; ++d) sum += gHeld[(i + d) * 10] - gHeld[(i - d) * 10];
+        gSlope[i] = sum >> 2;
+    }
+    return m;
+}
+
+// Sorted descending, then smoothed by the peak (trough = false) or trough rules.
+void SmoothList(int32_t* v, int n, bool trough)
+{
+    std::sort(v, v + n, [](int32_t a, int32_t b) { return a > b; });
+    if (n < 2) return;
+    static int32_t out[kMaxWindowSamples / 10 + 1];
+    out[0] = (v[0] + v[1]) / 2;
+    out[n - 1] = (v[n - 2] + v[n - 1]) / 2;
+    for (int i = 1; i < n - 1; ++i) {
+        const int left = v[i - 1] - v[i], right = v[i] - v[i + 1];
+        if (!trough) {
+            out[i] = (left < 2 && right < 2) ? (v[i - 1] + v[i] + v[i + 1]) / 3 : v[i];
+        } else if (left < 2 && right < 2) {
+            out[i] = (v[i - 1] + v[i] + v[i + 1]) / 3;
+        } else if (left < 2) {
+            out[i] = (v[i - 1] + v[i]) / 2;
+        } else if (left >= 4 && right < 4) {
+            out[i] = (v[i] + v[i + 1]) / 2;
+        } else {
+            out[i] = v[i];
+        }
+    }
+    std::memcpy(v, out, sizeof(int32_t) * n);
+}
+
+int Clusters(const int32_t* v, int n, int used, int tolerance, int replaceDistance, int firstOnset, int m,
+             int32_t* entries)
+{
+    int count = 0;
+    for (int c = 0; c < n; ++c) {
+        int r = 0;
+        for (int j = c + 1; j < n && v[c] - v[j] <= tolerance && v[c] - v[j] >= 0; ++j) ++r;
+        if (r < used - 1) continue;
+        if (count == 0) {
+            entries[++count] = v[c];
+            continue;
+        }
+        const int last = entries[count];
+        if (last - v[c] <= replaceDistance) {
+            const int a = firstOnset - v[c], b = firstOnset - last;
+            const int ya = (a >= 0 && a < m) ? Abs(gSlope[a]) : 0;
+            const int yb = (b >= 0 && b < m) ? Abs(gSlope[b]) : 0;
+            if (ya > yb) entries[count] = v[c];
+        } else {
+            if (count == 3) break;
+            entries[++count] = v[c];
+        }
+    }
+    return count;
+}
+
+// P candidates of one lead: distances (tenth rate) from the QRS onset back to P-like extrema that
+// recur at the same distance in the used beats. Returns the count; entries 1..count.
+int PCandidatesOfLead(int lead, int32_t* entries)
+{
+    const RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int rate = s.settings.rate;
+    const int m = TenthRateSlope(lead);
+    const int n = RecordCount();
+    const BEATSEQPAR* b = s.beatSeq[GroupOfLead(lead)];
+    const BEATSEQPAR* b0 = s.beatSeq[0];
+    const int D = s.wave.dominantCount;
+
+    int seventh = 0;
+    if (D >= 7) {
+        int32_t rrs[kBeatSlots];
+        int c = 0;
+        for (int k = 0; k < n; ++k) {
+            if (b0[k].type == 1) rrs[c++] = b0[k].rrBefore;
+        }
+        std::sort(rrs, rrs + c, [](int32_t x, int32_t y) { return x > y; });
+        seventh = rrs[std::min(6, c - 1)];
+    }
+    int peaks = 0, troughs = 0, used = 0, examined = 0, firstOnset = -1;
+    const double floor15 = A(15);
+    for (int k = 0; k < n; ++k) {
+        if (D < 7 ? b0[k].type != 1 : b0[k].rrBefore < seventh) continue;
+        if (D >= 7 && ++examined > 7) break;
+        if (b0[k].rrBefore * 1.2 < s.meanRr) continue;
+        ++used;
+        const int o = b[k].qrsOnset / 10;
+        if (firstOnset < 0) firstOnset = o;
+        int start = o - b0[k].rrBefore / 10 + (250 * rate / 1000 + s.global.RrMedian / 5) / 10;
+        if (o - start < 17 * dc.D10 / 10) start = o - 13 * dc.D10 / 10;
+        if (o - start > 40 * dc.D10 / 10) start = o - 40 * dc.D10 / 10;
+        for (int i = std::max(start + 2, 2); i <= o - 3 && i + 2 < m; ++i) {
+            const int32_t y = gSlope[i];
+            if (Abs(y) <= floor15) continue;
+            if (y >= gSlope[i + 1] && y >= gSlope[i - 1] && gSlope[i + 1] > gSlope[i + 2] && gSlope[i - 1] > gSlope[i - 2]) {
+                gPeaks[peaks++] = o - i;
+            } else if (y <= gSlope[i + 1] && y <= gSlope[i - 1] && gSlope[i + 1] < gSlope[i + 2] &&
+                       gSlope[i - 1] < gSlope[i - 2]) {
+                gTroughs[troughs++] = o - i;
+            }
+        }
+    }
+    if (used == 0) return 0;
+    int count = 0;
+    if (peaks > 0) {
+        SmoothList(gPeaks, peaks, false);
+        count = Clusters(gPeaks, peaks, used, 2, 25 * dc.D10 / 10, firstOnset, m, entries);
+    }
+    if (count == 0 && troughs > 0) {
+        SmoothList(gTroughs, troughs, true);
+        count = Clusters(gTroughs, troughs, used, 3, 200 * dc.D10 / 10, firstOnset, m, entries);
+    }
+    if (count > 0 && entries[count] > 40 * dc.D10 / 10) count = 0;
+    return count;
+}
+
+}  // namespace
+
+// Chooses one entry from the first entries of three leads (0: the lead found nothing). A lead
+// that found nothing is never chosen while another one found a candidate.
+int ChoosePCandidate(int a, int b, int c)
+{
+    int v;
+    if (b < a && b != 0 && b <= c) v = b;
+    else if (b < a) v = c;
+    else if (a != 0 && a <= c) v = a;
+    else if (b > a) v = c;
+    else if (b != 0 && b <= c) v = b;
+    else v = c;
+    if (v == 0) {
+        v = 0;
+        for (int x : {a, b, c}) {
+            if (x != 0 && (v == 0 || x < v)) v = x;
+        }
+    }
+    return v;
+}
+
+namespace {
 }  // namespace
 
 void BuildBeatSequence()
@@ -180,9 +347,31 @@ void AnalyseAtrialActivity(int mode)
 {
     RestState& s = State();
     const DurationConstants& dc = s.dc;
-    // P candidates from the tenth-rate slopes are not searched yet: the P search then starts from
-    // the RR-based estimate.
+    // Lead choice: II, V1, V6; when none of them shows P candidates, V2, I, V4.
     s.wave.pCandidateCount = 0;
+    int32_t entries[4] = {0, 0, 0, 0};
+    int first[3] = {0, 0, 0};
+    int total = 0;
+    const int pass1[3] = {1, 6, 11}, pass2[3] = {7, 0, 9};
+    for (int k = 0; k < 3; ++k) {
+        const int count = PCandidatesOfLead(pass1[k], entries);
+        first[k] = count > 0 ? entries[1] : 0;
+        total += count;
+    }
+    if (total == 0) {
+        for (int k = 0; k < 3; ++k) {
+            const int count = PCandidatesOfLead(pass2[k], entries);
+            first[k] = count > 0 ? entries[1] : 0;
+            total += count;
+        }
+        s.quietLeads[0] = 0;
+        s.quietLeads[1] = 7;
+        s.quietLeads[2] = 9;
+    }
+    if (total >= 1) {
+        s.wave.pCandidateCount = 1;
+        s.wave.pCandidates[1] = ChoosePCandidate(first[0], first[1], first[2]) * 10;
+    }
     if (mode == 0) return;
 
     // Trust in the median-beat P wave: the voted P wave must exist and have a plausible width.

@@ -42,4 +42,7 @@ int FrontalAxis(double lead1, double leadOther, bool fromLeadII);
 // levels and QRS amplitude; run at the start of the morphology criteria.
 void MeasureStAndP();
 
+// Atrial analysis: the P-candidate entry chosen from the first entries of three leads.
+int ChoosePCandidate(int a, int b, int c);
+
 }  // namespace ecginterp

@@ -283,3 +283,13 @@ TEST(RestEcgDelineation, FlatNoisyAndClippedLeads)
     }
     EXPECT_FALSE(Delineate());
 }
+
+TEST(RestEcgAtrial, CandidateChoiceNeverTakesALeadThatFoundNothing)
+{
+    EXPECT_EQ(ChoosePCandidate(30, 20, 25), 20);  // b earlier than a and not later than c
+    EXPECT_EQ(ChoosePCandidate(30, 20, 10), 10);  // b earlier than a, c earlier still
+    EXPECT_EQ(ChoosePCandidate(20, 30, 25), 20);  // a not later than c
+    EXPECT_EQ(ChoosePCandidate(3, 5, 0), 3);      // c found nothing: the earliest real candidate
+    EXPECT_EQ(ChoosePCandidate(0, 0, 12), 12);
+    EXPECT_EQ(ChoosePCandidate(0, 0, 0), 0);
+}
