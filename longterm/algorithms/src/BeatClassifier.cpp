@@ -819,6 +819,29 @@ float AlignWaveforms(const int32_t* a, const int32_t* b, int* lag)
     }
     int64_t bestE = -1;
     int bestS = 0;
+    // Ordinary ECG values: the sums fit 32 bits, which lets the compiler vectorise them.
+    int peak = 0;
+    for (int i = kR - 14; i <= kR + 36; ++i) {
+        peak = std::max(peak, std::abs(a[i]));
+        peak = std::max(peak, std::abs(b[i]));
+    }
+    if (peak < (1 << 22)) {
+        for (int s = -8; s <= 8; ++s) {
+            int32_t d = 0;
+            for (int i = kR - 6; i <= kR + 28; ++i)
+                d += a[i] - b[i + s];
+            const int32_t off = d / 32;
+            int32_t e = 0;
+            for (int i = kR - 6; i <= kR + 28; ++i)
+                e += std::abs(a[i] - off - b[i + s]);
+            if (bestE < 0 || e < bestE) {
+                bestE = e;
+                bestS = s;
+            }
+        }
+        *lag = bestS;
+        return ra + rb == 0 ? 0.f : static_cast<float>(bestE) / static_cast<float>(ra + rb);
+    }
     for (int s = -8; s <= 8; ++s) {
         int64_t d = 0;
         for (int i = kR - 6; i <= kR + 28; ++i)

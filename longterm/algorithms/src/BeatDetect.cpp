@@ -46,10 +46,12 @@ struct HighPass {
         }
     }
     int Delay() const { return on ? D - 1 : 0; }
-    int32_t At(int back) const
+    int32_t At(int back) const  // back <= 2D < ring size
     {
-        const int n = static_cast<int>(ring.size());
-        return ring[static_cast<size_t>(((pos - back) % n + n) % n)];
+        int i = pos - back;
+        if (i < 0)
+            i += static_cast<int>(ring.size());
+        return ring[static_cast<size_t>(i)];
     }
     int32_t Process(int32_t x)
     {
@@ -63,7 +65,8 @@ struct HighPass {
             ring[0] = x;
             return 0;
         }
-        pos = (pos + 1) % static_cast<int>(ring.size());
+        if (++pos == static_cast<int>(ring.size()))
+            pos = 0;
         ring[static_cast<size_t>(pos)] = x;
         const double s = static_cast<double>(x) - 2.0 * At(D) + At(2 * D);
         const double w = s + 2.0 * w1 - w2;
