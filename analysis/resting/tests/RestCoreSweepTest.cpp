@@ -103,6 +103,36 @@ TEST(RestCoreSweep, PtbS0010ReEveryWindow)
     }
 }
 
+// Windows at 0, 7000 and 14000 frames of the long record give what a record holding only that
+// window gives from frame 0: results depend on the window alone, positions count from its start.
+TEST(RestCoreSweep, WindowsAreIndependentOfTheirPlaceInTheRecord)
+{
+    wfdb::Header header;
+    std::vector<std::vector<int32_t>> samples;
+    std::string error;
+    ASSERT_TRUE(wfdb::ReadSignals(kData / "s0010_re.hea", &header, &samples, &error)) << error;
+    const uint32_t frames = static_cast<uint32_t>(samples[0].size());
+    const uint32_t gain = static_cast<uint32_t>(header.signals[0].gain);
+    auto whole = EmptyRecord(gain, frames);
+    for (uint32_t f = 0; f < frames; ++f) {
+        for (int lead = 0; lead < 12; ++lead) {
+            whole->samples[f][lead] = Clip(samples[lead][f] - header.signals[lead].baseline);
+        }
+    }
+    auto alone = EmptyRecord(gain, kRestCoreWindowFrames);
+    for (int start : {0, 7000, 14000}) {
+        std::memcpy(alone->samples, whole->samples[start], sizeof(alone->samples[0]) * kRestCoreWindowFrames);
+        const int a = RestEcgAnalysis(whole.get(), start);
+        const int b = RestEcgAnalysis(alone.get(), 0);
+        EXPECT_EQ(a, b) << start;
+        EXPECT_EQ(std::memcmp(whole->measurements, alone->measurements, sizeof whole->measurements), 0) << start;
+        EXPECT_EQ(std::memcmp(whole->statements, alone->statements, sizeof whole->statements), 0) << start;
+        EXPECT_EQ(std::memcmp(whole->analysisFlags, alone->analysisFlags, sizeof whole->analysisFlags), 0) << start;
+        EXPECT_EQ(std::memcmp(whole->beatTable, alone->beatTable, sizeof whole->beatTable), 0) << start;
+        EXPECT_EQ(std::memcmp(whole->medianBeats, alone->medianBeats, sizeof whole->medianBeats), 0) << start;
+    }
+}
+
 void SweepMitRecord(const std::string& name)
 {
     wfdb::Header header;
