@@ -50,9 +50,10 @@ int FirstWaveAmplitude(int lead, int kind)
 
 void TallTTest(LEADTPAR& t, int amplitude, int position, int j, int r)
 {
-    const int run = -(r >> 3);
-    const int q = ((position - j) * (t.stAtJ - t.stAtJ8)) / run;
-    if (amplitude - q - t.stAtJ > ((3 * t.stAtJ) >> 1) + 50) {
+    // 64-bit: with a very small amplitude scale the product leaves the 32-bit range.
+    const int64_t run = -(r >> 3);
+    const int64_t q = (static_cast<int64_t>(position - j) * (t.stAtJ - t.stAtJ8)) / run;
+    if (amplitude - q - t.stAtJ > ((3 * static_cast<int64_t>(t.stAtJ)) >> 1) + 50) {
         t.tallTFlag = 1;
     }
 }
@@ -429,8 +430,8 @@ void InjuryFlags(bool flags[kStandardLeads])
         }
         elevated[lead] = true;
         const int d = State().leadQrs[lead].qrsDurationMs;
-        const int rp = RPlusS(lead);
-        const int rm = RMinusS(lead);
+        const int64_t rp = RPlusS(lead);
+        const int64_t rm = RMinusS(lead);
         if (d < 120) {
             candidate[lead] = t.stAtJ16 < (Limb(lead) ? 100 : 200);
         } else if (d < 130) {
