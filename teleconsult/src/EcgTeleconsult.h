@@ -129,7 +129,7 @@ public:
     unsigned char* TSGetFile(int fileId, uint64_t* size) override;
     int UpdateESignature(const tagUkeyinfo& signature) override;
 
-    // Session state, for tests and for the operations of later additions.
+    // Session state, for tests.
     bool IsLoggedIn() const;
 
     // The token that GetExternalPatientInfo sends in place of the session token. The object

@@ -218,7 +218,7 @@ TEST(TeleconsultLogin, TheLibraryIsLoadedByNameAndMakesAClient)
     EXPECT_EQ(client->ValidateUser(u"doc", u"secret", user), 0);
     EXPECT_EQ(user.UserId, 7);
     client->FreeMemory(nullptr);
-    // Operations of later additions report failure and leave their arguments alone.
+    // A download the service has no file for reports failure and leaves the size alone.
     uint64_t size = 5;
     EXPECT_EQ(client->GetFile(1, &size), nullptr);
     EXPECT_EQ(size, 5u);
