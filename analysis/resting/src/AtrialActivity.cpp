@@ -260,6 +260,152 @@ int ChoosePCandidate(int a, int b, int c)
 }
 
 namespace {
+// --- P match per beat ---------------------------------------------------------------------------
+
+int32_t gSignals[3][kMaxWindowSamples / 10 + 1];
+int32_t gTemplates[3][kMedianSamples / 10 + 1];
+
+double PlainCorrelation(const int32_t* x, const int32_t* y, int n)
+{
+    double xy = 0, xx = 0, yy = 0;
+    for (int i = 0; i < n; ++i) {
+        xy += static_cast<double>(x[i]) * y[i];
+        xx += static_cast<double>(x[i]) * x[i];
+        yy += static_cast<double>(y[i]) * y[i];
+    }
+    if (yy == 0 || xx < A(100)) return 0;
+    return xy / std::sqrt(xx * yy);
+}
+
+// Tenth-rate 5-against-5 slope of a lead's median beat with its QRS held.
+void MedianSlope(int lead, int32_t* out)
+{
+    const RestState& s = State();
+    static int16_t held[kMedianSamples];
+    std::memcpy(held, s.medianSmoothed[lead], sizeof held);
+    const int on = s.fiducials[2], end = s.fiducials[3];
+    if (on >= 1 && on < kMedianSamples) {
+        for (int i = on; i <= end && i < kMedianSamples; ++i) held[i] = held[on - 1];
+    }
+    const int m = kMedianSamples / 10;
+    for (int i = 0; i < m; ++i) {
+        out[i] = 0;
+        if (i < 5 || i > m - 6) continue;
+        int32_t sum = 0;
+        for (int d = 1; d <= 5; ++d) sum += held[(i + d) * 10] - held[(i - d) * 10];
+        out[i] = sum >> 2;
+    }
+}
+
+// Gate of one position: a strong single correlation or sum, and agreement of the leads.
+bool PMatches(double r1, double r2, double r3, double theta)
+{
+    const double sum = r1 + r2 + r3;
+    const bool strong = r1 > theta || r2 > theta || r3 > theta || sum > 2.5;
+    const bool agree = sum > 1.8 || r1 + r2 > 1.7 || r1 + r3 > 1.7 || r2 + r3 > 1.7;
+    return strong && agree;
+}
+
+void RunPMatch()
+{
+    RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int rate = s.settings.rate;
+    const int n = RecordCount();
+    const int pon = s.fiducials[0], poff = s.fiducials[1], qon = s.fiducials[2];
+    const int width = poff - pon;
+    const bool pValid = pon != kNotMeasured && poff != kNotMeasured;
+    int pn = 0;
+    for (int k = 0; k < n; ++k) {
+        for (int g = 0; g < kAnalysisLeads; ++g) {
+            s.beatSeq[g][k].pFound = 0;
+            s.beatSeq[g][k].prMs = 0;
+        }
+        s.wave.pPosition[k] = 0;
+    }
+    const bool run = pValid && ((width > 8 * dc.D10 && width < 25 * dc.D10 && qon - pon < s.meanRr / 3) ||
+                                (s.wave.pCandidateCount > 0 && width > 6 * dc.D10));
+    if (run) {
+        s.wave.pCandidateCount = 1;
+        // Slots: II, then the two standard leads with the largest P waves.
+        int slots[3] = {1, -1, -1};
+        for (int which = 1; which < 3; ++which) {
+            int best = -1, bestP2p = -1;
+            for (int lead = 0; lead < kStandardLeads; ++lead) {
+                if (lead == 1 || (which == 1 && lead == 6) || (which == 2 && lead == slots[1])) continue;
+                const int p2p = s.leadP[lead].pMaximum - s.leadP[lead].pMinimum;
+                if (p2p > bestP2p) {
+                    bestP2p = p2p;
+                    best = lead;
+                }
+            }
+            slots[which] = best;
+        }
+        s.quietLeads[0] = slots[0];
+        s.quietLeads[1] = slots[1];
+        s.quietLeads[2] = slots[2];
+        int e = poff <= qon - dc.D10 ? poff + 2 * dc.D10 : qon;
+        int st = pon - 2 * dc.D10;
+        if (e - st > 25 * dc.D10) st = e - 25 * dc.D10;
+        if (width < 8 * dc.D10) st = e - 8 * dc.D10;
+        if (width > 25 * dc.D10) st = e - 25 * dc.D10;
+        const int L = std::max((e - st) / 10, 1);
+        const int t0 = std::clamp(st / 10, 0, kMedianSamples / 10 - L);
+        int m = 0;
+        for (int k = 0; k < 3; ++k) {
+            MedianSlope(slots[k], gTemplates[k]);
+            m = TenthRateSlope(slots[k]);
+            std::memcpy(gSignals[k], gSlope, sizeof(int32_t) * m);
+        }
+        for (int k = 0; k < n; ++k) {
+            BEATSEQPAR& r = s.beatSeq[0][k];
+            if (r.type != 1) continue;
+            const int o = r.qrsOnset / 10;
+            const double theta = s.meanRr > 1.2 * r.rrBefore ? 0.92 : 0.88;
+            int p = (r.qrsOnset - dc.D50 - qon + pon) / 10;
+            if (o - p < dc.D80 / 10) p = o - dc.D80 / 10;
+            for (; p < o - L + 2; ++p) {
+                if (p < 0 || p + L > m) continue;
+                const double r1 = PlainCorrelation(gTemplates[0] + t0, gSignals[0] + p, L);
+                const double r2 = PlainCorrelation(gTemplates[1] + t0, gSignals[1] + p, L);
+                const double r3 = PlainCorrelation(gTemplates[2] + t0, gSignals[2] + p, L);
+                if (PMatches(r1, r2, r3, theta)) {
+                    for (int g = 0; g < kAnalysisLeads; ++g) s.beatSeq[g][k].pFound = 1;
+                    s.wave.pPosition[k] = p * 10;
+                    ++pn;
+                    break;
+                }
+            }
+        }
+    }
+    const int D = s.wave.dominantCount;
+    if (2 * pn < D || pn == 1 || pn == 0) {
+        pn = 0;
+        s.wave.pCandidateCount = 0;
+    } else {
+        s.wave.pCandidateCount = 1;
+        s.wave.fibrillation = 0;
+        s.wave.flutter = 0;
+        for (int k = 0; k < n; ++k) {
+            if (!s.beatSeq[0][k].pFound) continue;
+            const int pr = (s.beatSeq[0][k].qrsOnset - s.wave.pPosition[k]) * 1000 / rate;
+            for (int g = 0; g < kAnalysisLeads; ++g) s.beatSeq[g][k].prMs = pr;
+        }
+    }
+    if (2 * pn < D || pn + 4 < D || pn < 2) {
+        s.wave.sinusP = 0;
+        pn = 0;
+    } else {
+        s.wave.sinusP = 1;
+    }
+    s.wave.pn = pn;
+}
+
+}  // namespace
+
+bool PMatchGate(double r1, double r2, double r3, double theta) { return PMatches(r1, r2, r3, theta); }
+
+namespace {
 }  // namespace
 
 void BuildBeatSequence()
@@ -374,31 +520,7 @@ void AnalyseAtrialActivity(int mode)
     }
     if (mode == 0) return;
 
-    // Trust in the median-beat P wave: the voted P wave must exist and have a plausible width.
-    const int pon = s.fiducials[0], poff = s.fiducials[1];
-    const bool pWave = pon != kNotMeasured && poff != kNotMeasured && poff - pon > 6 * dc.D10 && poff - pon < 25 * dc.D10;
-    const int D = s.wave.dominantCount;
-    int pn = 0;
-    const int n = RecordCount();
-    for (int k = 0; k < n; ++k) {
-        BEATSEQPAR& r = s.beatSeq[0][k];
-        r.pFound = 0;
-        r.prMs = 0;
-        s.wave.pPosition[k] = 0;
-        if (!pWave || r.type != 1) continue;
-        const int pPos = r.qrsOnset - (s.fiducials[2] - pon);
-        r.pFound = 1;
-        r.prMs = (r.qrsOnset - pPos) * 1000 / s.settings.rate;
-        s.wave.pPosition[k] = pPos;
-        ++pn;
-    }
-    if (2 * pn < D || pn + 4 < D || pn < 2) {
-        s.wave.sinusP = 0;
-        pn = 0;
-    } else {
-        s.wave.sinusP = 1;
-    }
-    s.wave.pn = pn;
+    RunPMatch();
 }
 
 void FillEveryBeatPar()

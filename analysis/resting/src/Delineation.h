@@ -44,5 +44,7 @@ void MeasureStAndP();
 
 // Atrial analysis: the P-candidate entry chosen from the first entries of three leads.
 int ChoosePCandidate(int a, int b, int c);
+// Gate of the per-beat P match at one position (three correlations, threshold 0.88 or 0.92).
+bool PMatchGate(double r1, double r2, double r3, double theta);
 
 }  // namespace ecginterp

@@ -293,3 +293,11 @@ TEST(RestEcgAtrial, CandidateChoiceNeverTakesALeadThatFoundNothing)
     EXPECT_EQ(ChoosePCandidate(0, 0, 12), 12);
     EXPECT_EQ(ChoosePCandidate(0, 0, 0), 0);
 }
+
+TEST(RestEcgAtrial, PMatchGate)
+{
+    EXPECT_FALSE(PMatchGate(0.85, 0.85, 0.2, 0.88));  // no single value above 0.88, sum 1.9
+    EXPECT_TRUE(PMatchGate(0.9, 0.85, 0.1, 0.88));    // 0.9 and the pair 1.75
+    EXPECT_FALSE(PMatchGate(0.9, 0.85, 0.1, 0.92));   // a beat after a long pause needs 0.92
+    EXPECT_TRUE(PMatchGate(0.84, 0.84, 0.84, 0.92));  // the sum alone: 2.52
+}

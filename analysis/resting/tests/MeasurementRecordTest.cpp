@@ -78,6 +78,9 @@ TEST(RestEcgMeasurementRecords, PtbS0010Intervals)
         EXPECT_GE(g.QrsAxis, -90);
         EXPECT_LE(g.QrsAxis, 180);
         axes[window++] = g.QrsAxis;
+        std::printf("  dominant beats %d, P waves matched %d, sinus P %d\n", s.wave.dominantCount, s.wave.pn,
+                    s.wave.sinusP);
+        EXPECT_EQ(s.wave.sinusP, 1) << "sinus rhythm: the P waves of the beats match the median P wave";
     }
     // The same heart in three windows: the QRS axis holds within a few degrees.
     EXPECT_LE(std::abs(axes[0] - axes[1]), 15);
