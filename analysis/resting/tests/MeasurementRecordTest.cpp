@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,6 +35,40 @@ bool IsDelineationStage(const std::string& name)
 }
 
 }  // namespace
+
+// Loads a 10-second window of s0010_re into an analysis record.
+void LoadWindow(RestRecord& rec, int start)
+{
+    wfdb::Header header;
+    std::vector<std::vector<int32_t>> samples;
+    std::string error;
+    ASSERT_TRUE(wfdb::ReadSignals(kData / "s0010_re.hea", &header, &samples, &error, start * kRate, kWindow)) << error;
+    rec.record()->Resolution = static_cast<uint32_t>(header.signals[0].gain);
+    rec.record()->PaceMode = 0;
+    for (int lead = 0; lead < 12; ++lead) {
+        for (int i = 0; i < kWindow; ++i) rec.lead(lead)[i] = static_cast<int16_t>(samples[lead][i]);
+    }
+}
+
+// Nothing of one analysis reaches the next: X, then Y, then X again gives X's results unchanged.
+TEST(RestEcgMeasurementRecords, RepeatedAnalysisGivesIdenticalResults)
+{
+    RestRecord x(kRate, kWindow), y(kRate, kWindow);
+    LoadWindow(x, 0);
+    LoadWindow(y, 20);
+    RestEcgAnalysis(x.record(), nullptr);
+    const GLOBALPAR first = State().global;
+    int32_t fiducials[6];
+    std::memcpy(fiducials, State().fiducials, sizeof fiducials);
+    const DelineationState* wave = &State().wave;
+    const int firstPn = wave->pn, firstCandidates = wave->pCandidateCount;
+    RestEcgAnalysis(y.record(), nullptr);
+    RestEcgAnalysis(x.record(), nullptr);
+    EXPECT_EQ(std::memcmp(&first, &State().global, sizeof first), 0);
+    EXPECT_EQ(std::memcmp(fiducials, State().fiducials, sizeof fiducials), 0);
+    EXPECT_EQ(wave->pn, firstPn);
+    EXPECT_EQ(wave->pCandidateCount, firstCandidates);
+}
 
 TEST(RestEcgMeasurementRecords, PtbS0010Intervals)
 {
