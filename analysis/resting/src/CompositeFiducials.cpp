@@ -152,6 +152,22 @@ int QrsEndNotchTest(int onset, int p)
     return levels / 12 > A(250) ? 1 : 0;
 }
 
+int OnsetSlurTest(int r, int qc, int n0)
+{
+    const RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int16_t* c = s.wave.qrsComposite;
+    int count = 0;
+    for (int lead = 0; lead < kStandardLeads; ++lead) {
+        if (!SameSign(At(s.medianSmoothed[lead], r + dc.D10), At(s.medianSmoothed[lead], r - dc.D10))) ++count;
+    }
+    if (count > 4 && At(c, r) < MaxOver(c, r - dc.D15, r) && At(c, r) < MaxOver(c, r - dc.D30, r - dc.D20)) return 1;
+    if (qc - r > 13 * dc.D10 && At(c, r) < n0 + A(30) && (At(c, r) < At(c, r - dc.D10 / 2) || At(c, r) < At(c, r - dc.D10))) {
+        return 1;
+    }
+    return 0;
+}
+
 void FindCompositeQrs()
 {
     RestState& s = State();
@@ -187,7 +203,9 @@ void FindCompositeQrs()
     int t1 = static_cast<int>((n0 + static_cast<int>(A(45))) * q);
     const int t2 = static_cast<int>(q * (cmax >> 2));
     const int quiet = n0 + static_cast<int>(A(20));
+    int onsetPass = 20;
     for (int p = 0; p < 20 && onset == qc; ++p) {
+        onsetPass = p;
         for (int r = qc - 1; r > qc - 16 * dc.D10 && r > 0; --r) {
             const bool far = At(c, r - 8) < t2 && At(c, r - 10) < t2 && At(c, r - 12) < t2;
             const bool a = At(c, r - 1) < t1 && At(c, r - 2) < t1 && At(c, r - 3) < t1 && At(c, r - 6) < t1 && far;
@@ -202,10 +220,57 @@ void FindCompositeQrs()
         t1 = static_cast<int>(1.1f * static_cast<float>(t1)) + 1;
     }
 
+    if (onset == qc) onsetPass = 20;
+
+    // Clean recording: fewer than three standard leads with noise of 30 µV or more.
+    int noisy = 0;
+    if (3 * rr > rate) {
+        for (int lead = 0; lead < kStandardLeads; ++lead) noisy += s.noiseLevel[lead] >= A(30) ? 1 : 0;
+    }
+    const bool clean = noisy < 3;
+
+    // A slurred onset: the onset moves to the quiet point before the slur.
+    bool slur = false;
+    if (qc - onset > dc.D60 && onsetPass < 2) {
+        const int t3 = t1 + static_cast<int>(A(20));
+        for (int r = qc; r > onset; --r) {
+            if (At(c, r) < t3 && At(c, r - 1) < t3 && At(c, r - 3) < t3 && At(c, r - 5) < t3 && At(c, r - 1) > At(c, r) &&
+                OnsetSlurTest(r, qc, n0) == 1) {
+                int v, pos;
+                FindMinimum(c, r - dc.D10, r, &v, &pos);
+                onset = pos;
+                slur = true;
+                break;
+            }
+        }
+    }
+    if (!slur && clean) {
+        if (onsetPass < 2 && rr > rate / 2 && n0 < A(60)) {
+            const int from = onset;
+            for (int r = from; r > from - dc.D15 && At(c, r) > n0 + A(5); --r) {
+                if (SecondLargest(c, r - dc.D10, r) > n0 + A(15) &&
+                    SecondLargest(c, r - dc.D20, r - dc.D10) < At(c, r) - A(15)) {
+                    onset = r - dc.D10;
+                    onsetPass = 3;
+                }
+            }
+        }
+        if (onsetPass < 3 && n0 < A(60) && qc - onset < 13 * dc.D10) {
+            const int t4 = static_cast<int>(t1 - A(20));
+            const int from = onset;
+            for (int r = from; r > from - dc.D10; --r) {
+                if (SecondLargest(c, r - dc.D10, r) < t4) onset = r - h;
+                else break;
+            }
+        }
+    }
+
     int e1 = static_cast<int>((n0 + static_cast<int>(A(90))) * q);
     const int l = std::min(static_cast<int>(0.02f * static_cast<float>(rr)), dc.D30);
     const int w = std::min(rr / 20, dc.D60);
+    int endPass = 20;
     for (int p = 0; p < 20 && end == qc; ++p) {
+        endPass = p;
         for (int r = qc + 1; r < qc + 15 * dc.D10 && r < N; ++r) {
             bool hit = false;
             if (SecondLargest(c, r, r + w) < e1 && At(c, r + w + 5) < 3 * e1 && At(c, r + w + 10) < 2 * e1 &&
@@ -240,6 +305,27 @@ void FindCompositeQrs()
                 QrsEndNotchTest(onset, r + h) == 0) {
                 end = r + h;
                 break;
+            }
+        }
+    }
+    if (end == qc) endPass = 20;
+    if (clean && endPass < 3 && n0 < A(60) && end != qc) {
+        if (rr > 40 * dc.D10) {
+            const int from = end;
+            for (int r = from; r < from + dc.D15 && At(c, r) > n0 + A(5); ++r) {
+                if (SecondLargest(c, r, r + dc.D20) > n0 + A(20) &&
+                    SecondLargest(c, r + dc.D20, r + dc.D40) < At(c, r) - A(15)) {
+                    end = r + h;
+                    endPass = 3;
+                }
+            }
+        }
+        if (endPass < 3) {
+            const int t5 = static_cast<int>(e1 - A(20));
+            const int from = end;
+            for (int r = from; r < from + dc.D10; ++r) {
+                if (SecondLargest(c, r + dc.D20, r + dc.D40) < t5) end = r + h;
+                else break;
             }
         }
     }
