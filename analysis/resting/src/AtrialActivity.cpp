@@ -406,6 +406,69 @@ void RunPMatch()
 bool PMatchGate(double r1, double r2, double r3, double theta) { return PMatches(r1, r2, r3, theta); }
 
 namespace {
+// Positions of a beat that is not dominant, searched on the beat with the activity curve.
+void DelimitOtherBeat(int k, int rrAfter, EVERYBEATPAR* e)
+{
+    const RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int G = s.wave.qrsPeak;
+    const int start = QrsPosition(k) - 40 * dc.D10;
+    const int length = BuildActivityCurve(start, 12 * dc.D100);
+    const int pk = PeakOfCurve(dc.D50, dc.D50 + 4 * dc.D100, length);
+    const int32_t m = Curve(pk, length);
+    auto raise = [](int32_t t) { return static_cast<int32_t>(1.1 * t + 1); };
+
+    const int onOffsets[4] = {1, 6, 11, 21};
+    int32_t t = std::max(static_cast<int32_t>(0.05 * m), static_cast<int32_t>(A(35)));
+    int onset = pk;
+    for (int pass = 0; pass < 5 && onset == pk; ++pass, t = raise(t)) onset = SearchLeft(pk, length, t, onOffsets, 10);
+    const int endOffsets[4] = {1, 7, 12, 22};
+    t = static_cast<int32_t>(0.08 * m);
+    if (t < A(35)) t = static_cast<int32_t>(A(38));
+    int end = pk;
+    for (int pass = 0; pass < 5 && end == pk; ++pass, t = raise(t)) {
+        end = SearchRight(pk, length, t, endOffsets, std::min(5 * dc.D100, pk + 2 * dc.D100));
+    }
+    int duration = end - onset;
+    if (duration > 250 * dc.D10 || duration < 4 * dc.D10 || onset == G || end == G) {
+        duration = 14 * dc.D10;
+        onset = G - 6 * dc.D10;
+        end = G + 6 * dc.D10;
+    }
+
+    const int tLimit = static_cast<int>(0.75 * rrAfter);
+    int tPeak = end;
+    int32_t tValue = Curve(end, length);
+    for (int i = end; i < tLimit && i < length; ++i) {
+        if (i >= 0 && gCurve[i] >= tValue) {
+            tValue = gCurve[i];
+            tPeak = i;
+        }
+    }
+    const int tOnOffsets[4] = {1, 6, 11, 15};
+    t = std::max(static_cast<int32_t>(0.8 * tValue), static_cast<int32_t>(A(10)));
+    int tOn = tPeak;
+    for (int pass = 0; pass < 5 && tOn == tPeak; ++pass, t = raise(t)) {
+        tOn = SearchLeft(tPeak, length, t, tOnOffsets, end + 16);
+    }
+    const int tEndOffsets[4] = {1, 7, 12, 15};
+    t = std::max(static_cast<int32_t>(0.7 * tValue), static_cast<int32_t>(A(15)));
+    int tEnd = tPeak;
+    for (int pass = 0; pass < 5 && tEnd == tPeak; ++pass, t = raise(t)) {
+        tEnd = SearchRight(tPeak, length, t, tEndOffsets, end + static_cast<int>(0.75 * rrAfter));
+    }
+    e->QrsOnset = onset + start;
+    e->QrsEnd = end + start;
+    e->QrsDuration = duration;
+    e->TOnset = tOn + start;
+    e->TEnd = tEnd + start;
+    e->POnset = e->QrsOnset - dc.D100;
+    e->PEnd = e->QrsOnset - dc.D10;
+}
+
+}  // namespace
+
+namespace {
 }  // namespace
 
 void BuildBeatSequence()
@@ -441,7 +504,7 @@ void BuildBeatSequence()
         const int length = BuildActivityCurve(start, 5 * dc.D100);
         const int peak = PeakOfCurve(0, length, length);
         const int onOffsets[4] = {1, 6, 11, 21};
-        const int endOffsets[4] = {-1, -7, -12, -22};
+        const int endOffsets[4] = {1, 7, 12, 22};
         int32_t t = static_cast<int32_t>(A(60));
         int onset = peak;
         for (int pass = 0; pass < 35 && onset == peak; ++pass) {
@@ -551,13 +614,7 @@ void FillEveryBeatPar()
             e.POnset = pValid ? base + s.fiducials[0] : -kNotMeasured;
             e.PEnd = pValid ? base + s.fiducials[1] : -kNotMeasured;
         } else {
-            e.QrsOnset = r.qrsOnset;
-            e.QrsEnd = r.qrsEnd;
-            e.QrsDuration = r.qrsEnd - r.qrsOnset;
-            e.TOnset = r.qrsEnd;
-            e.TEnd = r.qrsEnd + (r.rrAfter * 3) / 8;
-            e.POnset = r.qrsOnset - dc.D100;
-            e.PEnd = r.qrsOnset - dc.D10;
+            DelimitOtherBeat(k, r.rrAfter, &e);
         }
     }
 }
