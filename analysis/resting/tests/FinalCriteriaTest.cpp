@@ -548,3 +548,24 @@ TEST(RestFinalRhythm, DextrocardiaAndLimbLeadReversal)
         EXPECT_EQ(SlotOf(kSlotDextrocardia), c.expected) << c.qrsAxis << " " << c.pAxis << " " << c.rV6;
     }
 }
+
+TEST(RestFinalConduction, PaediatricAxisByAgeBand)
+{
+    Input child;
+    child.years = 3;
+    Prepare(child);
+    const int upper = State().ageBand[2].i, lower = State().ageBand[3].i;
+    ASSERT_LT(lower, upper);
+    const struct {
+        int axis;
+        int32_t expected;
+    } cases[] = {{lower - 1, 22}, {lower, 0}, {upper - 1, 0}, {upper, 24}};
+    for (const auto& c : cases) {
+        Input in;
+        in.years = 3;
+        in.qrsAxis = c.axis;
+        Prepare(in);
+        EvaluateAxis();
+        EXPECT_EQ(SlotOf(kSlotAxisDeviation), c.expected) << c.axis;
+    }
+}
