@@ -245,6 +245,53 @@ TEST(RhythmEvents, PatternWordsOfOneBeat)
     EXPECT_EQ(words[1], 0u);
 }
 
+TEST(RhythmEvents, UpdatesRepeatTheRememberedResultAndPauseTiming)
+{
+    EXPECT_EQ(rhymthout(nullptr, nullptr, 0, SEventLmt{}, 1), 0);
+    uint32_t words[2] = {};
+    auto beat = [](int32_t type, int32_t rr, int32_t newBeat = 1, int32_t word3 = 0) {
+        SRhythmBeat b;
+        b.type = type;
+        b.rr = b.rr2 = rr;
+        b.rate = kRate;
+        b.newBeat = newBeat;
+        b.word3 = word3;
+        return b;
+    };
+    Mycodeout(words, beat(0, kSinus), SEventLmt{}, 0, 0);
+    for (int32_t type : {0, 0, 1, 0, 1, 0, 1, 0})
+        Mycodeout(words, beat(type, type ? kEarly : kLate), SEventLmt{}, 1, 0);
+    EXPECT_EQ(words[0], kFirstVBigeminy);
+    // An update of the newest beat reports the remembered bigeminy again.
+    EXPECT_EQ(Mycodeout(words, beat(0, kLate, 0), SEventLmt{}, 1, 0), 1);
+    EXPECT_EQ(words[0], kFirstVBigeminy);
+    // The next new beat breaks the pattern, and its updates report nothing.
+    Mycodeout(words, beat(0, kSinus), SEventLmt{}, 1, 0);
+    EXPECT_EQ(words[0], 0u);
+    Mycodeout(words, beat(0, kSinus, 0), SEventLmt{}, 1, 0);
+    EXPECT_EQ(words[0], 0u);
+
+    // Spare mode: a pause started at a beat with word 3 = 1 is reported once after more than
+    // 4 s of calls without a beat, and the next beat reports the pause start.
+    Mycodeout(words, beat(0, kSinus, 1, 1), SEventLmt{}, 1, 1);
+    int longReports = 0;
+    int firstLong = -1;
+    for (int k = 1; k <= 4 * kRate + 10; ++k) {
+        Mycodeout(words, beat(0, kSinus, 0), SEventLmt{}, 1, 1);
+        if (words[1] == kSecondPauseLong) {
+            ++longReports;
+            if (firstLong < 0)
+                firstLong = k;
+        }
+    }
+    EXPECT_EQ(longReports, 1);
+    EXPECT_EQ(firstLong, 4 * kRate + 1);
+    EXPECT_EQ(Mycodeout(words, beat(0, 1100), SEventLmt{}, 1, 1), 1);
+    EXPECT_EQ(words[1], kSecondPauseStart);
+    Mycodeout(words, beat(0, kSinus), SEventLmt{}, 1, 1);
+    EXPECT_EQ(words[1], 0u);
+}
+
 TEST(RhythmEvents, ExportedUnderPlainNames)
 {
     char self[4096] = {};
