@@ -469,6 +469,183 @@ void DelimitOtherBeat(int k, int rrAfter, EVERYBEATPAR* e)
 }  // namespace
 
 namespace {
+// --- Fibrillation phases ------------------------------------------------------------------------
+
+int32_t gTq[kMaxWindowSamples / 10 + 1];
+
+// The TQ interval of record k in a lead: the QRS-held lead with the QRST complex of record k - 1
+// cancelled by the lead's median beat, thinned to a tenth and turned into the 5-against-5 slope.
+// Returns the number of tenth-rate values.
+int CancelledTqSlope(int lead, int k)
+{
+    const RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int n = s.settings.windowSamples;
+    const int g = GroupOfLead(lead);
+    TenthRateSlope(lead);  // fills gHeld with the QRS-held lead
+    if (k < 1) return 0;
+    const BEATSEQPAR& prev = s.beatSeq[g][k - 1];
+    const int base = prev.qrsOnset - s.fiducials[2];
+    const int16_t* median = s.medianRaw[lead];
+    const int from = base + s.fiducials[3], to = base + s.fiducials[5] + dc.D40;
+    long follow = 0;
+    for (int i = to; i < to + dc.D10; ++i) follow += (i >= 0 && i < n) ? gHeld[i] : 0;
+    const int mean = dc.D10 > 0 ? static_cast<int>(follow / dc.D10) : 0;
+    for (int i = std::max(from, 0); i < std::min(to, n); ++i) {
+        const int j = i - base;
+        const int med = (j >= 0 && j < kMedianSamples) ? median[j] : 0;
+        gHeld[i] = static_cast<int16_t>(gHeld[i] - med + mean);
+    }
+    const int tqFrom = std::max(prev.qrsEnd, 0);
+    const int tqTo = std::min(s.beatSeq[g][k].qrsOnset, n);
+    const int m = std::max(tqTo - tqFrom, 0) / 10;
+    for (int i = 0; i < m; ++i) {
+        gTq[i] = 0;
+        if (i < 5 || i > m - 6) continue;
+        int32_t sum = 0;
+        for (int d = 1; d <= 5; ++d) sum += gHeld[tqFrom + (i + d) * 10] - gHeld[tqFrom + (i - d) * 10];
+        gTq[i] = sum >> 2;
+    }
+    return m;
+}
+
+bool LocalMax(const int32_t* y, int i, int n, bool strictThree)
+{
+    auto v = [&](int k) { return (k >= 0 && k < n) ? y[k] : 0; };
+    return y[i] >= v(i - 1) && y[i] >= v(i + 1) && y[i] >= v(i - 2) && y[i] >= v(i + 2) &&
+           (!strictThree || (y[i] > v(i - 3) && y[i] > v(i + 3)));
+}
+
+bool LocalMin(const int32_t* y, int i, int n, bool strictThree)
+{
+    auto v = [&](int k) { return (k >= 0 && k < n) ? y[k] : 0; };
+    return y[i] <= v(i - 1) && y[i] <= v(i + 1) && y[i] <= v(i - 2) && y[i] <= v(i + 2) &&
+           (!strictThree || (y[i] < v(i - 3) && y[i] < v(i + 3)));
+}
+
+}  // namespace
+
+int FibrillationWaveTest(const int32_t* y, int n, int rrBefore)
+{
+    const RestState& s = State();
+    const int rate = s.settings.rate;
+    const int fs = rate / 10;
+    if (n < 10) return 0;
+    double sq = 0;
+    for (int i = 0; i < n; ++i) sq += static_cast<double>(y[i]) * y[i];
+    long t = static_cast<long>(1.2 * std::sqrt(sq / n));
+    if (t < A(25)) t = static_cast<long>(A(25));
+    if (t > A(40) && t < A(100)) t = static_cast<long>(A(40));
+    long limit = -3 * t * t / 4;
+    if (s.wave.pCandidateCount == 1 && rate > 0) {
+        const int hi = n - (s.fiducials[2] - s.fiducials[1]) * fs / rate + 1;
+        const int lo = n - s.global.PrInterval * fs / 1000 - 2;
+        long mx = 0, mn = 0;
+        bool hasMax = false, hasMin = false;
+        for (int i = std::min(hi, n - 2); i > lo && i >= 1; --i) {
+            if (y[i] >= y[i - 1] && y[i] >= y[i + 1] && (!hasMax || y[i] > mx)) {
+                mx = y[i];
+                hasMax = true;
+            }
+            if (y[i] <= y[i - 1] && y[i] <= y[i + 1] && (!hasMin || y[i] < mn)) {
+                mn = y[i];
+                hasMin = true;
+            }
+        }
+        const long v = mx * mn >= 0 ? (mx + mn) * (mx + mn) / 8 : -mx * mn / 2;
+        limit = std::min(limit, -v);
+    }
+    const int w = std::max(fs * 100 / 1000, 1);
+    int waves = 0;
+    int pos[8] = {0};
+    for (int i = 4; i < n - 4 && waves <= 5;) {
+        const bool top = LocalMax(y, i, n, true), bottom = LocalMin(y, i, n, true);
+        int found = -1;
+        if (top || bottom) {
+            for (int j = i; j < i + 1.5 * w && j < n - 2; ++j) {
+                const bool other = top ? LocalMin(y, j, n, true) : LocalMax(y, j, n, true);
+                if (other && static_cast<long>(y[i]) * y[j] < limit && std::abs(3L * y[i]) > std::abs(static_cast<long>(y[j])) &&
+                    std::abs(static_cast<long>(y[i])) < std::abs(3L * y[j])) {
+                    found = j;
+                    break;
+                }
+            }
+        }
+        if (found >= 0) {
+            if (waves < 8) pos[waves] = i;
+            ++waves;
+            i = found + w / 2;
+        } else {
+            ++i;
+        }
+    }
+    if (waves >= 4) return 1;
+    if (waves == 3 && (pos[2] - pos[0]) / 3 < fs * 300 / 1000) return 1;
+    if (waves == 2 && (pos[1] - pos[0]) / 2 < fs * 250 / 1000 && rrBefore < rate / 2) return 1;
+    return 0;
+}
+
+namespace {
+
+// Counts the TQ intervals of consecutive dominant pairs in a lead that show f waves; with early
+// set, the first positive interval counts as enough when P waves are mostly missing.
+int ScanFibrillation(int lead, int required, bool early, int* longestRecord)
+{
+    const RestState& s = State();
+    int count = 0, longest = -1;
+    for (int k = 1; k < RecordCount(); ++k) {
+        const BEATSEQPAR& r = s.beatSeq[0][k];
+        if (r.type != 1 || s.beatSeq[0][k - 1].type != 1) continue;
+        if (longest < 0 || r.rrBefore > s.beatSeq[0][longest].rrBefore) longest = k;
+        const int m = CancelledTqSlope(lead, k);
+        count += FibrillationWaveTest(gTq, m, r.rrBefore);
+        if (early && count >= 1) count = required + 1;
+    }
+    if (longestRecord) *longestRecord = longest;
+    return count;
+}
+
+void FibrillationPhases()
+{
+    RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    if (s.wave.flutter) return;
+    int m = 0;
+    for (int k = 1; k < RecordCount(); ++k) {
+        if (s.beatSeq[0][k].type == 1 && s.beatSeq[0][k - 1].type == 1) ++m;
+    }
+    const int D = s.wave.dominantCount;
+    auto setFibrillation = [&]() {
+        s.wave.fibrillation = 1;
+        s.wave.sinusP = 0;
+        s.wave.pn = 0;
+    };
+    if ((s.wave.pCandidateCount == 1 && s.wave.rrVariability > 0.3f) || (3 * s.wave.pn < 2 * D && D >= 11)) {
+        const int required = m < 6 ? 2 : m < 16 ? 3 : 4;
+        const bool early = s.wave.pn + 1 < D && s.medianRr < 5 * dc.D100;
+        if (ScanFibrillation(6, required, early, nullptr) >= required ||
+            ScanFibrillation(5, required, early, nullptr) >= required) {
+            setFibrillation();
+        } else {
+            s.wave.fibrillation = 0;
+        }
+    }
+    if (!s.wave.fibrillation && (s.wave.pCandidateCount == 0 || s.wave.sinusP == 0)) {
+        const int required = m > 12 ? m / 4 : m > 5 ? m / 3 : 2;
+        int longest = -1;
+        if (ScanFibrillation(6, required, false, &longest) >= required ||
+            ScanFibrillation(5, required, false, nullptr) > required) {
+            s.wave.fibrillation = 1;
+            s.avState = 0;
+        } else {
+            s.wave.fibrillation = 0;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
 }  // namespace
 
 void BuildBeatSequence()
@@ -584,6 +761,7 @@ void AnalyseAtrialActivity(int mode)
     if (mode == 0) return;
 
     RunPMatch();
+    FibrillationPhases();
 }
 
 void FillEveryBeatPar()

@@ -46,5 +46,7 @@ void MeasureStAndP();
 int ChoosePCandidate(int a, int b, int c);
 // Gate of the per-beat P match at one position (three correlations, threshold 0.88 or 0.92).
 bool PMatchGate(double r1, double r2, double r3, double theta);
+// f-wave test of a TQ interval (tenth-rate slope values): 1 when it shows fibrillation waves.
+int FibrillationWaveTest(const int32_t* y, int n, int rrBefore);
 
 }  // namespace ecginterp

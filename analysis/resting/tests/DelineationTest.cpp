@@ -301,3 +301,23 @@ TEST(RestEcgAtrial, PMatchGate)
     EXPECT_FALSE(PMatchGate(0.9, 0.85, 0.1, 0.92));   // a beat after a long pause needs 0.92
     EXPECT_TRUE(PMatchGate(0.84, 0.84, 0.84, 0.92));  // the sum alone: 2.52
 }
+
+TEST(RestEcgAtrial, FibrillationWavesInATqInterval)
+{
+    ResetWorkingState();
+    RestState& s = State();
+    s.settings.rate = kRate;
+    s.settings.amplitudeScale = 1.0;
+    DeriveDurationConstants(kRate);
+    // 600 ms of TQ at the tenth rate (100 Hz): 60 values. f waves every 150 ms (6.7 Hz).
+    int32_t waves[60], flat[60], single[60];
+    for (int i = 0; i < 60; ++i) {
+        waves[i] = static_cast<int32_t>(200 * std::sin(2 * kPi * i / 15.0));
+        flat[i] = 0;
+        single[i] = i >= 20 && i < 30 ? static_cast<int32_t>(200 * std::sin(2 * kPi * (i - 20) / 10.0)) : 0;
+    }
+    EXPECT_EQ(FibrillationWaveTest(waves, 60, 800), 1);
+    EXPECT_EQ(FibrillationWaveTest(flat, 60, 800), 0);
+    EXPECT_EQ(FibrillationWaveTest(single, 60, 800), 0);  // one atrial wave is no fibrillation
+    EXPECT_EQ(FibrillationWaveTest(waves, 9, 800), 0);    // too short to test
+}
