@@ -343,6 +343,24 @@ TEST(AtrialFibrillation, FiveMinutesAmongSinusGiveOneEpisode)
         EXPECT_TRUE(e.code == 25 || e.code == 40 || e.code == 41 || e.code == 6) << Show({e});
 }
 
+TEST(AtrialFibrillation, EpisodesWithinAMinuteAreJoined)
+{
+    struct Row {
+        int sinusBetween;  // beats of 0.8 s
+        std::size_t episodes;
+    };
+    for (const Row& row : {Row{40, 1}, Row{400, 2}}) {
+        Rhythm r = WithAf(300, 240.0, 0, 0, 5);
+        const Rhythm second = WithAf(row.sinusBetween, 240.0, 300, 0, 9);
+        r.beats.insert(r.beats.end(), second.beats.begin(), second.beats.end());
+        std::vector<SRhythmEvent> af;
+        for (const SRhythmEvent& e : Analyse(r).events)
+            if (e.code == 25)
+                af.push_back(e);
+        EXPECT_EQ(af.size(), row.episodes) << row.sinusBetween << ": " << Show(af);
+    }
+}
+
 TEST(AtrialFibrillation, RegularAndShortListsGiveNone)
 {
     for (int n : {1, 2, 3, 100, 300, 2000}) {
