@@ -775,8 +775,12 @@ int ClassifyBeat(SPvcInput* in, int* code)
         return 24;
     }
     const int rate = in->rate;
-    if (in->channels < 1 || in->channels > 2)
+    // More than two channels: the first two are classified. A count below one says nothing
+    // about the buffer, so only one channel is read then.
+    if (in->channels > 2)
         in->channels = 2;
+    else if (in->channels < 1)
+        in->channels = 1;
     if (in->rrAfter <= 0)
         in->rrAfter = rate;
     if (in->rrAfter > 8 * rate)

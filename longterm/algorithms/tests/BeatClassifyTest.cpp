@@ -210,7 +210,7 @@ TEST(PvcDetectTest, RefusesBadRecords)
 {
     SPvcOutput out;
     SPvcInput in;
-    std::vector<int32_t> w(128, 0);
+    std::vector<int32_t> w(3 * 128, 0);  // three channels of one second
     EXPECT_EQ(PVCDetect(&out, &in), -1);  // no samples
     in.samples = w.data();
     in.length = 128;
@@ -228,6 +228,11 @@ TEST(PvcDetectTest, RefusesBadRecords)
     EXPECT_GE(PVCDetect(&out, &in), 0);
     EXPECT_EQ(in.channels, 2);
     EXPECT_EQ(in.rrAfter, 128);
+    in.channels = 0;
+    in.rrAfter = 9 * 128;
+    EXPECT_GE(PVCDetect(&out, &in), 0);
+    EXPECT_EQ(in.channels, 1);
+    EXPECT_EQ(in.rrAfter, 8 * 128);
     EXPECT_EQ(GetPVCVersion(), 33);
 }
 
