@@ -280,6 +280,28 @@ Synthetic WriteRecording(const fs::path& path, int rate, int seconds, int channe
     return s;
 }
 
+// Narrow beats only: eight at 1 s, then a premature pair at 0.5 s and 0.52 s, repeated.
+// Returns nothing; the pair's second beat is the one the premature-run rule decides.
+void WritePrematurePairs(const fs::path& path, int rate, int seconds)
+{
+    const int64_t frames = static_cast<int64_t>(rate) * seconds;
+    std::vector<int16_t> data(static_cast<size_t>(frames * 2), 0);
+    const double rrs[10] = {1, 1, 1, 1, 1, 1, 1, 1, 0.5, 0.52};
+    int64_t t = rate / 2;
+    for (int beat = 0; t + rate < frames; ++beat) {
+        const double halfWidth = 0.030 * rate;
+        for (int64_t i = t - 3 * static_cast<int64_t>(halfWidth); i <= t + 3 * static_cast<int64_t>(halfWidth); ++i) {
+            const double x = static_cast<double>(i - t) / halfWidth;
+            const double v = 1000 * std::exp(-x * x * 2.0);
+            data[static_cast<size_t>(i * 2)] = static_cast<int16_t>(v);
+            data[static_cast<size_t>(i * 2 + 1)] = static_cast<int16_t>(v / 2);
+        }
+        t += static_cast<int64_t>(rrs[(beat + 1) % 10] * rate);
+    }
+    std::ofstream f(path, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size() * 2));
+}
+
 class BeatDetectEntry : public ::testing::Test {
 protected:
     void SetUp() override
@@ -421,6 +443,44 @@ TEST_F(BeatDetectEntry, PreAnalysisStopsAtOneHundredBeats)
     EXPECT_EQ(n, 100);
     // Relative to the range start; the learning block is not counted.
     EXPECT_LT(items[0].rPosition, 3 * 128);
+}
+
+// The premature-run setting lets a beat join a run when its RR is at most RRChange percent
+// longer than the one before (and below 0.6 s): 0.52 s after 0.5 s joins with 15 %, not with 0 %.
+TEST_F(BeatDetectEntry, PrematureRunFollowsRRChange)
+{
+    const fs::path file = dir_ / "pairs.dat";
+    const int rate = 128;
+    WritePrematurePairs(file, rate, 600);
+    struct Case {
+        int rrChange;
+        bool joins;
+    } cases[] = {{15, true}, {0, false}};
+    for (const Case& c : cases) {
+        SBeatDetParam p;
+        p.RRChange = c.rrChange;
+        SBeatDetItem* items = nullptr;
+        const int n = Run(file, rate, 600LL * rate, &items, &p);
+        ASSERT_GT(n, 100);
+        int firsts = 0, seconds = 0, joined = 0;
+        for (int i = 12; i < n - 10; ++i) {
+            const bool firstOfPair = std::abs(items[i].rr - rate / 2) <= 1;
+            const bool secondOfPair = std::abs(items[i].rr - static_cast<int>(0.52 * rate)) <= 1 &&
+                                      std::abs(items[i - 1].rr - rate / 2) <= 1;
+            firsts += firstOfPair && items[i].beatClass == 2;
+            if (secondOfPair) {
+                ++seconds;
+                joined += items[i].beatClass == 2 && items[i - 1].beatClass == 2;
+            }
+        }
+        std::printf("RRChange %d: %d premature firsts, %d of %d seconds joined\n", c.rrChange, firsts, joined, seconds);
+        ASSERT_GT(seconds, 20);
+        if (c.joins)
+            EXPECT_GE(joined, seconds - 2);
+        else
+            EXPECT_EQ(joined, 0);
+        FreeBeatMemoryHolter();
+    }
 }
 
 }  // namespace
