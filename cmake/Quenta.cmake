@@ -4,8 +4,8 @@ set(QUENTA_SHARED_DATA "${CMAKE_SOURCE_DIR}/../shared/data" CACHE PATH "Outside 
 
 # quenta_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [TIMEOUT <s>])
 # One GoogleTest executable per module; every test case is registered with CTest at test time.
-# Tests get a private XDG_DATA_HOME / XDG_CONFIG_HOME so they never touch the real home folder,
-# and run Qt offscreen.
+# Each test process gets a private, empty XDG_DATA_HOME / XDG_CONFIG_HOME / HOME so it never
+# touches the real home folder, and runs Qt offscreen.
 function(quenta_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT QUENTA_BUILD_TESTS)
@@ -23,13 +23,17 @@ function(quenta_add_test name)
       QUENTA_SHARED_DATA="${QUENTA_SHARED_DATA}"
       QUENTA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   set(home ${CMAKE_BINARY_DIR}/testhome/${name})
+  # Every test process runs through a small launcher that gives it a private, empty home (the
+  # launcher is the test executor: a list-valued ENVIRONMENT property does not survive
+  # gtest_discover_tests, and one shared folder would let parallel test cases meet).
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+      "/bin/sh;${CMAKE_SOURCE_DIR}/cmake/isolated-home.sh;${home}")
   gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${QUENTA_BIN_DIR}
       PROPERTIES
         LABELS "${T_LABELS}"
-        TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;HOME=${home};QT_QPA_PLATFORM=offscreen")
+        TIMEOUT ${T_TIMEOUT})
 endfunction()
 
 # quenta_add_benchmark(<name> SOURCES <files...> LIBS <targets...>)

@@ -1,0 +1,17 @@
+#!/bin/sh
+# Runs one test program with a private, empty home of its own (data, configuration and home
+# folders), so that test cases running side by side never share files and no test reaches the
+# real home folder. Usage: isolated-home.sh <folder for homes> <program> [arguments...]
+base="$1"
+shift
+mkdir -p "$base" || exit 1
+dir=$(mktemp -d "$base/run.XXXXXX") || exit 1
+XDG_DATA_HOME="$dir/data"
+XDG_CONFIG_HOME="$dir/config"
+HOME="$dir"
+QT_QPA_PLATFORM=offscreen
+export XDG_DATA_HOME XDG_CONFIG_HOME HOME QT_QPA_PLATFORM
+"$@"
+status=$?
+rm -rf "$dir"
+exit $status
