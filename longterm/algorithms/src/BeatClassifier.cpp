@@ -830,10 +830,16 @@ float AlignWaveforms(const int32_t* a, const int32_t* b, int* lag)
         peak = std::max(peak, std::abs(b[i]));
     }
     if (peak < (1 << 22)) {
+        // The sum of a over the span is fixed; b's sum slides with the lag.
+        int32_t sumA = 0, sumB = 0;
+        for (int i = kR - 6; i <= kR + 28; ++i) {
+            sumA += a[i];
+            sumB += b[i - 8];
+        }
         for (int s = -8; s <= 8; ++s) {
-            int32_t d = 0;
-            for (int i = kR - 6; i <= kR + 28; ++i)
-                d += a[i] - b[i + s];
+            if (s > -8)
+                sumB += b[kR + 28 + s] - b[kR - 7 + s];
+            const int32_t d = sumA - sumB;
             const int32_t off = d / 32;
             int32_t e = 0;
             for (int i = kR - 6; i <= kR + 28; ++i)
