@@ -841,8 +841,14 @@ float AlignWaveforms(const int32_t* a, const int32_t* b, int* lag)
                 sumB += b[kR + 28 + s] - b[kR - 7 + s];
             const int32_t d = sumA - sumB;
             const int32_t off = d / 32;
+            // The partial sums only grow: a lag already past the best after the first half
+            // cannot win, and the rest of its sum is skipped.
             int32_t e = 0;
-            for (int i = kR - 6; i <= kR + 28; ++i)
+            for (int i = kR - 6; i < kR + 10; ++i)
+                e += std::abs(a[i] - off - b[i + s]);
+            if (bestE >= 0 && e >= bestE)
+                continue;
+            for (int i = kR + 10; i <= kR + 28; ++i)
                 e += std::abs(a[i] - off - b[i + s]);
             if (bestE < 0 || e < bestE) {
                 bestE = e;
