@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Delineation.h"
 #include "RestState.h"
 #include "RhythmStatements.h"
 #include "Stages.h"
@@ -370,6 +371,8 @@ int RightHypertrophyScore()
 void RunMorphologyCriteria(int mode)
 {
     RestState& s = State();
+    // The per-lead ST levels, P extremes, R-peak times and slope levels the criteria read.
+    MeasureStAndP();
     ResetCriteria();
     for (int lead = 0; lead < kStandardLeads; ++lead) {
         MeasureStT(lead);
