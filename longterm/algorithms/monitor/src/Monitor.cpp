@@ -6,6 +6,7 @@
 #include "AlarmStage.h"
 #include "Fibrillation.h"
 
+#include <VelmoraZip/BeatDetect.h>
 #include <VelmoraZip/QrsDetect.h>
 
 #include <algorithm>
@@ -96,6 +97,11 @@ struct Monitor {
     int learnCount = 0;
     int lastCode = 13;
     bool armed = false;
+    bool needInit = true;
+    int analysisDelay = 0;
+    std::vector<int32_t> window;  // two one-second channels for the classifier, sized at start
+    int rrBeforeHist[8] = {};     // RR before the classified beats, 10 ms units, newest first
+    int rrBeforeCount = 0;
     int vfCounter = 0;
     bool vfPositive = false;
     watch::AlarmStage alarms;
@@ -112,6 +118,8 @@ struct Monitor {
             lp[k].d = std::clamp(static_cast<int>(0.008 * rate), 1, LowPass::kCap);
             analysis[k].assign(kRing, 0);
         }
+        analysisDelay = (hp[0].M - 1) + (lp[0].d - 1) / 2;
+        window.assign(512, 0);
         ringPos = ringFilled = 0;
         qrsFirst = true;
         sinceStart = sinceStartAlarm = sinceBeat = 0;
@@ -127,6 +135,72 @@ Monitor& State()
 {
     static Monitor m;
     return m;
+}
+
+// The classifier's code for the beat whose R lies at analysis-ring index r, with rrAfter samples
+// to the next beat and rrBefore samples from the previous one. Learning beats (the first 15 after
+// an initialisation) give 30; a normal beat that comes early after a normal or supraventricular
+// one becomes supraventricular premature (8).
+int ClassifyBeat(Monitor& m, int r, int rrBefore, int rrAfter, int gain, int* templ)
+{
+    const int rate = m.rate;
+    // The classifier works on a 128 Hz image of a 256 Hz window (it averages sample pairs), so the
+    // one-second window is taken at 256 Hz by linear interpolation whatever the monitor's rate.
+    constexpr int kClassRate = 256;
+    const int preR = static_cast<int>(0.4 * rate);
+    const int start = r - preR;
+    for (int k = 0; k < 2; ++k) {
+        const std::vector<int32_t>& a = m.analysis[k];
+        for (int i = 0; i < kClassRate; ++i) {
+            const int64_t pos = static_cast<int64_t>(i) * rate;  // in 1/256 samples
+            const int whole = static_cast<int>(pos / kClassRate), frac = static_cast<int>(pos % kClassRate);
+            const int32_t x0 = a[((start + whole) % kRing + kRing) % kRing];
+            const int32_t x1 = a[((start + whole + 1) % kRing + kRing) % kRing];
+            m.window[static_cast<std::size_t>(k) * kClassRate + i] =
+                x0 + static_cast<int32_t>((static_cast<int64_t>(x1 - x0) * frac) / kClassRate);
+        }
+    }
+    SPvcInput in;
+    in.samples = m.window.data();
+    in.length = kClassRate;
+    in.channels = 2;
+    in.rate = kClassRate;
+    in.rrAfter = (rrAfter > 0 && rrAfter <= 4 * rate) ? rrAfter * kClassRate / rate : kClassRate;
+    in.preR = static_cast<int>(0.4 * kClassRate);
+    in.adGain = std::max(gain, 1);
+    SPvcOutput out;
+    if (m.needInit) {
+        in.firstBeat = 1;
+        PVCDetect(&out, &in);
+        in.firstBeat = 0;
+        m.needInit = false;
+        m.learnCount = 0;
+        m.rrBeforeCount = 0;
+    }
+    int code = 13;
+    *templ = 8;
+    if (PVCDetect(&out, &in) >= 0) {
+        code = out.code;
+        *templ = out.templ < 8 ? out.templ : 8;
+    }
+    // Prematurity in 10 ms units against the mean of the 8 newest RR-before values.
+    const int rrAfterUsed = (rrAfter > 0 && rrAfter <= 4 * rate) ? rrAfter : rate;
+    const int rrb = rrBefore * 100 / rate, rra = rrAfterUsed * 100 / rate;
+    for (int k = 7; k > 0; --k) m.rrBeforeHist[k] = m.rrBeforeHist[k - 1];
+    m.rrBeforeHist[0] = rrb;
+    m.rrBeforeCount = std::min(m.rrBeforeCount + 1, 8);
+    if (m.learnCount < 15) {
+        ++m.learnCount;
+        return 30;
+    }
+    if (code == 1 && (m.lastCode == 1 || m.lastCode == 8)) {
+        int sum = 0;
+        for (int k = 0; k < m.rrBeforeCount; ++k) sum += m.rrBeforeHist[k];
+        const int mean = sum / m.rrBeforeCount;
+        const int prem = mean > 0 ? std::clamp(100 - 100 * rrb / mean, -500, 500) : 0;
+        if (prem > 15 && rrb < rra - rra / 8) code = 8;
+    }
+    return code;
 }
 
 float TwoCos(double hz, int rate)
@@ -188,6 +262,7 @@ int ArrhymiaDetect(SArrhythmiaResult* result, SArrhythmiaConfig* config, SArrhyt
         m.learnCount = 0;
         m.lastCode = 13;
         m.armed = false;
+        m.needInit = true;
     }
 
     // 6. Filtering.
@@ -234,14 +309,16 @@ int ArrhymiaDetect(SArrhythmiaResult* result, SArrhythmiaConfig* config, SArrhyt
         m.sinceBeat = 0;
         rec.w[14] = m.prevDelay;
         m.prevDelay = delay;
-        // 9. Classification of the beat before the newest one. The morphology classifier is
-        // not part of this library yet: after the learning beats every beat counts as normal.
+        // 9. Classification of the beat before the newest one, whose RR after is now known; the
+        // analysis rings lag the display rings by the analysis delay.
         if (m.armed) {
-            code = m.learnCount < 15 ? 30 : 1;
-            ++m.learnCount;
+            const int newestR = m.ringPos - 1 - delay + m.analysisDelay;
+            int templ = 8;
+            code = ClassifyBeat(m, newestR - rrValue, rrBefore, rrValue, m.gain, &templ);
             m.lastCode = code;
             rec.w[0] = rrBefore > 0 ? rrBefore : 0;
             rec.w[1] = code == 8 ? 1 : code;
+            rec.w[2] = templ;
             rec.w[9] = 0;
             rec.w[12] = rec.w[13] = 1;
         } else {
@@ -249,7 +326,7 @@ int ArrhymiaDetect(SArrhythmiaResult* result, SArrhythmiaConfig* config, SArrhyt
         }
     } else {
         m.sinceBeat = std::min(m.sinceBeat + 1, 8 * rate);
-        if (m.sinceBeat == 8 * rate && m.lastCode == 30) m.learnCount = 0;
+        if (m.sinceBeat == 8 * rate && m.lastCode == 30) m.needInit = true;
         rec.w[9] = -1;
     }
 

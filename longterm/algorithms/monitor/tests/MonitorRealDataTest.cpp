@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -19,6 +20,7 @@ struct Outcome {
     ec57::Score score;
     uint32_t rhythm = 0;
     uint32_t events = 0;
+    int maxPerMinute = 0;
 };
 
 Outcome RunRecord(const char* record)
@@ -59,16 +61,17 @@ Outcome RunRecord(const char* record)
         if (result.BeatFound) detected.push_back(static_cast<int64_t>(i) - result.BeatDelay);
         if (result.AlarmFlag) out.rhythm |= result.RhythmBits;
         out.events |= result.EventBits;
+        out.maxPerMinute = std::max(out.maxPerMinute, result.VentricularPerMinute);
     }
     std::vector<int64_t> reference;
     for (const auto& a : annotations)
         if (wfdb::IsBeatCode(a.code)) reference.push_back(wfdb::ResampleIndex(a.sample, header.frequency, rate));
     out.score = ec57::ScoreBeats(reference, detected, rate);
     std::printf("ArrhymiaDetect record %s at 500 Hz: Se %.2f %%, +P %.2f %% (TP %lld, FN %lld, FP %lld); "
-                "rhythm bits 0x%08X, event bits 0x%08X\n",
+                "rhythm bits 0x%08X, event bits 0x%08X, most ventricular beats a minute %d\n",
                 record, out.score.Sensitivity(), out.score.PositivePredictivity(),
                 static_cast<long long>(out.score.truePositives), static_cast<long long>(out.score.falseNegatives),
-                static_cast<long long>(out.score.falsePositives), out.rhythm, out.events);
+                static_cast<long long>(out.score.falsePositives), out.rhythm, out.events, out.maxPerMinute);
     return out;
 }
 
@@ -85,6 +88,8 @@ TEST(ArrhythmiaWatchRealData, Record208)
     const Outcome o = RunRecord("208");
     EXPECT_GT(o.score.Sensitivity(), 90.0);
     EXPECT_GT(o.score.PositivePredictivity(), 90.0);
+    // 208 holds about a thousand ventricular beats, with couplets and bigeminy.
+    EXPECT_GT(o.maxPerMinute, 0);
 }
 
 }  // namespace

@@ -119,6 +119,42 @@ TEST(ArrhythmiaWatch, NoBeatsForLongGivesNoAlarmDuringHoldOff)
     }
 }
 
+// Narrow 40 ms complexes at 75 a minute; after 30 s every other beat is a wide (160 ms), inverted,
+// larger premature complex followed by a compensatory pause (ventricular bigeminy).
+TEST(ArrhythmiaWatch, WidePrematureBeatsRaiseTheVentricularBits)
+{
+    const int rate = 500, g = 200;
+    Stream s(rate, g);
+    std::vector<int32_t> lead(90 * rate, 0);
+    auto put = [&](int at, int half, int amp) {
+        for (int k = -half; k <= half; ++k)
+            if (at + k >= 0 && at + k < static_cast<int>(lead.size())) lead[at + k] += amp * (half - std::abs(k)) / half;
+    };
+    int pos = 200;
+    bool premature = false;
+    while (pos < static_cast<int>(lead.size()) - rate) {
+        if (premature) {
+            put(pos, rate / 12, -3 * g / 2);
+            pos += 550;
+        } else {
+            put(pos, rate / 50, g);
+            pos += pos > 30 * rate ? 250 : 400;
+        }
+        premature = pos > 30 * rate && !premature;
+    }
+    uint32_t rhythm = 0, events = 0;
+    int maxPerMinute = 0;
+    for (int i = 0; i < static_cast<int>(lead.size()); ++i) {
+        s.values[1] = lead[i];
+        s.Call(i == 0);
+        if (s.result.AlarmFlag) rhythm |= s.result.RhythmBits;
+        events |= s.result.EventBits;
+        maxPerMinute = std::max(maxPerMinute, s.result.VentricularPerMinute);
+    }
+    EXPECT_GE(maxPerMinute, 10);
+    EXPECT_NE(rhythm & 0x400000u, 0u) << std::hex << rhythm << " " << events;  // bigeminy
+}
+
 TEST(MonitorFibrillation, SineLikeWaveIsFibrillationOrganisedBeatsAreNot)
 {
     const int r = 250, g = 200;
