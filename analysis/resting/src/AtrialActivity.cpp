@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "BeatAnalysis.h"
 #include "Delineation.h"
 #include "RestState.h"
 #include "Stages.h"
@@ -306,6 +307,9 @@ bool PMatches(double r1, double r2, double r3, double theta)
     return strong && agree;
 }
 
+int LongestRrTest();
+void HiddenPTest();
+
 void RunPMatch()
 {
     RestState& s = State();
@@ -382,10 +386,18 @@ void RunPMatch()
     if (2 * pn < D || pn == 1 || pn == 0) {
         pn = 0;
         s.wave.pCandidateCount = 0;
+    } else if (s.wave.flutter && LongestRrTest() == 1 && s.meanRr > rate / 2) {
+        // Flutter waves mimic P waves: the match is dropped.
+        pn = 0;
+        s.wave.pCandidateCount = 0;
+        for (int k = 0; k < n; ++k) {
+            for (int g = 0; g < kAnalysisLeads; ++g) s.beatSeq[g][k].pFound = 0;
+        }
     } else {
         s.wave.pCandidateCount = 1;
         s.wave.fibrillation = 0;
         s.wave.flutter = 0;
+        HiddenPTest();
         for (int k = 0; k < n; ++k) {
             if (!s.beatSeq[0][k].pFound) continue;
             const int pr = (s.beatSeq[0][k].qrsOnset - s.wave.pPosition[k]) * 1000 / rate;
@@ -525,7 +537,14 @@ bool LocalMin(const int32_t* y, int i, int n, bool strictThree)
 
 }  // namespace
 
-int FibrillationWaveTest(const int32_t* y, int n, int rrBefore)
+namespace {
+int FWaveTest(const int32_t* y, int n, int rrBefore, int scanStart, bool pLimit);
+}  // namespace
+
+int FibrillationWaveTest(const int32_t* y, int n, int rrBefore) { return FWaveTest(y, n, rrBefore, 4, true); }
+
+namespace {
+int FWaveTest(const int32_t* y, int n, int rrBefore, int scanStart, bool pLimit)
 {
     const RestState& s = State();
     const int rate = s.settings.rate;
@@ -537,7 +556,7 @@ int FibrillationWaveTest(const int32_t* y, int n, int rrBefore)
     if (t < A(25)) t = static_cast<long>(A(25));
     if (t > A(40) && t < A(100)) t = static_cast<long>(A(40));
     long limit = -3 * t * t / 4;
-    if (s.wave.pCandidateCount == 1 && rate > 0) {
+    if (pLimit && s.wave.pCandidateCount == 1 && rate > 0) {
         const int hi = n - (s.fiducials[2] - s.fiducials[1]) * fs / rate + 1;
         const int lo = n - s.global.PrInterval * fs / 1000 - 2;
         long mx = 0, mn = 0;
@@ -558,7 +577,7 @@ int FibrillationWaveTest(const int32_t* y, int n, int rrBefore)
     const int w = std::max(fs * 100 / 1000, 1);
     int waves = 0;
     int pos[8] = {0};
-    for (int i = 4; i < n - 4 && waves <= 5;) {
+    for (int i = std::max(scanStart, 0); i < n - 4 && waves <= 5;) {
         const bool top = LocalMax(y, i, n, true), bottom = LocalMin(y, i, n, true);
         int found = -1;
         if (top || bottom) {
@@ -585,7 +604,167 @@ int FibrillationWaveTest(const int32_t* y, int n, int rrBefore)
     return 0;
 }
 
-namespace {
+// Atrial waves in a TQ interval (tenth-rate slope values); two or three like waves far apart
+// point to a blocked conduction and set the AV state.
+int AtrialWaveCount(const int32_t* y, int n)
+{
+    RestState& s = State();
+    if (n < 10) return 0;
+    const int fs = s.settings.rate / 10;
+    double sq = 0;
+    for (int i = 0; i < n; ++i) sq += static_cast<double>(y[i]) * y[i];
+    const long t = std::max(static_cast<long>(1.2 * std::sqrt(sq / n)), static_cast<long>(A(15)));
+    const int w = fs * 120 / 1000;
+    int waves = 0;
+    int pos[12] = {0}, ends[12] = {0};
+    for (int i = 3; i < n - 2 && waves <= 10;) {
+        const bool top = LocalMax(y, i, n, false), bottom = LocalMin(y, i, n, false);
+        int found = -1;
+        if (top || bottom) {
+            for (int j = i; j < i + 1.5 * w && j < n - 2; ++j) {
+                const bool other = top ? LocalMin(y, j, n, false) : LocalMax(y, j, n, false);
+                if (other && static_cast<long>(y[i]) * y[j] < -t * t / 2) {
+                    found = j;
+                    break;
+                }
+            }
+        }
+        if (found >= 0) {
+            if (waves < 12) {
+                pos[waves] = i;
+                ends[waves] = found;
+            }
+            ++waves;
+            i = found + w / 2 + 1;
+        } else {
+            ++i;
+        }
+    }
+    auto alike = [](long a, long b) { return a < 2 * b && b < 2 * a; };
+    auto amp = [&](int i) { return static_cast<long>(std::abs(y[i])); };
+    const int hr = s.global.HeartRate;
+    const float rho = s.wave.rrVariability;
+    if (waves == 2) {
+        if (std::abs(pos[1] - pos[0]) > 4 * w && alike(amp(pos[0]), amp(pos[1])) && alike(amp(ends[0]), amp(ends[1])) &&
+            std::abs((ends[0] - pos[0]) - (ends[1] - pos[1])) < w / 3) {
+            s.avState = (hr >= 50 || rho >= 0.1f) ? 2 : 3;
+        }
+    } else if (waves == 3) {
+        const bool apart = pos[1] - pos[0] > 5 * w && pos[2] - pos[1] > 5 * w && pos[2] - pos[0] > 5 * w;
+        const bool like = alike(amp(pos[0]), amp(pos[1])) && alike(amp(pos[0]), amp(pos[2])) &&
+                          alike(amp(pos[1]), amp(pos[2]));
+        if (apart && like && hr < 50 && rho < 0.1f) s.avState = 3;
+    }
+    return waves;
+}
+
+// The record (k >= 1) with the longest RR before among consecutive dominant pairs, -1 when none.
+int LongestDominantPair()
+{
+    const RestState& s = State();
+    int longest = -1;
+    for (int k = 1; k < RecordCount(); ++k) {
+        const BEATSEQPAR& r = s.beatSeq[0][k];
+        if (r.type != 1 || s.beatSeq[0][k - 1].type != 1) continue;
+        if (longest < 0 || r.rrBefore > s.beatSeq[0][longest].rrBefore) longest = k;
+    }
+    return longest;
+}
+
+// With flutter found and a long mean RR, the longest interval is checked for f waves in V1 and
+// aVF; the result is the fibrillation flag as it then stands.
+int LongestRrTest()
+{
+    RestState& s = State();
+    if (s.wave.rrMean < 2.2 * s.wave.flutterMs) return 0;
+    const int k = LongestDominantPair();
+    if (k < 1) return s.wave.fibrillation;
+    const int start = s.beatSeq[0][k - 1].qrsDuration / 10;
+    for (int lead : {6, 5}) {
+        const int m = CancelledTqSlope(lead, k);
+        s.wave.fibrillation = FWaveTest(gTq, m, s.beatSeq[0][k].rrBefore, start, false);
+        if (s.wave.fibrillation) break;
+    }
+    return s.wave.fibrillation;
+}
+
+double PlainCorrelation16(const int16_t* x, const int16_t* y, int n)
+{
+    double xy = 0, xx = 0, yy = 0;
+    for (int i = 0; i < n; ++i) {
+        xy += static_cast<double>(x[i]) * y[i];
+        xx += static_cast<double>(x[i]) * x[i];
+        yy += static_cast<double>(y[i]) * y[i];
+    }
+    if (yy == 0 || xx < A(100)) return 0;
+    return xy / std::sqrt(xx * yy);
+}
+
+// A P wave hidden at the end of the T wave: the composite P stretch recurs around the T end.
+void HiddenPTest()
+{
+    RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    s.avState = 0;
+    if (s.wave.rrVariability > 0.3f) return;
+    const int poff = s.fiducials[1], tEnd = s.fiducials[5];
+    int pon = s.fiducials[0];
+    if (pon == kNotMeasured || poff == kNotMeasured || tEnd == kNotMeasured) return;
+    if (poff - pon > 25 * dc.D10) pon = poff - 25 * dc.D10;
+    pon = std::max(pon, 0);
+    const int len = std::min(poff, kMedianSamples) - pon;
+    if (len < 1) return;
+    const int16_t* d6 = s.wave.d6Copy;
+    long a = 0;
+    for (int i = pon; i < pon + len; ++i) a += std::abs(d6[i]);
+    const int from = tEnd - s.meanRr / 20;
+    const int to = std::min(tEnd + s.meanRr / 20, s.fiducials[0] + s.meanRr - dc.D100);
+    for (int q = std::max(from, 0); q < to && q + len <= kMedianSamples; ++q) {
+        const float r = CorrelateSegments(d6 + pon, d6 + q, len);
+        if (r < 0.95f) continue;
+        long b = 0;
+        for (int i = q; i < q + len; ++i) b += std::abs(d6[i]);
+        const long d = std::labs(a - b);
+        if (!((d < 0.2 * a && r > 0.96f) || (r > 0.975f && d < 0.3 * a))) continue;
+        if (PlainCorrelation16(d6 + pon, d6 + q, len) <= 0.95) continue;
+        s.avState = 2;
+        s.fiducials[5] = q;
+        for (int lead = 0; lead < kMaxLeads; ++lead) {
+            if (s.leadT[lead].tEnd > q) s.leadT[lead].tEnd = q;
+        }
+        return;
+    }
+}
+
+// Further atrial peaks of the detail composite in the P window outside the P wave.
+int FurtherAtrialPeaks()
+{
+    const RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int pon = s.composite[0], poff = s.composite[1], peak = s.wave.pPeak;
+    if (pon == kNotMeasured || poff == kNotMeasured || peak < 0 || peak >= kMedianSamples) return 0;
+    const int16_t* d6 = s.wave.d6Copy;
+    const int from = std::max(s.wave.pWindowStart + 10, 10);
+    const int to = std::min(s.wave.pWindowEnd - 10, kMedianSamples - 11);
+    if (from > to) return 0;
+    int b = d6[from];
+    for (int i = from; i <= to; ++i) b = std::min<int>(b, d6[i]);
+    const int h = d6[peak] - b;
+    int count = 0;
+    for (int i = from; i <= to; ++i) {
+        if (i >= pon && i <= poff) continue;
+        const int v = d6[i];
+        bool top = v > d6[i - 10] && v > d6[i + 10];
+        for (int k : {1, 2, 4}) top = top && v >= d6[i - k] && v >= d6[i + k];
+        if (!top) continue;
+        const int lift = v - b;
+        if (lift >= h / 2 || (lift >= A(120) && lift >= h / 3)) {
+            ++count;
+            i += dc.D10 - 1;
+        }
+    }
+    return count;
+}
 
 // Counts the TQ intervals of consecutive dominant pairs in a lead that show f waves; with early
 // set, the first positive interval counts as enough when P waves are mostly missing.
@@ -603,6 +782,33 @@ int ScanFibrillation(int lead, int required, bool early, int* longestRecord)
     }
     if (longestRecord) *longestRecord = longest;
     return count;
+}
+
+// Atrial waves in the TQ interval of record k of lead II, QRST-cancelled, five samples short.
+int AtrialWavesBefore(int k)
+{
+    const int m = CancelledTqSlope(1, k);
+    return AtrialWaveCount(gTq, std::max(m - 5, 0));
+}
+
+// Block patterns in the TQ intervals: the longest interval first, then (with a regular rhythm)
+// every interval of a dominant pair.
+void BlockTests(int longest, int pairs)
+{
+    RestState& s = State();
+    if (s.wave.fibrillation && s.wave.rrLongest <= 1.2 * s.settings.rate) return;
+    if (longest >= 1) {
+        AtrialWavesBefore(longest);
+        if (s.avState == 3) s.wave.fibrillation = 0;
+    }
+    if (s.wave.fibrillation) return;
+    if (s.wave.rrVariability >= 0.2f) return;
+    int sum = 0;
+    for (int k = 1; k < RecordCount(); ++k) {
+        if (s.beatSeq[0][k].type != 1 || s.beatSeq[0][k - 1].type != 1) continue;
+        sum += AtrialWavesBefore(k);
+    }
+    if (sum <= 1.2 * pairs && 3 * sum <= pairs && sum > 1 && s.avState == 0) s.avState = 4;
 }
 
 void FibrillationPhases()
@@ -630,6 +836,16 @@ void FibrillationPhases()
             s.wave.fibrillation = 0;
         }
     }
+    if (s.wave.pCandidateCount == 1 && s.wave.rrVariability < 0.3f &&
+        (FurtherAtrialPeaks() > 1 || D > 1.5 * s.wave.pn)) {
+        const int required = m <= 5 ? 3 : m / 2;
+        const bool early = s.wave.pn + 1 < D && s.medianRr < 6 * dc.D100;
+        if (ScanFibrillation(6, required, early, nullptr) >= required) {
+            setFibrillation();
+        } else {
+            s.wave.fibrillation = 0;
+        }
+    }
     if (!s.wave.fibrillation && (s.wave.pCandidateCount == 0 || s.wave.sinusP == 0)) {
         const int required = m > 12 ? m / 4 : m > 5 ? m / 3 : 2;
         int longest = -1;
@@ -640,6 +856,7 @@ void FibrillationPhases()
         } else {
             s.wave.fibrillation = 0;
         }
+        BlockTests(longest, m);
     }
 }
 
@@ -732,7 +949,6 @@ void BuildBeatSequence()
 void AnalyseAtrialActivity(int mode)
 {
     RestState& s = State();
-    const DurationConstants& dc = s.dc;
     // Lead choice: II, V1, V6; when none of them shows P candidates, V2, I, V4.
     s.wave.pCandidateCount = 0;
     int32_t entries[4] = {0, 0, 0, 0};
@@ -797,10 +1013,149 @@ void FillEveryBeatPar()
     }
 }
 
+namespace {
+// --- Flutter search -----------------------------------------------------------------------------
+
+constexpr int kBlank = 9999;
+constexpr int kMaxFlutterLag = kMaxRate * 75 / 1000 + 1;
+int32_t gDiff[kMaxWindowSamples / 10 + 1];
+int32_t gSorted[kMaxWindowSamples / 10 + 1];
+float gCurves[3][kMaxFlutterLag + 2];
+
+// Tenth-rate first difference of a lead with its QRS regions held, the QRS regions of the span
+// between the first and the last record blanked, the rest quantized to -1, 0, +1. Returns the
+// span [*from, *to) of tenth-rate samples that carries values.
+void QuantizedDifference(int lead, int* from, int* to)
+{
+    const RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    TenthRateSlope(lead);  // fills gHeld with the QRS-held lead
+    const int m = s.settings.windowSamples / 10;
+    for (int i = 0; i < m; ++i) gDiff[i] = (i < 5 || i > m - 6) ? 0 : gHeld[(i + 1) * 10] - gHeld[(i - 1) * 10];
+    const int n = RecordCount();
+    const int g = GroupOfLead(lead);
+    *from = *to = 0;
+    if (n < 1) return;
+    *from = std::clamp(s.beatSeq[g][0].qrsOnset / 10, 0, m);
+    *to = std::clamp(s.beatSeq[g][n - 1].qrsOnset / 10, *from, m);
+    for (int k = 0; k < n; ++k) {
+        const int a = std::max((s.beatSeq[g][k].qrsOnset - dc.D10) / 10, *from);
+        const int b = std::min((s.beatSeq[g][k].qrsEnd + dc.D10) / 10, *to - 1);
+        for (int i = a; i <= b; ++i) gDiff[i] = kBlank;
+    }
+    int count = 0;
+    for (int i = *from; i < *to; ++i) {
+        if (gDiff[i] != kBlank) gSorted[count++] = gDiff[i];
+    }
+    if (count == 0) return;
+    std::sort(gSorted, gSorted + count, [](int32_t x, int32_t y) { return x > y; });
+    const int32_t low = gSorted[std::min(count * 90 / 100, count - 1)];
+    const int32_t high = gSorted[count * 10 / 100];
+    for (int i = *from; i < *to; ++i) {
+        if (gDiff[i] == kBlank) continue;
+        gDiff[i] = gDiff[i] < low ? -1 : gDiff[i] >= high ? 1 : 0;
+    }
+}
+
+// Normalized autocorrelation of the quantized difference for lags minLag..maxLag (blank samples
+// skipped); curve[lag] is left 0 outside that range.
+void Autocorrelation(int from, int to, int minLag, int maxLag, float* curve)
+{
+    const int fs = State().settings.rate / 10;
+    const int length = std::min(to - from, 10 * fs) - fs;
+    for (int lag = 0; lag <= maxLag + 1; ++lag) curve[lag] = 0.0f;
+    if (length <= 0) return;
+    for (int lag = minLag; lag <= maxLag; ++lag) {
+        long xy = 0, xx = 0, yy = 0;
+        for (int i = from; i < from + length && i + lag < to; ++i) {
+            const int32_t x = gDiff[i], y = gDiff[i + lag];
+            if (x == kBlank || y == kBlank) continue;
+            xy += x * y;
+            xx += x * x;
+            yy += y * y;
+        }
+        curve[lag] = (xx > 0 && yy > 0) ? static_cast<float>(xy / std::sqrt(static_cast<double>(xx) * yy)) : 0.0f;
+    }
+}
+
+inline bool LocalPeak(const float* c, int lag, int maxLag)
+{
+    return lag >= 1 && lag <= maxLag && c[lag] >= c[lag - 1] && c[lag] >= c[lag + 1];
+}
+
+// The largest local maximum around twice the lag must be 0.4 to 1.5 times the peak at the lag.
+bool SecondPeakConfirms(const float* c, int lag, int maxLag)
+{
+    float best = -2.0f;
+    bool found = false;
+    for (int k = 2 * lag - 3; k <= 2 * lag + 3; ++k) {
+        if (!LocalPeak(c, k, maxLag)) continue;
+        if (!found || c[k] > best) best = c[k];
+        found = true;
+    }
+    if (!found || c[lag] <= 0.0f) return false;
+    const float ratio = best / c[lag];
+    return ratio > 0.4f && ratio < 1.5f;
+}
+
+}  // namespace
+
+int CountAtrialWaves(const int32_t* y, int n) { return AtrialWaveCount(y, n); }
+
+int FlutterLagOfCurve(const float* curve, int maxLag)
+{
+    for (int lag = 15; lag <= 34 && lag <= maxLag; ++lag) {
+        if (curve[lag] > 0.32f && LocalPeak(curve, lag, maxLag)) return SecondPeakConfirms(curve, lag, maxLag) ? lag : 0;
+    }
+    return 0;
+}
+
+bool FlutterConfirmedOnMean(const float* curve, int lag, int maxLag)
+{
+    return lag >= 1 && lag <= maxLag && curve[lag] > 0.2f && LocalPeak(curve, lag, maxLag) &&
+           SecondPeakConfirms(curve, lag, maxLag);
+}
+
+namespace {
+
+void SearchFlutter()
+{
+    RestState& s = State();
+    const int rate = s.settings.rate;
+    if (rate <= 0 || s.meanRr <= rate / 3) return;
+    s.wave.flutter = 0;
+    const int minLag = (11 * rate / 1000) / 10;
+    const int maxLag = std::min((75 * rate / 10) / 100, kMaxFlutterLag - 1);
+    const int leads[3] = {1, 5, 6};
+    for (int k = 0; k < 3; ++k) {
+        int from = 0, to = 0;
+        QuantizedDifference(leads[k], &from, &to);
+        Autocorrelation(from, to, minLag, maxLag, gCurves[k]);
+        if (!s.wave.flutter) {
+            const int lag = FlutterLagOfCurve(gCurves[k], maxLag);
+            if (lag > 0) {
+                s.wave.flutter = 1;
+                s.wave.flutterMs = lag * 10000 / rate;
+            }
+        }
+    }
+    if (!s.wave.flutter) return;
+    static float mean[kMaxFlutterLag + 2];
+    for (int lag = 0; lag <= maxLag + 1; ++lag) mean[lag] = (gCurves[0][lag] + gCurves[1][lag] + gCurves[2][lag]) / 3.0f;
+    if (!FlutterConfirmedOnMean(mean, s.wave.flutterMs * rate / 10000, maxLag)) s.wave.flutter = 0;
+}
+
+}  // namespace
+
 void FinishAtrialAnalysis()
 {
     RestState& s = State();
+    SearchFlutter();
     AnalyseAtrialActivity(1);
+    if (s.wave.flutter) {
+        s.morphologyCodes[401] = 401;
+        for (int lead = 0; lead < kMaxLeads; ++lead) s.leadSt[lead].pPresent = 0;
+    }
     const int rate = s.settings.rate;
     // Atrial cycle: the smallest distance of two matched P positions.
     int best = 0;

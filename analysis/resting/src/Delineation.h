@@ -48,5 +48,12 @@ int ChoosePCandidate(int a, int b, int c);
 bool PMatchGate(double r1, double r2, double r3, double theta);
 // f-wave test of a TQ interval (tenth-rate slope values): 1 when it shows fibrillation waves.
 int FibrillationWaveTest(const int32_t* y, int n, int rrBefore);
+// Flutter search on an autocorrelation curve indexed by lag (valid up to maxLag + 1): the first
+// lag 15..34 with a peak above 0.32 confirmed by a second peak near twice the lag, else 0.
+int FlutterLagOfCurve(const float* curve, int maxLag);
+// Confirmation of a flutter lag on the averaged curve (peak above 0.2 and the second-peak test).
+bool FlutterConfirmedOnMean(const float* curve, int lag, int maxLag);
+// Atrial waves in a TQ interval (tenth-rate slope values); may set the AV state 2 or 3.
+int CountAtrialWaves(const int32_t* y, int n);
 
 }  // namespace ecginterp

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "Delineation.h"
 #include "RestState.h"
@@ -320,4 +321,70 @@ TEST(RestEcgAtrial, FibrillationWavesInATqInterval)
     EXPECT_EQ(FibrillationWaveTest(flat, 60, 800), 0);
     EXPECT_EQ(FibrillationWaveTest(single, 60, 800), 0);  // one atrial wave is no fibrillation
     EXPECT_EQ(FibrillationWaveTest(waves, 9, 800), 0);    // too short to test
+}
+
+namespace {
+// Autocorrelation curve (lags 0..75) with a peak of height first at lag 20 and one of height
+// second at lag 40, both with lower neighbours.
+std::vector<float> FlutterCurve(float first, float second)
+{
+    std::vector<float> c(80, 0.0f);
+    c[19] = c[21] = first - 0.1f;
+    c[20] = first;
+    c[39] = c[41] = second - 0.05f;
+    c[40] = second;
+    return c;
+}
+}  // namespace
+
+TEST(RestEcgAtrial, FlutterNeedsAConfirmingSecondPeak)
+{
+    struct Case {
+        float first, second;
+        int lag;          // found on one lead's curve
+        bool onMean;      // confirmed on the averaged curve
+    } cases[] = {
+        {0.5f, 0.3f, 20, true},     // ratio 0.6: flutter at 200 ms (1000 Hz)
+        {0.5f, 0.15f, 0, false},    // ratio 0.3: no flutter
+        {0.5f, 0.8f, 0, false},     // ratio 1.6: the second peak is too large
+        {0.3f, 0.2f, 0, true},      // first peak not above 0.32 on a lead
+        {0.19f, 0.1f, 0, false},    // the mean must exceed 0.2 at the lag
+    };
+    for (const Case& c : cases) {
+        const std::vector<float> curve = FlutterCurve(c.first, c.second);
+        EXPECT_EQ(FlutterLagOfCurve(curve.data(), 75), c.lag) << c.first << " / " << c.second;
+        EXPECT_EQ(FlutterConfirmedOnMean(curve.data(), 20, 75), c.onMean) << c.first << " / " << c.second;
+    }
+}
+
+TEST(RestEcgAtrial, TwoLikeAtrialWavesInATqIntervalMeanBlock)
+{
+    struct Case {
+        int gap;          // tenth-rate samples between the two waves (100 Hz)
+        int heartRate;
+        float variability;
+        int avState;
+    } cases[] = {
+        {50, 45, 0.05f, 3},   // 0.5 s apart at a slow, regular rate: complete block
+        {50, 55, 0.05f, 2},   // a faster rate: second-degree block
+        {50, 45, 0.15f, 2},   // irregular rhythm: second-degree block
+        {45, 45, 0.05f, 0},   // 0.45 s apart is not more than 4 x 120 ms
+    };
+    for (const Case& c : cases) {
+        ResetWorkingState();
+        RestState& s = State();
+        s.settings.rate = kRate;
+        s.settings.amplitudeScale = 1.0;
+        DeriveDurationConstants(kRate);
+        s.global.HeartRate = static_cast<uint16_t>(c.heartRate);
+        s.wave.rrVariability = c.variability;
+        s.avState = 0;
+        int32_t y[100] = {0};
+        for (int start : {20, 20 + c.gap}) {
+            for (int i = 0; i < 10; ++i) y[start + i] = static_cast<int32_t>(200 * std::sin(2 * kPi * i / 10.0));
+        }
+        EXPECT_EQ(CountAtrialWaves(y, 100), 2) << c.gap << " " << c.heartRate;
+        EXPECT_EQ(s.avState, c.avState) << c.gap << " " << c.heartRate;
+        EXPECT_EQ(CountAtrialWaves(y, 9), 0);  // too short to count
+    }
 }
