@@ -175,10 +175,9 @@ TEST(RestRhythmEndToEnd, EveryFourthBeatPrematureAndWide)
     EXPECT_FALSE(Has(o.published, 982u)) << Text(o);
 }
 
-// Disabled until the atrial analysis matches the P wave beat by beat and runs its fibrillation
-// phases: until then it gives every dominant beat the median beat's P wave, so an irregular
-// rhythm without P waves reads as sinus rhythm with pauses.
-TEST(RestRhythmEndToEnd, DISABLED_IrregularRhythmWithoutPWaves)
+// An irregular rhythm without P waves: no beat matches a P wave and the f-wave scans call it
+// fibrillation instead of sinus rhythm with pauses.
+TEST(RestRhythmEndToEnd, IrregularRhythmWithoutPWaves)
 {
     std::mt19937 random(11);
     std::uniform_real_distribution<double> interval(0.45, 1.05);
