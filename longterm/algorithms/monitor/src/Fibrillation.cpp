@@ -189,8 +189,9 @@ bool Fibrillation::FirstLeadLike(const std::vector<int32_t>& x, int r, int g)
 bool Fibrillation::Test(int32_t* ring0, const int32_t* ring1, int cap, int pos, int rate, int gain)
 {
     const int n = 8 * rate;
-    const bool halve = rate == 500 || rate == 600;
-    if (n > cap || (!halve && n > 2400)) return false;
+    // 500 and 600 Hz are halved for the test, 1000 Hz (the workstation's rate) halved twice.
+    const int halvings = (rate == 500 || rate == 600) ? 1 : (rate == 1000 ? 2 : 0);
+    if (n > cap || (halvings == 0 && n > 2400)) return false;
     std::vector<int32_t> x0(n), x1(n);
     for (int k = 0; k < n; ++k) {
         const int idx = ((pos - n + k) % cap + cap) % cap;
@@ -199,10 +200,10 @@ bool Fibrillation::Test(int32_t* ring0, const int32_t* ring1, int cap, int pos, 
         x1[k] = static_cast<int16_t>(ring1[idx]);
     }
     int r = rate;
-    if (halve) {
+    for (int h = 0; h < halvings; ++h) {
         x0 = Halve(x0);
         x1 = Halve(x1);
-        r = rate / 2;
+        r /= 2;
     }
     if (!FirstLeadLike(x0, r, gain)) return false;
     return SecondLeadNearBaseline(x1, r) <= 550;

@@ -88,6 +88,8 @@ struct Monitor {
     int ringFilled = 0;
     SQrsDetParam qrs{};
     bool qrsFirst = true;
+    int qrsStep = 1, qrsPhase = 0;
+    int64_t qrsSum[2] = {};
     int sinceStart = 0, sinceStartAlarm = 0, sinceBeat = 0;
     int rr[30] = {};
     int rrPos = 0;
@@ -122,6 +124,9 @@ struct Monitor {
         window.assign(512, 0);
         ringPos = ringFilled = 0;
         qrsFirst = true;
+        qrsStep = rate > 521 ? (rate + 520) / 521 : 1;
+        qrsPhase = 0;
+        qrsSum[0] = qrsSum[1] = 0;
         sinceStart = sinceStartAlarm = sinceBeat = 0;
         std::memset(rr, 0, sizeof rr);
         rrPos = beatsSinceStart = prevDelay = lastRrBefore = 0;
@@ -280,24 +285,35 @@ int ArrhymiaDetect(SArrhythmiaResult* result, SArrhythmiaConfig* config, SArrhyt
     m.ringFilled = std::min(m.ringFilled + 1, kRing);
 
     // 7. QRS detection on the analysed leads after the cancellers.
-    int det[2] = {disp[ch0], disp[ch1]};
-    m.qrs.maxHeartRate = config->MaxHeartRate;
-    m.qrs.minHeartRate = config->MinHeartRate;
-    m.qrs.mode = config->Mode;
-    m.qrs.adGain = std::max(sample->Gain, 1);
-    m.qrs.sampleRate = rate;
-    m.qrs.channels = 2;
-    m.qrs.leadsDiffer = 1;
-    m.qrs.forceBeat = 0;
-    QrsdetHolter(det, &m.qrs, m.qrsFirst ? 1 : 0);
-    m.qrsFirst = false;
-    const bool beat = m.qrs.beatFound != 0;
+    // The detector takes rates up to 521 Hz: faster streams are decimated for it by averaging
+    // blocks of qrsStep samples (1000 Hz goes in at 500 Hz), and its delay is scaled back.
+    m.qrsSum[0] += disp[ch0];
+    m.qrsSum[1] += disp[ch1];
+    bool beat = false;
+    int detDelay = 0;
+    if (++m.qrsPhase == m.qrsStep) {
+        int det[2] = {static_cast<int>(m.qrsSum[0] / m.qrsStep), static_cast<int>(m.qrsSum[1] / m.qrsStep)};
+        m.qrsPhase = 0;
+        m.qrsSum[0] = m.qrsSum[1] = 0;
+        m.qrs.maxHeartRate = config->MaxHeartRate;
+        m.qrs.minHeartRate = config->MinHeartRate;
+        m.qrs.mode = config->Mode;
+        m.qrs.adGain = std::max(sample->Gain, 1);
+        m.qrs.sampleRate = rate / m.qrsStep;
+        m.qrs.channels = 2;
+        m.qrs.leadsDiffer = 1;
+        m.qrs.forceBeat = 0;
+        QrsdetHolter(det, &m.qrs, m.qrsFirst ? 1 : 0);
+        m.qrsFirst = false;
+        beat = m.qrs.beatFound != 0;
+        detDelay = m.qrs.beatDelay * m.qrsStep + (m.qrsStep - 1) / 2;
+    }
 
     watch::BeatRecord rec;
     // 8. Beat bookkeeping.
     int code = -1;
     if (beat) {
-        const int delay = m.qrs.beatDelay;
+        const int delay = detDelay;
         result->BeatFound = 1;
         result->BeatDelay = delay;
         const int rrValue = std::clamp(m.sinceBeat + m.prevDelay - delay, 0, 8 * rate);

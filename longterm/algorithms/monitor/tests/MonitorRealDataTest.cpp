@@ -23,7 +23,7 @@ struct Outcome {
     int maxPerMinute = 0;
 };
 
-Outcome RunRecord(const char* record)
+Outcome RunRecord(const char* record, int sampleRate = 500)
 {
     Outcome out;
     wfdb::Header header;
@@ -33,7 +33,7 @@ Outcome RunRecord(const char* record)
     std::vector<wfdb::Annotation> annotations;
     EXPECT_TRUE(wfdb::ReadAnnotations(kData / (std::string(record) + ".atr"), &annotations, &error)) << error;
     if (signals.size() < 2) return out;
-    const double rate = 500.0;
+    const double rate = sampleRate;
     const std::vector<int32_t> first = wfdb::Resample(signals[0], header.frequency, rate);
     const std::vector<int32_t> second = wfdb::Resample(signals[1], header.frequency, rate);
     const int32_t baseline0 = header.signals[0].baseline, baseline1 = header.signals[1].baseline;
@@ -53,7 +53,7 @@ Outcome RunRecord(const char* record)
     for (std::size_t i = 0; i < first.size(); ++i) {
         values[1] = first[i] - baseline0;
         values[6] = second[i] - baseline1;
-        sample.SampleRate = 500;
+        sample.SampleRate = sampleRate;
         sample.Gain = static_cast<int32_t>(header.signals[0].gain);
         config.FirstSample = i == 0 ? 1 : 0;
         SArrhythmiaResult result{};
@@ -67,9 +67,9 @@ Outcome RunRecord(const char* record)
     for (const auto& a : annotations)
         if (wfdb::IsBeatCode(a.code)) reference.push_back(wfdb::ResampleIndex(a.sample, header.frequency, rate));
     out.score = ec57::ScoreBeats(reference, detected, rate);
-    std::printf("ArrhymiaDetect record %s at 500 Hz: Se %.2f %%, +P %.2f %% (TP %lld, FN %lld, FP %lld); "
+    std::printf("ArrhymiaDetect record %s at %d Hz: Se %.2f %%, +P %.2f %% (TP %lld, FN %lld, FP %lld); "
                 "rhythm bits 0x%08X, event bits 0x%08X, most ventricular beats a minute %d\n",
-                record, out.score.Sensitivity(), out.score.PositivePredictivity(),
+                record, sampleRate, out.score.Sensitivity(), out.score.PositivePredictivity(),
                 static_cast<long long>(out.score.truePositives), static_cast<long long>(out.score.falseNegatives),
                 static_cast<long long>(out.score.falsePositives), out.rhythm, out.events, out.maxPerMinute);
     return out;
@@ -78,6 +78,15 @@ Outcome RunRecord(const char* record)
 TEST(ArrhythmiaWatchRealData, Record100)
 {
     const Outcome o = RunRecord("100");
+    EXPECT_GT(o.score.Sensitivity(), 95.0);
+    EXPECT_GT(o.score.PositivePredictivity(), 95.0);
+    EXPECT_EQ(o.rhythm & kRhythmVentricularFibrillation, 0u);
+}
+
+// The workstation records at 1000 Hz: the detector then works on a decimated stream.
+TEST(ArrhythmiaWatchRealData, Record100At1000Hz)
+{
+    const Outcome o = RunRecord("100", 1000);
     EXPECT_GT(o.score.Sensitivity(), 95.0);
     EXPECT_GT(o.score.PositivePredictivity(), 95.0);
     EXPECT_EQ(o.rhythm & kRhythmVentricularFibrillation, 0u);

@@ -109,6 +109,36 @@ TEST(ArrhythmiaWatch, RegularRhythmGivesRateAfterHoldOffAndLeadChangesRestart)
     EXPECT_EQ(s.result.LeadOnMask, ~((1u << 1) | (1u << 2)));
 }
 
+TEST(ArrhythmiaWatch, StreamsAt1000HzGiveTheirBeatsAndRate)
+{
+    const int rate = 1000, rr = 800;  // 75 a minute
+    Stream s(rate);
+    std::vector<int> beats;
+    for (int i = 0; i < 40 * rate; ++i) {
+        s.values[1] = Ecg(i, rate, rr, 200);
+        s.Call(i == 0);
+        if (s.result.BeatFound) beats.push_back(i - s.result.BeatDelay);
+    }
+    ASSERT_GT(beats.size(), 40u);
+    for (std::size_t k = 1; k < beats.size(); ++k) EXPECT_NEAR(beats[k] - beats[k - 1], rr, 8);
+    // The R positions sit on the complexes (peaks at rr / 2 within each period).
+    for (int b : beats) EXPECT_NEAR(((b % rr) + rr) % rr, rr / 2, 50) << b;
+    EXPECT_NEAR(s.result.HeartRate, 75, 1);
+}
+
+TEST(ArrhythmiaWatch, FibrillationWaveIsReportedAt1000Hz)
+{
+    const int rate = 1000;
+    Stream s(rate);
+    bool reported = false;
+    for (int i = 0; i < 30 * rate; ++i) {
+        s.values[1] = static_cast<int32_t>(200 * std::sin(2 * 3.14159265 * 5.0 * i / rate));
+        s.Call(i == 0);
+        if (s.result.RhythmBits == kRhythmVentricularFibrillation && s.result.AlarmFlag == 1) reported = true;
+    }
+    EXPECT_TRUE(reported);
+}
+
 TEST(ArrhythmiaWatch, NoBeatsForLongGivesNoAlarmDuringHoldOff)
 {
     Stream s(250);
