@@ -473,23 +473,29 @@ void FindCompositeT()
     s.composite[5] = end;
 }
 
-void FindPOnD6(int start, int end)
+// P delineation on a composite around the two peaks of the two-peak scan. thirds: the threshold
+// is 2/3 of the reference (integer), else 0.666 of it. Returns the number of slots; onset and end
+// are left in *onset / *end (9999 when the width check fails or no single slot was found).
+int DelineatePOnComposite(const int16_t* v, int start, int end, int rounds, bool thirds, int* onset, int* offset)
 {
     RestState& s = State();
     const DurationConstants& dc = s.dc;
     const int rr = s.meanRr;
+    *onset = *offset = kNotMeasured;
     int l1 = 0, l2 = 0, pk = 0;
-    if (TwoPeakScan(s.wave.d6, start, end, true, 7, &l1, &l2, &pk) != 1) return;
+    const int slots = TwoPeakScan(v, start, end, true, rounds, &l1, &l2, &pk);
+    if (slots != 1) return slots;
     s.wave.pWindowStart = start;
     s.wave.pWindowEnd = end;
     const int ref = l1 == pk ? l2 : l1;
-    const int t0 = std::max(static_cast<int>(0.666 * At(s.wave.d6, ref)), static_cast<int>(A(100)));
+    const int t0 = std::max(thirds ? 2 * At(v, ref) / 3 : static_cast<int>(0.666 * At(v, ref)),
+                            static_cast<int>(A(100)));
     int t = t0;
     int pe = l2, pon = l1;
     int pass = 0;
     for (; pass < 10 && pe == l2; ++pass) {
         for (int i = l2 + 5; i < end; i += 2) {
-            if (At(s.wave.d6, i + 1) < t && At(s.wave.d6, i + 2) < t) {
+            if (At(v, i + 1) < t && At(v, i + 2) < t) {
                 pe = std::min(i + rr / 40, end);
                 break;
             }
@@ -499,7 +505,7 @@ void FindPOnD6(int start, int end)
     t = t0;
     for (; pass < 10 && pon == l1; ++pass) {
         for (int i = l1 - 5; i > start; i -= 2) {
-            if (At(s.wave.d6, i - 1) < t && At(s.wave.d6, i - 2) < t) {
+            if (At(v, i - 1) < t && At(v, i - 2) < t) {
                 pon = std::max(i - rr / 40, start);
                 break;
             }
@@ -508,11 +514,154 @@ void FindPOnD6(int start, int end)
     }
     if (Abs(pe - pon) > 40 * dc.D10 || Abs(pe - pon) < 5 * dc.D10) {
         s.wave.pPeak = kNotMeasured;
+        return slots;
+    }
+    *onset = pon;
+    *offset = pe;
+    return slots;
+}
+
+// First fallback: the P wave on the sum of the absolute scale-4 details of the standard leads.
+void FindPOnScale4Sum(int start, int end)
+{
+    RestState& s = State();
+    s.wave.pFallback = 0;
+    for (int i = 0; i < N; ++i) {
+        int sum = 0;
+        for (int lead = 0; lead < kStandardLeads; ++lead) sum += Abs(s.wave.detail4[lead][i]);
+        s.wave.d4[i] = static_cast<int16_t>(std::min(sum, 32767));
+    }
+    int vmax, pk;
+    FindMaximum(s.wave.d4, start, end, &vmax, &pk);
+    if (vmax < A(100)) {
+        s.wave.pPeak = kNotMeasured;
         return;
     }
-    s.composite[0] = pon;
-    s.composite[1] = pe;
+    s.wave.pPeak = pk;
+    int on, off;
+    DelineatePOnComposite(s.wave.d4, start, end, 5, true, &on, &off);
+    if (on == kNotMeasured) {
+        // A width outside the limits clears the peak; without a single slot nothing is stored.
+        return;
+    }
+    s.composite[0] = on;
+    s.composite[1] = off;
+    s.wave.pFallback = 1;
 }
+
+}  // namespace
+
+// Composite of second differences and slopes of the scale-6 details: it rises over the curved
+// flanks of a P wave that the detail composite alone misses.
+void BuildPSecondDifference()
+{
+    RestState& s = State();
+    const int k = s.dc.D30 / 5;
+    for (int i = 0; i < N; ++i) {
+        if (i < 2 * k + 1 || i >= N - 2 * k - 1) {
+            s.wave.p2[i] = 0;
+            continue;
+        }
+        int curve = 0, slope = 0;
+        for (int lead = 0; lead < kStandardLeads; ++lead) {
+            const int16_t* x = s.wave.detail6[lead];
+            curve += Abs(x[i - 2 * k] - 2 * x[i] + x[i + 2 * k]) >> 2;
+            slope += Abs(x[i + k] - x[i - k]) >> 1;
+        }
+        s.wave.p2[i] = static_cast<int16_t>(std::min((curve + slope) / 12, 32767));
+    }
+}
+
+// Second fallback: the P wave on the second-difference composite.
+void FindPOnSecondDifference(int start, int end)
+{
+    RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int rr = s.meanRr;
+    const int h = dc.D10 >> 1;
+    const int qon = s.fiducials[2];
+    const int16_t* p2 = s.wave.p2;
+    start = Clamp(start, 0, N - 1);
+    end = Clamp(end, 0, N);
+    int vmax = 0, pk = start;
+    for (int pass = 0; pass < 30; ++pass) {
+        FindMaximum(p2, start, end, &vmax, &pk);
+        if (pk == start && start + h < end) start += h;
+        else if (pk == end - 1 && end - h > start) end -= h;
+        else break;
+    }
+    int m = pk;
+    {
+        int low = 0;
+        bool any = false;
+        for (int i = std::max(start + h, 0); i < pk; ++i) {
+            if (!any || p2[i] <= low) {
+                low = p2[i];
+                m = i;
+                any = true;
+            }
+        }
+    }
+    int base;
+    {
+        const int from = std::max(m - dc.D10 / 2, 0), to = std::min(m + h, N);
+        long sum = 0;
+        for (int i = from; i < to; ++i) sum += p2[i];
+        base = to > from ? static_cast<int>(sum / (to - from)) : At(p2, start);
+    }
+    int t = static_cast<int>(base + (At(p2, pk) - base) / 4.5 + A(10));
+    if (t < A(40)) t = static_cast<int>(A(40));
+    int t2 = t - static_cast<int>(A(20));
+    const int t3 = static_cast<int>(0.7f * t);
+    const int t4 = static_cast<int>(0.55f * t);
+
+    s.wave.pPeak = pk;
+    int onset = kNotMeasured;
+    for (int i = pk; i > start; --i) {
+        if (At(p2, i) < t && At(p2, i - h) < t && At(p2, i - dc.D10) < t) {
+            onset = i;
+            break;
+        }
+    }
+    if (onset != kNotMeasured) {
+        const int limit = onset - rr / 40;
+        for (int i = onset; i > start && i > limit; --i) {
+            if (At(p2, i - dc.D10 - 3) < t4 && At(p2, i - dc.D10 - 6) < t4 && At(p2, i - dc.D10) < t4 && At(p2, i) > t3) {
+                onset = i - 1;
+            } else {
+                break;
+            }
+        }
+    }
+    int pe = pk;
+    for (int pass = 0; pass < 20 && pe == pk; ++pass) {
+        for (int i = pk; i < end; ++i) {
+            if (At(p2, i) < t2 && At(p2, i + 1) < t2 && At(p2, i + h) < t2) {
+                pe = i;
+                break;
+            }
+        }
+        t2 = static_cast<int>(1.2f * t2);
+    }
+    if (pe == pk) {
+        pe = end;
+    } else {
+        const int previous = pe;
+        for (int i = pe; i < end && i < previous + dc.D40 + rr / 30; ++i) {
+            const int next = At(p2, i + h);
+            if (!(At(p2, i) < t2 && t < next && next < t2)) break;
+            pe = i - previous > dc.D20 ? i - dc.D20 : i;
+        }
+    }
+    s.composite[0] = onset;
+    s.composite[1] = pe;
+    if (onset != kNotMeasured && pe - onset > 7 * dc.D30 && qon - onset > 7 * dc.D30) {
+        s.composite[0] = s.composite[1] = kNotMeasured;
+        s.wave.pPeak = kNotMeasured;
+    }
+}
+
+namespace {
 
 void FindCompositeP()
 {
@@ -542,8 +691,26 @@ void FindCompositeP()
         return;
     }
     s.wave.pPeak = pk;
-    FindPOnD6(st, e);
-    const int on = s.composite[0], end = s.composite[1];
+    BuildPSecondDifference();
+    int on, end;
+    const int slots = DelineatePOnComposite(s.wave.d6, st, e, 7, false, &on, &end);
+    s.composite[0] = on;
+    s.composite[1] = end;
+    auto width = [&]() { return Abs(s.composite[1] - s.composite[0]); };
+    auto clear = [&]() { s.composite[0] = s.composite[1] = kNotMeasured; };
+    if (slots == 0 && At(s.wave.d6, pk) > A(600) && s.wave.rrVariability < 0.1f && s.wave.rrMean < 0.6 * rate) {
+        FindPOnScale4Sum(st, e);
+        if (width() > 40 * dc.D10 || width() < 4 * dc.D10) clear();
+    }
+    if ((width() > 40 * dc.D10 || width() < dc.D40) && s.wave.rrMean > 50 * dc.D10) {
+        FindPOnSecondDifference(st, e);
+        if (s.composite[0] == kNotMeasured || s.composite[1] == kNotMeasured || width() > 40 * dc.D10 ||
+            width() < dc.D40) {
+            clear();
+        }
+    }
+    on = s.composite[0];
+    end = s.composite[1];
     if (on != kNotMeasured && end - on > 7 * dc.D30 && qon - on > 7 * dc.D30) {
         s.composite[0] = s.composite[1] = kNotMeasured;
         s.wave.pPeak = kNotMeasured;

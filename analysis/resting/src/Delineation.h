@@ -42,6 +42,11 @@ int FrontalAxis(double lead1, double leadOther, bool fromLeadII);
 // levels and QRS amplitude; run at the start of the morphology criteria.
 void MeasureStAndP();
 
+// Composite P fallbacks: the second-difference composite of the scale-6 details and the P search
+// on it over [start, end) (writes the composite P onset, end and peak).
+void BuildPSecondDifference();
+void FindPOnSecondDifference(int start, int end);
+
 // Atrial analysis: the P-candidate entry chosen from the first entries of three leads.
 int ChoosePCandidate(int a, int b, int c);
 // Gate of the per-beat P match at one position (three correlations, threshold 0.88 or 0.92).

@@ -388,3 +388,65 @@ TEST(RestEcgAtrial, TwoLikeAtrialWavesInATqIntervalMeanBlock)
         EXPECT_EQ(CountAtrialWaves(y, 9), 0);  // too short to count
     }
 }
+
+namespace {
+void PrepareCompositeP(int rr)
+{
+    ResetWorkingState();
+    RestState& s = State();
+    s.settings.rate = kRate;
+    s.settings.amplitudeScale = 1.0;
+    DeriveDurationConstants(kRate);
+    s.meanRr = rr;
+    s.medianRr = rr;
+    s.wave.rrMean = rr;
+    s.wave.rrVariability = 0.05f;
+    s.fiducials[0] = s.fiducials[1] = kNotMeasured;
+    s.fiducials[2] = 500;  // QRS onset
+    s.fiducials[3] = 600;
+    s.fiducials[5] = 950;  // T end of the beat before lies outside the window
+}
+}  // namespace
+
+TEST(RestEcgCompositeP, SecondDifferenceFallbackBoundsAP2Hump)
+{
+    PrepareCompositeP(800);
+    RestState& s = State();
+    for (int i = 300; i < 400; ++i) s.wave.p2[i] = static_cast<int16_t>(400 * Bump(i, 300, 400));
+    FindPOnSecondDifference(250, 495);
+    EXPECT_EQ(s.wave.pPeak, 350);
+    ASSERT_NE(s.composite[0], kNotMeasured);
+    EXPECT_GT(s.composite[0], 300);
+    EXPECT_LT(s.composite[0], 330);
+    EXPECT_GT(s.composite[1], 370);
+    EXPECT_LT(s.composite[1], 400);
+}
+
+TEST(RestEcgCompositeP, ScaleFourSumDelineatesWhenTheDetailCompositeShowsOnePeak)
+{
+    PrepareCompositeP(550);
+    RestState& s = State();
+    // Detail composite: one P hump and nothing else, so the two-peak scan opens no slot.
+    // (The search window at this rate runs from 415 to the QRS onset.)
+    for (int i = 420; i < 490; ++i) s.wave.d6[i] = static_cast<int16_t>(700 * Bump(i, 420, 490));
+    // Scale-4 details: two lobes of a P wave in every standard lead.
+    for (int lead = 0; lead < kStandardLeads; ++lead) {
+        for (int i = 420; i < 490; ++i) {
+            s.wave.detail4[lead][i] = static_cast<int16_t>(30 * (Bump(i, 420, 448) - Bump(i, 460, 488)));
+        }
+    }
+    FindCompositeFiducials(0);
+    EXPECT_EQ(s.wave.pFallback, 1);
+    EXPECT_EQ(s.wave.noP, 0);
+    ASSERT_NE(s.composite[0], kNotMeasured);
+    EXPECT_LE(s.composite[0], 425);
+    EXPECT_GE(s.composite[1], 485);
+    EXPECT_EQ(s.wave.pWindowEnd, 495);
+
+    // An irregular rhythm does not take the scale-4 path.
+    PrepareCompositeP(550);
+    for (int i = 420; i < 490; ++i) State().wave.d6[i] = static_cast<int16_t>(700 * Bump(i, 420, 490));
+    State().wave.rrVariability = 0.2f;
+    FindCompositeFiducials(0);
+    EXPECT_EQ(State().wave.pFallback, 0);
+}
