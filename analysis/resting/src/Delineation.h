@@ -34,6 +34,9 @@ int TWindowMs(int rrMs);
 
 // Wave measurement helpers.
 int MedianBaseline(const int16_t* s, int from, int to);
+// QRS end after the last QRS peak g from the chord deviation and the slope-angle change over
+// [g, qend + D40): the agreed position (moved D10/3 earlier on the filtered beat), else 9999.
+int QrsEndFromChordAndSlope(const int16_t* x, int g, int qend, bool raw);
 
 // Global measurements.
 int32_t CorrectQt(int qt, int heartRate);

@@ -76,6 +76,58 @@ int FirstWaveTest(const int16_t* s, int from, int to, int noise)
     return 0;
 }
 
+// Position in [g, w) where the signal lies farthest from the chord joining its samples at g and w,
+// counted only above A(30); g when none.
+int ChordDeviationPeak(const int16_t* x, int g, int w)
+{
+    const double a = At(x, g), b = At(x, w);
+    const double floor30 = std::trunc(A(30));
+    int best = g;
+    double bestDev = floor30;
+    for (int i = g; i < w; ++i) {
+        const double chord = a + (b - a) * (i - g) / (w - g);
+        const double dev = std::fabs(chord - At(x, i));
+        if (dev > bestDev) {
+            bestDev = dev;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// First position in [g, w) of the largest change of the slope angle between the D10 before and
+// the D10 after it.
+int SlopeAngleChangePeak(const int16_t* x, int g, int w)
+{
+    const int d10 = State().dc.D10;
+    int best = g;
+    double bestChange = -1.0;
+    for (int i = g; i < w; ++i) {
+        const double change = std::fabs(std::atan(20.0 * (At(x, i + d10) - At(x, i))) -
+                                        std::atan(20.0 * (At(x, i) - At(x, i - d10))));
+        if (change > bestChange) {
+            bestChange = change;
+            best = i;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+int QrsEndFromChordAndSlope(const int16_t* x, int g, int qend, bool raw)
+{
+    const DurationConstants& dc = State().dc;
+    const int w = std::min(qend + dc.D40, N - 1);
+    if (g < 0 || w <= g) return kNotMeasured;
+    const int e1 = ChordDeviationPeak(x, g, w);
+    const int e2 = SlopeAngleChangePeak(x, g, w);
+    if (Abs(e1 - e2) < dc.D30 / 3 && e2 <= qend) return raw ? e2 : e2 - dc.D10 / 3;
+    return kNotMeasured;
+}
+
+namespace {
+
 // Flat stretch after the last QRS peak; the QRS end walks back from it to where the signal leaves
 // the level of that stretch. Returns 1 when the end moved.
 int RefineQrsEnd(int lead, const int16_t* x, bool raw, int* end)
@@ -105,9 +157,14 @@ int RefineQrsEnd(int lead, const int16_t* x, bool raw, int* end)
                 return 1;
             }
         }
-        return 0;
+        break;
     }
-    return 0;
+    // No edge found from a flat stretch: the end is where the signal bends most away from the
+    // chord after the last peak, when the sharpest slope change agrees.
+    const int fallback = QrsEndFromChordAndSlope(x, g, z, raw);
+    if (fallback == kNotMeasured) return 0;
+    *end = fallback;
+    return 1;
 }
 
 }  // namespace

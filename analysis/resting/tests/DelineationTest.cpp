@@ -450,3 +450,26 @@ TEST(RestEcgCompositeP, ScaleFourSumDelineatesWhenTheDetailCompositeShowsOnePeak
     FindCompositeFiducials(0);
     EXPECT_EQ(State().wave.pFallback, 0);
 }
+
+TEST(RestEcgQrsEnd, ChordAndSlopeAngleAgreeOnTheBendAfterTheLastPeak)
+{
+    ResetWorkingState();
+    RestState& s = State();
+    s.settings.rate = kRate;
+    s.settings.amplitudeScale = 1.0;
+    DeriveDurationConstants(kRate);
+    // Plateau up to the last peak at 300, a steep fall to 340, then a slow rise: never flat.
+    std::vector<int16_t> x(kMedianSamples, 1400);
+    for (int i = 300; i < kMedianSamples; ++i) {
+        x[i] = static_cast<int16_t>(i < 340 ? 1400 - 20 * (i - 300) : 600 + 5 * (i - 340));
+    }
+    const int raw = QrsEndFromChordAndSlope(x.data(), 300, 360, true);
+    ASSERT_NE(raw, kNotMeasured);
+    EXPECT_GE(raw, 331);
+    EXPECT_LE(raw, 340);
+    EXPECT_EQ(QrsEndFromChordAndSlope(x.data(), 300, 360, false), raw - 3);  // D10 / 3 earlier on the filtered beat
+    // The bend lies after the QRS end given: nothing is taken.
+    EXPECT_EQ(QrsEndFromChordAndSlope(x.data(), 300, 330, true), kNotMeasured);
+    // A last peak after the QRS end leaves no stretch to search.
+    EXPECT_EQ(QrsEndFromChordAndSlope(x.data(), 300, 250, true), kNotMeasured);
+}
