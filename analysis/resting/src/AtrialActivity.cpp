@@ -499,12 +499,20 @@ int CancelledTqSlope(int lead, int k)
     const BEATSEQPAR& prev = s.beatSeq[g][k - 1];
     const int base = prev.qrsOnset - s.fiducials[2];
     const int16_t* median = s.medianRaw[lead];
+    // The median beat is aligned to the beat over the T wave (shifts up to D40) when every sample
+    // the alignment compares lies inside both signals.
+    int shift = 0;
+    const int tOn = s.fiducials[4], tOff = s.fiducials[5];
+    if (tOn != kNotMeasured && tOff != kNotMeasured && tOff > tOn && tOn - dc.D60 >= 0 && tOff <= kMedianSamples &&
+        base + tOn - dc.D60 - dc.D40 - 4 >= 0 && base + tOff + dc.D40 + 4 <= n) {
+        shift = AlignBeat(median + tOn, gHeld + base + tOn, tOff - tOn, dc.D40, dc.D60);
+    }
     const int from = base + s.fiducials[3], to = base + s.fiducials[5] + dc.D40;
     long follow = 0;
     for (int i = to; i < to + dc.D10; ++i) follow += (i >= 0 && i < n) ? gHeld[i] : 0;
     const int mean = dc.D10 > 0 ? static_cast<int>(follow / dc.D10) : 0;
     for (int i = std::max(from, 0); i < std::min(to, n); ++i) {
-        const int j = i - base;
+        const int j = i - base - shift;
         const int med = (j >= 0 && j < kMedianSamples) ? median[j] : 0;
         gHeld[i] = static_cast<int16_t>(gHeld[i] - med + mean);
     }
