@@ -5,6 +5,7 @@
 
 #include "AlarmStage.h"
 #include "Fibrillation.h"
+#include "StMeasure.h"
 
 #include <VelmoraZip/BeatDetect.h>
 #include <VelmoraZip/QrsDetect.h>
@@ -106,6 +107,14 @@ struct Monitor {
     int rrBeforeCount = 0;
     int vfCounter = 0;
     bool vfPositive = false;
+    // ST measurement: display rings of II, III and V1..V6, the 15 newest classified beats
+    // (code, template number, age), the hold-off and period counters, the gathered window.
+    std::vector<int32_t> display[8];
+    int dispPos = 0;
+    int histCode[15] = {}, histTempl[15] = {}, histAge[15] = {};
+    int sinceStStart = 0, stCounter = 0;
+    std::vector<int32_t> stWindow;
+    watch::StMeasure st;
     watch::AlarmStage alarms;
     watch::Fibrillation fibrillation;
 
@@ -121,6 +130,13 @@ struct Monitor {
             analysis[k].assign(kRing, 0);
         }
         analysisDelay = (hp[0].M - 1) + (lp[0].d - 1) / 2;
+        for (auto& d : display) d.assign(kRing, 0);
+        dispPos = 0;
+        std::memset(histCode, 0, sizeof histCode);
+        std::memset(histTempl, 0, sizeof histTempl);
+        for (int& a : histAge) a = 7501;
+        sinceStStart = stCounter = 0;
+        stWindow.assign(static_cast<std::size_t>(8) * watch::StMeasure::kWindow, 0);
         window.assign(512, 0);
         ringPos = ringFilled = 0;
         qrsFirst = true;
@@ -261,6 +277,8 @@ int ArrhymiaDetect(SArrhythmiaResult* result, SArrhythmiaConfig* config, SArrhyt
     // 4. Counters.
     m.sinceStart = std::min(m.sinceStart + 1, 26 * rate + 100);
     m.sinceStartAlarm = std::min(m.sinceStartAlarm + 1, 25 * rate + 100);
+    m.sinceStStart = std::min(m.sinceStStart + 1, 15 * rate + 100);
+    for (int& a : m.histAge) a = std::min(a + 1, 7501);
 
     // 5. Classifier re-initialisation.
     if (config->Relearn == 1 || start) {
@@ -279,6 +297,9 @@ int ArrhymiaDetect(SArrhythmiaResult* result, SArrhythmiaConfig* config, SArrhyt
     disp[3] = -((disp[0] + disp[1]) >> 1);
     disp[4] = disp[0] - (disp[1] >> 1);
     disp[5] = disp[1] - (disp[0] >> 1);
+    static constexpr int kStLeads[8] = {1, 2, 6, 7, 8, 9, 10, 11};
+    for (int k = 0; k < 8; ++k) m.display[k][m.dispPos] = disp[kStLeads[k]];
+    m.dispPos = (m.dispPos + 1) % kRing;
     const int chans[2] = {ch0, ch1};
     for (int k = 0; k < 2; ++k) m.analysis[k][m.ringPos] = m.lp[k].Step(m.hp[k].Step(disp[chans[k]]));
     m.ringPos = (m.ringPos + 1) % kRing;
@@ -297,7 +318,9 @@ int ArrhymiaDetect(SArrhythmiaResult* result, SArrhythmiaConfig* config, SArrhyt
         m.qrsSum[0] = m.qrsSum[1] = 0;
         m.qrs.maxHeartRate = config->MaxHeartRate;
         m.qrs.minHeartRate = config->MinHeartRate;
-        m.qrs.mode = config->Mode;
+        // Working mode 8 adds the ST measurement on top of normal monitoring; the detector keeps
+        // its normal mode then (with mode word 8 it finds no beats, and ST needs beats).
+        m.qrs.mode = config->Mode == 8 ? 1 : config->Mode;
         m.qrs.adGain = std::max(sample->Gain, 1);
         m.qrs.sampleRate = rate / m.qrsStep;
         m.qrs.channels = 2;
@@ -335,6 +358,15 @@ int ArrhymiaDetect(SArrhythmiaResult* result, SArrhythmiaConfig* config, SArrhyt
             rec.w[0] = rrBefore > 0 ? rrBefore : 0;
             rec.w[1] = code == 8 ? 1 : code;
             rec.w[2] = templ;
+            for (int k = 14; k > 0; --k) {
+                m.histCode[k] = m.histCode[k - 1];
+                m.histTempl[k] = m.histTempl[k - 1];
+                m.histAge[k] = m.histAge[k - 1];
+            }
+            // Template numbers count from 1 (9: none); the beat's R lies RR + delay back.
+            m.histCode[0] = code;
+            m.histTempl[0] = templ + 1;
+            m.histAge[0] = std::min(rrValue + delay, 7501);
             rec.w[9] = 0;
             rec.w[12] = rec.w[13] = 1;
         } else {
@@ -391,5 +423,30 @@ int ArrhymiaDetect(SArrhythmiaResult* result, SArrhythmiaConfig* config, SArrhyt
     }
     result->VentricularPerMinute = o.ventricularPerMinute;
     result->LeadOnMask = ~sample->LeadOffMask;
+
+    // 13. Periodic ST measurement (working mode 8) over the newest 7500 display samples.
+    if (config->Mode == 8 && m.sinceStStart > 15 * rate) {
+        const int period = t->StPeriodSeconds * rate;
+        m.stCounter = std::min(m.stCounter + 1, 4 * period);
+        if (m.stCounter >= period) {
+            m.stCounter = 0;
+            constexpr int W = watch::StMeasure::kWindow;
+            const int32_t* leads[8];
+            for (int k = 0; k < 8; ++k) {
+                int32_t* w = m.stWindow.data() + static_cast<std::size_t>(k) * W;
+                for (int i = 0; i < W; ++i) w[i] = m.display[k][((m.dispPos - W + i) % kRing + kRing) % kRing];
+                leads[k] = w;
+            }
+            watch::StBeat beats[15];
+            int n = 0;
+            for (int k = 14; k >= 0; --k)
+                if (m.histAge[k] < W && m.histCode[k] != 0) beats[n++] = {W - m.histAge[k], m.histCode[k], m.histTempl[k]};
+            const bool ok = m.st.Run(leads, beats, n, m.gain, t->IsoelectricMs, t->StPointMs, shift);
+            result->StMeasured = result->StMeasured2 = ok ? 1 : 0;
+            result->MedianBeatsSlot = result->StValuesSlot = 0;
+            result->MedianBeats = m.st.MedianBeats();
+            result->StValues = m.st.StValues();
+        }
+    }
     return 1;
 }

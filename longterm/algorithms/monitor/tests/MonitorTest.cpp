@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -137,6 +138,49 @@ TEST(ArrhythmiaWatch, FibrillationWaveIsReportedAt1000Hz)
         if (s.result.RhythmBits == kRhythmVentricularFibrillation && s.result.AlarmFlag == 1) reported = true;
     }
     EXPECT_TRUE(reported);
+}
+
+// Working mode 8: lead II (and so III) carries a 0.2 mV ST elevation; the chest leads are flat and
+// left out. Measurements come every 7 s (period 20 is corrected to 7) once learning is over.
+TEST(ArrhythmiaWatch, StModeMeasuresTheElevationOfTheMedianBeats)
+{
+    const int rate = 500, rr = 400, g = 200;
+    Stream s(rate, g);
+    s.config.Mode = 8;
+    s.thresholds.StPeriodSeconds = 20;
+    std::vector<int> measuredAt;
+    const int32_t* st = nullptr;
+    const int32_t* median = nullptr;
+    int failed = 0;
+    for (int i = 0; i < 45 * rate; ++i) {
+        const int k = (i % rr) - rr / 2;
+        const int qrs = std::abs(k) < 25 ? 2 * g * (25 - std::abs(k)) / 25 : 0;
+        s.values[1] = qrs + (k >= 40 && k < 125 ? g / 5 : 0);
+        s.Call(i == 0);
+        if (s.result.MedianBeats != nullptr) {
+            if (s.result.StMeasured == 1) {
+                EXPECT_EQ(s.result.StMeasured2, 1);
+                measuredAt.push_back(i);
+                st = s.result.StValues;
+                median = s.result.MedianBeats;
+            } else {
+                ++failed;
+            }
+        }
+    }
+    ASSERT_GE(measuredAt.size(), 2u) << failed;
+    for (std::size_t k = 1; k < measuredAt.size(); ++k) EXPECT_EQ(measuredAt[k] - measuredAt[k - 1], 7 * rate);
+    ASSERT_NE(st, nullptr);
+    EXPECT_NEAR(st[1], 200, 20);  // II
+    EXPECT_EQ(st[2], st[1]);      // III = II - I with I flat
+    EXPECT_EQ(st[0], 0);          // I
+    EXPECT_EQ(st[3], -((st[0] + st[1]) >> 1));
+    EXPECT_EQ(st[5], st[1] - (st[0] >> 1));
+    for (int lead = 6; lead < 12; ++lead) EXPECT_EQ(st[lead], 0) << lead;  // flat chest leads left out
+    // The median beat of II peaks near its R index 250.
+    const int32_t* ii = median + 500;
+    const int peak = static_cast<int>(std::max_element(ii, ii + 500) - ii);
+    EXPECT_NEAR(peak, 250, 30);
 }
 
 TEST(ArrhythmiaWatch, NoBeatsForLongGivesNoAlarmDuringHoldOff)
