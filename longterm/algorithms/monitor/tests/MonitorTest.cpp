@@ -3,11 +3,13 @@
 #include <ArrhythmiaWatch/ArrhythmiaWatch.h>
 
 #include "Fibrillation.h"
+#include "StMeasure.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -227,6 +229,40 @@ TEST(ArrhythmiaWatch, WidePrematureBeatsRaiseTheVentricularBits)
     }
     EXPECT_GE(maxPerMinute, 10);
     EXPECT_NE(rhythm & 0x400000u, 0u) << std::hex << rhythm << " " << events;  // bigeminy
+}
+
+// Eight leads, beats every 500 samples; lead II carries a 0.4 mV ST plateau, one beat 0.3 mV more;
+// III and the chest leads are flat.
+TEST(MonitorStMeasure, MedianBeatsIgnoreAnOutlierAndFlatLeadsAndLearningFails)
+{
+    const int g = 200;
+    std::vector<std::vector<int32_t>> lead(8, std::vector<int32_t>(watch::StMeasure::kWindow, 0));
+    std::vector<watch::StBeat> beats;
+    for (int p = 500; p <= 7000; p += 500) {
+        beats.push_back({p, 1, 1});
+        for (int k = -20; k <= 20; ++k) lead[0][p + k] += 2 * g * (20 - std::abs(k)) / 20;
+        for (int k = 30; k < 100; ++k) lead[0][p + k] += 2 * g / 5 + (p == 3000 ? 3 * g / 10 : 0);
+    }
+    const int32_t* leads[8];
+    for (int k = 0; k < 8; ++k) leads[k] = lead[k].data();
+    auto st = std::make_unique<watch::StMeasure>();
+    ASSERT_TRUE(st->Run(leads, beats.data(), static_cast<int>(beats.size()), g, 80, 128, 1));
+    const int32_t* v = st->StValues();
+    EXPECT_NEAR(v[1], 400, 20);
+    EXPECT_EQ(v[2], 0);  // III flat: left out
+    EXPECT_EQ(v[0], v[1]);  // I = II - III
+    for (int k = 6; k < 12; ++k) EXPECT_EQ(v[k], 0);
+    // The ST sample of the median beat sits at the plateau of the ordinary beats (x2: gain shift).
+    const int32_t* ii = st->MedianBeats() + 500;
+    EXPECT_NEAR(ii[314] - ii[210], 2 * 2 * g / 5, 8);
+    // Learning beats in the list fail the measurement and leave zeros.
+    beats[3].code = 30;
+    EXPECT_FALSE(st->Run(leads, beats.data(), static_cast<int>(beats.size()), g, 80, 128, 0));
+    for (int k = 0; k < 12; ++k) EXPECT_EQ(st->StValues()[k], 0);
+    // Every lead flat: fails.
+    beats[3].code = 1;
+    std::fill(lead[0].begin(), lead[0].end(), 0);
+    EXPECT_FALSE(st->Run(leads, beats.data(), static_cast<int>(beats.size()), g, 80, 128, 0));
 }
 
 TEST(MonitorFibrillation, SineLikeWaveIsFibrillationOrganisedBeatsAreNot)
