@@ -151,24 +151,7 @@ int CEcgTeleconsult::GetFileList(const std::u16string& appId, std::vector<tagFil
         EcgSoap::_ns1__GetFileListResponse response;
         return d->MainExchange(
             true, [&](Proxy& proxy) { return proxy.GetFileList(&request, response); },
-            [&] {
-                const char* reply = response.GetFileListResult;
-                Json::Value rows;
-                if (reply == nullptr || *reply == '\0' || !ParseJsonText(reply, rows))
-                    return 1;
-                if (!rows.isArray() && !rows.isNull())
-                    return 1;
-                std::vector<tagFileList> added;
-                for (const Json::Value& row : rows) {
-                    tagFileList entry;
-                    ReadSignedMember(row, "EcgRecordId", entry.EcgRecordId);
-                    ReadSignedMember(row, "FileType", entry.FileType);
-                    ReadTextMember(row, "FileName", entry.FileName);
-                    added.push_back(std::move(entry));
-                }
-                files.insert(files.end(), added.begin(), added.end());
-                return 0;
-            });
+            [&] { return ReadFileListReply(response.GetFileListResult, files); });
     });
 }
 

@@ -149,24 +149,7 @@ int CEcgTeleconsult::TSGetFileList(const std::u16string& appId, std::vector<tagF
         EcgSoap::_ns1__TSGetFileListResponse response;
         return d->MainExchange(
             true, [&](Proxy& proxy) { return proxy.TSGetFileList(&request, response); },
-            [&] {
-                const char* reply = response.TSGetFileListResult;
-                Json::Value rows;
-                if (reply == nullptr || *reply == '\0' || !ParseJsonText(reply, rows))
-                    return 1;
-                if (!rows.isArray() && !rows.isNull())
-                    return 1;
-                std::vector<tagFileList> added;
-                for (const Json::Value& row : rows) {
-                    tagFileList entry;
-                    ReadSignedMember(row, "EcgRecordId", entry.EcgRecordId);
-                    ReadSignedMember(row, "FileType", entry.FileType);
-                    ReadTextMember(row, "FileName", entry.FileName);
-                    added.push_back(std::move(entry));
-                }
-                files.insert(files.end(), added.begin(), added.end());
-                return 0;
-            });
+            [&] { return ReadFileListReply(response.TSGetFileListResult, files); });
     });
 }
 

@@ -407,4 +407,23 @@ bool ParseJsonText(std::string_view text, Json::Value& root)
     return true;
 }
 
+int ReadFileListReply(const char* reply, std::vector<tagFileList>& files)
+{
+    Json::Value rows;
+    if (reply == nullptr || *reply == '\0' || !ParseJsonText(reply, rows))
+        return 1;
+    if (!rows.isArray() && !rows.isNull())
+        return 1;
+    std::vector<tagFileList> added;
+    for (const Json::Value& row : rows) {
+        tagFileList entry;
+        ReadSignedMember(row, "EcgRecordId", entry.EcgRecordId);
+        ReadSignedMember(row, "FileType", entry.FileType);
+        ReadTextMember(row, "FileName", entry.FileName);
+        added.push_back(std::move(entry));
+    }
+    files.insert(files.end(), added.begin(), added.end());
+    return 0;
+}
+
 }  // namespace teleconsult

@@ -9,12 +9,14 @@
 #pragma once
 
 #include <EcgCheckList.h>
+#include <ExamFiles.h>
 
 #include <json/value.h>
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace teleconsult {
 
@@ -56,5 +58,10 @@ bool ReadSignedMember(const Json::Value& object, const char* key, int32_t& value
 bool ReadUnsignedMember(const Json::Value& object, const char* key, uint32_t& value);
 bool ReadFloatMember(const Json::Value& object, const char* key, float& value);
 bool ReadTextMember(const Json::Value& object, const char* key, std::u16string& value);
+
+// The reply of a file-list operation: a JSON array of {"EcgRecordId", "FileType", "FileName"}
+// (null is an empty list). Appends one record per row and returns 0; returns 1 and appends nothing
+// when the text is empty, not JSON, or neither an array nor null.
+int ReadFileListReply(const char* reply, std::vector<tagFileList>& files);
 
 }  // namespace teleconsult
