@@ -57,20 +57,8 @@ int CEnvSingleton::SetSoftwareType(ESoftwareType type) {
 
 void CEnvSingleton::InitSoftWareTheme() {
     Guard lock(d->themeLock);
-    d->theme = THEME_0;
-    {
-        // A theme chosen here is kept in the lab ini (-1 there: none chosen).
-        CIniBatch lab(INI_LAB);
-        int own = 0;
-        if (lab.LoadInt(kGlobeParam, "SoftWareTheme", own) == ERR_SUCCESS) {
-            d->theme = static_cast<ETheme>(own);
-            return;
-        }
-    }
-    CIniBatch system(INI_SYSTEM);
-    int value = 0;
-    LoadOrWriteBack(system, kModuleSet, "SoftWareTheme", value);
-    d->theme = static_cast<ETheme>(value);
+    // A theme chosen here is kept in the lab ini (-1 there: none chosen).
+    d->theme = static_cast<ETheme>(holterbase::LoadLabOrSystemInt("SoftWareTheme", kModuleSet, "SoftWareTheme"));
 }
 
 ETheme CEnvSingleton::GetSoftWareTheme() {

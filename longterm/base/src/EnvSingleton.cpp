@@ -153,17 +153,12 @@ void CEnvSingleton::ChangStringParam(int index, const std::string& newValue, std
 void CEnvSingleton::InitDateFormat() {
     Guard lock(d->dateFormatLock);
     // A format chosen here is kept in the lab ini and wins over the workstation's.
-    {
-        CIniBatch lab(INI_LAB);
-        int own = 0;
-        if (lab.LoadInt(kGlobeParam, "DateFormat", own) == ERR_SUCCESS) {
-            d->dateFormat = static_cast<EDateFormat>(own);
-            return;
-        }
+    bool fromLab = false;
+    int index = holterbase::LoadLabOrSystemInt("DateFormat", kSystem, "DateFomat", &fromLab);
+    if (fromLab) {
+        d->dateFormat = static_cast<EDateFormat>(index);
+        return;
     }
-    CIniBatch system(INI_SYSTEM);
-    int index = 0;
-    LoadOrWriteBack(system, kSystem, "DateFomat", index);
     switch (index) {
     case 0: case 1: case 2: index = DATE_FORMAT_YMD_HMS; break;
     case 3: case 4: index = DATE_FORMAT_MDY_HMS; break;
@@ -189,19 +184,7 @@ int CEnvSingleton::SetDateFormat(EDateFormat format) {
 
 void CEnvSingleton::InitLaguage() {
     Guard lock(d->languageLock);
-    d->language = LANGUAGE_CHINESE;
-    {
-        CIniBatch lab(INI_LAB);
-        int own = 0;
-        if (lab.LoadInt(kGlobeParam, "Language", own) == ERR_SUCCESS) {
-            d->language = static_cast<ELanguage>(own);
-            return;
-        }
-    }
-    CIniBatch system(INI_SYSTEM);
-    int value = 0;
-    LoadOrWriteBack(system, kModuleSet, "Language", value);
-    d->language = static_cast<ELanguage>(value);
+    d->language = static_cast<ELanguage>(holterbase::LoadLabOrSystemInt("Language", kModuleSet, "Language"));
 }
 
 ELanguage CEnvSingleton::GetLanguage() {

@@ -129,6 +129,26 @@ inline void LoadOrWriteBack(CIniBatch& ini, const std::string& section, const st
     value = std::move(read);
 }
 
+// An integer the long-term modules keep in the lab ini ("GlobeParam") and the workstation in
+// SystemSet.ini: a value once saved in the lab ini wins; otherwise the workstation's value is
+// read (0 written back when it is missing). `fromLab` tells where the value came from.
+inline int LoadLabOrSystemInt(const std::string& labKey, const std::string& systemSection,
+                              const std::string& systemKey, bool* fromLab = nullptr) {
+    {
+        CIniBatch lab(INI_LAB);
+        int own = 0;
+        if (lab.LoadInt(kGlobeParam, labKey, own) == ERR_SUCCESS) {
+            if (fromLab) *fromLab = true;
+            return own;
+        }
+    }
+    CIniBatch system(INI_SYSTEM);
+    int value = 0;
+    LoadOrWriteBack(system, systemSection, systemKey, value);
+    if (fromLab) *fromLab = false;
+    return value;
+}
+
 // Line breaks of a stored text: every CR LF, lone CR or lone LF becomes "$&" for storing;
 // reading turns each "$&" into CR LF.
 std::string EncodeLineBreaks(const std::string& text);
