@@ -210,6 +210,10 @@ public:
         if (thread_.Running()) return -2;
         int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (fd < 0) return -2;
+        // A listener restarted on its port must not wait for the old connections' TIME_WAIT
+        // (a second listener on the same port is still refused).
+        int reuse = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
         sockaddr_in local{};
         local.sin_family = AF_INET;
         local.sin_addr.s_addr = htonl(INADDR_ANY);
