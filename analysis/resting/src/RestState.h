@@ -283,7 +283,7 @@ struct RestState {
     int32_t qWaveScores[kStandardLeads];
     uint16_t repol571LeadMask;                        // leads marked by repolarisation rule 571
 
-    // First stage that is not built into this library yet (null when all ran).
+    // First stage that reported itself unable to run (null when all ran).
     const char* missingStage;
 };
 

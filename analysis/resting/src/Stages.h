@@ -1,6 +1,7 @@
 // The stages of the resting analysis, in the order the driver (Driver.cpp) runs them. Each stage
-// lives in its own source file and works on the process-wide state (RestState.h). A stage that
-// is not built yet calls StageMissing() and the driver stops the analysis as "cannot be analysed".
+// lives in its own source file and works on the process-wide state (RestState.h). Every stage is
+// built; a stage that cannot run may still call StageMissing(), after which the driver stops the
+// analysis as "cannot be analysed".
 #pragma once
 
 #include <cstdint>
