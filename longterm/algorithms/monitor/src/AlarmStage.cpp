@@ -12,13 +12,24 @@ void AlarmStage::Start(int rate)
 {
     for (BeatRecord& b : hist_) b = BeatRecord{};
     count_ = entered_ = run_ = prevR_ = irregularCount_ = countA_ = countB_ = 0;
+    extremeSlowCount_ = 0;
     standingFirst_ = 0;
     irregularSum_ = 0;
     // The minute ring is sized from the rate, so no rate can overrun it.
     minute_.assign(static_cast<std::size_t>(60) * std::max(rate, 1), 0);
-    minutePos_ = minuteCount_ = 0;
+    minutePos_ = 0;
+    ClearMinute();
+    rrMinute_ = 0;
     std::memset(recentCounts_, 0, sizeof recentCounts_);
-    recentFill_ = vpm_ = 0;
+    vpm_ = 0;
+}
+
+void AlarmStage::ClearMinute()
+{
+    std::fill(minute_.begin(), minute_.end(), 0);
+    minuteCount_ = 0;
+    std::memset(templateCount_, 0, sizeof templateCount_);
+    minuteTemplates_ = 0;
 }
 
 void AlarmStage::ClearRhythmHistory()
@@ -63,7 +74,7 @@ int AlarmStage::MeanRr(int rate, int maxHr, int minHr)
         if (quiet || smooth) accepted[n++] = rr;
     }
     if (n == 12) {
-        const int limit = static_cast<int>(1.2 * rate);
+        const double limit = 1.2 * rate;  // 1.2 s, not cut to whole samples
         if (accepted[0] < limit || accepted[1] < limit || accepted[2] < limit) {
             int64_t sum8 = 0, sum4 = 0;
             for (int i = 0; i < 8; ++i) sum8 += accepted[i];
@@ -192,11 +203,24 @@ uint32_t AlarmStage::SecondWord(int rate, const SArrhythmiaThresholds& t, int W,
             Rr(2) >= 1.25 * W && Rr(2) < P4)
             word |= 0x20000000;
     }
+    // Multiform ventricular beats: two ventricular beats of the last minute from different templates.
+    if (Ventricular(0) && minuteTemplates_ >= 2) word |= 0x8000000;
     if ((word & ~longRr) == 0) {
         int v = 0;
         for (int k = 1; k <= 6; ++k)
             if (Ventricular(k)) ++v;
         if (v == 1 && Ventricular(3)) word |= 0x4000000;
+    }
+    // Frequent ventricular beats, judged at the end of each minute of RR.
+    const int64_t M = 60LL * rate;
+    if (rrMinute_ >= M) {
+        rrMinute_ -= M;
+        if (vpm_ >= t.FrequentVentricular) word |= 0x10000000;
+    }
+    // Long RR against the mean, unless the previous beat was ventricular (a compensatory pause).
+    if (!Ventricular(1)) {
+        const bool longer = W > static_cast<int>(0.6 * rate) ? Rr(0) > 2 * W - W / 4 : Rr(0) > rate;
+        if (longer) word |= 0x20;
     }
     return word;
 }
@@ -208,10 +232,18 @@ StageOutput AlarmStage::Process(const BeatRecord& r, const SArrhythmiaThresholds
     if (start || minute_.size() != static_cast<std::size_t>(60) * rate) Start(rate);
     const bool beat = r.w[12] == 1;
 
-    // The minute ring of ventricular-beat marks.
-    minuteCount_ -= minute_[minutePos_];
-    minute_[minutePos_] = (beat && r.w[1] == 5) ? 1 : 0;
-    minuteCount_ += minute_[minutePos_];
+    // The minute ring of ventricular-beat marks with their templates.
+    if (const uint8_t leaving = minute_[minutePos_]; leaving != 0) {
+        --minuteCount_;
+        if (--templateCount_[leaving] == 0) --minuteTemplates_;
+    }
+    const uint8_t entering =
+        (beat && r.w[1] == 5) ? static_cast<uint8_t>(std::clamp(r.w[9] + 2, 1, 255)) : static_cast<uint8_t>(0);
+    minute_[minutePos_] = entering;
+    if (entering != 0) {
+        ++minuteCount_;
+        if (templateCount_[entering]++ == 0) ++minuteTemplates_;
+    }
     if (++minutePos_ == static_cast<int>(minute_.size())) minutePos_ = 0;
 
     if (beat) {
@@ -223,12 +255,11 @@ StageOutput AlarmStage::Process(const BeatRecord& r, const SArrhythmiaThresholds
             hist_[0].w[1] = 13;
         }
         run_ = r.w[1] == 5 ? std::min(run_ + 1, 99) : 0;
+        rrMinute_ += hist_[0].w[0];
         for (int i = 3; i > 0; --i) recentCounts_[i] = recentCounts_[i - 1];
         recentCounts_[0] = minuteCount_;
-        recentFill_ = std::min(recentFill_ + 1, 4);
-        int sum = 0;
-        for (int i = 0; i < recentFill_; ++i) sum += recentCounts_[i];
-        const int mean = sum / recentFill_;
+        // The mean of the four newest counts (those not yet filled since the start count 0).
+        const int mean = (recentCounts_[0] + recentCounts_[1] + recentCounts_[2] + recentCounts_[3]) / 4;
         vpm_ = mean < minuteCount_ - 2 ? minuteCount_ : mean;
     }
     out.ventricularPerMinute = vpm_;
@@ -247,8 +278,7 @@ StageOutput AlarmStage::Process(const BeatRecord& r, const SArrhythmiaThresholds
             hist_[k].w[1] = 1;
             hist_[k].w[11] = 0;
         }
-        std::fill(minute_.begin(), minute_.end(), 0);
-        minuteCount_ = 0;
+        ClearMinute();
     }
     int R = MeanRr(rate, maxHr, minHr);
     if (R < 0) {

@@ -32,6 +32,7 @@ private:
     int MeanRr(int rate, int maxHr, int minHr);
     uint32_t FirstWord(int rate, const SArrhythmiaThresholds& t, int W);
     uint32_t SecondWord(int rate, const SArrhythmiaThresholds& t, int W, int eventMark, int sinceBeat);
+    void ClearMinute();
     int Code(int k) const { return k < count_ ? hist_[k].w[1] : 0; }
     int Rr(int k) const { return k < count_ ? hist_[k].w[0] : 0; }
     int Mark(int k) const { return k < count_ ? hist_[k].w[11] : 0; }
@@ -47,11 +48,15 @@ private:
     int extremeSlowCount_ = 0;
     uint32_t standingFirst_ = 0;
     int64_t irregularSum_ = 0;
+    // One entry per sample of the last minute: 0, or the ventricular beat's template code (its
+    // classifier word + 2, so that -1 and 0 stay apart from "no beat").
     std::vector<uint8_t> minute_;
     int minutePos_ = 0;
     int minuteCount_ = 0;
+    int templateCount_[256] = {};
+    int minuteTemplates_ = 0;  // different templates among the ventricular beats of the minute
+    int64_t rrMinute_ = 0;     // RR accumulated towards the next minute of RR
     int recentCounts_[4] = {};
-    int recentFill_ = 0;
     int vpm_ = 0;
 };
 

@@ -4,12 +4,16 @@
 
 #include "Fibrillation.h"
 #include "StMeasure.h"
+// The rhythm stage is internal to the library (hidden symbols): its source is compiled in here.
+#include "AlarmStage.cpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -279,6 +283,83 @@ TEST(MonitorFibrillation, SineLikeWaveIsFibrillationOrganisedBeatsAreNot)
     EXPECT_FALSE(watch::Fibrillation::FirstLeadLike(small, r, g));
     EXPECT_FALSE(watch::Fibrillation::FirstLeadLike(spikes, r, g));
     EXPECT_LE(watch::Fibrillation::SecondLeadNearBaseline(sine, r), 550);
+}
+
+// The rhythm stage fed beat records directly: 250 Hz, quiet beats (high-band ratio under the noise
+// level) so every RR is accepted into the mean.
+struct RhythmFeed {
+    static constexpr int kRate = 250;
+    watch::AlarmStage stage;
+    SArrhythmiaThresholds t;
+    bool first = true;
+    int since = 0;
+    watch::BeatRecord Record(bool beat) const
+    {
+        watch::BeatRecord r;
+        r.w[3] = 100;
+        r.w[4] = 10;
+        r.w[5] = 150;
+        r.w[6] = 400;
+        r.w[7] = 300;
+        r.w[8] = 15;
+        r.w[9] = -1;
+        r.w[16] = kRate;
+        r.w[17] = since;
+        if (beat) r.w[12] = r.w[13] = 1;
+        return r;
+    }
+    // rr - 1 samples without a beat, then the beat; the second words of all rr samples ORed.
+    uint32_t Beat(int rr, int code = 1, int templ = 0)
+    {
+        uint32_t second = 0;
+        for (int i = 0; i < rr - 1; ++i) {
+            ++since;
+            second |= stage.Process(Record(false), t, std::exchange(first, false)).second;
+        }
+        since = 0;
+        watch::BeatRecord r = Record(true);
+        r.w[0] = rr;
+        r.w[1] = code;
+        r.w[9] = code == 5 ? templ : 0;
+        return second | stage.Process(r, t, std::exchange(first, false)).second;
+    }
+};
+
+TEST(MonitorRhythmStage, VentricularBeatsOfTwoTemplatesWithinAMinuteAreMultiform)
+{
+    RhythmFeed f;
+    for (int k = 0; k < 20; ++k) f.Beat(250);
+    EXPECT_EQ(f.Beat(250, 5, 3) & 0x8000000u, 0u);  // one template so far
+    for (int k = 0; k < 5; ++k) f.Beat(250);
+    EXPECT_EQ(f.Beat(250, 5, 3) & 0x8000000u, 0u);  // the same template again
+    for (int k = 0; k < 5; ++k) f.Beat(250);
+    EXPECT_NE(f.Beat(250, 5, 6) & 0x8000000u, 0u);
+    // A minute later the first template has left the ring: no longer multiform.
+    for (int k = 0; k < 64; ++k) f.Beat(250);
+    EXPECT_EQ(f.Beat(250, 5, 6) & 0x8000000u, 0u);
+}
+
+TEST(MonitorRhythmStage, FrequentVentricularBeatsAreJudgedAtEachMinuteOfRr)
+{
+    for (auto [every, expectFrequent] : {std::pair{4, true}, {10, false}}) {
+        RhythmFeed f;
+        int reported = 0;
+        for (int k = 0; k < 150; ++k)  // 2.5 minutes at 60 a minute
+            if (f.Beat(250, k > 2 && k % every == 0 ? 5 : 1) & 0x10000000u) ++reported;
+        EXPECT_EQ(reported, expectFrequent ? 2 : 0) << every;
+    }
+}
+
+TEST(MonitorRhythmStage, LongRrAgainstTheMeanUnlessAfterAVentricularBeat)
+{
+    // Mean RR 250 (> 0.6 s): an RR above 2 W - W / 4 of the new mean is long.
+    for (auto [rr, afterVentricular, expectLong] :
+         {std::tuple{480, false, true}, {440, false, false}, {480, true, false}}) {
+        RhythmFeed f;
+        for (int k = 0; k < 20; ++k) f.Beat(250);
+        if (afterVentricular) f.Beat(250, 5);
+        EXPECT_EQ((f.Beat(rr) & 0x20u) != 0, expectLong) << rr << " " << afterVentricular;
+    }
 }
 
 }  // namespace
