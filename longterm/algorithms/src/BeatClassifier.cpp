@@ -1,6 +1,7 @@
 // The on-line beat classifier: waveform similarity measures, the per-channel template store
 // (create, average, merge, replace, reference choice, votes), the RR pre-classifier and the
-// per-beat code decision. State is library-wide, reset by the first-beat record of an analysis.
+// per-beat code decision. Each classifier object keeps its own state, reset by the first-beat
+// record of an analysis; the library's shared object serves the whole-recording entry.
 #include "BeatClassifier.h"
 
 #include <algorithm>
@@ -11,42 +12,14 @@
 
 namespace velmora::beat {
 
-namespace {
-
-constexpr int kChannels = 2;
-
-struct ChannelState {
-    int P = 13, prevP = 0, templ = 24, W = 0, w = 0, ref = -1, Wr = 0;
-    float noise = 0.f, Q = 0.f, prevQ = 0.f;
-    int prevW = 0, shape = 0, jump = 0, type = 13, code = 13, baseline = 0;
-    int merged = -1, receiver = 24, unassigned = 0;
-    int rate = 128, gain = 200;
-};
-
-struct Global {
-    TemplateStore store[kChannels];
-    ChannelState ch[kChannels];
-    int beatCounter = 0;
-    int prevRR128 = 0;
-    int rr128 = 0;
-    int rIndex = kR;
-    int amp[10] = {};
-    int jumpLimit = 40;
-    // pre-classifier
-    int R[10] = {}, L[10] = {};
-    int alternation = 0;
-    int32_t beat[kWin + 2] = {};  // the current beat window (128 Hz, R at 51)
-};
-Global g;
-
-FeatureInput FeatureRecord(const int32_t* w, int rrBefore, int rrAfter)
+FeatureInput OnlineClassifier::State::FeatureRecord(const int32_t* w, int rrBefore, int rrAfter) const
 {
     FeatureInput f;
     f.samples = w;
     f.lastPos = kWin;
     f.rIndex = kR;
     f.rate = 128;
-    f.adGain = g.ch[0].gain;
+    f.adGain = ch[0].gain;
     f.rrBefore = rrBefore;
     f.rrAfter = rrAfter;
     f.noFilter = 1;
@@ -56,7 +29,7 @@ FeatureInput FeatureRecord(const int32_t* w, int rrBefore, int rrAfter)
 
 // ---- template store -------------------------------------------------------------------
 
-void ClearStore(TemplateStore& s)
+void OnlineClassifier::State::ClearStore(TemplateStore& s) const
 {
     std::memset(&s, 0, sizeof s);
     for (int t = 0; t < kTemplates; ++t)
@@ -66,14 +39,14 @@ void ClearStore(TemplateStore& s)
     s.reference = -1;
 }
 
-void AverageIntoTemplate(TemplateStore& s, int t, int lag)
+void OnlineClassifier::State::AverageIntoTemplate(TemplateStore& s, int t, int lag) const
 {
     for (int j = 0; j < kWin; ++j)
         if (j + lag >= 0 && j + lag < kWin)
-            s.waveform[t][j] = (7 * s.waveform[t][j] + g.beat[j + lag]) >> 3;
+            s.waveform[t][j] = (7 * s.waveform[t][j] + beat[j + lag]) >> 3;
 }
 
-void MeasureTemplate(TemplateStore& s, int t, bool isNew)
+void OnlineClassifier::State::MeasureTemplate(TemplateStore& s, int t, bool isNew)
 {
     if (isNew) {
         s.count[t] = 1;
@@ -83,24 +56,24 @@ void MeasureTemplate(TemplateStore& s, int t, bool isNew)
     }
     FeatureInput in = FeatureRecord(s.waveform[t], 102, 102);
     Features f{};
-    ExtractBeatFeatures(&in, &f);
+    features.Extract(&in, &f);
     const int wd = f.offset - f.onset;
     s.width[t] = s.width[t] < 4 ? wd : (15 * s.width[t] + wd) >> 4;
     s.centre[t] = (f.onset + f.offset) >> 1;
     s.flatBefore[t] = f.flatBefore;
     s.flatAfter[t] = f.flatAfter;
     s.amplitude[t] = f.amplitude;
-    for (int i = 0; i < kTemplates; ++i)
+    for (int i = 0; i < form.templates; ++i)
         s.age[i] += 1;
     s.age[t] = 0;
 }
 
-int ChooseOrNewTemplate(TemplateStore& s, int* replaced)
+int OnlineClassifier::State::ChooseOrNewTemplate(TemplateStore& s, int* replaced)
 {
     *replaced = 0;
-    for (int t = 0; t < kTemplates; ++t)
+    for (int t = 0; t < form.templates; ++t)
         if (s.count[t] == 0) {
-            std::memcpy(s.waveform[t], g.beat, sizeof(int32_t) * kWin);
+            std::memcpy(s.waveform[t], beat, sizeof(int32_t) * kWin);
             s.width[t] = 0;
             MeasureTemplate(s, t, true);
             s.templateCount += 1;
@@ -108,21 +81,21 @@ int ChooseOrNewTemplate(TemplateStore& s, int* replaced)
         }
     *replaced = 1;
     int v = 0;
-    for (int t = 1; t < kTemplates; ++t)
+    for (int t = 1; t < form.templates; ++t)
         if (s.count[t] < s.count[v] || (s.count[t] == s.count[v] && s.age[t] > s.age[v]))
             v = t;
     for (int& h : s.histTemplate)
         if (h == v)
-            h = 24;
+            h = none;
     s.early[v] = 0;
     s.cnt600[v] = 0;
-    std::memcpy(s.waveform[v], g.beat, sizeof(int32_t) * kWin);
+    std::memcpy(s.waveform[v], beat, sizeof(int32_t) * kWin);
     s.width[v] = 0;
     MeasureTemplate(s, v, true);
     return v;
 }
 
-void UpdateTemplate(TemplateStore& s, int t, int lag, float m)
+void OnlineClassifier::State::UpdateTemplate(TemplateStore& s, int t, int lag, float m)
 {
     AverageIntoTemplate(s, t, lag);
     MeasureTemplate(s, t, false);
@@ -130,12 +103,12 @@ void UpdateTemplate(TemplateStore& s, int t, int lag, float m)
     s.match[t][0] = m;
 }
 
-void MergeTemplateInto(TemplateStore& s, int src, int dst)
+void OnlineClassifier::State::MergeTemplateInto(TemplateStore& s, int src, int dst) const
 {
     for (int& h : s.histTemplate)
         if (h == src)
             h = dst;
-    if (dst != 24) {
+    if (dst != none) {
         s.early[dst] += s.early[src];
         s.cnt600[dst] += s.cnt600[src];
         s.count[dst] += s.count[src];
@@ -148,15 +121,15 @@ void MergeTemplateInto(TemplateStore& s, int src, int dst)
     s.type[src] = 13;
 }
 
-void MatchTemplates(TemplateStore& s, ChannelState& st, int* best, float* score, int* lag)
+void OnlineClassifier::State::MatchTemplates(TemplateStore& s, ChannelState& st, int* best, float* score, int* lag)
 {
     int b = -1, sec = -1, lagB = 0;
     float d1 = 10000.f, d2 = 10000.f;
-    for (int t = 0; t < kTemplates; ++t) {
+    for (int t = 0; t < form.templates; ++t) {
         if (s.count[t] <= 0)
             continue;
         int l = 0;
-        const float d = AlignWaveforms(s.waveform[t], g.beat, &l);
+        const float d = AlignWaveforms(s.waveform[t], beat, &l);
         if (b < 0) {
             b = t;
             d1 = d;
@@ -201,10 +174,10 @@ void MatchTemplates(TemplateStore& s, ChannelState& st, int* best, float* score,
     *lag = lagB;
 }
 
-int DominantNormalTemplate(const TemplateStore& s)
+int OnlineClassifier::State::DominantNormalTemplate(const TemplateStore& s) const
 {
     int best = -1, sum = 0, any = -1;
-    for (int t = 0; t < kTemplates; ++t) {
+    for (int t = 0; t < form.templates; ++t) {
         sum += s.count[t];
         if (s.type[t] == 1 && s.count[t] > 0 && (best < 0 || s.count[t] > s.count[best]))
             best = t;
@@ -216,7 +189,7 @@ int DominantNormalTemplate(const TemplateStore& s)
     return sum > 300 ? any : -1;
 }
 
-bool HasNoHighMatch(const TemplateStore& s, int t)
+static bool HasNoHighMatch(const TemplateStore& s, int t)
 {
     for (int i = 0; i < 8; ++i)
         if (s.match[t][i] > 0.5f)
@@ -224,7 +197,7 @@ bool HasNoHighMatch(const TemplateStore& s, int t)
     return true;
 }
 
-bool MatchMeanHigh(const TemplateStore& s, int t)
+static bool MatchMeanHigh(const TemplateStore& s, int t)
 {
     const int n = std::min(s.count[t], 8);
     if (n <= 0)
@@ -235,17 +208,17 @@ bool MatchMeanHigh(const TemplateStore& s, int t)
     return sum / static_cast<float>(n) > 0.5f;
 }
 
-int ChooseReferenceTemplate(TemplateStore& s, int slot, ChannelState& st, int rr128)
+int OnlineClassifier::State::ChooseReferenceTemplate(TemplateStore& s, int slot, ChannelState& st, int rr128)
 {
     const int old = s.histTemplate[slot];
-    if (old >= 0 && old < 24) {
+    if (old >= 0 && old < none) {
         s.cnt600[old] -= 1;
         s.early[old] -= s.histEarly[slot];
         if (s.histCode[slot] == 13)
             s.unknownCount -= 1;
     }
     const int t = st.templ;
-    if (t >= 24) {
+    if (t >= none) {
         s.histTemplate[slot] = -1;
         s.histEarly[slot] = 0;
         s.histCode[slot] = 0;
@@ -268,7 +241,7 @@ int ChooseReferenceTemplate(TemplateStore& s, int slot, ChannelState& st, int rr
             s.early[t] += 1;
     }
     int a = 0, b = 0;
-    for (int i = 1; i < kTemplates; ++i) {
+    for (int i = 1; i < form.templates; ++i) {
         if (s.early[i] > s.early[a])
             a = i;
         if (s.cnt600[i] > s.cnt600[b])
@@ -276,18 +249,18 @@ int ChooseReferenceTemplate(TemplateStore& s, int slot, ChannelState& st, int rr
     }
     if (s.early[a] == 0 || 2 * s.cnt600[a] <= s.cnt600[b] || 2 * s.early[a] <= s.cnt600[a])
         a = DominantNormalTemplate(s);
-    for (int i = 0; i < kTemplates; ++i)
+    for (int i = 0; i < form.templates; ++i)
         if (i != a && s.cnt600[i] > 10 && s.early[i] == 0 && s.type[i] == 1)
             s.type[i] = 13;
     s.reference = a;
     return a;
 }
 
-void UpdateTemplateVotes(TemplateStore& s, ChannelState& st)
+void OnlineClassifier::State::UpdateTemplateVotes(TemplateStore& s, ChannelState& st) const
 {
     const int ref = st.ref;
     const int h0 = s.h[0], h1 = s.h[1], h2 = s.h[2];
-    if (h0 == h2 && h0 != ref && h0 != h1 && ref >= 0 && h0 < 24) {
+    if (h0 == h2 && h0 != ref && h0 != h1 && ref >= 0 && h0 < none) {
         int lag = 0;
         int ones = 0;
         for (int v : s.votesN[h0])
@@ -303,7 +276,7 @@ void UpdateTemplateVotes(TemplateStore& s, ChannelState& st)
         return;
     }
     const int t1 = h1;
-    if (t1 >= 0 && t1 < 24) {
+    if (t1 >= 0 && t1 < none) {
         int rRef = 0;
         for (int k = 2; k <= 6; ++k)
             if (s.h[k] == s.h[k + 1]) {
@@ -334,9 +307,9 @@ void UpdateTemplateVotes(TemplateStore& s, ChannelState& st)
     st.prevP = st.P;
 }
 
-int VentricularVote(const TemplateStore& s, int t)
+int OnlineClassifier::State::VentricularVote(const TemplateStore& s, int t) const
 {
-    if (t >= 24)
+    if (t >= none)
         return 13;
     int f = 0, a = 0;
     for (int i = 0; i < 8; ++i) {
@@ -347,9 +320,9 @@ int VentricularVote(const TemplateStore& s, int t)
     return (f < 3 && a < 6) ? 13 : 5;
 }
 
-int NormalVote(const TemplateStore& s, int t)
+int OnlineClassifier::State::NormalVote(const TemplateStore& s, int t) const
 {
-    if (t >= 24)
+    if (t >= none)
         return 13;
     const int m = std::min(s.count[t] - 1, 8);
     int c = 0;
@@ -368,9 +341,9 @@ int NormalVote(const TemplateStore& s, int t)
 
 // ---- RR pre-classification ------------------------------------------------------------
 
-bool Near(int x, int y) { return std::abs(x - y) < ((x + y) >> 3); }
+static bool Near(int x, int y) { return std::abs(x - y) < ((x + y) >> 3); }
 
-int IsEarlyAfterStableRun(const int* R, const int* L)
+static int IsEarlyAfterStableRun(const int* R, const int* L)
 {
     int S = 0, found = 0;
     for (int i = 1; i <= 6 && found < 4; ++i)
@@ -386,11 +359,9 @@ int IsEarlyAfterStableRun(const int* R, const int* L)
     return R[0] < (S >> 2) - (S >> 5) ? 1 : 0;
 }
 
-int PreclassifyBeat(int rrNewest, int beatNumber)
+int OnlineClassifier::State::Preclassify(int rrNewest, int beatNumber)
 {
-    int* R = g.R;
-    int* L = g.L;
-    g.alternation = 0;
+    alternation = 0;
     std::memmove(R + 1, R, sizeof(int) * 9);
     std::memmove(L + 1, L, sizeof(int) * 9);
     R[0] = rrNewest;
@@ -408,7 +379,7 @@ int PreclassifyBeat(int rrNewest, int beatNumber)
             if (Near(R[i], R[i + 1]) || !Near(R[i], R[i + 2]))
                 alt = false;
         if (alt) {
-            g.alternation = 1;
+            alternation = 1;
             if (R[1] <= R[0]) {
                 L[1] = 2;
                 L[0] = 3;
@@ -527,26 +498,26 @@ int PreclassifyBeat(int rrNewest, int beatNumber)
 
 // ---- the code decision ----------------------------------------------------------------
 
-int CodeDecision(const TemplateStore& s, const ChannelState& st, int t)
+int OnlineClassifier::State::CodeDecision(const TemplateStore& s, const ChannelState& st, int t) const
 {
     const int W = st.W, Wr = st.Wr, P = st.P, U = s.unknownCount;
     const float Q = st.Q;
-    const int n = t < 24 ? s.count[t] : 0;
+    const int n = t < none ? s.count[t] : 0;
     if (st.ref < 0)
         return 13;
-    if (t < 24 && HasNoHighMatch(s, t) && P == 5 && Q > 1.0f && U <= 60)
+    if (t < none && HasNoHighMatch(s, t) && P == 5 && Q > 1.0f && U <= 60)
         return W > 11 ? 5 : 1;
-    if (!(W > 11 && (t != 24 || P == 5)))
+    if (!(W > 11 && (t != none || P == 5)))
         return 1;
-    if (s.templateCount >= kTemplates && n == 1 && P == 13)
+    if (s.templateCount >= form.templates && n == 1 && P == 13)
         return 1;
     const int nv = NormalVote(s, t);
-    if (!((Q >= 1.2f || P != 1) && (Q >= 1.5f || nv != 1) && (Q >= 2.0f || P == 5 || !(t < 24 && MatchMeanHigh(s, t)))))
+    if (!((Q >= 1.2f || P != 1) && (Q >= 1.5f || nv != 1) && (Q >= 2.0f || P == 5 || !(t < none && MatchMeanHigh(s, t)))))
         return 1;
     if (Q > 2.5f && n >= 3 && nv == 5 && U <= 60)
         return 5;
     if (W > 13 && ((W - Wr > 4 && Wr < 18) || W - Wr > 7) && st.noise < 45.f && st.shape < 14 &&
-        st.jump < g.jumpLimit && t < 24 && n > 1)
+        st.jump < jumpLimit && t < none && n > 1)
         return 5;
     if (P == 5 && U <= 60 && W > Wr + 3)
         return 5;
@@ -561,35 +532,35 @@ int CodeDecision(const TemplateStore& s, const ChannelState& st, int t)
     return st.noise < 76.f ? 5 : 1;
 }
 
-void ClassifyChannel(int c, const int32_t* x, int length, int rate, int* codeOut)
+void OnlineClassifier::State::ClassifyChannel(int c, const int32_t* x, int length, int rate, int* codeOut)
 {
-    TemplateStore& s = g.store[c];
-    ChannelState& st = g.ch[c];
-    const int cR = g.rIndex;
+    TemplateStore& s = store[c];
+    ChannelState& st = ch[c];
+    const int cR = rIndex;
     // 128 Hz work window, neighbouring beats blanked.
-    std::memset(g.beat, 0, sizeof g.beat);
+    std::memset(beat, 0, sizeof beat);
     if (rate <= 150) {
         for (int j = 0; j < std::min(length, kWin); ++j)
-            g.beat[j] = x[j];
+            beat[j] = x[j];
     } else {
         for (int j = 0; j <= length / 2 - 2 && j < kWin; ++j)
-            g.beat[j] = (x[2 * j] + x[2 * j + 1]) / 2;
+            beat[j] = (x[2 * j] + x[2 * j + 1]) / 2;
     }
-    const int lead = std::min(g.prevRR128 / 2, cR - 19);
+    const int lead = std::min(prevRR128 / 2, cR - 19);
     for (int j = 0; j < lead && j < kWin; ++j)
-        g.beat[j] = 0;
-    for (int j = std::max(0, g.rr128 + g.rr128 / 2 + 19); j < kWin; ++j)
-        g.beat[j] = 0;
+        beat[j] = 0;
+    for (int j = std::max(0, rr128 + rr128 / 2 + 19); j < kWin; ++j)
+        beat[j] = 0;
 
-    FeatureInput in = FeatureRecord(g.beat, g.prevRR128, g.rr128);
+    FeatureInput in = FeatureRecord(beat, prevRR128, rr128);
     Features f{};
-    ExtractBeatFeatures(&in, &f);
+    features.Extract(&in, &f);
     if (f.amplitude < static_cast<int>(0.4 * st.gain) || f.amplitude <= 3) {
         st.noise = 10000.f;
     } else {
         int d[kWin] = {};
         for (int i = 2; i < kWin; ++i)
-            d[i] = std::abs(g.beat[i] - 2 * g.beat[i - 1] + g.beat[i - 2]);
+            d[i] = std::abs(beat[i] - 2 * beat[i - 1] + beat[i - 2]);
         int smax = 0;
         for (int i = std::max(7, cR - 36); i <= std::min(kWin - 1, cR + 35); ++i) {
             if (!(i < cR - 6 || i > cR + 14))
@@ -602,13 +573,13 @@ void ClassifyChannel(int c, const int32_t* x, int length, int rate, int* codeOut
         st.noise = 8.0f * static_cast<float>(smax) / static_cast<float>(f.amplitude / 4);
     }
     st.merged = -1;
-    st.receiver = 24;
-    std::memmove(g.amp + 1, g.amp, sizeof(int) * 9);
-    g.amp[0] = st.gain > 0 ? static_cast<int>(static_cast<int64_t>(f.amplitude) * 1000 / st.gain) : 0;
+    st.receiver = none;
+    std::memmove(amp + 1, amp, sizeof(int) * 9);
+    amp[0] = st.gain > 0 ? static_cast<int>(static_cast<int64_t>(f.amplitude) * 1000 / st.gain) : 0;
     st.jump = std::abs(st.baseline - f.onsetLevel);
     st.baseline = f.onsetLevel;
     for (int j = 0; j < kWin; ++j)
-        g.beat[j] -= st.baseline;
+        beat[j] -= st.baseline;
 
     int t = 0, lag = 0;
     float score = 10000.f;
@@ -622,23 +593,23 @@ void ClassifyChannel(int c, const int32_t* x, int length, int rate, int* codeOut
     st.w = w;
     int replaced = 0;
     bool created = false;
-    if (g.amp[0] < 200 || w < 3 || w > 32) {
-        t = 24;
+    if (amp[0] < 200 || w < 3 || w > 32) {
+        t = none;
         st.unassigned += 1;
     } else {
         float wc = 0.f, sc = 0.f;
         const int b0 = cR + lag - 8, t0 = cR - 8;
         if (b0 >= 0 && b0 + 38 <= kWin && s.count[t] > 0) {
-            wc = WaveCorrelation(g.beat + b0, s.waveform[t] + t0, 38);
-            sc = SlopeCorrelation(g.beat + b0, s.waveform[t] + t0, 38);
+            wc = WaveCorrelation(beat + b0, s.waveform[t] + t0, 38);
+            sc = SlopeCorrelation(beat + b0, s.waveform[t] + t0, 38);
         }
         if (wc > 0.96f && sc > 0.65f) {
             UpdateTemplate(s, t, lag, score);
-        } else if (st.jump < g.jumpLimit && st.shape < 18 && st.noise < 75.f) {
+        } else if (st.jump < jumpLimit && st.shape < 18 && st.noise < 75.f) {
             t = ChooseOrNewTemplate(s, &replaced);
             created = true;
         } else if (st.prevP == 1 && st.P == 1) {
-            t = 24;
+            t = none;
             st.unassigned += 1;
         } else {
             t = ChooseOrNewTemplate(s, &replaced);
@@ -647,15 +618,15 @@ void ClassifyChannel(int c, const int32_t* x, int length, int rate, int* codeOut
     }
     if (created) {
         st.merged = t;
-        st.receiver = 24;
+        st.receiver = none;
     }
     st.templ = t;
 
     std::memmove(s.r + 1, s.r, sizeof(int) * 7);
     std::memmove(s.h + 1, s.h, sizeof(int) * 7);
-    s.r[0] = g.prevRR128;
+    s.r[0] = prevRR128;
     s.h[0] = t;
-    if (t >= 24) {
+    if (t >= none) {
         st.type = 13;
         st.W = w;
     } else {
@@ -665,30 +636,30 @@ void ClassifyChannel(int c, const int32_t* x, int length, int rate, int* codeOut
         else
             st.W = s.count[t] <= 8 ? (s.width[t] + w) / 2 : (w + 3 * s.width[t]) / 4;
     }
-    const int slot = static_cast<int>(static_cast<unsigned>(g.beatCounter) % 600u);
-    st.ref = ChooseReferenceTemplate(s, slot, st, g.prevRR128);
+    const int slot = static_cast<int>(static_cast<unsigned>(beatCounter) % 600u);
+    st.ref = ChooseReferenceTemplate(s, slot, st, prevRR128);
     st.Wr = st.ref >= 0 ? s.width[st.ref] : 0;
     if (st.ref < 0) {
         st.Q = 0.f;
-    } else if (t == st.ref && t != 24) {
+    } else if (t == st.ref && t != none) {
         st.Q = score;
     } else {
         int l = 0;
-        st.Q = AlignWaveforms(s.waveform[st.ref], t < 24 ? s.waveform[t] : g.beat, &l);
+        st.Q = AlignWaveforms(s.waveform[st.ref], t < none ? s.waveform[t] : beat, &l);
     }
     UpdateTemplateVotes(s, st);
     if (st.ref >= 0)
         s.reference = st.ref;
 
     const int decision = CodeDecision(s, st, t);
-    if (t < 24 && s.type[t] == 13 && g.beatCounter > 4) {
+    if (t < none && s.type[t] == 13 && beatCounter > 4) {
         int m = 1;
         while (m < 8 && s.h[m] == s.h[0])
             ++m;
         if (!(m >= 3 && st.ref >= 0 && st.W < st.Wr + 3)) {
             if (m >= 6 && st.ref < 0)
                 s.type[t] = 1;
-            else if (g.alternation) {
+            else if (alternation) {
                 if (st.P == 5 && st.W > 13)
                     s.type[t] = 5;
                 else if (st.P == 1)
@@ -696,29 +667,10 @@ void ClassifyChannel(int c, const int32_t* x, int length, int rate, int* codeOut
             }
         }
     }
-    if (g.beatCounter == 30 && st.ref < 0) {
-        int best = 0;
-        for (int i = 1; i < kTemplates; ++i)
-            if (s.count[i] > s.count[best])
-                best = i;
-        int chosen = best;
-        if (s.count[best] < 20) {
-            chosen = -1;
-            for (int i = 0; i < kTemplates; ++i)
-                if (s.count[i] >= 10 && s.width[i] < s.width[best] && (chosen < 0 || s.width[i] < s.width[chosen]))
-                    chosen = i;
-        }
-        if (s.templateCount == 2) {
-            if (s.type[0] == 5)
-                chosen = 1;
-            else if (s.type[1] == 5)
-                chosen = 0;
-        }
-        if (chosen >= 0 && s.type[chosen] == 13)
-            s.type[chosen] = 1;
-    }
+    if (beatCounter == form.normalChoiceBeat && st.ref < 0)
+        ChooseNormalTemplate(s);
     int code;
-    if (t >= 24) {
+    if (t >= none) {
         code = 13;
     } else {
         code = s.type[t];
@@ -732,29 +684,68 @@ void ClassifyChannel(int c, const int32_t* x, int length, int rate, int* codeOut
     *codeOut = code;
 }
 
-}  // namespace
-
-TemplateStore& Store(int channel) { return g.store[channel]; }
-int LastMerged(int channel) { return g.ch[channel].merged; }
-int LastReceiver(int channel) { return g.ch[channel].receiver; }
-int LastWidth(int channel) { return g.ch[channel].w; }
-
-void InitClassifier(int rate, int adGain)
+// The normal template while no reference template exists yet. The long-term form takes the
+// most populous template unless it has fewer than 20 members, then the narrowest narrower one
+// with at least 10; the monitor form takes the most populous with at least 11 members, else the
+// narrowest one with more than one. With exactly two templates, the one beside a ventricular
+// one is taken.
+void OnlineClassifier::State::ChooseNormalTemplate(TemplateStore& s) const
 {
-    g.beatCounter = 0;
-    g.prevRR128 = 0;
-    g.rr128 = 0;
-    g.rIndex = kR;
-    std::memset(g.amp, 0, sizeof g.amp);
-    std::memset(g.R, 0, sizeof g.R);
-    std::memset(g.L, 0, sizeof g.L);
-    g.alternation = 0;
-    g.jumpLimit = static_cast<int>(0.2 * adGain);
+    int best = 0;
+    for (int i = 1; i < form.templates; ++i)
+        if (s.count[i] > s.count[best])
+            best = i;
+    int chosen = best;
+    if (form.monitorNormalChoice) {
+        if (s.count[best] < 11) {
+            chosen = -1;
+            for (int i = 0; i < form.templates; ++i)
+                if (s.count[i] > 1 && (chosen < 0 || s.width[i] < s.width[chosen]))
+                    chosen = i;
+        }
+    } else if (s.count[best] < 20) {
+        chosen = -1;
+        for (int i = 0; i < form.templates; ++i)
+            if (s.count[i] >= 10 && s.width[i] < s.width[best] && (chosen < 0 || s.width[i] < s.width[chosen]))
+                chosen = i;
+    }
+    if (s.templateCount == 2) {
+        if (s.type[0] == 5)
+            chosen = 1;
+        else if (s.type[1] == 5)
+            chosen = 0;
+    }
+    if (chosen >= 0 && chosen < form.templates && s.type[chosen] == 13)
+        s.type[chosen] = 1;
+}
+
+OnlineClassifier::State::State(const ClassifierForm& f)
+    : form(f), none(std::clamp(f.templates, 1, kTemplates)), features(f.slopeFloorMv)
+{
+    form.templates = none;
     for (int c = 0; c < kChannels; ++c) {
-        ClearStore(g.store[c]);
-        g.ch[c] = ChannelState{};
-        g.ch[c].rate = rate;
-        g.ch[c].gain = adGain;
+        ClearStore(store[c]);
+        ch[c].templ = ch[c].receiver = none;
+    }
+}
+
+void OnlineClassifier::State::Init(int rate, int adGain)
+{
+    beatCounter = 0;
+    prevRR128 = 0;
+    rr128 = 0;
+    rIndex = kR;
+    std::memset(amp, 0, sizeof amp);
+    std::memset(R, 0, sizeof R);
+    std::memset(L, 0, sizeof L);
+    alternation = 0;
+    jumpLimit = static_cast<int>(form.jumpLimitMv * static_cast<float>(adGain));
+    for (int c = 0; c < kChannels; ++c) {
+        ClearStore(store[c]);
+        ch[c] = ChannelState{};
+        ch[c].templ = ch[c].receiver = none;
+        ch[c].rate = rate;
+        ch[c].gain = adGain;
     }
     FeatureInput in;
     int32_t zeros[kWin] = {};
@@ -762,17 +753,17 @@ void InitClassifier(int rate, int adGain)
     in.adGain = adGain;
     in.init = 1;
     Features f{};
-    ExtractBeatFeatures(&in, &f);
+    features.Extract(&in, &f);
 }
 
-int ClassifyBeat(SPvcInput* in, int* code)
+int OnlineClassifier::State::Classify(SPvcInput* in, int* code)
 {
     if (in->firstBeat == 1) {
-        InitClassifier(in->rate, in->adGain);
+        Init(in->rate, in->adGain);
         *code = 0;
-        g.ch[0].merged = g.ch[1].merged = -1;
-        g.ch[0].receiver = g.ch[1].receiver = 24;
-        return 24;
+        ch[0].merged = ch[1].merged = -1;
+        ch[0].receiver = ch[1].receiver = none;
+        return none;
     }
     const int rate = in->rate;
     // More than two channels: the first two are classified. A count below one says nothing
@@ -781,28 +772,67 @@ int ClassifyBeat(SPvcInput* in, int* code)
         in->channels = 2;
     else if (in->channels < 1)
         in->channels = 1;
-    if (in->rrAfter <= 0)
-        in->rrAfter = rate;
-    if (in->rrAfter > 8 * rate)
-        in->rrAfter = 8 * rate;
-    g.rIndex = in->preR * 128 / rate;
-    g.beatCounter = g.beatCounter == 2147483647 ? 0 : g.beatCounter + 1;
-    g.rr128 = rate == 128 ? in->rrAfter : in->rrAfter * 128 / rate;
-    const int P = PreclassifyBeat(g.rr128, g.beatCounter);
+    if (form.monitorAcceptance) {
+        // The monitor form takes RR after up to 4 s (else one second) and a pre-R offset of
+        // 0.3..0.7 s (else 0.4 s).
+        if (in->rrAfter <= 0 || in->rrAfter > 4 * rate)
+            in->rrAfter = rate;
+        if (in->preR < 0.3 * rate || in->preR > 0.7 * rate)
+            in->preR = static_cast<int>(0.4 * rate);
+    } else {
+        if (in->rrAfter <= 0)
+            in->rrAfter = rate;
+        if (in->rrAfter > 8 * rate)
+            in->rrAfter = 8 * rate;
+    }
+    rIndex = in->preR * 128 / rate;
+    beatCounter = beatCounter == 2147483647 ? 0 : beatCounter + 1;
+    rr128 = rate == 128 ? in->rrAfter : in->rrAfter * 128 / rate;
+    const int P = Preclassify(rr128, beatCounter);
     int codes[kChannels] = {13, 13};
     for (int c = 0; c < in->channels; ++c) {
-        g.ch[c].P = P;
+        ch[c].P = P;
         ClassifyChannel(c, in->samples + static_cast<ptrdiff_t>(c) * in->length, in->length, rate, &codes[c]);
     }
-    g.prevRR128 = g.rr128;
-    int t = g.ch[0].templ;
+    prevRR128 = rr128;
+    int t = ch[0].templ;
     *code = codes[0];
-    if (g.ch[0].noise > 97.5f) {
+    if (ch[0].noise > 97.5f) {
         *code = 13;
-        t = 24;
+        t = none;
     }
+    if (beatCounter <= form.learningBeats)
+        *code = 30;
     return t;
 }
+
+// ---- the object and the library's shared instance -------------------------------------------
+
+OnlineClassifier::OnlineClassifier(const ClassifierForm& form) : state_(std::make_unique<State>(form)) {}
+OnlineClassifier::~OnlineClassifier() = default;
+
+const ClassifierForm& OnlineClassifier::Form() const { return state_->form; }
+
+int OnlineClassifier::Classify(SPvcInput* in, int* code)
+{
+    if (in == nullptr || code == nullptr || in->samples == nullptr || in->rate < 100 || in->rate > 1000 ||
+        in->length <= 0)
+        return -1;
+    return state_->Classify(in, code);
+}
+
+OnlineClassifier& SharedClassifier()
+{
+    static OnlineClassifier shared;
+    return shared;
+}
+
+TemplateStore& Store(int channel) { return SharedClassifier().Internal().store[channel]; }
+int LastMerged(int channel) { return SharedClassifier().Internal().ch[channel].merged; }
+int LastReceiver(int channel) { return SharedClassifier().Internal().ch[channel].receiver; }
+int LastWidth(int channel) { return SharedClassifier().Internal().ch[channel].w; }
+void InitClassifier(int rate, int adGain) { SharedClassifier().Internal().Init(rate, adGain); }
+int ClassifyBeat(SPvcInput* in, int* code) { return SharedClassifier().Internal().Classify(in, code); }
 
 // ---- similarity measures ----------------------------------------------------------------
 
@@ -830,7 +860,7 @@ float AlignWaveforms(const int32_t* a, const int32_t* b, int* lag)
         peak = std::max(peak, std::abs(b[i]));
     }
     if (peak < (1 << 22)) {
-        // The sum of a over the span is fixed; b's sum slides with the lag.
+        // The sum of a over the span is fixed; b's sum slides with the la
         int32_t sumA = 0, sumB = 0;
         for (int i = kR - 6; i <= kR + 28; ++i) {
             sumA += a[i];
@@ -926,6 +956,7 @@ float WaveCorrelation(const int32_t* a, const int32_t* b, int n)
 
 void ResetPreclassifier()
 {
+    OnlineClassifier::State& g = SharedClassifier().Internal();
     std::memset(g.R, 0, sizeof g.R);
     std::memset(g.L, 0, sizeof g.L);
     g.alternation = 0;
@@ -933,7 +964,8 @@ void ResetPreclassifier()
 
 int PreclassifyRR(int rr, int beatNumber, int* label, int* alternation)
 {
-    const int r = PreclassifyBeat(rr, beatNumber);
+    OnlineClassifier::State& g = SharedClassifier().Internal();
+    const int r = g.Preclassify(rr, beatNumber);
     if (label)
         *label = g.L[0];
     if (alternation)

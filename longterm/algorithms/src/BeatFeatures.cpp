@@ -1,65 +1,53 @@
 // Features of one beat window: QRS onset and offset, main peak, onset level, the flat
 // stretches around the QRS and the QRS amplitude. Every read of the window goes through a
 // bounded accessor: positions outside the window read as zero, so no search can leave it.
-#include <VelmoraZip/BeatDetect.h>
+#include "BeatFeatures.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 
 namespace velmora::beat {
 
 namespace {
 
-struct Consts {
-    int rate = 0, gain = 0;
-    int n = 0, rw = 0, flat = 0, delay = 0;
-    int m12 = 0, m30 = 0, m40 = 0, m50 = 0, m80 = 0, m100 = 0, m110 = 0, m130 = 0, m250 = 0, m300 = 0, m400 = 0;
-};
-Consts g_c;
-Features g_out{};
-std::vector<int32_t> g_y;  // the working copy of the window
-
 int Ms(int ms, float msPerSample) { return static_cast<int>(static_cast<float>(ms) / msPerSample + 0.5f); }
 
-void InitBeatFeatureConsts(int rate, int gain)
+}  // namespace
+
+void FeatureExtractor::InitConsts(int rate, int gain)
 {
     const float mps = 1000.0f / static_cast<float>(rate);
-    g_c.rate = rate;
-    g_c.gain = gain;
-    g_c.n = rate;
-    g_c.rw = static_cast<int>(0.4 * rate);
-    g_c.flat = static_cast<int>(0.1 * gain);
-    g_c.m12 = Ms(12, mps);
-    g_c.m30 = Ms(30, mps);
-    g_c.m40 = Ms(40, mps);
-    g_c.m50 = Ms(50, mps);
-    g_c.m80 = Ms(80, mps);
-    g_c.m100 = Ms(100, mps);
-    g_c.m110 = Ms(110, mps);
-    g_c.m130 = Ms(130, mps);
-    g_c.m250 = Ms(250, mps);
-    g_c.m300 = Ms(300, mps);
-    g_c.m400 = Ms(400, mps);
+    c_.rate = rate;
+    c_.gain = gain;
+    c_.n = rate;
+    c_.rw = static_cast<int>(0.4 * rate);
+    c_.flat = static_cast<int>(0.1 * gain);
+    // The slope floor of the boundary search: a fixed 8 units, or a share of a millivolt.
+    c_.minSlope = slopeFloorMv_ > 0.0f ? std::max(static_cast<int>(slopeFloorMv_ * static_cast<float>(gain)), 1) : 8;
+    c_.m12 = Ms(12, mps);
+    c_.m30 = Ms(30, mps);
+    c_.m40 = Ms(40, mps);
+    c_.m50 = Ms(50, mps);
+    c_.m80 = Ms(80, mps);
+    c_.m100 = Ms(100, mps);
+    c_.m110 = Ms(110, mps);
+    c_.m130 = Ms(130, mps);
+    c_.m250 = Ms(250, mps);
+    c_.m300 = Ms(300, mps);
+    c_.m400 = Ms(400, mps);
 }
 
-inline int Y(int i)
-{
-    return (i >= 0 && i < static_cast<int>(g_y.size())) ? g_y[static_cast<size_t>(i)] : 0;
-}
-inline int Slope(int i) { return Y(i) - Y(i - 1); }
-
-bool Flat(int i, int w)
+bool FeatureExtractor::Flat(int i, int w) const
 {
     int lo = Y(i), hi = lo;
     for (int j = i + 1; j < i + w; ++j) {
         lo = std::min(lo, Y(j));
         hi = std::max(hi, Y(j));
     }
-    return hi - lo < g_c.flat;
+    return hi - lo < c_.flat;
 }
 
-int FindFlatStartBack(int p, int w)
+int FeatureExtractor::FindFlatStartBack(int p, int w) const
 {
     if (p - w <= 0)
         return p - w;
@@ -69,39 +57,45 @@ int FindFlatStartBack(int p, int w)
     return 0;
 }
 
-int FindFlatEndForward(int p, int w)
+int FeatureExtractor::FindFlatEndForward(int p, int w) const
 {
-    if (p >= g_c.n)
+    if (p >= c_.n)
         return p + 1;
-    for (int i = p; i < g_c.n; ++i)
+    for (int i = p; i < c_.n; ++i)
         if (Flat(i, w))
             return i + 1;
-    return g_c.n + 1;
+    return c_.n + 1;
 }
 
-}  // namespace
+FeatureExtractor& SharedFeatureExtractor()
+{
+    static FeatureExtractor extractor;
+    return extractor;
+}
 
-int ExtractBeatFeatures(FeatureInput* in, Features* out)
+int ExtractBeatFeatures(FeatureInput* in, Features* out) { return SharedFeatureExtractor().Extract(in, out); }
+
+int FeatureExtractor::Extract(FeatureInput* in, Features* out)
 {
     if (in == nullptr || in->samples == nullptr)
         return -5;
     const int rate = in->rate;
     if (rate < 100 || rate > 1100)
         return -5;
-    if (in->init == 1 || g_c.rate != rate || g_c.gain != in->adGain) {
-        InitBeatFeatureConsts(rate, in->adGain);
+    if (in->init == 1 || c_.rate != rate || c_.gain != in->adGain) {
+        InitConsts(rate, in->adGain);
         in->init = 0;
-        g_c.delay = in->noFilter == 0 ? g_c.m12 - 1 : 0;
+        c_.delay = in->noFilter == 0 ? c_.m12 - 1 : 0;
     }
-    const int n = g_c.n;
+    const int n = c_.n;
     // The window plus zeros past its end, where the flat searches may look.
-    g_y.assign(static_cast<size_t>(n + 2 * g_c.m80 + 4), 0);
+    y_.assign(static_cast<size_t>(n + 2 * c_.m80 + 4), 0);
     for (int i = 0; i < n; ++i)
-        g_y[static_cast<size_t>(i)] = in->samples[i];
-    if (in->noFilter == 0 && g_c.m12 > 0) {
+        y_[static_cast<size_t>(i)] = in->samples[i];
+    if (in->noFilter == 0 && c_.m12 > 0) {
         // Triangular low-pass of length 2*M12 primed with the first sample, shifted back by its delay.
-        const int m = g_c.m12;
-        std::vector<int32_t> x(g_y.begin(), g_y.begin() + n), f(static_cast<size_t>(n));
+        const int m = c_.m12;
+        std::vector<int32_t> x(y_.begin(), y_.begin() + n), f(static_cast<size_t>(n));
         auto X = [&](int i) { return i < 0 ? x[0] : x[static_cast<size_t>(i)]; };
         int64_t v1 = static_cast<int64_t>(x[0]) * m * m, v2 = v1;
         for (int i = 0; i < n; ++i) {
@@ -111,20 +105,20 @@ int ExtractBeatFeatures(FeatureInput* in, Features* out)
             f[static_cast<size_t>(i)] = static_cast<int32_t>(v / (m * m));
         }
         for (int i = 0; i < n; ++i)
-            g_y[static_cast<size_t>(i)] = (i + g_c.delay < n) ? f[static_cast<size_t>(i + g_c.delay)] : 0;
+            y_[static_cast<size_t>(i)] = (i + c_.delay < n) ? f[static_cast<size_t>(i + c_.delay)] : 0;
     }
 
     const int R = in->rIndex;
     const int rrB = in->rrBefore, rrA = in->rrAfter;
     int start, win;
-    if (rrB > g_c.m40 && rrB < rate / 2) {
+    if (rrB > c_.m40 && rrB < rate / 2) {
         start = R - (rrB >> 2);
         win = rrB >> 2;
     } else {
-        start = R - g_c.m100;
-        win = g_c.m110;
+        start = R - c_.m100;
+        win = c_.m110;
     }
-    const int end = (rrA > g_c.m40 && rrA < rate / 2) ? R + static_cast<int>(0.7 * rrA) : R + g_c.m250;
+    const int end = (rrA > c_.m40 && rrA < rate / 2) ? R + static_cast<int>(0.7 * rrA) : R + c_.m250;
 
     int up = Slope(start), iu = start, dn = 0, id = start;
     for (int i = start; i < end; ++i) {
@@ -138,8 +132,8 @@ int ExtractBeatFeatures(FeatureInput* in, Features* out)
         }
     }
     const int m = std::min(up, -dn);
-    const int mp = std::max(m, 8), mn = std::min(-m, -8);
-    const int F = g_c.flat;
+    const int mp = std::max(m, c_.minSlope), mn = std::min(-m, -c_.minSlope);
+    const int F = c_.flat;
     const bool upright = iu < id;
     int onset, offset, k, lim;
     if (upright) {
@@ -149,19 +143,19 @@ int ExtractBeatFeatures(FeatureInput* in, Features* out)
         const int t = o - 1;
         onset = o - 2;
         int j = t;
-        while (j > onset - g_c.m40 && Slope(j) <= mp / 4)
+        while (j > onset - c_.m40 && Slope(j) <= mp / 4)
             --j;
-        if (j > onset - g_c.m40) {
+        if (j > onset - c_.m40) {
             while (j > 0 && Slope(j) > mp / 4)
                 --j;
-            if (std::abs(Y(onset) - Y(j - 1)) < 3 * F && onset - j < g_c.m40)
+            if (std::abs(Y(onset) - Y(j - 1)) < 3 * F && onset - j < c_.m40)
                 onset = j - 1;
         }
         k = id;
         while (k < n && Slope(k) < static_cast<int>(0.2 * mn))
             ++k;
         offset = k;
-        lim = offset + g_c.m130;
+        lim = offset + c_.m130;
         while (k < lim && k < end && Slope(k) < mp / 16)
             ++k;
         if (k < lim && k < end && k - iu < win)
@@ -176,19 +170,19 @@ int ExtractBeatFeatures(FeatureInput* in, Features* out)
         const int t = o - 1;
         onset = o - 2;
         int j = t;
-        while (j > onset - g_c.m40 && Slope(j) >= mp / 4)
+        while (j > onset - c_.m40 && Slope(j) >= mp / 4)
             --j;
-        if (j > onset - g_c.m40) {
+        if (j > onset - c_.m40) {
             while (j > 0 && Slope(j) < mp / 4)
                 --j;
-            if (std::abs(Y(onset) - Y(j - 1)) < 3 * F && onset - j < g_c.m30)
+            if (std::abs(Y(onset) - Y(j - 1)) < 3 * F && onset - j < c_.m30)
                 onset = j - 1;
         }
         k = iu;
         while (k < n && Slope(k) > static_cast<int>(0.2 * mp))
             ++k;
         offset = k;
-        lim = offset + g_c.m130;
+        lim = offset + c_.m130;
         while (k < lim && k < end && Slope(k) > mn / 16)
             ++k;
         if (k < lim && k < end && k - iu < win)
@@ -200,9 +194,9 @@ int ExtractBeatFeatures(FeatureInput* in, Features* out)
     if (k < lim && k < end && k - iu < win)
         offset = k;
 
-    const int a = FindFlatStartBack(onset, g_c.m80);
-    const int b = a != 0 ? a + g_c.m80 - 1 : FindFlatStartBack(onset, g_c.m50) + g_c.m50 - 1;
-    const int c = FindFlatEndForward(offset, g_c.m50);
+    const int a = FindFlatStartBack(onset, c_.m80);
+    const int b = a != 0 ? a + c_.m80 - 1 : FindFlatStartBack(onset, c_.m50) + c_.m50 - 1;
+    const int c = FindFlatEndForward(offset, c_.m50);
 
     int peak = onset, vmax = Y(onset), vmin = Y(onset);
     for (int i = onset; i < offset; ++i) {
@@ -214,20 +208,20 @@ int ExtractBeatFeatures(FeatureInput* in, Features* out)
     }
 
     int ref;
-    if (b != g_c.m50 - 1 || onset <= b) {
+    if (b != c_.m50 - 1 || onset <= b) {
         ref = b;
-        if (b < onset && onset - b < g_c.m30)
+        if (b < onset && onset - b < c_.m30)
             onset = b;
     } else {
         ref = onset;
     }
-    if (std::abs(c - offset) <= g_c.m30)
+    if (std::abs(c - offset) <= c_.m30)
         offset = c;
     const int onsetLevel = Y(ref);
 
     if (Y(onset) - Y(offset) > 0.375 * (vmax - vmin)) {
         int best = 0, at = -1;
-        for (int i = offset; i < offset + g_c.m100 && i < n; ++i)
+        for (int i = offset; i < offset + c_.m100 && i < n; ++i)
             if (at < 0 || Slope(i) > best) {
                 best = Slope(i);
                 at = i;
@@ -240,19 +234,19 @@ int ExtractBeatFeatures(FeatureInput* in, Features* out)
         }
     }
 
-    int p = g_c.m400 - g_c.m250;
+    int p = c_.m400 - c_.m250;
     int flatBefore;
-    if (p >= g_c.m80 && Flat(p - g_c.m80, g_c.m80)) {
-        while (p < onset - g_c.m50 && Flat(p - g_c.m80, g_c.m80))
+    if (p >= c_.m80 && Flat(p - c_.m80, c_.m80)) {
+        while (p < onset - c_.m50 && Flat(p - c_.m80, c_.m80))
             ++p;
         flatBefore = p - 1;
     } else {
-        while (p >= g_c.m80 && !Flat(p - g_c.m80, g_c.m80))
+        while (p >= c_.m80 && !Flat(p - c_.m80, c_.m80))
             --p;
-        flatBefore = (p == g_c.m80 - 1 && p < onset) ? g_c.m80 - 2 : p;
+        flatBefore = (p == c_.m80 - 1 && p < onset) ? c_.m80 - 2 : p;
     }
-    int q = g_c.m300 + g_c.m400;
-    while (q < n && !Flat(q, g_c.m80))
+    int q = c_.m300 + c_.m400;
+    while (q < n && !Flat(q, c_.m80))
         ++q;
 
     int amax = Y(onset), amin = Y(onset);
@@ -264,14 +258,14 @@ int ExtractBeatFeatures(FeatureInput* in, Features* out)
     Features f{onset, offset, peak, onsetLevel, flatBefore, q, amax - amin};
     int status = 1;
     const int width = offset - onset;
-    const int limit = width < g_c.m80 ? 4 : 5;
+    const int limit = width < c_.m80 ? 4 : 5;
     int reversals = 0;
     for (int i = onset + 1; i <= offset - 2; ++i)
         if ((Y(i) > Y(i - 1)) != (Y(i + 1) > Y(i)))
             ++reversals;
     if (width <= 1 || reversals >= limit)
         status = -2;
-    const int shift = R - g_c.rw;
+    const int shift = R - c_.rw;
     f.onset += shift;
     f.offset += shift;
     f.peak += shift;
@@ -290,7 +284,7 @@ int ExtractBeatFeatures(FeatureInput* in, Features* out)
             status = -4;
         }
     }
-    g_out = f;
+    out_ = f;
     if (out != nullptr)
         *out = f;
     return status;

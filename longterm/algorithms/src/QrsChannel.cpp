@@ -12,12 +12,11 @@
 
 namespace velmora::qrs {
 
-DetectorState g_qrs;
 
 namespace {
 
 // The record copy of the channel being run (words 0..11 are read from it).
-const SQrsDetParam* g_p = nullptr;
+thread_local const SQrsDetParam* g_p = nullptr;
 
 inline float Ratio() { return g_p->qrsRatio; }
 
@@ -799,9 +798,9 @@ int QuickSortInts(int32_t* a, int lo, int hi, int descending)
     return 1;
 }
 
-void InitQrsChannel(int fs, int ch, const SQrsDetParam& p)
+void InitQrsChannel(DetectorState& q, int fs, int ch, const SQrsDetParam& p)
 {
-    Channel& c = g_qrs.ch[ch];
+    Channel& c = q.ch[ch];
     c.fs = fs;
     c.ms10 = Ms(fs, 10);
     c.ms25 = Ms(fs, 25);
@@ -846,8 +845,8 @@ void InitQrsChannel(int fs, int ch, const SQrsDetParam& p)
     c.lpInv = 1.0 / ((c.lpLen * c.lpLen) >> 2);
     c.integInv = 1.0f / static_cast<float>(c.integP);
 
-    std::memset(g_qrs.input[ch], 0, sizeof g_qrs.input[ch]);
-    g_qrs.inputPos[ch] = 0;
+    std::memset(q.input[ch], 0, sizeof q.input[ch]);
+    q.inputPos[ch] = 0;
     std::memset(c.history, 0, sizeof c.history);
     std::memset(c.featureRing, 0, sizeof c.featureRing);
     c.featurePos = 0;
@@ -865,10 +864,10 @@ void InitQrsChannel(int fs, int ch, const SQrsDetParam& p)
     InitDelineationConsts(c);
 }
 
-int DetectQrsChannel(int ch, int32_t x, int first, const SQrsDetParam& p)
+int DetectQrsChannel(DetectorState& q, int ch, int32_t x, int first, const SQrsDetParam& p)
 {
     g_p = &p;
-    Channel& c = g_qrs.ch[ch];
+    Channel& c = q.ch[ch];
     if (first) {
         c.sbThresh = c.fiveS;
         c.count = 0;
@@ -971,7 +970,7 @@ int DetectQrsChannel(int ch, int32_t x, int first, const SQrsDetParam& p)
                 c.rr12[0] = rr;
                 c.rr12Changed = true;
                 c.rrMean = CleanRRMean(c);
-                UpdateBeatLevels(c, g_qrs.beatCount[ch]);
+                UpdateBeatLevels(c, q.beatCount[ch]);
                 if (c.rr8[5] > c.ms30 && c.rrMean > c.ms100)
                     c.sbThresh = c.rrMean + c.rrMean / 2 + c.integP;
                 else
@@ -1041,7 +1040,7 @@ int DetectQrsChannel(int ch, int32_t x, int first, const SQrsDetParam& p)
         c.rr12[0] = c.sbTime;
         c.rr12Changed = true;
         c.rrMean = CleanRRMean(c);
-        UpdateBeatLevels(c, g_qrs.beatCount[ch]);
+        UpdateBeatLevels(c, q.beatCount[ch]);
         c.count -= c.sbTime;
         result = c.count + c.delay;
         c.history[0][kDelay] = result;

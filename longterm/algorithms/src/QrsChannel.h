@@ -1,5 +1,6 @@
 // Per-channel QRS detector state and functions (library-internal). The detector runs on
-// one sample of one channel at a time; all state lives in the library, indexed by channel.
+// one sample of one channel at a time; its state lives in a detector state record, indexed by
+// channel.
 #pragma once
 
 #include <VelmoraZip/QrsDetect.h>
@@ -131,7 +132,14 @@ struct Channel {
     int delinPos;
 };
 
-// Library-wide detector state shared by the Holter entry and the beat detection entry.
+// The heart rates of a channel's RR12, recomputed only when RR12 changes (the averaging
+// clamps RR12 in place, so a second pass over unchanged values gives the same result).
+struct HeartRates {
+    int32_t instant, average, minHr, maxHr;
+};
+
+// The state of one multi-channel detector. The library's shared detector serves QrsdetHolter
+// (the Holter entry and the beat detection entry); other users keep their own.
 struct DetectorState {
     Channel ch[kChannels];
     float ratio;  // QRS sensitivity, clamped to 0.35..0.6
@@ -153,15 +161,16 @@ struct DetectorState {
     int32_t sampleCounter;
     int32_t reported[8];
     SQrsDetParam* param;
+    SQrsDetParam copy[kChannels];  // each channel's own copy of the call's record
+    HeartRates rates[kChannels];
+    int32_t slowWaveFloor;         // floor of the reported slow-wave level
 };
-
-extern DetectorState g_qrs;
 
 // Computes the channel's constants for rate fs with the settings of record p and clears the
 // channel's rings, history, RR state and levels of beat analysis.
-void InitQrsChannel(int fs, int ch, const SQrsDetParam& p);
+void InitQrsChannel(DetectorState& q, int fs, int ch, const SQrsDetParam& p);
 // One sample of channel ch; returns 0, DET_DELAY or a search-back delay (samples back to R).
-int DetectQrsChannel(int ch, int32_t x, int first, const SQrsDetParam& p);
+int DetectQrsChannel(DetectorState& q, int ch, int32_t x, int first, const SQrsDetParam& p);
 // Recursive in-place quicksort of a[lo..hi]; pivot is the first element; returns 1.
 int QuickSortInts(int32_t* a, int lo, int hi, int descending);
 

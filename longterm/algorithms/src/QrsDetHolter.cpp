@@ -12,14 +12,7 @@
 namespace velmora::qrs {
 namespace {
 
-SQrsDetParam g_copy[kChannels];
 constexpr int32_t kSampleLimit = (1 << 20) - 1;
-// The heart rates of each channel's RR12, recomputed only when RR12 changes (the averaging
-// clamps RR12 in place, so a second pass over unchanged values gives the same result).
-struct HeartRates {
-    int32_t instant, average, minHr, maxHr;
-};
-HeartRates g_rates[kChannels];
 
 // Clamps the 12 RR values in place and gives their average in samples, or 0.
 int32_t AverageRR12(int32_t* rr, int fs)
@@ -58,40 +51,40 @@ int32_t AverageRR12(int32_t* rr, int fs)
     return s / 12;
 }
 
-void ResetChannelChoice(SQrsDetParam& p)
+void ResetChannelChoice(DetectorState& q, SQrsDetParam& p)
 {
-    g_qrs.current = 0;
-    g_qrs.candidate = 0;
-    g_qrs.pending = 0;
-    g_qrs.callCounter = 0;
+    q.current = 0;
+    q.candidate = 0;
+    q.pending = 0;
+    q.callCounter = 0;
     p.qrsRatio = std::clamp(p.qrsRatio, 0.35f, 0.6f);
     if (!(p.qrsRatio >= 0.35f))  // not a number
         p.qrsRatio = 0.35f;
 }
 
-void RunQrsChannel(int rate, int ch, SQrsDetParam& copy, int32_t x)
+void RunQrsChannel(DetectorState& q, int rate, int ch, SQrsDetParam& copy, int32_t x)
 {
     if (rate < kMinRate || rate > kMaxRate) {
         copy.averageHr = copy.instantHr = copy.beatFound = 0;
-        g_qrs.reinit[ch] = 1;
+        q.reinit[ch] = 1;
         return;
     }
-    Channel& c = g_qrs.ch[ch];
-    if (!g_qrs.reinit[ch] && g_qrs.storedRate[ch] == rate && g_qrs.storedMode[ch] == copy.mode) {
-        copy.beatDelay = DetectQrsChannel(ch, x, 0, copy);
+    Channel& c = q.ch[ch];
+    if (!q.reinit[ch] && q.storedRate[ch] == rate && q.storedMode[ch] == copy.mode) {
+        copy.beatDelay = DetectQrsChannel(q, ch, x, 0, copy);
     } else {
-        InitQrsChannel(rate, ch, copy);
-        g_qrs.storedMode[ch] = copy.mode;
-        copy.beatDelay = DetectQrsChannel(ch, x, 1, copy);
-        g_qrs.reinit[ch] = 0;
+        InitQrsChannel(q, rate, ch, copy);
+        q.storedMode[ch] = copy.mode;
+        copy.beatDelay = DetectQrsChannel(q, ch, x, 1, copy);
+        q.reinit[ch] = 0;
         std::memset(c.rr12, 0, sizeof c.rr12);
         c.rr12Changed = true;
-        g_qrs.beatCount[ch] = 0;
-        g_qrs.sinceBeat[ch] = 0;
+        q.beatCount[ch] = 0;
+        q.sinceBeat[ch] = 0;
     }
-    g_qrs.beatCount[ch] = std::min(g_qrs.beatCount[ch], 9);
-    g_qrs.storedRate[ch] = rate;
-    HeartRates& hr = g_rates[ch];
+    q.beatCount[ch] = std::min(q.beatCount[ch], 9);
+    q.storedRate[ch] = rate;
+    HeartRates& hr = q.rates[ch];
     if (c.rr12Changed || hr.minHr != copy.minHeartRate || hr.maxHr != copy.maxHeartRate) {
         c.rr12Changed = false;
         const int32_t avg = AverageRR12(c.rr12, c.fs);
@@ -105,34 +98,34 @@ void RunQrsChannel(int rate, int ch, SQrsDetParam& copy, int32_t x)
     copy.instantHr = hr.instant;
     copy.averageHr = hr.average;
     if (copy.beatDelay != 0) {
-        ++g_qrs.beatCount[ch];
+        ++q.beatCount[ch];
         copy.highBandRatio = c.history[1][kHighBand];
         copy.slowWaveRatio = c.history[1][kSlowWave];
         copy.beatFound = 1;
-        g_qrs.sinceBeat[ch] = 0;
+        q.sinceBeat[ch] = 0;
     } else {
         copy.beatFound = 0;
-        ++g_qrs.sinceBeat[ch];
+        ++q.sinceBeat[ch];
     }
-    if (g_qrs.sinceBeat[ch] > c.fiveS)
+    if (q.sinceBeat[ch] > c.fiveS)
         copy.averageHr = 0;
-    if (g_qrs.sinceBeat[ch] > 2 * c.fiveS) {
+    if (q.sinceBeat[ch] > 2 * c.fiveS) {
         copy.averageHr = 0;
-        g_qrs.sinceBeat[ch] = 0;
-        g_qrs.reinit[ch] = 1;
+        q.sinceBeat[ch] = 0;
+        q.reinit[ch] = 1;
     }
 }
 
 // Samples since the channel's newest detection, saturating at 1024 age limits.
-int32_t NewestAge(int ch)
+int32_t NewestAge(DetectorState& q, int ch)
 {
-    const int64_t cap = 1024LL * g_qrs.ageLimit;
-    return static_cast<int32_t>(std::min(g_qrs.ageClock - g_qrs.ageStamps[ch][0], cap));
+    const int64_t cap = 1024LL * q.ageLimit;
+    return static_cast<int32_t>(std::min(q.ageClock - q.ageStamps[ch][0], cap));
 }
 
-void MeanBeatRatios(int ch, int32_t& highBand, int32_t& slowWave)
+void MeanBeatRatios(DetectorState& q, int ch, int32_t& highBand, int32_t& slowWave)
 {
-    const Channel& c = g_qrs.ch[ch];
+    const Channel& c = q.ch[ch];
     int32_t hb = 0, sw = 0;
     for (int r = 1; r <= 7; ++r) {
         hb += c.history[r][kHighBand];
@@ -142,133 +135,133 @@ void MeanBeatRatios(int ch, int32_t& highBand, int32_t& slowWave)
     slowWave = sw / 7;
 }
 
-int IsChannelSaturated(int ch, int32_t gain)
+int IsChannelSaturated(DetectorState& q, int ch, int32_t gain)
 {
-    const int last = kInputRing - 1 - g_qrs.ch[ch].ms80;
+    const int last = kInputRing - 1 - q.ch[ch].ms80;
     const int64_t limit = 500LL * gain;
     for (int i = 0; i <= last; ++i)
-        if (std::abs(static_cast<int64_t>(g_qrs.input[ch][i])) > limit)
+        if (std::abs(static_cast<int64_t>(q.input[ch][i])) > limit)
             return 1;
     return 0;
 }
 
-int IsChannelFlat(int ch)
+int IsChannelFlat(DetectorState& q, int ch)
 {
-    if (g_qrs.storedRate[ch] < 1)
+    if (q.storedRate[ch] < 1)
         return 1;
-    const int n = std::min(g_qrs.storedRate[ch], kInputRing);
+    const int n = std::min(q.storedRate[ch], kInputRing);
     for (int i = 0; i < n; ++i)
-        if (g_qrs.input[ch][i] != 0)
+        if (q.input[ch][i] != 0)
             return 0;
     return 1;
 }
 
-int ChooseDetectionChannel(int n, int32_t gain)
+int ChooseDetectionChannel(DetectorState& q, int n, int32_t gain)
 {
     int cand = 0;
-    if (IsChannelFlat(0)) {
+    if (IsChannelFlat(q, 0)) {
         for (int i = 1; i < n; ++i)
-            if (!IsChannelFlat(i))
+            if (!IsChannelFlat(q, i))
                 return i;
         return cand;
     }
-    if (IsChannelSaturated(0, gain)) {
+    if (IsChannelSaturated(q, 0, gain)) {
         for (int i = 1; i < n; ++i)
-            if (!IsChannelSaturated(i, gain))
+            if (!IsChannelSaturated(q, i, gain))
                 return i;
         return cand;
     }
-    if (g_qrs.beatCount[0] == 0) {
+    if (q.beatCount[0] == 0) {
         for (int i = 1; i < n; ++i)
-            if (g_qrs.beatCount[i] > 1)
+            if (q.beatCount[i] > 1)
                 return i;
         return cand;
     }
     int32_t hb[kChannels], sw[kChannels];
-    MeanBeatRatios(0, hb[0], sw[0]);
-    const Channel& c0 = g_qrs.ch[0];
-    const float fs0 = static_cast<float>(g_qrs.storedRate[0]);
-    if (static_cast<float>(g_qrs.sinceBeat[0]) < 2.1f * fs0 && sw[0] < 140 && hb[0] < 70 &&
-        c0.qmean > 4 * c0.minPeak && static_cast<float>(NewestAge(0)) < 4.1f * fs0)
+    MeanBeatRatios(q, 0, hb[0], sw[0]);
+    const Channel& c0 = q.ch[0];
+    const float fs0 = static_cast<float>(q.storedRate[0]);
+    if (static_cast<float>(q.sinceBeat[0]) < 2.1f * fs0 && sw[0] < 140 && hb[0] < 70 &&
+        c0.qmean > 4 * c0.minPeak && static_cast<float>(NewestAge(q, 0)) < 4.1f * fs0)
         return cand;
     for (int i = 0; i < n; ++i) {
         if (i == cand)
             continue;
-        const Channel& ci = g_qrs.ch[i];
-        const float fsi = static_cast<float>(g_qrs.storedRate[i]);
-        if (!(ci.rr8[7] >= ci.ms100 && static_cast<float>(g_qrs.sinceBeat[i]) <= 4.1f * fsi))
+        const Channel& ci = q.ch[i];
+        const float fsi = static_cast<float>(q.storedRate[i]);
+        if (!(ci.rr8[7] >= ci.ms100 && static_cast<float>(q.sinceBeat[i]) <= 4.1f * fsi))
             continue;
-        MeanBeatRatios(i, hb[i], sw[i]);
-        const Channel& cc = g_qrs.ch[cand];
+        MeanBeatRatios(q, i, hb[i], sw[i]);
+        const Channel& cc = q.ch[cand];
         const float score = 0.8f * static_cast<float>(hb[i]) / static_cast<float>(hb[cand] + 1) +
                             0.2f * static_cast<float>(sw[i]) / static_cast<float>(sw[cand] + 1);
-        const float fsc = static_cast<float>(g_qrs.storedRate[cand]);
+        const float fsc = static_cast<float>(q.storedRate[cand]);
         if ((score < 0.9f && ci.qmean > 0.8f * cc.qmean) || (score < 1.1f && ci.qmean > 1.5f * cc.qmean) ||
-            (static_cast<float>(g_qrs.sinceBeat[cand]) > 2.0f * fsc &&
-             static_cast<float>(g_qrs.sinceBeat[i]) < 0.8f * static_cast<float>(g_qrs.sinceBeat[cand])))
+            (static_cast<float>(q.sinceBeat[cand]) > 2.0f * fsc &&
+             static_cast<float>(q.sinceBeat[i]) < 0.8f * static_cast<float>(q.sinceBeat[cand])))
             cand = i;
     }
     return cand;
 }
 
-void QrsDetectSample(const int* samples, int n, int rate, SQrsDetParam& p, int first)
+void QrsDetectSample(DetectorState& q, const int* samples, int n, int rate, SQrsDetParam& p, int first)
 {
     if (first) {
-        g_qrs.ageLimit = 8 * (rate + 1);
-        g_qrs.switchTolerance = static_cast<int32_t>(0.16 * (rate + 1));
-        std::memset(g_qrs.lastDelay, 0, sizeof g_qrs.lastDelay);
-        ResetChannelChoice(p);
-        for (auto& stamps : g_qrs.ageStamps)
+        q.ageLimit = 8 * (rate + 1);
+        q.switchTolerance = static_cast<int32_t>(0.16 * (rate + 1));
+        std::memset(q.lastDelay, 0, sizeof q.lastDelay);
+        ResetChannelChoice(q, p);
+        for (auto& stamps : q.ageStamps)
             for (int64_t& stamp : stamps)
-                stamp = g_qrs.ageClock;
+                stamp = q.ageClock;
     }
     p.beatFound = p.beatDelay = p.highBandRatio = p.slowWaveRatio = 0;
-    ++g_qrs.ageClock;  // every detection age grows by one
+    ++q.ageClock;  // every detection age grows by one
     for (int ch = 0; ch < n; ++ch) {
-        SQrsDetParam& copy = g_copy[ch];
+        SQrsDetParam& copy = q.copy[ch];
         copy = p;
         // Recordings hold 16-bit samples; limiting the input to 21 bits keeps every sum of the
         // filters and measurements inside 32 bits whatever a caller passes.
         const int32_t x = std::clamp(samples[ch], -kSampleLimit, kSampleLimit);
-        if (g_qrs.inputPos[ch] >= kInputRing)
-            g_qrs.inputPos[ch] = 0;
-        g_qrs.input[ch][g_qrs.inputPos[ch]++] = x;
-        RunQrsChannel(rate, ch, copy, x);
+        if (q.inputPos[ch] >= kInputRing)
+            q.inputPos[ch] = 0;
+        q.input[ch][q.inputPos[ch]++] = x;
+        RunQrsChannel(q, rate, ch, copy, x);
         if (copy.beatDelay > 0) {
-            std::memmove(g_qrs.ageStamps[ch] + 1, g_qrs.ageStamps[ch], sizeof(int64_t) * 7);
-            g_qrs.ageStamps[ch][0] = g_qrs.ageClock - copy.beatDelay;
+            std::memmove(q.ageStamps[ch] + 1, q.ageStamps[ch], sizeof(int64_t) * 7);
+            q.ageStamps[ch][0] = q.ageClock - copy.beatDelay;
         }
     }
-    const int old = g_qrs.current;
+    const int old = q.current;
     bool switched = false;
     if (n >= 2 && p.leadsDiffer >= 1) {
-        if (++g_qrs.callCounter >= std::max(g_qrs.ch[0].ms200, 1)) {
-            g_qrs.callCounter = 0;
-            g_qrs.candidate = ChooseDetectionChannel(n, p.adGain);
-            if (g_qrs.candidate != g_qrs.current && g_qrs.pending == 0)
+        if (++q.callCounter >= std::max(q.ch[0].ms200, 1)) {
+            q.callCounter = 0;
+            q.candidate = ChooseDetectionChannel(q, n, p.adGain);
+            if (q.candidate != q.current && q.pending == 0)
                 switched = true;
         }
     }
     if (switched) {
-        const int c = g_qrs.candidate;
+        const int c = q.candidate;
         p.channel = c;
-        g_qrs.current = c;
-        g_qrs.pending = 0;
-        const int32_t d = g_copy[c].beatDelay;
-        g_qrs.lastDelay[c] = d;
+        q.current = c;
+        q.pending = 0;
+        const int32_t d = q.copy[c].beatDelay;
+        q.lastDelay[c] = d;
         if (d > 0) {
             p.beatFound = 1;
             p.beatDelay = d;
-            p.highBandRatio = g_copy[c].highBandRatio;
-            p.slowWaveRatio = g_copy[c].slowWaveRatio;
+            p.highBandRatio = q.copy[c].highBandRatio;
+            p.slowWaveRatio = q.copy[c].slowWaveRatio;
         } else {
-            const int32_t a = NewestAge(c);
-            const int32_t dd = a - NewestAge(old);
-            const Channel& cc = g_qrs.ch[c];
-            if (a < cc.maxDelay && a < g_qrs.ageLimit && (std::abs(dd) >= cc.preBlank || dd <= g_qrs.switchTolerance)) {
+            const int32_t a = NewestAge(q, c);
+            const int32_t dd = a - NewestAge(q, old);
+            const Channel& cc = q.ch[c];
+            if (a < cc.maxDelay && a < q.ageLimit && (std::abs(dd) >= cc.preBlank || dd <= q.switchTolerance)) {
                 p.beatFound = 1;
                 p.beatDelay = a;
-                g_qrs.lastDelay[c] = a;
+                q.lastDelay[c] = a;
                 p.highBandRatio = 0;
                 p.slowWaveRatio = 0;
             } else {
@@ -277,62 +270,67 @@ void QrsDetectSample(const int* samples, int n, int rate, SQrsDetParam& p, int f
             }
         }
     } else {
-        const int c = g_qrs.current;
+        const int c = q.current;
         p.channel = c;
-        const int32_t d = g_copy[c].beatDelay;
-        g_qrs.lastDelay[c] = d;
+        const int32_t d = q.copy[c].beatDelay;
+        q.lastDelay[c] = d;
         if (d > 0) {
             p.beatFound = 1;
-            p.highBandRatio = g_copy[c].highBandRatio;
-            p.slowWaveRatio = g_copy[c].slowWaveRatio;
-            g_qrs.pending = g_qrs.ch[c].preBlank;
+            p.highBandRatio = q.copy[c].highBandRatio;
+            p.slowWaveRatio = q.copy[c].slowWaveRatio;
+            q.pending = q.ch[c].preBlank;
         } else {
             p.beatFound = 0;
-            if (g_qrs.pending > 0)
-                --g_qrs.pending;
+            if (q.pending > 0)
+                --q.pending;
         }
-        p.beatDelay = g_qrs.lastDelay[c];
+        p.beatDelay = q.lastDelay[c];
     }
-    const int c = g_qrs.current;
-    p.averageHr = g_copy[c].averageHr;
-    p.instantHr = g_copy[c].instantHr;
-    p.word21 = g_copy[c].word21;
-    p.noiseLevel = std::max(g_qrs.ch[c].L18, 150);
-    p.slowWaveLevel = std::max(g_qrs.ch[c].L20, 4000);
+    const int c = q.current;
+    p.averageHr = q.copy[c].averageHr;
+    p.instantHr = q.copy[c].instantHr;
+    p.word21 = q.copy[c].word21;
+    p.noiseLevel = std::max(q.ch[c].L18, 150);
+    p.slowWaveLevel = std::max(q.ch[c].L20, q.slowWaveFloor);
 }
 
 } // namespace
-} // namespace velmora::qrs
 
-using namespace velmora::qrs;
+QrsDetector::QrsDetector(int32_t slowWaveFloor) : state_(std::make_unique<DetectorState>())
+{
+    state_->slowWaveFloor = slowWaveFloor;
+}
 
-SQrsDetResult QrsdetHolter(int* samples, SQrsDetParam* param, int first)
+QrsDetector::~QrsDetector() = default;
+
+SQrsDetResult QrsDetector::Run(int* samples, SQrsDetParam* param, int first)
 {
     SQrsDetResult result;
     if (samples == nullptr || param == nullptr)
         return result;
+    DetectorState& q = *state_;
     SQrsDetParam& p = *param;
-    g_qrs.param = param;
+    q.param = param;
     p.averageHr = p.instantHr = p.beatFound = p.beatDelay = 0;
     // At most two detection channels exist; a larger count would run past the channel state.
     const int n = std::clamp(p.channels, 0, kChannels);
     if (first == 1) {
-        g_qrs.sampleCounter = 0;
-        QrsDetectSample(samples, n, p.sampleRate + 1, p, 1);
-        std::memset(g_qrs.reported, 0, sizeof g_qrs.reported);
+        q.sampleCounter = 0;
+        QrsDetectSample(q, samples, n, p.sampleRate + 1, p, 1);
+        std::memset(q.reported, 0, sizeof q.reported);
     }
-    ++g_qrs.sampleCounter;
+    ++q.sampleCounter;
     if (p.forceBeat == 1) {
         p.beatFound = 1;
         p.beatDelay = 0;
     } else {
-        QrsDetectSample(samples, n, p.sampleRate, p, 0);
+        QrsDetectSample(q, samples, n, p.sampleRate, p, 0);
     }
-    if (p.beatFound == 1 && g_qrs.sampleCounter - p.beatDelay > 0) {
-        std::memmove(g_qrs.reported + 1, g_qrs.reported, sizeof(int32_t) * 7);
-        g_qrs.reported[0] = g_qrs.sampleCounter - p.beatDelay;
-        const int32_t prev = g_qrs.reported[1];
-        const int32_t rr = g_qrs.reported[1] - g_qrs.reported[2];
+    if (p.beatFound == 1 && q.sampleCounter - p.beatDelay > 0) {
+        std::memmove(q.reported + 1, q.reported, sizeof(int32_t) * 7);
+        q.reported[0] = q.sampleCounter - p.beatDelay;
+        const int32_t prev = q.reported[1];
+        const int32_t rr = q.reported[1] - q.reported[2];
         if (rr > p.sampleRate / 5 - 2) {
             result.rPosition = prev;
             result.rr = rr;
@@ -341,6 +339,21 @@ SQrsDetResult QrsdetHolter(int* samples, SQrsDetParam* param, int first)
         }
     }
     return result;
+}
+
+QrsDetector& SharedDetector()
+{
+    static QrsDetector shared;
+    return shared;
+}
+
+} // namespace velmora::qrs
+
+using namespace velmora::qrs;
+
+SQrsDetResult QrsdetHolter(int* samples, SQrsDetParam* param, int first)
+{
+    return SharedDetector().Run(samples, param, first);
 }
 
 int FreeQrsMemory()

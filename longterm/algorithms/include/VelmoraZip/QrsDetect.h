@@ -1,12 +1,14 @@
 // The Holter QRS detector: one multi-channel sample per call, each confirmed beat reported
-// once, one beat late. The detector keeps its working state inside the library: one run
-// at a time in the process (it is shared with the beat detection entry).
+// once, one beat late. QrsdetHolter runs the library's shared detector: one run at a time in
+// the process (it is shared with the beat detection entry). A QrsDetector object is a detector
+// of its own.
 #pragma once
 
 #include <VelmoraZip/Export.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // Parameters and per-call outputs of QrsdetHolter (22 words of 32 bits). Words 0..11 are set
 // by the caller, words 12..21 are written by the detector. The caller keeps one record for
@@ -31,7 +33,7 @@ struct SQrsDetParam {
     int32_t highBandRatio = 0;      // 16: high-band ratio of the reporting channel's previous beat
     int32_t slowWaveRatio = 0;      // 17: slow-wave ratio of that beat
     int32_t noiseLevel = 0;         // 18: max(high-band level of the channel, 150)
-    int32_t slowWaveLevel = 0;      // 19: max(slow-wave level of the channel, 4000)
+    int32_t slowWaveLevel = 0;      // 19: max(slow-wave level of the channel, 4000 or the detector's floor)
     int32_t channel = 0;            // 20: channel whose detections are reported
     int32_t word21 = 0;             // 21: carried over from the chosen channel
 };
@@ -61,3 +63,24 @@ VELMORAZIP_C_EXPORT int FreeQrsMemory();
 // 128 Hz: the rate divided by 128 and rounded, at least 1, lowered while the working rate
 // rate / factor would fall below the detector's 100 Hz floor (192 Hz gives 1, not 2).
 VELMORAZIP_EXPORT int HolterDetectionDecimation(int recordingRate);
+
+namespace velmora::qrs {
+
+struct DetectorState;
+
+// A multi-channel detector with its own state, run exactly as QrsdetHolter runs the shared one.
+class VELMORAZIP_EXPORT QrsDetector {
+public:
+    // slowWaveFloor: the floor of the reported slow-wave level (parameter word 19).
+    explicit QrsDetector(int32_t slowWaveFloor = 4000);
+    ~QrsDetector();
+    QrsDetector(const QrsDetector&) = delete;
+    QrsDetector& operator=(const QrsDetector&) = delete;
+
+    SQrsDetResult Run(int* samples, SQrsDetParam* param, int first);
+
+private:
+    std::unique_ptr<DetectorState> state_;
+};
+
+}  // namespace velmora::qrs

@@ -1,6 +1,7 @@
 // ArrhymiaDetect: gain shift, start rules, mains cancellers and baseline filters per sample,
-// QRS detection on the two analysed leads (the Holter detector), RR ring, beat classification
-// state and the rhythm stage; the fibrillation test every two seconds.
+// QRS detection on the two analysed leads (a Holter detector of its own), RR ring, on-line beat
+// classification (the monitor's own classifier) and the rhythm stage; the fibrillation test
+// every two seconds.
 #include <ArrhythmiaWatch/ArrhythmiaWatch.h>
 
 #include "AlarmStage.h"
@@ -8,6 +9,7 @@
 #include "StMeasure.h"
 
 #include <VelmoraZip/BeatDetect.h>
+#include <VelmoraZip/OnlineClassifier.h>
 #include <VelmoraZip/QrsDetect.h>
 
 #include <algorithm>
@@ -18,6 +20,9 @@
 namespace {
 
 constexpr int kRing = 9000;
+// The classifier averages sample pairs down to its 128 Hz working rate, so its one-second
+// window is taken at 256 Hz whatever the monitor's rate.
+constexpr int kClassRate = 256;
 
 // Adaptive mains canceller (one instance per channel and mains frequency).
 struct Canceller {
@@ -88,20 +93,19 @@ struct Monitor {
     int ringPos = 0;
     int ringFilled = 0;
     SQrsDetParam qrs{};
+    // The monitor's detector reports its slow-wave level with the floor 400.
+    velmora::qrs::QrsDetector detector{400};
     bool qrsFirst = true;
     int qrsStep = 1, qrsPhase = 0;
     int64_t qrsSum[2] = {};
     int sinceStart = 0, sinceStartAlarm = 0, sinceBeat = 0;
     int rr[30] = {};
     int rrPos = 0;
-    int beatsSinceStart = 0;
     int prevDelay = 0;
-    int lastRrBefore = 0;
-    int learnCount = 0;
     int lastCode = 13;
     bool armed = false;
-    bool needInit = true;
     int analysisDelay = 0;
+    velmora::beat::OnlineClassifier classifier{velmora::beat::ClassifierForm::Monitor()};
     std::vector<int32_t> window;  // two one-second channels for the classifier, sized at start
     int rrBeforeHist[8] = {};     // RR before the classified beats, 10 ms units, newest first
     int rrBeforeCount = 0;
@@ -137,7 +141,7 @@ struct Monitor {
         for (int& a : histAge) a = 7501;
         sinceStStart = stCounter = 0;
         stWindow.assign(static_cast<std::size_t>(8) * watch::StMeasure::kWindow, 0);
-        window.assign(512, 0);
+        window.assign(2 * kClassRate, 0);
         ringPos = ringFilled = 0;
         qrsFirst = true;
         qrsStep = rate > 521 ? (rate + 520) / 521 : 1;
@@ -145,7 +149,7 @@ struct Monitor {
         qrsSum[0] = qrsSum[1] = 0;
         sinceStart = sinceStartAlarm = sinceBeat = 0;
         std::memset(rr, 0, sizeof rr);
-        rrPos = beatsSinceStart = prevDelay = lastRrBefore = 0;
+        rrPos = prevDelay = 0;
         vfCounter = 0;
         vfPositive = false;
         started = true;
@@ -158,18 +162,31 @@ Monitor& State()
     return m;
 }
 
-// The classifier's code for the beat whose R lies at analysis-ring index r, with rrAfter samples
-// to the next beat and rrBefore samples from the previous one. Learning beats (the first 15 after
-// an initialisation) give 30; a normal beat that comes early after a normal or supraventricular
-// one becomes supraventricular premature (8).
+// Re-initialises the monitor's classifier (its first-beat record) at the monitor's gain.
+void InitClassifier(Monitor& m, int gain)
+{
+    SPvcInput in;
+    in.samples = m.window.data();
+    in.length = kClassRate;
+    in.channels = 2;
+    in.rate = kClassRate;
+    in.preR = static_cast<int>(0.4 * kClassRate);
+    in.firstBeat = 1;
+    in.adGain = std::max(gain, 1);
+    int code = 0;
+    m.classifier.Classify(&in, &code);
+    m.lastCode = 13;
+    m.rrBeforeCount = 0;
+}
+
+// The classifier's code for the beat whose R lies at analysis-ring index r, rrBefore samples after
+// the beat before it and rrAfter samples before the next: 30 while learning, 1 normal,
+// 5 ventricular, 8 supraventricular premature, 13 unknown; *templ the template (8: none).
 int ClassifyBeat(Monitor& m, int r, int rrBefore, int rrAfter, int gain, int* templ)
 {
     const int rate = m.rate;
-    // The classifier works on a 128 Hz image of a 256 Hz window (it averages sample pairs), so the
-    // one-second window is taken at 256 Hz by linear interpolation whatever the monitor's rate.
-    constexpr int kClassRate = 256;
-    const int preR = static_cast<int>(0.4 * rate);
-    const int start = r - preR;
+    // One second from 0.4 s before R, by linear interpolation onto the 256 Hz grid.
+    const int start = r - static_cast<int>(0.4 * rate);
     for (int k = 0; k < 2; ++k) {
         const std::vector<int32_t>& a = m.analysis[k];
         for (int i = 0; i < kClassRate; ++i) {
@@ -186,40 +203,30 @@ int ClassifyBeat(Monitor& m, int r, int rrBefore, int rrAfter, int gain, int* te
     in.length = kClassRate;
     in.channels = 2;
     in.rate = kClassRate;
-    in.rrAfter = (rrAfter > 0 && rrAfter <= 4 * rate) ? rrAfter * kClassRate / rate : kClassRate;
+    // The RR after in 256 Hz samples; the classifier takes 0 or more than 4 s as one second.
+    in.rrAfter = static_cast<int>(static_cast<int64_t>(rrAfter) * kClassRate / rate);
     in.preR = static_cast<int>(0.4 * kClassRate);
     in.adGain = std::max(gain, 1);
-    SPvcOutput out;
-    if (m.needInit) {
-        in.firstBeat = 1;
-        PVCDetect(&out, &in);
-        in.firstBeat = 0;
-        m.needInit = false;
-        m.learnCount = 0;
-        m.rrBeforeCount = 0;
-    }
     int code = 13;
-    *templ = 8;
-    if (PVCDetect(&out, &in) >= 0) {
-        code = out.code;
-        *templ = out.templ < 8 ? out.templ : 8;
-    }
-    // Prematurity in 10 ms units against the mean of the 8 newest RR-before values.
+    const int t = m.classifier.Classify(&in, &code);
+    *templ = t < 0 ? 8 : t;
+    if (t < 0)
+        code = 13;
+    // A normal beat after a normal or supraventricular one becomes supraventricular premature
+    // when its prematurity against the mean of the 8 newest RR-before values (its own included)
+    // exceeds 15 and it is clearly shorter than the RR after it. RR values in 10 ms units.
     const int rrAfterUsed = (rrAfter > 0 && rrAfter <= 4 * rate) ? rrAfter : rate;
-    const int rrb = rrBefore * 100 / rate, rra = rrAfterUsed * 100 / rate;
+    const int rrb = static_cast<int>(static_cast<int64_t>(rrBefore) * 100 / rate);
+    const int rra = static_cast<int>(static_cast<int64_t>(rrAfterUsed) * 100 / rate);
     for (int k = 7; k > 0; --k) m.rrBeforeHist[k] = m.rrBeforeHist[k - 1];
     m.rrBeforeHist[0] = rrb;
     m.rrBeforeCount = std::min(m.rrBeforeCount + 1, 8);
-    if (m.learnCount < 15) {
-        ++m.learnCount;
-        return 30;
-    }
     if (code == 1 && (m.lastCode == 1 || m.lastCode == 8)) {
         int sum = 0;
         for (int k = 0; k < m.rrBeforeCount; ++k) sum += m.rrBeforeHist[k];
         const int mean = sum / m.rrBeforeCount;
-        const int prem = mean > 0 ? std::clamp(100 - 100 * rrb / mean, -500, 500) : 0;
-        if (prem > 15 && rrb < rra - rra / 8) code = 8;
+        const int prematurity = mean > 0 ? std::clamp(100 - 100 * rrb / mean, -500, 500) : 0;
+        if (prematurity > 15 && rrb < rra - rra / 8) code = 8;
     }
     return code;
 }
@@ -282,10 +289,8 @@ int ArrhymiaDetect(SArrhythmiaResult* result, SArrhythmiaConfig* config, SArrhyt
 
     // 5. Classifier re-initialisation.
     if (config->Relearn == 1 || start) {
-        m.learnCount = 0;
-        m.lastCode = 13;
+        InitClassifier(m, sample->Gain);
         m.armed = false;
-        m.needInit = true;
     }
 
     // 6. Filtering.
@@ -326,7 +331,7 @@ int ArrhymiaDetect(SArrhythmiaResult* result, SArrhythmiaConfig* config, SArrhyt
         m.qrs.channels = 2;
         m.qrs.leadsDiffer = 1;
         m.qrs.forceBeat = 0;
-        QrsdetHolter(det, &m.qrs, m.qrsFirst ? 1 : 0);
+        m.detector.Run(det, &m.qrs, m.qrsFirst ? 1 : 0);
         m.qrsFirst = false;
         beat = m.qrs.beatFound != 0;
         detDelay = m.qrs.beatDelay * m.qrsStep + (m.qrsStep - 1) / 2;
@@ -341,10 +346,11 @@ int ArrhymiaDetect(SArrhythmiaResult* result, SArrhythmiaConfig* config, SArrhyt
         result->BeatDelay = delay;
         const int rrValue = std::clamp(m.sinceBeat + m.prevDelay - delay, 0, 8 * rate);
         const int rrBefore = m.rr[(m.rrPos + 29) % 30];
+        // The ring position counts beats from the start modulo 30: the first two beats only
+        // fill the ring, and a disarmed classifier is armed again at a position of 2 or more.
+        if (!m.armed && m.rrPos >= 2) m.armed = true;
         m.rr[m.rrPos] = rrValue;
         m.rrPos = (m.rrPos + 1) % 30;
-        ++m.beatsSinceStart;
-        if (!m.armed && m.beatsSinceStart >= 3) m.armed = true;
         m.sinceBeat = 0;
         rec.w[14] = m.prevDelay;
         m.prevDelay = delay;
@@ -374,7 +380,7 @@ int ArrhymiaDetect(SArrhythmiaResult* result, SArrhythmiaConfig* config, SArrhyt
         }
     } else {
         m.sinceBeat = std::min(m.sinceBeat + 1, 8 * rate);
-        if (m.sinceBeat == 8 * rate && m.lastCode == 30) m.needInit = true;
+        if (m.sinceBeat == 8 * rate && m.lastCode == 30) InitClassifier(m, sample->Gain);
         rec.w[9] = -1;
     }
 
@@ -389,7 +395,7 @@ int ArrhymiaDetect(SArrhythmiaResult* result, SArrhythmiaConfig* config, SArrhyt
     rec.w[3] = m.qrs.highBandRatio;
     rec.w[4] = m.qrs.slowWaveRatio;
     rec.w[5] = std::max(m.qrs.noiseLevel, 150);
-    rec.w[6] = std::max(m.qrs.slowWaveLevel, 400);
+    rec.w[6] = m.qrs.slowWaveLevel;
     rec.w[7] = config->MaxHeartRate;
     rec.w[8] = config->MinHeartRate;
     rec.w[11] = sample->EventMark;

@@ -21,6 +21,10 @@ struct Outcome {
     uint32_t rhythm = 0;
     uint32_t events = 0;
     int maxPerMinute = 0;
+    // Ventricular beats counted by the monitor minute by minute (its running figure read at
+    // every whole minute from the second on) and the reference's over the same minutes.
+    int ventricularCounted = 0;
+    int ventricularReference = 0;
 };
 
 Outcome RunRecord(const char* record, int sampleRate = 500)
@@ -50,6 +54,7 @@ Outcome RunRecord(const char* record, int sampleRate = 500)
     sample.Channels = channels;
     sample.Values = values;
     std::vector<int64_t> detected;
+    int64_t lastMinuteEnd = 0;
     for (std::size_t i = 0; i < first.size(); ++i) {
         values[1] = first[i] - baseline0;
         values[6] = second[i] - baseline1;
@@ -62,16 +67,26 @@ Outcome RunRecord(const char* record, int sampleRate = 500)
         if (result.AlarmFlag) out.rhythm |= result.RhythmBits;
         out.events |= result.EventBits;
         out.maxPerMinute = std::max(out.maxPerMinute, result.VentricularPerMinute);
+        if (i >= 2 * static_cast<std::size_t>(sampleRate) * 60 && (i + 1) % (static_cast<std::size_t>(sampleRate) * 60) == 0) {
+            out.ventricularCounted += result.VentricularPerMinute;
+            lastMinuteEnd = static_cast<int64_t>(i) + 1;
+        }
+    }
+    for (const auto& a : annotations) {
+        const int64_t at = wfdb::ResampleIndex(a.sample, header.frequency, rate);
+        if (a.code == wfdb::kPvc && at >= 60 * sampleRate && at < lastMinuteEnd) ++out.ventricularReference;
     }
     std::vector<int64_t> reference;
     for (const auto& a : annotations)
         if (wfdb::IsBeatCode(a.code)) reference.push_back(wfdb::ResampleIndex(a.sample, header.frequency, rate));
     out.score = ec57::ScoreBeats(reference, detected, rate);
     std::printf("ArrhymiaDetect record %s at %d Hz: Se %.2f %%, +P %.2f %% (TP %lld, FN %lld, FP %lld); "
-                "rhythm bits 0x%08X, event bits 0x%08X, most ventricular beats a minute %d\n",
+                "rhythm bits 0x%08X, event bits 0x%08X, most ventricular beats a minute %d, "
+                "ventricular beats counted %d (reference %d)\n",
                 record, sampleRate, out.score.Sensitivity(), out.score.PositivePredictivity(),
                 static_cast<long long>(out.score.truePositives), static_cast<long long>(out.score.falseNegatives),
-                static_cast<long long>(out.score.falsePositives), out.rhythm, out.events, out.maxPerMinute);
+                static_cast<long long>(out.score.falsePositives), out.rhythm, out.events, out.maxPerMinute,
+                out.ventricularCounted, out.ventricularReference);
     return out;
 }
 
@@ -81,6 +96,7 @@ TEST(ArrhythmiaWatchRealData, Record100)
     EXPECT_GT(o.score.Sensitivity(), 95.0);
     EXPECT_GT(o.score.PositivePredictivity(), 95.0);
     EXPECT_EQ(o.rhythm & kRhythmVentricularFibrillation, 0u);
+    EXPECT_LE(o.ventricularCounted, 5);
 }
 
 // The workstation records at 1000 Hz: the detector then works on a decimated stream.
@@ -97,8 +113,11 @@ TEST(ArrhythmiaWatchRealData, Record208)
     const Outcome o = RunRecord("208");
     EXPECT_GT(o.score.Sensitivity(), 90.0);
     EXPECT_GT(o.score.PositivePredictivity(), 90.0);
-    // 208 holds about a thousand ventricular beats, with couplets and bigeminy.
+    // 208 holds about a thousand ventricular beats, with couplets and bigeminy, and about 370
+    // fusion beats, which the monitor may count as ventricular too.
     EXPECT_GT(o.maxPerMinute, 0);
+    EXPECT_GT(o.ventricularCounted, o.ventricularReference * 8 / 10);
+    EXPECT_LT(o.ventricularCounted, o.ventricularReference * 3 / 2);
 }
 
 }  // namespace

@@ -199,6 +199,36 @@ TEST(ArrhythmiaWatch, NoBeatsForLongGivesNoAlarmDuringHoldOff)
     }
 }
 
+// A re-learn request re-initialises the classifier: its 15 learning beats hold the alarm words
+// back (the regular rhythm otherwise reports its normal-rate word), then they return.
+TEST(ArrhythmiaWatch, RelearnHoldsAlarmsForTheLearningBeats)
+{
+    const int rate = 500, rr = 400;
+    Stream s(rate);
+    const int relearnAt = 40 * rate;
+    int beatsHeld = 0, lastHeld = -1, firstHeld = -1;
+    bool beforeOn = false, afterOn = false;
+    for (int i = 0; i < 70 * rate; ++i) {
+        s.values[1] = Ecg(i, rate, rr, s.gain);
+        s.config.Relearn = i == relearnAt ? 1 : 0;
+        s.Call(i == 0);
+        if (i > 30 * rate && i < relearnAt) beforeOn = beforeOn || s.result.AlarmFlag == 1;
+        if (i >= relearnAt && s.result.AlarmFlag == 0) {
+            if (firstHeld < 0) firstHeld = i;
+            lastHeld = i;
+            beatsHeld += s.result.BeatFound;
+        }
+        if (i > relearnAt + 25 * rate) afterOn = afterOn || s.result.AlarmFlag == 1;
+    }
+    EXPECT_TRUE(beforeOn);
+    EXPECT_TRUE(afterOn);
+    EXPECT_LE(firstHeld - relearnAt, rr + 100);
+    // Fifteen learning beats, plus the beat that ends the last of them.
+    EXPECT_GE(beatsHeld, 15);
+    EXPECT_LE(beatsHeld, 17);
+    EXPECT_LT(lastHeld, relearnAt + 20 * rr);
+}
+
 // Narrow 40 ms complexes at 75 a minute; after 30 s every other beat is a wide (160 ms), inverted,
 // larger premature complex followed by a compensatory pause (ventricular bigeminy).
 TEST(ArrhythmiaWatch, WidePrematureBeatsRaiseTheVentricularBits)
