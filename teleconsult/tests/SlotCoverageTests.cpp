@@ -505,6 +505,9 @@ TEST(TeleconsultFailures, DirectoryHisTransferAndSignatureOperationsKeepTheirOut
                 << operation << " kind " << static_cast<int>(behaviour.kind);
             EXPECT_TRUE(outputs.Untouched())
                 << operation << " kind " << static_cast<int>(behaviour.kind);
+            // A loaded machine can end the short receive time-out before the service has read
+            // the request: wait for it to be recorded rather than expect it already.
+            ASSERT_TRUE(f.service.WaitForRequests(before + 1, 10000)) << operation;
             ASSERT_EQ(f.service.Requests().size(), before + 1) << operation;
             EXPECT_EQ(f.Last().operation, operation);
         }

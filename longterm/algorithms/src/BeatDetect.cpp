@@ -2,6 +2,7 @@
 // analysed leads down to about 128 Hz, removes the baseline, runs the QRS detector and
 // classifies each beat on line; after the recording it cleans up and classifies the templates,
 // marks premature and escape beats and numbers the templates within each class.
+#include <VelmoraZip/BaselineFilters.h>
 #include <VelmoraZip/BeatDetect.h>
 #include <VelmoraZip/QrsDetect.h>
 
@@ -24,100 +25,6 @@ constexpr int kRing = 7680;
 constexpr int kMaxLeads = 3;
 constexpr size_t kInitialBeats = 150000;
 constexpr size_t kBeatGrowth = 2000;
-
-// Baseline high-pass: the signal delayed by D-1 minus its triangular moving average over 2D.
-struct HighPass {
-    bool on = false;
-    bool fresh = true;
-    int D = 0;
-    double invD2 = 0;
-    std::vector<int32_t> ring;  // 2D+1 inputs
-    int pos = 0;
-    double w1 = 0, w2 = 0;
-
-    void Setup(bool enable, int d)
-    {
-        on = enable && d > 0;
-        D = d;
-        fresh = true;
-        if (on) {
-            ring.assign(static_cast<size_t>(2 * D + 1), 0);
-            invD2 = 1.0 / (static_cast<double>(D) * D);
-        }
-    }
-    int Delay() const { return on ? D - 1 : 0; }
-    int32_t At(int back) const  // back <= 2D < ring size
-    {
-        int i = pos - back;
-        if (i < 0)
-            i += static_cast<int>(ring.size());
-        return ring[static_cast<size_t>(i)];
-    }
-    int32_t Process(int32_t x)
-    {
-        if (!on)
-            return x;
-        if (fresh) {
-            std::fill(ring.begin(), ring.end(), 0);
-            pos = 0;
-            w1 = w2 = 0;
-            fresh = false;
-            ring[0] = x;
-            return 0;
-        }
-        if (++pos == static_cast<int>(ring.size()))
-            pos = 0;
-        ring[static_cast<size_t>(pos)] = x;
-        const double s = static_cast<double>(x) - 2.0 * At(D) + At(2 * D);
-        const double w = s + 2.0 * w1 - w2;
-        w2 = w1;
-        w1 = w;
-        const double y = static_cast<double>(At(D - 1)) - std::trunc(w * invD2);
-        if (std::fabs(y) > 67108864.0) {
-            fresh = true;
-            return 0;
-        }
-        return static_cast<int32_t>(y);
-    }
-};
-
-// Smoothing low-pass at rates of 150 Hz and more: triangular average over 2d.
-struct LowPass {
-    bool on = false;
-    bool fresh = true;
-    int d = 1;
-    int32_t ring[64] = {};
-    int pos = 0;
-    int64_t v1 = 0, v2 = 0;
-
-    void Setup(int rate)
-    {
-        on = rate >= 150;
-        d = std::clamp(static_cast<int>(0.008 * rate), 1, 30);
-        fresh = true;
-    }
-    int Delay() const { return on ? d - 1 : 0; }
-    int32_t At(int back) const { return ring[((pos - back) % 64 + 64) % 64]; }
-    int32_t Process(int32_t x)
-    {
-        if (!on)
-            return x;
-        if (fresh) {
-            std::memset(ring, 0, sizeof ring);
-            pos = 0;
-            v1 = v2 = 0;
-            fresh = false;
-            ring[0] = x;
-            return 0;
-        }
-        pos = (pos + 1) % 64;
-        ring[pos] = x;
-        const int64_t v = 2 * v1 - v2 + x - 2 * static_cast<int64_t>(At(d)) + At(2 * d);
-        v2 = v1;
-        v1 = v;
-        return static_cast<int32_t>(v / (static_cast<int64_t>(d) * d));
-    }
-};
 
 struct Detection {
     int k = 1, r = 128;

@@ -1,4 +1,5 @@
 // The per-sample filters: settings changes, settling, mains rejection and argument checks.
+#include <VelmoraZip/BaselineFilters.h>
 #include <VelmoraZip/Filters.h>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,32 @@ TEST(Filters, ConstantSettlesThroughLowPassAndVanishesThroughHighPass)
         y = High_pass_filterHolter(0, 1000, 2, 1000);
     EXPECT_GT(y, 300);
     EXPECT_LT(y, 700);
+}
+
+// The beat detection's (and the monitor's) own filters: the sample that primes a filter after a
+// set-up gives 0 and enters nothing, so a long constant input neither drifts through the
+// high-pass nor through the low-pass.
+TEST(Filters, BaselineFiltersDoNotDriftAfterPriming)
+{
+    velmora::HighPass hp;
+    hp.Setup(true, 125);
+    velmora::LowPass lp;
+    lp.Setup(500, true);
+    EXPECT_EQ(hp.Delay(), 124);
+    EXPECT_EQ(lp.Delay(), 3);
+    EXPECT_EQ(hp.Process(1000), 0);
+    EXPECT_EQ(lp.Process(1000), 0);
+    int32_t h = 0, l = 0;
+    for (int i = 0; i < 24 * 3600 * 4; ++i) {
+        h = hp.Process(1000);
+        l = lp.Process(1000);
+    }
+    EXPECT_EQ(h, 0);
+    EXPECT_EQ(l, 1000);
+    // Below 150 Hz the low-pass is off unless asked for.
+    velmora::LowPass off;
+    off.Setup(128);
+    EXPECT_EQ(off.Process(777), 777);
 }
 
 TEST(Filters, LowPassIsATriangularAverage)

@@ -8,6 +8,7 @@
 #include "Fibrillation.h"
 #include "StMeasure.h"
 
+#include <VelmoraZip/BaselineFilters.h>
 #include <VelmoraZip/BeatDetect.h>
 #include <VelmoraZip/OnlineClassifier.h>
 #include <VelmoraZip/QrsDetect.h>
@@ -24,11 +25,17 @@ constexpr int kRing = 9000;
 // window is taken at 256 Hz whatever the monitor's rate.
 constexpr int kClassRate = 256;
 
-// Adaptive mains canceller (one instance per channel and mains frequency).
+// Adaptive mains canceller (one instance per channel and mains frequency). Its first sample
+// after a start only initialises it and passes unchanged.
 struct Canceller {
     float s0 = 0, s1 = 0, prev = 0;
+    bool fresh = true;
     int32_t Step(int32_t x, float twoC, float step)
     {
+        if (fresh) {
+            fresh = false;
+            return x;
+        }
         const float fx = static_cast<float>(x);
         const float pred = twoC * s1 - s0;
         const int32_t y = static_cast<int32_t>(fx - pred);
@@ -41,44 +48,6 @@ struct Canceller {
     }
 };
 
-// Baseline high-pass: the input delayed by M - 1 minus a triangular moving average (two cascaded
-// boxcars of M), as the long-term filters do; ring of 1700.
-struct HighPass {
-    static constexpr int kCap = 1700;
-    int32_t ring[kCap] = {};
-    int idx = 0;
-    int64_t sums[4] = {};
-    int j = 0;
-    int M = 1;
-    int32_t Step(int32_t x)
-    {
-        idx = (idx + 1) % kCap;
-        ring[idx] = x;
-        auto at = [&](int back) { return ring[((idx - back) % kCap + kCap) % kCap]; };
-        const int64_t s = x - 2LL * at(M) + at(2 * M) + 2 * sums[(j + 3) % 4] - sums[(j + 2) % 4];
-        const int32_t y = at(M - 1) - static_cast<int32_t>(s / (static_cast<int64_t>(M) * M));
-        sums[j] = s;
-        j = (j + 1) % 4;
-        return y;
-    }
-};
-
-// Smoothing low-pass: mean of the newest d inputs (ring of 60).
-struct LowPass {
-    static constexpr int kCap = 60;
-    int32_t ring[kCap] = {};
-    int idx = 0;
-    int64_t sum = 0;
-    int d = 1;
-    int32_t Step(int32_t x)
-    {
-        sum += x - ring[idx];
-        ring[idx] = x;
-        idx = (idx + 1) % d;
-        return static_cast<int32_t>(sum / d);
-    }
-};
-
 struct Monitor {
     bool started = false;
     uint32_t lastLeadOff = 0;
@@ -87,8 +56,8 @@ struct Monitor {
     int rate = 0;
     int gain = 0;
     Canceller c50[12], c60[12];
-    HighPass hp[2];
-    LowPass lp[2];
+    velmora::HighPass hp[2];
+    velmora::LowPass lp[2];
     std::vector<int32_t> analysis[2];
     int ringPos = 0;
     int ringFilled = 0;
@@ -126,14 +95,14 @@ struct Monitor {
     {
         rate = s.SampleRate;
         for (int c = 0; c < 12; ++c) c50[c] = c60[c] = Canceller{};
+        // Baseline high-pass with D = trunc(0.58 x rate) (at most 850, the reach of its ring) and
+        // the low-pass at every rate; their delays add up to the analysis delay.
         for (int k = 0; k < 2; ++k) {
-            hp[k] = HighPass{};
-            hp[k].M = std::clamp(static_cast<int>(0.58 * rate), 1, HighPass::kCap / 2);
-            lp[k] = LowPass{};
-            lp[k].d = std::clamp(static_cast<int>(0.008 * rate), 1, LowPass::kCap);
+            hp[k].Setup(true, std::clamp(static_cast<int>(0.58 * rate), 1, 850));
+            lp[k].Setup(rate, true);
             analysis[k].assign(kRing, 0);
         }
-        analysisDelay = (hp[0].M - 1) + (lp[0].d - 1) / 2;
+        analysisDelay = hp[0].Delay() + lp[0].Delay();
         for (auto& d : display) d.assign(kRing, 0);
         dispPos = 0;
         std::memset(histCode, 0, sizeof histCode);
@@ -231,10 +200,14 @@ int ClassifyBeat(Monitor& m, int r, int rrBefore, int rrAfter, int gain, int* te
     return code;
 }
 
+// 2 cos(2 pi f / rate); the usual rates 500, 600 and 1000 Hz take the cosine rounded to six
+// decimals, as the tabulated values are.
 float TwoCos(double hz, int rate)
 {
     if (rate == 1000) return static_cast<float>(2.0 * (hz == 50 ? 0.951057 : 0.929776));
-    return static_cast<float>(2.0 * std::cos(2.0 * 3.14159265358979 * hz / rate));
+    const double c = std::cos(2.0 * 3.14159265358979 * hz / rate);
+    if (rate == 500 || rate == 600) return static_cast<float>(2.0 * (std::round(c * 1e6) / 1e6));
+    return static_cast<float>(2.0 * c);
 }
 
 }  // namespace
@@ -306,7 +279,7 @@ int ArrhymiaDetect(SArrhythmiaResult* result, SArrhythmiaConfig* config, SArrhyt
     for (int k = 0; k < 8; ++k) m.display[k][m.dispPos] = disp[kStLeads[k]];
     m.dispPos = (m.dispPos + 1) % kRing;
     const int chans[2] = {ch0, ch1};
-    for (int k = 0; k < 2; ++k) m.analysis[k][m.ringPos] = m.lp[k].Step(m.hp[k].Step(disp[chans[k]]));
+    for (int k = 0; k < 2; ++k) m.analysis[k][m.ringPos] = m.lp[k].Process(m.hp[k].Process(disp[chans[k]]));
     m.ringPos = (m.ringPos + 1) % kRing;
     m.ringFilled = std::min(m.ringFilled + 1, kRing);
 
@@ -363,7 +336,6 @@ int ArrhymiaDetect(SArrhythmiaResult* result, SArrhythmiaConfig* config, SArrhyt
             m.lastCode = code;
             rec.w[0] = rrBefore > 0 ? rrBefore : 0;
             rec.w[1] = code == 8 ? 1 : code;
-            rec.w[2] = templ;
             for (int k = 14; k > 0; --k) {
                 m.histCode[k] = m.histCode[k - 1];
                 m.histTempl[k] = m.histTempl[k - 1];
@@ -373,7 +345,8 @@ int ArrhymiaDetect(SArrhythmiaResult* result, SArrhythmiaConfig* config, SArrhyt
             m.histCode[0] = code;
             m.histTempl[0] = templ + 1;
             m.histAge[0] = std::min(rrValue + delay, 7501);
-            rec.w[9] = 0;
+            // The classifier result for the rhythm stage: a ventricular beat's template, else 0.
+            rec.w[9] = code == 5 ? templ : 0;
             rec.w[12] = rec.w[13] = 1;
         } else {
             rec.w[9] = -1;
