@@ -14,6 +14,8 @@ void AlarmStage::Start(int rate)
     count_ = entered_ = run_ = prevR_ = irregularCount_ = countA_ = countB_ = 0;
     extremeSlowCount_ = 0;
     standingFirst_ = 0;
+    pauseHold_ = 0;
+    pauseStanding_ = false;
     irregularSum_ = 0;
     // The minute ring is sized from the rate, so no rate can overrun it.
     minute_.assign(static_cast<std::size_t>(60) * std::max(rate, 1), 0);
@@ -225,7 +227,7 @@ uint32_t AlarmStage::SecondWord(int rate, const SArrhythmiaThresholds& t, int W,
     return word;
 }
 
-StageOutput AlarmStage::Process(const BeatRecord& r, const SArrhythmiaThresholds& t, bool start)
+StageOutput AlarmStage::Process(const BeatRecord& r, const SArrhythmiaThresholds& t, bool start, int pauseOption)
 {
     StageOutput out;
     const int rate = std::max(r.w[16], 1);
@@ -295,8 +297,18 @@ StageOutput AlarmStage::Process(const BeatRecord& r, const SArrhythmiaThresholds
     if (hr > maxHr) hr = maxHr;
     if (hr > 0 && hr < minHr - 5) hr = minHr;
     out.heartRate = hr;
+    if (pauseHold_ > 0) --pauseHold_;
     if (R > 0) {
-        if (beat) standingFirst_ = FirstWord(rate, t, R);
+        // Pause mark: an event mark within P4 of the last beat makes the first word 128 at once;
+        // it stands for a second whatever beats come, and then until the next beat.
+        if (pauseOption == 1 && r.w[11] == 1 && r.w[17] < P4) {
+            standingFirst_ = 128;
+            pauseHold_ = rate;
+            pauseStanding_ = true;
+        } else if (beat && !(pauseStanding_ && pauseHold_ > 0)) {
+            pauseStanding_ = false;
+            standingFirst_ = FirstWord(rate, t, R);
+        }
         out.first = standingFirst_;
         out.second = SecondWord(rate, t, R, r.w[11], r.w[17]);
         if (out.first == 128 && out.second != 0x4000 && out.second != 0x8000) out.second = 0;

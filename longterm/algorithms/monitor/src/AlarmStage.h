@@ -24,8 +24,9 @@ struct StageOutput {
 class AlarmStage {
 public:
     void Start(int rate);
-    // One sample's record (word 12 = 1 when it holds a beat); start = configuration word 4.
-    StageOutput Process(const BeatRecord& r, const SArrhythmiaThresholds& t, bool start);
+    // One sample's record (word 12 = 1 when it holds a beat); start = configuration word 4,
+    // pauseOption = configuration word 0 (1 lets an event mark raise the pause word 128).
+    StageOutput Process(const BeatRecord& r, const SArrhythmiaThresholds& t, bool start, int pauseOption = 0);
     void ClearRhythmHistory();
 
 private:
@@ -47,6 +48,9 @@ private:
     int countA_ = 0, countB_ = 0;
     int extremeSlowCount_ = 0;
     uint32_t standingFirst_ = 0;
+    // The pause word: samples it still stands whatever beats come, and whether it stands.
+    int pauseHold_ = 0;
+    bool pauseStanding_ = false;
     int64_t irregularSum_ = 0;
     // One entry per sample of the last minute: 0, or the ventricular beat's template code (its
     // classifier word + 2, so that -1 and 0 stay apart from "no beat").

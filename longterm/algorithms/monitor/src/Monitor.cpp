@@ -375,7 +375,7 @@ int ArrhymiaDetect(SArrhythmiaResult* result, SArrhythmiaConfig* config, SArrhyt
     rec.w[16] = rate;
     rec.w[17] = m.sinceBeat;
     rec.w[18] = m.qrs.word21;
-    const watch::StageOutput o = m.alarms.Process(rec, *t, start);
+    const watch::StageOutput o = m.alarms.Process(rec, *t, start, config->PauseOption);
 
     // 12. Output.
     result->HeartRate = o.heartRate;

@@ -380,6 +380,39 @@ TEST(MonitorRhythmStage, FrequentVentricularBeatsAreJudgedAtEachMinuteOfRr)
     }
 }
 
+// With the pause option on, an event mark within 4 s of the last beat makes the first word 128 at
+// once; it stands through the next second whatever beats come, then until the next beat.
+TEST(MonitorRhythmStage, EventMarkGivesThePauseWordWithThePauseOption)
+{
+    for (const int option : {1, 0}) {
+        RhythmFeed f;
+        for (int k = 0; k < 20; ++k) f.Beat(250);
+        auto sample = [&](bool beat, int mark) {
+            watch::BeatRecord r = f.Record(beat);
+            r.w[11] = mark;
+            if (beat) {
+                r.w[0] = 250;
+                r.w[1] = 1;
+                f.since = 0;
+            } else {
+                r.w[17] = ++f.since;
+            }
+            return f.stage.Process(r, f.t, false, option).first;
+        };
+        for (int i = 0; i < 100; ++i) sample(false, 0);
+        const uint32_t marked = sample(false, 1);
+        EXPECT_EQ(marked, option == 1 ? 128u : 0x80000000u) << option;
+        if (option == 0) continue;
+        uint32_t during = 128;
+        for (int i = 0; i < 148; ++i) during &= sample(false, 0);
+        during &= sample(true, 0);  // a beat inside the second keeps the word
+        for (int i = 0; i < 249; ++i) during &= sample(false, 0);
+        EXPECT_EQ(during, 128u);
+        for (int i = 0; i < 100; ++i) EXPECT_EQ(sample(false, 0), 128u);  // past the second, until a beat
+        EXPECT_EQ(sample(true, 0), 0x80000000u);
+    }
+}
+
 TEST(MonitorRhythmStage, LongRrAgainstTheMeanUnlessAfterAVentricularBeat)
 {
     // Mean RR 250 (> 0.6 s): an RR above 2 W - W / 4 of the new mean is long.
