@@ -2,6 +2,8 @@
 // the fibrillation test's halving rate): beat positions scored against the reference beats
 // (150 ms window, first five minutes left out), and the rhythm and event bits raised.
 #include <ArrhythmiaWatch/ArrhythmiaWatch.h>
+#include <VelmoraZip/BeatDetect.h>
+#include <VelmoraZip/QrsDetect.h>
 
 #include <Ec57.h>
 #include <Wfdb.h>
@@ -9,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -118,6 +122,72 @@ TEST(ArrhythmiaWatchRealData, Record208)
     EXPECT_GT(o.maxPerMinute, 0);
     EXPECT_GT(o.ventricularCounted, o.ventricularReference * 8 / 10);
     EXPECT_LT(o.ventricularCounted, o.ventricularReference * 3 / 2);
+}
+
+// The long-term library's shared detector and classifier over the first ten minutes of record
+// 100 at 360 Hz: each beat's position, RR and code.
+std::vector<int64_t> LongTermBeats()
+{
+    wfdb::Header header;
+    std::vector<std::vector<int32_t>> signals;
+    std::string error;
+    std::vector<int64_t> out;
+    if (!wfdb::ReadSignals(kData / "100.hea", &header, &signals, &error) || signals.size() < 2) return out;
+    const int rate = static_cast<int>(header.frequency);
+    const std::size_t n = std::min<std::size_t>(signals[0].size(), static_cast<std::size_t>(600) * rate);
+    SQrsDetParam p;
+    p.sampleRate = rate;
+    p.adGain = static_cast<int32_t>(header.signals[0].gain);
+    std::vector<int32_t> window(static_cast<std::size_t>(2 * rate));
+    SPvcOutput o;
+    SPvcInput in;
+    in.samples = window.data();
+    in.length = rate;
+    in.channels = 2;
+    in.rate = rate;
+    in.preR = static_cast<int>(0.4 * rate);
+    in.adGain = p.adGain;
+    in.firstBeat = 1;
+    PVCDetect(&o, &in);
+    in.firstBeat = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        int x[2] = {signals[0][i] - header.signals[0].baseline, signals[1][i] - header.signals[1].baseline};
+        const SQrsDetResult r = QrsdetHolter(x, &p, i == 0 ? 1 : 0);
+        if (r.rPosition <= 0) continue;
+        const int64_t start = r.rPosition - 1 - in.preR;
+        if (start < 0 || start + rate > static_cast<int64_t>(n)) continue;
+        for (int c = 0; c < 2; ++c)
+            for (int k = 0; k < rate; ++k)
+                window[static_cast<std::size_t>(c * rate + k)] =
+                    signals[static_cast<std::size_t>(c)][static_cast<std::size_t>(start + k)] - header.signals[c].baseline;
+        in.rrAfter = r.rr;
+        const int t = PVCDetect(&o, &in);
+        out.insert(out.end(), {r.rPosition, r.rr, t, o.code});
+    }
+    return out;
+}
+
+// The monitor keeps a detector and a classifier of its own: a long-term detection and
+// classification running at the same time in another thread gives exactly what it gives alone.
+TEST(ArrhythmiaWatchRealData, RunsBesideALongTermAnalysis)
+{
+    const std::vector<int64_t> alone = LongTermBeats();
+    ASSERT_GT(alone.size(), 4u * 700);
+    // The long-term side runs again and again for as long as the monitor streams.
+    std::atomic<bool> monitoring{true};
+    int runs = 0, differing = 0;
+    std::thread other([&] {
+        do {
+            ++runs;
+            differing += LongTermBeats() != alone;
+        } while (monitoring);
+    });
+    const Outcome monitor = RunRecord("208");
+    monitoring = false;
+    other.join();
+    EXPECT_GE(runs, 1);
+    EXPECT_EQ(differing, 0) << runs;
+    EXPECT_GT(monitor.score.Sensitivity(), 90.0);
 }
 
 }  // namespace
