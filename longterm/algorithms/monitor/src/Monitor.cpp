@@ -172,8 +172,9 @@ int ClassifyBeat(Monitor& m, int r, int rrBefore, int rrAfter, int gain, int* te
     in.length = kClassRate;
     in.channels = 2;
     in.rate = kClassRate;
-    // The RR after in 256 Hz samples; the classifier takes 0 or more than 4 s as one second.
-    in.rrAfter = static_cast<int>(static_cast<int64_t>(rrAfter) * kClassRate / rate);
+    // The RR after in 256 Hz samples. One outside 0..4 s goes over as 0, which the classifier
+    // takes as one second (converted first, 4 s and a little could round down onto the limit).
+    in.rrAfter = (rrAfter > 0 && rrAfter <= 4 * rate) ? static_cast<int>(static_cast<int64_t>(rrAfter) * kClassRate / rate) : 0;
     in.preR = static_cast<int>(0.4 * kClassRate);
     in.adGain = std::max(gain, 1);
     int code = 13;
