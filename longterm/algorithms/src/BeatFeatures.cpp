@@ -284,7 +284,6 @@ int FeatureExtractor::Extract(FeatureInput* in, Features* out)
             status = -4;
         }
     }
-    out_ = f;
     if (out != nullptr)
         *out = f;
     return status;

@@ -35,7 +35,6 @@ private:
 
     float slopeFloorMv_;
     Consts c_;
-    Features out_{};
     std::vector<int32_t> y_;  // the working copy of the window, zeros past its end
 };
 

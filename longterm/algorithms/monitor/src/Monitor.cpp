@@ -131,8 +131,9 @@ Monitor& State()
     return m;
 }
 
-// Re-initialises the monitor's classifier (its first-beat record) at the monitor's gain.
-void InitClassifier(Monitor& m, int gain)
+// The classifier's record for the monitor's window: two channels of one second at 256 Hz, R at
+// 0.4 s.
+SPvcInput ClassifierRecord(Monitor& m, int gain)
 {
     SPvcInput in;
     in.samples = m.window.data();
@@ -140,8 +141,15 @@ void InitClassifier(Monitor& m, int gain)
     in.channels = 2;
     in.rate = kClassRate;
     in.preR = static_cast<int>(0.4 * kClassRate);
-    in.firstBeat = 1;
     in.adGain = std::max(gain, 1);
+    return in;
+}
+
+// Re-initialises the monitor's classifier (its first-beat record) at the monitor's gain.
+void InitClassifier(Monitor& m, int gain)
+{
+    SPvcInput in = ClassifierRecord(m, gain);
+    in.firstBeat = 1;
     int code = 0;
     m.classifier.Classify(&in, &code);
     m.lastCode = 13;
@@ -167,16 +175,10 @@ int ClassifyBeat(Monitor& m, int r, int rrBefore, int rrAfter, int gain, int* te
                 x0 + static_cast<int32_t>((static_cast<int64_t>(x1 - x0) * frac) / kClassRate);
         }
     }
-    SPvcInput in;
-    in.samples = m.window.data();
-    in.length = kClassRate;
-    in.channels = 2;
-    in.rate = kClassRate;
+    SPvcInput in = ClassifierRecord(m, gain);
     // The RR after in 256 Hz samples. One outside 0..4 s goes over as 0, which the classifier
     // takes as one second (converted first, 4 s and a little could round down onto the limit).
     in.rrAfter = (rrAfter > 0 && rrAfter <= 4 * rate) ? static_cast<int>(static_cast<int64_t>(rrAfter) * kClassRate / rate) : 0;
-    in.preR = static_cast<int>(0.4 * kClassRate);
-    in.adGain = std::max(gain, 1);
     int code = 13;
     const int t = m.classifier.Classify(&in, &code);
     *templ = t < 0 ? 8 : t;
