@@ -4,6 +4,8 @@
 #include <WorkstationShell/Edit2.h>
 #include <WorkstationShell/LoginDlg.h>
 
+#include <WorkstationControls/Controls.h>
+
 #include <WorkstationTexts/LanguageSetting.h>
 #include <WorkstationTexts/NamedIds.h>
 
@@ -21,7 +23,11 @@ void RegisterWindowClasses()
 {
     // The program's control classes by the element names of the layouts. Classes that are not
     // part of this build are left out; a layout naming one then fails to load that control.
-    platform::ui::RegisterControlClass(QStringLiteral("edit2"), [](QWidget* parent) { return new SEdit2(parent); });
+    using platform::ui::RegisterControlClass;
+    RegisterControlClass(QStringLiteral("edit2"), [](QWidget* parent) { return new SEdit2(parent); });
+    RegisterControlClass(QStringLiteral("ecgTabCtrl"), [](QWidget* parent) { return new ECGTabCtrl(parent); });
+    RegisterControlClass(QStringLiteral("ecgTreeCtrl"), [](QWidget* parent) { return new ECGTreeCtrl(parent); });
+    RegisterControlClass(QStringLiteral("flywnd"), [](QWidget* parent) { return new SFlyWnd(parent); });
 }
 
 int RunQuenta(int& argc, char** argv)

@@ -1,0 +1,7 @@
+// The program's own window controls, by the element names the layouts use for them. Include
+// this header to register them all.
+#pragma once
+
+#include <WorkstationControls/FlyWnd.h>
+#include <WorkstationControls/TabCtrl.h>
+#include <WorkstationControls/TreeCtrl.h>
