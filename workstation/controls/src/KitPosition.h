@@ -1,12 +1,14 @@
 // The position grammar of the program's controls: where a child window sits inside a reference
-// rectangle (its parent's client area), as layout attributes write it.
+// rectangle (its parent's client area), as layout attributes write it. (The attributes are named
+// "position" and "extent": a layout's node widgets could not carry "pos" and "size", which are
+// properties of every Qt widget.)
 //
-//   pos    "x,y"          top-left corner; the size comes from elsewhere (size attribute, skin)
+//   pos    "x,y"          top-left corner; the size comes from elsewhere (extent attribute, skin)
 //          "x1,y1,x2,y2"  both corners (x2/y2 exclusive)
 //   each coordinate:  N   N pixels from the left (top) edge
 //                     -N  N pixels from the right (bottom) edge ("-0" is the edge itself)
 //                     |N  N pixels from the centre (|-N before it)
-//   size   "w,h"          pixels, not negative
+//   extent "w,h"          pixels, not negative
 //   offset "fx,fy"        fractions of the window's own width and height ("-0.9524,0")
 // Numbers are decimal or 0x-hexadecimal (integers); blanks around them are ignored.
 #pragma once

@@ -17,13 +17,13 @@ bool SkinPlacement::SetAttribute(const QString& name, const QString& value)
         SetSkin(value.trimmed());
         return true;
     }
-    if (name.compare(QLatin1String("pos"), Qt::CaseInsensitive) == 0) {
+    if (name.compare(QLatin1String("position"), Qt::CaseInsensitive) == 0) {
         std::optional<KitPosition> pos = ParseKitPosition(value);
         if (!pos) return false;
         pos_ = std::move(pos);
         return true;
     }
-    if (name.compare(QLatin1String("size"), Qt::CaseInsensitive) == 0) {
+    if (name.compare(QLatin1String("extent"), Qt::CaseInsensitive) == 0) {
         const std::optional<QSize> size = ParseKitSize(value);
         if (!size) return false;
         size_ = size;

@@ -1,6 +1,6 @@
 // The two small skinned children of a tab: an image window (the tab's icon) and an image button
 // (the tab's close button). Both take the layout attributes "skin" (a skin name of the kit's
-// values), "pos" and "size" (the position grammar of KitPosition.h) and place themselves inside
+// values), "position" and "extent" (the position grammar of KitPosition.h) and place themselves inside
 // their parent when it is resized.
 #pragma once
 
@@ -18,11 +18,11 @@ namespace workstation::controls {
 class SkinPlacement {
 public:
     virtual ~SkinPlacement() = default;
-    // Known attributes: skin, pos, size. Returns false for others and for values that fail.
+    // Known attributes: skin, position, extent. Returns false for others and for values that fail.
     bool SetAttribute(const QString& name, const QString& value);
     void SetSkin(const QString& name);
     QString SkinName() const { return skin_; }
-    // The desired size: the size attribute, else the skin's frame size, else `fallback`.
+    // The desired size: the extent attribute, else the skin's frame size, else `fallback`.
     QSize DesiredSize(const QSize& fallback) const;
     // The rectangle inside `reference`; without a position, `defaultRect`.
     QRect PlaceIn(const QRect& reference, const QRect& defaultRect, const QSize& fallback) const;

@@ -176,7 +176,7 @@ bool ECGTab::SetAttribute(const QString& name, const QString& value)
         update();
         return true;
     }
-    if (controls::IsAttribute(name, "size")) {
+    if (controls::IsAttribute(name, "extent")) {
         const std::optional<QSize> size = controls::ParseKitSize(value);
         if (!size) return false;
         d->desiredSize = size;

@@ -21,16 +21,16 @@
 //     </widget>
 //    </widget>
 //    <widget class="QWidget" name="newBtnStyle"/>      creates the new-tab button
-//    <widget class="QWidget" name="tabItemIconStyle"/> pos/size of a tab's icon window
-//    <widget class="QWidget" name="closeBtnStyle"/>    skin/pos/size of a tab's close button
+//    <widget class="QWidget" name="tabItemIconStyle"/> position/extent of a tab's icon window
+//    <widget class="QWidget" name="closeBtnStyle"/>    skin/position/extent of a tab's close button
 //   </widget>
 //
 // Other child widgets of the strip are left alone. The node widgets are consumed when the layout
 // has been built (hidden, then deleted from the event loop).
 //
 // Tab attributes: text, tip, skin (frames: 0 normal, 1 hover, 2 pressed or selected,
-// 3 disabled), colorText, size ("w,h", the desired size of the new-tab button), allowClose.
-// Icon and close-button attributes: skin, pos, size (position grammar: "x,y" or "x1,y1,x2,y2";
+// 3 disabled), colorText, extent ("w,h", the desired size of the new-tab button), allowClose.
+// Icon and close-button attributes: skin, position, extent (position grammar: "x,y" or "x1,y1,x2,y2";
 // N from the left/top, -N from the right/bottom, |N from the centre).
 //
 // Events, fired on the strip (sender the strip):
