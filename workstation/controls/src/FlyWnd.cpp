@@ -45,6 +45,8 @@ SFlyWnd::SFlyWnd(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>())
 
 SFlyWnd::~SFlyWnd()
 {
+    // Deleting the children below may move the focus; the panel must not hear of it any more.
+    disconnect(qApp, nullptr, this, nullptr);
     platform::ui::UnregisterTimelineHandler(this);
 }
 

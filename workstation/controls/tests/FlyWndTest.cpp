@@ -5,6 +5,7 @@
 
 #include <platform/ui/Layout.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -196,6 +197,18 @@ TEST_F(FlyOut, FocusLeavingThePanelHidesIt)
     ASSERT_TRUE(outside->hasFocus());
     EXPECT_EQ(panel->FlyState(), 1);
     EXPECT_TRUE(panel->IsAutoHidden());
+}
+
+TEST_F(FlyOut, GoesQuietlyWithTheFocusInside)
+{
+    auto* inside = platform::ui::FindChildByName<QLineEdit>(root.get(), QStringLiteral("edit_inside"));
+    ASSERT_NE(inside, nullptr);
+    root->activateWindow();
+    QTest::mouseClick(inside, Qt::LeftButton);
+    ASSERT_TRUE(inside->hasFocus());
+    panel->SetFlyState(1);  // registered with the timeline while it slides
+    root.reset();
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
 
 TEST_F(FlyOut, AttributesThatFailChangeNothing)
