@@ -4,6 +4,10 @@
 #include <WorkstationShell/Edit2.h>
 #include <WorkstationShell/LoginDlg.h>
 
+#include <WorkstationControls/Calendar.h>
+#include <WorkstationControls/DatePicker.h>
+#include <WorkstationControls/ListPageBar.h>
+#include <WorkstationControls/RatingBar.h>
 #include <WorkstationTexts/LanguageSetting.h>
 #include <WorkstationTexts/NamedIds.h>
 
@@ -22,6 +26,10 @@ void RegisterWindowClasses()
     // The program's control classes by the element names of the layouts. Classes that are not
     // part of this build are left out; a layout naming one then fails to load that control.
     platform::ui::RegisterControlClass(QStringLiteral("edit2"), [](QWidget* parent) { return new SEdit2(parent); });
+    platform::ui::RegisterControlClass(QStringLiteral("ecgCalendar"), [](QWidget* parent) { return new ECGCalendar(parent); });
+    platform::ui::RegisterControlClass(QStringLiteral("datepicker"), [](QWidget* parent) { return new ECGDatePicker(parent); });
+    platform::ui::RegisterControlClass(QStringLiteral("listpagebar"), [](QWidget* parent) { return new SListPageBar(parent); });
+    platform::ui::RegisterControlClass(QStringLiteral("ratingbar"), [](QWidget* parent) { return new SRatingBar(parent); });
 }
 
 int RunQuenta(int& argc, char** argv)
