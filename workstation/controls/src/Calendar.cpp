@@ -296,9 +296,11 @@ void ECGCalendar::ClickPrev()
 {
     switch (panel_) {
     case PanelDays:
-        if (month_ == 1)
+        // January 1900 is the first month there is: no December before it to go to (the date
+        // rules would turn 1899 into 1900 and jump eleven months ahead).
+        if (month_ == 1 && year_ > 1900)
             SetDate(year_ - 1, 12, day_, true);
-        else
+        else if (month_ > 1)
             SetDate(year_, month_ - 1, day_, true);
         break;
     case PanelMonths:

@@ -11,7 +11,11 @@
 #include <QImage>
 
 #include <functional>
+#include <ostream>
 #include <vector>
+
+// Texts in test messages as text.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace controlstest {
 
