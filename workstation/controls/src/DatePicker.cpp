@@ -157,6 +157,7 @@ ECGDatePickerBase::~ECGDatePickerBase() { CloseForDestruction(); }
 
 void ECGDatePickerBase::CloseForDestruction()
 {
+    destroying_ = true;
     if (!dropDown_)
         return;
     ECGDropDownWnd_DatePicker* dropDown = dropDown_;
@@ -420,6 +421,10 @@ void ECGDatePickerBase::OnCreateDropDown(ECGDropDownWnd_DatePicker*) { SetButton
 
 void ECGDatePickerBase::OnDestroyDropDown(ECGDropDownWnd_DatePicker*)
 {
+    buttonState_ = kButtonNormal;
+    // While the picker goes (perhaps with its whole window) nothing is given focus or redrawn.
+    if (destroying_)
+        return;
     if (edit_ && dropDownMode_ == 0) {
         edit_->setFocus(Qt::OtherFocusReason);
         edit_->selectAll();
@@ -460,7 +465,13 @@ ECGDatePicker::ECGDatePicker(QWidget* parent) : ECGDatePickerBase(parent)
     ui::Subscribe(calendar_, 0, [this](const ui::KitEvent& event) { return OnCalendarEvent(event); });
 }
 
-ECGDatePicker::~ECGDatePicker() { CloseForDestruction(); }
+ECGDatePicker::~ECGDatePicker()
+{
+    // The calendar goes with the picker; it is not put back into a window that is going.
+    delete calendar_;
+    calendar_ = nullptr;
+    CloseForDestruction();
+}
 
 void ECGDatePicker::ApplyCalendarStyle(const QString& style)
 {
@@ -506,6 +517,10 @@ void ECGDatePicker::OnCreateDropDown(ECGDropDownWnd_DatePicker* dropDown)
 
 void ECGDatePicker::OnDestroyDropDown(ECGDropDownWnd_DatePicker* dropDown)
 {
+    if (!calendar_) {
+        ECGDatePickerBase::OnDestroyDropDown(dropDown);
+        return;
+    }
     if (QLayout* layout = dropDown->Root()->layout())
         layout->removeWidget(calendar_);
     calendar_->hide();

@@ -146,6 +146,7 @@ private:
     QColor background_{0xFF, 0xFF, 0xFF};
     QString windowText_;
     QString editStyle_;
+    bool destroying_ = false;
     QPointer<ECGDropDownWnd_DatePicker> dropDown_;
 };
 
