@@ -29,11 +29,6 @@ TodayClock& ClockSlot()
     return clock;
 }
 
-bool Is(const QString& name, const char* attribute)
-{
-    return name.compare(QLatin1String(attribute), Qt::CaseInsensitive) == 0;
-}
-
 // A skin of the kit's pool by name, copied (the pool may be refilled); none for an unknown name.
 std::optional<ui::Skin> SkinByName(const QString& name)
 {
@@ -96,9 +91,9 @@ struct ECGCalendar::HeaderPart : public QLabel {
         for (const auto& [name, value] : ParseStyleText(style)) {
             if (ApplyPlainStyleAttribute(this, name, value))
                 continue;
-            if (Is(name, "fontHover"))
+            if (IsAttribute(name, "fontHover"))
                 boldOnHover = value.contains(QLatin1String("bold:1"));
-            else if (Is(name, "inset"))
+            else if (IsAttribute(name, "inset"))
                 setContentsMargins(ParseMarginsText(value));
         }
     }
@@ -657,20 +652,20 @@ bool ECGCalendar::SetAttribute(const QString& name, const QString& value)
     };
 
     bool known = true;
-    if (Is(name, "headerHeight")) {
+    if (IsAttribute(name, "headerHeight")) {
         known = setHeight(headerHeight_);
         LayoutHeader();
-    } else if (Is(name, "titleHeight")) {
+    } else if (IsAttribute(name, "titleHeight")) {
         known = setHeight(titleHeight_);
-    } else if (Is(name, "footerHeight")) {
+    } else if (IsAttribute(name, "footerHeight")) {
         known = setHeight(footerHeight_);
-    } else if (Is(name, "monthPanelCols")) {
+    } else if (IsAttribute(name, "monthPanelCols")) {
         known = setCount(monthCols_);
-    } else if (Is(name, "monthPanelRows")) {
+    } else if (IsAttribute(name, "monthPanelRows")) {
         known = setCount(monthRows_);
-    } else if (Is(name, "yearPanelClos")) {
+    } else if (IsAttribute(name, "yearPanelClos")) {
         known = setCount(yearCols_);
-    } else if (Is(name, "yearPanelRows")) {
+    } else if (IsAttribute(name, "yearPanelRows")) {
         known = setCount(yearRows_);
     } else if (name.startsWith(QLatin1String("title-"), Qt::CaseInsensitive)) {
         bool indexOk = false;
@@ -678,50 +673,50 @@ bool ECGCalendar::SetAttribute(const QString& name, const QString& value)
         if (!indexOk || index < 1 || index > 7)
             return false;
         weekdayNames_[index - 1] = ui::Translate(ui::ResolveText(value));
-    } else if (Is(name, "titleSkin")) {
+    } else if (IsAttribute(name, "titleSkin")) {
         titleSkin_ = SkinByName(value);
-    } else if (Is(name, "daySkin")) {
+    } else if (IsAttribute(name, "daySkin")) {
         daySkin_ = SkinByName(value);
-    } else if (Is(name, "monthSkin")) {
+    } else if (IsAttribute(name, "monthSkin")) {
         monthSkin_ = SkinByName(value);
-    } else if (Is(name, "yearSkin")) {
+    } else if (IsAttribute(name, "yearSkin")) {
         yearSkin_ = SkinByName(value);
-    } else if (Is(name, "prevSkin")) {
+    } else if (IsAttribute(name, "prevSkin")) {
         prevSkin_ = SkinByName(value);
         prev_->skin = prevSkin_;
-    } else if (Is(name, "nextSkin")) {
+    } else if (IsAttribute(name, "nextSkin")) {
         nextSkin_ = SkinByName(value);
         next_->skin = nextSkin_;
-    } else if (Is(name, "colorTitleBackground")) {
+    } else if (IsAttribute(name, "colorTitleBackground")) {
         known = setColor(titleBackground_);
-    } else if (Is(name, "colorWeekend")) {
+    } else if (IsAttribute(name, "colorWeekend")) {
         known = setColor(weekendColor_);
-    } else if (Is(name, "colorDay")) {
+    } else if (IsAttribute(name, "colorDay")) {
         known = setColor(dayColor_);
-    } else if (Is(name, "colorDayBackground")) {
+    } else if (IsAttribute(name, "colorDayBackground")) {
         known = setColor(dayBackground_);
-    } else if (Is(name, "colorMonth")) {
+    } else if (IsAttribute(name, "colorMonth")) {
         known = setColor(monthColor_);
-    } else if (Is(name, "colorMonthBackground")) {
+    } else if (IsAttribute(name, "colorMonthBackground")) {
         known = setColor(monthBackground_);
-    } else if (Is(name, "colorYear")) {
+    } else if (IsAttribute(name, "colorYear")) {
         known = setColor(yearColor_);
-    } else if (Is(name, "colorYearBackground")) {
+    } else if (IsAttribute(name, "colorYearBackground")) {
         known = setColor(yearBackground_);
-    } else if (Is(name, "colorBkgnd")) {
+    } else if (IsAttribute(name, "colorBkgnd")) {
         known = setColor(background_);
-    } else if (Is(name, "inset")) {
+    } else if (IsAttribute(name, "inset")) {
         inset_ = ParseMarginsText(value);
         LayoutHeader();
-    } else if (Is(name, "hotTrack")) {
+    } else if (IsAttribute(name, "hotTrack")) {
         setMouseTracking(ok && number != 0);
-    } else if (Is(name, "nowstyle")) {
+    } else if (IsAttribute(name, "nowstyle")) {
         today_->ApplyStyle(value);
-    } else if (Is(name, "yearmonthstyle")) {
+    } else if (IsAttribute(name, "yearmonthstyle")) {
         title_->ApplyStyle(value);
-    } else if (Is(name, "prevstyle")) {
+    } else if (IsAttribute(name, "prevstyle")) {
         prev_->ApplyStyle(value);
-    } else if (Is(name, "nextstyle")) {
+    } else if (IsAttribute(name, "nextstyle")) {
         next_->ApplyStyle(value);
     } else {
         return false;

@@ -37,11 +37,6 @@ constexpr int kTextShift = 5;
 
 const char kDefaultCalendarStyle[] = "inset='5,0,5,0' colorBkgnd='#FFFFFF'";
 
-bool Is(const QString& name, const char* attribute)
-{
-    return name.compare(QLatin1String(attribute), Qt::CaseInsensitive) == 0;
-}
-
 ui::HostBase* HostAbove(QWidget* w)
 {
     for (; w; w = w->parentWidget()) {
@@ -208,42 +203,42 @@ bool ECGDatePickerBase::SetAttribute(const QString& name, const QString& value)
 {
     bool ok = false;
     const int number = ui::ParseAttributeInt(value, &ok);
-    if (Is(name, "dropDown")) {
+    if (IsAttribute(name, "dropDown")) {
         if (ok)
             SetDropDownMode(number);
         return ok;
     }
-    if (Is(name, "dropHeight")) {
+    if (IsAttribute(name, "dropHeight")) {
         if (ok)
             dropHeight_ = std::max(0, number);
         return ok;
     }
-    if (Is(name, "animateTime")) {
+    if (IsAttribute(name, "animateTime")) {
         if (ok)
             animateTime_ = number;
         return ok;
     }
-    if (Is(name, "btnSkin")) {
+    if (IsAttribute(name, "btnSkin")) {
         const ui::Skin* skin = ui::FindSkin(value);
         buttonSkin_ = skin ? std::optional<ui::Skin>(*skin) : std::nullopt;
         LayoutEdit();
         update();
         return skin != nullptr;
     }
-    if (Is(name, "inset")) {
+    if (IsAttribute(name, "inset")) {
         inset_ = ParseMarginsText(value);
         LayoutEdit();
         update();
         return true;
     }
-    if (Is(name, "colorBkgnd")) {
+    if (IsAttribute(name, "colorBkgnd")) {
         const QColor color = ui::ParseAttributeColor(value);
         if (color.isValid())
             background_ = color;
         update();
         return color.isValid();
     }
-    if (Is(name, "editstyle")) {
+    if (IsAttribute(name, "editstyle")) {
         editStyle_ = value;
         if (edit_) {
             for (const auto& [key, v] : ParseStyleText(value))
@@ -481,12 +476,12 @@ void ECGDatePicker::ApplyCalendarStyle(const QString& style)
 
 bool ECGDatePicker::SetAttribute(const QString& name, const QString& value)
 {
-    if (Is(name, "calendarstyle")) {
+    if (IsAttribute(name, "calendarstyle")) {
         ApplyCalendarStyle(value);
         return true;
     }
     const bool known = ECGDatePickerBase::SetAttribute(name, value);
-    if (known && Is(name, "dropDown") && Edit())
+    if (known && IsAttribute(name, "dropDown") && Edit())
         Edit()->setText(calendar_->DateText());
     return known;
 }

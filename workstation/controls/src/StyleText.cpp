@@ -8,6 +8,11 @@
 
 namespace workstation {
 
+bool IsAttribute(const QString& name, const char* attribute)
+{
+    return name.compare(QLatin1String(attribute), Qt::CaseInsensitive) == 0;
+}
+
 QList<QPair<QString, QString>> ParseStyleText(const QString& style)
 {
     QList<QPair<QString, QString>> pairs;

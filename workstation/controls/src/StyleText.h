@@ -11,6 +11,9 @@ class QWidget;
 
 namespace workstation {
 
+// Whether a layout attribute's name is `attribute` (names compare without regard to case).
+bool IsAttribute(const QString& name, const char* attribute);
+
 // The name/value pairs of a style text, in order. Values are quoted with ' or "; a pair
 // without a closing quote ends the list (what came before is kept).
 QList<QPair<QString, QString>> ParseStyleText(const QString& style);

@@ -6,6 +6,8 @@
 #include "ControlsTestSupport.h"
 
 #include <platform/ui/Events.h>
+#include <platform/ui/Translator.h>
+#include <platform/ui/Values.h>
 
 #include <QTest>
 #include <QWheelEvent>
@@ -288,6 +290,24 @@ TEST_F(Calendar, GridAttributesBelowOneCellAreRefused)
     EXPECT_EQ(calendar->TitleString(), QStringLiteral("2020 - 2040"));
     ClickAt(calendar->YearCellRect(19).center());
     EXPECT_EQ(calendar->ShownYear(), 2039);
+}
+
+TEST_F(Calendar, WeekdayNamesAreLookedUpAndTranslated)
+{
+    EXPECT_EQ(calendar->WeekdayName(0), QStringLiteral("日"));
+    EXPECT_EQ(calendar->WeekdayName(6), QStringLiteral("六"));
+    // A named string of the kit, then the installed translator (English: "心率" is "Heart rate").
+    ui::SetNamedString(QStringLiteral("test_weekday"), QStringLiteral("心率"));
+    ASSERT_TRUE(ui::InstallLanguageTranslator(1));
+    EXPECT_TRUE(calendar->SetAttribute(QStringLiteral("title-2"), QStringLiteral("@string/test_weekday")));
+    EXPECT_TRUE(calendar->SetAttribute(QStringLiteral("title-7"), QStringLiteral("心率")));
+    EXPECT_TRUE(calendar->SetAttribute(QStringLiteral("title-1"), QStringLiteral("Su")));
+    ui::RemoveTranslator();
+    EXPECT_EQ(calendar->WeekdayName(1), QStringLiteral("Heart rate"));
+    EXPECT_EQ(calendar->WeekdayName(6), QStringLiteral("Heart rate"));
+    EXPECT_EQ(calendar->WeekdayName(0), QStringLiteral("Su"));
+    EXPECT_FALSE(calendar->SetAttribute(QStringLiteral("title-8"), QStringLiteral("x")));
+    EXPECT_FALSE(calendar->SetAttribute(QStringLiteral("title-0"), QStringLiteral("x")));
 }
 
 TEST_F(Calendar, PicturesOfTheThreePanels)

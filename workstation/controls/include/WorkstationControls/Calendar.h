@@ -60,6 +60,8 @@ public:
     int ShownYear() const { return shownYear_; }  // the months panel's year
     int FirstYear() const { return firstYear_; }  // the years panel's first year
     int Hover() const { return hover_; }
+    // The weekday names as painted, Sunday first.
+    QString WeekdayName(int index) const { return index >= 0 && index < 7 ? weekdayNames_[index] : QString(); }
 
     // The four header texts (for the date picker's tests and styles).
     QWidget* TodayButton() const;
