@@ -131,6 +131,23 @@ TEST_F(DatePicker, OpensBelowOrAboveWhenTheScreenEnds)
     }
 }
 
+TEST_F(DatePicker, SlidesOpenIntoItsPlace)
+{
+    ASSERT_TRUE(picker->SetAttribute(QStringLiteral("animateTime"), QStringLiteral("120")));
+    ShowAt(20);
+    QTest::mouseClick(picker, Qt::LeftButton, {}, picker->ButtonRect().center());
+    ASSERT_TRUE(picker->IsDropDownOpen());
+    const QRect box(picker->mapToGlobal(QPoint(0, 0)), picker->size());
+    const QRect expected(box.left(), box.top() - 220, box.width(), 220);
+    EXPECT_TRUE(WaitUntil([&] {
+        return picker->DropDownWindow() && picker->DropDownWindow()->isVisible() &&
+               picker->DropDownWindow()->geometry() == expected;
+    }));
+    ClickDay(1);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(picker->GetWindowText(), QStringLiteral("2024-03-01"));
+}
+
 TEST_F(DatePicker, TheSelectedDayKeepsItOpenAnotherClosesItAndShowsIt)
 {
     ShowAt(300);
@@ -189,6 +206,17 @@ TEST_F(DatePicker, DownArrowOpensOnceAndClosingWaysAllClose)
     QTest::mouseClick(host.get(), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_TRUE(Closed());
     EXPECT_EQ(picker->GetWindowText(), QStringLiteral("2024-03-07"));
+}
+
+TEST_F(DatePicker, TheButtonFollowsThePointer)
+{
+    ShowAt(300);
+    QTest::mouseMove(picker, QPoint(10, picker->height() / 2));
+    EXPECT_EQ(picker->ButtonState(), ECGDatePickerBase::kButtonNormal);
+    QTest::mouseMove(picker, picker->ButtonRect().center());
+    ASSERT_TRUE(WaitUntil([&] { return picker->ButtonState() == ECGDatePickerBase::kButtonHover; }));
+    QTest::mouseMove(picker, QPoint(10, picker->height() / 2));
+    ASSERT_TRUE(WaitUntil([&] { return picker->ButtonState() == ECGDatePickerBase::kButtonNormal; }));
 }
 
 TEST_F(DatePicker, DestroyedWhileOpen)
