@@ -101,6 +101,12 @@ TEST_F(PageBar, FindsEveryChildOfTheSharedLayoutByItsNamedId)
     EXPECT_EQ(field->placeholderText(), QStringLiteral("0"));
 }
 
+TEST_F(PageBar, PictureOfTheBar)
+{
+    bar->SetTotal(3, 45);
+    EXPECT_TRUE(controlstest::SaveArtefact(host->grab().toImage(), QStringLiteral("listpagebar.png")));
+}
+
 TEST_F(PageBar, SetTotalShowsRowsAndPagesAndTheFirstPage)
 {
     bar->SetTotal(3, 45);
