@@ -284,6 +284,15 @@ TEST_F(Calendar, GridAttributesBelowOneCellAreRefused)
         EXPECT_FALSE(calendar->SetAttribute(QString::fromLatin1(name), QStringLiteral("-3"))) << name;
     }
     EXPECT_FALSE(calendar->SetAttribute(QStringLiteral("colorDay"), QString()));
+    // Broken style texts and insets are taken as far as they go, never past their end.
+    const char* styles[] = {"margin-x='3", "=''", "a=b", "margin-y=", "cursor='hand' fontHover='bold:1", "'", "", "x = 'y'"};
+    for (const char* style : styles) {
+        for (const char* part : {"nowstyle", "yearmonthstyle", "prevstyle", "nextstyle"})
+            EXPECT_TRUE(calendar->SetAttribute(QString::fromLatin1(part), QString::fromLatin1(style))) << style;
+    }
+    for (const char* inset : {"1,2,3", "x", "", ",,,", "5,0,5,0,9", "-3"})
+        EXPECT_TRUE(calendar->SetAttribute(QStringLiteral("inset"), QString::fromLatin1(inset))) << inset;
+    calendar->grab();
     EXPECT_TRUE(calendar->SetAttribute(QStringLiteral("TITLE-1"), QStringLiteral("Su")));
     Click(calendar->TitleText());
     Click(calendar->TitleText());
