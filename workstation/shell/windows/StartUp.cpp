@@ -28,6 +28,10 @@ void RegisterWindowClasses()
     RegisterControlClass(QStringLiteral("ecgTabCtrl"), [](QWidget* parent) { return new ECGTabCtrl(parent); });
     RegisterControlClass(QStringLiteral("ecgTreeCtrl"), [](QWidget* parent) { return new ECGTreeCtrl(parent); });
     RegisterControlClass(QStringLiteral("flywnd"), [](QWidget* parent) { return new SFlyWnd(parent); });
+    RegisterControlClass(QStringLiteral("ecgCalendar"), [](QWidget* parent) { return new ECGCalendar(parent); });
+    RegisterControlClass(QStringLiteral("datepicker"), [](QWidget* parent) { return new ECGDatePicker(parent); });
+    RegisterControlClass(QStringLiteral("listpagebar"), [](QWidget* parent) { return new SListPageBar(parent); });
+    RegisterControlClass(QStringLiteral("ratingbar"), [](QWidget* parent) { return new SRatingBar(parent); });
 }
 
 int RunQuenta(int& argc, char** argv)
