@@ -6,7 +6,7 @@
 #include <string>
 
 #include "AnaResult.h"
-#include "CatalogTables.h"
+#include <StatementCatalog/CatalogTables.h>
 #include "EcgStatement/EcgStatement.h"
 
 using namespace ecgstatement;

@@ -1,5 +1,5 @@
 // Shared steps of the analysis front end and the stored-record analysis.
-#include "AnalysisRun.h"
+#include <AnalysisRun/AnalysisRun.h>
 
 #include <algorithm>
 #include <cmath>

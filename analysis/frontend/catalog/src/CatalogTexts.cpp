@@ -1,7 +1,7 @@
 // The statement catalogue: 221 statement codes with their grades and their texts in the ten
 // languages (Chinese, English, Russian, French, German, Spanish, Italian, Portuguese, Polish,
 // Czech). Every text begins with its statement number; the grade statements read "==10xx ** ... **".
-#include "CatalogTables.h"
+#include <StatementCatalog/CatalogTables.h>
 
 namespace ecgstatement {
 

@@ -1,7 +1,7 @@
 // The languages of the statement catalogue and the monitor bit texts.
 #include "LangStrategy.h"
 
-#include "CatalogTables.h"
+#include <StatementCatalog/CatalogTables.h>
 
 namespace ecgstatement {
 namespace {
