@@ -15,17 +15,7 @@ void Put(uint8_t* p, std::size_t offset, T value)
 }
 }  // namespace
 
-int LeadCountOfLeadSet(int leadSet)
-{
-    switch (leadSet) {
-    case 1: case 2: case 5: return 15;
-    case 3: return 16;
-    case 4: return 18;
-    case 6: case 11: return 3;
-    case 7: return 1;
-    default: return 12;
-    }
-}
+int LeadCountOfLeadSet(int leadSet) { return EcgLeadCountOfLeadSet(leadSet); }
 
 int MonitorLeadMode(int leadSet)
 {
