@@ -101,6 +101,17 @@ protected:
         clock.start();
         while (clock.elapsed() < ms) QTest::qWait(20);
     }
+    // Runs the event loop until `done` holds (true) or a generous limit has passed (false).
+    static bool WaitFor(const std::function<bool()>& done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > 10000) return false;
+            QTest::qWait(10);
+        }
+        return true;
+    }
     static QStringList TabTexts(const ECGTabCtrl* tabs)
     {
         QStringList texts;
@@ -165,14 +176,13 @@ TEST_F(MainWindow, OfflineLoginOpensTwelveTabsAndClosingTheWindowEndsTheRun)
             auto* panel = main.FindChildByName<SFlyWnd>("NavWindow");
             ASSERT_NE(panel, nullptr);
             EXPECT_EQ(panel->FlyState(), 1);
-            Settle(400);
-            EXPECT_TRUE(panel->HasArrived());
+            EXPECT_TRUE(WaitFor([panel] { return panel->HasArrived(); }));
             EXPECT_EQ(panel->geometry().right() + 1, 10);  // only the toggle strip in view
             main.TabStrip()->SetCurSel(0, true);
             Settle(300);
             maintest::SaveGrab(&main, QStringLiteral("main_window"));
             panel->SetFlyState(0);  // the navigation panel slid out, for the grab
-            Settle(400);
+            EXPECT_TRUE(WaitFor([panel] { return panel->HasArrived(); }));
             EXPECT_EQ(panel->geometry().left(), 0);
             maintest::SaveGrab(&main, QStringLiteral("main_window_navigation"));
             Click(main, "btn_close");
@@ -425,7 +435,7 @@ TEST_F(MainWindow, CaptionButtonsAndMenus)
         EXPECT_TRUE(max->isVisible());
         EXPECT_FALSE(restore->isVisible());
         Click(main, "menu_fullscreen");
-        QTRY_VERIFY(main.IsMaximized());
+        EXPECT_TRUE(WaitFor([&main] { return main.IsMaximized(); }));
         Settle(100);
         EXPECT_FALSE(max->isVisible());
         EXPECT_TRUE(restore->isVisible());
@@ -435,7 +445,7 @@ TEST_F(MainWindow, CaptionButtonsAndMenus)
         EXPECT_TRUE(main.IsMaximized());
         EXPECT_EQ(main.geometry(), maximised);
         Click(main, "btn_restore");
-        QTRY_VERIFY(!main.IsMaximized());
+        EXPECT_TRUE(WaitFor([&main] { return !main.IsMaximized(); }));
         EXPECT_TRUE(max->isVisible());
         EXPECT_FALSE(restore->isVisible());
         main.ExitMainWindow();
@@ -479,7 +489,8 @@ TEST_F(MainWindow, CompleteDeviceRecordsAreHandedOverAndFreedOnce)
             ui::PostWindowMessage(&main, kMsgNetDeviceRecord, 0, 40);
         });
         sender.join();
-        QTRY_COMPARE(records.size(), 2u);
+        EXPECT_TRUE(WaitFor([this] { return records.size() >= 2; }));
+        ASSERT_EQ(records.size(), 2u);
         EXPECT_EQ(records[0], net);
         EXPECT_EQ(records[1], serial);
         // Another code frees nothing and hands nothing over (the test frees this one itself).
