@@ -3,6 +3,8 @@
 
 #include <WorkstationShell/Edit2.h>
 #include <WorkstationShell/LoginDlg.h>
+#include <WorkstationShell/MainDlg.h>
+#include <WorkstationShell/RealWndHandler.h>
 
 #include <WorkstationControls/Controls.h>
 
@@ -43,15 +45,21 @@ int RunQuenta(int& argc, char** argv)
     platform::ui::SetNamedIdResolver(
         [](const QString& name) { return static_cast<int>(NamedIdFromName(name.toStdU16String())); });
     RegisterWindowClasses();
+    // Classic windows inside layouts; the owners of their classes register them here.
+    CSouiRealWndHandler realWindows;
+    platform::ui::SetRealWindowHandler(&realWindows);
     // The language chosen at login installs its translator through the language setting.
     CLanguageSetting::GetInstance().SetApplication(application.QtApplication());
 
-    // The whole run happens inside the login dialog's modal loop.
+    // The whole run happens inside the login dialog's modal loop; a login runs the main window.
+    CMainDlg::InstallAsMainWindowRunner();
     {
         CLoginDlg login;
         login.RunModal(nullptr);
     }
 
+    CLoginDlg::SetMainWindowRunner({});
+    platform::ui::SetRealWindowHandler(nullptr);
     platform::ui::RemoveTranslator();
     CLanguageSetting::GetInstance().SetApplication(nullptr);
     platform::ui::SetNamedIdResolver({});
