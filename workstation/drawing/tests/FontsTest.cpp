@@ -2,6 +2,7 @@
 // applier of kit windows.
 #include <WorkstationDrawing/Fonts.h>
 
+#include <Workstation/MyLogFile.h>
 #include <Workstation/SystemSet.h>
 #include <platform/Text.h>
 #include <platform/ui/DeviceContext.h>
@@ -13,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <unistd.h>
 
 using namespace workstation;
 
@@ -120,4 +125,21 @@ TEST(WindowStyle, EachAttributeReachesTheKitWindow)
     QWidget plain;
     ApplyWindowStyle(&plain, QStringLiteral("a=\"1\""));
     ApplyWindowStyle(nullptr, QStringLiteral("a=\"1\""));
+}
+
+TEST(MemBitmap, FailureIsWrittenToTheLog)
+{
+    // The program's log writes every level when the configuration asks for a log.
+    CSystemSet::GetInstance().Output_Log = 1;
+    const auto folder = std::filesystem::temp_directory_path() / ("quenta-bitmap-log-" + std::to_string(::getpid()));
+    CMyLogFile& log = CMyLogFile::GetInstance();
+    ASSERT_TRUE(log.Init(folder));
+    CMemBitmap holder;
+    EXPECT_EQ(holder.Ensure(nullptr, 0, 5), -1);
+    std::ifstream file(log.FilePath(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::u16string text(bytes.size() / 2, u'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * 2);
+    EXPECT_NE(text.find(u"Debug] 创建位图失败，尺寸：0X5"), std::u16string::npos);
+    std::filesystem::remove_all(folder);
 }
