@@ -91,6 +91,7 @@ struct GridExtent {
 GridExtent MeasureGrid(const SLeadCell* cells, int rows, int columns, int gridCells)
 {
     GridExtent grid;
+    if (rows <= 0 || columns <= 0) return grid;
     float top = std::numeric_limits<float>::max();
     float bottom = std::numeric_limits<float>::lowest();
     for (int c = 0; c < columns; ++c) {
@@ -146,9 +147,10 @@ std::pair<int, int> AddRhythmStrips(IGraphics& g, SLeadCell* cells, uint32_t wor
     const GridExtent grid = MeasureGrid(cells, rows, columns, gridCells);
     float top = grid.top + grid.height;
     if (layoutCode == kThreeStripLayout) {
-        const int kept = std::min(rows * columns, kMaxLeadCells);
+        constexpr int kStrips = 3;
+        const int kept = std::clamp(rows * columns, 0, kMaxLeadCells - kStrips);
         for (int j = kept; j < gridCells; ++j) top = PlaceStrip(cells[j], cells[0], rect, top);
-        return {kept, 3};
+        return {kept, kStrips};
     }
     const int strips = std::min(LayoutRhythm(word), kMaxLeadCells - gridCells);
     for (int k = 0; k < strips; ++k) {
