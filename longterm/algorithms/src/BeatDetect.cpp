@@ -85,6 +85,39 @@ void CutWindow(int64_t rSample, std::vector<int32_t>* out)
     }
 }
 
+// Cuts the window of the held beat (R at `r`, detector samples) and classifies it on line,
+// filling the item's class, template and merge words.
+void ClassifyHeldBeat(int64_t r, SBeatDetFileInfo* info, SBeatDetItem* item)
+{
+    Detection& d = g_det;
+    if (d.kept) {
+        d.window.swap(d.keptWindow);
+        d.kept = false;
+    } else {
+        CutWindow(r, &d.window);
+    }
+    SPvcInput in;
+    in.samples = d.window.data();
+    in.length = d.r;
+    in.channels = 1;
+    in.rate = d.r;
+    in.preR = static_cast<int>(0.4 * d.r);
+    in.adGain = info->adGain;
+    in.rrAfter = d.rrHist[0];
+    in.firstBeat = d.firstAfterInit ? 1 : 0;
+    d.firstAfterInit = false;
+    int code = 0;
+    int t = 24;
+    if (in.rate >= 100 && in.rate <= 1000)
+        t = ClassifyBeat(&in, &code);
+    item->beatClass = CodeToClass(code);
+    item->templ = t;
+    if (in.firstBeat == 0) {
+        item->merged0 = LastMerged(0);
+        item->receiver0 = LastReceiver(0);
+    }
+}
+
 SBeatDetItem DetectionStep(SBeatDetParam* p, SBeatDetFileInfo* info)
 {
     Detection& d = g_det;
@@ -119,7 +152,7 @@ SBeatDetItem DetectionStep(SBeatDetParam* p, SBeatDetFileInfo* info)
         d.firstAfterInit = true;
         const bool hpOn = info->recordingType == 0 || info->recordingType == 1;
         for (int l = 0; l < kMaxLeads; ++l) {
-            d.hp[l].Setup(hpOn, d.r);
+            d.hp[l].Setup(hpOn, d.r, true);
             d.lp[l].Setup(d.r);
             d.ring[l].assign(kRing, 0);
         }
@@ -158,34 +191,29 @@ SBeatDetItem DetectionStep(SBeatDetParam* p, SBeatDetFileInfo* info)
     const int64_t classified = d.rHeld;
     d.rBefore = d.rHeld;
     d.rHeld = rNew;
-    if (d.beatCount >= 2) {
-        if (d.kept) {
-            d.window.swap(d.keptWindow);
-            d.kept = false;
-        } else {
-            CutWindow(classified, &d.window);
-        }
-        SPvcInput in;
-        in.samples = d.window.data();
-        in.length = d.r;
-        in.channels = 1;
-        in.rate = d.r;
-        in.preR = static_cast<int>(0.4 * d.r);
-        in.adGain = info->adGain;
-        in.rrAfter = d.rrHist[0];
-        in.firstBeat = d.firstAfterInit ? 1 : 0;
-        d.firstAfterInit = false;
-        int code = 0;
-        int t = 24;
-        if (in.rate >= 100 && in.rate <= 1000)
-            t = ClassifyBeat(&in, &code);
-        item.beatClass = CodeToClass(code);
-        item.templ = t;
-        if (in.firstBeat == 0) {
-            item.merged0 = LastMerged(0);
-            item.receiver0 = LastReceiver(0);
-        }
-    }
+    if (d.beatCount >= 2)
+        ClassifyHeldBeat(classified, info, &item);
+    return item;
+}
+
+// The beat still held when the recording is done (the detector gives each beat only when the
+// next one arrives): reported and classified like the others, with the last RR as its RR after.
+SBeatDetItem LastHeldBeat(SBeatDetFileInfo* info)
+{
+    Detection& d = g_det;
+    SBeatDetItem item{};
+    if (d.beatCount < 1 || d.rHeld <= 0)
+        return item;
+    item.rPosition = static_cast<int32_t>(std::max<int64_t>(0, d.rHeld - d.filterDelay));
+    item.rr = static_cast<int32_t>(d.rHeld - d.rBefore);
+    item.merged0 = -1;
+    item.receiver0 = 24;
+    item.templ = 24;
+    d.rrHist[0] = std::max(d.rrHist[0], 1);
+    ClassifyHeldBeat(d.rHeld, info, &item);
+    d.rBefore = d.rHeld;
+    d.rHeld = 0;
+    d.beatCount = 0;
     return item;
 }
 
@@ -213,10 +241,12 @@ bool DecimatingStep(SBeatDetParam* p, SBeatDetFileInfo* info, const int32_t* lea
     return true;
 }
 
-void AppendBeat(const SBeatDetItem& it, int64_t blockLen)
+// Stores a beat the steps reported (R in recording samples counted from the learning block);
+// beats past `rangeLength` (found in the padding after the recording) are dropped.
+void AppendBeat(const SBeatDetItem& it, int64_t blockLen, int64_t rangeLength)
 {
     BeatStore& s = g_store;
-    if (it.rPosition <= 1.04 * static_cast<double>(blockLen))
+    if (it.rPosition <= 1.04 * static_cast<double>(blockLen) || it.rPosition - blockLen >= rangeLength)
         return;
     SBeatDetItem b = it;
     b.rPosition = static_cast<int32_t>(b.rPosition - blockLen);
@@ -290,7 +320,12 @@ bool SeekFrame(std::FILE* f, int64_t frame, int channels)
     return ::fseeko(f, static_cast<off_t>(frame * channels * 2), SEEK_SET) == 0;
 }
 
-void SecondPass(const char* path, const SBeatDetFileInfo& info, int rate, int64_t rangeStart, int64_t rangeEnd)
+// Second look at the beats that fit no template: each one's window is rebuilt the way the main
+// pass built it (averaged to the analysis rate, then filtered) and compared with the templates.
+// The filters start two of their spans before the window, primed with the first sample, so the
+// window is the settled filter output the templates were made of: a filter still settling on
+// the signal's offset would hand over a distorted beat.
+void SecondPass(const char* path, const SBeatDetFileInfo& info, int64_t rangeStart, int64_t rangeEnd)
 {
     BeatStore& s = g_store;
     Detection& d = g_det;
@@ -299,38 +334,49 @@ void SecondPass(const char* path, const SBeatDetFileInfo& info, int rate, int64_
         return;
     const int channels = info.channels;
     const int lead = info.leads[0];
-    const int pre = static_cast<int>(0.4 * d.k * d.r);
-    std::vector<int16_t> buf(static_cast<size_t>(2 * rate) * static_cast<size_t>(channels));
-    std::vector<int32_t> filt(static_cast<size_t>(2 * rate));
+    const int k = d.k;
+    const int pre = static_cast<int>(0.4 * d.r);
     const bool hpOn = info.recordingType == 0 || info.recordingType == 1;
     HighPass hp;
     LowPass lp;
+    hp.Setup(hpOn, d.r, true);
+    lp.Setup(d.r);
+    // Decimated samples: the filters' span twice over, the window, and the filter delay.
+    const int leadIn = 2 * (hp.Delay() + 1) + 2 * (lp.Delay() + 1) + 4;
+    const int span = leadIn + d.r + hp.Delay() + lp.Delay() + 2;
+    std::vector<int16_t> buf(static_cast<size_t>(span) * static_cast<size_t>(k) * static_cast<size_t>(channels));
+    std::vector<int32_t> filt(static_cast<size_t>(span));
     int32_t window[kWin + 2];
     TemplateStore& ts = Store(0);
     for (size_t i = 0; i < s.beats.size(); ++i) {
-        SBeatDetItem& b = s.beats[i];
+        SBeatDetItem& b = s.beats[static_cast<size_t>(i)];
         if (b.templ != 24)
             continue;
-        const int64_t first = rangeStart + b.rPosition - pre;
-        if (first < 0 || first + 2 * rate > rangeEnd)
+        // Decimated index (from the range start) of the window's first sample, and the first
+        // one read: as much lead-in as the range gives.
+        const int64_t windowFirst = b.rPosition / k - pre;
+        const int64_t readFirst = std::max<int64_t>(0, windowFirst - leadIn);
+        const int64_t readCount = std::min<int64_t>(span, (rangeEnd - rangeStart) / k - readFirst);
+        const int64_t at = windowFirst - readFirst;  // window offset in the decimated samples read
+        if (windowFirst < 0 || at + d.r > readCount)
             continue;
-        if (!SeekFrame(f.get(), first, channels) || !ReadFrames(f.get(), buf.data(), 2 * rate, channels))
+        if (!SeekFrame(f.get(), rangeStart + readFirst * k, channels) ||
+            !ReadFrames(f.get(), buf.data(), readCount * k, channels))
             continue;
-        hp.Setup(hpOn, d.r * d.k);
-        lp.Setup(d.r * d.k);
-        for (int n = 0; n < 2 * rate; ++n)
-            filt[static_cast<size_t>(n)] = lp.Process(hp.Process(buf[static_cast<size_t>(n) * channels + lead]));
-        const int delay = hp.Delay() + lp.Delay();
-        // One second at the classifier's rate: averaged by the main pass's factor, so the
-        // window has the templates' rate and R index.
+        hp.Setup(hpOn, d.r, true);
+        lp.Setup(d.r);
+        for (int64_t j = 0; j < readCount; ++j) {
+            int64_t sum = 0;
+            for (int q = 0; q < k; ++q)
+                sum += buf[static_cast<size_t>((j * k + q) * channels + lead)];
+            filt[static_cast<size_t>(j)] = lp.Process(hp.Process(static_cast<int32_t>(sum / k)));
+        }
+        // The filter output lags its input by the delay: the window's samples come that much later.
+        const int64_t delay = hp.Delay() + lp.Delay();
         std::memset(window, 0, sizeof window);
         for (int j = 0; j < kWin && j < d.r; ++j) {
-            int64_t sum = 0;
-            for (int q = 0; q < d.k; ++q) {
-                const size_t at = static_cast<size_t>(delay + j * d.k + q);
-                sum += at < filt.size() ? filt[at] : 0;
-            }
-            window[j] = static_cast<int32_t>(sum / d.k);
+            const int64_t src = at + j + delay;
+            window[j] = src < readCount ? filt[static_cast<size_t>(src)] : 0;
         }
         for (int t = 0; t < kTemplates; ++t) {
             if (ts.count[t] <= 0)
@@ -667,7 +713,7 @@ int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam*
                 for (int l = 0; l < leads; ++l)
                     leadSamples[l] = buf[static_cast<size_t>(i * channels + info->leads[l])];
                 if (DecimatingStep(param, info, leadSamples, &item))
-                    AppendBeat(item, B);
+                    AppendBeat(item, B, total);
                 if (param->preAnalysis == 1 && s.beats.size() >= 100)
                     return finishEarly();
             }
@@ -675,14 +721,29 @@ int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam*
                 Report(progress, user, static_cast<int>((blk + 1) * 70.0 / static_cast<double>(blocks)));
         }
         f.reset();
-        info->flush = 1;
-        std::memset(g_det.sample, 0, sizeof g_det.sample);
-        for (int i = 0; i < 8; ++i) {
+        auto step = [&]() {
             SBeatDetItem it = DetectionStep(param, info);
             if (it.rPosition != 0) {
                 it.rPosition *= k;
                 it.rr *= k;
-                AppendBeat(it, B);
+                AppendBeat(it, B, total);
+            }
+        };
+        // The filters give each sample a delay later, and the detector needs a little of the
+        // signal after a QRS: the last sample, held for that long, carries the analysis to the
+        // recording's end, so its last beats are found too.
+        for (int i = g_det.filterDelay + g_det.r; i > 0; --i)
+            step();
+        info->flush = 1;
+        std::memset(g_det.sample, 0, sizeof g_det.sample);
+        for (int i = 0; i < 8; ++i)
+            step();
+        {
+            SBeatDetItem it = LastHeldBeat(info);
+            if (it.rPosition != 0) {
+                it.rPosition *= k;
+                it.rr *= k;
+                AppendBeat(it, B, total);
             }
         }
         // Pruning: templates of one or two beats give their beats up.
@@ -695,7 +756,7 @@ int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam*
                     if (s.beats[static_cast<size_t>(i)].templ == t)
                         s.beats[static_cast<size_t>(i)].templ = 24;
         }
-        SecondPass(path, *info, rate, start, end);
+        SecondPass(path, *info, start, end);
         Report(progress, user, 80);
         Classify(rate, *param);
         Report(progress, user, 90);
