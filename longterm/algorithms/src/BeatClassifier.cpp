@@ -159,8 +159,8 @@ void OnlineClassifier::State::MatchTemplates(TemplateStore& s, ChannelState& st,
             const int t1 = s.type[merged], t2 = s.type[survivor];
             MergeTemplateInto(s, merged, survivor);
             s.templateCount -= 1;
-            st.merged = merged;
-            st.receiver = survivor;
+            st.merged = st.mergeSrc = merged;
+            st.receiver = st.mergeDst = survivor;
             if (t1 == 1 || t2 == 1)
                 s.type[survivor] = 1;
             else if (t1 == 5 || t2 == 5)
@@ -572,8 +572,8 @@ void OnlineClassifier::State::ClassifyChannel(int c, const int32_t* x, int lengt
         }
         st.noise = 8.0f * static_cast<float>(smax) / static_cast<float>(f.amplitude / 4);
     }
-    st.merged = -1;
-    st.receiver = none;
+    st.merged = st.mergeSrc = -1;
+    st.receiver = st.mergeDst = none;
     std::memmove(amp + 1, amp, sizeof(int) * 9);
     amp[0] = st.gain > 0 ? static_cast<int>(static_cast<int64_t>(f.amplitude) * 1000 / st.gain) : 0;
     st.jump = std::abs(st.baseline - f.onsetLevel);
@@ -761,7 +761,7 @@ int OnlineClassifier::State::Classify(SPvcInput* in, int* code)
     if (in->firstBeat == 1) {
         Init(in->rate, in->adGain);
         *code = 0;
-        ch[0].merged = ch[1].merged = -1;
+        ch[0].merged = ch[1].merged = ch[0].mergeSrc = ch[1].mergeSrc = -1;
         ch[0].receiver = ch[1].receiver = none;
         return none;
     }
@@ -830,6 +830,12 @@ OnlineClassifier& SharedClassifier()
 TemplateStore& Store(int channel) { return SharedClassifier().Internal().store[channel]; }
 int LastMerged(int channel) { return SharedClassifier().Internal().ch[channel].merged; }
 int LastReceiver(int channel) { return SharedClassifier().Internal().ch[channel].receiver; }
+void LastTemplateMerge(int channel, int* src, int* dst)
+{
+    const ChannelState& st = SharedClassifier().Internal().ch[channel];
+    *src = st.mergeSrc;
+    *dst = st.mergeDst;
+}
 int LastWidth(int channel) { return SharedClassifier().Internal().ch[channel].w; }
 void InitClassifier(int rate, int adGain) { SharedClassifier().Internal().Init(rate, adGain); }
 int ClassifyBeat(SPvcInput* in, int* code) { return SharedClassifier().Internal().Classify(in, code); }

@@ -43,6 +43,7 @@ struct Detection {
     int64_t beatCount = 0, sinceBeat = 0;
     int pauseLimit = 0;
     bool kept = false, firstAfterInit = true;
+    int mergeSrc = -1, mergeDst = 24;  // the templates the last classified beat's match merged
     std::vector<int32_t> window, keptWindow;
 };
 
@@ -112,9 +113,11 @@ void ClassifyHeldBeat(int64_t r, SBeatDetFileInfo* info, SBeatDetItem* item)
         t = ClassifyBeat(&in, &code);
     item->beatClass = CodeToClass(code);
     item->templ = t;
+    d.mergeSrc = -1;
     if (in.firstBeat == 0) {
         item->merged0 = LastMerged(0);
         item->receiver0 = LastReceiver(0);
+        LastTemplateMerge(0, &d.mergeSrc, &d.mergeDst);
     }
 }
 
@@ -241,6 +244,28 @@ bool DecimatingStep(SBeatDetParam* p, SBeatDetFileInfo* info, const int32_t* lea
     return true;
 }
 
+// Moves the members of template `src` to `dst`, except the beat `self` just stored.
+void MoveMembers(int src, int dst, int self)
+{
+    BeatStore& s = g_store;
+    if (src < 0 || src >= kTemplates || src == dst || dst < 0 || dst >= kSlots)
+        return;
+    std::vector<int>& from = s.members[src];
+    std::vector<int>& to = s.members[dst];
+    bool selfInSrc = false;
+    for (int m : from) {
+        if (m == self) {
+            selfInSrc = true;
+            continue;
+        }
+        s.beats[static_cast<size_t>(m)].templ = dst;
+        to.push_back(m);
+    }
+    from.clear();
+    if (selfInSrc)
+        from.push_back(self);
+}
+
 // Stores a beat the steps reported (R in recording samples counted from the learning block);
 // beats past `rangeLength` (found in the padding after the recording) are dropped.
 void AppendBeat(const SBeatDetItem& it, int64_t blockLen, int64_t rangeLength)
@@ -259,23 +284,13 @@ void AppendBeat(const SBeatDetItem& it, int64_t blockLen, int64_t rangeLength)
     s.beats.push_back(b);
     s.widths.push_back(static_cast<uint8_t>(std::clamp(LastWidth(0), 0, 255)));
     s.members[slot].push_back(index);
-    // The classifier moved the members of one template to another (a merge, or a slot taken
-    // over by a new template): the beats follow, so no beat keeps naming a template it left.
-    if (b.merged0 >= 0 && b.merged0 < kTemplates && b.merged0 != b.receiver0 && b.receiver0 >= 0 &&
-        b.receiver0 < kSlots) {
-        std::vector<int>& src = s.members[b.merged0];
-        std::vector<int>& dst = s.members[b.receiver0];
-        for (int m : src)
-            if (m != index)
-                s.beats[static_cast<size_t>(m)].templ = b.receiver0;
-        for (int m : src)
-            if (m != index)
-                dst.push_back(m);
-        const bool selfInSrc = !src.empty() && src.back() == index;
-        src.clear();
-        if (selfInSrc)
-            src.push_back(index);
-    }
+    // The classifier moved the members of one template to another: first a merge of two alike
+    // templates, then a slot taken over by a new template (its earlier members go to slot 24).
+    // A beat may do both; the beats follow each move, so no beat keeps naming a template it left.
+    if (g_det.mergeSrc >= 0)
+        MoveMembers(g_det.mergeSrc, g_det.mergeDst, index);
+    if (b.merged0 != g_det.mergeSrc || b.receiver0 != g_det.mergeDst)
+        MoveMembers(b.merged0, b.receiver0, index);
 }
 
 void Report(BeatDetProgressFn fn, void* user, int value)
