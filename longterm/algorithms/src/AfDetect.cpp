@@ -275,6 +275,7 @@ struct Detector {
 // than 0.6 times the median (a missed or extra detection) are left out.
 constexpr int kHalfWindow = 8;
 constexpr int kMinRun = 10;        // irregular beats in a row that make an episode by themselves
+constexpr int kMostVentricular = 15;  // percent of ventricular beats in the window, at most
 constexpr double kWidening = 0.6;  // threshold factor of the beats that widen an episode
 constexpr int kWideningBeats = 3;  // by at most this many beats on either side
 constexpr double kEdgeChange = 1.5;  // an episode's edge beat changes its interval by 1.5 thresholds
@@ -334,7 +335,7 @@ std::vector<uint8_t> IrregularBeats(const SRhythmBeat* beats, int n, float facto
             if (usable[static_cast<std::size_t>(j)])
                 values.push_back(rr[static_cast<std::size_t>(j)]);
         }
-        if (ventricular * 10 > hi - lo + 1 || values.size() < 9)
+        if (ventricular * 100 > kMostVentricular * (hi - lo + 1) || values.size() < 9)
             continue;
         std::sort(values.begin(), values.end());
         const int32_t floor = static_cast<int32_t>(0.6 * values[values.size() / 2]);
@@ -514,7 +515,7 @@ extern "C" int Az_AFdetect(SRhythmEvent* events, const SRhythmBeat* beats, SAfCo
             // and the last beat whose own interval changed by the threshold. Weaker irregularity
             // joins the beats at the full threshold and widens them by a few beats at most.
             auto changed = [&](int b) {
-                if (b < 1)
+                if (b < 1 || b >= n)
                     return false;
                 const double a = beats[b].rr, p = beats[b - 1].rr;
                 return std::abs(a - p) >= kEdgeChange * g_thresholds.irregularity * 0.5 * (a + p);

@@ -25,6 +25,9 @@ constexpr int kRing = 7680;
 constexpr int kMaxLeads = 3;
 constexpr size_t kInitialBeats = 150000;
 constexpr size_t kBeatGrowth = 2000;
+constexpr int kReferenceMembers = 50;  // members of a normal template that others are judged against
+constexpr double kEarly = 0.85;        // a beat is early below this share of the recent normal RR
+constexpr double kPause = 1.1;         // and followed by a pause above this share
 
 struct Detection {
     int k = 1, r = 128;
@@ -55,6 +58,7 @@ struct BeatStore {
     int normals[kSlots] = {}, ventriculars[kSlots] = {};
     std::vector<int> classMembers[kSlots][5];
     int templateClass[kTemplates] = {};
+    bool pruned[kTemplates] = {};  // gave its one or two beats up after the recording
     int otherCount = 0;
     int dominant = -1;
 };
@@ -340,61 +344,91 @@ bool SeekFrame(std::FILE* f, int64_t frame, int channels)
 // The filters start two of their spans before the window, primed with the first sample, so the
 // window is the settled filter output the templates were made of: a filter still settling on
 // the signal's offset would hand over a distorted beat.
-void SecondPass(const char* path, const SBeatDetFileInfo& info, int64_t rangeStart, int64_t rangeEnd)
-{
-    BeatStore& s = g_store;
-    Detection& d = g_det;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path, "rb"), &std::fclose);
-    if (!f)
-        return;
-    const int channels = info.channels;
-    const int lead = info.leads[0];
-    const int k = d.k;
-    const int pre = static_cast<int>(0.4 * d.r);
-    const bool hpOn = info.recordingType == 0 || info.recordingType == 1;
-    HighPass hp;
-    LowPass lp;
-    hp.Setup(hpOn, d.r, true);
-    lp.Setup(d.r);
-    // Decimated samples: the filters' span twice over, the window, and the filter delay.
-    const int leadIn = 2 * (hp.Delay() + 1) + 2 * (lp.Delay() + 1) + 4;
-    const int span = leadIn + d.r + hp.Delay() + lp.Delay() + 2;
-    std::vector<int16_t> buf(static_cast<size_t>(span) * static_cast<size_t>(k) * static_cast<size_t>(channels));
-    std::vector<int32_t> filt(static_cast<size_t>(span));
-    int32_t window[kWin + 2];
-    TemplateStore& ts = Store(0);
-    for (size_t i = 0; i < s.beats.size(); ++i) {
-        SBeatDetItem& b = s.beats[static_cast<size_t>(i)];
-        if (b.templ != 24)
-            continue;
+// Rebuilds the one-second window of a stored beat from the recording the way the main pass built
+// it (averaged to the analysis rate, then filtered). The filters start two of their spans before
+// the window, primed with the first sample, so the window is the settled filter output the
+// templates were made of: a filter still settling on the signal's offset would hand over a
+// distorted beat. False when the range or the file cannot give the window.
+class WindowReader {
+public:
+    WindowReader(const char* path, const SBeatDetFileInfo& info, int64_t rangeStart, int64_t rangeEnd)
+        : f_(std::fopen(path, "rb"), &std::fclose), info_(info), start_(rangeStart), end_(rangeEnd)
+    {
+        const Detection& d = g_det;
+        hpOn_ = info.recordingType == 0 || info.recordingType == 1;
+        hp_.Setup(hpOn_, d.r, true);
+        lp_.Setup(d.r);
+        delay_ = hp_.Delay() + lp_.Delay();
+        // Decimated samples: the filters' span twice over, the window, and the filter delay.
+        leadIn_ = 2 * (hp_.Delay() + 1) + 2 * (lp_.Delay() + 1) + 4;
+        span_ = leadIn_ + d.r + delay_ + 2;
+        buf_.resize(static_cast<size_t>(span_) * static_cast<size_t>(d.k) * static_cast<size_t>(info.channels));
+        filt_.resize(static_cast<size_t>(span_));
+    }
+    bool Open() const { return f_ != nullptr; }
+
+    bool Read(const SBeatDetItem& b, int32_t* window)
+    {
+        const Detection& d = g_det;
+        const int k = d.k, channels = info_.channels, lead = info_.leads[0];
+        const int pre = static_cast<int>(0.4 * d.r);
         // Decimated index (from the range start) of the window's first sample, and the first
         // one read: as much lead-in as the range gives.
         const int64_t windowFirst = b.rPosition / k - pre;
-        const int64_t readFirst = std::max<int64_t>(0, windowFirst - leadIn);
-        const int64_t readCount = std::min<int64_t>(span, (rangeEnd - rangeStart) / k - readFirst);
-        const int64_t at = windowFirst - readFirst;  // window offset in the decimated samples read
+        const int64_t readFirst = std::max<int64_t>(0, windowFirst - leadIn_);
+        const int64_t readCount = std::min<int64_t>(span_, (end_ - start_) / k - readFirst);
+        const int64_t at = windowFirst - readFirst;
         if (windowFirst < 0 || at + d.r > readCount)
-            continue;
-        if (!SeekFrame(f.get(), rangeStart + readFirst * k, channels) ||
-            !ReadFrames(f.get(), buf.data(), readCount * k, channels))
-            continue;
-        hp.Setup(hpOn, d.r, true);
-        lp.Setup(d.r);
+            return false;
+        if (!SeekFrame(f_.get(), start_ + readFirst * k, channels) ||
+            !ReadFrames(f_.get(), buf_.data(), readCount * k, channels))
+            return false;
+        hp_.Setup(hpOn_, d.r, true);
+        lp_.Setup(d.r);
         for (int64_t j = 0; j < readCount; ++j) {
             int64_t sum = 0;
             for (int q = 0; q < k; ++q)
-                sum += buf[static_cast<size_t>((j * k + q) * channels + lead)];
-            filt[static_cast<size_t>(j)] = lp.Process(hp.Process(static_cast<int32_t>(sum / k)));
+                sum += buf_[static_cast<size_t>((j * k + q) * channels + lead)];
+            filt_[static_cast<size_t>(j)] = lp_.Process(hp_.Process(static_cast<int32_t>(sum / k)));
         }
         // The filter output lags its input by the delay: the window's samples come that much later.
-        const int64_t delay = hp.Delay() + lp.Delay();
-        std::memset(window, 0, sizeof window);
+        std::fill(window, window + kWin + 2, 0);
         for (int j = 0; j < kWin && j < d.r; ++j) {
-            const int64_t src = at + j + delay;
-            window[j] = src < readCount ? filt[static_cast<size_t>(src)] : 0;
+            const int64_t src = at + j + delay_;
+            window[j] = src < readCount ? filt_[static_cast<size_t>(src)] : 0;
         }
+        return true;
+    }
+
+private:
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f_;
+    const SBeatDetFileInfo& info_;
+    int64_t start_, end_;
+    bool hpOn_ = false;
+    HighPass hp_;
+    LowPass lp_;
+    int delay_ = 0, leadIn_ = 0, span_ = 0;
+    std::vector<int16_t> buf_;
+    std::vector<int32_t> filt_;
+};
+
+// Second look at the beats that fit no template: the first template whose correlation with the
+// beat's rebuilt window exceeds 0.95 takes it.
+void SecondPass(const char* path, const SBeatDetFileInfo& info, int64_t rangeStart, int64_t rangeEnd)
+{
+    BeatStore& s = g_store;
+    WindowReader reader(path, info, rangeStart, rangeEnd);
+    if (!reader.Open())
+        return;
+    int32_t window[kWin + 2];
+    TemplateStore& ts = Store(0);
+    for (SBeatDetItem& b : s.beats) {
+        if (b.templ != 24 || !reader.Read(b, window))
+            continue;
+        // A template pruned for its one or two beats takes no beat back: a beat of such a shape
+        // is judged on its own below.
         for (int t = 0; t < kTemplates; ++t) {
-            if (ts.count[t] <= 0)
+            if (ts.count[t] <= 0 || s.pruned[t])
                 continue;
             if (CorrelateWithLag(ts.waveform[t], window) > 0.95f) {
                 b.templ = t;
@@ -404,7 +438,7 @@ void SecondPass(const char* path, const SBeatDetFileInfo& info, int64_t rangeSta
     }
 }
 
-void Classify(int rate, const SBeatDetParam& param)
+void Classify(int rate, const SBeatDetParam& param, WindowReader* reader)
 {
     BeatStore& s = g_store;
     Detection& d = g_det;
@@ -514,23 +548,42 @@ void Classify(int rate, const SBeatDetParam& param)
     }
     s.dominant = n(D) > 0 ? D : -1;
     std::fill(std::begin(s.templateClass), std::end(s.templateClass), 8);
+    // A day's recording holds more than one normal shape (posture, electrode contact): each
+    // template is judged against the normal template it resembles most, the dominant one or a
+    // large template already judged normal whose beats the on-line classifier mostly called
+    // normal. Templates are judged from the most populous down.
+    bool reference[kTemplates] = {};
+    int closest[kTemplates];
+    std::fill(std::begin(closest), std::end(closest), D);
     if (s.dominant >= 0) {
         s.templateClass[D] = 0;
-        for (int t = 0; t < kTemplates; ++t) {
+        reference[D] = true;
+        for (int place = 0; place < kTemplates; ++place) {
+            const int t = order[place];
             if (t == D || n(t) == 0)
                 continue;
             TemplateClassInput in{};
-            in.correlation = ts.count[t] > 0 && ts.count[D] > 0 ? CorrelateWithLag(ts.waveform[D], ts.waveform[t])
-                                                                 : 0.f;
+            in.correlation = -1.f;
+            for (int r = 0; r < kTemplates; ++r) {
+                if (!reference[r] || ts.count[t] <= 0 || ts.count[r] <= 0)
+                    continue;
+                const float c = CorrelateWithLag(ts.waveform[r], ts.waveform[t]);
+                if (c > in.correlation) {
+                    in.correlation = c;
+                    closest[t] = r;
+                }
+            }
+            in.correlation = std::max(in.correlation, 0.f);
+            const int R = closest[t];
             const std::vector<int>& m = s.members[t];
             int a = 0, b = 0, p = 0;
             for (size_t j = 1; j + 1 < m.size(); ++j) {
                 const int i = m[j];
-                const bool prevD = i > 0 && s.beats[static_cast<size_t>(i - 1)].templ == D;
-                const bool nextD = i + 1 < count && s.beats[static_cast<size_t>(i + 1)].templ == D;
-                if (prevD || nextD)
+                const bool prevR = i > 0 && s.beats[static_cast<size_t>(i - 1)].templ == R;
+                const bool nextR = i + 1 < count && s.beats[static_cast<size_t>(i + 1)].templ == R;
+                if (prevR || nextR)
                     ++a;
-                if (!(prevD && nextD))
+                if (!(prevR && nextR))
                     ++b;
                 if (m[j] - m[j - 1] == 1)
                     ++p;
@@ -541,17 +594,86 @@ void Classify(int rate, const SBeatDetParam& param)
             in.normals = s.normals[t];
             in.ventriculars = s.ventriculars[t];
             in.width = nt < 21 ? tWidth[t] : mWidth[t];
-            in.dominantWidth = mWidth[D];
+            in.dominantWidth = mWidth[R];
             in.rrBefore = rrBefore[t];
             in.rrAfter = rrAfter[t];
             in.dominantMembers = n(D);
             s.templateClass[t] = TemplateClass(in);
+            reference[t] = s.templateClass[t] == 0 && nt >= kReferenceMembers && s.normals[t] > s.ventriculars[t];
         }
     }
+    std::vector<int8_t> online(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        online[static_cast<size_t>(i)] = static_cast<int8_t>(s.beats[static_cast<size_t>(i)].beatClass);
     for (SBeatDetItem& b : s.beats)
         if (b.templ >= 0 && b.templ < kTemplates && s.templateClass[b.templ] != 8)
             b.beatClass = s.templateClass[b.templ];
+    if (s.dominant >= 0 && reader != nullptr && reader->Open()) {
+        int32_t window[kWin + 2];
+        // A beat the on-line classifier called normal in a template judged ventricular (a
+        // template long in use drifts as it averages in fusion beats): it stays ventricular
+        // only when it resembles the template more than the normal shape closest to it.
+        for (int i = 0; i < count; ++i) {
+            SBeatDetItem& b = s.beats[static_cast<size_t>(i)];
+            if (b.templ < 0 || b.templ >= kTemplates || b.beatClass != 1 || online[static_cast<size_t>(i)] != 0 ||
+                !reader->Read(b, window))
+                continue;
+            const float own = CorrelateWithLag(ts.waveform[b.templ], window);
+            const float normal = CorrelateWithLag(ts.waveform[closest[b.templ]], window);
+            if (normal > own)
+                b.beatClass = 0;
+        }
+        for (int i = 0; i < count; ++i) {
+            SBeatDetItem& b = s.beats[static_cast<size_t>(i)];
+            if (b.templ != 24 || !reader->Read(b, window))
+                continue;
+            const float c = CorrelateWithLag(ts.waveform[s.dominant], window);
+            const int width = s.widths[static_cast<size_t>(i)];
+            const int rrAfter = i + 1 < count ? s.beats[static_cast<size_t>(i) + 1].rr : b.rr;
+            const int Wd = mWidth[s.dominant];
+            if (c >= 0.5f)
+                b.beatClass = 0;  // the dominant shape
+            else if (b.beatClass != 1)
+                b.beatClass = (width > Wd + 3 && 1.2 * b.rr < rrAfter) || (b.beatClass == 8 && width >= Wd + 5) ? 1 : 0;
+        }
+    }
 
+    // A beat of a rare ventricular shape (a template of few members, or of members scattered
+    // thinly over the recording, or none) stays ventricular only when it comes early or a pause
+    // follows it: beats distorted by noise make such shapes too, and they keep the rhythm's timing.
+    {
+        bool rare[kSlots];
+        for (int t = 0; t < kSlots; ++t) {
+            const std::vector<int>& m = s.members[static_cast<size_t>(t)];
+            const int64_t span = m.empty() ? 1 : *std::max_element(m.begin(), m.end()) -
+                                                      *std::min_element(m.begin(), m.end()) + 1;
+            rare[t] = t >= kTemplates || static_cast<int>(m.size()) < kReferenceMembers ||
+                      static_cast<int64_t>(m.size()) * 100 < span;
+        }
+        int recent[8] = {};  // RR of the latest normal beats that followed a normal beat
+        int held = 0, pos = 0;
+        for (int i = 0; i < count; ++i) {
+            SBeatDetItem& b = s.beats[static_cast<size_t>(i)];
+            if (b.beatClass == 1 && held >= 4 && rare[std::clamp(b.templ, 0, kSlots - 1)]) {
+                int sorted[8];
+                for (int j = 0; j < held; ++j) {  // insertion sort of at most 8 values
+                    int k = j;
+                    for (; k > 0 && sorted[k - 1] > recent[j]; --k)
+                        sorted[k] = sorted[k - 1];
+                    sorted[k] = recent[j];
+                }
+                const int normal = sorted[held / 2];
+                const int next = i + 1 < count ? s.beats[static_cast<size_t>(i) + 1].rr : 0;
+                if (b.rr >= kEarly * normal && next < kPause * normal)
+                    b.beatClass = 0;
+            }
+            if (b.beatClass == 0 && i > 0 && s.beats[static_cast<size_t>(i) - 1].beatClass == 0) {
+                recent[pos] = b.rr;
+                pos = (pos + 1) % 8;
+                held = std::min(held + 1, 8);
+            }
+        }
+    }
     // Prematurity, supraventricular premature and escape beats.
     const int L06 = static_cast<int>(0.6 * rate), L12 = static_cast<int>(1.2 * rate);
     const double runFactor = 1.0 + param.RRChange / 100.0;
@@ -766,6 +888,8 @@ int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam*
             int alive = 0;
             for (int i : s.members[t])
                 alive += s.beats[static_cast<size_t>(i)].templ == t;
+            if (t < kTemplates)
+                s.pruned[t] = alive <= 2;
             if (alive <= 2)
                 for (int i : s.members[t])
                     if (s.beats[static_cast<size_t>(i)].templ == t)
@@ -773,7 +897,8 @@ int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam*
         }
         SecondPass(path, *info, start, end);
         Report(progress, user, 80);
-        Classify(rate, *param);
+        WindowReader reader(path, *info, start, end);
+        Classify(rate, *param, &reader);
         Report(progress, user, 90);
         *items = s.beats.data();
         Report(progress, user, 95);

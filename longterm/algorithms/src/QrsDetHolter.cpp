@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace velmora::qrs {
 namespace {
@@ -315,6 +316,12 @@ SQrsDetResult QrsDetector::Run(int* samples, SQrsDetParam* param, int first)
     // At most two detection channels exist; a larger count would run past the channel state.
     const int n = std::clamp(p.channels, 0, kChannels);
     if (first == 1) {
+        // A new analysis starts from a clean detector: filters, levels and learning of an
+        // earlier recording must not carry over into this one.
+        static_assert(std::is_trivially_copyable_v<Channel>);
+        for (Channel& c : q.ch)
+            std::memset(&c, 0, sizeof c);
+        std::memset(q.reinit, 0, sizeof q.reinit);
         q.sampleCounter = 0;
         QrsDetectSample(q, samples, n, p.sampleRate + 1, p, 1);
         std::memset(q.reported, 0, sizeof q.reported);

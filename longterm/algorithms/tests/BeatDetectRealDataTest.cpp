@@ -93,8 +93,8 @@ TEST_F(BeatDetectRealData, MitBih208Ventricular)
     const Result r = Analyse("208");
     EXPECT_GE(r.qrs.Sensitivity(), 98.0);
     EXPECT_GE(r.qrs.PositivePredictivity(), 98.0);
-    EXPECT_GE(r.veb.Sensitivity(), 95.0);
-    EXPECT_GE(r.veb.PositivePredictivity(), 95.0);
+    EXPECT_GE(r.veb.Sensitivity(), 99.0);
+    EXPECT_GE(r.veb.PositivePredictivity(), 99.5);
 }
 
 TEST_F(BeatDetectRealData, MitBih100FewVentricular)
