@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -336,6 +337,8 @@ bool ReadFrames(std::FILE* f, int16_t* buf, int64_t frames, int channels)
 
 bool SeekFrame(std::FILE* f, int64_t frame, int channels)
 {
+    if (frame < 0 || channels < 1 || frame > std::numeric_limits<int64_t>::max() / (2LL * channels))
+        return false;
     return ::fseeko(f, static_cast<off_t>(frame * channels * 2), SEEK_SET) == 0;
 }
 
@@ -787,10 +790,14 @@ int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam*
     const int rate = info->sampleRate;
     int64_t end = info->rangeEnd;
     const int64_t start = info->rangeStart;
-    if (end - start < 300LL * rate) {
+    // start is not negative, so end - start cannot overflow once end is not below it.
+    if (end < start || end - start < 300LL * rate) {
         g_store.beats.clear();
         return -1;
     }
+    // The detector's ratios as the detector takes them: out of range or not a number, the
+    // nearest allowed ratio (a NaN the lowest).
+    param->qrsRatio = velmora::qrs::SaneQrsRatio(param->qrsRatio);
     try {
         BeatStore& s = g_store;
         ResetStore();

@@ -58,9 +58,7 @@ void ResetChannelChoice(DetectorState& q, SQrsDetParam& p)
     q.candidate = 0;
     q.pending = 0;
     q.callCounter = 0;
-    p.qrsRatio = std::clamp(p.qrsRatio, 0.35f, 0.6f);
-    if (!(p.qrsRatio >= 0.35f))  // not a number
-        p.qrsRatio = 0.35f;
+    p.qrsRatio = SaneQrsRatio(p.qrsRatio);
 }
 
 void RunQrsChannel(DetectorState& q, int rate, int ch, SQrsDetParam& copy, int32_t x)
@@ -312,6 +310,9 @@ SQrsDetResult QrsDetector::Run(int* samples, SQrsDetParam* param, int first)
     DetectorState& q = *state_;
     SQrsDetParam& p = *param;
     q.param = param;
+    // Every call copies the record into the channels, so the ratio is made sane on every call,
+    // not only when the channel choice starts.
+    p.qrsRatio = SaneQrsRatio(p.qrsRatio);
     p.averageHr = p.instantHr = p.beatFound = p.beatDelay = 0;
     // At most two detection channels exist; a larger count would run past the channel state.
     const int n = std::clamp(p.channels, 0, kChannels);
