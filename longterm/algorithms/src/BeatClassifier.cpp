@@ -5,6 +5,7 @@
 #include "BeatClassifier.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -866,26 +867,35 @@ float AlignWaveforms(const int32_t* a, const int32_t* b, int* lag)
         peak = std::max(peak, std::abs(b[i]));
     }
     if (peak < (1 << 22)) {
-        // The sum of a over the span is fixed; b's sum slides with the la
-        int32_t sumA = 0, sumB = 0;
+        // The sum of a over the span is fixed; b's sum slides with the lag.
+        int32_t sumA = 0, sumB = 0, sumB0 = 0;
         for (int i = kR - 6; i <= kR + 28; ++i) {
             sumA += a[i];
             sumB += b[i - 8];
+            sumB0 += b[i];
         }
+        auto distance = [&](int s, int32_t sumAtLag, int32_t bound0, int32_t bestSoFar) {
+            const int32_t off = (sumA - sumAtLag) / 32;
+            // The sum only grows: a lag whose partial sum already exceeds lag 0's whole sum, or
+            // reaches the best sum of an earlier lag, cannot win (lag 0 wins a tie only over
+            // the lags after it), and the rest of its sum is skipped.
+            int32_t e = 0;
+            for (int from = kR - 6; from <= kR + 28; from += 7) {
+                for (int i = from; i < from + 7; ++i)
+                    e += std::abs(a[i] - off - b[i + s]);
+                if (e > bound0 || (bestSoFar >= 0 && e >= bestSoFar))
+                    return -1;
+            }
+            return e;
+        };
+        const int32_t e0 = distance(0, sumB0, std::numeric_limits<int32_t>::max(), -1);
         for (int s = -8; s <= 8; ++s) {
             if (s > -8)
                 sumB += b[kR + 28 + s] - b[kR - 7 + s];
-            const int32_t d = sumA - sumB;
-            const int32_t off = d / 32;
-            // The partial sums only grow: a lag already past the best after the first half
-            // cannot win, and the rest of its sum is skipped.
-            int32_t e = 0;
-            for (int i = kR - 6; i < kR + 10; ++i)
-                e += std::abs(a[i] - off - b[i + s]);
-            if (bestE >= 0 && e >= bestE)
+            const int32_t e = s == 0 ? (bestE >= 0 && e0 >= bestE ? -1 : e0)
+                                     : distance(s, sumB, e0, static_cast<int32_t>(bestE));
+            if (e < 0)
                 continue;
-            for (int i = kR + 10; i <= kR + 28; ++i)
-                e += std::abs(a[i] - off - b[i + s]);
             if (bestE < 0 || e < bestE) {
                 bestE = e;
                 bestS = s;

@@ -134,14 +134,34 @@ void MeanBeatRatios(DetectorState& q, int ch, int32_t& highBand, int32_t& slowWa
     slowWave = sw / 7;
 }
 
+// Samples of the input ring at positions 0 .. kInputRing - 1 - MS80 beyond 500 x gain.
 int IsChannelSaturated(DetectorState& q, int ch, int32_t gain)
 {
+    DetectorState::SaturationCount& s = q.saturation[ch];
     const int last = kInputRing - 1 - q.ch[ch].ms80;
     const int64_t limit = 500LL * gain;
-    for (int i = 0; i <= last; ++i)
-        if (std::abs(static_cast<int64_t>(q.input[ch][i])) > limit)
-            return 1;
-    return 0;
+    if (!s.valid || s.limit != limit || s.last != last) {
+        s.count = 0;
+        for (int i = 0; i <= last; ++i)
+            s.count += std::abs(static_cast<int64_t>(q.input[ch][i])) > limit;
+        s.valid = true;
+        s.limit = limit;
+        s.last = last;
+    }
+    return s.count > 0 ? 1 : 0;
+}
+
+// Writes the next input sample of channel ch, keeping the saturation count up to date.
+void PushInput(DetectorState& q, int ch, int32_t x)
+{
+    if (q.inputPos[ch] >= kInputRing)
+        q.inputPos[ch] = 0;
+    const int i = q.inputPos[ch]++;
+    DetectorState::SaturationCount& s = q.saturation[ch];
+    if (s.valid && i <= s.last)
+        s.count += (std::abs(static_cast<int64_t>(x)) > s.limit) -
+                   (std::abs(static_cast<int64_t>(q.input[ch][i])) > s.limit);
+    q.input[ch][i] = x;
 }
 
 int IsChannelFlat(DetectorState& q, int ch)
@@ -222,9 +242,7 @@ void QrsDetectSample(DetectorState& q, const int* samples, int n, int rate, SQrs
         // Recordings hold 16-bit samples; limiting the input to 21 bits keeps every sum of the
         // filters and measurements inside 32 bits whatever a caller passes.
         const int32_t x = std::clamp(samples[ch], -kSampleLimit, kSampleLimit);
-        if (q.inputPos[ch] >= kInputRing)
-            q.inputPos[ch] = 0;
-        q.input[ch][q.inputPos[ch]++] = x;
+        PushInput(q, ch, x);
         RunQrsChannel(q, rate, ch, copy, x);
         if (copy.beatDelay > 0) {
             std::memmove(q.ageStamps[ch] + 1, q.ageStamps[ch], sizeof(int64_t) * 7);
@@ -322,6 +340,8 @@ SQrsDetResult QrsDetector::Run(int* samples, SQrsDetParam* param, int first)
         static_assert(std::is_trivially_copyable_v<Channel>);
         for (Channel& c : q.ch)
             std::memset(&c, 0, sizeof c);
+        for (auto& s : q.saturation)
+            s.valid = false;
         std::memset(q.reinit, 0, sizeof q.reinit);
         q.sampleCounter = 0;
         QrsDetectSample(q, samples, n, p.sampleRate + 1, p, 1);
