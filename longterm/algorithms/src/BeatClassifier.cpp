@@ -5,6 +5,9 @@
 #include "BeatClassifier.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 #include <cmath>
 #include <cstdlib>
@@ -879,14 +882,39 @@ float AlignWaveforms(const int32_t* a, const int32_t* b, int* lag)
             // The sum only grows: a lag whose partial sum already exceeds lag 0's whole sum, or
             // reaches the best sum of an earlier lag, cannot win (lag 0 wins a tie only over
             // the lags after it), and the rest of its sum is skipped.
+            auto beaten = [&](int32_t e) { return e > bound0 || (bestSoFar >= 0 && e >= bestSoFar); };
+            const int32_t* pa = a + kR - 6;
+            const int32_t* pb = b + kR - 6 + s;
             int32_t e = 0;
-            for (int from = kR - 6; from <= kR + 28; from += 7) {
-                for (int i = from; i < from + 7; ++i)
-                    e += std::abs(a[i] - off - b[i + s]);
-                if (e > bound0 || (bestSoFar >= 0 && e >= bestSoFar))
+#if defined(__SSE2__)
+            // 35 terms: eight blocks of four, then three; the values are below 2^22, so no
+            // difference or sum overflows.
+            const __m128i vOff = _mm_set1_epi32(off);
+            for (int half = 0; half < 2; ++half) {
+                __m128i acc = _mm_setzero_si128();
+                for (int j = half * 16; j < half * 16 + 16; j += 4) {
+                    const __m128i d = _mm_sub_epi32(
+                        _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + j)), vOff),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb + j)));
+                    const __m128i sign = _mm_srai_epi32(d, 31);
+                    acc = _mm_add_epi32(acc, _mm_sub_epi32(_mm_xor_si128(d, sign), sign));
+                }
+                acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(1, 0, 3, 2)));
+                acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(2, 3, 0, 1)));
+                e += _mm_cvtsi128_si32(acc);
+                if (beaten(e))
                     return -1;
             }
-            return e;
+            for (int j = 32; j < 35; ++j)
+                e += std::abs(pa[j] - off - pb[j]);
+#else
+            for (int j = 0; j < 35; ++j) {
+                e += std::abs(pa[j] - off - pb[j]);
+                if ((j == 15 || j == 31) && beaten(e))
+                    return -1;
+            }
+#endif
+            return beaten(e) ? -1 : e;
         };
         const int32_t e0 = distance(0, sumB0, std::numeric_limits<int32_t>::max(), -1);
         for (int s = -8; s <= 8; ++s) {
