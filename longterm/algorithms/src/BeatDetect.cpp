@@ -615,7 +615,8 @@ void Classify(int rate, const SBeatDetParam& param, WindowReader* reader)
         int32_t window[kWin + 2];
         // A beat the on-line classifier called normal in a template judged ventricular (a
         // template long in use drifts as it averages in fusion beats): it stays ventricular
-        // only when it resembles the template more than the normal shape closest to it.
+        // when it resembles the template more than the normal shape closest to it, or when a
+        // ventricular beat follows it (the first of a ventricular pair, often fused).
         for (int i = 0; i < count; ++i) {
             SBeatDetItem& b = s.beats[static_cast<size_t>(i)];
             if (b.templ < 0 || b.templ >= kTemplates || b.beatClass != 1 || online[static_cast<size_t>(i)] != 0 ||
@@ -623,7 +624,8 @@ void Classify(int rate, const SBeatDetParam& param, WindowReader* reader)
                 continue;
             const float own = CorrelateWithLag(ts.waveform[b.templ], window);
             const float normal = CorrelateWithLag(ts.waveform[closest[b.templ]], window);
-            if (normal > own)
+            const bool beforeVentricular = i + 1 < count && s.beats[static_cast<size_t>(i) + 1].beatClass == 1;
+            if (normal > own && !beforeVentricular)
                 b.beatClass = 0;
         }
         for (int i = 0; i < count; ++i) {

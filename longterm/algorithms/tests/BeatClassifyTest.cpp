@@ -316,17 +316,24 @@ protected:
         FreeBeatMemoryHolter();
         fs::remove_all(dir_);
     }
-    int Run(const fs::path& path, int rate, int64_t frames, SBeatDetItem** items, SBeatDetParam* param = nullptr,
-            SBeatDetFileInfo* infoOut = nullptr, BeatDetProgressFn fn = nullptr, void* user = nullptr)
+    // A two-channel recording at `rate` Hz, analysed over [start, end).
+    SBeatDetFileInfo Info(int rate, int64_t start, int64_t end)
     {
-        SBeatDetParam p;
         SBeatDetFileInfo info;
         info.sampleRate = rate;
         info.channels = 2;
         info.adGain = 200;
         info.leadCount = 2;
         info.leads = leads_;
-        info.rangeEnd = frames;
+        info.rangeStart = start;
+        info.rangeEnd = end;
+        return info;
+    }
+    int Run(const fs::path& path, int rate, int64_t frames, SBeatDetItem** items, SBeatDetParam* param = nullptr,
+            SBeatDetFileInfo* infoOut = nullptr, BeatDetProgressFn fn = nullptr, void* user = nullptr)
+    {
+        SBeatDetParam p;
+        SBeatDetFileInfo info = Info(rate, 0, frames);
         const int n = BeatDetAnalyHolterDLL(items, path.string().c_str(), param ? param : &p, &info, fn, user);
         if (infoOut)
             *infoOut = info;
@@ -501,14 +508,7 @@ TEST_F(BeatDetectEntry, OutOfRangeNumbersAreRefusedOrClamped)
         SBeatDetParam p;
         p.qrsRatio = qrsRatio;
         p.tWaveRatio = tWaveRatio;
-        SBeatDetFileInfo info;
-        info.sampleRate = rate;
-        info.channels = 2;
-        info.adGain = 200;
-        info.leadCount = 2;
-        info.leads = leads_;
-        info.rangeStart = start;
-        info.rangeEnd = end;
+        SBeatDetFileInfo info = Info(rate, start, end);
         SBeatDetItem* items = nullptr;
         const int n = BeatDetAnalyHolterDLL(&items, file.string().c_str(), &p, &info, nullptr, nullptr);
         std::vector<int32_t> r;

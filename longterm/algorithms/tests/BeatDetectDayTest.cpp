@@ -12,39 +12,26 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
+using BeatDetectDay = holtertest::TemporaryFolderTest;
 
-TEST(BeatDetectDay, VentricularBeatsHoldOverADay)
+TEST_F(BeatDetectDay, VentricularBeatsHoldOverADay)
 {
-    const fs::path dir = fs::temp_directory_path() / ("holterday-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
     holtertest::LongTermRecording rec;
     std::vector<holtertest::JoinedPiece> pieces;
-    ASSERT_TRUE(holtertest::JoinRecords("wfdb", {"100", "208"}, 24LL * 3600 * 360, true, 200, dir / "day.dat", &rec,
+    ASSERT_TRUE(holtertest::JoinRecords("wfdb", {"100", "208"}, 24LL * 3600 * 360, true, 200, dir_ / "day.dat", &rec,
                                         &pieces));
-    int32_t leads[2] = {0, 1};
-    SBeatDetParam param;
-    SBeatDetFileInfo info;
-    info.sampleRate = rec.rate;
-    info.channels = rec.channels;
-    info.adGain = rec.adGain;
-    info.leadCount = 2;
-    info.leads = leads;
-    info.rangeEnd = rec.frames;
-    SBeatDetItem* items = nullptr;
-    const int n = BeatDetAnalyHolterDLL(&items, rec.path.string().c_str(), &param, &info, nullptr, nullptr);
-    fs::remove_all(dir);
+    std::vector<SBeatDetItem> beats;
+    const int n = holtertest::AnalyseRecording(rec, &beats);
+    std::filesystem::remove(rec.path);
     ASSERT_GT(n, 0);
 
     std::vector<ec57::LabelledBeat> detected;
-    for (int i = 0; i < n; ++i)
-        detected.push_back({items[i].rPosition, items[i].beatClass == 1 || items[i].beatClass == 3, false});
-    FreeBeatMemoryHolter();
+    for (const SBeatDetItem& b : beats)
+        detected.push_back({b.rPosition, b.beatClass == 1 || b.beatClass == 3, false});
 
     // Scores each piece on its own: the detections inside the piece against its reference, with
     // the five-minute lead-in only at the start of the day.

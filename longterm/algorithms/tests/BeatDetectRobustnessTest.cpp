@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -32,21 +31,8 @@ struct Analysis {
 
 Analysis Analyse(const holtertest::LongTermRecording& rec)
 {
-    int32_t leads[2] = {0, 1};
-    SBeatDetParam param;
-    SBeatDetFileInfo info;
-    info.sampleRate = rec.rate;
-    info.channels = rec.channels;
-    info.adGain = rec.adGain;
-    info.leadCount = 2;
-    info.leads = leads;
-    info.rangeEnd = rec.frames;
-    SBeatDetItem* items = nullptr;
     Analysis a;
-    a.result = BeatDetAnalyHolterDLL(&items, rec.path.string().c_str(), &param, &info, nullptr, nullptr);
-    if (a.result > 0)
-        a.beats.assign(items, items + a.result);
-    FreeBeatMemoryHolter();
+    a.result = holtertest::AnalyseRecording(rec, &a.beats);
     return a;
 }
 
@@ -76,20 +62,7 @@ int Unclassified(const std::vector<SBeatDetItem>& beats)
     return static_cast<int>(std::count_if(beats.begin(), beats.end(), [](const auto& b) { return b.beatClass == 8; }));
 }
 
-class BeatDetectRobustness : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("holterrobust-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        FreeBeatMemoryHolter();
-        fs::remove_all(dir_);
-    }
-    fs::path dir_;
-};
+using BeatDetectRobustness = holtertest::TemporaryFolderTest;
 
 // A constant offset of 5 mV either way, as real recorders give, changes neither the beats nor
 // their classes: no more than 0.1 % of the beats stay unclassified, and the ventricular

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unistd.h>
 
 namespace holtertest {
 
@@ -154,6 +155,41 @@ bool JoinRecords(const std::string& folder, const std::vector<std::string>& name
     if (!ok)
         ADD_FAILURE() << "cannot write " << path;
     return ok;
+}
+
+int AnalyseRecording(const LongTermRecording& recording, std::vector<SBeatDetItem>* beats)
+{
+    int32_t leads[2] = {0, 1};
+    SBeatDetParam param;
+    SBeatDetFileInfo info;
+    info.sampleRate = recording.rate;
+    info.channels = recording.channels;
+    info.adGain = recording.adGain;
+    info.leadCount = 2;
+    info.leads = leads;
+    info.rangeEnd = recording.frames;
+    SBeatDetItem* items = nullptr;
+    const int n = BeatDetAnalyHolterDLL(&items, recording.path.string().c_str(), &param, &info, nullptr, nullptr);
+    beats->clear();
+    if (n > 0)
+        beats->assign(items, items + n);
+    FreeBeatMemoryHolter();
+    return n;
+}
+
+void TemporaryFolderTest::SetUp()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() /
+           (std::string("holtertest-") + test->name() + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+}
+
+void TemporaryFolderTest::TearDown()
+{
+    FreeBeatMemoryHolter();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
 }
 
 std::vector<int64_t> DetectBeats(const LongTermRecording& recording, int factor)

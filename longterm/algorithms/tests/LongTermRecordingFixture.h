@@ -4,6 +4,10 @@
 // offset, averaged down to the detector's working rate.
 #pragma once
 
+#include <VelmoraZip/BeatDetect.h>
+
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -48,6 +52,19 @@ struct JoinedPiece {
 bool JoinRecords(const std::string& folder, const std::vector<std::string>& names, int64_t minFrames,
                  bool centred, int adGain, const std::filesystem::path& path, LongTermRecording* out,
                  std::vector<JoinedPiece>* pieces, int firstSignal = 0);
+
+// Runs the whole-recording beat detection over channels 0 and 1 of the recording with the
+// engine's settings; returns the entry's result and copies the beats to *beats (the library's
+// beat memory is freed again).
+int AnalyseRecording(const LongTermRecording& recording, std::vector<SBeatDetItem>* beats);
+
+// A test with a private temporary folder, removed afterwards (with the library's beat memory).
+class TemporaryFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::filesystem::path dir_;
+};
 
 // Runs QrsdetHolter on channels 0 and 1 of the file with the given averaging factor (0: the
 // library's choice for the rate); returns the beat positions in recording samples.
