@@ -37,6 +37,14 @@ const std::array<int32_t, kWordWindow + 1>& EntropyTable()
     return table;
 }
 
+// RR in milliseconds, trunc(RR x (1000 / rate)) in single precision; an interval beyond a day
+// either way (no real one is) is held there, so the conversion stays in range.
+int32_t RrMs(int32_t rr, float factor)
+{
+    const float ms = static_cast<float>(rr) * factor;
+    return static_cast<int32_t>(std::clamp(ms, -86400000.0f, 86400000.0f));
+}
+
 // Rounded quotient, halves away from zero.
 int64_t RoundDiv(int64_t a, int64_t b)
 {
@@ -317,7 +325,7 @@ std::vector<uint8_t> IrregularBeats(const SRhythmBeat* beats, int n, float facto
         ectopic[static_cast<std::size_t>(k)] = t == 1 || t == 4;
         if (k == 0)
             continue;
-        rr[static_cast<std::size_t>(k)] = static_cast<int32_t>(static_cast<float>(beats[k].rr) * factor);
+        rr[static_cast<std::size_t>(k)] = RrMs(beats[k].rr, factor);
         const int32_t r = rr[static_cast<std::size_t>(k)];
         usable[static_cast<std::size_t>(k)] =
             !ectopic[static_cast<std::size_t>(k)] && !ectopic[static_cast<std::size_t>(k) - 1] && r >= 240 && r <= 2400;
@@ -447,7 +455,7 @@ extern "C" int Az_AFdetect(SRhythmEvent* events, const SRhythmBeat* beats, SAfCo
     control->rrMs = &rrMs;
     control->type = &type;
     auto load = [&](int k) {
-        rrMs = static_cast<int32_t>(static_cast<float>(beats[k].rr) * factor);
+        rrMs = RrMs(beats[k].rr, factor);
         type = beats[k].type;
     };
 
