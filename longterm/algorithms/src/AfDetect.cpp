@@ -8,6 +8,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -34,6 +37,14 @@ const std::array<int32_t, kWordWindow + 1>& EntropyTable()
     return table;
 }
 
+// RR in milliseconds, trunc(RR x (1000 / rate)) in single precision; an interval beyond a day
+// either way (no real one is) is held there, so the conversion stays in range.
+int32_t RrMs(int32_t rr, float factor)
+{
+    const float ms = static_cast<float>(rr) * factor;
+    return static_cast<int32_t>(std::clamp(ms, -86400000.0f, 86400000.0f));
+}
+
 // Rounded quotient, halves away from zero.
 int64_t RoundDiv(int64_t a, int64_t b)
 {
@@ -43,6 +54,7 @@ int64_t RoundDiv(int64_t a, int64_t b)
 struct Thresholds {
     double entropy = 0.43;
     int bins = 8;
+    double irregularity = 0.08;  // beat-level: successive RR change over the median RR
 };
 
 enum class Mode { Histogram, Direct, Delayed };
@@ -83,7 +95,9 @@ struct Detector {
     void AddMark(int type, int32_t rrMs)
     {
         int8_t m = 0;
-        if ((type == 0 || type == 2) && rrMs >= 241 && rrMs <= 2399)
+        // Unclassified beats (8) are QRS complexes of unknown shape: their RR counts like a
+        // normal beat's, or noise in the shape would break an episode.
+        if ((type == 0 || type == 2 || type == 8) && rrMs >= 241 && rrMs <= 2399)
             m = 1;
         else if (type == 4 || rrMs < 240 || rrMs > 2400)
             m = -1;
@@ -261,6 +275,115 @@ struct Detector {
     }
 };
 
+// Beat-level irregularity, which bounds the episodes and finds short ones. Beat i counts as
+// irregular when, over the RR intervals within 8 beats of it, the median successive RR change
+// exceeds the threshold times the median RR, no more than a tenth of the beats are ventricular,
+// and the intervals do not fall into two tight levels (a rhythm that alternates between a short
+// and a long interval, as with block or pauses, is irregular but organised). Intervals shorter
+// than 0.6 times the median (a missed or extra detection) are left out.
+constexpr int kHalfWindow = 8;
+constexpr int kMinRun = 10;        // irregular beats in a row that make an episode by themselves
+constexpr int kMostVentricular = 15;  // percent of ventricular beats in the window, at most
+constexpr double kWidening = 0.6;  // threshold factor of the beats that widen an episode
+constexpr int kWideningBeats = 3;  // by at most this many beats on either side
+constexpr double kEdgeChange = 1.5;  // an episode's edge beat changes its interval by 1.5 thresholds
+
+// Sorted intervals fall into two levels: split at the widest gap, which is at least 15 % of the
+// lower level, the levels (each group's median) at least 20 % apart, and four in five of the
+// intervals within 10 % of their own level.
+bool TwoLevels(const std::vector<int32_t>& v)
+{
+    const int m = static_cast<int>(v.size());
+    int split = 1;
+    for (int k = 2; k < m; ++k)
+        if (v[static_cast<std::size_t>(k)] - v[static_cast<std::size_t>(k) - 1] >
+            v[static_cast<std::size_t>(split)] - v[static_cast<std::size_t>(split) - 1])
+            split = k;
+    if (split < 2 || m - split < 2)
+        return false;
+    const int64_t low = v[static_cast<std::size_t>(split / 2)];
+    const int64_t high = v[static_cast<std::size_t>(split + (m - split) / 2)];
+    const int64_t gap = v[static_cast<std::size_t>(split)] - v[static_cast<std::size_t>(split) - 1];
+    if (gap * 100 < 15 * low || high * 10 < low * 12)
+        return false;
+    int within = 0;
+    for (int k = 0; k < m; ++k) {
+        const int64_t level = k < split ? low : high;
+        within += std::abs(v[static_cast<std::size_t>(k)] - level) * 100 <= 12 * level;
+    }
+    return within * 4 >= 3 * m;
+}
+
+// Per beat: 2 irregular, 1 irregular at the lower threshold only (it may widen an episode
+// found at the full one), 0 regular or organised.
+std::vector<uint8_t> IrregularBeats(const SRhythmBeat* beats, int n, float factor, double threshold)
+{
+    std::vector<int32_t> rr(static_cast<std::size_t>(n), 0);
+    std::vector<uint8_t> usable(static_cast<std::size_t>(n), 0), ectopic(static_cast<std::size_t>(n), 0);
+    for (int k = 0; k < n; ++k) {
+        const int32_t t = beats[k].type;
+        ectopic[static_cast<std::size_t>(k)] = t == 1 || t == 4;
+        if (k == 0)
+            continue;
+        rr[static_cast<std::size_t>(k)] = RrMs(beats[k].rr, factor);
+        const int32_t r = rr[static_cast<std::size_t>(k)];
+        usable[static_cast<std::size_t>(k)] =
+            !ectopic[static_cast<std::size_t>(k)] && !ectopic[static_cast<std::size_t>(k) - 1] && r >= 240 && r <= 2400;
+    }
+    std::vector<uint8_t> mask(static_cast<std::size_t>(n), 0), kept(2 * kHalfWindow + 1, 0);
+    std::vector<int32_t> values, changes, periodicChanges;
+    values.reserve(2 * kHalfWindow + 1);
+    changes.reserve(2 * kHalfWindow + 1);
+    for (int i = 1; i < n; ++i) {
+        const int lo = std::max(1, i - kHalfWindow), hi = std::min(n - 1, i + kHalfWindow);
+        int ventricular = 0;
+        values.clear();
+        for (int j = lo; j <= hi; ++j) {
+            ventricular += ectopic[static_cast<std::size_t>(j)];
+            if (usable[static_cast<std::size_t>(j)])
+                values.push_back(rr[static_cast<std::size_t>(j)]);
+        }
+        if (ventricular * 100 > kMostVentricular * (hi - lo + 1) || values.size() < 9)
+            continue;
+        std::sort(values.begin(), values.end());
+        const int32_t floor = static_cast<int32_t>(0.6 * values[values.size() / 2]);
+        changes.clear();
+        for (int j = lo; j <= hi; ++j) {
+            kept[static_cast<std::size_t>(j - lo)] = usable[static_cast<std::size_t>(j)] && rr[static_cast<std::size_t>(j)] >= floor;
+            if (j > lo && kept[static_cast<std::size_t>(j - lo)] && kept[static_cast<std::size_t>(j - lo) - 1])
+                changes.push_back(std::abs(rr[static_cast<std::size_t>(j)] - rr[static_cast<std::size_t>(j) - 1]));
+        }
+        values.erase(values.begin(), std::lower_bound(values.begin(), values.end(), floor));
+        if (values.size() < 9 || changes.size() < 8)
+            continue;
+        const auto at = changes.begin() + static_cast<std::ptrdiff_t>(changes.size() / 2);
+        std::nth_element(changes.begin(), at, changes.end());
+        const double median = values[values.size() / 2];
+        // A rhythm that repeats every second or third beat (bigeminy, trigeminy) is organised:
+        // the intervals change little against the one two or three beats back.
+        bool periodic = false;
+        for (int period = 2; period <= 3 && !periodic; ++period) {
+            periodicChanges.clear();
+            for (int j = lo + period; j <= hi; ++j)
+                if (kept[static_cast<std::size_t>(j - lo)] && kept[static_cast<std::size_t>(j - lo - period)])
+                    periodicChanges.push_back(
+                        std::abs(rr[static_cast<std::size_t>(j)] - rr[static_cast<std::size_t>(j - period)]));
+            if (periodicChanges.size() < 6)
+                continue;
+            const auto mid = periodicChanges.begin() + static_cast<std::ptrdiff_t>(periodicChanges.size() / 2);
+            std::nth_element(periodicChanges.begin(), mid, periodicChanges.end());
+            periodic = *mid < 0.5 * kWidening * threshold * median;
+        }
+        if (*at < kWidening * threshold * median || periodic)
+            continue;
+        // Two levels are judged only for the full threshold: where the rhythm turns into or out
+        // of fibrillation at another rate, the window holds the steady level beside the
+        // fibrillation, and the beats there may still widen an episode.
+        mask[static_cast<std::size_t>(i)] = *at >= threshold * median && !TwoLevels(values) ? 2 : 1;
+    }
+    return mask;
+}
+
 Detector g_detector;
 Thresholds g_thresholds;
 
@@ -315,13 +438,13 @@ extern "C" int Az_AFdetect(SRhythmEvent* events, const SRhythmBeat* beats, SAfCo
     case -1:
         break;
     case 0:
-        g_thresholds = {0.72, 11};
+        g_thresholds = {0.72, 11, 0.15};
         break;
     case 2:
-        g_thresholds = {0.3, 5};
+        g_thresholds = {0.3, 5, 0.06};
         break;
     default:
-        g_thresholds = {0.43, 8};
+        g_thresholds = {0.43, 8, 0.08};
         break;
     }
 
@@ -332,12 +455,13 @@ extern "C" int Az_AFdetect(SRhythmEvent* events, const SRhythmBeat* beats, SAfCo
     control->rrMs = &rrMs;
     control->type = &type;
     auto load = [&](int k) {
-        rrMs = static_cast<int32_t>(static_cast<float>(beats[k].rr) * factor);
+        rrMs = RrMs(beats[k].rr, factor);
         type = beats[k].type;
     };
 
     Joiner join{events, beats, n, std::clamp(control->events, 0, n), 60LL * rate};
     Detector& d = g_detector;
+    std::vector<std::pair<int32_t, int32_t>> candidates;  // episodes of the three detectors
 
     // Start phase: RR histogram over the first 190 beats.
     d.Reset();
@@ -346,7 +470,7 @@ extern "C" int Az_AFdetect(SRhythmEvent* events, const SRhythmBeat* beats, SAfCo
         load(k);
         d.AddMark(type, rrMs);
         if (d.Histogram(type, beats[k - 1].type, rrMs, g_thresholds))
-            join.Episode(std::max(k - 99, 0), k);
+            candidates.emplace_back(std::max(k - 99, 0), k);
         control->firstOfPhase = 0;
     }
 
@@ -358,7 +482,7 @@ extern "C" int Az_AFdetect(SRhythmEvent* events, const SRhythmBeat* beats, SAfCo
             load(k);
             d.AddMark(type, rrMs);
             if (d.Entropy(Mode::Delayed, rrMs, g_thresholds))
-                join.Episode(std::max(k - 189, 0), std::max(k - kDelay, 0));
+                candidates.emplace_back(std::max(k - 189, 0), std::max(k - kDelay, 0));
             control->firstOfPhase = 0;
         }
     }
@@ -370,8 +494,71 @@ extern "C" int Az_AFdetect(SRhythmEvent* events, const SRhythmBeat* beats, SAfCo
         load(k);
         d.AddMark(type, rrMs);
         if (d.Entropy(Mode::Direct, rrMs, g_thresholds))
-            join.Episode(std::max(k - 126, 0), k);
+            candidates.emplace_back(std::max(k - 126, 0), k);
         control->firstOfPhase = 0;
+    }
+
+    // The detectors judge a window of up to 190 beats, so their episodes reach far past the
+    // irregular beats that raised them, and an organised irregularity raises them too. Each
+    // episode is bounded by the irregular runs it holds and dropped without one; a run of
+    // irregular beats is an episode by itself (too short for the detectors' windows).
+    const std::vector<uint8_t> mask = IrregularBeats(beats, n, factor, g_thresholds.irregularity);
+    std::vector<std::pair<int32_t, int32_t>> runs;
+    for (int k = 0; k < n;) {
+        if (!mask[static_cast<std::size_t>(k)]) {
+            ++k;
+            continue;
+        }
+        int e = k, strong = 0, longest = 0, firstStrong = -1, lastStrong = -1;
+        for (; e < n && mask[static_cast<std::size_t>(e)]; ++e) {
+            strong = mask[static_cast<std::size_t>(e)] == 2 ? strong + 1 : 0;
+            longest = std::max(longest, strong);
+            if (strong > 0) {
+                firstStrong = firstStrong < 0 ? e : firstStrong;
+                lastStrong = e;
+            }
+        }
+        if (longest >= kMinRun) {
+            // The window reaches 8 beats past the fibrillation: the run is cut back to the first
+            // and the last beat whose own interval changed by the threshold. Weaker irregularity
+            // joins the beats at the full threshold and widens them by a few beats at most.
+            auto changed = [&](int b) {
+                if (b < 1 || b >= n)
+                    return false;
+                const double a = beats[b].rr, p = beats[b - 1].rr;
+                return std::abs(a - p) >= kEdgeChange * g_thresholds.irregularity * 0.5 * (a + p);
+            };
+            int first = std::max(k, firstStrong - kWideningBeats);
+            int last = std::min(e - 1, lastStrong + kWideningBeats);
+            while (first < last && !changed(first))
+                ++first;
+            while (last > first && !changed(last))
+                --last;
+            // The first irregular interval ends at `first`: the fibrillation began by the beat
+            // before it.
+            runs.emplace_back(std::max(first - 1, 0), last);
+        }
+        k = e;
+    }
+    std::vector<std::pair<int32_t, int32_t>> episodes = runs;
+    for (const auto& [b, e] : candidates) {
+        int32_t first = -1, last = -1;
+        for (const auto& [rb, re] : runs)
+            if (rb <= e && re >= b) {
+                first = first < 0 ? rb : std::min(first, rb);
+                last = std::max(last, re);
+            }
+        if (first >= 0)
+            episodes.emplace_back(first, last);
+    }
+    std::sort(episodes.begin(), episodes.end());
+    for (std::size_t k = 0; k < episodes.size();) {
+        auto [b, e] = episodes[k];
+        std::size_t next = k + 1;
+        while (next < episodes.size() && episodes[next].first <= e + 1)
+            e = std::max(e, episodes[next++].second);
+        join.Episode(b, e);
+        k = next;
     }
 
     control->rrMs = nullptr;

@@ -5,6 +5,10 @@
 #include "BeatClassifier.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <limits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -159,8 +163,8 @@ void OnlineClassifier::State::MatchTemplates(TemplateStore& s, ChannelState& st,
             const int t1 = s.type[merged], t2 = s.type[survivor];
             MergeTemplateInto(s, merged, survivor);
             s.templateCount -= 1;
-            st.merged = merged;
-            st.receiver = survivor;
+            st.merged = st.mergeSrc = merged;
+            st.receiver = st.mergeDst = survivor;
             if (t1 == 1 || t2 == 1)
                 s.type[survivor] = 1;
             else if (t1 == 5 || t2 == 5)
@@ -572,8 +576,8 @@ void OnlineClassifier::State::ClassifyChannel(int c, const int32_t* x, int lengt
         }
         st.noise = 8.0f * static_cast<float>(smax) / static_cast<float>(f.amplitude / 4);
     }
-    st.merged = -1;
-    st.receiver = none;
+    st.merged = st.mergeSrc = -1;
+    st.receiver = st.mergeDst = none;
     std::memmove(amp + 1, amp, sizeof(int) * 9);
     amp[0] = st.gain > 0 ? static_cast<int>(static_cast<int64_t>(f.amplitude) * 1000 / st.gain) : 0;
     st.jump = std::abs(st.baseline - f.onsetLevel);
@@ -761,7 +765,7 @@ int OnlineClassifier::State::Classify(SPvcInput* in, int* code)
     if (in->firstBeat == 1) {
         Init(in->rate, in->adGain);
         *code = 0;
-        ch[0].merged = ch[1].merged = -1;
+        ch[0].merged = ch[1].merged = ch[0].mergeSrc = ch[1].mergeSrc = -1;
         ch[0].receiver = ch[1].receiver = none;
         return none;
     }
@@ -830,6 +834,12 @@ OnlineClassifier& SharedClassifier()
 TemplateStore& Store(int channel) { return SharedClassifier().Internal().store[channel]; }
 int LastMerged(int channel) { return SharedClassifier().Internal().ch[channel].merged; }
 int LastReceiver(int channel) { return SharedClassifier().Internal().ch[channel].receiver; }
+void LastTemplateMerge(int channel, int* src, int* dst)
+{
+    const ChannelState& st = SharedClassifier().Internal().ch[channel];
+    *src = st.mergeSrc;
+    *dst = st.mergeDst;
+}
 int LastWidth(int channel) { return SharedClassifier().Internal().ch[channel].w; }
 void InitClassifier(int rate, int adGain) { SharedClassifier().Internal().Init(rate, adGain); }
 int ClassifyBeat(SPvcInput* in, int* code) { return SharedClassifier().Internal().Classify(in, code); }
@@ -860,26 +870,60 @@ float AlignWaveforms(const int32_t* a, const int32_t* b, int* lag)
         peak = std::max(peak, std::abs(b[i]));
     }
     if (peak < (1 << 22)) {
-        // The sum of a over the span is fixed; b's sum slides with the la
-        int32_t sumA = 0, sumB = 0;
+        // The sum of a over the span is fixed; b's sum slides with the lag.
+        int32_t sumA = 0, sumB = 0, sumB0 = 0;
         for (int i = kR - 6; i <= kR + 28; ++i) {
             sumA += a[i];
             sumB += b[i - 8];
+            sumB0 += b[i];
         }
+        auto distance = [&](int s, int32_t sumAtLag, int32_t bound0, int32_t bestSoFar) {
+            const int32_t off = (sumA - sumAtLag) / 32;
+            // The sum only grows: a lag whose partial sum already exceeds lag 0's whole sum, or
+            // reaches the best sum of an earlier lag, cannot win (lag 0 wins a tie only over
+            // the lags after it), and the rest of its sum is skipped.
+            auto beaten = [&](int32_t e) { return e > bound0 || (bestSoFar >= 0 && e >= bestSoFar); };
+            const int32_t* pa = a + kR - 6;
+            const int32_t* pb = b + kR - 6 + s;
+            int32_t e = 0;
+#if defined(__SSE2__)
+            // 35 terms: eight blocks of four, then three; the values are below 2^22, so no
+            // difference or sum overflows.
+            const __m128i vOff = _mm_set1_epi32(off);
+            for (int half = 0; half < 2; ++half) {
+                __m128i acc = _mm_setzero_si128();
+                for (int j = half * 16; j < half * 16 + 16; j += 4) {
+                    const __m128i d = _mm_sub_epi32(
+                        _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + j)), vOff),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb + j)));
+                    const __m128i sign = _mm_srai_epi32(d, 31);
+                    acc = _mm_add_epi32(acc, _mm_sub_epi32(_mm_xor_si128(d, sign), sign));
+                }
+                acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(1, 0, 3, 2)));
+                acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(2, 3, 0, 1)));
+                e += _mm_cvtsi128_si32(acc);
+                if (beaten(e))
+                    return -1;
+            }
+            for (int j = 32; j < 35; ++j)
+                e += std::abs(pa[j] - off - pb[j]);
+#else
+            for (int j = 0; j < 35; ++j) {
+                e += std::abs(pa[j] - off - pb[j]);
+                if ((j == 15 || j == 31) && beaten(e))
+                    return -1;
+            }
+#endif
+            return beaten(e) ? -1 : e;
+        };
+        const int32_t e0 = distance(0, sumB0, std::numeric_limits<int32_t>::max(), -1);
         for (int s = -8; s <= 8; ++s) {
             if (s > -8)
                 sumB += b[kR + 28 + s] - b[kR - 7 + s];
-            const int32_t d = sumA - sumB;
-            const int32_t off = d / 32;
-            // The partial sums only grow: a lag already past the best after the first half
-            // cannot win, and the rest of its sum is skipped.
-            int32_t e = 0;
-            for (int i = kR - 6; i < kR + 10; ++i)
-                e += std::abs(a[i] - off - b[i + s]);
-            if (bestE >= 0 && e >= bestE)
+            const int32_t e = s == 0 ? (bestE >= 0 && e0 >= bestE ? -1 : e0)
+                                     : distance(s, sumB, e0, static_cast<int32_t>(bestE));
+            if (e < 0)
                 continue;
-            for (int i = kR + 10; i <= kR + 28; ++i)
-                e += std::abs(a[i] - off - b[i + s]);
             if (bestE < 0 || e < bestE) {
                 bestE = e;
                 bestS = s;

@@ -43,6 +43,9 @@ struct ChannelState {
     float noise = 0.f, Q = 0.f, prevQ = 0.f;
     int prevW = 0, shape = 0, jump = 0, type = 13, code = 13, baseline = 0;
     int merged = -1, receiver = 24, unassigned = 0;
+    // The merge of this beat's template match, kept apart from the note above: a beat that
+    // both merges two templates and starts a new one leaves the new template's note there.
+    int mergeSrc = -1, mergeDst = 24;
     int rate = 128, gain = 200;
 };
 
@@ -100,6 +103,8 @@ int ClassifyBeat(SPvcInput* in, int* code);
 void InitClassifier(int rate, int adGain);
 int LastMerged(int channel);    // -1 none
 int LastReceiver(int channel);  // 24 unassigned
+// The two templates the last beat's match merged (*src -1 when none), whatever note it left.
+void LastTemplateMerge(int channel, int* src, int* dst);
 int LastWidth(int channel);     // QRS width of the beat, samples at 128 Hz
 TemplateStore& Store(int channel);
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -27,6 +28,9 @@ constexpr int kRing = 7680;
 constexpr int kMaxLeads = 3;
 constexpr size_t kInitialBeats = 150000;
 constexpr size_t kBeatGrowth = 2000;
+constexpr int kReferenceMembers = 50;  // members of a normal template that others are judged against
+constexpr double kEarly = 0.85;        // a beat is early below this share of the recent normal RR
+constexpr double kPause = 1.1;         // and followed by a pause above this share
 
 struct Detection {
     int k = 1, r = 128;
@@ -45,6 +49,7 @@ struct Detection {
     int64_t beatCount = 0, sinceBeat = 0;
     int pauseLimit = 0;
     bool kept = false, firstAfterInit = true;
+    int mergeSrc = -1, mergeDst = 24;  // the templates the last classified beat's match merged
     std::vector<int32_t> window, keptWindow;
 };
 
@@ -56,6 +61,7 @@ struct BeatStore {
     int normals[kSlots] = {}, ventriculars[kSlots] = {};
     std::vector<int> classMembers[kSlots][5];
     int templateClass[kTemplates] = {};
+    bool pruned[kTemplates] = {};  // gave its one or two beats up after the recording
     int otherCount = 0;
     int dominant = -1;
 };
@@ -84,6 +90,41 @@ void CutWindow(int64_t rSample, std::vector<int32_t>* out)
         const int64_t s = first + i;
         const int64_t idx = ((d.ringPos - 1 - (d.detCall - s)) % kRing + kRing) % kRing;
         (*out)[static_cast<size_t>(i)] = d.ring[0][static_cast<size_t>(idx)];
+    }
+}
+
+// Cuts the window of the held beat (R at `r`, detector samples) and classifies it on line,
+// filling the item's class, template and merge words.
+void ClassifyHeldBeat(int64_t r, SBeatDetFileInfo* info, SBeatDetItem* item)
+{
+    Detection& d = g_det;
+    if (d.kept) {
+        d.window.swap(d.keptWindow);
+        d.kept = false;
+    } else {
+        CutWindow(r, &d.window);
+    }
+    SPvcInput in;
+    in.samples = d.window.data();
+    in.length = d.r;
+    in.channels = 1;
+    in.rate = d.r;
+    in.preR = static_cast<int>(0.4 * d.r);
+    in.adGain = info->adGain;
+    in.rrAfter = d.rrHist[0];
+    in.firstBeat = d.firstAfterInit ? 1 : 0;
+    d.firstAfterInit = false;
+    int code = 0;
+    int t = 24;
+    if (in.rate >= 100 && in.rate <= 1000)
+        t = ClassifyBeat(&in, &code);
+    item->beatClass = CodeToClass(code);
+    item->templ = t;
+    d.mergeSrc = -1;
+    if (in.firstBeat == 0) {
+        item->merged0 = LastMerged(0);
+        item->receiver0 = LastReceiver(0);
+        LastTemplateMerge(0, &d.mergeSrc, &d.mergeDst);
     }
 }
 
@@ -121,7 +162,7 @@ SBeatDetItem DetectionStep(SBeatDetParam* p, SBeatDetFileInfo* info)
         d.firstAfterInit = true;
         const bool hpOn = info->recordingType == 0 || info->recordingType == 1;
         for (int l = 0; l < kMaxLeads; ++l) {
-            d.hp[l].Setup(hpOn, d.r);
+            d.hp[l].Setup(hpOn, d.r, true);
             d.lp[l].Setup(d.r);
             d.ring[l].assign(kRing, 0);
         }
@@ -160,34 +201,29 @@ SBeatDetItem DetectionStep(SBeatDetParam* p, SBeatDetFileInfo* info)
     const int64_t classified = d.rHeld;
     d.rBefore = d.rHeld;
     d.rHeld = rNew;
-    if (d.beatCount >= 2) {
-        if (d.kept) {
-            d.window.swap(d.keptWindow);
-            d.kept = false;
-        } else {
-            CutWindow(classified, &d.window);
-        }
-        SPvcInput in;
-        in.samples = d.window.data();
-        in.length = d.r;
-        in.channels = 1;
-        in.rate = d.r;
-        in.preR = static_cast<int>(0.4 * d.r);
-        in.adGain = info->adGain;
-        in.rrAfter = d.rrHist[0];
-        in.firstBeat = d.firstAfterInit ? 1 : 0;
-        d.firstAfterInit = false;
-        int code = 0;
-        int t = 24;
-        if (in.rate >= 100 && in.rate <= 1000)
-            t = ClassifyBeat(&in, &code);
-        item.beatClass = CodeToClass(code);
-        item.templ = t;
-        if (in.firstBeat == 0) {
-            item.merged0 = LastMerged(0);
-            item.receiver0 = LastReceiver(0);
-        }
-    }
+    if (d.beatCount >= 2)
+        ClassifyHeldBeat(classified, info, &item);
+    return item;
+}
+
+// The beat still held when the recording is done (the detector gives each beat only when the
+// next one arrives): reported and classified like the others, with the last RR as its RR after.
+SBeatDetItem LastHeldBeat(SBeatDetFileInfo* info)
+{
+    Detection& d = g_det;
+    SBeatDetItem item{};
+    if (d.beatCount < 1 || d.rHeld <= 0)
+        return item;
+    item.rPosition = static_cast<int32_t>(std::max<int64_t>(0, d.rHeld - d.filterDelay));
+    item.rr = static_cast<int32_t>(d.rHeld - d.rBefore);
+    item.merged0 = -1;
+    item.receiver0 = 24;
+    item.templ = 24;
+    d.rrHist[0] = std::max(d.rrHist[0], 1);
+    ClassifyHeldBeat(d.rHeld, info, &item);
+    d.rBefore = d.rHeld;
+    d.rHeld = 0;
+    d.beatCount = 0;
     return item;
 }
 
@@ -215,10 +251,34 @@ bool DecimatingStep(SBeatDetParam* p, SBeatDetFileInfo* info, const int32_t* lea
     return true;
 }
 
-void AppendBeat(const SBeatDetItem& it, int64_t blockLen)
+// Moves the members of template `src` to `dst`, except the beat `self` just stored.
+void MoveMembers(int src, int dst, int self)
 {
     BeatStore& s = g_store;
-    if (it.rPosition <= 1.04 * static_cast<double>(blockLen))
+    if (src < 0 || src >= kTemplates || src == dst || dst < 0 || dst >= kSlots)
+        return;
+    std::vector<int>& from = s.members[src];
+    std::vector<int>& to = s.members[dst];
+    bool selfInSrc = false;
+    for (int m : from) {
+        if (m == self) {
+            selfInSrc = true;
+            continue;
+        }
+        s.beats[static_cast<size_t>(m)].templ = dst;
+        to.push_back(m);
+    }
+    from.clear();
+    if (selfInSrc)
+        from.push_back(self);
+}
+
+// Stores a beat the steps reported (R in recording samples counted from the learning block);
+// beats past `rangeLength` (found in the padding after the recording) are dropped.
+void AppendBeat(const SBeatDetItem& it, int64_t blockLen, int64_t rangeLength)
+{
+    BeatStore& s = g_store;
+    if (it.rPosition <= 1.04 * static_cast<double>(blockLen) || it.rPosition - blockLen >= rangeLength)
         return;
     SBeatDetItem b = it;
     b.rPosition = static_cast<int32_t>(b.rPosition - blockLen);
@@ -231,23 +291,13 @@ void AppendBeat(const SBeatDetItem& it, int64_t blockLen)
     s.beats.push_back(b);
     s.widths.push_back(static_cast<uint8_t>(std::clamp(LastWidth(0), 0, 255)));
     s.members[slot].push_back(index);
-    // The classifier moved the members of one template to another (a merge, or a slot taken
-    // over by a new template): the beats follow, so no beat keeps naming a template it left.
-    if (b.merged0 >= 0 && b.merged0 < kTemplates && b.merged0 != b.receiver0 && b.receiver0 >= 0 &&
-        b.receiver0 < kSlots) {
-        std::vector<int>& src = s.members[b.merged0];
-        std::vector<int>& dst = s.members[b.receiver0];
-        for (int m : src)
-            if (m != index)
-                s.beats[static_cast<size_t>(m)].templ = b.receiver0;
-        for (int m : src)
-            if (m != index)
-                dst.push_back(m);
-        const bool selfInSrc = !src.empty() && src.back() == index;
-        src.clear();
-        if (selfInSrc)
-            src.push_back(index);
-    }
+    // The classifier moved the members of one template to another: first a merge of two alike
+    // templates, then a slot taken over by a new template (its earlier members go to slot 24).
+    // A beat may do both; the beats follow each move, so no beat keeps naming a template it left.
+    if (g_det.mergeSrc >= 0)
+        MoveMembers(g_det.mergeSrc, g_det.mergeDst, index);
+    if (b.merged0 != g_det.mergeSrc || b.receiver0 != g_det.mergeDst)
+        MoveMembers(b.merged0, b.receiver0, index);
 }
 
 void Report(BeatDetProgressFn fn, void* user, int value)
@@ -289,53 +339,96 @@ bool ReadFrames(std::FILE* f, int16_t* buf, int64_t frames, int channels)
 
 bool SeekFrame(std::FILE* f, int64_t frame, int channels)
 {
+    if (frame < 0 || channels < 1 || frame > std::numeric_limits<int64_t>::max() / (2LL * channels))
+        return false;
     return ::fseeko(f, static_cast<off_t>(HolterSampleOffset(static_cast<uint64_t>(frame), 0, channels)), SEEK_SET) == 0;
 }
 
-void SecondPass(const char* path, const SBeatDetFileInfo& info, int rate, int64_t rangeStart, int64_t rangeEnd)
+// Rebuilds the one-second window of a stored beat from the recording the way the main pass built
+// it (averaged to the analysis rate, then filtered). The filters start two of their spans before
+// the window, primed with the first sample, so the window is the settled filter output the
+// templates were made of: a filter still settling on the signal's offset would hand over a
+// distorted beat. False when the range or the file cannot give the window.
+class WindowReader {
+public:
+    WindowReader(const char* path, const SBeatDetFileInfo& info, int64_t rangeStart, int64_t rangeEnd)
+        : f_(std::fopen(path, "rb"), &std::fclose), info_(info), start_(rangeStart), end_(rangeEnd)
+    {
+        const Detection& d = g_det;
+        hpOn_ = info.recordingType == 0 || info.recordingType == 1;
+        hp_.Setup(hpOn_, d.r, true);
+        lp_.Setup(d.r);
+        delay_ = hp_.Delay() + lp_.Delay();
+        // Decimated samples: the filters' span twice over, the window, and the filter delay.
+        leadIn_ = 2 * (hp_.Delay() + 1) + 2 * (lp_.Delay() + 1) + 4;
+        span_ = leadIn_ + d.r + delay_ + 2;
+        buf_.resize(static_cast<size_t>(span_) * static_cast<size_t>(d.k) * static_cast<size_t>(info.channels));
+        filt_.resize(static_cast<size_t>(span_));
+    }
+    bool Open() const { return f_ != nullptr; }
+
+    bool Read(const SBeatDetItem& b, int32_t* window)
+    {
+        const Detection& d = g_det;
+        const int k = d.k, channels = info_.channels, lead = info_.leads[0];
+        const int pre = static_cast<int>(0.4 * d.r);
+        // Decimated index (from the range start) of the window's first sample, and the first
+        // one read: as much lead-in as the range gives.
+        const int64_t windowFirst = b.rPosition / k - pre;
+        const int64_t readFirst = std::max<int64_t>(0, windowFirst - leadIn_);
+        const int64_t readCount = std::min<int64_t>(span_, (end_ - start_) / k - readFirst);
+        const int64_t at = windowFirst - readFirst;
+        if (windowFirst < 0 || at + d.r > readCount)
+            return false;
+        if (!SeekFrame(f_.get(), start_ + readFirst * k, channels) ||
+            !ReadFrames(f_.get(), buf_.data(), readCount * k, channels))
+            return false;
+        hp_.Setup(hpOn_, d.r, true);
+        lp_.Setup(d.r);
+        for (int64_t j = 0; j < readCount; ++j) {
+            int64_t sum = 0;
+            for (int q = 0; q < k; ++q)
+                sum += buf_[static_cast<size_t>((j * k + q) * channels + lead)];
+            filt_[static_cast<size_t>(j)] = lp_.Process(hp_.Process(static_cast<int32_t>(sum / k)));
+        }
+        // The filter output lags its input by the delay: the window's samples come that much later.
+        std::fill(window, window + kWin + 2, 0);
+        for (int j = 0; j < kWin && j < d.r; ++j) {
+            const int64_t src = at + j + delay_;
+            window[j] = src < readCount ? filt_[static_cast<size_t>(src)] : 0;
+        }
+        return true;
+    }
+
+private:
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f_;
+    const SBeatDetFileInfo& info_;
+    int64_t start_, end_;
+    bool hpOn_ = false;
+    HighPass hp_;
+    LowPass lp_;
+    int delay_ = 0, leadIn_ = 0, span_ = 0;
+    std::vector<int16_t> buf_;
+    std::vector<int32_t> filt_;
+};
+
+// Second look at the beats that fit no template: the first template whose correlation with the
+// beat's rebuilt window exceeds 0.95 takes it.
+void SecondPass(const char* path, const SBeatDetFileInfo& info, int64_t rangeStart, int64_t rangeEnd)
 {
     BeatStore& s = g_store;
-    Detection& d = g_det;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path, "rb"), &std::fclose);
-    if (!f)
+    WindowReader reader(path, info, rangeStart, rangeEnd);
+    if (!reader.Open())
         return;
-    const int channels = info.channels;
-    const int lead = info.leads[0];
-    const int pre = static_cast<int>(0.4 * d.k * d.r);
-    std::vector<int16_t> buf(static_cast<size_t>(2 * rate) * static_cast<size_t>(channels));
-    std::vector<int32_t> filt(static_cast<size_t>(2 * rate));
-    const bool hpOn = info.recordingType == 0 || info.recordingType == 1;
-    HighPass hp;
-    LowPass lp;
     int32_t window[kWin + 2];
     TemplateStore& ts = Store(0);
-    for (size_t i = 0; i < s.beats.size(); ++i) {
-        SBeatDetItem& b = s.beats[i];
-        if (b.templ != 24)
+    for (SBeatDetItem& b : s.beats) {
+        if (b.templ != 24 || !reader.Read(b, window))
             continue;
-        const int64_t first = rangeStart + b.rPosition - pre;
-        if (first < 0 || first + 2 * rate > rangeEnd)
-            continue;
-        if (!SeekFrame(f.get(), first, channels) || !ReadFrames(f.get(), buf.data(), 2 * rate, channels))
-            continue;
-        hp.Setup(hpOn, d.r * d.k);
-        lp.Setup(d.r * d.k);
-        for (int n = 0; n < 2 * rate; ++n)
-            filt[static_cast<size_t>(n)] = lp.Process(hp.Process(buf[static_cast<size_t>(n) * channels + lead]));
-        const int delay = hp.Delay() + lp.Delay();
-        // One second at the classifier's rate: averaged by the main pass's factor, so the
-        // window has the templates' rate and R index.
-        std::memset(window, 0, sizeof window);
-        for (int j = 0; j < kWin && j < d.r; ++j) {
-            int64_t sum = 0;
-            for (int q = 0; q < d.k; ++q) {
-                const size_t at = static_cast<size_t>(delay + j * d.k + q);
-                sum += at < filt.size() ? filt[at] : 0;
-            }
-            window[j] = static_cast<int32_t>(sum / d.k);
-        }
+        // A template pruned for its one or two beats takes no beat back: a beat of such a shape
+        // is judged on its own below.
         for (int t = 0; t < kTemplates; ++t) {
-            if (ts.count[t] <= 0)
+            if (ts.count[t] <= 0 || s.pruned[t])
                 continue;
             if (CorrelateWithLag(ts.waveform[t], window) > 0.95f) {
                 b.templ = t;
@@ -345,7 +438,7 @@ void SecondPass(const char* path, const SBeatDetFileInfo& info, int rate, int64_
     }
 }
 
-void Classify(int rate, const SBeatDetParam& param)
+void Classify(int rate, const SBeatDetParam& param, WindowReader* reader)
 {
     BeatStore& s = g_store;
     Detection& d = g_det;
@@ -455,23 +548,42 @@ void Classify(int rate, const SBeatDetParam& param)
     }
     s.dominant = n(D) > 0 ? D : -1;
     std::fill(std::begin(s.templateClass), std::end(s.templateClass), 8);
+    // A day's recording holds more than one normal shape (posture, electrode contact): each
+    // template is judged against the normal template it resembles most, the dominant one or a
+    // large template already judged normal whose beats the on-line classifier mostly called
+    // normal. Templates are judged from the most populous down.
+    bool reference[kTemplates] = {};
+    int closest[kTemplates];
+    std::fill(std::begin(closest), std::end(closest), D);
     if (s.dominant >= 0) {
         s.templateClass[D] = 0;
-        for (int t = 0; t < kTemplates; ++t) {
+        reference[D] = true;
+        for (int place = 0; place < kTemplates; ++place) {
+            const int t = order[place];
             if (t == D || n(t) == 0)
                 continue;
             TemplateClassInput in{};
-            in.correlation = ts.count[t] > 0 && ts.count[D] > 0 ? CorrelateWithLag(ts.waveform[D], ts.waveform[t])
-                                                                 : 0.f;
+            in.correlation = -1.f;
+            for (int r = 0; r < kTemplates; ++r) {
+                if (!reference[r] || ts.count[t] <= 0 || ts.count[r] <= 0)
+                    continue;
+                const float c = CorrelateWithLag(ts.waveform[r], ts.waveform[t]);
+                if (c > in.correlation) {
+                    in.correlation = c;
+                    closest[t] = r;
+                }
+            }
+            in.correlation = std::max(in.correlation, 0.f);
+            const int R = closest[t];
             const std::vector<int>& m = s.members[t];
             int a = 0, b = 0, p = 0;
             for (size_t j = 1; j + 1 < m.size(); ++j) {
                 const int i = m[j];
-                const bool prevD = i > 0 && s.beats[static_cast<size_t>(i - 1)].templ == D;
-                const bool nextD = i + 1 < count && s.beats[static_cast<size_t>(i + 1)].templ == D;
-                if (prevD || nextD)
+                const bool prevR = i > 0 && s.beats[static_cast<size_t>(i - 1)].templ == R;
+                const bool nextR = i + 1 < count && s.beats[static_cast<size_t>(i + 1)].templ == R;
+                if (prevR || nextR)
                     ++a;
-                if (!(prevD && nextD))
+                if (!(prevR && nextR))
                     ++b;
                 if (m[j] - m[j - 1] == 1)
                     ++p;
@@ -482,17 +594,88 @@ void Classify(int rate, const SBeatDetParam& param)
             in.normals = s.normals[t];
             in.ventriculars = s.ventriculars[t];
             in.width = nt < 21 ? tWidth[t] : mWidth[t];
-            in.dominantWidth = mWidth[D];
+            in.dominantWidth = mWidth[R];
             in.rrBefore = rrBefore[t];
             in.rrAfter = rrAfter[t];
             in.dominantMembers = n(D);
             s.templateClass[t] = TemplateClass(in);
+            reference[t] = s.templateClass[t] == 0 && nt >= kReferenceMembers && s.normals[t] > s.ventriculars[t];
         }
     }
+    std::vector<int8_t> online(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        online[static_cast<size_t>(i)] = static_cast<int8_t>(s.beats[static_cast<size_t>(i)].beatClass);
     for (SBeatDetItem& b : s.beats)
         if (b.templ >= 0 && b.templ < kTemplates && s.templateClass[b.templ] != 8)
             b.beatClass = s.templateClass[b.templ];
+    if (s.dominant >= 0 && reader != nullptr && reader->Open()) {
+        int32_t window[kWin + 2];
+        // A beat the on-line classifier called normal in a template judged ventricular (a
+        // template long in use drifts as it averages in fusion beats): it stays ventricular
+        // when it resembles the template more than the normal shape closest to it, or when a
+        // ventricular beat follows it (the first of a ventricular pair, often fused).
+        for (int i = 0; i < count; ++i) {
+            SBeatDetItem& b = s.beats[static_cast<size_t>(i)];
+            if (b.templ < 0 || b.templ >= kTemplates || b.beatClass != 1 || online[static_cast<size_t>(i)] != 0 ||
+                !reader->Read(b, window))
+                continue;
+            const float own = CorrelateWithLag(ts.waveform[b.templ], window);
+            const float normal = CorrelateWithLag(ts.waveform[closest[b.templ]], window);
+            const bool beforeVentricular = i + 1 < count && s.beats[static_cast<size_t>(i) + 1].beatClass == 1;
+            if (normal > own && !beforeVentricular)
+                b.beatClass = 0;
+        }
+        for (int i = 0; i < count; ++i) {
+            SBeatDetItem& b = s.beats[static_cast<size_t>(i)];
+            if (b.templ != 24 || !reader->Read(b, window))
+                continue;
+            const float c = CorrelateWithLag(ts.waveform[s.dominant], window);
+            const int width = s.widths[static_cast<size_t>(i)];
+            const int rrAfter = i + 1 < count ? s.beats[static_cast<size_t>(i) + 1].rr : b.rr;
+            const int Wd = mWidth[s.dominant];
+            if (c >= 0.5f)
+                b.beatClass = 0;  // the dominant shape
+            else if (b.beatClass != 1)
+                b.beatClass = (width > Wd + 3 && 1.2 * b.rr < rrAfter) || (b.beatClass == 8 && width >= Wd + 5) ? 1 : 0;
+        }
+    }
 
+    // A beat of a rare ventricular shape (a template of few members, or of members scattered
+    // thinly over the recording, or none) stays ventricular only when it comes early or a pause
+    // follows it: beats distorted by noise make such shapes too, and they keep the rhythm's timing.
+    {
+        bool rare[kSlots];
+        for (int t = 0; t < kSlots; ++t) {
+            const std::vector<int>& m = s.members[static_cast<size_t>(t)];
+            const int64_t span = m.empty() ? 1 : *std::max_element(m.begin(), m.end()) -
+                                                      *std::min_element(m.begin(), m.end()) + 1;
+            rare[t] = t >= kTemplates || static_cast<int>(m.size()) < kReferenceMembers ||
+                      static_cast<int64_t>(m.size()) * 100 < span;
+        }
+        int recent[8] = {};  // RR of the latest normal beats that followed a normal beat
+        int held = 0, pos = 0;
+        for (int i = 0; i < count; ++i) {
+            SBeatDetItem& b = s.beats[static_cast<size_t>(i)];
+            if (b.beatClass == 1 && held >= 4 && rare[std::clamp(b.templ, 0, kSlots - 1)]) {
+                int sorted[8];
+                for (int j = 0; j < held; ++j) {  // insertion sort of at most 8 values
+                    int k = j;
+                    for (; k > 0 && sorted[k - 1] > recent[j]; --k)
+                        sorted[k] = sorted[k - 1];
+                    sorted[k] = recent[j];
+                }
+                const int normal = sorted[held / 2];
+                const int next = i + 1 < count ? s.beats[static_cast<size_t>(i) + 1].rr : 0;
+                if (b.rr >= kEarly * normal && next < kPause * normal)
+                    b.beatClass = 0;
+            }
+            if (b.beatClass == 0 && i > 0 && s.beats[static_cast<size_t>(i) - 1].beatClass == 0) {
+                recent[pos] = b.rr;
+                pos = (pos + 1) % 8;
+                held = std::min(held + 1, 8);
+            }
+        }
+    }
     // Prematurity, supraventricular premature and escape beats.
     const int L06 = static_cast<int>(0.6 * rate), L12 = static_cast<int>(1.2 * rate);
     const double runFactor = 1.0 + param.RRChange / 100.0;
@@ -606,10 +789,14 @@ int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam*
     const int rate = info->sampleRate;
     int64_t end = info->rangeEnd;
     const int64_t start = info->rangeStart;
-    if (end - start < 300LL * rate) {
+    // start is not negative, so end - start cannot overflow once end is not below it.
+    if (end < start || end - start < 300LL * rate) {
         g_store.beats.clear();
         return -1;
     }
+    // The detector's ratios as the detector takes them: out of range or not a number, the
+    // nearest allowed ratio (a NaN the lowest).
+    param->qrsRatio = velmora::qrs::SaneQrsRatio(param->qrsRatio);
     try {
         BeatStore& s = g_store;
         ResetStore();
@@ -670,7 +857,7 @@ int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam*
                 for (int l = 0; l < leads; ++l)
                     leadSamples[l] = buf[static_cast<size_t>(i * channels + info->leads[l])];
                 if (DecimatingStep(param, info, leadSamples, &item))
-                    AppendBeat(item, B);
+                    AppendBeat(item, B, total);
                 if (param->preAnalysis == 1 && s.beats.size() >= 100)
                     return finishEarly();
             }
@@ -678,14 +865,29 @@ int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam*
                 Report(progress, user, static_cast<int>((blk + 1) * 70.0 / static_cast<double>(blocks)));
         }
         f.reset();
-        info->flush = 1;
-        std::memset(g_det.sample, 0, sizeof g_det.sample);
-        for (int i = 0; i < 8; ++i) {
+        auto step = [&]() {
             SBeatDetItem it = DetectionStep(param, info);
             if (it.rPosition != 0) {
                 it.rPosition *= k;
                 it.rr *= k;
-                AppendBeat(it, B);
+                AppendBeat(it, B, total);
+            }
+        };
+        // The filters give each sample a delay later, and the detector needs a little of the
+        // signal after a QRS: the last sample, held for that long, carries the analysis to the
+        // recording's end, so its last beats are found too.
+        for (int i = g_det.filterDelay + g_det.r; i > 0; --i)
+            step();
+        info->flush = 1;
+        std::memset(g_det.sample, 0, sizeof g_det.sample);
+        for (int i = 0; i < 8; ++i)
+            step();
+        {
+            SBeatDetItem it = LastHeldBeat(info);
+            if (it.rPosition != 0) {
+                it.rPosition *= k;
+                it.rr *= k;
+                AppendBeat(it, B, total);
             }
         }
         // Pruning: templates of one or two beats give their beats up.
@@ -693,14 +895,17 @@ int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam*
             int alive = 0;
             for (int i : s.members[t])
                 alive += s.beats[static_cast<size_t>(i)].templ == t;
+            if (t < kTemplates)
+                s.pruned[t] = alive <= 2;
             if (alive <= 2)
                 for (int i : s.members[t])
                     if (s.beats[static_cast<size_t>(i)].templ == t)
                         s.beats[static_cast<size_t>(i)].templ = 24;
         }
-        SecondPass(path, *info, rate, start, end);
+        SecondPass(path, *info, start, end);
         Report(progress, user, 80);
-        Classify(rate, *param);
+        WindowReader reader(path, *info, start, end);
+        Classify(rate, *param, &reader);
         Report(progress, user, 90);
         *items = s.beats.data();
         Report(progress, user, 95);

@@ -847,6 +847,7 @@ void InitQrsChannel(DetectorState& q, int fs, int ch, const SQrsDetParam& p)
 
     std::memset(q.input[ch], 0, sizeof q.input[ch]);
     q.inputPos[ch] = 0;
+    q.saturation[ch].valid = false;
     std::memset(c.history, 0, sizeof c.history);
     std::memset(c.featureRing, 0, sizeof c.featureRing);
     c.featurePos = 0;

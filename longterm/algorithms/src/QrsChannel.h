@@ -146,6 +146,15 @@ struct DetectorState {
     // Driver (multi-channel entry) state.
     int32_t input[kChannels][kInputRing];
     int inputPos[kChannels];
+    // Count of the input ring's samples beyond the saturation limit, over the ring positions
+    // the saturation test reads, kept up to date as samples are written (valid only while the
+    // limit and the positions read stay those it was counted for).
+    struct SaturationCount {
+        bool valid;
+        int64_t limit;
+        int last;
+        int count;
+    } saturation[kChannels];
     // Ages of each channel's last 8 detections (samples since each, newest first), kept as the
     // clock value at which each age was 0: age = min(ageClock - stamp, 1024 * ageLimit).
     int64_t ageStamps[kChannels][8];

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace velmora::qrs {
 namespace {
@@ -57,9 +58,7 @@ void ResetChannelChoice(DetectorState& q, SQrsDetParam& p)
     q.candidate = 0;
     q.pending = 0;
     q.callCounter = 0;
-    p.qrsRatio = std::clamp(p.qrsRatio, 0.35f, 0.6f);
-    if (!(p.qrsRatio >= 0.35f))  // not a number
-        p.qrsRatio = 0.35f;
+    p.qrsRatio = SaneQrsRatio(p.qrsRatio);
 }
 
 void RunQrsChannel(DetectorState& q, int rate, int ch, SQrsDetParam& copy, int32_t x)
@@ -135,14 +134,34 @@ void MeanBeatRatios(DetectorState& q, int ch, int32_t& highBand, int32_t& slowWa
     slowWave = sw / 7;
 }
 
+// Samples of the input ring at positions 0 .. kInputRing - 1 - MS80 beyond 500 x gain.
 int IsChannelSaturated(DetectorState& q, int ch, int32_t gain)
 {
+    DetectorState::SaturationCount& s = q.saturation[ch];
     const int last = kInputRing - 1 - q.ch[ch].ms80;
     const int64_t limit = 500LL * gain;
-    for (int i = 0; i <= last; ++i)
-        if (std::abs(static_cast<int64_t>(q.input[ch][i])) > limit)
-            return 1;
-    return 0;
+    if (!s.valid || s.limit != limit || s.last != last) {
+        s.count = 0;
+        for (int i = 0; i <= last; ++i)
+            s.count += std::abs(static_cast<int64_t>(q.input[ch][i])) > limit;
+        s.valid = true;
+        s.limit = limit;
+        s.last = last;
+    }
+    return s.count > 0 ? 1 : 0;
+}
+
+// Writes the next input sample of channel ch, keeping the saturation count up to date.
+void PushInput(DetectorState& q, int ch, int32_t x)
+{
+    if (q.inputPos[ch] >= kInputRing)
+        q.inputPos[ch] = 0;
+    const int i = q.inputPos[ch]++;
+    DetectorState::SaturationCount& s = q.saturation[ch];
+    if (s.valid && i <= s.last)
+        s.count += (std::abs(static_cast<int64_t>(x)) > s.limit) -
+                   (std::abs(static_cast<int64_t>(q.input[ch][i])) > s.limit);
+    q.input[ch][i] = x;
 }
 
 int IsChannelFlat(DetectorState& q, int ch)
@@ -223,9 +242,7 @@ void QrsDetectSample(DetectorState& q, const int* samples, int n, int rate, SQrs
         // Recordings hold 16-bit samples; limiting the input to 21 bits keeps every sum of the
         // filters and measurements inside 32 bits whatever a caller passes.
         const int32_t x = std::clamp(samples[ch], -kSampleLimit, kSampleLimit);
-        if (q.inputPos[ch] >= kInputRing)
-            q.inputPos[ch] = 0;
-        q.input[ch][q.inputPos[ch]++] = x;
+        PushInput(q, ch, x);
         RunQrsChannel(q, rate, ch, copy, x);
         if (copy.beatDelay > 0) {
             std::memmove(q.ageStamps[ch] + 1, q.ageStamps[ch], sizeof(int64_t) * 7);
@@ -311,10 +328,21 @@ SQrsDetResult QrsDetector::Run(int* samples, SQrsDetParam* param, int first)
     DetectorState& q = *state_;
     SQrsDetParam& p = *param;
     q.param = param;
+    // Every call copies the record into the channels, so the ratio is made sane on every call,
+    // not only when the channel choice starts.
+    p.qrsRatio = SaneQrsRatio(p.qrsRatio);
     p.averageHr = p.instantHr = p.beatFound = p.beatDelay = 0;
     // At most two detection channels exist; a larger count would run past the channel state.
     const int n = std::clamp(p.channels, 0, kChannels);
     if (first == 1) {
+        // A new analysis starts from a clean detector: filters, levels and learning of an
+        // earlier recording must not carry over into this one.
+        static_assert(std::is_trivially_copyable_v<Channel>);
+        for (Channel& c : q.ch)
+            std::memset(&c, 0, sizeof c);
+        for (auto& s : q.saturation)
+            s.valid = false;
+        std::memset(q.reinit, 0, sizeof q.reinit);
         q.sampleCounter = 0;
         QrsDetectSample(q, samples, n, p.sampleRate + 1, p, 1);
         std::memset(q.reported, 0, sizeof q.reported);

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -314,17 +316,24 @@ protected:
         FreeBeatMemoryHolter();
         fs::remove_all(dir_);
     }
-    int Run(const fs::path& path, int rate, int64_t frames, SBeatDetItem** items, SBeatDetParam* param = nullptr,
-            SBeatDetFileInfo* infoOut = nullptr, BeatDetProgressFn fn = nullptr, void* user = nullptr)
+    // A two-channel recording at `rate` Hz, analysed over [start, end).
+    SBeatDetFileInfo Info(int rate, int64_t start, int64_t end)
     {
-        SBeatDetParam p;
         SBeatDetFileInfo info;
         info.sampleRate = rate;
         info.channels = 2;
         info.adGain = 200;
         info.leadCount = 2;
         info.leads = leads_;
-        info.rangeEnd = frames;
+        info.rangeStart = start;
+        info.rangeEnd = end;
+        return info;
+    }
+    int Run(const fs::path& path, int rate, int64_t frames, SBeatDetItem** items, SBeatDetParam* param = nullptr,
+            SBeatDetFileInfo* infoOut = nullptr, BeatDetProgressFn fn = nullptr, void* user = nullptr)
+    {
+        SBeatDetParam p;
+        SBeatDetFileInfo info = Info(rate, 0, frames);
         const int n = BeatDetAnalyHolterDLL(items, path.string().c_str(), param ? param : &p, &info, fn, user);
         if (infoOut)
             *infoOut = info;
@@ -484,3 +493,47 @@ TEST_F(BeatDetectEntry, PrematureRunFollowsRRChange)
 }
 
 }  // namespace
+
+// Ranges and settings from outside are refused or brought into range where they enter: a range
+// that ends before it starts or starts past the file is too short (-1), never an overflow that
+// reports no beats; a range far past the end of the file is cut to the file; QRS and T-wave
+// ratios that are not numbers or far out of range work as the nearest allowed ratio.
+TEST_F(BeatDetectEntry, OutOfRangeNumbersAreRefusedOrClamped)
+{
+    const fs::path file = dir_ / "six-minutes.dat";
+    const int rate = 128;
+    const int64_t frames = 360LL * rate;
+    WriteRecording(file, rate, 360);
+    auto analyse = [&](int64_t start, int64_t end, float qrsRatio = 0.4f, float tWaveRatio = 0.6f) {
+        SBeatDetParam p;
+        p.qrsRatio = qrsRatio;
+        p.tWaveRatio = tWaveRatio;
+        SBeatDetFileInfo info = Info(rate, start, end);
+        SBeatDetItem* items = nullptr;
+        const int n = BeatDetAnalyHolterDLL(&items, file.string().c_str(), &p, &info, nullptr, nullptr);
+        std::vector<int32_t> r;
+        for (int i = 0; i < n; ++i)
+            r.push_back(items[i].rPosition);
+        FreeBeatMemoryHolter();
+        return std::make_pair(n, r);
+    };
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    struct Range {
+        int64_t start, end;
+    };
+    for (const Range& r : {Range{1000, 10}, Range{frames, 0}, Range{kMax - 5, kMax}, Range{kMax / 2, kMax},
+                           Range{frames + 1, frames + 300 * rate + 1}, Range{0, -1}, Range{kMax - 5, -kMax},
+                           Range{kMax, std::numeric_limits<int64_t>::min()}}) {
+        EXPECT_EQ(analyse(r.start, r.end).first, -1) << r.start << ".." << r.end;
+    }
+    const auto whole = analyse(0, frames);
+    ASSERT_GT(whole.first, 300);
+    EXPECT_EQ(analyse(0, 2330LL * 3600 * rate), whole);  // 2330 hours on a six-minute file
+    EXPECT_EQ(analyse(0, kMax), whole);
+
+    const auto lowest = analyse(0, frames, 0.35f), highest = analyse(0, frames, 0.6f);
+    EXPECT_EQ(analyse(0, frames, std::numeric_limits<float>::quiet_NaN()), lowest);
+    EXPECT_EQ(analyse(0, frames, -std::numeric_limits<float>::infinity()), lowest);
+    EXPECT_EQ(analyse(0, frames, 1.3e7f), highest);
+    EXPECT_EQ(analyse(0, frames, 0.4f, std::numeric_limits<float>::quiet_NaN()), whole);
+}

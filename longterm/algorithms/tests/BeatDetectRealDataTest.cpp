@@ -52,26 +52,17 @@ protected:
             if (wfdb::IsBeatCode(a.code))
                 reference.push_back({a.sample, wfdb::IsVentricularCode(a.code), a.code == 6 || a.code == 13});
 
-        int32_t leads[2] = {0, 1};
-        SBeatDetParam param;
-        SBeatDetFileInfo info;
-        info.sampleRate = rec.rate;
-        info.channels = rec.channels;
-        info.adGain = rec.adGain;
-        info.leadCount = 2;
-        info.leads = leads;
-        info.rangeEnd = rec.frames;
-        SBeatDetItem* items = nullptr;
-        const int n = BeatDetAnalyHolterDLL(&items, rec.path.string().c_str(), &param, &info, nullptr, nullptr);
+        std::vector<SBeatDetItem> beats;
+        const int n = holtertest::AnalyseRecording(rec, &beats);
         EXPECT_GT(n, 0);
         std::vector<int64_t> positions;
         std::vector<ec57::LabelledBeat> detected;
         int classes[9] = {};
-        for (int i = 0; i < n; ++i) {
-            positions.push_back(items[i].rPosition);
-            detected.push_back({items[i].rPosition, items[i].beatClass == 1 || items[i].beatClass == 3, false});
-            if (items[i].beatClass >= 0 && items[i].beatClass <= 8)
-                classes[items[i].beatClass] += 1;
+        for (const SBeatDetItem& b : beats) {
+            positions.push_back(b.rPosition);
+            detected.push_back({b.rPosition, b.beatClass == 1 || b.beatClass == 3, false});
+            if (b.beatClass >= 0 && b.beatClass <= 8)
+                classes[b.beatClass] += 1;
         }
         out.qrs = ec57::ScoreBeats(rec.referenceBeats, positions, rec.rate);
         out.veb = ec57::ScoreVeb(reference, detected, rec.rate);
@@ -93,8 +84,8 @@ TEST_F(BeatDetectRealData, MitBih208Ventricular)
     const Result r = Analyse("208");
     EXPECT_GE(r.qrs.Sensitivity(), 98.0);
     EXPECT_GE(r.qrs.PositivePredictivity(), 98.0);
-    EXPECT_GE(r.veb.Sensitivity(), 95.0);
-    EXPECT_GE(r.veb.PositivePredictivity(), 95.0);
+    EXPECT_GE(r.veb.Sensitivity(), 99.0);
+    EXPECT_GE(r.veb.PositivePredictivity(), 99.5);
 }
 
 TEST_F(BeatDetectRealData, MitBih100FewVentricular)

@@ -123,22 +123,11 @@ protected:
         holtertest::LongTermRecording rec;
         if (!holtertest::MakeLongTermRecording(name, dir_ / (name + ".dat"), &rec))
             return {};
-        int32_t leads[2] = {0, 1};
-        SBeatDetParam param;
-        SBeatDetFileInfo info;
-        info.sampleRate = rec.rate;
-        info.channels = rec.channels;
-        info.adGain = rec.adGain;
-        info.leadCount = 2;
-        info.leads = leads;
-        info.rangeEnd = rec.frames;
-        SBeatDetItem* items = nullptr;
-        const int n = BeatDetAnalyHolterDLL(&items, rec.path.string().c_str(), &param, &info, nullptr, nullptr);
-        EXPECT_GT(n, 0);
+        std::vector<SBeatDetItem> items;
+        EXPECT_GT(holtertest::AnalyseRecording(rec, &items), 0);
         std::vector<SRhythmBeat> beats;
-        for (int i = 0; i < n; ++i)
-            beats.push_back(Beat(items[i].beatClass, items[i].rr, rec.rate));
-        FreeBeatMemoryHolter();
+        for (const SBeatDetItem& b : items)
+            beats.push_back(Beat(b.beatClass, b.rr, rec.rate));
         Events e = RunEvents(beats);
         Print("beat detection", name, e);
         return e;

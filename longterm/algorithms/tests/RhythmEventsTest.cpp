@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -405,3 +406,22 @@ TEST(AtrialFibrillation, HistogramOfTheFirstBeats)
 }
 
 } // namespace
+
+namespace {
+
+// Intervals far beyond any real one (a corrupt beat list) are taken as they are and held in
+// range: no episode, no overflow.
+TEST(AtrialFibrillation, ExtremeIntervalsGiveNoEpisode)
+{
+    std::vector<SRhythmBeat> beats(400);
+    for (std::size_t k = 0; k < beats.size(); ++k) {
+        beats[k].rate = 200;
+        beats[k].rr = beats[k].rr2 = k % 2 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+    }
+    std::vector<SRhythmEvent> events(beats.size());
+    SAfControl control;
+    control.beats = static_cast<int32_t>(beats.size());
+    EXPECT_EQ(Az_AFdetect(events.data(), beats.data(), &control), 0);
+}
+
+}  // namespace

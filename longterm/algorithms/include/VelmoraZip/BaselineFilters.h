@@ -13,20 +13,25 @@
 namespace velmora {
 
 // Baseline high-pass: the signal delayed by D-1 minus its triangular moving average over 2D.
+// With `primed`, the first sample after a set-up fills the filter's history as if the signal had
+// stood at that value for ever: a constant offset then gives 0 at once instead of a transient
+// of 2D samples (the filter's span) swinging by the whole offset.
 struct HighPass {
     bool on = false;
     bool fresh = true;
+    bool primed = false;
     int D = 0;
     double invD2 = 0;
     std::vector<int32_t> ring;  // 2D+1 inputs
     int pos = 0;
     double w1 = 0, w2 = 0;
 
-    void Setup(bool enable, int d)
+    void Setup(bool enable, int d, bool primeOnFirst = false)
     {
         on = enable && d > 0;
         D = d;
         fresh = true;
+        primed = primeOnFirst;
         if (on) {
             ring.assign(static_cast<size_t>(2 * D + 1), 0);
             invD2 = 1.0 / (static_cast<double>(D) * D);
@@ -45,9 +50,11 @@ struct HighPass {
         if (!on)
             return x;
         if (fresh) {
-            std::fill(ring.begin(), ring.end(), 0);
+            // Primed: the running triangular sum stands at x D^2, the value a constant x gives.
+            const int32_t history = primed ? x : 0;
+            std::fill(ring.begin(), ring.end(), history);
             pos = 0;
-            w1 = w2 = 0;
+            w1 = w2 = static_cast<double>(history) * D * D;
             fresh = false;
             return 0;
         }

@@ -21,7 +21,7 @@ struct SQrsDetParam {
     int32_t fullScale = 32768;      // 4: not read by the detector
     int32_t sampleRate = 128;       // 5: Hz of the samples given
     int32_t channels = 2;           // 6: detection channels (at most 2)
-    float qrsRatio = 0.4f;          // 7: QRS sensitivity, clamped to 0.35..0.6 at the first call
+    float qrsRatio = 0.4f;          // 7: QRS sensitivity, clamped to 0.35..0.6 on every call
     float tWaveRatio = 0.6f;        // 8: T-wave ratio, used when within 0.35..0.8 (else 0.6)
     int32_t flag9 = 1;              // 9: not read by the detector
     int32_t forceBeat = 0;          // 10: 1 = report a beat at this very sample
@@ -41,6 +41,14 @@ static_assert(sizeof(SQrsDetParam) == 88);
 static_assert(offsetof(SQrsDetParam, qrsRatio) == 28);
 static_assert(offsetof(SQrsDetParam, beatFound) == 56);
 static_assert(offsetof(SQrsDetParam, word21) == 84);
+
+namespace velmora::qrs {
+// The QRS sensitivity the detector works with: 0.35..0.6, a ratio that is not a number 0.35.
+inline float SaneQrsRatio(float ratio)
+{
+    return ratio >= 0.35f ? (ratio <= 0.6f ? ratio : 0.6f) : 0.35f;
+}
+}  // namespace velmora::qrs
 
 // One reported beat (all zero when nothing is reported).
 struct SQrsDetResult {

@@ -1,0 +1,74 @@
+// A day-long recording: MIT-BIH 100 and 208 in turn, 24 times over (about 24 hours at 360 Hz),
+// analysed in one call. Ventricular ectopic beats are scored the EC57 way over the whole day
+// and per copy of 208: an hour's classification must not depend on how many hours came before.
+#include "LongTermRecordingFixture.h"
+
+#include <VelmoraZip/BeatDetect.h>
+
+#include "Ec57Veb.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using BeatDetectDay = holtertest::TemporaryFolderTest;
+
+TEST_F(BeatDetectDay, VentricularBeatsHoldOverADay)
+{
+    holtertest::LongTermRecording rec;
+    std::vector<holtertest::JoinedPiece> pieces;
+    ASSERT_TRUE(holtertest::JoinRecords("wfdb", {"100", "208"}, 24LL * 3600 * 360, true, 200, dir_ / "day.dat", &rec,
+                                        &pieces));
+    std::vector<SBeatDetItem> beats;
+    const int n = holtertest::AnalyseRecording(rec, &beats);
+    std::filesystem::remove(rec.path);
+    ASSERT_GT(n, 0);
+
+    std::vector<ec57::LabelledBeat> detected;
+    for (const SBeatDetItem& b : beats)
+        detected.push_back({b.rPosition, b.beatClass == 1 || b.beatClass == 3, false});
+
+    // Scores each piece on its own: the detections inside the piece against its reference, with
+    // the five-minute lead-in only at the start of the day.
+    auto score = [&](const holtertest::JoinedPiece& p, double leadIn) {
+        std::vector<ec57::LabelledBeat> ref, det;
+        for (size_t i = 0; i < p.beats.size(); ++i)
+            ref.push_back({p.beats[i] - p.first, p.ventricular[i], p.excluded[i]});
+        for (const ec57::LabelledBeat& d : detected)
+            if (d.sample >= p.first && d.sample < p.first + p.frames)
+                det.push_back({d.sample - p.first, d.ventricular, false});
+        return ec57::ScoreVeb(ref, det, rec.rate, 0.150, leadIn);
+    };
+    ec57::VebScore day;
+    std::vector<ec57::VebScore> copies208;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const ec57::VebScore s = score(pieces[k], k == 0 ? 300.0 : 0.0);
+        day.truePositives += s.truePositives;
+        day.falseNegatives += s.falseNegatives;
+        day.falsePositives += s.falsePositives;
+        day.trueNegatives += s.trueNegatives;
+        if (pieces[k].name == "208")
+            copies208.push_back(s);
+        std::printf("copy %zu (%s): VEB Se %.2f %% +P %.2f %% (FP %lld)\n", k / 2 + 1, pieces[k].name.c_str(),
+                    s.Sensitivity(), s.PositivePredictivity(), static_cast<long long>(s.falsePositives));
+    }
+    std::printf("day: %d beats; VEB Se %.2f %% +P %.2f %% FPR %.3f %% (TP %lld FN %lld FP %lld)\n", n,
+                day.Sensitivity(), day.PositivePredictivity(), day.FalsePositiveRate(),
+                static_cast<long long>(day.truePositives), static_cast<long long>(day.falseNegatives),
+                static_cast<long long>(day.falsePositives));
+    EXPECT_GE(day.PositivePredictivity(), 99.5);
+    EXPECT_LE(day.FalsePositiveRate(), 0.2);
+    ASSERT_GE(copies208.size(), 2u);
+    // The last copy of 208 scores like the first (which follows the first half hour of 100): no
+    // false ventricular beats pile up over the day. The copies miss 4 to 11 of their 992
+    // ventricular beats, whatever their place in the day.
+    EXPECT_NEAR(copies208.back().PositivePredictivity(), copies208.front().PositivePredictivity(), 0.2);
+    EXPECT_NEAR(copies208.back().Sensitivity(), copies208.front().Sensitivity(), 0.8);
+}
+
+}  // namespace
