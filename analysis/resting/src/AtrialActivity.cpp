@@ -505,7 +505,7 @@ int CancelledTqSlope(int lead, int k)
     const int tOn = s.fiducials[4], tOff = s.fiducials[5];
     if (tOn != kNotMeasured && tOff != kNotMeasured && tOff > tOn && tOn - dc.D60 >= 0 && tOff <= kMedianSamples &&
         base + tOn - dc.D60 - dc.D40 - 4 >= 0 && base + tOff + dc.D40 + 4 <= n) {
-        shift = AlignBeat(median + tOn, gHeld + base + tOn, tOff - tOn, dc.D40, dc.D60);
+        shift = AlignBeat(median + tOn, gHeld + (base + tOn), tOff - tOn, dc.D40, dc.D60);
     }
     const int from = base + s.fiducials[3], to = base + s.fiducials[5] + dc.D40;
     long follow = 0;
