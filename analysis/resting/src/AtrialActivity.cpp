@@ -14,6 +14,10 @@
 
 namespace ecginterp {
 
+// Largest relative deviation of the regular RR intervals of an organised rhythm (see
+// RegularApartFromPrematureBeats).
+constexpr double kOrganisedRrTolerance = 0.15;
+
 namespace {
 
 inline int Abs(int v) { return v < 0 ? -v : v; }
@@ -72,6 +76,14 @@ int PeakOfCurve(int from, int to, int length)
         }
     }
     return best;
+}
+
+// First index of an activity curve starting at `start` that may hold the QRS peak of record k:
+// halfway from the previous QRS to this one. A premature beat's curve reaches back over the
+// previous complex, whose larger activity must not be taken for this beat's QRS.
+int FirstOwnIndex(int k, int start)
+{
+    return std::max((QrsPosition(k - 1) + QrsPosition(k)) / 2 - start, 0);
 }
 
 int SearchLeft(int peak, int length, int32_t t, const int offsets[4], int lowest)
@@ -404,7 +416,12 @@ void RunPMatch()
             for (int g = 0; g < kAnalysisLeads; ++g) s.beatSeq[g][k].prMs = pr;
         }
     }
-    if (2 * pn < D || pn + 4 < D || pn < 2) {
+    // The trust test counts the beats that should show the sinus P wave: in a rhythm that is
+    // regular apart from isolated premature beats, the premature beats and the pauses after them
+    // carry their own (or a hidden) P wave and are left out.
+    int irregular = 0;
+    const int expected = RegularApartFromPrematureBeats(kOrganisedRrTolerance, nullptr, &irregular) ? D - irregular : D;
+    if (2 * pn < expected || pn + 4 < expected || pn < 2) {
         s.wave.sinusP = 0;
         pn = 0;
     } else {
@@ -426,14 +443,16 @@ void DelimitOtherBeat(int k, int rrAfter, EVERYBEATPAR* e)
     const int G = s.wave.qrsPeak;
     const int start = QrsPosition(k) - 40 * dc.D10;
     const int length = BuildActivityCurve(start, 12 * dc.D100);
-    const int pk = PeakOfCurve(dc.D50, dc.D50 + 4 * dc.D100, length);
+    const int own = std::max(dc.D50, FirstOwnIndex(k, start));
+    const int pk = PeakOfCurve(own, dc.D50 + 4 * dc.D100, length);
     const int32_t m = Curve(pk, length);
     auto raise = [](int32_t t) { return static_cast<int32_t>(1.1 * t + 1); };
 
     const int onOffsets[4] = {1, 6, 11, 21};
     int32_t t = std::max(static_cast<int32_t>(0.05 * m), static_cast<int32_t>(A(35)));
     int onset = pk;
-    for (int pass = 0; pass < 5 && onset == pk; ++pass, t = raise(t)) onset = SearchLeft(pk, length, t, onOffsets, 10);
+    const int lowest = std::max(10, own - 1);
+    for (int pass = 0; pass < 5 && onset == pk; ++pass, t = raise(t)) onset = SearchLeft(pk, length, t, onOffsets, lowest);
     const int endOffsets[4] = {1, 7, 12, 22};
     t = static_cast<int32_t>(0.08 * m);
     if (t < A(35)) t = static_cast<int32_t>(A(38));
@@ -819,6 +838,53 @@ void BlockTests(int longest, int pairs)
     if (sum <= 1.2 * pairs && 3 * sum <= pairs && sum > 1 && s.avState == 0) s.avState = 4;
 }
 
+}  // namespace
+
+// The RR intervals of the records, apart from isolated premature beats and the pause after each,
+// lie within `tolerance` of their mean: a sinus (or other organised) rhythm interrupted by single
+// premature beats, which the f-wave test must not turn into fibrillation. A premature beat ends an
+// RR interval shorter than 88 % of the median; two in a row (a run) are not isolated. At least four
+// regular intervals, and a third of all, must remain.
+bool RegularApartFromPrematureBeats(double tolerance, double* spreadOut, int* dominantLeftOut)
+{
+    const RestState& s = State();
+    const int n = RecordCount();
+    if (spreadOut) *spreadOut = -1;
+    if (dominantLeftOut) *dominantLeftOut = 0;
+    if (n < 4) return false;
+    int32_t sorted[kBeatSlots];
+    for (int k = 0; k < n; ++k) sorted[k] = s.beatSeq[0][k].rrBefore;
+    std::sort(sorted, sorted + n);
+    const int32_t median = sorted[n / 2];
+    auto premature = [&](int k) { return k >= 0 && k < n && 100L * s.beatSeq[0][k].rrBefore < 88L * median; };
+    long sum = 0;
+    int regular = 0;
+    int dominantLeft = 0;
+    for (int k = 0; k < n; ++k) {
+        if (premature(k) && premature(k + 1)) return false;
+        if (premature(k) || premature(k - 1)) {
+            dominantLeft += s.beatSeq[0][k].type == 1 ? 1 : 0;
+            continue;
+        }
+        sum += s.beatSeq[0][k].rrBefore;
+        ++regular;
+    }
+    if (regular < 4 || 3 * regular < n) return false;
+    const double mean = static_cast<double>(sum) / regular;
+    double spread = 0;
+    for (int k = 0; k < n; ++k) {
+        if (premature(k) || premature(k - 1)) continue;
+        spread = std::max(spread, std::fabs(s.beatSeq[0][k].rrBefore - mean) / mean);
+    }
+    if (spreadOut) *spreadOut = spread;
+    if (dominantLeftOut) *dominantLeftOut = dominantLeft;
+    return spread <= tolerance;
+}
+
+bool OrganisedRhythm() { return RegularApartFromPrematureBeats(kOrganisedRrTolerance, nullptr, nullptr); }
+
+namespace {
+
 void FibrillationPhases()
 {
     RestState& s = State();
@@ -829,7 +895,14 @@ void FibrillationPhases()
         if (s.beatSeq[0][k].type == 1 && s.beatSeq[0][k - 1].type == 1) ++m;
     }
     const int D = s.wave.dominantCount;
+    // A rhythm that is regular apart from isolated premature beats is organised: the waves the
+    // f-wave test finds in its TQ intervals (P and T waves of a fast rhythm) are no fibrillation.
+    const bool organised = OrganisedRhythm();
     auto setFibrillation = [&]() {
+        if (organised) {
+            s.wave.fibrillation = 0;
+            return;
+        }
         s.wave.fibrillation = 1;
         s.wave.sinusP = 0;
         s.wave.pn = 0;
@@ -859,8 +932,8 @@ void FibrillationPhases()
         int longest = -1;
         if (ScanFibrillation(6, required, false, &longest) >= required ||
             ScanFibrillation(5, required, false, nullptr) > required) {
-            s.wave.fibrillation = 1;
-            s.avState = 0;
+            s.wave.fibrillation = organised ? 0 : 1;
+            if (!organised) s.avState = 0;
         } else {
             s.wave.fibrillation = 0;
         }
@@ -904,13 +977,14 @@ void BuildBeatSequence()
         ++s.wave.otherCount;
         const int start = QrsPosition(k) - 30 * dc.D10;
         const int length = BuildActivityCurve(start, 5 * dc.D100);
-        const int peak = PeakOfCurve(0, length, length);
+        const int own = FirstOwnIndex(k, start);
+        const int peak = PeakOfCurve(own, length, length);
         const int onOffsets[4] = {1, 6, 11, 21};
         const int endOffsets[4] = {1, 7, 12, 22};
         int32_t t = static_cast<int32_t>(A(60));
         int onset = peak;
         for (int pass = 0; pass < 35 && onset == peak; ++pass) {
-            onset = SearchLeft(peak, length, t, onOffsets, 10);
+            onset = SearchLeft(peak, length, t, onOffsets, std::max(10, own - 1));
             t = static_cast<int32_t>(1.1 * t) + 1;
         }
         t = static_cast<int32_t>(A(85));
