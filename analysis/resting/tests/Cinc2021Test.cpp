@@ -195,3 +195,71 @@ TEST(RestEcgCinc2021, LabelledTwelveLeadRecordings)
     std::printf("atrial premature beats reported on %d of 10\n", withAtrialPremature);
     EXPECT_GE(withAtrialPremature, 7);
 }
+
+namespace {
+
+// Electrode pops on one lead: every 700 ms a step of -11 mV within 2 ms that recovers with a
+// 150 ms time constant, on top of the lead's own signal.
+void AddElectrodePops(std::vector<int16_t>& lead, int phase)
+{
+    for (int pop = 300 + phase; pop < kWindow; pop += 700) {
+        for (int i = pop; i < kWindow && i < pop + 1000; ++i) {
+            const double t = i - pop;
+            const double ramp = std::min(1.0, (t + 1) / 2.0);
+            const double v = lead[i] - 11000.0 * ramp * std::exp(-t / 150.0);
+            lead[i] = static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0));
+        }
+    }
+}
+
+}  // namespace
+
+// One to six leads with electrode pops on a real recording: the broken leads are left out and
+// named by statement 981 with their lead mask, the rest is analysed; with six of the eight
+// independent leads broken (no intact precordial lead left) the analysis gives up with 982.
+TEST(RestEcgCinc2021, BrokenLeadsAreLeftOutUntilTooFewRemain)
+{
+    const Labelled r = Load("JS20009");
+    ASSERT_EQ(r.leads.size(), 12u);
+    const Outcome clean = Analyse(r, r.leads);
+    ASSERT_EQ(clean.result, kRestEcgAnalysed);
+
+    struct Case {
+        std::vector<int> broken;  // lead positions given electrode pops
+        bool analysed;
+    };
+    const Case cases[] = {
+        {{7}, true},                       // V2, a detection lead: V1 stands in
+        {{1}, true},                       // II, and with it III, aVR, aVL, aVF: I stands in
+        {{7, 10}, true},                   // V2 and V5
+        {{7, 10, 6}, true},                // V1, V2, V5
+        {{6, 7, 8, 9, 10, 11}, false},     // every precordial lead
+    };
+    std::printf("broken leads            result  HR  beats  statements\n");
+    for (const Case& c : cases) {
+        std::vector<std::vector<int16_t>> leads = r.leads;
+        uint32_t mask = 0;
+        for (std::size_t k = 0; k < c.broken.size(); ++k) {
+            AddElectrodePops(leads[c.broken[k]], static_cast<int>(37 * k));
+            mask |= 1u << c.broken[k];
+        }
+        if (mask & 3u) mask |= 0x3Cu;  // III, aVR, aVL, aVF follow I and II
+        const Outcome o = Analyse(r, leads);
+        std::string names;
+        for (int lead : c.broken) names += std::to_string(lead) + " ";
+        std::printf("%-22s  %6d  %3d  %5d  %s\n", names.c_str(), o.result, o.heartRate, o.beats, o.Codes().c_str());
+        if (c.analysed) {
+            EXPECT_EQ(o.result, kRestEcgAnalysed) << names;
+            EXPECT_TRUE(o.Has(981)) << names << ": " << o.Codes();
+            EXPECT_EQ(o.ValueOf(981), mask) << names;
+            EXPECT_NEAR(o.heartRate, clean.heartRate, 3) << names;
+            EXPECT_EQ(o.beats, clean.beats) << names;
+            EXPECT_FALSE(o.Has(kStatementCannotAnalyse)) << names;
+        } else {
+            EXPECT_EQ(o.result, kRestEcgFailed) << names;
+            ASSERT_FALSE(o.statements.empty());
+            EXPECT_EQ(o.statements[0].Code, kStatementCannotAnalyse) << names;
+        }
+    }
+}
+
