@@ -473,3 +473,37 @@ TEST(RestEcgQrsEnd, ChordAndSlopeAngleAgreeOnTheBendAfterTheLastPeak)
     // A last peak after the QRS end leaves no stretch to search.
     EXPECT_EQ(QrsEndFromChordAndSlope(x.data(), 300, 250, true), kNotMeasured);
 }
+
+// The organised-rhythm test that keeps the fibrillation phases and the rhythm statements from
+// calling fibrillation: RR intervals (ms at 1000 Hz) of the records of one window.
+TEST(RestEcgAtrial, RegularApartFromIsolatedPrematureBeats)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> rr;
+        bool organised;
+    };
+    const Case cases[] = {
+        {"sinus tachycardia with one premature beat and its pause",
+         {600, 508, 504, 512, 508, 508, 516, 520, 520, 516, 520, 524, 524, 356, 672, 548, 528}, true},
+        {"frequent isolated premature beats",
+         {568, 444, 664, 536, 528, 580, 552, 476, 632, 544, 464, 648, 440, 600, 616, 548, 408}, true},
+        {"two premature beats in a row (a run)", {520, 516, 520, 360, 350, 700, 520, 516, 524, 520}, false},
+        {"irregularly irregular", {420, 690, 510, 880, 460, 600, 750, 430, 820, 560, 470, 910, 640}, false},
+        {"long and short cycles alternating in groups",
+         {464, 512, 980, 908, 508, 568, 960, 972, 536, 456, 924, 1024, 536}, false},
+        {"too few intervals", {500, 510, 505}, false},
+    };
+    for (const Case& c : cases) {
+        ResetWorkingState();
+        RestState& s = State();
+        s.qrsCount = static_cast<int>(c.rr.size()) + 1;
+        for (std::size_t k = 0; k < c.rr.size(); ++k) {
+            s.beatSeq[0][k].type = 1;
+            s.beatSeq[0][k].rrBefore = c.rr[k];
+        }
+        int left = -1;
+        EXPECT_EQ(RegularApartFromPrematureBeats(0.15, nullptr, &left), c.organised) << c.name;
+        if (c.organised) EXPECT_GT(left, 0) << c.name;
+    }
+}
