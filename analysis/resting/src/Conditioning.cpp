@@ -38,21 +38,27 @@ void SilenceBrokenLeads(int16_t (*signal)[kMaxWindowSamples])
 // peak, and not the resting level of a lead that is quiet between its waves).
 bool Clipped(const int16_t* x, int n, int rate)
 {
-    static int16_t sorted[kMaxWindowSamples];
+    if (n <= 0) return false;
     const auto [lo, hi] = std::minmax_element(x, x + n);
-    if (n <= 0 || *lo == *hi) return false;
-    std::copy(x, x + n, sorted);
-    std::nth_element(sorted, sorted + n / 2, sorted + n);
-    const int16_t median = sorted[n / 2];
+    if (*lo == *hi) return false;
     const int minRun = std::max(2, 40 * rate / 1000);
-    int held = 0;
+    int heldLow = 0, heldHigh = 0;
     for (int i = 0; i < n;) {
         int j = i + 1;
         while (j < n && x[j] == x[i]) ++j;
-        if ((x[i] == *lo || x[i] == *hi) && x[i] != median && j - i >= minRun) held += j - i;
+        if (j - i >= minRun) {
+            heldLow += x[i] == *lo ? j - i : 0;
+            heldHigh += x[i] == *hi ? j - i : 0;
+        }
         i = j;
     }
-    return 10 * held >= n;
+    if (10 * (heldLow + heldHigh) < n) return false;
+    // Only a lead held at an extreme needs its median level (rarely: no copy for sound leads).
+    static int16_t sorted[kMaxWindowSamples];
+    std::copy(x, x + n, sorted);
+    std::nth_element(sorted, sorted + n / 2, sorted + n);
+    const int16_t median = sorted[n / 2];
+    return 10 * ((*lo != median ? heldLow : 0) + (*hi != median ? heldHigh : 0)) >= n;
 }
 
 // Stepping: electrode pops, at least two of them 200 ms or more apart. A pop is a change of more
