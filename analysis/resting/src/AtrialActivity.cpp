@@ -343,12 +343,12 @@ void RunPMatch()
                                 (s.wave.pCandidateCount > 0 && width > 6 * dc.D10));
     if (run) {
         s.wave.pCandidateCount = 1;
-        // Slots: II, then the two standard leads with the largest P waves.
-        int slots[3] = {1, -1, -1};
+        // Slots: II (its stand-in when broken), then the two standard leads with the largest P waves.
+        int slots[3] = {IntactStandIn(1), -1, -1};
         for (int which = 1; which < 3; ++which) {
             int best = -1, bestP2p = -1;
             for (int lead = 0; lead < kStandardLeads; ++lead) {
-                if (lead == 1 || (which == 1 && lead == 6) || (which == 2 && lead == slots[1])) continue;
+                if (lead == 1 || lead == slots[0] || (which == 1 && lead == 6) || (which == 2 && lead == slots[1])) continue;
                 const int p2p = s.leadP[lead].pMaximum - s.leadP[lead].pMinimum;
                 if (p2p > bestP2p) {
                     bestP2p = p2p;
@@ -811,10 +811,11 @@ int ScanFibrillation(int lead, int required, bool early, int* longestRecord)
     return count;
 }
 
-// Atrial waves in the TQ interval of record k of lead II, QRST-cancelled, five samples short.
+// Atrial waves in the TQ interval of record k of lead II (its stand-in when broken), QRST-cancelled,
+// five samples short.
 int AtrialWavesBefore(int k)
 {
-    const int m = CancelledTqSlope(1, k);
+    const int m = CancelledTqSlope(IntactStandIn(1), k);
     return AtrialWaveCount(gTq, std::max(m - 5, 0));
 }
 
@@ -910,8 +911,8 @@ void FibrillationPhases()
     if ((s.wave.pCandidateCount == 1 && s.wave.rrVariability > 0.3f) || (3 * s.wave.pn < 2 * D && D >= 11)) {
         const int required = m < 6 ? 2 : m < 16 ? 3 : 4;
         const bool early = s.wave.pn + 1 < D && s.medianRr < 5 * dc.D100;
-        if (ScanFibrillation(6, required, early, nullptr) >= required ||
-            ScanFibrillation(5, required, early, nullptr) >= required) {
+        if (ScanFibrillation(IntactStandIn(6), required, early, nullptr) >= required ||
+            ScanFibrillation(IntactStandIn(5), required, early, nullptr) >= required) {
             setFibrillation();
         } else {
             s.wave.fibrillation = 0;
@@ -921,7 +922,7 @@ void FibrillationPhases()
         (FurtherAtrialPeaks() > 1 || D > 1.5 * s.wave.pn)) {
         const int required = m <= 5 ? 3 : m / 2;
         const bool early = s.wave.pn + 1 < D && s.medianRr < 6 * dc.D100;
-        if (ScanFibrillation(6, required, early, nullptr) >= required) {
+        if (ScanFibrillation(IntactStandIn(6), required, early, nullptr) >= required) {
             setFibrillation();
         } else {
             s.wave.fibrillation = 0;
@@ -930,8 +931,8 @@ void FibrillationPhases()
     if (!s.wave.fibrillation && (s.wave.pCandidateCount == 0 || s.wave.sinusP == 0)) {
         const int required = m > 12 ? m / 4 : m > 5 ? m / 3 : 2;
         int longest = -1;
-        if (ScanFibrillation(6, required, false, &longest) >= required ||
-            ScanFibrillation(5, required, false, nullptr) > required) {
+        if (ScanFibrillation(IntactStandIn(6), required, false, &longest) >= required ||
+            ScanFibrillation(IntactStandIn(5), required, false, nullptr) > required) {
             s.wave.fibrillation = organised ? 0 : 1;
             if (!organised) s.avState = 0;
         } else {
@@ -981,13 +982,17 @@ void BuildBeatSequence()
         const int peak = PeakOfCurve(own, length, length);
         const int onOffsets[4] = {1, 6, 11, 21};
         const int endOffsets[4] = {1, 7, 12, 22};
-        int32_t t = static_cast<int32_t>(A(60));
+        // A premature beat's QRS rides on the previous T wave and its own P wave, whose activity
+        // exceeds the fixed thresholds of a quiet baseline: both thresholds are at least a tenth of
+        // the beat's peak activity, so a narrow beat is not measured wide.
+        const int32_t floor = static_cast<int32_t>(Curve(peak, length) / 10);
+        int32_t t = std::max(static_cast<int32_t>(A(60)), floor);
         int onset = peak;
         for (int pass = 0; pass < 35 && onset == peak; ++pass) {
             onset = SearchLeft(peak, length, t, onOffsets, std::max(10, own - 1));
             t = static_cast<int32_t>(1.1 * t) + 1;
         }
-        t = static_cast<int32_t>(A(85));
+        t = std::max(static_cast<int32_t>(A(85)), floor);
         int end = peak;
         for (int pass = 0; pass < 35 && end == peak; ++pass) {
             end = SearchRight(peak, length, t, endOffsets, std::min(length, peak + 2 * dc.D100));
@@ -1036,7 +1041,9 @@ void AnalyseAtrialActivity(int mode)
     int32_t entries[4] = {0, 0, 0, 0};
     int first[3] = {0, 0, 0};
     int total = 0;
-    const int pass1[3] = {1, 6, 11}, pass2[3] = {7, 0, 9};
+    // A broken lead gives way to its intact stand-in (the broken leads are silent).
+    const int pass1[3] = {IntactStandIn(1), IntactStandIn(6), IntactStandIn(11)};
+    const int pass2[3] = {IntactStandIn(7), IntactStandIn(0), IntactStandIn(9)};
     for (int k = 0; k < 3; ++k) {
         const int count = PCandidatesOfLead(pass1[k], entries);
         first[k] = count > 0 ? entries[1] : 0;
@@ -1048,9 +1055,9 @@ void AnalyseAtrialActivity(int mode)
             first[k] = count > 0 ? entries[1] : 0;
             total += count;
         }
-        s.quietLeads[0] = 0;
-        s.quietLeads[1] = 7;
-        s.quietLeads[2] = 9;
+        s.quietLeads[0] = pass2[1];
+        s.quietLeads[1] = pass2[0];
+        s.quietLeads[2] = pass2[2];
     }
     if (total >= 1) {
         s.wave.pCandidateCount = 1;

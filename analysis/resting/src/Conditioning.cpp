@@ -21,15 +21,13 @@ bool IsDerivedLimbLead(int lead)
     return lead >= kLeadIII && lead <= kLeadAvf;
 }
 
-bool Broken(int lead) { return lead < 32 && (State().brokenLeads >> lead & 1u) != 0; }
-
 // Clears the broken leads of one signal copy: a silent lead adds nothing to detection, typing,
 // median beats or votes, where its artefacts would take them over.
 void SilenceBrokenLeads(int16_t (*signal)[kMaxWindowSamples])
 {
     const RestState& s = State();
     for (int lead = 0; lead < s.settings.leadCount; ++lead) {
-        if (Broken(lead)) std::memset(signal[lead], 0, sizeof(int16_t) * s.settings.windowSamples);
+        if (LeadBroken(lead)) std::memset(signal[lead], 0, sizeof(int16_t) * s.settings.windowSamples);
     }
 }
 
@@ -100,6 +98,33 @@ int16_t RingAt(int back)
 }
 
 }  // namespace
+
+bool LeadBroken(int lead) { return lead >= 0 && lead < 32 && (State().brokenLeads >> lead & 1u) != 0; }
+
+int IntactStandIn(int lead)
+{
+    if (!LeadBroken(lead)) return lead;
+    if (lead <= kLeadAvf) {
+        // III, aVR, aVL and aVF are broken whenever I or II is: the intact one of I and II stands in.
+        return !LeadBroken(kLeadI) ? kLeadI : !LeadBroken(kLeadII) ? kLeadII : lead;
+    }
+    // V1-V3 and V4-V6: the nearest intact lead of the same three, the lower one first.
+    const int first = lead <= kLeadV3 ? kLeadV1 : kLeadV4;
+    for (int d = 1; d <= 2; ++d) {
+        for (int other : {lead - d, lead + d}) {
+            if (other >= first && other < first + 3 && !LeadBroken(other)) return other;
+        }
+    }
+    return lead;
+}
+
+void SilenceBrokenMedianLeads(int16_t (*median)[kMedianSamples])
+{
+    const RestState& s = State();
+    for (int lead = 0; lead < s.settings.leadCount; ++lead) {
+        if (LeadBroken(lead)) std::memset(median[lead], 0, sizeof median[lead]);
+    }
+}
 
 void RemoveBaseline(int16_t* lead, int n)
 {
@@ -291,10 +316,9 @@ void ChooseQuietLeads()
         s.noiseLevel[lead] = static_cast<int32_t>(LeadNoise(s.signal[lead], rate));
     }
     const int32_t limit = static_cast<int32_t>(A(80));
-    // A broken lead is never chosen; when the group's first lead is broken, its first intact one.
-    auto quiet = [&](int lead) { return s.noiseLevel[lead] < limit && !Broken(lead); };
-    auto intact = [&](int a, int b, int c) { return !Broken(a) ? a : !Broken(b) ? b : !Broken(c) ? c : a; };
-    auto pick = [&](int a, int b, int c) { return quiet(a) ? a : quiet(b) ? b : quiet(c) ? c : intact(a, b, c); };
+    // A broken lead is never chosen; when the group's first lead is broken, its intact stand-in.
+    auto quiet = [&](int lead) { return s.noiseLevel[lead] < limit && !LeadBroken(lead); };
+    auto pick = [&](int a, int b, int c) { return quiet(a) ? a : quiet(b) ? b : quiet(c) ? c : IntactStandIn(a); };
     s.quietLeads[0] = pick(kLeadII, kLeadI, kLeadIII);
     s.quietLeads[1] = pick(kLeadV1, kLeadV2, kLeadV3);
     s.quietLeads[2] = pick(kLeadV6, kLeadV5, kLeadV4);
@@ -368,11 +392,10 @@ void BuildDetectionSignal()
     const int n = s.settings.windowSamples;
     const int w = std::max(1, s.dc.D10);
     const int frames = n / 4;
-    // A broken detection lead gives way to its first intact neighbour of the same group.
-    auto intact = [](int a, int b, int c) { return !Broken(a) ? a : !Broken(b) ? b : !Broken(c) ? c : a; };
-    const int limb = intact(kLeadII, kLeadI, kLeadII);
-    const int right = intact(kLeadV2, kLeadV1, kLeadV3);
-    const int left = intact(kLeadV5, kLeadV4, kLeadV6);
+    // A broken detection lead gives way to its intact stand-in of the same group.
+    const int limb = IntactStandIn(kLeadII);
+    const int right = IntactStandIn(kLeadV2);
+    const int left = IntactStandIn(kLeadV5);
     for (int f = 0; f < frames; ++f) {
         const int i = 4 * f;
         s.detection[f][0] = RunningMedianAt(s.signal[limb], i, w);
