@@ -882,7 +882,41 @@ bool RegularApartFromPrematureBeats(double tolerance, double* spreadOut, int* do
     return spread <= tolerance;
 }
 
-bool OrganisedRhythm() { return RegularApartFromPrematureBeats(kOrganisedRrTolerance, nullptr, nullptr); }
+// The RR intervals of the records lie within `tolerance` of a base cycle or of twice it: a regular
+// rhythm with dropped beats (blocked premature beats, exit block), whose pauses must not make it
+// fibrillation. The base cycle is the mean of the intervals up to 1.4 times the shortest; at least
+// four of them and one pause are needed.
+bool RegularWithPauses(double tolerance)
+{
+    const RestState& s = State();
+    const int n = RecordCount();
+    if (n < 5) return false;
+    int32_t shortest = s.beatSeq[0][0].rrBefore;
+    for (int k = 1; k < n; ++k) shortest = std::min(shortest, s.beatSeq[0][k].rrBefore);
+    if (shortest <= 0) return false;
+    long sum = 0;
+    int base = 0;
+    for (int k = 0; k < n; ++k) {
+        const int32_t rr = s.beatSeq[0][k].rrBefore;
+        if (10L * rr <= 14L * shortest) {
+            sum += rr;
+            ++base;
+        }
+    }
+    if (base < 4 || base == n) return false;
+    const double cycle = static_cast<double>(sum) / base;
+    for (int k = 0; k < n; ++k) {
+        const double rr = s.beatSeq[0][k].rrBefore;
+        if (std::fabs(rr - cycle) > tolerance * cycle && std::fabs(rr - 2 * cycle) > tolerance * 2 * cycle) return false;
+    }
+    return true;
+}
+
+bool OrganisedRhythm()
+{
+    return RegularApartFromPrematureBeats(kOrganisedRrTolerance, nullptr, nullptr) ||
+           RegularWithPauses(kOrganisedRrTolerance);
+}
 
 namespace {
 

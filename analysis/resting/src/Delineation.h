@@ -61,8 +61,11 @@ int FibrillationWaveTest(const int32_t* y, int n, int rrBefore);
 // mean. `spread` (may be null) receives their largest relative deviation, -1 when not computed;
 // `dominantLeftOut` (may be null) the number of dominant records left out (premature or pause).
 bool RegularApartFromPrematureBeats(double tolerance, double* spread, int* dominantLeftOut);
-// The beat sequence is regular apart from isolated premature beats within the tolerance the
-// atrial analysis uses (15 %): an organised rhythm, never fibrillation.
+// The records' RR intervals lie within `tolerance` of a base cycle or of twice it (dropped beats),
+// with at least four base intervals and one pause.
+bool RegularWithPauses(double tolerance);
+// The beat sequence is regular apart from isolated premature beats, or regular with dropped beats,
+// within the tolerance the atrial analysis uses (15 %): an organised rhythm, never fibrillation.
 bool OrganisedRhythm();
 // Flutter search on an autocorrelation curve indexed by lag (valid up to maxLag + 1): the first
 // lag 15..34 with a peak above 0.32 confirmed by a second peak near twice the lag, else 0.

@@ -146,13 +146,10 @@ std::vector<std::string> RecordNames()
 
 }  // namespace
 
-// Records whose labelled findings the analysis does not reach yet; their outcome is printed, and
-// every other record must meet every check. JS20000, JS20001: a narrow atrial premature beat is
-// typed non-dominant and its QRS, searched on the beat, measures above 115 ms (ventricular).
-// JS20002: long and short cycles alternate (pauses after blocked premature beats) and no P wave
-// is matched, which the rhythm stage takes for fibrillation. JS20005: no P wave is matched, so
-// the rhythm is supraventricular, not sinus.
-const std::set<std::string> kOpen = {"JS20000", "JS20001", "JS20002", "JS20005"};
+// Records whose labelled rate statement the analysis does not reach yet; their outcome is printed,
+// and they meet every other check. JS20005: no P wave is matched, so the rhythm is called
+// supraventricular tachycardia, not sinus tachycardia.
+const std::set<std::string> kRateOpen = {"JS20005"};
 
 TEST(RestEcgCinc2021, LabelledTwelveLeadRecordings)
 {
@@ -161,17 +158,17 @@ TEST(RestEcgCinc2021, LabelledTwelveLeadRecordings)
         const Labelled r = Load(name);
         ASSERT_EQ(r.leads.size(), 12u) << name;
         const Outcome o = Analyse(r, r.leads);
-        const bool open = kOpen.count(name) > 0;
+        const bool rateOpen = kRateOpen.count(name) > 0;
         std::printf("%s  age %3d %s  HR %3d  beats %2d  result %2d  statements %s%s\n", name.c_str(), r.ageYears,
-                    r.female ? "F" : "M", o.heartRate, o.beats, o.result, o.Codes().c_str(), open ? " (open)" : "");
+                    r.female ? "F" : "M", o.heartRate, o.beats, o.result, o.Codes().c_str(), rateOpen ? " (rate open)" : "");
         EXPECT_EQ(o.result, kRestEcgAnalysed) << name;
         withAtrialPremature += o.HasAny(kSupraventricularPremature) ? 1 : 0;
-        if (open) continue;
         EXPECT_FALSE(o.HasAny(kFibrillationOrFlutter)) << name << ": " << o.Codes();
         if (r.dx.count(kSnomedVentricularPremature) == 0) {
             EXPECT_FALSE(o.HasAny(kVentricularPremature)) << name << ": " << o.Codes();
             EXPECT_TRUE(o.HasAny(kSupraventricularPremature)) << name << ": " << o.Codes();
         }
+        if (rateOpen) continue;
         if (r.dx.count(kSnomedSinusTachycardia)) {
             EXPECT_TRUE(o.Has(kSinusTachycardia)) << name << ": " << o.Codes();
         } else if (r.dx.count(kSnomedSinusBradycardia)) {
@@ -183,8 +180,8 @@ TEST(RestEcgCinc2021, LabelledTwelveLeadRecordings)
     }
     std::printf("atrial premature beats reported on %d of 10\n", withAtrialPremature);
     // Every recording carries atrial premature beats; where ventricular ones are found too, the
-    // final stage reports the ventricular ones only.
-    EXPECT_GE(withAtrialPremature, 4);
+    // final stage reports the ventricular ones only (JS20005 and JS20006, both labelled with them).
+    EXPECT_GE(withAtrialPremature, 8);
 }
 
 namespace {

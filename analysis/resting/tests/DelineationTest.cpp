@@ -507,3 +507,33 @@ TEST(RestEcgAtrial, RegularApartFromIsolatedPrematureBeats)
         if (c.organised) EXPECT_GT(left, 0) << c.name;
     }
 }
+
+// The second organised pattern: a regular cycle with dropped beats (pauses of about two cycles).
+TEST(RestEcgAtrial, RegularWithPauses)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> rr;
+        bool organised;
+    };
+    const Case cases[] = {
+        {"long and short cycles alternating in groups",
+         {464, 512, 980, 908, 508, 568, 960, 972, 536, 456, 924, 1024, 536}, true},
+        {"one dropped beat", {800, 810, 795, 1600, 805, 800, 790}, true},
+        {"no pause at all", {500, 510, 505, 500, 495, 505}, false},
+        {"irregularly irregular", {420, 690, 510, 880, 460, 600, 750, 430, 820, 560, 470, 910, 640}, false},
+        {"pauses of one and a half cycles", {600, 610, 600, 900, 605, 600, 910, 600}, false},
+        {"too few base cycles", {500, 1000, 510, 990, 505, 1010}, false},
+    };
+    for (const Case& c : cases) {
+        ResetWorkingState();
+        RestState& s = State();
+        s.qrsCount = static_cast<int>(c.rr.size()) + 1;
+        for (std::size_t k = 0; k < c.rr.size(); ++k) {
+            s.beatSeq[0][k].type = 1;
+            s.beatSeq[0][k].rrBefore = c.rr[k];
+        }
+        EXPECT_EQ(RegularWithPauses(0.15), c.organised) << c.name;
+        EXPECT_EQ(OrganisedRhythm(), c.organised || RegularApartFromPrematureBeats(0.15, nullptr, nullptr)) << c.name;
+    }
+}
