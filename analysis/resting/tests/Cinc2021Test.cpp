@@ -220,7 +220,8 @@ TEST(RestEcgCinc2021, BrokenLeadsAreLeftOutUntilTooFewRemain)
     const Case cases[] = {
         {{7}, true, true},                     // V2, a detection lead: V1 stands in
         {{1}, true, false},                    // II and with it III, aVR, aVL, aVF: I stands in for
-                                               // detection, but the atrial analysis reads lead II
+                                               // detection and the atrial analysis; the frontal P
+                                               // axis (from I and II) is lost, the P waves read atrial
         {{7, 10}, true, true},                 // V2 and V5
         {{7, 10, 6}, true, true},              // V1, V2, V5
         {{6, 7, 8, 9, 10, 11}, false, false},  // every precordial lead
@@ -245,11 +246,10 @@ TEST(RestEcgCinc2021, BrokenLeadsAreLeftOutUntilTooFewRemain)
             EXPECT_NEAR(o.heartRate, clean.heartRate, 3) << names;
             EXPECT_EQ(o.beats, clean.beats) << names;
             EXPECT_FALSE(o.Has(kStatementCannotAnalyse)) << names;
+            EXPECT_FALSE(o.HasAny(kFibrillationOrFlutter)) << names << ": " << o.Codes();
+            EXPECT_EQ(o.Has(8470), clean.Has(8470)) << names << ": " << o.Codes();
             if (c.rhythmKept) {
-                for (int code : {kSinusTachycardia, 8470}) {
-                    EXPECT_EQ(o.Has(code), clean.Has(code)) << names << ": " << o.Codes();
-                }
-                EXPECT_FALSE(o.HasAny(kFibrillationOrFlutter)) << names << ": " << o.Codes();
+                EXPECT_EQ(o.Has(kSinusTachycardia), clean.Has(kSinusTachycardia)) << names << ": " << o.Codes();
             }
         } else {
             EXPECT_EQ(o.result, kRestEcgFailed) << names;
