@@ -146,11 +146,6 @@ std::vector<std::string> RecordNames()
 
 }  // namespace
 
-// Records whose labelled rate statement the analysis does not reach yet; their outcome is printed,
-// and they meet every other check. JS20005: no P wave is matched, so the rhythm is called
-// supraventricular tachycardia, not sinus tachycardia.
-const std::set<std::string> kRateOpen = {"JS20005"};
-
 TEST(RestEcgCinc2021, LabelledTwelveLeadRecordings)
 {
     int withAtrialPremature = 0;
@@ -158,9 +153,8 @@ TEST(RestEcgCinc2021, LabelledTwelveLeadRecordings)
         const Labelled r = Load(name);
         ASSERT_EQ(r.leads.size(), 12u) << name;
         const Outcome o = Analyse(r, r.leads);
-        const bool rateOpen = kRateOpen.count(name) > 0;
-        std::printf("%s  age %3d %s  HR %3d  beats %2d  result %2d  statements %s%s\n", name.c_str(), r.ageYears,
-                    r.female ? "F" : "M", o.heartRate, o.beats, o.result, o.Codes().c_str(), rateOpen ? " (rate open)" : "");
+        std::printf("%s  age %3d %s  HR %3d  beats %2d  result %2d  statements %s\n", name.c_str(), r.ageYears,
+                    r.female ? "F" : "M", o.heartRate, o.beats, o.result, o.Codes().c_str());
         EXPECT_EQ(o.result, kRestEcgAnalysed) << name;
         withAtrialPremature += o.HasAny(kSupraventricularPremature) ? 1 : 0;
         EXPECT_FALSE(o.HasAny(kFibrillationOrFlutter)) << name << ": " << o.Codes();
@@ -168,7 +162,6 @@ TEST(RestEcgCinc2021, LabelledTwelveLeadRecordings)
             EXPECT_FALSE(o.HasAny(kVentricularPremature)) << name << ": " << o.Codes();
             EXPECT_TRUE(o.HasAny(kSupraventricularPremature)) << name << ": " << o.Codes();
         }
-        if (rateOpen) continue;
         if (r.dx.count(kSnomedSinusTachycardia)) {
             EXPECT_TRUE(o.Has(kSinusTachycardia)) << name << ": " << o.Codes();
         } else if (r.dx.count(kSnomedSinusBradycardia)) {

@@ -114,6 +114,31 @@ bool Delineate()
 
 }  // namespace
 
+// A composite P window narrower than a P wave (as the second-difference composite places around
+// the P peak) is widened for the per-lead search, so the leads still find both flanks of the wave.
+TEST(RestEcgDelineation, NarrowCompositePWindowIsWidened)
+{
+    const Shape normal = {"normal", 330, 430, 480, 570, 650, 880, 150, -100, 1200, -300, 350};
+    Prepare(normal, 800);
+    ASSERT_TRUE(Delineate());
+    RestState& s = State();
+    struct Window {
+        int on, end;
+    };
+    for (const Window w : {Window{360, 400}, Window{370, 390}, Window{340, 420}}) {
+        s.composite[0] = w.on;
+        s.composite[1] = w.end;
+        for (int lead : {0, 1, 8, 9}) {
+            s.leadP[lead].pOnset = s.leadP[lead].pEnd = 0;
+            DelineateLeadP(lead);
+            EXPECT_NE(s.leadP[lead].pOnset, kNotMeasured) << "lead " << lead << " window " << w.on << "-" << w.end;
+            EXPECT_GE(s.leadP[lead].pOnset, 300) << lead;
+            EXPECT_LE(s.leadP[lead].pEnd, 460) << lead;
+            EXPECT_LT(s.leadP[lead].pOnset, s.leadP[lead].pEnd) << lead;
+        }
+    }
+}
+
 TEST(RestEcgWavelet, ConstantAndImpulse)
 {
     static int16_t x[kMedianSamples];
