@@ -499,6 +499,22 @@ TEST(RestEcgQrsEnd, ChordAndSlopeAngleAgreeOnTheBendAfterTheLastPeak)
     EXPECT_EQ(QrsEndFromChordAndSlope(x.data(), 300, 250, true), kNotMeasured);
 }
 
+namespace {
+
+// A fresh working state whose records are all dominant, with these RR intervals before them.
+void SetDominantRecords(const std::vector<int>& rr)
+{
+    ResetWorkingState();
+    RestState& s = State();
+    s.qrsCount = static_cast<int>(rr.size()) + 1;
+    for (std::size_t k = 0; k < rr.size(); ++k) {
+        s.beatSeq[0][k].type = 1;
+        s.beatSeq[0][k].rrBefore = rr[k];
+    }
+}
+
+}  // namespace
+
 // The organised-rhythm test that keeps the fibrillation phases and the rhythm statements from
 // calling fibrillation: RR intervals (ms at 1000 Hz) of the records of one window.
 TEST(RestEcgAtrial, RegularApartFromIsolatedPrematureBeats)
@@ -520,13 +536,7 @@ TEST(RestEcgAtrial, RegularApartFromIsolatedPrematureBeats)
         {"too few intervals", {500, 510, 505}, false},
     };
     for (const Case& c : cases) {
-        ResetWorkingState();
-        RestState& s = State();
-        s.qrsCount = static_cast<int>(c.rr.size()) + 1;
-        for (std::size_t k = 0; k < c.rr.size(); ++k) {
-            s.beatSeq[0][k].type = 1;
-            s.beatSeq[0][k].rrBefore = c.rr[k];
-        }
+        SetDominantRecords(c.rr);
         int left = -1;
         EXPECT_EQ(RegularApartFromPrematureBeats(0.15, nullptr, &left), c.organised) << c.name;
         if (c.organised) EXPECT_GT(left, 0) << c.name;
@@ -551,13 +561,7 @@ TEST(RestEcgAtrial, RegularWithPauses)
         {"too few base cycles", {500, 1000, 510, 990, 505, 1010}, false},
     };
     for (const Case& c : cases) {
-        ResetWorkingState();
-        RestState& s = State();
-        s.qrsCount = static_cast<int>(c.rr.size()) + 1;
-        for (std::size_t k = 0; k < c.rr.size(); ++k) {
-            s.beatSeq[0][k].type = 1;
-            s.beatSeq[0][k].rrBefore = c.rr[k];
-        }
+        SetDominantRecords(c.rr);
         EXPECT_EQ(RegularWithPauses(0.15), c.organised) << c.name;
         EXPECT_EQ(OrganisedRhythm(), c.organised || RegularApartFromPrematureBeats(0.15, nullptr, nullptr)) << c.name;
     }
