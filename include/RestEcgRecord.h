@@ -189,6 +189,10 @@ struct RESTECG_RECORD {
 inline constexpr std::size_t kRestEcgSampleOffset = 306980;
 inline constexpr std::size_t kRestEcgRecordSizeSmall = 2466980;   // 18 leads x 60000 samples
 inline constexpr std::size_t kRestEcgRecordSizeLarge = 11106980;  // 18 leads x 300000 samples
+// The most samples per lead the analysis accepts: what the small record holds for 18 leads. The
+// analysis cannot tell which of the two sizes it was given, so a larger count is refused rather
+// than trusted (no caller passes more).
+inline constexpr int32_t kRestEcgMaxSampleCount = 60000;
 
 static_assert(sizeof(RESTECG_RECORD) == kRestEcgSampleOffset);
 static_assert(offsetof(RESTECG_RECORD, Sex) == 248);

@@ -14,6 +14,10 @@
 
 namespace ecginterp {
 
+// Largest relative deviation of the regular RR intervals of an organised rhythm (see
+// RegularApartFromPrematureBeats).
+constexpr double kOrganisedRrTolerance = 0.15;
+
 namespace {
 
 inline int Abs(int v) { return v < 0 ? -v : v; }
@@ -72,6 +76,14 @@ int PeakOfCurve(int from, int to, int length)
         }
     }
     return best;
+}
+
+// First index of an activity curve starting at `start` that may hold the QRS peak of record k:
+// halfway from the previous QRS to this one. A premature beat's curve reaches back over the
+// previous complex, whose larger activity must not be taken for this beat's QRS.
+int FirstOwnIndex(int k, int start)
+{
+    return std::max((QrsPosition(k - 1) + QrsPosition(k)) / 2 - start, 0);
 }
 
 int SearchLeft(int peak, int length, int32_t t, const int offsets[4], int lowest)
@@ -331,12 +343,12 @@ void RunPMatch()
                                 (s.wave.pCandidateCount > 0 && width > 6 * dc.D10));
     if (run) {
         s.wave.pCandidateCount = 1;
-        // Slots: II, then the two standard leads with the largest P waves.
-        int slots[3] = {1, -1, -1};
+        // Slots: II (its stand-in when broken), then the two standard leads with the largest P waves.
+        int slots[3] = {IntactStandIn(1), -1, -1};
         for (int which = 1; which < 3; ++which) {
             int best = -1, bestP2p = -1;
             for (int lead = 0; lead < kStandardLeads; ++lead) {
-                if (lead == 1 || (which == 1 && lead == 6) || (which == 2 && lead == slots[1])) continue;
+                if (lead == 1 || lead == slots[0] || (which == 1 && lead == 6) || (which == 2 && lead == slots[1])) continue;
                 const int p2p = s.leadP[lead].pMaximum - s.leadP[lead].pMinimum;
                 if (p2p > bestP2p) {
                     bestP2p = p2p;
@@ -404,7 +416,12 @@ void RunPMatch()
             for (int g = 0; g < kAnalysisLeads; ++g) s.beatSeq[g][k].prMs = pr;
         }
     }
-    if (2 * pn < D || pn + 4 < D || pn < 2) {
+    // The trust test counts the beats that should show the sinus P wave: in a rhythm that is
+    // regular apart from isolated premature beats, the premature beats and the pauses after them
+    // carry their own (or a hidden) P wave and are left out.
+    int irregular = 0;
+    const int expected = RegularApartFromPrematureBeats(kOrganisedRrTolerance, nullptr, &irregular) ? D - irregular : D;
+    if (2 * pn < expected || pn + 4 < expected || pn < 2) {
         s.wave.sinusP = 0;
         pn = 0;
     } else {
@@ -426,14 +443,16 @@ void DelimitOtherBeat(int k, int rrAfter, EVERYBEATPAR* e)
     const int G = s.wave.qrsPeak;
     const int start = QrsPosition(k) - 40 * dc.D10;
     const int length = BuildActivityCurve(start, 12 * dc.D100);
-    const int pk = PeakOfCurve(dc.D50, dc.D50 + 4 * dc.D100, length);
+    const int own = std::max(dc.D50, FirstOwnIndex(k, start));
+    const int pk = PeakOfCurve(own, dc.D50 + 4 * dc.D100, length);
     const int32_t m = Curve(pk, length);
     auto raise = [](int32_t t) { return static_cast<int32_t>(1.1 * t + 1); };
 
     const int onOffsets[4] = {1, 6, 11, 21};
     int32_t t = std::max(static_cast<int32_t>(0.05 * m), static_cast<int32_t>(A(35)));
     int onset = pk;
-    for (int pass = 0; pass < 5 && onset == pk; ++pass, t = raise(t)) onset = SearchLeft(pk, length, t, onOffsets, 10);
+    const int lowest = std::max(10, own - 1);
+    for (int pass = 0; pass < 5 && onset == pk; ++pass, t = raise(t)) onset = SearchLeft(pk, length, t, onOffsets, lowest);
     const int endOffsets[4] = {1, 7, 12, 22};
     t = static_cast<int32_t>(0.08 * m);
     if (t < A(35)) t = static_cast<int32_t>(A(38));
@@ -505,7 +524,7 @@ int CancelledTqSlope(int lead, int k)
     const int tOn = s.fiducials[4], tOff = s.fiducials[5];
     if (tOn != kNotMeasured && tOff != kNotMeasured && tOff > tOn && tOn - dc.D60 >= 0 && tOff <= kMedianSamples &&
         base + tOn - dc.D60 - dc.D40 - 4 >= 0 && base + tOff + dc.D40 + 4 <= n) {
-        shift = AlignBeat(median + tOn, gHeld + base + tOn, tOff - tOn, dc.D40, dc.D60);
+        shift = AlignBeat(median + tOn, gHeld + (base + tOn), tOff - tOn, dc.D40, dc.D60);
     }
     const int from = base + s.fiducials[3], to = base + s.fiducials[5] + dc.D40;
     long follow = 0;
@@ -792,10 +811,11 @@ int ScanFibrillation(int lead, int required, bool early, int* longestRecord)
     return count;
 }
 
-// Atrial waves in the TQ interval of record k of lead II, QRST-cancelled, five samples short.
+// Atrial waves in the TQ interval of record k of lead II (its stand-in when broken), QRST-cancelled,
+// five samples short.
 int AtrialWavesBefore(int k)
 {
-    const int m = CancelledTqSlope(1, k);
+    const int m = CancelledTqSlope(IntactStandIn(1), k);
     return AtrialWaveCount(gTq, std::max(m - 5, 0));
 }
 
@@ -819,6 +839,87 @@ void BlockTests(int longest, int pairs)
     if (sum <= 1.2 * pairs && 3 * sum <= pairs && sum > 1 && s.avState == 0) s.avState = 4;
 }
 
+}  // namespace
+
+// The RR intervals of the records, apart from isolated premature beats and the pause after each,
+// lie within `tolerance` of their mean: a sinus (or other organised) rhythm interrupted by single
+// premature beats, which the f-wave test must not turn into fibrillation. A premature beat ends an
+// RR interval shorter than 88 % of the median; two in a row (a run) are not isolated. At least four
+// regular intervals, and a third of all, must remain.
+bool RegularApartFromPrematureBeats(double tolerance, double* spreadOut, int* dominantLeftOut)
+{
+    const RestState& s = State();
+    const int n = RecordCount();
+    if (spreadOut) *spreadOut = -1;
+    if (dominantLeftOut) *dominantLeftOut = 0;
+    if (n < 4) return false;
+    int32_t sorted[kBeatSlots];
+    for (int k = 0; k < n; ++k) sorted[k] = s.beatSeq[0][k].rrBefore;
+    std::sort(sorted, sorted + n);
+    const int32_t median = sorted[n / 2];
+    auto premature = [&](int k) { return k >= 0 && k < n && 100L * s.beatSeq[0][k].rrBefore < 88L * median; };
+    long sum = 0;
+    int regular = 0;
+    int dominantLeft = 0;
+    for (int k = 0; k < n; ++k) {
+        if (premature(k) && premature(k + 1)) return false;
+        if (premature(k) || premature(k - 1)) {
+            dominantLeft += s.beatSeq[0][k].type == 1 ? 1 : 0;
+            continue;
+        }
+        sum += s.beatSeq[0][k].rrBefore;
+        ++regular;
+    }
+    if (regular < 4 || 3 * regular < n) return false;
+    const double mean = static_cast<double>(sum) / regular;
+    double spread = 0;
+    for (int k = 0; k < n; ++k) {
+        if (premature(k) || premature(k - 1)) continue;
+        spread = std::max(spread, std::fabs(s.beatSeq[0][k].rrBefore - mean) / mean);
+    }
+    if (spreadOut) *spreadOut = spread;
+    if (dominantLeftOut) *dominantLeftOut = dominantLeft;
+    return spread <= tolerance;
+}
+
+// The RR intervals of the records lie within `tolerance` of a base cycle or of twice it: a regular
+// rhythm with dropped beats (blocked premature beats, exit block), whose pauses must not make it
+// fibrillation. The base cycle is the mean of the intervals up to 1.4 times the shortest; at least
+// four of them and one pause are needed.
+bool RegularWithPauses(double tolerance)
+{
+    const RestState& s = State();
+    const int n = RecordCount();
+    if (n < 5) return false;
+    int32_t shortest = s.beatSeq[0][0].rrBefore;
+    for (int k = 1; k < n; ++k) shortest = std::min(shortest, s.beatSeq[0][k].rrBefore);
+    if (shortest <= 0) return false;
+    long sum = 0;
+    int base = 0;
+    for (int k = 0; k < n; ++k) {
+        const int32_t rr = s.beatSeq[0][k].rrBefore;
+        if (10L * rr <= 14L * shortest) {
+            sum += rr;
+            ++base;
+        }
+    }
+    if (base < 4 || base == n) return false;
+    const double cycle = static_cast<double>(sum) / base;
+    for (int k = 0; k < n; ++k) {
+        const double rr = s.beatSeq[0][k].rrBefore;
+        if (std::fabs(rr - cycle) > tolerance * cycle && std::fabs(rr - 2 * cycle) > tolerance * 2 * cycle) return false;
+    }
+    return true;
+}
+
+bool OrganisedRhythm()
+{
+    return RegularApartFromPrematureBeats(kOrganisedRrTolerance, nullptr, nullptr) ||
+           RegularWithPauses(kOrganisedRrTolerance);
+}
+
+namespace {
+
 void FibrillationPhases()
 {
     RestState& s = State();
@@ -829,7 +930,14 @@ void FibrillationPhases()
         if (s.beatSeq[0][k].type == 1 && s.beatSeq[0][k - 1].type == 1) ++m;
     }
     const int D = s.wave.dominantCount;
+    // A rhythm that is regular apart from isolated premature beats is organised: the waves the
+    // f-wave test finds in its TQ intervals (P and T waves of a fast rhythm) are no fibrillation.
+    const bool organised = OrganisedRhythm();
     auto setFibrillation = [&]() {
+        if (organised) {
+            s.wave.fibrillation = 0;
+            return;
+        }
         s.wave.fibrillation = 1;
         s.wave.sinusP = 0;
         s.wave.pn = 0;
@@ -837,8 +945,8 @@ void FibrillationPhases()
     if ((s.wave.pCandidateCount == 1 && s.wave.rrVariability > 0.3f) || (3 * s.wave.pn < 2 * D && D >= 11)) {
         const int required = m < 6 ? 2 : m < 16 ? 3 : 4;
         const bool early = s.wave.pn + 1 < D && s.medianRr < 5 * dc.D100;
-        if (ScanFibrillation(6, required, early, nullptr) >= required ||
-            ScanFibrillation(5, required, early, nullptr) >= required) {
+        if (ScanFibrillation(IntactStandIn(6), required, early, nullptr) >= required ||
+            ScanFibrillation(IntactStandIn(5), required, early, nullptr) >= required) {
             setFibrillation();
         } else {
             s.wave.fibrillation = 0;
@@ -848,7 +956,7 @@ void FibrillationPhases()
         (FurtherAtrialPeaks() > 1 || D > 1.5 * s.wave.pn)) {
         const int required = m <= 5 ? 3 : m / 2;
         const bool early = s.wave.pn + 1 < D && s.medianRr < 6 * dc.D100;
-        if (ScanFibrillation(6, required, early, nullptr) >= required) {
+        if (ScanFibrillation(IntactStandIn(6), required, early, nullptr) >= required) {
             setFibrillation();
         } else {
             s.wave.fibrillation = 0;
@@ -857,10 +965,10 @@ void FibrillationPhases()
     if (!s.wave.fibrillation && (s.wave.pCandidateCount == 0 || s.wave.sinusP == 0)) {
         const int required = m > 12 ? m / 4 : m > 5 ? m / 3 : 2;
         int longest = -1;
-        if (ScanFibrillation(6, required, false, &longest) >= required ||
-            ScanFibrillation(5, required, false, nullptr) > required) {
-            s.wave.fibrillation = 1;
-            s.avState = 0;
+        if (ScanFibrillation(IntactStandIn(6), required, false, &longest) >= required ||
+            ScanFibrillation(IntactStandIn(5), required, false, nullptr) > required) {
+            s.wave.fibrillation = organised ? 0 : 1;
+            if (!organised) s.avState = 0;
         } else {
             s.wave.fibrillation = 0;
         }
@@ -904,16 +1012,21 @@ void BuildBeatSequence()
         ++s.wave.otherCount;
         const int start = QrsPosition(k) - 30 * dc.D10;
         const int length = BuildActivityCurve(start, 5 * dc.D100);
-        const int peak = PeakOfCurve(0, length, length);
+        const int own = FirstOwnIndex(k, start);
+        const int peak = PeakOfCurve(own, length, length);
         const int onOffsets[4] = {1, 6, 11, 21};
         const int endOffsets[4] = {1, 7, 12, 22};
-        int32_t t = static_cast<int32_t>(A(60));
+        // A premature beat's QRS rides on the previous T wave and its own P wave, whose activity
+        // exceeds the fixed thresholds of a quiet baseline: both thresholds are at least a tenth of
+        // the beat's peak activity, so a narrow beat is not measured wide.
+        const int32_t floor = static_cast<int32_t>(Curve(peak, length) / 10);
+        int32_t t = std::max(static_cast<int32_t>(A(60)), floor);
         int onset = peak;
         for (int pass = 0; pass < 35 && onset == peak; ++pass) {
-            onset = SearchLeft(peak, length, t, onOffsets, 10);
+            onset = SearchLeft(peak, length, t, onOffsets, std::max(10, own - 1));
             t = static_cast<int32_t>(1.1 * t) + 1;
         }
-        t = static_cast<int32_t>(A(85));
+        t = std::max(static_cast<int32_t>(A(85)), floor);
         int end = peak;
         for (int pass = 0; pass < 35 && end == peak; ++pass) {
             end = SearchRight(peak, length, t, endOffsets, std::min(length, peak + 2 * dc.D100));
@@ -962,7 +1075,9 @@ void AnalyseAtrialActivity(int mode)
     int32_t entries[4] = {0, 0, 0, 0};
     int first[3] = {0, 0, 0};
     int total = 0;
-    const int pass1[3] = {1, 6, 11}, pass2[3] = {7, 0, 9};
+    // A broken lead gives way to its intact stand-in (the broken leads are silent).
+    const int pass1[3] = {IntactStandIn(1), IntactStandIn(6), IntactStandIn(11)};
+    const int pass2[3] = {IntactStandIn(7), IntactStandIn(0), IntactStandIn(9)};
     for (int k = 0; k < 3; ++k) {
         const int count = PCandidatesOfLead(pass1[k], entries);
         first[k] = count > 0 ? entries[1] : 0;
@@ -974,9 +1089,9 @@ void AnalyseAtrialActivity(int mode)
             first[k] = count > 0 ? entries[1] : 0;
             total += count;
         }
-        s.quietLeads[0] = 0;
-        s.quietLeads[1] = 7;
-        s.quietLeads[2] = 9;
+        s.quietLeads[0] = pass2[1];
+        s.quietLeads[1] = pass2[0];
+        s.quietLeads[2] = pass2[2];
     }
     if (total >= 1) {
         s.wave.pCandidateCount = 1;

@@ -21,6 +21,68 @@ bool IsDerivedLimbLead(int lead)
     return lead >= kLeadIII && lead <= kLeadAvf;
 }
 
+// Clears the broken leads of one signal copy: a silent lead adds nothing to detection, typing,
+// median beats or votes, where its artefacts would take them over.
+void SilenceBrokenLeads(int16_t (*signal)[kMaxWindowSamples])
+{
+    const RestState& s = State();
+    for (int lead = 0; lead < s.settings.leadCount; ++lead) {
+        if (LeadBroken(lead)) std::memset(signal[lead], 0, sizeof(int16_t) * s.settings.windowSamples);
+    }
+}
+
+// Clipped: the lead sits at its own maximum or minimum, away from its median level, in runs of
+// at least 40 ms that add up to a tenth of the window (an amplifier at its rail, not an R or S
+// peak, and not the resting level of a lead that is quiet between its waves).
+bool Clipped(const int16_t* x, int n, int rate)
+{
+    if (n <= 0) return false;
+    const auto [lo, hi] = std::minmax_element(x, x + n);
+    if (*lo == *hi) return false;
+    const int minRun = std::max(2, 40 * rate / 1000);
+    int heldLow = 0, heldHigh = 0;
+    for (int i = 0; i < n;) {
+        int j = i + 1;
+        while (j < n && x[j] == x[i]) ++j;
+        if (j - i >= minRun) {
+            heldLow += x[i] == *lo ? j - i : 0;
+            heldHigh += x[i] == *hi ? j - i : 0;
+        }
+        i = j;
+    }
+    if (10 * (heldLow + heldHigh) < n) return false;
+    // Only a lead held at an extreme needs its median level (rarely: no copy for sound leads).
+    static int16_t sorted[kMaxWindowSamples];
+    std::copy(x, x + n, sorted);
+    std::nth_element(sorted, sorted + n / 2, sorted + n);
+    const int16_t median = sorted[n / 2];
+    return 10 * ((*lo != median ? heldLow : 0) + (*hi != median ? heldHigh : 0)) >= n;
+}
+
+// Stepping: electrode pops, at least two of them 200 ms or more apart. A pop is a change of more
+// than 2.5 mV within 2 ms whose new level holds (the mean of the 10-50 ms after it is still
+// 1.5 mV away, on the same side). No ECG wave is that fast; a pacemaker pulse is, but it returns
+// to the baseline within a few milliseconds, and a single glitch does not make a lead unusable.
+bool Stepping(const int16_t* x, int n, int rate)
+{
+    const int d2 = std::max(1, 2 * rate / 1000);
+    const int from = 10 * rate / 1000, to = 50 * rate / 1000, apart = 200 * rate / 1000;
+    const int32_t step = static_cast<int32_t>(A(2500)), held = static_cast<int32_t>(A(1500));
+    int pops = 0;
+    for (int i = 0; i + to < n; ++i) {
+        const int32_t jump = x[i + d2] - x[i];
+        if (jump <= step && -jump <= step) continue;
+        int64_t sum = 0;
+        for (int k = from; k < to; ++k) sum += x[i + k] - x[i];
+        const int64_t mean = sum / std::max(1, to - from);
+        if ((jump > 0 && mean > held) || (jump < 0 && -mean > held)) {
+            if (++pops >= 2) return true;
+            i += apart;
+        }
+    }
+    return false;
+}
+
 // Low-pass filter state: a ring of the last inputs and the last two outputs of the recursion.
 struct LowPassState {
     int16_t ring[40];
@@ -36,6 +98,33 @@ int16_t RingAt(int back)
 }
 
 }  // namespace
+
+bool LeadBroken(int lead) { return lead >= 0 && lead < 32 && (State().brokenLeads >> lead & 1u) != 0; }
+
+int IntactStandIn(int lead)
+{
+    if (!LeadBroken(lead)) return lead;
+    if (lead <= kLeadAvf) {
+        // III, aVR, aVL and aVF are broken whenever I or II is: the intact one of I and II stands in.
+        return !LeadBroken(kLeadI) ? kLeadI : !LeadBroken(kLeadII) ? kLeadII : lead;
+    }
+    // V1-V3 and V4-V6: the nearest intact lead of the same three, the lower one first.
+    const int first = lead <= kLeadV3 ? kLeadV1 : kLeadV4;
+    for (int d = 1; d <= 2; ++d) {
+        for (int other : {lead - d, lead + d}) {
+            if (other >= first && other < first + 3 && !LeadBroken(other)) return other;
+        }
+    }
+    return lead;
+}
+
+void SilenceBrokenMedianLeads(int16_t (*median)[kMedianSamples])
+{
+    const RestState& s = State();
+    for (int lead = 0; lead < s.settings.leadCount; ++lead) {
+        if (LeadBroken(lead)) std::memset(median[lead], 0, sizeof median[lead]);
+    }
+}
 
 void RemoveBaseline(int16_t* lead, int n)
 {
@@ -99,6 +188,36 @@ void LowPassInPlace(int16_t* s, int length)
     }
 }
 
+uint32_t FindBrokenLeads()
+{
+    const RestState& s = State();
+    const int n = s.settings.windowSamples;
+    uint32_t broken = 0;
+    for (int lead = 0; lead < s.settings.leadCount && lead < 32; ++lead) {
+        if (IsDerivedLimbLead(lead)) continue;
+        if (Clipped(s.input[lead], n, s.settings.rate) || Stepping(s.input[lead], n, s.settings.rate)) {
+            broken |= 1u << lead;
+        }
+    }
+    if (broken & ((1u << kLeadI) | (1u << kLeadII))) {
+        broken |= (1u << kLeadIII) | (1u << kLeadAvr) | (1u << kLeadAvl) | (1u << kLeadAvf);
+    }
+    return broken;
+}
+
+bool TooFewIntactLeads(uint32_t broken)
+{
+    auto intact = [broken](int lead) { return (broken >> lead & 1u) == 0; };
+    const bool limb = intact(kLeadI) || intact(kLeadII);
+    const bool right = intact(kLeadV1) || intact(kLeadV2) || intact(kLeadV3);
+    const bool left = intact(kLeadV4) || intact(kLeadV5) || intact(kLeadV6);
+    int brokenIndependent = 0;
+    for (int lead : {kLeadI, kLeadII, kLeadV1, kLeadV2, kLeadV3, kLeadV4, kLeadV5, kLeadV6}) {
+        brokenIndependent += intact(lead) ? 0 : 1;
+    }
+    return !limb || !right || !left || 2 * brokenIndependent > 8;
+}
+
 void ConditionLeads()
 {
     RestState& s = State();
@@ -108,6 +227,9 @@ void ConditionLeads()
     for (int lead = 0; lead < leads; ++lead) {
         std::memcpy(s.input[lead], s.signal[lead], sizeof(int16_t) * n);
     }
+    s.brokenLeads = FindBrokenLeads();
+    SilenceBrokenLeads(s.input);
+    SilenceBrokenLeads(s.signal);
     if (s.settings.baselineFilter < 4) {
         for (int lead = 0; lead < leads; ++lead) {
             if (!IsDerivedLimbLead(lead)) {
@@ -117,6 +239,7 @@ void ConditionLeads()
     }
     RebuildLimbLeads(s.signal[kLeadI], s.signal[kLeadII], s.signal[kLeadIII], s.signal[kLeadAvr],
                      s.signal[kLeadAvl], s.signal[kLeadAvf], n);
+    SilenceBrokenLeads(s.signal);
 }
 
 void LowPassLeads()
@@ -132,6 +255,7 @@ void LowPassLeads()
     }
     RebuildLimbLeads(s.lowPass[kLeadI], s.lowPass[kLeadII], s.lowPass[kLeadIII], s.lowPass[kLeadAvr],
                      s.lowPass[kLeadAvl], s.lowPass[kLeadAvf], n);
+    SilenceBrokenLeads(s.lowPass);
 }
 
 float LeadNoise(const int16_t* x, int rate)
@@ -192,8 +316,9 @@ void ChooseQuietLeads()
         s.noiseLevel[lead] = static_cast<int32_t>(LeadNoise(s.signal[lead], rate));
     }
     const int32_t limit = static_cast<int32_t>(A(80));
-    auto quiet = [&](int lead) { return s.noiseLevel[lead] < limit; };
-    auto pick = [&](int a, int b, int c) { return quiet(a) ? a : quiet(b) ? b : quiet(c) ? c : a; };
+    // A broken lead is never chosen; when the group's first lead is broken, its intact stand-in.
+    auto quiet = [&](int lead) { return s.noiseLevel[lead] < limit && !LeadBroken(lead); };
+    auto pick = [&](int a, int b, int c) { return quiet(a) ? a : quiet(b) ? b : quiet(c) ? c : IntactStandIn(a); };
     s.quietLeads[0] = pick(kLeadII, kLeadI, kLeadIII);
     s.quietLeads[1] = pick(kLeadV1, kLeadV2, kLeadV3);
     s.quietLeads[2] = pick(kLeadV6, kLeadV5, kLeadV4);
@@ -267,11 +392,15 @@ void BuildDetectionSignal()
     const int n = s.settings.windowSamples;
     const int w = std::max(1, s.dc.D10);
     const int frames = n / 4;
+    // A broken detection lead gives way to its intact stand-in of the same group.
+    const int limb = IntactStandIn(kLeadII);
+    const int right = IntactStandIn(kLeadV2);
+    const int left = IntactStandIn(kLeadV5);
     for (int f = 0; f < frames; ++f) {
         const int i = 4 * f;
-        s.detection[f][0] = RunningMedianAt(s.signal[kLeadII], i, w);
-        s.detection[f][1] = RunningMedianAt(s.signal[kLeadV2], i, w);
-        s.detection[f][2] = RunningMedianAt(s.signal[kLeadV5], i, 2 * w);
+        s.detection[f][0] = RunningMedianAt(s.signal[limb], i, w);
+        s.detection[f][1] = RunningMedianAt(s.signal[right], i, w);
+        s.detection[f][2] = RunningMedianAt(s.signal[left], i, 2 * w);
     }
     s.detectionFrames = frames;
 }

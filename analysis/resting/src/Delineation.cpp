@@ -547,7 +547,7 @@ int DelineatePOn(const int16_t* w, int tEnd, int qrsOnset, int lead)
     const int rr = s.meanRr;
     LEADPPAR& pp = s.leadP[lead];
 
-    const int n = s.composite[1] != kNotMeasured ? s.composite[1] : qrsOnset - rate * 5 / 1000;
+    int n = s.composite[1] != kNotMeasured ? s.composite[1] : qrsOnset - rate * 5 / 1000;
     int start;
     if (s.composite[0] != kNotMeasured) {
         start = s.composite[0];
@@ -556,6 +556,14 @@ int DelineatePOn(const int16_t* w, int tEnd, int qrsOnset, int lead)
         if (start > n) start = n - static_cast<int>(rr * 0.333);
         if (n - start > 35 * dc.D10) start = n - 35 * dc.D10;
         if (start < 0) start = 20;
+    }
+    // A composite P window narrower than the shortest P wave (8 x D10, as the second-difference
+    // composite gives around the P peak) holds neither flank of the wave on the scale-6 detail:
+    // the lead's search is widened to that length around it, never past the QRS onset.
+    if (s.composite[0] != kNotMeasured && s.composite[1] != kNotMeasured && n - start < 8 * dc.D10) {
+        const int grow = (8 * dc.D10 - (n - start)) / 2;
+        start = std::max(start - grow, 0);
+        n = std::max(n, std::min(n + grow, qrsOnset));
     }
     if (n <= start || n > N) {
         return NoP(pp);

@@ -56,6 +56,17 @@ int ChoosePCandidate(int a, int b, int c);
 bool PMatchGate(double r1, double r2, double r3, double theta);
 // f-wave test of a TQ interval (tenth-rate slope values): 1 when it shows fibrillation waves.
 int FibrillationWaveTest(const int32_t* y, int n, int rrBefore);
+// Beat sequence test before the fibrillation phases: the records' RR intervals, leaving out
+// isolated premature beats and the pause after each, lie within `tolerance` (a fraction) of their
+// mean. `spread` (may be null) receives their largest relative deviation, -1 when not computed;
+// `dominantLeftOut` (may be null) the number of dominant records left out (premature or pause).
+bool RegularApartFromPrematureBeats(double tolerance, double* spread, int* dominantLeftOut);
+// The records' RR intervals lie within `tolerance` of a base cycle or of twice it (dropped beats),
+// with at least four base intervals and one pause.
+bool RegularWithPauses(double tolerance);
+// The beat sequence is regular apart from isolated premature beats, or regular with dropped beats,
+// within the tolerance the atrial analysis uses (15 %): an organised rhythm, never fibrillation.
+bool OrganisedRhythm();
 // Flutter search on an autocorrelation curve indexed by lag (valid up to maxLag + 1): the first
 // lag 15..34 with a peak above 0.32 confirmed by a second peak near twice the lag, else 0.
 int FlutterLagOfCurve(const float* curve, int maxLag);

@@ -181,6 +181,11 @@ int AnalyseMainFlow()
 
     // 2. Baseline removal; III, aVR, aVL, aVF rebuilt.
     RUN_STAGE(ConditionLeads());
+    // Broken leads are left out (silenced) by the conditioning; with too few intact leads left
+    // the recording cannot be analysed.
+    if (TooFewIntactLeads(s.brokenLeads)) {
+        return StopWithMarker133();
+    }
 
     // 3. Pacemaker pulses.
     int pulses = 0;

@@ -207,6 +207,11 @@ int RunRestEcgAnalysis(RESTECG_RECORD* record, const int32_t* pacingChannel)
         WriteClearedForm(record);
         return kRestEcgTooShort;
     }
+    // A sample count the small record cannot hold would send the copy past the caller's block.
+    if (n > kRestEcgMaxSampleCount) {
+        WriteClearedForm(record);
+        return kRestEcgFailed;
+    }
     // The working arrays hold 10 s at 1200 Hz: a rate outside the accepted range is refused before
     // anything is copied. A record without a resolution cannot be measured.
     if (set.rate > kMaxRate || set.rate < kMinRate) {

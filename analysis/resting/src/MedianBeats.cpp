@@ -281,6 +281,11 @@ int FormMedianBeats()
         RebuildLimbLeads(s.medianUnblanked[0], s.medianUnblanked[1], s.medianUnblanked[2], s.medianUnblanked[3],
                          s.medianUnblanked[4], s.medianUnblanked[5], kMedianSamples);
     }
+    // A limb lead rebuilt from a broken I or II is no lead: the broken leads stay silent.
+    SilenceBrokenMedianLeads(s.medianRaw);
+    SilenceBrokenMedianLeads(s.medianLowPass);
+    SilenceBrokenMedianLeads(s.medianSmoothed);
+    if (s.pacingIndicator) SilenceBrokenMedianLeads(s.medianUnblanked);
     return 0;
 }
 

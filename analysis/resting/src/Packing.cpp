@@ -178,6 +178,11 @@ int PackResults()
     std::memset(s.finalFlags, 0, sizeof s.finalFlags);
     AssembleFinalStatements(s.beatPart, s.conditions, s.patient, s.globalPart);
     RunMorphologyCriteria(1);
+    // Leads left out as broken are named by statement 981 ("Artifacts present") with their lead
+    // mask; the flag word keeps a bit above the mask so that extra leads alone still publish it.
+    if (s.brokenLeads != 0) {
+        s.finalFlags[kFlagArtifacts] = static_cast<uint16_t>(0x1000u | (s.brokenLeads & 0xFFFu));
+    }
     WriteStatementCodes();
     return 1;
 }

@@ -201,6 +201,7 @@ struct RestState {
     int pacingIndicator;
     int pacingType;
     int fibrillationIndicator;
+    uint32_t brokenLeads;                             // bit k: lead k is broken (clipped or stepping)
     int32_t noiseLevel[kMaxLeads];
     int quietLeads[3];
 

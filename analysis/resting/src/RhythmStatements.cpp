@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "Delineation.h"
 #include "RhythmStatements.h"
 #include "RestState.h"
 #include "Stages.h"
@@ -348,7 +349,9 @@ void FlutterConduction(const Inputs& in)
 // F. Fibrillation and pauses; true when fibrillation was found at a rate below 201.
 bool FibrillationAndPauses(const Inputs& in)
 {
-    if (20 * in.Pn <= 3 * in.D) {
+    // Few matched P waves make an irregular rhythm fibrillation, unless its RR intervals are
+    // regular apart from isolated premature beats: that rhythm is organised, whatever the P match.
+    if (20 * in.Pn <= 3 * in.D && !OrganisedRhythm()) {
         Append(50);
         if (in.HR >= 201) {
             Append(51);

@@ -29,6 +29,17 @@ void CopyResultsToRecord(RESTECG_RECORD* record);
 
 // --- Signal conditioning (Conditioning.cpp) --------------------------------------------------
 void ConditionLeads();                       // baseline removal, III/aVR/aVL/aVF rebuilt
+// Broken leads of the input copy (bit k for lead k): clipped, or stepping faster than any ECG.
+// III, aVR, aVL and aVF are broken with I or II. ConditionLeads records them and silences them.
+uint32_t FindBrokenLeads();
+// True when the broken leads leave too little to analyse: a detection group (I/II, V1-V3, V4-V6)
+// without an intact lead, or more than half of the eight independent standard leads broken.
+bool TooFewIntactLeads(uint32_t broken);
+bool LeadBroken(int lead);                   // lead k of the broken-lead mask
+// The lead itself when intact; else the lead that stands in for it: I or II for a limb lead, the
+// nearest intact lead of its three precordial leads (V1-V3, V4-V6) for a chest lead.
+int IntactStandIn(int lead);
+void SilenceBrokenMedianLeads(int16_t (*median)[kMedianSamples]);  // broken leads' median beats to 0
 void LowPassLeads();
 void ChooseQuietLeads();                     // noise levels and the three quiet leads
 int FibrillationFound();                     // 1 when the chosen leads show fibrillation

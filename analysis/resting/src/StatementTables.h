@@ -24,6 +24,7 @@ inline constexpr int kFlagBiventricular = 145;           // 3120
 inline constexpr int kFlagBiventricularRepol = 146;      // 3121
 inline constexpr int kFlagFirstPacemaker = 147;          // 8706 .. 8710, 571, 572 = 147 .. 153
 inline constexpr int kFlagLastUnpublished = 153;
+inline constexpr int kFlagArtifacts = 169;               // 981
 inline constexpr int kFlagCannotAnalyse = 170;           // 982
 
 struct FinalStatementEntry {

@@ -114,6 +114,31 @@ bool Delineate()
 
 }  // namespace
 
+// A composite P window narrower than a P wave (as the second-difference composite places around
+// the P peak) is widened for the per-lead search, so the leads still find both flanks of the wave.
+TEST(RestEcgDelineation, NarrowCompositePWindowIsWidened)
+{
+    const Shape normal = {"normal", 330, 430, 480, 570, 650, 880, 150, -100, 1200, -300, 350};
+    Prepare(normal, 800);
+    ASSERT_TRUE(Delineate());
+    RestState& s = State();
+    struct Window {
+        int on, end;
+    };
+    for (const Window w : {Window{360, 400}, Window{370, 390}, Window{340, 420}}) {
+        s.composite[0] = w.on;
+        s.composite[1] = w.end;
+        for (int lead : {0, 1, 8, 9}) {
+            s.leadP[lead].pOnset = s.leadP[lead].pEnd = 0;
+            DelineateLeadP(lead);
+            EXPECT_NE(s.leadP[lead].pOnset, kNotMeasured) << "lead " << lead << " window " << w.on << "-" << w.end;
+            EXPECT_GE(s.leadP[lead].pOnset, 300) << lead;
+            EXPECT_LE(s.leadP[lead].pEnd, 460) << lead;
+            EXPECT_LT(s.leadP[lead].pOnset, s.leadP[lead].pEnd) << lead;
+        }
+    }
+}
+
 TEST(RestEcgWavelet, ConstantAndImpulse)
 {
     static int16_t x[kMedianSamples];
@@ -472,4 +497,72 @@ TEST(RestEcgQrsEnd, ChordAndSlopeAngleAgreeOnTheBendAfterTheLastPeak)
     EXPECT_EQ(QrsEndFromChordAndSlope(x.data(), 300, 330, true), kNotMeasured);
     // A last peak after the QRS end leaves no stretch to search.
     EXPECT_EQ(QrsEndFromChordAndSlope(x.data(), 300, 250, true), kNotMeasured);
+}
+
+namespace {
+
+// A fresh working state whose records are all dominant, with these RR intervals before them.
+void SetDominantRecords(const std::vector<int>& rr)
+{
+    ResetWorkingState();
+    RestState& s = State();
+    s.qrsCount = static_cast<int>(rr.size()) + 1;
+    for (std::size_t k = 0; k < rr.size(); ++k) {
+        s.beatSeq[0][k].type = 1;
+        s.beatSeq[0][k].rrBefore = rr[k];
+    }
+}
+
+}  // namespace
+
+// The organised-rhythm test that keeps the fibrillation phases and the rhythm statements from
+// calling fibrillation: RR intervals (ms at 1000 Hz) of the records of one window.
+TEST(RestEcgAtrial, RegularApartFromIsolatedPrematureBeats)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> rr;
+        bool organised;
+    };
+    const Case cases[] = {
+        {"sinus tachycardia with one premature beat and its pause",
+         {600, 508, 504, 512, 508, 508, 516, 520, 520, 516, 520, 524, 524, 356, 672, 548, 528}, true},
+        {"frequent isolated premature beats",
+         {568, 444, 664, 536, 528, 580, 552, 476, 632, 544, 464, 648, 440, 600, 616, 548, 408}, true},
+        {"two premature beats in a row (a run)", {520, 516, 520, 360, 350, 700, 520, 516, 524, 520}, false},
+        {"irregularly irregular", {420, 690, 510, 880, 460, 600, 750, 430, 820, 560, 470, 910, 640}, false},
+        {"long and short cycles alternating in groups",
+         {464, 512, 980, 908, 508, 568, 960, 972, 536, 456, 924, 1024, 536}, false},
+        {"too few intervals", {500, 510, 505}, false},
+    };
+    for (const Case& c : cases) {
+        SetDominantRecords(c.rr);
+        int left = -1;
+        EXPECT_EQ(RegularApartFromPrematureBeats(0.15, nullptr, &left), c.organised) << c.name;
+        if (c.organised) EXPECT_GT(left, 0) << c.name;
+    }
+}
+
+// The second organised pattern: a regular cycle with dropped beats (pauses of about two cycles).
+TEST(RestEcgAtrial, RegularWithPauses)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> rr;
+        bool organised;
+    };
+    const Case cases[] = {
+        {"long and short cycles alternating in groups",
+         {464, 512, 980, 908, 508, 568, 960, 972, 536, 456, 924, 1024, 536}, true},
+        {"one dropped beat", {800, 810, 795, 1600, 805, 800, 790}, true},
+        {"no pause at all", {500, 510, 505, 500, 495, 505}, false},
+        {"irregularly irregular", {420, 690, 510, 880, 460, 600, 750, 430, 820, 560, 470, 910, 640}, false},
+        {"pauses of one and a half cycles", {600, 610, 600, 900, 605, 600, 910, 600}, false},
+        {"too few base cycles", {500, 1000, 510, 990, 505, 1010}, false},
+    };
+    for (const Case& c : cases) {
+        SetDominantRecords(c.rr);
+        EXPECT_EQ(RegularWithPauses(0.15), c.organised) << c.name;
+        EXPECT_EQ(OrganisedRhythm(), c.organised || RegularApartFromPrematureBeats(0.15, nullptr, nullptr)) << c.name;
+    }
 }

@@ -2,6 +2,7 @@
 // per-beat parameters and the two-lead QRS axis.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -296,4 +297,20 @@ TEST(RestEcgEntry, SamplesAreReadAtTheirByteOffsets)
     EXPECT_EQ(State().input[3][5], -1234 >> 1);
     EXPECT_EQ(State().input[11][9999], -1234 >> 1);
     EXPECT_EQ(RestEcgAnalysis(nullptr, nullptr), kRestEcgFailed);
+}
+
+// A sample count the small record cannot hold (300001 in a 2466980-byte block) is refused with
+// the cleared form, before any sample is read.
+TEST(RestEcgEntry, SampleCountBeyondTheSmallRecordIsRefused)
+{
+    for (int32_t count : {kRestEcgMaxSampleCount + 1, 300001, INT32_MAX}) {
+        RestRecord rec(1000, 10000);
+        rec.record()->SampleCount = count;
+        EXPECT_EQ(RestEcgAnalysis(rec.record(), nullptr), kRestEcgFailed) << count;
+        EXPECT_EQ(rec.record()->Statements[0].Code, kStatementCannotAnalyse) << count;
+    }
+    // The largest count the small record holds is still read and analysed.
+    RestRecord largest(1000, kRestEcgMaxSampleCount);
+    largest.FillBeats(12, 800, 1000);
+    EXPECT_NE(RestEcgAnalysis(largest.record(), nullptr), kRestEcgTooShort);
 }

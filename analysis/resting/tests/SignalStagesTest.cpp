@@ -1,6 +1,7 @@
 // Signal conditioning and pacemaker pulse detection of the resting analysis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -83,6 +84,120 @@ TEST(RestEcgConditioning, BaselineSettingFourCopiesAndLimbLeadsAreAlwaysRebuilt)
             EXPECT_EQ(s.signal[kV1][5000], 0);
             EXPECT_EQ(s.signal[kIII][5000], static_cast<int16_t>(i2 - i1));
         }
+    }
+}
+
+// Broken leads in the input copy: a lead held at a rail, or popping (steps faster than any ECG
+// wave that hold), is broken; a flat lead, a single pop and steep but genuine QRS slopes are not.
+// III, aVR, aVL and aVF go with I or II.
+TEST(RestEcgConditioning, BrokenLeadsClippedOrPopping)
+{
+    enum Damage { kNone, kClipped, kPops, kOnePop, kFlat, kSteepQrs };
+    struct Case {
+        const char* name;
+        int lead;
+        Damage damage;
+        uint32_t mask;
+    };
+    const Case cases[] = {
+        {"sound leads", kV1, kNone, 0},
+        {"V2 held at its maximum", kV2, kClipped, 1u << kV2},
+        {"V5 popping", kV5, kPops, 1u << kV5},
+        {"II popping takes the derived limb leads along", kII, kPops, 0x3Eu},
+        {"I clipped takes the derived limb leads along", kI, kClipped, 0x3Du},
+        {"a single pop", kV6, kOnePop, 0},
+        {"a flat lead", kV6, kFlat, 0},
+        {"1.5 mV R waves rising in 10 ms", kV6, kSteepQrs, 0},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        RestState& s = State();
+        for (int lead = 0; lead < 12; ++lead) {
+            for (int i = 0; i < 10000; ++i) {
+                s.input[lead][i] = static_cast<int16_t>(500 * std::sin(2 * M_PI * i / 1000.0));
+            }
+        }
+        int16_t* x = s.input[c.lead];
+        auto pop = [x](int at) {
+            for (int i = at; i < 10000; ++i) {
+                x[i] = static_cast<int16_t>(x[i] - 11000 * std::min(1.0, (i - at + 1) / 2.0) * std::exp(-(i - at) / 150.0));
+            }
+        };
+        switch (c.damage) {
+        case kClipped:
+            for (int i = 0; i < 10000; ++i) x[i] = std::min<int16_t>(x[i], 300);
+            break;
+        case kPops:
+            for (int at = 300; at < 10000; at += 700) pop(at);
+            break;
+        case kOnePop:
+            pop(4000);
+            break;
+        case kFlat:
+            std::fill(x, x + 10000, 250);
+            break;
+        case kSteepQrs:
+            for (int beat = 500; beat < 9900; beat += 800) {
+                for (int i = 0; i < 20; ++i) x[beat + i] = static_cast<int16_t>(x[beat + i] + 150 * (i < 10 ? i : 20 - i));
+            }
+            break;
+        case kNone:
+            break;
+        }
+        EXPECT_EQ(FindBrokenLeads(), c.mask) << c.name;
+    }
+}
+
+// Where the analysis gives up, and which intact lead stands in for a broken one.
+TEST(RestEcgConditioning, TooFewIntactLeadsAndStandIns)
+{
+    auto bits = [](std::initializer_list<int> leads) {
+        uint32_t m = 0;
+        for (int lead : leads) m |= 1u << lead;
+        return m;
+    };
+    constexpr int kV3 = 8, kV4 = 9;
+    struct Give {
+        std::initializer_list<int> broken;
+        bool tooFew;
+    };
+    const Give gives[] = {
+        {{}, false},
+        {{kV2}, false},
+        {{kI, kII}, true},                     // no limb lead
+        {{kV1, kV2, kV3}, true},               // no right chest lead
+        {{kV4, kV5, kV6}, true},               // no left chest lead
+        {{kI, kV1, kV4, kV5}, false},          // four of the eight independent leads
+        {{kI, kV1, kV2, kV4, kV5}, true},      // five of eight
+    };
+    for (const Give& g : gives) {
+        const uint32_t mask = bits(g.broken);
+        EXPECT_EQ(TooFewIntactLeads(mask), g.tooFew) << mask;
+    }
+
+    struct StandIn {
+        std::initializer_list<int> broken;
+        int lead;
+        int standIn;
+    };
+    const StandIn standIns[] = {
+        {{}, kII, kII},
+        {{kII, kIII, kAvr, kAvl, kAvf}, kII, kI},
+        {{kII, kIII, kAvr, kAvl, kAvf}, kAvf, kI},
+        {{kI, kIII, kAvr, kAvl, kAvf}, kI, kII},
+        {{kV2}, kV2, kV1},
+        {{kV1, kV2}, kV2, kV3},
+        {{kV1, kV2}, kV1, kV3},
+        {{kV5}, kV5, kV4},
+        {{kV4, kV5}, kV5, kV6},
+        {{kV6}, kV6, kV5},
+        {{kV3}, kV3, kV2},                    // never across to V4
+    };
+    for (const StandIn& c : standIns) {
+        Fresh();
+        State().brokenLeads = bits(c.broken);
+        EXPECT_EQ(IntactStandIn(c.lead), c.standIn) << c.lead << " with mask " << State().brokenLeads;
+        EXPECT_EQ(LeadBroken(c.lead), bits(c.broken) >> c.lead & 1u) << c.lead;
     }
 }
 
