@@ -146,6 +146,11 @@ inline void EndContext(struct soap& context)
     soap_done(&context);
 }
 
+// Releases the runtime's working buffers of the reply just read (its look-aside buffer keeps a
+// second copy of the longest text read), before the operation converts the reply; what the reply
+// holds stays until the exchange ends.
+inline void ReleaseReadBuffers(struct soap& context) { soap_free_temp(&context); }
+
 // The next request on a context goes out in the SOAP version of the last reply read on it.
 inline void FollowReplyVersion(struct soap& context)
 {
@@ -249,6 +254,7 @@ struct CEcgTeleconsult::Impl {
         FollowReplyVersion(mainContext);
         if (code != SOAP_OK)
             return code;
+        ReleaseReadBuffers(mainContext);
         return read();
     }
 
@@ -279,6 +285,7 @@ struct CEcgTeleconsult::Impl {
         FollowReplyVersion(mainContext);
         if (code != SOAP_OK)
             return code;
+        ReleaseReadBuffers(mainContext);
         return read();
     }
 
@@ -307,6 +314,7 @@ struct CEcgTeleconsult::Impl {
         FollowReplyVersion(messageContext);
         if (code != SOAP_OK)
             return code;
+        ReleaseReadBuffers(messageContext);
         return read();
     }
 };
