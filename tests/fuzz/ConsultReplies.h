@@ -5,6 +5,7 @@
 #pragma once
 
 #include "EcgTeleconsult.h"
+#include "FuzzSupport.h"
 
 #include <CaseQuery.h>
 #include <Directory.h>
@@ -136,6 +137,22 @@ inline std::string HttpReply(std::string_view body, std::string_view contentType
     return reply;
 }
 
+// A case-list query of `size` rows with the caller's row arrays.
+struct QueryPage {
+    explicit QueryPage(int size) : rows(size), patients(size), devices(size)
+    {
+        condition.PageSize = size;
+        result.CheckLists = rows.data();
+        result.Patients = patients.data();
+        result.DeviceSets = devices.data();
+    }
+    std::vector<ECGCheckListEx> rows;
+    std::vector<tagECGPatient> patients;
+    std::vector<tagDeviceSet> devices;
+    tagQueryConditon condition{};
+    tagQueryResult result{};
+};
+
 // The operations whose replies carry more than a code, and the elements of their responses.
 struct ReplyOperation {
     const char* name;         // operation; its response is <name>Response
@@ -163,29 +180,13 @@ inline const std::vector<ReplyOperation>& ReplyOperations()
          }},
         {"GetApplicationList", "GetApplicationListResult", "<ns1:total>3</ns1:total>",
          [](CEcgTeleconsult& c) {
-             std::vector<ECGCheckListEx> rows(3);
-             std::vector<tagECGPatient> patients(3);
-             std::vector<tagDeviceSet> devices(3);
-             tagQueryConditon condition{};
-             condition.PageSize = 3;
-             tagQueryResult result{};
-             result.CheckLists = rows.data();
-             result.Patients = patients.data();
-             result.DeviceSets = devices.data();
-             c.GetApplicationList(1, 0, condition, result);
+             QueryPage page(3);
+             c.GetApplicationList(1, 0, page.condition, page.result);
          }},
         {"TSGetApplicationList", "TSGetApplicationListResult", "<ns1:total>2</ns1:total>",
          [](CEcgTeleconsult& c) {
-             std::vector<ECGCheckListEx> rows(2);
-             std::vector<tagECGPatient> patients(2);
-             std::vector<tagDeviceSet> devices(2);
-             tagQueryConditon condition{};
-             condition.PageSize = 2;
-             tagQueryResult result{};
-             result.CheckLists = rows.data();
-             result.Patients = patients.data();
-             result.DeviceSets = devices.data();
-             c.TSGetApplicationList(u"H", 0, condition, result);
+             QueryPage page(2);
+             c.TSGetApplicationList(u"H", 0, page.condition, page.result);
          }},
         {"GetConsultationHospitals", "GetConsultationHospitalsResult", "",
          [](CEcgTeleconsult& c) {
@@ -316,5 +317,19 @@ struct ReplyBench {
     teleconsult::CEcgTeleconsult client{teleconsult::ExchangeLimits{2, 2, 2, 16ull << 20, 64ull << 20}};
     ReplyBench() { client.SetWebServiceURL(peer.Url().c_str()); }
 };
+
+// The process's bench, or null when its peer could not listen.
+inline ReplyBench* Bench()
+{
+    static ReplyBench bench;
+    return bench.peer.Listening() ? &bench : nullptr;
+}
+
+// The operation an input's first byte selects.
+inline const ReplyOperation& TakeOperation(InputReader& in)
+{
+    const auto& operations = ReplyOperations();
+    return operations[in.Take<uint8_t>() % operations.size()];
+}
 
 }  // namespace quenta::fuzz

@@ -39,12 +39,11 @@ private:
     std::size_t used_ = 0;
 };
 
-// A file in the temporary folder named after the process and `name`, removed at exit.
+// A file named after the process and `name`, removed at exit: in /dev/shm where there is one
+// (writes that flush to disk would slow the targets down), else in the temporary folder.
 class ScratchFile {
 public:
-    explicit ScratchFile(const std::string& name)
-        : path_(std::filesystem::temp_directory_path()
-                / ("quenta-fuzz-" + std::to_string(::getpid()) + "-" + name))
+    explicit ScratchFile(const std::string& name) : path_(Folder() / ("quenta-fuzz-" + std::to_string(::getpid()) + "-" + name))
     {
     }
     ~ScratchFile()
@@ -67,6 +66,14 @@ public:
     const std::filesystem::path& Path() const { return path_; }
 
 private:
+    static std::filesystem::path Folder()
+    {
+        std::error_code error;
+        if (std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0)
+            return "/dev/shm";
+        return std::filesystem::temp_directory_path();
+    }
+
     std::filesystem::path path_;
 };
 

@@ -142,11 +142,15 @@ int32_t LoadRequest(const char* path, SGdtPatientData* patient, SGdtRecordHeader
         return -1;
     if (!patient || !header || !texts)
         return 1;
-    std::string file(kMaxRequestBytes + 1, '\0');
-    in.read(file.data(), std::streamsize(file.size()));
-    file.resize(std::size_t(in.gcount()));
-    if (file.size() > kMaxRequestBytes)
-        return 3;
+    // Read in small pieces: a request is a few kilobytes, and one longer than the limit is
+    // refused as soon as it passes it.
+    std::string file;
+    char piece[8192];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        file.append(piece, std::size_t(in.gcount()));
+        if (file.size() > kMaxRequestBytes)
+            return 3;
+    }
 
     const std::vector<Line> lines = SplitLines(file);
     std::size_t at = 0;
