@@ -22,6 +22,7 @@ packages=(
   libboost-dev
   dcmtk dicom3tools libxml2-utils poppler-utils
   python3
+  clang libclang-rt-14-dev
 )
 
 SUDO=""

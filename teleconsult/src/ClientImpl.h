@@ -12,6 +12,8 @@
 #include "envH.h"
 #include "EcgSoapEcgTeleconsultSoapProxy.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -54,7 +56,77 @@ inline Result Guarded(Result onFailure, Body&& body) noexcept
     }
 }
 
-inline void InitContext(struct soap& context, const ExchangeLimits& limits)
+// Ends the read of a reply where its stated length ends. The runtime reads a reply body until the
+// XML is complete, so a body cut short inside the XML would wait for bytes that never come (and
+// hold the context's lock) for the whole receive time-out, and bytes sent behind the body would be
+// taken for part of it. The runtime's own receive and HTTP-head parse are wrapped: once the head
+// has stated a Content-Length (and no chunked transfer), the receive hands out at most that many
+// body bytes and then reports the end of the input.
+struct ReplyFraming {
+    int (*parseHead)(struct soap*) = nullptr;
+    std::size_t (*receive)(struct soap*, char*, std::size_t) = nullptr;
+    int (*send)(struct soap*, const char*, std::size_t) = nullptr;
+    bool limited = false;
+    uint64_t remaining = 0;  // body bytes still to come, while limited
+
+    static ReplyFraming& Of(struct soap* context) { return *static_cast<ReplyFraming*>(context->user); }
+
+    static int ParseHead(struct soap* context)
+    {
+        ReplyFraming& framing = Of(context);
+        framing.limited = false;
+        const int status = framing.parseHead(context);
+        if (context->length > 0 && (context->imode & SOAP_IO) != SOAP_IO_CHUNK) {
+            // Part of the body may already be in the runtime's buffer behind the head; bytes beyond
+            // the stated length are no part of this reply and leave the buffer.
+            const uint64_t buffered = context->buflen > context->bufidx ? context->buflen - context->bufidx : 0;
+            if (buffered > context->length) {
+                context->buflen = context->bufidx + static_cast<std::size_t>(context->length);
+                context->keep_alive = 0;
+            }
+            framing.remaining = context->length > buffered ? context->length - buffered : 0;
+            framing.limited = true;
+        }
+        return status;
+    }
+
+    static std::size_t Receive(struct soap* context, char* buffer, std::size_t size)
+    {
+        ReplyFraming& framing = Of(context);
+        if (!framing.limited)
+            return framing.receive(context, buffer, size);
+        if (framing.remaining == 0) {
+            // The reply ended inside its XML: whatever the peer sends after it on this connection
+            // cannot be read as the next reply, so the connection closes with this exchange.
+            context->keep_alive = 0;
+            return 0;
+        }
+        const std::size_t wanted = static_cast<std::size_t>(std::min<uint64_t>(size, framing.remaining));
+        const std::size_t got = framing.receive(context, buffer, wanted);
+        framing.remaining -= std::min<uint64_t>(got, framing.remaining);
+        return got;
+    }
+
+    // A request going out starts a new exchange: its reply is framed by its own head.
+    static int Send(struct soap* context, const char* data, std::size_t size)
+    {
+        Of(context).limited = false;
+        return Of(context).send(context, data, size);
+    }
+
+    void Install(struct soap& context)
+    {
+        parseHead = context.fparse;
+        receive = context.frecv;
+        send = context.fsend;
+        context.user = this;
+        context.fparse = &ParseHead;
+        context.frecv = &Receive;
+        context.fsend = &Send;
+    }
+};
+
+inline void InitContext(struct soap& context, ReplyFraming& framing, const ExchangeLimits& limits)
 {
     // Texts pass through as UTF-8 both ways; the HTTP connection is kept between exchanges.
     soap_init2(&context, SOAP_C_UTFSTRING | SOAP_IO_KEEPALIVE,
@@ -64,6 +136,7 @@ inline void InitContext(struct soap& context, const ExchangeLimits& limits)
     context.recv_timeout = limits.receiveSeconds;
     context.recv_maxlength = limits.maxReplyBytes;
     soap_set_namespaces(&context, kServiceNamespaceTable);
+    framing.Install(context);
 }
 
 inline void EndContext(struct soap& context)
@@ -72,6 +145,11 @@ inline void EndContext(struct soap& context)
     soap_end(&context);
     soap_done(&context);
 }
+
+// Releases the runtime's working buffers of the reply just read (its look-aside buffer keeps a
+// second copy of the longest text read), before the operation converts the reply; what the reply
+// holds stays until the exchange ends.
+inline void ReleaseReadBuffers(struct soap& context) { soap_free_temp(&context); }
 
 // The next request on a context goes out in the SOAP version of the last reply read on it.
 inline void FollowReplyVersion(struct soap& context)
@@ -108,6 +186,8 @@ struct CEcgTeleconsult::Impl {
 
     struct soap mainContext;
     struct soap messageContext;
+    ReplyFraming mainFraming;
+    ReplyFraming messageFraming;
     std::unique_ptr<Proxy> mainProxy;
     std::unique_ptr<Proxy> messageProxy;
 
@@ -174,6 +254,7 @@ struct CEcgTeleconsult::Impl {
         FollowReplyVersion(mainContext);
         if (code != SOAP_OK)
             return code;
+        ReleaseReadBuffers(mainContext);
         return read();
     }
 
@@ -204,6 +285,7 @@ struct CEcgTeleconsult::Impl {
         FollowReplyVersion(mainContext);
         if (code != SOAP_OK)
             return code;
+        ReleaseReadBuffers(mainContext);
         return read();
     }
 
@@ -232,6 +314,7 @@ struct CEcgTeleconsult::Impl {
         FollowReplyVersion(messageContext);
         if (code != SOAP_OK)
             return code;
+        ReleaseReadBuffers(messageContext);
         return read();
     }
 };

@@ -14,8 +14,8 @@ namespace teleconsult {
 CEcgTeleconsult::CEcgTeleconsult(const ExchangeLimits& limits) : d(std::make_unique<Impl>())
 {
     d->limits = limits;
-    InitContext(d->mainContext, limits);
-    InitContext(d->messageContext, limits);
+    InitContext(d->mainContext, d->mainFraming, limits);
+    InitContext(d->messageContext, d->messageFraming, limits);
     d->CreateProxies();
     LoadServiceToken();
 }

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace teleconsult {
 namespace {
@@ -387,8 +389,78 @@ std::string WriteJsonText(const Json::Value& value)
     return text;
 }
 
+std::string CutLongJsonTexts(std::string_view text, std::size_t limit)
+{
+    // Ranges [cut, resume) to leave out: the part of each over-long string literal past `limit`
+    // bytes, up to its closing quote.
+    std::vector<std::pair<std::size_t, std::size_t>> dropped;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = text[i];
+        if (c == '/' && i + 1 < n && text[i + 1] == '/') {  // comment to the end of the line
+            while (i < n && text[i] != '\n' && text[i] != '\r')
+                ++i;
+            continue;
+        }
+        if (c == '/' && i + 1 < n && text[i + 1] == '*') {  // comment to "*/"
+            const std::size_t end = text.find("*/", i + 2);
+            i = end == std::string_view::npos ? n : end + 2;
+            continue;
+        }
+        if (c != '"') {
+            ++i;
+            continue;
+        }
+        // A string literal: count its bytes one character or escape at a time.
+        ++i;
+        std::size_t length = 0;
+        std::size_t cut = std::string_view::npos;
+        while (i < n && text[i] != '"') {
+            std::size_t step = 1;
+            const auto lead = static_cast<unsigned char>(text[i]);
+            if (lead == '\\')
+                step = (i + 1 < n && text[i + 1] == 'u') ? 6 : 2;
+            else if (lead >= 0xF0)
+                step = 4;
+            else if (lead >= 0xE0)
+                step = 3;
+            else if (lead >= 0xC0)
+                step = 2;
+            step = std::min(step, n - i);
+            if (cut == std::string_view::npos && length + step > limit)
+                cut = i;
+            length += step;
+            i += step;
+        }
+        if (cut != std::string_view::npos)
+            dropped.emplace_back(cut, i);
+        if (i < n)
+            ++i;  // the closing quote
+    }
+    if (dropped.empty())
+        return {};
+    std::string out;
+    std::size_t kept = n;
+    for (const auto& [from, to] : dropped)
+        kept -= to - from;
+    out.reserve(kept);
+    std::size_t at = 0;
+    for (const auto& [from, to] : dropped) {
+        out.append(text.substr(at, from - at));
+        at = to;
+    }
+    out.append(text.substr(at));
+    return out;
+}
+
 bool ParseJsonText(std::string_view text, Json::Value& root)
 {
+    // Texts beyond any field of the records are cut before parsing, so the parsed tree never
+    // holds further copies of an over-long reply text.
+    const std::string shortened = CutLongJsonTexts(text, kMaxJsonTextBytes);
+    if (!shortened.empty())
+        text = shortened;
     Json::CharReaderBuilder builder;
     Json::CharReaderBuilder::setDefaults(&builder.settings_);
     builder["collectComments"] = false;

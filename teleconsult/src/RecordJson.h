@@ -13,6 +13,7 @@
 
 #include <json/value.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,8 +50,17 @@ void JsonToExternalPatient(const Json::Value& object, tagECGCheckList& checkList
 // keys in ascending byte order, a line break at the end), UTF-8 with non-ASCII text unescaped.
 std::string WriteJsonText(const Json::Value& value);
 
-// Parses a reply text with the reader's default features. False when it does not parse.
+// Longest text value of a reply that is parsed whole: far beyond every text the records hold.
+inline constexpr std::size_t kMaxJsonTextBytes = 1u << 20;
+
+// Parses a reply text with the reader's default features. False when it does not parse. A string
+// value longer than kMaxJsonTextBytes bytes of JSON text is cut to at most that many (at a
+// character or escape) before parsing, so an over-long reply text costs no further copies of it.
 bool ParseJsonText(std::string_view text, Json::Value& root);
+
+// `text` with every string literal longer than `limit` bytes cut to at most `limit` bytes at a
+// character or escape (comments are skipped); empty when no literal is that long.
+std::string CutLongJsonTexts(std::string_view text, std::size_t limit);
 
 // Lenient readers of one member, shared by every reply converter. Each returns false and leaves
 // the target alone when the member is absent, null or of a type the target cannot take.

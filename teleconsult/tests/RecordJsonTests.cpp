@@ -247,3 +247,35 @@ TEST(TeleconsultRecords, NonObjectRepliesChangeNothing)
     EXPECT_FALSE(ParseJsonText("{\"a\":", root));
     EXPECT_TRUE(ParseJsonText("// comment\n{\"a\":1}", root));
 }
+
+TEST(TeleconsultRecords, ReplyTextsBeyondTheLimitAreCutAtACharacter)
+{
+    // Limit 8 bytes of JSON text per string value. Cuts never split a character or an escape;
+    // what lies outside string values (comments with quotes included) is kept as it is.
+    struct Case {
+        const char* json;
+        const char* cut;  // "" when nothing is cut
+    };
+    const Case cases[] = {
+        {R"({"a":"12345678","b":1})", ""},
+        {R"({"a":"123456789","b":1})", R"({"a":"12345678","b":1})"},
+        {R"(["123456\u4e2d\u6587x"])", R"(["123456"])"},
+        {R"(["1234567\"89"])", R"(["1234567"])"},
+        {"[\"12345\xE4\xB8\xAD\xE6\x96\x87\"]", "[\"12345\xE4\xB8\xAD\"]"},
+        {"[\"1234567\xF0\x9F\x98\x80\"]", "[\"1234567\"]"},
+        {"// a \"comment\n[\"123456789\"]", "// a \"comment\n[\"12345678\"]"},
+        {"/* \" */[\"123456789\",\"ab\"]", "/* \" */[\"12345678\",\"ab\"]"},
+        {R"(["123456789)", R"(["12345678)"},
+        {R"({"123456789":"abcdefghij"})", R"({"12345678":"abcdefgh"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(CutLongJsonTexts(c.json, 8), c.cut);
+    }
+
+    // Through the parser: a value beyond the limit reads as its first kMaxJsonTextBytes bytes.
+    Json::Value root;
+    ASSERT_TRUE(ParseJsonText("{\"Diagnosis\":\"" + std::string(kMaxJsonTextBytes + 5, 'd') + "\",\"Rate\":72}", root));
+    EXPECT_EQ(root["Diagnosis"].asString().size(), kMaxJsonTextBytes);
+    EXPECT_EQ(root["Rate"].asInt(), 72);
+}

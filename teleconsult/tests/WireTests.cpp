@@ -370,6 +370,47 @@ TEST(TeleconsultWire, ElementsAfterTheResponseAreIgnored)
     EXPECT_EQ(c.client.ValidateUser(u"u", u"p", user), 0);
 }
 
+TEST(TeleconsultWire, ReadEndsWhereTheStatedLengthEnds)
+{
+    // A 200 reply whose stated length ends inside the envelope fails as soon as that length has
+    // arrived: the rest of the envelope, sent behind it on the open connection, is never read
+    // into the reply. Both SOAP versions, a cut inside the head of the envelope too, and a reply
+    // long enough that its end arrives in a later read than its head.
+    auto response = [](const std::string& padding) {
+        return "<ns1:ValidateUserResponse><ns1:ValidateUserResult>true</ns1:ValidateUserResult>"
+               "<ns1:info>{\"UserId\":4,\"Note\":\"" + padding + "\"}</ns1:info><ns1:token>T11</ns1:token>"
+               "</ns1:ValidateUserResponse>";
+    };
+    for (const std::string& envelope : {Envelope11(response("")), Envelope12(response("")),
+                                        Envelope12(response(std::string(300000, 'x')))}) {
+        for (const std::size_t cut : {std::size_t(30), envelope.find("<ns1:token>"), envelope.size() - 3}) {
+            SCOPED_TRACE(cut);
+            Connected c;
+            Behaviour reply;
+            reply.kind = Behaviour::Kind::Raw;
+            reply.httpStatus = 200;
+            reply.contentType = envelope.find("www.w3.org/2003") != std::string::npos
+                                    ? "application/soap+xml; charset=utf-8"
+                                    : "text/xml; charset=utf-8";
+            reply.body = envelope.substr(0, cut);
+            reply.beyondBody = envelope.substr(cut);
+            c.service.Push(reply);
+            tagUserInfo user{};
+            EXPECT_NE(c.client.ValidateUser(u"u", u"p", user), 0);
+            EXPECT_EQ(user.UserId, 0);
+            EXPECT_FALSE(c.client.IsLoggedIn());
+
+            // The connection that carried the cut reply is not used again: the next exchange
+            // reads its own reply.
+            reply.body = envelope;
+            reply.beyondBody.clear();
+            c.service.Push(reply);
+            EXPECT_EQ(c.client.ValidateUser(u"u", u"p", user), 0);
+            EXPECT_EQ(user.UserId, 4);
+        }
+    }
+}
+
 TEST(TeleconsultWire, RepliesLongerThanTheLimitFail)
 {
     LoopbackConsultService service;

@@ -804,7 +804,8 @@ void LoopbackConsultService::Serve(int fd, int connection)
                                   FaultEnvelope(behaviour->faultCode, behaviour->soapVersion));
                 break;
             case Behaviour::Kind::Raw:
-                reply = HttpReply(behaviour->httpStatus, behaviour->contentType, behaviour->body);
+                reply = HttpReply(behaviour->httpStatus, behaviour->contentType, behaviour->body)
+                        + behaviour->beyondBody;
                 break;
             case Behaviour::Kind::Delay:
                 break;

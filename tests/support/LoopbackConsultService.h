@@ -57,6 +57,7 @@ struct Behaviour {
     int soapVersion = 2;         // Fault: 1 or 2
     std::string contentType;     // Raw
     std::string body;            // Raw
+    std::string beyondBody;      // Raw: bytes sent right after the body, past its stated length
 };
 
 class LoopbackConsultService {

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
@@ -232,6 +233,15 @@ std::string OneLine(std::string_view s)
 
 enum class ReadResult { Ok, Missing, Error };
 
+void ReportOversizedFile(const fs::path& file, uint64_t size)
+{
+    std::fprintf(stderr, "ini: %s holds %llu bytes or more, beyond the %llu an ini file may hold; not read\n",
+                 file.c_str(), static_cast<unsigned long long>(size),
+                 static_cast<unsigned long long>(kIniMaxFileBytes));
+}
+
+// Reads a regular file whole. A file beyond kIniMaxFileBytes (when opened, or grown past it
+// while being read) is refused as unreadable before it fills memory.
 ReadResult ReadWholeFile(const fs::path& file, std::string& bytes)
 {
     bytes.clear();
@@ -240,6 +250,11 @@ ReadResult ReadWholeFile(const fs::path& file, std::string& bytes)
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
+        return ReadResult::Error;
+    }
+    if (static_cast<uint64_t>(st.st_size) > kIniMaxFileBytes) {
+        ::close(fd);
+        ReportOversizedFile(file, static_cast<uint64_t>(st.st_size));
         return ReadResult::Error;
     }
     // Ask for one byte more than the size: a read that returns exactly the size has met the
@@ -258,6 +273,12 @@ ReadResult ReadWholeFile(const fs::path& file, std::string& bytes)
         }
         if (n == 0) break;
         used += static_cast<std::size_t>(n);
+        if (used > kIniMaxFileBytes) {
+            ::close(fd);
+            bytes.clear();
+            ReportOversizedFile(file, used);
+            return ReadResult::Error;
+        }
         if (used == expected && expected > 0 && used < bytes.size()) break;
     }
     ::close(fd);

@@ -319,6 +319,32 @@ TEST_F(IniFile, UnreadableFileIsNeverReplaced)
     EXPECT_FALSE(IniWriteString(folder / "no" / "such.ini", "S", "k", "v"));
 }
 
+TEST_F(IniFile, FileBeyondTheSizeLimitIsRefusedUnread)
+{
+    // A real ini file followed by (sparse) zero bytes: up to the limit it reads as usual, one byte
+    // more and every read gives its default, a document does not load and a write leaves the
+    // file alone.
+    const std::string text = "[S]\r\nk=v\r\n";
+    struct Case {
+        uint64_t size;
+        bool read;
+    };
+    for (const Case c : {Case{kIniMaxFileBytes, true}, Case{kIniMaxFileBytes + 1, false},
+                         Case{4ull * 1024 * 1024 * 1024, false}}) {
+        SCOPED_TRACE(c.size);
+        WriteBytes(file, text);
+        std::filesystem::resize_file(file, c.size);
+        EXPECT_EQ(IniGetString(file, "S", "k", "default"), c.read ? "v" : "default");
+        EXPECT_EQ(IniGetSection(file, "S").has_value(), c.read);
+        EXPECT_EQ(IniSectionNames(file).size(), c.read ? 1u : 0u);
+        IniDocument document;
+        EXPECT_EQ(document.Load(file), c.read);
+        EXPECT_EQ(document.GetString("S", "k", "default"), c.read ? "v" : "default");
+        EXPECT_EQ(IniWriteString(file, "S", "added", "1"), c.read);
+        if (!c.read) EXPECT_EQ(std::filesystem::file_size(file), c.size);
+    }
+}
+
 TEST_F(IniFile, WritesKeepTheFileMode)
 {
     WriteBytes(file, "[S]\nk=1\n");

@@ -3,7 +3,11 @@
 // several levels.
 #include "AecgReader.h"
 
+#include "Log.h"
+
 #include <platform/Text.h>
+
+#include <sys/stat.h>
 
 #include <tinyxml2.h>
 
@@ -16,6 +20,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -246,9 +251,23 @@ int32_t ReadAecgXml(const std::filesystem::path& path, SEcgRecordHeader* header,
 {
     if (!header || !check || !patient || !result || !wave)
         return -1;
-    tinyxml2::XMLDocument doc;
-    if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS)
+    // The size is checked on the open file, before anything is read: the document is read whole.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
         return -1;
+    struct stat st {};
+    if (::fstat(::fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    if (static_cast<uint64_t>(st.st_size) > kAecgMaxFileBytes) {
+        LogMessage("ReadAecgXml: " + path.string() + " holds " + std::to_string(st.st_size)
+                   + " bytes, beyond the " + std::to_string(kAecgMaxFileBytes)
+                   + " an annotated-ECG file may hold; not read");
+        return -1;
+    }
+    tinyxml2::XMLDocument doc;
+    if (doc.LoadFile(file.get()) != tinyxml2::XML_SUCCESS)
+        return -1;
+    file.reset();
     const XMLElement* root = doc.RootElement();
     if (!root)
         return -1;

@@ -8,9 +8,13 @@
 
 namespace ecgrecord {
 
+// Largest annotated-ECG file read. The reader holds the whole document in memory, so a larger
+// file is refused before it is read (-1, with a line in the daily log naming it).
+inline constexpr uint64_t kAecgMaxFileBytes = 256ull * 1024 * 1024;
+
 // Reads the file into the records (only the fields it carries change). Returns 0 when the
 // document loaded and its root element was processed, -1 when a record is null, the document
-// does not load or it holds no element; then nothing is changed.
+// does not load, is beyond kAecgMaxFileBytes or holds no element; then nothing is changed.
 //
 // Sample buffers (twelve leads I..V6, lead-major, as many samples per lead as the longest lead
 // holds; shorter or missing leads are filled with 0) are allocated with std::malloc and passed

@@ -284,3 +284,32 @@ TEST(AecgImport, CutAndDamagedFilesAreReadSafely)
             EXPECT_GT(back.wave.SampleCount, 0);
     }
 }
+
+TEST(AecgImport, FileBeyondTheSizeLimitIsRefusedUnread)
+{
+    // A real document followed by (sparse) zero bytes reads while the file is small enough; one
+    // byte beyond the limit it is refused before reading and the records stay as they were.
+    TempFolder folder;
+    const std::string good = ReadFile(std::string(QUENTA_SHARED_DATA) + "/aecg/fda_minimum_aecg.xml");
+    ASSERT_FALSE(good.empty());
+    const auto file = folder / "padded.xml";
+    struct Case {
+        uint64_t size;
+        int32_t result;
+    };
+    for (const Case c : {Case{good.size() + 4096, 0}, Case{ecgrecord::kAecgMaxFileBytes + 1, -1},
+                         Case{8ull * 1024 * 1024 * 1024, -1}}) {
+        SCOPED_TRACE(c.size);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << good;
+        std::filesystem::resize_file(file, c.size);
+        ReadBack back;
+        back.check.CollectTime = 42;
+        EXPECT_EQ(ecgrecord::ReadAecgXml(file, &back.header, &back.check, &back.patient, &back.result, &back.wave),
+                  c.result);
+        EXPECT_EQ(back.wave.Samples != nullptr, c.result == 0);
+        if (c.result != 0) {
+            EXPECT_EQ(back.check.CollectTime, 42u);
+            EXPECT_EQ(back.wave.SampleCount, 0);
+        }
+    }
+}

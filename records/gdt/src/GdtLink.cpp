@@ -149,11 +149,15 @@ int32_t LoadRequest(const char* path, SGdtPatientData* patient, SGdtRecordHeader
         return Refuse("LoadGDTFile", kGdtNoFile, "cannot open the file");
     if (!patient || !header || !texts)
         return Refuse("LoadGDTFile", kGdtNullRecord, "a record is null");
-    std::string file(kMaxRequestBytes + 1, '\0');
-    in.read(file.data(), std::streamsize(file.size()));
-    file.resize(std::size_t(in.gcount()));
-    if (file.size() > kMaxRequestBytes)
-        return Refuse("LoadGDTFile", kGdtMalformed, "file longer than a request can be");
+    // Read in small pieces: a request is a few kilobytes, and one longer than the limit is
+    // refused as soon as it passes it.
+    std::string file;
+    char piece[8192];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        file.append(piece, std::size_t(in.gcount()));
+        if (file.size() > kMaxRequestBytes)
+            return Refuse("LoadGDTFile", kGdtMalformed, "file longer than a request can be");
+    }
 
     const std::vector<Line> lines = SplitLines(file);
     std::size_t at = 0;

@@ -19,6 +19,7 @@
 
 #include <platform/Export.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -28,6 +29,10 @@
 #include <vector>
 
 namespace platform {
+
+// Largest ini file read: a file beyond it is refused as unreadable (reads give their defaults, a
+// write fails and leaves the file alone) before it is read, with a line on stderr naming it.
+inline constexpr uint64_t kIniMaxFileBytes = 16ull * 1024 * 1024;
 
 enum class IniEncoding { Utf8, Utf8Bom, Utf16LE, Legacy };
 

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Fuzzes every entry that takes outside bytes: builds only the libFuzzer targets (and what they
+# link) with clang, address and undefined-behaviour sanitizers, in build-fuzz/; writes their seeds
+# with the project's own writers; runs the targets two at a time from those seeds.
+#
+# Fails only when a run ends in a sanitizer report or a crash (its reproducer is kept in
+# build-fuzz/fuzz/findings/). A slow input (libFuzzer time-out) or one that takes too much memory
+# is listed as a finding but does not fail the step. The time the step took is printed at the end.
+#
+# Settings (environment): QUENTA_FUZZ_SECONDS per target (default 20), QUENTA_FUZZ_JOBS targets
+# at a time (default 2), QUENTA_FUZZ_TARGETS (space-separated names; default every target).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+started=$SECONDS
+
+seconds="${QUENTA_FUZZ_SECONDS:-20}"
+jobs="${QUENTA_FUZZ_JOBS:-2}"
+build=build-fuzz
+
+bash scripts/setup.sh
+
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUENTA_FUZZ=ON -DQUENTA_SANITIZE=address,undefined \
+  -DQUENTA_BUILD_BENCHMARKS=OFF "${launcher[@]}" >/dev/null
+cmake --build "$build" --target fuzzers -- -j "$(nproc)" -l "$(nproc)"
+built=$SECONDS
+
+work="$build/fuzz"
+rm -rf "$work/seeds" "$work/logs"
+mkdir -p "$work/seeds" "$work/logs" "$work/findings" "$work/corpus"
+"$build/bin/QuentaFuzzSeeds" "$work/seeds"
+
+targets="${QUENTA_FUZZ_TARGETS:-$(cat "$build/fuzzers.txt")}"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+
+run_one() {
+  local name=$1
+  mkdir -p "$work/corpus/$name" "$work/seeds/$name"
+  # The corpus folder (first) takes the new inputs; the seeds are read only.
+  "$build/bin/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
+    -artifact_prefix="$work/findings/$name-" "$work/corpus/$name" "$work/seeds/$name" \
+    >"$work/logs/$name.log" 2>&1 || true
+}
+
+for name in $targets; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  run_one "$name" &
+done
+wait
+
+failed=0
+for name in $targets; do
+  log="$work/logs/$name.log"
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
+  if grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer)|runtime error:|libFuzzer: deadly signal' "$log"; then
+    echo "FAIL  $name: sanitizer report or crash (log $log)"
+    grep -m3 -E 'ERROR:|runtime error:|SUMMARY:' "$log" | sed 's/^/      /'
+    failed=1
+  elif grep -qE 'libFuzzer: (timeout|out-of-memory)' "$log"; then
+    echo "SLOW  $name: $(grep -m1 -oE 'libFuzzer: (timeout|out-of-memory)[^=]*' "$log") (log $log)"
+  elif [ -z "$runs" ]; then
+    echo "FAIL  $name: did not run (log $log)"
+    tail -5 "$log" | sed 's/^/      /'
+    failed=1
+  else
+    echo "ok    $name: $runs inputs"
+  fi
+done
+echo "fuzz step: $((SECONDS - started)) s (build $((built - started)) s, runs $((SECONDS - built)) s)"
+exit $failed

@@ -1,0 +1,443 @@
+// Writes the starting inputs of every fuzz target into <folder>/<target>/, with the project's own
+// writers: stored and analysis records and the older program's files from the record library,
+// annotated-ECG files from the export library, GDT files from the exchange library, recordings
+// through the long-term file class, ini files from the ini engine, and the consultation replies
+// from the client's JSON writers. The signals are a plain synthetic ECG.
+#include "ConsultReplies.h"
+
+#include <GdtRecords.h>
+#include <HolterRecording/HolterRecordingBase.h>
+#include <IEcgRecord.h>
+#include <IEcgSignal.h>
+#include <RecordJson.h>
+#include <platform/Ini.h>
+#include <platform/Text.h>
+
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern "C" IEcgRecord* GetEcgRecord();
+extern "C" IEcgSignal* GetEcgSignal(EcgSampleAllocator allocator);
+extern "C" int32_t SaveGDTFile(const char* path, const char* diagnosis, const SGdtPatientData* patient,
+                               const SGdtRecordHeader* header, const SGdtTextFields* texts);
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path g_root;
+int g_failures = 0;
+
+void Fail(const std::string& what)
+{
+    std::fprintf(stderr, "fuzz seeds: %s\n", what.c_str());
+    ++g_failures;
+}
+
+fs::path Folder(const std::string& target)
+{
+    const fs::path folder = g_root / target;
+    fs::create_directories(folder);
+    return folder;
+}
+
+void Put(const std::string& target, const std::string& name, const void* data, std::size_t size)
+{
+    std::ofstream out(Folder(target) / name, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out)
+        Fail("cannot write " + target + "/" + name);
+}
+
+void Put(const std::string& target, const std::string& name, const std::string& bytes)
+{
+    Put(target, name, bytes.data(), bytes.size());
+}
+
+template <typename T>
+void Append(std::string& bytes, T value)
+{
+    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// One lead of a synthetic ECG in microvolts: 72 beats a minute, P, QRS and T waves, a lead-
+// dependent amplitude and a slow baseline wander.
+double Ecg(int lead, double t)
+{
+    const double beat = std::fmod(t, 60.0 / 72.0);
+    auto wave = [&](double centre, double width, double height) {
+        const double x = (beat - centre) / width;
+        return height * std::exp(-x * x);
+    };
+    const double gain = 0.4 + 0.15 * ((lead * 7) % 8);
+    return gain * (wave(0.16, 0.025, 150) + wave(0.30, 0.008, -120) + wave(0.32, 0.010, 1200)
+                   + wave(0.34, 0.008, -300) + wave(0.60, 0.045, 300))
+           + 80 * std::sin(2 * M_PI * 0.2 * t + lead);
+}
+
+// Lead-major samples: `leads` x `count` at `rate` Hz, `perMv` counts per millivolt.
+std::vector<int16_t> LeadMajor(int leads, int count, int rate, double perMv)
+{
+    std::vector<int16_t> samples(static_cast<std::size_t>(leads) * count);
+    for (int lead = 0; lead < leads; ++lead)
+        for (int i = 0; i < count; ++i)
+            samples[static_cast<std::size_t>(lead) * count + i] =
+                static_cast<int16_t>(std::lround(Ecg(lead, double(i) / rate) * perMv / 1000.0));
+    return samples;
+}
+
+// Interleaved frames: `channels` samples per frame.
+std::string Interleaved(int channels, int frames, int rate, double perMv)
+{
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(channels) * frames * 2);
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            Append(bytes, static_cast<int16_t>(std::lround(Ecg(c, double(i) / rate) * perMv / 1000.0)));
+    return bytes;
+}
+
+struct Examination {
+    SEcgRecordHeader header{};
+    tagECGCheckList check{};
+    tagECGPatient patient{};
+    SEcgWaveSettings wave{};
+    SEcgRhythmBlock rhythm{};
+    tagECGResult result{};
+    std::vector<int16_t> samples;
+    std::vector<int16_t> templates;
+    std::u16string diagnosis = u"窦性心律 Sinus rhythm";
+    std::u16string feature = u"Normal ECG";
+
+    Examination(int leadSet, int leads, int rate, int seconds)
+    {
+        header.RecordType = EcgRecordType_Ecg;
+        std::memcpy(header.Model, "RX-12", 6);
+        std::memcpy(header.Maker, "Velmora", 8);
+        check.CollectTime = (uint64_t(2024 << 16 | 3 << 8 | 1) << 32) | (10 << 16);
+        platform::Utf8ToField("MR-4711", check.MedicalRecordNo, 32);
+        platform::Utf8ToField("City Hospital", check.HospitalName, 64);
+        platform::Utf8ToField("Anna", patient.FirstName, 32);
+        platform::Utf8ToField("张", patient.LastName, 32);
+        patient.Sex = 2;
+        patient.Age = 45;
+        wave.Resolution = 400;
+        wave.LeadSet = static_cast<uint16_t>(leadSet);
+        wave.SampleRate = static_cast<uint16_t>(rate);
+        wave.Notch = 1;
+        wave.LowPass = 5;
+        wave.HighPass = 4;
+        wave.SampleCount = rate * seconds;
+        wave.TemplateCount = static_cast<uint32_t>(rate * 6 / 5);
+        samples = LeadMajor(leads, wave.SampleCount, rate, wave.Resolution);
+        templates = LeadMajor(leads, static_cast<int>(wave.TemplateCount), rate, wave.Resolution);
+        wave.Samples = samples.data();
+        wave.Templates = templates.data();
+        result.Diagnosis = diagnosis.data();
+        result.DiagnosisLength = static_cast<int32_t>(diagnosis.size());
+        result.Feature = feature.data();
+        result.FeatureLength = static_cast<int32_t>(feature.size());
+        result.Measurements.Rate = 72;
+    }
+};
+
+int16_t* Allocate(uint32_t count) { return new int16_t[count ? count : 1](); }
+
+// Stored records of the record library (also the analysis desk's files, plain and zlib data),
+// its analysis record in the Zubra layout and the older program's files.
+void RecordSeeds()
+{
+    IEcgSignal* signal = GetEcgSignal(&Allocate);
+    if (!signal) {
+        Fail("no record library object");
+        return;
+    }
+    // Short records for the parser; the desk analyses ten seconds, so its records hold them.
+    struct Kind {
+        const char* name;
+        int leadSet, leads, rate, seconds;
+        bool desk;
+    } kinds[] = {{"rest12", 0, 12, 500, 10, true}, {"rest15", 1, 15, 250, 1, false},
+                 {"rest18", 4, 18, 250, 1, false}, {"short12", 0, 12, 1000, 1, false}};
+    for (const Kind& k : kinds) {
+        Examination e(k.leadSet, k.leads, k.rate, k.seconds);
+        e.header.RecordSize = signal->StoredRecordSize(e.header, e.wave, e.result);
+        e.header.Crc = 0;
+        e.header.Crc = signal->Crc32(&e.header, sizeof e.header);
+        std::vector<uint8_t> record(e.header.RecordSize);
+        const int written = signal->WriteRecord(record.data(), static_cast<uint32_t>(record.size()), e.header,
+                                                e.check, e.patient, e.wave, e.rhythm, e.result);
+        if (written <= 0) {
+            Fail(std::string("stored record ") + k.name + " not written");
+            continue;
+        }
+        record.resize(static_cast<std::size_t>(written));
+        if (!k.desk)
+            Put("fuzz_record_parse", std::string(k.name) + ".ecg", record.data(), record.size());
+        for (const uint8_t selector : {0, 1}) {
+            if (!k.desk)
+                break;
+            std::string file(1, char(selector));
+            file.append(reinterpret_cast<const char*>(record.data()), record.size());
+            Put("fuzz_analysis_desk", std::string(k.name) + "-" + char('0' + selector) + ".ecg", file);
+        }
+        uLongf packedSize = compressBound(static_cast<uLong>(record.size()));
+        std::string packed(packedSize, '\0');
+        if (k.desk && compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, record.data(),
+                      static_cast<uLong>(record.size()), 9) == Z_OK) {
+            packed.resize(packedSize);
+            for (const uint8_t selector : {2, 3})
+                Put("fuzz_analysis_desk", std::string(k.name) + "-" + char('0' + selector) + ".ecg.z",
+                    std::string(1, char(selector)) + packed);
+        }
+
+        if (k.desk)
+            continue;
+        // The analysis record has a fixed size of 2.4 MB: one is enough.
+        const int size = signal->AnalysisRecordSize(EcgRecordType_Ecg);
+        std::vector<uint8_t> analysis(static_cast<std::size_t>(size));
+        if (std::string(k.name) == "short12" && signal->BuildAnalysisRecord(analysis.data(), size, e.header, e.check, e.patient, e.wave, e.rhythm,
+                                        e.result) == 0)
+            Put("fuzz_record_parse", std::string(k.name) + ".analysis", analysis.data(), analysis.size());
+
+        // The older program's ECG and VCG files have a fixed size of 10 MB; the smaller two serve.
+        int kind = 0;
+        for (const uint32_t mark : {kEcgMarkHrv, kEcgMarkVlp}) {
+            const fs::path path = Folder("fuzz_record_parse") / (std::string(k.name) + "-" + std::to_string(kind++) + ".sarvo");
+            if (!signal->WriteSarvoFile(path.c_str(), e.check, e.patient, e.wave, e.rhythm, e.result, mark))
+                Fail("older-program file not written");
+        }
+    }
+    signal->Release();
+}
+
+void AecgSeeds()
+{
+    IEcgRecord* record = GetEcgRecord();
+    if (!record) {
+        Fail("no export library object");
+        return;
+    }
+    int n = 0;
+    for (const int rate : {250, 500}) {
+        for (const int language : {0, 1}) {
+            Examination e(0, 12, rate, 1);
+            const fs::path path = Folder("fuzz_aecg_reader") / ("aecg-" + std::to_string(n++) + ".xml");
+            if (record->SaveXmlFile(path.u16string().c_str(), 12, language, &e.header, &e.check, &e.patient,
+                                    &e.wave, &e.result) != 0)
+                Fail("annotated-ECG file not written");
+        }
+    }
+    record->Release();
+}
+
+void GdtSeeds()
+{
+    SGdtPatientData patient{};
+    std::strcpy(patient.PatientNumber, "4711");
+    std::strcpy(patient.FirstName, "Anna");
+    std::strcpy(patient.LastName, "Schmidt");
+    patient.Sex = 2;
+    patient.BirthDate = 1978u << 16 | 9u << 8 | 23u;
+    patient.Height = 172;
+    SGdtTextFields texts{};
+    std::strcpy(texts.Town, "Berlin");
+    std::strcpy(texts.TestId, "EKG01");
+    int n = 0;
+    for (const char* type : {"6310", "6300", "6302", "6311"}) {
+        for (const uint8_t charset : {1, 2, 3}) {
+            SGdtRecordHeader header{};
+            std::strcpy(header.RecordType, type);
+            std::strcpy(header.ReceiverId, "PRAXIS01");
+            std::strcpy(header.SenderId, "ECG_01");
+            std::strcpy(header.GdtVersion, "02.10");
+            header.CharsetCode = charset;
+            const fs::path path = Folder("fuzz_gdt_request") / ("gdt-" + std::to_string(n++) + ".gdt");
+            SaveGDTFile(path.c_str(), "Sinusrhythmus\r\nLagetyp normal", &patient, &header, &texts);
+        }
+    }
+    if (fs::is_empty(Folder("fuzz_gdt_request")))
+        Fail("no GDT file written");
+}
+
+// Transfers (8 x 13 bytes) ahead of a recording written through the long-term file class.
+void HolterSeeds()
+{
+    const fs::path scratch = Folder("fuzz_holter_file") / "scratch.dat";
+    for (const int channels : {3, 12}) {
+        fs::remove(scratch);
+        {
+            CHolterRecordingBase recording(scratch.string(), false);
+            const std::string frames = Interleaved(channels, 2 * 256, 256, 328);
+            recording.Write(frames.data(), static_cast<uint32_t>(frames.size()), 0);
+        }
+        std::ifstream in(scratch, std::ios::binary);
+        const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string input;
+        const int64_t offsets[8] = {0, -1, 100, -1, static_cast<int64_t>(file.size()) - 10, 0, 7, -1};
+        for (int i = 0; i < 8; ++i) {
+            Append(input, offsets[i]);
+            Append(input, static_cast<uint32_t>(512 * (i + 1)));
+            Append(input, static_cast<uint8_t>(i == 3 ? 1 : i == 5 ? 2 : 0));
+        }
+        Put("fuzz_holter_file", "recording-" + std::to_string(channels) + ".bin", input + file);
+    }
+    fs::remove(scratch);
+}
+
+// Settings ahead of samples for the resting analysis (12 leads at 500 Hz) and the beat detection
+// (three channels at 128 and 256 Hz).
+void SignalSeeds()
+{
+    for (const int rate : {500, 1000}) {
+        std::string input;
+        Append(input, uint8_t(1));       // sex
+        Append(input, uint16_t(16000));  // age in days
+        Append(input, uint8_t(0));       // QT formula
+        Append(input, uint8_t(0));       // suppress codes
+        Append(input, uint32_t(400));    // resolution
+        Append(input, uint16_t(rate));
+        Append(input, uint16_t(0));      // baseline filter
+        Append(input, uint16_t(rate == 500 ? 0 : 3));  // pace mode
+        Append(input, int32_t(rate * 10));
+        Append(input, uint8_t(0));       // lead set: 12 leads
+        Append(input, uint16_t(0));      // start sample
+        Append(input, uint8_t(0));       // pacing channel
+        // Two seconds of lead I; the target repeats them over every lead.
+        const std::vector<int16_t> lead = LeadMajor(1, rate * 2, rate, 400);
+        input.append(reinterpret_cast<const char*>(lead.data()), lead.size() * 2);
+        Put("fuzz_resting_analysis", "rest-" + std::to_string(rate) + ".bin", input);
+    }
+    for (const int rate : {128, 256}) {
+        std::string input;
+        for (const int32_t v : {rate, 3, 200, 0x8000, 2, 0, 1, 2, 0})
+            Append(input, v);
+        Append(input, int64_t(0));
+        Append(input, int64_t(330) * rate);
+        for (const int32_t v : {1, 300, 15})
+            Append(input, v);
+        Append(input, 0.4f);
+        Append(input, 0.6f);
+        for (const int32_t v : {1, 20, 15, 0})
+            Append(input, v);
+        input += Interleaved(3, rate * 4, rate, 200);
+        Put("fuzz_beat_detect", "holter-" + std::to_string(rate) + ".bin", input);
+    }
+}
+
+void IniSeeds()
+{
+    int n = 0;
+    for (const platform::IniEncoding encoding : {platform::IniEncoding::Utf8, platform::IniEncoding::Utf8Bom,
+                                                 platform::IniEncoding::Utf16LE, platform::IniEncoding::Legacy}) {
+        const fs::path path = Folder("fuzz_ini") / ("settings-" + std::to_string(n++) + ".ini");
+        fs::remove(path);
+        platform::IniDocument document;
+        document.SetEncoding(encoding);
+        document.Set("System", "Language", "2");
+        document.Set("System", "HospitalName", "\"  City Hospital  \"");
+        document.Set("Login", "User", "张三");
+        document.Set("Teleconsult", "Url", "http://127.0.0.1/EcgTeleconsult.asmx");
+        if (!document.Save(path))
+            Fail("ini file not written");
+        platform::IniWriteString(path, "Print", "Copies", "1");
+    }
+}
+
+// Raw records for the local store: a check list, patient and device settings as the workstation
+// fills them, a query condition, the valid-item mask and the result texts.
+void LocalStoreSeeds()
+{
+    Examination e(0, 12, 500, 1);
+    tagDeviceSet device{};
+    device.SampleRate = 500;
+    device.LeadType = 12;
+    tagQueryConditon condition{};
+    condition.PageSize = 4;
+    condition.CheckItem = 4095;
+    condition.State = 4095;
+    platform::Utf8ToField("AdviceTime", condition.OrderField, 32);
+    platform::Utf8ToField("ASC", condition.Order, 42);
+    for (const bool filtered : {false, true}) {
+        if (filtered)
+            condition.Patient = e.patient;
+        std::string input;
+        input.append(reinterpret_cast<const char*>(&e.check), sizeof e.check);
+        input.append(reinterpret_cast<const char*>(&e.patient), sizeof e.patient);
+        input.append(reinterpret_cast<const char*>(&device), sizeof device);
+        input.append(reinterpret_cast<const char*>(&condition), sizeof condition);
+        Append(input, uint32_t(0xFFFFFFFF));
+        const std::u16string texts = u"窦性心律 O'Brien'); --Normal ECG";
+        input.append(reinterpret_cast<const char*>(texts.data()), texts.size() * 2);
+        Put("fuzz_local_store", filtered ? "filtered.bin" : "plain.bin", input);
+    }
+}
+
+// JSON texts of the replies, written by the client's own record writers, and the same texts in
+// the SOAP envelopes of the operations that carry them.
+void ConsultSeeds()
+{
+    Examination e(0, 12, 500, 1);
+    tagDeviceSet device{};
+    device.SampleRate = 500;
+    Json::Value check, patient, settings, row, rows(Json::arrayValue);
+    teleconsult::CheckListToJson(e.check, check, 0xFFFFFFFF);
+    teleconsult::PatientToJson(e.patient, patient);
+    teleconsult::DeviceSetToJson(device, settings);
+    row = check;
+    for (const auto& name : patient.getMemberNames())
+        row[name] = patient[name];
+    rows.append(row);
+    rows.append(row);
+    Json::Value object;
+    object["CheckList"] = check;
+    object["Patient"] = patient;
+    object["DeviceSet"] = settings;
+    const std::string texts[] = {
+        teleconsult::WriteJsonText(object), teleconsult::WriteJsonText(rows), teleconsult::WriteJsonText(row),
+        "{\"UserId\":4,\"RealName\":\"王医生\",\"HospitalId\":1,\"DepartmentId\":2}",
+        "[{\"Id\":1,\"Name\":\"City Hospital\"},{\"Id\":2,\"Name\":\"\\u4e2d\\u5fc3\"}]",
+        "{\"IPAddress\":\"127.0.0.1\",\"Port\":21}", "[1,2,3]", "100"};
+    const auto& operations = quenta::fuzz::ReplyOperations();
+    for (std::size_t op = 0; op < operations.size(); ++op) {
+        for (std::size_t t = 0; t < std::size(texts); ++t) {
+            const std::string name = std::string(operations[op].name) + "-" + std::to_string(t);
+            Put("fuzz_consult_json_reply", name + ".json", std::string(1, char(op)) + texts[t]);
+            if (t % 3 == op % 3) {
+                const std::string envelope = quenta::fuzz::ResponseEnvelope(operations[op], texts[t]);
+                Put("fuzz_consult_soap_reply", name + ".xml", std::string(1, char(op)) + char(0) + envelope);
+                Put("fuzz_consult_soap_reply", name + ".http",
+                    std::string(1, char(op)) + char(1)
+                        + quenta::fuzz::HttpReply(envelope, "application/soap+xml; charset=utf-8"));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <seed folder>\n", argv[0]);
+        return 2;
+    }
+    g_root = argv[1];
+    fs::create_directories(g_root);
+    RecordSeeds();
+    AecgSeeds();
+    GdtSeeds();
+    HolterSeeds();
+    SignalSeeds();
+    IniSeeds();
+    LocalStoreSeeds();
+    ConsultSeeds();
+    return g_failures == 0 ? 0 : 1;
+}
