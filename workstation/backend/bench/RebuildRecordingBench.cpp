@@ -17,14 +17,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path MakeCard(int rate, int seconds)
+// The card image holds 64 frames a second whatever the recording's rate.
+fs::path MakeCard(int seconds)
 {
     std::string pattern = (fs::temp_directory_path() / "rebuild-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         std::abort();
     const fs::path card = fs::path(pattern) / "card.SD";
     std::ofstream out(card, std::ios::binary);
-    const long frames = static_cast<long>(seconds) * (rate / 64);
+    const long frames = static_cast<long>(seconds) * 64;
     std::vector<int16_t> frame(8);
     for (long k = 0; k < frames; ++k) {
         for (int c = 0; c < 8; ++c)
@@ -38,7 +39,7 @@ void Rebuild(benchmark::State& state)
 {
     const int rate = static_cast<int>(state.range(0));
     const int seconds = static_cast<int>(state.range(1));
-    const fs::path card = MakeCard(rate, seconds);
+    const fs::path card = MakeCard(seconds);
     const fs::path recording = card.parent_path() / "card.DAT";
     for (auto _ : state)
         benchmark::DoNotOptimize(workstation::RebuildRecordingFile(card, recording, 12, rate));
