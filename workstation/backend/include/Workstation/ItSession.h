@@ -28,6 +28,12 @@ inline constexpr int kRequestNewerClient = 7;  // login: the server holds a newe
 
 // Request kinds handled by the dispatcher.
 inline constexpr int kRequestLogin = 1;
+inline constexpr int kRequestAddCheck = 2;          // result word: the new application id (std::u16string)
+inline constexpr int kRequestCollectComplete = 6;
+inline constexpr int kRequestSaveResult = 7;
+inline constexpr int kRequestGetResult = 8;
+inline constexpr int kRequestSaveFile = 9;
+inline constexpr int kRequestModifyDeviceSet = 28;
 
 // Progress notification (message 0x47A): 1 when a request starts (sent by the requester on its
 // own thread), 0 when it ends (from the worker thread, so a window must pass it to its own
