@@ -344,4 +344,24 @@ void RunOnGuiThread(std::function<void()> job) {
   QMetaObject::invokeMethod(app, std::move(job), Qt::QueuedConnection);
 }
 
+platform::WindowPoster MakeWindowPoster(QWidget* window) {
+  if (!window) return {};
+  // Copying the guard on another thread only touches its atomic reference count; it is read on
+  // the GUI thread alone.
+  QPointer<QWidget> guard(window);
+  return [guard](uint32_t message, std::shared_ptr<void> payload, intptr_t lParam) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return false;
+    // Queued on the application object, which outlives every window: a message whose window is
+    // gone is dropped there, and its payload goes with the call object.
+    return QMetaObject::invokeMethod(
+        app,
+        [guard, message, payload = std::move(payload), lParam] {
+          if (QWidget* target = guard.data())
+            Deliver(target, message, reinterpret_cast<uintptr_t>(payload.get()), lParam);
+        },
+        Qt::QueuedConnection);
+  };
+}
+
 }  // namespace platform::ui
