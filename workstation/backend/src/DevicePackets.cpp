@@ -1,6 +1,8 @@
 // Command packets of ECG machines: the decoder, the zlib payload and the 16-byte reply.
 #include <Workstation/DevicePackets.h>
 
+#include "LittleEndian.h"
+
 #include <LinkSocket.h>
 
 #include <zlib.h>
@@ -17,20 +19,6 @@ namespace {
 
 static_assert(kRecordPrefixOffset + kRecordPrefixBytes <= kCommandHeaderBytes);
 static_assert(kCompressionFlagOffset + 4 <= kCommandHeaderBytes);
-
-uint32_t ReadLe32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-void WriteLe32(uint8_t* p, uint32_t value)
-{
-    p[0] = static_cast<uint8_t>(value);
-    p[1] = static_cast<uint8_t>(value >> 8);
-    p[2] = static_cast<uint8_t>(value >> 16);
-    p[3] = static_cast<uint8_t>(value >> 24);
-}
 
 std::shared_ptr<tagDeviceRecord> NewRecord(size_t size)
 {

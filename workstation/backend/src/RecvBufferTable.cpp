@@ -6,6 +6,8 @@
 // only guards finding, adding and removing entries.
 #include <Workstation/DevicePackets.h>
 
+#include "LittleEndian.h"
+
 #include <Workstation/DeviceReceivers.h>
 
 #include <LinkSerial.h>
@@ -55,12 +57,6 @@ struct Entry {
 };
 
 using EntryPtr = std::shared_ptr<Entry>;
-
-uint32_t ReadLe32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 intptr_t Percent(uint32_t received, uint32_t size)
 {
