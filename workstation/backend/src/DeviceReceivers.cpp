@@ -66,6 +66,23 @@ int RunReadStep(void* argument)
     return 0;
 }
 
+// Hands one read step of `socket` to the worker pool, with the receiving window as it is now.
+void PostReadStep(int socket)
+{
+    auto step = std::make_unique<ReadStep>();
+    step->socket = socket;
+    NetReceiverState& state = NetState();
+    {
+        std::lock_guard guard(state.lock);
+        step->window = state.window ? state.window : std::make_shared<const platform::WindowPoster>();
+        ++state.pending;
+    }
+    if (CThreadPool::GetInstance().Post(RunReadStep, step.get()) == 0)
+        step.release();  // the task owns it now
+    else
+        StepDone();
+}
+
 }  // namespace
 
 // --- socket library ------------------------------------------------------------------------
@@ -116,22 +133,14 @@ int OnSocketEvent(int socket, int event)
 {
     if (event != kSocketEventRead)
         return 1;
-    auto step = std::unique_ptr<ReadStep>(new (std::nothrow) ReadStep);
-    if (!step)
-        return 1;
-    step->socket = socket;
-    NetReceiverState& state = NetState();
-    {
-        std::lock_guard guard(state.lock);
-        step->window = state.window ? state.window : std::make_shared<const platform::WindowPoster>();
-        ++state.pending;
+    try {
+        PostReadStep(socket);
+    } catch (...) {
+        // Out of memory: this read event is lost; nothing may reach the socket library's thread.
     }
-    if (CThreadPool::GetInstance().Post(RunReadStep, step.get()) == 0)
-        step.release();  // the task owns it now
-    else
-        StepDone();
     return 1;
 }
+
 
 bool WaitForNetReadSteps(uint32_t timeoutMs)
 {
@@ -213,7 +222,11 @@ int OnSerialDataReceived(ISerialPort* port, void* context, int portNumber, int b
     auto* window = static_cast<const platform::WindowPoster*>(context);
     if (!port || !window || !*window || bytesWaiting <= 0)
         return -1;
-    CRecvBufferTable::GetInstance().Append(*window, port, portNumber, bytesWaiting);
+    try {
+        CRecvBufferTable::GetInstance().Append(*window, port, portNumber, bytesWaiting);
+    } catch (...) {
+        return -1;  // out of memory; nothing may reach the serial library's thread
+    }
     return 0;
 }
 
