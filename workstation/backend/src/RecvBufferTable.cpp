@@ -58,6 +58,15 @@ struct Entry {
 
 using EntryPtr = std::shared_ptr<Entry>;
 
+// An entry with its step lock held. The lock is released before the reference goes: a removed
+// entry dies with its last reference, its lock with it.
+struct HeldEntry {
+    EntryPtr entry;
+    std::unique_lock<std::mutex> step;
+    Entry* operator->() const { return entry.get(); }
+    Entry& operator*() const { return *entry; }
+};
+
 intptr_t Percent(uint32_t received, uint32_t size)
 {
     return size == 0 ? 0 : static_cast<intptr_t>(static_cast<uint64_t>(received) * 100 / size);
@@ -109,8 +118,7 @@ struct CRecvBufferTable::Impl {
     std::vector<EntryPtr> serialEntries;
 
     // Finds or creates the entry of `key` and returns it with its step lock held.
-    static EntryPtr Acquire(std::mutex& listLock, std::vector<EntryPtr>& list, uintptr_t key,
-                            std::unique_lock<std::mutex>& step)
+    static HeldEntry Acquire(std::mutex& listLock, std::vector<EntryPtr>& list, uintptr_t key)
     {
         for (;;) {
             EntryPtr entry;
@@ -125,10 +133,10 @@ struct CRecvBufferTable::Impl {
                     list.push_back(entry);
                 }
             }
-            step = std::unique_lock(entry->step);
+            std::unique_lock step(entry->step);
             if (!entry->removed)
-                return entry;
-            step.unlock();  // removed while this step waited: start over with a fresh entry
+                return HeldEntry{std::move(entry), std::move(step)};
+            // Removed while this step waited: start over with a fresh entry.
         }
     }
 
@@ -167,9 +175,8 @@ int CRecvBufferTable::Process(const platform::WindowPoster& window, int socket, 
 {
     if (!d->ws)
         return -1;
-    std::unique_lock<std::mutex> step;
-    EntryPtr entry = Impl::Acquire(d->socketLock, d->socketEntries, static_cast<uintptr_t>(socket), step);
-    Entry& e = *entry;
+    const HeldEntry held = Impl::Acquire(d->socketLock, d->socketEntries, static_cast<uintptr_t>(socket));
+    Entry& e = *held;
 
     int result;
     if (e.kind == FrameKind::kRefused) {
@@ -186,7 +193,7 @@ int CRecvBufferTable::Process(const platform::WindowPoster& window, int socket, 
         result = d->ReadData(window, socket, e);
     }
     if (result < 0)
-        d->RemoveSocketEntry(entry);
+        d->RemoveSocketEntry(held.entry);
     return result;
 }
 
@@ -268,9 +275,8 @@ int CRecvBufferTable::Append(const platform::WindowPoster& window, ISerialPort* 
 {
     if (!port || available <= 0)
         return -1;
-    std::unique_lock<std::mutex> step;
-    EntryPtr entry = Impl::Acquire(d->serialLock, d->serialEntries, reinterpret_cast<uintptr_t>(port), step);
-    Entry& e = *entry;
+    const HeldEntry held = Impl::Acquire(d->serialLock, d->serialEntries, reinterpret_cast<uintptr_t>(port));
+    Entry& e = *held;
     if (!e.buffer) {
         e.buffer.reset(new (std::nothrow) uint8_t[kSerialRecordBytes]);
         if (!e.buffer)
