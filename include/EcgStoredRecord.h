@@ -61,6 +61,20 @@ struct SEcgWaveSettings {
 
 inline constexpr std::size_t kEcgWaveSettingsImageSize = 120;
 
+// Number of leads a lead-set code (SEcgWaveSettings::LeadSet) stands for: 1, 2, 5 = 15 leads,
+// 3 = 16, 4 = 18, 6 and 11 = 3, 7 = 1, any other code 12.
+constexpr int EcgLeadCountOfLeadSet(int leadSet)
+{
+    switch (leadSet) {
+    case 1: case 2: case 5: return 15;
+    case 3: return 16;
+    case 4: return 18;
+    case 6: case 11: return 3;
+    case 7: return 1;
+    default: return 12;
+    }
+}
+
 static_assert(offsetof(SEcgWaveSettings, LeadSet) == 4);
 static_assert(offsetof(SEcgWaveSettings, SampleRate) == 6);
 static_assert(offsetof(SEcgWaveSettings, ExtraLeads) == 8);

@@ -98,6 +98,15 @@ static_assert(offsetof(SGdtPatientData, RNumber) == 256);
 static_assert(offsetof(SGdtPatientData, RV5) == 264);
 static_assert(offsetof(SGdtPatientData, Fiducials) == 272);
 
+// Results of GdtLink's exports (the integers the entries return).
+inline constexpr int32_t kGdtDone = 0;              // read or written
+inline constexpr int32_t kGdtNoFile = -1;           // cannot open / cannot write
+inline constexpr int32_t kGdtNullRecord = 1;        // a record pointer is null
+inline constexpr int32_t kGdtNoRecordType = 2;      // load: no request record; save: type not 6300/6310
+inline constexpr int32_t kGdtMalformed = 3;         // load: length disagrees with 8100 or a line is malformed
+inline constexpr int32_t kGdtBadReceiverId = 3;     // save: receiver id empty or over 8 characters
+inline constexpr int32_t kGdtBadSenderId = 4;       // save: sender id empty or over 8 characters
+
 // Exports of GdtLink (paths and ids in the legacy code page).
 // LoadGDTFile: -1 cannot open, 1 a record is null, 2 no request record, 3 length disagrees
 // with field 8100 (or a line is malformed), 0 read.

@@ -91,24 +91,28 @@ inline Bytes Compress(const Bytes& plain)
 struct Posted {
     uint32_t message = 0;
     intptr_t lParam = 0;
-    std::shared_ptr<tagDeviceRecord> record;  // null for progress
+    std::shared_ptr<DeviceRecordMessage> record;  // null for progress
 
     Bytes Content() const
     {
-        if (!record || record->size == 0)
+        if (!record || record->length == 0)
             return {};
-        return Bytes(record->buffer.get(), record->buffer.get() + record->size);
+        return Bytes(record->data, record->data + record->length);
     }
 };
 
-// A window that records every message, from any thread.
+// A window that records every message, from any thread, and takes the records it is handed
+// (freeing them with FreeDeviceRecordMessage, as the main window does).
 class MessageLog {
 public:
     platform::WindowPoster Poster()
     {
-        return [this](uint32_t message, std::shared_ptr<void> payload, intptr_t lParam) {
+        return [this](uint32_t message, uintptr_t wParam, intptr_t lParam, platform::MessageDrop) {
             std::lock_guard guard(lock_);
-            messages_.push_back({message, lParam, std::static_pointer_cast<tagDeviceRecord>(payload)});
+            std::shared_ptr<DeviceRecordMessage> record;
+            if (wParam != 0)
+                record.reset(reinterpret_cast<DeviceRecordMessage*>(wParam), FreeDeviceRecordMessage);
+            messages_.push_back({message, lParam, std::move(record)});
             changed_.notify_all();
             return true;
         };

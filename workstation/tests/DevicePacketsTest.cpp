@@ -197,13 +197,13 @@ TEST(DeviceDecoder, CommandPacketsByKind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const DecodedPacket packet = DecodeNetworkPacket(c.data.data(), c.data.size());
+        DecodedPacket packet = DecodeNetworkPacket(c.data.data(), c.data.size());
         EXPECT_EQ(packet.result, c.result);
         if (c.result == kPacketRecord) {
             ASSERT_TRUE(packet.record);
-            test::Posted posted{0, 0, packet.record};
+            test::Posted posted{0, 0, std::shared_ptr<DeviceRecordMessage>(packet.record.release(), FreeDeviceRecordMessage)};
             EXPECT_EQ(posted.Content(), c.record);
-            EXPECT_EQ(packet.record->size, c.record.size());
+            EXPECT_EQ(posted.record->length, c.record.size());
         } else {
             EXPECT_FALSE(packet.record);
         }
@@ -218,8 +218,8 @@ TEST(DeviceDecoder, InflationIsBoundedToTheLargestRecord)
     const Bytes exact = CommandData(1, kCommandEcgData, 1, Compress(atLimit));
     DecodedPacket packet = DecodeNetworkPacket(exact.data(), exact.size());
     ASSERT_EQ(packet.result, kPacketRecord);
-    EXPECT_EQ(packet.record->size, kRecordPrefixBytes + kMaxInflatedPayload);
-    EXPECT_EQ(packet.record->buffer[packet.record->size - 1], 7);
+    EXPECT_EQ(packet.record->length, kRecordPrefixBytes + kMaxInflatedPayload);
+    EXPECT_EQ(packet.record->data[packet.record->length - 1], 7);
     packet = {};
 
     atLimit.push_back(0);
@@ -249,12 +249,12 @@ TEST(RecvBufferTable, SplitPrefixThenARecordInThreeReads)
     const auto messages = log.Messages();
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(log.Progress(), (std::vector<intptr_t>{30, 60}));
-    EXPECT_EQ(messages[2].message, kNetRecordMessage);
-    EXPECT_EQ(messages[2].lParam, kRecordComplete);
-    EXPECT_EQ(messages[2].record->size, 1000u);
+    EXPECT_EQ(messages[2].message, kMsgNetDeviceRecord);
+    EXPECT_EQ(messages[2].lParam, kDeviceRecordComplete);
+    EXPECT_EQ(messages[2].record->length, 1000u);
     EXPECT_EQ(messages[2].Content(), record);
     for (const auto& m : messages)
-        EXPECT_EQ(m.message, kNetRecordMessage);
+        EXPECT_EQ(m.message, kMsgNetDeviceRecord);
     // The peer closes: the entry goes.
     EXPECT_EQ(table.SocketEntryCount(), 1u);
     EXPECT_EQ(table.Process(log.Poster(), 5), -1);
@@ -293,7 +293,7 @@ TEST(RecvBufferTable, CommandPacketsAreAnsweredAndTheirRecordsPosted)
     const auto records = log.Records();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].Content(), expected);
-    EXPECT_EQ(records[0].record->size, 32 + payload.size());
+    EXPECT_EQ(records[0].record->length, 32 + payload.size());
     EXPECT_EQ(records[1].Content(), expected);
     Bytes replies = Reply(0x01010000, 0, kReplyReset);
     const Bytes second = Reply(0x02020304, 0x11, kReplyEcgData);
@@ -537,8 +537,8 @@ TEST(RecvBufferTable, SerialRecordIsExactly191352Bytes)
         EXPECT_EQ(table.Append(log.Poster(), &port, 4, n), 0);
     ASSERT_EQ(log.RecordCount(), 1u);
     EXPECT_EQ(log.Records()[0].Content(), first);
-    EXPECT_EQ(log.Records()[0].message, kComRecordMessage);
-    EXPECT_EQ(log.Records()[0].lParam, kRecordComplete);
+    EXPECT_EQ(log.Records()[0].message, kMsgComDeviceRecord);
+    EXPECT_EQ(log.Records()[0].lParam, kDeviceRecordComplete);
     EXPECT_EQ(log.Progress(), (std::vector<intptr_t>{0, 2, 33, 33}));
 
     // More waiting than the record needs: the read stops at the record's end.

@@ -162,9 +162,9 @@ TEST_F(NetReceiver, SplitPrefixThenARecordInThreeReadsGivesTwoProgressMessages)
     const auto messages = log.Messages();
     EXPECT_EQ(log.Progress(), (std::vector<intptr_t>{30, 60}));
     ASSERT_TRUE(messages[2].record);
-    EXPECT_EQ(messages[2].message, kNetRecordMessage);
-    EXPECT_EQ(messages[2].lParam, kRecordComplete);
-    EXPECT_EQ(messages[2].record->size, 1000u);
+    EXPECT_EQ(messages[2].message, kMsgNetDeviceRecord);
+    EXPECT_EQ(messages[2].lParam, kDeviceRecordComplete);
+    EXPECT_EQ(messages[2].record->length, 1000u);
     EXPECT_EQ(messages[2].Content(), record);
 }
 
@@ -200,7 +200,7 @@ TEST_F(NetReceiver, EcgDataPacketsPostTheirRecordAndAreAnswered)
             return n == before + 1;
         }));
         const Posted record = log.Records().back();
-        EXPECT_EQ(record.record->size, 32 + payload.size());
+        EXPECT_EQ(record.record->length, 32 + payload.size());
         EXPECT_EQ(record.Content(), expected);
     }
 }
@@ -257,9 +257,9 @@ TEST_F(NetReceiver, TwoConnectionsAtOnceDeliverEveryRecordInOrder)
 
     size_t next[2] = {0, 0};
     for (const Posted& p : log.Records()) {
-        ASSERT_GE(p.record->size, 4u);
-        const uint32_t tag = p.record->buffer[0] | p.record->buffer[1] << 8 | p.record->buffer[2] << 16 |
-                             static_cast<uint32_t>(p.record->buffer[3]) << 24;
+        ASSERT_GE(p.record->length, 4u);
+        const uint32_t tag = p.record->data[0] | p.record->data[1] << 8 | p.record->data[2] << 16 |
+                             static_cast<uint32_t>(p.record->data[3]) << 24;
         const int c = tag >= 1000 ? 1 : 0;
         ASSERT_LT(next[c], sent[c].size());
         EXPECT_EQ(tag, static_cast<uint32_t>(c * 1000) + next[c]) << "in order per connection";
@@ -346,11 +346,11 @@ TEST(ComInput, OpensAt115200AndPostsExactlyOneRecordPer191352Bytes)
         << log.Messages().size() << " messages, last " << (log.Messages().empty() ? -1 : log.Messages().back().lParam);
     EXPECT_EQ(log.RecordCount(), 1u);
     const Posted posted = log.Records()[0];
-    EXPECT_EQ(posted.message, kComRecordMessage);
-    EXPECT_EQ(posted.lParam, kRecordComplete);
+    EXPECT_EQ(posted.message, kMsgComDeviceRecord);
+    EXPECT_EQ(posted.lParam, kDeviceRecordComplete);
     EXPECT_EQ(posted.Content(), record);
     for (const Posted& m : log.Messages())
-        EXPECT_EQ(m.message, kComRecordMessage);
+        EXPECT_EQ(m.message, kMsgComDeviceRecord);
 
     // Byte 191,353 begins the next record.
     const uint8_t next = 0x5A;

@@ -6,6 +6,8 @@
 #include <VelmoraZip/BeatDetect.h>
 #include <VelmoraZip/QrsDetect.h>
 
+#include <HolterRecordingLayout.h>
+
 #include "BeatClassifier.h"
 
 #include <algorithm>
@@ -287,7 +289,7 @@ bool ReadFrames(std::FILE* f, int16_t* buf, int64_t frames, int channels)
 
 bool SeekFrame(std::FILE* f, int64_t frame, int channels)
 {
-    return ::fseeko(f, static_cast<off_t>(frame * channels * 2), SEEK_SET) == 0;
+    return ::fseeko(f, static_cast<off_t>(HolterSampleOffset(static_cast<uint64_t>(frame), 0, channels)), SEEK_SET) == 0;
 }
 
 void SecondPass(const char* path, const SBeatDetFileInfo& info, int rate, int64_t rangeStart, int64_t rangeEnd)
@@ -628,7 +630,8 @@ int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam*
         // A range that reaches past the file is analysed as far as the file goes.
         const int channels = info->channels;
         if (::fseeko(f.get(), 0, SEEK_END) == 0) {
-            const int64_t frames = static_cast<int64_t>(::ftello(f.get())) / (2LL * channels);
+            const off_t length = ::ftello(f.get());
+            const int64_t frames = length < 0 ? 0 : static_cast<int64_t>(HolterFrameCount(static_cast<uint64_t>(length), channels));
             end = std::min(end, frames);
         }
         if (end - start < 300LL * rate) {

@@ -17,18 +17,7 @@ namespace {
 
 constexpr std::size_t kResultImage = kEcgResultImageSize;
 
-// Text of a caller's buffer: `length` units when above 0, else up to the terminator; never more
-// than `capacity` units and never past a terminator.
-std::u16string BufferText(const char16_t* buffer, int32_t length, int32_t capacity)
-{
-    if (buffer == nullptr || capacity <= 0)
-        return {};
-    const int32_t limit = length > 0 ? std::min(length, capacity) : capacity;
-    int32_t n = 0;
-    while (n < limit && buffer[n] != 0)
-        ++n;
-    return std::u16string(buffer, static_cast<std::size_t>(n));
-}
+using platform::BufferText;
 
 // Copies text into a caller's buffer of `capacity` units (terminator included); returns the
 // units written without the terminator.

@@ -448,6 +448,13 @@ std::size_t FieldLength(const char* field, std::size_t capacity)
     return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field) : capacity;
 }
 
+std::u16string BufferText(const char16_t* buffer, int32_t length, int32_t capacity)
+{
+    if (buffer == nullptr || capacity <= 0) return {};
+    const int32_t limit = length > 0 ? std::min(length, capacity) : capacity;
+    return std::u16string(buffer, FieldLength(buffer, static_cast<std::size_t>(limit)));
+}
+
 std::string FieldToUtf8(const char16_t* field, std::size_t capacity)
 {
     return Utf16ToUtf8(std::u16string_view(field, FieldLength(field, capacity)));

@@ -178,6 +178,31 @@ TEST(Text, Utf16Fields)
     EXPECT_FALSE(Utf8ToField("a", field, 0));
 }
 
+// A caller's buffer with an optional length: the length bounds the text, so does the capacity,
+// and a terminator ends it first. The buffer's fifth unit lies beyond its capacity of 4.
+TEST(Text, BufferTextKeepsWithinLengthCapacityAndTerminator)
+{
+    const char16_t buffer[] = {u'a', u'b', u'c', u'd', u'e', 0};
+    const char16_t early[] = {u'a', 0, u'c', u'd'};
+    struct Case {
+        const char16_t* buffer;
+        int32_t length;
+        int32_t capacity;
+        std::u16string expected;
+    } cases[] = {
+        {buffer, 0, 4, u"abcd"},    // no length: up to the capacity
+        {buffer, -1, 6, u"abcde"},  // no length: up to the terminator
+        {buffer, 2, 4, u"ab"},      // the length bounds it
+        {buffer, 9, 4, u"abcd"},    // a length beyond the capacity does not
+        {early, 4, 4, u"a"},        // a terminator inside the length ends it
+        {buffer, 3, 0, u""},        // no capacity, no text
+        {buffer, 3, -5, u""},
+        {nullptr, 3, 4, u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BufferText(c.buffer, c.length, c.capacity), c.expected) << c.length << " " << c.capacity;
+}
+
 TEST(Text, LegacyFields)
 {
     ScopedEnv env("QUENTA_CODEPAGE", std::nullopt);

@@ -201,6 +201,51 @@ TEST(GdtRequest, MalformedRequestsAreRefusedWithoutReadingPastTheLines)
     EXPECT_EQ(LoadGDTFile((folder / "bad.gdt").c_str(), "", "", nullptr, &r.header, &r.texts), 1);
 }
 
+// Each refusal says on stderr which check refused, beside the result the caller gets.
+TEST(GdtRequest, RefusalsNameTheCheckThatRefused)
+{
+    TempFolder folder;
+    const std::string good = Request(kFields);
+    std::string lyingLong = good;
+    lyingLong.replace(lyingLong.find("3101Schmidt") - 3, 3, "099");
+    const struct {
+        const char* name;
+        std::string text;
+        int32_t result;
+        const char* check;
+    } cases[] = {
+        {"no request", GdtLine("8000", "6310"), kGdtNoRecordType, "no request record"},
+        {"lying prefix", lyingLong, kGdtMalformed, "length prefix"},
+        {"one more line", good + GdtLine("6220", "extra"), kGdtMalformed, "disagree with field 8100"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(folder / "bad.gdt", std::ios::binary) << c.text;
+        Records r;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Load(folder / "bad.gdt", r), c.result) << c.name;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("LoadGDTFile refused"), std::string::npos) << c.name << ": " << log;
+        EXPECT_NE(log.find(c.check), std::string::npos) << c.name << ": " << log;
+    }
+    Records r;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Load(folder / "missing.gdt", r), kGdtNoFile);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not a regular file"), std::string::npos);
+
+    SGdtPatientData patient{};
+    SGdtRecordHeader header{};
+    SGdtTextFields texts{};
+    std::memcpy(header.RecordType, "6310", 4);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SaveGDTFile((folder / "answer.gdt").c_str(), "", &patient, &header, &texts), kGdtBadReceiverId);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("SaveGDTFile refused (3): receiver id"), std::string::npos);
+    testing::internal::CaptureStderr();
+    Records good2;
+    std::ofstream(folder / "good.gdt", std::ios::binary) << good;
+    EXPECT_EQ(Load(folder / "good.gdt", good2), kGdtDone);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // a request read says nothing
+}
+
 TEST(GdtAnswer, AnswersTheRequestWithTheExamination)
 {
     TempFolder folder;

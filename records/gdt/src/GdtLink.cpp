@@ -132,21 +132,28 @@ void StoreField(std::string_view id, std::string_view content, int& expected, SG
     }
 }
 
+// A refusal: the entry's result, with a line naming the check that refused.
+int32_t Refuse(const char* entry, int32_t result, const char* check)
+{
+    std::fprintf(stderr, "GdtLink: %s refused (%d): %s\n", entry, int(result), check);
+    return result;
+}
+
 int32_t LoadRequest(const char* path, SGdtPatientData* patient, SGdtRecordHeader* header, SGdtTextFields* texts)
 {
     std::error_code error;
     if (!path || !std::filesystem::is_regular_file(path, error))  // a pipe or device would block
-        return -1;
+        return Refuse("LoadGDTFile", kGdtNoFile, "not a regular file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return -1;
+        return Refuse("LoadGDTFile", kGdtNoFile, "cannot open the file");
     if (!patient || !header || !texts)
-        return 1;
+        return Refuse("LoadGDTFile", kGdtNullRecord, "a record is null");
     std::string file(kMaxRequestBytes + 1, '\0');
     in.read(file.data(), std::streamsize(file.size()));
     file.resize(std::size_t(in.gcount()));
     if (file.size() > kMaxRequestBytes)
-        return 3;
+        return Refuse("LoadGDTFile", kGdtMalformed, "file longer than a request can be");
 
     const std::vector<Line> lines = SplitLines(file);
     std::size_t at = 0;
@@ -160,7 +167,7 @@ int32_t LoadRequest(const char* path, SGdtPatientData* patient, SGdtRecordHeader
         }
     }
     if (at == lines.size())
-        return 2;
+        return Refuse("LoadGDTFile", kGdtNoRecordType, "no request record (8000 of 6301, 6302 or 6311)");
 
     bool malformed = false;
     long running = 13;
@@ -194,7 +201,11 @@ int32_t LoadRequest(const char* path, SGdtPatientData* patient, SGdtRecordHeader
     }
     if (header->CharsetCode == 0 || header->CharsetCode > 3)
         header->CharsetCode = 2;
-    return (running == expected && !malformed) ? 0 : 3;
+    if (malformed)
+        return Refuse("LoadGDTFile", kGdtMalformed, "a line's length prefix is malformed or wrong");
+    if (running != expected)
+        return Refuse("LoadGDTFile", kGdtMalformed, "the line lengths disagree with field 8100");
+    return kGdtDone;
 }
 
 std::string Field(const char* field, std::size_t capacity)
@@ -255,17 +266,17 @@ int32_t SaveAnswer(const char* path, const char* diagnosis, const SGdtPatientDat
                    const SGdtRecordHeader* header, const SGdtTextFields* texts)
 {
     if (!path || !*path)
-        return -1;
+        return Refuse("SaveGDTFile", kGdtNoFile, "no path");
     if (!patient || !header || !texts)
-        return 1;
+        return Refuse("SaveGDTFile", kGdtNullRecord, "a record is null");
     const std::string type = Field(header->RecordType);
     if (type != "6300" && type != "6310")
-        return 2;
+        return Refuse("SaveGDTFile", kGdtNoRecordType, "record type not 6300 or 6310");
     const std::string receiver = Field(header->ReceiverId), sender = Field(header->SenderId);
     if (receiver.empty() || receiver.size() > 8)
-        return 3;
+        return Refuse("SaveGDTFile", kGdtBadReceiverId, "receiver id empty or over 8 characters");
     if (sender.empty() || sender.size() > 8)
-        return 4;
+        return Refuse("SaveGDTFile", kGdtBadSenderId, "sender id empty or over 8 characters");
 
     const SGdtPatientData& p = *patient;
     const SGdtTextFields& t = *texts;
@@ -359,11 +370,13 @@ int32_t SaveAnswer(const char* path, const char* diagnosis, const SGdtPatientDat
     // 8000 line (13 bytes) and 8100 line (14 bytes) count themselves.
     const std::size_t total = body.Text().size() + 13 + 14;
     if (total > 99999)
-        return -1;
+        return Refuse("SaveGDTFile", kGdtNoFile, "answer longer than field 8100 can count");
     Body head;
     head.Add("8000", type);
     head.Add("8100", Format("%05d", int(total)));
-    return platform::WriteFileAtomically(path, head.Text() + body.Text()) ? 0 : -1;
+    if (!platform::WriteFileAtomically(path, head.Text() + body.Text()))
+        return Refuse("SaveGDTFile", kGdtNoFile, "cannot write the file");
+    return kGdtDone;
 }
 
 }  // namespace
@@ -374,7 +387,7 @@ QUENTA_C_EXPORT int32_t LoadGDTFile(const char* path, const char* receiverId, co
     try {
         return LoadRequest(path, patient, header, texts);
     } catch (...) {
-        return -1;
+        return Refuse("LoadGDTFile", kGdtNoFile, "exception while reading");
     }
 }
 
@@ -384,6 +397,6 @@ QUENTA_C_EXPORT int32_t SaveGDTFile(const char* path, const char* diagnosis, con
     try {
         return SaveAnswer(path, diagnosis, patient, header, texts);
     } catch (...) {
-        return -1;
+        return Refuse("SaveGDTFile", kGdtNoFile, "exception while writing");
     }
 }

@@ -20,12 +20,18 @@ namespace {
 static_assert(kRecordPrefixOffset + kRecordPrefixBytes <= kCommandHeaderBytes);
 static_assert(kCompressionFlagOffset + 4 <= kCommandHeaderBytes);
 
-std::shared_ptr<tagDeviceRecord> NewRecord(size_t size)
+// A record of `size` bytes, not yet filled; null when the memory cannot be had.
+DeviceRecordPtr NewRecord(size_t size)
 {
-    auto record = std::make_shared<tagDeviceRecord>();
-    record->size = static_cast<uint32_t>(size);
-    if (size > 0)
-        record->buffer = std::make_unique_for_overwrite<uint8_t[]>(size);
+    DeviceRecordPtr record(new (std::nothrow) DeviceRecordMessage);
+    if (!record)
+        return nullptr;
+    if (size > 0) {
+        record->data = new (std::nothrow) uint8_t[size];
+        if (!record->data)
+            return nullptr;
+    }
+    record->length = static_cast<uint32_t>(size);
     return record;
 }
 
@@ -130,19 +136,23 @@ DecodedPacket DecodeNetworkPacket(const uint8_t* data, size_t size)
                 return packet;
             }
             packet.record = NewRecord(kRecordPrefixBytes + inflated.size());
-            if (!inflated.empty())
-                std::memcpy(packet.record->buffer.get() + kRecordPrefixBytes, inflated.data(), inflated.size());
+            if (packet.record && !inflated.empty())
+                std::memcpy(packet.record->data + kRecordPrefixBytes, inflated.data(), inflated.size());
         } else {
             packet.record = NewRecord(kRecordPrefixBytes + payloadSize);
-            if (payloadSize > 0)
-                std::memcpy(packet.record->buffer.get() + kRecordPrefixBytes, payload, payloadSize);
+            if (packet.record && payloadSize > 0)
+                std::memcpy(packet.record->data + kRecordPrefixBytes, payload, payloadSize);
         }
     } catch (const std::bad_alloc&) {
         packet.record.reset();
         packet.result = kPacketBadPayload;
         return packet;
     }
-    std::memcpy(packet.record->buffer.get(), data + kRecordPrefixOffset, kRecordPrefixBytes);
+    if (!packet.record) {
+        packet.result = kPacketBadPayload;  // no memory for the record
+        return packet;
+    }
+    std::memcpy(packet.record->data, data + kRecordPrefixOffset, kRecordPrefixBytes);
     packet.result = kPacketRecord;
     return packet;
 }

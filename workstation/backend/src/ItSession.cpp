@@ -179,17 +179,6 @@ int CItSession::GetPermissionsList(int userId, std::vector<int>& permissions)
 
 namespace {
 
-std::u16string ResultText(const char16_t* buffer, int32_t length, int32_t capacity)
-{
-    if (buffer == nullptr)
-        return {};
-    const int32_t limit = length > 0 ? std::min(length, capacity) : capacity;
-    int32_t n = 0;
-    while (n < limit && buffer[n] != 0)
-        ++n;
-    return std::u16string(buffer, static_cast<std::size_t>(n));
-}
-
 std::u16string LocalTimeText()
 {
     const std::time_t now = std::time(nullptr);
@@ -318,8 +307,8 @@ int CItSession::SaveLocalConclusion(const std::u16string& appId, const tagECGRes
     if (!unit.Connected())
         return kRequestFailed;
     std::u16string error;
-    const std::u16string feature = ResultText(result.Feature, result.FeatureLength, kEcgFeatureCapacity);
-    const std::u16string diagnosis = ResultText(result.Diagnosis, result.DiagnosisLength, kEcgDiagnosisCapacity);
+    const std::u16string feature = platform::BufferText(result.Feature, result.FeatureLength, kEcgFeatureCapacity);
+    const std::u16string diagnosis = platform::BufferText(result.Diagnosis, result.DiagnosisLength, kEcgDiagnosisCapacity);
     const int64_t count = db->QueryCount(u"SELECT count(*) FROM GeneralEcg WHERE ApplicationId = ?", {appId}, &error);
     const int done =
         count < 1 ? db->ExecuteSql(u"INSERT INTO GeneralEcg (ApplicationId, Feature, Diagnosis) VALUES (?, ?, ?)",

@@ -72,15 +72,37 @@ intptr_t Percent(uint32_t received, uint32_t size)
     return size == 0 ? 0 : static_cast<intptr_t>(static_cast<uint64_t>(received) * 100 / size);
 }
 
-// A window that is gone, or a poster that fails, never takes a worker or the read thread down.
-void Post(const platform::WindowPoster& window, uint32_t message, std::shared_ptr<void> payload, intptr_t lParam)
+void DropRecord(uintptr_t wParam)
+{
+    FreeDeviceRecordMessage(reinterpret_cast<DeviceRecordMessage*>(wParam));
+}
+
+// Posts progress (no record) or a complete record; the record goes to the window, or is freed
+// when the message does not reach it. A poster that fails never takes a worker or the read thread
+// down.
+void Post(const platform::WindowPoster& window, uint32_t message, DeviceRecordPtr record, intptr_t lParam)
 {
     if (!window)
         return;
     try {
-        window(message, std::move(payload), lParam);
+        if (record)
+            window(message, reinterpret_cast<uintptr_t>(record.release()), lParam, DropRecord);
+        else
+            window(message, 0, lParam, nullptr);
     } catch (...) {
     }
+}
+
+// A record made of a filled buffer of `length` bytes; the buffer is taken over (also when no
+// record can be made: it is then freed).
+DeviceRecordPtr AdoptRecord(std::unique_ptr<uint8_t[]> bytes, uint32_t length)
+{
+    DeviceRecordPtr record(new (std::nothrow) DeviceRecordMessage);
+    if (!record)
+        return nullptr;
+    record->data = bytes.release();
+    record->length = length;
+    return record;
 }
 
 // Sets the entry's frame from its complete prefix. Lengths the connection could not have meant
@@ -235,18 +257,17 @@ int CRecvBufferTable::Impl::ReadData(const platform::WindowPoster& window, int s
     if (e.received == e.dataSize)
         Complete(window, socket, e);
     else if (n > 0 && e.kind != FrameKind::kSkip)
-        Post(window, kNetRecordMessage, nullptr, Percent(e.received, e.dataSize));
+        Post(window, kMsgNetDeviceRecord, nullptr, Percent(e.received, e.dataSize));
     return n;
 }
 
 void CRecvBufferTable::Impl::Complete(const platform::WindowPoster& window, int socket, Entry& e)
 {
     if (e.kind == FrameKind::kRecord) {
-        auto record = std::make_shared<tagDeviceRecord>();
-        record->size = e.dataSize;
-        record->buffer = std::move(e.buffer);
+        DeviceRecordPtr record = AdoptRecord(std::move(e.buffer), e.dataSize);
         e.ClearFrame();
-        Post(window, kNetRecordMessage, std::move(record), kRecordComplete);
+        if (record)
+            Post(window, kMsgNetDeviceRecord, std::move(record), kDeviceRecordComplete);
         return;
     }
     if (e.kind != FrameKind::kCommand) {
@@ -260,7 +281,7 @@ void CRecvBufferTable::Impl::Complete(const platform::WindowPoster& window, int 
             SendReply(ws, socket, e.typeWord, packet.firstByte, kReplyReset);
             break;
         case kPacketRecord:
-            Post(window, kNetRecordMessage, std::move(packet.record), kRecordComplete);
+            Post(window, kMsgNetDeviceRecord, std::move(packet.record), kDeviceRecordComplete);
             SendReply(ws, socket, e.typeWord, packet.firstByte, kReplyEcgData);
             break;
         case kPacketBadPayload:
@@ -290,14 +311,13 @@ int CRecvBufferTable::Append(const platform::WindowPoster& window, ISerialPort* 
         return -1;
     e.received += static_cast<uint32_t>(std::min(n, wanted));
     if (e.received < e.dataSize) {
-        Post(window, kComRecordMessage, nullptr, Percent(e.received, e.dataSize));
+        Post(window, kMsgComDeviceRecord, nullptr, Percent(e.received, e.dataSize));
         return 0;
     }
-    auto record = std::make_shared<tagDeviceRecord>();
-    record->size = e.dataSize;
-    record->buffer = std::move(e.buffer);
+    DeviceRecordPtr record = AdoptRecord(std::move(e.buffer), e.dataSize);
     e.ClearFrame();
-    Post(window, kComRecordMessage, std::move(record), kRecordComplete);
+    if (record)
+        Post(window, kMsgComDeviceRecord, std::move(record), kDeviceRecordComplete);
     return 0;
 }
 

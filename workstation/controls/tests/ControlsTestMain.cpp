@@ -1,7 +1,9 @@
-// The controls' tests share one kit application (offscreen) with the controls registered under
-// their element names, built before any test runs.
-#include <WorkstationControls/Controls.h>
+// The controls' tests share one kit application (offscreen) with the program's named ids and
+// window classes, as start-up sets them, and find their test layouts in tests/layout.
+#include <WorkstationShell/StartUp.h>
+#include <WorkstationTexts/NamedIds.h>
 
+#include <platform/ui/Animation.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Layout.h>
 
@@ -12,9 +14,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     testing::InitGoogleTest(&argc, argv);
     platform::ui::KitApplication app(argc, argv);
-    using platform::ui::RegisterControlClass;
-    RegisterControlClass(QStringLiteral("ecgTabCtrl"), [](QWidget* p) { return new workstation::ECGTabCtrl(p); });
-    RegisterControlClass(QStringLiteral("ecgTreeCtrl"), [](QWidget* p) { return new workstation::ECGTreeCtrl(p); });
-    RegisterControlClass(QStringLiteral("flywnd"), [](QWidget* p) { return new workstation::SFlyWnd(p); });
+    platform::ui::SetNamedIdResolver(
+        [](const QString& name) { return static_cast<int>(NamedIdFromName(name.toStdU16String())); });
+    workstation::RegisterWindowClasses();
+    platform::ui::AddResourceFolder(QStringLiteral(QUENTA_SOURCE_DIR "/workstation/controls/tests"));
     return RUN_ALL_TESTS();
 }

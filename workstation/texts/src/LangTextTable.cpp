@@ -396,7 +396,7 @@ const char* const g_langTexts[CLangText::kRowCount][CLangText::kLanguageCount] =
     // 195
     {"15导联心电", "15 lead ECG", "15-канальная ЭКГ", "ECG 15 dérivations", "15-Kanal-EKG", "ECG de 15 derivaciones", "ECG a 15 derivazioni", "ECG de 15 derivações", "EKG 15-odprowadzeniowe", "15svodové EKG"},
     // 196
-    {"12导联心电 + 3导联心电向量", "12 lead ECG + 3 lead VCG", "12-канальная ЭКГ + 3-канальная ВКГ", "ECG 12 dérivations + VCG 3 dérivations", "12-Kanal-EKG + 3-Kanal-VKG", "ECG de 12 derivaciones + VCG de 3 derivaciones", "ECG a 12 derivazioni + VCG a 3 derivazioni", "ECG de 12 derivações + VCG de 3 derivações", "EKG 12-odprowadzeniowe + WKG 3-odprowadzeniowe", "12svodové EKG + 3svodové VKG"},
+    {"12导联心电 + 3导联心电向量", "12 lead ECG + 3 lead VCG ", "12-канальная ЭКГ + 3-канальная ВКГ", "ECG 12 dérivations + VCG 3 dérivations", "12-Kanal-EKG + 3-Kanal-VKG", "ECG de 12 derivaciones + VCG de 3 derivaciones", "ECG a 12 derivazioni + VCG a 3 derivazioni", "ECG de 12 derivações + VCG de 3 derivações", "EKG 12-odprowadzeniowe + WKG 3-odprowadzeniowe", "12svodové EKG + 3svodové VKG"},
     // 197
     {"16导联心电", "16 lead ECG", "16-канальная ЭКГ", "ECG 16 dérivations", "16-Kanal-EKG", "ECG de 16 derivaciones", "ECG a 16 derivazioni", "ECG de 16 derivações", "EKG 16-odprowadzeniowe", "16svodové EKG"},
     // 198

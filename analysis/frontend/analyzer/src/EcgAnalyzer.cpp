@@ -2,7 +2,7 @@
 // library name when it is made, links the QRS detector.
 #include <EcgAnalyzer/EcgAnalyzer.h>
 
-#include "AnalysisRun.h"
+#include <AnalysisRun/AnalysisRun.h>
 
 #include <QRS/CalHeartrate.h>
 #include <platform/Library.h>

@@ -3,7 +3,7 @@
 // libraries.
 #include <EcgAnalyzer/EcgAnalyzer.h>
 
-#include "AnalysisRun.h"
+#include <AnalysisRun/AnalysisRun.h>
 
 #include <QRS/CalHeartrate.h>
 #include <platform/Library.h>

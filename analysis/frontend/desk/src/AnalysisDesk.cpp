@@ -4,7 +4,7 @@
 // anything in it is used.
 #include <AnalysisDesk/AnalysisDesk.h>
 
-#include "AnalysisRun.h"
+#include <AnalysisRun/AnalysisRun.h>
 #include "Interpretation.h"
 
 #include <ArrhythmiaMonitor.h>

@@ -1,7 +1,7 @@
 // Statement texts with their lead lists, the grade line and the verdict.
 #include "Interpretation.h"
 
-#include "CatalogTables.h"
+#include <StatementCatalog/CatalogTables.h>
 
 #include <EcgStatementCatalog.h>
 #include <platform/Text.h>

@@ -1,13 +1,11 @@
 // File access for every long-term file (recording, results, side files): a read-write file
 // with 64-bit offsets and a tracked position, so that a caller reads or writes a file in
 // consecutive pieces by passing -1 as the offset of every piece after the first.
-//
-// The long-term recording file has no header: frame n holds one signed 16-bit little-endian
-// sample per channel, channel 0 first; the channel count is the case's lead type (3 or 12),
-// the rate and amplitude scale come from the case record.
+// The layout of the recording file itself (frames of 16-bit samples) is in HolterRecordingLayout.h.
 #pragma once
 
 #include <HolterRecording/Export.h>
+#include <HolterRecordingLayout.h>
 
 #include <cstdint>
 #include <string>
@@ -63,15 +61,3 @@ private:
     uint64_t m_position = 0;  // where a transfer with offset -1 continues
     uint64_t m_filePos = 0;   // the file position of this object
 };
-
-// Frame arithmetic of the long-term recording file.
-// Number of whole frames in a file of the given length (0 for a channel count below 1).
-inline uint64_t HolterFrameCount(uint64_t fileLength, int channels)
-{
-    return channels > 0 ? fileLength / (static_cast<uint64_t>(channels) * 2u) : 0;
-}
-// Byte offset of the sample of a channel in a frame.
-inline uint64_t HolterSampleOffset(uint64_t frame, int channel, int channels)
-{
-    return (frame * static_cast<uint64_t>(channels) + static_cast<uint64_t>(channel)) * 2u;
-}

@@ -11,6 +11,7 @@
 
 #include <platform/Export.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,10 @@ PLATFORM_BASE_EXPORT bool IsValidUtf8(std::string_view bytes);
 // (the field may lack the terminator; the result never exceeds `capacity`).
 PLATFORM_BASE_EXPORT std::size_t FieldLength(const char16_t* field, std::size_t capacity);
 PLATFORM_BASE_EXPORT std::size_t FieldLength(const char* field, std::size_t capacity);
+// Text of a caller's UTF-16 buffer of `capacity` units: the first `length` units when `length`
+// is above 0, else up to the terminator; never more than `capacity` units and never past a
+// terminator. Empty for a null buffer or a capacity of 0 or less.
+PLATFORM_BASE_EXPORT std::u16string BufferText(const char16_t* buffer, int32_t length, int32_t capacity);
 
 // Read a fixed UTF-16 field (terminator optional) as UTF-8.
 PLATFORM_BASE_EXPORT std::string FieldToUtf8(const char16_t* field, std::size_t capacity);

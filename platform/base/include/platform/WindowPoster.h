@@ -4,15 +4,17 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 namespace platform {
 
-// Posts `message` to a window; may be called from any thread. `payload` (null for none) is the
-// object the message's wParam points to (wParam 0 without one). It stays alive until the window
-// has handled the message and is freed by whoever holds it last — also when the message is
-// dropped because the window is gone. Returns false when the message could not be posted; the
-// payload is then freed by the caller's last reference.
-using WindowPoster = std::function<bool(uint32_t message, std::shared_ptr<void> payload, intptr_t lParam)>;
+// Frees what a message's wParam owns when the message does not reach its window.
+using MessageDrop = void (*)(uintptr_t wParam);
+
+// Posts `message` to a window; may be called from any thread. A delivered message hands whatever
+// wParam owns to the window. A message that does not reach the window — not posted, or its window
+// gone before delivery — is dropped, and `drop` (when given) is called with its wParam: either
+// way what wParam owns is freed exactly once, and the caller never frees it after the call.
+// Returns whether the message was posted.
+using WindowPoster = std::function<bool(uint32_t message, uintptr_t wParam, intptr_t lParam, MessageDrop drop)>;
 
 }  // namespace platform

@@ -7,8 +7,10 @@
 // with a 16-byte reply. A serial record is exactly 191,352 bytes with no framing.
 //
 // Complete records and progress reach the owning window as messages 0x464 (TCP) and 0x46E
-// (serial) through its platform::WindowPoster.
+// (serial) through its platform::WindowPoster (DeviceRecordMessage.h tells what they carry).
 #pragma once
+
+#include <Workstation/DeviceRecordMessage.h>
 
 #include <platform/WindowPoster.h>
 
@@ -21,12 +23,6 @@ class IWs2_32;
 class ISerialPort;
 
 namespace workstation {
-
-// Window messages: a complete record (wParam the tagDeviceRecord, lParam 100) or progress
-// (wParam 0, lParam the percentage received).
-inline constexpr uint32_t kNetRecordMessage = 0x464;
-inline constexpr uint32_t kComRecordMessage = 0x46E;
-inline constexpr intptr_t kRecordComplete = 100;
 
 // Type words of the TCP prefix (the four characters as little-endian 32-bit constants).
 inline constexpr uint32_t kTypeEcg0 = 0x45434730;   // "ECG0"
@@ -58,14 +54,12 @@ inline constexpr uint8_t kReplyEcgData = 0x47;
 // A serial device record, bytes.
 inline constexpr int kSerialRecordBytes = 191352;
 
-// A complete device record on its way to the window: the message's wParam points to it. It is
-// one owned object, freed by whoever holds it last (see platform/WindowPoster.h): the window
-// reads it while it handles the message and keeps a reference only if it needs the record
-// later.
-struct tagDeviceRecord {
-    uint32_t size = 0;                   // bytes in buffer
-    std::unique_ptr<uint8_t[]> buffer;   // the record; null when size is 0
+// A complete device record before it is posted. A posted record belongs to the window, which
+// frees it with FreeDeviceRecordMessage; one that is not delivered is freed by the poster.
+struct DeviceRecordDeleter {
+    void operator()(DeviceRecordMessage* record) const { FreeDeviceRecordMessage(record); }
 };
+using DeviceRecordPtr = std::unique_ptr<DeviceRecordMessage, DeviceRecordDeleter>;
 
 // The 16-byte reply: {16, type word, first data byte, reply code, checksum, 1}, little-endian.
 std::array<uint8_t, kReplyBytes> BuildReply(uint32_t typeWord, uint8_t firstByte, uint8_t replyCode);
@@ -84,7 +78,7 @@ struct DecodedPacket {
     int result = kPacketRefused;
     uint8_t firstByte = 0;   // echoed in the reply
     uint8_t command = 0;
-    std::shared_ptr<tagDeviceRecord> record;  // command 7: the 32-byte prefix, then the payload
+    DeviceRecordPtr record;  // command 7: the 32-byte prefix, then the payload
 };
 
 // Decodes the data of a command packet (`size` bytes, the prefix not included). Command 7 keeps
@@ -108,7 +102,8 @@ public:
     CRecvBufferTable& operator=(const CRecvBufferTable&) = delete;
 
     // One read step of a TCP connection: receives either prefix bytes or data bytes, and posts
-    // progress (0x464, wParam 0) or a complete record (0x464, lParam 100) to `window`; answers
+    // progress (0x464, wParam 0) or a complete record (0x464, lParam 100, wParam the
+    // DeviceRecordMessage) to `window`; answers
     // command packets. Returns the bytes received, 0 when nothing was read, -1 when the
     // connection's entry was removed (the connection ended or failed). `flag` is unused.
     int Process(const platform::WindowPoster& window, int socket, int flag = 1);

@@ -5,3 +5,7 @@
 #include <WorkstationControls/FlyWnd.h>
 #include <WorkstationControls/TabCtrl.h>
 #include <WorkstationControls/TreeCtrl.h>
+#include <WorkstationControls/Calendar.h>
+#include <WorkstationControls/DatePicker.h>
+#include <WorkstationControls/ListPageBar.h>
+#include <WorkstationControls/RatingBar.h>

@@ -192,9 +192,8 @@ PLATFORM_UI_EXPORT void RunOnGuiThread(std::function<void()> job);
 
 // A poster for a host (see platform/WindowPoster.h), made on the GUI thread. It may be copied to
 // and called from any thread, also after the window is deleted: whether the window still exists
-// is decided on the GUI thread, and a message for a deleted window is dropped with its payload
-// freed. A delivered message reaches OnWindowMessage with wParam the payload's address (0 without
-// one); the payload is freed after the handler returns unless the handler kept a reference.
+// is decided on the GUI thread, and a message for a deleted window is dropped (its drop function
+// runs there). A delivered message reaches OnWindowMessage with wParam and lParam as posted.
 // Empty for a null window.
 PLATFORM_UI_EXPORT platform::WindowPoster MakeWindowPoster(QWidget* window);
 

@@ -1,0 +1,106 @@
+// Lead, examination type, state and sex names in two languages, lead lists and GUID texts.
+#include <WorkstationCases/CaseTexts.h>
+
+#include <WorkstationTexts/LangText.h>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace workstation;
+
+namespace {
+
+// Restores the interface language a test changed.
+struct Language {
+    explicit Language(int language) : saved(CLangText::GetInstance().GetLanguage())
+    {
+        CLangText::GetInstance().SetLanguage(language);
+    }
+    ~Language() { CLangText::GetInstance().SetLanguage(saved); }
+    int saved;
+};
+
+}  // namespace
+
+TEST(CaseTexts, LeadNamesCoverTheTableAndNothingElse)
+{
+    const std::vector<std::pair<int, std::string>> cases = {
+        {0, "I"},    {5, "aVF"},  {6, "V1"},  {11, "V6"}, {12, "V7"}, {14, "V9"}, {15, "V3R"},
+        {21, "V9R"}, {22, "X"},   {24, "Z"},  {25, "VE"}, {26, ""},   {-1, ""},   {255, ""}};
+    for (const auto& [lead, name] : cases) EXPECT_EQ(GetLeadName(lead), name) << lead;
+}
+
+TEST(CaseTexts, NamesFollowTheInterfaceLanguage)
+{
+    struct Row {
+        std::string (*name)(int);
+        int value;
+        const char* english;
+        const char* chinese;
+    };
+    const std::vector<Row> rows = {
+        {GetCheckTypeName, 0, "12 lead ECG", "12导联心电"},
+        {GetCheckTypeName, 2, "12 lead ECG + 3 lead VCG ", "12导联心电 + 3导联心电向量"},  // trailing blank kept
+        {GetCheckTypeName, 8, "Rhythm", nullptr},
+        {GetCheckTypeName, 11, "3 lead ECG", nullptr},
+        {GetCheckTypeName, 12, "Unknown", nullptr},
+        {GetCheckTypeName, -1, "Unknown", nullptr},
+        {GetCheckStateName, 0, "Uncheck", "未检查"},
+        {GetCheckStateName, 4, "Reported", nullptr},
+        {GetCheckStateName, 7, "Printed", nullptr},
+        {GetCheckStateName, 8, "", ""},
+        {GetCheckStateName, 10, "Referral cases", nullptr},
+        {GetCheckStateName, 11, "Uncheck", "未检查"},
+        {GetSexName, 1, "Male", nullptr},
+        {GetSexName, 2, "Female", nullptr},
+        {GetSexName, 0, "Unknown", nullptr},
+        {GetSexName, 3, "Unknown", nullptr},
+    };
+    {
+        Language english(LANG_ENGLISH);
+        for (const Row& row : rows) EXPECT_EQ(row.name(row.value), row.english) << row.value;
+    }
+    Language chinese(LANG_CHINESE);
+    for (const Row& row : rows)
+        if (row.chinese != nullptr) {
+            EXPECT_EQ(row.name(row.value), row.chinese) << row.value;
+        }
+    EXPECT_EQ(GetSexName(1), "男");
+    EXPECT_EQ(GetSexName(2), "女");
+}
+
+TEST(CaseTexts, LeadListsNameStandardAndExtraLeads)
+{
+    const std::vector<uint8_t> extra = {15, 16, 22};  // leads 13..15 are V3R, V4R, X
+    struct Case {
+        uint32_t mask;
+        int leadCount;
+        const char* list;
+    };
+    const std::vector<Case> cases = {
+        {0x1, 12, "(I)"},
+        {0x7, 12, "(I,II,III)"},
+        {0x840, 12, "(V1,V6)"},
+        {0x1000 | 0x4000, 15, "(V3R,X)"},
+        {0x1000, 12, "()"},            // bit beyond the lead count
+        {0x8000, 16, "()"},            // bit beyond the extra-lead table
+        {0x80000000u, 40, "()"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatLeadList(c.mask, c.leadCount, extra), c.list) << c.mask;
+}
+
+TEST(CaseTexts, GuidTextsAreWellFormedAndDistinct)
+{
+    const std::regex form("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$");
+    std::set<std::string> seen;
+    for (int i = 0; i < 10000; ++i) {
+        const std::string guid = NewGuidText();
+        ASSERT_TRUE(std::regex_match(guid, form)) << guid;
+        seen.insert(guid);
+    }
+    EXPECT_EQ(seen.size(), 10000u);
+}

@@ -1,0 +1,69 @@
+// Start-up and shut-down of the workstation program.
+#include <WorkstationShell/StartUp.h>
+
+#include <WorkstationShell/Edit2.h>
+#include <WorkstationShell/LoginDlg.h>
+#include <WorkstationShell/MainDlg.h>
+#include <WorkstationShell/RealWndHandler.h>
+
+#include <WorkstationControls/Controls.h>
+
+#include <WorkstationTexts/LanguageSetting.h>
+#include <WorkstationTexts/NamedIds.h>
+
+#include <platform/ui/Application.h>
+#include <platform/ui/Layout.h>
+#include <platform/ui/Translator.h>
+
+#include <QApplication>
+
+#include <clocale>
+
+namespace workstation {
+
+void RegisterWindowClasses()
+{
+    // The program's control classes by the element names of the layouts. Classes that are not
+    // part of this build are left out; a layout naming one then fails to load that control.
+    using platform::ui::RegisterControlClass;
+    RegisterControlClass(QStringLiteral("edit2"), [](QWidget* parent) { return new SEdit2(parent); });
+    RegisterControlClass(QStringLiteral("ecgTabCtrl"), [](QWidget* parent) { return new ECGTabCtrl(parent); });
+    RegisterControlClass(QStringLiteral("ecgTreeCtrl"), [](QWidget* parent) { return new ECGTreeCtrl(parent); });
+    RegisterControlClass(QStringLiteral("flywnd"), [](QWidget* parent) { return new SFlyWnd(parent); });
+    RegisterControlClass(QStringLiteral("ecgCalendar"), [](QWidget* parent) { return new ECGCalendar(parent); });
+    RegisterControlClass(QStringLiteral("datepicker"), [](QWidget* parent) { return new ECGDatePicker(parent); });
+    RegisterControlClass(QStringLiteral("listpagebar"), [](QWidget* parent) { return new SListPageBar(parent); });
+    RegisterControlClass(QStringLiteral("ratingbar"), [](QWidget* parent) { return new SRatingBar(parent); });
+}
+
+int RunQuenta(int& argc, char** argv)
+{
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");  // numbers in files and on the wire keep the decimal point
+
+    platform::ui::KitApplication application(argc, argv, QStringLiteral("SOUIHOST"));
+    platform::ui::SetNamedIdResolver(
+        [](const QString& name) { return static_cast<int>(NamedIdFromName(name.toStdU16String())); });
+    RegisterWindowClasses();
+    // Classic windows inside layouts; the owners of their classes register them here.
+    CSouiRealWndHandler realWindows;
+    platform::ui::SetRealWindowHandler(&realWindows);
+    // The language chosen at login installs its translator through the language setting.
+    CLanguageSetting::GetInstance().SetApplication(application.QtApplication());
+
+    // The whole run happens inside the login dialog's modal loop; a login runs the main window.
+    CMainDlg::InstallAsMainWindowRunner();
+    {
+        CLoginDlg login;
+        login.RunModal(nullptr);
+    }
+
+    CLoginDlg::SetMainWindowRunner({});
+    platform::ui::SetRealWindowHandler(nullptr);
+    platform::ui::RemoveTranslator();
+    CLanguageSetting::GetInstance().SetApplication(nullptr);
+    platform::ui::SetNamedIdResolver({});
+    return 0;
+}
+
+}  // namespace workstation
