@@ -344,4 +344,48 @@ void RunOnGuiThread(std::function<void()> job) {
   QMetaObject::invokeMethod(app, std::move(job), Qt::QueuedConnection);
 }
 
+namespace {
+
+// A posted message on its way: unless it was delivered, its wParam is dropped when the last copy
+// of the queued call goes (delivered, or discarded with a deleted window or application).
+struct PendingMessage {
+  PendingMessage(uintptr_t w, platform::MessageDrop d) : wParam(w), drop(d) {}
+  ~PendingMessage() {
+    if (!delivered && drop) drop(wParam);
+  }
+  uintptr_t wParam;
+  platform::MessageDrop drop;
+  bool delivered = false;
+};
+
+}  // namespace
+
+platform::WindowPoster MakeWindowPoster(QWidget* window) {
+  if (!window) return {};
+  // Copying the guard on another thread only touches its atomic reference count; it is read on
+  // the GUI thread alone.
+  QPointer<QWidget> guard(window);
+  return [guard](uint32_t message, uintptr_t wParam, intptr_t lParam, platform::MessageDrop drop) {
+    std::shared_ptr<PendingMessage> pending;
+    try {
+      pending = std::make_shared<PendingMessage>(wParam, drop);
+    } catch (...) {
+      if (drop) drop(wParam);
+      return false;
+    }
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return false;
+    // Queued on the application object, which outlives every window.
+    return QMetaObject::invokeMethod(
+        app,
+        [guard, message, lParam, pending] {
+          if (QWidget* target = guard.data()) {
+            pending->delivered = true;
+            Deliver(target, message, pending->wParam, lParam);
+          }
+        },
+        Qt::QueuedConnection);
+  };
+}
+
 }  // namespace platform::ui

@@ -337,6 +337,52 @@ TEST_F(HostTest, WindowMessagesFromWorkerThreadsArriveOnTheGuiThread) {
   ASSERT_TRUE(WaitUntil([&] { return ran; }));
 }
 
+// Messages whose wParam owns a heap object: counts the objects dropped undelivered.
+std::atomic<int> droppedPayloads{0};
+void DropPayload(uintptr_t wParam) {
+  delete reinterpret_cast<int*>(wParam);
+  ++droppedPayloads;
+}
+
+TEST_F(HostTest, WindowPosterHandsOverOrDropsOwnedPayloadsAndOutlivesItsWindow) {
+  droppedPayloads = 0;
+  auto* dialog = new MessageDialog;
+  const platform::WindowPoster post = MakeWindowPoster(dialog);
+  ASSERT_TRUE(post);
+  EXPECT_FALSE(MakeWindowPoster(nullptr));
+
+  // From a worker: a payload message and a plain one, in order, on the GUI thread; the delivered
+  // payload belongs to the window.
+  uintptr_t payload = 0;
+  std::thread worker([&] {
+    payload = reinterpret_cast<uintptr_t>(new int(5));
+    EXPECT_TRUE(post(0x464, payload, 100, DropPayload));
+    EXPECT_TRUE(post(0x464, 0, 42, nullptr));
+  });
+  worker.join();
+  ASSERT_TRUE(WaitUntil([&] { return dialog->received.size() == 2; }));
+  EXPECT_TRUE(dialog->onGuiThread);
+  EXPECT_EQ(dialog->received[0], (std::pair<uintptr_t, intptr_t>{payload, 100}));
+  EXPECT_EQ(dialog->received[1], (std::pair<uintptr_t, intptr_t>{0, 42}));
+  EXPECT_EQ(droppedPayloads.load(), 0) << "delivered, so not dropped";
+  delete reinterpret_cast<int*>(payload);
+
+  // Posted, then the window goes before delivery: dropped once, and the poster stays safe to call
+  // from any thread.
+  EXPECT_TRUE(post(0x464, reinterpret_cast<uintptr_t>(new int(6)), 100, DropPayload));
+  delete dialog;
+  bool ran = false;
+  RunOnGuiThread([&] { ran = true; });
+  ASSERT_TRUE(WaitUntil([&] { return ran; }));
+  EXPECT_EQ(droppedPayloads.load(), 1);
+  std::thread late([&] { EXPECT_TRUE(post(0x464, reinterpret_cast<uintptr_t>(new int(7)), 100, DropPayload)); });
+  late.join();
+  ran = false;
+  RunOnGuiThread([&] { ran = true; });
+  ASSERT_TRUE(WaitUntil([&] { return ran; }));
+  EXPECT_EQ(droppedPayloads.load(), 2);
+}
+
 // The acceptance picture: a window opened offscreen, grabbed to PNG, with Chinese text.
 TEST_F(HostTest, GrabsAWindowWithChineseTextToPng) {
   ASSERT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())

@@ -15,6 +15,7 @@
 #include <platform/ui/Events.h>
 #include <platform/ui/Export.h>
 #include <platform/ui/Layout.h>
+#include <platform/WindowPoster.h>
 
 #include <QDialog>
 #include <QString>
@@ -188,5 +189,12 @@ PLATFORM_UI_EXPORT bool PostWindowMessage(QWidget* window, uint32_t message, uin
 PLATFORM_UI_EXPORT intptr_t SendWindowMessage(QWidget* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Runs `job` on the GUI thread (queued; from the GUI thread too).
 PLATFORM_UI_EXPORT void RunOnGuiThread(std::function<void()> job);
+
+// A poster for a host (see platform/WindowPoster.h), made on the GUI thread. It may be copied to
+// and called from any thread, also after the window is deleted: whether the window still exists
+// is decided on the GUI thread, and a message for a deleted window is dropped (its drop function
+// runs there). A delivered message reaches OnWindowMessage with wParam and lParam as posted.
+// Empty for a null window.
+PLATFORM_UI_EXPORT platform::WindowPoster MakeWindowPoster(QWidget* window);
 
 }  // namespace platform::ui
