@@ -207,3 +207,43 @@ TEST(ExportLog, RefusalsNameTheCheckThatRefused)
               kEcgRecordDone);
     EXPECT_EQ(ReadFile(logFile).substr(before), "");
 }
+
+// The annotated-ECG writer names the check that refused on stderr.
+TEST(ExportLog, AnnotatedEcgWriterRefusalsNameTheCheck)
+{
+    platform::Library library("AecgWriter");
+    const auto writer = library.Function<AecgWriterFn>("AecgWriter");
+    ASSERT_TRUE(writer);
+    TempFolder folder;
+    Examination exam;
+    auto good = std::make_unique<SEcgExportRecord>();
+    ASSERT_EQ(ecgrecord::FillExportRecord(good.get(), &exam.header, &exam.check, &exam.patient, &exam.wave,
+                                          &exam.result, 12),
+              ecgrecord::ExportFill::Filled);
+    auto badLeadSet = std::make_unique<SEcgExportRecord>(*good);
+    badLeadSet->LeadSet = 2;
+    auto longBeat = std::make_unique<SEcgExportRecord>(*good);
+    longBeat->BeatSamples = kExportBeatSamples + 1;
+    const std::string file = (folder / "a.xml").string(), unwritable = (folder / "no" / "a.xml").string();
+    const struct {
+        const char* name;
+        const SEcgExportRecord* record;
+        const char* path;
+        const char* check;
+    } cases[] = {
+        {"null record", nullptr, file.c_str(), "AecgWriter refused (-1): no record"},
+        {"empty path", good.get(), "", "AecgWriter refused (-1): no path"},
+        {"lead set", badLeadSet.get(), file.c_str(), "AecgWriter refused (-1): lead set"},
+        {"beat", longBeat.get(), file.c_str(), "AecgWriter refused (-1): beat longer"},
+        {"unwritable", good.get(), unwritable.c_str(), "AecgWriter refused (-1): cannot write"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(writer(c.record, 1, c.path, nullptr), kAecgRefused) << c.name;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(c.check), std::string::npos) << c.name << ": " << log;
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(writer(good.get(), 1, file.c_str(), nullptr), kAecgWritten);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
