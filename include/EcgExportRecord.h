@@ -124,7 +124,9 @@ static_assert(offsetof(SEcgExportRecord, RhythmWave) == 55122);
 
 // The annotated-ECG writer entry of AecgWriter: record, encoding selector (0 GB2312,
 // 2 windows-1251, other ISO-8859-1), output path and diagnosis text (legacy code page, may be
-// null). 0 written, -1 refused or failed.
+// null). 0 written, -1 refused or failed (a line naming the check that refused goes to stderr).
+inline constexpr int32_t kAecgWritten = 0;
+inline constexpr int32_t kAecgRefused = -1;
 using AecgWriterFn = int32_t (*)(const SEcgExportRecord* record, int32_t encoding, const char* path,
                                  const char* diagnosis);
 

@@ -12,6 +12,13 @@
 
 #include <cstdint>
 
+// Results of the IEcgRecord entries (the integers they return; the GDT entries pass on
+// GdtLink's codes, see GdtRecords.h). Each refusal also writes a line naming the check that
+// refused to the library's daily log.
+inline constexpr int32_t kEcgRecordDone = 0;         // written, read or placed
+inline constexpr int32_t kEcgRecordFailed = -1;      // refused or failed
+inline constexpr int32_t kEcgRecordNotWritten = -2;  // SaveDicomFile: no path, or the file not written whole
+
 class IEcgRecord {
 public:
     // Destroys the object (it came from GetEcgRecord).

@@ -22,6 +22,17 @@ inline constexpr uint32_t kEcgMarkHrv = 0x48525630;  // heart-rate variability
 inline constexpr uint32_t kEcgMarkVcg = 0x56434730;  // vectorcardiogram
 inline constexpr uint32_t kEcgMarkVlp = 0x564C5030;  // late potentials
 
+// Results of the IEcgSignal entries (the integers they return). Each refusal also writes a line
+// naming the check that refused to stderr.
+inline constexpr int kEcgParseRefused = 0;         // ParseRecord: not read
+inline constexpr int kEcgParseRead = 1;            // ParseRecord: read
+inline constexpr int kSarvoFileNotWritten = 0;     // WriteSarvoFile
+inline constexpr int kSarvoFileWritten = 1;
+inline constexpr int kCode128Refused = -1;         // EncodeCode128 (else the length of the string)
+inline constexpr int kStoredRecordNotWritten = 0;  // WriteRecord (else the bytes written)
+inline constexpr int kAnalysisRecordBuilt = 0;     // BuildAnalysisRecord
+inline constexpr int kAnalysisRecordRefused = -1;
+
 class IEcgSignal {
 public:
     // Destroys the object.

@@ -28,6 +28,12 @@ class DeviceContext;
 
 struct RECT;
 
+// Results of the EcgCanvas entries that report success or refusal (the integers they return).
+// Each refusal also writes a line naming the check that refused to stderr.
+inline constexpr int kCanvasDone = 0;
+inline constexpr int kCanvasRefused = -1;
+inline constexpr int kCanvasNotInitialised = 18;  // Startup: the drawing back end needs the application object
+
 // An image file of one or more frames (animated GIF, multi-page TIFF).
 class IAnimate {
 public:

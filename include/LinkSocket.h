@@ -11,6 +11,20 @@
 inline constexpr int kSocketEventRead = 1;   // data can be read
 inline constexpr int kSocketEventWrite = 2;  // the socket can be written again
 
+// Results of the socket entries (the integers they return). Each refusal also writes a line
+// naming the check that refused to stderr.
+inline constexpr int kSocketDone = 0;              // Open: opened; Startup: granted as asked
+inline constexpr int kSocketNotConnected = -1;     // Connect: not connected (refused)
+inline constexpr int kSocketConnecting = 0;        // Connect: under way
+inline constexpr int kSocketConnected = 1;         // Connect: connected
+inline constexpr int kSocketNoSocket = -2;         // Open: already open, or no socket can be made
+inline constexpr int kSocketBindFailed = -3;       // Open: the local address cannot be bound
+inline constexpr int kSocketListenFailed = -4;     // Open: the server cannot listen
+inline constexpr int kSocketStartupRefused = -1;   // Startup: the version is not granted as asked
+inline constexpr int kSocketPeerClosed = -1;       // Recv: the peer closed, reset or aborted
+inline constexpr int kSocketNothingRead = 0;       // Recv: nothing to read now (or another error)
+inline constexpr int kSocketNoAddresses = -1;      // GetLocalAddresses: the interfaces cannot be listed
+
 // Event callback: (socket, event) → int. The client leaves its event loop when the callback
 // returns 0 for a read event; the server ignores the result. Runs on the socket's event
 // thread: it must return quickly.

@@ -1,5 +1,6 @@
 // Animated images: every frame is decoded when the file is loaded (the animations are small).
 #include "Animate.h"
+#include "DrawBase.h"
 
 #include <QImageReader>
 
@@ -11,9 +12,9 @@ int CGDIAnimate::LoadFile(const char* fileName) {
     frames_.clear();
     delays_.clear();
     current_ = 0;
-    if (!fileName) return -1;
+    if (!fileName) return Refuse("LoadFile", kCanvasRefused, "no file name");
     QImageReader reader(QString::fromUtf8(fileName));
-    if (!reader.canRead()) return -1;
+    if (!reader.canRead()) return Refuse("LoadFile", kCanvasRefused, "not readable as an image");
     // Frames are read in order; a bound keeps a broken file from looping.
     for (int k = 0; k < 100000; ++k) {
         if (k > 0 && !reader.canRead()) break;
@@ -24,7 +25,7 @@ int CGDIAnimate::LoadFile(const char* fileName) {
         delays_.push_back(std::max(reader.nextImageDelay(), 0) / 10);
         if (reader.imageCount() > 0 && k + 1 >= reader.imageCount()) break;
     }
-    if (frames_.empty()) return -1;
+    if (frames_.empty()) return Refuse("LoadFile", kCanvasRefused, "no frame can be decoded");
     return int(frames_.size());
 }
 

@@ -8,8 +8,14 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <cstdio>
 
 namespace ecgcanvas {
+
+int Refuse(const char* entry, int result, const char* check) {
+    std::fprintf(stderr, "EcgCanvas: %s refused (%d): %s\n", entry, result, check);
+    return result;
+}
 
 CDrawBase::~CDrawBase() {
     if (ownPainter_ && ownPainter_->isActive()) ownPainter_->end();

@@ -3,6 +3,7 @@
 // which joins them over one shared state.
 #pragma once
 
+#include <IGdiPlus.h>
 #include <IGraphics.h>
 
 #include <QFont>
@@ -16,6 +17,9 @@ class DeviceContext;
 }
 
 namespace ecgcanvas {
+
+// A refusal: the entry's result, with a line naming the check that refused.
+int Refuse(const char* entry, int result, const char* check);
 
 class CDrawBase {
 public:

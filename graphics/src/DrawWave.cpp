@@ -85,7 +85,11 @@ int CDrawWave::PaperGrid(RECT rect, int minorWidth, COLORREF minorColour, int do
 
 int CDrawWave::ValueCurve(RECT rect, int zeroY, const int16_t* values, int count, int n, int maximum,
                           int minimum) {
-    if (count <= 1 || n <= 0 || count < n || int16_t(minimum) >= int16_t(maximum) || !values) return -1;
+    if (count <= 1 || n <= 0 || count < n)
+        return Refuse("DrawValueCurve", kCanvasRefused, "value counts out of range (count <= 1, n <= 0 or count < n)");
+    if (int16_t(minimum) >= int16_t(maximum))
+        return Refuse("DrawValueCurve", kCanvasRefused, "minimum not below maximum");
+    if (!values) return Refuse("DrawValueCurve", kCanvasRefused, "no values");
     Paint p(*this);
     if (!p) return 0;
     p->setRenderHint(QPainter::Antialiasing, true);

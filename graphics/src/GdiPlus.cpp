@@ -23,8 +23,6 @@ namespace {
 
 using platform::ui::ColorFromColorref;
 
-constexpr int kStatusOk = 0;
-constexpr int kStatusNotInitialised = 18;  // the drawing back end needs the application object
 
 QRectF RectF(const RECT& r) { return QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
@@ -80,7 +78,7 @@ public:
         g.setColorAt(1, ColorFromColorref(to));
         g.setSpread(QGradient::RepeatSpread);
         p->fillRect(r, g);
-        return kStatusOk;
+        return kCanvasDone;
     }
 
     int DrawResourceImageSliced(RECT rect, int id, const char* module, const char* type, int cap) override {
@@ -90,7 +88,7 @@ public:
         if (!p) return 0;
         if (!type) {
             p->fillRect(RectF(rect), QBrush(image));
-            return kStatusOk;
+            return kCanvasDone;
         }
         const int ih = image.height();
         const int width = rect.right - rect.left;
@@ -123,7 +121,7 @@ public:
             p->setBrush(Qt::NoBrush);
             p->drawRect(QRectF(rect.left, rect.top, rect.right - rect.left - 1, rect.bottom - rect.top - 1));
         }
-        return kStatusOk;
+        return kCanvasDone;
     }
 
     int DrawLineI(int x1, int y1, int x2, int y2, COLORREF colour, float width) override {
@@ -133,7 +131,7 @@ public:
         pen.setCapStyle(Qt::FlatCap);
         p->setPen(pen);
         p->drawLine(QPointF(x1, y1), QPointF(x2, y2));
-        return kStatusOk;
+        return kCanvasDone;
     }
 
     int DrawValueCurve(RECT rect, int zeroY, const int16_t* values, int count, int n, int maximum, int minimum) override {
@@ -149,17 +147,18 @@ public:
     }
 
     int DrawImageFileKeyed(const char* fileName, RECT target) override {
-        if (!fileName) return -1;
+        if (!fileName) return Refuse("DrawImageFileKeyed", kCanvasRefused, "no file name");
         QImage image(QString::fromUtf8(fileName));
-        if (image.isNull() || image.width() == 0 || image.height() == 0) return -1;
+        if (image.isNull() || image.width() == 0 || image.height() == 0)
+            return Refuse("DrawImageFileKeyed", kCanvasRefused, "the image cannot be loaded");
         Paint p(*this);
         if (p) p->drawImage(RectF(target), KeyRange(image, 0xFFFFFFFF, 0xFFFFFFFF));
         return 0;
     }
 
     int StretchToDC(platform::ui::DeviceContext* dc, RECT target, int flatten) override {
-        if (!bitmap_) return -1;
-        if (!dc || !dc->IsValid()) return -1;
+        if (!bitmap_) return Refuse("StretchToDC", kCanvasRefused, "the painter owns no bitmap");
+        if (!dc || !dc->IsValid()) return Refuse("StretchToDC", kCanvasRefused, "no usable device context");
         QImage image = *bitmap_;
         if (flatten) {
             QImage white(image.size(), QImage::Format_RGB32);
@@ -175,7 +174,7 @@ public:
         p->setRenderHint(QPainter::SmoothPixmapTransform, true);
         p->drawImage(RectF(target), image);
         p->restore();
-        return kStatusOk;
+        return kCanvasDone;
     }
 
     int DrawResourceImageAttr(RECT rect, int id, uint32_t alignment, const char* module, const char* type,
@@ -200,10 +199,10 @@ public:
 
     int DrawImageAt(POINT at, IAnimate* animation) override {
         auto* a = dynamic_cast<CGDIAnimate*>(animation);
-        if (!a || !a->CurrentFrame()) return -1;
+        if (!a || !a->CurrentFrame()) return Refuse("DrawImageAt", kCanvasRefused, "no animation or no image in it");
         Paint p(*this);
         if (p) p->drawImage(QPoint(at.x, at.y), *a->CurrentFrame());
-        return kStatusOk;
+        return kCanvasDone;
     }
 
     int DrawChartAxes(RECT* plot, const std::vector<std::u16string>* titles, const std::vector<std::u16string>* xLabels,
@@ -301,24 +300,26 @@ public:
 
     int Startup() override {
         token_ = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-        return token_ ? kStatusOk : kStatusNotInitialised;
+        if (!token_) return Refuse("Startup", kCanvasNotInitialised, "no application object");
+        return kCanvasDone;
     }
 
     int Shutdown() override {
         token_ = false;
-        return kStatusOk;
+        return kCanvasDone;
     }
 
     int LoadResourceHBitmap(const char* type, int id, QImage* target, const char* module) override {
         const QImage image = LoadResourceBitmap(id, type, module);
-        if (image.isNull() || !target) return -1;
+        if (!target) return Refuse("LoadResourceHBitmap", kCanvasRefused, "no target");
+        if (image.isNull()) return Refuse("LoadResourceHBitmap", kCanvasRefused, "the resource cannot be loaded");
         QImage opaque(image.size(), QImage::Format_RGB32);
         opaque.fill(Qt::black);
         QPainter p(&opaque);
         p.drawImage(0, 0, image);
         p.end();
         *target = opaque;
-        return 0;
+        return kCanvasDone;
     }
 
     int SaveResourceToFile(const char* type, int id, const char* filePath, const char* module) override {
@@ -358,17 +359,20 @@ public:
     IAnimate* CreateAnimate() override { return new (std::nothrow) CGDIAnimate; }
 
     int GetEncoderMimeTypes(std::vector<std::string>* types) override {
-        if (!types) return -1;
+        if (!types) return Refuse("GetEncoderMimeTypes", kCanvasRefused, "no array");
         const QStringList mimes = platform::ui::ImageEncoderMimeTypes();
         for (const QString& m : mimes) types->push_back(m.toStdString());
         return int(mimes.size());
     }
 
     int SaveHBitmapToFile(const QImage& bitmap, const char* mimeType, const char* fileName) override {
-        if (!mimeType || !fileName) return -1;
+        if (!mimeType || !fileName) return Refuse("SaveHBitmapToFile", kCanvasRefused, "no MIME type or no file name");
         const QString mime = QString::fromUtf8(mimeType);
-        if (!platform::ui::ImageEncoderMimeTypes().contains(mime)) return -1;
-        return platform::ui::SaveImageFile(bitmap, QString::fromUtf8(fileName), mime) ? 0 : -1;
+        if (!platform::ui::ImageEncoderMimeTypes().contains(mime))
+            return Refuse("SaveHBitmapToFile", kCanvasRefused, "no encoder of that MIME type");
+        if (!platform::ui::SaveImageFile(bitmap, QString::fromUtf8(fileName), mime))
+            return Refuse("SaveHBitmapToFile", kCanvasRefused, "the file cannot be written");
+        return kCanvasDone;
     }
 
     int GetImageFileSize(const char* fileName, int* width, int* height) override {

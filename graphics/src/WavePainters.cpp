@@ -70,9 +70,11 @@ void CappedLine(QPainter* p, QPointF from, QPointF to, float penWidth) {
 
 int CDrawWave::Traces(SLeadCell* cells, int count, const SWaveStyle* style, int rate, int unitsPerMv,
                       int startOffset, bool halveChest) {
-    if (count < 1 || !cells || !style || rate <= 0 || unitsPerMv == 0) return -1;
+    if (count < 1) return Refuse("DrawLeadTraces", kCanvasRefused, "no cell");
+    if (!cells || !style) return Refuse("DrawLeadTraces", kCanvasRefused, "no cells or no style");
+    if (rate <= 0 || unitsPerMv == 0) return Refuse("DrawLeadTraces", kCanvasRefused, "no sampling rate or no scale");
     Paint p(*this);
-    if (!p) return -1;
+    if (!p) return Refuse("DrawLeadTraces", kCanvasRefused, "no painter");
     p->setRenderHint(QPainter::Antialiasing, true);
     const float mm = Mm();
     const float px = mm * style->Speed / float(rate);

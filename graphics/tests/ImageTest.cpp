@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace canvastest;
 
 namespace {
@@ -242,4 +244,56 @@ TEST(Images, BitmapPaintersKeyedImagesAndCopies) {
     EXPECT_EQ(out.pixel(10, 50), qRgb(0, 0, 255));
     EXPECT_LT(qRed(out.pixel(52, 50)), 40);   // dark end of the gradient
     EXPECT_GT(qRed(out.pixel(97, 50)), 215);  // light end
+}
+
+// Each refusal says on stderr which check refused, beside the result the caller gets.
+TEST(Images, RefusalsNameTheCheckThatRefused) {
+    GdiPtr gdi = MakeGdi();
+    ASSERT_TRUE(gdi);
+    QTemporaryDir tmp;
+    const std::string missing = tmp.filePath(QStringLiteral("missing.png")).toStdString();
+    QImage target = WhiteImage(40, 40, 96);
+    platform::ui::DeviceContext dc(&target);
+    GraphicsPtr g(gdi->CreateGraphicsOnDC(&dc));
+    ASSERT_TRUE(g);
+    QImage bitmap;
+    const int16_t values[4] = {1, 2, 3, 4};
+    SLeadCell cell{};
+    const struct {
+        const char* name;
+        std::function<int()> call;
+        const char* line;
+    } cases[] = {
+        {"mime", [&] { return gdi->SaveHBitmapToFile(TestPicture(), "image/x-none", missing.c_str()); },
+         "EcgCanvas: SaveHBitmapToFile refused (-1): no encoder of that MIME type"},
+        {"types", [&] { return gdi->GetEncoderMimeTypes(nullptr); },
+         "EcgCanvas: GetEncoderMimeTypes refused (-1): no array"},
+        {"resource", [&] { return gdi->LoadResourceHBitmap("PNG", 147, &bitmap, "EcgPrime"); },
+         "EcgCanvas: LoadResourceHBitmap refused (-1): the resource cannot be loaded"},
+        {"keyed", [&] { return g->DrawImageFileKeyed(missing.c_str(), RECT{0, 0, 40, 40}); },
+         "EcgCanvas: DrawImageFileKeyed refused (-1): the image cannot be loaded"},
+        {"stretch", [&] { return g->StretchToDC(&dc, RECT{0, 0, 10, 10}, 0); },
+         "EcgCanvas: StretchToDC refused (-1): the painter owns no bitmap"},
+        {"animation", [&] { return g->DrawImageAt(POINT{0, 0}, nullptr); },
+         "EcgCanvas: DrawImageAt refused (-1): no animation"},
+        {"curve", [&] { return g->DrawValueCurve(RECT{0, 0, 40, 40}, 30, values, 4, 4, 50, 50); },
+         "EcgCanvas: DrawValueCurve refused (-1): minimum not below maximum"},
+        {"traces", [&] { return g->DrawLeadTraces(&cell, 0, nullptr, 500, 200, 0, 0); },
+         "EcgCanvas: DrawLeadTraces refused (-1): no cell"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.call(), kCanvasRefused) << c.name;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(c.line), std::string::npos) << c.name << ": " << log;
+    }
+    IAnimate* anim = gdi->CreateAnimate();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(anim->LoadFile(missing.c_str()), kCanvasRefused);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("EcgCanvas: LoadFile refused (-1): not readable as an image"),
+              std::string::npos);
+    anim->Release();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(g->DrawValueCurve(RECT{0, 0, 40, 40}, 30, values, 4, 4, 30, 0), kCanvasDone);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // a curve drawn says nothing
 }

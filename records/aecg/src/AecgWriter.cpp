@@ -241,18 +241,30 @@ void AddSequenceSet(TiXmlElement* parent, const SEcgExportRecord& r, int leads, 
     }
 }
 
+// A refusal: the entry's result, with a line naming the check that refused.
+int32_t Refuse(const char* check)
+{
+    std::fprintf(stderr, "AecgWriter: AecgWriter refused (%d): %s\n", int(kAecgRefused), check);
+    return kAecgRefused;
+}
+
 int32_t WriteAecg(const SEcgExportRecord* record, int32_t selector, const char* path, const char* diagnosis)
 {
-    if (!record || !path || !*path)
-        return -1;
+    if (!record)
+        return Refuse("no record");
+    if (!path || !*path)
+        return Refuse("no path");
     const SEcgExportRecord& r = *record;
     const int leads = LeadCount(r.LeadSet);
-    if (leads == 0 || uint64_t(leads) * r.RhythmSamples > kExportRhythmSamples ||
-        r.BeatSamples > kExportBeatSamples)
-        return -1;
+    if (leads == 0)
+        return Refuse("lead set not 12, 15 or 18 leads");
+    if (uint64_t(leads) * r.RhythmSamples > kExportRhythmSamples)
+        return Refuse("rhythm larger than the record's rhythm area");
+    if (r.BeatSamples > kExportBeatSamples)
+        return Refuse("beat longer than the record's beat slot");
     for (int slot = 12; slot < leads; ++slot)
         if (!LeadCode(slot, r))
-            return -1;
+            return Refuse("extra lead code outside 12..25");
 
     std::random_device entropy;
     std::mt19937_64 random((uint64_t(entropy()) << 32) ^ entropy());
@@ -456,7 +468,9 @@ int32_t WriteAecg(const SEcgExportRecord* record, int32_t selector, const char* 
     TiXmlPrinter printer;
     printer.SetIndent("  ");
     doc.Accept(&printer);
-    return platform::WriteFileAtomically(path, std::string_view(printer.CStr(), printer.Size())) ? 0 : -1;
+    if (!platform::WriteFileAtomically(path, std::string_view(printer.CStr(), printer.Size())))
+        return Refuse("cannot write the file");
+    return kAecgWritten;
 }
 
 }  // namespace
@@ -467,6 +481,6 @@ QUENTA_C_EXPORT int32_t AecgWriter(const SEcgExportRecord* record, int32_t encod
     try {
         return WriteAecg(record, encoding, path, diagnosis);
     } catch (...) {
-        return -1;
+        return Refuse("exception while writing");
     }
 }

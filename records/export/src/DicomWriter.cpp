@@ -10,6 +10,8 @@
 #include "ExportRecord.h"
 #include "Log.h"
 
+#include <IEcgRecord.h>
+
 #include <platform/Folders.h>
 #include <platform/Ini.h>
 #include <platform/Text.h>
@@ -537,11 +539,13 @@ std::string DicomAgeString(uint32_t days)
     return Format("%03uY", std::min(999u, unsigned(days / 365.25)));
 }
 
-int32_t BuildDicomFile(const SEcgExportRecord* record, std::vector<uint8_t>& buffer, std::string_view interpretation,
-                       const DicomUids& uids)
+DicomBuild BuildDicomFile(const SEcgExportRecord* record, std::vector<uint8_t>& buffer, std::string_view interpretation,
+                          const DicomUids& uids)
 {
-    if (!record || record->AdcPerMv == 0)
-        return -1;
+    if (!record)
+        return DicomBuild::NoRecord;
+    if (record->AdcPerMv == 0)
+        return DicomBuild::NoScale;
     const SEcgExportRecord& r = *record;
     buffer.reserve(buffer.size() + 16384 + std::size_t(24) * r.RhythmSamples);
     DicomBuffer b(buffer);
@@ -608,21 +612,23 @@ int32_t BuildDicomFile(const SEcgExportRecord* record, std::vector<uint8_t>& buf
     b.Text(0x1455, 0x1007, "LO", Utf8Of(r.DeviceNo));
 
     WriteWaveformSequence(b, r);
-    return 0;
+    return DicomBuild::Built;
 }
 
-int32_t WriteDicomEcg(const std::filesystem::path& path, int32_t leadCount, const SEcgRecordHeader* header,
-                      const tagECGCheckList* check, const tagECGPatient* patient, const SEcgWaveSettings* wave,
-                      const tagECGResult* result)
+DicomWrite WriteDicomEcg(const std::filesystem::path& path, int32_t leadCount, const SEcgRecordHeader* header,
+                         const tagECGCheckList* check, const tagECGPatient* patient, const SEcgWaveSettings* wave,
+                         const tagECGResult* result)
 {
     if (leadCount != 12) {
         LogMessage("SaveDicom: 15 lead not support!");
-        return -1;
+        LogRefusal("SaveDicomFile", kEcgRecordFailed, "lead count other than 12");
+        return DicomWrite::NotTwelveLeads;
     }
     auto record = std::make_unique<SEcgExportRecord>();
-    if (FillExportRecord(record.get(), header, check, patient, wave, result, leadCount) != 0) {
-        LogMessage("SaveDicom: the examination cannot be exported");
-        return -1;
+    if (const ExportFill fill = FillExportRecord(record.get(), header, check, patient, wave, result, leadCount);
+        fill != ExportFill::Filled) {
+        LogRefusal("SaveDicomFile", kEcgRecordFailed, ExportFillCheck(fill));
+        return DicomWrite::NotFlattened;
     }
     std::string interpretation;
     if (result->Diagnosis && result->DiagnosisLength > 0)
@@ -630,15 +636,16 @@ int32_t WriteDicomEcg(const std::filesystem::path& path, int32_t leadCount, cons
             result->Diagnosis, platform::FieldLength(result->Diagnosis, std::size_t(result->DiagnosisLength))));
 
     std::vector<uint8_t> image;
-    if (BuildDicomFile(record.get(), image, interpretation, MakeDicomUids(ConfiguredDicomUidRoot(), *record)) != 0) {
-        LogMessage("SaveDicom: no usable amplitude resolution");
-        return -1;
+    if (BuildDicomFile(record.get(), image, interpretation, MakeDicomUids(ConfiguredDicomUidRoot(), *record)) !=
+        DicomBuild::Built) {
+        LogRefusal("SaveDicomFile", kEcgRecordFailed, "no usable amplitude resolution (AdcPerMv 0)");
+        return DicomWrite::NoScale;
     }
     if (!platform::WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()))) {
-        LogMessage("SaveDicom: cannot write " + path.string());
-        return -2;
+        LogRefusal("SaveDicomFile", kEcgRecordNotWritten, "cannot write " + path.string());
+        return DicomWrite::NotWritten;
     }
-    return 0;
+    return DicomWrite::Written;
 }
 
 }  // namespace ecgrecord

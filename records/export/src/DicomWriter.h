@@ -37,15 +37,29 @@ bool IsValidUid(std::string_view uid);
 // DICOM age string (nnnD, nnnW, nnnM or nnnY) of an age in days; empty for 0.
 std::string DicomAgeString(uint32_t days);
 
-// Appends the whole file image. `interpretation` is UTF-8. -1 for a null record or an
-// AdcPerMv of 0 (no usable scale), else 0.
-int32_t BuildDicomFile(const SEcgExportRecord* record, std::vector<uint8_t>& buffer, std::string_view interpretation,
+// Whether the file image was built, and if not, why.
+enum class [[nodiscard]] DicomBuild {
+    Built,
+    NoRecord,  // the record is null
+    NoScale,   // AdcPerMv of 0: no usable amplitude resolution
+};
+
+// Appends the whole file image. `interpretation` is UTF-8.
+DicomBuild BuildDicomFile(const SEcgExportRecord* record, std::vector<uint8_t>& buffer, std::string_view interpretation,
                        const DicomUids& uids);
 
-// Writes the examination as a DICOM file: 0 written, -1 refused (lead count other than 12, a
-// record that cannot be flattened or scaled), -2 the file could not be written whole. The file
-// is written through a private temporary file beside it and renamed into place.
-int32_t WriteDicomEcg(const std::filesystem::path& path, int32_t leadCount, const SEcgRecordHeader* header,
+// Whether the DICOM file was written, and if not, which check refused it.
+enum class [[nodiscard]] DicomWrite {
+    Written,
+    NotTwelveLeads,  // lead count other than 12
+    NotFlattened,    // the examination cannot be flattened into the export record
+    NoScale,         // no usable amplitude resolution
+    NotWritten,      // the file could not be written whole
+};
+
+// Writes the examination as a DICOM file; each refusal is logged with the check that refused.
+// The file is written through a private temporary file beside it and renamed into place.
+DicomWrite WriteDicomEcg(const std::filesystem::path& path, int32_t leadCount, const SEcgRecordHeader* header,
                       const tagECGCheckList* check, const tagECGPatient* patient, const SEcgWaveSettings* wave,
                       const tagECGResult* result);
 

@@ -104,10 +104,13 @@ public:
                             int32_t paperCode, int32_t orientation) override
     try {
         if (!pdfPath || !imagePath || !imageKind)
-            return -1;
-        return SaveImageAsPdf(PathOf(pdfPath), PathOf(imagePath), imageKind, paperCode, orientation);
+            return LogRefusal("SaveImagesAsPdf", kEcgRecordFailed, "a path or the image kind is null");
+        const PdfResult pdf = SaveImageAsPdf(PathOf(pdfPath), PathOf(imagePath), imageKind, paperCode, orientation);
+        if (pdf != PdfResult::Placed)
+            return LogRefusal("SaveImagesAsPdf", kEcgRecordFailed, PdfResultCheck(pdf));
+        return kEcgRecordDone;
     } catch (...) {
-        return -1;
+        return LogRefusal("SaveImagesAsPdf", kEcgRecordFailed, "exception while writing");
     }
 
     int32_t Reserved2(int32_t, int32_t, int32_t) override { return 0; }
@@ -117,39 +120,38 @@ public:
                         const tagECGResult* result) override
     try {
         if (!path)
-            return -1;
+            return LogRefusal("SaveXmlFile", kEcgRecordFailed, "no path");
         const std::string diagnosis = DiagnosisText(result);
         auto record = std::make_unique<SEcgExportRecord>();
-        if (FillExportRecord(record.get(), header, check, patient, wave, result, leadCount) != 0) {
-            LogMessage("SaveXmlFile: the examination cannot be exported");
-            return -1;
-        }
+        if (const ExportFill fill = FillExportRecord(record.get(), header, check, patient, wave, result, leadCount);
+            fill != ExportFill::Filled)
+            return LogRefusal("SaveXmlFile", kEcgRecordFailed, ExportFillCheck(fill));
         XmlExport& xml = Xml();
         if (!xml.writer) {
             LogMessage("m_fnTransXML == NULL || m_pXMLInfo == NULL");
-            return -1;
+            return LogRefusal("SaveXmlFile", kEcgRecordFailed, "no annotated-ECG writer library");
         }
         const std::string file = PathOf(path).string();
         return xml.writer(record.get(), 1 - language, file.c_str(), diagnosis.empty() ? nullptr : diagnosis.c_str());
     } catch (...) {
-        return -1;
+        return LogRefusal("SaveXmlFile", kEcgRecordFailed, "exception while writing");
     }
 
     int32_t LoadXmlFile(const char16_t* path, SEcgRecordHeader* header, tagECGCheckList* check, tagECGPatient* patient,
                         SEcgWaveSettings* wave, tagECGResult* result) override
     try {
         if (!path)
-            return -1;
+            return LogRefusal("LoadXmlFile", kEcgRecordFailed, "no path");
         const std::filesystem::path file = PathOf(path);
         std::error_code error;
         if (!std::filesystem::is_regular_file(file, error))
-            return -1;
+            return LogRefusal("LoadXmlFile", kEcgRecordFailed, "not a regular file");
         const int32_t read = ReadAecgXml(file, header, check, patient, result, wave);
         if (header)
             header->RecordType = EcgRecordType_Ecg;
         return read;
     } catch (...) {
-        return -1;
+        return LogRefusal("LoadXmlFile", kEcgRecordFailed, "exception while reading");
     }
 
     int32_t SaveDicomFile(const char16_t* path, int32_t leadCount, int32_t, const SEcgRecordHeader* header,
@@ -157,10 +159,14 @@ public:
                           const tagECGResult* result) override
     try {
         if (!path)
-            return -2;
-        return WriteDicomEcg(PathOf(path), leadCount, header, check, patient, wave, result);
+            return LogRefusal("SaveDicomFile", kEcgRecordNotWritten, "no path");
+        switch (WriteDicomEcg(PathOf(path), leadCount, header, check, patient, wave, result)) {
+        case DicomWrite::Written: return kEcgRecordDone;
+        case DicomWrite::NotWritten: return kEcgRecordNotWritten;
+        default: return kEcgRecordFailed;  // logged by the writer with the check that refused
+        }
     } catch (...) {
-        return -1;
+        return LogRefusal("SaveDicomFile", kEcgRecordFailed, "exception while writing");
     }
 
     int32_t SaveGdtFile(const char16_t* gdtPath, const SEcgRecordHeader* header, const tagECGCheckList* check,
@@ -170,8 +176,10 @@ public:
         GdtExchange& gdt = Gdt();
         std::lock_guard lock(gdt.mutex);
         auto save = gdt.library.Function<SaveGdtFileFn>("SaveGDTFile");
-        if (!save || !gdtPath)
-            return -1;
+        if (!save)
+            return LogRefusal("SaveGdtFile", kGdtNoFile, "no GdtLink library");
+        if (!gdtPath)
+            return LogRefusal("SaveGdtFile", kGdtNoFile, "no path");
         if (!header || !check || !patient || !result)
             return save(PathOf(gdtPath).string().c_str(), nullptr, nullptr, &gdt.header, &gdt.texts);
 
@@ -224,7 +232,7 @@ public:
         const std::string diagnosis = DiagnosisText(result);
         return save(PathOf(gdtPath).string().c_str(), diagnosis.c_str(), &d, &gdt.header, &gdt.texts);
     } catch (...) {
-        return -1;
+        return LogRefusal("SaveGdtFile", kGdtNoFile, "exception while writing");
     }
 
     int32_t LoadGdtFile(const char16_t* path, const char16_t* receiverId, const char16_t* senderId,
@@ -233,8 +241,10 @@ public:
         GdtExchange& gdt = Gdt();
         std::lock_guard lock(gdt.mutex);
         auto load = gdt.library.Function<LoadGdtFileFn>("LoadGDTFile");
-        if (!load || !path)
-            return -1;
+        if (!load)
+            return LogRefusal("LoadGdtFile", kGdtNoFile, "no GdtLink library");
+        if (!path)
+            return LogRefusal("LoadGdtFile", kGdtNoFile, "no path");
         // An id that does not fit the 8 characters of GDT is not cut to another id: it stays
         // empty, and the answer is refused for it (3 or 4) instead of going to the wrong peer.
         char receiver[9] = {}, sender[9] = {};
@@ -274,9 +284,9 @@ public:
             patient->BloodPressure = d.BloodPressure;
             ToField(d.Symptom, patient->Symptom, 256);
         }
-        return 0;
+        return kGdtDone;
     } catch (...) {
-        return -1;
+        return LogRefusal("LoadGdtFile", kGdtNoFile, "exception while reading");
     }
 };
 

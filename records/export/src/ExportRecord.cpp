@@ -30,20 +30,35 @@ std::string FieldText(const char* field, std::size_t capacity)
     return std::string(field, platform::FieldLength(field, capacity));
 }
 
-int32_t FillExportRecord(SEcgExportRecord* record, const SEcgRecordHeader* header, const tagECGCheckList* check,
-                         const tagECGPatient* patient, const SEcgWaveSettings* wave, const tagECGResult* result,
-                         int32_t leadCount)
+const char* ExportFillCheck(ExportFill fill)
+{
+    switch (fill) {
+    case ExportFill::Filled: return "";
+    case ExportFill::NoRecord: return "no record to fill";
+    case ExportFill::MissingBlock: return "a header, check, patient, wave or result record is null";
+    case ExportFill::LeadCount: return "lead count outside 1..18";
+    case ExportFill::SampleBuffer: return "sample count below 0 or samples without their buffer";
+    case ExportFill::RhythmTooLong: return "rhythm larger than the export record's rhythm area";
+    }
+    return "unknown";
+}
+
+ExportFill FillExportRecord(SEcgExportRecord* record, const SEcgRecordHeader* header, const tagECGCheckList* check,
+                            const tagECGPatient* patient, const SEcgWaveSettings* wave, const tagECGResult* result,
+                            int32_t leadCount)
 {
     if (!record)
-        return -1;
+        return ExportFill::NoRecord;
     std::memset(record, 0, sizeof(*record));
-    if (!header || !check || !patient || !wave || !result || leadCount < 1 || leadCount > 18)
-        return -1;
+    if (!header || !check || !patient || !wave || !result)
+        return ExportFill::MissingBlock;
+    if (leadCount < 1 || leadCount > 18)
+        return ExportFill::LeadCount;
     if (wave->SampleCount < 0 || (wave->SampleCount > 0 && !wave->Samples))
-        return -1;
+        return ExportFill::SampleBuffer;
     const uint64_t rhythmTotal = uint64_t(leadCount) * uint64_t(wave->SampleCount);
     if (rhythmTotal > kExportRhythmSamples)
-        return -1;
+        return ExportFill::RhythmTooLong;
 
     record->CheckDate = uint32_t(check->CollectTime >> 32);
     record->CheckTime = uint32_t(check->CollectTime & 0xFFFFFFFFu);
@@ -120,7 +135,7 @@ int32_t FillExportRecord(SEcgExportRecord* record, const SEcgRecordHeader* heade
     record->RhythmSamples = uint32_t(wave->SampleCount);
     if (rhythmTotal > 0)
         std::memcpy(record->RhythmWave, wave->Samples, rhythmTotal * sizeof(int16_t));
-    return 0;
+    return ExportFill::Filled;
 }
 
 }  // namespace ecgrecord

@@ -9,11 +9,22 @@
 
 namespace ecgrecord {
 
-// Clears `record` and fills it from the examination. -1 for a null record or header records,
-// a lead count outside 1..18, a sample count below 0 or without its buffer, or a rhythm larger
-// than the record's rhythm area (lead count x samples above 432000): such a recording is not
-// exported rather than cut. 0 filled.
-int32_t FillExportRecord(SEcgExportRecord* record, const SEcgRecordHeader* header, const tagECGCheckList* check,
+// Whether an examination was flattened, and if not, which check refused it.
+enum class [[nodiscard]] ExportFill {
+    Filled,
+    NoRecord,       // the record to fill is null
+    MissingBlock,   // a header, check, patient, wave or result record is null
+    LeadCount,      // a lead count outside 1..18
+    SampleBuffer,   // a sample count below 0, or samples without their buffer
+    RhythmTooLong,  // lead count x samples above the record's rhythm area
+};
+
+// The check that refused (for the log); "" for Filled.
+const char* ExportFillCheck(ExportFill fill);
+
+// Clears `record` and fills it from the examination. A rhythm larger than the record's rhythm
+// area (lead count x samples above 432000) is not exported rather than cut.
+ExportFill FillExportRecord(SEcgExportRecord* record, const SEcgRecordHeader* header, const tagECGCheckList* check,
                          const tagECGPatient* patient, const SEcgWaveSettings* wave, const tagECGResult* result,
                          int32_t leadCount);
 

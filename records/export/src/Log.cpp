@@ -50,4 +50,10 @@ void LogMessage(std::string_view text)
     }
 }
 
+int32_t LogRefusal(const char* entry, int32_t result, std::string_view check)
+{
+    LogMessage("EcgRecord: " + std::string(entry) + " refused (" + std::to_string(result) + "): " + std::string(check));
+    return result;
+}
+
 }  // namespace ecgrecord

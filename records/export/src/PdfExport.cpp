@@ -141,13 +141,27 @@ std::string ImageType(std::u16string_view kind)
 
 }  // namespace
 
-int32_t SaveImageAsPdf(const std::filesystem::path& pdfPath, const std::filesystem::path& imagePath,
-                       std::u16string_view imageKind, int32_t paperCode, int32_t orientation)
+const char* PdfResultCheck(PdfResult result)
+{
+    switch (result) {
+    case PdfResult::Placed: return "";
+    case PdfResult::ImageKindUnknown: return "image kind not BMP, JPEG, GIF, TIFF or PNG";
+    case PdfResult::ImageUnreadable: return "image file cannot be read or is empty";
+    case PdfResult::ImageNotDecoded: return "image cannot be decoded or placed";
+    case PdfResult::NoDocument: return "PDF document or page cannot be made";
+    case PdfResult::NotSaved: return "PDF document cannot be produced";
+    case PdfResult::NotWritten: return "PDF file cannot be written";
+    }
+    return "unknown";
+}
+
+PdfResult SaveImageAsPdf(const std::filesystem::path& pdfPath, const std::filesystem::path& imagePath,
+                         std::u16string_view imageKind, int32_t paperCode, int32_t orientation)
 {
     bool error = false;
     PdfDoc pdf(&error);
     if (!pdf.doc)
-        return -1;
+        return PdfResult::NoDocument;
     HPDF_SetCompressionMode(pdf.doc, HPDF_COMP_ALL);
     HPDF_SetInfoAttr(pdf.doc, HPDF_INFO_CREATOR, kCreator);
     HPDF_SetInfoAttr(pdf.doc, HPDF_INFO_AUTHOR, kAuthor);
@@ -162,14 +176,15 @@ int32_t SaveImageAsPdf(const std::filesystem::path& pdfPath, const std::filesyst
     }
     HPDF_Page page = HPDF_AddPage(pdf.doc);
     if (!page)
-        return -1;
+        return PdfResult::NoDocument;
     HPDF_Page_SetWidth(page, width);
     HPDF_Page_SetHeight(page, height);
 
-    int32_t result = -1;
     const std::string type = ImageType(imageKind);
     const std::vector<uint8_t> bytes = type.empty() ? std::vector<uint8_t>() : ReadFile(imagePath);
+    PdfResult result = type.empty() ? PdfResult::ImageKindUnknown : PdfResult::ImageUnreadable;
     if (!bytes.empty()) {
+        result = PdfResult::ImageNotDecoded;
         error = false;
         HPDF_Image image = LoadImage(pdf.doc, type, bytes);
         if (image && !error) {
@@ -184,22 +199,22 @@ int32_t SaveImageAsPdf(const std::filesystem::path& pdfPath, const std::filesyst
             HPDF_Page_SetHeight(page, h);
             HPDF_Page_DrawImage(page, image, 0, 0, w, h);
             if (!error)
-                result = 0;
+                result = PdfResult::Placed;
         }
         HPDF_ResetError(pdf.doc);
     }
 
     error = false;
     if (HPDF_SaveToStream(pdf.doc) != HPDF_OK || error)
-        return -1;
+        return PdfResult::NotSaved;
     HPDF_ResetStream(pdf.doc);
     std::string out(HPDF_GetStreamSize(pdf.doc), '\0');
     HPDF_UINT32 size = HPDF_UINT32(out.size());
     if (HPDF_ReadFromStream(pdf.doc, reinterpret_cast<HPDF_BYTE*>(out.data()), &size) != HPDF_OK && size != out.size())
-        return -1;
+        return PdfResult::NotSaved;
     out.resize(size);
     if (!platform::WriteFileAtomically(pdfPath, out))
-        return -1;
+        return PdfResult::NotWritten;
     return result;
 }
 

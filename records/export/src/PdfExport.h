@@ -7,12 +7,27 @@
 
 namespace ecgrecord {
 
+// Whether the image was placed, and if not, which check refused it. The Image… results still
+// wrote the document (one empty page); the others wrote no file.
+enum class [[nodiscard]] PdfResult {
+    Placed,
+    ImageKindUnknown,  // not one of the five image kinds
+    ImageUnreadable,   // the image file cannot be read or is empty
+    ImageNotDecoded,   // the image cannot be decoded or drawn
+    NoDocument,        // the PDF document or its page cannot be made
+    NotSaved,          // the document cannot be produced
+    NotWritten,        // the file cannot be written
+};
+
+// The check that refused (for the log); "" for Placed.
+const char* PdfResultCheck(PdfResult result);
+
 // The page takes the image's size at the image's own resolution (72 dpi when the file states
 // none). Kind "IMAGE/BMP", "IMAGE/JPEG", "IMAGE/GIF", "IMAGE/TIFF" or "IMAGE/PNG" (exact).
-// 0 the image was placed; -1 otherwise. An image that cannot be loaded still gives a
-// finished document of one empty page of the paper size. The file is written through a
-// private temporary file beside it; a path that cannot be written gives -1 and no file.
-int32_t SaveImageAsPdf(const std::filesystem::path& pdfPath, const std::filesystem::path& imagePath,
+// An image that cannot be loaded still gives a finished document of one empty page of the
+// paper size. The file is written through a private temporary file beside it; a path that
+// cannot be written gives NotWritten and no file.
+PdfResult SaveImageAsPdf(const std::filesystem::path& pdfPath, const std::filesystem::path& imagePath,
                        std::u16string_view imageKind, int32_t paperCode, int32_t orientation);
 
 }  // namespace ecgrecord

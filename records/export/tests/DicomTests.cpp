@@ -118,12 +118,13 @@ TEST(DicomExport, SamplesAreScaledToTheChannelSensitivity)
     auto record = std::make_unique<SEcgExportRecord>();
     ASSERT_EQ(ecgrecord::FillExportRecord(record.get(), &exam.header, &exam.check, &exam.patient, &exam.wave,
                                           &exam.result, 12),
-              0);
+              ecgrecord::ExportFill::Filled);
     record->RhythmWave[0] = 100;                          // lead I, time 0
     record->RhythmWave[record->RhythmSamples] = -100;     // lead II, time 0
     record->RhythmWave[2 * record->RhythmSamples] = 32000;  // lead III, beyond 16 bits at scale 1.98
     std::vector<uint8_t> image;
-    ASSERT_EQ(ecgrecord::BuildDicomFile(record.get(), image, "", ecgrecord::MakeDicomUids("", *record)), 0);
+    ASSERT_EQ(ecgrecord::BuildDicomFile(record.get(), image, "", ecgrecord::MakeDicomUids("", *record)),
+              ecgrecord::DicomBuild::Built);
     // The waveform data end the image, followed by the item and sequence delimitations.
     auto sample = [&](std::size_t at) {
         const std::size_t data = image.size() - 8 - 8 - 24 * std::size_t(record->RhythmSamples);
@@ -135,12 +136,14 @@ TEST(DicomExport, SamplesAreScaledToTheChannelSensitivity)
 
     record->AdcPerMv = 200;  // scale 1.9841: 32000 would wrap, it is held at the top instead
     image.clear();
-    ASSERT_EQ(ecgrecord::BuildDicomFile(record.get(), image, "", ecgrecord::MakeDicomUids("", *record)), 0);
+    ASSERT_EQ(ecgrecord::BuildDicomFile(record.get(), image, "", ecgrecord::MakeDicomUids("", *record)),
+              ecgrecord::DicomBuild::Built);
     EXPECT_EQ(sample(2), 32767);
     EXPECT_EQ(sample(0), 198);
 
     record->AdcPerMv = 0;
-    EXPECT_EQ(ecgrecord::BuildDicomFile(record.get(), image, "", ecgrecord::MakeDicomUids("", *record)), -1);
+    EXPECT_EQ(ecgrecord::BuildDicomFile(record.get(), image, "", ecgrecord::MakeDicomUids("", *record)),
+              ecgrecord::DicomBuild::NoScale);
 }
 
 TEST(DicomExport, UidsAreNewForEveryExportAndValid)
@@ -149,7 +152,7 @@ TEST(DicomExport, UidsAreNewForEveryExportAndValid)
     auto record = std::make_unique<SEcgExportRecord>();
     ASSERT_EQ(ecgrecord::FillExportRecord(record.get(), &exam.header, &exam.check, &exam.patient, &exam.wave,
                                           &exam.result, 12),
-              0);
+              ecgrecord::ExportFill::Filled);
     for (const char* root : {"", "1.2.826.0.1.3680043.10.543", "not-a-root", "1.2.03"}) {
         const auto a = ecgrecord::MakeDicomUids(root, *record);
         const auto b = ecgrecord::MakeDicomUids(root, *record);

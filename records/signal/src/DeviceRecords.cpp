@@ -84,9 +84,9 @@ void Deinterleave(const Bytes& in, uint64_t offset, int perFrame, int firstChann
 
 // The common rhythm layout at `start`: rhythm block, two words and one lead of N samples.
 // `leads` sample leads are staged (the record carries the first one).
-bool ReadRhythmLayout(const Bytes& in, uint64_t start, Staging& s)
+ReadResult ReadRhythmLayout(const Bytes& in, uint64_t start, Staging& s)
 {
-    if (!in.Fits(start, kRhythmLayoutSize)) return false;
+    if (!in.Fits(start, kRhythmLayoutSize)) return ReadResult::Short;
     in.Copy(start, s.rhythm.Data, sizeof s.rhythm.Data);
     s.rhythm.Word3720 = in.I16(start + 4000);
     s.rhythm.Word3722 = in.I16(start + 4002);
@@ -96,25 +96,25 @@ bool ReadRhythmLayout(const Bytes& in, uint64_t start, Staging& s)
     s.samples.assign(static_cast<uint64_t>(RhythmLeadCount(s.wave.LeadSet)) * n, 0);
     if (n) in.Copy(start + 4004, s.samples.data(), 2 * n);
     s.hasSamples = true;
-    return true;
+    return ReadResult::Read;
 }
 
 }  // namespace
 
-bool ReadKF(const Bytes& in, Staging& s, const Environment& env)
+ReadResult ReadKF(const Bytes& in, Staging& s, const Environment& env)
 {
     // The record's length must be exactly what its type implies.
-    if (!in.Fits(0, 360)) return false;
+    if (!in.Fits(0, 360)) return ReadResult::Short;
     const uint32_t markType = RecordTypeOfMark(in.U32(0));
     const uint32_t type = markType ? markType : s.header.RecordType;
     const uint64_t length = in.Size();
     const bool vcg = type == EcgRecordType_Ecg && length == 479528;
     if (type == EcgRecordType_Ecg) {
-        if (length != 472932 && length != 479528) return false;
+        if (length != 472932 && length != 479528) return ReadResult::WrongLength;
     } else if (type == EcgRecordType_Rr) {
-        if (length != 604364) return false;
+        if (length != 604364) return ReadResult::WrongLength;
     } else if (length != 360) {
-        return false;
+        return ReadResult::WrongLength;
     }
 
     CommonHeader(in, s);
@@ -198,18 +198,18 @@ bool ReadKF(const Bytes& in, Staging& s, const Environment& env)
             if (env.vcg && env.vcg(&vin, &vout)) std::memcpy(s.results.VcgResult, &vout, sizeof vout);
         }
     } else if (type == EcgRecordType_Rr) {
-        if (!ReadRhythmLayout(in, 360, s)) return false;
+        if (const ReadResult r = ReadRhythmLayout(in, 360, s); r != ReadResult::Read) return r;
     }
     SetCheckItem(s);
-    return true;
+    return ReadResult::Read;
 }
 
-bool ReadJZ(const Bytes& in, Staging& s, const Environment& env)
+ReadResult ReadJZ(const Bytes& in, Staging& s, const Environment& env)
 {
     const uint32_t markType = RecordTypeOfMark(in.U32(0));
     const uint32_t type = markType ? markType : s.header.RecordType;
     const uint64_t need = type == EcgRecordType_Ecg ? 219420 : type == EcgRecordType_Rr ? 244 + kRhythmLayoutSize : 229;
-    if (!in.Fits(0, need)) return false;
+    if (!in.Fits(0, need)) return ReadResult::Short;
 
     CommonHeader(in, s);
     CollectTimeFromRecord(in, s);
@@ -270,19 +270,19 @@ bool ReadJZ(const Bytes& in, Staging& s, const Environment& env)
             s.hasTemplates = true;
         }
     } else if (type == EcgRecordType_Rr) {
-        if (!ReadRhythmLayout(in, 244, s)) return false;
+        if (const ReadResult r = ReadRhythmLayout(in, 244, s); r != ReadResult::Read) return r;
     }
     if (s.patient.Birthdate == 0) s.patient.Birthdate = BirthDateDaysAgo(*env.time, static_cast<int>(s.patient.Age));
     SetCheckItem(s);
-    return true;
+    return ReadResult::Read;
 }
 
-bool ReadWQ(const Bytes& in, Staging& s, const Environment& env)
+ReadResult ReadWQ(const Bytes& in, Staging& s, const Environment& env)
 {
     constexpr uint64_t kEnd = 191352;
     constexpr uint64_t kSamplesPerLead = 10240;
     constexpr uint64_t kTemplatePerLead = 1024;
-    if (!in.Fits(0, kEnd)) return false;
+    if (!in.Fits(0, kEnd)) return ReadResult::Short;
 
     s.header.FormatWord = 0x04000000;
     s.header.RecordType = EcgRecordType_Ecg;
@@ -337,30 +337,31 @@ bool ReadWQ(const Bytes& in, Staging& s, const Environment& env)
     const uint16_t rate = in.U16(191350);
     if (rate == 800 || rate == 960 || rate == 1000) s.wave.SampleRate = rate;
     s.exam.CheckItem = 0;
-    return true;
+    return ReadResult::Read;
 }
 
-bool ReadZubra(const Bytes& in, Staging& s, const Environment& env)
+ReadResult ReadZubra(const Bytes& in, Staging& s, const Environment& env)
 {
     const uint32_t markType = RecordTypeOfMark(in.U32(0));
     const uint32_t type = markType ? markType : s.header.RecordType;
-    if (type != EcgRecordType_Ecg && type != EcgRecordType_Rr && type != EcgRecordType_Hrv) return false;
+    if (type != EcgRecordType_Ecg && type != EcgRecordType_Rr && type != EcgRecordType_Hrv)
+        return ReadResult::WrongType;
     // Patient and wave areas, then the body by type.
-    if (!in.Fits(0, 1794)) return false;
+    if (!in.Fits(0, 1794)) return ReadResult::Short;
     const int32_t n = static_cast<int32_t>(std::min<uint32_t>(in.U32(1756), INT32_MAX));
     const int leadSet = in.U8(1766);
     uint64_t need = 0;
     if (type == EcgRecordType_Ecg) {
         const uint64_t leads = static_cast<uint64_t>(LeadCountOfLeadSet(leadSet));
-        if (leads > 18) return false;
+        if (leads > 18) return ReadResult::Counts;
         need = 306980 + 2 * leads * static_cast<uint64_t>(n);
     } else {
         const uint64_t d = static_cast<uint64_t>(RhythmLeadCount(leadSet));
         const uint64_t slot = kRhythmCapacity / d;
-        if (static_cast<uint64_t>(n) > slot) return false;  // a lead cannot leave its slot
+        if (static_cast<uint64_t>(n) > slot) return ReadResult::Counts;  // a lead cannot leave its slot
         need = 12968 + 2 * ((d - 1) * slot + static_cast<uint64_t>(n));
     }
-    if (!in.Fits(0, need)) return false;
+    if (!in.Fits(0, need)) return ReadResult::Short;
 
     CommonHeader(in, s);
     CollectTimeFromRecord(in, s);
@@ -440,16 +441,16 @@ bool ReadZubra(const Bytes& in, Staging& s, const Environment& env)
         s.hasSamples = true;
     }
     SetCheckItem(s);
-    return true;
+    return ReadResult::Read;
 }
 
-bool ReadSarvo(const Bytes& in, Staging& s, const Environment& env)
+ReadResult ReadSarvo(const Bytes& in, Staging& s, const Environment& env)
 {
     const uint32_t markType = RecordTypeOfMark(in.U32(0));
     const uint32_t type = markType ? markType : s.header.RecordType;
-    if (type != EcgRecordType_Ecg && type != EcgRecordType_Hrv) return false;
+    if (type != EcgRecordType_Ecg && type != EcgRecordType_Hrv) return ReadResult::WrongType;
     const uint64_t w = type == EcgRecordType_Ecg ? 280 : 728;  // wave area
-    if (!in.Fits(0, w + 50)) return false;
+    if (!in.Fits(0, w + 50)) return ReadResult::Short;
     const uint64_t n = in.U32(w + 12);
     const int leadSet = in.U8(w + 22);
     const int leads = LeadCountOfLeadSet(leadSet);
@@ -459,10 +460,10 @@ bool ReadSarvo(const Bytes& in, Staging& s, const Environment& env)
         textBlock = 69716 + 36 * n;
         need = textBlock + 1024;
     } else {
-        if (n > kRhythmCapacity) return false;
+        if (n > kRhythmCapacity) return ReadResult::Counts;
         need = 808 + kRhythmLayoutSize;
     }
-    if (!in.Fits(0, need)) return false;
+    if (!in.Fits(0, need)) return ReadResult::Short;
 
     CommonHeader(in, s);
     const uint64_t now = PackedNow(*env.time);
@@ -542,10 +543,10 @@ bool ReadSarvo(const Bytes& in, Staging& s, const Environment& env)
         s.hasSamples = true;
         s.hasTemplates = true;
     } else {
-        if (!ReadRhythmLayout(in, 808, s)) return false;
+        if (const ReadResult r = ReadRhythmLayout(in, 808, s); r != ReadResult::Read) return r;
     }
     SetCheckItem(s);
-    return true;
+    return ReadResult::Read;
 }
 
 }  // namespace records

@@ -9,6 +9,7 @@
 #include <QuentaExport.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -20,6 +21,16 @@ namespace {
 
 constexpr uint32_t kWqMark = 0x55AA00FF;
 
+// A refusal: the entry's result, with a line naming the check that refused.
+int Refuse(const char* entry, int result, const char* check, const char* family = nullptr)
+{
+    if (family)
+        std::fprintf(stderr, "EcgSignal: %s refused (%d): %s record %s\n", entry, result, family, check);
+    else
+        std::fprintf(stderr, "EcgSignal: %s refused (%d): %s\n", entry, result, check);
+    return result;
+}
+
 // Hands a staged buffer to the caller through its allocator; null when the allocator fails.
 int16_t* HandOver(EcgSampleAllocator allocator, const std::vector<int16_t>& values)
 {
@@ -30,6 +41,18 @@ int16_t* HandOver(EcgSampleAllocator allocator, const std::vector<int16_t>& valu
 }
 
 }  // namespace
+
+const char* ReadResultCheck(ReadResult result)
+{
+    switch (result) {
+    case ReadResult::Read: return "";
+    case ReadResult::Short: return "shorter than its layout needs";
+    case ReadResult::WrongLength: return "length not one the model writes for its type";
+    case ReadResult::WrongType: return "type not one the family writes";
+    case ReadResult::Counts: return "lead, sample or beat count out of range";
+    }
+    return "unknown";
+}
 
 ITimeConvert& LibraryTimeConvert()
 {
@@ -51,7 +74,7 @@ int CEcgSignal::ParseRecord(const uint8_t* data, uint32_t length, SEcgRecordHead
     try {
         return Parse(data, length, header, exam, patient, wave, rhythm, results);
     } catch (...) {
-        return 0;
+        return Refuse("ParseRecord", kEcgParseRefused, "exception while reading");
     }
 }
 
@@ -59,7 +82,8 @@ int CEcgSignal::Parse(const uint8_t* data, uint32_t length, SEcgRecordHeader& he
                       tagECGPatient& patient, SEcgWaveSettings& wave, SEcgRhythmBlock& rhythm,
                       tagECGResult& results)
 {
-    if (!data || !allocator_) return 0;
+    if (!data) return Refuse("ParseRecord", kEcgParseRefused, "no data");
+    if (!allocator_) return Refuse("ParseRecord", kEcgParseRefused, "no allocator");
     const Bytes in(data, length);
     auto s = std::make_unique<Staging>();
     s->header = header;
@@ -69,37 +93,45 @@ int CEcgSignal::Parse(const uint8_t* data, uint32_t length, SEcgRecordHeader& he
     s->rhythm = rhythm;
     s->results = results;
 
-    bool read = false;
+    ReadResult read = ReadResult::Read;
+    const char* family = nullptr;
     if (IsStoredRecord(in, crc_)) {
+        family = "stored";
         read = ReadStoredRecord(in, *s);
     } else if (in.U32(0) == kWqMark && in.Fits(4, 2) && data[4] == 'O' && data[5] == 'K') {
+        family = "WQ";
         read = ReadWQ(in, *s, env_);
     } else {
         switch (ClassifyModel(in.Text(8, 8))) {
-        case Family::KF: read = ReadKF(in, *s, env_); break;
-        case Family::JZ: read = ReadJZ(in, *s, env_); break;
-        case Family::WQ: read = ReadWQ(in, *s, env_); break;
-        case Family::Zubra: read = ReadZubra(in, *s, env_); break;
-        case Family::Sarvo: read = ReadSarvo(in, *s, env_); break;
+        case Family::KF: family = "KF"; read = ReadKF(in, *s, env_); break;
+        case Family::JZ: family = "JZ"; read = ReadJZ(in, *s, env_); break;
+        case Family::WQ: family = "WQ"; read = ReadWQ(in, *s, env_); break;
+        case Family::Zubra: family = "Zubra"; read = ReadZubra(in, *s, env_); break;
+        case Family::Sarvo: family = "Sarvo"; read = ReadSarvo(in, *s, env_); break;
         case Family::None: break;
         }
     }
+    if (!family) return Refuse("ParseRecord", kEcgParseRefused, "not a stored record nor a known device model");
+    if (read != ReadResult::Read) return Refuse("ParseRecord", kEcgParseRefused, ReadResultCheck(read), family);
     // A record without a sampling rate or samples is refused before anything is handed over.
-    if (!read || s->wave.SampleRate == 0 || s->wave.SampleCount == 0) return 0;
+    if (s->wave.SampleRate == 0) return Refuse("ParseRecord", kEcgParseRefused, "has no sampling rate", family);
+    if (s->wave.SampleCount == 0) return Refuse("ParseRecord", kEcgParseRefused, "has no samples", family);
 
     if (s->clearBufferPointers) {
         s->wave.Samples = nullptr;
         s->wave.Templates = nullptr;
     }
     if (s->hasSamples && !s->samples.empty()) {
-        if (!(s->wave.Samples = HandOver(allocator_, s->samples))) return 0;
+        if (!(s->wave.Samples = HandOver(allocator_, s->samples)))
+            return Refuse("ParseRecord", kEcgParseRefused, "the allocator gave no sample buffer");
     }
     if (s->hasTemplates && !s->templates.empty()) {
-        if (!(s->wave.Templates = HandOver(allocator_, s->templates))) return 0;
+        if (!(s->wave.Templates = HandOver(allocator_, s->templates)))
+            return Refuse("ParseRecord", kEcgParseRefused, "the allocator gave no template buffer");
     }
     if (s->hasBeats) {
         int16_t* beats = HandOver(allocator_, s->beats);
-        if (!beats) return 0;
+        if (!beats) return Refuse("ParseRecord", kEcgParseRefused, "the allocator gave no beat-list buffer");
         // The beat list travels as the UTF-16 diagnosis text of the result record.
         s->results.Diagnosis = reinterpret_cast<char16_t*>(beats);
     }
@@ -114,7 +146,7 @@ int CEcgSignal::Parse(const uint8_t* data, uint32_t length, SEcgRecordHeader& he
     wave = s->wave;
     rhythm = s->rhythm;
     results = s->results;
-    return 1;
+    return kEcgParseRead;
 }
 
 int CEcgSignal::WriteSarvoFile(const char* path, const tagECGCheckList& exam, const tagECGPatient& patient,
@@ -122,9 +154,15 @@ int CEcgSignal::WriteSarvoFile(const char* path, const tagECGCheckList& exam, co
                                uint32_t kind)
 {
     try {
-        return records::WriteSarvoFile(path, exam, patient, wave, kind, *env_.time) ? 1 : 0;
+        switch (records::WriteSarvoFile(path, exam, patient, wave, kind, *env_.time)) {
+        case SarvoWrite::Written: return kSarvoFileWritten;
+        case SarvoWrite::NoPath: return Refuse("WriteSarvoFile", kSarvoFileNotWritten, "no path");
+        case SarvoWrite::NotWritten:
+            return Refuse("WriteSarvoFile", kSarvoFileNotWritten, "the file cannot be created or written whole");
+        }
+        return kSarvoFileNotWritten;
     } catch (...) {
-        return 0;
+        return Refuse("WriteSarvoFile", kSarvoFileNotWritten, "exception while writing");
     }
 }
 
@@ -147,19 +185,21 @@ int CEcgSignal::FormatFilterCaption(const SEcgWaveSettings& wave, const char* mo
 
 int CEcgSignal::EncodeCode128(const char16_t* text, char* dest, int destSize)
 {
-    if (!dest || destSize <= 0) return -1;
+    if (!dest || destSize <= 0) return Refuse("EncodeCode128", kCode128Refused, "no destination");
     try {
         std::string bytes = platform::Utf16ToLegacy(text ? std::u16string_view(text) : u"");
         if (bytes.size() > 255) bytes.resize(255);
         std::string bars;
-        if (!Code128Pattern(bytes, bars)) return -1;
+        if (!Code128Pattern(bytes, bars))
+            return Refuse("EncodeCode128", kCode128Refused, "a character outside 32..127");
         const std::size_t existing = ::strnlen(dest, static_cast<std::size_t>(destSize));
-        if (existing + bars.size() + 1 > static_cast<std::size_t>(destSize)) return -1;
+        if (existing + bars.size() + 1 > static_cast<std::size_t>(destSize))
+            return Refuse("EncodeCode128", kCode128Refused, "destination too small");
         std::memcpy(dest + existing, bars.data(), bars.size());
         dest[existing + bars.size()] = '\0';
         return static_cast<int>(existing + bars.size());
     } catch (...) {
-        return -1;
+        return Refuse("EncodeCode128", kCode128Refused, "exception while encoding");
     }
 }
 
@@ -175,7 +215,9 @@ int CEcgSignal::WriteRecord(uint8_t* dest, uint32_t size, const SEcgRecordHeader
                             const tagECGResult& results)
 {
     const uint64_t need = StoredRecordWriteSize(header, wave, results);
-    if (!dest || need > size || need > INT_MAX) return 0;
+    if (!dest) return Refuse("WriteRecord", kStoredRecordNotWritten, "no destination");
+    if (need > size || need > INT_MAX)
+        return Refuse("WriteRecord", kStoredRecordNotWritten, "record larger than the destination");
     return static_cast<int>(WriteStoredRecord(dest, header, exam, patient, wave, rhythm, results));
 }
 
@@ -184,13 +226,14 @@ int CEcgSignal::BuildAnalysisRecord(uint8_t* dest, int destSize, const SEcgRecor
                                     const SEcgWaveSettings& wave, const SEcgRhythmBlock& rhythm,
                                     const tagECGResult& results)
 {
-    if (!dest || destSize <= 0) return -1;
-    if (AnalysisRecordNeed(header, wave) > static_cast<uint64_t>(destSize)) return -1;
+    if (!dest || destSize <= 0) return Refuse("BuildAnalysisRecord", kAnalysisRecordRefused, "no destination");
+    if (AnalysisRecordNeed(header, wave) > static_cast<uint64_t>(destSize))
+        return Refuse("BuildAnalysisRecord", kAnalysisRecordRefused, "record larger than the destination");
     try {
         records::BuildAnalysisRecord(dest, header, exam, patient, wave, rhythm, results, *env_.time);
-        return 0;
+        return kAnalysisRecordBuilt;
     } catch (...) {
-        return -1;
+        return Refuse("BuildAnalysisRecord", kAnalysisRecordRefused, "exception while building");
     }
 }
 

@@ -1,8 +1,8 @@
 // Shared frame of the record readers.
 //
 // A reader never touches the caller's blocks: it works on a staged copy of them and on staged
-// sample buffers, and returns false when the record does not fit its length or its counts are
-// out of range. Only a record that was read completely is handed over (EcgSignal.cpp), so a
+// sample buffers, and refuses a record that does not fit its length or whose counts are out of
+// range. Only a record that was read completely is handed over (EcgSignal.cpp), so a
 // refused record leaves the caller's blocks and allocator untouched.
 #pragma once
 
@@ -50,13 +50,25 @@ struct Staging {
     bool hasBeatParams = false;
 };
 
-// The readers. Each returns false for a record it cannot read completely.
-bool ReadStoredRecord(const Bytes& in, Staging& s);
-bool ReadKF(const Bytes& in, Staging& s, const Environment& env);
-bool ReadJZ(const Bytes& in, Staging& s, const Environment& env);
-bool ReadWQ(const Bytes& in, Staging& s, const Environment& env);
-bool ReadZubra(const Bytes& in, Staging& s, const Environment& env);
-bool ReadSarvo(const Bytes& in, Staging& s, const Environment& env);
+// Whether a reader read the record completely, and if not, which check refused it.
+enum class [[nodiscard]] ReadResult {
+    Read,
+    Short,        // the record is shorter than its layout needs
+    WrongLength,  // the length is not one the model writes for the record's type
+    WrongType,    // a record type the family does not write
+    Counts,       // a lead, sample or beat count out of range
+};
+
+// The check that refused (for the log); "" for Read.
+const char* ReadResultCheck(ReadResult result);
+
+// The readers.
+ReadResult ReadStoredRecord(const Bytes& in, Staging& s);
+ReadResult ReadKF(const Bytes& in, Staging& s, const Environment& env);
+ReadResult ReadJZ(const Bytes& in, Staging& s, const Environment& env);
+ReadResult ReadWQ(const Bytes& in, Staging& s, const Environment& env);
+ReadResult ReadZubra(const Bytes& in, Staging& s, const Environment& env);
+ReadResult ReadSarvo(const Bytes& in, Staging& s, const Environment& env);
 
 // True when the first 88 bytes are a stored-record header with a matching check value.
 bool IsStoredRecord(const Bytes& in, const Crc32Table& crc);
@@ -75,7 +87,12 @@ void BuildAnalysisRecord(uint8_t* dest, const SEcgRecordHeader& header, const ta
                          const SEcgRhythmBlock& rhythm, const tagECGResult& results, ITimeConvert& time);
 
 // Files of the older program for the special-analysis plug-ins.
-bool WriteSarvoFile(const char* path, const tagECGCheckList& exam, const tagECGPatient& patient,
+enum class [[nodiscard]] SarvoWrite {
+    Written,
+    NoPath,      // the path is null
+    NotWritten,  // the file cannot be created or written whole
+};
+SarvoWrite WriteSarvoFile(const char* path, const tagECGCheckList& exam, const tagECGPatient& patient,
                     const SEcgWaveSettings& wave, uint32_t kind, ITimeConvert& time);
 
 }  // namespace records

@@ -91,10 +91,10 @@ bool WriteAll(const char* path, const uint8_t* data, std::size_t size)
 
 }  // namespace
 
-bool WriteSarvoFile(const char* path, const tagECGCheckList& exam, const tagECGPatient& patient,
-                    const SEcgWaveSettings& wave, uint32_t kind, ITimeConvert& time)
+SarvoWrite WriteSarvoFile(const char* path, const tagECGCheckList& exam, const tagECGPatient& patient,
+                          const SEcgWaveSettings& wave, uint32_t kind, ITimeConvert& time)
 {
-    if (!path) return false;
+    if (!path) return SarvoWrite::NoPath;
     // The fixed sample areas hold 300000 frames; longer recordings are cut to them.
     const uint64_t n = std::min<uint64_t>(static_cast<uint64_t>(std::max(wave.SampleCount, 0)), kFrameCapacity);
     const int leads = LeadCountOfLeadSet(wave.LeadSet);
@@ -139,7 +139,7 @@ bool WriteSarvoFile(const char* path, const tagECGCheckList& exam, const tagECGP
         for (uint64_t i = 0; i < 3 * count; ++i)
             Put<int32_t>(img.data(), 56432 + 4 * i, wave.Samples[i]);
     }
-    return WriteAll(path, img.data(), img.size());
+    return WriteAll(path, img.data(), img.size()) ? SarvoWrite::Written : SarvoWrite::NotWritten;
 }
 
 }  // namespace records

@@ -97,9 +97,9 @@ bool IsStoredRecord(const Bytes& in, const Crc32Table& crc)
     return HeaderCheckValue(crc, header) == header.Crc;
 }
 
-bool ReadStoredRecord(const Bytes& in, Staging& s)
+ReadResult ReadStoredRecord(const Bytes& in, Staging& s)
 {
-    if (!in.Fits(0, kStoredBodyOffset)) return false;
+    if (!in.Fits(0, kStoredBodyOffset)) return ReadResult::Short;
     in.Copy(0, &s.header, sizeof s.header);
     in.Copy(kStoredExamOffset, &s.exam, sizeof s.exam);
     in.Copy(kStoredPatientOffset, &s.patient, sizeof s.patient);
@@ -109,24 +109,24 @@ bool ReadStoredRecord(const Bytes& in, Staging& s)
     s.clearBufferPointers = true;
 
     const uint32_t type = s.header.RecordType;
-    if (!IsBodyType(type)) return true;  // only the fixed blocks
-    if (s.wave.SampleCount < 0) return false;
+    if (!IsBodyType(type)) return ReadResult::Read;  // only the fixed blocks
+    if (s.wave.SampleCount < 0) return ReadResult::Counts;
 
     // The counts decide where everything lies: check each part against the length before
     // reading the count that follows it.
     Layout l = ComputeLayout(type, s.wave, 0, 0, s.header.VcgFlag == 5);
-    if (!in.Fits(l.beatOffset, 4)) return false;
+    if (!in.Fits(l.beatOffset, 4)) return ReadResult::Short;
     const int32_t k = in.I32(l.beatOffset);
     l = ComputeLayout(type, s.wave, k, 0, s.header.VcgFlag == 5);
     int32_t p = 0;
     if (l.hasResults) {
-        if (!in.Fits(l.resultOffset, kResultPartsSize)) return false;
+        if (!in.Fits(l.resultOffset, kResultPartsSize)) return ReadResult::Short;
         p = in.I32(l.resultOffset + kResultPartsSize - 4);
         // The caller's per-beat buffer holds kEcgBeatParamCapacity records.
-        if (p > kEcgBeatParamCapacity) return false;
+        if (p > kEcgBeatParamCapacity) return ReadResult::Counts;
         l = ComputeLayout(type, s.wave, k, p, s.header.VcgFlag == 5);
     }
-    if (!in.Fits(0, l.end)) return false;
+    if (!in.Fits(0, l.end)) return ReadResult::Short;
 
     if (type == EcgRecordType_Rr || type == EcgRecordType_Hrv)
         in.Copy(kStoredBodyOffset, &s.rhythm, sizeof s.rhythm);
@@ -160,7 +160,7 @@ bool ReadStoredRecord(const Bytes& in, Staging& s)
     // The VCG block is optional at the end: a record cut before it is read without it.
     if (l.hasVcg && in.Fits(l.vcgOffset, kVcgResultSize))
         in.Copy(l.vcgOffset, s.results.VcgResult, kVcgResultSize);
-    return true;
+    return ReadResult::Read;
 }
 
 namespace {

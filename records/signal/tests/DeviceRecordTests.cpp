@@ -706,6 +706,52 @@ TEST_F(DeviceRecord, AStoredRecordWinsOverItsModelText)
 // Every family, cut at many lengths and with random bytes in its head and count fields: a
 // record is either read or refused with the blocks untouched, and (under AddressSanitizer)
 // nothing is read past the given length.
+// Each refused record says on stderr which check refused it.
+TEST_F(DeviceRecord, RefusalsNameTheCheckThatRefused)
+{
+    std::vector<uint8_t> kfLonger = MakeKF(kEcgMarkEcg, 472932, 0, 10000).bytes;
+    kfLonger.push_back(0);
+    Record rate0 = MakeKF(kEcgMarkEcg, 472932, 0, 10000);
+    rate0.Set<uint16_t>(286, 0);
+    const std::vector<uint8_t> jz = MakeJZ(kEcgMarkEcg, 219420, 100, 100, 0).bytes;
+    Record unknown(500000);
+    unknown.Text(8, "Velmora");
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::size_t length;
+        const char* line;
+    } cases[] = {
+        {"KF length", kfLonger, SIZE_MAX,
+         "EcgSignal: ParseRecord refused (0): KF record length not one the model writes for its type"},
+        {"JZ cut", jz, jz.size() - 1, "EcgSignal: ParseRecord refused (0): JZ record shorter than its layout needs"},
+        {"Zubra type", MakeZubra(kEcgMarkVcg, 0, 10, 400000).bytes, SIZE_MAX,
+         "EcgSignal: ParseRecord refused (0): Zubra record type not one the family writes"},
+        {"Zubra count", MakeZubra(kEcgMarkRr, 1, 100001, 612968).bytes, SIZE_MAX,
+         "EcgSignal: ParseRecord refused (0): Zubra record lead, sample or beat count out of range"},
+        {"KF rate", rate0.bytes, SIZE_MAX, "EcgSignal: ParseRecord refused (0): KF record has no sampling rate"},
+        {"KF samples", MakeKF(kEcgMarkEcg, 472932, 0, 0).bytes, SIZE_MAX,
+         "EcgSignal: ParseRecord refused (0): KF record has no samples"},
+        {"unknown", unknown.bytes, SIZE_MAX,
+         "EcgSignal: ParseRecord refused (0): not a stored record nor a known device model"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        ExpectRefused(c.bytes, c.length);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(c.line), std::string::npos) << c.name << ": " << log;
+    }
+    char bars[8] = {};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(signal.EncodeCode128(u"ABC", bars, sizeof bars), kCode128Refused);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("EncodeCode128 refused (-1): destination too small"),
+              std::string::npos);
+    Blocks b;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Parse(MakeKF(kEcgMarkEcg, 472932, 0, 10000).bytes, b), kEcgParseRead);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // a record read says nothing
+}
+
 TEST_F(DeviceRecord, CutAndMutatedRecordsNeverReadPastTheEnd)
 {
     std::vector<std::vector<uint8_t>> records = {

@@ -36,6 +36,16 @@ constexpr int kGroupSize = 64;        // sockets one wait watches
 constexpr int kSendStallMs = 10000;   // longest wait for a full send buffer to drain
 constexpr int kMaxInterfaces = 10;
 
+// A refusal: the entry's result, with a line naming the check that refused (and the system's
+// reason when there is one).
+int Refuse(const char* entry, int result, const char* check, int error = 0) {
+    if (error)
+        std::fprintf(stderr, "LinkSocket: %s refused (%d): %s: %s\n", entry, result, check, std::strerror(error));
+    else
+        std::fprintf(stderr, "LinkSocket: %s refused (%d): %s\n", entry, result, check);
+    return result;
+}
+
 int BytesWaiting(int fd) {
     int n = 0;
     return ioctl(fd, FIONREAD, &n) == 0 ? n : 0;
@@ -90,16 +100,20 @@ public:
     ~CSockClient() override { Close(); }
 
     int Open(const char* ip, int port) override {
-        if (socket_ >= 0) return -2;
+        if (socket_ >= 0) return Refuse("Open", kSocketNoSocket, "the client is open already");
         int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd < 0) return -2;
+        if (fd < 0) return Refuse("Open", kSocketNoSocket, "no socket", errno);
         sockaddr_in local{};
         local.sin_family = AF_INET;
         local.sin_port = htons(static_cast<uint16_t>(port));
-        if (!ip || inet_pton(AF_INET, ip, &local.sin_addr) != 1 ||
-            ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+        if (!ip || inet_pton(AF_INET, ip, &local.sin_addr) != 1) {
             ::close(fd);
-            return -3;
+            return Refuse("Open", kSocketBindFailed, "local address not an IPv4 address");
+        }
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return Refuse("Open", kSocketBindFailed, "bind to the local address", error);
         }
         wake_ = MakeWakeFd();
         state_ = std::make_shared<SocketState>();
@@ -108,23 +122,25 @@ public:
         RegisterSocket(fd, state_);
         stop_ = false;
         thread_.Start([this] { RunLoop(); });
-        return 0;
+        return kSocketDone;
     }
 
     int Connect(const char* ip, int port) override {
         int current = connection_.load();
-        if (current != -1) return current;
-        if (socket_ < 0 || !ip) return -1;
+        if (current != kSocketNotConnected) return current;
+        if (socket_ < 0) return Refuse("Connect", kSocketNotConnected, "the client is not open");
+        if (!ip) return Refuse("Connect", kSocketNotConnected, "no peer address");
         sockaddr_in peer{};
         peer.sin_family = AF_INET;
         peer.sin_port = htons(static_cast<uint16_t>(port));
-        if (inet_pton(AF_INET, ip, &peer.sin_addr) != 1) return -1;
+        if (inet_pton(AF_INET, ip, &peer.sin_addr) != 1)
+            return Refuse("Connect", kSocketNotConnected, "peer address not an IPv4 address");
         if (::connect(socket_, reinterpret_cast<sockaddr*>(&peer), sizeof peer) == 0) {
-            connection_ = 1;
+            connection_ = kSocketConnected;
         } else if (errno == EINPROGRESS || errno == EAGAIN) {
-            connection_ = 0;
+            connection_ = kSocketConnecting;
         } else {
-            return -1;
+            return Refuse("Connect", kSocketNotConnected, "connect", errno);
         }
         Wake(wake_);
         return connection_.load();
@@ -207,9 +223,9 @@ public:
     int Connect(const char*, int) override { return 0; }
 
     int Open(const char*, int port) override {
-        if (thread_.Running()) return -2;
+        if (thread_.Running()) return Refuse("Open", kSocketNoSocket, "the server is open already");
         int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd < 0) return -2;
+        if (fd < 0) return Refuse("Open", kSocketNoSocket, "no socket", errno);
         // A listener restarted on its port must not wait for the old connections' TIME_WAIT
         // (a second listener on the same port is still refused).
         int reuse = 1;
@@ -219,12 +235,14 @@ public:
         local.sin_addr.s_addr = htonl(INADDR_ANY);
         local.sin_port = htons(static_cast<uint16_t>(port));
         if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+            const int error = errno;
             ::close(fd);
-            return -3;
+            return Refuse("Open", kSocketBindFailed, "bind to the port", error);
         }
         if (::listen(fd, 5) != 0) {
+            const int error = errno;
             ::close(fd);
-            return -4;
+            return Refuse("Open", kSocketListenFailed, "listen", error);
         }
         wake_ = MakeWakeFd();
         running_ = 1;
@@ -234,7 +252,7 @@ public:
         listenerState->wakeFd = wake_;
         AddToTable(fd, 0, listenerState);
         thread_.Start([this] { RunLoop(); });
-        return 0;
+        return kSocketDone;
     }
 
     void Close() override {
@@ -458,10 +476,12 @@ public:
         // The version word's low byte is the major version. The sockets here speak 2.2; a
         // lower request is granted as asked, a higher one is granted 2.2.
         const int major = low & 0xFF, minor = high & 0xFF;
-        if (major < 1) return -1;
+        if (major < 1) return Refuse("Startup", kSocketStartupRefused, "major version below 1");
         int grantedMajor = major, grantedMinor = minor;
         if (major > 2 || (major == 2 && minor > 2)) grantedMajor = 2, grantedMinor = 2;
-        return grantedMajor == major && grantedMinor == minor ? 0 : -1;
+        if (grantedMajor != major || grantedMinor != minor)
+            return Refuse("Startup", kSocketStartupRefused, "version above 2.2 (2.2 granted)");
+        return kSocketDone;
     }
 
     int Cleanup() override { return 0; }
@@ -472,7 +492,7 @@ public:
     }
 
     int Recv(int socket, uint8_t* buffer, int length) override {
-        if (!buffer || length <= 0) return 0;
+        if (!buffer || length <= 0) return kSocketNothingRead;
         ssize_t n;
         do {
             n = ::recv(socket, buffer, static_cast<size_t>(length), MSG_DONTWAIT);
@@ -480,12 +500,12 @@ public:
         const int error = errno;
         RearmRead(socket);
         if (n > 0) return static_cast<int>(n);
-        if (n == 0) return -1;
+        if (n == 0) return kSocketPeerClosed;
         switch (error) {
             case ENETDOWN: case ENETUNREACH: case ENETRESET: case ECONNABORTED: case ECONNRESET:
-                return -1;
+                return kSocketPeerClosed;
             default:
-                return 0;
+                return kSocketNothingRead;
         }
     }
 
@@ -511,7 +531,8 @@ public:
 
     int GetLocalAddresses(char* text, int textSize) override {
         ifaddrs* list = nullptr;
-        if (getifaddrs(&list) != 0) return -1;
+        if (getifaddrs(&list) != 0)
+            return Refuse("GetLocalAddresses", kSocketNoAddresses, "the interfaces cannot be listed", errno);
         int count = 0;
         for (ifaddrs* it = list; it && count < kMaxInterfaces; it = it->ifa_next) {
             if (!it->ifa_addr || it->ifa_addr->sa_family != AF_INET || !(it->ifa_flags & IFF_UP)) continue;

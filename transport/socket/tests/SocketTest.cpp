@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <random>
@@ -389,6 +390,49 @@ TEST_F(SocketTransport, SecondServerOnSamePortFailsToBind) {
     second->Close();
     first->Release();
     second->Release();
+}
+
+// Each refusal says on stderr which check refused, beside the result the caller gets.
+TEST_F(SocketTransport, RefusalsNameTheCheckThatRefused) {
+    ISocket* server = lib.ws->CreateSocket(1, nullptr);
+    ISocket* second = lib.ws->CreateSocket(1, nullptr);
+    ISocket* client = lib.ws->CreateSocket(0, nullptr);
+    ASSERT_EQ(server->Open(nullptr, port), kSocketDone);
+    const struct {
+        const char* name;
+        std::function<int()> call;
+        int result;
+        const char* line;
+    } cases[] = {
+        {"port taken", [&] { return second->Open(nullptr, port); }, kSocketBindFailed,
+         "LinkSocket: Open refused (-3): bind to the port: "},
+        {"server twice", [&] { return server->Open(nullptr, port); }, kSocketNoSocket,
+         "LinkSocket: Open refused (-2): the server is open already"},
+        {"connect unopened", [&] { return client->Connect("127.0.0.1", port); }, kSocketNotConnected,
+         "LinkSocket: Connect refused (-1): the client is not open"},
+        {"local address", [&] { return client->Open("no address", 0); }, kSocketBindFailed,
+         "LinkSocket: Open refused (-3): local address not an IPv4 address"},
+        {"peer address",
+         [&] { return client->Open("127.0.0.1", 0) == kSocketDone ? client->Connect("host", port) : 99; },
+         kSocketNotConnected, "LinkSocket: Connect refused (-1): peer address not an IPv4 address"},
+        {"client twice", [&] { return client->Open("127.0.0.1", 0); }, kSocketNoSocket,
+         "LinkSocket: Open refused (-2): the client is open already"},
+        {"startup", [&] { return lib.ws->Startup(0, 0); }, kSocketStartupRefused,
+         "LinkSocket: Startup refused (-1): major version below 1"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.call(), c.result) << c.name;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(c.line), std::string::npos) << c.name << ": " << log;
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_GE(client->Connect("127.0.0.1", port), kSocketConnecting);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // a connection under way says nothing
+    for (ISocket* s : {client, second, server}) {
+        s->Close();
+        s->Release();
+    }
 }
 
 TEST_F(SocketTransport, ServerCloseWaitsForSlowCallbackBeforeFreeingTheTable) {
