@@ -32,8 +32,6 @@ namespace {
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kCurrentBlue = 0xFF0000;
 constexpr uint32_t kSelectedFill = 0xFFF3A7;
-constexpr uint32_t kHoverFace = 0xFF901E;
-constexpr uint32_t kNormalFace = 0xFACE87;
 constexpr uint32_t kButtonText = 0x995A3D;
 constexpr int kFont105 = 2;  // standard font index of 10.5 pt
 constexpr int kFont115 = 3;  // 11.5 pt
@@ -81,11 +79,6 @@ struct Drawing {
     {
         if (graphics)
             graphics->DrawRect(ToRect(r), colour, 1.0f, 0, 255);
-    }
-    void Gradient(const QRect& r, uint32_t from, uint32_t to)
-    {
-        if (graphics)
-            graphics->FillGradient(ToRect(r), from, to, 1);
     }
     void Line(int x1, int y1, int x2, int y2, uint32_t colour)
     {
@@ -293,13 +286,13 @@ void CQorButton::paintEvent(QPaintEvent*)
         if (hasFocus())
             d.Frame(r, kQorFrame);
     } else {
-        const uint32_t to = !isEnabled() ? kQorDisabledText : (hover_ ? kHoverFace : kNormalFace);
-        d.Gradient(r, kQorBackground, to);
+        // The shared face: towards grey when disabled, blue when hovered, light blue otherwise.
+        DrawButtonFace(d.graphics, ToRect(r), !isEnabled() ? 2 : (hover_ ? 1 : 0));
         if (imageKind >= 0)
             drawImage(ImageIndex());
         const bool pressed = isDown();
         d.Text(pressed ? r.translated(2, 2) : r, label, kFont115, kTextCentre | kTextVCentre | kTextNoWrap,
-               pressed ? kQorBackground : kButtonText);
+               pressed ? kBackgroundColour : kButtonText);
     }
 }
 
@@ -519,13 +512,13 @@ void CQorListBox::mouseDoubleClickEvent(QMouseEvent* event)
 void CQorListBox::paintEvent(QPaintEvent*)
 {
     Drawing d(viewport());
-    d.Fill(viewport()->rect(), kQorBackground);
+    d.Fill(viewport()->rect(), kBackgroundColour);
     for (int i = 0; i < count(); ++i) {
         QRect r = visualItemRect(item(i));
         if (r.bottom() < 0 || r.top() > viewport()->height())
             continue;
         r.adjust(1, 1, -1, -1);
-        d.Fill(r, item(i)->isSelected() || i == current_ ? kSelectedFill : kQorBackground);
+        d.Fill(r, item(i)->isSelected() || i == current_ ? kSelectedFill : kBackgroundColour);
         int x = r.left() + kIndent;
         if (mode == kCheckList) {
             const QPixmap box = QorImage(kCheckKind, IsItemChecked(i) ? 1 : 0);
@@ -669,7 +662,7 @@ void CQorComboBox::paintEvent(QPaintEvent* event)
     const int button = std::min(r.height(), 20);
     const QRect area(r.left(), r.top(), r.width() - button, r.height());
     if (!isEditable()) {
-        d.Fill(r, kQorBackground);
+        d.Fill(r, kBackgroundColour);
         QString text = currentIndex() >= 0 ? GetLBText(currentIndex()) : QString();
         if (mode == kFixedText)
             text = fixedText.isEmpty() ? QString::fromUtf8(CLangText::GetInstance().GetText(392)) : fixedText;

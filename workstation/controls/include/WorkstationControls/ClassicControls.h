@@ -30,7 +30,7 @@ inline constexpr int kQorMsgListClick = 1128;
 inline constexpr int kQorMsgScroll = 1135;
 inline constexpr int kQorMsgDrawItem = 1148;
 
-inline constexpr uint32_t kQorBackground = 0xF9F7F6;  // COLORREF 0x00BBGGRR
+// COLORREF values (0x00BBGGRR); the light background is the classic windows' kBackgroundColour.
 inline constexpr uint32_t kQorFrame = 0xFF901E;
 inline constexpr uint32_t kQorDisabledText = 0xA8A8A8;
 inline constexpr uint32_t kQorListFrame = 0x682D12;
