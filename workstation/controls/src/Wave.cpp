@@ -126,10 +126,12 @@ void SWave::paintEvent(QPaintEvent*)
 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor::fromRgba(colorWave_), wavePenWidth_));
+    // The base line is the panel's vertical middle; positive voltages are drawn above it, as on
+    // ECG paper (screen y grows downward, so the offset is subtracted).
     QPolygon line(static_cast<int>(points_.size()));
     const int middle = h / 2;
     for (size_t i = 0; i < points_.size(); ++i)
-        line.setPoint(static_cast<int>(i), static_cast<int>(i), points_[i] + middle);
+        line.setPoint(static_cast<int>(i), static_cast<int>(i), middle - points_[i]);
     painter.drawPolyline(line);
 }
 

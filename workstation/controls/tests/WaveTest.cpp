@@ -68,6 +68,25 @@ TEST(WavePanel, SecondSetDataAppendsItsPointsAndReplacesTheSamples)
     EXPECT_TRUE(wave.Samples().empty());
 }
 
+TEST(WavePanel, PositiveVoltageIsDrawnAboveTheBaseLine)
+{
+    SWave wave;
+    wave.resize(120, 200);
+    wave.show();
+    const int b = SWave::SamplesPerColumn(wave.PixelsPerMm());
+    std::vector<int16_t> samples(static_cast<size_t>(b * 100), 369);  // +1 mV throughout
+    wave.SetData(samples.data(), static_cast<int>(samples.size()));
+    const int offset = wave.Points()[0];
+    ASSERT_GT(offset, 20);
+    const QImage picture = wave.grab().toImage();
+    auto red = [&](int y) {
+        const QColor c = picture.pixelColor(50, y);
+        return c.red() > 200 && c.green() < 80 && c.blue() < 80;
+    };
+    EXPECT_TRUE(red(100 - offset)) << "one millivolt above the middle";
+    EXPECT_FALSE(red(100 + offset));
+}
+
 TEST(WavePanel, LayoutAttributesAreIntegersOrHex)
 {
     SWave wave;
