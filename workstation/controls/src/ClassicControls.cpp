@@ -624,6 +624,19 @@ void CQorComboBox::showPopup()
     QComboBox::showPopup();
 }
 
+bool CQorComboBox::event(QEvent* event)
+{
+    if (event->type() == QorMessage::Type()) {
+        auto* m = static_cast<QorMessage*>(event);
+        if (m->message == kQorMsgListClick) {
+            const intptr_t packed = (m->first & 0xFFFF) | ((m->second & 0xFFFF) << 16);
+            m->result = SendQorMessage(parent(), kQorMsgListClick, ui::ControlId(this), packed);
+            return true;
+        }
+    }
+    return QComboBox::event(event);
+}
+
 void CQorComboBox::enterEvent(QEnterEvent* event)
 {
     hover_ = true;

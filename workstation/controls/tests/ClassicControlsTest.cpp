@@ -229,6 +229,18 @@ TEST(ClassicComboBox, HistoryCommandClearsTheListAndStringsStayParallel)
     EXPECT_TRUE(combo.currentText().isEmpty());
 }
 
+TEST(ClassicComboBox, ForwardsItsListClicksToTheParentWithItsId)
+{
+    MessageParent parent;
+    auto* combo = new CQorComboBox(&parent);
+    platform::ui::SetControlId(combo, 1300);
+    SendQorMessage(combo, kQorMsgListClick, 4, 1);
+    ASSERT_EQ(parent.received.size(), 1u);
+    EXPECT_EQ(parent.received[0].message, kQorMsgListClick);
+    EXPECT_EQ(parent.received[0].first, 1300);
+    EXPECT_EQ(parent.received[0].second, 4 | (1 << 16));
+}
+
 TEST(ClassicButton, ClickTogglesTheCheckAndImageKindsAskTheParentFirst)
 {
     GiveImageLists();

@@ -212,6 +212,9 @@ public:
     void showPopup() override;
 
 protected:
+    // Message 1128 from a list part goes on to the parent with the combo's id and (item, value)
+    // packed as low and high word.
+    bool event(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
