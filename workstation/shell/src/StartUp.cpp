@@ -23,17 +23,23 @@ namespace workstation {
 
 void RegisterWindowClasses()
 {
-    // The program's control classes by the element names of the layouts. Classes that are not
-    // part of this build are left out; a layout naming one then fails to load that control.
+    // The program's control classes by the element names of the layouts, in the program's
+    // registration order.
     using platform::ui::RegisterControlClass;
+    RegisterControlClass(QStringLiteral("page2"), [](QWidget* parent) { return new STabPage2(parent); });
+    RegisterControlClass(QStringLiteral("tabctrl2"), [](QWidget* parent) { return new STabCtrl2(parent); });
     RegisterControlClass(QStringLiteral("edit2"), [](QWidget* parent) { return new SEdit2(parent); });
+    RegisterControlClass(QStringLiteral("ecgCalendar"), [](QWidget* parent) { return new ECGCalendar(parent); });
+    RegisterControlClass(QStringLiteral("datepicker"), [](QWidget* parent) { return new ECGDatePicker(parent); });
+    RegisterControlClass(QStringLiteral("anmimg"), [](QWidget* parent) { return new SAnimImg(parent); });
+    RegisterControlClass(QStringLiteral("wave"), [](QWidget* parent) { return new SWave(parent); });
     RegisterControlClass(QStringLiteral("ecgTabCtrl"), [](QWidget* parent) { return new ECGTabCtrl(parent); });
     RegisterControlClass(QStringLiteral("ecgTreeCtrl"), [](QWidget* parent) { return new ECGTreeCtrl(parent); });
     RegisterControlClass(QStringLiteral("flywnd"), [](QWidget* parent) { return new SFlyWnd(parent); });
-    RegisterControlClass(QStringLiteral("ecgCalendar"), [](QWidget* parent) { return new ECGCalendar(parent); });
-    RegisterControlClass(QStringLiteral("datepicker"), [](QWidget* parent) { return new ECGDatePicker(parent); });
+    RegisterControlClass(QStringLiteral("ecglistview"), [](QWidget* parent) { return new SEcgListView(parent); });
     RegisterControlClass(QStringLiteral("listpagebar"), [](QWidget* parent) { return new SListPageBar(parent); });
     RegisterControlClass(QStringLiteral("ratingbar"), [](QWidget* parent) { return new SRatingBar(parent); });
+    RegisterControlClass(QStringLiteral("imageMask"), [](QWidget* parent) { return new SImageMaskWnd(parent); });
 }
 
 int RunQuenta(int& argc, char** argv)

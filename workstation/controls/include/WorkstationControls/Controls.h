@@ -9,3 +9,8 @@
 #include <WorkstationControls/DatePicker.h>
 #include <WorkstationControls/ListPageBar.h>
 #include <WorkstationControls/RatingBar.h>
+#include <WorkstationControls/Wave.h>
+#include <WorkstationControls/AnimImg.h>
+#include <WorkstationControls/ImageMask.h>
+#include <WorkstationControls/TabCtrl2.h>
+#include <WorkstationControls/EcgListView.h>
