@@ -424,6 +424,20 @@ TEST(BeatEntries, RefusalsNameTheCheckThatRefused)
     SBeatReClassify rec;
     FeatureInput features;
     Features f{};
+    // A window of samples at `rate`, `length` long.
+    auto pvc = [&](int rate, int length) {
+        SPvcInput window = in;
+        window.samples = w.data();
+        window.rate = rate;
+        window.length = length;
+        return PVCDetect(&out, &window);
+    };
+    auto extract = [&](int rate) {
+        FeatureInput beat = features;
+        beat.samples = w.data();
+        beat.rate = rate;
+        return ExtractBeatFeatures(&beat, &f);
+    };
     struct Case {
         const char* name;
         std::function<int()> call;
@@ -432,23 +446,8 @@ TEST(BeatEntries, RefusalsNameTheCheckThatRefused)
     };
     const Case cases[] = {
         {"PVCDetect null", [&] { return PVCDetect(&out, nullptr); }, kPvcRefused, "PVCDetect refused (-1): a record"},
-        {"PVCDetect rate",
-         [&] {
-             SPvcInput bad = in;
-             bad.samples = w.data();
-             bad.length = 128;
-             bad.rate = 99;
-             return PVCDetect(&out, &bad);
-         },
-         kPvcRefused, "rate outside 100..1000"},
-        {"PVCDetect length",
-         [&] {
-             SPvcInput bad = in;
-             bad.samples = w.data();
-             bad.length = 0;
-             return PVCDetect(&out, &bad);
-         },
-         kPvcRefused, "window length"},
+        {"PVCDetect rate", [&] { return pvc(99, 128); }, kPvcRefused, "rate outside 100..1000"},
+        {"PVCDetect length", [&] { return pvc(128, 0); }, kPvcRefused, "window length"},
         {"UpdateBeatPara", [&] { return UpdateBeatPara(marks, nullptr, r, 20); }, kBeatParaNullArgument,
          "UpdateBeatPara refused (-1): an array is null"},
         {"BeatReClassify null", [&] { return BeatReClassify(nullptr); }, kReClassifyNullRecord,
@@ -456,14 +455,7 @@ TEST(BeatEntries, RefusalsNameTheCheckThatRefused)
         {"BeatReClassify no beat", [&] { return BeatReClassify(&rec); }, 0, "the beat, or on a first call"},
         {"ExtractBeatFeatures null", [&] { return ExtractBeatFeatures(&features, &f); }, kFeaturesRefused,
          "ExtractBeatFeatures refused (-5): the input"},
-        {"ExtractBeatFeatures rate",
-         [&] {
-             FeatureInput bad = features;
-             bad.samples = w.data();
-             bad.rate = 1101;
-             return ExtractBeatFeatures(&bad, &f);
-         },
-         kFeaturesRefused, "rate outside 100..1100"},
+        {"ExtractBeatFeatures rate", [&] { return extract(1101); }, kFeaturesRefused, "rate outside 100..1100"},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
