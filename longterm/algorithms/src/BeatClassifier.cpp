@@ -3,6 +3,7 @@
 // per-beat code decision. Each classifier object keeps its own state, reset by the first-beat
 // record of an analysis; the library's shared object serves the whole-recording entry.
 #include "BeatClassifier.h"
+#include "Refuse.h"
 
 #include <algorithm>
 #if defined(__SSE2__)
@@ -1023,9 +1024,12 @@ using namespace velmora::beat;
 
 int PVCDetect(SPvcOutput* out, SPvcInput* in)
 {
-    if (out == nullptr || in == nullptr || in->samples == nullptr || in->rate < 100 || in->rate > 1000 ||
-        in->length <= 0)
-        return -1;
+    if (out == nullptr || in == nullptr || in->samples == nullptr)
+        return velmora::Refuse("PVCDetect", kPvcRefused, "a record or the samples are null");
+    if (in->rate < 100 || in->rate > 1000)
+        return velmora::Refuse("PVCDetect", kPvcRefused, "rate outside 100..1000 Hz");
+    if (in->length <= 0)
+        return velmora::Refuse("PVCDetect", kPvcRefused, "window length not positive");
     int code = 0;
     const int t = ClassifyBeat(in, &code);
     out->code = code;

@@ -9,6 +9,7 @@
 #include <HolterRecordingLayout.h>
 
 #include "BeatClassifier.h"
+#include "Refuse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -781,10 +782,12 @@ int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam*
     if (items == nullptr || path == nullptr || param == nullptr || info == nullptr || info->leads == nullptr ||
         info->sampleRate <= 0 || info->channels < 1 || info->leadCount < 1 || info->leadCount > kMaxLeads ||
         info->rangeStart < 0)
-        return -3;
+        return velmora::Refuse("BeatDetAnalyHolterDLL", kBeatDetBadArguments,
+                               "an argument is null, or the rate, channels, lead count or range start is out of range");
     for (int l = 0; l < info->leadCount; ++l)
         if (info->leads[l] < 0 || info->leads[l] >= info->channels)
-            return -3;
+            return velmora::Refuse("BeatDetAnalyHolterDLL", kBeatDetBadArguments,
+                                   "a lead's channel index is outside the recording's channels");
     *items = nullptr;
     const int rate = info->sampleRate;
     int64_t end = info->rangeEnd;
@@ -792,7 +795,7 @@ int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam*
     // start is not negative, so end - start cannot overflow once end is not below it.
     if (end < start || end - start < 300LL * rate) {
         g_store.beats.clear();
-        return -1;
+        return velmora::Refuse("BeatDetAnalyHolterDLL", kBeatDetRangeTooShort, "range shorter than five minutes");
     }
     // The detector's ratios as the detector takes them: out of range or not a number, the
     // nearest allowed ratio (a NaN the lowest).
@@ -813,7 +816,7 @@ int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam*
         const int64_t B = 30LL * rate;
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path, "rb"), &std::fclose);
         if (!f)
-            return -2;
+            return velmora::Refuse("BeatDetAnalyHolterDLL", kBeatDetNoFile, "cannot open the recording");
         // A range that reaches past the file is analysed as far as the file goes.
         const int channels = info->channels;
         if (::fseeko(f.get(), 0, SEEK_END) == 0) {
@@ -822,7 +825,8 @@ int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam*
             end = std::min(end, frames);
         }
         if (end - start < 300LL * rate) {
-            return -1;
+            return velmora::Refuse("BeatDetAnalyHolterDLL", kBeatDetRangeTooShort,
+                                   "the range within the file is shorter than five minutes");
         }
         const int64_t blockFrames = B + 10;
         std::vector<int16_t> buf(static_cast<size_t>(blockFrames) * static_cast<size_t>(channels));
@@ -916,7 +920,7 @@ int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam*
     } catch (...) {
         ResetStore();
         *items = nullptr;
-        return -3;
+        return velmora::Refuse("BeatDetAnalyHolterDLL", kBeatDetBadArguments, "exception while analysing");
     }
 }
 

@@ -2,6 +2,7 @@
 // stretches around the QRS and the QRS amplitude. Every read of the window goes through a
 // bounded accessor: positions outside the window read as zero, so no search can leave it.
 #include "BeatFeatures.h"
+#include "Refuse.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -78,10 +79,10 @@ int ExtractBeatFeatures(FeatureInput* in, Features* out) { return SharedFeatureE
 int FeatureExtractor::Extract(FeatureInput* in, Features* out)
 {
     if (in == nullptr || in->samples == nullptr)
-        return -5;
+        return velmora::Refuse("ExtractBeatFeatures", kFeaturesRefused, "the input or its samples are null");
     const int rate = in->rate;
     if (rate < 100 || rate > 1100)
-        return -5;
+        return velmora::Refuse("ExtractBeatFeatures", kFeaturesRefused, "rate outside 100..1100 Hz");
     if (in->init == 1 || c_.rate != rate || c_.gain != in->adGain) {
         InitConsts(rate, in->adGain);
         in->init = 0;

@@ -2,6 +2,7 @@
 // recording, the match of an edited beat against a template, and the prematurity marks of the
 // newest two beats.
 #include "BeatClassifier.h"
+#include "Refuse.h"
 
 #include <algorithm>
 #include <cstring>
@@ -97,10 +98,11 @@ using namespace velmora::beat;
 int BeatReClassify(SBeatReClassify* rec)
 {
     if (rec == nullptr)
-        return -999;
-    if (rec->beat == nullptr || (rec->firstCall == 1 && rec->templ == nullptr) || rec->length <= 0 ||
-        rec->rate <= 0)
-        return 0;
+        return velmora::Refuse("BeatReClassify", kReClassifyNullRecord, "the record is null");
+    if (rec->beat == nullptr || (rec->firstCall == 1 && rec->templ == nullptr))
+        return velmora::Refuse("BeatReClassify", 0, "the beat, or on a first call the template, is null");
+    if (rec->length <= 0 || rec->rate <= 0)
+        return velmora::Refuse("BeatReClassify", 0, "length or rate not positive");
     if (rec->firstCall == 1)
         LoadAt128(rec->templ, rec->length, rec->rate, g_reTemplate);
     int32_t beat[kWin + 2];
@@ -116,7 +118,7 @@ int BeatReClassify(SBeatReClassify* rec)
 int UpdateBeatPara(int32_t* A, int32_t* B, const int32_t* R, int32_t limit)
 {
     if (A == nullptr || B == nullptr || R == nullptr)
-        return -1;
+        return velmora::Refuse("UpdateBeatPara", kBeatParaNullArgument, "an array is null");
     int d[10];
     for (int i = 0; i < 10; ++i)
         d[i] = R[10 - i] - R[9 - i];
@@ -138,5 +140,5 @@ int UpdateBeatPara(int32_t* A, int32_t* B, const int32_t* R, int32_t limit)
     B[9] = prem(0);
     if (A[9] == 0 && (A[8] == 0 || A[8] == 2) && B[9] > limit)
         A[9] = 2;
-    return 0;
+    return kBeatParaDone;
 }

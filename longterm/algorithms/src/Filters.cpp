@@ -3,6 +3,9 @@
 // caller's mode matches, so each filter initialises on its first call.
 #include <VelmoraZip/Filters.h>
 
+#include "Refuse.h"
+
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -68,9 +71,22 @@ int32_t ToInt32(double v)
 int32_t AzIIRNotchFilter(int16_t channel, int32_t sample, float notchHz, float bandwidthHz, float rateHz,
                          uint16_t redesign)
 {
-    if (channel < 0 || channel > 17 || !(bandwidthHz > 0.0f) || !(rateHz > 0.0f) || !(notchHz > 0.0f) ||
-        !(2.0f * notchHz < rateHz) || !(notchHz - bandwidthHz / 2.0f > 0.0f))
-        return -1;
+    // The filter runs once a sample: a caller that keeps passing the same wrong settings gets the
+    // line once, not once a sample; a different refusing check writes its own line.
+    static std::atomic<const char*> lastRefusal{nullptr};
+    auto refuse = [](const char* check) {
+        if (lastRefusal.exchange(check, std::memory_order_relaxed) == check)
+            return kNotchRefused;
+        return velmora::Refuse("AzIIRNotchFilter", kNotchRefused, check);
+    };
+    if (channel < 0 || channel > 17)
+        return refuse("channel outside 0..17");
+    if (!(bandwidthHz > 0.0f) || !(rateHz > 0.0f) || !(notchHz > 0.0f))
+        return refuse("notch, bandwidth or rate not positive");
+    if (!(2.0f * notchHz < rateHz))
+        return refuse("notch not below half the rate");
+    if (!(notchHz - bandwidthHz / 2.0f > 0.0f))
+        return refuse("bandwidth reaches below 0 Hz");
     NotchChannel& c = g_notch[channel];
     if (redesign != 0) {
         const float f0n = notchHz / (rateHz / 2.0f);

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <string>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -369,6 +371,103 @@ TEST_F(BeatDetectEntry, RangeLimitsAndMissingFile)
     EXPECT_EQ(BeatDetAnalyHolterDLL(&items, file.string().c_str(), &p, &info, nullptr, nullptr), -3);
     leads_[1] = 1;
     EXPECT_STREQ(GetAlgVersion(), "2.21");
+}
+
+// Each refusal of the whole-recording entry says on stderr which check refused.
+TEST_F(BeatDetectEntry, RefusalsNameTheCheckThatRefused)
+{
+    const fs::path file = dir_ / "short.dat";
+    WritePrematurePairs(file, 128, 100);
+    SBeatDetItem* items = nullptr;
+    const struct {
+        const char* name;
+        fs::path path;
+        int64_t end;
+        int result;
+        const char* check;
+    } cases[] = {
+        {"short range", file, 300 * 128 - 1, kBeatDetRangeTooShort, "range shorter than five minutes"},
+        {"missing file", dir_ / "missing.dat", 300 * 128, kBeatDetNoFile, "cannot open the recording"},
+        {"short file", file, 300 * 128, kBeatDetRangeTooShort, "within the file is shorter than five minutes"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Run(c.path, 128, c.end, &items), c.result) << c.name;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("VelmoraZip: BeatDetAnalyHolterDLL refused (" + std::to_string(c.result) + "): "),
+                  std::string::npos)
+            << c.name << ": " << log;
+        EXPECT_NE(log.find(c.check), std::string::npos) << c.name << ": " << log;
+        FreeBeatMemoryHolter();
+    }
+    SBeatDetParam p;
+    SBeatDetFileInfo info = Info(128, 0, 300 * 128);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(BeatDetAnalyHolterDLL(nullptr, file.string().c_str(), &p, &info, nullptr, nullptr),
+              kBeatDetBadArguments);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("an argument is null"), std::string::npos);
+    leads_[1] = 2;  // no such channel
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(BeatDetAnalyHolterDLL(&items, file.string().c_str(), &p, &info, nullptr, nullptr),
+              kBeatDetBadArguments);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("channel index"), std::string::npos);
+    leads_[1] = 1;
+}
+
+// The per-beat entries name the check that refused too; an accepted call says nothing.
+TEST(BeatEntries, RefusalsNameTheCheckThatRefused)
+{
+    SPvcOutput out;
+    SPvcInput in;
+    std::vector<int32_t> w(2 * 128, 0);
+    int32_t marks[10] = {}, percents[10] = {}, r[11] = {};
+    SBeatReClassify rec;
+    FeatureInput features;
+    Features f{};
+    // A window of samples at `rate`, `length` long.
+    auto pvc = [&](int rate, int length) {
+        SPvcInput window = in;
+        window.samples = w.data();
+        window.rate = rate;
+        window.length = length;
+        return PVCDetect(&out, &window);
+    };
+    auto extract = [&](int rate) {
+        FeatureInput beat = features;
+        beat.samples = w.data();
+        beat.rate = rate;
+        return ExtractBeatFeatures(&beat, &f);
+    };
+    struct Case {
+        const char* name;
+        std::function<int()> call;
+        int result;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"PVCDetect null", [&] { return PVCDetect(&out, nullptr); }, kPvcRefused, "PVCDetect refused (-1): a record"},
+        {"PVCDetect rate", [&] { return pvc(99, 128); }, kPvcRefused, "rate outside 100..1000"},
+        {"PVCDetect length", [&] { return pvc(128, 0); }, kPvcRefused, "window length"},
+        {"UpdateBeatPara", [&] { return UpdateBeatPara(marks, nullptr, r, 20); }, kBeatParaNullArgument,
+         "UpdateBeatPara refused (-1): an array is null"},
+        {"BeatReClassify null", [&] { return BeatReClassify(nullptr); }, kReClassifyNullRecord,
+         "BeatReClassify refused (-999): the record is null"},
+        {"BeatReClassify no beat", [&] { return BeatReClassify(&rec); }, 0, "the beat, or on a first call"},
+        {"ExtractBeatFeatures null", [&] { return ExtractBeatFeatures(&features, &f); }, kFeaturesRefused,
+         "ExtractBeatFeatures refused (-5): the input"},
+        {"ExtractBeatFeatures rate", [&] { return extract(1101); }, kFeaturesRefused, "rate outside 100..1100"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.call(), c.result) << c.name;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(c.line), std::string::npos) << c.name << ": " << log;
+    }
+    for (int i = 0; i < 11; ++i)
+        r[i] = 128 * i;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(UpdateBeatPara(marks, percents, r, 20), kBeatParaDone);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(BeatDetectEntry, AnalysisRateFollowsTheRecordingRate)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -168,6 +169,32 @@ TEST(Filters, NotchRejectsBadArgumentsAndRemovesMains)
         }
     }
     EXPECT_NEAR(pout / pin, 1.0, 0.02);
+}
+
+// A refusal names its check; the same refusal repeated sample after sample writes one line.
+TEST(Filters, NotchRefusalsNameTheCheckOnce)
+{
+    const struct {
+        int16_t ch;
+        float f, bw, rate;
+        const char* check;
+    } cases[] = {
+        {18, 50, 2, 500, "channel outside 0..17"},
+        {0, 50, 2, 0, "notch, bandwidth or rate not positive"},
+        {0, 50, 2, 100, "notch not below half the rate"},
+        {0, 1, 4, 500, "bandwidth reaches below 0 Hz"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(AzIIRNotchFilter(c.ch, 1234, c.f, c.bw, c.rate, 1), kNotchRefused) << c.check;
+        const std::string log = testing::internal::GetCapturedStderr();
+        const std::string line = std::string("VelmoraZip: AzIIRNotchFilter refused (-1): ") + c.check + "\n";
+        EXPECT_EQ(log, line) << log;
+    }
+    testing::internal::CaptureStderr();
+    AzIIRNotchFilter(2, 1234, 50, 2, 500, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(Filters, ExtremeSamplesStayDefined)

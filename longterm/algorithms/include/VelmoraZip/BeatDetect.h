@@ -63,6 +63,11 @@ struct SBeatDetProgress {
 };
 using BeatDetProgressFn = void (*)(SBeatDetProgress*);
 
+// Refusals of BeatDetAnalyHolterDLL (otherwise it returns the number of beats).
+inline constexpr int kBeatDetRangeTooShort = -1;  // the range (within the file) under five minutes
+inline constexpr int kBeatDetNoFile = -2;         // the recording cannot be opened
+inline constexpr int kBeatDetBadArguments = -3;   // arguments null or out of range, or a failed read
+
 // Analyses [rangeStart, rangeEnd) of the recording at `path`. Returns the number of beats and
 // hands out the library-owned array in *items (valid until FreeBeatMemoryHolter); -1 when the
 // range is shorter than five minutes, -2 when the file cannot be opened, -3 when the arguments
@@ -103,6 +108,7 @@ struct SPvcOutput {
 
 // Classifies one beat window (or initialises on the first-beat flag). Returns the template or
 // -1 for a null pointer or a rate outside 100..1000.
+inline constexpr int kPvcRefused = -1;
 VELMORAZIP_C_EXPORT int PVCDetect(SPvcOutput* out, SPvcInput* in);
 VELMORAZIP_C_EXPORT uint8_t GetPVCVersion();
 
@@ -118,10 +124,13 @@ struct SBeatReClassify {
 };
 
 // 1 when the beat matches the template, 0 when not, -999 for a null record.
+inline constexpr int kReClassifyNullRecord = -999;
 VELMORAZIP_C_EXPORT int BeatReClassify(SBeatReClassify* rec);
 
 // Prematurity of the newest two beats of eleven ascending R positions and their automatic
 // premature marks (2). Returns 0, or -1 for a null argument.
+inline constexpr int kBeatParaDone = 0;
+inline constexpr int kBeatParaNullArgument = -1;
 VELMORAZIP_C_EXPORT int UpdateBeatPara(int32_t* marks, int32_t* percents, const int32_t* r, int32_t limit);
 
 // ---- Measures shared with the tests -------------------------------------------------------
@@ -146,6 +155,7 @@ struct Features {
 };
 
 // Returns 1 or -1..-5; the results of the last call are in *out (left alone for -5).
+inline constexpr int kFeaturesRefused = -5;  // null input or samples, or a rate outside 100..1100
 VELMORAZIP_EXPORT int ExtractBeatFeatures(FeatureInput* in, Features* out);
 VELMORAZIP_EXPORT float AlignWaveforms(const int32_t* a, const int32_t* b, int* lag);
 VELMORAZIP_EXPORT float SlopeCorrelation(const int32_t* a, const int32_t* b, int n);

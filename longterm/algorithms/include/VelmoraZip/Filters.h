@@ -9,6 +9,7 @@
 // Second-order IIR notch for channels 0..17. A non-zero redesign flag designs the channel's
 // coefficients and clears its state. Returns the filtered sample, or -1 for rejected
 // arguments (channel, bandwidth, rate or frequency out of range).
+inline constexpr int32_t kNotchRefused = -1;
 VELMORAZIP_C_EXPORT int32_t AzIIRNotchFilter(int16_t channel, int32_t sample, float notchHz, float bandwidthHz,
                                              float rateHz, uint16_t redesign);
 
