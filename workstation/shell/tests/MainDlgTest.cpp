@@ -171,7 +171,9 @@ TEST_F(MainWindow, OfflineLoginOpensTwelveTabsAndClosingTheWindowEndsTheRun)
             EXPECT_EQ(TabTexts(main.TabStrip()), TableTexts());
             for (int i = 0; i < main.NavTree()->topLevelItemCount(); ++i) {
                 QTreeWidgetItem* item = main.NavTree()->topLevelItem(i);
-                if (item->childCount() > 0) EXPECT_TRUE(item->isExpanded()) << item->text(0).toStdString();
+                if (item->childCount() > 0) {
+                    EXPECT_TRUE(item->isExpanded()) << item->text(0).toStdString();
+                }
             }
             auto* panel = main.FindChildByName<SFlyWnd>("NavWindow");
             ASSERT_NE(panel, nullptr);
