@@ -63,15 +63,6 @@ struct EventLog {
     }
 };
 
-// Saves a grab of `widget` as build/artefacts/workstation/<name>.png; returns the file path.
-inline QString SaveGrab(QWidget* widget, const QString& name)
-{
-    const QString dir = QStringLiteral(QUENTA_ARTEFACTS_DIR);
-    QDir().mkpath(dir);
-    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    widget->grab().save(path);
-    return path;
-}
 
 class RecordingHost : public ui::HostDialog {
 public:
@@ -120,12 +111,23 @@ inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000)
     return true;
 }
 
-// Saves a picture of a control under build/artefacts/workstation/.
-inline bool SaveArtefact(const QImage& image, const QString& name)
+// Where the pictures of the controls go: build/artefacts/workstation/<file>.
+inline QString ArtefactPath(const QString& file)
 {
     const QString dir = QStringLiteral(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(dir);
-    return image.save(dir + QLatin1Char('/') + name);
+    return dir + QLatin1Char('/') + file;
+}
+
+// Saves a picture of a control under build/artefacts/workstation/.
+inline bool SaveArtefact(const QImage& image, const QString& name) { return image.save(ArtefactPath(name)); }
+
+// Saves a grab of `widget` as build/artefacts/workstation/<name>.png; returns the file path.
+inline QString SaveGrab(QWidget* widget, const QString& name)
+{
+    const QString path = ArtefactPath(name + QStringLiteral(".png"));
+    widget->grab().save(path);
+    return path;
 }
 
 }  // namespace controlstest
