@@ -2,9 +2,11 @@
 // through the socket library and the worker pool, a pseudo-terminal standing in for an ECG
 // machine on a COM port, and the two starters.
 #include "DevicePacketSupport.h"
+#include "TestFolder.h"
 
 #include <Workstation/DevicePackets.h>
 #include <Workstation/DeviceReceivers.h>
+#include <Workstation/MyLogFile.h>
 #include <Workstation/SystemSet.h>
 #include <Workstation/ThreadPool.h>
 
@@ -25,6 +27,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -412,7 +415,20 @@ TEST(DeviceReceiverStart, NetworkInputFollowsMachineTypeAndReportsATakenPort)
         EXPECT_EQ(receivers.Listener(), nullptr) << "nothing made when not configured";
         settings.Machine_Type = 1;
         settings.NET_PORTID = taken;
+        // The reason goes to the workstation log (when this process's log is ours to open).
+        test::TestFolder folder;
+        settings.Output_Log = 1;
+        CMyLogFile& logFile = CMyLogFile::GetInstance();
+        const bool logged = logFile.Init(folder.Path()) && (logFile.LevelMask() & kLogDebug) != 0 &&
+                            logFile.FilePath().string().rfind(folder.Path().string(), 0) == 0;
         EXPECT_EQ(receivers.StartNetReceiver(log.Poster()), kReceiverFailed);
+        if (logged) {
+            const auto lines = test::ReadLogLines(logFile.FilePath());
+            ASSERT_FALSE(lines.empty());
+            EXPECT_NE(lines.back().find("Debug] "), std::string::npos) << lines.back();
+            EXPECT_NE(lines.back().find(std::strerror(EADDRINUSE)), std::string::npos) << lines.back();
+        }
+        settings.Output_Log = 0;
     }
     occupant.Close();
     {
