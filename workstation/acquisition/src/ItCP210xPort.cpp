@@ -7,7 +7,6 @@
 #include <platform/SerialPorts.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace workstation {
 namespace {
