@@ -2,11 +2,17 @@
 // through the socket library and the worker pool, a pseudo-terminal standing in for an ECG
 // machine on a COM port, and the two starters.
 #include "DevicePacketSupport.h"
+#include "TestFolder.h"
 
 #include <Workstation/DevicePackets.h>
 #include <Workstation/DeviceReceivers.h>
+#include <Workstation/MyLogFile.h>
 #include <Workstation/SystemSet.h>
 #include <Workstation/ThreadPool.h>
+
+#include <IEcgSignal.h>
+#include <LinkSerial.h>
+#include <Wfdb.h>
 
 #include <gtest/gtest.h>
 
@@ -21,12 +27,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
 
 // The line settings are read as termios2 (any rate), as the serial library sets them.
 extern "C" int ioctl(int fd, unsigned long request, ...);
+extern "C" IEcgSignal* GetEcgSignal(EcgSampleAllocator allocator);
 
 namespace workstation {
 namespace {
@@ -360,6 +370,33 @@ TEST(ComInput, OpensAt115200AndPostsExactlyOneRecordPer191352Bytes)
     EXPECT_EQ(log.RecordCount(), 1u);
 }
 
+TEST(ComInput, TheReceiveCallbackRefusesAMissingPortAGoneWindowAndNoBytes)
+{
+    IComPort* com = GetComPortLib();
+    ASSERT_NE(com, nullptr) << "LinkSerial missing from the program folder";
+    ISerialPort* port = com->CreateSerialPort(nullptr, nullptr);
+    ASSERT_NE(port, nullptr);
+    MessageLog log;
+    platform::WindowPoster window = log.Poster();
+    platform::WindowPoster gone;  // the window the input was started with no longer exists
+    struct Case {
+        const char* what;
+        ISerialPort* port;
+        platform::WindowPoster* window;
+        int count;
+    } cases[] = {
+        {"no port", nullptr, &window, 10},
+        {"no window", port, nullptr, 10},
+        {"window gone", port, &gone, 10},
+        {"no bytes", port, &window, 0},
+        {"negative count", port, &window, -3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OnSerialDataReceived(c.port, c.window, kComNumber, c.count), -1) << c.what;
+    EXPECT_TRUE(log.Messages().empty());
+    port->Release();
+}
+
 // --- the starters ----------------------------------------------------------------------------
 
 TEST(DeviceReceiverStart, NetworkInputFollowsMachineTypeAndReportsATakenPort)
@@ -378,7 +415,20 @@ TEST(DeviceReceiverStart, NetworkInputFollowsMachineTypeAndReportsATakenPort)
         EXPECT_EQ(receivers.Listener(), nullptr) << "nothing made when not configured";
         settings.Machine_Type = 1;
         settings.NET_PORTID = taken;
+        // The reason goes to the workstation log (when this process's log is ours to open).
+        test::TestFolder folder;
+        settings.Output_Log = 1;
+        CMyLogFile& logFile = CMyLogFile::GetInstance();
+        const bool logged = logFile.Init(folder.Path()) && (logFile.LevelMask() & kLogDebug) != 0 &&
+                            logFile.FilePath().string().rfind(folder.Path().string(), 0) == 0;
         EXPECT_EQ(receivers.StartNetReceiver(log.Poster()), kReceiverFailed);
+        if (logged) {
+            const auto lines = test::ReadLogLines(logFile.FilePath());
+            ASSERT_FALSE(lines.empty());
+            EXPECT_NE(lines.back().find("Debug] "), std::string::npos) << lines.back();
+            EXPECT_NE(lines.back().find(std::strerror(EADDRINUSE)), std::string::npos) << lines.back();
+        }
+        settings.Output_Log = 0;
     }
     occupant.Close();
     {
@@ -392,6 +442,85 @@ TEST(DeviceReceiverStart, NetworkInputFollowsMachineTypeAndReportsATakenPort)
         EXPECT_EQ(log.Records()[0].Content(), record);
     }
     SetNetReceiverWindow({});
+}
+
+int16_t* AllocateSamples(uint32_t count)
+{
+    return new (std::nothrow) int16_t[count];
+}
+
+// The analysis record of 10 s of the 12 standard leads of s0010_re, as an ECG machine sends it.
+Bytes RecordOfRealRecording()
+{
+    wfdb::Header header;
+    std::vector<std::vector<int32_t>> signals;
+    std::string error;
+    const auto hea = std::filesystem::path(QUENTA_SHARED_DATA) / "wfdb" / "s0010_re.hea";
+    constexpr int kSamples = 10000;
+    if (!wfdb::ReadSignals(hea, &header, &signals, &error, 0, kSamples) || signals.size() < 12) {
+        ADD_FAILURE() << error;
+        return {};
+    }
+    std::vector<int16_t> samples;
+    for (int lead = 0; lead < 12; ++lead)  // i, ii, iii, avr, avl, avf, v1..v6
+        for (int32_t v : signals[static_cast<size_t>(lead)])
+            samples.push_back(static_cast<int16_t>(v));
+    auto recordHeader = std::make_unique<SEcgRecordHeader>();
+    auto exam = std::make_unique<tagECGCheckList>();
+    auto patient = std::make_unique<tagECGPatient>();
+    auto wave = std::make_unique<SEcgWaveSettings>();
+    auto rhythm = std::make_unique<SEcgRhythmBlock>();
+    auto results = std::make_unique<tagECGResult>();
+    recordHeader->RecordType = 1;
+    wave->LeadSet = 0;
+    wave->SampleRate = 1000;
+    wave->Resolution = 1000;
+    wave->SampleCount = kSamples;
+    wave->Samples = samples.data();
+    IEcgSignal* signal = GetEcgSignal(AllocateSamples);
+    if (!signal) {
+        ADD_FAILURE() << "no record library";
+        return {};
+    }
+    Bytes record(static_cast<size_t>(signal->AnalysisRecordSize(1)), 0);
+    const int built = signal->BuildAnalysisRecord(record.data(), static_cast<int>(record.size()), *recordHeader, *exam,
+                                                  *patient, *wave, *rhythm, *results);
+    signal->Release();
+    EXPECT_EQ(built, kAnalysisRecordBuilt);
+    // What the record holds: its fixed part and the 12 x 10000 samples.
+    record.resize(306980 + 2 * 12 * kSamples);
+    return record;
+}
+
+TEST(DeviceReceiverStart, ARealRecordingSentToTheConfiguredPortArrivesWhole)
+{
+    ASSERT_GT(CThreadPool::GetInstance().Start(2), 0);
+    const Bytes record = RecordOfRealRecording();
+    ASSERT_FALSE(record.empty());
+    CSystemSet& settings = CSystemSet::GetInstance();
+    MessageLog log;
+    int port = 0;
+    {
+        CSocketPtr probe;
+        port = OpenOnFreePort(probe);
+    }
+    settings.Machine_Type = 1;
+    settings.NET_PORTID = port;
+    {
+        CDeviceReceivers receivers;
+        ASSERT_EQ(receivers.StartNetReceiver(log.Poster()), kReceiverStarted);
+        Peer peer(port);
+        peer.Send(RecordFrame(record, kTypeEcg0));
+        ASSERT_TRUE(log.WaitFor([](const std::vector<Posted>& m) { return !m.empty() && m.back().record; }));
+        ASSERT_EQ(log.RecordCount(), 1u);
+        const Posted posted = log.Records()[0];
+        EXPECT_EQ(posted.message, kMsgNetDeviceRecord);
+        EXPECT_EQ(posted.lParam, kDeviceRecordComplete);
+        EXPECT_EQ(posted.record->length, record.size());
+        EXPECT_TRUE(posted.Content() == record) << "byte-identical";
+    }
+    SetNetReceiverWindow({});
+    settings.Machine_Type = 0;
 }
 
 TEST(DeviceReceiverStart, ComInputOnlyWhenUsedWithAPortThatOpens)

@@ -17,31 +17,8 @@
 namespace workstation {
 namespace {
 
+using test::ReadLogLines;
 using test::TestFolder;
-
-// Decodes a UTF-16LE file (no BOM expected) into its lines, each with its CR LF removed.
-// Fails the test when a line does not end in CR LF.
-std::vector<std::string> ReadLogLines(const std::filesystem::path& file)
-{
-    const std::string bytes = test::ReadBytes(file);
-    EXPECT_EQ(bytes.size() % 2, 0u) << "UTF-16 text has an even byte count";
-    std::u16string text;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                             (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find(u"\r\n", start);
-        if (end == std::u16string::npos) {
-            ADD_FAILURE() << "line without CR LF at the end of the file";
-            break;
-        }
-        lines.push_back(platform::Utf16ToUtf8(text.substr(start, end - start)));
-        start = end + 2;
-    }
-    return lines;
-}
 
 std::filesystem::path TodaysLog(const std::filesystem::path& folder)
 {

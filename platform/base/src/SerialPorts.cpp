@@ -50,6 +50,26 @@ void FillUsbIdentity(const std::filesystem::path& ttySysDir, SerialPortInfo& inf
     }
 }
 
+// QUENTA_COM<n>_USB=<vendor hex>:<product hex>[:<serial>]: the USB identity given to the
+// device of QUENTA_COM<n>. A malformed value gives no identity.
+void FillEnvironmentIdentity(SerialPortInfo& info) {
+    const std::string var = "QUENTA_COM" + std::to_string(info.number) + "_USB";
+    const char* value = std::getenv(var.c_str());
+    if (!value) return;
+    const std::string_view text(value);
+    const auto first = text.find(':');
+    if (first == std::string_view::npos) return;
+    const auto second = text.find(':', first + 1);
+    const std::string vendor(text.substr(0, first));
+    const std::string product(text.substr(first + 1, second == std::string_view::npos ? std::string_view::npos
+                                                                                       : second - first - 1));
+    const uint16_t v = ParseHex16(vendor), p = ParseHex16(product);
+    if (v == 0 || p == 0) return;
+    info.usbVendor = v;
+    info.usbProduct = p;
+    if (second != std::string_view::npos) info.usbSerial = std::string(text.substr(second + 1));
+}
+
 // QUENTA_COM<n>=<path> entries of the environment.
 std::vector<SerialPortInfo> EnvironmentPorts() {
     std::vector<SerialPortInfo> ports;
@@ -68,9 +88,15 @@ std::vector<SerialPortInfo> EnvironmentPorts() {
         SerialPortInfo info;
         info.number = number;
         info.device = std::filesystem::path(std::string(path));
+        FillEnvironmentIdentity(info);
         ports.push_back(std::move(info));
     }
     return ports;
+}
+
+void SortByNumber(std::vector<SerialPortInfo>& ports) {
+    std::sort(ports.begin(), ports.end(),
+              [](const SerialPortInfo& a, const SerialPortInfo& b) { return a.number < b.number; });
 }
 
 }  // namespace
@@ -88,15 +114,18 @@ int SerialNumberOfDevice(std::string_view ttyName) {
     return 0;
 }
 
-std::vector<SerialPortInfo> ListSerialPorts() {
-    std::vector<SerialPortInfo> ports = EnvironmentPorts();
+std::optional<std::vector<SerialPortInfo>> ListSerialPortsIn(const std::filesystem::path& ttyClassDir) {
     std::error_code ec;
-    for (std::filesystem::directory_iterator it("/sys/class/tty", ec), end; !ec && it != end; it.increment(ec)) {
+    std::filesystem::directory_iterator it(ttyClassDir, ec);
+    if (ec) return std::nullopt;
+    std::vector<SerialPortInfo> ports = EnvironmentPorts();
+    for (std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         const int number = SerialNumberOfDevice(name);
         if (number == 0) continue;
         // A tty without a device link is a virtual console, not a port.
-        if (!std::filesystem::exists(it->path() / "device", ec)) continue;
+        std::error_code linkError;
+        if (!std::filesystem::exists(it->path() / "device", linkError)) continue;
         // The legacy 8250 driver lists every possible ttyS; only those with a real port type count.
         if (name.rfind("ttyS", 0) == 0) {
             const std::string type = ReadSmallFile(it->path() / "type");
@@ -110,10 +139,28 @@ std::vector<SerialPortInfo> ListSerialPorts() {
         FillUsbIdentity(it->path(), info);
         ports.push_back(std::move(info));
     }
-    std::sort(ports.begin(), ports.end(),
-              [](const SerialPortInfo& a, const SerialPortInfo& b) { return a.number < b.number; });
+    SortByNumber(ports);
     return ports;
 }
+
+std::vector<SerialPortInfo> ListSerialPorts() {
+    if (auto ports = ListSerialPortsIn("/sys/class/tty")) return std::move(*ports);
+    std::vector<SerialPortInfo> ports = EnvironmentPorts();
+    SortByNumber(ports);
+    return ports;
+}
+
+int FindCp210xPort(const std::vector<SerialPortInfo>& ports) {
+    const SerialPortInfo* adapter = nullptr;
+    for (const auto& port : ports) {
+        if (port.usbVendor != kCp210xVendor || port.usbProduct != kCp210xProduct) continue;
+        if (!adapter || port.number < adapter->number) adapter = &port;
+    }
+    if (!adapter || adapter->usbSerial.size() >= kCp210xSerialLimit) return -1;
+    return adapter->number;
+}
+
+int FindCp210xPort() { return FindCp210xPort(ListSerialPorts()); }
 
 std::optional<std::filesystem::path> SerialDevicePath(int number) {
     if (number <= 0) return std::nullopt;

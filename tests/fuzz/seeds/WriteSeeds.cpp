@@ -5,6 +5,8 @@
 // from the client's JSON writers. The signals are a plain synthetic ECG.
 #include "ConsultReplies.h"
 
+#include <AcqBoxSimulator.h>
+
 #include <GdtRecords.h>
 #include <HolterRecording/HolterRecordingBase.h>
 #include <IEcgRecord.h>
@@ -351,6 +353,32 @@ void IniSeeds()
     }
 }
 
+// Streams from the acquisition box: each check type, aligned and shifted by a lost byte, with
+// lead-off and overflow status.
+void AcqFrameSeeds()
+{
+    std::vector<acqbox::FrameValues> frames(45);
+    for (std::size_t n = 0; n < frames.size(); ++n) {
+        auto& f = frames[n];
+        for (std::size_t k = 0; k < f.leads.size(); ++k)
+            f.leads[k] = static_cast<int16_t>(std::lround(1200.0 * std::sin(0.05 * static_cast<double>(n + 7 * k))));
+        for (std::size_t k = 0; k < f.extra.size(); ++k)
+            f.extra[k] = static_cast<int16_t>(n * 11 + k);
+        f.leadOffTag = n % 3 == 0 ? 'F' : 'Z';
+        f.leadOff = {0x05, 0x40};
+        f.overflowTag = n % 2 ? 0x57 : 0;
+        f.overflow = {0x81, 0x21};
+    }
+    const std::vector<uint8_t> stream = acqbox::FrameStream(frames);
+    for (int checkType = 0; checkType < 8; ++checkType) {
+        for (int shift : {0, 1}) {
+            std::string bytes{static_cast<char>(checkType), 16, 13, 14, static_cast<char>(checkType == 1)};
+            bytes.append(stream.begin() + shift, stream.end());
+            Put("fuzz_acq_frame", "stream-" + std::to_string(checkType) + "-" + std::to_string(shift), bytes);
+        }
+    }
+}
+
 // Raw records for the local store: a check list, patient and device settings as the workstation
 // fills them, a query condition, the valid-item mask and the result texts.
 void LocalStoreSeeds()
@@ -437,6 +465,7 @@ int main(int argc, char** argv)
     HolterSeeds();
     SignalSeeds();
     IniSeeds();
+    AcqFrameSeeds();
     LocalStoreSeeds();
     ConsultSeeds();
     return g_failures == 0 ? 0 : 1;

@@ -4,11 +4,13 @@
 // the same while the hardware does: /dev/ttyS<k> is COM<k+1>, /dev/ttyUSB<k> is COM<k+33>,
 // /dev/ttyACM<k> is COM<k+65>. The environment variable QUENTA_COM<n>=<device path> maps a
 // number to any device (a pseudo-terminal in tests, a udev alias on a workstation) and
-// takes precedence.
+// takes precedence; QUENTA_COM<n>_USB=<vendor hex>:<product hex>[:<serial>] gives that device
+// a USB identity (a pseudo-terminal standing in for a USB-serial adapter).
 #pragma once
 
 #include <platform/Export.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -29,6 +31,26 @@ struct SerialPortInfo {
 // Every serial port the machine has, in ascending COM number (ports from QUENTA_COM<n>
 // variables included).
 PLATFORM_BASE_EXPORT std::vector<SerialPortInfo> ListSerialPorts();
+
+// The same list from the tty class folder `ttyClassDir` (sysfs layout: <dir>/ttyUSB0/device
+// linking into the device tree); nullopt when that folder cannot be read, so that "no list"
+// differs from "no ports".
+PLATFORM_BASE_EXPORT std::optional<std::vector<SerialPortInfo>> ListSerialPortsIn(
+    const std::filesystem::path& ttyClassDir);
+
+// The USB identity of the acquisition box's CP210x USB-serial bridge.
+inline constexpr uint16_t kCp210xVendor = 0x10C4;
+inline constexpr uint16_t kCp210xProduct = 0xEA60;
+// A serial number text of this many characters or more is refused (the adapter's serial field
+// holds 63 characters and a terminator).
+inline constexpr std::size_t kCp210xSerialLimit = 63;
+
+// COM number of the CP210x bridge among `ports` (vendor 10C4, product EA60). Of several, the
+// one with the lowest COM number is the adapter; -1 when there is none or its serial number has
+// kCp210xSerialLimit characters or more.
+PLATFORM_BASE_EXPORT int FindCp210xPort(const std::vector<SerialPortInfo>& ports);
+// The same over ListSerialPorts().
+PLATFORM_BASE_EXPORT int FindCp210xPort();
 
 // Device path of COM<number>, or nullopt when the number maps to no device path.
 PLATFORM_BASE_EXPORT std::optional<std::filesystem::path> SerialDevicePath(int number);
