@@ -16,7 +16,8 @@ TEST(VelmoraZipExports, BoundByPlainNames)
     void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr) << ::dlerror();
     for (const char* name : {"QrsdetHolter", "FreeQrsMemory", "AzIIRNotchFilter", "initAllFilter",
-                             "PowerLinefilterHolter", "High_pass_filterHolter", "low_pass_filterHolter"})
+                             "PowerLinefilterHolter", "High_pass_filterHolter", "low_pass_filterHolter",
+                             "HCCHRVAnalyse", "HHRVAnalyse"})
         EXPECT_NE(::dlsym(handle, name), nullptr) << name;
     using Free = int (*)();
     using Init = unsigned char (*)();
