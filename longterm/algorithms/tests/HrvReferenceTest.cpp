@@ -5,70 +5,19 @@
 #include <VelmoraZip/Hrv.h>
 
 #include "NnSeries.h"
+#include "ReferenceScript.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
-#include <spawn.h>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-namespace fs = std::filesystem;
-using Values = std::map<std::string, double>;
-
-// Runs the reference script on `input` (one integer per line) and reads its "name value" lines.
-Values Reference(const std::string& mode, const std::vector<int>& input)
-{
-    static std::atomic<int> calls{0};
-    const fs::path dir = fs::temp_directory_path() /
-                         ("hrv_reference_" + std::to_string(::getpid()) + "_" + std::to_string(calls++));
-    fs::create_directories(dir);
-    const fs::path in = dir / "in.txt";
-    const fs::path out = dir / "out.txt";
-    {
-        std::ofstream f(in);
-        for (int v : input)
-            f << v << '\n';
-    }
-    const std::string script = std::string(QUENTA_SOURCE_DIR) + "/longterm/algorithms/tests/hrv_reference.py";
-    std::vector<std::string> args = {QUENTA_PYTHON3, script, mode, in.string(), out.string()};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    Values values;
-    if (::posix_spawn(&pid, QUENTA_PYTHON3, nullptr, nullptr, argv.data(), environ) != 0) {
-        ADD_FAILURE() << "cannot start " << QUENTA_PYTHON3;
-        return values;
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        ADD_FAILURE() << "the reference script failed (python3 with numpy and scipy is needed)";
-        return values;
-    }
-    std::ifstream f(out);
-    std::string name;
-    double value = 0.0;
-    while (f >> name >> value)
-        values[name] = value;
-    fs::remove_all(dir);
-    return values;
-}
+using hrvtest::Reference;
+using hrvtest::Values;
 
 void ExpectRelative(double actual, double expected, double tolerance, const std::string& what)
 {

@@ -32,6 +32,25 @@ bool ReadNnSeries(const std::string& name, NnSeries* out, std::string* error)
     return true;
 }
 
+bool ReadDaySeries(NnSeries* out, std::string* error)
+{
+    NnSeries records[2];
+    if (!ReadNnSeries("100", &records[0], error) || !ReadNnSeries("208", &records[1], error))
+        return false;
+    *out = NnSeries{};
+    out->rate = records[0].rate;
+    int64_t offset = 0;
+    for (int r = 0; r < 48; ++r) {
+        const NnSeries& rec = records[r % 2];
+        out->nn.insert(out->nn.end(), rec.nn.begin(), rec.nn.end());
+        for (int64_t s : rec.endSample)
+            out->endSample.push_back(offset + s);
+        offset += static_cast<int64_t>(rec.seconds * rec.rate);
+        out->seconds += rec.seconds;
+    }
+    return true;
+}
+
 std::vector<std::vector<int>> SplitByTime(const NnSeries& series, double seconds)
 {
     const auto pieces = static_cast<std::size_t>(series.seconds / seconds);

@@ -19,6 +19,10 @@ struct NnSeries {
 // the shared WFDB folder. False (and `error` set) when the annotations cannot be read.
 bool ReadNnSeries(const std::string& name, NnSeries* out, std::string* error);
 
+// A day of NN intervals: records 100 and 208 (both 360 Hz) one after the other, 48 records of
+// about 30 minutes; sample positions run on across the records.
+bool ReadDaySeries(NnSeries* out, std::string* error);
+
 // Splits the series into pieces of `seconds` by the time of each interval's closing beat:
 // piece k holds the intervals whose beat lies in [k, k + 1) x seconds. Trailing pieces shorter
 // than `seconds` are dropped.

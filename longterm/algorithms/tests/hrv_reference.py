@@ -3,9 +3,10 @@
 
   hrv_reference.py longterm  IN OUT   time-domain parameters of segmented NN intervals
   hrv_reference.py shortterm IN OUT   one piece: time domain, TINN, entropies, Welch density
+  hrv_reference.py prsa      IN OUT   deceleration and acceleration capacity, L = 11, 21, ..., 81
 
 IN holds whitespace-separated integers. longterm: the number of segments S, S segment counts,
-then the NN intervals (ms). shortterm: the resampling rate, then the NN intervals (ms).
+then the NN intervals (ms). shortterm: the resampling rate, then the NN intervals (ms). prsa: the RR intervals (ms).
 OUT receives one "name value" line per result; the density as "psd<k> value" lines.
 """
 import sys
@@ -131,10 +132,38 @@ def shortterm(values):
     return result
 
 
+def prsa(values):
+    """Phase-rectified signal averages of windows of L accepted intervals, for L = 11, 21, ..., 81;
+    an interval above 3.5 times the mean of the window it would make is an artefact and is skipped
+    with the next L."""
+    rr = [int(v) for v in values]
+    result = {}
+    for length in range(11, 82, 10):
+        half = length // 2
+        for name, sign in (("dc", 1), ("ac", -1)):
+            window = rr[:length]
+            skip = 0
+            windows = []
+            for x in rr[length:]:
+                if skip > 0:
+                    skip -= 1
+                    continue
+                if x > 3.5 * ((sum(window) - window[0] + x) // length):
+                    skip = length
+                    continue
+                window = window[1:] + [x]
+                if sign * (window[half] - window[half - 1]) > 0:
+                    windows.append(window)
+            curve = np.mean(np.array(windows, dtype=np.float64), axis=0)
+            result["%s%d" % (name, length)] = (curve[half + 1] + curve[half] - curve[half - 1] - curve[half - 2]) / 4.0
+            result["%s_anchors%d" % (name, length)] = len(windows)
+    return result
+
+
 def main():
     mode, source, target = sys.argv[1:4]
     values = np.loadtxt(source, dtype=np.int64, ndmin=1)
-    result = longterm(values) if mode == "longterm" else shortterm(values)
+    result = {"longterm": longterm, "shortterm": shortterm, "prsa": prsa}[mode](values)
     with open(target, "w") as out:
         for name, value in result.items():
             out.write("%s %.17g\n" % (name, float(value)))
