@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ TEST(HrvReference, LongTermParametersOfSixSegmentsOfRecord100)
         ExpectRelative(value, ref.at(name), 1e-3, name);
     EXPECT_EQ(out.NN50, static_cast<int>(ref.at("NN50")));
     EXPECT_GT(out.SDANN, 0.0f);
+    std::cout << "Long-term HRV of 100 (" << nn.size() << " NN intervals): SDNN " << out.SDNN << ", SDANN " << out.SDANN
+              << ", RMSSD " << out.RMSSD << ", SDNN index " << out.SDNN_Index << ", SDSD " << out.SDSD << " ms, NN50 "
+              << out.NN50 << ", pNN50 " << out.pNN50 << " %, triangular index " << out.TriIndex << '\n';
 }
 
 // Time domain, TINN, entropies and the Welch density of one piece against the script.
@@ -83,6 +87,10 @@ void ExpectShortTermAsReference(const std::vector<int>& nn, int rate, int expect
     EXPECT_NEAR(out->Nonlinear.SampEn, ref.at("SampEn"), 1e-6);
     EXPECT_NEAR(out->Nonlinear.ApEn, ref.at("ApEn"), 1e-6);
 
+    std::cout << "Short-term HRV (" << nn.size() << " intervals at " << rate << " Hz): SDNN " << td.SDNN << " ms, TINN "
+              << td.TINN << " ms, ApEn " << out->Nonlinear.ApEn << ", SampEn " << out->Nonlinear.SampEn << ", DFA alpha1 "
+              << out->Nonlinear.DFA_Alpha1 << ", Welch LF/HF " << out->Fredomain.Welch.LF_HF << ", AR LF/HF "
+              << out->Fredomain.AR.LF_HF << '\n';
     const auto& welch = out->Fredomain.Welch;
     ASSERT_EQ(out->Fredomain.FreqCount, kHrvSpectrumPoints);
     for (int k = 0; k < kHrvSpectrumPoints; ++k)
