@@ -21,7 +21,7 @@ packages=(
   libssl-dev
   libboost-dev
   dcmtk dicom3tools libxml2-utils poppler-utils
-  python3
+  python3 python3-numpy python3-scipy
   clang libclang-rt-14-dev
 )
 

@@ -16,7 +16,9 @@ TEST(VelmoraZipExports, BoundByPlainNames)
     void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr) << ::dlerror();
     for (const char* name : {"QrsdetHolter", "FreeQrsMemory", "AzIIRNotchFilter", "initAllFilter",
-                             "PowerLinefilterHolter", "High_pass_filterHolter", "low_pass_filterHolter"})
+                             "PowerLinefilterHolter", "High_pass_filterHolter", "low_pass_filterHolter",
+                             "HCCHRVAnalyse", "HHRVAnalyse", "HPaceClass", "holter_hrt", "holter_single_hrt",
+                             "hrt_algorithm", "dc", "ac", "single_dc", "single_ac"})
         EXPECT_NE(::dlsym(handle, name), nullptr) << name;
     using Free = int (*)();
     using Init = unsigned char (*)();
