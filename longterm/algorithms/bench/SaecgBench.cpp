@@ -27,14 +27,7 @@ void BM_SaecgTenMinutes(benchmark::State& state)
     auto out = std::make_unique<SAECG_OUT>();
     for (auto _ : state) {
         std::fill(flags.begin(), flags.end(), 0);
-        SAECG_IN in;
-        in.samples = rec.samples.data();
-        in.stride = rec.stride;
-        in.sampleRate = rec.rate;
-        in.gain = rec.gain;
-        in.beatCount = static_cast<int32_t>(rec.r.size());
-        in.rPositions = rec.r.data();
-        in.acceptFlags = flags.data();
+        SAECG_IN in = saecgtest::Input(rec, flags.data());
         GetBeatAccFlag(&in);
         benchmark::DoNotOptimize(SAECG_Detect(out.get(), &in));
     }

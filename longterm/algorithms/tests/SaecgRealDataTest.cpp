@@ -26,14 +26,7 @@ TEST(SaecgRealData, FrankLeadsOfAnInfarctionRecord)
     ASSERT_GT(rec.r.size(), 20u);
     for (const bool selected : {false, true}) {
         std::vector<int32_t> flags(rec.r.size(), selected ? 0 : 1);
-        SAECG_IN in;
-        in.samples = rec.samples.data();
-        in.stride = rec.stride;
-        in.sampleRate = rec.rate;
-        in.gain = rec.gain;
-        in.beatCount = static_cast<int32_t>(rec.r.size());
-        in.rPositions = rec.r.data();
-        in.acceptFlags = flags.data();
+        SAECG_IN in = saecgtest::Input(rec, flags.data());
         auto out = std::make_unique<SAECG_OUT>();
         if (selected) {
             ASSERT_EQ(SAECG_Detect(out.get(), &in), 0);  // sets the window length

@@ -75,4 +75,17 @@ bool LoadXyz(const std::string& record, int copies, XyzRecording* out, std::stri
     return true;
 }
 
+SAECG_IN Input(XyzRecording& rec, int32_t* flags)
+{
+    SAECG_IN in;
+    in.samples = rec.samples.data();
+    in.stride = rec.stride;
+    in.sampleRate = rec.rate;
+    in.gain = rec.gain;
+    in.beatCount = static_cast<int32_t>(rec.r.size());
+    in.rPositions = rec.r.data();
+    in.acceptFlags = flags;
+    return in;
+}
+
 }  // namespace saecgtest

@@ -2,6 +2,8 @@
 // in them, for the signal-averaged ECG checks and benchmarks.
 #pragma once
 
+#include <VelmoraZip/Saecg.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,5 +22,8 @@ struct XyzRecording {
 // and finds the beats: the detector runs on X and Y at its working rate, and each beat is
 // placed on the steepest sample of the three leads within 40 ms of the detection.
 bool LoadXyz(const std::string& record, int copies, XyzRecording* out, std::string* error);
+
+// The averaging input over the recording's leads and beats with the caller's flags.
+SAECG_IN Input(XyzRecording& rec, int32_t* flags);
 
 }  // namespace saecgtest
