@@ -326,8 +326,8 @@ SAECG_QRSINFO DominantQrs(const int32_t* x, int rate)
                 if (peak < 0 || d(k) > d(peak))
                     peak = k;
             if (peak > 0 && d(peak) > 0) {
-                const int half = d(peak) / 2;
-                offset = forward(peak, [&](int j) { return d(j) > half; });
+                const int steepest = d(peak);
+                offset = forward(peak, [&](int j) { return 2 * d(j) > steepest; });
             }
         }
     }

@@ -93,6 +93,32 @@ TEST(Saecg, VerdictComparesMicrovoltsAndMilliseconds)
     }
 }
 
+// A triangular QRS on a flat line: rise from 100 ms to the R at 120 ms, fall to an S at 140 ms,
+// back to the line at 160 ms; the limits are found at every rate within a sample and 2 ms.
+TEST(Saecg, QrsLimitsOfAnAverage)
+{
+    for (const int rate : {1000, 1024, 500, 256}) {
+        std::vector<int32_t> x(kSaecgPoints, 0);
+        auto at = [&](double ms) {
+            if (ms < 100 || ms > 160)
+                return 0.0;
+            if (ms <= 120)
+                return (ms - 100) / 20 * 1000;
+            if (ms <= 140)
+                return 1000 - (ms - 120) / 20 * 1300;
+            return -300 + (ms - 140) / 20 * 300;
+        };
+        for (int k = 0; k < 800 * rate / 1000; ++k)
+            x[static_cast<std::size_t>(k)] = static_cast<int32_t>(std::lround(at(k * 1000.0 / rate)));
+        const SAECG_QRSINFO q = velmora::saecg::DominantQrs(x.data(), rate);
+        const double ms = 1000.0 / rate;
+        EXPECT_NEAR(q.onset * ms, 100, 2 + ms) << rate;
+        EXPECT_NEAR(q.offset * ms, 160, 2 + ms) << rate;
+        EXPECT_EQ(q.width, q.offset - q.onset) << rate;
+        EXPECT_GE(q.flatAfter * ms, 155) << rate;
+    }
+}
+
 // Three leads of identical synthetic beats: a biphasic QRS with a small late wave.
 struct Leads {
     int rate = 1000;
