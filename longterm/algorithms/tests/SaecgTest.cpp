@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -351,6 +352,40 @@ TEST(FrequencyEcg, XcorrSumsOverTheOverlap)
         for (int i = 0; i < count - m; ++i)
             sum += lag >= 0 ? dy(i) * dx(i + m) : dx(i) * dy(i + m);
         EXPECT_EQ(r[static_cast<std::size_t>(lag + 460)], sum / (count - m)) << lag;
+    }
+}
+
+// Two leads that are the same signal, the second one `delay` samples later: coherence near 1,
+// the impulse response a single peak at the delay, and the cross-correlation peaking there too.
+TEST(FrequencyEcg, DelayedCopyOfALead)
+{
+    const int rate = 256, count = 20 * rate;
+    const auto source = Noise(count + 16, 8, 3000);
+    for (const int delay : {0, 5}) {
+        const std::vector<int16_t> x(source.begin() + 8, source.begin() + 8 + count);
+        const std::vector<int16_t> y(source.begin() + 8 - delay, source.begin() + 8 - delay + count);
+        std::vector<float> coherence(1023), phase(1023), response(921), axis(1023);
+        std::vector<int32_t> r(921);
+        int32_t n = 0, flag = 0, findings[4];
+        ASSERT_EQ(RF(x.data(), y.data(), count, rate, coherence.data(), axis.data(), &n, &flag), 1);
+        for (int k = 1; k < n; ++k)
+            EXPECT_GT(coherence[static_cast<std::size_t>(k)], 0.9f) << delay << ": bin " << k;
+        EXPECT_EQ(flag, 0) << delay;
+        ASSERT_EQ(PhaseFrequency(x.data(), y.data(), count, rate, phase.data(), axis.data(), &n, &flag), 1);
+        if (delay == 0) {
+            for (int k = 0; k < n; ++k)
+                EXPECT_NEAR(phase[static_cast<std::size_t>(k)], 0.0f, 1.0f) << k;
+            EXPECT_EQ(flag, 0);
+        }
+        ASSERT_EQ(PIH(x.data(), y.data(), count, rate, response.data(), axis.data(), &n, findings), 1);
+        ASSERT_EQ(n, 921);
+        const auto peak = std::max_element(response.begin(), response.end()) - response.begin();
+        EXPECT_EQ(axis[static_cast<std::size_t>(peak)] * rate, -delay) << "impulse response peak";
+        EXPECT_GT(response[static_cast<std::size_t>(peak)], 0.8f);
+        EXPECT_EQ(findings[0], 0) << "positive main deflection";
+        ASSERT_EQ(Xcorr(x.data(), y.data(), count, rate, r.data(), axis.data(), &n), 1);
+        const auto best = std::max_element(r.begin(), r.end()) - r.begin();
+        EXPECT_EQ(std::lround(axis[static_cast<std::size_t>(best)] * rate), -delay) << "correlation peak";
     }
 }
 
