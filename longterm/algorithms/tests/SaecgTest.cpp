@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -240,6 +241,28 @@ TEST(Saecg, BeatSelectionFlagsTheBeatsLikeTheDominantShape)
     ASSERT_EQ(GetBeatAccFlag(&in), 0);
     EXPECT_EQ(leads.flags[9], 0);
     EXPECT_EQ(leads.flags[8], 1);
+}
+
+// R positions anywhere, the lead's own beats among them: the beats outside are neither read
+// nor flagged, the others are averaged.
+TEST(Saecg, BeatsOutsideTheLeadsAreSkipped)
+{
+    Leads leads(1000, 12, 900);
+    const int32_t outside[] = {INT32_MIN, -5000, -1, 0, 50, leads.stride - 1, leads.stride + 10, INT32_MAX};
+    for (const int32_t r : outside) {
+        Leads bent = leads;
+        bent.r[4] = r;
+        bent.r[0] = r;
+        std::fill(bent.flags.begin(), bent.flags.end(), 1);
+        SAECG_IN in = bent.In();
+        auto out = std::make_unique<SAECG_OUT>();
+        ASSERT_EQ(SAECG_Detect(out.get(), &in), 0) << r;
+        EXPECT_EQ(out->acceptedBeats, 9) << r;  // beats 1..10 without beat 4
+        std::fill(bent.flags.begin(), bent.flags.end(), 0);
+        ASSERT_EQ(GetBeatAccFlag(&in), 0) << r;
+        EXPECT_EQ(bent.flags[4], 0) << r;
+        EXPECT_EQ(bent.flags[5], 1) << r;
+    }
 }
 
 // Plain DFT sums of the first `bins` bins.
