@@ -285,7 +285,7 @@ constexpr int kHalfWindow = 8;
 constexpr int kMinRun = 10;        // irregular beats in a row that make an episode by themselves
 constexpr int kMostVentricular = 15;  // percent of ventricular beats in the window, at most
 constexpr double kWidening = 0.6;  // threshold factor of the beats that widen an episode
-constexpr int kWideningBeats = 3;  // by at most this many beats on either side
+constexpr int kWideningBeats = 3;  // by at most this many beats at its end
 constexpr double kEdgeChange = 1.5;  // an episode's edge beat changes its interval by 1.5 thresholds
 
 // Sorted intervals fall into two levels: split at the widest gap, which is at least 15 % of the
@@ -519,20 +519,29 @@ extern "C" int Az_AFdetect(SRhythmEvent* events, const SRhythmBeat* beats, SAfCo
             }
         }
         if (longest >= kMinRun) {
-            // The window reaches 8 beats past the fibrillation: the run is cut back to the first
-            // and the last beat whose own interval changed by the threshold. Weaker irregularity
-            // joins the beats at the full threshold and widens them by a few beats at most.
-            auto changed = [&](int b) {
-                if (b < 1 || b >= n)
-                    return false;
-                const double a = beats[b].rr, p = beats[b - 1].rr;
-                return std::abs(a - p) >= kEdgeChange * g_thresholds.irregularity * 0.5 * (a + p);
+            // The window reaches 8 beats past the fibrillation on either side. The episode
+            // starts where the window of its first beat at the full threshold starts, and both
+            // ends are cut back to the first and the last beat whose own interval changed by
+            // the threshold; weaker irregularity joins the beats at the full threshold and
+            // widens them by a few beats at most at the end.
+            auto differs = [&](int b, int c, double times) {
+                const double x = beats[b].rr, y = beats[c].rr;
+                return std::abs(x - y) >= times * g_thresholds.irregularity * 0.5 * (x + y);
             };
-            int first = std::max(k, firstStrong - kWideningBeats);
+            // A single interval out of line with its two neighbours, which agree with each
+            // other, is a pause, a dropped or a premature beat inside a steady rhythm: neither
+            // the change into it nor the change out of it is an edge of the fibrillation.
+            auto isolated = [&](int b) {
+                return b >= 2 && b + 1 < n && differs(b, b - 1, 1.0) && !differs(b + 1, b - 1, 1.0);
+            };
+            auto edge = [&](int b) {
+                return b >= 1 && b < n && differs(b, b - 1, kEdgeChange) && !isolated(b) && !isolated(b - 1);
+            };
+            int first = std::max(1, firstStrong - kHalfWindow);
             int last = std::min(e - 1, lastStrong + kWideningBeats);
-            while (first < last && !changed(first))
+            while (first < last && !edge(first))
                 ++first;
-            while (last > first && !changed(last))
+            while (last > first && !edge(last))
                 --last;
             // The first irregular interval ends at `first`: the fibrillation began by the beat
             // before it.

@@ -248,9 +248,7 @@ TEST_F(BeatDetectRobustness, AtrialFibrillationOnRecorderExcerpts)
     }
     std::printf("data_92: AF duration Se %.1f %% +P %.1f %%\n", total92.Sensitivity(),
                 total92.PositivePredictivity());
-    // The reference starts several episodes seconds before their RR intervals turn irregular,
-    // which no RR-based detector sees: the duration sensitivity stands at 87 % (goal 90 %).
-    EXPECT_GE(total92.Sensitivity(), 86.5);
+    EXPECT_GE(total92.Sensitivity(), 90.0);
     EXPECT_GE(total92.PositivePredictivity(), 90.0);
 }
 

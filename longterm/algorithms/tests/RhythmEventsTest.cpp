@@ -362,6 +362,38 @@ TEST(AtrialFibrillation, EpisodesWithinAMinuteAreJoined)
     }
 }
 
+// The episode starts at the first irregular interval, not at a lone pause a few beats before
+// it, which the irregularity window of the first AF beats also holds.
+TEST(AtrialFibrillation, EpisodeStartsAtTheFirstIrregularInterval)
+{
+    struct Row {
+        const char* name;
+        std::function<void(Rhythm&)> before;  // what the sinus rhythm holds just before the AF
+    };
+    const Row rows[] = {
+        {"steady sinus", [](Rhythm& r) { r.Sinus(5); }},
+        {"a pause 5 beats before", [](Rhythm& r) { r.Add(0, 2 * kSinus).Sinus(4); }},
+        {"a pause 3 beats before", [](Rhythm& r) { r.Add(0, 2 * kSinus).Sinus(2); }},
+    };
+    for (const Row& row : rows) {
+        Rhythm r;
+        r.Sinus(300);
+        row.before(r);
+        const int afBegin = r.N();
+        const Rhythm af = WithAf(0, 120.0, 300);
+        r.beats.insert(r.beats.end(), af.beats.begin(), af.beats.end());
+        std::vector<SRhythmEvent> episodes;
+        for (const SRhythmEvent& e : Analyse(r).events)
+            if (e.code == 25)
+                episodes.push_back(e);
+        ASSERT_EQ(episodes.size(), 1u) << row.name << ": " << Show(episodes);
+        std::printf("%s: AF from beat %d, episode %s\n", row.name, afBegin, Show(episodes).c_str());
+        // The first AF interval ends at beat afBegin: the fibrillation began by the beat before it.
+        EXPECT_GE(episodes[0].begin, afBegin - 1) << row.name;
+        EXPECT_LE(episodes[0].begin, afBegin + 1) << row.name;
+    }
+}
+
 TEST(AtrialFibrillation, RegularAndShortListsGiveNone)
 {
     for (int n : {1, 2, 3, 100, 300, 2000}) {
