@@ -25,8 +25,8 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr int kPatientTypeCount = 4;  // 门诊, 住院, 急诊, 体检
-constexpr const char* kPatientTypeRadios[kPatientTypeCount] = {"radio_outpatient", "radio_inpatient",
-                                                              "radio_emergency", "radio_examination"};
+constexpr const char* kPatientTypeRadios[kPatientTypeCount] = {"check_outpatient", "check_inpatient",
+                                                              "check_emergency", "check_examination"};
 
 // Edits that the clearing empties, in form order.
 constexpr const char* kClearedEdits[] = {
@@ -61,21 +61,38 @@ QString GetText(const char16_t (&field)[N])
     return QString::fromUtf16(field, static_cast<qsizetype>(length));
 }
 
-// The form's edits and the record fields they stand for. The limit is the field's room.
-struct TextField {
-    const char* edit;
-    int maxLength;
-};
-
-constexpr TextField kEditLimits[] = {
-    {"his_card_no", 31},       {"patient_first_name", 31}, {"patient_last_name", 31}, {"patient_sid", 31},
-    {"patient_age", 3},        {"phone", 15},              {"address", 100},          {"patient_binganhao", 31},
-    {"outpatient_no", 31},     {"card_type", 31},          {"card_no", 31},           {"inpatient_no", 31},
-    {"ward", 31},              {"bed_no", 31},             {"apply_no", 63},          {"apply_doctor", 31},
-    {"apply_department", 31},  {"check_type", 31},
-};
+constexpr int kAddressChars = 100;  // the form's limit, below the field's room
+constexpr int kAgeDigits = 3;
 
 constexpr int kClinicalInfoChars = 255;
+
+// The form's text edits and the record fields they stand for: `visit(editName, field)` for each.
+template <class Patient, class Visit>
+void ForEachPatientText(Patient& patient, Visit&& visit)
+{
+    visit("patient_first_name", patient.FirstName);
+    visit("patient_last_name", patient.LastName);
+    visit("patient_sid", patient.IDNo);
+    visit("phone", patient.Phone);
+    visit("address", patient.Address);
+}
+
+template <class Exam, class Visit>
+void ForEachExamText(Exam& exam, Visit&& visit)
+{
+    visit("his_card_no", exam.PatientNo);
+    visit("patient_binganhao", exam.MedicalRecordNo);
+    visit("outpatient_no", exam.OutpatientNo);
+    visit("card_type", exam.UserDef3);
+    visit("card_no", exam.MedicareNo);
+    visit("inpatient_no", exam.HospitalizedNo);
+    visit("ward", exam.Ward);
+    visit("bed_no", exam.BedNo);
+    visit("apply_no", exam.AdviceNo);
+    visit("apply_doctor", exam.AdviceDoctor);
+    visit("apply_department", exam.AdviceDept);
+    visit("check_type", exam.UserDef2);
+}
 
 PackedDateTime PackDate(const QDate& date)
 {
@@ -142,9 +159,16 @@ platform::SystemTime CNewCaseDlg::Now() const { return m_clock ? m_clock() : pla
 
 void CNewCaseDlg::OnInitDialog()
 {
-    for (const TextField& field : kEditLimits) {
-        if (auto* edit = FindChildByName<QLineEdit>(QLatin1String(field.edit))) edit->setMaxLength(field.maxLength);
-    }
+    // Every edit takes what its record field holds (the terminating zero aside).
+    const auto limit = [this](const char* name, const auto& field) {
+        if (auto* edit = FindChildByName<QLineEdit>(QLatin1String(name)))
+            edit->setMaxLength(static_cast<int>(std::size(field)) - 1);
+    };
+    const NewCaseBlocks sizes;
+    ForEachPatientText(sizes.patient, limit);
+    ForEachExamText(sizes.exam, limit);
+    if (auto* edit = FindChildByName<QLineEdit>(QStringLiteral("address"))) edit->setMaxLength(kAddressChars);
+    if (auto* edit = FindChildByName<QLineEdit>(QStringLiteral("patient_age"))) edit->setMaxLength(kAgeDigits);
     const QRegularExpression digits(QStringLiteral("[0-9]*"));
     for (const char* name : {"patient_age", "phone"}) {
         if (auto* edit = FindChildByName<QLineEdit>(QLatin1String(name)))
@@ -238,11 +262,8 @@ void CNewCaseDlg::WriteForm(tagECGPatient& patient, tagECGCheckList& exam) const
         return combo ? std::max(0, combo->currentIndex()) : 0;
     };
 
-    PutText(patient.FirstName, text("patient_first_name"));
-    PutText(patient.LastName, text("patient_last_name"));
-    PutText(patient.IDNo, text("patient_sid"));
-    PutText(patient.Phone, text("phone"));
-    PutText(patient.Address, text("address"));
+    const auto put = [&text](const char* name, auto& field) { PutText(field, text(name)); };
+    ForEachPatientText(patient, put);
     patient.Sex = static_cast<uint8_t>(index("patient_sex"));
     const QString age = text("patient_age");
     const int unit = index("patient_age_type");
@@ -256,18 +277,7 @@ void CNewCaseDlg::WriteForm(tagECGPatient& patient, tagECGCheckList& exam) const
         if (radio && radio->isChecked()) exam.MedicalType = static_cast<uint8_t>(i + 1);
     }
     exam.ApplicationType = static_cast<uint8_t>(index("ecg_type"));
-    PutText(exam.PatientNo, text("his_card_no"));
-    PutText(exam.MedicalRecordNo, text("patient_binganhao"));
-    PutText(exam.OutpatientNo, text("outpatient_no"));
-    PutText(exam.UserDef3, text("card_type"));
-    PutText(exam.MedicareNo, text("card_no"));
-    PutText(exam.HospitalizedNo, text("inpatient_no"));
-    PutText(exam.Ward, text("ward"));
-    PutText(exam.BedNo, text("bed_no"));
-    PutText(exam.AdviceNo, text("apply_no"));
-    PutText(exam.AdviceDoctor, text("apply_doctor"));
-    PutText(exam.AdviceDept, text("apply_department"));
-    PutText(exam.UserDef2, text("check_type"));
+    ForEachExamText(exam, put);
     if (auto* date = FindChildByName<ECGDatePicker>(QStringLiteral("check_date")); date && date->Calendar())
         exam.AppointmentTime = PackDate(date->Calendar()->Date());
     if (auto* diagnosis = FindChildByName<QTextEdit>(QStringLiteral("clinical_diagnosis")))
@@ -283,11 +293,8 @@ void CNewCaseDlg::ShowCase(const tagECGPatient& patient, const tagECGCheckList& 
         auto* combo = FindChildByName<QComboBox>(QLatin1String(name));
         if (combo && item >= 0 && item < combo->count()) combo->setCurrentIndex(item);
     };
-    show("patient_first_name", GetText(patient.FirstName));
-    show("patient_last_name", GetText(patient.LastName));
-    show("patient_sid", GetText(patient.IDNo));
-    show("phone", GetText(patient.Phone));
-    show("address", GetText(patient.Address));
+    const auto showField = [&show](const char* name, const auto& field) { show(name, GetText(field)); };
+    ForEachPatientText(patient, showField);
     select("patient_sex", patient.Sex <= 2 ? patient.Sex : 0);
     // The stored age is in days; the three-digit field shows it in days when it fits, else in
     // whole years, and an age left as shown is saved with its exact days.
@@ -304,18 +311,7 @@ void CNewCaseDlg::ShowCase(const tagECGPatient& patient, const tagECGCheckList& 
             radio->setChecked(true);
     }
     select("ecg_type", exam.ApplicationType);
-    show("his_card_no", GetText(exam.PatientNo));
-    show("patient_binganhao", GetText(exam.MedicalRecordNo));
-    show("outpatient_no", GetText(exam.OutpatientNo));
-    show("card_type", GetText(exam.UserDef3));
-    show("card_no", GetText(exam.MedicareNo));
-    show("inpatient_no", GetText(exam.HospitalizedNo));
-    show("ward", GetText(exam.Ward));
-    show("bed_no", GetText(exam.BedNo));
-    show("apply_no", GetText(exam.AdviceNo));
-    show("apply_doctor", GetText(exam.AdviceDoctor));
-    show("apply_department", GetText(exam.AdviceDept));
-    show("check_type", GetText(exam.UserDef2));
+    ForEachExamText(exam, showField);
     const QDate date = UnpackDate(exam.AppointmentTime);
     if (auto* picker = FindChildByName<ECGDatePicker>(QStringLiteral("check_date")); picker && picker->Calendar() && date.isValid())
         picker->Calendar()->SetDate(date.year(), date.month(), date.day(), false);

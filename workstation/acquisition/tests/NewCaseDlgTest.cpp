@@ -143,7 +143,7 @@ TEST_F(NewCaseDialog, SaveOnAChangeWritesTheFormIntoTheGivenRecords)
         // The case being changed is shown.
         EXPECT_EQ(Edit(dialog, "patient_first_name")->text(), "张三");
         EXPECT_EQ(Edit(dialog, "outpatient_no")->text(), "MZ0001");
-        EXPECT_TRUE(dialog.FindChildByName<QRadioButton>("radio_inpatient")->isChecked());
+        EXPECT_TRUE(dialog.FindChildByName<QRadioButton>("check_inpatient")->isChecked());
         EXPECT_EQ(dialog.FindChildByName<ECGDatePicker>("check_date")->Calendar()->Date(), QDate(2025, 11, 20));
         Edit(dialog, "patient_first_name")->setText(QStringLiteral("李四"));
         Combo(dialog, "patient_sex")->setCurrentIndex(2);
@@ -216,7 +216,7 @@ TEST_F(NewCaseDialog, SaveOfANewCaseFillsBlocksForTheOpener)
     dialog.SetClock([] { return At(2026, 3, 5, 14, 7, 9); });
     acqtest::BoxLog boxes;
     const int code = RunWith(dialog, [&] {
-        dialog.FindChildByName<QRadioButton>("radio_emergency")->click();
+        dialog.FindChildByName<QRadioButton>("check_emergency")->click();
         Click(dialog, "check_independent_report");
         Combo(dialog, "ecg_type")->setCurrentIndex(1);
         Edit(dialog, "phone")->setText(QStringLiteral("13800138000"));

@@ -166,6 +166,21 @@ bool IsCheckChange(const ui::KitEvent& event, const char* name)
 
 bool BecameChecked(const ui::KitEvent& event) { return (event.newState & ui::WndState::Check) != 0; }
 
+// The buttons every sub-page form has: save, reset (`reset` may be empty: no action) and cancel
+// (no action). True when the event was one of them.
+template <class Save, class Reset>
+bool OnFormButton(const ui::KitEvent& event, Save&& save, Reset&& reset)
+{
+    if (IsCommand(event, "btn_save")) {
+        save();
+    } else if (IsCommand(event, "btn_reset")) {
+        reset();
+    } else if (!IsCommand(event, "btn_cancel")) {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -258,14 +273,13 @@ bool CBasicHandler::OnEvent(const ui::KitEvent& event)
     }
     if (IsCommand(event, "btn_sel_path")) {
         Browse();
-    } else if (IsCommand(event, "btn_open_path")) {
-        if (auto* path = Find<QLineEdit>("edt_path")) OpenFolder(std::filesystem::path(path->text().toStdString()));
-    } else if (IsCommand(event, "btn_save")) {
-        Save();
-    } else if (!IsCommand(event, "btn_reset") && !IsCommand(event, "btn_cancel")) {
-        return false;
+        return true;
     }
-    return true;
+    if (IsCommand(event, "btn_open_path")) {
+        if (auto* path = Find<QLineEdit>("edt_path")) OpenFolder(std::filesystem::path(path->text().toStdString()));
+        return true;
+    }
+    return OnFormButton(event, [this] { Save(); }, [] {});
 }
 
 void CBasicHandler::Browse()
@@ -390,14 +404,7 @@ bool CCollectHandler::OnEvent(const ui::KitEvent& event)
         EnablePortCombos(BecameChecked(event));
         return true;
     }
-    if (IsCommand(event, "btn_save")) {
-        Save();
-    } else if (IsCommand(event, "btn_reset")) {
-        Display();
-    } else if (!IsCommand(event, "btn_cancel")) {
-        return false;
-    }
-    return true;
+    return OnFormButton(event, [this] { Save(); }, [this] { Display(); });
 }
 
 void CCollectHandler::Save()
@@ -463,14 +470,7 @@ bool CNetworkHandler::OnEvent(const ui::KitEvent& event)
         if (auto* intervals = Find<QComboBox>("combo_refresh_interval")) intervals->setEnabled(BecameChecked(event));
         return true;
     }
-    if (IsCommand(event, "btn_save")) {
-        Save();
-    } else if (IsCommand(event, "btn_reset")) {
-        Display();
-    } else if (!IsCommand(event, "btn_cancel")) {
-        return false;
-    }
-    return true;
+    return OnFormButton(event, [this] { Save(); }, [this] { Display(); });
 }
 
 void CNetworkHandler::Save()
