@@ -33,7 +33,7 @@ constexpr const char* kVariantSkins[] = {
 constexpr int kEcg15CheckType = 1;
 
 // The recording length typed into the edit: a whole number of seconds, blanks around it
-// allowed; nullopt-like -1 for anything else.
+// allowed; -1 for anything else.
 int ParseSeconds(const QString& text)
 {
     bool ok = false;
@@ -42,6 +42,11 @@ int ParseSeconds(const QString& text)
 }
 
 }  // namespace
+
+QString SampleTimeRefusal()
+{
+    return QStringLiteral("采集时间应为%1到%2秒的整数").arg(kMinSampleSeconds).arg(kMaxSampleSeconds);
+}
 
 int* SampleTimeOfCheckType(CSystemSet& settings, int checkType)
 {
@@ -165,7 +170,7 @@ void CSampleSettingDlg::Save()
     auto* edit = FindChildByName<QLineEdit>(QStringLiteral("edit_sample_time"));
     const int seconds = edit ? ParseSeconds(edit->text()) : -1;
     if (seconds < kMinSampleSeconds || seconds > kMaxSampleSeconds) {
-        ui::MessageBox(this, QString::fromUtf8(kSampleTimeRefusal), QStringLiteral("采集设置"), ui::MB_OK | ui::MB_ICONERROR);
+        ui::MessageBox(this, SampleTimeRefusal(), QStringLiteral("采集设置"), ui::MB_OK | ui::MB_ICONERROR);
         if (edit) edit->setFocus();
         return;
     }

@@ -164,7 +164,7 @@ TEST_F(SampleSettingDialog, RefusesLengthsOutsideWhatTheLiveViewHolds)
     EXPECT_EQ(code, ui::IDOK);
     ASSERT_EQ(boxes.boxes.size(), std::size(refused));
     for (const auto& box : boxes.boxes) {
-        EXPECT_EQ(box.text, QString::fromUtf8(kSampleTimeRefusal));
+        EXPECT_EQ(box.text, SampleTimeRefusal());
         EXPECT_TRUE(box.text.contains(QString::number(kMaxSampleSeconds)));
     }
     EXPECT_EQ(settings_.DefCheckType, 2);

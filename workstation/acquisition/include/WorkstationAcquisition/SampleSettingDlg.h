@@ -9,13 +9,12 @@
 #include <platform/ui/HostWindow.h>
 
 #include <QPointer>
+#include <QString>
 
-#include <array>
 #include <atomic>
 #include <vector>
 
 class QCheckBox;
-class QLabel;
 
 namespace workstation {
 
@@ -26,8 +25,9 @@ class CSystemSet;
 inline constexpr int kMinSampleSeconds = 1;
 inline constexpr int kMaxSampleSeconds = 600;
 
-// Refusal text of a recording length outside kMinSampleSeconds..kMaxSampleSeconds.
-inline constexpr char kSampleTimeRefusal[] = "采集时间应为1到600秒的整数";
+// Refusal text of a recording length outside kMinSampleSeconds..kMaxSampleSeconds (it names
+// both limits).
+QString SampleTimeRefusal();
 
 // Radio ids 1001..1008 are check types 0..7; check boxes 2001..2013 are the extra leads 0..12.
 inline constexpr int kCheckTypeRadioFirst = 1001;
