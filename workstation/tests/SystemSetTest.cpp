@@ -367,6 +367,27 @@ TEST_F(SystemSetTest, WritersRoundTripTheirGroups)
     EXPECT_EQ(again.AutoLogin, 1) << "read from the untouched key";
 }
 
+// The general group has a writer of its own: the values survive a new record, and the group's
+// AutoGenRecordNum (read apart) and the other groups' keys are not written by it.
+TEST_F(SystemSetTest, GeneralGroupWriterRoundTrips)
+{
+    const std::filesystem::path work = folder_ / "work";
+    std::filesystem::create_directories(work);
+    CSystemSet set(folder_.Path());
+    set.AutoLogin = 1; set.AutoGenSubId = 1; set.DateFomat = 5; set.Output_Log = 1;
+    set.FontFamily = "文泉驿微米黑"; set.DefaultWorkPath = work.string() + "/"; set.ReportFormatNaming = 2;
+    set.AutoGenRecordNum = 0;
+    set.NET_PORTID = 9100;
+    ASSERT_EQ(set.SaveSystem(), kIniOk);
+
+    EXPECT_FALSE(platform::IniGet(Ini(), "System", "AutoGenRecordNum").has_value());
+    EXPECT_FALSE(platform::IniGet(Ini(), "MachineSample", "NET_PORTID").has_value());
+    CSystemSet again(folder_.Path());
+    EXPECT_EQ(again.AutoLogin, 1); EXPECT_EQ(again.AutoGenSubId, 1); EXPECT_EQ(again.DateFomat, 5);
+    EXPECT_EQ(again.Output_Log, 1); EXPECT_EQ(again.FontFamily, "文泉驿微米黑");
+    EXPECT_EQ(again.DefaultWorkPath, work.string() + "/"); EXPECT_EQ(again.ReportFormatNaming, 2);
+}
+
 TEST_F(SystemSetTest, RememberedPasswordsAreStoredProtected)
 {
     {

@@ -604,6 +604,17 @@ int CSystemSet::SaveModuleSet()
     });
 }
 
+int CSystemSet::SaveSystem()
+{
+    std::filesystem::path path;
+    GetIniPath(path);
+    return WriteBatch(path, writeBatch_, [&] {
+        WriteIniString(kSystem, "DefaultWorkPath", DefaultWorkPath);
+        WriteIniString(kSystem, "FontFamily", FontFamily);
+        WriteInts(*this, kSystem, kSystemKeys);
+    });
+}
+
 int CSystemSet::SaveMessagesGdt()
 {
     std::filesystem::path path;

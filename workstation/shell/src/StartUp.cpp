@@ -5,6 +5,7 @@
 #include <WorkstationShell/LoginDlg.h>
 #include <WorkstationShell/MainDlg.h>
 #include <WorkstationShell/RealWndHandler.h>
+#include <WorkstationShell/SettingDlg.h>
 
 #include <WorkstationControls/Controls.h>
 
@@ -57,6 +58,8 @@ int RunQuenta(int& argc, char** argv)
     // The language chosen at login installs its translator through the language setting.
     CLanguageSetting::GetInstance().SetApplication(application.QtApplication());
 
+    // The pages of this build.
+    SetSettingsPageFactory([] { return std::make_unique<CSettingDlg>(); });
     // The whole run happens inside the login dialog's modal loop; a login runs the main window.
     CMainDlg::InstallAsMainWindowRunner();
     {
@@ -65,6 +68,7 @@ int RunQuenta(int& argc, char** argv)
     }
 
     CLoginDlg::SetMainWindowRunner({});
+    ClearPageFactories();
     platform::ui::SetRealWindowHandler(nullptr);
     platform::ui::RemoveTranslator();
     CLanguageSetting::GetInstance().SetApplication(nullptr);

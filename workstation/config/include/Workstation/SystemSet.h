@@ -87,6 +87,9 @@ public:
     int SaveDisplayPrint();
     int SaveModuleSet();
     int SaveMessagesGdt();
+    // The general group (AutoLogin .. ReportFormatNaming, AutoGenRecordNum aside): the settings
+    // page's Basic sub-page changes it, and a change must outlive the run.
+    int SaveSystem();
     int SaveLogin();  // passwords in the protected form only
 
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
