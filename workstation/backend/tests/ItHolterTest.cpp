@@ -59,6 +59,7 @@ public:
     std::u16string storedDiagnosis;
     std::u16string serverDiagnosis = u"Sinus rhythm";
     std::vector<int> shown;
+    bool online = false;
 
     int GetResult(const std::u16string&, tagECGResult& result) override
     {
@@ -79,6 +80,8 @@ public:
         kinds.push_back(kRequestSaveFile);
         return index < uploadAnswers.size() ? uploadAnswers[index] : 0;
     }
+    // Online the session sends no long-term file.
+    bool RefusesUpload(int fileType) override { return online && fileType >= 100 && fileType <= 107; }
     int SaveResult(const std::u16string&, int, const std::u16string&, const tagECGResult& result, uint32_t) override
     {
         kinds.push_back(kRequestSaveResult);
@@ -208,6 +211,7 @@ TEST(ItHolter, OpeningACaseStoresWhatChanged)
         std::size_t files;
         std::vector<int> uploadAnswers;
         std::vector<int> kinds;  // after the result fetch
+        bool online = false;
     };
     constexpr int L = RecordingRequests::kLocalConclusion;
     const Case cases[] = {
@@ -221,11 +225,13 @@ TEST(ItHolter, OpeningACaseStoresWhatChanged)
         {"a failing last upload keeps it locally", 0, true, u"AF", 2, {0, 1}, {9, 9, L}},
         {"an earlier failure does not", 0, true, u"AF", 2, {1, 0}, {9, 9, 7}},
         {"no files: kept locally", 0, true, u"AF", 0, {}, {L}},
+        {"online the long-term files are not sent, and that is no failure", 0, true, u"AF", 2, {}, {7}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingRequests requests;
         requests.uploadAnswers = c.uploadAnswers;
+        requests.online = c.online;
         CItHolter bridge(HOLTER_STANDIN_FOLDER, &requests);
         StandIn().flags = c.flags;
         StandIn().editDiagnosis = c.edit;
