@@ -174,6 +174,11 @@ int CItCaseRecord::SaveFile(const fs::path& path)
     const uint32_t size = Codec->StoredRecordSize(Header, Wave, Result);
     if (size == 0)
         return kCaseFailed;
+    // The header carries its size and check value, as a parse leaves them: a case put together in
+    // memory (acquisition, import) would otherwise be written as a file no reader recognises.
+    Header.RecordSize = size;
+    Header.Crc = 0;
+    Header.Crc = Codec->Crc32(&Header, sizeof Header);
     std::vector<uint8_t> buffer(size);
     const int written = Codec->WriteRecord(buffer.data(), size, Header, Check, Patient, Wave, Results, Result);
     if (written < 1 || static_cast<uint32_t>(written) > size)
