@@ -8,7 +8,6 @@
 #include <Workstation/MyLogFile.h>
 #include <Workstation/SystemSet.h>
 #include <Workstation/ThreadPool.h>
-#include <WorkstationTexts/LangText.h>
 
 #include <platform/Text.h>
 
@@ -129,12 +128,6 @@ int OnlineLogin(const std::u16string& server, const std::u16string& userName, co
         login.m_fileServerPort = static_cast<uint16_t>(port);
     }
     return kRequestOk;
-}
-
-std::string GetErrorText(int code)
-{
-    const int id = ErrorTextId(code);
-    return id < 0 ? std::string() : CLangText::GetInstance().GetText(id);
 }
 
 CItSession& CItSession::GetInstance()

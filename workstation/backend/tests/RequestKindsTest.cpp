@@ -593,3 +593,82 @@ TEST(RequestKinds, LookupNumberNamesItsSource)
 
 }  // namespace
 }  // namespace workstation
+
+namespace workstation {
+namespace {
+
+// Downloads whose names come from the server: each lands in its own folder or nowhere.
+TEST(RequestKinds, DownloadedFilesStayInTheirFolders)
+{
+    ASSERT_GT(CThreadPool::GetInstance().Start(2), 0);
+    ASSERT_NE(CItServerCommunication::GetInstance().Client(), nullptr);
+    LoopbackConsultService service;
+    CItServerCommunication::GetInstance().SetServerAddress(U("127.0.0.1:" + std::to_string(service.Port())));
+    Answer file;
+    file.text = "100";  // sent as it is
+    file.content = "downloaded bytes";
+    service.SetAnswer("GetFile", file);
+    TempFolder folder;
+    CSystemSet& settings = CSystemSet::GetInstance();
+    const std::string savedWork = settings.DefaultWorkPath;
+    settings.DefaultWorkPath = folder.Path().string();
+    CItSession session;
+    session.m_online = 1;
+
+    struct Case {
+        const char* what;
+        int checkItem;
+        int fileType;
+        std::u16string appId;
+        int result;
+        fs::path written;  // relative to the work folder; empty: nothing
+    };
+    const Case cases[] = {
+        {"custom file under its id", 0, kCustomFileType, u"A1", kRequestOk, fs::path("Custom File") / "A1"},
+        {"custom file with an id that climbs", 0, kCustomFileType, u"../A1", kRequestFailed, {}},
+        {"blood-pressure report", 10, 200, u"B2", kRequestOk, fs::path("Abp Files") / "B2" / "B2.rep"},
+        {"blood-pressure file of an unknown type", 10, 203, u"B3", kRequestFailed, {}},
+        {"blood-pressure id that climbs", 10, 200, u"../B4", kRequestFailed, {}},
+        {"no stored record", 0, 1, u"C5", kRequestFailed, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::u16string output;
+        EXPECT_EQ(session.GetFile(1, c.checkItem, c.fileType, c.appId, output), c.result);
+        if (!c.written.empty()) {
+            EXPECT_EQ(fs::path(platform::Utf16ToUtf8(output)), folder.Path() / c.written);
+            EXPECT_EQ(ReadAll(folder.Path() / c.written), "downloaded bytes");
+        }
+    }
+    EXPECT_FALSE(fs::exists(folder.Path() / "A1"));
+    EXPECT_FALSE(fs::exists(folder.Path() / "B4"));
+    EXPECT_FALSE(fs::exists(folder.Path() / "Abp Files" / "B3"/ "B3.rep"));
+
+    // A custom file whose listed name climbs keeps the name of its download.
+    Answer list;
+    list.text = R"([{"EcgRecordId":5,"FileName":"../../escaped.txt","FileType":99}])";
+    service.SetAnswer("GetFileList", list);
+    SetCaseRequests(&session);
+    tagECGCheckList check{};
+    Set(check.ApplicationId, u"A1");
+    std::u16string path;
+    int custom = 0;
+    EXPECT_EQ(CItMgrFiles::GetInstance().DownloadCaseFiles(check, path, custom), 0);
+    EXPECT_EQ(custom, 1);
+    EXPECT_EQ(fs::path(platform::Utf16ToUtf8(path)), folder.Path() / "Custom File" / "A1");
+    EXPECT_FALSE(fs::exists(folder.Path() / "escaped.txt"));
+    EXPECT_FALSE(fs::exists(folder.Path().parent_path() / "escaped.txt"));
+    SetCaseRequests(nullptr);
+
+    // The details request answers what the server answered.
+    Answer missing;  // no application in the reply
+    service.SetAnswer("GetApplication", missing);
+    ECGCheckListEx row{};
+    tagECGPatient patient{};
+    tagDeviceSet deviceSet{};
+    EXPECT_NE(session.GetDetailsAppInfo(u"A1", row, patient, deviceSet), kRequestOk);
+    settings.DefaultWorkPath = savedWork;
+}
+
+}  // namespace
+}  // namespace workstation

@@ -204,9 +204,6 @@ private:
     int RunInt(int kind, std::initializer_list<uintptr_t> args);
 };
 
-// The text of a result code in the current interface language ("" for a code without one).
-std::string GetErrorText(int code);
-
 // Interface-text number of a result code's text (0 142, 1 141, 2 281, 3 282, 4 283, 5 285,
 // 6 288, 8 291, 12 286, 28 287); -1 for any other code (its text is empty).
 int ErrorTextId(int code);
