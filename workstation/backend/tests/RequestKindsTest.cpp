@@ -23,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -668,6 +669,63 @@ TEST(RequestKinds, DownloadedFilesStayInTheirFolders)
     tagDeviceSet deviceSet{};
     EXPECT_NE(session.GetDetailsAppInfo(u"A1", row, patient, deviceSet), kRequestOk);
     settings.DefaultWorkPath = savedWork;
+}
+
+}  // namespace
+}  // namespace workstation
+
+namespace workstation {
+namespace {
+
+// With the hospital-system look-up on, its data replace what was entered only when it worked.
+TEST(RequestKinds, LookupChangesTheExaminationOnlyWhenItWorked)
+{
+    ASSERT_GT(CThreadPool::GetInstance().Start(2), 0);
+    ASSERT_NE(CItServerCommunication::GetInstance().Client(), nullptr);
+    LoopbackConsultService service;
+    CItServerCommunication::GetInstance().SetServerAddress(U("127.0.0.1:" + std::to_string(service.Port())));
+    Answer id;
+    id.text = "A9";
+    service.SetAnswer("AddCheck", id);
+    CSystemSet& settings = CSystemSet::GetInstance();
+    const int saved = settings.Get3rdSysInfo;
+    settings.Get3rdSysInfo = 1;
+    CItSession session;
+    session.m_online = 1;
+    // The data source byte as sent: the look-up of a "his" number sets it to 1.
+    const auto sentSource = [&]() -> std::string {
+        std::string body;
+        for (const auto& r : service.Requests())
+            if (r.operation == "AddCheck")
+                body = r.body;
+        const auto at = body.find("DataSrc");
+        if (at == std::string::npos)
+            return "?";
+        const auto digit = body.find_first_of("0123456789", body.find(':', at));
+        return digit == std::string::npos ? "?" : body.substr(digit, 1);
+    };
+    struct Case {
+        const char* what;
+        std::optional<std::string> reply;
+        const char* source;
+    };
+    const Case cases[] = {
+        {"the look-up failed: as entered", std::nullopt, "0"},
+        {"the look-up worked", std::string("{}"), "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Answer reply;
+        reply.text = c.reply;
+        service.SetAnswer("GetExternalPatientInfo", reply);
+        tagECGCheckList check{};
+        Set(check.MedicalRecordNo, u"H1");
+        tagECGPatient patient{};
+        const tagDeviceSet none{};
+        EXPECT_EQ(session.AddCheck(check, patient, none, 0xFFFFFFFFu), u"A9");
+        EXPECT_EQ(sentSource(), c.source);
+    }
+    settings.Get3rdSysInfo = saved;
 }
 
 }  // namespace
