@@ -9,7 +9,7 @@
 #include <Workstation/LoginUser.h>
 #include <Workstation/ThreadPool.h>
 
-#include "StandInHolter.h"
+#include "BackendTestSupport.h"
 
 #include <platform/Library.h>
 #include <platform/Text.h>
@@ -36,6 +36,8 @@ namespace workstation {
 namespace {
 
 namespace fs = std::filesystem;
+using test::StandIn;
+using test::TempFolder;
 
 // An HTTP peer on 127.0.0.1 that answers every request with one body and keeps what it got.
 class FileListPeer {
@@ -115,26 +117,6 @@ private:
     std::vector<std::string> requests_;
 };
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "filesync-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            ADD_FAILURE() << "cannot create a temporary folder";
-        path_ = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 std::string Md5sum(const fs::path& file)
 {
     const std::string command = "md5sum '" + file.string() + "'";
@@ -164,15 +146,6 @@ public:
     int GetPermissionsList(int, std::vector<int>&) override { return 0; }
     void ShowResult(int) override {}
 };
-
-StandInHolterState& StandIn()
-{
-    static platform::Library library("HolterView", HOLTER_STANDIN_FOLDER);
-    auto state = library.Function<StandInHolterStateFn>("StandInHolterStateOf");
-    if (state == nullptr)
-        std::abort();
-    return *state();
-}
 
 void PointAtPeer(const FileListPeer& peer)
 {

@@ -5,7 +5,7 @@
 #include <Workstation/ItSession.h>
 #include <Workstation/LoginUser.h>
 
-#include "StandInHolter.h"
+#include "BackendTestSupport.h"
 
 #include <platform/Library.h>
 #include <platform/Text.h>
@@ -23,32 +23,9 @@ namespace workstation {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "itholter-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            ADD_FAILURE() << "cannot create a temporary folder";
-        path_ = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadAll(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using test::ReadAll;
+using test::StandIn;
+using test::TempFolder;
 
 // Records the bridge's requests by kind and answers as told.
 class RecordingRequests final : public IHolterRequests {
@@ -116,15 +93,6 @@ public:
 private:
     std::size_t uploads_ = 0;
 };
-
-StandInHolterState& StandIn()
-{
-    static platform::Library library("HolterView", HOLTER_STANDIN_FOLDER);
-    auto state = library.Function<StandInHolterStateFn>("StandInHolterStateOf");
-    if (state == nullptr)
-        std::abort();
-    return *state();
-}
 
 TEST(ItHolter, WithoutTheModuleEveryForwardAnswersItsAbsence)
 {

@@ -13,6 +13,8 @@
 
 #include <platform/Text.h>
 
+#include "BackendTestSupport.h"
+
 #include <LoopbackConsultService.h>
 #include <Wfdb.h>
 
@@ -32,34 +34,10 @@ namespace workstation {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadAll;
+using test::TempFolder;
 using teleconsult::testing::Answer;
 using teleconsult::testing::LoopbackConsultService;
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "requests-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            ADD_FAILURE() << "cannot create a temporary folder";
-        path_ = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadAll(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void WriteAll(const fs::path& file, const std::string& bytes)
 {
@@ -592,11 +570,6 @@ TEST(RequestKinds, LookupNumberNamesItsSource)
     }
 }
 
-}  // namespace
-}  // namespace workstation
-
-namespace workstation {
-namespace {
 
 // Downloads whose names come from the server: each lands in its own folder or nowhere.
 TEST(RequestKinds, DownloadedFilesStayInTheirFolders)
@@ -671,11 +644,6 @@ TEST(RequestKinds, DownloadedFilesStayInTheirFolders)
     settings.DefaultWorkPath = savedWork;
 }
 
-}  // namespace
-}  // namespace workstation
-
-namespace workstation {
-namespace {
 
 // With the hospital-system look-up on, its data replace what was entered only when it worked.
 TEST(RequestKinds, LookupChangesTheExaminationOnlyWhenItWorked)
