@@ -40,11 +40,6 @@ IServerCommunication* Client()
     return CItServerCommunication::GetInstance().Client();
 }
 
-std::u16string FieldText(const char16_t* field, std::size_t capacity)
-{
-    return std::u16string(field, platform::FieldLength(field, capacity));
-}
-
 template <std::size_t N>
 void SetField(char16_t (&field)[N], std::u16string_view text)
 {

@@ -434,8 +434,9 @@ TEST_P(Backend, LongTermFilesAreStoredOnlyOffline)
     const fs::path data = folder.Path() / "case.DAT";
     WriteAll(data, "recording");
     EXPECT_EQ(session.SaveFile(id, 100, U(data.string())), online ? kRequestFailed : kRequestOk);
-    if (online)
+    if (online) {
         EXPECT_EQ(Calls("UploadFile"), 0u);
+    }
     std::vector<tagFileList> list;
     EXPECT_EQ(session.GetFileList(id, list), kRequestOk);
     EXPECT_EQ(list.size(), online ? 0u : 1u);
@@ -508,8 +509,9 @@ TEST(RequestKinds, SaveModesChooseTheServerOperation)
         if (c.operation == nullptr)
             continue;
         EXPECT_EQ(requests.back().operation, c.operation);
-        if (std::string(c.operation) == "SaveResult")
+        if (std::string(c.operation) == "SaveResult") {
             EXPECT_NE(requests.back().body.find(">4242<"), std::string::npos) << "the logged-in user reports";
+        }
     }
 }
 

@@ -77,7 +77,8 @@ public:
     int DBFile_Insert(const tagECGPatient& patient, tagECGCheckList& checkList);
     // Kind 6 with the check's id, `doctor` and its check item.
     int CollectComplete(const tagECGCheckList& checkList, const std::u16string& doctor);
-    // Uploads a diagnosis result (kind 7) and frees its diagnosis text. 1 when it has none.
+    // Uploads a diagnosis result (kind 7) and frees its diagnosis text, which must be a case
+    // record's (a 16-bit array, see CItCaseRecord). 1 when it has none.
     int SaveCaseResult(const tagECGCheckList& checkList, tagECGResult& result);
     // Writes the current case to its record file and uploads it (kind 9 when `newFile`, else 12
     // with the check's id). The request's result, or -1 when the file was not written.
