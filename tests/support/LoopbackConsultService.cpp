@@ -112,6 +112,30 @@ std::string FaultEnvelope(const std::string& code, int version)
 }
 
 
+// Whether an examination passes a query's filters, as the real service applies them: the bit
+// sets of check items and states (0: any), the texts that are set (equal), and the sex (0: any).
+bool Matches(const Json::Value& query, const Json::Value& record)
+{
+    const auto inMask = [&](const char* member) {
+        const int mask = query[member].isInt() ? query[member].asInt() : 0;
+        if (mask == 0)
+            return true;
+        const int value = record[member].isNumeric() ? record[member].asInt() : -1;
+        return value >= 0 && value < 32 && ((static_cast<unsigned>(mask) >> value) & 1u) != 0;
+    };
+    if (!inMask("CheckItem") || !inMask("State"))
+        return false;
+    for (const char* member : {"ApplicationId", "PatientNo", "HospitalizedNo", "OutpatientNo", "MedicareNo", "Ward",
+                               "BedNo", "AdviceDept", "AdviceDoctor", "ReportDoctor", "CollectDoctor", "DeviceId",
+                               "FirstName", "LastName"}) {
+        const std::string wanted = query[member].isString() ? query[member].asString() : "";
+        if (!wanted.empty() && (!record[member].isString() || record[member].asString() != wanted))
+            return false;
+    }
+    const int sex = query["Sex"].isNumeric() ? query["Sex"].asInt() : 0;
+    return sex == 0 || (record["Sex"].isNumeric() && record["Sex"].asInt() == sex);
+}
+
 Json::Value ParseObject(const char* text)
 {
     Json::Value value;
@@ -363,7 +387,8 @@ public:
         {
             std::lock_guard<std::mutex> guard(owner_.mutex_);
             for (const auto& [id, exam] : owner_.exams_)
-                rows.push_back(exam->record);
+                if (Matches(query, exam->record))
+                    rows.push_back(exam->record);
         }
         // Sorted by the named member (numbers by value, texts by bytes), ties by application id.
         auto less = [&](const Json::Value& x, const Json::Value& y) {

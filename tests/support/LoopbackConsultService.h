@@ -78,8 +78,9 @@ public:
     Answer GetAnswer(const std::string& operation) const;
 
     // Serves the examination operations from a small in-memory case store, as a real server
-    // would: AddCheck, ModifyCheck, DeleteCHeck, GetApplication, GetApplicationList (paging and
-    // sorting by the query's OrderField and Order), SaveResult, GetResult, UploadFile, UpdateFile,
+    // would: AddCheck, ModifyCheck, DeleteCHeck, GetApplication, GetApplicationList (the query's
+    // filters: check-item and state bit sets, texts that are set, sex; then paging and sorting by
+    // its OrderField and Order), SaveResult, GetResult, UploadFile, UpdateFile,
     // GetFileList and GetFile. An operation given an answer with SetAnswer keeps that answer.
     // Uploaded content is inflated and kept as the file's bytes; downloads deflate it again and
     // send it raw (marker "100") when that does not shrink it.

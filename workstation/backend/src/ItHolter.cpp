@@ -38,42 +38,38 @@ class SessionRequests final : public IHolterRequests {
 public:
     int GetResult(const std::u16string& appId, tagECGResult& result) override
     {
-        return Run(kRequestGetResult, {Ptr(&appId), Ptr(&result)});
+        return Session().GetResult(appId, result);
     }
     int ModifyDeviceSet(const std::u16string& appId, const tagDeviceSet& deviceSet) override
     {
-        return Run(kRequestModifyDeviceSet, {Ptr(&appId), Ptr(&deviceSet)});
+        return Session().ModifyDeviceSet(appId, deviceSet);
     }
     int SaveFile(const std::u16string& appId, int fileType, const std::u16string& path) override
     {
-        return Run(kRequestSaveFile, {Ptr(&appId), Ptr(&fileType), Ptr(&path)});
+        return Session().SaveFile(appId, fileType, path);
     }
+    bool RefusesUpload(int fileType) override { return Session().RefusesUpload(fileType); }
     int SaveResult(const std::u16string& appId, int checkItem, const std::u16string& reportDoctor,
                    const tagECGResult& result, uint32_t state) override
     {
-        int saveMode = static_cast<int>(state);
-        return Run(kRequestSaveResult, {Ptr(&appId), Ptr(&checkItem), Ptr(&reportDoctor), Ptr(&result), Ptr(&saveMode)});
+        return Session().SaveResult(appId, checkItem, reportDoctor, result, static_cast<int>(state));
     }
     std::u16string AddCheck(const tagECGCheckList& checkList, const tagECGPatient& patient,
                             const tagDeviceSet& deviceSet, uint32_t fieldFlags) override
     {
-        std::u16string id;
-        const std::array<uintptr_t, 5> args{Ptr(&checkList), Ptr(&patient), Ptr(&deviceSet), Ptr(&fieldFlags), 0};
-        if (!CItSession::GetInstance().Run(kRequestAddCheck, &id, args))
-            return {};
-        return id;
+        return Session().AddCheck(checkList, patient, deviceSet, fieldFlags);
     }
     int CollectComplete(const std::u16string& appId, const std::u16string& collectDoctor, int checkItem) override
     {
-        return Run(kRequestCollectComplete, {Ptr(&appId), Ptr(&collectDoctor), Ptr(&checkItem)});
+        return Session().CollectComplete(appId, collectDoctor, checkItem);
     }
     int SaveLocalConclusion(const std::u16string& appId, const tagECGResult& result) override
     {
-        return CItSession::GetInstance().SaveLocalConclusion(appId, result);
+        return Session().SaveLocalConclusion(appId, result);
     }
     int GetPermissionsList(int userId, std::vector<int>& permissions) override
     {
-        return CItSession::GetInstance().GetPermissionsList(userId, permissions);
+        return Session().GetPermissionsList(userId, permissions);
     }
     void ShowResult(int code) override
     {
@@ -82,20 +78,7 @@ public:
     }
 
 private:
-    template <typename T>
-    static uintptr_t Ptr(const T* value)
-    {
-        return reinterpret_cast<uintptr_t>(value);
-    }
-    static int Run(int kind, std::initializer_list<uintptr_t> values)
-    {
-        std::array<uintptr_t, 5> args{};
-        std::copy(values.begin(), values.end(), args.begin());
-        int result = kRequestFailed;
-        if (!CItSession::GetInstance().Run(kind, &result, args))
-            return kRequestFailed;
-        return result;
-    }
+    static CItSession& Session() { return CItSession::GetInstance(); }
 };
 
 SessionRequests& TheSessionRequests()
@@ -260,13 +243,6 @@ int RebuildRecordingFile(const fs::path& source, const fs::path& target, int lea
             builder.Add(chunk.data() + f * channels);
     }
     return builder.Finish() ? 1 : 0;
-}
-
-bool IsPlainFileName(std::u16string_view name)
-{
-    if (name.empty() || name == u"." || name == u"..")
-        return false;
-    return name.find_first_of(std::u16string_view(u"/\\\0", 3)) == std::u16string_view::npos;
 }
 
 CItHolter& CItHolter::GetInstance()
@@ -594,9 +570,12 @@ int CItHolter::OpenHolterCase(tagECGCheckList* checkList, tagECGPatient* patient
     if ((flags & 0x01u) != 0 || (flags & 0x10u) != 0)
         Requests().ModifyDeviceSet(appId, *deviceSet);
 
+    // A file the session does not send (long-term files while online: they travel through the
+    // file server) is no failed upload, so a changed diagnosis still reaches the server.
     int lastUpload = kRequestFailed;
     for (const tagFileInfo& file : files)
-        lastUpload = Requests().SaveFile(appId, file.FileKind, file.LocalPath);
+        lastUpload = Requests().RefusesUpload(file.FileKind) ? kRequestOk
+                                                            : Requests().SaveFile(appId, file.FileKind, file.LocalPath);
 
     // Compared by content: an edit that keeps the text's length is a change as well.
     const std::u16string now = platform::BufferText(result.Diagnosis, result.DiagnosisLength, kEcgDiagnosisCapacity);

@@ -5,6 +5,8 @@
 #include <Workstation/ItServerCommunication.h>
 #include <Workstation/LocalDatabase.h>
 #include <Workstation/LoginUser.h>
+#include <Workstation/MyLogFile.h>
+#include <Workstation/SystemSet.h>
 #include <Workstation/ThreadPool.h>
 
 #include <platform/Text.h>
@@ -130,7 +132,12 @@ int OnlineLogin(const std::u16string& server, const std::u16string& userName, co
 
 CItSession& CItSession::GetInstance()
 {
-    static CItSession session;
+    // The case services make their requests through the program's session.
+    static CItSession& session = [] () -> CItSession& {
+        static CItSession instance;
+        SetCaseRequests(&instance);
+        return instance;
+    }();
     return session;
 }
 
@@ -160,6 +167,216 @@ int CItSession::Login(const std::u16string& server, const std::u16string& userNa
         return result;
     // No worker took the request: log in here, against the consultation client.
     return OnlineLogin(server, userName, password, false);
+}
+
+// ---- request methods ----
+
+namespace {
+
+template <typename T>
+uintptr_t Ptr(const T& value)
+{
+    return reinterpret_cast<uintptr_t>(&value);
+}
+
+std::u16string FieldText(const char16_t* field, std::size_t capacity)
+{
+    return std::u16string(field, platform::FieldLength(field, capacity));
+}
+
+}  // namespace
+
+int CItSession::RunInt(int kind, std::initializer_list<uintptr_t> values)
+{
+    std::array<uintptr_t, 5> args{};
+    std::copy(values.begin(), values.end(), args.begin());
+    int result = kRequestFailed;
+    return Run(kind, &result, args) ? result : kRequestFailed;
+}
+
+std::u16string CItSession::AddCheck(const tagECGCheckList& checkList, const tagECGPatient& patient,
+                                    const tagDeviceSet& deviceSet, uint32_t validItems)
+{
+    tagECGCheckList check = checkList;
+    tagECGPatient person = patient;
+    const std::u16string record = FieldText(check.MedicalRecordNo, std::size(check.MedicalRecordNo));
+    if (CSystemSet::GetInstance().Get3rdSysInfo != 0 && !record.empty()) {
+        // The hospital system's data replaces what was entered only when the look-up worked.
+        tagECGCheckList foundCheck = check;
+        tagECGPatient foundPatient = person;
+        if (LookupPatient(record, foundCheck, foundPatient) == kRequestOk) {
+            check = foundCheck;
+            person = foundPatient;
+        }
+    }
+    std::u16string id;
+    const std::array<uintptr_t, 5> args{Ptr(check), Ptr(person), Ptr(deviceSet), Ptr(validItems), 0};
+    if (!Run(kRequestAddCheck, &id, args))
+        return {};
+    return id;
+}
+
+int CItSession::ModifyCheck(const std::u16string& appId, const tagECGCheckList& checkList, const tagECGPatient& patient,
+                            const tagDeviceSet& deviceSet)
+{
+    const uint32_t every = 0xFFFFFFFFu;
+    return RunInt(kRequestModifyCheck, {Ptr(appId), Ptr(checkList), Ptr(patient), Ptr(deviceSet), Ptr(every)});
+}
+
+int CItSession::DeleteCheck(const std::u16string& appId)
+{
+    return RunInt(kRequestDeleteCheck, {Ptr(appId)});
+}
+
+int CItSession::CollectComplete(const std::u16string& appId, const std::u16string& collectDoctor, int checkItem)
+{
+    return RunInt(kRequestCollectComplete, {Ptr(appId), Ptr(collectDoctor), Ptr(checkItem)});
+}
+
+int CItSession::SaveResult(const std::u16string& appId, int checkType, const std::u16string& value,
+                           const tagECGResult& result, int saveMode)
+{
+    return RunInt(kRequestSaveResult, {Ptr(appId), Ptr(checkType), Ptr(value), Ptr(result), Ptr(saveMode)});
+}
+
+int CItSession::GetResult(const std::u16string& appId, tagECGResult& result)
+{
+    return RunInt(kRequestGetResult, {Ptr(appId), Ptr(result)});
+}
+
+bool CItSession::RefusesUpload(int fileType) const
+{
+    return m_online != 0 && fileType >= kFirstLongTermFileType && fileType <= kLastLongTermFileType;
+}
+
+int CItSession::SaveFile(const std::u16string& appId, int fileType, const std::u16string& path)
+{
+    if (RefusesUpload(fileType))
+        return kRequestFailed;
+    return RunInt(kRequestSaveFile, {Ptr(appId), Ptr(fileType), Ptr(path)});
+}
+
+int CItSession::GetFileList(const std::u16string& appId, std::vector<tagFileList>& files)
+{
+    return RunInt(kRequestGetFileList, {Ptr(appId), Ptr(files)});
+}
+
+int CItSession::GetFile(int fileId, int checkItem, int fileType, const std::u16string& appId, std::u16string& outputPath)
+{
+    return RunInt(kRequestGetFile, {Ptr(fileId), Ptr(checkItem), Ptr(fileType), Ptr(appId), Ptr(outputPath)});
+}
+
+int CItSession::UpdateFile(const std::u16string& appId, int fileType, const std::u16string& path)
+{
+    return RunInt(kRequestUpdateFile, {Ptr(appId), Ptr(fileType), Ptr(path)});
+}
+
+int CItSession::GetApplicationList(const tagQueryConditon& condition, tagQueryResult& result)
+{
+    return RunInt(kRequestApplicationList, {Ptr(condition), Ptr(result)});
+}
+
+int CItSession::GetAuditDoctors(int hospitalId, std::vector<tagUserInfo>& doctors)
+{
+    return RunInt(kRequestAuditDoctors, {Ptr(hospitalId), Ptr(doctors)});
+}
+
+int CItSession::SubmitPendingApplication(const std::u16string& appId, int doctorId)
+{
+    return RunInt(kRequestSubmitPending, {Ptr(appId), Ptr(doctorId)});
+}
+
+int CItSession::GetDepartmentList(int hospitalId, std::vector<tagDepartmentInfo>& departments)
+{
+    return RunInt(kRequestDepartments, {Ptr(hospitalId), Ptr(departments)});
+}
+
+int CItSession::ModifyDeviceSet(const std::u16string& appId, const tagDeviceSet& deviceSet)
+{
+    return RunInt(kRequestModifyDeviceSet, {Ptr(appId), Ptr(deviceSet)});
+}
+
+int CItSession::GetExternalPatientInfo(const std::u16string& number, const std::u16string& source,
+                                       tagECGCheckList& checkList, tagECGPatient& patient)
+{
+    return RunInt(kRequestExternalPatient, {Ptr(number), Ptr(source), Ptr(checkList), Ptr(patient)});
+}
+
+int CItSession::UploadPicFile(const std::u16string& appId, int fileType, const std::u16string& path)
+{
+    return RunInt(kRequestUploadPicture, {Ptr(appId), Ptr(fileType), Ptr(path)});
+}
+
+int CItSession::SaveResultToHis(const std::u16string& appId, const std::u16string& text)
+{
+    return RunInt(kRequestResultToHis, {Ptr(appId), Ptr(text)});
+}
+
+int CItSession::GetDetailsAppInfo(const std::u16string& appId, ECGCheckListEx& row, tagECGPatient& patient,
+                                  tagDeviceSet& deviceSet)
+{
+    return RunInt(kRequestDetailsAppInfo, {Ptr(appId), Ptr(row), Ptr(patient), Ptr(deviceSet)});
+}
+
+int CItSession::SyncFileServer(const ECGCheckListEx& row, int hospitalId, int doctorId,
+                               const std::vector<tagFileInfo>& localFiles, std::vector<tagFileInfo>& downloads)
+{
+    return RunInt(kRequestSyncFileServer, {Ptr(row), Ptr(hospitalId), Ptr(doctorId), Ptr(localFiles), Ptr(downloads)});
+}
+
+int CItSession::GetLockState(const std::u16string& appId, int userId, int& locked)
+{
+    return RunInt(kRequestLockState, {Ptr(appId), Ptr(userId), Ptr(locked)});
+}
+
+int CItSession::LockApplication(const std::u16string& appId, int userId)
+{
+    return RunInt(kRequestLock, {Ptr(appId), Ptr(userId)});
+}
+
+int CItSession::UnLockApplication(const std::u16string& appId, int userId)
+{
+    return RunInt(kRequestUnlock, {Ptr(appId), Ptr(userId)});
+}
+
+int CItSession::IsHisDevice(const std::u16string& deviceNo, int& known, std::u16string& sourceType)
+{
+    return RunInt(kRequestHisDevice, {Ptr(deviceNo), Ptr(known), Ptr(sourceType)});
+}
+
+int CItSession::LookupPatient(const std::u16string& number, tagECGCheckList& checkList, tagECGPatient& patient)
+{
+    const std::u16string deviceId = FieldText(checkList.DeviceId, std::size(checkList.DeviceId));
+    int known = 0;
+    std::u16string source;
+    const int asked = IsHisDevice(deviceId, known, source);
+    const auto sourceByte = [](const std::u16string& type) -> uint8_t {
+        const std::string lower = platform::ToLowerAscii(platform::Utf16ToUtf8(type));
+        return lower == "local" ? 0 : lower == "pacs" ? 2 : lower == "examination" ? 3 : 1;
+    };
+    if (asked == kRequestOk && known != 0 && !source.empty() &&
+        !platform::EqualsNoCase(platform::Utf16ToUtf8(source), "local")) {
+        const int result = GetExternalPatientInfo(number, deviceId, checkList, patient);
+        checkList.DataSrc = sourceByte(source);
+        return result;
+    }
+    // The number's first letter names its source.
+    std::u16string prepared = number.substr(0, std::min<std::size_t>(number.size(), 31));
+    const char16_t first = prepared.empty() ? u'\0' : prepared.front();
+    const char16_t* text = first == u'\0'                  ? u"local"
+                           : (first == u'P' || first == u'p') ? u"pacs"
+                           : (first == u'T' || first == u't') ? u"examination"
+                                                              : u"his";
+    const std::u16string sourceText = text;
+    if (sourceText == u"pacs" || sourceText == u"examination")
+        prepared.erase(0, 1);
+    checkList.DataSrc = sourceByte(sourceText);
+    return GetExternalPatientInfo(prepared, sourceText, checkList, patient);
+}
+
+void CItSession::LogInfo(const std::string& line)
+{
+    CMyLogFile::GetInstance().WriteLog(kLogInfo, "%s", line.c_str());
 }
 
 int CItSession::GetPermissionsList(int userId, std::vector<int>& permissions)

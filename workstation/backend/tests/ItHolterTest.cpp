@@ -5,7 +5,7 @@
 #include <Workstation/ItSession.h>
 #include <Workstation/LoginUser.h>
 
-#include "StandInHolter.h"
+#include "BackendTestSupport.h"
 
 #include <platform/Library.h>
 #include <platform/Text.h>
@@ -23,32 +23,9 @@ namespace workstation {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "itholter-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            ADD_FAILURE() << "cannot create a temporary folder";
-        path_ = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadAll(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using test::ReadAll;
+using test::StandIn;
+using test::TempFolder;
 
 // Records the bridge's requests by kind and answers as told.
 class RecordingRequests final : public IHolterRequests {
@@ -59,6 +36,7 @@ public:
     std::u16string storedDiagnosis;
     std::u16string serverDiagnosis = u"Sinus rhythm";
     std::vector<int> shown;
+    bool online = false;
 
     int GetResult(const std::u16string&, tagECGResult& result) override
     {
@@ -79,6 +57,8 @@ public:
         kinds.push_back(kRequestSaveFile);
         return index < uploadAnswers.size() ? uploadAnswers[index] : 0;
     }
+    // Online the session sends no long-term file.
+    bool RefusesUpload(int fileType) override { return online && fileType >= 100 && fileType <= 107; }
     int SaveResult(const std::u16string&, int, const std::u16string&, const tagECGResult& result, uint32_t) override
     {
         kinds.push_back(kRequestSaveResult);
@@ -113,15 +93,6 @@ public:
 private:
     std::size_t uploads_ = 0;
 };
-
-StandInHolterState& StandIn()
-{
-    static platform::Library library("HolterView", HOLTER_STANDIN_FOLDER);
-    auto state = library.Function<StandInHolterStateFn>("StandInHolterStateOf");
-    if (state == nullptr)
-        std::abort();
-    return *state();
-}
 
 TEST(ItHolter, WithoutTheModuleEveryForwardAnswersItsAbsence)
 {
@@ -208,6 +179,7 @@ TEST(ItHolter, OpeningACaseStoresWhatChanged)
         std::size_t files;
         std::vector<int> uploadAnswers;
         std::vector<int> kinds;  // after the result fetch
+        bool online = false;
     };
     constexpr int L = RecordingRequests::kLocalConclusion;
     const Case cases[] = {
@@ -221,11 +193,13 @@ TEST(ItHolter, OpeningACaseStoresWhatChanged)
         {"a failing last upload keeps it locally", 0, true, u"AF", 2, {0, 1}, {9, 9, L}},
         {"an earlier failure does not", 0, true, u"AF", 2, {1, 0}, {9, 9, 7}},
         {"no files: kept locally", 0, true, u"AF", 0, {}, {L}},
+        {"online the long-term files are not sent, and that is no failure", 0, true, u"AF", 2, {}, {7}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingRequests requests;
         requests.uploadAnswers = c.uploadAnswers;
+        requests.online = c.online;
         CItHolter bridge(HOLTER_STANDIN_FOLDER, &requests);
         StandIn().flags = c.flags;
         StandIn().editDiagnosis = c.edit;

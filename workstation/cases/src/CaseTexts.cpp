@@ -99,4 +99,11 @@ std::string NewGuidText()
     return text;
 }
 
+bool IsPlainFileName(std::u16string_view name)
+{
+    if (name.empty() || name == u"." || name == u"..")
+        return false;
+    return name.find_first_of(std::u16string_view(u"/\\\0", 3)) == std::u16string_view::npos;
+}
+
 }  // namespace workstation

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <IHolter.h>
+#include <WorkstationCases/CaseTexts.h>
 
 #include <platform/Library.h>
 
@@ -56,6 +57,8 @@ public:
     virtual int ModifyDeviceSet(const std::u16string& appId, const tagDeviceSet& deviceSet) = 0;
     // Request kind 9: uploads a file of the examination.
     virtual int SaveFile(const std::u16string& appId, int fileType, const std::u16string& path) = 0;
+    // Whether SaveFile refuses a file type without sending it (long-term files while online).
+    virtual bool RefusesUpload(int fileType) = 0;
     // Request kind 7: stores the result (save mode from the examination's state).
     virtual int SaveResult(const std::u16string& appId, int checkItem, const std::u16string& reportDoctor,
                            const tagECGResult& result, uint32_t state) = 0;
@@ -71,10 +74,6 @@ public:
     // Shows the text of a request's result code in a message box with an OK button.
     virtual void ShowResult(int code) = 0;
 };
-
-// Whether a name from outside (server, device, hospital system) may name a file or folder of its
-// own: not empty, not "." or "..", no '/', '\\' or NUL.
-bool IsPlainFileName(std::u16string_view name);
 
 // Rebuilds a recording file from a card image: the card image holds one frame of 16-bit samples
 // per 64th of the sampling rate, 8 channels (I, II, V1-V6) for a 12-lead recorder (any lead type

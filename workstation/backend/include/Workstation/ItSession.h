@@ -11,6 +11,10 @@
 
 #include <CaseQuery.h>
 #include <EcgResult.h>
+#include <ExamFiles.h>
+#include <Directory.h>
+#include <UserInfo.h>
+#include <WorkstationCases/CaseRequests.h>
 
 #include <platform/Threads.h>
 
@@ -26,14 +30,49 @@ inline constexpr int kRequestOk = 0;
 inline constexpr int kRequestFailed = 1;
 inline constexpr int kRequestNewerClient = 7;  // login: the server holds a newer client version
 
-// Request kinds handled by the dispatcher.
+inline constexpr int kRequestAudited = 5;     // save mode 3: the result is audited already
+
+// Request kinds handled by the dispatcher. Every argument word is the address of the value (an
+// integer, a text or a record of the requester's).
 inline constexpr int kRequestLogin = 1;
 inline constexpr int kRequestAddCheck = 2;          // result word: the new application id (std::u16string)
+inline constexpr int kRequestModifyCheck = 4;
+inline constexpr int kRequestDeleteCheck = 5;
 inline constexpr int kRequestCollectComplete = 6;
 inline constexpr int kRequestSaveResult = 7;
 inline constexpr int kRequestGetResult = 8;
 inline constexpr int kRequestSaveFile = 9;
+inline constexpr int kRequestGetFileList = 10;
+inline constexpr int kRequestGetFile = 11;
+inline constexpr int kRequestUpdateFile = 12;
+inline constexpr int kRequestApplicationList = 13;
+inline constexpr int kRequestAuditDoctors = 18;
+inline constexpr int kRequestSubmitPending = 19;
+inline constexpr int kRequestDepartments = 27;
 inline constexpr int kRequestModifyDeviceSet = 28;
+inline constexpr int kRequestExternalPatient = 29;
+inline constexpr int kRequestUploadPicture = 30;
+inline constexpr int kRequestResultToHis = 32;
+inline constexpr int kRequestDetailsAppInfo = 34;
+inline constexpr int kRequestSyncFileServer = 36;
+inline constexpr int kRequestLockState = 41;
+inline constexpr int kRequestLock = 42;
+inline constexpr int kRequestUnlock = 43;
+inline constexpr int kRequestHisDevice = 44;
+
+// Save modes of request kind 7.
+inline constexpr int kSaveModeAudit = 2;
+inline constexpr int kSaveModeAudited = 3;
+inline constexpr int kSaveModeConsultation = 5;
+
+// File types of long-term recordings (100..107), which the session uploads only offline.
+inline constexpr int kFirstLongTermFileType = 100;
+inline constexpr int kLastLongTermFileType = 107;
+
+// Valid-item mask bits that the settings BG_ON, BP_ON and EmergencyLevel_ON force.
+inline constexpr uint32_t kValidItemBloodGlucose = 1u << 21;
+inline constexpr uint32_t kValidItemBloodPressure = 1u << 22;
+inline constexpr uint32_t kValidItemEmergency = 1u << 23;
 
 // Progress notification (message 0x47A): 1 when a request starts (sent by the requester on its
 // own thread), 0 when it ends (from the worker thread, so a window must pass it to its own
@@ -62,7 +101,7 @@ struct tagServerRequest {
 // every path; a kind it does not know only signals the event.
 int ServerRequestProc(void* request);
 
-class CItSession {
+class CItSession final : public ICaseRequests {
 public:
     // The one object, made on first use.
     static CItSession& GetInstance();
@@ -97,6 +136,72 @@ public:
     // Hands a request to a worker and waits for it. `result` is the requester's result word.
     // False when it could not be posted (nothing ran).
     bool Run(int kind, void* result, const std::array<uintptr_t, 5>& args);
+
+    // ---- request methods: each runs its kind on a worker and returns the result word, 1 when
+    // the request could not be handed to a worker ----
+    // Kind 2. When Get3rdSysInfo is on and the medical record number is set, LookupPatient fills
+    // the records first (only when it succeeded). The new id, empty when nothing came back.
+    std::u16string AddCheck(const tagECGCheckList& checkList, const tagECGPatient& patient,
+                            const tagDeviceSet& deviceSet, uint32_t validItems) override;
+    // Kind 4 with every optional field (the three settings of kind 2 still apply).
+    int ModifyCheck(const std::u16string& appId, const tagECGCheckList& checkList, const tagECGPatient& patient,
+                    const tagDeviceSet& deviceSet) override;
+    int DeleteCheck(const std::u16string& appId);
+    int CollectComplete(const std::u16string& appId, const std::u16string& collectDoctor, int checkItem) override;
+    // Kind 7. Online by save mode: 1, 4, 7 the result with the logged-in user as report doctor,
+    // 2 the audit result, 5 the consultation result, 3 gives 5 and any other 1 without a call.
+    // Offline the local store keeps it with `value` as the report doctor.
+    int SaveResult(const std::u16string& appId, int checkType, const std::u16string& value,
+                   const tagECGResult& result, int saveMode) override;
+    int GetResult(const std::u16string& appId, tagECGResult& result) override;
+    // Kind 9. Online the long-term types 100..107 are refused with 1 and nothing is sent.
+    int SaveFile(const std::u16string& appId, int fileType, const std::u16string& path) override;
+    int GetFileList(const std::u16string& appId, std::vector<tagFileList>& files) override;
+    // Kind 11: a custom file (99) goes to the Custom File folder named after the application id,
+    // a blood-pressure examination's file (check item 10) to its case folder, a stored record to
+    // its record file path; offline the stored path. The path is written into `outputPath`.
+    int GetFile(int fileId, int checkItem, int fileType, const std::u16string& appId,
+                std::u16string& outputPath) override;
+    int UpdateFile(const std::u16string& appId, int fileType, const std::u16string& path) override;
+    // Kind 13: the page of rows, prepared for display (ages, birth dates, sex, date texts).
+    int GetApplicationList(const tagQueryConditon& condition, tagQueryResult& result);
+    // Kind 18, online only (1 offline).
+    int GetAuditDoctors(int hospitalId, std::vector<tagUserInfo>& doctors);
+    int SubmitPendingApplication(const std::u16string& appId, int doctorId);
+    // Kind 27, online only (1 offline).
+    int GetDepartmentList(int hospitalId, std::vector<tagDepartmentInfo>& departments);
+    int ModifyDeviceSet(const std::u16string& appId, const tagDeviceSet& deviceSet);
+    int GetExternalPatientInfo(const std::u16string& number, const std::u16string& source, tagECGCheckList& checkList,
+                               tagECGPatient& patient);
+    // Kind 30 (offline: 0, nothing sent).
+    int UploadPicFile(const std::u16string& appId, int fileType, const std::u16string& path);
+    // Kind 32 (offline: 0).
+    int SaveResultToHis(const std::u16string& appId, const std::u16string& text);
+    // Kind 34: the operation's result (1 when the request could not be handed over).
+    int GetDetailsAppInfo(const std::u16string& appId, ECGCheckListEx& row, tagECGPatient& patient,
+                          tagDeviceSet& deviceSet);
+    // Kind 36: compares the case folder with the file server's list (see FileServerSync.h).
+    int SyncFileServer(const ECGCheckListEx& row, int hospitalId, int doctorId, const std::vector<tagFileInfo>& localFiles,
+                       std::vector<tagFileInfo>& downloads);
+    // Kind 41 (offline: lock flag 0, result 0).
+    int GetLockState(const std::u16string& appId, int userId, int& locked);
+    // Kinds 42, 43 (offline: 0).
+    int LockApplication(const std::u16string& appId, int userId);
+    int UnLockApplication(const std::u16string& appId, int userId);
+    // Kind 44: whether the hospital system knows a device, and its source type.
+    int IsHisDevice(const std::u16string& deviceNo, int& known, std::u16string& sourceType);
+
+    // The hospital-system look-up before an examination is created (kinds 44 and 29), on the
+    // calling thread's requests: fills the records and the data source byte. Kind 29's result.
+    int LookupPatient(const std::u16string& number, tagECGCheckList& checkList, tagECGPatient& patient);
+
+    // Whether SaveFile refuses a file type without sending it (long-term types while online).
+    bool RefusesUpload(int fileType) const;
+    // Writes an Info line to the workstation log.
+    void LogInfo(const std::string& line) override;
+
+private:
+    int RunInt(int kind, std::initializer_list<uintptr_t> args);
 };
 
 // Interface-text number of a result code's text (0 142, 1 141, 2 281, 3 282, 4 283, 5 285,

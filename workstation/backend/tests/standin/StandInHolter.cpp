@@ -84,9 +84,17 @@ public:
     int PrintAbpNotice(void*, void*) override { return 0; }
     int Reserved21(void*) override { return 0; }
     int HolterCompression(std::u16string, std::u16string, int) override { return 0; }
-    int HolterDecompression(std::u16string, std::u16string, int) override { return 0; }
+    int HolterDecompression(std::u16string source, std::u16string target, int) override
+    {
+        g_state.unpacked.push_back(source + u"|" + target);
+        return 0;
+    }
     int HolterIsCompressComplete(std::u16string, std::u16string) override { return 1; }
-    int HolterIsDecompressComplete(std::u16string, std::u16string) override { return 1; }
+    int HolterIsDecompressComplete(std::u16string, std::u16string) override
+    {
+        ++g_state.unpackChecks;
+        return g_state.unpackedAlready ? 1 : 0;
+    }
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct StandInHolterState {
     // seen
@@ -13,6 +14,10 @@ struct StandInHolterState {
     int openCalls = 0;
     int releases = 0;
     int exportAbpCalls = 0;
+    int unpackChecks = 0;
+    std::vector<std::u16string> unpacked;  // "source|target" of each unpacking
+    // answered by HolterIsDecompressComplete: 1 when set
+    bool unpackedAlready = true;
     // answered by OpenHolterCase
     uint32_t flags = 0;
     bool editDiagnosis = false;

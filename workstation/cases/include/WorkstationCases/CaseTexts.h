@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace workstation {
 
@@ -35,5 +36,9 @@ std::string FormatLeadList(uint32_t mask, int leadCount, std::span<const uint8_t
 // A new random GUID as "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX" (upper-case hexadecimal: Data1,
 // Data2, Data3, then the eight bytes of Data4). Empty when the system gives no random bytes.
 std::string NewGuidText();
+
+// Whether a name from outside (server, device, hospital system) may name a file or folder of its
+// own: not empty, not "." or "..", no '/', '\\' or NUL.
+bool IsPlainFileName(std::u16string_view name);
 
 }  // namespace workstation

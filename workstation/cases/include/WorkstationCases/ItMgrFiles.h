@@ -1,25 +1,45 @@
-// The case-file manager: the process-wide object that binds the record library EcgSignal for the
-// whole program. This part offers its time converter (ITimeConvert) and the date, time and age
-// operations built on it; without the library every operation answers "not available" (0) and
-// ages are told in days.
+// The case-file manager: the process-wide object that binds the record libraries EcgRecord and
+// EcgSignal for the whole program, keeps the current case and turns a case into a stored file and
+// an examination on the server (or in the local database offline) through the case requests.
+// It offers the time converter (ITimeConvert) of EcgSignal and the date, time and age operations
+// built on it; without the library every time operation answers "not available" (0) and ages are
+// told in days.
+//
+// Record files live under the work folder (DefaultWorkPath; the data folder when that is empty or
+// missing), one folder per file type. Names that come from outside (application ids, file names of
+// the server's list, patient numbers and names) name a file only when they are plain names
+// (IsPlainFileName); any other is refused.
 #pragma once
 
+#include <EcgCheckList.h>
+#include <EcgResult.h>
+#include <IEcgRecord.h>
+#include <IEcgSignal.h>
 #include <ITimeConvert.h>
 #include <platform/Library.h>
 #include <platform/Time.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace workstation {
+
+class CItCaseRecord;
+
+// File type of a custom file: an attachment of any kind, kept under its uploaded name.
+inline constexpr int kCustomFileType = 99;
+// Results of the folder and name operations.
+inline constexpr int kFilesOk = 0;
+inline constexpr int kFilesRefused = -1;
 
 class CItMgrFiles {
 public:
     // The program's manager, made on first use from the program folder.
     static CItMgrFiles& GetInstance();
 
-    // Binds EcgSignal from `folder` (the program folder when empty).
+    // Binds EcgRecord and EcgSignal from `folder` (the program folder when empty).
     explicit CItMgrFiles(const std::filesystem::path& folder = {});
     // Serves `timeConvert` (not owned) instead of a loaded library's converter; null leaves the
     // manager without one.
@@ -30,6 +50,50 @@ public:
 
     // The library's time converter, or null.
     ITimeConvert* TimeConvert() const { return timeConvert_; }
+    // New library objects for a case record (the caller releases them); null when missing.
+    IEcgRecord* NewExporter() const;
+    IEcgSignal* NewCodec() const;
+
+    // The current case.
+    CItCaseRecord& CurrentCase();
+    // Replaces the current case (the previous one is freed); null is ignored.
+    void ReplaceCurrentCase(std::unique_ptr<CItCaseRecord> record);
+
+    // The work folder: DefaultWorkPath, or the data folder when that is empty or missing.
+    static std::filesystem::path WorkFolder();
+    // Folder and extension of a record file type (table of the file types: 1 ECG File/.ECG,
+    // 2 RR File/.RR, 5 VCG File/.VCG, 6 VLP File/.VLP, 7 HRV File/.HRV, 99 Custom File/none).
+    // 0, or -1 with nothing written for another type. `extension` may be null.
+    static int GetFileTypeInfo(int fileType, std::filesystem::path& folder, std::u16string* extension);
+    // Path of an export file of `kind` ("IMAGE/BMP" ... "PDF", "XML", "WORD", "DICOM", "Holter
+    // File") named by `mode` (0 id, 1 patient number, 2 record number, 3 record number and
+    // collection time, 4 full name and id, other: the folder alone); creates the folder. 0, or -1
+    // for a missing record, an unknown kind or a name that is no plain file name.
+    int MakeExportFileName(const tagECGCheckList* checkList, const tagECGPatient* patient, const std::u16string& kind,
+                           int mode, std::filesystem::path& path) const;
+
+    // Registers a new examination (kind 2, every field) and writes its id into the check. 0, or 1
+    // (logged) when no id came back.
+    int DBFile_Insert(const tagECGPatient& patient, tagECGCheckList& checkList);
+    // Kind 6 with the check's id, `doctor` and its check item.
+    int CollectComplete(const tagECGCheckList& checkList, const std::u16string& doctor);
+    // Uploads a diagnosis result (kind 7) and frees its diagnosis text, which must be a case
+    // record's (a 16-bit array, see CItCaseRecord). 1 when it has none.
+    int SaveCaseResult(const tagECGCheckList& checkList, tagECGResult& result);
+    // Writes the current case to its record file and uploads it (kind 9 when `newFile`, else 12
+    // with the check's id). The request's result, or -1 when the file was not written.
+    int SaveCase(const tagECGCheckList& checkList, bool newFile);
+    // Kind 4 with the check's id, an empty recorder set-up and no optional fields.
+    int ModifyCheck(const tagECGPatient& patient, const tagECGCheckList& checkList);
+    // Registers or reuses the examination of the current case, reports it collected, sets it
+    // checked and saves and uploads its record file. The first failing request's result.
+    int CommitCase(const tagECGCheckList& callerCheck);
+    // Downloads the newest custom file of an examination (flag 1, renamed to its own name; result
+    // 0) or else its first record file of the check item's type (flag 0, result 1; 0 when there
+    // is none or the list cannot be had). `path` receives the downloaded file's path.
+    int DownloadCaseFiles(const tagECGCheckList& checkList, std::u16string& path, int& customFile);
+    // Real name of the logged-in user.
+    static std::u16string GetUserRealName();
 
     // Packed date-time of a calendar time (date in the high half); 0 without the converter.
     uint64_t PackSystemTime(const platform::SystemTime& time) const;
@@ -45,8 +109,10 @@ public:
     std::string AgeText(uint32_t birthTime, uint32_t birthDate, int days) const;
 
 private:
+    platform::Library exportLibrary_;
     platform::Library recordLibrary_;
     ITimeConvert* timeConvert_ = nullptr;
+    std::unique_ptr<CItCaseRecord> currentCase_;
 };
 
 }  // namespace workstation

@@ -1,0 +1,283 @@
+// The workstation's case record: blocks, buffers, the record file and its path.
+#include <WorkstationCases/ItCaseRecord.h>
+
+#include <WorkstationCases/CaseRequests.h>
+#include <WorkstationCases/CaseTexts.h>
+#include <WorkstationCases/ItMgrFiles.h>
+
+#include <Workstation/SharedValues.h>
+#include <Workstation/SystemSet.h>
+
+#include <platform/Text.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace workstation {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Text buffers of the result are 16-bit arrays like the record library's beat list, so one
+// array delete frees either.
+char16_t* NewTextBuffer(uint32_t units)
+{
+    return reinterpret_cast<char16_t*>(AllocRecordSamples(units));
+}
+
+void FreeText(char16_t*& text)
+{
+    delete[] reinterpret_cast<int16_t*>(text);
+    text = nullptr;
+}
+
+void FreeSamples(int16_t*& samples)
+{
+    delete[] samples;
+    samples = nullptr;
+}
+
+bool CreateFolder(const fs::path& folder)
+{
+    std::error_code error;
+    if (fs::is_directory(folder, error))
+        return true;
+    return fs::create_directories(folder, error) || fs::is_directory(folder, error);
+}
+
+}  // namespace
+
+int16_t* AllocRecordSamples(uint32_t count)
+{
+    return new int16_t[count]();
+}
+
+void AllocSampleBuffer(int16_t** buffer, uint32_t count)
+{
+    if (buffer != nullptr)
+        *buffer = new int16_t[count];
+}
+
+void FreeSampleBuffer(int16_t** buffer)
+{
+    if (buffer == nullptr)
+        return;
+    delete[] *buffer;
+    *buffer = nullptr;
+}
+
+std::u16string GetPatientFullName(const tagECGPatient* patient)
+{
+    if (patient == nullptr)
+        return {};
+    const std::u16string first(patient->FirstName, platform::FieldLength(patient->FirstName, std::size(patient->FirstName)));
+    const std::u16string last(patient->LastName, platform::FieldLength(patient->LastName, std::size(patient->LastName)));
+    const std::u16string name = first + u" " + last;
+    const auto begin = name.find_first_not_of(u' ');
+    if (begin == std::u16string::npos)
+        return {};
+    const auto end = name.find_last_not_of(u' ');
+    return name.substr(begin, end - begin + 1);
+}
+
+int FileTypeOfCheckItem(int checkItem)
+{
+    switch (checkItem) {
+    case 0: case 1: case 2: case 3: case 4: case 11: return EcgRecordType_Ecg;
+    case 5: return EcgRecordType_Vcg;
+    case 6: return EcgRecordType_Vlp;
+    case 7: return EcgRecordType_Hrv;
+    case 8: return EcgRecordType_Rr;
+    default: return 0;
+    }
+}
+
+CItCaseRecord::CItCaseRecord() : CItCaseRecord(CItMgrFiles::GetInstance()) {}
+
+CItCaseRecord::CItCaseRecord(const CItMgrFiles& files)
+{
+    Reset();
+    Exporter = files.NewExporter();
+    Codec = files.NewCodec();
+}
+
+CItCaseRecord::~CItCaseRecord()
+{
+    FreeBuffers();
+    if (Exporter != nullptr)
+        Exporter->Release();
+    if (Codec != nullptr)
+        Codec->Release();
+}
+
+void CItCaseRecord::Reset()
+{
+    Header = {};
+    Check = {};
+    Patient = {};
+    Wave = {};
+    Results = {};
+    Result = {};
+    Result.BeatParams = new EVERYBEATPAR[kEcgBeatParamCapacity]();
+}
+
+void CItCaseRecord::FreeBuffers()
+{
+    FreeSamples(Wave.Samples);
+    FreeSamples(Wave.Templates);
+    FreeText(Result.Diagnosis);
+    FreeText(Result.Feature);
+    delete[] Result.BeatParams;
+    Result.BeatParams = nullptr;
+}
+
+int CItCaseRecord::ParseRecord(const uint8_t* bytes, uint32_t length, int keepMeasurements)
+{
+    if (Codec == nullptr)
+        return kCaseFailed;
+    FreeBuffers();
+    Reset();
+    if (bytes == nullptr || Codec->ParseRecord(bytes, length, Header, Check, Patient, Wave, Results, Result) == 0)
+        return kCaseFailed;
+    if (keepMeasurements == 0)
+        Result.Measurements = {};
+    return kCaseOk;
+}
+
+int CItCaseRecord::LoadFile(const fs::path& path)
+{
+    if (Codec == nullptr)
+        return kCaseFailed;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return kCaseFailed;
+    const std::streamoff size = in.tellg();
+    // A stored record's length travels as 32 bits.
+    if (size < 0 || size > static_cast<std::streamoff>(UINT32_MAX))
+        return kCaseFailed;
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+        return kCaseFailed;
+    in.close();
+    return ParseRecord(bytes.data(), static_cast<uint32_t>(bytes.size()), 1);
+}
+
+int CItCaseRecord::SaveFile(const fs::path& path)
+{
+    if (Codec == nullptr)
+        return kCaseFailed;
+    const uint32_t size = Codec->StoredRecordSize(Header, Wave, Result);
+    if (size == 0)
+        return kCaseFailed;
+    // The header carries its size and check value, as a parse leaves them: a case put together in
+    // memory (acquisition, import) would otherwise be written as a file no reader recognises.
+    Header.RecordSize = size;
+    Header.Crc = 0;
+    Header.Crc = Codec->Crc32(&Header, sizeof Header);
+    std::vector<uint8_t> buffer(size);
+    const int written = Codec->WriteRecord(buffer.data(), size, Header, Check, Patient, Wave, Results, Result);
+    if (written < 1 || static_cast<uint32_t>(written) > size)
+        return kCaseFailed;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return kCaseFailed;
+    out.write(reinterpret_cast<const char*>(buffer.data()), written);
+    out.close();
+    return out ? kCaseOk : kCaseFailed;
+}
+
+int CItCaseRecord::MakeFilePath(fs::path& path)
+{
+    fs::path folder;
+    std::u16string extension;
+    if (CItMgrFiles::GetFileTypeInfo(static_cast<int>(Header.RecordType), folder, &extension) != kFilesOk)
+        return kCaseFailed;
+    if (!CreateFolder(folder))
+        return kCaseFailed;
+    std::u16string id(Check.ApplicationId, platform::FieldLength(Check.ApplicationId, std::size(Check.ApplicationId)));
+    if (id.empty()) {
+        // A case never registered still gets a unique name, and keeps it as its id.
+        id = platform::Utf8ToUtf16(NewGuidText());
+        if (id.empty())
+            return kCaseFailed;
+        std::memset(Check.ApplicationId, 0, sizeof Check.ApplicationId);
+        std::copy(id.begin(), id.end(), Check.ApplicationId);
+    }
+    if (!IsPlainFileName(id))
+        return kCaseFailed;
+    path = folder / fs::path(platform::Utf16ToUtf8(id + extension));
+    return kCaseOk;
+}
+
+fs::path CItCaseRecord::GetFilePath()
+{
+    if (FilePath.empty()) {
+        fs::path path;
+        if (MakeFilePath(path) == kCaseOk)
+            FilePath = path;
+    }
+    return FilePath;
+}
+
+int CItCaseRecord::WritePluginFile(fs::path& path, uint32_t kind)
+{
+    if (Codec == nullptr)
+        return kCaseFailed;
+    const char* name = kind == kPluginEcg   ? "Tmp.ecg"
+                       : kind == kPluginVcg ? "Tmp.vcg"
+                       : kind == kPluginVlp ? "Tmp.vlp"
+                       : kind == kPluginHrv ? "Tmp.hrv"
+                                            : nullptr;
+    if (name == nullptr)
+        return kCaseFailed;
+    path = GetFolders().data / name;
+    return Codec->WriteSarvoFile(path.string().c_str(), Check, Patient, Wave, Results, Result, kind) != 0 ? kCaseOk
+                                                                                                            : kCaseFailed;
+}
+
+int CItCaseRecord::ImportGdt()
+{
+    const CSystemSet& settings = CSystemSet::GetInstance();
+    if (Exporter == nullptr || settings.UseGDT == 0)
+        return kCaseNoGdt;
+    const fs::path path = fs::path(settings.GDTPath) / settings.GDTImport;
+    std::error_code error;
+    if (!fs::exists(path, error))
+        return kCaseNoGdt;
+    return Exporter->LoadGdtFile(platform::Utf8ToUtf16(path.string()).c_str(),
+                                 platform::Utf8ToUtf16(settings.GDTRecvID).c_str(),
+                                 platform::Utf8ToUtf16(settings.GDTSendID).c_str(), &Patient, &Check);
+}
+
+int CItCaseRecord::GetFilterCaption(char16_t* text)
+{
+    if (Codec == nullptr || text == nullptr)
+        return kCaseFailed;
+    const bool russian = CSystemSet::GetInstance().Language == kLangRussian;
+    char model[sizeof Header.Model + 1] = {};
+    std::memcpy(model, Header.Model, sizeof Header.Model);
+    return Codec->FormatFilterCaption(Wave, model, text, russian ? u"Фильтр" : u"Notch", russian ? u"Гц" : u"Hz", 64);
+}
+
+int CItCaseRecord::SetRecordData(const tagECGCheckList* checkList, const tagECGPatient* patient)
+{
+    if (patient != nullptr)
+        Patient = *patient;
+    if (checkList != nullptr)
+        Check = *checkList;
+    FreeText(Result.Diagnosis);
+    FreeText(Result.Feature);
+    Result.Diagnosis = NewTextBuffer(kEcgDiagnosisCapacity);
+    Result.Feature = NewTextBuffer(kEcgFeatureCapacity);
+    Result.DiagnosisLength = 0;
+    Result.FeatureLength = 0;
+    const std::u16string id(Check.ApplicationId, platform::FieldLength(Check.ApplicationId, std::size(Check.ApplicationId)));
+    return CaseRequests().GetResult(id, Result);
+}
+
+}  // namespace workstation
