@@ -1,0 +1,24 @@
+// Progress reports of the analysis and statistics steps.
+#include <HolterEngine/HolterProgress.h>
+
+void CHolterStepProgress::Report(int state, int percent)
+{
+    if (m_pfnProgress == nullptr)
+        return;
+    SHolterProgress record{m_pProgressContext, &state, &percent};
+    m_pfnProgress(&record);
+}
+
+void CHolterStepProgress::ReportProgress(int percent)
+{
+    if (!m_finishedReported)
+        Report(kHolterStepRunning, percent);
+}
+
+void CHolterStepProgress::ReportFinished()
+{
+    if (m_finishedReported)
+        return;
+    m_finishedReported = true;
+    Report(kHolterStepFinished, 100);
+}
