@@ -1,13 +1,12 @@
 // The result store singleton.
 #include <HolterEngine/HolterDataManager.h>
 
+#include "CreateOnce.h"
 #include "OpenCase.h"
 #include "PaceFile.h"
 
 #include <array>
 #include <atomic>
-#include <mutex>
-#include <new>
 
 namespace {
 
@@ -55,27 +54,10 @@ CHolterDataManager::~CHolterDataManager() = default;
 
 CHolterDataManager* CHolterDataManager::GetInstance()
 {
-    CHolterDataManager* store = g_instance.load(std::memory_order_acquire);
-    if (store != nullptr)
-        return store;
-    std::lock_guard<CCriticalSection> lock(CreationLock());
-    store = g_instance.load(std::memory_order_relaxed);
-    if (store == nullptr) {
-        try {
-            store = new CHolterDataManager;
-        } catch (const std::bad_alloc&) {
-            store = nullptr;  // callers receive null
-        }
-        g_instance.store(store, std::memory_order_release);
-    }
-    return store;
+    return holter_engine::CreateOnce(g_instance, CreationLock(), [] { return new CHolterDataManager; });
 }
 
-void CHolterDataManager::ReleaseDM()
-{
-    std::lock_guard<CCriticalSection> lock(CreationLock());
-    delete g_instance.exchange(nullptr, std::memory_order_acq_rel);
-}
+void CHolterDataManager::ReleaseDM() { delete holter_engine::TakeInstance(g_instance, CreationLock()); }
 
 CHolterMapData<tagDecResult>* CHolterDataManager::GetQrsRst() { return &d->qrs; }
 HolterEventMap* CHolterDataManager::GetEventRst() { return &d->events; }

@@ -1,8 +1,7 @@
 // The notification hub.
 #include <HolterEngine/HolterUpdate.h>
 
-#include <mutex>
-#include <new>
+#include "CreateOnce.h"
 
 namespace {
 
@@ -20,23 +19,10 @@ CCriticalSection* CHolterUpdate::m_pCriticalSec = &CreationLock();
 
 CHolterUpdate* CHolterUpdate::GetInstance()
 {
-    CHolterUpdate* hub = g_hub.load(std::memory_order_acquire);
-    if (hub != nullptr)
-        return hub;
-    std::lock_guard<CCriticalSection> lock(CreationLock());
-    hub = g_hub.load(std::memory_order_relaxed);
-    if (hub == nullptr) {
-        hub = new (std::nothrow) CHolterUpdate;
-        g_hub.store(hub, std::memory_order_release);
-    }
-    return hub;
+    return holter_engine::CreateOnce(g_hub, CreationLock(), [] { return new CHolterUpdate; });
 }
 
-void CHolterUpdate::ReleaseObject()
-{
-    std::lock_guard<CCriticalSection> lock(CreationLock());
-    delete g_hub.exchange(nullptr, std::memory_order_acq_rel);
-}
+void CHolterUpdate::ReleaseObject() { delete holter_engine::TakeInstance(g_hub, CreationLock()); }
 
 void CHolterUpdate::SetAllWindows(int value)
 {

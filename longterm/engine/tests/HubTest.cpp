@@ -1,10 +1,11 @@
 // The notification hub: flags, delivery of the refresh request and the close order.
 #include <HolterEngine/HolterUpdate.h>
 
+#include "RacedFirstUse.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -143,15 +144,5 @@ TEST_F(HubFixture, HubComesBackAfterARelease)
 
 TEST_F(HubFixture, FirstUseRacedFromEightThreadsCreatesOneHub)
 {
-    for (int round = 0; round < 20; ++round) {
-        CHolterUpdate::ReleaseObject();
-        std::vector<CHolterUpdate*> seen(8, nullptr);
-        std::vector<std::thread> threads;
-        for (int t = 0; t < 8; ++t)
-            threads.emplace_back([&seen, t] { seen[t] = CHolterUpdate::GetInstance(); });
-        for (std::thread& thread : threads)
-            thread.join();
-        for (CHolterUpdate* created : seen)
-            EXPECT_EQ(created, seen[0]);
-    }
+    ExpectOneObjectFromRacedFirstUse(&CHolterUpdate::GetInstance, &CHolterUpdate::ReleaseObject);
 }

@@ -2,10 +2,11 @@
 // empty exactly their own member.
 #include <HolterEngine/HolterDataManager.h>
 
+#include "RacedFirstUse.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -127,18 +128,7 @@ TEST_F(StoreFixture, ReleasedStoreComesBackNewAndEmpty)
 
 TEST_F(StoreFixture, FirstUseRacedFromEightThreadsCreatesOneStore)
 {
-    for (int round = 0; round < 20; ++round) {
-        CHolterDataManager::ReleaseDM();
-        std::vector<CHolterDataManager*> seen(8, nullptr);
-        std::vector<std::thread> threads;
-        for (int t = 0; t < 8; ++t)
-            threads.emplace_back([&seen, t] { seen[t] = CHolterDataManager::GetInstance(); });
-        for (std::thread& thread : threads)
-            thread.join();
-        for (CHolterDataManager* store : seen)
-            EXPECT_EQ(store, seen[0]);
-        EXPECT_EQ(CHolterDataManager::GetInstance(), seen[0]);
-    }
+    ExpectOneObjectFromRacedFirstUse(&CHolterDataManager::GetInstance, &CHolterDataManager::ReleaseDM);
 }
 
 TEST_F(StoreFixture, WithoutAnOpenCaseThePacePositionsStayEmpty)
