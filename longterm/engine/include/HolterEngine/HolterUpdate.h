@@ -68,9 +68,7 @@ public:
     virtual void OnHolterRefresh() = 0;
     // The window is asked to close.
     virtual void OnHolterClose() = 0;
-
-protected:
-    ~IHolterRefreshReceiver() = default;
+    virtual ~IHolterRefreshReceiver() = default;
 };
 
 class HOLTERENGINE_EXPORT CHolterUpdate {
