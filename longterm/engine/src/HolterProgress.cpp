@@ -1,6 +1,8 @@
 // Progress reports of the analysis and statistics steps.
 #include <HolterEngine/HolterProgress.h>
 
+#include <cstdio>
+
 void CHolterStepProgress::Report(int state, int percent)
 {
     if (m_pfnProgress == nullptr)
@@ -21,4 +23,9 @@ void CHolterStepProgress::ReportFinished()
         return;
     m_finishedReported = true;
     Report(kHolterStepFinished, 100);
+}
+
+void CHolterStepProgress::NoteFailure(const char* what)
+{
+    std::fprintf(stderr, "HolterEngine: an analysis step failed: %s\n", what);
 }

@@ -7,6 +7,7 @@
 #include <HolterEngine/HolterEngineExport.h>
 
 #include <cstdint>
+#include <exception>
 
 class CHolterUpdateInterface;
 namespace holter_engine {
@@ -52,8 +53,10 @@ protected:
         m_finishedReported = false;
         try {
             body();
+        } catch (const std::exception& failure) {
+            NoteFailure(failure.what());  // the step produces nothing more
         } catch (...) {
-            // The step produces nothing more; the host still gets its final report.
+            NoteFailure("unknown exception");
         }
         ReportFinished();
     }
@@ -64,5 +67,7 @@ protected:
 private:
     friend struct holter_engine::StepJobAccess;
     void Report(int state, int percent);
+    // Writes the failure of a run to the error output.
+    static void NoteFailure(const char* what);
     bool m_finishedReported = false;
 };
