@@ -1,0 +1,102 @@
+// Reading the pace file.
+#include "PaceFile.h"
+
+#include <HolterBase/Globe.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+namespace holter_engine {
+
+namespace {
+
+constexpr int64_t kSecondsPerDay = 86400;
+
+int32_t EntryAt(const char* bytes)
+{
+    int32_t value;
+    std::memcpy(&value, bytes, sizeof value);  // little-endian, as stored
+    return value;
+}
+
+// One-day file: every whole entry in file order, read a block at a time.
+void ReadWholeDay(std::ifstream& in, CHolterVectorData<int>& positions)
+{
+    char block[kPaceReadBlock];
+    for (;;) {
+        in.read(block, sizeof block);
+        const std::streamsize got = in.gcount();
+        for (std::streamsize at = 0; at + kPaceEntryBytes <= got; at += kPaceEntryBytes)
+            positions.Add(EntryAt(block + at));
+        if (got < static_cast<std::streamsize>(sizeof block))
+            break;
+    }
+}
+
+// Multi-day file: the entries of one day's half-open window, relative to the day's start. Read
+// a block at a time as well, so a long file never needs a buffer of its size.
+void ReadOneOfDays(std::ifstream& in, int day, int sampleRate, CHolterVectorData<int>& positions)
+{
+    const int64_t dayLength = static_cast<int64_t>(sampleRate) * kSecondsPerDay;
+    const int64_t start = static_cast<int64_t>(day - 1) * dayLength;
+    const int64_t end = start + dayLength;
+    char block[kPaceReadBlock];
+    for (;;) {
+        in.read(block, sizeof block);
+        const std::streamsize got = in.gcount();
+        for (std::streamsize at = 0; at + kPaceEntryBytes <= got; at += kPaceEntryBytes) {
+            const int64_t entry = EntryAt(block + at);
+            if (entry < start)
+                continue;
+            if (entry >= end)
+                return;
+            positions.Add(static_cast<int>(entry - start));
+        }
+        if (got < static_cast<std::streamsize>(sizeof block))
+            return;
+    }
+}
+
+}  // namespace
+
+std::filesystem::path PaceFilePath(const std::string& dataFilePath, int dayCount)
+{
+    std::string text = dataFilePath;
+    std::replace(text.begin(), text.end(), '\\', '/');
+    std::vector<std::string> parts;
+    CGlobe::StringPartition(parts, text, "/");
+    // The case folder is the folder of the data file (one day) or of its day folder.
+    const size_t fileAndDayParts = dayCount >= 2 ? 2 : 1;
+    if (parts.size() < fileAndDayParts + 1)
+        return {};
+    std::filesystem::path folder = !text.empty() && text.front() == '/' ? "/" : "";
+    for (size_t i = 0; i + fileAndDayParts < parts.size(); ++i)
+        folder /= parts[i];
+    return folder / (parts[parts.size() - fileAndDayParts - 1] + ".Pac");
+}
+
+int ReadPaceFile(const std::filesystem::path& file, int dayCount, int day, int sampleRate,
+                 CHolterVectorData<int>& positions)
+{
+    positions.Clear();
+    if (file.empty())
+        return 0;
+    std::error_code error;
+    const uintmax_t length = std::filesystem::file_size(file, error);
+    if (error || length < static_cast<uintmax_t>(kPaceEntryBytes))
+        return 0;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return 0;
+    if (dayCount >= 2)
+        ReadOneOfDays(in, std::max(day, 1), sampleRate, positions);
+    else
+        ReadWholeDay(in, positions);
+    return 1;
+}
+
+}  // namespace holter_engine
