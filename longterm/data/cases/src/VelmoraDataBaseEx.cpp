@@ -27,13 +27,6 @@ constexpr int kDefaultPageSize = 25;
 constexpr int kMaxPageSize = 10000;
 // Rows the existence checks ask for.
 constexpr int kCheckPageSize = 20;
-// The kinds of the case's files in the examination's file list.
-constexpr int kDataFileKind = 100;
-constexpr int kResultFileKind = 102;
-constexpr int kSecondResultFileKind = 103;
-// The result kind and the state the long-term case library stores.
-constexpr int kLongTermResultKind = 9;
-constexpr int kStateWithoutResult = 1;
 
 std::u16string Wide(const std::string& text)
 {
@@ -128,6 +121,21 @@ bool RunQuery(ISqliteDb* db, tagQueryConditon& condition, QueryRows& rows)
     return true;
 }
 
+// A case as the workstation's three records and the field mask.
+struct Examination {
+    tagECGCheckList checkList{};
+    tagECGPatient patient{};
+    tagDeviceSet deviceSet{};
+    uint32_t mask = 0;
+};
+
+Examination ToExamination(const SDiagnosisInfo& stored)
+{
+    Examination e;
+    CVelmoraDataBaseEx::TransStructA(stored, e.checkList, e.patient, e.deviceSet, e.mask);
+    return e;
+}
+
 } // namespace
 
 struct CVelmoraDataBaseEx::Impl {
@@ -169,9 +177,9 @@ int CVelmoraDataBaseEx::Impl::StoreResultAndState(const SDiagnosisInfo& stored)
         return CASE_DB_FAILED;
     const std::u16string caseId = FieldText(stored.CaseId);
     // The examination records carry no paths: the case's files are its file entries.
-    const std::pair<int, const std::string*> files[] = {{kDataFileKind, &stored.Record.DataFilePath},
-                                                        {kResultFileKind, &stored.Record.RstFilePath},
-                                                        {kSecondResultFileKind, &stored.Record.RstOrgFilePath}};
+    const std::pair<int, const std::string*> files[] = {{kCaseDataFileKind, &stored.Record.DataFilePath},
+                                                        {kCaseResultFileKind, &stored.Record.RstFilePath},
+                                                        {kCaseSecondResultFileKind, &stored.Record.RstOrgFilePath}};
     for (const auto& [kind, path] : files) {
         if (path->empty())
             continue;
@@ -182,12 +190,12 @@ int CVelmoraDataBaseEx::Impl::StoreResultAndState(const SDiagnosisInfo& stored)
     if (stored.Record.PrintTime != 0 && db->PrintReport(caseId) != 0)
         return CASE_DB_FAILED;
     if (stored.Record.AnalysisTime == 0)
-        return db->SetAppState(caseId, kStateWithoutResult) != 0 ? CASE_DB_FAILED : CASE_OK;
+        return db->SetAppState(caseId, kCaseStateWithoutResult) != 0 ? CASE_DB_FAILED : CASE_OK;
     std::vector<char16_t> diagnosis(kEcgDiagnosisCapacity, 0);
     tagECGResult result{};
     result.Diagnosis = diagnosis.data();
     CVelmoraDataBaseEx::SDiag2ECGRst(stored, result);
-    return db->LocalSaveResult(caseId, kLongTermResultKind, Wide(stored.ReportDoctor.DoctorName), result) != 0
+    return db->LocalSaveResult(caseId, kCaseResultCheckType, Wide(stored.ReportDoctor.DoctorName), result) != 0
                ? CASE_DB_FAILED
                : CASE_OK;
 }
@@ -205,9 +213,9 @@ int CVelmoraDataBaseEx::Impl::RowToCase(const QueryRows& from, int row, SDiagnos
     if (db->LocalGetFileList(caseId, files) != 0)
         return CASE_DB_FAILED;
     for (const tagFileList& file : files) {
-        std::string* path = file.FileType == kDataFileKind          ? &info.Record.DataFilePath
-                            : file.FileType == kResultFileKind       ? &info.Record.RstFilePath
-                            : file.FileType == kSecondResultFileKind ? &info.Record.RstOrgFilePath
+        std::string* path = file.FileType == kCaseDataFileKind          ? &info.Record.DataFilePath
+                            : file.FileType == kCaseResultFileKind       ? &info.Record.RstFilePath
+                            : file.FileType == kCaseSecondResultFileKind ? &info.Record.RstOrgFilePath
                                                                      : nullptr;
         std::u16string stored;
         if (path != nullptr && db->LocalGetFile(file.EcgRecordId, stored) == 0)
@@ -290,20 +298,16 @@ int CVelmoraDataBaseEx::SaveDiagnosisInfo(SDiagnosisInfo& record)
     if (db == nullptr)
         return CASE_DB_FAILED;
     SDiagnosisInfo stored = d->StoredForm(record, true);
-    tagECGCheckList checkList{};
-    tagECGPatient patient{};
-    tagDeviceSet deviceSet{};
-    uint32_t mask = 0;
-    TransStructA(stored, checkList, patient, deviceSet, mask);
+    Examination e = ToExamination(stored);
     if (stored.CaseId[0] != 0) {
-        if (db->LocalModifyCheck(FieldText(stored.CaseId), checkList, patient, deviceSet, mask) != 0)
+        if (db->LocalModifyCheck(FieldText(stored.CaseId), e.checkList, e.patient, e.deviceSet, e.mask) != 0)
             return CASE_DB_FAILED;
     } else {
         const std::u16string patientId = Wide(CGlobe::NewGuid());
         const std::u16string caseId = Wide(CGlobe::NewGuid());
         std::u16string newId;
         if (patientId.empty() || caseId.empty() ||
-            db->LocalAddCheck(newId, checkList, patientId, caseId, patient, deviceSet, mask) != 0 || newId.empty())
+            db->LocalAddCheck(newId, e.checkList, patientId, caseId, e.patient, e.deviceSet, e.mask) != 0 || newId.empty())
             return CASE_DB_FAILED;
         PutField(caseId, stored.CaseId);
         PutField(patientId, stored.Patient.PatientId);
@@ -319,12 +323,8 @@ int CVelmoraDataBaseEx::ModifyDiagnosisInfo(SDiagnosisInfo& record)
     if (db == nullptr)
         return CASE_DB_FAILED;
     const SDiagnosisInfo stored = d->StoredForm(record, false);
-    tagECGCheckList checkList{};
-    tagECGPatient patient{};
-    tagDeviceSet deviceSet{};
-    uint32_t mask = 0;
-    TransStructA(stored, checkList, patient, deviceSet, mask);
-    if (db->LocalModifyCheck(FieldText(stored.CaseId), checkList, patient, deviceSet, mask) != 0)
+    Examination e = ToExamination(stored);
+    if (db->LocalModifyCheck(FieldText(stored.CaseId), e.checkList, e.patient, e.deviceSet, e.mask) != 0)
         return CASE_DB_FAILED;
     return d->StoreResultAndState(stored);
 }
@@ -415,15 +415,11 @@ int CVelmoraDataBaseEx::GetDiagnosisInfo(std::vector<SDiagnosisInfo>& out, const
 int CVelmoraDataBaseEx::GetOneDiagnosisInfo(SDiagnosisInfo& record)
 {
     const SDiagnosisInfo stored = d->StoredForm(record, false);
-    tagECGCheckList checkList{};
-    tagECGPatient patient{};
-    tagDeviceSet deviceSet{};
-    uint32_t mask = 0;
-    TransStructA(stored, checkList, patient, deviceSet, mask);
+    Examination e = ToExamination(stored);
     InitQueryCondition();
-    d->condition.CheckList = checkList;
-    d->condition.Patient = patient;
-    d->condition.ValidItem = static_cast<int32_t>(mask);
+    d->condition.CheckList = e.checkList;
+    d->condition.Patient = e.patient;
+    d->condition.ValidItem = static_cast<int32_t>(e.mask);
     PutField(u"AdviceTime", d->condition.OrderField);
     PutField(u" ASC", d->condition.Order);
     if (!d->Query(std::max(d->pageSize, 1)) || d->rows.result.Count == 0)
@@ -478,13 +474,9 @@ int CVelmoraDataBaseEx::SetCheckForAnalData(SDiagnosisInfo record, bool analysed
     if (db == nullptr)
         return CASE_DB_FAILED;
     const SDiagnosisInfo stored = d->StoredForm(record, false);
-    tagECGCheckList checkList{};
-    tagECGPatient patient{};
-    tagDeviceSet deviceSet{};
-    uint32_t mask = 0;
-    TransStructA(stored, checkList, patient, deviceSet, mask);
-    deviceSet.AnalFlag = analysed ? 1 : 0;
-    return db->LocalModifyCheck(FieldText(stored.CaseId), checkList, patient, deviceSet, mask) != 0 ? CASE_DB_FAILED
+    Examination e = ToExamination(stored);
+    e.deviceSet.AnalFlag = analysed ? 1 : 0;
+    return db->LocalModifyCheck(FieldText(stored.CaseId), e.checkList, e.patient, e.deviceSet, e.mask) != 0 ? CASE_DB_FAILED
                                                                                                     : CASE_OK;
 }
 

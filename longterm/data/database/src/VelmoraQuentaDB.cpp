@@ -19,27 +19,6 @@
 #include <algorithm>
 #include <filesystem>
 
-namespace {
-
-constexpr int kLongTermResultKind = 9;
-constexpr int kStateWithoutResult = 1;
-
-template <std::size_t N>
-std::u16string FieldText(const char16_t (&field)[N])
-{
-    return std::u16string(field, platform::FieldLength(field, N));
-}
-
-template <std::size_t N>
-void PutField(const std::u16string& text, char16_t (&field)[N])
-{
-    const std::size_t n = std::min(text.size(), N - 1);
-    std::copy_n(text.data(), n, field);
-    std::fill(field + n, field + N, char16_t(0));
-}
-
-} // namespace
-
 struct VelmoraQuentaDB::Impl {
     CLocalStoreHandle store;
 
@@ -126,14 +105,16 @@ int VelmoraQuentaDB::SaveDiagnosisInfo(SDiagnosisInfo& record)
     tagECGPatient patient{};
     tagDeviceSet deviceSet{};
     TransStructA(record, checkList, patient, deviceSet);
-    const std::u16string patientId = platform::Utf8ToUtf16(CGlobe::NewGuid());
-    const std::u16string caseId = platform::Utf8ToUtf16(CGlobe::NewGuid());
+    const std::string patientGuid = CGlobe::NewGuid();
+    const std::string caseGuid = CGlobe::NewGuid();
+    const std::u16string caseId = platform::Utf8ToUtf16(caseGuid);
     std::u16string newId;
-    if (patientId.empty() || caseId.empty() ||
-        db->LocalAddCheck(newId, checkList, patientId, caseId, patient, deviceSet, 0) != 0 || newId.empty())
+    if (patientGuid.empty() || caseGuid.empty() ||
+        db->LocalAddCheck(newId, checkList, platform::Utf8ToUtf16(patientGuid), caseId, patient, deviceSet, 0) != 0 ||
+        newId.empty())
         return CASE_DB_FAILED;
-    PutField(caseId, record.CaseId);
-    PutField(patientId, record.Patient.PatientId);
+    platform::Utf8ToField(caseGuid, record.CaseId, std::size(record.CaseId));
+    platform::Utf8ToField(patientGuid, record.Patient.PatientId, std::size(record.Patient.PatientId));
 
     if (record.Record.PrintTime != 0 && db->PrintReport(caseId) != 0)
         return CASE_DB_FAILED;
@@ -141,8 +122,8 @@ int VelmoraQuentaDB::SaveDiagnosisInfo(SDiagnosisInfo& record)
     tagECGResult result{};
     const bool packed = SDiag2ECGRst(record, result, text);
     const int failed = packed || record.Record.AnalysisTime != 0
-                           ? db->LocalSaveResult(caseId, kLongTermResultKind,
+                           ? db->LocalSaveResult(caseId, kCaseResultCheckType,
                                                  platform::Utf8ToUtf16(record.ReportDoctor.DoctorName), result)
-                           : db->SetAppState(caseId, kStateWithoutResult);
+                           : db->SetAppState(caseId, kCaseStateWithoutResult);
     return failed != 0 ? CASE_DB_FAILED : CASE_OK;
 }

@@ -51,6 +51,13 @@ struct SCondition {
 
 // Bits of the field mask the conversion hands to the database with the records.
 inline constexpr uint32_t kCaseFieldMask = 0x20000u | 0x4u | 0x40000u | 0x8u | 0x10u | 0x200u;  // 0x6021C
+// The check type under which a case's result is stored, and the state of a case stored without one.
+inline constexpr int kCaseResultCheckType = 9;
+inline constexpr int kCaseStateWithoutResult = 1;
+// The kinds of a case's files in the examination's file list.
+inline constexpr int kCaseDataFileKind = 100;
+inline constexpr int kCaseResultFileKind = 102;
+inline constexpr int kCaseSecondResultFileKind = 103;
 
 class HOLTERCASES_EXPORT CVelmoraDataBaseEx {
 public:
@@ -74,11 +81,13 @@ public:
     void InitQueryCondition();
 
     // Inserts a new case (CaseId empty: two fresh GUIDs, the first the patient's, the second the
-    // case's) or updates a stored one; marks it printed when PrintTime is set; stores the result
-    // (AnalysisTime set) or the state 1. Per-day paths are stored as case paths. Only CaseId and
-    // the patient's PatientId of `record` change. 0, -1 or 10003.
+    // case's) or updates a stored one; stores its non-empty paths as the examination's file
+    // entries (kinds 100, 102, 103; per-day paths as case paths); marks it printed when PrintTime
+    // is set; stores the result with the packed day diagnoses (AnalysisTime set) or the state 1.
+    // Only CaseId and the patient's PatientId of `record` change. 0, -1 or 10003 (what was done
+    // before a failure stays done).
     int SaveDiagnosisInfo(SDiagnosisInfo& record);
-    // Updates a stored case (no name test, paths as they stand), then as the save: 0 or 10003.
+    // Updates a stored case (no name test, per-day paths as they stand), then as the save: 0 or 10003.
     int ModifyDiagnosisInfo(SDiagnosisInfo& record);
     // Turns the record's per-day paths into case paths; no database call. -1 without a name, else 0.
     int UpdateDiagnosisInfo(SDiagnosisInfo& record);
