@@ -322,7 +322,7 @@ int CVelmoraDataBaseEx::ModifyDiagnosisInfo(SDiagnosisInfo& record)
     ISqliteDb* db = d->Db();
     if (db == nullptr)
         return CASE_DB_FAILED;
-    const SDiagnosisInfo stored = d->StoredForm(record, false);
+    const SDiagnosisInfo stored = d->StoredForm(record, true);
     Examination e = ToExamination(stored);
     if (db->LocalModifyCheck(FieldText(stored.CaseId), e.checkList, e.patient, e.deviceSet, e.mask) != 0)
         return CASE_DB_FAILED;

@@ -217,7 +217,9 @@ TEST_F(CaseDatabase, ExistenceChecksFlagsAndDeletion)
     record.Record.PrintTime = record.Record.BeginRecordTime;
     record.Record.AnalysisTime = record.Record.BeginRecordTime;
     record.Diagnosis1 = "Modified";
+    record.Record.DataFilePath = "/cases/A1/day2/ECG_2.dat";
     ASSERT_EQ(db.ModifyDiagnosisInfo(record), CASE_OK);
+    EXPECT_EQ(Sql("SELECT FilePath FROM EcgFile;"), "/cases/A1/ECG.dat");  // one entry per kind
     EXPECT_EQ(Sql("SELECT PrintStatus || ' ' || (ReportTime <> 0) FROM Application;"), "1 1");
     EXPECT_EQ(Sql("SELECT Diagnosis FROM StaticEcg;"), "8,0,0,Modified");
 

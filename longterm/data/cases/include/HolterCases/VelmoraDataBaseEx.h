@@ -87,7 +87,7 @@ public:
     // Only CaseId and the patient's PatientId of `record` change. 0, -1 or 10003 (what was done
     // before a failure stays done).
     int SaveDiagnosisInfo(SDiagnosisInfo& record);
-    // Updates a stored case (no name test, per-day paths as they stand), then as the save: 0 or 10003.
+    // Updates a stored case (no name test), then as the save: 0 or 10003.
     int ModifyDiagnosisInfo(SDiagnosisInfo& record);
     // Turns the record's per-day paths into case paths; no database call. -1 without a name, else 0.
     int UpdateDiagnosisInfo(SDiagnosisInfo& record);
