@@ -101,7 +101,8 @@ public:
     virtual int LocalAddCheck(std::u16string& newId, const tagECGCheckList& checkList, const std::u16string& patientId,
                               const std::u16string& caseId, const tagECGPatient& patient,
                               const tagDeviceSet& deviceSet, uint32_t validItems) = 0;
-    // Replaces the three records of an examination (its id and patient id stay). 1 when unknown.
+    // Replaces the three records of an examination (its id and patient id stay; a record without
+    // an advice time keeps the stored one). 1 when unknown.
     virtual int LocalModifyCheck(const std::u16string& appId, const tagECGCheckList& checkList,
                                  const tagECGPatient& patient, const tagDeviceSet& deviceSet, uint32_t validItems) = 0;
     // Deletes an examination with its result, conclusion and file entries. 1 when unknown.

@@ -523,15 +523,20 @@ int SqliteDb::LocalModifyCheck(const std::u16string& appId, const tagECGCheckLis
     std::lock_guard guard(lock_);
     if (db_ == nullptr)
         return 1;
-    Statement owner(db_, std::string_view("SELECT PatientId FROM Application WHERE ApplicationId = ?"), nullptr);
+    Statement owner(db_, std::string_view("SELECT PatientId, AdviceTime FROM Application WHERE ApplicationId = ?"),
+                    nullptr);
     if (!owner.Valid() || !owner.Bind({appId}, nullptr) || !owner.Step(nullptr, nullptr))
         return 1;
     const std::u16string patientId = owner.Text(0);
+    const uint64_t adviceTime = static_cast<uint64_t>(owner.Int(1));
     owner = Statement{};
     tagECGCheckList c = checkList;
     tagECGPatient p = patient;
     CopyToField(appId, c.ApplicationId);
     CopyToField(patientId, p.PatientId);
+    // Lists are windowed by the advice time: a record without one keeps the stored time.
+    if (c.AdviceTime == 0)
+        c.AdviceTime = adviceTime;
     if (!Transaction("BEGIN IMMEDIATE"))
         return 1;
     if (!WriteExamination(c, deviceSet, validItems, p, false)) {

@@ -322,6 +322,7 @@ TEST_F(LocalStore, ExaminationLifecycle)
     ASSERT_EQ(db_->LocalGetDetailsAppInfo(u"case-1", row, patient, device), 0);
     EXPECT_EQ(Get(row.ApplicationId), u"case-1");
     EXPECT_EQ(Get(row.CollectDoctor), u"Dr Zhao");
+    EXPECT_EQ(row.AdviceTime, Day(5));  // the modified record had none: the stored time stays
     EXPECT_EQ(row.CheckItem, 2);
     EXPECT_EQ(row.State, 1u);
     EXPECT_NE(row.CollectTime, 0u);

@@ -1,5 +1,5 @@
 // Defaults and copies of the case records and the wave description.
-#include <HolterRecording/CaseRecords.h>
+#include <CaseRecords.h>
 
 #include <gtest/gtest.h>
 

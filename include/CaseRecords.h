@@ -5,8 +5,6 @@
 // milliseconds of the day in the low 32 bits; 0 = not set).
 #pragma once
 
-#include <HolterRecording/Export.h>
-
 #include <cstdint>
 #include <string>
 
