@@ -18,7 +18,8 @@ TEST(VelmoraZipExports, BoundByPlainNames)
     for (const char* name : {"QrsdetHolter", "FreeQrsMemory", "AzIIRNotchFilter", "initAllFilter",
                              "PowerLinefilterHolter", "High_pass_filterHolter", "low_pass_filterHolter",
                              "HCCHRVAnalyse", "HHRVAnalyse", "HPaceClass", "holter_hrt", "holter_single_hrt",
-                             "hrt_algorithm", "dc", "ac", "single_dc", "single_ac"})
+                             "hrt_algorithm", "dc", "ac", "single_dc", "single_ac", "calST", "QTSynDetect",
+                             "GetQTSynDetectVersion", "TWAProcInterface", "CalExtremam"})
         EXPECT_NE(::dlsym(handle, name), nullptr) << name;
     using Free = int (*)();
     using Init = unsigned char (*)();
