@@ -4,6 +4,7 @@
 // the three channels), QT of every batch of 80 consecutive beats (blocks from 300 ms before the
 // first R to 1300 ms after the last), and one T-wave alternans call over 180 s of channel 0.
 #include "LongTermRecordingFixture.h"
+#include "TwaResultArrays.h"
 
 #include <VelmoraZip/Alternans.h>
 #include <VelmoraZip/StQt.h>
@@ -150,26 +151,9 @@ void TwaOneCall(benchmark::State& state)
     std::vector<int16_t> lead(static_cast<size_t>(to - r.front()));
     for (size_t i = 0; i < lead.size(); ++i)
         lead[i] = d.samples[(r.front() + i) * d.channels];
-    TwaInput in;
-    in.SampleRate = static_cast<int16_t>(d.rate);
-    in.Samples = lead.data();
-    in.BeatType = type.data();
-    in.BeatAux = aux.data();
-    in.SampleCount = static_cast<int32_t>(lead.size());
-    in.BeatCount = static_cast<int32_t>(r.size());
-    in.RPos = r.data();
-    std::vector<int16_t> lens(2 * kTwaMaxEpisodes), waves(2 * kTwaMaxEpisodes * kTwaRow), perBeat16(2 * kTwaMaxBeats);
-    std::vector<int32_t> perBeat32(3 * kTwaMaxBeats);
-    out_twa_res out{};
-    out.EvenLen = lens.data();
-    out.OddLen = lens.data() + kTwaMaxEpisodes;
-    out.EvenWave = waves.data();
-    out.OddWave = waves.data() + kTwaMaxEpisodes * kTwaRow;
-    out.TPeak = perBeat16.data();
-    out.BeatFlag = perBeat16.data() + kTwaMaxBeats;
-    out.QrsStart = perBeat32.data();
-    out.TEnd = perBeat32.data() + kTwaMaxBeats;
-    out.TPeakPos = perBeat32.data() + 2 * kTwaMaxBeats;
+    const TwaInput in = twatest::InputOver(d.rate, lead, type, aux, r);
+    twatest::TwaResult res(0);
+    out_twa_res& out = res.out;
     for (auto _ : state) {
         TWAProcInterface(&in, &out);
         benchmark::DoNotOptimize(out.AltMax);

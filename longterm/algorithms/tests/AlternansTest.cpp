@@ -3,6 +3,7 @@
 #include <VelmoraZip/Alternans.h>
 
 #include "AlternansSteps.h"
+#include "TwaResultArrays.h"
 
 #include <gtest/gtest.h>
 
@@ -12,26 +13,7 @@
 
 namespace {
 
-// The caller's result arrays at their full sizes.
-struct TwaResult {
-    std::vector<int16_t> evenLen = std::vector<int16_t>(kTwaMaxEpisodes, -1), oddLen = evenLen;
-    std::vector<int16_t> evenWave = std::vector<int16_t>(kTwaMaxEpisodes * kTwaRow, -1), oddWave = evenWave;
-    std::vector<int16_t> tPeak = std::vector<int16_t>(kTwaMaxBeats, -1), beatFlag = tPeak;
-    std::vector<int32_t> qrsStart = std::vector<int32_t>(kTwaMaxBeats, -1), tEnd = qrsStart, tPeakPos = qrsStart;
-    out_twa_res out{};
-    TwaResult()
-    {
-        out.EvenLen = evenLen.data();
-        out.OddLen = oddLen.data();
-        out.EvenWave = evenWave.data();
-        out.OddWave = oddWave.data();
-        out.TPeak = tPeak.data();
-        out.BeatFlag = beatFlag.data();
-        out.QrsStart = qrsStart.data();
-        out.TEnd = tEnd.data();
-        out.TPeakPos = tPeakPos.data();
-    }
-};
+using twatest::TwaResult;
 
 // Beats at `bpm` over `seconds`, QRS of 1000 units, a T wave of 200 units whose amplitude moves
 // by +alternation on even and -alternation on odd beats, and a small deterministic noise.
@@ -74,13 +56,7 @@ TwaSignal MakeSignal(int rate, int bpm, int seconds, int alternation)
             s.samples[static_cast<size_t>(r + i)] += static_cast<int16_t>(std::lround(v));
         }
     }
-    s.input.SampleRate = static_cast<int16_t>(rate);
-    s.input.Samples = s.samples.data();
-    s.input.BeatType = s.type.data();
-    s.input.BeatAux = s.aux.data();
-    s.input.SampleCount = count;
-    s.input.BeatCount = static_cast<int32_t>(s.r.size());
-    s.input.RPos = s.r.data();
+    s.input = twatest::InputOver(rate, s.samples, s.type, s.aux, s.r);
     return s;
 }
 
@@ -252,6 +228,35 @@ TEST(TwaSynthetic, TooManyVentricularBeats)
         s.type[k] = k % 14 == 0 ? 0 : 1;  // one in fourteen, about 7 %
     TWAProcInterface(&s.input, &res.out);
     EXPECT_EQ(res.out.Status, kTwaValid);
+}
+
+}  // namespace
+
+namespace {
+
+// R positions in any order and far outside the samples never lead to a read outside them (run
+// under AddressSanitizer): such beats are simply not usable.
+TEST(TwaSynthetic, DisorderedPositionsStayInside)
+{
+    TwaSignal s = MakeSignal(360, 75, 180, 20);
+    std::vector<int16_t> tight(s.samples.begin(), s.samples.end());  // exactly SampleCount samples
+    s.input.Samples = tight.data();
+    uint32_t seed = 7;
+    for (int round = 0; round < 20; ++round) {
+        std::vector<int32_t> r = s.r;
+        for (size_t k = 1; k < r.size(); ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            if (seed % 5 == 0)
+                r[k] = static_cast<int32_t>(seed);  // anywhere, negative included
+            else if (seed % 5 == 1)
+                r[k] = r[0] + static_cast<int32_t>(seed % 200);
+        }
+        s.input.RPos = r.data();
+        TwaResult res;
+        TWAProcInterface(&s.input, &res.out);
+        EXPECT_GE(res.out.Status, kTwaValid);
+        EXPECT_LE(res.out.Status, kTwaInconsistent);
+    }
 }
 
 }  // namespace

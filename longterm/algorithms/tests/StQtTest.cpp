@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -402,6 +403,42 @@ TEST(QtSynDetect, DispersionAcrossLeads)
     EXPECT_NEAR(v.qt[0], 420, 20);
     EXPECT_LE(v.dispersion[0], 20);
     EXPECT_EQ(GetQTSynDetectVersion(), 16);
+}
+
+}  // namespace
+
+namespace {
+
+// Batches whose R positions are anything at all never read outside the block (run under
+// AddressSanitizer); every beat still receives values.
+TEST(QtSynDetect, AnyPositionsStayInsideTheBlock)
+{
+    Batch b = SyntheticBatch(360, 12, 0.9, 2);
+    std::vector<int16_t> tight(b.samples);
+    uint32_t seed = 99;
+    for (int round = 0; round < 200; ++round) {
+        std::vector<int32_t> r(12), flags(12, 0);
+        for (int32_t& v : r) {
+            seed = seed * 1664525u + 1013904223u;
+            v = round % 2 == 0 ? static_cast<int32_t>(seed) : static_cast<int32_t>(seed % (tight.size() / 2 + 2000));
+        }
+        if (round % 3 == 0)
+            std::sort(r.begin(), r.end());
+        QtValues v(12);
+        QtSynDetectOutput out = v.Out();
+        QtSynDetectInput in;
+        in.samples = tight.data();
+        in.frames = static_cast<int32_t>(tight.size() / 2);
+        in.leads = 2;
+        in.sampleRate = 360;
+        in.rPositions = r.data();
+        in.beatCount = 12;
+        in.beatFlags = flags.data();
+        in.gain = round % 5 == 0 ? 0 : 1000;
+        ASSERT_EQ(QTSynDetect(&out, &in), kQtDone);
+        for (int32_t q : v.qt)
+            ASSERT_NE(q, -9);
+    }
 }
 
 }  // namespace

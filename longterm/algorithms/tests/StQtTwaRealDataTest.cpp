@@ -6,6 +6,7 @@
 #include <VelmoraZip/Alternans.h>
 #include <VelmoraZip/StQt.h>
 
+#include "TwaResultArrays.h"
 #include "Wfdb.h"
 
 #include <gtest/gtest.h>
@@ -161,28 +162,9 @@ TEST(TwaRealData, MitBih100FirstThreeMinutes)
     for (size_t i = 0; i < lead.size(); ++i)
         lead[i] = static_cast<int16_t>(signals[0][r[0] + i] - header.signals[0].baseline);
 
-    TwaInput in;
-    in.SampleRate = static_cast<int16_t>(rate);
-    in.Samples = lead.data();
-    in.BeatType = type.data();
-    in.BeatAux = aux.data();
-    in.SampleCount = static_cast<int32_t>(lead.size());
-    in.BeatCount = static_cast<int32_t>(r.size());
-    in.RPos = r.data();
-    std::vector<int16_t> evenLen(kTwaMaxEpisodes), oddLen(kTwaMaxEpisodes);
-    std::vector<int16_t> evenWave(kTwaMaxEpisodes * kTwaRow), oddWave(kTwaMaxEpisodes * kTwaRow);
-    std::vector<int16_t> tPeak(kTwaMaxBeats), flag(kTwaMaxBeats);
-    std::vector<int32_t> qrsStart(kTwaMaxBeats), tEnd(kTwaMaxBeats), tPeakPos(kTwaMaxBeats);
-    out_twa_res out{};
-    out.EvenLen = evenLen.data();
-    out.OddLen = oddLen.data();
-    out.EvenWave = evenWave.data();
-    out.OddWave = oddWave.data();
-    out.TPeak = tPeak.data();
-    out.BeatFlag = flag.data();
-    out.QrsStart = qrsStart.data();
-    out.TEnd = tEnd.data();
-    out.TPeakPos = tPeakPos.data();
+    const TwaInput in = twatest::InputOver(rate, lead, type, aux, r);
+    twatest::TwaResult res(0);
+    out_twa_res& out = res.out;
     TWAProcInterface(&in, &out);
     ASSERT_EQ(out.Status, kTwaValid);
     const double uvPerUnit = 1000.0 / header.signals[0].gain;
