@@ -2,11 +2,13 @@
 // MIT-BIH 100 and 208 (the test support's day recording), with the beats of the library's beat
 // detection: ST level and slope of every beat as the ST runner calls it (one-second windows of
 // the three channels), QT of every batch of 80 consecutive beats (blocks from 300 ms before the
-// first R to 1300 ms after the last), and one T-wave alternans call over 180 s of channel 0.
+// first R to 1300 ms after the last), one T-wave alternans call over 180 s of channel 0, and
+// the lead choice over the recording file.
 #include "LongTermRecordingFixture.h"
 #include "TwaResultArrays.h"
 
 #include <VelmoraZip/Alternans.h>
+#include <VelmoraZip/LeadChoice.h>
 #include <VelmoraZip/StQt.h>
 
 #include <benchmark/benchmark.h>
@@ -14,6 +16,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -21,7 +25,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Removes the file when the process ends.
+struct FileRemover {
+    ~FileRemover()
+    {
+        std::error_code ec;
+        fs::remove(path, ec);
+    }
+    fs::path path;
+};
+
 struct Day {
+    fs::path path;  // the recording file, kept for the lead choice
     int rate = 0;
     int channels = 0;
     int64_t frames = 0;
@@ -33,7 +48,8 @@ const Day& TheDay()
 {
     static const Day day = [] {
         Day d;
-        const fs::path path = fs::temp_directory_path() / ("stqt-day-" + std::to_string(::getpid()) + ".dat");
+        d.path = fs::temp_directory_path() / ("stqt-day-" + std::to_string(::getpid()) + ".dat");
+        const fs::path& path = d.path;
         holtertest::LongTermRecording rec;
         std::vector<holtertest::JoinedPiece> pieces;
         if (holtertest::JoinRecords("wfdb", {"100", "208"}, 24LL * 3600 * 360, true, 200, path, &rec, &pieces) &&
@@ -47,9 +63,9 @@ const Day& TheDay()
             if (!in)
                 d.beats.clear();
         }
-        fs::remove(path);
         return d;
     }();
+    static const FileRemover remover{day.path};
     return day;
 }
 
@@ -163,5 +179,23 @@ void TwaOneCall(benchmark::State& state)
     state.counters["pairs"] = out.Pairs;
 }
 BENCHMARK(TwaOneCall)->Unit(benchmark::kMillisecond);
+
+void ChooseLeadDay(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    const Day& d = TheDay();
+    const std::string path = d.path.string();
+    CHOOSELEAD_PARAM p;
+    p.path = path.c_str();
+    p.sampleRate = d.rate;
+    p.channels = d.channels;
+    int32_t out[2] = {};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ChooseLeadPravk(&p, out));
+    state.counters["first"] = out[0];
+    state.counters["second"] = out[1];
+}
+BENCHMARK(ChooseLeadDay)->Unit(benchmark::kMillisecond);
 
 }  // namespace
