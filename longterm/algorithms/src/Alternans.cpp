@@ -482,7 +482,7 @@ void TWAProcInterface(const TwaInput* in, out_twa_res* out)
     if (in->SampleCount > kTwaMaxSamples || in->BeatCount < kTwaMinBeats || in->BeatCount > kTwaMaxBeats ||
         in->SampleRate < 1 || in->SampleRate > kTwaMaxRate) {
         out->Status = static_cast<int16_t>(
-            velmora::Refuse(kEntry, kTwaBadInput, "samples above 230400, beats outside 120..600 or rate outside 1..1280"));
+            velmora::Refuse(kEntry, kTwaBadInput, "samples above 230400, beats outside 120..600 or rate 1..1280"));
         return;
     }
     if (in->SampleCount <= 0) {

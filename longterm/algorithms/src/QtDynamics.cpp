@@ -374,7 +374,9 @@ namespace velmora::qt {
 int WorkingSamples(int rate)
 {
     const int64_t length = static_cast<int64_t>(1.6 * rate);
-    return rate > kRate ? static_cast<int>(length * kRate / rate) : 2 * static_cast<int>(length * (kRate / 2) / rate) - 1;
+    if (rate > kRate)
+        return static_cast<int>(length * kRate / rate);
+    return 2 * static_cast<int>(length * (kRate / 2) / rate) - 1;
 }
 
 void ResampleLinear(const std::vector<int32_t>& in, int rate, int target, std::vector<int32_t>* out)

@@ -19,7 +19,8 @@ TEST(VelmoraZipExports, BoundByPlainNames)
                              "PowerLinefilterHolter", "High_pass_filterHolter", "low_pass_filterHolter",
                              "HCCHRVAnalyse", "HHRVAnalyse", "HPaceClass", "holter_hrt", "holter_single_hrt",
                              "hrt_algorithm", "dc", "ac", "single_dc", "single_ac", "calST", "QTSynDetect",
-                             "GetQTSynDetectVersion", "TWAProcInterface", "CalExtremam", "ChooseLeadPravk", "AbpOscillo"})
+                             "GetQTSynDetectVersion", "TWAProcInterface", "CalExtremam", "ChooseLeadPravk",
+                             "AbpOscillo"})
         EXPECT_NE(::dlsym(handle, name), nullptr) << name;
     using Free = int (*)();
     using Init = unsigned char (*)();

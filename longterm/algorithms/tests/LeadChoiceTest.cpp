@@ -186,7 +186,8 @@ TEST(LeadChoiceSteps, OneHeightPerBeat)
         std::fclose(f);
         fs::remove(path);
         const std::vector<int32_t> x(raw.begin(), raw.end());
-        const std::vector<int32_t> heights = velmora::leadchoice::QrsHeights(x.data(), static_cast<int>(x.size()), rate);
+        const std::vector<int32_t> heights =
+            velmora::leadchoice::QrsHeights(x.data(), static_cast<int>(x.size()), rate);
         EXPECT_GE(heights.size(), 214u) << rate;
         EXPECT_LE(heights.size(), 217u) << rate;
     }

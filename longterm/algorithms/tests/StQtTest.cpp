@@ -215,7 +215,8 @@ Batch SyntheticBatch(int rate, int beats, double rrSeconds, int leads = 1)
             else if (ms >= 160 && ms < 360)
                 mv = 0.35 * std::sin(M_PI * (ms - 160) / 200);
             for (int c = 0; c < leads; ++c)
-                b.samples[static_cast<size_t>(r + i) * leads + c] = static_cast<int16_t>(std::lround(mv * 1000 * (c + 1)));
+                b.samples[static_cast<size_t>(r + i) * leads + c] =
+                    static_cast<int16_t>(std::lround(mv * 1000 * (c + 1)));
         }
     }
     return b;
