@@ -15,10 +15,17 @@ TEST(VelmoraZipExports, BoundByPlainNames)
     const auto library = std::filesystem::path(self).parent_path() / "libVelmoraZip.so";
     void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr) << ::dlerror();
+    // The library's 45 entries, each found by its plain name.
     for (const char* name : {"QrsdetHolter", "FreeQrsMemory", "AzIIRNotchFilter", "initAllFilter",
                              "PowerLinefilterHolter", "High_pass_filterHolter", "low_pass_filterHolter",
+                             "BeatDetAnalyHolter", "BeatDetAnalyHolterDLL", "FreeBeatMemoryHolter",
+                             "BeatReClassify", "PVCDetect", "UpdateBeatPara", "GetAlgVersion", "GetPVCVersion",
+                             "GetRyhmVersion", "Az_AFdetect", "Mycodeout", "rhymthout",
                              "HCCHRVAnalyse", "HHRVAnalyse", "HPaceClass", "holter_hrt", "holter_single_hrt",
-                             "hrt_algorithm", "dc", "ac", "single_dc", "single_ac"})
+                             "hrt_algorithm", "dc", "ac", "single_dc", "single_ac", "calST", "QTSynDetect",
+                             "GetQTSynDetectVersion", "TWAProcInterface", "CalExtremam", "ChooseLeadPravk",
+                             "AbpOscillo", "SAECG_Detect", "GetBeatAccFlag", "GetSaecgCalcVersion",
+                             "PowerSpectrum", "AutoPowerSpectrum", "RF", "PhaseFrequency", "PIH", "Xcorr"})
         EXPECT_NE(::dlsym(handle, name), nullptr) << name;
     using Free = int (*)();
     using Init = unsigned char (*)();

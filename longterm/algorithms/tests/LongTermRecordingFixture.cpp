@@ -28,8 +28,10 @@ bool MakeLongTermRecording(const std::string& name, const std::filesystem::path&
         ADD_FAILURE() << "reading " << name << ": " << error;
         return false;
     }
+    // A record without reference annotations gives a recording without reference beats.
     std::vector<wfdb::Annotation> annotations;
-    if (!wfdb::ReadAnnotations(kWfdb / (name + ".atr"), &annotations, &error)) {
+    const std::filesystem::path atr = kWfdb / (name + ".atr");
+    if (std::filesystem::exists(atr) && !wfdb::ReadAnnotations(atr, &annotations, &error)) {
         ADD_FAILURE() << "reading " << name << " annotations: " << error;
         return false;
     }

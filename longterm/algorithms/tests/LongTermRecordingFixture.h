@@ -27,6 +27,7 @@ struct LongTermRecording {
 
 // Writes record `name` of the shared WFDB folder to `path`; resampled to `rate` when it is
 // not 0, with `offset` sample units added to both channels (a recorder's constant offset).
+// A record without an annotation file has no reference beats.
 // Fails the current test (and returns false) on a read or write error.
 bool MakeLongTermRecording(const std::string& name, const std::filesystem::path& path, LongTermRecording* out,
                            int rate = 0, int offset = 0);
