@@ -1,9 +1,9 @@
 // What the engine takes from the open case: its recording record, the number of recorded
-// days, the analysis day and the data file. The open case itself belongs to the case library;
-// until it is linked, there is no open case and callers keep their defaults.
+// days, the analysis day and the data file. The open case itself belongs to the case library
+// (one per process); a case never filled in gives the recording record's defaults.
 #pragma once
 
-#include <HolterRecording/CaseRecords.h>
+#include <CaseRecords.h>
 
 #include <string>
 

@@ -4,8 +4,14 @@
 
 #include "RacedFirstUse.h"
 
+#include <HolterCases/PatientManager.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -137,4 +143,33 @@ TEST_F(StoreFixture, WithoutAnOpenCaseThePacePositionsStayEmpty)
     store.GetPacePos()->Add(42);
     EXPECT_EQ(store.ReadPacePos(), 0);
     EXPECT_TRUE(store.GetPacePos()->IsEmpty());
+}
+
+// The store reads the pace file of the process's open case: the case folder's <name>.Pac.
+TEST_F(StoreFixture, PacePositionsComeFromTheOpenCasesFolder)
+{
+    const char* home = std::getenv("XDG_DATA_HOME");
+    const std::filesystem::path folder =
+        std::filesystem::path(home != nullptr ? home : std::filesystem::temp_directory_path().string()) / "P001";
+    std::filesystem::create_directories(folder);
+    const int32_t spikes[] = {100, 356, 612};
+    std::ofstream(folder / "P001.Pac", std::ios::binary).write(reinterpret_cast<const char*>(spikes), sizeof spikes);
+
+    CPatientManager& open = *CPatientManager::GetPatientInInstance();
+    const CPatientManager before = open;
+    SRecordInfo record;
+    open.GetRecordInfo(record);
+    record.DataFilePath = (folder / "ECG.dat").string();
+    open.SetRecordInfo(record);
+
+    CHolterDataManager& store = *CHolterDataManager::GetInstance();
+    EXPECT_EQ(store.ReadPacePos(), 1);
+    std::vector<int> read;
+    int* value = nullptr;
+    for (int i = 0; store.GetPacePos()->GetAt(i, nullptr, &value); ++i)
+        read.push_back(*value);
+    EXPECT_EQ(read, (std::vector<int>{100, 356, 612}));
+
+    open = before;
+    std::filesystem::remove_all(folder);
 }
