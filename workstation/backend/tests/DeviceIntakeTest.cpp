@@ -195,12 +195,13 @@ void SendTo(int port, const Bytes& bytes)
     ::close(fd);
 }
 
-class Intake : public ::testing::TestWithParam<bool> {
+// One back end: the loopback service and the client (online) or a local database file (offline).
+class IntakeFixture : public ::testing::Test {
 protected:
-    void SetUp() override
+    void Prepare(bool onlineBackEnd)
     {
         ASSERT_GT(CThreadPool::GetInstance().Start(2), 0);
-        online = GetParam();
+        online = onlineBackEnd;
         session.m_online = online ? 1 : 0;
         if (online) {
             ASSERT_NE(CItServerCommunication::GetInstance().Client(), nullptr) << "libEcgTeleconsult.so beside the test";
@@ -258,6 +259,17 @@ protected:
     CItMgrFiles& files = CItMgrFiles::GetInstance();
     RecordWindow window;
     std::string savedWork;
+};
+
+class Intake : public IntakeFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override { Prepare(GetParam()); }
+};
+
+// What differs from TCP only before the intake, or is read locally, shown on one back end.
+class OfflineIntake : public IntakeFixture {
+protected:
+    void SetUp() override { Prepare(false); }
 };
 
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, Intake, ::testing::Bool(),
@@ -322,10 +334,8 @@ TEST_P(Intake, UnrecognisedBytesEmptyTheCaseAndSendNothing)
         EXPECT_EQ(Examinations(), 0);
 }
 
-TEST_P(Intake, AWaitingGdtRequestNamesThePatient)
+TEST_F(OfflineIntake, AWaitingGdtRequestNamesThePatient)
 {
-    if (online)
-        GTEST_SKIP() << "the request is read locally; one back end shows it";
     // A request of the practice system, as GDT 2.10 lines.
     const auto line = [](const std::string& field, const std::string& content) {
         char length[8];
@@ -407,10 +417,8 @@ private:
     int master_ = -1;
 };
 
-TEST_P(Intake, ASerialRecordReachesTheSameIntake)
+TEST_F(OfflineIntake, ASerialRecordReachesTheSameIntake)
 {
-    if (online)
-        GTEST_SKIP() << "the serial path differs from TCP only before the intake";
     constexpr int kCom = 93;
     SerialDevice device(kCom);
     CSystemSet& settings = CSystemSet::GetInstance();
