@@ -120,6 +120,10 @@ public:
         kinds.push_back(kRequestUpdateFile);
         return session_.UpdateFile(id, type, path);
     }
+    int SaveLocalConclusion(const std::u16string& id, const tagECGResult& r) override
+    {
+        return session_.SaveLocalConclusion(id, r);
+    }
     void LogInfo(const std::string&) override {}
 
 private:

@@ -24,6 +24,7 @@ public:
     int GetFileList(const std::u16string&, std::vector<tagFileList>&) override { return 1; }
     int GetFile(int, int, int, const std::u16string&, std::u16string&) override { return 1; }
     int UpdateFile(const std::u16string&, int, const std::u16string&) override { return 1; }
+    int SaveLocalConclusion(const std::u16string&, const tagECGResult&) override { return 1; }
     void LogInfo(const std::string&) override {}
 };
 

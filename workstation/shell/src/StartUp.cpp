@@ -1,6 +1,7 @@
 // Start-up and shut-down of the workstation program.
 #include <WorkstationShell/StartUp.h>
 
+#include <WorkstationShell/DeviceIntakeHooks.h>
 #include <WorkstationShell/Edit2.h>
 #include <WorkstationShell/LoginDlg.h>
 #include <WorkstationShell/MainDlg.h>
@@ -62,11 +63,14 @@ int RunQuenta(int& argc, char** argv)
     SetSettingsPageFactory([] { return std::make_unique<CSettingDlg>(); });
     // The whole run happens inside the login dialog's modal loop; a login runs the main window.
     CMainDlg::InstallAsMainWindowRunner();
+    // Records from ECG machines become cases while the main window is up.
+    InstallDeviceIntake();
     {
         CLoginDlg login;
         login.RunModal(nullptr);
     }
 
+    RemoveDeviceIntake();
     CLoginDlg::SetMainWindowRunner({});
     ClearPageFactories();
     platform::ui::SetRealWindowHandler(nullptr);

@@ -3,12 +3,17 @@
 // over of device records.
 #include "MainTestSupport.h"
 
+#include <WorkstationShell/DeviceIntakeHooks.h>
 #include <WorkstationShell/LoginDlg.h>
 #include <WorkstationShell/MainDlg.h>
 #include <WorkstationShell/RealWndHandler.h>
 
+#include <Workstation/DevicePackets.h>
 #include <Workstation/DeviceRecordMessage.h>
 #include <Workstation/SystemSet.h>
+#include <Workstation/ThreadPool.h>
+#include <WorkstationCases/ItCaseRecord.h>
+#include <WorkstationCases/ItMgrFiles.h>
 #include <WorkstationControls/FlyWnd.h>
 #include <WorkstationControls/TabCtrl.h>
 #include <WorkstationControls/TreeCtrl.h>
@@ -31,6 +36,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <thread>
 
 namespace workstation {
@@ -507,6 +518,86 @@ TEST_F(MainWindow, CompleteDeviceRecordsAreHandedOverAndFreedOnce)
     CMainDlg::SetDeviceRecordReceiver({});
     main.OnDeviceRecord(reinterpret_cast<uintptr_t>(NewDeviceRecordMessage(nullptr, 16)), kDeviceRecordComplete);
     EXPECT_EQ(records.size(), 2u);
+}
+
+// A short stored record, as a device sends it after its 32-byte id, framed as "ECG0".
+std::vector<uint8_t> DeviceFrame(const char (&deviceId)[33])
+{
+    CItCaseRecord record;
+    constexpr int kSamples = 1000;
+    record.Header.RecordType = EcgRecordType_Ecg;
+    record.Wave.Resolution = 200;
+    record.Wave.SampleRate = 500;
+    record.Wave.SampleCount = kSamples;
+    record.Wave.Samples = AllocRecordSamples(12 * kSamples);
+    for (int i = 0; i < 12 * kSamples; ++i) record.Wave.Samples[i] = int16_t((i * 37) % 2001 - 1000);
+    const auto file = std::filesystem::temp_directory_path() / ("device-" + std::to_string(::getpid()) + ".ECG");
+    EXPECT_EQ(record.SaveFile(file), kCaseOk);
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    std::vector<uint8_t> frame;
+    const uint32_t words[2] = {uint32_t(32 + stored.size()), kTypeEcg0};
+    for (uint32_t word : words)
+        for (int i = 0; i < 4; ++i) frame.push_back(uint8_t(word >> (8 * i)));
+    frame.insert(frame.end(), deviceId, deviceId + 32);
+    frame.insert(frame.end(), stored.begin(), stored.end());
+    return frame;
+}
+
+// The program's wiring: the main window starts the network input as it comes up, and a record
+// an ECG machine sends reaches the case-file manager's intake through the window.
+TEST_F(MainWindow, TheProgramsIntakeListensWithTheWindowAndTakesItsRecords)
+{
+    ASSERT_GT(CThreadPool::GetInstance().Start(2), 0);
+    CSystemSet& settings = CSystemSet::GetInstance();
+    int port = 0;
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t size = sizeof address;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+        ::close(fd);
+        port = ntohs(address.sin_port);
+    }
+    settings.Machine_Type = 1;
+    settings.NET_PORTID = port;
+    const char deviceId[33] = "MAC-1200-%s-0000000000000000007";
+    const std::vector<uint8_t> frame = DeviceFrame(deviceId);
+    CItMgrFiles::GetInstance().CurrentCase().Header.RecordType = EcgRecordType_Vcg;
+    InstallDeviceIntake();
+    {
+        CMainDlg main;
+        Run(main, [&] {
+            std::thread device([&] {
+                const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                sockaddr_in server{};
+                server.sin_family = AF_INET;
+                server.sin_port = htons(uint16_t(port));
+                inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+                if (::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0)
+                    for (size_t done = 0; done < frame.size();) {
+                        const ssize_t n = ::send(fd, frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
+                        if (n <= 0) break;
+                        done += size_t(n);
+                    }
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                ::close(fd);
+            });
+            const CItCaseRecord& current = CItMgrFiles::GetInstance().CurrentCase();
+            EXPECT_TRUE(WaitFor([&] { return current.Check.DeviceId[0] != 0; }));
+            device.join();
+            main.ExitMainWindow();
+        });
+    }
+    const CItCaseRecord& taken = CItMgrFiles::GetInstance().CurrentCase();
+    EXPECT_EQ(taken.Header.RecordType, uint32_t(EcgRecordType_Ecg));
+    EXPECT_EQ(std::u16string(taken.Check.DeviceId), u"MAC-1200-%s-0000000000000000007");
+    RemoveDeviceIntake();
+    settings.Machine_Type = 0;
 }
 
 TEST_F(MainWindow, WithoutPageObjectsTheTabsStayEmpty)

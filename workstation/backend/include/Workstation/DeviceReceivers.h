@@ -7,6 +7,8 @@
 // OnSerialDataReceived, which runs CRecvBufferTable::Append on that thread.
 #pragma once
 
+#include <WorkstationCases/DeviceIntake.h>
+
 #include <platform/WindowPoster.h>
 
 #include <cstdint>
@@ -102,27 +104,24 @@ private:
     std::unique_ptr<platform::WindowPoster> m_window;  // the read callback's context
 };
 
-// Results of the starters.
-inline constexpr int kReceiverStarted = 0;
-inline constexpr int kReceiverFailed = -1;
-inline constexpr int kReceiverNotConfigured = -2;
-
 // The two device inputs, started from the MachineSample settings (CSystemSet) with the window
-// that receives their records; they stay until the object goes.
-class CDeviceReceivers {
+// that receives their records; they stay until the object goes. The program hands them to the
+// case-file manager (CItMgrFiles::SetDeviceReceivers), which starts them with the main window.
+// Results of the starters: kReceiverStarted, kReceiverFailed, kReceiverNotConfigured.
+class CDeviceReceivers final : public IDeviceReceivers {
 public:
     CDeviceReceivers();
-    ~CDeviceReceivers();
+    ~CDeviceReceivers() override;
     CDeviceReceivers(const CDeviceReceivers&) = delete;
     CDeviceReceivers& operator=(const CDeviceReceivers&) = delete;
 
     // Machine_Type 1 or 2: listens on NET_PORTID. 0 listening, -1 the socket could not be
     // opened (the system's text for the error goes to the workstation log at level Debug),
     // -2 not configured.
-    int StartNetReceiver(platform::WindowPoster window);
+    int StartNetReceiver(platform::WindowPoster window) override;
     // COM_Used set and COM_PORTNO above 0: opens that port at COM_BPM baud. 0 when open,
     // -1 in every other case.
-    int StartComReceiver(platform::WindowPoster window);
+    int StartComReceiver(platform::WindowPoster window) override;
 
     CSocketPtr* Listener() const { return m_listener.get(); }
     CItComPort& ComPort() { return m_comPort; }

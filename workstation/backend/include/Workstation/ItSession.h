@@ -131,7 +131,7 @@ public:
     int SeedStatistics();
     // Stores the feature and diagnosis texts of an application in GeneralEcg (insert or
     // update). 0 when stored, 1 otherwise. Runs on the calling thread.
-    int SaveLocalConclusion(const std::u16string& appId, const tagECGResult& result);
+    int SaveLocalConclusion(const std::u16string& appId, const tagECGResult& result) override;
 
     // Hands a request to a worker and waits for it. `result` is the requester's result word.
     // False when it could not be posted (nothing ran).

@@ -40,6 +40,8 @@ public:
                         std::u16string& outputPath) = 0;
     // Kind 12: replaces the examination's file of that type.
     virtual int UpdateFile(const std::u16string& appId, int fileType, const std::u16string& path) = 0;
+    // The feature and diagnosis texts of a result into the local case store (0 stored).
+    virtual int SaveLocalConclusion(const std::u16string& appId, const tagECGResult& result) = 0;
     // Writes an Info line to the workstation log.
     virtual void LogInfo(const std::string& line) = 0;
 };

@@ -11,6 +11,8 @@
 // (IsPlainFileName); any other is refused.
 #pragma once
 
+#include <WorkstationCases/DeviceIntake.h>
+
 #include <EcgCheckList.h>
 #include <EcgResult.h>
 #include <IEcgRecord.h>
@@ -21,12 +23,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 namespace workstation {
 
 class CItCaseRecord;
+class CSpecialReportBridge;
 
 // File type of a custom file: an attachment of any kind, kept under its uploaded name.
 inline constexpr int kCustomFileType = 99;
@@ -108,11 +113,48 @@ public:
     // for months, else the days with the word for days; in the current interface language.
     std::string AgeText(uint32_t birthTime, uint32_t birthDate, int days) const;
 
+    // ---- device records ----
+    // Takes the program's device inputs (the request layer's); the manager releases them when it
+    // goes or when others are set (null releases them). The program releases them before exit.
+    void SetDeviceReceivers(std::unique_ptr<IDeviceReceivers> receivers);
+    // Starts the inputs with the window that receives their complete records (IDeviceReceivers);
+    // -1 while no inputs were set.
+    int StartNetReceiver(platform::WindowPoster window);
+    int StartComReceiver(platform::WindowPoster window);
+    // Takes a received packet (the 32-byte device id, then the record), on the user-interface
+    // thread: parses it into the current case without the device's measurements, marks the
+    // device, the urgency and the logged-in user as advising doctor, merges a waiting GDT request,
+    // commits the case and runs the special-analysis step (OpenCase with 0). 0 when the case was
+    // processed; 1 when the record was not recognised (the current case is left empty, nothing
+    // is sent).
+    int OnDeviceRecordReceived(const uint8_t* data, uint32_t length);
+    // Urgency 0..4 of a result by the built-in statement grades (see DeviceIntake.h).
+    uint32_t EmergencyLevelOf(const tagECGResult& result) const;
+
+    // ---- the special-analysis step ----
+    // With `alwaysRun` 0 the step runs only in direct mode (Machine_Direct, or UseGDT with
+    // GDTGenerateType 0); otherwise it returns 1 and changes nothing. The current case record
+    // is taken out and an empty one installed; a VCG, VLP or HRV record is written as the
+    // plug-in's input file and shown by its plug-in (`bridge`, the program's when null). Texts
+    // that came back changed are stored in the record (diagnosis at most 3071 units, feature at
+    // most 1023) and saved as the examination's result (kind 7, the logged-in user reporting);
+    // when that fails they are kept in the local case store and the error is shown. The old
+    // record is then freed. 0 when the step ran.
+    int OpenCase(int alwaysRun, CSpecialReportBridge* bridge = nullptr);
+    // Shows a failed request's result code to the user (the program's windows set how; without
+    // one the code goes to the workstation log).
+    static void SetRequestErrorShower(std::function<void(int code)> shower);
+    static void ShowRequestError(int code);
+
 private:
+    void SaveEditedResult(CItCaseRecord& record);
+
     platform::Library exportLibrary_;
     platform::Library recordLibrary_;
     ITimeConvert* timeConvert_ = nullptr;
     std::unique_ptr<CItCaseRecord> currentCase_;
+    std::map<int32_t, int32_t> statementGrades_ = MakeStatementGrades(BuiltInStatementGrades());
+    std::unique_ptr<IDeviceReceivers> receivers_;
 };
 
 }  // namespace workstation
