@@ -3,8 +3,13 @@
 // the test scripted and recording its calls; FAKE_ZIP_PARTIAL leaves some entries out, as a
 // library that lacks them would. Like the real library it never exports GetAdvancePAC,
 // BeatClassify or MixdmlstChooseLead.
+#include <VelmoraZip/BeatDetect.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
+#include <vector>
 #include <mutex>
 #include <string>
 
@@ -14,6 +19,12 @@ namespace {
 
 struct Script {
     std::mutex lock;
+    std::vector<SBeatDetItem> beats;     // what the beat detection answers
+    SBeatDetParam lastParam{};           // the last detection's records
+    SBeatDetFileInfo lastInfo{};
+    int32_t lastLeads[2] = {-1, -1};
+    std::string lastPath;
+    int32_t chosenLeads[2] = {0, 0};     // what the lead choice answers
     std::map<std::string, int> answers;
     std::map<std::string, int> calls;
     std::map<std::string, int> lastArgument;
@@ -59,7 +70,102 @@ FAKE_EXPORT int FakeZipLastArgument(const char* entry)
     return it == TheScript().lastArgument.end() ? 0 : it->second;
 }
 
+FAKE_EXPORT void FakeZipScriptBeats(const SBeatDetItem* items, int count)
+{
+    std::lock_guard<std::mutex> lock(TheScript().lock);
+    TheScript().beats.assign(items, items + count);
+}
+
+FAKE_EXPORT void FakeZipScriptLeads(int first, int second)
+{
+    std::lock_guard<std::mutex> lock(TheScript().lock);
+    TheScript().chosenLeads[0] = first;
+    TheScript().chosenLeads[1] = second;
+}
+
+// The records of the last beat detection (leads: the two analysis leads it was given) and the
+// path of the last detection or lead choice (at most size - 1 bytes).
+FAKE_EXPORT void FakeZipLastDetection(SBeatDetParam* param, SBeatDetFileInfo* info, int32_t* leads, char* path,
+                                      int size)
+{
+    std::lock_guard<std::mutex> lock(TheScript().lock);
+    *param = TheScript().lastParam;
+    *info = TheScript().lastInfo;
+    leads[0] = TheScript().lastLeads[0];
+    leads[1] = TheScript().lastLeads[1];
+    std::strncpy(path, TheScript().lastPath.c_str(), static_cast<size_t>(size - 1));
+    path[size - 1] = 0;
+}
+
+FAKE_EXPORT void FakeZipReset()
+{
+    std::lock_guard<std::mutex> lock(TheScript().lock);
+    Script& script = TheScript();
+    script.answers.clear();
+    script.calls.clear();
+    script.lastArgument.clear();
+    script.beats.clear();
+    script.lastPath.clear();
+}
+
 // ---- Entries with their real signatures ----
+
+// Answers the scripted code when one is set (the refusals), else the scripted beats; reports
+// 50 % once through the progress callback.
+FAKE_EXPORT int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam* param,
+                                      SBeatDetFileInfo* info, BeatDetProgressFn progress, void* user)
+{
+    const int answer = Called("BeatDetAnalyHolterDLL");
+    Script& script = TheScript();
+    {
+        std::lock_guard<std::mutex> lock(script.lock);
+        script.lastParam = *param;
+        script.lastInfo = *info;
+        script.lastLeads[0] = info->leads[0];
+        script.lastLeads[1] = info->leads[1];
+        script.lastInfo.leads = nullptr;
+        script.lastPath = path;
+        *items = script.beats.empty() ? nullptr : script.beats.data();
+    }
+    if (progress != nullptr) {
+        int percent = 50;
+        SBeatDetProgress record{&percent, user};
+        progress(&record);
+    }
+    if (answer != 0)
+        return answer;
+    std::lock_guard<std::mutex> lock(script.lock);
+    return static_cast<int>(script.beats.size());
+}
+
+// Answers 1 when the candidate equals the reference over the whole window, else 0; the
+// initialising call keeps the reference.
+FAKE_EXPORT int BeatReClassify(SBeatReClassify* rec)
+{
+    static std::vector<int16_t> reference;
+    Called("BeatReClassify", rec->firstCall);
+    if (rec->firstCall == 1) {
+        reference.assign(rec->templ, rec->templ + rec->length);
+        return 0;
+    }
+    return static_cast<int>(reference.size()) == rec->length &&
+           std::equal(reference.begin(), reference.end(), rec->beat);
+}
+
+struct FakeChooseLead {
+    const char* path;
+    int32_t minutes, seconds, rate, channels;
+};
+
+FAKE_EXPORT int ChooseLeadPravk(FakeChooseLead* param, int32_t* out)
+{
+    const int answer = Called("ChooseLeadPravk", param->channels);
+    std::lock_guard<std::mutex> lock(TheScript().lock);
+    TheScript().lastPath = param->path;
+    out[0] = TheScript().chosenLeads[0];
+    out[1] = TheScript().chosenLeads[1];
+    return answer;
+}
 
 FAKE_EXPORT int UpdateBeatPara(int32_t* marks, int32_t* percents, const int32_t* r, int32_t limit)
 {
@@ -74,9 +180,6 @@ FAKE_EXPORT int FreeBeatMemoryHolter() { return Called("FreeBeatMemoryHolter"); 
     FAKE_EXPORT int name() { return Called(#name); }
 
 FAKE_ENTRY(QrsdetHolter)
-FAKE_ENTRY(BeatDetAnalyHolterDLL)
-FAKE_ENTRY(BeatReClassify)
-FAKE_ENTRY(ChooseLeadPravk)
 FAKE_ENTRY(rhymthout)
 FAKE_ENTRY(HPaceClass)
 FAKE_ENTRY(QTSynDetect)
