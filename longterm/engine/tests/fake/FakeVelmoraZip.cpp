@@ -199,3 +199,47 @@ FAKE_ENTRY(calST)
 FAKE_ENTRY(dc)
 FAKE_ENTRY(TWAProcInterface)
 #endif
+
+#ifdef FAKE_ZIP_CLASSIFIER
+// The block classifier, only in the variant that has one (the real library does not). Each
+// block call answers type 1 for odd block positions, else 0; class 25 for the first beat of
+// the block, else 3; prematurity the position; lead selector position % 2. The calls are kept.
+namespace {
+struct ClassifyParam {
+    int16_t* samples;
+    int32_t perLead, leads, rate;
+    int32_t* r;
+    int32_t beats, adGain, firstCall, supAhead;
+};
+struct ClassifyCall {
+    int32_t perLead, rate, beats, firstCall, firstR, lastR;
+};
+std::vector<ClassifyCall> g_classifyCalls;
+}  // namespace
+
+FAKE_EXPORT void BeatClassify(int32_t** result, ClassifyParam* param)
+{
+    Called("BeatClassify", param->firstCall);
+    g_classifyCalls.push_back({param->perLead, param->rate, param->beats, param->firstCall,
+                               param->beats > 0 ? param->r[0] : -1, param->beats > 0 ? param->r[param->beats - 1] : -1});
+    for (int j = 0; j < param->beats; ++j) {
+        result[0][j] = j % 2;
+        result[1][j] = j == 0 ? 25 : 3;
+        result[2][j] = j;
+        result[3][j] = j % 2;
+    }
+}
+
+// Copies up to `max` recorded classifier calls as six ints each; returns the number of calls.
+FAKE_EXPORT int FakeZipClassifyCalls(int32_t* out, int max)
+{
+    const int n = static_cast<int>(g_classifyCalls.size());
+    for (int i = 0; i < n && i < max; ++i) {
+        const ClassifyCall& c = g_classifyCalls[static_cast<size_t>(i)];
+        const int32_t words[6] = {c.perLead, c.rate, c.beats, c.firstCall, c.firstR, c.lastR};
+        std::copy(words, words + 6, out + i * 6);
+    }
+    g_classifyCalls.clear();
+    return n;
+}
+#endif
