@@ -34,3 +34,34 @@ using FreeQrsMemoryFn = int (*)();
 using MixdmlstChooseLeadFn = int (*)(const int16_t*, int32_t, int32_t, int32_t, int32_t* out);
 
 }  // namespace holter_alg
+
+namespace holter_alg {
+
+// ST measurement of one beat window (lead-major, count samples per lead); answers 1 when it
+// measured and fills one {level, slope} pair per channel of the recording.
+using CalSTFn = int16_t (*)(int16_t* samples, int16_t count, int16_t leads, int16_t rate, int16_t isoBeforeMs,
+                            int16_t stPointMs, int16_t jPointMs, int16_t* out);
+
+// Input of the QT measurement of a batch of beats.
+struct SQTInput {
+    int16_t* samples = nullptr;  // interleaved frames of all channels
+    int32_t frames = 0;
+    int32_t channels = 0;
+    int32_t sampleRate = 0;
+    int32_t* rPositions = nullptr;  // frames from the block start
+    int32_t beatCount = 0;
+    int32_t* beatTypes = nullptr;   // template types
+    int32_t adGain = 0;
+    int32_t formula = 0;            // QT correction formula
+};
+
+// Output: three arrays of beatCount values (QT, QTc, QT dispersion).
+struct SQTOutput {
+    int32_t* a = nullptr;
+    int32_t* b = nullptr;
+    int32_t* c = nullptr;
+};
+
+using QTSynDetectFn = int32_t (*)(SQTOutput*, SQTInput*);
+
+}  // namespace holter_alg

@@ -182,7 +182,6 @@ FAKE_EXPORT int FreeBeatMemoryHolter() { return Called("FreeBeatMemoryHolter"); 
 FAKE_ENTRY(QrsdetHolter)
 FAKE_ENTRY(rhymthout)
 FAKE_ENTRY(HPaceClass)
-FAKE_ENTRY(QTSynDetect)
 FAKE_ENTRY(ac)
 FAKE_ENTRY(holter_hrt)
 FAKE_ENTRY(AutoPowerSpectrum)
@@ -195,7 +194,6 @@ FAKE_ENTRY(HHRVAnalyse)
 FAKE_ENTRY(SAECG_Detect)
 FAKE_ENTRY(PowerSpectrum)
 #ifndef FAKE_ZIP_PARTIAL
-FAKE_ENTRY(calST)
 FAKE_ENTRY(dc)
 FAKE_ENTRY(TWAProcInterface)
 #endif
@@ -243,3 +241,98 @@ FAKE_EXPORT int FakeZipClassifyCalls(int32_t* out, int max)
     return n;
 }
 #endif
+
+// ---- ST and QT measurement ----
+
+namespace {
+struct StCall {
+    int leads = 0;
+    int count = 0;
+    int points[3] = {};
+    std::vector<int16_t> firstOfLead;  // the first sample of each lead block
+};
+StCall g_lastST;
+std::vector<int> g_qtBatches;         // beats per QT call
+std::vector<int> g_qtFirstRelative;   // first relative R of each call
+std::vector<int> g_qtFormula;
+}  // namespace
+
+#ifndef FAKE_ZIP_PARTIAL
+// Answers the scripted code; level of channel i: 328 x (i + 1), slope -328 x (i + 1).
+FAKE_EXPORT int16_t calST(int16_t* samples, int16_t count, int16_t leads, int16_t rate, int16_t iso, int16_t st,
+                          int16_t j, int16_t* out)
+{
+    (void)rate;
+    g_lastST.leads = leads;
+    g_lastST.count = count;
+    g_lastST.points[0] = iso;
+    g_lastST.points[1] = st;
+    g_lastST.points[2] = j;
+    g_lastST.firstOfLead.clear();
+    for (int lead = 0; lead < leads; ++lead)
+        g_lastST.firstOfLead.push_back(samples[lead * count]);
+    for (int i = 0; i < 12; ++i) {
+        out[2 * i] = static_cast<int16_t>(328 * (i + 1));
+        out[2 * i + 1] = static_cast<int16_t>(-328 * (i + 1));
+    }
+    return static_cast<int16_t>(Called("calST", leads));
+}
+#endif
+
+// Copies the last ST call: leads, count, the three points, then the first sample of each lead.
+FAKE_EXPORT int FakeZipLastST(int32_t* out, int max)
+{
+    const int32_t head[5] = {g_lastST.leads, g_lastST.count, g_lastST.points[0], g_lastST.points[1],
+                             g_lastST.points[2]};
+    int n = 0;
+    for (int32_t word : head)
+        if (n < max)
+            out[n++] = word;
+    for (int16_t first : g_lastST.firstOfLead)
+        if (n < max)
+            out[n++] = first;
+    return n;
+}
+
+struct FakeQTInput {
+    int16_t* samples;
+    int32_t frames, channels, rate;
+    int32_t* r;
+    int32_t count;
+    int32_t* types;
+    int32_t gain, formula;
+};
+struct FakeQTOutput {
+    int32_t *a, *b, *c;
+};
+
+// QT := the beat's R in the window, QTc := the batch size, dispersion := the beat's type.
+FAKE_EXPORT int32_t QTSynDetect(FakeQTOutput* out, FakeQTInput* in)
+{
+    Called("QTSynDetect", in->count);
+    g_qtBatches.push_back(in->count);
+    g_qtFirstRelative.push_back(in->r[0]);
+    g_qtFormula.push_back(in->formula);
+    for (int j = 0; j < in->count; ++j) {
+        out->a[j] = in->r[j];
+        out->b[j] = in->count;
+        out->c[j] = in->types[j];
+    }
+    return 0;
+}
+
+// Copies the beats of each QT call, then its first relative R, then its formula (three words a
+// call); returns the number of calls and forgets them.
+FAKE_EXPORT int FakeZipQTCalls(int32_t* out, int max)
+{
+    const int n = static_cast<int>(g_qtBatches.size());
+    for (int i = 0; i < n && 3 * i + 2 < max; ++i) {
+        out[3 * i] = g_qtBatches[static_cast<size_t>(i)];
+        out[3 * i + 1] = g_qtFirstRelative[static_cast<size_t>(i)];
+        out[3 * i + 2] = g_qtFormula[static_cast<size_t>(i)];
+    }
+    g_qtBatches.clear();
+    g_qtFirstRelative.clear();
+    g_qtFormula.clear();
+    return n;
+}
