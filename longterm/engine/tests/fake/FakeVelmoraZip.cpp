@@ -195,7 +195,6 @@ FAKE_ENTRY(SAECG_Detect)
 FAKE_ENTRY(PowerSpectrum)
 #ifndef FAKE_ZIP_PARTIAL
 FAKE_ENTRY(dc)
-FAKE_ENTRY(TWAProcInterface)
 #endif
 
 #ifdef FAKE_ZIP_CLASSIFIER
@@ -336,3 +335,42 @@ FAKE_EXPORT int FakeZipQTCalls(int32_t* out, int max)
     g_qtFormula.clear();
     return n;
 }
+
+// ---- T-wave alternans ----
+
+namespace {
+struct FakeTwaInput {
+    int16_t SampleRate;
+    const int16_t* Samples;
+    const int16_t* BeatType;
+    const int16_t* BeatAux;
+    int32_t SampleCount;
+    int32_t BeatCount;
+    const int32_t* RPos;
+};
+struct FakeTwaResult {
+    int16_t Status;
+    int16_t words[15];
+    int32_t peaks[2];
+    int16_t extremes[2];
+    int16_t *EvenLen, *OddLen, *EvenWave, *OddWave, *TPeak, *BeatFlag;
+    int32_t *QrsStart, *TEnd, *TPeakPos;
+};
+int32_t g_twa[7] = {};
+}  // namespace
+
+#ifndef FAKE_ZIP_PARTIAL
+// Keeps the input's rate, sample count, beat count, first sample, first R, first RR and the
+// flag array's second entry as it came in; answers status 0 and flags the first beat.
+FAKE_EXPORT void TWAProcInterface(const FakeTwaInput* in, FakeTwaResult* out)
+{
+    Called("TWAProcInterface", in->BeatCount);
+    const int32_t seen[7] = {in->SampleRate, in->SampleCount, in->BeatCount, in->Samples[0], in->RPos[0],
+                             in->BeatAux[0], out->BeatFlag[1]};
+    std::copy(seen, seen + 7, g_twa);
+    out->Status = 0;
+    out->BeatFlag[0] = 1;
+}
+#endif
+
+FAKE_EXPORT void FakeZipLastTwa(int32_t* out) { std::copy(g_twa, g_twa + 7, out); }
