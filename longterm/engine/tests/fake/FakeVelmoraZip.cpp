@@ -4,6 +4,7 @@
 // library that lacks them would. Like the real library it never exports GetAdvancePAC,
 // BeatClassify or MixdmlstChooseLead.
 #include <VelmoraZip/BeatDetect.h>
+#include <VelmoraZip/Saecg.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -184,15 +185,8 @@ FAKE_ENTRY(rhymthout)
 FAKE_ENTRY(HPaceClass)
 FAKE_ENTRY(ac)
 FAKE_ENTRY(holter_hrt)
-FAKE_ENTRY(AutoPowerSpectrum)
-FAKE_ENTRY(RF)
-FAKE_ENTRY(PhaseFrequency)
-FAKE_ENTRY(Xcorr)
-FAKE_ENTRY(PIH)
 FAKE_ENTRY(HCCHRVAnalyse)
 FAKE_ENTRY(HHRVAnalyse)
-FAKE_ENTRY(SAECG_Detect)
-FAKE_ENTRY(PowerSpectrum)
 #ifndef FAKE_ZIP_PARTIAL
 FAKE_ENTRY(dc)
 #endif
@@ -374,3 +368,83 @@ FAKE_EXPORT void TWAProcInterface(const FakeTwaInput* in, FakeTwaResult* out)
 #endif
 
 FAKE_EXPORT void FakeZipLastTwa(int32_t* out) { std::copy(g_twa, g_twa + 7, out); }
+
+// ---- Frequency-domain entries, only looked up (real signatures from the library's header) ----
+
+FAKE_EXPORT int32_t AutoPowerSpectrum(const int16_t*, int32_t, int32_t, int32_t, int32_t, float*, float*, int32_t*,
+                                      int32_t*)
+{
+    return Called("AutoPowerSpectrum");
+}
+FAKE_EXPORT int32_t RF(const int16_t*, const int16_t*, int32_t, int32_t, float*, float*, int32_t*, int32_t*)
+{
+    return Called("RF");
+}
+FAKE_EXPORT int32_t PhaseFrequency(const int16_t*, const int16_t*, int32_t, int32_t, float*, float*, int32_t*,
+                                   int32_t*)
+{
+    return Called("PhaseFrequency");
+}
+FAKE_EXPORT int32_t PIH(const int16_t*, const int16_t*, int32_t, int32_t, float*, float*, int32_t*, int32_t*)
+{
+    return Called("PIH");
+}
+FAKE_EXPORT int32_t Xcorr(const int16_t*, const int16_t*, int32_t, int32_t, int32_t*, float*, int32_t*)
+{
+    return Called("Xcorr");
+}
+
+// ---- Late potentials ----
+
+namespace {
+int32_t g_saecg[8] = {};
+int32_t g_spectrum[5] = {};
+}  // namespace
+
+// Answers the scripted code; with 0 it fills the result: averages 328, -328 and 656, vector
+// magnitude 328, |X| = 1000 + k, |Y| = 2000 + k, |Z| = 3000 + k, QRS 100 samples, filtered
+// QRS 120, LAS40 30, filtered onset 10 and offset 130. Keeps the input's rate, gain, beat
+// count, filter, stride and the first packed sample of X, Y and Z.
+FAKE_EXPORT int32_t SAECG_Detect(SAECG_OUT* out, SAECG_IN* in)
+{
+    const int answer = Called("SAECG_Detect", in->beatCount);
+    const int32_t seen[8] = {in->sampleRate, in->gain, in->beatCount, in->filterCode, in->stride,
+                             in->samples[0], in->samples[in->stride], in->samples[2 * in->stride]};
+    std::copy(seen, seen + 8, g_saecg);
+    if (answer != 0)
+        return answer;
+    out->lateVerdict = 1;
+    out->qrsDuration = 100;
+    out->fqrsDuration = 120;
+    out->las40 = 30;
+    out->fqrsOnset = 10;
+    out->fqrsOffset = 130;
+    out->rms40 = 12.5;
+    out->noise = 0.25;
+    for (int k = 0; k < kSaecgPoints; ++k) {
+        out->avgX[k] = 328;
+        out->avgY[k] = -328;
+        out->avgZ[k] = 656;
+        out->vectorMagnitude[k] = 328.0;
+        out->absX[k] = 1000 + k;
+        out->absY[k] = 2000 + k;
+        out->absZ[k] = 3000 + k;
+    }
+    return 0;
+}
+
+// Keeps start, stride, count and length; row 0 starts with the curve's first value.
+FAKE_EXPORT int32_t PowerSpectrum(const SPowerSpectrumIn* in, double (*rows)[1024])
+{
+    Called("PowerSpectrum", in->count);
+    const int32_t seen[5] = {in->start, in->stride, in->count, in->length, static_cast<int32_t>(in->signal[0])};
+    std::copy(seen, seen + 5, g_spectrum);
+    rows[0][0] = in->signal[0];
+    return 0;
+}
+
+FAKE_EXPORT void FakeZipLastSaecg(int32_t* detection, int32_t* spectrum)
+{
+    std::copy(g_saecg, g_saecg + 8, detection);
+    std::copy(g_spectrum, g_spectrum + 5, spectrum);
+}
