@@ -58,6 +58,19 @@ void ReadBeatWindow(holter_engine::RecordingFrames& file, int r, int pre, int le
     file.ReadChannel(static_cast<int64_t>(r) - pre, length, channel, out);
 }
 
+// Stores the two analysis channels in the analysis settings (memory and lab ini).
+void SaveLeads(int channel1, int channel2)
+{
+    CEnvSingleton* settings = Settings();
+    if (settings == nullptr)
+        return;
+    SCfgAna analysis;
+    settings->GetCfgAna(analysis);
+    analysis.Channel1 = static_cast<EWaveType>(channel1);
+    analysis.Channel2 = static_cast<EWaveType>(channel2);
+    settings->SaveCfgAna(analysis);
+}
+
 void LibraryProgress(SBeatDetProgress* progress) { CHolterQRSAndTempAnalyse::AnalyseProgressCallBack(progress); }
 
 // The path with every doubled backslash made single.
@@ -75,37 +88,29 @@ std::string SingleSeparators(const std::string& path)
 
 }  // namespace
 
-// ---- CHolterQRSAndTempAnalyse ------------------------------------------------------------
+// ---- CHolterQRSRunner ----------------------------------------------------------------------
 
-struct CHolterQRSAndTempAnalyse::Entries {
-    holter_alg::BeatDetAnalyHolterFn detect = nullptr;
-    holter_alg::FreeBeatMemoryHolterFn freeBeats = nullptr;
-    holter_alg::BeatReClassifyFn reClassify = nullptr;
-    holter_alg::ChooseLeadPravkFn chooseLeads = nullptr;
+struct CHolterQRSRunner::EditEntries {
     holter_alg::UpdateBeatParaFn updateBeatPara = nullptr;
     holter_alg::GetAdvancePACFn advancePAC = nullptr;
 };
 
-CHolterQRSAndTempAnalyse::CHolterQRSAndTempAnalyse() : m_entries(std::make_unique<Entries>())
+CHolterQRSRunner::CHolterQRSRunner() : m_editEntries(std::make_unique<EditEntries>())
 {
-    m_entries->detect = BindAlgorithm<holter_alg::BeatDetAnalyHolterFn>(holter_alg::kBeatDetAnalyHolterDLL);
-    m_entries->freeBeats = BindAlgorithm<holter_alg::FreeBeatMemoryHolterFn>(holter_alg::kFreeBeatMemoryHolter);
-    m_entries->reClassify = BindAlgorithm<holter_alg::BeatReClassifyFn>(holter_alg::kBeatReClassify);
-    m_entries->chooseLeads = BindAlgorithm<holter_alg::ChooseLeadPravkFn>(holter_alg::kChooseLeadPravk);
-    m_entries->updateBeatPara = BindAlgorithm<holter_alg::UpdateBeatParaFn>(holter_alg::kUpdateBeatPara);
-    m_entries->advancePAC = BindAlgorithm<holter_alg::GetAdvancePACFn>(holter_alg::kGetAdvancePAC);
+    m_editEntries->updateBeatPara = BindAlgorithm<holter_alg::UpdateBeatParaFn>(holter_alg::kUpdateBeatPara);
+    m_editEntries->advancePAC = BindAlgorithm<holter_alg::GetAdvancePACFn>(holter_alg::kGetAdvancePAC);
 }
 
-CHolterQRSAndTempAnalyse::~CHolterQRSAndTempAnalyse() = default;
+CHolterQRSRunner::~CHolterQRSRunner() = default;
 
-void CHolterQRSAndTempAnalyse::InitParam()
+void CHolterQRSRunner::InitParam()
 {
     GetParamter();
     m_pQRSRst = CHolterDataManager::GetInstance()->GetQrsRst();
     m_nWorkRate = m_nRecorderType == 4 ? 250 : 128;
 }
 
-long CHolterQRSAndTempAnalyse::Analyse()
+void CHolterQRSRunner::BeginDetection()
 {
     if (m_bPreAnalysis) {
         ReportProgress(10);
@@ -116,6 +121,40 @@ long CHolterQRSAndTempAnalyse::Analyse()
     }
     if (m_pQRSRst != nullptr)
         m_pQRSRst->Clear();
+}
+
+int CHolterQRSRunner::UpdateBeatPara(int32_t* marks, int32_t* percents, int32_t* r, int limit)
+{
+    return m_editEntries->updateBeatPara != nullptr ? m_editEntries->updateBeatPara(marks, percents, r, limit) : 0;
+}
+
+int CHolterQRSRunner::GetAdvancePAC(int32_t* r, int count, int index)
+{
+    return m_editEntries->advancePAC != nullptr ? m_editEntries->advancePAC(r, count, index) : 0;
+}
+
+// ---- CHolterQRSAndTempAnalyse ------------------------------------------------------------
+
+struct CHolterQRSAndTempAnalyse::Entries {
+    holter_alg::BeatDetAnalyHolterFn detect = nullptr;
+    holter_alg::FreeBeatMemoryHolterFn freeBeats = nullptr;
+    holter_alg::BeatReClassifyFn reClassify = nullptr;
+    holter_alg::ChooseLeadPravkFn chooseLeads = nullptr;
+};
+
+CHolterQRSAndTempAnalyse::CHolterQRSAndTempAnalyse() : m_entries(std::make_unique<Entries>())
+{
+    m_entries->detect = BindAlgorithm<holter_alg::BeatDetAnalyHolterFn>(holter_alg::kBeatDetAnalyHolterDLL);
+    m_entries->freeBeats = BindAlgorithm<holter_alg::FreeBeatMemoryHolterFn>(holter_alg::kFreeBeatMemoryHolter);
+    m_entries->reClassify = BindAlgorithm<holter_alg::BeatReClassifyFn>(holter_alg::kBeatReClassify);
+    m_entries->chooseLeads = BindAlgorithm<holter_alg::ChooseLeadPravkFn>(holter_alg::kChooseLeadPravk);
+}
+
+CHolterQRSAndTempAnalyse::~CHolterQRSAndTempAnalyse() = default;
+
+long CHolterQRSAndTempAnalyse::Analyse()
+{
+    BeginDetection();
 
     const SCfgAna analysis = AnalysisSettings();
     SCfgArrhythmia arrhythmia;
@@ -170,18 +209,6 @@ long CHolterQRSAndTempAnalyse::Analyse()
         m_entries->freeBeats();
     ReportFinished();
     return 0;
-}
-
-void CHolterQRSAndTempAnalyse::SaveLeads(int channel1, int channel2)
-{
-    CEnvSingleton* settings = Settings();
-    if (settings == nullptr)
-        return;
-    SCfgAna analysis;
-    settings->GetCfgAna(analysis);
-    analysis.Channel1 = static_cast<EWaveType>(channel1);
-    analysis.Channel2 = static_cast<EWaveType>(channel2);
-    settings->SaveCfgAna(analysis);
 }
 
 void CHolterQRSAndTempAnalyse::AtuoChooseLeads()
@@ -262,16 +289,6 @@ void CHolterQRSAndTempAnalyse::TemplateMatch(std::vector<int>& results, int refe
                results, referenceR, positions, [lead](int) { return static_cast<int>(lead); });
 }
 
-int CHolterQRSAndTempAnalyse::UpdateBeatPara(int32_t* marks, int32_t* percents, int32_t* r, int limit)
-{
-    return m_entries->updateBeatPara != nullptr ? m_entries->updateBeatPara(marks, percents, r, limit) : 0;
-}
-
-int CHolterQRSAndTempAnalyse::GetAdvancePAC(int32_t* r, int count, int index)
-{
-    return m_entries->advancePAC != nullptr ? m_entries->advancePAC(r, count, index) : 0;
-}
-
 long CHolterQRSAndTempAnalyse::AnalyseProgressCallBack(void* progress)
 {
     const auto* record = static_cast<const SBeatDetProgress*>(progress);
@@ -290,8 +307,6 @@ struct CHolterQRSAnalyse::Entries {
     holter_alg::BeatReClassifyFn reClassify = nullptr;
     holter_alg::FreeQrsMemoryFn freeQrs = nullptr;
     holter_alg::MixdmlstChooseLeadFn chooseLeads = nullptr;
-    holter_alg::UpdateBeatParaFn updateBeatPara = nullptr;
-    holter_alg::GetAdvancePACFn advancePAC = nullptr;
     SQrsDetParam detector;
 };
 
@@ -301,8 +316,6 @@ CHolterQRSAnalyse::CHolterQRSAnalyse() : m_entries(std::make_unique<Entries>())
     m_entries->reClassify = BindAlgorithm<holter_alg::BeatReClassifyFn>(holter_alg::kBeatReClassify);
     m_entries->freeQrs = BindAlgorithm<holter_alg::FreeQrsMemoryFn>(holter_alg::kFreeQrsMemory);
     m_entries->chooseLeads = BindAlgorithm<holter_alg::MixdmlstChooseLeadFn>(holter_alg::kMixdmlstChooseLead);
-    m_entries->updateBeatPara = BindAlgorithm<holter_alg::UpdateBeatParaFn>(holter_alg::kUpdateBeatPara);
-    m_entries->advancePAC = BindAlgorithm<holter_alg::GetAdvancePACFn>(holter_alg::kGetAdvancePAC);
 }
 
 CHolterQRSAnalyse::~CHolterQRSAnalyse() = default;
@@ -332,9 +345,7 @@ SQrsDetParam StreamingDetectorRecord(int adGain, int rate)
 
 void CHolterQRSAnalyse::InitParam()
 {
-    GetParamter();
-    m_pQRSRst = CHolterDataManager::GetInstance()->GetQrsRst();
-    m_nWorkRate = m_nRecorderType == 4 ? 250 : 128;
+    CHolterQRSRunner::InitParam();
     m_entries->detector = StreamingDetectorRecord(m_nADGain, m_nWorkRate);
     if (m_entries->detect != nullptr) {
         int pair[2] = {0, 0};
@@ -344,15 +355,7 @@ void CHolterQRSAnalyse::InitParam()
 
 long CHolterQRSAnalyse::Analyse()
 {
-    if (m_bPreAnalysis) {
-        ReportProgress(10);
-        AtuoChooseLeads();
-        const SCfgAna chosen = AnalysisSettings();
-        m_nChannel1 = chosen.Channel1;
-        m_nChannel2 = chosen.Channel2;
-    }
-    if (m_pQRSRst != nullptr)
-        m_pQRSRst->Clear();
+    BeginDetection();
     m_entries->detector = StreamingDetectorRecord(m_nADGain, m_nWorkRate);
 
     const int decimation = m_nWorkRate > 0 ? std::max(m_nSampleRate / m_nWorkRate, 1) : 1;
@@ -467,13 +470,7 @@ void CHolterQRSAnalyse::AtuoChooseLeads()
     file.Read(0, frames, samples);
     int32_t chosen[2] = {0, 0};
     m_entries->chooseLeads(samples.data(), frames, m_nSampleRate, channels, chosen);
-    if (CEnvSingleton* settings = Settings()) {
-        SCfgAna analysis;
-        settings->GetCfgAna(analysis);
-        analysis.Channel1 = static_cast<EWaveType>(chosen[0] - 1);
-        analysis.Channel2 = static_cast<EWaveType>(chosen[1] - 1);
-        settings->SaveCfgAna(analysis);
-    }
+    SaveLeads(chosen[0] - 1, chosen[1] - 1);
 }
 
 int CHolterQRSAnalyse::BeatLead(int r)
@@ -489,14 +486,4 @@ void CHolterQRSAnalyse::TemplateMatch(std::vector<int>& results, int referenceR,
                results, referenceR, positions, [this, lead](int r) {
                    return lead == WAVE_ERR ? BeatLead(r) : static_cast<int>(lead);
                });
-}
-
-int CHolterQRSAnalyse::UpdateBeatPara(int32_t* marks, int32_t* percents, int32_t* r, int limit)
-{
-    return m_entries->updateBeatPara != nullptr ? m_entries->updateBeatPara(marks, percents, r, limit) : 0;
-}
-
-int CHolterQRSAnalyse::GetAdvancePAC(int32_t* r, int count, int index)
-{
-    return m_entries->advancePAC != nullptr ? m_entries->advancePAC(r, count, index) : 0;
 }

@@ -7,72 +7,53 @@
 #include "RecordingFrames.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace holter_twa {
 
 namespace {
 
-template <typename T>
-void Renew(T*& array, int count)
+// Calls fn(array, entries) for each of the nine arrays of the result.
+template <typename Fn>
+void ForEachArray(out_twa_res& result, Fn fn)
 {
-    delete[] array;
-    array = new T[static_cast<size_t>(count)]();
-}
-
-template <typename T>
-void Release(T*& array)
-{
-    delete[] array;
-    array = nullptr;
-}
-
-template <typename T>
-void Zero(T* array, int count)
-{
-    if (array != nullptr)
-        std::memset(array, 0, sizeof(T) * static_cast<size_t>(count));
+    fn(result.EvenLen, kEpisodes);
+    fn(result.OddLen, kEpisodes);
+    fn(result.EvenWave, kEpisodes * kRow);
+    fn(result.OddWave, kEpisodes * kRow);
+    fn(result.TPeak, kMaxBeats);
+    fn(result.BeatFlag, kMaxBeats);
+    fn(result.QrsStart, kMaxBeats);
+    fn(result.TEnd, kMaxBeats);
+    fn(result.TPeakPos, kMaxBeats);
 }
 
 }  // namespace
 
 void AllocateArrays(out_twa_res& result)
 {
-    Renew(result.EvenLen, kEpisodes);
-    Renew(result.OddLen, kEpisodes);
-    Renew(result.EvenWave, kEpisodes * kRow);
-    Renew(result.OddWave, kEpisodes * kRow);
-    Renew(result.TPeak, kMaxBeats);
-    Renew(result.BeatFlag, kMaxBeats);
-    Renew(result.QrsStart, kMaxBeats);
-    Renew(result.TEnd, kMaxBeats);
-    Renew(result.TPeakPos, kMaxBeats);
+    ForEachArray(result, [](auto*& array, int count) {
+        using T = std::remove_reference_t<decltype(*array)>;
+        delete[] array;
+        array = new T[static_cast<size_t>(count)]();
+    });
     result.Status = kStatusNotRun;
 }
 
 void FreeArrays(out_twa_res& result)
 {
-    Release(result.EvenLen);
-    Release(result.OddLen);
-    Release(result.EvenWave);
-    Release(result.OddWave);
-    Release(result.TPeak);
-    Release(result.BeatFlag);
-    Release(result.QrsStart);
-    Release(result.TEnd);
-    Release(result.TPeakPos);
+    ForEachArray(result, [](auto*& array, int) {
+        delete[] array;
+        array = nullptr;
+    });
 }
 
 void ZeroArrays(out_twa_res& result)
 {
-    Zero(result.EvenLen, kEpisodes);
-    Zero(result.OddLen, kEpisodes);
-    Zero(result.EvenWave, kEpisodes * kRow);
-    Zero(result.OddWave, kEpisodes * kRow);
-    Zero(result.TPeak, kMaxBeats);
-    Zero(result.BeatFlag, kMaxBeats);
-    Zero(result.QrsStart, kMaxBeats);
-    Zero(result.TEnd, kMaxBeats);
-    Zero(result.TPeakPos, kMaxBeats);
+    ForEachArray(result, [](auto*& array, int count) {
+        if (array != nullptr)
+            std::memset(array, 0, sizeof(*array) * static_cast<size_t>(count));
+    });
 }
 
 }  // namespace holter_twa

@@ -3,7 +3,7 @@
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterSTAnalyse.h>
 
-#include "AlgorithmLibrary.h"
+#include "ScriptedLibrary.h"
 
 #include <HolterBase/EnvSingleton.h>
 
@@ -17,21 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Report {
-    int state;
-    int percent;
-    bool operator==(const Report&) const = default;
-};
-std::vector<Report> g_reports;
-
-long RecordProgress(void* record)
-{
-    const auto* progress = static_cast<const SHolterProgress*>(record);
-    g_reports.push_back({*progress->State, *progress->Percent});
-    return 0;
-}
-
-CHolterMapData<tagDecResult>* Beats() { return CHolterDataManager::GetInstance()->GetQrsRst(); }
+using enginetest::Beats;
+using enginetest::RecordProgress;
+using Report = enginetest::ProgressReport;
 
 tagDecResult* Beat(int r)
 {
@@ -51,27 +39,8 @@ fs::path WriteChannelRecording(const fs::path& path, int channels, int frames)
     return path;
 }
 
-class MeasureRunnersTest : public ::testing::Test {
+class MeasureRunnersTest : public enginetest::ScriptedLibraryTest {
 protected:
-    void SetUp() override
-    {
-        holter_engine::SetAlgorithmLibraryFolder(FAKE_ZIP_FULL_DIR);
-        fake = platform::Library("VelmoraZip", FAKE_ZIP_FULL_DIR);
-        ASSERT_TRUE(fake.IsOpen());
-        fake.Function<void (*)()>("FakeZipReset")();
-        g_reports.clear();
-        Beats()->Clear();
-        dir = fs::path(std::getenv("XDG_DATA_HOME"));
-    }
-    void TearDown() override
-    {
-        Beats()->Clear();
-        holter_engine::SetAlgorithmLibraryFolder({});
-    }
-    void Script(const char* entry, int answer)
-    {
-        fake.Function<void (*)(const char*, int)>("FakeZipScript")(entry, answer);
-    }
     std::vector<int32_t> LastST()
     {
         std::vector<int32_t> words(32);
@@ -85,9 +54,6 @@ protected:
         beat.TemplateType = type;
         Beats()->AddKey(r, beat);
     }
-
-    platform::Library fake;
-    fs::path dir;
 };
 
 }  // namespace
@@ -110,7 +76,7 @@ TEST_F(MeasureRunnersTest, STRunnerMeasuresTheLeadSetWithTheUsersPoints)
         SCOPED_TRACE(c.leadType);
         Beats()->Clear();
         Script("calST", 1);
-        const fs::path file = WriteChannelRecording(dir / "st.dat", c.leadType, 256 * 10);
+        const fs::path file = WriteChannelRecording(home / "st.dat", c.leadType, 256 * 10);
         AddBeat(100, 0);   // its window would start before the recording
         AddBeat(1000, 0);
         AddBeat(2000, 4);  // artifact
@@ -153,7 +119,7 @@ TEST_F(MeasureRunnersTest, WithoutTheEntryNothingIsMeasured)
     SHolterJob job{&runner, nullptr};
     CHolterAnalyseInterface::ThreadExectuteAnalyse(&job);
     EXPECT_EQ(Beat(1000)->STLevel[0], 0);
-    EXPECT_EQ(g_reports, (std::vector<Report>{{1, 100}}));
+    EXPECT_EQ(enginetest::Reports(), (std::vector<Report>{{nullptr, 1, 100}}));
 }
 
 TEST_F(MeasureRunnersTest, QTRunnerMeasuresBatchesOfEightyWithTheUsersFormula)
@@ -162,7 +128,7 @@ TEST_F(MeasureRunnersTest, QTRunnerMeasuresBatchesOfEightyWithTheUsersFormula)
     CEnvSingleton::Instance()->GetCfgAna(analysis);
     analysis.QTFormula = 3;
     CEnvSingleton::Instance()->SetCfgAna(analysis);
-    const fs::path file = WriteChannelRecording(dir / "qt.dat", 12, 256 * 200);
+    const fs::path file = WriteChannelRecording(home / "qt.dat", 12, 256 * 200);
     for (int i = 0; i < 161; ++i)
         AddBeat(50 + i * 300, i == 5 ? 4 : 0);  // artifacts are measured too
     CHolterQTAnalyse runner;
@@ -180,7 +146,8 @@ TEST_F(MeasureRunnersTest, QTRunnerMeasuresBatchesOfEightyWithTheUsersFormula)
     EXPECT_EQ(Beat(50 + 80 * 300)->QT, 76);
     EXPECT_EQ(Beat(50 + 160 * 300)->QTc, 1) << "the last beat is measured in a batch of its own";
     EXPECT_EQ(Beat(50 + 5 * 300)->QTd, 4);
-    EXPECT_EQ(g_reports, (std::vector<Report>{{0, 49}, {0, 99}, {0, 100}, {1, 100}}));
+    EXPECT_EQ(enginetest::Reports(),
+              (std::vector<Report>{{nullptr, 0, 49}, {nullptr, 0, 99}, {nullptr, 0, 100}, {nullptr, 1, 100}}));
 
     runner.AnalysisShortQT(50 + 7 * 300, 2);
     EXPECT_EQ(Beat(50 + 7 * 300)->QT, 76);

@@ -4,7 +4,7 @@
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterQRSAnalyse.h>
 
-#include "AlgorithmLibrary.h"
+#include "ScriptedLibrary.h"
 
 #include <HolterBase/EnvSingleton.h>
 #include <VelmoraZip/BeatDetect.h>
@@ -24,39 +24,23 @@ namespace {
 
 const fs::path kFullFake = FAKE_ZIP_FULL_DIR;
 
-struct Report {
-    void* context;
-    int state;
-    int percent;
-    bool operator==(const Report&) const = default;
-};
-std::vector<Report> g_reports;
-
-long RecordProgress(void* record)
-{
-    const auto* progress = static_cast<const SHolterProgress*>(record);
-    g_reports.push_back({progress->Context, *progress->State, *progress->Percent});
-    return 0;
-}
+using enginetest::Beats;
+using enginetest::RecordProgress;
+using Report = enginetest::ProgressReport;
 
 int FinalReports()
 {
     int finals = 0;
-    for (const Report& report : g_reports)
+    for (const Report& report : enginetest::Reports())
         finals += report.state == kHolterStepFinished && report.percent == 100;
     return finals;
 }
 
-class QRSRunnerTest : public ::testing::Test {
+class QRSRunnerTest : public enginetest::ScriptedLibraryTest {
 protected:
     void SetUp() override
     {
-        holter_engine::SetAlgorithmLibraryFolder(kFullFake);
-        fake = platform::Library("VelmoraZip", kFullFake);
-        ASSERT_TRUE(fake.IsOpen());
-        fake.Function<void (*)()>("FakeZipReset")();
-        g_reports.clear();
-        home = fs::path(std::getenv("XDG_DATA_HOME"));
+        ScriptedLibraryTest::SetUp();
         fs::create_directories(home / "TavrinNET");
         CEnvSingleton::Instance()->InitParam();
         SCfgAna analysis;
@@ -66,18 +50,7 @@ protected:
         analysis.QRSSensitive = 1;
         analysis.TSensitive = 1;
         CEnvSingleton::Instance()->SetCfgAna(analysis);
-        beats()->Clear();
     }
-    void TearDown() override
-    {
-        beats()->Clear();
-        holter_engine::SetAlgorithmLibraryFolder({});
-    }
-
-    static CHolterMapData<tagDecResult>* beats() { return CHolterDataManager::GetInstance()->GetQrsRst(); }
-
-    void Script(const char* entry, int answer) { fake.Function<void (*)(const char*, int)>("FakeZipScript")(entry, answer); }
-    int Calls(const char* entry) { return fake.Function<int (*)(const char*)>("FakeZipCalls")(entry); }
     void ScriptBeats(const std::vector<SBeatDetItem>& items)
     {
         fake.Function<void (*)(const SBeatDetItem*, int)>("FakeZipScriptBeats")(items.data(),
@@ -113,8 +86,6 @@ protected:
         CHolterAnalyseInterface::ThreadExectuteAnalyse(&job);
     }
 
-    platform::Library fake;
-    fs::path home;
     int contextWord = 0;
 };
 
@@ -151,7 +122,7 @@ TEST_F(QRSRunnerTest, DetectedBeatsBecomeTheBeatMap)
     runner.SetFilePath(file.string());
     RunJob(runner);
 
-    ASSERT_EQ(beats()->GetSize(), 3);
+    ASSERT_EQ(Beats()->GetSize(), 3);
     struct Expected {
         int r, rr, type, sub, channel;
     };
@@ -159,7 +130,7 @@ TEST_F(QRSRunnerTest, DetectedBeatsBecomeTheBeatMap)
     for (int i = 0; i < 3; ++i) {
         int key = 0;
         tagDecResult* beat = nullptr;
-        ASSERT_TRUE(beats()->GetAt(i, &key, &beat));
+        ASSERT_TRUE(Beats()->GetAt(i, &key, &beat));
         EXPECT_EQ(key, expected[i].r);
         EXPECT_EQ(beat->R, expected[i].r);
         EXPECT_EQ(beat->RR, expected[i].rr) << "beat " << i;
@@ -180,7 +151,7 @@ TEST_F(QRSRunnerTest, DetectedBeatsBecomeTheBeatMap)
     EXPECT_EQ(d.info.rangeEnd, 256 * 10) << "an unset end is the file's frame count";
     EXPECT_EQ(d.param.preAnalysis, 0);
     EXPECT_EQ(Calls("FreeBeatMemoryHolter"), 1);
-    EXPECT_EQ(g_reports.front(), (Report{&contextWord, kHolterStepRunning, 50})) << "the library's progress";
+    EXPECT_EQ(enginetest::Reports().front(), (Report{&contextWord, kHolterStepRunning, 50})) << "the library's progress";
     EXPECT_EQ(FinalReports(), 1);
 }
 
@@ -195,18 +166,18 @@ TEST_F(QRSRunnerTest, RefusalsAndAMissingLibraryLeaveAnEmptyBeatMap)
                           {"no library", 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        g_reports.clear();
+        enginetest::Reports().clear();
         tagDecResult stale;
         stale.R = 42;
-        beats()->AddKey(42, stale);
+        Beats()->AddKey(42, stale);
         ScriptBeats({Item(0, 1, 0, 500, 0)});
         Script("BeatDetAnalyHolterDLL", c.answer);
         holter_engine::SetAlgorithmLibraryFolder(c.library ? kFullFake : home / "no-library");
         CHolterQRSAndTempAnalyse runner;
         RunJob(runner);
-        EXPECT_TRUE(beats()->IsEmpty());
+        EXPECT_TRUE(Beats()->IsEmpty());
         EXPECT_EQ(FinalReports(), 1);
-        EXPECT_EQ(g_reports.back().state, kHolterStepFinished);
+        EXPECT_EQ(enginetest::Reports().back().state, kHolterStepFinished);
     }
 }
 
@@ -311,12 +282,12 @@ TEST_F(QRSRunnerTest, StreamingMatcherComparesBeatsOnTheirOwnLeads)
         tagDecResult beat;
         beat.R = r;
         beat.Channel = r == 1512 ? 0 : 1;
-        beats()->AddKey(r, beat);
+        Beats()->AddKey(r, beat);
     }
     CHolterQRSAnalyse runner;
     runner.SetFilePath(file.string());
     runner.SetLeadType(3);
-    runner.SetQRSRst(beats());
+    runner.SetQRSRst(Beats());
     std::vector<int> results;
     runner.TemplateMatch(results, 1000, {1256, 1512, 2024}, WAVE_ERR);
     // 1512 lies on another lead; 2024 is no beat, so it counts as lead 0, not the reference's.

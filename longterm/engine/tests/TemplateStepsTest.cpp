@@ -4,7 +4,7 @@
 #include <HolterEngine/HolterTemplateAnalyse.h>
 #include <HolterEngine/HolterTemplateStatistics.h>
 
-#include "AlgorithmLibrary.h"
+#include "ScriptedLibrary.h"
 
 #include <HolterBase/EnvSingleton.h>
 
@@ -20,22 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Report {
-    void* context;
-    int state;
-    int percent;
-    bool operator==(const Report&) const = default;
-};
-std::vector<Report> g_reports;
-
-long RecordProgress(void* record)
-{
-    const auto* progress = static_cast<const SHolterProgress*>(record);
-    g_reports.push_back({progress->Context, *progress->State, *progress->Percent});
-    return 0;
-}
-
-CHolterMapData<tagDecResult>* Beats() { return CHolterDataManager::GetInstance()->GetQrsRst(); }
+using enginetest::Beats;
+using enginetest::RecordProgress;
+using Report = enginetest::ProgressReport;
 
 void AddBeat(int r, int type, int sub, int channel)
 {
@@ -78,18 +65,8 @@ Table2 Read(HolterTemplateClassMap2& map)
     return out;
 }
 
-class TemplateStepsTest : public ::testing::Test {
+class TemplateStepsTest : public enginetest::ScriptedLibraryTest {
 protected:
-    void SetUp() override
-    {
-        g_reports.clear();
-        Beats()->Clear();
-    }
-    void TearDown() override
-    {
-        Beats()->Clear();
-        holter_engine::SetAlgorithmLibraryFolder({});
-    }
     int contextWord = 0;
 };
 
@@ -102,7 +79,7 @@ TEST_F(TemplateStepsTest, StatisticsBuildTheThreeTablesWithProgress)
     AddBeat(500, 1, 1, 10);
     CHolterDataManager* results = CHolterDataManager::GetInstance();
     for (int run = 0; run < 2; ++run) {  // a second run gives the same tables
-        g_reports.clear();
+        enginetest::Reports().clear();
         CHolterTemplateStatistics statistics;
         statistics.SetProgressFnCallBack(RecordProgress);
         SHolterJob job{&statistics, &contextWord};
@@ -112,27 +89,27 @@ TEST_F(TemplateStepsTest, StatisticsBuildTheThreeTablesWithProgress)
         EXPECT_EQ(Read(*results->GetTemplateClassifyChannel()), (Table2{{1, {{0, {100, 300}}}}, {10, {{1, {500}}}}}));
         const std::vector<Report> expected = {{&contextWord, 0, 10},  {&contextWord, 0, 40}, {&contextWord, 0, 70},
                                               {&contextWord, 0, 100}, {&contextWord, 1, 100}};
-        EXPECT_EQ(g_reports, expected);
+        EXPECT_EQ(enginetest::Reports(), expected);
     }
 
     // An empty beat map empties the tables; before InitParam only the final report is made.
     Beats()->Clear();
-    g_reports.clear();
+    enginetest::Reports().clear();
     CHolterTemplateStatistics statistics;
     statistics.SetProgressFnCallBack(RecordProgress);
     SHolterJob job{&statistics, &contextWord};
     CHolterStatisticsInterface::ThreadExectuteAnalyse(&job);
     EXPECT_TRUE(results->GetTemplateClassify()->IsEmpty());
     EXPECT_TRUE(results->GetSubTemplateClassify()->IsEmpty());
-    EXPECT_EQ(g_reports, (std::vector<Report>{{&contextWord, 0, 10}, {&contextWord, 1, 100}}));
+    EXPECT_EQ(enginetest::Reports(), (std::vector<Report>{{&contextWord, 0, 10}, {&contextWord, 1, 100}}));
 
-    g_reports.clear();
+    enginetest::Reports().clear();
     CHolterTemplateStatistics early;
     early.SetProgressFnCallBack(RecordProgress);
     Beats()->Attach(&early);
     Beats()->Notify();
     Beats()->Delete(&early);
-    EXPECT_EQ(g_reports, (std::vector<Report>{{nullptr, 1, 100}})) << "tables unset: only the final report";
+    EXPECT_EQ(enginetest::Reports(), (std::vector<Report>{{nullptr, 1, 100}})) << "tables unset: only the final report";
 }
 
 TEST_F(TemplateStepsTest, ClassRenumberingGivesNumberOneToTheLargestClass)
@@ -158,8 +135,7 @@ TEST_F(TemplateStepsTest, ClassRenumberingGivesNumberOneToTheLargestClass)
 
 TEST_F(TemplateStepsTest, ClassifierWritesEveryBeatBlockByBlock)
 {
-    const fs::path dir = fs::path(std::getenv("XDG_DATA_HOME"));
-    const fs::path file = dir / "template.dat";
+    const fs::path file = home / "template.dat";
     const int beats = 4500;
     const int spacing = 201;  // odd: R positions that are no whole multiple of the decimation
     {
@@ -176,8 +152,8 @@ TEST_F(TemplateStepsTest, ClassifierWritesEveryBeatBlockByBlock)
     CEnvSingleton::Instance()->SetCfgAna(analysis);
 
     holter_engine::SetAlgorithmLibraryFolder(FAKE_ZIP_CLASSIFIER_DIR);
-    platform::Library fake("VelmoraZip", FAKE_ZIP_CLASSIFIER_DIR);
-    ASSERT_TRUE(fake.IsOpen());
+    platform::Library classifier("VelmoraZip", FAKE_ZIP_CLASSIFIER_DIR);
+    ASSERT_TRUE(classifier.IsOpen());
     CHolterTemplateAnalyse runner;
     runner.SetFilePath(file.string());
     runner.SetProgressFnCallBack(RecordProgress);
@@ -185,7 +161,7 @@ TEST_F(TemplateStepsTest, ClassifierWritesEveryBeatBlockByBlock)
     CHolterAnalyseInterface::ThreadExectuteAnalyse(&job);
 
     int32_t calls[6 * 8] = {};
-    const int n = fake.Function<int (*)(int32_t*, int)>("FakeZipClassifyCalls")(calls, 8);
+    const int n = classifier.Function<int (*)(int32_t*, int)>("FakeZipClassifyCalls")(calls, 8);
     ASSERT_EQ(n, 4) << "the initialising call and three blocks";
     EXPECT_EQ(calls[3], 1) << "first call initialises";
     EXPECT_EQ(calls[2], 0);
@@ -219,13 +195,12 @@ TEST_F(TemplateStepsTest, ClassifierWritesEveryBeatBlockByBlock)
     EXPECT_EQ(second->SubTemplate, 3);
     EXPECT_EQ(second->Prematurity, 1);
     EXPECT_EQ(second->Channel, WAVE_V2) << "selector 1: the second analysis lead";
-    EXPECT_EQ(g_reports.back(), (Report{&contextWord, 1, 100}));
-    EXPECT_EQ(g_reports.size(), 4u) << "one report per block and the final one";
+    EXPECT_EQ(enginetest::Reports().back(), (Report{&contextWord, 1, 100}));
+    EXPECT_EQ(enginetest::Reports().size(), 4u) << "one report per block and the final one";
 }
 
 TEST_F(TemplateStepsTest, WithoutTheClassifierTheBeatsStayAsDetected)
 {
-    holter_engine::SetAlgorithmLibraryFolder(FAKE_ZIP_FULL_DIR);
     for (int i = 0; i < 10; ++i)
         AddBeat(300 + i * 200, 5, 6, 2);
     CHolterTemplateAnalyse runner;
@@ -238,5 +213,5 @@ TEST_F(TemplateStepsTest, WithoutTheClassifierTheBeatsStayAsDetected)
         EXPECT_EQ(beat->TemplateType, 5);
         EXPECT_EQ(beat->SubTemplate, 6);
     }
-    EXPECT_EQ(g_reports, (std::vector<Report>{{&contextWord, 0, 100}, {&contextWord, 1, 100}}));
+    EXPECT_EQ(enginetest::Reports(), (std::vector<Report>{{&contextWord, 0, 100}, {&contextWord, 1, 100}}));
 }

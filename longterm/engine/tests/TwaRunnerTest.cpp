@@ -3,7 +3,7 @@
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterTWAAnalyse.h>
 
-#include "AlgorithmLibrary.h"
+#include "ScriptedLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -15,29 +15,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CHolterMapData<tagDecResult>* Beats() { return CHolterDataManager::GetInstance()->GetQrsRst(); }
+using enginetest::Beats;
 
-class TwaRunnerTest : public ::testing::Test {
+class TwaRunnerTest : public enginetest::ScriptedLibraryTest {
 protected:
     void SetUp() override
     {
-        holter_engine::SetAlgorithmLibraryFolder(FAKE_ZIP_FULL_DIR);
-        fake = platform::Library("VelmoraZip", FAKE_ZIP_FULL_DIR);
-        ASSERT_TRUE(fake.IsOpen());
-        fake.Function<void (*)()>("FakeZipReset")();
-        Beats()->Clear();
+        ScriptedLibraryTest::SetUp();
         // Three channels; channel 1 holds the frame number modulo 30000.
-        file = fs::path(std::getenv("XDG_DATA_HOME")) / "twa.dat";
+        file = home / "twa.dat";
         std::vector<int16_t> samples(static_cast<size_t>(3) * kFrames, 0);
         for (int f = 0; f < kFrames; ++f)
             samples[static_cast<size_t>(f) * 3 + 1] = static_cast<int16_t>(f % 30000);
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
-    }
-    void TearDown() override
-    {
-        Beats()->Clear();
-        holter_engine::SetAlgorithmLibraryFolder({});
     }
     void AddBeats(int first, int count, int rr)
     {
@@ -49,7 +40,7 @@ protected:
             Beats()->AddKey(beat.R, beat);
         }
     }
-    int Calls() { return fake.Function<int (*)(const char*)>("FakeZipCalls")("TWAProcInterface"); }
+    int Calls() { return ScriptedLibraryTest::Calls("TWAProcInterface"); }
     std::vector<int32_t> LastTwa()
     {
         std::vector<int32_t> words(7);
@@ -67,7 +58,6 @@ protected:
     }
 
     static constexpr int kFrames = 256 * 700;
-    platform::Library fake;
     fs::path file;
 };
 

@@ -3,7 +3,7 @@
 // detection leaves no figures.
 #include <HolterEngine/HolterVLPAnalyse.h>
 
-#include "AlgorithmLibrary.h"
+#include "ScriptedLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +12,8 @@
 
 namespace {
 
-class VlpRunnerTest : public ::testing::Test {
+class VlpRunnerTest : public enginetest::ScriptedLibraryTest {
 protected:
-    void SetUp() override
-    {
-        holter_engine::SetAlgorithmLibraryFolder(FAKE_ZIP_FULL_DIR);
-        fake = platform::Library("VelmoraZip", FAKE_ZIP_FULL_DIR);
-        ASSERT_TRUE(fake.IsOpen());
-        fake.Function<void (*)()>("FakeZipReset")();
-    }
-    void TearDown() override { holter_engine::SetAlgorithmLibraryFolder({}); }
-
     std::unique_ptr<CHolterVLPAnalyse> Runner(int recorderType, int rate)
     {
         auto runner = std::make_unique<CHolterVLPAnalyse>();
@@ -39,7 +30,6 @@ protected:
         spectrum.assign(5, 0);
         fake.Function<void (*)(int32_t*, int32_t*)>("FakeZipLastSaecg")(detection.data(), spectrum.data());
     }
-    platform::Library fake;
 };
 
 }  // namespace
@@ -102,7 +92,7 @@ TEST_F(VlpRunnerTest, ResultsAreConvertedToMicrovoltsAndMilliseconds)
     EXPECT_EQ(detection[5], 11);
 
     // A refused detection converts nothing: no figures of the earlier run remain.
-    fake.Function<void (*)(const char*, int)>("FakeZipScript")("SAECG_Detect", -1);
+    Script("SAECG_Detect", -1);
     EXPECT_EQ(runner->Analyse(), 1);
     EXPECT_TRUE(runner->GetAveragedX().empty());
     EXPECT_TRUE(runner->GetVectorMagnitude().empty());

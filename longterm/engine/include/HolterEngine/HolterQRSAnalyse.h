@@ -13,16 +13,42 @@
 #include <memory>
 #include <vector>
 
-class HOLTERENGINE_EXPORT CHolterQRSAndTempAnalyse : public CHolterAnalyseInterface {
+// What both detection runners share: the pre-analysis switch, the library entries the beat
+// editing asks for, the case parameters and the start of a pre-analysis.
+class HOLTERENGINE_EXPORT CHolterQRSRunner : public CHolterAnalyseInterface {
 public:
-    CHolterQRSAndTempAnalyse();
-    ~CHolterQRSAndTempAnalyse() override;
+    ~CHolterQRSRunner() override;
 
     void SetPreanalysisFlag(bool preAnalysis) { m_bPreAnalysis = preAnalysis; }
+    // The library's prematurity update of the beats around an edit; 0 without the entry.
+    int UpdateBeatPara(int32_t* marks, int32_t* percents, int32_t* r, int limit);
+    // 0 without the entry (the library does not export it).
+    int GetAdvancePAC(int32_t* r, int count, int index);
 
     // Case parameters and the beat map of the result store; detector rate 250 for recorder
     // type 4, else 128.
     void InitParam() override;
+
+protected:
+    CHolterQRSRunner();
+    // With the pre-analysis flag: reports 10 %, chooses the leads and takes them from the
+    // analysis settings. Then empties the beat map.
+    void BeginDetection();
+
+    bool m_bPreAnalysis = false;
+
+private:
+    virtual void AtuoChooseLeads() = 0;
+
+    struct EditEntries;
+    std::unique_ptr<EditEntries> m_editEntries;
+};
+
+class HOLTERENGINE_EXPORT CHolterQRSAndTempAnalyse : public CHolterQRSRunner {
+public:
+    CHolterQRSAndTempAnalyse();
+    ~CHolterQRSAndTempAnalyse() override;
+
     // Detects the beats of [BeginSample, EndSample) of the analysis settings; returns 0.
     long Analyse() override;
 
@@ -30,29 +56,22 @@ public:
     // matches the reference beat's, else 0 (0 for all without the library's matcher).
     void TemplateMatch(std::vector<int>& results, int referenceR, const std::vector<int>& positions,
                        EWaveType lead);
-    // The library's prematurity update of the beats around an edit; 0 without the entry.
-    int UpdateBeatPara(int32_t* marks, int32_t* percents, int32_t* r, int limit);
-    // 0 without the entry (the library does not export it).
-    int GetAdvancePAC(int32_t* r, int count, int index);
 
     // Library progress {int* percent; runner} → {context, running, percent}.
     static long AnalyseProgressCallBack(void* progress);
 
 private:
-    void AtuoChooseLeads();
-    void SaveLeads(int channel1, int channel2);
+    void AtuoChooseLeads() override;
 
     struct Entries;
     std::unique_ptr<Entries> m_entries;
-    bool m_bPreAnalysis = false;
 };
 
-class HOLTERENGINE_EXPORT CHolterQRSAnalyse : public CHolterAnalyseInterface {
+class HOLTERENGINE_EXPORT CHolterQRSAnalyse : public CHolterQRSRunner {
 public:
     CHolterQRSAnalyse();
     ~CHolterQRSAnalyse() override;
 
-    void SetPreanalysisFlag(bool preAnalysis) { m_bPreAnalysis = preAnalysis; }
     // Pacing spike positions (ascending) around which the detector input is held; null: none.
     void SetPacePositions(CHolterDataStructInterface<int>* positions) { m_pPacePos = positions; }
     void SetPaceBlanking(bool on) { m_bPaceBlanking = on; }
@@ -65,16 +84,13 @@ public:
     // reference's gets 0.
     void TemplateMatch(std::vector<int>& results, int referenceR, const std::vector<int>& positions,
                        EWaveType lead);
-    int UpdateBeatPara(int32_t* marks, int32_t* percents, int32_t* r, int limit);
-    int GetAdvancePAC(int32_t* r, int count, int index);
 
 private:
-    void AtuoChooseLeads();
+    void AtuoChooseLeads() override;
     int BeatLead(int r);
 
     struct Entries;
     std::unique_ptr<Entries> m_entries;
     CHolterDataStructInterface<int>* m_pPacePos = nullptr;
-    bool m_bPreAnalysis = false;
     bool m_bPaceBlanking = false;
 };
