@@ -294,3 +294,31 @@ TEST_F(QRSRunnerTest, StreamingMatcherComparesBeatsOnTheirOwnLeads)
     EXPECT_EQ(results, (std::vector<int>{1, 0, 0}));
     EXPECT_EQ(runner.GetAdvancePAC(nullptr, 0, 0), 0) << "the library does not export it";
 }
+
+TEST_F(QRSRunnerTest, StreamingDetectorFeedsTheAveragedLeadsAndKeepsTheBeats)
+{
+    // Channel 1 repeats a ramp, channel 10 is silent: the detector sees (mean of a ramp pair, 0).
+    const fs::path file = WriteRampRecording(home / "stream.dat", 12, 256 * 60);
+    CHolterQRSAnalyse runner;
+    runner.SetFilePath(file.string());
+    runner.SetProgressFnCallBack(RecordProgress);
+    SHolterJob job{&runner, &contextWord};
+    CHolterAnalyseInterface::ThreadExectuteAnalyse(&job);
+
+    // Beats every 256 recording samples; the two results after the first second are dropped.
+    ASSERT_EQ(Beats()->GetSize(), 57);
+    int key = 0;
+    tagDecResult* beat = nullptr;
+    ASSERT_TRUE(Beats()->GetAt(0, &key, &beat));
+    EXPECT_EQ(key, 1024);
+    EXPECT_EQ(beat->RR, 256);
+    ASSERT_TRUE(Beats()->GetAt(56, &key, &beat));
+    EXPECT_EQ(key, 256 * 60);
+    // The last pair: frames 15358 and 15359 of channel 1 (ramp values 254 and 255) and of
+    // channel 10 (0) averaged.
+    EXPECT_EQ(fake.Function<int (*)(const char*)>("FakeZipLastArgument")("QrsdetHolter"), 254 * 100000);
+    EXPECT_EQ(Calls("FreeQrsMemory"), 1);
+    const std::vector<Report> expected = {{&contextWord, 0, 33}, {&contextWord, 0, 66}, {&contextWord, 0, 100},
+                                          {&contextWord, 1, 100}};
+    EXPECT_EQ(enginetest::Reports(), expected);
+}

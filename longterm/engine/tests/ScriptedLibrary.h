@@ -50,6 +50,7 @@ protected:
         Reports().clear();
         Beats()->Clear();
         home = std::filesystem::path(std::getenv("XDG_DATA_HOME"));
+        std::filesystem::create_directories(home);
     }
     void TearDown() override
     {

@@ -4,6 +4,7 @@
 // library that lacks them would. Like the real library it never exports GetAdvancePAC,
 // BeatClassify or MixdmlstChooseLead.
 #include <VelmoraZip/BeatDetect.h>
+#include <VelmoraZip/QrsDetect.h>
 #include <VelmoraZip/Saecg.h>
 
 #include <algorithm>
@@ -172,6 +173,24 @@ FAKE_EXPORT int UpdateBeatPara(int32_t* marks, int32_t* percents, const int32_t*
 {
     return Called("UpdateBeatPara", limit);
 }
+// The per-sample detector: reports a beat every 128 samples (RR 128), counting samples from 1
+// at the initialising call; keeps the last sample pair it was given.
+FAKE_EXPORT SQrsDetResult QrsdetHolter(int* samples, SQrsDetParam* param, int first)
+{
+    static int counted = 0;
+    Called("QrsdetHolter", samples[0] * 100000 + samples[1]);
+    SQrsDetResult result;
+    if (first == 1) {
+        counted = 0;
+        return result;
+    }
+    if (++counted % 128 == 0) {
+        result.rPosition = counted;
+        result.rr = 128;
+    }
+    (void)param;
+    return result;
+}
 FAKE_EXPORT int FreeQrsMemory() { return Called("FreeQrsMemory"); }
 FAKE_EXPORT int FreeBeatMemoryHolter() { return Called("FreeBeatMemoryHolter"); }
 
@@ -180,7 +199,6 @@ FAKE_EXPORT int FreeBeatMemoryHolter() { return Called("FreeBeatMemoryHolter"); 
 #define FAKE_ENTRY(name) \
     FAKE_EXPORT int name() { return Called(#name); }
 
-FAKE_ENTRY(QrsdetHolter)
 FAKE_ENTRY(rhymthout)
 FAKE_ENTRY(HPaceClass)
 FAKE_ENTRY(ac)
