@@ -47,6 +47,8 @@ struct CHolterDataManager::Impl {
     HolterTemplateClassMap2 subTemplateClasses;
     HolterTemplateClassMap2 channelTemplateClasses;
     std::array<HolterOverlayMap, kHolterOverlayMaps> overlays;
+    out_twa_res twa{};
+    ~Impl() { holter_twa::FreeArrays(twa); }
 };
 
 CHolterDataManager::CHolterDataManager() : d(std::make_unique<Impl>()) {}
@@ -73,6 +75,7 @@ CHolterMapData<SPVCEvent>* CHolterDataManager::GetAFEventRst() { return &d->afEv
 CHolterMapData<SHRTResult>* CHolterDataManager::GetHRTRst() { return &d->hrt; }
 CHolterSetData<int>* CHolterDataManager::GetHRVValidRst() { return &d->hrvValid; }
 SFCG* CHolterDataManager::GetFCGRst() { return &d->fcg; }
+out_twa_res* CHolterDataManager::GetTwaOutRst() { return &d->twa; }
 CHolterMapData<tagDecResult>* CHolterDataManager::GetBrevanQRSVlp() { return &d->brevanVlp; }
 HolterSegmentMap* CHolterDataManager::GetSementRst() { return &d->segments; }
 CHolterVectorData<SHourHRInfo>* CHolterDataManager::GetHRHourInfo() { return &d->hourInfo; }

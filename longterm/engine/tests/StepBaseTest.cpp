@@ -111,7 +111,7 @@ public:
         }
         ReportProgress(50);
         if (m_updateBeatPara != nullptr) {
-            int32_t marks[2] = {}, percents[2] = {}, r[11] = {};
+            int32_t marks[11] = {}, percents[11] = {}, r[11] = {};  // the library reads eleven of each
             answer = m_updateBeatPara(marks, percents, r, m_pQRSRst->GetSize());
         }
         if (ending == Ending::ReportsItself)

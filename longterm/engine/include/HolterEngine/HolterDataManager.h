@@ -6,6 +6,7 @@
 #pragma once
 
 #include <HolterEngine/HolterEngineExport.h>
+#include <HolterEngine/HolterTwaRecords.h>
 #include <HolterBase/Globe.h>
 #include <HolterContainers.h>
 #include <HolterResults.h>
@@ -62,6 +63,9 @@ public:
     HolterTemplateClassMap* GetTemplateClassify();        // template type -> R positions
     HolterTemplateClassMap2* GetSubTemplateClassify();    // type -> sub-template -> R positions
     HolterTemplateClassMap2* GetTemplateClassifyChannel();  // channel -> type -> R positions
+    // The T-wave alternans result of the last computation (arrays null until a TWA runner
+    // allocates them; they are freed with the runner or the store).
+    out_twa_res* GetTwaOutRst();
     // The first of the kHolterOverlayMaps overlay maps (the others follow it).
     HolterOverlayMap* GetTemplateOverlayData();
 

@@ -3,8 +3,15 @@
 // the test scripted and recording its calls; FAKE_ZIP_PARTIAL leaves some entries out, as a
 // library that lacks them would. Like the real library it never exports GetAdvancePAC,
 // BeatClassify or MixdmlstChooseLead.
+#include <VelmoraZip/BeatDetect.h>
+#include <VelmoraZip/QrsDetect.h>
+#include <VelmoraZip/Saecg.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
+#include <vector>
 #include <mutex>
 #include <string>
 
@@ -14,6 +21,12 @@ namespace {
 
 struct Script {
     std::mutex lock;
+    std::vector<SBeatDetItem> beats;     // what the beat detection answers
+    SBeatDetParam lastParam{};           // the last detection's records
+    SBeatDetFileInfo lastInfo{};
+    int32_t lastLeads[2] = {-1, -1};
+    std::string lastPath;
+    int32_t chosenLeads[2] = {0, 0};     // what the lead choice answers
     std::map<std::string, int> answers;
     std::map<std::string, int> calls;
     std::map<std::string, int> lastArgument;
@@ -59,11 +72,124 @@ FAKE_EXPORT int FakeZipLastArgument(const char* entry)
     return it == TheScript().lastArgument.end() ? 0 : it->second;
 }
 
+FAKE_EXPORT void FakeZipScriptBeats(const SBeatDetItem* items, int count)
+{
+    std::lock_guard<std::mutex> lock(TheScript().lock);
+    TheScript().beats.assign(items, items + count);
+}
+
+FAKE_EXPORT void FakeZipScriptLeads(int first, int second)
+{
+    std::lock_guard<std::mutex> lock(TheScript().lock);
+    TheScript().chosenLeads[0] = first;
+    TheScript().chosenLeads[1] = second;
+}
+
+// The records of the last beat detection (leads: the two analysis leads it was given) and the
+// path of the last detection or lead choice (at most size - 1 bytes).
+FAKE_EXPORT void FakeZipLastDetection(SBeatDetParam* param, SBeatDetFileInfo* info, int32_t* leads, char* path,
+                                      int size)
+{
+    std::lock_guard<std::mutex> lock(TheScript().lock);
+    *param = TheScript().lastParam;
+    *info = TheScript().lastInfo;
+    leads[0] = TheScript().lastLeads[0];
+    leads[1] = TheScript().lastLeads[1];
+    std::strncpy(path, TheScript().lastPath.c_str(), static_cast<size_t>(size - 1));
+    path[size - 1] = 0;
+}
+
+FAKE_EXPORT void FakeZipReset()
+{
+    std::lock_guard<std::mutex> lock(TheScript().lock);
+    Script& script = TheScript();
+    script.answers.clear();
+    script.calls.clear();
+    script.lastArgument.clear();
+    script.beats.clear();
+    script.lastPath.clear();
+}
+
 // ---- Entries with their real signatures ----
+
+// Answers the scripted code when one is set (the refusals), else the scripted beats; reports
+// 50 % once through the progress callback.
+FAKE_EXPORT int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam* param,
+                                      SBeatDetFileInfo* info, BeatDetProgressFn progress, void* user)
+{
+    const int answer = Called("BeatDetAnalyHolterDLL");
+    Script& script = TheScript();
+    {
+        std::lock_guard<std::mutex> lock(script.lock);
+        script.lastParam = *param;
+        script.lastInfo = *info;
+        script.lastLeads[0] = info->leads[0];
+        script.lastLeads[1] = info->leads[1];
+        script.lastInfo.leads = nullptr;
+        script.lastPath = path;
+        *items = script.beats.empty() ? nullptr : script.beats.data();
+    }
+    if (progress != nullptr) {
+        int percent = 50;
+        SBeatDetProgress record{&percent, user};
+        progress(&record);
+    }
+    if (answer != 0)
+        return answer;
+    std::lock_guard<std::mutex> lock(script.lock);
+    return static_cast<int>(script.beats.size());
+}
+
+// Answers 1 when the candidate equals the reference over the whole window, else 0; the
+// initialising call keeps the reference.
+FAKE_EXPORT int BeatReClassify(SBeatReClassify* rec)
+{
+    static std::vector<int16_t> reference;
+    Called("BeatReClassify", rec->firstCall);
+    if (rec->firstCall == 1) {
+        reference.assign(rec->templ, rec->templ + rec->length);
+        return 0;
+    }
+    return static_cast<int>(reference.size()) == rec->length &&
+           std::equal(reference.begin(), reference.end(), rec->beat);
+}
+
+struct FakeChooseLead {
+    const char* path;
+    int32_t minutes, seconds, rate, channels;
+};
+
+FAKE_EXPORT int ChooseLeadPravk(FakeChooseLead* param, int32_t* out)
+{
+    const int answer = Called("ChooseLeadPravk", param->channels);
+    std::lock_guard<std::mutex> lock(TheScript().lock);
+    TheScript().lastPath = param->path;
+    out[0] = TheScript().chosenLeads[0];
+    out[1] = TheScript().chosenLeads[1];
+    return answer;
+}
 
 FAKE_EXPORT int UpdateBeatPara(int32_t* marks, int32_t* percents, const int32_t* r, int32_t limit)
 {
     return Called("UpdateBeatPara", limit);
+}
+// The per-sample detector: reports a beat every 128 samples (RR 128), counting samples from 1
+// at the initialising call; keeps the last sample pair it was given.
+FAKE_EXPORT SQrsDetResult QrsdetHolter(int* samples, SQrsDetParam* param, int first)
+{
+    static int counted = 0;
+    Called("QrsdetHolter", samples[0] * 100000 + samples[1]);
+    SQrsDetResult result;
+    if (first == 1) {
+        counted = 0;
+        return result;
+    }
+    if (++counted % 128 == 0) {
+        result.rPosition = counted;
+        result.rr = 128;
+    }
+    (void)param;
+    return result;
 }
 FAKE_EXPORT int FreeQrsMemory() { return Called("FreeQrsMemory"); }
 FAKE_EXPORT int FreeBeatMemoryHolter() { return Called("FreeBeatMemoryHolter"); }
@@ -73,26 +199,270 @@ FAKE_EXPORT int FreeBeatMemoryHolter() { return Called("FreeBeatMemoryHolter"); 
 #define FAKE_ENTRY(name) \
     FAKE_EXPORT int name() { return Called(#name); }
 
-FAKE_ENTRY(QrsdetHolter)
-FAKE_ENTRY(BeatDetAnalyHolterDLL)
-FAKE_ENTRY(BeatReClassify)
-FAKE_ENTRY(ChooseLeadPravk)
 FAKE_ENTRY(rhymthout)
 FAKE_ENTRY(HPaceClass)
-FAKE_ENTRY(QTSynDetect)
 FAKE_ENTRY(ac)
 FAKE_ENTRY(holter_hrt)
-FAKE_ENTRY(AutoPowerSpectrum)
-FAKE_ENTRY(RF)
-FAKE_ENTRY(PhaseFrequency)
-FAKE_ENTRY(Xcorr)
-FAKE_ENTRY(PIH)
 FAKE_ENTRY(HCCHRVAnalyse)
 FAKE_ENTRY(HHRVAnalyse)
-FAKE_ENTRY(SAECG_Detect)
-FAKE_ENTRY(PowerSpectrum)
 #ifndef FAKE_ZIP_PARTIAL
-FAKE_ENTRY(calST)
 FAKE_ENTRY(dc)
-FAKE_ENTRY(TWAProcInterface)
 #endif
+
+#ifdef FAKE_ZIP_CLASSIFIER
+// The block classifier, only in the variant that has one (the real library does not). Each
+// block call answers type 1 for odd block positions, else 0; class 25 for the first beat of
+// the block, else 3; prematurity the position; lead selector position % 2. The calls are kept.
+namespace {
+struct ClassifyParam {
+    int16_t* samples;
+    int32_t perLead, leads, rate;
+    int32_t* r;
+    int32_t beats, adGain, firstCall, supAhead;
+};
+struct ClassifyCall {
+    int32_t perLead, rate, beats, firstCall, firstR, lastR;
+};
+std::vector<ClassifyCall> g_classifyCalls;
+}  // namespace
+
+FAKE_EXPORT void BeatClassify(int32_t** result, ClassifyParam* param)
+{
+    Called("BeatClassify", param->firstCall);
+    g_classifyCalls.push_back({param->perLead, param->rate, param->beats, param->firstCall,
+                               param->beats > 0 ? param->r[0] : -1, param->beats > 0 ? param->r[param->beats - 1] : -1});
+    for (int j = 0; j < param->beats; ++j) {
+        result[0][j] = j % 2;
+        result[1][j] = j == 0 ? 25 : 3;
+        result[2][j] = j;
+        result[3][j] = j % 2;
+    }
+}
+
+// Copies up to `max` recorded classifier calls as six ints each; returns the number of calls.
+FAKE_EXPORT int FakeZipClassifyCalls(int32_t* out, int max)
+{
+    const int n = static_cast<int>(g_classifyCalls.size());
+    for (int i = 0; i < n && i < max; ++i) {
+        const ClassifyCall& c = g_classifyCalls[static_cast<size_t>(i)];
+        const int32_t words[6] = {c.perLead, c.rate, c.beats, c.firstCall, c.firstR, c.lastR};
+        std::copy(words, words + 6, out + i * 6);
+    }
+    g_classifyCalls.clear();
+    return n;
+}
+#endif
+
+// ---- ST and QT measurement ----
+
+namespace {
+struct StCall {
+    int leads = 0;
+    int count = 0;
+    int points[3] = {};
+    std::vector<int16_t> firstOfLead;  // the first sample of each lead block
+};
+StCall g_lastST;
+std::vector<int> g_qtBatches;         // beats per QT call
+std::vector<int> g_qtFirstRelative;   // first relative R of each call
+std::vector<int> g_qtFormula;
+}  // namespace
+
+#ifndef FAKE_ZIP_PARTIAL
+// Answers the scripted code; level of channel i: 328 x (i + 1), slope -328 x (i + 1).
+FAKE_EXPORT int16_t calST(int16_t* samples, int16_t count, int16_t leads, int16_t rate, int16_t iso, int16_t st,
+                          int16_t j, int16_t* out)
+{
+    (void)rate;
+    g_lastST.leads = leads;
+    g_lastST.count = count;
+    g_lastST.points[0] = iso;
+    g_lastST.points[1] = st;
+    g_lastST.points[2] = j;
+    g_lastST.firstOfLead.clear();
+    for (int lead = 0; lead < leads; ++lead)
+        g_lastST.firstOfLead.push_back(samples[lead * count]);
+    for (int i = 0; i < 12; ++i) {
+        out[2 * i] = static_cast<int16_t>(328 * (i + 1));
+        out[2 * i + 1] = static_cast<int16_t>(-328 * (i + 1));
+    }
+    return static_cast<int16_t>(Called("calST", leads));
+}
+#endif
+
+// Copies the last ST call: leads, count, the three points, then the first sample of each lead.
+FAKE_EXPORT int FakeZipLastST(int32_t* out, int max)
+{
+    const int32_t head[5] = {g_lastST.leads, g_lastST.count, g_lastST.points[0], g_lastST.points[1],
+                             g_lastST.points[2]};
+    int n = 0;
+    for (int32_t word : head)
+        if (n < max)
+            out[n++] = word;
+    for (int16_t first : g_lastST.firstOfLead)
+        if (n < max)
+            out[n++] = first;
+    return n;
+}
+
+struct FakeQTInput {
+    int16_t* samples;
+    int32_t frames, channels, rate;
+    int32_t* r;
+    int32_t count;
+    int32_t* types;
+    int32_t gain, formula;
+};
+struct FakeQTOutput {
+    int32_t *a, *b, *c;
+};
+
+// QT := the beat's R in the window, QTc := the batch size, dispersion := the beat's type.
+FAKE_EXPORT int32_t QTSynDetect(FakeQTOutput* out, FakeQTInput* in)
+{
+    Called("QTSynDetect", in->count);
+    g_qtBatches.push_back(in->count);
+    g_qtFirstRelative.push_back(in->r[0]);
+    g_qtFormula.push_back(in->formula);
+    for (int j = 0; j < in->count; ++j) {
+        out->a[j] = in->r[j];
+        out->b[j] = in->count;
+        out->c[j] = in->types[j];
+    }
+    return 0;
+}
+
+// Copies the beats of each QT call, then its first relative R, then its formula (three words a
+// call); returns the number of calls and forgets them.
+FAKE_EXPORT int FakeZipQTCalls(int32_t* out, int max)
+{
+    const int n = static_cast<int>(g_qtBatches.size());
+    for (int i = 0; i < n && 3 * i + 2 < max; ++i) {
+        out[3 * i] = g_qtBatches[static_cast<size_t>(i)];
+        out[3 * i + 1] = g_qtFirstRelative[static_cast<size_t>(i)];
+        out[3 * i + 2] = g_qtFormula[static_cast<size_t>(i)];
+    }
+    g_qtBatches.clear();
+    g_qtFirstRelative.clear();
+    g_qtFormula.clear();
+    return n;
+}
+
+// ---- T-wave alternans ----
+
+namespace {
+struct FakeTwaInput {
+    int16_t SampleRate;
+    const int16_t* Samples;
+    const int16_t* BeatType;
+    const int16_t* BeatAux;
+    int32_t SampleCount;
+    int32_t BeatCount;
+    const int32_t* RPos;
+};
+struct FakeTwaResult {
+    int16_t Status;
+    int16_t words[15];
+    int32_t peaks[2];
+    int16_t extremes[2];
+    int16_t *EvenLen, *OddLen, *EvenWave, *OddWave, *TPeak, *BeatFlag;
+    int32_t *QrsStart, *TEnd, *TPeakPos;
+};
+int32_t g_twa[7] = {};
+}  // namespace
+
+#ifndef FAKE_ZIP_PARTIAL
+// Keeps the input's rate, sample count, beat count, first sample, first R, first RR and the
+// flag array's second entry as it came in; answers status 0 and flags the first beat.
+FAKE_EXPORT void TWAProcInterface(const FakeTwaInput* in, FakeTwaResult* out)
+{
+    Called("TWAProcInterface", in->BeatCount);
+    const int32_t seen[7] = {in->SampleRate, in->SampleCount, in->BeatCount, in->Samples[0], in->RPos[0],
+                             in->BeatAux[0], out->BeatFlag[1]};
+    std::copy(seen, seen + 7, g_twa);
+    out->Status = 0;
+    out->BeatFlag[0] = 1;
+}
+#endif
+
+FAKE_EXPORT void FakeZipLastTwa(int32_t* out) { std::copy(g_twa, g_twa + 7, out); }
+
+// ---- Frequency-domain entries, only looked up (real signatures from the library's header) ----
+
+FAKE_EXPORT int32_t AutoPowerSpectrum(const int16_t*, int32_t, int32_t, int32_t, int32_t, float*, float*, int32_t*,
+                                      int32_t*)
+{
+    return Called("AutoPowerSpectrum");
+}
+FAKE_EXPORT int32_t RF(const int16_t*, const int16_t*, int32_t, int32_t, float*, float*, int32_t*, int32_t*)
+{
+    return Called("RF");
+}
+FAKE_EXPORT int32_t PhaseFrequency(const int16_t*, const int16_t*, int32_t, int32_t, float*, float*, int32_t*,
+                                   int32_t*)
+{
+    return Called("PhaseFrequency");
+}
+FAKE_EXPORT int32_t PIH(const int16_t*, const int16_t*, int32_t, int32_t, float*, float*, int32_t*, int32_t*)
+{
+    return Called("PIH");
+}
+FAKE_EXPORT int32_t Xcorr(const int16_t*, const int16_t*, int32_t, int32_t, int32_t*, float*, int32_t*)
+{
+    return Called("Xcorr");
+}
+
+// ---- Late potentials ----
+
+namespace {
+int32_t g_saecg[8] = {};
+int32_t g_spectrum[5] = {};
+}  // namespace
+
+// Answers the scripted code; with 0 it fills the result: averages 328, -328 and 656, vector
+// magnitude 328, |X| = 1000 + k, |Y| = 2000 + k, |Z| = 3000 + k, QRS 100 samples, filtered
+// QRS 120, LAS40 30, filtered onset 10 and offset 130. Keeps the input's rate, gain, beat
+// count, filter, stride and the first packed sample of X, Y and Z.
+FAKE_EXPORT int32_t SAECG_Detect(SAECG_OUT* out, SAECG_IN* in)
+{
+    const int answer = Called("SAECG_Detect", in->beatCount);
+    const int32_t seen[8] = {in->sampleRate, in->gain, in->beatCount, in->filterCode, in->stride,
+                             in->samples[0], in->samples[in->stride], in->samples[2 * in->stride]};
+    std::copy(seen, seen + 8, g_saecg);
+    if (answer != 0)
+        return answer;
+    out->lateVerdict = 1;
+    out->qrsDuration = 100;
+    out->fqrsDuration = 120;
+    out->las40 = 30;
+    out->fqrsOnset = 10;
+    out->fqrsOffset = 130;
+    out->rms40 = 12.5;
+    out->noise = 0.25;
+    for (int k = 0; k < kSaecgPoints; ++k) {
+        out->avgX[k] = 328;
+        out->avgY[k] = -328;
+        out->avgZ[k] = 656;
+        out->vectorMagnitude[k] = 328.0;
+        out->absX[k] = 1000 + k;
+        out->absY[k] = 2000 + k;
+        out->absZ[k] = 3000 + k;
+    }
+    return 0;
+}
+
+// Keeps start, stride, count and length; row 0 starts with the curve's first value.
+FAKE_EXPORT int32_t PowerSpectrum(const SPowerSpectrumIn* in, double (*rows)[1024])
+{
+    Called("PowerSpectrum", in->count);
+    const int32_t seen[5] = {in->start, in->stride, in->count, in->length, static_cast<int32_t>(in->signal[0])};
+    std::copy(seen, seen + 5, g_spectrum);
+    rows[0][0] = in->signal[0];
+    return 0;
+}
+
+FAKE_EXPORT void FakeZipLastSaecg(int32_t* detection, int32_t* spectrum)
+{
+    std::copy(g_saecg, g_saecg + 8, detection);
+    std::copy(g_spectrum, g_spectrum + 5, spectrum);
+}

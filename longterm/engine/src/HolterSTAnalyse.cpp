@@ -1,0 +1,229 @@
+// The ST and QT runners.
+#include <HolterEngine/HolterSTAnalyse.h>
+#include <HolterEngine/AlgorithmEntries.h>
+#include <HolterEngine/HolterDataManager.h>
+
+#include "AlgorithmRecords.h"
+#include "RecordingFrames.h"
+
+#include <HolterBase/EnvSingleton.h>
+#include <HolterBase/Kinds.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+// ---- ST ------------------------------------------------------------------------------------
+
+struct CHolterSTAnalyse::State {
+    holter_alg::CalSTFn calST = nullptr;
+    std::unique_ptr<holter_engine::RecordingFrames> file;
+    std::vector<int16_t> window;
+    std::vector<int16_t> leadMajor;
+};
+
+CHolterSTAnalyse::CHolterSTAnalyse() : m_state(std::make_unique<State>())
+{
+    m_state->calST = BindAlgorithm<holter_alg::CalSTFn>(holter_alg::kCalST);
+}
+
+CHolterSTAnalyse::~CHolterSTAnalyse() = default;
+
+void CHolterSTAnalyse::InitParam()
+{
+    GetParamter();
+    if (CEnvSingleton* settings = CEnvSingleton::Instance())
+        settings->GetCfgST(m_cfgST);
+    m_pQRSRst = CHolterDataManager::GetInstance()->GetQrsRst();
+}
+
+namespace {
+
+// The channels handed to the ST measurement: all three of a 3-channel recording, else II, III
+// and V1 to V6.
+std::vector<int> STChannels(int leadType)
+{
+    if (leadType == 3)
+        return {0, 1, 2};
+    return {1, 2, 6, 7, 8, 9, 10, 11};
+}
+
+}  // namespace
+
+bool CHolterSTAnalyse::Measure(int r, tagDecResult& beat, bool withSlopes)
+{
+    const int half = m_nSampleRate / 2;
+    if (m_state->calST == nullptr || r - half < 0 || m_nSampleRate <= 0 || m_nADGain <= 0)
+        return false;
+    if (!m_state->file)
+        m_state->file = std::make_unique<holter_engine::RecordingFrames>(m_strFilePath, m_nLeadType);
+    m_state->file->Read(static_cast<int64_t>(r) - half, m_nSampleRate, m_state->window);
+    const std::vector<int> channels = STChannels(m_nLeadType);
+    const int n = static_cast<int>(channels.size());
+    const int frameChannels = m_state->file->Channels();
+    m_state->leadMajor.assign(static_cast<size_t>(n) * m_nSampleRate, 0);
+    for (int lead = 0; lead < n; ++lead) {
+        if (channels[lead] >= frameChannels)
+            continue;
+        for (int k = 0; k < m_nSampleRate; ++k)
+            m_state->leadMajor[static_cast<size_t>(lead) * m_nSampleRate + k] =
+                m_state->window[static_cast<size_t>(k) * frameChannels + channels[lead]];
+    }
+    std::array<int16_t, 2 * kHolterMaxLeads> out{};
+    const int16_t answer = m_state->calST(m_state->leadMajor.data(), static_cast<int16_t>(m_nSampleRate),
+                                          static_cast<int16_t>(n), static_cast<int16_t>(m_nSampleRate),
+                                          static_cast<int16_t>(m_cfgST.BasePoint),
+                                          static_cast<int16_t>(m_cfgST.MeasuerPoint),
+                                          static_cast<int16_t>(m_cfgST.ThirdPoint), out.data());
+    if (answer != 1)
+        return false;
+    const int written = std::min(m_nLeadType, kHolterMaxLeads);
+    for (int i = 0; i < written; ++i) {
+        beat.STLevel[i] = static_cast<int16_t>(out[2 * i] * 100 / m_nADGain);
+        if (withSlopes)
+            beat.STSlope[i] = static_cast<int16_t>(out[2 * i + 1] * 10 / m_nADGain);
+    }
+    return true;
+}
+
+long CHolterSTAnalyse::Analyse()
+{
+    const int count = m_pQRSRst != nullptr ? m_pQRSRst->GetSize() : 0;
+    m_state->file.reset();
+    if (m_state->calST != nullptr) {
+        for (int i = 0; i < count; ++i) {
+            tagDecResult* beat = nullptr;
+            if (!m_pQRSRst->GetAt(i, nullptr, &beat) || beat == nullptr || beat->TemplateType == TEMPLATE_A)
+                continue;
+            if (Measure(beat->R, *beat, true))
+                ReportProgress((i + 1) * 100 / count);
+        }
+    }
+    m_state->file.reset();
+    ReportFinished();
+    return 0;
+}
+
+void CHolterSTAnalyse::AnalysisShortST(int r, int)
+{
+    tagDecResult* beat = nullptr;
+    if (m_pQRSRst == nullptr || !m_pQRSRst->FindKey(r, &beat) || beat == nullptr)
+        return;
+    m_state->file.reset();
+    Measure(r, *beat, false);
+    m_state->file.reset();
+}
+
+// ---- QT ------------------------------------------------------------------------------------
+
+struct CHolterQTAnalyse::State {
+    holter_alg::QTSynDetectFn detect = nullptr;
+    std::vector<int16_t> window;
+};
+
+CHolterQTAnalyse::CHolterQTAnalyse() : m_state(std::make_unique<State>())
+{
+    m_state->detect = BindAlgorithm<holter_alg::QTSynDetectFn>(holter_alg::kQTSynDetect);
+}
+
+CHolterQTAnalyse::~CHolterQTAnalyse() = default;
+
+void CHolterQTAnalyse::InitParam()
+{
+    GetParamter();
+    if (CEnvSingleton* settings = CEnvSingleton::Instance())
+        settings->GetCfgAna(m_cfgAna);
+    m_pQRSRst = CHolterDataManager::GetInstance()->GetQrsRst();
+}
+
+namespace {
+
+// Measures the beats r[0..count) (ascending, recording frames) in one window from 0.3 s before
+// the first to 1.3 s after the last; a, b, c receive the outputs.
+bool MeasureBatch(holter_alg::QTSynDetectFn detect, holter_engine::RecordingFrames& file, std::vector<int16_t>& window,
+                  int rate, int adGain, int formula, const int32_t* r, const int32_t* types, int count, int32_t* a,
+                  int32_t* b, int32_t* c)
+{
+    const int64_t start = static_cast<int64_t>(r[0]) - rate * 300 / 1000;
+    const int64_t end = static_cast<int64_t>(r[count - 1]) + rate * 1300 / 1000;
+    file.Read(start, end - start, window);
+    std::array<int32_t, CHolterQTAnalyse::kBatchBeats> relative{};
+    std::array<int32_t, CHolterQTAnalyse::kBatchBeats> kinds{};
+    for (int j = 0; j < count; ++j) {
+        relative[j] = static_cast<int32_t>(r[j] - start);
+        kinds[j] = types[j];
+    }
+    holter_alg::SQTInput input;
+    input.samples = window.data();
+    input.frames = static_cast<int32_t>(end - start);
+    input.channels = file.Channels();
+    input.sampleRate = rate;
+    input.rPositions = relative.data();
+    input.beatCount = count;
+    input.beatTypes = kinds.data();
+    input.adGain = adGain;
+    input.formula = formula;
+    holter_alg::SQTOutput output{a, b, c};
+    return detect(&output, &input) == 0;
+}
+
+}  // namespace
+
+long CHolterQTAnalyse::Analyse()
+{
+    const int count = m_pQRSRst != nullptr ? m_pQRSRst->GetSize() : 0;
+    if (m_state->detect != nullptr && count > 0 && m_nSampleRate > 0) {
+        std::vector<int32_t> positions;
+        std::vector<int32_t> types;
+        positions.reserve(static_cast<size_t>(count));
+        types.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            tagDecResult* beat = nullptr;
+            int key = 0;
+            if (!m_pQRSRst->GetAt(i, &key, &beat) || beat == nullptr)
+                continue;
+            positions.push_back(key);
+            types.push_back(beat->TemplateType);
+        }
+        holter_engine::RecordingFrames file(m_strFilePath, m_nLeadType);
+        const int total = static_cast<int>(positions.size());
+        std::array<int32_t, kBatchBeats> a{}, b{}, c{};
+        for (int first = 0; first < total; first += kBatchBeats) {
+            const int n = std::min(kBatchBeats, total - first);
+            a.fill(0);
+            b.fill(0);
+            c.fill(0);
+            if (MeasureBatch(m_state->detect, file, m_state->window, m_nSampleRate, m_nADGain, m_cfgAna.QTFormula,
+                             positions.data() + first, types.data() + first, n, a.data(), b.data(), c.data())) {
+                for (int j = 0; j < n; ++j) {
+                    tagDecResult* beat = nullptr;
+                    if (!m_pQRSRst->FindKey(positions[first + j], &beat) || beat == nullptr)
+                        continue;
+                    beat->QT = a[j];
+                    beat->QTc = b[j];
+                    beat->QTd = c[j];
+                }
+            }
+            ReportProgress((first + n) * 100 / total);
+        }
+    }
+    ReportFinished();
+    return 0;
+}
+
+void CHolterQTAnalyse::AnalysisShortQT(int r, int templateType)
+{
+    tagDecResult* beat = nullptr;
+    if (m_state->detect == nullptr || m_pQRSRst == nullptr || !m_pQRSRst->FindKey(r, &beat) || beat == nullptr)
+        return;
+    holter_engine::RecordingFrames file(m_strFilePath, m_nLeadType);
+    const int32_t position = r;
+    const int32_t type = templateType;
+    int32_t a = 0, b = 0, c = 0;
+    if (MeasureBatch(m_state->detect, file, m_state->window, m_nSampleRate, m_nADGain, m_cfgAna.QTFormula, &position,
+                     &type, 1, &a, &b, &c)) {
+        beat->QT = a;
+        beat->QTc = b;
+        beat->QTd = c;
+    }
+}

@@ -1,0 +1,186 @@
+#include "LongTermRecording.h"
+
+#include "Wfdb.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace holtertest {
+
+namespace {
+const std::filesystem::path kWfdb = std::filesystem::path(QUENTA_SHARED_DATA) / "wfdb";
+}
+
+bool MakeLongTermRecording(const std::string& name, const std::filesystem::path& path, LongTermRecording* out,
+                           int rate, int offset)
+{
+    wfdb::Header header;
+    std::vector<std::vector<int32_t>> signals;
+    std::string error;
+    if (!wfdb::ReadSignals(kWfdb / (name + ".hea"), &header, &signals, &error) || signals.size() < 2) {
+        ADD_FAILURE() << "reading " << name << ": " << error;
+        return false;
+    }
+    // A record without reference annotations gives a recording without reference beats.
+    std::vector<wfdb::Annotation> annotations;
+    const std::filesystem::path atr = kWfdb / (name + ".atr");
+    if (std::filesystem::exists(atr) && !wfdb::ReadAnnotations(atr, &annotations, &error)) {
+        ADD_FAILURE() << "reading " << name << " annotations: " << error;
+        return false;
+    }
+    const double fromHz = header.frequency;
+    const int toRate = rate > 0 ? rate : static_cast<int>(std::lround(fromHz));
+    for (int c = 0; c < 2; ++c) {
+        for (int32_t& v : signals[c])
+            v = std::clamp(v - header.signals[c].baseline + offset, -32768, 32767);
+        if (toRate != static_cast<int>(std::lround(fromHz)))
+            signals[c] = wfdb::Resample(signals[c], fromHz, toRate);
+    }
+    out->path = path;
+    out->rate = toRate;
+    out->channels = 3;
+    out->adGain = static_cast<int>(std::lround(header.signals[0].gain));
+    out->frames = static_cast<int64_t>(std::min(signals[0].size(), signals[1].size()));
+    out->referenceBeats.clear();
+    for (const wfdb::Annotation& a : annotations)
+        if (wfdb::IsBeatCode(a.code))
+            out->referenceBeats.push_back(toRate != static_cast<int>(std::lround(fromHz))
+                                              ? wfdb::ResampleIndex(a.sample, fromHz, toRate)
+                                              : a.sample);
+
+    std::filesystem::remove(path);
+    std::FILE* file = std::fopen(path.string().c_str(), "wb");
+    if (file == nullptr) {
+        ADD_FAILURE() << "cannot create " << path;
+        return false;
+    }
+    // Written in blocks of one second.
+    bool ok = true;
+    std::vector<int16_t> block;
+    for (int64_t f = 0; ok && f < out->frames; f += toRate) {
+        const int64_t n = std::min<int64_t>(toRate, out->frames - f);
+        block.assign(static_cast<size_t>(n * 3), 0);
+        for (int64_t i = 0; i < n; ++i) {
+            block[i * 3] = static_cast<int16_t>(signals[0][f + i]);
+            block[i * 3 + 1] = static_cast<int16_t>(signals[1][f + i]);
+        }
+        ok = std::fwrite(block.data(), sizeof(int16_t), block.size(), file) == block.size();
+    }
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok)
+        ADD_FAILURE() << "cannot write " << path;
+    return ok;
+}
+
+bool JoinRecords(const std::string& folder, const std::vector<std::string>& names, int64_t minFrames,
+                 bool centred, int adGain, const std::filesystem::path& path, LongTermRecording* out,
+                 std::vector<JoinedPiece>* pieces, int firstSignal, int rate)
+{
+    const int toRate = rate;
+    const std::filesystem::path base = std::filesystem::path(QUENTA_SHARED_DATA) / folder;
+    struct Record {
+        wfdb::Header header;
+        std::vector<int16_t> frames;  // interleaved, three channels, ready to write
+        JoinedPiece piece;
+    };
+    std::vector<Record> records(names.size());
+    rate = 0;
+    for (size_t r = 0; r < names.size(); ++r) {
+        Record& rec = records[r];
+        std::vector<std::vector<int32_t>> signals;
+        std::vector<wfdb::Annotation> annotations;
+        std::string error;
+        if (!wfdb::ReadSignals(base / (names[r] + ".hea"), &rec.header, &signals, &error) || signals.size() < 2 ||
+            !wfdb::ReadAnnotations(base / (names[r] + ".atr"), &annotations, &error)) {
+            ADD_FAILURE() << "reading " << names[r] << ": " << error;
+            return false;
+        }
+        const int recordRate = static_cast<int>(std::lround(rec.header.frequency));
+        if (rate != 0 && recordRate != rate) {
+            ADD_FAILURE() << names[r] << " has another rate";
+            return false;
+        }
+        rate = recordRate;
+        const bool resample = toRate > 0 && toRate != recordRate;
+        if (resample)
+            for (int c = 0; c < 2; ++c)
+                signals[c] = wfdb::Resample(signals[c], recordRate, toRate);
+        const auto place = [&](int64_t sample) {
+            return resample ? wfdb::ResampleIndex(sample, recordRate, toRate) : sample;
+        };
+        const size_t n = std::min(signals[0].size(), signals[1].size());
+        rec.frames.assign(n * 3, 0);
+        for (int c = 0; c < 2; ++c) {
+            const int signal = c == 0 ? firstSignal : 1 - firstSignal;
+            const double scale = adGain / rec.header.signals[signal].gain;
+            const int32_t zero = centred ? rec.header.signals[signal].baseline : 0;
+            for (size_t i = 0; i < n; ++i)
+                rec.frames[i * 3 + c] = static_cast<int16_t>(
+                    std::clamp<long>(std::lround((signals[signal][i] - zero) * scale), -32768, 32767));
+        }
+        rec.piece.name = names[r];
+        rec.piece.frames = static_cast<int64_t>(n);
+        for (const wfdb::Annotation& a : annotations) {
+            if (wfdb::IsBeatCode(a.code)) {
+                rec.piece.beats.push_back(place(a.sample));
+                rec.piece.ventricular.push_back(wfdb::IsVentricularCode(a.code));
+                rec.piece.excluded.push_back(a.code == wfdb::kFusion || a.code == 13);
+            } else if (a.code == 28 && !a.aux.empty() && a.aux[0] == '(') {
+                rec.piece.rhythm.emplace_back(place(a.sample), a.aux.rfind("(AFIB", 0) == 0 || a.aux.rfind("(AFL", 0) == 0);
+            }
+        }
+    }
+    std::filesystem::remove(path);
+    std::FILE* f = std::fopen(path.string().c_str(), "wb");
+    if (f == nullptr) {
+        ADD_FAILURE() << "cannot create " << path;
+        return false;
+    }
+    out->path = path;
+    out->rate = toRate > 0 ? toRate : rate;
+    out->channels = 3;
+    out->adGain = adGain;
+    out->frames = 0;
+    out->referenceBeats.clear();
+    pieces->clear();
+    bool ok = true;
+    for (size_t r = 0; ok && (r < names.size() || out->frames < minFrames || r % names.size() != 0); ++r) {
+        const Record& rec = records[r % names.size()];
+        JoinedPiece piece = rec.piece;
+        piece.first = out->frames;
+        for (int64_t& b : piece.beats) {
+            b += piece.first;
+            out->referenceBeats.push_back(b);
+        }
+        for (auto& change : piece.rhythm)
+            change.first += piece.first;
+        ok = std::fwrite(rec.frames.data(), sizeof(int16_t), rec.frames.size(), f) == rec.frames.size();
+        out->frames += piece.frames;
+        pieces->push_back(std::move(piece));
+    }
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok)
+        ADD_FAILURE() << "cannot write " << path;
+    return ok;
+}
+
+bool MakeStoredRecording(const std::string& name, const std::filesystem::path& path, LongTermRecording* out,
+                         JoinedPiece* piece)
+{
+    std::vector<JoinedPiece> pieces;
+    if (!JoinRecords("wfdb", {name}, 0, true, kStoredGain, path, out, &pieces, 0, kStoredRate) || pieces.empty())
+        return false;
+    *piece = pieces.front();
+    return true;
+}
+
+bool MakeStoredDay(const std::filesystem::path& path, LongTermRecording* out, std::vector<JoinedPiece>* pieces)
+{
+    return JoinRecords("wfdb", {"100", "208"}, 24LL * 3600 * kStoredRate, true, kStoredGain, path, out, pieces, 0,
+                       kStoredRate);
+}
+
+}  // namespace holtertest

@@ -1,0 +1,65 @@
+// Test support: turns WFDB records into long-term recording files (three interleaved signed
+// 16-bit channels: the records' first two signals and a silent third), as written by the
+// recorder (MakeLongTermRecording, JoinRecords) or as a case stores a card copy
+// (MakeStoredRecording: 128 Hz, 328 units per millivolt), and a day-long recording made by
+// repeating records.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace holtertest {
+
+struct LongTermRecording {
+    std::filesystem::path path;
+    int rate = 0;          // Hz
+    int channels = 3;
+    int adGain = 200;      // sample units per millivolt
+    int64_t frames = 0;
+    std::vector<int64_t> referenceBeats;  // sample positions of the reference beats
+};
+
+// Writes record `name` of the shared WFDB folder to `path`; resampled to `rate` when it is
+// not 0, with `offset` sample units added to both channels (a recorder's constant offset).
+// A record without an annotation file has no reference beats.
+// Fails the current test (and returns false) on a read or write error.
+bool MakeLongTermRecording(const std::string& name, const std::filesystem::path& path, LongTermRecording* out,
+                           int rate = 0, int offset = 0);
+
+// One record of a joined recording: where it lies and its annotations, moved to the joined
+// recording's sample positions (and rate).
+struct JoinedPiece {
+    std::string name;
+    int64_t first = 0;
+    int64_t frames = 0;
+    std::vector<int64_t> beats;                    // reference beat positions
+    std::vector<bool> ventricular;                 // per reference beat
+    std::vector<bool> excluded;                    // per reference beat: fusion or unclassifiable
+    std::vector<std::pair<int64_t, bool>> rhythm;  // rhythm changes: position, true for atrial fibrillation
+};
+
+// Writes records of `folder` (a subfolder of the shared data) one after another, repeated in
+// turn until the recording holds at least `minFrames` frames, as one long-term recording with
+// three channels (the records' first two signals and a silent third) at `adGain` units per mV.
+// The samples are the records' values rescaled to that gain; `centred` subtracts each signal's
+// baseline first, otherwise the recorder's offset stays in. `firstSignal` (0 or 1) is the record
+// signal written as channel 0, the other one goes to channel 1. All records must share one rate;
+// `rate` (0: the records' own) resamples them and their annotations.
+bool JoinRecords(const std::string& folder, const std::vector<std::string>& names, int64_t minFrames,
+                 bool centred, int adGain, const std::filesystem::path& path, LongTermRecording* out,
+                 std::vector<JoinedPiece>* pieces, int firstSignal = 0, int rate = 0);
+
+// The stored form of a card copy of WFDB record `name`: its two signals centred and a silent
+// third channel, 128 Hz, 328 units per millivolt. *piece holds its reference beats.
+inline constexpr int kStoredRate = 128;
+inline constexpr int kStoredGain = 328;
+bool MakeStoredRecording(const std::string& name, const std::filesystem::path& path, LongTermRecording* out,
+                         JoinedPiece* piece);
+
+// A 24-hour recording in the stored form: MIT-BIH 100 and 208 in turn until 24 hours are full.
+bool MakeStoredDay(const std::filesystem::path& path, LongTermRecording* out, std::vector<JoinedPiece>* pieces);
+
+}  // namespace holtertest
