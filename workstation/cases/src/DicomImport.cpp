@@ -14,12 +14,13 @@
 
 #include <Workstation/TextHelpers.h>
 
+#include "WholeFile.h"
+
 #include <platform/Text.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,8 @@ constexpr std::size_t kValueFieldBytes = 404;     // the element record's value 
 constexpr std::size_t kPrivateTextBytes = 512;    // at most this much of the private diagnosis
 constexpr std::size_t kImportDiagnosisChars = 512;  // the imported diagnosis, terminator included
 constexpr uint32_t kUndefinedLength = 0xFFFFFFFFu;
+// Element lengths are 32-bit: a longer file cannot be one data set of ours.
+constexpr uint64_t kMaxDicomFileBytes = 0xFFFFFFFFu;
 // Sequences nest two to three levels deep in the program's exports; deeper nesting ends the walk.
 constexpr int kMaxSequenceDepth = 16;
 
@@ -336,17 +339,9 @@ int CItCaseRecord::LoadDicomFile(const std::filesystem::path& path)
 {
     if (Codec == nullptr)
         return kCaseFailed;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes, kMaxDicomFileBytes))
         return kCaseFailed;
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return kCaseFailed;
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-        return kCaseFailed;
-    in.close();
 
     AnnotationSeen = 0;
     NumericCount = 0;
