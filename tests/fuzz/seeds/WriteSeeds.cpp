@@ -1,6 +1,6 @@
 // Writes the starting inputs of every fuzz target into <folder>/<target>/, with the project's own
 // writers: stored and analysis records and the older program's files from the record library,
-// annotated-ECG files from the export library, GDT files from the exchange library, recordings
+// annotated-ECG and DICOM files from the export library, GDT files from the exchange library, recordings
 // through the long-term file class, ini files from the ini engine, and the consultation replies
 // from the client's JSON writers. The signals are a plain synthetic ECG.
 #include "ConsultReplies.h"
@@ -240,6 +240,24 @@ void AecgSeeds()
     record->Release();
 }
 
+void DicomSeeds()
+{
+    IEcgRecord* record = GetEcgRecord();
+    if (!record) {
+        Fail("no export library object");
+        return;
+    }
+    int n = 0;
+    for (const int rate : {500, 1000}) {
+        Examination e(0, 12, rate, 1);
+        const fs::path path = Folder("fuzz_dicom_import") / ("ecg-" + std::to_string(n++) + ".dcm");
+        if (record->SaveDicomFile(path.u16string().c_str(), 12, 0, &e.header, &e.check, &e.patient, &e.wave,
+                                  &e.result) != 0)
+            Fail("DICOM file not written");
+    }
+    record->Release();
+}
+
 void GdtSeeds()
 {
     SGdtPatientData patient{};
@@ -461,6 +479,7 @@ int main(int argc, char** argv)
     fs::create_directories(g_root);
     RecordSeeds();
     AecgSeeds();
+    DicomSeeds();
     GdtSeeds();
     HolterSeeds();
     SignalSeeds();

@@ -71,6 +71,15 @@ public:
     {
         return Session().GetPermissionsList(userId, permissions);
     }
+    int GetFileList(const std::u16string& appId, std::vector<tagFileList>& files) override
+    {
+        return Session().GetFileList(appId, files);
+    }
+    int GetFile(int fileId, int checkItem, int fileType, const std::u16string& appId,
+                std::u16string& outputPath) override
+    {
+        return Session().GetFile(fileId, checkItem, fileType, appId, outputPath);
+    }
     void ShowResult(int code) override
     {
         // The workstation without windows has no message box to show; the log keeps the answer.

@@ -145,6 +145,8 @@ public:
     int SaveLocalConclusion(const std::u16string&, const tagECGResult&) override { return 1; }
     int GetPermissionsList(int, std::vector<int>&) override { return 0; }
     void ShowResult(int) override {}
+    int GetFileList(const std::u16string&, std::vector<tagFileList>&) override { return 1; }
+    int GetFile(int, int, int, const std::u16string&, std::u16string&) override { return 1; }
 };
 
 void PointAtPeer(const FileListPeer& peer)

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,10 +66,15 @@ public:
         storedDiagnosis.assign(result.Diagnosis, static_cast<std::size_t>(result.DiagnosisLength));
         return 0;
     }
-    std::u16string AddCheck(const tagECGCheckList&, const tagECGPatient&, const tagDeviceSet&, uint32_t) override
+    std::u16string AddCheck(const tagECGCheckList& checkList, const tagECGPatient&, const tagDeviceSet& deviceSet,
+                            uint32_t fieldFlags) override
     {
         kinds.push_back(kRequestAddCheck);
-        return u"NEW";
+        registered.push_back(checkList);
+        registeredSets.push_back(deviceSet);
+        registeredFlags.push_back(fieldFlags);
+        const std::size_t index = registered.size() - 1;
+        return index < newIds.size() ? newIds[index] : u"NEW";
     }
     int CollectComplete(const std::u16string&, const std::u16string&, int) override
     {
@@ -87,6 +93,25 @@ public:
         return 0;
     }
     void ShowResult(int code) override { shown.push_back(code); }
+    int GetFileList(const std::u16string&, std::vector<tagFileList>& files) override
+    {
+        kinds.push_back(kRequestGetFileList);
+        files.insert(files.end(), listed.begin(), listed.end());
+        return 0;
+    }
+    int GetFile(int fileId, int, int, const std::u16string&, std::u16string& outputPath) override
+    {
+        kinds.push_back(kRequestGetFile);
+        outputPath = u"/downloads/" + platform::Utf8ToUtf16(std::to_string(fileId));
+        return 0;
+    }
+
+    // Registrations: the records and flags sent, and the ids answered in order ("NEW" after).
+    std::vector<std::u16string> newIds;
+    std::vector<tagECGCheckList> registered;
+    std::vector<tagDeviceSet> registeredSets;
+    std::vector<uint32_t> registeredFlags;
+    std::vector<tagFileList> listed;  // every examination's files
 
     static constexpr int kLocalConclusion = -1;
 
@@ -372,6 +397,208 @@ TEST_F(RebuildTest, RefusesWhatItCannotRebuild)
     CItHolter without(empty.Path(), &requests);
     EXPECT_EQ(without.RebuildHolterDataFile(1, 12, 128, work.Path(), u"OK"), 0);
     EXPECT_EQ(bridge.RebuildHolterDataFile(1, 12, 64, work.Path(), u"OK"), 1);
+}
+
+// ---- case packages ----
+
+template <std::size_t N>
+std::u16string Field(const char16_t (&field)[N])
+{
+    return std::u16string(field, platform::FieldLength(field, N));
+}
+
+class PackageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        bridge.SetWorkFolder(work.Path());
+        StandInHolterState& s = StandIn();
+        s.packageCases.clear();
+        s.importFiles.clear();
+        s.importedNames.clear();
+        s.importedPackages.clear();
+        s.importedSets.clear();
+        s.importedIds.clear();
+        s.exportCalls = 0;
+        s.abpExportWrites = false;
+        s.abpExportedFiles.clear();
+        CLoginUser::GetInstance().m_user.RealName = u"李明";
+        CLoginUser::GetInstance().m_user.DepartmentName = u"心电室";
+    }
+    static StandInHolterState::PackageCase Case(int16_t rate, int32_t battery, uint32_t flags, std::u16string diagnosis)
+    {
+        StandInHolterState::PackageCase c;
+        c.checkList.CheckItem = 3;
+        c.checkList.State = 2;
+        std::copy_n(u"OLD-ID", 6, c.checkList.ApplicationId);
+        c.deviceSet.SampleRate = rate;
+        c.deviceSet.BatteyInfo = battery;
+        c.flags = flags;
+        c.diagnosis = std::move(diagnosis);
+        return c;
+    }
+
+    TempFolder work;
+    RecordingRequests requests;
+    CItHolter bridge{HOLTER_STANDIN_FOLDER, &requests};
+};
+
+TEST_F(PackageTest, EachCaseOfAPackageIsRegisteredInstalledAndUploaded)
+{
+    StandIn().packageCases = {Case(512, 4096, 0x3, u"Sinus rhythm"), Case(128, 77, 0, u""), Case(100, 50, 0x10, u"")};
+    StandIn().importFiles = {{-1, u"", kHolterFileData, u"", u"", u"/c/a.DAT"},
+                             {-1, u"", kHolterFileResult, u"", u"", u"/c/a.DATRst"}};
+    requests.newIds = {u"N1", u"N2", u"N3"};
+    ASSERT_EQ(bridge.ImportHolterBackups({u"/in/one.BBKP"}), 0);
+
+    ASSERT_EQ(requests.registered.size(), 3u);
+    for (const tagECGCheckList& c : requests.registered) {
+        EXPECT_EQ(c.CheckItem, 9);
+        EXPECT_EQ(Field(c.AdviceDept), u"心电室");
+        EXPECT_EQ(Field(c.AdviceDoctor), u"李明");
+        EXPECT_EQ(Field(c.CollectDoctor), u"李明");
+        EXPECT_EQ(Field(c.ReportDoctor), u"李明");
+    }
+    EXPECT_EQ(requests.registeredFlags, (std::vector<uint32_t>{0x1003, 0x1000, 0x1010}));
+    // Registered at the stored rate with the battery figure scaled; a rate below 128 unchanged.
+    const int16_t rates[] = {128, 128, 100};
+    const int32_t batteries[] = {1024, 77, 50};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(requests.registeredSets[i].SampleRate, rates[i]) << i;
+        EXPECT_EQ(requests.registeredSets[i].BatteyInfo, batteries[i]) << i;
+    }
+    // The module installs each under its new id with the recorder's own set-up.
+    EXPECT_EQ(StandIn().importedNames, (std::vector<std::u16string>{u"N1", u"N2", u"N3"}));
+    EXPECT_EQ(StandIn().importedIds, StandIn().importedNames);
+    EXPECT_EQ(StandIn().importedPackages, std::vector<std::u16string>(3, u"/in/one.BBKP"));
+    ASSERT_EQ(StandIn().importedSets.size(), 3u);
+    EXPECT_EQ(StandIn().importedSets[0].SampleRate, 512);
+    EXPECT_EQ(StandIn().importedSets[0].BatteyInfo, 4096);
+
+    const std::vector<int> perCase{kRequestAddCheck, kRequestSaveFile, kRequestSaveFile, kRequestCollectComplete,
+                                   kRequestSaveResult};
+    std::vector<int> expected;
+    for (int i = 0; i < 3; ++i)
+        expected.insert(expected.end(), perCase.begin(), perCase.end());
+    EXPECT_EQ(requests.kinds, expected);
+    // Each with its own result: the last one sent had none.
+    EXPECT_EQ(requests.storedDiagnosis, u"");
+}
+
+TEST_F(PackageTest, FailuresOfRegistrationAndUpload)
+{
+    StandIn().packageCases = {Case(128, 1, 0, u"kept locally"), Case(128, 1, 0, u""), Case(128, 1, 0, u"")};
+    StandIn().importFiles = {{-1, u"", kHolterFileData, u"", u"", u"/c/a.DAT"},
+                             {-1, u"", kHolterFileEvents, u"", u"", u"/c/a.Evt"}};
+    // The first case's first upload fails, the second gets no id, the third an unsafe one.
+    requests.newIds = {u"N1", u"", u"../N3"};
+    requests.uploadAnswers = {1};
+    EXPECT_EQ(bridge.ImportHolterBackups({u"/in/a.BBKP", u"/in/b.BBKP", u"/in/c.BBKP"}), 2);
+    EXPECT_EQ(StandIn().importedNames, (std::vector<std::u16string>{u"N1"}));
+    EXPECT_EQ(requests.kinds, (std::vector<int>{kRequestAddCheck, kRequestSaveFile, RecordingRequests::kLocalConclusion,
+                                                kRequestAddCheck, kRequestAddCheck}));
+    EXPECT_EQ(requests.storedDiagnosis, u"kept locally");
+
+    // A case without files has no successful last upload either.
+    requests.kinds.clear();
+    requests.registered.clear();
+    requests.newIds = {u"N4"};
+    StandIn().packageCases = {Case(128, 1, 0, u"")};
+    StandIn().importFiles.clear();
+    EXPECT_EQ(bridge.ImportHolterBackups({u"/in/d.BBKP"}), 0);
+    EXPECT_EQ(requests.kinds, (std::vector<int>{kRequestAddCheck, RecordingRequests::kLocalConclusion}));
+}
+
+TEST_F(PackageTest, OnlineTheLongTermFilesAreNoFailedUpload)
+{
+    requests.online = true;
+    StandIn().packageCases = {Case(256, 8, 0, u"AF")};
+    StandIn().importFiles = {{-1, u"", kHolterFileData, u"", u"", u"/c/a.DAT"}};
+    EXPECT_EQ(bridge.ImportHolterBackups({u"/in/a.BBKP"}), 0);
+    EXPECT_EQ(requests.kinds, (std::vector<int>{kRequestAddCheck, kRequestCollectComplete, kRequestSaveResult}));
+    EXPECT_EQ(requests.storedDiagnosis, u"AF");
+}
+
+TEST_F(PackageTest, WithoutTheModuleNothingIsRegisteredOrExported)
+{
+    TempFolder empty;
+    CItHolter without(empty.Path(), &requests);
+    StandIn().packageCases = {Case(128, 1, 0, u"")};
+    EXPECT_EQ(without.ImportHolterBackups({u"/in/a.BBKP"}), 0);
+    tagECGCheckList checkList{};
+    std::copy_n(u"A1", 2, checkList.ApplicationId);
+    EXPECT_EQ(without.ExportHolterCase(checkList, {}, {}, u"/out"), 0);
+    EXPECT_EQ(without.ExportAbpCaseList({checkList}, {{}}, {{}}, platform::Utf8ToUtf16(empty.Path().string())), 1);
+    EXPECT_TRUE(requests.kinds.empty());
+}
+
+TEST_F(PackageTest, CaseFolderListsItsFilesByType)
+{
+    const fs::path folder = work.Path() / "Holter File" / "H1";
+    fs::create_directories(folder / "sub");
+    for (const char* name : {"x.DATRst.zip", "x.DAT", "x.datrst", "x.DATRstOrg", "x.pac", "x.Evt", "x.Act", "x.ZVlp",
+                             "notes.txt", "sub/y.DAT"})
+        std::ofstream(folder / name) << "x";
+    HolterFileList files;
+    EXPECT_EQ(ListHolterCaseFiles(work.Path(), u"H1", files), 1);
+    std::map<std::string, int> types;
+    for (const tagFileInfo& f : files) {
+        EXPECT_EQ(f.ItemId, -1);
+        EXPECT_EQ(f.filename, f.LocalPath);
+        types[fs::path(platform::Utf16ToUtf8(f.LocalPath)).filename().string()] = f.FileKind;
+    }
+    const std::map<std::string, int> expected{{"x.DAT", 100},   {"x.datrst", 102}, {"x.DATRstOrg", 103},
+                                              {"x.pac", 101},   {"x.Evt", 105},    {"x.Act", 106},
+                                              {"x.ZVlp", 107},  {"notes.txt", 0}};
+    EXPECT_EQ(types, expected);
+
+    HolterFileList none;
+    EXPECT_EQ(ListHolterCaseFiles(work.Path(), u"../H1", none), 1);
+    EXPECT_TRUE(none.empty());
+}
+
+TEST_F(PackageTest, ExportHandsTheCaseFilesAndResultToTheModule)
+{
+    const fs::path folder = work.Path() / "Holter File" / "H2";
+    fs::create_directories(folder);
+    std::ofstream(folder / "H2.DAT") << "x";
+    std::ofstream(folder / "H2.DATRst.zip") << "x";
+    tagECGCheckList checkList{};
+    std::copy_n(u"H2", 2, checkList.ApplicationId);
+    EXPECT_EQ(bridge.ExportHolterCase(checkList, {}, {}, u"/media/usb"), 0);
+    EXPECT_EQ(requests.kinds, (std::vector<int>{kRequestGetResult}));
+    EXPECT_EQ(StandIn().exportCalls, 1);
+    EXPECT_EQ(StandIn().exportTarget, u"/media/usb");
+    ASSERT_EQ(StandIn().exportedFiles.size(), 1u);
+    ASSERT_EQ(StandIn().exportedFiles[0].size(), 1u);
+    EXPECT_EQ(StandIn().exportedFiles[0][0].FileKind, kHolterFileData);
+    EXPECT_EQ(StandIn().exportedDiagnosis, u"Sinus rhythm");
+}
+
+TEST_F(PackageTest, BloodPressureExportIsDoneOnlyWhenTheModuleWroteSomething)
+{
+    requests.listed = {{41, u"a.abp", kAbpFileRecording}, {42, u"a.rep", kAbpFileReport}};
+    tagECGCheckList checkList{};
+    checkList.CheckItem = 10;
+    std::copy_n(u"P1", 2, checkList.ApplicationId);
+    TempFolder target;
+    const std::u16string folder = platform::Utf8ToUtf16(target.Path().string());
+    EXPECT_EQ(bridge.ExportAbpCaseList({checkList}, {{}}, {{}}, folder), 1) << "the module wrote nothing";
+    EXPECT_EQ(requests.kinds, (std::vector<int>{kRequestGetFileList, kRequestGetFile, kRequestGetFile, kRequestGetResult}));
+    ASSERT_EQ(StandIn().abpExportedFiles.size(), 1u);
+    ASSERT_EQ(StandIn().abpExportedFiles[0].size(), 2u);
+    EXPECT_EQ(StandIn().abpExportedFiles[0][1].ItemId, 42);
+    EXPECT_EQ(StandIn().abpExportedFiles[0][1].FileKind, kAbpFileReport);
+    EXPECT_EQ(StandIn().abpExportedFiles[0][1].LocalPath, u"/downloads/42");
+    StandIn().abpExportWrites = true;
+    EXPECT_EQ(bridge.ExportAbpCaseList({checkList}, {{}}, {{}}, folder), 0);
+}
+
+TEST_F(PackageTest, BloodPressurePackagesImportNothing)
+{
+    EXPECT_EQ(bridge.ImportAbpBackups({u"/in/a.abpback"}), 0);
+    EXPECT_TRUE(fs::is_directory(work.Path() / "Abp Files"));
+    EXPECT_TRUE(requests.kinds.empty());
 }
 
 }  // namespace

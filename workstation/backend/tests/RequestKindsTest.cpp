@@ -335,6 +335,118 @@ TEST_P(Backend, CustomFileIsTakenFirstAndReplacesItsNamesake)
     }
 }
 
+// ---- resting case import and export ----
+
+// The current case written by the record exporter as a DICOM file.
+fs::path ExportDicom(CItCaseRecord& record, const fs::path& file)
+{
+    EXPECT_NE(record.Exporter, nullptr) << "libEcgRecord.so beside the test";
+    if (record.Exporter == nullptr)
+        return {};
+    EXPECT_EQ(record.Exporter->SaveDicomFile(file.u16string().c_str(), 12, 0, &record.Header, &record.Check,
+                                             &record.Patient, &record.Wave, &record.Result),
+              0);
+    return file;
+}
+
+fs::path StoredRecordPath(const std::u16string& id)
+{
+    return fs::path(CSystemSet::GetInstance().DefaultWorkPath) / "ECG File" / (platform::Utf16ToUtf8(id) + ".ECG");
+}
+
+TEST_P(Backend, DicomListStopsAtItsFirstUnreadableFile)
+{
+    CItMgrFiles& files = CItMgrFiles::GetInstance();
+    CItCaseRecord& current = files.CurrentCase();
+    ASSERT_NO_FATAL_FAILURE(MakeCurrentCase(current));
+    current.Result.Diagnosis = reinterpret_cast<char16_t*>(AllocRecordSamples(kEcgDiagnosisCapacity));
+    std::copy_n(u"窦性心律", 4, current.Result.Diagnosis);
+    current.Result.DiagnosisLength = 4;
+    const fs::path first = ExportDicom(current, folder.Path() / "first.dcm");
+    ASSERT_FALSE(first.empty());
+    fs::copy_file(first, folder.Path() / "third.dcm");
+
+    const int imported = files.ImportCaseList({first, folder.Path() / "missing.dcm", folder.Path() / "third.dcm"});
+    EXPECT_EQ(imported, 1);
+    EXPECT_EQ(log.kinds,
+              (std::vector<int>{kRequestAddCheck, kRequestCollectComplete, kRequestSaveResult, kRequestSaveFile}));
+    const std::u16string id = Text(current.Check.ApplicationId);
+    ASSERT_FALSE(id.empty());
+
+    // The diagnosis reached the examination, and the record file is the imported case.
+    std::vector<char16_t> diagnosis(kEcgDiagnosisCapacity), feature(kEcgFeatureCapacity);
+    tagECGResult result{};
+    result.Diagnosis = diagnosis.data();
+    result.Feature = feature.data();
+    ASSERT_EQ(session.GetResult(id, result), kRequestOk);
+    EXPECT_EQ(platform::BufferText(result.Diagnosis, result.DiagnosisLength, kEcgDiagnosisCapacity), u"窦性心律");
+    CItCaseRecord stored;
+    ASSERT_EQ(stored.LoadFile(StoredRecordPath(id)), kCaseOk);
+    EXPECT_EQ(stored.Wave.SampleRate, 1000);
+    EXPECT_EQ(stored.Wave.SampleCount, 10000);
+    EXPECT_TRUE(std::equal(stored.Wave.Samples, stored.Wave.Samples + 120000, current.Wave.Samples));
+    EXPECT_EQ(Text(stored.Patient.FirstName), Text(current.Patient.FirstName));
+}
+
+TEST_P(Backend, StoredRecordIsImportedUnderANewId)
+{
+    CItMgrFiles& files = CItMgrFiles::GetInstance();
+    CItCaseRecord& current = files.CurrentCase();
+    ASSERT_NO_FATAL_FAILURE(MakeCurrentCase(current));
+    Set(current.Check.ApplicationId, u"OLD-42");
+    const fs::path file = folder.Path() / "outside.ECG";
+    ASSERT_EQ(current.SaveFile(file), kCaseOk);
+
+    EXPECT_EQ(files.ImportCaseFiles({file}), 1);
+    ASSERT_FALSE(log.kinds.empty());
+    EXPECT_EQ(log.kinds.front(), kRequestAddCheck);
+    EXPECT_EQ(log.kinds.back(), kRequestSaveFile);
+    const std::u16string id = Text(current.Check.ApplicationId);
+    EXPECT_FALSE(id.empty());
+    EXPECT_NE(id, u"OLD-42");
+    EXPECT_TRUE(fs::exists(StoredRecordPath(id)));
+    EXPECT_FALSE(fs::exists(StoredRecordPath(u"OLD-42")));
+}
+
+TEST_P(Backend, ExportedRecordParsesBackBlockEqualAndACustomFileIsRefused)
+{
+    CItMgrFiles& files = CItMgrFiles::GetInstance();
+    ASSERT_NO_FATAL_FAILURE(MakeCurrentCase(files.CurrentCase()));
+    const tagECGCheckList none{};
+    ASSERT_EQ(files.CommitCase(none), kRequestOk);
+    const tagECGCheckList committed = files.CurrentCase().Check;
+    const tagECGPatient patient = files.CurrentCase().Patient;
+    const std::u16string id = Text(committed.ApplicationId);
+    CItCaseRecord original;
+    ASSERT_EQ(original.LoadFile(StoredRecordPath(id)), kCaseOk);
+    if (online)
+        fs::remove(StoredRecordPath(id));
+
+    CSystemSet& settings = CSystemSet::GetInstance();
+    const std::string savedExport = settings.CaseExportPath;
+    settings.CaseExportPath = (folder.Path() / "exported").string();
+    EXPECT_EQ(files.ExportCaseFile(patient, committed), kCaseOk);
+    CItCaseRecord exported;
+    ASSERT_EQ(exported.LoadFile(folder.Path() / "exported" / (platform::Utf16ToUtf8(id) + ".ECG")), kCaseOk);
+    EXPECT_EQ(std::memcmp(&exported.Check, &original.Check, sizeof original.Check), 0);
+    EXPECT_EQ(std::memcmp(&exported.Patient, &original.Patient, sizeof original.Patient), 0);
+    EXPECT_EQ(std::memcmp(&exported.Wave, &original.Wave, kEcgWaveSettingsImageSize), 0);
+    EXPECT_EQ(std::memcmp(&exported.Results, &original.Results, sizeof original.Results), 0);
+    EXPECT_EQ(std::memcmp(&exported.Result.Measurements, &original.Result.Measurements,
+                          sizeof original.Result.Measurements),
+              0);
+    EXPECT_TRUE(std::equal(original.Wave.Samples, original.Wave.Samples + 12 * 10000, exported.Wave.Samples));
+
+    // With a custom file attached nothing is exported.
+    const fs::path attachment = folder.Path() / "note.txt";
+    WriteAll(attachment, "a note");
+    ASSERT_EQ(session.SaveFile(id, kCustomFileType, U(attachment.string())), kRequestOk);
+    fs::remove_all(folder.Path() / "exported");
+    EXPECT_EQ(files.ExportCaseFile(patient, committed), kCaseFailed);
+    EXPECT_FALSE(fs::exists(folder.Path() / "exported" / (platform::Utf16ToUtf8(id) + ".ECG")));
+    settings.CaseExportPath = savedExport;
+}
+
 TEST_P(Backend, CaseListAppliesItsFiltersAndPreparesTheRows)
 {
     CSystemSet::GetInstance().DateFomat = 2;

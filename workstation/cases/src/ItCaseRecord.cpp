@@ -5,6 +5,8 @@
 #include <WorkstationCases/CaseTexts.h>
 #include <WorkstationCases/ItMgrFiles.h>
 
+#include "WholeFile.h"
+
 #include <Workstation/SharedValues.h>
 #include <Workstation/SystemSet.h>
 
@@ -50,6 +52,19 @@ bool CreateFolder(const fs::path& folder)
 }
 
 }  // namespace
+
+bool ReadWholeFile(const fs::path& path, std::vector<uint8_t>& bytes, uint64_t limit)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<uint64_t>(size) > limit)
+        return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+}
 
 int16_t* AllocRecordSamples(uint32_t count)
 {
@@ -152,18 +167,10 @@ int CItCaseRecord::LoadFile(const fs::path& path)
 {
     if (Codec == nullptr)
         return kCaseFailed;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return kCaseFailed;
-    const std::streamoff size = in.tellg();
     // A stored record's length travels as 32 bits.
-    if (size < 0 || size > static_cast<std::streamoff>(UINT32_MAX))
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes, UINT32_MAX))
         return kCaseFailed;
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-        return kCaseFailed;
-    in.close();
     return ParseRecord(bytes.data(), static_cast<uint32_t>(bytes.size()), 1);
 }
 

@@ -443,6 +443,7 @@ void CSystemSet::LoadSystem()
     if (DefaultWorkPath.empty() || !Exists(DefaultWorkPath))
         DefaultWorkPath = dataFolder_.string();
     ReadFixedText(kSystem, "FontFamily", FontFamily, 64);
+    ReadFixedText(kSystem, "CaseExportPath", CaseExportPath, 260);
     if (FontFamily.empty())
         FontFamily = SystemFontFace();
     ReadInts(*this, kSystem, kSystemKeys);

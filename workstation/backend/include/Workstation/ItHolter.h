@@ -71,6 +71,11 @@ public:
     virtual int SaveLocalConclusion(const std::u16string& appId, const tagECGResult& result) = 0;
     // The permission ids of a user, appended.
     virtual int GetPermissionsList(int userId, std::vector<int>& permissions) = 0;
+    // Request kind 10: the examination's files, appended.
+    virtual int GetFileList(const std::u16string& appId, std::vector<tagFileList>& files) = 0;
+    // Request kind 11: downloads a file; its local path into `outputPath`.
+    virtual int GetFile(int fileId, int checkItem, int fileType, const std::u16string& appId,
+                        std::u16string& outputPath) = 0;
     // Shows the text of a request's result code in a message box with an OK button.
     virtual void ShowResult(int code) = 0;
 };
@@ -85,6 +90,13 @@ public:
 // read or written. Streams in bounded memory.
 int RebuildRecordingFile(const std::filesystem::path& source, const std::filesystem::path& target, int leadType,
                          int sampleRate);
+
+// The files of a long-term case folder, <work folder>/Holter File/<id>/ (not its subfolders),
+// whose full path does not contain "zip" (packed archives), appended as entries of file id -1
+// with the full path as name and local path, typed by the end of the name without regard to
+// case (.Act 106, .DAT 100, .DATRst 102, .DATRstOrg 103, .Pac 101, .Evt 105, .ZVlp 107, else
+// 0). Nothing for an id that is no plain name. Returns 1.
+int ListHolterCaseFiles(const std::filesystem::path& workFolder, const std::u16string& appId, HolterFileList& files);
 
 class CItHolter {
 public:
@@ -161,6 +173,30 @@ public:
     int SetVerifyFlag(int flag, const std::u16string& text);
     void SetQuentaUserID(const std::u16string& userId);
     void SetQuentaUserCheckDate(const std::u16string& checkDate);
+
+    // ---- case packages (long-term BBKP and blood-pressure abpback) ----
+    // Reads long-term packages through the module and imports each case in them as a new
+    // examination (check item 9, the user as department, advising, collecting and reporting
+    // doctor, field flags + 0x1000): registered with its set-up at the stored rate of 128 samples
+    // a second, installed by the module under the new id, its files uploaded (stopping at the
+    // first that fails) and then collection and result reported, or, when an upload failed, the
+    // result kept in the local case store. A case that gets no id is neither installed nor
+    // uploaded. The number of cases that failed so (0 when every one was imported, and without
+    // the module, which reads nothing).
+    int ImportHolterBackups(const std::vector<std::u16string>& packagePaths);
+    // Hands one long-term examination with its local case files and its result to the module,
+    // which copies it into `targetFolder`. Returns 0 (nothing happens without the module).
+    int ExportHolterCase(const tagECGCheckList& checkList, const tagECGPatient& patient, const tagDeviceSet& deviceSet,
+                         const std::u16string& targetFolder);
+    // Makes sure <work>/Abp Files exists and asks the blood-pressure module object, which is never
+    // bound, to read the packages: nothing is imported. Returns 0.
+    int ImportAbpBackups(const std::vector<std::u16string>& packagePaths);
+    // Downloads every file of the given blood-pressure examinations and their results and hands
+    // them to the module's blood-pressure export for `targetFolder`. 0 when the module wrote into
+    // the folder, 1 when it wrote nothing (the module in use exports no blood-pressure cases) or
+    // is missing (nothing is downloaded then).
+    int ExportAbpCaseList(const std::vector<tagECGCheckList>& checkLists, const std::vector<tagECGPatient>& patients,
+                          const std::vector<tagDeviceSet>& deviceSets, const std::u16string& targetFolder);
 
     // Shows a long-term case in the module and stores what changed: the recorder set-up (flags
     // 0x01 or 0x10), every file again, and a changed diagnosis (to the server, or to the local

@@ -3,6 +3,8 @@
 // tests reach its one state record through the export StandInHolterStateOf.
 #pragma once
 
+#include <IHolter.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +24,28 @@ struct StandInHolterState {
     uint32_t flags = 0;
     bool editDiagnosis = false;
     std::u16string diagnosis;  // the text written into the result when editDiagnosis
+
+    // Case packages: what ReadImportCaseInfo reports (whatever the packages), ...
+    struct PackageCase {
+        tagECGCheckList checkList{};
+        tagDeviceSet deviceSet{};
+        uint32_t flags = 0;
+        std::u16string diagnosis;
+    };
+    std::vector<PackageCase> packageCases;
+    HolterFileList importFiles;  // the files of every case ImportCases installs
+    // ... and what ImportCases and ExportCases were given.
+    std::vector<std::u16string> importedNames;
+    std::vector<std::u16string> importedPackages;
+    std::vector<tagDeviceSet> importedSets;
+    std::vector<std::u16string> importedIds;  // the check records' application ids
+    int exportCalls = 0;
+    std::u16string exportTarget;
+    std::vector<HolterFileList> exportedFiles;
+    std::u16string exportedDiagnosis;
+    // ExportAbpCases writes a file into its target folder when set.
+    bool abpExportWrites = false;
+    std::vector<HolterFileList> abpExportedFiles;
 };
 
 using StandInHolterStateFn = StandInHolterState* (*)();

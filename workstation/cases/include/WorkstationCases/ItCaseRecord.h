@@ -53,6 +53,12 @@ public:
     // Reads a stored record file whole and parses it, keeping its measurements. 0, or -1 without
     // the record library, for a file that cannot be read or a record not recognised.
     int LoadFile(const std::filesystem::path& path);
+    // Reads a DICOM 12-lead ECG waveform file (explicit VR little endian) into a fresh case with
+    // the fixed geometry of the program's exports: the patient's name, id, sex and age, the
+    // diagnosis and measurements of the waveform annotations and the waveform. 0, also for a file
+    // in which nothing was recognised (a silent case); -1 without the record library or for a file
+    // that cannot be read.
+    int LoadDicomFile(const std::filesystem::path& path);
     // Parses a record held in memory. With `keepMeasurements` 0 the measurement table of the
     // result is zeroed (device records never keep a device's measurements). 0 recognised, else -1.
     int ParseRecord(const uint8_t* bytes, uint32_t length, int keepMeasurements);
@@ -86,8 +92,12 @@ public:
     SEcgWaveSettings Wave{};
     SEcgRhythmBlock Results{};
     tagECGResult Result{};
-    uint32_t AnnotationSeen = 0;
-    uint32_t NumericCount = 0;
+    uint32_t AnnotationSeen = 0;  // DICOM import: the waveform annotation sequence was met
+    uint32_t NumericCount = 0;    // DICOM import: numeric values met after it
+
+private:
+    // Geometry and header template of a DICOM import, with a silent waveform.
+    void SetDicomTemplate();
 };
 
 // "First Last" with leading and trailing blanks removed; empty for null.

@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace workstation {
 
@@ -100,6 +101,21 @@ public:
     // Real name of the logged-in user.
     static std::u16string GetUserRealName();
 
+    // Imports DICOM files (ImportCaseList) or stored record files (ImportCaseFiles) in order,
+    // each through the current case as a new examination: registered (a stored record's own id is
+    // dropped) and reported collected, its diagnosis uploaded, its record file saved and uploaded.
+    // A failed registration or result upload does not stop the list; a file that cannot be read
+    // or saved and uploaded does. The number of files imported before the first failure.
+    int ImportCaseList(const std::vector<std::filesystem::path>& paths);
+    int ImportCaseFiles(const std::vector<std::filesystem::path>& paths);
+    // Writes an examination's downloaded record file, filled from the examination and its result,
+    // into the export folder under its own name. 0, or -1 when the examination has a custom file,
+    // its record file could not be had or read, or the file was not written.
+    int ExportCaseFile(const tagECGPatient& patient, const tagECGCheckList& checkList);
+    // The folder of exported case files: the setting CaseExportPath, or <work folder>/Export when
+    // it is empty; created when missing.
+    static std::filesystem::path ExportFolder();
+
     // Packed date-time of a calendar time (date in the high half); 0 without the converter.
     uint64_t PackSystemTime(const platform::SystemTime& time) const;
     // Calendar time of a packed value given as its two halves, the time first. 1, or 0 without
@@ -148,6 +164,9 @@ public:
 
 private:
     void SaveEditedResult(CItCaseRecord& record);
+    using CaseLoader = std::function<int(CItCaseRecord&, const std::filesystem::path&)>;
+    int ImportCases(const std::vector<std::filesystem::path>& paths, const CaseLoader& load);
+    int ImportOne(const std::filesystem::path& path, const CaseLoader& load);
 
     platform::Library exportLibrary_;
     platform::Library recordLibrary_;

@@ -159,6 +159,7 @@ public:
     int Output_Log = 0;
     std::string FontFamily;         // text[64]; empty in the file: the system's default face
     std::string DefaultWorkPath;    // text[260]; empty or missing folder: the data folder
+    std::string CaseExportPath;     // text[260]; folder of exported case files; empty: <work>/Export
     int ReportFormatNaming = 4;     // 0..4
     int BG_ON = 0;
     int BP_ON = 0;
