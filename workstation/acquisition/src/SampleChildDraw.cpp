@@ -234,7 +234,7 @@ void CSampleChildDlg::DrawWaveLayer()
     SWaveStyle style{};
     style.Speed = m_speed;
     style.Gain = m_gain;
-    style.LineWidth = 1;
+    style.LineWidth = 3;  // 0.3 mm
     style.LabelColour = kTextColour;
     style.LabelFont = cells.labelFont;
     std::array<int32_t, 5> ranges{};

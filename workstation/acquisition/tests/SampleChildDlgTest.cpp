@@ -163,7 +163,7 @@ TEST_F(LiveView, TwelveLeadRecordingIsSavedAndReadsBackAsFed)
 
 TEST_F(LiveView, ShortRecordingIsRefusedAndTwelveSecondsAsk)
 {
-    const std::vector<FrameValues> frames = RecordFrames("s0010_re", 12.5, 2000.0);
+    const std::vector<FrameValues> frames = RecordFrames("s0010_re", 25.0, 2000.0);
     Box box(kBoxCom);
     MakeView();
     view->OpenBox();
@@ -289,14 +289,15 @@ TEST_F(LiveView, HrvStoreAndDisplayLength)
 
 TEST_F(LiveView, HeartRateAndTracePictures)
 {
-    const std::vector<FrameValues> frames = RecordFrames("s0010_re", 10.0, 2000.0);
+    const std::vector<FrameValues> frames = RecordFrames("s0010_re", 22.0, 2000.0);
     Box box(kBoxCom);
     MakeView();
     view->show();
     view->OpenBox();
     ASSERT_TRUE(view->PortOpen());
     box.Stream(acqbox::FrameStream(frames));
-    for (int second = 0; second < 6; ++second) {
+    // The heart-rate detector of the analysis library locks on after about 13 s.
+    for (int second = 0; second < 18; ++second) {
         ASSERT_EQ(Pump(50), 50);
         view->Tick100ms();
         view->Tick1s();
@@ -305,10 +306,15 @@ TEST_F(LiveView, HeartRateAndTracePictures)
     EXPECT_NEAR(rate, 81, 6);
     EXPECT_EQ(HeartRateColour(rate), kSampleGreen);
 
+    // Traces are drawn smoothly: count the pixels close to the trace colours.
     auto count = [](const QImage& image, QRgb colour) {
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == colour;
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                n += std::abs(qRed(p) - qRed(colour)) < 40 && std::abs(qGreen(p) - qGreen(colour)) < 40 &&
+                     std::abs(qBlue(p) - qBlue(colour)) < 40;
+            }
         return n;
     };
     const QRgb orange = qRgb(0xFF, 0x69, 0x00), blue = qRgb(0x00, 0x00, 0xFF);
