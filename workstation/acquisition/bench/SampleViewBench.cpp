@@ -45,6 +45,8 @@ std::unique_ptr<CSampleChildDlg> View(int checkType)
     services.startTimers = false;
     auto view = std::make_unique<CSampleChildDlg>(nullptr, nullptr, services);
     view->resize(1366, 768);
+    view->show();  // offscreen: the size reaches the view
+    QCoreApplication::processEvents();
     return view;
 }
 
@@ -65,6 +67,8 @@ void BM_RedrawWaveArea1366x768(benchmark::State& state)
 {
     auto view = View(kCheck12Lead);
     for (int b = 0; b < 500; ++b) view->TakeBlock(Block(b * kAcqFramesPerBlock));
+    state.counters["width"] = view->WaveAreaImage().width();
+    state.counters["height"] = view->WaveAreaImage().height();
     for (auto _ : state) view->DrawWaveArea();
 }
 BENCHMARK(BM_RedrawWaveArea1366x768)->Unit(benchmark::kMillisecond);
