@@ -8,8 +8,12 @@
 
 #include "SampleViewTestSupport.h"
 
-#include <fstream>
-#include <iterator>
+#include <WorkstationAcquisition/NewCaseDlg.h>
+#include <WorkstationCases/ItMgrFiles.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+
 
 namespace workstation {
 namespace {
@@ -93,10 +97,19 @@ TEST_F(LiveView, TwelveLeadRecordingIsSavedAndReadsBackAsFed)
     Box box(kBoxCom);
     ASSERT_TRUE(box.Ready());
 
+    // The case the opener prepared with the new-case form.
+    CNewCaseDlg form;
+    acqtest::RunWith(form, [&] {
+        form.FindChildByName<QLineEdit>(QStringLiteral("patient_first_name"))->setText(QStringLiteral("小明"));
+        form.FindChildByName<QLineEdit>(QStringLiteral("patient_last_name"))->setText(QStringLiteral("王"));
+        form.FindChildByName<QPushButton>(QStringLiteral("btn_save_new_case"))->click();
+    });
+    ASSERT_NE(form.NewCase(), nullptr);
     auto record = std::make_unique<CItCaseRecord>();
-    const std::u16string first = u"小明", last = u"王";
-    std::copy(first.begin(), first.end(), record->Patient.FirstName);
-    std::copy(last.begin(), last.end(), record->Patient.LastName);
+    record->Patient = form.NewCase()->patient;
+    record->Check = form.NewCase()->exam;
+    const std::u16string first(record->Patient.FirstName), last(record->Patient.LastName);
+    ASSERT_EQ(first, u"小明");
     MakeView(std::move(record));
     view->OpenBox();
     ASSERT_TRUE(view->PortOpen());
@@ -126,13 +139,9 @@ TEST_F(LiveView, TwelveLeadRecordingIsSavedAndReadsBackAsFed)
     ASSERT_EQ(view->LastSaveResult(), 0);
 
     // The stored record: 12 leads of 12000 samples at 1000 Hz, the frames from 2 s on.
-    const fs::path file = view->CaseRecord().FilePath;
-    ASSERT_TRUE(fs::exists(file)) << file;
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(fs::exists(view->CaseRecord().FilePath)) << view->CaseRecord().FilePath;
     CItCaseRecord read;
-    ASSERT_NE(read.Codec, nullptr);
-    ASSERT_EQ(read.ParseRecord(bytes.data(), uint32_t(bytes.size()), 1), 0);
+    ASSERT_NO_FATAL_FAILURE(ReadSaved(read));
     EXPECT_EQ(read.Header.RecordType, 1u);
     EXPECT_EQ(read.Wave.SampleRate, 1000);
     EXPECT_EQ(read.Wave.LeadSet, 0);
@@ -161,14 +170,32 @@ TEST_F(LiveView, TwelveLeadRecordingIsSavedAndReadsBackAsFed)
     EXPECT_EQ(files[0].FileType, 1);
 }
 
+TEST_F(LiveView, AFailedSaveShowsItsErrorAndLeavesNoFile)
+{
+    // Offline with no case database: the examination cannot be registered.
+    ASSERT_GT(CThreadPool::GetInstance().Start(2), 0);
+    CItSession::GetInstance().m_online = 0;
+    const std::vector<FrameValues> frames = RecordFrames("s0010_re", 12.0, 2000.0);
+    Box box(kBoxCom);
+    ASSERT_NO_FATAL_FAILURE(PlayInto(box, frames));
+    view->OnCommand(kSampleCmdStartRecording);
+    ASSERT_EQ(Pump(600), 600);
+    Answers answers;
+    view->OnCommand(kSampleCmdStopAcquisition);
+    EXPECT_EQ(view->SaveDecision(), 1);
+    EXPECT_NE(view->LastSaveResult(), 0);
+    ASSERT_EQ(answers.shown.size(), 1u);
+    EXPECT_FALSE(answers.shown[0].isEmpty());
+    fs::path folder;
+    ASSERT_EQ(CItMgrFiles::GetFileTypeInfo(1, folder, nullptr), 0);
+    EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder)) << folder;
+}
+
 TEST_F(LiveView, ShortRecordingIsRefusedAndTwelveSecondsAsk)
 {
     const std::vector<FrameValues> frames = RecordFrames("s0010_re", 25.0, 2000.0);
     Box box(kBoxCom);
-    MakeView();
-    view->OpenBox();
-    ASSERT_TRUE(view->PortOpen());
-    box.Stream(acqbox::FrameStream(frames));
+    ASSERT_NO_FATAL_FAILURE(PlayInto(box, frames));
     Answers answers;
     answers.answers[QStringLiteral("是否继续采集")] = platform::ui::IDYES;
 

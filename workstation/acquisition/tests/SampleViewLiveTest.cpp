@@ -8,8 +8,6 @@
 
 #include <QCoreApplication>
 
-#include <fstream>
-#include <iterator>
 
 namespace workstation {
 namespace {
@@ -57,10 +55,7 @@ TEST_F(LiveView, FiveMinuteHrvRecording)
     s.DefCheckType = kCheckHrv;
     s.DefTime_HRV = 300;
     Box box(kBoxCom);
-    MakeView();
-    view->OpenBox();
-    ASSERT_TRUE(view->PortOpen());
-    box.Stream(acqbox::FrameStream(frames));
+    ASSERT_NO_FATAL_FAILURE(PlayInto(box, frames));
     Answers answers;
     answers.answers[QStringLiteral("是否继续采集")] = platform::ui::IDNO;
 
@@ -78,10 +73,8 @@ TEST_F(LiveView, FiveMinuteHrvRecording)
     view->OnCommand(kSampleCmdStopRecording);
     EXPECT_EQ(view->LastSaveResult(), 0);
 
-    std::ifstream in(view->CaseRecord().FilePath, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     CItCaseRecord read;
-    ASSERT_EQ(read.ParseRecord(bytes.data(), uint32_t(bytes.size()), 1), 0);
+    ASSERT_NO_FATAL_FAILURE(ReadSaved(read));
     EXPECT_EQ(read.Header.RecordType, 7u);
     EXPECT_EQ(read.Wave.LeadSet, 7);
     ASSERT_EQ(read.Wave.SampleCount, 300000);

@@ -28,6 +28,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -108,6 +110,24 @@ protected:
         services.startTimers = false;
         view = std::make_unique<CSampleChildDlg>(std::move(record), nullptr, services);
         view->resize(1366, 700);
+    }
+
+    // A view on the open box, which starts playing `frames`.
+    void PlayInto(Box& box, const std::vector<FrameValues>& frames)
+    {
+        MakeView();
+        view->OpenBox();
+        ASSERT_TRUE(view->PortOpen());
+        box.Stream(acqbox::FrameStream(frames));
+    }
+
+    // The record file the view saved, parsed.
+    void ReadSaved(CItCaseRecord& read) const
+    {
+        std::ifstream in(view->CaseRecord().FilePath, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_NE(read.Codec, nullptr) << "libEcgSignal.so beside the test";
+        ASSERT_EQ(read.ParseRecord(bytes.data(), uint32_t(bytes.size()), 1), 0);
     }
 
     // Runs the 20 ms tick until `blocks` more blocks have been taken in (or nothing comes).
