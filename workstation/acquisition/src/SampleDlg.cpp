@@ -34,6 +34,16 @@ constexpr std::array<ToolMenu, 6> kToolMenus{{
     {"btn_notch", "menu_sample_notch", "current_sample_notch"},
 }};
 
+// Shows a skin's first picture in the image of "btn_start".
+void ShowStartSkin(const CSampleDlg& dlg, const QString& skinName)
+{
+    auto* picture = dlg.FindChildByName<QLabel>(QStringLiteral("picture_start_stop"));
+    if (!picture) return;
+    picture->setProperty("skin", skinName);
+    const ui::Skin* skin = ui::FindSkin(skinName);
+    picture->setPixmap(skin ? skin->State(0) : QPixmap());
+}
+
 }  // namespace
 
 CSampleDlg::CSampleDlg(QWidget* parent) : ui::HostDialog(QStringLiteral("LAYOUT:page_sample"), parent) {}
@@ -43,11 +53,7 @@ CSampleDlg::~CSampleDlg() = default;
 void CSampleDlg::OnInitDialog()
 {
     m_recording = false;
-    if (auto* picture = FindChildByName<QLabel>(QStringLiteral("picture_start_stop"))) {
-        picture->setProperty("skin", QStringLiteral("skin_start"));
-        const ui::Skin* skin = ui::FindSkin(QStringLiteral("skin_start"));
-        picture->setPixmap(skin ? skin->State(0) : QPixmap());
-    }
+    ShowStartSkin(*this, QStringLiteral("skin_start"));
 }
 
 CSampleChildDlg* CSampleDlg::LiveView() const { return findChild<CSampleChildDlg*>(); }
@@ -100,12 +106,7 @@ void CSampleDlg::PopupToolMenu(const QString& button)
 void CSampleDlg::ToggleStart()
 {
     m_recording = !m_recording;
-    const QString skinName = m_recording ? QStringLiteral("skin_stop") : QStringLiteral("skin_start");
-    if (auto* picture = FindChildByName<QLabel>(QStringLiteral("picture_start_stop"))) {
-        picture->setProperty("skin", skinName);
-        const ui::Skin* skin = ui::FindSkin(skinName);
-        picture->setPixmap(skin ? skin->State(0) : QPixmap());
-    }
+    ShowStartSkin(*this, m_recording ? QStringLiteral("skin_stop") : QStringLiteral("skin_start"));
     if (auto* text = FindChildByName<QLabel>(QStringLiteral("txt_sample_start")))
         text->setText(m_recording ? QStringLiteral("停止") : QStringLiteral("开始"));
     PostToView(m_recording ? kSampleCmdStartRecording : kSampleCmdStopRecording);
