@@ -190,12 +190,22 @@ int CItCaseRecord::SaveFile(const fs::path& path)
     const int written = Codec->WriteRecord(buffer.data(), size, Header, Check, Patient, Wave, Results, Result);
     if (written < 1 || static_cast<uint32_t>(written) > size)
         return kCaseFailed;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    // Written beside the target and renamed over it, so a failed write leaves no partial file.
+    fs::path part = path;
+    part += ".part";
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
     if (!out)
         return kCaseFailed;
     out.write(reinterpret_cast<const char*>(buffer.data()), written);
     out.close();
-    return out ? kCaseOk : kCaseFailed;
+    std::error_code error;
+    if (out)
+        fs::rename(part, path, error);
+    if (!out || error) {
+        fs::remove(part, error);
+        return kCaseFailed;
+    }
+    return kCaseOk;
 }
 
 int CItCaseRecord::MakeFilePath(fs::path& path)

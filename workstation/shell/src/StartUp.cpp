@@ -8,6 +8,7 @@
 #include <WorkstationShell/RealWndHandler.h>
 #include <WorkstationShell/SettingDlg.h>
 
+#include <WorkstationAcquisition/SampleChildDlg.h>
 #include <WorkstationControls/Controls.h>
 
 #include <WorkstationTexts/LanguageSetting.h>
@@ -56,6 +57,10 @@ int RunQuenta(int& argc, char** argv)
     // Classic windows inside layouts; the owners of their classes register them here.
     CSouiRealWndHandler realWindows;
     platform::ui::SetRealWindowHandler(&realWindows);
+    // The live acquisition view of the acquisition window, with a case record of its own.
+    realWindows.RegisterClass(kWndClassSample, [](platform::ui::RealWindowElement& element) -> QWidget* {
+        return new CSampleChildDlg(nullptr, &element);
+    });
     // The language chosen at login installs its translator through the language setting.
     CLanguageSetting::GetInstance().SetApplication(application.QtApplication());
 

@@ -1,0 +1,41 @@
+// The acquisition window "快速心电": the toolbar of "LAYOUT:page_sample" over the live view that
+// the layout hosts as the classic window "sample_dlg". Each toolbar item opens its menu under
+// the item; the chosen item sets the item's value label and goes to the live view as a command.
+// "btn_start" toggles between starting and stopping a recording, "btn_setting" opens the
+// acquisition settings and then resets the live view.
+#pragma once
+
+#include <platform/ui/HostWindow.h>
+
+namespace workstation {
+
+class CSampleChildDlg;
+
+class CSampleDlg : public platform::ui::HostDialog {
+    Q_OBJECT
+
+public:
+    explicit CSampleDlg(QWidget* parent = nullptr);
+    ~CSampleDlg() override;
+
+    void OnInitDialog() override;
+    bool OnEvent(const platform::ui::KitEvent& event) override;
+
+    // The live view inside the window (null when the layout got none).
+    CSampleChildDlg* LiveView() const;
+    // Whether "btn_start" stands at "停止" (a recording was started).
+    bool Recording() const { return m_recording; }
+
+    // Toolbar actions (also reached through the buttons).
+    void PopupToolMenu(const QString& button);
+    void ToggleStart();
+    void OpenSettings();
+
+private:
+    // Hands a command to the live view after the current event has been handled.
+    void PostToView(int command);
+
+    bool m_recording = false;
+};
+
+}  // namespace workstation
