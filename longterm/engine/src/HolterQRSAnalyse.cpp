@@ -223,14 +223,14 @@ void CHolterQRSAndTempAnalyse::AtuoChooseLeads()
     m_strFilePath = SingleSeparators(m_strFilePath);
     if (m_entries->chooseLeads == nullptr)
         return;
-    holter_alg::CHOOSELEAD_PARAM param;
+    CHOOSELEAD_PARAM param;
     param.path = m_strFilePath.c_str();
-    param.minutes = 5;
-    param.seconds = 120;
+    param.unused0 = 5;
+    param.unused1 = 120;
     param.sampleRate = m_nSampleRate;
     param.channels = m_nLeadType;
     int32_t chosen[2] = {0, 0};
-    if (m_entries->chooseLeads(&param, chosen) == -1)
+    if (m_entries->chooseLeads(&param, chosen) == kLeadNotChosen)
         SaveLeads(defaultFirst, defaultSecond);
     else
         SaveLeads(chosen[0], chosen[1]);

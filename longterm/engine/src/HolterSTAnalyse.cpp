@@ -75,7 +75,7 @@ bool CHolterSTAnalyse::Measure(int r, tagDecResult& beat, bool withSlopes)
                                           static_cast<int16_t>(m_cfgST.BasePoint),
                                           static_cast<int16_t>(m_cfgST.MeasuerPoint),
                                           static_cast<int16_t>(m_cfgST.ThirdPoint), out.data());
-    if (answer != 1)
+    if (answer != kStMeasured)
         return false;
     const int written = std::min(m_nLeadType, kHolterMaxLeads);
     for (int i = 0; i < written; ++i) {
@@ -153,18 +153,18 @@ bool MeasureBatch(holter_alg::QTSynDetectFn detect, holter_engine::RecordingFram
         relative[j] = static_cast<int32_t>(r[j] - start);
         kinds[j] = types[j];
     }
-    holter_alg::SQTInput input;
+    QtSynDetectInput input;
     input.samples = window.data();
     input.frames = static_cast<int32_t>(end - start);
-    input.channels = file.Channels();
+    input.leads = file.Channels();
     input.sampleRate = rate;
     input.rPositions = relative.data();
     input.beatCount = count;
-    input.beatTypes = kinds.data();
-    input.adGain = adGain;
-    input.formula = formula;
-    holter_alg::SQTOutput output{a, b, c};
-    return detect(&output, &input) == 0;
+    input.beatFlags = kinds.data();  // template types: a normal beat (0) may be measured
+    input.gain = adGain;
+    input.correction = formula;
+    QtSynDetectOutput output{a, b, c};
+    return detect(&output, &input) == kQtDone;
 }
 
 }  // namespace
