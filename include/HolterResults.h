@@ -1,5 +1,7 @@
 // Result records of the long-term analysis: beats, events, saved strips, per-minute and per-hour
-// tables, the recording summary and the heart-rate turbulence result.
+// tables, the recording summary, the heart-rate turbulence and the deceleration / acceleration
+// capacity results. The capacity result wraps the algorithm library's record, so users of this
+// header also see the library's headers (VelmoraZip/).
 //
 // Units: a position is a sample index into the recording file of the current analysis day
 // (from 0); RR intervals are in samples; heart rates in beats per minute; ST levels in
@@ -13,6 +15,8 @@
 // SHRTResult) are stored whole in files: fixed-width fields, little-endian, sizes and offsets
 // asserted below. The event records are polymorphic and reach files field by field.
 #pragma once
+
+#include <VelmoraZip/Capacity.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -264,6 +268,16 @@ static_assert(sizeof(SHRTResult) == 128);
 static_assert(offsetof(SHRTResult, RRCurve) == 8);
 static_assert(offsetof(SHRTResult, SlopeFirst) == 116);
 static_assert(offsetof(SHRTResult, SlopeThird) == 124);
+
+// Deceleration- or acceleration-capacity result of one half window: the record of the library's
+// dc or ac, kept whole as the function returns it, and the anchors that it used (one entry per
+// normal RR interval, filled by the function with the NN-series index of each anchor). The
+// record owns its anchors: clearing or destroying a result map frees them, and a copy has its
+// own.
+struct SDCACResult {
+    DcAcResult Result{};
+    std::vector<int32_t> Anchors;
+};
 
 // Frequency-domain cardiogram of one 20-second stretch of two leads: six parts, each with two
 // sequences of n values and the findings of its function.

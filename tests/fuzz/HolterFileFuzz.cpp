@@ -3,8 +3,8 @@
 // Input: 8 transfers {i64 offset, u32 count, u8 write}, then the file's bytes.
 #include "FuzzSupport.h"
 
+#include <HolterCases/CaseFiles.h>
 #include <HolterRecording/HolterRecordingBase.h>
-#include <HolterRecording/RecordingFiles.h>
 
 #include <algorithm>
 #include <vector>

@@ -35,8 +35,15 @@ struct CHolterDataManager::Impl {
     HolterSTEventMap stEvents;
     CHolterMapData<SPVCEvent> afEvents;
     CHolterMapData<SHRTResult> hrt;
+    CHolterVectorData<HHRV_Out_Parameter> hrvShort;
     CHolterSetData<int> hrvValid;
+    CHolterVectorData<HCCHRV_Out_Parameter> hrvWhole;
+    CHolterVectorData<HCCHRV_Out_Parameter> hrvDay;
+    CHolterVectorData<HCCHRV_Out_Parameter> hrvNight;
     SFCG fcg;
+    HolterDCACMap dc;     // each result owns its anchors: destroying the map frees them
+    HolterDCACMap ac;
+    out_twa_res twa{};    // all zero, the array pointers null until a TWA runner allocates them
     CHolterMapData<tagDecResult> brevanVlp;
     HolterSegmentMap segments;
     CHolterVectorData<SHourHRInfo> hourInfo;
@@ -47,7 +54,6 @@ struct CHolterDataManager::Impl {
     HolterTemplateClassMap2 subTemplateClasses;
     HolterTemplateClassMap2 channelTemplateClasses;
     std::array<HolterOverlayMap, kHolterOverlayMaps> overlays;
-    out_twa_res twa{};
     ~Impl() { holter_twa::FreeArrays(twa); }
 };
 
@@ -73,8 +79,14 @@ CHolterMapData<SPVCEvent>* CHolterDataManager::GetPaceEventRst() { return &d->pa
 HolterSTEventMap* CHolterDataManager::GetSTEventRst() { return &d->stEvents; }
 CHolterMapData<SPVCEvent>* CHolterDataManager::GetAFEventRst() { return &d->afEvents; }
 CHolterMapData<SHRTResult>* CHolterDataManager::GetHRTRst() { return &d->hrt; }
+CHolterVectorData<HHRV_Out_Parameter>* CHolterDataManager::GetHRVRst() { return &d->hrvShort; }
 CHolterSetData<int>* CHolterDataManager::GetHRVValidRst() { return &d->hrvValid; }
+CHolterVectorData<HCCHRV_Out_Parameter>* CHolterDataManager::GetHRVAllTimeRst() { return &d->hrvWhole; }
+CHolterVectorData<HCCHRV_Out_Parameter>* CHolterDataManager::GetHRVDayTimeRst() { return &d->hrvDay; }
+CHolterVectorData<HCCHRV_Out_Parameter>* CHolterDataManager::GetHRVNeightTimeRst() { return &d->hrvNight; }
 SFCG* CHolterDataManager::GetFCGRst() { return &d->fcg; }
+HolterDCACMap* CHolterDataManager::GetDCRst() { return &d->dc; }
+HolterDCACMap* CHolterDataManager::GetACRst() { return &d->ac; }
 out_twa_res* CHolterDataManager::GetTwaOutRst() { return &d->twa; }
 CHolterMapData<tagDecResult>* CHolterDataManager::GetBrevanQRSVlp() { return &d->brevanVlp; }
 HolterSegmentMap* CHolterDataManager::GetSementRst() { return &d->segments; }
@@ -99,7 +111,11 @@ void CHolterDataManager::ClearPaceEventRst() { d->paceEvents.Clear(); }
 void CHolterDataManager::ClearSTEventRst() { d->stEvents.Clear(); }
 void CHolterDataManager::ClearAFEvent() { d->afEvents.Clear(); }
 void CHolterDataManager::ClearHRTRst() { d->hrt.Clear(); }
+void CHolterDataManager::ClearHRVRst() { d->hrvShort.Clear(); }
 void CHolterDataManager::ClearHRVValidRst() { d->hrvValid.Clear(); }
+void CHolterDataManager::ClearHRVAllTimeRst() { d->hrvWhole.Clear(); }
+void CHolterDataManager::ClearHRVDayTimeRst() { d->hrvDay.Clear(); }
+void CHolterDataManager::ClearHRVNeightTimeRst() { d->hrvNight.Clear(); }
 void CHolterDataManager::ClearBrevanQRSVlp() { d->brevanVlp.Clear(); }
 void CHolterDataManager::ClearSegmentRst() { d->segments.Clear(); }
 void CHolterDataManager::ClearHRHourInfo() { d->hourInfo.Clear(); }

@@ -1,5 +1,5 @@
 // The result store: one instance, created again after a release, and clear functions that
-// empty exactly their own member.
+// empty exactly their own member; the capacity results own their anchors.
 #include <HolterEngine/HolterDataManager.h>
 
 #include "RacedFirstUse.h"
@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,7 +38,11 @@ void FillEveryMember(CHolterDataManager& store)
     store.GetSTEventRst()->AddKey(0, CHolterMapData<SSTEvent>());
     store.GetAFEventRst()->AddKey(1, SPVCEvent());
     store.GetHRTRst()->AddKey(1, SHRTResult());
+    store.GetHRVRst()->Add(HHRV_Out_Parameter());
     store.GetHRVValidRst()->Add(3);
+    store.GetHRVAllTimeRst()->Add(HCCHRV_Out_Parameter());
+    store.GetHRVDayTimeRst()->Add(HCCHRV_Out_Parameter());
+    store.GetHRVNeightTimeRst()->Add(HCCHRV_Out_Parameter());
     store.GetBrevanQRSVlp()->AddKey(1, tagDecResult());
     store.GetSementRst()->AddKey(1, CHolterVectorData<SSegment>());
     store.GetHRHourInfo()->Add(SHourHRInfo());
@@ -80,7 +85,11 @@ const std::vector<Member>& Members()
         {"STEventRst", [](S& s) { return s.GetSTEventRst()->GetSize(); }, &S::ClearSTEventRst},
         {"AFEventRst", [](S& s) { return s.GetAFEventRst()->GetSize(); }, &S::ClearAFEvent},
         {"HRTRst", [](S& s) { return s.GetHRTRst()->GetSize(); }, &S::ClearHRTRst},
+        {"HRVRst", [](S& s) { return s.GetHRVRst()->GetSize(); }, &S::ClearHRVRst},
         {"HRVValidRst", [](S& s) { return s.GetHRVValidRst()->GetSize(); }, &S::ClearHRVValidRst},
+        {"HRVAllTimeRst", [](S& s) { return s.GetHRVAllTimeRst()->GetSize(); }, &S::ClearHRVAllTimeRst},
+        {"HRVDayTimeRst", [](S& s) { return s.GetHRVDayTimeRst()->GetSize(); }, &S::ClearHRVDayTimeRst},
+        {"HRVNeightTimeRst", [](S& s) { return s.GetHRVNeightTimeRst()->GetSize(); }, &S::ClearHRVNeightTimeRst},
         {"BrevanQRSVlp", [](S& s) { return s.GetBrevanQRSVlp()->GetSize(); }, &S::ClearBrevanQRSVlp},
         {"SementRst", [](S& s) { return s.GetSementRst()->GetSize(); }, &S::ClearSegmentRst},
         {"HRHourInfo", [](S& s) { return s.GetHRHourInfo()->GetSize(); }, &S::ClearHRHourInfo},
@@ -94,6 +103,48 @@ const std::vector<Member>& Members()
         {"TemplateOverlayData", OverlayEntries, &S::ClearTemplateOverlayData},
     };
     return members;
+}
+
+// A capacity result as the capacity runner stores it: the library's record and one anchor
+// entry per NN interval.
+SDCACResult CapacityResult(int halfWindow, int nnCount)
+{
+    SDCACResult result;
+    result.Result.capacity = 0.5f * halfWindow;
+    result.Result.anchorCount = nnCount / 2;
+    result.Anchors.assign(nnCount, halfWindow);
+    return result;
+}
+
+// Puts every window's result into the capacity maps and junk into the alternans record.
+void FillSpecialResults(CHolterDataManager& store, int nnCount)
+{
+    for (int L = 5; L <= 40; L += 5) {
+        (*store.GetDCRst())[L] = CapacityResult(L, nnCount);
+        (*store.GetACRst())[L] = CapacityResult(-L, nnCount);
+    }
+    // The arrays as a TWA runner allocates them: the store frees them with itself.
+    out_twa_res& twa = *store.GetTwaOutRst();
+    holter_twa::AllocateArrays(twa);
+    twa.Status = twa.BeatTotal = twa.AltMax = twa.Noise = 0x5A5A;
+    twa.EvenExtreme = twa.OddMinimum = 0x5A5A;
+}
+
+bool AlternansRecordIsZero(const out_twa_res& t)
+{
+    const int64_t scalars[] = {t.Status,      t.Reserved0, t.BeatTotal, t.Episodes,   t.FirstPair, t.LastBeat,
+                               t.Pairs,       t.TWindow,   t.AltMaxCopy, t.AltMaxIndex, t.AltMax,   t.AltMin,
+                               t.AltMean,     t.AltSD,     t.Noise,     t.Reserved1,  t.TPeakMax,  t.TPeakMin,
+                               t.EvenExtreme, t.OddMinimum};
+    const void* arrays[] = {t.EvenLen, t.OddLen, t.EvenWave, t.OddWave, t.TPeak, t.BeatFlag, t.QrsStart, t.TEnd,
+                            t.TPeakPos};
+    for (int64_t value : scalars)
+        if (value != 0)
+            return false;
+    for (const void* array : arrays)
+        if (array != nullptr)
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -119,6 +170,7 @@ TEST_F(StoreFixture, ReleasedStoreComesBackNewAndEmpty)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(CHolterDataManager::GetInstance(), first);
     FillEveryMember(*first);
+    FillSpecialResults(*first, 100);
     first->GetOverViewInfo()->Beats = 7;
     first->GetFCGRst()->PIH.Count = 3;
 
@@ -129,7 +181,33 @@ TEST_F(StoreFixture, ReleasedStoreComesBackNewAndEmpty)
         EXPECT_EQ(member.size(second), 0) << member.name;
     EXPECT_EQ(second.GetOverViewInfo()->Beats, 0);
     EXPECT_EQ(second.GetFCGRst()->PIH.Count, 0);
+    EXPECT_TRUE(second.GetDCRst()->empty());
+    EXPECT_TRUE(second.GetACRst()->empty());
+    EXPECT_TRUE(AlternansRecordIsZero(*second.GetTwaOutRst()));
     EXPECT_NE(CHolterDataManager::m_pCriticalSection, nullptr) << "the class lock outlives a release";
+}
+
+// The capacity results own their anchor arrays: a rerun that replaces them, a release of the
+// store and a copy that outlives its source neither leak nor share them (the sanitizer build
+// reports either fault).
+TEST_F(StoreFixture, CapacityResultsOwnTheirAnchors)
+{
+    const int nnCount = 86400;  // about a day of NN intervals
+    CHolterDataManager& store = *CHolterDataManager::GetInstance();
+    FillSpecialResults(store, nnCount);
+    FillSpecialResults(store, nnCount);  // a rerun replaces every window's result
+
+    HolterDCACMap kept = *store.GetDCRst();
+    store.GetDCRst()->clear();
+    ASSERT_EQ(kept.size(), 8u);
+    for (const auto& [L, result] : kept) {
+        EXPECT_EQ(result.Result.capacity, 0.5f * L);
+        ASSERT_EQ(result.Anchors.size(), static_cast<size_t>(nnCount));
+        EXPECT_EQ(result.Anchors.front(), L);
+        EXPECT_EQ(result.Anchors.back(), L);
+    }
+    EXPECT_EQ(store.GetACRst()->size(), 8u);
+    CHolterDataManager::ReleaseDM();  // frees the AC anchors still held
 }
 
 TEST_F(StoreFixture, FirstUseRacedFromEightThreadsCreatesOneStore)

@@ -10,6 +10,8 @@
 #include <HolterBase/Globe.h>
 #include <HolterContainers.h>
 #include <HolterResults.h>
+#include <VelmoraZip/Alternans.h>
+#include <VelmoraZip/Hrv.h>
 
 #include <cstdint>
 #include <map>
@@ -28,6 +30,7 @@ using HolterSTEventMap = CHolterMapData<CHolterMapData<SSTEvent>>;        // cha
 using HolterSegmentMap = CHolterMapData<CHolterVectorData<SSegment>>;     // EEventType -> strips
 using HolterTemplateClassMap = CHolterMapData<CHolterSetData<int>>;       // ETemplateType -> R positions
 using HolterTemplateClassMap2 = CHolterMapData<CHolterMapData<CHolterSetData<int>>>;
+using HolterDCACMap = std::map<int, SDCACResult>;                        // half window -> result
 
 class HOLTERENGINE_EXPORT CHolterDataManager {
 public:
@@ -52,8 +55,19 @@ public:
     HolterSTEventMap* GetSTEventRst();                    // ST events per channel
     CHolterMapData<SPVCEvent>* GetAFEventRst();           // begin -> AF / flutter episode
     CHolterMapData<SHRTResult>* GetHRTRst();              // R of the premature beat -> HRT
+    CHolterVectorData<HHRV_Out_Parameter>* GetHRVRst();   // short-term HRV, one per segment
     CHolterSetData<int>* GetHRVValidRst();                // indexes of the valid HRV segments
+    CHolterVectorData<HCCHRV_Out_Parameter>* GetHRVAllTimeRst();    // long-term HRV, whole recording
+    CHolterVectorData<HCCHRV_Out_Parameter>* GetHRVDayTimeRst();    // long-term HRV, day period
+    CHolterVectorData<HCCHRV_Out_Parameter>* GetHRVNeightTimeRst(); // long-term HRV, night period
     SFCG* GetFCGRst();
+    // Deceleration- and acceleration-capacity results keyed by half window (5, 10, ..., 40);
+    // plain maps without change notification and without clear functions of the store.
+    HolterDCACMap* GetDCRst();
+    HolterDCACMap* GetACRst();
+    // The T-wave alternans result of the last computation (arrays null until a TWA runner
+    // allocates them; they are freed with the runner or the store).
+    out_twa_res* GetTwaOutRst();
     CHolterMapData<tagDecResult>* GetBrevanQRSVlp();      // beats of the late-potential mode
     HolterSegmentMap* GetSementRst();                     // saved strips per event type
     CHolterVectorData<SHourHRInfo>* GetHRHourInfo();
@@ -63,9 +77,6 @@ public:
     HolterTemplateClassMap* GetTemplateClassify();        // template type -> R positions
     HolterTemplateClassMap2* GetSubTemplateClassify();    // type -> sub-template -> R positions
     HolterTemplateClassMap2* GetTemplateClassifyChannel();  // channel -> type -> R positions
-    // The T-wave alternans result of the last computation (arrays null until a TWA runner
-    // allocates them; they are freed with the runner or the store).
-    out_twa_res* GetTwaOutRst();
     // The first of the kHolterOverlayMaps overlay maps (the others follow it).
     HolterOverlayMap* GetTemplateOverlayData();
 
@@ -81,7 +92,11 @@ public:
     void ClearSTEventRst();
     void ClearAFEvent();
     void ClearHRTRst();
+    void ClearHRVRst();
     void ClearHRVValidRst();
+    void ClearHRVAllTimeRst();
+    void ClearHRVDayTimeRst();
+    void ClearHRVNeightTimeRst();
     void ClearBrevanQRSVlp();
     void ClearSegmentRst();
     void ClearHRHourInfo();
