@@ -7,7 +7,7 @@
 #pragma once
 
 #include <HolterEngine/HolterAnalyseInterface.h>
-#include <HolterRecording/CaseRecords.h>
+#include <CaseRecords.h>
 
 #include <array>
 #include <memory>
