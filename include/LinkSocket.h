@@ -30,6 +30,11 @@ inline constexpr int kSocketNoAddresses = -1;      // GetLocalAddresses: the int
 // thread: it must return quickly.
 using SocketEventCallback = int (*)(int socket, int event);
 
+// Peer filter of a server: (context, peer IPv4 address in host byte order, e.g. 0x7F000001 for
+// 127.0.0.1) → non-zero to take the connection, 0 to refuse it. Runs on the server's event
+// thread for every new connection, before anything of it is read.
+using SocketPeerFilter = int (*)(void* context, uint32_t address);
+
 class ISocket {
 public:
     // Frees the object; does not close anything (call Close first).
@@ -47,6 +52,10 @@ public:
     virtual ~ISocket() = default;
     // Body of the event thread; not for users.
     virtual int RunLoop() = 0;
+    // Server: every new connection is first shown to `filter` (with `context`); a refused one
+    // is closed at once, before any byte of it is read, and never reaches the callback. A null
+    // filter (the default) takes every peer. Client: ignored.
+    virtual void SetPeerFilter(SocketPeerFilter filter, void* context) { (void)filter, (void)context; }
 };
 
 class IWs2_32 {

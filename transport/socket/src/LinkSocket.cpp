@@ -296,6 +296,12 @@ public:
         return 0;
     }
 
+    void SetPeerFilter(SocketPeerFilter filter, void* context) override {
+        std::lock_guard<std::mutex> g(filterLock_);
+        filter_ = filter;
+        filterContext_ = context;
+    }
+
     // Test hook: number of groups in the table.
     int GroupCount() {
         std::lock_guard<std::recursive_mutex> g(tableLock_);
@@ -303,6 +309,11 @@ public:
     }
 
 private:
+    bool PeerAllowed(uint32_t address) {
+        std::lock_guard<std::mutex> g(filterLock_);
+        return !filter_ || filter_(filterContext_, address) != 0;
+    }
+
     int EntryCount() {
         std::lock_guard<std::recursive_mutex> g(tableLock_);
         int total = 0;
@@ -368,6 +379,10 @@ private:
         socklen_t len = sizeof peer;
         int fd = ::accept4(listener, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;
+        if (peer.sin_family == AF_INET && !PeerAllowed(ntohl(peer.sin_addr.s_addr))) {
+            ::close(fd);
+            return;
+        }
         // One connection per peer address: a second one from the same address is refused.
         if (peer.sin_family != AF_INET || PeerConnected(peer.sin_addr.s_addr)) {
             ::close(fd);
@@ -464,6 +479,9 @@ private:
     std::vector<std::unique_ptr<SSocketGroup>> groups_;
     std::map<int, SSocketGroup*> pendingCloses_;
     std::vector<int> newSockets_;
+    std::mutex filterLock_;
+    SocketPeerFilter filter_ = nullptr;
+    void* filterContext_ = nullptr;
     long passCounter_ = -1;
     int wake_ = -1;
 };

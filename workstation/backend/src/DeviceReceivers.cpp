@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <mutex>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace workstation {
 
@@ -180,6 +182,31 @@ int CSocketPtr::Open(int port)
     return m_socket->Open(nullptr, port);
 }
 
+void CSocketPtr::SetPeerFilter(CDevicePeerFilter filter)
+{
+    {
+        std::lock_guard guard(m_filterLock);
+        m_filter = std::move(filter);
+    }
+    if (m_socket)
+        m_socket->SetPeerFilter(AcceptPeer, this);
+}
+
+int CSocketPtr::AcceptPeer(void* context, uint32_t address)
+{
+    auto* self = static_cast<CSocketPtr*>(context);
+    try {
+        std::lock_guard guard(self->m_filterLock);
+        if (!self->m_filter || self->m_filter->Allows(address))
+            return 1;
+        CMyLogFile::GetInstance().WriteLog(kLogWarn, "refused device connection from %s",
+                                           CDevicePeerFilter::AddressText(address).c_str());
+    } catch (...) {
+        // Out of memory for the log line: the peer stays refused.
+    }
+    return 0;
+}
+
 void CSocketPtr::Close()
 {
     if (!m_socket)
@@ -284,6 +311,10 @@ int CDeviceReceivers::StartNetReceiver(platform::WindowPoster window)
     SetNetReceiverWindow(std::move(window));
     if (!m_listener)
         m_listener = std::make_unique<CSocketPtr>();
+    std::vector<std::string> malformed;
+    m_listener->SetPeerFilter(CDevicePeerFilter::FromSetting(settings.NET_AllowedPeers, &malformed));
+    for (const std::string& entry : malformed)
+        CMyLogFile::GetInstance().WriteLog(kLogWarn, "NET_AllowedPeers: malformed entry \"%s\" ignored", entry.c_str());
     errno = 0;
     if (*m_listener && m_listener->Open(settings.NET_PORTID) == 0)
         return kReceiverStarted;

@@ -158,6 +158,13 @@ public:
         return result;
     }
 
+    // Records posted and not handed over yet.
+    std::size_t Waiting()
+    {
+        std::lock_guard guard(lock_);
+        return records_.size();
+    }
+
 private:
     std::mutex lock_;
     std::condition_variable changed_;
@@ -235,6 +242,7 @@ protected:
         settings.UseGDT = 0;
         settings.COM_Used = 0;
         settings.COM_PORTNO = 0;
+        settings.NET_AllowedPeers.clear();
     }
 
     // The service's operations apart from the client's own sign-in.
@@ -332,6 +340,40 @@ TEST_P(Intake, UnrecognisedBytesEmptyTheCaseAndSendNothing)
         EXPECT_TRUE(Operations().empty());
     else
         EXPECT_EQ(Examinations(), 0);
+}
+
+TEST_F(OfflineIntake, OnlyAllowedPeersReachTheIntake)
+{
+    const Bytes frame = Frame(Packet(StoredRecordOfRealRecording(2000)));
+    CSystemSet& settings = CSystemSet::GetInstance();
+
+    // A list without the loopback host: the workstation closes the connection before reading.
+    settings.NET_AllowedPeers = "192.0.2.1, 10.0.0.0/8";
+    ASSERT_EQ(files.StartNetReceiver(window.Poster()), kReceiverStarted);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(uint16_t(settings.NET_PORTID));
+    inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server), 0);
+    (void)::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+    pollfd closed{fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&closed, 1, 30000), 1) << "the refused connection stays open";
+    uint8_t byte = 0;
+    EXPECT_LE(::recv(fd, &byte, 1, 0), 0) << "closed (or reset) without an answer";
+    ::close(fd);
+    EXPECT_TRUE(WaitForNetReadSteps(10000));
+    EXPECT_EQ(window.Waiting(), 0u);
+    EXPECT_EQ(Examinations(), 0);
+
+    // A list naming it: the same record is taken.
+    files.SetDeviceReceivers(std::make_unique<CDeviceReceivers>());
+    settings.NET_AllowedPeers = "192.0.2.1, 127.0.0.1";
+    settings.NET_PORTID = FreePort();
+    ASSERT_EQ(files.StartNetReceiver(window.Poster()), kReceiverStarted);
+    SendTo(settings.NET_PORTID, frame);
+    ASSERT_EQ(window.HandOver(kMsgNetDeviceRecord), kRecordTaken);
+    EXPECT_EQ(Examinations(), 1);
 }
 
 TEST_F(OfflineIntake, AWaitingGdtRequestNamesThePatient)

@@ -386,6 +386,7 @@ void CSystemSet::LoadAll()
 void CSystemSet::LoadMachineSample()
 {
     ReadInts(*this, kMachineSample, kMachineSampleKeys);
+    ReadIniString(kMachineSample, "NET_AllowedPeers", NET_AllowedPeers);
 }
 
 void CSystemSet::LoadDisplayPrint()

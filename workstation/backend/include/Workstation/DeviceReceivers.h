@@ -7,12 +7,15 @@
 // OnSerialDataReceived, which runs CRecvBufferTable::Append on that thread.
 #pragma once
 
+#include <Workstation/DevicePeers.h>
 #include <WorkstationCases/DeviceIntake.h>
 
 #include <platform/WindowPoster.h>
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 class IWs2_32;
 class ISocket;
@@ -69,8 +72,17 @@ public:
     int Open(int port);
     void Close();
 
+    // Takes connections only from the peers `filter` allows; a refused peer is closed before
+    // anything is read and "refused device connection from <address>" goes to the workstation
+    // log. Without a filter every peer is taken.
+    void SetPeerFilter(CDevicePeerFilter filter);
+
 private:
+    static int AcceptPeer(void* context, uint32_t address);
+
     ISocket* m_socket = nullptr;
+    std::mutex m_filterLock;
+    std::optional<CDevicePeerFilter> m_filter;
 };
 
 // The serial library "LinkSerial", bound on first use from the program folder: its IComPort, or
@@ -115,7 +127,8 @@ public:
     CDeviceReceivers(const CDeviceReceivers&) = delete;
     CDeviceReceivers& operator=(const CDeviceReceivers&) = delete;
 
-    // Machine_Type 1 or 2: listens on NET_PORTID. 0 listening, -1 the socket could not be
+    // Machine_Type 1 or 2: listens on NET_PORTID for the peers NET_AllowedPeers allows (each
+    // malformed entry of it is named in the workstation log). 0 listening, -1 the socket could not be
     // opened (the system's text for the error goes to the workstation log at level Debug),
     // -2 not configured.
     int StartNetReceiver(platform::WindowPoster window) override;

@@ -101,6 +101,10 @@ public:
     int COM_BPM = 115200;     // baud
     int NET_PORTID = 8000;    // TCP port for device records
     int Machine_Direct = 0;
+    // Hosts the TCP listener takes records from: comma-separated IPv4 addresses and CIDR blocks;
+    // empty (the default) means loopback, link-local and private-network hosts. Read only (the
+    // settings pages do not edit it).
+    std::string NET_AllowedPeers;
 
     // 2. Display and print, section System. Colours are 0xBBGGRR.
     int ECGDefSMGColor = 0xF5D7C1;
