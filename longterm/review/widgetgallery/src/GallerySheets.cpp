@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 
+#include <algorithm>
 #include <memory>
 
 namespace gallery {
@@ -38,8 +39,9 @@ public:
     // Starts a row `height` high; returns its top.
     int Row(const QString& label, int height) {
         const int top = m_y;
-        Label(label, kMargin, top, kLabelWidth, height);
-        m_y += height + 12;
+        const int rowHeight = std::max(height, 34);  // room for a label of two lines
+        Label(label, kMargin, top, kLabelWidth, rowHeight);
+        m_y += rowHeight + 12;
         return top;
     }
     // Places a control in column `column` of the row starting at `top`.
