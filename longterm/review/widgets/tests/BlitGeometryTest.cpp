@@ -5,6 +5,10 @@
 
 #include "TestPictures.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using platform::ui::DeviceContext;
@@ -94,4 +98,41 @@ TEST(BmpManage, PasteCopiesUnscaledFromTheTopLeft) {
     EXPECT_EQ(target.pixel(5, 3), StripeColour(0));
     EXPECT_EQ(target.pixel(14, 3), StripeColour(9));
     EXPECT_EQ(target.pixel(15, 3), qRgb(0, 0, 0));
+}
+
+TEST(BmpManage, DamagedBitmapFilesLoadAsNoPicture) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QByteArray whole;
+    {
+        QBuffer buffer(&whole);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(Striped(30, 30).save(&buffer, "BMP"));
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"empty.bmp", QByteArray()},
+        {"header_only.bmp", whole.left(14)},
+        {"no_pixels.bmp", whole.left(54)},
+        {"garbage.bmp", QByteArray(300, '\x7f')},
+        {"png_named_bmp.bmp", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, '\0')},
+    };
+    for (const auto& file : files) {
+        const QString path = folder.filePath(QString::fromLatin1(file.name));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file.bytes);
+        out.close();
+        EXPECT_TRUE(CBmpManage::GetBmp(path).isNull()) << file.name;
+    }
+    const QString good = folder.filePath(QStringLiteral("good.bmp"));
+    QFile out(good);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(whole);
+    out.close();
+    const QImage loaded = CBmpManage::GetBmp(good);
+    ASSERT_FALSE(loaded.isNull());
+    EXPECT_EQ(loaded.pixel(7, 3), StripeColour(7));
 }
