@@ -1,0 +1,295 @@
+#include "GallerySheets.h"
+
+#include <HolterWidgets/BmpButton.h>
+#include <HolterWidgets/QorToggleButton.h>
+#include <HolterWidgets/VelmoraBTN.h>
+#include <HolterWidgets/XPGroupBox.h>
+#include <platform/ui/DeviceContext.h>
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPalette>
+
+#include <algorithm>
+#include <memory>
+
+namespace gallery {
+
+namespace {
+
+constexpr int kLabelWidth = 230;
+constexpr int kCellWidth = 140;
+constexpr int kMargin = 10;
+const QString kFace = QStringLiteral("微软雅黑");
+
+// A sheet under construction: a light surface with column headings and labelled rows of cells.
+class Board {
+public:
+    explicit Board(const QStringList& columns) : m_columns(columns.size()) {
+        m_surface = std::make_unique<QWidget>();
+        m_surface->setAutoFillBackground(true);
+        QPalette palette = m_surface->palette();
+        palette.setColor(QPalette::Window, QColor(236, 242, 248));
+        m_surface->setPalette(palette);
+        for (int i = 0; i < columns.size(); ++i) Label(columns[i], kMargin + kLabelWidth + i * kCellWidth, kMargin, kCellWidth);
+        m_y = kMargin + 26;
+    }
+    // Starts a row `height` high; returns its top.
+    int Row(const QString& label, int height) {
+        const int top = m_y;
+        const int rowHeight = std::max(height, 34);  // room for a label of two lines
+        Label(label, kMargin, top, kLabelWidth, rowHeight);
+        m_y += rowHeight + 12;
+        return top;
+    }
+    // Places a control in column `column` of the row starting at `top`.
+    template <class Control>
+    Control* Place(int column, int top, QSize size) {
+        auto* control = new Control(m_surface.get());
+        control->setGeometry(kMargin + kLabelWidth + column * kCellWidth, top, size.width(), size.height());
+        return control;
+    }
+    QImage Render() {
+        m_surface->resize(kMargin * 2 + kLabelWidth + m_columns * kCellWidth, m_y + kMargin);
+        m_surface->show();
+        QApplication::processEvents();
+        QImage image = m_surface->grab().toImage();
+        m_surface->hide();
+        return image;
+    }
+    QWidget* Surface() const { return m_surface.get(); }
+
+private:
+    void Label(const QString& text, int x, int y, int width, int height = 20) {
+        auto* label = new QLabel(text, m_surface.get());
+        label->setGeometry(x, y, width - 6, height);
+        label->setWordWrap(true);
+    }
+    std::unique_ptr<QWidget> m_surface;
+    int m_columns;
+    int m_y = 0;
+};
+
+void Send(QWidget* control, QEvent&& event) { QCoreApplication::sendEvent(control, &event); }
+
+void Hover(QWidget* control) {
+    const QPointF centre(control->width() / 2.0, control->height() / 2.0);
+    Send(control, QEnterEvent(centre, control->mapToGlobal(centre), control->mapToGlobal(centre)));
+}
+
+void Press(QWidget* control) {
+    const QPointF centre(control->width() / 2.0, control->height() / 2.0);
+    Send(control, QMouseEvent(QEvent::MouseButtonPress, centre, control->mapToGlobal(centre), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier));
+}
+
+void Release(QWidget* control) {
+    const QPointF centre(control->width() / 2.0, control->height() / 2.0);
+    Send(control, QMouseEvent(QEvent::MouseButtonRelease, centre, control->mapToGlobal(centre), Qt::LeftButton,
+                              Qt::NoButton, Qt::NoModifier));
+}
+
+// --- the push button ---
+
+struct PushRow {
+    QString label;
+    QSize size;
+    int style;
+    int left, right;
+    QString background, icon;
+    QString caption;
+    bool separator = false;
+    int select = 0;
+};
+
+void DressPush(CVelmoraBTN* button, const PushRow& row) {
+    button->SetStyle(row.style);
+    button->SetBmpFormat(row.left, row.right);
+    button->SetFontSize(10, 600, kFace);
+    button->setText(row.caption);
+    button->SetSelectButton(row.select);
+    for (int state = 0; state < 4; ++state) {
+        if (!row.background.isEmpty()) button->SetOneBmp(state, row.background.arg(state), VELMORA_BMP_BACKGROUND);
+        if (!row.icon.isEmpty()) button->SetOneBmp(state, row.icon.arg(state), VELMORA_BMP_ICON);
+    }
+    if (row.separator) button->SetOneBmp(0, QStringLiteral("SeperatLine.bmp"), VELMORA_BMP_SEPARATOR);
+}
+
+QImage PushSheet() {
+    Board board({QStringLiteral("0 normal"), QStringLiteral("1 mouse over"), QStringLiteral("2 pressed"),
+                 QStringLiteral("3 disabled")});
+    const QString button = QStringLiteral("button_%1.bmp");
+    const std::vector<PushRow> rows = {
+        {QStringLiteral("style 0: icon above, separator (tool row)"), {96, 72}, 0, 1, 0,
+         QStringLiteral("MainBtn_%1.bmp"), QStringLiteral("Setting_%1.bmp"), QStringLiteral("设置"), true},
+        {QStringLiteral("style 0 without icon: nothing over the background"), {96, 72}, 0, 1, 0,
+         QStringLiteral("MainBtn_%1.bmp"), {}, QStringLiteral("Hidden"), true},
+        {QStringLiteral("style 1: icon left of caption"), {120, 30}, 1, 4, 4, button, QStringLiteral("quary_%1.bmp"),
+         QStringLiteral("查询")},
+        {QStringLiteral("style 2: caption only"), {110, 30}, 2, 4, 4, button, {}, QStringLiteral("确定 OK")},
+        {QStringLiteral("style 2: caption wider than the button (left-aligned)"), {80, 30}, 2, 4, 4, button, {},
+         QStringLiteral("A caption far too long")},
+        {QStringLiteral("style 2 with the select flag (white caption)"), {110, 30}, 2, 4, 4,
+         QStringLiteral("analModule_%1.bmp"), {}, QStringLiteral("HRV"), false, 1},
+        {QStringLiteral("style 3: caption at the right"), {120, 30}, 3, 4, 4, button, {}, QStringLiteral("Right")},
+        {QStringLiteral("style 4: icon only"), {60, 44}, 4, 4, 4, button, QStringLiteral("LeadPicture_%1.bmp"),
+         QStringLiteral("never shown")},
+        {QStringLiteral("style 4 without icon (close button, caps 0/0)"), {28, 24}, 4, 0, 0,
+         QStringLiteral("Main_Close_%1.bmp"), {}, {}},
+        {QStringLiteral("paging, caps 30/0"), {44, 24}, 2, 30, 0, QStringLiteral("FirstPage_%1.bmp"), {}, {}},
+        {QStringLiteral("left cap = bitmap width: whole bitmap stretched"), {110, 30}, 2, 40, 4, button, {},
+         QStringLiteral("Whole")},
+        {QStringLiteral("style 5: draws nothing"), {110, 30}, 5, 4, 4, button, {}, QStringLiteral("Five")},
+        {QStringLiteral("style 7: draws nothing"), {110, 30}, 7, 4, 4, button, {}, QStringLiteral("Seven")},
+    };
+    for (const PushRow& row : rows) {
+        const int top = board.Row(row.label, row.size.height());
+        for (int state = 0; state < 4; ++state) {
+            auto* control = board.Place<CVelmoraBTN>(state, top, row.size);
+            DressPush(control, row);
+            if (state == 3)
+                control->setEnabled(false);
+            else
+                control->SetButtonState(state);
+        }
+    }
+    const int top = board.Row(QStringLiteral("style 6: colour swatch (state 2 also with the press flag)"), 30);
+    for (int state = 0; state < 4; ++state) {
+        auto* control = board.Place<CVelmoraBTN>(state, top, {110, 30});
+        control->SetStyle(6);
+        control->setText(QStringLiteral("Swatch"));
+        control->SetBtnColor(RGB(255, 170, 60));
+        control->SetTextColor(RGB(40, 40, 120));
+        if (state == 3)
+            control->setEnabled(false);
+        else
+            control->SetButtonState(state);
+    }
+    return board.Render();
+}
+
+// --- the toggle button ---
+
+QImage ToggleSheet() {
+    Board board({QStringLiteral("normal"), QStringLiteral("hover"), QStringLiteral("held down"),
+                 QStringLiteral("checked"), QStringLiteral("checked, hover"), QStringLiteral("disabled")});
+    struct ToggleRow {
+        QString label;
+        QSize size;
+        int mode;
+        QString background, icon, caption;
+        int left, right;
+    };
+    const std::vector<ToggleRow> rows = {
+        {QStringLiteral("mode 0: icon above, separator"), {96, 72}, 0, QStringLiteral("MainBtn_%1.bmp"),
+         QStringLiteral("Register_%1.bmp"), QStringLiteral("登记"), 1, 0},
+        {QStringLiteral("mode 1: icon left"), {120, 30}, 1, QStringLiteral("button_%1.bmp"),
+         QStringLiteral("quary_%1.bmp"), QStringLiteral("Query"), 4, 4},
+        {QStringLiteral("mode 2: caption only"), {110, 30}, 2, QStringLiteral("button_%1.bmp"), {},
+         QStringLiteral("Toggle"), 4, 4},
+        {QStringLiteral("mode 4: icon only"), {60, 44}, 4, QStringLiteral("button_%1.bmp"),
+         QStringLiteral("ExportCases_%1.bmp"), QStringLiteral("never shown"), 4, 4},
+        {QStringLiteral("mode 6: colour button"), {110, 30}, 6, {}, {}, QStringLiteral("Colour"), 4, 4},
+    };
+    for (const ToggleRow& row : rows) {
+        const int top = board.Row(row.label, row.size.height());
+        for (int column = 0; column < 6; ++column) {
+            auto* control = board.Place<CQorToggleButton>(column, top, row.size);
+            control->SetStyle(row.mode);
+            control->SetBmpFormat(row.left, row.right);
+            control->SetFontSize(10, 600, kFace);
+            control->setText(row.caption);
+            control->SetBtnColor(RGB(120, 200, 120));
+            control->SetTextColor(RGB(0, 0, 0));
+            for (int state = 0; state < 4; ++state) {
+                if (!row.background.isEmpty()) control->SetOneBmp(state, row.background.arg(state), 0);
+                if (!row.icon.isEmpty()) control->SetOneBmp(state, row.icon.arg(state), 1);
+            }
+            control->SetOneBmp(0, QStringLiteral("SeperatLine.bmp"), 2);
+            switch (column) {
+            case 1: Hover(control); break;
+            case 2: Press(control); break;
+            case 3:
+                Press(control);
+                Release(control);
+                Send(control, QEvent(QEvent::Leave));
+                break;
+            case 4:
+                Press(control);
+                Release(control);
+                Hover(control);
+                break;
+            case 5: control->setEnabled(false); break;
+            default: break;
+            }
+        }
+    }
+    return board.Render();
+}
+
+// --- the bitmap button ---
+
+QImage BitmapButtonSheet() {
+    Board board({QStringLiteral("0 normal"), QStringLiteral("1 mouse over"), QStringLiteral("2 pressed"),
+                 QStringLiteral("3 disabled")});
+    int top = board.Row(QStringLiteral("CBmpButton: paints nothing itself"), 30);
+    for (int state = 0; state < 4; ++state) {
+        auto* control = board.Place<CBmpButton>(state, top, {110, 30});
+        control->SetOneBmp(state, QStringLiteral("button_%1.bmp").arg(state), VELMORA_BMP_BACKGROUND);
+        control->setText(QStringLiteral("Bitmap"));
+        if (state == 3)
+            control->setEnabled(false);
+        else
+            control->SetButtonState(state);
+    }
+    top = board.Row(QStringLiteral("CBmpButton::DrawButton of the state bitmap"), 30);
+    for (int state = 0; state < 4; ++state) {
+        CBmpButton painter;
+        QImage picture(110, 30, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        {
+            platform::ui::DeviceContext dc(&picture);
+            painter.DrawButton(dc, RECT{0, 0, 110, 30},
+                               painter.BmpManage().GetBmp(QStringLiteral("button_%1.bmp").arg(state)));
+        }
+        auto* label = board.Place<QLabel>(state, top, {110, 30});
+        label->setPixmap(QPixmap::fromImage(picture));
+    }
+    return board.Render();
+}
+
+// --- the group box ---
+
+QImage GroupBoxSheet() {
+    Board board({QStringLiteral("alignment 0 (left)"), QStringLiteral("1 (centre)"), QStringLiteral("2 (right)"),
+                 QStringLiteral("7 (left)")});
+    const struct {
+        QString label;
+        XPGroupBoxStyle style;
+    } rows[] = {{QStringLiteral("frame style"), XPGB_FRAME}, {QStringLiteral("box style"), XPGB_WINDOW}};
+    const uint32_t alignments[] = {0, 1, 2, 7};
+    for (const auto& row : rows) {
+        const int top = board.Row(row.label, 90);
+        for (int column = 0; column < 4; ++column) {
+            auto* box = board.Place<CXPGroupBox>(column, top, {132, 90});
+            box->SetXPGroupStyle(row.style).SetAlignment(alignments[column]).SetFontSizeByPoint(10);
+            box->SetText(QStringLiteral("过滤 Filter"));
+        }
+    }
+    return board.Render();
+}
+
+}  // namespace
+
+std::vector<Sheet> Sheets() {
+    return {
+        {QStringLiteral("CVelmoraBTN"), PushSheet},
+        {QStringLiteral("CQorToggleButton"), ToggleSheet},
+        {QStringLiteral("CBmpButton"), BitmapButtonSheet},
+        {QStringLiteral("CXPGroupBox"), GroupBoxSheet},
+    };
+}
+
+}  // namespace gallery

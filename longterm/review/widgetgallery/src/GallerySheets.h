@@ -1,0 +1,21 @@
+// The gallery's sheets: one picture per control class, each control in each of its states, drawn
+// with the skin of the current theme.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace gallery {
+
+struct Sheet {
+    QString name;                   // file name without ".png"
+    std::function<QImage()> render;
+};
+
+// Every sheet, in the order they are written.
+std::vector<Sheet> Sheets();
+
+}  // namespace gallery

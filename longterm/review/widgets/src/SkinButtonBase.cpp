@@ -1,0 +1,150 @@
+// What the skinned push and toggle buttons share.
+#include <HolterWidgets/SkinButtonBase.h>
+
+#include "SkinBitmaps.h"
+#include "SkinPainter.h"
+
+#include <platform/ui/DeviceContext.h>
+
+#include <QMouseEvent>
+
+using platform::ui::DeviceContext;
+using platform::ui::LogFont;
+
+struct CSkinButtonBase::Impl {
+    LogFont font;
+    QString caption;
+    int state = VELMORA_STATE_NORMAL;
+    int leftCap = 4;
+    int rightCap = 4;
+    int style = 2;
+    holterwidgets::SkinBitmaps bitmaps;
+    CVelmoraBmpManage loader;
+    int showSeparator = 1;
+    int gapFromLeft = 16;
+    COLORREF swatchColour = 0;
+    COLORREF swatchTextColour = 0;
+};
+
+CSkinButtonBase::CSkinButtonBase(QWidget* parent) : QAbstractButton(parent), d(std::make_unique<Impl>()) {
+    d->font = holterwidgets::CaptionFont(10, platform::ui::FW_NORMAL, QStringLiteral("微软雅黑"), logicalDpiY());
+    setMouseTracking(true);
+}
+
+CSkinButtonBase::~CSkinButtonBase() = default;
+
+void CSkinButtonBase::SetOneBmp(int state, const QString& file, int kind) {
+    d->bitmaps.Load(d->loader, state, file, kind);
+}
+void CSkinButtonBase::SetOneBmp(int state, const QImage& bitmap, int kind) { d->bitmaps.Set(state, bitmap, kind); }
+void CSkinButtonBase::ReSetBmp() { d->bitmaps.Reset(); }
+void CSkinButtonBase::SetText(const QString& caption) {
+    d->caption = caption;
+    update();
+}
+void CSkinButtonBase::SetFontSize(int points, int weight, const QString& face) {
+    d->font = holterwidgets::CaptionFont(points, weight, face, logicalDpiY());
+}
+void CSkinButtonBase::SetBmpFormat(int left, int right) {
+    d->leftCap = left;
+    d->rightCap = right;
+}
+void CSkinButtonBase::SetGapFromLeft(int gap) { d->gapFromLeft = gap; }
+void CSkinButtonBase::SetBtnColor(COLORREF colour) {
+    d->swatchColour = colour;
+    update();
+}
+void CSkinButtonBase::SetTextColor(COLORREF colour) {
+    d->swatchTextColour = colour;
+    update();
+}
+void CSkinButtonBase::SetStyle(int style) { d->style = style; }
+void CSkinButtonBase::UpdateRect() { update(); }
+SIZE CSkinButtonBase::MeasureItem() const { return SIZE{100, 20}; }
+int CSkinButtonBase::GetButtonState() const { return d->state; }
+int CSkinButtonBase::GetStyle() const { return d->style; }
+int CSkinButtonBase::GetLeftCap() const { return d->leftCap; }
+int CSkinButtonBase::GetRightCap() const { return d->rightCap; }
+bool CSkinButtonBase::IsSeparatorShown() const { return d->showSeparator != 0; }
+QString CSkinButtonBase::GetCaption() const { return d->caption; }
+CVelmoraBmpManage& CSkinButtonBase::BmpManage() { return d->loader; }
+QSize CSkinButtonBase::sizeHint() const { return QSize(100, 20); }
+void CSkinButtonBase::SetStateValue(int state) { d->state = state; }
+const LogFont& CSkinButtonBase::CaptionFont() const { return d->font; }
+QImage CSkinButtonBase::Background(int state) const {
+    return state >= 0 && state < 4 ? d->bitmaps.backgrounds[size_t(state)] : QImage();
+}
+QImage CSkinButtonBase::Icon(int state) const {
+    return state >= 0 && state < 4 ? d->bitmaps.icons[size_t(state)] : QImage();
+}
+
+bool CSkinButtonBase::OnControlMessage(uint32_t message, uintptr_t, intptr_t, intptr_t& result) {
+    result = 0;
+    if (message != WM_VELMORA_TOGGLE_SEPARATOR) return false;
+    d->showSeparator = d->showSeparator ? 0 : 1;
+    update();
+    return true;
+}
+
+void CSkinButtonBase::NotifyPreviousOfGroup() {
+    SendControlMessage(PreviousGroupButton(this), WM_VELMORA_TOGGLE_SEPARATOR);
+}
+
+// --- mouse ---
+
+void CSkinButtonBase::OnMouseMove() {
+    if (d->state == VELMORA_STATE_HOVER) return;
+    d->state = VELMORA_STATE_HOVER;
+    update();
+}
+
+void CSkinButtonBase::enterEvent(QEnterEvent* event) {
+    OnMouseMove();
+    QAbstractButton::enterEvent(event);
+}
+
+void CSkinButtonBase::mouseMoveEvent(QMouseEvent* event) {
+    OnMouseMove();
+    QAbstractButton::mouseMoveEvent(event);
+}
+
+void CSkinButtonBase::leaveEvent(QEvent* event) {
+    if (d->state == VELMORA_STATE_HOVER) d->state = VELMORA_STATE_NORMAL;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+// --- painting ---
+
+void CSkinButtonBase::paintEvent(QPaintEvent*) {
+    holterwidgets::PaintOffscreen(this, [this](DeviceContext& dc, const RECT& rect) { DrawItem(dc, rect); });
+}
+
+void CSkinButtonBase::DrawItem(DeviceContext& dc, const RECT& rect) {
+    if (d->caption.isEmpty()) d->caption = text();
+    if (!isEnabled()) d->state = VELMORA_STATE_DISABLED;
+    DrawBmpButton(dc, rect);
+}
+
+bool CSkinButtonBase::DrawSkinFace(DeviceContext& dc, const RECT& rect, int picture, bool drawSeparator,
+                                   bool style5EmptiesCaption, COLORREF captionColour, bool shiftCaption) {
+    if (!holterwidgets::DrawSlicedBackground(d->loader, dc, rect, Background(picture), d->leftCap, d->rightCap))
+        return false;
+    const LogFont previous = dc.SelectFont(d->font);
+    holterwidgets::FaceParts parts;
+    parts.style = d->style;
+    parts.icon = Icon(picture);
+    parts.separator = d->bitmaps.separator;
+    parts.drawSeparator = drawSeparator && d->showSeparator;
+    parts.gapFromLeft = d->gapFromLeft;
+    parts.style5EmptiesCaption = style5EmptiesCaption;
+    RECT textRect = rect;
+    const bool drawn = holterwidgets::DrawIconForStyle(d->loader, dc, rect, parts, d->caption, textRect);
+    if (drawn) holterwidgets::DrawCaption(dc, textRect, d->caption, captionColour, shiftCaption);
+    dc.SelectFont(previous);
+    return drawn;
+}
+
+void CSkinButtonBase::DrawColorFace(DeviceContext& dc, const RECT& rect, bool hover, bool pressed) {
+    holterwidgets::DrawSwatch(dc, rect, d->swatchColour, d->swatchTextColour, d->font, text(), hover, pressed);
+}
