@@ -1,0 +1,199 @@
+// The case wave panel on the real graphics library with a 12-lead record made from PTB s0010_re:
+// the layout table of the binding, the scroll bar's room, display modes, divider marks, the
+// pull-measure values and a picture of the panel.
+#include <Workstation/SystemSet.h>
+#include <WorkstationReview/EcgWavePanel.h>
+#include <platform/ui/Application.h>
+
+#include <Wfdb.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QWidget>
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace workstation;
+
+namespace {
+
+constexpr int kSamples = 10000;  // 10 s at 1000 Hz
+
+// A case record holding the first 10 s of the 12 standard leads of s0010_re.
+void FillS0010(CItCaseRecord& record, int leads = 12, int checkItem = 0)
+{
+    wfdb::Header header;
+    std::vector<std::vector<int32_t>> signals;
+    std::string error;
+    const auto hea = std::filesystem::path(QUENTA_SHARED_DATA) / "wfdb" / "s0010_re.hea";
+    ASSERT_TRUE(wfdb::ReadSignals(hea, &header, &signals, &error, 0, kSamples)) << error;
+    ASSERT_GE(signals.size(), size_t(leads));
+    AllocSampleBuffer(&record.Wave.Samples, uint32_t(leads * kSamples));
+    AllocSampleBuffer(&record.Wave.Templates, uint32_t(leads * kSamples));
+    for (int lead = 0; lead < leads; ++lead)
+        for (int i = 0; i < kSamples; ++i) {
+            const auto v = int16_t(std::clamp(signals[size_t(lead)][size_t(i)], -32768, 32767));
+            record.Wave.Samples[size_t(lead) * kSamples + size_t(i)] = v;
+            record.Wave.Templates[size_t(lead) * kSamples + size_t(i)] = v;
+        }
+    record.Wave.Resolution = uint32_t(header.signals[0].gain);
+    record.Wave.LeadSet = 0;
+    record.Wave.SampleRate = uint16_t(header.frequency);
+    record.Wave.SampleCount = kSamples;
+    record.Wave.TemplateCount = kSamples;
+    record.Check.CheckItem = uint8_t(checkItem);
+    record.Codec = nullptr;  // the lead count follows from the examination type
+}
+
+int InkedPixels(const QImage& image)
+{
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) inked += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+    return inked;
+}
+
+void Keep(const QImage& image, const char* name)
+{
+    QDir().mkpath(QUENTA_ARTEFACTS_DIR);
+    image.save(QString(QUENTA_ARTEFACTS_DIR) + "/" + name);
+}
+
+}  // namespace
+
+TEST(EcgWavePanel, LayoutCodeIsCheckedAgainstTheExaminationType)
+{
+    struct Case {
+        int item, configured, expected;
+    };
+    const Case cases[] = {
+        {0, 6, 0}, {0, 7, 0}, {0, 5, 5}, {0, 4, 4}, {0, -1, 0},
+        {1, 18, 18}, {1, 4, 16}, {2, 21, 16},
+        {3, 40, 32}, {3, 36, 36},
+        {4, 64, 64}, {4, 69, 64},
+        {11, 0, 80}, {11, 4, 80},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CheckLayoutCode(c.item, c.configured), c.expected) << c.item << " " << c.configured;
+}
+
+TEST(EcgWavePanel, BindingTakesTheConfiguredLayoutOfTheRecordsType)
+{
+    CSystemSet& set = CSystemSet::GetInstance();
+    const int saved = set.ECGDisp_ECG12;
+    set.ECGDisp_ECG12 = 6;
+    QWidget host;
+    host.resize(400, 300);
+    CItCaseRecord record;
+    FillS0010(record);
+    CEcgWavePanel panel(&host, std::filesystem::path());
+    EXPECT_EQ(panel.Redraw(), 0);  // nothing bound
+    panel.BindRecord(&record);
+    EXPECT_EQ(panel.LayoutCode, 0);
+    set.ECGDisp_ECG12 = saved;
+}
+
+TEST(EcgWavePanel, ScrollBarTakesEighteenPixelsAndModesRewind)
+{
+    QWidget host;
+    host.resize(1200, 700);
+    CItCaseRecord record;
+    FillS0010(record);
+    CEcgWavePanel panel(&host, std::filesystem::path());
+    panel.BindRecord(&record);
+    panel.LayoutCode = 3;
+    ASSERT_EQ(panel.Redraw(), 1);
+    EXPECT_EQ(panel.WaveRect().height(), 700 - kWavePanelScrollBarHeight);
+    EXPECT_EQ(panel.Image().height(), 700 - kWavePanelScrollBarHeight);
+    EXPECT_EQ(LayoutCells(panel.LayoutWordValue), 12);
+    EXPECT_GT(InkedPixels(panel.Image()), 10000);
+    Keep(panel.Image(), "wave_panel_s0010_layout3.png");
+    // A cell is found under the middle of its own piece of trace (x of its first shown sample
+    // on; 25 mm/s over 10 s spans the columns' width).
+    const float pixelsPerSample = float(panel.Image().dotsPerMeterX()) / 1000 * panel.Speed / 1000;
+    for (int i : {0, 5, 7, 11}) {
+        const SLeadCell& c = panel.Cells[size_t(i)];
+        const float x = c.TraceStart + float(c.First) * pixelsPerSample + 20;
+        EXPECT_EQ(panel.HitTestCell(int(x), int((c.Top + c.Bottom) / 2)), i) << i;
+    }
+    EXPECT_EQ(panel.HitTestCell(5, int((panel.Cells[0].Top + panel.Cells[0].Bottom) / 2)), -1);
+    // A baseline never leaves its snapshot cell.
+    const SLeadCell before = panel.Cells[0];
+    panel.ShiftCell(0, int(before.Bottom - before.Baseline) + 1);
+    EXPECT_EQ(panel.Cells[0].Baseline, before.Baseline);
+    panel.ShiftCell(0, 3);
+    EXPECT_EQ(panel.Cells[0].Baseline, before.Baseline + 3);
+
+    panel.ScrollBarOn = 0;
+    panel.Redraw();
+    EXPECT_EQ(panel.WaveRect().height(), 700);
+
+    panel.ScrollBarOn = 1;
+    EXPECT_EQ(panel.SetDisplayMode(0, 131), 1);  // code ignored, still redrawn and rewound
+    EXPECT_EQ(panel.LayoutCode, 3);
+    EXPECT_EQ(panel.ScrollPosition(), 0);
+    EXPECT_EQ(panel.SetDisplayMode(7, 0), 0);
+    EXPECT_EQ(panel.SetDisplayMode(1, 1), 1);
+    EXPECT_GT(InkedPixels(panel.Image()), 1000);
+    Keep(panel.Image(), "wave_panel_s0010_single_II.png");
+}
+
+TEST(EcgWavePanel, OverlayOfAllLeadsStaysInsideAThreeLeadRecord)
+{
+    QWidget host;
+    host.resize(800, 500);
+    CItCaseRecord record;
+    FillS0010(record, 3, 11);
+    CEcgWavePanel panel(&host, std::filesystem::path());
+    panel.BindRecord(&record);
+    EXPECT_EQ(panel.LayoutCode, 80);
+    EXPECT_EQ(panel.SetDisplayMode(2, -1), 1);
+    EXPECT_GT(InkedPixels(panel.Image()), 1000);
+    Keep(panel.Image(), "wave_panel_overlay_3_leads.png");
+}
+
+TEST(EcgWavePanel, DividerMarksRepeatTheBeatInterval)
+{
+    struct Case {
+        int32_t end, visible;
+        std::vector<int32_t> expected;
+        int32_t endAfter;
+    };
+    const Case cases[] = {
+        {0, 2000, {600, 1100, 1600, 2100}, 0},
+        {1100, 2000, {600, 1100, 1600, 2100}, 0},  // not beyond the third beat: dropped
+        {900, 2000, {600, 1100, 1600, 2100}, 0},
+        {1300, 2100, {600, 1300, 2000}, 1300},
+        {0, 0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t end = c.end;
+        EXPECT_EQ(DividerPositions(600, 1100, end, c.visible), c.expected) << c.end;
+        EXPECT_EQ(end, c.endAfter);
+    }
+    int32_t end = 0;
+    EXPECT_TRUE(DividerPositions(1100, 1100, end, 5000).empty());  // no interval divides nothing
+    EXPECT_TRUE(DividerPositions(1100, 600, end, 5000).empty());
+}
+
+TEST(EcgWavePanel, PullMeasureValues)
+{
+    const float ppm = 4.0f;
+    SMeasureValues v;
+    ASSERT_TRUE(MeasureBoxValues(int(25 * ppm), int(10 * ppm), ppm, 25, 10, 500, 5000, v));
+    EXPECT_EQ(v.Ms, 1000);
+    EXPECT_NEAR(v.Mv, 1.00, 1e-6);
+    EXPECT_EQ(v.Rate, 60);
+    EXPECT_EQ(v.Millimetres, 25);
+    EXPECT_EQ(v.MvTimesGain, 10);
+    EXPECT_FALSE(MeasureBoxValues(0, 40, ppm, 25, 10, 500, 5000, v));
+    EXPECT_FALSE(MeasureBoxValues(100, 40, ppm, 25, 10, 0, 5000, v));
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    testing::InitGoogleTest(&argc, argv);
+    platform::ui::KitApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
