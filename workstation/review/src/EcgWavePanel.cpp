@@ -3,6 +3,7 @@
 #include <WorkstationReview/EcgWavePanel.h>
 
 #include <Workstation/SystemSet.h>
+#include <WorkstationCases/AnalysisLibs.h>
 #include <WorkstationCases/CaseTexts.h>
 #include <WorkstationControls/ClassicControls.h>
 #include <WorkstationDrawing/Fonts.h>
@@ -487,6 +488,56 @@ int CEcgWavePanel::HitTestDivider(int x, int) const
     if (std::abs(sample - Dividers[1]) > 10) return -1;
     if (host_ != nullptr) host_->setCursor(Qt::PointingHandCursor);
     return 1;
+}
+
+int CEcgWavePanel::Analyse()
+{
+    if (record_ == nullptr) return 0;
+    const int leads = RecordLeadCount(*record_);
+    IEcgAnalyzer* analyzer = GetEcgAnalyzerLib().Object();
+    if (record_->Check.CheckItem == 11) {
+        if (analyzer != nullptr) {
+            SArrhythmiaSummary summary{};
+            analyzer->DetectArrhythmia(summary, record_->Wave, leads);
+            ArrhythmiaResult = 1;
+        }
+        return 1;
+    }
+    tagECGResult& result = record_->Result;
+    if (analyzer != nullptr) {
+        const int scroll = ScrollPosition();
+        const int pacing = record_->Check.Pacemaker <= 2 ? PaceValues[record_->Check.Pacemaker] : PaceValues[0];
+        if (analyzer->AnalyseRestEcg(record_->Wave, leads, result, scroll, pacing, &record_->Patient) == 0) {
+            Beats.clear();
+            const auto& positions = result.Measurements.QrsPositions;
+            const int count = std::min<int>({result.Measurements.QrsCount, int(std::size(positions)), kMaxBeats});
+            for (int i = 0; i < count; ++i) Beats.push_back(int32_t(positions[i]) + scroll);
+            int beatCount = 0;
+            if (result.BeatParams != nullptr)
+                GetEcgAnalyzerLib().Analyse(result.BeatParams, &beatCount, &result.Measurements, scroll);
+            result.BeatParamCount = beatCount;
+        }
+    }
+    const tagECGMeasurements& m = result.Measurements;
+    const bool measured = m.Rate > 0 || m.PRInterval > 0 || m.QRSDuration > 0 || m.QTInterval > 0 ||
+                          m.QTcInterval > 0 || m.PAxes > 0 || m.QRSAxes > 0 || m.TAxes > 0 || m.RV5 > 0.0001f ||
+                          m.SV1 > 0.0001f || result.DiagnosisLength > 0 || result.FeatureLength > 0;
+    if (!measured) return 0;
+    return m.QrsCount >= 2 && result.BeatParams != nullptr ? 1 : 2;
+}
+
+void CEcgWavePanel::GetStatementTexts(int request, std::u16string& feature, std::u16string& conclusion) const
+{
+    if (request == 0 || record_ == nullptr) return;
+    const tagECGResult& result = record_->Result;
+    std::span<const EcgStatementPair> list(result.Statements);
+    int normal = 0;
+    conclusion.clear();
+    const CEcgStatementLib& statements = GetEcgStatementLib();
+    const int language = CSystemSet::GetInstance().Language;
+    statements.GetStatements(language, list, RecordLeadCount(*record_),
+                             std::span<const uint8_t>(record_->Wave.ExtraLeads), conclusion, &normal);
+    if (normal != 0) feature = statements.GetStatement(language);
 }
 
 void CEcgWavePanel::SetCellNames(const char16_t (*names)[32], int n)

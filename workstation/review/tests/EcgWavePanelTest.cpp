@@ -3,12 +3,14 @@
 // pull-measure values and a picture of the panel.
 #include <Workstation/SystemSet.h>
 #include <WorkstationReview/EcgWavePanel.h>
+#include <platform/Text.h>
 #include <platform/ui/Application.h>
 
 #include <Wfdb.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -21,27 +23,27 @@ namespace {
 constexpr int kSamples = 10000;  // 10 s at 1000 Hz
 
 // A case record holding the first 10 s of the 12 standard leads of s0010_re.
-void FillS0010(CItCaseRecord& record, int leads = 12, int checkItem = 0)
+void FillS0010(CItCaseRecord& record, int leads = 12, int checkItem = 0, int samples = kSamples)
 {
     wfdb::Header header;
     std::vector<std::vector<int32_t>> signals;
     std::string error;
     const auto hea = std::filesystem::path(QUENTA_SHARED_DATA) / "wfdb" / "s0010_re.hea";
-    ASSERT_TRUE(wfdb::ReadSignals(hea, &header, &signals, &error, 0, kSamples)) << error;
+    ASSERT_TRUE(wfdb::ReadSignals(hea, &header, &signals, &error, 0, samples)) << error;
     ASSERT_GE(signals.size(), size_t(leads));
-    AllocSampleBuffer(&record.Wave.Samples, uint32_t(leads * kSamples));
-    AllocSampleBuffer(&record.Wave.Templates, uint32_t(leads * kSamples));
+    AllocSampleBuffer(&record.Wave.Samples, uint32_t(leads * samples));
+    AllocSampleBuffer(&record.Wave.Templates, uint32_t(leads * samples));
     for (int lead = 0; lead < leads; ++lead)
-        for (int i = 0; i < kSamples; ++i) {
+        for (int i = 0; i < samples; ++i) {
             const auto v = int16_t(std::clamp(signals[size_t(lead)][size_t(i)], -32768, 32767));
-            record.Wave.Samples[size_t(lead) * kSamples + size_t(i)] = v;
-            record.Wave.Templates[size_t(lead) * kSamples + size_t(i)] = v;
+            record.Wave.Samples[size_t(lead) * samples + size_t(i)] = v;
+            record.Wave.Templates[size_t(lead) * samples + size_t(i)] = v;
         }
     record.Wave.Resolution = uint32_t(header.signals[0].gain);
     record.Wave.LeadSet = 0;
     record.Wave.SampleRate = uint16_t(header.frequency);
-    record.Wave.SampleCount = kSamples;
-    record.Wave.TemplateCount = kSamples;
+    record.Wave.SampleCount = samples;
+    record.Wave.TemplateCount = uint32_t(samples);
     record.Check.CheckItem = uint8_t(checkItem);
     record.Codec = nullptr;  // the lead count follows from the examination type
 }
@@ -188,6 +190,50 @@ TEST(EcgWavePanel, PullMeasureValues)
     EXPECT_EQ(v.MvTimesGain, 10);
     EXPECT_FALSE(MeasureBoxValues(0, 40, ppm, 25, 10, 500, 5000, v));
     EXPECT_FALSE(MeasureBoxValues(100, 40, ppm, 25, 10, 0, 5000, v));
+}
+
+TEST(EcgWavePanel, AnalysisOfTheShownWindowFindsTheRightBundleBranchBlock)
+{
+    QWidget host;
+    host.resize(1200, 700);
+    CItCaseRecord record;
+    FillS0010(record);
+    CEcgWavePanel panel(&host, std::filesystem::path());
+    panel.BindRecord(&record);
+    panel.LayoutCode = 0;
+    ASSERT_EQ(panel.Redraw(), 1);
+    panel.UpdateScrollRange();
+    ASSERT_EQ(panel.Analyse(), 1);
+    EXPECT_NEAR(record.Result.Measurements.Rate, 82, 2);
+    ASSERT_GE(panel.Beats.size(), 2u);
+    std::u16string feature, conclusion;
+    CSystemSet::GetInstance().Language = kLangEnglish;
+    panel.GetStatementTexts(1, feature, conclusion);
+    const std::string text = platform::Utf16ToUtf8(conclusion);
+    EXPECT_NE(text.find("Right bundle branch block"), std::string::npos) << text;
+    panel.GetStatementTexts(0, feature, conclusion);  // no request: untouched
+    EXPECT_EQ(platform::Utf16ToUtf8(conclusion), text);
+
+    // From a scrolled window of a 20 s record the beats are positions of the whole recording.
+    CItCaseRecord longer;
+    FillS0010(longer, 12, 0, 2 * kSamples);
+    panel.BindRecord(&longer);
+    panel.LayoutCode = 0;
+    ASSERT_EQ(panel.Redraw(), 1);
+    panel.UpdateScrollRange();
+    ASSERT_EQ(panel.Analyse(), 1);
+    const std::vector<int32_t> whole = panel.Beats;
+    auto* bar = host.findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    bar->setValue(2000);
+    ASSERT_EQ(panel.ScrollPosition(), 2000);
+    ASSERT_EQ(panel.Analyse(), 1);
+    ASSERT_FALSE(panel.Beats.empty());
+    EXPECT_GE(panel.Beats.front(), 2000);
+    const auto same = std::find_if(whole.begin(), whole.end(),
+                                   [&](int32_t b) { return std::abs(b - panel.Beats.front()) <= 40; });
+    EXPECT_NE(same, whole.end()) << panel.Beats.front() << " " << ::testing::PrintToString(whole);
+    EXPECT_EQ(int(longer.Result.Measurements.QrsPositions[0]), panel.Beats.front());
 }
 
 int main(int argc, char** argv)

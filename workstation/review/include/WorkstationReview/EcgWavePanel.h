@@ -87,6 +87,12 @@ public:
     void DrawMeasureBox(int x0, int y0, int x1, int y1);
     // 1 when the point is within 10 samples of the second divider mark, else -1.
     int HitTestDivider(int x, int y) const;
+    // Runs the resting analysis of the shown window (3-lead records: the arrhythmia detection).
+    // 1 usable result with beats, 2 measurements without beats, 0 none.
+    int Analyse();
+    // With `request` set, turns the result's statements into `conclusion`; when the catalogue
+    // reports the normal summary, `feature` becomes the normal-ECG statement text.
+    void GetStatementTexts(int request, std::u16string& feature, std::u16string& conclusion) const;
     // Copies n names of 32 UTF-16 units into cells 0..n-1.
     void SetCellNames(const char16_t (*names)[32], int n);
 
