@@ -115,6 +115,44 @@ CEcgWavePanel::CEcgWavePanel(QWidget* host, const std::filesystem::path& path)
     if (!path.empty() && own_.LoadFile(path) == kCaseOk) BindRecord(&own_);
 }
 
+CEcgWavePanel::CEcgWavePanel(QWidget* host, const CItCaseRecord& record)
+{
+    BindHost(host);
+    own_.FreeBuffers();
+    own_.FilePath = record.FilePath;
+    own_.Header = record.Header;
+    own_.Check = record.Check;
+    own_.Patient = record.Patient;
+    own_.Wave = record.Wave;
+    own_.Results = record.Results;
+    own_.Result = record.Result;
+    own_.AnnotationSeen = record.AnnotationSeen;
+    own_.NumericCount = record.NumericCount;
+    // Fresh buffers: the blocks above still point at the caller's.
+    const size_t leads = size_t(std::max(0, RecordLeadCount(record)));
+    auto copySamples = [leads](int16_t*& target, const int16_t* source, int64_t perLead) {
+        target = nullptr;
+        if (source == nullptr || perLead <= 0 || leads == 0) return;
+        const size_t count = leads * size_t(perLead);
+        AllocSampleBuffer(&target, uint32_t(count));
+        std::copy_n(source, count, target);
+    };
+    copySamples(own_.Wave.Samples, record.Wave.Samples, record.Wave.SampleCount);
+    copySamples(own_.Wave.Templates, record.Wave.Templates, int64_t(record.Wave.TemplateCount));
+    auto copyText = [](char16_t*& target, const char16_t* source, int32_t length, int32_t capacity) {
+        target = nullptr;
+        if (source == nullptr) return;
+        target = new char16_t[size_t(capacity)]();
+        std::copy_n(source, std::clamp(length, 0, capacity - 1), target);
+    };
+    copyText(own_.Result.Diagnosis, record.Result.Diagnosis, record.Result.DiagnosisLength, kEcgDiagnosisCapacity);
+    copyText(own_.Result.Feature, record.Result.Feature, record.Result.FeatureLength, kEcgFeatureCapacity);
+    own_.Result.BeatParams = new EVERYBEATPAR[kEcgBeatParamCapacity]();
+    if (record.Result.BeatParams != nullptr)
+        std::copy_n(record.Result.BeatParams, kEcgBeatParamCapacity, own_.Result.BeatParams);
+    BindRecord(&own_);
+}
+
 CEcgWavePanel::~CEcgWavePanel() = default;
 
 void CEcgWavePanel::BindHost(QWidget* host) { host_ = host; }

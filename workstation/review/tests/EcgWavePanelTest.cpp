@@ -140,6 +140,32 @@ TEST(EcgWavePanel, ScrollBarTakesEighteenPixelsAndModesRewind)
     Keep(panel.Image(), "wave_panel_s0010_single_II.png");
 }
 
+TEST(EcgWavePanel, PanelFromARecordImageOwnsItsBuffers)
+{
+    QWidget host;
+    host.resize(600, 400);
+    CItCaseRecord record;
+    FillS0010(record);
+    record.Result.DiagnosisLength = 3;
+    record.Result.Diagnosis = new char16_t[kEcgDiagnosisCapacity]();
+    std::copy_n(u"RBB", 3, record.Result.Diagnosis);
+    {
+        CEcgWavePanel panel(&host, record);
+        CItCaseRecord* copy = panel.Record();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy, &record);
+        EXPECT_NE(copy->Wave.Samples, record.Wave.Samples);
+        EXPECT_NE(copy->Result.Diagnosis, record.Result.Diagnosis);
+        EXPECT_NE(copy->Result.BeatParams, record.Result.BeatParams);
+        EXPECT_TRUE(std::equal(record.Wave.Samples, record.Wave.Samples + 12 * kSamples, copy->Wave.Samples));
+        EXPECT_EQ(std::u16string(copy->Result.Diagnosis), u"RBB");
+        EXPECT_EQ(panel.Redraw(), 1);
+    }
+    // The caller's record is whole after the panel went (ASan reports a use after free).
+    EXPECT_EQ(std::u16string(record.Result.Diagnosis), u"RBB");
+    EXPECT_EQ(record.Wave.Samples[12 * kSamples - 1], record.Wave.Templates[12 * kSamples - 1]);
+}
+
 TEST(EcgWavePanel, OverlayOfAllLeadsStaysInsideAThreeLeadRecord)
 {
     QWidget host;

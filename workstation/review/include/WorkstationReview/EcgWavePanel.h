@@ -61,6 +61,9 @@ public:
     // Binds to the host window; with a non-empty path loads the record from it and binds it (a
     // failed load leaves the panel unbound).
     CEcgWavePanel(QWidget* host, const std::filesystem::path& path);
+    // Binds to the host window and binds a copy of `record` holding its own sample, text and
+    // per-beat buffers (the caller's record keeps its own; each side frees only its buffers).
+    CEcgWavePanel(QWidget* host, const CItCaseRecord& record);
     ~CEcgWavePanel();
     CEcgWavePanel(const CEcgWavePanel&) = delete;
     CEcgWavePanel& operator=(const CEcgWavePanel&) = delete;
