@@ -45,6 +45,7 @@ void FillS0010(CItCaseRecord& record, int leads = 12, int checkItem = 0, int sam
     record.Wave.SampleCount = samples;
     record.Wave.TemplateCount = uint32_t(samples);
     record.Check.CheckItem = uint8_t(checkItem);
+    if (record.Codec != nullptr) record.Codec->Release();
     record.Codec = nullptr;  // the lead count follows from the examination type
 }
 
