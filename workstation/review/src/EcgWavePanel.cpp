@@ -153,7 +153,7 @@ CEcgWavePanel::CEcgWavePanel(QWidget* host, const CItCaseRecord& record)
     BindRecord(&own_);
 }
 
-CEcgWavePanel::~CEcgWavePanel() = default;
+CEcgWavePanel::~CEcgWavePanel() { delete scrollBar_.data(); }
 
 void CEcgWavePanel::BindHost(QWidget* host) { host_ = host; }
 
@@ -173,11 +173,11 @@ void CEcgWavePanel::BindRecord(CItCaseRecord* record)
     Cells = {};
     Snapshot = {};
     if (!scrollBar_ && host_ != nullptr) {
-        scrollBar_ = std::make_unique<CQorScrollBar>(Qt::Horizontal, host_);
+        scrollBar_ = new CQorScrollBar(Qt::Horizontal, host_);
         scrollBar_->setObjectName(QString::number(kWavePanelScrollBarId));
         scrollBar_->setFocusPolicy(Qt::TabFocus);
         scrollBar_->show();
-        QObject::connect(scrollBar_.get(), &QScrollBar::valueChanged, [this](int) { Redraw(); });
+        QObject::connect(scrollBar_.data(), &QScrollBar::valueChanged, [this](int) { Redraw(); });
     }
     DisplayMode = kWaveModeLayout;
     SingleLead = 0;
@@ -418,7 +418,7 @@ void CEcgWavePanel::UpdateScrollRange()
     const int columns = LayoutColumns(LayoutWordValue);
     // No layout yet: the whole visible window is one page.
     const int page = columns > 0 ? visible / columns : visible;
-    const QSignalBlocker block(scrollBar_.get());
+    const QSignalBlocker block(scrollBar_.data());
     scrollBar_->setRange(0, std::max(0, record_->Wave.SampleCount - page));
     scrollBar_->setPageStep(page);
     scrollBar_->setValue(0);
@@ -516,14 +516,21 @@ void CEcgWavePanel::DrawMeasureBox(int x0, int y0, int x1, int y1)
     if (host_ != nullptr) host_->update();
 }
 
+QScrollBar* CEcgWavePanel::ScrollBar() const { return scrollBar_.data(); }
+
+int CEcgWavePanel::SampleAt(int x) const
+{
+    if (record_ == nullptr) return 0;
+    CGraphicsPtr graphics(QImage(1, 1, QImage::Format_RGB32), nullptr);
+    if (!graphics) return 0;
+    return std::min(graphics->PixelToValue(float(x - waveLeft_), record_->Wave.SampleRate, Speed, 1),
+                    record_->Wave.SampleCount);
+}
+
 int CEcgWavePanel::HitTestDivider(int x, int) const
 {
     if (record_ == nullptr || Dividers.size() < 2) return -1;
-    CGraphicsPtr graphics(QImage(1, 1, QImage::Format_RGB32), nullptr);
-    if (!graphics) return -1;
-    const int sample = std::min(graphics->PixelToValue(float(x - waveLeft_), record_->Wave.SampleRate, Speed, 1),
-                                record_->Wave.SampleCount);
-    if (std::abs(sample - Dividers[1]) > 10) return -1;
+    if (std::abs(SampleAt(x) - Dividers[1]) > 10) return -1;
     if (host_ != nullptr) host_->setCursor(Qt::PointingHandCursor);
     return 1;
 }

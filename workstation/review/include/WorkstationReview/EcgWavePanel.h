@@ -9,6 +9,7 @@
 #include <WorkstationCases/ItCaseRecord.h>
 
 #include <QImage>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class QScrollBar;
 class QWidget;
 
 namespace workstation {
@@ -99,6 +101,12 @@ public:
     // Copies n names of 32 UTF-16 units into cells 0..n-1.
     void SetCellNames(const char16_t (*names)[32], int n);
 
+    // The sample under x (pixels from the wave left, less the 5 mm pulse margin), at most the
+    // samples per lead.
+    int SampleAt(int x) const;
+    // The panel's scroll bar (a child of the host), or null before a record was bound.
+    QScrollBar* ScrollBar() const;
+
     CItCaseRecord* Record() const { return record_; }
     const QImage& Image() const { return shown_; }
     int ScrollPosition() const;
@@ -139,10 +147,10 @@ private:
     void DrawDividers(QImage& surface);
     void Show(const QImage& picture);
 
-    QWidget* host_ = nullptr;
+    QPointer<QWidget> host_;
     CItCaseRecord own_;
     CItCaseRecord* record_ = nullptr;
-    std::unique_ptr<CQorScrollBar> scrollBar_;
+    QPointer<CQorScrollBar> scrollBar_;  // a child of the host: gone with it
     QImage background_, composite_, overlay_, shown_;
     int waveLeft_ = 0, waveTop_ = 0, waveRight_ = 0, waveBottom_ = 0;
 };
