@@ -62,6 +62,18 @@ int RecordLeadCount(const CItCaseRecord& record)
     }
 }
 
+// The panel's traces: 0.2 mm black lines, labels at 10.5 points in the configured family.
+SWaveStyle TraceStyle(float speed, float gain)
+{
+    SWaveStyle style{};
+    style.Speed = speed;
+    style.Gain = gain;
+    style.LineWidth = 2;
+    style.TraceColour = 0x000000;
+    GetFontDescription(style.LabelFont, 2);
+    return style;
+}
+
 RECT ToRect(int left, int top, int right, int bottom) { return RECT{left, top, right, bottom}; }
 
 }  // namespace
@@ -264,12 +276,17 @@ int CEcgWavePanel::Redraw()
         PaintSingle(DisplayMode == kWaveModeOverlay);
         return 1;
     }
-    if (background_.size() != size) background_ = QImage(size, QImage::Format_RGB32);
-    background_.fill(QColor(0xFF, 0xFF, 0xFF));
-    if (GridOn != 0) {
-        DrawGridOn(background_, GridStyle);
-    } else {
-        background_.fill(QColor(kPageBackground & 0xFF, (kPageBackground >> 8) & 0xFF, kPageBackground >> 16));
+    // The background depends only on its size and the grid settings: drawn again when they change.
+    const int backgroundKey = GridOn != 0 ? GridStyle : 0;
+    if (background_.size() != size || backgroundKey_ != backgroundKey) {
+        background_ = QImage(size, QImage::Format_RGB32);
+        background_.fill(QColor(0xFF, 0xFF, 0xFF));
+        if (GridOn != 0) {
+            DrawGridOn(background_, GridStyle);
+        } else {
+            background_.fill(QColor(kPageBackground & 0xFF, (kPageBackground >> 8) & 0xFF, kPageBackground >> 16));
+        }
+        backgroundKey_ = backgroundKey;
     }
     composite_ = background_.copy();
     const RECT wave = ToRect(0, 0, size.width(), size.height());
@@ -289,12 +306,7 @@ int CEcgWavePanel::Redraw()
             DrawLeadWaveEx(graphics, Speed, Cells.data(), record_->Wave, Gain, LayoutCode, wave, LimbLeadOrder,
                            std::span<const int>(rhythm, 3), 0, ExtraLeadCount);
         if (graphics) {
-            SWaveStyle style{};
-            style.Speed = Speed;
-            style.Gain = Gain;
-            style.LineWidth = 2;
-            style.TraceColour = 0x000000;
-            GetFontDescription(style.LabelFont, 2);
+            const SWaveStyle style = TraceStyle(Speed, Gain);
             const int count = std::min(LayoutCells(LayoutWordValue) + LayoutRhythm(LayoutWordValue), kMaxLeadCells);
             for (int i = 0; i < count; ++i) std::fill(std::begin(Cells[i].Highlights), std::end(Cells[i].Highlights), 0);
             graphics->DrawLeadTraces(Cells.data(), count, &style, record_->Wave.SampleRate,
@@ -330,11 +342,7 @@ void CEcgWavePanel::PaintSingle(bool overlay)
         platform::ui::DeviceContext dc(&surface);
         CGraphicsPtr graphics(&dc);
         if (graphics && buffer != nullptr && perLead > 0) {
-            SWaveStyle style{};
-            style.Speed = Speed;
-            style.Gain = Gain;
-            style.LineWidth = 2;
-            GetFontDescription(style.LabelFont, 2);
+            const SWaveStyle style = TraceStyle(Speed, Gain);
             SLeadCell cell{};
             cell.Left = 0;
             cell.Right = float(size.width());
@@ -462,17 +470,13 @@ void CEcgWavePanel::ShiftCell(int cell, int dy)
 void CEcgWavePanel::RedrawShifted()
 {
     if (record_ == nullptr || background_.isNull()) return;
-    if (GridOn != 0) DrawGridOn(background_, GridStyle);
+    // The background (with its grid) is kept from the last full redraw.
     composite_ = background_.copy();
     {
         platform::ui::DeviceContext dc(&composite_);
         CGraphicsPtr graphics(&dc);
         if (graphics) {
-            SWaveStyle style{};
-            style.Speed = Speed;
-            style.Gain = Gain;
-            style.LineWidth = 2;
-            GetFontDescription(style.LabelFont, 2);
+            const SWaveStyle style = TraceStyle(Speed, Gain);
             const int count = std::min(LayoutCells(LayoutWordValue) + LayoutRhythm(LayoutWordValue), kMaxLeadCells);
             graphics->DrawLeadTraces(Cells.data(), count, &style, record_->Wave.SampleRate,
                                      int(record_->Wave.Resolution), ScrollPosition(), 0);

@@ -49,6 +49,19 @@ void FillS0010(CItCaseRecord& record, int leads = 12, int checkItem = 0, int sam
     record.Codec = nullptr;  // the lead count follows from the examination type
 }
 
+// A 1200 x 700 host with a panel bound to the 12-lead record.
+struct Shown {
+    QWidget host;
+    CItCaseRecord record;
+    CEcgWavePanel panel{&host, std::filesystem::path()};
+    Shown()
+    {
+        host.resize(1200, 700);
+        FillS0010(record);
+        panel.BindRecord(&record);
+    }
+};
+
 int InkedPixels(const QImage& image)
 {
     int inked = 0;
@@ -98,12 +111,8 @@ TEST(EcgWavePanel, BindingTakesTheConfiguredLayoutOfTheRecordsType)
 
 TEST(EcgWavePanel, ScrollBarTakesEighteenPixelsAndModesRewind)
 {
-    QWidget host;
-    host.resize(1200, 700);
-    CItCaseRecord record;
-    FillS0010(record);
-    CEcgWavePanel panel(&host, std::filesystem::path());
-    panel.BindRecord(&record);
+    Shown shown;
+    CEcgWavePanel& panel = shown.panel;
     panel.LayoutCode = 3;
     ASSERT_EQ(panel.Redraw(), 1);
     EXPECT_EQ(panel.WaveRect().height(), 700 - kWavePanelScrollBarHeight);
@@ -221,12 +230,10 @@ TEST(EcgWavePanel, PullMeasureValues)
 
 TEST(EcgWavePanel, AnalysisOfTheShownWindowFindsTheRightBundleBranchBlock)
 {
-    QWidget host;
-    host.resize(1200, 700);
-    CItCaseRecord record;
-    FillS0010(record);
-    CEcgWavePanel panel(&host, std::filesystem::path());
-    panel.BindRecord(&record);
+    Shown shown;
+    QWidget& host = shown.host;
+    CItCaseRecord& record = shown.record;
+    CEcgWavePanel& panel = shown.panel;
     panel.LayoutCode = 0;
     ASSERT_EQ(panel.Redraw(), 1);
     panel.UpdateScrollRange();

@@ -152,6 +152,7 @@ private:
     CItCaseRecord* record_ = nullptr;
     QPointer<CQorScrollBar> scrollBar_;  // a child of the host: gone with it
     QImage background_, composite_, overlay_, shown_;
+    int backgroundKey_ = -1;  // grid style of the background (0 no grid), -1 none yet
     int waveLeft_ = 0, waveTop_ = 0, waveRight_ = 0, waveBottom_ = 0;
 };
 
