@@ -2,7 +2,12 @@
 #include <WorkstationReview/DlgAnalysis.h>
 #include <WorkstationReview/EcgWavePanel.h>
 
+#include <platform/ui/Application.h>
+#include <platform/ui/Layout.h>
+
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 
 #include <array>
 
@@ -45,6 +50,7 @@ float AnalysisGainOfIndex(int index)
 void CDlgAnalysisWava::SetPanel(CEcgWavePanel* panel)
 {
     panel_ = panel;
+    if (panel_ != nullptr) panel_->Redraw();
     update();
 }
 
@@ -53,6 +59,100 @@ void CDlgAnalysisWava::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     if (panel_ != nullptr && !panel_->Image().isNull()) painter.drawImage(panel_->WaveRect().topLeft(), panel_->Image());
+}
+
+void CDlgAnalysisWava::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The panel draws at the window's size.
+    if (panel_ != nullptr) panel_->Redraw();
+}
+
+CDlgAnalysis::CDlgAnalysis(const CItCaseRecord& caseRecord, QWidget* parent)
+    : platform::ui::HostDialog(QStringLiteral("LAYOUT:page_analysis"), parent), caseRecord_(caseRecord)
+{
+}
+
+CDlgAnalysis::~CDlgAnalysis()
+{
+    // The wave window goes with the layout; it must not paint a panel that is gone.
+    if (wave_) wave_->SetPanel(nullptr);
+}
+
+void CDlgAnalysis::OnInitDialog()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+    FilterLeadButtons();
+    auto* element = FindChildByName<platform::ui::RealWindowElement>(QStringLiteral("mfcwnd_analysis"));
+    if (element != nullptr) wave_ = dynamic_cast<CDlgAnalysisWava*>(element->RealWindow());
+    // The panel draws into the wave window; without one (no window class registered) it still
+    // holds the case, and nothing is painted.
+    panel_ = std::make_unique<CEcgWavePanel>(wave_.data(), caseRecord_);
+    panel_->ScrollBarOn = 0;
+    panel_->Gain = 25.0f;
+    panel_->Speed = 100.0f;
+    panel_->SetDisplayMode(kWaveModeOverlay, -1);
+    if (wave_) wave_->SetPanel(panel_.get());
+}
+
+void CDlgAnalysis::FilterLeadButtons()
+{
+    const std::string mask = LeadButtonMask(caseRecord_.Wave.LeadSet);
+    for (int i = 0; i < kLeadButtonCount; ++i)
+        if (mask[size_t(i)] == '0')
+            if (QWidget* button = FindChildByName(QStringLiteral("btn_select_lead_%1").arg(i))) button->hide();
+    if (QWidget* root = Root()) root->update();
+}
+
+void CDlgAnalysis::ShowLead(int lead)
+{
+    selectedLead_ = lead;
+    if (panel_) panel_->SetDisplayMode(kWaveModeOverlay, lead);
+}
+
+bool CDlgAnalysis::OnEvent(const platform::ui::KitEvent& event)
+{
+    using platform::ui::EventId::Command;
+    using platform::ui::EventId::ComboSelChange;
+    if (event.id == Command) {
+        if (event.senderName == QLatin1String("btn_close") || event.senderName == QLatin1String("btn_quit")) {
+            hide();
+            EndDialog(16);
+            return true;
+        }
+        if (event.senderName == QLatin1String("btn_min")) {
+            Minimize();
+            return true;
+        }
+        if (event.senderName == QLatin1String("btn_sava")) return true;
+        const int lead = OverlayLeadOfButton(event.senderId);
+        if (lead != -2) {
+            ShowLead(lead);
+            return true;
+        }
+        return false;
+    }
+    if (event.id == ComboSelChange && panel_) {
+        if (event.index < 0) return true;
+        if (event.senderName == QLatin1String("cmb_wava_speed")) {
+            const float speed = AnalysisSpeedOfIndex(event.index);
+            if (speed > 0) {
+                panel_->Speed = speed;
+                panel_->Redraw();
+                panel_->UpdateScrollRange();
+            }
+            return true;
+        }
+        if (event.senderName == QLatin1String("cmb_wava_gain")) {
+            const float gain = AnalysisGainOfIndex(event.index);
+            if (gain > 0) {
+                panel_->Gain = gain;
+                panel_->Redraw();
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace workstation

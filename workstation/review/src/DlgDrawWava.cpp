@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -19,8 +20,11 @@ CDlgDrawWava::CDlgDrawWava(QWidget* parent) : QWidget(parent)
 
 CDlgDrawWava& CDlgDrawWava::Instance()
 {
-    static CDlgDrawWava window;
-    return window;
+    // Made on first use; the real-window handler that hosts it deletes it at its end, and a later
+    // request makes a new one.
+    static QPointer<CDlgDrawWava> window;
+    if (window.isNull()) window = new CDlgDrawWava;
+    return *window;
 }
 
 void CDlgDrawWava::SetPanel(CEcgWavePanel* panel)

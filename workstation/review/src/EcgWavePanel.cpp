@@ -8,6 +8,7 @@
 #include <WorkstationControls/ClassicControls.h>
 #include <WorkstationDrawing/Fonts.h>
 #include <WorkstationDrawing/GdiPlusLib.h>
+#include <WorkstationTexts/LangText.h>
 #include <platform/Text.h>
 #include <platform/ui/DeviceContext.h>
 
@@ -500,9 +501,13 @@ void CEcgWavePanel::DrawMeasureBox(int x0, int y0, int x1, int y1)
                           record_->Wave.SampleCount, v))
         return;
     char text[256];
+    // Labels and units in the current language: time difference, amplitude difference, rate.
+    const CLangText& texts = CLangText::GetInstance();
+    auto text_or = [](const char* t) { return t != nullptr ? t : ""; };
     std::snprintf(text, sizeof text, "%16s:%ld%s%s%ld%s\r\n%16s:%d%s\r\n%16s:%.2f%s\r\n%16s:%d%s", "长*宽",
-                  v.Millimetres, "mm", "*", v.MvTimesGain, "mm", "时间差", v.Ms, "ms", "幅度差", v.Mv, "mV",
-                  "折算心率", v.Rate, "bpm");
+                  v.Millimetres, "mm", "*", v.MvTimesGain, "mm", text_or(texts.GetText(55)), v.Ms,
+                  text_or(texts.GetUnitText(1)), text_or(texts.GetText(56)), v.Mv, "mV", text_or(texts.GetText(57)),
+                  v.Rate, text_or(texts.GetUnitText(0)));
     const std::u16string wide = platform::Utf8ToUtf16(text);
     const RECT area = ToRect(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
     SFontSpec font{};

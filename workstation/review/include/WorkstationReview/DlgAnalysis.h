@@ -3,8 +3,13 @@
 // boxes).
 #pragma once
 
+#include <WorkstationCases/ItCaseRecord.h>
+#include <platform/ui/HostWindow.h>
+
+#include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 namespace workstation {
@@ -35,9 +40,35 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     CEcgWavePanel* panel_ = nullptr;
+};
+
+// The analysis page (layout page_analysis): the open case's second sample set superimposed in a
+// panel of its own, one button per lead, combo boxes for speed and gain. It shows the record it
+// is given (the diagnosis page's open case), copied into the page's own panel.
+class CDlgAnalysis : public platform::ui::HostDialog {
+public:
+    explicit CDlgAnalysis(const CItCaseRecord& caseRecord, QWidget* parent = nullptr);
+    ~CDlgAnalysis() override;
+
+    void OnInitDialog() override;
+    bool OnEvent(const platform::ui::KitEvent& event) override;
+
+    CEcgWavePanel* Panel() const { return panel_.get(); }
+    CDlgAnalysisWava* WaveWindow() const { return wave_.data(); }
+    int SelectedLead() const { return selectedLead_; }
+
+private:
+    void FilterLeadButtons();
+    void ShowLead(int lead);
+
+    const CItCaseRecord& caseRecord_;
+    std::unique_ptr<CEcgWavePanel> panel_;
+    QPointer<CDlgAnalysisWava> wave_;
+    int selectedLead_ = -1;
 };
 
 }  // namespace workstation

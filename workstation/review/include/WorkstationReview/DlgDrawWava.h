@@ -13,7 +13,8 @@ class CDlgDrawWava : public QWidget {
 public:
     explicit CDlgDrawWava(QWidget* parent = nullptr);
 
-    // The program's one host window, made on first use.
+    // The program's one host window, made on first use (owned by the real-window handler it is
+    // handed to).
     static CDlgDrawWava& Instance();
 
     // The panel shown (not owned; null shows nothing). Its scroll bar cancels the pull measurement.
