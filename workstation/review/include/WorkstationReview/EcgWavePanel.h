@@ -58,6 +58,11 @@ struct SMeasureValues {
 bool MeasureBoxValues(int width, int height, float pixelsPerMm, float speed, float gain, int sampleRate,
                       int samplesPerLead, SMeasureValues& values);
 
+// The export kind and upload code of the configured report: FileType 1 "XML" (4), 2 "PDF" (9),
+// 0 an image by ImageType (0 JPEG 3, 1 PNG 8, 2 BMP 10, 3 GIF 11, 4 TIFF 12, other PNG 8). False
+// (kind empty, code 0) for any other FileType: no report file.
+bool ReportExportKind(int fileType, int imageType, std::u16string& kind, int& code);
+
 class CEcgWavePanel {
 public:
     // Binds to the host window; with a non-empty path loads the record from it and binds it (a
@@ -98,6 +103,16 @@ public:
     // With `request` set, turns the result's statements into `conclusion`; when the catalogue
     // reports the normal summary, `feature` becomes the normal-ECG statement text.
     void GetStatementTexts(int request, std::u16string& feature, std::u16string& conclusion) const;
+    // Stores the bound case after a change: its result (request kind 7; a failure shows its text,
+    // or "结束会诊" online for a consulted examination, and ends the save), the examination
+    // fetched and modified with itself (34, 4), the record written to its file and that file
+    // replacing the examination's (12); then, as configured, the report file uploaded (30) and the
+    // result passed to the hospital system (32). Failures of the later steps are shown too.
+    void SaveCaseResult();
+    // With UploadResultFile or AutoGenerate3rdFile set, names the configured report file; with
+    // UploadResultFile set uploads it when it exists. The upload's result; 0 when nothing was to
+    // be uploaded, 1 when the file could not be named.
+    int UploadReportFile(const std::u16string& appId);
     // Copies n names of 32 UTF-16 units into cells 0..n-1.
     void SetCellNames(const char16_t (*names)[32], int n);
 
