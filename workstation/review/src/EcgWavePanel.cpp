@@ -141,6 +141,7 @@ CEcgWavePanel::CEcgWavePanel(QWidget* host, const CItCaseRecord& record)
     own_.Result = record.Result;
     own_.AnnotationSeen = record.AnnotationSeen;
     own_.NumericCount = record.NumericCount;
+    std::copy(std::begin(record.ChestLeadCodes), std::end(record.ChestLeadCodes), std::begin(own_.ChestLeadCodes));
     // Fresh buffers: the blocks above still point at the caller's.
     const size_t leads = size_t(std::max(0, RecordLeadCount(record)));
     auto copySamples = [leads](int16_t*& target, const int16_t* source, int64_t perLead) {
@@ -213,9 +214,11 @@ void CEcgWavePanel::TakeRecordValues()
     PreviousChestNames = ChestNames;
     ChestNames.clear();
     if (item == 0 || item == 1) {
-        static const char* const kStandard[6] = {"V1", "V2", "V3", "V4", "V5", "V6"};
-        // The record keeps no chest-lead re-assignment of its own yet: the standard names.
-        for (int i = 0; i < 6; ++i) ChestNames.push_back(platform::Utf8ToUtf16(kStandard[i]));
+        // Channels 6..11 by the record's chest-lead codes; 0 keeps the channel's own name.
+        for (int i = 0; i < 6; ++i) {
+            const int code = record_->ChestLeadCodes[i];
+            ChestNames.push_back(platform::Utf8ToUtf16(GetLeadName(code != 0 ? code : 6 + i)));
+        }
         if (item == 1)
             for (int i = 0; i < 3; ++i) ChestNames.push_back(platform::Utf8ToUtf16(GetLeadName(record_->Wave.ExtraLeads[i])));
     }

@@ -167,6 +167,11 @@ protected:
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, SaveCase, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Online" : "Offline"; });
 
+// What only the consultation server can refuse or receive.
+class SaveCaseOnline : public SaveCase {};
+INSTANTIATE_TEST_SUITE_P(Server, SaveCaseOnline, ::testing::Values(true),
+                         [](const auto&) { return std::string("Online"); });
+
 TEST_P(SaveCase, StoresTheResultTheExaminationAndAReadableRecordFile)
 {
     Boxes boxes;
@@ -202,9 +207,8 @@ TEST_P(SaveCase, StoresTheResultTheExaminationAndAReadableRecordFile)
     }
 }
 
-TEST_P(SaveCase, AFailedResultStoreShowsItsTextAndWritesNoFile)
+TEST_P(SaveCaseOnline, AFailedResultStoreShowsItsTextAndWritesNoFile)
 {
-    if (!online) GTEST_SKIP() << "the local store keeps every result";
     struct Case {
         uint32_t state;
         int text;
@@ -222,9 +226,21 @@ TEST_P(SaveCase, AFailedResultStoreShowsItsTextAndWritesNoFile)
     }
 }
 
-TEST_P(SaveCase, ReportUploadAndHospitalResultFollowTheSettings)
+TEST_P(SaveCaseOnline, AFailedFileReplaceIsShown)
 {
-    if (!online) GTEST_SKIP() << "offline nothing is uploaded";
+    Answer refused;
+    refused.integer = 8;
+    service.SetAnswer("UpdateFile", refused);
+    Boxes boxes;
+    panel.SaveCaseResult();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(CLangText::GetInstance().GetText(ErrorTextId(8))));
+    EXPECT_TRUE(fs::exists(RecordFile())) << "the record file is written before it replaces the examination's";
+    EXPECT_EQ(Calls("UpdateFile"), 1u);
+}
+
+TEST_P(SaveCaseOnline, ReportUploadAndHospitalResultFollowTheSettings)
+{
     Answer accepted;
     accepted.text = "true";
     accepted.integer = 0;

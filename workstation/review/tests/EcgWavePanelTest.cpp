@@ -96,17 +96,53 @@ TEST(EcgWavePanel, LayoutCodeIsCheckedAgainstTheExaminationType)
 TEST(EcgWavePanel, BindingTakesTheConfiguredLayoutOfTheRecordsType)
 {
     CSystemSet& set = CSystemSet::GetInstance();
-    const int saved = set.ECGDisp_ECG12;
+    const int saved12 = set.ECGDisp_ECG12, saved16 = set.ECGDisp_ECG16;
     set.ECGDisp_ECG12 = 6;
+    set.ECGDisp_ECG16 = 40;
     QWidget host;
     host.resize(400, 300);
     CItCaseRecord record;
     FillS0010(record);
     CEcgWavePanel panel(&host, std::filesystem::path());
     EXPECT_EQ(panel.Redraw(), 0);  // nothing bound
-    panel.BindRecord(&record);
-    EXPECT_EQ(panel.LayoutCode, 0);
-    set.ECGDisp_ECG12 = saved;
+    struct Case {
+        int item, expected;
+    };
+    for (const Case c : {Case{0, 0}, Case{11, 80}, Case{3, 32}}) {
+        record.Check.CheckItem = uint8_t(c.item);
+        panel.BindRecord(&record);
+        EXPECT_EQ(panel.LayoutCode, c.expected) << c.item;
+    }
+    set.ECGDisp_ECG12 = saved12;
+    set.ECGDisp_ECG16 = saved16;
+}
+
+TEST(EcgWavePanel, ChestChannelsAreNamedByTheRecordsChestLeadCodes)
+{
+    Shown shown;
+    CItCaseRecord& record = shown.record;
+    CEcgWavePanel& panel = shown.panel;
+    const uint8_t codes[6] = {0, 15, 0, 0, 12, 0};  // V3R on channel 7, V7 on channel 10
+    std::copy(std::begin(codes), std::end(codes), std::begin(record.ChestLeadCodes));
+    panel.Reprepare();
+    const std::vector<std::u16string> chest = {u"V1", u"V3R", u"V3", u"V4", u"V7", u"V6"};
+    EXPECT_EQ(panel.ChestNames, chest);
+    panel.LayoutCode = 3;
+    ASSERT_EQ(panel.Redraw(), 1);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(std::u16string(panel.Cells[size_t(6 + i)].Name), chest[size_t(i)]) << i;
+    // A panel made from a copy of the record shows the same names.
+    QWidget other;
+    CEcgWavePanel copy(&other, record);
+    EXPECT_EQ(copy.ChestNames, chest);
+    // 15 leads: the three extra channels follow by their lead codes.
+    record.Check.CheckItem = 1;
+    record.Wave.ExtraLeads[0] = 12;
+    record.Wave.ExtraLeads[1] = 13;
+    record.Wave.ExtraLeads[2] = 14;
+    panel.Reprepare();
+    ASSERT_EQ(panel.ChestNames.size(), 9u);
+    EXPECT_EQ(panel.ChestNames[6], u"V7");
+    EXPECT_EQ(panel.ChestNames[8], u"V9");
 }
 
 TEST(EcgWavePanel, ScrollBarTakesEighteenPixelsAndModesRewind)
