@@ -56,9 +56,7 @@ void CDlgAnalysisWava::SetPanel(CEcgWavePanel* panel)
 
 void CDlgAnalysisWava::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    if (panel_ != nullptr && !panel_->Image().isNull()) painter.drawImage(panel_->WaveRect().topLeft(), panel_->Image());
+    PaintPanelHost(*this, panel_);
 }
 
 void CDlgAnalysisWava::resizeEvent(QResizeEvent* event)

@@ -137,9 +137,7 @@ void CDlgDrawWava::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CDlgDrawWava::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    if (panel_ != nullptr && !panel_->Image().isNull()) painter.drawImage(panel_->WaveRect().topLeft(), panel_->Image());
+    PaintPanelHost(*this, panel_);
 }
 
 void CDlgDrawWava::resizeEvent(QResizeEvent* event)

@@ -12,6 +12,7 @@
 #include <platform/Text.h>
 #include <platform/ui/DeviceContext.h>
 
+#include <QPainter>
 #include <QWidget>
 
 #include <algorithm>
@@ -526,6 +527,13 @@ void CEcgWavePanel::DrawMeasureBox(int x0, int y0, int x1, int y1)
     graphics->DrawRect(area, 0x682D12, 1.5f, 0, 255);
     shown_ = overlay_;
     if (host_ != nullptr) host_->update();
+}
+
+void PaintPanelHost(QWidget& host, const CEcgWavePanel* panel)
+{
+    QPainter painter(&host);
+    painter.fillRect(host.rect(), Qt::white);
+    if (panel != nullptr && !panel->Image().isNull()) painter.drawImage(panel->WaveRect().topLeft(), panel->Image());
 }
 
 QScrollBar* CEcgWavePanel::ScrollBar() const { return scrollBar_.data(); }

@@ -103,19 +103,7 @@ TEST(DlgAnalysis, WaveWindowPaintsThePanelInOverlay)
     EXPECT_EQ(empty.pixel(450, 250) & 0xFFFFFF, 0xFFFFFFu);
 
     CItCaseRecord record;
-    constexpr int kLeads = 12, kSamples = 600;  // one beat-long second sample set at 500 Hz
-    AllocSampleBuffer(&record.Wave.Samples, kLeads * kSamples);
-    AllocSampleBuffer(&record.Wave.Templates, kLeads * kSamples);
-    for (int lead = 0; lead < kLeads; ++lead)
-        for (int i = 0; i < kSamples; ++i) {
-            const double t = (i - 300) / 12.0;
-            record.Wave.Templates[lead * kSamples + i] = int16_t(std::lround((200 + 60 * lead) * std::exp(-t * t)));
-            record.Wave.Samples[lead * kSamples + i] = 0;
-        }
-    record.Wave.Resolution = 1000;
-    record.Wave.SampleRate = 500;
-    record.Wave.SampleCount = kSamples;
-    record.Wave.TemplateCount = kSamples;
+    FillBeat(record);
     CEcgWavePanel panel(&window, record);
     panel.ScrollBarOn = 0;
     panel.Gain = AnalysisGainOfIndex(0);

@@ -63,6 +63,11 @@ bool MeasureBoxValues(int width, int height, float pixelsPerMm, float speed, flo
 // (kind empty, code 0) for any other FileType: no report file.
 bool ReportExportKind(int fileType, int imageType, std::u16string& kind, int& code);
 
+class CEcgWavePanel;
+// Paints a host window: white, with the panel's finished picture (when there is one) at its wave
+// rectangle.
+void PaintPanelHost(QWidget& host, const CEcgWavePanel* panel);
+
 class CEcgWavePanel {
 public:
     // Binds to the host window; with a non-empty path loads the record from it and binds it (a
