@@ -146,7 +146,7 @@ protected:
         Set(record.Check.ApplicationId, id);
         record.Check.State = 1;
         record.Patient = patient;
-        record.Result.Measurements.Rate = 82;
+        record.Result.Measurements.Rate = 75;  // as the physician left it
         record.Result.Measurements.QRSDuration = 128;
     }
 
@@ -180,7 +180,7 @@ TEST_P(SaveCase, StoresTheResultTheExaminationAndAReadableRecordFile)
     // The result, back from the store.
     tagECGResult result{};
     ASSERT_EQ(session.GetResult(id, result), kRequestOk);
-    EXPECT_EQ(result.Measurements.Rate, 82);
+    EXPECT_EQ(result.Measurements.Rate, 75);
     // The examination is still there, as it was.
     ECGCheckListEx row{};
     tagECGPatient patient{};
@@ -195,9 +195,18 @@ TEST_P(SaveCase, StoresTheResultTheExaminationAndAReadableRecordFile)
     EXPECT_EQ(back.Wave.SampleCount, 10000);
     ASSERT_NE(back.Wave.Samples, nullptr);
     EXPECT_TRUE(std::equal(back.Wave.Samples, back.Wave.Samples + 12 * 10000, record.Wave.Samples));
-    EXPECT_EQ(back.Result.Measurements.Rate, 82);
+    EXPECT_EQ(back.Result.Measurements.Rate, 75);
     EXPECT_EQ(record.Result.DiagnosisLength, 0);
     EXPECT_EQ(record.Result.FeatureLength, 0);
+    // A panel of the stored record analyses its shown window afresh.
+    QWidget other;
+    other.resize(1200, 700);
+    CEcgWavePanel stored(&other, RecordFile());
+    ASSERT_NE(stored.Record(), nullptr);
+    ASSERT_EQ(stored.Redraw(), 1);
+    stored.UpdateScrollRange();
+    EXPECT_EQ(stored.Analyse(), 1);
+    EXPECT_NEAR(stored.Record()->Result.Measurements.Rate, 82, 2);
     if (online) {
         EXPECT_EQ(Calls("SaveResult"), 1u);
         EXPECT_EQ(Calls("ModifyCheck"), 1u);
