@@ -12,6 +12,7 @@
 
 #include <platform/Text.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -137,6 +138,7 @@ void CItCaseRecord::Reset()
     Wave = {};
     Results = {};
     Result = {};
+    std::fill(std::begin(ChestLeadCodes), std::end(ChestLeadCodes), uint8_t(0));
     Result.BeatParams = new EVERYBEATPAR[kEcgBeatParamCapacity]();
 }
 

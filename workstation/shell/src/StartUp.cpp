@@ -61,6 +61,13 @@ int RunQuenta(int& argc, char** argv)
     realWindows.RegisterClass(kWndClassSample, [](platform::ui::RealWindowElement& element) -> QWidget* {
         return new CSampleChildDlg(nullptr, &element);
     });
+    // The review's wave windows: the diagnosis page's host window and the analysis page's.
+    RegisterReviewWindows([&realWindows](const QString& windowClass, bool shared, RealWindowFactory factory) {
+        if (shared)
+            realWindows.RegisterSharedClass(windowClass, std::move(factory));
+        else
+            realWindows.RegisterClass(windowClass, std::move(factory));
+    });
     // The language chosen at login installs its translator through the language setting.
     CLanguageSetting::GetInstance().SetApplication(application.QtApplication());
 

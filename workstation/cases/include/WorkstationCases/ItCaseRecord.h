@@ -94,6 +94,9 @@ public:
     tagECGResult Result{};
     uint32_t AnnotationSeen = 0;  // DICOM import: the waveform annotation sequence was met
     uint32_t NumericCount = 0;    // DICOM import: numeric values met after it
+    // The lead code each chest channel 6..11 shows (index channel - 6; 0 the channel's own name,
+    // V1..V6). Held in memory only: the record file has no place for them yet.
+    uint8_t ChestLeadCodes[6] = {};
 
 private:
     // Geometry and header template of a DICOM import, with a silent waveform.

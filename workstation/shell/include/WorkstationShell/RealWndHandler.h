@@ -16,6 +16,7 @@
 //    every element.
 #pragma once
 
+#include <WorkstationReview/ReviewWindows.h>
 #include <platform/ui/Layout.h>
 
 #include <QString>
@@ -53,13 +54,10 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// The window classes of the workstation's layouts.
-inline const QString kWndClassDrawWave = QStringLiteral("Diagnose_DrawWava");
+// The window classes of the workstation's layouts (the review's own in ReviewWindows.h).
 inline const QString kWndClassSample = QStringLiteral("sample_dlg");
 inline const QString kWndClassStaticChart = QStringLiteral("StaticChart");
 inline const QString kWndClassCombineLead = QStringLiteral("CombineLeadWaveArea");
-inline const QString kWndClassAnalysis = QStringLiteral("Diagnose_Analysis");
-inline const QString kWndClassFastCaseDraw = QStringLiteral("fastcase_DrawECG");
 inline const QString kWndClassCompareMap = QStringLiteral("CompareMapWaveArea");
 inline const QString kWndClassWaveExpand = QStringLiteral("WaveExpandWaveArea");
 
