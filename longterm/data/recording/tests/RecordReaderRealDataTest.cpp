@@ -49,6 +49,25 @@ void OpenCase(int channels, int rate, int adGain, const fs::path& data)
     CHolterGlobalParamSingleton::GetInstance()->SetSizePerMMFromDpi(96, 96);
 }
 
+void AddNormalBeat(CHolterMapData<tagDecResult>& beats, int32_t r)
+{
+    tagDecResult beat;
+    beat.R = r;
+    beats.AddKey(r, beat);
+}
+
+// The reader bound to the file, the beats and the open case's wave description.
+CHolterEcgRecordReader& BindReader(CHolterRecordingBase& file, CHolterMapData<tagDecResult>& beats)
+{
+    CHolterEcgRecordReader& reader = CHolterEcgRecordReader::Instance();
+    SWaveInfo wave;
+    CPatientManager::GetPatientInInstance()->GetWaveInfo(wave);
+    reader.SetFileInterface(&file);
+    reader.SetWaveInfo(wave);
+    reader.SetQRSResultPtr(&beats);
+    return reader;
+}
+
 // Every 10-second window of 1000 points flags each reference beat up to its last closed boundary
 // exactly once, with the beat's R position, and no frame that holds no beat.
 TEST(RecordReaderRealData, WindowsOfMitBih100FlagTheReferenceBeats)
@@ -59,18 +78,10 @@ TEST(RecordReaderRealData, WindowsOfMitBih100FlagTheReferenceBeats)
     ASSERT_EQ(rec.rate, 360);
     OpenCase(3, rec.rate, rec.adGain, rec.path);
     CHolterMapData<tagDecResult> beats;
-    for (int64_t r : rec.referenceBeats) {
-        tagDecResult beat;
-        beat.R = static_cast<int32_t>(r);
-        beats.AddKey(beat.R, beat);
-    }
+    for (int64_t r : rec.referenceBeats)
+        AddNormalBeat(beats, static_cast<int32_t>(r));
     CHolterRecordingBase file(rec.path.string(), true);
-    CHolterEcgRecordReader& reader = CHolterEcgRecordReader::Instance();
-    SWaveInfo wave;
-    CPatientManager::GetPatientInInstance()->GetWaveInfo(wave);
-    reader.SetFileInterface(&file);
-    reader.SetWaveInfo(wave);
-    reader.SetQRSResultPtr(&beats);
+    CHolterEcgRecordReader& reader = BindReader(file, beats);
 
     const int window = 10 * rec.rate, points = 1000;
     const double length = static_cast<double>(file.GetLength());
@@ -171,19 +182,11 @@ TEST(RecordReaderRealData, SaecgLeadsOfPtbFollowTheFrankLeads)
     saecgtest::XyzRecording frank;
     ASSERT_TRUE(saecgtest::LoadXyz("s0010_re", 1, &frank, &error)) << error;
     CHolterMapData<tagDecResult> beats;
-    for (int32_t r : frank.r) {
-        tagDecResult beat;
-        beat.R = r;
-        beats.AddKey(r, beat);
-    }
+    for (int32_t r : frank.r)
+        AddNormalBeat(beats, r);
     OpenCase(12, rate, gain, path);
     CHolterRecordingBase file(path.string(), true);
-    CHolterEcgRecordReader& reader = CHolterEcgRecordReader::Instance();
-    SWaveInfo wave;
-    CPatientManager::GetPatientInInstance()->GetWaveInfo(wave);
-    reader.SetFileInterface(&file);
-    reader.SetWaveInfo(wave);
-    reader.SetQRSResultPtr(&beats);
+    CHolterEcgRecordReader& reader = BindReader(file, beats);
 
     const int seconds = static_cast<int>(frames) / rate;
     std::vector<int> x, y, z, index, normal;

@@ -98,6 +98,17 @@ protected:
         }
         reader->SetQRSResultPtr(&beats);
     }
+    // Beats {R, template type}, bound to the reader.
+    void AddBeats(const std::vector<std::pair<int, int>>& list)
+    {
+        for (const auto& [r, type] : list) {
+            tagDecResult beat;
+            beat.R = r;
+            beat.TemplateType = type;
+            beats.AddKey(r, beat);
+        }
+        reader->SetQRSResultPtr(&beats);
+    }
     std::vector<int32_t> FilterLog()
     {
         std::vector<int32_t> words(400000);
@@ -504,13 +515,7 @@ TEST_F(RecordReaderTest, SaecgMixesTheEightLeads)
 TEST_F(RecordReaderTest, SaecgWindowIndexesItsBeats)
 {
     Write(12, 5000, [](int64_t, int c) { return static_cast<int16_t>(c == 0 ? 100 : 0); }, 1000);
-    for (const auto& [r, type] : std::vector<std::pair<int, int>>{{1500, 0}, {1700, 1}, {3500, 0}}) {
-        tagDecResult beat;
-        beat.R = r;
-        beat.TemplateType = type;
-        beats.AddKey(r, beat);
-    }
-    reader->SetQRSResultPtr(&beats);
+    AddBeats({{1500, 0}, {1700, 1}, {3500, 0}});
     std::vector<int> x, y, z, index, normal;
     reader->GetSAECGXYZLeadData(x, y, z, index, normal, 1000, 2);
     ASSERT_EQ(x.size(), 2000u);
@@ -532,13 +537,7 @@ TEST_F(RecordReaderTest, BrevanModeKeepsTheLastTenMinutes)
     // 1200 s of X, Y, Z at 1000 Hz: 7 200 000 bytes; X holds the second of the frame.
     const int64_t frames = 1'200'000;
     Write(3, frames, [](int64_t f, int c) { return static_cast<int16_t>(c == 0 ? f / 1000 : c); }, 1000);
-    for (const auto& [r, type] : std::vector<std::pair<int, int>>{{10, 0}, {20, 2}, {30, 0}}) {
-        tagDecResult beat;
-        beat.R = r;
-        beat.TemplateType = type;
-        beats.AddKey(r, beat);
-    }
-    reader->SetQRSResultPtr(&beats);
+    AddBeats({{10, 0}, {20, 2}, {30, 0}});
     std::vector<int> x, y, z, index{4}, normal;
     reader->GetBrevanSAECGXYZLeadData(x, y, z, index, normal, 1000);
     ASSERT_EQ(x.size(), 600'000u);
