@@ -1,13 +1,13 @@
 // The analysis runner base.
 #include <HolterEngine/HolterAnalyseInterface.h>
 
-#include "AlgorithmLibrary.h"
+#include <HolterBase/AlgorithmLibrary.h>
 #include "OpenCase.h"
 #include "StepJob.h"
 
 #include <HolterBase/EnvSingleton.h>
 
-CHolterAnalyseInterface::CHolterAnalyseInterface() : m_hAlgDll(holter_engine::OpenAlgorithmLibrary()) {}
+CHolterAnalyseInterface::CHolterAnalyseInterface() : m_hAlgDll(holter_base::OpenAlgorithmLibrary()) {}
 
 CHolterAnalyseInterface::~CHolterAnalyseInterface() = default;
 
@@ -22,7 +22,7 @@ void CHolterAnalyseInterface::Update(CHolterDataSubjectInterface* subject)
 
 void CHolterAnalyseInterface::LoadAlgDll()
 {
-    platform::Library again = holter_engine::OpenAlgorithmLibrary();
+    platform::Library again = holter_base::OpenAlgorithmLibrary();
     if (m_hAlgDll.IsOpen())
         m_earlierAlgDll.push_back(std::move(m_hAlgDll));
     m_hAlgDll = std::move(again);

@@ -4,9 +4,13 @@
 #include <HolterEngine/HolterDataManager.h>
 
 #include "OpenCase.h"
-#include "RecordingFrames.h"
+
+#include <HolterRecording/HolterEcgRecordReader.h>
+#include <HolterRecording/HolterRecordingBase.h>
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <type_traits>
 
 namespace holter_twa {
@@ -99,24 +103,33 @@ bool CHolterTWAAnalyse::ReadTwaWaveData()
 {
     m_wave.clear();
     m_nSampleCount = 0;
-    if (m_nSampleRate <= 0 || m_nSampleRate > holter_twa::kMaxRate)
+    if (m_nSampleRate <= 0 || m_nSampleRate > holter_twa::kMaxRate || m_nLead < 0 || m_nLead >= m_nLeadType)
         return false;
-    // The open case's recording, else the file this runner was given.
+    // The open case's recording, else the file this runner was given. A missing file is not
+    // opened: opening would create it.
     std::string path = m_strFilePath;
     holter_engine::SOpenCaseFacts facts;
     if (holter_engine::GetOpenCaseFacts(facts) && !facts.Record.DataFilePath.empty())
         path = facts.Record.DataFilePath;
-    holter_engine::RecordingFrames file(path, m_nLeadType);
-    if (!file.IsOpen() || m_nLead < 0 || m_nLead >= file.Channels())
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error))
         return false;
-    const int64_t got = file.ReadChannel(m_nStartR, static_cast<int64_t>(m_nSampleRate) * holter_twa::kWindowSeconds,
-                                         m_nLead, m_wave);
-    if (got <= 0) {
+    CHolterRecordingBase file(path, true);
+    if (!file.IsOpen() || file.GetLength() == 0)
+        return false;
+    // The reader takes the open case's layout and reads the lead from the start R on.
+    CHolterEcgRecordReader& reader = CHolterEcgRecordReader::Instance();
+    int count = m_nSampleRate * holter_twa::kWindowSeconds;
+    m_wave.assign(static_cast<size_t>(count), 0);
+    reader.SetFileInterface(&file);
+    reader.ReadTwaWaveData(m_wave.data(), m_nLead, m_nStartR, count);
+    reader.SetFileInterface(nullptr);  // the file closes here
+    if (count <= 0) {
         m_wave.clear();
         return false;
     }
-    m_wave.resize(static_cast<size_t>(got));
-    m_nSampleCount = static_cast<int>(got);
+    m_wave.resize(static_cast<size_t>(count));
+    m_nSampleCount = count;
     return true;
 }
 

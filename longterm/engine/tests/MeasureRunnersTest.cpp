@@ -112,7 +112,7 @@ TEST_F(MeasureRunnersTest, STRunnerMeasuresTheLeadSetWithTheUsersPoints)
 
 TEST_F(MeasureRunnersTest, WithoutTheEntryNothingIsMeasured)
 {
-    holter_engine::SetAlgorithmLibraryFolder(FAKE_ZIP_PARTIAL_DIR);
+    holter_base::SetAlgorithmLibraryFolder(FAKE_ZIP_PARTIAL_DIR);
     AddBeat(1000, 0);
     CHolterSTAnalyse runner;
     runner.SetProgressFnCallBack(RecordProgress);

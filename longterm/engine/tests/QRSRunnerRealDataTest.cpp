@@ -6,7 +6,7 @@
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterQRSAnalyse.h>
 
-#include "AlgorithmLibrary.h"
+#include <HolterBase/AlgorithmLibrary.h>
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/Kinds.h>
@@ -37,7 +37,7 @@ class QRSRunnerRealData : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        holter_engine::SetAlgorithmLibraryFolder(VELMORA_ZIP_DIR);
+        holter_base::SetAlgorithmLibraryFolder(VELMORA_ZIP_DIR);
         dir = fs::path(std::getenv("XDG_DATA_HOME")) / "recordings";
         fs::create_directories(dir);
         SCfgAna analysis;
@@ -51,7 +51,7 @@ protected:
     void TearDown() override
     {
         CHolterDataManager::GetInstance()->GetQrsRst()->Clear();
-        holter_engine::SetAlgorithmLibraryFolder({});
+        holter_base::SetAlgorithmLibraryFolder({});
     }
 
     // Runs the full QRS step over the recording as the case's parameters describe it.

@@ -172,7 +172,7 @@ TEST_F(QRSRunnerTest, RefusalsAndAMissingLibraryLeaveAnEmptyBeatMap)
         Beats()->AddKey(42, stale);
         ScriptBeats({Item(0, 1, 0, 500, 0)});
         Script("BeatDetAnalyHolterDLL", c.answer);
-        holter_engine::SetAlgorithmLibraryFolder(c.library ? kFullFake : home / "no-library");
+        holter_base::SetAlgorithmLibraryFolder(c.library ? kFullFake : home / "no-library");
         CHolterQRSAndTempAnalyse runner;
         RunJob(runner);
         EXPECT_TRUE(Beats()->IsEmpty());

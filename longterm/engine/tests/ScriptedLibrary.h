@@ -6,7 +6,7 @@
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterProgress.h>
 
-#include "AlgorithmLibrary.h"
+#include <HolterBase/AlgorithmLibrary.h>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ class ScriptedLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        holter_engine::SetAlgorithmLibraryFolder(FAKE_ZIP_FULL_DIR);
+        holter_base::SetAlgorithmLibraryFolder(FAKE_ZIP_FULL_DIR);
         fake = platform::Library("VelmoraZip", FAKE_ZIP_FULL_DIR);
         ASSERT_TRUE(fake.IsOpen());
         fake.Function<void (*)()>("FakeZipReset")();
@@ -55,7 +55,7 @@ protected:
     void TearDown() override
     {
         Beats()->Clear();
-        holter_engine::SetAlgorithmLibraryFolder({});
+        holter_base::SetAlgorithmLibraryFolder({});
     }
     void Script(const char* entry, int answer)
     {

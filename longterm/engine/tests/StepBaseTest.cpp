@@ -4,7 +4,7 @@
 #include <HolterEngine/HolterAnalyseInterface.h>
 #include <HolterEngine/HolterStatisticsInterface.h>
 
-#include "AlgorithmLibrary.h"
+#include <HolterBase/AlgorithmLibrary.h>
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/ThreadManager.h>
@@ -155,7 +155,7 @@ struct StepFixture : ::testing::Test {
             beats.AddKey(beat.R, beat);
         }
     }
-    void TearDown() override { holter_engine::SetAlgorithmLibraryFolder({}); }
+    void TearDown() override { holter_base::SetAlgorithmLibraryFolder({}); }
 
     CHolterMapData<tagDecResult> beats;
     int contextWord = 0;
@@ -192,7 +192,7 @@ TEST_F(StepFixture, EntriesAreBoundByNameWhereTheLibraryHasThem)
         {"partial", kPartialFake, true, false},
     };
     for (const Case& c : cases) {
-        holter_engine::SetAlgorithmLibraryFolder(c.folder);
+        holter_base::SetAlgorithmLibraryFolder(c.folder);
         ProbeRunner runner;
         EXPECT_EQ(runner.HasLibrary(), c.exported) << c.library;
         for (const char* name : kExported)
@@ -206,7 +206,7 @@ TEST_F(StepFixture, EntriesAreBoundByNameWhereTheLibraryHasThem)
 
 TEST_F(StepFixture, WithoutTheLibraryTheStepProducesNothingAndStillFinishes)
 {
-    holter_engine::SetAlgorithmLibraryFolder(fs::path(std::getenv("XDG_DATA_HOME")) / "no-library");
+    holter_base::SetAlgorithmLibraryFolder(fs::path(std::getenv("XDG_DATA_HOME")) / "no-library");
     ProbeRunner runner;
     runner.SetProgressFnCallBack(RecordProgress);
     runner.SetQRSRst(&beats);
@@ -219,8 +219,8 @@ TEST_F(StepFixture, WithoutTheLibraryTheStepProducesNothingAndStillFinishes)
 
 TEST_F(StepFixture, JobOnThePoolRunsWithTheJobsContextAgainstTheLibrary)
 {
-    holter_engine::SetAlgorithmLibraryFolder(kFullFake);
-    platform::Library fake(holter_alg::kLibraryName, kFullFake);
+    holter_base::SetAlgorithmLibraryFolder(kFullFake);
+    platform::Library fake(holter_base::kAlgorithmLibraryName, kFullFake);
     ASSERT_TRUE(fake.IsOpen()) << fake.LastError();
     fake.Function<void (*)(const char*, int)>("FakeZipScript")("UpdateBeatPara", 7);
 
@@ -245,7 +245,7 @@ TEST_F(StepFixture, JobOnThePoolRunsWithTheJobsContextAgainstTheLibrary)
 
 TEST_F(StepFixture, EveryRunEndsWithExactlyOneFinalReport)
 {
-    holter_engine::SetAlgorithmLibraryFolder(kFullFake);
+    holter_base::SetAlgorithmLibraryFolder(kFullFake);
     struct Case {
         const char* path;
         Ending ending;
@@ -303,8 +303,8 @@ TEST_F(StepFixture, UpdateTakesTheBeatMapOnlyFromABeatMap)
 
 TEST_F(StepFixture, ExtraLibraryReferencesAreReleasedWithTheRunner)
 {
-    holter_engine::SetAlgorithmLibraryFolder(kFullFake);
-    const std::string path = platform::Library::PathFor(holter_alg::kLibraryName, kFullFake).string();
+    holter_base::SetAlgorithmLibraryFolder(kFullFake);
+    const std::string path = platform::Library::PathFor(holter_base::kAlgorithmLibraryName, kFullFake).string();
     {
         ProbeRunner runner;
         runner.LoadAlgDll();

@@ -151,7 +151,7 @@ TEST_F(TemplateStepsTest, ClassifierWritesEveryBeatBlockByBlock)
     analysis.Channel2 = WAVE_V2;
     CEnvSingleton::Instance()->SetCfgAna(analysis);
 
-    holter_engine::SetAlgorithmLibraryFolder(FAKE_ZIP_CLASSIFIER_DIR);
+    holter_base::SetAlgorithmLibraryFolder(FAKE_ZIP_CLASSIFIER_DIR);
     platform::Library classifier("VelmoraZip", FAKE_ZIP_CLASSIFIER_DIR);
     ASSERT_TRUE(classifier.IsOpen());
     CHolterTemplateAnalyse runner;

@@ -3,6 +3,8 @@
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterTWAAnalyse.h>
 
+#include <HolterCases/PatientManager.h>
+
 #include "ScriptedLibrary.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,21 @@ protected:
             samples[static_cast<size_t>(f) * 3 + 1] = static_cast<int16_t>(f % 30000);
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+        // The recording reader takes the open case's layout and data file.
+        SetOpenCaseFile(file);
+    }
+    void TearDown() override
+    {
+        *CPatientManager::GetPatientInInstance() = before;
+        ScriptedLibraryTest::TearDown();
+    }
+    void SetOpenCaseFile(const fs::path& path)
+    {
+        SRecordInfo record;
+        record.LeadType = 3;
+        record.SampleRate = 256;
+        record.DataFilePath = path.string();
+        CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
     }
     void AddBeats(int first, int count, int rr)
     {
@@ -59,6 +76,7 @@ protected:
 
     static constexpr int kFrames = 256 * 700;
     fs::path file;
+    const CPatientManager before = *CPatientManager::GetPatientInInstance();
 };
 
 }  // namespace
@@ -129,12 +147,12 @@ TEST_F(TwaRunnerTest, WindowsThatCannotBeComputedLeaveStatusOne)
         SCOPED_TRACE(c.what);
         CHolterTWAAnalyse runner;
         Prepare(runner, c.rate);
-        if (!c.readable)
-            runner.SetFilePath((file.parent_path() / "missing.dat").string());
+        SetOpenCaseFile(c.readable ? file : file.parent_path() / "missing.dat");
         runner.SetRPos(c.startR);
         EXPECT_EQ(runner.Analyse(), 1);
         EXPECT_EQ(CHolterDataManager::GetInstance()->GetTwaOutRst()->Status, 1);
         EXPECT_EQ(Calls(), 0);
+        EXPECT_FALSE(fs::exists(file.parent_path() / "missing.dat")) << "a missing recording is not created";
     }
     {
         CHolterTWAAnalyse runner;

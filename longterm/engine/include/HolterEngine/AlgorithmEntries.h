@@ -3,8 +3,6 @@
 
 namespace holter_alg {
 
-inline constexpr char kLibraryName[] = "VelmoraZip";
-
 inline constexpr char kQrsdetHolter[] = "QrsdetHolter";
 inline constexpr char kFreeQrsMemory[] = "FreeQrsMemory";
 inline constexpr char kBeatDetAnalyHolterDLL[] = "BeatDetAnalyHolterDLL";

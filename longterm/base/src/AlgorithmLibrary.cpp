@@ -1,10 +1,8 @@
-#include "AlgorithmLibrary.h"
-
-#include <HolterEngine/AlgorithmEntries.h>
+#include <HolterBase/AlgorithmLibrary.h>
 
 #include <mutex>
 
-namespace holter_engine {
+namespace holter_base {
 
 namespace {
 
@@ -20,7 +18,7 @@ platform::Library OpenAlgorithmLibrary()
         std::lock_guard<std::mutex> lock(g_folderLock);
         folder = g_folder;
     }
-    return platform::Library(holter_alg::kLibraryName, folder);
+    return platform::Library(kAlgorithmLibraryName, folder);
 }
 
 void SetAlgorithmLibraryFolder(const std::filesystem::path& folder)
@@ -29,4 +27,4 @@ void SetAlgorithmLibraryFolder(const std::filesystem::path& folder)
     g_folder = folder;
 }
 
-}  // namespace holter_engine
+}  // namespace holter_base
