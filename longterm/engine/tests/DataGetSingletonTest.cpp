@@ -541,7 +541,7 @@ TEST_F(DataGetTest, RandomEditSequencesKeepEveryIndexInStep)
         const std::vector<int> all = AllR();
         return all.empty() || pick(0, 5) == 0 ? pick(0, 30000) : all[static_cast<size_t>(pick(0, static_cast<int>(all.size()) - 1))];
     };
-    for (int step = 0; step < 400; ++step) {
+    for (int step = 0; step < 1000; ++step) {
         const int op = pick(0, 9);
         const auto type = static_cast<ETemplateType>(pick(0, 4));
         switch (op) {
@@ -560,7 +560,7 @@ TEST_F(DataGetTest, RandomEditSequencesKeepEveryIndexInStep)
         }
         case 5: {
             tagDecResult beat;
-            beat.R = someR() + pick(-150, 150);
+            beat.R = someR() + (pick(0, 2) == 0 ? 0 : pick(-150, 150));  // at times onto a beat
             beat.TemplateType = type;
             beat.Channel = static_cast<uint8_t>(pick(0, 2));
             int next = -1;
