@@ -6,8 +6,12 @@
 #include <platform/Library.h>
 
 #include <cstdint>
+#include <string>
 
 namespace holter_engine {
+
+// The recording file of the open case (empty without one).
+std::string DataFilePath();
 
 // The display low-pass of the algorithm library.
 using LowPassFn = int32_t (*)(int32_t channel, int32_t sample, int32_t mode, int32_t rate);

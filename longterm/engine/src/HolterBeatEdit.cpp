@@ -6,77 +6,19 @@
 #include <HolterEngine/HolterSTAnalyse.h>
 #include <HolterEngine/HolterUpdate.h>
 
+#include "ClassIndexes.h"
 #include "DataGetShared.h"
 
 #include <HolterBase/EnvSingleton.h>
-#include <HolterCases/PatientManager.h>
+
+using holter_engine::DataFilePath;
+using holter_engine::IndexAdd;
+using holter_engine::IndexKeys;
+using holter_engine::IndexMembers;
+using holter_engine::IndexRemove;
+using holter_engine::IndexSet;
 
 namespace {
-
-CHolterSetData<int>* SetOf(HolterTemplateClassMap& index, int key)
-{
-    CHolterSetData<int>* set = nullptr;
-    if (!index.FindKey(key, &set)) {
-        index.AddKey(key, CHolterSetData<int>());
-        index.FindKey(key, &set);
-    }
-    return set;
-}
-
-void AddTo(HolterTemplateClassMap& index, int key, int r) { SetOf(index, key)->Add(r); }
-
-void RemoveFrom(HolterTemplateClassMap& index, int key, int r)
-{
-    CHolterSetData<int>* set = nullptr;
-    if (!index.FindKey(key, &set))
-        return;
-    set->Remove(r, 0);
-    if (set->IsEmpty())
-        index.RemoveKey(key);
-}
-
-void AddTo(HolterTemplateClassMap2& index, int outer, int inner, int r)
-{
-    HolterTemplateClassMap* map = nullptr;
-    if (!index.FindKey(outer, &map)) {
-        index.AddKey(outer, HolterTemplateClassMap());
-        index.FindKey(outer, &map);
-    }
-    AddTo(*map, inner, r);
-}
-
-void RemoveFrom(HolterTemplateClassMap2& index, int outer, int inner, int r)
-{
-    HolterTemplateClassMap* map = nullptr;
-    if (!index.FindKey(outer, &map))
-        return;
-    RemoveFrom(*map, inner, r);
-    if (map->IsEmpty())
-        index.RemoveKey(outer);
-}
-
-std::vector<int> Members(CHolterSetData<int>& set)
-{
-    std::vector<int> out;
-    out.reserve(static_cast<size_t>(set.GetSize()));
-    for (int i = 0; i < set.GetSize(); ++i) {
-        int* value = nullptr;
-        if (set.GetAt(i, nullptr, &value))
-            out.push_back(*value);
-    }
-    return out;
-}
-
-std::vector<int> Keys(HolterTemplateClassMap& index)
-{
-    std::vector<int> out;
-    for (int i = 0; i < index.GetSize(); ++i) {
-        int key = 0;
-        if (index.GetAt(i, &key, nullptr))
-            out.push_back(key);
-    }
-    return out;
-}
 
 CHolterUpdate* Hub() { return CHolterUpdate::GetInstance(); }
 
@@ -106,12 +48,6 @@ void ClassChangeFlags(bool ventricularInvolved)
     hub->SetAnalysisState(ANALYSIS_HRV_LONG, 1);
 }
 
-std::string DataFilePath()
-{
-    const CPatientManager* open = CPatientManager::GetPatientInInstance();
-    return open != nullptr ? open->GetDataFilePath() : std::string();
-}
-
 }  // namespace
 
 // ---- Index upkeep ----
@@ -119,21 +55,21 @@ std::string DataFilePath()
 void CHolterDataGetSingleton::FileBeat(const tagDecResult& beat)
 {
     if (m_pTemplateClassify != nullptr)
-        AddTo(*m_pTemplateClassify, beat.TemplateType, beat.R);
+        IndexAdd(*m_pTemplateClassify, beat.TemplateType, beat.R);
     if (m_pSubTemplateClassify != nullptr)
-        AddTo(*m_pSubTemplateClassify, beat.TemplateType, beat.SubTemplate, beat.R);
+        IndexAdd(*m_pSubTemplateClassify, beat.TemplateType, beat.SubTemplate, beat.R);
     if (m_pTemplateClassifyChannel != nullptr)
-        AddTo(*m_pTemplateClassifyChannel, beat.Channel, beat.TemplateType, beat.R);
+        IndexAdd(*m_pTemplateClassifyChannel, beat.Channel, beat.TemplateType, beat.R);
 }
 
 void CHolterDataGetSingleton::UnfileBeat(const tagDecResult& beat)
 {
     if (m_pTemplateClassify != nullptr)
-        RemoveFrom(*m_pTemplateClassify, beat.TemplateType, beat.R);
+        IndexRemove(*m_pTemplateClassify, beat.TemplateType, beat.R);
     if (m_pSubTemplateClassify != nullptr)
-        RemoveFrom(*m_pSubTemplateClassify, beat.TemplateType, beat.SubTemplate, beat.R);
+        IndexRemove(*m_pSubTemplateClassify, beat.TemplateType, beat.SubTemplate, beat.R);
     if (m_pTemplateClassifyChannel != nullptr)
-        RemoveFrom(*m_pTemplateClassifyChannel, beat.Channel, beat.TemplateType, beat.R);
+        IndexRemove(*m_pTemplateClassifyChannel, beat.Channel, beat.TemplateType, beat.R);
 }
 
 void CHolterDataGetSingleton::MoveBeat(tagDecResult& beat, ETemplateType type)
@@ -507,7 +443,7 @@ void CHolterDataGetSingleton::ChangeClassifyRstForSelfTemplate(ETemplateType typ
         classes->RemoveKey(from);
     if (moved.empty())
         return;
-    CHolterSetData<int>* toSet = SetOf(*classes, to);
+    CHolterSetData<int>* toSet = IndexSet(*classes, to);
     for (tagDecResult* beat : moved) {
         toSet->Add(beat->R);
         beat->SubTemplate = to;
@@ -524,8 +460,8 @@ void CHolterDataGetSingleton::ModifyRTemplateIndex(std::map<int, int>& changes, 
         if (!m_pQrsRst->FindKey(r, &beat) || beat->TemplateType != type || beat->SubTemplate == index)
             continue;
         if (m_pSubTemplateClassify != nullptr) {
-            RemoveFrom(*m_pSubTemplateClassify, type, beat->SubTemplate, r);
-            AddTo(*m_pSubTemplateClassify, type, index, r);
+            IndexRemove(*m_pSubTemplateClassify, type, beat->SubTemplate, r);
+            IndexAdd(*m_pSubTemplateClassify, type, index, r);
         }
         beat->SubTemplate = index;
     }
@@ -539,10 +475,10 @@ void CHolterDataGetSingleton::GetClassifyTemplate(std::map<int, std::vector<int>
     HolterTemplateClassMap* classes = nullptr;
     if (m_pSubTemplateClassify == nullptr || !m_pSubTemplateClassify->FindKey(type, &classes))
         return;
-    for (int index : Keys(*classes)) {
+    for (int index : IndexKeys(*classes)) {
         CHolterSetData<int>* set = nullptr;
         classes->FindKey(index, &set);
-        out[index] = Members(*set);
+        out[index] = IndexMembers(*set);
     }
 }
 
@@ -550,7 +486,7 @@ void CHolterDataGetSingleton::GetAllTemplate(std::vector<ETemplateType>& out)
 {
     if (m_pTemplateClassify == nullptr)
         return;
-    for (int type : Keys(*m_pTemplateClassify))
+    for (int type : IndexKeys(*m_pTemplateClassify))
         out.push_back(static_cast<ETemplateType>(type));
 }
 
@@ -565,7 +501,7 @@ void CHolterDataGetSingleton::GetAllTemplate(std::map<EWaveType, std::vector<ETe
         if (!m_pTemplateClassifyChannel->GetAt(i, &channel, &types))
             continue;
         std::vector<ETemplateType>& list = out[static_cast<EWaveType>(channel)];
-        for (int type : Keys(*types))
+        for (int type : IndexKeys(*types))
             list.push_back(static_cast<ETemplateType>(type));
     }
 }
@@ -576,7 +512,7 @@ bool CHolterDataGetSingleton::GetTemplateRPos(std::vector<int>& out, ETemplateTy
     CHolterSetData<int>* set = nullptr;
     if (m_pTemplateClassify == nullptr || !m_pTemplateClassify->FindKey(type, &set))
         return false;
-    out = Members(*set);
+    out = IndexMembers(*set);
     return true;
 }
 
@@ -588,7 +524,7 @@ bool CHolterDataGetSingleton::GetTemplateRPos(std::vector<int>& out, ETemplateTy
     if (m_pTemplateClassifyChannel == nullptr || !m_pTemplateClassifyChannel->FindKey(channel, &types) ||
         !types->FindKey(type, &set))
         return false;
-    out = Members(*set);
+    out = IndexMembers(*set);
     return true;
 }
 

@@ -68,6 +68,12 @@ std::string CHolterDataGetSingleton::IntTime2StringTime(int value)
     return text;
 }
 
+std::string holter_engine::DataFilePath()
+{
+    const CPatientManager* open = CPatientManager::GetPatientInInstance();
+    return open != nullptr ? open->GetDataFilePath() : std::string();
+}
+
 int CHolterDataGetSingleton::SampleRate() const
 {
     const CPatientManager* open = CPatientManager::GetPatientInInstance();
@@ -76,36 +82,30 @@ int CHolterDataGetSingleton::SampleRate() const
 
 // ---- Beat queries ----
 
-bool CHolterDataGetSingleton::GetPreResult(tagDecResult& out, int r, bool sameType)
+bool CHolterDataGetSingleton::Neighbour(tagDecResult& out, int r, bool sameType, bool later)
 {
     tagDecResult* beat = nullptr;
     if (m_pQrsRst == nullptr || !m_pQrsRst->FindKey(r, &beat))
         return false;
     int key = r;
-    tagDecResult* earlier = nullptr;
-    while (m_pQrsRst->FindBefore(key, &key, &earlier)) {
-        if (!sameType || earlier->TemplateType == beat->TemplateType) {
-            out = *earlier;
+    tagDecResult* next = nullptr;
+    while (later ? m_pQrsRst->FindAfter(key, &key, &next) : m_pQrsRst->FindBefore(key, &key, &next)) {
+        if (!sameType || next->TemplateType == beat->TemplateType) {
+            out = *next;
             return true;
         }
     }
     return false;
 }
 
+bool CHolterDataGetSingleton::GetPreResult(tagDecResult& out, int r, bool sameType)
+{
+    return Neighbour(out, r, sameType, false);
+}
+
 bool CHolterDataGetSingleton::GetNextResult(tagDecResult& out, int r, bool sameType)
 {
-    tagDecResult* beat = nullptr;
-    if (m_pQrsRst == nullptr || !m_pQrsRst->FindKey(r, &beat))
-        return false;
-    int key = r;
-    tagDecResult* later = nullptr;
-    while (m_pQrsRst->FindAfter(key, &key, &later)) {
-        if (!sameType || later->TemplateType == beat->TemplateType) {
-            out = *later;
-            return true;
-        }
-    }
-    return false;
+    return Neighbour(out, r, sameType, true);
 }
 
 int CHolterDataGetSingleton::GetNearestRPos(int position)

@@ -45,6 +45,8 @@ void SetTemplateLoadProcessors(int count) { g_processors.store(std::max(count, 0
 
 }  // namespace holter_engine
 
+using holter_engine::DataFilePath;
+
 namespace {
 
 void Report(HolterProgressFn callback, void* context, int finished, int percent)
@@ -53,12 +55,6 @@ void Report(HolterProgressFn callback, void* context, int finished, int percent)
         return;
     SHolterProgress progress{context, &finished, &percent};
     callback(&progress);
-}
-
-std::string DataFilePath()
-{
-    const CPatientManager* open = CPatientManager::GetPatientInInstance();
-    return open != nullptr ? open->GetDataFilePath() : std::string();
 }
 
 // The temporary beat file of a recording: its path up to and including the last ".", then

@@ -185,6 +185,8 @@ private:
     ~CHolterDataGetSingleton();
 
     std::string IntTime2StringTime(int value);
+    // The nearest earlier or later beat of the beat at r (of its type when asked).
+    bool Neighbour(tagDecResult& out, int r, bool sameType, bool later);
     int GetCurrQRSAdvance(int r);
     void ModifyNextQRSAdvance(int r);
     int SampleRate() const;
