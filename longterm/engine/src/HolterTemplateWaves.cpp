@@ -130,7 +130,8 @@ void CHolterDataGetSingleton::ReadMultiWaveData(HolterOverlayMap& out, EWaveType
             file->Read(frames.data(), static_cast<uint32_t>(bytes), start * channels * 2);
         for (int k = 0; k < length; ++k) {
             int32_t s = lead >= 0 && lead < channels ? frames[static_cast<size_t>(k) * channels + lead] : 0;
-            if (lowPass != 0 && filter != nullptr)
+            // The library filters leads 0..11 only.
+            if (lowPass != 0 && filter != nullptr && lead >= 0 && lead < kHolterMaxLeads)
                 s = filter(lead, s, lowPass, rate);
             double value = 0.0;
             if (adGain != 0)
