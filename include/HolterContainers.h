@@ -293,7 +293,37 @@ public:
     }
     bool IsEmpty() override { return m_elements.empty(); }
 
+    // Ordered neighbours, found in logarithmic time and under the map's lock: the entry with
+    // the greatest key below `key` (FindBefore) or the smallest key above it (FindAfter). The
+    // key and value out pointers are set when not null; false when there is no such entry.
+    // The walking cursor is not moved.
+    bool FindBefore(int key, int* found, T** value)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        auto it = m_elements.lower_bound(key);
+        if (it == m_elements.begin())
+            return false;
+        --it;
+        return Give(it, found, value);
+    }
+    bool FindAfter(int key, int* found, T** value)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        auto it = m_elements.upper_bound(key);
+        if (it == m_elements.end())
+            return false;
+        return Give(it, found, value);
+    }
+
 private:
+    static bool Give(typename std::map<int, T>::iterator it, int* found, T** value)
+    {
+        if (found != nullptr)
+            *found = it->first;
+        if (value != nullptr)
+            *value = &it->second;
+        return true;
+    }
     void ResetWalk()
     {
         m_lastIndex = 0;

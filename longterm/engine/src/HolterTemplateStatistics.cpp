@@ -2,6 +2,7 @@
 #include <HolterEngine/HolterTemplateStatistics.h>
 #include <HolterEngine/HolterQRSAnalyse.h>
 
+#include "ClassIndexes.h"
 #include "OpenCase.h"
 
 #include <HolterBase/Kinds.h>
@@ -11,48 +12,9 @@
 #include <set>
 #include <vector>
 
-namespace {
-
-// Adds r to table[outer][inner], creating the entries on the way.
-void File(HolterTemplateClassMap2& table, int outer, int inner, int r)
-{
-    CHolterMapData<CHolterSetData<int>>* byInner = nullptr;
-    if (!table.FindKey(outer, &byInner)) {
-        table.AddKey(outer, CHolterMapData<CHolterSetData<int>>());
-        table.FindKey(outer, &byInner);
-    }
-    CHolterSetData<int>* positions = nullptr;
-    if (!byInner->FindKey(inner, &positions)) {
-        byInner->AddKey(inner, CHolterSetData<int>());
-        byInner->FindKey(inner, &positions);
-    }
-    positions->Add(r);
-}
-
-std::vector<int> Members(CHolterSetData<int>& set)
-{
-    std::vector<int> members;
-    members.reserve(static_cast<size_t>(set.GetSize()));
-    for (int i = 0; i < set.GetSize(); ++i) {
-        int* value = nullptr;
-        if (set.GetAt(i, nullptr, &value) && value != nullptr)
-            members.push_back(*value);
-    }
-    return members;
-}
-
-std::vector<int> Keys(CHolterMapData<CHolterSetData<int>>& map)
-{
-    std::vector<int> keys;
-    for (int i = 0; i < map.GetSize(); ++i) {
-        int key = 0;
-        if (map.GetAt(i, &key, nullptr))
-            keys.push_back(key);
-    }
-    return keys;
-}
-
-}  // namespace
+using holter_engine::IndexAdd;
+using holter_engine::IndexKeys;
+using holter_engine::IndexMembers;
 
 void CHolterTemplateStatistics::InitParam()
 {
@@ -96,14 +58,9 @@ void CHolterTemplateStatistics::TemplateClasssify()
         tagDecResult* beat = nullptr;
         if (!m_pQRSRst->GetAt(i, nullptr, &beat) || beat == nullptr)
             continue;
-        CHolterSetData<int>* ofType = nullptr;
-        if (!m_pTemplate->FindKey(beat->TemplateType, &ofType)) {
-            m_pTemplate->AddKey(beat->TemplateType, CHolterSetData<int>());
-            m_pTemplate->FindKey(beat->TemplateType, &ofType);
-        }
-        ofType->Add(beat->R);
-        File(*m_pSubTemplate, beat->TemplateType, beat->SubTemplate, beat->R);
-        File(*m_pChannelTemplate, beat->Channel, beat->TemplateType, beat->R);
+        IndexAdd(*m_pTemplate, beat->TemplateType, beat->R);
+        IndexAdd(*m_pSubTemplate, beat->TemplateType, beat->SubTemplate, beat->R);
+        IndexAdd(*m_pChannelTemplate, beat->Channel, beat->TemplateType, beat->R);
         const float share = static_cast<float>(i + 1) * -90.0f / static_cast<float>(count);
         Report(kHolterStepRunning, 10 - static_cast<int>(share));
     }
@@ -122,14 +79,14 @@ void CHolterTemplateStatistics::AdjustSubTemplateIndex()
         std::vector<std::pair<int, std::vector<int>>> ranked;
         std::vector<int> unclassified;
         bool hasZero = false;
-        for (int c : Keys(*classes)) {
+        for (int c : IndexKeys(*classes)) {
             CHolterSetData<int>* set = nullptr;
             classes->FindKey(c, &set);
             if (c == 0) {
                 hasZero = true;
-                unclassified = Members(*set);
+                unclassified = IndexMembers(*set);
             } else {
-                ranked.emplace_back(c, Members(*set));
+                ranked.emplace_back(c, IndexMembers(*set));
             }
         }
         std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
@@ -175,8 +132,8 @@ void CHolterTemplateStatistics::AdjustClassifyTemplate()
         CHolterSetData<int>* zero = nullptr;
         if (!classes->FindKey(0, &zero))
             return;
-        for (int r : Members(*zero)) {
-            for (int c : Keys(*classes)) {
+        for (int r : IndexMembers(*zero)) {
+            for (int c : IndexKeys(*classes)) {
                 CHolterSetData<int>* set = nullptr;
                 if (!classes->FindKey(c, &set) || set->IsEmpty())
                     continue;

@@ -466,3 +466,12 @@ FAKE_EXPORT void FakeZipLastSaecg(int32_t* detection, int32_t* spectrum)
     std::copy(g_saecg, g_saecg + 8, detection);
     std::copy(g_spectrum, g_spectrum + 5, spectrum);
 }
+
+// The display low-pass: adds 1000 to the sample, so a test sees that it was applied.
+FAKE_EXPORT int32_t low_pass_filterHolter(int32_t channel, int32_t sample, int32_t mode, int32_t rate)
+{
+    Called("low_pass_filterHolter", mode);
+    (void)channel;
+    (void)rate;
+    return sample + 1000;
+}

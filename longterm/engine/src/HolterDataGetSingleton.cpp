@@ -1,0 +1,256 @@
+// The beat access object: lifecycle, the views onto the result store, and the read-only beat,
+// RR and heart-rate queries.
+#include <HolterEngine/HolterDataGetSingleton.h>
+
+#include "AlgorithmLibrary.h"
+#include "CreateOnce.h"
+#include "DataGetShared.h"
+
+#include <HolterBase/EnvSingleton.h>
+#include <HolterCases/PatientManager.h>
+
+#include <cstdio>
+
+namespace {
+
+CCriticalSection& CreationLock()
+{
+    static CCriticalSection lock;
+    return lock;
+}
+
+std::atomic<CHolterDataGetSingleton*> g_instance{nullptr};
+
+}  // namespace
+
+CCriticalSection* CHolterDataGetSingleton::m_pCriticalSec = &CreationLock();
+
+CHolterDataGetSingleton* CHolterDataGetSingleton::GetInstance()
+{
+    return holter_engine::CreateOnce(g_instance, CreationLock(), [] { return new CHolterDataGetSingleton; });
+}
+
+void CHolterDataGetSingleton::ReleaseObject() { delete holter_engine::TakeInstance(g_instance, CreationLock()); }
+
+CHolterDataGetSingleton::CHolterDataGetSingleton() : m_library(std::make_unique<Library>())
+{
+    CHolterDataManager* store = CHolterDataManager::GetInstance();
+    if (store != nullptr) {
+        m_pEventRst = store->GetEventRst();
+        m_pPaceEventRst = store->GetPaceEventRst();
+        m_pMinHRRst = store->GetMinHRRst();
+        m_pMaxHRRst = store->GetMaxHRRst();
+        m_pUserAddEventRst = store->GetUserAddEventRst();
+        m_pUserDelEventRst = store->GetUserDelEventRst();
+        m_pPatientEvent = store->GetPatientEvent();
+        m_pQrsRst = store->GetQrsRst();
+        m_pSegmentRst = store->GetSementRst();
+        m_pTemplateClassify = store->GetTemplateClassify();
+        m_pSubTemplateClassify = store->GetSubTemplateClassify();
+        m_pTemplateClassifyChannel = store->GetTemplateClassifyChannel();
+        m_pSTEventRst = store->GetSTEventRst();
+        m_pAFEventRst = store->GetAFEventRst();
+        m_pMinHRInfo = store->GetMinHRInfo();
+    }
+    if (CEnvSingleton* settings = CEnvSingleton::Instance())
+        settings->GetFilterCfg(m_filterCfg);
+    m_library->library = holter_engine::OpenAlgorithmLibrary();
+    if (m_library->library.IsOpen())
+        m_library->lowPass = m_library->library.Function<holter_engine::LowPassFn>("low_pass_filterHolter");
+}
+
+CHolterDataGetSingleton::~CHolterDataGetSingleton() = default;
+
+std::string CHolterDataGetSingleton::IntTime2StringTime(int value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, value < 10 ? "0%d" : "%d", value);
+    return text;
+}
+
+std::string holter_engine::DataFilePath()
+{
+    const CPatientManager* open = CPatientManager::GetPatientInInstance();
+    return open != nullptr ? open->GetDataFilePath() : std::string();
+}
+
+int CHolterDataGetSingleton::SampleRate() const
+{
+    const CPatientManager* open = CPatientManager::GetPatientInInstance();
+    return open != nullptr ? open->GetSampleRate() : 0;
+}
+
+// ---- Beat queries ----
+
+bool CHolterDataGetSingleton::Neighbour(tagDecResult& out, int r, bool sameType, bool later)
+{
+    tagDecResult* beat = nullptr;
+    if (m_pQrsRst == nullptr || !m_pQrsRst->FindKey(r, &beat))
+        return false;
+    int key = r;
+    tagDecResult* next = nullptr;
+    while (later ? m_pQrsRst->FindAfter(key, &key, &next) : m_pQrsRst->FindBefore(key, &key, &next)) {
+        if (!sameType || next->TemplateType == beat->TemplateType) {
+            out = *next;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CHolterDataGetSingleton::GetPreResult(tagDecResult& out, int r, bool sameType)
+{
+    return Neighbour(out, r, sameType, false);
+}
+
+bool CHolterDataGetSingleton::GetNextResult(tagDecResult& out, int r, bool sameType)
+{
+    return Neighbour(out, r, sameType, true);
+}
+
+int CHolterDataGetSingleton::GetNearestRPos(int position)
+{
+    if (position < 1 || m_pQrsRst == nullptr || m_pQrsRst->IsEmpty())
+        return -1;
+    if (m_pQrsRst->HasKey(position))
+        return position;
+    int before = 0;
+    int after = 0;
+    const bool hasBefore = m_pQrsRst->FindBefore(position, &before, nullptr);
+    const bool hasAfter = m_pQrsRst->FindAfter(position, &after, nullptr);
+    if (!hasBefore)
+        return after;
+    if (!hasAfter)
+        return before;
+    return position - before < after - position ? before : after;
+}
+
+bool CHolterDataGetSingleton::FindResult(tagDecResult& out, int r)
+{
+    tagDecResult* beat = nullptr;
+    if (m_pQrsRst == nullptr || !m_pQrsRst->FindKey(r, &beat))
+        return false;
+    out = *beat;
+    return true;
+}
+
+bool CHolterDataGetSingleton::FindResult(tagDecResult& out, CHolterMapData<tagDecResult>* beats, int n)
+{
+    tagDecResult* beat = nullptr;
+    if (beats == nullptr || beats->IsEmpty() || !beats->GetAt(n, nullptr, &beat) || beat == nullptr)
+        return false;
+    out = *beat;
+    return true;
+}
+
+tagDecResult* CHolterDataGetSingleton::GetDecResult(int r)
+{
+    tagDecResult* beat = nullptr;
+    if (m_pQrsRst == nullptr || !m_pQrsRst->FindKey(r, &beat))
+        return nullptr;
+    return beat;
+}
+
+void CHolterDataGetSingleton::GetRPos(std::vector<int>& out, int from, int to)
+{
+    if (m_pQrsRst == nullptr || !m_pQrsRst->HasKey(from))
+        return;
+    for (int key = from; key <= to;) {
+        out.push_back(key);
+        if (!m_pQrsRst->FindAfter(key, &key, nullptr))
+            break;
+    }
+}
+
+void CHolterDataGetSingleton::GetRRPeriod(std::vector<int>& out, int from, int to)
+{
+    out.clear();
+    const int rate = SampleRate();
+    tagDecResult* beat = nullptr;
+    if (rate <= 0 || m_pQrsRst == nullptr || !m_pQrsRst->FindKey(from, &beat))
+        return;
+    int previousType = TEMPLATE_N;
+    int key = from;
+    while (key <= to) {
+        if (beat->TemplateType != TEMPLATE_A && previousType != TEMPLATE_A)
+            out.push_back(static_cast<int>(static_cast<int64_t>(beat->RR) * 1000 / rate));
+        previousType = beat->TemplateType;
+        if (!m_pQrsRst->FindAfter(key, &key, &beat))
+            break;
+    }
+}
+
+int CHolterDataGetSingleton::GetAvgRROfWholeCase()
+{
+    if (m_pQrsRst == nullptr || m_pQrsRst->IsEmpty())
+        return -1;
+    int64_t sum = 0;
+    const int count = m_pQrsRst->GetSize();
+    for (int i = 0; i < count; ++i) {
+        tagDecResult* beat = nullptr;
+        if (m_pQrsRst->GetAt(i, nullptr, &beat))
+            sum += beat->RR;
+    }
+    return static_cast<int>(sum / count);
+}
+
+void CHolterDataGetSingleton::CalcPacePos(std::vector<int>& out, int from, int to)
+{
+    out.clear();
+    CHolterDataManager* store = CHolterDataManager::GetInstance();
+    CHolterVectorData<int>* spikes = store != nullptr ? store->GetPacePos() : nullptr;
+    if (spikes == nullptr)
+        return;
+    const int count = spikes->GetSize();
+    for (int i = 0; i < count; ++i) {
+        int* p = nullptr;
+        if (!spikes->GetAt(i, nullptr, &p))
+            continue;
+        if (*p > to)
+            break;
+        if (*p >= from)
+            out.push_back(*p);
+    }
+}
+
+void CHolterDataGetSingleton::GetHR(int& hr, int r)
+{
+    SCfgArrhythmia arrhythmia;
+    SCfgAna ana;
+    if (CEnvSingleton* settings = CEnvSingleton::Instance()) {
+        settings->GetCfgArrhythmia(arrhythmia);
+        settings->GetCfgAna(ana);
+    }
+    const int rate = SampleRate();
+    tagDecResult* beat = nullptr;
+    if (m_pQrsRst == nullptr || !m_pQrsRst->FindKey(r, &beat)) {
+        hr = 0;
+        return;
+    }
+    int64_t sum = 0;
+    int64_t n = 0;
+    for (int key = r; n < arrhythmia.RRNum;) {
+        sum += beat->RR;
+        ++n;
+        if (!m_pQrsRst->FindAfter(key, &key, &beat))
+            break;
+    }
+    // Intervals summing to 0 (or less) give no rate.
+    hr = sum > 0 ? static_cast<int>(n * 60 * rate / sum) : 0;
+    if (hr > ana.MaxHrThreshold)
+        hr = ana.MaxHrThreshold;
+}
+
+void CHolterDataGetSingleton::GetHR(SHRInfo& out, int minute)
+{
+    SHRInfo* record = nullptr;
+    if (m_pMinHRInfo != nullptr && m_pMinHRInfo->GetAt(minute, nullptr, &record) && record != nullptr) {
+        out = *record;
+        return;
+    }
+    out.Position = 0;
+    out.MeanHR = 0;
+    out.MinHR = 0;
+    out.MaxHR = 0;
+    out.Beats = 0;
+}
