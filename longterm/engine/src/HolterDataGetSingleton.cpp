@@ -2,7 +2,7 @@
 // RR and heart-rate queries.
 #include <HolterEngine/HolterDataGetSingleton.h>
 
-#include "AlgorithmLibrary.h"
+#include <HolterBase/AlgorithmLibrary.h>
 #include "CreateOnce.h"
 #include "DataGetShared.h"
 
@@ -54,7 +54,7 @@ CHolterDataGetSingleton::CHolterDataGetSingleton() : m_library(std::make_unique<
     }
     if (CEnvSingleton* settings = CEnvSingleton::Instance())
         settings->GetFilterCfg(m_filterCfg);
-    m_library->library = holter_engine::OpenAlgorithmLibrary();
+    m_library->library = holter_base::OpenAlgorithmLibrary();
     if (m_library->library.IsOpen())
         m_library->lowPass = m_library->library.Function<holter_engine::LowPassFn>("low_pass_filterHolter");
 }
