@@ -1,0 +1,103 @@
+// The frame of a case-list page: the list "patient_record_list" (a kit list control with a check
+// box in column 0) and the paging bar "page_bar" of the page window, the page's columns with
+// their widths kept in the program-wide store under the page key, the page query and the filling
+// of the rows from its result, the header sort and the check-all of the paging bar.
+//
+// A page gives its title, page key and columns, and the cell text of each column it fills.
+#pragma once
+
+#include <WorkstationPages/CaseListFrame.h>
+
+#include <CaseQuery.h>
+#include <EcgCheckList.h>
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QTableWidget;
+class QWidget;
+
+namespace workstation {
+class SListPageBar;
+}
+
+namespace workstation::pages {
+
+// Rows a query result has room for.
+inline constexpr int kQueryRowCapacity = 100;
+// UTF-16 units of one row's diagnosis text.
+inline constexpr int kDiagnosisUnits = 3072;
+
+class CCaseListPage {
+public:
+    // Runs the page condition into the result; returns the request's result word (0 success).
+    using QueryFunction = std::function<int(const tagQueryConditon&, tagQueryResult&)>;
+    // The text shown for a failed query's result word.
+    using ErrorTextFunction = std::function<QString(int)>;
+
+    CCaseListPage(QString title, std::string pageKey);
+    virtual ~CCaseListPage();
+    CCaseListPage(const CCaseListPage&) = delete;
+    CCaseListPage& operator=(const CCaseListPage&) = delete;
+
+    // Finds the list and the paging bar inside `pageWindow` and adds the page's columns.
+    void BindList(QWidget* pageWindow);
+    // Adds one column at `position` with the stored width of its id (else its default).
+    void AddColumn(int position, int columnId);
+    // Reads the header widths into the column vector and stores a copy under the page key.
+    void SaveColumnWidths();
+    // Sets every header item's width from the column vector (0 hides the column).
+    void ApplyColumnWidths();
+
+    // Queries the paging bar's current page; a failure shows the error text under the page's
+    // title and keeps the rows; success sets the paging bar, clears the list and fills it.
+    // Returns the request's result word.
+    int QueryCases();
+    // Turns the query result into list rows.
+    void FillRows();
+    // Sorts the rows by the text of the header item's column, in the program's one direction.
+    void SortByColumn(int headerIndex);
+    // Sets every row's check box.
+    void CheckAllRows(bool checked);
+
+    void SetQueryFunction(QueryFunction query) { query_ = std::move(query); }
+    void SetErrorTextFunction(ErrorTextFunction errorText) { errorText_ = std::move(errorText); }
+
+    const QString& Title() const { return title_; }
+    const std::string& PageKey() const { return pageKey_; }
+    const ColumnVector& Columns() const { return columns_; }
+    ColumnVector& Columns() { return columns_; }
+    QTableWidget* List() const { return list_; }
+    SListPageBar* PageBar() const { return pageBar_; }
+    const tagQueryResult& Result() const { return result_; }
+
+protected:
+    // The page's columns, in display order.
+    virtual std::vector<int> PageColumns() const = 0;
+    // The values of the page's query condition (page index is set by the frame).
+    virtual PageQueryValues QueryValues() const { return {}; }
+    // The text of `columnId` for result row `row` at list position `position`; a column the
+    // page does not fill returns a null text and stays empty.
+    virtual QString CellText(int columnId, int row, int position) const = 0;
+
+    int pageSize_ = 50;
+
+private:
+    QString title_;
+    std::string pageKey_;
+    QTableWidget* list_ = nullptr;
+    SListPageBar* pageBar_ = nullptr;
+    ColumnVector columns_;
+    tagQueryResult result_{};
+    std::unique_ptr<ECGCheckListEx[]> rows_;
+    std::unique_ptr<tagECGPatient[]> patients_;
+    std::unique_ptr<tagDeviceSet[]> deviceSets_;
+    std::unique_ptr<char16_t[]> diagnoses_;
+    QueryFunction query_;
+    ErrorTextFunction errorText_;
+};
+
+}  // namespace workstation::pages
