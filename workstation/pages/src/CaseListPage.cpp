@@ -4,6 +4,7 @@
 
 #include <Workstation/ItSession.h>
 #include <Workstation/SystemSet.h>
+#include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationControls/ListPageBar.h>
 
 #include <platform/ui/MessageBox.h>
@@ -22,7 +23,8 @@ CCaseListPage::CCaseListPage(QString title, std::string pageKey)
     : title_(std::move(title)), pageKey_(std::move(pageKey)),
       rows_(new ECGCheckListEx[kQueryRowCapacity]()), patients_(new tagECGPatient[kQueryRowCapacity]()),
       deviceSets_(new tagDeviceSet[kQueryRowCapacity]()),
-      diagnoses_(new char16_t[static_cast<size_t>(kQueryRowCapacity) * kDiagnosisUnits]())
+      diagnoses_(new char16_t[static_cast<size_t>(kQueryRowCapacity) * kDiagnosisUnits]()),
+      caseRecord_(std::make_unique<CItCaseRecord>())
 {
     result_.CheckLists = rows_.get();
     result_.Patients = patients_.get();
@@ -36,12 +38,18 @@ void CCaseListPage::BindList(QWidget* pageWindow)
 {
     list_ = pageWindow ? pageWindow->findChild<QTableWidget*>(QStringLiteral("patient_record_list")) : nullptr;
     pageBar_ = pageWindow ? pageWindow->findChild<SListPageBar*>(QStringLiteral("page_bar")) : nullptr;
+    RegisterListDropTarget(list_, this);
     columns_.clear();
     if (list_)
         list_->setColumnCount(0);
     int position = 0;
     for (int id : PageColumns())
         AddColumn(position++, id);
+}
+
+void CCaseListPage::OnDropFile(const QStringList& files)
+{
+    DropCaseFile(files, *caseRecord_, waveTest_);
 }
 
 void CCaseListPage::AddColumn(int position, int columnId)

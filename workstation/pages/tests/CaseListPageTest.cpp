@@ -5,6 +5,7 @@
 #include <platform/ui/MessageBox.h>
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
 namespace workstation::pages {
@@ -212,6 +214,28 @@ TEST(CaseListPage, StoredWidthsReturnToTheSamePageOnlyAndHiddenColumnsStayHidden
     EXPECT_EQ(other.list->columnWidth(1), 100);
     EXPECT_FALSE(other.list->isColumnHidden(2));
     ClearColumnWidthStore();
+}
+
+}  // namespace
+}  // namespace workstation::pages
+
+namespace workstation::pages {
+namespace {
+
+TEST(CaseListPage, ADroppedFileThatDoesNotLoadGoesToTheWaveTestOnce)
+{
+    QTemporaryDir dir;
+    const QString garbage = dir.filePath(QStringLiteral("x.ECG"));
+    std::ofstream(garbage.toStdString()) << "no record";
+    PageWindow page;
+    TestPage handler;
+    handler.BindList(page.window.get());
+    int opened = 0;
+    handler.SetWaveTestFunction([&](CItCaseRecord&) { ++opened; });
+    handler.OnDropFile({dir.path()});
+    EXPECT_EQ(opened, 0);
+    handler.OnDropFile({garbage, dir.path()});
+    EXPECT_EQ(opened, 1);
 }
 
 }  // namespace

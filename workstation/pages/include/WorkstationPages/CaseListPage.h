@@ -7,6 +7,7 @@
 #pragma once
 
 #include <WorkstationPages/CaseListFrame.h>
+#include <WorkstationPages/FileDrop.h>
 
 #include <CaseQuery.h>
 #include <EcgCheckList.h>
@@ -21,6 +22,7 @@ class QTableWidget;
 class QWidget;
 
 namespace workstation {
+class CItCaseRecord;
 class SListPageBar;
 }
 
@@ -31,7 +33,7 @@ inline constexpr int kQueryRowCapacity = 100;
 // UTF-16 units of one row's diagnosis text.
 inline constexpr int kDiagnosisUnits = 3072;
 
-class CCaseListPage {
+class CCaseListPage : public IFileDropHandler {
 public:
     // Runs the page condition into the result; returns the request's result word (0 success).
     using QueryFunction = std::function<int(const tagQueryConditon&, tagQueryResult&)>;
@@ -39,11 +41,12 @@ public:
     using ErrorTextFunction = std::function<QString(int)>;
 
     CCaseListPage(QString title, std::string pageKey);
-    virtual ~CCaseListPage();
+    ~CCaseListPage() override;
     CCaseListPage(const CCaseListPage&) = delete;
     CCaseListPage& operator=(const CCaseListPage&) = delete;
 
-    // Finds the list and the paging bar inside `pageWindow` and adds the page's columns.
+    // Finds the list and the paging bar inside `pageWindow`, registers the list's drop target
+    // and adds the page's columns.
     void BindList(QWidget* pageWindow);
     // Adds one column at `position` with the stored width of its id (else its default).
     void AddColumn(int position, int columnId);
@@ -62,6 +65,12 @@ public:
     void SortByColumn(int headerIndex);
     // Sets every row's check box.
     void CheckAllRows(bool checked);
+
+    // A dropped file: loaded into the page's case record, which goes to the wave-test opener
+    // unless it is a stored record of examination kind 8 (nothing for a folder).
+    void OnDropFile(const QStringList& files) override;
+    using WaveTestFunction = std::function<void(CItCaseRecord&)>;
+    void SetWaveTestFunction(WaveTestFunction open) { waveTest_ = std::move(open); }
 
     void SetQueryFunction(QueryFunction query) { query_ = std::move(query); }
     void SetErrorTextFunction(ErrorTextFunction errorText) { errorText_ = std::move(errorText); }
@@ -96,6 +105,8 @@ private:
     std::unique_ptr<tagECGPatient[]> patients_;
     std::unique_ptr<tagDeviceSet[]> deviceSets_;
     std::unique_ptr<char16_t[]> diagnoses_;
+    std::unique_ptr<CItCaseRecord> caseRecord_;
+    WaveTestFunction waveTest_;
     QueryFunction query_;
     ErrorTextFunction errorText_;
 };
