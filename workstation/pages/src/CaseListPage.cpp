@@ -4,6 +4,7 @@
 
 #include <Workstation/ItSession.h>
 #include <Workstation/SystemSet.h>
+#include <WorkstationCases/CaseTexts.h>
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationControls/ListPageBar.h>
 
@@ -288,6 +289,55 @@ int CCaseListPage::QueryCases()
         list_->setRowCount(0);
     FillRows();
     return 0;
+}
+
+namespace {
+
+// A text field of a row, up to its first zero or its capacity.
+QString FieldText(const char16_t* field, size_t capacity)
+{
+    size_t length = 0;
+    while (length < capacity && field[length] != 0)
+        ++length;
+    return QString::fromUtf16(field, static_cast<qsizetype>(length));
+}
+
+template <size_t N>
+QString FieldText(const char16_t (&field)[N])
+{
+    return FieldText(field, N);
+}
+
+}  // namespace
+
+QString CCaseListPage::ColumnSourceText(int columnId, int row) const
+{
+    if (row < 0 || row >= kQueryRowCapacity)
+        return {};
+    const ECGCheckListEx& check = rows_[static_cast<size_t>(row)];
+    switch (columnId) {
+    case 100:
+        return check.State > 10 ? QStringLiteral("") : QString::fromStdString(GetCheckStateName(static_cast<int>(check.State)));
+    case 102:
+        return FieldText(check.PatientName);
+    case 103:
+        return QString::fromStdString(GetSexName(check.Sex));
+    case 104:
+        return FieldText(check.AgeText);
+    case 107:
+        return FieldText(check.CollectTimeText);
+    case 113:
+    case 119:
+        return FieldText(check.AdviceDept);
+    case 114:
+        return FieldText(check.HospitalizedNo);
+    case 116:
+        return FieldText(check.BedNo);
+    case 118:
+        return FieldText(diagnoses_.get() + static_cast<size_t>(row) * kDiagnosisUnits, kDiagnosisUnits);
+    default:
+        return {};
+    }
 }
 
 void CCaseListPage::FillRows()

@@ -4,6 +4,7 @@
 #include <WorkstationShell/ErrorText.h>
 
 #include <WorkstationPages/CaseListPage.h>
+#include <WorkstationPages/ConsultCasePage.h>
 
 namespace workstation {
 
@@ -40,6 +41,7 @@ std::unique_ptr<IListPage> MakeListPage(std::unique_ptr<pages::CCaseListPage> pa
 
 void RegisterCaseListPages()
 {
+    SetListPageFactory(ListPage::ConsultCase, FactoryOf<pages::CConsultCaseHandler>());
 }
 
 }  // namespace workstation

@@ -145,6 +145,10 @@ protected:
     // The text of `columnId` for result row `row` at list position `position`; a column the
     // page does not fill returns a null text and stays empty.
     virtual QString CellText(int columnId, int row, int position) const = 0;
+    // The shared column sources of a result row: 100 state name (empty above state 10), 102
+    // name, 103 sex name, 104 age text, 107 examination time, 113 and 119 the requesting
+    // department, 114 inpatient number, 116 bed, 118 diagnosis. A null text for any other id.
+    QString ColumnSourceText(int columnId, int row) const;
 
     int pageSize_ = 50;
 
