@@ -107,6 +107,7 @@ void CCaseListPage::ReleaseList()
 }
 
 QWidget* CCaseListPage::PageWindow() const { return pageWindow_; }
+QWidget* CCaseListPage::TopWindow() const { return pageWindow_ ? pageWindow_->window() : nullptr; }
 QTreeWidget* CCaseListPage::Tree() const { return tree_; }
 QTableWidget* CCaseListPage::List() const { return list_; }
 SListPageBar* CCaseListPage::PageBar() const { return pageBar_; }
@@ -167,7 +168,7 @@ void CCaseListPage::OnTreeSelectionChanged(const ui::KitEvent&) {}
 
 void CCaseListPage::ShowRowMenu(const QPoint& screenPoint) const
 {
-    QWidget* top = pageWindow_ ? pageWindow_->window() : nullptr;
+    QWidget* top = TopWindow();
     ui::KitMenu menu;
     menu.LoadMenu(QStringLiteral("SMENU:menu_list_rclick"));
     menu.TrackPopupMenu(screenPoint, dynamic_cast<ui::HostBase*>(top));
@@ -175,7 +176,7 @@ void CCaseListPage::ShowRowMenu(const QPoint& screenPoint) const
 
 void CCaseListPage::ShowDoubleClickNotice() const
 {
-    ui::MessageBox(pageWindow_ ? pageWindow_->window() : nullptr, QStringLiteral("此时应该切换到诊断分析页面"),
+    ui::MessageBox(TopWindow(), QStringLiteral("此时应该切换到诊断分析页面"),
                    QStringLiteral("网络病历"), ui::MB_OK);
 }
 

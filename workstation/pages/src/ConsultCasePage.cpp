@@ -32,7 +32,7 @@ QString CConsultCaseHandler::CellText(int columnId, int row, int position) const
 
 bool CConsultCaseHandler::OnPageEvent(const ui::KitEvent& event)
 {
-    QWidget* owner = PageWindow() ? PageWindow()->window() : nullptr;
+    QWidget* owner = TopWindow();
     if (event.id == ui::EventId::Command && event.senderName == QLatin1String("btn_view")) {
         ui::MessageBox(owner, QStringLiteral("查看"), kTitle, ui::MB_OK);
         return true;
@@ -53,7 +53,7 @@ void CConsultCaseHandler::OnTreeSelectionChanged(const ui::KitEvent& event)
 {
     if (!event.treeItem || event.treeItem->childCount() > 0)
         return;
-    ui::MessageBox(PageWindow() ? PageWindow()->window() : nullptr, event.treeItem->text(0), kTitle, ui::MB_OK);
+    ui::MessageBox(TopWindow(), event.treeItem->text(0), kTitle, ui::MB_OK);
 }
 
 }  // namespace workstation::pages

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 namespace workstation::pages {
 namespace {
@@ -20,30 +19,8 @@ namespace ui = platform::ui;
 using test::BoxLog;
 using test::TabPage;
 
-ui::KitEvent EventFrom(QWidget* sender, int id)
-{
-    ui::KitEvent event;
-    event.id = id;
-    event.sender = sender;
-    event.senderName = sender->objectName();
-    return event;
-}
-
-// `total` examinations named "病人<n>", page by page.
-CCaseListPage::QueryFunction Server(int total)
-{
-    return [=](const tagQueryConditon& condition, tagQueryResult& result) {
-        const int first = condition.PageIndex * condition.PageSize;
-        result.Count = std::max(0, std::min(condition.PageSize, total - first));
-        for (int i = 0; i < result.Count; ++i) {
-            const std::u16string name = u"病人" + QString::number(first + i + 1).toStdU16String();
-            std::fill(std::begin(result.CheckLists[i].PatientName), std::end(result.CheckLists[i].PatientName), 0);
-            std::copy(name.begin(), name.end(), result.CheckLists[i].PatientName);
-        }
-        result.Total = total;
-        return 0;
-    };
-}
+using test::EventFrom;
+using test::Server;
 
 TEST(ConsultCasePage, LayoutTreeColumnsAndButtons)
 {

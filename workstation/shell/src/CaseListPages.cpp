@@ -5,6 +5,7 @@
 
 #include <WorkstationPages/CaseListPage.h>
 #include <WorkstationPages/ConsultCasePage.h>
+#include <WorkstationPages/DataCorrelativePage.h>
 
 namespace workstation {
 
@@ -42,6 +43,7 @@ std::unique_ptr<IListPage> MakeListPage(std::unique_ptr<pages::CCaseListPage> pa
 void RegisterCaseListPages()
 {
     SetListPageFactory(ListPage::ConsultCase, FactoryOf<pages::CConsultCaseHandler>());
+    SetListPageFactory(ListPage::DataCorrelative, FactoryOf<pages::CDataCorrelativeHandler>());
 }
 
 }  // namespace workstation

@@ -102,6 +102,8 @@ public:
     void SetErrorTextFunction(ErrorTextFunction errorText) { errorText_ = std::move(errorText); }
 
     QWidget* PageWindow() const;
+    // The top-level window of the page window (the owner of the page's message boxes), or null.
+    QWidget* TopWindow() const;
     QTreeWidget* Tree() const;
     CHospitalOrganization& Organization() { return organization_; }
     CPatientRecordListHandler& ListDispatcher() { return listDispatcher_; }
