@@ -34,10 +34,10 @@ CCaseListPage::CCaseListPage(QString title, std::string pageKey)
 
 CCaseListPage::~CCaseListPage() = default;
 
-void CCaseListPage::BindList(QWidget* pageWindow)
+void CCaseListPage::BindList(QWidget* pageWindow, const QString& listName, const QString& barName)
 {
-    list_ = pageWindow ? pageWindow->findChild<QTableWidget*>(QStringLiteral("patient_record_list")) : nullptr;
-    pageBar_ = pageWindow ? pageWindow->findChild<SListPageBar*>(QStringLiteral("page_bar")) : nullptr;
+    list_ = pageWindow ? pageWindow->findChild<QTableWidget*>(listName) : nullptr;
+    pageBar_ = pageWindow ? pageWindow->findChild<SListPageBar*>(barName) : nullptr;
     RegisterListDropTarget(list_, this);
     columns_.clear();
     if (list_)
@@ -87,13 +87,24 @@ void CCaseListPage::ApplyColumnWidths()
     }
 }
 
-int CCaseListPage::QueryCases()
+QString CCaseListPage::ErrorText(int code) const
+{
+    return errorText_ ? errorText_(code) : QString::number(code);
+}
+
+QuerySystemTime CCaseListPage::Today() const
+{
+    return clock_ ? clock_() : LocalNow();
+}
+
+int CCaseListPage::RunQuery()
 {
     tagQueryConditon condition;
     PageQueryValues values = QueryValues();
     values.pageSize = pageSize_;
     values.pageIndex = pageBar_ ? pageBar_->currPage : 0;
-    FillQueryCondition(condition, values, LocalNow());
+    FillQueryCondition(condition, values, Today());
+    CompleteCondition(condition);
     result_.Count = 0;
     result_.Total = 0;
     int code;
@@ -104,19 +115,33 @@ int CCaseListPage::QueryCases()
             return CItSession::GetInstance().GetApplicationList(condition, result_);
         });
     }
+    // Never more rows than the arrays hold or the page asked for.
+    result_.Count = code == 0 ? std::clamp(result_.Count, 0, std::min(pageSize_, kQueryRowCapacity)) : 0;
+    return code;
+}
+
+int CCaseListPage::QueryCases()
+{
+    const int code = RunQuery();
     if (code != 0) {
-        const QString text = errorText_ ? errorText_(code) : QString::number(code);
-        ui::MessageBox(list_ ? list_->window() : nullptr, text, title_, ui::MB_ICONERROR);
+        ui::MessageBox(list_ ? list_->window() : nullptr, ErrorText(code),
+                       errorCaption_.isEmpty() ? title_ : errorCaption_, ui::MB_ICONERROR);
         return code;
     }
-    // Never more rows than the arrays hold or the page asked for.
-    result_.Count = std::clamp(result_.Count, 0, std::min(pageSize_, kQueryRowCapacity));
     if (pageBar_)
         pageBar_->SetTotal(PageCountFor(result_.Total, pageSize_), std::max(result_.Total, 0));
     if (list_)
         list_->setRowCount(0);
     FillRows();
     return 0;
+}
+
+int CCaseListPage::QueryCasesShort()
+{
+    const int code = RunQuery();
+    if (code == 0 && pageBar_ && pageBar_->currPage == 0)
+        pageBar_->SetTotal(PageCountFor(result_.Total, pageSize_), std::max(result_.Total, 0));
+    return code;
 }
 
 void CCaseListPage::FillRows()
@@ -135,6 +160,7 @@ void CCaseListPage::FillRows()
             if (j == 0) {
                 item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
                 item->setCheckState(Qt::Unchecked);
+                item->setData(Qt::UserRole, i);  // the row's index in the result, moves with a sort
             }
             list_->setItem(i, static_cast<int>(j), item);
         }

@@ -45,9 +45,10 @@ public:
     CCaseListPage(const CCaseListPage&) = delete;
     CCaseListPage& operator=(const CCaseListPage&) = delete;
 
-    // Finds the list and the paging bar inside `pageWindow`, registers the list's drop target
-    // and adds the page's columns.
-    void BindList(QWidget* pageWindow);
+    // Finds the list and the paging bar inside `pageWindow` (by the names a page with two lists
+    // gives them), registers the list's drop target and adds the page's columns.
+    void BindList(QWidget* pageWindow, const QString& listName = QStringLiteral("patient_record_list"),
+                  const QString& barName = QStringLiteral("page_bar"));
     // Adds one column at `position` with the stored width of its id (else its default).
     void AddColumn(int position, int columnId);
     // Reads the header widths into the column vector and stores a copy under the page key.
@@ -59,6 +60,10 @@ public:
     // title and keeps the rows; success sets the paging bar, clears the list and fills it.
     // Returns the request's result word.
     int QueryCases();
+    // The short form of the query: the result word is not examined and nothing is shown; the
+    // paging bar gets the page count and total only while it stands on its first page. The
+    // rows are left to the caller (clear the list, then FillRows). Returns the result word.
+    int QueryCasesShort();
     // Turns the query result into list rows.
     void FillRows();
     // Sorts the rows by the text of the header item's column, in the program's one direction.
@@ -74,6 +79,15 @@ public:
 
     void SetQueryFunction(QueryFunction query) { query_ = std::move(query); }
     void SetErrorTextFunction(ErrorTextFunction errorText) { errorText_ = std::move(errorText); }
+    // The text of a request's result word (the error-text function's, else the number).
+    QString ErrorText(int code) const;
+    // Caption of the box a failed query shows (the page's title unless set).
+    void SetQueryErrorCaption(QString caption) { errorCaption_ = std::move(caption); }
+
+    // Where the page takes "today" for its query conditions (tests set a fixed day).
+    using Clock = std::function<QuerySystemTime()>;
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
+    QuerySystemTime Today() const;
 
     const QString& Title() const { return title_; }
     const std::string& PageKey() const { return pageKey_; }
@@ -91,6 +105,8 @@ protected:
     // The text of `columnId` for result row `row` at list position `position`; a column the
     // page does not fill returns a null text and stays empty.
     virtual QString CellText(int columnId, int row, int position) const = 0;
+    // Last changes of a page to its filled condition (a begin other than 1900-01-01).
+    virtual void CompleteCondition(tagQueryConditon&) const {}
 
     int pageSize_ = 50;
 
@@ -109,6 +125,11 @@ private:
     WaveTestFunction waveTest_;
     QueryFunction query_;
     ErrorTextFunction errorText_;
+    QString errorCaption_;
+    Clock clock_;
+
+    // Builds the page's condition and runs it into the result; the result word.
+    int RunQuery();
 };
 
 }  // namespace workstation::pages
