@@ -68,7 +68,6 @@ QuerySystemTime NextCalendarDay(const QuerySystemTime& moment)
 CFollowupCaseHandler::CFollowupCaseHandler() : CCaseListPage(QStringLiteral("随访病历"), "followup_listctrl")
 {
     pageSize_ = kFollowupPageSize;
-    organization_.AddListener(this);
 }
 
 CFollowupCaseHandler::~CFollowupCaseHandler() = default;
@@ -81,22 +80,14 @@ std::vector<int> CFollowupCaseHandler::PageColumns() const
 QString CFollowupCaseHandler::CellText(int columnId, int row, int position) const
 {
     if (columnId == 102)
-        return FieldText(Result().CheckLists[row].PatientName);
+        return ColumnSourceText(columnId, row);
     if (columnId == 120)
         return QString::number(RunningRowNumber(pageSize_, PageBar() ? PageBar()->currPage : 0, position));
     return {};
 }
 
-void CFollowupCaseHandler::InitPage(QWidget* tabPage)
+void CFollowupCaseHandler::OnInitPage()
 {
-    page_ = tabPage ? ui::FindChildByName(tabPage, kPageName) : nullptr;
-    BindList(page_);
-    tree_ = page_ ? ui::FindChildByName<QTreeWidget>(page_, QStringLiteral("hospital_organization")) : nullptr;
-    if (tree_) {
-        tree_->clear();
-        organization_.InitTree(tree_);
-    }
-    SubscribeHeader(*this, Title());
     currentRow_ = -1;
     pageSize_ = kFollowupPageSize;
     if (PageBar()) {
@@ -107,10 +98,8 @@ void CFollowupCaseHandler::InitPage(QWidget* tabPage)
     ClearConditions();
 }
 
-bool CFollowupCaseHandler::ProcessEvent(const ui::KitEvent& event)
+bool CFollowupCaseHandler::OnPageEvent(const ui::KitEvent& event)
 {
-    if (!IsInsidePage(page_, event.sender))
-        return false;
     if (event.id == ui::EventId::StateChanged && event.senderId >= kFirstRangeOption && event.senderId <= kLastOption) {
         OnRangeOptionChanged(event.senderId, event.oldState, event.newState);
         return true;
@@ -129,36 +118,26 @@ bool CFollowupCaseHandler::ProcessEvent(const ui::KitEvent& event)
             return true;
         }
     }
-    if (HandlePageBarEvent(*this, event, QStringLiteral("page_bar"), [this] {
-            ClearRows();
-            QueryFollowups();
-            FillPage();
-        }))
-        return true;
-    if (organization_.ProcessEvent(event))
-        return true;
-    return OnListEvent(event);
+    return HandleQueryEvents(event);
 }
 
-bool CFollowupCaseHandler::OnListEvent(const ui::KitEvent& event)
+void CFollowupCaseHandler::OnPagingQuery()
 {
-    if (event.senderName != QLatin1String("patient_record_list"))
-        return false;
-    switch (event.id) {
-    case ui::EventId::ListDblClick:
+    ClearRows();
+    QueryFollowups();
+    FillPage();
+}
+
+void CFollowupCaseHandler::OnItemDoubleClick(const ui::KitEvent& event)
+{
+    currentRow_ = event.index;
+    ViewReport();
+}
+
+void CFollowupCaseHandler::OnSelectionChanged(const ui::KitEvent& event)
+{
+    if (List() && event.index >= 0 && event.index < List()->rowCount())
         currentRow_ = event.index;
-        ViewReport();
-        return true;
-    case ui::EventId::ListRClick:
-        ShowRowMenu(page_, event.screenPoint);
-        return true;
-    case ui::EventId::ListSelChanged:
-        if (List() && event.index >= 0 && event.index < List()->rowCount())
-            currentRow_ = event.index;
-        return true;
-    default:
-        return false;
-    }
 }
 
 void CFollowupCaseHandler::OnTreeSelectionChanged(const ui::KitEvent& event)
@@ -169,16 +148,17 @@ void CFollowupCaseHandler::OnTreeSelectionChanged(const ui::KitEvent& event)
 
 void CFollowupCaseHandler::ClearConditions()
 {
-    if (!page_)
+    QWidget* page = PageWindow();
+    if (!page)
         return;
     for (const char* name : {"btn_date_begin", "btn_date_end"})
-        if (auto* picker = ui::FindChildByName<ECGDatePickerBase>(page_, QLatin1String(name)))
+        if (auto* picker = ui::FindChildByName<ECGDatePickerBase>(page, QLatin1String(name)))
             picker->SetWindowText(QString());
     for (const char* name : {"patient_name", "set_doctor", "reg_doctor"})
-        if (auto* edit = ui::FindChildByName<QLineEdit>(page_, QLatin1String(name)))
+        if (auto* edit = ui::FindChildByName<QLineEdit>(page, QLatin1String(name)))
             edit->clear();
     for (const char* name : {"followup_rdo_setdate", "followup_rdo_allfollowcase"})
-        if (auto* radio = ui::FindChildByName<QAbstractButton>(page_, QLatin1String(name)))
+        if (auto* radio = ui::FindChildByName<QAbstractButton>(page, QLatin1String(name)))
             radio->setChecked(true);
 }
 
@@ -196,14 +176,15 @@ void CFollowupCaseHandler::OnRangeOptionChanged(int controlId, uint32_t oldState
 tagFollowupEntry CFollowupCaseHandler::ReadConditions() const
 {
     tagFollowupEntry entry{};
-    if (!page_)
+    QWidget* page = PageWindow();
+    if (!page)
         return entry;
-    if (auto* begin = ui::FindChildByName<ECGDatePicker>(page_, QStringLiteral("btn_date_begin")))
+    if (auto* begin = ui::FindChildByName<ECGDatePicker>(page, QStringLiteral("btn_date_begin")))
         entry.RangeBegin = AtTime(begin->Calendar()->Date(), 0, 0, 0);
-    if (auto* end = ui::FindChildByName<ECGDatePicker>(page_, QStringLiteral("btn_date_end")))
+    if (auto* end = ui::FindChildByName<ECGDatePicker>(page, QStringLiteral("btn_date_end")))
         entry.RangeEnd = AtTime(end->Calendar()->Date(), 23, 59, 59);
-    const auto text = [this](const char* name) {
-        auto* edit = ui::FindChildByName<QLineEdit>(page_, QLatin1String(name));
+    const auto text = [page](const char* name) {
+        auto* edit = ui::FindChildByName<QLineEdit>(page, QLatin1String(name));
         return edit ? edit->text() : QString();
     };
     CopyEntryText(entry.SetDoctor, text("set_doctor"));
@@ -228,7 +209,7 @@ void CFollowupCaseHandler::ClearRows()
 void CFollowupCaseHandler::FillPage()
 {
     FillRows();
-    if (auto* count = page_ ? ui::FindChildByName<QLabel>(page_, QStringLiteral("followup_txt_case_count")) : nullptr) {
+    if (auto* count = PageWindow() ? ui::FindChildByName<QLabel>(PageWindow(), QStringLiteral("followup_txt_case_count")) : nullptr) {
         const int pages = PageBar() ? PageBar()->totalPages : 0;
         count->setText(QStringLiteral("总计%1条，共%2页").arg(Result().Total).arg(pages));
     }
@@ -253,8 +234,12 @@ void CFollowupCaseHandler::RegisterFollowup()
     const QuerySystemTime now = Today();
     entry.SetDate = now;
     entry.RegDate = NextCalendarDay(now);
-    if (registration_)
-        registration_(page_, entry);
+    if (registration_) {
+        registration_(PageWindow(), entry);
+        return;
+    }
+    CRegFollowupDlg dialog(PageWindow(), &entry);
+    dialog.RunModal(PageWindow());
 }
 
 void CFollowupCaseHandler::ViewReport()

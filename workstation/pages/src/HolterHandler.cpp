@@ -4,11 +4,8 @@
 
 #include "PageActions.h"
 
-
-#include <platform/ui/Layout.h>
+#include <platform/ui/Events.h>
 #include <platform/ui/MessageBox.h>
-
-#include <QTreeWidget>
 
 namespace workstation::pages {
 
@@ -16,7 +13,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-const QString kPageName = QStringLiteral("page_holter");
 const QString kQueryErrorCaption = QStringLiteral("会诊病历");
 // Examination kind 9, long-term ECG, alone.
 constexpr int32_t kHolterCheckItems = 1 << 9;
@@ -26,7 +22,8 @@ constexpr int32_t kHolterCheckItems = 1 << 9;
 CHolterHandler::CHolterHandler() : CCaseListPage(QStringLiteral("常规心电"), "holter_listctrl")
 {
     SetQueryErrorCaption(kQueryErrorCaption);
-    organization_.AddListener(this);
+    // The routine page's drop: the file is loaded into the page's case record, nothing follows.
+    SetWaveTestFunction([](CItCaseRecord&) {});
 }
 
 CHolterHandler::~CHolterHandler() = default;
@@ -43,48 +40,26 @@ PageQueryValues CHolterHandler::QueryValues() const
     return values;
 }
 
-QString CHolterHandler::CellText(int columnId, int row, int) const
+QString CHolterHandler::CellText(int columnId, int row, int position) const
 {
     switch (columnId) {
-    case 120: case 100: case 102: case 306:
-        return RoutineCellText(Result(), columnId, row);
-    default:
-        return {};
+    case 120: return QString::number(position);
+    case 100: case 102: return ColumnSourceText(columnId, row);
+    case 306: return FieldText(Result().CheckLists[row].PatientNo);
+    default: return {};
     }
 }
 
-void CHolterHandler::InitPage(QWidget* tabPage)
+bool CHolterHandler::OnPageEvent(const ui::KitEvent& event)
 {
-    page_ = tabPage ? ui::FindChildByName(tabPage, kPageName) : nullptr;
-    BindList(page_);
-    tree_ = page_ ? ui::FindChildByName<QTreeWidget>(page_, QStringLiteral("hospital_organization")) : nullptr;
-    if (tree_) {
-        tree_->clear();
-        organization_.InitTree(tree_);
-    }
-    SubscribeHeader(*this, Title());
-}
-
-bool CHolterHandler::ProcessEvent(const ui::KitEvent& event)
-{
-    if (!IsInsidePage(page_, event.sender))
-        return false;
-    if (event.id == ui::EventId::Command && OnCommand(event.senderName))
-        return true;
-    if (HandlePageBarEvent(*this, event, QStringLiteral("page_bar"), [this] { QueryCases(); }))
-        return true;
-    if (organization_.ProcessEvent(event))
-        return true;
-    return HandleRoutineListEvent(page_, event);
-}
-
-bool CHolterHandler::OnCommand(const QString& name)
-{
+    if (event.id != ui::EventId::Command)
+        return HandleQueryEvents(event);
     // The long-term actions name themselves in a box without caption.
     static const char* const kNotices[][2] = {
-        {"btn_load_box", "挂盒"},         {"btn_unload_box", "取盒"}, {"btn_connection_guide", "心电导联图"},
-        {"btn_import", "导入病历"},       {"btn_export", "导出病历"}, {"btn_open", "调出病历"},
+        {"btn_load_box", "挂盒"},   {"btn_unload_box", "取盒"}, {"btn_connection_guide", "心电导联图"},
+        {"btn_import", "导入病历"}, {"btn_export", "导出病历"}, {"btn_open", "调出病历"},
     };
+    const QString& name = event.senderName;
     for (const auto& notice : kNotices) {
         if (name == QLatin1String(notice[0])) {
             ui::MessageBox(nullptr, QString::fromUtf8(notice[1]), QString());
@@ -92,11 +67,15 @@ bool CHolterHandler::OnCommand(const QString& name)
         }
     }
     if (name == QLatin1String("btn_clear_input")) ui::MessageBox(nullptr, QStringLiteral("重置用户输入"), QStringLiteral("清空"));
-    else if (name == QLatin1String("btn_query")) QueryCases();
     else if (name == QLatin1String("btn_new")) NewCase();
     else if (name == QLatin1String("btn_delete")) DeleteCases();
-    else return false;
+    else return HandleQueryEvents(event);  // "btn_query"
     return true;
+}
+
+void CHolterHandler::OnItemDoubleClick(const ui::KitEvent&)
+{
+    InformationBox(QStringLiteral("此时应该切换到诊断分析页面"), QStringLiteral("网络病历"));
 }
 
 void CHolterHandler::OnTreeSelectionChanged(const ui::KitEvent& event)

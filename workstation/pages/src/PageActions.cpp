@@ -1,21 +1,14 @@
 #include "PageActions.h"
 
 #include <WorkstationPages/CaseListPage.h>
-#include <WorkstationPages/ListHeadSettingDlg.h>
 
 #include <Workstation/ItSession.h>
 #include <WorkstationAcquisition/NewCaseDlg.h>
 #include <WorkstationAcquisition/SampleDlg.h>
-#include <WorkstationControls/ListPageBar.h>
 
-#include <platform/ui/HostWindow.h>
-#include <platform/ui/Menu.h>
 #include <platform/ui/MessageBox.h>
 
-#include <QHeaderView>
 #include <QTableWidget>
-
-#include <algorithm>
 
 namespace workstation::pages {
 
@@ -37,28 +30,9 @@ SampleOpener& SampleHook()
 
 }  // namespace
 
-bool IsInsidePage(const QWidget* root, const QWidget* widget)
-{
-    if (!root)
-        return false;
-    for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (w == root)
-            return true;
-    return false;
-}
-
 void InformationBox(const QString& text, const QString& caption)
 {
     ui::MessageBox(nullptr, text, caption, ui::MB_OK | ui::MB_ICONINFORMATION);
-}
-
-void ShowRowMenu(QWidget* page, const QPoint& screenPoint)
-{
-    ui::KitMenu menu;
-    if (!menu.LoadMenu(QStringLiteral("SMENU:menu_list_rclick")))
-        return;
-    auto* owner = page ? dynamic_cast<ui::HostBase*>(page->window()) : nullptr;
-    menu.TrackPopupMenu(screenPoint, owner);
 }
 
 std::vector<int> CheckedResultRows(const QTableWidget* list)
@@ -72,6 +46,17 @@ std::vector<int> CheckedResultRows(const QTableWidget* list)
             rows.push_back(item->data(Qt::UserRole).isValid() ? item->data(Qt::UserRole).toInt() : r);
     }
     return rows;
+}
+
+int SelectedResultRow(const QTableWidget* list)
+{
+    if (!list)
+        return -1;
+    const QList<QTableWidgetItem*> selected = list->selectedItems();
+    if (selected.isEmpty())
+        return -1;
+    const QTableWidgetItem* first = list->item(selected.first()->row(), 0);
+    return first && first->data(Qt::UserRole).isValid() ? first->data(Qt::UserRole).toInt() : -1;
 }
 
 void OpenNewCase(tagECGPatient* patient, ECGCheckListEx* row)
@@ -119,10 +104,8 @@ int DeleteCheckedCases(CCaseListPage& page, const QString& errorCaption)
     // The application ids first: the query afterwards refills the result.
     std::vector<std::u16string> ids;
     for (int row : rows) {
-        if (row < 0 || row >= page.Result().Count)
-            continue;
-        const QString id = FieldText(page.Result().CheckLists[row].ApplicationId);
-        ids.push_back(id.toStdU16String());
+        if (row >= 0 && row < page.Result().Count)
+            ids.push_back(FieldText(page.Result().CheckLists[row].ApplicationId).toStdU16String());
     }
     int deleted = 0;
     for (const std::u16string& id : ids) {
@@ -134,53 +117,6 @@ int DeleteCheckedCases(CCaseListPage& page, const QString& errorCaption)
     }
     page.QueryCases();
     return deleted;
-}
-
-void OpenColumnSettings(CCaseListPage& page, const QString& caption, const QPoint& screenPoint)
-{
-    QTableWidget* list = page.List();
-    if (!list)
-        return;
-    ColumnVector& columns = page.Columns();
-    const int count = std::min<int>(list->columnCount(), static_cast<int>(columns.size()));
-    for (int i = 0; i < count; ++i)
-        columns[static_cast<size_t>(i)].second = list->isColumnHidden(i) ? 0 : list->columnWidth(i);
-    CListHeadSettingDlg dialog(caption, screenPoint, &columns, list->window());
-    dialog.RunModal(list->window());
-    page.ApplyColumnWidths();
-}
-
-void SubscribeHeader(CCaseListPage& page, const QString& caption)
-{
-    QTableWidget* list = page.List();
-    if (!list)
-        return;
-    QHeaderView* header = list->horizontalHeader();
-    header->setSectionsClickable(true);
-    ui::Subscribe(header, ui::EventId::HeaderClick, [&page](const ui::KitEvent& event) {
-        page.SortByColumn(event.index);
-        return true;
-    });
-    ui::Subscribe(header, ui::EventId::HeaderRClick, [&page, caption](const ui::KitEvent& event) {
-        OpenColumnSettings(page, caption, event.screenPoint);
-        return true;
-    });
-}
-
-bool HandlePageBarEvent(CCaseListPage& page, const ui::KitEvent& event, const QString& barName,
-                        const std::function<void()>& query)
-{
-    if (event.senderName != barName)
-        return false;
-    if (event.id >= EventPageFirst && event.id <= EventPageGo) {
-        query();
-        return true;
-    }
-    if (event.id == EventPageCheckAll) {
-        page.CheckAllRows(event.code != 0);
-        return true;
-    }
-    return false;
 }
 
 }  // namespace workstation::pages

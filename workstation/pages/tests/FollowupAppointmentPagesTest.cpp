@@ -171,14 +171,14 @@ TEST_P(AppointmentPages, TwoListsEachWithItsOwnPagingNumbersAndRange)
     auto* bar1 = ui::FindChildByName<SListPageBar>(page.Page(), QStringLiteral("page_bar_1"));
     auto* bar2 = ui::FindChildByName<SListPageBar>(page.Page(), QStringLiteral("page_bar_2"));
     ASSERT_TRUE(list1 && list2 && bar1 && bar2);
-    EXPECT_EQ(page.handler.Appointments().List(), list1);
+    EXPECT_EQ(page.handler.List(), list1);
     EXPECT_EQ(page.handler.Data().List(), list2);
     ASSERT_EQ(list2->columnCount(), 5);
     EXPECT_EQ(list2->horizontalHeaderItem(1)->text(), QStringLiteral("条形码"));
     EXPECT_EQ(list1->rowCount() + list2->rowCount(), 0);
 
     QueryLog log1, log2;
-    page.handler.Appointments().SetQueryFunction(log1.Function());
+    page.handler.SetQueryFunction(log1.Function());
     page.handler.Data().SetQueryFunction(log2.Function());
     Click(page.Page(), "btn_query_1");
     Click(page.Page(), "btn_query_2");
@@ -237,7 +237,7 @@ TEST_P(AppointmentPages, StepTextsAndPreview)
     Register(QStringLiteral("W1"), 0, Packed(2024, 3, 1, 9, 0, 0), 2);
     Register(QStringLiteral("M1"), 0, Packed(2024, 3, 1, 8, 0, 0), 1);
     AppointmentPage page([] { return Moment(2024, 3, 5); });
-    auto* list1 = page.handler.Appointments().List();
+    auto* list1 = page.handler.List();
     auto* list2 = page.handler.Data().List();
     Click(page.Page(), "btn_query_1");
     Click(page.Page(), "btn_query_2");
@@ -263,7 +263,7 @@ TEST_P(AppointmentPages, StepTextsAndPreview)
     list1->selectRow(0);
     auto* step1 = ui::FindChildByName<QLabel>(page.Page(), QStringLiteral("txt_appointment_info"));
     ASSERT_NE(step1, nullptr);
-    const ECGCheckListEx& first = page.handler.Appointments().Result().CheckLists[0];
+    const ECGCheckListEx& first = page.handler.Result().CheckLists[0];
     EXPECT_EQ(first.Sex, 2);
     EXPECT_EQ(step1->text(), QStringLiteral("%1  %2 %3")
                                  .arg(QString::fromStdU16String(Text(first.PatientName, 64)),

@@ -5,7 +5,7 @@
 #include <WorkstationPages/GeneralEcgHandler.h>
 #include <WorkstationPages/HolterHandler.h>
 #include <WorkstationPages/ListHeadSettingDlg.h>
-#include <WorkstationPages/PageDialogs.h>
+#include <WorkstationPages/ToolbarDialogs.h>
 
 #include <WorkstationAcquisition/NewCaseDlg.h>
 

@@ -6,40 +6,26 @@
 #pragma once
 
 #include <WorkstationPages/CaseListPage.h>
-#include <WorkstationPages/HospitalOrganization.h>
-
-#include <platform/ui/Events.h>
-
-class QTreeWidget;
 
 namespace workstation::pages {
 
-class CHolterHandler : public CCaseListPage, private ITreeEventListener {
+class CHolterHandler : public CCaseListPage {
 public:
     CHolterHandler();
     ~CHolterHandler() override;
 
-    // Binds the page window "page_holter" inside the tab page; no query runs.
-    void InitPage(QWidget* tabPage);
-    bool ProcessEvent(const platform::ui::KitEvent& event);
-
     void NewCase();
     void DeleteCases();
 
-    QWidget* PageWindow() const { return page_; }
-
 protected:
+    QString PageWindowName() const override { return QStringLiteral("page_holter"); }
+    bool HasTree() const override { return true; }
+    bool OnPageEvent(const platform::ui::KitEvent& event) override;
+    void OnItemDoubleClick(const platform::ui::KitEvent& event) override;
+    void OnTreeSelectionChanged(const platform::ui::KitEvent& event) override;
     std::vector<int> PageColumns() const override;
     PageQueryValues QueryValues() const override;
     QString CellText(int columnId, int row, int position) const override;
-
-private:
-    bool OnCommand(const QString& name);
-    void OnTreeSelectionChanged(const platform::ui::KitEvent& event) override;
-
-    QWidget* page_ = nullptr;
-    QTreeWidget* tree_ = nullptr;
-    CHospitalOrganization organization_;
 };
 
 }  // namespace workstation::pages

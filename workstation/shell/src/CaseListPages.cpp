@@ -1,0 +1,57 @@
+// The case-list pages registered with the main window.
+#include <WorkstationShell/CaseListPages.h>
+
+#include <WorkstationShell/ErrorText.h>
+
+#include <WorkstationPages/CaseListPage.h>
+#include <WorkstationPages/ConsultCasePage.h>
+#include <WorkstationPages/DataCorrelativePage.h>
+#include <WorkstationPages/AppointmentCorrelativeHandler.h>
+#include <WorkstationPages/FollowupCaseHandler.h>
+#include <WorkstationPages/GeneralEcgHandler.h>
+#include <WorkstationPages/HolterHandler.h>
+
+namespace workstation {
+
+namespace {
+
+class ListPageObject final : public IListPage {
+public:
+    explicit ListPageObject(std::unique_ptr<pages::CCaseListPage> page) : page_(std::move(page))
+    {
+        page_->SetErrorTextFunction([](int code) { return GetErrorText(code); });
+    }
+    void InitPage(QWidget* pageWindow) override { page_->InitPage(pageWindow); }
+    bool ProcessEvent(const platform::ui::KitEvent& event) override { return page_->ProcessEvent(event); }
+    void SaveColumnWidths() override { page_->SaveColumnWidths(); }
+
+private:
+    std::unique_ptr<pages::CCaseListPage> page_;
+};
+
+template <class Page>
+ListPageFactory FactoryOf()
+{
+    return [] { return MakeListPage(std::make_unique<Page>()); };
+}
+
+}  // namespace
+
+std::unique_ptr<IListPage> MakeListPage(std::unique_ptr<pages::CCaseListPage> page)
+{
+    if (!page)
+        return nullptr;
+    return std::make_unique<ListPageObject>(std::move(page));
+}
+
+void RegisterCaseListPages()
+{
+    SetListPageFactory(ListPage::ConsultCase, FactoryOf<pages::CConsultCaseHandler>());
+    SetListPageFactory(ListPage::DataCorrelative, FactoryOf<pages::CDataCorrelativeHandler>());
+    SetListPageFactory(ListPage::FollowupCase, FactoryOf<pages::CFollowupCaseHandler>());
+    SetListPageFactory(ListPage::GeneralEcg, FactoryOf<pages::CGeneralEcgHandler>());
+    SetListPageFactory(ListPage::Holter, FactoryOf<pages::CHolterHandler>());
+    SetListPageFactory(ListPage::AppointmentCorrelative, FactoryOf<pages::CAppointmentCorrelativeHandler>());
+}
+
+}  // namespace workstation
