@@ -88,13 +88,7 @@ QString CFollowupCaseHandler::CellText(int columnId, int row, int position) cons
 
 void CFollowupCaseHandler::OnInitPage()
 {
-    currentRow_ = -1;
-    pageSize_ = kFollowupPageSize;
-    if (PageBar()) {
-        PageBar()->currPage = 0;
-        PageBar()->totalPages = 0;
-    }
-    ClearRows();
+    ResetList();
     ClearConditions();
 }
 
@@ -215,7 +209,7 @@ void CFollowupCaseHandler::FillPage()
     }
 }
 
-void CFollowupCaseHandler::ResetAndQuery()
+void CFollowupCaseHandler::ResetList()
 {
     currentRow_ = -1;
     pageSize_ = kFollowupPageSize;
@@ -224,6 +218,11 @@ void CFollowupCaseHandler::ResetAndQuery()
         PageBar()->totalPages = 0;
     }
     ClearRows();
+}
+
+void CFollowupCaseHandler::ResetAndQuery()
+{
+    ResetList();
     QueryFollowups();
     FillPage();
 }

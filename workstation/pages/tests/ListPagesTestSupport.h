@@ -4,6 +4,8 @@
 // noted and answered, and the queries a page sends.
 #pragma once
 
+#include "PagesTestSupport.h"
+
 #include <WorkstationPages/CaseListPage.h>
 
 #include <Workstation/ItServerCommunication.h>
@@ -129,14 +131,6 @@ inline void MoveBar(SListPageBar* bar, int eventId, int page)
     ui::FireEvent(bar, event);
 }
 
-template <std::size_t N>
-void Put(char16_t (&field)[N], const QString& text)
-{
-    std::memset(field, 0, sizeof field);
-    const auto n = std::min<std::size_t>(static_cast<std::size_t>(text.size()), N - 1);
-    std::copy_n(reinterpret_cast<const char16_t*>(text.utf16()), n, field);
-}
-
 constexpr PackedDateTime Packed(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
     return (PackedDateTime(uint32_t(year << 16 | month << 8 | day)) << 32) | uint32_t(hour << 16 | minute << 8 | second);
@@ -214,9 +208,9 @@ protected:
         check.CheckItem = static_cast<uint8_t>(checkItem);
         check.CollectTime = adviceTime;
         check.AdviceTime = adviceTime;
-        Put(check.PatientNo, name);
+        SetField(check.PatientNo, name);
         tagECGPatient patient{};
-        Put(patient.FirstName, name);
+        SetField(patient.FirstName, name);
         patient.Age = 40 * 365;
         patient.Sex = sex;
         const tagDeviceSet none{};

@@ -64,10 +64,10 @@ TEST_P(ListPages, RoutinePageListsAllKindsAfterQueryFiftyToAPageFromZero)
         tagECGCheckList check{};
         check.CheckItem = static_cast<uint8_t>(n % 3 == 0 ? 9 : n % 2);
         check.AdviceTime = check.CollectTime = Packed(2024, 1, 10, 8, n);
-        Put(check.HospitalizedNo, QStringLiteral("ZY%1").arg(n));
-        Put(check.PatientNo, QStringLiteral("P%1").arg(n));
+        SetField(check.HospitalizedNo, QStringLiteral("ZY%1").arg(n));
+        SetField(check.PatientNo, QStringLiteral("P%1").arg(n));
         tagECGPatient patient{};
-        Put(patient.FirstName, QStringLiteral("病人%1").arg(n));
+        SetField(patient.FirstName, QStringLiteral("病人%1").arg(n));
         patient.Sex = 1;
         ASSERT_FALSE(CItSession::GetInstance().AddCheck(check, patient, tagDeviceSet{}, 0xFFFFFFFFu).empty());
     }

@@ -59,6 +59,8 @@ protected:
     QString CellText(int columnId, int row, int position) const override;
 
 private:
+    // No current row, page size 30, the paging bar on page 0 of 0, no rows.
+    void ResetList();
     void ClearRows();
     void FillPage();
 
