@@ -45,8 +45,8 @@ bool SameDay(const QuerySystemTime& t, int year, int month, int day, int hour, i
     return t.Year == year && t.Month == month && t.Day == day && t.Hour == hour && t.Minute == minute && t.Second == second;
 }
 
-using FollowupPages = PagesBackend;
-using AppointmentPages = PagesBackend;
+using FollowupPages = ListPagesBackend;
+using AppointmentPages = ListPagesBackend;
 
 TEST_P(FollowupPages, ThirtyToAPageNumberedAcrossPagesAndThePageCountComesFromTheFirstPage)
 {

@@ -171,7 +171,7 @@ private:
 
 // The back end of one test: online the loopback service's case store through the consultation
 // client, offline a local database file; both through the one session the pages use.
-class PagesBackend : public ::testing::TestWithParam<bool> {
+class ListPagesBackend : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {

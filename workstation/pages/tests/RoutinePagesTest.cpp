@@ -55,7 +55,7 @@ QStringList Column(QTableWidget* list, int column)
     return texts;
 }
 
-using ListPages = PagesBackend;
+using ListPages = ListPagesBackend;
 
 TEST_P(ListPages, RoutinePageListsAllKindsAfterQueryFiftyToAPageFromZero)
 {
