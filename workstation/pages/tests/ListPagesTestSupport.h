@@ -26,15 +26,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
@@ -148,27 +147,6 @@ inline QuerySystemTime Moment(int year, int month, int day, int hour = 10, int m
     return t;
 }
 
-// A private temporary folder.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "listpages-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            ADD_FAILURE() << "cannot create a temporary folder";
-        path_ = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // The back end of one test: online the loopback service's case store through the consultation
 // client, offline a local database file; both through the one session the pages use.
 class ListPagesBackend : public ::testing::TestWithParam<bool> {
@@ -187,12 +165,12 @@ protected:
                 platform::Utf8ToUtf16("127.0.0.1:" + std::to_string(service.Port())));
         } else {
             ASSERT_NE(GetLocalStore(), nullptr) << "libLocalStore.so beside the test";
-            ASSERT_EQ(GetLocalStore()->OpenDatabase(platform::Utf8ToUtf16((folder.Path() / "local.db").string())), 0);
+            ASSERT_EQ(GetLocalStore()->OpenDatabase(platform::Utf8ToUtf16(folder.filePath(QStringLiteral("local.db")).toStdString())), 0);
         }
         CSystemSet& settings = CSystemSet::GetInstance();
         savedWork = settings.DefaultWorkPath;
-        std::filesystem::create_directories(folder.Path() / "work");
-        settings.DefaultWorkPath = (folder.Path() / "work").string();
+        QDir(folder.path()).mkpath(QStringLiteral("work"));
+        settings.DefaultWorkPath = folder.filePath(QStringLiteral("work")).toStdString();
         ClearColumnWidthStore();
     }
     void TearDown() override
@@ -239,7 +217,7 @@ protected:
     bool online = true;
     int savedOnline = 1;
     std::string savedWork;
-    TempFolder folder;
+    QTemporaryDir folder;
     teleconsult::testing::LoopbackConsultService service;
 };
 
