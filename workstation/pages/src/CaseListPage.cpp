@@ -198,8 +198,8 @@ void CCaseListPage::BindList(QWidget* pageWindow)
 {
     ReleaseList();
     pageWindow_ = pageWindow;
-    list_ = pageWindow ? ui::FindChildByName<QTableWidget>(pageWindow, QStringLiteral("patient_record_list")) : nullptr;
-    pageBar_ = pageWindow ? ui::FindChildByName<SListPageBar>(pageWindow, QStringLiteral("page_bar")) : nullptr;
+    list_ = pageWindow ? ui::FindChildByName<QTableWidget>(pageWindow, ListName()) : nullptr;
+    pageBar_ = pageWindow ? ui::FindChildByName<SListPageBar>(pageWindow, PageBarName()) : nullptr;
     if (list_) {
         QHeaderView* header = list_->horizontalHeader();
         subscribedHeader_ = header;
@@ -261,13 +261,24 @@ void CCaseListPage::ApplyColumnWidths()
     }
 }
 
-int CCaseListPage::QueryCases()
+QString CCaseListPage::ErrorText(int code) const
+{
+    return errorText_ ? errorText_(code) : QString::number(code);
+}
+
+QuerySystemTime CCaseListPage::Today() const
+{
+    return clock_ ? clock_() : LocalNow();
+}
+
+int CCaseListPage::RunQuery()
 {
     tagQueryConditon condition;
     PageQueryValues values = QueryValues();
     values.pageSize = pageSize_;
     values.pageIndex = pageBar_ ? pageBar_->currPage : 0;
-    FillQueryCondition(condition, values, LocalNow());
+    FillQueryCondition(condition, values, Today());
+    CompleteCondition(condition);
     result_.Count = 0;
     result_.Total = 0;
     int code;
@@ -278,19 +289,33 @@ int CCaseListPage::QueryCases()
             return CItSession::GetInstance().GetApplicationList(condition, result_);
         });
     }
+    // Never more rows than the arrays hold or the page asked for; none after a failure.
+    result_.Count = code == 0 ? std::clamp(result_.Count, 0, std::min(pageSize_, kQueryRowCapacity)) : 0;
+    return code;
+}
+
+int CCaseListPage::QueryCases()
+{
+    const int code = RunQuery();
     if (code != 0) {
-        const QString text = errorText_ ? errorText_(code) : QString::number(code);
-        ui::MessageBox(list_ ? list_->window() : nullptr, text, title_, ui::MB_ICONERROR);
+        ui::MessageBox(list_ ? list_->window() : nullptr, ErrorText(code),
+                       errorCaption_.isEmpty() ? title_ : errorCaption_, ui::MB_ICONERROR);
         return code;
     }
-    // Never more rows than the arrays hold or the page asked for.
-    result_.Count = std::clamp(result_.Count, 0, std::min(pageSize_, kQueryRowCapacity));
     if (pageBar_)
         pageBar_->SetTotal(PageCountFor(result_.Total, pageSize_), std::max(result_.Total, 0));
     if (list_)
         list_->setRowCount(0);
     FillRows();
     return 0;
+}
+
+int CCaseListPage::QueryCasesShort()
+{
+    const int code = RunQuery();
+    if (code == 0 && pageBar_ && pageBar_->currPage == 0)
+        pageBar_->SetTotal(PageCountFor(result_.Total, pageSize_), std::max(result_.Total, 0));
+    return code;
 }
 
 namespace {
@@ -358,6 +383,7 @@ void CCaseListPage::FillRows()
             if (j == 0) {
                 item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
                 item->setCheckState(Qt::Unchecked);
+                item->setData(Qt::UserRole, i);  // the row's index in the result; moves with a sort
             }
             list_->setItem(i, static_cast<int>(j), item);
         }

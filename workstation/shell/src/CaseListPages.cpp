@@ -6,6 +6,10 @@
 #include <WorkstationPages/CaseListPage.h>
 #include <WorkstationPages/ConsultCasePage.h>
 #include <WorkstationPages/DataCorrelativePage.h>
+#include <WorkstationPages/AppointmentCorrelativeHandler.h>
+#include <WorkstationPages/FollowupCaseHandler.h>
+#include <WorkstationPages/GeneralEcgHandler.h>
+#include <WorkstationPages/HolterHandler.h>
 
 namespace workstation {
 
@@ -44,6 +48,10 @@ void RegisterCaseListPages()
 {
     SetListPageFactory(ListPage::ConsultCase, FactoryOf<pages::CConsultCaseHandler>());
     SetListPageFactory(ListPage::DataCorrelative, FactoryOf<pages::CDataCorrelativeHandler>());
+    SetListPageFactory(ListPage::FollowupCase, FactoryOf<pages::CFollowupCaseHandler>());
+    SetListPageFactory(ListPage::GeneralEcg, FactoryOf<pages::CGeneralEcgHandler>());
+    SetListPageFactory(ListPage::Holter, FactoryOf<pages::CHolterHandler>());
+    SetListPageFactory(ListPage::AppointmentCorrelative, FactoryOf<pages::CAppointmentCorrelativeHandler>());
 }
 
 }  // namespace workstation

@@ -529,6 +529,43 @@ TEST_F(MainWindow, ColumnWidthsOfAPageReturnToThatPageOfTheNextMainWindowOnly)
     pages::ClearColumnWidthStore();
 }
 
+// The routine-ECG, long-term ECG, follow-up and appointment pages are registered: each tab gets
+// its page object, which binds the page's list with its columns.
+TEST_F(MainWindow, RoutineLongTermFollowupAndAppointmentPagesBindTheirLists)
+{
+    ClearPageFactories();
+    RegisterCaseListPages();
+    pages::ClearColumnWidthStore();
+    struct Expected {
+        ListPage page;
+        const char* list;
+        int columns;
+    };
+    const Expected expected[] = {
+        {ListPage::GeneralEcg, "patient_record_list", 14},
+        {ListPage::Holter, "patient_record_list", 11},
+        {ListPage::FollowupCase, "patient_record_list", 9},
+        {ListPage::AppointmentCorrelative, "appointment_correlative_listctrl1", 5},
+    };
+    CMainDlg main;
+    Run(main, [&] {
+        auto* tabs = main.FindChildByName<ECGTabCtrl>(QStringLiteral("TabNavWindow"));
+        ASSERT_NE(tabs, nullptr);
+        for (const Expected& e : expected) {
+            const int entry = static_cast<int>(e.page);
+            EXPECT_NE(main.ListPageObject(e.page), nullptr) << entry;
+            QWidget* page = tabs->GetPageWindow(main.NavTabId(entry));
+            ASSERT_NE(page, nullptr) << entry;
+            auto* list = ui::FindChildByName<QTableWidget>(page, QLatin1String(e.list));
+            ASSERT_NE(list, nullptr) << entry;
+            EXPECT_EQ(list->columnCount(), e.columns) << entry;
+            EXPECT_EQ(list->rowCount(), 0) << entry;  // nothing is queried before "查询"
+        }
+        main.ExitMainWindow();
+    });
+    pages::ClearColumnWidthStore();
+}
+
 TEST_F(MainWindow, CompleteDeviceRecordsAreHandedOverAndFreedOnce)
 {
     CMainDlg main;

@@ -67,8 +67,9 @@ public:
     void BindList(QWidget* pageWindow);
     // Adds one column at `position` with the stored width of its id (else its default).
     void AddColumn(int position, int columnId);
-    // Reads the header widths into the column vector and stores a copy under the page key.
-    void SaveColumnWidths();
+    // Reads the header widths into the column vector and stores a copy under the page key (a
+    // page with a second list stores that one's too).
+    virtual void SaveColumnWidths();
     // Sets every header item's width from the column vector (0 hides the column).
     void ApplyColumnWidths();
 
@@ -76,6 +77,10 @@ public:
     // title and keeps the rows; success sets the paging bar, clears the list and fills it.
     // Returns the request's result word.
     int QueryCases();
+    // The short form of the query: the result word is not examined and nothing is shown; the
+    // paging bar gets the page count and total only while it stands on its first page. The
+    // rows are left to the caller (clear the list, then FillRows). Returns the result word.
+    int QueryCasesShort();
     // Turns the query result into list rows.
     void FillRows();
     // Sorts the rows by the text of the header item's column, in the program's one direction.
@@ -101,6 +106,15 @@ public:
 
     void SetQueryFunction(QueryFunction query) { query_ = std::move(query); }
     void SetErrorTextFunction(ErrorTextFunction errorText) { errorText_ = std::move(errorText); }
+    // The text of a request's result word (the error-text function's, else the number).
+    QString ErrorText(int code) const;
+    // Caption of the box a failed query shows (the page's title unless set).
+    void SetQueryErrorCaption(QString caption) { errorCaption_ = std::move(caption); }
+
+    // Where the page takes "today" for its query conditions (tests set a fixed day).
+    using Clock = std::function<QuerySystemTime()>;
+    virtual void SetClock(Clock clock) { clock_ = std::move(clock); }
+    QuerySystemTime Today() const;
 
     QWidget* PageWindow() const;
     // The top-level window of the page window (the owner of the page's message boxes), or null.
@@ -120,6 +134,9 @@ public:
 protected:
     // The name of the page window inside the tab page ("" binds the tab page itself).
     virtual QString PageWindowName() const { return {}; }
+    // The names of the page's list and paging bar (a page with two lists names the first).
+    virtual QString ListName() const { return QStringLiteral("patient_record_list"); }
+    virtual QString PageBarName() const { return QStringLiteral("page_bar"); }
     // Pages with the organisation tree "hospital_organization" return true.
     virtual bool HasTree() const { return false; }
     // The page's own steps at the end of InitPage.
@@ -148,6 +165,8 @@ protected:
     // The text of `columnId` for result row `row` at list position `position`; a column the
     // page does not fill returns a null text and stays empty.
     virtual QString CellText(int columnId, int row, int position) const = 0;
+    // Last changes of a page to its filled condition (a begin other than 1900-01-01).
+    virtual void CompleteCondition(tagQueryConditon&) const {}
     // The shared column sources of a result row: 100 state name (empty above state 10), 102
     // name, 103 sex name, 104 age text, 107 examination time, 113 and 119 the requesting
     // department, 114 inpatient number, 116 bed, 118 diagnosis. A null text for any other id.
@@ -184,6 +203,11 @@ private:
     WaveTestFunction waveTest_;
     QueryFunction query_;
     ErrorTextFunction errorText_;
+    QString errorCaption_;
+    Clock clock_;
+
+    // Builds the page's condition and runs it into the result; the result word.
+    int RunQuery();
 };
 
 }  // namespace workstation::pages
