@@ -68,10 +68,28 @@ void CCaliperTextBox::paintEvent(QPaintEvent*) {
     mem->DrawText(text_, r, DT_SINGLELINE | DT_CENTER | (atTop_ ? DT_TOP : DT_VCENTER));
 }
 
+// ---- drag reports ----
+
+void CDragReportingDlg::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    dragging_ = true;
+    Report(1, event->position().toPoint());
+}
+
+void CDragReportingDlg::mouseMoveEvent(QMouseEvent* event) {
+    if (dragging_) Report(2, event->position().toPoint());
+}
+
+void CDragReportingDlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (!dragging_) return;
+    dragging_ = false;
+    Report(3, event->position().toPoint());
+}
+
 // ---- slider ----
 
 CHorSliderDlg::CHorSliderDlg(CCalipersDlg* bar)
-    : CMagnetDialog(QStringLiteral("LAYOUT:dialog_caliper_tool"), bar), bar_(bar) {
+    : CDragReportingDlg(QStringLiteral("LAYOUT:dialog_caliper_tool"), bar), bar_(bar) {
     setWindowFlags(Qt::Widget);
 }
 
@@ -97,7 +115,7 @@ void CHorSliderDlg::OnInitTool() {
 }
 
 void CHorSliderDlg::resizeEvent(QResizeEvent* event) {
-    CMagnetDialog::resizeEvent(event);
+    CDragReportingDlg::resizeEvent(event);
     const int w = width(), h = height(), left = w * 5 / 12, third = h / 3;
     // The shape: the left 5/12 at full height joined with a tab over the middle half.
     QPainterPath shape;
@@ -150,25 +168,13 @@ void CHorSliderDlg::mousePressEvent(QMouseEvent* event) {
         ShowMenu(event->globalPosition().toPoint());
         return;
     }
-    if (event->button() != Qt::LeftButton) return;
-    dragging_ = true;
-    Report(1, event->position().toPoint());
-}
-
-void CHorSliderDlg::mouseMoveEvent(QMouseEvent* event) {
-    if (dragging_) Report(2, event->position().toPoint());
-}
-
-void CHorSliderDlg::mouseReleaseEvent(QMouseEvent* event) {
-    if (!dragging_) return;
-    dragging_ = false;
-    Report(3, event->position().toPoint());
+    CDragReportingDlg::mousePressEvent(event);
 }
 
 void CHorSliderDlg::changeEvent(QEvent* event) {
-    CMagnetDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && dragging_) {
-        dragging_ = false;
+    CDragReportingDlg::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && Dragging()) {
+        EndDrag();
         Report(3, mapFromGlobal(QCursor::pos()));
     }
 }
@@ -329,7 +335,7 @@ void CVerDlg::OnBarDrag(int state, const QPoint& at) {
 // ---- sliding bar ----
 
 CVerActiveDlg::CVerActiveDlg(CVerDlg* stand)
-    : CMagnetDialog(QStringLiteral("LAYOUT:dialog_caliper_tool"), stand), stand_(stand) {}
+    : CDragReportingDlg(QStringLiteral("LAYOUT:dialog_caliper_tool"), stand), stand_(stand) {}
 
 void CVerActiveDlg::OnInitTool() {
     valueBox_ = new CCaliperTextBox(this, RGB(0, 0, 0), kToolBack, true);
@@ -342,7 +348,7 @@ void CVerActiveDlg::OnInitTool() {
 }
 
 void CVerActiveDlg::resizeEvent(QResizeEvent* event) {
-    CMagnetDialog::resizeEvent(event);
+    CDragReportingDlg::resizeEvent(event);
     const int w = width(), h = height();
     setMask(PolygonRegion({{0, 0}, {w, 0}, {w - 10, 15}, {0, h}}));
     if (!valueBox_) return;
@@ -380,22 +386,6 @@ void CVerActiveDlg::Report(int state, const QPoint& local) {
     const QPoint at = stand_->mapFromGlobal(mapToGlobal(local));
     SDragReport report{state, at.x(), at.y()};
     SendWindowMessage(stand_, CaliperMsg::BarDrag, reinterpret_cast<uintptr_t>(&report), 0);
-}
-
-void CVerActiveDlg::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    dragging_ = true;
-    Report(1, event->position().toPoint());
-}
-
-void CVerActiveDlg::mouseMoveEvent(QMouseEvent* event) {
-    if (dragging_) Report(2, event->position().toPoint());
-}
-
-void CVerActiveDlg::mouseReleaseEvent(QMouseEvent* event) {
-    if (!dragging_) return;
-    dragging_ = false;
-    Report(3, event->position().toPoint());
 }
 
 }  // namespace workstation

@@ -12,63 +12,40 @@ namespace {
 
 bool Touches(int a, int b) { return std::abs(a - b) <= kMagnetReach; }
 
-// The working values of one docking: position and size as Windows proposes them.
-struct Proposal {
-    int x, y, cx, cy;
+// A window's extent along one axis, as Windows proposes it.
+struct Span {
+    int pos, size;
 };
 
-// Step 2: a window beside the main window (left or right of it).
-int DockBeside(const QRect& m, Proposal& p, bool resizing, int& offset) {
-    const int mLeft = m.left(), mTop = m.top(), mRight = m.left() + m.width(), mBottom = m.top() + m.height();
-    if (!(mTop - p.cy < p.y && p.y < mBottom)) return kDockNone;
-    int side = kDockNone;
-    if (Touches(p.x + p.cx, mLeft)) {
-        side = kDockLeft;
-        if (resizing) p.cx = mLeft - p.x;
-        else p.x = mLeft - p.cx;
-    } else if (Touches(p.x, mRight)) {
-        side = kDockRight;
-        if (resizing) p.cx = p.x + p.cx - mRight;
-        p.x = mRight;
+// Docks along one axis: `a` is the axis the window meets the main window on (x for the sides
+// left and right, y for above and below), [a0, a1) the main window's extent on it, `b` and
+// [b0, b1) the other axis. 1 when the window's far end touches a0 (it docks before), 2 when its
+// near end touches a1 (after), 0 when neither or the spans do not overlap; the edges on the
+// other axis snap, and `offset` becomes the position along it. A resize moves the touching
+// edge and keeps the far one.
+int DockAlong(int a0, int a1, int b0, int b1, Span& a, Span& b, bool resizing, int& offset) {
+    if (!(b0 - b.size < b.pos && b.pos < b1)) return 0;
+    int where = 0;
+    if (Touches(a.pos + a.size, a0)) {
+        where = 1;
+        if (resizing) a.size = a0 - a.pos;
+        else a.pos = a0 - a.size;
+    } else if (Touches(a.pos, a1)) {
+        where = 2;
+        if (resizing) a.size = a.pos + a.size - a1;
+        a.pos = a1;
     }
-    if (side == kDockNone) return side;
-    if (Touches(p.y, mTop)) {
-        if (resizing) p.cy = p.y + p.cy - mTop;
-        p.y = mTop;
+    if (where == 0) return 0;
+    if (Touches(b.pos, b0)) {
+        if (resizing) b.size = b.pos + b.size - b0;
+        b.pos = b0;
     }
-    if (Touches(p.y + p.cy, mBottom)) {
-        if (resizing) p.cy = mBottom - p.y;
-        else p.y = mBottom - p.cy;
+    if (Touches(b.pos + b.size, b1)) {
+        if (resizing) b.size = b1 - b.pos;
+        else b.pos = b1 - b.size;
     }
-    offset = p.y - mTop;
-    return side;
-}
-
-// Step 3: a window above or below the main window.
-int DockAboveBelow(const QRect& m, Proposal& p, bool resizing, int& offset) {
-    const int mLeft = m.left(), mTop = m.top(), mRight = m.left() + m.width(), mBottom = m.top() + m.height();
-    if (!(mLeft - p.cx < p.x && p.x < mRight)) return kDockNone;
-    int side = kDockNone;
-    if (Touches(p.y + p.cy, mTop)) {
-        side = kDockAbove;
-        if (resizing) p.cy = mTop - p.y;
-        else p.y = mTop - p.cy;
-    } else if (Touches(p.y, mBottom)) {
-        side = kDockBelow;
-        if (resizing) p.cy = p.y + p.cy - mBottom;
-        p.y = mBottom;
-    }
-    if (side == kDockNone) return side;
-    if (Touches(p.x, mLeft)) {
-        if (resizing) p.cx = p.x + p.cx - mLeft;
-        p.x = mLeft;
-    }
-    if (Touches(p.x + p.cx, mRight)) {
-        if (resizing) p.cx = mRight - p.x;
-        else p.x = mRight - p.cx;
-    }
-    offset = p.x - mLeft;
-    return side;
+    offset = b.pos - b0;
+    return where;
 }
 
 }  // namespace
@@ -79,17 +56,22 @@ SMagnetPlacement MagnetDock(const QRect& main, const QRect& current, const QRect
     if (proposed.width() == 0 && proposed.height() == 0 && (current.width() != 0 || current.height() != 0))
         return out;
     const bool resizing = proposed.size() != current.size();
-    Proposal p{proposed.x(), proposed.y(), proposed.width(), proposed.height()};
+    const int left = main.x(), top = main.y(), right = main.x() + main.width(), bottom = main.y() + main.height();
+    // Step 2: left or right of the main window.
+    Span x{proposed.x(), proposed.width()}, y{proposed.y(), proposed.height()};
     int offset = 0;
-    int side = DockBeside(main, p, resizing, offset);
-    Proposal q = p;
+    const int beside = DockAlong(left, right, top, bottom, x, y, resizing, offset);
+    int side = beside == 1 ? kDockLeft : beside == 2 ? kDockRight : kDockNone;
+    // Step 3: above or below it, on the position step 2 left; a docking here replaces that one.
+    Span x2 = x, y2 = y;
     int offset2 = 0;
-    if (const int side2 = DockAboveBelow(main, q, resizing, offset2); side2 != kDockNone) {
-        side = side2;
+    if (const int aboveBelow = DockAlong(top, bottom, left, right, y2, x2, resizing, offset2)) {
+        side = aboveBelow == 1 ? kDockAbove : kDockBelow;
         offset = offset2;
-        p = q;
+        x = x2;
+        y = y2;
     }
-    out.Rect = QRect(p.x, p.y, std::max(0, p.cx), std::max(0, p.cy));
+    out.Rect = QRect(x.pos, y.pos, std::max(0, x.size), std::max(0, y.size));
     out.Side = side;
     out.Docked = side != kDockNone ? 1 : 0;
     out.Offset = side != kDockNone ? offset : 0;

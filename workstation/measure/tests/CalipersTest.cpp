@@ -60,6 +60,21 @@ protected:
         for (SDragReport* r : {&press, &move, &release})
             platform::ui::SendWindowMessage(bar->Stand(), CaliperMsg::BarDrag, reinterpret_cast<uintptr_t>(r), 0);
     }
+    // The tool's windows as they lie on the screen, each in its shape.
+    void SaveTool(const QString& name) {
+        QImage screen(1300, 600, QImage::Format_RGB32);
+        screen.fill(QColor(240, 240, 240));
+        QPainter p(&screen);
+        for (QWidget* w : std::initializer_list<QWidget*>{bar->Stand(), bar->Jaw(), bar->SlidingBar(), bar.get(),
+                                                          bar->AxisEntry(), bar->AxisMeter()}) {
+            if (!w->isVisible()) continue;
+            const QPoint at = w->geometry().topLeft() - QPoint(50, 50);
+            p.setClipRegion((w->mask().isEmpty() ? QRegion(w->rect()) : w->mask()).translated(at));
+            p.drawPixmap(at, w->grab());
+        }
+        p.end();
+        screen.save(measure_test::ArtefactPath(name));
+    }
     void Send(int command) {
         platform::ui::SendWindowMessage(bar.get(), CaliperMsg::SendValue, uintptr_t(command), 0);
         Pump();
@@ -126,20 +141,8 @@ TEST_F(CalipersTest, OpensWithItsWindowsDockedAndPlaced) {
     EXPECT_EQ(bar->SlidingBar()->UnitText(), QStringLiteral("mV"));
     EXPECT_EQ(bar->SlidingBar()->ValueText(), QStringLiteral("0.00"));
 
-    // The whole tool, as it lies on the screen.
-    bar->SetToolAlpha(255);
     bar->Slider()->OnMenuCommand(2013);  // show the axis entry and dial
-    QImage screen(1300, 600, QImage::Format_RGB32);
-    screen.fill(QColor(240, 240, 240));
-    QPainter p(&screen);
-    for (QWidget* w : std::initializer_list<QWidget*>{bar->Stand(), bar->Jaw(), bar->SlidingBar(), bar.get(),
-                                                      bar->AxisEntry(), bar->AxisMeter()}) {
-        QRegion shape = w->mask().isEmpty() ? QRegion(w->rect()) : w->mask();
-        p.setClipRegion(shape.translated(w->geometry().topLeft() - QPoint(50, 50)));
-        p.drawPixmap(w->geometry().topLeft() - QPoint(50, 50), w->grab());
-    }
-    p.end();
-    screen.save(measure_test::ArtefactPath(QStringLiteral("calipers_tool")));
+    SaveTool(QStringLiteral("calipers_tool"));
     measure_test::SaveGrab(bar.get(), QStringLiteral("calipers_bar"));
 }
 
@@ -192,6 +195,7 @@ TEST_F(CalipersTest, SlidingBarReadsAmplitudeWithinTheStand) {
 TEST_F(CalipersTest, SendingStoresTheReadingAndPostsToTheOwner) {
     DragSlider(310);       // 1000 ms
     DragSlidingBar(100);   // 1.00 mV
+    SaveTool(QStringLiteral("calipers_reading"));
     Send(2019);
     EXPECT_EQ(result.PRInterval, 1000);
     ASSERT_EQ(owner.Count(CaliperMsg::ResultWritten), 1);

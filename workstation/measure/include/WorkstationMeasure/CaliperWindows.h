@@ -38,8 +38,30 @@ private:
     const platform::ui::LogFont* font_ = nullptr;
 };
 
+// A tool window that reports its left-button drags (1 pressed, 2 moving, 3 released) to the
+// window that moves it.
+class CDragReportingDlg : public CMagnetDialog {
+    Q_OBJECT
+
+public:
+    using CMagnetDialog::CMagnetDialog;
+    // Forgets a drag without reporting its end.
+    void EndDrag() { dragging_ = false; }
+
+protected:
+    // Sends one report; `local` in this window's client co-ordinates.
+    virtual void Report(int state, const QPoint& local) = 0;
+    bool Dragging() const { return dragging_; }
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool dragging_ = false;
+};
+
 // The slider: a child of the ruler bar over its slider rectangle.
-class CHorSliderDlg : public CMagnetDialog {
+class CHorSliderDlg : public CDragReportingDlg {
     Q_OBJECT
 
 public:
@@ -62,18 +84,18 @@ public:
     // A command of the buttons (2003..2008) or of the menu (2012..2037, 2 "Close").
     void OnCommand(int id);
     void OnMenuCommand(int commandId) override;
+    // A child of the bar: Escape or a close request never hides it.
+    bool OnClose() override { return true; }
 
 protected:
     void OnInitTool() override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void Report(int state, const QPoint& local) override;
 
 private:
-    void Report(int state, const QPoint& local);
     void ShowMenu(const QPoint& at);
     void CheckOnly(std::initializer_list<int> group, int id);
 
@@ -84,7 +106,6 @@ private:
     platform::ui::KitMenu menu_;
     int unit_ = 2;
     int distance_ = 0;
-    bool dragging_ = false;
 };
 
 // The jaw: the pointer below the slider.
@@ -126,7 +147,7 @@ private:
 };
 
 // The sliding bar: the amplitude point, docked to the stand.
-class CVerActiveDlg : public CMagnetDialog {
+class CVerActiveDlg : public CDragReportingDlg {
     Q_OBJECT
 
 public:
@@ -142,25 +163,19 @@ public:
     void UpdateBoxes();
     QString ValueText() const;
     QString UnitText() const;
-    void EndDrag() { dragging_ = false; }
 
 protected:
     void OnInitTool() override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void Report(int state, const QPoint& local) override;
 
 private:
-    void Report(int state, const QPoint& local);
-
     CVerDlg* stand_;
     CCaliperTextBox* valueBox_ = nullptr;
     CCaliperTextBox* unitBox_ = nullptr;
     int unit_ = 1;
     int distance_ = 0;
-    bool dragging_ = false;
 };
 
 }  // namespace workstation
