@@ -28,7 +28,19 @@ constexpr COLORREF kPageBackground = 0xFCF6EE;  // RGB(238, 246, 252), both skin
 constexpr COLORREF kFrameColour = 0x968060;     // RGB(96, 128, 150)
 constexpr int kIconWidth = 42;
 
-bool IsEnter(const QKeyEvent* event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
+// Enter runs `ok`, Escape `cancel`; both keys end there. False for any other key.
+template <class Ok, class Cancel>
+bool DialogKey(QKeyEvent* event, Ok ok, Cancel cancel) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        ok();
+    } else if (event->key() == Qt::Key_Escape) {
+        cancel();
+    } else {
+        return false;
+    }
+    event->accept();
+    return true;
+}
 
 }  // namespace
 
@@ -77,15 +89,7 @@ void CVelmoraBaseWnd::paintEvent(QPaintEvent*) {
 
 void CVelmoraBaseWnd::keyPressEvent(QKeyEvent* event) {
     // Enter and Escape end at the page: they never reach (and close) the window around it.
-    if (IsEnter(event)) {
-        OnOK();
-        event->accept();
-    } else if (event->key() == Qt::Key_Escape) {
-        OnCancel();
-        event->accept();
-    } else {
-        QWidget::keyPressEvent(event);
-    }
+    if (!DialogKey(event, [this] { OnOK(); }, [this] { OnCancel(); })) QWidget::keyPressEvent(event);
 }
 
 // --- CVelmoraModalBaseDlg ---
@@ -265,15 +269,7 @@ void CVelmoraModalBaseDlg::resizeEvent(QResizeEvent* event) {
 }
 
 void CVelmoraModalBaseDlg::keyPressEvent(QKeyEvent* event) {
-    if (IsEnter(event)) {
-        OnOK();
-        event->accept();
-    } else if (event->key() == Qt::Key_Escape) {
-        OnCancel();
-        event->accept();
-    } else {
-        platform::ui::HostDialog::keyPressEvent(event);
-    }
+    if (!DialogKey(event, [this] { OnOK(); }, [this] { OnCancel(); })) platform::ui::HostDialog::keyPressEvent(event);
 }
 
 // A press on the dialog's own surface (controls that take the mouse keep their presses) moves

@@ -97,7 +97,7 @@ public:
     CQorToolTipCtrl* ToolTip() const;
 
     // The dialog as a modal loop over the parent given at construction; returns the end code.
-    int DoModal();
+    virtual int DoModal();
 
     // Registers the validating edits of the dialog (the CQorEdit_Regular family) that exist now
     // with the tool tip. Derived dialogs that create edits after OnInitDialog call it again.

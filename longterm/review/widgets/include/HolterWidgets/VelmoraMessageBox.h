@@ -2,7 +2,9 @@
 // (template 12507) with the caption as title, the message, an optional icon and one of three
 // button layouts, or a toast that slides up in the lower right corner of the screen's available
 // area and closes itself. It ends with IDOK (OK, Enter, a close by the window manager or the
-// close timer), IDCANCEL (Cancel, Escape), IDYES or IDNO.
+// close timer), IDCANCEL (Cancel, Escape), IDYES or IDNO. The toast is placed 20 pixels left of
+// the right edge of the screen's available geometry, on its bottom; the window system honours
+// that placement on X11 and offscreen, not on Wayland (which places windows itself).
 //
 // Tests answer boxes through SetVelmoraMessageBoxHook: while a hook is set DoModal shows nothing
 // and returns the hook's answer.
@@ -61,7 +63,7 @@ public:
     ~CVelmoraMessageBox() override;
 
     // The hook's answer when one is set, else the box as a modal loop.
-    int DoModal();
+    int DoModal() override;
 
     void SetInfo(const QString& text);
     void SetType(int layout);
