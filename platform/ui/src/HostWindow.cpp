@@ -312,13 +312,23 @@ namespace platform::ui {
 namespace {
 
 intptr_t Deliver(QWidget* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  auto* host = dynamic_cast<HostBase*>(window);
-  if (!host) return 0;
+  auto* target = dynamic_cast<WindowMessageTarget*>(window);
+  if (!target) return 0;
   intptr_t result = 0;
-  return host->OnWindowMessage(message, wParam, lParam, result) ? result : 0;
+  return target->OnWindowMessage(message, wParam, lParam, result) ? result : 0;
 }
 
 }  // namespace
+
+WindowMessageTarget::~WindowMessageTarget() = default;
+
+QWidget* MessageParent(const QWidget* control) {
+  if (!control) return nullptr;
+  for (QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
+    if (dynamic_cast<WindowMessageTarget*>(w)) return w;
+  }
+  return nullptr;
+}
 
 bool PostWindowMessage(QWidget* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   if (!window) return false;

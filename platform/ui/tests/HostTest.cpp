@@ -337,6 +337,34 @@ TEST_F(HostTest, WindowMessagesFromWorkerThreadsArriveOnTheGuiThread) {
   ASSERT_TRUE(WaitUntil([&] { return ran; }));
 }
 
+// A child page inside a host takes the same messages; a control's notifications go to the
+// nearest window above it that takes messages, the page rather than the dialog.
+class MessagePage : public QWidget, public WindowMessageTarget {
+ public:
+  using QWidget::QWidget;
+  bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t, intptr_t& result) override {
+    received.push_back(message);
+    result = static_cast<intptr_t>(wParam) + 1;
+    return true;
+  }
+  std::vector<uint32_t> received;
+};
+
+TEST_F(HostTest, ChildPagesTakeWindowMessagesAndCatchTheirControlsNotifications) {
+  MessageDialog dialog;
+  auto* page = new MessagePage(&dialog);
+  auto* plain = new QWidget(page);
+  auto* edit = new QWidget(plain);
+  EXPECT_EQ(SendWindowMessage(page, 1210, 4, 0), 5);
+  EXPECT_TRUE(PostWindowMessage(page, 1179, 0, 0));
+  ASSERT_TRUE(WaitUntil([&] { return page->received.size() == 2; }));
+  EXPECT_EQ(page->received, (std::vector<uint32_t>{1210, 1179}));
+  EXPECT_EQ(MessageParent(edit), page);
+  EXPECT_EQ(MessageParent(page), &dialog);
+  EXPECT_EQ(MessageParent(&dialog), nullptr);
+  EXPECT_EQ(MessageParent(nullptr), nullptr);
+}
+
 // Messages whose wParam owns a heap object: counts the objects dropped undelivered.
 std::atomic<int> droppedPayloads{0};
 void DropPayload(uintptr_t wParam) {

@@ -3,14 +3,23 @@
 #include <HolterWidgets/BmpButton.h>
 #include <HolterWidgets/QorToggleButton.h>
 #include <HolterWidgets/VelmoraBTN.h>
+#include <HolterWidgets/QorEdit.h>
+#include <HolterWidgets/VelmoraBaseWnd.h>
+#include <HolterWidgets/VelmoraEdit.h>
+#include <HolterWidgets/VelmoraMessageBox.h>
 #include <HolterWidgets/XPGroupBox.h>
+#include <HolterBase/LanguageLocale.h>
+#include <platform/ui/Animation.h>
 #include <platform/ui/DeviceContext.h>
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QFile>
+#include <QPainter>
 #include <QPalette>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
@@ -281,6 +290,148 @@ QImage GroupBoxSheet() {
     return board.Render();
 }
 
+// --- window bases, message box, edits ---
+
+// Pictures with a label above each, `columns` to a row.
+QImage PictureSheet(const std::vector<std::pair<QString, QImage>>& pictures, int columns) {
+    int cellWidth = 0;
+    int cellHeight = 0;
+    for (const auto& [label, picture] : pictures) {
+        cellWidth = std::max(cellWidth, picture.width());
+        cellHeight = std::max(cellHeight, picture.height());
+    }
+    cellWidth += 2 * kMargin;
+    cellHeight += 40;
+    const int rows = (int(pictures.size()) + columns - 1) / columns;
+    QImage sheet(std::max(columns * cellWidth + kMargin, 320), rows * cellHeight + kMargin, QImage::Format_RGB32);
+    sheet.fill(QColor(236, 242, 248));
+    QPainter painter(&sheet);
+    painter.setFont(QApplication::font());
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const int x = kMargin + int(i % columns) * cellWidth;
+        const int y = kMargin + int(i / columns) * cellHeight;
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(x, y, cellWidth - kMargin, 30), Qt::AlignLeft | Qt::TextWordWrap, pictures[i].first);
+        painter.drawImage(x, y + 32, pictures[i].second);
+    }
+    return sheet;
+}
+
+// The language texts the boxes and edits show (the Chinese text set), for the gallery's run.
+void InstallTexts() {
+    static QTemporaryDir folder;
+    static bool done = false;
+    if (done || !folder.isValid()) return;
+    done = true;
+    QFile file(folder.filePath(QStringLiteral("Chinese.ini")));
+    if (!file.open(QIODevice::WriteOnly)) return;
+    file.write(QStringLiteral("[Setting]\r\nLanguage=0\r\n[String]\r\nIDS12504=警告\r\nIDS12620=警告\r\n"
+                              "IDS12621=关闭\r\nIDS13001=确定\r\nIDS13002=取消\r\nIDS13003=是\r\nIDS13004=否\r\n")
+                   .toUtf8());
+    file.close();
+    CLanguageLocale::GetInstance()->AddCatalogLookupPath(folder.path().toStdString());
+    CLanguageLocale::GetInstance()->SetLanguage(0);
+}
+
+QImage Grab(QWidget& window) {
+    window.show();
+    QApplication::processEvents();
+    QImage image = window.grab().toImage();
+    window.hide();
+    return image;
+}
+
+QImage DialogBaseSheet() {
+    InstallTexts();
+    std::vector<std::pair<QString, QImage>> pictures;
+    struct Variant {
+        QString label;
+        bool exit;
+        bool icon;
+        COLORREF back;
+    } variants[] = {
+        {QStringLiteral("modal base: title bar, exit button 1123"), true, false, 0xFFFFFF},
+        {QStringLiteral("exit button hidden: title to R - 1"), false, false, 0xFFFFFF},
+        {QStringLiteral("icon flag with icon: text 42 px in"), true, true, 0xFFFFFF},
+        {QStringLiteral("back colour set"), true, false, 0xFCF6EE},
+    };
+    for (const Variant& v : variants) {
+        CVelmoraModalBaseDlg dialog(0);
+        dialog.resize(320, 160);
+        dialog.SetTitle(QStringLiteral("系统设置"));
+        dialog.ShowExitBtn(v.exit);
+        dialog.SetTitleIconFlag(v.icon);
+        dialog.SetTitleIconPath(QStringLiteral("Setting_0.bmp"));
+        dialog.SetBackColor(v.back);
+        dialog.OnInitDialog();
+        pictures.emplace_back(v.label, Grab(dialog));
+    }
+    CVelmoraBaseWnd page;
+    page.resize(320, 160);
+    auto* text = new QLabel(QStringLiteral("child page: static text over the page colour"), &page);
+    text->setGeometry(16, 60, 290, 24);
+    pictures.emplace_back(QStringLiteral("child page (CVelmoraBaseWnd)"), Grab(page));
+    return PictureSheet(pictures, 2);
+}
+
+QImage MessageBoxSheet() {
+    InstallTexts();
+    std::vector<std::pair<QString, QImage>> pictures;
+    struct Variant {
+        QString label;
+        int layout;
+        int icon;
+        bool toast;
+    } variants[] = {
+        {QStringLiteral("layout 0: OK, with icon"), 0, 1, false},
+        {QStringLiteral("layout 1: OK and Cancel"), 1, 1, false},
+        {QStringLiteral("layout 2: Yes, No and Cancel"), 2, 1, false},
+        {QStringLiteral("layout 0 without icon"), 0, 0, false},
+        {QStringLiteral("toast: the OK button reads 12621"), 0, 1, true},
+    };
+    // The toast would slide in: shown at once here.
+    platform::ui::SetAnimationsEnabled(false);
+    for (const Variant& v : variants) {
+        CVelmoraMessageBox box(QStringLiteral("确定要删除选中的病例吗？"), QString(), v.layout, v.icon);
+        box.SetPopTipWndFlag(v.toast);
+        box.LoadHostLayout();
+        box.OnInitDialog();
+        pictures.emplace_back(v.label, Grab(box));
+    }
+    platform::ui::SetAnimationsEnabled(true);
+    return PictureSheet(pictures, 2);
+}
+
+QImage EditSheet() {
+    Board board({QStringLiteral("normal"), QStringLiteral("invalid / hover"), QStringLiteral("focus"),
+                 QStringLiteral("disabled")});
+    {
+        const int top = board.Row(QStringLiteral("CQorEdit_Regular integer 10-20 (\"15\", \"25\")"), 26);
+        const QString texts[] = {QStringLiteral("15"), QStringLiteral("25"), QStringLiteral("15"), QStringLiteral("15")};
+        for (int column = 0; column < 4; ++column) {
+            auto* edit = new CQorEdit_Regular(QOR_EDIT_INTEGER | QOR_EDIT_MINIMUM | QOR_EDIT_MAXIMUM, 20, 10, 0,
+                                              board.Surface());
+            edit->setGeometry(kMargin + kLabelWidth + column * kCellWidth, top, 120, 26);
+            edit->SetWindowTextW(texts[column]);
+            if (column == 2) edit->setFocus();
+            if (column == 3) edit->setEnabled(false);
+        }
+    }
+    for (int kind = 0; kind < 2; ++kind) {
+        const int top = board.Row(kind == 0 ? QStringLiteral("CVelmoraEditEx (white box)")
+                                            : QStringLiteral("CVelmoraEditTip"), 26);
+        for (int column = 0; column < 4; ++column) {
+            CVelmoraEditBase* edit = kind == 0 ? static_cast<CVelmoraEditBase*>(board.Place<CVelmoraEditEx>(column, top, {120, 26}))
+                                               : board.Place<CVelmoraEditTip>(column, top, {120, 26});
+            edit->SetInputParameter(INPUT_TEXT, QStringLiteral("姓名"), 0, 0, 20, true);
+            edit->setText(QStringLiteral("张三"));
+            if (column == 1) Hover(edit);
+            if (column == 3) edit->setEnabled(false);
+        }
+    }
+    return board.Render();
+}
+
 }  // namespace
 
 std::vector<Sheet> Sheets() {
@@ -289,6 +440,9 @@ std::vector<Sheet> Sheets() {
         {QStringLiteral("CQorToggleButton"), ToggleSheet},
         {QStringLiteral("CBmpButton"), BitmapButtonSheet},
         {QStringLiteral("CXPGroupBox"), GroupBoxSheet},
+        {QStringLiteral("CVelmoraModalBaseDlg"), DialogBaseSheet},
+        {QStringLiteral("CVelmoraMessageBox"), MessageBoxSheet},
+        {QStringLiteral("CVelmoraEdit"), EditSheet},
     };
 }
 

@@ -13,7 +13,9 @@
 namespace {
 
 const QStringList kSheets = {QStringLiteral("CVelmoraBTN"), QStringLiteral("CQorToggleButton"),
-                             QStringLiteral("CBmpButton"), QStringLiteral("CXPGroupBox")};
+                             QStringLiteral("CBmpButton"), QStringLiteral("CXPGroupBox"),
+                             QStringLiteral("CVelmoraModalBaseDlg"), QStringLiteral("CVelmoraMessageBox"),
+                             QStringLiteral("CVelmoraEdit")};
 
 // Runs the gallery into `out` with `dataHome` as its data home; returns its exit code.
 int RunGallery(const QStringList& arguments, const QString& dataHome, QString* output = nullptr) {

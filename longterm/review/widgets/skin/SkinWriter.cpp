@@ -244,8 +244,9 @@ void WriteButtons(Writer& w) {
     w.States(QStringLiteral("BtnPageInfo_%d.bmp"), [&](int s) { return ButtonFace(look, s, QSize(64, 24), true); });
     // The tool row: a band stretched from its column 1 (caps 1 and 0).
     w.States(QStringLiteral("MainBtn_%d.bmp"), [&](int s) { return ButtonFace(look, s, QSize(8, 72), false); });
+    // The modal dialogs' exit button fills its 40 x 33 corner of the title bar (cap 40).
     w.States(QStringLiteral("Modal_Title_Exit_%d.bmp"),
-             [&](int s) { return ButtonFace(look, s, QSize(28, 24), false, Cross); });
+             [&](int s) { return ButtonFace(look, s, QSize(40, 33), false, Cross); });
     w.States(QStringLiteral("Main_Close_%d.bmp"), [&](int s) { return ButtonFace(look, s, QSize(28, 24), false, Cross); });
     w.States(QStringLiteral("MinWnd_%d.bmp"), [&](int s) { return ButtonFace(look, s, QSize(28, 24), false, Minus); });
     // Paging: the arrow stays in the left 30 columns (cap 30), column 30 is stretched.

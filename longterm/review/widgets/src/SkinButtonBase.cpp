@@ -78,7 +78,7 @@ QImage CSkinButtonBase::Icon(int state) const {
     return state >= 0 && state < 4 ? d->bitmaps.icons[size_t(state)] : QImage();
 }
 
-bool CSkinButtonBase::OnControlMessage(uint32_t message, uintptr_t, intptr_t, intptr_t& result) {
+bool CSkinButtonBase::OnWindowMessage(uint32_t message, uintptr_t, intptr_t, intptr_t& result) {
     result = 0;
     if (message != WM_VELMORA_TOGGLE_SEPARATOR) return false;
     d->showSeparator = d->showSeparator ? 0 : 1;
@@ -87,7 +87,7 @@ bool CSkinButtonBase::OnControlMessage(uint32_t message, uintptr_t, intptr_t, in
 }
 
 void CSkinButtonBase::NotifyPreviousOfGroup() {
-    SendControlMessage(PreviousGroupButton(this), WM_VELMORA_TOGGLE_SEPARATOR);
+    platform::ui::SendWindowMessage(PreviousGroupButton(this), WM_VELMORA_TOGGLE_SEPARATOR, 0, 0);
 }
 
 // --- mouse ---

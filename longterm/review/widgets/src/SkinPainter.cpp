@@ -1,5 +1,7 @@
 #include "SkinPainter.h"
 
+#include <platform/ui/FontFaces.h>
+
 #include <QPainter>
 #include <QWidget>
 
@@ -9,6 +11,15 @@ using platform::ui::LogFont;
 using platform::ui::LogPen;
 
 namespace holterwidgets {
+
+QFont WidgetFont(double points, int weight) {
+    QFont font;
+    const QStringList families = platform::ui::FontFamiliesFor(QStringLiteral("微软雅黑"));
+    if (!families.isEmpty()) font.setFamilies(families);
+    font.setPointSizeF(points);
+    font.setWeight(QFont::Weight(weight / 10 * 10 > 900 ? 900 : (weight < 100 ? 400 : weight)));
+    return font;
+}
 
 namespace {
 

@@ -2,6 +2,8 @@
 // by drawing style, the caption itself, the colour swatch, and the off-screen paint of a widget.
 #pragma once
 
+#include <QFont>
+
 #include <GdiTypes.h>
 #include <HolterWidgets/VelmoraBmpManage.h>
 #include <platform/ui/DeviceContext.h>
@@ -17,6 +19,9 @@ namespace holterwidgets {
 
 // The caption font of the skinned controls: `points` in the face "微软雅黑" on a device of `dpiY`.
 platform::ui::LogFont CaptionFont(int points, int weight, const QString& face, int dpiY);
+
+// The widget library's face "微软雅黑" (an installed stand-in) at `points` and `weight`.
+QFont WidgetFont(double points, int weight);
 
 // Paints `widget` through an off-screen picture of its size that starts transparent (what is not
 // drawn shows the parent), with the device context's background mode transparent.

@@ -3,6 +3,7 @@
 
 #include <HolterBase/EnvSingleton.h>
 #include <platform/ui/DeviceContext.h>
+#include <platform/ui/HostWindow.h>
 
 #include <QButtonGroup>
 #include <QMouseEvent>
@@ -34,8 +35,8 @@ void CVelmoraBTN::OnDestroy() { ReSetBmp(); }
 int CVelmoraBTN::GetCheck() const { return GetButtonState() == VELMORA_STATE_PRESSED ? 1 : 0; }
 int CVelmoraBTN::GetType() const { return d->kind; }
 
-bool CVelmoraBTN::OnControlMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) {
-    if (message != WM_VELMORA_UNCHECK) return CSkinButtonBase::OnControlMessage(message, wParam, lParam, result);
+bool CVelmoraBTN::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) {
+    if (message != WM_VELMORA_UNCHECK) return CSkinButtonBase::OnWindowMessage(message, wParam, lParam, result);
     result = 0;
     if (d->kind == VELMORA_BTN_RADIO) {
         SetStateValue(VELMORA_STATE_NORMAL);
@@ -77,7 +78,7 @@ void CVelmoraBTN::checkStateSet() {
     SetStateValue(VELMORA_STATE_PRESSED);
     if (d->kind == VELMORA_BTN_RADIO && group()) {
         for (QAbstractButton* other : group()->buttons())
-            if (other != this) SendControlMessage(other, WM_VELMORA_UNCHECK);
+            if (other != this) platform::ui::SendWindowMessage(other, WM_VELMORA_UNCHECK, 0, 0);
     }
     update();
 }

@@ -179,7 +179,7 @@ TEST(VelmoraBTN, PreviousControlOfTheGroupHidesItsSeparatorWhileHeld) {
     CVelmoraBTN alone;
     Press(alone);
     Release(alone);
-    EXPECT_EQ(SendControlMessage(nullptr, WM_VELMORA_TOGGLE_SEPARATOR), 0);
+    EXPECT_EQ(platform::ui::SendWindowMessage(nullptr, WM_VELMORA_TOGGLE_SEPARATOR, 0, 0), 0);
 }
 
 TEST(VelmoraBTN, StylesThatDrawNothing) {

@@ -1,5 +1,12 @@
-// The control tests need one application object for the whole run (offscreen).
+// The control tests need one application object for the whole run (offscreen), and a language
+// file with the texts the controls show, so that a test can tell them apart.
+#include "TestTexts.h"
+
+#include <HolterBase/LanguageLocale.h>
 #include <platform/ui/Application.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -7,5 +14,14 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     platform::ui::KitApplication app(argc, argv);
+
+    QTemporaryDir catalogue;
+    if (!catalogue.isValid()) return 1;
+    QFile file(catalogue.filePath(QStringLiteral("Chinese.ini")));
+    if (!file.open(QIODevice::WriteOnly)) return 1;
+    file.write(testtexts::LanguageFile().toUtf8());
+    file.close();
+    CLanguageLocale::GetInstance()->AddCatalogLookupPath(catalogue.path().toStdString());
+    CLanguageLocale::GetInstance()->SetLanguage(0);
     return RUN_ALL_TESTS();
 }

@@ -11,6 +11,7 @@
 #include <HolterWidgets/ControlMessage.h>
 #include <HolterWidgets/HolterWidgetsExport.h>
 #include <HolterWidgets/VelmoraBmpManage.h>
+#include <platform/ui/HostWindow.h>
 
 #include <QAbstractButton>
 #include <QImage>
@@ -34,7 +35,7 @@ inline constexpr int VELMORA_BMP_BACKGROUND = 0;
 inline constexpr int VELMORA_BMP_ICON = 1;
 inline constexpr int VELMORA_BMP_SEPARATOR = 2;
 
-class HOLTERWIDGETS_EXPORT CSkinButtonBase : public QAbstractButton, public CControlMessageTarget {
+class HOLTERWIDGETS_EXPORT CSkinButtonBase : public QAbstractButton, public platform::ui::WindowMessageTarget {
     Q_OBJECT
 
 public:
@@ -72,7 +73,7 @@ public:
     QSize sizeHint() const override;
 
     // WM_VELMORA_TOGGLE_SEPARATOR toggles the separator.
-    bool OnControlMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override;
+    bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override;
 
 protected:
     explicit CSkinButtonBase(QWidget* parent);

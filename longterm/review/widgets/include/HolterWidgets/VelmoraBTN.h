@@ -48,7 +48,7 @@ public:
     int GetType() const;
 
     // WM_VELMORA_UNCHECK unchecks a radio button; the rest as the base.
-    bool OnControlMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override;
+    bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override;
 
 protected:
     bool DrawBmpButton(platform::ui::DeviceContext& dc, const RECT& rect) override;

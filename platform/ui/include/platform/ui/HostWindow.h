@@ -34,7 +34,16 @@ inline constexpr int SIZE_RESTORED_TYPE = 0;
 inline constexpr int SIZE_MINIMIZED_TYPE = 1;
 inline constexpr int SIZE_MAXIMIZED_TYPE = 2;
 
-class PLATFORM_UI_EXPORT HostBase : public EventHandler {
+// Something that takes program-defined window messages (PostWindowMessage/SendWindowMessage):
+// every host, and the child pages and controls that derive from it.
+class PLATFORM_UI_EXPORT WindowMessageTarget {
+ public:
+  virtual ~WindowMessageTarget();
+  // Returns whether the message was handled; `result` is what SendWindowMessage returns.
+  virtual bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) = 0;
+};
+
+class PLATFORM_UI_EXPORT HostBase : public EventHandler, public WindowMessageTarget {
  public:
   explicit HostBase(const QString& layoutName);
   ~HostBase() override;
@@ -83,7 +92,7 @@ class PLATFORM_UI_EXPORT HostBase : public EventHandler {
   virtual void OnSize(int sizeType);
   // A program-defined window message (PostWindowMessage/SendWindowMessage). Returns whether it
   // was handled; `result` is what SendWindowMessage returns. Default: not handled.
-  virtual bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result);
+  bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override;
 
   // System commands of the caption buttons.
   void Minimize();
@@ -178,7 +187,8 @@ class PLATFORM_UI_EXPORT HostWindow : public QWidget, public HostBase {
 };
 
 // Window messages between the program's parts, with the original's message numbers. The
-// target must be a host (HostDialog or HostWindow); anything else ignores the message.
+// target must take window messages (a host, or a child page or control deriving from
+// WindowMessageTarget); anything else ignores the message.
 //
 // PostWindowMessage may be called from any thread: the message reaches the host's
 // OnWindowMessage on the GUI thread later, unless the window is deleted first (then it is
@@ -187,6 +197,9 @@ PLATFORM_UI_EXPORT bool PostWindowMessage(QWidget* window, uint32_t message, uin
 // Delivers at once on the GUI thread; from another thread it waits until the GUI thread has
 // delivered it. Returns the host's result, 0 when unhandled or not a host.
 PLATFORM_UI_EXPORT intptr_t SendWindowMessage(QWidget* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// The window the notifications of `control` go to (the original's parent window): the nearest
+// ancestor of `control`, itself excluded, that takes window messages. Null when there is none.
+PLATFORM_UI_EXPORT QWidget* MessageParent(const QWidget* control);
 // Runs `job` on the GUI thread (queued; from the GUI thread too).
 PLATFORM_UI_EXPORT void RunOnGuiThread(std::function<void()> job);
 
