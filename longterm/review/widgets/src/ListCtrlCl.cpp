@@ -1,7 +1,7 @@
 // The owner-drawn report list and its gradient header.
 #include <HolterWidgets/ListCtrlCl.h>
 
-#include <HolterBase/Globe.h>
+#include <HolterWidgets/VelmoraBmpManage.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
 
@@ -136,8 +136,7 @@ void CHeaderCtrlCl::paintEvent(QPaintEvent*) {
 
 CListCtrlCl::CListCtrlCl(QWidget* parent)
     : QTableWidget(parent),
-      header_(new CHeaderCtrlCl(this)),
-      lockFolder_(QString::fromStdString(CGlobe::GetCurPathName())) {
+      header_(new CHeaderCtrlCl(this)) {
     setHorizontalHeader(header_);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -284,17 +283,21 @@ QString CListCtrlCl::LockBitmapName(int row) const {
 
 const QImage& CListCtrlCl::LockBitmap(const QString& name) const {
     static const QImage none;
-    const auto cached = lockBitmaps_.find(name);
+    // Without a folder of its own the list reads its icons from the skin folder of the current
+    // theme, where they lie without the "res/" prefix.
+    CVelmoraBmpManage loader;
+    const QString path = lockFolder_.isEmpty() ? loader.GetBmpPath() + QString(name).remove(QStringLiteral("res/"))
+                                               : lockFolder_ + name;
+    const auto cached = lockBitmaps_.find(path);
     if (cached != lockBitmaps_.end()) return cached->second;
-    QImage bitmap(lockFolder_ + name);
+    const QImage bitmap(path);
     if (bitmap.isNull()) {
         // A missing icon is logged once and the cell stays without one: a modal box here would
         // re-enter painting, one box a row.
-        if (missingReported_.insert(name).second)
-            qWarning().noquote() << "lock bitmap missing:" << lockFolder_ + name;
+        if (missingReported_.insert(path).second) qWarning().noquote() << "lock bitmap missing:" << path;
         return none;
     }
-    return lockBitmaps_.emplace(name, bitmap.convertToFormat(QImage::Format_RGB32)).first->second;
+    return lockBitmaps_.emplace(path, bitmap.convertToFormat(QImage::Format_RGB32)).first->second;
 }
 
 QRect CListCtrlCl::CellRect(int row, int column) const {

@@ -125,7 +125,8 @@ public:
     void ResetVectCheck();
     // Item number of the last record ticked 1; -1 when none.
     int GetItemFinalSelPosFlag() const;
-    // The folder the lock bitmaps ("res/…") are read from, ending with a separator.
+    // The folder the lock bitmaps ("res/…") are read from, ending with a separator. Unset (or
+    // empty), the icons come from the skin folder of the current theme.
     void SetLockBmpProfilePath(const QString& folder);
     void SetLock(bool) {}
     void SetHeaderBKColor(int red, int green, int blue, int step);
@@ -167,7 +168,7 @@ private:
     std::vector<bool> lockFlags_;
     std::vector<bool> clickedFlags_;
     mutable int lockBitmapWidth_ = 0;
-    QString lockFolder_;
+    QString lockFolder_;  // empty: the skin folder
     mutable std::map<QString, QImage> lockBitmaps_;
     mutable std::set<QString> missingReported_;
 };
