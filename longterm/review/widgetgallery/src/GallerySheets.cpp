@@ -1,6 +1,7 @@
 #include "GallerySheets.h"
 
 #include <HolterWidgets/BmpButton.h>
+#include <HolterWidgets/ListCtrlCl.h>
 #include <HolterWidgets/QorToggleButton.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/QorEdit.h>
@@ -432,6 +433,38 @@ QImage EditSheet() {
     return board.Render();
 }
 
+// The case list: ticked, unticked and inactive boxes, locked and unlocked rows, the clicked row's
+// focus icons, a selected row, a red mark cell and the three caption alignments of the header.
+QImage ListSheet() {
+    QWidget window;
+    window.resize(620, 260);
+    auto* list = new CListCtrlCl(&window);
+    list->setGeometry(kMargin, kMargin, 600, 240);
+    list->InsertColumn(0, QStringLiteral("选择"), 0, 70);
+    list->InsertColumn(1, QStringLiteral("锁定"), 2, 60);
+    list->InsertColumn(2, QStringLiteral("姓名"), 0, 120);
+    list->InsertColumn(3, QStringLiteral("记录时间"), 2, 180);
+    list->InsertColumn(4, QStringLiteral("状态"), 1, 150);
+    const QString names[] = {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五"),
+                             QStringLiteral("赵六"), QStringLiteral("孙七"), QStringLiteral("周八")};
+    const QString states[] = {QStringLiteral("已分析"), QStringLiteral("未分析"), QStringLiteral("已打印"),
+                              QStringLiteral("已分析"), QStringLiteral("未分析"), QStringLiteral("已锁定")};
+    for (int row = 0; row < 6; ++row) {
+        list->InsertItem(row, QString::number(row + 1));
+        list->SetItemText(row, 2, names[row]);
+        list->SetItemText(row, 3, QStringLiteral("2026-12-%1 08:30").arg(10 + row));
+        list->SetItemText(row, 4, states[row]);
+    }
+    list->GetLockFlag() = {false, true, false, true, false, true};
+    list->GetLButtonClick() = {false, false, true, false, false, false};
+    list->GetItemSelFlag()[1].check = 1;
+    list->GetItemSelFlag()[3].check = 1;
+    list->GetItemSelFlag()[4].check = 2;
+    list->AddMarkCell(4, 5);
+    list->selectRow(2);
+    return Grab(window);
+}
+
 }  // namespace
 
 std::vector<Sheet> Sheets() {
@@ -443,6 +476,7 @@ std::vector<Sheet> Sheets() {
         {QStringLiteral("CVelmoraModalBaseDlg"), DialogBaseSheet},
         {QStringLiteral("CVelmoraMessageBox"), MessageBoxSheet},
         {QStringLiteral("CVelmoraEdit"), EditSheet},
+        {QStringLiteral("CListCtrlCl"), ListSheet},
     };
 }
 

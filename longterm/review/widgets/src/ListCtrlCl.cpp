@@ -27,8 +27,10 @@ constexpr COLORREF kOddRow = 0xF9F6EE;
 constexpr COLORREF kEvenRow = 0xFFFFFF;
 constexpr COLORREF kMarked = 0x0000FF;
 constexpr COLORREF kHeaderBackground = 0xD8E9EC;
-// Column 0's text starts right of the tick box.
+// Column 0's label starts this far in; the tick box reaches 5 pixels into it, so its text starts
+// further right to stay clear of the box.
 constexpr int kCheckIndent = 20;
+constexpr int kTextClearOfBox = 8;
 
 RECT ToRect(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
@@ -321,6 +323,7 @@ void CListCtrlCl::PaintRow(DeviceContext& dc, int row, const QRect& rowRect, boo
         QRect label = cell;
         if (column == 0) label.setLeft(cell.left() + kCheckIndent);
         RECT text = ToRect(label);
+        if (column == 0) text.left += kTextClearOfBox;
         text.top += (label.height() - textHeight) / 2;
         LogFont font;
         font.Height = fontHeight_;
