@@ -2,6 +2,7 @@
 
 #include <HolterWidgets/BmpButton.h>
 #include <HolterWidgets/ListCtrlCl.h>
+#include <HolterWidgets/VelmoraListWnd.h>
 #include <HolterWidgets/QorToggleButton.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/QorEdit.h>
@@ -465,6 +466,41 @@ QImage ListSheet() {
     return Grab(window);
 }
 
+// The drop-down choice list over a wide and a narrow anchor, and the right-aligned label in two
+// colourings and empty.
+QImage ListWndSheet() {
+    std::vector<std::pair<QString, QImage>> pictures;
+    for (const int anchorWidth : {260, 40}) {
+        QWidget owner;
+        owner.resize(300, 200);
+        CVelmoraListWnd list(&owner);
+        list.AddChoice(QStringLiteral("全部事件"), 0);
+        list.AddChoice(QStringLiteral("房颤"), 1);
+        list.AddChoice(QStringLiteral("室性早搏"), 0);
+        list.AddChoice(QStringLiteral("停搏"), 0);
+        list.SetListRect(QRect(10, 180, anchorWidth, 20));
+        list.UpdateSizeAndPosition();
+        pictures.emplace_back(QStringLiteral("CVelmoraListWnd, anchor %1 px").arg(anchorWidth), Grab(list));
+    }
+    const struct {
+        const char* caption;
+        QString text;
+        COLORREF textColour;
+        COLORREF background;
+    } labels[] = {{"CVelmoraStatic", QStringLiteral("病例总数: 128"), RGB(0, 0, 0), RGB(255, 255, 255)},
+                  {"CVelmoraStatic, own colours", QStringLiteral("已选择 3 例"), RGB(255, 255, 255), RGB(7, 63, 140)},
+                  {"CVelmoraStatic, empty", QString(), RGB(0, 0, 0), RGB(216, 233, 236)}};
+    for (const auto& l : labels) {
+        CVelmoraStatic label;
+        label.resize(260, 28);
+        label.SetText(l.text);
+        label.SetTextColor(l.textColour);
+        label.SetBkColor(l.background);
+        pictures.emplace_back(QLatin1String(l.caption), Grab(label));
+    }
+    return PictureSheet(pictures, 2);
+}
+
 }  // namespace
 
 std::vector<Sheet> Sheets() {
@@ -477,6 +513,7 @@ std::vector<Sheet> Sheets() {
         {QStringLiteral("CVelmoraMessageBox"), MessageBoxSheet},
         {QStringLiteral("CVelmoraEdit"), EditSheet},
         {QStringLiteral("CListCtrlCl"), ListSheet},
+        {QStringLiteral("CVelmoraListWnd"), ListWndSheet},
     };
 }
 
