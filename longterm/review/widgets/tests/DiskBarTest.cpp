@@ -1,0 +1,69 @@
+// The disk-usage bar: colour, percent and text by the measured figures, a failed measure.
+#include <HolterWidgets/VelmoraProCtrl.h>
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kGb = 1024.0 * 1024.0 * 1024.0;
+
+CVelmoraProCtrl::DiskSpace Space(double freeGb, double usedShare) {
+    const double total = freeGb / (1.0 - usedShare);
+    return {uint64_t(total * kGb), uint64_t(freeGb * kGb)};
+}
+
+}  // namespace
+
+TEST(VelmoraProCtrl, ColourPercentAndTextFollowTheMeasure) {
+    const struct {
+        const char* what;
+        std::optional<CVelmoraProCtrl::DiskSpace> space;
+        COLORREF colour;
+        int percent;
+        bool shortText;
+    } cases[] = {
+        {"14.9 GB free, 10 % used", Space(14.9, 0.10), RGB(255, 0, 0), 10, true},
+        {"100 GB free, 85 % used", Space(100, 0.85), RGB(255, 0, 0), 85, true},
+        {"20 GB free, 50 % used", Space(20, 0.50), RGB(125, 219, 67), 50, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget owner;
+        auto* label = new QLabel(QStringLiteral("before"), &owner);
+        label->setObjectName(QStringLiteral("1196"));
+        auto* bar = new CVelmoraProCtrl(&owner);
+        bar->SetSpaceProvider([&](const QString&) { return c.space; });
+        bar->SetDiskInfo(QStringLiteral("/data"), 1196);
+        EXPECT_EQ(bar->BarColor(), c.colour);
+        EXPECT_NEAR(bar->Percent(), c.percent, 1);
+        EXPECT_EQ(label->text().startsWith(QStringLiteral("/data 空间不足\r\n已用")), c.shortText)
+            << qPrintable(label->text());
+        EXPECT_EQ(label->text().startsWith(QStringLiteral("/data 已用")), !c.shortText) << qPrintable(label->text());
+    }
+}
+
+TEST(VelmoraProCtrl, FailedMeasureKeepsTheTextAndShowsZero) {
+    QWidget owner;
+    auto* label = new QLabel(QStringLiteral("before"), &owner);
+    label->setObjectName(QStringLiteral("1196"));
+    auto* bar = new CVelmoraProCtrl(&owner);
+    bar->SetPercent(40);
+    bar->SetSpaceProvider([](const QString&) { return std::optional<CVelmoraProCtrl::DiskSpace>(); });
+    bar->SetDiskInfo(QStringLiteral("/nowhere"), 1196);
+    EXPECT_EQ(label->text(), QStringLiteral("before"));
+    EXPECT_EQ(bar->Percent(), 0);
+}
+
+TEST(VelmoraProCtrl, DriveTextSplitsLinesByKind) {
+    EXPECT_EQ(CVelmoraProCtrl::DriveText(QStringLiteral("%s\\已用%s\\共%s\\x"), true, "D", "1G", "2G"),
+              QStringLiteral("D\r\n已用1G\r\n共2G"));
+    EXPECT_EQ(CVelmoraProCtrl::DriveText(QStringLiteral("%s 已用%s\\mid\\共%s"), false, "D", "1G", "2G"),
+              QStringLiteral("D 已用1G\r\n共2G"));
+}
+
+TEST(VelmoraProCtrl, StatvfsMeasuresAnExistingFolderOnly) {
+    EXPECT_TRUE(CVelmoraProCtrl::MeasureWithStatvfs(QStringLiteral("/")).has_value());
+    EXPECT_FALSE(CVelmoraProCtrl::MeasureWithStatvfs(QStringLiteral("/no/such/folder/here")).has_value());
+}
