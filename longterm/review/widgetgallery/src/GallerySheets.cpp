@@ -3,6 +3,7 @@
 #include <HolterWidgets/BmpButton.h>
 #include <HolterWidgets/ListCtrlCl.h>
 #include <HolterWidgets/VelmoraListWnd.h>
+#include <HolterWidgets/VelmoraProCtrl.h>
 #include <HolterWidgets/QorToggleButton.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/QorEdit.h>
@@ -501,6 +502,30 @@ QImage ListWndSheet() {
     return PictureSheet(pictures, 2);
 }
 
+// The disk-usage bar at 0, 50 and 100 % with enough space, and red when short of space.
+QImage DiskBarSheet() {
+    std::vector<std::pair<QString, QImage>> pictures;
+    const struct {
+        const char* caption;
+        double freeGb;
+        double totalGb;
+    } drives[] = {{"empty drive", 500, 500}, {"50 % used, 250 GB free", 250, 500},
+                  {"10 % used, 14 GB free (short)", 14, 15.6}, {"85 % used (short)", 75, 500}, {"full", 0, 500}};
+    for (const auto& drive : drives) {
+        QWidget owner;
+        auto* bar = new CVelmoraProCtrl(&owner);
+        bar->resize(260, 22);
+        const double gb = 1024.0 * 1024.0 * 1024.0;
+        bar->SetSpaceProvider([&](const QString&) {
+            return std::optional<CVelmoraProCtrl::DiskSpace>(
+                CVelmoraProCtrl::DiskSpace{uint64_t(drive.totalGb * gb), uint64_t(drive.freeGb * gb)});
+        });
+        bar->SetDiskInfo(QStringLiteral("/data"), 1196);
+        pictures.emplace_back(QLatin1String(drive.caption), Grab(*bar));
+    }
+    return PictureSheet(pictures, 2);
+}
+
 }  // namespace
 
 std::vector<Sheet> Sheets() {
@@ -514,6 +539,7 @@ std::vector<Sheet> Sheets() {
         {QStringLiteral("CVelmoraEdit"), EditSheet},
         {QStringLiteral("CListCtrlCl"), ListSheet},
         {QStringLiteral("CVelmoraListWnd"), ListWndSheet},
+        {QStringLiteral("CVelmoraProCtrl"), DiskBarSheet},
     };
 }
 
