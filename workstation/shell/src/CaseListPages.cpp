@@ -1,4 +1,4 @@
-// The case-list pages registered with the main window.
+// The case-list pages and the statistics page registered with the main window.
 #include <WorkstationShell/CaseListPages.h>
 
 #include <WorkstationShell/ErrorText.h>
@@ -6,6 +6,7 @@
 #include <WorkstationPages/CaseListPage.h>
 #include <WorkstationPages/ConsultCasePage.h>
 #include <WorkstationPages/DataCorrelativePage.h>
+#include <WorkstationPages/StatisticPage.h>
 
 namespace workstation {
 
@@ -23,6 +24,15 @@ public:
 
 private:
     std::unique_ptr<pages::CCaseListPage> page_;
+};
+
+class StatisticsPageObject final : public IMainPage {
+public:
+    void InitPage(QWidget* pageWindow) override { page_.InitPage(pageWindow); }
+    bool ProcessEvent(const platform::ui::KitEvent& event) override { return page_.ProcessEvent(event); }
+
+private:
+    pages::CStatisticAnalysisMain page_;
 };
 
 template <class Page>
@@ -44,6 +54,11 @@ void RegisterCaseListPages()
 {
     SetListPageFactory(ListPage::ConsultCase, FactoryOf<pages::CConsultCaseHandler>());
     SetListPageFactory(ListPage::DataCorrelative, FactoryOf<pages::CDataCorrelativeHandler>());
+}
+
+void RegisterStatisticsPage()
+{
+    SetStatisticsPageFactory([]() -> std::unique_ptr<IMainPage> { return std::make_unique<StatisticsPageObject>(); });
 }
 
 }  // namespace workstation
