@@ -15,6 +15,7 @@
 #include <QtCharts/QBarSet>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
+#include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QHorizontalBarSeries>
 #include <QtCharts/QLegend>
@@ -27,7 +28,9 @@
 #include <QtCharts/QSplineSeries>
 #include <QtCharts/QValueAxis>
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QLocale>
@@ -195,28 +198,63 @@ std::unique_ptr<CBuiltChart> NewChart(ChartKind kind, bool threeD, int width, in
 
 QRectF ChartRect(const CBuiltChart& built) { return QRectF(QPointF(0, 0), QSizeF(built.image.size())); }
 
-// Lays the chart out at its size so that data positions can be mapped.
-void LayOut(CBuiltChart& built, QGraphicsScene& scene)
+// Lays the chart out at its size in a view of its own that is never shown on screen, so that data
+// positions can be mapped.
+void LayOut(CBuiltChart& built, std::unique_ptr<QChartView>& view)
 {
-    scene.addItem(built.chart);
-    built.chart->setGeometry(ChartRect(built));
-    if (QGraphicsLayout* layout = built.chart->layout())
-        layout->activate();
+    view = std::make_unique<QChartView>(built.chart);
+    view->setAttribute(Qt::WA_DontShowOnScreen);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->resize(built.image.size());
+    view->show();
+    // The chart places its background, title and axis labels on posted layout requests, and only
+    // while its plot area is not fixed: it is laid out first, then given its plot area.
+    QCoreApplication::sendPostedEvents();
+    // The plot area is reached through the chart's margins (a fixed plot area leaves the title,
+    // background and polar axes unplaced): each pass moves every side by what it is off.
+    if (!built.plotArea.isNull()) {
+        for (int pass = 0; pass < 3; ++pass) {
+            const QRectF actual = built.chart->plotArea();
+            const QMargins m = built.chart->margins();
+            const QMargins wanted(std::max(0, m.left() + qRound(built.plotArea.left() - actual.left())),
+                                  std::max(0, m.top() + qRound(built.plotArea.top() - actual.top())),
+                                  std::max(0, m.right() + qRound(actual.right() - built.plotArea.right())),
+                                  std::max(0, m.bottom() + qRound(actual.bottom() - built.plotArea.bottom())));
+            if (wanted == m)
+                break;
+            built.chart->setMargins(wanted);
+            QCoreApplication::sendPostedEvents();
+        }
+    }
 }
 
-void Render(CBuiltChart& built, QGraphicsScene& scene)
+void Render(CBuiltChart& built, QChartView& view)
 {
+    QCoreApplication::sendPostedEvents();
     built.image.fill(Qt::white);
     QPainter painter(&built.image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    scene.render(&painter, ChartRect(built), ChartRect(built));
+    view.scene()->render(&painter, ChartRect(built), ChartRect(built));
+    painter.end();
+    view.hide();
 }
 
-void SetTitle(QChart* chart, const QString& title, const QFont& font)
+// The title across the top of the chart, painted over everything (the chart's own title would
+// be squeezed into the width between the margins that place the plot area).
+void SetTitle(CBuiltChart& built, const QString& title, const QFont& font, QColor colour = Qt::black)
 {
-    chart->setTitle(title);
-    chart->setTitleFont(font);
+    built.title = title;
+    const QFontMetricsF metrics(font);
+    const QRectF band(0, 2, built.image.width(), metrics.height() + 6);
+    new PaintItem(built.chart, ChartRect(built), 11, [title, font, colour, band](QPainter* p) {
+        p->setFont(font);
+        p->setPen(colour);
+        p->drawText(band, Qt::AlignCenter, title);
+    });
 }
 
 QValueAxis* ValueAxis(QChart* chart, Qt::Alignment side, QAbstractSeries* series, double min, double max)
@@ -224,6 +262,7 @@ QValueAxis* ValueAxis(QChart* chart, Qt::Alignment side, QAbstractSeries* series
     auto* axis = new QValueAxis;
     axis->setRange(min, max);
     axis->applyNiceNumbers();
+    axis->setLabelFormat(QStringLiteral("%g"));
     chart->addAxis(axis, side);
     series->attachAxis(axis);
     return axis;
@@ -357,8 +396,8 @@ Axis3D NiceAxis(double lo, double hi, double minStep)
 CBuiltChart::CBuiltChart() = default;
 CBuiltChart::~CBuiltChart()
 {
-    if (scene_) {
-        scene_.reset();  // deletes the chart with its items
+    if (view_) {
+        view_.reset();  // deletes the chart with its scene
     } else {
         delete chart;
     }
@@ -398,7 +437,7 @@ std::unique_ptr<CBuiltChart> CDrawChart::ScatterChart(bool)
     auto built = NewChart(ChartKind::Scatter, false, width_ - 100, height_ - 100);
     built->clickable = true;
     QChart* chart = built->chart;
-    SetTitle(chart, QStringLiteral("Genetically Modified Predator"), ChartFont(QStringLiteral("timesbi.ttf"), 18));
+    SetTitle(*built, QStringLiteral("Genetically Modified Predator"), ChartFont(QStringLiteral("timesbi.ttf"), 18));
     const std::vector<QPointF> data = {{10, 130}, {15, 150}, {6, 80},   {12, 110}, {14, 110}, {8, 105},
                                        {13, 130}, {13, 115}, {16, 170}, {12, 125}, {10.5, 125}};
     auto* series = new QScatterSeries;
@@ -415,21 +454,20 @@ std::unique_ptr<CBuiltChart> CDrawChart::ScatterChart(bool)
         SetAxisTitle(axis, axis->orientation() == Qt::Vertical ? QStringLiteral("Length (cm)") : QStringLiteral("Weight (kg)"),
                      axisTitle);
     }
-    chart->setPlotArea(QRectF(55, 65, 350, 300));
+    built->plotArea = QRectF(55, 65, 350, 300);
     QLegend* legend = chart->legend();
     legend->show();
     legend->detachFromChart();
     legend->setFont(ChartFont(QStringLiteral("timesbi.ttf"), 12));
     legend->setGeometry(QRectF(50, 30, 200, 24));
 
-    built->scene_ = std::make_unique<QGraphicsScene>();
-    LayOut(*built, *built->scene_);
+    LayOut(*built, built->view_);
     const std::vector<QPointF> at = Positions(chart, series, data);
     for (size_t i = 0; i < data.size(); ++i)
         built->imageMap.push_back({PointSpot(at[i]), FillPattern(kTipScatter, {{QStringLiteral("dataSetName"), series->name()},
                                                                                {QStringLiteral("x"), data[i].x()},
                                                                                {QStringLiteral("value"), data[i].y()}})});
-    Render(*built, *built->scene_);
+    Render(*built, *built->view_);
     return built;
 }
 
@@ -476,7 +514,8 @@ std::unique_ptr<CBuiltChart> CDrawChart::Scatter3DChart()
     // Title.
     p.setFont(ChartFont(QStringLiteral("timesi.ttf"), 20));
     p.setPen(Qt::black);
-    p.drawText(QRectF(0, 6, w, 36), Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("3D Scatter Chart (1)  "));
+    built->title = QStringLiteral("3D Scatter Chart (1)  ");
+    p.drawText(QRectF(0, 6, w, 36), Qt::AlignHCenter | Qt::AlignVCenter, built->title);
 
     // Walls of thickness 0: the floor (z = min) and the back walls (y = min and x = min).
     auto quad = [&](QPointF a, QPointF b, QPointF c, QPointF d) {
@@ -558,7 +597,7 @@ std::unique_ptr<CBuiltChart> CDrawChart::ServerUtilization(bool area)
     auto built = NewChart(area ? ChartKind::Area : ChartKind::Line, threeD_ != 0, 300, area ? 300 : 280);
     built->clickable = !area;
     QChart* chart = built->chart;
-    SetTitle(chart, QStringLiteral("Daily Server Utilization"), ChartFont(QStringLiteral("arialbi.ttf"), 12));
+    SetTitle(*built, QStringLiteral("Daily Server Utilization"), ChartFont(QStringLiteral("arialbi.ttf"), 12));
     std::vector<QPointF> data;
     auto* line = new QLineSeries;
     for (size_t i = 0; i < values.size(); ++i) {
@@ -586,10 +625,9 @@ std::unique_ptr<CBuiltChart> CDrawChart::ServerUtilization(bool area)
     SetAxisTitle(y, QStringLiteral("MBytes"), DefaultFont(8));
     SetAxisTitle(x, QStringLiteral("June 12, 2001"), DefaultFont(8));
     for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(x), static_cast<QAbstractAxis*>(y)}) axis->setLabelsFont(DefaultFont(7));
-    chart->setPlotArea(QRectF(45, 30, 200, 200));
+    built->plotArea = QRectF(45, 30, 200, 200);
 
-    built->scene_ = std::make_unique<QGraphicsScene>();
-    LayOut(*built, *built->scene_);
+    LayOut(*built, built->view_);
     const std::vector<QPointF> at = Positions(chart, series, data);
     if (threeD_) {
         if (area)
@@ -601,7 +639,7 @@ std::unique_ptr<CBuiltChart> CDrawChart::ServerUtilization(bool area)
         built->imageMap.push_back({PointSpot(at[i], 4), FillPattern(area ? kTipArea : kTipLine,
                                                                     {{QStringLiteral("xLabel"), QString::number(i)},
                                                                      {QStringLiteral("value"), data[i].y()}})});
-    Render(*built, *built->scene_);
+    Render(*built, *built->view_);
     return built;
 }
 
@@ -615,8 +653,7 @@ std::unique_ptr<CBuiltChart> CDrawChart::StepLineChart(bool)
     chart->setBackgroundBrush(Rgb(0xE0E0FF));
     chart->setBackgroundRoundness(10);
     chart->setBackgroundPen(QPen(Qt::white, 2));
-    SetTitle(chart, QStringLiteral("Long Term Interest Rates"), ChartFont(QStringLiteral("timesbi.ttf"), 15));
-    chart->setTitleBrush(Qt::white);
+    SetTitle(*built, QStringLiteral("Long Term Interest Rates"), ChartFont(QStringLiteral("timesbi.ttf"), 15), Qt::white);
     // The title bar: white on dark blue, lit softly from the top.
     new PaintItem(chart, ChartRect(*built), kTitleBarZ, [](QPainter* p) {
         QLinearGradient light(0, 2, 0, 28);
@@ -674,7 +711,7 @@ std::unique_ptr<CBuiltChart> CDrawChart::StepLineChart(bool)
     labels->attachAxis(y);
     chart->setPlotAreaBackgroundBrush(Qt::white);
     chart->setPlotAreaBackgroundVisible(true);
-    chart->setPlotArea(QRectF(50, 60, 525, 200));
+    built->plotArea = QRectF(50, 60, 525, 200);
     QLegend* legend = chart->legend();
     legend->show();
     legend->detachFromChart();
@@ -683,8 +720,7 @@ std::unique_ptr<CBuiltChart> CDrawChart::StepLineChart(bool)
     legend->markers(labels).front()->setVisible(false);
     legend->setGeometry(QRectF(55, 32, 240, 22));
 
-    built->scene_ = std::make_unique<QGraphicsScene>();
-    LayOut(*built, *built->scene_);
+    LayOut(*built, built->view_);
     if (threeD_) {
         std::vector<QPointF> stepPoints;
         for (const QPointF& v : step->points()) stepPoints.push_back(chart->mapToPosition(v, step));
@@ -695,7 +731,7 @@ std::unique_ptr<CBuiltChart> CDrawChart::StepLineChart(bool)
         built->imageMap.push_back({PointSpot(at[i], 5), FillPattern(kTipStepLine, {{QStringLiteral("dataSetName"), step->name()},
                                                                                   {QStringLiteral("value"), data[i].y()},
                                                                                   {QStringLiteral("x"), times[i]}})});
-    Render(*built, *built->scene_);
+    Render(*built, *built->view_);
     return built;
 }
 
@@ -730,10 +766,9 @@ std::unique_ptr<CBuiltChart> CDrawChart::BarChart(bool)
     QValueAxis* x = ValueAxis(chart, Qt::AlignBottom, series, 0, 250);
     x->setLabelsFont(DefaultFont(7));
     days->setLabelsFont(DefaultFont(8));
-    chart->setPlotArea(QRectF(30, 20, 200, 200));
+    built->plotArea = QRectF(30, 20, 200, 200);
 
-    built->scene_ = std::make_unique<QGraphicsScene>();
-    LayOut(*built, *built->scene_);
+    LayOut(*built, built->view_);
     std::vector<QRectF> bars;
     const double half = series->barWidth() / 2;
     for (int i = 0; i < kWeekDays.size(); ++i) {
@@ -745,7 +780,7 @@ std::unique_ptr<CBuiltChart> CDrawChart::BarChart(bool)
     }
     if (threeD_)
         AddBarDepth(*built, std::move(bars), colour);
-    Render(*built, *built->scene_);
+    Render(*built, *built->view_);
     return built;
 }
 
@@ -753,7 +788,7 @@ std::unique_ptr<CBuiltChart> CDrawChart::ColumnChart(bool)
 {
     auto built = NewChart(ChartKind::Column, threeD_ != 0, 300, 280);
     QChart* chart = built->chart;
-    SetTitle(chart, QStringLiteral("Weekly Server Load"), DefaultFont(12));
+    SetTitle(*built, QStringLiteral("Weekly Server Load"), DefaultFont(12));
     const QColor colour = Rgb(0x00FF00);
     auto* set = new QBarSet(QString());
     for (double v : kWeekLoad) set->append(v);
@@ -775,10 +810,9 @@ std::unique_ptr<CBuiltChart> CDrawChart::ColumnChart(bool)
     SetAxisTitle(days, QStringLiteral("Work Week 25"), DefaultFont(8));
     y->setLabelsFont(DefaultFont(7));
     days->setLabelsFont(DefaultFont(8));
-    chart->setPlotArea(QRectF(45, 30, 200, 200));
+    built->plotArea = QRectF(45, 30, 200, 200);
 
-    built->scene_ = std::make_unique<QGraphicsScene>();
-    LayOut(*built, *built->scene_);
+    LayOut(*built, built->view_);
     std::vector<QRectF> bars;
     const double half = series->barWidth() / 2;
     for (int i = 0; i < kWeekDays.size(); ++i) {
@@ -790,7 +824,7 @@ std::unique_ptr<CBuiltChart> CDrawChart::ColumnChart(bool)
     }
     if (threeD_)
         AddBarDepth(*built, std::move(bars), colour);
-    Render(*built, *built->scene_);
+    Render(*built, *built->view_);
     return built;
 }
 
@@ -824,7 +858,7 @@ std::unique_ptr<CBuiltChart> CDrawChart::SplineAreaChart(bool)
 {
     auto built = NewChart(ChartKind::SplineArea, threeD_ != 0, 450, 450);
     QChart* chart = built->chart;
-    SetTitle(chart, QStringLiteral("Inter-line Coloring"), ChartFont(QStringLiteral("ariali.ttf"), 15));
+    SetTitle(*built, QStringLiteral("Inter-line Coloring"), ChartFont(QStringLiteral("ariali.ttf"), 15));
     const double values[] = {70, 73, 80, 90, 95, 93, 82, 77, 82, 101, 111, 115};
     // The mark on the y axis the line is coloured against.
     constexpr double kMark = 90;
@@ -878,7 +912,7 @@ std::unique_ptr<CBuiltChart> CDrawChart::SplineAreaChart(bool)
     const QFont axisTitle = ChartFont(QStringLiteral("arialbi.ttf"), 12);
     SetAxisTitle(x, QStringLiteral("Axis Title Placeholder"), axisTitle);
     SetAxisTitle(y, QStringLiteral("Axis Title Placeholder"), axisTitle);
-    chart->setPlotArea(QRectF(70, 65, 450 - 100, 450 - 110));
+    built->plotArea = QRectF(70, 65, 450 - 100, 450 - 110);
     QLegend* legend = chart->legend();
     legend->show();
     legend->detachFromChart();
@@ -889,8 +923,7 @@ std::unique_ptr<CBuiltChart> CDrawChart::SplineAreaChart(bool)
     legend->markers(mark).front()->setVisible(false);
     legend->setGeometry(QRectF(70, 34, 300, 24));
 
-    built->scene_ = std::make_unique<QGraphicsScene>();
-    LayOut(*built, *built->scene_);
+    LayOut(*built, built->view_);
     if (threeD_)
         AddRibbon(*built, Positions(chart, line, curve), colour);
     const std::vector<QPointF> at = Positions(chart, line, data);
@@ -898,7 +931,7 @@ std::unique_ptr<CBuiltChart> CDrawChart::SplineAreaChart(bool)
         built->imageMap.push_back({PointSpot(at[i], 5), FillPattern(kTipSpline, {{QStringLiteral("dataSetName"), line->name()},
                                                                                 {QStringLiteral("xLabel"), x->categoriesLabels()[int(i)]},
                                                                                 {QStringLiteral("value"), data[i].y()}})});
-    Render(*built, *built->scene_);
+    Render(*built, *built->view_);
     return built;
 }
 
@@ -907,7 +940,7 @@ std::unique_ptr<CBuiltChart> CDrawChart::PieChart(bool donut)
     auto built = NewChart(donut ? ChartKind::Donut : ChartKind::Pie, threeD_ != 0, 360, 300);
     built->clickable = true;
     QChart* chart = built->chart;
-    SetTitle(chart, QStringLiteral("Project Cost Breakdown"), DefaultFont(12));
+    SetTitle(*built, QStringLiteral("Project Cost Breakdown"), DefaultFont(12));
     const double values[] = {25, 18, 15, 12, 8, 30, 35};
     const QStringList labels = {QStringLiteral("Labor"),      QStringLiteral("Licenses"),   QStringLiteral("Taxes"),
                                 QStringLiteral("Legal"),      QStringLiteral("Insurance"),  QStringLiteral("Facilities"),
@@ -919,8 +952,6 @@ std::unique_ptr<CBuiltChart> CDrawChart::PieChart(bool donut)
         QPieSlice* slice = series->append(labels[int(i)], values[i]);
         slice->setColor(Rgb(colours[i]));
         slice->setBorderColor(Rgb(0x606060));
-        slice->setLabelFont(DefaultFont(8));
-        slice->setLabelVisible(true);
         total += values[i];
     }
     // The pie: centre (180, 140), radius 100 (the plot area's diameter); a donut's hole has
@@ -929,10 +960,9 @@ std::unique_ptr<CBuiltChart> CDrawChart::PieChart(bool donut)
     series->setHoleSize(donut ? 0.4 : 0.0);
     series->slices().front()->setExploded(true);
     chart->addSeries(series);
-    chart->setPlotArea(QRectF(80, 40, 200, 200));
+    built->plotArea = QRectF(80, 40, 200, 200);
 
-    built->scene_ = std::make_unique<QGraphicsScene>();
-    LayOut(*built, *built->scene_);
+    LayOut(*built, built->view_);
     const QPointF centre(180, 140);
     const double radius = 100;
     const double hole = donut ? 40 : 0;
@@ -973,7 +1003,7 @@ std::unique_ptr<CBuiltChart> CDrawChart::PieChart(bool donut)
             }
         });
     }
-    Render(*built, *built->scene_);
+    Render(*built, *built->view_);
     return built;
 }
 
@@ -983,7 +1013,7 @@ std::unique_ptr<CBuiltChart> CDrawChart::PolarAreaChart(bool)
     built->clickable = true;
     auto* chart = static_cast<QPolarChart*>(built->chart);
     chart->setBackgroundBrush(Rgb(0xE0E0E0));
-    SetTitle(chart, QStringLiteral("Polar Area Chart Demo"), ChartFont(QStringLiteral("arialbi.ttf"), 15));
+    SetTitle(*built, QStringLiteral("Polar Area Chart Demo"), ChartFont(QStringLiteral("arialbi.ttf"), 15));
     // The title on a bar patterned with the program's wood image.
     const QImage wood(QStringLiteral(":/image/wood.png"));
     new PaintItem(chart, ChartRect(*built), kTitleBarZ, [wood](QPainter* p) {
@@ -1014,65 +1044,41 @@ std::unique_ptr<CBuiltChart> CDrawChart::PolarAreaChart(bool)
     chart->addAxis(angular, QPolarChart::PolarOrientationAngular);
     chart->addAxis(radial, QPolarChart::PolarOrientationRadial);
 
-    // One area per sector, centred on its direction; the sector of North straddles 0 degrees
-    // and is made of two areas.
-    std::vector<std::pair<QAreaSeries*, std::vector<QPointF>>> pieces;  // series, arc in (angle, value)
-    auto addPiece = [&](double from, double to, double value) {
-        auto* arc = new QLineSeries;
-        auto* centre = new QLineSeries;
-        std::vector<QPointF> points;
-        for (double a = from; a < to + 1e-9; a += std::min(1.5, to - from)) {
-            points.emplace_back(a, value);
-            arc->append(a, value);
-            centre->append(a, 0);
-            if (to - from <= 0)
-                break;
-        }
-        auto* area = new QAreaSeries(arc, centre);
-        area->setColor(colour);
-        area->setBorderColor(colour.darker(150));
-        chart->addSeries(area);
-        area->attachAxis(angular);
-        area->attachAxis(radial);
-        pieces.emplace_back(area, std::move(points));
-        return area;
-    };
-    std::vector<std::vector<size_t>> pieceOfSector(labels.size());
-    for (int i = 0; i < labels.size(); ++i) {
-        const double from = i * 45.0 - 22.5;
-        const double to = i * 45.0 + 22.5;
-        if (from < 0) {
-            pieceOfSector[i].push_back(pieces.size());
-            addPiece(from + 360, 360, values[i]);
-            pieceOfSector[i].push_back(pieces.size());
-            addPiece(0, to, values[i]);
-        } else {
-            pieceOfSector[i].push_back(pieces.size());
-            addPiece(from, to, values[i]);
-        }
-    }
+    // The sectors are painted over the plot area: a sector per direction, centred on it, out to
+    // its value. An invisible series ties the painting to the axes.
+    auto* anchor = new QLineSeries;
+    anchor->append(0, 0);
+    anchor->append(360, 0);
+    anchor->setPen(Qt::NoPen);
+    chart->addSeries(anchor);
+    anchor->attachAxis(angular);
+    anchor->attachAxis(radial);
     chart->setPlotAreaBackgroundBrush(Qt::white);
     chart->setPlotAreaBackgroundVisible(true);
     // Centre (230, 280), radius 180.
-    chart->setPlotArea(QRectF(50, 100, 360, 360));
+    built->plotArea = QRectF(50, 100, 360, 360);
 
-    built->scene_ = std::make_unique<QGraphicsScene>();
-    LayOut(*built, *built->scene_);
+    LayOut(*built, built->view_);
+    std::vector<QPainterPath> sectors;
     for (int i = 0; i < labels.size(); ++i) {
+        QPolygonF polygon;
+        polygon << chart->mapToPosition(QPointF(0, 0), anchor);
+        for (double a = i * 45.0 - 22.5; a <= i * 45.0 + 22.5 + 1e-9; a += 1.5)
+            polygon << chart->mapToPosition(QPointF(a < 0 ? a + 360 : a, values[i]), anchor);
         QPainterPath area;
-        for (size_t piece : pieceOfSector[i]) {
-            const auto& [series, arc] = pieces[piece];
-            QPolygonF polygon;
-            polygon << chart->mapToPosition(QPointF(arc.front().x(), 0), series);
-            for (const QPointF& v : arc) polygon << chart->mapToPosition(v, series);
-            area.addPolygon(polygon);
-            area.closeSubpath();
-        }
+        area.addPolygon(polygon);
+        area.closeSubpath();
+        sectors.push_back(area);
         built->imageMap.push_back({area, FillPattern(kTipPolar, {{QStringLiteral("label"), QString(labels[i]).replace(QStringLiteral("<*br*>"), QStringLiteral(" "))},
-                                                                 {QStringLiteral("dataSetName"), pieces.front().first->name()},
+                                                                 {QStringLiteral("dataSetName"), anchor->name()},
                                                                  {QStringLiteral("value"), values[i]}})});
     }
-    Render(*built, *built->scene_);
+    new PaintItem(chart, ChartRect(*built), 4.5, [sectors, colour](QPainter* p) {
+        p->setPen(QPen(colour.darker(170), 1));
+        p->setBrush(colour);
+        for (const QPainterPath& sector : sectors) p->drawPath(sector);
+    });
+    Render(*built, *built->view_);
     return built;
 }
 

@@ -104,7 +104,7 @@ TEST(StatisticPageTest, StatisticBeforeAnyOtherEventDrawsTheScatterChart)
     auto* scatter = qobject_cast<QScatterSeries*>(chart->chart->series().front());
     ASSERT_NE(scatter, nullptr);
     EXPECT_EQ(scatter->count(), 11);
-    EXPECT_EQ(chart->chart->title(), QStringLiteral("Genetically Modified Predator"));
+    EXPECT_EQ(chart->title, QStringLiteral("Genetically Modified Predator"));
     // The chart size: the viewer's parent less 30 and 20, then less 100 each way.
     QWidget* element = page.Viewer()->parentWidget();
     EXPECT_EQ(chart->image.size(), QSize(element->contentsRect().width() - 130, element->contentsRect().height() - 120));

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -26,7 +27,7 @@
 #include <vector>
 
 class QChart;
-class QGraphicsScene;
+class QChartView;
 
 namespace workstation::pages {
 
@@ -53,7 +54,7 @@ enum class ChartKind {
 inline constexpr int kChartKindCount = 10;
 
 // A built chart: the image the viewer shows and, for the kinds drawn with Qt Charts, the chart
-// itself (in a scene of its own, deleted with this object).
+// itself (in a view of its own that is never shown on screen, deleted with this object).
 class CBuiltChart {
 public:
     CBuiltChart();
@@ -63,16 +64,19 @@ public:
 
     ChartKind kind = ChartKind::Scatter;
     bool threeD = false;
+    QString title;
     QImage image;
     ChartImageMap imageMap;
     // True for the kinds whose image map is made for the "clickable" target (0, 1, 7, 8, 9).
     bool clickable = false;
     // Null for the painted 3D scatter chart.
     QChart* chart = nullptr;
+    // The plot area within the image (null: as the chart lays itself out).
+    QRectF plotArea;
 
 private:
     friend class CDrawChart;
-    std::unique_ptr<QGraphicsScene> scene_;
+    std::unique_ptr<QChartView> view_;
 };
 
 // The chart viewer: shows the image of the current chart and the tool tip of the hot spot under
