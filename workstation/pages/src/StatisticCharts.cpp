@@ -16,7 +16,6 @@
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
-#include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QHorizontalBarSeries>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
@@ -550,7 +549,7 @@ std::unique_ptr<CBuiltChart> CDrawChart::Scatter3DChart()
     const QFont titleFont = ChartFont(QStringLiteral("arialbd.ttf"), 10);
     p.setPen(Qt::black);
     auto label = [&](QPointF at, const QString& text, Qt::Alignment align) {
-        QRectF r(at.x() - 60, at.y() - 10, 120, 20);
+        QRectF r(at.x() - 150, at.y() - 10, 300, 20);
         if (align & Qt::AlignRight)
             r.moveRight(at.x());
         if (align & Qt::AlignLeft)
@@ -559,15 +558,15 @@ std::unique_ptr<CBuiltChart> CDrawChart::Scatter3DChart()
     };
     p.setFont(tickFont);
     for (double x = ax.min; x <= ax.max + 1e-9; x += ax.step)
-        label(screen(x, ay.max, az.min) + QPointF(4, 10), Number(x), Qt::AlignLeft);
+        label(screen(x, ay.max, az.min) + QPointF(-4, 12), Number(x), Qt::AlignRight);
     for (double y = ay.min; y <= ay.max + 1e-9; y += ay.step)
-        label(screen(ax.max, y, az.min) + QPointF(8, 6), Number(y), Qt::AlignLeft);
+        label(screen(ax.max, y, az.min) + QPointF(10, 4), Number(y), Qt::AlignLeft);
     for (double z = az.min; z <= az.max + 1e-9; z += az.step)
         label(screen(ax.max, ay.min, z) + QPointF(6, 0), Number(z), Qt::AlignLeft);
     p.setFont(titleFont);
-    label(screen((ax.min + ax.max) / 2, ay.max, az.min) + QPointF(-20, 34), QStringLiteral("X-Axis Place Holder"), Qt::AlignHCenter);
-    label(screen(ax.max, (ay.min + ay.max) / 2, az.min) + QPointF(50, 30), QStringLiteral("Y-Axis Place Holder"), Qt::AlignHCenter);
-    label(screen(ax.max, ay.min, (az.min + az.max) / 2) + QPointF(50, 0), QStringLiteral("Z-Axis Place Holder"), Qt::AlignLeft);
+    label(screen((ax.min + ax.max) / 2, ay.max, az.min) + QPointF(-50, 40), QStringLiteral("X-Axis Place Holder"), Qt::AlignHCenter);
+    label(screen(ax.max, (ay.min + ay.max) / 2, az.min) + QPointF(80, 36), QStringLiteral("Y-Axis Place Holder"), Qt::AlignHCenter);
+    label(screen(ax.max, ay.min, (az.min + az.max) / 2) + QPointF(44, 0), QStringLiteral("Z-Axis Place Holder"), Qt::AlignLeft);
 
     // The points: a drop line to the floor and a shaded ball.
     for (const P3& d : data) {
@@ -693,10 +692,12 @@ std::unique_ptr<CBuiltChart> CDrawChart::StepLineChart(bool)
     labels->setPointLabelsClipping(false);
     chart->addSeries(step);
     chart->addSeries(labels);
-    auto* x = new QDateTimeAxis;
-    x->setFormat(QStringLiteral("yyyy"));
-    x->setRange(times.front(), times.back());
-    x->setTickCount(7);
+    // The years on their first days.
+    auto* x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (int year = 1997; year <= 2003; ++year)
+        x->append(QString::number(year), double(QDateTime(QDate(year, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch()));
+    x->setRange(data.front().x(), data.back().x());
     x->setGridLineColor(Rgb(0xCCCCCC));
     chart->addAxis(x, Qt::AlignBottom);
     step->attachAxis(x);
@@ -809,7 +810,7 @@ std::unique_ptr<CBuiltChart> CDrawChart::ColumnChart(bool)
     SetAxisTitle(y, QStringLiteral("MBytes"), DefaultFont(8));
     SetAxisTitle(days, QStringLiteral("Work Week 25"), DefaultFont(8));
     y->setLabelsFont(DefaultFont(7));
-    days->setLabelsFont(DefaultFont(8));
+    days->setLabelsFont(DefaultFont(7));
     built->plotArea = QRectF(45, 30, 200, 200);
 
     LayOut(*built, built->view_);
@@ -903,6 +904,7 @@ std::unique_ptr<CBuiltChart> CDrawChart::SplineAreaChart(bool)
     auto* y = new QValueAxis;
     y->setRange(60, 120);
     y->setTickCount(7);
+    y->setLabelFormat(QStringLiteral("%g"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* s : chart->series()) {
@@ -917,8 +919,8 @@ std::unique_ptr<CBuiltChart> CDrawChart::SplineAreaChart(bool)
     legend->show();
     legend->detachFromChart();
     legend->setBackgroundVisible(false);
-    legend->markers(upper).front()->setLabel(QStringLiteral("> %1").arg(kMark));
-    legend->markers(lower).front()->setLabel(QStringLiteral("< %1").arg(kMark));
+    legend->markers(upper).front()->setLabel(QStringLiteral("Above %1").arg(kMark));
+    legend->markers(lower).front()->setLabel(QStringLiteral("Below %1").arg(kMark));
     legend->markers(line).front()->setVisible(false);
     legend->markers(mark).front()->setVisible(false);
     legend->setGeometry(QRectF(70, 34, 300, 24));
