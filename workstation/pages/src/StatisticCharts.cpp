@@ -744,40 +744,50 @@ const double kWeekLoad[] = {85, 156, 179.5, 211, 123};
 
 }  // namespace
 
-std::unique_ptr<CBuiltChart> CDrawChart::BarChart(bool)
+// Kinds 3 and 4: the load of a work week, as horizontal bars or as columns.
+std::unique_ptr<CBuiltChart> CDrawChart::WeekLoad(bool horizontal)
 {
-    auto built = NewChart(ChartKind::Bar, threeD_ != 0, 250, 250);
+    auto built = horizontal ? NewChart(ChartKind::Bar, threeD_ != 0, 250, 250) : NewChart(ChartKind::Column, threeD_ != 0, 300, 280);
     QChart* chart = built->chart;
-    const QColor colour = Rgb(0x4060C0);
+    if (!horizontal)
+        SetTitle(*built, QStringLiteral("Weekly Server Load"), DefaultFont(12));
+    const QColor colour = horizontal ? Rgb(0x4060C0) : Rgb(0x00FF00);
     auto* set = new QBarSet(QString());
     for (double v : kWeekLoad) set->append(v);
     set->setColor(colour);
-    set->setBorderColor(colour.darker(140));
+    set->setBorderColor(colour.darker(150));
     set->setLabelFont(DefaultFont(8));
     set->setLabelColor(Qt::black);
-    auto* series = new QHorizontalBarSeries;
+    QAbstractBarSeries* series = horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries) : new QBarSeries;
     series->append(set);
     series->setLabelsVisible(true);
     series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     chart->addSeries(series);
     auto* days = new QBarCategoryAxis;
     days->append(kWeekDays);
-    chart->addAxis(days, Qt::AlignLeft);
+    chart->addAxis(days, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     series->attachAxis(days);
-    QValueAxis* x = ValueAxis(chart, Qt::AlignBottom, series, 0, 250);
-    x->setLabelsFont(DefaultFont(7));
-    days->setLabelsFont(DefaultFont(8));
-    built->plotArea = QRectF(30, 20, 200, 200);
+    QValueAxis* load = ValueAxis(chart, horizontal ? Qt::AlignBottom : Qt::AlignLeft, series, 0, 250);
+    load->setLabelsFont(DefaultFont(7));
+    days->setLabelsFont(DefaultFont(horizontal ? 8 : 7));
+    if (!horizontal) {
+        SetAxisTitle(load, QStringLiteral("MBytes"), DefaultFont(8));
+        SetAxisTitle(days, QStringLiteral("Work Week 25"), DefaultFont(8));
+    }
+    built->plotArea = horizontal ? QRectF(30, 20, 200, 200) : QRectF(45, 30, 200, 200);
 
     LayOut(*built, built->view_);
     std::vector<QRectF> bars;
     const double half = series->barWidth() / 2;
     for (int i = 0; i < kWeekDays.size(); ++i) {
-        const QPointF a = chart->mapToPosition(QPointF(0, i - half), series);
-        const QPointF b = chart->mapToPosition(QPointF(kWeekLoad[i], i + half), series);
-        bars.push_back(QRectF(a, b).normalized());
-        built->imageMap.push_back({BarSpot(bars.back()), FillPattern(kTipBar, {{QStringLiteral("xLabel"), kWeekDays[i]},
-                                                                              {QStringLiteral("value"), kWeekLoad[i]}})});
+        // (category, value) as (x, y) of columns and (y, x) of horizontal bars.
+        auto at = [&](double category, double value) {
+            return chart->mapToPosition(horizontal ? QPointF(value, category) : QPointF(category, value), series);
+        };
+        bars.push_back(QRectF(at(i - half, 0), at(i + half, kWeekLoad[i])).normalized());
+        built->imageMap.push_back({BarSpot(bars.back()), FillPattern(horizontal ? kTipBar : kTipColumn,
+                                                                    {{QStringLiteral("xLabel"), kWeekDays[i]},
+                                                                     {QStringLiteral("value"), kWeekLoad[i]}})});
     }
     if (threeD_)
         AddBarDepth(*built, std::move(bars), colour);
@@ -785,49 +795,8 @@ std::unique_ptr<CBuiltChart> CDrawChart::BarChart(bool)
     return built;
 }
 
-std::unique_ptr<CBuiltChart> CDrawChart::ColumnChart(bool)
-{
-    auto built = NewChart(ChartKind::Column, threeD_ != 0, 300, 280);
-    QChart* chart = built->chart;
-    SetTitle(*built, QStringLiteral("Weekly Server Load"), DefaultFont(12));
-    const QColor colour = Rgb(0x00FF00);
-    auto* set = new QBarSet(QString());
-    for (double v : kWeekLoad) set->append(v);
-    set->setColor(colour);
-    set->setBorderColor(colour.darker(160));
-    set->setLabelFont(DefaultFont(8));
-    set->setLabelColor(Qt::black);
-    auto* series = new QBarSeries;
-    series->append(set);
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    chart->addSeries(series);
-    auto* days = new QBarCategoryAxis;
-    days->append(kWeekDays);
-    chart->addAxis(days, Qt::AlignBottom);
-    series->attachAxis(days);
-    QValueAxis* y = ValueAxis(chart, Qt::AlignLeft, series, 0, 250);
-    SetAxisTitle(y, QStringLiteral("MBytes"), DefaultFont(8));
-    SetAxisTitle(days, QStringLiteral("Work Week 25"), DefaultFont(8));
-    y->setLabelsFont(DefaultFont(7));
-    days->setLabelsFont(DefaultFont(7));
-    built->plotArea = QRectF(45, 30, 200, 200);
-
-    LayOut(*built, built->view_);
-    std::vector<QRectF> bars;
-    const double half = series->barWidth() / 2;
-    for (int i = 0; i < kWeekDays.size(); ++i) {
-        const QPointF a = chart->mapToPosition(QPointF(i - half, 0), series);
-        const QPointF b = chart->mapToPosition(QPointF(i + half, kWeekLoad[i]), series);
-        bars.push_back(QRectF(a, b).normalized());
-        built->imageMap.push_back({BarSpot(bars.back()), FillPattern(kTipColumn, {{QStringLiteral("xLabel"), kWeekDays[i]},
-                                                                                 {QStringLiteral("value"), kWeekLoad[i]}})});
-    }
-    if (threeD_)
-        AddBarDepth(*built, std::move(bars), colour);
-    Render(*built, *built->view_);
-    return built;
-}
+std::unique_ptr<CBuiltChart> CDrawChart::BarChart(bool) { return WeekLoad(true); }
+std::unique_ptr<CBuiltChart> CDrawChart::ColumnChart(bool) { return WeekLoad(false); }
 
 namespace {
 

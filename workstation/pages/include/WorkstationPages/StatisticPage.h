@@ -138,6 +138,7 @@ private:
     std::unique_ptr<CBuiltChart> PolarAreaChart(bool donut);
     std::unique_ptr<CBuiltChart> Scatter3DChart();
     std::unique_ptr<CBuiltChart> ServerUtilization(bool area);
+    std::unique_ptr<CBuiltChart> WeekLoad(bool horizontal);
 
     QPointer<CChartViewer> viewer_;
     int width_ = 0;
