@@ -1,4 +1,4 @@
-// The case-list pages registered with the main window.
+// The case-list pages and the statistics page registered with the main window.
 #include <WorkstationShell/CaseListPages.h>
 
 #include <WorkstationShell/ErrorText.h>
@@ -10,6 +10,7 @@
 #include <WorkstationPages/FollowupCaseHandler.h>
 #include <WorkstationPages/GeneralEcgHandler.h>
 #include <WorkstationPages/HolterHandler.h>
+#include <WorkstationPages/StatisticPage.h>
 
 namespace workstation {
 
@@ -27,6 +28,15 @@ public:
 
 private:
     std::unique_ptr<pages::CCaseListPage> page_;
+};
+
+class StatisticsPageObject final : public IMainPage {
+public:
+    void InitPage(QWidget* pageWindow) override { page_.InitPage(pageWindow); }
+    bool ProcessEvent(const platform::ui::KitEvent& event) override { return page_.ProcessEvent(event); }
+
+private:
+    pages::CStatisticAnalysisMain page_;
 };
 
 template <class Page>
@@ -52,6 +62,11 @@ void RegisterCaseListPages()
     SetListPageFactory(ListPage::GeneralEcg, FactoryOf<pages::CGeneralEcgHandler>());
     SetListPageFactory(ListPage::Holter, FactoryOf<pages::CHolterHandler>());
     SetListPageFactory(ListPage::AppointmentCorrelative, FactoryOf<pages::CAppointmentCorrelativeHandler>());
+}
+
+void RegisterStatisticsPage()
+{
+    SetStatisticsPageFactory([]() -> std::unique_ptr<IMainPage> { return std::make_unique<StatisticsPageObject>(); });
 }
 
 }  // namespace workstation

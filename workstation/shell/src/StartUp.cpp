@@ -11,6 +11,7 @@
 
 #include <WorkstationAcquisition/SampleChildDlg.h>
 #include <WorkstationControls/Controls.h>
+#include <WorkstationPages/StatisticPage.h>
 
 #include <WorkstationTexts/LanguageSetting.h>
 #include <WorkstationTexts/NamedIds.h>
@@ -69,12 +70,17 @@ int RunQuenta(int& argc, char** argv)
         else
             realWindows.RegisterClass(windowClass, std::move(factory));
     });
+    // The chart viewer of the statistics page.
+    realWindows.RegisterClass(kWndClassStaticChart, [](platform::ui::RealWindowElement& element) -> QWidget* {
+        return pages::CreateChartViewer(&element);
+    });
     // The language chosen at login installs its translator through the language setting.
     CLanguageSetting::GetInstance().SetApplication(application.QtApplication());
 
     // The pages of this build.
     SetSettingsPageFactory([] { return std::make_unique<CSettingDlg>(); });
     RegisterCaseListPages();
+    RegisterStatisticsPage();
     // The whole run happens inside the login dialog's modal loop; a login runs the main window.
     CMainDlg::InstallAsMainWindowRunner();
     // Records from ECG machines become cases while the main window is up.

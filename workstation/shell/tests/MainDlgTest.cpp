@@ -17,6 +17,7 @@
 #include <WorkstationCases/ItMgrFiles.h>
 #include <WorkstationControls/FlyWnd.h>
 #include <WorkstationPages/CaseListFrame.h>
+#include <WorkstationPages/StatisticPage.h>
 #include <WorkstationControls/TabCtrl.h>
 #include <WorkstationControls/TreeCtrl.h>
 
@@ -564,6 +565,34 @@ TEST_F(MainWindow, RoutineLongTermFollowupAndAppointmentPagesBindTheirLists)
         main.ExitMainWindow();
     });
     pages::ClearColumnWidthStore();
+}
+
+TEST_F(MainWindow, StatisticsPageDrawsItsChartInItsTab)
+{
+    ClearPageFactories();
+    RegisterStatisticsPage();
+    realWindows.RegisterClass(kWndClassStaticChart,
+                              [](ui::RealWindowElement& element) -> QWidget* { return pages::CreateChartViewer(&element); });
+    {
+        CMainDlg main;
+        Run(main, [&] {
+            ASSERT_GT(main.NavTabId(kNavStatistics), 0);
+            QWidget* page = main.TabStrip()->GetPageWindow(main.NavTabId(kNavStatistics));
+            ASSERT_NE(page, nullptr);
+            auto* element = ui::FindChildByName<ui::RealWindowElement>(page, QStringLiteral("static_chart"));
+            ASSERT_NE(element, nullptr);
+            auto* viewer = qobject_cast<pages::CChartViewer*>(element->RealWindow());
+            ASSERT_NE(viewer, nullptr);
+            EXPECT_TRUE(viewer->ChartImage().isNull());
+            // The button's click reaches the page through the main window.
+            auto* statistic = ui::FindChildByName<QPushButton>(page, QStringLiteral("btn_statistic"));
+            ASSERT_NE(statistic, nullptr);
+            statistic->click();
+            EXPECT_FALSE(viewer->ChartImage().isNull());
+            main.ExitMainWindow();
+        });
+    }
+    ClearPageFactories();
 }
 
 TEST_F(MainWindow, CompleteDeviceRecordsAreHandedOverAndFreedOnce)
