@@ -45,6 +45,18 @@ inline int HeartRateOfRR(int rate, int meanRR, int cap)
     return hr > cap ? cap : hr;
 }
 
+// The strip of an event as the engine saves it: empty text, the event's bounds and heart rate
+// under the given type, the default layout words.
+inline SSegment StripOf(const SEvent& event, int type)
+{
+    SSegment strip;
+    strip.Type = type;
+    strip.Begin = event.Begin;
+    strip.End = event.End;
+    strip.HeartRate = event.HeartRate;
+    return strip;
+}
+
 // The entries of a map in ascending key order as (key, pointer) pairs; the pointers stay valid
 // until their entry is erased.
 template <typename T>

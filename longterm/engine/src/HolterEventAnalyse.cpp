@@ -14,16 +14,6 @@ using namespace holter_engine;
 
 namespace {
 
-SSegment StripOf(const SEvent& event)
-{
-    SSegment strip;
-    strip.Type = event.Type;
-    strip.Begin = event.Begin;
-    strip.End = event.End;
-    strip.HeartRate = event.HeartRate;
-    return strip;
-}
-
 // The automatic-saving count of an event type; -1 for types that are never saved this way.
 int AutoSaveCount(const SAutoSaveSegmentCnt& c, int type)
 {
@@ -350,7 +340,7 @@ void CHolterEventAnalyse::FillHRList(const std::vector<SRhythmEvent>& out, const
     const SAutoSaveSegmentCnt counts = AutoSaveSettings();
     if ((fastest ? counts.nFastestHR : counts.nSlowestHR) > 0)
         if (CHolterDataGetSingleton* access = CHolterDataGetSingleton::GetInstance()) {
-            SSegment strip = StripOf(*first);
+            SSegment strip = StripOf(*first, first->Type);
             access->SegmentChanged(strip, static_cast<EEventType>(first->Type));
         }
 }
@@ -381,7 +371,7 @@ void CHolterEventAnalyse::AutoSaveRstSegment()
     for (auto& [type, list] : MapEntries(*m_pEventRst)) {
         const int wanted = AutoSaveCount(counts, type);
         for (int i = 0; i < wanted && i < list->GetSize(); ++i)
-            access->AddSegment(StripOf(*ElementAt(*list, i)));
+            access->AddSegment(StripOf(*ElementAt(*list, i), type));
     }
 }
 
@@ -400,7 +390,7 @@ void CHolterEventAnalyse::AutoSaveAFEventSegment()
             continue;
         const int k = event->Type - EVENT_AF;
         if (saved[k] < wanted[k]) {
-            access->AddSegment(StripOf(*event));
+            access->AddSegment(StripOf(*event, event->Type));
             ++saved[k];
         }
     }
@@ -420,7 +410,7 @@ void CHolterEventAnalyse::AutoSavePaceEventSegment()
             continue;
         const int k = event->Type - EVENT_PACE_FAILURE;
         if (saved[k] < wanted[k]) {
-            access->AddSegment(StripOf(*event));
+            access->AddSegment(StripOf(*event, event->Type));
             ++saved[k];
         }
     }

@@ -50,16 +50,6 @@ int StChannel()
     return analysis.Channel1;
 }
 
-SSegment StripOf(const SEvent& event, int type)
-{
-    SSegment strip;
-    strip.Type = type;
-    strip.Begin = event.Begin;
-    strip.End = event.End;
-    strip.HeartRate = event.HeartRate;
-    return strip;
-}
-
 SEvent PlainCopy(const SEvent& event, int value)
 {
     SEvent copy;

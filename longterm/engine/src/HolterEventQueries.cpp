@@ -223,40 +223,31 @@ int CHolterDataGetSingleton::GetEventCount(EEventType type)
     return static_cast<int>(events.size());
 }
 
-void CHolterDataGetSingleton::GetMaxHR(SHREvent& out)
+namespace {
+
+// The last marked element of a heart-rate list; a cleared record when none is marked.
+void MarkedOf(CHolterVectorData<SHREvent>* list, SHREvent& out)
 {
     out.Type = 0;
     out.Begin = 0;
     out.End = 0;
     out.HeartRate = 0;
     out.Marked = 0;
-    if (m_pMaxHRRst != nullptr)
-        for (int i = 0; i < m_pMaxHRRst->GetSize(); ++i)
-            if (const SHREvent* e = ElementAt(*m_pMaxHRRst, i); e->Marked != 0)
-                out = *e;
+    for (int i = 0; list != nullptr && i < list->GetSize(); ++i)
+        if (const SHREvent* e = ElementAt(*list, i); e->Marked != 0)
+            out = *e;
 }
 
-void CHolterDataGetSingleton::GetMinHR(SHREvent& out)
-{
-    out.Type = 0;
-    out.Begin = 0;
-    out.End = 0;
-    out.HeartRate = 0;
-    out.Marked = 0;
-    if (m_pMinHRRst != nullptr)
-        for (int i = 0; i < m_pMinHRRst->GetSize(); ++i)
-            if (const SHREvent* e = ElementAt(*m_pMinHRRst, i); e->Marked != 0)
-                out = *e;
-}
+}  // namespace
+
+void CHolterDataGetSingleton::GetMaxHR(SHREvent& out) { MarkedOf(m_pMaxHRRst, out); }
+
+void CHolterDataGetSingleton::GetMinHR(SHREvent& out) { MarkedOf(m_pMinHRRst, out); }
 
 void CHolterDataGetSingleton::SetHRMark(SHREvent& event, bool fastest)
 {
     const int type = fastest ? EVENT_FASTEST_HR : EVENT_SLOWEST_HR;
-    SSegment strip;
-    strip.Type = type;
-    strip.Begin = event.Begin;
-    strip.End = event.End;
-    strip.HeartRate = event.HeartRate;
+    SSegment strip = StripOf(event, type);
     CHolterVectorData<SHREvent>* list = fastest ? m_pMaxHRRst : m_pMinHRRst;
     bool cleared = false;
     bool marked = false;

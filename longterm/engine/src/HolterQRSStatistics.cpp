@@ -68,13 +68,16 @@ struct Period {
         low = minHR < kNoMinHR ? static_cast<int32_t>(minHR) : 0;
         high = static_cast<int32_t>(maxHR);
     }
-    void QT(int32_t* highs, int32_t* lows, int32_t* means) const
+    // The QT figures into a minute or an hour record (the same field names in both).
+    template <typename Record>
+    void QT(Record& out) const
     {
-        for (int k = 0; k < 3; ++k) {
-            highs[k] = maxQT[k];
-            lows[k] = minQT[k];
+        int32_t means[3];
+        for (int k = 0; k < 3; ++k)
             means[k] = summed > 0 ? static_cast<int32_t>(sumQT[k] / summed) : 0;
-        }
+        out.MaxQT = maxQT[0], out.MinQT = minQT[0], out.MeanQT = means[0];
+        out.MaxQTc = maxQT[1], out.MinQTc = minQT[1], out.MeanQTc = means[1];
+        out.MaxQTd = maxQT[2], out.MinQTd = minQT[2], out.MeanQTd = means[2];
     }
 };
 
@@ -88,11 +91,7 @@ SHRInfo MinuteRecord(const Period& p)
         p.Rates(out.MeanHR, out.MinHR, out.MaxHR);
     }
     out.Beats = p.beats;
-    int32_t highs[3], lows[3], means[3];
-    p.QT(highs, lows, means);
-    out.MaxQT = highs[0], out.MinQT = lows[0], out.MeanQT = means[0];
-    out.MaxQTc = highs[1], out.MinQTc = lows[1], out.MeanQTc = means[1];
-    out.MaxQTd = highs[2], out.MinQTd = lows[2], out.MeanQTd = means[2];
+    p.QT(out);
     std::copy(std::begin(p.level), std::end(p.level), out.STLevel);
     std::copy(std::begin(p.slope), std::end(p.slope), out.STSlope);
     return out;
@@ -106,11 +105,7 @@ SHourHRInfo HourRecord(const Period& p)
     out.VentricularBeats = p.ventricular;
     out.SupraventricularBeats = p.supraventricular;
     p.Rates(out.MeanHR, out.MinHR, out.MaxHR);
-    int32_t highs[3], lows[3], means[3];
-    p.QT(highs, lows, means);
-    out.MaxQT = highs[0], out.MinQT = lows[0], out.MeanQT = means[0];
-    out.MaxQTc = highs[1], out.MinQTc = lows[1], out.MeanQTc = means[1];
-    out.MaxQTd = highs[2], out.MinQTd = lows[2], out.MeanQTd = means[2];
+    p.QT(out);
     std::copy(std::begin(p.level), std::end(p.level), out.STLevel);
     return out;
 }
@@ -187,8 +182,7 @@ void CHolterQRSStatistics::Pass(bool minutes, bool hours)
         for (int n = 1; n < next - minute.clock; ++n) {
             SHRInfo filler;
             filler.Position = minute.firstR + n * rate * 60;
-            filler.MaxQT = filler.MaxQTc = filler.MaxQTd = kHolterNoHighestQT;
-            filler.MinQT = filler.MinQTc = filler.MinQTd = kHolterNoLowestQT;
+            Period{}.QT(filler);
             m_pMinHRInfo->Add(filler);
         }
     };
@@ -204,8 +198,7 @@ void CHolterQRSStatistics::Pass(bool minutes, bool hours)
         for (int n = 1; n < next - hour.clock; ++n) {
             SHourHRInfo filler;
             filler.Position = hour.firstR + n * rate * 3600;
-            filler.MaxQT = filler.MaxQTc = filler.MaxQTd = kHolterNoHighestQT;
-            filler.MinQT = filler.MinQTc = filler.MinQTd = kHolterNoLowestQT;
+            Period{}.QT(filler);
             m_pHourHRInfo->Add(filler);
         }
     };
