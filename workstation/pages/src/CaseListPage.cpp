@@ -4,13 +4,20 @@
 
 #include <Workstation/ItSession.h>
 #include <Workstation/SystemSet.h>
+#include <WorkstationCases/CaseTexts.h>
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationControls/ListPageBar.h>
 
+#include <WorkstationPages/ListHeadSettingDlg.h>
+
+#include <platform/ui/HostWindow.h>
+#include <platform/ui/Layout.h>
+#include <platform/ui/Menu.h>
 #include <platform/ui/MessageBox.h>
 
 #include <QHeaderView>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <vector>
@@ -18,6 +25,51 @@
 namespace workstation::pages {
 
 namespace ui = platform::ui;
+
+class CCaseListPage::ListListener : public IListEventListener {
+public:
+    explicit ListListener(CCaseListPage* page) : page_(page) {}
+    void OnItemDoubleClick(const ui::KitEvent& event) override { page_->OnItemDoubleClick(event); }
+    void OnItemRightClick(const ui::KitEvent& event) override { page_->OnItemRightClick(event); }
+    void OnSelectionChanged(const ui::KitEvent& event) override { page_->OnSelectionChanged(event); }
+
+private:
+    CCaseListPage* page_;
+};
+
+class CCaseListPage::TreeListener : public ITreeEventListener {
+public:
+    explicit TreeListener(CCaseListPage* page) : page_(page) {}
+    void OnTreeSelectionChanged(const ui::KitEvent& event) override { page_->OnTreeSelectionChanged(event); }
+
+private:
+    CCaseListPage* page_;
+};
+
+void CPatientRecordListHandler::AddListener(IListEventListener* listener)
+{
+    if (listener)
+        listeners_.push_back(listener);
+}
+
+bool CPatientRecordListHandler::ProcessEvent(const ui::KitEvent& event)
+{
+    if (event.senderName != QLatin1String("patient_record_list"))
+        return false;
+    switch (event.id) {
+    case ui::EventId::ListDblClick:
+        for (IListEventListener* listener : listeners_) listener->OnItemDoubleClick(event);
+        return true;
+    case ui::EventId::ListRClick:
+        for (IListEventListener* listener : listeners_) listener->OnItemRightClick(event);
+        return true;
+    case ui::EventId::ListSelChanged:
+        for (IListEventListener* listener : listeners_) listener->OnSelectionChanged(event);
+        return true;
+    default:
+        return false;
+    }
+}
 
 CCaseListPage::CCaseListPage(QString title, std::string pageKey)
     : title_(std::move(title)), pageKey_(std::move(pageKey)),
@@ -30,14 +82,135 @@ CCaseListPage::CCaseListPage(QString title, std::string pageKey)
     result_.Patients = patients_.get();
     result_.DeviceSets = deviceSets_.get();
     result_.Diagnoses = diagnoses_.get();
+    listListener_ = std::make_unique<ListListener>(this);
+    treeListener_ = std::make_unique<TreeListener>(this);
+    listDispatcher_.AddListener(listListener_.get());
+    organization_.AddListener(treeListener_.get());
 }
 
-CCaseListPage::~CCaseListPage() = default;
+CCaseListPage::~CCaseListPage()
+{
+    ReleaseList();
+}
+
+void CCaseListPage::ReleaseList()
+{
+    // The list may outlive the page: nothing of it may call back into a page that is gone.
+    if (subscribedHeader_) {
+        for (int token : headerTokens_)
+            ui::Unsubscribe(subscribedHeader_, token);
+    }
+    headerTokens_.clear();
+    subscribedHeader_ = nullptr;
+    if (list_)
+        ui::RevokeDropTarget(list_);
+}
+
+QWidget* CCaseListPage::PageWindow() const { return pageWindow_; }
+QWidget* CCaseListPage::TopWindow() const { return pageWindow_ ? pageWindow_->window() : nullptr; }
+QTreeWidget* CCaseListPage::Tree() const { return tree_; }
+QTableWidget* CCaseListPage::List() const { return list_; }
+SListPageBar* CCaseListPage::PageBar() const { return pageBar_; }
+
+void CCaseListPage::InitPage(QWidget* tabPage)
+{
+    const QString name = PageWindowName();
+    QWidget* pageWindow = name.isEmpty() || !tabPage ? tabPage : ui::FindChildByName(tabPage, name);
+    tree_ = nullptr;
+    if (pageWindow && HasTree()) {
+        tree_ = ui::FindChildByName<QTreeWidget>(pageWindow, QStringLiteral("hospital_organization"));
+        if (tree_) {
+            tree_->clear();
+            organization_.InitTree(tree_);
+        }
+    }
+    BindList(pageWindow);
+    OnInitPage();
+}
+
+bool CCaseListPage::ProcessEvent(const ui::KitEvent& event)
+{
+    QWidget* page = pageWindow_;
+    if (!page || !event.sender || (event.sender != page && !page->isAncestorOf(event.sender)))
+        return false;
+    if (OnPageEvent(event))
+        return true;
+    if (HasTree() && organization_.ProcessEvent(event))
+        return true;
+    return listDispatcher_.ProcessEvent(event);
+}
+
+bool CCaseListPage::OnPageEvent(const ui::KitEvent& event) { return HandleQueryEvents(event); }
+
+bool CCaseListPage::HandleQueryEvents(const ui::KitEvent& event)
+{
+    if (event.id == ui::EventId::Command && event.senderName == QLatin1String("btn_query")) {
+        QueryCases();
+        return true;
+    }
+    if (event.senderName != QLatin1String("page_bar"))
+        return false;
+    if (event.id >= EventPageFirst && event.id <= EventPageGo) {
+        OnPagingQuery();
+        return true;
+    }
+    if (event.id == EventPageCheckAll) {
+        CheckAllRows(event.code != 0);
+        return true;
+    }
+    return false;
+}
+
+void CCaseListPage::OnItemDoubleClick(const ui::KitEvent&) {}
+void CCaseListPage::OnItemRightClick(const ui::KitEvent& event) { ShowRowMenu(event.screenPoint); }
+void CCaseListPage::OnSelectionChanged(const ui::KitEvent&) {}
+void CCaseListPage::OnTreeSelectionChanged(const ui::KitEvent&) {}
+
+void CCaseListPage::ShowRowMenu(const QPoint& screenPoint) const
+{
+    QWidget* top = TopWindow();
+    ui::KitMenu menu;
+    menu.LoadMenu(QStringLiteral("SMENU:menu_list_rclick"));
+    menu.TrackPopupMenu(screenPoint, dynamic_cast<ui::HostBase*>(top));
+}
+
+void CCaseListPage::ShowDoubleClickNotice() const
+{
+    ui::MessageBox(TopWindow(), QStringLiteral("此时应该切换到诊断分析页面"),
+                   QStringLiteral("网络病历"), ui::MB_OK);
+}
+
+void CCaseListPage::OpenColumnSettings(const ui::KitEvent& event)
+{
+    if (!list_)
+        return;
+    const int count = std::min<int>(list_->columnCount(), static_cast<int>(columns_.size()));
+    for (int i = 0; i < count; ++i)
+        columns_[static_cast<size_t>(i)].second = list_->isColumnHidden(i) ? 0 : list_->columnWidth(i);
+    QWidget* top = list_->window();
+    CListHeadSettingDlg dialog(title_, event.screenPoint, &columns_, top);
+    dialog.RunModal(top);
+    ApplyColumnWidths();
+}
 
 void CCaseListPage::BindList(QWidget* pageWindow)
 {
-    list_ = pageWindow ? pageWindow->findChild<QTableWidget*>(QStringLiteral("patient_record_list")) : nullptr;
-    pageBar_ = pageWindow ? pageWindow->findChild<SListPageBar*>(QStringLiteral("page_bar")) : nullptr;
+    ReleaseList();
+    pageWindow_ = pageWindow;
+    list_ = pageWindow ? ui::FindChildByName<QTableWidget>(pageWindow, QStringLiteral("patient_record_list")) : nullptr;
+    pageBar_ = pageWindow ? ui::FindChildByName<SListPageBar>(pageWindow, QStringLiteral("page_bar")) : nullptr;
+    if (list_) {
+        QHeaderView* header = list_->horizontalHeader();
+        subscribedHeader_ = header;
+        headerTokens_.push_back(ui::Subscribe(header, ui::EventId::HeaderClick, [this](const ui::KitEvent& event) {
+            SortByColumn(event.index);
+            return true;
+        }));
+        headerTokens_.push_back(ui::Subscribe(header, ui::EventId::HeaderRClick, [this](const ui::KitEvent& event) {
+            OpenColumnSettings(event);
+            return true;
+        }));
+    }
     RegisterListDropTarget(list_, this);
     columns_.clear();
     if (list_)
@@ -117,6 +290,55 @@ int CCaseListPage::QueryCases()
         list_->setRowCount(0);
     FillRows();
     return 0;
+}
+
+namespace {
+
+// A text field of a row, up to its first zero or its capacity.
+QString FieldText(const char16_t* field, size_t capacity)
+{
+    size_t length = 0;
+    while (length < capacity && field[length] != 0)
+        ++length;
+    return QString::fromUtf16(field, static_cast<qsizetype>(length));
+}
+
+template <size_t N>
+QString FieldText(const char16_t (&field)[N])
+{
+    return FieldText(field, N);
+}
+
+}  // namespace
+
+QString CCaseListPage::ColumnSourceText(int columnId, int row) const
+{
+    if (row < 0 || row >= kQueryRowCapacity)
+        return {};
+    const ECGCheckListEx& check = rows_[static_cast<size_t>(row)];
+    switch (columnId) {
+    case 100:
+        return check.State > 10 ? QStringLiteral("") : QString::fromStdString(GetCheckStateName(static_cast<int>(check.State)));
+    case 102:
+        return FieldText(check.PatientName);
+    case 103:
+        return QString::fromStdString(GetSexName(check.Sex));
+    case 104:
+        return FieldText(check.AgeText);
+    case 107:
+        return FieldText(check.CollectTimeText);
+    case 113:
+    case 119:
+        return FieldText(check.AdviceDept);
+    case 114:
+        return FieldText(check.HospitalizedNo);
+    case 116:
+        return FieldText(check.BedNo);
+    case 118:
+        return FieldText(diagnoses_.get() + static_cast<size_t>(row) * kDiagnosisUnits, kDiagnosisUnits);
+    default:
+        return {};
+    }
 }
 
 void CCaseListPage::FillRows()

@@ -1,12 +1,19 @@
 #include <WorkstationPages/CaseListPage.h>
 
 #include <WorkstationControls/ListPageBar.h>
+#include <WorkstationPages/ListHeadSettingDlg.h>
+
+#include <platform/ui/Menu.h>
 
 #include <platform/ui/MessageBox.h>
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QHeaderView>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -236,6 +243,111 @@ TEST(CaseListPage, ADroppedFileThatDoesNotLoadGoesToTheWaveTestOnce)
     EXPECT_EQ(opened, 0);
     handler.OnDropFile({garbage, dir.path()});
     EXPECT_EQ(opened, 1);
+}
+
+}  // namespace
+}  // namespace workstation::pages
+
+namespace workstation::pages {
+namespace {
+
+// A page that records what its list listener hears, bound through InitPage.
+class ListeningPage : public TestPage {
+public:
+    std::vector<int> heard;
+
+protected:
+    QString PageWindowName() const override { return QStringLiteral("page_consult_case"); }
+    void OnItemDoubleClick(const ui::KitEvent& event) override { heard.push_back(event.id); }
+    void OnSelectionChanged(const ui::KitEvent& event) override { heard.push_back(event.id); }
+};
+
+ui::KitEvent EventFrom(QWidget* sender, int id, int code = 0)
+{
+    ui::KitEvent event;
+    event.id = id;
+    event.sender = sender;
+    event.senderName = sender ? sender->objectName() : QString();
+    event.code = code;
+    return event;
+}
+
+TEST(CaseListPage, ProcessEventTakesOnlyItsOwnWindowsEvents)
+{
+    ClearColumnWidthStore();
+    QWidget tab;
+    PageWindow page;
+    page.window->setParent(&tab);
+    auto* query = new QPushButton(page.window.get());
+    query->setObjectName(QStringLiteral("btn_query"));
+    ListeningPage handler;
+    int calls = 0, lastPage = -1;
+    handler.SetQueryFunction(Server(120, &calls, &lastPage));
+    handler.InitPage(&tab);
+    ASSERT_EQ(handler.PageWindow(), page.window.get());
+
+    // Another page's query button: not this page's event.
+    QWidget elsewhere;
+    auto* foreign = new QPushButton(&elsewhere);
+    foreign->setObjectName(QStringLiteral("btn_query"));
+    EXPECT_FALSE(handler.ProcessEvent(EventFrom(foreign, ui::EventId::Command)));
+    EXPECT_FALSE(handler.ProcessEvent(EventFrom(nullptr, ui::EventId::Command)));
+    EXPECT_EQ(calls, 0);
+
+    EXPECT_TRUE(handler.ProcessEvent(EventFrom(query, ui::EventId::Command)));
+    EXPECT_EQ(page.list->rowCount(), 50);
+    page.bar->currPage = 2;
+    EXPECT_TRUE(handler.ProcessEvent(EventFrom(page.bar, EventPageNext)));
+    EXPECT_EQ(lastPage, 2);
+    EXPECT_EQ(page.list->rowCount(), 20);
+    EXPECT_TRUE(handler.ProcessEvent(EventFrom(page.bar, EventPageCheckAll, 1)));
+    EXPECT_EQ(page.list->item(19, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(calls, 2);
+
+    // The list's events reach the listener; the right button goes to the row menu.
+    EXPECT_TRUE(handler.ProcessEvent(EventFrom(page.list, ui::EventId::ListDblClick)));
+    EXPECT_TRUE(handler.ProcessEvent(EventFrom(page.list, ui::EventId::ListSelChanged)));
+    int menus = 0;
+    ui::SetMenuHook([&](const ui::KitMenu&, const QPoint&) { ++menus; return 0; });
+    EXPECT_TRUE(handler.ProcessEvent(EventFrom(page.list, ui::EventId::ListRClick)));
+    ui::SetMenuHook({});
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(handler.heard, (std::vector<int>{ui::EventId::ListDblClick, ui::EventId::ListSelChanged}));
+    // An event of the page no one handles is not consumed.
+    EXPECT_FALSE(handler.ProcessEvent(EventFrom(page.bar, ui::EventId::Command)));
+    page.window->setParent(nullptr);
+}
+
+TEST(CaseListPage, HeaderClicksSortAndTheRightButtonOpensTheColumnSettings)
+{
+    ClearColumnWidthStore();
+    ResetSortDirection();
+    PageWindow page;
+    TestPage handler;
+    handler.SetQueryFunction(Server(3));
+    handler.InitPage(page.window.get());
+    ui::ConnectEvents(page.window.get());
+    ASSERT_EQ(handler.QueryCases(), 0);
+    QHeaderView* header = page.list->horizontalHeader();
+    emit header->sectionClicked(1);
+    emit header->sectionClicked(1);
+    EXPECT_EQ(page.list->item(0, 1)->text(), QStringLiteral("病人3"));
+    ResetSortDirection();
+
+    // The dialog hides the unchecked column on save.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = dynamic_cast<CListHeadSettingDlg*>(w);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            auto* list = dialog->FindChildByName<QTreeWidget>(QStringLiteral("list_head_setting_listctrl"));
+            list->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+            dialog->FindChildByName<QPushButton>(QStringLiteral("btn_save"))->click();
+        }
+    });
+    emit header->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_TRUE(page.list->isColumnHidden(2));
+    EXPECT_EQ(handler.Columns()[2].second, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Start-up and shut-down of the workstation program.
 #include <WorkstationShell/StartUp.h>
 
+#include <WorkstationShell/CaseListPages.h>
 #include <WorkstationShell/DeviceIntakeHooks.h>
 #include <WorkstationShell/Edit2.h>
 #include <WorkstationShell/LoginDlg.h>
@@ -66,6 +67,7 @@ int RunQuenta(int& argc, char** argv)
 
     // The pages of this build.
     SetSettingsPageFactory([] { return std::make_unique<CSettingDlg>(); });
+    RegisterCaseListPages();
     // The whole run happens inside the login dialog's modal loop; a login runs the main window.
     CMainDlg::InstallAsMainWindowRunner();
     // Records from ECG machines become cases while the main window is up.

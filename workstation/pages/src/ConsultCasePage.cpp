@@ -1,0 +1,59 @@
+#include <WorkstationPages/ConsultCasePage.h>
+
+#include <WorkstationControls/ListPageBar.h>
+
+#include <platform/ui/MessageBox.h>
+
+#include <QTreeWidget>
+
+namespace workstation::pages {
+
+namespace ui = platform::ui;
+
+namespace {
+const QString kTitle = QStringLiteral("会诊病历");
+}
+
+CConsultCaseHandler::CConsultCaseHandler() : CCaseListPage(kTitle, "consult_listctrl") {}
+
+std::vector<int> CConsultCaseHandler::PageColumns() const
+{
+    return {120, 200, 201, 202, 206, 204, 205, 102, 103, 104, 119, 203, 107};
+}
+
+QString CConsultCaseHandler::CellText(int columnId, int row, int position) const
+{
+    if (columnId == 102)
+        return ColumnSourceText(columnId, row);
+    if (columnId == 120)
+        return QString::number(RunningRowNumber(pageSize_, PageBar() ? PageBar()->currPage : 0, position));
+    return {};
+}
+
+bool CConsultCaseHandler::OnPageEvent(const ui::KitEvent& event)
+{
+    QWidget* owner = TopWindow();
+    if (event.id == ui::EventId::Command && event.senderName == QLatin1String("btn_view")) {
+        ui::MessageBox(owner, QStringLiteral("查看"), kTitle, ui::MB_OK);
+        return true;
+    }
+    if (event.id == ui::EventId::Command && event.senderName == QLatin1String("btn_message_box")) {
+        ui::MessageBox(owner, QStringLiteral("消息盒子"), kTitle, ui::MB_OK);
+        return true;
+    }
+    return HandleQueryEvents(event);
+}
+
+void CConsultCaseHandler::OnItemDoubleClick(const ui::KitEvent&)
+{
+    ShowDoubleClickNotice();
+}
+
+void CConsultCaseHandler::OnTreeSelectionChanged(const ui::KitEvent& event)
+{
+    if (!event.treeItem || event.treeItem->childCount() > 0)
+        return;
+    ui::MessageBox(TopWindow(), event.treeItem->text(0), kTitle, ui::MB_OK);
+}
+
+}  // namespace workstation::pages

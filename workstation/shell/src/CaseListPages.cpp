@@ -1,0 +1,49 @@
+// The case-list pages registered with the main window.
+#include <WorkstationShell/CaseListPages.h>
+
+#include <WorkstationShell/ErrorText.h>
+
+#include <WorkstationPages/CaseListPage.h>
+#include <WorkstationPages/ConsultCasePage.h>
+#include <WorkstationPages/DataCorrelativePage.h>
+
+namespace workstation {
+
+namespace {
+
+class ListPageObject final : public IListPage {
+public:
+    explicit ListPageObject(std::unique_ptr<pages::CCaseListPage> page) : page_(std::move(page))
+    {
+        page_->SetErrorTextFunction([](int code) { return GetErrorText(code); });
+    }
+    void InitPage(QWidget* pageWindow) override { page_->InitPage(pageWindow); }
+    bool ProcessEvent(const platform::ui::KitEvent& event) override { return page_->ProcessEvent(event); }
+    void SaveColumnWidths() override { page_->SaveColumnWidths(); }
+
+private:
+    std::unique_ptr<pages::CCaseListPage> page_;
+};
+
+template <class Page>
+ListPageFactory FactoryOf()
+{
+    return [] { return MakeListPage(std::make_unique<Page>()); };
+}
+
+}  // namespace
+
+std::unique_ptr<IListPage> MakeListPage(std::unique_ptr<pages::CCaseListPage> page)
+{
+    if (!page)
+        return nullptr;
+    return std::make_unique<ListPageObject>(std::move(page));
+}
+
+void RegisterCaseListPages()
+{
+    SetListPageFactory(ListPage::ConsultCase, FactoryOf<pages::CConsultCaseHandler>());
+    SetListPageFactory(ListPage::DataCorrelative, FactoryOf<pages::CDataCorrelativeHandler>());
+}
+
+}  // namespace workstation
