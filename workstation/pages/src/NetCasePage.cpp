@@ -107,12 +107,11 @@ CNetCaseHandler::CNetCaseHandler(INetCaseRequests* requests)
         return RunQuery(condition, result);
     });
     SetErrorTextFunction([this](int code) { return requests_->ErrorText(code); });
-    organization_.AddListener(this);
     download_ = [](const tagECGCheckList& checkList, std::u16string& path, int& custom) {
         return CItMgrFiles::GetInstance().DownloadCaseFiles(checkList, path, custom);
     };
     longTerm_ = [this](ECGCheckListEx& row, tagECGPatient& patient, tagDeviceSet& deviceSet) {
-        QWidget* owner = page_ ? page_->window() : nullptr;
+        QWidget* owner = TopWindow();
         LongTermCaseServices services;
         services.notify = [owner](LongTermNotice notice) {
             switch (notice) {
@@ -153,20 +152,6 @@ QString CNetCaseHandler::CellText(int columnId, int row, int position) const
         const char* text = CLangText::GetInstance().GetText(r.PrintStatus != 0 ? 383 : 395);
         return text ? QString::fromUtf8(text) : QStringLiteral("");
     }
-    case 100:
-        return StateName(r.State);
-    case 102:
-        return Field(r.PatientName);
-    case 103:
-        return QString::fromStdString(GetSexName(r.Sex));
-    case 104:
-        return Field(r.AgeText);
-    case 113:
-        return Field(r.AdviceDept);
-    case 114:
-        return Field(r.HospitalizedNo);
-    case 116:
-        return Field(r.BedNo);
     case 112:
         return Field(r.AdviceDoctor);
     case 110:
@@ -174,30 +159,21 @@ QString CNetCaseHandler::CellText(int columnId, int row, int position) const
     case 119:
         return QStringLiteral("");
     default:
-        return {};
+        return ColumnSourceText(columnId, row);
     }
 }
 
-void CNetCaseHandler::InitPage(QWidget* tabPage)
+void CNetCaseHandler::OnInitPage()
 {
-    page_ = nullptr;
-    if (tabPage)
-        page_ = tabPage->objectName() == QLatin1String("page_net_case")
-                    ? tabPage
-                    : ui::FindChildByName(tabPage, QStringLiteral("page_net_case"));
-    BindList(page_);
-    if (auto* tree = page_ ? ui::FindChildByName<QTreeWidget>(page_, QStringLiteral("hospital_organization")) : nullptr) {
-        tree->clear();
-        organization_.InitTree(tree);
-    }
     BindSearchControls();
     QueryCases();
 }
 
 void CNetCaseHandler::BindSearchControls()
 {
-    const auto find = [this](const char* name) -> QWidget* {
-        return page_ ? ui::FindChildByName(page_, QString::fromLatin1(name)) : nullptr;
+    QWidget* page = PageWindow();
+    const auto find = [page](const char* name) -> QWidget* {
+        return page ? ui::FindChildByName(page, QString::fromLatin1(name)) : nullptr;
     };
     dateFrom_ = qobject_cast<ECGDatePicker*>(find("date_from"));
     dateTo_ = qobject_cast<ECGDatePicker*>(find("date_to"));
@@ -300,11 +276,9 @@ std::vector<int> CNetCaseHandler::CheckedRows() const
     return rows;
 }
 
-bool CNetCaseHandler::ProcessEvent(const ui::KitEvent& event)
+bool CNetCaseHandler::OnPageEvent(const ui::KitEvent& event)
 {
-    if (!page_ || !event.sender || (event.sender != page_ && !page_->isAncestorOf(event.sender)))
-        return false;
-    QWidget* owner = page_->window();
+    QWidget* owner = TopWindow();
     const QString& name = event.senderName;
     if (event.id == ui::EventId::StateChanged &&
         (event.senderId == kRadioAnyState || event.senderId == kRadioChecked || event.senderId == kRadioReported)) {
@@ -317,64 +291,45 @@ bool CNetCaseHandler::ProcessEvent(const ui::KitEvent& event)
         }
         return true;
     }
-    if (event.id == ui::EventId::Command) {
-        if (name == QLatin1String("btn_base_info")) {
-            ShowBaseInfo();
-        } else if (name == QLatin1String("btn_view")) {
-            // With no row selected there is nothing to open.
-            if (const int row = SelectedRow(); row >= 0)
-                OpenCase(row);
-        } else if (name == QLatin1String("btn_delete")) {
-            DeleteCases();
-        } else if (name == QLatin1String("btn_favorite")) {
-            ui::MessageBox(owner, SelectedRow() < 0 ? QStringLiteral("请先选择一个病例") : QStringLiteral("收藏"),
-                           QStringLiteral("收藏"));
-        } else if (name == QLatin1String("btn_audit")) {
-            SubmitForAudit();
-        } else if (name == QLatin1String("btn_print") || name == QLatin1String("btn_signed_list")) {
-            // The list print and the sign-off sheet belong to the print module of this page.
-        } else if (name == QLatin1String("check_curr_dept_only")) {
-            ui::MessageBox(owner, QStringLiteral("执行查询"), QStringLiteral("部门"));
-        } else if (name == QLatin1String("btn_clear_input")) {
-            ClearSearchInput();
-            ui::MessageBox(owner, QStringLiteral("重新初始化输入"), QStringLiteral("清空"));
-        } else if (name == QLatin1String("btn_query")) {
-            QueryCases();
-        } else if (auto* box = qobject_cast<QCheckBox*>(event.sender); !box || !ApplyCheckBoxRule(box)) {
-            return OnListEvent(event);
-        }
-        return true;
+    if (event.id != ui::EventId::Command)
+        return HandleQueryEvents(event);
+    if (name == QLatin1String("btn_base_info")) {
+        ShowBaseInfo();
+    } else if (name == QLatin1String("btn_view")) {
+        // With no row selected there is nothing to open.
+        if (const int row = SelectedRow(); row >= 0)
+            OpenCase(row);
+    } else if (name == QLatin1String("btn_delete")) {
+        DeleteCases();
+    } else if (name == QLatin1String("btn_favorite")) {
+        ui::MessageBox(owner, SelectedRow() < 0 ? QStringLiteral("请先选择一个病例") : QStringLiteral("收藏"),
+                       QStringLiteral("收藏"));
+    } else if (name == QLatin1String("btn_audit")) {
+        SubmitForAudit();
+    } else if (name == QLatin1String("btn_print") || name == QLatin1String("btn_signed_list")) {
+        // The list print and the sign-off sheet belong to the page's print module.
+    } else if (name == QLatin1String("check_curr_dept_only")) {
+        ui::MessageBox(owner, QStringLiteral("执行查询"), QStringLiteral("部门"));
+    } else if (name == QLatin1String("btn_clear_input")) {
+        ClearSearchInput();
+        ui::MessageBox(owner, QStringLiteral("重新初始化输入"), QStringLiteral("清空"));
+    } else if (name == QLatin1String("btn_query")) {
+        QueryCases();
+    } else if (auto* box = qobject_cast<QCheckBox*>(event.sender); !box || !ApplyCheckBoxRule(box)) {
+        return HandleQueryEvents(event);
     }
-    if (name == QLatin1String("page_bar") && event.id >= 10050000 && event.id <= 10050005) {
-        if (event.id == 10050005)
-            CheckAllRows(event.code != 0);
-        else
-            QueryCases();
-        return true;
-    }
-    if (organization_.ProcessEvent(event))
-        return true;
-    return OnListEvent(event);
+    return true;
 }
 
-bool CNetCaseHandler::OnListEvent(const ui::KitEvent& event)
+void CNetCaseHandler::OnItemDoubleClick(const ui::KitEvent& event)
 {
-    if (event.senderName != QLatin1String("patient_record_list"))
-        return false;
-    switch (event.id) {
-    case ui::EventId::ListDblClick:
-        if (const int row = ResultRow(event.index); row >= 0)
-            OpenCase(row);
-        return true;
-    case ui::EventId::ListSelChanged:
-        ShowPreview(ResultRow(event.index));
-        return true;
-    case ui::EventId::HeaderClick:
-        SortByColumn(event.index);
-        return true;
-    default:
-        return false;
-    }
+    if (const int row = ResultRow(event.index); row >= 0)
+        OpenCase(row);
+}
+
+void CNetCaseHandler::OnSelectionChanged(const ui::KitEvent& event)
+{
+    ShowPreview(ResultRow(event.index));
 }
 
 bool CNetCaseHandler::ApplyCheckBoxRule(QCheckBox* box)
@@ -430,7 +385,8 @@ void CNetCaseHandler::ClearSearchInput()
 
 void CNetCaseHandler::ShowPreview(int row)
 {
-    if (row < 0 || row >= Result().Count || !page_)
+    QWidget* page = PageWindow();
+    if (row < 0 || row >= Result().Count || !page)
         return;
     const ECGCheckListEx& r = Result().CheckLists[row];
     auto diagnosis = std::make_unique<char16_t[]>(kEcgDiagnosisCapacity);
@@ -442,8 +398,8 @@ void CNetCaseHandler::ShowPreview(int row)
     diagnosis[kEcgDiagnosisCapacity - 1] = 0;
     feature[kEcgFeatureCapacity - 1] = 0;
 
-    const auto setText = [this](const char* name, const QString& text) {
-        QWidget* w = ui::FindChildByName(page_, QString::fromLatin1(name));
+    const auto setText = [page](const char* name, const QString& text) {
+        QWidget* w = ui::FindChildByName(page, QString::fromLatin1(name));
         if (auto* label = qobject_cast<QLabel*>(w))
             label->setText(text);
         else if (auto* edit = qobject_cast<QLineEdit*>(w))
@@ -469,7 +425,7 @@ void CNetCaseHandler::OpenCase(int row)
 {
     if (row < 0 || row >= Result().Count)
         return;
-    QWidget* owner = page_ ? page_->window() : nullptr;
+    QWidget* owner = TopWindow();
     const std::u16string appId = FieldText(Result().CheckLists[row].ApplicationId);
     auto fetched = std::make_unique<ECGCheckListEx>();
     auto patient = std::make_unique<tagECGPatient>();
@@ -526,7 +482,7 @@ void CNetCaseHandler::ShowBaseInfo()
 {
     const int row = SelectedRow();
     if (row < 0) {
-        ui::MessageBox(page_ ? page_->window() : nullptr, QStringLiteral("请先选择一个病例"), QStringLiteral("基本信息"));
+        ui::MessageBox(TopWindow(), QStringLiteral("请先选择一个病例"), QStringLiteral("基本信息"));
         return;
     }
     CPatientInfoDlg dialog(requests_);
@@ -536,7 +492,7 @@ void CNetCaseHandler::ShowBaseInfo()
 
 void CNetCaseHandler::DeleteCases()
 {
-    QWidget* owner = page_ ? page_->window() : nullptr;
+    QWidget* owner = TopWindow();
     const std::vector<int> rows = CheckedRows();
     if (rows.empty()) {
         ui::MessageBox(owner, QStringLiteral("请先选择一个病例"), QStringLiteral("删除"));
@@ -556,7 +512,7 @@ void CNetCaseHandler::DeleteCases()
 
 void CNetCaseHandler::SubmitForAudit()
 {
-    QWidget* owner = page_ ? page_->window() : nullptr;
+    QWidget* owner = TopWindow();
     const std::vector<int> rows = CheckedRows();
     if (rows.empty()) {
         ui::MessageBox(owner, QStringLiteral("请先选择一个病例"), QStringLiteral("审核"));
@@ -588,7 +544,7 @@ void CNetCaseHandler::OnTreeSelectionChanged(const ui::KitEvent& event)
 {
     QTreeWidgetItem* item = event.treeItem;
     if (item && item->childCount() == 0)
-        ui::MessageBox(page_ ? page_->window() : nullptr, item->text(0), QStringLiteral("网络病例"));
+        ui::MessageBox(TopWindow(), item->text(0), QStringLiteral("网络病例"));
 }
 
 }  // namespace workstation::pages

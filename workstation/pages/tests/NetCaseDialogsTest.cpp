@@ -182,10 +182,9 @@ TEST(PatientInfoDlg, FetchingFromTheHospitalSystem)
     Dialog d;
     BoxLog log;
     d.Run([&] {
-        d.dialog.activateWindow();
         d.Click("btn_get_info_from_his");
         EXPECT_TRUE(d.requests.calls.empty()) << "nothing is sent without a card number";
-        EXPECT_EQ(QApplication::focusWidget(), d.Find("his_card_no"));
+        EXPECT_EQ(d.dialog.focusWidget(), d.Find("his_card_no"));
         d.Find<QLineEdit>("his_card_no")->setText(QStringLiteral("C100"));
         d.Click("btn_get_info_from_his");
         EXPECT_EQ(d.Find<QLineEdit>("patient_first_name")->text(), QStringLiteral("赵六"));

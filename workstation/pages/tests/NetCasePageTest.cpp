@@ -207,7 +207,7 @@ TEST(NetCasePage, AuditSubmitsEachCheckedRowToEachChosenDoctorInTreeOrder)
     page.Check(1);
     page.Check(4);
 
-    // No doctor: nothing opens.
+    // No doctor: nothing opens (the rows stay checked).
     page.Click("btn_audit");
     EXPECT_EQ(log.boxes.back(), std::make_pair(QStringLiteral("当前没有可审核的医生"), QStringLiteral("审核")));
 
@@ -227,6 +227,8 @@ TEST(NetCasePage, AuditSubmitsEachCheckedRowToEachChosenDoctorInTreeOrder)
     };
     for (const Run& run : runs) {
         SCOPED_TRACE(run.what);
+        page.Check(1);  // a query after a submission shows the rows unchecked
+        page.Check(4);
         page.requests.submissions.clear();
         const std::size_t queries = page.requests.Count("list");
         int result = -1;

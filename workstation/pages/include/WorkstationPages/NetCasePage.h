@@ -9,7 +9,6 @@
 #pragma once
 
 #include <WorkstationPages/CaseListPage.h>
-#include <WorkstationPages/HospitalOrganization.h>
 #include <WorkstationPages/NetCaseRequests.h>
 
 #include <platform/ui/Events.h>
@@ -39,18 +38,16 @@ inline constexpr int kRadioAnyState = 20200;
 inline constexpr int kRadioChecked = 20201;
 inline constexpr int kRadioReported = 20202;
 
-class CNetCaseHandler : public CCaseListPage, public ITreeEventListener, public platform::ui::EventHandler {
+class CNetCaseHandler : public CCaseListPage, public platform::ui::EventHandler {
 public:
     // `requests` (not owned) are the session's when null.
     explicit CNetCaseHandler(INetCaseRequests* requests = nullptr);
     ~CNetCaseHandler() override;
 
-    // Binds the page window "page_net_case" (the tab page itself or a child of it), its columns,
-    // its search panel and preview, and runs the first query.
-    void InitPage(QWidget* tabPage);
-    bool ProcessEvent(const platform::ui::KitEvent& event);
+    // The frame's InitPage binds the page window "page_net_case", its tree and list; the page
+    // then binds its search panel and runs the first query (the only page that queries when it
+    // is laid out). Events reach it through the frame's ProcessEvent, also as a host's handler.
     bool OnEvent(const platform::ui::KitEvent& event) override { return ProcessEvent(event); }
-    void OnTreeSelectionChanged(const platform::ui::KitEvent& event) override;
 
     void BindSearchControls();
     // The frame's query under the login's session, with the search panel's filters; each list row
@@ -65,8 +62,6 @@ public:
     // The list's selected row (-1 when none) and the checked rows, in list order (result rows).
     int SelectedRow() const;
     std::vector<int> CheckedRows() const;
-
-    QWidget* PageWindow() const { return page_; }
 
     // ---- how cases open (the program's by default; tests give their own) ----
     // Downloads an examination's files: result as CItMgrFiles::DownloadCaseFiles.
@@ -93,6 +88,14 @@ public:
     void SetPatientDialogRunner(PatientDialogRunner f) { runPatient_ = std::move(f); }
 
 protected:
+    QString PageWindowName() const override { return QStringLiteral("page_net_case"); }
+    bool HasTree() const override { return true; }
+    void OnInitPage() override;
+    bool OnPageEvent(const platform::ui::KitEvent& event) override;
+    void OnPagingQuery() override { QueryCases(); }
+    void OnItemDoubleClick(const platform::ui::KitEvent& event) override;
+    void OnSelectionChanged(const platform::ui::KitEvent& event) override;
+    void OnTreeSelectionChanged(const platform::ui::KitEvent& event) override;
     std::vector<int> PageColumns() const override;
     QString CellText(int columnId, int row, int position) const override;
 
@@ -102,11 +105,8 @@ private:
     bool ApplyCheckBoxRule(QCheckBox* box);
     void AddSearchFilters(tagQueryConditon& condition) const;
     void OpenCustomFile(const std::u16string& path);
-    bool OnListEvent(const platform::ui::KitEvent& event);
 
     INetCaseRequests* requests_;
-    QWidget* page_ = nullptr;
-    CHospitalOrganization organization_;
     // Search panel.
     ECGDatePicker* dateFrom_ = nullptr;
     ECGDatePicker* dateTo_ = nullptr;
