@@ -333,10 +333,10 @@ TEST(NetCasePage, StateRadioButtonsAndTheTreeShowNotices)
 {
     Page page(3);
     BoxLog log;
-    page.Click("radio_checked");
-    page.Click("radio_reported");
-    page.Click("radio_reported");  // already checked: no change, no notice
-    page.Click("radio_any_state");
+    page.Click("state_checked");
+    page.Click("state_reported");
+    page.Click("state_reported");  // already checked: no change, no notice
+    page.Click("state_any");
     const std::vector<std::pair<QString, QString>> expected{
         {QStringLiteral("已检查、未诊断"), QStringLiteral("病历状态")},
         {QStringLiteral("已诊断"), QStringLiteral("病历状态")},
