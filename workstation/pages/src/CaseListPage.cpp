@@ -9,6 +9,7 @@
 #include <WorkstationControls/ListPageBar.h>
 
 #include <WorkstationPages/ListHeadSettingDlg.h>
+#include <WorkstationPages/PageDialogs.h>
 
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/Layout.h>
@@ -222,7 +223,7 @@ void CCaseListPage::BindList(QWidget* pageWindow)
 
 void CCaseListPage::OnDropFile(const QStringList& files)
 {
-    DropCaseFile(files, *caseRecord_, waveTest_);
+    DropCaseFile(files, *caseRecord_, waveTest_ ? waveTest_ : WaveTestFunction(OpenWaveTest));
 }
 
 void CCaseListPage::AddColumn(int position, int columnId)

@@ -4,6 +4,7 @@
 #include "PagesTestSupport.h"
 
 #include <WorkstationControls/ListPageBar.h>
+#include <WorkstationTexts/LangText.h>
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -108,6 +109,18 @@ TEST(ConsultCasePage, ATreeLeafShowsItsNameAndANodeWithChildrenNothing)
     EXPECT_TRUE(handler.ProcessEvent(event));
     ASSERT_EQ(log.boxes.size(), 1u);
     EXPECT_EQ(log.boxes[0], std::make_pair(QStringLiteral("骨科"), QStringLiteral("会诊病历")));
+}
+
+TEST(ConsultCasePage, BindingThePageLeavesTheInterfaceLanguageAsConfigured)
+{
+    CLangText& texts = CLangText::GetInstance();
+    const int configured = texts.GetLanguage();
+    texts.SetLanguage(1);
+    TabPage page(QStringLiteral("layout:page_consult_case"));
+    CConsultCaseHandler handler;
+    handler.InitPage(page.tab.get());
+    EXPECT_EQ(texts.GetLanguage(), 1);
+    texts.SetLanguage(configured);
 }
 
 }  // namespace

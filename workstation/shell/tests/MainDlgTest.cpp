@@ -3,6 +3,7 @@
 // over of device records.
 #include "MainTestSupport.h"
 
+#include <WorkstationShell/CaseListPages.h>
 #include <WorkstationShell/DeviceIntakeHooks.h>
 #include <WorkstationShell/LoginDlg.h>
 #include <WorkstationShell/MainDlg.h>
@@ -15,6 +16,7 @@
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationCases/ItMgrFiles.h>
 #include <WorkstationControls/FlyWnd.h>
+#include <WorkstationPages/CaseListFrame.h>
 #include <WorkstationControls/TabCtrl.h>
 #include <WorkstationControls/TreeCtrl.h>
 
@@ -32,6 +34,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -481,6 +484,49 @@ TEST_F(MainWindow, LoginAgainStoresTheWidthsAndStartsTheProgramOnce)
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].first, std::filesystem::read_symlink("/proc/self/exe"));
     EXPECT_TRUE(started[0].second.empty());
+}
+
+// The list of a case-list page's tab in a main window.
+QTableWidget* PageList(CMainDlg& main, int entry)
+{
+    auto* tabs = main.FindChildByName<ECGTabCtrl>(QStringLiteral("TabNavWindow"));
+    QWidget* page = tabs ? tabs->GetPageWindow(main.NavTabId(entry)) : nullptr;
+    return page ? ui::FindChildByName<QTableWidget>(page, QStringLiteral("patient_record_list")) : nullptr;
+}
+
+TEST_F(MainWindow, ColumnWidthsOfAPageReturnToThatPageOfTheNextMainWindowOnly)
+{
+    ClearPageFactories();
+    RegisterCaseListPages();
+    pages::ClearColumnWidthStore();
+    constexpr int kConsult = static_cast<int>(ListPage::ConsultCase);
+    constexpr int kData = static_cast<int>(ListPage::DataCorrelative);
+    {
+        CMainDlg main;
+        Run(main, [&] {
+            QTableWidget* consult = PageList(main, kConsult);
+            QTableWidget* data = PageList(main, kData);
+            ASSERT_NE(consult, nullptr);
+            ASSERT_NE(data, nullptr);
+            EXPECT_EQ(consult->columnWidth(7), 100);  // 姓名 at its default width
+            consult->setColumnWidth(7, 234);
+            consult->setColumnHidden(3, true);
+            main.ExitMainWindow();
+        });
+    }
+    CMainDlg again;
+    Run(again, [&] {
+        QTableWidget* consult = PageList(again, kConsult);
+        QTableWidget* data = PageList(again, kData);
+        ASSERT_NE(consult, nullptr);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(consult->columnWidth(7), 234);
+        EXPECT_TRUE(consult->isColumnHidden(3));
+        EXPECT_EQ(data->columnWidth(1), 100);  // 姓名 of another page keeps its default
+        EXPECT_FALSE(data->isColumnHidden(3));
+        again.ExitMainWindow();
+    });
+    pages::ClearColumnWidthStore();
 }
 
 TEST_F(MainWindow, CompleteDeviceRecordsAreHandedOverAndFreedOnce)

@@ -93,7 +93,8 @@ public:
     void ShowDoubleClickNotice() const;
 
     // A dropped file: loaded into the page's case record, which goes to the wave-test opener
-    // unless it is a stored record of examination kind 8 (nothing for a folder).
+    // (by default the wave-test dialog, modal) unless it is a stored record of examination kind
+    // 8 (nothing for a folder).
     void OnDropFile(const QStringList& files) override;
     using WaveTestFunction = std::function<void(CItCaseRecord&)>;
     void SetWaveTestFunction(WaveTestFunction open) { waveTest_ = std::move(open); }

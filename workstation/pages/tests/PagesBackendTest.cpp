@@ -1,0 +1,174 @@
+// The case-list pages against both back ends: online through the consultation client library
+// against the loopback consultation service (its case store), offline through the local store
+// library on a real SQLite file; 120 examinations registered through the session.
+#include <WorkstationPages/ConsultCasePage.h>
+#include <WorkstationPages/DataCorrelativePage.h>
+
+#include "PagesTestSupport.h"
+
+#include <Workstation/ItServerCommunication.h>
+#include <Workstation/ItSession.h>
+#include <Workstation/LocalDatabase.h>
+#include <Workstation/ThreadPool.h>
+#include <WorkstationControls/ListPageBar.h>
+#include <WorkstationShell/ErrorText.h>
+
+#include <platform/Text.h>
+
+#include <LoopbackConsultService.h>
+
+#include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace workstation::pages {
+namespace {
+
+namespace ui = platform::ui;
+using teleconsult::testing::Behaviour;
+using teleconsult::testing::LoopbackConsultService;
+using test::BoxLog;
+using test::EventFrom;
+using test::TabPage;
+
+constexpr int kExaminations = 120;
+
+class PagesBackend : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_GT(CThreadPool::GetInstance().Start(2), 0);
+        online = GetParam();
+        CItSession& session = CItSession::GetInstance();
+        session.m_online = online ? 1 : 0;
+        if (online) {
+            ASSERT_NE(CItServerCommunication::GetInstance().Client(), nullptr) << "libEcgTeleconsult.so beside the test";
+            service.EnableStore();
+            CItServerCommunication::GetInstance().SetServerAddress(
+                platform::Utf8ToUtf16("127.0.0.1:" + std::to_string(service.Port())));
+        } else {
+            ASSERT_NE(GetLocalStore(), nullptr) << "libLocalStore.so beside the test";
+            ASSERT_EQ(GetLocalStore()->OpenDatabase(platform::Utf8ToUtf16(folder.filePath("local.db").toStdString())), 0);
+        }
+        for (int n = 1; n <= kExaminations; ++n) {
+            tagECGCheckList check{};
+            check.CheckItem = 0;
+            check.CollectTime = (PackedDateTime(uint32_t(2024 << 16 | 3 << 8 | 5)) << 32) | uint32_t(14 << 16 | 7 << 8);
+            test::SetField(check.PatientNo, QStringLiteral("P%1").arg(n, 3, 10, QLatin1Char('0')));
+            tagECGPatient patient{};
+            test::SetField(patient.FirstName, QStringLiteral("病人%1").arg(n, 3, 10, QLatin1Char('0')));
+            patient.Sex = uint8_t(n % 2 == 0 ? 2 : 1);
+            const tagDeviceSet none{};
+            ASSERT_FALSE(session.AddCheck(check, patient, none, 0xFFFFFFFFu).empty()) << n;
+        }
+    }
+
+    // The texts of one column of the list.
+    static QStringList Column(QTableWidget* list, int column)
+    {
+        QStringList texts;
+        for (int r = 0; r < list->rowCount(); ++r)
+            texts << (list->item(r, column) ? list->item(r, column)->text() : QString());
+        return texts;
+    }
+
+    // The examination numbers of the rows of the last query.
+    static QStringList Numbers(const CCaseListPage& page)
+    {
+        QStringList numbers;
+        for (int r = 0; r < page.Result().Count; ++r)
+            numbers << QString::fromUtf16(page.Result().CheckLists[r].PatientNo);
+        return numbers;
+    }
+
+    bool online = true;
+    QTemporaryDir folder;
+    LoopbackConsultService service;
+};
+
+INSTANTIATE_TEST_SUITE_P(BothBackEnds, PagesBackend, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Online" : "Offline"; });
+
+TEST_P(PagesBackend, ConsultationPagePagesThroughTheExaminations)
+{
+    ClearColumnWidthStore();
+    TabPage page(QStringLiteral("layout:page_consult_case"));
+    CConsultCaseHandler handler;
+    handler.SetErrorTextFunction([](int code) { return GetErrorText(code); });
+    handler.InitPage(page.tab.get());
+    QTableWidget* list = handler.List();
+    SListPageBar* bar = handler.PageBar();
+    ASSERT_TRUE(list && bar);
+    auto* query = ui::FindChildByName<QPushButton>(page.root, QStringLiteral("btn_query"));
+    ASSERT_NE(query, nullptr);
+
+    // The first "查询": 50 rows, 3 pages, 120 in all.
+    BoxLog log;
+    EXPECT_TRUE(handler.ProcessEvent(EventFrom(query, ui::EventId::Command)));
+    ASSERT_EQ(list->rowCount(), 50);
+    EXPECT_EQ(bar->totalPages, 3);
+    EXPECT_EQ(bar->totalCount, kExaminations);
+    const QStringList first = Numbers(handler);
+    // "next" asks for page 1: rows 51 to 100, none of the first page's.
+    bar->currPage = 1;
+    EXPECT_TRUE(handler.ProcessEvent(EventFrom(bar, EventPageNext)));
+    ASSERT_EQ(list->rowCount(), 50);
+    EXPECT_EQ(list->item(0, 0)->text(), QStringLiteral("51"));
+    EXPECT_EQ(list->item(49, 0)->text(), QStringLiteral("100"));
+    const QStringList second = Numbers(handler);
+    QSet<QString> numbers(first.begin(), first.end());
+    numbers.unite(QSet<QString>(second.begin(), second.end()));
+    EXPECT_EQ(numbers.size(), 100);
+    EXPECT_FALSE(numbers.contains(QString()));
+    // The name column shows the row's patient name where the back end gives one (the loopback
+    // service sends none).
+    if (!online) {
+        for (const QString& name : Column(list, 7))
+            EXPECT_TRUE(name.startsWith(QStringLiteral("病人"))) << name.toStdString();
+    }
+
+    bar->currPage = 2;
+    EXPECT_TRUE(handler.ProcessEvent(EventFrom(bar, EventPageNext)));
+    EXPECT_EQ(list->rowCount(), 20);
+    EXPECT_TRUE(log.boxes.empty());
+
+    if (online) {
+        // A failing request shows its error text under the page's caption and keeps the rows.
+        service.Push(Behaviour{Behaviour::Kind::HttpError, "", 0, 500});
+        const int code = handler.QueryCases();  // what "查询" runs
+        EXPECT_NE(code, 0);
+        ASSERT_EQ(log.boxes.size(), 1u);
+        EXPECT_EQ(log.boxes[0].first, GetErrorText(code));
+        EXPECT_EQ(log.boxes[0].second, QStringLiteral("会诊病历"));
+        EXPECT_EQ(log.types[0], ui::MB_ICONERROR);
+        EXPECT_EQ(list->rowCount(), 20);
+        EXPECT_EQ(bar->totalCount, kExaminations);
+    }
+}
+
+TEST_P(PagesBackend, DataCorrelationPageNumbersEveryPageFromZero)
+{
+    TabPage page(QStringLiteral("layout:page_data_correlative"));
+    CDataCorrelativeHandler handler;
+    handler.InitPage(page.tab.get());
+    QTableWidget* list = handler.List();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->rowCount(), 0);
+    handler.PageBar()->currPage = 2;
+    EXPECT_TRUE(handler.ProcessEvent(EventFrom(handler.PageBar(), EventPageLast)));
+    ASSERT_EQ(list->rowCount(), 20);
+    EXPECT_EQ(list->item(0, 0)->text(), QStringLiteral("0"));
+    EXPECT_EQ(list->item(19, 0)->text(), QStringLiteral("19"));
+    EXPECT_EQ(handler.PageBar()->totalPages, 3);
+    for (int r = 0; r < list->rowCount(); ++r) {
+        if (!online)  // the loopback service sends no patient name
+            EXPECT_TRUE(list->item(r, 1)->text().startsWith(QStringLiteral("病人"))) << r;
+        EXPECT_FALSE(list->item(r, 7)->text().isEmpty()) << r;  // examination time
+    }
+}
+
+}  // namespace
+}  // namespace workstation::pages
