@@ -11,7 +11,6 @@
 #include <platform/Text.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstring>
@@ -24,8 +23,6 @@ namespace {
 
 // The watchers look at their transfers this often, so that the manager can stop them.
 constexpr int kWatchSliceMs = 200;
-
-std::atomic<bool> g_stopping{false};
 
 bool EndsWithNoCase(std::u16string_view text, std::u16string_view end)
 {
@@ -107,11 +104,10 @@ CCaseTransferMgr& CCaseTransferMgr::GetInstance()
 
 CCaseTransferMgr::~CCaseTransferMgr()
 {
-    g_stopping = true;
+    stopping_ = true;
     for (std::thread& watcher : watchers_)
         if (watcher.joinable())
             watcher.join();
-    g_stopping = false;
 }
 
 bool CCaseTransferMgr::IsBusy(const std::u16string& appId) const
@@ -175,7 +171,7 @@ void CCaseTransferMgr::Watch(std::size_t index)
     bool ok = true;
     for (const CaseTransferFile& file : files) {
         int state = ASP_DOWN_RUNNING;
-        while ((state = AspDownWait(file.handle, kWatchSliceMs)) == ASP_DOWN_RUNNING && !g_stopping) {
+        while ((state = AspDownWait(file.handle, kWatchSliceMs)) == ASP_DOWN_RUNNING && !stopping_) {
         }
         AspDownClose(file.handle);
         ok = ok && state == ASP_DOWN_DONE && SameDigest(GetFileDigest(file.partPath), file.digest);

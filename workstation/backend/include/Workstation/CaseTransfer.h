@@ -15,6 +15,7 @@
 #include <ExamFiles.h>
 #include <IHolter.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -109,6 +110,7 @@ private:
     mutable std::condition_variable changed_;
     std::vector<CaseTransferJob> downloads_;
     std::list<std::thread> watchers_;
+    std::atomic<bool> stopping_{false};  // the watchers give up their transfers
 };
 
 // What OpenNetworkLongTermCase did.
