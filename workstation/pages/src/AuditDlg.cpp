@@ -65,12 +65,7 @@ bool CAuditDlg::OnEvent(const ui::KitEvent& event)
     } else if (name == QLatin1String("btn_close")) {
         CloseWindow();
         AnimateHostWindow();
-    } else if (name == QLatin1String("btn_min")) {
-        Minimize();
-    } else if (name == QLatin1String("btn_max")) {
-        Maximize();
-    } else if (name == QLatin1String("btn_restore")) {
-        Restore();
+    } else if (HandleCaptionButton(name)) {
     } else {
         return false;
     }

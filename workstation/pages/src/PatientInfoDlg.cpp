@@ -234,12 +234,7 @@ bool CPatientInfoDlg::OnEvent(const ui::KitEvent& event)
                        QStringLiteral("关联"));
     } else if (name == QLatin1String("btn_close") || name == QLatin1String("btn_close_dialog")) {
         CloseDialog();
-    } else if (name == QLatin1String("btn_min")) {
-        Minimize();
-    } else if (name == QLatin1String("btn_max")) {
-        Maximize();
-    } else if (name == QLatin1String("btn_restore")) {
-        Restore();
+    } else if (HandleCaptionButton(name)) {
     } else {
         return event.sender && qobject_cast<QRadioButton*>(event.sender);
     }
