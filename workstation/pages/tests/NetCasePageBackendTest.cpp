@@ -6,6 +6,7 @@
 #include <WorkstationPages/NetCasePage.h>
 
 #include <WorkstationPages/AuditDlg.h>
+#include <WorkstationPages/PatientInfoDlg.h>
 
 #include "NetCaseFakes.h"
 
@@ -29,9 +30,13 @@
 #include <LoopbackConsultService.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QTableWidget>
@@ -46,6 +51,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <iterator>
 
 namespace workstation::pages {
@@ -221,10 +228,42 @@ TEST_P(NetCaseBackend, ShowingThePageQueriesOnceUnderTheSessionAndNumbersEveryPa
     EXPECT_EQ(bar->totalPages, 3);
     EXPECT_EQ(bar->totalCount, 120);
 
-    // Selecting the first row previews it with index 0.
+    if (online) {
+        // The query the service received: every check item and state, 50 a page, from 1900 to
+        // the end of today, under no patient name.
+        const auto requests = service.Requests();
+        const auto query = std::find_if(requests.begin(), requests.end(),
+                                        [](const auto& r) { return r.operation == "GetApplicationList"; });
+        ASSERT_NE(query, requests.end());
+        QString body = QString::fromStdString(query->body);
+        body.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        const qsizetype start = body.indexOf(QLatin1Char('{'));
+        const qsizetype end = body.lastIndexOf(QLatin1Char('}'));
+        const QJsonObject condition = QJsonDocument::fromJson(body.mid(start, end - start + 1).toUtf8()).object();
+        EXPECT_EQ(condition.value(QStringLiteral("CheckItem")).toInt(), 0xFFF);
+        EXPECT_EQ(condition.value(QStringLiteral("State")).toInt(), 0xFFF);
+        EXPECT_EQ(condition.value(QStringLiteral("PageSize")).toInt(), 50);
+        EXPECT_EQ(condition.value(QStringLiteral("PageIndex")).toInt(), 0);
+        EXPECT_EQ(condition.value(QStringLiteral("FirstName")).toString(), QString());
+        EXPECT_EQ(condition.value(QStringLiteral("CheckBeginTime")).toString(), QStringLiteral("1900-01-01 00:00:00"));
+        EXPECT_EQ(condition.value(QStringLiteral("CheckEndTime")).toString(),
+                  QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"));
+    }
+
+    // Selecting the first row previews it with index 0 and the diagnosis stored for it.
+    std::u16string diagnosis = u"窦性心律";
+    std::u16string feature = u"特征";
+    tagECGResult result{};
+    result.Diagnosis = diagnosis.data();
+    result.DiagnosisLength = int32_t(diagnosis.size());
+    result.Feature = feature.data();
+    result.FeatureLength = int32_t(feature.size());
+    ASSERT_EQ(session.SaveResult(page.IdOf(0), 0, u"王医生", result, 1), 0);
     list->selectRow(0);
     EXPECT_EQ(page.Find<QLabel>("net_case_fast_preview_item_index")->text(), QStringLiteral("0"));
     EXPECT_EQ(page.Find<QLabel>("net_case_fast_preview_name")->text(), list->item(0, 3)->text());
+    EXPECT_EQ(page.Find<QPlainTextEdit>("net_case_fast_preview_diagnosis")->toPlainText(), QStringLiteral("窦性心律"));
+    EXPECT_EQ(page.Find<QPlainTextEdit>("net_case_fast_preview_feature")->toPlainText(), QStringLiteral("特征"));
     page.host.show();
     if (online)
         SaveArtefact(&page.host, QStringLiteral("page_net_case.png"));
@@ -616,6 +655,128 @@ TEST_P(NetCaseBackend, OpeningByKindStateAndLock)
             EXPECT_GE(Calls("GetApplication"), 1u);
         }
     }
+}
+
+// ---- the patient-information dialog of the page ----
+
+// "基本信息" on the selected row: the dialog shows the examination's record, saves through the
+// session (an emptied name keeps the stored one) and queries the page again; "获取" asks the
+// hospital system through the consultation server (online only).
+TEST_P(NetCaseBackend, PatientDialogShowsSavesAndFetchesThroughTheSession)
+{
+    tagECGCheckList check{};
+    check.CollectTime = check.AdviceTime = test::Packed(2026, 5, 20);
+    Set(check.PatientNo, u"P77");
+    Set(check.Ward, u"三病区");
+    tagECGPatient patient{};
+    Set(patient.FirstName, u"李四");
+    Set(patient.LastName, u"Li Si");
+    patient.Sex = 2;
+    patient.Age = 10950;
+    const std::u16string id = session.AddCheck(check, patient, tagDeviceSet{}, 0xFFFFFFFFu);
+    ASSERT_FALSE(id.empty());
+    Page page;
+    BoxLog log;
+    page.List()->selectRow(0);
+    ASSERT_EQ(page.IdOf(0), id);
+
+    const auto run = [&](const std::function<void(CPatientInfoDlg&)>& steps) {
+        int result = -1;
+        page.handler.SetPatientDialogRunner([&](CPatientInfoDlg& dialog) {
+            QTimer::singleShot(0, &dialog, [&] {
+                steps(dialog);
+                if (dialog.isVisible())
+                    dialog.EndDialog(ui::IDCANCEL);
+            });
+            return result = dialog.RunModal(nullptr);
+        });
+        page.Click("btn_base_info");
+        return result;
+    };
+    const auto find = [](CPatientInfoDlg& dialog, const char* name) {
+        return ui::FindChildByName<QWidget>(dialog.Root(), QString::fromLatin1(name));
+    };
+    const auto edit = [&](CPatientInfoDlg& dialog, const char* name) {
+        return qobject_cast<QLineEdit*>(find(dialog, name));
+    };
+
+    // Shown as stored: the age in days.
+    run([&](CPatientInfoDlg& dialog) {
+        EXPECT_EQ(edit(dialog, "patient_age")->text(), QStringLiteral("10950"));
+        EXPECT_EQ(qobject_cast<QComboBox*>(find(dialog, "patient_age_type"))->currentText(), QStringLiteral("天"));
+        EXPECT_EQ(edit(dialog, "patient_first_name")->text(), QStringLiteral("李四"));
+        EXPECT_EQ(edit(dialog, "ward")->text(), QStringLiteral("三病区"));
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("李四 Li Si"));
+        if (online)
+            SaveArtefact(&dialog, QStringLiteral("dialog_patient_info.png"));
+    });
+
+    // A failing save shows the error and leaves the dialog open.
+    if (online) {
+        teleconsult::testing::Behaviour failing;
+        failing.kind = teleconsult::testing::Behaviour::Kind::HttpError;
+        failing.operation = "ModifyCheck";
+        failing.httpStatus = 500;
+        service.Push(failing);
+        bool open = false;
+        run([&](CPatientInfoDlg& dialog) {
+            qobject_cast<QPushButton*>(find(dialog, "btn_save_patient_info"))->click();
+            open = dialog.isVisible();
+        });
+        EXPECT_TRUE(open);
+        ASSERT_EQ(log.boxes.size(), 1u);
+        EXPECT_EQ(log.boxes[0].second, QStringLiteral("网络病历"));
+        log.boxes.clear();
+    }
+
+    // An emptied name keeps the stored one; the other fields are saved; the page queries again.
+    const std::size_t queries = Calls("GetApplicationList");
+    const int result = run([&](CPatientInfoDlg& dialog) {
+        edit(dialog, "patient_first_name")->clear();
+        edit(dialog, "bed_no")->setText(QStringLiteral("12床"));
+        edit(dialog, "patient_age")->setText(QStringLiteral("200"));
+        qobject_cast<QComboBox*>(find(dialog, "patient_age_type"))->setCurrentIndex(1);  // days
+        qobject_cast<QPushButton*>(find(dialog, "btn_save_patient_info"))->click();
+    });
+    EXPECT_EQ(result, ui::IDCANCEL);  // closed by the save
+    EXPECT_TRUE(log.boxes.empty());
+    if (online) {
+        EXPECT_EQ(Calls("ModifyCheck"), 2u);
+        EXPECT_EQ(Calls("GetApplicationList"), queries + 1);
+    }
+    auto stored = std::make_unique<ECGCheckListEx>();
+    tagECGPatient storedPatient{};
+    tagDeviceSet deviceSet{};
+    ASSERT_EQ(session.GetDetailsAppInfo(id, *stored, storedPatient, deviceSet), 0);
+    EXPECT_EQ(Text(storedPatient.FirstName), u"李四");
+    EXPECT_EQ(Text(stored->BedNo), u"12床");
+    EXPECT_EQ(storedPatient.Age, 200u);
+    ASSERT_EQ(page.RowOf(id), 0);
+    // The local database names a row with both names.
+    EXPECT_TRUE(page.List()->item(0, 3)->text().startsWith(QStringLiteral("李四")));
+    if (!online)
+        return;
+
+    // "获取": without a card number nothing is sent and the field takes the focus; with one the
+    // hospital system's record fills the dialog.
+    service.SetAnswer("GetExternalPatientInfo",
+                      TextAnswer(R"({"ApplyId":"Z1","PatientName":"赵六","MedicalType":1,"FCode":"MZC100"})"));
+    page.List()->selectRow(0);
+    const std::size_t before = service.Requests().size();
+    run([&](CPatientInfoDlg& dialog) {
+        qobject_cast<QPushButton*>(find(dialog, "btn_get_info_from_his"))->click();
+        EXPECT_EQ(service.Requests().size(), before) << "nothing is sent without a card number";
+        EXPECT_EQ(dialog.focusWidget(), find(dialog, "his_card_no"));
+        edit(dialog, "his_card_no")->setText(QStringLiteral("C100"));
+        qobject_cast<QPushButton*>(find(dialog, "btn_get_info_from_his"))->click();
+        EXPECT_EQ(edit(dialog, "patient_first_name")->text(), QStringLiteral("赵六"));
+        EXPECT_EQ(edit(dialog, "outpatient_no")->text(), QStringLiteral("MZC100"));
+    });
+    EXPECT_EQ(Calls("GetExternalPatientInfo"), 1u);
+    const std::vector<std::pair<QString, QString>> expected{
+        {QStringLiteral("请输入第三方（HIS）系统卡号"), QStringLiteral("病人信息")},
+        {QStringLiteral("从第三方（HIS）系统获取病人信息成功"), QStringLiteral("病人信息")}};
+    EXPECT_EQ(log.boxes, expected);
 }
 
 }  // namespace
