@@ -81,9 +81,8 @@ bool CSampleDlg::OnEvent(const ui::KitEvent& event)
         EndDialog(ui::IDCANCEL);
         return true;
     }
-    if (sender == QLatin1String("btn_min")) { Minimize(); return true; }
-    if (sender == QLatin1String("btn_max")) { Maximize(); return true; }
-    if (sender == QLatin1String("btn_restore")) { Restore(); return true; }
+    if (HandleCaptionButton(sender))
+        return true;
     return false;
 }
 

@@ -10,7 +10,9 @@
 #include <WorkstationPages/FollowupCaseHandler.h>
 #include <WorkstationPages/GeneralEcgHandler.h>
 #include <WorkstationPages/HolterHandler.h>
+#include <WorkstationPages/NetCasePage.h>
 #include <WorkstationPages/StatisticPage.h>
+#include <WorkstationShell/MainDlg.h>
 
 namespace workstation {
 
@@ -45,6 +47,20 @@ ListPageFactory FactoryOf()
     return [] { return MakeListPage(std::make_unique<Page>()); };
 }
 
+// The network-case page opens resting cases in a case tab of the main window it sits in.
+ListPageFactory NetCaseFactory()
+{
+    return [] {
+        auto page = std::make_unique<pages::CNetCaseHandler>();
+        pages::CNetCaseHandler* raw = page.get();
+        raw->SetCaseTabOpener([raw](const QString& title, const QString& path) {
+            if (auto* main = dynamic_cast<CMainDlg*>(raw->TopWindow()))
+                main->OpenCaseTab(title, path);
+        });
+        return MakeListPage(std::move(page));
+    };
+}
+
 }  // namespace
 
 std::unique_ptr<IListPage> MakeListPage(std::unique_ptr<pages::CCaseListPage> page)
@@ -56,6 +72,7 @@ std::unique_ptr<IListPage> MakeListPage(std::unique_ptr<pages::CCaseListPage> pa
 
 void RegisterCaseListPages()
 {
+    SetListPageFactory(ListPage::NetCase, NetCaseFactory());
     SetListPageFactory(ListPage::ConsultCase, FactoryOf<pages::CConsultCaseHandler>());
     SetListPageFactory(ListPage::DataCorrelative, FactoryOf<pages::CDataCorrelativeHandler>());
     SetListPageFactory(ListPage::FollowupCase, FactoryOf<pages::CFollowupCaseHandler>());
