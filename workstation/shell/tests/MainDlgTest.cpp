@@ -376,10 +376,10 @@ TEST_F(MainWindow, CaseTabsHaveTheirOwnDiagnosisPagesAndShareTheWaveWindow)
             EXPECT_EQ(Log().With("diag#3:OpenCaseWave:/cases/b.ecg").size(), 1u);
 
             // Events from inside a case tab reach its page through the host's handlers.
-            QPushButton* tool = ui::FindChildByName<QPushButton>(tabs->GetPageWindow(first), "btn_diagnose_tool");
+            QPushButton* tool = ui::FindChildByName<QPushButton>(tabs->GetPageWindow(first), "Tool_Btn_Requisition");
             ASSERT_NE(tool, nullptr);
             tool->click();
-            EXPECT_EQ(Log().With("diag#2:ProcessEvent:btn_diagnose_tool").size(), 1u);
+            EXPECT_EQ(Log().With("diag#2:ProcessEvent:Tool_Btn_Requisition").size(), 1u);
 
             // A case tab opened while another is current can still be closed (its page goes);
             // the wave window stays with the diagnosis pages still open.
