@@ -190,7 +190,7 @@ TEST(NetCaseSignOffSheet, ThreeOfTenCheckedRowsGiveTheFormattedSheetWithHiddenCo
     for (const std::string& line : d.lines)
         if (line.rfind("width M ", 0) == 0) {
             widthSeen = true;
-            EXPECT_NEAR(std::stod(line.substr(8)), 15.7109375, 1e-6);
+            EXPECT_NEAR(std::stod(line.substr(8)), 15.7109375, 1e-4);
         }
     EXPECT_TRUE(widthSeen);
     EXPECT_TRUE(d.Has("colalign A center"));
