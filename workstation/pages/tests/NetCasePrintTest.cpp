@@ -22,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -247,11 +249,14 @@ TEST(NetCaseSignOffSheet, TheFileEndingChoosesTheFormatAndCancelWritesNothing)
         EXPECT_EQ(d.lines[4].substr(0, 8), "row 5 3\t");
     }
 
+    // Cancelling the dialog: no file, no question.
+    const auto before = std::distance(fs::directory_iterator(dir.path), fs::directory_iterator());
     SignOff cancelled{QString()};
     cancelled.page.Click("btn_signed_list");
     EXPECT_EQ(cancelled.defaultName, QStringLiteral("签收表-2024-03-05-140709"));
     EXPECT_TRUE(cancelled.boxes.boxes.empty());
-    EXPECT_TRUE(fs::is_empty(dir.path / ".." / dir.path.filename()) || true);
+    EXPECT_TRUE(cancelled.opened.empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), before);
 }
 
 TEST(NetCaseSignOffSheet, NoCheckedRowAsksForACaseAndAnUnwritablePathFailsAloud)
