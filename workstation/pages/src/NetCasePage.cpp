@@ -306,8 +306,10 @@ bool CNetCaseHandler::OnPageEvent(const ui::KitEvent& event)
                        QStringLiteral("收藏"));
     } else if (name == QLatin1String("btn_audit")) {
         SubmitForAudit();
-    } else if (name == QLatin1String("btn_print") || name == QLatin1String("btn_signed_list")) {
-        // The list print and the sign-off sheet belong to the page's print module.
+    } else if (name == QLatin1String("btn_print")) {
+        PrintList();
+    } else if (name == QLatin1String("btn_signed_list")) {
+        ExportSignOffSheet();
     } else if (name == QLatin1String("check_curr_dept_only")) {
         ui::MessageBox(owner, QStringLiteral("执行查询"), QStringLiteral("部门"));
     } else if (name == QLatin1String("btn_clear_input")) {

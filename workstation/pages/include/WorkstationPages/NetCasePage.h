@@ -10,10 +10,13 @@
 
 #include <WorkstationPages/CaseListPage.h>
 #include <WorkstationPages/NetCaseRequests.h>
+#include <WorkstationPages/PrintFrame.h>
 
 #include <platform/ui/Events.h>
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <filesystem>
 #include <functional>
@@ -38,7 +41,7 @@ inline constexpr int kRadioAnyState = 20200;
 inline constexpr int kRadioChecked = 20201;
 inline constexpr int kRadioReported = 20202;
 
-class CNetCaseHandler : public CCaseListPage, public platform::ui::EventHandler {
+class CNetCaseHandler : public CCaseListPage, public platform::ui::EventHandler, public IPrinterImpl {
 public:
     // `requests` (not owned) are the session's when null.
     explicit CNetCaseHandler(INetCaseRequests* requests = nullptr);
@@ -62,6 +65,36 @@ public:
     // The list's selected row (-1 when none) and the checked rows, in list order (result rows).
     int SelectedRow() const;
     std::vector<int> CheckedRows() const;
+
+    // ---- paper and files from the list ----
+    // "打印": the print preview of the list as shown (the visible columns' titles, then the rows,
+    // on as many pages as they need); "print error" when there is no default printer.
+    void PrintList();
+    // "签收表": asks for a file (".xlsx" or ".csv") and writes the sign-off sheet of the checked rows.
+    void ExportSignOffSheet();
+    // Writes the sign-off sheet of the checked list rows from `firstRow` to `lastRow` at `path`
+    // (format by the path's ending); true when it was written.
+    bool WriteSignOffWorkbook(int firstRow, int lastRow, const std::filesystem::path& path);
+    // The sign-off sheet's default file name at a moment: "签收表-2024-03-05-140709".
+    static QString SignOffFileName(const QDateTime& at);
+
+    // The printer steps of the list.
+    int OnPreparePrinting(CPrintInfo& info) override;
+    void OnBeginPrinting(platform::ui::DeviceContext& dc, CPrintInfo& info) override;
+    void OnPrepareDC(platform::ui::DeviceContext& dc, CPrintInfo& info) override;
+    void OnPrint(platform::ui::DeviceContext& dc, CPrintInfo& info) override;
+    // List rows on each printed page (known once printing has begun).
+    int PrintedRowsPerPage() const { return printRowsPerPage_; }
+
+    // The local time (tests give their own clock).
+    using Clock = std::function<QDateTime()>;
+    // Asks for the file to save: the default name; returns the chosen path, empty when cancelled.
+    using SaveFileChooser = std::function<QString(const QString& defaultName)>;
+    // Runs the print-preview frame once it is created (tests look at it and close it).
+    using PreviewRunner = std::function<void(CPrintFrame&)>;
+    void SetClock(Clock f) { clock_ = std::move(f); }
+    void SetSaveFileChooser(SaveFileChooser f) { chooseSaveFile_ = std::move(f); }
+    void SetPreviewRunner(PreviewRunner f) { runPreview_ = std::move(f); }
 
     // ---- how cases open (the program's by default; tests give their own) ----
     // Downloads an examination's files: result as CItMgrFiles::DownloadCaseFiles.
@@ -130,6 +163,16 @@ private:
     CaseTabOpener openTab_;
     AuditRunner runAudit_;
     PatientDialogRunner runPatient_;
+    Clock clock_;
+    SaveFileChooser chooseSaveFile_;
+    PreviewRunner runPreview_;
+
+    // The list as it is printed: the visible columns' titles and widths, and the rows' texts.
+    QStringList printTitles_;
+    std::vector<int> printWidths_;
+    std::vector<QStringList> printRows_;
+    int printRowsPerPage_ = 0;
+    int printLineHeight_ = 0;
 };
 
 }  // namespace workstation::pages
