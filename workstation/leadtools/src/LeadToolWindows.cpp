@@ -46,10 +46,30 @@ void PaintTitledStrip(QWidget& host, CNaviDrawWave& strip, const QString& title,
     PaintWork(painter, strip);
 }
 
-COriginalDataWnd::COriginalDataWnd(QWidget* parent) : QWidget(parent)
+CNaviStripWindow::CNaviStripWindow(QWidget* parent) : QWidget(parent)
 {
     SetPaintTarget(this);
 }
+
+void CNaviStripWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) NaviButtonDown(event->position().toPoint());
+    QWidget::mousePressEvent(event);
+}
+
+void CNaviStripWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    NaviMouseMove(event->position().toPoint());
+    QWidget::mouseMoveEvent(event);
+}
+
+void CNaviStripWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) NaviButtonUp();
+    QWidget::mouseReleaseEvent(event);
+}
+
+COriginalDataWnd::COriginalDataWnd(QWidget* parent) : CNaviStripWindow(parent) {}
 
 void COriginalDataWnd::SetRecord(CItCaseRecord* record)
 {
@@ -78,29 +98,7 @@ void COriginalDataWnd::resizeEvent(QResizeEvent* event)
     Relayout();
 }
 
-void COriginalDataWnd::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) NaviButtonDown(event->position().toPoint());
-    QWidget::mousePressEvent(event);
-}
-
-void COriginalDataWnd::mouseMoveEvent(QMouseEvent* event)
-{
-    NaviMouseMove(event->position().toPoint());
-    QWidget::mouseMoveEvent(event);
-}
-
-void COriginalDataWnd::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) NaviButtonUp();
-    QWidget::mouseReleaseEvent(event);
-}
-
-CLeadCombineDlg::CLeadCombineDlg(QWidget* parent) : QWidget(parent)
-{
-    LayoutCode = 5;
-    SetPaintTarget(this);
-}
+CLeadCombineDlg::CLeadCombineDlg(QWidget* parent) : CNaviStripWindow(parent) { LayoutCode = 5; }
 
 void CLeadCombineDlg::SetRecord(CItCaseRecord* record)
 {
@@ -154,24 +152,6 @@ void CLeadCombineDlg::resizeEvent(QResizeEvent* event)
         PlaceWave();
         Redraw();
     }
-}
-
-void CLeadCombineDlg::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) NaviButtonDown(event->position().toPoint());
-    QWidget::mousePressEvent(event);
-}
-
-void CLeadCombineDlg::mouseMoveEvent(QMouseEvent* event)
-{
-    NaviMouseMove(event->position().toPoint());
-    QWidget::mouseMoveEvent(event);
-}
-
-void CLeadCombineDlg::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) NaviButtonUp();
-    QWidget::mouseReleaseEvent(event);
 }
 
 void CLeadCombineDlg::mouseDoubleClickEvent(QMouseEvent* event)

@@ -5,8 +5,6 @@
 
 #include <WorkstationLeadTools/NaviDrawWave.h>
 
-#include <QWidget>
-
 namespace workstation {
 
 // Sent to the parent window when a lead cell was double-clicked.
@@ -14,7 +12,7 @@ inline constexpr uint32_t kMsgCombineLeadPicked = 11024;
 // The hint in the top band.
 inline constexpr const char16_t* kCombineLeadHint = u"请拖动选择起始时间......";
 
-class CLeadCombineDlg : public QWidget, public CNaviDrawWave {
+class CLeadCombineDlg : public CNaviStripWindow {
 public:
     explicit CLeadCombineDlg(QWidget* parent = nullptr);
 
@@ -31,9 +29,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:

@@ -15,13 +15,12 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class QWidget;
 
 namespace workstation {
 
@@ -136,6 +135,17 @@ private:
     CMemBitmap background_, work_, spare_;
     QPointer<CQorScrollBar> scrollBar_;
     QPointer<QWidget> paintTarget_;
+};
+
+// A child window that shows a strip and scrolls it by dragging with the left button.
+class CNaviStripWindow : public QWidget, public CNaviDrawWave {
+public:
+    explicit CNaviStripWindow(QWidget* parent = nullptr);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 }  // namespace workstation

@@ -4,11 +4,9 @@
 
 #include <WorkstationLeadTools/NaviDrawWave.h>
 
-#include <QWidget>
-
 namespace workstation {
 
-class COriginalDataWnd : public QWidget, public CNaviDrawWave {
+class COriginalDataWnd : public CNaviStripWindow {
 public:
     explicit COriginalDataWnd(QWidget* parent = nullptr);
 
@@ -21,9 +19,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     // Wave rectangle = client less 10 px left and right and 18 px top and bottom; hidden scroll
