@@ -522,7 +522,7 @@ bool CWaveExpandDlg::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_
 void RegisterLeadToolWindows(const std::function<void(const QString&, LeadToolWindowFactory)>& registrar)
 {
     if (!registrar) return;
-    registrar(QString::fromLatin1(kWndClassWaveExpand), [] { return new CWaveExpandWnd; });
+    registrar(QString::fromLatin1(kWaveExpandAreaClass), [] { return new CWaveExpandWnd; });
 }
 
 }  // namespace workstation

@@ -31,7 +31,7 @@ inline constexpr int kExpandPositions = 100;
 // Beat index that stands for the record's own boundaries (the result block's).
 inline constexpr int kExpandResultBeat = 9999;
 // The window class of the wave area.
-inline constexpr const char* kWndClassWaveExpand = "WaveExpandWaveArea";
+inline constexpr const char* kWaveExpandAreaClass = "WaveExpandWaveArea";
 
 // Marks: 0 P onset, 1 P end, 2 QRS onset, 3 QRS end, 4 T onset, 5 T end.
 inline constexpr int kMarkCount = 6;
