@@ -12,6 +12,7 @@
 #include <WorkstationAcquisition/SampleChildDlg.h>
 #include <WorkstationControls/Controls.h>
 #include <WorkstationPages/StatisticPage.h>
+#include <WorkstationLeadTools/WaveExpand.h>
 
 #include <WorkstationTexts/LanguageSetting.h>
 #include <WorkstationTexts/NamedIds.h>
@@ -74,6 +75,13 @@ int RunQuenta(int& argc, char** argv)
     realWindows.RegisterClass(kWndClassStaticChart, [](platform::ui::RealWindowElement& element) -> QWidget* {
         return pages::CreateChartViewer(&element);
     });
+    // The lead tools: the beat magnifier's wave area, opened by a double click on a lead of the
+    // diagnosis page's wave host.
+    RegisterLeadToolWindows([&realWindows](const QString& windowClass, LeadToolWindowFactory factory) {
+        realWindows.RegisterClass(windowClass,
+                                  [factory = std::move(factory)](platform::ui::RealWindowElement&) { return factory(); });
+    });
+    InstallBeatMagnifier();
     // The language chosen at login installs its translator through the language setting.
     CLanguageSetting::GetInstance().SetApplication(application.QtApplication());
 
