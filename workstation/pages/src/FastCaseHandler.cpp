@@ -152,8 +152,10 @@ void CFastCaseHandler::OnInitPage()
     EnableButton("btn_save", true);
     diagnosisMix_ = 0;
     currentRow_ = -1;
-    if (PageBar())
+    if (PageBar()) {
+        PageBar()->currPage = 0;
         PageBar()->SetTotal(0, 0);
+    }
     if (List())
         List()->setRowCount(0);
     ShowCaseInfo(nullptr, -1);
@@ -466,7 +468,9 @@ void CFastCaseHandler::StartRun()
     EnableButton("btn_fast_forward", true);
     openedStep_ = -1;
     const unsigned run = run_;
-    worker_ = std::thread([this, first, run] { RunWorker(first, run); });
+    const int rows = ListRows();
+    const int dwell = dwellChecks_;
+    worker_ = std::thread([this, first, rows, dwell, run] { RunWorker(first, rows, dwell, run); });
 }
 
 void CFastCaseHandler::StopRun()
@@ -484,10 +488,9 @@ void CFastCaseHandler::Post(std::function<void()> step)
 // The worker changes no control: every step on the page is posted to the user-interface thread,
 // and the worker waits (checking the stop flag every 10 ms) for each examination to be opened
 // before it counts the time it is shown.
-void CFastCaseHandler::RunWorker(int firstRow, unsigned run)
+void CFastCaseHandler::RunWorker(int firstRow, int rows, int dwellChecks, unsigned run)
 {
     using namespace std::chrono_literals;
-    const int rows = ListRows();
     int i = firstRow;
     while (true) {
         Post([this, i, run] {
@@ -500,7 +503,7 @@ void CFastCaseHandler::RunWorker(int firstRow, unsigned run)
         });
         while (running_ && openedStep_ != i)
             std::this_thread::sleep_for(10ms);
-        for (int check = 0; check < dwellChecks_ && running_; ++check)
+        for (int check = 0; check < dwellChecks && running_; ++check)
             std::this_thread::sleep_for(10ms);
         Post([this] { UnlockOpen(); });
         if (!running_ || i + 1 >= rows)

@@ -3,11 +3,9 @@
 // the automatic run, the locks taken and given back, and a stored record of real data opened with
 // its measurements and waves.
 #include "ListPagesTestSupport.h"
-#include "PtbRecord.h"
 
 #include <WorkstationPages/FastCaseHandler.h>
 
-#include <WorkstationCases/CaseRequests.h>
 #include <WorkstationReview/DlgAnalysis.h>
 #include <WorkstationReview/EcgWavePanel.h>
 #include <WorkstationReview/ReviewWindows.h>
@@ -110,40 +108,12 @@ QString LangText(int number)
     return QString::fromUtf8(CLangText::GetInstance().GetText(number));
 }
 
-class FastCasePage : public ListPagesBackend {
+class FastCasePage : public CasePagesBackend {
 protected:
-    void SetUp() override
-    {
-        ListPagesBackend::SetUp();
-        SetCaseRequests(&CItSession::GetInstance());
-    }
-    void TearDown() override
-    {
-        SetCaseRequests(nullptr);
-        ListPagesBackend::TearDown();
-    }
-    // Registers an examination in `state`, requested on 2024-01-10 at 08:<minute>.
-    std::u16string Add(const QString& name, int minute, uint32_t state = 1, int checkItem = 0)
-    {
-        tagECGCheckList check{};
-        check.CheckItem = uint8_t(checkItem);
-        check.State = state;
-        check.AdviceTime = check.CollectTime = Packed(2024, 1, 10, 8, minute);
-        SetField(check.PatientNo, name);
-        tagECGPatient patient{};
-        SetField(patient.FirstName, name);
-        patient.Age = 40 * 365;
-        patient.Sex = 2;
-        const std::u16string id = CItSession::GetInstance().AddCheck(check, patient, tagDeviceSet{}, 0xFFFFFFFFu);
-        EXPECT_FALSE(id.empty());
-        return id;
-    }
     // Gives an examination the stored record of PTB s0010_re with a known result.
     void AttachPtbRecord(const std::u16string& id)
     {
-        const std::filesystem::path file = std::filesystem::path(folder.path().toStdString()) /
-                                           ("ptb" + std::to_string(++records) + ".ECG");
-        ASSERT_NO_FATAL_FAILURE(WritePtbRecord(file, 0, [](CItCaseRecord& record) {
+        CasePagesBackend::AttachPtbRecord(id, [](CItCaseRecord& record) {
             tagECGMeasurements& m = record.Result.Measurements;
             m.Rate = 75;
             m.PRInterval = 164;
@@ -154,8 +124,7 @@ protected:
             m.QRSAxes = 42;
             m.RV5 = 1.234f;
             m.SV1 = 0.5f;
-        }));
-        ASSERT_EQ(CItSession::GetInstance().SaveFile(id, EcgRecordType_Ecg, platform::Utf8ToUtf16(file.string())), 0);
+        });
     }
     // The page's date range around the registrations.
     static void SetRange(FastPage& page)
@@ -189,7 +158,6 @@ protected:
         }
         return ids;
     }
-    int records = 0;
 };
 
 TEST_P(FastCasePage, StartsEmptyAndQueriesTenOfTheRangeWithoutReportedOnes)

@@ -3,13 +3,11 @@
 // that follow the check boxes, the conclusion of a row, the export of exactly the checked rows,
 // the import of each file kind, and the preview with its result and its menus.
 #include "ListPagesTestSupport.h"
-#include "PtbRecord.h"
 
 #include <WorkstationPages/FavouriteCaseHandler.h>
 #include <WorkstationPages/FavouritePreviewDlg.h>
 
 #include <WorkstationAcquisition/SampleMenus.h>
-#include <WorkstationCases/CaseRequests.h>
 #include <WorkstationCases/ItMgrFiles.h>
 #include <WorkstationTexts/LangText.h>
 
@@ -78,33 +76,8 @@ QString LangText(int number)
 const std::vector<bool> kRowButtonsOff = {false, false, false, false, true};
 const std::vector<bool> kRowButtonsOn = {true, true, true, true, true};
 
-class FavouritesPage : public ListPagesBackend {
+class FavouritesPage : public CasePagesBackend {
 protected:
-    void SetUp() override
-    {
-        ListPagesBackend::SetUp();
-        SetCaseRequests(&CItSession::GetInstance());
-    }
-    void TearDown() override
-    {
-        SetCaseRequests(nullptr);
-        ListPagesBackend::TearDown();
-    }
-    std::u16string Add(const QString& name, int minute, uint32_t state, int checkItem = 0)
-    {
-        tagECGCheckList check{};
-        check.CheckItem = uint8_t(checkItem);
-        check.State = state;
-        check.AdviceTime = check.CollectTime = Packed(2024, 1, 10, 8, minute);
-        SetField(check.PatientNo, name);
-        tagECGPatient patient{};
-        SetField(patient.FirstName, name);
-        patient.Age = 40 * 365;
-        patient.Sex = 1;
-        const std::u16string id = CItSession::GetInstance().AddCheck(check, patient, tagDeviceSet{}, 0xFFFFFFFFu);
-        EXPECT_FALSE(id.empty());
-        return id;
-    }
     // Stores a result with its findings and conclusion and the given RV5 and SV1.
     void StoreResult(const std::u16string& id, const QString& feature, const QString& diagnosis, float rv5 = 0, float sv1 = 0)
     {
@@ -122,13 +95,6 @@ protected:
         result.Measurements.SV1 = sv1;
         ASSERT_EQ(CItSession::GetInstance().SaveResult(id, 0, u"报告医生", result, 1), 0);
     }
-    void AttachPtbRecord(const std::u16string& id)
-    {
-        const fs::path file = fs::path(folder.path().toStdString()) / ("fav" + std::to_string(++records) + ".ECG");
-        ASSERT_NO_FATAL_FAILURE(WritePtbRecord(file, 0));
-        ASSERT_EQ(CItSession::GetInstance().SaveFile(id, EcgRecordType_Ecg, platform::Utf8ToUtf16(file.string())), 0);
-    }
-    int records = 0;
 };
 
 TEST_P(FavouritesPage, ListsOnlyReportedExaminationsAndShowsTheirConclusion)
@@ -295,19 +261,6 @@ struct WaveSink : ui::HostDialog {
     std::vector<int> commands;
 };
 
-template <class T>
-void WhenShown(std::function<void(T&)> inside)
-{
-    QTimer::singleShot(0, [inside] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dialog = dynamic_cast<T*>(w); dialog && dialog->IsRunningModal()) {
-                inside(*dialog);
-                return;
-            }
-        ADD_FAILURE() << "no dialog shown";
-    });
-}
-
 QString EditText(CFavouritePreviewDlg& d, const char* name)
 {
     auto* edit = d.FindChildByName<QLineEdit>(QLatin1String(name));
@@ -316,11 +269,11 @@ QString EditText(CFavouritePreviewDlg& d, const char* name)
 
 // Processes events until `done` or 10 s.
 template <class F>
-void Until(F done)
+void Until(F done, int limitMs = 10000)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < 10000) {
+    while (!done() && timer.elapsed() < limitMs) {
         QApplication::processEvents();
         QThread::msleep(2);
     }
@@ -328,7 +281,7 @@ void Until(F done)
 
 TEST_P(FavouritesPage, PreviewShowsThePatientAtOnceAndTheResultWhenItArrives)
 {
-    const std::u16string id = Add(QStringLiteral("预览人"), 1, 4);
+    const std::u16string id = Add(QStringLiteral("预览人"), 1, 4, 0, 1);
     ASSERT_NO_FATAL_FAILURE(StoreResult(id, QStringLiteral("所见"), QStringLiteral("结论"), 1.234f, 0.5f));
     Boxes boxes;
     FavouritePage page;
@@ -390,6 +343,31 @@ TEST_P(FavouritesPage, APreviewWhoseResultCannotBeFetchedShowsThePatientOnly)
     EXPECT_EQ(seen[QStringLiteral("edit_HR")], QString());
     EXPECT_EQ(seen[QStringLiteral("edit_RV5")], QString());
     EXPECT_EQ(seen[QStringLiteral("edit_R_S")], QString());
+}
+
+// A dialog closed before its result arrives is not touched by the late answer.
+TEST_P(FavouritesPage, APreviewClosedBeforeItsResultArrivesIsLeftAlone)
+{
+    if (!online)
+        GTEST_SKIP() << "a slow server";
+    const std::u16string id = Add(QStringLiteral("迟到"), 1, 4);
+    ASSERT_NO_FATAL_FAILURE(StoreResult(id, QStringLiteral("所见"), QStringLiteral("结论"), 1.0f, 1.0f));
+    teleconsult::testing::Behaviour slow;
+    slow.kind = teleconsult::testing::Behaviour::Kind::Delay;
+    slow.operation = "GetResult";
+    slow.delayMs = 300;
+    service.Push(slow);
+    ECGCheckListEx row{};
+    std::copy(id.begin(), id.end(), row.ApplicationId);
+    tagECGPatient patient{};
+    Boxes boxes;
+    {
+        CFavouritePreviewDlg dialog(row, patient);
+        WhenShown<CFavouritePreviewDlg>([](CFavouritePreviewDlg& d) { d.EndDialog(0); });
+        dialog.RunModal(nullptr);
+    }  // closed and gone while the answer is on its way
+    Until([] { return false; }, 500);  // let any late message come
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, FavouritesPage, ::testing::Bool(),

@@ -41,20 +41,7 @@ QuerySystemTime Time(int year, int month, int day, int hour, int minute, int sec
     return t;
 }
 
-// Runs `inside` on the first visible dialog of type T once the modal loop has started.
-template <class T>
-void WhenShown(std::function<void(T&)> inside)
-{
-    QTimer::singleShot(0, [inside] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* dialog = dynamic_cast<T*>(w); dialog && dialog->IsRunningModal()) {
-                inside(*dialog);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no dialog shown";
-    });
-}
+using test::WhenShown;
 
 TEST(FollowupDialog, DatesShowInFullAndAZeroYearLeavesTheField)
 {

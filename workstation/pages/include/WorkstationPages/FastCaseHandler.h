@@ -96,7 +96,8 @@ private:
     // Starts the worker on the current row; stops it and waits for its end.
     void StartRun();
     void StopRun();
-    void RunWorker(int firstRow, unsigned run);
+    // The run over list rows firstRow .. rows-1, each shown for up to dwellChecks x 10 ms.
+    void RunWorker(int firstRow, int rows, int dwellChecks, unsigned run);
     // Runs `step` on the user-interface thread (queued), unless the page has gone.
     void Post(std::function<void()> step);
     void OpenCustomFile(const QString& path);
