@@ -91,6 +91,19 @@ void SetSampleOpener(SampleOpener opener)
     SampleHook() = std::move(opener);
 }
 
+QuerySystemTime AtTime(const QDate& date, int hour, int minute, int second)
+{
+    QuerySystemTime t{};
+    t.Year = static_cast<uint16_t>(date.year());
+    t.Month = static_cast<uint16_t>(date.month());
+    t.DayOfWeek = static_cast<uint16_t>(date.dayOfWeek() % 7);
+    t.Day = static_cast<uint16_t>(date.day());
+    t.Hour = static_cast<uint16_t>(hour);
+    t.Minute = static_cast<uint16_t>(minute);
+    t.Second = static_cast<uint16_t>(second);
+    return t;
+}
+
 int DeleteCheckedCases(CCaseListPage& page, const QString& errorCaption)
 {
     const std::vector<int> rows = CheckedResultRows(page.List());

@@ -6,6 +6,8 @@
 #include <WorkstationPages/CaseListPage.h>
 #include <WorkstationPages/ConsultCasePage.h>
 #include <WorkstationPages/DataCorrelativePage.h>
+#include <WorkstationPages/FastCaseHandler.h>
+#include <WorkstationPages/FavouriteCaseHandler.h>
 #include <WorkstationPages/AppointmentCorrelativeHandler.h>
 #include <WorkstationPages/FollowupCaseHandler.h>
 #include <WorkstationPages/GeneralEcgHandler.h>
@@ -75,6 +77,8 @@ void RegisterCaseListPages()
     SetListPageFactory(ListPage::NetCase, NetCaseFactory());
     SetListPageFactory(ListPage::ConsultCase, FactoryOf<pages::CConsultCaseHandler>());
     SetListPageFactory(ListPage::DataCorrelative, FactoryOf<pages::CDataCorrelativeHandler>());
+    SetListPageFactory(ListPage::FastCase, FactoryOf<pages::CFastCaseHandler>());
+    SetListPageFactory(ListPage::FavouriteCase, FactoryOf<pages::CFavouriteCaseHandler>());
     SetListPageFactory(ListPage::FollowupCase, FactoryOf<pages::CFollowupCaseHandler>());
     SetListPageFactory(ListPage::GeneralEcg, FactoryOf<pages::CGeneralEcgHandler>());
     SetListPageFactory(ListPage::Holter, FactoryOf<pages::CHolterHandler>());
