@@ -226,7 +226,7 @@ void CNetCaseHandler::AddSearchFilters(tagQueryConditon& condition) const
         return;
     const QDate from = dateFrom_->Calendar()->Date();
     const QDate to = dateTo_->Calendar()->Date();
-    const QDate today = Today();
+    const QDate today = workstation::Today();  // the calendar's date, not the page's query time
     if (!from.isValid() || !to.isValid() || (from == today && to == today))
         return;
     condition.CheckBeginTime = StartOf(from);
