@@ -8,6 +8,7 @@
 
 #include <CaseQuery.h>
 #include <WorkstationAcquisition/SampleDlg.h>
+#include <WorkstationMeasure/CalipersDlg.h>
 #include <Workstation/ItSession.h>
 
 #include <platform/Text.h>
@@ -250,7 +251,7 @@ bool CAnalysisDiagnosis::ProcessEvent(const platform::ui::KitEvent& event)
         }
         return true;
     }
-    if (is("Tool_Btn_Measure")) return true;  // the calipers come with the measuring tools
+    if (is("Tool_Btn_Measure")) return RunCalipers(), true;
     if (is("btn_pre_ten_sec") || is("btn_next_ten_sec")) return PageTenSeconds(is("btn_next_ten_sec")), true;
     if (is("btn_change_leadmodel")) return ToggleSingleLeadMode(), true;
     if (is("btn_pre_lead")) return PreviousLead(), true;
@@ -562,6 +563,15 @@ void CAnalysisDiagnosis::ToggleWaveViewMode()
     panel_->DividerOn = dividerMode_;
     panel_->Analyse();
     panel_->Redraw();
+}
+
+void CAnalysisDiagnosis::RunCalipers()
+{
+    // The calipers measure on the page's drawing at 12.5 mm/s and 5 mm/mV; the main window gets
+    // their messages.
+    const SEcgWaveSettings* wave = panel_ && panel_->Record() != nullptr ? &panel_->Record()->Wave : nullptr;
+    CCalipersDlg calipers(12.5f, &caliperResult_, wave, 5.0f, Owner(), waveHost_.data());
+    calipers.RunModal(Owner());
 }
 
 void CAnalysisDiagnosis::TogglePullMeasure()

@@ -3,6 +3,7 @@
 #include <WorkstationReview/AnalysisDiagnosis.h>
 #include <WorkstationReview/DlgDrawWava.h>
 #include <WorkstationReview/EcgWavePanel.h>
+#include <WorkstationMeasure/CalipersDlg.h>
 
 #include <Workstation/SystemSet.h>
 #include <platform/Text.h>
@@ -12,8 +13,7 @@
 #include <platform/ui/MessageBox.h>
 
 #include "ReviewTestSupport.h"
-
-#include <Wfdb.h>
+#include "S0010Record.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -83,37 +84,6 @@ const platform::ui::MenuItem* FindItem(const std::vector<platform::ui::MenuItem>
         if (const auto* child = FindItem(item.children, id)) return child;
     }
     return nullptr;
-}
-
-// A stored record file of the first 10 s of the 12 standard leads of s0010_re.
-fs::path WriteS0010(const fs::path& folder, int leadSet = 0)
-{
-    constexpr int kLeads = 12, kSamples = 10000;
-    wfdb::Header header;
-    std::vector<std::vector<int32_t>> signals;
-    std::string error;
-    if (!wfdb::ReadSignals(fs::path(QUENTA_SHARED_DATA) / "wfdb" / "s0010_re.hea", &header, &signals, &error, 0, kSamples))
-        return {};
-    CItCaseRecord record;
-    record.Header.RecordType = EcgRecordType_Ecg;
-    record.Wave.Resolution = uint32_t(header.signals[0].gain);
-    record.Wave.SampleRate = uint16_t(header.frequency);
-    record.Wave.SampleCount = kSamples;
-    record.Wave.LeadSet = uint16_t(leadSet);
-    record.Wave.Samples = AllocRecordSamples(kLeads * kSamples);
-    for (int lead = 0; lead < kLeads; ++lead)
-        for (int i = 0; i < kSamples; ++i)
-            record.Wave.Samples[lead * kSamples + i] = int16_t(std::clamp(signals[size_t(lead)][size_t(i)], -32768, 32767));
-    record.Patient.Sex = 1;
-    record.Patient.Age = 36 * 365;
-    std::copy_n(u"Wei", 3, record.Patient.FirstName);
-    std::copy_n(u"Zhang", 5, record.Patient.LastName);
-    record.Check.MedicalType = 2;
-    record.Result.Measurements.Rate = 82;
-    record.Result.Measurements.RV5 = 1.25f;
-    record.Result.Measurements.SV1 = 0.5f;
-    const fs::path path = folder / "s0010.ECG";
-    return record.SaveFile(path) == kCaseOk ? path : fs::path();
 }
 
 class DiagnosisPage : public ::testing::Test {
@@ -396,6 +366,35 @@ TEST_F(DiagnosisPage, AutomaticDiagnosisFillsBothEditsFromTheStatements)
     EXPECT_EQ(Text("edit_text_result"), shown);
     EXPECT_TRUE(Text("edit_text_result").contains("Right bundle branch block")) << Text("edit_text_result").toStdString();
     EXPECT_EQ(Text("edit_text_feature"), QString::fromStdU16String(feature));
+}
+
+TEST_F(DiagnosisPage, MeasureOpensTheCalipersOnTheCase)
+{
+    // The calipers run modally: the check runs inside their loop and closes them.
+    bool seen = false;
+    QTimer::singleShot(50, [&] {
+        CCalipersDlg* calipers = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<CCalipersDlg*>(w); c != nullptr && c->isVisible()) calipers = c;
+        if (calipers == nullptr) return;
+        seen = true;
+        const SCaliperShared& shared = CaliperShared();
+        EXPECT_EQ(shared.Speed, 12.5f);
+        EXPECT_EQ(shared.Gain, 5.0f);
+        EXPECT_EQ(shared.SamplingRate, 1000);
+        EXPECT_EQ(shared.SamplesPerLead, 10000);
+        EXPECT_NE(shared.Result, nullptr);
+        EXPECT_EQ(shared.Owner, host.window());
+        EXPECT_EQ(calipers->parentWidget(), &CDlgDrawWava::Instance());
+        calipers->CloseTool();
+    });
+    // Should the calipers not appear, their loop still ends.
+    QTimer::singleShot(5000, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<CCalipersDlg*>(w)) c->EndDialog(-1);
+    });
+    EXPECT_TRUE(Click("Tool_Btn_Measure"));
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(DiagnosisPage, KeepsAPictureOfThePage)

@@ -3,6 +3,7 @@
 
 #include <WorkstationShell/CaseListPages.h>
 #include <WorkstationShell/DeviceIntakeHooks.h>
+#include <WorkstationShell/DiagnosisPageObject.h>
 #include <WorkstationShell/Edit2.h>
 #include <WorkstationShell/LoginDlg.h>
 #include <WorkstationShell/MainDlg.h>
@@ -13,6 +14,7 @@
 #include <WorkstationControls/Controls.h>
 #include <WorkstationPages/StatisticPage.h>
 #include <WorkstationLeadTools/WaveExpand.h>
+#include <WorkstationReview/ToolDialogs.h>
 
 #include <WorkstationTexts/LanguageSetting.h>
 #include <WorkstationTexts/NamedIds.h>
@@ -89,6 +91,7 @@ int RunQuenta(int& argc, char** argv)
     SetSettingsPageFactory([] { return std::make_unique<CSettingDlg>(); });
     RegisterCaseListPages();
     RegisterStatisticsPage();
+    RegisterDiagnosisPage();
     // The whole run happens inside the login dialog's modal loop; a login runs the main window.
     CMainDlg::InstallAsMainWindowRunner();
     // Records from ECG machines become cases while the main window is up.
@@ -101,6 +104,7 @@ int RunQuenta(int& argc, char** argv)
     RemoveDeviceIntake();
     CLoginDlg::SetMainWindowRunner({});
     ClearPageFactories();
+    CInnerAssistDiagnosisDlg::SetTreeFiller({});
     platform::ui::SetRealWindowHandler(nullptr);
     platform::ui::RemoveTranslator();
     CLanguageSetting::GetInstance().SetApplication(nullptr);

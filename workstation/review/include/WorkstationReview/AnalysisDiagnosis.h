@@ -7,6 +7,7 @@
 
 #include <CaseQuery.h>
 #include <WorkstationCases/ItCaseRecord.h>
+#include <WorkstationMeasure/CaliperResult.h>
 #include <WorkstationReview/DlgDrawWava.h>
 #include <WorkstationReview/DlgReportHelper.h>
 
@@ -88,6 +89,8 @@ public:
     void ToggleSingleLeadMode();
     void ToggleWaveViewMode();
     void TogglePullMeasure();
+    // The screen calipers, modal, on the wave host with the case's sampling rate and length.
+    void RunCalipers();
     void RunSimilarCaseQuery(int type);
     void FillCaseFields();
     void AutoDiagnose();
@@ -133,6 +136,7 @@ private:
     QPointer<QWidget> checkTab_;
     CDlgReportHelper reportHelper_;
     std::unique_ptr<CItCaseRecord> caseRecord_;
+    SCaliperResult caliperResult_{};  // the calipers' readings (they post it to the main window)
     int searchCount_ = 0;
     std::vector<ECGCheckListEx> searchRows_;
     std::vector<tagECGPatient> searchPatients_;

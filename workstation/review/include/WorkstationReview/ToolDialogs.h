@@ -5,16 +5,14 @@
 
 #include <platform/ui/HostWindow.h>
 
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTableWidget>
+#include <QTreeWidget>
 
 #include <functional>
 #include <vector>
-
-class QTableWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
-class QLineEdit;
-class QAbstractButton;
 
 namespace workstation {
 
