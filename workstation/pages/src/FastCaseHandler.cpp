@@ -18,12 +18,9 @@
 #include <platform/ui/MessageBox.h>
 
 #include <QAbstractButton>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
-#include <QUrl>
 
 #include <chrono>
 #include <filesystem>
@@ -75,17 +72,10 @@ int LoggedInUserId()
     return CLoginUser::GetInstance().m_user.UserId;
 }
 
-// The desktop's handler for a downloaded custom file: only an existing regular file whose name
-// cannot be taken for an option, handed over as a local URL (no shell, no command line).
+// The desktop's handler for a downloaded custom file, as the network-case page opens it.
 bool OpenWithDesktop(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.fileName().startsWith(QLatin1Char('-')))
-        return false;
-    for (const QChar c : info.fileName())
-        if (c.unicode() < 0x20 || c == QChar(0x7F))
-            return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    return OpenDownloadedDocument(std::filesystem::path(path.toStdString()), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <WorkstationPages/NetCasePage.h>
 
+#include "DownloadedDocument.h"
+
 #include <WorkstationPages/AuditDlg.h>
 #include <WorkstationPages/PatientInfoDlg.h>
 
@@ -469,15 +471,9 @@ void CNetCaseHandler::OpenCase(int row)
 
 void CNetCaseHandler::OpenCustomFile(const std::u16string& path)
 {
-    // A file from the server is opened as a document, never run: its execute bits go first.
-    const fs::path file(platform::Utf16ToUtf8(path));
-    std::error_code error;
-    if (!fs::is_regular_file(file, error))
-        return;
-    fs::permissions(file, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-                    fs::perm_options::remove, error);
-    if (!error && openDocument_)
-        openDocument_(fs::absolute(file, error));
+    // A file from the server is opened as a document, never run.
+    if (openDocument_)
+        OpenDownloadedDocument(fs::path(platform::Utf16ToUtf8(path)), openDocument_);
 }
 
 void CNetCaseHandler::ShowBaseInfo()

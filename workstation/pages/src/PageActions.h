@@ -2,6 +2,8 @@
 // information box, the checked rows, row texts and the deletion of checked examinations.
 #pragma once
 
+#include "DownloadedDocument.h"
+
 #include <WorkstationPages/ToolbarDialogs.h>
 
 #include <CaseQuery.h>
