@@ -143,6 +143,52 @@ public:
     // Files the strip of an event type (types 50 and 51 keep one).
     void SegmentChanged(SSegment& segment, EEventType type);
 
+    // ---- Event edits ----
+    // The event lists of each type stay in ascending order of begin through every edit; the
+    // user-added and user-deleted lists keep the corrections a new arrhythmia analysis replays.
+
+    // Inserts one event with its computed heart rate, absorbing at most one overlapping event of
+    // its container (logged as user-deleted) and logging the result as user-added. The record is
+    // read as the kind its type stores (SPVCEvent, SSTEvent or SHREvent) and receives the heart
+    // rate and any merged bounds. Always true.
+    bool InsertEvent(SEvent* event, bool notify);
+    // Moves each listed event to the new type (lead: the ST channel). Always true.
+    bool ModifyEvent(std::vector<SEvent>& events, EEventType type, EWaveType lead);
+    // Deletes the listed events (lead: the ST channel), logs them as user-deleted and makes
+    // the S and V beats of deleted supraventricular and ventricular events normal. Always true.
+    bool DeleteEvent(std::vector<SEvent*>& events, EWaveType lead);
+    // Deletes every event of each listed type; type 0 deletes all but the diary events. Always
+    // true.
+    bool DeleteEvent(const std::vector<EEventType>& types);
+    // ST episodes of one channel: no merging; notify 0 sends no refresh request.
+    void InsertSTEvent(SSTEvent& event, int notify);
+    void DeleteSTEvent(SSTEvent& event, int notify);
+    void ModifySTEvent(SSTEvent& updated, SSTEvent& old);
+
+    // ---- Event queries ----
+
+    // Pointers to the stored events of the type (valid until the next edit); true when any.
+    bool GetEvent(std::vector<SEvent*>& out, EEventType type);
+    // The event of the type's container covering the position (begin <= p < end, or beginning
+    // exactly at p), copied into **out; false when none.
+    bool GetEventInfo(SEvent** out, int position, EEventType type, EWaveType lead);
+    // The event of exactly that type with begin <= p <= end: its type, begin and end.
+    bool GetQRSEventInfo(SEvent& out, int position, EEventType type);
+    // GetEventInfo over the page-scan types in their fixed order; the first found wins.
+    bool GetPageScanEvent(SEvent** out, int position, EWaveType lead);
+    void GetAllEventType(std::vector<EEventType>& out);
+    int GetEventCount(EEventType type);
+    // The marked fastest (slowest) heart-rate event; a cleared record when none is marked.
+    void GetMaxHR(SHREvent& out);
+    void GetMinHR(SHREvent& out);
+    // Moves the mark to the stored event with the event's begin and end and saves its strip.
+    void SetMaxHR(SHREvent& event);
+    void SetMinHR(SHREvent& event);
+    void EventSaveAsSegment(SEvent* event, SSegment& out);
+    // Index of the element whose begin equals the position in a list ascending by begin; -1
+    // when none (an empty list included).
+    int BinarySearch(CHolterVectorData<SPVCEvent>& list, int position);
+
     // ---- AF time and histograms ----
 
     // Per minute from the start of the recording: thousandths of the minute spent in AF.
@@ -199,6 +245,19 @@ private:
     void MoveBeat(tagDecResult& beat, ETemplateType type);
     void FileBeat(const tagDecResult& beat);
     void UnfileBeat(const tagDecResult& beat);
+    // Event edits and queries (HolterEventEdit.cpp, HolterEventQueries.cpp).
+    int EventHeartRate(int begin, int end);
+    int CountBeatsOfType(int begin, int end, int templateType, bool includeEnd);
+    void CollectBeatsOfType(std::map<int, ETemplateType>& out, int begin, int end, int templateType);
+    // Appends a copy to the log's list under key (the event's type when -1), created when missing.
+    void LogUserEvent(HolterUserEventMap* log, const SEvent& event, bool unlessPresent, int key = -1);
+    bool MergeAndStore(SPVCEvent& event);
+    bool InsertIntoTypeList(const SPVCEvent& event);
+    void InsertHREvent(SHREvent& event, bool fastest);
+    bool RemoveHREvent(const SEvent& event, bool fastest, bool deleting);
+    bool RemoveFromTypeList(const SEvent& event, std::map<int, ETemplateType>* relabel, bool byBinarySearch,
+                            bool relabelNow);
+    void SetHRMark(SHREvent& event, bool fastest);
     void InsertSegment(const SSegment& segment);
     bool RemoveSegmentWith(int type, int begin, const SSegment* exact);
 

@@ -5,6 +5,7 @@
 // BeatClassify or MixdmlstChooseLead.
 #include <VelmoraZip/BeatDetect.h>
 #include <VelmoraZip/QrsDetect.h>
+#include <VelmoraZip/RhythmEvents.h>
 #include <VelmoraZip/Saecg.h>
 
 #include <algorithm>
@@ -199,7 +200,6 @@ FAKE_EXPORT int FreeBeatMemoryHolter() { return Called("FreeBeatMemoryHolter"); 
 #define FAKE_ENTRY(name) \
     FAKE_EXPORT int name() { return Called(#name); }
 
-FAKE_ENTRY(rhymthout)
 FAKE_ENTRY(HPaceClass)
 FAKE_ENTRY(ac)
 FAKE_ENTRY(holter_hrt)
@@ -474,4 +474,55 @@ FAKE_EXPORT int32_t low_pass_filterHolter(int32_t channel, int32_t sample, int32
     (void)channel;
     (void)rate;
     return sample + 1000;
+}
+
+// ---- Rhythm events ----
+// The rhythm pass writes the scripted records (slot, then the four words) into the output
+// array and answers the scripted event count; it keeps the beat list of its last call.
+namespace {
+struct RhythmScript {
+    std::vector<std::pair<int, SRhythmEvent>> records;
+    int count = 0;
+    std::vector<SRhythmBeat> lastBeats;
+    std::vector<int> resets;
+};
+RhythmScript& Rhythm()
+{
+    static RhythmScript script;
+    return script;
+}
+}  // namespace
+
+FAKE_EXPORT void FakeZipScriptRhythm(const int32_t* records, int records5, int count)
+{
+    Rhythm().records.clear();
+    for (int i = 0; i < records5; ++i) {
+        const int32_t* w = records + i * 5;
+        Rhythm().records.push_back({w[0], SRhythmEvent{w[1], w[2], w[3], w[4]}});
+    }
+    Rhythm().count = count;
+    Rhythm().lastBeats.clear();
+    Rhythm().resets.clear();
+}
+
+// Copies up to max beats of the last call (nine words each); returns the beat count.
+FAKE_EXPORT int FakeZipRhythmBeats(SRhythmBeat* out, int max)
+{
+    const int n = static_cast<int>(Rhythm().lastBeats.size());
+    for (int i = 0; i < n && i < max; ++i)
+        out[i] = Rhythm().lastBeats[static_cast<size_t>(i)];
+    return n;
+}
+
+FAKE_EXPORT int rhymthout(SRhythmEvent* out, const SRhythmBeat* beats, int n, SEventLmt limits, int reset)
+{
+    Called("rhymthout", limits.T[kLmtRRNum]);
+    Rhythm().resets.push_back(reset);
+    if (reset != 0)
+        return 0;
+    Rhythm().lastBeats.assign(beats, beats + n);
+    for (const auto& [slot, record] : Rhythm().records)
+        if (slot >= 0 && slot < 2 * n)
+            out[slot] = record;
+    return Rhythm().count;
 }

@@ -1,4 +1,4 @@
-// The case-list pages of this build as page objects of the main window.
+// The case-list pages and the statistics page of this build as page objects of the main window.
 #pragma once
 
 #include <WorkstationShell/MainPages.h>
@@ -17,5 +17,10 @@ std::unique_ptr<IListPage> MakeListPage(std::unique_ptr<pages::CCaseListPage> pa
 
 // Registers the factories of the case-list pages this build has.
 void RegisterCaseListPages();
+
+// Registers the factory of the statistics page. Its chart viewer is the window of the layout's
+// "StaticChart" real window, which the program's real-window handler makes with
+// pages::CreateChartViewer.
+void RegisterStatisticsPage();
 
 }  // namespace workstation
