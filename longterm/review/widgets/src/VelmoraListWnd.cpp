@@ -40,6 +40,9 @@ void CVelmoraListWnd::DestroyChoices() {
 }
 
 void CVelmoraListWnd::UpdateSizeAndPosition() {
+    // Measured with the font and style the list is shown with.
+    ensurePolished();
+    list_->ensurePolished();
     list_->clear();
     int textWidth = 0;
     for (const Choice& choice : choices_) {
@@ -49,8 +52,15 @@ void CVelmoraListWnd::UpdateSizeAndPosition() {
         textWidth = std::max(textWidth, list_->fontMetrics().horizontalAdvance(choice.text));
     }
     const int border = list_->frameWidth();
+    // The bottom edge of the last row as laid out (one past its last pixel line), so that the
+    // list shows every row whole and nothing below it.
     int last = 0;
-    if (list_->count() > 0) last = list_->sizeHintForRow(0) * list_->count();
+    if (list_->count() > 0) {
+        list_->scrollToTop();
+        list_->doItemsLayout();
+        const QRect bounds = list_->visualItemRect(list_->item(list_->count() - 1));
+        last = bounds.y() + bounds.height();
+    }
     // The text starts right of the tick box.
     const int label = style()->pixelMetric(QStyle::PM_IndicatorWidth) + 2 * style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 4;
     const int height = last + 2 * border;

@@ -83,6 +83,11 @@ TEST(VelmoraListWnd, OpensAboveItsAnchorAndWidensPastANarrowOne) {
         EXPECT_EQ(placed.left(), anchorTop.x());
         EXPECT_EQ(placed.top() + placed.height(), anchorTop.y());
         EXPECT_GE(placed.width(), anchor.width());
+        // Height: the last row's bottom edge plus the frame above and below, nothing more or less.
+        QListWidget* rows = f.list.List();
+        const QRect lastRow = rows->visualItemRect(rows->item(rows->count() - 1));
+        EXPECT_EQ(placed.height(), lastRow.y() + lastRow.height() + 2 * rows->frameWidth());
+        EXPECT_EQ(rows->viewport()->height(), lastRow.y() + lastRow.height());
         if (anchor.width() == 10) EXPECT_GT(placed.width(), f.list.List()->fontMetrics().horizontalAdvance(QStringLiteral("室性早搏")));
         else EXPECT_EQ(placed.width(), 300);
     }
