@@ -4,6 +4,8 @@
 #include <HolterWidgets/ListCtrlCl.h>
 #include <HolterWidgets/VelmoraListWnd.h>
 #include <HolterWidgets/VelmoraProCtrl.h>
+#include <HolterWidgets/VelmoraPropertySheet.h>
+#include <HolterWidgets/VelmoraSplashDlg.h>
 #include <HolterWidgets/QorToggleButton.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/QorEdit.h>
@@ -11,11 +13,14 @@
 #include <HolterWidgets/VelmoraEdit.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <HolterWidgets/XPGroupBox.h>
+#include <HolterBase/EnvSettings.h>
 #include <HolterBase/LanguageLocale.h>
 #include <platform/ui/Animation.h>
 #include <platform/ui/DeviceContext.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -526,6 +531,96 @@ QImage DiskBarSheet() {
     return PictureSheet(pictures, 2);
 }
 
+// A splash showing a chosen logo file (empty: the file is missing) whatever the language.
+class SplashWithLogo : public CVelmoraSplashDlg {
+public:
+    explicit SplashWithLogo(const QString& logo) : m_logo(logo) {}
+
+protected:
+    QImage LoadSkinBitmap(const QString&) const override {
+        return m_logo.isEmpty() ? QImage() : CVelmoraSplashDlg::LoadSkinBitmap(m_logo);
+    }
+
+private:
+    QString m_logo;
+};
+
+// The splash with the logo of each language group, and without a logo file. The splash opens
+// maximised; here it is drawn 560 x 340.
+QImage SplashSheet() {
+    std::vector<std::pair<QString, QImage>> pictures;
+    struct Logo {
+        QString label;
+        int language;
+    } logos[] = {{QStringLiteral("Chinese (and every other language): BigLogo1.bmp"), LANGUAGE_CHINESE},
+                 {QStringLiteral("English, German, Turkish: BigLogo2.bmp"), LANGUAGE_ENGLISH},
+                 {QStringLiteral("Czech: BigLogo3.bmp"), LANGUAGE_CZECH},
+                 {QStringLiteral("logo file missing: plain white"), -1}};
+    for (const Logo& logo : logos) {
+        SplashWithLogo splash(logo.language < 0 ? QString() : CVelmoraSplashDlg::LogoFileName(logo.language));
+        splash.LoadHostLayout();
+        splash.OnInitDialog();
+        splash.setWindowState(Qt::WindowNoState);
+        splash.resize(560, 340);
+        pictures.emplace_back(logo.label, Grab(splash));
+    }
+    return PictureSheet(pictures, 2);
+}
+
+// A settings page of the sheet: a few labelled edits and a tick box.
+QWidget* SheetPage(const QStringList& labels, QSize size) {
+    auto* page = new QWidget;
+    page->resize(size);
+    int y = 12;
+    for (const QString& text : labels) {
+        auto* label = new QLabel(text, page);
+        label->setGeometry(12, y, 110, 24);
+        auto* edit = new QLineEdit(page);
+        edit->setGeometry(128, y, size.width() - 146, 24);
+        y += 34;
+    }
+    auto* tick = new QCheckBox(QStringLiteral("保存为默认设置"), page);
+    tick->setGeometry(12, y, 200, 24);
+    return page;
+}
+
+// A sheet without its title picture.
+class SheetWithoutTitle : public CVelmoraPropertySheet {
+public:
+    using CVelmoraPropertySheet::CVelmoraPropertySheet;
+
+protected:
+    QImage LoadSkinBitmap(const QString& name) const override {
+        return name == QLatin1String("title.bmp") ? QImage() : CVelmoraPropertySheet::LoadSkinBitmap(name);
+    }
+};
+
+// The property sheet on its first and second page, and without "title.bmp".
+QImage PropertySheetSheet() {
+    InstallTexts();
+    std::vector<std::pair<QString, QImage>> pictures;
+    auto fill = [](CVelmoraPropertySheet& sheet) {
+        sheet.AddPage(SheetPage({QStringLiteral("医院名称"), QStringLiteral("科室"), QStringLiteral("报告标题")},
+                                QSize(320, 190)),
+                      QStringLiteral("常规"));
+        sheet.AddPage(SheetPage({QStringLiteral("打印机"), QStringLiteral("纸张")}, QSize(300, 170)),
+                      QStringLiteral("打印"));
+    };
+    for (const unsigned page : {0u, 1u}) {
+        CVelmoraPropertySheet sheet(QStringLiteral("报告设置"), nullptr, page);
+        fill(sheet);
+        sheet.OnInitDialog();
+        pictures.emplace_back(page == 0 ? QStringLiteral("CVelmoraPropertySheet: pages at (111, 11), frame at (110, 10)")
+                                        : QStringLiteral("second page chosen"),
+                              Grab(sheet));
+    }
+    SheetWithoutTitle bare(QStringLiteral("报告设置"));
+    fill(bare);
+    bare.OnInitDialog();
+    pictures.emplace_back(QStringLiteral("title.bmp missing: no caption or border painted"), Grab(bare));
+    return PictureSheet(pictures, 2);
+}
+
 }  // namespace
 
 std::vector<Sheet> Sheets() {
@@ -540,6 +635,8 @@ std::vector<Sheet> Sheets() {
         {QStringLiteral("CListCtrlCl"), ListSheet},
         {QStringLiteral("CVelmoraListWnd"), ListWndSheet},
         {QStringLiteral("CVelmoraProCtrl"), DiskBarSheet},
+        {QStringLiteral("CVelmoraSplashDlg"), SplashSheet},
+        {QStringLiteral("CVelmoraPropertySheet"), PropertySheetSheet},
     };
 }
 

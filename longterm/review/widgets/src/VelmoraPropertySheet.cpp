@@ -184,7 +184,13 @@ void CVelmoraPropertySheet::paintEvent(QPaintEvent*) {
     const int b = kBorderWidth;
     const int iw = m_title.width();
     const int ih = m_title.height();
+    // A part reaching past the picture (a picture no taller than the caption has no rows for
+    // the side borders) takes the nearest pixels of the picture instead of undefined ones.
     auto part = [&](int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh) {
+        sw = std::min(sw, iw);
+        sh = std::min(sh, ih);
+        sx = std::clamp(sx, 0, iw - sw);
+        sy = std::clamp(sy, 0, ih - sh);
         m_bmpManage.StretchBmp(dc, RECT{dx, dy, dx + dw, dy + dh}, RECT{sx, sy, sx + sw, sy + sh}, m_title);
     };
     part(c, ih - b, b, b, 0, H - b, W, b);            // bottom border

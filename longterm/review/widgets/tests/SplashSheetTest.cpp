@@ -219,6 +219,19 @@ TEST(VelmoraPropertySheet, FrameFromTheTitlePictureOrNone) {
     EXPECT_GT(white, 10);
     EXPECT_EQ(shown.pixelColor(4, 12), SheetFixture::kLeftEnd);
 
+    // A picture no taller than the caption: the side borders take its nearest (bottom) pixels.
+    SheetFixture low(false);
+    QImage lowTitle = SheetFixture::Title().copy(0, 0, 120, 32);
+    lowTitle.setPixelColor(0, 31, SheetFixture::kLeftBorder);
+    lowTitle.setPixelColor(119, 31, SheetFixture::kRightBorder);
+    low.sheet.pictures[QStringLiteral("title.bmp")] = lowTitle;
+    low.sheet.OnInitDialog();
+    low.sheet.show();
+    QApplication::processEvents();
+    const QImage lowShown = low.sheet.grab().toImage();
+    EXPECT_EQ(lowShown.pixelColor(0, H / 2), SheetFixture::kLeftBorder);
+    EXPECT_EQ(lowShown.pixelColor(W - 1, H / 2), SheetFixture::kRightBorder);
+
     SheetFixture bare(false);
     bare.sheet.OnInitDialog();
     bare.sheet.show();
