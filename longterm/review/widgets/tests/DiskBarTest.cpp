@@ -3,6 +3,8 @@
 
 #include <QLabel>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,4 +68,31 @@ TEST(VelmoraProCtrl, DriveTextSplitsLinesByKind) {
 TEST(VelmoraProCtrl, StatvfsMeasuresAnExistingFolderOnly) {
     EXPECT_TRUE(CVelmoraProCtrl::MeasureWithStatvfs(QStringLiteral("/")).has_value());
     EXPECT_FALSE(CVelmoraProCtrl::MeasureWithStatvfs(QStringLiteral("/no/such/folder/here")).has_value());
+}
+
+// The bar colour fills the share up to width * percent / 100, the rest is the background, and the
+// label stands centred whatever the fill (at 100 % the whole bar but the label has the bar colour).
+TEST(VelmoraProCtrl, FillShareAndCentredLabel) {
+    const QColor bar(125, 219, 67);
+    const QColor background(255, 255, 255);
+    for (const int percent : {0, 37, 100}) {
+        SCOPED_TRACE(percent);
+        CVelmoraProCtrl control;
+        control.resize(200, 24);
+        control.SetPercent(percent);
+        const QImage shown = control.grab().toImage();
+        const int u = 200 * percent / 100;
+        EXPECT_EQ(shown.pixelColor(0, 0), percent > 0 ? bar : background);
+        if (u > 0) EXPECT_EQ(shown.pixelColor(u - 1, 23), bar);
+        if (u < 200) EXPECT_EQ(shown.pixelColor(u, 23), background);
+        QRect label;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (c != bar && c != background) label |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(label.isEmpty());
+        EXPECT_LE(std::abs(label.left() - (199 - label.right())), 3) << label.left() << ".." << label.right();
+        EXPECT_LE(std::abs(label.top() - (23 - label.bottom())), 3) << label.top() << ".." << label.bottom();
+    }
 }
