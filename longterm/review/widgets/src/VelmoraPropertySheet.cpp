@@ -58,7 +58,7 @@ CVelmoraPropertySheet::~CVelmoraPropertySheet() = default;
 void CVelmoraPropertySheet::SetUp(const QString& caption, unsigned selectPage) {
     setWindowFlag(Qt::FramelessWindowHint);
     setWindowTitle(caption);
-    m_selectPage = int(std::min<unsigned>(selectPage, 1u << 20));
+    m_selectPage = selectPage;
     m_client = new Client(this);
     m_tabs = new QTabBar(m_client);
     m_tabs->setShape(QTabBar::RoundedWest);
@@ -131,7 +131,7 @@ void CVelmoraPropertySheet::OnInitDialog() {
     m_ok->SetText(QString::fromStdString(CLoadStringFromRc::LoadRcString(IDC_VELMORA_MSG_OK)));
     m_cancel->SetText(QString::fromStdString(CLoadStringFromRc::LoadRcString(IDC_VELMORA_MSG_CANCEL)));
 
-    const int first = m_selectPage < GetPageCount() ? m_selectPage : 0;
+    const int first = m_selectPage < unsigned(GetPageCount()) ? int(m_selectPage) : 0;
     if (GetPageCount() > 0) SetActivePage(first);
     m_initialised = true;
     FixLocation(0);

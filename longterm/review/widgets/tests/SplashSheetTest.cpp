@@ -241,3 +241,17 @@ TEST(VelmoraPropertySheet, FrameFromTheTitlePictureOrNone) {
     for (const QPoint p : {QPoint(2, 2), QPoint(W / 2, 10), QPoint(W - 2, 30), QPoint(0, H / 2), QPoint(W / 2, H - 1)})
         EXPECT_EQ(plain.pixelColor(p), background) << p.x() << "," << p.y();
 }
+
+// The page chosen at construction shows first; a page number past the last shows the first page.
+TEST(VelmoraPropertySheet, ChosenPageShowsFirst) {
+    for (const auto& [chosen, shown] : std::map<unsigned, int>{{0, 0}, {1, 1}, {2, 0}, {0xFFFFFFFFu, 0}}) {
+        Skinned<CVelmoraPropertySheet> sheet(QStringLiteral("设置"), nullptr, chosen);
+        sheet.AddPage(Page(QSize(200, 100)), QStringLiteral("一"));
+        sheet.AddPage(Page(QSize(200, 100)), QStringLiteral("二"));
+        sheet.OnInitDialog();
+        sheet.show();
+        EXPECT_EQ(sheet.GetActiveIndex(), shown) << chosen;
+        EXPECT_TRUE(sheet.GetPage(shown)->isVisible()) << chosen;
+        EXPECT_FALSE(sheet.GetPage(1 - shown)->isVisible()) << chosen;
+    }
+}

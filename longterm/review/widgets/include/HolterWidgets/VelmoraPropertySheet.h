@@ -87,6 +87,6 @@ private:
     std::vector<QWidget*> m_pages;
     QWidget* m_parent;
     QImage m_title;
-    int m_selectPage = 0;
+    unsigned m_selectPage = 0;
     bool m_initialised = false;
 };
