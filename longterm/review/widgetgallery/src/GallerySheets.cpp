@@ -1,6 +1,11 @@
 #include "GallerySheets.h"
 
 #include <HolterWidgets/BmpButton.h>
+#include <HolterWidgets/ListCtrlCl.h>
+#include <HolterWidgets/VelmoraListWnd.h>
+#include <HolterWidgets/VelmoraProCtrl.h>
+#include <HolterWidgets/VelmoraPropertySheet.h>
+#include <HolterWidgets/VelmoraSplashDlg.h>
 #include <HolterWidgets/QorToggleButton.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/QorEdit.h>
@@ -8,11 +13,14 @@
 #include <HolterWidgets/VelmoraEdit.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <HolterWidgets/XPGroupBox.h>
+#include <HolterBase/EnvSettings.h>
 #include <HolterBase/LanguageLocale.h>
 #include <platform/ui/Animation.h>
 #include <platform/ui/DeviceContext.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -432,6 +440,187 @@ QImage EditSheet() {
     return board.Render();
 }
 
+// The case list: ticked, unticked and inactive boxes, locked and unlocked rows, the clicked row's
+// focus icons, a selected row, a red mark cell and the three caption alignments of the header.
+QImage ListSheet() {
+    QWidget window;
+    window.resize(620, 260);
+    auto* list = new CListCtrlCl(&window);
+    list->setGeometry(kMargin, kMargin, 600, 240);
+    list->InsertColumn(0, QStringLiteral("选择"), 0, 70);
+    list->InsertColumn(1, QStringLiteral("锁定"), 2, 60);
+    list->InsertColumn(2, QStringLiteral("姓名"), 0, 120);
+    list->InsertColumn(3, QStringLiteral("记录时间"), 2, 180);
+    list->InsertColumn(4, QStringLiteral("状态"), 1, 150);
+    const QString names[] = {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五"),
+                             QStringLiteral("赵六"), QStringLiteral("孙七"), QStringLiteral("周八")};
+    const QString states[] = {QStringLiteral("已分析"), QStringLiteral("未分析"), QStringLiteral("已打印"),
+                              QStringLiteral("已分析"), QStringLiteral("未分析"), QStringLiteral("已锁定")};
+    for (int row = 0; row < 6; ++row) {
+        list->InsertItem(row, QString::number(row + 1));
+        list->SetItemText(row, 2, names[row]);
+        list->SetItemText(row, 3, QStringLiteral("2026-12-%1 08:30").arg(10 + row));
+        list->SetItemText(row, 4, states[row]);
+    }
+    list->GetLockFlag() = {false, true, false, true, false, true};
+    list->GetLButtonClick() = {false, false, true, false, false, false};
+    list->GetItemSelFlag()[1].check = 1;
+    list->GetItemSelFlag()[3].check = 1;
+    list->GetItemSelFlag()[4].check = 2;
+    list->AddMarkCell(4, 5);
+    list->selectRow(2);
+    return Grab(window);
+}
+
+// The drop-down choice list over a wide and a narrow anchor, and the right-aligned label in two
+// colourings and empty.
+QImage ListWndSheet() {
+    std::vector<std::pair<QString, QImage>> pictures;
+    for (const int anchorWidth : {260, 40}) {
+        QWidget owner;
+        owner.resize(300, 200);
+        CVelmoraListWnd list(&owner);
+        list.AddChoice(QStringLiteral("全部事件"), 0);
+        list.AddChoice(QStringLiteral("房颤"), 1);
+        list.AddChoice(QStringLiteral("室性早搏"), 0);
+        list.AddChoice(QStringLiteral("停搏"), 0);
+        list.SetListRect(QRect(10, 180, anchorWidth, 20));
+        list.UpdateSizeAndPosition();
+        pictures.emplace_back(QStringLiteral("CVelmoraListWnd, anchor %1 px").arg(anchorWidth), Grab(list));
+    }
+    const struct {
+        const char* caption;
+        QString text;
+        COLORREF textColour;
+        COLORREF background;
+    } labels[] = {{"CVelmoraStatic", QStringLiteral("病例总数: 128"), RGB(0, 0, 0), RGB(255, 255, 255)},
+                  {"CVelmoraStatic, own colours", QStringLiteral("已选择 3 例"), RGB(255, 255, 255), RGB(7, 63, 140)},
+                  {"CVelmoraStatic, empty", QString(), RGB(0, 0, 0), RGB(216, 233, 236)}};
+    for (const auto& l : labels) {
+        CVelmoraStatic label;
+        label.resize(260, 28);
+        label.SetText(l.text);
+        label.SetTextColor(l.textColour);
+        label.SetBkColor(l.background);
+        pictures.emplace_back(QLatin1String(l.caption), Grab(label));
+    }
+    return PictureSheet(pictures, 2);
+}
+
+// The disk-usage bar at 0, 50 and 100 % with enough space, and red when short of space.
+QImage DiskBarSheet() {
+    std::vector<std::pair<QString, QImage>> pictures;
+    const struct {
+        const char* caption;
+        double freeGb;
+        double totalGb;
+    } drives[] = {{"empty drive", 500, 500}, {"50 % used, 250 GB free", 250, 500},
+                  {"10 % used, 14 GB free (short)", 14, 15.6}, {"85 % used (short)", 75, 500}, {"full", 0, 500}};
+    for (const auto& drive : drives) {
+        QWidget owner;
+        auto* bar = new CVelmoraProCtrl(&owner);
+        bar->resize(260, 22);
+        const double gb = 1024.0 * 1024.0 * 1024.0;
+        bar->SetSpaceProvider([&](const QString&) {
+            return std::optional<CVelmoraProCtrl::DiskSpace>(
+                CVelmoraProCtrl::DiskSpace{uint64_t(drive.totalGb * gb), uint64_t(drive.freeGb * gb)});
+        });
+        bar->SetDiskInfo(QStringLiteral("/data"), 1196);
+        pictures.emplace_back(QLatin1String(drive.caption), Grab(*bar));
+    }
+    return PictureSheet(pictures, 2);
+}
+
+// A splash showing a chosen logo file (empty: the file is missing) whatever the language.
+class SplashWithLogo : public CVelmoraSplashDlg {
+public:
+    explicit SplashWithLogo(const QString& logo) : m_logo(logo) {}
+
+protected:
+    QImage LoadSkinBitmap(const QString&) const override {
+        return m_logo.isEmpty() ? QImage() : CVelmoraSplashDlg::LoadSkinBitmap(m_logo);
+    }
+
+private:
+    QString m_logo;
+};
+
+// The splash with the logo of each language group, and without a logo file. The splash opens
+// maximised; here it is drawn 560 x 340.
+QImage SplashSheet() {
+    std::vector<std::pair<QString, QImage>> pictures;
+    struct Logo {
+        QString label;
+        int language;
+    } logos[] = {{QStringLiteral("Chinese (and every other language): BigLogo1.bmp"), LANGUAGE_CHINESE},
+                 {QStringLiteral("English, German, Turkish: BigLogo2.bmp"), LANGUAGE_ENGLISH},
+                 {QStringLiteral("Czech: BigLogo3.bmp"), LANGUAGE_CZECH},
+                 {QStringLiteral("logo file missing: plain white"), -1}};
+    for (const Logo& logo : logos) {
+        SplashWithLogo splash(logo.language < 0 ? QString() : CVelmoraSplashDlg::LogoFileName(logo.language));
+        splash.LoadHostLayout();
+        splash.OnInitDialog();
+        splash.setWindowState(Qt::WindowNoState);
+        splash.resize(560, 340);
+        pictures.emplace_back(logo.label, Grab(splash));
+    }
+    return PictureSheet(pictures, 2);
+}
+
+// A settings page of the sheet: a few labelled edits and a tick box.
+QWidget* SheetPage(const QStringList& labels, QSize size) {
+    auto* page = new QWidget;
+    page->resize(size);
+    int y = 12;
+    for (const QString& text : labels) {
+        auto* label = new QLabel(text, page);
+        label->setGeometry(12, y, 110, 24);
+        auto* edit = new QLineEdit(page);
+        edit->setGeometry(128, y, size.width() - 146, 24);
+        y += 34;
+    }
+    auto* tick = new QCheckBox(QStringLiteral("保存为默认设置"), page);
+    tick->setGeometry(12, y, 200, 24);
+    return page;
+}
+
+// A sheet without its title picture.
+class SheetWithoutTitle : public CVelmoraPropertySheet {
+public:
+    using CVelmoraPropertySheet::CVelmoraPropertySheet;
+
+protected:
+    QImage LoadSkinBitmap(const QString& name) const override {
+        return name == QLatin1String("title.bmp") ? QImage() : CVelmoraPropertySheet::LoadSkinBitmap(name);
+    }
+};
+
+// The property sheet on its first and second page, and without "title.bmp".
+QImage PropertySheetSheet() {
+    InstallTexts();
+    std::vector<std::pair<QString, QImage>> pictures;
+    auto fill = [](CVelmoraPropertySheet& sheet) {
+        sheet.AddPage(SheetPage({QStringLiteral("医院名称"), QStringLiteral("科室"), QStringLiteral("报告标题")},
+                                QSize(320, 190)),
+                      QStringLiteral("常规"));
+        sheet.AddPage(SheetPage({QStringLiteral("打印机"), QStringLiteral("纸张")}, QSize(300, 170)),
+                      QStringLiteral("打印"));
+    };
+    for (const unsigned page : {0u, 1u}) {
+        CVelmoraPropertySheet sheet(QStringLiteral("报告设置"), nullptr, page);
+        fill(sheet);
+        sheet.OnInitDialog();
+        pictures.emplace_back(page == 0 ? QStringLiteral("CVelmoraPropertySheet: pages at (111, 11), frame at (110, 10)")
+                                        : QStringLiteral("second page chosen"),
+                              Grab(sheet));
+    }
+    SheetWithoutTitle bare(QStringLiteral("报告设置"));
+    fill(bare);
+    bare.OnInitDialog();
+    pictures.emplace_back(QStringLiteral("title.bmp missing: no caption or border painted"), Grab(bare));
+    return PictureSheet(pictures, 2);
+}
+
 }  // namespace
 
 std::vector<Sheet> Sheets() {
@@ -443,6 +632,11 @@ std::vector<Sheet> Sheets() {
         {QStringLiteral("CVelmoraModalBaseDlg"), DialogBaseSheet},
         {QStringLiteral("CVelmoraMessageBox"), MessageBoxSheet},
         {QStringLiteral("CVelmoraEdit"), EditSheet},
+        {QStringLiteral("CListCtrlCl"), ListSheet},
+        {QStringLiteral("CVelmoraListWnd"), ListWndSheet},
+        {QStringLiteral("CVelmoraProCtrl"), DiskBarSheet},
+        {QStringLiteral("CVelmoraSplashDlg"), SplashSheet},
+        {QStringLiteral("CVelmoraPropertySheet"), PropertySheetSheet},
     };
 }
 

@@ -15,7 +15,9 @@ namespace {
 const QStringList kSheets = {QStringLiteral("CVelmoraBTN"), QStringLiteral("CQorToggleButton"),
                              QStringLiteral("CBmpButton"), QStringLiteral("CXPGroupBox"),
                              QStringLiteral("CVelmoraModalBaseDlg"), QStringLiteral("CVelmoraMessageBox"),
-                             QStringLiteral("CVelmoraEdit")};
+                             QStringLiteral("CVelmoraEdit"), QStringLiteral("CListCtrlCl"),
+                             QStringLiteral("CVelmoraListWnd"), QStringLiteral("CVelmoraProCtrl"),
+                             QStringLiteral("CVelmoraSplashDlg"), QStringLiteral("CVelmoraPropertySheet")};
 
 // Runs the gallery into `out` with `dataHome` as its data home; returns its exit code.
 int RunGallery(const QStringList& arguments, const QString& dataHome, QString* output = nullptr) {

@@ -22,6 +22,7 @@ inline QString LanguageFile() {
                .arg(kCaption12504, kWarning12620, kClose12621, kNotNumber12629, kTooLong12631) +
            QStringLiteral("IDS12632=%1\r\nIDS12633=%2\r\nIDS8062=%3\r\nIDS8063=%4\r\nIDS4294967295=%5\r\n")
                .arg(kEmpty12632, kRange12633, kRangeHead8062, kNumberError8063, kHeadMinus1) +
+           QStringLiteral("IDS213=%s 空间不足\\已用%s\\共%s\r\nIDS214=%s 已用%s\\共%s\r\n") +
            QStringLiteral("IDS13001=确定\r\nIDS13002=取消\r\nIDS13003=是\r\nIDS13004=否\r\n");
 }
 
