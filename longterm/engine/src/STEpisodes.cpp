@@ -53,8 +53,11 @@ STEpisodeLists FindSTEpisodes(std::span<const tagDecResult> beats, int sampleRat
                 progress(50 + (c + 1) * 30 / channels);
         return lists;
     }
-    const double down = settings.Down * 10.0;
-    const double up = settings.Up * 10.0;
+    // The thresholds are ten times the settings. The settings come as floats (-0.1 arrives as
+    // -0.100000001...), so they are taken to the thousandth of a millivolt first: a level of
+    // exactly ten times the set value must count.
+    const double down = std::round(settings.Down * 1000.0) / 100.0;
+    const double up = std::round(settings.Up * 1000.0) / 100.0;
     const int count = int(beats.size());
     std::array<RunningEpisode, kHolterMaxLeads> running{};
 

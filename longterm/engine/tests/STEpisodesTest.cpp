@@ -70,6 +70,11 @@ TEST(STEpisodes, FindsKeepsAndMergesEpisodes)
         {"elevation at the threshold", {{5, 0}, {61, 20}, {5, 0}}, {}, {{kSTElevation, 5, 65, 20}}},
         {"running at the last beat ends there", {{5, 0}, {61, -20}}, {}, {{kSTDepression, 5, 65, -20}}},
         {"zero levels never start one", {{100, 0}}, Thresholds(0.0, 0.0), {}},
+        // Thresholds as the settings store hands them: floats.
+        {"a level at a float depression threshold counts", {{2, 0}, {61, -1}, {2, 0}}, Thresholds(-0.1f, 2.0f),
+         {{kSTDepression, 2, 62, -1}}},
+        {"a level at a float elevation threshold counts", {{2, 0}, {61, 3}, {2, 0}}, Thresholds(-1.0f, 0.3f),
+         {{kSTElevation, 2, 62, 3}}},
         {"zero thresholds take any other level", {{2, 0}, {61, 1}, {2, 0}}, Thresholds(0.0, 0.0),
          {{kSTElevation, 2, 62, 1}}},
         {"mean level is truncated", {{2, 0}, {31, -15}, {30, -16}, {2, 0}}, {},
