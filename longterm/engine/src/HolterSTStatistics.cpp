@@ -146,11 +146,16 @@ void CHolterSTStatistics::HandleUserDeleteEvent(HolterUserEventMap* deleted)
         for (int d = 0; list->GetAt(d, nullptr, &gone); ++d) {
             CHolterMapData<SSTEvent>* episodes = nullptr;
             // The first episode beginning at or after the deleted one matches only when it
-            // begins where the deleted one began.
-            for (int c = 0; m_pSTEventRst->GetAt(c, nullptr, &episodes); ++c) {
+            // begins where the deleted one began, ends where it ended and is of its kind: an
+            // elevation the user deleted never takes a depression of another channel along.
+            int channel = 0;
+            for (int c = 0; m_pSTEventRst->GetAt(c, &channel, &episodes); ++c) {
                 SSTEvent* episode = nullptr;
-                if (episodes->FindKey(gone->Begin, &episode) && episode->End == gone->End) {
+                if (episodes->FindKey(gone->Begin, &episode) && episode->End == gone->End &&
+                    episode->Type == type) {
                     episodes->RemoveKey(gone->Begin);
+                    if (episodes->IsEmpty())  // a channel without episodes has no entry
+                        m_pSTEventRst->RemoveKey(channel);
                     break;
                 }
             }

@@ -196,14 +196,17 @@ TEST_F(STStatisticsTest, EpisodesHoursAndBurdensOfARecording)
 // hold through every later run of the same step.
 TEST_F(STStatisticsTest, UserCorrectionsHoldThroughNewRuns)
 {
-    Beat({{5, {0, 0, 0}}, {61, {-20, 0, 0}}, {300, {0, 0, 0}}, {61, {-30, 0, 0}}, {5, {0, 0, 0}}});
+    Beat({{5, {0, 0, 0}}, {61, {-20, 0, 0}}, {300, {0, 0, 0}}, {61, {-30, 30, 0}}, {5, {0, 0, 0}}});
     CHolterSTStatistics statistics;
     RunStep(statistics);
     auto episodes = Episodes();
-    ASSERT_EQ(episodes.size(), 2u);
+    ASSERT_EQ(episodes.size(), 3u);
+    ASSERT_EQ(episodes[2].first, 1);
 
     SSTEvent deleted = episodes[0].second;
     edits->DeleteSTEvent(deleted, 0);
+    SSTEvent only = episodes[2].second;  // channel 1's only episode: the channel goes
+    edits->DeleteSTEvent(only, 0);
     SSTEvent added;
     added.Type = 31;
     added.Begin = RAt(100);
@@ -216,6 +219,7 @@ TEST_F(STStatisticsTest, UserCorrectionsHoldThroughNewRuns)
         RunStep(statistics);
         episodes = Episodes();
         ASSERT_EQ(episodes.size(), 2u) << "run " << run;
+        EXPECT_EQ(store->GetSTEventRst()->GetSize(), 2) << "channels 0 and 2 only";
         EXPECT_EQ(episodes[0].first, 0);
         EXPECT_EQ(episodes[0].second.Begin, RAt(366));  // the one the user kept
         EXPECT_EQ(episodes[1].first, 2);

@@ -37,7 +37,8 @@ public:
     bool RPointInSameHour(int r1, int r2) const;
     // Keeps a copy of the current ST events (when there are any) for the user's additions.
     void STEventBackUp();
-    // Removes each recalculated episode that equals (begin and end) a deleted ST event.
+    // Removes, for each deleted ST event, the first recalculated episode (channels in order)
+    // of its type with its begin and end.
     void HandleUserDeleteEvent(HolterUserEventMap* deleted);
     // Re-inserts each added ST event of which the backup holds a copy on its channel.
     void HandleUserAddEvent(HolterUserEventMap* added);
