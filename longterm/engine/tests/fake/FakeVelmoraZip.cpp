@@ -200,7 +200,6 @@ FAKE_EXPORT int FreeBeatMemoryHolter() { return Called("FreeBeatMemoryHolter"); 
 #define FAKE_ENTRY(name) \
     FAKE_EXPORT int name() { return Called(#name); }
 
-FAKE_ENTRY(HPaceClass)
 FAKE_ENTRY(ac)
 FAKE_ENTRY(holter_hrt)
 FAKE_ENTRY(HCCHRVAnalyse)
@@ -525,4 +524,64 @@ FAKE_EXPORT int rhymthout(SRhythmEvent* out, const SRhythmBeat* beats, int n, SE
         if (slot >= 0 && slot < 2 * n)
             out[slot] = record;
     return Rhythm().count;
+}
+
+// ---- Pacing classification ----
+// HPaceClass writes the scripted entries (at most one per spike it was given) and keeps the
+// spikes, the beats and the rate of its last call.
+#include <VelmoraZip/Pacing.h>
+
+namespace {
+struct PaceScript {
+    std::vector<PaceClassItem> items;
+    std::vector<int32_t> spikes;
+    std::vector<int32_t> beats;
+    int32_t rate = 0;
+};
+PaceScript& ThePaceScript()
+{
+    static PaceScript script;
+    return script;
+}
+}  // namespace
+
+FAKE_EXPORT void FakeZipScriptPaceClass(const PaceClassItem* items, int count)
+{
+    std::lock_guard<std::mutex> lock(TheScript().lock);
+    ThePaceScript().items.assign(items, items + count);
+}
+
+FAKE_EXPORT int HPaceClass(PaceClassItem* out, const PaceClassInput* input)
+{
+    Called("HPaceClass", input != nullptr ? input->PaceCount : -1);
+    if (out == nullptr || input == nullptr || input->PaceCount < 1)
+        return kPaceDone;
+    std::lock_guard<std::mutex> lock(TheScript().lock);
+    PaceScript& script = ThePaceScript();
+    script.spikes.assign(input->PacePos, input->PacePos + input->PaceCount);
+    script.beats.assign(input->BeatPos, input->BeatPos + std::max(input->BeatCount, 0));
+    script.rate = input->SampleRate;
+    std::fill(out, out + input->PaceCount, PaceClassItem{});
+    const size_t n = std::min(script.items.size(), static_cast<size_t>(input->PaceCount));
+    std::copy(script.items.begin(), script.items.begin() + static_cast<std::ptrdiff_t>(n), out);
+    return kPaceDone;
+}
+
+// The last call's spikes (at most `max`) into `spikes`, its beat count and rate into
+// `beatsAndRate`; returns the number of spikes.
+FAKE_EXPORT int FakeZipLastPaceInput(int32_t* spikes, int max, int32_t* beatsAndRate)
+{
+    std::lock_guard<std::mutex> lock(TheScript().lock);
+    const PaceScript& script = ThePaceScript();
+    const int n = static_cast<int>(script.spikes.size());
+    std::copy(script.spikes.begin(), script.spikes.begin() + std::min(n, max), spikes);
+    beatsAndRate[0] = static_cast<int32_t>(script.beats.size());
+    beatsAndRate[1] = script.rate;
+    return n;
+}
+
+FAKE_EXPORT void FakeZipResetPace()
+{
+    std::lock_guard<std::mutex> lock(TheScript().lock);
+    ThePaceScript() = PaceScript{};
 }
