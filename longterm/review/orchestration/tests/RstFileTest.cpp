@@ -7,6 +7,7 @@
 #include "RstLayout.h"
 
 #include <HolterEngine/HolterDataGetSingleton.h>
+#include <HolterEngine/HolterTemplateStatistics.h>
 
 #include <numeric>
 
@@ -61,8 +62,15 @@ TEST_F(RstFile, FilledFixtureWritesReadsAndWritesTheSameBytes)
     EXPECT_EQ(strip->LayoutValue2, 8);
     EXPECT_EQ(strip->ExactPosition, 1);
 
+    // The template classes are not stored: the case opener rebuilds them from the beats.
+    CHolterTemplateStatistics templates;
+    templates.InitParam();
+    templates.TemplateClasssify();
     ASSERT_TRUE(service->WriteRstToFileV2_1(false));
-    EXPECT_EQ(ReadBytes(Rst()), first);
+    const std::vector<uint8_t> second = ReadBytes(Rst());
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        ASSERT_EQ(second[i], first[i]) << "byte " << i;
 }
 
 TEST(RstLayout, BeatRecordRearrangesTheBeatBytes)
