@@ -497,6 +497,8 @@ bool CHolterRstFileReadAndWrite::ImportCase(SDiagnosisInfo* info)
     StagedFile org(info->Record.RstOrgFilePath);
     const bool done = org.Write(rstBytes.data(), rstBytes.size()) && org.Commit();
     progress.Add(parts[0]);
+    // The recording now holds 128 samples per second; the record says so.
+    info->Record.SampleRate = factor > 1 ? kPackageBaseRate : info->Record.SampleRate;
     d->ReportFinished();
     return done;
 }

@@ -537,7 +537,9 @@ int CHolterRstFileReadAndWrite::ReadRstFromFile()
     CPatientManager::GetPatientInInstance()->GetRecordInfo(record);
     std::error_code error;
     // Reading never creates the file: a missing one reads as nothing.
+    CHolterDataGetSingleton* engine = CHolterDataGetSingleton::GetInstance();
     if (record.RstFilePath.empty() || !std::filesystem::is_regular_file(record.RstFilePath, error)) {
+        engine->SetRstFileVersion(RST_FILE_VERSION_NONE);  // not the previous case's version
         d->ClearResults();
         d->ReportFinished();
         return kRstReadNothing;
@@ -546,7 +548,6 @@ int CHolterRstFileReadAndWrite::ReadRstFromFile()
     uint8_t word[2] = {};
     const int16_t version = file.Read(word, 2, 0) == 2 ? static_cast<int16_t>(word[0] | (word[1] << 8)) : int16_t(-1);
     int result = kRstReadNothing;
-    CHolterDataGetSingleton* engine = CHolterDataGetSingleton::GetInstance();
     switch (version) {
     case kRstVersion0:
         result = ReadRstVersion0(&file);
@@ -557,6 +558,7 @@ int CHolterRstFileReadAndWrite::ReadRstFromFile()
         result = version == kRstVersion1 ? ReadRstVersion1(&file) : ReadRstVersionV2_1(&file);
         break;
     default:
+        engine->SetRstFileVersion(RST_FILE_VERSION_NONE);
         d->ClearResults();
         d->ReportFinished();
         break;

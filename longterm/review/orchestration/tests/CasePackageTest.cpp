@@ -199,6 +199,7 @@ TEST_F(CasePackage, Import256HzHalvesTheDataAndThePositions)
     const fs::path target = folder / "new" / "N1";
     EXPECT_EQ(record.Record.RstFilePath, (target / "N1.DAT").string() + "Rst");
     EXPECT_EQ(record.Record.RstOrgFilePath, (target / "N1.DAT").string() + "RstOrg");
+    EXPECT_EQ(record.Record.SampleRate, 128);
     EXPECT_EQ(ReadBytes(target / "N1.DAT"), Int16s({3, -3, 0, 10, 20, 30}));
     EXPECT_EQ(ReadBytes(target / "N1.Pac"), Int32s({128, 500, 256}));
     EXPECT_EQ(ReadBytes(target / "N1.Evt"), Int32s({-1, 2, 256, static_cast<int32_t>(0x8000000Cu)}));

@@ -100,4 +100,19 @@ TEST_F(RstOlderVersions, Version0PutsEveryEventWithTheAnalysedOnesAndKeeps26TibH
     EXPECT_TRUE(store->GetUserDelEventRst()->HasKey(11));
 }
 
+TEST_F(RstOlderVersions, CutFilesOfBothVersionsReadNothing)
+{
+    for (const char* name : {"v1.rst", "v0.rst"}) {
+        const std::vector<uint8_t> whole = ReadBytes(std::filesystem::path(HOLTERVIEW_FIXTURES) / name);
+        // Inside the header, after the first beat, inside the last block and one byte short.
+        for (size_t cut : {size_t{200}, size_t{384 + 64}, whole.size() - 100, whole.size() - 1}) {
+            SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(cut));
+            FillEverything();
+            WriteBytes(Rst(), std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(cut)));
+            EXPECT_EQ(service->ReadRstFromFile(), kRstReadNothing);
+            EXPECT_EQ(StoredRecords(), 0);
+        }
+    }
+}
+
 }  // namespace

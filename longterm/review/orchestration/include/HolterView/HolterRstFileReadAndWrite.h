@@ -85,7 +85,8 @@ public:
 
     // ---- result files ----
     // Reads the result file named in the open case's recording record, by its version word
-    // (0, 1 or 2; the remembered version is set for 1 and 2). kRstReadDone or kRstReadNothing.
+    // (0, 1 or 2; the remembered version is set for 1 and 2, and to none for a missing file
+    // or an unknown version word). kRstReadDone or kRstReadNothing.
     int ReadRstFromFile();
     // Writes "Rst" of the current day from the containers and the current settings; with
     // copyToOrg also "RstOrg" (only once "Rst" is whole). False when the day has no data
@@ -111,8 +112,9 @@ public:
     // behind) when the data file is missing, a part exceeds 32 bits or a write fails.
     bool ExportCase(SDiagnosisInfo* info);
     // Unpacks the package named by the record's result-file path into the files of the
-    // destination data file (the record's data-file path); sets the record's result-file
-    // paths. False when the package is refused (short, lengths beyond its size, a sample rate
+    // destination data file (the record's data-file path), the recording averaged down to
+    // 128 samples per second; sets the record's result-file paths (and, for a recording that
+    // was converted, its sample rate 128). False when the package is refused (short, lengths beyond its size, a sample rate
     // below 128, an impossible lead count) or a write fails.
     bool ImportCase(SDiagnosisInfo* info);
 
