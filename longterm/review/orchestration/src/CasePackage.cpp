@@ -90,21 +90,8 @@ int64_t FileLength(const fs::path& path)
     return error ? -1 : static_cast<int64_t>(size);
 }
 
-// Counts bytes handled against a total and reports the percentage.
-struct PackageProgress {
-    CHolterRstFileReadAndWrite::Impl& d;
-    int64_t total;
-    int64_t done = 0;
-    void Add(int64_t count)
-    {
-        done += count;
-        if (total > 0)
-            d.ReportRunning(static_cast<int>(static_cast<double>(done) / static_cast<double>(total) * 100.0));
-    }
-};
-
 // Copies exactly `length` bytes from the stream into the staged file in 2 MiB steps.
-bool CopyPart(std::istream& in, int64_t length, StagedFile& out, std::vector<char>& buffer, PackageProgress& progress)
+bool CopyPart(std::istream& in, int64_t length, StagedFile& out, std::vector<char>& buffer, ProgressCount& progress)
 {
     while (length > 0) {
         const size_t step = static_cast<size_t>(std::min<int64_t>(length, static_cast<int64_t>(buffer.size())));
@@ -349,7 +336,7 @@ bool CHolterRstFileReadAndWrite::ExportCase(SDiagnosisInfo* info)
 
     const fs::path target = CasePackagePath(d->exportFolder, stamp, multiDay ? CasePackageDaySuffix(r.DataFilePath) : "");
     StagedFile out(target);
-    PackageProgress progress{*d, total};
+    ProgressCount progress{*d, total};
     if (!out.Write(headerBytes.data(), headerBytes.size()))
         return fail();
     progress.Add(kCasePackageHeaderBytes);
@@ -369,7 +356,7 @@ bool CHolterRstFileReadAndWrite::ExportCase(SDiagnosisInfo* info)
 namespace {
 
 // Copies the data part into the destination, averaged down to the base rate.
-bool ConvertDataPart(std::istream& in, int64_t length, int rate, int leads, StagedFile& out, PackageProgress& progress)
+bool ConvertDataPart(std::istream& in, int64_t length, int rate, int leads, StagedFile& out, ProgressCount& progress)
 {
     const int factor = rate / kPackageBaseRate;
     const size_t frameBytes = static_cast<size_t>(leads) * 2;
@@ -406,7 +393,7 @@ bool ConvertDataPart(std::istream& in, int64_t length, int rate, int leads, Stag
 
 // A small part read whole (its length is bounded by the package), optionally rescaled.
 bool CopySmallPart(std::istream& in, int64_t length, const fs::path& target, int factor, int kind,
-                   PackageProgress& progress)
+                   ProgressCount& progress)
 {
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
     if (length > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(length)))
@@ -460,7 +447,7 @@ bool CHolterRstFileReadAndWrite::ImportCase(SDiagnosisInfo* info)
     if (sum > size || h.SampleRate < kPackageBaseRate || h.LeadType <= 0 || h.LeadType > kPackageMaxLeads)
         return fail();
     const int factor = h.SampleRate / kPackageBaseRate;
-    PackageProgress progress{*d, 2 * parts[0] + parts[1] + parts[2] + parts[3] + parts[4] + parts[5]};
+    ProgressCount progress{*d, 2 * parts[0] + parts[1] + parts[2] + parts[3] + parts[4] + parts[5]};
 
     std::vector<char> buffer(kPackageChunkBytes);
     {

@@ -214,23 +214,6 @@ void AppendTo(CHolterMapData<CHolterVectorData<V>>& map, int key, const V& value
     list->Add(value);
 }
 
-// Progress of a read: P = int(S x 1.3), K records done.
-struct ReadProgress {
-    CHolterRstFileReadAndWrite::Impl& d;
-    bool single;  // single-precision percentages (current version), else integer
-    int64_t total;
-    int64_t done = 0;
-    void Set(int64_t k)
-    {
-        done = k;
-        if (total <= 0)
-            return;
-        d.ReportRunning(single ? static_cast<int>(static_cast<float>(done) * 100.0f / static_cast<float>(total))
-                               : static_cast<int>(done * 100 / total));
-    }
-    void Add(int64_t count) { Set(done + count); }
-};
-
 std::string BeatTempFile(const std::string& dataFilePath)
 {
     const size_t dot = dataFilePath.rfind('.');
@@ -238,7 +221,7 @@ std::string BeatTempFile(const std::string& dataFilePath)
 }
 
 void ReadBeats(CHolterRstFileReadAndWrite::Impl& d, const std::vector<uint8_t>& bytes, const Layout& layout,
-               const VersionRules& rules, ReadProgress& progress)
+               const VersionRules& rules, ProgressCount& progress)
 {
     const int32_t count = layout.counts.C[0];
     const std::string temp = BeatTempFile(d.dataFilePath);
@@ -272,7 +255,7 @@ void ReadBeats(CHolterRstFileReadAndWrite::Impl& d, const std::vector<uint8_t>& 
 }
 
 void ReadEvents(CHolterRstFileReadAndWrite::Impl& d, ByteReader& in, int32_t count, const VersionRules& rules,
-                ReadProgress& progress)
+                ProgressCount& progress)
 {
     for (int32_t i = 0; i < count; ++i) {
         SRstEvent r;
@@ -293,7 +276,7 @@ void ReadEvents(CHolterRstFileReadAndWrite::Impl& d, ByteReader& in, int32_t cou
 
 
 template <typename E>
-void ReadShortEvents(ByteReader& in, int32_t count, bool channels, CHolterMapData<E>& map, ReadProgress& progress)
+void ReadShortEvents(ByteReader& in, int32_t count, bool channels, CHolterMapData<E>& map, ProgressCount& progress)
 {
     for (int32_t i = 0; i < count; ++i) {
         SRstShortEvent r;
@@ -304,7 +287,7 @@ void ReadShortEvents(ByteReader& in, int32_t count, bool channels, CHolterMapDat
 }
 
 void ReadSTEvents(CHolterRstFileReadAndWrite::Impl& d, ByteReader& in, int32_t count, bool channels,
-                  ReadProgress& progress)
+                  ProgressCount& progress)
 {
     for (int32_t i = 0; i < count; ++i) {
         SRstSTEvent r;
@@ -324,7 +307,7 @@ void ReadSTEvents(CHolterRstFileReadAndWrite::Impl& d, ByteReader& in, int32_t c
 }
 
 void ReadHREvents(ByteReader& in, int32_t count, bool channels, CHolterVectorData<SHREvent>& list,
-                  ReadProgress& progress)
+                  ProgressCount& progress)
 {
     list.Clear();
     for (int32_t i = 0; i < count; ++i) {
@@ -338,7 +321,7 @@ void ReadHREvents(ByteReader& in, int32_t count, bool channels, CHolterVectorDat
 }
 
 void ReadSegments(CHolterRstFileReadAndWrite::Impl& d, ByteReader& in, int32_t count, bool channels,
-                  ReadProgress& progress)
+                  ProgressCount& progress)
 {
     for (int32_t i = 0; i < count; ++i) {
         SRstSegment r;
@@ -355,7 +338,7 @@ void ReadSegments(CHolterRstFileReadAndWrite::Impl& d, ByteReader& in, int32_t c
 }
 
 void ReadMinutes(CHolterRstFileReadAndWrite::Impl& d, ByteReader& in, int32_t count, const VersionRules& rules,
-                 ReadProgress& progress)
+                 ProgressCount& progress)
 {
     for (int32_t i = 0; i < count; ++i) {
         if (rules.version == kRstVersionCurrent) {
@@ -390,7 +373,8 @@ void ReadBlocks(CHolterRstFileReadAndWrite::Impl& d, const std::vector<uint8_t>&
         return ByteReader(bytes.data() + layout.block[field], static_cast<size_t>(c.C[field]) * RecordBytes(rules, field));
     };
     const bool current = rules.version == kRstVersionCurrent;
-    ReadProgress progress{d, current, static_cast<int64_t>(static_cast<double>(sum) * 1.3)};
+    // Progress: P = int(S x 1.3) steps, the first 20 % for reading the file.
+    ProgressCount progress{d, static_cast<int64_t>(static_cast<double>(sum) * 1.3), !current};
     progress.Set(static_cast<int64_t>(static_cast<double>(progress.total) * 0.1));
 
     d.beats->Clear();

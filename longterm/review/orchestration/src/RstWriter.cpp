@@ -109,19 +109,6 @@ std::map<int, std::u16string> ToUtf16(const std::map<int, std::string>& names)
     return out;
 }
 
-// Running progress of the writer: D done of T in single precision.
-struct WriteProgress {
-    CHolterRstFileReadAndWrite::Impl& d;
-    int64_t total;
-    int64_t done = 0;
-    void Add(int64_t count)
-    {
-        done += count;
-        if (total > 0)
-            d.ReportRunning(static_cast<int>(static_cast<float>(done) * 100.0f / static_cast<float>(total)));
-    }
-};
-
 }  // namespace
 
 namespace holter_view {
@@ -152,7 +139,7 @@ std::vector<uint8_t> BuildRstImage(CHolterRstFileReadAndWrite::Impl& d, const SR
         total += counts.C[i];
         bytes += static_cast<size_t>(counts.C[i]) * kRstRecordBytes[i];
     }
-    WriteProgress progress{d, total};
+    ProgressCount progress{d, total};
 
     std::vector<uint8_t> image;
     image.reserve(bytes);

@@ -54,6 +54,25 @@ struct CHolterRstFileReadAndWrite::Impl {
 
 namespace holter_view {
 
+// A running count of work done against a total, reported as percentages: in single precision
+// (int(done x 100.0 / total)), or in integer arithmetic for the older file versions.
+struct ProgressCount {
+    CHolterRstFileReadAndWrite::Impl& d;
+    int64_t total;
+    bool integer = false;
+    int64_t done = 0;
+
+    void Set(int64_t count)
+    {
+        done = count;
+        if (total <= 0)
+            return;
+        d.ReportRunning(integer ? static_cast<int>(done * 100 / total)
+                                : static_cast<int>(static_cast<float>(done) * 100.0f / static_cast<float>(total)));
+    }
+    void Add(int64_t count) { Set(done + count); }
+};
+
 // Whole contents of a regular file; false when missing or unreadable.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 
