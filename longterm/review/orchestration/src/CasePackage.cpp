@@ -285,7 +285,7 @@ void DividePositions(std::vector<uint8_t>& bytes, int factor, bool diaryFile)
 
 using namespace holter_view;
 
-bool CHolterRstFileReadAndWrite::ExportCase(SDiagnosisInfo* info)
+static bool ExportCaseDay(CHolterRstFileReadAndWrite::Impl* d, SDiagnosisInfo* info)
 {
     d->lastPercent = -1;
     const auto fail = [&] {
@@ -361,12 +361,13 @@ bool ConvertDataPart(std::istream& in, int64_t length, int rate, int leads, Stag
     const int factor = rate / kPackageBaseRate;
     const size_t frameBytes = static_cast<size_t>(leads) * 2;
     const size_t chunkFrames = static_cast<size_t>(rate) * 1200;  // twenty minutes
-    std::vector<int16_t> frames(chunkFrames * static_cast<size_t>(leads));
+    std::vector<int16_t> frames;
     std::vector<int16_t> averaged;
     std::vector<uint8_t> outBytes;
+    std::vector<uint8_t> raw;
     while (length > 0) {
         const size_t want = static_cast<size_t>(std::min<int64_t>(length, static_cast<int64_t>(chunkFrames * frameBytes)));
-        std::vector<uint8_t> raw(want);
+        raw.resize(want);
         if (!in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(want)))
             return false;
         length -= static_cast<int64_t>(want);
@@ -377,6 +378,7 @@ bool ConvertDataPart(std::istream& in, int64_t length, int rate, int leads, Stag
             continue;
         }
         const size_t count = want / frameBytes;
+        frames.resize(count * static_cast<size_t>(leads));
         for (size_t i = 0; i < count * static_cast<size_t>(leads); ++i)
             frames[i] = static_cast<int16_t>(raw[2 * i] | (raw[2 * i + 1] << 8));
         AverageFrames(frames.data(), count, leads, factor, averaged);
@@ -407,7 +409,7 @@ bool CopySmallPart(std::istream& in, int64_t length, const fs::path& target, int
 
 }  // namespace
 
-bool CHolterRstFileReadAndWrite::ImportCase(SDiagnosisInfo* info)
+static bool ImportCaseDay(CHolterRstFileReadAndWrite::Impl* d, SDiagnosisInfo* info)
 {
     d->lastPercent = -1;
     const auto fail = [&] {
@@ -488,4 +490,25 @@ bool CHolterRstFileReadAndWrite::ImportCase(SDiagnosisInfo* info)
     info->Record.SampleRate = factor > 1 ? kPackageBaseRate : info->Record.SampleRate;
     d->ReportFinished();
     return done;
+}
+
+// No exception leaves the service (a package can ask for more memory than there is).
+bool CHolterRstFileReadAndWrite::ExportCase(SDiagnosisInfo* info)
+{
+    try {
+        return ExportCaseDay(d.get(), info);
+    } catch (...) {
+        d->ReportFinished();
+        return false;
+    }
+}
+
+bool CHolterRstFileReadAndWrite::ImportCase(SDiagnosisInfo* info)
+{
+    try {
+        return ImportCaseDay(d.get(), info);
+    } catch (...) {
+        d->ReportFinished();
+        return false;
+    }
 }

@@ -473,7 +473,7 @@ bool LoadFile(CHolterRecordingBase* file, std::vector<uint8_t>& bytes)
     return length == 0 || file->Read(bytes.data(), static_cast<uint32_t>(length), 0) == length;
 }
 
-int ReadVersion(CHolterRstFileReadAndWrite::Impl& d, CHolterRecordingBase* file, const VersionRules& rules)
+int ReadVersionUnguarded(CHolterRstFileReadAndWrite::Impl& d, CHolterRecordingBase* file, const VersionRules& rules)
 {
     d.lastPercent = -1;
     d.RefreshDataFilePath();
@@ -495,6 +495,19 @@ int ReadVersion(CHolterRstFileReadAndWrite::Impl& d, CHolterRecordingBase* file,
     ReadBlocks(d, bytes, layout, rules, sum);
     d.ReportFinished();
     return kRstReadDone;
+}
+
+// No exception leaves the service (a file can ask for more memory than there is).
+int ReadVersion(CHolterRstFileReadAndWrite::Impl& d, CHolterRecordingBase* file, const VersionRules& rules)
+{
+    try {
+        return ReadVersionUnguarded(d, file, rules);
+    } catch (...) {
+        if (d.beats != nullptr)
+            d.ClearResults();
+        d.ReportFinished();
+        return kRstReadNothing;
+    }
 }
 
 }  // namespace

@@ -255,7 +255,13 @@ bool CHolterRstFileReadAndWrite::WriteRstToFileV2_1(bool copyToOrg)
     std::map<int, std::string> eventNames;
     GetUserDefCustomTemplate(templateNames);
     GetUserDefCustomEvent(eventNames);
-    const std::vector<uint8_t> image = BuildRstImage(*d, SettingsSnapshot(), ToUtf16(templateNames), ToUtf16(eventNames));
+    std::vector<uint8_t> image;
+    try {
+        image = BuildRstImage(*d, SettingsSnapshot(), ToUtf16(templateNames), ToUtf16(eventNames));
+    } catch (...) {  // no exception leaves the service
+        d->ReportFinished();
+        return false;
+    }
     const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
     // "RstOrg" follows only a whole "Rst": a failed write leaves both files as they were.
     bool written = platform::WriteFileAtomically(d->RstPath(), bytes);

@@ -218,8 +218,9 @@ TEST_F(RstFile, ShortLyingOrEmptyFilesLeaveEmptyContainers)
         service->SetProgressOwner(&finals);
         CHolterDataGetSingleton::GetInstance()->SetRstFileVersion(static_cast<ERstFileVersion>(2));
         EXPECT_EQ(service->ReadRstFromFile(), kRstReadNothing);
-        if (bytes.size() < 2 || bytes[0] != 2)  // no version read: the previous case's is not kept
+        if (bytes.size() < 2 || bytes[0] != 2) {  // no version read: the previous case's is not kept
             EXPECT_EQ(CHolterDataGetSingleton::GetInstance()->GetRstFileVersion(), RST_FILE_VERSION_NONE);
+        }
         service->SetProgressFnCallBack(nullptr);
         EXPECT_EQ(StoredRecords(), 0);
         EXPECT_EQ(finals, 1);
