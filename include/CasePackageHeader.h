@@ -150,13 +150,17 @@ inline void EncodeCasePackageHeader(const SCasePackageHeader& h, unsigned char* 
             std::memcpy(out + offset, field, static_cast<size_t>(-width));
             return;
         }
+        // Fields of the packed header may be unaligned: copied, never dereferenced.
         uint32_t v = 0;
-        if (width == 1)
+        if (width == 1) {
             v = *static_cast<const uint8_t*>(field);
-        else if (width == 2)
-            v = *static_cast<const uint16_t*>(field);
-        else
-            v = *static_cast<const uint32_t*>(field);
+        } else if (width == 2) {
+            uint16_t w = 0;
+            std::memcpy(&w, field, 2);
+            v = w;
+        } else {
+            std::memcpy(&v, field, 4);
+        }
         case_package_detail::PutLE(out + offset, v, width);
     });
 }
@@ -175,12 +179,14 @@ inline bool DecodeCasePackageHeader(const unsigned char* bytes, size_t length, S
             return;
         }
         const uint32_t v = case_package_detail::GetLE(bytes + offset, width);
-        if (width == 1)
+        if (width == 1) {
             *static_cast<uint8_t*>(field) = static_cast<uint8_t>(v);
-        else if (width == 2)
-            *static_cast<uint16_t*>(field) = static_cast<uint16_t>(v);
-        else
-            *static_cast<uint32_t*>(field) = v;
+        } else if (width == 2) {
+            const uint16_t w = static_cast<uint16_t>(v);
+            std::memcpy(field, &w, 2);
+        } else {
+            std::memcpy(field, &v, 4);
+        }
     });
     return true;
 }

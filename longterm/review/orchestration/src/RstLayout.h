@@ -42,10 +42,12 @@ inline constexpr int kRstNameTextSlots = 200;
 inline constexpr int kRstNameUnits = 1024;  // UTF-16 units of one text slot
 inline constexpr int kRstV0TibRecords = 26;
 
+// Packed to the stated offsets; every field lies at a multiple of its own size, so a record
+// aligned to 4 bytes has every field naturally aligned.
 #pragma pack(push, 1)
 
 // The analysis settings at the time of writing. ST thresholds are stored in hundredths.
-struct SRstSettings {
+struct alignas(4) SRstSettings {
     int32_t Channel1, Channel2, QTFormula;
     int32_t SupAhead, RRChange;
     float Arrest;
@@ -80,13 +82,13 @@ static_assert(offsetof(SRstSettings, JPoint) == 144);
 static_assert(offsetof(SRstSettings, BradBeatCnt) == 152);
 static_assert(offsetof(SRstSettings, HighPassFilter) == 160);
 
-struct SRstCounts {
+struct alignas(4) SRstCounts {
     int32_t C[kRstCountFields];
 };
 static_assert(sizeof(SRstCounts) == 52);
 
 // A beat: the fields of tagDecResult in the file's arrangement.
-struct SRstBeat {
+struct alignas(4) SRstBeat {
     int32_t R, RR, Prematurity, TemplateType, SubTemplate;
     int16_t STLevelLow[8];   // leads 0..7
     int16_t STLevelHigh[4];  // leads 8..11
@@ -117,7 +119,7 @@ enum ERstEventOrigin : int16_t {
     RST_ORIGIN_USER_ADDED = 2,
 };
 
-struct SRstEvent {
+struct alignas(4) SRstEvent {
     int32_t Type, Begin, End;
     int32_t Extra;    // SPVCEvent::Extra of analysed events, 0 for the user lists
     int16_t Channel;  // the event's fourth word, low 16 bits
@@ -128,14 +130,14 @@ static_assert(sizeof(SRstEvent) == 24);
 static_assert(offsetof(SRstEvent, Channel) == 16);
 static_assert(offsetof(SRstEvent, Origin) == 18);
 
-struct SRstShortEvent {
+struct alignas(4) SRstShortEvent {
     int32_t Type, Begin, End;
     int16_t Channel;
     int16_t Zero14;
 };
 static_assert(sizeof(SRstShortEvent) == 16);
 
-struct SRstSTEvent {
+struct alignas(4) SRstSTEvent {
     int32_t Type, Begin, End;
     int32_t STLevel, STBurden, STChannel;
     int16_t Channel;
@@ -145,7 +147,7 @@ static_assert(sizeof(SRstSTEvent) == 32);
 static_assert(offsetof(SRstSTEvent, STChannel) == 20);
 static_assert(offsetof(SRstSTEvent, Channel) == 24);
 
-struct SRstHREvent {
+struct alignas(4) SRstHREvent {
     int32_t Type, Begin, End;
     int32_t Channel;  // the whole fourth word
     int32_t Marked;
@@ -153,14 +155,14 @@ struct SRstHREvent {
 };
 static_assert(sizeof(SRstHREvent) == 32);
 
-struct SRstSegment {
+struct alignas(4) SRstSegment {
     int32_t Type, Begin, End, Channel;
     int16_t ExactPosition;  // the strip's third int16
     uint8_t Zero18[6];
 };
 static_assert(sizeof(SRstSegment) == 24);
 
-struct SRstMinuteHR {
+struct alignas(4) SRstMinuteHR {
     int32_t Index;
     int32_t Position, MaxHR, MinHR, MeanHR, Beats;
     int32_t STLevel[kHolterMaxLeads];  // widened
@@ -175,7 +177,7 @@ static_assert(offsetof(SRstMinuteHR, QT) == 72);
 static_assert(offsetof(SRstMinuteHR, STSlope) == 128);
 
 // The minute of versions 0 and 1.
-struct SRstMinuteHRV1 {
+struct alignas(4) SRstMinuteHRV1 {
     int32_t Index;
     int32_t Position, MaxHR, MinHR, MeanHR, Beats;
     int16_t STLevel[kHolterMaxLeads];
@@ -189,7 +191,7 @@ static_assert(offsetof(SRstMinuteHRV1, QT) == 72);
 // The TIB hour of version 0: STIBHourInfo without its first word.
 inline constexpr size_t kRstTibV0Bytes = 48;
 
-struct SRstNameTable {
+struct alignas(4) SRstNameTable {
     int32_t N;
     int16_t Keys[kRstNameKeySlots];
     char16_t Names[kRstNameTextSlots][kRstNameUnits];
