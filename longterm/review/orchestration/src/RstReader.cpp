@@ -364,14 +364,63 @@ void ReadNames(ByteReader& in, void (CEnvSingleton::*apply)(const CEnvSingleton:
     (CEnvSingleton::Instance()->*apply)(names);
 }
 
+// A reader over one counted block of a checked layout.
+ByteReader BlockReader(const std::vector<uint8_t>& bytes, const Layout& layout, const VersionRules& rules, int field)
+{
+    return ByteReader(bytes.data() + layout.block[field],
+                      static_cast<size_t>(layout.counts.C[field]) * RecordBytes(rules, field));
+}
+
+// What follows the minutes: the short TIB hours of version 0, or the TIB hours, hours, summary
+// and custom names of the current version.
+void ReadTail(CHolterRstFileReadAndWrite::Impl& d, const std::vector<uint8_t>& bytes, const Layout& layout,
+              const VersionRules& rules, ProgressCount& progress)
+{
+    const SRstCounts& c = layout.counts;
+    const auto block = [&](int field) { return BlockReader(bytes, layout, rules, field); };
+    if (rules.hasTibV0) {
+        d.tibHours->Clear();
+        ByteReader tib(bytes.data() + layout.tibV0, kRstV0TibRecords * kRstTibV0Bytes);
+        for (int i = 0; i < kRstV0TibRecords; ++i) {
+            STIBHourInfo hour;
+            for (int32_t& burden : hour.Burden)
+                burden = tib.I32();
+            d.tibHours->Add(hour);
+        }
+        if (CPatientManager::GetPatientInInstance()->GetPaceSwitch() != 0)
+            CHolterDataManager::GetInstance()->ReadPacePos();
+        else
+            d.pacePositions->Clear();
+    }
+    if (!rules.hasTail)
+        return;
+    d.tibHours->Clear();
+    ByteReader tib = block(11);
+    for (int32_t i = 0; i < c.C[11]; ++i) {
+        d.tibHours->Add(GetWhole<STIBHourInfo>(tib));
+        tib.Skip(kRstTibSlotBytes - sizeof(STIBHourInfo));
+        progress.Add(1);
+    }
+    d.hours->Clear();
+    ByteReader hours = block(12);
+    for (int32_t i = 0; i < c.C[12]; ++i) {
+        d.hours->Add(GetWhole<SHourHRInfo>(hours));
+        hours.Skip(kRstHourSlotBytes - sizeof(SHourHRInfo));
+    }
+    ByteReader overview(bytes.data() + layout.overview, sizeof(SOverViewInfo));
+    *d.overview = GetWhole<SOverViewInfo>(overview);
+    ByteReader templates(bytes.data() + layout.names[0], sizeof(SRstNameTable));
+    ReadNames(templates, &CEnvSingleton::SetUserDefCustomTemplate);
+    ByteReader eventNames(bytes.data() + layout.names[1], sizeof(SRstNameTable));
+    ReadNames(eventNames, &CEnvSingleton::SetUserDefCustomEvent);
+}
+
 // Fills the containers from a checked layout.
 void ReadBlocks(CHolterRstFileReadAndWrite::Impl& d, const std::vector<uint8_t>& bytes, const Layout& layout,
                 const VersionRules& rules, int64_t sum)
 {
     const SRstCounts& c = layout.counts;
-    const auto block = [&](int field) {
-        return ByteReader(bytes.data() + layout.block[field], static_cast<size_t>(c.C[field]) * RecordBytes(rules, field));
-    };
+    const auto block = [&](int field) { return BlockReader(bytes, layout, rules, field); };
     const bool current = rules.version == kRstVersionCurrent;
     // Progress: P = int(S x 1.3) steps, the first 20 % for reading the file.
     ProgressCount progress{d, static_cast<int64_t>(static_cast<double>(sum) * 1.3), !current};
@@ -422,42 +471,7 @@ void ReadBlocks(CHolterRstFileReadAndWrite::Impl& d, const std::vector<uint8_t>&
     d.minutes->Clear();
     ByteReader minutes = block(10);
     ReadMinutes(d, minutes, c.C[10], rules, progress);
-
-    if (rules.hasTibV0) {
-        d.tibHours->Clear();
-        ByteReader tib(bytes.data() + layout.tibV0, kRstV0TibRecords * kRstTibV0Bytes);
-        for (int i = 0; i < kRstV0TibRecords; ++i) {
-            STIBHourInfo hour;
-            for (int32_t& burden : hour.Burden)
-                burden = tib.I32();
-            d.tibHours->Add(hour);
-        }
-        if (CPatientManager::GetPatientInInstance()->GetPaceSwitch() != 0)
-            CHolterDataManager::GetInstance()->ReadPacePos();
-        else
-            d.pacePositions->Clear();
-    }
-    if (!rules.hasTail)
-        return;
-    d.tibHours->Clear();
-    ByteReader tib = block(11);
-    for (int32_t i = 0; i < c.C[11]; ++i) {
-        d.tibHours->Add(GetWhole<STIBHourInfo>(tib));
-        tib.Skip(kRstTibSlotBytes - sizeof(STIBHourInfo));
-        progress.Add(1);
-    }
-    d.hours->Clear();
-    ByteReader hours = block(12);
-    for (int32_t i = 0; i < c.C[12]; ++i) {
-        d.hours->Add(GetWhole<SHourHRInfo>(hours));
-        hours.Skip(kRstHourSlotBytes - sizeof(SHourHRInfo));
-    }
-    ByteReader overview(bytes.data() + layout.overview, sizeof(SOverViewInfo));
-    *d.overview = GetWhole<SOverViewInfo>(overview);
-    ByteReader templates(bytes.data() + layout.names[0], sizeof(SRstNameTable));
-    ReadNames(templates, &CEnvSingleton::SetUserDefCustomTemplate);
-    ByteReader eventNames(bytes.data() + layout.names[1], sizeof(SRstNameTable));
-    ReadNames(eventNames, &CEnvSingleton::SetUserDefCustomEvent);
+    ReadTail(d, bytes, layout, rules, progress);
 }
 
 // The whole file, or false when it cannot be read whole (or exceeds what one read takes).
