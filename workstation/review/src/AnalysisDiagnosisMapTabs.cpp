@@ -178,7 +178,8 @@ void CAnalysisDiagnosis::SetLink(const char* name, bool enabled)
 void CAnalysisDiagnosis::SetToolPos(const char* name, const char* pos)
 {
     if (QWidget* button = Find(QLatin1String(name))) {
-        button->setProperty("pos", QString::fromLatin1(pos));
+        // QWidget's own "pos" is its position: the attribute goes under a name of its own.
+        button->setProperty(kToolPosProperty, QString::fromLatin1(pos));
         button->setVisible(std::string_view(pos) != kHiddenToolPos);
     }
 }

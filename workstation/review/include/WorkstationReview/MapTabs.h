@@ -55,6 +55,8 @@ inline constexpr const char16_t* kCombineLeadTabText = u"Combine Lead";
 inline constexpr const char16_t* kCombineWaveTabText = u"Combine Wave";
 // The "pos" attribute of a hidden toolbar button (zero width).
 inline constexpr const char* kHiddenToolPos = "[0,0,@0,-0";
+// The widget property that carries a toolbar button's "pos" attribute.
+inline constexpr const char* kToolPosProperty = "toolPos";
 
 // The map tools the page opens. Each may be empty (the link then does nothing).
 struct SMapToolHooks {
