@@ -13,7 +13,6 @@
 #include <platform/ui/DeviceContext.h>
 
 #include <QCheckBox>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -102,10 +101,8 @@ std::u16string MergeLeadName(int k, const std::vector<std::u16string>& names)
 
 // ---- one column ----
 
-CMergeMapWnd::CMergeMapWnd(QWidget* parent) : QWidget(parent)
+CMergeMapWnd::CMergeMapWnd(QWidget* parent) : CNaviStripWindow(parent)
 {
-    SetPaintTarget(this);
-    setAutoFillBackground(false);
     for (int i = 0; i < kMergeLeadBoxes; ++i) {
         auto* box = new QCheckBox(this);
         box->setObjectName(QString::number(kMergeFirstBoxId + i));
@@ -292,24 +289,6 @@ void CMergeMapWnd::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     PlaceAreas();
     PageLeadBoxes();
-}
-
-void CMergeMapWnd::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) NaviButtonDown(event->position().toPoint());
-    QWidget::mousePressEvent(event);
-}
-
-void CMergeMapWnd::mouseMoveEvent(QMouseEvent* event)
-{
-    NaviMouseMove(event->position().toPoint());
-    QWidget::mouseMoveEvent(event);
-}
-
-void CMergeMapWnd::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) NaviButtonUp();
-    QWidget::mouseReleaseEvent(event);
 }
 
 // ---- the merge window ----

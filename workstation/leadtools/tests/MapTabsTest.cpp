@@ -189,7 +189,9 @@ TEST_P(MapTabsOffline, ConfirmedDeletionRemovesTabPathAndEntryInStep)
 TEST_P(MapTabsOnline, ARefusedDeletionShowsItsTextAndKeepsTheTab)
 {
     KitAnswers answers;
-    service.SetAnswer("DeleteCHeck", teleconsult::testing::Answer{std::nullopt, 3});
+    teleconsult::testing::Answer refused;
+    refused.integer = 3;
+    service.SetAnswer("DeleteCHeck", refused);
     page.OnDelMap();
     ASSERT_EQ(answers.boxes.size(), 2u);
     EXPECT_EQ(answers.boxes[1].caption, QStringLiteral("删除图谱"));

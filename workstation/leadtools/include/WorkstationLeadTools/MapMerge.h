@@ -47,8 +47,8 @@ int PackCheckedLeads(std::span<int16_t> samples, int perLead, int n, std::span<c
 // Name of lead k with the strip's lead-name array `names` (chest and extra leads from lead 6).
 std::u16string MergeLeadName(int k, const std::vector<std::u16string>& names);
 
-// One map's column.
-class CMergeMapWnd : public QWidget, public CNaviDrawWave {
+// One map's column (dragged to scroll, like every strip window).
+class CMergeMapWnd : public CNaviStripWindow {
 public:
     explicit CMergeMapWnd(QWidget* parent = nullptr);
     ~CMergeMapWnd() override;
@@ -66,9 +66,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void PlaceAreas();
