@@ -156,6 +156,32 @@ TEST_P(PickersOnline, ALockedExaminationIsNeitherPickedNorAssociated)
     EXPECT_EQ(FileBytes(map.file), before);
 }
 
+TEST_P(Pickers, AnExaminationInState2IsRefusedOnlyWhileOnline)
+{
+    KitAnswers answers;
+    const Exam refused = AddExam(u"Qian", u"Zhao", 1, 60, 2);
+    ECGCheckListEx row{};
+    tagECGPatient patient{};
+    tagDeviceSet deviceSet{};
+    ASSERT_EQ(session.GetDetailsAppInfo(refused.id, row, patient, deviceSet), kRequestOk);
+    ASSERT_EQ(row.State, 2u);
+    EXPECT_EQ(FetchUsableExamination(refused.id, row, patient, deviceSet), !GetParam());
+    CItCaseRecord record;
+    ASSERT_EQ(record.LoadFile(map.file), kCaseOk);
+    record.FilePath = map.file;
+    const std::string before = FileBytes(map.file);
+    CAssociateExistingPatientsDlg patients(record);
+    patients.LoadHostLayout();
+    patients.OnInitDialog();
+    answers.answer = platform::ui::IDYES;
+    patients.ChooseRow(RowOf(patients, refused.id));
+    EXPECT_EQ(patients.Associated(), !GetParam());
+    if (GetParam()) {
+        EXPECT_TRUE(answers.boxes.empty());
+        EXPECT_EQ(FileBytes(map.file), before);
+    }
+}
+
 TEST_P(Pickers, AConfirmedAssociationRewritesTheMapsPatientAndClosesTheChooser)
 {
     KitAnswers answers;

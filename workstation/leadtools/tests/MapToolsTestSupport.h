@@ -133,10 +133,11 @@ protected:
 
     // Registers an examination of a patient and stores its record file (the s0010 case with the
     // examination's id and patient) as the examination's record.
-    Exam AddExam(const std::u16string& first, const std::u16string& last, int sex, int ageYears)
+    Exam AddExam(const std::u16string& first, const std::u16string& last, int sex, int ageYears, uint32_t state = 1)
     {
         tagECGCheckList check{};
         check.CheckItem = 0;
+        check.State = state;
         // Acquired now (packed: date in the high half, time in the low half).
         const QDateTime now = QDateTime::currentDateTime();
         const QDate d = now.date();
