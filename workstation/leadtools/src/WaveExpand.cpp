@@ -1,5 +1,6 @@
 // The beat magnifier: strip, marks, dragging, values, re-analysis and the dialog's events.
 #include <WorkstationLeadTools/WaveExpand.h>
+#include <WorkstationLeadTools/MapMerge.h>
 
 #include <Workstation/SystemSet.h>
 #include <WorkstationCases/AnalysisLibs.h>
@@ -523,6 +524,7 @@ void RegisterLeadToolWindows(const std::function<void(const QString&, LeadToolWi
 {
     if (!registrar) return;
     registrar(QString::fromLatin1(kWaveExpandAreaClass), [] { return new CWaveExpandWnd; });
+    RegisterMapToolWindows(registrar);
 }
 
 }  // namespace workstation

@@ -38,7 +38,6 @@ using platform::ui::IDNO;
 using platform::ui::IDYES;
 
 constexpr int kTenSeconds = 10000;
-constexpr int kCombinationSamples = 21 * 10000;
 constexpr int kMaxAppliedLayout = 130;
 constexpr int kDiagnosisQueryKind = 13;
 
@@ -162,8 +161,7 @@ CAnalysisDiagnosis::CAnalysisDiagnosis()
       searchRows_(kSearchRows),
       searchPatients_(kSearchRows),
       searchDeviceSets_(kSearchRows),
-      searchResults_(kSearchRows),
-      combination_(kCombinationSamples, 0)
+      searchResults_(kSearchRows)
 {
 }
 
@@ -171,6 +169,8 @@ CAnalysisDiagnosis::~CAnalysisDiagnosis()
 {
     // The host window outlives the page: it must not keep showing the panel.
     if (waveHost_ && waveHost_->Panel() == panel_.get()) waveHost_->SetPanel(nullptr);
+    // The merge window shows the slots' records: it goes before them.
+    delete mergeWindow_.data();
 }
 
 QWidget* CAnalysisDiagnosis::Find(const QString& name) const
@@ -189,6 +189,7 @@ void CAnalysisDiagnosis::BindPageWindows(QWidget* pageWindow)
     searchFrame_ = Find(QStringLiteral("wnd_searchlist_frame"));
     searchList_ = qobject_cast<QTableWidget*>(Find(QStringLiteral("listctrl_SearchList")));
     checkTab_ = Find(QStringLiteral("checkTab"));
+    BindMapTabs();
 }
 
 int CAnalysisDiagnosis::Ask(const QString& text, const QString& caption)
@@ -205,6 +206,7 @@ bool CAnalysisDiagnosis::ProcessEvent(const platform::ui::KitEvent& event)
 {
     using namespace platform::ui;
     if (!page_ || event.sender == nullptr || (event.sender != page_ && !page_->isAncestorOf(event.sender))) return false;
+    if (HandleMapTabEvent(event)) return true;
     if (event.id != EventId::Command) return false;
     const QString& name = event.senderName;
     const auto is = [&name](const char* n) { return name == QLatin1String(n); };
@@ -261,10 +263,15 @@ bool CAnalysisDiagnosis::ProcessEvent(const platform::ui::KitEvent& event)
     if (is("btn_pull_measure")) return TogglePullMeasure(), true;
     if (is("btn_ParallelDivider")) return ToggleWaveViewMode(), true;
     if (is("AutoDiagnosis")) return AutoDiagnose(), true;
-    // The lead tools and map tabs come with their own windows.
+    if (is("MergeMap")) return ShowCombineWaveTab(MergedMaps), true;
+    if (is("DelCombine")) return OnDelCombine(), true;
+    if (is("DelMerge")) return OnDelMerge(), true;
+    if (is("DelMap")) return OnDelMap(), true;
+    if (is("CompareMap")) return OnCompareMap(), true;
+    if (is("AssociateMap")) return OnAssociateMap(), true;
+    // The lead tools come with their own windows.
     static const char* const kLaterTools[] = {"CorrectLead", "AdditionalLead", "CombineLead", "CombineLeadFast15",
-                                              "CombineLeadFast18", "MergeMap15", "MergeMap18", "MergeMap",
-                                              "DelCombine", "DelMerge", "DelMap", "CompareMap", "AssociateMap"};
+                                              "CombineLeadFast18", "MergeMap15", "MergeMap18"};
     for (const char* tool : kLaterTools)
         if (is(tool)) return true;
     return false;
@@ -351,7 +358,7 @@ void CAnalysisDiagnosis::ToggleDataMenuEntry(int entry)
                 }
     }
     chosen.Checked = chosen.Checked != 0 ? 0 : 1;
-    // The selected maps are shown again by the map tabs (they come with their own windows).
+    ShowMergeWindow();
 }
 
 void CAnalysisDiagnosis::ApplyLayout(int layoutCode)
@@ -703,6 +710,8 @@ void CAnalysisDiagnosis::OpenCaseWave(const std::filesystem::path& path)
             }
         }
         FillCaseFields();
+        // The opened case is the first stored map of the page's tabs.
+        if (tabPaths_.empty()) AddStoredMapTab(path, GetPatientFullName(&caseRecord_->Patient));
     }
     host.SetPanel(panel_.get());
     if (panel_) {

@@ -14,6 +14,7 @@
 #include <WorkstationControls/Controls.h>
 #include <WorkstationPages/StatisticPage.h>
 #include <WorkstationLeadTools/WaveExpand.h>
+#include <WorkstationLeadTools/MapMerge.h>
 #include <WorkstationReview/ToolDialogs.h>
 
 #include <WorkstationTexts/LanguageSetting.h>
@@ -84,6 +85,8 @@ int RunQuenta(int& argc, char** argv)
                                   [factory = std::move(factory)](platform::ui::RealWindowElement&) { return factory(); });
     });
     InstallBeatMagnifier();
+    // The diagnosis page's map tools: comparison, association, stored-map selection, merging.
+    InstallMapTools();
     // The language chosen at login installs its translator through the language setting.
     CLanguageSetting::GetInstance().SetApplication(application.QtApplication());
 

@@ -10,6 +10,7 @@
 #include <WorkstationMeasure/CaliperResult.h>
 #include <WorkstationReview/DlgDrawWava.h>
 #include <WorkstationReview/DlgReportHelper.h>
+#include <WorkstationReview/MapTabs.h>
 
 #include <platform/ui/Events.h>
 
@@ -18,7 +19,9 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +37,7 @@ class KitMenu;
 namespace workstation {
 
 class CEcgWavePanel;
+class ECGTabCtrl;
 
 // Window messages the page takes.
 inline constexpr uint32_t kMsgCommand = 273;
@@ -116,6 +120,56 @@ public:
     int SearchRowCount() const { return searchCount_; }
     QWidget* PageWindow() const { return page_.data(); }
 
+    // ---- the map tabs (AnalysisDiagnosisMapTabs.cpp) ----
+    // Shows the tab's map: a stored map from its file, a "Combine Lead" tab through the page's
+    // derived record, a "Combine Wave" tab in the merge window; sets links and toolbar to suit.
+    void SelectMapTab(int index);
+    // SelectMapTab with the current tab (after a cancelled tool dialog).
+    void ReselectMapTab();
+    // Reuses or appends the "Combine Lead" tab with kind 1..3 and shows the first `leadCount`
+    // rows of the combined block through the derived record; `source` lends its settings and
+    // patient (never its samples; the derived record has no examination id).
+    void ShowCombineLeadTab(const CItCaseRecord* source, int leadCount, int kind);
+    // Reuses or appends the "Combine Wave" tab with kind 4..6 and shows the merge window.
+    void ShowCombineWaveTab(int kind);
+    // The n-th tab (1-based) showing a stored map, or -1.
+    int FindStoredMapTab(int n);
+    void OnDelCombine();
+    void OnDelMerge();
+    void OnDelMap();
+    void OnCompareMap();
+    void OnAssociateMap();
+    // Loads the checked maps of the map list (at most four) into the merge slots and shows them.
+    void ShowMergeWindow();
+    // Removes tab `index` from the strip with its kind; its path and map-list entry follow.
+    void RemoveMapTab(int index, bool found = true);
+    void RemoveMapTabPath(int index);
+    void RemoveMapListEntry(int index);
+    // Registers the stored map of tab `index`: its path and (for tabs 0..19) its map-list entry.
+    void RegisterStoredMap(int index, const std::filesystem::path& path, const std::u16string& name);
+    // Appends a tab for a stored map and registers it; the new index, or -1 without a strip.
+    int AddStoredMapTab(const std::filesystem::path& path, const std::u16string& name);
+    // The kind of tab `index` (a tab never seen counts as a stored map and is entered as one).
+    int MapTabKindOf(int index);
+    std::filesystem::path MapTabPath(int index) const;
+    int MapTabKindCount() const { return int(tabKinds_.size()); }
+    int MapPathCount() const { return int(tabPaths_.size()); }
+    int LastTabIndex() const { return lastTab_; }
+    int CurrentMapTab() const;
+    ECGTabCtrl* MapTabStrip() const;
+    QWidget* MergeWindow() const { return mergeWindow_.data(); }
+    // The record a "Combine Lead" tab shows (null until one was shown).
+    CItCaseRecord* DerivedRecord() const { return derivedRecord_.get(); }
+    // The record a stored-map tab shows (null until one was shown).
+    CItCaseRecord* StoredMapRecord() const { return storedRecord_.get(); }
+
+    SCombinedBlock CombinedBlock;
+    // Low 16 bits 1 after an accepted combination; high 16 bits the last lead index of a lead
+    // combination (the preset of a fast 15-lead one).
+    int32_t CombineResult = 0;
+    int CombineMode = 0;  // 1 lead combination, 2 fast 15, 3 fast 18
+    std::array<SMergeSlot, kMergeSlots> MergeSlots;
+
 private:
     enum MenuSlot { kList, kTool, kPrint12, kPrint15, kPrint18, kSpeed, kGain, kView12, kView15, kView18, kGrid };
     void PopupMenu(const QString& resource, const QString& anchorName, int markedId);
@@ -146,9 +200,27 @@ private:
     std::unique_ptr<CEcgWavePanel> panel_;
     int singleLeadMode_ = 0;
     int dividerMode_ = 0;
-    std::vector<int16_t> combination_;
     int singleLeadIndex_ = 0;
     int pullMeasure_ = 0;
+
+    // Map tabs.
+    void BindMapTabs();
+    bool HandleMapTabEvent(const platform::ui::KitEvent& event);
+    int AppendDerivedTab(const char16_t* text, int kind, bool (*matches)(int));
+    void SetLink(const char* name, bool enabled);
+    void SetToolPos(const char* name, const char* pos);
+    void SetMergeLinks();
+    void HideMergeWindow();
+    void ShowStoredMap(const std::filesystem::path& path);
+    void ShowDerivedRecord(int leadCount);
+    std::map<unsigned, int> tabKinds_;
+    std::map<unsigned, std::filesystem::path> tabPaths_;
+    int lastTab_ = -1;
+    QPointer<ECGTabCtrl> mapStrip_;
+    bool insertingTab_ = false;
+    std::unique_ptr<CItCaseRecord> storedRecord_;
+    std::unique_ptr<CItCaseRecord> derivedRecord_;
+    QPointer<QWidget> mergeWindow_;
 };
 
 }  // namespace workstation
