@@ -115,14 +115,18 @@ void CDrawOneWave::DrawPieces(CDC* dc, int from, int to) const
     } else {
         dc->MoveTo(PointX(from), ValueY(m_points[static_cast<size_t>(from)].Value));
     }
-    for (int i = from; i < to && static_cast<int>(static_cast<float>(i) * m_pixelStep) < width; ++i) {
-        const tagWaveData& next = m_points[static_cast<size_t>(i + 1)];
-        const int x = PointX(i + 1);
-        dc->LineTo(x, ValueY(next.Value));
-        for (int16_t extra : {next.Value1, next.Value2, next.Value3})
-            if (extra != kWavePointAbsent)
-                dc->LineTo(x, ValueY(extra));
-    }
+    for (int i = from; i < to && static_cast<int>(static_cast<float>(i) * m_pixelStep) < width; ++i)
+        DrawPieceTo(dc, i + 1);
+}
+
+void CDrawOneWave::DrawPieceTo(CDC* dc, int i) const
+{
+    const tagWaveData& point = m_points[static_cast<size_t>(i)];
+    const int x = PointX(i);
+    dc->LineTo(x, ValueY(point.Value));
+    for (int16_t extra : {point.Value1, point.Value2, point.Value3})
+        if (extra != kWavePointAbsent)
+            dc->LineTo(x, ValueY(extra));
 }
 
 void CDrawOneWave::DrawWave(CDC* dc)
@@ -167,12 +171,7 @@ void CDrawOneWave::DrawWave(CDC* dc)
             continue;
         }
         afterSegment = false;
-        const tagWaveData& next = m_points[static_cast<size_t>(i + 1)];
-        const int x = PointX(i + 1);
-        dc->LineTo(x, ValueY(next.Value));
-        for (int16_t extra : {next.Value1, next.Value2, next.Value3})
-            if (extra != kWavePointAbsent)
-                dc->LineTo(x, ValueY(extra));
+        DrawPieceTo(dc, i + 1);
         ++i;
     }
 }

@@ -93,6 +93,8 @@ protected:
     // The polyline of points from..to (inclusive), each piece from i to i + 1 while
     // trunc(i x pixel step) stays inside the bound's width; from = 0 starts with a move.
     void DrawPieces(CDC* dc, int from, int to) const;
+    // The piece into point i: a line to its amplitude 0, then strokes to its amplitudes 1..3.
+    void DrawPieceTo(CDC* dc, int i) const;
     // Draws an event box {left..right, band.bottom..+15} hatched, named and outlined.
     void DrawEventBox(CDC* dc, int left, int right, EEventType type) const;
     // The boxes of the diary events (types 100..104) that begin or end inside the window.

@@ -156,6 +156,27 @@ TEST(MultiWavePainter, NewLeadCountRebuildsThePaintersAndTheSameCountKeepsThem) 
     EXPECT_EQ(painter.GetOneWave(2)->GetWaveType(), 2);
 }
 
+TEST(MultiWavePainter, ShownLeadsOutsideTheRecordingDrawNothing) {
+    paintertest::ResetResults();
+    CDrawMultiWave painter;
+    painter.SetSizePerMM({4.0, 4.0});
+    painter.SetDrawMultiWaveInfo(Description(25.0f, 128, 3));
+    painter.SetMultiWaveCount(3, 1);
+    painter.SetMultiWaveCount(std::vector<EWaveType>{static_cast<EWaveType>(7), WAVE_I, static_cast<EWaveType>(-2)});
+    painter.CalculateDrawWaveBound(RECT{0, 0, 200, 325});
+    // Only lead 0 (the second cell) is laid out and drawn.
+    EXPECT_EQ(painter.GetOneWave(WAVE_I)->GetBound().top, 125);
+    painter.GetOneWave(WAVE_I)->SetWaveData(paintertest::FlatPoints(200, {}, 0, 1), 0);
+    QImage image = paintertest::WhiteImage(200, 325);
+    {
+        DeviceContext dc(&image);
+        painter.DrawWave(&dc);
+        painter.DrawTemplateInfo(&dc);
+        painter.DrawMeaResult(&dc, 10, 5000);
+    }
+    EXPECT_EQ(PixelAt(image, 100, 175), RGB(0, 0, 0)) << "the strip of lead 0 in its cell";
+}
+
 TEST(MultiWavePainter, CancelCaptionFollowsTheMultiSelection) {
     paintertest::ResetResults();
     CDrawMultiWave painter;
