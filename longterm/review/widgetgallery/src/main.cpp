@@ -3,6 +3,7 @@
 // (<folder>/<class>.png). Exit code 0 when every picture was written, 1 when one was not, 2 for
 // a wrong command line.
 #include "GallerySheets.h"
+#include "StripSheets.h"
 
 #include <HolterWidgets/VelmoraBmpManage.h>
 #include <platform/ui/Application.h>
@@ -12,6 +13,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 int main(int argc, char** argv) {
     QString out;
@@ -31,7 +34,10 @@ int main(int argc, char** argv) {
     }
     std::printf("skin folder: %s\n", qPrintable(CVelmoraBmpManage().GetBmpPath()));
     int failures = 0;
-    for (const gallery::Sheet& sheet : gallery::Sheets()) {
+    std::vector<gallery::Sheet> sheets = gallery::Sheets();
+    for (gallery::Sheet& strip : gallery::StripSheets())
+        sheets.push_back(std::move(strip));
+    for (const gallery::Sheet& sheet : sheets) {
         const QString file = QDir(out).filePath(sheet.name + QStringLiteral(".png"));
         if (platform::ui::SaveImageFile(sheet.render(), file, QStringLiteral("image/png"))) {
             std::printf("%s\n", qPrintable(file));

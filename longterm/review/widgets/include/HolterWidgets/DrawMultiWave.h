@@ -1,0 +1,160 @@
+// CDrawMultiWave: paints a window of the open case's long-term recording as a grid of lead strips
+// on a millimetre ECG grid, with the beat labels above the strips, pacing marks and a caliper.
+// It owns one single-lead painter per lead of the recording and lays them out in the grid
+// (rows x columns cells, the n-th cell for the n-th shown lead, a 25-pixel label band above the
+// grid and an optional 20-pixel information band at the bottom).
+//
+// Geometry: at display speed s (mm/s) and px horizontal pixels per millimetre a second spans
+// s x px pixels; the strip shows ceil(width x rate / (s x px)) samples ("total points"), one point
+// per pixel column at most: samples per pixel = rate / (s x px), raised to 1 with a pixel step of
+// width / total points when the rate is below the pixels per second.
+//   x offset = (sample - begin sample) x pixel step / samples per pixel
+//   sample   = begin sample + x x samples per pixel / pixel step
+//
+// A painter is not a window: the wave window embeds it and calls it from its paint, mouse and
+// scroll handlers with a device context in client coordinates, on the user-interface thread.
+#pragma once
+
+#include <HolterBase/Kinds.h>
+#include <HolterRecording/WaveData.h>
+#include <HolterWidgets/DrawOneWave.h>
+#include <HolterWidgets/DrawWaveBase.h>
+
+#include <CaseRecords.h>
+#include <GdiTypes.h>
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// Painter modes: 0 is one single-lead painter per lead; other modes make no lead painters.
+enum ONEWAVETYPE : int {
+    ONEWAVE_PER_LEAD = 0,
+};
+
+class HOLTERWIDGETS_EXPORT CDrawMultiWave : public CDrawWaveBase {
+public:
+    static constexpr int kLabelBandHeight = 25;
+    static constexpr int kInfoBandHeight = 20;
+
+    // Takes the pixels per millimetre and the beat results, loads the caption (text 12500).
+    explicit CDrawMultiWave(const ONEWAVETYPE& mode);
+    CDrawMultiWave();
+    ~CDrawMultiWave() override;
+    CDrawMultiWave(const CDrawMultiWave&) = delete;
+    CDrawMultiWave& operator=(const CDrawMultiWave&) = delete;
+
+    // ---- set-up ----
+    // The shown leads, in grid order (row by row).
+    virtual void SetMultiWaveCount(const std::vector<EWaveType>& leads);
+    // The grid.
+    virtual void SetMultiWaveCount(int rows, int columns);
+    void GetShowWaveType(std::vector<EWaveType>& leads) const { leads = m_showLeads; }
+    // Stores the description; a new lead count (or no painters yet) rebuilds the lead painters and
+    // point lists, otherwise each shown lead's painter gets the description with its own lead.
+    virtual void SetDrawMultiWaveInfo(const SWaveInfo& info);
+    const SWaveInfo& GetDrawMultiWaveInfo() const { return m_waveInfo; }
+    void UpdateWavePtr();
+    void UpdateWaveData();
+    void SetIsDrawInfo(bool draw) { m_drawInfo = draw; }
+    void SetDrawPace(bool draw) { m_drawPace = draw; }
+    void SetShowEventType(EEventType type) { m_showEventType = type; }
+    // 0 turns the beat labels off.
+    void ShowTemplateInfo(int value) { m_templateInfo = value; }
+    void SetWaveTimeInfo(const QString& text) { m_timeText = text; }
+    const QString& GetWaveTimeInfo() const { return m_timeText; }
+    virtual void SetIsSelectMultiWave(bool select);
+    void SetIsSelectRWave(bool snapped) { m_snapped = snapped; }
+    bool GetIsSelectRWave() const { return m_snapped; }
+    // Only while multi-selection is on: stores the flag, caption text 12500 (true) or 12501.
+    void SetIsCancelMultiWave(bool cancel);
+    // The same whatever the multi-selection flag.
+    void SetCompelIsCancelMultiWave(bool cancel);
+    const QString& GetMultiSelectCaption() const { return m_caption; }
+    void MoveCalcSelRegion() {}
+
+    // ---- geometry and loading ----
+    // Total points, samples per pixel and pixel step of the wave area; handed to the shown leads.
+    virtual void CalcSampleRate();
+    // Lays out the bands and the grid in `bound` (client coordinates). Nothing but the wave area is
+    // stored while the horizontal scale is below 1 pixel per millimetre.
+    virtual void CalculateDrawWaveBound(const RECT& bound);
+    // Reads the window at `position` (fraction of the recording) of the open case into the shown
+    // leads; beginSample receives its first sample. Nothing happens before a layout (total points
+    // 0) or when the recording cannot be opened. The lead list is not used (the shown leads are).
+    void LoadWaveDataFromFile(int& beginSample, double position, const std::vector<EWaveType>& leads);
+
+    // ---- painting (nothing here changes the selection or the results) ----
+    // The background, then each shown lead's strip and name.
+    void DrawWave(CDC* dc);
+    // White wave area, selection band, print region and the millimetre grid.
+    virtual void DrawBackGround(CDC* dc);
+    // Beat labels and event marks above the strips (through the first shown lead's painter).
+    void DrawTemplateInfo(CDC* dc);
+    virtual void DrawPace(CDC* dc);
+    void DrawFrame(CDC* dc);
+    // A time caliper between client x1 and x2 with each shown lead's amplitude difference;
+    // nothing when either is negative or they are equal.
+    void DrawMeaResult(CDC* dc, int x1, int x2);
+    // Sets the selection band to the wave area between a and b (drawn by DrawBackGround).
+    void DrawSelectedBound(CDC* dc, int a, int b);
+
+    // ---- read back ----
+    RECT GetWaveArea() const { return m_waveArea; }
+    RECT GetWholeBound() const { return m_wholeBound; }
+    RECT GetInfoBound() const { return m_infoBound; }
+    RECT GetSelectedBound() const { return m_selectBand; }
+    int GetTotalPoints() const { return m_totalPoints; }
+    int GetBeginSample() const { return m_beginSample; }
+    int GetSamplesPerMM() const { return m_samplesPerMM; }
+    int GetSelectX() const { return m_selectX; }
+    void SetSelectX(int x) { m_selectX = x; }
+    const std::vector<int>& GetPaceMarks() const { return m_paceMarks; }
+    int GetRows() const { return m_rows; }
+    int GetColumns() const { return m_columns; }
+    // The painter of lead index `lead`; null outside 0..lead count - 1.
+    CDrawOneWave* GetOneWave(int lead) const;
+    // Print region (drawn by DrawBackGround when the flag is set).
+    void SetPrintRegion(bool on, const RECT& region) { m_printFlag = on; m_printRegion = region; }
+
+private:
+    // The painters of the shown leads in grid order, at most rows x columns of them, skipping
+    // leads without a painter.
+    std::vector<CDrawOneWave*> ShownPainters() const;
+
+    CHolterMapData<tagDecResult>* m_pQrsRst = nullptr;
+    SWaveInfo m_waveInfo;
+    int m_columns = 0;
+    int m_rows = 0;
+    std::vector<EWaveType> m_showLeads;
+    RECT m_waveArea{0, 0, 0, 0};
+    RECT m_wholeBound{0, 0, 0, 0};
+    bool m_topBand = true;
+    QString m_timeText;
+    QString m_caption;
+    RECT m_infoBound{0, 0, 0, 0};
+    bool m_drawInfo = false;
+    bool m_drawPace = false;
+    std::vector<int> m_paceMarks;
+    bool m_multiSelect = false;
+    bool m_cancel = false;
+    int m_totalPoints = 0;
+    bool m_snapped = true;
+    int m_selectX = 0;
+    int m_selectIndex = 0;
+    int m_neighbourIndex = 0;
+    ONEWAVETYPE m_mode = ONEWAVE_PER_LEAD;
+    EEventType m_showEventType = static_cast<EEventType>(0);
+    std::vector<std::unique_ptr<CDrawOneWave>> m_leadPainters;
+    int m_beginSample = 0;
+    int m_templateInfo = 1;
+    RECT m_selectBand{0, 0, 0, 0};
+    int m_selectBegin = 0;
+    int m_selectEnd = 0;
+    int m_samplesPerMM = 0;
+    bool m_printFlag = false;
+    RECT m_printRegion{0, 0, 0, 0};
+    int m_printLength = 0;
+    std::vector<SWaveData> m_leadPoints;
+};
