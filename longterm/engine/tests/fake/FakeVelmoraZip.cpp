@@ -4,9 +4,11 @@
 // library that lacks them would. Like the real library it never exports GetAdvancePAC,
 // BeatClassify or MixdmlstChooseLead.
 #include <VelmoraZip/BeatDetect.h>
+#include <VelmoraZip/Capacity.h>
 #include <VelmoraZip/QrsDetect.h>
 #include <VelmoraZip/RhythmEvents.h>
 #include <VelmoraZip/Saecg.h>
+#include <VelmoraZip/Turbulence.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -201,12 +203,61 @@ FAKE_EXPORT int FreeBeatMemoryHolter() { return Called("FreeBeatMemoryHolter"); 
     FAKE_EXPORT int name() { return Called(#name); }
 
 FAKE_ENTRY(HPaceClass)
-FAKE_ENTRY(ac)
-FAKE_ENTRY(holter_hrt)
+
+// holter_hrt: accepts every window (or as many as a positive scripted answer says): position
+// of the window's premature beat, onset -0.0234, slope {9, 2.5, 700.25}, curve = the window's
+// intervals. The item count is kept as the argument.
+FAKE_EXPORT int holter_hrt(int count, const HrtRRItem* items, HrtOutBlock* out)
+{
+    const int answer = Called("holter_hrt", count);
+    if (items == nullptr || out == nullptr)
+        return 0;
+    int windows = count / kHrtWindow;
+    if (answer > 0)
+        windows = std::min(windows, answer);
+    for (int w = 0; w < windows; ++w) {
+        const HrtRRItem* window = items + w * kHrtWindow;
+        out->PosOut[w] = window[6].RPos;
+        out->TOOut[w] = -0.0234f;
+        out->SlopeOut[w] = HrtSlope{9, 2.5f, 700.25f};
+        for (int k = 0; k < kHrtWindow; ++k)
+            out->CurveOut[w][k] = window[k].RRms;
+    }
+    return windows;
+}
 FAKE_ENTRY(HCCHRVAnalyse)
 FAKE_ENTRY(HHRVAnalyse)
+
+// dc and ac: the record tells what the function was given (anchor count = count, capacity = the
+// window, curve[0] = the first interval, curve[1] = the last; a negative capacity for ac), and
+// every interval is its own anchor. The last count is kept as the entry's argument.
+namespace {
+DcAcResult* FakeCapacity(const char* name, float sign, DcAcResult* result, int32_t count, const int16_t* rr,
+                         int32_t window, int32_t* anchors)
+{
+    Called(name, count);
+    *result = DcAcResult{};
+    result->anchorCount = count;
+    result->capacity = sign * static_cast<float>(window);
+    if (count > 0 && rr != nullptr) {
+        result->curve[0] = rr[0];
+        result->curve[1] = rr[count - 1];
+    }
+    for (int32_t i = 0; i < count && anchors != nullptr; ++i)
+        anchors[i] = i;
+    return result;
+}
+}  // namespace
+
+FAKE_EXPORT DcAcResult* ac(DcAcResult* result, int32_t count, const int16_t* rr, int32_t window, int32_t* anchors)
+{
+    return FakeCapacity("ac", -1.0f, result, count, rr, window, anchors);
+}
 #ifndef FAKE_ZIP_PARTIAL
-FAKE_ENTRY(dc)
+FAKE_EXPORT DcAcResult* dc(DcAcResult* result, int32_t count, const int16_t* rr, int32_t window, int32_t* anchors)
+{
+    return FakeCapacity("dc", 1.0f, result, count, rr, window, anchors);
+}
 #endif
 
 #ifdef FAKE_ZIP_CLASSIFIER
