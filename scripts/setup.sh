@@ -17,7 +17,7 @@ packages=(
   libjsoncpp-dev libtinyxml2-dev libtinyxml-dev
   gsoap libgsoap-dev
   liblog4cpp5-dev
-  libxlsxwriter-dev
+  libxlsxwriter-dev python3-openpyxl
   libssl-dev
   libboost-dev
   dcmtk dicom3tools libxml2-utils poppler-utils

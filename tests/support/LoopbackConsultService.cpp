@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <chrono>
 #include <cstring>
 #include <sstream>
@@ -133,7 +134,26 @@ bool Matches(const Json::Value& query, const Json::Value& record)
             return false;
     }
     const int sex = query["Sex"].isNumeric() ? query["Sex"].asInt() : 0;
-    return sex == 0 || (record["Sex"].isNumeric() && record["Sex"].asInt() == sex);
+    if (sex != 0 && !(record["Sex"].isNumeric() && record["Sex"].asInt() == sex))
+        return false;
+    // The collection time within the query's range; a bound of year 0 is no bound.
+    const auto moment = [](const Json::Value& text) -> long long {
+        int part[6] = {};
+        if (!text.isString()
+            || std::sscanf(text.asCString(), "%d-%d-%d %d:%d:%d", &part[0], &part[1], &part[2], &part[3], &part[4],
+                           &part[5]) != 6)
+            return -1;
+        long long value = part[0];
+        for (int i = 1; i < 6; ++i)
+            value = value * 100 + std::clamp(part[i], 0, 99);
+        return part[0] > 0 ? value : -1;
+    };
+    const long long begin = moment(query["CheckBeginTime"]);
+    const long long end = moment(query["CheckEndTime"]);
+    if (begin < 0 && end < 0)
+        return true;
+    const long long collected = moment(record["CollectTime"]);
+    return collected >= 0 && (begin < 0 || collected >= begin) && (end < 0 || collected <= end);
 }
 
 Json::Value ParseObject(const char* text)
@@ -270,7 +290,6 @@ public:
     INT_OPERATION(ModifyDeviceSet)
     INT_OPERATION(CollectComplete)
     INT_OPERATION(SetAppState)
-    INT_OPERATION(SubmitPendingApplication)
     INT_OPERATION(SaveAuditResult)
     INT_OPERATION(SubmitConsultationApplication)
     INT_OPERATION(SaveConsultationResult)
@@ -298,6 +317,17 @@ public:
 #undef VALUE_OPERATION
 #undef INT_OPERATION
 #undef BOOL_OPERATION
+
+    // Noted in order (examination, doctor); the answer is the set one (0 by default).
+    int SubmitPendingApplication(EcgSoap::_ns1__SubmitPendingApplication* rq,
+                                 EcgSoap::_ns1__SubmitPendingApplicationResponse& rs) override
+    {
+        const Answer a = Begin("SubmitPendingApplication");
+        std::lock_guard<std::mutex> guard(owner_.mutex_);
+        owner_.submissions_.emplace_back(rq && rq->appId ? rq->appId : "", rq ? rq->docId : 0);
+        rs.SubmitPendingApplicationResult = a.integer;
+        return SOAP_OK;
+    }
 
     // ---- the case store ----
 
@@ -386,9 +416,14 @@ public:
         std::vector<Json::Value> rows;
         {
             std::lock_guard<std::mutex> guard(owner_.mutex_);
-            for (const auto& [id, exam] : owner_.exams_)
-                if (Matches(query, exam->record))
-                    rows.push_back(exam->record);
+            for (const auto& [id, exam] : owner_.exams_) {
+                if (!Matches(query, exam->record))
+                    continue;
+                rows.push_back(exam->record);
+                // List rows carry the patient's name as the row's own member.
+                if (!rows.back().isMember("PatientName") && exam->record["FirstName"].isString())
+                    rows.back()["PatientName"] = exam->record["FirstName"];
+            }
         }
         // Sorted by the named member (numbers by value, texts by bytes), ties by application id.
         auto less = [&](const Json::Value& x, const Json::Value& y) {
@@ -692,6 +727,12 @@ std::size_t LoopbackConsultService::StoredExaminations() const
 {
     std::lock_guard<std::mutex> guard(mutex_);
     return exams_.size();
+}
+
+std::vector<std::pair<std::string, int>> LoopbackConsultService::Submissions() const
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    return submissions_;
 }
 
 void LoopbackConsultService::Push(const Behaviour& behaviour)

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace teleconsult::testing {
@@ -79,7 +80,8 @@ public:
 
     // Serves the examination operations from a small in-memory case store, as a real server
     // would: AddCheck, ModifyCheck, DeleteCHeck, GetApplication, GetApplicationList (the query's
-    // filters: check-item and state bit sets, texts that are set, sex; then paging and sorting by
+    // filters: check-item and state bit sets, texts that are set, sex, collection time range; rows
+    // named with the patient's first name; then paging and sorting by
     // its OrderField and Order), SaveResult, GetResult, UploadFile, UpdateFile,
     // GetFileList and GetFile. An operation given an answer with SetAnswer keeps that answer.
     // Uploaded content is inflated and kept as the file's bytes; downloads deflate it again and
@@ -89,6 +91,8 @@ public:
     // examinations held.
     std::string StoredFile(int fileId) const;
     std::size_t StoredExaminations() const;
+    // SubmitPendingApplication requests so far, in order: (examination, doctor).
+    std::vector<std::pair<std::string, int>> Submissions() const;
 
     // Queues a misbehaviour; each is used once, by the first request it applies to.
     void Push(const Behaviour& behaviour);
@@ -138,6 +142,7 @@ private:
     int nextFile_ = 1;
     std::map<std::string, std::shared_ptr<StoredExam>> exams_;
     std::map<int, StoredFileEntry> files_;
+    std::vector<std::pair<std::string, int>> submissions_;
 };
 
 }  // namespace teleconsult::testing

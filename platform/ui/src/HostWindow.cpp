@@ -109,6 +109,28 @@ void HostBase::Minimize() { HostWidget()->showMinimized(); }
 void HostBase::Maximize() { HostWidget()->showMaximized(); }
 void HostBase::Restore() { HostWidget()->showNormal(); }
 bool HostBase::IsMaximized() { return HostWidget()->isMaximized(); }
+
+bool HostBase::HandleCaptionButton(const QString& senderName)
+{
+  if (senderName == QLatin1String("btn_min"))
+    Minimize();
+  else if (senderName == QLatin1String("btn_max"))
+    Maximize();
+  else if (senderName == QLatin1String("btn_restore"))
+    Restore();
+  else
+    return false;
+  return true;
+}
+
+void HostBase::ShowCaptionButtonsFor(int sizeType)
+{
+  const bool maximised = sizeType == SIZE_MAXIMIZED_TYPE;
+  if (QWidget* max = FindChildByName(QStringLiteral("btn_max")))
+    max->setVisible(!maximised);
+  if (QWidget* restore = FindChildByName(QStringLiteral("btn_restore")))
+    restore->setVisible(maximised);
+}
 void HostBase::CloseWindow() { HandleCloseRequest(); }
 
 void HostBase::SetColorize(uint32_t colorRef) {

@@ -221,6 +221,34 @@ TEST_F(HostTest, HostWindowIsModelessAndReportsSizeTypes) {
   EXPECT_FALSE(window.isVisible());
 }
 
+TEST_F(HostTest, CaptionButtonsMinimiseMaximiseAndRestoreAndTheFittingOneShows) {
+  SizeWindow window("LAYOUT:test_page");
+  ASSERT_TRUE(window.Create());
+  auto* max = new QPushButton(window.Root());
+  max->setObjectName(QStringLiteral("btn_max"));
+  auto* restore = new QPushButton(window.Root());
+  restore->setObjectName(QStringLiteral("btn_restore"));
+  window.ShowWindow();
+  EXPECT_FALSE(window.HandleCaptionButton(QStringLiteral("btn_close")));
+  EXPECT_FALSE(window.HandleCaptionButton(QStringLiteral("btn_maximum")));
+  EXPECT_FALSE(window.IsMaximized());
+
+  EXPECT_TRUE(window.HandleCaptionButton(QStringLiteral("btn_max")));
+  ASSERT_TRUE(WaitUntil([&] { return window.IsMaximized(); }));
+  window.ShowCaptionButtonsFor(SIZE_MAXIMIZED_TYPE);
+  EXPECT_FALSE(max->isVisible());
+  EXPECT_TRUE(restore->isVisible());
+
+  EXPECT_TRUE(window.HandleCaptionButton(QStringLiteral("btn_restore")));
+  ASSERT_TRUE(WaitUntil([&] { return !window.IsMaximized(); }));
+  window.ShowCaptionButtonsFor(SIZE_RESTORED_TYPE);
+  EXPECT_TRUE(max->isVisible());
+  EXPECT_FALSE(restore->isVisible());
+
+  EXPECT_TRUE(window.HandleCaptionButton(QStringLiteral("btn_min")));
+  EXPECT_TRUE(WaitUntil([&] { return window.isMinimized(); }));
+}
+
 TEST_F(HostTest, ColorizeTintsTheWindowAndZeroRemovesIt) {
   RecordingDialog dialog("LAYOUT:dialog_small");
   ASSERT_TRUE(dialog.LoadHostLayout());

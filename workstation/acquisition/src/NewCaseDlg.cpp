@@ -191,12 +191,7 @@ bool CNewCaseDlg::OnEvent(const ui::KitEvent& event)
     } else if (sender == QLatin1String("btn_save_new_case")) {
         SaveForm();
         CloseAnimated(ui::IDOK);
-    } else if (sender == QLatin1String("btn_min")) {
-        Minimize();
-    } else if (sender == QLatin1String("btn_max")) {
-        Maximize();
-    } else if (sender == QLatin1String("btn_restore")) {
-        Restore();
+    } else if (HandleCaptionButton(sender)) {
     } else if (sender == QLatin1String("check_independent_report")) {
         FillTemporaryPatient();
     } else if (sender == QLatin1String("check_save_and_check")) {

@@ -1,6 +1,7 @@
 #include <WorkstationAcquisition/SampleDlg.h>
 
 #include <WorkstationAcquisition/SampleChildDlg.h>
+#include <WorkstationAcquisition/SampleMenus.h>
 #include <WorkstationAcquisition/SampleSettingDlg.h>
 
 #include <platform/ui/Menu.h>
@@ -11,28 +12,12 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <array>
 
 namespace workstation {
 
 namespace ui = platform::ui;
 
 namespace {
-
-// Toolbar item, its menu and its value label.
-struct ToolMenu {
-    const char* button;
-    const char* menu;
-    const char* label;
-};
-constexpr std::array<ToolMenu, 6> kToolMenus{{
-    {"btn_layout_mode", "menu_sample_layout_mode", "current_layout_mode"},
-    {"btn_gain", "menu_sample_gain", "current_sample_gain"},
-    {"btn_speed", "menu_sample_speed", "current_sample_speed"},
-    {"btn_hp", "menu_sample_hp", "current_sample_hp"},
-    {"btn_lp", "menu_sample_lp", "current_sample_lp"},
-    {"btn_notch", "menu_sample_notch", "current_sample_notch"},
-}};
 
 // Shows a skin's first picture in the image of "btn_start".
 void ShowStartSkin(const CSampleDlg& dlg, const QString& skinName)
@@ -62,11 +47,9 @@ bool CSampleDlg::OnEvent(const ui::KitEvent& event)
 {
     if (event.id != ui::EventId::Command) return false;
     const QString& sender = event.senderName;
-    for (const ToolMenu& tool : kToolMenus) {
-        if (sender == QLatin1String(tool.button)) {
-            PopupToolMenu(sender);
-            return true;
-        }
+    if (SampleToolMenuOfButton(sender)) {
+        PopupToolMenu(sender);
+        return true;
     }
     if (sender == QLatin1String("btn_start")) {
         ToggleStart();
@@ -81,25 +64,18 @@ bool CSampleDlg::OnEvent(const ui::KitEvent& event)
         EndDialog(ui::IDCANCEL);
         return true;
     }
-    if (sender == QLatin1String("btn_min")) { Minimize(); return true; }
-    if (sender == QLatin1String("btn_max")) { Maximize(); return true; }
-    if (sender == QLatin1String("btn_restore")) { Restore(); return true; }
+    if (HandleCaptionButton(sender))
+        return true;
     return false;
 }
 
 void CSampleDlg::PopupToolMenu(const QString& button)
 {
-    const ToolMenu* tool = nullptr;
-    for (const ToolMenu& t : kToolMenus)
-        if (button == QLatin1String(t.button)) tool = &t;
-    QWidget* item = tool ? FindChildByName(button) : nullptr;
-    if (!item) return;
-    ui::KitMenu menu;
-    if (!menu.LoadMenu(QStringLiteral("smenu:") + QLatin1String(tool->menu))) return;
-    const int id = menu.TrackPopupMenu(item->mapToGlobal(QPoint(0, item->height())), this, ui::TPM_RETURNCMD_FLAG);
-    const ui::MenuItem* chosen = id != 0 ? menu.FindItem(id) : nullptr;
-    if (!chosen) return;
-    if (auto* label = FindChildByName<QLabel>(QLatin1String(tool->label))) label->setText(chosen->text);
+    const SSampleToolMenu* tool = SampleToolMenuOfButton(button);
+    const int id = tool ? PopupSampleMenu(*this, button, ui::TPM_RETURNCMD_FLAG) : 0;
+    const QString text = id != 0 ? SampleMenuItemText(id) : QString();
+    if (id == 0 || SampleToolMenuOfCommand(id) != tool) return;
+    if (auto* label = FindChildByName<QLabel>(QLatin1String(tool->label))) label->setText(text);
     if (CSampleChildDlg* view = LiveView()) view->OnCommand(id);
 }
 

@@ -99,9 +99,8 @@ bool CSampleSettingDlg::OnEvent(const ui::KitEvent& event)
             Save();
             return true;
         }
-        if (sender == QLatin1String("btn_min")) { Minimize(); return true; }
-        if (sender == QLatin1String("btn_max")) { Maximize(); return true; }
-        if (sender == QLatin1String("btn_restore")) { Restore(); return true; }
+        if (HandleCaptionButton(sender))
+            return true;
         return false;
     }
     if (event.id == ui::EventId::StateChanged && (event.newState & ui::WndState::Check) != 0) {

@@ -34,19 +34,6 @@ constexpr int kFirstCaseOption = 1210;
 constexpr int kLastOption = 1213;
 constexpr int kEntryTextChars = 50;
 
-QuerySystemTime AtTime(const QDate& date, int hour, int minute, int second)
-{
-    QuerySystemTime t{};
-    t.Year = static_cast<uint16_t>(date.year());
-    t.Month = static_cast<uint16_t>(date.month());
-    t.DayOfWeek = static_cast<uint16_t>(date.dayOfWeek() % 7);
-    t.Day = static_cast<uint16_t>(date.day());
-    t.Hour = static_cast<uint16_t>(hour);
-    t.Minute = static_cast<uint16_t>(minute);
-    t.Second = static_cast<uint16_t>(second);
-    return t;
-}
-
 // The text of an edit, cut to the entry's 50 characters (49 and the ending zero).
 void CopyEntryText(char16_t (&field)[kEntryTextChars], const QString& text)
 {

@@ -56,12 +56,7 @@ bool CListHeadSettingDlg::OnEvent(const ui::KitEvent& event)
         EndDialog(ui::IDOK);
     } else if (sender == QLatin1String("btn_cancel") || sender == QLatin1String("btn_close")) {
         EndDialog(ui::IDCANCEL);
-    } else if (sender == QLatin1String("btn_min")) {
-        Minimize();
-    } else if (sender == QLatin1String("btn_max")) {
-        Maximize();
-    } else if (sender == QLatin1String("btn_restore")) {
-        Restore();
+    } else if (HandleCaptionButton(sender)) {
     } else {
         return false;
     }

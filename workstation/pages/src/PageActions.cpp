@@ -7,6 +7,7 @@
 #include <WorkstationAcquisition/SampleDlg.h>
 
 #include <platform/ui/MessageBox.h>
+#include <platform/Process.h>
 
 #include <QTableWidget>
 
@@ -91,6 +92,19 @@ void SetSampleOpener(SampleOpener opener)
     SampleHook() = std::move(opener);
 }
 
+QuerySystemTime AtTime(const QDate& date, int hour, int minute, int second)
+{
+    QuerySystemTime t{};
+    t.Year = static_cast<uint16_t>(date.year());
+    t.Month = static_cast<uint16_t>(date.month());
+    t.DayOfWeek = static_cast<uint16_t>(date.dayOfWeek() % 7);
+    t.Day = static_cast<uint16_t>(date.day());
+    t.Hour = static_cast<uint16_t>(hour);
+    t.Minute = static_cast<uint16_t>(minute);
+    t.Second = static_cast<uint16_t>(second);
+    return t;
+}
+
 int DeleteCheckedCases(CCaseListPage& page, const QString& errorCaption)
 {
     const std::vector<int> rows = CheckedResultRows(page.List());
@@ -117,6 +131,22 @@ int DeleteCheckedCases(CCaseListPage& page, const QString& errorCaption)
     }
     page.QueryCases();
     return deleted;
+}
+
+bool OpenDownloadedDocument(const std::filesystem::path& file, const DocumentOpener& open)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_regular_file(file, error))
+        return false;
+    fs::permissions(file, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::remove, error);
+    if (error)
+        return false;
+    const fs::path absolute = fs::absolute(file, error);
+    if (error)
+        return false;
+    return open ? open(absolute) : platform::OpenWithDesktop(absolute);
 }
 
 }  // namespace workstation::pages

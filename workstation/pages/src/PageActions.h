@@ -2,8 +2,13 @@
 // information box, the checked rows, row texts and the deletion of checked examinations.
 #pragma once
 
+#include "DownloadedDocument.h"
+
 #include <WorkstationPages/ToolbarDialogs.h>
 
+#include <CaseQuery.h>
+
+#include <QDate>
 #include <QString>
 
 #include <cstddef>
@@ -33,6 +38,9 @@ QString FieldText(const char16_t (&field)[N])
         ++n;
     return QString::fromUtf16(field, static_cast<qsizetype>(n));
 }
+
+// A date at a time of day, as a query condition takes it.
+QuerySystemTime AtTime(const QDate& date, int hour, int minute, int second);
 
 // Deletes the examinations of a page's checked rows: none checked -> "请先选择一个病例"; else a
 // Yes/No question with the count; on Yes each checked row's examination goes to the request

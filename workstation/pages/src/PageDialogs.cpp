@@ -115,30 +115,15 @@ bool CWaveTestDlg::OnEvent(const ui::KitEvent& event)
         AnimateHostWindow(200, ui::AW_HIDE | ui::AW_CENTER);
         return true;
     }
-    if (name == QLatin1String("btn_min")) {
-        Minimize();
+    if (HandleCaptionButton(name))
         return true;
-    }
-    if (name == QLatin1String("btn_max")) {
-        Maximize();
-        return true;
-    }
-    if (name == QLatin1String("btn_restore")) {
-        Restore();
-        return true;
-    }
     return name == QLatin1String("btn_menu") || name == QLatin1String("btn_feedback") ||
            name == QLatin1String("btn_skin");
 }
 
 void CWaveTestDlg::OnSize(int sizeType)
 {
-    // One of the two caption buttons shows: restore while maximised, maximise otherwise.
-    const bool maximised = sizeType == ui::SIZE_MAXIMIZED_TYPE;
-    if (QWidget* max = FindChildByName(QStringLiteral("btn_max")))
-        max->setVisible(!maximised);
-    if (QWidget* restore = FindChildByName(QStringLiteral("btn_restore")))
-        restore->setVisible(maximised);
+    ShowCaptionButtonsFor(sizeType);
 }
 
 void OpenWaveTest(CItCaseRecord& record)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "PagesTestSupport.h"
+#include "PtbRecord.h"
 
 #include <WorkstationPages/CaseListPage.h>
 
@@ -13,6 +14,7 @@
 #include <Workstation/LocalDatabase.h>
 #include <Workstation/SystemSet.h>
 #include <Workstation/ThreadPool.h>
+#include <WorkstationCases/CaseRequests.h>
 #include <WorkstationControls/ListPageBar.h>
 
 #include <platform/Text.h>
@@ -219,6 +221,48 @@ protected:
     std::string savedWork;
     QTemporaryDir folder;
     teleconsult::testing::LoopbackConsultService service;
+};
+
+// The back end for pages that open examinations: the case-file manager's requests go to the
+// session; examinations are registered in a given state and may get a stored record.
+class CasePagesBackend : public ListPagesBackend {
+protected:
+    void SetUp() override
+    {
+        ListPagesBackend::SetUp();
+        SetCaseRequests(&CItSession::GetInstance());
+    }
+    void TearDown() override
+    {
+        SetCaseRequests(nullptr);
+        ListPagesBackend::TearDown();
+    }
+    // Registers an examination of kind `checkItem` in `state`, requested on 2024-01-10 at
+    // 08:<minute>; its id.
+    std::u16string Add(const QString& name, int minute, uint32_t state = 1, int checkItem = 0, uint8_t sex = 2)
+    {
+        tagECGCheckList check{};
+        check.CheckItem = uint8_t(checkItem);
+        check.State = state;
+        check.AdviceTime = check.CollectTime = Packed(2024, 1, 10, 8, minute);
+        SetField(check.PatientNo, name);
+        tagECGPatient patient{};
+        SetField(patient.FirstName, name);
+        patient.Age = 40 * 365;
+        patient.Sex = sex;
+        const std::u16string id = CItSession::GetInstance().AddCheck(check, patient, tagDeviceSet{}, 0xFFFFFFFFu);
+        EXPECT_FALSE(id.empty()) << name.toStdString();
+        return id;
+    }
+    // Gives an examination the stored record of PTB s0010_re; `complete` may set its result.
+    void AttachPtbRecord(const std::u16string& id, const std::function<void(CItCaseRecord&)>& complete = {})
+    {
+        const std::filesystem::path file = std::filesystem::path(folder.path().toStdString()) /
+                                           ("ptb" + std::to_string(++records) + ".ECG");
+        ASSERT_NO_FATAL_FAILURE(WritePtbRecord(file, 0, complete));
+        ASSERT_EQ(CItSession::GetInstance().SaveFile(id, EcgRecordType_Ecg, platform::Utf8ToUtf16(file.string())), 0);
+    }
+    int records = 0;
 };
 
 // Notes the conditions a page's query sends and runs them against the session.

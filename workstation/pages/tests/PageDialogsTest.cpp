@@ -4,6 +4,7 @@
 #include <WorkstationPages/PageDialogs.h>
 
 #include "PagesTestSupport.h"
+#include "PtbRecord.h"
 
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationControls/Wave.h>
@@ -19,8 +20,6 @@
 #include <filesystem>
 #include <functional>
 
-// The WFDB reader names a member "signals", Qt's keyword macro.
-#undef signals
 #include <Wfdb.h>
 
 namespace workstation::pages {
@@ -28,6 +27,7 @@ namespace {
 
 namespace ui = platform::ui;
 namespace fs = std::filesystem;
+using test::WritePtbRecord;
 
 QuerySystemTime Time(int year, int month, int day, int hour, int minute, int second)
 {
@@ -41,20 +41,7 @@ QuerySystemTime Time(int year, int month, int day, int hour, int minute, int sec
     return t;
 }
 
-// Runs `inside` on the first visible dialog of type T once the modal loop has started.
-template <class T>
-void WhenShown(std::function<void(T&)> inside)
-{
-    QTimer::singleShot(0, [inside] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* dialog = dynamic_cast<T*>(w); dialog && dialog->IsRunningModal()) {
-                inside(*dialog);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no dialog shown";
-    });
-}
+using test::WhenShown;
 
 TEST(FollowupDialog, DatesShowInFullAndAZeroYearLeavesTheField)
 {
@@ -137,33 +124,6 @@ TEST(WaveTestDialog, ShowsExactlyTheFirstLead)
     });
     none.RunModal(nullptr);
     EXPECT_TRUE(samples.empty());
-}
-
-// A stored record of the first 10 s of the twelve standard leads of PTB s0010_re.
-void WritePtbRecord(const fs::path& file, int checkItem)
-{
-    constexpr int kLeads = 12, kSamples = 10000;
-    wfdb::Header header;
-    std::vector<std::vector<int32_t>> signals;
-    std::string error;
-    ASSERT_TRUE(wfdb::ReadSignals(fs::path(QUENTA_SHARED_DATA) / "wfdb" / "s0010_re.hea", &header, &signals, &error, 0,
-                                  kSamples))
-        << error;
-    ASSERT_GE(signals.size(), size_t(kLeads));
-    CItCaseRecord record;
-    ASSERT_NE(record.Codec, nullptr) << "the record library beside the test";
-    record.FreeBuffers();
-    record.Reset();
-    record.Header.RecordType = EcgRecordType_Ecg;
-    record.Wave.Resolution = uint32_t(header.signals[0].gain);
-    record.Wave.SampleRate = uint16_t(header.frequency);
-    record.Wave.SampleCount = kSamples;
-    record.Wave.Samples = AllocRecordSamples(kLeads * kSamples);
-    for (int lead = 0; lead < kLeads; ++lead)
-        for (int i = 0; i < kSamples; ++i)
-            record.Wave.Samples[lead * kSamples + i] = int16_t(std::clamp(signals[size_t(lead)][size_t(i)], -32768, 32767));
-    record.Check.CheckItem = uint8_t(checkItem);
-    ASSERT_EQ(record.SaveFile(file), 0);
 }
 
 TEST(WaveTestDialog, ARecordDroppedOnAPageOpensWithItsFirstLeadUnlessItIsOfKind8)

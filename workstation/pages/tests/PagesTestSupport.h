@@ -8,11 +8,16 @@
 #include <platform/ui/Layout.h>
 #include <platform/ui/MessageBox.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -95,6 +100,21 @@ inline void SavePicture(QWidget* window, const QString& name)
     QDir().mkpath(dir);
     window->show();
     window->grab().save(dir + QLatin1Char('/') + name);
+}
+
+// Runs `inside` on the first visible dialog of type T once the modal loop has started.
+template <class T>
+void WhenShown(std::function<void(T&)> inside)
+{
+    QTimer::singleShot(0, [inside] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = dynamic_cast<T*>(w); dialog && dialog->IsRunningModal()) {
+                inside(*dialog);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no dialog shown";
+    });
 }
 
 }  // namespace workstation::pages::test

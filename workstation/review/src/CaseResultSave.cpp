@@ -79,9 +79,9 @@ int CEcgWavePanel::UploadReportFile(const std::u16string& appId)
     return CItSession::GetInstance().UploadPicFile(appId, code, platform::Utf8ToUtf16(path.string()));
 }
 
-void CEcgWavePanel::SaveCaseResult()
+int CEcgWavePanel::SaveCaseResult()
 {
-    if (record_ == nullptr) return;
+    if (record_ == nullptr) return kRequestFailed;
     CItSession& session = CItSession::GetInstance();
     CItMgrFiles& files = CItMgrFiles::GetInstance();
     const std::u16string appId = ApplicationId(record_->Check);
@@ -92,21 +92,26 @@ void CEcgWavePanel::SaveCaseResult()
         ShowError(host_, session.m_online != 0 && state == kStateConsulted
                              ? QString::fromUtf8(CLangText::GetInstance().GetText(kTextEndConsultation))
                              : ResultText(stored));
-        return;
+        return stored;
     }
     // The examination as the server keeps it, modified with itself. A failed fetch modifies
     // nothing: an empty row would overwrite the examination.
     ECGCheckListEx row{};
     tagECGPatient patient{};
     tagDeviceSet deviceSet{};
+    int failure = kRequestOk;
     const int fetched = session.GetDetailsAppInfo(appId, row, patient, deviceSet);
     if (fetched != kRequestOk) {
+        failure = fetched;
         ShowError(host_, ResultText(fetched));
     } else {
         const int modified = row.CheckItem == 9 || row.CheckItem == 10
                                  ? session.ModifyCheck(appId, row, patient, deviceSet)
                                  : files.ModifyCheck(patient, row);
-        if (modified != kRequestOk) ShowError(host_, ResultText(modified));
+        if (modified != kRequestOk) {
+            failure = modified;
+            ShowError(host_, ResultText(modified));
+        }
     }
     record_->Result.DiagnosisLength = 0;
     record_->Result.FeatureLength = 0;
@@ -114,15 +119,20 @@ void CEcgWavePanel::SaveCaseResult()
     if (record_->MakeFilePath(path) != 0 || record_->SaveFile(path) != 0) {
         // Nothing written: the examination keeps its file.
         ShowError(host_, ResultText(kRequestFailed));
-        return;
+        return kRequestFailed;
     }
     const int replaced =
         session.UpdateFile(appId, FileTypeOfCheckItem(record_->Check.CheckItem), platform::Utf8ToUtf16(path.string()));
-    if (replaced != kRequestOk) ShowError(host_, ResultText(replaced));
+    if (replaced != kRequestOk) {
+        if (failure == kRequestOk) failure = replaced;
+        ShowError(host_, ResultText(replaced));
+    }
     const CSystemSet& set = CSystemSet::GetInstance();
     if (set.UploadResultFile != 0 || set.AutoGenerate3rdFile != 0) {
+        // The report file is optional: the case itself is saved whether or not it went up.
         if (UploadReportFile(appId) == kRequestOk && set.UploadDiagnosResult != 0) session.SaveResultToHis(appId, u"");
     }
+    return failure;
 }
 
 }  // namespace workstation

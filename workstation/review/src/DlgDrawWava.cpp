@@ -128,10 +128,25 @@ void CDlgDrawWava::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
 }
 
+namespace {
+CDlgDrawWava::LeadOpener& LeadOpenerSlot()
+{
+    static CDlgDrawWava::LeadOpener opener;
+    return opener;
+}
+}  // namespace
+
+void CDlgDrawWava::SetLeadOpener(LeadOpener opener) { LeadOpenerSlot() = std::move(opener); }
+
 void CDlgDrawWava::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // The beat magnifier is not part of the program yet: the double click runs the analysis.
-    if (panel_ != nullptr && event->button() == Qt::LeftButton) panel_->Analyse();
+    // The analysis runs first; a lead cell under the point then opens the beat magnifier.
+    if (panel_ != nullptr && event->button() == Qt::LeftButton) {
+        panel_->Analyse();
+        const QPoint p = event->position().toPoint();
+        const int cell = panel_->HitTestCell(p.x(), p.y());
+        if (cell >= 0 && LeadOpenerSlot()) LeadOpenerSlot()(*panel_, cell);
+    }
     QWidget::mouseDoubleClickEvent(event);
 }
 

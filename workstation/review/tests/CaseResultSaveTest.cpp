@@ -1,6 +1,7 @@
 // Saving a reviewed case through the wave panel, on both back ends: offline into the local case
 // store (a real SQLite file), online into the loopback consultation service. The case holds the
 // first 10 s of the 12 standard leads of PTB s0010_re.
+#include <WorkstationReview/AnalysisDiagnosis.h>
 #include <WorkstationReview/EcgWavePanel.h>
 
 #include <Workstation/ItServerCommunication.h>
@@ -13,6 +14,7 @@
 #include <WorkstationTexts/LangText.h>
 #include <platform/Text.h>
 #include <platform/ui/Application.h>
+#include <platform/ui/Layout.h>
 #include <platform/ui/MessageBox.h>
 
 #include <LoopbackConsultService.h>
@@ -20,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -301,6 +305,100 @@ TEST_P(SaveCaseOnline, ReportUploadAndHospitalResultFollowTheSettings)
         EXPECT_EQ(code, k.code);
         EXPECT_EQ(kind, k.kind);
     }
+}
+
+// The page with the case open and its texts edited.
+struct OpenPage {
+    QWidget tab;
+    CAnalysisDiagnosis page;
+    explicit OpenPage(const fs::path& file)
+    {
+        platform::ui::LoadLayout(QStringLiteral("LAYOUT:page_diagnose"), &tab);
+        page.BindPageWindows(&tab);
+        page.OpenCaseWave(file);
+    }
+    QPlainTextEdit* Edit(const char* name) { return platform::ui::FindChildByName<QPlainTextEdit>(&tab, QLatin1String(name)); }
+    void Save()
+    {
+        auto* button = platform::ui::FindChildByName(&tab, QStringLiteral("Tool_Btn_Sava"));
+        platform::ui::KitEvent event;
+        event.id = platform::ui::EventId::Command;
+        event.senderName = QStringLiteral("Tool_Btn_Sava");
+        event.sender = button;
+        page.ProcessEvent(event);
+    }
+};
+
+TEST_P(SaveCase, ThePageSavesItsTextsWithTheCaseBeforeItsNotices)
+{
+    fs::path file;
+    ASSERT_EQ(record.MakeFilePath(file), 0);
+    ASSERT_EQ(record.SaveFile(file), kCaseOk);
+    OpenPage open(file);
+    ASSERT_NE(open.page.Panel(), nullptr);
+    open.Edit("edit_text_feature")->setPlainText("窦性心律\nQRS 128 ms");
+    open.Edit("edit_text_result")->setPlainText("完全性右束支传导阻滞");
+    Boxes boxes;
+    open.Save();
+    ASSERT_EQ(boxes.shown.size(), 2u) << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(boxes.shown[0].text, "保存结论");
+    EXPECT_EQ(boxes.shown[0].caption, "分析诊断");
+    EXPECT_EQ(boxes.shown[1].text, "添加一条报告记录");
+    // The texts, back from the store.
+    std::vector<char16_t> diagnosis(kEcgDiagnosisCapacity), feature(kEcgFeatureCapacity);
+    tagECGResult result{};
+    result.Diagnosis = diagnosis.data();
+    result.Feature = feature.data();
+    ASSERT_EQ(session.GetResult(id, result), kRequestOk);
+    EXPECT_EQ(platform::Utf16ToUtf8(std::u16string(result.Feature, size_t(std::max(result.FeatureLength, 0)))),
+              "窦性心律\r\nQRS 128 ms");
+    EXPECT_EQ(platform::Utf16ToUtf8(std::u16string(result.Diagnosis, size_t(std::max(result.DiagnosisLength, 0)))),
+              "完全性右束支传导阻滞");
+    // The record file was written anew and still reads back.
+    CItCaseRecord back;
+    ASSERT_EQ(back.LoadFile(file), kCaseOk);
+    EXPECT_EQ(back.Wave.SampleCount, 10000);
+}
+
+TEST_P(SaveCaseOnline, AFailedSaveShowsItsErrorInsteadOfTheNotices)
+{
+    record.Check.State = 6;  // consulted: the server keeps the result it has
+    fs::path file;
+    ASSERT_EQ(record.MakeFilePath(file), 0);
+    ASSERT_EQ(record.SaveFile(file), kCaseOk);
+    OpenPage open(file);
+    Boxes boxes;
+    open.Save();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(CLangText::GetInstance().GetText(387)));
+}
+
+TEST_P(SaveCaseOnline, TheSimilarCaseSearchRunsAsTheLoggedInUser)
+{
+    const std::u16string server = session.m_serverAddress;
+    const size_t logins = Calls("ValidateUser"), lists = Calls("GetApplicationList");
+    CAnalysisDiagnosis page;
+    QWidget tab;
+    platform::ui::LoadLayout(QStringLiteral("LAYOUT:page_diagnose"), &tab);
+    page.BindPageWindows(&tab);
+    for (int type : {-1, 0, 4, 5}) page.RunSimilarCaseQuery(type);
+    EXPECT_EQ(Calls("GetApplicationList"), lists + 3) << "type 5 is no search";
+    EXPECT_EQ(Calls("ValidateUser"), logins) << "no login to another account";
+    EXPECT_EQ(session.m_serverAddress, server);
+    auto* list = platform::ui::FindChildByName<QTableWidget>(&tab, QStringLiteral("listctrl_SearchList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->rowCount(), page.SearchRowCount());
+    if (list->rowCount() > 0) {
+        EXPECT_EQ(list->item(0, 2)->text(), "test --查询门诊/住院号相同的数据");
+    }
+    tagQueryConditon condition;
+    MakeSimilarCaseQuery(condition);
+    EXPECT_EQ(condition.CheckBeginTime.Year, 1990);
+    EXPECT_EQ(condition.CheckEndTime.Hour, 23);
+    EXPECT_EQ(std::u16string(condition.OrderField), u"AdviceTime");
+    EXPECT_EQ(std::u16string(condition.Order), u"DESC");
+    EXPECT_EQ(condition.CheckItem, 4095);
+    EXPECT_EQ(condition.State, 4095);
 }
 
 }  // namespace

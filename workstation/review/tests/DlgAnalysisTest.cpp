@@ -7,6 +7,8 @@
 #include <platform/ui/Application.h>
 #include <platform/ui/Layout.h>
 
+#include "ReviewTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -42,28 +44,6 @@ void FillBeat(CItCaseRecord& record, int leadSet = 0)
     record.Wave.TemplateCount = kSamples;
     record.Wave.LeadSet = uint16_t(leadSet);
 }
-
-// The program's real-window handler as far as the review needs it: the classes registered by
-// RegisterReviewWindows, one window per element (shared ones: the same window every time).
-class ReviewWindowHandler : public platform::ui::RealWindowHandler {
-public:
-    ReviewWindowHandler()
-    {
-        RegisterReviewWindows([this](const QString& name, bool shared, RealWindowFactory factory) {
-            classes[name] = {shared, std::move(factory)};
-        });
-        platform::ui::SetRealWindowHandler(this);
-    }
-    ~ReviewWindowHandler() override { platform::ui::SetRealWindowHandler(nullptr); }
-    QWidget* CreateRealWindow(platform::ui::RealWindowElement& element) override
-    {
-        const auto it = classes.find(element.WindowClass());
-        return it != classes.end() ? it->second.second(element) : nullptr;
-    }
-    void DestroyRealWindow(platform::ui::RealWindowElement&) override {}
-
-    std::map<QString, std::pair<bool, RealWindowFactory>> classes;
-};
 
 int RunWith(platform::ui::HostDialog& dialog, std::function<void()> actions)
 {

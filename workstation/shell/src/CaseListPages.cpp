@@ -6,11 +6,15 @@
 #include <WorkstationPages/CaseListPage.h>
 #include <WorkstationPages/ConsultCasePage.h>
 #include <WorkstationPages/DataCorrelativePage.h>
+#include <WorkstationPages/FastCaseHandler.h>
+#include <WorkstationPages/FavouriteCaseHandler.h>
 #include <WorkstationPages/AppointmentCorrelativeHandler.h>
 #include <WorkstationPages/FollowupCaseHandler.h>
 #include <WorkstationPages/GeneralEcgHandler.h>
 #include <WorkstationPages/HolterHandler.h>
+#include <WorkstationPages/NetCasePage.h>
 #include <WorkstationPages/StatisticPage.h>
+#include <WorkstationShell/MainDlg.h>
 
 namespace workstation {
 
@@ -45,6 +49,20 @@ ListPageFactory FactoryOf()
     return [] { return MakeListPage(std::make_unique<Page>()); };
 }
 
+// The network-case page opens resting cases in a case tab of the main window it sits in.
+ListPageFactory NetCaseFactory()
+{
+    return [] {
+        auto page = std::make_unique<pages::CNetCaseHandler>();
+        pages::CNetCaseHandler* raw = page.get();
+        raw->SetCaseTabOpener([raw](const QString& title, const QString& path) {
+            if (auto* main = dynamic_cast<CMainDlg*>(raw->TopWindow()))
+                main->OpenCaseTab(title, path);
+        });
+        return MakeListPage(std::move(page));
+    };
+}
+
 }  // namespace
 
 std::unique_ptr<IListPage> MakeListPage(std::unique_ptr<pages::CCaseListPage> page)
@@ -56,8 +74,11 @@ std::unique_ptr<IListPage> MakeListPage(std::unique_ptr<pages::CCaseListPage> pa
 
 void RegisterCaseListPages()
 {
+    SetListPageFactory(ListPage::NetCase, NetCaseFactory());
     SetListPageFactory(ListPage::ConsultCase, FactoryOf<pages::CConsultCaseHandler>());
     SetListPageFactory(ListPage::DataCorrelative, FactoryOf<pages::CDataCorrelativeHandler>());
+    SetListPageFactory(ListPage::FastCase, FactoryOf<pages::CFastCaseHandler>());
+    SetListPageFactory(ListPage::FavouriteCase, FactoryOf<pages::CFavouriteCaseHandler>());
     SetListPageFactory(ListPage::FollowupCase, FactoryOf<pages::CFollowupCaseHandler>());
     SetListPageFactory(ListPage::GeneralEcg, FactoryOf<pages::CGeneralEcgHandler>());
     SetListPageFactory(ListPage::Holter, FactoryOf<pages::CHolterHandler>());

@@ -189,18 +189,8 @@ bool CMainDlg::OnEvent(const ui::KitEvent& event)
             ExitMainWindow();
             return true;
         }
-        if (name == QLatin1String("btn_max")) {
-            Maximize();
+        if (HandleCaptionButton(name))
             return true;
-        }
-        if (name == QLatin1String("btn_restore")) {
-            Restore();
-            return true;
-        }
-        if (name == QLatin1String("btn_min")) {
-            Minimize();
-            return true;
-        }
         if (name == QLatin1String("btn_skin")) return true;
         if (name == QLatin1String("menu_help")) {
             PopupHelpMenu();
@@ -238,9 +228,7 @@ bool CMainDlg::OnClose()
 void CMainDlg::OnSize(int sizeType)
 {
     if (!m_initialised || (sizeType != ui::SIZE_MAXIMIZED_TYPE && sizeType != ui::SIZE_RESTORED_TYPE)) return;
-    const bool maximised = sizeType == ui::SIZE_MAXIMIZED_TYPE;
-    if (QWidget* max = FindChildByName(QStringLiteral("btn_max"))) max->setVisible(!maximised);
-    if (QWidget* restore = FindChildByName(QStringLiteral("btn_restore"))) restore->setVisible(maximised);
+    ShowCaptionButtonsFor(sizeType);
 }
 
 bool CMainDlg::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result)

@@ -3,6 +3,7 @@
 
 #include <WorkstationShell/CaseListPages.h>
 #include <WorkstationShell/DeviceIntakeHooks.h>
+#include <WorkstationShell/DiagnosisPageObject.h>
 #include <WorkstationShell/Edit2.h>
 #include <WorkstationShell/LoginDlg.h>
 #include <WorkstationShell/MainDlg.h>
@@ -12,6 +13,8 @@
 #include <WorkstationAcquisition/SampleChildDlg.h>
 #include <WorkstationControls/Controls.h>
 #include <WorkstationPages/StatisticPage.h>
+#include <WorkstationLeadTools/WaveExpand.h>
+#include <WorkstationReview/ToolDialogs.h>
 
 #include <WorkstationTexts/LanguageSetting.h>
 #include <WorkstationTexts/NamedIds.h>
@@ -74,6 +77,13 @@ int RunQuenta(int& argc, char** argv)
     realWindows.RegisterClass(kWndClassStaticChart, [](platform::ui::RealWindowElement& element) -> QWidget* {
         return pages::CreateChartViewer(&element);
     });
+    // The lead tools: the beat magnifier's wave area, opened by a double click on a lead of the
+    // diagnosis page's wave host.
+    RegisterLeadToolWindows([&realWindows](const QString& windowClass, LeadToolWindowFactory factory) {
+        realWindows.RegisterClass(windowClass,
+                                  [factory = std::move(factory)](platform::ui::RealWindowElement&) { return factory(); });
+    });
+    InstallBeatMagnifier();
     // The language chosen at login installs its translator through the language setting.
     CLanguageSetting::GetInstance().SetApplication(application.QtApplication());
 
@@ -81,6 +91,7 @@ int RunQuenta(int& argc, char** argv)
     SetSettingsPageFactory([] { return std::make_unique<CSettingDlg>(); });
     RegisterCaseListPages();
     RegisterStatisticsPage();
+    RegisterDiagnosisPage();
     // The whole run happens inside the login dialog's modal loop; a login runs the main window.
     CMainDlg::InstallAsMainWindowRunner();
     // Records from ECG machines become cases while the main window is up.
@@ -93,6 +104,7 @@ int RunQuenta(int& argc, char** argv)
     RemoveDeviceIntake();
     CLoginDlg::SetMainWindowRunner({});
     ClearPageFactories();
+    CInnerAssistDiagnosisDlg::SetTreeFiller({});
     platform::ui::SetRealWindowHandler(nullptr);
     platform::ui::RemoveTranslator();
     CLanguageSetting::GetInstance().SetApplication(nullptr);

@@ -5,6 +5,7 @@
 
 #include <WorkstationShell/CaseListPages.h>
 #include <WorkstationShell/DeviceIntakeHooks.h>
+#include <WorkstationShell/DiagnosisPageObject.h>
 #include <WorkstationShell/LoginDlg.h>
 #include <WorkstationShell/MainDlg.h>
 #include <WorkstationShell/RealWndHandler.h>
@@ -17,7 +18,12 @@
 #include <WorkstationCases/ItMgrFiles.h>
 #include <WorkstationControls/FlyWnd.h>
 #include <WorkstationPages/CaseListFrame.h>
+#include <WorkstationPages/HospitalOrganization.h>
 #include <WorkstationPages/StatisticPage.h>
+#include <WorkstationReview/DlgDrawWava.h>
+#include <WorkstationReview/EcgWavePanel.h>
+#include <WorkstationReview/ReviewWindows.h>
+#include <WorkstationReview/ToolDialogs.h>
 #include <WorkstationControls/TabCtrl.h>
 #include <WorkstationControls/TreeCtrl.h>
 
@@ -27,7 +33,11 @@
 #include <platform/ui/Menu.h>
 #include <platform/ui/MessageBox.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -37,6 +47,8 @@
 #include <QTimer>
 #include <QTableWidget>
 #include <QTreeWidget>
+
+#include "S0010Record.h"
 
 #include <gtest/gtest.h>
 
@@ -376,10 +388,10 @@ TEST_F(MainWindow, CaseTabsHaveTheirOwnDiagnosisPagesAndShareTheWaveWindow)
             EXPECT_EQ(Log().With("diag#3:OpenCaseWave:/cases/b.ecg").size(), 1u);
 
             // Events from inside a case tab reach its page through the host's handlers.
-            QPushButton* tool = ui::FindChildByName<QPushButton>(tabs->GetPageWindow(first), "btn_diagnose_tool");
+            QPushButton* tool = ui::FindChildByName<QPushButton>(tabs->GetPageWindow(first), "Tool_Btn_Requisition");
             ASSERT_NE(tool, nullptr);
             tool->click();
-            EXPECT_EQ(Log().With("diag#2:ProcessEvent:btn_diagnose_tool").size(), 1u);
+            EXPECT_EQ(Log().With("diag#2:ProcessEvent:Tool_Btn_Requisition").size(), 1u);
 
             // A case tab opened while another is current can still be closed (its page goes);
             // the wave window stays with the diagnosis pages still open.
@@ -710,6 +722,92 @@ TEST_F(MainWindow, TheProgramsIntakeListensWithTheWindowAndTakesItsRecords)
     EXPECT_EQ(std::u16string(taken.Check.DeviceId), u"MAC-1200-%s-0000000000000000007");
     RemoveDeviceIntake();
     settings.Machine_Type = 0;
+}
+
+TEST_F(MainWindow, ACaseTabShowsTheStoredCaseOnTheDiagnosisPage)
+{
+    ClearPageFactories();
+    RegisterDiagnosisPage();
+    RegisterReviewWindows([this](const QString& windowClass, bool shared, RealWindowFactory factory) {
+        if (shared)
+            realWindows.RegisterSharedClass(windowClass, std::move(factory));
+        else
+            realWindows.RegisterClass(windowClass, std::move(factory));
+    });
+    QTemporaryDir folder;
+    const std::filesystem::path file = WriteS0010(folder.path().toStdString());
+    ASSERT_FALSE(file.empty());
+    {
+        CMainDlg main;
+        Run(main, [&] {
+            main.resize(1400, 900);
+            const int id = main.OpenCaseTab(QStringLiteral("Zhang Wei"), QString::fromStdString(file.string()));
+            ASSERT_NE(main.CaseTabPage(id), nullptr);
+            QWidget* tab = main.TabStrip()->GetPageWindow(id);
+            ASSERT_NE(tab, nullptr);
+            ASSERT_NE(ui::FindChildByName(tab, QStringLiteral("page_diagnose")), nullptr);
+            auto* name = ui::FindChildByName<QLineEdit>(tab, QStringLiteral("edit_name"));
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->text(), QStringLiteral("Wei Zhang"));
+            // The case's waves in the program's wave host, which sits in this tab.
+            CDlgDrawWava& waves = CDlgDrawWava::Instance();
+            EXPECT_TRUE(tab->isAncestorOf(&waves));
+            ASSERT_NE(waves.Panel(), nullptr);
+            ASSERT_NE(waves.Panel()->Record(), nullptr);
+            EXPECT_EQ(waves.Panel()->Record()->Wave.SampleCount, 10000u);
+            // A button of the page reaches the page through the main window.
+            auto* clear = ui::FindChildByName<QPlainTextEdit>(tab, QStringLiteral("edit_text_result"));
+            ASSERT_NE(clear, nullptr);
+            clear->setPlainText(QStringLiteral("旧结论"));
+            auto* clearButton = ui::FindChildByName<QAbstractButton>(tab, QStringLiteral("btn_clear"));
+            ASSERT_NE(clearButton, nullptr);
+            clearButton->click();
+            EXPECT_TRUE(clear->toPlainText().isEmpty());
+
+            main.show();
+            Settle(100);
+            const QString artefacts = QStringLiteral(QUENTA_ARTEFACTS_DIR "/review");
+            QDir().mkpath(artefacts);
+            EXPECT_TRUE(main.grab().save(artefacts + QStringLiteral("/main_case_tab.png")));
+            main.ExitMainWindow();
+        });
+    }
+    ClearPageFactories();
+    CInnerAssistDiagnosisDlg::SetTreeFiller({});
+}
+
+TEST_F(MainWindow, AssistedDiagnosisOffersTheHospitalOrganisation)
+{
+    const auto firstLeaf = [](QTreeWidgetItem* item) {
+        while (item != nullptr && item->childCount() > 0) item = item->child(0);
+        return item;
+    };
+    QTreeWidget organisation;
+    pages::CHospitalOrganization().InitTree(&organisation);
+    ASSERT_NE(firstLeaf(organisation.topLevelItem(0)), nullptr);
+    const QString doctor = firstLeaf(organisation.topLevelItem(0))->text(0);
+
+    RegisterDiagnosisPage();
+    CInnerAssistDiagnosisDlg dialog;
+    int shown = -1;
+    QString leafText;
+    bool checkable = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        if (QTreeWidget* tree = dialog.Tree()) {
+            shown = tree->topLevelItemCount();
+            if (QTreeWidgetItem* leaf = firstLeaf(tree->topLevelItem(0))) {
+                leafText = leaf->text(0);
+                checkable = leaf->data(0, Qt::CheckStateRole).isValid();
+            }
+        }
+        dialog.EndDialog(0);
+    });
+    dialog.RunModal(nullptr);
+    EXPECT_EQ(shown, organisation.topLevelItemCount());
+    EXPECT_EQ(leafText, doctor);
+    EXPECT_TRUE(checkable);
+    CInnerAssistDiagnosisDlg::SetTreeFiller({});
+    ClearPageFactories();
 }
 
 TEST_F(MainWindow, WithoutPageObjectsTheTabsStayEmpty)

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(RealWindows, UnknownEmptyAndUnregisteredClassesGetNoWindow)
 {
-    std::unique_ptr<QWidget> page(Page("page_diagnose"));  // its wave class is not registered here
+    std::unique_ptr<QWidget> page(Page("page_wave_hosts"));  // its wave class is not registered here
     ASSERT_NE(page, nullptr);
     for (const char* name : {"wave_area", "no_class_area", "preview_area"}) {
         ui::RealWindowElement* element = Element(page.get(), name);
@@ -110,8 +110,8 @@ TEST_F(RealWindows, TheSharedWaveWindowOutlivesTheClosingOfOneOfSeveralPages)
         element.SetData(&object);
         return new QWidget;
     });
-    std::unique_ptr<QWidget> one(Page("page_diagnose"));
-    std::unique_ptr<QWidget> two(Page("page_diagnose"));
+    std::unique_ptr<QWidget> one(Page("page_wave_hosts"));
+    std::unique_ptr<QWidget> two(Page("page_wave_hosts"));
     QPointer<QWidget> wave = handler->SharedWindow(kWndClassDrawWave);
     ASSERT_FALSE(wave.isNull());
     EXPECT_EQ(Element(one.get(), "wave_area")->RealWindow(), wave.data());
@@ -124,7 +124,7 @@ TEST_F(RealWindows, TheSharedWaveWindowOutlivesTheClosingOfOneOfSeveralPages)
     ASSERT_FALSE(wave.isNull());
     EXPECT_EQ(wave->parentWidget(), Element(one.get(), "wave_area"));
     // A third page still gets it.
-    std::unique_ptr<QWidget> three(Page("page_diagnose"));
+    std::unique_ptr<QWidget> three(Page("page_wave_hosts"));
     EXPECT_EQ(Element(three.get(), "wave_area")->RealWindow(), wave.data());
     EXPECT_EQ(wave->parentWidget(), Element(three.get(), "wave_area"));
     // Closing a page that does not hold it leaves it where it is.
@@ -135,7 +135,7 @@ TEST_F(RealWindows, TheSharedWaveWindowOutlivesTheClosingOfOneOfSeveralPages)
     ASSERT_FALSE(wave.isNull());
     EXPECT_EQ(wave->parentWidget(), nullptr);
     EXPECT_FALSE(wave->isVisible());
-    std::unique_ptr<QWidget> four(Page("page_diagnose"));
+    std::unique_ptr<QWidget> four(Page("page_wave_hosts"));
     EXPECT_EQ(Element(four.get(), "wave_area")->RealWindow(), wave.data());
     EXPECT_EQ(made, 1);
     four.reset();

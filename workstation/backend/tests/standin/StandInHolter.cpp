@@ -39,10 +39,13 @@ public:
     void SetQuentaUserCheckDate(const std::u16string&) override {}
     int ShowLeadFigure() override { return 0; }
     int ShowRecorderReg() override { return 0; }
-    int OpenHolterCase(HolterFileList&, tagECGCheckList*, tagECGPatient*, tagDeviceSet*, tagECGResult* result,
+    int OpenHolterCase(HolterFileList& files, tagECGCheckList*, tagECGPatient*, tagDeviceSet*, tagECGResult* result,
                        uint32_t* flags, int16_t*) override
     {
         ++g_state.openCalls;
+        g_state.openedFiles.clear();
+        for (const tagFileInfo& file : files)
+            g_state.openedFiles.push_back(file.LocalPath);
         *flags = g_state.flags;
         if (g_state.editDiagnosis && result != nullptr && result->Diagnosis != nullptr) {
             const std::size_t n = std::min<std::size_t>(g_state.diagnosis.size(), kEcgDiagnosisCapacity - 1);

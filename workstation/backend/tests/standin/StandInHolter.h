@@ -14,6 +14,7 @@ struct StandInHolterState {
     int clientType = -1;
     int verifyFlag = -1;
     int openCalls = 0;
+    std::vector<std::u16string> openedFiles;  // local paths of the last case opened
     int releases = 0;
     int exportAbpCalls = 0;
     int unpackChecks = 0;

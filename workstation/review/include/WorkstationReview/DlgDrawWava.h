@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace workstation {
 
 class CEcgWavePanel;
@@ -20,6 +22,11 @@ public:
     // The panel shown (not owned; null shows nothing). Its scroll bar cancels the pull measurement.
     void SetPanel(CEcgWavePanel* panel);
     CEcgWavePanel* Panel() const { return panel_; }
+
+    // Opens the beat magnifier for a double-clicked lead cell (panel shown, cell index); set once
+    // by the program at start-up. Without one the double click only analyses.
+    using LeadOpener = std::function<void(CEcgWavePanel& panel, int cell)>;
+    static void SetLeadOpener(LeadOpener opener);
 
     // Pull-measure state: 0 off, 2 armed, 1 dragging.
     int PullState = 0;

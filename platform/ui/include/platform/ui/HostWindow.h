@@ -99,6 +99,11 @@ class PLATFORM_UI_EXPORT HostBase : public EventHandler, public WindowMessageTar
   void Maximize();
   void Restore();
   bool IsMaximized();
+  // The layout's caption buttons "btn_min", "btn_max" and "btn_restore": a command from one of
+  // them minimises, maximises or restores the window. Returns whether the sender was one of them.
+  bool HandleCaptionButton(const QString& senderName);
+  // Shows "btn_max" or "btn_restore", whichever fits the size type (restore while maximised).
+  void ShowCaptionButtonsFor(int sizeType);
   // Asks the window to close (runs OnClose and the default).
   void CloseWindow();
   // Tints the whole window with a colour (COLORREF, 0x00BBGGRR), as the kit's colourise of the

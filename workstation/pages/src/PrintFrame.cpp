@@ -1,0 +1,132 @@
+#include <WorkstationPages/PrintFrame.h>
+
+#include <platform/ui/DeviceContext.h>
+
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+
+#include <cstdlib>
+
+namespace workstation::pages {
+
+namespace ui = platform::ui;
+
+namespace {
+
+PrinterSource& Source()
+{
+    static PrinterSource source;
+    return source;
+}
+
+}  // namespace
+
+void IPrinterImpl::OnPrepareDC(ui::DeviceContext& dc, CPrintInfo& info)
+{
+    if (!info.deviceMode)
+        return;
+    const int horz = dc.GetDeviceCaps(ui::HORZRES);
+    const int vert = dc.GetDeviceCaps(ui::VERTRES);
+    RECT rect{};
+    if (info.deviceMode->orientation == DMORIENT_LANDSCAPE)
+        rect = RECT{0, 0, vert, horz};
+    else if (info.deviceMode->orientation == DMORIENT_PORTRAIT)
+        rect = RECT{0, 0, horz, vert};
+    else
+        return;
+    info.drawRect = dc.DPtoLP(rect);
+}
+
+PrinterSource SetPrinterSource(PrinterSource source)
+{
+    PrinterSource previous = std::move(Source());
+    Source() = std::move(source);
+    return previous;
+}
+
+std::unique_ptr<QPrinter> DefaultPrinter()
+{
+    if (Source())
+        return Source()();
+    if (const char* pdf = std::getenv("QUENTA_PRINTER_PDF"); pdf && *pdf) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QString::fromLocal8Bit(pdf));
+        return printer;
+    }
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return nullptr;
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
+int PrintPages(IPrinter& printer, QPrinter& device, bool preview)
+{
+    CPrintInfo info;
+    info.preview = preview;
+    info.deviceMode = PrinterDeviceMode{device.pageLayout().orientation() == QPageLayout::Landscape
+                                            ? DMORIENT_LANDSCAPE
+                                            : DMORIENT_PORTRAIT};
+    if (!printer.OnPreparePrinting(info))
+        return 0;
+    ui::DeviceContext dc(&device);
+    if (!dc.IsValid())
+        return 0;
+    printer.OnBeginPrinting(dc, info);
+    // An unknown page count prints one page.
+    const int last = info.maxPage == 0xFFFF ? info.minPage : info.maxPage;
+    int printed = 0;
+    for (int page = std::max(1, info.minPage); page <= last && info.continuePrinting; ++page) {
+        if (printed > 0 && !device.newPage())
+            break;
+        info.currentPage = page;
+        info.drawRect = RECT{0, 0, dc.GetDeviceCaps(ui::HORZRES), dc.GetDeviceCaps(ui::VERTRES)};
+        const int saved = dc.SaveDC();
+        printer.OnPrepareDC(dc, info);
+        if (!info.continuePrinting) {
+            dc.RestoreDC(saved);
+            break;
+        }
+        printer.OnPrint(dc, info);
+        dc.RestoreDC(saved);
+        ++printed;
+    }
+    printer.OnEndPrinting(dc, info);
+    return printed;
+}
+
+CPrintFrame::CPrintFrame() = default;
+CPrintFrame::~CPrintFrame() = default;
+
+bool CPrintFrame::CreateFrame(const QString& title, QWidget* owner)
+{
+    device_ = DefaultPrinter();
+    if (!device_)
+        return false;
+    dialog_ = std::make_unique<QPrintPreviewDialog>(device_.get(), owner);
+    dialog_->setObjectName(QStringLiteral("print_frame"));
+    dialog_->setWindowTitle(title);
+    // The frame stays on top and cannot be moved away: no title-bar buttons besides closing.
+    dialog_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    QObject::connect(dialog_.get(), &QPrintPreviewDialog::paintRequested, dialog_.get(), [this](QPrinter* device) {
+        if (printer_)
+            PrintPages(*printer_, *device, false);
+    });
+    return true;
+}
+
+void CPrintFrame::DoPrintView()
+{
+    if (!dialog_)
+        return;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        dialog_->setGeometry(screen->geometry());
+    dialog_->exec();
+}
+
+}  // namespace workstation::pages

@@ -1,0 +1,154 @@
+// The diagnosis page of one case tab (layout page_diagnose): the toolbar and its popup menus, the
+// patient and measurement fields, the feature and conclusion edits, the case wave panel shown
+// through the program's wave host window, paging and single-lead mode, the search list and the
+// phrase library. The main window binds it to its tab, offers it kit events and passes it the
+// window messages 273 (menu commands), 3032 (parallel divider) and 1137 (texts).
+#pragma once
+
+#include <CaseQuery.h>
+#include <WorkstationCases/ItCaseRecord.h>
+#include <WorkstationMeasure/CaliperResult.h>
+#include <WorkstationReview/DlgDrawWava.h>
+#include <WorkstationReview/DlgReportHelper.h>
+
+#include <platform/ui/Events.h>
+
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QTableWidget;
+class QWidget;
+
+namespace platform::ui {
+class HostBase;
+class KitMenu;
+}  // namespace platform::ui
+
+namespace workstation {
+
+class CEcgWavePanel;
+
+// Window messages the page takes.
+inline constexpr uint32_t kMsgCommand = 273;
+inline constexpr uint32_t kMsgParallelDivider = 3032;
+
+// One entry of the data menu: the map tab it stands for (20: empty), its menu position, whether
+// it is checked and its name.
+struct SDataMenuEntry {
+    int32_t TabIndex = 20;
+    int32_t MenuPosition = 20;
+    int32_t Checked = 0;
+    std::u16string Name;
+};
+inline constexpr int kDataMenuEntries = 20;
+inline constexpr int kFirstDataMenuId = 5050;
+inline constexpr int kSearchRows = 100;
+
+// The caption of a search type (1..4 by the field searched, any other: same name and sex).
+QString SearchTypeCaption(int type);
+// The query of a similar-case search: examinations from 1990-01-01 00:00:00 to today 23:59:59,
+// newest advice first, every examination item and state.
+void MakeSimilarCaseQuery(tagQueryConditon& condition);
+// Ten-second paging of a window of `window` samples at scroll position `position` with scroll
+// limit `limit` (layout code `layoutCode`): the new position, within 0 .. limit.
+int PageBackTenSeconds(int window, int position, int limit, int layoutCode);
+int PageForwardTenSeconds(int window, int position, int limit, int layoutCode);
+// The text an edit gets when `added` is joined to its `current` text: empty when `added` is
+// empty, else current, "\r\n" and added with leading and trailing CR/LF removed.
+std::u16string JoinDiagnosisText(const std::u16string& current, const std::u16string& added);
+
+class CAnalysisDiagnosis : public platform::ui::EventHandler {
+public:
+    CAnalysisDiagnosis();
+    ~CAnalysisDiagnosis() override;
+    CAnalysisDiagnosis(const CAnalysisDiagnosis&) = delete;
+    CAnalysisDiagnosis& operator=(const CAnalysisDiagnosis&) = delete;
+
+    // Finds "page_diagnose" under the tab's page window and the page's controls below it (a
+    // missing one stays null).
+    void BindPageWindows(QWidget* pageWindow);
+    // Loads the case record from the path; on success shows it in the page's panel (made on
+    // first use) through the wave host.
+    void OpenCaseWave(const std::filesystem::path& path);
+    // A kit event from the page or its controls; true when handled.
+    bool ProcessEvent(const platform::ui::KitEvent& event);
+    bool OnEvent(const platform::ui::KitEvent& event) override { return ProcessEvent(event); }
+    // The messages 273, 3032 and 1137 (wParam and lParam of 1137: null-terminated UTF-16 texts
+    // or null). True when handled (273 never is, so that other handlers see it too).
+    bool ProcessWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result);
+
+    void OnMenuCommand(int id);
+    void SetFeatureAndResultText(const char16_t* feature, const char16_t* conclusion);
+    void ToggleSingleLeadMode();
+    void ToggleWaveViewMode();
+    void TogglePullMeasure();
+    // The screen calipers, modal, on the wave host with the case's sampling rate and length.
+    void RunCalipers();
+    void RunSimilarCaseQuery(int type);
+    void FillCaseFields();
+    void AutoDiagnose();
+    void ShowReportHelper();
+    void PreviousLead();
+    void NextLead();
+    void PageTenSeconds(bool forward);
+    void ToggleDataMenuEntry(int entry);
+    // The toolbar save: the two edits into the record's texts, the case result saved, then the
+    // notices; a failed save shows its error instead.
+    void SaveConclusion();
+
+    // The page's state, read by tests and the map tabs.
+    std::array<int, 11> MenuIds{400, 410, 425, 435, 445, 455, 460, 465, 480, 490, 500};
+    std::array<SDataMenuEntry, kDataMenuEntries> DataMenu{};
+    CItCaseRecord& CaseRecord() { return *caseRecord_; }
+    CEcgWavePanel* Panel() const { return panel_.get(); }
+    CDlgReportHelper& ReportHelper() { return reportHelper_; }
+    int SingleLeadMode() const { return singleLeadMode_; }
+    int SingleLeadIndex() const { return singleLeadIndex_; }
+    int DividerMode() const { return dividerMode_; }
+    int PullMeasure() const { return pullMeasure_; }
+    int SearchRowCount() const { return searchCount_; }
+    QWidget* PageWindow() const { return page_.data(); }
+
+private:
+    enum MenuSlot { kList, kTool, kPrint12, kPrint15, kPrint18, kSpeed, kGain, kView12, kView15, kView18, kGrid };
+    void PopupMenu(const QString& resource, const QString& anchorName, int markedId);
+    void PopupDataMenu();
+    void ShowLeadSetMenu(bool view);
+    void ApplyLayout(int layoutCode);
+    void ShowSingleLead(int lead);
+    void SelectTwelveLeadView(int index);
+    void RunToolMenu(int item);
+    int Ask(const QString& text, const QString& caption = QString());
+    void Notify(const QString& text, const QString& caption = QString());
+    QWidget* Find(const QString& name) const;
+    QWidget* Owner() const;
+
+    QPointer<QWidget> page_;
+    QPointer<QWidget> searchFrame_;
+    QPointer<QTableWidget> searchList_;
+    QPointer<QWidget> checkTab_;
+    CDlgReportHelper reportHelper_;
+    std::unique_ptr<CItCaseRecord> caseRecord_;
+    SCaliperResult caliperResult_{};  // the calipers' readings (they post it to the main window)
+    int searchCount_ = 0;
+    std::vector<ECGCheckListEx> searchRows_;
+    std::vector<tagECGPatient> searchPatients_;
+    std::vector<tagDeviceSet> searchDeviceSets_;
+    std::vector<tagECGResult> searchResults_;
+    QPointer<CDlgDrawWava> waveHost_;  // the program's one host window (it may go first)
+    std::unique_ptr<CEcgWavePanel> panel_;
+    int singleLeadMode_ = 0;
+    int dividerMode_ = 0;
+    std::vector<int16_t> combination_;
+    int singleLeadIndex_ = 0;
+    int pullMeasure_ = 0;
+};
+
+}  // namespace workstation
