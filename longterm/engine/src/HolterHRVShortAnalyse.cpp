@@ -17,7 +17,17 @@ namespace {
 constexpr int64_t kWindowMs = 300000;
 constexpr int64_t kDayMs = 86400000;
 
-SRRPeriod RRPoint(int32_t rrA, int32_t rrB, int32_t rA, int32_t rB) { return {rrA, rrB, rA, rB}; }
+// The two points of a triple of beats: two successive intervals, and two successive changes.
+template <typename Beat>
+SRRPeriod RRPoint(const Beat& a, const Beat& b)
+{
+    return {a.RRms, b.RRms, a.R, b.R};
+}
+template <typename Beat>
+SRRPeriod DifferencePoint(const Beat& a, const Beat& b, const Beat& c)
+{
+    return {b.RRms - a.RRms, c.RRms - b.RRms, b.R, c.R};
+}
 
 // Adds the summed fields of one short-term record to another (the mean records' sums).
 void AddRecord(HHRV_Out_Parameter& sum, const HHRV_Out_Parameter& piece)
@@ -300,8 +310,8 @@ void CHolterHRVShortAnalyse::CalcLorenzRR()
             kind = RR_S;
         if (kind < 0)
             continue;
-        const SRRPeriod rr = RRPoint(a.RRms, b.RRms, a.R, b.R);
-        const SRRPeriod diff{b.RRms - a.RRms, c.RRms - b.RRms, b.R, c.R};
+        const SRRPeriod rr = RRPoint(a, b);
+        const SRRPeriod diff = DifferencePoint(a, b, c);
         HolterRRSeries& part = IsDay(a.R) ? m_pData->GetDaySeries() : m_pData->GetNightSeries();
         for (HolterRRSeries* p : {&m_pData->GetWholeSeries(), &part}) {
             (*p)[static_cast<size_t>(kind)].push_back(rr);
@@ -333,8 +343,8 @@ void CHolterHRVShortAnalyse::CalcLorenzRR(int from, int to)
             kind = RR_S;
         if (kind < 0)
             continue;
-        window[static_cast<size_t>(kind)].push_back(RRPoint(a.RRms, b.RRms, a.R, b.R));
-        window[static_cast<size_t>(kind + 1)].push_back({b.RRms - a.RRms, c.RRms - b.RRms, b.R, c.R});
+        window[static_cast<size_t>(kind)].push_back(RRPoint(a, b));
+        window[static_cast<size_t>(kind + 1)].push_back(DifferencePoint(a, b, c));
     }
 }
 
@@ -349,7 +359,7 @@ void CHolterHRVShortAnalyse::CalcLorenzRRForPlot()
             const Beat& a = beats[i];
             const Beat& b = beats[i + 1];
             const Beat& c = beats[i + 2];
-            const SRRPeriod point = RRPoint(a.RRms, b.RRms, a.R, b.R);
+            const SRRPeriod point = RRPoint(a, b);
             if (a.Type == TEMPLATE_N && b.Type == TEMPLATE_N && c.Type == TEMPLATE_N)
                 plot[TEMPLATE_N].push_back(point);
             else if (a.Type != TEMPLATE_N)

@@ -11,6 +11,8 @@
 #include <HolterCases/PatientManager.h>
 #include <platform/Library.h>
 
+#include "HrvFinite.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,14 +51,6 @@ protected:
     }
     fs::path dir;
 };
-
-bool Finite(const HCCHRV_Out_Parameter& r)
-{
-    for (float v : {r.SDNN, r.SDANN, r.RMSSD, r.SDNN_Index, r.SDSD, r.pNN50, r.TriIndex})
-        if (!std::isfinite(v))
-            return false;
-    return true;
-}
 
 }  // namespace
 
@@ -127,7 +121,7 @@ TEST_F(HrvLibraryTest, DayAndNightAreNumbersOfTheirOwnSegments)
         ASSERT_EQ(c.stored->GetSize(), 1);
         HCCHRV_Out_Parameter* record = nullptr;
         c.stored->GetAt(0, nullptr, &record);
-        EXPECT_TRUE(Finite(*record));
+        EXPECT_TRUE(enginetest::Finite(*record));
         EXPECT_GT(record->SDANN, 0.0f);
         EXPECT_GT(record->SDNN_Index, 0.0f);
         std::vector<int> intervals = c.period.Intervals;

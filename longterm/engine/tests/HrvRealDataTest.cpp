@@ -16,6 +16,8 @@
 #include <LongTermRecording.h>
 #include <platform/Library.h>
 
+#include "HrvFinite.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -70,14 +72,6 @@ void CutSegments(int rate, Period& whole, Period& day, Period& night)
         if (i > 0 && list[i].TemplateType == TEMPLATE_N && list[i - 1].TemplateType == TEMPLATE_N)
             segment.push_back(static_cast<int>(int64_t{list[i].RR} * 1000 / rate));
     }
-}
-
-bool Finite(const HCCHRV_Out_Parameter& r)
-{
-    for (float v : {r.SDNN, r.SDANN, r.RMSSD, r.SDNN_Index, r.SDSD, r.pNN50, r.TriIndex})
-        if (!std::isfinite(v))
-            return false;
-    return true;
 }
 
 }  // namespace
@@ -142,7 +136,7 @@ TEST(HrvRealData, DayLongHrvEqualsTheLibraryOverEachPeriodsSegments)
         ASSERT_EQ(c.stored->GetSize(), 1);
         HCCHRV_Out_Parameter* record = nullptr;
         c.stored->GetAt(0, nullptr, &record);
-        EXPECT_TRUE(Finite(*record));
+        EXPECT_TRUE(enginetest::Finite(*record));
         HCCHRV_Out_Parameter expected{};
         ASSERT_EQ(direct(&expected, c.period.intervals.data(), static_cast<int>(c.period.intervals.size()),
                          c.period.counts.data(), static_cast<int>(c.period.counts.size())),
@@ -158,7 +152,8 @@ TEST(HrvRealData, DayLongHrvEqualsTheLibraryOverEachPeriodsSegments)
     shortTerm.InitParam();
     ASSERT_EQ(shortTerm.Analyse(), 0);
     EXPECT_GE(store->GetHRVRst()->GetSize(), 280);
-    EXPECT_GT(store->GetHRVValidRst()->GetSize(), 200);
+    // Record 100 gives valid pieces throughout; 208, with its many ventricular beats, mostly not.
+    EXPECT_GT(store->GetHRVValidRst()->GetSize(), 130);
     CHolterHRVDataManager* data = CHolterHRVDataManager::GetInstance();
     for (const HHRV_Out_Parameter* r : {&data->GetDayResult(), &data->GetNightResult(), &data->GetTotalResult()}) {
         EXPECT_GT(r->Timedomain.MeanNN, 300.0f);

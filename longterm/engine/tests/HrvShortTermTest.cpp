@@ -103,31 +103,7 @@ TEST_F(HrvShortTermTest, APieceNeeds256UsableIntervals)
 
 TEST_F(HrvShortTermTest, IntervalsOf200And2000MillisecondsAreLeftOut)
 {
-    enginetest::OpenHrvCase(1000, 12 * kHour);
-    // At 1000 Hz an RR of n samples is n ms. 280 intervals of 1000 ms (piece length 300000)
-    // with four limit values among them.
-    const int limits[] = {200, 201, 1999, 2000};
-    int r = 0;
-    for (int i = 0; i < 700; ++i) {
-        const int rr = i >= 1 && i <= 4 ? limits[i - 1] : 1000;
-        r += rr;
-        enginetest::AddBeat(r, rr, TEMPLATE_N);
-    }
-    CHolterHRVShortAnalyse runner;
-    runner.InitParam();
-    runner.Analyse();
-    ASSERT_GE(Calls("HHRVAnalyse"), 1);
-    // The last call was piece 1; check piece 0 through the counts and the first call's values.
-    std::vector<int32_t> counts(8);
-    const int calls = fake.Function<int (*)(int32_t*, int)>("FakeZipShortHrvCounts")(counts.data(), 8);
-    ASSERT_EQ(calls, 2);
-    // Piece 0 closes at the beat after the one at 300400: beats 1..299 give 299 intervals, two
-    // of them out.
-    EXPECT_EQ(counts[0], 297);
-}
-
-TEST_F(HrvShortTermTest, TheKeptLimitValuesReachTheLibrary)
-{
+    // At 1000 Hz an RR of n samples is n ms: intervals of 1000 ms with four limit values.
     enginetest::OpenHrvCase(1000, 12 * kHour);
     const int limits[] = {200, 201, 1999, 2000};
     int r = 0;
@@ -139,8 +115,11 @@ TEST_F(HrvShortTermTest, TheKeptLimitValuesReachTheLibrary)
     CHolterHRVShortAnalyse runner;
     runner.InitParam();
     runner.Analyse();
+    // One piece: it closes at the beat after the one at 300400, so beats 1..299 give 299
+    // intervals, two of them out.
+    ASSERT_EQ(Calls("HHRVAnalyse"), 1);
     const std::vector<int32_t> nn = LastIntervals();
-    ASSERT_GE(nn.size(), 3u);
+    ASSERT_EQ(nn.size(), 297u);
     EXPECT_EQ(nn[0], 201);
     EXPECT_EQ(nn[1], 1999);
     EXPECT_EQ(nn[2], 1000);

@@ -562,7 +562,6 @@ struct HrvScript {
     std::vector<std::vector<int32_t>> longCalls;  // per call: nn count, segment count, nn..., counts...
     std::vector<int32_t> shortSettings;           // last short-term call: settings and count
     std::vector<int32_t> shortIntervals;          // last short-term call: the intervals
-    std::vector<int32_t> shortCounts;             // every short-term call's interval count
 };
 HrvScript& Hrv()
 {
@@ -701,9 +700,6 @@ FAKE_EXPORT int HHRVAnalyse(HHRV_Out_Parameter* out, int detrend, int rate, int 
                             float hf, const int* nn_ms, int nn_count, int nonlinear)
 {
     Called("HHRVAnalyse", nn_count);
-    if (CallsOf("HHRVAnalyse") == 1)
-        Hrv().shortCounts.clear();
-    Hrv().shortCounts.push_back(nn_count);
     Hrv().shortSettings = {detrend,
                            rate,
                            arOrder,
@@ -762,15 +758,5 @@ FAKE_EXPORT int FakeZipLastShortHrv(int32_t* settings, int32_t* nn, int max)
     std::copy_n(Hrv().shortSettings.begin(), 8, settings);
     const int n = static_cast<int>(Hrv().shortIntervals.size());
     std::copy_n(Hrv().shortIntervals.begin(), std::min(n, max), nn);
-    return n;
-}
-
-// The interval counts of the short-term calls since the reset (up to max); returns their number.
-FAKE_EXPORT int FakeZipShortHrvCounts(int32_t* out, int max)
-{
-    if (CallsOf("HHRVAnalyse") == 0)
-        return 0;
-    const int n = static_cast<int>(Hrv().shortCounts.size());
-    std::copy_n(Hrv().shortCounts.begin(), std::min(n, max), out);
     return n;
 }
