@@ -133,6 +133,8 @@ void CHolterHRVShortAnalyse::InitParam()
     m_nDayEnd = settings.EndTime;
 }
 
+void CHolterHRVShortAnalyse::InitDataStructure() { m_pData = CHolterHRVDataManager::GetInstance(); }
+
 bool CHolterHRVShortAnalyse::IsDay(int sample) const
 {
     return holter_engine::IsDayTime(holter_engine::SampleMsOfDay(m_begin, sample, m_nSampleRate), m_nDayBegin,

@@ -127,6 +127,16 @@ TEST_F(HrvLongTermTest, IntervalsAreWholeMillisecondsBetweenTwoNormalBeats)
         ASSERT_EQ(nn, 800);
 }
 
+TEST_F(HrvLongTermTest, ThirtyMinutesGiveFiveSegments)
+{
+    // One beat a second: each segment holds 300 intervals; the sixth would close only at a
+    // beat after the recording's end.
+    enginetest::AddNormalBeats(0, 1800, 256);
+    CHolterHRVAnalyse runner;
+    Run(runner);
+    EXPECT_EQ(runner.GetWhole().Counts, std::vector<int>(5, 300));
+}
+
 TEST_F(HrvLongTermTest, EachPeriodIsHandedOnlyItsOwnSegments)
 {
     // Segments of 128 beats 600 samples apart last 300 s. With the day from 22:00 to 08:00

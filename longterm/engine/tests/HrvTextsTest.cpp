@@ -243,7 +243,9 @@ TEST_F(HrvTextsTest, WindowTimesAndTheTimeDomainTables)
                          "L10", "30.20",  "L6",  "L11", "20.00", "L6",  "L12", "17",    "L13",
                          "L14", "4.25",   "(%)", "L15", "12.00", "",    "L16", "200",   "L6"};
     EXPECT_EQ(t, expected) << (comma ? "with a comma locale" : "C locale only");
+    const size_t cells = t.size();
     EXPECT_EQ(Data().GetTimeDomain(t, 2), 1);
+    EXPECT_EQ(t.size(), cells);
 
     // The whole recording from the overview: mean NN from the mean heart rate.
     Overview().MeanHR = 75;

@@ -39,6 +39,8 @@ public:
     void CalcLorenzRRForPlot();
     void CalcMean();
     bool IsDay(int sample) const;
+    // Makes the HRV data manager if needed and refreshes its links to the result store.
+    void InitDataStructure();
 
     // Histogram keys: an interval of t ms and a successive difference of dt ms.
     static int IntervalKey(int ms) { return ms * 128 / 1000; }
