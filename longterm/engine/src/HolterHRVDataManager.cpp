@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 CHolterMapData<tagDecResult>* CHolterHRVDataManager::s_pQRSRst = nullptr;
 CHolterVectorData<HHRV_Out_Parameter>* CHolterHRVDataManager::s_pHRVRst = nullptr;
@@ -65,14 +66,17 @@ void CHolterHRVDataManager::SetFinished(bool finished, const SDiagnosisInfo& ana
         m_case = analysed;
 }
 
-bool CHolterHRVDataManager::IsDay(int sample) const
+std::function<bool(int)> CHolterHRVDataManager::DayRule()
 {
     const CPatientManager* open = CPatientManager::GetPatientInInstance();
     CVelmoraDateTime begin;
     open->GetBeginTime(begin);
+    const int rate = open->GetSampleRate();
     const SCfgHRV settings = holter_engine::ReadHrvSettings();
-    return holter_engine::IsDayTime(holter_engine::SampleMsOfDay(begin, sample, open->GetSampleRate()),
-                                    settings.BeginTime, settings.EndTime);
+    return [begin, rate, settings](int sample) {
+        return holter_engine::IsDayTime(holter_engine::SampleMsOfDay(begin, sample, rate), settings.BeginTime,
+                                        settings.EndTime);
+    };
 }
 
 namespace {

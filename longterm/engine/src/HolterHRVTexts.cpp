@@ -275,11 +275,12 @@ int CHolterHRVDataManager::CalcQTcDiffDayNight()
     int64_t daySum = 0, nightSum = 0;
     int64_t dayBeats = 0, nightBeats = 0;
     const int n = s_pQRSRst != nullptr ? s_pQRSRst->GetSize() : 0;
+    const auto isDay = DayRule();
     for (int i = 0; i < n; ++i) {
         tagDecResult* beat = nullptr;
         if (!s_pQRSRst->GetAt(i, nullptr, &beat) || beat == nullptr)
             continue;
-        if (IsDay(beat->R)) {
+        if (isDay(beat->R)) {
             daySum += beat->QTc;
             ++dayBeats;
         } else {

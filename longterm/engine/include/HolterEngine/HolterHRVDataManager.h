@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -171,7 +172,9 @@ public:
     int CalcQTcDiffDayNight();
 
 private:
-    bool IsDay(int sample) const;
+    // The day rule of the open case (its begin time and rate) and the HRV settings: whether a
+    // sample lies in the day.
+    static std::function<bool(int)> DayRule();
 
     SDiagnosisInfo m_case;
     bool m_finished = false;
