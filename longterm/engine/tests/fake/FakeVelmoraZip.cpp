@@ -4,9 +4,11 @@
 // library that lacks them would. Like the real library it never exports GetAdvancePAC,
 // BeatClassify or MixdmlstChooseLead.
 #include <VelmoraZip/BeatDetect.h>
+#include <VelmoraZip/Capacity.h>
 #include <VelmoraZip/QrsDetect.h>
 #include <VelmoraZip/RhythmEvents.h>
 #include <VelmoraZip/Saecg.h>
+#include <VelmoraZip/Turbulence.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -195,17 +197,60 @@ FAKE_EXPORT SQrsDetResult QrsdetHolter(int* samples, SQrsDetParam* param, int fi
 FAKE_EXPORT int FreeQrsMemory() { return Called("FreeQrsMemory"); }
 FAKE_EXPORT int FreeBeatMemoryHolter() { return Called("FreeBeatMemoryHolter"); }
 
-// ---- Entries that are only looked up by the engine's tests ----
+// ---- Turbulence and deceleration capacity ----
 
-#define FAKE_ENTRY(name) \
-    FAKE_EXPORT int name() { return Called(#name); }
+// holter_hrt: accepts every window (or as many as a positive scripted answer says): position
+// of the window's premature beat, onset -0.0234, slope {9, 2.5, 700.25}, curve = the window's
+// intervals. The item count is kept as the argument.
+FAKE_EXPORT int holter_hrt(int count, const HrtRRItem* items, HrtOutBlock* out)
+{
+    const int answer = Called("holter_hrt", count);
+    if (items == nullptr || out == nullptr)
+        return 0;
+    int windows = count / kHrtWindow;
+    if (answer > 0)
+        windows = std::min(windows, answer);
+    for (int w = 0; w < windows; ++w) {
+        const HrtRRItem* window = items + w * kHrtWindow;
+        out->PosOut[w] = window[6].RPos;
+        out->TOOut[w] = -0.0234f;
+        out->SlopeOut[w] = HrtSlope{9, 2.5f, 700.25f};
+        for (int k = 0; k < kHrtWindow; ++k)
+            out->CurveOut[w][k] = window[k].RRms;
+    }
+    return windows;
+}
 
-FAKE_ENTRY(ac)
-FAKE_ENTRY(holter_hrt)
-FAKE_ENTRY(HCCHRVAnalyse)
-FAKE_ENTRY(HHRVAnalyse)
+// dc and ac: the record tells what the function was given (anchor count = count, capacity = the
+// window, curve[0] = the first interval, curve[1] = the last; a negative capacity for ac), and
+// every interval is its own anchor. The last count is kept as the entry's argument.
+namespace {
+DcAcResult* FakeCapacity(const char* name, float sign, DcAcResult* result, int32_t count, const int16_t* rr,
+                         int32_t window, int32_t* anchors)
+{
+    Called(name, count);
+    *result = DcAcResult{};
+    result->anchorCount = count;
+    result->capacity = sign * static_cast<float>(window);
+    if (count > 0 && rr != nullptr) {
+        result->curve[0] = rr[0];
+        result->curve[1] = rr[count - 1];
+    }
+    for (int32_t i = 0; i < count && anchors != nullptr; ++i)
+        anchors[i] = i;
+    return result;
+}
+}  // namespace
+
+FAKE_EXPORT DcAcResult* ac(DcAcResult* result, int32_t count, const int16_t* rr, int32_t window, int32_t* anchors)
+{
+    return FakeCapacity("ac", -1.0f, result, count, rr, window, anchors);
+}
 #ifndef FAKE_ZIP_PARTIAL
-FAKE_ENTRY(dc)
+FAKE_EXPORT DcAcResult* dc(DcAcResult* result, int32_t count, const int16_t* rr, int32_t window, int32_t* anchors)
+{
+    return FakeCapacity("dc", 1.0f, result, count, rr, window, anchors);
+}
 #endif
 
 #ifdef FAKE_ZIP_CLASSIFIER
@@ -386,31 +431,6 @@ FAKE_EXPORT void TWAProcInterface(const FakeTwaInput* in, FakeTwaResult* out)
 
 FAKE_EXPORT void FakeZipLastTwa(int32_t* out) { std::copy(g_twa, g_twa + 7, out); }
 
-// ---- Frequency-domain entries, only looked up (real signatures from the library's header) ----
-
-FAKE_EXPORT int32_t AutoPowerSpectrum(const int16_t*, int32_t, int32_t, int32_t, int32_t, float*, float*, int32_t*,
-                                      int32_t*)
-{
-    return Called("AutoPowerSpectrum");
-}
-FAKE_EXPORT int32_t RF(const int16_t*, const int16_t*, int32_t, int32_t, float*, float*, int32_t*, int32_t*)
-{
-    return Called("RF");
-}
-FAKE_EXPORT int32_t PhaseFrequency(const int16_t*, const int16_t*, int32_t, int32_t, float*, float*, int32_t*,
-                                   int32_t*)
-{
-    return Called("PhaseFrequency");
-}
-FAKE_EXPORT int32_t PIH(const int16_t*, const int16_t*, int32_t, int32_t, float*, float*, int32_t*, int32_t*)
-{
-    return Called("PIH");
-}
-FAKE_EXPORT int32_t Xcorr(const int16_t*, const int16_t*, int32_t, int32_t, int32_t*, float*, int32_t*)
-{
-    return Called("Xcorr");
-}
-
 // ---- Late potentials ----
 
 namespace {
@@ -584,4 +604,213 @@ FAKE_EXPORT void FakeZipResetPace()
 {
     std::lock_guard<std::mutex> lock(TheScript().lock);
     ThePaceScript() = PaceScript{};
+
+// ---- Frequency-domain cardiogram and heart-rate variability (real signatures) ----
+// Each frequency-domain entry writes three values per output from the leads it was given, so a
+// test sees which lead went where; the HRV entries keep what they were given.
+#include <VelmoraZip/Hrv.h>
+
+namespace {
+constexpr int kFakeFcgValues = 3;
+struct HrvScript {
+    std::vector<std::vector<int32_t>> longCalls;  // per call: nn count, segment count, nn..., counts...
+    std::vector<int32_t> shortSettings;           // last short-term call: settings and count
+    std::vector<int32_t> shortIntervals;          // last short-term call: the intervals
+};
+HrvScript& Hrv()
+{
+    static HrvScript script;
+    return script;
+}
+int CallsOf(const char* name)
+{
+    std::lock_guard<std::mutex> lock(TheScript().lock);
+    return TheScript().calls[name];
+}
+}  // namespace
+
+// Response = lead x, lags = lead y; findings 11..14. The count is kept.
+FAKE_EXPORT int32_t PIH(const int16_t* x, const int16_t* y, int32_t count, int32_t rate, float* response,
+                        float* lags, int32_t* n, int32_t findings[4])
+{
+    Called("PIH", count);
+    (void)rate;
+    *n = std::min(count, kFakeFcgValues);
+    for (int k = 0; k < *n; ++k) {
+        response[k] = x[k];
+        lags[k] = y[k];
+    }
+    for (int k = 0; k < 4; ++k)
+        findings[k] = 11 + k;
+    return 1;
+}
+
+// Phase = lead x + 0.5, freq = lead y; flag 21. The rate is kept.
+FAKE_EXPORT int32_t PhaseFrequency(const int16_t* x, const int16_t* y, int32_t count, int32_t rate, float* phase,
+                                   float* freq, int32_t* n, int32_t* flag)
+{
+    Called("PhaseFrequency", rate);
+    *n = std::min(count, kFakeFcgValues);
+    for (int k = 0; k < *n; ++k) {
+        phase[k] = x[k] + 0.5f;
+        freq[k] = y[k];
+    }
+    *flag = 21;
+    return 1;
+}
+
+// Power = the lead, freq = the mode; findings 10 x mode + 0..5. The AD value is kept.
+FAKE_EXPORT int32_t AutoPowerSpectrum(const int16_t* s, int32_t count, int32_t rate, int32_t adValue, int32_t mode,
+                                      float* power, float* freq, int32_t* n, int32_t findings[6])
+{
+    Called("AutoPowerSpectrum", adValue);
+    (void)rate;
+    *n = std::min(count, kFakeFcgValues);
+    for (int k = 0; k < *n; ++k) {
+        power[k] = s[k];
+        freq[k] = static_cast<float>(mode);
+    }
+    for (int k = 0; k < 6; ++k)
+        findings[k] = 10 * mode + k;
+    return 1;
+}
+
+// Coherence = lead y, freq = lead x; flag 51, unless a positive answer is scripted: then that
+// many values are claimed (and only three written), as a library answering more than it holds.
+FAKE_EXPORT int32_t RF(const int16_t* x, const int16_t* y, int32_t count, int32_t rate, float* coherence, float* freq,
+                       int32_t* n, int32_t* flag)
+{
+    const int answer = Called("RF", count);
+    (void)rate;
+    const int written = std::min(count, kFakeFcgValues);
+    for (int k = 0; k < written; ++k) {
+        coherence[k] = y[k];
+        freq[k] = x[k];
+    }
+    *n = answer > 0 ? answer : written;
+    *flag = 51;
+    return 1;
+}
+
+// Correlation = 2 x lead x, lags = lead y. The count is kept.
+FAKE_EXPORT int32_t Xcorr(const int16_t* x, const int16_t* y, int32_t count, int32_t rate, int32_t* correlation,
+                          float* lags, int32_t* n)
+{
+    Called("Xcorr", count);
+    (void)rate;
+    *n = std::min(count, kFakeFcgValues);
+    for (int k = 0; k < *n; ++k) {
+        correlation[k] = 2 * x[k];
+        lags[k] = y[k];
+    }
+    return 1;
+}
+
+// Long-term HRV: SDNN := interval count, SDANN := segment count, RMSSD := sum of the intervals,
+// SDNN_Index := the call's number from 1, NN50 := the first segment count. Answers 1, or the
+// scripted answer when one is set. Every call is kept.
+FAKE_EXPORT int HCCHRVAnalyse(HCCHRV_Out_Parameter* out, int* nn_ms, int nn_count, const int* seg_counts,
+                              int seg_count)
+{
+    const int answer = Called("HCCHRVAnalyse", nn_count);
+    if (CallsOf("HCCHRVAnalyse") == 1)
+        Hrv().longCalls.clear();
+    std::vector<int32_t> call{nn_count, seg_count};
+    call.insert(call.end(), nn_ms, nn_ms + nn_count);
+    call.insert(call.end(), seg_counts, seg_counts + seg_count);
+    Hrv().longCalls.push_back(call);
+    double sum = 0;
+    for (int i = 0; i < nn_count; ++i)
+        sum += nn_ms[i];
+    *out = HCCHRV_Out_Parameter{};
+    out->SDNN = static_cast<float>(nn_count);
+    out->SDANN = static_cast<float>(seg_count);
+    out->RMSSD = static_cast<float>(sum);
+    out->SDNN_Index = static_cast<float>(Hrv().longCalls.size());
+    out->NN50 = seg_count > 0 ? seg_counts[0] : 0;
+    return answer != 0 ? answer : 1;
+}
+
+// Copies call `index` of the long-term entry (intervals into nn, segment counts into segments,
+// each up to its max); returns the interval count, -1 when there is no such call.
+FAKE_EXPORT int FakeZipLongHrvCall(int index, int32_t* nn, int maxNN, int32_t* segments, int maxSegments,
+                                   int* segmentCount)
+{
+    if (index < 0 || index >= static_cast<int>(Hrv().longCalls.size()) || CallsOf("HCCHRVAnalyse") == 0)
+        return -1;
+    const std::vector<int32_t>& call = Hrv().longCalls[static_cast<size_t>(index)];
+    const int n = call[0];
+    *segmentCount = call[1];
+    std::copy_n(call.begin() + 2, std::min(n, maxNN), nn);
+    std::copy_n(call.begin() + 2 + n, std::min(call[1], maxSegments), segments);
+    return n;
+}
+
+// Short-term HRV: MeanNN := interval count, SDNN := first interval, MeanHR 60, RMSSD 10, SDSD 5,
+// NN50 30, pNN50 1.5, TriIndex 7, TINN := count; FreqCount 4; Welch TP := count, VLF 1, LF 2,
+// HF 3, LF/HF 0.5, LFnorm 40, HFnorm 60, PSD k + 1, Freq 0.1 k over the first four points; AR
+// the Welch values doubled; SD1 1, SD2 2, Lmax 5, ApEn 0.75, SampEn 0.5. Answers 1.
+FAKE_EXPORT int HHRVAnalyse(HHRV_Out_Parameter* out, int detrend, int rate, int arOrder, float vlf, float lf,
+                            float hf, const int* nn_ms, int nn_count, int nonlinear)
+{
+    Called("HHRVAnalyse", nn_count);
+    Hrv().shortSettings = {detrend,
+                           rate,
+                           arOrder,
+                           static_cast<int32_t>(vlf * 1000 + 0.5f),
+                           static_cast<int32_t>(lf * 1000 + 0.5f),
+                           static_cast<int32_t>(hf * 1000 + 0.5f),
+                           nn_count,
+                           nonlinear};
+    Hrv().shortIntervals.assign(nn_ms, nn_ms + nn_count);
+    std::memset(out, 0, sizeof(*out));
+    HHRV_Timedomain_para& t = out->Timedomain;
+    t.MeanNN = static_cast<float>(nn_count);
+    t.SDNN = nn_count > 0 ? static_cast<float>(nn_ms[0]) : 0.0f;
+    t.MeanHR = 60;
+    t.RMSSD = 10;
+    t.SDSD = 5;
+    t.NN50 = 30;
+    t.pNN50 = 1.5f;
+    t.TriIndex = 7;
+    t.TINN = nn_count;
+    HHRV_Fredomain_para& f = out->Fredomain;
+    f.FreqCount = 4;
+    for (int block = 0; block < 2; ++block) {
+        HHRV_Spectrum_para& s = block == 0 ? f.Welch : f.AR;
+        const float m = block == 0 ? 1.0f : 2.0f;
+        s.TP = m * static_cast<float>(nn_count);
+        s.VLF = m * 1;
+        s.LF = m * 2;
+        s.HF = m * 3;
+        s.LF_HF = m * 0.5f;
+        s.LFnorm = m * 40;
+        s.HFnorm = m * 60;
+        for (int k = 0; k < 4; ++k) {
+            s.PSD[k] = m * static_cast<float>(k + 1);
+            s.Freq[k] = m * 0.1f * static_cast<float>(k);
+        }
+        s.Count = 4;
+        s.PSDMax = 99;
+    }
+    HHRV_Nonlinear_para& nl = out->Nonlinear;
+    nl.SD1 = 1;
+    nl.SD2 = 2;
+    nl.RQA_Lmax = 5;
+    nl.ApEn = 0.75f;
+    nl.SampEn = 0.5f;
+    return 1;
+}
+
+// The settings of the last short-term call (detrend, rate, AR order, VLF, LF and HF in mHz,
+// count, non-linear flag) into settings[8] and its intervals into nn (up to max); returns the
+// interval count, -1 before the first call.
+FAKE_EXPORT int FakeZipLastShortHrv(int32_t* settings, int32_t* nn, int max)
+{
+    if (Hrv().shortSettings.empty() || CallsOf("HHRVAnalyse") == 0)
+        return -1;
+    std::copy_n(Hrv().shortSettings.begin(), 8, settings);
+    const int n = static_cast<int>(Hrv().shortIntervals.size());
+    std::copy_n(Hrv().shortIntervals.begin(), std::min(n, max), nn);
+    return n;
 }

@@ -1,0 +1,39 @@
+// Day and night of the HRV analyses: a sample is in the day when its clock time lies inside the
+// configured day window (milliseconds after midnight). A window whose begin is not before its end
+// runs across midnight.
+#pragma once
+
+#include <HolterBase/EnvSettings.h>
+#include <HolterBase/Globe.h>
+#include <HolterBase/VelmoraDateTime.h>
+
+#include <cstdint>
+
+namespace holter_engine {
+
+// With begin < end: begin < t < end (both strict); else t >= begin or t <= end.
+inline bool IsDayTime(int32_t msOfDay, int32_t begin, int32_t end)
+{
+    if (begin < end)
+        return msOfDay > begin && msOfDay < end;
+    return msOfDay >= begin || msOfDay <= end;
+}
+
+// The millisecond of the day of a sample counted from the recording's begin time.
+inline int32_t SampleMsOfDay(const CVelmoraDateTime& begin, int sample, int rate)
+{
+    int64_t time = 0;
+    CGlobe::Point2Time(time, begin, sample, rate);
+    return CVelmoraDateTime::MsOf(time);
+}
+
+// The HRV settings with their defaults where no settings are loaded.
+SCfgHRV ReadHrvSettings();
+
+// One NN interval in ms (integer division); 0 for a rate that is not positive.
+inline int NNMilliseconds(int32_t rrSamples, int rate)
+{
+    return rate > 0 ? static_cast<int>(static_cast<int64_t>(rrSamples) * 1000 / rate) : 0;
+}
+
+}  // namespace holter_engine
