@@ -4,6 +4,7 @@
 #include <WorkstationCases/ItMgrFiles.h>
 #include <WorkstationControls/ClassicControls.h>
 #include <WorkstationDrawing/Fonts.h>
+#include <WorkstationMeasure/SharedImageLists.h>
 #include <WorkstationReview/EcgWavePanel.h>
 #include <WorkstationTexts/LangText.h>
 #include <platform/Text.h>
@@ -230,9 +231,10 @@ void CLeadCorrectWnd::paintEvent(QPaintEvent*)
     painter.setPen(QColor(0x3D, 0x5A, 0x99));
     painter.drawText(QRect(client.left() + 4, client.top(), client.width() - 8, 20), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("校正：对在导联接错的情况下，后期的补救措施"));
-    const QPixmap body = QorImage(27, 0);
+    const CImageList* list = GetImageListByType(GetSharedImageLists(), 27);
+    const QImage body = list != nullptr ? list->Image(0) : QImage();
     if (!body.isNull())
-        painter.drawPixmap(QRect(QPoint(client.left() + 1, client.top() + 20), QPoint(client.left() + 510 - 1, client.top() + 344 - 1)),
+        painter.drawImage(QRect(QPoint(client.left() + 1, client.top() + 20), QPoint(client.left() + 510 - 1, client.top() + 344 - 1)),
                            body);
     painter.drawText(QRect(QPoint(client.left() + 429, client.bottom() + 1 - 182), QPoint(client.right(), client.bottom() + 1 - 91)),
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("导联调整图"));
