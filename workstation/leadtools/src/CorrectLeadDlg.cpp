@@ -111,6 +111,16 @@ bool ApplyLeadCorrection(CNaviDrawWave& strip, int code)
     return true;
 }
 
+int SaveRecordAsCase(CItCaseRecord& record, QWidget* owner, bool clearEmergency)
+{
+    // A panel of its own carries the save and its failure display.
+    QWidget host(owner);
+    host.hide();
+    CEcgWavePanel panel(&host, std::filesystem::path());
+    panel.BindRecord(&record);
+    return panel.SaveCaseResult(clearEmergency);
+}
+
 // ---- preview ---------------------------------------------------------------------------------
 
 CCorrectPreviewWnd::CCorrectPreviewWnd(QWidget* parent) : COriginalDataWnd(parent)
@@ -302,12 +312,7 @@ bool CCorrectLeadDlg::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr
         if (wavePanel_ != nullptr && wavePanel_->Record() == record_) {
             saveResult_ = wavePanel_->SaveCaseResult(true);
         } else {
-            // A panel of the dialog's own carries the save and its failure display.
-            QWidget host(this);
-            host.hide();
-            CEcgWavePanel own(&host, std::filesystem::path());
-            own.BindRecord(record_);
-            saveResult_ = own.SaveCaseResult(true);
+            saveResult_ = record_ != nullptr ? SaveRecordAsCase(*record_, this, true) : -1;
         }
         accept();
         return true;

@@ -9,9 +9,12 @@
 #pragma once
 
 #include <WorkstationCases/ItCaseRecord.h>
+#include <WorkstationLeadTools/LeadCombineDlg.h>
 #include <platform/ui/HostWindow.h>
 
+#include <QComboBox>
 #include <QPointer>
+#include <QTableWidget>
 #include <QString>
 
 #include <array>
@@ -20,13 +23,7 @@
 #include <string>
 #include <vector>
 
-class QComboBox;
-class QTableWidget;
-class QWidget;
-
 namespace workstation {
-
-class CLeadCombineDlg;
 
 inline constexpr int kCombineRows = 21;
 inline constexpr int kCombineRowSamples = 10000;

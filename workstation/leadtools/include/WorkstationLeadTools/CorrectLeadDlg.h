@@ -5,6 +5,7 @@
 // reloaded from its file).
 #pragma once
 
+#include <WorkstationControls/ClassicControls.h>
 #include <WorkstationLeadTools/OriginalDataWnd.h>
 #include <WorkstationLeadTools/QorDlg.h>
 #include <platform/ui/HostWindow.h>
@@ -19,7 +20,6 @@
 namespace workstation {
 
 class CEcgWavePanel;
-class CQorButton;
 
 // Posted by the correction panel to the dialog: wParam the correction code, lParam 0.
 inline constexpr uint32_t kMsgLeadCorrection = 2024;
@@ -41,6 +41,10 @@ int PositionPairCode(int first, int second);
 // Applies a correction code to the strip's record: 0..2 rewrite the limb leads, 3..68 exchange
 // two channels. A code whose channels the record lacks changes nothing. True when applied.
 bool ApplyLeadCorrection(CNaviDrawWave& strip, int code);
+
+// Saves a record as its examination through the case-result saving of a wave panel bound to it
+// (its failures are shown over `owner`); the saving's result.
+int SaveRecordAsCase(CItCaseRecord& record, QWidget* owner, bool clearEmergency = false);
 
 // The preview of the corrected record.
 class CCorrectPreviewWnd : public COriginalDataWnd {

@@ -4,6 +4,8 @@
 // and Escape from closing the dialog.
 #pragma once
 
+#include <WorkstationControls/ClassicControls.h>
+
 #include <QColor>
 #include <QDialog>
 #include <QPointer>
@@ -14,8 +16,6 @@
 class QPainter;
 
 namespace workstation {
-
-class CQorButton;
 
 inline constexpr int kQorDlgCaptionHeight = 30;
 inline constexpr int kQorDlgCloseId = 10000;

@@ -3,6 +3,7 @@
 // V7, ...). One box per chest channel (V1..V9) and a box of seven presets.
 #pragma once
 
+#include <WorkstationControls/ClassicControls.h>
 #include <WorkstationLeadTools/QorDlg.h>
 
 #include <QPointer>
@@ -13,10 +14,6 @@
 #include <vector>
 
 namespace workstation {
-
-class CQorButton;
-class CQorComboBox;
-class CQorStatic;
 
 // One preset: source channel name -> new lead code (codes of the lead-name table).
 struct SRenamePair {
