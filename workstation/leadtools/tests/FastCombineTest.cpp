@@ -286,3 +286,62 @@ TEST_F(FastCombine, TheCombinationLinkOpensCombineLeadWithTheLeadsTaken)
     EXPECT_EQ(cancelled.reselected, 1);
     EXPECT_EQ(cancelled.shownKind, 0);
 }
+
+namespace {
+
+// The members of the diagnosis page the host adapter reads, and nothing else.
+struct PageWithMapTabs {
+    struct Entry {
+        int32_t TabIndex = 20;
+        int32_t Checked = 0;
+    };
+    struct Block {
+        std::vector<int16_t> Samples = std::vector<int16_t>(size_t(kCombineBlockSamples), 0);
+        char16_t Names[kCombineRows][32] = {};
+    };
+    CEcgWavePanel* Panel() const { return panel; }
+    QWidget* PageWindow() const { return window; }
+    int FindStoredMapTab(int n) { return n >= 1 && n <= int(maps.size()) ? n : -1; }
+    std::filesystem::path MapTabPath(int index) const
+    {
+        return index >= 1 && index <= int(maps.size()) ? maps[size_t(index - 1)] : std::filesystem::path();
+    }
+    void ReselectMapTab() { ++reselected; }
+    void ShowCombineLeadTab(const CItCaseRecord*, int leadCount, int kind) { shown = {leadCount, kind}; }
+    void ShowCombineWaveTab(int kind) { shown = {0, kind}; }
+
+    std::array<Entry, 20> DataMenu{};
+    Block CombinedBlock;
+    int32_t CombineResult = 0;
+    int CombineMode = 0;
+    CEcgWavePanel* panel = nullptr;
+    QWidget* window = nullptr;
+    std::vector<std::filesystem::path> maps;
+    int reselected = 0;
+    std::pair<int, int> shown{0, 0};
+};
+
+}  // namespace
+
+TEST_F(FastCombine, ThePageDrivesTheCombinationsThroughItsOwnMapTabs)
+{
+    QWidget host;
+    CEcgWavePanel panel(&host, std::filesystem::path());
+    panel.BindRecord(&shown);
+    PageWithMapTabs page;
+    page.panel = &panel;
+    page.window = &host;
+    page.maps = {first.FilePath, second.FilePath};
+    page.DataMenu[0] = {2, 1};
+    page.DataMenu[3] = {20, 1};  // an empty entry, checked: no map
+    page.DataMenu[5] = {1, 1};
+    CMapTabHostOf<PageWithMapTabs> adapter(page);
+    EXPECT_EQ(adapter.CheckedMapTabs(), (std::vector<int>{2, 1}));
+    ClickWhenShown<CCombineLeadFast15>({"Fast15RenameBatch4", "CombineLeadFast15OkBtn"});
+    CombineLeadFast15(adapter);
+    EXPECT_EQ(page.shown, std::make_pair(15, kTabFast15Leads));
+    EXPECT_EQ(page.CombineResult, (3 << 16) | 1);
+    EXPECT_EQ(page.CombineMode, 2);
+    EXPECT_EQ(NameOf(page.CombinedBlock.Names[12]), u"V2");
+    EXPECT_EQ(NameOf(page.CombinedBlock.Names[14]), u"V3R");
+}

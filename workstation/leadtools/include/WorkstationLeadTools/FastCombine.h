@@ -74,6 +74,44 @@ public:
     virtual QWidget* Owner() = 0;
 };
 
+// The host over a diagnosis page that keeps its map tabs itself: `Page` gives Panel(),
+// PageWindow(), FindStoredMapTab(n), MapTabPath(tab), ReselectMapTab(),
+// ShowCombineLeadTab(source, leads, kind), ShowCombineWaveTab(kind), DataMenu (entries with
+// TabIndex and Checked), CombinedBlock (Samples and Names), CombineResult and CombineMode.
+template <class Page>
+class CMapTabHostOf : public IMapTabHost {
+public:
+    explicit CMapTabHostOf(Page& page) : page_(page) {}
+    CEcgWavePanel* WavePanel() override { return page_.Panel(); }
+    int FindStoredMapTab(int n) override { return page_.FindStoredMapTab(n); }
+    std::filesystem::path MapTabPath(int tab) override { return page_.MapTabPath(tab); }
+    std::vector<int> CheckedMapTabs() override
+    {
+        std::vector<int> tabs;
+        for (const auto& entry : page_.DataMenu)
+            if (entry.Checked != 0 && entry.TabIndex >= 0 && entry.TabIndex < int(page_.DataMenu.size()))
+                tabs.push_back(int(entry.TabIndex));
+        return tabs;
+    }
+    void ReselectMapTab() override { page_.ReselectMapTab(); }
+    void ShowCombineLeadTab(const CItCaseRecord* source, int leadCount, int kind) override
+    {
+        page_.ShowCombineLeadTab(source, leadCount, kind);
+    }
+    void ShowCombineWaveTab(int kind) override { page_.ShowCombineWaveTab(kind); }
+    int16_t* CombinedSamples() override { return page_.CombinedBlock.Samples.data(); }
+    CombinedNameRow* CombinedNames() override { return page_.CombinedBlock.Names; }
+    void SetCombineResult(int32_t word, int mode) override
+    {
+        page_.CombineResult = word;
+        page_.CombineMode = mode;
+    }
+    QWidget* Owner() override { return page_.PageWindow(); }
+
+private:
+    Page& page_;
+};
+
 class CCombineLeadFast15 : public platform::ui::HostDialog {
 public:
     // The chest names the preset renames and the chest-lead codes it sets (`codeCount` bytes).
