@@ -63,8 +63,9 @@ public:
         EXPECT_GT(workstation::CThreadPool::GetInstance().Start(2), 0);
         session.m_online = 0;
         EXPECT_NE(workstation::GetLocalStore(), nullptr) << "libLocalStore.so beside the test";
-        if (workstation::GetLocalStore() != nullptr)
+        if (workstation::GetLocalStore() != nullptr) {
             EXPECT_EQ(workstation::GetLocalStore()->OpenDatabase(platform::Utf8ToUtf16(Path("local.db").string())), 0);
+        }
         workstation::CSystemSet& set = workstation::CSystemSet::GetInstance();
         saved = {set.DefaultWorkPath, set.UploadResultFile, set.AutoGenerate3rdFile, set.UploadDiagnosResult};
         std::filesystem::create_directories(Path("work"));
