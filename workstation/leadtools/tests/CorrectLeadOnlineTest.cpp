@@ -109,6 +109,6 @@ TEST_F(CorrectOnline, AConsultedExaminationIsNotSaved)
     ASSERT_NO_FATAL_FAILURE(Correct(kCorrectionSave));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], QString::fromUtf8(CLangText::GetInstance().GetText(387)));
-    EXPECT_EQ(Sent(mark), (std::vector<std::string>{"SaveResult"}));
+    EXPECT_TRUE(Sent(mark).empty()) << "refused before anything is sent";
     EXPECT_TRUE(std::equal(samples.begin(), samples.end(), record.Wave.Samples)) << "the stored record again";
 }
