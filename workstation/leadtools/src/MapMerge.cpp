@@ -1,6 +1,7 @@
 // Map merging: the merge window, its map columns with their lead check boxes, and the hooks that
 // give the diagnosis page its map tools.
 #include <WorkstationLeadTools/MapMerge.h>
+#include <WorkstationLeadTools/FastCombine.h>
 #include <WorkstationLeadTools/MapCompare.h>
 #include <WorkstationLeadTools/MapPickers.h>
 
@@ -378,6 +379,7 @@ void InstallMapTools()
     hooks.ShowMergeRecords = [](QWidget* window, int count) {
         if (auto* merge = dynamic_cast<CMergeMapDlg*>(window)) merge->ShowRecords(count);
     };
+    hooks.LeadTool = [](CAnalysisDiagnosis& page, const std::string& link) { RunLeadTool(page, link); };
     SetMapToolHooks(std::move(hooks));
 }
 

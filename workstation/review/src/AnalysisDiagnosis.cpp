@@ -270,10 +270,13 @@ bool CAnalysisDiagnosis::ProcessEvent(const platform::ui::KitEvent& event)
     if (is("CompareMap")) return OnCompareMap(), true;
     if (is("AssociateMap")) return OnAssociateMap(), true;
     // The lead tools come with their own windows.
-    static const char* const kLaterTools[] = {"CorrectLead", "AdditionalLead", "CombineLead", "CombineLeadFast15",
-                                              "CombineLeadFast18", "MergeMap15", "MergeMap18"};
-    for (const char* tool : kLaterTools)
-        if (is(tool)) return true;
+    static const char* const kLeadTools[] = {"CorrectLead", "AdditionalLead", "CombineLead", "CombineLeadFast15",
+                                             "CombineLeadFast18", "MergeMap15", "MergeMap18"};
+    for (const char* tool : kLeadTools) {
+        if (!is(tool)) continue;
+        if (MapToolHooks().LeadTool) MapToolHooks().LeadTool(*this, tool);
+        return true;
+    }
     return false;
 }
 

@@ -79,7 +79,7 @@ int CEcgWavePanel::UploadReportFile(const std::u16string& appId)
     return CItSession::GetInstance().UploadPicFile(appId, code, platform::Utf8ToUtf16(path.string()));
 }
 
-int CEcgWavePanel::SaveCaseResult()
+int CEcgWavePanel::SaveCaseResult(bool clearEmergency)
 {
     if (record_ == nullptr) return kRequestFailed;
     CItSession& session = CItSession::GetInstance();
@@ -105,6 +105,7 @@ int CEcgWavePanel::SaveCaseResult()
         failure = fetched;
         ShowError(host_, ResultText(fetched));
     } else {
+        if (clearEmergency) row.EmergencyLevel = 0;
         const int modified = row.CheckItem == 9 || row.CheckItem == 10
                                  ? session.ModifyCheck(appId, row, patient, deviceSet)
                                  : files.ModifyCheck(patient, row);

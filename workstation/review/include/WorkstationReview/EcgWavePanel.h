@@ -114,7 +114,9 @@ public:
     // replacing the examination's (12); then, as configured, the report file uploaded (30) and the
     // result passed to the hospital system (32). Failures of the later steps are shown too.
     // 0 when every step succeeded, else the code of the first failure (1 without a record).
-    int SaveCaseResult();
+    // With `clearEmergency` the examination is modified with emergency level 0 (a corrected
+    // record is no longer urgent).
+    int SaveCaseResult(bool clearEmergency = false);
     // With UploadResultFile or AutoGenerate3rdFile set, names the configured report file; with
     // UploadResultFile set uploads it when it exists. The upload's result; 0 when nothing was to
     // be uploaded, 1 when the file could not be named.

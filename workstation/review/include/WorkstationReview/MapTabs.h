@@ -21,6 +21,8 @@ class QWidget;
 
 namespace workstation {
 
+class CAnalysisDiagnosis;
+
 // What a tab of the page shows.
 enum MapTabKind : int {
     StoredMap = 0,       // a stored map shown from its file
@@ -72,6 +74,9 @@ struct SMapToolHooks {
     std::function<QWidget*(std::array<SMergeSlot, kMergeSlots>& mapSlots, int count, QWidget* parent)> CreateMergeWindow;
     // Lays out and draws `count` maps of the slots in a window the hook made.
     std::function<void(QWidget* window, int count)> ShowMergeRecords;
+    // The lead tools of the page's links ("CorrectLead", "AdditionalLead", "CombineLead",
+    // "CombineLeadFast15", "CombineLeadFast18", "MergeMap15", "MergeMap18").
+    std::function<void(CAnalysisDiagnosis& page, const std::string& link)> LeadTool;
 };
 void SetMapToolHooks(SMapToolHooks hooks);
 const SMapToolHooks& MapToolHooks();
