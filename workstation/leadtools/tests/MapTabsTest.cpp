@@ -120,6 +120,23 @@ TEST_P(MapTabsOffline, TheOpenedCaseIsTheFirstStoredMapAndPickedMapsFollow)
     EXPECT_EQ(page.MapTabKindCount(), 2);
 }
 
+TEST_P(MapTabsOffline, LeadToolLinksReachTheLeadTools)
+{
+    // The installed tools answer every lead-tool link; each link reaches the tool with its own name.
+    ASSERT_TRUE(bool(MapToolHooks().LeadTool));
+    std::vector<std::string> reached;
+    SMapToolHooks hooks = MapToolHooks();
+    hooks.LeadTool = [this, &reached](CAnalysisDiagnosis& target, const std::string& link) {
+        EXPECT_EQ(&target, &page);
+        reached.push_back(link);
+    };
+    SetMapToolHooks(hooks);
+    const std::vector<std::string> links = {"CorrectLead", "AdditionalLead", "CombineLead", "CombineLeadFast15",
+                                            "CombineLeadFast18", "MergeMap15", "MergeMap18"};
+    for (const std::string& link : links) EXPECT_TRUE(Click(link.c_str())) << link;
+    EXPECT_EQ(reached, links);
+}
+
 TEST_P(MapTabsOffline, DeleteLinksLeaveTabsTheyDoNotOwnAlone)
 {
     KitAnswers answers;
