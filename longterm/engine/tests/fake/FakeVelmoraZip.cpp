@@ -604,6 +604,7 @@ FAKE_EXPORT void FakeZipResetPace()
 {
     std::lock_guard<std::mutex> lock(TheScript().lock);
     ThePaceScript() = PaceScript{};
+}
 
 // ---- Frequency-domain cardiogram and heart-rate variability (real signatures) ----
 // Each frequency-domain entry writes three values per output from the leads it was given, so a
