@@ -435,7 +435,7 @@ QImage EditSheet() {
 }  // namespace
 
 std::vector<Sheet> Sheets() {
-    return {
+    std::vector<Sheet> sheets = {
         {QStringLiteral("CVelmoraBTN"), PushSheet},
         {QStringLiteral("CQorToggleButton"), ToggleSheet},
         {QStringLiteral("CBmpButton"), BitmapButtonSheet},
@@ -444,6 +444,9 @@ std::vector<Sheet> Sheets() {
         {QStringLiteral("CVelmoraMessageBox"), MessageBoxSheet},
         {QStringLiteral("CVelmoraEdit"), EditSheet},
     };
+    // The settings dialogs.
+    for (Sheet& sheet : SettingsDialogSheets()) sheets.push_back(std::move(sheet));
+    return sheets;
 }
 
 }  // namespace gallery

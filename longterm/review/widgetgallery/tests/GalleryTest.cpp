@@ -15,7 +15,11 @@ namespace {
 const QStringList kSheets = {QStringLiteral("CVelmoraBTN"), QStringLiteral("CQorToggleButton"),
                              QStringLiteral("CBmpButton"), QStringLiteral("CXPGroupBox"),
                              QStringLiteral("CVelmoraModalBaseDlg"), QStringLiteral("CVelmoraMessageBox"),
-                             QStringLiteral("CVelmoraEdit")};
+                             QStringLiteral("CVelmoraEdit"),
+                             // the settings dialogs
+                             QStringLiteral("CDlgCaseListSetting"), QStringLiteral("CDlgAutoSaveSetting"),
+                             QStringLiteral("CDlgSystemSetCustom"), QStringLiteral("CDlgPrecaution"),
+                             QStringLiteral("CDlgDoctorMgr")};
 
 // Runs the gallery into `out` with `dataHome` as its data home; returns its exit code.
 int RunGallery(const QStringList& arguments, const QString& dataHome, QString* output = nullptr) {
