@@ -102,17 +102,8 @@ void CDlgAutoSaveSetting::SubClassCtrl() {
         sort->addItem(Text(1515));
         sort->addItem(Text(1516));
     }
-    const std::pair<int, void (CDlgAutoSaveSetting::*)()> buttons[] = {
-        {IDC_AUTOSAVE_DEFAULT, &CDlgAutoSaveSetting::OnBnClickedButtonDefault},
-        {IDC_AUTOSAVE_ZERO, &CDlgAutoSaveSetting::OnBnClickedButtonZero},
-    };
-    for (const auto& [id, handler] : buttons) {
-        auto* button = FindChildById<CVelmoraBTN>(id);
-        if (!button) continue;
-        CDlgCaseListSetting::SetButtonStyle(*button);
-        button->SetText(Text(unsigned(id)));
-        connect(button, &QAbstractButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
-    }
+    settingsdlg::SetUpPushButton(*this, IDC_AUTOSAVE_DEFAULT, [this] { OnBnClickedButtonDefault(); });
+    settingsdlg::SetUpPushButton(*this, IDC_AUTOSAVE_ZERO, [this] { OnBnClickedButtonZero(); });
 }
 
 void CDlgAutoSaveSetting::InitCtrlValue() {

@@ -55,31 +55,19 @@ void CDlgCaseListSetting::OnInitDialog() {
 void CDlgCaseListSetting::SubClassCtrl() {
     m_list = FindChildById<QListWidget>(IDC_CASELIST_CHECKLIST);
     m_width = FindChildById<CVelmoraEditTip>(IDC_CASELIST_WIDTH);
-    const std::pair<int, unsigned> buttons[] = {
-        {IDC_CASELIST_OK, 1408}, {IDC_CASELIST_CANCEL, 1409}, {IDC_CASELIST_UP, 1714}, {IDC_CASELIST_DOWN, 1715}};
-    for (const auto& [id, text] : buttons) {
-        if (auto* button = FindChildById<CVelmoraBTN>(id)) {
-            button->SetText(Text(text));
-            SetButtonStyle(*button);
-        }
-    }
+    // OK and Cancel take texts 1408 and 1409; the move buttons the texts of their ids.
+    settingsdlg::SetUpPushButton(*this, IDC_CASELIST_UP, [this] { OnBnClickedButtonMoveUp(); });
+    settingsdlg::SetUpPushButton(*this, IDC_CASELIST_DOWN, [this] { OnBnClickedButtonMoveDown(); });
+    settingsdlg::SetUpPushButton(*this, IDC_CASELIST_OK, [this] { OnBnClickedButtonOK(); });
+    settingsdlg::SetUpPushButton(*this, IDC_CASELIST_CANCEL, [this] { EndDialog(platform::ui::IDCANCEL); });
+    for (const auto& [id, text] : {std::pair{IDC_CASELIST_OK, 1408u}, std::pair{IDC_CASELIST_CANCEL, 1409u}})
+        if (auto* button = FindChildById<CVelmoraBTN>(id)) button->SetText(Text(text));
     if (auto* label = FindChildById<QLabel>(IDC_CASELIST_WIDTH_LABEL)) label->setText(Text(1716));
     if (m_width) m_width->SetInputParameter(INPUT_INT, QString(), 0, 800, 5, true);
     InitToolTip();
 
     if (m_list)
         connect(m_list, &QListWidget::currentRowChanged, this, [this](int) { OnSelChangeCheckList(); });
-    const std::pair<int, void (CDlgCaseListSetting::*)()> handlers[] = {
-        {IDC_CASELIST_UP, &CDlgCaseListSetting::OnBnClickedButtonMoveUp},
-        {IDC_CASELIST_DOWN, &CDlgCaseListSetting::OnBnClickedButtonMoveDown},
-        {IDC_CASELIST_OK, &CDlgCaseListSetting::OnBnClickedButtonOK},
-    };
-    for (const auto& [id, handler] : handlers) {
-        if (auto* button = FindChildById<QAbstractButton>(id))
-            connect(button, &QAbstractButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
-    }
-    if (auto* cancel = FindChildById<QAbstractButton>(IDC_CASELIST_CANCEL))
-        connect(cancel, &QAbstractButton::clicked, this, [this] { EndDialog(platform::ui::IDCANCEL); });
 }
 
 void CDlgCaseListSetting::InitCtrlValue() {

@@ -1,6 +1,7 @@
 // The doctor manager dialog.
 #include <HolterWidgets/DlgDoctorMgr.h>
 
+#include <HolterWidgets/DlgCaseListSetting.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraEdit.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
@@ -107,30 +108,17 @@ void CDlgDoctorMgr::OnInitDialog() {
     for (const int id : {IDC_DOCTOR_NO, IDC_DOCTOR_NAME})
         if (auto* edit = FindChildById<CVelmoraEditEx>(id)) edit->SetEdgColor(0xC3B2A1, 0xFB7E15, 0xFFFFFF);
 
-    const std::pair<int, void (CDlgDoctorMgr::*)()> buttons[] = {
-        {IDC_DOCTOR_ADD, &CDlgDoctorMgr::OnBnClickedAdd},
-        {IDC_DOCTOR_MODIFY, &CDlgDoctorMgr::OnBnClickedModify},
-        {IDC_DOCTOR_DELETE, &CDlgDoctorMgr::OnBnClickedDelete},
-        {platform::ui::IDOK, nullptr},
-        {IDC_DOCTOR_PICTURE, &CDlgDoctorMgr::OnBnClickedChoosePicture},
-    };
-    for (const auto& [id, handler] : buttons) {
-        auto* button = FindChildById<CVelmoraBTN>(id);
-        if (!button) continue;
-        button->SetStyle(2);
-        button->SetBmpFormat(4, 4);
-        button->SetFontSize(10, 600, QStringLiteral("微软雅黑"));
-        for (int state = 0; state < 4; ++state)
-            button->SetOneBmp(state, QStringLiteral("button_%1.bmp").arg(state), VELMORA_BMP_BACKGROUND);
-        if (handler) {
-            button->SetText(Text(unsigned(id)));
-            connect(button, &QAbstractButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
-        } else {
-            connect(button, &QAbstractButton::clicked, this, [this] {
-                UpdateData(true);
-                EndDialog(platform::ui::IDOK);
-            });
-        }
+    settingsdlg::SetUpPushButton(*this, IDC_DOCTOR_ADD, [this] { OnBnClickedAdd(); });
+    settingsdlg::SetUpPushButton(*this, IDC_DOCTOR_MODIFY, [this] { OnBnClickedModify(); });
+    settingsdlg::SetUpPushButton(*this, IDC_DOCTOR_DELETE, [this] { OnBnClickedDelete(); });
+    settingsdlg::SetUpPushButton(*this, IDC_DOCTOR_PICTURE, [this] { OnBnClickedChoosePicture(); });
+    // OK keeps the caption of its layout.
+    if (auto* ok = FindChildById<CVelmoraBTN>(platform::ui::IDOK)) {
+        CDlgCaseListSetting::SetButtonStyle(*ok);
+        connect(ok, &QAbstractButton::clicked, this, [this] {
+            UpdateData(true);
+            EndDialog(platform::ui::IDOK);
+        });
     }
     for (const int id : {1441, 1442})
         if (auto* label = FindChildById<QLabel>(id)) label->setText(Text(unsigned(id)));

@@ -128,17 +128,8 @@ void CDlgSystemSetCustom::OnInitDialog() {
     }
     if (m_named) connect(m_named, &QListWidget::itemClicked, this, [this] { OnNamedSelChange(); });
 
-    const std::pair<int, void (CDlgSystemSetCustom::*)()> buttons[] = {
-        {IDC_CUSTOM_ADD, &CDlgSystemSetCustom::OnBnClickedAdd},
-        {IDC_CUSTOM_REMOVE, &CDlgSystemSetCustom::OnBnClickedRemove},
-    };
-    for (const auto& [id, handler] : buttons) {
-        auto* button = FindChildById<CVelmoraBTN>(id);
-        if (!button) continue;
-        CDlgCaseListSetting::SetButtonStyle(*button);
-        button->SetText(Text(unsigned(id)));
-        connect(button, &QAbstractButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
-    }
+    settingsdlg::SetUpPushButton(*this, IDC_CUSTOM_ADD, [this] { OnBnClickedAdd(); });
+    settingsdlg::SetUpPushButton(*this, IDC_CUSTOM_REMOVE, [this] { OnBnClickedRemove(); });
 }
 
 void CDlgSystemSetCustom::LoadNames() {
