@@ -249,11 +249,13 @@ void CDlgDoctorMgr::OnBnClickedModify() {
     // The picture shown for the doctor (its own or one chosen now) under the new key; the file
     // of an old key stays.
     if (!WriteSignature(m_first, record.SignaturePath)) return;
-    CPatientManager::GetPatientInInstance()->UpdateDoctorInfo(record);
+    const SDoctorInfo shown = record;  // the store escapes the record's texts in place
     if (m_db->SaveDoctorInfo(record) != CASE_OK) {
         Message(settingsdlg::BuiltInText("无法保存医生", "The doctor could not be stored"), kNoticeCaption, 1);
         return;
     }
+    // The open case's doctors follow the stored change.
+    CPatientManager::GetPatientInInstance()->UpdateDoctorInfo(shown);
     m_pictureChosen = false;
     ReadDoctors();
     Refill();

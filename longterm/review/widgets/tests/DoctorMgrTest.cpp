@@ -6,6 +6,7 @@
 
 #include "SettingsDialogsSupport.h"
 
+#include <HolterCases/PatientManager.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
 #include <platform/ui/MessageBox.h>
 
@@ -155,9 +156,17 @@ TEST(DoctorMgr, AddModifyAndDeleteRoundTripWithTheirSignatures) {
     EXPECT_EQ(dialog.Name(), QStringLiteral("王医生"));
     EXPECT_EQ(dialog.Picture().size(), QSize(60, 30));
 
+    // The open case has the doctor as its advising doctor.
+    SDiagnosisInfo openCase;
+    openCase.AdviceDoctor = dialog.Doctors()[0];
+    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(openCase);
+
     // A new key and name: the signature goes with the doctor; the file of the old key stays.
     dialog.Type(QStringLiteral("D03"), QStringLiteral("王主任"));
     dialog.Click(IDC_DOCTOR_MODIFY);
+    CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(openCase);
+    EXPECT_EQ(openCase.AdviceDoctor.DoctorNo, "D03");
+    EXPECT_EQ(openCase.AdviceDoctor.DoctorName, "王主任");
     ExpectSignature("D03");
     EXPECT_TRUE(fs::exists(SignatureFile("D01")));
     stored = StoredDoctors();
