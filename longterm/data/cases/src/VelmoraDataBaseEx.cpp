@@ -486,10 +486,93 @@ int CVelmoraDataBaseEx::SavePatientInfo(SPatientInfo& patient)
     return CASE_OK;
 }
 
+namespace {
+
+// The doctors' table: the key text (DoctorNo), the name and the signature picture's path.
+constexpr char16_t kCreateDoctorTable[] =
+    u"CREATE TABLE IF NOT EXISTS HolterDoctor (DoctorId INTEGER PRIMARY KEY AUTOINCREMENT, "
+    u"DoctorNo TEXT NOT NULL, DoctorName TEXT NOT NULL, SignaturePath TEXT NOT NULL)";
+// Longest text read back from a doctor's column, in UTF-16 units.
+constexpr int kDoctorTextCapacity = 4096;
+
+bool PrepareDoctorTable(ISqliteDb* db)
+{
+    return db != nullptr && db->Connect(std::u16string(), nullptr) != 0 &&
+           db->ExecuteSql(kCreateDoctorTable, {}, nullptr) != 0;
+}
+
+std::string DoctorColumn(ISqliteDb* db, const char16_t* column)
+{
+    std::vector<char16_t> buffer(kDoctorTextCapacity, 0);
+    const int n = db->GetText(column, buffer.data(), kDoctorTextCapacity, nullptr);
+    if (n <= 0)
+        return std::string();
+    return platform::Utf16ToUtf8(std::u16string(buffer.data(), static_cast<std::size_t>(std::min(n, kDoctorTextCapacity))));
+}
+
+} // namespace
+
+int CVelmoraDataBaseEx::GetDoctorInfo(std::vector<SDoctorInfo>& out)
+{
+    ISqliteDb* db = d->Db();
+    if (!PrepareDoctorTable(db))
+        return CASE_DB_FAILED;
+    if (db->Query(u"SELECT DoctorId, DoctorNo, DoctorName, SignaturePath FROM HolterDoctor ORDER BY DoctorId", {},
+                  nullptr) == 0)
+        return CASE_DB_FAILED;
+    for (; db->AtEnd() == 0; db->Next()) {
+        SDoctorInfo doctor;
+        int64_t id = -1;
+        if (db->GetInt(0, id, nullptr) == 0) {
+            db->EndQuery();
+            return CASE_DB_FAILED;
+        }
+        doctor.DoctorId = static_cast<int32_t>(id);
+        doctor.DoctorNo = DoctorColumn(db, u"DoctorNo");
+        doctor.DoctorName = DoctorColumn(db, u"DoctorName");
+        doctor.SignaturePath = DoctorColumn(db, u"SignaturePath");
+        ConvertStringSDoctorInfor(doctor, false);
+        out.push_back(std::move(doctor));
+    }
+    db->EndQuery();
+    return CASE_OK;
+}
+
 int CVelmoraDataBaseEx::SaveDoctorInfo(SDoctorInfo& doctor)
 {
     ConvertStringSDoctorInfor(doctor, true);
-    return CASE_OK;
+    ISqliteDb* db = d->Db();
+    if (!PrepareDoctorTable(db))
+        return CASE_DB_FAILED;
+    const DbParams texts{Wide(doctor.DoctorNo), Wide(doctor.DoctorName), Wide(doctor.SignaturePath)};
+    if (doctor.DoctorId == -1) {
+        if (db->ExecuteSql(u"INSERT INTO HolterDoctor (DoctorNo, DoctorName, SignaturePath) VALUES (?, ?, ?)", texts,
+                           nullptr) == 0)
+            return CASE_DB_FAILED;
+        const int64_t id = db->QueryCount(u"SELECT MAX(DoctorId) FROM HolterDoctor", {}, nullptr);
+        if (id <= 0)
+            return CASE_DB_FAILED;
+        doctor.DoctorId = static_cast<int32_t>(id);
+        return CASE_OK;
+    }
+    DbParams params = texts;
+    params.emplace_back(static_cast<int64_t>(doctor.DoctorId));
+    // Execute answers the changed rows plus one: 1 means no doctor has the id.
+    return db->Execute(u"UPDATE HolterDoctor SET DoctorNo = ?, DoctorName = ?, SignaturePath = ? WHERE DoctorId = ?",
+                       params, nullptr) > 1
+               ? CASE_OK
+               : CASE_DB_FAILED;
+}
+
+int CVelmoraDataBaseEx::DeleteDoctorInfo(const SDoctorInfo& doctor)
+{
+    ISqliteDb* db = d->Db();
+    if (!PrepareDoctorTable(db))
+        return CASE_DB_FAILED;
+    return db->Execute(u"DELETE FROM HolterDoctor WHERE DoctorId = ?", {static_cast<int64_t>(doctor.DoctorId)},
+                       nullptr) > 1
+               ? CASE_OK
+               : CASE_DB_FAILED;
 }
 
 int CVelmoraDataBaseEx::SaveRecordInfo(SRecordInfo& record)

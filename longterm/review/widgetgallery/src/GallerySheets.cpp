@@ -624,7 +624,7 @@ QImage PropertySheetSheet() {
 }  // namespace
 
 std::vector<Sheet> Sheets() {
-    return {
+    std::vector<Sheet> sheets = {
         {QStringLiteral("CVelmoraBTN"), PushSheet},
         {QStringLiteral("CQorToggleButton"), ToggleSheet},
         {QStringLiteral("CBmpButton"), BitmapButtonSheet},
@@ -638,6 +638,9 @@ std::vector<Sheet> Sheets() {
         {QStringLiteral("CVelmoraSplashDlg"), SplashSheet},
         {QStringLiteral("CVelmoraPropertySheet"), PropertySheetSheet},
     };
+    // The settings dialogs.
+    for (Sheet& sheet : SettingsDialogSheets()) sheets.push_back(std::move(sheet));
+    return sheets;
 }
 
 }  // namespace gallery

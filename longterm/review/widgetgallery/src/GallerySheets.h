@@ -18,4 +18,7 @@ struct Sheet {
 // Every sheet, in the order they are written.
 std::vector<Sheet> Sheets();
 
+// The settings dialogs, one picture each (written after the control sheets).
+std::vector<Sheet> SettingsDialogSheets();
+
 }  // namespace gallery

@@ -17,7 +17,11 @@ const QStringList kSheets = {QStringLiteral("CVelmoraBTN"), QStringLiteral("CQor
                              QStringLiteral("CVelmoraModalBaseDlg"), QStringLiteral("CVelmoraMessageBox"),
                              QStringLiteral("CVelmoraEdit"), QStringLiteral("CListCtrlCl"),
                              QStringLiteral("CVelmoraListWnd"), QStringLiteral("CVelmoraProCtrl"),
-                             QStringLiteral("CVelmoraSplashDlg"), QStringLiteral("CVelmoraPropertySheet")};
+                             QStringLiteral("CVelmoraSplashDlg"), QStringLiteral("CVelmoraPropertySheet"),
+                             // the settings dialogs
+                             QStringLiteral("CDlgCaseListSetting"), QStringLiteral("CDlgAutoSaveSetting"),
+                             QStringLiteral("CDlgSystemSetCustom"), QStringLiteral("CDlgPrecaution"),
+                             QStringLiteral("CDlgDoctorMgr")};
 
 // Runs the gallery into `out` with `dataHome` as its data home; returns its exit code.
 int RunGallery(const QStringList& arguments, const QString& dataHome, QString* output = nullptr) {

@@ -124,13 +124,23 @@ public:
 
     // Escape the record's texts in place; no database call. 0.
     int SavePatientInfo(SPatientInfo& patient);
-    int SaveDoctorInfo(SDoctorInfo& doctor);
     int SaveRecordInfo(SRecordInfo& record);
+
+    // The doctors of the long-term module, kept in a table of their own in the case database
+    // (made on first use). Texts are stored escaped like the case texts and read back unescaped.
+    // Every stored doctor in id order (the order they were added): 0, or 10003 when the database
+    // fails (the doctors read so far stay in `out`).
+    int GetDoctorInfo(std::vector<SDoctorInfo>& out);
+    // A record of id -1 is added as a new doctor and takes its new id; another id replaces the
+    // stored doctor of that id. The record's texts are escaped in place. 0, or 10003 when the
+    // database fails or no doctor has that id.
+    int SaveDoctorInfo(SDoctorInfo& doctor);
+    // Removes the stored doctor of the record's id: 0, or 10003 when the database fails or no
+    // doctor has that id.
+    int DeleteDoctorInfo(const SDoctorInfo& doctor);
     // Kept for callers of the separate record tables, which this database does not have: no work, 0.
     int GetPatientInfo(std::vector<SPatientInfo>&, const std::vector<SCondition>&) { return CASE_OK; }
     int GetRecordInfo(std::vector<SRecordInfo>&, const std::vector<SCondition>&) { return CASE_OK; }
-    int GetDoctorInfo(std::vector<SDoctorInfo>&) { return CASE_OK; }
-    int DeleteDoctorInfo(const SDoctorInfo&) { return CASE_OK; }
     int DeletePatientInfo(const SPatientInfo&) { return CASE_OK; }
     int DeleteRecordInfo(const SRecordInfo&) { return CASE_OK; }
     int InsertDoctorSignatrueColumn() { return CASE_OK; }
