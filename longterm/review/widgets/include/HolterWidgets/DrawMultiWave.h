@@ -135,8 +135,9 @@ public:
     void ModifyRTemplate(ETemplateType type);
     void AddTTemplate(ETemplateType type);
     void DelTemplate();
-    // Files the print region (or, without one, an empty strip at the centre) as a strip of the
-    // event type; always 0.
+    // Files a strip of the event type from the print region's first sample, as long as the
+    // print length last set (without a region it starts at the wave area's centre); always 0.
+    // The engine works out its heart rate.
     int SaveSegment(EEventType type);
 
     // ---- print region ----
