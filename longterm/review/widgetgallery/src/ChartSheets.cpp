@@ -5,6 +5,7 @@
 #include <platform/ui/DeviceContext.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -18,29 +19,25 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 400;
 constexpr RECT kPlot{70, 30, 610, 340};
 
-QImage White()
+// A white picture with `paint` drawing on it: labels in 13-pixel Arial, plot area kPlot.
+QImage Chart(const std::function<void(DeviceContext&, RECT&)>& paint)
 {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
-    return image;
-}
-
-LogFont LabelFont()
-{
+    DeviceContext dc(&image);
     LogFont font;
     font.Height = 13;
     font.Face = QStringLiteral("Arial");
-    return font;
+    dc.SelectFont(font);
+    dc.SetBkMode(TRANSPARENT);
+    RECT plot = kPlot;
+    paint(dc, plot);
+    return image;
 }
 
 // RR intervals 300..1500 ms in 20 ms bins, most of them near 820 ms, on a count axis 0..500.
-QImage Histogram()
+void PaintHistogram(DeviceContext& dc, RECT& plot)
 {
-    QImage image = White();
-    DeviceContext dc(&image);
-    dc.SelectFont(LabelFont());
-    dc.SetBkMode(TRANSPARENT);
-    RECT plot = kPlot;
     const float xScale = static_cast<float>(plot.right - plot.left) / 1200.0f;  // pixels per ms
     const float yScale = static_cast<float>(plot.bottom - plot.top) / 500.0f;   // pixels per beat
     CDrawHistogramBase* axes = CDrawHistogramBase::GetInstance();
@@ -54,17 +51,11 @@ QImage Histogram()
                          RGB(70, 130, 180));
     }
     axes->DrawCoordinate(&dc, plot, 300, 1500, 100, xScale, 0, 500, 100, yScale);
-    return image;
 }
 
 // A heart rate every five minutes over a day from 08:00: slower at night, on a 40..180 axis.
-QImage Trend()
+void PaintTrend(DeviceContext& dc, RECT& plot)
 {
-    QImage image = White();
-    DeviceContext dc(&image);
-    dc.SelectFont(LabelFont());
-    dc.SetBkMode(TRANSPARENT);
-    RECT plot = kPlot;
     const float perSecond = static_cast<float>(plot.right - plot.left) / 86400.0f;
     const float yScale = static_cast<float>(plot.bottom - plot.top) / 140.0f;
     const int64_t start = CVelmoraDateTime::StringToTime("2026-12-17 08:00:00");
@@ -73,7 +64,8 @@ QImage Trend()
     std::vector<POINT> trace;
     for (int minute = 0; minute < 24 * 60; minute += 5) {
         const double hour = 8.0 + minute / 60.0;
-        const double rate = 72.0 + 14.0 * std::cos((hour - 15.0) / 24.0 * 2.0 * std::numbers::pi) + 5.0 * std::sin(minute / 47.0);
+        const double rate =
+            72.0 + 14.0 * std::cos((hour - 15.0) / 24.0 * 2.0 * std::numbers::pi) + 5.0 * std::sin(minute / 47.0);
         trace.push_back(POINT{plot.left + static_cast<int>(minute * 60 * perSecond),
                               plot.bottom - static_cast<int>((rate - 40.0) * yScale)});
     }
@@ -81,7 +73,6 @@ QImage Trend()
     dc.Polyline(trace.data(), static_cast<int>(trace.size()));
     dc.SelectPen(old);
     axes->DrawCoordinate(&dc, plot, CVelmoraDateTime(start, 0), 7200, perSecond, 40, 180, 20, yScale);
-    return image;
 }
 
 }  // namespace
@@ -89,8 +80,8 @@ QImage Trend()
 std::vector<Sheet> ChartSheets()
 {
     return {
-        {QStringLiteral("CDrawHistogramBase_histogram"), Histogram},
-        {QStringLiteral("CDrawHistogramBase_trend"), Trend},
+        {QStringLiteral("CDrawHistogramBase_histogram"), [] { return Chart(PaintHistogram); }},
+        {QStringLiteral("CDrawHistogramBase_trend"), [] { return Chart(PaintTrend); }},
     };
 }
 

@@ -1,11 +1,10 @@
 // The gallery's chart sheets: the axis painter's frame around a histogram and around a day-long
 // trend on a time axis; kept in the build's artefacts.
+#include "GalleryRun.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -19,17 +18,9 @@ int Count(const QImage& image, QRgb colour)
 }
 
 TEST(HolterWidgetGallery, DrawsTheChartFrames) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
     const QString out = QStringLiteral(QUENTA_ARTEFACTS_DIR "/charts");
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(HOLTER_WIDGET_GALLERY), {QStringLiteral("--out"), out});
-    ASSERT_TRUE(process.waitForFinished(120000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QString errors;
+    ASSERT_EQ(gallerytest::RunGalleryInto(out, &errors), 0) << errors.toStdString();
 
     const QRgb axis = qRgb(0, 40, 99), grid = qRgb(180, 180, 180);
     const QImage histogram(out + QStringLiteral("/CDrawHistogramBase_histogram.png"));

@@ -120,21 +120,8 @@ protected:
     // A painter of the three leads at `speed` mm/s showing the window from frame `first`.
     void Open(float speed, int first)
     {
-        SRecordInfo record;
-        record.LeadType = 3;
-        record.SampleRate = kRate;
-        record.ADGain = recording->adGain;
-        record.DataFilePath = recording->path.string();
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
-        CHolterGlobalParamSingleton::GetInstance()->SetSizePerMMFromDpi(kDpi, kDpi);
-        painter = std::make_unique<CDrawMultiWave>();
-        SWaveInfo wave;
-        CPatientManager::GetPatientInInstance()->GetWaveInfo(wave);
-        wave.PaperSpeed = speed;
-        painter->SetDrawMultiWaveInfo(wave);
-        painter->SetMultiWaveCount(3, 1);
-        painter->SetMultiWaveCount(std::vector<EWaveType>{WAVE_I, WAVE_II, WAVE_III});
-        painter->CalculateDrawWaveBound(RECT{0, 0, kWidth, kHeight});
+        painter = paintertest::ThreeLeadPainter(recording->path.string(), kRate, recording->adGain, kDpi, speed,
+                                                RECT{0, 0, kWidth, kHeight});
         Scroll(first);
     }
 
