@@ -246,7 +246,7 @@ std::string ListLine(const std::string& name, uint32_t start, uint32_t end)
 
 }  // namespace
 
-bool RecordMillivolts(const std::string& record, const std::vector<int>& signals, int rate,
+bool RecordMillivolts(const std::string& record, const std::vector<int>& signalIndexes, int rate,
                       std::vector<std::vector<double>>* out)
 {
     wfdb::Header header;
@@ -257,7 +257,7 @@ bool RecordMillivolts(const std::string& record, const std::vector<int>& signals
         return false;
     }
     out->clear();
-    for (int index : signals) {
+    for (int index : signalIndexes) {
         std::vector<double> mv;
         auto signal = [&](size_t k) {
             std::vector<int32_t> resampled = wfdb::Resample(samples[k], header.frequency, rate);

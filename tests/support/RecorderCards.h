@@ -43,8 +43,8 @@ bool BuildSetupFileCard12(const std::filesystem::path& root, CardFacts* facts = 
 bool BuildZelo3Card(const std::filesystem::path& root, CardFacts* first = nullptr, CardFacts* second = nullptr);
 
 // Signals of a record in millivolts (baseline removed), resampled to `rate`: for each index of
-// `signals`, that signal of the record; -1 takes signal 0 minus signal 1.
-bool RecordMillivolts(const std::string& record, const std::vector<int>& signals, int rate,
+// `signalIndexes`, that signal of the record; -1 takes signal 0 minus signal 1.
+bool RecordMillivolts(const std::string& record, const std::vector<int>& signalIndexes, int rate,
                       std::vector<std::vector<double>>* out);
 
 }  // namespace recorder_cards
