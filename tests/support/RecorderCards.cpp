@@ -94,37 +94,26 @@ int TenBit(double mv)
     return std::clamp(static_cast<int>(std::lround(512.0 + mv * 2 * kSetupGainCode)), 0, 1023);
 }
 
-// The 512-byte header of ECGBP.DAT.
+// The 512-byte header of ECGBP.DAT of the built cards.
 std::string SetupHeader(int leads, int rate, int hours, bool pace)
 {
-    std::string h(512, '\0');
-    auto put = [&h](size_t offset, const std::string& text) { std::memcpy(&h[offset], text.data(), text.size()); };
-    put(0, "WANG WU");
-    put(20, "58");
-    h[23] = 0;
-    put(32, "00000000800");
-    put(128, "1966");
-    put(132, "11");
-    put(134, "23");
-    h[304] = 1;
-    h[305] = static_cast<char>(leads);
-    h[306] = static_cast<char>(rate & 0xFF);
-    h[307] = static_cast<char>((rate >> 8) & 0xFF);
-    h[308] = 2;
-    h[309] = static_cast<char>(kSetupGainCode);
-    h[311] = 0x0A;
-    h[313] = static_cast<char>(0xFF);
-    h[341] = 0;
-    h[343] = static_cast<char>(hours);
-    h[384] = static_cast<char>(2024 & 0xFF);
-    h[385] = static_cast<char>(2024 >> 8);
-    h[386] = 5;
-    h[387] = 1;
-    h[388] = 8;
-    h[389] = 30;
-    h[390] = 0;
-    h[394] = pace ? 1 : 0;
-    return h;
+    SetupHeaderFields f;
+    f.name = "WANG WU";
+    f.age = "58";
+    f.sex = 0;
+    f.patientNo = "00000000800";
+    f.birthYear = "1966";
+    f.birthMonth = "11";
+    f.birthDay = "23";
+    f.leads = static_cast<uint8_t>(leads);
+    f.sampleRate = static_cast<int16_t>(rate);
+    f.hours = static_cast<uint8_t>(hours);
+    f.hour = 8;
+    f.minute = 30;
+    f.second = 0;
+    f.pace = pace ? 1 : 0;
+    const std::array<uint8_t, 512> h = MakeSetupHeader(f);
+    return std::string(reinterpret_cast<const char*>(h.data()), h.size());
 }
 
 // ECGBP.DAT: header, 512 unread bytes, the blocks, an all-0xFF end block. A block holding a
@@ -230,21 +219,58 @@ std::string ZeloInfo(const std::string& name, const std::string& number, int sex
     return text;
 }
 
-uint32_t Packed(int year, int month, int day, int hour, int minute, int second)
+}  // namespace
+
+std::array<uint8_t, 512> MakeSetupHeader(const SetupHeaderFields& f)
+{
+    std::array<uint8_t, 512> h{};
+    auto put = [&h](size_t offset, size_t width, const std::string& text) {
+        std::memcpy(h.data() + offset, text.data(), std::min(width, text.size()));
+    };
+    put(0, 20, f.name);
+    put(20, 3, f.age);
+    h[23] = f.sex;
+    put(32, 16, f.patientNo);
+    put(128, 4, f.birthYear);
+    put(132, 2, f.birthMonth);
+    put(134, 2, f.birthDay);
+    h[304] = 1;
+    h[305] = f.leads;
+    h[306] = static_cast<uint8_t>(f.sampleRate & 0xFF);
+    h[307] = static_cast<uint8_t>((f.sampleRate >> 8) & 0xFF);
+    h[308] = 2;
+    h[309] = kSetupGainCode;
+    h[311] = 0x0A;
+    h[313] = 0xFF;
+    h[341] = f.vlp;
+    h[343] = f.hours;
+    h[384] = static_cast<uint8_t>(f.year & 0xFF);
+    h[385] = static_cast<uint8_t>(f.year >> 8);
+    h[386] = f.month;
+    h[387] = f.day;
+    h[388] = f.hour;
+    h[389] = f.minute;
+    h[390] = f.second;
+    h[391] = f.addHours;
+    h[392] = f.addMinutes;
+    h[393] = f.addSeconds;
+    h[394] = f.pace;
+    return h;
+}
+
+uint32_t PackZelo3Time(int year, int month, int day, int hour, int minute, int second)
 {
     return static_cast<uint32_t>(second) | static_cast<uint32_t>(minute) << 6 | static_cast<uint32_t>(hour) << 12
            | static_cast<uint32_t>(day) << 17 | static_cast<uint32_t>(month) << 22
            | static_cast<uint32_t>(year - 2012) << 26;
 }
 
-std::string ListLine(const std::string& name, uint32_t start, uint32_t end)
+std::string Zelo3ListLine(const std::string& name, uint32_t start, uint32_t end)
 {
     char times[20];
     std::snprintf(times, sizeof times, "%08X%08X", start, end);
-    return name + times + "\r\n";
+    return name + times;
 }
-
-}  // namespace
 
 bool RecordMillivolts(const std::string& record, const std::vector<int>& signalIndexes, int rate,
                       std::vector<std::vector<double>>* out)
@@ -375,8 +401,8 @@ bool BuildZelo3Card(const fs::path& root, CardFacts* first, CardFacts* second)
     Fill(second, kRate, 3, static_cast<int64_t>(b[0].size()), {}, {});
     // 100 lasts 30 min 5.6 s, 208 likewise: the list gives whole seconds.
     const std::string list = "ZELO3 RECORD LIST\r\n" "V1.0\r\n"
-                             + ListLine("0001", Packed(2024, 5, 1, 9, 5, 0), Packed(2024, 5, 1, 9, 35, 5))
-                             + ListLine("0002", Packed(2024, 5, 1, 23, 45, 0), Packed(2024, 5, 2, 0, 15, 5))
+                             + Zelo3ListLine("0001", PackZelo3Time(2024, 5, 1, 9, 5, 0), PackZelo3Time(2024, 5, 1, 9, 35, 5)) + "\r\n"
+                             + Zelo3ListLine("0002", PackZelo3Time(2024, 5, 1, 23, 45, 0), PackZelo3Time(2024, 5, 2, 0, 15, 5)) + "\r\n"
                              + "END\r\n";
     return WriteFile(ecg / "EcgRecordList.txt", list)
            && WriteFile(ecg / "0001" / "ECG.bin", Interleave(a, 3495))

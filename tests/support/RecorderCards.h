@@ -17,6 +17,7 @@
 // returns false) on an error.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -41,6 +42,28 @@ bool BuildIniCard12(const std::filesystem::path& root, CardFacts* facts = nullpt
 bool BuildSetupFileCard3(const std::filesystem::path& root, CardFacts* facts = nullptr);
 bool BuildSetupFileCard12(const std::filesystem::path& root, CardFacts* facts = nullptr);
 bool BuildZelo3Card(const std::filesystem::path& root, CardFacts* first = nullptr, CardFacts* second = nullptr);
+
+// The fields of a set-up-file card's 512-byte header, as the recorder writes them.
+struct SetupHeaderFields {
+    std::string name = "ZHANG SAN";
+    std::string age = "64";
+    uint8_t sex = 1;
+    std::string patientNo = "00000000042";
+    std::string birthYear = "1960", birthMonth = "3", birthDay = "7";
+    uint8_t leads = 3;
+    int16_t sampleRate = 128;
+    uint8_t vlp = 0;
+    uint8_t hours = 24;
+    uint16_t year = 2024;
+    uint8_t month = 5, day = 1, hour = 9, minute = 5, second = 0;
+    uint8_t addHours = 0, addMinutes = 0, addSeconds = 0;
+    uint8_t pace = 0;
+};
+std::array<uint8_t, 512> MakeSetupHeader(const SetupHeaderFields& fields);
+
+// A packed Zelo 3 time, and an entry line of "EcgRecordList.txt" (no line end).
+uint32_t PackZelo3Time(int year, int month, int day, int hour, int minute, int second);
+std::string Zelo3ListLine(const std::string& name, uint32_t start, uint32_t end);
 
 // Signals of a record in millivolts (baseline removed), resampled to `rate`: for each index of
 // `signalIndexes`, that signal of the record; -1 takes signal 0 minus signal 1.

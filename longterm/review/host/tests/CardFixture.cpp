@@ -50,49 +50,6 @@ void WriteConfigInfo(const fs::path& cardRoot, const std::vector<IniSection>& se
     WriteBytes(cardRoot / kCardIniFile, text);
 }
 
-namespace {
-
-void PutText(SetupFileHeader& h, size_t offset, size_t width, const std::string& text)
-{
-    std::memcpy(h.data() + offset, text.data(), std::min(width, text.size()));
-}
-
-}  // namespace
-
-SetupFileHeader MakeSetupHeader(const SetupHeaderFields& f)
-{
-    SetupFileHeader h{};
-    PutText(h, 0, 20, f.name);
-    PutText(h, 20, 3, f.age);
-    h[23] = f.sex;
-    PutText(h, 32, 16, f.patientNo);
-    PutText(h, 128, 4, f.birthYear);
-    PutText(h, 132, 2, f.birthMonth);
-    PutText(h, 134, 2, f.birthDay);
-    h[304] = 1;
-    h[305] = f.leads;
-    h[306] = static_cast<uint8_t>(f.sampleRate & 0xFF);
-    h[307] = static_cast<uint8_t>((f.sampleRate >> 8) & 0xFF);
-    h[308] = 2;
-    h[309] = 0x33;
-    h[311] = 0x0A;
-    h[313] = 0xFF;
-    h[341] = f.vlp;
-    h[343] = f.hours;
-    h[384] = static_cast<uint8_t>(f.year & 0xFF);
-    h[385] = static_cast<uint8_t>(f.year >> 8);
-    h[386] = f.month;
-    h[387] = f.day;
-    h[388] = f.hour;
-    h[389] = f.minute;
-    h[390] = f.second;
-    h[391] = f.addHours;
-    h[392] = f.addMinutes;
-    h[393] = f.addSeconds;
-    h[394] = f.pace;
-    return h;
-}
-
 void WriteSetupDat(const fs::path& file, const SetupFileHeader& header, uint64_t dataBytes, uint64_t fileLength,
                    const std::vector<std::pair<uint64_t, uint8_t>>& filledSectors)
 {
@@ -117,20 +74,6 @@ void WriteSetupDat(const fs::path& file, const SetupFileHeader& header, uint64_t
         const std::string sector(512, static_cast<char>(fill));
         out.write(sector.data(), 512);
     }
-}
-
-uint32_t PackZelo3Time(int year, int month, int day, int hour, int minute, int second)
-{
-    return static_cast<uint32_t>(second) | static_cast<uint32_t>(minute) << 6 | static_cast<uint32_t>(hour) << 12
-           | static_cast<uint32_t>(day) << 17 | static_cast<uint32_t>(month) << 22
-           | static_cast<uint32_t>(year - 2012) << 26;
-}
-
-std::string Zelo3ListLine(const std::string& name, uint32_t start, uint32_t end)
-{
-    char times[20];
-    std::snprintf(times, sizeof times, "%08X%08X", start, end);
-    return name + times;
 }
 
 void WriteZelo3List(const fs::path& cardRoot, const std::vector<std::string>& entryLines)

@@ -6,6 +6,8 @@
 
 #include <HolterHost/RecorderCard.h>
 
+#include <RecorderCards.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -35,23 +37,10 @@ std::string ReadBytes(const std::filesystem::path& file);
 using IniSection = std::pair<std::string, std::vector<std::pair<std::string, std::string>>>;
 void WriteConfigInfo(const std::filesystem::path& cardRoot, const std::vector<IniSection>& sections);
 
-// The fields of a set-up-file header, as the recorder writes them.
-struct SetupHeaderFields {
-    std::string name = "ZHANG SAN";
-    std::string age = "64";
-    uint8_t sex = 1;
-    std::string patientNo = "00000000042";
-    std::string birthYear = "1960", birthMonth = "3", birthDay = "7";
-    uint8_t leads = 3;
-    int16_t sampleRate = 128;
-    uint8_t vlp = 0;
-    uint8_t hours = 24;
-    uint16_t year = 2024;
-    uint8_t month = 5, day = 1, hour = 9, minute = 5, second = 0;
-    uint8_t addHours = 0, addMinutes = 0, addSeconds = 0;
-    uint8_t pace = 0;
-};
-SetupFileHeader MakeSetupHeader(const SetupHeaderFields& fields);
+using recorder_cards::MakeSetupHeader;
+using recorder_cards::PackZelo3Time;
+using recorder_cards::SetupHeaderFields;
+using recorder_cards::Zelo3ListLine;
 
 // "ECGBP.DAT": the header, then `dataBytes` bytes of recorded data (a repeating pattern); the file
 // is extended sparsely to `fileLength` when that is larger. Sectors written with `fill` at the
@@ -60,10 +49,6 @@ void WriteSetupDat(const std::filesystem::path& file, const SetupFileHeader& hea
                    uint64_t fileLength = 0,
                    const std::vector<std::pair<uint64_t, uint8_t>>& filledSectors = {});
 
-// A packed Zelo 3 time.
-uint32_t PackZelo3Time(int year, int month, int day, int hour, int minute, int second);
-// An entry line of "EcgRecordList.txt".
-std::string Zelo3ListLine(const std::string& name, uint32_t start, uint32_t end);
 // "ECG/EcgRecordList.txt" with two heading lines, the entries and a closing line (CR LF).
 void WriteZelo3List(const std::filesystem::path& cardRoot, const std::vector<std::string>& entryLines);
 // "ECG/<name>/INFO.txt" with 30 lines: the given lines (numbered from 1) set, the rest "0".
