@@ -5,6 +5,7 @@
 #include <HolterCases/CaseFiles.h>
 
 #include <platform/Folders.h>
+#include <platform/Text.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -128,7 +129,8 @@ bool ReadZelo3InfoFile(const fs::path& infoFile, const SZelo3Entry& entry, SDiag
         return false;
     lines.resize(30);  // lines past the end read as empty
     auto line = [&lines](int number) -> const std::string& { return lines[static_cast<size_t>(number - 1)]; };
-    info.Patient.Name = line(11);
+    // UTF-8 on the card; bytes that are no UTF-8 become replacement characters.
+    info.Patient.Name = platform::Utf16ToUtf8(platform::Utf8ToUtf16(line(11)));
     info.PatientNo = Mid(line(12), 5, std::string::npos);
     switch (Number(line(13))) {
     case 0: info.Patient.Sex = 2; break;

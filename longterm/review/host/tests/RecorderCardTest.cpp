@@ -4,6 +4,8 @@
 #include <HolterBase/OleDateTime.h>
 #include <HolterBase/VelmoraDateTime.h>
 
+#include <platform/Text.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -113,6 +115,17 @@ TEST(IniCard, MissingAndErrorKeysLeaveTheirFields)
     untouched.Record.SampleRate = 777;
     EXPECT_FALSE(ReadIniCard(empty.path(), untouched));
     EXPECT_EQ(untouched.Record.SampleRate, 777);
+}
+
+TEST(IniCard, TextsInTheLegacyCodePage)
+{
+    Scratch card;
+    WriteConfigInfo(card.path(), {{"PatientInfo", {{"PatientName", platform::Utf8ToLegacy("张三")}}},
+                                  {"RecordInfo", {{"PatientNum", "00000000042"}}}});
+    ASSERT_NE(ReadBytes(card / kCardIniFile).find(platform::Utf8ToLegacy("张三")), std::string::npos);
+    SDiagnosisInfo info;
+    ASSERT_TRUE(ReadIniCard(card.path(), info));
+    EXPECT_EQ(info.Patient.Name, "张三");
 }
 
 TEST(IniCard, BinaryConfigInfoGivesDefaultsAndStaysUnchanged)

@@ -133,6 +133,11 @@ TEST(Zelo3Card, InfoFileIntoTheCaseRecord)
     EXPECT_EQ(info.Record.TimeLenth, 70);
     EXPECT_EQ(info.DayCount, 1);
 
+    // A name that is no UTF-8 keeps what can be read.
+    WriteZelo3Info(card.path(), "0001", {{11, "Li\xFF\xFESi"}, {30, "3"}});
+    ASSERT_TRUE(ReadZelo3InfoFile(card / kCardZelo3Folder / "0001" / kCardZelo3Info, entry, info));
+    EXPECT_EQ(info.Patient.Name, "Li\xEF\xBF\xBD\xEF\xBF\xBDSi");
+
     // A short or missing INFO.txt.
     WriteBytes(card / kCardZelo3Folder / "0002" / kCardZelo3Info, "1\r\n2\r\n");
     EXPECT_FALSE(IsZelo3InfoFileValid(card / kCardZelo3Folder / "0002" / kCardZelo3Info));
