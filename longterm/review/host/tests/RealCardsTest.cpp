@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 namespace fs = std::filesystem;
 using namespace card_fixture;
@@ -44,6 +45,34 @@ int SpanOfChannel(const std::string& bytes, int channels, int c, int64_t frames)
         low = std::min<int>(low, v);
     }
     return high - low;
+}
+
+// Every file below a folder with its bytes.
+std::map<fs::path, std::string> Snapshot(const fs::path& folder)
+{
+    std::map<fs::path, std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file())
+            files[entry.path()] = ReadBytes(entry.path());
+    }
+    return files;
+}
+
+TEST(RealCards, ReadingLeavesEveryCardFileAsItWas)
+{
+    Scratch cards;
+    ASSERT_TRUE(recorder_cards::BuildIniCard3(cards / "ini"));
+    ASSERT_TRUE(recorder_cards::BuildSetupFileCard3(cards / "setup"));
+    ASSERT_TRUE(recorder_cards::BuildZelo3Card(cards / "zelo"));
+    const auto before = Snapshot(cards.path());
+    SDiagnosisInfo info;
+    EXPECT_TRUE(ReadIniCard(cards / "ini", info));
+    EXPECT_TRUE(ReadSetupFileCard(cards / "setup" / kCardSetupSamples, info));
+    const std::vector<SZelo3Entry> entries = LoadZelo3RecordList(cards / "zelo" / kCardZelo3Folder);
+    ASSERT_FALSE(entries.empty());
+    EXPECT_TRUE(ReadZelo3InfoFile(cards / "zelo" / kCardZelo3Folder / entries[0].Name / kCardZelo3Info, entries[0], info));
+    EXPECT_EQ(ScanRecorderCards({cards / "ini", cards / "setup", cards / "zelo"}).Layout, RECORDER_BRASK3);
+    EXPECT_TRUE(Snapshot(cards.path()) == before);
 }
 
 TEST(RealCards, IniCardsReadBack)
