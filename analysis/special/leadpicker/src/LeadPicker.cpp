@@ -1,7 +1,8 @@
 #include <lead_picker/LeadPicker.h>
 
+#include <platform/Folders.h>
+
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <new>
 #include <vector>
@@ -25,20 +26,6 @@ struct Fd {
         if (fd >= 0) ::close(fd);
     }
 };
-
-bool ReadAt(int fd, void* to, std::size_t size, int64_t offset)
-{
-    auto* out = static_cast<char*>(to);
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, out, size, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        out += got;
-        size -= static_cast<std::size_t>(got);
-        offset += got;
-    }
-    return true;
-}
 
 int DefaultPair(int channels, int32_t* out)
 {
@@ -77,7 +64,7 @@ int Choose(const CHOOSELEAD_PARAM& param, int fd, int64_t fileBytes, int32_t* ou
         const int64_t start = k * block;
         const int64_t frames = std::max<int64_t>(0, std::min(perLead, (samples - start) / channels));
         const std::size_t values = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
-        if (frames < 3 || !ReadAt(fd, buffer.data(), values * 2, start * 2)) {
+        if (frames < 3 || !platform::ReadFileAt(fd, buffer.data(), values * 2, start * 2)) {
             result = DefaultPair(channels, out);
             continue;
         }

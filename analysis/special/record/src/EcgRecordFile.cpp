@@ -8,7 +8,6 @@
 
 #include <platform/Folders.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -45,21 +44,6 @@ struct Fd {
     }
 };
 
-// Reads exactly `size` bytes at `offset`; false on an error or an early end of file.
-bool ReadAt(int fd, void* to, std::size_t size, std::size_t offset)
-{
-    auto* out = static_cast<char*>(to);
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, out, size, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        out += got;
-        size -= static_cast<std::size_t>(got);
-        offset += static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
 // Opens a regular file for reading; its size goes to `size`.
 bool OpenForReading(const char* path, Fd& file, std::size_t& size)
 {
@@ -77,7 +61,7 @@ bool OpenForReading(const char* path, Fd& file, std::size_t& size)
 bool FrameCountOf(int fd, std::size_t fileSize, uint32_t& frames)
 {
     if (fileSize < kFrameCountOffset + sizeof frames) return false;
-    if (!ReadAt(fd, &frames, sizeof frames, kFrameCountOffset)) return false;
+    if (!platform::ReadFileAt(fd, &frames, sizeof frames, kFrameCountOffset)) return false;
     return frames <= static_cast<uint32_t>(kEcgRecordMaxFrames);
 }
 
@@ -85,7 +69,7 @@ int ReadWholeOpen(int fd, std::size_t size, ECGRECORD* record)
 {
     uint32_t frames = 0;
     if (size != kEcgRecordSize || !FrameCountOf(fd, size, frames)) return -1;
-    return ReadAt(fd, record, kEcgRecordSize, 0) ? 0 : -1;
+    return platform::ReadFileAt(fd, record, kEcgRecordSize, 0) ? 0 : -1;
 }
 
 }  // namespace
@@ -102,10 +86,10 @@ int ReadPackedEcgRecord(const char* path, ECGRECORD* record)
     auto* bytes = reinterpret_cast<char*>(record);
     const std::size_t sampleBytes = kFrameBytes * frames;
     const std::size_t extraBytes = kExtraFrameBytes * frames;
-    const bool ok = ReadAt(file.fd, bytes, kHeadBytes, 0)
-        && ReadAt(file.fd, bytes + kSamplesOffset, sampleBytes, kHeadBytes)
-        && ReadAt(file.fd, bytes + kExtraOffset, extraBytes, kHeadBytes + sampleBytes)
-        && ReadAt(file.fd, bytes + kTailOffset, kTailBytes, kHeadBytes + sampleBytes + extraBytes);
+    const bool ok = platform::ReadFileAt(file.fd, bytes, kHeadBytes, 0)
+        && platform::ReadFileAt(file.fd, bytes + kSamplesOffset, sampleBytes, kHeadBytes)
+        && platform::ReadFileAt(file.fd, bytes + kExtraOffset, extraBytes, kHeadBytes + sampleBytes)
+        && platform::ReadFileAt(file.fd, bytes + kTailOffset, kTailBytes, kHeadBytes + sampleBytes + extraBytes);
     return ok ? 0 : -1;
 }
 
