@@ -116,6 +116,14 @@ TEST(QtdCalcRealData, PtbS0010ThroughAPackedFile)
     std::printf("median QT %d ms over %zu beats\n", median, qt.size());
     EXPECT_NEAR(median, restQt, 30);
     EXPECT_NEAR(restQt, 444, 20);
+
+    // At a rate the resting analysis does not take every window fails: the lists stay empty
+    // rather than repeating the beat table the 1000 Hz run left in the record.
+    record->sampleRate = 500;
+    q = t = -1;
+    calc.DetectQTPosition(record.get(), onsets.data(), &q, ends.data(), &t);
+    EXPECT_EQ(q, 0);
+    EXPECT_EQ(t, 0);
 }
 
 }  // namespace
