@@ -17,8 +17,6 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the raw recording hold
 
 namespace {
 
-constexpr int kMaxRate = 1091;  // the detector's high-pass ring holds no longer a filter
-
 struct Fd {
     int fd = -1;
     ~Fd()
@@ -86,7 +84,7 @@ int32_t ChooseLeadPravk(const CHOOSELEAD_PARAM* param, int32_t* outLeads)
 {
     if (param == nullptr || outLeads == nullptr || param->rawFilePath == nullptr) return -1;
     if (param->channels < 2 || param->channels > leadpick::kMaxLeads) return -1;
-    if (param->sampleRate < 1 || param->sampleRate > kMaxRate) return -1;
+    if (param->sampleRate < 1 || param->sampleRate > leadpick::kMaxRate) return -1;
     Fd file;
     file.fd = ::open(param->rawFilePath, O_RDONLY | O_CLOEXEC);
     if (file.fd < 0) return -1;

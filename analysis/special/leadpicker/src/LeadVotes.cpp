@@ -8,6 +8,8 @@
 
 namespace leadpick {
 
+static_assert(kMaxRate == qrs::kLeadChoiceMaxRate);
+
 namespace {
 
 // The chooser's detector; its state carries over between leads and windows (it restarts on a

@@ -9,6 +9,8 @@
 namespace leadpick {
 
 inline constexpr int kMaxLeads = 12;
+// Above this rate the detector's high-pass filter no longer fits its delay line.
+inline constexpr int kMaxRate = 1091;
 
 // Statistics of one lead in one window. A lead without heights left after trimming has mean 0
 // and heart rate 0, which keeps it out of the tallest group and of the rate median's upper half.
