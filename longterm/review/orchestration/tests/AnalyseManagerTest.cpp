@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -62,9 +64,12 @@ struct StepLog {
     std::vector<std::string> where;   // "pool" (a pool thread) or "gui" (the GUI thread)
     std::vector<std::string> paths;   // the recording each runner was given
     std::string firstStepSaw;         // the segment, added and deleted list sizes seen by the first step
+    std::vector<std::string> slow;    // steps that take a while, so that a missing wait shows
 
     void Add(const std::string& name, const std::string& path = {})
     {
+        if (std::find(slow.begin(), slow.end(), name) != slow.end())
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
         std::lock_guard<std::mutex> guard(lock);
         if (steps.empty()) {
             CHolterDataManager* store = CHolterDataManager::GetInstance();
@@ -319,7 +324,9 @@ TEST_F(AnalyseManager, ResultFileTypeZeroWritesAndEveryOtherTypeReads)
 
 TEST_F(AnalyseManager, ParallelFullAnalysisHoldsItsGatesAndJoinsBothBatches)
 {
-    // The steps log themselves; the gates say what must have run before what.
+    // The steps log themselves; the gates say what must have run before what. The steps a gate
+    // or a join waits for are slow, so that a missing wait lets a later step overtake them.
+    log.slow = {"HRT", "StaticTemplate", "StaticQRS"};
     EXPECT_EQ(manager->AnalyseAllV2(), 0);
     const std::vector<std::string>& steps = log.steps;
     auto at = [&](const std::string& name, int nth = 0) {
@@ -346,4 +353,44 @@ TEST_F(AnalyseManager, ParallelFullAnalysisHoldsItsGatesAndJoinsBothBatches)
     EXPECT_EQ(dialogs.shown, 3);
     for (size_t i = 3; i < log.where.size(); ++i)
         EXPECT_EQ(log.where[i], "pool") << steps[i];
+}
+
+TEST_F(AnalyseManager, AStepOutlivesItsFinalReportUntilThePoolJobHasReturned)
+{
+    // A runner that still works after its final report (as the engine's runners do when they
+    // report from inside Analyse): the manager must not destroy it before the job returned.
+    struct Flags {
+        std::atomic<bool> destroyed{false};
+        std::atomic<bool> destroyedWhileRunning{false};
+        std::atomic<bool> returned{false};
+    };
+    struct LateRunner : CHolterAnalyseInterface {
+        Flags* flags;
+        explicit LateRunner(Flags* f) : flags(f) {}
+        ~LateRunner() override { flags->destroyed = true; }
+        void InitParam() override {}
+        long Analyse() override
+        {
+            ReportFinished();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            flags->destroyedWhileRunning = flags->destroyed.load();
+            flags->returned = true;
+            return 0;
+        }
+    };
+    struct LateFactory : CHolterStepFactory {
+        Flags flags;
+        std::unique_ptr<CHolterAnalyseInterface> MakeRunner(EHolterRunner) override
+        {
+            return std::make_unique<LateRunner>(&flags);
+        }
+    };
+    LateFactory late;
+    manager->SetStepFactory(&late);
+    manager->ExecuteOperation(ANALYSE_QRS);
+    for (int i = 0; i < 200 && !late.flags.returned; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(late.flags.returned.load());
+    EXPECT_FALSE(late.flags.destroyedWhileRunning.load());
+    EXPECT_TRUE(late.flags.destroyed.load());
 }
