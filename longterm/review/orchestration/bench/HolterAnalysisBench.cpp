@@ -3,6 +3,8 @@
 // Each run analyses in a child process of its own, so that the CPU time and the peak resident
 // memory reported are those of the analysis alone; the recording's size and the beat list's
 // size are reported beside them.
+#include "RealCaseSupport.h"
+
 #include <HolterView/HolterAnalyseManager.h>
 
 #include <HolterBase/AlgorithmLibrary.h>
@@ -56,20 +58,8 @@ const holtertest::LongTermRecording& DayRecording(int rate)
 [[noreturn]] void AnalyseInChild(const holtertest::LongTermRecording& recording, int pipe)
 {
     holter_base::SetAlgorithmLibraryFolder(VELMORA_ZIP_DIR);
-    SCfgAna analysis;
-    CEnvSingleton::Instance()->GetCfgAna(analysis);
-    analysis.Channel1 = WAVE_I;
-    analysis.Channel2 = WAVE_II;
-    analysis.BeginSample = -1;
-    analysis.EndSample = -1;
-    CEnvSingleton::Instance()->SetCfgAna(analysis);
-    SRecordInfo record;
-    record.SampleRate = recording.rate;
-    record.LeadType = recording.channels;
-    record.ADGain = recording.adGain;
-    record.TimeLenth = static_cast<int32_t>(recording.frames / recording.rate);
-    record.DataFilePath = recording.path.string();
-    CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
+    realcase::AnalyseWholeRecordingOnLeadsIAndII();
+    realcase::OpenAsCase(recording, recording.path.string());
     CHolterAnalyseManager::GetInstance()->AnalyseAll();
     const int beats = CHolterDataManager::GetInstance()->GetQrsRst()->GetSize();
     (void)!::write(pipe, &beats, sizeof(beats));

@@ -122,7 +122,8 @@ void CProgressDlg::ShowProgress(int percent, const QString& text)
     if (m_staticInfo != nullptr) {
         m_staticInfo->setText(text);
         // The transparent label repaints over the dialog's background.
-        update(m_staticInfo->geometry());
+        if (QWidget* under = m_staticInfo->parentWidget())
+            under->update(m_staticInfo->geometry());
     }
     if (m_progressCtrl != nullptr)
         m_progressCtrl->setValue(percent);

@@ -133,14 +133,18 @@ private:
     StepLog& m_log;
 };
 
-// Counts the progress dialogs shown.
+// Counts the progress dialogs shown and keeps their titles.
 class DialogCounter : public QObject {
 public:
     int shown = 0;
+    std::vector<QString> titles;
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && qobject_cast<CProgressDlg*>(object) != nullptr)
-            ++shown;
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<CProgressDlg*>(object)) {
+                ++shown;
+                titles.push_back(dialog->GetTitle());
+            }
         return false;
     }
 };
@@ -393,4 +397,17 @@ TEST_F(AnalyseManager, AStepOutlivesItsFinalReportUntilThePoolJobHasReturned)
     ASSERT_TRUE(late.flags.returned.load());
     EXPECT_FALSE(late.flags.destroyedWhileRunning.load());
     EXPECT_TRUE(late.flags.destroyed.load());
+}
+
+TEST_F(AnalyseManager, ImportAndExportShowTheCallersTitleAndEndEvenWhenTheyFail)
+{
+    // A case record naming files that do not exist: both operations fail, and their dialogs
+    // still close.
+    SDiagnosisInfo info;
+    info.Record.DataFilePath = (folder / "missing.DAT").string();
+    info.Record.RstFilePath = (folder / "missing.BBKP").string();
+    CHolterRstFileReadAndWrite::GetInstance()->SetExpAndImpPath(folder.string());
+    EXPECT_EQ(manager->ExecuteImportOrExport(EXPORT_CASE, QStringLiteral("导出"), QStringLiteral("%d"), info), 0);
+    EXPECT_EQ(manager->ExecuteImportOrExport(IMPORT_CASE, QStringLiteral("导入"), QStringLiteral("%d"), info), 0);
+    EXPECT_EQ(dialogs.titles, (std::vector<QString>{QStringLiteral("导出"), QStringLiteral("导入")}));
 }

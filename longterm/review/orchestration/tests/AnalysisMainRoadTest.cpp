@@ -4,6 +4,7 @@
 // ventricular run relabelled normal, a ventricular couplet deleted) followed by the pending
 // analyses make the results differ from the last save, restoring the last save brings the
 // analysed state back, and edits saved survive a reopen.
+#include "RealCaseSupport.h"
 #include "RstTestSupport.h"
 
 #include <HolterView/HolterAnalyseManager.h>
@@ -56,13 +57,7 @@ protected:
     {
         rst_test::CaseDay::SetUp();
         holter_base::SetAlgorithmLibraryFolder(VELMORA_ZIP_DIR);
-        SCfgAna analysis;
-        CEnvSingleton::Instance()->GetCfgAna(analysis);
-        analysis.Channel1 = WAVE_I;
-        analysis.Channel2 = WAVE_II;
-        analysis.BeginSample = -1;
-        analysis.EndSample = -1;
-        CEnvSingleton::Instance()->SetCfgAna(analysis);
+        realcase::AnalyseWholeRecordingOnLeadsIAndII();
         manager = CHolterAnalyseManager::GetInstance();
         manager->SetStepFactory(nullptr);
     }
@@ -74,16 +69,7 @@ protected:
 
     void OpenCase(const holtertest::LongTermRecording& recording)
     {
-        SRecordInfo record;
-        record.SampleRate = recording.rate;
-        record.LeadType = recording.channels;
-        record.ADGain = recording.adGain;
-        record.TimeLenth = static_cast<int32_t>(recording.frames / recording.rate);
-        record.BeginRecordTime = (int64_t{45000} << 32) + 8 * 3600 * 1000;
-        record.DataFilePath = data.string();
-        record.RstFilePath = data.string() + "Rst";
-        record.RstOrgFilePath = data.string() + "RstOrg";
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
+        realcase::OpenAsCase(recording, data.string());
         service->InitData();
     }
 
