@@ -1,0 +1,42 @@
+// Shared by the real-data test and benchmark of the analysis manager: a recording made by the
+// long-term recording support opened as the case, analysed on leads I and II over its whole
+// length.
+#pragma once
+
+#include <HolterBase/EnvSingleton.h>
+#include <HolterBase/Kinds.h>
+#include <HolterCases/PatientManager.h>
+#include <LongTermRecording.h>
+
+#include <string>
+
+namespace realcase {
+
+// The analysis settings: leads I and II, no analysis range.
+inline void AnalyseWholeRecordingOnLeadsIAndII()
+{
+    SCfgAna analysis;
+    CEnvSingleton::Instance()->GetCfgAna(analysis);
+    analysis.Channel1 = WAVE_I;
+    analysis.Channel2 = WAVE_II;
+    analysis.BeginSample = -1;
+    analysis.EndSample = -1;
+    CEnvSingleton::Instance()->SetCfgAna(analysis);
+}
+
+// Makes the recording the open case's day; the result files are named after `dataFile`.
+inline void OpenAsCase(const holtertest::LongTermRecording& recording, const std::string& dataFile)
+{
+    SRecordInfo record;
+    record.SampleRate = recording.rate;
+    record.LeadType = recording.channels;
+    record.ADGain = recording.adGain;
+    record.TimeLenth = static_cast<int32_t>(recording.frames / recording.rate);
+    record.BeginRecordTime = (int64_t{45000} << 32) + 8 * 3600 * 1000;
+    record.DataFilePath = dataFile;
+    record.RstFilePath = dataFile + "Rst";
+    record.RstOrgFilePath = dataFile + "RstOrg";
+    CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
+}
+
+}  // namespace realcase
