@@ -13,6 +13,7 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/Kinds.h>
 #include <HolterCases/PatientManager.h>
+#include <LongTermAnalysisSettings.h>
 #include <LongTermRecording.h>
 #include <platform/Library.h>
 
@@ -85,13 +86,7 @@ TEST(HrvRealData, DayLongHrvEqualsTheLibraryOverEachPeriodsSegments)
     std::vector<holtertest::JoinedPiece> pieces;
     ASSERT_TRUE(holtertest::MakeStoredDay(dir / "day.dat", &recording, &pieces));
 
-    SCfgAna analysis;
-    CEnvSingleton::Instance()->GetCfgAna(analysis);
-    analysis.Channel1 = WAVE_I;
-    analysis.Channel2 = WAVE_II;
-    analysis.BeginSample = -1;
-    analysis.EndSample = -1;
-    CEnvSingleton::Instance()->SetCfgAna(analysis);
+    holtertest::AnalyseWholeRecordingOnLeadsIAndII();
     CEnvSingleton::Instance()->SetCfgHRV(SCfgHRV{});
     SDiagnosisInfo info;
     info.Record.SampleRate = recording.rate;

@@ -10,6 +10,7 @@
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/Kinds.h>
+#include <LongTermAnalysisSettings.h>
 #include <LongTermRecording.h>
 
 #include "Ec57.h"
@@ -40,13 +41,7 @@ protected:
         holter_base::SetAlgorithmLibraryFolder(VELMORA_ZIP_DIR);
         dir = fs::path(std::getenv("XDG_DATA_HOME")) / "recordings";
         fs::create_directories(dir);
-        SCfgAna analysis;
-        CEnvSingleton::Instance()->GetCfgAna(analysis);
-        analysis.Channel1 = WAVE_I;
-        analysis.Channel2 = WAVE_II;
-        analysis.BeginSample = -1;
-        analysis.EndSample = -1;
-        CEnvSingleton::Instance()->SetCfgAna(analysis);
+        holtertest::AnalyseWholeRecordingOnLeadsIAndII();
     }
     void TearDown() override
     {

@@ -58,7 +58,7 @@ const holtertest::LongTermRecording& DayRecording(int rate)
 [[noreturn]] void AnalyseInChild(const holtertest::LongTermRecording& recording, int pipe)
 {
     holter_base::SetAlgorithmLibraryFolder(VELMORA_ZIP_DIR);
-    realcase::AnalyseWholeRecordingOnLeadsIAndII();
+    holtertest::AnalyseWholeRecordingOnLeadsIAndII();
     realcase::OpenAsCase(recording, recording.path.string());
     CHolterAnalyseManager::GetInstance()->AnalyseAll();
     const int beats = CHolterDataManager::GetInstance()->GetQrsRst()->GetSize();

@@ -57,7 +57,7 @@ protected:
     {
         rst_test::CaseDay::SetUp();
         holter_base::SetAlgorithmLibraryFolder(VELMORA_ZIP_DIR);
-        realcase::AnalyseWholeRecordingOnLeadsIAndII();
+        holtertest::AnalyseWholeRecordingOnLeadsIAndII();
         manager = CHolterAnalyseManager::GetInstance();
         manager->SetStepFactory(nullptr);
     }

@@ -6,23 +6,12 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/Kinds.h>
 #include <HolterCases/PatientManager.h>
+#include <LongTermAnalysisSettings.h>
 #include <LongTermRecording.h>
 
 #include <string>
 
 namespace realcase {
-
-// The analysis settings: leads I and II, no analysis range.
-inline void AnalyseWholeRecordingOnLeadsIAndII()
-{
-    SCfgAna analysis;
-    CEnvSingleton::Instance()->GetCfgAna(analysis);
-    analysis.Channel1 = WAVE_I;
-    analysis.Channel2 = WAVE_II;
-    analysis.BeginSample = -1;
-    analysis.EndSample = -1;
-    CEnvSingleton::Instance()->SetCfgAna(analysis);
-}
 
 // Makes the recording the open case's day; the result files are named after `dataFile`.
 inline void OpenAsCase(const holtertest::LongTermRecording& recording, const std::string& dataFile)

@@ -3,10 +3,9 @@
 #include "SettingsDialogsSupport.h"
 
 #include <HolterBase/EnvSingleton.h>
-#include <HolterBase/LanguageLocale.h>
+#include <LongTermTestLanguage.h>
 #include <platform/ui/Application.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,13 +16,8 @@ int main(int argc, char** argv) {
     platform::ui::KitApplication app(argc, argv);
 
     QTemporaryDir catalogue;
-    if (!catalogue.isValid()) return 1;
-    QFile file(catalogue.filePath(QStringLiteral("Chinese.ini")));
-    if (!file.open(QIODevice::WriteOnly)) return 1;
-    file.write(settingstest::LanguageFile().toUtf8());
-    file.close();
-    CLanguageLocale::GetInstance()->AddCatalogLookupPath(catalogue.path().toStdString());
-    CLanguageLocale::GetInstance()->SetLanguage(0);
+    if (!holtertest::UseTestLanguage(catalogue, settingstest::LanguageFile()))
+        return 1;
     // A fresh lab ini with every default, as the host's start-up leaves it.
     settingstest::IniFolder();
     CEnvSingleton::Instance()->InitParam();

@@ -2,10 +2,9 @@
 // file with the texts the controls show, so that a test can tell them apart.
 #include "TestTexts.h"
 
-#include <HolterBase/LanguageLocale.h>
+#include <LongTermTestLanguage.h>
 #include <platform/ui/Application.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,12 +15,7 @@ int main(int argc, char** argv) {
     platform::ui::KitApplication app(argc, argv);
 
     QTemporaryDir catalogue;
-    if (!catalogue.isValid()) return 1;
-    QFile file(catalogue.filePath(QStringLiteral("Chinese.ini")));
-    if (!file.open(QIODevice::WriteOnly)) return 1;
-    file.write(testtexts::LanguageFile().toUtf8());
-    file.close();
-    CLanguageLocale::GetInstance()->AddCatalogLookupPath(catalogue.path().toStdString());
-    CLanguageLocale::GetInstance()->SetLanguage(0);
+    if (!holtertest::UseTestLanguage(catalogue, testtexts::LanguageFile()))
+        return 1;
     return RUN_ALL_TESTS();
 }

@@ -3,10 +3,9 @@
 #include "PainterSupport.h"
 
 #include <HolterBase/EnvSingleton.h>
-#include <HolterBase/LanguageLocale.h>
+#include <LongTermTestLanguage.h>
 #include <platform/ui/Application.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,15 +18,8 @@ int main(int argc, char** argv)
     platform::ui::KitApplication app(argc, argv);
 
     QTemporaryDir catalogue;
-    if (!catalogue.isValid())
+    if (!holtertest::UseTestLanguage(catalogue, paintertest::LanguageFile()))
         return 1;
-    QFile file(catalogue.filePath(QStringLiteral("Chinese.ini")));
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(paintertest::LanguageFile().toUtf8());
-    file.close();
-    CLanguageLocale::GetInstance()->AddCatalogLookupPath(catalogue.path().toStdString());
-    CLanguageLocale::GetInstance()->SetLanguage(0);
     // The settings (beat colours among them), as the host loads them at start.
     CEnvSingleton::Instance()->InitParam();
     return RUN_ALL_TESTS();
