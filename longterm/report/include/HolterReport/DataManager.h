@@ -1,0 +1,146 @@
+// The report's data provider: the open case's patient, recording and diagnosis data, the
+// analysis results of the engine, the settings, and the ready-made texts the pages print. It
+// keeps no cache: every call reads the case, the engine and the settings anew. Texts are UTF-8.
+#pragma once
+
+#include <HolterReport/HolterReportExport.h>
+#include <HolterReport/PrintInfo.h>
+
+#include <HolterBase/EnvSettings.h>
+#include <HolterBase/Kinds.h>
+#include <HolterContainers.h>
+#include <HolterResults.h>
+
+#include <GdiTypes.h>
+
+#include <string>
+#include <vector>
+
+class CVelmoraDateTime;
+
+class HOLTERREPORT_EXPORT CDataManager {
+public:
+    static CDataManager* GetInstance();
+
+    // --- case, hospital and settings ---
+    // Appends three lines: text 49600 + patient name, 49601 + patient number, 49602 + the
+    // recording's begin time in the settings' date format. 0.
+    long GetPatientInfo(std::vector<std::string>& lines);
+    std::string GetHospitalName();
+    // The diagnosis of the day being analysed: day 1 for a one-day case, else the day number of
+    // the data file name (1 to 3), empty for any other number.
+    std::string GetDianose();
+    // Recording length split into hours (not wrapped), minutes and seconds; returns the seconds.
+    long GetAnalyseTime(int& hours, int& minutes, int& seconds);
+    int GetADGain();
+    // Analysis begin time as "%H-%M".
+    std::string GetBeginTime();
+    long GetPrintSetting(SPrintSettingInfo& info);
+    // The settings' date format value (as stored, not reduced).
+    int GetPrintDateTime();
+    // Print gain (mm/mV) and speed (mm/s) of the print settings' indexes; 10 and 25 for indexes
+    // outside their tables.
+    float GetPrintEcgGain();
+    float GetPrintEcgSpeed();
+    // The leads of the ST pages: every channel when `all` is set or the case has not 12 channels,
+    // else the print settings' three leads. Returns the channel count.
+    int GetSTLead(bool all, std::vector<EWaveType>& leads);
+    void SetPrintEcgWaveFlag(bool flag) { m_printEcgWave = flag; }
+    bool GetPrintEcgWaveFlag() const { return m_printEcgWave; }
+
+    // --- names and times ---
+    std::string GetLeadName(EWaveType lead, int leadType);
+    std::string GetPointTime(int position);  // "%Y-%m-%d %H:%M:%S"
+    std::string GetTimeStr(int position);    // "%H:%M:%S"
+    std::string GetHourStr(int position);    // "HH"
+    std::string GetMinStr(int position);     // "MM"
+    static std::string IntTime2StringTime(int n);
+
+    // --- texts and tables ---
+    // Twelve entries, four for each of the first three ST leads (title, minutes of ST events,
+    // deepest and highest level with the time of its event); a lead the case lacks leaves its
+    // four entries empty.
+    long GetSTSummary(std::vector<std::string>& texts);
+    // The ST paragraph; 1 (text untouched) without ST events.
+    long GetSTParam(std::string& text);
+    // Hourly values of field `index`, then a summary by `mode` (1 sum, 2 mean of the non-zero
+    // hours, 3 minimum, 4 maximum, other 0); in tenths when `tenths`. 1 without an hour store.
+    long GetHourData(std::vector<std::string>& values, int index, int mode, bool tenths);
+    // Counts of field `countIndex` and their shares of field `totalIndex`, then the totals.
+    long GetHourData(std::vector<std::string>& counts, int countIndex, std::vector<std::string>& shares,
+                     int totalIndex);
+    // Rates of field `index` and their RR intervals (60000 / rate), then the mean of all hours.
+    long GetHourData(std::vector<std::string>& rates, int index, std::vector<std::string>& intervals);
+    // Paced beats (fields 10 to 13 summed) per hour; mode 2 divides by all hours.
+    long GetHourPaceTotalData(std::vector<std::string>& values, int mode, bool tenths);
+    // Axis ends of the hourly histogram (dst[1] and dst[3]) from src[0] and src[1]; 1 without
+    // hour records.
+    long GetHistogram(int* dst, const int* src);
+    // The axis end for a largest value: 10, 100, or the next hundred above.
+    static int GetMaxData(float value);
+    // Black on a real print to a device that does not print in colour; `colour` left otherwise.
+    static long GetDrawColor(const CPrintInfo* info, COLORREF& colour);
+
+    // --- files ---
+    // Appends two entries per activity-diary record of the case (.Act in the case folder).
+    long GetActivityStr(std::vector<std::string>& lines);
+    long GetActivity(std::vector<std::string>& lines) { return GetActivityStr(lines); }
+    // The default PDF of the case: "<case data folder>/<local time %Y-%m-%d %H-%M-%S>.pdf" in
+    // UTF-8, never an existing file (" (2)", " (3)", ... are added), and only inside the data
+    // folder; empty when the case has no data file there or the buffer is too small. 0.
+    long GetPDFPath(char* buffer, int size);
+    // 0 and the encoder's index when the graphics library has an image encoder of the MIME
+    // type (case ignored), else 1.
+    long GetClsID(const char* mimeType, int& encoder);
+
+    CDataManager(const CDataManager&) = delete;
+    CDataManager& operator=(const CDataManager& other)
+    {
+        m_printEcgWave = other.m_printEcgWave;
+        return *this;
+    }
+
+private:
+    CDataManager() = default;
+    bool m_printEcgWave = false;
+};
+
+// The rules of the provider on explicit inputs (the provider feeds them from the open case, the
+// engine and the settings).
+namespace report_data {
+
+// The strftime form of a date format value, taken modulo 6 (negative values too).
+HOLTERREPORT_EXPORT const char* DateFormatText(int value);
+// Field `index` of an hour record: 0..46 its ints, 47..58 its 16-bit ST values; 0 outside.
+HOLTERREPORT_EXPORT int HourField(const SHourHRInfo& hour, int index);
+HOLTERREPORT_EXPORT float PrintGainOfIndex(int index);
+HOLTERREPORT_EXPORT float PrintSpeedOfIndex(int index);
+// The day number of a data file for the diagnosis: the decimal number between the last "_"
+// and the first "." after it; -1 when there is none.
+HOLTERREPORT_EXPORT int DiagnosisDayOfFile(const std::string& dataFilePath);
+// The activity diary of a data file path: <case folder>/<case folder name>.Act, the case folder
+// being the file's folder, or the one above it for a day file of a case of several days.
+// Either separator is read. Empty when the path has too few parts.
+HOLTERREPORT_EXPORT std::string ActivityFileOf(const std::string& dataFilePath, int dayCount);
+// Lines of activity-diary bytes: two entries per whole 7-byte record; `activityText(code)`
+// gives the text of a code 0..7 (higher codes print as their number).
+HOLTERREPORT_EXPORT void ActivityLines(const unsigned char* bytes, size_t size, std::vector<std::string>& lines,
+                                       std::string (*activityText)(int code));
+
+// One ST event as the ST texts read it.
+struct SSTEventFacts {
+    int Lead = 0;     // index into the lead names
+    int Level = 0;    // tenths of a millimetre
+    int Begin = 0;
+    int End = 0;
+};
+// The kept events of the ST paragraph: highest (only levels above 0 count), lowest (only below
+// 0) and longest; -1 when none.
+struct SSTExtremes {
+    int Highest = -1;
+    int Lowest = -1;
+    int Longest = -1;
+};
+HOLTERREPORT_EXPORT SSTExtremes FindSTExtremes(const std::vector<SSTEventFacts>& events);
+
+}  // namespace report_data

@@ -1,0 +1,294 @@
+#include "ReportTestSupport.h"
+
+#include <HolterReport/DataManager.h>
+
+#include <HolterBase/EnvSingleton.h>
+#include <HolterEngine/HolterDataManager.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace reporttest;
+
+namespace {
+
+class Provider : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetStore();
+        WriteLanguage();
+        OpenCase(1, "/data/case/case.dat");
+    }
+    void TearDown() override
+    {
+        ResetStore();
+        WriteLanguage();
+    }
+    CDataManager* data = CDataManager::GetInstance();
+
+    static void AddHour(int ventricular, int supraventricular, int meanHR, int paced)
+    {
+        SHourHRInfo hour;
+        hour.VentricularBeats = ventricular;
+        hour.SupraventricularBeats = supraventricular;
+        hour.MeanHR = meanHR;
+        hour.PacedCounts[0] = paced / 2;
+        hour.PacedCounts[3] = paced - paced / 2;
+        CHolterDataManager::GetInstance()->GetHRHourInfo()->Add(hour);
+    }
+    static void AddSTEvent(int channel, int begin, int end, int level)
+    {
+        HolterSTEventMap* store = CHolterDataManager::GetInstance()->GetSTEventRst();
+        CHolterMapData<SSTEvent>* events = nullptr;
+        if (!store->FindKey(channel, &events)) {
+            store->AddKey(channel, CHolterMapData<SSTEvent>());
+            store->FindKey(channel, &events);
+        }
+        SSTEvent event;
+        event.Begin = begin;
+        event.End = end;
+        event.STLevel = level;
+        event.Channel = channel;
+        events->AddKey(begin, event);
+    }
+};
+
+TEST_F(Provider, SettingsIndexesPickFromTheirTables)
+{
+    const char* formats[] = {"%Y-%m-%d %H:%M:%S", "%Y-%m-%d", "%m-%d-%Y %H:%M:%S",
+                             "%m-%d-%Y", "%d-%m-%Y %H:%M:%S", "%d-%m-%Y"};
+    for (int value = -12; value < 14; ++value)
+        EXPECT_STREQ(report_data::DateFormatText(value), formats[((value % 6) + 6) % 6]) << value;
+
+    const float gains[] = {1.25f, 2.5f, 5, 10, 20, 40, 80};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(report_data::PrintGainOfIndex(i), gains[i]);
+    const float speeds[] = {6.25f, 12.5f, 25, 50, 100};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(report_data::PrintSpeedOfIndex(i), speeds[i]);
+    for (int bad : {-1, 7, 1000})
+        EXPECT_EQ(report_data::PrintGainOfIndex(bad), 10.0f) << bad;
+    for (int bad : {-1, 5, 1000})
+        EXPECT_EQ(report_data::PrintSpeedOfIndex(bad), 25.0f) << bad;
+}
+
+TEST_F(Provider, AxisEndsAndClockFields)
+{
+    const std::pair<float, int> ends[] = {{8.5f, 10}, {9.2f, 100}, {10.0f, 100}, {99.5f, 200},
+                                          {100.0f, 200}, {250.0f, 300}, {0.0f, 10}};
+    for (const auto& [value, end] : ends)
+        EXPECT_EQ(CDataManager::GetMaxData(value), end) << value;
+    EXPECT_EQ(CDataManager::IntTime2StringTime(7), "07");
+    EXPECT_EQ(CDataManager::IntTime2StringTime(0), "00");
+    EXPECT_EQ(CDataManager::IntTime2StringTime(12), "12");
+}
+
+TEST_F(Provider, HourlyTablesSummariseByMode)
+{
+    std::vector<std::string> none;
+    EXPECT_EQ(data->GetHourData(none, 14, 2, false), 0);
+    EXPECT_EQ(none, std::vector<std::string>({"0"}));
+
+    AddHour(0, 0, 0, 0);
+    AddHour(95, 3, 60, 60);
+    AddHour(10, 1, 80, 80);
+    struct Case {
+        int mode;
+        bool tenths;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {2, false, {"0", "60", "80", "70"}},  // zero hours are not counted in the mean
+        {1, false, {"0", "60", "80", "140"}},
+        {3, false, {"0", "60", "80", "0"}},
+        {4, false, {"0", "60", "80", "80"}},
+        {9, false, {"0", "60", "80", "0"}},
+        {2, true, {"0.0", "6.0", "8.0", "7.0"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> values;
+        EXPECT_EQ(data->GetHourData(values, 14, c.mode, c.tenths), 0);
+        EXPECT_EQ(values, c.expected) << c.mode << c.tenths;
+    }
+    // Paced totals: the mean runs over all hours, rounded (140 / 3 = 46.7).
+    std::vector<std::string> paced;
+    data->GetHourPaceTotalData(paced, 2, false);
+    EXPECT_EQ(paced, std::vector<std::string>({"0", "60", "80", "47"}));
+
+    std::vector<std::string> counts, shares;
+    data->GetHourData(counts, 3, shares, 2);  // supraventricular of ventricular beats
+    EXPECT_EQ(counts, std::vector<std::string>({"0", "3", "1", "4"}));
+    EXPECT_EQ(shares, std::vector<std::string>({"0.00", "3.16", "10.00", "3.81"}));
+
+    std::vector<std::string> rates, intervals;
+    data->GetHourData(rates, 14, intervals);
+    EXPECT_EQ(rates, std::vector<std::string>({"0", "60", "80", "46"}));
+    EXPECT_EQ(intervals, std::vector<std::string>({"0", "1000", "750", "1304"}));
+}
+
+TEST_F(Provider, HistogramScaleRisesToTensAndNeedsHours)
+{
+    int dst[4] = {-1, -1, -1, -1};
+    const int src[2] = {4, 3};
+    EXPECT_EQ(data->GetHistogram(dst, src), 1);  // no hour records: nothing to scale to
+    EXPECT_EQ(dst[1], -1);
+
+    AddHour(95, 12, 70, 0);
+    AddHour(40, 4, 70, 0);
+    EXPECT_EQ(data->GetHistogram(dst, src), 0);
+    EXPECT_EQ(dst[1], 120);  // 95 / 6 + 1 = 16, raised to 20
+    EXPECT_EQ(dst[3], 15);   // 12 / 5 + 1 = 3
+    EXPECT_EQ(dst[0], -1);
+    EXPECT_EQ(dst[2], -1);
+}
+
+TEST_F(Provider, DiagnosisFollowsTheDayOfTheDataFile)
+{
+    struct Case {
+        int days;
+        const char* file;
+        const char* diagnosis;
+    } cases[] = {
+        {1, "/data/case/case_3.dat", "first day"},
+        {2, "/data/case/day2/case_2.dat", "second day"},
+        {3, "/data/case/day3/case_3.dat", "third day"},
+        {2, "/data/case/day4/case_4.dat", ""},
+        {2, "/data/case/case.dat", ""},
+        {2, "/data/case/case_x.dat", ""},
+    };
+    for (const Case& c : cases) {
+        OpenCase(c.days, c.file);
+        EXPECT_EQ(data->GetDianose(), c.diagnosis) << c.file;
+    }
+}
+
+TEST_F(Provider, ActivityDiaryGivesTwoEntriesPerRecord)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString caseFolder = root.filePath(QStringLiteral("Wang"));
+    ASSERT_TRUE(QDir().mkpath(caseFolder + "/day2"));
+    // Two records and the first byte of a third (cut off).
+    const char diary[] = {8, 5, 0, 9, 30, 15, 3, 22, 0, 0, 23, 59, 59, 7, 9};
+    QFile file(caseFolder + "/Wang.Act");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(diary, 14);
+    file.close();
+    const std::vector<std::string> expected = {"08:05:00--09:30:15   ", TestText(7036), "22:00:00--23:59:59   ",
+                                               TestText(7040)};
+
+    std::vector<std::string> lines;
+    OpenCase(1, (caseFolder + "/Wang.dat").toStdString());
+    data->GetActivityStr(lines);
+    EXPECT_EQ(lines, expected);
+
+    // A day file of a case of several days: the diary is in the case folder above the day folder.
+    lines.clear();
+    OpenCase(2, (caseFolder + "/day2/Wang_2.dat").toStdString(), 2);
+    data->GetActivityStr(lines);
+    EXPECT_EQ(lines, expected);
+
+    // A cut record is not read; codes above 7 print as numbers.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const char odd[] = {1, 2, 3, 4, 5, 6, 12, 1, 2, 3};
+    file.write(odd, sizeof odd);
+    file.close();
+    lines.clear();
+    data->GetActivityStr(lines);
+    EXPECT_EQ(lines, std::vector<std::string>({"01:02:03--04:05:06   ", "12"}));
+
+    // No diary: the lines stay as they are.
+    ASSERT_TRUE(QFile::remove(caseFolder + "/Wang.Act"));
+    lines = {"kept"};
+    data->GetActivityStr(lines);
+    EXPECT_EQ(lines, std::vector<std::string>({"kept"}));
+}
+
+TEST_F(Provider, STParagraphFindsALoneDepression)
+{
+    std::string text = "untouched";
+    EXPECT_EQ(data->GetSTParam(text), 1);
+    EXPECT_EQ(text, "untouched");
+
+    // One event of -1.5 mm lasting 2 minutes at 128 Hz on lead 1.
+    AddSTEvent(1, 1000, 1000 + 128 * 120, -15);
+    ASSERT_EQ(data->GetSTParam(text), 0);
+    EXPECT_NE(text.find("No ST elevation."), std::string::npos) << text;
+    EXPECT_NE(text.find("ST down -1.5mm for 2.0min"), std::string::npos) << text;
+    EXPECT_EQ(text.find("No ST depression."), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nLongest 2.0min -1.5mm"), std::string::npos) << text;
+
+    // Elevation and depression both present.
+    AddSTEvent(0, 50000, 50000 + 128 * 60, 20);
+    ASSERT_EQ(data->GetSTParam(text), 0);
+    EXPECT_NE(text.find("ST up 2.0mm for 1.0min"), std::string::npos) << text;
+    EXPECT_NE(text.find("ST down -1.5mm"), std::string::npos) << text;
+}
+
+TEST_F(Provider, STTextsWhoseConversionsDoNotFitPrintTheBuiltInForm)
+{
+    AddSTEvent(0, 0, 128 * 60, 25);
+    WriteLanguage({{49609, "%s%s"}, {49612, "%n%s"}});
+    std::string text;
+    ASSERT_EQ(data->GetSTParam(text), 0);
+    EXPECT_NE(text.find("2.5mm 1.0min"), std::string::npos) << text;
+}
+
+TEST_F(Provider, STSummaryCoversTheLeadsTheCaseHas)
+{
+    OpenCase(1, "/data/case/case.dat", 1, 3);
+    AddSTEvent(0, 0, 128 * 180, 12);
+    AddSTEvent(0, 128 * 600, 128 * 660, -8);
+    std::vector<std::string> texts;
+    data->GetSTSummary(texts);
+    ASSERT_EQ(texts.size(), 12u);
+    EXPECT_EQ(texts[1], "4");
+    EXPECT_EQ(texts[2], "-0.8mm/08:10:00");
+    EXPECT_EQ(texts[3], "1.2mm/08:00:00");
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + 5, texts.begin() + 8),
+              std::vector<std::string>({"0", "0.0mm/-", "0.0mm/-"}));
+
+    // A two-channel recorder has no third ST lead: its entries stay empty.
+    OpenCase(1, "/data/case/case.dat", 1, 2);
+    data->GetSTSummary(texts);
+    ASSERT_EQ(texts.size(), 12u);
+    EXPECT_FALSE(texts[4].empty());
+    for (int k = 8; k < 12; ++k)
+        EXPECT_TRUE(texts[k].empty()) << k;
+}
+
+TEST_F(Provider, PdfPathStaysInTheDataFolderAndNamesANewFile)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    std::string kept;
+    CEnvSingleton::Instance()->GetFilePath(kept);
+    CEnvSingleton::Instance()->SetFilePath(root.path().toStdString());
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("Case 病例"))));
+    OpenCase(1, root.filePath(QStringLiteral("Case 病例/case.dat")).toStdString());
+
+    char path[512];
+    data->GetPDFPath(path, sizeof path);
+    const QString first = QString::fromUtf8(path);
+    EXPECT_TRUE(first.startsWith(root.filePath(QStringLiteral("Case 病例/")))) << path;
+    EXPECT_TRUE(first.endsWith(QStringLiteral(".pdf")));
+    QFile made(first);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    data->GetPDFPath(path, sizeof path);
+    EXPECT_NE(QString::fromUtf8(path), first);
+
+    // Outside the data folder, or a buffer too small: no path.
+    OpenCase(1, root.filePath(QStringLiteral("../elsewhere/case.dat")).toStdString());
+    data->GetPDFPath(path, sizeof path);
+    EXPECT_STREQ(path, "");
+    OpenCase(1, root.filePath(QStringLiteral("Case 病例/case.dat")).toStdString());
+    data->GetPDFPath(path, 8);
+    EXPECT_STREQ(path, "");
+    CEnvSingleton::Instance()->SetFilePath(kept);
+}
+
+}  // namespace
