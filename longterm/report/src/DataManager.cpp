@@ -8,9 +8,13 @@
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/CaseFiles.h>
 #include <HolterCases/PatientManager.h>
+#include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <IGdiPlus.h>
 #include <HolterReport/PrintManager.h>
+
+#include <QColor>
+#include <QPen>
 
 #include <algorithm>
 #include <cmath>
@@ -245,6 +249,60 @@ SSTExtremes FindSTExtremes(const std::vector<SSTEventFacts>& events)
     return kept;
 }
 
+int OverviewInt(const SOverViewInfo& info, int k)
+{
+    static_assert(sizeof(SOverViewInfo) == 82 * 4);
+    if (k < 0 || k >= 82)
+        return 0;
+    int32_t value;
+    std::memcpy(&value, reinterpret_cast<const unsigned char*>(&info) + k * 4, 4);
+    return value;
+}
+
+float OverviewFloat(const SOverViewInfo& info, int k)
+{
+    if (k < 0 || k >= 82)
+        return 0;
+    float value;
+    std::memcpy(&value, reinterpret_cast<const unsigned char*>(&info) + k * 4, 4);
+    return value;
+}
+
+void OverviewTexts(const SOverViewInfo& info, std::vector<std::string>& texts,
+                   const std::function<std::string(int)>& timeOf)
+{
+    auto I = [&](int k) { return OverviewInt(info, k); };
+    auto F = [&](int k) { return static_cast<double>(OverviewFloat(info, k)); };
+    auto share = [](int count, int all) { return all == 0 ? 0.0 : 100.0 * count / all; };
+    auto percent = [&](double value) { return Printf(value > 10 ? "(%.1f%%)" : "(%.2f%%)", {value}); };
+
+    std::string first = Printf("%d\n", {I(0)});
+    for (int k : {4, 5, 6})
+        first += Printf("%d(%.2f%%)\n", {I(k), share(I(k), I(0))});
+    first += Printf("%d\n", {I(20)});
+    first += Printf("%d/%s\n%d/%s\n", {I(21), timeOf(I(22)), I(23), timeOf(I(24))});
+    first += Printf("%d\n", {I(39)});
+    first += Printf("%d/", {I(37)});
+    first += I(38) == 0 ? std::string("00:00:00") : timeOf(I(38));
+    texts.push_back(first);
+
+    texts.push_back(Printf("%.2f%%\n%d\n%d\n%.2f\n%d\n%d\n%.2f",
+                           {F(43), I(30), I(32), F(36), I(29), I(31), F(35)}));
+    texts.push_back(Printf("%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d",
+                           {I(44), I(45), I(47), I(48), I(46), I(49), I(50), I(51), I(7), I(2)}) +
+                    percent(F(52)));
+    const int af = I(60);
+    const std::string afTime = Printf("%02d:%02d:%02d", {af / 3600, af / 60 % 60, af % 60});
+    texts.push_back(Printf("%d\n%d\n%d\n%d\n%d\n%d\n%d\n%s\n%d",
+                           {I(53), I(54), I(55), I(56), I(57), I(58), I(8), afTime, I(3)}) +
+                    percent(F(61)));
+    texts.push_back(Printf("%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d",
+                           {I(12), I(13), I(14), I(15), I(16), I(17), I(18), I(19)}));
+    texts.push_back(Printf("%.2f\n%.2f\n%.2f\n%.2f\n%.1f\n%d\n%.2f\n%.2f",
+                           {F(66), F(67), F(68), F(69), F(70), I(71), F(72), F(73)}));
+    texts.push_back(Printf("%d\n%d\n%d\n%d", {I(62), I(63), I(64), I(65)}));
+}
+
 }  // namespace report_data
 
 // --- the provider ----------------------------------------------------------------------------
@@ -263,6 +321,28 @@ long CDataManager::GetPatientInfo(std::vector<std::string>& lines)
     lines.push_back(Rc(49600) + info.Patient.Name);
     lines.push_back(Rc(49601) + info.PatientNo);
     lines.push_back(Rc(49602) + DateText(info.Record.BeginRecordTime));
+    return 0;
+}
+
+long CDataManager::GetPatientInfo(std::string& left, std::string& right)
+{
+    SDiagnosisInfo info;
+    if (CPatientManager* patient = Patient())
+        patient->GetDiagnosisInfo(info);
+    SHospInfo hospital;
+    CEnvSingleton::Instance()->GetHospitalInfo(hospital);
+    const SPatientInfo& p = info.Patient;
+    const unsigned sexText = p.Sex == 0 ? 49604 : p.Sex == 1 ? 49605 : 8042;
+    left = p.Name + "\n" + info.PatientNo + "\n" + hospital.Department + "\n" + Rc(sexText) + "\n" +
+           Printf("%d%s", {static_cast<int>(p.Age), Rc(49603)}) + "\n" +
+           Printf("%d %s", {static_cast<int>(p.Height), p.HeightUnit != 0 ? "Inch" : "cm"}) + "\n" +
+           Printf("%d %s", {static_cast<int>(p.Weight), p.WeightUnit != 0 ? "Pounds" : "kg"});
+    const int length = info.Record.TimeLenth;
+    right = DateText(info.Record.BeginRecordTime) + "\n" +
+            Printf("%02d:%02d:%02d", {length / 3600, length / 60 % 60, length % 60}) + "\n" +
+            Rc(info.Record.PaceSwitch != 0 ? 49606 : 49607) + "\n" + // The case record keeps the time of its stored analysis as its report time.
+            DateText(info.Record.AnalysisTime) + "\n" + info.AdviceDoctor.DoctorName + "\n" +
+            info.ReportDoctor.DoctorName + "\n";
     return 0;
 }
 
@@ -318,6 +398,41 @@ std::string CDataManager::GetBeginTime()
     return begin.Format("%H-%M", nullptr);
 }
 
+std::string CDataManager::GetEndTime()
+{
+    CPatientManager* patient = Patient();
+    if (patient == nullptr)
+        return {};
+    SRecordInfo record;
+    patient->GetRecordInfo(record);
+    std::error_code error;
+    const auto bytes = fs::file_size(fs::path(record.DataFilePath), error);
+    const long long frame = static_cast<long long>(record.SampleRate) * record.LeadType * 2;
+    const long long seconds = error || frame <= 0 ? 0 : static_cast<long long>(bytes) / frame;
+    CVelmoraDateTime begin;
+    patient->GetBeginTime(begin);
+    return CVelmoraDateTime(begin, seconds * 1000).Format("%H:%M", nullptr);
+}
+
+long CDataManager::GetWaveInfo(SWaveInfo& wave)
+{
+    if (CPatientManager* patient = Patient())
+        patient->GetWaveInfo(wave);
+    return 0;
+}
+
+long CDataManager::GetSTConfig(SCfgST& config)
+{
+    CEnvSingleton::Instance()->GetCfgST(config);
+    return 0;
+}
+
+long CDataManager::GetHRVConfig(SCfgHRV& config)
+{
+    CEnvSingleton::Instance()->GetCfgHRV(config);
+    return 0;
+}
+
 long CDataManager::GetPrintSetting(SPrintSettingInfo& info)
 {
     CEnvSingleton::Instance()->GetPrintSetting(info);
@@ -363,6 +478,109 @@ int CDataManager::GetSTLead(bool all, std::vector<EWaveType>& leads)
 std::string CDataManager::GetLeadName(EWaveType lead, int leadType)
 {
     return CConvertString::ConvertWaveType(lead, leadType);
+}
+
+std::string CDataManager::GetEventName(EEventType type)
+{
+    return CConvertString::ConvertEventType(type);
+}
+
+std::string CDataManager::GetTemplateName(ETemplateType type)
+{
+    return CConvertString::ConvertTemplateSimpleType(type);
+}
+
+std::string CDataManager::GetHRValue(int r)
+{
+    int hr = 0;
+    if (CHolterDataGetSingleton* beats = CHolterDataGetSingleton::GetInstance())
+        beats->GetHR(hr, r);
+    return Printf("%d", {hr});
+}
+
+CHolterMapData<tagDecResult>* CDataManager::GetQRSResult()
+{
+    return Store() != nullptr ? Store()->GetQrsRst() : nullptr;
+}
+
+int CDataManager::GetNearestRPos(int position)
+{
+    CHolterDataGetSingleton* beats = CHolterDataGetSingleton::GetInstance();
+    return beats != nullptr ? beats->GetNearestRPos(position) : position;
+}
+
+long CDataManager::GetDecResult(tagDecResult& beat, int r)
+{
+    if (CHolterDataGetSingleton* beats = CHolterDataGetSingleton::GetInstance())
+        beats->FindResult(beat, r);
+    return 0;
+}
+
+CHolterVectorData<SHourHRInfo>* CDataManager::GetHourHRInfo()
+{
+    return Store() != nullptr ? Store()->GetHRHourInfo() : nullptr;
+}
+
+CHolterVectorData<SHRInfo>* CDataManager::GetHR()
+{
+    return Store() != nullptr ? Store()->GetMinHRInfo() : nullptr;
+}
+
+HolterSegmentMap* CDataManager::GetSegment()
+{
+    return Store() != nullptr ? Store()->GetSementRst() : nullptr;
+}
+
+HolterSTEventMap* CDataManager::GetSTEvent()
+{
+    return Store() != nullptr ? Store()->GetSTEventRst() : nullptr;
+}
+
+CHolterVectorData<STIBHourInfo>* CDataManager::GetTIBData(int*, int*, int*)
+{
+    return Store() != nullptr ? Store()->GetTIBHourInfo() : nullptr;
+}
+
+CHolterVectorData<int>* CDataManager::GetPacePosData()
+{
+    return Store() != nullptr ? Store()->GetPacePos() : nullptr;
+}
+
+CHolterVectorData<HHRV_Out_Parameter>* CDataManager::GetPSDValue()
+{
+    return Store() != nullptr ? Store()->GetHRVRst() : nullptr;
+}
+
+CHolterSetData<int>* CDataManager::GetValidValue()
+{
+    return Store() != nullptr ? Store()->GetHRVValidRst() : nullptr;
+}
+
+long CDataManager::GetRRInterval(std::map<int, std::vector<int>>& out, int offset, int width, int& largest)
+{
+    if (CHolterDataGetSingleton* beats = CHolterDataGetSingleton::GetInstance())
+        beats->CalcRR(out, offset, width);
+    for (const auto& [column, intervals] : out)
+        largest = std::max(largest, static_cast<int>(intervals.size()));
+    return 0;
+}
+
+long CDataManager::GetAnalyseRet(std::vector<std::string>& texts)
+{
+    SOverViewInfo overview;
+    if (Store() != nullptr && Store()->GetOverViewInfo() != nullptr)
+        overview = *Store()->GetOverViewInfo();
+    report_data::OverviewTexts(overview, texts, [this](int position) { return GetTimeStr(position); });
+    return 0;
+}
+
+std::string CDataManager::GetArtifactValueStr()
+{
+    SOverViewInfo overview;
+    if (Store() != nullptr && Store()->GetOverViewInfo() != nullptr)
+        overview = *Store()->GetOverViewInfo();
+    return Printf("%.2f%%\n%.2f%%", {static_cast<double>(report_data::OverviewFloat(overview, 80)),
+                                      static_cast<double>(report_data::OverviewFloat(overview, 81))});
 }
 
 std::string CDataManager::GetPointTime(int position)
@@ -627,6 +845,27 @@ long CDataManager::GetDrawColor(const CPrintInfo* info, COLORREF& colour)
     if (!ReportDrawsInColour(info))
         colour = 0;
     return 0;
+}
+
+long CDataManager::GetDrawColor(const CPrintInfo* info, QColor& colour)
+{
+    if (!ReportDrawsInColour(info))
+        colour = QColor(0, 0, 0, 255);
+    return 0;
+}
+
+long CDataManager::GetGridInfo(const CPrintInfo* info, int kind, QPen& pen, float scale)
+{
+    if (kind != 1)
+        return 0;
+    pen.setColor(ReportDrawsInColour(info) ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    const int w = static_cast<int>(scale + 1);
+    const int c = static_cast<int>(scale * 10 * 0.5f / w);
+    const float g = (scale * 10 * 5 - static_cast<float>(c * 4 * w)) / 5;
+    pen.setWidth(w);
+    pen.setDashPattern({static_cast<qreal>(c), g / w, static_cast<qreal>(c), g / w, static_cast<qreal>(c), g / w,
+                        static_cast<qreal>(c), 2 * g / w});
+    return std::lround(g);
 }
 
 long CDataManager::GetActivityStr(std::vector<std::string>& lines)

@@ -5,11 +5,15 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
 
+#include <QColor>
 #include <QDir>
+#include <QPen>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace reporttest;
 
@@ -258,6 +262,71 @@ TEST_F(Provider, STSummaryCoversTheLeadsTheCaseHas)
     EXPECT_FALSE(texts[4].empty());
     for (int k = 8; k < 12; ++k)
         EXPECT_TRUE(texts[k].empty()) << k;
+}
+
+TEST_F(Provider, OverviewTextsPrintSharesAndTimes)
+{
+    SOverViewInfo info;
+    auto setInt = [&](int k, int value) { std::memcpy(reinterpret_cast<char*>(&info) + 4 * k, &value, 4); };
+    auto setFloat = [&](int k, float value) { std::memcpy(reinterpret_cast<char*>(&info) + 4 * k, &value, 4); };
+    setInt(0, 1000);
+    setInt(4, 25);   // 2.50 % of all beats
+    setInt(21, 48);
+    setInt(22, 128);
+    setInt(37, 2100);
+    setInt(38, 0);   // no long RR: no time
+    setFloat(52, 10.0f);
+    setFloat(61, 10.5f);
+    setInt(60, 3725);
+    std::vector<std::string> texts;
+    report_data::OverviewTexts(info, texts, [](int position) { return "t" + std::to_string(position); });
+    ASSERT_EQ(texts.size(), 7u);
+    EXPECT_EQ(texts[0], "1000\n25(2.50%)\n0(0.00%)\n0(0.00%)\n0\n48/t128\n0/t0\n0\n2100/00:00:00");
+    EXPECT_EQ(texts[2].substr(texts[2].size() - 9), "0(10.00%)");
+    EXPECT_NE(texts[3].find("\n01:02:05\n0(10.5%)"), std::string::npos) << texts[3];
+    EXPECT_EQ(texts[6], "0\n0\n0\n0");
+
+    // No beats at all: shares print as 0.00.
+    SOverViewInfo empty;
+    texts.clear();
+    report_data::OverviewTexts(empty, texts, [](int) { return std::string("x"); });
+    EXPECT_EQ(texts[0].substr(0, 13), "0\n0(0.00%)\n0(");
+}
+
+TEST_F(Provider, GridPenAndColoursTurnBlackOnlyOnAMonochromePrint)
+{
+    const float scale = 600.0f / 254.0f;
+    CPrintInfo colourPrint = PageInfo(10, 10, 1, 1, false);
+    CPrintInfo monoPrint = colourPrint;
+    monoPrint.m_bColor = false;
+    CPrintInfo monoPreview = monoPrint;
+    monoPreview.m_bPreview = true;
+
+    QPen pen;
+    EXPECT_EQ(CDataManager::GetGridInfo(&colourPrint, 1, pen, scale), 16);
+    EXPECT_EQ(pen.color(), QColor(255, 0, 0));
+    EXPECT_EQ(pen.width(), 3);
+    ASSERT_EQ(pen.dashPattern().size(), 8);
+    EXPECT_EQ(pen.dashPattern()[0], 3);
+    EXPECT_NEAR(pen.dashPattern()[7], 2 * pen.dashPattern()[1], 1e-6);
+    CDataManager::GetGridInfo(&monoPrint, 1, pen, scale);
+    EXPECT_EQ(pen.color(), QColor(0, 0, 0));
+    CDataManager::GetGridInfo(&monoPreview, 1, pen, scale);
+    EXPECT_EQ(pen.color(), QColor(255, 0, 0));
+    CDataManager::GetGridInfo(nullptr, 1, pen, scale);
+    EXPECT_EQ(pen.color(), QColor(255, 0, 0));
+    QPen untouched(Qt::blue);
+    EXPECT_EQ(CDataManager::GetGridInfo(&monoPrint, 2, untouched, scale), 0);
+    EXPECT_EQ(untouched.color(), QColor(Qt::blue));
+
+    for (const CPrintInfo* info : {&colourPrint, &monoPreview}) {
+        COLORREF colour = RGB(0, 128, 255);
+        CDataManager::GetDrawColor(info, colour);
+        EXPECT_EQ(colour, RGB(0, 128, 255));
+    }
+    COLORREF colour = RGB(0, 128, 255);
+    CDataManager::GetDrawColor(&monoPrint, colour);
+    EXPECT_EQ(colour, 0u);
 }
 
 TEST_F(Provider, PdfPathStaysInTheDataFolderAndNamesANewFile)

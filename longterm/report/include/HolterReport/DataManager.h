@@ -8,15 +8,21 @@
 
 #include <HolterBase/EnvSettings.h>
 #include <HolterBase/Kinds.h>
+#include <CaseRecords.h>
 #include <HolterContainers.h>
+#include <HolterEngine/HolterDataManager.h>
 #include <HolterResults.h>
 
 #include <GdiTypes.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 class CVelmoraDateTime;
+class QPen;
+class QColor;
 
 class HOLTERREPORT_EXPORT CDataManager {
 public:
@@ -26,6 +32,10 @@ public:
     // Appends three lines: text 49600 + patient name, 49601 + patient number, 49602 + the
     // recording's begin time in the settings' date format. 0.
     long GetPatientInfo(std::vector<std::string>& lines);
+    // The two text blocks of the summary page: left (name, number, department, sex, age, height,
+    // weight) and right (begin, length, pacing, report time, requesting and reporting doctor),
+    // lines joined by "\n". 0.
+    long GetPatientInfo(std::string& left, std::string& right);
     std::string GetHospitalName();
     // The diagnosis of the day being analysed: day 1 for a one-day case, else the day number of
     // the data file name (1 to 3), empty for any other number.
@@ -35,6 +45,11 @@ public:
     int GetADGain();
     // Analysis begin time as "%H-%M".
     std::string GetBeginTime();
+    // End of the recording as "%H:%M": begin plus the whole seconds the data file holds.
+    std::string GetEndTime();
+    long GetWaveInfo(SWaveInfo& wave);
+    long GetSTConfig(SCfgST& config);
+    long GetHRVConfig(SCfgHRV& config);
     long GetPrintSetting(SPrintSettingInfo& info);
     // The settings' date format value (as stored, not reduced).
     int GetPrintDateTime();
@@ -50,13 +65,35 @@ public:
 
     // --- names and times ---
     std::string GetLeadName(EWaveType lead, int leadType);
+    std::string GetEventName(EEventType type);
+    std::string GetTemplateName(ETemplateType type);  // short class name ("N", "V", "S", ...)
+    std::string GetHRValue(int r);                    // heart rate at the beat, "%d"
     std::string GetPointTime(int position);  // "%Y-%m-%d %H:%M:%S"
     std::string GetTimeStr(int position);    // "%H:%M:%S"
     std::string GetHourStr(int position);    // "HH"
     std::string GetMinStr(int position);     // "MM"
     static std::string IntTime2StringTime(int n);
 
+    // --- engine results handed through ---
+    CHolterMapData<tagDecResult>* GetQRSResult();
+    int GetNearestRPos(int position);
+    long GetDecResult(tagDecResult& beat, int r);
+    CHolterVectorData<SHourHRInfo>* GetHourHRInfo();
+    CHolterVectorData<SHRInfo>* GetHR();
+    HolterSegmentMap* GetSegment();
+    HolterSTEventMap* GetSTEvent();
+    CHolterVectorData<STIBHourInfo>* GetTIBData(int* = nullptr, int* = nullptr, int* = nullptr);
+    CHolterVectorData<int>* GetPacePosData();
+    CHolterVectorData<HHRV_Out_Parameter>* GetPSDValue();
+    CHolterSetData<int>* GetValidValue();
+    // RR intervals per minute column (CalcRR); raises `largest` to the longest list found. 0.
+    long GetRRInterval(std::map<int, std::vector<int>>& out, int offset, int width, int& largest);
+
     // --- texts and tables ---
+    // The seven overview texts of the summary page, appended.
+    long GetAnalyseRet(std::vector<std::string>& texts);
+    // Shares of unclassified beats and the second share, "%.2f%%\n%.2f%%".
+    std::string GetArtifactValueStr();
     // Twelve entries, four for each of the first three ST leads (title, minutes of ST events,
     // deepest and highest level with the time of its event); a lead the case lacks leaves its
     // four entries empty.
@@ -80,6 +117,10 @@ public:
     static int GetMaxData(float value);
     // Black on a real print to a device that does not print in colour; `colour` left otherwise.
     static long GetDrawColor(const CPrintInfo* info, COLORREF& colour);
+    static long GetDrawColor(const CPrintInfo* info, QColor& colour);
+    // Kind 1: the dotted millimetre pen of the strip grid (red, black on a monochrome print),
+    // width int(scale + 1), and returns the gap rounded; other kinds leave the pen, 0.
+    static long GetGridInfo(const CPrintInfo* info, int kind, QPen& pen, float scale);
 
     // --- files ---
     // Appends two entries per activity-diary record of the case (.Act in the case folder).
@@ -142,5 +183,12 @@ struct SSTExtremes {
     int Longest = -1;
 };
 HOLTERREPORT_EXPORT SSTExtremes FindSTExtremes(const std::vector<SSTEventFacts>& events);
+
+// Field k (0..81) of the overview record as an int or as a float; 0 outside.
+HOLTERREPORT_EXPORT int OverviewInt(const SOverViewInfo& info, int k);
+HOLTERREPORT_EXPORT float OverviewFloat(const SOverViewInfo& info, int k);
+// The seven overview texts; `timeOf(position)` gives the "%H:%M:%S" time of a sample position.
+HOLTERREPORT_EXPORT void OverviewTexts(const SOverViewInfo& info, std::vector<std::string>& texts,
+                                       const std::function<std::string(int)>& timeOf);
 
 }  // namespace report_data
