@@ -13,14 +13,14 @@
 
 namespace {
 
-struct Piece {
+struct Run {
     std::string_view literal;   // text before the conversion ("%%" already folded)
-    std::string spec;           // the conversion, "%...c", empty for the trailing literal
+    std::string form;           // the conversion, "%...c", empty for the trailing literal
     CFormatValue::Kind kind = CFormatValue::Integer;
 };
 
-// Splits `format` into pieces; false for a conversion this formatter does not take.
-bool Split(std::string_view format, std::vector<Piece>& pieces, std::vector<std::string>& literals)
+// Splits `format` into runs; false for a conversion this formatter does not take.
+bool Split(std::string_view format, std::vector<Run>& runs, std::vector<std::string>& literals)
 {
     std::string literal;
     size_t i = 0;
@@ -61,63 +61,63 @@ bool Split(std::string_view format, std::vector<Piece>& pieces, std::vector<std:
         if (j >= n || j - lengthStart > 2)
             return false;
         const char conversion = format[j];
-        Piece piece;
-        piece.spec = std::string(format.substr(i, lengthStart - i));
+        Run run;
+        run.form = std::string(format.substr(i, lengthStart - i));
         switch (conversion) {
         case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'c':
-            piece.kind = CFormatValue::Integer;
-            piece.spec += "ll";
+            run.kind = CFormatValue::Integer;
+            run.form += "ll";
             break;
         case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
-            piece.kind = CFormatValue::Floating;
+            run.kind = CFormatValue::Floating;
             break;
         case 's':
-            piece.kind = CFormatValue::Text;
+            run.kind = CFormatValue::Text;
             break;
         default:
             return false;  // %n, %p, '*', wide texts and anything unknown
         }
         if (conversion == 'c') {
-            piece.spec.resize(piece.spec.size() - 2);  // %c takes an int, no "ll"
+            run.form.resize(run.form.size() - 2);  // %c takes an int, no "ll"
         }
-        piece.spec.push_back(conversion);
+        run.form.push_back(conversion);
         literals.push_back(std::move(literal));
         literal.clear();
-        pieces.push_back(std::move(piece));
+        runs.push_back(std::move(run));
         i = j + 1;
     }
     literals.push_back(std::move(literal));
     return true;
 }
 
-bool Matches(const std::vector<Piece>& pieces, std::initializer_list<CFormatValue> values)
+bool Matches(const std::vector<Run>& runs, std::initializer_list<CFormatValue> values)
 {
-    if (pieces.size() != values.size())
+    if (runs.size() != values.size())
         return false;
     auto value = values.begin();
-    for (const Piece& piece : pieces) {
-        if (piece.kind != value->GetKind())
+    for (const Run& run : runs) {
+        if (run.kind != value->GetKind())
             return false;
         ++value;
     }
     return true;
 }
 
-std::string PrintOne(const Piece& piece, const CFormatValue& value)
+std::string PrintOne(const Run& run, const CFormatValue& value)
 {
     auto print = [&](auto argument) {
         std::string out;
-        const int length = std::snprintf(nullptr, 0, piece.spec.c_str(), argument);
+        const int length = std::snprintf(nullptr, 0, run.form.c_str(), argument);
         if (length <= 0)
             return out;
         out.resize(static_cast<size_t>(length) + 1);
-        std::snprintf(out.data(), out.size(), piece.spec.c_str(), argument);
+        std::snprintf(out.data(), out.size(), run.form.c_str(), argument);
         out.resize(static_cast<size_t>(length));
         return out;
     };
     switch (value.GetKind()) {
     case CFormatValue::Integer:
-        if (piece.spec.back() == 'c')
+        if (run.form.back() == 'c')
             return print(static_cast<int>(value.Int()));
         return print(value.Int());
     case CFormatValue::Floating:
@@ -130,15 +130,15 @@ std::string PrintOne(const Piece& piece, const CFormatValue& value)
 
 bool Fill(const std::string& format, std::initializer_list<CFormatValue> values, std::string& out)
 {
-    std::vector<Piece> pieces;
+    std::vector<Run> runs;
     std::vector<std::string> literals;
-    if (!Split(format, pieces, literals) || !Matches(pieces, values))
+    if (!Split(format, runs, literals) || !Matches(runs, values))
         return false;
     out.clear();
     auto value = values.begin();
-    for (size_t k = 0; k < pieces.size(); ++k, ++value) {
+    for (size_t k = 0; k < runs.size(); ++k, ++value) {
         out += literals[k];
-        out += PrintOne(pieces[k], *value);
+        out += PrintOne(runs[k], *value);
     }
     out += literals.back();
     return true;
@@ -157,9 +157,9 @@ void ReportOnce(unsigned textId, const std::string& format)
 
 bool FormatMatchesValues(const std::string& format, std::initializer_list<CFormatValue> values)
 {
-    std::vector<Piece> pieces;
+    std::vector<Run> runs;
     std::vector<std::string> literals;
-    return Split(format, pieces, literals) && Matches(pieces, values);
+    return Split(format, runs, literals) && Matches(runs, values);
 }
 
 std::string FormatTextChecked(unsigned textId, const std::string& format, const char* builtIn,
