@@ -187,7 +187,7 @@ void ChooseLeadDay(benchmark::State& state)
     const Day& d = TheDay();
     const std::string path = d.path.string();
     CHOOSELEAD_PARAM p;
-    p.path = path.c_str();
+    p.rawFilePath = path.c_str();
     p.sampleRate = d.rate;
     p.channels = d.channels;
     int32_t out[2] = {};

@@ -357,7 +357,7 @@ void SortDescending(int32_t* key, int32_t* channel, int count) { QuickSort(key, 
 int32_t ChooseLeadPravk(const CHOOSELEAD_PARAM* param, int32_t* outLeads)
 {
     constexpr const char* kEntry = "ChooseLeadPravk";
-    if (param == nullptr || outLeads == nullptr || param->path == nullptr)
+    if (param == nullptr || outLeads == nullptr || param->rawFilePath == nullptr)
         return velmora::Refuse(kEntry, kLeadNotChosen, "null settings, path or output");
     const int channels = param->channels;
     const int rate = param->sampleRate;
@@ -365,7 +365,7 @@ int32_t ChooseLeadPravk(const CHOOSELEAD_PARAM* param, int32_t* outLeads)
         return velmora::Refuse(kEntry, kLeadNotChosen, "channel count outside 1..12");
     if (rate < 1 || rate > kMaxRate)
         return velmora::Refuse(kEntry, kLeadNotChosen, "sample rate outside 1..100000");
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(param->path, "rb"), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(param->rawFilePath, "rb"), &std::fclose);
     if (!file)
         return velmora::Refuse(kEntry, kLeadNotChosen, "recording not opened");
     if (::fseeko(file.get(), 0, SEEK_END) != 0)

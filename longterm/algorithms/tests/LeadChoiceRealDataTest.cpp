@@ -20,7 +20,7 @@ TEST_F(LeadChoiceRealData, RealLeadsBeforeTheSilentOne)
         ASSERT_TRUE(holtertest::MakeLongTermRecording(name, dir_ / (std::string(name) + ".dat"), &rec)) << name;
         const std::string path = rec.path.string();
         CHOOSELEAD_PARAM p;
-        p.path = path.c_str();
+        p.rawFilePath = path.c_str();
         p.sampleRate = rec.rate;
         p.channels = rec.channels;
         int32_t out[2] = {-9, -9};

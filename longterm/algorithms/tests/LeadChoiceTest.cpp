@@ -80,7 +80,7 @@ protected:
         EXPECT_TRUE(WriteRecording(path, rate, channels, seconds, mv));
         CHOOSELEAD_PARAM p;
         const std::string name = path.string();
-        p.path = name.c_str();
+        p.rawFilePath = name.c_str();
         p.sampleRate = rate;
         p.channels = channels;
         int32_t out[2] = {-9, -9};
@@ -142,7 +142,7 @@ TEST_F(LeadChoice, RefusalsLeaveTheOutputAlone)
     };
     for (const Case& c : cases) {
         CHOOSELEAD_PARAM p;
-        p.path = c.path;
+        p.rawFilePath = c.path;
         p.sampleRate = c.rate;
         p.channels = c.channels;
         int32_t out[2] = {-9, -9};
@@ -152,7 +152,7 @@ TEST_F(LeadChoice, RefusalsLeaveTheOutputAlone)
     }
     // A recording shorter than a block is read as far as it goes.
     CHOOSELEAD_PARAM p;
-    p.path = name.c_str();
+    p.rawFilePath = name.c_str();
     p.sampleRate = 256;
     p.channels = 3;
     int32_t out[2] = {-9, -9};

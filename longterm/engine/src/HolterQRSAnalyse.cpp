@@ -224,9 +224,9 @@ void CHolterQRSAndTempAnalyse::AtuoChooseLeads()
     if (m_entries->chooseLeads == nullptr)
         return;
     CHOOSELEAD_PARAM param;
-    param.path = m_strFilePath.c_str();
-    param.unused0 = 5;
-    param.unused1 = 120;
+    param.rawFilePath = m_strFilePath.c_str();
+    param.analyseMinutes = 5;
+    param.blockMinutes = 120;
     param.sampleRate = m_nSampleRate;
     param.channels = m_nLeadType;
     int32_t chosen[2] = {0, 0};

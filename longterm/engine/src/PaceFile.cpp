@@ -1,7 +1,7 @@
 // Reading the pace file.
 #include "PaceFile.h"
 
-#include <HolterBase/Globe.h>
+#include <HolterCases/CaseFiles.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -65,18 +65,7 @@ void ReadOneOfDays(std::ifstream& in, int day, int sampleRate, CHolterVectorData
 
 std::filesystem::path PaceFilePath(const std::string& dataFilePath, int dayCount)
 {
-    std::string text = dataFilePath;
-    std::replace(text.begin(), text.end(), '\\', '/');
-    std::vector<std::string> parts;
-    CGlobe::StringPartition(parts, text, "/");
-    // The case folder is the folder of the data file (one day) or of its day folder.
-    const size_t fileAndDayParts = dayCount >= 2 ? 2 : 1;
-    if (parts.size() < fileAndDayParts + 1)
-        return {};
-    std::filesystem::path folder = !text.empty() && text.front() == '/' ? "/" : "";
-    for (size_t i = 0; i + fileAndDayParts < parts.size(); ++i)
-        folder /= parts[i];
-    return folder / (parts[parts.size() - fileAndDayParts - 1] + ".Pac");
+    return HolterCaseSideFile(dataFilePath, dayCount, ".Pac");
 }
 
 int ReadPaceFile(const std::filesystem::path& file, int dayCount, int day, int sampleRate,

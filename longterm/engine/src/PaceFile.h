@@ -14,10 +14,9 @@ namespace holter_engine {
 inline constexpr int kPaceEntryBytes = 4;
 inline constexpr int kPaceReadBlock = 4096;  // bytes read at a time from a one-day file
 
-// The pace file of a recording file. The data path is cut into its non-empty parts (at "/",
-// and at "\" as older stored paths hold it; surrounding blanks trimmed): a one-day recording
-// lies in the case folder, a day file of a multi-day recording (dayCount >= 2) in a day folder
-// inside it. Empty when the path has too few parts to name the case folder.
+// The pace file of a recording file: the case's side file ".Pac" (HolterCaseSideFile: the
+// case folder and name found from the data path, a day folder dropped for dayCount >= 2).
+// Empty when the path has too few parts to name the case folder.
 std::filesystem::path PaceFilePath(const std::string& dataFilePath, int dayCount);
 
 // Reads the pace file into positions (emptied first). One-day recordings take every entry;

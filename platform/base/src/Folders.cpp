@@ -128,6 +128,20 @@ long long FreeSpace(const fs::path& path)
     return static_cast<long long>(info.f_bavail) * static_cast<long long>(info.f_frsize);
 }
 
+bool ReadFileAt(int fd, void* to, std::size_t size, long long offset)
+{
+    auto* out = static_cast<char*>(to);
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, out, size, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        out += got;
+        size -= static_cast<std::size_t>(got);
+        offset += got;
+    }
+    return true;
+}
+
 bool WriteFileAtomically(const fs::path& requested, std::string_view bytes)
 {
     if (requested.empty()) return false;

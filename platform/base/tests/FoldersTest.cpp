@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -76,6 +78,26 @@ TEST(Folders, EnsureFolderAndFreeSpace)
     EXPECT_FALSE(EnsureFolder({}));
     EXPECT_GT(FreeSpace(scratch.path()), 0);
     EXPECT_EQ(FreeSpace(scratch / "does-not-exist"), -1);
+}
+
+TEST(Folders, ReadFileAtReadsExactlyOrFails)
+{
+    ScratchFolder scratch;
+    const auto path = scratch / "ten.bin";
+    ASSERT_TRUE(WriteFileAtomically(path, "0123456789"));
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    char buffer[11] = {};
+    EXPECT_TRUE(ReadFileAt(fd, buffer, 4, 3));
+    EXPECT_EQ(std::string(buffer, 4), "3456");
+    EXPECT_TRUE(ReadFileAt(fd, buffer, 0, 10));
+    EXPECT_TRUE(ReadFileAt(fd, buffer, 10, 0));
+    // Past the end, even by one byte, is a failure.
+    EXPECT_FALSE(ReadFileAt(fd, buffer, 1, 10));
+    EXPECT_FALSE(ReadFileAt(fd, buffer, 4, 7));
+    EXPECT_FALSE(ReadFileAt(fd, buffer, 11, 0));
+    ::close(fd);
+    EXPECT_FALSE(ReadFileAt(-1, buffer, 1, 0));
 }
 
 TEST(Folders, AtomicWriteReplacesWholeFileAndLeavesNoTemporaries)

@@ -10,16 +10,16 @@ namespace {
 int S(int r, int ms) { return (r * ms + 500) / 1000; }
 }  // namespace
 
-void Timing::Derive(int r)
+void Timing::Derive(int r, const Variant& v)
 {
     rate = r;
     s10 = S(r, 10); s25 = S(r, 25); s80 = S(r, 80); s95 = S(r, 95); s100 = S(r, 100); s125 = S(r, 125);
     s150 = S(r, 150); s175 = S(r, 175); s195 = S(r, 195); s220 = S(r, 220); s360 = S(r, 360);
     s1500 = S(r, 1500); s1000 = r;
     D = s10;
-    L = 2 * s25;
-    H = s125;
-    W = s80;
+    L = 2 * S(r, v.lowPassMs);
+    H = S(r, v.highPassMs);
+    W = static_cast<int>(v.integrationFactor * s80);
     P = s195;
     FD = static_cast<int>(D / 2.0 + (L / 2 - 1) + (H - 1) / 2.0 + P);
     DH = W + FD + s100;
@@ -165,7 +165,8 @@ int Detector::Step(int x, bool reset)
 
     // D2, D3: peak finder and the hold window (one QRS per window).
     const int peak = PeakFinder(f);
-    int candidate = 0;
+    int& candidate = candidate_;
+    candidate = 0;
     if (peak > 0 && holdCount_ == 0) {
         held_ = peak;
         holdCount_ = t_.s175;
@@ -272,6 +273,49 @@ int Detector::Step(int x, bool reset)
         if (candidate > runMax_) runMax_ = candidate;
     }
     return result;
+}
+
+bool RWaveStream::Step(int sample, int sampleRate, QRSINFO* info)
+{
+    if (sampleRate < 100 || sampleRate > maxRate_) {
+        info->heartRate = info->instantRate = info->beatDetected = 0;
+        reinit_ = true;
+        return false;
+    }
+    Detector& d = detector_;
+    if (reinit_ || sampleRate != lastRate_) {
+        d.SetRate(sampleRate);
+        beatCount_ = noBeatCount_ = 0;
+        d.rrmean = 0;
+        sixtyRate_ = 60 * sampleRate;
+        info->detectionDelay = d.Step(sample, true);
+        reinit_ = false;
+        lastRate_ = sampleRate;
+        return false;
+    }
+    info->detectionDelay = d.Step(sample, false);
+    if (beatCount_ >= 9)
+        beatCount_ = 9;
+    else
+        d.rrmean = 0;
+    lastRate_ = sampleRate;
+    info->heartRate = d.rrmean > 10 ? sixtyRate_ / d.rrmean : 0;
+    info->instantRate = d.rr[0] > 0 ? sixtyRate_ / d.rr[0] : 0;
+    if (info->detectionDelay != 0) {
+        ++beatCount_;
+        info->beatDetected = 1;
+        noBeatCount_ = 0;
+    } else {
+        info->beatDetected = 0;
+        ++noBeatCount_;
+    }
+    if (noBeatCount_ > 8 * sampleRate) {
+        info->heartRate = 0;
+        d.rrmean = 0;
+        noBeatCount_ = 0;
+        reinit_ = true;
+    }
+    return true;
 }
 
 }  // namespace qrs

@@ -1,6 +1,9 @@
-// The Hamilton-Tompkins style detector shared by the heart-rate export and the whole-record
-// R-wave pass. The two differ in a few constants and roundings, chosen by the variant.
+// The Hamilton-Tompkins style detector shared by the heart-rate export, the whole-record R-wave
+// pass and the best-lead chooser. They differ in a few constants and roundings, chosen by the
+// variant.
 #pragma once
+
+#include <QRS/CalHeartrate.h>
 
 #include <cstdint>
 
@@ -16,13 +19,21 @@ inline constexpr int kHistoryCap = 559;
 
 struct Variant {
     bool roundedMean;        // mean of 8 = (sum + 4) / 8, else sum / 8
-    bool floatThreshold;     // threshold factor multiplied in single precision
+    bool floatThreshold;     // threshold factor multiplied in single precision; the product is a
+                             // float here, so it is rounded to single precision before truncation
     bool floorIntegration;   // integration outputs below 10 become 0
     bool halfSecondLearning; // learned maxima every 5 x S(100) samples instead of every second
+    int lowPassMs = 25;      // low-pass length L = 2 x S(lowPassMs)
+    int highPassMs = 125;    // high-pass length H = S(highPassMs)
+    double integrationFactor = 1.0;  // integration window W = trunc(integrationFactor x S(80))
 };
 
 inline constexpr Variant kHeartRateVariant{true, false, false, false};
 inline constexpr Variant kRWaveVariant{false, true, true, true};
+// The best-lead chooser: the R-wave pass with shorter low-pass, longer high-pass and a narrower
+// integration window. The high-pass ring bounds its rate at 1091 Hz (S(126) is 138 from 1092 Hz).
+inline constexpr Variant kLeadChoiceVariant{false, true, true, true, 24, 126, 0.7};
+inline constexpr int kLeadChoiceMaxRate = 1091;
 
 // Timing constants in samples for a rate r (Hz).
 struct Timing {
@@ -30,17 +41,19 @@ struct Timing {
     int s10 = 0, s25 = 0, s80 = 0, s95 = 0, s100 = 0, s125 = 0, s150 = 0, s175 = 0, s195 = 0, s220 = 0,
         s360 = 0, s1500 = 0, s1000 = 0;
     int D = 0, L = 0, H = 0, W = 0, P = 0, FD = 0, DH = 0;
-    void Derive(int r);
+    void Derive(int r, const Variant& v);
 };
 
 class Detector {
 public:
     explicit Detector(const Variant& v) : v_(v) {}
     // Sets the timing for a rate (1..kMaxRate) and zeroes the peak-position correction.
-    void SetRate(int rate) { t_.Derive(rate); correction_ = 0; }
+    void SetRate(int rate) { t_.Derive(rate, v_); correction_ = 0; }
     const Timing& timing() const { return t_; }
     // One detector step; returns the detection delay (0 when no beat was confirmed).
     int Step(int x, bool reset);
+    // Height of the candidate peak the last step released (0 when it released none).
+    int candidate() const { return candidate_; }
 
     int rrmean = 0;
     int rr[8] = {};
@@ -79,6 +92,30 @@ private:
     // Search-back.
     int sbPeak_ = 0, sbLoc_ = 0, sbLimit_ = 0;
     int count_ = 0, maxDer_ = 0, lastMaxDer_ = 0;
+    int candidate_ = 0;
+};
+
+// The whole-record passes' bookkeeping around the detector: (re)initialisation on the first call,
+// a rate change or after eight seconds without a beat, the heart rate from the mean RR interval,
+// the instantaneous rate from the newest one.
+class RWaveStream {
+public:
+    RWaveStream(const Variant& v, int maxRate) : detector_(v), maxRate_(maxRate) {}
+    // One sample. Rates below 100 Hz or above the variant's maximum zero the rates and the beat
+    // flag and return false. The call that (re)initialises returns false right after the detector
+    // step and writes only the delay. Otherwise fills `info` and returns true.
+    bool Step(int sample, int sampleRate, QRSINFO* info);
+    // Height of the candidate peak released in the last step.
+    int candidate() const { return detector_.candidate(); }
+
+private:
+    Detector detector_;
+    int maxRate_;
+    bool reinit_ = true;
+    int lastRate_ = 0;
+    int beatCount_ = 0;
+    int noBeatCount_ = 0;
+    int sixtyRate_ = 0;
 };
 
 }  // namespace qrs

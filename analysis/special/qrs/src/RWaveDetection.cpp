@@ -8,18 +8,9 @@ namespace {
 
 constexpr int kMaxRWaveRate = 1099;  // what this variant's delay lines were sized for
 
-struct PassState {
-    qrs::Detector detector{qrs::kRWaveVariant};
-    bool reinit = true;
-    int lastRate = 0;
-    int beatCount = 0;
-    int noBeatCount = 0;
-    int sixtyRate = 0;
-};
-
-PassState& State()
+qrs::RWaveStream& Stream()
 {
-    static PassState s;
+    static qrs::RWaveStream s{qrs::kRWaveVariant, kMaxRWaveRate};
     return s;
 }
 
@@ -27,46 +18,7 @@ PassState& State()
 
 int RWaveDetection::Step(int sample, int sampleRate, QRSINFO* info)
 {
-    if (info == nullptr) return 0;
-    PassState& s = State();
-    if (sampleRate < 100 || sampleRate > kMaxRWaveRate) {
-        info->heartRate = info->instantRate = info->beatDetected = 0;
-        s.reinit = true;
-        return 0;
-    }
-    qrs::Detector& d = s.detector;
-    if (s.reinit || sampleRate != s.lastRate) {
-        d.SetRate(sampleRate);
-        s.beatCount = s.noBeatCount = 0;
-        d.rrmean = 0;
-        s.sixtyRate = 60 * sampleRate;
-        info->detectionDelay = d.Step(sample, true);
-        s.reinit = false;
-        s.lastRate = sampleRate;
-        return 0;
-    }
-    info->detectionDelay = d.Step(sample, false);
-    if (s.beatCount >= 9)
-        s.beatCount = 9;
-    else
-        d.rrmean = 0;
-    s.lastRate = sampleRate;
-    info->heartRate = d.rrmean > 10 ? s.sixtyRate / d.rrmean : 0;
-    info->instantRate = d.rr[0] > 0 ? s.sixtyRate / d.rr[0] : 0;
-    if (info->detectionDelay != 0) {
-        ++s.beatCount;
-        info->beatDetected = 1;
-        s.noBeatCount = 0;
-    } else {
-        info->beatDetected = 0;
-        ++s.noBeatCount;
-    }
-    if (s.noBeatCount > 8 * sampleRate) {
-        info->heartRate = 0;
-        d.rrmean = 0;
-        s.noBeatCount = 0;
-        s.reinit = true;
-    }
+    if (info != nullptr) Stream().Step(sample, sampleRate, info);
     return 0;
 }
 

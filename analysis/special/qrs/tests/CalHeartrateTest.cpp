@@ -59,15 +59,38 @@ void Restart()
 TEST(QrsTiming, WorkedValues)
 {
     qrs::Timing t;
-    t.Derive(500);
+    t.Derive(500, qrs::kHeartRateVariant);
     EXPECT_EQ(t.D, 5); EXPECT_EQ(t.L, 26); EXPECT_EQ(t.H, 63); EXPECT_EQ(t.W, 40);
     EXPECT_EQ(t.P, 98); EXPECT_EQ(t.FD, 143); EXPECT_EQ(t.DH, 233);
-    t.Derive(1000);
+    t.Derive(1000, qrs::kHeartRateVariant);
     EXPECT_EQ(t.D, 10); EXPECT_EQ(t.L, 50); EXPECT_EQ(t.H, 125); EXPECT_EQ(t.W, 80);
     EXPECT_EQ(t.P, 195); EXPECT_EQ(t.FD, 286); EXPECT_EQ(t.DH, 466);
-    t.Derive(1200);  // the fixed delay lines are exactly long enough
+    t.Derive(1200, qrs::kHeartRateVariant);  // the fixed delay lines are exactly long enough
     EXPECT_EQ(t.D, qrs::kDerivCap); EXPECT_EQ(t.L, qrs::kLowPassCap); EXPECT_EQ(t.H, qrs::kHighPassCap);
     EXPECT_EQ(t.W, qrs::kIntegrateCap); EXPECT_EQ(t.DH, qrs::kHistoryCap);
+}
+
+// The lead chooser's variant: L = 2 x S(24), H = S(126), W = trunc(0.7 x S(80)); the filter
+// delay and the history length follow from them.
+TEST(QrsTiming, LeadChoiceVariantWorkedValues)
+{
+    struct Case { int rate, D, L, H, W, P, FD, DH; };
+    const Case cases[] = {
+        {500, 5, 24, 63, 28, 98, 142, 220},
+        {1000, 10, 48, 126, 56, 195, 285, 441},
+        {1091, 11, 52, 137, 60, 213, 311, 480},  // the highest rate its high-pass ring holds
+    };
+    for (const Case& c : cases) {
+        qrs::Timing t;
+        t.Derive(c.rate, qrs::kLeadChoiceVariant);
+        EXPECT_EQ(t.D, c.D) << c.rate; EXPECT_EQ(t.L, c.L) << c.rate; EXPECT_EQ(t.H, c.H) << c.rate;
+        EXPECT_EQ(t.W, c.W) << c.rate; EXPECT_EQ(t.P, c.P) << c.rate; EXPECT_EQ(t.FD, c.FD) << c.rate;
+        EXPECT_EQ(t.DH, c.DH) << c.rate;
+        EXPECT_LE(t.H, qrs::kHighPassCap); EXPECT_LE(t.DH, qrs::kHistoryCap);
+    }
+    qrs::Timing r;
+    r.Derive(1000, qrs::kRWaveVariant);  // the R-wave pass keeps the heart-rate filters
+    EXPECT_EQ(r.L, 50); EXPECT_EQ(r.H, 125); EXPECT_EQ(r.W, 80);
 }
 
 TEST(CalHeartrate, RegularRhythmFoundAfterLearningWithRateAndNoIrregularFlag)

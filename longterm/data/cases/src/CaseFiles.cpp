@@ -1,6 +1,10 @@
 #include <HolterCases/CaseFiles.h>
 
+#include <HolterBase/Globe.h>
+
+#include <algorithm>
 #include <string>
+#include <vector>
 
 std::filesystem::path HolterDayFolder(const std::filesystem::path& caseFolder, int day)
 {
@@ -70,4 +74,69 @@ std::string HolterCaseFilePath(std::string_view dayFilePath)
     if (dot != std::string_view::npos)
         path += name.substr(dot);
     return path;
+}
+
+bool HolterCaseFolder(std::string_view dataFilePath, int dayCount, std::filesystem::path& caseFolder,
+                      std::string& caseName)
+{
+    caseFolder.clear();
+    caseName.clear();
+    std::string text(dataFilePath);
+    for (char& ch : text) {
+        if (ch == '\\')
+            ch = '/';
+    }
+    std::vector<std::string> parts;
+    CGlobe::StringPartition(parts, text, "/");
+    const size_t dropped = dayCount >= 2 ? 2 : 1;  // the file name and the day folder
+    if (parts.size() < dropped + 1)
+        return false;
+    std::filesystem::path folder = !text.empty() && text.front() == '/' ? "/" : "";
+    for (size_t i = 0; i + dropped < parts.size(); ++i)
+        folder /= parts[i];
+    caseFolder = std::move(folder);
+    caseName = parts[parts.size() - dropped - 1];
+    return true;
+}
+
+std::filesystem::path HolterCaseSideFile(std::string_view dataFilePath, int dayCount, std::string_view extension)
+{
+    std::filesystem::path folder;
+    std::string name;
+    if (!HolterCaseFolder(dataFilePath, dayCount, folder, name))
+        return {};
+    return folder / (name + std::string(extension));
+}
+
+std::string HolterDayDataPath(std::string_view oneDayPath, int dayIndex)
+{
+    const size_t slash = oneDayPath.find_last_of("/\\");
+    const std::string_view folder = slash == std::string_view::npos ? std::string_view() : oneDayPath.substr(0, slash + 1);
+    const std::string_view file = oneDayPath.substr(folder.size());
+    const size_t dot = file.rfind('.');
+    const std::string_view name = file.substr(0, dot);
+    const std::string_view extension = dot == std::string_view::npos ? std::string_view() : file.substr(dot);
+    const std::string number = std::to_string(dayIndex + 1);
+    const char separator = folder.empty() ? '/' : folder.back();
+    std::string path(folder);
+    path += "day" + number + separator;
+    path += name;
+    path += "_" + number;
+    path += extension;
+    return path;
+}
+
+int HolterDayCount(int64_t seconds)
+{
+    if (seconds <= 86400)
+        return 1;
+    return static_cast<int>((seconds + 86399) / 86400);
+}
+
+int64_t HolterDaySeconds(int64_t seconds, int day)
+{
+    if (day < 1 || day > HolterDayCount(seconds) || seconds <= 0)
+        return 0;
+    const int64_t from = static_cast<int64_t>(day - 1) * 86400;
+    return std::min<int64_t>(86400, seconds - from);
 }

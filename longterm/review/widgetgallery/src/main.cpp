@@ -2,6 +2,7 @@
 // each of its states, offscreen, with the skin of the current theme, one PNG per control class
 // (<folder>/<class>.png). Exit code 0 when every picture was written, 1 when one was not, 2 for
 // a wrong command line.
+#include "ChartSheets.h"
 #include "GallerySheets.h"
 #include "StripSheets.h"
 
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     std::vector<gallery::Sheet> sheets = gallery::Sheets();
     for (gallery::Sheet& strip : gallery::StripSheets())
         sheets.push_back(std::move(strip));
+    for (gallery::Sheet& chart : gallery::ChartSheets())
+        sheets.push_back(std::move(chart));
     for (const gallery::Sheet& sheet : sheets) {
         const QString file = QDir(out).filePath(sheet.name + QStringLiteral(".png"));
         if (platform::ui::SaveImageFile(sheet.render(), file, QStringLiteral("image/png"))) {

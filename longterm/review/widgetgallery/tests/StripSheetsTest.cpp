@@ -1,13 +1,12 @@
 // The gallery's ECG strip sheets: MIT-BIH 208 three leads high with beat colours on the
 // millimetre grid, and one beat with the ST measure lines; kept in the build's artefacts.
+#include "GalleryRun.h"
+
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QImage>
 #include <QMap>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -30,17 +29,9 @@ int SaturatedColours(const QMap<QRgb, int>& counts, int minimum) {
 }
 
 TEST(HolterWidgetGallery, DrawsTheStripSheets) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
     const QString out = QStringLiteral(QUENTA_ARTEFACTS_DIR "/strips");
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(HOLTER_WIDGET_GALLERY), {QStringLiteral("--out"), out});
-    ASSERT_TRUE(process.waitForFinished(120000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QString errors;
+    ASSERT_EQ(gallerytest::RunGalleryInto(out, &errors), 0) << errors.toStdString();
 
     const QImage strip(out + QStringLiteral("/CDrawMultiWave.png"));
     ASSERT_FALSE(strip.isNull());

@@ -27,6 +27,10 @@ PLATFORM_BASE_EXPORT bool IsSafeFileName(std::string_view name);
 // Free bytes for an unprivileged user on the file system holding `path`; -1 on error.
 PLATFORM_BASE_EXPORT long long FreeSpace(const std::filesystem::path& path);
 
+// Reads exactly `size` bytes at byte `offset` of the open file `fd` (retrying interrupted and
+// partial reads). False on an error or when the file ends first.
+PLATFORM_BASE_EXPORT bool ReadFileAt(int fd, void* to, std::size_t size, long long offset);
+
 // Writes `bytes` to `target` through a private temporary file beside it and a rename, so
 // readers see either the old file or the whole new one. False on any failure (nothing
 // half-written is left behind).

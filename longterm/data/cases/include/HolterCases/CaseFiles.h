@@ -6,6 +6,7 @@
 
 #include <HolterCases/HolterCasesExport.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -23,3 +24,31 @@ HOLTERCASES_EXPORT int HolterDayNumber(std::string_view fileName);
 // without a day folder (a component "day" followed by digits) or whose file name has no "_"
 // is returned unchanged.
 HOLTERCASES_EXPORT std::string HolterCaseFilePath(std::string_view dayFilePath);
+
+// The case folder and case name of a recording file path. The path is cut into its non-empty
+// parts at "/" and at "\" (stored paths of older cases hold backslashes), each part trimmed of
+// blanks; the file name is dropped and, for a case of several days (dayCount >= 2), the day
+// folder too; the case folder is what remains (absolute when the path began with "/"), the
+// case name its last part. So <folder>/<id>/<id>.DAT of one day and <folder>/<id>/day2/<id>_2.DAT
+// of three days give the same folder and name. False (both left empty) when the path has too
+// few parts to name a case folder.
+HOLTERCASES_EXPORT bool HolterCaseFolder(std::string_view dataFilePath, int dayCount,
+                                         std::filesystem::path& caseFolder, std::string& caseName);
+
+// A side file of the case (pace ".Pac", events ".Evt", late potentials ".ZVlp", activity diary
+// ".Act"): case folder / case name + extension. Empty when the path names no case folder.
+HOLTERCASES_EXPORT std::filesystem::path HolterCaseSideFile(std::string_view dataFilePath, int dayCount,
+                                                            std::string_view extension);
+
+// The file of day `dayIndex` (from 0) of a case, from the one-day file name: the folder (up to
+// and with the last separator) + "day" (dayIndex + 1) + separator + name + "_" (dayIndex + 1) +
+// extension, the extension being the text from the last "." of the file name on. The separator
+// added is the one the folder ends with ("/" when the path has none).
+HOLTERCASES_EXPORT std::string HolterDayDataPath(std::string_view oneDayPath, int dayIndex);
+
+// Days of a recording of `seconds` seconds: a day file holds at most 86400 seconds, so 86400
+// seconds make one day and 86401 two. At least 1.
+HOLTERCASES_EXPORT int HolterDayCount(int64_t seconds);
+// Seconds held by day `day` (from 1) of such a recording: 86400, or the rest for the last day;
+// 0 outside the recording.
+HOLTERCASES_EXPORT int64_t HolterDaySeconds(int64_t seconds, int day);

@@ -100,6 +100,55 @@ public:
     // Sets the selection band to the wave area between a and b (drawn by DrawBackGround).
     void DrawSelectedBound(CDC* dc, int a, int b);
 
+    // ---- beat selection on the first shown lead ----
+    // A click selects the nearest point with an R peak: the forward hit wins unless the backward
+    // hit is strictly nearer (point 0 is never examined backwards). Within 25 pixels the
+    // selection snaps onto it; otherwise it stays at the click. `box` receives the 200 ms box
+    // around the selection, `hit` the chosen point (an empty point when none has an R peak).
+    void OnLButtonDown(const POINT& point, RECT& box, tagWaveData& hit);
+    // x of the first point of the first shown lead whose R position is `rPosition`.
+    bool FindRWave(int& x, int rPosition) const;
+    // R position of the selected beat; -1 without shown leads, when not snapped, or when the
+    // selected point is no beat of the list (the arrow keys ran off the window).
+    int GetCurSelPos() const;
+    int GetCurSelPointPos() const { return m_selectX; }
+    // Moves the selection to the previous (left != 0) or next beat farther than 100 ms from it;
+    // false when none is left in the window, the selection then standing at the search's end.
+    // The device context is not used.
+    bool KeyLeftRightMove(int& rPosition, CDC* dc, int left);
+    // The 200 ms box (snapped) or a line at the selection, over the wave area's height.
+    void DrawLMouseSelectPos(CDC* dc);
+
+    // ---- sample-range selection ----
+    void SetSelBeginPos(int x);
+    void SetSelEndPos(int x);
+    // Rebuilds the band from the selected samples: it stays on them while the window scrolls,
+    // clipped at the wave area's edges.
+    void CalcSelRegion();
+    // R positions of every beat of the results within the selected samples, ascending.
+    void GetSelAllRPos(std::vector<int>& out) const;
+    int GetSelBeginSample() const { return m_selectBegin; }
+    int GetSelEndSample() const { return m_selectEnd; }
+
+    // ---- beat edits at the selection, passed to the analysis engine ----
+    // The page reloads and redraws afterwards; nothing here reloads.
+    void ModifyRTemplate(ETemplateType type);
+    void AddTTemplate(ETemplateType type);
+    void DelTemplate();
+    // Files a strip of the event type from the print region's first sample, as long as the
+    // print length last set (without a region it starts at the wave area's centre); always 0.
+    // The engine works out its heart rate.
+    int SaveSegment(EEventType type);
+
+    // ---- print region ----
+    // A region of `samples` samples centred in the wave area.
+    RECT SetPrintTotalPoints(int samples);
+    // First sample of the print region.
+    int GetBeginDrawPos() const;
+    void ResetAfterPrint();
+    bool GetPrintFlag() const { return m_printFlag; }
+    RECT GetPrintRegion() const { return m_printRegion; }
+
     // ---- read back ----
     RECT GetWaveArea() const { return m_waveArea; }
     RECT GetWholeBound() const { return m_wholeBound; }
@@ -122,6 +171,10 @@ private:
     // The painters of the shown leads in grid order, at most rows x columns of them, skipping
     // leads without a painter.
     std::vector<CDrawOneWave*> ShownPainters() const;
+    // The first shown lead's points; null without shown leads.
+    const SWaveData* FirstLeadPoints() const;
+    // Whether the selected point index stands on a point of the first shown lead with an R peak.
+    const tagWaveData* SelectedBeatPoint() const;
 
     CHolterMapData<tagDecResult>* m_pQrsRst = nullptr;
     SWaveInfo m_waveInfo;

@@ -4,6 +4,9 @@
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterResults.h>
+#include <HolterBase/HolterGlobalParam.h>
+#include <HolterCases/PatientManager.h>
+#include <HolterWidgets/DrawMultiWave.h>
 
 namespace paintertest {
 
@@ -35,6 +38,28 @@ int StoredRR(int r)
 {
     tagDecResult* beat = nullptr;
     return CHolterDataManager::GetInstance()->GetQrsRst()->FindKey(r, &beat) ? beat->RR : -1;
+}
+
+std::unique_ptr<CDrawMultiWave> ThreeLeadPainter(const std::string& path, int rate, int adGain, int dpi, float speed,
+                                                 RECT bound)
+{
+    SRecordInfo record;
+    record.LeadType = 3;
+    record.SampleRate = rate;
+    record.ADGain = adGain;
+    record.DataFilePath = path;
+    CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
+    CHolterGlobalParamSingleton::GetInstance()->SetSizePerMMFromDpi(dpi, dpi);
+
+    auto painter = std::make_unique<CDrawMultiWave>();
+    SWaveInfo wave;
+    CPatientManager::GetPatientInInstance()->GetWaveInfo(wave);
+    wave.PaperSpeed = speed;
+    painter->SetDrawMultiWaveInfo(wave);
+    painter->SetMultiWaveCount(3, 1);
+    painter->SetMultiWaveCount(std::vector<EWaveType>{WAVE_I, WAVE_II, WAVE_III});
+    painter->CalculateDrawWaveBound(bound);
+    return painter;
 }
 
 QImage WhiteImage(int width, int height)

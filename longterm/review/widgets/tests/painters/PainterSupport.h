@@ -7,10 +7,15 @@
 #include <HolterRecording/WaveData.h>
 #include <platform/ui/DeviceContext.h>
 
+#include <memory>
+#include <string>
+
 #include <QImage>
 #include <QString>
 
 #include <vector>
+
+class CDrawMultiWave;
 
 namespace paintertest {
 
@@ -25,6 +30,12 @@ void ResetResults();
 void AddBeat(int r, int rr, int type);
 // The RR stored for the beat at r (-1 when there is none).
 int StoredRR(int r);
+
+// Opens the long-term recording at `path` (three leads) as the case and sets the screen's scale
+// from `dpi`; returns a multi-lead painter showing the three leads one above the other at
+// `speed` mm/s in `bound` (nothing loaded yet).
+std::unique_ptr<CDrawMultiWave> ThreeLeadPainter(const std::string& path, int rate, int adGain, int dpi, float speed,
+                                                 RECT bound);
 
 QImage WhiteImage(int width, int height);
 COLORREF PixelAt(const QImage& image, int x, int y);

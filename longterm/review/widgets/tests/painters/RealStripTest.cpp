@@ -82,22 +82,8 @@ protected:
             paintertest::AddBeat(r, previous < 0 ? 0 : r - previous, wfdb::IsVentricularCode(code) ? TEMPLATE_V : TEMPLATE_N);
             previous = r;
         }
-        SRecordInfo record;
-        record.LeadType = 3;
-        record.SampleRate = kRate;
-        record.ADGain = recording->adGain;
-        record.DataFilePath = recording->path.string();
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
-        CHolterGlobalParamSingleton::GetInstance()->SetSizePerMMFromDpi(kDpi, kDpi);
-
-        painter = std::make_unique<CDrawMultiWave>();
-        SWaveInfo wave;
-        CPatientManager::GetPatientInInstance()->GetWaveInfo(wave);
-        wave.PaperSpeed = 25.0f;
-        painter->SetDrawMultiWaveInfo(wave);
-        painter->SetMultiWaveCount(3, 1);
-        painter->SetMultiWaveCount(std::vector<EWaveType>{WAVE_I, WAVE_II, WAVE_III});
-        painter->CalculateDrawWaveBound(RECT{0, 0, kWidth, kHeight});
+        painter = paintertest::ThreeLeadPainter(recording->path.string(), kRate, recording->adGain, kDpi, 25.0f,
+                                                RECT{0, 0, kWidth, kHeight});
         const double length = static_cast<double>(recording->frames) * 6;
         int begin = -1;
         painter->LoadWaveDataFromFile(begin, (static_cast<double>(kFirstFrame) * 6 + 3) / length, {});

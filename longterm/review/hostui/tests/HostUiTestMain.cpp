@@ -1,0 +1,30 @@
+// The host window tests run offscreen with one application object and a language file of their
+// own.
+#include <HolterBase/LanguageLocale.h>
+#include <platform/ui/Application.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing::InitGoogleTest(&argc, argv);
+    platform::ui::KitApplication app(argc, argv);
+
+    QTemporaryDir catalogue;
+    if (!catalogue.isValid())
+        return 1;
+    QFile file(catalogue.filePath(QStringLiteral("Chinese.ini")));
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(QStringLiteral("[Setting]\r\nLanguage=0\r\n[String]\r\nIDS361=选择Zelo3病历\r\nIDS1=确定\r\nIDS2=取消\r\n")
+                   .toUtf8());
+    file.close();
+    CLanguageLocale::GetInstance()->AddCatalogLookupPath(catalogue.path().toStdString());
+    CLanguageLocale::GetInstance()->SetLanguage(0);
+    return RUN_ALL_TESTS();
+}
