@@ -10,6 +10,9 @@
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
+#include <HolterEngine/HolterHRVDataManager.h>
+#include <HolterRecording/HolterEcgRecordReader.h>
+#include <HolterRecording/HolterRecordingBase.h>
 #include <IGdiPlus.h>
 #include <HolterReport/PrintManager.h>
 
@@ -188,23 +191,6 @@ int DiagnosisDayOfFile(const std::string& dataFilePath)
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return -1;
     return std::stoi(digits);
-}
-
-std::string ActivityFileOf(const std::string& dataFilePath, int dayCount)
-{
-    std::string path = dataFilePath;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    fs::path folder = fs::path(path).lexically_normal().parent_path();
-    // A day file of a case of several days lies in the day folder inside the case folder.
-    if (dayCount > 1 && HolterDayNumber(fs::path(path).filename().string()) > 0) {
-        const std::string day = folder.filename().string();
-        if (day.size() > 3 && day.compare(0, 3, "day") == 0)
-            folder = folder.parent_path();
-    }
-    const std::string name = folder.filename().string();
-    if (name.empty() || name == "." || name == "..")
-        return {};
-    return (folder / (name + ".Act")).string();
 }
 
 void ActivityLines(const unsigned char* bytes, size_t size, std::vector<std::string>& lines,
@@ -565,6 +551,115 @@ long CDataManager::GetRRInterval(std::map<int, std::vector<int>>& out, int offse
     return 0;
 }
 
+namespace {
+
+// Runs `read` on the recording reader bound to the open case's recording, its beats and its
+// wave description. A missing or empty recording is not read: opening it would create it.
+// The reader is unbound afterwards, so it never keeps the closed file.
+template <typename Read>
+void ReadOpenRecording(Read read)
+{
+    CPatientManager* patient = Patient();
+    if (patient == nullptr)
+        return;
+    const std::string path = patient->GetDataFilePath();
+    std::error_code error;
+    if (path.empty() || !fs::is_regular_file(path, error) || fs::file_size(path, error) == 0 || error)
+        return;
+    CHolterRecordingBase file(path, true);
+    if (!file.IsOpen())
+        return;
+    SWaveInfo wave;
+    patient->GetWaveInfo(wave);
+    CHolterEcgRecordReader& reader = CHolterEcgRecordReader::Instance();
+    reader.SetFileInterface(&file);
+    reader.SetQRSResultPtr(Store()->GetQrsRst());
+    reader.SetWaveInfo(wave);
+    read(reader);
+    reader.SetFileInterface(nullptr);
+}
+
+}  // namespace
+
+long CDataManager::GetPrintData(std::vector<tagWaveData*>& strips, std::vector<int16_t>& maxima,
+                                std::vector<int16_t>& minima, const std::vector<EWaveType>& leads, int start,
+                                int count)
+{
+    ReadOpenRecording([&](CHolterEcgRecordReader& reader) {
+        reader.ReadPrintWaveData(strips, maxima, minima, leads, start, count, false);
+    });
+    return 0;
+}
+
+long CDataManager::GetPrintData(tagWaveData* strip, int* maximum, int* minimum, EWaveType lead, int start,
+                                int* count)
+{
+    if (strip == nullptr || maximum == nullptr || minimum == nullptr || count == nullptr)
+        return 0;
+    ReadOpenRecording([&](CHolterEcgRecordReader& reader) {
+        reader.ReadPrintWaveData(strip, *maximum, *minimum, lead, start, *count, false);
+    });
+    return 0;
+}
+
+long CDataManager::GetSDNN(std::vector<float>& values)
+{
+    Hrv()->GetSDNN(values);
+    return 0;
+}
+
+long CDataManager::GetRMSSD(std::vector<float>& values)
+{
+    Hrv()->GetRMSSD(values);
+    return 0;
+}
+
+long CDataManager::GetpNN50(std::vector<float>& values)
+{
+    Hrv()->GetpNN50(values);
+    return 0;
+}
+
+long CDataManager::GetTimeDomain(std::vector<std::string>& table, int index)
+{
+    return Hrv()->GetTimeDomain(table, index);
+}
+
+long CDataManager::GetFreqDomain(std::vector<std::string>& table)
+{
+    return Hrv()->GetFreqDomain(table);
+}
+
+long CDataManager::GetFreqDomain(std::vector<std::string>& welch, std::vector<std::string>& ar, int index)
+{
+    return Hrv()->GetShortFreqDomain(welch, ar, index);
+}
+
+long CDataManager::GetNonlinearParam(std::vector<std::string>& table, int index)
+{
+    return Hrv()->GetNonLinear(table, index);
+}
+
+long CDataManager::GetSleepParam(std::vector<std::string>& time, std::vector<std::string>& freq)
+{
+    return Hrv()->GetSleepParam(time, freq);
+}
+
+long CDataManager::GetSleepParam(std::vector<std::string>& table)
+{
+    return Hrv()->GetSleepParam(table);
+}
+
+HHRV_Fredomain_para* CDataManager::GetFredomainResult(bool& valid, int index)
+{
+    return Hrv()->GetFredomainResult(valid, index);
+}
+
+HHRV_Nonlinear_para* CDataManager::GetNonlinearData(bool& valid, int index)
+{
+    return Hrv()->GetNonlinearResult(valid, index);
+}
+
 long CDataManager::GetAnalyseRet(std::vector<std::string>& texts)
 {
     SOverViewInfo overview;
@@ -873,7 +968,7 @@ long CDataManager::GetActivityStr(std::vector<std::string>& lines)
     SDiagnosisInfo info;
     if (CPatientManager* patient = Patient())
         patient->GetDiagnosisInfo(info);
-    const std::string file = report_data::ActivityFileOf(info.Record.DataFilePath, info.DayCount);
+    const fs::path file = HolterCaseSideFile(info.Record.DataFilePath, info.DayCount, ".Act");
     if (file.empty())
         return 0;
     std::ifstream in(file, std::ios::binary);

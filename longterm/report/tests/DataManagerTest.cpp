@@ -4,6 +4,7 @@
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
+#include <HolterEngine/HolterHRVDataManager.h>
 
 #include <QColor>
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 using namespace reporttest;
 
@@ -361,3 +364,127 @@ TEST_F(Provider, PdfPathStaysInTheDataFolderAndNamesANewFile)
 }
 
 }  // namespace
+
+TEST_F(Provider, PrintStripsReadTheOpenCasesRecording)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const std::filesystem::path folder = root.filePath(QStringLiteral("Li")).toStdString();
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "Li.dat").string();
+    // 3 channels at 128 Hz (the test case's layout), 256 frames: frame f, channel c holds 10 f + c.
+    {
+        std::vector<int16_t> samples;
+        for (int f = 0; f < 256; ++f)
+            for (int c = 0; c < 3; ++c)
+                samples.push_back(static_cast<int16_t>(10 * f + c));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+    }
+    SFilterCfg filter;
+    filter.LowPassFilter = 0;  // unfiltered samples
+    CEnvSingleton::Instance()->SetFilterCfg(filter);
+    OpenCase(1, path);
+    tagDecResult beat;
+    beat.R = 20;
+    CHolterDataManager::GetInstance()->GetQrsRst()->AddKey(20, beat);
+
+    // Several leads: every frame of leads I and III from frame 10, the beat marked on frame 20.
+    std::vector<tagWaveData> first(50), third(50);
+    std::vector<tagWaveData*> strips = {first.data(), third.data()};
+    std::vector<int16_t> maxima, minima;
+    EXPECT_EQ(data->GetPrintData(strips, maxima, minima, {WAVE_I, WAVE_III}, 10, 50), 0);
+    for (int j = 0; j < 50; ++j) {
+        EXPECT_EQ(first[j].Value, 10 * (10 + j)) << j;
+        EXPECT_EQ(third[j].Value, 10 * (10 + j) + 2) << j;
+        EXPECT_EQ(first[j].BeatFlag, j == 10 ? 1 : 0) << j;
+    }
+    EXPECT_EQ(first[10].BeatPos, 20);
+    EXPECT_EQ(maxima, std::vector<int16_t>({590, 592}));
+    EXPECT_EQ(minima, std::vector<int16_t>({100, 102}));
+
+    // One lead at 64 points a second: pairs of frames averaged, count becomes the points.
+    std::vector<tagWaveData> minute(64);
+    int maximum = 0, minimum = 0, count = 64;
+    EXPECT_EQ(data->GetPrintData(minute.data(), &maximum, &minimum, WAVE_II, 0, &count), 0);
+    ASSERT_EQ(count, 32);
+    for (int k = 0; k < 32; ++k)
+        EXPECT_EQ(minute[k].Value, 20 * k + 6) << k;
+    EXPECT_EQ(maximum, 20 * 31 + 6);
+    EXPECT_EQ(minimum, 6);
+
+    // A case whose recording is missing reads nothing and creates no file.
+    const std::string gone = (folder / "gone" / "gone.dat").string();
+    OpenCase(1, gone);
+    std::vector<tagWaveData> kept(4);
+    kept[0].Value = 77;
+    strips = {kept.data()};
+    maxima.clear();
+    minima.clear();
+    data->GetPrintData(strips, maxima, minima, {WAVE_I}, 0, 4);
+    count = 4;
+    data->GetPrintData(kept.data(), &maximum, &minimum, WAVE_I, 0, &count);
+    EXPECT_EQ(kept[0].Value, 77);
+    EXPECT_EQ(count, 4);
+    EXPECT_TRUE(maxima.empty());
+    EXPECT_FALSE(std::filesystem::exists(gone));
+}
+
+TEST_F(Provider, HrvResultsAreThoseOfTheHrvManager)
+{
+    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
+    // Every series and histogram handed through is the manager's own, period and class alike.
+    const std::pair<std::vector<SRRPeriod>*, std::vector<SRRPeriod>*> series[] = {
+        {&data->GetRRPeriod_N(), &hrv->GetWholeSeries()[RR_N]},   {&data->GetRRPeriod_S(), &hrv->GetWholeSeries()[RR_S]},
+        {&data->GetRRPeriod_V(), &hrv->GetWholeSeries()[RR_V]},   {&data->GetRRDiff_N(), &hrv->GetWholeSeries()[DIFF_N]},
+        {&data->GetRRDiff_S(), &hrv->GetWholeSeries()[DIFF_S]},   {&data->GetRRDiff_V(), &hrv->GetWholeSeries()[DIFF_V]},
+        {&data->GetSrtRRPeriod_N(), &hrv->GetSrtSeries()[RR_N]},  {&data->GetSrtRRDiff_V(), &hrv->GetSrtSeries()[DIFF_V]},
+        {&data->GetDayRRPeriod_S(), &hrv->GetDaySeries()[RR_S]},  {&data->GetDayRRDiff_N(), &hrv->GetDaySeries()[DIFF_N]},
+        {&data->GetNightRRPeriod_V(), &hrv->GetNightSeries()[RR_V]},
+        {&data->GetNightRRDiff_S(), &hrv->GetNightSeries()[DIFF_S]},
+    };
+    for (size_t i = 0; i < std::size(series); ++i)
+        EXPECT_EQ(series[i].first, series[i].second) << i;
+    const std::pair<HolterHistogram*, HolterHistogram*> histograms[] = {
+        {&data->GetNNIntvalData(), &hrv->GetMapNNPeriod()},         {&data->GetNNDiffirenceData(), &hrv->GetMapNNDiff()},
+        {&data->GetSrtNNIntvalData(), &hrv->GetMapSrtNNPeriod()},   {&data->GetSrtNNDiffirenceData(), &hrv->GetMapSrtNNDiff()},
+        {&data->GetDayNNIntvalData(), &hrv->GetMapDayNNPeriod()},   {&data->GetDayNNDiffirenceData(), &hrv->GetMapDayNNDiff()},
+        {&data->GetNightNNIntvalData(), &hrv->GetMapNightNNPeriod()},
+        {&data->GetNightNNDiffirenceData(), &hrv->GetMapNightNNDiff()},
+    };
+    for (size_t i = 0; i < std::size(histograms); ++i)
+        EXPECT_EQ(histograms[i].first, histograms[i].second) << i;
+    EXPECT_EQ(data->GetTotalResult(), &hrv->GetTotalResult());
+    EXPECT_EQ(data->GetDayResult(), &hrv->GetDayResult());
+    EXPECT_EQ(data->GetNightResult(), &hrv->GetNightResult());
+
+    // The tables are the manager's tables of the same name (the window form of the frequency
+    // domain is its short-term table, the nonlinear table its GetNonLinear).
+    std::vector<std::string> mine, theirs, mine2, theirs2;
+    data->GetTimeDomain(mine, 0);
+    hrv->GetTimeDomain(theirs, 0);
+    EXPECT_EQ(mine, theirs);
+    mine.clear(), theirs.clear();
+    data->GetFreqDomain(mine, mine2, 0);
+    hrv->GetShortFreqDomain(theirs, theirs2, 0);
+    EXPECT_EQ(mine, theirs);
+    EXPECT_EQ(mine2, theirs2);
+    mine.clear(), theirs.clear();
+    data->GetNonlinearParam(mine, 0);
+    hrv->GetNonLinear(theirs, 0);
+    EXPECT_EQ(mine, theirs);
+    mine.clear(), theirs.clear();
+    data->GetFreqDomain(mine);
+    hrv->GetFreqDomain(theirs);
+    EXPECT_EQ(mine, theirs);
+    mine.clear(), theirs.clear();
+    data->GetSleepParam(mine);
+    hrv->GetSleepParam(theirs);
+    EXPECT_EQ(mine, theirs);
+    bool valid = true;
+    EXPECT_EQ(data->GetFredomainResult(valid, 5), nullptr);
+    EXPECT_FALSE(valid);
+    valid = true;
+    EXPECT_EQ(data->GetNonlinearData(valid, -1), nullptr);
+    EXPECT_FALSE(valid);
+}

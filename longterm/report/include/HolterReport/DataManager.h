@@ -11,6 +11,8 @@
 #include <CaseRecords.h>
 #include <HolterContainers.h>
 #include <HolterEngine/HolterDataManager.h>
+#include <HolterEngine/HolterHRVDataManager.h>
+#include <HolterRecording/WaveData.h>
 #include <HolterResults.h>
 
 #include <GdiTypes.h>
@@ -89,6 +91,62 @@ public:
     // RR intervals per minute column (CalcRR); raises `largest` to the longest list found. 0.
     long GetRRInterval(std::map<int, std::vector<int>>& out, int offset, int width, int& largest);
 
+    // Print strips of the open case's recording, read through the recording reader with the
+    // case's beats and wave description; the file is opened for this call only, and a missing
+    // or empty recording reads nothing (the buffers keep what they hold). Several leads: count
+    // points per listed lead into strips[n], the extremes of each appended to maxima and minima.
+    // One lead: about 64 points a second from `start`, *count frames in and points out, with
+    // their extremes. 0.
+    long GetPrintData(std::vector<tagWaveData*>& strips, std::vector<int16_t>& maxima, std::vector<int16_t>& minima,
+                      const std::vector<EWaveType>& leads, int start, int count);
+    long GetPrintData(tagWaveData* strip, int* maximum, int* minimum, EWaveType lead, int start, int* count);
+
+    // --- HRV results of the HRV data manager, handed through ---
+    long GetSDNN(std::vector<float>& values);
+    long GetRMSSD(std::vector<float>& values);
+    long GetpNN50(std::vector<float>& values);
+    // Interval and difference histograms of the whole recording, the selected 5-minute window
+    // (Srt), the day and the night.
+    HolterHistogram& GetNNIntvalData() { return Hrv()->GetNNIntvalData(); }
+    HolterHistogram& GetNNDiffirenceData() { return Hrv()->GetNNDiffirenceData(); }
+    HolterHistogram& GetSrtNNIntvalData() { return Hrv()->GetSrtNNIntvalData(); }
+    HolterHistogram& GetSrtNNDiffirenceData() { return Hrv()->GetSrtNNDiffirenceData(); }
+    HolterHistogram& GetDayNNIntvalData() { return Hrv()->GetDayNNIntvalData(); }
+    HolterHistogram& GetDayNNDiffirenceData() { return Hrv()->GetDayNNDiffirenceData(); }
+    HolterHistogram& GetNightNNIntvalData() { return Hrv()->GetNightNNIntvalData(); }
+    HolterHistogram& GetNightNNDiffirenceData() { return Hrv()->GetNightNNDiffirenceData(); }
+    // The Lorenz series (RR pairs and RR-difference pairs per beat class N, S, V) of the same
+    // four periods.
+#define HOLTER_REPORT_RR_SERIES(Period)                                                                     \
+    std::vector<SRRPeriod>& Get##Period##RRPeriod_N() { return Hrv()->Get##Period##RRPeriod_N(); }          \
+    std::vector<SRRPeriod>& Get##Period##RRPeriod_S() { return Hrv()->Get##Period##RRPeriod_S(); }          \
+    std::vector<SRRPeriod>& Get##Period##RRPeriod_V() { return Hrv()->Get##Period##RRPeriod_V(); }          \
+    std::vector<SRRPeriod>& Get##Period##RRDiff_N() { return Hrv()->Get##Period##RRDiff_N(); }              \
+    std::vector<SRRPeriod>& Get##Period##RRDiff_S() { return Hrv()->Get##Period##RRDiff_S(); }              \
+    std::vector<SRRPeriod>& Get##Period##RRDiff_V() { return Hrv()->Get##Period##RRDiff_V(); }
+    HOLTER_REPORT_RR_SERIES()
+    HOLTER_REPORT_RR_SERIES(Srt)
+    HOLTER_REPORT_RR_SERIES(Day)
+    HOLTER_REPORT_RR_SERIES(Night)
+#undef HOLTER_REPORT_RR_SERIES
+    // The HRV text tables: time domain of 5-minute window `index`, frequency domain of the whole
+    // recording, and of a window (Welch and AR columns), nonlinear values of a window, the
+    // day/night tables and the sleep-risk table.
+    long GetTimeDomain(std::vector<std::string>& table, int index);
+    long GetFreqDomain(std::vector<std::string>& table);
+    long GetFreqDomain(std::vector<std::string>& welch, std::vector<std::string>& ar, int index);
+    long GetNonlinearParam(std::vector<std::string>& table, int index);
+    long GetSleepParam(std::vector<std::string>& time, std::vector<std::string>& freq);
+    long GetSleepParam(std::vector<std::string>& table);
+    // The mean short-term records of the whole recording, the day and the night.
+    HHRV_Out_Parameter* GetTotalResult() { return &Hrv()->GetTotalResult(); }
+    HHRV_Out_Parameter* GetDayResult() { return &Hrv()->GetDayResult(); }
+    HHRV_Out_Parameter* GetNightResult() { return &Hrv()->GetNightResult(); }
+    // The frequency-domain and nonlinear results of short-term record `index`; null and valid
+    // false outside the results.
+    HHRV_Fredomain_para* GetFredomainResult(bool& valid, int index);
+    HHRV_Nonlinear_para* GetNonlinearData(bool& valid, int index);
+
     // --- texts and tables ---
     // The seven overview texts of the summary page, appended.
     long GetAnalyseRet(std::vector<std::string>& texts);
@@ -143,6 +201,7 @@ public:
 
 private:
     CDataManager() = default;
+    static CHolterHRVDataManager* Hrv() { return CHolterHRVDataManager::GetInstance(); }
     bool m_printEcgWave = false;
 };
 
@@ -159,10 +218,6 @@ HOLTERREPORT_EXPORT float PrintSpeedOfIndex(int index);
 // The day number of a data file for the diagnosis: the decimal number between the last "_"
 // and the first "." after it; -1 when there is none.
 HOLTERREPORT_EXPORT int DiagnosisDayOfFile(const std::string& dataFilePath);
-// The activity diary of a data file path: <case folder>/<case folder name>.Act, the case folder
-// being the file's folder, or the one above it for a day file of a case of several days.
-// Either separator is read. Empty when the path has too few parts.
-HOLTERREPORT_EXPORT std::string ActivityFileOf(const std::string& dataFilePath, int dayCount);
 // Lines of activity-diary bytes: two entries per whole 7-byte record; `activityText(code)`
 // gives the text of a code 0..7 (higher codes print as their number).
 HOLTERREPORT_EXPORT void ActivityLines(const unsigned char* bytes, size_t size, std::vector<std::string>& lines,
