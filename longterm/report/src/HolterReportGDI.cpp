@@ -9,20 +9,17 @@
 
 long CHolterReportGDI::GetSegmentPage(SegmentType type)
 {
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    return report_pages::SegmentPages(store != nullptr ? store->GetSementRst() : nullptr, type, false);
+    return report_pages::SegmentPages(type, false);
 }
 
 long CHolterReportGDI::GetSTEventPage()
 {
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    return report_pages::STEventPages(store != nullptr ? store->GetSTEventRst() : nullptr, false);
+    return report_pages::STEventPages(false);
 }
 
 long CHolterReportGDI::GetHRVStaticsPage()
 {
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    return report_pages::HRVStaticsPages(store != nullptr ? store->GetHRVRst() : nullptr, false);
+    return report_pages::HRVStaticsPages(false);
 }
 
 long CHolterReportGDI::DrawFurniturePage(CDC* pDC, CPrintInfo* pInfo, int flags)

@@ -60,4 +60,22 @@ long HRVStaticsPages(CHolterVectorData<HHRV_Out_Parameter>* store, bool imageSet
     return CeilDiv(store->GetSize(), kHRVRowsPerPage);
 }
 
+long SegmentPages(int type, bool imageSet)
+{
+    CHolterDataManager* store = CHolterDataManager::GetInstance();
+    return SegmentPages(store != nullptr ? store->GetSementRst() : nullptr, type, imageSet);
+}
+
+long STEventPages(bool imageSet)
+{
+    CHolterDataManager* store = CHolterDataManager::GetInstance();
+    return STEventPages(store != nullptr ? store->GetSTEventRst() : nullptr, imageSet);
+}
+
+long HRVStaticsPages(bool imageSet)
+{
+    CHolterDataManager* store = CHolterDataManager::GetInstance();
+    return HRVStaticsPages(store != nullptr ? store->GetHRVRst() : nullptr, imageSet);
+}
+
 }  // namespace report_pages

@@ -15,4 +15,9 @@ long SegmentPages(HolterSegmentMap* store, int type, bool imageSet);
 long STEventPages(HolterSTEventMap* store, bool imageSet);
 long HRVStaticsPages(CHolterVectorData<HHRV_Out_Parameter>* store, bool imageSet);
 
+// The same over the engine's current stores (what both page sets answer).
+long SegmentPages(int type, bool imageSet);
+long STEventPages(bool imageSet);
+long HRVStaticsPages(bool imageSet);
+
 }  // namespace report_pages

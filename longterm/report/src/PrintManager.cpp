@@ -37,20 +37,17 @@ CPrintManager* CPrintManager::GetInstance()
 
 long CPrintManager::GetSegmentPage(SegmentType type)
 {
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    return report_pages::SegmentPages(store != nullptr ? store->GetSementRst() : nullptr, type, true);
+    return report_pages::SegmentPages(type, true);
 }
 
 long CPrintManager::GetSTEventPage()
 {
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    return report_pages::STEventPages(store != nullptr ? store->GetSTEventRst() : nullptr, true);
+    return report_pages::STEventPages(true);
 }
 
 long CPrintManager::GetHRVStaticsPage()
 {
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    return report_pages::HRVStaticsPages(store != nullptr ? store->GetHRVRst() : nullptr, true);
+    return report_pages::HRVStaticsPages(true);
 }
 
 long CPrintManager::DrawFurniturePage(CDC* pDC, CPrintInfo* pInfo, int flags)

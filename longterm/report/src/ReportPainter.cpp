@@ -12,6 +12,7 @@
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/FontFaces.h>
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -318,6 +319,29 @@ float CReportPainterPlus::DrawPageFooter(const QRectF& rect, const CPrintInfo* p
     const float y = static_cast<float>(rect.bottom()) - (20 * s + h);
     g.drawLine(QPointF(rect.x(), y), QPointF(rect.x() + rect.width(), y));
     return h + 20 * s + 1;
+}
+
+long CReportPainterPlus::DrawString(const std::string& text, const QRectF& layout, const QFont& font,
+                                    const int* format, const QColor* colour, QRectF* measured)
+{
+    if (m_graphics == nullptr) {
+        m_ok = false;
+        if (measured != nullptr)
+            *measured = QRectF(layout.topLeft(), QSizeF(0, 0));
+        return 0;
+    }
+    QPainter& g = *m_graphics;
+    g.save();
+    g.setFont(font);
+    const int flags = format != nullptr ? *format : static_cast<int>(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+    if (measured != nullptr)
+        *measured = g.boundingRect(layout, flags, Q(text));
+    if (format != nullptr && colour != nullptr) {
+        g.setPen(*colour);
+        g.drawText(layout, flags, Q(text));
+    }
+    g.restore();
+    return 0;
 }
 
 long CReportPainterPlus::DrawImage(const QImage& image, const RECT& rect)

@@ -228,4 +228,39 @@ TEST_F(Furniture, ImagePagesLeaveTheTargetWhereThePageIsWhite)
     EXPECT_EQ(direct.pixelColor(s5mm + 40, s5mm + 10), QColor(135, 206, 250));
 }
 
+TEST_F(Furniture, ImageTextIsDrawnOnlyWithFormatAndColourAndMeasuredOnRequest)
+{
+    RecordingPaintDevice page(kA4Width600, kA4Height600, kDpi600);
+    DeviceContext dc(&page);
+    CReportPainterPlus painter(CHolterReportGDI::GetLoMetric(&dc), &dc);
+    QFont font;
+    font.setPointSizeF(9);
+    const QRectF narrow(100, 100, 400, 2000);
+    const std::string words = "one two three four five six seven eight nine ten";
+
+    // Measuring alone draws nothing; without a format the text wraps to the layout's width.
+    QRectF line, wrapped;
+    painter.DrawString("one", narrow, font, nullptr, nullptr, &line);
+    painter.DrawString(words, narrow, font, nullptr, nullptr, &wrapped);
+    EXPECT_TRUE(page.Texts().empty());
+    EXPECT_GT(line.height(), 0);
+    EXPECT_GT(wrapped.height(), 2 * line.height());
+    EXPECT_LE(wrapped.width(), narrow.width());
+
+    // A format without a colour draws nothing either; both draw in the colour, inside the layout.
+    const int centred = Qt::AlignHCenter | Qt::AlignTop;
+    painter.DrawString("one", narrow, font, &centred, nullptr);
+    EXPECT_TRUE(page.Texts().empty());
+    const QColor red(255, 0, 0);
+    QRectF drawn;
+    painter.DrawString("one", narrow, font, &centred, &red, &drawn);
+    const RecordedOp* text = page.FindText(QStringLiteral("one"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->pen.color(), red);
+    EXPECT_GT(drawn.left(), narrow.left());
+    EXPECT_NEAR(drawn.center().x(), narrow.center().x(), 1.0);
+    EXPECT_GE(text->at.x(), narrow.left());
+    EXPECT_TRUE(painter.m_ok);
+}
+
 }  // namespace

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class QColor;
+class QFont;
 class QImage;
 class QPainter;
 
@@ -60,6 +62,11 @@ public:
     float DrawTitleBar(const QRectF& rect, const std::string& title);
     float DrawPatientBlock(const QRectF& rect, const std::vector<std::string>& lines);
     float DrawPageFooter(const QRectF& rect, const CPrintInfo* pInfo, int flags);
+    // Text in `font` laid out in `layout` by `format` (Qt alignment and text flags): drawn in
+    // `colour` when both a format and a colour are given; measured into `measured` (the box the
+    // text takes, wrapped to the layout's width when no format is given) when that is given.
+    long DrawString(const std::string& text, const QRectF& layout, const QFont& font, const int* format,
+                    const QColor* colour, QRectF* measured = nullptr);
     // Puts the image stretched into `rect` leaving its pure white pixels out.
     long DrawImage(const QImage& image, const RECT& rect);
 
