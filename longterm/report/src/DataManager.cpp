@@ -179,20 +179,6 @@ float PrintSpeedOfIndex(int index)
     return index >= 0 && index < 5 ? speeds[index] : 25.0f;
 }
 
-int DiagnosisDayOfFile(const std::string& dataFilePath)
-{
-    const size_t underscore = dataFilePath.rfind('_');
-    if (underscore == std::string::npos)
-        return -1;
-    const size_t dot = dataFilePath.find('.', underscore + 1);
-    const std::string digits = dataFilePath.substr(underscore + 1, dot == std::string::npos ? std::string::npos
-                                                                                             : dot - underscore - 1);
-    if (digits.empty() || digits.size() > 6 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return -1;
-    return std::stoi(digits);
-}
-
 void ActivityLines(const unsigned char* bytes, size_t size, std::vector<std::string>& lines,
                    std::string (*activityText)(int code))
 {
@@ -346,7 +332,8 @@ std::string CDataManager::GetDianose()
         patient->GetDiagnosisInfo(info);
     if (info.DayCount < 2)
         return info.Diagnosis1;
-    switch (report_data::DiagnosisDayOfFile(info.Record.DataFilePath)) {
+    // The day of the data file by the case files' day-number rule.
+    switch (HolterDayNumber(info.Record.DataFilePath)) {
     case 1:
         return info.Diagnosis1;
     case 2:

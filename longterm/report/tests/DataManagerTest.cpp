@@ -165,6 +165,8 @@ TEST_F(Provider, DiagnosisFollowsTheDayOfTheDataFile)
         {2, "/data/case/day4/case_4.dat", ""},
         {2, "/data/case/case.dat", ""},
         {2, "/data/case/case_x.dat", ""},
+        {2, "/data/ward_3/day1/case_1.dat", "first day"},  // only the file name is read
+        {2, "D:\\data\\case\\day2\\case_2.DAT", "second day"},
     };
     for (const Case& c : cases) {
         OpenCase(c.days, c.file);

@@ -215,9 +215,6 @@ HOLTERREPORT_EXPORT const char* DateFormatText(int value);
 HOLTERREPORT_EXPORT int HourField(const SHourHRInfo& hour, int index);
 HOLTERREPORT_EXPORT float PrintGainOfIndex(int index);
 HOLTERREPORT_EXPORT float PrintSpeedOfIndex(int index);
-// The day number of a data file for the diagnosis: the decimal number between the last "_"
-// and the first "." after it; -1 when there is none.
-HOLTERREPORT_EXPORT int DiagnosisDayOfFile(const std::string& dataFilePath);
 // Lines of activity-diary bytes: two entries per whole 7-byte record; `activityText(code)`
 // gives the text of a code 0..7 (higher codes print as their number).
 HOLTERREPORT_EXPORT void ActivityLines(const unsigned char* bytes, size_t size, std::vector<std::string>& lines,
