@@ -1,0 +1,1 @@
+#include <HrvCalc/Hrvana.h>
