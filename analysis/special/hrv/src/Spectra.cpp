@@ -39,6 +39,18 @@ Bands IntegrateBands(const float* f, const float* p)
             rest > 0.0f ? hf / rest * 100.0f : 0.0f};
 }
 
+// Band powers of the one-sided spectrum in the store into the seven fields of one estimator, and
+// its first 257 points to `out` (the caller's buffer, not written when null).
+void FinishSpectrum(float* out, float& tp, float& vlf, float& lf, float& hf, float& lfhf, float& lfnorm,
+                    float& hfnorm)
+{
+    auto& s = store();
+    const Bands w = IntegrateBands(s.freq.data(), s.onesided.data());
+    tp = w.total, vlf = w.vlf, lf = w.lf, hf = w.hf, lfhf = w.lfhf, lfnorm = w.lfnorm, hfnorm = w.hfnorm;
+    if (out != nullptr)
+        for (int k = 0; k < CHrvana::kSpectrumPoints; ++k) out[k] = s.onesided[k];
+}
+
 }  // namespace
 
 int CHrvana::fun_relen(int n, short* rr, float* t)
@@ -284,12 +296,8 @@ void CHrvana::fun_pwelch(float* x, int n, int b, float* out)
 {
     auto& s = store();
     pwelch(x, n, 4 * b, s.freq.data(), s.onesided.data());
-    const Bands w = IntegrateBands(s.freq.data(), s.onesided.data());
     HRV_parameter& r = s.result;
-    r.fftTP = w.total, r.fftVLF = w.vlf, r.fftLF = w.lf, r.fftHF = w.hf;
-    r.fftLFHF = w.lfhf, r.fftLFnorm = w.lfnorm, r.fftHFnorm = w.hfnorm;
-    if (out != nullptr)
-        for (int k = 0; k < kSpectrumPoints; ++k) out[k] = s.onesided[k];
+    FinishSpectrum(out, r.fftTP, r.fftVLF, r.fftLF, r.fftHF, r.fftLFHF, r.fftLFnorm, r.fftHFnorm);
 }
 
 void CHrvana::burg(float* x, int n, float* a, float* power)
@@ -356,10 +364,6 @@ void CHrvana::fun_ar(float* x, int n, float* out)
     float power = 0.0f;
     burg(x, n, a, &power);
     psd(a, power, s.onesided.data(), s.freq.data(), kHalf + 1);
-    const Bands w = IntegrateBands(s.freq.data(), s.onesided.data());
     HRV_parameter& r = s.result;
-    r.arTP = w.total, r.arVLF = w.vlf, r.arLF = w.lf, r.arHF = w.hf;
-    r.arLFHF = w.lfhf, r.arLFnorm = w.lfnorm, r.arHFnorm = w.hfnorm;
-    if (out != nullptr)
-        for (int k = 0; k < kSpectrumPoints; ++k) out[k] = s.onesided[k];
+    FinishSpectrum(out, r.arTP, r.arVLF, r.arLF, r.arHF, r.arLFHF, r.arLFnorm, r.arHFnorm);
 }

@@ -49,39 +49,36 @@ void EqualWidthHistogram(T* x, int n, int bins, float* edges, short* counts)
     for (int j = c; j >= 1; --j) counts[j] = static_cast<short>(counts[j] - counts[j - 1]);
 }
 
-}  // namespace
-
-float CHrvana::fun_smean(short* x, int n)
+// Mean accumulated in single precision (0 for no values).
+template <typename T>
+float Mean(const T* x, int n)
 {
     float sum = 0.0f;
     for (int i = 0; i < n; ++i) sum += static_cast<float>(x[i]);
     return n > 0 ? sum / static_cast<float>(n) : 0.0f;
 }
 
-float CHrvana::fun_fmean(float* x, int n)
-{
-    float sum = 0.0f;
-    for (int i = 0; i < n; ++i) sum += x[i];
-    return n > 0 ? sum / static_cast<float>(n) : 0.0f;
-}
-
-float CHrvana::fun_sstd(short* x, int n)
+// Sample standard deviation (divisor n - 1; 0 below two values), the squared deviations from the
+// power function accumulated in single precision.
+template <typename T>
+float SampleSd(const T* x, int n)
 {
     if (n < 2) return 0.0f;
-    const float mean = fun_smean(x, n);
+    const float mean = Mean(x, n);
     float sum = 0.0f;
-    for (int i = 0; i < n; ++i) sum = static_cast<float>(sum + std::pow(x[i] - mean, 2.0));
+    for (int i = 0; i < n; ++i) sum = static_cast<float>(sum + std::pow(static_cast<float>(x[i]) - mean, 2.0));
     return std::sqrt(sum / static_cast<float>(n - 1));
 }
 
-float CHrvana::fun_fstd(float* x, int n)
-{
-    if (n < 2) return 0.0f;
-    const float mean = fun_fmean(x, n);
-    float sum = 0.0f;
-    for (int i = 0; i < n; ++i) sum = static_cast<float>(sum + std::pow(x[i] - mean, 2.0));
-    return std::sqrt(sum / static_cast<float>(n - 1));
-}
+}  // namespace
+
+float CHrvana::fun_smean(short* x, int n) { return Mean(x, n); }
+
+float CHrvana::fun_fmean(float* x, int n) { return Mean(x, n); }
+
+float CHrvana::fun_sstd(short* x, int n) { return SampleSd(x, n); }
+
+float CHrvana::fun_fstd(float* x, int n) { return SampleSd(x, n); }
 
 void CHrvana::fun_sort(short* x, int n) { ShellSort(x, n); }
 
