@@ -1,8 +1,8 @@
 // SaecgCalc throughput: beat acceptance and averaging of a five-minute synthetic recording
 // (375 beats at 1000 Hz), and the 200 segment spectra of one spectro-temporal map.
-#include "../tests/SyntheticXyz.h"
-
 #include <SaecgCalc/DetectSAECG.h>
+
+#include <SyntheticXyz.h>
 
 #include <benchmark/benchmark.h>
 
