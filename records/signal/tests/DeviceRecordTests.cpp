@@ -42,6 +42,13 @@ protected:
     }
     // Refused when cut by one byte, and when one byte longer where the length must be exact.
     void ExpectCutRefused(const std::vector<uint8_t>& bytes) { ExpectRefused(bytes, bytes.size() - 1); }
+    // Parses with `vcg` as the VCG calculation in place of the fixture's.
+    int ParseWithVcg(VcgCalcFn vcg, const std::vector<uint8_t>& bytes, Blocks& b)
+    {
+        CEcgSignal withVcg(&CountingAllocator, Environment{&time, vcg});
+        return withVcg.ParseRecord(bytes.data(), static_cast<uint32_t>(bytes.size()), b.header, b.exam, b.patient,
+                                   b.wave, b.rhythm, b.results);
+    }
 };
 
 // ---- KF ----
@@ -201,13 +208,8 @@ TEST_F(DeviceRecord, KfWithVcgPart)
 
     // When the VCG calculation cannot be loaded the parse still succeeds and the VCG block
     // keeps what it held.
-    CEcgSignal withoutVcg(&CountingAllocator, Environment{&time, &MissingVcg});
     Blocks c(0x5A);
-    c.wave.Samples = nullptr;
-    c.wave.Templates = nullptr;
-    c.results.Diagnosis = nullptr;
-    ASSERT_EQ(withoutVcg.ParseRecord(r.bytes.data(), static_cast<uint32_t>(r.bytes.size()), c.header, c.exam,
-                                     c.patient, c.wave, c.rhythm, c.results), 1);
+    ASSERT_EQ(ParseWithVcg(&MissingVcg, r.bytes, c), 1);
     EXPECT_EQ(c.header.VcgFlag, 5);
     EXPECT_EQ(c.results.VcgResult[0], 0x5A);
     EXPECT_EQ(c.results.VcgResult[431], 0x5A);
@@ -241,13 +243,8 @@ TEST_F(DeviceRecord, KfVcgPartMeasuredByTheLoadedLibrary)
     loop(350, 700, 0.3);
     for (int i = 0; i < 3000; ++i) r.Set<int16_t>(v + 316 + 2 * static_cast<std::size_t>(i), xyz[static_cast<std::size_t>(i)]);
 
-    CEcgSignal withLibrary(&CountingAllocator, Environment{&time, &CallVcgCalcLibrary});
     Blocks b(0x5A);
-    b.wave.Samples = nullptr;
-    b.wave.Templates = nullptr;
-    b.results.Diagnosis = nullptr;
-    ASSERT_EQ(withLibrary.ParseRecord(r.bytes.data(), static_cast<uint32_t>(r.bytes.size()), b.header, b.exam,
-                                      b.patient, b.wave, b.rhythm, b.results), 1);
+    ASSERT_EQ(ParseWithVcg(&CallVcgCalcLibrary, r.bytes, b), 1);
     VCGPARA_OUT out;
     std::memcpy(&out, b.results.VcgResult, sizeof out);
     for (int plane = 0; plane < 3; ++plane) {

@@ -20,19 +20,14 @@ enum Plane { kSagittal = 0, kFrontal = 1, kHorizontal = 2 };
 struct Beat {
     int count;
     std::vector<int16_t> samples;
-    VCGPARA_IN in{};
+    VCGPARA_IN in;
 
-    explicit Beat(int n = 1000) : count(n), samples(static_cast<std::size_t>(3) * n, 0)
+    // Samples in µV (1000 units per mV) at 1000 Hz.
+    explicit Beat(int n = 1000)
+        : count(n),
+          samples(static_cast<std::size_t>(3) * n, 0),
+          in{nullptr, static_cast<int16_t>(n), 100, 180, 250, 350, 400, 700, 1000, 1000}
     {
-        in.count = static_cast<int16_t>(n);
-        in.pOnset = 100;
-        in.pOffset = 180;
-        in.qrsOnset = 250;
-        in.qrsOffset = 350;
-        in.tOnset = 400;
-        in.tOffset = 700;
-        in.sampleRate = 1000;
-        in.countsPerMillivolt = 1000;  // samples are µV
     }
     int16_t& At(int lead, int i) { return samples[static_cast<std::size_t>(lead) * count + i]; }
     void Set(int i, int x, int y, int z)
