@@ -9,45 +9,32 @@
 #include <complex>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "Wfdb.h"
+#include "TwelveLeadRecord.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 struct Leads {
-    int rate = 0;
-    int gain = 0;
+    std::unique_ptr<ECGRECORD> record;
     std::vector<short> v5, ii;
 };
 
 Leads LoadS0010()
 {
-    wfdb::Header header;
-    std::vector<std::vector<int32_t>> samples;
-    std::string error;
     Leads leads;
-    if (!wfdb::ReadSignals(fs::path(QUENTA_SHARED_DATA) / "wfdb" / "s0010_re.hea", &header, &samples, &error) ||
-        samples.size() < 12) {
+    std::string error;
+    leads.record = wfdb::LoadTwelveLeadRecord("s0010_re", &error);
+    if (leads.record == nullptr) {
         ADD_FAILURE() << error;
         return leads;
     }
-    leads.rate = static_cast<int>(header.frequency);
-    leads.gain = static_cast<int>(header.signals[1].gain);
-    const auto take = [&](int lead) {
-        std::vector<short> out;
-        for (int32_t s : samples[static_cast<std::size_t>(lead)])
-            out.push_back(static_cast<short>(std::clamp(s - header.signals[static_cast<std::size_t>(lead)].baseline,
-                                                        -32768, 32767)));
-        return out;
-    };
-    leads.ii = take(1);
-    leads.v5 = take(10);
+    for (uint32_t f = 0; f < leads.record->frameCount; ++f) {
+        leads.ii.push_back(leads.record->samples[f][1]);
+        leads.v5.push_back(leads.record->samples[f][10]);
+    }
     return leads;
 }
 
@@ -77,10 +64,10 @@ std::vector<double> Periodogram(const std::vector<short>& lead, int step)
 TEST(FcgCalcRealData, PtbS0010PowerSpectraAndHeartRateHarmonics)
 {
     const Leads leads = LoadS0010();
-    ASSERT_EQ(leads.rate, 1000);
-    auto rec = std::make_unique<ECGRECORD>();
-    std::memset(rec.get(), 0, sizeof(ECGRECORD));
-    rec->countsPerMillivolt = static_cast<uint32_t>(leads.gain);
+    ASSERT_NE(leads.record, nullptr);
+    ECGRECORD* rec = leads.record.get();
+    ASSERT_EQ(rec->sampleRate, 1000);
+    const int rate = rec->sampleRate;
     const int n = static_cast<int>(leads.ii.size());
 
     CFcgCalc calc;
@@ -89,7 +76,7 @@ TEST(FcgCalcRealData, PtbS0010PowerSpectraAndHeartRateHarmonics)
         std::vector<float> power(kFcgSpectrumBins), freq(kFcgFrequencyValues);
         int count = 0;
         POWERSPECTRUM f{};
-        calc.PowerSpectrum(rec.get(), 10, const_cast<short*>(lead->data()), n, leads.rate, kind, power.data(),
+        calc.PowerSpectrum(rec, 10, const_cast<short*>(lead->data()), n, rate, kind, power.data(),
                            freq.data(), &count, &f);
         ASSERT_EQ(count, kFcgSpectrumBins);
         const std::vector<double> want = Periodogram(*lead, 10);

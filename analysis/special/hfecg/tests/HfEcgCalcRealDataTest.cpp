@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "Wfdb.h"
+#include "TwelveLeadRecord.h"
 
 namespace {
 
@@ -28,26 +28,11 @@ using Table = std::vector<std::array<int, kHfEcgRowLength>>;
 
 std::unique_ptr<ECGRECORD> LoadS0010()
 {
-    wfdb::Header header;
-    std::vector<std::vector<int32_t>> samples;
     std::string error;
-    const fs::path hea = fs::path(QUENTA_SHARED_DATA) / "wfdb" / "s0010_re.hea";
-    if (!wfdb::ReadSignals(hea, &header, &samples, &error) || samples.size() < 12) {
+    const auto original = wfdb::LoadTwelveLeadRecord("s0010_re", &error);
+    if (original == nullptr) {
         ADD_FAILURE() << error;
         return nullptr;
-    }
-    auto original = std::make_unique<ECGRECORD>();
-    std::memset(original.get(), 0, sizeof(ECGRECORD));
-    original->kind = kEcgRecordKindEcg;
-    original->recordSize = kEcgRecordSize;
-    original->countsPerMillivolt = static_cast<uint32_t>(header.signals[0].gain);
-    original->sampleRate = static_cast<uint16_t>(header.frequency);
-    original->frameCount = static_cast<uint32_t>(samples[0].size());
-    for (uint32_t f = 0; f < original->frameCount; ++f) {
-        for (int lead = 0; lead < kEcgRecordLeads; ++lead)
-            original->samples[f][lead] = static_cast<int16_t>(
-                std::clamp(samples[static_cast<std::size_t>(lead)][f] - header.signals[static_cast<std::size_t>(lead)].baseline,
-                           -32768, 32767));
     }
     // Through the packed file form, as the plug-in reads it.
     std::string dir = (fs::temp_directory_path() / "hfecgcalc-XXXXXX").string();
@@ -119,7 +104,9 @@ TEST(HfEcgCalcRealData, PtbS0010EveryRWaveOnceAndCountsPerLead)
     // may be the three-lead detector's alone.
     const int reported = static_cast<int>(rec->frameCount) - 500;
     for (int b : beats) {
-        if (b < reported) EXPECT_LE(std::abs(Nearest(r, b) - b), 150) << "detection at " << b;
+        if (b < reported) {
+            EXPECT_LE(std::abs(Nearest(r, b) - b), 150) << "detection at " << b;
+        }
     }
 
     const Table table = NotchSlurTable(rec.get());
