@@ -217,6 +217,7 @@ bool CAnalysisCaseActions::RunFullAnalysis()
 
 CDlgParameter::CDlgParameter(QWidget* dialog) : CVelmoraBaseWnd(IDD_ANALYSIS_PARAMETER, dialog), m_pDialog(dialog)
 {
+    holter_view::SizeToTemplate(this, IDD_ANALYSIS_PARAMETER);
     m_pQrsRst = CHolterDataManager::GetInstance()->GetQrsRst();
     m_nBeatCount = m_pQrsRst != nullptr ? m_pQrsRst->GetSize() : 0;
 }

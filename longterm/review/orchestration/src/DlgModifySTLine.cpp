@@ -374,7 +374,10 @@ void CDlgModifySTPoint::keyPressEvent(QKeyEvent* event)
 
 // ---- the panel ----
 
-CDlgModifySTLinePanel::CDlgModifySTLinePanel(QWidget* parent) : CVelmoraBaseWnd(IDD_ST_PANEL, parent) {}
+CDlgModifySTLinePanel::CDlgModifySTLinePanel(QWidget* parent) : CVelmoraBaseWnd(IDD_ST_PANEL, parent) 
+{
+    holter_view::SizeToTemplate(this, IDD_ST_PANEL);
+}
 
 CDlgModifySTLinePanel::~CDlgModifySTLinePanel() = default;
 

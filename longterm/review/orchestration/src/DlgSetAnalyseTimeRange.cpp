@@ -30,7 +30,10 @@ constexpr int64_t kMsPerHour = 3600000;
 
 }  // namespace
 
-CDlgSetAnalyseTimeRange::CDlgSetAnalyseTimeRange(QWidget* parent) : CVelmoraBaseWnd(IDD_TIME_RANGE, parent) {}
+CDlgSetAnalyseTimeRange::CDlgSetAnalyseTimeRange(QWidget* parent) : CVelmoraBaseWnd(IDD_TIME_RANGE, parent) 
+{
+    holter_view::SizeToTemplate(this, IDD_TIME_RANGE);
+}
 
 CDlgSetAnalyseTimeRange::~CDlgSetAnalyseTimeRange() = default;
 

@@ -310,6 +310,8 @@ TEST(AnalysisDataDlg, ChildrenAndTheQrsPageFollowTheDialogMessages)
             dialog.OnWindowMessage(WM_HOLTER_ST_MEASURE_POINT, 0, 180, result);
             measure = dialog.STPanel()->PointWindow()->Settings().MeasuerPoint;
             seen = calls;
+            dialog.resize(1600, 900);
+            ProcessEvents();
             SaveArtefact(dialog, QStringLiteral("analysis_data_16501"));
             platform::ui::PostWindowMessage(&dialog, WM_HOLTER_CLOSE_TO_LIST, 0, 0);
         });

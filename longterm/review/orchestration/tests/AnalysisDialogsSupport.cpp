@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -62,12 +63,19 @@ std::optional<std::string> LabValue(const std::string& section, const std::strin
 void WriteRecording(const std::filesystem::path& file, int channels, int rate, int64_t frames,
                     const std::function<void(int64_t, int16_t*)>& frame)
 {
-    (void)rate;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     std::vector<int16_t> samples(static_cast<size_t>(channels));
+    const double scale = rate / 128.0;
+    const auto bump = [](double x, double centre, double width, double height) {
+        const double d = (x - centre) / width;
+        return height * std::exp(-d * d);
+    };
     for (int64_t f = 0; f < frames; ++f) {
+        // One beat a second with its R peak at sample 100 x rate / 128 of the second.
+        const double x = static_cast<double>(f % rate) / scale;
+        const double beat = bump(x, 80, 4, 80) + bump(x, 100, 2.5, 1000) - bump(x, 104, 2, 150) + bump(x, 125, 8, 220);
         for (int c = 0; c < channels; ++c)
-            samples[static_cast<size_t>(c)] = static_cast<int16_t>((f * 16 + c) % 30000);
+            samples[static_cast<size_t>(c)] = static_cast<int16_t>(beat * (1.0 - 0.05 * c) + 3 * c);
         if (frame)
             frame(f, samples.data());
         for (int16_t s : samples) {

@@ -31,8 +31,9 @@ std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& bytes);
 std::optional<std::string> LabValue(const std::string& section, const std::string& key);
 
-// A recording of `seconds` x `rate` frames of `channels` samples; frame f, channel c holds
-// (f * 16 + c) mod 30000 unless `frame` fills it.
+// A recording of `frames` frames of `channels` samples: one synthetic beat a second (R peak at
+// sample 100 x rate / 128 of each second), channel c scaled down by 5 % per channel and offset by
+// 3 c, so that no two channels of a frame are equal; `frame` may overwrite a frame.
 void WriteRecording(const std::filesystem::path& file, int channels, int rate, int64_t frames,
                     const std::function<void(int64_t, int16_t*)>& frame = {});
 std::vector<int16_t> ReadSamples(const std::filesystem::path& file);

@@ -146,7 +146,7 @@ TEST(STPanel, ThreeChannelCaseChoosesTheFirstChannelAndAllLeadsToggles)
 {
     WriteRecording(DataHome() / "three.DAT", 3, 128, 128 * 10);
     OpenCase(DataHome() / "three.DAT", 3, 128);
-    SetBeats({300, 420});
+    SetBeats({228, 356});
     SCfgAna ana;
     CEnvSingleton::Instance()->GetCfgAna(ana);
     ana.Channel1 = static_cast<EWaveType>(7);
