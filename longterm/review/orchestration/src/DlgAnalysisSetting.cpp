@@ -243,10 +243,7 @@ void CDlgAnalysisSetting::LoadArrhythmia()
 {
     SCfgArrhythmia arr;
     CEnvSingleton::Instance()->GetCfgArrhythmia(arr);
-    for (const IntField& f : kArrhythmiaInts)
-        SetEditText(f.id, QString::number(arr.*f.field));
-    for (const FloatField& f : kArrhythmiaFloats)
-        SetEditText(f.id, Decimal(arr.*f.field));
+    ShowArrhythmia(arr);
     FillSensitivity(FindChildById<QComboBox>(IDC_AF_SENSITIVE));
     if (auto* list = FindChildById<QComboBox>(IDC_AF_SENSITIVE))
         list->setCurrentIndex(arr.AFSensitive);
@@ -256,16 +253,34 @@ void CDlgAnalysisSetting::LoadST()
 {
     SCfgST st;
     CEnvSingleton::Instance()->GetCfgST(st);
-    SetEditText(IDC_ST_DOWN, Decimal(st.Down));
-    SetEditText(IDC_ST_UP, Decimal(st.Up));
-    SetEditText(IDC_ST_MIN_TIME, QString::number(st.MinTime));
-    SetEditText(IDC_ST_GAP_TIME, QString::number(st.GapTime));
+    ShowST(st);
 }
 
 void CDlgAnalysisSetting::LoadHRV()
 {
     SCfgHRV hrv;
     CEnvSingleton::Instance()->GetCfgHRV(hrv);
+    ShowHRV(hrv);
+}
+
+void CDlgAnalysisSetting::ShowArrhythmia(const SCfgArrhythmia& arr)
+{
+    for (const IntField& f : kArrhythmiaInts)
+        SetEditText(f.id, QString::number(arr.*f.field));
+    for (const FloatField& f : kArrhythmiaFloats)
+        SetEditText(f.id, Decimal(arr.*f.field));
+}
+
+void CDlgAnalysisSetting::ShowST(const SCfgST& st)
+{
+    SetEditText(IDC_ST_DOWN, Decimal(st.Down));
+    SetEditText(IDC_ST_UP, Decimal(st.Up));
+    SetEditText(IDC_ST_MIN_TIME, QString::number(st.MinTime));
+    SetEditText(IDC_ST_GAP_TIME, QString::number(st.GapTime));
+}
+
+void CDlgAnalysisSetting::ShowHRV(const SCfgHRV& hrv)
+{
     if (auto* picker = FindChildById<QTimeEdit>(IDC_SETTING_HRV_BEGIN))
         picker->setTime(TimeOfDay(hrv.BeginTime));
     if (auto* picker = FindChildById<QTimeEdit>(IDC_SETTING_HRV_END))
@@ -333,31 +348,13 @@ void CDlgAnalysisSetting::OnBnClickedDefaults()
         check->setChecked(false);
     if (auto* check = FindChildById<QCheckBox>(IDC_PACE_SWITCH))
         check->setChecked(true);
-    // The record defaults are the dialog's defaults, except the two the settings load differently.
+    // The records' own defaults are the dialog's defaults (the settings load VTHB with another).
     SCfgArrhythmia arr;
     arr.VTHB = 3;
-    for (const IntField& f : kArrhythmiaInts)
-        SetEditText(f.id, QString::number(arr.*f.field));
-    for (const FloatField& f : kArrhythmiaFloats)
-        SetEditText(f.id, Decimal(arr.*f.field));
+    ShowArrhythmia(arr);
     SetEditText(IDC_MAX_HR, QStringLiteral("300"));
-    const SCfgST st;
-    SetEditText(IDC_ST_DOWN, Decimal(st.Down));
-    SetEditText(IDC_ST_UP, Decimal(st.Up));
-    SetEditText(IDC_ST_MIN_TIME, QString::number(st.MinTime));
-    SetEditText(IDC_ST_GAP_TIME, QString::number(st.GapTime));
-    const SCfgHRV hrv;
-    if (auto* picker = FindChildById<QTimeEdit>(IDC_SETTING_HRV_BEGIN))
-        picker->setTime(TimeOfDay(hrv.BeginTime));
-    if (auto* picker = FindChildById<QTimeEdit>(IDC_SETTING_HRV_END))
-        picker->setTime(TimeOfDay(hrv.EndTime));
-    SetEditText(IDC_SETTING_HF, Decimal(hrv.HF));
-    SetEditText(IDC_SETTING_LF, Decimal(hrv.LF));
-    SetEditText(IDC_SETTING_VLF, Decimal(hrv.VLF));
-    SetEditText(IDC_DEMETHOD, QString::number(hrv.DemethodMode));
-    SetEditText(IDC_RATE, QString::number(hrv.Rate));
-    SetEditText(IDC_AR_ORDER, QString::number(hrv.ARModeLorder));
-    ShowBandLowerLimits();
+    ShowST(SCfgST{});
+    ShowHRV(SCfgHRV{});
 }
 
 void CDlgAnalysisSetting::OnBnClickedSave()

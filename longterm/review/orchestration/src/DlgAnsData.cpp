@@ -2,6 +2,7 @@
 #include <HolterView/DlgAnsData.h>
 
 #include "DialogText.h"
+#include "JobCompletion.h"
 
 #include <HolterView/AnalysisSettingsCheck.h>
 #include <HolterView/DlgAnalysisSetting.h>
@@ -35,11 +36,9 @@
 #include <QScreen>
 #include <QSlider>
 
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <vector>
 
 using holter_view::Text;
@@ -120,7 +119,7 @@ bool ReplaceByCopy(const std::string& source, const std::string& target)
 // A lead-correction job behind the progress dialog: the words the dialog fills, the request,
 // and the mark that the pool job has really returned.
 struct SLeadCorrectionJob {
-    void* words[2] = {};  // word 0 the page, word 1 the progress dialog
+    void* words[2] = {};  // first: word 0 the page, word 1 the progress dialog (written by it)
     std::string path;
     int channels = 0;
     int rate = 0;
@@ -128,25 +127,12 @@ struct SLeadCorrectionJob {
     int second = 0;
     QWidget* notify = nullptr;  // receives 1214 after a rewrite
     int result = kLeadCorrectionNoRecording;
-    std::mutex lock;
-    std::condition_variable done;
-    bool finished = false;
+    holter_view::JobCompletion completion;
 
     void Report(int state, int percent)
     {
         SHolterProgress report{words[1], &state, &percent};
         CProgressDlg::SetProgressFuncCallBack(&report);
-    }
-    void MarkFinished()
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        finished = true;
-        done.notify_all();
-    }
-    void WaitFinished()
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        done.wait(guard, [this] { return finished; });
     }
 };
 
@@ -158,7 +144,7 @@ long RunLeadCorrection(void* argument)
     if (job->result == kLeadCorrectionDone && job->notify != nullptr)
         platform::ui::SendWindowMessage(job->notify, WM_HOLTER_RECORDING_REWRITTEN, 0, 0);
     job->Report(kHolterStepFinished, 100);  // closes the dialog on every path
-    job->MarkFinished();
+    job->completion.MarkFinished();
     return 0;
 }
 
@@ -168,7 +154,7 @@ long StartLeadCorrection(void* argument)
     if (CThreadManager::GetInstance()->PostThreadPool(&RunLeadCorrection, job) == 0)
         return 0;
     job->Report(kHolterStepFinished, 100);  // no pool: nothing runs, the dialog still closes
-    job->MarkFinished();
+    job->completion.MarkFinished();
     return 0;
 }
 
@@ -501,25 +487,26 @@ void CDlgParameter::OnSettingsDialog()
         CDlgAnalysisSetting settings;
         settings.DoModal();
     }
+    // The dialog may have changed the ST points: each one that differs is taken over.
     SCfgST st;
     CEnvSingleton::Instance()->GetCfgST(st);
-    if (st.BasePoint != m_nBasePoint) {
-        m_nBasePoint = st.BasePoint;
-        MoveSlider(IDC_PARAM_BASE_SLIDER, m_nBasePoint);
-        ShowValue(IDC_PARAM_BASE_VALUE, m_nBasePoint);
-        Post(WM_HOLTER_ST_BASE_POINT, 0, m_nBasePoint);
-    }
-    if (st.MeasuerPoint != m_nMeasurePoint) {
-        m_nMeasurePoint = st.MeasuerPoint;
-        MoveSlider(IDC_PARAM_MEASURE_SLIDER, m_nMeasurePoint);
-        ShowValue(IDC_PARAM_MEASURE_VALUE, m_nMeasurePoint);
-        Post(WM_HOLTER_ST_MEASURE_POINT, 0, m_nMeasurePoint);
-    }
-    if (st.ThirdPoint != m_nJPoint) {
-        m_nJPoint = st.ThirdPoint;
-        MoveSlider(IDC_PARAM_J_SLIDER, m_nJPoint);
-        ShowValue(IDC_PARAM_J_VALUE, m_nJPoint);
-        Post(WM_HOLTER_ST_J_POINT, 0, m_nJPoint);
+    const struct {
+        int stored;
+        int* working;
+        int sliderId;
+        int staticId;
+        uint32_t message;
+    } points[] = {{st.BasePoint, &m_nBasePoint, IDC_PARAM_BASE_SLIDER, IDC_PARAM_BASE_VALUE, WM_HOLTER_ST_BASE_POINT},
+                  {st.MeasuerPoint, &m_nMeasurePoint, IDC_PARAM_MEASURE_SLIDER, IDC_PARAM_MEASURE_VALUE,
+                   WM_HOLTER_ST_MEASURE_POINT},
+                  {st.ThirdPoint, &m_nJPoint, IDC_PARAM_J_SLIDER, IDC_PARAM_J_VALUE, WM_HOLTER_ST_J_POINT}};
+    for (const auto& p : points) {
+        if (p.stored == *p.working)
+            continue;
+        *p.working = p.stored;
+        MoveSlider(p.sliderId, p.stored);
+        ShowValue(p.staticId, p.stored);
+        Post(p.message, 0, p.stored);
     }
     SCfgAna ana;
     CEnvSingleton::Instance()->GetCfgAna(ana);
@@ -700,7 +687,7 @@ void CDlgParameter::OnLeadCorrection(int command)
         progress.SetCallBackFunc(&StartLeadCorrection, &job);
         m_pProgress = &progress;
         progress.DoModal();
-        job.WaitFinished();
+        job.completion.WaitFinished();
     }
     m_nLastCorrection = job.result;
 }

@@ -10,6 +10,8 @@
 #include <HolterView/HolterViewExport.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
+#include <HolterBase/EnvSettings.h>
+
 #include <cstdint>
 
 class QComboBox;
@@ -57,6 +59,9 @@ private:
     void LoadST();
     void LoadHRV();
     void LoadPace();
+    void ShowArrhythmia(const SCfgArrhythmia& arr);
+    void ShowST(const SCfgST& st);
+    void ShowHRV(const SCfgHRV& hrv);
     void ShowBandLowerLimits();
     QString EditText(int id) const;
     void SetEditText(int id, const QString& text);
