@@ -144,8 +144,13 @@ std::string CardPatientNumber(const std::string& entered, const std::string& num
         numberSwitch = 1;
         number.clear();
     }
-    if (number.size() > 11)
-        number.resize(11);
+    if (number.size() > 11) {
+        // Cut to 11 bytes, never inside a character.
+        size_t cut = 11;
+        while (cut > 0 && (static_cast<unsigned char>(number[cut]) & 0xC0) == 0x80)
+            --cut;
+        number.resize(cut);
+    }
     return std::string(11 - number.size(), '0') + number;
 }
 
