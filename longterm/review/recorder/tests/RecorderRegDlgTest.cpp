@@ -315,7 +315,8 @@ TEST_F(RecorderReg, CardsInsertedAndRemovedWhileOpenAreAnnounced)
         EXPECT_FALSE(List(dialog, IDC_REG_LEADS)->isEnabled());
         EXPECT_EQ(List(dialog, IDC_REG_LEADS)->count(), 0);
         dialog.resize(720, 530);
-        dialog.grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/recorder_reg_no_card.png"));
+        QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
+        EXPECT_TRUE(dialog.grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/recorder_reg_no_card.png")));
 
         Offer({card});
         EXPECT_TRUE(QTest::qWaitFor([&] { return messages.Texts().contains(T(318)); }, 5000));
