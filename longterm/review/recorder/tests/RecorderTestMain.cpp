@@ -2,11 +2,10 @@
 // pool running and a language file of their own; each test case runs in a process of its own.
 #include "RecorderSupport.h"
 
-#include <HolterBase/LanguageLocale.h>
 #include <HolterBase/ThreadManager.h>
+#include <LongTermTestLanguage.h>
 #include <platform/ui/Application.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,15 +18,8 @@ int main(int argc, char** argv)
     platform::ui::KitApplication app(argc, argv);
 
     QTemporaryDir catalogue;
-    if (!catalogue.isValid())
+    if (!holtertest::UseTestLanguage(catalogue, recordertest::LanguageFile()))
         return 1;
-    QFile file(catalogue.filePath(QStringLiteral("Chinese.ini")));
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(recordertest::LanguageFile().toUtf8());
-    file.close();
-    CLanguageLocale::GetInstance()->AddCatalogLookupPath(catalogue.path().toStdString());
-    CLanguageLocale::GetInstance()->SetLanguage(0);
     CThreadManager::GetInstance()->RunThreadPool(2);
     const int result = RUN_ALL_TESTS();
     CThreadManager::GetInstance()->QuitThreadPool();
