@@ -190,7 +190,9 @@ struct CRecordingCopy::Impl {
     std::vector<int32_t> marks;  // diary marks of the set-up-file card: frames at the card rate
 
     int Channels() const { return info.Record.LeadType; }
-    int Factor() const { return cardRate / kStoredRate; }
+    // The card frames of one stored frame (1 when the frames keep the card rate).
+    int Factor() const { return keepCardRate ? 1 : cardRate / kStoredRate; }
+    bool keepCardRate = false;
 
     // --- common steps ---
     ssize_t Read(int fd, void* buffer, size_t size) { return owner->ReadSource(fd, buffer, size); }
@@ -206,6 +208,8 @@ struct CRecordingCopy::Impl {
     int CopyMain();
     void CompleteFrame(int16_t* frame);
     size_t DecimateChunk(const int16_t* in, int64_t frames, int width, bool blanking, bool& dayBlank, int16_t* out);
+
+    int CopySingleFile();
 
     // --- the set-up-file card copy ---
     int CopyPexa();
@@ -439,6 +443,67 @@ int CRecordingCopy::Impl::CopyMain()
         CopyPaceData();
     CopyPatientEventData();
     info.Record.ADGain = kStoredGain;
+    return kCardCopyDone;
+}
+
+int CRecordingCopy::Impl::CopySingleFile()
+{
+    const int width = Channels();
+    keepCardRate = true;
+    info.Record.LeadType = 3;
+    Fd src = OpenForReading(source);
+    success = src ? 1 : 0;
+    if (!src) {
+        LogFailure("cannot open the card's recording " + source.string() + ": " + std::strerror(errno));
+        return kCardCopyOpenFailed;
+    }
+    const int64_t length = FileLength(src.get());
+    if (width < 1 || width > kMaxChannels || cardRate < 1 || info.Record.ADGain <= 0) {
+        LogFailure("the card's recording " + source.string() + " has a rate, channel count or gain the copy cannot take");
+        return kCardCopyReadFailed;
+    }
+    const int64_t seconds = length > 0 ? length / (int64_t{width} * cardRate * 2) : 0;
+    if (seconds < 1 || seconds > std::numeric_limits<int32_t>::max()) {
+        LogFailure("the card's recording " + source.string() + " holds less than one second");
+        return kCardCopyReadFailed;
+    }
+    info.Record.TimeLenth = static_cast<int32_t>(seconds);
+    info.DayCount = 1;
+    Fd dst = CreateDayFile(1, 1);
+    if (!dst)
+        return kCardCopyOpenFailed;
+    const int64_t chunkFrames = int64_t{cardRate} * 1800;
+    const size_t chunkBytes = static_cast<size_t>(chunkFrames * width * 2);
+    std::vector<int16_t> in(static_cast<size_t>(chunkFrames * width));
+    std::vector<int16_t> out(static_cast<size_t>(chunkFrames * 3));
+    const double scale = 58.0 / static_cast<double>(static_cast<float>(info.Record.ADGain));
+    int64_t bytesRead = 0;
+    for (;;) {
+        const ssize_t got = Read(src.get(), in.data(), chunkBytes);
+        if (got < 0) {
+            LogFailure("reading the card's recording " + source.string() + " failed");
+            return kCardCopyReadFailed;
+        }
+        bytesRead += got;
+        const int64_t frames = got / (width * 2);
+        for (int64_t f = 0; f < frames; ++f)
+            for (int c = 0; c < 3; ++c) {
+                const int16_t v = c < width ? in[static_cast<size_t>(f * width + c)] : 0;
+                out[static_cast<size_t>(f * 3 + c)] = Saturate(static_cast<int64_t>(static_cast<double>(v) * scale));
+            }
+        if (!WriteAll(dst.get(), out.data(), static_cast<size_t>(frames) * 3 * sizeof(int16_t))) {
+            LogFailure("writing the case file " + current.string() + " failed");
+            return kCardCopyOpenFailed;
+        }
+        ShowProgress(static_cast<int>(bytesRead * 100 / length));
+        if (static_cast<size_t>(got) < chunkBytes)
+            break;
+    }
+    if (!dst.Close())
+        return kCardCopyOpenFailed;
+    ShowProgress(100);
+    if (info.Record.PaceSwitch != 0)
+        CopyPaceData();
     return kCardCopyDone;
 }
 
@@ -820,7 +885,18 @@ void CRecordingCopy::SetProgress(ProgressFn progress)
 
 int CRecordingCopy::Run()
 {
+    return RunCopy(false);
+}
+
+int CRecordingCopy::RunSingleFile()
+{
+    return RunCopy(true);
+}
+
+int CRecordingCopy::RunCopy(bool singleFile)
+{
     d->handedIn = d->info;
+    d->keepCardRate = false;
     d->firstCall = true;
     d->warm = 0;
     d->warmCounter = 0;
@@ -828,7 +904,9 @@ int CRecordingCopy::Run()
     d->marks.clear();
     d->madeFiles.clear();
     d->madeFolders.clear();
-    const int code = d->info.Record.DeviceType == RECORDER_SETUP_FILE ? d->CopyPexa() : d->CopyMain();
+    const int code = singleFile ? d->CopySingleFile()
+                     : d->info.Record.DeviceType == RECORDER_SETUP_FILE ? d->CopyPexa()
+                                                                       : d->CopyMain();
     if (code != kCardCopyDone) {
         d->RemoveWhatWasMade();
         d->info = d->handedIn;

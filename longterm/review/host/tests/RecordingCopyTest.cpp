@@ -6,6 +6,7 @@
 #include <RecorderCards.h>
 #include <Wfdb.h>
 
+#include <HolterBase/AlgorithmLibrary.h>
 #include <VelmoraZip/QrsDetect.h>
 
 #include <gtest/gtest.h>
@@ -318,4 +319,33 @@ TEST(RecordingCopy, ZeloThreeSamplesAreBroughtToTheStoredGain)
     }
     EXPECT_EQ(ReadPositions(c.folder / "P100.Pac"), std::vector<int32_t>{1280});
     EXPECT_EQ(r.info.Record.ADGain, 328);
+}
+
+TEST(RecordingCopy, SingleFileCopyKeepsTheCardRateAndTakesThreeChannels)
+{
+    Case c;
+    // Four channels at 256 Hz, gain 116: 58 / 116 halves every value, truncating toward 0.
+    std::vector<int16_t> card;
+    for (int i = 0; i < 256 * 3; ++i)
+        card.insert(card.end(), {100, -101, 7, 999});
+    WriteBytes(c.card / "VELMORAECG.DAT", Int16Bytes(card));
+    WriteBytes(c.card / "VELMORAPACE.DAT", Int32Bytes({300}));
+    WriteBytes(c.card / "VELMORAEVENT.DAT", Int32Bytes({400}));
+    SDiagnosisInfo info = CardInfo(0, 4, 256, 116);
+    info.Record.PaceSwitch = 1;
+    holter_base::SetAlgorithmLibraryFolder(ALGORITHM_LIBRARY_DIR);
+    CRecordingCopy copy;
+    copy.SetFilePath(c.card / "VELMORAECG.DAT", c.target);
+    copy.SetDiagnosisInfo(info);
+    ASSERT_EQ(copy.RunSingleFile(), kCardCopyDone);
+    const std::vector<int16_t> day = ReadSamples(c.target);
+    ASSERT_EQ(day.size(), 256u * 3 * 3);
+    EXPECT_EQ(std::vector<int16_t>(day.end() - 3, day.end()), (std::vector<int16_t>{50, -50, 3}));
+    EXPECT_EQ(ReadPositions(c.folder / "P100.Pac"), std::vector<int32_t>{300});
+    EXPECT_FALSE(fs::exists(c.folder / "P100.Evt"));
+    const SDiagnosisInfo& out = copy.GetDiagnosisInfo();
+    EXPECT_EQ(out.Record.LeadType, 3);
+    EXPECT_EQ(out.Record.SampleRate, 256);
+    EXPECT_EQ(out.Record.ADGain, 116);
+    EXPECT_EQ(out.Record.TimeLenth, 3);
 }

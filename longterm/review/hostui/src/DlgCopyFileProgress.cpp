@@ -137,6 +137,14 @@ long CDlgCopyFileProgress::CopyThreadProc(void* argument)
     return 0;
 }
 
+void CDlgCopyFileProgress::CopyKVEcgSignal()
+{
+    if (!m_job->poster)
+        m_job->poster = platform::ui::MakeWindowPoster(this);
+    const int code = m_job->copy.RunSingleFile();
+    m_job->poster(WM_COPY_FILE_FINISHED, 0, code, nullptr);
+}
+
 bool CDlgCopyFileProgress::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result)
 {
     if (message == WM_COPY_FILE_FINISHED) {

@@ -63,6 +63,13 @@ public:
     // After success the record holds the length in seconds, the day count (main copy), sample
     // rate 128 and gain 328 (main copy; the set-up-file copy keeps the card's gain).
     int Run();
+    // The single-file three-channel copy, which no part of the program uses: every card frame of
+    // the record's channel count W (1..12) gives one stored frame of its first three values, each
+    // multiplied by 58 / AD gain (truncated); no averaging, no filter, no day files, no diary.
+    // The record gets channel count 3, the length in seconds and day count 1; rate and gain stay.
+    // The pacing file (pace switch set) is copied with its positions unchanged, as the frames
+    // keep the card rate. Same results and clean-up as Run.
+    int RunSingleFile();
 
     // The record with the copy's updates (as handed in after a failure).
     const SDiagnosisInfo& GetDiagnosisInfo() const;
@@ -80,6 +87,7 @@ protected:
     virtual ssize_t ReadSource(int fd, void* buffer, size_t size);
 
 private:
+    int RunCopy(bool singleFile);
     struct Impl;
     std::unique_ptr<Impl> d;
 };

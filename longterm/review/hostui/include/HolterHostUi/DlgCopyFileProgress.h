@@ -52,6 +52,9 @@ public:
     int IsSuccess() const;
     // The case's recording file; after a copy of several days, the last day file.
     QString GetTargetPath() const;
+    // The single-file three-channel copy (CRecordingCopy::RunSingleFile) on the calling thread;
+    // posts the completion message like the pool job. No part of the program uses it.
+    void CopyKVEcgSignal();
     // Whether the job has been posted and its completion message has not yet arrived.
     bool IsCopying() const { return m_copying; }
 
