@@ -689,7 +689,10 @@ int CRecordingCopy::Impl::CopyPexa()
                 if (budget < 0) {
                     // The rest of the chunk, this block included, starts the next day.
                     handedBack = got - b * kBlockBytes;
-                    ::lseek(src.get(), -handedBack, SEEK_CUR);
+                    if (::lseek(src.get(), -handedBack, SEEK_CUR) < 0) {
+                        LogFailure("moving back in the card's recording " + source.string() + " failed");
+                        readFailed = true;
+                    }
                     break;
                 }
                 total += perBlock;
@@ -697,6 +700,8 @@ int CRecordingCopy::Impl::CopyPexa()
                     marks.push_back(static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max())));
                 DecodeBlock(block, gain, output);
             }
+            if (readFailed)
+                break;
             if (output.size() >= bufferValues && !FlushDecimated(dayFile.get(), output)) {
                 LogFailure("writing the case file " + current.string() + " failed");
                 return kCardCopyOpenFailed;

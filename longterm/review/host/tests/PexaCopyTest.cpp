@@ -246,3 +246,29 @@ TEST(PexaCopy, CardsTheCopyCannotTakeAreRefusedAndLeaveNothing)
     EXPECT_EQ(RunCopy(c.dat, c.target, CardInfo(kPexa, 3, 128, 164), 0, 0, 128 * 512).code, kCardCopyReadFailed);
     EXPECT_TRUE(FilesBelow(c.folder).empty());
 }
+
+TEST(PexaCopy, ArbitraryCardBytesEndInACodeAndLeaveNoPartialCase)
+{
+    // Pseudo-random files of many lengths, with and without late-potential area and pacing file:
+    // every copy ends with one of its codes, and a failed one leaves the case folder empty.
+    uint32_t seed = 2024;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 40; ++round) {
+        Case c;
+        std::string bytes(static_cast<size_t>(next() % 140000), '\0');
+        for (char& b : bytes)
+            b = static_cast<char>(next() >> 24);
+        WriteBytes(c.dat, bytes);
+        WriteBytes(c.card / "PACE.DAT", bytes.substr(0, bytes.size() / 3));
+        const int channels = round % 3 == 0 ? 12 : 3;
+        SDiagnosisInfo info = CardInfo(kPexa, channels, 128 * (1 + round % 2), static_cast<int>(next() % 400) - 50,
+                                       static_cast<int>(next() % 4));
+        info.Record.PaceSwitch = static_cast<int16_t>(round % 2);
+        info.Record.VlpSwitch = static_cast<int16_t>(round % 5 == 0);
+        const CopyResult r = RunCopy(c.dat, c.target, info, static_cast<int>(round % 4), static_cast<int>(round % 3));
+        ASSERT_TRUE(r.code == kCardCopyDone || r.code == kCardCopyReadFailed) << round;
+        if (r.code != kCardCopyDone)
+            EXPECT_TRUE(FilesBelow(c.folder).empty()) << round;
+        EXPECT_EQ(ReadBytes(c.dat), bytes) << round;
+    }
+}
