@@ -7,6 +7,7 @@
 #include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/EnvSettings.h>
 #include <HolterBase/EnvSingleton.h>
+#include <HolterBase/LanguageLocale.h>
 #include <HolterCases/CaseFiles.h>
 
 #include <fcntl.h>
@@ -79,6 +80,17 @@ bool SupportedCardRate(int rate)
 void LogFailure(const std::string& text)
 {
     std::fprintf(stderr, "HolterView: %s\n", text.c_str());
+}
+
+// A pacing or diary file that could not be copied: the text of the language file (text 12639)
+// with the system's error code and both paths. The recording copy goes on without the file; what
+// was written of it is removed.
+void LogSideFileFailure(int error, const fs::path& from, const fs::path& to)
+{
+    std::error_code ec;
+    fs::remove(to, ec);  // a partial position list would pass for the whole one
+    LogFailure(CLoadStringFromRc::LoadRcString(12639) + " , ERROR CODE : " + std::to_string(error)
+               + " SourcePath: " + from.string() + " DestPath: " + to.string());
 }
 
 class Fd {
@@ -744,8 +756,7 @@ void CRecordingCopy::Impl::CopyPaceData()
         return;
     const int ok = info.Record.DeviceType == RECORDER_SETUP_FILE ? CopyPexaPace(from, to) : CopyPositions(from, to);
     if (!ok)
-        LogFailure("copying the pacing file failed, ERROR CODE : " + std::to_string(errno) + " SourcePath: "
-                   + from.string() + " DestPath: " + to.string());
+        LogSideFileFailure(errno, from, to);
 }
 
 void CRecordingCopy::Impl::CopyPatientEventData()
@@ -756,8 +767,7 @@ void CRecordingCopy::Impl::CopyPatientEventData()
     if (!fs::exists(from, ec))
         return;
     if (!CopyPositions(from, to))
-        LogFailure("copying the diary file failed, ERROR CODE : " + std::to_string(errno) + " SourcePath: "
-                   + from.string() + " DestPath: " + to.string());
+        LogSideFileFailure(errno, from, to);
 }
 
 // Copies a file of int32 positions at the card rate, each divided by the decimation factor;

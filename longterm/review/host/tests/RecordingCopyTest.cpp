@@ -212,6 +212,13 @@ TEST(RecordingCopy, SideFilesTakeTheCardPositionsAtTheStoredRate)
     ASSERT_EQ(RunCopy(c.card / "VELMORAECG.DAT", c.target, CardInfo(0, 3, 128)).code, kCardCopyDone);
     EXPECT_EQ(ReadBytes(c.folder / "P100.Evt"), Int32Bytes({512000, 1001}) + "abc");
     EXPECT_FALSE(fs::exists(c.folder / "P100.Pac"));
+
+    // A diary file that cannot be read: the recording is still copied, without a diary file.
+    fs::remove(c.card / "VELMORAEVENT.DAT");
+    fs::create_directory(c.card / "VELMORAEVENT.DAT");
+    fs::remove(c.folder / "P100.Evt");
+    ASSERT_EQ(RunCopy(c.card / "VELMORAECG.DAT", c.target, CardInfo(0, 3, 128)).code, kCardCopyDone);
+    EXPECT_EQ(FilesBelow(c.folder), std::vector<std::string>{"P100.DAT"});
 }
 
 TEST(RecordingCopy, CardsTheCopyCannotTakeAreRefusedAndLeaveNothing)
