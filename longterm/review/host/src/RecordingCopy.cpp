@@ -217,6 +217,7 @@ struct CRecordingCopy::Impl {
     void RemoveWhatWasMade();
 
     // --- the main copy ---
+    int OpenFrameFile(Fd& src, int width, bool takeable, int64_t& length, int64_t& seconds);
     int CopyMain();
     void CompleteFrame(int16_t* frame);
     size_t DecimateChunk(const int16_t* in, int64_t frames, int width, bool blanking, bool& dayBlank, int16_t* out);
@@ -384,27 +385,41 @@ size_t CRecordingCopy::Impl::DecimateChunk(const int16_t* in, int64_t frames, in
     return written;
 }
 
-int CRecordingCopy::Impl::CopyMain()
+// Opens the card's recording of `width`-value frames at the card rate and measures it:
+// kCardCopyOpenFailed when it does not open, kCardCopyReadFailed when the copy cannot take it
+// (`takeable` false) or it holds less than one second; else kCardCopyDone with its length in
+// bytes and in whole seconds.
+int CRecordingCopy::Impl::OpenFrameFile(Fd& src, int width, bool takeable, int64_t& length, int64_t& seconds)
 {
-    const int channels = Channels();
-    const int width = channels == 3 ? 3 : 8;  // a 12-lead card stores I, II, V1..V6
-    Fd src = OpenForReading(source);
+    src = OpenForReading(source);
     success = src ? 1 : 0;
     if (!src) {
         LogFailure("cannot open the card's recording " + source.string() + ": " + std::strerror(errno));
         return kCardCopyOpenFailed;
     }
-    const int64_t length = FileLength(src.get());
-    if (!SupportedCardRate(cardRate) || (channels != 3 && channels != 12)
-        || (info.Record.DeviceType == RECORDER_ZELO3 && info.Record.ADGain <= 0)) {
+    if (!takeable) {
         LogFailure("the card's recording " + source.string() + " has a rate, channel count or gain the copy cannot take");
         return kCardCopyReadFailed;
     }
-    const int64_t seconds = length > 0 ? length / (int64_t{width} * cardRate * 2) : 0;
+    length = FileLength(src.get());
+    seconds = length > 0 ? length / (int64_t{width} * cardRate * 2) : 0;
     if (seconds < 1 || seconds > std::numeric_limits<int32_t>::max()) {
         LogFailure("the card's recording " + source.string() + " holds less than one second");
         return kCardCopyReadFailed;
     }
+    return kCardCopyDone;
+}
+
+int CRecordingCopy::Impl::CopyMain()
+{
+    const int channels = Channels();
+    const int width = channels == 3 ? 3 : 8;  // a 12-lead card stores I, II, V1..V6
+    Fd src;
+    int64_t length = 0, seconds = 0;
+    const bool takeable = SupportedCardRate(cardRate) && (channels == 3 || channels == 12)
+                          && (info.Record.DeviceType != RECORDER_ZELO3 || info.Record.ADGain > 0);
+    if (const int refused = OpenFrameFile(src, width, takeable, length, seconds); refused != kCardCopyDone)
+        return refused;
     const int dayCount = static_cast<int>((seconds + kDaySeconds - 1) / kDaySeconds);
     info.Record.TimeLenth = static_cast<int32_t>(seconds);
     info.DayCount = dayCount;
@@ -463,22 +478,11 @@ int CRecordingCopy::Impl::CopySingleFile()
     const int width = Channels();
     keepCardRate = true;
     info.Record.LeadType = 3;
-    Fd src = OpenForReading(source);
-    success = src ? 1 : 0;
-    if (!src) {
-        LogFailure("cannot open the card's recording " + source.string() + ": " + std::strerror(errno));
-        return kCardCopyOpenFailed;
-    }
-    const int64_t length = FileLength(src.get());
-    if (width < 1 || width > kMaxChannels || cardRate < 1 || info.Record.ADGain <= 0) {
-        LogFailure("the card's recording " + source.string() + " has a rate, channel count or gain the copy cannot take");
-        return kCardCopyReadFailed;
-    }
-    const int64_t seconds = length > 0 ? length / (int64_t{width} * cardRate * 2) : 0;
-    if (seconds < 1 || seconds > std::numeric_limits<int32_t>::max()) {
-        LogFailure("the card's recording " + source.string() + " holds less than one second");
-        return kCardCopyReadFailed;
-    }
+    Fd src;
+    int64_t length = 0, seconds = 0;
+    const bool takeable = width >= 1 && width <= kMaxChannels && cardRate >= 1 && info.Record.ADGain > 0;
+    if (const int refused = OpenFrameFile(src, width, takeable, length, seconds); refused != kCardCopyDone)
+        return refused;
     info.Record.TimeLenth = static_cast<int32_t>(seconds);
     info.DayCount = 1;
     Fd dst = CreateDayFile(1, 1);

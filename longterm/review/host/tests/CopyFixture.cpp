@@ -35,6 +35,13 @@ private:
 
 }  // namespace
 
+CaseFolders::CaseFolders(const std::string& name)
+    : card(scratch / "card"), folder(scratch / "Holter File" / name), target(folder / (name + ".DAT"))
+{
+    fs::create_directories(card);
+    fs::create_directories(folder);
+}
+
 SDiagnosisInfo CardInfo(int recorderType, int channels, int cardRate, int adGain, int days)
 {
     SDiagnosisInfo info;

@@ -18,6 +18,14 @@ namespace copy_fixture {
 
 namespace fs = std::filesystem;
 
+// A scratch folder holding a card folder "card" and the case folder "Holter File/<name>" with the
+// case's recording file <name>.DAT as the copy's target.
+struct CaseFolders {
+    explicit CaseFolders(const std::string& name = "P100");
+    card_fixture::Scratch scratch;
+    fs::path card, folder, target;
+};
+
 // The case record of a card's recording as the new-patient dialog hands it to the copy.
 SDiagnosisInfo CardInfo(int recorderType, int channels, int cardRate, int adGain = 328, int days = 1);
 

@@ -10,24 +10,15 @@
 
 using namespace copy_fixture;
 using card_fixture::ReadBytes;
-using card_fixture::Scratch;
 using card_fixture::WriteBytes;
 
 namespace {
 
 constexpr int kPexa = 2;
 
-struct Case {
-    Scratch scratch;
-    fs::path card = scratch / "card";
-    fs::path folder = scratch / "Holter File" / "P800";
-    fs::path target = folder / "P800.DAT";
+struct Case : CaseFolders {
+    Case() : CaseFolders("P800") {}
     fs::path dat = card / "ECGBP.DAT";
-    Case()
-    {
-        fs::create_directories(card);
-        fs::create_directories(folder);
-    }
 };
 
 std::vector<std::string> Repeat(const std::string& block, int count)

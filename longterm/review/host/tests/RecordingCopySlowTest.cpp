@@ -10,22 +10,11 @@
 
 using namespace copy_fixture;
 using card_fixture::ReadBytes;
-using card_fixture::Scratch;
 using card_fixture::WriteBytes;
 
 namespace {
 
-struct Case {
-    Scratch scratch;
-    fs::path card = scratch / "card";
-    fs::path folder = scratch / "Holter File" / "P100";
-    fs::path target = folder / "P100.DAT";
-    Case()
-    {
-        fs::create_directories(card);
-        fs::create_directories(folder);
-    }
-};
+using Case = CaseFolders;
 
 }  // namespace
 

@@ -18,7 +18,6 @@
 
 using namespace copy_fixture;
 using card_fixture::ReadBytes;
-using card_fixture::Scratch;
 using card_fixture::WriteBytes;
 
 namespace {
@@ -41,17 +40,7 @@ std::vector<int32_t> GroupMeans(const std::vector<int16_t>& card, int width, int
     return out;
 }
 
-struct Case {
-    Scratch scratch;
-    fs::path card = scratch / "card";
-    fs::path folder = scratch / "Holter File" / "P100";
-    fs::path target = folder / "P100.DAT";
-    Case()
-    {
-        fs::create_directories(card);
-        fs::create_directories(folder);
-    }
-};
+using Case = CaseFolders;
 
 }  // namespace
 

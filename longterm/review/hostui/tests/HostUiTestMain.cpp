@@ -1,6 +1,7 @@
-// The host window tests run offscreen with one application object and a language file of their
-// own.
+// The host window tests run offscreen with one application object, a language file of their own
+// and a long-term pool of one thread (a test can hold a pool job back behind one of its own).
 #include <HolterBase/LanguageLocale.h>
+#include <HolterBase/ThreadManager.h>
 #include <platform/ui/Application.h>
 
 #include <QFile>
@@ -21,10 +22,14 @@ int main(int argc, char** argv)
     QFile file(catalogue.filePath(QStringLiteral("Chinese.ini")));
     if (!file.open(QIODevice::WriteOnly))
         return 1;
-    file.write(QStringLiteral("[Setting]\r\nLanguage=0\r\n[String]\r\nIDS361=选择Zelo3病历\r\nIDS1=确定\r\nIDS2=取消\r\n")
+    file.write(QStringLiteral("[Setting]\r\nLanguage=0\r\n[String]\r\nIDS361=选择Zelo3病历\r\nIDS1=确定\r\nIDS2=取消\r\n"
+                                  "IDS12638=正在复制数据 %d%%\r\nIDS12640=复制数据\r\n")
                    .toUtf8());
     file.close();
     CLanguageLocale::GetInstance()->AddCatalogLookupPath(catalogue.path().toStdString());
     CLanguageLocale::GetInstance()->SetLanguage(0);
-    return RUN_ALL_TESTS();
+    CThreadManager::GetInstance()->RunThreadPool(1);
+    const int result = RUN_ALL_TESTS();
+    CThreadManager::GetInstance()->QuitThreadPool();
+    return result;
 }
