@@ -233,6 +233,7 @@ struct CRecordingCopy::Impl {
     // --- pacing and diary files ---
     void CopyPaceData();
     void CopyPatientEventData();
+    bool OpenSideCopy(const fs::path& from, const fs::path& to, Fd& src, Fd& dst);
     int CopyPositions(const fs::path& from, const fs::path& to);
     int CopyPexaPace(const fs::path& from, const fs::path& to);
     void WritePexaMarks();
@@ -774,17 +775,23 @@ void CRecordingCopy::Impl::CopyPatientEventData()
         LogSideFileFailure(errno, from, to);
 }
 
+// Opens a card's side file and creates its case file.
+bool CRecordingCopy::Impl::OpenSideCopy(const fs::path& from, const fs::path& to, Fd& src, Fd& dst)
+{
+    if (from.empty() || to.empty())
+        return false;
+    src = OpenForReading(from);
+    if (src)
+        dst = CreateCaseFile(to);
+    return src && dst;
+}
+
 // Copies a file of int32 positions at the card rate, each divided by the decimation factor;
 // trailing bytes that make no whole position are kept as they are.
 int CRecordingCopy::Impl::CopyPositions(const fs::path& from, const fs::path& to)
 {
-    if (from.empty() || to.empty())
-        return 0;
-    Fd src = OpenForReading(from);
-    if (!src)
-        return 0;
-    Fd dst = CreateCaseFile(to);
-    if (!dst)
+    Fd src, dst;
+    if (!OpenSideCopy(from, to, src, dst))
         return 0;
     const int factor = Factor();
     std::vector<char> piece(kPositionPiece);
@@ -811,11 +818,8 @@ int CRecordingCopy::Impl::CopyPositions(const fs::path& from, const fs::path& to
 // rest level, at least 3 samples after the previous pulse. An all-0xFF block ends the channel.
 int CRecordingCopy::Impl::CopyPexaPace(const fs::path& from, const fs::path& to)
 {
-    Fd src = OpenForReading(from);
-    if (!src)
-        return 0;
-    Fd dst = CreateCaseFile(to);
-    if (!dst)
+    Fd src, dst;
+    if (!OpenSideCopy(from, to, src, dst))
         return 0;
     const int rate = info.Record.SampleRate;  // 128 at this point
     const int64_t refractory = int64_t{rate} * 30 / 1000;
