@@ -9,6 +9,7 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/LanguageLocale.h>
 #include <HolterCases/CaseFiles.h>
+#include <platform/Folders.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -944,17 +945,5 @@ int CRecordingCopy::CardSampleRate() const { return d->cardRate; }
 
 ssize_t CRecordingCopy::ReadSource(int fd, void* buffer, size_t size)
 {
-    char* p = static_cast<char*>(buffer);
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, p + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    return static_cast<ssize_t>(done);
+    return static_cast<ssize_t>(platform::ReadUpTo(fd, buffer, size));
 }
