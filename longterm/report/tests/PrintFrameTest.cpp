@@ -3,7 +3,10 @@
 // its closing, and the case without a printer.
 #include "ReportTestSupport.h"
 
+#include <HolterReport/HolterReportFactory.h>
 #include <HolterReport/PrintFrame.h>
+
+#include <HolterCases/PatientManager.h>
 
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
@@ -48,6 +51,7 @@ public:
     std::vector<DrawnPage> drawn;
     std::vector<unsigned> asked;  // pages asked for their orientation
     int closed = 0;
+    bool reportPages = false;  // draw the report's 24-hour heart-rate page in place of the numbers
 
     bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override
     {
@@ -66,7 +70,10 @@ public:
             auto* dc = reinterpret_cast<ui::DeviceContext*>(wParam);
             const int mode = dc->SetBkMode(ui::TRANSPARENT);
             drawn.push_back({info->m_nCurPage, info->GetMaxPage(), info->m_bPreview, mode});
-            DrawNumberedPage(*dc, info->m_rectDraw, info->m_nCurPage);
+            if (reportPages)
+                CHolterReportFactory::GetInstance(EPrintType(0))->Print24HHRate(dc, info);
+            else
+                DrawNumberedPage(*dc, info->m_rectDraw, info->m_nCurPage);
             result = 0;
             return true;
         }
@@ -311,6 +318,25 @@ TEST_F(PrintFrameTest, PreviewPageAgreesWithThePrintedPage)
     };
     EXPECT_GE(agreement(previewed, printed), 0.97);
     EXPECT_GE(agreement(printed, previewed), 0.97);
+}
+
+TEST_F(PrintFrameTest, OnlyARealPrintStampsThePrintDateOfTheCase)
+{
+    OpenCase(1, "/data/case/case.dat");
+    auto printTime = [] {
+        SDiagnosisInfo info;
+        CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(info);
+        return info.Record.PrintTime;
+    };
+    owner.reportPages = true;
+    auto* frame = new CPrintFrame;
+    ASSERT_EQ(frame->CreateFrame(&owner), 1);
+    frame->DoPrintView();
+    frame->Preview()->findChild<QPushButton*>(QStringLiteral("preview_close"))->click();
+    ASSERT_EQ(owner.drawn.size(), 1u);
+    EXPECT_EQ(printTime(), 0);
+    Print();
+    EXPECT_NE(printTime(), 0);
 }
 
 TEST_F(PrintFrameTest, NoPrinterShowsTextAndCreatesNothing)

@@ -69,8 +69,8 @@ public:
     void OnEndPrinting(platform::ui::DeviceContext&, CPrintInfo&) override {}
 };
 
-// The default printer is the kit's (platform/ui/Printing.h): the system's, else the
-// QUENTA_PRINTER_PDF stand-in, else the source a test set.
+// The default printer is the kit's (platform/ui/Printing.h): a source a test set decides;
+// otherwise the system's default printer, else the QUENTA_PRINTER_PDF stand-in, else none.
 using platform::ui::DefaultPrinter;
 using platform::ui::PrinterSource;
 using platform::ui::SetPrinterSource;
