@@ -1,0 +1,33 @@
+#include <HolterReport/HolterReportGDI.h>
+
+#include <HolterReport/DataManager.h>
+#include <HolterReport/ReportPainter.h>
+
+#include "PageCounts.h"
+
+#include <platform/ui/DeviceContext.h>
+
+long CHolterReportGDI::GetSegmentPage(SegmentType type)
+{
+    return report_pages::SegmentPages(type, false);
+}
+
+long CHolterReportGDI::GetSTEventPage()
+{
+    return report_pages::STEventPages(false);
+}
+
+long CHolterReportGDI::GetHRVStaticsPage()
+{
+    return report_pages::HRVStaticsPages(false);
+}
+
+long CHolterReportGDI::DrawFurniturePage(CDC* pDC, CPrintInfo* pInfo, int flags)
+{
+    if (pDC == nullptr || pInfo == nullptr || !pDC->IsValid())
+        return 0;
+    CReportPainter painter(GetLoMetric(pDC), pDC);
+    RECT body = pInfo->m_rectDraw;
+    painter.DrawPageFrame(body, CDataManager::GetInstance()->GetHospitalName() + "\n", pInfo, flags);
+    return 0;
+}
