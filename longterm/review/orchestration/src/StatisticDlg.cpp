@@ -83,6 +83,9 @@ QString RecordingEndText(const CPatientManager& patient)
 
 CStatisticDlg::CStatisticDlg(QWidget* parent) : CVelmoraBaseWnd(IDD_STATISTIC_DLG, parent)
 {
+    // The page starts at the size of its template, the size its control positions refer to.
+    if (auto* root = findChild<QWidget*>(QStringLiteral("dialog_%1").arg(IDD_STATISTIC_DLG), Qt::FindDirectChildrenOnly))
+        resize(root->size());
     m_list = platform::ui::FindChildById<QTableWidget>(this, IDC_STATISTIC_LIST);
     m_title = platform::ui::FindChildById<QLabel>(this, IDC_STATISTIC_TITLE);
     m_cellPos = platform::ui::FindChildById<QLabel>(this, IDC_STATISTIC_CELLPOS);

@@ -33,6 +33,9 @@ QRect ScaleRect(const QRect& r, int cx, int cy, int w, int h)
 
 CSummaryAovDlg::CSummaryAovDlg(QWidget* parent) : CVelmoraBaseWnd(IDD_SUMMARY_AOV_DLG, parent)
 {
+    // The page starts at the size of its template, the size its control positions refer to.
+    if (auto* root = findChild<QWidget*>(QStringLiteral("dialog_%1").arg(IDD_SUMMARY_AOV_DLG), Qt::FindDirectChildrenOnly))
+        resize(root->size());
     for (int page = 1; page <= 4; ++page) {
         auto* button = platform::ui::FindChildById<CVelmoraBTN>(this, IDC_SUMMARY_PAGE1 + page - 1);
         m_buttons[static_cast<size_t>(page - 1)] = button;

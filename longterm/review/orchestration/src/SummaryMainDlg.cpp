@@ -216,7 +216,9 @@ CSummaryMainDlg::CSummaryMainDlg(QWidget* parent) : CVelmoraBaseWnd(0, parent)
 {
     RegisterHolterWidgetClasses();
     RegisterPageClasses();
-    platform::ui::LoadLayoutInto(this, TemplateLayoutName(IDD_SUMMARY_MAIN_DLG));
+    // The page starts at the size of its template, the size its control positions refer to.
+    if (QWidget* root = platform::ui::LoadLayoutInto(this, TemplateLayoutName(IDD_SUMMARY_MAIN_DLG)))
+        resize(root->size());
     if (auto* save = platform::ui::FindChildById<QAbstractButton>(this, IDC_SUMMARY_SAVE))
         connect(save, &QAbstractButton::clicked, this, [this] { OnBnClickedSave(); });
     if (auto* print = platform::ui::FindChildById<QAbstractButton>(this, IDC_SUMMARY_PRINT))

@@ -36,6 +36,16 @@ constexpr int kRate = 128;
 // 2024-03-05 10:00:00 as a long-term time value.
 const int64_t kBegin = CVelmoraDateTime::StringToTime("2024-3-5 10:0:0");
 
+// Every other text of the summary tables page is "Item <id>", so that the pictures show the
+// labels in their places.
+QString ItemTexts()
+{
+    QString texts;
+    for (int id = 48508; id <= 48737; ++id)
+        texts += QStringLiteral("IDS%1=Item %1\r\n").arg(id);
+    return texts;
+}
+
 void UseSummaryLanguage()
 {
     static QTemporaryDir folder;
@@ -45,7 +55,8 @@ void UseSummaryLanguage()
                                "IDS47504=Hour\r\nIDS47505=Beats\r\nIDS47508=Mean HR\r\nIDS47509=V\r\n"
                                "IDS47512=T10\r\nIDS47513=T11\r\nIDS47514=T12\r\nIDS47515=T15\r\nIDS47516=T13\r\n"
                                "IDS47517=T14\r\nIDS47518=T16\r\nIDS47520=Digits only\r\nIDS49502=No printer\r\n"
-                               "IDS48508=Total beats\r\nIDS48638=Save\r\nIDS48737=Print\r\nIDS48522=Beats\r\n"));
+                               "IDS48508=Total beats\r\nIDS48638=Save\r\nIDS48737=Print\r\nIDS48522=Beats\r\n") +
+                    ItemTexts());
     ASSERT_TRUE(ok);
 }
 
