@@ -3,6 +3,8 @@
 #include <HolterView/StatisticDlg.h>
 #include <HolterView/SummaryMainDlg.h>
 
+#include "SummaryPageParts.h"
+
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/LanguageLocale.h>
 #include <HolterWidgets/VelmoraBTN.h>
@@ -19,15 +21,6 @@ constexpr int kButtonWidth = 110;
 constexpr int kButtonHeight = 36;
 constexpr int kButtonGap = 20;
 constexpr int kButtonLift = 10;
-
-QRect ScaleRect(const QRect& r, int cx, int cy, int w, int h)
-{
-    const int left = r.left() * cx / w;
-    const int top = r.top() * cy / h;
-    const int right = (r.right() + 1) * cx / w;
-    const int bottom = (r.bottom() + 1) * cy / h;
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-}
 
 }  // namespace
 
@@ -46,14 +39,6 @@ CSummaryAovDlg::CSummaryAovDlg(QWidget* parent) : CVelmoraBaseWnd(IDD_SUMMARY_AO
 
 CSummaryAovDlg::~CSummaryAovDlg() = default;
 
-void CSummaryAovDlg::SetButtonBitmaps(CVelmoraBTN* button, bool selected)
-{
-    for (int state = 0; state < 4; ++state) {
-        const QImage bitmap = button->BmpManage().GetBmp(QStringLiteral("button_%1.bmp").arg(selected ? 2 : state));
-        button->SetOneBmp(state, bitmap, VELMORA_BMP_BACKGROUND);
-    }
-}
-
 void CSummaryAovDlg::OnInitDialog()
 {
     m_nWidth = width();
@@ -67,12 +52,8 @@ void CSummaryAovDlg::OnInitDialog()
         CVelmoraBTN* button = m_buttons[static_cast<size_t>(page - 1)];
         if (button == nullptr)
             continue;
-        button->SetBmpFormat(4, 4);
-        button->SetStyle(2);
-        button->SetFontSize(10, 600, QStringLiteral("微软雅黑"));
-        SetButtonBitmaps(button, false);
-        button->SetText(QString::fromStdString(CLoadStringFromRc::LoadRcString(
-            static_cast<unsigned>(IDC_SUMMARY_PAGE1 + page - 1))));
+        summarypage::StyleButton(*button, QString::fromStdString(CLoadStringFromRc::LoadRcString(
+                                              static_cast<unsigned>(IDC_SUMMARY_PAGE1 + page - 1))));
     }
 }
 
@@ -127,7 +108,7 @@ void CSummaryAovDlg::ShowSubPage(int page, const QRect& area)
     CVelmoraBTN* button = PageButton(page);
     if (button == nullptr)
         return;
-    SetButtonBitmaps(button, true);
+    summarypage::SetButtonBitmaps(*button, true);
     const ETheme theme = CEnvSingleton::Instance()->GetSoftWareTheme();
     if (theme == THEME_1)
         button->SetSelectButton(1);
@@ -142,7 +123,7 @@ void CSummaryAovDlg::HideSubPage(int page)
     if (QWidget* sub = SubPage(page))
         sub->hide();
     if (CVelmoraBTN* button = PageButton(page)) {
-        SetButtonBitmaps(button, false);
+        summarypage::SetButtonBitmaps(*button, false);
         button->SetSelectButton(0);
         button->update();
     }
@@ -157,7 +138,7 @@ void CSummaryAovDlg::Layout(int cx, int cy)
         QWidget* control = platform::ui::FindChildById(this, kScaledControls[i]);
         if (control == nullptr)
             continue;
-        const QRect scaled = ScaleRect(m_originalRects[i], cx, cy, m_nWidth, m_nHeight);
+        const QRect scaled = summarypage::ScaleRect(m_originalRects[i], cx, cy, m_nWidth, m_nHeight);
         control->setGeometry(scaled);
         if (kScaledControls[i] == IDC_SUMMARY_PAGE1)
             firstButton = scaled;

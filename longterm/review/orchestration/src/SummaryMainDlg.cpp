@@ -14,6 +14,8 @@
 #include <platform/ui/Layout.h>
 #include <platform/ui/MessageBox.h>
 
+#include "SummaryPageParts.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -256,13 +258,7 @@ void CSummaryMainDlg::OnInitDialog()
         auto* button = platform::ui::FindChildById<CVelmoraBTN>(this, id);
         if (button == nullptr)
             continue;
-        button->SetBmpFormat(4, 4);
-        button->SetStyle(2);
-        button->SetFontSize(10, 600, QStringLiteral("微软雅黑"));
-        for (int state = 0; state < 4; ++state)
-            button->SetOneBmp(state, button->BmpManage().GetBmp(QStringLiteral("button_%1.bmp").arg(state)),
-                              VELMORA_BMP_BACKGROUND);
-        button->SetText(RcText(static_cast<unsigned>(id)));
+        summarypage::StyleButton(*button, RcText(static_cast<unsigned>(id)));
     }
 }
 
@@ -599,12 +595,7 @@ void CSummaryMainDlg::ResizeItem(int controlId, int cx, int cy)
     QWidget* control = platform::ui::FindChildById(this, controlId);
     if (control == nullptr || m_nWidth == 0 || m_nHeight == 0)
         return;
-    const QRect r = control->geometry();
-    const int left = r.left() * cx / m_nWidth;
-    const int top = r.top() * cy / m_nHeight;
-    const int right = (r.right() + 1) * cx / m_nWidth;
-    const int bottom = (r.bottom() + 1) * cy / m_nHeight;
-    control->setGeometry(left, top, right - left, bottom - top);
+    control->setGeometry(summarypage::ScaleRect(control->geometry(), cx, cy, m_nWidth, m_nHeight));
 }
 
 void CSummaryMainDlg::resizeEvent(QResizeEvent* event)

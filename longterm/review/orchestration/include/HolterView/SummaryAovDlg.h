@@ -47,7 +47,6 @@ protected:
 private:
     void ShowSubPage(int page, const QRect& area);
     void HideSubPage(int page);
-    void SetButtonBitmaps(CVelmoraBTN* button, bool selected);
     void Layout(int cx, int cy);
 
     CSummaryMainDlg* m_pMainDlg = nullptr;
