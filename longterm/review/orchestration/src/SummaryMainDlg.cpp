@@ -8,6 +8,7 @@
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterReport/HolterReportFactory.h>
+#include <HolterReport/PrintFrame.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraEdit.h>
 #include <HolterWidgets/XPGroupBox.h>
@@ -545,9 +546,11 @@ void CSummaryMainDlg::OnBnClickedPrint()
 
 void CSummaryMainDlg::PrintSummaryPage()
 {
-    // This system has no print-preview frame yet: it takes the frame's way for a missing
-    // default printer, telling the user, and prints nothing.
-    platform::ui::MessageBox(this, RcText(IDS_SUMMARY_NO_PRINTER), QString(), platform::ui::MB_OK);
+    // The frame previews the page through this page's answers to 2026, 2027 and 2025. Without a
+    // default printer it tells the user itself and prints nothing; it deletes itself either way.
+    auto* frame = new CPrintFrame;
+    if (frame->CreateFrame(this) != 0)
+        frame->DoPrintView();
 }
 
 bool CSummaryMainDlg::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result)
