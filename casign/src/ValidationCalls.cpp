@@ -2,6 +2,7 @@
 
 #include "CaNamespaces.h"
 #include "CaSoapSZCASafeServiceServiceSoapBindingProxy.h"
+#include "TlsTransport.h"
 
 #include <platform/Text.h>
 
@@ -51,15 +52,17 @@ std::optional<ProxyAddress> ParseProxyAddress(std::u16string_view text, bool& us
     return address;
 }
 
+bool StartsWithNoCase(std::string_view url, std::string_view prefix)
+{
+    if (url.size() <= prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+    return true;
+}
+
 bool HasHttpScheme(std::string_view url)
 {
-    auto startsWith = [&](std::string_view prefix) {
-        if (url.size() <= prefix.size()) return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-        return true;
-    };
-    return startsWith("http://") || startsWith("https://");
+    return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
 }
 
 // One exchange on a context of its own. `send` fills and sends the request through the proxy and
@@ -78,8 +81,12 @@ bool Exchange(std::u16string_view baseUrl, std::u16string_view proxyAddress, con
     if (!HasHttpScheme(endpoint)) return false;
 
     const ServiceNamespaceTable table(settings.serviceNamespace);
+    // Declared before the context, which uses it until it is freed.
+    TlsTransport tls;
     std::unique_ptr<struct soap, SoapFree> context(soap_new());
     if (!context) return false;
+    // An https endpoint goes over TLS with a verified peer; a peer that fails the check answers false.
+    if (StartsWithNoCase(endpoint, "https://")) tls.Install(context.get());
     context->connect_timeout = settings.connectTimeoutSeconds;
     context->send_timeout = settings.ioTimeoutSeconds;
     context->recv_timeout = settings.ioTimeoutSeconds;

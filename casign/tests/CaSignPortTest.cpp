@@ -15,6 +15,8 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -215,6 +217,38 @@ TEST_F(CaSignPort, HttpsWithoutAVerifiedPeerAnswersFalse)
     // The server speaks plain HTTP: no TLS peer can be verified.
     RawHttpServer server(RawHttpServer::SoapReply(Response("szcaWSCertificateValidateString", "<return>MQ==</return>")));
     EXPECT_FALSE(window.Certificate(u"Q0VSVA==", U("https://127.0.0.1:" + std::to_string(server.Port())), u""));
+}
+
+TEST_F(CaSignPort, HttpsPeerIsVerifiedAgainstTheTrustStore)
+{
+    const auto& pki = Pki();
+    const auto trusted = platform::ConfigFolder() / "trusted.pem";
+    const std::string reply = RawHttpServer::SoapReply(Response("szcaWSCertificateValidateString", "<return>MQ==</return>"));
+    RawHttpServer server(reply, false, pki.server.certPem, pki.server.keyPem);
+    const std::u16string url = U("https://127.0.0.1:" + std::to_string(server.Port()));
+    struct {
+        const char* name;
+        std::string trust;  // the trust store's certificates
+        bool valid;
+    } cases[] = {
+        {"the issuing authority is trusted", pki.ca.certPem, true},
+        {"another authority is trusted", pki.selfSigned.certPem, false},
+        {"nothing is trusted", "", false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::ofstream(trusted) << test.trust;
+        ASSERT_EQ(0, ::setenv("SSL_CERT_FILE", trusted.c_str(), 1));
+        ASSERT_EQ(0, ::setenv("SSL_CERT_DIR", platform::ConfigFolder().c_str(), 1));
+        EXPECT_EQ(test.valid, window.Certificate(u"Q0VSVA==", url, u""));
+    }
+    // The peer's certificate names 127.0.0.1, not localhost.
+    std::ofstream(trusted) << pki.ca.certPem;
+    EXPECT_FALSE(window.Certificate(u"Q0VSVA==", U("https://localhost:" + std::to_string(server.Port())), u""));
+    // A proxy is not tunnelled through.
+    RawHttpServer proxy(reply);
+    EXPECT_FALSE(window.Certificate(u"Q0VSVA==", url, U("127.0.0.1:" + std::to_string(proxy.Port()))));
+    EXPECT_TRUE(proxy.Requests().empty());
 }
 
 // Every operation of the proxy sends its own request element, and a proxy with no endpoint sends

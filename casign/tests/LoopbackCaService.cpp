@@ -5,6 +5,7 @@
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/ssl.h>
 #include <openssl/x509.h>
 
 #include <arpa/inet.h>
@@ -161,8 +162,23 @@ std::vector<std::string> LoopbackValidationService::ReceivedData() const
     return d->service.received;
 }
 
-RawHttpServer::RawHttpServer(std::string reply, bool silent) : reply_(std::move(reply))
+RawHttpServer::RawHttpServer(std::string reply, bool silent, std::string certPem, std::string keyPem)
+    : reply_(std::move(reply))
 {
+    if (!certPem.empty()) {
+        SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+        BIO* certBio = BIO_new_mem_buf(certPem.data(), static_cast<int>(certPem.size()));
+        BIO* keyBio = BIO_new_mem_buf(keyPem.data(), static_cast<int>(keyPem.size()));
+        X509* cert = PEM_read_bio_X509(certBio, nullptr, nullptr, nullptr);
+        EVP_PKEY* key = PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr);
+        SSL_CTX_use_certificate(ctx, cert);
+        SSL_CTX_use_PrivateKey(ctx, key);
+        X509_free(cert);
+        EVP_PKEY_free(key);
+        BIO_free(certBio);
+        BIO_free(keyBio);
+        tls_ = ctx;
+    }
     listener_ = Listen(port_);
     if (!silent) thread_ = std::thread([this] { Loop(); });
 }
@@ -172,6 +188,7 @@ RawHttpServer::~RawHttpServer()
     stop_ = true;
     if (thread_.joinable()) thread_.join();
     ::close(listener_);
+    SSL_CTX_free(static_cast<SSL_CTX*>(tls_));
 }
 
 void RawHttpServer::Loop()
@@ -181,14 +198,27 @@ void RawHttpServer::Loop()
         if (::poll(&watch, 1, 100) <= 0) continue;
         const int fd = ::accept(listener_, nullptr, nullptr);
         if (fd < 0) continue;
+        timeval limit{5, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        SSL* ssl = nullptr;
+        if (tls_) {
+            ssl = SSL_new(static_cast<SSL_CTX*>(tls_));
+            SSL_set_fd(ssl, fd);
+            if (SSL_accept(ssl) != 1) {
+                SSL_free(ssl);
+                ::close(fd);
+                continue;
+            }
+        }
+        auto receive = [&](char* to, std::size_t size) -> ssize_t {
+            return ssl ? SSL_read(ssl, to, static_cast<int>(size)) : ::recv(fd, to, size, 0);
+        };
         std::string in;
         char buffer[4096];
         std::size_t headEnd = std::string::npos;
         std::size_t want = std::string::npos;
         while (true) {
-            pollfd readable{fd, POLLIN, 0};
-            if (::poll(&readable, 1, 5000) <= 0) break;
-            const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+            const ssize_t got = receive(buffer, sizeof buffer);
             if (got <= 0) break;
             in.append(buffer, static_cast<std::size_t>(got));
             if (headEnd == std::string::npos && (headEnd = in.find("\r\n\r\n")) != std::string::npos) {
@@ -212,7 +242,13 @@ void RawHttpServer::Loop()
             std::lock_guard lock(mutex_);
             requests_.push_back(request);
         }
-        ::send(fd, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+        if (ssl) {
+            SSL_write(ssl, reply_.data(), static_cast<int>(reply_.size()));
+            SSL_shutdown(ssl);
+            SSL_free(ssl);
+        } else {
+            ::send(fd, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+        }
         ::shutdown(fd, SHUT_WR);
         ::close(fd);
     }

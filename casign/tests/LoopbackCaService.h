@@ -43,8 +43,9 @@ struct RawRequest {
 
 class RawHttpServer {
 public:
-    // `reply`: the whole HTTP reply; silent: listen and never accept.
-    explicit RawHttpServer(std::string reply, bool silent = false);
+    // `reply`: the whole HTTP reply; silent: listen and never accept. With a certificate and key
+    // (PEM) it speaks TLS.
+    explicit RawHttpServer(std::string reply, bool silent = false, std::string certPem = {}, std::string keyPem = {});
     ~RawHttpServer();
     RawHttpServer(const RawHttpServer&) = delete;
     RawHttpServer& operator=(const RawHttpServer&) = delete;
@@ -59,6 +60,7 @@ public:
 private:
     void Loop();
     std::string reply_;
+    void* tls_ = nullptr;  // SSL_CTX
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};

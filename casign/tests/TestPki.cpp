@@ -32,7 +32,7 @@ std::string Pem(int (*write)(BIO*, void*), void* object)
 }
 
 TestCertificate Make(const char* commonName, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKey, const char* keyIdValue,
-                     X509** out = nullptr)
+                     X509** out = nullptr, const char* subjectAltName = nullptr, bool authority = false)
 {
     X509* cert = X509_new();
     X509_set_version(cert, 2);
@@ -60,6 +60,18 @@ TestCertificate Make(const char* commonName, EVP_PKEY* key, X509* issuer, EVP_PK
         ASN1_UTF8STRING_free(text);
         ASN1_OBJECT_free(oid);
     }
+    X509V3_CTX context;
+    X509V3_set_ctx(&context, issuer ? issuer : cert, cert, nullptr, nullptr, 0);
+    auto add = [&](int nid, const char* value) {
+        X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+        X509_add_ext(cert, extension, -1);
+        X509_EXTENSION_free(extension);
+    };
+    if (subjectAltName) add(NID_subject_alt_name, subjectAltName);
+    if (authority) {
+        add(NID_basic_constraints, "critical,CA:TRUE");
+        add(NID_key_usage, "critical,keyCertSign,cRLSign");
+    }
     X509_sign(cert, issuerKey ? issuerKey : key, EVP_sha256());
 
     TestCertificate made;
@@ -83,13 +95,16 @@ TestPki MakePki()
     TestPki pki;
     EVP_PKEY* caKey = NewKey();
     X509* caCert = nullptr;
-    pki.ca = Make("Test CA", caKey, nullptr, nullptr, nullptr, &caCert);
+    pki.ca = Make("Test CA", caKey, nullptr, nullptr, nullptr, &caCert, nullptr, true);
     EVP_PKEY* key = NewKey();
     pki.key = Make("签名钥匙", key, caCert, caKey, "abcSF1XYZSF1Q");
     EVP_PKEY* other = NewKey();
     pki.otherKey = Make("Other key", other, caCert, caKey, nullptr);
     EVP_PKEY* self = NewKey();
-    pki.selfSigned = Make("Test CA", self, nullptr, nullptr, nullptr);
+    pki.selfSigned = Make("Test CA", self, nullptr, nullptr, nullptr, nullptr, nullptr, true);
+    EVP_PKEY* server = NewKey();
+    pki.server = Make("127.0.0.1", server, caCert, caKey, nullptr, nullptr, "IP:127.0.0.1");
+    EVP_PKEY_free(server);
     X509_free(caCert);
     EVP_PKEY_free(caKey);
     EVP_PKEY_free(key);

@@ -19,6 +19,7 @@ struct TestPki {
     TestCertificate key;       // issued by ca, with the key-identity extension
     TestCertificate otherKey;  // issued by ca, another key, no extension
     TestCertificate selfSigned;
+    TestCertificate server;    // issued by ca for the address 127.0.0.1
 };
 
 // Made once per process.
