@@ -16,6 +16,7 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -402,6 +403,11 @@ TEST_F(CaSignPort, SoftwareToken)
     EXPECT_EQ(U(pki.key.certBase64), window.GetCertData());
     EXPECT_EQ(u"0MS15828", window.GetBase64Encode(u"心电图")) << "base64 of the GB18030 bytes";
     EXPECT_TRUE(window.UninitSZCAOcx());
+
+    // The host window draws nothing of its own: the token has no visible part.
+    window.resize(240, 80);
+    std::filesystem::create_directories(QUENTA_ARTEFACTS_DIR);
+    EXPECT_TRUE(window.grab().save(QString::fromUtf8(QUENTA_ARTEFACTS_DIR "/CSZCACwnd.png")));
 
     // A certificate without the extension gives no identity.
     casign::testing::WriteTokenFolder(folder, pki.otherKey, 0600);
