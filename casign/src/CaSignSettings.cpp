@@ -15,7 +15,6 @@ CaSignSettings LoadCaSignSettings()
     const auto file = CaSignSettingsFile();
     CaSignSettings settings;
     settings.serviceNamespace = platform::IniGetString(file, "CaSign", "ServiceNamespace", "");
-    settings.endpoint = platform::IniGetString(file, "CaSign", "Endpoint", "");
     settings.tokenFolder = platform::IniGetString(file, "CaSign", "TokenFolder", "");
     // A time-out of 0 or less would wait without end: keep the defaults then.
     const int connect = platform::IniGetInt(file, "CaSign", "ConnectTimeout", settings.connectTimeoutSeconds);

@@ -9,8 +9,6 @@ namespace casign {
 struct CaSignSettings {
     // "ServiceNamespace": the authority's service namespace URI; empty: validation answers false.
     std::string serviceNamespace;
-    // "Endpoint": where a proxy that is given no endpoint sends; empty: nowhere.
-    std::string endpoint;
     // "TokenFolder": the software token's folder (cert.pem, key.pem); empty: no token.
     std::filesystem::path tokenFolder;
     // "ConnectTimeout", "IoTimeout": seconds to connect, and to send or receive.
