@@ -7,7 +7,7 @@
 // names are the service's own, spelling and case included ("useage", "edcryptedString",
 // "cleintIP", "certBase64" beside "certbase64").
 //
-// The service namespace and the endpoint are settings: the namespace below is a placeholder that
+// The service namespace is a setting: the namespace below is a placeholder that
 // the client replaces in every context it makes (see ServiceNamespace.h), and the location is
 // empty, so a proxy that is given no endpoint connects nowhere.
 
