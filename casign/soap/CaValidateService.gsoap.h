@@ -8,7 +8,7 @@
 // "cleintIP", "certBase64" beside "certbase64").
 //
 // The service namespace is a setting: the namespace below is a placeholder that
-// the client replaces in every context it makes (see ServiceNamespace.h), and the location is
+// the client replaces in every context it makes (CaNamespaces.h), and the location is
 // empty, so a proxy that is given no endpoint connects nowhere.
 
 //gsoap ns1 service name: SZCASafeServiceServiceSoapBinding
