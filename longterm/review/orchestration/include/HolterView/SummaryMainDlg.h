@@ -21,8 +21,6 @@ inline constexpr int IDC_SUMMARY_SAVE = 48638;
 inline constexpr int IDC_SUMMARY_PRINT = 48737;
 // Shows the summary again from the engine (no part of the module sends it).
 inline constexpr uint32_t WM_SUMMARY_REFRESH = 1178;
-// The no-printer notice of the print frame.
-inline constexpr unsigned IDS_SUMMARY_NO_PRINTER = 49502;
 
 class HOLTERVIEW_EXPORT CSummaryMainDlg : public CVelmoraBaseWnd {
     Q_OBJECT
