@@ -1,0 +1,18 @@
+// The review page tests run offscreen with one application object and the long-term thread
+// pool running.
+#include <HolterBase/ThreadManager.h>
+#include <platform/ui/Application.h>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing::InitGoogleTest(&argc, argv);
+    platform::ui::KitApplication app(argc, argv);
+    CThreadManager::GetInstance()->RunThreadPool(4);
+    const int result = RUN_ALL_TESTS();
+    CThreadManager::GetInstance()->QuitThreadPool();
+    return result;
+}
