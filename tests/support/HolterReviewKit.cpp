@@ -61,6 +61,30 @@ void ClearStore()
     CHolterDataManager::ReleaseDM();
 }
 
+void ClearResults()
+{
+    CHolterDataManager* store = CHolterDataManager::GetInstance();
+    store->ClearQrsRst();
+    store->ClearEventRst();
+    store->ClearMaxHRRst();
+    store->ClearMinHRRst();
+    store->ClearUserAddEventRst();
+    store->ClearUserDelEventRst();
+    store->ClearPatientEvent();
+    store->ClearPacePos();
+    store->ClearPaceEventRst();
+    store->ClearSTEventRst();
+    store->ClearAFEvent();
+    store->ClearHRTRst();
+    store->ClearHRVRst();
+    store->ClearSegmentRst();
+    store->ClearHRHourInfo();
+    store->ClearMinHRInfo();
+    store->ClearTIBHourInfo();
+    store->ClearTemplateClassify();
+    *store->GetOverViewInfo() = SOverViewInfo{};
+}
+
 ReviewCase::ReviewCase()
 {
     static std::atomic<int> serial{0};
@@ -152,7 +176,7 @@ bool ReviewCase::Save()
 
 bool ReviewCase::Reopen()
 {
-    ClearStore();
+    ClearResults();
     return CHolterRstFileReadAndWrite::GetInstance()->ReadRstFromFile() == 0;
 }
 

@@ -48,7 +48,7 @@ public:
     bool FillFromReference();
     // The whole analysis through the analysis manager (minutes).
     bool AnalyseAll();
-    // Saves the result files, empties the result store and reads the files back.
+    // Saves the result files, empties the result containers in place and reads the files back.
     bool SaveAndReopen();
     bool Save();
     bool Reopen();
@@ -64,8 +64,12 @@ private:
     std::vector<holtertest::JoinedPiece> m_pieces;
 };
 
-// Empties the engine's result store (a fresh store and query door on next use).
+// Releases the engine's result store (a fresh store and query door on next use): between
+// tests, while no page holds the containers.
 void ClearStore();
+// Empties every result container in place (pages keep their container pointers), as a case
+// reopened in the module window does.
+void ClearResults();
 
 class HubHost : public IHolterRefreshReceiver {
 public:

@@ -259,7 +259,7 @@ void CDlgSelectLead::OnInitDialog()
     SkinButton(FindChildById<CVelmoraBTN>(platform::ui::IDOK), 1408);
     SkinButton(FindChildById<CVelmoraBTN>(platform::ui::IDCANCEL), 1409);
     if (auto* group = FindChildById<CXPGroupBox>(IDC_LEAD_GROUP))
-        group->setTitle(Text(IDC_LEAD_GROUP));
+        group->SetText(Text(IDC_LEAD_GROUP));
 }
 
 void CDlgSelectLead::CheckShownLeads()

@@ -1,5 +1,5 @@
 // The day-long case of the review kit (MIT-BIH 100 and 208 in turn, filled from the reference
-// annotations and the real event runner): near 208's ventricular beats a V beat is relabelled
+// annotations and the real event runner, or analysed whole with REVIEW_ANALYSE_ALL): near 208's ventricular beats a V beat is relabelled
 // N and a beat deleted; in 100 a region is erased and filled again; a patient event goes in over
 // a marked range. After saving the result files and reading them back into an empty store all
 // of it is there, the event with its saved segment.
@@ -86,11 +86,15 @@ TEST_F(RealCaseEdit, EditsNearVentricularBeatsSurviveSaveAndReopen)
 {
     reviewkit::ReviewCase kase;
     ASSERT_TRUE(kase.Open());
+#ifdef REVIEW_ANALYSE_ALL
+    ASSERT_TRUE(kase.AnalyseAll());
+#else
     ASSERT_TRUE(kase.FillFromReference());
+#endif
     reviewkit::HubHost hub;
     CDlgShowQrs& w = MakeWave();
 
-    // The first ventricular beat of 208 with ventricular-free neighbours to delete after it.
+    // The first ventricular beat of 208 and the beat two after it.
     const holtertest::JoinedPiece* mit208 = nullptr;
     const holtertest::JoinedPiece* mit100 = nullptr;
     for (const auto& piece : kase.Pieces()) {
@@ -101,13 +105,14 @@ TEST_F(RealCaseEdit, EditsNearVentricularBeatsSurviveSaveAndReopen)
     }
     ASSERT_NE(mit208, nullptr);
     ASSERT_NE(mit100, nullptr);
-    size_t v = 10;
-    while (v < mit208->beats.size() && !mit208->ventricular[v])
+    const std::vector<int> in208 = BeatsBetween(static_cast<int>(mit208->first) + 2000,
+                                                static_cast<int>(mit208->first + mit208->frames));
+    size_t v = 0;
+    while (v < in208.size() && TypeAt(in208[v]) != TEMPLATE_V)
         ++v;
-    ASSERT_LT(v + 5, mit208->beats.size());
-    const int ventricular = static_cast<int>(mit208->beats[v]);
-    ASSERT_EQ(TypeAt(ventricular), TEMPLATE_V);
-    const int deleted = static_cast<int>(mit208->beats[v + 2]);
+    ASSERT_LT(v + 2, in208.size());
+    const int ventricular = in208[v];
+    const int deleted = in208[v + 2];
 
     Select(ventricular);
     w.OnCommand(ID_RELABEL_FIRST + TEMPLATE_N);
@@ -117,9 +122,12 @@ TEST_F(RealCaseEdit, EditsNearVentricularBeatsSurviveSaveAndReopen)
     EXPECT_EQ(TypeAt(deleted), -1);
 
     // 100's regular rhythm: three beats erased, then the gap filled at the local mean.
-    const int b0 = static_cast<int>(mit100->beats[200]);
-    const int b4 = static_cast<int>(mit100->beats[204]);
-    Drag(static_cast<int>(mit100->beats[201]), static_cast<int>(mit100->beats[203]), ID_ERASE_REGION);
+    const std::vector<int> in100 = BeatsBetween(static_cast<int>(mit100->first) + 20000,
+                                                static_cast<int>(mit100->first + mit100->frames));
+    ASSERT_GT(in100.size(), 500u);
+    const int b0 = in100[200];
+    const int b4 = in100[204];
+    Drag(in100[201], in100[203], ID_ERASE_REGION);
     EXPECT_TRUE(BeatsBetween(b0, b4).empty());
     Drag(b0, b4, ID_FILL_MISSED);
     const std::vector<int> filled = BeatsBetween(b0, b4);
@@ -127,8 +135,8 @@ TEST_F(RealCaseEdit, EditsNearVentricularBeatsSurviveSaveAndReopen)
     EXPECT_LE(filled.size(), 4u);
 
     // A patient event (36234 -> 100) over a marked range of about ten seconds.
-    const int from = static_cast<int>(mit100->beats[400]);
-    const int to = static_cast<int>(mit100->beats[412]);
+    const int from = in100[400];
+    const int to = in100[412];
     w.JumpToPos(from, false);
     w.OnCommand(ID_RANGE_START);
     w.JumpToPos(to, false);
