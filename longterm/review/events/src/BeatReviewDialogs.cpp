@@ -64,6 +64,21 @@ bool IsCommand(const platform::ui::KitEvent& event, int id)
     return event.id == platform::ui::EventId::Command && event.senderId == id;
 }
 
+// OK and Cancel of a dialog: true when the event was one of them and the handler ran.
+template <class OnOk, class OnCancel>
+bool OkOrCancel(const platform::ui::KitEvent& event, OnOk ok, OnCancel cancel)
+{
+    if (IsCommand(event, platform::ui::IDOK)) {
+        ok();
+        return true;
+    }
+    if (IsCommand(event, platform::ui::IDCANCEL)) {
+        cancel();
+        return true;
+    }
+    return false;
+}
+
 // The date of a time value: days since 1899-12-30 in the high 32 bits.
 QDate DateOf(int64_t time)
 {
@@ -164,14 +179,8 @@ void CDlgAddSTEvent::OnBnClickedCancel()
 
 bool CDlgAddSTEvent::OnEvent(const platform::ui::KitEvent& event)
 {
-    if (IsCommand(event, platform::ui::IDOK)) {
-        OnBnClickedOk();
+    if (OkOrCancel(event, [this] { OnBnClickedOk(); }, [this] { OnBnClickedCancel(); }))
         return true;
-    }
-    if (IsCommand(event, platform::ui::IDCANCEL)) {
-        OnBnClickedCancel();
-        return true;
-    }
     return CVelmoraModalBaseDlg::OnEvent(event);
 }
 
@@ -225,14 +234,8 @@ void CDlgSelectedSegmentName::OnBnClickedOk()
 
 bool CDlgSelectedSegmentName::OnEvent(const platform::ui::KitEvent& event)
 {
-    if (IsCommand(event, platform::ui::IDOK)) {
-        OnBnClickedOk();
+    if (OkOrCancel(event, [this] { OnBnClickedOk(); }, [this] { EndDialog(platform::ui::IDCANCEL); }))
         return true;
-    }
-    if (IsCommand(event, platform::ui::IDCANCEL)) {
-        EndDialog(platform::ui::IDCANCEL);
-        return true;
-    }
     return CVelmoraModalBaseDlg::OnEvent(event);
 }
 
@@ -319,14 +322,8 @@ void CDlgSelectLead::OnBnClickedOk()
 
 bool CDlgSelectLead::OnEvent(const platform::ui::KitEvent& event)
 {
-    if (IsCommand(event, platform::ui::IDOK)) {
-        OnBnClickedOk();
+    if (OkOrCancel(event, [this] { OnBnClickedOk(); }, [this] { EndDialog(platform::ui::IDCANCEL); }))
         return true;
-    }
-    if (IsCommand(event, platform::ui::IDCANCEL)) {
-        EndDialog(platform::ui::IDCANCEL);
-        return true;
-    }
     if (event.id == platform::ui::EventId::Command && event.senderId >= IDC_LEAD_FIRST && event.senderId <= IDC_LEAD_ALL) {
         OnCheckClicked(event.senderId);
         return true;

@@ -50,6 +50,21 @@ QString Text(unsigned id)
     return QString::fromStdString(CLoadStringFromRc::LoadRcString(id));
 }
 
+// The scroll action of a scroll bar action; false for actions that move nothing.
+bool ScrollOfAction(int action, QrsScroll& scroll)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: scroll = QrsScroll::LineBack; return true;
+    case QAbstractSlider::SliderSingleStepAdd: scroll = QrsScroll::LineForward; return true;
+    case QAbstractSlider::SliderPageStepSub: scroll = QrsScroll::PageBack; return true;
+    case QAbstractSlider::SliderPageStepAdd: scroll = QrsScroll::PageForward; return true;
+    case QAbstractSlider::SliderToMinimum: scroll = QrsScroll::Top; return true;
+    case QAbstractSlider::SliderToMaximum: scroll = QrsScroll::Bottom; return true;
+    case QAbstractSlider::SliderMove: scroll = QrsScroll::Thumb; return true;
+    default: return false;
+    }
+}
+
 int64_t DataFileLength()
 {
     std::error_code error;
@@ -70,30 +85,18 @@ CDlgShowQrs::CDlgShowQrs(QWidget* parent) : CVelmoraBaseWnd(IDD_SHOW_QRS, parent
     m_hScroll->setRange(0, 0);
     m_vScroll->setRange(0, 0);
     connect(m_hScroll, &QScrollBar::actionTriggered, this, [this](int action) {
-        switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: OnHScroll(QrsScroll::LineBack); break;
-        case QAbstractSlider::SliderSingleStepAdd: OnHScroll(QrsScroll::LineForward); break;
-        case QAbstractSlider::SliderPageStepSub: OnHScroll(QrsScroll::PageBack); break;
-        case QAbstractSlider::SliderPageStepAdd: OnHScroll(QrsScroll::PageForward); break;
-        case QAbstractSlider::SliderToMinimum: OnHScroll(QrsScroll::Top); break;
-        case QAbstractSlider::SliderToMaximum: OnHScroll(QrsScroll::Bottom); break;
-        case QAbstractSlider::SliderMove: OnHScroll(QrsScroll::Thumb, m_hScroll->sliderPosition()); break;
-        default: return;
-        }
+        QrsScroll scroll;
+        if (!ScrollOfAction(action, scroll))
+            return;
+        OnHScroll(scroll, m_hScroll->sliderPosition());
         // The handler has set the position; keep the bar from applying the action again.
         m_hScroll->setSliderPosition(GetHorzPos());
     });
     connect(m_vScroll, &QScrollBar::actionTriggered, this, [this](int action) {
-        switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: OnVScroll(QrsScroll::LineBack); break;
-        case QAbstractSlider::SliderSingleStepAdd: OnVScroll(QrsScroll::LineForward); break;
-        case QAbstractSlider::SliderPageStepSub: OnVScroll(QrsScroll::PageBack); break;
-        case QAbstractSlider::SliderPageStepAdd: OnVScroll(QrsScroll::PageForward); break;
-        case QAbstractSlider::SliderToMinimum: OnVScroll(QrsScroll::Top); break;
-        case QAbstractSlider::SliderToMaximum: OnVScroll(QrsScroll::Bottom); break;
-        case QAbstractSlider::SliderMove: OnVScroll(QrsScroll::Thumb, m_vScroll->sliderPosition()); break;
-        default: return;
-        }
+        QrsScroll scroll;
+        if (!ScrollOfAction(action, scroll))
+            return;
+        OnVScroll(scroll, m_vScroll->sliderPosition());
         m_vScroll->setSliderPosition(GetVertPos());
     });
     if (LanguageHasShortcuts(CEnvSingleton::Instance()->GetLanguage())) {

@@ -79,6 +79,26 @@ CHolterMapData<tagDecResult>* Beats()
     return CHolterDataManager::GetInstance()->GetQrsRst();
 }
 
+// An event {type, a, b} inserted with its heart rate worked out by the engine: the fastest and
+// slowest heart-rate types as their own record, every other type as an arrhythmia event.
+void InsertPlainEvent(int type, int a, int b)
+{
+    CHolterDataGetSingleton* engine = CHolterDataGetSingleton::GetInstance();
+    if (type == EVENT_FASTEST_HR || type == EVENT_SLOWEST_HR) {
+        SHREvent event;
+        event.Type = type;
+        event.Begin = a;
+        event.End = b;
+        engine->InsertEvent(&event, true);
+        return;
+    }
+    SPVCEvent event;
+    event.Type = type;
+    event.Begin = a;
+    event.End = b;
+    engine->InsertEvent(&event, true);
+}
+
 bool BeatAt(CHolterMapData<tagDecResult>* beats, int index, tagDecResult& out)
 {
     tagDecResult* beat = nullptr;
@@ -330,19 +350,8 @@ void CDlgShowQrs::OnInsertEvent(unsigned id)
             type = st.Type;
             inserted = true;
         }
-    } else if (type == EVENT_FASTEST_HR || type == EVENT_SLOWEST_HR) {
-        SHREvent event;
-        event.Type = type;
-        event.Begin = a;
-        event.End = b;
-        engine->InsertEvent(&event, true);
-        inserted = true;
     } else if (type >= 0) {
-        SPVCEvent event;
-        event.Type = type;
-        event.Begin = a;
-        event.End = b;
-        engine->InsertEvent(&event, true);
+        InsertPlainEvent(type, a, b);
         inserted = true;
     }
     PostParent(WM_HOLTER_EVENT_INSERTED, static_cast<uintptr_t>(std::max(0, type)));
@@ -357,11 +366,7 @@ void CDlgShowQrs::OnInsertCustomEvent(unsigned id)
     if (!TakeRange(a, b))
         return;
     const int type = InsertEventTypeFromCommand(id);
-    SPVCEvent event;
-    event.Type = type;
-    event.Begin = a;
-    event.End = b;
-    CHolterDataGetSingleton::GetInstance()->InsertEvent(&event, true);
+    InsertPlainEvent(type, a, b);
     PostParent(WM_HOLTER_EVENT_INSERTED, static_cast<uintptr_t>(type));
     InsertWithSegment(type, a, b);
 }
