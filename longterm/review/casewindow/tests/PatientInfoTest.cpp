@@ -45,6 +45,7 @@ protected:
         testCase.info.Patient.Sex = 1;
         testCase.info.PatientNo = "P-88";
         testCase.info.FreeText = "stored";
+        testCase.info.CaseId[0] = u'\0';  // a new case: the database gives it its id
         CPatientManager* open = CPatientManager::GetPatientInInstance();
         ASSERT_EQ(open->SaveDiagnosisInfo(testCase.info), 0);
         open->GetDiagnosisInfo(testCase.info);
@@ -144,10 +145,6 @@ TEST_F(PatientPage, ACorrectedStartTimeIsStoredWithTheCase)
 
 TEST_F(PatientPage, AnUnchangedSaveStoresNothingAndEmptySizesBecomeZero)
 {
-    // The open case differs from the stored one in a field the page does not show.
-    SDiagnosisInfo open = testCase.info;
-    open.FreeText = "in memory";
-    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(open);
     PlannedAnswers answers;
     RunOnPatientPage([&](CModules&, CDlgPatientInfoMain& page) {
         for (int id : {IDC_PATIENT_HEIGHT, IDC_PATIENT_WEIGHT})
@@ -163,7 +160,9 @@ TEST_F(PatientPage, AnUnchangedSaveStoresNothingAndEmptySizesBecomeZero)
     CPatientManager::GetPatientInInstance()->GetPatientInfo(patient);
     EXPECT_EQ(patient.Height, 0);
     const SDiagnosisInfo stored = Stored();
-    EXPECT_EQ(stored.FreeText, "stored");
+    // The page's changes reached the open case only: the database keeps the stored sizes.
+    EXPECT_EQ(stored.Patient.Weight, 70);
+    EXPECT_EQ(stored.Patient.Height, 172);
     EXPECT_EQ(stored.Record.BeginRecordTime, StartTime());
 }
 

@@ -143,7 +143,7 @@ TEST_F(ActivityDiary, ViewModeFromThePatientPageListsOnlyAndMakesTheFile)
             EXPECT_TRUE(diary->Lines()->isVisible());
             EXPECT_FALSE(diary->StartPicker()->isVisible());
             EXPECT_FALSE(diary->Activities()->isVisible());
-            EXPECT_EQ(diary->FindChildById<CVelmoraBTN>(IDC_ACTIVITY_SAVE)->text(), QStringLiteral("打印"));
+            EXPECT_EQ(diary->FindChildById<CVelmoraBTN>(IDC_ACTIVITY_SAVE)->GetCaption(), QStringLiteral("打印"));
             EXPECT_EQ(diary->Lines()->x(), 0);
             EXPECT_EQ(diary->Lines()->width(), diary->width());
             analysistest::SaveArtefact(*diary, QStringLiteral("CRegActivityDlg_view"));
