@@ -373,10 +373,11 @@ void CModules::ShowModule(int module)
 
 void CModules::HideModule(int module)
 {
+    // The button gets its normal look back also when the module had no page to show.
+    SetButtonLook(module, false);
     IModulePage* page = Page(module);
     if (page == nullptr)
         return;
-    SetButtonLook(module, false);
     page->Rest();
     if (module == MODULE_SUMMARY) {
         DestroyPage(module);

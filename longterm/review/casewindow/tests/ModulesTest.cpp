@@ -324,6 +324,7 @@ TEST_F(ModuleWindow, LayoutOfTheButtonColumnNoteAndGauge)
     StandInPages standIns(pages, kStandInModules);
     CModules window;
     Run(window, [&] {
+        window.resize(1366, 768);
         const int W = window.width();
         const int H = window.height();
         const int order[] = {1048, 1054, 1049, 1050, 52778, 1058, 1208, 1057, 1053, 1055, 1227, 1056};

@@ -57,6 +57,8 @@ protected:
         CModules window;
         window.SetDiagnosisInfo(testCase.info);
         analysistest::RunModal(window, [&] {
+            // The size of a common screen (the offscreen one is smaller than the pages).
+            window.resize(1366, 768);
             window.SwitchModule(MODULE_PATIENT);
             auto* page = qobject_cast<CDlgPatientInfoMain*>(window.Page(MODULE_PATIENT)->Window());
             if (page != nullptr)
