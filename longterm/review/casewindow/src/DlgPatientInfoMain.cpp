@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QTimeEdit>
 
+#include <algorithm>
+
 using casewindow::Text;
 
 namespace {

@@ -15,6 +15,8 @@
 #include <QListWidget>
 #include <QTimeEdit>
 
+#include <algorithm>
+
 using casewindow::Text;
 
 namespace {
@@ -95,8 +97,10 @@ void CRegActivityDlg::OnInitDialog()
     }
 
     // 5. Buttons and group boxes.
-    if (auto* add = FindChildById<CVelmoraBTN>(platform::ui::IDOK))
-        CDlgCaseListSetting::SetButtonStyle(*add), add->SetText(Text(platform::ui::IDOK));
+    if (auto* add = FindChildById<CVelmoraBTN>(platform::ui::IDOK)) {
+        CDlgCaseListSetting::SetButtonStyle(*add);
+        add->SetText(Text(platform::ui::IDOK));
+    }
     if (save != nullptr) {
         CDlgCaseListSetting::SetButtonStyle(*save);
         save->SetText(m_bViewMode ? QStringLiteral("打印") : Text(IDC_ACTIVITY_SAVE));
