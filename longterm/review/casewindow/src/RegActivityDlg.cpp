@@ -179,7 +179,10 @@ void CRegActivityDlg::OnSelectionChanged()
     if (!m_lines->visualItemRect(item).contains(cursor))
         return;
     platform::ui::KitMenu menu;
-    menu.SetItems({platform::ui::MenuItem{ID_ACTIVITY_DELETE, Text(ID_ACTIVITY_DELETE)}});
+    platform::ui::MenuItem remove;
+    remove.id = ID_ACTIVITY_DELETE;
+    remove.text = Text(ID_ACTIVITY_DELETE);
+    menu.SetItems({remove});
     menu.TrackPopupMenu(QCursor::pos(), this);
 }
 
