@@ -219,6 +219,12 @@ unsigned CHolterDataGetSingleton::ThreadSubLoadTemplateWaveData(void* job)
     return 0;
 }
 
+bool CHolterDataGetSingleton::GetSubTemplateChangeRFlag()
+{
+    CAutoLock hold(m_waveLock);
+    return m_subTemplateChange;
+}
+
 void CHolterDataGetSingleton::SetSubTemplateChangeRFlag(bool on)
 {
     CAutoLock hold(m_waveLock);

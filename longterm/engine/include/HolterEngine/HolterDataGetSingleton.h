@@ -212,6 +212,8 @@ public:
     static unsigned ThreadSubLoadTemplateWaveData(void* job);
     // On: begins a round of class edits on the shown class; off: applies it to the overlay.
     void SetSubTemplateChangeRFlag(bool on);
+    // Whether a round of class edits is open.
+    bool GetSubTemplateChangeRFlag();
     // Writes the beat map to the temporary beat file of the open case (replacing it whole).
     void SaveQRSToTempFile();
     // Replaces the beat map by the open case's temporary beat file and deletes that file. Any

@@ -27,7 +27,14 @@ int main(int argc, char** argv)
                                  "IDS6014=aVF\r\nIDS6015=V1\r\nIDS6016=V2\r\nIDS6017=V3\r\nIDS6018=V4\r\n"
                                  "IDS6019=V5\r\nIDS6020=V6\r\nIDS6021=All leads\r\nIDS6022=Lock leads\r\n"
                                  "IDS6038=Shown leads\r\nIDS7006=Choose at least one lead\r\nIDS7051=Go to time\r\n"
-                                 "IDS7052=The time lies outside the recording\r\n"));
+                                 "IDS7052=The time lies outside the recording\r\n"
+                                 "IDS1739=6.25 mm/s\r\nIDS7008=12.5 mm/s\r\nIDS7009=25 mm/s\r\nIDS7010=50 mm/s\r\n"
+                                 "IDS1735=1.25 mm/mV\r\nIDS1736=2.5 mm/mV\r\nIDS7014=5 mm/mV\r\nIDS7015=10 mm/mV\r\n"
+                                 "IDS7016=20 mm/mV\r\nIDS1737=40 mm/mV\r\nIDS1738=80 mm/mV\r\nIDS6028=Slow\r\n"
+                                 "IDS6029=Fast\r\nIDS6003=Leads\r\nIDS6005=Print\r\nIDS6007=Segment\r\n"
+                                 "IDS6008=Measure\r\nIDS6026=Full screen\r\nIDS7023=Normal\r\n"
+                                 "IDS7021=Full screen\r\nIDS7045=QRS review\r\nIDS7046=Activity diary\r\n"
+                                 "IDS7047=Discard case\r\nIDS7049=Patient activity\r\n"));
     const int result = RUN_ALL_TESTS();
     CThreadManager::GetInstance()->QuitThreadPool();
     return result;

@@ -283,6 +283,25 @@ void WriteIcons(Writer& w) {
         w.States(QString::fromLatin1(tool.pattern), [&](int s) {
             return Icon(FillAt(look, s, 6 + 16, 72), ColoursOf(s).glyph, QSize(32, 32), tool.glyph);
         });
+    // The beat browser's bar: a framed face behind every button and a 24-pixel icon per command.
+    w.States(QStringLiteral("QRSButton_%d.bmp"), [&](int s) { return ButtonFace(look, s, QSize(40, 36), true); });
+    const struct {
+        const char* pattern;
+        Glyph glyph;
+    } bar[] = {
+        {"QRSLeft_%d.bmp", Arrow(-1, false, 24)},
+        {"QRSRight_%d.bmp", Arrow(1, false, 24)},
+        {"qrsSelLead_%d.bmp", Wave},
+        {"qrsprint_%d.bmp", [](QPainter& p, const QRectF& r) { Document(p, r, false); }},
+        {"qrssavesegment_%d.bmp", [](QPainter& p, const QRectF& r) { Tray(p, r, true); }},
+        {"measure_%d.bmp", Bars},
+        {"fullscreen_%d.bmp", Magnifier},
+        {"semiscreen_%d.bmp", Minus},
+    };
+    for (const auto& tool : bar)
+        w.States(QString::fromLatin1(tool.pattern), [&](int s) {
+            return Icon(FillAt(look, s, 18, 36), ColoursOf(s).glyph, QSize(24, 24), tool.glyph);
+        });
     w.States(QStringLiteral("quary_%d.bmp"),
              [&](int s) { return Icon(FillAt(look, s, 14, 28), ColoursOf(s).glyph, QSize(16, 16), Magnifier); });
     w.Write(QStringLiteral("moduleIcon_analyModule.bmp"),
