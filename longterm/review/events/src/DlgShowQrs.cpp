@@ -169,6 +169,12 @@ void CDlgShowQrs::Load()
     m_painter.LoadWaveDataFromFile(m_windowStart, m_fraction, GetShownLeads());
 }
 
+void CDlgShowQrs::ReloadFromFile()
+{
+    Load();
+    Repaint();
+}
+
 void CDlgShowQrs::Repaint()
 {
     update();

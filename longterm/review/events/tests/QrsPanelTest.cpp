@@ -4,6 +4,7 @@
 #include <HolterEvents/DlgModuleQRS.h>
 #include <HolterEvents/DlgQrs.h>
 #include <HolterReport/PrintFrame.h>
+#include <HolterView/DlgAnsData.h>
 #include <HolterWidgets/VelmoraBTN.h>
 
 #include <HolterBase/IniReadWrite.h>
@@ -252,12 +253,12 @@ TEST_F(QrsPanel, RelaysTheWavesReportsToTheHost)
     OpenCase(3, 128, 600);
     CDlgQrs& p = MakePanel();
     intptr_t result = 0;
-    p.OnWindowMessage(WM_HOLTER_CUR_BEAT, 1234, 0, result);
-    p.OnWindowMessage(WM_HOLTER_SHOW_SPEED_GAIN, 77, 0, result);
+    p.OnWindowMessage(holter_review::WM_HOLTER_CUR_BEAT, 1234, 0, result);
+    p.OnWindowMessage(holter_review::WM_HOLTER_SHOW_SPEED_GAIN, 77, 0, result);
     p.OnWindowMessage(WM_HOLTER_EVENT_INSERTED, 5, 0, result);
     EXPECT_EQ(p.m_nPosition, 1234);
-    EXPECT_EQ(host->Count(WM_HOLTER_CUR_BEAT), 1);
-    EXPECT_EQ(host->Count(WM_HOLTER_SHOW_SPEED_GAIN), 1);
+    EXPECT_EQ(host->Count(holter_review::WM_HOLTER_CUR_BEAT), 1);
+    EXPECT_EQ(host->Count(holter_review::WM_HOLTER_SHOW_SPEED_GAIN), 1);
     EXPECT_EQ(host->Count(WM_HOLTER_EVENT_INSERTED), 0);  // posted
     DeliverPosted();
     EXPECT_EQ(host->Count(WM_HOLTER_EVENT_INSERTED), 1);
@@ -355,6 +356,31 @@ TEST_F(ModuleQrs, TemplateClassSetsTheEnginesSubTemplateFlagForTheReviewOnly)
     EXPECT_EQ(review.DoModal(), platform::ui::IDOK);
     EXPECT_TRUE(flagDuring);
     EXPECT_FALSE(CHolterDataGetSingleton::GetInstance()->GetSubTemplateChangeRFlag());
+}
+
+}  // namespace
+
+namespace {
+
+// The analysis data dialog's QRS page is the panel in report-centre mode.
+TEST_F(QrsPanel, AnalysisDataDialogShowsTheRealPanel)
+{
+    OpenCase(3, 128, 600);
+    AddBeats(Regular(64, 100, 600 * 128 - 64));
+    CDlgAnsData dialog;
+    ASSERT_TRUE(dialog.LoadHostLayout());
+    dialog.OnInitDialog();
+    ASSERT_NE(dialog.QrsPage(), nullptr);
+    auto* page = qobject_cast<CDlgQrs*>(dialog.QrsPage()->Widget());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->m_bReportCentre);
+    EXPECT_EQ(page->m_nMode, 0);
+    EXPECT_TRUE(page->IsInitialised());
+    dialog.QrsPage()->ShowSamplePosition(7664);
+    EXPECT_EQ(page->m_nPosition, 7664);
+    EXPECT_EQ(page->Wave()->GetCurrentPosition(), 7664);
+    dialog.resize(1400, 860);
+    reviewkit::GrabToPng(&dialog, "analysis-data-qrs-page");
 }
 
 }  // namespace

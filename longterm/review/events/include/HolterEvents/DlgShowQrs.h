@@ -74,6 +74,8 @@ public:
     void SetPrintRange(int sampleCount, bool forSegment);
     void ResetSelRegion();
     void UpdateHorzScrollRange();
+    // Reads the shown window from the recording file again and repaints.
+    void ReloadFromFile();
 
     // Members the panel writes.
     void SetPlayDirection(int direction) { m_playDirection = direction; }
