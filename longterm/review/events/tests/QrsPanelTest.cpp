@@ -41,6 +41,15 @@ private:
 
 class QrsPanel : public SmallCase {
 protected:
+    void SetUp() override
+    {
+        // The settings files live in the data folder; make sure it exists when a test runs alone.
+        std::string data;
+        CEnvSingleton::Instance()->GetFilePath(data);
+        if (!data.empty())
+            std::filesystem::create_directories(data);
+        SmallCase::SetUp();
+    }
     void TearDown() override
     {
         panel.reset();
