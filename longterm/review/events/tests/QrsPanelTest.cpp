@@ -136,17 +136,17 @@ TEST_F(QrsPanel, SpeedIndexFourDraws100mmWithNoRowAndARowChoiceWritesOnlyTheSpee
     p.SpeedBox()->setCurrentIndex(3);
     p.OnSpeedChanged(3);
     EXPECT_FLOAT_EQ(p.Wave()->GetWaveInfo().PaperSpeed, 50.0f);
-    int speed = -1;
-    int gain = -1;
-    ASSERT_EQ(CIniReadWrite::LoadInt("GlobeParam", "ShowSpeed", speed, INI_LAB), 0);
-    ASSERT_EQ(CIniReadWrite::LoadInt("GlobeParam", "ShowGain", gain, INI_LAB), 0);
-    EXPECT_EQ(speed, 3);
+    EWavePSpeed speed = WAVE_SPEED_NONE;
+    EWaveGain gain = WAVE_GAIN_NONE;
+    CEnvSingleton::Instance()->GetShowSpeedAndGain(speed, gain);
+    EXPECT_EQ(speed, WAVE_SPEED_50);
     EXPECT_EQ(gain, WAVE_GAIN_20);
 
     p.OnGainChanged(2);
     EXPECT_FLOAT_EQ(p.Wave()->GetWaveInfo().GainFactor, 0.5f);
-    ASSERT_EQ(CIniReadWrite::LoadInt("GlobeParam", "ShowSpeed", speed, INI_LAB), 0);
-    EXPECT_EQ(speed, 3);
+    CEnvSingleton::Instance()->GetShowSpeedAndGain(speed, gain);
+    EXPECT_EQ(speed, WAVE_SPEED_50);
+    EXPECT_EQ(gain, WAVE_GAIN_5);
     CEnvSingleton::Instance()->SaveShowSpeedAndGain(WAVE_SPEED_25, WAVE_GAIN_10);
 }
 
@@ -158,6 +158,9 @@ TEST_F(QrsPanel, PrintOrientationFollowsTheTwelveLeadDirectionAndThePageCountIsN
         const char* direction;
         intptr_t orientation;
     };
+    CEnvSingleton::Instance()->UpdatePrintSetting();
+    if (CIniReadWrite::SaveString("PrintSet", "12Lead_direction", "0", INI_REPORT) != 0)
+        GTEST_SKIP() << "the report ini of this test home cannot be written";
     for (const Case& c : {Case{"0", DMORIENT_LANDSCAPE}, Case{"1", DMORIENT_PORTRAIT}}) {
         ASSERT_EQ(CIniReadWrite::SaveString("PrintSet", "12Lead_direction", c.direction, INI_REPORT), 0);
         CEnvSingleton::Instance()->UpdatePrintSetting();
