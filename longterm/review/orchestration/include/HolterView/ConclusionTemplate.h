@@ -51,6 +51,11 @@ struct SReportFieldData {
     int FastHR = 0;
 };
 
+// The snapshot of the open case (CPatientManager), its analysis results (CHolterDataManager,
+// CHolterDataGetSingleton) and the settings (CEnvSingleton): the data file's length is read
+// once, the ST sum is taken over the channel that stands for the third strip lead.
+SReportFieldData ReadReportFieldData();
+
 // The value text of field `n` (UTF-8); empty for n outside 0 to 101.
 std::string ReportFieldValue(const SReportFieldData& data, int n);
 
