@@ -22,7 +22,8 @@ QString LanguageFile()
     QString file = QStringLiteral("[Setting]\r\nLanguage=0\r\n[String]\r\n");
     const unsigned ranges[][2] = {{1420, 1500}, {15500, 15550}, {16000, 16070}, {16500, 16540},
                                   {34548, 34570}, {1240, 1241}, {1275, 1276}, {1409, 1410},
-                                  {7014, 7017}, {12620, 12635}, {12504, 12505}, {21519, 21520}};
+                                  {7014, 7017}, {12620, 12635}, {12504, 12505}, {21519, 21520},
+                                  {8577, 8578}, {45700, 45725}, {45819, 45821}, {45901, 45925}, {46501, 46600}};
     for (const auto& range : ranges)
         for (unsigned id = range[0]; id < range[1]; ++id)
             file += QStringLiteral("IDS%1=%2\r\n").arg(id).arg(T(id));
