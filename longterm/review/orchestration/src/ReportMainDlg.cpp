@@ -3,6 +3,7 @@
 
 #include "DialogText.h"
 
+#include <HolterView/ConclusionEditors.h>
 #include <HolterView/ConclusionTemplate.h>
 #include <HolterView/ReportPageStore.h>
 #include <HolterWidgets/VelmoraBTN.h>
@@ -317,7 +318,11 @@ void CReportMainDlg::OnEditTerms()
 {
     if (!MayEdit()) return;
     LoadTerms();
-    // The term editor comes with its own dialog.
+    CEditTermDlg editor(this);
+    editor.m_strTermFile = m_termFile.value_or(std::filesystem::path());
+    editor.m_strTerms = m_joinedTerms;
+    editor.m_pReportDlg = this;
+    editor.DoModal();
 }
 
 // --- templates ---------------------------------------------------------------------------
@@ -394,10 +399,17 @@ bool CReportMainDlg::OnTemplateCommand(int command)
     }
 }
 
-bool CReportMainDlg::RunTemplateEditor(int, const std::string&)
+bool CReportMainDlg::RunTemplateEditor(int mode, const std::string& name)
 {
-    // The template editor comes with its own dialog.
-    return false;
+    const int row = m_templates->currentRow();
+    CEditTemplateDlg editor(this);
+    editor.m_pReportDlg = this;
+    editor.m_nEditMode = mode;
+    editor.m_strTemplateName = name;
+    editor.m_strReportIni = m_reportIni;
+    if (editor.DoModal() != platform::ui::IDOK) return false;
+    m_templates->setCurrentRow(mode == 0 ? m_templates->count() - 1 : row);
+    return true;
 }
 
 // --- report pages ------------------------------------------------------------------------
