@@ -143,12 +143,22 @@ std::vector<std::string> TemplateNames(const std::filesystem::path& reportIni)
 
 std::string TemplateText(const std::filesystem::path& reportIni, const std::string& name, int language)
 {
+    std::string text;
     if (name.empty()) {
         const SDefaultTemplate which = DefaultTemplateOf(language);
         if (which.TextSection.empty()) return {};
-        return platform::IniGetString(reportIni, which.TextSection, which.TextKey, "");
+        text = platform::IniGetString(reportIni, which.TextSection, which.TextKey, "");
+    } else {
+        text = platform::IniGetString(reportIni, kTemplateSection, name, "");
     }
-    return platform::IniGetString(reportIni, kTemplateSection, name, "");
+    // The report ini's reader counts a stored "ERROR" (any letter case) as missing and reads at
+    // most 10239 characters.
+    if (text.size() == 5) {
+        std::string upper = text;
+        for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        if (upper == "ERROR") return {};
+    }
+    return CutUnits(text, 10239);
 }
 
 bool TemplateNameTaken(const std::filesystem::path& reportIni, const std::string& name)

@@ -100,14 +100,15 @@ TEST(ReportPageStore, TemplatesAndTheDefaultOfEachLanguage)
     QTemporaryDir dir;
     const std::filesystem::path ini = std::filesystem::path(dir.path().toStdString()) / "VelmoraReport.ini";
     WriteFile(ini, "[DefautGerman]\r\nStandard=ignored\r\n[DefautEN]\r\nFirst=1\r\nDefault=Rhythm %s.\r\n"
-                   "[DefautTemplate]\r\nNormal=A$&B\r\nBrady=slow\r\n");
+                   "[DefautTemplate]\r\nNormal=A$&B\r\nBrady=slow\r\nOdd=Error\r\n");
     EXPECT_EQ(holter_view::DefaultTemplateRowName(ini, 6), "Standard");
     EXPECT_EQ(holter_view::TemplateText(ini, "", 6), "Rhythm %s.");
     EXPECT_EQ(holter_view::DefaultTemplateRowName(ini, 1), "First");
     EXPECT_EQ(holter_view::DefaultTemplateRowName(ini, 0), "");
     EXPECT_EQ(holter_view::TemplateText(ini, "", 3), "");
-    EXPECT_EQ(holter_view::TemplateNames(ini), (std::vector<std::string>{"Normal", "Brady"}));
+    EXPECT_EQ(holter_view::TemplateNames(ini), (std::vector<std::string>{"Normal", "Brady", "Odd"}));
     EXPECT_EQ(holter_view::TemplateText(ini, "Normal", 1), "A$&B");
+    EXPECT_EQ(holter_view::TemplateText(ini, "Odd", 1), "");
 
     EXPECT_TRUE(holter_view::TemplateNameTaken(ini, "Normal"));
     EXPECT_TRUE(holter_view::TemplateNameTaken(ini, "normal"));
@@ -115,7 +116,7 @@ TEST(ReportPageStore, TemplatesAndTheDefaultOfEachLanguage)
     ASSERT_TRUE(holter_view::WriteTemplate(ini, "Tachy", "X\r\nY"));
     EXPECT_EQ(platform::IniGetString(ini, "DefautTemplate", "Tachy", ""), "X$&Y");
     ASSERT_TRUE(holter_view::RemoveTemplate(ini, "Normal"));
-    EXPECT_EQ(holter_view::TemplateNames(ini), (std::vector<std::string>{"Brady", "Tachy"}));
+    EXPECT_EQ(holter_view::TemplateNames(ini), (std::vector<std::string>{"Brady", "Odd", "Tachy"}));
 }
 
 TEST(ReportPageStore, PageChoice)
