@@ -99,6 +99,8 @@ CReportMainDlg::CReportMainDlg(QWidget* parent) : CVelmoraBaseWnd(IDD_REPORT_MAI
 
 CReportMainDlg::~CReportMainDlg()
 {
+    // A changed conclusion is kept unless the case is being closed without saving.
+    if (m_bNoSaveOnDestroy == 0 && m_bInited && IsDiagnosisChanged()) SaveDiagnosis();
     // An imported signature stands for this case only.
     CEnvSingleton::Instance()->SetImportESignFlag(false);
 }

@@ -80,6 +80,24 @@ TEST(ReportMainDlg, ConclusionOfTheDayIsStoredWithItsLimit)
     SaveArtefact(page, QStringLiteral("report_main_45501"));
 }
 
+TEST(ReportMainDlg, AChangedConclusionIsKeptWhenThePageGoesUnlessTheCaseClosesWithoutSaving)
+{
+    OpenCase(DataHome() / "rec.DAT", 3, 256);
+    {
+        CReportMainDlg page;
+        page.OnInitDialog();
+        Conclusion(page)->setPlainText("kept");
+    }
+    EXPECT_EQ(Stored().Diagnosis1, "kept");
+    {
+        CReportMainDlg page;
+        page.OnInitDialog();
+        Conclusion(page)->setPlainText("dropped");
+        page.m_bNoSaveOnDestroy = 1;
+    }
+    EXPECT_EQ(Stored().Diagnosis1, "kept");
+}
+
 TEST(ReportMainDlg, PageChoiceIsReadAndWrittenInTheReportIni)
 {
     OpenCase(DataHome() / "rec.DAT", 3, 256);
