@@ -20,6 +20,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
@@ -139,6 +141,34 @@ void CReportMainDlg::OnInitDialog()
     if (m_pages != nullptr)
         connect(m_pages, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { OnPageRow(m_pages->row(item)); });
     if (m_allPages != nullptr) connect(m_allPages, &QCheckBox::clicked, this, [this] { OnAllPages(); });
+    if (m_templates != nullptr)
+        connect(m_templates, &QListWidget::itemClicked, this,
+                [this](QListWidgetItem* item) { ShowTemplateMenu(m_templates->row(item)); });
+}
+
+void CReportMainDlg::ShowTemplateMenu(int row)
+{
+    if (row < 0) return;
+    QMenu menu(this);
+    for (const int command : TemplateMenuCommands(row)) {
+        QAction* action = menu.addAction(Text(static_cast<unsigned>(command)));
+        connect(action, &QAction::triggered, this, [this, command] { OnTemplateCommand(command); });
+    }
+    menu.exec(QCursor::pos());
+}
+
+bool CReportMainDlg::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result)
+{
+    if (message == 1178) {
+        if (++m_templateMessages == 2 && m_templates != nullptr) m_templates->setEnabled(true);
+        result = 0;
+        return true;
+    }
+    if (message == 1190) {
+        result = 0;
+        return true;
+    }
+    return CVelmoraBaseWnd::OnWindowMessage(message, wParam, lParam, result);
 }
 
 void CReportMainDlg::InitButtons()

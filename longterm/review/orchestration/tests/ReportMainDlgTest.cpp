@@ -163,6 +163,15 @@ TEST(ReportMainDlg, ClientTypeZeroOnlyShows)
     EXPECT_EQ(Stored().Diagnosis1, "one");
     EXPECT_FALSE(page.OnTemplateCommand(CReportMainDlg::kReplace));
     SaveArtefact(page, QStringLiteral("report_main_45501_client0"));
+    // The second message 1178 enables the template list; its commands still refuse.
+    intptr_t result = -1;
+    EXPECT_TRUE(page.OnWindowMessage(1178, 0, 0, result));
+    EXPECT_FALSE(platform::ui::FindChildById<QWidget>(&page, 46507)->isEnabled());
+    EXPECT_TRUE(page.OnWindowMessage(1178, 0, 0, result));
+    EXPECT_TRUE(platform::ui::FindChildById<QWidget>(&page, 46507)->isEnabled());
+    EXPECT_EQ(result, 0);
+    platform::ui::FindChildById<QListWidget>(&page, 46507)->setCurrentRow(0);
+    EXPECT_FALSE(page.OnTemplateCommand(CReportMainDlg::kReplace));
 }
 
 TEST(ReportMainDlg, AnImportedSignatureIsStoredAsBmpForThisCaseOnly)

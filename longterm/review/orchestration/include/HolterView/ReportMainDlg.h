@@ -80,6 +80,9 @@ public:
 
     int m_bNoSaveOnDestroy = 0;
 
+    // Message 1178 enables the template list at its second arrival; 1190 is answered with 0.
+    bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -96,7 +99,10 @@ private:
     void OnEditTerms();
     bool RunTemplateEditor(int mode, const std::string& name);
 
+    void ShowTemplateMenu(int row);
+
     bool m_bInited = false;
+    int m_templateMessages = 0;
     QSize m_reference;
     std::string m_joinedTerms;
     std::vector<std::string> m_terms;
