@@ -1,6 +1,7 @@
 #include <HolterReport/HolterReportGDI.h>
 
 #include <HolterReport/DataManager.h>
+#include <HolterReport/PrintManager.h>
 #include <HolterReport/ReportPainter.h>
 
 #include "PageCounts.h"
@@ -30,4 +31,19 @@ long CHolterReportGDI::DrawFurniturePage(CDC* pDC, CPrintInfo* pInfo, int flags)
     RECT body = pInfo->m_rectDraw;
     painter.DrawPageFrame(body, CDataManager::GetInstance()->GetHospitalName() + "\n", pInfo, flags);
     return 0;
+}
+
+IGdiPlus* CHolterReportGDI::Canvas()
+{
+    return CPrintManager::GetInstance()->GdiPlus();
+}
+
+long CHolterReportGDI::SaveAsPDF(const std::vector<std::string>& images, const std::vector<int>& orientations,
+                                 int paper)
+{
+    char path[4096] = {};
+    CDataManager::GetInstance()->GetPDFPath(path, int(sizeof path));
+    if (path[0] == 0)
+        return 0;
+    return JoinPagesAsPDF(path, images, orientations, paper);
 }

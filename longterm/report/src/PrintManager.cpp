@@ -57,3 +57,9 @@ long CPrintManager::DrawFurniturePage(CDC* pDC, CPrintInfo* pInfo, int flags)
         painter.DrawPageFrame(page, title, pInfo, flags);
     });
 }
+
+long CPrintManager::SaveAsPDF(const char* pdfPath, const std::vector<std::string>& images,
+                              const std::vector<int>& orientations, int paper)
+{
+    return JoinPagesAsPDF(pdfPath, images, orientations, paper);
+}

@@ -1,6 +1,8 @@
 // Every page of both sets draws its frame; the bodies come with the pages themselves.
 #include <HolterReport/ReportPageSet.h>
 
+#include "PageOutput.h"
+
 #include <platform/ui/DeviceContext.h>
 
 namespace {
@@ -65,3 +67,14 @@ long CReportPageSet::PrintTWAReport(CDC* pDC, CPrintInfo* pInfo, const out_twa_r
 long CReportPageSet::PrintRecordCard(CDC* pDC, CPrintInfo* pInfo) { return DrawFurniturePage(pDC, pInfo, kWithoutPatient); }
 long CReportPageSet::PrintActivity(CDC* pDC, CPrintInfo* pInfo) { return DrawFurniturePage(pDC, pInfo, kWithPatient); }
 long CReportPageSet::PrintTIBReport(CDC* pDC, CPrintInfo* pInfo) { return DrawFurniturePage(pDC, pInfo, kWithPatient); }
+
+long CReportPageSet::SaveAsImage(const QImage& bitmap, const char* folder, const char* title, int type)
+{
+    return report_output::SaveAsImage(Canvas(), bitmap, folder, title, type);
+}
+
+long CReportPageSet::JoinPagesAsPDF(const char* pdfPath, const std::vector<std::string>& images,
+                                    const std::vector<int>& orientations, int paper)
+{
+    return report_output::SaveAsPDF(pdfPath, images, orientations, paper);
+}

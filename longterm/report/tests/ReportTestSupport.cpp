@@ -22,6 +22,7 @@ namespace {
 const std::map<unsigned, std::string>& Texts()
 {
     static const std::map<unsigned, std::string> texts = {
+        {49501, "Print"},                {49502, "No default printer."},
         {49537, "Report label"},         {49538, "Second label"},     {49539, "Printed:"},
         {49600, "Name:"},               {49601, "No.:"},            {49602, "Recorded:"},
         {49608, "No ST elevation."},     {49609, "ST up %.1fmm for %.1fmin in %s."},

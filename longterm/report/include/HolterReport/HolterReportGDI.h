@@ -16,6 +16,12 @@ public:
     // Pages of the short-term HRV statistics, 42 rows a page; -1 without an HRV store.
     long GetHRVStaticsPage();
 
+    // CPrintManager::SaveAsPDF into the report's default PDF path (CDataManager::GetPDFPath);
+    // 0 when there is none.
+    long SaveAsPDF(const std::vector<std::string>& images, const std::vector<int>& orientations, int paper);
+
 protected:
     long DrawFurniturePage(CDC* pDC, CPrintInfo* pInfo, int flags) override;
+    // The image-drawing page set's graphics library object.
+    IGdiPlus* Canvas() override;
 };

@@ -5,6 +5,12 @@
 
 #include <HolterReport/HolterReportInterface.h>
 
+#include <string>
+#include <vector>
+
+class IGdiPlus;
+class QImage;
+
 class HOLTERREPORT_EXPORT CReportPageSet : public CHolterReportInterface {
 public:
     long Print24HHRate(CDC* pDC, CPrintInfo* pInfo) override;
@@ -45,10 +51,22 @@ public:
     // Device pixels per 0.1 mm of the device context: LOGPIXELSX / 254 (0 without one).
     static float GetLoMetric(CDC* pDC);
 
+    // Saves a rendered page as "<folder>/<title><extension>" (UTF-8), type 0 ".bmp", 1 ".png",
+    // 2 ".jpg", 3 ".gif", 4 ".tiff", through the graphics library's encoders. A missing folder is
+    // created (one level). The file is written beside the target and renamed over it. 0 when
+    // written; 1 for a null bitmap, an empty folder or title, another type, or a failed write
+    // (an older file of that name then stays as it was).
+    long SaveAsImage(const QImage& bitmap, const char* folder, const char* title, int type);
+
 protected:
     CReportPageSet() = default;
     ~CReportPageSet() = default;
     // Draws the frame of a page whose body is not drawn: hospital name and an empty page title,
     // the patient block when `flags` bit 0 is set, the footer. Returns 0.
     virtual long DrawFurniturePage(CDC* pDC, CPrintInfo* pInfo, int flags) = 0;
+    // The graphics library object whose encoders save images (null when it is missing).
+    virtual IGdiPlus* Canvas() = 0;
+    // Joins page image files into the PDF at pdfPath; see CPrintManager::SaveAsPDF.
+    static long JoinPagesAsPDF(const char* pdfPath, const std::vector<std::string>& images,
+                               const std::vector<int>& orientations, int paper);
 };

@@ -1,6 +1,8 @@
 // Rewriting a recording with corrected leads.
 #include <HolterView/LeadCorrection.h>
 
+#include <platform/Folders.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -35,23 +37,6 @@ public:
 private:
     int m_fd;
 };
-
-// Reads up to `count` bytes, retrying interrupted and partial reads; the bytes read, -1 on error.
-ssize_t ReadSome(int fd, uint8_t* buffer, size_t count)
-{
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::read(fd, buffer + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    return static_cast<ssize_t>(done);
-}
 
 bool WriteAll(int fd, const uint8_t* buffer, size_t count)
 {
@@ -162,7 +147,7 @@ int RewriteRecordingLeads(const std::string& recordingPath, int channels, int ra
     uint64_t done = 0;
     while (done < length) {
         const size_t want = static_cast<size_t>(std::min<uint64_t>(chunkBytes, length - done));
-        const ssize_t got = ReadSome(in.Get(), buffer.data(), want);
+        const ssize_t got = platform::ReadUpTo(in.Get(), buffer.data(), want);
         if (got <= 0)
             return fail(kLeadCorrectionShortRead);
         if (channels == kFrameLeads)

@@ -4,11 +4,10 @@
 #include "AnalysisDialogsSupport.h"
 
 #include <HolterBase/EnvSingleton.h>
-#include <HolterBase/LanguageLocale.h>
 #include <HolterBase/ThreadManager.h>
+#include <LongTermTestLanguage.h>
 #include <platform/ui/Application.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,15 +20,8 @@ int main(int argc, char** argv)
     platform::ui::KitApplication app(argc, argv);
 
     QTemporaryDir catalogue;
-    if (!catalogue.isValid())
+    if (!holtertest::UseTestLanguage(catalogue, analysistest::LanguageFile()))
         return 1;
-    QFile file(catalogue.filePath(QStringLiteral("Chinese.ini")));
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(analysistest::LanguageFile().toUtf8());
-    file.close();
-    CLanguageLocale::GetInstance()->AddCatalogLookupPath(catalogue.path().toStdString());
-    CLanguageLocale::GetInstance()->SetLanguage(0);
     analysistest::DataHome();
     CEnvSingleton::Instance()->InitParam();
     CThreadManager::GetInstance()->RunThreadPool(2);
