@@ -183,7 +183,7 @@ bool CEditTemplateDlg::OnSave()
     }
     text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     if (!holter_view::WriteTemplate(m_strReportIni, name, text.toStdString())) {
-        CVelmoraMessageBox box(Text(45816), Text(45813), 0, 1, this);
+        CVelmoraMessageBox box(holter_view::FileNotWrittenText(), Text(45813), 0, 1, this);
         box.DoModal();
         return false;
     }
@@ -237,7 +237,7 @@ bool CEditTermDlg::OnSave()
         m_pReportDlg->FillTermCombo();
     }
     // A failed write is reported, not announced as saved.
-    CVelmoraMessageBox box(Text(written ? 45814 : 45816), Text(45813), 0, 1, this);
+    CVelmoraMessageBox box(written ? Text(45814) : holter_view::FileNotWrittenText(), Text(45813), 0, 1, this);
     box.DoModal();
     if (written)
         if (auto* save = platform::ui::FindChildById<CVelmoraBTN>(this, 46519)) save->setEnabled(false);

@@ -11,6 +11,13 @@ namespace holter_view {
 
 // The language text of `id` ("" when the language has none).
 QString Text(unsigned id);
+// A text the language files have no id for: the Chinese form in the Chinese language, the
+// English form in every other.
+QString BuiltInText(const char* chinese, const char* english);
+// The report page could not store the conclusion: the case's data file names no day 1 to 3.
+QString ConclusionDayMissingText();
+// A template or term file could not be written.
+QString FileNotWrittenText();
 // Style 2, caps 4 and 4, "微软雅黑" 10 points weight 600, the states of "button_%d.bmp"; the
 // caption when one is given (a null text keeps the button's own).
 void SkinButton(CVelmoraBTN* button, const QString& caption = QString());

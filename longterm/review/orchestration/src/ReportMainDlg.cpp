@@ -269,7 +269,10 @@ bool CReportMainDlg::SaveDiagnosis()
         return false;
     case holter_view::EConclusionStore::NoDay:
         // The case's data file names no day whose conclusion could take the text.
-        ShowMessage(45924, 45920, 0);
+        {
+            CVelmoraMessageBox box(holter_view::ConclusionDayMissingText(), Text(45920), 0, 1, this);
+            box.DoModal();
+        }
         return false;
     }
     return false;

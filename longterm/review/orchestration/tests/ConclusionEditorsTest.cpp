@@ -1,5 +1,6 @@
 // The conclusion template editor and the conclusion term editor.
 #include "AnalysisDialogsSupport.h"
+#include "DialogText.h"
 
 #include <HolterView/ConclusionEditors.h>
 #include <HolterView/ReportPageStore.h>
@@ -121,5 +122,5 @@ TEST(ConclusionEditors, TermEditorWritesLinesAndReportsAFailedWrite)
         nowhere.EndDialog(platform::ui::IDCANCEL);
     });
     ASSERT_EQ(messages.boxes.size(), 2u);
-    EXPECT_EQ(messages.boxes[1].text, T(45816));
+    EXPECT_EQ(messages.boxes[1].text, holter_view::FileNotWrittenText());
 }

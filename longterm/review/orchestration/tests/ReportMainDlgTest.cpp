@@ -1,5 +1,6 @@
 // The report page: conclusion of the day, template rows, page choice, rights and signature.
 #include "AnalysisDialogsSupport.h"
+#include "DialogText.h"
 
 #include <HolterView/ReportMainDlg.h>
 #include <HolterView/ReportPageStore.h>
@@ -74,7 +75,9 @@ TEST(ReportMainDlg, ConclusionOfTheDayIsStoredWithItsLimit)
     CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
     Conclusion(page)->setPlainText("lost?");
     EXPECT_FALSE(page.SaveDiagnosis());
-    EXPECT_EQ(messages.boxes.size(), 2u);
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[1].text, holter_view::ConclusionDayMissingText());
+    EXPECT_EQ(messages.boxes[1].caption, T(45920));
     page.resize(1000, 700);
     page.show();
     SaveArtefact(page, QStringLiteral("report_main_45501"));
