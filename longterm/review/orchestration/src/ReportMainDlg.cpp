@@ -168,6 +168,23 @@ bool CReportMainDlg::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_
         result = 0;
         return true;
     }
+    if (message == 1191) {  // the progress dialog is open: the save job starts
+        StartSaveJob(m_imageOutput != 0, reinterpret_cast<QWidget*>(wParam));
+        result = 0;
+        return true;
+    }
+    if (message == 2026) {  // the print frame's page count
+        result = BuildPageList();
+        return true;
+    }
+    if (message == 2027) {
+        result = OnPrintPageOrientation(reinterpret_cast<const CPrintInfo*>(lParam));
+        return true;
+    }
+    if (message == 2025) {
+        result = OnPrintPage(reinterpret_cast<platform::ui::DeviceContext*>(wParam), reinterpret_cast<CPrintInfo*>(lParam));
+        return true;
+    }
     return CVelmoraBaseWnd::OnWindowMessage(message, wParam, lParam, result);
 }
 
@@ -191,6 +208,10 @@ void CReportMainDlg::InitButtons()
     click(IDC_APPEND, [this] { OnTemplateCommand(kAppend); });
     click(IDC_NEW_TEMPLATE, [this] { OnTemplateCommand(kNew); });
     click(IDC_EDIT_TERMS, [this] { OnEditTerms(); });
+    click(46512, [this] { OnPreview(); });
+    click(46516, [this] { SaveReportFiles(0); });
+    click(IDC_IMAGES, [this] { SaveReportFiles(1); });
+    click(IDC_SAVE_REPORT, [this] { OnSaveReport(); });
     click(IDC_IMPORT_SIGN, [this] {
         // The open-file dialog of the signature picture.
         const QString filter = (Text(46598).isEmpty() ? QStringLiteral("Pictrue File") : Text(46598)) +

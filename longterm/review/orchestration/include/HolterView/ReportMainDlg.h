@@ -15,11 +15,19 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class CHolterReportInterface;
+class CPrintInfo;
 class QCheckBox;
+namespace platform::ui {
+class DeviceContext;
+}
 class QComboBox;
 class QListWidget;
 class QPlainTextEdit;
@@ -80,6 +88,43 @@ public:
 
     int m_bNoSaveOnDestroy = 0;
 
+    // --- output: preview and print through the report library's print frame, PDF and images ---
+    // Runs the pending analyses the checked pages need; false (and a message) when no page is
+    // checked.
+    bool CheckReportPages();
+    // Rebuilds the page entries (ReportOutput.h) from the checked rows; their number.
+    int BuildPageList();
+    const std::vector<int>& PageEntries() const { return m_pageEntries; }
+    // Draws the entry of the current page of `info` (nothing outside the entries); 0.
+    intptr_t OnPrintPage(platform::ui::DeviceContext* dc, CPrintInfo* info);
+    // 2 (landscape) for an existing entry of kind 14 or 18, else 1.
+    int OnPrintPageOrientation(const CPrintInfo* info) const;
+    // The preview of the checked pages (nothing without a printer: the frame says so).
+    void OnPreview();
+    // Asks for a file and writes the checked pages as one PDF (toImages 0) or one PNG a page
+    // (toImages 1) on the long-term pool, under the progress dialog; then the notice or message.
+    // False when nothing was written.
+    bool SaveReportFiles(int toImages);
+    // Writes the report as a PDF beside the case's data file (the settings' naming rule) on the
+    // long-term pool without waiting; false when no page is checked or no file name results.
+    bool SaveReportToCaseFolder();
+    // The save button: conclusion, GDT answer when a request waits, PDF in the case folder.
+    void OnSaveReport();
+    // Waits until a running save job has ended; the result of the last job.
+    bool WaitForSave();
+    std::string OutputPath() const { return m_outputPath; }
+    // What a save job works on, taken on the GUI thread when it starts.
+    struct SSaveJob;
+
+    // The page set that draws the pages: the report library's direct-drawing set unless another
+    // is given (null restores it).
+    void SetPageSet(CHolterReportInterface* pages) { m_pageSet = pages; }
+    // The save-file dialog: given the title, the offered name and whether a PDF is saved, the
+    // chosen path or an empty text. A test puts a hook in place of the dialog (an empty function
+    // restores it). Returns the previous hook.
+    using SaveFileChooser = std::function<QString(const QString& title, const QString& name, bool pdf)>;
+    static SaveFileChooser SetSaveFileChooser(SaveFileChooser chooser);
+
     // Message 1178 enables the template list at its second arrival; 1190 is answered with 0.
     bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override;
 
@@ -100,6 +145,19 @@ private:
     bool RunTemplateEditor(int mode, const std::string& name);
 
     void ShowTemplateMenu(int row);
+
+    CHolterReportInterface* PageSet() const;
+    // Starts the save job of the current page list; `progress` (may be null) follows it.
+    void StartSaveJob(bool toImages, QWidget* progress);
+
+    std::vector<int> m_pageEntries;
+    std::map<int, int> m_afMinutes;
+    int m_afSeconds = 0;
+    int m_afEpisodes = 0;
+    std::string m_outputPath;
+    int m_imageOutput = 0;
+    std::shared_ptr<SSaveJob> m_job;
+    CHolterReportInterface* m_pageSet = nullptr;
 
     bool m_bInited = false;
     int m_templateMessages = 0;
