@@ -6,6 +6,7 @@
 #include <HolterView/ConclusionEditors.h>
 #include <HolterView/ConclusionTemplate.h>
 #include <HolterView/ReportPageStore.h>
+#include <HolterView/ReportPrintSettings.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 
@@ -209,6 +210,11 @@ void CReportMainDlg::InitButtons()
     click(IDC_NEW_TEMPLATE, [this] { OnTemplateCommand(kNew); });
     click(IDC_EDIT_TERMS, [this] { OnEditTerms(); });
     click(46512, [this] { OnPreview(); });
+    click(IDC_PRINT_SET, [this] {
+        if (!MayEdit()) return;
+        CReportPrintSetNewDlg dialog(this);
+        dialog.DoModal();
+    });
     click(46516, [this] { SaveReportFiles(0); });
     click(IDC_IMAGES, [this] { SaveReportFiles(1); });
     click(IDC_SAVE_REPORT, [this] { OnSaveReport(); });
