@@ -3,6 +3,7 @@
 
 #include <platform/Folders.h>
 #include <platform/Ini.h>
+#include <platform/ui/FontFaces.h>
 
 #include <system_error>
 
@@ -82,7 +83,9 @@ int LanguageIndex(const QString& name) {
 bool IsRussian(const QString& name) { return name == QLatin1String("Russian"); }
 
 QFont PluginFont(const QString& language, int height, bool bold) {
-  QFont font(QStringLiteral("Arial"));
+  QFont font;
+  const QStringList families = platform::ui::FontFamiliesFor(QStringLiteral("Arial"));
+  if (!families.isEmpty()) font.setFamilies(families);
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(std::max(1, IsRussian(language) ? height + 1 : height));
   font.setWeight(bold ? QFont::Bold : QFont::Normal);

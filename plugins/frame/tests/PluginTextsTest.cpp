@@ -86,28 +86,13 @@ TEST(PluginTexts, ShippedFilesAreCopiedOnlyWhenMissing) {
   fs::remove_all(shipped);
 }
 
-TEST(PluginLanguages, WorkstationNamesAndFontRule) {
+TEST(PluginLanguages, WorkstationNames) {
   const char* names[] = {"Chinese", "English", "Russian", "France", "German",
                          "Spanish", "Itanian", "Portuguese", "Polish", "Czech"};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(plugin::LanguageIndex(QString::fromLatin1(names[i])), i) << names[i];
   EXPECT_EQ(plugin::LanguageIndex(QStringLiteral("French")), 3);
   EXPECT_EQ(plugin::LanguageIndex(QStringLiteral("Italian")), 6);
   for (const char* other : {"", "english", "Klingon"}) EXPECT_EQ(plugin::LanguageIndex(QString::fromLatin1(other)), -1);
-
-  struct FontCase {
-    const char* language;
-    int height;
-    bool bold;
-    int pixels;
-    int weight;
-  };
-  for (const FontCase& c : {FontCase{"Chinese", 14, true, 14, QFont::Bold}, FontCase{"Russian", 14, false, 15, QFont::Normal},
-                            FontCase{"English", 9, false, 9, QFont::Normal}}) {
-    const QFont font = plugin::PluginFont(QString::fromLatin1(c.language), c.height, c.bold);
-    EXPECT_EQ(font.family(), QStringLiteral("Arial"));
-    EXPECT_EQ(font.pixelSize(), c.pixels) << c.language;
-    EXPECT_EQ(font.weight(), c.weight) << c.language;
-  }
 }
 
 TEST(PrintingFlag, LastsOneJob) {

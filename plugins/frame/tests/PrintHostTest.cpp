@@ -2,6 +2,7 @@
 // owner dialog and the host's main window around a job, and a page printed at once to a 600-dpi
 // PDF printer whose barcodes zbarimg reads back.
 #include <PluginFrame/PrintBarCode.h>
+#include <Barcode/BarcodePatterns.h>
 #include <PluginFrame/PrintHost.h>
 
 #include <VelmoraAux/VelmoraAux.h>
@@ -234,6 +235,34 @@ TEST_F(PrintHost, PrintAtOnceWritesOneA4LandscapePageWhoseBarcodesReadBack) {
   // A small picture of the whole page to look at.
   RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
                                    QStringLiteral("-singlefile"), pdf, Artefact("print-at-once-small")});
+}
+
+TEST(PrintBarCode, BarsAreWholePixelModulesFromTheLeftEdgeOverTheFullHeight) {
+  std::string bars;
+  ASSERT_TRUE(barcode::Code128Pattern("12345", bars));
+  ASSERT_EQ(bars.size(), 90u);
+  struct Case {
+    double width;  // of the area
+    int module;    // expected pixels per module
+  };
+  for (const Case c : {Case{910, 10}, Case{899, 9}, Case{90, 1}, Case{40, 1}}) {
+    QImage image(1000, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    double painted = 0;
+    ASSERT_TRUE(CPrintBarCode::Paint(painter, QRectF(10, 20, c.width, 40), "12345",
+                                     CPrintBarCode::Symbology::Code128, &painted));
+    painter.end();
+    EXPECT_EQ(painted, 90.0 * c.module) << c.width;
+    for (int x = 0; x < 1000; ++x) {
+      const int module = (x - 10) / c.module;
+      const bool bar = x >= 10 && module < 90 && bars[static_cast<std::size_t>(module)] == '1';
+      ASSERT_EQ(image.pixel(x, 40) == qRgb(0, 0, 0), bar) << "width " << c.width << " x " << x;
+      ASSERT_EQ(image.pixel(x, 19), qRgb(255, 255, 255)) << x;
+      ASSERT_EQ(image.pixel(x, 60), qRgb(255, 255, 255)) << x;
+      if (bar) ASSERT_EQ(image.pixel(x, 20), qRgb(0, 0, 0)) << x;
+    }
+  }
 }
 
 }  // namespace

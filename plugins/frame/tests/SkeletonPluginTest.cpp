@@ -6,6 +6,7 @@
 #include <EcgRecordFile/EcgRecordFile.h>
 #include <SpecialAnalysisPlugins.h>
 #include <platform/ui/Application.h>
+#include <platform/ui/FontFaces.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -184,6 +185,23 @@ TEST(PluginUnits, PixelsPerMillimetre) {
   };
   for (const Case c : {Case{96, 4}, Case{72, 3}, Case{600, 24}, Case{254, 10}, Case{0, 0}}) {
     EXPECT_EQ(plugin::PixelsPerMillimetre(c.dpi), c.pixels) << c.dpi;
+  }
+}
+
+TEST(PluginFonts, ArialByTheFaceTableOneUnitTallerInRussian) {
+  struct FontCase {
+    const char* language;
+    int height;
+    bool bold;
+    int pixels;
+    int weight;
+  };
+  for (const FontCase& c : {FontCase{"Chinese", 14, true, 14, QFont::Bold}, FontCase{"Russian", 14, false, 15, QFont::Normal},
+                            FontCase{"English", 9, false, 9, QFont::Normal}}) {
+    const QFont font = plugin::PluginFont(QString::fromLatin1(c.language), c.height, c.bold);
+    EXPECT_EQ(font.families(), platform::ui::FontFamiliesFor(QStringLiteral("Arial")));
+    EXPECT_EQ(font.pixelSize(), c.pixels) << c.language;
+    EXPECT_EQ(font.weight(), c.weight) << c.language;
   }
 }
 

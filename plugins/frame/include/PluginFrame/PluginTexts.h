@@ -43,7 +43,8 @@ int LanguageIndex(const QString& name);
 // True for the Russian language (fonts one unit taller, Russian unit texts).
 bool IsRussian(const QString& name);
 
-// The plug-ins' font: Arial of `height` pixels (plus 1 for Russian), bold or normal.
+// The plug-ins' font: Arial (through the kit's font-face table) of `height` pixels (plus 1 for
+// Russian), bold or normal. Needs the application object.
 QFont PluginFont(const QString& language, int height, bool bold);
 
 // The printing flag: set for the length of one print or preview job. Drawing shared by the
