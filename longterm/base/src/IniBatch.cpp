@@ -57,6 +57,7 @@ struct CIniBatch::Impl {
     std::string file;            // empty: no file can be chosen
     platform::IniDocument document;
     std::vector<Edit> edits;
+    bool legacy = false;  // Commit writes the legacy code page
 
     std::optional<std::string> Raw(const std::string& section, const std::string& key) const {
         if (file.empty()) return std::nullopt;
@@ -110,6 +111,8 @@ int CIniBatch::SaveInt(const std::string& section, const std::string& key, int v
     return SaveString(section, key, std::to_string(value));
 }
 
+void CIniBatch::WriteInLegacyCodePage() { d->legacy = true; }
+
 int CIniBatch::Commit() {
     if (d->typeCode != ERR_SUCCESS) return d->typeCode;
     if (d->edits.empty()) return ERR_SUCCESS;
@@ -131,7 +134,9 @@ int CIniBatch::Commit() {
         if (fs::symlink_status(file, ec).type() != fs::file_type::not_found) return ERR_WRITE;
     }
     const std::string before = current.ToText();
+    const bool recode = d->legacy && current.Encoding() != platform::IniEncoding::Legacy;
     for (const auto& edit : edits) current.Set(edit.section, edit.key, std::string_view(edit.value));
-    if (current.ToText() == before) return ERR_SUCCESS;
+    if (d->legacy) current.SetEncoding(platform::IniEncoding::Legacy);
+    if (!recode && current.ToText() == before) return ERR_SUCCESS;
     return current.Save(file) ? ERR_SUCCESS : ERR_WRITE;
 }

@@ -17,6 +17,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -795,6 +797,24 @@ TEST_F(EnvStore, BatchKeepsOthersKeysAndNeverReplacesWhatItCannotRead) {
     noFolder.SaveInt("A", "x", 1);
     EXPECT_EQ(noFolder.Commit(), ERR_WRITE);
     EXPECT_FALSE(fs::exists(home.IniFolder()));
+}
+
+// A file a device reads is written back in the legacy code page with CR LF line ends, its other
+// keys kept, whatever encoding it was read in (here UTF-8 with a byte-order mark and LF ends).
+TEST_F(EnvStore, BatchCanWriteAFileInTheLegacyCodePage) {
+    const fs::path file = home.IniFolder() / "device.ini";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "\xEF\xBB\xBF[Info]\nName=\xE6\x9D\x8E\nSerial=7\n";
+    }
+    CIniReadWrite::SetPath(file.string());
+    CIniBatch batch(INI_CUSTOM);
+    batch.WriteInLegacyCodePage();
+    EXPECT_EQ(batch.SaveString("Info", "Other", "\xE5\x9B\x9B"), 0);
+    EXPECT_EQ(batch.Commit(), 0);
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "[Info]\r\nName=\xC0\xEE\r\nSerial=7\r\nOther=\xCB\xC4\r\n");
 }
 
 // Python's configparser, an outside ini reader, sees every section and key the store wrote:

@@ -142,6 +142,20 @@ bool ReadFileAt(int fd, void* to, std::size_t size, long long offset)
     return true;
 }
 
+long long ReadUpTo(int fd, void* to, std::size_t size)
+{
+    auto* out = static_cast<char*>(to);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, out + done, size - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return -1;
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<long long>(done);
+}
+
 bool WriteFileAtomically(const fs::path& requested, std::string_view bytes)
 {
     if (requested.empty()) return false;

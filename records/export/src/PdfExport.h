@@ -1,26 +1,24 @@
 // A report image as a one-page PDF.
 #pragma once
 
+#include <platform/ui/ImagePdf.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
 
 namespace ecgrecord {
 
-// Whether the image was placed, and if not, which check refused it. The Image… results still
-// wrote the document (one empty page); the others wrote no file.
-enum class [[nodiscard]] PdfResult {
-    Placed,
-    ImageKindUnknown,  // not one of the five image kinds
-    ImageUnreadable,   // the image file cannot be read or is empty
-    ImageNotDecoded,   // the image cannot be decoded or drawn
-    NoDocument,        // the PDF document or its page cannot be made
-    NotSaved,          // the document cannot be produced
-    NotWritten,        // the file cannot be written
-};
+// Whether the image was placed, and if not, which check refused it (the kit's image-page
+// results). The Image… results still wrote the document (one empty page); the others wrote no
+// file.
+using PdfResult = platform::ui::ImagePdfResult;
 
 // The check that refused (for the log); "" for Placed.
-const char* PdfResultCheck(PdfResult result);
+inline const char* PdfResultCheck(PdfResult result)
+{
+    return platform::ui::ImagePdfCheck(result);
+}
 
 // The page takes the image's size at the image's own resolution (72 dpi when the file states
 // none). Kind "IMAGE/BMP", "IMAGE/JPEG", "IMAGE/GIF", "IMAGE/TIFF" or "IMAGE/PNG" (exact).

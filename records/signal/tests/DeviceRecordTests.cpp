@@ -3,6 +3,9 @@
 // beyond their length (run under AddressSanitizer to show that nothing is read past the end).
 #include "TestSupport.h"
 
+#include <platform/Library.h>
+
+#include <cmath>
 #include <random>
 
 namespace records::test {
@@ -39,6 +42,13 @@ protected:
     }
     // Refused when cut by one byte, and when one byte longer where the length must be exact.
     void ExpectCutRefused(const std::vector<uint8_t>& bytes) { ExpectRefused(bytes, bytes.size() - 1); }
+    // Parses with `vcg` as the VCG calculation in place of the fixture's.
+    int ParseWithVcg(VcgCalcFn vcg, const std::vector<uint8_t>& bytes, Blocks& b)
+    {
+        CEcgSignal withVcg(&CountingAllocator, Environment{&time, vcg});
+        return withVcg.ParseRecord(bytes.data(), static_cast<uint32_t>(bytes.size()), b.header, b.exam, b.patient,
+                                   b.wave, b.rhythm, b.results);
+    }
 };
 
 // ---- KF ----
@@ -196,18 +206,66 @@ TEST_F(DeviceRecord, KfWithVcgPart)
     EXPECT_EQ(out.planes[0][5], 2999);
     EXPECT_EQ(out.tQrsRatio, 1.5f);
 
-    // Without the VcgCalc library (not part of this build yet) the parse still succeeds and
-    // the VCG block keeps what it held.
-    CEcgSignal withoutVcg(&CountingAllocator, Environment{&time, &CallVcgCalcLibrary});
+    // When the VCG calculation cannot be loaded the parse still succeeds and the VCG block
+    // keeps what it held.
     Blocks c(0x5A);
-    c.wave.Samples = nullptr;
-    c.wave.Templates = nullptr;
-    c.results.Diagnosis = nullptr;
-    ASSERT_EQ(withoutVcg.ParseRecord(r.bytes.data(), static_cast<uint32_t>(r.bytes.size()), c.header, c.exam,
-                                     c.patient, c.wave, c.rhythm, c.results), 1);
+    ASSERT_EQ(ParseWithVcg(&MissingVcg, r.bytes, c), 1);
     EXPECT_EQ(c.header.VcgFlag, 5);
     EXPECT_EQ(c.results.VcgResult[0], 0x5A);
     EXPECT_EQ(c.results.VcgResult[431], 0x5A);
+}
+
+TEST_F(DeviceRecord, KfVcgPartMeasuredByTheLoadedLibrary)
+{
+    platform::Library library("VcgCalc");
+    if (!library) GTEST_SKIP() << "VcgCalc is not in the program folder: " << library.LastError();
+    const auto calc = library.Function<CalVCGParaFn>("CalVCGPara");
+    ASSERT_NE(calc, nullptr);
+
+    // The VCG part: 1000 Hz, fiducials P 100-180, QRS 245-350, T 400-700 (the baseline window
+    // before the QRS onset is zero), and X/Y/Z loops at 3495 units per mV. Each loop is an ellipse that turns counter-clockwise in the frontal
+    // plane (X right, Y up) and clockwise in the horizontal plane (X right, Z up).
+    Record r = MakeKF(kEcgMarkEcg, 479528, 0, 10000);
+    const std::size_t v = 473212;
+    r.Set<int16_t>(v, 1000);
+    r.Set<int16_t>(v + 22, 245);
+    std::vector<int16_t> xyz(3000, 0);
+    const auto loop = [&](int start, int end, double mv) {
+        for (int i = start; i < end; ++i) {
+            const double t = 6.283185307179586 * (i - start) / (end - start);
+            xyz[static_cast<std::size_t>(i)] = static_cast<int16_t>(std::lround(3495 * mv * std::cos(t)));
+            xyz[static_cast<std::size_t>(1000 + i)] = static_cast<int16_t>(std::lround(3495 * mv * 0.8 * std::sin(t)));
+            xyz[static_cast<std::size_t>(2000 + i)] = static_cast<int16_t>(std::lround(3495 * mv * 0.6 * std::sin(t + 2.1)));
+        }
+    };
+    loop(100, 180, 0.1);
+    loop(250, 350, 1.2);
+    loop(350, 700, 0.3);
+    for (int i = 0; i < 3000; ++i) r.Set<int16_t>(v + 316 + 2 * static_cast<std::size_t>(i), xyz[static_cast<std::size_t>(i)]);
+
+    Blocks b(0x5A);
+    ASSERT_EQ(ParseWithVcg(&CallVcgCalcLibrary, r.bytes, b), 1);
+    VCGPARA_OUT out;
+    std::memcpy(&out, b.results.VcgResult, sizeof out);
+    for (int plane = 0; plane < 3; ++plane) {
+        EXPECT_EQ(out.planes[plane][1], plane == 2 ? 1 : -1) << plane;  // QRS rotation
+        EXPECT_EQ(out.planes[plane][4], 0x5A5A) << plane;               // not the function's field
+    }
+    EXPECT_EQ(b.results.Measurements.Fiducials[2], 245);
+    EXPECT_EQ(out.planes[1][38], 1200);  // frontal QRS maximum at sample 250: (1200, 0) µV
+    EXPECT_EQ(out.planes[1][39], 0);
+    EXPECT_GT(out.qrsSpatialMax, 1200);
+    EXPECT_GT(out.tQrsRatio, 0.2f);
+    EXPECT_LT(out.tQrsRatio, 0.3f);
+    EXPECT_EQ(b.results.VcgResult[sizeof out], 0x5A);  // the block beyond the parameters keeps its bytes
+    EXPECT_EQ(b.results.VcgResult[431], 0x5A);
+
+    // The block holds exactly what the library computes from the record's VCG part.
+    VCGPARA_IN in{xyz.data(), 1000, 100, 180, 245, 350, 400, 700, 1000, 3495};
+    VCGPARA_OUT direct;
+    std::memset(&direct, 0x5A, sizeof direct);
+    calc(&in, &direct);
+    EXPECT_EQ(std::memcmp(&direct, &out, sizeof out), 0);
 }
 
 TEST_F(DeviceRecord, KfRhythmRecord)

@@ -6,24 +6,12 @@
 #include <QPageLayout>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QScreen>
 
-#include <cstdlib>
 
 namespace workstation::pages {
 
 namespace ui = platform::ui;
-
-namespace {
-
-PrinterSource& Source()
-{
-    static PrinterSource source;
-    return source;
-}
-
-}  // namespace
 
 void IPrinterImpl::OnPrepareDC(ui::DeviceContext& dc, CPrintInfo& info)
 {
@@ -39,29 +27,6 @@ void IPrinterImpl::OnPrepareDC(ui::DeviceContext& dc, CPrintInfo& info)
     else
         return;
     info.drawRect = dc.DPtoLP(rect);
-}
-
-PrinterSource SetPrinterSource(PrinterSource source)
-{
-    PrinterSource previous = std::move(Source());
-    Source() = std::move(source);
-    return previous;
-}
-
-std::unique_ptr<QPrinter> DefaultPrinter()
-{
-    if (Source())
-        return Source()();
-    if (const char* pdf = std::getenv("QUENTA_PRINTER_PDF"); pdf && *pdf) {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(QString::fromLocal8Bit(pdf));
-        return printer;
-    }
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        return nullptr;
-    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
 }
 
 int PrintPages(IPrinter& printer, QPrinter& device, bool preview)

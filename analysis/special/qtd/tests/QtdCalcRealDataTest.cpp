@@ -16,39 +16,24 @@
 #include <string>
 #include <vector>
 
-#include "Wfdb.h"
+#include "TwelveLeadRecord.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-int16_t Clip(int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
-
 std::unique_ptr<ECGRECORD> LoadS0010()
 {
-    wfdb::Header header;
-    std::vector<std::vector<int32_t>> samples;
     std::string error;
-    const fs::path hea = fs::path(QUENTA_SHARED_DATA) / "wfdb" / "s0010_re.hea";
-    if (!wfdb::ReadSignals(hea, &header, &samples, &error) || samples.size() < 12) {
+    auto record = wfdb::LoadTwelveLeadRecord("s0010_re", &error);
+    if (record == nullptr) {
         ADD_FAILURE() << error;
         return nullptr;
     }
-    auto record = std::make_unique<ECGRECORD>();
-    std::memset(record.get(), 0, sizeof(ECGRECORD));
-    record->kind = kEcgRecordKindEcg;
-    record->recordSize = kEcgRecordSize;
-    record->countsPerMillivolt = static_cast<uint32_t>(header.signals[0].gain);
-    record->sampleRate = static_cast<uint16_t>(header.frequency);
-    record->frameCount = static_cast<uint32_t>(samples[0].size());
     record->sex = 0;  // the header: female, 81 years
     record->age = 81;
     record->ageUnit = 'Y';
     record->ageDays = 81 * 365;
-    for (uint32_t f = 0; f < record->frameCount; ++f) {
-        for (int lead = 0; lead < kEcgRecordLeads; ++lead)
-            record->samples[f][lead] = Clip(samples[lead][f] - header.signals[lead].baseline);
-    }
     return record;
 }
 

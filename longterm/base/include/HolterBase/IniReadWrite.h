@@ -93,6 +93,10 @@ public:
     int SaveString(const std::string& section, const std::string& key, const std::string& value);
     int SaveInt(const std::string& section, const std::string& key, int value);
 
+    // Makes Commit write the file in the legacy code page with CR LF line ends, whatever
+    // encoding it was read in: for files a device reads, such as a recorder card's set-up.
+    void WriteInLegacyCodePage();
+
     // Writes the queued values: 0 (also when nothing was queued or nothing changed),
     // 11001 for an unknown file kind, 11004 when the folder is missing or the file cannot be
     // read or written (an unreadable file is never replaced).

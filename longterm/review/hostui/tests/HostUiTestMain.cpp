@@ -1,5 +1,6 @@
-// The host window tests run offscreen with one application object and a language file of their
-// own.
+// The host window tests run offscreen with one application object, a language file of their own
+// and a long-term pool of one thread (a test can hold a pool job back behind one of its own).
+#include <HolterBase/ThreadManager.h>
 #include <LongTermTestLanguage.h>
 #include <platform/ui/Application.h>
 
@@ -16,8 +17,12 @@ int main(int argc, char** argv)
 
     QTemporaryDir catalogue;
     const QString texts =
-        QStringLiteral("[Setting]\r\nLanguage=0\r\n[String]\r\nIDS361=选择Zelo3病历\r\nIDS1=确定\r\nIDS2=取消\r\n");
+        QStringLiteral("[Setting]\r\nLanguage=0\r\n[String]\r\nIDS361=选择Zelo3病历\r\nIDS1=确定\r\nIDS2=取消\r\n"
+                       "IDS12638=正在复制数据 %d%%\r\nIDS12640=复制数据\r\n");
     if (!holtertest::UseTestLanguage(catalogue, texts))
         return 1;
-    return RUN_ALL_TESTS();
+    CThreadManager::GetInstance()->RunThreadPool(1);
+    const int result = RUN_ALL_TESTS();
+    CThreadManager::GetInstance()->QuitThreadPool();
+    return result;
 }

@@ -3,6 +3,8 @@
 #include <HolterView/HolterRstFileReadAndWrite.h>
 #include <HolterView/ProgressDlg.h>
 
+#include "JobCompletion.h"
+
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/LanguageLocale.h>
 #include <HolterBase/ThreadManager.h>
@@ -70,30 +72,16 @@ bool OnDialogThread()
 // caller waits for that mark before it destroys worker, record and dialog, because the
 // worker's final report closes the dialog while the worker is still returning.
 struct SPooledJob {
-    void* words[5] = {};
+    void* words[5] = {};  // first: the dialog writes word 1 through the record's address
     long (*run)(void* words) = nullptr;
-    std::mutex lock;
-    std::condition_variable done;
-    bool finished = false;
-
-    void MarkFinished()
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        finished = true;
-        done.notify_all();
-    }
-    void WaitFinished()
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        done.wait(guard, [this] { return finished; });
-    }
+    holter_view::JobCompletion completion;
 };
 
 long RunPooledJob(void* argument)
 {
     auto* job = static_cast<SPooledJob*>(argument);
     job->run(job->words);
-    job->MarkFinished();
+    job->completion.MarkFinished();
     return 0;
 }
 
@@ -108,7 +96,7 @@ long StartPooledJob(void* argument)
     int percent = 100;
     SHolterProgress report{job->words[1], &state, &percent};
     CProgressDlg::SetProgressFuncCallBack(&report);
-    job->MarkFinished();
+    job->completion.MarkFinished();
     return 0;
 }
 
@@ -120,7 +108,7 @@ void RunBehindDialog(SPooledJob& job, const QString& title, const QString& text)
     dialog.SetInfoText(text);
     dialog.SetCallBackFunc(&StartPooledJob, &job);
     dialog.DoModal();
-    job.WaitFinished();
+    job.completion.WaitFinished();
 }
 
 long RunRunnerWords(void* words)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <GdiTypes.h>
+#include <platform/ui/Printing.h>
 
 #include <QString>
 
@@ -68,12 +69,11 @@ public:
     void OnEndPrinting(platform::ui::DeviceContext&, CPrintInfo&) override {}
 };
 
-// Where the default printer comes from. A source set here decides (tests give a PDF printer or
-// none); without one, a non-empty QUENTA_PRINTER_PDF in the environment names a PDF file to print
-// into, else the system's default printer is used. Null: there is no default printer.
-using PrinterSource = std::function<std::unique_ptr<QPrinter>()>;
-PrinterSource SetPrinterSource(PrinterSource source);  // returns the previous one
-std::unique_ptr<QPrinter> DefaultPrinter();
+// The default printer is the kit's (platform/ui/Printing.h): a source a test set decides;
+// otherwise the system's default printer, else the QUENTA_PRINTER_PDF stand-in, else none.
+using platform::ui::DefaultPrinter;
+using platform::ui::PrinterSource;
+using platform::ui::SetPrinterSource;
 
 // Runs the printing steps of `printer` on `device`; returns the number of pages printed.
 int PrintPages(IPrinter& printer, QPrinter& device, bool preview);

@@ -1,0 +1,173 @@
+// The report library over a day of results: the page counts over a day's saved segments, ST
+// events and short-term HRV records; the ST paragraph and ST summary over a day's ST events; the
+// print strips of the open case's recording (a 10-second strip of twelve leads and a minute of
+// one lead at 64 points a second, near the end of an hour of twelve leads at 128 Hz).
+#include <HolterReport/DataManager.h>
+#include <HolterReport/HolterReportGDI.h>
+
+#include <HolterBase/EnvSingleton.h>
+#include <HolterCases/PatientManager.h>
+#include <HolterEngine/HolterDataManager.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRate = 128;
+constexpr int kLeads = 12;
+constexpr int kSeconds = 3600;
+
+void OpenCase(const std::string& dataFile)
+{
+    SDiagnosisInfo info;
+    info.DayCount = 1;
+    info.Record.DataFilePath = dataFile;
+    info.Record.LeadType = kLeads;
+    info.Record.SampleRate = kRate;
+    info.Record.TimeLenth = kSeconds;
+    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
+}
+
+// A day of results: 2000 saved segments over five event types, 2000 ST events on each of three
+// channels, 288 five-minute HRV records, a beat every 0.75 s of the recording.
+void FillDay()
+{
+    CHolterDataManager::ReleaseDM();
+    CHolterDataManager* store = CHolterDataManager::GetInstance();
+    for (int type = 0; type < 5; ++type) {
+        CHolterVectorData<SSegment> list;
+        for (int i = 0; i < 400; ++i) {
+            SSegment segment;
+            segment.Type = type;
+            segment.Begin = i * 20000;
+            list.Add(segment);
+        }
+        store->GetSementRst()->AddKey(type, list);
+    }
+    for (int channel = 0; channel < 3; ++channel) {
+        CHolterMapData<SSTEvent> events;
+        for (int i = 0; i < 2000; ++i) {
+            SSTEvent event;
+            event.Begin = i * 5000;
+            event.End = event.Begin + 1000 + (i % 17) * 100;
+            event.Channel = channel;
+            event.STLevel = (i % 41) - 20;
+            events.AddKey(event.Begin, event);
+        }
+        store->GetSTEventRst()->AddKey(channel, events);
+    }
+    for (int i = 0; i < 288; ++i)
+        store->GetHRVRst()->Add(HHRV_Out_Parameter{});
+    for (int r = 48; r < kRate * kSeconds; r += 96) {
+        tagDecResult beat;
+        beat.R = r;
+        store->GetQrsRst()->AddKey(r, beat);
+    }
+}
+
+// An hour of twelve leads at 128 Hz in a temporary case folder, removed at exit.
+const std::string& Recording()
+{
+    static const struct File {
+        fs::path folder = fs::temp_directory_path() / ("holterreport-bench-" + std::to_string(::getpid()));
+        std::string path;
+        File()
+        {
+            fs::create_directories(folder / "case");
+            path = (folder / "case" / "case.dat").string();
+            std::vector<int16_t> frame(kLeads);
+            std::ofstream out(path, std::ios::binary);
+            for (int f = 0; f < kRate * kSeconds; ++f) {
+                for (int c = 0; c < kLeads; ++c)
+                    frame[static_cast<size_t>(c)] = static_cast<int16_t>((f * 7 + c * 13) % 2000 - 1000);
+                out.write(reinterpret_cast<const char*>(frame.data()), sizeof(int16_t) * kLeads);
+            }
+        }
+        ~File()
+        {
+            std::error_code error;
+            fs::remove_all(folder, error);
+        }
+    } file;
+    return file.path;
+}
+
+void BM_PageCountsOfADay(benchmark::State& state)
+{
+    FillDay();
+    CHolterReportGDI pages;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(pages.GetSegmentPage(SEGMENT_SMALL));
+        benchmark::DoNotOptimize(pages.GetSTEventPage());
+        benchmark::DoNotOptimize(pages.GetHRVStaticsPage());
+    }
+}
+BENCHMARK(BM_PageCountsOfADay)->Unit(benchmark::kMicrosecond);
+
+void BM_STTextsOfADay(benchmark::State& state)
+{
+    FillDay();
+    OpenCase(Recording());
+    CDataManager* data = CDataManager::GetInstance();
+    for (auto _ : state) {
+        std::string paragraph;
+        std::vector<std::string> summary;
+        data->GetSTParam(paragraph);
+        data->GetSTSummary(summary);
+        benchmark::DoNotOptimize(paragraph.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 6000);
+}
+BENCHMARK(BM_STTextsOfADay)->Unit(benchmark::kMillisecond);
+
+void BM_PrintStripOfTwelveLeads(benchmark::State& state)
+{
+    FillDay();
+    SFilterCfg filter;
+    filter.LowPassFilter = static_cast<int>(state.range(0));
+    CEnvSingleton::Instance()->SetFilterCfg(filter);
+    OpenCase(Recording());
+    CDataManager* data = CDataManager::GetInstance();
+    constexpr int kCount = kRate * 10;
+    std::vector<std::vector<tagWaveData>> buffers(kLeads, std::vector<tagWaveData>(kCount));
+    std::vector<tagWaveData*> strips;
+    std::vector<EWaveType> leads;
+    for (int c = 0; c < kLeads; ++c) {
+        strips.push_back(buffers[static_cast<size_t>(c)].data());
+        leads.push_back(static_cast<EWaveType>(c));
+    }
+    for (auto _ : state) {
+        std::vector<int16_t> maxima, minima;
+        data->GetPrintData(strips, maxima, minima, leads, kRate * (kSeconds - 20), kCount);
+        benchmark::DoNotOptimize(maxima.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kCount * kLeads);
+}
+BENCHMARK(BM_PrintStripOfTwelveLeads)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_PrintMinuteOfOneLead(benchmark::State& state)
+{
+    FillDay();
+    SFilterCfg filter;
+    filter.LowPassFilter = 0;
+    CEnvSingleton::Instance()->SetFilterCfg(filter);
+    OpenCase(Recording());
+    CDataManager* data = CDataManager::GetInstance();
+    std::vector<tagWaveData> minute(kRate * 60);
+    for (auto _ : state) {
+        int maximum = 0, minimum = 0, count = kRate * 60;
+        data->GetPrintData(minute.data(), &maximum, &minimum, WAVE_II, kRate * (kSeconds - 120), &count);
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(BM_PrintMinuteOfOneLead)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

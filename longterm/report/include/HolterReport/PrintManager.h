@@ -1,0 +1,49 @@
+// The page set that draws each page into a white 32-bit image and puts the image on the device
+// context with white as the transparent key, so only the ink reaches the target. It starts the
+// graphics library's drawing back end for its lifetime, and is the entry of the page counts the
+// review module uses.
+#pragma once
+
+#include <HolterReport/ReportPageSet.h>
+
+#include <cstdint>
+
+class IGdiPlus;
+
+class HOLTERREPORT_EXPORT CPrintManager : public CReportPageSet {
+public:
+    CPrintManager();
+    ~CPrintManager();
+    CPrintManager(const CPrintManager&) = delete;
+    CPrintManager& operator=(const CPrintManager&) = delete;
+
+    // The process's own image-drawing page set (not the factory's), made on first use.
+    static CPrintManager* GetInstance();
+
+    // The page counts of CHolterReportGDI, except without a store: 0 pages of segments of types
+    // 0 to 2 (1 for other types), 0 ST event pages, 0 HRV statistics pages.
+    long GetSegmentPage(SegmentType type);
+    long GetSTEventPage();
+    long GetHRVStaticsPage();
+
+    // Joins the page image files (UTF-8 paths) into one PDF at `pdfPath` (UTF-8), written beside
+    // it and renamed: page i takes image i's size at the image's resolution (a 96-dpi A4 image
+    // gives 595 x 842 points); an image that states no resolution fills the paper's page: paper
+    // 1 is 501 x 709 points, any other A4, 595 x 842, and orientation i == 2 swaps the sides.
+    // Author "Velmora". 1 on success (an empty list gives a PDF of no pages); 0 when an image
+    // cannot be loaded or the file cannot be written, leaving no file.
+    long SaveAsPDF(const char* pdfPath, const std::vector<std::string>& images, const std::vector<int>& orientations,
+                   int paper);
+
+    // The graphics library object (null when it could not be loaded) and its start-up result.
+    IGdiPlus* GdiPlus() const { return m_gdiPlus; }
+    uintptr_t StartupToken() const { return m_token; }
+
+protected:
+    long DrawFurniturePage(CDC* pDC, CPrintInfo* pInfo, int flags) override;
+    IGdiPlus* Canvas() override { return m_gdiPlus; }
+
+private:
+    IGdiPlus* m_gdiPlus = nullptr;
+    uintptr_t m_token = 0;
+};

@@ -1,0 +1,20 @@
+// One page of the image-drawing page set: a white 32-bit ARGB image of the page rectangle's size
+// at the target's resolution, the page drawn into it, then put on the target with pure white
+// left out, so only the ink reaches the page.
+#pragma once
+
+#include <HolterReport/HolterReportInterface.h>
+
+#include <QRectF>
+
+#include <functional>
+
+class CReportPainterPlus;
+
+namespace report_pages {
+
+// `draw` gets the painter and the page rectangle (0, 0, width, height) in image pixels.
+long DrawPlusPage(CDC* pDC, const CPrintInfo* pInfo,
+                  const std::function<void(CReportPainterPlus& painter, QRectF& page)>& draw);
+
+}  // namespace report_pages

@@ -1,0 +1,386 @@
+// The print frame and its preview, offscreen, with an owner that draws numbered pages: page
+// counts, the chosen page range, per-page orientation in a printed PDF, the preview's pages and
+// its closing, and the case without a printer.
+#include "ReportTestSupport.h"
+
+#include <HolterReport/HolterReportFactory.h>
+#include <HolterReport/PrintFrame.h>
+
+#include <HolterCases/PatientManager.h>
+
+#include <platform/ui/DeviceContext.h>
+#include <platform/ui/HostWindow.h>
+#include <platform/ui/MessageBox.h>
+#include <platform/ui/Printing.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QPointer>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+using namespace reporttest;
+namespace ui = platform::ui;
+
+namespace {
+
+struct DrawnPage {
+    unsigned page;
+    unsigned total;  // the footer's page count
+    bool preview;
+    int bkMode;
+};
+
+// A window that answers the frame's messages: `count` pages, page orientations from
+// `orientations` (1 when missing), each page a frame, a cross and its number in bars.
+class TestOwner : public QWidget, public ui::WindowMessageTarget {
+public:
+    intptr_t count = 1;
+    std::map<unsigned, int> orientations;
+    std::vector<DrawnPage> drawn;
+    std::vector<unsigned> asked;  // pages asked for their orientation
+    int closed = 0;
+    bool reportPages = false;  // draw the report's 24-hour heart-rate page in place of the numbers
+
+    bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override
+    {
+        auto* info = reinterpret_cast<CPrintInfo*>(lParam);
+        switch (message) {
+        case WM_HOLTER_PRINT_PREPARE:
+            result = count;
+            return true;
+        case WM_HOLTER_PRINT_PREPAREDC: {
+            asked.push_back(info->m_nCurPage);
+            auto it = orientations.find(info->m_nCurPage);
+            result = it == orientations.end() ? 1 : it->second;
+            return true;
+        }
+        case WM_HOLTER_PRINT_PAGE: {
+            auto* dc = reinterpret_cast<ui::DeviceContext*>(wParam);
+            const int mode = dc->SetBkMode(ui::TRANSPARENT);
+            drawn.push_back({info->m_nCurPage, info->GetMaxPage(), info->m_bPreview, mode});
+            if (reportPages)
+                CHolterReportFactory::GetInstance(EPrintType(0))->Print24HHRate(dc, info);
+            else
+                DrawNumberedPage(*dc, info->m_rectDraw, info->m_nCurPage);
+            result = 0;
+            return true;
+        }
+        case WM_HOLTER_PRINT_CLOSED:
+            ++closed;
+            return true;
+        }
+        return false;
+    }
+
+    static void DrawNumberedPage(ui::DeviceContext& dc, const RECT& page, unsigned number)
+    {
+        const float s = dc.GetDeviceCaps(ui::LOGPIXELSX) / 254.0f;  // pixels per 0.1 mm
+        auto u = [s](int tenths) { return int(tenths * s + 0.5f); };
+        ui::LogPen pen;
+        pen.Width = std::max(1, u(8));
+        dc.SelectPen(pen);
+        ui::LogBrush hollow;
+        hollow.Style = ui::BS_NULL;
+        dc.SelectBrush(hollow);
+        dc.Rectangle(page.left + u(100), page.top + u(100), page.right - u(100), page.bottom - u(100));
+        dc.MoveTo(page.left + u(100), page.top + u(100));
+        dc.LineTo(page.right - u(100), page.bottom - u(100));
+        // The page number as that many solid bars.
+        for (unsigned i = 0; i < number; ++i) {
+            const int left = page.left + u(200 + int(i) * 120);
+            dc.FillSolidRect(RECT{left, page.top + u(200), left + u(60), page.top + u(600)}, RGB(0, 0, 0));
+        }
+    }
+};
+
+// Counts the pages and page sizes (points) that pdfinfo reports.
+std::vector<QSizeF> PdfPageSizes(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                              QStringLiteral("999"), pdf});
+    process.waitForFinished(60000);
+    std::vector<QSizeF> sizes;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
+        // "Page    1 size: 595.276 x 841.89 pts (A4)"
+        if (!line.startsWith(QStringLiteral("Page")) || !line.contains(QStringLiteral(" size:")))
+            continue;
+        const QStringList parts = line.section(QStringLiteral("size:"), 1).simplified().split(' ');
+        if (parts.size() >= 3)
+            sizes.emplace_back(parts[0].toDouble(), parts[2].toDouble());
+    }
+    return sizes;
+}
+
+class PrintFrameTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        pdf = dir.filePath(QStringLiteral("printed.pdf"));
+        previousSource = ui::SetPrinterSource([this] { return ui::PdfPrinter(pdf.toUtf8().constData()); });
+        previousHook = CPrintFrame::SetPrintDialogHook([this](QPrinter&, SPrintDialogRange& range) {
+            offered = range;
+            if (chooseFrom > 0) {
+                range.nFromPage = chooseFrom;
+                range.nToPage = chooseTo;
+            }
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        ui::SetPrinterSource(previousSource);
+        CPrintFrame::SetPrintDialogHook(previousHook);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Prints through a new frame as an owner does: CreateFrame, DoPrint, DestroyWindow.
+    void Print()
+    {
+        auto* frame = new CPrintFrame;
+        ASSERT_EQ(frame->CreateFrame(&owner), 1);
+        frame->DoPrint();
+        frame->DestroyWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void SaveArtefact(const QImage& image, const char* name)
+    {
+        QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
+        EXPECT_TRUE(image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/") + QString::fromLatin1(name)));
+    }
+
+    QTemporaryDir dir;
+    QString pdf;
+    TestOwner owner;
+    SPrintDialogRange offered;
+    unsigned chooseFrom = 0, chooseTo = 0;
+    ui::PrinterSource previousSource;
+    CPrintFrame::PrintDialogHook previousHook;
+};
+
+TEST_F(PrintFrameTest, PageCountAnswersBelowTwoPrintOnePage)
+{
+    const struct {
+        intptr_t answer;
+        unsigned pages;
+    } cases[] = {{0, 1}, {1, 1}, {-3, 1}, {5, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        owner.count = c.answer;
+        owner.drawn.clear();
+        Print();
+        EXPECT_EQ(offered.nMinPage, 1u);
+        EXPECT_EQ(offered.nMaxPage, c.pages);  // the range the printer dialog offers
+        ASSERT_EQ(owner.drawn.size(), c.pages);
+        for (unsigned i = 0; i < c.pages; ++i) {
+            EXPECT_EQ(owner.drawn[i].page, i + 1);
+            EXPECT_EQ(owner.drawn[i].total, c.pages);
+            EXPECT_FALSE(owner.drawn[i].preview);
+            EXPECT_EQ(owner.drawn[i].bkMode, ui::TRANSPARENT);  // every page starts transparent
+        }
+        EXPECT_EQ(PdfPageSizes(pdf).size(), c.pages);
+    }
+}
+
+TEST_F(PrintFrameTest, PageRangeChosenInTheDialogIsPrintedAndBecomesTheTotal)
+{
+    owner.count = 5;
+    chooseFrom = 2;
+    chooseTo = 3;
+    Print();
+    ASSERT_EQ(owner.drawn.size(), 2u);
+    EXPECT_EQ(owner.drawn[0].page, 2u);
+    EXPECT_EQ(owner.drawn[1].page, 3u);
+    EXPECT_EQ(owner.drawn[0].total, 3u);  // the footer reads "- 2 / 3 -"
+    EXPECT_EQ(owner.drawn[1].total, 3u);
+    EXPECT_EQ(PdfPageSizes(pdf).size(), 2u);
+}
+
+TEST_F(PrintFrameTest, OrientationIsAskedBeforeEachPageAndSwitchesThePrintedPage)
+{
+    owner.count = 3;
+    owner.orientations = {{1, 2}, {2, 1}, {3, 2}};
+    Print();
+    EXPECT_EQ(owner.asked, (std::vector<unsigned>{1, 2, 3}));
+    const std::vector<QSizeF> sizes = PdfPageSizes(pdf);
+    ASSERT_EQ(sizes.size(), 3u);
+    const QSizeF landscape(842, 595), portrait(595, 842);
+    for (int i = 0; i < 3; ++i) {
+        const QSizeF want = i == 1 ? portrait : landscape;
+        EXPECT_NEAR(sizes[i].width(), want.width(), 1) << i;
+        EXPECT_NEAR(sizes[i].height(), want.height(), 1) << i;
+    }
+    EXPECT_EQ(owner.closed, 1);
+}
+
+TEST_F(PrintFrameTest, PreviewShowsTheSamePagesAndClosesOnceByButtonOrCloseRequest)
+{
+    for (const bool byButton : {true, false}) {
+        SCOPED_TRACE(byButton ? "Close button" : "close request");
+        owner.count = 3;
+        owner.orientations = {{2, 2}};
+        owner.drawn.clear();
+        owner.closed = 0;
+        QPointer<CPrintFrame> frame = new CPrintFrame;
+        ASSERT_EQ(frame->CreateFrame(&owner), 1);
+        frame->DoPrintView();
+        CPreviewPrint* preview = frame->Preview();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_TRUE(preview->isVisible());
+        EXPECT_FALSE(frame->isVisible());  // the frame itself stays hidden
+        EXPECT_EQ(preview->PageCount(), 3u);
+        ASSERT_EQ(owner.drawn.size(), 1u);
+        EXPECT_TRUE(owner.drawn[0].preview);  // no print date is stamped
+        EXPECT_EQ(owner.drawn[0].total, 3u);
+        EXPECT_LT(preview->PageImage().width(), preview->PageImage().height());
+        preview->findChild<QPushButton*>(QStringLiteral("preview_next"))->click();
+        EXPECT_EQ(preview->CurrentPage(), 2u);
+        EXPECT_GT(preview->PageImage().width(), preview->PageImage().height());  // landscape
+        EXPECT_FALSE(preview->findChild<QPushButton*>(QStringLiteral("preview_next"))->isEnabled() &&
+                     preview->CurrentPage() == 3u);
+        preview->findChild<QPushButton*>(QStringLiteral("preview_next"))->click();
+        EXPECT_FALSE(preview->findChild<QPushButton*>(QStringLiteral("preview_next"))->isEnabled());
+        if (byButton) {
+            SaveArtefact(preview->grab().toImage(), "print_preview.png");
+            preview->findChild<QPushButton*>(QStringLiteral("preview_close"))->click();
+        } else {
+            preview->close();  // the window's Close, Alt+F4
+        }
+        EXPECT_EQ(owner.closed, 1);
+        // A further close request or Close changes nothing.
+        if (frame && frame->Preview()) {
+            frame->Preview()->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(owner.closed, 1);
+        EXPECT_TRUE(frame.isNull());  // the frame deleted itself
+        for (const DrawnPage& page : owner.drawn)
+            EXPECT_TRUE(page.preview);
+    }
+}
+
+TEST_F(PrintFrameTest, PreviewPageAgreesWithThePrintedPage)
+{
+    owner.count = 2;
+    auto* frame = new CPrintFrame;
+    ASSERT_EQ(frame->CreateFrame(&owner), 1);
+    frame->DoPrintView();
+    frame->Preview()->ShowPage(2);
+    const QImage previewed = frame->Preview()->PageImage();
+    frame->Preview()->findChild<QPushButton*>(QStringLiteral("preview_close"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    Print();
+    const QString base = dir.filePath(QStringLiteral("page"));
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
+                  QStringLiteral("2"), QStringLiteral("-singlefile"), QStringLiteral("-scale-to-x"),
+                  QString::number(previewed.width()), QStringLiteral("-scale-to-y"),
+                  QString::number(previewed.height()), pdf, base});
+    ASSERT_TRUE(render.waitForFinished(120000));
+    const QImage printed(base + QStringLiteral(".png"));
+    ASSERT_EQ(printed.size(), previewed.size());
+    SaveArtefact(previewed, "preview_page2.png");
+    SaveArtefact(printed, "printed_page2.png");
+
+    // Ink pixels of each image that have ink of the other within 2 pixels.
+    auto ink = [](const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    auto agreement = [&](const QImage& a, const QImage& b) {
+        long inked = 0, matched = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                if (!ink(a, x, y))
+                    continue;
+                ++inked;
+                bool found = false;
+                for (int dy = -2; dy <= 2 && !found; ++dy)
+                    for (int dx = -2; dx <= 2 && !found; ++dx) {
+                        const int xx = x + dx, yy = y + dy;
+                        found = xx >= 0 && yy >= 0 && xx < b.width() && yy < b.height() && ink(b, xx, yy);
+                    }
+                matched += found;
+            }
+        EXPECT_GT(inked, 1000);
+        return inked == 0 ? 0.0 : double(matched) / double(inked);
+    };
+    EXPECT_GE(agreement(previewed, printed), 0.97);
+    EXPECT_GE(agreement(printed, previewed), 0.97);
+}
+
+TEST_F(PrintFrameTest, OnlyARealPrintStampsThePrintDateOfTheCase)
+{
+    OpenCase(1, "/data/case/case.dat");
+    auto printTime = [] {
+        SDiagnosisInfo info;
+        CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(info);
+        return info.Record.PrintTime;
+    };
+    owner.reportPages = true;
+    auto* frame = new CPrintFrame;
+    ASSERT_EQ(frame->CreateFrame(&owner), 1);
+    frame->DoPrintView();
+    frame->Preview()->findChild<QPushButton*>(QStringLiteral("preview_close"))->click();
+    ASSERT_EQ(owner.drawn.size(), 1u);
+    EXPECT_EQ(printTime(), 0);
+    Print();
+    EXPECT_NE(printTime(), 0);
+}
+
+TEST_F(PrintFrameTest, NoPrinterShowsTextAndCreatesNothing)
+{
+    ui::SetPrinterSource([] { return std::unique_ptr<QPrinter>(); });
+    std::vector<ui::MessageBoxRequest> shown;
+    const ui::MessageBoxHook previous = ui::SetMessageBoxHook([&](const ui::MessageBoxRequest& request) {
+        shown.push_back(request);
+        return ui::IDOK;
+    });
+    auto* frame = new CPrintFrame;
+    EXPECT_EQ(frame->CreateFrame(&owner), 0);
+    ui::SetMessageBoxHook(previous);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text.toStdString(), TestText(49502));
+    EXPECT_TRUE(owner.drawn.empty());
+    EXPECT_TRUE(owner.asked.empty());
+    EXPECT_EQ(owner.closed, 0);
+    QPointer<CPrintFrame> gone = frame;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());  // the refused frame deleted itself
+}
+
+TEST_F(PrintFrameTest, WithoutASystemPrinterTheVariableNamesA600DpiPdfPrinter)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a default printer";
+    ui::SetPrinterSource({});
+    const QByteArray saved = qgetenv("QUENTA_PRINTER_PDF");
+    qunsetenv("QUENTA_PRINTER_PDF");
+    EXPECT_EQ(ui::DefaultPrinter(), nullptr);
+    qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
+    const std::unique_ptr<QPrinter> printer = ui::DefaultPrinter();
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer->resolution(), ui::kPdfPrinterDpi);
+    EXPECT_EQ(printer->outputFileName(), pdf);
+    owner.count = 2;
+    Print();
+    EXPECT_EQ(PdfPageSizes(pdf).size(), 2u);
+    if (saved.isNull())
+        qunsetenv("QUENTA_PRINTER_PDF");
+    else
+        qputenv("QUENTA_PRINTER_PDF", saved);
+}
+
+}  // namespace

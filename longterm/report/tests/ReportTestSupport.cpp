@@ -1,0 +1,116 @@
+#include "ReportTestSupport.h"
+
+#include <HolterBase/EnvSingleton.h>
+#include <HolterBase/IniReadWrite.h>
+#include <HolterBase/LanguageLocale.h>
+#include <HolterCases/PatientManager.h>
+#include <HolterEngine/HolterDataGetSingleton.h>
+#include <HolterEngine/HolterDataManager.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace reporttest {
+
+namespace {
+
+const std::map<unsigned, std::string>& Texts()
+{
+    static const std::map<unsigned, std::string> texts = {
+        {49501, "Print"},                {49502, "No default printer."},
+        {49537, "Report label"},         {49538, "Second label"},     {49539, "Printed:"},
+        {49600, "Name:"},               {49601, "No.:"},            {49602, "Recorded:"},
+        {49608, "No ST elevation."},     {49609, "ST up %.1fmm for %.1fmin in %s."},
+        {49610, "No ST depression."},    {49611, "ST down %.1fmm for %.1fmin in %s."},
+        {49612, "Beats %d.\\%s %s\\Longest %.1fmin %.1fmm %s"},
+        {49661, "(day %d)"},
+        {7033, "Rest"}, {7034, "Walk"}, {7035, "Run"}, {7036, "Meal"},
+        {7037, "Work"}, {7038, "Drug"}, {7039, "Toilet"}, {7040, "Sleep"},
+    };
+    return texts;
+}
+
+std::string Folder()
+{
+    static const std::string folder = QDir::temp().filePath(QStringLiteral("holterreport-lang-%1")
+                                                                 .arg(QCoreApplication::applicationPid()))
+                                          .toStdString();
+    return folder;
+}
+
+}  // namespace
+
+void WriteLanguage(const std::map<unsigned, std::string>& overrides)
+{
+    QDir().mkpath(QString::fromStdString(Folder()));
+    std::map<unsigned, std::string> texts = Texts();
+    for (const auto& [id, text] : overrides)
+        texts[id] = text;
+    std::string file = "[Setting]\r\nLanguage=0\r\n[String]\r\n";
+    for (const auto& [id, text] : texts)
+        file += "IDS" + std::to_string(id) + "=" + text + "\r\n";
+    QFile out(QString::fromStdString(Folder() + "/Report.ini"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(file.data(), static_cast<qint64>(file.size()));
+    out.close();
+    CLanguageLocale::GetInstance()->AddCatalogLookupPath(Folder());
+    CLanguageLocale::GetInstance()->SetLanguage(0);
+}
+
+std::string TestText(unsigned id)
+{
+    auto it = Texts().find(id);
+    return it == Texts().end() ? std::string() : it->second;
+}
+
+void OpenCase(int days, const std::string& dataFile, int day, int channels)
+{
+    SDiagnosisInfo info;
+    info.Patient.Name = "Li Wei";
+    info.PatientNo = "H-0042";
+    info.DayCount = days;
+    info.Diagnosis1 = "first day";
+    info.Diagnosis2 = "second day";
+    info.Diagnosis3 = "third day";
+    info.Record.DataFilePath = dataFile;
+    info.Record.LeadType = static_cast<int16_t>(channels);
+    info.Record.SampleRate = 128;
+    info.Record.TimeLenth = 90061;
+    info.Record.BeginRecordTime = (int64_t{45292} << 32) | (8 * 3600 * 1000);  // 2024-01-01 08:00:00
+    CPatientManager* patient = CPatientManager::GetPatientInInstance();
+    patient->SetDiagnosisInfo(info);
+    patient->SetCurrentAnalyDay(day);
+}
+
+void ResetStore()
+{
+    CHolterDataGetSingleton::ReleaseObject();
+    CHolterDataManager::ReleaseDM();
+}
+
+void SetPrintDayInfo(bool on)
+{
+    // The settings folder of the test's private data home.
+    std::string file;
+    CIniReadWrite::GetIniFile(file, INI_REPORT);
+    QDir().mkpath(QFileInfo(QString::fromStdString(file)).path());
+    ASSERT_EQ(CIniReadWrite::SaveInt("PrintSet", "PrintDayInfo", on ? 1 : 0, INI_REPORT), 0);
+    CEnvSingleton::Instance()->UpdatePrintSetting();
+}
+
+CPrintInfo PageInfo(int width, int height, unsigned page, unsigned pages, bool preview)
+{
+    CPrintInfo info;
+    info.m_rectDraw = RECT{0, 0, width, height};
+    info.m_nCurPage = page;
+    info.SetMaxPage(pages);
+    info.m_bPreview = preview;
+    return info;
+}
+
+}  // namespace reporttest

@@ -1,0 +1,31 @@
+// Fixtures of the report tests: the language texts the report prints, an open case, the engine
+// store and pages at a known resolution.
+#pragma once
+
+#include <HolterReport/PrintInfo.h>
+
+#include <map>
+#include <string>
+
+namespace reporttest {
+
+inline constexpr int kDpi600 = 600;
+inline constexpr int kA4Width600 = 4961;   // 210 mm at 600 dpi
+inline constexpr int kA4Height600 = 7016;  // 297 mm
+
+// Writes the test language file with the report's texts, `overrides` replacing some.
+void WriteLanguage(const std::map<unsigned, std::string>& overrides = {});
+// The language text the test file gives an id.
+std::string TestText(unsigned id);
+
+// Opens a case of `days` recording days whose data file is `dataFile`, analysed on day `day`.
+void OpenCase(int days, const std::string& dataFile, int day = 1, int channels = 3);
+// Empties the engine's result store.
+void ResetStore();
+// Turns the print setting "PrintDayInfo" on or off.
+void SetPrintDayInfo(bool on);
+
+// Print information of a whole page `width` x `height` pixels.
+CPrintInfo PageInfo(int width, int height, unsigned page = 1, unsigned pages = 1, bool preview = true);
+
+}  // namespace reporttest

@@ -1,0 +1,81 @@
+// Support of the analysis dialog tests: the language texts they install ("T<id>"), the lab ini
+// of the test's private data home, an open case over a recording written for the test, beats
+// in the engine's container, a recorder of message boxes and of window messages, and a modal
+// run driven by a step inside the dialog's loop.
+#pragma once
+
+#include <HolterWidgets/VelmoraBaseWnd.h>
+#include <HolterWidgets/VelmoraMessageBox.h>
+
+#include <CaseRecords.h>
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace analysistest {
+
+QString LanguageFile();
+inline QString T(unsigned id) { return QStringLiteral("T%1").arg(id); }
+
+std::filesystem::path DataHome();
+std::filesystem::path LabIni();
+std::string ReadFile(const std::filesystem::path& file);
+void WriteFile(const std::filesystem::path& file, const std::string& bytes);
+std::optional<std::string> LabValue(const std::string& section, const std::string& key);
+
+// A recording of `frames` frames of `channels` samples: one synthetic beat a second (R peak at
+// sample 100 x rate / 128 of each second), channel c scaled down by 5 % per channel and offset by
+// 3 c, so that no two channels of a frame are equal; `frame` may overwrite a frame.
+void WriteRecording(const std::filesystem::path& file, int channels, int rate, int64_t frames,
+                    const std::function<void(int64_t, int16_t*)>& frame = {});
+std::vector<int16_t> ReadSamples(const std::filesystem::path& file);
+
+// Opens a case over `dataFile` (the file need not exist) with a name and an examination id.
+SDiagnosisInfo OpenCase(const std::filesystem::path& dataFile, int leadType, int rate);
+// Replaces the engine's beats by beats at the given R positions.
+void SetBeats(const std::vector<int>& rPositions);
+
+// Answers every message box with IDOK and keeps what it would have shown.
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    std::vector<VelmoraMessageBoxRequest> boxes;
+    QStringList Texts() const;
+
+private:
+    VelmoraMessageBoxHook m_previous;
+};
+
+// A window that records the window messages it gets (posted ones after processing events).
+class MessageSpy : public CVelmoraBaseWnd {
+public:
+    struct Message {
+        uint32_t id;
+        uintptr_t wParam;
+        intptr_t lParam;
+    };
+    MessageSpy();
+    bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override;
+    std::vector<Message> messages;
+    int Count(uint32_t id) const;
+};
+
+// Delivers posted messages and pending events.
+void ProcessEvents();
+
+// Runs the dialog modally; `step` runs inside its loop and must end it (a guard ends it with -1).
+int RunModal(CVelmoraModalBaseDlg& dialog, const std::function<void()>& step);
+
+// Saves a grab of the widget as <artefacts>/<name>.png; returns whether it was written.
+bool SaveArtefact(QWidget& widget, const QString& name);
+
+}  // namespace analysistest

@@ -1,0 +1,53 @@
+#include <platform/ui/Printing.h>
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QString>
+
+#include <cstdlib>
+
+namespace platform::ui {
+
+namespace {
+
+PrinterSource& Source()
+{
+    static PrinterSource source;
+    return source;
+}
+
+}  // namespace
+
+PrinterSource SetPrinterSource(PrinterSource source)
+{
+    PrinterSource previous = std::move(Source());
+    Source() = std::move(source);
+    return previous;
+}
+
+std::unique_ptr<QPrinter> PdfPrinter(const char* fileName)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setResolution(kPdfPrinterDpi);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setPageOrientation(QPageLayout::Portrait);
+    printer->setOutputFileName(QString::fromUtf8(fileName));
+    return printer;
+}
+
+std::unique_ptr<QPrinter> DefaultPrinter()
+{
+    if (Source())
+        return Source()();
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (!info.isNull())
+        return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    if (const char* pdf = std::getenv("QUENTA_PRINTER_PDF"); pdf && *pdf)
+        return PdfPrinter(pdf);
+    return nullptr;
+}
+
+}  // namespace platform::ui
