@@ -2,7 +2,6 @@
 // its caption and button texts and presses a button.
 #include <VelmoraAux/VelmoraAux.h>
 
-#include <platform/ui/Application.h>
 #include <platform/ui/MessageBox.h>
 
 #include <QAbstractButton>
@@ -137,10 +136,3 @@ TEST(VelmoraAuxPreview, PageButtonNeverShowsThePlaceholderAndCallerTextsWin) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  testing::InitGoogleTest(&argc, argv);
-  platform::ui::KitApplication app(argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -4,6 +4,7 @@
 #include <VelmoraAux/VelmoraAux.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/MessageBox.h>
+#include <platform/ui/Printing.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,7 +14,6 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -23,22 +23,9 @@ namespace plugin {
 
 namespace {
 
-HostPrinterSource& PrinterSourceSlot() {
-  static HostPrinterSource source;
-  return source;
-}
-
 PrintDialogStep& DialogStepSlot() {
   static PrintDialogStep step;
   return step;
-}
-
-// The system's default printer; null when none is installed. (The suite's printer rule of the
-// window kit takes this place once the kit has one.)
-std::unique_ptr<QPrinter> SystemDefaultPrinter() {
-  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) return nullptr;
-  return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
 }
 
 bool AskPrint(QPrinter& printer, QWidget* parent) {
@@ -46,6 +33,9 @@ bool AskPrint(QPrinter& printer, QWidget* parent) {
   QPrintDialog dialog(&printer, parent);
   return dialog.exec() == QDialog::Accepted;
 }
+
+// The print quality the plug-ins ask of every printer, in dots per inch.
+constexpr int kPrintQuality = 600;
 
 QPageSize PageSizeOf(int paperCode) {
   switch (paperCode) {
@@ -68,17 +58,6 @@ QEvent::Type PrintPageEvent::Type() {
   return type;
 }
 
-HostPrinterSource SetHostPrinterSource(HostPrinterSource source) {
-  HostPrinterSource previous = std::move(PrinterSourceSlot());
-  PrinterSourceSlot() = std::move(source);
-  return previous;
-}
-
-std::unique_ptr<QPrinter> HostPrinter() {
-  if (const HostPrinterSource& source = PrinterSourceSlot()) return source();
-  return SystemDefaultPrinter();
-}
-
 PrintDialogStep SetPrintDialogStep(PrintDialogStep step) {
   PrintDialogStep previous = std::move(DialogStepSlot());
   DialogStepSlot() = std::move(step);
@@ -88,7 +67,7 @@ PrintDialogStep SetPrintDialogStep(PrintDialogStep step) {
 void SetUpPrinter(QPrinter& printer, int paperCode, bool landscape) {
   printer.setPageSize(PageSizeOf(paperCode));
   printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  printer.setResolution(600);
+  printer.setResolution(kPrintQuality);
 }
 
 CMainFrame::CMainFrame(PageCallback page, QWidget* mainWindow, QWidget* owner, int printAtOnce, int)
@@ -108,7 +87,7 @@ CMainFrame::~CMainFrame() {
 }
 
 bool CMainFrame::Create(const QString& title, const std::function<void(QPrinter&)>& setUp) {
-  printer_ = HostPrinter();
+  printer_ = platform::ui::DefaultPrinter();
   if (!printer_) {
     platform::ui::MessageBox(nullptr, QStringLiteral("Not installed printers!"), QString(), platform::ui::MB_OK);
     ended_ = true;

@@ -6,9 +6,11 @@
 #include <PluginFrame/PrintHost.h>
 
 #include <VelmoraAux/VelmoraAux.h>
-#include <platform/ui/Application.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/MessageBox.h>
+#include <platform/ui/Printing.h>
+
+#include <RecordingPaintDevice.h>
 
 #include <QApplication>
 #include <QDir>
@@ -41,13 +43,6 @@ QString RunTool(const QString& program, const QStringList& arguments) {
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-std::unique_ptr<QPrinter> PdfPrinter(const QString& file) {
-  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  printer->setOutputFormat(QPrinter::PdfFormat);
-  printer->setOutputFileName(file);
-  return printer;
-}
-
 // Lets deleted frames go.
 void Settle() {
   for (int i = 0; i < 5; ++i) {
@@ -71,7 +66,7 @@ struct Host {
 class PrintHost : public testing::Test {
 protected:
   void TearDown() override {
-    plugin::SetHostPrinterSource({});
+    platform::ui::SetPrinterSource({});
     plugin::SetPrintDialogStep({});
     platform::ui::SetMessageBoxHook({});
     Settle();
@@ -84,7 +79,7 @@ TEST_F(PrintHost, WithoutAPrinterTheMessageShowsAndNoFrameIsMade) {
     asked.push_back(r);
     return platform::ui::IDOK;
   });
-  plugin::SetHostPrinterSource([] { return std::unique_ptr<QPrinter>(); });
+  platform::ui::SetPrinterSource([] { return std::unique_ptr<QPrinter>(); });
   Host host;
   int pages = 0;
   for (const int printAtOnce : {0, 1}) {
@@ -106,7 +101,7 @@ TEST_F(PrintHost, WithoutAPrinterTheMessageShowsAndNoFrameIsMade) {
 TEST_F(PrintHost, PreviewHidesOwnerAndMainWindowUntilItClosesOrPrints) {
   const QString pdf = Artefact("preview-print.pdf");
   QFile::remove(pdf);
-  plugin::SetHostPrinterSource([pdf] { return PdfPrinter(pdf); });
+  platform::ui::SetPrinterSource([pdf] { return platform::ui::PdfPrinter(pdf.toUtf8().constData()); });
   int asked = 0;
   plugin::SetPrintDialogStep([&](QPrinter&, QWidget*) { ++asked; return true; });
   CVelmoraAux::PrintPreview_ChangeToolBar(0);
@@ -176,7 +171,7 @@ protected:
 TEST_F(PrintHost, PrintAtOnceWritesOneA4LandscapePageWhoseBarcodesReadBack) {
   const QString pdf = Artefact("print-at-once.pdf");
   QFile::remove(pdf);
-  plugin::SetHostPrinterSource([pdf] { return PdfPrinter(pdf); });
+  platform::ui::SetPrinterSource([pdf] { return platform::ui::PdfPrinter(pdf.toUtf8().constData()); });
   plugin::SetPrintDialogStep([](QPrinter&, QWidget*) { return true; });
   QWidget main;
   PageListener owner;
@@ -265,11 +260,33 @@ TEST(PrintBarCode, BarsAreWholePixelModulesFromTheLeftEdgeOverTheFullHeight) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  testing::InitGoogleTest(&argc, argv);
-  platform::ui::KitApplication app(argc, argv);
-  return RUN_ALL_TESTS();
+// Texts a symbology cannot carry draw nothing at all, not even part of a symbol.
+TEST(PrintBarCode, RefusedTextsDrawNothing) {
+  struct Case {
+    std::string_view text;
+    CPrintBarCode::Symbology symbology;
+  };
+  const Case cases[] = {
+      {std::string_view(), CPrintBarCode::Symbology::Code128},
+      {std::string_view("12\xC3\xA9" "45"), CPrintBarCode::Symbology::Code128},  // bytes above 127
+      {std::string_view("12\x1F"), CPrintBarCode::Symbology::Code128},  // control character
+      {std::string_view(), CPrintBarCode::Symbology::Code39},
+      {std::string_view("lower"), CPrintBarCode::Symbology::Code39},
+      {std::string_view("A*B"), CPrintBarCode::Symbology::Code39},
+  };
+  RecordingPaintDevice device(1000, 100, 600);
+  for (const Case& c : cases) {
+    device.Clear();
+    QPainter painter(&device);
+    EXPECT_FALSE(CPrintBarCode::Paint(painter, QRectF(10, 10, 900, 60), c.text, c.symbology)) << c.text;
+    painter.end();
+    EXPECT_TRUE(device.Ops().empty()) << c.text;
+  }
+  // The same area takes a symbol it can carry.
+  QPainter painter(&device);
+  EXPECT_TRUE(CPrintBarCode::Paint(painter, QRectF(10, 10, 900, 60), "AB-12", CPrintBarCode::Symbology::Code39));
+  painter.end();
+  EXPECT_FALSE(device.OfKind(RecordedOp::Rect).empty());
 }
+
+}  // namespace

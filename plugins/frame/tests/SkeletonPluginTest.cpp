@@ -5,7 +5,6 @@
 
 #include <EcgRecordFile/EcgRecordFile.h>
 #include <SpecialAnalysisPlugins.h>
-#include <platform/ui/Application.h>
 #include <platform/ui/FontFaces.h>
 
 #include <QAbstractButton>
@@ -206,10 +205,3 @@ TEST(PluginFonts, ArialByTheFaceTableOneUnitTallerInRussian) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  testing::InitGoogleTest(&argc, argv);
-  platform::ui::KitApplication app(argc, argv);
-  return RUN_ALL_TESTS();
-}

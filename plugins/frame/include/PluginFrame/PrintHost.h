@@ -45,15 +45,11 @@ public:
   PrintInfo& info;
 };
 
-// The job's printer: the default printer; null when no printer is installed. Replaceable (a
-// test gives a PDF printer or none); an empty function restores the default. Returns the
-// previous source.
-using HostPrinterSource = std::function<std::unique_ptr<QPrinter>()>;
-HostPrinterSource SetHostPrinterSource(HostPrinterSource source);
-std::unique_ptr<QPrinter> HostPrinter();
+// The job's printer is the suite's default printer (platform::ui::DefaultPrinter); a test
+// replaces it through platform::ui::SetPrinterSource.
 
 // The print dialog before printing; false cancels the job (which then ends like a finished
-// one). Replaceable like the printer source.
+// one). Replaceable (a test answers for the user); an empty function restores the dialog.
 using PrintDialogStep = std::function<bool(QPrinter& printer, QWidget* parent)>;
 PrintDialogStep SetPrintDialogStep(PrintDialogStep step);
 
