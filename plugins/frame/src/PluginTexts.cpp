@@ -65,7 +65,7 @@ bool CopyMissingShippedFiles(const fs::path& shippedFolder, const std::optional<
   return ok && !error;
 }
 
-int LanguageIndex(const QString& name) {
+int LanguageIndex(const QString& name, Qt::CaseSensitivity sensitivity) {
   struct Name {
     const char* text;
     int index;
@@ -75,7 +75,7 @@ int LanguageIndex(const QString& name) {
       {"Spanish", 5}, {"Itanian", 6}, {"Italian", 6}, {"Portuguese", 7}, {"Polish", 8}, {"Czech", 9},
   };
   for (const Name& n : kNames) {
-    if (name == QLatin1String(n.text)) return n.index;
+    if (name.compare(QLatin1String(n.text), sensitivity) == 0) return n.index;
   }
   return -1;
 }

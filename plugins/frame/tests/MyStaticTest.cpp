@@ -107,7 +107,9 @@ TEST(MyStatic, LongTextsWrapAtWordsAndStopAt1024Characters) {
   QStringList words;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     words += runs[i].text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (i > 0) EXPECT_GT(runs[i].at.y(), runs[i - 1].at.y());
+    if (i > 0) {
+      EXPECT_GT(runs[i].at.y(), runs[i - 1].at.y());
+    }
   }
   EXPECT_EQ(words.join(QLatin1Char(' ')), QStringLiteral("alpha beta gamma delta epsilon zeta eta theta"));
 

@@ -93,6 +93,10 @@ TEST(PluginLanguages, WorkstationNames) {
   EXPECT_EQ(plugin::LanguageIndex(QStringLiteral("French")), 3);
   EXPECT_EQ(plugin::LanguageIndex(QStringLiteral("Italian")), 6);
   for (const char* other : {"", "english", "Klingon"}) EXPECT_EQ(plugin::LanguageIndex(QString::fromLatin1(other)), -1);
+  // Without regard to case, when asked.
+  EXPECT_EQ(plugin::LanguageIndex(QStringLiteral("english"), Qt::CaseInsensitive), 1);
+  EXPECT_EQ(plugin::LanguageIndex(QStringLiteral("ITANIAN"), Qt::CaseInsensitive), 6);
+  EXPECT_EQ(plugin::LanguageIndex(QStringLiteral("Englis"), Qt::CaseInsensitive), -1);
 }
 
 TEST(PrintingFlag, LastsOneJob) {

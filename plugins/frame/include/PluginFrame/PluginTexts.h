@@ -38,8 +38,9 @@ bool CopyMissingShippedFiles(const std::filesystem::path& shippedFolder,
 
 // The workstation's language names in its order: "Chinese", "English", "Russian", "France",
 // "German", "Spanish", "Itanian", "Portuguese", "Polish", "Czech" (0 to 9). The usual names
-// "French", "Spanish", "Italian" are the same languages. -1 for any other name.
-int LanguageIndex(const QString& name);
+// "French", "Spanish", "Italian" are the same languages. -1 for any other name. Names are
+// compared exactly unless `sensitivity` says otherwise.
+int LanguageIndex(const QString& name, Qt::CaseSensitivity sensitivity = Qt::CaseSensitive);
 // True for the Russian language (fonts one unit taller, Russian unit texts).
 bool IsRussian(const QString& name);
 
