@@ -7,6 +7,8 @@
 #include <HolterBase/LanguageLocale.h>
 #include <HolterBase/ThreadManager.h>
 #include <HolterCases/PatientManager.h>
+#include <HolterView/ResourceStrings.h>
+#include <LongTermTestLanguage.h>
 #include <platform/Folders.h>
 #include <platform/Text.h>
 
@@ -72,12 +74,29 @@ TEST(EntryObject, StartUpRunsThePoolAndChoosesTheLanguageFile)
             EXPECT_EQ(CThreadManager::GetInstance()->GetThreadPool(), 64);
             EXPECT_EQ(fs::path(CLanguageLocale::FileName()).filename().string(), c.languageFile);
             EXPECT_EQ(fs::path(CLanguageLocale::FileName()).parent_path(), platform::ProgramFolder() / "Language");
+            // The module's string table is in every language file it chooses.
+            for (const unsigned id : {131u, 250u, 301u, 323u, 332u})
+                EXPECT_FALSE(LoadResString(id).empty()) << id;
         }
         // Release stops the pool.
         EXPECT_EQ(CThreadManager::GetInstance()->GetThreadPool(), 0);
     }
     holter_view::SetPoolProcessorCount(0);
     CEnvSingleton::Instance()->SetLanguage(LANGUAGE_CHINESE);
+}
+
+TEST(EntryObject, TheStringTableIsATableOfItsOwn)
+{
+    QTemporaryDir language;
+    ASSERT_TRUE(holtertest::UseTestLanguage(
+        language, QStringLiteral("[Setting]\nLanguage=0\n[String]\nIDS131=language text\n[ResString]\n"
+                                 "IDS131=string table text\nIDS301=caption\n")));
+    EXPECT_EQ(LoadResString(131), "string table text");
+    EXPECT_EQ(CLoadStringFromRc::LoadRcString(131), "language text");
+    EXPECT_EQ(LoadResString(301), "caption");
+    EXPECT_EQ(LoadResString(250), "");
+    // Back to the program's language files.
+    Entry entry;
 }
 
 TEST(EntryObject, HostValuesLandInTheOpenCase)
