@@ -530,7 +530,8 @@ void CDlgLorenzRRPoint::paintEvent(QPaintEvent*)
 void CDlgLorenzRRPoint::resizeEvent(QResizeEvent* event)
 {
     CVelmoraBaseWnd::resizeEvent(event);
-    if (!m_bCreated)
+    // The first resize event of a window sized before it was shown repeats the loaded size.
+    if (!m_bCreated || (width() == m_nLastWidth && height() == m_nLastHeight))
         return;
     CalcScale();
     LoadPoints();

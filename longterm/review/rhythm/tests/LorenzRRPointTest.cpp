@@ -240,7 +240,7 @@ TEST_F(LorenzTest, LassoUsesAlternateFill)
     ASSERT_EQ(v->ScreenPoints().size(), 1u);
     const QPoint centre(v->ScreenPoints()[0].x, v->ScreenPoints()[0].y);
     std::vector<QPoint> star;
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < 5; ++k) {
         const double a = -M_PI / 2 + k * 4 * M_PI / 5;
         star.emplace_back(centre.x() + static_cast<int>(std::lround(100 * std::cos(a))),
                           centre.y() + static_cast<int>(std::lround(100 * std::sin(a))));
