@@ -4,7 +4,6 @@
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>
-#include <HolterBase/LanguageLocale.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
@@ -25,6 +24,7 @@
 #include <map>
 
 using namespace platform::ui;
+using rhythm::Text;
 
 namespace {
 
@@ -45,8 +45,6 @@ constexpr int kLeft = 35, kTop = 25, kRight = 30, kBottom = 25;
 
 constexpr int kStandardTemplates = 18;
 constexpr int kTemplateTypes = 119;
-
-QString Text(unsigned id) { return QString::fromStdString(CLoadStringFromRc::LoadRcString(id)); }
 
 // The lasso cursor: a loop with a trailing cord, its hot spot at the cord's end.
 const QCursor& LassoCursor()

@@ -3,7 +3,6 @@
 #include "RhythmDrawing.h"
 
 #include <HolterBase/CheckedFormat.h>
-#include <HolterBase/LanguageLocale.h>
 #include <HolterEngine/HolterHRVDataManager.h>
 
 #include <QMouseEvent>
@@ -12,6 +11,7 @@
 #include <algorithm>
 
 using namespace platform::ui;
+using rhythm::Text;
 
 namespace {
 
@@ -29,8 +29,6 @@ constexpr int kDragMinX = 51;
 
 constexpr COLORREF kSelectionColour = RGB(0xA7, 0xF4, 0xFA);
 constexpr COLORREF kTextBoxColour = RGB(0x51, 0xDA, 0x58);
-
-QString Text(unsigned id) { return QString::fromStdString(CLoadStringFromRc::LoadRcString(id)); }
 
 }  // namespace
 
@@ -261,7 +259,11 @@ void CDlgNNIntervalHistogram::DrawSelectionText(CDC* dc, RECT p)
     if (box.left < p.left)
         box = RECT{p.left, p.top, p.left + 250, p.top + 20};
     dc->FillSolidRect(box, kTextBoxColour);
+    // The axis labels' face: in the device context's default font the text is wider than the
+    // box, which cut off the leading digits of the range and the end of the count.
+    const LogFont old = dc->SelectFont(rhythm::PointFont(*dc, 7));
     dc->DrawText(text, box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc->SelectFont(old);
 }
 
 void CDlgNNIntervalHistogram::paintEvent(QPaintEvent*)

@@ -2,11 +2,18 @@
 #pragma once
 
 #include <GdiTypes.h>
+#include <HolterBase/LanguageLocale.h>
 #include <platform/ui/DeviceContext.h>
 
 #include <QString>
 
 namespace rhythm {
+
+// A language text by id.
+inline QString Text(unsigned id)
+{
+    return QString::fromStdString(CLoadStringFromRc::LoadRcString(id));
+}
 
 inline const QString kChartFace = QStringLiteral("微软雅黑");
 inline constexpr COLORREF kPageColour = RGB(0xF5, 0xF6, 0xFA);

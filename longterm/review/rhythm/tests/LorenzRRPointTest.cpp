@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 
+using rhythmtest::BeatTypes;
 using rhythmtest::MessageSink;
 
 namespace {
@@ -25,7 +26,6 @@ namespace {
 constexpr COLORREF kNColour = RGB(0, 0, 255);
 constexpr COLORREF kVColour = RGB(0, 160, 0);
 
-QRgb Rgb(COLORREF c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 class LorenzTest : public testing::Test {
 protected:
@@ -76,19 +76,6 @@ protected:
         beat.TemplateType = type;
         CHolterDataManager::GetInstance()->GetQrsRst()->AddKey(r, beat);
         CHolterHRVDataManager::GetInstance()->GetPlotAllRR()[type].push_back(SRRPeriod{x, y, r, r + 100});
-    }
-
-    std::map<int, int> BeatTypes()
-    {
-        std::map<int, int> out;
-        CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
-        for (int i = 0; i < beats->GetSize(); ++i) {
-            int key = 0;
-            tagDecResult* beat = nullptr;
-            if (beats->GetAt(i, &key, &beat))
-                out[key] = beat->TemplateType;
-        }
-        return out;
     }
 
     MessageSink sink;
@@ -388,7 +375,7 @@ TEST_F(LorenzTest, RestrictedModeTakesGivenBeatsAndShowsTheEnginesCurrentBeats)
     const SRRPeriod first = v->ScreenPoints()[0];
     const SRRPeriod second = v->ScreenPoints()[1];
     const QImage before = rhythmtest::Grab(v, QStringLiteral("lorenz-restricted-before"));
-    EXPECT_EQ(before.pixel(first.x - 2, first.y), Rgb(kNColour));
+    EXPECT_EQ(before.pixel(first.x - 2, first.y), rhythmtest::Rgb(kNColour));
     rhythmtest::Drag(v, {QPoint(first.x - 3, second.y - 3), QPoint(second.x + 3, first.y + 3)});
     ASSERT_EQ(sink.Of(1211).size(), 1u);
     EXPECT_EQ(sink.Of(1211)[0].count, 2);
@@ -433,7 +420,7 @@ TEST_F(LorenzTest, PanelPointsTakeTheirBeatsTemplateColour)
     CDlgLorenzRRPoint* v = Make(true, -1);
     const QImage image = rhythmtest::Grab(v, QStringLiteral("lorenz-panel-colours"));
     ASSERT_EQ(v->ScreenPoints().size(), 3u);
-    const QRgb expected[] = {Rgb(kNColour), Rgb(kVColour), Rgb(kVColour)};
+    const QRgb expected[] = {rhythmtest::Rgb(kNColour), rhythmtest::Rgb(kVColour), rhythmtest::Rgb(kVColour)};
     for (size_t i = 0; i < 3; ++i) {
         const SRRPeriod& s = v->ScreenPoints()[i];
         EXPECT_EQ(image.pixel(s.x - 2, s.y), expected[i]) << i;

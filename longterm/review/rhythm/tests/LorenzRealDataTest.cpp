@@ -23,25 +23,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-QRgb Rgb(COLORREF c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-std::map<int, int> BeatTypes()
-{
-    std::map<int, int> out;
-    CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
-    for (int i = 0; i < beats->GetSize(); ++i) {
-        int key = 0;
-        tagDecResult* beat = nullptr;
-        if (beats->GetAt(i, &key, &beat))
-            out[key] = beat->TemplateType;
-    }
-    return out;
-}
-
-}  // namespace
-
 TEST(RhythmRealData, Record208InThePanelPlotAndTheNNHistogram)
 {
     CEnvSingleton::Instance()->InitParam();  // the stored settings, template colours among them
@@ -75,7 +56,7 @@ TEST(RhythmRealData, Record208InThePanelPlotAndTheNNHistogram)
     ASSERT_EQ(hrv.Analyse(), 0);
     hrv.CalcLorenzRRForPlot();
 
-    const std::map<int, int> before = BeatTypes();
+    const std::map<int, int> before = rhythmtest::BeatTypes();
     ASSERT_GT(before.size(), 2500u);
     int ventricular = 0;
     int nn = 0;
@@ -135,15 +116,15 @@ TEST(RhythmRealData, Record208InThePanelPlotAndTheNNHistogram)
     // The pixels each cross should leave, drawn in the plot's order.
     std::map<std::pair<int, int>, QRgb> expected;
     const RECT p = plot.PlotRect();
-    const QRgb vColour = Rgb(CEnvSingleton::Instance()->GetTemplateWaveColor(TEMPLATE_V, 0));
-    ASSERT_NE(vColour, Rgb(CEnvSingleton::Instance()->GetTemplateWaveColor(TEMPLATE_N, 0)));
+    const QRgb vColour = rhythmtest::Rgb(CEnvSingleton::Instance()->GetTemplateWaveColor(TEMPLATE_V, 0));
+    ASSERT_NE(vColour, rhythmtest::Rgb(CEnvSingleton::Instance()->GetTemplateWaveColor(TEMPLATE_N, 0)));
     int vCrosses = 0;
     for (const SRRPeriod& s : plot.ScreenPoints()) {
         if (s.x + 2 < p.left || s.x - 2 >= p.right || s.y + 2 < p.top || s.y - 2 >= p.bottom)
             continue;
         const auto type = before.find(s.FirstPos);
         ASSERT_NE(type, before.end());
-        const QRgb colour = Rgb(CEnvSingleton::Instance()->GetTemplateWaveColor(static_cast<ETemplateType>(type->second), 0));
+        const QRgb colour = rhythmtest::Rgb(CEnvSingleton::Instance()->GetTemplateWaveColor(static_cast<ETemplateType>(type->second), 0));
         vCrosses += type->second == TEMPLATE_V;
         for (int d = -2; d <= 2; ++d) {
             expected[{s.x + d, s.y}] = colour;
@@ -176,7 +157,7 @@ TEST(RhythmRealData, Record208InThePanelPlotAndTheNNHistogram)
     }
     EXPECT_GT(changed, 50);
     plot.OnCommand(35001);
-    EXPECT_EQ(BeatTypes(), expectedTypes);
+    EXPECT_EQ(rhythmtest::BeatTypes(), expectedTypes);
 
     fs::remove(recording.path);
     CHolterDataManager::GetInstance()->GetQrsRst()->Clear();

@@ -2,7 +2,9 @@
 // mouse gestures, and PNG grabs into the artefacts folder.
 #pragma once
 
+#include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterHRVDataManager.h>
+#include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
 
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <map>
 #include <vector>
 
 namespace rhythmtest {
@@ -47,6 +50,23 @@ public:
     }
     std::vector<SentMessage> messages;
 };
+
+// The pixel value a COLORREF paints.
+inline QRgb Rgb(COLORREF c) { return platform::ui::ColorFromColorref(c).rgb(); }
+
+// R position -> template type of every beat in the engine's beat map.
+inline std::map<int, int> BeatTypes()
+{
+    std::map<int, int> out;
+    CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
+    for (int i = 0; i < beats->GetSize(); ++i) {
+        int key = 0;
+        tagDecResult* beat = nullptr;
+        if (beats->GetAt(i, &key, &beat))
+            out[key] = beat->TemplateType;
+    }
+    return out;
+}
 
 inline void Drag(QWidget* w, const std::vector<QPoint>& path)
 {
