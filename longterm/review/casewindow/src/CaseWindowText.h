@@ -1,0 +1,28 @@
+// What the windows of the open case share: language texts as QString and the size of a page
+// made from a template.
+#pragma once
+
+#include <HolterBase/LanguageLocale.h>
+
+#include <QString>
+#include <QWidget>
+
+namespace casewindow {
+
+// The language text of `id` ("" when the language has none).
+inline QString Text(unsigned id) { return QString::fromStdString(CLoadStringFromRc::LoadRcString(id)); }
+
+// `templateId`, with the layout classes the case windows use (group box, disk gauge) registered
+// first: a page's base constructor loads its layout.
+unsigned RegisteredTemplate(unsigned templateId);
+
+// Gives a page the size of the template loaded into it.
+inline void SizeToTemplate(QWidget* page, unsigned templateId)
+{
+    if (page == nullptr)
+        return;
+    if (auto* root = page->findChild<QWidget*>(QStringLiteral("dialog_%1").arg(templateId), Qt::FindDirectChildrenOnly))
+        page->resize(root->size());
+}
+
+}  // namespace casewindow
