@@ -9,7 +9,6 @@
 #include <HolterWidgets/DlgSystemSetting.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraEdit.h>
-#include <HolterWidgets/VelmoraMessageBox.h>
 #include <HolterWidgets/XPGroupBox.h>
 #include <platform/ui/Layout.h>
 
@@ -49,7 +48,8 @@ SettingsFolderChooser SetSettingsFolderChooser(SettingsFolderChooser chooser) {
     return previous;
 }
 
-CDlgGDTSetting::CDlgGDTSetting(QWidget* parent) : CVelmoraBaseWnd(RegisteredTemplate(), parent) {
+CDlgGDTSetting::CDlgGDTSetting(QWidget* parent)
+    : CVelmoraBaseWnd(RegisteredTemplate(), parent), m_layout(std::make_unique<settingsdlg::ProportionalLayout>()) {
     SGDTCfg cfg;
     CEnvSingleton::Instance()->GetGDTInfo(cfg);
     m_radioIndex = cfg.CreateAftDia != 0 ? 1 : 0;
@@ -73,9 +73,8 @@ QString CDlgGDTSetting::WithGdtExtension(const QString& name) {
 }
 
 void CDlgGDTSetting::OnInitDialog() {
-    m_size = size();
-    if (QWidget* root = platform::ui::FindChildById(this, IDC_GDT_GROUP)) m_size = root->parentWidget()->size();
-    m_layoutReady = true;
+    // The controls stand as the layout places them, on a root of the layout's size.
+    if (QWidget* root = platform::ui::FindChildById(this, IDC_GDT_GROUP)) m_layout->Ready(root->parentWidget()->size());
 
     m_group = qobject_cast<CXPGroupBox*>(platform::ui::FindChildById(this, IDC_GDT_GROUP));
     m_browse = qobject_cast<CVelmoraBTN*>(platform::ui::FindChildById(this, IDC_GDT_BROWSE));
@@ -179,8 +178,7 @@ int CDlgGDTSetting::OnApplySettings() {
     cfg.CreateAftNew = m_radioIndex == 1 ? 0 : 1;
     cfg.CreateAftDia = m_radioIndex == 1 ? 1 : 0;
     if (env->SaveGDTInfo(cfg) != ERR_SUCCESS) {
-        CVelmoraMessageBox box(settingsdlg::SettingsNotStoredText(), QString(), VELMORA_MB_OK, 1, this);
-        box.DoModal();
+        settingsdlg::ReportNotStored(this);
         return 0;
     }
     return 1;
@@ -188,7 +186,5 @@ int CDlgGDTSetting::OnApplySettings() {
 
 void CDlgGDTSetting::resizeEvent(QResizeEvent* event) {
     CVelmoraBaseWnd::resizeEvent(event);
-    if (!m_layoutReady) return;
-    settingsdlg::ScaleControls(this, m_size, event->size());
-    m_size = event->size();
+    if (m_layout) m_layout->Resize(this, event->size());
 }

@@ -13,7 +13,6 @@
 #include <HolterWidgets/DlgSystemSetCustom.h>
 #include <HolterWidgets/DlgSystemSetting.h>
 #include <HolterWidgets/VelmoraBTN.h>
-#include <HolterWidgets/VelmoraMessageBox.h>
 #include <HolterWidgets/XPGroupBox.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/Layout.h>
@@ -58,16 +57,16 @@ const std::array<COLORREF, CDlgSystemSettingAdvance::kColourCount> CDlgSystemSet
     0xFF0000, 0x3B4AFE, 0xFF50FF, 0x008CFF, 0xBAAF67, 0xBAAF67, 0xBAAF67, 0xBAAF67, 0xBAAF67, 0xBAAF67,
     0xBAAF67, 0xBAAF67, 0xBAAF67, 0xBAAF67, 0xBAAF67, 0xBAAF67, 0xBAAF67, 0xBAAF67, 0xBAAF67};
 
-CDlgSystemSettingAdvance::CDlgSystemSettingAdvance(QWidget* parent) : CVelmoraBaseWnd(RegisteredTemplate(), parent) {
+CDlgSystemSettingAdvance::CDlgSystemSettingAdvance(QWidget* parent)
+    : CVelmoraBaseWnd(RegisteredTemplate(), parent), m_layout(std::make_unique<settingsdlg::ProportionalLayout>()) {
     OnInitDialog();
 }
 
 CDlgSystemSettingAdvance::~CDlgSystemSettingAdvance() = default;
 
 void CDlgSystemSettingAdvance::OnInitDialog() {
-    m_size = size();
-    if (QWidget* first = platform::ui::FindChildById(this, ColourButtonIds[0])) m_size = first->parentWidget()->size();
-    m_layoutReady = true;
+    // The controls stand as the layout places them, on a root of the layout's size.
+    if (QWidget* first = platform::ui::FindChildById(this, ColourButtonIds[0])) m_layout->Ready(first->parentWidget()->size());
 
     CEnvSingleton* env = CEnvSingleton::Instance();
     for (int type = 0; type < kColourCount; ++type) {
@@ -230,8 +229,7 @@ int CDlgSystemSettingAdvance::OnApplySettings() {
     keep(env->SaveFilterCfg(filter));
     CHolterDataGetSingleton::GetInstance()->SetSFilterCfg(filter);
     if (!written) {
-        CVelmoraMessageBox box(settingsdlg::SettingsNotStoredText(), QString(), VELMORA_MB_OK, 1, this);
-        box.DoModal();
+        settingsdlg::ReportNotStored(this);
         return 0;
     }
     return 1;
@@ -239,7 +237,5 @@ int CDlgSystemSettingAdvance::OnApplySettings() {
 
 void CDlgSystemSettingAdvance::resizeEvent(QResizeEvent* event) {
     CVelmoraBaseWnd::resizeEvent(event);
-    if (!m_layoutReady) return;
-    settingsdlg::ScaleControls(this, m_size, event->size());
-    m_size = event->size();
+    if (m_layout) m_layout->Resize(this, event->size());
 }

@@ -236,7 +236,7 @@ void CDlgSystemSettingBasic::OnBnClickedLogo() {
     SHospInfo hospital;
     env->GetHospitalInfo(hospital);
     hospital.HospitalLogoFile = target.toStdString();
-    if (env->SetHospInfo(hospital) != ERR_SUCCESS) Message(settingsdlg::SettingsNotStoredText(), QString());
+    if (env->SetHospInfo(hospital) != ERR_SUCCESS) settingsdlg::ReportNotStored(this);
 }
 
 int CDlgSystemSettingBasic::ShowLogo(const QString& path) {
@@ -309,7 +309,7 @@ int CDlgSystemSettingBasic::OnApplySettings() {
     }
     if (auto* dialog = qobject_cast<CDlgSystemSetting*>(parentWidget())) dialog->m_bDateFormatChanged = changed;
     if (!written) {
-        Message(settingsdlg::SettingsNotStoredText(), QString());
+        settingsdlg::ReportNotStored(this);
         return 0;
     }
     return 1;

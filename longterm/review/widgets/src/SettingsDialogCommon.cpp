@@ -2,6 +2,7 @@
 
 #include <HolterWidgets/DlgCaseListSetting.h>
 #include <HolterWidgets/VelmoraBTN.h>
+#include <HolterWidgets/VelmoraMessageBox.h>
 #include <HolterWidgets/XPGroupBox.h>
 
 #include <HolterBase/EnvSingleton.h>
@@ -28,6 +29,11 @@ void SetUpPushButton(CVelmoraModalBaseDlg& dialog, int id, const std::function<v
 
 QString SettingsNotStoredText() {
     return BuiltInText("设置无法保存到设置文件", "The settings could not be written to the settings file");
+}
+
+void ReportNotStored(QWidget* owner) {
+    CVelmoraMessageBox box(SettingsNotStoredText(), QString(), VELMORA_MB_OK, 1, owner);
+    box.DoModal();
 }
 
 QString PictureFilter() {

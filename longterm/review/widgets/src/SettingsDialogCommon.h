@@ -21,6 +21,8 @@ QString BuiltInText(const char* chinese, const char* english);
 void SetUpPushButton(CVelmoraModalBaseDlg& dialog, int id, const std::function<void()>& onClick);
 // The message of a page whose settings could not be written to the settings file.
 QString SettingsNotStoredText();
+// Shows that message over `owner`.
+void ReportNotStored(QWidget* owner);
 // Registers "CXPGroupBox" as a layout class (once).
 void RegisterDialogClasses();
 // The open-file filter of the picture choosers (signature, hospital logo): text 46598 ("Pictrue
@@ -29,5 +31,26 @@ QString PictureFilter();
 // Moves every control of `page`'s layout so that its rectangle, laid out for `from`, fits `to`:
 // each edge multiplied by the new size and divided by the old one, in integer arithmetic.
 void ScaleControls(QWidget* page, QSize from, QSize to);
+
+// The proportional layout of a settings page: the size the controls were last laid out for,
+// known once the page's initialisation ran; before that a resize moves nothing.
+class ProportionalLayout {
+public:
+    // The controls now stand as laid out for `size`.
+    void Ready(QSize size) {
+        m_size = size;
+        m_ready = true;
+    }
+    // The page became `size`: the controls follow.
+    void Resize(QWidget* page, QSize size) {
+        if (!m_ready) return;
+        ScaleControls(page, m_size, size);
+        m_size = size;
+    }
+
+private:
+    QSize m_size;
+    bool m_ready = false;
+};
 
 }  // namespace settingsdlg

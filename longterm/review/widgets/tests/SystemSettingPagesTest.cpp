@@ -180,6 +180,28 @@ TEST(GDTPage, AnUnwritableSettingsFileIsReportedAndRefused) {
     EXPECT_EQ(boxes.boxes.size(), 1u);
 }
 
+// Both pages with a proportional layout scale every control's edges with the page size.
+TEST(GDTPage, ControlsFollowThePageSizeProportionally) {
+    CDlgGDTSetting gdt;
+    CDlgSystemSettingAdvance advance;
+    for (const auto& [page, id] : {std::pair<QWidget*, int>{&gdt, IDC_GDT_BROWSE},
+                                   std::pair<QWidget*, int>{&advance, IDC_ADVANCE_RESTORE_COLOURS}}) {
+        QWidget* control = platform::ui::FindChildById(page, id);
+        const QSize laidOut = control->parentWidget()->size();
+        page->resize(laidOut);
+        page->show();
+        QCoreApplication::processEvents();
+        const QRect before = control->geometry();
+        page->resize(laidOut.width() * 2, laidOut.height() * 3 / 2);
+        QCoreApplication::processEvents();
+        const QRect after = control->geometry();
+        EXPECT_EQ(after.left(), before.left() * 2) << id;
+        EXPECT_EQ(after.left() + after.width(), (before.left() + before.width()) * 2) << id;
+        EXPECT_EQ(after.top(), before.top() * 3 / 2) << id;
+        EXPECT_EQ(after.top() + after.height(), (before.top() + before.height()) * 3 / 2) << id;
+    }
+}
+
 TEST(AdvancedPage, RestoringTheDefaultsThenCancelLeavesTheColoursAlone) {
     ASSERT_EQ(CIniReadWrite::SaveInt("GlobeParam", "COLOR_V", 0x123456, INI_LAB), 0);
     ASSERT_EQ(CIniReadWrite::SaveInt("GlobeParam", "COLOR_DF", 0x00FF00, INI_LAB), 0);

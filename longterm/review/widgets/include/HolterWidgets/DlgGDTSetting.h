@@ -11,12 +11,15 @@
 #include <HolterWidgets/HolterWidgetsExport.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
-#include <QSize>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class CVelmoraBTN;
+namespace settingsdlg {
+class ProportionalLayout;
+}
 class CVelmoraEditTip;
 class CXPGroupBox;
 class QCheckBox;
@@ -80,7 +83,6 @@ private:
     QCheckBox* m_switch = nullptr;
     QRadioButton* m_afterNew = nullptr;
     QRadioButton* m_afterDiagnosis = nullptr;
-    QSize m_size;
-    bool m_layoutReady = false;
+    std::unique_ptr<settingsdlg::ProportionalLayout> m_layout;
     int m_radioIndex = 0;  // 0 create after new, 1 create after diagnosis
 };

@@ -15,11 +15,14 @@
 #include <HolterWidgets/HolterWidgetsExport.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
-#include <QSize>
 
 #include <array>
+#include <memory>
 
 class CVelmoraBTN;
+namespace settingsdlg {
+class ProportionalLayout;
+}
 class QCheckBox;
 class QComboBox;
 
@@ -84,6 +87,5 @@ private:
     QComboBox* m_mains = nullptr;
     QCheckBox* m_signature = nullptr;
     QCheckBox* m_autoAnalysis = nullptr;
-    QSize m_size;
-    bool m_layoutReady = false;
+    std::unique_ptr<settingsdlg::ProportionalLayout> m_layout;
 };
