@@ -192,13 +192,19 @@ TEST(GDTPage, ControlsFollowThePageSizeProportionally) {
         page->show();
         QCoreApplication::processEvents();
         const QRect before = control->geometry();
-        page->resize(laidOut.width() * 2, laidOut.height() * 3 / 2);
+        const QSize grown(laidOut.width() * 2, laidOut.height() * 3 / 2);
+        page->resize(grown);
         QCoreApplication::processEvents();
         const QRect after = control->geometry();
-        EXPECT_EQ(after.left(), before.left() * 2) << id;
-        EXPECT_EQ(after.left() + after.width(), (before.left() + before.width()) * 2) << id;
-        EXPECT_EQ(after.top(), before.top() * 3 / 2) << id;
-        EXPECT_EQ(after.top() + after.height(), (before.top() + before.height()) * 3 / 2) << id;
+        // new edge = new size × old edge / old size, truncated
+        const auto scaled = [](int edge, int to, int from) { return to * edge / from; };
+        EXPECT_EQ(after.left(), scaled(before.left(), grown.width(), laidOut.width())) << id;
+        EXPECT_EQ(after.left() + after.width(), scaled(before.left() + before.width(), grown.width(), laidOut.width()))
+            << id;
+        EXPECT_EQ(after.top(), scaled(before.top(), grown.height(), laidOut.height())) << id;
+        EXPECT_EQ(after.top() + after.height(),
+                  scaled(before.top() + before.height(), grown.height(), laidOut.height()))
+            << id;
     }
 }
 
