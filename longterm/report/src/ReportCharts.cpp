@@ -454,7 +454,7 @@ long CReportPainter::DrawHourlyBars(RECT* band, const int* ranges, CHolterVector
         const int lo = ranges[2 * k];
         const int hi = ranges[2 * k + 1];
         const float w = static_cast<float>(Width(b)) / kHourColumns;
-        const int v = static_cast<int>(0.7f * w);
+        const int v = static_cast<int>(0.7 * w);
         if (hi != lo) {
             for (size_t j = 0; j < records.size() && j < static_cast<size_t>(kHourColumns); ++j) {
                 const int count = report_data::HourField(*records[j], fields[k]);

@@ -414,7 +414,8 @@ long CReportPainter::DrawHRVStatisticsTableBody(const RECT& firstRow, const std:
         texts.push_back(CVelmoraDateTime(time, 0).Format("%H:%M", nullptr) + " - " +
                         CVelmoraDateTime(next, 0).Format("%H:%M", nullptr));
         time = next;
-        if (!valid->HasKey(index)) {
+        int* member = nullptr;
+        if (!valid->FindKey(index, &member)) {
             texts.resize(static_cast<size_t>(std::max(cells, 1)), "-");
         } else {
             const HHRV_Timedomain_para& t = r->Timedomain;
