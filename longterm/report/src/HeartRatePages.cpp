@@ -44,35 +44,10 @@ struct PageFont {
     tagUserFont description;
 };
 
-// A table layout with one summary row and 25 body rows; every column has as many sub-columns
-// as its relative width.
-TableLayout HourTableLayout(std::initializer_list<int> widths)
-{
-    TableLayout layout;
-    layout.SummaryRows = 1;
-    layout.BodyRows = kTableHourRows;
-    layout.ColumnWidths.assign(widths);
-    layout.SubColumns.assign(widths);
-    layout.ColumnCount = static_cast<int>(widths.size());
-    layout.SubColumnCount = 0;
-    for (int w : widths)
-        layout.SubColumnCount += w;
-    return layout;
-}
-
 std::vector<SHourHRInfo*> HourRecords()
 {
-    std::vector<SHourHRInfo*> records;
     CHolterDataManager* store = CHolterDataManager::GetInstance();
-    CHolterVectorData<SHourHRInfo>* hours = store != nullptr ? store->GetHRHourInfo() : nullptr;
-    if (hours == nullptr)
-        return records;
-    for (int i = 0; i < hours->GetSize(); ++i) {
-        SHourHRInfo* hour = nullptr;
-        if (hours->GetAt(i, nullptr, &hour) && hour != nullptr)
-            records.push_back(hour);
-    }
-    return records;
+    return ContainerRecords(store != nullptr ? store->GetHRHourInfo() : nullptr);
 }
 
 // The page's scale, transparent text and furniture; the body rectangle, or false when the page
@@ -89,6 +64,20 @@ bool OpenPage(CDC* pDC, CPrintInfo* pInfo, unsigned titleId, CReportPainter& pai
 }
 
 }  // namespace
+
+TableLayout HourTableLayout(std::initializer_list<int> widths)
+{
+    TableLayout layout;
+    layout.SummaryRows = 1;
+    layout.BodyRows = kTableHourRows;
+    layout.ColumnWidths.assign(widths);
+    layout.SubColumns.assign(widths);
+    layout.ColumnCount = static_cast<int>(widths.size());
+    layout.SubColumnCount = 0;
+    for (int w : widths)
+        layout.SubColumnCount += w;
+    return layout;
+}
 
 long CHolterReportGDI::Print24HHRate(CDC* pDC, CPrintInfo* pInfo)
 {

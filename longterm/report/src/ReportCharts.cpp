@@ -69,22 +69,6 @@ int ValueY(const RECT& band, long long value, int minimum, int maximum)
     return band.bottom - static_cast<int>((value - minimum) * Height(band) / (maximum - minimum));
 }
 
-template <typename T>
-std::vector<T*> Records(CHolterVectorData<T>* container)
-{
-    std::vector<T*> out;
-    if (container == nullptr)
-        return out;
-    const int n = container->GetSize();
-    out.reserve(static_cast<size_t>(std::max(n, 0)));
-    for (int i = 0; i < n; ++i) {
-        T* record = nullptr;
-        if (container->GetAt(i, nullptr, &record) && record != nullptr)
-            out.push_back(record);
-    }
-    return out;
-}
-
 // Hours and minutes of "%H:%M..." text; false when it does not parse.
 bool ParseHourMinute(const char* text, int& hour, int& minute)
 {
@@ -337,7 +321,7 @@ long CReportPainter::DrawTrendChart(RECT* chart, TrendChartLayout* layout, const
 long CReportPainter::DrawHRTrend(const RECT* band, int minimum, int maximum, CHolterVectorData<SHRInfo>* minutes,
                                  int startMinute, int markerSample)
 {
-    const std::vector<SHRInfo*> records = Records(minutes);
+    const std::vector<SHRInfo*> records = ContainerRecords(minutes);
     if (records.empty())
         return 1;
     CHolterVectorData<SHourHRInfo>* hours =
@@ -403,7 +387,7 @@ long CReportPainter::DrawHourlyCurves(RECT* band, const int* ranges, CHolterVect
     if (band == nullptr || ranges == nullptr)
         return 0;
     CDC* dc = m_pDC;
-    const std::vector<SHourHRInfo*> records = Records(hours);
+    const std::vector<SHourHRInfo*> records = ContainerRecords(hours);
     const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), kBlack});
     const LogPen separator{PS_SOLID, PenWidth(3), kBlack};
     const int fields[3] = {31, 34, 37};  // the hour's mean QT, QTc and QTd
@@ -447,7 +431,7 @@ long CReportPainter::DrawHourlyBars(RECT* band, const int* ranges, CHolterVector
     if (band == nullptr || ranges == nullptr)
         return 0;
     CDC* dc = m_pDC;
-    const std::vector<SHourHRInfo*> records = Records(hours);
+    const std::vector<SHourHRInfo*> records = ContainerRecords(hours);
     const int fields[2] = {2, 3};  // beats of class 1 and class 2
     for (int k = 0; k < 2; ++k) {
         const RECT& b = *band;
@@ -490,7 +474,7 @@ long CReportPainter::DrawHourlyBars(RECT* band, const int* ranges, CHolterVector
 long CReportPainter::DrawSTTrend(RECT* band, const int* ranges, const std::vector<int>& channels,
                                  CHolterVectorData<SHRInfo>* minutes, int startMinute)
 {
-    const std::vector<SHRInfo*> records = Records(minutes);
+    const std::vector<SHRInfo*> records = ContainerRecords(minutes);
     if (records.empty() || channels.empty())
         return 1;
     if (band == nullptr || ranges == nullptr)

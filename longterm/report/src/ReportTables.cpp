@@ -307,13 +307,7 @@ long CReportPainter::DrawHourlyTableBody(const RECT& firstRow, const std::vector
         return RECT{left, top, left + width, static_cast<int>(static_cast<float>(top) + rowHeight)};
     };
     // Time column: the hour rows only (the summary row stays empty).
-    std::vector<SHourHRInfo*> records;
-    if (hours != nullptr)
-        for (int i = 0; i < hours->GetSize(); ++i) {
-            SHourHRInfo* hour = nullptr;
-            if (hours->GetAt(i, nullptr, &hour) && hour != nullptr)
-                records.push_back(hour);
-        }
+    const std::vector<SHourHRInfo*> records = ContainerRecords(hours);
     for (size_t i = 0; i < records.size() && i < static_cast<size_t>(kTableHourRows); ++i) {
         RECT cell = rowRect(0, static_cast<int>(i));
         dc->DrawText(Q(data->GetTimeStr(records[i]->Position).substr(0, 5)), cell, kCellFormat);
@@ -472,13 +466,7 @@ long CReportPainter::DrawTIBTableBody(const RECT& firstRow, const std::vector<in
     const long long lengthMs = error ? 0 : static_cast<long long>(bytes) * 1000 / frameBytes;
     const long long hourRows = (lengthMs + kHourMs - 1) / kHourMs;
 
-    std::vector<STIBHourInfo*> tib;
-    if (CHolterVectorData<STIBHourInfo>* records = store->GetTIBHourInfo())
-        for (int i = 0; i < records->GetSize(); ++i) {
-            STIBHourInfo* r = nullptr;
-            if (records->GetAt(i, nullptr, &r) && r != nullptr)
-                tib.push_back(r);
-        }
+    const std::vector<STIBHourInfo*> tib = ContainerRecords(store->GetTIBHourInfo());
     int firstR = 0;
     if (CHolterMapData<tagDecResult>* beats = store->GetQrsRst()) {
         tagDecResult* beat = nullptr;

@@ -72,18 +72,6 @@ protected:
         WriteLanguage();
     }
     std::vector<EWaveType> saved;
-    static TableLayout Hourly(std::initializer_list<int> widths)
-    {
-        TableLayout layout;
-        layout.SummaryRows = 1;
-        layout.BodyRows = kTableHourRows;
-        layout.ColumnWidths.assign(widths);
-        layout.SubColumns.assign(widths);
-        layout.ColumnCount = static_cast<int>(widths.size());
-        for (int w : widths)
-            layout.SubColumnCount += w;
-        return layout;
-    }
 };
 
 TEST_F(Tables, HeaderHeightAndHeaderRows)
@@ -152,7 +140,7 @@ TEST_F(Tables, HourRowsAndTheSummaryRow)
         RecordingPaintDevice page(10000, 3000, kDpiUnit);
         DeviceContext dc(&page);
         CReportPainter painter(1.0f, &dc);
-        TableLayout layout = Hourly({1, 1, 1, 6});
+        TableLayout layout = HourTableLayout({1, 1, 1, 6});
         const RECT table{0, 0, 9000, 2000};
         painter.DrawReportTable(table, layout, TableFonts{}, {"", "", "", ""}, nullptr, kTableHourlyUpper, 0);
         // Header height and row height as the grid settles them: the sub-columns count a second
@@ -197,7 +185,7 @@ TEST_F(Tables, STColumnsOfThe24HourGraphTableSkipALeadOfNone)
     RecordingPaintDevice page(18000, 3000, kDpiUnit);
     DeviceContext dc(&page);
     CReportPainter painter(1.0f, &dc);
-    TableLayout layout = Hourly({1, 1, 1, 5, 5, 1, 3});
+    TableLayout layout = HourTableLayout({1, 1, 1, 5, 5, 1, 3});
     const RECT table{0, 0, 17000, 2000};
     painter.DrawReportTable(table, layout, TableFonts{}, {"", "", "", "", "", "", "ST"}, nullptr, kTable24HGraph, 0);
     // Sub-columns of 1000 px: field 46 in sub-column 13, the ST leads in 14, 15 and 16 (below

@@ -10,6 +10,7 @@
 
 #include <QRectF>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -90,6 +91,10 @@ enum ReportTableKind {
     kTableTIB = 16,
     kTableActivity = 17,
 };
+
+// The layout of an hour-by-hour table: one summary row, kTableHourRows body rows, the columns of
+// these relative widths, each with as many sub-columns as its width.
+HOLTERREPORT_EXPORT TableLayout HourTableLayout(std::initializer_list<int> widths);
 
 // Chart kinds of the trend chart (what is drawn inside the bands).
 enum TrendChartKind {
