@@ -9,6 +9,7 @@
 #include <HolterReport/HolterReportGDI.h>
 #include <HolterReport/ReportPainter.h>
 
+#include <HolterBase/EnvSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <LongTermTestLanguage.h>
 #include <RecordingPaintDevice.h>
@@ -119,6 +120,8 @@ TEST_F(HeartRatePagesOfADay, PagesShowTheHourRecordsOfTheAnalysedDay)
 {
     ASSERT_NO_FATAL_FAILURE(AnalyseStoredDay());
     ASSERT_NO_FATAL_FAILURE(UsePageLanguage());
+    // The print settings as the program loads them (the ST leads of the graph page).
+    CEnvSingleton::Instance()->UpdatePrintSetting();
     const std::vector<SHourHRInfo> hours = Hours();
     ASSERT_GE(hours.size(), 24u);
     CHolterReportGDI pages;
