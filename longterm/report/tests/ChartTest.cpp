@@ -200,6 +200,35 @@ TEST_F(Charts, HourlyBarsAreSevenTenthsOfAnHourAndNarrowerForAPartFirstHour)
     EXPECT_EQ(bars[2], QRectF(41, 150, 28, 50));
 }
 
+TEST_F(Charts, HourlyCurvesUseTheLayoutsIntRanges)
+{
+    // Mean QT, QTc and QTd of two hours; the ranges are ints of the layout (300..600 does not fit
+    // in a byte pair read the other way round).
+    for (int k = 0; k < 2; ++k) {
+        SHourHRInfo hour;
+        hour.MeanQT = 450 + 150 * k;
+        hour.MeanQTc = 300;
+        hour.MeanQTd = 50;
+        CHolterDataManager::GetInstance()->GetHRHourInfo()->Add(hour);
+    }
+    RecordingPaintDevice page(2000, 1000, kDpiUnit);
+    DeviceContext dc(&page);
+    CReportPainter painter(1.0f, &dc);
+    RECT band{0, 0, 1000, 100};  // hour width 40
+    const int ranges[6] = {300, 600, 300, 600, 0, 100};
+    painter.DrawHourlyCurves(&band, ranges, CHolterDataManager::GetInstance()->GetHRHourInfo(), 30);
+    EXPECT_EQ(band.top, 300);
+    std::vector<QLineF> curves;
+    for (const RecordedOp& op : LinesOf(page, Qt::black))
+        if (op.pen.widthF() == 1)
+            curves.push_back(op.line);
+    ASSERT_EQ(curves.size(), 3u);
+    // First hour at 30/60 of the hour width, the second at one hour width.
+    EXPECT_EQ(curves[0], QLineF(20, 50, 40, 0));     // 450 and 600 (the top) of 300..600
+    EXPECT_EQ(curves[1], QLineF(20, 200, 40, 200));  // 300, the bottom edge of the second band
+    EXPECT_EQ(curves[2], QLineF(20, 250, 40, 250));  // 50 of 0..100 in the third band
+}
+
 TEST_F(Charts, HistogramBarsAreLinesUpToFivePixelsAndStandAtTheirKey)
 {
     RecordingPaintDevice page(2000, 1000, kDpiUnit);
