@@ -16,6 +16,13 @@ public:
     // Pages of the short-term HRV statistics, 42 rows a page; -1 without an HRV store.
     long GetHRVStaticsPage();
 
+    // The heart-rate pages: two hour-by-hour tables (24-hour heart rate); the bradycardia and
+    // tachycardia table under a heart-rate trend (heart beat); the banded 24-hour chart over
+    // its table (24-hour graph). 0.
+    long Print24HHRate(CDC* pDC, CPrintInfo* pInfo) override;
+    long PrintHeartBeat(CDC* pDC, CPrintInfo* pInfo) override;
+    long Print24HGraph(CDC* pDC, CPrintInfo* pInfo) override;
+
     // CPrintManager::SaveAsPDF into the report's default PDF path (CDataManager::GetPDFPath);
     // 0 when there is none.
     long SaveAsPDF(const std::vector<std::string>& images, const std::vector<int>& orientations, int paper);
