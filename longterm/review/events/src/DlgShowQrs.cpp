@@ -1,5 +1,6 @@
 // The QRS browser wave: navigation, geometry, caliper, selection and painting.
 #include <HolterEvents/DlgShowQrs.h>
+#include <HolterWidgets/UiText.h>
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/HolterGlobalParam.h>
@@ -45,10 +46,7 @@ bool LanguageHasShortcuts(ELanguage language)
            language == LANGUAGE_CZECH || language == LANGUAGE_TURKISH;
 }
 
-QString Text(unsigned id)
-{
-    return QString::fromStdString(CLoadStringFromRc::LoadRcString(id));
-}
+using holter_ui::Text;
 
 // The scroll action of a scroll bar action; false for actions that move nothing.
 bool ScrollOfAction(int action, QrsScroll& scroll)

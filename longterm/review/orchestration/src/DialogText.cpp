@@ -10,13 +10,6 @@
 
 namespace holter_view {
 
-QString Text(unsigned id) { return QString::fromStdString(CLoadStringFromRc::LoadRcString(id)); }
-
-QString BuiltInText(const char* chinese, const char* english)
-{
-    return QString::fromUtf8(CEnvSingleton::Instance()->GetLanguage() == LANGUAGE_CHINESE ? chinese : english);
-}
-
 QString ConclusionDayMissingText()
 {
     return BuiltInText("无法保存结论：病例的数据文件名没有给出第 1 至 3 天。",

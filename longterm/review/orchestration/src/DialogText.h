@@ -2,6 +2,8 @@
 // look of their push buttons.
 #pragma once
 
+#include <HolterWidgets/UiText.h>
+
 #include <QString>
 
 class CVelmoraBTN;
@@ -9,11 +11,9 @@ class QWidget;
 
 namespace holter_view {
 
-// The language text of `id` ("" when the language has none).
-QString Text(unsigned id);
-// A text the language files have no id for: the Chinese form in the Chinese language, the
-// English form in every other.
-QString BuiltInText(const char* chinese, const char* english);
+// Language texts, and the built-in texts for what the language files have no id for.
+using holter_ui::Text;
+using holter_ui::BuiltInText;
 // The report page could not store the conclusion: the case's data file names no day 1 to 3.
 QString ConclusionDayMissingText();
 // A template or term file could not be written.

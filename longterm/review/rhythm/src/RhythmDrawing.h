@@ -2,6 +2,7 @@
 #pragma once
 
 #include <GdiTypes.h>
+#include <HolterWidgets/UiText.h>
 #include <HolterBase/LanguageLocale.h>
 #include <platform/ui/DeviceContext.h>
 
@@ -9,11 +10,7 @@
 
 namespace rhythm {
 
-// A language text by id.
-inline QString Text(unsigned id)
-{
-    return QString::fromStdString(CLoadStringFromRc::LoadRcString(id));
-}
+using holter_ui::Text;
 
 inline const QString kChartFace = QStringLiteral("微软雅黑");
 inline constexpr COLORREF kPageColour = RGB(0xF5, 0xF6, 0xFA);

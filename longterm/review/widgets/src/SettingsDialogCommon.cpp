@@ -13,12 +13,6 @@
 
 namespace settingsdlg {
 
-QString Text(unsigned id) { return QString::fromStdString(CLoadStringFromRc::LoadRcString(id)); }
-
-QString BuiltInText(const char* chinese, const char* english) {
-    return QString::fromUtf8(CEnvSingleton::Instance()->GetLanguage() == LANGUAGE_CHINESE ? chinese : english);
-}
-
 void SetUpPushButton(CVelmoraModalBaseDlg& dialog, int id, const std::function<void()>& onClick) {
     auto* button = dialog.FindChildById<CVelmoraBTN>(id);
     if (!button) return;

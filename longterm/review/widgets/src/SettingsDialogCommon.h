@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QSize>
+#include <HolterWidgets/UiText.h>
+
 #include <QString>
 
 #include <functional>
@@ -12,10 +14,9 @@ class QWidget;
 
 namespace settingsdlg {
 
-// The language text of `id` ("" when the language has none).
-QString Text(unsigned id);
-// The refusals the language files have no text for: Chinese under language 0, else English.
-QString BuiltInText(const char* chinese, const char* english);
+// Language texts, and the built-in texts for what the language files have no id for.
+using holter_ui::Text;
+using holter_ui::BuiltInText;
 // Button `id` of the dialog: the settings dialogs' push-button look, the caption text of its
 // own id, and `onClick` on a click. Nothing when the layout has no such button.
 void SetUpPushButton(CVelmoraModalBaseDlg& dialog, int id, const std::function<void()>& onClick);
