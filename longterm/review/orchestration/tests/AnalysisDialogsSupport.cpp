@@ -1,19 +1,27 @@
 #include "AnalysisDialogsSupport.h"
 
+#include <HolterBase/EnvSingleton.h>
+#include <HolterBase/ThreadManager.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterCases/PatientManager.h>
 #include <platform/Ini.h>
 #include <platform/Text.h>
+#include <platform/ui/Application.h>
+
+#include <LongTermTestLanguage.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 namespace analysistest {
 
@@ -183,6 +191,24 @@ bool SaveArtefact(QWidget& widget, const QString& name)
 {
     QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
     return widget.grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/%1.png").arg(name));
+}
+
+int RunWindowTests(int argc, char** argv, const QString& languageFile)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing::InitGoogleTest(&argc, argv);
+    platform::ui::KitApplication app(argc, argv);
+
+    QTemporaryDir catalogue;
+    if (!holtertest::UseTestLanguage(catalogue, languageFile))
+        return 1;
+    DataHome();
+    CEnvSingleton::Instance()->InitParam();
+    CThreadManager::GetInstance()->RunThreadPool(2);
+    const int result = RUN_ALL_TESTS();
+    CThreadManager::GetInstance()->QuitThreadPool();
+    return result;
 }
 
 }  // namespace analysistest
