@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,10 @@ void SetField(SHourHRInfo& hour, int index, int value)
 
 void SetPrintLeads(int a, int b, int c)
 {
+    // The settings folder of the test's private data home.
+    std::string ini;
+    CIniReadWrite::GetIniFile(ini, INI_REPORT);
+    QDir().mkpath(QFileInfo(QString::fromStdString(ini)).path());
     const int leads[3] = {a, b, c};
     for (int k = 0; k < 3; ++k)
         ASSERT_EQ(CIniReadWrite::SaveInt("PrintSet", ("threeFrage_lead" + std::to_string(k + 1)).c_str(), leads[k],
