@@ -14,7 +14,10 @@
 
 #include <platform/ui/DeviceContext.h>
 
+#include "PageParts.h"
+
 using namespace platform::ui;
+using namespace report_page;
 
 namespace {
 
@@ -22,46 +25,6 @@ constexpr int kTitle24HHRate = 49506;
 constexpr int kTitleHeartBeat = 49509;
 constexpr int kTitle24HGraph = 49510;
 constexpr int kHeartRateBandTitle = 49535;
-
-std::string Rc(unsigned id)
-{
-    return CLoadStringFromRc::LoadRcString(id);
-}
-
-std::vector<std::string> Texts(std::initializer_list<int> ids)
-{
-    std::vector<std::string> texts;
-    for (int id : ids)
-        texts.push_back(id == 0 ? std::string() : Rc(static_cast<unsigned>(id)));
-    return texts;
-}
-
-// One page font of the report face.
-struct PageFont {
-    PageFont(CDC* dc, int code, bool bold) : maker(dc), description(ReportUserFont(code, bold)) {}
-    const LogFont* Get() { return &maker.GetMyFont(&description); }
-    CMyFont maker;
-    tagUserFont description;
-};
-
-std::vector<SHourHRInfo*> HourRecords()
-{
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    return ContainerRecords(store != nullptr ? store->GetHRHourInfo() : nullptr);
-}
-
-// The page's scale, transparent text and furniture; the body rectangle, or false when the page
-// cannot be drawn.
-bool OpenPage(CDC* pDC, CPrintInfo* pInfo, unsigned titleId, CReportPainter& painter, RECT& body)
-{
-    if (pDC == nullptr || pInfo == nullptr || !pDC->IsValid())
-        return false;
-    pDC->SetBkMode(TRANSPARENT);
-    body = pInfo->m_rectDraw;
-    painter.DrawPageFrame(body, CDataManager::GetInstance()->GetHospitalName() + "\n" + Rc(titleId), pInfo,
-                          kFramePatientBlock);
-    return true;
-}
 
 }  // namespace
 

@@ -170,6 +170,53 @@ public:
                            const platform::ui::LogFont* headingFont, const platform::ui::LogFont* textFont,
                            const platform::ui::LogBrush* brush, int signatureMode);
 
+    // The RR-interval histogram of the pacing page in `area` (0 to 1800 ms in 20 ms bins): red
+    // bars, black on a real print to a printer without colour. 0.
+    long DrawRRHistogramChart(const CPrintInfo* pInfo, RECT* area);
+    // The framed ST criteria under a title bar: elevation criterion in the left half, depression
+    // criterion in the right half. 0.
+    long DrawSTCriteriaBox(const RECT& box, const std::string& title);
+    // The ST parameter text in a conclusion box with the signature. 0.
+    long DrawSTParameterBox(const RECT& box);
+    // The time-in-band note right-aligned at the top of `area` in the body font; the area's top
+    // moves down by its height plus 10 device pixels. 0.
+    long DrawTIBNote(RECT& area, const TableFonts& fonts);
+
+    // The AF share of every minute (per mille, minute index -> share) over 25 hours from the
+    // recording's begin hour in `block`: red bars, black on a real print without colour. 0.
+    long DrawAFMinuteChart(const CPrintInfo* pInfo, const RECT& block, const std::map<int, int>& shares);
+    // The AF conclusion: AF time as hours, minutes and seconds of `afSeconds`, the AF burden of
+    // the recording (per cent of the analysed time) and the AF event count; the signature part
+    // only when `flag` is 1. 0.
+    long DrawAFConclusion(const RECT& block, int afSeconds, int afEvents, int flag);
+
+    // --- the summary page ---
+    // The page frame with the hospital header (and its logo) in place of the title bar and no
+    // patient block; `page` becomes the content rectangle. 0.
+    long DrawLogoPageFrame(RECT& page, const std::string& header, const CPrintInfo* pInfo);
+    // The framed 25 mm hospital header with the logo (fitted into the left fifth) when the
+    // settings ask for one and it loads; the header height in pixels + 1.
+    long DrawHospitalHeader(const RECT& area, const std::string& header);
+    // Patient block, results block and the conclusion box in the content rectangle; rows of
+    // one fiftieth of its height. 0.
+    long DrawSummaryBody(const RECT& content);
+    // The patient block under its heading row; its height below the heading row's top.
+    long DrawSummaryPatientBlock(const RECT& headingRow, const platform::ui::LogFont* a,
+                                 const platform::ui::LogFont* b);
+    // The ruled analysis results under their heading row; the height below the heading row + 1.
+    long DrawSummaryResultsBlock(const RECT& headingRow, const platform::ui::LogFont* a,
+                                 const platform::ui::LogFont* b);
+    // The ST summary of three leads in four rows from `firstRow`; 4 rows.
+    long DrawSummarySTGrid(const RECT& firstRow, const platform::ui::LogFont* a, const platform::ui::LogFont* b);
+    // The artifact shares under their heading. 0.
+    long DrawSummaryPercentBlock(const RECT& firstRow, const platform::ui::LogFont* a,
+                                 const platform::ui::LogFont* b);
+    // Labels (split at backslashes, left-aligned) and their values (split at line breaks,
+    // right-aligned; missing values print empty), one row each from `firstRow` inset by 2 mm on
+    // both sides; rows x row height.
+    long DrawLabelValueColumn(const RECT& firstRow, const std::string& labels, const std::string& values,
+                              const platform::ui::LogFont* font, uint32_t format);
+
     // --- tables ---
     // The ruled table of `kind` (ReportTableKind) with its body; `start` is the page of the
     // list kinds 7 and 14. 0.
