@@ -147,7 +147,9 @@ TEST_F(PatientPage, ACorrectedStartTimeIsStoredWithTheCase)
 
 TEST_F(PatientPage, AStartTimeTheDatabaseRefusesIsNeverReportedAsSaved)
 {
-    testCase.info.Patient.Name.clear();  // the database stores no case without a name
+    // The database stores no case without a name.
+    testCase.info.Patient.Name.clear();
+    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(testCase.info);
     PlannedAnswers answers;
     RunOnPatientPage([&](CModules&, CDlgPatientInfoMain& page) {
         platform::ui::FindChildById<QTimeEdit>(page.RecordPage(), IDC_RECORD_TIME)->setTime(QTime(7, 0, 0));
