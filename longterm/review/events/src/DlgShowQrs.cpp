@@ -249,12 +249,7 @@ void CDlgShowQrs::OnInitDialog()
 {
     CHolterGlobalParamSingleton::GetInstance()->GetSizePerMM(m_sizePerMM);
     CPatientManager::GetPatientInInstance()->GetWaveInfo(m_waveInfo);
-    float speed = 25.0f;
-    float gain = 10.0f;
-    CEnvSingleton::Instance()->GetShowSpeedAndGain(speed, gain);
-    m_waveInfo.PaperSpeed = speed;
-    m_waveInfo.GainFactor = gain / 10.0f;
-    m_painter.SetDrawMultiWaveInfo(m_waveInfo);
+    LoadShowSpeedAndGain();
 
     m_configuredLeads.clear();
     if (m_waveInfo.LeadType == 12) {
@@ -697,16 +692,22 @@ void CDlgShowQrs::SetShowAllLeads(bool all)
     ApplyShownLeads(shown);
 }
 
-void CDlgShowQrs::ApplyConfiguredView()
+// The stored display speed and gain into the wave's settings and the painter.
+void CDlgShowQrs::LoadShowSpeedAndGain()
 {
-    if (m_showAllLeads || m_waveInfo.LeadType != 12)
-        return;
     float speed = 25.0f;
     float gain = 10.0f;
     CEnvSingleton::Instance()->GetShowSpeedAndGain(speed, gain);
     m_waveInfo.PaperSpeed = speed;
     m_waveInfo.GainFactor = gain / 10.0f;
     m_painter.SetDrawMultiWaveInfo(m_waveInfo);
+}
+
+void CDlgShowQrs::ApplyConfiguredView()
+{
+    if (m_showAllLeads || m_waveInfo.LeadType != 12)
+        return;
+    LoadShowSpeedAndGain();
     m_painter.CalcSampleRate();
     UpdateHorzScrollRange();
     {
