@@ -1,5 +1,6 @@
 // The beat-review dialogs.
 #include <HolterEvents/BeatReviewDialogs.h>
+#include <HolterWidgets/UiText.h>
 
 #include <HolterEvents/ReviewCommon.h>
 #include <HolterWidgets/VelmoraBTN.h>
@@ -28,10 +29,7 @@ namespace {
 
 constexpr int kAllLeadCount = 12;
 
-QString Text(unsigned id)
-{
-    return QString::fromStdString(CLoadStringFromRc::LoadRcString(id));
-}
+using holter_ui::Text;
 
 int ShowMessage(unsigned textId, unsigned captionId, int showIcon)
 {

@@ -1,5 +1,6 @@
 // The QRS browser wave: navigation, geometry, caliper, selection and painting.
 #include <HolterEvents/DlgShowQrs.h>
+#include <HolterWidgets/UiText.h>
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/HolterGlobalParam.h>
@@ -45,10 +46,7 @@ bool LanguageHasShortcuts(ELanguage language)
            language == LANGUAGE_CZECH || language == LANGUAGE_TURKISH;
 }
 
-QString Text(unsigned id)
-{
-    return QString::fromStdString(CLoadStringFromRc::LoadRcString(id));
-}
+using holter_ui::Text;
 
 // The scroll action of a scroll bar action; false for actions that move nothing.
 bool ScrollOfAction(int action, QrsScroll& scroll)
@@ -257,12 +255,7 @@ void CDlgShowQrs::OnInitDialog()
 {
     CHolterGlobalParamSingleton::GetInstance()->GetSizePerMM(m_sizePerMM);
     CPatientManager::GetPatientInInstance()->GetWaveInfo(m_waveInfo);
-    float speed = 25.0f;
-    float gain = 10.0f;
-    CEnvSingleton::Instance()->GetShowSpeedAndGain(speed, gain);
-    m_waveInfo.PaperSpeed = speed;
-    m_waveInfo.GainFactor = gain / 10.0f;
-    m_painter.SetDrawMultiWaveInfo(m_waveInfo);
+    LoadShowSpeedAndGain();
 
     m_configuredLeads.clear();
     if (m_waveInfo.LeadType == 12) {
@@ -705,16 +698,22 @@ void CDlgShowQrs::SetShowAllLeads(bool all)
     ApplyShownLeads(shown);
 }
 
-void CDlgShowQrs::ApplyConfiguredView()
+// The stored display speed and gain into the wave's settings and the painter.
+void CDlgShowQrs::LoadShowSpeedAndGain()
 {
-    if (m_showAllLeads || m_waveInfo.LeadType != 12)
-        return;
     float speed = 25.0f;
     float gain = 10.0f;
     CEnvSingleton::Instance()->GetShowSpeedAndGain(speed, gain);
     m_waveInfo.PaperSpeed = speed;
     m_waveInfo.GainFactor = gain / 10.0f;
     m_painter.SetDrawMultiWaveInfo(m_waveInfo);
+}
+
+void CDlgShowQrs::ApplyConfiguredView()
+{
+    if (m_showAllLeads || m_waveInfo.LeadType != 12)
+        return;
+    LoadShowSpeedAndGain();
     m_painter.CalcSampleRate();
     UpdateHorzScrollRange();
     {

@@ -1,6 +1,7 @@
 // The QRS browser wave's editing half: the beat and region context menus and the commands behind
 // them. Every command that changes the engine passes the edit gate first.
 #include <HolterEvents/BeatReviewDialogs.h>
+#include <HolterWidgets/UiText.h>
 #include <HolterEvents/DlgShowQrs.h>
 
 #include <HolterBase/ConvertString.h>
@@ -21,10 +22,7 @@ using namespace holter_review;
 
 namespace {
 
-QString Text(unsigned id)
-{
-    return QString::fromStdString(CLoadStringFromRc::LoadRcString(id));
-}
+using holter_ui::Text;
 
 QAction* AddCommand(QMenu& menu, const QString& caption, unsigned id)
 {

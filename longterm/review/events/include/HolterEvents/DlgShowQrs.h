@@ -68,6 +68,7 @@ public:
     void UpdateShowLead();
     void SetShowAllLeads(bool all);
     void ApplyConfiguredView();
+    void LoadShowSpeedAndGain();
     void SetSpeed(float mmPerSecond);
     void SetGain(float gainFactor);
     void ToggleMeasureMode(bool& modeOut);
