@@ -114,3 +114,11 @@ void CDlgModuleQRS::ClearSubTemplateFlag()
         CHolterDataGetSingleton::GetInstance()->SetSubTemplateChangeRFlag(false);
     }
 }
+
+int RunRecordingQrsCheck(QWidget* owner)
+{
+    CDlgModuleQRS check(owner);
+    check.m_bActivityMode = true;
+    check.m_hNotifyWnd = owner;
+    return check.DoModal();
+}

@@ -3,6 +3,7 @@
 
 #include <HolterEvents/DlgModuleQRS.h>
 #include <HolterEvents/DlgQrs.h>
+#include <HolterHost/RecordingCopy.h>
 #include <HolterReport/PrintFrame.h>
 #include <HolterView/DlgAnsData.h>
 #include <HolterWidgets/VelmoraBTN.h>
@@ -13,9 +14,11 @@
 #include <platform/ui/Printing.h>
 
 #include <QApplication>
+#include <RecorderCards.h>
 
 #include <QComboBox>
 #include <QPrinter>
+#include <QProcess>
 #include <QSlider>
 #include <QTimer>
 
@@ -39,15 +42,41 @@ private:
     platform::ui::PrinterSource m_previous;
 };
 
+// The print preview on the screen, if any.
+CPreviewPrint* ShownPreview()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<CPreviewPrint*>(top); shown != nullptr && shown->isVisible())
+            return shown;
+    return nullptr;
+}
+
+// The page count pdfinfo reads from a PDF file; -1 when it reads none.
+int PdfPageCount(const std::filesystem::path& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf.string())});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return -1;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n'))
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.section(':', 1).trimmed().toInt();
+    return -1;
+}
+
 class QrsPanel : public SmallCase {
 protected:
     void SetUp() override
     {
-        // The settings files live in the data folder; make sure it exists when a test runs alone.
+        // The settings files live in the data folder and the ini folder (the report ini among
+        // them); a fresh test home has neither, and the ini writers never create a folder.
         std::string data;
         CEnvSingleton::Instance()->GetFilePath(data);
         if (!data.empty())
             std::filesystem::create_directories(data);
+        std::string reportIni;
+        ASSERT_EQ(CIniReadWrite::GetIniFile(reportIni, INI_REPORT), 0);
+        std::filesystem::create_directories(std::filesystem::path(reportIni).parent_path());
         SmallCase::SetUp();
     }
     void TearDown() override
@@ -158,9 +187,6 @@ TEST_F(QrsPanel, PrintOrientationFollowsTheTwelveLeadDirectionAndThePageCountIsN
         const char* direction;
         intptr_t orientation;
     };
-    CEnvSingleton::Instance()->UpdatePrintSetting();
-    if (CIniReadWrite::SaveString("PrintSet", "12Lead_direction", "0", INI_REPORT) != 0)
-        GTEST_SKIP() << "the report ini of this test home cannot be written";
     for (const Case& c : {Case{"0", DMORIENT_LANDSCAPE}, Case{"1", DMORIENT_PORTRAIT}}) {
         ASSERT_EQ(CIniReadWrite::SaveString("PrintSet", "12Lead_direction", c.direction, INI_REPORT), 0);
         CEnvSingleton::Instance()->UpdatePrintSetting();
@@ -243,20 +269,33 @@ TEST_F(QrsPanel, DoubleClickGoesToTheHostOnlyWithNothingPending)
     DeliverPosted();
     EXPECT_EQ(host->Count(WM_HOLTER_QRS_DBLCLK), 1);
     EXPECT_FALSE(p.IsPrintPending());
-    CPreviewPrint* preview = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<CPreviewPrint*>(top); shown != nullptr && shown->isVisible())
-            preview = shown;
+    CPreviewPrint* preview = ShownPreview();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->PageCount(), 1u);
     EXPECT_FALSE(preview->PageImage().isNull());
     preview->PageImage().save(QString::fromStdString((reviewkit::GrabToPng(&p, "qrs-panel-print").parent_path() /
                                                       "qrs-panel-print-preview.png")
                                                          .string()));
-    // Closing the preview ends the wave's range.
+    // Printing from the preview writes the one page; the print ends preview and range.
+    const CPrintFrame::PrintDialogHook previousHook =
+        CPrintFrame::SetPrintDialogHook([](QPrinter&, SPrintDialogRange&) { return true; });
+    preview->OnPreviewPrint();
+    CPrintFrame::SetPrintDialogHook(previousHook);
+    DeliverPosted();
+    EXPECT_EQ(PdfPageCount(pdf), 1);
+    EXPECT_FALSE(p.Wave()->IsPrintRangeMode());
+
+    // Again, and this time closing the preview ends the wave's range.
+    p.OnPrint();
+    ASSERT_TRUE(p.IsPrintPending());
+    p.OnWindowMessage(WM_HOLTER_QRS_DBLCLK, 0, 0, result);
+    DeliverPosted();
+    preview = ShownPreview();
+    ASSERT_NE(preview, nullptr);
     preview->OnPreviewClose();
     DeliverPosted();
     EXPECT_FALSE(p.Wave()->IsPrintRangeMode());
+    EXPECT_EQ(host->Count(WM_HOLTER_QRS_DBLCLK), 1);
     platform::ui::SetPrinterSource(previous);
 }
 
@@ -368,6 +407,92 @@ TEST_F(ModuleQrs, TemplateClassSetsTheEnginesSubTemplateFlagForTheReviewOnly)
     EXPECT_EQ(review.DoModal(), platform::ui::IDOK);
     EXPECT_TRUE(flagDuring);
     EXPECT_FALSE(CHolterDataGetSingleton::GetInstance()->GetSubTemplateChangeRFlag());
+}
+
+// The QRS check after a card copy: the recording of an ini card copied into a new case folder opens
+// in the activity review; its segment button asks the owner to delete the case and ends the
+// check with IDCANCEL. The review itself deletes nothing: the files are the owner's to remove.
+TEST_F(ModuleQrs, QrsCheckOfACopiedCardRecordingAsksItsOwnerToDeleteTheCase)
+{
+    const std::filesystem::path card = folder / "card";
+    const std::filesystem::path caseFolder = folder / "Holter File" / "P100";
+    std::filesystem::create_directories(caseFolder);
+    ASSERT_TRUE(recorder_cards::BuildIniCard3(card));
+    SDiagnosisInfo info;
+    info.Record.DeviceType = 0;
+    info.Record.LeadType = 3;
+    info.Record.SampleRate = 256;
+    info.Record.ADGain = 200;
+    info.Record.BeginRecordTime = reviewkit::BeginTime();
+    CRecordingCopy copy;
+    copy.SetFilePath(card / "VELMORAECG.DAT", caseFolder / "P100.DAT");
+    copy.SetDiagnosisInfo(info);
+    ASSERT_EQ(copy.Run(), kCardCopyDone);
+    info = copy.GetDiagnosisInfo();
+    info.Record.DataFilePath = (caseFolder / "P100.DAT").string();
+    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
+    CPatientManager::GetPatientInInstance()->SetClientType(1);
+
+    MessageLog owner;
+    int shownLeads = 0;
+    bool activity = false;
+    QTimer::singleShot(0, [&] {
+        auto* check = qobject_cast<CDlgModuleQRS*>(QApplication::activeModalWidget());
+        ASSERT_NE(check, nullptr);
+        CDlgQrs* p = check->Panel();
+        ASSERT_NE(p, nullptr);
+        activity = p->m_bActivityMode;
+        shownLeads = static_cast<int>(p->Wave()->GetShownLeads().size());
+        EXPECT_EQ(check->GetTitle(), Text(7049));
+        reviewkit::GrabToPng(check, "qrs-check-card");
+        p->OnSegment();
+    });
+    EXPECT_EQ(RunRecordingQrsCheck(&owner), platform::ui::IDCANCEL);
+    EXPECT_TRUE(activity);
+    EXPECT_EQ(shownLeads, 3);
+    EXPECT_EQ(owner.Count(holter_review::WM_HOLTER_DELETE_CASE_FILE), 1);
+    EXPECT_TRUE(std::filesystem::exists(caseFolder / "P100.DAT"));
+    EXPECT_TRUE(std::filesystem::exists(caseFolder / "P100.Evt"));
+}
+
+// A review of one template class changes only what the engine collects (the beats moving in and
+// out of the class); the step commands still go from beat to beat whatever the beats' types.
+TEST_F(ModuleQrs, StepCommandsInATemplateClassReviewGoFromBeatToBeat)
+{
+    OpenCase(3, 128, 600);
+    std::vector<Beat> beats;
+    for (int r = 64, i = 0; r <= 600 * 128 - 64; r += 100, ++i)
+        beats.push_back({r, i % 2 == 0 ? TEMPLATE_N : TEMPLATE_V});
+    AddBeats(beats);
+    const int start = 64 + 100 * 31;  // a V beat
+    CDlgModuleQRS review;
+    review.m_bSubTemplate = true;
+    review.m_templateType = TEMPLATE_V;
+    review.m_nStartPos = start;
+    std::vector<int> forward;
+    std::vector<int> backward;
+    QTimer::singleShot(0, &review, [&] {
+        CDlgQrs* p = review.Panel();
+        ASSERT_NE(p, nullptr);
+        CDlgShowQrs* w = p->Wave();
+        int x = 0;
+        ASSERT_TRUE(w->Painter().FindRWave(x, start));
+        w->OnLButtonDown(QPoint(x, 100));
+        w->OnLButtonUp(QPoint(x, 100));
+        ASSERT_EQ(w->Painter().GetCurSelPos(), start);
+        for (int i = 0; i < 3; ++i) {
+            w->OnStepBeat(false);
+            forward.push_back(p->m_nPosition);
+        }
+        for (int i = 0; i < 3; ++i) {
+            w->OnStepBeat(true);
+            backward.push_back(p->m_nPosition);
+        }
+        review.close();
+    });
+    EXPECT_EQ(review.DoModal(), platform::ui::IDOK);
+    EXPECT_EQ(forward, (std::vector<int>{start + 100, start + 200, start + 300}));
+    EXPECT_EQ(backward, (std::vector<int>{start + 200, start + 100, start}));
 }
 
 }  // namespace

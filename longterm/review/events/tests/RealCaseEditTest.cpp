@@ -5,8 +5,19 @@
 // of it is there, the event with its saved segment.
 #include "ReviewFixture.h"
 
+#include <HolterEvents/BeatReviewDialogs.h>
+#include <HolterEvents/DlgModuleQRS.h>
+#include <HolterEvents/DlgQrs.h>
+
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
+
+#include <HolterBase/LanguageLocale.h>
+#include <platform/ui/MessageBox.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -158,4 +169,80 @@ TEST_F(RealCaseEdit, EditsNearVentricularBeatsSurviveSaveAndReopen)
     ASSERT_EQ(segments.size(), 1u);
     EXPECT_EQ(segments.front().Begin, from);
     EXPECT_EQ(segments.front().End, to);
+}
+
+// The modal review on the day case: a ventricular beat of 208 relabelled N and the strip shown
+// saved as a segment, both in the review, are in the result files read back after a save.
+TEST_F(RealCaseEdit, ModalReviewRelabelAndSavedSegmentSurviveSaveAndReopen)
+{
+    reviewkit::ReviewCase kase;
+    ASSERT_TRUE(kase.Open());
+#ifdef REVIEW_ANALYSE_ALL
+    ASSERT_TRUE(kase.AnalyseAll());
+#else
+    ASSERT_TRUE(kase.FillFromReference());
+#endif
+    reviewkit::HubHost hub;
+    reviewkit::MessageBoxAnswers answers;
+    const holtertest::JoinedPiece* mit208 = nullptr;
+    for (const auto& piece : kase.Pieces())
+        if (piece.name == "208" && mit208 == nullptr)
+            mit208 = &piece;
+    ASSERT_NE(mit208, nullptr);
+    const std::vector<int> in208 = BeatsBetween(static_cast<int>(mit208->first) + 60000,
+                                                static_cast<int>(mit208->first + mit208->frames));
+    size_t v = 0;
+    while (v < in208.size() && TypeAt(in208[v]) != TEMPLATE_V)
+        ++v;
+    ASSERT_LT(v, in208.size());
+    const int ventricular = in208[v];
+    const auto segmentType = static_cast<EEventType>(kBuiltInEventTypes[3]);
+    std::vector<SSegment> before;
+    CHolterDataGetSingleton::GetInstance()->GetSegment(before, segmentType);
+
+    CDlgModuleQRS review;
+    review.m_nStartPos = ventricular;
+    int segmentBegin = -1;
+    int segmentEnd = -1;
+    QTimer::singleShot(0, &review, [&] {
+        CDlgQrs* panel = review.Panel();
+        ASSERT_NE(panel, nullptr);
+        CDlgShowQrs* w = panel->Wave();
+        int x = 0;
+        ASSERT_TRUE(w->Painter().FindRWave(x, ventricular));
+        w->OnLButtonDown(QPoint(x, 100));
+        w->OnLButtonUp(QPoint(x, 100));
+        ASSERT_EQ(w->Painter().GetCurSelPos(), ventricular);
+        w->OnCommand(ID_RELABEL_FIRST + TEMPLATE_N);
+        EXPECT_EQ(TypeAt(ventricular), TEMPLATE_N);
+
+        // The segment button marks the strip; a double click asks for the type and saves it.
+        panel->OnSegment();
+        ASSERT_TRUE(panel->IsSegmentPending());
+        segmentBegin = std::max(0, w->Painter().GetBeginDrawPos());
+        segmentEnd = segmentBegin + panel->PrintRangeSamples(25.0f);
+        QTimer::singleShot(0, [&] {
+            auto* names = qobject_cast<CDlgSelectedSegmentName*>(QApplication::activeModalWidget());
+            ASSERT_NE(names, nullptr);
+            names->FindChildById<QComboBox>(IDC_SEGMENT_TYPE)->setCurrentIndex(3);
+            names->OnBnClickedOk();
+        });
+        intptr_t result = 0;
+        panel->OnWindowMessage(WM_HOLTER_QRS_DBLCLK, 0, 0, result);
+        EXPECT_FALSE(panel->IsSegmentPending());
+        review.close();
+    });
+    EXPECT_EQ(review.DoModal(), platform::ui::IDOK);
+    ASSERT_EQ(answers.shown.size(), 1u);
+    EXPECT_EQ(answers.shown.front().text, QString::fromStdString(CLoadStringFromRc::LoadRcString(7025)));
+
+    ASSERT_TRUE(kase.SaveAndReopen());
+    EXPECT_EQ(TypeAt(ventricular), TEMPLATE_N);
+    std::vector<SSegment> after;
+    CHolterDataGetSingleton::GetInstance()->GetSegment(after, segmentType);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    const bool found = std::any_of(after.begin(), after.end(), [&](const SSegment& s) {
+        return s.Begin == segmentBegin && s.End == segmentEnd;
+    });
+    EXPECT_TRUE(found) << segmentBegin << " .. " << segmentEnd;
 }

@@ -1,9 +1,10 @@
 // The analysis data dialog: the analysis command (reuse of the stored results or a full
 // analysis), the ST step buttons of the parameter page and the messages between the dialog,
-// its children and the QRS browser page (a stand-in that records the calls).
+// its children and the QRS browser page (the real panel, its calls recorded).
 #include "AnalysisDialogsSupport.h"
 #include "RstFixture.h"
 
+#include <HolterEvents/DlgQrs.h>
 #include <HolterView/AnalysisTimeRange.h>
 #include <HolterView/DlgAnsData.h>
 #include <HolterView/DlgModifySTLine.h>
@@ -263,24 +264,50 @@ TEST(ParameterPage, JPointButtonMayPassTheMeasuringPointButItsSliderMayNot)
 
 namespace {
 
-// The QRS browser page stand-in: an empty page that records the operations called on it.
-class QrsPageStandIn : public IQrsBrowserPage {
+// The real QRS browser page (the panel this library installs) with the operations called on it
+// recorded on the way through.
+class RecordedQrsPage : public IQrsBrowserPage {
 public:
-    explicit QrsPageStandIn(QWidget* parent, std::vector<std::string>* calls)
-        : m_page(new CVelmoraBaseWnd(0, parent)), m_calls(calls)
+    RecordedQrsPage(std::unique_ptr<IQrsBrowserPage> page, std::vector<std::string>* calls)
+        : m_page(std::move(page)), m_calls(calls)
     {
     }
-    ~QrsPageStandIn() override { delete m_page; }
-    QWidget* Widget() override { return m_page; }
-    void ShowSamplePosition(int sample) override { m_calls->push_back("show " + std::to_string(sample)); }
-    void ReloadWaveFromFile() override { m_calls->push_back("reload"); }
-    void RefreshShownLeads() override { m_calls->push_back("leads"); }
-    void ClearFirstDisplaySwitch() override { m_calls->push_back("clear"); }
+    QWidget* Widget() override { return m_page->Widget(); }
+    void ShowSamplePosition(int sample) override
+    {
+        m_calls->push_back("show " + std::to_string(sample));
+        m_page->ShowSamplePosition(sample);
+    }
+    void ReloadWaveFromFile() override
+    {
+        m_calls->push_back("reload");
+        m_page->ReloadWaveFromFile();
+    }
+    void RefreshShownLeads() override
+    {
+        m_calls->push_back("leads");
+        m_page->RefreshShownLeads();
+    }
+    void ClearFirstDisplaySwitch() override
+    {
+        m_calls->push_back("clear");
+        m_page->ClearFirstDisplaySwitch();
+    }
 
 private:
-    QWidget* m_page;
+    std::unique_ptr<IQrsBrowserPage> m_page;
     std::vector<std::string>* m_calls;
 };
+
+// The position the real page's panel holds, and how far its wave's selection lies from it (the
+// wave selects the beat on the pixel column of the position).
+std::pair<int, int> ShownPosition(IQrsBrowserPage* page)
+{
+    auto* panel = page != nullptr ? qobject_cast<CDlgQrs*>(page->Widget()) : nullptr;
+    if (panel == nullptr || panel->Wave() == nullptr)
+        return {-1, -1};
+    return {panel->m_nPosition, std::abs(panel->Wave()->GetCurrentPosition() - panel->m_nPosition)};
+}
 
 }  // namespace
 
@@ -288,8 +315,12 @@ TEST(AnalysisDataDlg, ChildrenAndTheQrsPageFollowTheDialogMessages)
 {
     AnalysedCase c;
     std::vector<std::string> calls;
-    const QrsBrowserPageFactory previous = SetQrsBrowserPageFactory(
-        [&](QWidget* parent) { return std::make_unique<QrsPageStandIn>(parent, &calls); });
+    QrsBrowserPageFactory real;
+    real = SetQrsBrowserPageFactory([&](QWidget* parent) {
+        return std::make_unique<RecordedQrsPage>(real(parent), &calls);
+    });
+    ASSERT_TRUE(real) << "the library installs the QRS browser panel as the page";
+    std::vector<std::pair<int, int>> shown;
     std::vector<std::string> seen;
     int rangeCursor = -1;
     int panelBeat = 0;
@@ -299,8 +330,11 @@ TEST(AnalysisDataDlg, ChildrenAndTheQrsPageFollowTheDialogMessages)
         dialog.m_diagnosisInfo = c.info;
         const int code = RunModal(dialog, [&] {
             intptr_t result = 0;
+            shown.push_back(ShownPosition(dialog.QrsPage()));
             dialog.OnWindowMessage(WM_HOLTER_ST_BEAT_SELECT, 0, 3, result);
+            shown.push_back(ShownPosition(dialog.QrsPage()));
             dialog.OnWindowMessage(WM_HOLTER_QRS_JUMP_TIME, 7680, 0, result);
+            shown.push_back(ShownPosition(dialog.QrsPage()));
             dialog.OnWindowMessage(WM_HOLTER_RECORDING_REWRITTEN, 0, 0, result);
             dialog.OnWindowMessage(WM_HOLTER_BEFORE_REANALYSIS, 0, 0, result);
             dialog.OnWindowMessage(WM_HOLTER_SHOW_SPEED_GAIN, 15359, 0, result);
@@ -317,11 +351,18 @@ TEST(AnalysisDataDlg, ChildrenAndTheQrsPageFollowTheDialogMessages)
         });
         EXPECT_EQ(code, platform::ui::IDOK);
     }
-    SetQrsBrowserPageFactory(previous);
+    SetQrsBrowserPageFactory(real);
     // Beat 0 when the dialog opens, then beat 3 (the third, R 356), the jump, the reload, the switch.
     const std::vector<std::string> expected{"show 100", "show 356", "show 7680", "reload", "clear"};
     ASSERT_GE(seen.size(), expected.size());
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), seen.end() - static_cast<long>(expected.size())));
+    // The panel's wave went where the dialog sent it.
+    ASSERT_EQ(shown.size(), 3u);
+    const int expectedShown[] = {100, 356, 7680};
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].first, expectedShown[i]);
+        EXPECT_LE(shown[i].second, 4) << expectedShown[i];
+    }
     EXPECT_EQ(rangeCursor, CursorMinuteFromSample(15359, 128));
     EXPECT_EQ(panelBeat, 2);
     EXPECT_EQ(measure, 180);

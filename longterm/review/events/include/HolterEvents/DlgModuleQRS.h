@@ -58,3 +58,9 @@ private:
     bool m_bFlagCleared = false;
     void ClearSubTemplateFlag();
 };
+
+// The QRS check of a recording just copied from a recorder card into the open case: the review in
+// activity mode with `owner` as the window its segment button tells to delete the case
+// (WM_HOLTER_DELETE_CASE_FILE, sent before the review ends). IDCANCEL when the recording was
+// discarded that way, IDOK when the reviewer ended the check.
+HOLTERVIEW_EXPORT int RunRecordingQrsCheck(QWidget* owner);
