@@ -87,6 +87,17 @@ protected:
         wave->OnLButtonUp(QPoint(x2 + 20, 100));
     }
 
+    // Opens the day case with its beats and events: from the annotations, or analysed whole.
+    static void Fill(reviewkit::ReviewCase& kase)
+    {
+        ASSERT_TRUE(kase.Open());
+#ifdef REVIEW_ANALYSE_ALL
+        ASSERT_TRUE(kase.AnalyseAll());
+#else
+        ASSERT_TRUE(kase.FillFromReference());
+#endif
+    }
+
     std::unique_ptr<reviewtest::MessageLog> parent;
     std::unique_ptr<CDlgShowQrs> wave;
 };
@@ -96,12 +107,7 @@ protected:
 TEST_F(RealCaseEdit, EditsNearVentricularBeatsSurviveSaveAndReopen)
 {
     reviewkit::ReviewCase kase;
-    ASSERT_TRUE(kase.Open());
-#ifdef REVIEW_ANALYSE_ALL
-    ASSERT_TRUE(kase.AnalyseAll());
-#else
-    ASSERT_TRUE(kase.FillFromReference());
-#endif
+    ASSERT_NO_FATAL_FAILURE(Fill(kase));
     reviewkit::HubHost hub;
     CDlgShowQrs& w = MakeWave();
 
@@ -176,12 +182,7 @@ TEST_F(RealCaseEdit, EditsNearVentricularBeatsSurviveSaveAndReopen)
 TEST_F(RealCaseEdit, ModalReviewRelabelAndSavedSegmentSurviveSaveAndReopen)
 {
     reviewkit::ReviewCase kase;
-    ASSERT_TRUE(kase.Open());
-#ifdef REVIEW_ANALYSE_ALL
-    ASSERT_TRUE(kase.AnalyseAll());
-#else
-    ASSERT_TRUE(kase.FillFromReference());
-#endif
+    ASSERT_NO_FATAL_FAILURE(Fill(kase));
     reviewkit::HubHost hub;
     reviewkit::MessageBoxAnswers answers;
     const holtertest::JoinedPiece* mit208 = nullptr;
