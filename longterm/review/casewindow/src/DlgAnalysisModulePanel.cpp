@@ -196,15 +196,7 @@ void CDlgAnalysisModulePanel::SetButtonPictures(int module, bool selected)
         return;
     for (int state = 0; state < 4; ++state)
         button->SetOneBmp(state, ModuleBmp(selected ? 2 : state), VELMORA_BMP_BACKGROUND);
-    if (!selected) {
-        button->SetSelectButton(0);
-    } else {
-        const ETheme theme = CEnvSingleton::Instance()->GetSoftWareTheme();
-        if (theme == THEME_1)
-            button->SetSelectButton(1);
-        else if (theme == THEME_0)
-            button->SetSelectButton(0);
-    }
+    casewindow::SetSelectFlag(*button, selected);
     button->update();
 }
 

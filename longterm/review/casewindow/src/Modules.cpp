@@ -311,15 +311,7 @@ void CModules::SetButtonLook(int module, bool selected)
         button->SetOneBmp(n, Format("buttonModule_%d.bmp", image), VELMORA_BMP_BACKGROUND);
         button->SetOneBmp(n, Format(row->icon, image), VELMORA_BMP_ICON);
     }
-    if (!selected) {
-        button->SetSelectButton(0);
-    } else {
-        const ETheme theme = CEnvSingleton::Instance()->GetSoftWareTheme();
-        if (theme == THEME_1)
-            button->SetSelectButton(1);
-        else if (theme == THEME_0)
-            button->SetSelectButton(0);
-    }
+    casewindow::SetSelectFlag(*button, selected);
     button->update();
 }
 

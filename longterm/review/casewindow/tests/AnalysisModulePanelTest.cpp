@@ -11,6 +11,7 @@
 #include <HolterCaseWindow/Modules.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterUpdate.h>
+#include <HolterView/DlgAnalysisSetting.h>
 #include <HolterView/HolterRstFileReadAndWrite.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <platform/ui/MessageBox.h>
@@ -345,4 +346,25 @@ TEST_F(AnalysisPanel, ModuleWindowButtonOpensThePanel)
         plain.EndDialog(-1);
     });
     CModules::SetAnalysisPanelRunner(previous);
+}
+
+TEST_F(AnalysisPanel, SettingsButtonOpensTheSettingsWithoutLeadChoice)
+{
+    StandInPages standIns(pages, kAllPanelModules, true);
+    CDlgAnalysisModulePanel panel;
+    analysistest::RunModal(panel, [&] {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* settings = qobject_cast<CDlgAnalysisSetting*>(top); settings != nullptr && settings->isVisible()) {
+                    seen = true;
+                    EXPECT_FALSE(settings->m_bLeadChoice);
+                    settings->EndDialog(platform::ui::IDCANCEL);
+                }
+        });
+        panel.Button(IDC_PANEL_SETTINGS)->click();
+        EXPECT_TRUE(seen);
+        EXPECT_TRUE(panel.isVisible());
+        panel.EndDialog(-1);
+    });
 }
