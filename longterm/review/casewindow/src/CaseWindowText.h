@@ -3,6 +3,7 @@
 #pragma once
 
 #include <HolterBase/LanguageLocale.h>
+#include <HolterWidgets/UiText.h>
 
 #include <QString>
 #include <QWidget>
@@ -11,8 +12,20 @@ class CVelmoraBTN;
 
 namespace casewindow {
 
-// The language text of `id` ("" when the language has none).
-inline QString Text(unsigned id) { return QString::fromStdString(CLoadStringFromRc::LoadRcString(id)); }
+// The language text of `id` ("" when the language has none), and the built-in texts for the
+// failures the language files have no id for.
+using holter_ui::Text;
+using holter_ui::BuiltInText;
+
+inline QString CaseNotStoredText()
+{
+    return BuiltInText("无法把病例保存到数据库。", "The case could not be stored in the database.");
+}
+
+inline QString DiaryNotWrittenText()
+{
+    return BuiltInText("无法写入活动日志文件。", "The activity diary file could not be written.");
+}
 
 // `templateId`, with the layout classes the case windows use (group box, disk gauge) registered
 // first: a page's base constructor loads its layout.

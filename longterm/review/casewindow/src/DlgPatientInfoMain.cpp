@@ -8,6 +8,7 @@
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/VelmoraDateTime.h>
+#include <HolterCases/CaseErrors.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
 #include <HolterView/DlgAnsData.h>
@@ -30,6 +31,7 @@
 #include <algorithm>
 
 using casewindow::Text;
+using casewindow::CaseNotStoredText;
 
 namespace {
 
@@ -480,7 +482,12 @@ void CDlgPatientInfoMain::OnSave()
         open->SetBeginTime(CVelmoraDateTime(m_info.Record.BeginRecordTime, 0));
         // The corrected start belongs to the case: store it, so that it is there at the next
         // opening (the open case alone is forgotten when the window closes).
-        open->SaveDiagnosisInfo();
+        if (open->SaveDiagnosisInfo() != CASE_OK) {
+            // Never "saved" for a start time the database did not take.
+            CVelmoraMessageBox failed(CaseNotStoredText(), Text(IDS_PATIENT_SAVED_CAPTION), VELMORA_MB_OK, 0);
+            failed.DoModal();
+            return;
+        }
     }
     CVelmoraMessageBox saved(Text(IDS_PATIENT_SAVED), Text(IDS_PATIENT_SAVED_CAPTION), VELMORA_MB_OK, 0);
     saved.DoModal();

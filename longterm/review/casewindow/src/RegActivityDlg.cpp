@@ -18,6 +18,7 @@
 #include <algorithm>
 
 using casewindow::Text;
+using casewindow::DiaryNotWrittenText;
 
 namespace {
 
@@ -205,8 +206,12 @@ void CRegActivityDlg::OnSave()
     CVelmoraMessageBox question(Text(IDS_ACTIVITY_SAVE_QUESTION), Text(IDS_ACTIVITY_CAPTION), VELMORA_MB_OKCANCEL, 1);
     if (question.DoModal() != platform::ui::IDOK)
         return;
-    if (m_file.IsOpen() && !m_added.empty())
-        m_file.Append(m_added);
+    if (!m_added.empty() && !(m_file.IsOpen() && m_file.Append(m_added))) {
+        // The added periods stay in the list, so nothing is lost and the user may try again.
+        CVelmoraMessageBox failed(DiaryNotWrittenText(), Text(IDS_ACTIVITY_CAPTION), VELMORA_MB_OK, 1);
+        failed.DoModal();
+        return;
+    }
     if (m_notify != nullptr)
         platform::ui::SendWindowMessage(m_notify, WM_HOLTER_ACTIVITY_SAVED, 0, 0);
     EndDialog(platform::ui::IDOK);

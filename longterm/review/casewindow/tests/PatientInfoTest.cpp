@@ -145,6 +145,22 @@ TEST_F(PatientPage, ACorrectedStartTimeIsStoredWithTheCase)
     EXPECT_EQ(Stored().Record.BeginRecordTime, corrected);
 }
 
+TEST_F(PatientPage, AStartTimeTheDatabaseRefusesIsNeverReportedAsSaved)
+{
+    // The database stores no case without a name.
+    testCase.info.Patient.Name.clear();
+    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(testCase.info);
+    PlannedAnswers answers;
+    RunOnPatientPage([&](CModules&, CDlgPatientInfoMain& page) {
+        platform::ui::FindChildById<QTimeEdit>(page.RecordPage(), IDC_RECORD_TIME)->setTime(QTime(7, 0, 0));
+        page.OnSave();
+    });
+    ASSERT_EQ(answers.Texts().size(), 1);
+    EXPECT_NE(answers.Texts()[0], T(IDS_PATIENT_SAVED));
+    EXPECT_FALSE(answers.Texts()[0].isEmpty());
+    EXPECT_EQ(Stored().Record.BeginRecordTime, StartTime());
+}
+
 TEST_F(PatientPage, AnUnchangedSaveStoresNothingAndEmptySizesBecomeZero)
 {
     PlannedAnswers answers;

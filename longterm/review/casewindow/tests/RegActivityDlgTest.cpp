@@ -105,6 +105,25 @@ TEST_F(ActivityDiary, StoredLinesStayAndOnlyAddedOnesAreSavedOrDeleted)
                                             "\x12\x00\x00\x12\x1E\x00\x05", 14));
 }
 
+TEST_F(ActivityDiary, AFileThatCannotBeWrittenIsToldAndTheAddedPeriodsStay)
+{
+    std::filesystem::create_directories(act);  // the ".Act" path is taken by a folder
+    PlannedAnswers answers;
+    CRegActivityDlg diary;
+    const int code = analysistest::RunModal(diary, [&] {
+        AddPeriod(diary, QTime(9, 0, 0), QTime(10, 0, 0), 1);
+        diary.OnSave();
+        EXPECT_TRUE(diary.IsRunningModal());
+        EXPECT_EQ(diary.AddedPeriods().size(), 1u);
+        diary.EndDialog(platform::ui::IDCANCEL);
+    });
+    EXPECT_EQ(code, platform::ui::IDCANCEL);
+    ASSERT_EQ(answers.Texts().size(), 2);
+    EXPECT_EQ(answers.Texts()[0], T(IDS_ACTIVITY_SAVE_QUESTION));
+    EXPECT_NE(answers.Texts()[1], T(IDS_ACTIVITY_SAVED));
+    EXPECT_FALSE(answers.Texts()[1].isEmpty());
+}
+
 TEST_F(ActivityDiary, CancelledSaveAndClosingWriteNothing)
 {
     PlannedAnswers answers({platform::ui::IDCANCEL});
