@@ -169,7 +169,7 @@ TEST(ConsultPage, FrameShowsTheCaseAddressAndItsPageEndsTheConsultation)
     QTimer poll;
     int stage = 0;
     bool frameStayed = false;
-    int settled = 0;
+    [[maybe_unused]] int settled = 0;
     const auto next = [&] {
         switch (stage) {
         case 0:
