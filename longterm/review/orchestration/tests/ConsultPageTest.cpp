@@ -2,7 +2,8 @@
 // script bridge, and (in builds with a web view) the frame over pages served by loopback HTTP
 // servers of the test: the request carries "&random=<digits>", the page's script ends the
 // consultation through window.external, "ButtonCancel" ends the page while the frame stays,
-// and a page of another origin reached by a link finds no bridge.
+// and neither a page of another origin reached by a link nor a frame of another origin inside
+// the consultation page finds the bridge.
 #include "AnalysisDialogsSupport.h"
 
 #include <HolterCases/PatientManager.h>
@@ -147,11 +148,17 @@ TEST(ConsultPage, FrameShowsTheCaseAddressAndItsPageEndsTheConsultation)
                           "  ? 'bridge' : 'nobridge';"
                           "if (typeof qt !== 'undefined' && qt.webChannelTransport) found += '+transport';"
                           "if (found !== 'nobridge') window.external.ExtUseConclusion(3);"
-                          "document.title = found;</script></body></html>"}});
+                          "document.title = found;</script></body></html>"},
+                         {QStringLiteral("/frame.html"),
+                          "<html><body><script>parent.postMessage((typeof qt !== 'undefined' && qt.webChannelTransport)"
+                          " ? 'transport' : 'none', '*');</script></body></html>"}});
     ASSERT_TRUE(other.Listening());
     const QByteArray consult = "<html><head><title>consult</title></head><body>"
                                "<button id='ButtonCancel'>cancel</button>"
                                "<a id='away' href='" + other.Origin().toUtf8() + "/other.html'>away</a>"
+                               "<iframe src='" + other.Origin().toUtf8() + "/frame.html'></iframe>"
+                               "<script>window.addEventListener('message', function (e) {"
+                               " document.title = 'consult:' + e.data; });</script>"
                                "<script>window.external.ExtUseConclusion(1);</script></body></html>";
     LoopbackPages server({{QStringLiteral("/consult"), consult}});
     ASSERT_TRUE(server.Listening());
@@ -170,6 +177,7 @@ TEST(ConsultPage, FrameShowsTheCaseAddressAndItsPageEndsTheConsultation)
     int stage = 0;
     bool frameStayed = false;
     [[maybe_unused]] int settled = 0;
+    QString frameTitle;
     const auto next = [&] {
         switch (stage) {
         case 0:
@@ -182,7 +190,8 @@ TEST(ConsultPage, FrameShowsTheCaseAddressAndItsPageEndsTheConsultation)
             stage = 1;
             return;
         case 1:
-            if (boxes.texts.isEmpty() || Title(page) != QLatin1String("consult") || ++settled < 10) return;
+            if (boxes.texts.isEmpty() || !Title(page).startsWith(QLatin1String("consult:")) || ++settled < 10) return;
+            frameTitle = Title(page);
             SaveArtefact(frame, QStringLiteral("consultation_page"));
             RunScript(page, QStringLiteral("document.getElementById('ButtonCancel').click();"));
             stage = 2;
@@ -225,6 +234,8 @@ TEST(ConsultPage, FrameShowsTheCaseAddressAndItsPageEndsTheConsultation)
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("结束会诊失败")});
     EXPECT_EQ(page->Result(), platform::ui::IDCANCEL);
     EXPECT_EQ(Title(page), QStringLiteral("nobridge"));
+    // A frame of another origin inside the consultation page finds no channel either.
+    EXPECT_EQ(frameTitle, QStringLiteral("consult:none"));
     EXPECT_TRUE(other.targets.contains(QStringLiteral("/other.html")));
 #else
     EXPECT_TRUE(boxes.texts.isEmpty());
