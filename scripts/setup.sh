@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-image-formats-plugins qt6-charts-dev
+  qt6-webengine-dev qt6-webchannel-dev
   libqt6opengl6-dev
   libgl-dev libxkbcommon-dev
   fonts-wqy-microhei

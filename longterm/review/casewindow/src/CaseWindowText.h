@@ -1,5 +1,5 @@
-// What the windows of the open case share: language texts as QString and the size of a page
-// made from a template.
+// What the windows of the open case share: language texts as QString, the size of a page made
+// from a template and the select flag of a module button.
 #pragma once
 
 #include <HolterBase/LanguageLocale.h>
@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <QWidget>
+
+class CVelmoraBTN;
 
 namespace casewindow {
 
@@ -37,5 +39,9 @@ inline void SizeToTemplate(QWidget* page, unsigned templateId)
     if (auto* root = page->findChild<QWidget*>(QStringLiteral("dialog_%1").arg(templateId), Qt::FindDirectChildrenOnly))
         page->resize(root->size());
 }
+
+// The select flag of a module button: cleared when it is left; when it is chosen, set under
+// skin theme 1 and cleared under theme 0 (any other theme keeps it).
+void SetSelectFlag(CVelmoraBTN& button, bool selected);
 
 }  // namespace casewindow

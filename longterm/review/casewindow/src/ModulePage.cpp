@@ -72,3 +72,29 @@ ModulePageFactory GetModulePageFactory(int module)
         return {};
     return Factories()[static_cast<size_t>(module)];
 }
+
+namespace {
+
+std::array<ModulePageFactory, kPanelModuleCount>& PanelFactories()
+{
+    static std::array<ModulePageFactory, kPanelModuleCount> registry;
+    return registry;
+}
+
+}  // namespace
+
+ModulePageFactory SetPanelPageFactory(int module, ModulePageFactory factory)
+{
+    if (module < 0 || module >= kPanelModuleCount)
+        return {};
+    ModulePageFactory previous = std::move(PanelFactories()[static_cast<size_t>(module)]);
+    PanelFactories()[static_cast<size_t>(module)] = std::move(factory);
+    return previous;
+}
+
+ModulePageFactory GetPanelPageFactory(int module)
+{
+    if (module < 0 || module >= kPanelModuleCount)
+        return {};
+    return PanelFactories()[static_cast<size_t>(module)];
+}

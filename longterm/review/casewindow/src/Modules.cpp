@@ -1,6 +1,9 @@
 #include <HolterCaseWindow/Modules.h>
 
+#include <HolterCaseWindow/DlgAnalysisModulePanel.h>
+
 #include "CaseWindowText.h"
+#include "PendingAnalyses.h"
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/HolterGlobalParam.h>
@@ -25,6 +28,9 @@
 #include <algorithm>
 #include <filesystem>
 
+using casewindow::EStep;
+using casewindow::RunPending;
+using casewindow::SPending;
 using casewindow::Text;
 
 namespace {
@@ -96,13 +102,6 @@ QString Format(const char* pattern, int n)
     return QString::fromLatin1(pattern).replace(QStringLiteral("%d"), QString::number(n));
 }
 
-// The pending analyses of a module, in order (state flag, then the steps run for it).
-enum class EStep { Event, ST, StaticST, QT, HRVLong, Overview };
-struct SPending {
-    EAnalysisType flag;
-    std::vector<EStep> steps;
-};
-
 std::vector<SPending> PendingOf(int module)
 {
     switch (module) {
@@ -118,31 +117,6 @@ std::vector<SPending> PendingOf(int module)
                 {ANALYSIS_OVERVIEW, {EStep::Overview}}};
     default:
         return {};
-    }
-}
-
-void RunStep(EStep step)
-{
-    CHolterAnalyseManager* manager = CHolterAnalyseManager::GetInstance();
-    switch (step) {
-    case EStep::Event: manager->EventAnalyse(); break;
-    case EStep::ST: manager->STAnalyse(); break;
-    case EStep::StaticST: manager->StaticST(); break;
-    case EStep::QT: manager->QTAnalyse(); break;
-    case EStep::HRVLong: manager->HRVLongAnalyse(); break;
-    case EStep::Overview: manager->StaticOverView(); break;
-    }
-}
-
-void RunPending(const std::vector<SPending>& pending)
-{
-    CHolterUpdate* hub = CHolterUpdate::GetInstance();
-    for (const SPending& entry : pending) {
-        if (hub->GetAnalysisState(entry.flag) == 0)
-            continue;
-        for (EStep step : entry.steps)
-            RunStep(step);
-        hub->SetAnalysisState(entry.flag, 0);
     }
 }
 
@@ -171,7 +145,10 @@ QString FileSystemOf(const std::string& path)
 
 CModules::AnalysisPanelRunner& PanelRunner()
 {
-    static CModules::AnalysisPanelRunner runner;
+    static CModules::AnalysisPanelRunner runner = [](CModules& window) {
+        CDlgAnalysisModulePanel panel(&window);
+        panel.DoModal();
+    };
     return runner;
 }
 
@@ -334,15 +311,7 @@ void CModules::SetButtonLook(int module, bool selected)
         button->SetOneBmp(n, Format("buttonModule_%d.bmp", image), VELMORA_BMP_BACKGROUND);
         button->SetOneBmp(n, Format(row->icon, image), VELMORA_BMP_ICON);
     }
-    if (!selected) {
-        button->SetSelectButton(0);
-    } else {
-        const ETheme theme = CEnvSingleton::Instance()->GetSoftWareTheme();
-        if (theme == THEME_1)
-            button->SetSelectButton(1);
-        else if (theme == THEME_0)
-            button->SetSelectButton(0);
-    }
+    casewindow::SetSelectFlag(*button, selected);
     button->update();
 }
 

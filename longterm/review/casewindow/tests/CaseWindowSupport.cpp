@@ -19,7 +19,8 @@ QString LanguageFile()
     const unsigned ranges[][2] = {{120, 130},     {150, 160},     {250, 262},     {340, 350},
                                   {1040, 1060},   {1190, 1230},   {7020, 7050},   {8000, 8080},
                                   {8500, 8580},   {16080, 16093}, {35071, 35072}, {51611, 51618},
-                                  {52740, 52782}, {6040, 6048}, {1, 2}};
+                                  {52740, 52782}, {6040, 6048}, {1, 2},
+                                  {215, 221},     {243, 248},     {24529, 24530}};
     for (const auto& range : ranges)
         for (unsigned id = range[0]; id < range[1]; ++id)
             file += QStringLiteral("IDS%1=%2\r\n").arg(id).arg(T(id));
@@ -62,6 +63,10 @@ public:
     void AfterAnalysisPanel() override { Log("panel"); }
     void SuppressSave() override { Log("suppress"); }
     void ShowFirstSubPage() override { Log("first"); }
+    void OnFcgAnalyseMinute(uintptr_t wParam, intptr_t lParam) override
+    {
+        Log(("minute " + std::to_string(wParam) + "," + std::to_string(lParam)).c_str());
+    }
 
 private:
     void Log(const char* call) { m_log.calls.push_back(std::to_string(m_module) + ":" + call); }
@@ -160,17 +165,18 @@ private:
 
 }  // namespace
 
-StandInPages::StandInPages(PageLog& log, std::vector<int> modules) : m_modules(std::move(modules))
+StandInPages::StandInPages(PageLog& log, std::vector<int> modules, bool panel)
+    : m_modules(std::move(modules)), m_set(panel ? SetPanelPageFactory : SetModulePageFactory)
 {
     for (int module : m_modules)
-        m_previous[static_cast<size_t>(module)] = SetModulePageFactory(
-            module, [&log, module](QWidget* parent) { return std::make_unique<StandInPage>(log, module, parent); });
+        m_previous[static_cast<size_t>(module)] =
+            m_set(module, [&log, module](QWidget* parent) { return std::make_unique<StandInPage>(log, module, parent); });
 }
 
 StandInPages::~StandInPages()
 {
     for (int module : m_modules)
-        SetModulePageFactory(module, m_previous[static_cast<size_t>(module)]);
+        m_set(module, m_previous[static_cast<size_t>(module)]);
 }
 
 std::vector<std::string> StepLog::Steps()

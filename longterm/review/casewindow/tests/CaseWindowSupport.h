@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <filesystem>
@@ -33,16 +34,18 @@ struct PageLog {
     void Clear() { calls.clear(); }
 };
 
-// Registers stand-in pages for the given modules for the lifetime of the object; the previous
-// factories come back afterwards.
+// Registers stand-in pages for the given modules of the module window (or, with `panel`, of the
+// analysis-module panel) for the lifetime of the object; the previous factories come back
+// afterwards.
 class StandInPages {
 public:
-    StandInPages(PageLog& log, std::vector<int> modules);
+    StandInPages(PageLog& log, std::vector<int> modules, bool panel = false);
     ~StandInPages();
 
 private:
     std::vector<int> m_modules;
-    std::array<ModulePageFactory, kModuleCount + 1> m_previous;
+    ModulePageFactory (*m_set)(int, ModulePageFactory);
+    std::array<ModulePageFactory, std::max(kModuleCount + 1, kPanelModuleCount)> m_previous;
 };
 
 // The steps the analysis manager ran, by name ("ST", "StaticST", "Event", ...); `during` runs

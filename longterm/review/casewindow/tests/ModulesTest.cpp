@@ -90,9 +90,10 @@ TEST_F(ModuleWindow, ModulesWithoutAPageHaveTheirButtonDisabled)
     CModules window;
     Run(window, [&] {
         for (int id : {IDC_MODULE_TEMPLATE, IDC_MODULE_PAGE_SCAN, IDC_MODULE_SEGMENT, IDC_MODULE_REPORT,
-                       IDC_MODULE_HB_HISTOGRAM, IDC_MODULE_PLOT, IDC_MODULE_ANALYSIS_PANEL})
+                       IDC_MODULE_HB_HISTOGRAM, IDC_MODULE_PLOT})
             EXPECT_FALSE(window.ModuleButton(id)->isEnabled()) << id;
-        for (int id : {IDC_MODULE_PATIENT, IDC_MODULE_EVENT, IDC_MODULE_SUMMARY, IDC_MODULE_SETTINGS, IDC_MODULE_RETURN})
+        for (int id : {IDC_MODULE_PATIENT, IDC_MODULE_EVENT, IDC_MODULE_SUMMARY, IDC_MODULE_SETTINGS, IDC_MODULE_RETURN,
+                       IDC_MODULE_ANALYSIS_PANEL})
             EXPECT_TRUE(window.ModuleButton(id)->isEnabled()) << id;
         EXPECT_EQ(window.Page(MODULE_TEMPLATE), nullptr);
     });

@@ -15,6 +15,7 @@
 #include <HolterBase/Globe.h>
 #include <HolterBase/IniReadWrite.h>
 #include <HolterCases/PatientManager.h>
+#include <HolterView/VelmoraShowHtml.h>
 #include <platform/Ini.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/MessageBox.h>
@@ -218,6 +219,11 @@ void CReportMainDlg::InitButtons()
     click(46516, [this] { SaveReportFiles(0); });
     click(IDC_IMAGES, [this] { SaveReportFiles(1); });
     click(IDC_SAVE_REPORT, [this] { OnSaveReport(); });
+    click(IDC_CONSULT, [] {
+        // The consultation's web page, a modal frame without a parent.
+        CVelmoraShowHtml consultation(nullptr);
+        consultation.DoModal();
+    });
     click(IDC_IMPORT_SIGN, [this] {
         // The open-file dialog of the signature picture.
         const QString filter = (Text(46598).isEmpty() ? QStringLiteral("Pictrue File") : Text(46598)) +

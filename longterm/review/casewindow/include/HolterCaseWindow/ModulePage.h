@@ -10,6 +10,7 @@
 
 #include <HolterCaseWindow/HolterCaseWindowExport.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -53,6 +54,8 @@ public:
     virtual void SuppressSave() {}
     // After a switch by its button (module 6: the first sub-page is shown).
     virtual void ShowFirstSubPage() {}
+    // The frequency-domain page's minute handler (message parameters as they stand).
+    virtual void OnFcgAnalyseMinute(uintptr_t /*wParam*/, intptr_t /*lParam*/) {}
 };
 
 // Makes the page of a module as a child of `parent`.
@@ -63,3 +66,27 @@ using ModulePageFactory = std::function<std::unique_ptr<IModulePage>(QWidget* pa
 HOLTERVIEW_EXPORT ModulePageFactory SetModulePageFactory(int module, ModulePageFactory factory);
 // The factory of `module`; empty when the module has no page.
 HOLTERVIEW_EXPORT ModulePageFactory GetModulePageFactory(int module);
+
+// Pages of the analysis-module panel, numbered 0 .. 10 (the panel's own module numbers). The
+// panel uses the same page interface: SetUp is the page's one-time CreateSubWnd, ShowAgain runs
+// at every later showing, Rest stops automatic play before the page is hidden.
+enum EPanelModule : int {
+    PANEL_QT = 0,
+    PANEL_ST = 1,
+    PANEL_EVENT = 2,
+    PANEL_HRV_SHORT = 3,
+    PANEL_AF = 4,
+    PANEL_HRT = 5,
+    PANEL_TWA = 6,
+    PANEL_HRV_LONG = 7,
+    PANEL_DC = 8,
+    PANEL_SAECG = 9,
+    PANEL_FCG = 10,
+};
+inline constexpr int kPanelModuleCount = 11;
+
+// Sets the factory of panel module `module` (0 to 10; an empty function removes it) and returns
+// the previous one; other numbers change nothing. A module without a factory has its button
+// disabled in the panel.
+HOLTERVIEW_EXPORT ModulePageFactory SetPanelPageFactory(int module, ModulePageFactory factory);
+HOLTERVIEW_EXPORT ModulePageFactory GetPanelPageFactory(int module);

@@ -98,7 +98,8 @@ public:
     // The rectangle the pages take: x 1 .. W-151, y 33 .. H-1.
     QRect PageRect() const;
 
-    // The panel of button 1208, run modally; none by default (the button is then disabled).
+    // The panel of button 1208, run modally: the analysis-module panel by default; with none
+    // the button is disabled.
     using AnalysisPanelRunner = std::function<void(CModules& window)>;
     static AnalysisPanelRunner SetAnalysisPanelRunner(AnalysisPanelRunner runner);
 
