@@ -1,5 +1,6 @@
 // The lead-placement picture.
 #include <HolterView/LeadFigure.h>
+#include <HolterWidgets/UiText.h>
 
 #include <HolterBase/LanguageLocale.h>
 #include <HolterWidgets/BmpManage.h>
@@ -60,7 +61,7 @@ const std::vector<TypeButton>& TypeButtons()
 
 constexpr int kCombos[3] = {IDC_LEAD_FIGURE_COMBO1, IDC_LEAD_FIGURE_COMBO2, IDC_LEAD_FIGURE_COMBO3};
 
-QString Text(unsigned id) { return QString::fromStdString(CLoadStringFromRc::LoadRcString(id)); }
+using holter_ui::Text;
 
 unsigned RegisteredTemplate()
 {
