@@ -9,6 +9,7 @@
 #include <HolterCases/PatientManager.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
 #include <HolterRecorderUi/RecorderRegDlg.h>
+#include <HolterView/DlgNewPatientQuenta.h>
 #include <HolterView/ResourceStrings.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <platform/Folders.h>
@@ -55,6 +56,19 @@ std::string Utf8(const std::u16string& text) { return platform::Utf16ToUtf8(text
 constexpr int32_t kSecondsPerDay = 86400;
 
 }  // namespace
+
+NetworkPatientEnd RunNetworkPatientDialog(const std::string& checkListId, const SDiagnosisInfo& info)
+{
+    CDlgNewPatientQuenta dialog;
+    dialog.SetCheckListID(checkListId);
+    dialog.SetSDiagnInfo(info);
+    NetworkPatientEnd end;
+    end.result = dialog.DoModal();
+    end.checkListId = dialog.GetCheckListID();
+    end.info = dialog.GetDiagnosisInfo();
+    dialog.GetFileInfo(end.files);
+    return end;
+}
 
 void SetPackingLibraryFolder(const fs::path& folder)
 {

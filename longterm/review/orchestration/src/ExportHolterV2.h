@@ -37,6 +37,8 @@ struct NetworkPatientEnd {
 // id and a copy of its case record.
 using NetworkPatientDialog =
     std::function<NetworkPatientEnd(const std::string& checkListId, const SDiagnosisInfo& info)>;
+// The network new-patient dialog CDlgNewPatientQuenta.
+NetworkPatientEnd RunNetworkPatientDialog(const std::string& checkListId, const SDiagnosisInfo& info);
 
 }  // namespace holter_view
 
@@ -50,8 +52,8 @@ public:
     bool ResourcesLoaded() const { return m_resourcesLoaded; }
     // The Zelo 3 chooser of ReadRecordPatientInfo (the modal dialog unless replaced).
     void SetZelo3Chooser(holter_view::Zelo3Chooser chooser) { m_chooser = std::move(chooser); }
-    // The network new-patient dialog of NewQuentaPatient. Without one the operation ends as a
-    // cancelled dialog that changed nothing.
+    // The network new-patient dialog of NewQuentaPatient (CDlgNewPatientQuenta unless replaced).
+    // Set empty, the operation ends as a cancelled dialog that changed nothing.
     void SetNetworkPatientDialog(holter_view::NetworkPatientDialog dialog) { m_networkDialog = std::move(dialog); }
 
     void Release() override;
@@ -102,5 +104,5 @@ private:
 
     bool m_resourcesLoaded = false;
     holter_view::Zelo3Chooser m_chooser = holter_view::RunZelo3Chooser;
-    holter_view::NetworkPatientDialog m_networkDialog;
+    holter_view::NetworkPatientDialog m_networkDialog = holter_view::RunNetworkPatientDialog;
 };

@@ -168,6 +168,7 @@ TEST_F(NetworkPatient, TheDialogsEndDecidesConfirmed)
 
 TEST_F(NetworkPatient, WithoutADialogTheOperationEndsAsCancelledAndChangesNothing)
 {
+    entry->SetNetworkPatientDialog({});
     const tagDeviceSet deviceSetBefore = deviceSet;
     EXPECT_EQ(Call(), 0);
     EXPECT_FALSE(confirmed);

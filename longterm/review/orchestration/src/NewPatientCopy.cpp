@@ -1,0 +1,53 @@
+#include "NewPatientCopy.h"
+
+#include <HolterHost/RecorderCard.h>
+#include <HolterHostUi/DlgCopyFileProgress.h>
+#include <platform/RemovableMedia.h>
+#include <platform/ui/MessageBox.h>
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace holter_view {
+
+QString DriveRootText(const fs::path& path)
+{
+    const std::string text = path.string();
+    const size_t colon = text.find(':');
+    if (colon != std::string::npos)
+        return QString::fromStdString(text.substr(0, std::min(text.size(), colon + 2)));
+    return QString::fromStdString(path.root_path().string());
+}
+
+CardCopyEnd CopyCardRecording(const fs::path& source, const fs::path& dataFile, SDiagnosisInfo& info,
+                              QWidget* parent)
+{
+    // The drive is measured at the nearest folder that exists (the case folder is made later).
+    fs::path probe = dataFile.parent_path();
+    std::error_code error;
+    while (!probe.empty() && !fs::exists(probe, error) && probe != probe.parent_path())
+        probe = probe.parent_path();
+    uint64_t total = 0;
+    uint64_t available = 0;
+    if (!platform::VolumeSpace(probe, total, available) ||
+        available < static_cast<uint64_t>(CardCopySpaceNeeded(info, source)))
+        return CardCopyEnd::NoSpace;
+    fs::create_directories(dataFile.parent_path(), error);
+    if (!fs::is_directory(dataFile.parent_path(), error))
+        return CardCopyEnd::NoCaseFolder;
+
+    CDlgCopyFileProgress copy(parent);
+    copy.SetFilePath(QString::fromStdString(source.string()), QString::fromStdString(dataFile.string()));
+    copy.SetDiagnosisInfo(info);
+    if (copy.DoModal() != platform::ui::IDOK)
+        return CardCopyEnd::Failed;
+    copy.GetDiaGnosisInfo(info);
+    info.Record.DataFilePath = dataFile.string();
+    info.Record.RstFilePath = info.Record.DataFilePath + "Rst";
+    info.Record.RstOrgFilePath = info.Record.DataFilePath + "RstOrg";
+    info.Record.ADGain = 328;
+    return CardCopyEnd::Copied;
+}
+
+}  // namespace holter_view
