@@ -1,5 +1,6 @@
 // The new-patient dialog of the stand-alone case list.
 #include <HolterView/DlgNewPatient.h>
+#include <HolterView/DlgNewPatientQuenta.h>
 
 #include "NewPatientCopy.h"
 
@@ -60,16 +61,6 @@ bool Exists(const fs::path& path)
 {
     std::error_code error;
     return fs::exists(path, error);
-}
-
-QString LengthText(int64_t seconds)
-{
-    seconds = std::max<int64_t>(seconds, 0);
-    const auto part = [](int64_t value) {
-        return value > 9 ? QString::number(value) : QStringLiteral("0") + QString::number(value);
-    };
-    return part(seconds / 3600) + QStringLiteral(":") + part(seconds % 3600 / 60) + QStringLiteral(":") +
-           part(seconds % 3600 % 60);
 }
 
 void Fill(QComboBox* list, const QStringList& items, int selected)
@@ -386,7 +377,7 @@ void CDlgNewPatient::InitCtrl()
     put(IDC_NEWPAT_RECORDER, recorder);
     put(IDC_NEWPAT_LEADS, Text(8045).arg(r.LeadType));
     put(IDC_NEWPAT_RATE, QString::number(r.SampleRate));
-    put(IDC_NEWPAT_LENGTH, LengthText(r.TimeLenth));
+    put(IDC_NEWPAT_LENGTH, holter_view::RecordingLengthText(r.TimeLenth));
     if (m_paceType)
         m_paceType->setEnabled(r.PaceSwitch != 0);
     if (m_addToExisting) {
@@ -594,9 +585,9 @@ void CDlgNewPatient::OnStoreAndOpen()
     CEnvSingleton::Instance()->GetFilterCfg(filter);
     open.Record.VlpSwitch = LatePotentialFieldWithFilter(open.Record.VlpSwitch, filter);
     if (m_addToExisting) {
-        // The existing case is updated: its paths as case paths, then stored under its id.
+        // The open case takes the record with its paths as case paths; the existing case is
+        // then stored under its id (the open case keeps the day-1 data file).
         manager->UpdateDiagnosisInfo(open);
-        manager->GetDiagnosisInfo(open);
         m_database->ModifyDiagnosisInfo(open);
         manager->SetDiagnosisInfo(open);
     } else {
@@ -657,8 +648,8 @@ void CDlgNewPatient::OnReadCardAgain()
 
 void CDlgNewPatient::OnDeviceChange(uintptr_t event)
 {
-    const bool arrival = event == 0x8000 && !m_cardFound;
-    const bool removal = event == 0x8004 && m_cardFound;
+    const bool arrival = event == kDeviceArrival && !m_cardFound;
+    const bool removal = event == kDeviceRemoveComplete && m_cardFound;
     if (arrival || removal) {
         ScanCard();
         QWidget* choose = FindChildById(IDC_NEWPAT_CHOOSE_FOLDER);
@@ -702,22 +693,8 @@ void CDlgNewPatient::OnDeviceChange(uintptr_t event)
 
 void CDlgNewPatient::PollMedia()
 {
-    if (!m_watcher)
-        return;
-    const std::vector<platform::RemovableVolume> before = m_watcher->Volumes();
-    if (!m_watcher->Poll())
-        return;
-    const auto& after = m_watcher->Volumes();
-    const auto lost = [](const std::vector<platform::RemovableVolume>& in,
-                         const std::vector<platform::RemovableVolume>& of) {
-        return std::any_of(of.begin(), of.end(), [&](const platform::RemovableVolume& v) {
-            return std::find(in.begin(), in.end(), v) == in.end();
-        });
-    };
-    if (lost(after, before))
-        OnDeviceChange(0x8004);
-    if (lost(before, after))
-        OnDeviceChange(0x8000);
+    if (m_watcher)
+        holter_view::PollCardEvents(*m_watcher, [this](uintptr_t event) { OnDeviceChange(event); });
 }
 
 void CDlgNewPatient::OnChooseFolder()

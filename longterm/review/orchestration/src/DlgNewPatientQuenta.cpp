@@ -66,17 +66,6 @@ bool Exists(const fs::path& path)
     return fs::exists(path, error);
 }
 
-// A length in seconds as hours:minutes:seconds, each part two digits or more.
-QString LengthText(int64_t seconds)
-{
-    seconds = std::max<int64_t>(seconds, 0);
-    const auto part = [](int64_t value) {
-        return value > 9 ? QString::number(value) : QStringLiteral("0") + QString::number(value);
-    };
-    return part(seconds / 3600) + QStringLiteral(":") + part(seconds % 3600 / 60) + QStringLiteral(":") +
-           part(seconds % 3600 % 60);
-}
-
 QString PaceText(const SRecordInfo& r)
 {
     const QString off = Res(8009);
@@ -195,7 +184,7 @@ void CDlgNewPatientQuenta::InitCtrl()
     put(IDC_NETPAT_RECORDER, recorder);
     put(IDC_NETPAT_RATE, QString::number(r.SampleRate));
     put(IDC_NETPAT_LEADS, Res(8045).arg(r.LeadType));
-    put(IDC_NETPAT_LENGTH, LengthText(r.TimeLenth));
+    put(IDC_NETPAT_LENGTH, holter_view::RecordingLengthText(r.TimeLenth));
     put(IDC_NETPAT_PACE, PaceText(r));
 }
 
@@ -275,21 +264,8 @@ void CDlgNewPatientQuenta::OnDeviceChange(uintptr_t event)
 
 void CDlgNewPatientQuenta::PollMedia()
 {
-    if (!m_watcher)
-        return;
-    const std::vector<platform::RemovableVolume> before = m_watcher->Volumes();
-    if (!m_watcher->Poll())
-        return;
-    const auto& after = m_watcher->Volumes();
-    const auto missing = [](const std::vector<platform::RemovableVolume>& in,
-                            const std::vector<platform::RemovableVolume>& of) {
-        return std::any_of(of.begin(), of.end(),
-                           [&](const platform::RemovableVolume& v) { return std::find(in.begin(), in.end(), v) == in.end(); });
-    };
-    if (missing(after, before))
-        OnDeviceChange(kDeviceRemoveComplete);
-    if (missing(before, after))
-        OnDeviceChange(kDeviceArrival);
+    if (m_watcher)
+        holter_view::PollCardEvents(*m_watcher, [this](uintptr_t event) { OnDeviceChange(event); });
 }
 
 void CDlgNewPatientQuenta::Message(unsigned textId, const QString& argument, unsigned captionId)
@@ -414,10 +390,7 @@ void CDlgNewPatientQuenta::OnBnClickedButtonStartAnalysis()
 
 void CDlgNewPatientQuenta::BuildFileList()
 {
-    SDiagnosisInfo info = m_info;
-    if (m_dayCount > info.DayCount)
-        info.DayCount = m_dayCount;
-    m_files = NetworkCaseFiles(info);
+    m_files = NetworkCaseFiles(m_info);
 }
 
 void CDlgNewPatientQuenta::DeleteCaseFile(const SDiagnosisInfo& info)

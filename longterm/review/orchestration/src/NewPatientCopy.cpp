@@ -5,6 +5,7 @@
 #include <platform/RemovableMedia.h>
 #include <platform/ui/MessageBox.h>
 
+#include <algorithm>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -48,6 +49,40 @@ CardCopyEnd CopyCardRecording(const fs::path& source, const fs::path& dataFile, 
     info.Record.RstOrgFilePath = info.Record.DataFilePath + "RstOrg";
     info.Record.ADGain = 328;
     return CardCopyEnd::Copied;
+}
+
+QString RecordingLengthText(int64_t seconds)
+{
+    seconds = std::max<int64_t>(seconds, 0);
+    const auto part = [](int64_t value) {
+        return value > 9 ? QString::number(value) : QStringLiteral("0") + QString::number(value);
+    };
+    return part(seconds / 3600) + QStringLiteral(":") + part(seconds % 3600 / 60) + QStringLiteral(":") +
+           part(seconds % 3600 % 60);
+}
+
+MediaChange CompareVolumes(const std::vector<platform::RemovableVolume>& before,
+                           const std::vector<platform::RemovableVolume>& after)
+{
+    const auto lacks = [](const std::vector<platform::RemovableVolume>& in,
+                          const std::vector<platform::RemovableVolume>& of) {
+        return std::any_of(of.begin(), of.end(), [&](const platform::RemovableVolume& volume) {
+            return std::find(in.begin(), in.end(), volume) == in.end();
+        });
+    };
+    return MediaChange{lacks(after, before), lacks(before, after)};
+}
+
+void PollCardEvents(platform::RemovableMediaWatcher& watcher, const std::function<void(uintptr_t)>& onEvent)
+{
+    const std::vector<platform::RemovableVolume> before = watcher.Volumes();
+    if (!watcher.Poll())
+        return;
+    const MediaChange change = CompareVolumes(before, watcher.Volumes());
+    if (change.removed)
+        onEvent(0x8004);
+    if (change.arrived)
+        onEvent(0x8000);
 }
 
 }  // namespace holter_view

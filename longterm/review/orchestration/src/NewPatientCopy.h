@@ -1,6 +1,7 @@
-// The copy step both new-patient dialogs share: the free space of the data folder's drive is
-// checked against what the card's recording needs, the case folder is made and the recording
-// is copied into it through the copy dialog.
+// What both new-patient dialogs share: the copy step (the free space of the data folder's drive
+// is checked against what the card's recording needs, the case folder is made and the recording
+// is copied into it through the copy dialog), the recording length as the dialogs show it, and
+// the card events read from two lists of removable volumes.
 #pragma once
 
 #include <CaseRecords.h>
@@ -9,6 +10,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
+
+#include <cstdint>
+
+namespace platform {
+struct RemovableVolume;
+class RemovableMediaWatcher;
+}
 
 class QWidget;
 
@@ -32,5 +41,19 @@ QString DriveRootText(const std::filesystem::path& path);
 // data file and AD gain 328.
 CardCopyEnd CopyCardRecording(const std::filesystem::path& source, const std::filesystem::path& dataFile,
                               SDiagnosisInfo& info, QWidget* parent);
+
+// A length in seconds as hours:minutes:seconds, each part two digits or more.
+QString RecordingLengthText(int64_t seconds);
+
+// The card events between two volume lists: a removal when a volume of `before` is gone, an
+// arrival when `after` has a volume `before` lacked.
+struct MediaChange {
+    bool removed = false;
+    bool arrived = false;
+};
+MediaChange CompareVolumes(const std::vector<platform::RemovableVolume>& before,
+                           const std::vector<platform::RemovableVolume>& after);
+// Polls the watcher and reports a change as card events: removal (0x8004) before arrival (0x8000).
+void PollCardEvents(platform::RemovableMediaWatcher& watcher, const std::function<void(uintptr_t)>& onEvent);
 
 }  // namespace holter_view

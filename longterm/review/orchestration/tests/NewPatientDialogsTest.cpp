@@ -15,6 +15,7 @@
 #include <HolterCases/CaseFiles.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
+#include <HolterHost/GdtExchange.h>
 #include <HolterHost/NetworkCase.h>
 #include <HolterHost/NewPatientRules.h>
 #include <HolterHost/RecorderCard.h>
@@ -227,6 +228,41 @@ TEST_F(NetworkDialog, ADiscardDuringTheBeatCheckDeletesTheCopiedCaseAndCancels)
     EXPECT_EQ(StoredCases("Li Si"), casesBefore);
 }
 
+TEST_F(NetworkDialog, ACheckedRecordingGoesToTheAnalysisAndItsFilesAreHandedBack)
+{
+    const NewRecordingQrsCheck previousCheck = SetNewRecordingQrsCheck([](QWidget*) { return platform::ui::IDOK; });
+    std::vector<SDiagnosisInfo> analysed;
+    const NewRecordingAnalysisSetup previousSetup = SetNewRecordingAnalysisSetup([&](const SDiagnosisInfo& case_, QWidget*) {
+        analysed.push_back(case_);
+        std::ofstream(case_.Record.RstFilePath) << "results";
+    });
+    CPatientManager::GetPatientInInstance()->SetClientType(1);
+    CDlgNewPatientQuenta dialog;
+    dialog.SetCheckListID("EXAM0820");
+    dialog.SetSDiagnInfo(info);
+    const int code = RunModal(dialog, [&] { Click(dialog, IDC_NETPAT_ANALYSE); });
+    CPatientManager::GetPatientInInstance()->SetClientType(0);
+    SetNewRecordingQrsCheck(previousCheck);
+    SetNewRecordingAnalysisSetup(previousSetup);
+
+    EXPECT_EQ(code, platform::ui::IDOK);
+    ASSERT_EQ(analysed.size(), 1u);
+    EXPECT_EQ(analysed[0].Record.RecordInfoId, -1);
+    EXPECT_EQ(CPatientManager::GetPatientInInstance()->GetCurrentAnalyDay(), 1);
+    const fs::path folder = data / "Holter File" / "EXAM0820";
+    std::vector<tagFileInfo> files;
+    dialog.GetFileInfo(files);
+    const std::vector<std::pair<int, fs::path>> expected = {{kNetFileData, folder / "EXAM0820.DAT"},
+                                                            {kNetFileRst, folder / "EXAM0820.DATRst"},
+                                                            {kNetFilePace, folder / "EXAM0820.Pac"},
+                                                            {kNetFileEvents, folder / "EXAM0820.Evt"}};
+    ASSERT_EQ(files.size(), expected.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(files[i].FileKind, expected[i].first) << i;
+        EXPECT_EQ(platform::Utf16ToUtf8(files[i].LocalPath), expected[i].second.string()) << i;
+    }
+}
+
 TEST_F(NetworkDialog, ClosingTheWindowCancelsAndStoresNothing)
 {
     CDlgNewPatientQuenta dialog;
@@ -403,6 +439,98 @@ TEST_F(NewPatientDialogs, AnExistingCaseIsAskedAboutAndCancelMakesNoCaseFolder)
     EXPECT_EQ(boxes[0].caption, holter_ui::Text(8030));
     EXPECT_EQ(boxes[0].layout, VELMORA_MB_OKCANCEL);
     EXPECT_EQ(EntriesIn(data), 0u);
+}
+
+// A GDT request record (type 6302) with the patient fields 3000, 3101, 3102 and 3103; every line
+// "lllffff..." with CR LF, the 8100 field stating the record's real length.
+std::string GdtRequest()
+{
+    const auto line = [](const std::string& field, const std::string& content) {
+        char length[8];
+        std::snprintf(length, sizeof(length), "%03d", int(field.size() + content.size() + 5));
+        return length + field + content + "\r\n";
+    };
+    const std::string body = line("8315", "ECG_01  ") + line("8316", "PRAXIS01") + line("9218", "02.10") +
+                             line("3000", "4711") + line("3101", "Schmidt") + line("3102", "Anna") +
+                             line("3103", "23091978");
+    char total[8];
+    std::snprintf(total, sizeof(total), "%05d", int(body.size() + 13 + 14));
+    return line("8000", "6302") + line("8100", total) + body;
+}
+
+TEST_F(NewPatientDialogs, GdtRequestFillsThePatientAndIsAnsweredAfterTheStore)
+{
+    const fs::path gdt = data / "GDT";
+    SGDTCfg cfg;
+    cfg.Switch = 1;
+    cfg.Path = gdt.string();
+    cfg.InputName = "PRAXEKG1.GDT";
+    cfg.OutputName = "EKGPRAX1.GDT";
+    cfg.SendID = "ECG_01";
+    cfg.RecieveID = "PRAXIS01";
+    cfg.CreateAftNew = 1;
+    CEnvSingleton::Instance()->SaveGDTInfo(cfg);
+    fs::create_directories(gdt);
+
+    CDlgNewPatient dialog;  // no card: the case is stored without a copy
+    const int code = RunModal(dialog, [&] {
+        ASSERT_FALSE(dialog.FindChildById(IDC_NEWPAT_GDT)->isHidden());
+        Click(dialog, IDC_NEWPAT_GDT);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, holter_ui::Text(2012));
+        EXPECT_EQ(boxes[0].caption, holter_ui::Text(301));
+
+        std::ofstream(gdt / "PRAXEKG1.GDT", std::ios::binary) << GdtRequest();
+        Click(dialog, IDC_NEWPAT_GDT);
+        EXPECT_EQ(boxes.size(), 1u);
+        // The name is the request patient's as the record conversion gives it.
+        SDiagnosisInfo converted;
+        CVelmoraDataBaseEx::TransStructB(CGdtExchange::GetInstance()->CheckList(),
+                                         CGdtExchange::GetInstance()->Patient(), tagDeviceSet{}, converted);
+        const QString name = dialog.FindChildById<CVelmoraEditEx>(IDC_NEWPAT_NAME)->text();
+        EXPECT_FALSE(name.isEmpty());
+        EXPECT_EQ(name.toStdString(), converted.Patient.Name);
+        EXPECT_EQ(dialog.FindChildById<QDateEdit>(IDC_NEWPAT_BIRTH)->date(), QDate(1978, 9, 23));
+        Click(dialog, IDC_NEWPAT_STORE_OPEN);
+    });
+    EXPECT_EQ(code, platform::ui::IDOK);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(fs::is_regular_file(gdt / "EKGPRAX1.GDT"));
+    EXPECT_FALSE(fs::exists(gdt / "PRAXEKG1.GDT"));
+}
+
+TEST_F(NewPatientDialogs, StoreOnlyOfARecordingAddedToAnExistingCaseUpdatesThatCase)
+{
+    ASSERT_TRUE(recorder_cards::BuildIniCard3(card));
+    SDiagnosisInfo existing;
+    existing.Patient.Name = "Zhao Liu";
+    existing.PatientNo = "77";
+    existing.Patient.Age = 50;
+    existing.Record.BeginRecordTime = CVelmoraDateTime::StringToTime("2020-01-01 08:00:00");
+    {
+        CVelmoraDataBaseEx database;
+        ASSERT_EQ(database.SaveDiagnosisInfo(existing), 0);
+    }
+    ASSERT_EQ(StoredCases("Zhao Liu"), 1);
+    CDlgNewPatient dialog;
+    dialog.SetAddToExistingCase(existing);
+    const int code = RunModal(dialog, [&] {
+        // The patient stays the existing case's; the recording is the card's.
+        EXPECT_EQ(dialog.FindChildById<CVelmoraEditEx>(IDC_NEWPAT_NAME)->text(), QStringLiteral("Zhao Liu"));
+        Click(dialog, IDC_NEWPAT_STORE);
+    });
+    ASSERT_EQ(code, platform::ui::IDOK);
+    EXPECT_EQ(StoredCases("Zhao Liu"), 1);
+    CVelmoraDataBaseEx database;
+    std::vector<SDiagnosisInfo> cases;
+    long total = 0;
+    database.GetDiagnosisInfo(cases, total, "Zhao Liu", "", 10, 0, FIELD_NONE, 1);
+    ASSERT_EQ(cases.size(), 1u);
+    EXPECT_EQ(std::u16string(cases[0].CaseId), std::u16string(existing.CaseId));
+    EXPECT_FALSE(cases[0].Record.DataFilePath.empty());
+    EXPECT_TRUE(fs::is_regular_file(cases[0].Record.DataFilePath));
+    EXPECT_EQ(platform::IniGetString(card / kCardIniFile, "RecordInfo", "CopyFlag", ""), "1");
+    EXPECT_EQ(platform::IniGetString(card / kCardIniFile, "RecordInfo", "InitFlag", ""), "0");
 }
 
 }  // namespace
