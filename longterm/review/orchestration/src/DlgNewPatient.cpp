@@ -335,10 +335,9 @@ bool CDlgNewPatient::ReadRecording(bool atOpening)
     return read;
 }
 
-void CDlgNewPatient::InitCtrl()
+void CDlgNewPatient::ShowPatient()
 {
     const SPatientInfo& p = m_info.Patient;
-    const SRecordInfo& r = m_info.Record;
     if (m_sex)
         m_sex->setCurrentIndex(p.Sex >= 0 && p.Sex <= 2 ? p.Sex : 2);
     if (m_patientType)
@@ -351,30 +350,23 @@ void CDlgNewPatient::InitCtrl()
         m_weight->setText(QString::number(p.Weight));
     if (m_name)
         m_name->setText(QString::fromStdString(p.Name));
+}
+
+void CDlgNewPatient::InitCtrl()
+{
+    const SPatientInfo& p = m_info.Patient;
+    const SRecordInfo& r = m_info.Record;
+    ShowPatient();
     if (m_number)
         m_number->setText(QString::fromStdString(m_info.PatientNo));
-    COleDateTime start;
-    int64_t ms = 0;
-    if (CVelmoraDateTime::GetOleDateTime(&start, ms, r.BeginRecordTime) && start.IsValid()) {
-        if (m_startDate)
-            m_startDate->setDate(QDate(start.GetYear(), start.GetMonth(), start.GetDay()));
-        if (m_startTime)
-            m_startTime->setTime(QTime(start.GetHour(), start.GetMinute(), start.GetSecond()));
-    }
+    holter_view::ShowRecordingStart(r.BeginRecordTime, m_startDate, m_startTime);
     const auto put = [this](int id, const QString& text) {
         if (auto* field = FindChildById<QLabel>(id)) {
             field->setText(text);
         }
     };
     put(IDC_NEWPAT_VLP, LatePotentialsOn(r.VlpSwitch) ? Text(8008) : Text(8009));
-    QString recorder;
-    switch (r.DeviceType) {
-    case 0: recorder = Text(8058); break;
-    case 1: recorder = Text(8059); break;
-    case 4: recorder = QStringLiteral("Zelo 3"); break;
-    default: recorder = Text(8042); break;
-    }
-    put(IDC_NEWPAT_RECORDER, recorder);
+    put(IDC_NEWPAT_RECORDER, holter_view::RecorderText(r.DeviceType, [](unsigned id) { return Text(id); }));
     put(IDC_NEWPAT_LEADS, Text(8045).arg(r.LeadType));
     put(IDC_NEWPAT_RATE, QString::number(r.SampleRate));
     put(IDC_NEWPAT_LENGTH, holter_view::RecordingLengthText(r.TimeLenth));
@@ -741,18 +733,7 @@ void CDlgNewPatient::OnGdtPatient()
     CVelmoraDataBaseEx::TransStructB(exchange->CheckList(), exchange->Patient(), deviceSet, fromRequest);
     m_info.Patient = fromRequest.Patient;
     const SPatientInfo& p = m_info.Patient;
-    if (m_sex)
-        m_sex->setCurrentIndex(p.Sex >= 0 && p.Sex <= 2 ? p.Sex : 2);
-    if (m_patientType)
-        m_patientType->setCurrentIndex(PatientTypeOfAge(p.Age));
-    if (m_age)
-        m_age->setText(QString::number(p.Age));
-    if (m_height)
-        m_height->setText(QString::number(p.Height));
-    if (m_weight)
-        m_weight->setText(QString::number(p.Weight));
-    if (m_name)
-        m_name->setText(QString::fromStdString(p.Name));
+    ShowPatient();
     if (m_heightUnit)
         m_heightUnit->setCurrentIndex(p.HeightUnit);
     if (m_weightUnit)

@@ -161,27 +161,13 @@ void CDlgNewPatientQuenta::OnInitDialog()
 void CDlgNewPatientQuenta::InitCtrl()
 {
     const SRecordInfo& r = m_info.Record;
-    COleDateTime start;
-    int64_t ms = 0;
-    if (CVelmoraDateTime::GetOleDateTime(&start, ms, r.BeginRecordTime) && start.IsValid()) {
-        if (m_date)
-            m_date->setDate(QDate(start.GetYear(), start.GetMonth(), start.GetDay()));
-        if (m_time)
-            m_time->setTime(QTime(start.GetHour(), start.GetMinute(), start.GetSecond()));
-    }
+    holter_view::ShowRecordingStart(r.BeginRecordTime, m_date, m_time);
     const auto put = [this](int id, const QString& text) {
         if (auto* label = FindChildById<QLabel>(id))
             label->setText(text);
     };
     put(IDC_NETPAT_VLP, LatePotentialsOn(r.VlpSwitch) ? Res(8008) : Res(8009));
-    QString recorder;
-    switch (r.DeviceType) {
-    case 0: recorder = Res(8058); break;
-    case 1: recorder = Res(8059); break;
-    case 4: recorder = QStringLiteral("Zelo 3"); break;
-    default: recorder = Res(8042); break;
-    }
-    put(IDC_NETPAT_RECORDER, recorder);
+    put(IDC_NETPAT_RECORDER, holter_view::RecorderText(r.DeviceType, Res));
     put(IDC_NETPAT_RATE, QString::number(r.SampleRate));
     put(IDC_NETPAT_LEADS, Res(8045).arg(r.LeadType));
     put(IDC_NETPAT_LENGTH, holter_view::RecordingLengthText(r.TimeLenth));

@@ -1,5 +1,7 @@
 #include "NewPatientCopy.h"
 
+#include <HolterBase/OleDateTime.h>
+#include <HolterBase/VelmoraDateTime.h>
 #include <HolterHost/RecorderCard.h>
 #include <HolterHostUi/DlgCopyFileProgress.h>
 #include <platform/RemovableMedia.h>
@@ -7,6 +9,9 @@
 
 #include <algorithm>
 #include <system_error>
+
+#include <QDateEdit>
+#include <QTimeEdit>
 
 namespace fs = std::filesystem;
 
@@ -49,6 +54,28 @@ CardCopyEnd CopyCardRecording(const fs::path& source, const fs::path& dataFile, 
     info.Record.RstOrgFilePath = info.Record.DataFilePath + "RstOrg";
     info.Record.ADGain = 328;
     return CardCopyEnd::Copied;
+}
+
+void ShowRecordingStart(int64_t start, QDateEdit* date, QTimeEdit* time)
+{
+    COleDateTime value;
+    int64_t ms = 0;
+    if (!CVelmoraDateTime::GetOleDateTime(&value, ms, start) || !value.IsValid())
+        return;
+    if (date)
+        date->setDate(QDate(value.GetYear(), value.GetMonth(), value.GetDay()));
+    if (time)
+        time->setTime(QTime(value.GetHour(), value.GetMinute(), value.GetSecond()));
+}
+
+QString RecorderText(int recorderType, const std::function<QString(unsigned)>& text)
+{
+    switch (recorderType) {
+    case 0: return text(8058);
+    case 1: return text(8059);
+    case 4: return QStringLiteral("Zelo 3");
+    default: return text(8042);
+    }
 }
 
 QString RecordingLengthText(int64_t seconds)

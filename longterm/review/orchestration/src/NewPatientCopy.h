@@ -19,6 +19,8 @@ struct RemovableVolume;
 class RemovableMediaWatcher;
 }
 
+class QDateEdit;
+class QTimeEdit;
 class QWidget;
 
 namespace holter_view {
@@ -41,6 +43,12 @@ QString DriveRootText(const std::filesystem::path& path);
 // data file and AD gain 328.
 CardCopyEnd CopyCardRecording(const std::filesystem::path& source, const std::filesystem::path& dataFile,
                               SDiagnosisInfo& info, QWidget* parent);
+
+// The recording start (long-term time) in the date and time pickers; nothing for no valid time.
+void ShowRecordingStart(int64_t start, QDateEdit* date, QTimeEdit* time);
+// The recorder's name by recorder type: texts 8058 (0), 8059 (1), "Zelo 3" (4), else 8042, taken
+// from `text`.
+QString RecorderText(int recorderType, const std::function<QString(unsigned)>& text);
 
 // A length in seconds as hours:minutes:seconds, each part two digits or more.
 QString RecordingLengthText(int64_t seconds);

@@ -100,7 +100,11 @@ protected:
         fs::create_directories(card);
         fs::create_directories(data);
         ::setenv("QUENTA_REMOVABLE", card.c_str(), 1);
+        // The dialogs run under the module's entry object, which chooses the language file.
         CEnvSingleton* env = CEnvSingleton::Instance();
+        env->SetLanguage(LANGUAGE_CHINESE);
+        entry = dynamic_cast<CExportHolterV2*>(GetHolterDlg());
+        ASSERT_NE(entry, nullptr);
         env->GetFilePath(m_savedData);
         env->SetFilePath(data.string());
         env->GetGDTInfo(m_savedGdt);
@@ -115,6 +119,8 @@ protected:
     }
     void TearDown() override
     {
+        if (entry != nullptr)
+            entry->Release();
         SetVelmoraMessageBoxHook(m_previousBox);
         CEnvSingleton* env = CEnvSingleton::Instance();
         env->SetFilePath(m_savedData);
@@ -141,6 +147,7 @@ protected:
 
     fs::path card;
     fs::path data;
+    CExportHolterV2* entry = nullptr;
     std::vector<VelmoraMessageBoxRequest> boxes;
     int answer = platform::ui::IDOK;
 
@@ -311,8 +318,6 @@ TEST_F(NetworkDialog, WithoutACardSavingShowsTheNoCardTextAndStaysOpen)
 
 TEST_F(NetworkDialog, TheEntryObjectHearsACloseAsNotConfirmed)
 {
-    auto* entry = dynamic_cast<CExportHolterV2*>(GetHolterDlg());
-    ASSERT_NE(entry, nullptr);
     tagECGCheckList checkList{};
     tagECGPatient patient{};
     tagDeviceSet deviceSet{};
@@ -336,7 +341,6 @@ TEST_F(NetworkDialog, TheEntryObjectHearsACloseAsNotConfirmed)
               0);
     EXPECT_FALSE(confirmed);
     EXPECT_FALSE(fs::exists(data / "Holter File" / "EXAM0819"));
-    entry->Release();
 }
 
 // ---------------------------------------------------------------- the stand-alone dialog

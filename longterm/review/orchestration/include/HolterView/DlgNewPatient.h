@@ -108,6 +108,8 @@ private:
     // Reads the card's recording by its kind; false when nothing could be read.
     bool ReadRecording(bool atOpening);
     void InitCtrl();
+    // Sex, patient type, age, height, weight and name from the case record.
+    void ShowPatient();
     void ShowRecordingControls(bool shown);
     void SetStatus(const QString& text, bool red);
     void LoadDoctors();
