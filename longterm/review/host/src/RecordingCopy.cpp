@@ -2,6 +2,7 @@
 // card copy with its late-potential excerpt, and the pacing and diary files.
 #include <HolterHost/RecordingCopy.h>
 
+#include <HolterHost/NewPatientRules.h>
 #include <HolterHost/RecorderCard.h>
 
 #include <HolterBase/AlgorithmLibrary.h>
@@ -648,7 +649,7 @@ int CRecordingCopy::Impl::CopyLatePotentials()
 int CRecordingCopy::Impl::CopyPexa()
 {
     const int channels = Channels();
-    if (info.Record.VlpSwitch != 0) {
+    if (LatePotentialsOn(info.Record.VlpSwitch)) {
         success = CopyLatePotentials();
         if (!success) {
             LogFailure("the late-potential excerpt of " + source.string() + " is incomplete");
@@ -661,7 +662,7 @@ int CRecordingCopy::Impl::CopyPexa()
         return kCardCopyOpenFailed;
     }
     const int16_t gain = static_cast<int16_t>(info.Record.ADGain & 0xFFFF);
-    const int64_t start = info.Record.VlpSwitch != 0 ? kEcgStartAfterLp : kEcgStart;
+    const int64_t start = LatePotentialsOn(info.Record.VlpSwitch) ? kEcgStartAfterLp : kEcgStart;
     if (!SupportedCardRate(cardRate) || (channels != 3 && channels != 12) || gain <= 0) {
         LogFailure("the card's recording " + source.string() + " has a rate, channel count or gain the copy cannot take");
         return kCardCopyReadFailed;

@@ -9,11 +9,16 @@
 #include <HolterCases/PatientManager.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
 #include <HolterRecorderUi/RecorderRegDlg.h>
+#include <HolterView/DlgNewPatientQuenta.h>
+#include <HolterView/ResourceStrings.h>
+#include <HolterWidgets/VelmoraMessageBox.h>
 #include <platform/Folders.h>
 #include <platform/Library.h>
 #include <platform/Text.h>
+#include <platform/ui/MessageBox.h>
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <new>
 
@@ -48,7 +53,22 @@ int Processors()
 
 std::string Utf8(const std::u16string& text) { return platform::Utf16ToUtf8(text); }
 
+constexpr int32_t kSecondsPerDay = 86400;
+
 }  // namespace
+
+NetworkPatientEnd RunNetworkPatientDialog(const std::string& checkListId, const SDiagnosisInfo& info)
+{
+    CDlgNewPatientQuenta dialog;
+    dialog.SetCheckListID(checkListId);
+    dialog.SetSDiagnInfo(info);
+    NetworkPatientEnd end;
+    end.result = dialog.DoModal();
+    end.checkListId = dialog.GetCheckListID();
+    end.info = dialog.GetDiagnosisInfo();
+    dialog.GetFileInfo(end.files);
+    return end;
+}
 
 void SetPackingLibraryFolder(const fs::path& folder)
 {
@@ -138,7 +158,7 @@ int CExportHolterV2::ShowRecorderReg()
     return 0;
 }
 
-// Opening a case, the new-patient dialog and the case export and import are not joined to the
+// Opening a case and the case export and import are not joined to the
 // entry object here: they refuse and leave every argument as it was.
 int CExportHolterV2::OpenHolterCase(HolterFileList&, tagECGCheckList*, tagECGPatient*, tagDeviceSet*, tagECGResult*,
                                     uint32_t*, int16_t*)
@@ -146,11 +166,72 @@ int CExportHolterV2::OpenHolterCase(HolterFileList&, tagECGCheckList*, tagECGPat
     return -1;
 }
 
-int CExportHolterV2::NewQuentaPatient(std::u16string*, tagECGCheckList*, tagECGPatient*, tagDeviceSet*,
-                                      bool* confirmed, HolterFileList*, uint32_t*, tagECGResult*, bool*)
+int CExportHolterV2::NewQuentaPatient(std::u16string* checkListId, tagECGCheckList* checkList,
+                                      tagECGPatient* patient, tagDeviceSet* deviceSet, bool* confirmed,
+                                      HolterFileList* files, uint32_t* flags, tagECGResult* result, bool* changed)
 {
-    if (confirmed != nullptr)
-        *confirmed = false;
+    if (checkList == nullptr || patient == nullptr || deviceSet == nullptr)
+        return 0;
+    // The network case is one day of recording at most.
+    if (deviceSet->RecordLength > kSecondsPerDay || deviceSet->DayCount > 1) {
+        CVelmoraMessageBox box(QString::fromStdString(LoadResString(332)), QString::fromStdString(LoadResString(301)),
+                               VELMORA_MB_OK, 1);
+        box.DoModal();
+        if (confirmed != nullptr)
+            *confirmed = false;
+        return 0;
+    }
+    // Late potentials are not recorded at 1024 Hz.
+    if (deviceSet->SampleRate == 1024)
+        deviceSet->VlpSwitch = 0;
+
+    SDiagnosisInfo info;
+    CVelmoraDataBaseEx::TransStructB(*checkList, *patient, *deviceSet, info);
+    const std::string id = checkListId != nullptr ? Utf8(*checkListId) : std::string();
+    NetworkPatientEnd end;
+    if (m_networkDialog) {
+        end = m_networkDialog(id, info);
+    } else {
+        end.result = platform::ui::IDCANCEL;
+        end.checkListId = id;
+        end.info = info;
+    }
+    if (confirmed != nullptr) {
+        if (end.result == platform::ui::IDOK)
+            *confirmed = true;
+        else if (end.result == platform::ui::IDCANCEL)
+            *confirmed = false;
+    }
+
+    // The dialog's record goes back through fresh records; the flag word is seeded with the
+    // caller's and handed back with the fields the conversion marks.
+    tagECGCheckList freshCheckList{};
+    tagECGPatient freshPatient{};
+    tagDeviceSet freshDeviceSet{};
+    uint32_t mask = flags != nullptr ? *flags : 0;
+    CVelmoraDataBaseEx::TransStructA(end.info, freshCheckList, freshPatient, freshDeviceSet, mask);
+    if (flags != nullptr)
+        *flags = mask;
+    if (result != nullptr)
+        CVelmoraDataBaseEx::SDiag2ECGRst(end.info, *result);
+    if (files != nullptr)
+        *files = end.files;
+
+    const std::u16string dialogId = platform::Utf8ToUtf16(end.checkListId);
+    constexpr size_t kIdUnits = std::size(freshCheckList.ApplicationId);
+    const size_t idLength = std::min(dialogId.size(), kIdUnits - 1);
+    std::fill(std::begin(freshCheckList.ApplicationId), std::end(freshCheckList.ApplicationId), char16_t(0));
+    std::copy_n(dialogId.begin(), idLength, freshCheckList.ApplicationId);
+    std::copy_n(freshCheckList.ApplicationId, kIdUnits, checkList->ApplicationId);
+
+    const bool moved =
+        freshDeviceSet.BeginTime != deviceSet->BeginTime || freshDeviceSet.SampleRate != deviceSet->SampleRate;
+    if (moved) {
+        deviceSet->BeginTime = freshDeviceSet.BeginTime;
+        deviceSet->SampleRate = freshDeviceSet.SampleRate;
+    }
+    if (changed != nullptr)
+        *changed = moved;
     return 0;
 }
 

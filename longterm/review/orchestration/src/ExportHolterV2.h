@@ -8,6 +8,8 @@
 #include <IHolter.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
 namespace holter_view {
 
@@ -23,6 +25,21 @@ int PoolThreadCount(int processors);
 // becomes 0.
 int ResourceLanguage(int configured);
 
+// What the network new-patient dialog holds when it ends: how it ended (IDOK, IDCANCEL or
+// another code), its check-list id, its case record and the case's file list.
+struct NetworkPatientEnd {
+    int result = 0;
+    std::string checkListId;
+    SDiagnosisInfo info;
+    HolterFileList files;
+};
+// Runs the network new-patient dialog modally, without a parent, on the examination's check-list
+// id and a copy of its case record.
+using NetworkPatientDialog =
+    std::function<NetworkPatientEnd(const std::string& checkListId, const SDiagnosisInfo& info)>;
+// The network new-patient dialog CDlgNewPatientQuenta.
+NetworkPatientEnd RunNetworkPatientDialog(const std::string& checkListId, const SDiagnosisInfo& info);
+
 }  // namespace holter_view
 
 class CExportHolterV2 final : public IHolter {
@@ -35,6 +52,9 @@ public:
     bool ResourcesLoaded() const { return m_resourcesLoaded; }
     // The Zelo 3 chooser of ReadRecordPatientInfo (the modal dialog unless replaced).
     void SetZelo3Chooser(holter_view::Zelo3Chooser chooser) { m_chooser = std::move(chooser); }
+    // The network new-patient dialog of NewQuentaPatient (CDlgNewPatientQuenta unless replaced).
+    // Set empty, the operation ends as a cancelled dialog that changed nothing.
+    void SetNetworkPatientDialog(holter_view::NetworkPatientDialog dialog) { m_networkDialog = std::move(dialog); }
 
     void Release() override;
     int SetVerifyFlag(int flag, std::u16string text) override;
@@ -84,4 +104,5 @@ private:
 
     bool m_resourcesLoaded = false;
     holter_view::Zelo3Chooser m_chooser = holter_view::RunZelo3Chooser;
+    holter_view::NetworkPatientDialog m_networkDialog = holter_view::RunNetworkPatientDialog;
 };
