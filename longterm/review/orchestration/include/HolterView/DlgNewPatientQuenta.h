@@ -5,8 +5,9 @@
 // examination's check-list id and either stores the case ("save only", 1336) or goes on to the
 // beat check of the new recording and the analysis data dialog ("copy and analyse", 1335).
 //
-// The beat check is a seam (SetNewRecordingQrsCheck); while none is set, button 1335 stays
-// disabled and "save only" works. A close by the window manager ends the dialog with Cancel.
+// The beat check is a seam (SetNewRecordingQrsCheck; the loaded module sets the QRS review);
+// while none is set, button 1335 stays disabled and "save only" works. A close by the window
+// manager ends the dialog with Cancel.
 // Card insertion and removal come from the removable-media provider, polled by the dialog.
 #pragma once
 
