@@ -1,0 +1,219 @@
+// The HRV charts: frames, the RR plot and the time-domain panel, drawn through the device context.
+#include <VelmoraHRV/HrvPlot.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr uint32_t kLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+constexpr uint32_t kRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
+constexpr uint32_t kCentre = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+constexpr uint32_t kTopRight = DT_RIGHT | DT_TOP | DT_SINGLELINE;
+constexpr uint32_t kTopLeft = DT_LEFT | DT_TOP | DT_SINGLELINE;
+constexpr uint32_t kTopCentre = DT_CENTER | DT_TOP | DT_SINGLELINE;
+constexpr uint32_t kBottomRight = DT_RIGHT | DT_BOTTOM | DT_SINGLELINE;
+
+void Put(DeviceContext& dc, const QString& text, int left, int top, int right, int bottom, uint32_t format) {
+  RECT r{left, top, right, bottom};
+  dc.DrawText(text, r, format);
+}
+
+int Width(const RECT& r) { return r.right - r.left; }
+int Height(const RECT& r) { return r.bottom - r.top; }
+
+}  // namespace
+
+CHrvPlot::CHrvPlot(int titleSize, int middleSize, int smallSize, const QString& face, const HrvLanguage& language)
+    : m_titleSize(titleSize),
+      m_middleSize(middleSize),
+      m_smallSize(smallSize),
+      m_face(face),
+      m_language(language),
+      m_words(HrvWordsFor(language)) {
+  m_defaultPen = LogPen{PS_SOLID, m_lineWidth / 2, RGB(255, 255, 255)};
+}
+
+CHrvPlot::~CHrvPlot() = default;
+
+void CHrvPlot::SetDefaultPen(COLORREF colour) { m_defaultPen = LogPen{PS_SOLID, 1, colour}; }
+
+QString CHrvPlot::Text(const char* key) const {
+  const auto it = m_texts.constFind(QLatin1String(key));
+  return it == m_texts.constEnd() ? QString::fromLatin1(key) : it.value();
+}
+
+LogFont CHrvPlot::Font(int size, bool bold) const {
+  LogFont font;
+  font.Height = size + (m_language.index == 5 ? 1 : 0);
+  font.Weight = bold ? FW_BOLD : FW_NORMAL;
+  font.Face = m_face;
+  return font;
+}
+
+void CHrvPlot::Frame(DeviceContext& dc, RECT r, COLORREF fill, COLORREF border) {
+  const LogPen oldPen = dc.SelectPen(LogPen{PS_SOLID, 1, border});
+  dc.SelectBrush(LogBrush{BS_SOLID, fill});
+  dc.Rectangle(r.left, r.top, r.right, r.bottom);
+  dc.SelectBrush(LogBrush{BS_NULL});
+  dc.SelectPen(oldPen);
+}
+
+void CHrvPlot::TitleBar(DeviceContext& dc, RECT r) { Frame(dc, r, kTitleBar, kTitleBar); }
+
+void CHrvPlot::DetrendPanel(DeviceContext& dc, RECT r) {
+  const int f = m_lineWidth;
+  const LogFont oldFont = dc.SelectFont(Font(m_smallSize, false));
+  dc.SetTextColor(m_textColour);
+  dc.SetBkMode(TRANSPARENT);
+  Frame(dc, r, kPlot, kBorder);
+  TitleBar(dc, RECT{r.left + f, r.top + f, r.right - f, r.top + Height(r) / 8});
+  Put(dc, Text("ID_STR_DetrendMethod"), r.left + f + 10, r.top + f, r.right - f, r.top + Height(r) / 8, kLeft);
+  dc.SelectFont(oldFont);
+}
+
+void CHrvPlot::RRPlot(DeviceContext& dc, RECT r, const short* series, int count, const QString& title, int order,
+                      const int* trend, int trendCount, const QString& lengthText) {
+  const int f = m_lineWidth;
+  const int u = Width(r) / 16;
+  const int v = Height(r) / 8;
+  const LogFont oldFont = dc.SelectFont(Font(m_smallSize, false));
+  dc.SetTextColor(m_textColour);
+  dc.SetBkMode(TRANSPARENT);
+  TitleBar(dc, RECT{r.left + f, r.top + f, r.right - f, r.top + v});
+  Put(dc, title, r.left + 10, r.top + f, r.right - f, r.top + v, kLeft);
+  if (order != -1) Put(dc, Text("ID_STR_DetrendMethod") + DetrendName(order), r.left, r.top + v, r.right, r.top + 2 * v, kCentre);
+
+  const RECT plot{r.left + u, r.top + 2 * v, r.left + 16 * u, r.top + 7 * v};
+  Frame(dc, plot, kPlot, kBorder);
+  LogPen oldPen = dc.SelectPen(m_defaultPen);
+  dc.Rectangle(plot.left, plot.top, plot.right, plot.bottom);
+  dc.SelectPen(oldPen);
+
+  // A constant series gets one 100 ms step above it, so the scale never divides by zero.
+  const HrvAxis axis = StepAxis(series, count, 100);
+  if (series && count > 0) {
+    const double sx = static_cast<double>(Width(plot)) / count;
+    const double sy = static_cast<double>(Height(plot)) / (axis.high - axis.low);
+    auto curve = [&](auto value, int n, double step) {
+      std::vector<POINT> points;
+      points.reserve(static_cast<std::size_t>(n) + 1);
+      points.push_back(POINT{plot.left, static_cast<int>(plot.bottom - (value(0) - axis.low) * sy)});
+      for (int i = 0; i < n; ++i) {
+        points.push_back(POINT{static_cast<int>(plot.left + i * step),
+                               static_cast<int>(plot.bottom - (value(i) - axis.low) * sy)});
+      }
+      dc.Polyline(points.data(), static_cast<int>(points.size()));
+    };
+    oldPen = dc.SelectPen(LogPen{PS_SOLID, f / 2, m_curveColour});
+    curve([&](int i) { return static_cast<double>(series[i]); }, count, sx);
+    if (order >= 1 && order <= 3 && trend && trendCount > 0) {
+      dc.SelectPen(LogPen{PS_SOLID, f / 2, RGB(255, 0, 0)});
+      const int n = std::min(trendCount, CHrvana::kMaxIntervals);
+      curve([&](int i) { return static_cast<double>(trend[i]); }, n, static_cast<double>(Width(plot)) / n);
+    }
+    dc.SelectPen(oldPen);
+  }
+
+  const int m = dc.CurrentFont().Height / 15;
+  Put(dc, QString::number(axis.high), r.left, r.top + 2 * v, r.left + u, r.top + 3 * v, kTopRight);
+  Put(dc, QStringLiteral("RR(%1)").arg(m_words.ms), r.left, r.top + 4 * v, r.left + u, r.top + 5 * v, kRight);
+  Put(dc, QString::number(axis.low), r.left, r.top + 6 * v, r.left + u, r.top + 7 * v, kBottomRight);
+  Put(dc, QStringLiteral("00:00:00"), r.left + u, r.bottom - v + m, r.left + 4 * u, r.bottom, kTopLeft);
+  Put(dc, m_words.timeTitle, r.left + u, r.bottom - v + m, r.right, r.bottom, kTopCentre);
+  Put(dc, lengthText, r.right - 3 * u, r.bottom - v + m, r.right - 5 * m, r.bottom, kTopRight);
+  dc.SelectFont(oldFont);
+}
+
+void CHrvPlot::TimeDomainPanel(DeviceContext& dc, RECT r, const HRV_parameter& p, const HIST_para& hist) {
+  const int f = m_lineWidth;
+  const int t = Width(r) / 3;
+  const LogFont oldFont = dc.SelectFont(Font(m_smallSize, false));
+  dc.SetTextColor(m_textColour);
+  dc.SetBkMode(TRANSPARENT);
+  Frame(dc, RECT{r.left, r.top, r.right - 2 * f - t, r.bottom}, kPanel, kBorder);
+  TitleBar(dc, RECT{r.left + f, r.top + f, r.right - 2 * f - t - f, r.top + Height(r) / 15});
+  const int nbin = std::clamp(hist.binCount, 0, 20);
+  Histogram(dc, RECT{r.left, r.top, r.right - 2 * t, r.bottom}, hist.rrEdges, hist.rrCounts, nbin, 100, true);
+  Histogram(dc, RECT{r.left + t, r.top, r.right - t, r.bottom}, hist.hrEdges, hist.hrCounts, nbin, 5, false);
+  TimeDomainTable(dc, RECT{r.left + 2 * t, r.top, r.right, r.bottom}, p);
+  dc.SelectFont(oldFont);
+}
+
+void CHrvPlot::Histogram(DeviceContext& dc, RECT r, const float* edges, const short* counts, int nbin, int step,
+                         bool rr) {
+  const int f = m_lineWidth;
+  const int g = Width(r) / 6;
+  const int h = Height(r) / 15;
+  if (rr) Put(dc, Text("ID_STR_Hist"), r.left + 5 * f, r.top, r.left + 5 * f + 5 * g, r.top + h, kLeft);
+  const RECT plot{r.left + 10, r.top + h + 10, r.left + 6 * g - 10, r.top + 14 * h + 10};
+  Frame(dc, plot, kPlot, kBorder);
+
+  const HrvAxis axis = StepAxis(edges, nbin, step);
+  const double sx = static_cast<double>(Width(plot) - 10 * f) / (axis.high - axis.low);
+  int cmax = 0;
+  for (int i = 0; i < nbin; ++i) cmax = std::max(cmax, static_cast<int>(counts[i]));
+  const double sy = static_cast<double>(Height(plot) - (rr ? 5 : 2) * f) / (cmax + 10);
+
+  Put(dc, QString::number(axis.low), r.left + 10, r.top + 14 * h, r.left + 3 * g + 10, r.top + 15 * h, kLeft);
+  Put(dc, QString::number(axis.high), r.left + 3 * g, r.top + 14 * h, r.left + 6 * g - 10, r.top + 15 * h, kRight);
+  const QString title = rr ? QStringLiteral("RR(%1)").arg(m_words.ms)
+                           : QStringLiteral("%1(beats/%2)").arg(m_words.heartRate, m_words.minute);
+  Put(dc, title, r.left + 10, r.top + 14 * h + 10, r.left + 6 * g, r.top + 15 * h + 10, kCentre);
+
+  if (nbin <= 0) return;
+  const LogBrush oldBrush = dc.SelectBrush(LogBrush{BS_SOLID, kBar});
+  const LogPen oldPen = dc.SelectPen(m_defaultPen);
+  const int barWidth = static_cast<int>(sx * (axis.high - axis.low) / nbin * 0.5);
+  for (int i = 0; i < nbin; ++i) {
+    const int x = static_cast<int>(plot.left + (edges[i] - axis.low) * sx);
+    dc.Rectangle(x, static_cast<int>(plot.bottom - counts[i] * sy), x + barWidth, plot.bottom);
+  }
+  dc.SelectPen(oldPen);
+  dc.SelectBrush(oldBrush);
+}
+
+void CHrvPlot::TimeDomainTable(DeviceContext& dc, RECT r, const HRV_parameter& p) {
+  const int f = m_lineWidth;
+  const int u = Width(r) / 10;
+  const int h = Height(r) / 15;
+  const int x0 = r.left + 20;
+  Frame(dc, r, kPanel, kBorder);
+  TitleBar(dc, RECT{r.left + f, r.top + f, r.right - f, r.top + h});
+  Put(dc, Text("ID_STR_TDAResult"), r.left + 20, r.top + f, r.right - f, r.top + h, kLeft);
+  Put(dc, Text("ID_STR_Para"), x0, r.top + h, x0 + 3 * u, r.top + 2 * h, kLeft);
+  Put(dc, Text("ID_STR_Unit"), x0 + 2 * u, r.top + h, x0 + 5 * u, r.top + 2 * h, kRight);
+  Put(dc, Text("ID_STR_Value"), x0 + 6 * u, r.top + h, x0 + 9 * u, r.top + 2 * h, kRight);
+  const LogPen oldPen = dc.SelectPen(LogPen{PS_SOLID, f / 2, kBorder});
+  dc.MoveTo(r.left + 10, r.top + 2 * h);
+  dc.LineTo(r.right - 10, r.top + 2 * h);
+  dc.SelectPen(oldPen);
+
+  auto num = [](double value) { return QString::asprintf("%.2f", value); };
+  const QString ms = QStringLiteral("(%1)").arg(m_words.ms);
+  const QString perMinute = QStringLiteral("1/%1").arg(m_words.minute);
+  const QString count = QStringLiteral("(%1)").arg(m_words.count);
+  const QString rows[12][3] = {
+      {QStringLiteral("%1 NN").arg(m_words.mean), ms, num(p.meanRR)},
+      {QStringLiteral("SDNN"), ms, num(p.SDNN)},
+      {QStringLiteral("%1 %2").arg(m_words.mean, m_words.heartRate), perMinute, num(p.meanHR)},
+      {m_words.stdhr, perMinute, num(p.STDHR)},
+      {QStringLiteral("RMSSD"), ms, num(p.RMSSD)},
+      {QStringLiteral("SDSD"), QString(), num(p.SDSD)},
+      {QStringLiteral("NN50"), count, QString::number(p.NN50)},
+      {QStringLiteral("pNN50"), QStringLiteral("(%)"), num(p.pNN50)},
+      {QStringLiteral("NN20"), count, QString::number(p.NN20)},
+      {QStringLiteral("pNN20"), QStringLiteral("(%)"), num(p.pNN20)},
+      {Text("ID_STR_TriIndex"), QString(), num(p.triIndex)},
+      {QStringLiteral("TINN"), ms, num(p.TINN)},
+  };
+  for (int row = 0; row < 12; ++row) {
+    const int top = r.top + (row + 2) * h + 10;
+    Put(dc, rows[row][0], x0, top, x0 + 3 * u, top + h, kLeft);
+    Put(dc, rows[row][1], x0 + 2 * u, top, x0 + 5 * u, top + h, kRight);
+    Put(dc, rows[row][2], x0 + 6 * u, top, x0 + 9 * u, top + h, kRight);
+  }
+}
