@@ -217,3 +217,153 @@ void CHrvPlot::TimeDomainTable(DeviceContext& dc, RECT r, const HRV_parameter& p
     Put(dc, rows[row][2], x0 + 6 * u, top, x0 + 9 * u, top + h, kRight);
   }
 }
+
+void CHrvPlot::FrequencyDomainPanel(DeviceContext& dc, RECT r, const HRV_parameter& p, const float* freq,
+                                    const float* welch, const float* ar) {
+  const int f = m_lineWidth;
+  const int e = Height(r) / 16;
+  const LogFont oldFont = dc.SelectFont(Font(m_smallSize, false));
+  dc.SetTextColor(m_textColour);
+  dc.SetBkMode(TRANSPARENT);
+  Frame(dc, r, kPanel, kBorder);
+  TitleBar(dc, RECT{r.left + f, r.top + f, r.right - f, r.top + e});
+  Put(dc, Text("ID_STR_FDAResult"), r.left + 5 * f, r.top + f, r.right - f, r.top + e, kLeft);
+  LogPen oldPen = dc.SelectPen(LogPen{PS_SOLID, 1, kBorder});
+  dc.MoveTo(r.left + Width(r) / 2, r.top + e);
+  dc.LineTo(r.left + Width(r) / 2, r.bottom);
+  dc.SelectPen(oldPen);
+  const int half = (Width(r) / 28) * 14;
+  Spectrum(dc, RECT{r.left, r.top + e, r.left + half, r.top + 11 * e}, freq, welch, false);
+  SpectralTable(dc, RECT{r.left, r.top + 11 * e, r.left + half, r.top + 16 * e}, &p.fftTP);
+  Spectrum(dc, RECT{r.left + half, r.top + e, r.left + 2 * half, r.top + 11 * e}, freq, ar, true);
+  SpectralTable(dc, RECT{r.left + half, r.top + 11 * e, r.left + 2 * half, r.top + 16 * e}, &p.arTP);
+  dc.SelectFont(oldFont);
+}
+
+void CHrvPlot::Spectrum(DeviceContext& dc, RECT r, const float* freq, const float* psd, bool ar) {
+  const int f = m_lineWidth;
+  const int u = Width(r) / (ar ? 22 : 21);
+  const int first = ar ? 5 : 4;
+  const int v = Height(r) / 10;
+  const int plotColumn = first * u;
+  Put(dc, Text(ar ? "ID_STR_ARMSA" : "ID_STR_FFTSA"), r.left, r.top, r.right, r.top + v, kCentre);
+  const RECT plot{r.left + plotColumn, r.top + v, r.left + plotColumn + 16 * u, r.top + 8 * v};
+  Frame(dc, plot, kPlot, kBorder);
+
+  constexpr int kPoints = CHrvana::kSpectrumPoints;
+  float fmin = freq[0];
+  float fmax = freq[0];
+  for (int i = 1; i < kPoints; ++i) {
+    fmin = std::min(fmin, freq[i]);
+    fmax = std::max(fmax, freq[i]);
+  }
+  // An all-zero spectrum or a flat axis still gets a scale.
+  const double sx = fmax > fmin ? Width(plot) / static_cast<double>(fmax - fmin) : 0.0;
+  const int ymax = SpectrumTop(psd, kPoints);
+  const double sy = static_cast<double>(Height(plot) - 5) / ymax;
+
+  const LogPen oldPen = dc.SelectPen(LogPen{PS_SOLID, f, RGB(255, 0, 255)});
+  static constexpr COLORREF kBandColours[4] = {RGB(220, 100, 90), RGB(200, 200, 50), RGB(30, 30, 250),
+                                               RGB(20, 170, 30)};
+  int band = 0;
+  POINT previous{};
+  for (int i = 0; i < kPoints; ++i) {
+    const double value = std::isfinite(psd[i]) ? std::clamp(static_cast<double>(psd[i]), 0.0, 2.0e9) : 0.0;
+    const POINT point{static_cast<int>(plot.left + (freq[i] - fmin) * sx),
+                      static_cast<int>(plot.bottom - value * sy - f)};
+    if (i == 0) previous = point;
+    dc.SelectPen(LogPen{PS_SOLID, f, RGB(255, 0, 255)});
+    dc.MoveTo(previous.x, previous.y);
+    dc.LineTo(point.x, point.y);
+    dc.SelectPen(LogPen{PS_SOLID, band == 0 ? f : 2, kBandColours[band]});
+    dc.MoveTo(point.x, point.y);
+    dc.LineTo(point.x, plot.bottom - f);
+    previous = point;
+    band = BandAfterPoint(freq[i], band);
+  }
+  dc.SelectPen(oldPen);
+
+  const int m = dc.CurrentFont().Height / 15;
+  Put(dc, QString::number(ymax), r.left, r.top + v, r.left + plotColumn - m, r.top + 2 * v, kTopRight);
+  Put(dc, QStringLiteral("PSD"), r.left, r.top + 4 * v, r.left + plotColumn, r.top + 5 * v, kTopCentre);
+  Put(dc, QStringLiteral("(%1*%1/%2)").arg(m_words.ms, m_words.hz), r.left, r.top + 5 * v, r.left + plotColumn,
+      r.top + 6 * v, kTopCentre);
+  Put(dc, QStringLiteral("0"), r.left, r.top + 7 * v, r.left + plotColumn - m, r.top + 8 * v, kBottomRight);
+  static const char* const kLabels[] = {"0", "0.1", "0.2", "0.3", "0.4"};
+  for (int k = 0; k < 5; ++k) {
+    const int column = (first + 3 * k) * u;
+    Put(dc, QString::fromLatin1(kLabels[k]), r.left + column, r.top + 8 * v + m, r.left + column + 3 * u,
+        r.top + 9 * v, kTopLeft);
+  }
+  const int last = (first + 15) * u;
+  Put(dc, QStringLiteral("0.5"), r.left + last, r.top + 8 * v + m, r.left + last + 2 * u, r.top + 9 * v, kTopCentre);
+  Put(dc, m_words.freqTitle, r.left, r.top + 9 * v, r.right, r.top + 10 * v, kTopCentre);
+}
+
+void CHrvPlot::SpectralTable(DeviceContext& dc, RECT r, const float* values) {
+  const int f = m_lineWidth;
+  const int c = Width(r) / 8;
+  const int m = Height(r) / 5;
+  const int x0 = r.left + Width(r) / 16;
+  const LogPen oldPen = dc.SelectPen(LogPen{PS_SOLID, f / 2, kBorder});
+  dc.MoveTo(r.left + Width(r) / 2, r.top + 10);
+  dc.LineTo(r.left + Width(r) / 2, r.bottom - 10);
+  dc.SelectPen(oldPen);
+  auto cell = [&](int row, int k, const QString& text, uint32_t format) {
+    Put(dc, text, x0 + k * c, r.top + row * m, x0 + (k + 1) * c, r.top + (row + 1) * m, format);
+  };
+  auto num = [](float value) { return QString::asprintf("%.2f", static_cast<double>(value)); };
+  static const char* const kBands[] = {"TP", "VLF", "LF", "HF"};
+  const QString power = QStringLiteral("%1*%1").arg(m_words.ms);
+  for (int row = 0; row < 4; ++row) {
+    cell(row, 0, QString::fromLatin1(kBands[row]), kLeft);
+    cell(row, 1, num(values[row]), kLeft);
+    cell(row, 2, power, kRight);
+  }
+  static const char* const kRatios[] = {"LF/HF", "LFnorm", "HFnorm"};
+  for (int row = 0; row < 3; ++row) {
+    cell(row, 4, QString::fromLatin1(kRatios[row]), kLeft);
+    cell(row, 5, num(values[4 + row]), kRight);
+    cell(row, 6, row == 0 ? QString() : QStringLiteral("(%)"), kRight);
+  }
+}
+
+void CHrvPlot::NonlinearTable(DeviceContext& dc, RECT r, const HRV_parameter& p) {
+  const int f = m_lineWidth;
+  const int h = Height(r) / 15;
+  const RECT box{r.left + f, r.top + 2 * f, r.right - 2 * f, r.bottom - 5 * f};
+  const LogFont oldFont = dc.SelectFont(Font(m_smallSize, false));
+  dc.SetTextColor(m_textColour);
+  dc.SetBkMode(TRANSPARENT);
+  Frame(dc, box, kPanel, kBorder);
+  const LogPen oldPen = dc.SelectPen(LogPen{PS_SOLID, f / 2, kBorder});
+  dc.MoveTo(box.left, box.top + h);
+  dc.LineTo(box.right, box.top + h);
+  dc.SelectPen(oldPen);
+  auto num = [](double value) { return QString::asprintf("%.2f", value); };
+  auto six = [](double value) { return QString::asprintf("%f", value); };
+  // One, two or three texts a row: the first left, the second right, the third right in the row
+  // shortened by a third of its width.
+  const QString rows[11][3] = {
+      {Text("ID_STR_Para"), Text("ID_STR_Unit"), Text("ID_STR_Value")},
+      {Text("ID_STR_RPA"), {}, {}},
+      {QStringLiteral("Lmean"), QStringLiteral("(beats)"), num(p.Lmean)},
+      {QStringLiteral("LMax"), QStringLiteral("(beats)"), FormatLMax(p.LMax)},
+      {QStringLiteral("REC"), QStringLiteral("(%)"), num(p.REC)},
+      {QStringLiteral("DET"), QStringLiteral("(%)"), num(p.DET)},
+      {QStringLiteral("ShanEn"), num(p.ShanEn), {}},
+      {Text("ID_STR_Other"), {}, {}},
+      {Text("ID_STR_ApEn"), six(p.ApEn), {}},
+      {Text("ID_STR_SampEn"), six(p.SampEn), {}},
+      {Text("ID_STR_CorrD"), num(p.CorrD), {}},
+  };
+  for (int row = 0; row < 11; ++row) {
+    RECT cell{box.left + 30, box.top + row * h, box.right - 60, box.top + (row + 1) * h};
+    Put(dc, rows[row][0], cell.left, cell.top, cell.right, cell.bottom, kLeft);
+    if (!rows[row][1].isEmpty()) Put(dc, rows[row][1], cell.left, cell.top, cell.right, cell.bottom, kRight);
+    if (!rows[row][2].isEmpty()) {
+      Put(dc, rows[row][2], cell.left, cell.top, cell.right - Width(cell) / 3, cell.bottom, kRight);
+    }
+  }
+  dc.SelectFont(oldFont);
+}

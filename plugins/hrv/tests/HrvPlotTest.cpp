@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -144,7 +145,60 @@ TEST(HrvPlotDrawing, EmptyHistogramsDrawWithoutBars) {
   EXPECT_TRUE(HasText(device, "0.00"));
 }
 
-TEST(HrvPlotPictures, RRPlotAndTimeDomainPanel) {
+TEST(HrvPlotDrawing, SpectrumBandPenChangesAfterPoints20_77_205AndZeroSpectraDraw) {
+  std::vector<float> freq(257), psd(257), zero(257, 0.0f);
+  for (int i = 0; i < 257; ++i) {
+    freq[i] = static_cast<float>(i * 4) / 2048.0f;
+    psd[i] = 100.0f + static_cast<float>(i);
+  }
+  HRV_parameter p{};
+  p.fftTP = 1234.5f;
+  p.arLFHF = 1.75f;
+  RecordingPaintDevice device(1800, 800, 96);
+  DeviceContext dc(&device);
+  CHrvPlot plot(20, 16, 13, "Arial", SelectHrvLanguage("English"));
+  plot.FrequencyDomainPanel(dc, RECT{0, 0, 1800, 800}, p, freq.data(), psd.data(), zero.data());
+  const std::vector<QColor> bands{QColor(220, 100, 90), QColor(200, 200, 50), QColor(30, 30, 250), QColor(20, 170, 30)};
+  std::vector<int> colourOf;
+  for (const RecordedOp& op : device.OfKind(RecordedOp::Line)) {
+    const auto it = std::find(bands.begin(), bands.end(), op.pen.color());
+    if (it != bands.end()) colourOf.push_back(static_cast<int>(it - bands.begin()));
+  }
+  ASSERT_GE(colourOf.size(), 257u);
+  std::vector<int> changes;
+  for (int i = 1; i < 257; ++i) {
+    if (colourOf[i] != colourOf[i - 1]) changes.push_back(i - 1);
+  }
+  EXPECT_EQ(changes, (std::vector<int>{20, 77, 205}));
+  for (const char* text : {"1234.50", "1.75", "Frequency(Hz)", "(ms*ms/Hz)", "0.5", "1"}) {
+    EXPECT_TRUE(HasText(device, text)) << text;
+  }
+  // The Welch top: ceil(356 x 1.1) = 392.
+  EXPECT_TRUE(HasText(device, "392"));
+}
+
+TEST(HrvPlotDrawing, NonlinearTablePrintsLMaxWithTwoDecimalsAndEntropiesInFull) {
+  HRV_parameter p{};
+  p.LMax = 12;
+  p.Lmean = 3.456f;
+  p.ApEn = 1.25f;
+  p.SampEn = 0.5f;
+  p.CorrD = 2.5f;
+  RecordingPaintDevice device(600, 600, 96);
+  DeviceContext dc(&device);
+  CHrvPlot plot(20, 16, 13, "Arial", SelectHrvLanguage("English"));
+  plot.NonlinearTable(dc, RECT{0, 0, 600, 600}, p);
+  for (const char* text : {"12.00", "3.46", "1.250000", "0.500000", "2.50", "(beats)"}) {
+    EXPECT_TRUE(HasText(device, text)) << text;
+  }
+  // Values with a unit stand two thirds across; values without one at the right edge.
+  const RecordedOp* lmax = device.FindText("12.00");
+  const RecordedOp* corr = device.FindText("2.50");
+  ASSERT_TRUE(lmax && corr);
+  EXPECT_LT(lmax->at.x(), corr->at.x() - 100);
+}
+
+TEST(HrvPlotPictures, Panels) {
   std::vector<short> series;
   for (int i = 0; i < 350; ++i) series.push_back(static_cast<short>(850 + 40 * std::sin(i * 0.6) + i / 5));
   std::vector<int> trend;
@@ -163,7 +217,29 @@ TEST(HrvPlotPictures, RRPlotAndTimeDomainPanel) {
     CHrvPlot plot(20, 16, 13, "Arial", SelectHrvLanguage("English"));
     plot.TimeDomainPanel(dc, RECT{0, 0, 1500, 500}, SomeParameters(), SomeHistogram());
   }
+  std::vector<float> freq(257), welch(257), ar(257);
+  for (int i = 0; i < 257; ++i) {
+    freq[i] = static_cast<float>(i * 4) / 2048.0f;
+    welch[i] = 2000.0f * std::exp(-std::pow((freq[i] - 0.1f) / 0.03f, 2.0f)) + 800.0f * std::exp(-std::pow((freq[i] - 0.25f) / 0.04f, 2.0f));
+    ar[i] = 0.8f * welch[i] + 50.0f;
+  }
+  HRV_parameter p = SomeParameters();
+  p.fftTP = 1523.4f;
+  p.LMax = 12;
+  QImage fd(1500, 500, QImage::Format_RGB32);
+  fd.fill(Qt::white);
+  QImage nl(500, 500, QImage::Format_RGB32);
+  nl.fill(Qt::white);
+  {
+    DeviceContext dc(&fd);
+    CHrvPlot plot(20, 16, 13, "Arial", SelectHrvLanguage("English"));
+    plot.FrequencyDomainPanel(dc, RECT{0, 0, 1500, 500}, p, freq.data(), welch.data(), ar.data());
+    DeviceContext ndc(&nl);
+    plot.NonlinearTable(ndc, RECT{0, 0, 500, 500}, p);
+  }
   QDir().mkpath(QUENTA_ARTEFACTS_DIR);
+  EXPECT_TRUE(fd.save(QString(QUENTA_ARTEFACTS_DIR) + "/hrv-frequency-domain.png"));
+  EXPECT_TRUE(nl.save(QString(QUENTA_ARTEFACTS_DIR) + "/hrv-nonlinear-table.png"));
   EXPECT_TRUE(rr.save(QString(QUENTA_ARTEFACTS_DIR) + "/hrv-rr-plot.png"));
   EXPECT_TRUE(td.save(QString(QUENTA_ARTEFACTS_DIR) + "/hrv-time-domain.png"));
   // The bars are drawn in the bar colour.

@@ -1,7 +1,8 @@
 // CHrvPlot draws the HRV plug-in's charts and tables into a device context and a rectangle the
 // caller gives, so the screen's memory bitmaps, the preview and the printed page share one
-// routine. So far: the panel frame, the RR-interval plot and the time-domain panel (RR and
-// heart-rate histograms with the time-domain table).
+// routine. So far: the panel frame, the RR-interval plot, the time-domain panel (RR and
+// heart-rate histograms with the time-domain table), the frequency-domain panel and the nonlinear
+// table.
 #pragma once
 
 #include <VelmoraHRV/HrvLabels.h>
@@ -37,6 +38,11 @@ public:
   void RRPlot(platform::ui::DeviceContext& dc, RECT r, const short* series, int count, const QString& title,
               int order, const int* trend, int trendCount, const QString& lengthText);
   void TimeDomainPanel(platform::ui::DeviceContext& dc, RECT r, const HRV_parameter& p, const HIST_para& hist);
+  // The Welch and autoregressive spectra over `freq` (257 points) with their band tables.
+  void FrequencyDomainPanel(platform::ui::DeviceContext& dc, RECT r, const HRV_parameter& p, const float* freq,
+                            const float* welch, const float* ar);
+  // The nonlinear panel's table (recurrence measures, entropies, correlation dimension).
+  void NonlinearTable(platform::ui::DeviceContext& dc, RECT r, const HRV_parameter& p);
 
   static constexpr COLORREF kBorder = RGB(14, 109, 199);
   static constexpr COLORREF kBar = RGB(111, 173, 62);
@@ -50,6 +56,8 @@ private:
   void TitleBar(platform::ui::DeviceContext& dc, RECT r);
   void Histogram(platform::ui::DeviceContext& dc, RECT r, const float* edges, const short* counts, int nbin,
                  int step, bool rr);
+  void Spectrum(platform::ui::DeviceContext& dc, RECT r, const float* freq, const float* psd, bool ar);
+  void SpectralTable(platform::ui::DeviceContext& dc, RECT r, const float* values);
   void TimeDomainTable(platform::ui::DeviceContext& dc, RECT r, const HRV_parameter& p);
 
   COLORREF m_textColour = RGB(0, 0, 0);
