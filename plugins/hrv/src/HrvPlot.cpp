@@ -1,6 +1,9 @@
 // The HRV charts: frames, the RR plot and the time-domain panel, drawn through the device context.
 #include <VelmoraHRV/HrvPlot.h>
 
+#include <QPainter>
+#include <QTransform>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -366,4 +369,196 @@ void CHrvPlot::NonlinearTable(DeviceContext& dc, RECT r, const HRV_parameter& p)
     }
   }
   dc.SelectFont(oldFont);
+}
+
+void CHrvPlot::NonlinearPanel(DeviceContext& dc, RECT r, const HRV_parameter& p, const DFA_para& dfa, const short* x,
+                              const short* y, int pairs) {
+  const int f = m_lineWidth;
+  const int t = Width(r) / 3;
+  const int h = Height(r) / 15;
+  const LogFont oldFont = dc.SelectFont(Font(m_smallSize, false));
+  dc.SetTextColor(m_textColour);
+  dc.SetBkMode(TRANSPARENT);
+  Frame(dc, r, kPanel, kBorder);
+  TitleBar(dc, RECT{r.left + f, r.top + f, r.right - f, r.top + h});
+  Put(dc, Text("ID_STR_NLAResult"), r.left + 5 * f, r.top + f, r.right - f, r.top + h, kLeft);
+  PoincarePlot(dc, RECT{r.left, r.top + h, r.right - 2 * t, r.bottom}, p, x, y, pairs);
+  DfaPlot(dc, RECT{r.left + t, r.top + h, r.right - t, r.bottom}, p, dfa);
+  NonlinearTable(dc, RECT{r.left + 2 * t, r.top + h, r.right, r.bottom}, p);
+  dc.SelectFont(oldFont);
+}
+
+void CHrvPlot::PoincarePlot(DeviceContext& dc, RECT r, const HRV_parameter& p, const short* xs, const short* ys,
+                            int pairs) {
+  const int f = m_lineWidth;
+  const int u = Width(r) / 17;
+  const int h = Height(r) / 15;
+  const int x0 = r.left + 2 * f;
+  const int y0 = r.top + 2 * f;
+  Frame(dc, RECT{x0, y0, r.right - f, r.bottom - 5 * f}, kPanel, kBorder);
+  Put(dc, Text("ID_STR_PPA"), x0, y0, r.right - f, y0 + h, kCentre);
+  const RECT plot{x0 + 4 * u, y0 + h, x0 + 16 * u, y0 + 9 * h};
+  Frame(dc, plot, kPlot, kBorder);
+
+  const int n = (xs && ys) ? std::clamp(pairs, 0, 900) : 0;
+  const HrvAxis ax = PoincareAxis(xs, n);
+  const HrvAxis ay = PoincareAxis(ys, n);
+  const double sx = static_cast<double>(Width(plot)) / (ax.high - ax.low);
+  const double sy = static_cast<double>(Height(plot)) / (ay.high - ay.low);
+  int64_t sumX = 0;
+  int64_t sumY = 0;
+  for (int j = 0; j < n; ++j) {
+    sumX += xs[j];
+    sumY += ys[j];
+  }
+  const int meanX = n > 0 ? static_cast<int>(sumX / n) : (ax.low + ax.high) / 2;
+  const int meanY = n > 0 ? static_cast<int>(sumY / n) : (ay.low + ay.high) / 2;
+  auto px = [&](double v) { return static_cast<int>(plot.left + (v - ax.low) * sx); };
+  auto py = [&](double v) { return static_cast<int>(plot.bottom - (v - ay.low) * sy); };
+
+  const LogPen pointPen{PS_SOLID, f / 2, RGB(10, 10, 10)};
+  LogPen oldPen = dc.SelectPen(pointPen);
+  const LogBrush oldBrush = dc.SelectBrush(LogBrush{BS_NULL});
+  for (int j = 0; j < n; ++j) dc.Ellipse(px(xs[j]) - f, py(ys[j]) - f, px(xs[j]) + f, py(ys[j]) + f);
+  const int cx = px(meanX);
+  const int cy = py(meanY);
+  dc.Ellipse(cx - f, cy - f, cx + f, cy + f);
+
+  // The ellipse and its axes lie along the line of identity: drawn in a frame turned by 45 degrees
+  // about the centre. Half-axes are the square roots of SD2 and SD1 in plot units.
+  int a = static_cast<int>(std::sqrt(std::max(0.0f, p.SD2)) * sx);
+  int b = static_cast<int>(std::sqrt(std::max(0.0f, p.SD1)) * sy);
+  if (a == 0) a = f;
+  if (b == 0) b = f;
+  QPainter* painter = dc.Painter();
+  const QTransform before = painter ? painter->worldTransform() : QTransform();
+  if (painter) {
+    QTransform turn;
+    turn.translate(cx, cy);
+    turn.rotateRadians(-0.7853975);
+    turn.translate(-cx, -cy);
+    painter->setWorldTransform(turn, true);
+  }
+  dc.SelectPen(LogPen{PS_SOLID, f, RGB(255, 255, 0)});
+  dc.Ellipse(cx - a, cy - b, cx + a, cy + b);
+  dc.SelectPen(pointPen);
+  dc.MoveTo(cx - 5 * u, cy);
+  dc.LineTo(cx + 5 * u, cy);
+  dc.LineTo(cx + 5 * u - 3 * f, cy - 3 * f);
+  dc.MoveTo(cx + 5 * u, cy);
+  dc.LineTo(cx + 5 * u - 3 * f, cy + 3 * f);
+  dc.MoveTo(cx, cy + 3 * h);
+  dc.LineTo(cx, cy - 3 * h);
+  dc.LineTo(cx - 3 * f, cy - 3 * h + 3 * f);
+  dc.MoveTo(cx, cy - 3 * h);
+  dc.LineTo(cx + 3 * f, cy - 3 * h + 3 * f);
+  dc.SelectPen(LogPen{PS_SOLID, f, RGB(255, 0, 0)});
+  dc.MoveTo(cx, cy);
+  dc.LineTo(cx + a, cy);
+  dc.SelectPen(LogPen{PS_SOLID, f, RGB(0, 255, 0)});
+  dc.MoveTo(cx, cy);
+  dc.LineTo(cx, cy - b);
+  if (painter) painter->setWorldTransform(before);
+  dc.SelectPen(oldPen);
+  dc.SelectBrush(oldBrush);
+
+  const int m = dc.CurrentFont().Height / 15;
+  Put(dc, QStringLiteral("SD2"), cx + 2 * u, cy - 2 * h, cx + 5 * u, cy + h, kLeft);
+  Put(dc, QStringLiteral("SD1"), cx - u, cy - 3 * h, cx + 3 * u, cy, kLeft);
+  Put(dc, QString::number(ay.high), x0, y0 + h, x0 + 4 * u - m, y0 + 2 * h, kTopRight);
+  Put(dc, QStringLiteral("RR(n+1)"), x0, y0 + 4 * h, x0 + 4 * u - m, y0 + 5 * h, kRight);
+  Put(dc, QString::number(ay.low), x0, y0 + 8 * h, x0 + 4 * u - m, y0 + 9 * h, kBottomRight);
+  Put(dc, QString::number(ax.low), x0 + 4 * u, y0 + 9 * h + m, x0 + 7 * u, y0 + 10 * h, kTopLeft);
+  Put(dc, QString::number(ax.high), x0 + 13 * u, y0 + 9 * h + m, x0 + 16 * u, y0 + 10 * h, kTopRight);
+  Put(dc, QStringLiteral("RR(n)"), x0 + 4 * u, y0 + 9 * h, x0 + 16 * u, y0 + 10 * h, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+  const QString ms = QStringLiteral("(%1)").arg(m_words.ms);
+  const QString rows[3][3] = {{QStringLiteral("SD1"), QString::asprintf("%.2f", static_cast<double>(p.SD1)), ms},
+                              {QStringLiteral("SD2"), QString::asprintf("%.2f", static_cast<double>(p.SD2)), ms},
+                              {QStringLiteral("Parea"), QString::asprintf("%.2f", static_cast<double>(p.Parea)), {}}};
+  for (int k = 0; k < 3; ++k) {
+    const int top = y0 + (11 + k) * h;
+    Put(dc, rows[k][0], x0 + 4 * u, top, x0 + 8 * u, top + h, kLeft);
+    Put(dc, rows[k][1], x0 + 7 * u, top, x0 + 11 * u, top + h, kRight);
+    Put(dc, rows[k][2], x0 + 12 * u, top, x0 + 16 * u, top + h, kRight);
+  }
+}
+
+void CHrvPlot::DfaPlot(DeviceContext& dc, RECT r, const HRV_parameter& p, const DFA_para& dfa) {
+  const int f = m_lineWidth;
+  const int u = Width(r) / 17;
+  const int h = Height(r) / 15;
+  const int x0 = r.left + f;
+  const int y0 = r.top + 2 * f;
+  const int x1 = r.right - f;
+  const int y1 = r.bottom - 5 * f;
+  Frame(dc, RECT{x0, y0, x1, y1}, kPanel, kBorder);
+  Put(dc, Text("ID_STR_DFA"), x0, y0, x1, y0 + h, kCentre);
+  const RECT plot{x0 + 4 * u, y0 + h, x0 + 16 * u, y0 + 9 * h};
+  Frame(dc, plot, kPlot, kBorder);
+
+  const int n1 = std::clamp(dfa.count1, 0, 100);
+  const int n2 = std::clamp(dfa.count2, 0, 100);
+  double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  bool any = false;
+  auto take = [&](const float* xs, const float* ys, int n) {
+    for (int i = 0; i < n; ++i) {
+      if (!any) {
+        xmin = xmax = xs[i];
+        ymin = ymax = ys[i];
+        any = true;
+      }
+      xmin = std::min<double>(xmin, xs[i]);
+      xmax = std::max<double>(xmax, xs[i]);
+      ymin = std::min<double>(ymin, ys[i]);
+      ymax = std::max<double>(ymax, ys[i]);
+    }
+  };
+  take(dfa.logN1, dfa.logF1, n1);
+  take(dfa.logN2, dfa.logF2, n2);
+  xmin -= 0.1;
+  xmax += 0.1;
+  ymin -= 0.1;
+  ymax += 0.1;
+  const double sx = Width(plot) / (xmax - xmin);
+  const double sy = Height(plot) / (ymax - ymin);
+  auto px = [&](double v) { return static_cast<int>(plot.left + (v - xmin) * sx); };
+  auto py = [&](double v) { return static_cast<int>(plot.bottom - (v - ymin) * sy); };
+
+  LogPen oldPen = dc.SelectPen(LogPen{PS_SOLID, f / 2, RGB(10, 10, 10)});
+  const LogBrush oldBrush = dc.SelectBrush(LogBrush{BS_NULL});
+  auto dots = [&](const float* xs, const float* ys, int n) {
+    for (int i = 0; i < n; ++i) dc.Ellipse(px(xs[i]) - f, py(ys[i]) - f, px(xs[i]) + f, py(ys[i]) + f);
+  };
+  dots(dfa.logN1, dfa.logF1, n1);
+  dots(dfa.logN2, dfa.logF2, n2);
+  auto fit = [&](const float* xs, int n, float first, float last, COLORREF colour, int width, const char* name,
+                 uint32_t format) {
+    if (n <= 0) return;
+    dc.SelectPen(LogPen{PS_SOLID, width, colour});
+    dc.MoveTo(px(xs[0]), py(first));
+    const int ex = px(xs[n - 1]);
+    const int ey = py(last);
+    dc.LineTo(ex, ey);
+    Put(dc, QString::fromLatin1(name), ex - 2 * u, ey, ex, ey + h, format);
+  };
+  fit(dfa.logN1, n1, dfa.fit1First, dfa.fit1Last, RGB(255, 0, 0), f / 2, "r1", DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
+  fit(dfa.logN2, n2, dfa.fit2First, dfa.fit2Last, RGB(0, 255, 0), 2, "r2", kLeft);
+  dc.SelectPen(oldPen);
+  dc.SelectBrush(oldBrush);
+
+  const int m = dc.CurrentFont().Height / 15;
+  auto one = [](double v) { return QString::asprintf("%.1f", v); };
+  Put(dc, one(ymax), x0, y0 + h, x0 + 4 * u - m, y0 + 2 * h, kTopRight);
+  Put(dc, QStringLiteral("ln(F(n))"), x0, y0 + 4 * h, x0 + 4 * u - m, y0 + 5 * h, kRight);
+  Put(dc, one(ymin), x0, y0 + 8 * h, x0 + 4 * u - m, y0 + 9 * h, kBottomRight);
+  Put(dc, one(xmin), x0 + 4 * u, y0 + 9 * h + m, x0 + 7 * u, y0 + 10 * h, kTopLeft);
+  Put(dc, one(xmax), x0 + 13 * u, y0 + 9 * h + m, x0 + 16 * u, y0 + 10 * h, kTopRight);
+  Put(dc, QStringLiteral("ln(n)(beats)"), x0 + 4 * u, y0 + 9 * h, x0 + 16 * u, y0 + 10 * h,
+      DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+  Put(dc, QStringLiteral("DFA:alpha1"), x0 + 6 * u, y0 + 11 * h, x0 + 11 * u, y0 + 12 * h, kLeft);
+  Put(dc, QString::asprintf("%f", static_cast<double>(p.alpha1)), x0 + 11 * u, y0 + 11 * h, x0 + 16 * u, y0 + 12 * h,
+      kLeft);
+  Put(dc, QStringLiteral("DFA:alpha2"), x0 + 6 * u, y0 + 12 * h, x0 + 11 * u, y0 + 13 * h, kLeft);
+  Put(dc, QString::asprintf("%f", static_cast<double>(p.alpha2)), x0 + 11 * u, y0 + 12 * h, x0 + 16 * u, y0 + 13 * h,
+      kLeft);
 }

@@ -198,6 +198,33 @@ TEST(HrvPlotDrawing, NonlinearTablePrintsLMaxWithTwoDecimalsAndEntropiesInFull) 
   EXPECT_LT(lmax->at.x(), corr->at.x() - 100);
 }
 
+TEST(HrvPlotDrawing, NonlinearPanelShowsSd1AndSd2ThemselvesAndDrawsConstantOrNoPairs) {
+  HRV_parameter p{};
+  p.SD1 = 16.0f;
+  p.SD2 = 36.0f;
+  p.Parea = 75.4f;
+  p.alpha1 = 1.125f;
+  DFA_para dfa{};
+  struct Case {
+    std::vector<short> x, y;
+    const char* low;
+    const char* high;
+  } cases[] = {
+      {{800, 820, 840}, {810, 830, 850}, "790", "850"},
+      {{800, 800}, {800, 800}, "790", "810"},
+      {{}, {}, "0", "20"},
+  };
+  for (const Case& c : cases) {
+    RecordingPaintDevice device(1500, 600, 96);
+    DeviceContext dc(&device);
+    CHrvPlot plot(20, 16, 13, "Arial", SelectHrvLanguage("English"));
+    plot.NonlinearPanel(dc, RECT{0, 0, 1500, 600}, p, dfa, c.x.data(), c.y.data(), static_cast<int>(c.x.size()));
+    for (const char* text : {"16.00", "36.00", "75.40", "1.125000", c.low, c.high}) {
+      EXPECT_TRUE(HasText(device, text)) << text;
+    }
+  }
+}
+
 TEST(HrvPlotPictures, Panels) {
   std::vector<short> series;
   for (int i = 0; i < 350; ++i) series.push_back(static_cast<short>(850 + 40 * std::sin(i * 0.6) + i / 5));
@@ -228,18 +255,42 @@ TEST(HrvPlotPictures, Panels) {
   p.LMax = 12;
   QImage fd(1500, 500, QImage::Format_RGB32);
   fd.fill(Qt::white);
-  QImage nl(500, 500, QImage::Format_RGB32);
+  QImage nl(1500, 500, QImage::Format_RGB32);
   nl.fill(Qt::white);
   {
     DeviceContext dc(&fd);
     CHrvPlot plot(20, 16, 13, "Arial", SelectHrvLanguage("English"));
     plot.FrequencyDomainPanel(dc, RECT{0, 0, 1500, 500}, p, freq.data(), welch.data(), ar.data());
+    std::vector<short> xs, ys;
+    for (int j = 0; j < 170; ++j) {
+      xs.push_back(series[2 * j]);
+      ys.push_back(series[2 * j + 1]);
+    }
+    DFA_para dfa{};
+    dfa.count1 = 9;
+    dfa.count2 = 52;
+    for (int i = 0; i < 9; ++i) {
+      dfa.logN1[i] = std::log10(4.0f + i);
+      dfa.logF1[i] = -2.0f + 1.1f * dfa.logN1[i] + 0.01f * (i % 3);
+    }
+    for (int i = 0; i < 52; ++i) {
+      dfa.logN2[i] = std::log10(13.0f + i);
+      dfa.logF2[i] = -1.6f + 0.8f * dfa.logN2[i] + 0.01f * (i % 4);
+    }
+    dfa.fit1First = -2.0f + 1.1f * dfa.logN1[0];
+    dfa.fit1Last = -2.0f + 1.1f * dfa.logN1[8];
+    dfa.fit2First = -1.6f + 0.8f * dfa.logN2[0];
+    dfa.fit2Last = -1.6f + 0.8f * dfa.logN2[51];
+    p.SD1 = 20.0f;
+    p.SD2 = 45.0f;
+    p.alpha1 = 1.1f;
+    p.alpha2 = 0.8f;
     DeviceContext ndc(&nl);
-    plot.NonlinearTable(ndc, RECT{0, 0, 500, 500}, p);
+    plot.NonlinearPanel(ndc, RECT{0, 0, 1500, 500}, p, dfa, xs.data(), ys.data(), 170);
   }
   QDir().mkpath(QUENTA_ARTEFACTS_DIR);
   EXPECT_TRUE(fd.save(QString(QUENTA_ARTEFACTS_DIR) + "/hrv-frequency-domain.png"));
-  EXPECT_TRUE(nl.save(QString(QUENTA_ARTEFACTS_DIR) + "/hrv-nonlinear-table.png"));
+  EXPECT_TRUE(nl.save(QString(QUENTA_ARTEFACTS_DIR) + "/hrv-nonlinear.png"));
   EXPECT_TRUE(rr.save(QString(QUENTA_ARTEFACTS_DIR) + "/hrv-rr-plot.png"));
   EXPECT_TRUE(td.save(QString(QUENTA_ARTEFACTS_DIR) + "/hrv-time-domain.png"));
   // The bars are drawn in the bar colour.

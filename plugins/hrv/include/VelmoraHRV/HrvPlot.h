@@ -2,7 +2,7 @@
 // caller gives, so the screen's memory bitmaps, the preview and the printed page share one
 // routine. So far: the panel frame, the RR-interval plot, the time-domain panel (RR and
 // heart-rate histograms with the time-domain table), the frequency-domain panel and the nonlinear
-// table.
+// panel (Poincare plot, DFA plot, table).
 #pragma once
 
 #include <VelmoraHRV/HrvLabels.h>
@@ -41,6 +41,12 @@ public:
   // The Welch and autoregressive spectra over `freq` (257 points) with their band tables.
   void FrequencyDomainPanel(platform::ui::DeviceContext& dc, RECT r, const HRV_parameter& p, const float* freq,
                             const float* welch, const float* ar);
+  // The nonlinear panel: the Poincare plot of `pairs` pairs, the DFA plot and the table.
+  void NonlinearPanel(platform::ui::DeviceContext& dc, RECT r, const HRV_parameter& p, const DFA_para& dfa,
+                      const short* x, const short* y, int pairs);
+  void PoincarePlot(platform::ui::DeviceContext& dc, RECT r, const HRV_parameter& p, const short* x, const short* y,
+                    int pairs);
+  void DfaPlot(platform::ui::DeviceContext& dc, RECT r, const HRV_parameter& p, const DFA_para& dfa);
   // The nonlinear panel's table (recurrence measures, entropies, correlation dimension).
   void NonlinearTable(platform::ui::DeviceContext& dc, RECT r, const HRV_parameter& p);
 
