@@ -67,6 +67,17 @@ void CHrvPlot::Frame(DeviceContext& dc, RECT r, COLORREF fill, COLORREF border) 
 
 void CHrvPlot::TitleBar(DeviceContext& dc, RECT r) { Frame(dc, r, kTitleBar, kTitleBar); }
 
+LogFont CHrvPlot::BeginPanel(DeviceContext& dc, RECT r, int barHeight, const char* titleKey) {
+  const int f = m_lineWidth;
+  const LogFont oldFont = dc.SelectFont(Font(m_smallSize, false));
+  dc.SetTextColor(m_textColour);
+  dc.SetBkMode(TRANSPARENT);
+  Frame(dc, r, kPanel, kBorder);
+  TitleBar(dc, RECT{r.left + f, r.top + f, r.right - f, r.top + barHeight});
+  Put(dc, Text(titleKey), r.left + 5 * f, r.top + f, r.right - f, r.top + barHeight, kLeft);
+  return oldFont;
+}
+
 void CHrvPlot::DetrendPanel(DeviceContext& dc, RECT r) {
   const int f = m_lineWidth;
   const LogFont oldFont = dc.SelectFont(Font(m_smallSize, false));
@@ -223,14 +234,8 @@ void CHrvPlot::TimeDomainTable(DeviceContext& dc, RECT r, const HRV_parameter& p
 
 void CHrvPlot::FrequencyDomainPanel(DeviceContext& dc, RECT r, const HRV_parameter& p, const float* freq,
                                     const float* welch, const float* ar) {
-  const int f = m_lineWidth;
   const int e = Height(r) / 16;
-  const LogFont oldFont = dc.SelectFont(Font(m_smallSize, false));
-  dc.SetTextColor(m_textColour);
-  dc.SetBkMode(TRANSPARENT);
-  Frame(dc, r, kPanel, kBorder);
-  TitleBar(dc, RECT{r.left + f, r.top + f, r.right - f, r.top + e});
-  Put(dc, Text("ID_STR_FDAResult"), r.left + 5 * f, r.top + f, r.right - f, r.top + e, kLeft);
+  const LogFont oldFont = BeginPanel(dc, r, e, "ID_STR_FDAResult");
   LogPen oldPen = dc.SelectPen(LogPen{PS_SOLID, 1, kBorder});
   dc.MoveTo(r.left + Width(r) / 2, r.top + e);
   dc.LineTo(r.left + Width(r) / 2, r.bottom);
@@ -373,15 +378,9 @@ void CHrvPlot::NonlinearTable(DeviceContext& dc, RECT r, const HRV_parameter& p)
 
 void CHrvPlot::NonlinearPanel(DeviceContext& dc, RECT r, const HRV_parameter& p, const DFA_para& dfa, const short* x,
                               const short* y, int pairs) {
-  const int f = m_lineWidth;
   const int t = Width(r) / 3;
   const int h = Height(r) / 15;
-  const LogFont oldFont = dc.SelectFont(Font(m_smallSize, false));
-  dc.SetTextColor(m_textColour);
-  dc.SetBkMode(TRANSPARENT);
-  Frame(dc, r, kPanel, kBorder);
-  TitleBar(dc, RECT{r.left + f, r.top + f, r.right - f, r.top + h});
-  Put(dc, Text("ID_STR_NLAResult"), r.left + 5 * f, r.top + f, r.right - f, r.top + h, kLeft);
+  const LogFont oldFont = BeginPanel(dc, r, h, "ID_STR_NLAResult");
   PoincarePlot(dc, RECT{r.left, r.top + h, r.right - 2 * t, r.bottom}, p, x, y, pairs);
   DfaPlot(dc, RECT{r.left + t, r.top + h, r.right - t, r.bottom}, p, dfa);
   NonlinearTable(dc, RECT{r.left + 2 * t, r.top + h, r.right, r.bottom}, p);

@@ -60,6 +60,9 @@ private:
   QString Text(const char* key) const;
   platform::ui::LogFont Font(int size, bool bold) const;
   void TitleBar(platform::ui::DeviceContext& dc, RECT r);
+  // Small font and text colour selected, the panel framed, its title bar of `barHeight` with the
+  // title 5 line widths in; returns the font to restore.
+  platform::ui::LogFont BeginPanel(platform::ui::DeviceContext& dc, RECT r, int barHeight, const char* titleKey);
   void Histogram(platform::ui::DeviceContext& dc, RECT r, const float* edges, const short* counts, int nbin,
                  int step, bool rr);
   void Spectrum(platform::ui::DeviceContext& dc, RECT r, const float* freq, const float* psd, bool ar);
