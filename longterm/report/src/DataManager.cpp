@@ -70,19 +70,6 @@ std::string SampleTime(int position, const char* format)
     return text;
 }
 
-std::vector<SHourHRInfo*> HourRecords(CHolterVectorData<SHourHRInfo>* hours)
-{
-    std::vector<SHourHRInfo*> records;
-    const int n = hours->GetSize();
-    records.reserve(static_cast<size_t>(std::max(n, 0)));
-    for (int i = 0; i < n; ++i) {
-        SHourHRInfo* hour = nullptr;
-        if (hours->GetAt(i, nullptr, &hour) && hour != nullptr)
-            records.push_back(hour);
-    }
-    return records;
-}
-
 // A number of an hourly table, as "%.1f" of tenths or as "%d".
 std::string HourValue(double value, bool tenths)
 {
@@ -815,7 +802,7 @@ long CDataManager::GetHourData(std::vector<std::string>& values, int index, int 
     if (hours == nullptr)
         return 1;
     std::vector<long long> numbers;
-    for (SHourHRInfo* hour : HourRecords(hours))
+    for (SHourHRInfo* hour : ContainerRecords(hours))
         numbers.push_back(report_data::HourField(*hour, index));
     HourTable(numbers, values, mode, tenths, false);
     return 0;
@@ -831,7 +818,7 @@ long CDataManager::GetHourData(std::vector<std::string>& counts, int countIndex,
         return total == 0 ? std::string("0.00") : Printf("%.2f", {100.0 * count / total});
     };
     long long countSum = 0, totalSum = 0;
-    for (SHourHRInfo* hour : HourRecords(hours)) {
+    for (SHourHRInfo* hour : ContainerRecords(hours)) {
         const int count = report_data::HourField(*hour, countIndex);
         const int total = report_data::HourField(*hour, totalIndex);
         counts.push_back(Printf("%d", {count}));
@@ -853,7 +840,7 @@ long CDataManager::GetHourData(std::vector<std::string>& rates, int index, std::
         return rate == 0 ? std::string("0") : Printf("%d", {static_cast<long>(60000 / rate)});
     };
     long long sum = 0, n = 0;
-    for (SHourHRInfo* hour : HourRecords(hours)) {
+    for (SHourHRInfo* hour : ContainerRecords(hours)) {
         const int rate = report_data::HourField(*hour, index);
         rates.push_back(Printf("%d", {rate}));
         intervals.push_back(interval(rate));
@@ -872,7 +859,7 @@ long CDataManager::GetHourPaceTotalData(std::vector<std::string>& values, int mo
     if (hours == nullptr)
         return 1;
     std::vector<long long> numbers;
-    for (SHourHRInfo* hour : HourRecords(hours)) {
+    for (SHourHRInfo* hour : ContainerRecords(hours)) {
         long long paced = 0;
         for (int field = 10; field <= 13; ++field)
             paced += report_data::HourField(*hour, field);
@@ -887,7 +874,7 @@ long CDataManager::GetHistogram(int* dst, const int* src)
     CHolterVectorData<SHourHRInfo>* hours = Store() != nullptr ? Store()->GetHRHourInfo() : nullptr;
     if (hours == nullptr || dst == nullptr || src == nullptr)
         return 1;
-    const std::vector<SHourHRInfo*> records = HourRecords(hours);
+    const std::vector<SHourHRInfo*> records = ContainerRecords(hours);
     // Without hour records there is no largest value to scale to.
     if (records.empty())
         return 1;

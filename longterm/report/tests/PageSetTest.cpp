@@ -179,14 +179,15 @@ TEST_F(PageSet, EverySlotOfBothSetsDrawsAFramedPage)
     CPrintInfo info = PageInfo(kA4Width600, kA4Height600);
 
     const int slotCount = CallEverySlot(CHolterReportFactory::GetInstance(PRINT_TYPE_GDI), &dc, &info);
-    // Each page has one footer label; 30 pages have a patient block, the record card none.
+    // Each page has one footer label; 29 pages have a patient block, the record card and the
+    // summary page (whose body holds the patient data) none.
     int labels = 0, patients = 0;
     for (const QString& text : page.Texts()) {
         labels += text.contains(QString::fromStdString(TestText(49537))) ? 1 : 0;
         patients += text.contains(QStringLiteral("Li Wei")) ? 1 : 0;
     }
     EXPECT_EQ(labels, slotCount);
-    EXPECT_EQ(patients, slotCount - 1);
+    EXPECT_EQ(patients, slotCount - 2);
 
     // The image set puts one image per page on the target, covering the page rectangle (an A4
     // page at 96 dpi keeps the images small).

@@ -205,6 +205,23 @@ private:
     bool m_printEcgWave = false;
 };
 
+// The records of a result container in container order (none for a null container).
+template <typename T>
+std::vector<T*> ContainerRecords(CHolterVectorData<T>* container)
+{
+    std::vector<T*> records;
+    if (container == nullptr)
+        return records;
+    const int n = container->GetSize();
+    records.reserve(static_cast<size_t>(n > 0 ? n : 0));
+    for (int i = 0; i < n; ++i) {
+        T* record = nullptr;
+        if (container->GetAt(i, nullptr, &record) && record != nullptr)
+            records.push_back(record);
+    }
+    return records;
+}
+
 // The rules of the provider on explicit inputs (the provider feeds them from the open case, the
 // engine and the settings).
 namespace report_data {

@@ -16,6 +16,34 @@ public:
     // Pages of the short-term HRV statistics, 42 rows a page; -1 without an HRV store.
     long GetHRVStaticsPage();
 
+    // The heart-rate pages: two hour-by-hour tables (24-hour heart rate); the bradycardia and
+    // tachycardia table under a heart-rate trend (heart beat); the banded 24-hour chart over
+    // its table (24-hour graph). 0.
+    long Print24HHRate(CDC* pDC, CPrintInfo* pInfo) override;
+    long PrintHeartBeat(CDC* pDC, CPrintInfo* pInfo) override;
+    long Print24HGraph(CDC* pDC, CPrintInfo* pInfo) override;
+
+    // The pacing page: paced beats by the hour over the RR-interval histogram. 0.
+    long PrintPaceData(CDC* pDC, CPrintInfo* pInfo) override;
+    // The QT page: heart rate, RR, QT, QTd and QTc by the hour over the QT trend chart. 0.
+    long PrintQTReport(CDC* pDC, CPrintInfo* pInfo) override;
+
+    // The ST pages: sub-page `page` (0-based, 35 events a page) of the numbered ST event list
+    // over the ST criteria; the heart-rate and per-channel ST trend chart, with the ST parameter
+    // box under it when `mode` is non-zero; the hour-by-hour ST time in band of every lead. 0.
+    long PrintSTEvent(CDC* pDC, CPrintInfo* pInfo, int page) override;
+    long PrintSTReport(CDC* pDC, CPrintInfo* pInfo, int mode) override;
+    long PrintTIBReport(CDC* pDC, CPrintInfo* pInfo) override;
+
+    // The summary page, the report's first page; the int is not used. 0.
+    long PrintHolterSummary(CDC* pDC, CPrintInfo* pInfo, int page) override;
+
+    // The AF page: heart-rate band, AF share of every minute (afMap: minute -> per mille) and the
+    // conclusion with the AF time of `afSeconds`, the AF burden and `afEvents`; `flag` 1 adds
+    // the signature. 0.
+    long PrintAFReport(CDC* pDC, CPrintInfo* pInfo, std::map<int, int>& afMap, int afSeconds, int afEvents,
+                       int flag) override;
+
     // CPrintManager::SaveAsPDF into the report's default PDF path (CDataManager::GetPDFPath);
     // 0 when there is none.
     long SaveAsPDF(const std::vector<std::string>& images, const std::vector<int>& orientations, int paper);

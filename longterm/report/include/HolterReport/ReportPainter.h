@@ -6,10 +6,17 @@
 
 #include <HolterReport/HolterReportInterface.h>
 
+#include <platform/ui/DeviceContext.h>
+
 #include <QRectF>
 
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
+
+#include <HolterContainers.h>
+#include <HolterResults.h>
 
 class QColor;
 class QFont;
@@ -19,6 +26,94 @@ class QPainter;
 // Page-frame flags.
 inline constexpr int kFramePatientBlock = 1;  // draw the patient block under the title bar
 inline constexpr int kFrameSecondLabel = 2;   // footer label 49538 instead of 49537
+
+// The banded 24-hour trend chart: a column of band titles, a column of value labels and the plot.
+struct TrendChartLayout {
+    int TitleWidth = 0;   // device pixels
+    int ScaleWidth = 0;   // device pixels
+    // Relative band heights, top to bottom; the chart rewrites each one as the band's height in
+    // device pixels.
+    int* Weights = nullptr;
+    int BandCount = 0;
+    int* GridLines = nullptr;  // dashed value lines per band (0 = none)
+    int* Ranges = nullptr;     // per band: the value at its lower edge, then at its upper edge
+};
+
+struct TrendChartFonts {
+    const platform::ui::LogFont* TitleFont = nullptr;
+    const platform::ui::LogFont* ScaleFont = nullptr;
+    uint32_t HourFormat = 37;  // DrawText flags of the hour labels
+};
+
+// The axes of a titled x-y chart.
+struct ChartAxes {
+    uint8_t XFlags = 0;  // bits 0-2: labels with decimals; 0x10: x labels are hours of the day
+    uint8_t YFlags = 0;  // bits 0-2: labels with decimals
+    float XMin = 0, XMax = 0, XStep = 0;
+    float YMin = 0, YMax = 0, YStep = 0;
+    std::string XTitle;  // under the x labels (none when empty)
+    std::string YTitle;  // top left of the frame (none when empty)
+};
+inline constexpr uint8_t kAxisDecimals = 0x07;
+inline constexpr uint8_t kAxisHours = 0x10;
+
+// The ruled table: header row, optional sub-header row, body rows and an optional summary row.
+struct TableLayout {
+    int SummaryRows = 0;     // 0 or 1
+    int BodyRows = 0;
+    int ColumnCount = 0;
+    int SubColumnCount = 0;  // over the whole table; the cells of a row in the list kinds 7 and 14
+    // Relative column widths; rewritten by the grid as device widths.
+    std::vector<int> ColumnWidths;
+    // On entry the sub-column count of each header column; rewritten by the grid as the device
+    // width of every sub-column, left to right (grown to hold them).
+    std::vector<int> SubColumns;
+};
+
+struct TableFonts {
+    const platform::ui::LogFont* HeaderFont = nullptr;
+    const platform::ui::LogFont* BodyFont = nullptr;
+    int Spare = 0;
+    uint32_t ListFormat = 37;  // DrawText flags of the list cells (kinds 7, 14, 16, 17)
+};
+
+// Table kinds.
+enum ReportTableKind {
+    kTableHourlyUpper = 0,
+    kTableHourlyLower = 1,
+    kTablePacing = 2,
+    kTableQT = 3,
+    kTableHeartBeat = 4,
+    kTable24HGraph = 5,
+    kTableSTEvents = 7,
+    kTableHRVStatistics = 14,
+    kTableRowLines = 15,
+    kTableTIB = 16,
+    kTableActivity = 17,
+};
+
+// The layout of an hour-by-hour table: one summary row, kTableHourRows body rows, the columns of
+// these relative widths, each with as many sub-columns as its width.
+HOLTERREPORT_EXPORT TableLayout HourTableLayout(std::initializer_list<int> widths);
+
+// Chart kinds of the trend chart (what is drawn inside the bands).
+enum TrendChartKind {
+    kChartQT = 3,
+    kChartHeartBeat = 4,
+    kChart24HGraph = 5,
+    kChartST = 6,
+    kChartHRVTimeDomain = 8,
+    kChartHRVSegment = 9,
+    kChartSAECG = 10,
+    kChartDC = 11,
+    kChartAF = 12,
+    kChartTWA = 13,
+};
+
+// Hour rows of the hourly tables; the summary stands in the row after them.
+inline constexpr int kTableHourRows = 25;
+// ST events a page of the ST list.
+inline constexpr int kSTEventsPerPage = 35;
 
 // Direct drawing on a device context.
 class HOLTERREPORT_EXPORT CReportPainter {
@@ -37,6 +132,108 @@ public:
     // bottom of `rect`, with a rule above; its height. A real print stores the time as the
     // case's print date.
     long DrawPageFooter(const RECT& rect, const CPrintInfo* pInfo, int flags);
+
+    // --- charts (lengths of the chart layouts are device pixels) ---
+    // The banded trend chart with its grid, band titles, value labels, the 25-hour axis when the
+    // start time ("%H:%M...") parses, and the content of `kind` (TrendChartKind). `markerSample`
+    // is marked on the heart-rate trend of kind 11 when above 0. 0.
+    long DrawTrendChart(RECT* chart, TrendChartLayout* layout, const TrendChartFonts* fonts,
+                        const std::vector<std::string>& titles, const char* startTime, unsigned kind,
+                        int markerSample);
+    // Frame and grid of the chart; rewrites the weights as band heights and raises `grid`'s
+    // bottom for the hour axis when `startHour` is 0..23. 0.
+    long DrawTrendGrid(int bandCount, int* weights, const int* gridLines, int titleAndScale, RECT* grid,
+                       unsigned startHour);
+    // The heart-rate trend of the per-minute records in one band; 1 when there are none, or when
+    // a marker is asked for without hour records.
+    long DrawHRTrend(const RECT* band, int minimum, int maximum, CHolterVectorData<SHRInfo>* minutes,
+                     int startMinute, int markerSample);
+    // Hourly QT, QTc and QTd curves in three bands from `band` down (moved band by band); 1
+    // without hour records.
+    long DrawHourlyCurves(RECT* band, const int* ranges, CHolterVectorData<SHourHRInfo>* hours, int startMinute);
+    // Hourly bars of the class-1 and class-2 beats in two bands; 1 without hour records.
+    long DrawHourlyBars(RECT* band, const int* ranges, CHolterVectorData<SHourHRInfo>* hours, int startMinute);
+    // One ST band per listed channel; 1 without minute records or channels.
+    long DrawSTTrend(RECT* band, const int* ranges, const std::vector<int>& channels,
+                     CHolterVectorData<SHRInfo>* minutes, int startMinute);
+    // Title, axes, ticks and labels of an x-y chart; `frame` becomes the plot area. 0.
+    long DrawChartAxes(RECT* frame, const std::string& title, const ChartAxes* axes,
+                       const platform::ui::LogFont* titleFont, const platform::ui::LogFont* labelFont,
+                       const platform::ui::LogBrush* brush, int square);
+    // Histogram bars (key -> count) in a plot area; `keyOrigin` is the key at the plot's left
+    // edge, xScale pixels per key, yScale pixels per count. 0.
+    long DrawHistogramBars(float xScale, const RECT* plot, const std::map<int, int>& histogram, float yScale,
+                           const platform::ui::LogBrush* brush, float keyOrigin);
+    // The framed conclusion with its heading, an optional footnote and, in mode 0, the
+    // signature caption, line and image. 0.
+    long DrawConclusionBox(const RECT* box, const char* text, const char* footnote,
+                           const platform::ui::LogFont* headingFont, const platform::ui::LogFont* textFont,
+                           const platform::ui::LogBrush* brush, int signatureMode);
+
+    // The RR-interval histogram of the pacing page in `area` (0 to 1800 ms in 20 ms bins): red
+    // bars, black on a real print to a printer without colour. 0.
+    long DrawRRHistogramChart(const CPrintInfo* pInfo, RECT* area);
+    // The framed ST criteria under a title bar: elevation criterion in the left half, depression
+    // criterion in the right half. 0.
+    long DrawSTCriteriaBox(const RECT& box, const std::string& title);
+    // The ST parameter text in a conclusion box with the signature. 0.
+    long DrawSTParameterBox(const RECT& box);
+    // The time-in-band note right-aligned at the top of `area` in the body font; the area's top
+    // moves down by its height plus 10 device pixels. 0.
+    long DrawTIBNote(RECT& area, const TableFonts& fonts);
+
+    // The AF share of every minute (per mille, minute index -> share) over 25 hours from the
+    // recording's begin hour in `block`: red bars, black on a real print without colour. 0.
+    long DrawAFMinuteChart(const CPrintInfo* pInfo, const RECT& block, const std::map<int, int>& shares);
+    // The AF conclusion: AF time as hours, minutes and seconds of `afSeconds`, the AF burden of
+    // the recording (per cent of the analysed time) and the AF event count; the signature part
+    // only when `flag` is 1. 0.
+    long DrawAFConclusion(const RECT& block, int afSeconds, int afEvents, int flag);
+
+    // --- the summary page ---
+    // The page frame with the hospital header (and its logo) in place of the title bar and no
+    // patient block; `page` becomes the content rectangle. 0.
+    long DrawLogoPageFrame(RECT& page, const std::string& header, const CPrintInfo* pInfo);
+    // The framed 25 mm hospital header with the logo (fitted into the left fifth) when the
+    // settings ask for one and it loads; the header height in pixels + 1.
+    long DrawHospitalHeader(const RECT& area, const std::string& header);
+    // Patient block, results block and the conclusion box in the content rectangle; rows of
+    // one fiftieth of its height. 0.
+    long DrawSummaryBody(const RECT& content);
+    // The patient block under its heading row; its height below the heading row's top.
+    long DrawSummaryPatientBlock(const RECT& headingRow, const platform::ui::LogFont* a,
+                                 const platform::ui::LogFont* b);
+    // The ruled analysis results under their heading row; the height below the heading row + 1.
+    long DrawSummaryResultsBlock(const RECT& headingRow, const platform::ui::LogFont* a,
+                                 const platform::ui::LogFont* b);
+    // The ST summary of three leads in four rows from `firstRow`; 4 rows.
+    long DrawSummarySTGrid(const RECT& firstRow, const platform::ui::LogFont* a, const platform::ui::LogFont* b);
+    // The artifact shares under their heading. 0.
+    long DrawSummaryPercentBlock(const RECT& firstRow, const platform::ui::LogFont* a,
+                                 const platform::ui::LogFont* b);
+    // Labels (split at backslashes, left-aligned) and their values (split at line breaks,
+    // right-aligned; missing values print empty), one row each from `firstRow` inset by 2 mm on
+    // both sides; rows x row height.
+    long DrawLabelValueColumn(const RECT& firstRow, const std::string& labels, const std::string& values,
+                              const platform::ui::LogFont* font, uint32_t format);
+
+    // --- tables ---
+    // The ruled table of `kind` (ReportTableKind) with its body; `start` is the page of the
+    // list kinds 7 and 14. 0.
+    long DrawReportTable(const RECT& table, TableLayout& layout, const TableFonts& fonts,
+                         const std::vector<std::string>& headers, const std::vector<std::string>* subHeaders,
+                         int kind, int start);
+    // The rules of the table; settles the header height and returns the row height.
+    float DrawTableGrid(int columnCount, std::vector<int>& subColumns, std::vector<int>& widths, int bodyRows,
+                        int& headerHeight, const RECT& table, int summaryRows);
+    long DrawHourlyTableBody(const RECT& firstRow, const std::vector<int>& subWidths, float rowHeight, int kind);
+    long DrawSTEventTableBody(const RECT& firstRow, const std::vector<int>& widths, int cells, int page,
+                              uint32_t format);
+    long DrawHRVStatisticsTableBody(const RECT& firstRow, const std::vector<int>& widths, int cells, int page,
+                                    uint32_t format);
+    long DrawTableRowLines(const RECT& firstRow, int bodyRows, float rowHeight);
+    long DrawTIBTableBody(const RECT& firstRow, const std::vector<int>& widths, uint32_t format);
+    long DrawActivityTableBody(const RECT& body, const std::vector<int>& widths, uint32_t format);
 
     // Whole pixels of a length in tenths of a millimetre (truncated).
     int Px(double tenthsOfMm) const { return static_cast<int>(tenthsOfMm * m_scale); }
@@ -79,6 +276,17 @@ private:
     QPainter* m_graphics = nullptr;
     bool m_owned = false;
 };
+
+// The doctor's signature image of the report, or a null image: only when the signature is in
+// use; the imported "Signatrue/tempESignatrue.bmp" of the data folder when the import flag is
+// set, else the reporting doctor's image of the open case when it is a regular image file inside
+// that "Signatrue" folder (any other path is refused and logged); a doctor name of the single
+// character U+FFFF means no signature. `path` receives the file chosen (empty when none).
+HOLTERREPORT_EXPORT QImage LoadSignatureImage(std::string* path = nullptr);
+
+// A page title text whose backslashes mark line breaks: the part before the first backslash and
+// the part after the last one joined by CR LF (the middle parts are dropped).
+HOLTERREPORT_EXPORT std::string JoinBandTitle(const std::string& text);
 
 // The stamp a really printed page leaves: the current time (whole seconds) as the print date of
 // the open case.

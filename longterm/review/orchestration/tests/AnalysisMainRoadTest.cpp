@@ -4,16 +4,11 @@
 // ventricular run relabelled normal, a ventricular couplet deleted) followed by the pending
 // analyses make the results differ from the last save, restoring the last save brings the
 // analysed state back, and edits saved survive a reopen.
-#include "RealCaseSupport.h"
-#include "RstTestSupport.h"
+#include "DayLongCaseFixture.h"
 
-#include <HolterView/HolterAnalyseManager.h>
-
-#include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/Kinds.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
-#include <LongTermRecording.h>
 
 #include <gtest/gtest.h>
 
@@ -51,28 +46,8 @@ std::map<int, std::vector<std::pair<int, int>>> Events()
     return out;
 }
 
-class AnalysisMainRoad : public rst_test::CaseDay {
+class AnalysisMainRoad : public realcase::DayLongCase {
 protected:
-    void SetUp() override
-    {
-        rst_test::CaseDay::SetUp();
-        holter_base::SetAlgorithmLibraryFolder(VELMORA_ZIP_DIR);
-        holtertest::AnalyseWholeRecordingOnLeadsIAndII();
-        manager = CHolterAnalyseManager::GetInstance();
-        manager->SetStepFactory(nullptr);
-    }
-    void TearDown() override
-    {
-        rst_test::CaseDay::TearDown();
-        holter_base::SetAlgorithmLibraryFolder({});
-    }
-
-    void OpenCase(const holtertest::LongTermRecording& recording)
-    {
-        realcase::OpenAsCase(recording, data.string());
-        service->InitData();
-    }
-
     // The edits of the review pages: the beats of the first ventricular run relabelled normal,
     // the last ventricular couplet outside it deleted; then the analyses the module window runs
     // before saving (events, ST, QT, overview).
@@ -106,7 +81,6 @@ protected:
         manager->ExecuteRstFileOperation(RST_FILE_READ);
     }
 
-    CHolterAnalyseManager* manager = nullptr;
     SEvent run;
     SEvent couplet;
 };
@@ -115,13 +89,8 @@ protected:
 
 TEST_F(AnalysisMainRoad, DayLongCaseIsAnalysedSavedEditedRestoredAndReopened)
 {
-    holtertest::LongTermRecording recording;
-    std::vector<holtertest::JoinedPiece> pieces;
-    ASSERT_TRUE(holtertest::MakeStoredDay(data, &recording, &pieces));
-    OpenCase(recording);
-
     // Analysis and the first save.
-    EXPECT_EQ(manager->ExecuteOperation(ANALYSE_ALL), 0);
+    ASSERT_NO_FATAL_FAILURE(AnalyseStoredDay());
     const BeatLabels analysed = Beats();
     const auto analysedEvents = Events();
     ASSERT_GT(analysed.size(), 100000u);

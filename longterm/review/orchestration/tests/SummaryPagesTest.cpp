@@ -15,7 +15,12 @@
 #include <platform/ui/Layout.h>
 #include <platform/ui/MessageBox.h>
 
+#include <HolterReport/PrintFrame.h>
+
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPrinterInfo>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -276,6 +281,44 @@ TEST_F(SummaryTables, PrintWithoutAPrinterReportsItAndChangesNothing)
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(page->OnWindowMessage(2027, 0, 0, result));
     EXPECT_EQ(result, 1);
+}
+
+TEST_F(SummaryTables, PrintWithAPrinterPreviewsTheOneSummaryPage)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a default printer";
+    QTemporaryDir folder;
+    const QByteArray saved = qgetenv("QUENTA_PRINTER_PDF");
+    qputenv("QUENTA_PRINTER_PDF", folder.filePath(QStringLiteral("summary.pdf")).toUtf8());
+    Engine() = SOverViewInfo{};
+    Engine().Beats = 1234;
+    auto page = MakePage();
+    auto* print = platform::ui::FindChildById<QAbstractButton>(page.get(), IDC_SUMMARY_PRINT);
+    ASSERT_NE(print, nullptr);
+    print->click();
+    CPreviewPrint* preview = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<CPreviewPrint*>(widget); shown != nullptr && shown->isVisible())
+            preview = shown;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->PageCount(), 1u);
+    EXPECT_EQ(preview->CurrentPage(), 1u);
+    // The drawn summary page: not a blank sheet.
+    const QImage image = preview->PageImage();
+    ASSERT_FALSE(image.isNull());
+    bool inked = false;
+    for (int y = 0; y < image.height() && !inked; y += 4)
+        for (int x = 0; x < image.width() && !inked; x += 4)
+            inked = qGray(image.pixel(x, y)) < 128;
+    EXPECT_TRUE(inked);
+    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
+    image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/SummaryPrintPreview.png"));
+    preview->OnPreviewClose();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (saved.isNull())
+        qunsetenv("QUENTA_PRINTER_PDF");
+    else
+        qputenv("QUENTA_PRINTER_PDF", saved);
 }
 
 class StatisticPage : public testing::Test {

@@ -1,0 +1,532 @@
+// The ruled table of the report pages: header row, optional sub-header row, grid, and the body
+// of the table kind (hour-by-hour tables, the ST event list, the five-minute HRV list, empty
+// rows, the hourly TIB table and the activity list). Every cell is drawn only where the layout
+// and the text arrays both have it; the hour rows never run into the summary row.
+#include <HolterReport/ReportPainter.h>
+
+#include <HolterReport/DataManager.h>
+
+#include <HolterBase/CheckedFormat.h>
+#include <HolterBase/EnvSingleton.h>
+#include <HolterBase/Globe.h>
+#include <HolterBase/LanguageLocale.h>
+#include <HolterBase/VelmoraDateTime.h>
+#include <HolterCases/PatientManager.h>
+#include <HolterEngine/HolterDataManager.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr uint32_t kCellFormat = DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX;
+constexpr int kHRVRowsPerPage = 42;
+constexpr int64_t kFiveMinutesMs = 300000;
+constexpr int64_t kHourMs = 3600000;
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string Printf(const char* format, std::initializer_list<CFormatValue> values)
+{
+    return FormatTextChecked(0, format, format, values);
+}
+
+// Left edges of consecutive cells of the given widths from `left`.
+int CellLeft(const std::vector<int>& widths, size_t index, int left)
+{
+    for (size_t k = 0; k < index && k < widths.size(); ++k)
+        left += widths[k];
+    return left;
+}
+
+// One list row: cell j has width widths[j]; at most `cells` cells, never past either array.
+void DrawListRow(CDC* dc, const RECT& row, const std::vector<int>& widths, const std::vector<std::string>& texts,
+                 int cells, uint32_t format)
+{
+    int left = row.left;
+    for (size_t j = 0; j < static_cast<size_t>(std::max(cells, 0)) && j < widths.size() && j < texts.size(); ++j) {
+        RECT cell{left, row.top, left + widths[j], row.bottom};
+        dc->DrawText(Q(texts[j]), cell, format | DT_NOPREFIX);
+        left += widths[j];
+    }
+}
+
+}  // namespace
+
+float CReportPainter::DrawTableGrid(int columnCount, std::vector<int>& subColumns, std::vector<int>& widths,
+                                    int bodyRows, int& headerHeight, const RECT& table, int summaryRows)
+{
+    CDC* dc = m_pDC;
+    const int n = std::max(columnCount, 0);
+    widths.resize(static_cast<size_t>(std::max<size_t>(widths.size(), static_cast<size_t>(n))), 0);
+    subColumns.resize(std::max(subColumns.size(), static_cast<size_t>(n)), 0);
+    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, static_cast<int>(m_scale), kBlack});
+    dc->Rectangle(table.left, table.top, table.right, table.bottom);
+
+    int S = 0;
+    long long W = 0;
+    for (int k = 0; k < n; ++k) {
+        S += std::max(subColumns[static_cast<size_t>(k)], 0);
+        W += widths[static_cast<size_t>(k)];
+    }
+    // The rewritten sub-column widths need room for every sub-column, beyond the per-column
+    // counts the array held on entry.
+    std::vector<int> counts(subColumns.begin(), subColumns.begin() + n);
+    subColumns.resize(std::max(subColumns.size(), static_cast<size_t>(S)), 0);
+    const int headerRows = S != 0 ? 2 : 1;
+    const int D = headerRows + bodyRows + summaryRows;
+    const int tableHeight = table.bottom - table.top;
+    const float least = 20 * m_scale + (D > 0 ? static_cast<float>(tableHeight) / static_cast<float>(D) : 0.0f);
+    if (least > static_cast<float>(headerHeight))
+        headerHeight = static_cast<int>(least);
+    const float h = D > 1 ? static_cast<float>(tableHeight - headerHeight) / static_cast<float>(D - 1) : 0.0f;
+
+    int y = table.top + headerHeight;
+    if (headerRows == 2)
+        y += static_cast<int>(h);
+    dc->MoveTo(table.left, y);
+    dc->LineTo(table.right, y);
+
+    const float f = W > 0 ? static_cast<float>(table.right - table.left) / static_cast<float>(W) : 0.0f;
+    float x = static_cast<float>(table.right);
+    for (int k = n - 1; k >= 0; --k) {
+        const float w = static_cast<float>(widths[static_cast<size_t>(k)]) * f;
+        x -= w;
+        const int columnWidth = static_cast<int>(w);
+        widths[static_cast<size_t>(k)] = columnWidth;
+        if (k > 0) {
+            dc->MoveTo(static_cast<int>(x), table.top);
+            dc->LineTo(static_cast<int>(x), table.bottom);
+        }
+        const int c = counts[static_cast<size_t>(k)];
+        if (c > 0) {
+            S -= c;
+            for (int j = 0; j < c; ++j)
+                subColumns[static_cast<size_t>(S + j)] = columnWidth / c;
+            for (int j = 1; j < c; ++j) {
+                const int xs = static_cast<int>(x + static_cast<float>(j) * static_cast<float>(columnWidth) /
+                                                        static_cast<float>(c));
+                dc->MoveTo(xs, y);
+                dc->LineTo(xs, table.bottom);
+            }
+        }
+    }
+    if (summaryRows != 0) {
+        const int ys = static_cast<int>(static_cast<float>(table.bottom) - h);
+        dc->MoveTo(table.left, ys);
+        dc->LineTo(table.right, ys);
+    }
+    dc->SelectPen(oldPen);
+    return h;
+}
+
+long CReportPainter::DrawReportTable(const RECT& table, TableLayout& layout, const TableFonts& fonts,
+                                     const std::vector<std::string>& headers,
+                                     const std::vector<std::string>* subHeaders, int kind, int start)
+{
+    CDC* dc = m_pDC;
+    const LogFont oldFont = dc->CurrentFont();
+    if (fonts.HeaderFont != nullptr)
+        dc->SelectFont(*fonts.HeaderFont);
+
+    int H = 0;
+    for (size_t k = 0; k < headers.size() && k < static_cast<size_t>(std::max(layout.ColumnCount, 0)); ++k) {
+        if (headers[k].empty())
+            continue;
+        RECT measured{table.left, table.top, table.right, table.bottom};
+        dc->DrawText(Q(headers[k]), measured, DT_CALCRECT | DT_NOPREFIX);
+        H = measured.bottom - measured.top;
+        break;
+    }
+    const float h = DrawTableGrid(layout.ColumnCount, layout.SubColumns, layout.ColumnWidths, layout.BodyRows, H,
+                                  table, layout.SummaryRows);
+
+    int left = table.left;
+    for (size_t k = 0; k < static_cast<size_t>(std::max(layout.ColumnCount, 0)) && k < layout.ColumnWidths.size();
+         ++k) {
+        const int width = layout.ColumnWidths[k];
+        if (k < headers.size()) {
+            RECT cell{left, table.top, left + width, table.top + H};
+            dc->DrawText(Q(headers[k]), cell, DT_CENTER | DT_TOP | DT_NOPREFIX);
+        }
+        left += width;
+    }
+
+    int bodyTop = table.top + H;
+    if (subHeaders != nullptr) {
+        if (fonts.BodyFont != nullptr)
+            dc->SelectFont(*fonts.BodyFont);
+        left = table.left;
+        const size_t subCount = static_cast<size_t>(std::max(layout.SubColumnCount, 0));
+        for (size_t k = 0; k < subCount && k < subHeaders->size() && k < layout.SubColumns.size(); ++k) {
+            const int width = layout.SubColumns[k];
+            RECT cell{left, table.top + H, left + width, static_cast<int>(static_cast<float>(table.top + H) + h)};
+            dc->DrawText(Q((*subHeaders)[k]), cell, DT_CENTER | DT_TOP | DT_NOPREFIX);
+            left += width;
+        }
+        bodyTop = static_cast<int>(static_cast<float>(table.top + H) + h);
+    }
+
+    RECT R{table.left, bodyTop, 0, static_cast<int>(static_cast<float>(bodyTop) + h)};
+    if (kind == kTableRowLines || kind == kTableActivity)
+        R.right = table.right;
+    if (kind == kTableActivity)
+        R.bottom = table.bottom;
+    if (fonts.BodyFont != nullptr)
+        dc->SelectFont(*fonts.BodyFont);
+    switch (kind) {
+    case kTableHourlyUpper:
+    case kTableHourlyLower:
+    case kTablePacing:
+    case kTableQT:
+    case kTableHeartBeat:
+    case kTable24HGraph:
+        DrawHourlyTableBody(R, layout.SubColumns, h, kind);
+        break;
+    case kTableSTEvents:
+        DrawSTEventTableBody(R, layout.ColumnWidths, layout.SubColumnCount, start, fonts.ListFormat);
+        break;
+    case kTableHRVStatistics:
+        DrawHRVStatisticsTableBody(R, layout.SubColumns, layout.SubColumnCount, start, fonts.ListFormat);
+        break;
+    case kTableRowLines:
+        DrawTableRowLines(R, layout.BodyRows, h);
+        break;
+    case kTableTIB:
+        DrawTIBTableBody(R, layout.ColumnWidths, fonts.ListFormat);
+        break;
+    case kTableActivity:
+        DrawActivityTableBody(R, layout.ColumnWidths, fonts.ListFormat);
+        break;
+    default:
+        break;
+    }
+    dc->SelectFont(oldFont);
+    return 0;
+}
+
+long CReportPainter::DrawHourlyTableBody(const RECT& firstRow, const std::vector<int>& subWidths, float rowHeight,
+                                         int kind)
+{
+    CDataManager* data = CDataManager::GetInstance();
+    CHolterDataManager* store = CHolterDataManager::GetInstance();
+    CHolterVectorData<SHourHRInfo>* hours = store != nullptr ? store->GetHRHourInfo() : nullptr;
+    std::vector<std::vector<std::string>> columns;
+    auto field = [&](int index, int mode, bool tenths = false) {
+        columns.emplace_back();
+        data->GetHourData(columns.back(), index, mode, tenths);
+    };
+    auto shares = [&](int index) {
+        std::vector<std::string> counts;
+        columns.emplace_back();
+        data->GetHourData(counts, index, columns.back(), 1);
+    };
+    constexpr int kSum = 1, kMean = 2, kMin = 3, kMax = 4;
+    switch (kind) {
+    case kTableHourlyUpper:
+        field(1, kSum);
+        field(14, kMean);
+        for (int f : {2, 17, 18, 22, 20, 21})
+            field(f, kSum);
+        break;
+    case kTableHourlyLower:
+        field(1, kSum);
+        field(14, kMean);
+        for (int f : {3, 24, 25, 28, 26, 27})
+            field(f, kSum);
+        break;
+    case kTablePacing:
+        field(1, kSum);
+        columns.emplace_back();
+        data->GetHourPaceTotalData(columns.back(), kSum, false);
+        for (int f : {11, 10, 12, 13})
+            field(f, kSum);
+        for (int f : {11, 11, 10, 12})
+            shares(f);
+        field(14, kMean);
+        break;
+    case kTableQT: {
+        field(1, kSum);
+        std::vector<std::string> rates, intervals;
+        data->GetHourData(rates, 14, intervals);
+        columns.push_back(std::move(rates));
+        columns.push_back(std::move(intervals));
+        for (int base : {29, 35, 32}) {  // QT, QTd, QTc: minimum, mean, maximum
+            field(base + 1, kMin);
+            field(base + 2, kMean);
+            field(base, kMax);
+        }
+        break;
+    }
+    case kTableHeartBeat:
+        field(1, kSum);
+        field(14, kMean);
+        field(42, kSum);
+        field(43, kSum);
+        field(44, kMean);
+        field(45, kSum);
+        field(38, kSum);
+        field(39, kSum);
+        field(40, kMean);
+        field(41, kSum);
+        break;
+    case kTable24HGraph: {
+        field(1, kSum);
+        field(14, kMean);
+        for (int f : {2, 18, 22, 20, 21, 3, 25, 28, 26, 27, 46})
+            field(f, kSum);
+        SPrintSettingInfo print;
+        CEnvSingleton::Instance()->GetPrintSetting(print);
+        for (size_t k = 0; k < 3; ++k) {
+            // A lead of "none" (or beyond the recorded ST levels) leaves its column empty rather
+            // than reading another field of the hour record.
+            const int lead = k < print.ThreeLeads.size() ? static_cast<int>(print.ThreeLeads[k]) : -1;
+            if (lead >= 0 && lead < kHolterMaxLeads)
+                field(47 + lead, kMean, true);
+            else
+                columns.emplace_back();
+        }
+        break;
+    }
+    default:
+        return 0;
+    }
+
+    CDC* dc = m_pDC;
+    auto rowRect = [&](size_t column, int row) {
+        const int top = static_cast<int>(static_cast<float>(row) * rowHeight + static_cast<float>(firstRow.top));
+        const int left = CellLeft(subWidths, column, firstRow.left);
+        const int width = column < subWidths.size() ? subWidths[column] : 0;
+        return RECT{left, top, left + width, static_cast<int>(static_cast<float>(top) + rowHeight)};
+    };
+    // Time column: the hour rows only (the summary row stays empty).
+    const std::vector<SHourHRInfo*> records = ContainerRecords(hours);
+    for (size_t i = 0; i < records.size() && i < static_cast<size_t>(kTableHourRows); ++i) {
+        RECT cell = rowRect(0, static_cast<int>(i));
+        dc->DrawText(Q(data->GetTimeStr(records[i]->Position).substr(0, 5)), cell, kCellFormat);
+    }
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const std::vector<std::string>& texts = columns[c];
+        if (c + 1 >= subWidths.size())
+            break;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const bool summary = i + 1 == texts.size() && texts.size() >= 2;
+            // More hours than hour rows: the ones past the last hour row are left out, the
+            // summary keeps its row.
+            if (!summary && i >= static_cast<size_t>(kTableHourRows))
+                continue;
+            RECT cell = rowRect(c + 1, summary ? kTableHourRows : static_cast<int>(i));
+            dc->DrawText(Q(texts[i]), cell, kCellFormat);
+        }
+    }
+    return 0;
+}
+
+long CReportPainter::DrawSTEventTableBody(const RECT& firstRow, const std::vector<int>& widths, int cells, int page,
+                                          uint32_t format)
+{
+    CHolterDataManager* store = CHolterDataManager::GetInstance();
+    HolterSTEventMap* events = store != nullptr ? store->GetSTEventRst() : nullptr;
+    if (events == nullptr)
+        return 1;
+    CDataManager* data = CDataManager::GetInstance();
+    SWaveInfo wave;
+    wave.SampleRate = 256;
+    wave.LeadType = 12;
+    if (CPatientManager* patient = CPatientManager::GetPatientInInstance())
+        patient->GetWaveInfo(wave);
+    const int rate = wave.SampleRate > 0 ? wave.SampleRate : 256;
+
+    CDC* dc = m_pDC;
+    const int height = firstRow.bottom - firstRow.top;
+    RECT row = firstRow;
+    const long long first = static_cast<long long>(page) * kSTEventsPerPage + 1;
+    const long long last = first + kSTEventsPerPage - 1;
+    long long number = 0;
+    // The map walks its channels and each channel's events in ascending key order.
+    for (int c = 0; c < events->GetSize() && number < last; ++c) {
+        int channel = 0;
+        CHolterMapData<SSTEvent>* list = nullptr;
+        if (!events->GetAt(c, &channel, &list) || list == nullptr)
+            continue;
+        for (int e = 0; e < list->GetSize() && number < last; ++e) {
+            SSTEvent* event = nullptr;
+            if (!list->GetAt(e, nullptr, &event) || event == nullptr)
+                continue;
+            ++number;
+            if (number < first)
+                continue;
+            const long long seconds = (static_cast<long long>(event->End) - event->Begin) / rate;
+            const std::vector<std::string> texts = {
+                Printf("%d", {static_cast<long>(number)}),
+                data->GetPointTime(event->Begin),
+                data->GetLeadName(static_cast<EWaveType>(channel), wave.LeadType),
+                Printf("%02d:%02d:%02d", {static_cast<long>(seconds / 3600), static_cast<long>(seconds / 60 % 60),
+                                          static_cast<long>(seconds % 60)}),
+                Printf("%.2f", {event->STLevel / 10.0}),
+                Printf("%.2f", {event->STBurden / 100.0}),
+                data->GetHRValue(event->Begin),
+            };
+            DrawListRow(dc, row, widths, texts, cells, format);
+            row.top += height;
+            row.bottom += height;
+        }
+    }
+    return 0;
+}
+
+long CReportPainter::DrawHRVStatisticsTableBody(const RECT& firstRow, const std::vector<int>& widths, int cells,
+                                                int page, uint32_t format)
+{
+    CHolterDataManager* store = CHolterDataManager::GetInstance();
+    CHolterVectorData<HHRV_Out_Parameter>* results = store != nullptr ? store->GetHRVRst() : nullptr;
+    CHolterSetData<int>* valid = store != nullptr ? store->GetHRVValidRst() : nullptr;
+    if (results == nullptr || valid == nullptr)
+        return 1;
+    CVelmoraDateTime base(0, 0);
+    if (CPatientManager* patient = CPatientManager::GetPatientInInstance())
+        patient->GetBeginTime(base);
+    int64_t time = CVelmoraDateTime::AddMilliSecond(base.GetDateTime(),
+                                                    static_cast<int64_t>(page) * kHRVRowsPerPage * kFiveMinutesMs);
+    CDC* dc = m_pDC;
+    const int height = firstRow.bottom - firstRow.top;
+    RECT row = firstRow;
+    const int first = page * kHRVRowsPerPage;
+    for (int index = first; index < first + kHRVRowsPerPage && index < results->GetSize(); ++index) {
+        HHRV_Out_Parameter* r = nullptr;
+        if (!results->GetAt(index, nullptr, &r) || r == nullptr)
+            break;
+        const int64_t next = CVelmoraDateTime::AddMilliSecond(time, kFiveMinutesMs);
+        std::vector<std::string> texts;
+        texts.push_back(CVelmoraDateTime(time, 0).Format("%H:%M", nullptr) + " - " +
+                        CVelmoraDateTime(next, 0).Format("%H:%M", nullptr));
+        time = next;
+        int* member = nullptr;
+        if (!valid->FindKey(index, &member)) {
+            texts.resize(static_cast<size_t>(std::max(cells, 1)), "-");
+        } else {
+            const HHRV_Timedomain_para& t = r->Timedomain;
+            auto f1 = [](double v) { return Printf("%.1f", {v}); };
+            texts.push_back(f1(t.SDNN));
+            texts.push_back(f1(t.RMSSD));
+            texts.push_back(f1(t.SDSD));
+            texts.push_back(Printf("%d", {static_cast<int>(t.NN50)}));
+            texts.push_back(f1(t.pNN50));
+            texts.push_back(f1(t.TriIndex));
+            texts.push_back(Printf("%d", {static_cast<int>(t.TINN)}));
+            for (const HHRV_Spectrum_para* s : {&r->Fredomain.AR, &r->Fredomain.Welch})
+                for (float v : {s->TP, s->VLF, s->LF, s->HF, s->LF_HF, s->LFnorm, s->HFnorm})
+                    texts.push_back(f1(v));
+        }
+        DrawListRow(dc, row, widths, texts, cells, format);
+        row.top += height;
+        row.bottom += height;
+    }
+    return 0;
+}
+
+long CReportPainter::DrawTableRowLines(const RECT& firstRow, int bodyRows, float rowHeight)
+{
+    CDC* dc = m_pDC;
+    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, 2, kBlack});
+    for (int i = 1; i < bodyRows; ++i) {
+        const int y = static_cast<int>(static_cast<float>(i) * rowHeight + static_cast<float>(firstRow.top));
+        dc->MoveTo(firstRow.left, y);
+        dc->LineTo(firstRow.right, y);
+    }
+    dc->SelectPen(oldPen);
+    return 0;
+}
+
+long CReportPainter::DrawTIBTableBody(const RECT& firstRow, const std::vector<int>& widths, uint32_t format)
+{
+    CPatientManager* patient = CPatientManager::GetPatientInInstance();
+    CHolterDataManager* store = CHolterDataManager::GetInstance();
+    if (patient == nullptr || store == nullptr)
+        return 0;
+    const int channels = std::clamp(patient->GetLeadType(), 0, kHolterMaxLeads);
+    SWaveInfo wave;
+    wave.SampleRate = 256;
+    wave.LeadType = 12;
+    patient->GetWaveInfo(wave);
+    const int rate = wave.SampleRate > 0 ? wave.SampleRate : 256;
+    CVelmoraDateTime begin(0, 0);
+    patient->GetBeginTime(begin);
+
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(patient->GetDataFilePath(), error);
+    const long long frameBytes = static_cast<long long>(rate) * std::max<int>(wave.LeadType, 1) * 2;
+    const long long lengthMs = error ? 0 : static_cast<long long>(bytes) * 1000 / frameBytes;
+    const long long hourRows = (lengthMs + kHourMs - 1) / kHourMs;
+
+    const std::vector<STIBHourInfo*> tib = ContainerRecords(store->GetTIBHourInfo());
+    int firstR = 0;
+    if (CHolterMapData<tagDecResult>* beats = store->GetQrsRst()) {
+        tagDecResult* beat = nullptr;
+        if (beats->GetSize() > 0 && beats->GetAt(0, nullptr, &beat) && beat != nullptr)
+            firstR = beat->R;
+    }
+    auto burdens = [&](const STIBHourInfo* r, std::vector<std::string>& texts) {
+        for (int j = 0; j < channels; ++j)
+            texts.push_back(r != nullptr ? Printf("%.2f", {r->Burden[j] / 100.0}) : std::string("0.00"));
+    };
+
+    CDC* dc = m_pDC;
+    const int height = firstRow.bottom - firstRow.top;
+    RECT row = firstRow;
+    const size_t hourlyRecords = tib.size() >= 2 ? tib.size() - 2 : 0;
+    for (long long hour = 0; hour < hourRows; ++hour) {
+        const int64_t t = CVelmoraDateTime::AddMilliSecond(begin.GetDateTime(), hour * kHourMs);
+        std::vector<std::string> texts{CVelmoraDateTime::TimeToString(t, "%H:%M") + " - " +
+                                       CVelmoraDateTime::TimeToString(
+                                           CVelmoraDateTime::AddMilliSecond(t, kHourMs), "%H:%M")};
+        const long long reference = firstR + hour * rate * 3600LL;
+        const STIBHourInfo* match = nullptr;
+        for (size_t k = 0; k < hourlyRecords && match == nullptr; ++k)
+            if (CGlobe::RPointInSameHour(begin, rate, tib[k]->Position, static_cast<int>(reference)))
+                match = tib[k];
+        burdens(match, texts);
+        DrawListRow(dc, row, widths, texts, channels + 1, format);
+        row.top += height;
+        row.bottom += height;
+    }
+    // The two summary rows: their labels, and the values when the records exist.
+    const unsigned labels[2] = {49618, 49621};
+    for (int k = 0; k < 2; ++k) {
+        std::vector<std::string> texts{CLoadStringFromRc::LoadRcString(labels[k])};
+        const STIBHourInfo* summary = tib.size() >= 2 ? tib[tib.size() - 2 + static_cast<size_t>(k)] : nullptr;
+        if (summary != nullptr)
+            for (int j = 0; j < channels; ++j)
+                texts.push_back(Printf("%.2f", {summary->Burden[j] / 100.0}));
+        DrawListRow(dc, row, widths, texts, channels + 1, format);
+        row.top += height;
+        row.bottom += height;
+    }
+    return 0;
+}
+
+long CReportPainter::DrawActivityTableBody(const RECT& body, const std::vector<int>& widths, uint32_t format)
+{
+    std::vector<std::string> texts;
+    CDataManager::GetInstance()->GetActivityStr(texts);
+    const int rows = static_cast<int>(texts.size() / 2) + 1;
+    const int h = (body.bottom - body.top) / rows;
+    CDC* dc = m_pDC;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const size_t column = i % 2;
+        if (column >= widths.size())
+            continue;
+        const int top = body.top + static_cast<int>(i / 2) * h;
+        const int left = CellLeft(widths, column, body.left);
+        RECT cell{left, top, left + widths[column], top + h};
+        dc->DrawText(Q(texts[i]), cell, format | DT_NOPREFIX);
+    }
+    return 0;
+}

@@ -1,0 +1,195 @@
+// The summary, pacing, QT, ST and AF report pages of the analysed day-long case (MIT-BIH 100 and
+// 208 in turn, stored form): each drawn at 300 dpi into a PNG picture and printed through the PDF
+// stand-in printer as one A4 portrait page; the ST event list has as many sub-pages as the page
+// count says, its last one ending with the last event; the pacing histogram's bars are red in
+// the preview and black on a real print to a printer without colour.
+#include "DayLongCaseFixture.h"
+
+#include <HolterReport/HolterReportGDI.h>
+#include <HolterReport/ReportPainter.h>
+
+#include <HolterBase/EnvSingleton.h>
+#include <HolterEngine/HolterDataGetSingleton.h>
+#include <HolterEngine/HolterDataManager.h>
+#include <LongTermTestLanguage.h>
+#include <RecordingPaintDevice.h>
+#include <platform/ui/DeviceContext.h>
+#include <platform/ui/Printing.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+constexpr int kDpi = 300;
+constexpr int kA4Width = 2480;   // 210 mm at 300 dpi
+constexpr int kA4Height = 3508;  // 297 mm
+
+// "Page    1 size: 595.276 x 841.89 pts (A4)" lines of pdfinfo.
+std::vector<QSizeF> PdfPageSizes(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                              QStringLiteral("999"), pdf});
+    process.waitForFinished(60000);
+    std::vector<QSizeF> sizes;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
+        if (!line.startsWith(QStringLiteral("Page")) || !line.contains(QStringLiteral(" size:")))
+            continue;
+        const QStringList parts = line.section(QStringLiteral("size:"), 1).simplified().split(' ');
+        if (parts.size() >= 3)
+            sizes.emplace_back(parts[0].toDouble(), parts[2].toDouble());
+    }
+    return sizes;
+}
+
+void UsePageLanguage()
+{
+    static QTemporaryDir folder;
+    static const bool ok = holtertest::UseTestLanguage(
+        folder,
+        QStringLiteral("[Setting]\r\nLanguage=0\r\n[String]\r\n"
+                       "IDS49507=Pacing\r\nIDS49508=QT\r\nIDS49511=ST events\r\nIDS49512=ST trend\r\n"
+                       "IDS49522=Summary\r\nIDS49523=Atrial fibrillation\r\nIDS49534=ST criteria\r\n"
+                       "IDS49535=HR\\middle\\(1/min)\r\nIDS49537=Long-term ECG report\r\nIDS49538=Signature\r\n"
+                       "IDS49539=Printed \r\nIDS49540=Conclusion\r\n"
+                       "IDS49541=Name\\No.\\Department\\Sex\\Age\\Height\\Weight\r\n"
+                       "IDS49542=Recorded\\Length\\Pacemaker\\Analysed\\Advising doctor\\Reporting doctor\r\n"
+                       "IDS49543=Beats\\Junctional\\Bundle branch block\\Aberrant\\Mean HR\\Slowest HR\\"
+                       "Fastest HR\\Events\\Longest RR\r\n"
+                       "IDS49545=SDNN\\SDANN\\SDNN index\\rMSSD\\pNN50\\TP\\LF\\HF\r\n"
+                       "IDS49546=QT mean\\QTc mean\\QT max\\QTc max\r\n"
+                       "IDS49547=V1\\V2\\V3\\V4\\V5\\V6\\V7\\V8\\V escape\\V beats\r\n"
+                       "IDS49548=S1\\S2\\S3\\S4\\S5\\S6\\S escape\\AF time\\S beats\r\n"
+                       "IDS49549=Minutes\\Lowest\\Highest\r\n"
+                       "IDS49550=Elevation %.1f mm\\over\\%d s\r\nIDS49551=Depression %.1f mm\\over\\%d s\r\n"
+                       "IDS49552=Patient\r\nIDS49553=Results\r\n"
+                       "IDS49554=%.0d%.0d%.0dAF time %02d:%02d:%02d\\AF burden %.2f %%\\AF events %d\r\n"
+                       "IDS49557=Time\r\nIDS49573=RR histogram\r\nIDS49574=AF per minute\r\n"
+                       "IDS49597=RR (ms)\r\nIDS49598=%\r\nIDS49599=Beats\r\nIDS49614=Heart rate\r\n"
+                       "IDS49618=Mean\r\nIDS49619=Lowest\r\nIDS49620=Highest\r\nIDS49621=Beats\r\n"
+                       "IDS49631=Paced\r\nIDS49636=No.\r\nIDS49637=Lead\r\nIDS49638=Duration\r\n"
+                       "IDS49639=Level\r\nIDS49640=Heart rate\r\nIDS49641=Ventricular\r\n"
+                       "IDS49642=Supraventricular\r\nIDS49643=AP share\r\nIDS49657=Burden\r\n"
+                       "IDS49658=ST time in band\r\nIDS49659=Minutes in band per hour\r\nIDS49662=Hour\r\n"
+                       "IDS49663=Pacing\r\nIDS49664=Normal\r\nIDS49665=VP\\AP\\AVP\\FP\\a\\b\\c\\d\r\n"
+                       "IDS49666=Normal share\\a\\b\\c\\d\\e\\f\r\nIDS49667=Artifacts\r\n"
+                       "IDS49668=Unclassified\\Noise\r\n"
+                       "IDS49600=Name: \r\nIDS49601=No.: \r\nIDS49602=Recorded: \r\n"));
+    ASSERT_TRUE(ok);
+}
+
+class ReportPagesOfADay : public realcase::DayLongCase {};
+
+TEST_F(ReportPagesOfADay, PagesDrawPrintAndPageTheAnalysedDay)
+{
+    ASSERT_NO_FATAL_FAILURE(AnalyseStoredDay());
+    ASSERT_NO_FATAL_FAILURE(UsePageLanguage());
+    CEnvSingleton::Instance()->UpdatePrintSetting();
+    CHolterReportGDI pages;
+    std::map<int, int> afMinutes;
+    int afSeconds = 0, afEvents = 0;
+    CHolterDataGetSingleton::GetInstance()->CalcAFTime(afMinutes, afSeconds, afEvents);
+
+    using Draw = std::function<long(CDC*, CPrintInfo*)>;
+    std::vector<std::pair<std::string, Draw>> drawn = {
+        {"summary", [&](CDC* dc, CPrintInfo* info) { return pages.PrintHolterSummary(dc, info, 0); }},
+        {"pacing", [&](CDC* dc, CPrintInfo* info) { return pages.PrintPaceData(dc, info); }},
+        {"qt", [&](CDC* dc, CPrintInfo* info) { return pages.PrintQTReport(dc, info); }},
+        {"st-trend", [&](CDC* dc, CPrintInfo* info) { return pages.PrintSTReport(dc, info, 0); }},
+        {"st-trend-parameters", [&](CDC* dc, CPrintInfo* info) { return pages.PrintSTReport(dc, info, 1); }},
+        {"st-time-in-band", [&](CDC* dc, CPrintInfo* info) { return pages.PrintTIBReport(dc, info); }},
+        {"af", [&](CDC* dc, CPrintInfo* info) {
+             return pages.PrintAFReport(dc, info, afMinutes, afSeconds, afEvents, 0);
+         }},
+    };
+    const long stPages = pages.GetSTEventPage();
+    for (long p = 0; p < stPages; ++p)
+        drawn.emplace_back("st-events-" + std::to_string(p + 1), [&pages, p](CDC* dc, CPrintInfo* info) {
+            return pages.PrintSTEvent(dc, info, static_cast<int>(p));
+        });
+
+    const QString folder = QStringLiteral(QUENTA_REPORT_ARTEFACTS_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QTemporaryDir pdfFolder;
+    for (const auto& [name, draw] : drawn) {
+        CPrintInfo info;
+        info.m_rectDraw = RECT{0, 0, kA4Width, kA4Height};
+        info.m_bPreview = true;
+        QImage image(kA4Width, kA4Height, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(kDpi / 0.0254));
+        image.setDotsPerMeterY(qRound(kDpi / 0.0254));
+        image.fill(Qt::white);
+        {
+            platform::ui::DeviceContext dc(&image);
+            EXPECT_EQ(draw(&dc, &info), 0) << name;
+        }
+        EXPECT_TRUE(image.save(folder + QLatin1Char('/') + QString::fromStdString(name) + ".png")) << name;
+
+        // Printed through the PDF stand-in printer: one A4 portrait page.
+        const QString pdf = pdfFolder.filePath(QString::fromStdString(name) + ".pdf");
+        {
+            const std::unique_ptr<QPrinter> printer = platform::ui::PdfPrinter(pdf.toUtf8().constData());
+            ASSERT_NE(printer, nullptr);
+            platform::ui::DeviceContext dc(printer.get());
+            CPrintInfo printed;
+            printed.m_rectDraw = RECT{0, 0, printer->width(), printer->height()};
+            printed.m_bPreview = false;
+            EXPECT_EQ(draw(&dc, &printed), 0) << name;
+        }
+        const std::vector<QSizeF> sizes = PdfPageSizes(pdf);
+        ASSERT_EQ(sizes.size(), 1u) << name;
+        EXPECT_NEAR(sizes[0].width(), 595.3, 1.0) << name;
+        EXPECT_NEAR(sizes[0].height(), 841.9, 1.0) << name;
+    }
+
+    // The ST event list: its page count covers every event, the last sub-page ends with the last.
+    long events = 0;
+    HolterSTEventMap* st = CHolterDataManager::GetInstance()->GetSTEventRst();
+    for (int c = 0; c < st->GetSize(); ++c) {
+        CHolterMapData<SSTEvent>* list = nullptr;
+        if (st->GetAt(c, nullptr, &list) && list != nullptr)
+            events += list->GetSize();
+    }
+    EXPECT_EQ(stPages, events == 0 ? 0 : (events + kSTEventsPerPage - 1) / kSTEventsPerPage);
+    RecordingPaintDevice page(kA4Width, kA4Height, kDpi);
+    platform::ui::DeviceContext dc(&page);
+    CPrintInfo info;
+    info.m_rectDraw = RECT{0, 0, kA4Width, kA4Height};
+    info.m_bPreview = true;
+    if (stPages > 0) {
+        pages.PrintSTEvent(&dc, &info, static_cast<int>(stPages - 1));
+        const std::vector<QString> texts = page.Texts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), QString::number(events)), texts.end());
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), QString::number(events + 1)), texts.end());
+    }
+
+    // The pacing histogram: red bars in the preview, black on a real print without colour.
+    auto bars = [&](const QColor& colour) {
+        int n = 0;
+        for (const RecordedOp& op : page.OfKind(RecordedOp::Rect))
+            n += op.brush.style() == Qt::SolidPattern && op.brush.color() == colour ? 1 : 0;
+        return n;
+    };
+    page.Clear();
+    pages.PrintPaceData(&dc, &info);
+    const int redBars = bars(Qt::red);
+    EXPECT_GT(redBars, 5);
+    EXPECT_EQ(bars(Qt::black), 0);
+    page.Clear();
+    info.m_bPreview = false;
+    info.m_bColor = false;
+    pages.PrintPaceData(&dc, &info);
+    EXPECT_EQ(bars(Qt::red), 0);
+    EXPECT_EQ(bars(Qt::black), redBars);
+}
+
+}  // namespace
