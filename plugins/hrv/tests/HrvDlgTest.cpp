@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -33,6 +34,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -324,6 +326,27 @@ TEST_F(HrvDialog, RealRecordTabsDetrendingDiagnosisAndPrintedReport) {
     });
     Press(d, 1027);
     EXPECT_EQ(FindDialog("VelmoraDiagnose"), nullptr);
+
+    // The preview: a maximised frame titled with the dialog's title and the preview text while
+    // the dialog is hidden; closing it brings the dialog back.
+    Press(d, 1025);
+    QApplication::processEvents();
+    QMainWindow* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* frame = qobject_cast<QMainWindow*>(w); frame && frame->isVisible()) preview = frame;
+    }
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("HRV AnalysisPreview"));
+    EXPECT_FALSE(d->isVisible());
+    preview->grab().save(Artefact(QStringLiteral("hrv-print-preview.png")));
+    auto* closePreview = preview->findChild<QToolButton*>(QStringLiteral("preview_e300"));
+    ASSERT_NE(closePreview, nullptr);
+    closePreview->click();
+    for (int i = 0; i < 5; ++i) {
+      QApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(d->isVisible());
 
     // Printed at once on the PDF printer without any repaint in between; the print dialog (the
     // plug-in's own, a user's OK) is accepted as it shows.
