@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,6 +26,35 @@ int CMyReadFile::ReadEcgRecord(const QString& path, ECGRECORD* record) {
   if (ReadPackedEcgRecord(name.constData(), record) != 0) {
     // A refused read may have stopped half way: nothing of it is kept.
     std::memset(static_cast<void*>(record), 0, sizeof(ECGRECORD));
+    return kRecordRefused;
+  }
+  return kRecordRead;
+}
+
+int CMyReadFile::ReadHrvFile(const QString& path, unsigned char* record) {
+  if (path.isEmpty() || !record) return kRecordNoFile;
+  const QByteArray name = QFile::encodeName(path);
+  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return kRecordNoFile;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return kRecordNoFile;
+  }
+  // One block, read in as many pieces as the system hands back; a short file is refused rather
+  // than analysed with whatever the buffer held before.
+  std::size_t got = 0;
+  while (got < static_cast<std::size_t>(kHrvRecordBytes)) {
+    const ssize_t r = ::read(fd, record + got, kHrvRecordBytes - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  ::close(fd);
+  int32_t count = 0;
+  if (got == static_cast<std::size_t>(kHrvRecordBytes)) std::memcpy(&count, record + kHrvSampleCountOffset, 4);
+  if (got != static_cast<std::size_t>(kHrvRecordBytes) || count < 0 || count > kHrvMaxSamples) {
+    std::memset(record, 0, kHrvRecordBytes);
     return kRecordRefused;
   }
   return kRecordRead;

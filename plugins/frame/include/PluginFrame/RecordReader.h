@@ -13,6 +13,13 @@ inline constexpr int kRecordNoFile = -1;
 // shorter than its frame count needs): the caller shows its unsupported-recording text.
 inline constexpr int kRecordRefused = -2;
 
+// The HRV data record: one block of this many bytes, read whole.
+inline constexpr int kHrvRecordBytes = 605836;
+// Offsets the HRV record reader checks: the sample count and the capacity of the lead.
+inline constexpr int kHrvSampleCountOffset = 740;
+inline constexpr int kHrvSamplesOffset = 4812;
+inline constexpr int kHrvMaxSamples = 300000;
+
 class CMyReadFile {
 public:
   virtual ~CMyReadFile() = default;
@@ -20,4 +27,10 @@ public:
   // the record untouched; any other path clears the record first, so a file that cannot be read
   // never leaves the previous patient's recording behind.
   int ReadEcgRecord(const QString& path, ECGRECORD* record);
+  // Reads the first kHrvRecordBytes bytes of the HRV data record at `path` into `record` (room
+  // for kHrvRecordBytes bytes). kRecordNoFile when the path is empty or cannot be opened as a
+  // regular file (the record is untouched); kRecordRefused, with the record cleared, when the
+  // file is shorter than one record or its sample count lies outside 0..300000, so that nothing
+  // past the recording is ever taken for samples.
+  int ReadHrvFile(const QString& path, unsigned char* record);
 };

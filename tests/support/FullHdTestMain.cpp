@@ -1,5 +1,5 @@
-// The dialog covers the work area and lays itself out by the screen size: these tests run on an
-// offscreen screen of 1920 x 1080 pixels.
+// The main() of the window tests whose windows lay themselves out by the screen size: one kit
+// application object for the whole run on an offscreen screen of 1920 x 1080 pixels at 96 dpi.
 #include <platform/ui/Application.h>
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
   const std::filesystem::path config =
-      std::filesystem::temp_directory_path() / ("diagnose-screen-" + std::to_string(getpid()) + ".json");
+      std::filesystem::temp_directory_path() / ("fullhd-screen-" + std::to_string(getpid()) + ".json");
   std::ofstream(config) << R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": false,)"
                         << R"( "screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
                         << R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";

@@ -1,0 +1,434 @@
+// The HRV main dialog through its entries, offscreen on 1920 x 1080, driven with real mouse
+// events: the layout, the refusals at start, the first five minutes of MIT-BIH 100 written as
+// Tmp.hrv by the workstation's EcgSignal library, tabs and detrending, the diagnosis dialog's
+// texts reaching the printed report (PDF checked with pdfinfo, pdftotext and zbarimg), and the
+// C entry loaded by name through the workstation's plug-in bridge.
+// The WFDB reader names a parameter like a Qt keyword: it comes before any Qt header.
+#include <Wfdb.h>
+
+#include <VelmoraHRV/HrvRecord.h>
+#include <VelmoraHRV/VelmoraHRV.h>
+
+#include <IEcgSignal.h>
+#include <PluginFrame/PluginTexts.h>
+#include <platform/Library.h>
+#include <platform/ui/Layout.h>
+#include <platform/ui/MessageBox.h>
+#include <platform/ui/Printing.h>
+#ifdef HRV_TEST_BRIDGE
+#include <WorkstationCases/SpecialReportBridge.h>
+#endif
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString kProduct = QStringLiteral("TavrinNET");
+
+QString Artefact(const QString& name) {
+  QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
+  return QStringLiteral(QUENTA_ARTEFACTS_DIR "/") + name;
+}
+
+QString RunTool(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+const char* const kTexts =
+    "ID_DLG_Title=HRV Analysis\nIDC_BTN_PrintView=Preview\nID_STR_PrintTitle=HRV Report\n"
+    "ID_STR_RecordNum=No:\nIDC_STATIC_Name=Name:\nIDC_STATIC_Sex=Sex:\nIDC_STATIC_Age=Age:\n"
+    "ID_STR_Male=Male\nID_STR_FeMale=Female\nID_STR_ClinicNum=Clinic:\nID_STR_HospitalNum=Hospital:\n"
+    "ID_STR_DetrendMethod=Detrending:\nID_STR_RRplot=RR intervals\nID_STR_DetrendRRplot=Detrended RR\n"
+    "ID_STR_TDAResult=Time domain\nID_STR_FDAResult=Frequency domain\nID_STR_NLAResult=Nonlinear\n"
+    "ID_STR_DocAdvise=Advice:\nID_STR_DocSign=Doctor:\nID_STR_PrintTime=Printed:\nID_STR_PrintNote=Note\n"
+    "ID_STR_Prompt=Prompt\nID_STR_NoData=No data\nID_STR_DataLengthLimit=Length limit\nID_STR_OK=Fine\n"
+    "ID_STR_YES=Yes\nID_STR_NO=No\nID_STR_CANCEL=Cancel\nIDC_BTN_TDA=Time\nIDC_BTN_FDA=Frequency\n"
+    "IDC_BTN_NLA=Nonlinear\nIDC_BTN_Print=Print\nIDC_BTN_Diagnose=Diagnose\n"
+    "ID_STR_Para=Parameter\nID_STR_Value=Value\nID_STR_Unit=Unit\n";
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The product folder's texts: HrvSet.ini (English and Chinese sections with the same words),
+// DiagnoseSet.ini and SystemSet.ini.
+void WriteSettings(const std::string& hospital) {
+  const fs::path folder = *plugin::ProductFolder(kProduct);
+  WriteFile(folder / "HrvSet.ini", std::string("[English]\n") + kTexts + "[Chinese]\n" + kTexts);
+  const std::string diagnose =
+      "ID_DLG_Title=Diagnosis\nIDC_BTN_Save=Save\nIDC_BTN_JS=End\nIDC_STATIC_XDTTZ=Features\n"
+      "IDC_STATIC_XDTJL=Conclusion\nID_STR_ResultChanged=Keep?\nID_STR_Prompt=Prompt\n";
+  WriteFile(folder / "DiagnoseSet.ini", "[English]\n" + diagnose + "[Chinese]\n" + diagnose);
+  WriteFile(folder / "SystemSet.ini",
+            "[System]\nHospitalName=" + hospital + "\nSignature=Dr Rhythm\nECGPrintPaper=9\n");
+}
+
+fs::path TestFolder() {
+  const fs::path dir = fs::temp_directory_path() / ("hrv-dialog-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  return dir;
+}
+
+int16_t* AllocateSamples(uint32_t count) { return new int16_t[count]; }
+
+// The first `seconds` of record 100's MLII written as an HRV file by the workstation's writer.
+// The writer leaves the record number empty; the test puts one in, as the barcode needs it.
+fs::path WriteTmpHrv(int seconds, const char* name) {
+  const fs::path hea = fs::path(QUENTA_SHARED_DATA) / "wfdb" / "100.hea";
+  wfdb::Header header;
+  std::vector<std::vector<int32_t>> leads;
+  std::string error;
+  const int rate = 360;
+  const int count = seconds * rate;
+  EXPECT_TRUE(wfdb::ReadSignals(hea, &header, &leads, &error, 0, count)) << error;
+  std::vector<int16_t> samples(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) samples[static_cast<std::size_t>(i)] = static_cast<int16_t>(leads[0][i] - 1024);
+
+  platform::Library library("EcgSignal");
+  EXPECT_TRUE(library) << library.LastError();
+  const auto get = library.Function<GetEcgSignalFn>("GetEcgSignal");
+  IEcgSignal* signal = get ? get(&AllocateSamples) : nullptr;
+  EXPECT_NE(signal, nullptr);
+  tagECGCheckList exam{};
+  tagECGPatient patient{};
+  SEcgWaveSettings wave{};
+  SEcgRhythmBlock rhythm{};
+  tagECGResult results{};
+  std::memcpy(patient.FirstName, u"Ada", 6);
+  patient.Sex = 1;
+  std::memcpy(exam.OutpatientNo, u"C-77", 8);
+  wave.Resolution = 200;
+  wave.SampleRate = rate;
+  wave.LeadSet = 7;  // one lead
+  wave.SampleCount = count;
+  wave.Samples = samples.data();
+  const fs::path path = TestFolder() / name;
+  EXPECT_EQ(signal->WriteSarvoFile(path.c_str(), exam, patient, wave, rhythm, results, kEcgMarkHrv), 1);
+  signal->Release();
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(hrvrec::kRecordNumber);
+  file.write("HRV2026", 8);
+  return path;
+}
+
+QDialog* FindDialog(const char* name) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == QLatin1String(name) && w->isVisible()) return qobject_cast<QDialog*>(w);
+  }
+  return nullptr;
+}
+
+template <class T = QWidget>
+T* Control(QWidget* dialog, int id) {
+  return platform::ui::FindChildById<T>(dialog, id);
+}
+
+void Press(QWidget* d, int id) {
+  auto* button = Control<QAbstractButton>(d, id);
+  ASSERT_NE(button, nullptr) << id;
+  // A check box takes clicks on its box and caption only.
+  const QPoint at = qobject_cast<QCheckBox*>(button) ? QPoint(8, button->height() / 2)
+                                                      : QPoint(button->width() / 2, button->height() / 2);
+  QTest::mouseClick(button, Qt::LeftButton, {}, at);
+}
+
+int Runs(QWidget* d) { return d->property("analysisRuns").toInt(); }
+
+struct Outcome {
+  int result = 0;
+  QString feature;
+  QString conclusion;
+  std::vector<platform::ui::MessageBoxRequest> boxes;
+};
+
+// Runs the entry; `script` acts on the dialog once it shows and should close it.
+Outcome RunEntry(const QString& path, const QString& language, const std::function<void(QDialog*)>& script,
+                 QString feature = QStringLiteral("Sinus rhythm"), QString conclusion = QStringLiteral("Normal")) {
+  Outcome out;
+  platform::ui::SetMessageBoxHook([&](const platform::ui::MessageBoxRequest& request) {
+    out.boxes.push_back(request);
+    return platform::ui::IDYES;
+  });
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    QDialog* d = FindDialog("VelmoraHRV");
+    if (!d) return;
+    shown = true;
+    script(d);
+    if (FindDialog("VelmoraHRV") == d) {
+      ADD_FAILURE() << "the dialog is still open";
+      d->done(platform::ui::IDCANCEL);
+    }
+  });
+  CExportHRVDlg entry;
+  out.result = entry.ShowDlg(path, feature, conclusion, kProduct, language);
+  out.feature = feature;
+  out.conclusion = conclusion;
+  platform::ui::SetMessageBoxHook({});
+  if (!shown) QApplication::processEvents();
+  return out;
+}
+
+class HrvDialog : public testing::Test {
+protected:
+  void SetUp() override { WriteSettings("City Hospital"); }
+  void TearDown() override {
+    platform::ui::SetPrinterSource({});
+    platform::ui::SetMessageBoxHook({});
+  }
+};
+
+TEST(HrvDialogLayout, ControlsFollowTheClientArea) {
+  struct Case {
+    QSize client;
+    QRect patient, diagnose, preview, print, rrPlot, detrend, firstCheck, smooth, nonlinearTab, result;
+  };
+  const Case cases[] = {
+      // U 64, V 42: Y1 104, D 26, Y2 324, Y3 376.
+      {{1920, 1050}, {20, 42, 1280, 52}, {1332, 42, 192, 52}, {1524, 42, 192, 52}, {1716, 42, 192, 52},
+       {20, 104, 1570, 210}, {1600, 104, 320, 210}, {1602, 156, 315, 26}, {1602, 260, 315, 26},
+       {660, 324, 320, 42}, {20, 376, 1900, 664}},
+      // U 45, V 29: the half units truncate (20 + 922.5, 20 + 1057.5, 20 + 1192.5); D 18.
+      {{1366, 728}, {20, 42, 900, 39}, {942, 42, 135, 39}, {1077, 42, 135, 39}, {1212, 42, 135, 39},
+       {20, 91, 1095, 145}, {1125, 91, 225, 145}, {1127, 127, 220, 18}, {1127, 199, 220, 18},
+       {470, 246, 225, 29}, {20, 285, 1330, 433}},
+  };
+  for (const Case& c : cases) {
+    const auto r = hrvdlg::DialogLayout(c.client);
+    EXPECT_EQ(r.at(23001), c.patient) << c.client.width();
+    EXPECT_EQ(r.at(1027), c.diagnose) << c.client.width();
+    EXPECT_EQ(r.at(1025), c.preview) << c.client.width();
+    EXPECT_EQ(r.at(1026), c.print) << c.client.width();
+    EXPECT_EQ(r.at(1020), c.rrPlot) << c.client.width();
+    EXPECT_EQ(r.at(1011), c.detrend) << c.client.width();
+    EXPECT_EQ(r.at(1015), c.firstCheck) << c.client.width();
+    EXPECT_EQ(r.at(1019), c.smooth) << c.client.width();
+    EXPECT_EQ(r.at(1024), c.nonlinearTab) << c.client.width();
+    EXPECT_EQ(r.at(1021), c.result) << c.client.width();
+    EXPECT_EQ(r.at(1002), QRect(c.client.width() - 50, 3, 47, 27));
+  }
+}
+
+TEST_F(HrvDialog, RecordsThatCannotBeUsedAreRefusedWithTheirMessage) {
+  const fs::path tooShort = WriteTmpHrv(200, "Short.hrv");
+  const fs::path truncated = TestFolder() / "Truncated.hrv";
+  WriteFile(truncated, std::string(605835, '\0'));
+  struct Case {
+    QString path;
+    const char* message;
+  } cases[] = {
+      {QString::fromStdString((TestFolder() / "missing.hrv").string()), "No data"},
+      {QString::fromStdString(truncated.string()), "No data"},
+      {QString::fromStdString(tooShort.string()), "Length limit"},
+  };
+  for (const Case& c : cases) {
+    const Outcome out = RunEntry(c.path, QStringLiteral("English"), [](QDialog* d) {
+      ADD_FAILURE() << "shown";
+      d->done(2);
+    });
+    EXPECT_EQ(out.result, platform::ui::IDCANCEL) << c.message;
+    ASSERT_EQ(out.boxes.size(), 1u) << c.message;
+    EXPECT_EQ(out.boxes[0].text, QString::fromLatin1(c.message));
+    EXPECT_EQ(out.boxes[0].caption, QStringLiteral("Prompt"));
+    EXPECT_EQ(out.boxes[0].type & 0xF0u, platform::ui::MB_ICONWARNING);
+    EXPECT_EQ(out.boxes[0].buttonTexts[platform::ui::IDOK], QStringLiteral("Fine"));
+    EXPECT_EQ(out.feature, QStringLiteral("Sinus rhythm"));
+    EXPECT_EQ(out.conclusion, QStringLiteral("Normal"));
+  }
+}
+
+TEST_F(HrvDialog, RealRecordTabsDetrendingDiagnosisAndPrintedReport) {
+  const fs::path path = WriteTmpHrv(300, "Tmp.hrv");
+  const QString pdf = Artefact(QStringLiteral("hrv-report.pdf"));
+  QFile::remove(pdf);
+  platform::ui::SetPrinterSource([pdf] { return platform::ui::PdfPrinter(pdf.toUtf8().constData()); });
+  const QString edited = QStringLiteral("Reduced variability.\r\nLine two.");
+
+  const Outcome out = RunEntry(QString::fromStdString(path.string()), QStringLiteral("english"), [&](QDialog* d) {
+    EXPECT_EQ(d->geometry(), d->screen()->availableGeometry());
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("HRV Analysis"));
+    EXPECT_EQ(Control<QPushButton>(d, 1023)->text(), QStringLiteral("Frequency"));
+    EXPECT_EQ(Control<QPushButton>(d, 1025)->text(), QStringLiteral("Preview"));
+    EXPECT_EQ(Control<QWidget>(d, 1021)->geometry(), hrvdlg::DialogLayout(d->size()).at(1021));
+    EXPECT_FALSE(Control<QWidget>(d, 1019)->isVisible());
+    EXPECT_TRUE(Control<QCheckBox>(d, 1015)->isChecked());
+    EXPECT_EQ(Runs(d), 1);
+    const HrvAnalysisState& s = TheHrvState();
+    EXPECT_GT(s.rrCount, 300);
+    EXPECT_EQ(s.lengthText.left(5), QStringLiteral("00:04"));
+    const HRV_parameter first = s.params;
+
+    // Tabs never run the analysis; each panel is kept as a picture.
+    const char* const names[] = {"hrv-dialog-time-domain.png", "hrv-dialog-frequency-domain.png",
+                                 "hrv-dialog-nonlinear.png"};
+    for (int k = 2; k >= 0; --k) {
+      Press(d, 1022 + k);
+      EXPECT_EQ(d->property("selectedPanel").toInt(), k);
+      EXPECT_EQ(Runs(d), 1);
+      EXPECT_FALSE(Control<QLabel>(d, 1021)->pixmap().isNull());
+      d->grab().save(Artefact(QString::fromLatin1(names[k])));
+    }
+    // Detrending: only the clicked box stays checked; the same box again runs again.
+    const int order2Runs[] = {2, 3};
+    for (const int expected : order2Runs) {
+      Press(d, 1017);
+      EXPECT_EQ(Runs(d), expected);
+      for (int k = 0; k < 5; ++k) EXPECT_EQ(Control<QCheckBox>(d, 1015 + k)->isChecked(), k == 2) << k;
+      EXPECT_EQ(s.detrendOrder, 2);
+      EXPECT_GT(s.trendCount, 1000);
+      EXPECT_EQ(s.params.meanRR, first.meanRR);
+      EXPECT_EQ(s.params.NN50, first.NN50);
+      EXPECT_EQ(s.params.pNN50, first.pNN50);
+      EXPECT_EQ(std::memcmp(&s.params.SD1, &first.SD1, 13 * 4), 0);
+    }
+    d->grab().save(Artefact(QStringLiteral("hrv-dialog-detrended.png")));
+
+    // The diagnosis dialog: the conclusion is replaced and kept (the closing question gets Yes).
+    QTimer::singleShot(0, [&] {
+      QDialog* diagnose = FindDialog("VelmoraDiagnose");
+      ASSERT_NE(diagnose, nullptr);
+      auto* conclusion = Control<QPlainTextEdit>(diagnose, 1008);
+      conclusion->selectAll();
+      QTest::mouseClick(conclusion->viewport(), Qt::LeftButton);
+      conclusion->selectAll();
+      QTest::keyClicks(conclusion, QStringLiteral("Reduced variability."));
+      QTest::keyClick(conclusion, Qt::Key_Return);
+      QTest::keyClicks(conclusion, QStringLiteral("Line two."));
+      Press(diagnose, 1039);
+    });
+    Press(d, 1027);
+    EXPECT_EQ(FindDialog("VelmoraDiagnose"), nullptr);
+
+    // The preview: a maximised frame titled with the dialog's title and the preview text while
+    // the dialog is hidden; closing it brings the dialog back.
+    Press(d, 1025);
+    QApplication::processEvents();
+    QMainWindow* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* frame = qobject_cast<QMainWindow*>(w); frame && frame->isVisible()) preview = frame;
+    }
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("HRV AnalysisPreview"));
+    EXPECT_FALSE(d->isVisible());
+    preview->grab().save(Artefact(QStringLiteral("hrv-print-preview.png")));
+    auto* closePreview = preview->findChild<QToolButton*>(QStringLiteral("preview_e300"));
+    ASSERT_NE(closePreview, nullptr);
+    closePreview->click();
+    for (int i = 0; i < 5; ++i) {
+      QApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(d->isVisible());
+
+    // Printed at once on the PDF printer without any repaint in between; the print dialog (the
+    // plug-in's own, a user's OK) is accepted as it shows.
+    bool printDialogShown = false;
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(w); dialog && dialog->isVisible()) {
+          printDialogShown = true;
+          dialog->accept();
+        }
+      }
+    });
+    accept.start(20);
+    Press(d, 1026);
+    accept.stop();
+    EXPECT_TRUE(printDialogShown);
+    for (int i = 0; i < 5; ++i) {
+      QApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(d->isVisible());
+    Press(d, 1002);
+  });
+  EXPECT_EQ(out.result, platform::ui::IDCANCEL);
+  EXPECT_EQ(out.feature, QStringLiteral("Sinus rhythm"));
+  EXPECT_EQ(out.conclusion, edited);
+
+  ASSERT_TRUE(QFile::exists(pdf));
+  const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x (841\\.\\d+|842) pts \\(A4\\)"))))
+      << info.toStdString();
+  const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  EXPECT_TRUE(text.contains(QStringLiteral("City Hospital HRV Report"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Reduced variability."))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Line two."))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Clinic:C-77"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("Hospital:"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Sex:Male"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Doctor:Dr Rhythm"))) << text.toStdString();
+  const QString prefix = Artefact(QStringLiteral("hrv-report-top"));
+  RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-png"),
+                                       QStringLiteral("-x"), QStringLiteral("3000"), QStringLiteral("-y"),
+                                       QStringLiteral("0"), QStringLiteral("-W"), QStringLiteral("1960"),
+                                       QStringLiteral("-H"), QStringLiteral("500"), QStringLiteral("-singlefile"), pdf,
+                                       prefix});
+  const QString decoded = RunTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), prefix + ".png"});
+  EXPECT_TRUE(decoded.contains(QStringLiteral("CODE-128:HRV2026"))) << decoded.toStdString();
+  RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
+                                       QStringLiteral("-singlefile"), pdf, Artefact(QStringLiteral("hrv-report-page"))});
+}
+
+#ifdef HRV_TEST_BRIDGE
+TEST_F(HrvDialog, TheWorkstationBridgeLoadsTheLibraryByNameAndGetsTheEditedConclusion) {
+  const fs::path path = WriteTmpHrv(300, "Tmp.hrv");
+  workstation::CSpecialReportBridge bridge(fs::path(QUENTA_PLUGIN_FOLDER));
+  std::u16string feature = u"Sinus rhythm";
+  std::u16string diagnosis = u"Normal";
+  platform::ui::SetMessageBoxHook([](const platform::ui::MessageBoxRequest&) { return platform::ui::IDYES; });
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    QDialog* d = FindDialog("VelmoraHRV");
+    ASSERT_NE(d, nullptr);
+    shown = true;
+    QTimer::singleShot(0, [&] {
+      QDialog* diagnose = FindDialog("VelmoraDiagnose");
+      ASSERT_NE(diagnose, nullptr);
+      auto* conclusion = Control<QPlainTextEdit>(diagnose, 1008);
+      QTest::mouseClick(conclusion->viewport(), Qt::LeftButton);
+      conclusion->moveCursor(QTextCursor::End);
+      QTest::keyClicks(conclusion, QStringLiteral(", low HF power"));
+      Press(diagnose, 1039);
+    });
+    Press(d, 1027);
+    Press(d, 1002);
+  });
+  EXPECT_EQ(bridge.ShowHrvReport(path, feature, diagnosis), 0);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(diagnosis, u"Normal, low HF power");
+  EXPECT_EQ(feature, u"Sinus rhythm");
+}
+#endif
+
+}  // namespace
