@@ -19,6 +19,17 @@ LogFont PointFont(const DeviceContext& dc, double points, int weight, const QStr
     return font;
 }
 
+ChartFonts DrawCaption(DeviceContext* dc, const QString& caption, const QString& face)
+{
+    ChartFonts fonts{PointFont(*dc, 10, FW_SEMIBOLD, face), PointFont(*dc, 8, FW_SEMIBOLD, face), {}};
+    fonts.old = dc->SelectFont(fonts.small);
+    dc->SetTextColor(kBlack);
+    dc->SetBkColor(kWhite);
+    dc->SetBkMode(OPAQUE);
+    dc->TextOut(0, 0, caption);
+    return fonts;
+}
+
 COLORREF ThemePageColour()
 {
     // Both software themes (0 and 1; any other value reads as 0) use the light page colour.

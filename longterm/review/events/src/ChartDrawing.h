@@ -30,6 +30,13 @@ inline platform::ui::LogPen Pen(int style, COLORREF colour)
 {
     return platform::ui::LogPen{style, 1, colour};
 }
+// The day charts' fonts (10 and 8 points, weight 600) of `face`, and the font selected before.
+struct ChartFonts {
+    platform::ui::LogFont big, small, old;
+};
+// Selects the 8-point font and draws `caption` at the top left in the device context's default
+// colours (black on opaque white).
+ChartFonts DrawCaption(platform::ui::DeviceContext* dc, const QString& caption, const QString& face = kChartFace);
 // The page colour of the software themes 0 and 1 (the owner sets it for the others).
 COLORREF ThemePageColour();
 // The recording's begin time plus `ms`, formatted with strftime codes.

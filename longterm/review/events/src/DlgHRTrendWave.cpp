@@ -89,6 +89,11 @@ int CDlgHRTrendWave::RecordCount() const
     return m_pMinHR != nullptr ? m_pMinHR->GetSize() : 0;
 }
 
+int CDlgHRTrendWave::ShownMinuteCount() const
+{
+    return std::min(RecordCount(), kMinutesPerDay);
+}
+
 void CDlgHRTrendWave::UpdateWnd()
 {
     InitData();
@@ -145,23 +150,17 @@ void CDlgHRTrendWave::paintEvent(QPaintEvent*)
     DeviceContext screen(this);
     std::unique_ptr<DeviceContext> dc = DeviceContext::CreateMemory(&screen, c.right, c.bottom);
     dc->FillSolidRect(c, m_bkColour);
-    const LogFont big = PointFont(*dc, 10, FW_SEMIBOLD, TrendFace());
-    const LogFont small = PointFont(*dc, 8, FW_SEMIBOLD, TrendFace());
-    const LogFont old = dc->SelectFont(small);
-    dc->SetTextColor(kBlack);
-    dc->SetBkColor(kWhite);
-    dc->SetBkMode(OPAQUE);
-    dc->TextOut(c.left, c.top, Text(IDS_TREND_CAPTION));
+    const ChartFonts fonts = DrawCaption(dc.get(), Text(IDS_TREND_CAPTION), TrendFace());
     const RECT f = Frame();
     DrawCoordinate(dc.get(), f);
-    dc->SelectFont(big);
+    dc->SelectFont(fonts.big);
     const RECT plot{f.left + 1, f.top, f.right, f.bottom - 1};
     DrawSelectedLine(dc.get(), plot);
     DrawGrid(dc.get(), plot);
     DrawRangeLine(dc.get(), plot);
     DrawMeanWave(dc.get(), plot);
     DrawInfoWnd(dc.get(), plot);
-    dc->SelectFont(old);
+    dc->SelectFont(fonts.old);
     screen.BitBlt(0, 0, c.right, c.bottom, *dc, 0, 0);
 }
 
@@ -184,7 +183,7 @@ void CDlgHRTrendWave::DrawRangeLine(CDC* dc, RECT rc)
 {
     if (m_pMinHR == nullptr || m_pMinHR->IsEmpty())
         return;
-    const int count = m_pMinHR->GetSize();
+    const int count = ShownMinuteCount();
     const std::vector<int> xs = MinuteXs(count, rc.left);
     const LogPen oldPen = dc->SelectPen(Pen(PS_SOLID, kRangeColour));
     for (int i = 0; i < count; ++i) {
@@ -202,7 +201,7 @@ void CDlgHRTrendWave::DrawMeanWave(CDC* dc, RECT rc)
 {
     if (m_pMinHR == nullptr || m_pMinHR->IsEmpty())
         return;
-    const int count = m_pMinHR->GetSize();
+    const int count = ShownMinuteCount();
     const std::vector<int> xs = MinuteXs(count, rc.left);
     const LogPen oldPen = dc->SelectPen(Pen(PS_SOLID, kMeanColour));
     bool drawing = false;
@@ -323,7 +322,7 @@ void CDlgHRTrendWave::PrintWave(CDC* dc, RECT& rc)
     const int span = m_nYMax != m_nYMin ? m_nYMax - m_nYMin : 1;
     const float yScale = static_cast<float>(rc.bottom - rc.top) / static_cast<float>(span);
     const float perMinute = static_cast<float>(rc.right - rc.left - 2) / 86400.0f * 60.0f;
-    const int count = records->GetSize();
+    const int count = std::min(records->GetSize(), kMinutesPerDay);
     const auto h = [&](int v) { return static_cast<int>(static_cast<float>(v - m_nYMin) * yScale); };
     std::vector<POINT> mean;
     mean.reserve(static_cast<size_t>(count));

@@ -125,22 +125,16 @@ void CDlgTimeEventHis::paintEvent(QPaintEvent*)
     DeviceContext screen(this);
     std::unique_ptr<DeviceContext> dc = DeviceContext::CreateMemory(&screen, c.right, c.bottom);
     dc->FillSolidRect(c, m_bkColour);
-    const LogFont big = PointFont(*dc, 10, FW_SEMIBOLD);
-    const LogFont small = PointFont(*dc, 8, FW_SEMIBOLD);
-    const LogFont old = dc->SelectFont(small);
-    dc->SetTextColor(kBlack);
-    dc->SetBkColor(kWhite);
-    dc->SetBkMode(OPAQUE);
-    dc->TextOut(c.left, c.top, Text(IDS_HISTOGRAM_TITLE));
+    const ChartFonts fonts = DrawCaption(dc.get(), Text(IDS_HISTOGRAM_TITLE), kChartFace);
     const RECT f{c.left + 30, c.top + 20, c.right - 4, c.bottom - 20};
     DrawCoordinate(dc.get(), f);
-    dc->SelectFont(big);
+    dc->SelectFont(fonts.big);
     const RECT plot{f.left + 1, f.top, f.right, f.bottom - 1};
     DrawSelectedLine(dc.get(), plot);
     DrawGrid(dc.get(), plot);
     DrawHisBar(dc.get(), plot);
     DrawInfoWnd(dc.get(), plot);
-    dc->SelectFont(old);
+    dc->SelectFont(fonts.old);
     screen.BitBlt(0, 0, c.right, c.bottom, *dc, 0, 0);
 }
 

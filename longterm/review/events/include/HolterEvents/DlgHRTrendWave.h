@@ -62,6 +62,9 @@ public:
     float XScale() const { return m_fXScale; }
     float YScale() const { return m_fYScale; }
     int RecordCount() const;
+    // The minutes drawn: the records of the day the axis spans (a recording may run a little
+    // past 24 hours; later minutes would fall right of the plot).
+    int ShownMinuteCount() const;
     // The margins PrintWnd keeps from the rectangle (left, top, right, bottom), device pixels.
     static RECT PrintMargins(int dpiX);
 
