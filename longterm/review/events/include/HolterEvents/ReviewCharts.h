@@ -9,6 +9,7 @@
 #pragma once
 
 #include <HolterEvents/HolterEventsExport.h>
+#include <HolterEvents/ReviewCommon.h>
 
 #include <cstdint>
 #include <vector>
@@ -28,7 +29,7 @@ inline constexpr uint32_t WM_HOLTER_EVENT_HIST_SELECT = 1133;
 // Heart-rate trend -> page: WPARAM 0, LPARAM the minute from the recording's begin time.
 inline constexpr uint32_t WM_HOLTER_HRTREND_SELECT = 1137;
 // RR bar chart -> owner: a selection was made (WPARAM 1), sent before its 1128.
-inline constexpr uint32_t WM_HOLTER_BAR_SELECTED = 1208;
+inline constexpr uint32_t WM_HOLTER_BAR_SELECTED = WM_HOLTER_SHOW_SPEED_GAIN;
 
 // Sends `message` to `target` at once, WPARAM (inWParam) or LPARAM the address of a copy of
 // `values`; the other parameter is `other`. Returns the receiver's result.
