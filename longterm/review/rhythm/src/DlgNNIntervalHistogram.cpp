@@ -34,6 +34,9 @@ constexpr COLORREF kTextBoxColour = RGB(0x51, 0xDA, 0x58);
 
 CDlgNNIntervalHistogram::CDlgNNIntervalHistogram() : CDlgEventHistgram(IDD_EVENT_HISTOGRAM)
 {
+    // The HRV pages sit on the analysis panel's colour.
+    m_themeColour = rhythm::kPageColour;
+    SetBKColor(m_themeColour);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -56,7 +59,7 @@ void CDlgNNIntervalHistogram::SetPreset(bool shortTerm)
     }
 }
 
-void CDlgNNIntervalHistogram::InitAxes()
+void CDlgNNIntervalHistogram::InitData()
 {
     SetPreset(false);
     if (m_nPeriod == 1)
@@ -68,11 +71,11 @@ void CDlgNNIntervalHistogram::InitAxes()
 void CDlgNNIntervalHistogram::SetShortTermAxes()
 {
     SetPreset(true);
-    CalcScale();
+    CalcVal();
     update();
 }
 
-int CDlgNNIntervalHistogram::CalcScale()
+void CDlgNNIntervalHistogram::CalcVal()
 {
     const int w = width(), h = height();
     if (m_nYMax != m_nYMin)
@@ -80,7 +83,6 @@ int CDlgNNIntervalHistogram::CalcScale()
     const float bins = static_cast<float>(m_nXMax - m_nXMin) / kNNBinWidthMs;
     if (bins > 0)
         m_fXScale = static_cast<float>(w - 80) / bins;
-    return m_nXMax - m_nXMin;
 }
 
 RECT CDlgNNIntervalHistogram::PlotRect() const
@@ -114,7 +116,7 @@ void CDlgNNIntervalHistogram::SumSelectedCounts(const std::map<int, int>& histog
         m_nTotal += it->second;
 }
 
-void CDlgNNIntervalHistogram::UpdateSelection()
+void CDlgNNIntervalHistogram::CalcSelectedPos()
 {
     if (m_fXScale <= 0)
         return;
@@ -133,7 +135,7 @@ float CDlgNNIntervalHistogram::XTickStep() const
     return static_cast<float>(m_nXStep) * m_fXScale / kNNBinWidthMs;
 }
 
-void CDlgNNIntervalHistogram::DrawAxes(CDC* dc, RECT p)
+void CDlgNNIntervalHistogram::DrawCoordinate(CDC* dc, RECT p)
 {
     const LogPen oldPen = dc->SelectPen(rhythm::Pen(PS_SOLID, rhythm::kAxisColour));
     const LogFont oldFont = dc->SelectFont(rhythm::PointFont(*dc, 7));
@@ -204,7 +206,7 @@ void CDlgNNIntervalHistogram::DrawGrid(CDC* dc, RECT p)
     dc->SelectPen(oldPen);
 }
 
-void CDlgNNIntervalHistogram::DrawSelection(CDC* dc, RECT p)
+void CDlgNNIntervalHistogram::DrawSelectedLine(CDC* dc, RECT p)
 {
     if (m_nFirstBin < 0 || m_nLastBin < 0)
         return;
@@ -250,7 +252,7 @@ QString CDlgNNIntervalHistogram::SelectionText() const
            QString::fromStdString(FormatRcString(IDS_SELECTED_BEATS, " %d", {m_nTotal}));
 }
 
-void CDlgNNIntervalHistogram::DrawSelectionText(CDC* dc, RECT p)
+void CDlgNNIntervalHistogram::DrawInfoWnd(CDC* dc, RECT p)
 {
     const QString text = SelectionText();
     if (text.isEmpty())
@@ -275,13 +277,13 @@ void CDlgNNIntervalHistogram::paintEvent(QPaintEvent*)
     std::unique_ptr<DeviceContext> dc = DeviceContext::CreateMemory(&screen, client.right, client.bottom);
     dc->FillSolidRect(client, rhythm::kPageColour);
     RECT p = PlotRect();
-    DrawAxes(dc.get(), p);
+    DrawCoordinate(dc.get(), p);
     p.left += 1;
     p.bottom -= 1;
-    DrawSelection(dc.get(), p);
+    DrawSelectedLine(dc.get(), p);
     DrawGrid(dc.get(), p);
     DrawBars(dc.get(), p);
-    DrawSelectionText(dc.get(), p);
+    DrawInfoWnd(dc.get(), p);
 
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(rhythm::kBlack);
@@ -306,7 +308,7 @@ void CDlgNNIntervalHistogram::mousePressEvent(QMouseEvent* event)
         m_nDragStartY = pt.y();
         m_bDragging = 1;
     }
-    CDlgEventHistgram::mousePressEvent(event);
+    CVelmoraBaseWnd::mousePressEvent(event);
 }
 
 void CDlgNNIntervalHistogram::mouseMoveEvent(QMouseEvent* event)
@@ -315,10 +317,10 @@ void CDlgNNIntervalHistogram::mouseMoveEvent(QMouseEvent* event)
     if (m_bDragging && pt.x() > kDragMinX) {
         m_nDragEndX = pt.x();
         m_nDragEndY = pt.y();
-        UpdateSelection();
+        CalcSelectedPos();
         update();
     }
-    CDlgEventHistgram::mouseMoveEvent(event);
+    CVelmoraBaseWnd::mouseMoveEvent(event);
 }
 
 void CDlgNNIntervalHistogram::mouseReleaseEvent(QMouseEvent* event)
@@ -328,8 +330,8 @@ void CDlgNNIntervalHistogram::mouseReleaseEvent(QMouseEvent* event)
         m_nDragEndX = pt.x();
         m_nDragEndY = pt.y();
         m_bDragging = 0;
-        UpdateSelection();
+        CalcSelectedPos();
         update();
     }
-    CDlgEventHistgram::mouseReleaseEvent(event);
+    CVelmoraBaseWnd::mouseReleaseEvent(event);
 }

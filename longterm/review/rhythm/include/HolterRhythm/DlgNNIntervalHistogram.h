@@ -6,7 +6,7 @@
 // The view sends its owner no message.
 #pragma once
 
-#include <HolterRhythm/DlgEventHistgram.h>
+#include <HolterEvents/DlgEventHistgram.h>
 #include <HolterRhythm/HolterRhythmExport.h>
 
 #include <map>
@@ -24,15 +24,15 @@ public:
     ~CDlgNNIntervalHistogram() override;
 
     // Long-term preset and title (called by the dialog initialisation).
-    void InitAxes() override;
+    void InitData() override;
     // First and last selected bin from the drag positions (ordered), and the beats in them.
-    void UpdateSelection() override;
-    // Pixel scales from the client size; returns x maximum - x minimum.
-    int CalcScale() override;
-    void DrawAxes(CDC* dc, RECT plot) override;
+    void CalcSelectedPos() override;
+    // Pixel scales from the client size.
+    void CalcVal() override;
+    void DrawCoordinate(CDC* dc, RECT plot) override;
     void DrawGrid(CDC* dc, RECT plot) override;
-    void DrawSelection(CDC* dc, RECT plot) override;
-    void DrawSelectionText(CDC* dc, RECT plot) override;
+    void DrawSelectedLine(CDC* dc, RECT plot) override;
+    void DrawInfoWnd(CDC* dc, RECT plot) override;
 
     // Called by short-term owners whenever their page is refreshed: the short-term preset, the
     // scales, and a repaint.
@@ -48,7 +48,7 @@ public:
     // with beats is selected.
     QString SelectionText() const;
     // The plot rectangle of the current client size.
-    RECT PlotRect() const;
+    RECT PlotRect() const;  // hides the event histogram's margins
 
     int m_nTotal = 0;
     int m_nPeriod = 0;       // 0 whole recording, 1 day, 2 night
