@@ -288,6 +288,7 @@ using namespace holter_view;
 static bool ExportCaseDay(CHolterRstFileReadAndWrite::Impl* d, SDiagnosisInfo* info)
 {
     d->lastPercent = -1;
+    d->lastPackagePath.clear();
     const auto fail = [&] {
         d->ReportFinished();
         return false;
@@ -349,6 +350,8 @@ static bool ExportCaseDay(CHolterRstFileReadAndWrite::Impl* d, SDiagnosisInfo* i
             return fail();
     }
     const bool done = out.Commit();
+    if (done)
+        d->lastPackagePath = target.string();
     d->ReportFinished();
     return done;
 }
@@ -492,11 +495,13 @@ static bool ImportCaseDay(CHolterRstFileReadAndWrite::Impl* d, SDiagnosisInfo* i
     return done;
 }
 
-// No exception leaves the service (a package can ask for more memory than there is).
+// No exception leaves the service (a package can ask for more memory than there is). The
+// outcome is kept for the caller, who reads it once the job has returned.
 bool CHolterRstFileReadAndWrite::ExportCase(SDiagnosisInfo* info)
 {
+    d->lastTransferDone = false;
     try {
-        return ExportCaseDay(d.get(), info);
+        return d->lastTransferDone = ExportCaseDay(d.get(), info);
     } catch (...) {
         d->ReportFinished();
         return false;
@@ -505,10 +510,15 @@ bool CHolterRstFileReadAndWrite::ExportCase(SDiagnosisInfo* info)
 
 bool CHolterRstFileReadAndWrite::ImportCase(SDiagnosisInfo* info)
 {
+    d->lastTransferDone = false;
     try {
-        return ImportCaseDay(d.get(), info);
+        return d->lastTransferDone = ImportCaseDay(d.get(), info);
     } catch (...) {
         d->ReportFinished();
         return false;
     }
 }
+
+bool CHolterRstFileReadAndWrite::LastTransferDone() const { return d->lastTransferDone; }
+
+std::string CHolterRstFileReadAndWrite::LastPackagePath() const { return d->lastPackagePath; }

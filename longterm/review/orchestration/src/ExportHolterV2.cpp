@@ -138,8 +138,8 @@ int CExportHolterV2::ShowRecorderReg()
     return 0;
 }
 
-// Opening a case, the new-patient dialog and the case export and import are not joined to the
-// entry object here: they refuse and leave every argument as it was.
+// Opening a case and the new-patient dialog are not joined to the entry object here: they
+// refuse and leave every argument as it was (the case export and import: EntryCaseTransfer.cpp).
 int CExportHolterV2::OpenHolterCase(HolterFileList&, tagECGCheckList*, tagECGPatient*, tagDeviceSet*, tagECGResult*,
                                     uint32_t*, int16_t*)
 {
@@ -152,19 +152,6 @@ int CExportHolterV2::NewQuentaPatient(std::u16string*, tagECGCheckList*, tagECGP
     if (confirmed != nullptr)
         *confirmed = false;
     return 0;
-}
-
-int CExportHolterV2::ExportCases(std::u16string*, std::vector<HolterFileList>*, std::vector<tagECGCheckList>*,
-                                 std::vector<tagECGPatient>*, std::vector<tagDeviceSet>*, std::vector<tagECGResult>*)
-{
-    return -1;
-}
-
-int CExportHolterV2::ImportCases(std::vector<std::u16string>*, std::vector<std::u16string>*,
-                                 std::vector<tagECGCheckList>*, std::vector<tagECGPatient>*, std::vector<tagDeviceSet>*,
-                                 std::vector<uint64_t>*, std::vector<tagECGResult>*, std::vector<HolterFileList>*)
-{
-    return -1;
 }
 
 bool CExportHolterV2::FindRecorderDrive(int* recorderKind, std::u16string* path)
