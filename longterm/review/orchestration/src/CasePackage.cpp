@@ -80,16 +80,6 @@ private:
     bool m_committed = false;
 };
 
-// Byte count of a regular file; -1 when it does not exist.
-int64_t FileLength(const fs::path& path)
-{
-    std::error_code error;
-    if (!fs::is_regular_file(path, error))
-        return -1;
-    const uintmax_t size = fs::file_size(path, error);
-    return error ? -1 : static_cast<int64_t>(size);
-}
-
 // Copies exactly `length` bytes from the stream into the staged file in 2 MiB steps.
 bool CopyPart(std::istream& in, int64_t length, StagedFile& out, std::vector<char>& buffer, ProgressCount& progress)
 {
@@ -125,6 +115,15 @@ int64_t GetTime(int32_t low, int32_t high)
 }
 
 }  // namespace
+
+int64_t FileLength(const fs::path& path)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
+        return -1;
+    const uintmax_t size = fs::file_size(path, error);
+    return error ? -1 : static_cast<int64_t>(size);
+}
 
 fs::path CasePackagePath(const fs::path& folder, const COleDateTime& time, const std::string& suffix)
 {

@@ -26,16 +26,6 @@ namespace {
 std::mutex g_spaceLock;
 FreeSpaceProvider g_spaceProvider;
 
-// Byte count of a regular file; -1 when there is none.
-int64_t FileLength(const fs::path& path)
-{
-    std::error_code error;
-    if (!fs::is_regular_file(path, error))
-        return -1;
-    const uintmax_t size = fs::file_size(path, error);
-    return error ? -1 : static_cast<int64_t>(size);
-}
-
 // The nearest folder of the path that exists (the path itself when it does).
 fs::path ExistingFolder(fs::path path)
 {
