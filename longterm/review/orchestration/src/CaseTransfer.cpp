@@ -282,7 +282,9 @@ ImportOutcome ImportCaseDays(const ImportRequest& request, std::vector<tagFileIn
     for (int d = 1; d <= days; ++d) {
         const std::string package = days == 1 ? request.package : DayPackagePath(request.package, d);
         SCasePackageHeader header;
-        if (package.empty() || !ReadFittingPackageHeader(package, header) || header.DayCount != days)
+        // The recording must also allow the conversion to 128 samples per second.
+        if (package.empty() || !ReadFittingPackageHeader(package, header) || header.DayCount != days ||
+            header.SampleRate < kPackageBaseRate || header.LeadType <= 0 || header.LeadType > kPackageMaxLeads)
             return outcome;
         outcome.packages.push_back(package);
     }

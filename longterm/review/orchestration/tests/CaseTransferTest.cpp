@@ -125,9 +125,12 @@ TEST_F(Transfer, DamagedPackagesAreNeitherListedNorImported)
         EncodeCasePackageHeader(h, reinterpret_cast<unsigned char*>(bytes.data()));
         return bytes;
     };
+    // Headers that do not fit the file are not listed; a recording that cannot be converted is
+    // listed but refused.
     struct Case {
         const char* what;
         std::string bytes;
+        bool listed = false;
     };
     const Case cases[] = {
         {"cut inside the data part", whole.substr(0, kCasePackageHeaderBytes + header.RstLength + 100)},
@@ -135,6 +138,8 @@ TEST_F(Transfer, DamagedPackagesAreNeitherListedNorImported)
         {"negative length", withHeader([](SCasePackageHeader& h) { h.PaceLength = -5; })},
         {"header version 2", withHeader([](SCasePackageHeader& h) { h.Version = 2; })},
         {"no day", withHeader([](SCasePackageHeader& h) { h.DayCount = 0; })},
+        {"rate below 128", withHeader([](SCasePackageHeader& h) { h.SampleRate = 100; }), true},
+        {"no leads", withHeader([](SCasePackageHeader& h) { h.LeadType = 0; }), true},
         {"empty file", std::string()},
     };
     CIniReadWrite::SaveInt("GlobeParam", "DeleteImportFile", 1, INI_LAB);
@@ -145,7 +150,7 @@ TEST_F(Transfer, DamagedPackagesAreNeitherListedNorImported)
         fs::create_directories(DataFolder() / "Holter File");
         const auto before = Snapshot(DataFolder());
         Listed listed = List({package});
-        EXPECT_TRUE(listed.checkLists.empty());
+        EXPECT_EQ(listed.checkLists.size(), c.listed ? 1u : 0u);
         // Imported anyway with the record of the good package: refused before anything is made.
         Listed forced = List({good});
         ASSERT_EQ(forced.checkLists.size(), 1u);
