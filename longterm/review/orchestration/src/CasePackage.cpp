@@ -80,16 +80,6 @@ private:
     bool m_committed = false;
 };
 
-// Byte count of a regular file; -1 when it does not exist.
-int64_t FileLength(const fs::path& path)
-{
-    std::error_code error;
-    if (!fs::is_regular_file(path, error))
-        return -1;
-    const uintmax_t size = fs::file_size(path, error);
-    return error ? -1 : static_cast<int64_t>(size);
-}
-
 // Copies exactly `length` bytes from the stream into the staged file in 2 MiB steps.
 bool CopyPart(std::istream& in, int64_t length, StagedFile& out, std::vector<char>& buffer, ProgressCount& progress)
 {
@@ -125,6 +115,15 @@ int64_t GetTime(int32_t low, int32_t high)
 }
 
 }  // namespace
+
+int64_t FileLength(const fs::path& path)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
+        return -1;
+    const uintmax_t size = fs::file_size(path, error);
+    return error ? -1 : static_cast<int64_t>(size);
+}
 
 fs::path CasePackagePath(const fs::path& folder, const COleDateTime& time, const std::string& suffix)
 {
@@ -288,6 +287,7 @@ using namespace holter_view;
 static bool ExportCaseDay(CHolterRstFileReadAndWrite::Impl* d, SDiagnosisInfo* info)
 {
     d->lastPercent = -1;
+    d->lastPackagePath.clear();
     const auto fail = [&] {
         d->ReportFinished();
         return false;
@@ -349,6 +349,8 @@ static bool ExportCaseDay(CHolterRstFileReadAndWrite::Impl* d, SDiagnosisInfo* i
             return fail();
     }
     const bool done = out.Commit();
+    if (done)
+        d->lastPackagePath = target.string();
     d->ReportFinished();
     return done;
 }
@@ -492,11 +494,13 @@ static bool ImportCaseDay(CHolterRstFileReadAndWrite::Impl* d, SDiagnosisInfo* i
     return done;
 }
 
-// No exception leaves the service (a package can ask for more memory than there is).
+// No exception leaves the service (a package can ask for more memory than there is). The
+// outcome is kept for the caller, who reads it once the job has returned.
 bool CHolterRstFileReadAndWrite::ExportCase(SDiagnosisInfo* info)
 {
+    d->lastTransferDone = false;
     try {
-        return ExportCaseDay(d.get(), info);
+        return d->lastTransferDone = ExportCaseDay(d.get(), info);
     } catch (...) {
         d->ReportFinished();
         return false;
@@ -505,10 +509,15 @@ bool CHolterRstFileReadAndWrite::ExportCase(SDiagnosisInfo* info)
 
 bool CHolterRstFileReadAndWrite::ImportCase(SDiagnosisInfo* info)
 {
+    d->lastTransferDone = false;
     try {
-        return ImportCaseDay(d.get(), info);
+        return d->lastTransferDone = ImportCaseDay(d.get(), info);
     } catch (...) {
         d->ReportFinished();
         return false;
     }
 }
+
+bool CHolterRstFileReadAndWrite::LastTransferDone() const { return d->lastTransferDone; }
+
+std::string CHolterRstFileReadAndWrite::LastPackagePath() const { return d->lastPackagePath; }

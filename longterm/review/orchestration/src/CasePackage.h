@@ -18,6 +18,9 @@ inline constexpr size_t kPackageChunkBytes = 2097152;  // 2 MiB per plain copy s
 inline constexpr int kPackageBaseRate = 128;           // samples per second after import
 inline constexpr int kPackageMaxLeads = 18;
 
+// Byte count of a regular file; -1 when there is none.
+int64_t FileLength(const std::filesystem::path& path);
+
 // The first free package path in the folder: stamp (time as %Y%m%d%H%M%S) + suffix +
 // ".BBKP", else stamp + suffix + 1, 2, 3 ... + ".BBKP".
 std::filesystem::path CasePackagePath(const std::filesystem::path& folder, const COleDateTime& time,

@@ -1,6 +1,7 @@
 #include "EntryQueries.h"
 
 #include "CasePackage.h"
+#include "CaseTransfer.h"
 
 #include <CasePackageHeader.h>
 #include <HolterBase/IniReadWrite.h>
@@ -13,8 +14,6 @@
 #include <platform/ui/MessageBox.h>
 
 #include <algorithm>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -151,37 +150,22 @@ std::u16string CaseNumberKey(const std::string& patientNo)
     return text;
 }
 
-// The header bytes of a package (zero-filled past the end of a short file); false when the
-// file does not open.
-bool ReadHeaderBytes(const std::string& path, std::vector<unsigned char>& bytes)
-{
-    bytes.assign(kCasePackageHeaderBytes, 0);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const long long got = platform::ReadUpTo(fd, bytes.data(), bytes.size());
-    ::close(fd);
-    return got >= 0;
-}
-
 }  // namespace
 
 std::vector<ListedPackage> ListCasePackages(const std::vector<std::string>& paths)
 {
     std::vector<ListedPackage> listed;
     std::string currentGroup;
-    std::vector<unsigned char> bytes;
     for (const std::string& path : paths) {
         const std::string group = PackageGroupName(path);
         if (currentGroup.empty())
             currentGroup = group;
-        if (!ReadHeaderBytes(path, bytes))
-            continue;
+        // A package that does not open, or whose header does not fit the file, is not listed.
         SCasePackageHeader header;
-        DecodeCasePackageHeader(bytes.data(), bytes.size(), header);
-        if (header.Version != 0 && header.Version != 1)
+        if (!ReadFittingPackageHeader(path, header))
             continue;
         ListedPackage package;
+        package.path = path;
         holter_view::CaseRecordFromPackageHeader(header, package.info);
         const auto length = [](int32_t value) { return static_cast<uint64_t>(static_cast<uint32_t>(value)); };
         package.size = length(header.RstLength) + length(header.DataLength) + length(header.PaceLength) +

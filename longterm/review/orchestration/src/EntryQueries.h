@@ -42,6 +42,7 @@ SDiagnosisInfo ReadRecordingCase(int kind, std::string& folder, const Zelo3Choos
 struct ListedPackage {
     SDiagnosisInfo info;
     uint64_t size = 0;
+    std::string path;
 };
 
 // The group name of a package path: the file name up to its first '_' for a path holding
@@ -49,8 +50,9 @@ struct ListedPackage {
 std::string PackageGroupName(const std::string& path);
 
 // Reads the headers of the packages in order and lists each case once: unreadable files and
-// versions other than 0 and 1 are left out, and further day packages of a listed multi-day
-// case (same case number and name, day count above 1, same group as the package before) too.
+// headers that do not fit their file (ReadFittingPackageHeader) are left out, and further day
+// packages of a listed multi-day case (same case number and name, day count above 1, same
+// group as the package before) too.
 std::vector<ListedPackage> ListCasePackages(const std::vector<std::string>& paths);
 
 }  // namespace holter_view

@@ -158,8 +158,8 @@ int CExportHolterV2::ShowRecorderReg()
     return 0;
 }
 
-// Opening a case and the case export and import are not joined to the
-// entry object here: they refuse and leave every argument as it was.
+// Opening a case is not joined to the entry object here: it refuses and leaves every argument
+// as it was (the case export and import: EntryCaseTransfer.cpp).
 int CExportHolterV2::OpenHolterCase(HolterFileList&, tagECGCheckList*, tagECGPatient*, tagDeviceSet*, tagECGResult*,
                                     uint32_t*, int16_t*)
 {
@@ -233,19 +233,6 @@ int CExportHolterV2::NewQuentaPatient(std::u16string* checkListId, tagECGCheckLi
     if (changed != nullptr)
         *changed = moved;
     return 0;
-}
-
-int CExportHolterV2::ExportCases(std::u16string*, std::vector<HolterFileList>*, std::vector<tagECGCheckList>*,
-                                 std::vector<tagECGPatient>*, std::vector<tagDeviceSet>*, std::vector<tagECGResult>*)
-{
-    return -1;
-}
-
-int CExportHolterV2::ImportCases(std::vector<std::u16string>*, std::vector<std::u16string>*,
-                                 std::vector<tagECGCheckList>*, std::vector<tagECGPatient>*, std::vector<tagDeviceSet>*,
-                                 std::vector<uint64_t>*, std::vector<tagECGResult>*, std::vector<HolterFileList>*)
-{
-    return -1;
 }
 
 bool CExportHolterV2::FindRecorderDrive(int* recorderKind, std::u16string* path)

@@ -15,6 +15,8 @@ struct CHolterRstFileReadAndWrite::Impl {
     std::string exportFolder;
     std::string dataFilePath;
     int lastPercent = -1;  // the last running percentage reported
+    bool lastTransferDone = false;  // the last package export or import finished whole
+    std::string lastPackagePath;    // the package the last export wrote
 
     CHolterMapData<tagDecResult>* beats = nullptr;
     HolterEventMap* events = nullptr;

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -272,7 +273,9 @@ struct Package {
     uint8_t version = 1;
 };
 
-fs::path WritePackage(const fs::path& folder, const Package& p, size_t keepBytes = kCasePackageHeaderBytes + 16)
+// The package file holds its header and parts (filled with 0x5A) in full unless `keepBytes`
+// cuts it.
+fs::path WritePackage(const fs::path& folder, const Package& p, size_t keepBytes = SIZE_MAX)
 {
     SDiagnosisInfo info;
     info.PatientNo = p.number;
@@ -287,7 +290,8 @@ fs::path WritePackage(const fs::path& folder, const Package& p, size_t keepBytes
     header.EventLength = 30;
     header.VlpLength = 40;
     header.ActLength = 7;
-    std::vector<unsigned char> bytes(kCasePackageHeaderBytes + 16, 0x5A);
+    const size_t parts = 1000 + static_cast<size_t>(p.dataLength) + 20 + 30 + 40 + (p.version == 1 ? 7 : 0);
+    std::vector<unsigned char> bytes(kCasePackageHeaderBytes + parts, 0x5A);
     EncodeCasePackageHeader(header, bytes.data());
     bytes.resize(std::min(bytes.size(), keepBytes));
     const fs::path path = folder / p.file;
@@ -318,6 +322,8 @@ TEST_F(Queries, ReadImportCaseInfoListsEachCaseOnce)
     add(WritePackage(f, {"20260202.BBKP", "H002", "李四", 1, 800000, 0}));           // version 0: no activity part
     add(WritePackage(f, {"20260303_day1.BBKP", "H001", "张三", 3, 900000}));         // same case, other group
     add(WritePackage(f, {"short.BBKP", "H003", "王五", 1, 100}, 600));                // header cut short
+    add(WritePackage(f, {"cut.BBKP", "H004", "赵六", 1, 5000}, kCasePackageHeaderBytes + 3000));  // cut in the data
+    add(WritePackage(f, {"nodays.BBKP", "H005", "钱七", 0, 100}));                   // day count 0
 
     std::vector<tagECGCheckList> checkLists;
     std::vector<tagECGPatient> patients;
@@ -330,26 +336,24 @@ TEST_F(Queries, ReadImportCaseInfoListsEachCaseOnce)
     results[0].Diagnosis = diagnosis.data();
     EXPECT_EQ(holter_->ReadImportCaseInfo(&paths, &checkLists, &patients, &deviceSets, &flags, &sizes, &results), 0);
 
-    ASSERT_EQ(checkLists.size(), 4u);
-    ASSERT_EQ(patients.size(), 4u);
-    ASSERT_EQ(deviceSets.size(), 4u);
-    ASSERT_EQ(flags.size(), 4u);
-    ASSERT_EQ(sizes.size(), 4u);
-    ASSERT_EQ(results.size(), 4u);
+    // Packages whose header does not fit the file (cut short, cut inside the data part, no day)
+    // come from nowhere the workstation trusts: they are not listed.
+    ASSERT_EQ(checkLists.size(), 3u);
+    ASSERT_EQ(patients.size(), 3u);
+    ASSERT_EQ(deviceSets.size(), 3u);
+    ASSERT_EQ(flags.size(), 3u);
+    ASSERT_EQ(sizes.size(), 3u);
+    ASSERT_EQ(results.size(), 3u);
     EXPECT_EQ(results[0].Diagnosis, diagnosis.data());
-    const std::vector<std::string> numbers = {"H001", "H002", "H001", "H003"};
-    const std::vector<uint64_t> expectedSizes = {1000 + 500000 + 90 + 7, 1000 + 800000 + 90, 1000 + 900000 + 90 + 7,
-                                                 0};
-    for (size_t i = 0; i < 4; ++i) {
+    const std::vector<std::string> numbers = {"H001", "H002", "H001"};
+    const std::vector<uint64_t> expectedSizes = {1000 + 500000 + 90 + 7, 1000 + 800000 + 90, 1000 + 900000 + 90 + 7};
+    for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(checkLists[i].CheckItem, 9);
         EXPECT_EQ(platform::FieldToUtf8(checkLists[i].PatientNo, std::size(checkLists[i].PatientNo)), numbers[i]);
-        if (i < 3)
-            EXPECT_EQ(sizes[i], expectedSizes[i]);
+        EXPECT_EQ(sizes[i], expectedSizes[i]);
     }
     EXPECT_EQ(platform::FieldToUtf8(patients[1].FirstName, std::size(patients[1].FirstName)), "李四");
-    // A header cut short reads what lies past the end of the file as zero: the activity length.
-    EXPECT_EQ(sizes[3], 1000u + 100 + 90);
 }
 
 TEST_F(Queries, ReadImportCaseInfoAppendsToTheCallersVectors)

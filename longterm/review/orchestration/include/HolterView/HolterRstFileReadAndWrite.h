@@ -117,6 +117,11 @@ public:
     // was converted, its sample rate 128). False when the package is refused (short, lengths beyond its size, a sample rate
     // below 128, an impossible lead count) or a write fails.
     bool ImportCase(SDiagnosisInfo* info);
+    // Whether the last ExportCase or ImportCase finished whole, and the package the last
+    // ExportCase wrote (empty when it wrote none): the callers check a transfer before they
+    // delete anything it copied.
+    bool LastTransferDone() const;
+    std::string LastPackagePath() const;
 
     // Forwards to CHolterDataGetSingleton::ReadMultiWaveData.
     void ReadMultiWaveData(HolterOverlayMap& out, EWaveType lead, const std::vector<int>& positions, int length,

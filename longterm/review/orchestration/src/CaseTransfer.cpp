@@ -1,0 +1,350 @@
+#include "CaseTransfer.h"
+
+#include "CasePackage.h"
+
+#include <HolterView/HolterAnalyseManager.h>
+#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterWidgets/UiText.h>
+#include <HolterBase/OleDateTime.h>
+#include <platform/Folders.h>
+#include <platform/RemovableMedia.h>
+#include <platform/Text.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+
+namespace fs = std::filesystem;
+
+namespace holter_view {
+
+namespace {
+
+std::mutex g_spaceLock;
+FreeSpaceProvider g_spaceProvider;
+
+// The nearest folder of the path that exists (the path itself when it does).
+fs::path ExistingFolder(fs::path path)
+{
+    std::error_code error;
+    path = fs::absolute(path, error).lexically_normal();
+    while (!path.empty() && !fs::is_directory(path, error)) {
+        if (path == path.root_path())
+            break;
+        path = path.parent_path();
+    }
+    return path;
+}
+
+// The files an export takes for a case day, in package order (result file, data file, pacing,
+// diary, late potentials, activity), with the lengths it takes of them: 0 for a missing file and
+// for a part whose switch is off. False when the data file names no case folder.
+bool ExportSources(const SDiagnosisInfo& info, fs::path (&sources)[6], int64_t (&lengths)[6])
+{
+    fs::path caseFolder;
+    std::string caseName;
+    const SRecordInfo& r = info.Record;
+    if (!CaseFolderOfDataFile(r.DataFilePath, info.DayCount, caseFolder, caseName))
+        return false;
+    const std::string side = (caseFolder / caseName).string();
+    const fs::path list[6] = {r.RstFilePath, r.DataFilePath, side + ".Pac", side + ".Evt", side + ".ZVlp", side + ".Act"};
+    for (int i = 0; i < 6; ++i) {
+        sources[i] = list[i];
+        lengths[i] = std::max<int64_t>(FileLength(list[i]), 0);
+    }
+    if (r.PaceSwitch == 0)
+        lengths[2] = 0;
+    if (r.DeviceType != 2 || r.VlpSwitch == 0)
+        lengths[4] = 0;
+    return true;
+}
+
+bool SameBytes(std::istream& package, const fs::path& source, int64_t length)
+{
+    std::ifstream in(source, std::ios::binary);
+    if (!in)
+        return false;
+    std::vector<char> a(1 << 20);
+    std::vector<char> b(1 << 20);
+    while (length > 0) {
+        const auto step = static_cast<std::streamsize>(std::min<int64_t>(length, static_cast<int64_t>(a.size())));
+        if (!package.read(a.data(), step) || !in.read(b.data(), step) ||
+            !std::equal(a.begin(), a.begin() + step, b.begin()))
+            return false;
+        length -= step;
+    }
+    return true;
+}
+
+CHolterRstFileReadAndWrite* Service() { return CHolterRstFileReadAndWrite::GetInstance(); }
+
+bool RunTransfer(EImportExportType type, SDiagnosisInfo& record)
+{
+    CHolterAnalyseManager* manager = CHolterAnalyseManager::GetInstance();
+    CHolterRstFileReadAndWrite* service = Service();
+    if (manager == nullptr || service == nullptr)
+        return false;
+    const bool import = type == IMPORT_CASE;
+    manager->ExecuteImportOrExport(type, WithoutPercentPart(holter_ui::Text(import ? 197 : 194)),
+                                   holter_ui::Text(import ? 198 : 195), record);
+    return service->LastTransferDone();
+}
+
+std::string DayText(const char* format, int day)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, format, day);
+    return text;
+}
+
+tagFileInfo FileEntry(int kind, const std::string& path)
+{
+    tagFileInfo entry;
+    entry.ItemId = -1;
+    entry.FileKind = kind;
+    entry.LocalPath = platform::Utf8ToUtf16(path);
+    return entry;
+}
+
+}  // namespace
+
+void SetFreeSpaceProvider(FreeSpaceProvider provider)
+{
+    std::lock_guard lock(g_spaceLock);
+    g_spaceProvider = std::move(provider);
+}
+
+uint64_t FreeBytes(const fs::path& folder)
+{
+    FreeSpaceProvider provider;
+    {
+        std::lock_guard lock(g_spaceLock);
+        provider = g_spaceProvider;
+    }
+    if (provider)
+        return provider(folder);
+    uint64_t total = 0;
+    uint64_t free = 0;
+    return platform::VolumeSpace(ExistingFolder(folder), total, free) ? free : 0;
+}
+
+fs::path DriveRoot(const fs::path& path)
+{
+    fs::path folder = ExistingFolder(path);
+    struct stat info {};
+    if (folder.empty() || ::stat(folder.c_str(), &info) != 0)
+        return folder;
+    const dev_t device = info.st_dev;
+    while (folder != folder.root_path()) {
+        const fs::path parent = folder.parent_path();
+        struct stat above {};
+        if (::stat(parent.c_str(), &above) != 0 || above.st_dev != device)
+            break;
+        folder = parent;
+    }
+    return folder;
+}
+
+uint64_t ExportSpaceNeeded(const SDiagnosisInfo& info)
+{
+    uint64_t need = kExportSpareBytes;
+    need += static_cast<uint64_t>(std::max<int64_t>(FileLength(info.Record.RstOrgFilePath), 0));
+    fs::path sources[6];
+    int64_t lengths[6];
+    if (ExportSources(info, sources, lengths)) {
+        for (const int64_t length : lengths)
+            need += static_cast<uint64_t>(length);
+    } else {
+        need += static_cast<uint64_t>(std::max<int64_t>(FileLength(info.Record.DataFilePath), 0));
+        need += static_cast<uint64_t>(std::max<int64_t>(FileLength(info.Record.RstFilePath), 0));
+    }
+    return need;
+}
+
+bool ReadFittingPackageHeader(const std::string& path, SCasePackageHeader& header)
+{
+    const int64_t size = FileLength(path);
+    if (size < kCasePackageHeaderBytes)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes(kCasePackageHeaderBytes);
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), kCasePackageHeaderBytes) ||
+        !DecodeCasePackageHeader(bytes.data(), bytes.size(), header))
+        return false;
+    if (header.Version != 0 && header.Version != 1)
+        return false;
+    const int64_t act = header.Version == 1 ? header.ActLength : 0;
+    const int64_t parts[6] = {header.RstLength, header.DataLength, header.PaceLength, header.EventLength,
+                              header.VlpLength, act};
+    int64_t sum = kCasePackageHeaderBytes;
+    for (const int64_t part : parts) {
+        if (part < 0)
+            return false;
+        sum += part;
+    }
+    return sum <= size && header.DayCount >= 1;
+}
+
+bool PackageMatchesCase(const std::string& package, const SDiagnosisInfo& info)
+{
+    SCasePackageHeader header;
+    fs::path sources[6];
+    int64_t lengths[6];
+    if (!ReadFittingPackageHeader(package, header) || header.Version != 1 || !ExportSources(info, sources, lengths))
+        return false;
+    const int64_t stored[6] = {header.RstLength, header.DataLength,  header.PaceLength,
+                               header.EventLength, header.VlpLength, header.ActLength};
+    int64_t total = kCasePackageHeaderBytes;
+    for (int i = 0; i < 6; ++i) {
+        if (stored[i] != lengths[i])
+            return false;
+        total += lengths[i];
+    }
+    if (FileLength(package) != total)
+        return false;
+    std::ifstream in(package, std::ios::binary);
+    in.seekg(kCasePackageHeaderBytes);
+    for (int i = 0; i < 6; ++i)
+        if (lengths[i] > 0 && !SameBytes(in, sources[i], lengths[i]))
+            return false;
+    return true;
+}
+
+std::string DayPackagePath(const std::string& package, int day)
+{
+    const size_t slash = package.find_last_of('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t underscore = package.find_last_of('_');
+    if (underscore == std::string::npos || underscore < nameStart)
+        return {};
+    const size_t dot = package.find_last_of('.');
+    const size_t end = dot == std::string::npos || dot < underscore ? package.size() : dot;
+    return package.substr(0, underscore) + DayText("_day%d", day) + package.substr(end);
+}
+
+QString WithoutPercentPart(const QString& text)
+{
+    const qsizetype first = text.indexOf(QLatin1Char('%'));
+    const qsizetype last = text.lastIndexOf(QLatin1Char('%'));
+    if (first < 0)
+        return text;
+    return text.left(first) + text.mid(last + 1);
+}
+
+QString FormatWithText(const QString& format, const QString& argument)
+{
+    QString text = format;
+    qsizetype at = text.indexOf(QStringLiteral("%s"));
+    if (at >= 0)
+        return text.replace(at, 2, argument);
+    at = text.indexOf(QStringLiteral("%1"));
+    if (at >= 0)
+        return text.replace(at, 2, argument);
+    return text;
+}
+
+TransferOutcome ExportCaseDays(std::vector<SDiagnosisInfo>& days, const fs::path& folder)
+{
+    TransferOutcome outcome;
+    CHolterRstFileReadAndWrite* service = Service();
+    if (service == nullptr) {
+        outcome.result = TransferResult::Failed;
+        return outcome;
+    }
+    service->SetExpAndImpPath(folder.string());
+    for (SDiagnosisInfo& day : days) {
+        if (day.DayCount > 1 && service->GetDayCountIndex() == 0)
+            service->SetExpTime(COleDateTime::GetCurrentTime());
+        if (FreeBytes(folder) < ExportSpaceNeeded(day)) {
+            outcome.result = TransferResult::NoSpace;
+            outcome.driveRoot = DriveRoot(folder);
+            return outcome;
+        }
+        const bool written = RunTransfer(EXPORT_CASE, day);
+        if (!written || !PackageMatchesCase(service->LastPackagePath(), day))
+            outcome.result = TransferResult::Failed;
+    }
+    return outcome;
+}
+
+ImportOutcome ImportCaseDays(const ImportRequest& request, std::vector<tagFileInfo>* files)
+{
+    ImportOutcome outcome;
+    outcome.result = TransferResult::Failed;
+    const SDiagnosisInfo& record = request.record;
+    const int days = record.DayCount;
+    if (days < 1 || !platform::IsSafeFileName(request.name))
+        return outcome;
+    // Every day package must be there and fit before anything is made.
+    for (int d = 1; d <= days; ++d) {
+        const std::string package = days == 1 ? request.package : DayPackagePath(request.package, d);
+        SCasePackageHeader header;
+        // The recording must also allow the conversion to 128 samples per second.
+        if (package.empty() || !ReadFittingPackageHeader(package, header) || header.DayCount != days ||
+            header.SampleRate < kPackageBaseRate || header.LeadType <= 0 || header.LeadType > kPackageMaxLeads)
+            return outcome;
+        outcome.packages.push_back(package);
+    }
+
+    const size_t filesBefore = files != nullptr ? files->size() : 0;
+    const auto undo = [&](TransferResult result) {
+        std::error_code error;
+        if (!outcome.caseFolder.empty())
+            fs::remove_all(outcome.caseFolder, error);
+        outcome.caseFolder.clear();
+        if (files != nullptr)
+            files->resize(filesBefore);
+        outcome.result = result;
+        return outcome;
+    };
+    const uint64_t need = request.packageSize + (record.Record.AnalysisTime == 0 ? kUnanalysedImportBytes : 0);
+    std::string name;
+    for (int d = 1; d <= days; ++d) {
+        if (FreeBytes(request.base) < need) {
+            outcome.driveRoot = DriveRoot(request.base);
+            return undo(TransferResult::NoSpace);
+        }
+        if (d == 1) {
+            // The wished name, then name1, name12, name123 ... until a folder can be made.
+            name = request.name;
+            std::error_code error;
+            for (int digit = 1; !fs::create_directory(request.base / name, error); ++digit) {
+                if (error || digit > 1000)
+                    return undo(TransferResult::Failed);
+                name += std::to_string(digit % 10);
+            }
+            outcome.caseFolder = request.base / name;
+        }
+        fs::path dataFile = outcome.caseFolder / (name + ".DAT");
+        if (days > 1) {
+            const fs::path dayFolder = outcome.caseFolder / DayText("day%d", d);
+            std::error_code error;
+            fs::create_directory(dayFolder, error);
+            dataFile = dayFolder / (name + DayText("_%d", d) + ".DAT");
+        }
+        if (files != nullptr) {
+            const std::string data = dataFile.string();
+            const std::string side = (outcome.caseFolder / name).string();
+            files->push_back(FileEntry(100, data));
+            files->push_back(FileEntry(102, data + "Rst"));
+            files->push_back(FileEntry(103, data + "RstOrg"));
+            if (record.Record.DeviceType == 2 && record.Record.VlpSwitch != 0)
+                files->push_back(FileEntry(107, side + ".ZVlp"));
+            files->push_back(FileEntry(101, side + ".Pac"));
+            files->push_back(FileEntry(105, side + ".Evt"));
+            files->push_back(FileEntry(106, side + ".Act"));
+        }
+        SDiagnosisInfo day = record;
+        day.Record.DataFilePath = dataFile.string();
+        day.Record.RstFilePath = outcome.packages[static_cast<size_t>(d - 1)];
+        if (!RunTransfer(IMPORT_CASE, day))
+            return undo(TransferResult::Failed);
+    }
+    outcome.result = TransferResult::Done;
+    return outcome;
+}
+
+}  // namespace holter_view
