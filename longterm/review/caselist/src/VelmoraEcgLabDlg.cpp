@@ -28,6 +28,7 @@
 #include <platform/ui/MessageBox.h>
 
 #include <QCheckBox>
+#include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -616,6 +617,11 @@ void CVelmoraEcgLabDlg::OnBnClickedQuery()
     m_queryText1 = caselist::QueryPattern(m_query1 != nullptr ? m_query1->text().toStdString() : std::string());
     m_queryText2 = caselist::QueryPattern(m_query2 != nullptr ? m_query2->text().toStdString() : std::string());
     m_pageIndex = 0;
+    ReloadFirstPage();
+}
+
+void CVelmoraEcgLabDlg::ReloadFirstPage()
+{
     m_selectAll = false;
     m_selection.clear();
     SetSelectionText();
@@ -631,13 +637,7 @@ void CVelmoraEcgLabDlg::OnBnClickedAll()
     m_queryText2.clear();
     SetAllTicks(0);
     m_db = std::make_unique<CVelmoraDataBaseEx>();
-    m_selectAll = false;
-    m_selection.clear();
-    SetSelectionText();
-    if (LoadPage(0) == 0) {
-        CalcPage();
-        UpdatePatientList();
-    }
+    ReloadFirstPage();
 }
 
 void CVelmoraEcgLabDlg::GoToPage(int pageIndex)
@@ -902,14 +902,30 @@ void CVelmoraEcgLabDlg::InitUI()
     if (CVelmoraBTN* go = Button(IDC_LAB_GO_PAGE))
         go->SetText(Text(IDC_LAB_GO_PAGE));
     ApplyTheme();
+    SetQueryLabelTexts();
+    update();
+}
+
+void CVelmoraEcgLabDlg::hideEvent(QHideEvent* event)
+{
+    CVelmoraModalBaseDlg::hideEvent(event);
+    m_selectedRow = -1;
+}
+
+void CVelmoraEcgLabDlg::SetQueryLabelTexts()
+{
+    // Each label is hidden and shown again so that it repaints over the background.
     for (CVelmoraStatic* label : {m_label1, m_label2}) {
         if (label == nullptr)
             continue;
+        QFont font(kFace);
+        font.setPointSize(10);
+        font.setWeight(QFont::DemiBold);  // 600
+        label->setFont(font);
         label->SetText(Text(label == m_label1 ? IDC_LAB_QUERY_LABEL1 : IDC_LAB_QUERY_LABEL2));
         label->hide();
         label->show();
     }
-    update();
 }
 
 void CVelmoraEcgLabDlg::UpdateWindowStrings()
@@ -921,13 +937,7 @@ void CVelmoraEcgLabDlg::UpdateWindowStrings()
             button->SetText(Text(static_cast<unsigned>(id)));
             button->update();
         }
-    for (CVelmoraStatic* label : {m_label1, m_label2}) {
-        if (label == nullptr)
-            continue;
-        label->SetText(Text(label == m_label1 ? IDC_LAB_QUERY_LABEL1 : IDC_LAB_QUERY_LABEL2));
-        label->hide();
-        label->show();
-    }
+    SetQueryLabelTexts();
     if (m_selectAllBox != nullptr)
         m_selectAllBox->setText(Text(IDC_LAB_SELECT_ALL));
     if (m_cancelBox != nullptr)

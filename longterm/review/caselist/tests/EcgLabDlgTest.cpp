@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QTest>
 #include <QLabel>
 
 #include <platform/ui/MessageBox.h>
@@ -262,10 +263,10 @@ TEST(EcgLabWindow, QueryMatchesQuotesAndWildcardsLiterally)
             EXPECT_EQ(window.PageCases()[0].Patient.Name, name);
             EXPECT_EQ(Indicator(window), QStringLiteral("1/1"));
         }
-        // The second field narrows by the record number.
+        // The second field narrows by the record number; Enter in a field queries.
         window.Edit(IDC_LAB_QUERY_FIELD1)->clear();
         window.Edit(IDC_LAB_QUERY_FIELD2)->setText(QStringLiteral("N-5"));
-        window.OnBnClickedQuery();
+        QTest::keyClick(window.Edit(IDC_LAB_QUERY_FIELD2), Qt::Key_Return);
         EXPECT_EQ(window.TotalCount(), 2);  // "N-50%" and "N-500"
         window.OnBnClickedAll();
         EXPECT_EQ(window.TotalCount(), 6);
@@ -281,7 +282,7 @@ TEST(EcgLabWindow, ColumnRebuildAndRetitleKeepWidthsAndPage)
         window.OnBnClickedBtnNextPage();
         CListCtrlCl* list = window.List();
         const int columns = list->columnCount();
-        EXPECT_EQ(list->horizontalHeaderItem(2)->text(), T(205));
+        EXPECT_EQ(list->Header().Texts().value(2), T(205));
         list->setColumnWidth(2, 222);
         intptr_t result = 0;
         window.OnWindowMessage(WM_HOLTER_LANGUAGE_CHANGED, 0, 0, result);

@@ -172,6 +172,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void OnOK() override;
     void OnCancel() override;
+    // Hidden: no row is selected any more.
+    void hideEvent(QHideEvent* event) override;
     // Every size change lays the controls out again (and so sets the page size).
     void resizeEvent(QResizeEvent* event) override;
 
@@ -182,6 +184,8 @@ private:
     int LoadPage(int pageIndex);
     // After a paging command changed the page index: load, fill, indicator, untick 1287.
     void GoToPage(int pageIndex);
+    // Query and show all: the selection cleared, page 0 loaded, counted and shown.
+    void ReloadFirstPage();
     void AfterPaging();
     void SetPageIndicator();
     void SetSelectionText();
@@ -194,6 +198,7 @@ private:
     void ApplyTheme();
     void SetButtonPictures(int id, const QString& background, const QString& icon, bool separator);
     void ReloadPictures();
+    void SetQueryLabelTexts();
     std::string NotAnalysedText() const;
 
     // Controls of the layout (children of the window).
