@@ -378,6 +378,115 @@ int CVelmoraDataBaseEx::GetDiagnosisInfo(std::vector<SDiagnosisInfo>& out, long&
     return CASE_OK;
 }
 
+namespace {
+
+// Rows a chunk of the pattern query reads at once.
+constexpr int kLikeChunkRows = 500;
+
+// The code points of a UTF-8 text (a stray byte stands for itself).
+std::u32string CodePoints(const std::string& text)
+{
+    std::u32string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        if (extra == 0 || i + static_cast<size_t>(extra) >= text.size()) {
+            out.push_back(lead);
+            ++i;
+            continue;
+        }
+        char32_t cp = lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
+        out.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+char32_t FoldAscii(char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; }
+
+}  // namespace
+
+bool CVelmoraDataBaseEx::TextMatchesLike(const std::string& text, const std::string& pattern)
+{
+    if (pattern.empty())
+        return true;  // no filter
+    const std::u32string t = CodePoints(text);
+    const std::u32string p = CodePoints(pattern);
+    // Iterative matching with one back-up point for the last "%": linear for each start of the
+    // run the "%" stands for, no recursion.
+    size_t ti = 0, pi = 0, starP = std::u32string::npos, starT = 0;
+    while (ti < t.size()) {
+        if (pi < p.size() && p[pi] == U'%') {
+            starP = ++pi;
+            starT = ti;
+            continue;
+        }
+        if (pi < p.size()) {
+            char32_t want = p[pi];
+            bool literal = false;
+            size_t step = 1;
+            if (want == U'\\' && pi + 1 < p.size()) {
+                want = p[pi + 1];
+                literal = true;
+                step = 2;
+            }
+            if ((!literal && want == U'_') || FoldAscii(want) == FoldAscii(t[ti])) {
+                pi += step;
+                ++ti;
+                continue;
+            }
+        }
+        if (starP == std::u32string::npos)
+            return false;
+        pi = starP;
+        ti = ++starT;
+    }
+    while (pi < p.size() && p[pi] == U'%')
+        ++pi;
+    return pi == p.size();
+}
+
+int CVelmoraDataBaseEx::GetDiagnosisInfoLike(std::vector<SDiagnosisInfo>& out, long& total,
+                                             const std::string& namePattern, const std::string& numberPattern,
+                                             int pageSize, int pageIndex)
+{
+    out.clear();
+    total = 0;
+    const long size = std::clamp(pageSize, 0, kMaxPageSize);
+    const long first = size * std::max(pageIndex, 0);
+    tagQueryConditon condition{};
+    ResetCondition(condition, kLikeChunkRows);
+    QueryRows rows;
+    rows.Allocate(kLikeChunkRows);
+    for (int chunk = 0;; ++chunk) {
+        condition.PageIndex = chunk;
+        condition.PageSize = kLikeChunkRows;
+        if (!RunQuery(d->Db(), condition, rows))
+            return CASE_DB_FAILED;
+        for (int row = 0; row < rows.result.Count; ++row) {
+            SDiagnosisInfo probe;
+            TransStructB(rows.checkLists[row], rows.patients[row], rows.deviceSets[row], probe);
+            ConvertStingSingleQuote(probe.Patient.Name, false);
+            ConvertStingSingleQuote(probe.PatientNo, false);
+            if (!TextMatchesLike(probe.Patient.Name, namePattern) || !TextMatchesLike(probe.PatientNo, numberPattern))
+                continue;
+            if (total >= first && total < first + size) {
+                SDiagnosisInfo info;
+                if (d->RowToCase(rows, row, info) != CASE_OK)
+                    return CASE_DB_FAILED;
+                out.push_back(std::move(info));
+            }
+            ++total;
+        }
+        if (rows.result.Count < kLikeChunkRows || static_cast<long>(chunk + 1) * kLikeChunkRows >= rows.result.Total)
+            break;
+    }
+    return CASE_OK;
+}
+
 int CVelmoraDataBaseEx::GetAllDiagnosisInfo(std::vector<SDiagnosisInfo>& out, int& total, int pageSize, int pageIndex,
                                             EFieldNo order, int ascending)
 {

@@ -353,3 +353,68 @@ TEST(CaseConditionTexts, FieldsOperatorsAndWhere)
 }
 
 } // namespace
+
+TEST(CaseTextLike, WildcardsEscapesAndCase)
+{
+    struct Row {
+        const char* text;
+        const char* pattern;
+        bool match;
+    } rows[] = {
+        {"O'Brien", "%O'Brien%", true},   {"Mary O'Brien-Smith", "%o'brien%", true},
+        {"OBrien", "%O'Brien%", false},   {"50%", "%50\\%%", true},
+        {"500", "%50\\%%", false},        {"a_b", "%a\\_b%", true},
+        {"axb", "%a\\_b%", false},        {"axb", "%a_b%", true},
+        {"张三丰", "%三%", true},           {"张三丰", "张_丰", true},
+        {"", "", true},                   {"anything", "", true},
+        {"", "%", true},                  {"ab", "a", false},
+        {"aaab", "%a%ab", true},          {"back\\slash", "%k\\\\s%", true},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(CVelmoraDataBaseEx::TextMatchesLike(row.text, row.pattern), row.match)
+            << row.text << " ~ " << row.pattern;
+}
+
+TEST_F(CaseDatabase, PatternQueryPagesTheMatchesAndTakesQuotesAndWildcardsLiterally)
+{
+    CVelmoraDataBaseEx db;
+    const char* names[] = {"O'Brien", "OBrien", "50%", "500", "a_b", "axb"};
+    for (const char* name : names) {
+        SDiagnosisInfo record = SampleCase(name);
+        ASSERT_EQ(db.SaveDiagnosisInfo(record), CASE_OK);
+    }
+    for (int i = 0; i < 7; ++i) {
+        SDiagnosisInfo record = SampleCase("Many " + std::to_string(i));
+        record.PatientNo = "M" + std::to_string(i);
+        ASSERT_EQ(db.SaveDiagnosisInfo(record), CASE_OK);
+    }
+    struct Row {
+        const char* pattern;
+        const char* only;
+    } rows[] = {{"%O'Brien%", "O'Brien"}, {"%50\\%%", "50%"}, {"%a\\_b%", "a_b"}};
+    for (const Row& row : rows) {
+        std::vector<SDiagnosisInfo> page;
+        long total = -1;
+        ASSERT_EQ(db.GetDiagnosisInfoLike(page, total, row.pattern, "", 20, 0), CASE_OK);
+        ASSERT_EQ(page.size(), 1u) << row.pattern;
+        EXPECT_EQ(total, 1);
+        EXPECT_EQ(page[0].Patient.Name, row.only);
+    }
+    // Pages of the matches: 7 cases of pattern "Many%" at 3 a page.
+    std::set<std::string> seen;
+    for (int index = 0; index < 3; ++index) {
+        std::vector<SDiagnosisInfo> page;
+        long total = 0;
+        ASSERT_EQ(db.GetDiagnosisInfoLike(page, total, "Many%", "%M%", 3, index), CASE_OK);
+        EXPECT_EQ(total, 7);
+        EXPECT_EQ(page.size(), index < 2 ? 3u : 1u);
+        for (const SDiagnosisInfo& c : page)
+            seen.insert(c.Patient.Name);
+    }
+    EXPECT_EQ(seen.size(), 7u);
+    std::vector<SDiagnosisInfo> all;
+    long total = 0;
+    ASSERT_EQ(db.GetDiagnosisInfoLike(all, total, "", "", 100, 0), CASE_OK);
+    EXPECT_EQ(total, 13);
+    EXPECT_EQ(all.size(), 13u);
+}

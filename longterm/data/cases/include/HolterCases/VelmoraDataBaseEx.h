@@ -101,6 +101,16 @@ public:
     // turned so far stay in `out`). The order field argument is not used.
     int GetDiagnosisInfo(std::vector<SDiagnosisInfo>& out, long& total, const std::string& name,
                          const std::string& patientNo, int pageSize, int pageIndex, EFieldNo order, int ascending);
+    // One page (from 0) of the cases whose patient name and patient number match the given
+    // LIKE patterns ("%" any run, "_" one character, "\\" takes the next character literally;
+    // ASCII letters match either case; an empty pattern matches all), newest first by advice
+    // time. The store compares texts only for equality, so the cases are read in chunks and
+    // matched here: the user's text never becomes part of a statement. `total` = all matches.
+    // 0 or 10003 (the cases turned so far stay in `out`).
+    int GetDiagnosisInfoLike(std::vector<SDiagnosisInfo>& out, long& total, const std::string& namePattern,
+                             const std::string& numberPattern, int pageSize, int pageIndex);
+    // Whether `text` matches the LIKE pattern as above (UTF-8, compared by code point).
+    static bool TextMatchesLike(const std::string& text, const std::string& pattern);
     int GetAllDiagnosisInfo(std::vector<SDiagnosisInfo>& out, int& total, int pageSize, int pageIndex, EFieldNo order,
                             int ascending);
     // The cases with these ids, in id order. 0, or 10003 when the database fails or an id has no

@@ -1,0 +1,17 @@
+// HolterCaseList: runs the long-term case list as a host outside the module does: constructs the
+// main window without a parent, runs it modally and destroys it. The exit code is the window's.
+#include <HolterCaseListView/VelmoraEcgLabDlg.h>
+
+#include <platform/ui/Application.h>
+#include <platform/ui/MessageBox.h>
+
+int main(int argc, char** argv)
+{
+    platform::ui::KitApplication app(argc, argv);
+    int code = 0;
+    {
+        CVelmoraEcgLabDlg window(nullptr);
+        code = window.DoModal();
+    }
+    return code == platform::ui::IDCANCEL || code == platform::ui::IDOK ? 0 : code;
+}

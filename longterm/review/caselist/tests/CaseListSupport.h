@@ -1,0 +1,103 @@
+// Support of the case list window tests: the texts they install ("T<id>", with the conversions
+// the window fills in), cases stored through the case database access into the real SQLite file
+// of the test's data folder, message boxes answered with OK and recorded, and a modal run of the
+// window driven by a step inside its loop.
+#pragma once
+
+#include <HolterCaseListView/VelmoraEcgLabDlg.h>
+#include <HolterCases/VelmoraDataBaseEx.h>
+#include <HolterWidgets/VelmoraMessageBox.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace caselisttest {
+
+inline QString T(unsigned id) { return QStringLiteral("T%1").arg(id); }
+
+// A long-term time: `day` days after 1899-12-30 plus `ms` milliseconds.
+inline int64_t At(int64_t day, int64_t ms) { return (day << 32) | ms; }
+
+// A recorded one-day case named `name`.
+inline SDiagnosisInfo RecordedCase(const std::string& name, int64_t minute = 0)
+{
+    SDiagnosisInfo info;
+    info.Patient.Name = name;
+    info.PatientNo = "N-" + name;
+    info.Record.BeginRecordTime = At(45356, (8 * 60 + minute) * 60000);
+    info.Record.TimeLenth = 24 * 3600;
+    info.Record.SampleRate = 128;
+    info.Record.LeadType = 3;
+    info.Record.DataFilePath = "/cases/" + name + "/" + name + ".DAT";
+    return info;
+}
+
+// Stores the cases; returns false when one could not be stored.
+inline bool StoreCases(std::vector<SDiagnosisInfo> cases)
+{
+    CVelmoraDataBaseEx db;
+    for (SDiagnosisInfo& info : cases)
+        if (db.SaveDiagnosisInfo(info) != 0)
+            return false;
+    return true;
+}
+
+class BoxRecorder {
+public:
+    BoxRecorder()
+    {
+        m_previous = SetVelmoraMessageBoxHook([this](const VelmoraMessageBoxRequest& request) {
+            texts << request.text;
+            return 1;
+        });
+    }
+    ~BoxRecorder() { SetVelmoraMessageBoxHook(m_previous); }
+    QStringList texts;
+
+private:
+    VelmoraMessageBoxHook m_previous;
+};
+
+inline void ProcessEvents()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// Runs `step` once the window is on show (start-up runs the splash window's own loop first).
+inline void WhenShown(QWidget& window, const std::function<void()>& step)
+{
+    QTimer::singleShot(20, &window, [&window, step] {
+        if (!window.isVisible()) {
+            WhenShown(window, step);
+            return;
+        }
+        ProcessEvents();
+        step();
+    });
+}
+
+// Runs the window modally; `step` runs inside its loop, after which the window ends.
+inline int RunWindow(CVelmoraEcgLabDlg& window, const std::function<void()>& step)
+{
+    WhenShown(window, [&] {
+        step();
+        window.EndDialog(2);
+    });
+    return window.DoModal();
+}
+
+inline bool SaveArtefact(QWidget& widget, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
+    return widget.grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/%1.png").arg(name));
+}
+
+}  // namespace caselisttest
