@@ -629,7 +629,10 @@ long CReportPainter::DrawHistogramBars(float xScale, const RECT* plot, const std
         return 0;
     CDC* dc = m_pDC;
     const RECT& p = *plot;
-    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), kRed});
+    // Narrow bars are lines in the bar colour, so a monochrome print turns them black like the
+    // wide ones.
+    const LogBrush bar = brush != nullptr ? *brush : LogBrush{BS_SOLID, kRed, 0};
+    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), bar.Colour});
     const int n = static_cast<int>(std::ceil(0.7 * static_cast<double>(xScale)));
     for (const auto& [key, count] : histogram) {
         int height = static_cast<int>(static_cast<float>(count) * yScale);
@@ -640,8 +643,7 @@ long CReportPainter::DrawHistogramBars(float xScale, const RECT* plot, const std
         if (x < p.left || x > p.right)
             continue;
         if (n >= 6) {
-            dc->FillRect(RECT{x, p.bottom - height, x + n, p.bottom},
-                         brush != nullptr ? *brush : LogBrush{BS_SOLID, kRed, 0});
+            dc->FillRect(RECT{x, p.bottom - height, x + n, p.bottom}, bar);
         } else {
             for (int k = 0; k < n; ++k) {
                 dc->MoveTo(x + k, p.bottom);
