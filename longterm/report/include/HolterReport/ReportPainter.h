@@ -8,6 +8,8 @@
 
 #include <platform/ui/DeviceContext.h>
 
+#include <QColor>
+#include <QFont>
 #include <QRectF>
 
 #include <initializer_list>
@@ -18,8 +20,6 @@
 #include <HolterContainers.h>
 #include <HolterResults.h>
 
-class QColor;
-class QFont;
 class QImage;
 class QPainter;
 
@@ -244,6 +244,17 @@ public:
     CDC* m_pDC;
 };
 
+// The text of the image-drawing pages: two fonts of the report face with pixel heights the page
+// gives (the first in the page's weight, the second regular), one colour, and a format that
+// centres a single line both ways.
+struct HOLTERREPORT_EXPORT TextStyle {
+    TextStyle(float firstPixels, float secondPixels, bool bold, const QColor& colour = QColor(0, 0, 0));
+    QFont First;
+    QFont Second;
+    QColor Colour;
+    int Format;
+};
+
 // Drawing with float geometry and anti-aliasing (the image-drawing page set).
 class HOLTERREPORT_EXPORT CReportPainterPlus {
 public:
@@ -266,6 +277,18 @@ public:
                     const QColor* colour, QRectF* measured = nullptr);
     // Puts the image stretched into `rect` leaving its pure white pixels out.
     long DrawImage(const QImage& image, const RECT& rect);
+
+    // --- tables (float twins of the direct-drawing tables) ---
+    // The ruled table of `kind` with its body: the header in the style's first font, sub-headers
+    // and cells in its second, every text centred. Widths and heights stay float; the layout is
+    // read, not rewritten. The hourly kinds (0 to 5) and the row rules (15) have bodies; 0.
+    long DrawReportTable(const QRectF& table, const TableLayout& layout, const TextStyle& style,
+                         const std::vector<std::string>& headers, const std::vector<std::string>* subHeaders,
+                         int kind);
+    // The hour-by-hour body of `kind` from the first row's top-left corner, cells of the given
+    // sub-column widths and `rowHeight` high. 0.
+    long DrawHourlyTableBody(const QPointF& firstRow, const std::vector<float>& subWidths, float rowHeight,
+                             int kind, const TextStyle& style);
 
     QPainter* Graphics() const { return m_graphics; }
     // False once a drawing call could not be carried out (no painter).
