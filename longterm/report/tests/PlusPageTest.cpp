@@ -1,0 +1,205 @@
+// The image-drawing page set where it differs from direct drawing: the float table with its
+// hour-by-hour bodies (the pacing body's second column, the six-column heart-beat body), the
+// 24-hour heart-rate page's table heights and the analysis-day suffix of its title. Drawn through
+// the float painter on the recording paint device.
+#include "ReportTestSupport.h"
+
+#include "../src/PlusPages.h"
+
+#include <HolterReport/PrintManager.h>
+#include <HolterReport/ReportPainter.h>
+
+#include <HolterEngine/HolterDataManager.h>
+#include <platform/ui/DeviceContext.h>
+
+#include <RecordingPaintDevice.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace reporttest;
+using platform::ui::DeviceContext;
+
+namespace {
+
+class PlusPages : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetStore();
+        OpenCase(1, "/data/case/case.dat");
+    }
+    void TearDown() override
+    {
+        ResetStore();
+        SetPrintDayInfo(false);
+    }
+    static void AddHour()
+    {
+        SHourHRInfo hour;
+        hour.Position = 0;
+        hour.Beats = 1000;
+        hour.MeanHR = 70;
+        hour.PacedCounts[0] = 10;  // field 10, "VP"
+        hour.PacedCounts[1] = 20;  // field 11, "AP"
+        hour.PacedCounts[2] = 30;  // field 12, "AVP"
+        hour.PacedCounts[3] = 40;  // field 13, "FP"
+        hour.TachyEpisodes = 3;    // field 38
+        hour.TachyBeats = 44;      // field 39
+        hour.BradyEpisodes = 2;    // field 42
+        hour.BradyBeats = 33;      // field 43
+        CHolterDataManager::GetInstance()->GetHRHourInfo()->Add(hour);
+    }
+    // The texts of the first body row, left to right: those on the highest baseline.
+    static std::vector<QString> FirstRow(const RecordingPaintDevice& page)
+    {
+        std::vector<RecordedOp> texts = page.OfKind(RecordedOp::Text);
+        if (texts.empty())
+            return {};
+        double top = texts.front().at.y();
+        for (const RecordedOp& op : texts)
+            top = std::min(top, op.at.y());
+        std::vector<RecordedOp> row;
+        for (const RecordedOp& op : texts)
+            if (std::abs(op.at.y() - top) < 1)
+                row.push_back(op);
+        std::sort(row.begin(), row.end(), [](const RecordedOp& a, const RecordedOp& b) { return a.at.x() < b.at.x(); });
+        std::vector<QString> out;
+        for (const RecordedOp& op : row)
+            out.push_back(op.text);
+        return out;
+    }
+};
+
+TEST_F(PlusPages, HourlyBodiesOfBothSets)
+{
+    AddHour();
+    struct Case {
+        bool imageSet;
+        int kind;
+        std::vector<int> widths;
+        std::vector<QString> row;  // after the time
+    } cases[] = {
+        // Pacing: the image set shows field 11 where direct drawing shows the paced total.
+        {false, kTablePacing, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {"1000", "100", "20", "10", "30", "40"}},
+        {true, kTablePacing, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {"1000", "20", "20", "10", "30", "40"}},
+        // Heart beats: six value columns in the image set (fields 1, 14, 42, 43, 38, 39).
+        {true, kTableHeartBeat, {1, 1, 1, 1, 1, 1, 1}, {"1000", "70", "2", "33", "3", "44"}},
+    };
+    for (const Case& c : cases) {
+        RecordingPaintDevice page(3000, 3000, 254);
+        DeviceContext dc(&page);
+        TableLayout layout;
+        layout.SummaryRows = 1;
+        layout.BodyRows = kTableHourRows;
+        layout.ColumnWidths = c.widths;
+        layout.SubColumns.assign(c.widths.size(), 1);
+        layout.ColumnCount = static_cast<int>(c.widths.size());
+        layout.SubColumnCount = layout.ColumnCount;
+        if (c.imageSet) {
+            CReportPainterPlus painter(1.0f, &dc);
+            painter.DrawReportTable(QRectF(0, 0, 2400, 2700), layout, TextStyle(25, 20, true), {}, nullptr, c.kind);
+        } else {
+            CReportPainter painter(1.0f, &dc);
+            painter.DrawReportTable(RECT{0, 0, 2400, 2700}, layout, TableFonts{}, {}, nullptr, c.kind, 0);
+        }
+        const std::vector<QString> row = FirstRow(page);
+        ASSERT_GE(row.size(), c.row.size() + 1) << c.imageSet << " " << c.kind;
+        EXPECT_EQ(row[0], QStringLiteral("08:00")) << c.imageSet << " " << c.kind;
+        for (size_t k = 0; k < c.row.size(); ++k)
+            EXPECT_EQ(row[k + 1], c.row[k]) << c.imageSet << " " << c.kind << " column " << k + 1;
+        if (c.kind == kTableHeartBeat)
+            EXPECT_EQ(row.size(), 7u);
+    }
+}
+
+TEST_F(PlusPages, FloatTableKeepsFractionsOfAPixel)
+{
+    // 1000 px over 3 equal columns: rules at 333.33 and 666.67, not truncated.
+    RecordingPaintDevice page(2000, 2000, 254);
+    DeviceContext dc(&page);
+    CReportPainterPlus painter(1.0f, &dc);
+    TableLayout layout;
+    layout.BodyRows = 4;
+    layout.ColumnWidths = {1, 1, 1};
+    layout.SubColumns = {0, 0, 0};
+    layout.ColumnCount = 3;
+    painter.DrawReportTable(QRectF(0, 0, 1000, 500), layout, TextStyle(25, 20, true), {}, nullptr, kTableRowLines);
+    std::vector<double> verticals;
+    for (const RecordedOp& op : page.OfKind(RecordedOp::Line))
+        if (op.line.x1() == op.line.x2() && op.pen.widthF() < 1.5)
+            verticals.push_back(op.line.x1());
+    std::sort(verticals.begin(), verticals.end());
+    ASSERT_EQ(verticals.size(), 2u);
+    EXPECT_NEAR(verticals[0], 1000.0 / 3, 1e-3);
+    EXPECT_NEAR(verticals[1], 2000.0 / 3, 1e-3);
+}
+
+TEST_F(PlusPages, HeartRateTablesAreThreeMillimetresShorterThanHalfTheBody)
+{
+    const float s = 600.0f / 254.0f;
+    RecordingPaintDevice page(kA4Width600, kA4Height600, kDpi600);
+    DeviceContext dc(&page);
+    CReportPainterPlus painter(s, &dc);
+    const QRectF body(100, 500, 4700, 6000);
+    report_plus::Draw24HHRateBody(painter, body);
+    std::vector<QRectF> outlines;
+    for (const RecordedOp& op : page.OfKind(RecordedOp::Rect))
+        if (op.pen.style() != Qt::NoPen && op.brush.style() == Qt::NoBrush)
+            outlines.push_back(op.rect);
+    ASSERT_EQ(outlines.size(), 2u);
+    for (const QRectF& outline : outlines) {
+        EXPECT_NEAR(outline.height(), 3000 - 30 * s, 0.01);
+        EXPECT_NEAR(outline.width(), 4700, 0.01);
+    }
+    EXPECT_NEAR(outlines[0].top(), 500, 0.01);
+    EXPECT_NEAR(outlines[1].top(), 3500, 0.01);
+}
+
+TEST_F(PlusPages, TitleCarriesTheAnalysisDayOnlyForSeveralDays)
+{
+    struct Case {
+        int days;
+        int day;
+        bool printDayInfo;
+        bool suffix;
+    } cases[] = {
+        {1, 1, false, false},
+        {1, 1, true, false},
+        {3, 2, false, true},  // the image set adds it whatever the print setting says
+        {3, 2, true, true},
+    };
+    for (const Case& c : cases) {
+        OpenCase(c.days, "/data/case/case.dat", c.day);
+        SetPrintDayInfo(c.printDayInfo);
+        // 150 dpi keeps the title font small enough to reach the device as text, not outlines.
+        RecordingPaintDevice page(kA4Width600 / 4, kA4Height600 / 4, kDpi600 / 4);
+        DeviceContext dc(&page);
+        CReportPainterPlus painter(150.0f / 254.0f, &dc);
+        CPrintInfo info = PageInfo(kA4Width600 / 4, kA4Height600 / 4);
+        QRectF rect(0, 0, kA4Width600 / 4, kA4Height600 / 4);
+        report_plus::OpenPlusPage(painter, rect, &info, 49506);
+        const std::string suffix = AnalysisDaySuffix();
+        EXPECT_EQ(!suffix.empty(), c.suffix) << c.days;
+        const QString day = QString::fromStdString(TestText(49661)).section('%', 0, 0).trimmed();
+        ASSERT_FALSE(day.isEmpty());
+        EXPECT_EQ(page.FindText(day) != nullptr, c.suffix) << c.days << " " << c.printDayInfo;
+        if (c.suffix)
+            EXPECT_NE(page.FindText(QStringLiteral("(day %1)").arg(c.day)), nullptr) << c.days;
+    }
+}
+
+TEST_F(PlusPages, PageSetDrawsTheHeartRatePageAsOneImage)
+{
+    AddHour();
+    RecordingPaintDevice page(kA4Width600 / 4, kA4Height600 / 4, kDpi600 / 4);
+    DeviceContext dc(&page);
+    CPrintInfo info = PageInfo(kA4Width600 / 4, kA4Height600 / 4);
+    EXPECT_EQ(CPrintManager::GetInstance()->Print24HHRate(&dc, &info), 0);
+    EXPECT_EQ(page.OfKind(RecordedOp::Image).size(), 1u);
+    EXPECT_TRUE(page.OfKind(RecordedOp::Text).empty());
+}
+
+}  // namespace
