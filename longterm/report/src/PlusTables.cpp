@@ -85,16 +85,9 @@ long CReportPainterPlus::DrawReportTable(const QRectF& table, const TableLayout&
         bodyTop += h;
     }
 
-    switch (kind) {
-    case kTableHourlyUpper:
-    case kTableHourlyLower:
-    case kTablePacing:
-    case kTableQT:
-    case kTableHeartBeat:
-    case kTable24HGraph:
+    if (report_table::IsHourlyTable(kind)) {
         DrawHourlyTableBody(QPointF(table.left(), bodyTop), sizes.SubColumnWidths, h, kind, style);
-        break;
-    case kTableRowLines:
+    } else if (kind == kTableRowLines) {
         g.save();
         g.setPen(QPen(QColor(0, 0, 0), 2));
         for (int i = 1; i < layout.BodyRows; ++i) {
@@ -102,9 +95,6 @@ long CReportPainterPlus::DrawReportTable(const QRectF& table, const TableLayout&
             g.drawLine(QLineF(table.left(), y, table.right(), y));
         }
         g.restore();
-        break;
-    default:
-        break;
     }
     return 0;
 }

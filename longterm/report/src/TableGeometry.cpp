@@ -74,6 +74,11 @@ GridSizes LayTableGrid(int columnCount, const std::vector<int>& subCounts, const
     return sizes;
 }
 
+bool IsHourlyTable(int kind)
+{
+    return kind >= kTableHourlyUpper && kind <= kTable24HGraph;
+}
+
 std::vector<std::vector<std::string>> HourlyColumns(int kind, bool imageSet)
 {
     CDataManager* data = CDataManager::GetInstance();

@@ -28,6 +28,9 @@ GridSizes LayTableGrid(int columnCount, const std::vector<int>& subCounts, const
                        int bodyRows, float headerHeight, const QRectF& table, int summaryRows, float scale,
                        bool whole, const std::function<void(const QLineF&)>& rule);
 
+// Whether tables of `kind` have an hour-by-hour body (kinds 0 to 5).
+bool IsHourlyTable(int kind);
+
 // The value columns of an hour-by-hour table body of `kind` (the time column not included). The
 // image set's bodies differ: its pacing body shows field 11 in place of the paced total and its
 // heart-beat body has six columns (beats, mean rate, class counts of both event groups).

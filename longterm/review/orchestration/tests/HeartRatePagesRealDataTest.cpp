@@ -6,7 +6,10 @@
 // hours that have a lowest rate.
 #include "DayLongCaseFixture.h"
 
+#include "../../../report/src/PlusPages.h"
+
 #include <HolterReport/HolterReportGDI.h>
+#include <HolterReport/PrintManager.h>
 #include <HolterReport/ReportPainter.h>
 
 #include <HolterBase/EnvSingleton.h>
@@ -189,6 +192,36 @@ TEST_F(HeartRatePagesOfADay, PagesShowTheHourRecordsOfTheAnalysedDay)
         titled = titled || (t.startsWith(QStringLiteral("HR")) && !t.contains(QStringLiteral("middle")));
     EXPECT_TRUE(titled);
     EXPECT_EQ(page.FindText(QStringLiteral("middle")), nullptr);
+
+    // The image-drawing form of the 24-hour heart-rate page: its picture, and its upper table
+    // (3 mm shorter than half the body) holding the same cells.
+    {
+        QImage image(kA4Width, kA4Height, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(kDpi / 0.0254));
+        image.setDotsPerMeterY(qRound(kDpi / 0.0254));
+        image.fill(Qt::white);
+        {
+            platform::ui::DeviceContext imageDc(&image);
+            EXPECT_EQ(CPrintManager::GetInstance()->Print24HHRate(&imageDc, &info), 0);
+        }
+        EXPECT_TRUE(image.save(folder + QStringLiteral("/plus-24h-heart-rate.png")));
+    }
+    page.Clear();
+    {
+        CReportPainterPlus painter(CHolterReportGDI::GetLoMetric(&dc), &dc);
+        QRectF plusBody(0, 0, kA4Width, kA4Height);
+        painter.DrawPageFrame(plusBody, "", &info, kFramePatientBlock);
+        page.Clear();
+        report_plus::Draw24HHRateBody(painter, plusBody);
+        const double s = CHolterReportGDI::GetLoMetric(&dc);
+        auto plusUpper = Columns(page, static_cast<int>(plusBody.left()), plusBody.width() / 9,
+                                 static_cast<int>(plusBody.top()),
+                                 static_cast<int>(plusBody.top() + plusBody.height() / 2 - 30 * s));
+        for (int c = 0; c < 8; ++c)
+            EXPECT_EQ(Last(plusUpper[c + 1], rows), ExpectedColumn(hours, fields[c], fields[c] == 14))
+                << "image set, field " << fields[c];
+        EXPECT_EQ(Last(plusUpper[0], rows - 1), times);
+    }
 }
 
 }  // namespace
