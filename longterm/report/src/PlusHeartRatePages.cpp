@@ -6,7 +6,7 @@
 
 #include "PageParts.h"
 #include "PlusPage.h"
-#include "PlusPages.h"
+#include <HolterReport/PlusPages.h>
 
 using namespace report_page;
 

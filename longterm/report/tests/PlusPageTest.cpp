@@ -4,7 +4,7 @@
 // the float painter on the recording paint device.
 #include "ReportTestSupport.h"
 
-#include "../src/PlusPages.h"
+#include <HolterReport/PlusPages.h>
 
 #include <HolterReport/PrintManager.h>
 #include <HolterReport/ReportPainter.h>

@@ -6,7 +6,7 @@
 // hours that have a lowest rate.
 #include "DayLongCaseFixture.h"
 
-#include "../../../report/src/PlusPages.h"
+#include <HolterReport/PlusPages.h>
 
 #include <HolterReport/HolterReportGDI.h>
 #include <HolterReport/PrintManager.h>

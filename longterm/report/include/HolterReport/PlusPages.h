@@ -1,5 +1,5 @@
 // Pieces of the image-drawing pages, drawn with any float painter (the page image in use, a
-// recording device in the tests).
+// recording device when the page is checked).
 #pragma once
 
 #include <HolterReport/HolterReportInterface.h>
