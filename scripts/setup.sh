@@ -20,7 +20,7 @@ packages=(
   libxlsxwriter-dev python3-openpyxl
   libssl-dev
   libboost-dev
-  dcmtk dicom3tools libxml2-utils poppler-utils
+  dcmtk dicom3tools libxml2-utils poppler-utils zbar-tools
   python3 python3-numpy python3-scipy
   clang libclang-rt-14-dev
 )

@@ -144,12 +144,12 @@ void CEnvSingleton::SetFilterCfg(const SFilterCfg& cfg) {
     d->filter = cfg;
 }
 
-void CEnvSingleton::SaveFilterCfg(const SFilterCfg& cfg) {
+int CEnvSingleton::SaveFilterCfg(const SFilterCfg& cfg) {
     Guard lock(d->filterLock);
     d->filter = cfg;
     CIniBatch lab(INI_LAB);
     for (const auto& key : kFilterKeys) lab.SaveInt(kGlobeParam, key.key, d->filter.*key.field);
-    lab.Commit();
+    return lab.Commit();
 }
 
 // --- GDT exchange ---
@@ -191,7 +191,7 @@ void CEnvSingleton::GetGDTInfo(SGDTCfg& cfg) {
     cfg = d->gdt;
 }
 
-void CEnvSingleton::SaveGDTInfo(const SGDTCfg& cfg) {
+int CEnvSingleton::SaveGDTInfo(const SGDTCfg& cfg) {
     Guard lock(d->gdtLock);
     if (&cfg != &d->gdt) d->gdt = cfg;
     CIniBatch lab(INI_LAB);
@@ -203,5 +203,5 @@ void CEnvSingleton::SaveGDTInfo(const SGDTCfg& cfg) {
     lab.SaveString(kGdtSection, "GDT_RecieveID", d->gdt.RecieveID);
     lab.SaveInt(kGdtSection, "GDT_CreateAftNew", d->gdt.CreateAftNew);
     lab.SaveInt(kGdtSection, "GDT_CreateAftDia", d->gdt.CreateAftDia);
-    lab.Commit();
+    return lab.Commit();
 }

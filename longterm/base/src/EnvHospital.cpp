@@ -58,7 +58,7 @@ void CEnvSingleton::GetHospitalInfo(SHospInfo& info) {
     info = d->hospital;
 }
 
-void CEnvSingleton::SetHospInfo(const SHospInfo& info) {
+int CEnvSingleton::SetHospInfo(const SHospInfo& info) {
     Guard lock(d->hospitalLock);
     if (&info != &d->hospital) d->hospital = info;
     CIniBatch lab(INI_LAB);
@@ -66,5 +66,5 @@ void CEnvSingleton::SetHospInfo(const SHospInfo& info) {
         lab.SaveString(kGlobeParam, text.labKey, holterbase::EncodeLineBreaks(d->hospital.*text.field));
     lab.SaveString(kGlobeParam, "HospitalLogoFile", d->hospital.HospitalLogoFile);
     lab.SaveInt(kGlobeParam, "PrintLogo", d->hospital.PrintLogo);
-    lab.Commit();
+    return lab.Commit();
 }

@@ -22,8 +22,10 @@ void Selected(const std::string& text, std::vector<int32_t>& positions) {
 void CEnvSingleton::UpdatePrintSetting() {
     Guard lock(d->printLock);
     CIniBatch report(INI_REPORT);
-    auto readInt = [&](const char* key, int value) {
-        LoadOrWriteBack(report, kPrintSet, key, value);
+    // `minusOneIsValue`: a stored -1 is a choice of the print settings dialogs (no strip lead,
+    // no gain or speed chosen), not a missing key to be replaced by the default.
+    auto readInt = [&](const char* key, int value, bool minusOneIsValue = false) {
+        LoadOrWriteBack(report, kPrintSet, key, value, minusOneIsValue);
         return value;
     };
     SPrintSettingInfo& info = d->print;
@@ -32,12 +34,12 @@ void CEnvSingleton::UpdatePrintSetting() {
     readInt("printLogo", 0);
     info.PrintFont = readInt("PrintFont", 0);
     info.PrintDayInfo = readInt("PrintDayInfo", 1);
-    info.GainIndex = readInt("threeFrage_gainSelIndex", 3);
-    info.SpeedIndex = readInt("print_curve_speed", 2);
+    info.GainIndex = readInt("threeFrage_gainSelIndex", 3, true);
+    info.SpeedIndex = readInt("print_curve_speed", 2, true);
     info.ThreeLeads.clear();
-    info.ThreeLeads.push_back(static_cast<EWaveType>(readInt("threeFrage_lead1", WAVE_II)));
-    info.ThreeLeads.push_back(static_cast<EWaveType>(readInt("threeFrage_lead2", WAVE_V1)));
-    info.ThreeLeads.push_back(static_cast<EWaveType>(readInt("threeFrage_lead3", WAVE_V5)));
+    info.ThreeLeads.push_back(static_cast<EWaveType>(readInt("threeFrage_lead1", WAVE_II, true)));
+    info.ThreeLeads.push_back(static_cast<EWaveType>(readInt("threeFrage_lead2", WAVE_V1, true)));
+    info.ThreeLeads.push_back(static_cast<EWaveType>(readInt("threeFrage_lead3", WAVE_V5, true)));
     info.MarkNormalBeat = readInt("threeFrage_markNormalHB", 1) != 0;
     info.ShowRR = readInt("threeFrage_showRR", 1) != 0;
     info.ShowHR = readInt("threeFrage_showHR", 1) != 0;

@@ -38,10 +38,17 @@ QString ButtonText(const ButtonSpec& spec) {
 }  // namespace
 
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type) {
+  return MessageBox(MessageBoxRequest{owner, text, caption, type, {}});
+}
+
+int MessageBox(const MessageBoxRequest& request) {
   if (const auto& hook = detail::State().messageBoxHook) {
-    return hook(MessageBoxRequest{owner, text, caption, type});
+    return hook(request);
   }
-  QMessageBox box(owner);
+  const QString& text = request.text;
+  const QString& caption = request.caption;
+  const unsigned type = request.type;
+  QMessageBox box(request.owner);
   box.setObjectName(QStringLiteral("kit_messagebox"));
   box.setWindowTitle(caption);
   box.setText(text);
@@ -65,7 +72,8 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsi
   QHash<QAbstractButton*, int> answers;
   QAbstractButton* escapeButton = nullptr;
   for (const ButtonSpec& spec : specs) {
-    QPushButton* button = box.addButton(ButtonText(spec), spec.role);
+    const QString& own = request.buttonTexts[static_cast<std::size_t>(spec.answer)];
+    QPushButton* button = box.addButton(own.isEmpty() ? ButtonText(spec) : own, spec.role);
     button->setObjectName(QStringLiteral("kit_messagebox_") + QString::fromLatin1(spec.source));
     answers.insert(button, spec.answer);
     if (spec.answer == escapeAnswer) escapeButton = button;

@@ -141,54 +141,6 @@ std::u16string FilterCaption(const SEcgWaveSettings& wave, std::string_view mode
     return platform::Utf8ToUtf16(out);
 }
 
-namespace {
-
-// Module widths (bar, space, bar, space, bar, space) of the Code 128 symbols 0..105; the
-// stop symbol 106 has a seventh, final bar.
-constexpr const char* kCode128Widths[107] = {
-    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213",
-    "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132",
-    "221231", "213212", "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211",
-    "212123", "212321", "232121", "111323", "131123", "131321", "112313", "132113", "132311", "211313",
-    "231113", "231311", "112133", "112331", "132131", "113123", "113321", "133121", "313121", "211331",
-    "231131", "213113", "213311", "213131", "311123", "311321", "331121", "312113", "312311", "332111",
-    "314111", "221411", "431111", "111224", "111422", "121124", "121421", "141122", "141221", "112214",
-    "112412", "122114", "122411", "142112", "142211", "241211", "221114", "413111", "241112", "134111",
-    "111242", "121142", "121241", "114212", "124112", "124211", "411212", "421112", "421211", "212141",
-    "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311", "113141",
-    "114131", "311141", "411131", "211412", "211214", "211232", "2331112"};
-
-void AppendSymbol(std::string& bars, int value)
-{
-    bool bar = true;
-    for (const char* w = kCode128Widths[value]; *w; ++w) {
-        bars.append(static_cast<std::size_t>(*w - '0'), bar ? '1' : '0');
-        bar = !bar;
-    }
-}
-
-}  // namespace
-
-bool Code128Pattern(std::string_view text, std::string& bars)
-{
-    for (unsigned char c : text)
-        if (c < 32 || c > 127) return false;
-    constexpr int kStartB = 104;
-    constexpr int kStop = 106;
-    bars.clear();
-    AppendSymbol(bars, kStartB);
-    int sum = kStartB;
-    int position = 1;
-    for (unsigned char c : text) {
-        const int value = c - 32;
-        AppendSymbol(bars, value);
-        sum += position++ * value;
-    }
-    AppendSymbol(bars, sum % 103);
-    AppendSymbol(bars, kStop);
-    return true;
-}
-
 void LegacyToField(char16_t* field, std::size_t capacity, std::string_view legacy)
 {
     if (capacity == 0) return;

@@ -1,6 +1,7 @@
 // Record utilities shared by the readers and writers of the record library.
 #pragma once
 
+#include <Barcode/BarcodePatterns.h>
 #include <EcgStoredRecord.h>
 
 #include <array>
@@ -50,9 +51,8 @@ uint32_t StoredRecordSize(const SEcgRecordHeader& header, const SEcgWaveSettings
 std::u16string FilterCaption(const SEcgWaveSettings& wave, std::string_view model,
                              std::u16string_view label, std::u16string_view unit);
 
-// Code 128 set B bar string of single-byte text: '1' bar module, '0' space module. False for a
-// byte outside 32..127.
-bool Code128Pattern(std::string_view text, std::string& bars);
+// Code 128 set B bar string of single-byte text (shared with the plug-ins' barcode painter).
+using barcode::Code128Pattern;
 
 // Fixed text fields: single-byte text in the legacy code page into a UTF-16 field of
 // `capacity` units (cut to capacity - 1 units, terminated, rest zero), and back into `size`

@@ -123,8 +123,8 @@ public:
 
     // --- hospital information ---
     void GetHospitalInfo(SHospInfo& info);
-    // Writes the six fields to the lab "GlobeParam".
-    void SetHospInfo(const SHospInfo& info);
+    // Writes the six fields to the lab "GlobeParam"; returns the write's EErrorCode.
+    int SetHospInfo(const SHospInfo& info);
 
     // --- analysis groups: Get copies, Set replaces in memory, Save replaces and writes ---
     void GetCfgAna(SCfgAna& cfg);
@@ -171,11 +171,11 @@ public:
     void InitFilterCfg();
     void GetFilterCfg(SFilterCfg& cfg);
     void SetFilterCfg(const SFilterCfg& cfg);   // memory only
-    void SaveFilterCfg(const SFilterCfg& cfg);
+    int SaveFilterCfg(const SFilterCfg& cfg);   // returns the write's EErrorCode
 
     // --- GDT exchange ---
     void GetGDTInfo(SGDTCfg& cfg);
-    void SaveGDTInfo(const SGDTCfg& cfg);
+    int SaveGDTInfo(const SGDTCfg& cfg);  // returns the write's EErrorCode
 
     // --- user-defined template and event names ---
     // Reload the known names of a kind from the lab ini.

@@ -1,5 +1,6 @@
 // The recording copy dialog.
 #include <HolterHostUi/DlgCopyFileProgress.h>
+#include <HolterWidgets/UiText.h>
 
 #include <HolterBase/LanguageLocale.h>
 #include <HolterBase/ThreadManager.h>
@@ -16,10 +17,7 @@
 
 namespace {
 
-QString Text(unsigned id)
-{
-    return QString::fromStdString(CLoadStringFromRc::LoadRcString(id));
-}
+using holter_ui::Text;
 
 // The percentage line: the language text with its one integer argument ("%d", "%%" for a
 // percent sign); the bare number and a percent sign when the language has no text.

@@ -1,5 +1,6 @@
 // The Zelo 3 case chooser.
 #include <HolterHostUi/Zelo3CaseListDlg.h>
+#include <HolterWidgets/UiText.h>
 
 #include <HolterBase/LanguageLocale.h>
 #include <HolterWidgets/DlgCaseListSetting.h>
@@ -27,10 +28,7 @@ unsigned RegisteredTemplate()
     return IDD_ZELO3_CASE_LIST;
 }
 
-QString Text(unsigned id)
-{
-    return QString::fromStdString(CLoadStringFromRc::LoadRcString(id));
-}
+using holter_ui::Text;
 
 // A button's caption: the language text of its id; the usual words where the language has none.
 QString ButtonCaption(int id, const char* fallback)

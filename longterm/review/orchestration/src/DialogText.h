@@ -2,6 +2,8 @@
 // look of their push buttons.
 #pragma once
 
+#include <HolterWidgets/UiText.h>
+
 #include <QString>
 
 class CVelmoraBTN;
@@ -9,8 +11,13 @@ class QWidget;
 
 namespace holter_view {
 
-// The language text of `id` ("" when the language has none).
-QString Text(unsigned id);
+// Language texts, and the built-in texts for what the language files have no id for.
+using holter_ui::Text;
+using holter_ui::BuiltInText;
+// The report page could not store the conclusion: the case's data file names no day 1 to 3.
+QString ConclusionDayMissingText();
+// A template or term file could not be written.
+QString FileNotWrittenText();
 // Style 2, caps 4 and 4, "微软雅黑" 10 points weight 600, the states of "button_%d.bmp"; the
 // caption when one is given (a null text keeps the button's own).
 void SkinButton(CVelmoraBTN* button, const QString& caption = QString());

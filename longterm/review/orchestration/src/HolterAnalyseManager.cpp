@@ -1,4 +1,5 @@
 #include <HolterView/HolterAnalyseManager.h>
+#include <HolterWidgets/UiText.h>
 
 #include <HolterView/HolterRstFileReadAndWrite.h>
 #include <HolterView/ProgressDlg.h>
@@ -54,10 +55,7 @@ constexpr unsigned kTextTemplateLoad = 18524;
 constexpr unsigned kTitleTemplateClear = 18525;
 constexpr unsigned kTextTemplateClear = 18526;
 
-QString Text(unsigned id)
-{
-    return QString::fromStdString(CLoadStringFromRc::LoadRcString(id));
-}
+using holter_ui::Text;
 
 // Whether the calling thread may show a progress dialog: it is the application's GUI thread.
 bool OnDialogThread()

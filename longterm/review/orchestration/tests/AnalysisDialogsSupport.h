@@ -23,6 +23,9 @@
 namespace analysistest {
 
 QString LanguageFile();
+// The main() of the long-term window tests: offscreen, one application object, `languageFile`
+// as the language, an empty data home, the settings and the long-term thread pool.
+int RunWindowTests(int argc, char** argv, const QString& languageFile);
 inline QString T(unsigned id) { return QStringLiteral("T%1").arg(id); }
 
 std::filesystem::path DataHome();

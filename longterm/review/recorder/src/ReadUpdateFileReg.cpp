@@ -1,5 +1,6 @@
 // The firmware copy dialog.
 #include <HolterRecorderUi/ReadUpdateFileReg.h>
+#include <HolterWidgets/UiText.h>
 
 #include <HolterBase/LanguageLocale.h>
 #include <HolterBase/ThreadManager.h>
@@ -24,10 +25,7 @@ constexpr unsigned kCopied = 199;
 constexpr unsigned kNotCopied = 196;
 constexpr unsigned kMessageTitle = 126;
 
-QString Text(unsigned id)
-{
-    return QString::fromStdString(CLoadStringFromRc::LoadRcString(id));
-}
+using holter_ui::Text;
 
 // The percent text: the format's first "%d" takes the number; a format without one gets the
 // number appended, so a language text never acts as a format of its own.

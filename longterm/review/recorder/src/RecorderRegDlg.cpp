@@ -1,5 +1,6 @@
 // The recorder preparation dialog and the firmware update of a recorder card.
 #include <HolterRecorderUi/RecorderRegDlg.h>
+#include <HolterWidgets/UiText.h>
 
 #include <HolterRecorderUi/ReadUpdateFileReg.h>
 
@@ -66,10 +67,7 @@ constexpr unsigned kOn = 168;
 constexpr int kPollMs = 100;
 constexpr auto kClearingPause = std::chrono::milliseconds(100);
 
-QString Text(unsigned id)
-{
-    return QString::fromStdString(CLoadStringFromRc::LoadRcString(id));
-}
+using holter_ui::Text;
 
 // A message without owner; returns the button pressed.
 int Message(unsigned text, unsigned caption, int layout = VELMORA_MB_OK, int icon = 0)

@@ -7,6 +7,8 @@
 #include <HolterWidgets/DlgDoctorMgr.h>
 #include <HolterWidgets/DlgPrecaution.h>
 #include <HolterWidgets/DlgSystemSetCustom.h>
+#include <HolterWidgets/DlgSystemSetting.h>
+#include <HolterWidgets/DlgSystemSettingAdvance.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 
 #include <HolterBase/EnvSingleton.h>
@@ -47,7 +49,24 @@ const char* const kDialogTexts =
     "IDS55018=7. 请勿在分析过程中拔出记录卡。\r\nIDS55019=8. 本软件仅供专业医务人员使用。\r\n"
     "IDS8057=医生管理\r\nIDS8014=编号\r\nIDS8015=姓名\r\nIDS8526=添加\r\nIDS8530=修改\r\nIDS8527=删除\r\n"
     "IDS8578=选择签名\r\nIDS1441=编号:\r\nIDS1442=姓名:\r\nIDS8543=医生列表\r\nIDS8542=医生信息\r\n"
-    "IDS8577=签名图片\r\n";
+    "IDS8577=签名图片\r\n"
+    // the system settings dialog and its pages
+    "IDS248=系统设置\r\nIDS52749=基本设置\r\nIDS52750=高级设置\r\nIDS52751=系统维护\r\nIDS53525=GDT设置\r\n"
+    "IDS1239=取消\r\nIDS1240=确定\r\nIDS1256=医院信息\r\nIDS1258=显示设置\r\nIDS1416=医院名称:\r\n"
+    "IDS1417=科室:\r\nIDS1418=数据路径:\r\nIDS1419=语言:\r\nIDS1420=日期格式:\r\nIDS1759=界面风格:\r\n"
+    "IDS1238=浏览...\r\nIDS349=中文\r\nIDS350=English\r\nIDS1761=立体风格\r\nIDS1762=简洁风格\r\n"
+    "IDS45800=年-月-日 时:分:秒\r\nIDS45801=年-月-日\r\nIDS45802=月-日-年 时:分:秒\r\nIDS45803=月-日-年\r\n"
+    "IDS45810=日-月-年 时:分:秒\r\nIDS45809=日-月-年\r\nIDS52752=报告中打印医院标志\r\nIDS52754=选择标志\r\n"
+    "IDS161=选择文件夹\r\nIDS1276=模板颜色\r\nIDS1354=正常N\r\nIDS1355=室性V\r\nIDS1356=室上性S\r\n"
+    "IDS1357=干扰X\r\nIDS1358=房性A\r\nIDS1392=交界性J\r\nIDS1359=室性逸搏\r\nIDS1360=室上逸搏\r\n"
+    "IDS1361=交界逸搏\r\nIDS1362=差传\r\nIDS1363=束支阻滞\r\nIDS1364=心房起搏\r\nIDS1365=心室起搏\r\n"
+    "IDS1366=房室起搏\r\nIDS1367=起搏融合\r\nIDS1368=室性融合\r\nIDS1369=起搏失败\r\nIDS1370=感知失败\r\n"
+    "IDS1371=自定义\r\nIDS52774=起搏检测通道\r\nIDS1390=12导联:\r\nIDS1391=3通道:\r\nIDS1700=显示滤波\r\n"
+    "IDS1704=高通:\r\nIDS1705=低通:\r\nIDS1706=工频:\r\nIDS1707=关闭\r\nIDS1708=Hz\r\nIDS1351=其它\r\n"
+    "IDS52767=电子签名\r\nIDS1740=自动分析\r\nIDS1275=恢复默认\r\nIDS1352=自定义模板\r\nIDS1493=自动保存\r\n"
+    "IDS1721=注意事项\r\nIDS53526=启用GDT数据交换\r\nIDS53527=GDT参数\r\nIDS53528=交换目录:\r\n"
+    "IDS53531=申请文件名:\r\nIDS53533=结果文件名:\r\nIDS53535=发送方标识:\r\nIDS53537=接收方标识:\r\n"
+    "IDS53539=新建病例后生成结果\r\nIDS53540=诊断后生成结果\r\nIDS1321=固件升级\r\nIDS52755=用户手册\r\n";
 
 void InstallDialogTexts() {
     static QTemporaryDir folder;
@@ -166,6 +185,19 @@ QImage DoctorSheet() {
     });
 }
 
+// The system settings dialog on one of its pages; the hospital fields filled in.
+QImage SystemSettingSheet(int page) {
+    InstallDialogTexts();
+    SHospInfo hospital;
+    CEnvSingleton::Instance()->GetHospitalInfo(hospital);
+    if (hospital.HospName.empty()) {
+        hospital.HospName = "市第一人民医院";
+        hospital.Department = "心内科";
+        CEnvSingleton::Instance()->SetHospInfo(hospital);
+    }
+    return DialogSheet<CDlgSystemSetting>([page](CDlgSystemSetting& dialog) { dialog.ShowPage(page); });
+}
+
 }  // namespace
 
 std::vector<Sheet> SettingsDialogSheets() {
@@ -175,6 +207,10 @@ std::vector<Sheet> SettingsDialogSheets() {
         {QStringLiteral("CDlgSystemSetCustom"), CustomNamesSheet},
         {QStringLiteral("CDlgPrecaution"), PrecautionSheet},
         {QStringLiteral("CDlgDoctorMgr"), DoctorSheet},
+        {QStringLiteral("CDlgSystemSettingBasic"), [] { return SystemSettingSheet(SETTING_PAGE_BASIC); }},
+        {QStringLiteral("CDlgSystemSettingAdvance"), [] { return SystemSettingSheet(SETTING_PAGE_ADVANCE); }},
+        {QStringLiteral("CDlgSystemSettingMaintain"), [] { return SystemSettingSheet(SETTING_PAGE_MAINTAIN); }},
+        {QStringLiteral("CDlgGDTSetting"), [] { return SystemSettingSheet(SETTING_PAGE_GDT); }},
     };
 }
 

@@ -21,7 +21,10 @@ const QStringList kSheets = {QStringLiteral("CVelmoraBTN"), QStringLiteral("CQor
                              // the settings dialogs
                              QStringLiteral("CDlgCaseListSetting"), QStringLiteral("CDlgAutoSaveSetting"),
                              QStringLiteral("CDlgSystemSetCustom"), QStringLiteral("CDlgPrecaution"),
-                             QStringLiteral("CDlgDoctorMgr")};
+                             QStringLiteral("CDlgDoctorMgr"),
+                             // the system settings dialog on each of its pages
+                             QStringLiteral("CDlgSystemSettingBasic"), QStringLiteral("CDlgSystemSettingAdvance"),
+                             QStringLiteral("CDlgSystemSettingMaintain"), QStringLiteral("CDlgGDTSetting")};
 
 // Runs the gallery into `out` with `dataHome` as its data home; returns its exit code.
 int RunGallery(const QStringList& arguments, const QString& dataHome, QString* output = nullptr) {

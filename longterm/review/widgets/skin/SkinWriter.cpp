@@ -241,6 +241,7 @@ void WriteButtons(Writer& w) {
     w.States(QStringLiteral("button_%d.bmp"), [&](int s) { return ButtonFace(look, s, QSize(40, 28), true); });
     w.States(QStringLiteral("JumpPage_%d.bmp"), [&](int s) { return ButtonFace(look, s, QSize(40, 28), true); });
     w.States(QStringLiteral("analModule_%d.bmp"), [&](int s) { return ButtonFace(look, s, QSize(40, 36), true); });
+    w.States(QStringLiteral("buttonModule_%d.bmp"), [&](int s) { return ButtonFace(look, s, QSize(40, 36), true); });
     w.States(QStringLiteral("BtnPageInfo_%d.bmp"), [&](int s) { return ButtonFace(look, s, QSize(64, 24), true); });
     // The tool row: a band stretched from its column 1 (caps 1 and 0).
     w.States(QStringLiteral("MainBtn_%d.bmp"), [&](int s) { return ButtonFace(look, s, QSize(8, 72), false); });
@@ -286,6 +287,33 @@ void WriteIcons(Writer& w) {
              [&](int s) { return Icon(FillAt(look, s, 14, 28), ColoursOf(s).glyph, QSize(16, 16), Magnifier); });
     w.Write(QStringLiteral("moduleIcon_analyModule.bmp"),
             Icon(QColor(255, 255, 255), QColor(30, 70, 130), QSize(24, 24), Bars));
+    // The module window's column: an icon per button (left of its caption, on the button's
+    // face) and a title-bar icon per module.
+    const struct {
+        const char* button;
+        const char* title;
+        Glyph glyph;
+    } modules[] = {
+        {"patientInfo_%d.bmp", "moduleIcon_patienInfo.bmp", Person},
+        {"template_%d.bmp", "moduleIcon_template.bmp", Wave},
+        {"event_%d.bmp", "moduleIcon_event.bmp", Bars},
+        {"pageScan_%d.bmp", "moduleIcon_scan.bmp", [](QPainter& p, const QRectF& r) { Document(p, r, false); }},
+        {"fragment_%d.bmp", "moduleIcon_segment.bmp", [](QPainter& p, const QRectF& r) { Tray(p, r, true); }},
+        {"trendChar_%d.bmp", "moduleIcon_trendlist.bmp", Bars},
+        {"report_%d.bmp", "moduleIcon_report.bmp", [](QPainter& p, const QRectF& r) { Document(p, r, true); }},
+        {"AbpHisto_%d.bmp", "Abp_His_Title.bmp", Bars},
+        {"analPlot_%d.bmp", "moduleIcon_plot.bmp", Magnifier},
+        {"analyModule_%d.bmp", nullptr, Gear},
+        {"moduleSetting_%d.bmp", nullptr, Gear},
+        {"return_%d.bmp", nullptr, Door},
+    };
+    for (const auto& module : modules) {
+        w.States(QString::fromLatin1(module.button), [&](int s) {
+            return Icon(FillAt(look, s, 18, 36), ColoursOf(s).glyph, QSize(24, 24), module.glyph);
+        });
+        if (module.title != nullptr)
+            w.Write(QString::fromLatin1(module.title), Icon(QColor(255, 255, 255), QColor(30, 70, 130), QSize(24, 24), module.glyph));
+    }
     QImage line(2, 48, QImage::Format_RGB32);
     for (int y = 0; y < line.height(); ++y) {
         line.setPixel(0, y, qRgb(150, 170, 195));

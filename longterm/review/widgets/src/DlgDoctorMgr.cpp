@@ -41,7 +41,6 @@ constexpr unsigned kAdded = 8026;
 constexpr unsigned kNoticeCaption = 8033;
 constexpr unsigned kNoSelectionDelete = 8034;
 constexpr unsigned kNoSelectionModify = 8035;
-constexpr unsigned kFilterText = 46598;
 constexpr int kMarkerWidth = 8;
 
 // Whether `path` names a file directly inside the signature folder.
@@ -308,12 +307,7 @@ QString CDlgDoctorMgr::AskPictureFile(const QString& filter) {
 }
 
 void CDlgDoctorMgr::OnBnClickedChoosePicture() {
-    QString name = Text(kFilterText);
-    if (name.isEmpty()) name = QStringLiteral("Pictrue File");
-    const QString filter = name + QStringLiteral(" (*.jpg *.jpeg *.jpe *.jfif *.bmp *.png);;"
-                                                 "JPEG (*.jpg *.jpeg *.jpe *.jfif);;BMP (*.bmp);;PNG (*.png);;"
-                                                 "All Files (*)");
-    const QString file = AskPictureFile(filter);
+    const QString file = AskPictureFile(settingsdlg::PictureFilter());
     if (file.isEmpty()) return;
     m_picturePath = file;
     m_pictureChosen = true;

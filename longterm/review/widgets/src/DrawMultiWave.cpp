@@ -1,4 +1,5 @@
 #include <HolterWidgets/DrawMultiWave.h>
+#include <HolterWidgets/UiText.h>
 
 #include "WavePaint.h"
 
@@ -26,7 +27,7 @@ constexpr COLORREF kSelectionFill = RGB(167, 244, 250);
 constexpr COLORREF kPrintOutline = RGB(16, 24, 25);
 constexpr COLORREF kStockGray = RGB(128, 128, 128);
 
-QString Text(unsigned id) { return QString::fromStdString(CLoadStringFromRc::LoadRcString(id)); }
+using holter_ui::Text;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The skinned message box.
 #include <HolterWidgets/VelmoraMessageBox.h>
+#include <HolterWidgets/UiText.h>
 
 #include <HolterWidgets/VelmoraBTN.h>
 
@@ -33,7 +34,7 @@ VelmoraMessageBoxHook& Hook() {
     return hook;
 }
 
-QString Text(unsigned id) { return QString::fromStdString(CLoadStringFromRc::LoadRcString(id)); }
+using holter_ui::Text;
 
 int NormalisedLayout(int layout) {
     return layout == VELMORA_MB_OKCANCEL || layout == VELMORA_MB_YESNOCANCEL ? layout : VELMORA_MB_OK;

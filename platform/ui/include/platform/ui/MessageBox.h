@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 
 class QWidget;
@@ -46,7 +47,12 @@ struct MessageBoxRequest {
   QString text;
   QString caption;
   unsigned type = MB_OK;
+  // Text per answer code (IDOK 1 ... IDNO 7); an empty entry keeps the button's usual text.
+  std::array<QString, 10> buttonTexts{};
 };
+
+// The same box with the request's own button texts.
+PLATFORM_UI_EXPORT int MessageBox(const MessageBoxRequest& request);
 
 // Test hook: when set, MessageBox shows nothing and returns what the hook answers.
 // Returns the previous hook; an empty function removes it.

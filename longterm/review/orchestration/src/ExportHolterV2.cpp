@@ -1,0 +1,319 @@
+#include "ExportHolterV2.h"
+
+#include <HolterView/HolterViewExport.h>
+#include <HolterView/LeadFigure.h>
+
+#include <HolterBase/EnvSingleton.h>
+#include <HolterBase/LanguageLocale.h>
+#include <HolterBase/ThreadManager.h>
+#include <HolterCases/PatientManager.h>
+#include <HolterCases/VelmoraDataBaseEx.h>
+#include <HolterRecorderUi/RecorderRegDlg.h>
+#include <platform/Folders.h>
+#include <platform/Library.h>
+#include <platform/Text.h>
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace holter_view {
+
+namespace {
+
+std::mutex g_hooksLock;
+fs::path g_packingFolder;
+int g_processors = 0;
+
+fs::path PackingFolder()
+{
+    std::lock_guard lock(g_hooksLock);
+    return g_packingFolder;
+}
+
+int Processors()
+{
+    {
+        std::lock_guard lock(g_hooksLock);
+        if (g_processors > 0)
+            return g_processors;
+    }
+    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<int>(online) : 1;
+}
+
+std::string Utf8(const std::u16string& text) { return platform::Utf16ToUtf8(text); }
+
+}  // namespace
+
+void SetPackingLibraryFolder(const fs::path& folder)
+{
+    std::lock_guard lock(g_hooksLock);
+    g_packingFolder = folder;
+}
+
+void SetPoolProcessorCount(int processors)
+{
+    std::lock_guard lock(g_hooksLock);
+    g_processors = processors;
+}
+
+int PoolThreadCount(int processors)
+{
+    return std::clamp(2 * std::max(processors, 1) + 2, 1, static_cast<int>(CThreadManager::kMaxThreads));
+}
+
+int ResourceLanguage(int configured)
+{
+    return (configured == 1 || configured == 6 || configured == 9 || configured == 10) ? configured : 0;
+}
+
+}  // namespace holter_view
+
+using namespace holter_view;
+
+CExportHolterV2::CExportHolterV2()
+{
+    CEnvSingleton* env = CEnvSingleton::Instance();
+    env->SetSoftwareType(SOFTWARE_REVIEW);
+    CLanguageLocale* locale = CLanguageLocale::GetInstance();
+    locale->AddCatalogLookupPath((platform::ProgramFolder() / "Language").string());
+    SelectResourceLibrary();
+    CThreadManager::GetInstance()->RunThreadPool(PoolThreadCount(Processors()));
+    env->InitParam();
+}
+
+void CExportHolterV2::SelectResourceLibrary()
+{
+    // The module's resources (layouts, pictures) are compiled into this library, so there is no
+    // library to look for: the first selection takes the language of the settings, which chooses
+    // the language file of the texts.
+    if (m_resourcesLoaded)
+        return;
+    const int language = ResourceLanguage(static_cast<int>(CEnvSingleton::Instance()->GetLanguage()));
+    CLanguageLocale::GetInstance()->SetLanguage(language);
+    m_resourcesLoaded = true;
+}
+
+void CExportHolterV2::Release()
+{
+    CThreadManager::GetInstance()->QuitThreadPool();
+    m_resourcesLoaded = false;
+    delete this;
+}
+
+int CExportHolterV2::SetVerifyFlag(int flag, std::u16string text)
+{
+    CPatientManager::GetPatientInInstance()->SetVerifyFlag(flag, Utf8(text));
+    return 0;
+}
+
+void CExportHolterV2::SetClientType(int clientType) { CPatientManager::GetPatientInInstance()->SetClientType(clientType); }
+
+void CExportHolterV2::SetQuentaUserID(const std::u16string& userId)
+{
+    CPatientManager::GetPatientInInstance()->SetQuentaUserID(Utf8(userId));
+}
+
+void CExportHolterV2::SetQuentaUserCheckDate(const std::u16string& checkDate)
+{
+    CPatientManager::GetPatientInInstance()->SetQuentaUserCheckDate(Utf8(checkDate));
+}
+
+int CExportHolterV2::ShowLeadFigure()
+{
+    CLeadFigure figure(nullptr);
+    figure.DoModal();
+    return 0;
+}
+
+int CExportHolterV2::ShowRecorderReg()
+{
+    CRecorderRegDlg dialog(nullptr);
+    dialog.DoModal();
+    return 0;
+}
+
+// Opening a case, the new-patient dialog and the case export and import are not joined to the
+// entry object here: they refuse and leave every argument as it was.
+int CExportHolterV2::OpenHolterCase(HolterFileList&, tagECGCheckList*, tagECGPatient*, tagDeviceSet*, tagECGResult*,
+                                    uint32_t*, int16_t*)
+{
+    return -1;
+}
+
+int CExportHolterV2::NewQuentaPatient(std::u16string*, tagECGCheckList*, tagECGPatient*, tagDeviceSet*,
+                                      bool* confirmed, HolterFileList*, uint32_t*, tagECGResult*, bool*)
+{
+    if (confirmed != nullptr)
+        *confirmed = false;
+    return 0;
+}
+
+int CExportHolterV2::ExportCases(std::u16string*, std::vector<HolterFileList>*, std::vector<tagECGCheckList>*,
+                                 std::vector<tagECGPatient>*, std::vector<tagDeviceSet>*, std::vector<tagECGResult>*)
+{
+    return -1;
+}
+
+int CExportHolterV2::ImportCases(std::vector<std::u16string>*, std::vector<std::u16string>*,
+                                 std::vector<tagECGCheckList>*, std::vector<tagECGPatient>*, std::vector<tagDeviceSet>*,
+                                 std::vector<uint64_t>*, std::vector<tagECGResult>*, std::vector<HolterFileList>*)
+{
+    return -1;
+}
+
+bool CExportHolterV2::FindRecorderDrive(int* recorderKind, std::u16string* path)
+{
+    int kind = recorderKind != nullptr ? *recorderKind : 0;
+    std::string found;
+    if (!FindRecorderCard(kind, found))
+        return false;
+    if (recorderKind != nullptr)
+        *recorderKind = kind;
+    if (path != nullptr)
+        *path = platform::Utf8ToUtf16(found);
+    return true;
+}
+
+bool CExportHolterV2::CheckRecordFolder(std::u16string folder, int* recorderKind, std::u16string* path)
+{
+    int kind = recorderKind != nullptr ? *recorderKind : 0;
+    std::string found;
+    if (!CheckRecordingFolder(Utf8(folder), kind, found))
+        return false;
+    if (recorderKind != nullptr)
+        *recorderKind = kind;
+    if (path != nullptr)
+        *path = platform::Utf8ToUtf16(found);
+    return true;
+}
+
+int CExportHolterV2::ReadRecordPatientInfo(int recorderKind, std::u16string* folder, tagECGCheckList* checkList,
+                                           tagECGPatient* patient, tagDeviceSet* deviceSet, uint32_t* flags)
+{
+    std::string path = folder != nullptr ? Utf8(*folder) : std::string();
+    const SDiagnosisInfo info = ReadRecordingCase(recorderKind, path, m_chooser);
+    if (folder != nullptr)
+        *folder = platform::Utf8ToUtf16(path);
+    if (checkList == nullptr || patient == nullptr || deviceSet == nullptr || flags == nullptr)
+        return 0;
+    CVelmoraDataBaseEx::TransStructA(info, *checkList, *patient, *deviceSet, *flags);
+    return 0;
+}
+
+int CExportHolterV2::ReadImportCaseInfo(std::vector<std::u16string>* packagePaths,
+                                        std::vector<tagECGCheckList>* checkLists, std::vector<tagECGPatient>* patients,
+                                        std::vector<tagDeviceSet>* deviceSets, std::vector<uint32_t>* flags,
+                                        std::vector<uint64_t>* packageSizes, std::vector<tagECGResult>* results)
+{
+    if (packagePaths == nullptr || checkLists == nullptr || patients == nullptr || deviceSets == nullptr ||
+        flags == nullptr || packageSizes == nullptr || results == nullptr)
+        return 0;
+    std::vector<std::string> paths;
+    paths.reserve(packagePaths->size());
+    for (const std::u16string& path : *packagePaths)
+        paths.push_back(Utf8(path));
+    const std::vector<ListedPackage> listed = ListCasePackages(paths);
+    for (size_t i = 0; i < listed.size(); ++i) {
+        tagECGCheckList checkList{};
+        tagECGPatient patient{};
+        tagDeviceSet deviceSet{};
+        uint32_t mask = 0;
+        CVelmoraDataBaseEx::TransStructA(listed[i].info, checkList, patient, deviceSet, mask);
+        checkList.CheckItem = 9;
+        checkLists->push_back(checkList);
+        patients->push_back(patient);
+        deviceSets->push_back(deviceSet);
+        flags->push_back(mask);
+        // The caller's result records are filled in list order; a vector too short for the list
+        // is extended (the new records carry no text buffers of the caller).
+        if (results->size() <= i)
+            results->push_back(tagECGResult{});
+        CVelmoraDataBaseEx::SDiag2ECGRst(listed[i].info, (*results)[i]);
+        packageSizes->push_back(listed[i].size);
+    }
+    return 0;
+}
+
+// ---- packing: the library is opened for each call and closed before returning ----
+
+namespace {
+
+using PackFn = int (*)(const char*, const char*, int);
+using DoneFn = int (*)(const char*, const char*);
+
+struct PackingEntries {
+    platform::Library library;
+    DoneFn isEncodeDone = nullptr;
+    DoneFn isDecodeDone = nullptr;
+    PackFn encode = nullptr;
+    PackFn decode = nullptr;
+
+    PackingEntries() : library("LzmaPack", PackingFolder())
+    {
+        if (!library.IsOpen())
+            return;
+        isEncodeDone = library.Function<DoneFn>("Pravk_IsEncodeDone");
+        isDecodeDone = library.Function<DoneFn>("Pravk_IsDecodeDone");
+        encode = library.Function<PackFn>("Pravk_LzmaPackEncode");
+        decode = library.Function<PackFn>("Pravk_LzmaPackDecode");
+    }
+};
+
+int Pack(PackFn PackingEntries::*entry, const std::u16string& source, const std::u16string& target, int option)
+{
+    const PackingEntries entries;
+    const PackFn fn = entries.*entry;
+    if (fn == nullptr)
+        return -1;
+    // File names are UTF-8 on this system.
+    const std::string from = Utf8(source);
+    const std::string to = Utf8(target);
+    return fn(from.c_str(), to.c_str(), option);
+}
+
+int Check(DoneFn PackingEntries::*entry, const std::u16string& source, const std::u16string& target)
+{
+    const PackingEntries entries;
+    const DoneFn fn = entries.*entry;
+    if (fn == nullptr)
+        return -1;
+    const std::string from = Utf8(source);
+    const std::string to = Utf8(target);
+    return fn(from.c_str(), to.c_str());
+}
+
+}  // namespace
+
+int CExportHolterV2::HolterCompression(std::u16string source, std::u16string target, int flag)
+{
+    return Pack(&PackingEntries::encode, source, target, flag);
+}
+
+int CExportHolterV2::HolterDecompression(std::u16string source, std::u16string target, int flag)
+{
+    return Pack(&PackingEntries::decode, source, target, flag);
+}
+
+int CExportHolterV2::HolterIsCompressComplete(std::u16string source, std::u16string target)
+{
+    return Check(&PackingEntries::isEncodeDone, source, target);
+}
+
+int CExportHolterV2::HolterIsDecompressComplete(std::u16string source, std::u16string target)
+{
+    return Check(&PackingEntries::isDecodeDone, source, target);
+}
+
+HOLTERVIEW_C_EXPORT IHolter* GetHolterDlg()
+{
+    auto* entry = new (std::nothrow) CExportHolterV2();
+    if (entry != nullptr)
+        entry->SelectResourceLibrary();
+    return entry;
+}

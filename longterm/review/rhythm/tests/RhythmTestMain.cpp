@@ -1,0 +1,31 @@
+// The rhythm view tests run offscreen with one application object and a language file of their
+// own, so that the texts the views show can be told apart.
+#include <LongTermTestLanguage.h>
+#include <platform/ui/Application.h>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing::InitGoogleTest(&argc, argv);
+    platform::ui::KitApplication app(argc, argv);
+
+    QTemporaryDir catalogue;
+    const QString texts = QStringLiteral(
+        "[Setting]\r\nLanguage=0\r\n[String]\r\n"
+        "IDS43503=NN间期直方图\r\nIDS43504=NN间期差值直方图\r\nIDS43530=白天\r\nIDS43531=夜间\r\n"
+        "IDS43551=共%d个心搏\r\n"
+        "IDS43505=RR散点图\r\nIDS43506=RR散点图(N)\r\nIDS43507=RR散点图(V)\r\nIDS43508=RR散点图(S)\r\n"
+        "IDS43509=RR差值散点图\r\nIDS43510=RR差值散点图(N)\r\nIDS43511=RR差值散点图(V)\r\nIDS43512=RR差值散点图(S)\r\n"
+        "IDS44002=全部\r\nIDS44003=N\r\nIDS44004=V\r\nIDS44005=S\r\nIDS44007=1000ms\r\nIDS44008=2000ms\r\n"
+        "IDS44009=4000ms\r\nIDS44011=心搏类型\r\nIDS44012=刻度\r\n"
+        "IDS342=自定义\r\nIDS340=模板\r\nIDS39050=删除心搏\r\n"
+        "IDS18538=参考类与当前类相同\r\nIDS18529=提示\r\n");
+    if (!holtertest::UseTestLanguage(catalogue, texts))
+        return 1;
+    return RUN_ALL_TESTS();
+}

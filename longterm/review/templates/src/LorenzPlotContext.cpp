@@ -1,0 +1,7 @@
+#include <HolterTemplates/LorenzPlotContext.h>
+
+SLorenzPlotContext& GetLorenzPlotContext()
+{
+    static SLorenzPlotContext context;
+    return context;
+}

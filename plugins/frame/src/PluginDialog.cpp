@@ -1,0 +1,99 @@
+// Start-up of a plug-in dialog and its entry contract.
+#include <PluginFrame/PluginDialog.h>
+
+#include <PluginFrame/RecordReader.h>
+
+#include <SpecialAnalysisPlugins.h>
+#include <VelmoraAux/VelmoraAux.h>
+
+#include <QDialog>
+
+#include <cstring>
+
+namespace plugin {
+
+PluginState::PluginState() : record(std::make_unique<ECGRECORD>()) {
+  std::memset(static_cast<void*>(record.get()), 0, sizeof(ECGRECORD));
+}
+
+QString PluginState::Text(const char* key) const {
+  for (std::size_t i = 0; i < keys.size() && i < static_cast<std::size_t>(texts.size()); ++i) {
+    if (std::strcmp(keys[i], key) == 0) return texts[static_cast<qsizetype>(i)];
+  }
+  return {};
+}
+
+bool StartPluginDialog(const PluginStartSpec& spec, const QString& path, const QString& product,
+                       const QString& language, PluginState& state) {
+  state.language = language;
+  state.folder = ProductFolder(product);
+  state.settings = ReadSystemSettings(state.folder);
+  state.keys = spec.keys;
+  state.texts = ReadTexts(state.folder, spec.iniName, language, spec.keys);
+
+  CMyReadFile reader;
+  const int result = reader.ReadEcgRecord(path, state.record.get());
+  QString message;
+  if (result == kRecordNoFile) {
+    message = state.Text(spec.noFileKey);
+  } else if (result == kRecordRefused || state.record->leadSet != 0) {
+    message = state.Text(spec.notSupportKey);
+  }
+  if (result == kRecordRead && state.record->leadSet == 0) {
+    state.recordLoaded = true;
+    return true;
+  }
+  state.recordLoaded = false;
+  const std::wstring title = state.Text(spec.titleKey).toStdWString();
+  const std::wstring ok = state.Text(spec.okKey).toStdWString();
+  CVelmoraAux::SetTitle(title.c_str());
+  CVelmoraAux::SetButtonText(1, ok.c_str());
+  CVelmoraAux::AfxMessageBox(message.toStdWString().c_str(), spec.icon, 0);
+  return false;
+}
+
+int PixelsPerMillimetre(int dpi) { return dpi <= 0 ? 0 : (dpi * 10 + 253) / 254; }
+
+int RunPluginDialog(QDialog& dialog, const std::function<bool()>& start) {
+  if (start && !start()) return kDialogCancelled;
+  return dialog.exec() == QDialog::Accepted ? kDialogClosed : kDialogCancelled;
+}
+
+namespace {
+
+void WriteBack(char16_t* buffer, const QString& text) {
+  if (!buffer) return;
+  const qsizetype count = std::min<qsizetype>(text.size(), kSpecialTextCapacity - 1);
+  qsizetype cut = count;
+  // Never leave half of a surrogate pair at the cut.
+  if (cut > 0 && cut < text.size() && text[cut - 1].isHighSurrogate()) --cut;
+  std::memcpy(buffer, text.utf16(), static_cast<std::size_t>(cut) * sizeof(char16_t));
+  buffer[cut] = u'\0';
+}
+
+QString ReadIn(const char16_t* buffer) {
+  if (!buffer) return {};
+  qsizetype length = 0;
+  while (length < kSpecialTextCapacity && buffer[length] != u'\0') ++length;
+  return QString::fromUtf16(buffer, length);
+}
+
+}  // namespace
+
+int32_t RunSpecialEntry(const char* inputPath, char16_t* feature, char16_t* diagnosis, const char* productFolder,
+                        const char* languageName, const ShowDlgBody& body) {
+  try {
+    QString features = ReadIn(feature);
+    QString conclusion = ReadIn(diagnosis);
+    const int result = body(QString::fromUtf8(inputPath ? inputPath : ""), features, conclusion,
+                            QString::fromUtf8(productFolder ? productFolder : ""),
+                            QString::fromUtf8(languageName ? languageName : ""));
+    WriteBack(feature, features);
+    WriteBack(diagnosis, conclusion);
+    return result;
+  } catch (...) {
+    return -1;
+  }
+}
+
+}  // namespace plugin

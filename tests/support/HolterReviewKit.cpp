@@ -1,0 +1,218 @@
+// The review test kit.
+#include "HolterReviewKit.h"
+
+#include <HolterView/HolterAnalyseManager.h>
+#include <HolterView/HolterRstFileReadAndWrite.h>
+
+#include <HolterBase/AlgorithmLibrary.h>
+#include <HolterBase/EnvSingleton.h>
+#include <HolterBase/HolterGlobalParam.h>
+#include <HolterBase/Kinds.h>
+#include <HolterCases/PatientManager.h>
+#include <HolterEngine/HolterDataGetSingleton.h>
+#include <HolterEngine/HolterDataManager.h>
+#include <HolterEngine/HolterEventAnalyse.h>
+#include <HolterEngine/HolterEventStatistics.h>
+#include <HolterEngine/HolterQRSStatistics.h>
+#include <HolterEngine/HolterTemplateStatistics.h>
+#include <LongTermAnalysisSettings.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include <atomic>
+#include <unistd.h>
+
+namespace reviewkit {
+
+namespace {
+
+constexpr int kDpi = 96;
+// 2023-05-01 is day 45047 after 1899-12-30.
+constexpr int64_t kBeginDay = 45047;
+constexpr int64_t kBeginMs = 10 * 3600 * 1000;
+
+}  // namespace
+
+void UseScreenDpi96()
+{
+    CHolterGlobalParamSingleton::GetInstance()->SetSizePerMMFromDpi(kDpi, kDpi);
+}
+
+std::filesystem::path GrabToPng(QWidget* widget, const std::string& name)
+{
+    const std::filesystem::path folder = std::filesystem::path(HOLTER_REVIEW_ARTEFACTS);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path path = folder / (name + ".png");
+    if (widget == nullptr || !widget->grab().toImage().save(QString::fromStdString(path.string())))
+        return {};
+    return path;
+}
+
+int64_t BeginTime()
+{
+    return (kBeginDay << 32) + kBeginMs;
+}
+
+void ClearStore()
+{
+    CHolterDataGetSingleton::ReleaseObject();
+    CHolterDataManager::ReleaseDM();
+}
+
+void ClearResults()
+{
+    CHolterDataManager* store = CHolterDataManager::GetInstance();
+    store->ClearQrsRst();
+    store->ClearEventRst();
+    store->ClearMaxHRRst();
+    store->ClearMinHRRst();
+    store->ClearUserAddEventRst();
+    store->ClearUserDelEventRst();
+    store->ClearPatientEvent();
+    store->ClearPacePos();
+    store->ClearPaceEventRst();
+    store->ClearSTEventRst();
+    store->ClearAFEvent();
+    store->ClearHRTRst();
+    store->ClearHRVRst();
+    store->ClearSegmentRst();
+    store->ClearHRHourInfo();
+    store->ClearMinHRInfo();
+    store->ClearTIBHourInfo();
+    store->ClearTemplateClassify();
+    *store->GetOverViewInfo() = SOverViewInfo{};
+}
+
+ReviewCase::ReviewCase()
+{
+    static std::atomic<int> serial{0};
+    m_folder = std::filesystem::temp_directory_path() /
+               ("holter-review-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+}
+
+ReviewCase::~ReviewCase()
+{
+    ClearStore();
+    CPatientManager::GetPatientInInstance()->SetRecordInfo(SRecordInfo{});
+    std::error_code error;
+    std::filesystem::remove_all(m_folder, error);
+}
+
+bool ReviewCase::Open()
+{
+    std::error_code error;
+    std::filesystem::remove_all(m_folder, error);
+    std::filesystem::create_directories(m_folder, error);
+    if (error || !holtertest::MakeStoredDay(DataFile(), &m_recording, &m_pieces))
+        return false;
+    ClearStore();
+    SRecordInfo record;
+    record.SampleRate = m_recording.rate;
+    record.LeadType = m_recording.channels;
+    record.ADGain = m_recording.adGain;
+    record.TimeLenth = static_cast<int32_t>(m_recording.frames / m_recording.rate);
+    record.BeginRecordTime = BeginTime();
+    record.DataFilePath = DataFile().string();
+    record.RstFilePath = DataFile().string() + "Rst";
+    record.RstOrgFilePath = DataFile().string() + "RstOrg";
+    CPatientManager* patient = CPatientManager::GetPatientInInstance();
+    patient->SetRecordInfo(record);
+    patient->SetClientType(1);
+    holtertest::AnalyseWholeRecordingOnLeadsIAndII();
+    holter_base::SetAlgorithmLibraryFolder(VELMORA_ZIP_DIR);
+    CHolterRstFileReadAndWrite::GetInstance()->InitData();
+    CHolterRstFileReadAndWrite::GetInstance()->SetProgressFnCallBack(nullptr);
+    CHolterUpdate::GetInstance()->InitNotify();
+    return true;
+}
+
+bool ReviewCase::FillFromReference()
+{
+    CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
+    int previous = -1;
+    for (const holtertest::JoinedPiece& piece : m_pieces) {
+        for (size_t i = 0; i < piece.beats.size(); ++i) {
+            tagDecResult beat;
+            beat.R = static_cast<int32_t>(piece.beats[i]);
+            if (beat.R <= previous)
+                continue;
+            beat.RR = previous < 0 ? 0 : beat.R - previous;
+            beat.TemplateType = piece.ventricular[i] ? TEMPLATE_V : (piece.excluded[i] ? TEMPLATE_X : TEMPLATE_N);
+            beats->AddKey(beat.R, beat);
+            previous = beat.R;
+        }
+    }
+    if (beats->GetSize() == 0)
+        return false;
+    CHolterTemplateStatistics templates;
+    templates.InitParam();
+    templates.ExecuteStatistics();
+    CHolterEventAnalyse events;
+    events.InitParam();
+    if (events.Analyse() != 0)
+        return false;
+    CHolterQRSStatistics qrs;
+    qrs.InitParam();
+    qrs.ExecuteStatistics();
+    CHolterEventStatistics statistics;
+    statistics.InitParam();
+    statistics.ExecuteStatistics();
+    return true;
+}
+
+bool ReviewCase::AnalyseAll()
+{
+    CHolterAnalyseManager* manager = CHolterAnalyseManager::GetInstance();
+    manager->SetStepFactory(nullptr);
+    return manager->ExecuteOperation(ANALYSE_ALL) == 0;
+}
+
+bool ReviewCase::Save()
+{
+    return CHolterRstFileReadAndWrite::GetInstance()->WriteRstToFileV2_1(true);
+}
+
+bool ReviewCase::Reopen()
+{
+    ClearResults();
+    return CHolterRstFileReadAndWrite::GetInstance()->ReadRstFromFile() == 0;
+}
+
+bool ReviewCase::SaveAndReopen()
+{
+    return Save() && Reopen();
+}
+
+HubHost::HubHost()
+{
+    CHolterUpdate::GetInstance()->SetModuleWnd(this);
+}
+
+HubHost::~HubHost()
+{
+    CHolterUpdate::GetInstance()->SetModuleWnd(nullptr);
+}
+
+void HubHost::OnHolterRefresh()
+{
+    ++refreshes;
+    if (onRefresh)
+        onRefresh();
+}
+
+MessageBoxAnswers::MessageBoxAnswers(int answer)
+{
+    m_previous = SetVelmoraMessageBoxHook([this, answer](const VelmoraMessageBoxRequest& request) {
+        shown.push_back(request);
+        return answer;
+    });
+}
+
+MessageBoxAnswers::~MessageBoxAnswers()
+{
+    SetVelmoraMessageBoxHook(m_previous);
+}
+
+}  // namespace reviewkit

@@ -1,0 +1,98 @@
+// The review test kit: what the tests of the long-term review pages share.
+//   - ReviewCase: the 24-hour three-channel recording made from MIT-BIH 100 and 208 in turn
+//     (LongTermRecording's MakeStoredDay) in a temporary data folder, opened as the case (an
+//     editable one, beginning 2023-05-01 10:00:00). The engine is filled from the reference
+//     annotations followed by the real event runner and statistics, or (slow) by AnalyseAll of
+//     the analysis manager; the result files are saved, the store cleared and read back.
+//   - HubHost: a host window registered with the engine's hub that counts the refreshes.
+//   - MessageBoxAnswers: answers the review's message boxes and keeps what they would show.
+//   - UseScreenDpi96 and GrabToPng: the screen scale of every review test, and widget pictures
+//     in build/artefacts/holter-review/.
+// The analysis needs the algorithm library; its folder is compiled in.
+#pragma once
+
+#include <HolterEngine/HolterUpdate.h>
+#include <HolterWidgets/VelmoraMessageBox.h>
+#include <LongTermRecording.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace reviewkit {
+
+// Pixels per millimetre of a 96-dpi screen, stored for the painters.
+void UseScreenDpi96();
+
+// The widget as shown (rendered offscreen) into <artefacts>/holter-review/<name>.png; the path,
+// or an empty one when it could not be written.
+std::filesystem::path GrabToPng(QWidget* widget, const std::string& name);
+
+// The recording's begin time: 2023-05-01 10:00:00 as a time value.
+int64_t BeginTime();
+
+class ReviewCase {
+public:
+    ReviewCase();
+    ~ReviewCase();
+    ReviewCase(const ReviewCase&) = delete;
+    ReviewCase& operator=(const ReviewCase&) = delete;
+
+    // Builds the recording in a new temporary folder and opens it as the case (client type 1).
+    bool Open();
+    // The engine's beats from the reference annotations (ventricular beats V, fusion and
+    // unclassifiable beats X, the others N), then the event runner and the statistics.
+    bool FillFromReference();
+    // The whole analysis through the analysis manager (minutes).
+    bool AnalyseAll();
+    // Saves the result files, empties the result containers in place and reads the files back.
+    bool SaveAndReopen();
+    bool Save();
+    bool Reopen();
+
+    const holtertest::LongTermRecording& Recording() const { return m_recording; }
+    const std::vector<holtertest::JoinedPiece>& Pieces() const { return m_pieces; }
+    const std::filesystem::path& Folder() const { return m_folder; }
+    std::filesystem::path DataFile() const { return m_folder / "rec_1.DAT"; }
+
+private:
+    std::filesystem::path m_folder;
+    holtertest::LongTermRecording m_recording;
+    std::vector<holtertest::JoinedPiece> m_pieces;
+};
+
+// Releases the engine's result store (a fresh store and query door on next use): between
+// tests, while no page holds the containers.
+void ClearStore();
+// Empties every result container in place (pages keep their container pointers), as a case
+// reopened in the module window does.
+void ClearResults();
+
+class HubHost : public IHolterRefreshReceiver {
+public:
+    HubHost();   // registers as the module window
+    ~HubHost() override;
+    void OnHolterRefresh() override;
+    void OnHolterClose() override {}
+
+    int refreshes = 0;
+    std::function<void()> onRefresh;
+};
+
+class MessageBoxAnswers {
+public:
+    explicit MessageBoxAnswers(int answer = 1);
+    ~MessageBoxAnswers();
+    MessageBoxAnswers(const MessageBoxAnswers&) = delete;
+    MessageBoxAnswers& operator=(const MessageBoxAnswers&) = delete;
+
+    std::vector<VelmoraMessageBoxRequest> shown;
+
+private:
+    VelmoraMessageBoxHook m_previous;
+};
+
+}  // namespace reviewkit
