@@ -6,6 +6,7 @@
 
 #include <HolterReport/PlusPages.h>
 
+#include <HolterReport/HolterReportGDI.h>
 #include <HolterReport/PrintManager.h>
 #include <HolterReport/ReportPainter.h>
 
@@ -13,6 +14,9 @@
 #include <platform/ui/DeviceContext.h>
 
 #include <RecordingPaintDevice.h>
+
+#include <QDir>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +76,65 @@ protected:
         return out;
     }
 };
+
+// What the page furniture puts on a rendered page: the ink height of the patient block's text,
+// the ink height of the footer text and how far the footer rule stands above the page's bottom
+// edge (all in pixels).
+struct FurnitureInk {
+    int PatientInk = 0;
+    int FooterInk = 0;
+    int RuleAboveBottom = 0;
+};
+
+FurnitureInk MeasureFurniture(const QImage& page)
+{
+    const int w = page.width();
+    const int h = page.height();
+    auto darkInRow = [&](int y, int threshold, int from, int to) {
+        int n = 0;
+        const auto* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+        for (int x = from; x < to; ++x)
+            n += qGray(line[x]) < threshold ? 1 : 0;
+        return n;
+    };
+    // Rules are dark across most of the width; the title bar's sky blue (grey level 190) is not.
+    auto isRule = [&](int y) { return darkInRow(y, 180, 0, w) > w * 6 / 10; };
+    // Text ink between two rows in the middle 80 % of the width (clear of the frames' sides).
+    auto inkHeight = [&](int top, int bottom) {
+        int first = -1, last = -1;
+        for (int y = top; y < bottom; ++y)
+            if (!isRule(y) && darkInRow(y, 128, w / 10, w - w / 10) > 0) {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        return first < 0 ? 0 : last - first + 1;
+    };
+    FurnitureInk ink;
+    int rule = h - 1;
+    while (rule > h / 2 && !isRule(rule))
+        --rule;
+    ink.RuleAboveBottom = h - rule;
+    int below = rule;
+    while (below < h && isRule(below))
+        ++below;
+    ink.FooterInk = inkHeight(below, h);
+    // From the top: the title bar's upper and lower frame, then the patient block's frame.
+    int y = 0;
+    auto nextRule = [&] {
+        while (y < h / 4 && isRule(y))
+            ++y;
+        while (y < h / 4 && !isRule(y))
+            ++y;
+    };
+    for (int k = 0; k < 3; ++k)
+        nextRule();
+    while (y < h / 4 && isRule(y))
+        ++y;
+    const int blockInside = y;
+    nextRule();
+    ink.PatientInk = inkHeight(blockInside, y);
+    return ink;
+}
 
 TEST_F(PlusPages, HourlyBodiesOfBothSets)
 {
@@ -200,6 +263,50 @@ TEST_F(PlusPages, PageSetDrawsTheHeartRatePageAsOneImage)
     EXPECT_EQ(CPrintManager::GetInstance()->Print24HHRate(&dc, &info), 0);
     EXPECT_EQ(page.OfKind(RecordedOp::Image).size(), 1u);
     EXPECT_TRUE(page.OfKind(RecordedOp::Text).empty());
+}
+
+TEST_F(PlusPages, ImagePageFurnitureHasTheSizesOfTheDirectPage)
+{
+    // The same page of both sets, rendered at two printer resolutions: the patient block's and
+    // the footer's texts and the footer rule come out at the direct page's sizes, not grown
+    // with the dpi.
+    for (const int dpi : {200, 300}) {
+        const int w = kA4Width600 * dpi / kDpi600;
+        const int h = kA4Height600 * dpi / kDpi600;
+        QImage pages[2];
+        for (int set = 0; set < 2; ++set) {
+            pages[set] = QImage(w, h, QImage::Format_RGB32);
+            pages[set].fill(Qt::white);
+            pages[set].setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
+            pages[set].setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
+            DeviceContext dc(&pages[set]);
+            CPrintInfo info = PageInfo(w, h);
+            CHolterReportGDI direct;
+            if (set == 0)
+                direct.Print24HHRate(&dc, &info);
+            else
+                CPrintManager::GetInstance()->Print24HHRate(&dc, &info);
+        }
+        if (dpi == 200) {
+            const QString dir = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+            QDir().mkpath(dir);
+            pages[0].save(dir + QStringLiteral("/furniture_direct_200dpi.png"));
+            pages[1].save(dir + QStringLiteral("/furniture_image_200dpi.png"));
+        }
+        const FurnitureInk gdi = MeasureFurniture(pages[0]);
+        const FurnitureInk plus = MeasureFurniture(pages[1]);
+        ASSERT_GT(gdi.PatientInk, 0) << dpi;
+        ASSERT_GT(gdi.FooterInk, 0) << dpi;
+        const double patientRatio = double(plus.PatientInk) / gdi.PatientInk;
+        const double footerRatio = double(plus.FooterInk) / gdi.FooterInk;
+        const double ruleRatio = double(plus.RuleAboveBottom) / gdi.RuleAboveBottom;
+        EXPECT_GT(patientRatio, 0.8) << dpi;
+        EXPECT_LT(patientRatio, 1.25) << dpi;
+        EXPECT_GT(footerRatio, 0.8) << dpi;
+        EXPECT_LT(footerRatio, 1.25) << dpi;
+        EXPECT_GT(ruleRatio, 0.85) << dpi;
+        EXPECT_LT(ruleRatio, 1.2) << dpi;
+    }
 }
 
 }  // namespace
