@@ -19,7 +19,6 @@ using namespace report_page;
 namespace {
 
 constexpr int kTitleAF = 49523;
-constexpr int kHeartRateBandTitle = 49535;
 constexpr int kMinuteChartTitle = 49574;
 constexpr int kMinuteChartXTitle = 49662;
 constexpr int kMinuteChartYTitle = 49598;

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kTitlePacing = 49507;
 constexpr int kTitleQT = 49508;
-constexpr int kHeartRateBandTitle = 49535;
 constexpr int kHistogramTitle = 49573;
 constexpr int kHistogramXTitle = 49597;
 constexpr int kHistogramYTitle = 49599;

@@ -12,24 +12,24 @@
 
 namespace {
 
-QFont ReportFace(float pixels, bool bold)
+QFont ReportFace(float points, bool bold)
 {
     QFont font;
     const QStringList families = platform::ui::FontFamiliesFor(QStringLiteral("微软雅黑"));
     if (!families.isEmpty())
         font.setFamilies(families);
-    font.setPixelSize(std::max(1, static_cast<int>(pixels + 0.5f)));
+    font.setPointSizeF(points > 0 ? points : 1);
     font.setBold(bold);
     return font;
 }
 
 }  // namespace
 
-TextStyle::TextStyle(float firstPixels, float secondPixels, bool bold, const QColor& colour)
-    : First(ReportFace(firstPixels, bold)),
-      Second(ReportFace(secondPixels, false)),
+TextStyle::TextStyle(float firstPoints, float secondPoints, bool bold, const QColor& colour)
+    : First(ReportFace(firstPoints, bold)),
+      Second(ReportFace(secondPoints, false)),
       Colour(colour),
-      Format(static_cast<int>(Qt::AlignCenter | Qt::TextSingleLine))
+      Format(static_cast<int>(Qt::AlignCenter))
 {
 }
 

@@ -20,6 +20,8 @@
 #include <QImage>
 #include <QImageReader>
 
+#include "ChartGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -35,7 +37,7 @@ constexpr COLORREF kRed = RGB(0xFF, 0, 0);
 constexpr COLORREF kGridRed = RGB(0xFF, 0xCD, 0xCD);
 constexpr int kTextConclusion = 49540;
 constexpr int kTextSignature = 49538;
-constexpr int kHourColumns = 25;  // the hour axis spans 25 hours
+using report_chart::kHourColumns;
 constexpr char kNoSignature[] = "\xEF\xBF\xBF";  // U+FFFF in UTF-8
 
 QString Q(const std::string& text)
@@ -56,6 +58,11 @@ int Height(const RECT& r)
 int Width(const RECT& r)
 {
     return r.right - r.left;
+}
+
+QRectF AsRectF(const RECT& r)
+{
+    return QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 int Clamp(int y, const RECT& band)
@@ -150,42 +157,23 @@ long CReportPainter::DrawTrendGrid(int bandCount, int* weights, const int* gridL
     const LogPen oldPen = dc->SelectPen(dashed);
     const int plotLeft = grid->left + titleAndScale;
 
-    // Hour lines.
-    const int step = (Width(*grid) - titleAndScale) / kHourColumns;
-    for (int k = 1; k < kHourColumns; ++k) {
-        dc->MoveTo(plotLeft + k * step, grid->top);
-        dc->LineTo(plotLeft + k * step, grid->bottom);
-    }
-
-    // Band heights: whole units of the summed weights (the rest stays empty at the bottom).
-    int sum = 0;
+    const std::vector<float> heights = report_chart::BandHeights(weights, bandCount, Height(*grid), true);
     for (int i = 0; i < bandCount; ++i)
-        sum += weights[i];
-    const int unit = sum > 0 ? Height(*grid) / sum : 0;
-    for (int i = 0; i < bandCount; ++i)
-        weights[i] *= unit;
-
-    int top = grid->top;
-    for (int i = 0; i < bandCount; ++i) {
-        const int bottom = top + weights[i];
-        const int n = gridLines != nullptr ? gridLines[i] : 0;
-        if (n > 0) {
-            dc->SelectPen(dashed);
-            const int d = weights[i] / (n + 1);
-            for (int j = 1; j <= n; ++j) {
-                dc->MoveTo(plotLeft, bottom - j * d);
-                dc->LineTo(grid->right, bottom - j * d);
-            }
-        }
-        if (i + 1 < bandCount) {
-            dc->SelectPen(frame);
-            dc->MoveTo(plotLeft, bottom);
-            dc->LineTo(grid->right, bottom);
-        }
-        top = bottom;
-    }
-
+        weights[i] = static_cast<int>(heights[static_cast<size_t>(i)]);
+    const report_chart::GridLines lines =
+        report_chart::LayTrendGrid(AsRectF(*grid), static_cast<float>(titleAndScale), heights, gridLines, true);
+    auto draw = [dc](const QLineF& line) {
+        dc->MoveTo(static_cast<int>(line.x1()), static_cast<int>(line.y1()));
+        dc->LineTo(static_cast<int>(line.x2()), static_cast<int>(line.y2()));
+    };
+    for (const QLineF& line : lines.Hours)
+        draw(line);
+    for (const QLineF& line : lines.Values)
+        draw(line);
     dc->SelectPen(frame);
+    for (const QLineF& line : lines.Separators)
+        draw(line);
+
     const LogBrush oldBrush = dc->SelectBrush(LogBrush{BS_NULL, 0, 0});
     dc->Rectangle(grid->left, grid->top, grid->right, grid->bottom);
     dc->SelectBrush(oldBrush);
@@ -236,25 +224,16 @@ long CReportPainter::DrawTrendChart(RECT* chart, TrendChartLayout* layout, const
     if (fonts->ScaleFont != nullptr)
         dc->SelectFont(*fonts->ScaleFont);
     const int X = chart->left + T - Px(10);
-    y = chart->top;
-    for (int i = 0; i < layout->BandCount; ++i) {
-        const int n = layout->GridLines != nullptr ? layout->GridLines[i] : 0;
-        const int lo = layout->Ranges[2 * i];
-        const int hi = layout->Ranges[2 * i + 1];
-        if (n > 0) {
-            const int step = (hi - lo) / (n + 1);
-            const float c = static_cast<float>(heights[i]) / static_cast<float>(n + 1);
-            for (int k = 1; k <= n; ++k) {
-                const float line = static_cast<float>(y) + static_cast<float>(k) * c;
-                RECT cell{chart->left + layout->TitleWidth, static_cast<int>(line - c / 2), X - Px(5),
-                          static_cast<int>(line + c / 2)};
-                dc->DrawText(Q(Printf("%d", {hi - k * step})), cell, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-                dc->MoveTo(X, static_cast<int>(line));
-                dc->LineTo(X + Px(10), static_cast<int>(line));
-            }
-        }
-        y += heights[i];
-    }
+    std::vector<float> bandHeights(heights, heights + layout->BandCount);
+    report_chart::LayValueLabels(static_cast<float>(chart->top), bandHeights, layout->GridLines, layout->Ranges,
+                                 [&](float line, float c, int value) {
+                                     RECT cell{chart->left + layout->TitleWidth, static_cast<int>(line - c / 2),
+                                               X - Px(5), static_cast<int>(line + c / 2)};
+                                     dc->DrawText(Q(Printf("%d", {value})), cell,
+                                                  DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+                                     dc->MoveTo(X, static_cast<int>(line));
+                                     dc->LineTo(X + Px(10), static_cast<int>(line));
+                                 });
 
     // The 25-hour axis from the full hour of the start.
     if (startHour >= 0) {
@@ -337,26 +316,14 @@ long CReportPainter::DrawHRTrend(const RECT* band, int minimum, int maximum, CHo
     const LogPen mean{PS_SOLID, PenWidth(4), kBlack};
     const LogPen bar{PS_SOLID, PenWidth(1.2), kGrey};
     const LogPen oldPen = dc->SelectPen(mean);
-    auto at = [&](int value) { return Clamp(ValueY(b, value, minimum, maximum), b); };
-
-    float x = static_cast<float>(b.left) + static_cast<float>(startMinute) * p;
-    int yPrevious = at(records[0]->MeanHR);
-    auto rangeBar = [&](const SHRInfo& r) {
-        dc->SelectPen(bar);
-        dc->MoveTo(static_cast<int>(x), at(r.MinHR));
-        dc->LineTo(static_cast<int>(x), at(r.MaxHR));
+    auto draw = [dc](const QLineF& line, const LogPen& pen) {
+        dc->SelectPen(pen);
+        dc->MoveTo(static_cast<int>(line.x1()), static_cast<int>(line.y1()));
+        dc->LineTo(static_cast<int>(line.x2()), static_cast<int>(line.y2()));
     };
-    for (size_t j = 1; j < records.size(); ++j) {
-        rangeBar(*records[j - 1]);
-        const int xPrevious = static_cast<int>(x);
-        x += p;
-        const int yNext = at(records[j]->MeanHR);
-        dc->SelectPen(mean);
-        dc->MoveTo(xPrevious, yPrevious);
-        dc->LineTo(static_cast<int>(x), yNext);
-        yPrevious = yNext;
-    }
-    rangeBar(*records.back());
+    report_chart::WalkHRTrend(
+        AsRectF(b), minimum, maximum, records, startMinute, true, [&](const QLineF& line) { draw(line, bar); },
+        [&](const QLineF& line) { draw(line, mean); });
 
     if (markerSample > 0) {
         CDataManager* data = CDataManager::GetInstance();
@@ -437,29 +404,13 @@ long CReportPainter::DrawHourlyBars(RECT* band, const int* ranges, CHolterVector
         const RECT& b = *band;
         const int lo = ranges[2 * k];
         const int hi = ranges[2 * k + 1];
-        const float w = static_cast<float>(Width(b)) / kHourColumns;
-        const int v = static_cast<int>(0.7 * w);
-        if (hi != lo) {
-            for (size_t j = 0; j < records.size() && j < static_cast<size_t>(kHourColumns); ++j) {
-                const int count = report_data::HourField(*records[j], fields[k]);
-                int left = 0, width = 0;
-                if (j == 0) {
-                    // A partly recorded first hour gets a proportionally narrower bar.
-                    left = b.left + static_cast<int>(static_cast<float>(startMinute) / 60 * static_cast<float>(v));
-                    width = static_cast<int>(static_cast<float>(60 - startMinute) / 60 * static_cast<float>(v));
-                } else {
-                    if (count == 0)
-                        continue;
-                    left = b.left + static_cast<int>(j) * static_cast<int>(w);
-                    width = v;
-                }
-                const int height =
-                    std::clamp(static_cast<int>(static_cast<long long>(count - lo) * Height(b) / (hi - lo)), 0,
-                               Height(b));
-                if (height > 0 && width > 0)
-                    dc->FillSolidRect(RECT{left, b.bottom - height, left + width, b.bottom}, kBlack);
-            }
-        }
+        std::vector<int> counts;
+        for (const SHourHRInfo* record : records)
+            counts.push_back(report_data::HourField(*record, fields[k]));
+        for (const QRectF& bar : report_chart::HourBars(AsRectF(b), lo, hi, counts, startMinute, true))
+            dc->FillSolidRect(RECT{static_cast<int>(bar.left()), static_cast<int>(bar.top()),
+                                   static_cast<int>(bar.right()), static_cast<int>(bar.bottom())},
+                              kBlack);
         if (k == 0) {
             dc->MoveTo(b.left, b.bottom);
             dc->LineTo(b.right, b.bottom);
@@ -486,20 +437,13 @@ long CReportPainter::DrawSTTrend(RECT* band, const int* ranges, const std::vecto
         const int channel = channels[k];
         const float lo = static_cast<float>(ranges[2 * k]);
         const float hi = static_cast<float>(ranges[2 * k + 1]);
-        // A channel the minute records do not hold (a "none" of the settings) leaves its band empty.
-        if (channel >= 0 && channel < kHolterMaxLeads && hi != lo && Height(b) > 0) {
-            const float p = static_cast<float>(Width(b)) / 25 / 60;
-            const float perPixel = (hi - lo) / static_cast<float>(Height(b));
-            float x = static_cast<float>(b.left) + static_cast<float>(startMinute) * p;
-            for (size_t j = 0; j < records.size(); ++j) {
-                const float st = static_cast<float>(records[j]->STLevel[channel]) / 10;
-                const int yv = Clamp(b.bottom - static_cast<int>((st - lo) / perPixel), b);
-                if (j == 0)
-                    dc->MoveTo(static_cast<int>(x), yv);
-                else
-                    dc->LineTo(static_cast<int>(x), yv);
-                x += p;
-            }
+        const std::vector<QPointF> points =
+            report_chart::STTrendPoints(AsRectF(b), lo, hi, channel, records, startMinute, true);
+        for (size_t j = 0; j < points.size(); ++j) {
+            if (j == 0)
+                dc->MoveTo(static_cast<int>(points[j].x()), static_cast<int>(points[j].y()));
+            else
+                dc->LineTo(static_cast<int>(points[j].x()), static_cast<int>(points[j].y()));
         }
         if (k + 1 < channels.size()) {
             dc->MoveTo(b.left, b.bottom);

@@ -26,7 +26,6 @@ constexpr int kTitleSTEvents = 49511;
 constexpr int kTitleSTTrend = 49512;
 constexpr int kTitleTIB = 49658;
 constexpr int kCriteriaTitle = 49534;
-constexpr int kHeartRateBandTitle = 49535;
 constexpr int kElevationCriterion = 49550;
 constexpr int kDepressionCriterion = 49551;
 constexpr int kTIBNote = 49659;

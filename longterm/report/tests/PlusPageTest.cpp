@@ -309,4 +309,84 @@ TEST_F(PlusPages, ImagePageFurnitureHasTheSizesOfTheDirectPage)
     }
 }
 
+TEST_F(PlusPages, HeartBeatPageHasItsTableOverTheFloatTrendChart)
+{
+    AddHour();
+    CHolterVectorData<SHRInfo>* minutes = CHolterDataManager::GetInstance()->GetMinHRInfo();
+    for (int k = 0; k < 3; ++k) {
+        SHRInfo minute;
+        minute.MeanHR = 60 + 10 * k;
+        minute.MinHR = 50;
+        minute.MaxHR = 100;
+        minutes->Add(minute);
+    }
+    RecordingPaintDevice page(3000, 4000, 254);
+    DeviceContext dc(&page);
+    CReportPainterPlus painter(1.0f, &dc);
+    report_plus::DrawHeartBeatBody(painter, QRectF(0, 0, 2000, 3000));
+
+    // Table: 65 % of the body less 3 mm; chart: the rest, its grid 7 mm short for the hour axis.
+    std::vector<QRectF> outlines;
+    for (const RecordedOp& op : page.OfKind(RecordedOp::Rect))
+        if (op.pen.style() != Qt::NoPen && op.brush.style() == Qt::NoBrush)
+            outlines.push_back(op.rect);
+    ASSERT_EQ(outlines.size(), 2u);
+    EXPECT_NEAR(outlines[0].height(), 0.65 * 3000 - 30, 1e-3);
+    EXPECT_NEAR(outlines[1].top(), 0.65 * 3000, 1e-3);
+    EXPECT_NEAR(outlines[1].height(), 0.35 * 3000 - 70, 1e-3);
+
+    // Value labels 240 .. 30 (the range's edges unlabelled), 25 hour labels from 08 to 08.
+    for (const char* label : {"240", "210", "30"})
+        EXPECT_NE(page.FindText(QString::fromLatin1(label)), nullptr) << label;
+    EXPECT_EQ(page.FindText(QStringLiteral("270")), nullptr);
+    int hourLabels = 0;
+    for (const RecordedOp& op : page.OfKind(RecordedOp::Text))
+        hourLabels += op.text == QStringLiteral("08") || op.text == QStringLiteral("12") ? 1 : 0;
+    EXPECT_EQ(hourLabels, 3);  // 08 twice (first and 25th hour) and 12 once
+
+    // The trend: a mean line from each minute to the next, a range bar for every minute.
+    int meanLines = 0, rangeBars = 0;
+    for (const RecordedOp& op : page.OfKind(RecordedOp::Line)) {
+        meanLines += std::abs(op.pen.widthF() - 4) < 1e-3 ? 1 : 0;
+        rangeBars += std::abs(op.pen.widthF() - 1.2) < 1e-3 && op.pen.color() == QColor(0x80, 0x80, 0x80) ? 1 : 0;
+    }
+    EXPECT_EQ(meanLines, 2);
+    EXPECT_EQ(rangeBars, 3);
+}
+
+TEST_F(PlusPages, GraphPageBandsAndFirstHourBarKeepExactShares)
+{
+    SHourHRInfo hour;
+    hour.Beats = 4000;
+    hour.VentricularBeats = 500;
+    CHolterDataManager::GetInstance()->GetHRHourInfo()->Add(hour);
+    RecordingPaintDevice page(3000, 4000, 254);
+    DeviceContext dc(&page);
+    CReportPainterPlus painter(1.0f, &dc);
+    report_plus::Draw24HGraphBody(painter, QRectF(0, 0, 2000, 3000));
+
+    // Chart 1480 high, grid 1410 (7 mm for the hours), bands 2:1:1:1:1:1 of exactly 1410 / 7.
+    std::vector<double> separators;
+    for (const RecordedOp& op : page.OfKind(RecordedOp::Line))
+        if (op.line.y1() == op.line.y2() && std::abs(op.pen.widthF() - 3) < 1e-3 && op.line.y1() < 1480)
+            separators.push_back(op.line.y1());
+    std::sort(separators.begin(), separators.end());
+    separators.erase(std::unique(separators.begin(), separators.end(),
+                                 [](double a, double b) { return std::abs(a - b) < 1e-3; }),
+                     separators.end());
+    ASSERT_EQ(separators.size(), 5u);
+    for (size_t k = 0; k < separators.size(); ++k)
+        EXPECT_NEAR(separators[k], 1410.0 * static_cast<double>(k + 2) / 7, 1e-2) << k;
+
+    // The recording starts on the full hour: the first hour's bar spans the whole hour width.
+    const double hourWidth = (2000.0 - 280) / 25;
+    std::vector<QRectF> bars;
+    for (const RecordedOp& op : page.OfKind(RecordedOp::Rect))
+        if (op.brush.style() == Qt::SolidPattern && op.brush.color() == QColor(0, 0, 0) && op.rect.top() < 1480)
+            bars.push_back(op.rect);
+    ASSERT_FALSE(bars.empty());
+    EXPECT_NEAR(bars.front().left(), 280, 1e-3);
+    EXPECT_NEAR(bars.front().width(), hourWidth, 1e-3);
+}
+
 }  // namespace

@@ -19,4 +19,14 @@ HOLTERREPORT_EXPORT void OpenPlusPage(CReportPainterPlus& painter, QRectF& page,
 // half the body.
 HOLTERREPORT_EXPORT void Draw24HHRateBody(CReportPainterPlus& painter, const QRectF& body);
 
+// The body of the heart-beat page: the hour-by-hour table of beats, mean rate and the counts of
+// bradycardia and tachycardia events and their beats (the upper 65 % of the body less 3 mm), the
+// heart-rate trend under it when the case has hour records.
+HOLTERREPORT_EXPORT void DrawHeartBeatBody(CReportPainterPlus& painter, const QRectF& body);
+
+// The body of the 24-hour graph page when the case has hour records: the chart of heart-rate
+// trend, hourly class-1 and class-2 beat bars and three ST trends in the upper half (less 2 mm),
+// the hour-by-hour table in the lower half.
+HOLTERREPORT_EXPORT void Draw24HGraphBody(CReportPainterPlus& painter, const QRectF& body);
+
 }  // namespace report_plus

@@ -28,6 +28,8 @@ public:
 
     // The pages this set draws beyond the page furniture.
     long Print24HHRate(CDC* pDC, CPrintInfo* pInfo) override;
+    long Print24HGraph(CDC* pDC, CPrintInfo* pInfo) override;
+    long PrintHeartBeat(CDC* pDC, CPrintInfo* pInfo) override;
 
     // Joins the page image files (UTF-8 paths) into one PDF at `pdfPath` (UTF-8), written beside
     // it and renamed: page i takes image i's size at the image's resolution (a 96-dpi A4 image

@@ -244,11 +244,12 @@ public:
     CDC* m_pDC;
 };
 
-// The text of the image-drawing pages: two fonts of the report face with pixel heights the page
-// gives (the first in the page's weight, the second regular), one colour, and a format that
-// centres a single line both ways.
+// The text of the image-drawing pages: two fonts of the report face in the point sizes the page
+// gives (the first in the page's weight, the second regular; points of the page image's 96 dpi),
+// one colour, and a format that centres the text both ways without wrapping it (only its own
+// line breaks start new lines).
 struct HOLTERREPORT_EXPORT TextStyle {
-    TextStyle(float firstPixels, float secondPixels, bool bold, const QColor& colour = QColor(0, 0, 0));
+    TextStyle(float firstPoints, float secondPoints, bool bold, const QColor& colour = QColor(0, 0, 0));
     QFont First;
     QFont Second;
     QColor Colour;
@@ -289,6 +290,28 @@ public:
     // sub-column widths and `rowHeight` high. 0.
     long DrawHourlyTableBody(const QPointF& firstRow, const std::vector<float>& subWidths, float rowHeight,
                              int kind, const TextStyle& style);
+
+    // --- charts (float twins of the direct-drawing charts; the layout's widths are image pixels) ---
+    // The banded trend chart: grid, band titles in the style's first font and value labels in
+    // its second (both centred), the 25 hour labels in the generic sans-serif face at the mean of
+    // the two sizes when the start time ("%H:%M...") parses, and the content of `kind`. The band
+    // heights are exact shares of the grid (the layout is read, not rewritten). 0.
+    long DrawTrendChart(const QRectF& chart, const TrendChartLayout& layout, const TextStyle& style,
+                        const std::vector<std::string>& titles, const char* startTime, unsigned kind);
+    // Frame and grid of the chart; `heights` receives the band heights and `grid`'s bottom rises
+    // by 7 mm for the hour axis when `startHour` is 0..23. 0.
+    long DrawTrendGrid(int bandCount, const int* weights, const int* gridLines, float titleAndScale, QRectF& grid,
+                       unsigned startHour, std::vector<float>& heights);
+    // The heart-rate trend of the per-minute records in one band; 1 when there are none.
+    long DrawHRTrend(const QRectF& band, int minimum, int maximum, CHolterVectorData<SHRInfo>* minutes,
+                     int startMinute);
+    // Hourly bars of the class-1 and class-2 beats in two bands from `band` down (moved band by
+    // band); 1 without hour records.
+    long DrawHourlyBars(QRectF& band, const int* ranges, CHolterVectorData<SHourHRInfo>* hours, int startMinute);
+    // One ST band per listed channel from `band` down (moved band by band); 1 without minute
+    // records or channels.
+    long DrawSTTrend(QRectF& band, const int* ranges, const std::vector<int>& channels,
+                     CHolterVectorData<SHRInfo>* minutes, int startMinute);
 
     QPainter* Graphics() const { return m_graphics; }
     // False once a drawing call could not be carried out (no painter).

@@ -1,0 +1,230 @@
+// The trend chart of the image-drawing pages: the direct-drawing chart's bands, grid and content
+// with float geometry, anti-aliased lines and centred text.
+#include <HolterReport/ReportPainter.h>
+
+#include <HolterReport/DataManager.h>
+
+#include <HolterBase/EnvSingleton.h>
+#include <HolterCases/PatientManager.h>
+#include <HolterEngine/HolterDataManager.h>
+#include <platform/ui/FontFaces.h>
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "ChartGeometry.h"
+
+namespace {
+
+const QColor kBlack(0, 0, 0);
+const QColor kGrey(0x80, 0x80, 0x80);
+const QColor kGridRed(0xFF, 0xCD, 0xCD);
+
+}  // namespace
+
+long CReportPainterPlus::DrawTrendGrid(int bandCount, const int* weights, const int* gridLines, float titleAndScale,
+                                       QRectF& grid, unsigned startHour, std::vector<float>& heights)
+{
+    const float s = m_scale;
+    if (startHour <= 23)
+        grid.setBottom(grid.bottom() - 70 * s);
+    heights = report_chart::BandHeights(weights, bandCount, static_cast<float>(grid.height()), false);
+    if (m_graphics == nullptr) {
+        m_ok = false;
+        return 0;
+    }
+    const report_chart::GridLines lines =
+        report_chart::LayTrendGrid(grid, titleAndScale, heights, gridLines, false);
+    QPainter& g = *m_graphics;
+    g.save();
+    // Dashes and gaps of a sixteenth of an hour (the pattern is in pen widths).
+    QPen dashed(kGridRed, 2 * s);
+    const double dash = std::max(lines.HourWidth / 16 / (2 * s), 0.1f);
+    dashed.setDashPattern({dash, dash});
+    g.setPen(dashed);
+    for (const QLineF& line : lines.Hours)
+        g.drawLine(line);
+    for (const QLineF& line : lines.Values)
+        g.drawLine(line);
+    g.setPen(QPen(kBlack, 3 * s));
+    for (const QLineF& line : lines.Separators)
+        g.drawLine(line);
+    g.setBrush(Qt::NoBrush);
+    g.drawRect(grid);
+    const double plotLeft = grid.left() + titleAndScale;
+    g.drawLine(QLineF(plotLeft, grid.top(), plotLeft, grid.bottom()));
+    g.restore();
+    return 0;
+}
+
+long CReportPainterPlus::DrawTrendChart(const QRectF& chart, const TrendChartLayout& layout, const TextStyle& style,
+                                        const std::vector<std::string>& titles, const char* startTime, unsigned kind)
+{
+    if (layout.Ranges == nullptr || layout.Weights == nullptr || layout.BandCount <= 0)
+        return 0;
+    int startHour = -1, startMinute = -1;
+    if (startTime != nullptr && std::sscanf(startTime, "%d:%d", &startHour, &startMinute) != 2)
+        startHour = startMinute = -1;
+    CHolterDataManager* store = CHolterDataManager::GetInstance();
+    CHolterVectorData<SHRInfo>* minutes = store != nullptr ? store->GetMinHRInfo() : nullptr;
+    CHolterVectorData<SHourHRInfo>* hours = store != nullptr ? store->GetHRHourInfo() : nullptr;
+
+    const float titleWidth = static_cast<float>(layout.TitleWidth);
+    const float T = titleWidth + static_cast<float>(layout.ScaleWidth);
+    QRectF grid = chart;
+    std::vector<float> heights;
+    DrawTrendGrid(layout.BandCount, layout.Weights, layout.GridLines, T, grid, static_cast<unsigned>(startHour),
+                  heights);
+
+    // Band titles (their own line breaks kept) and the value labels, centred on their lines.
+    const int titleFormat = static_cast<int>(Qt::AlignCenter);
+    double y = chart.top();
+    for (size_t i = 0; i < heights.size(); ++i) {
+        if (i < titles.size())
+            DrawString(titles[i], QRectF(chart.left(), y, titleWidth, heights[i]), style.First, &titleFormat,
+                       &style.Colour);
+        y += heights[i];
+    }
+    report_chart::LayValueLabels(static_cast<float>(chart.top()), heights, layout.GridLines, layout.Ranges,
+                                 [&](float line, float c, int value) {
+                                     const QRectF cell(chart.left() + titleWidth, line - c, layout.ScaleWidth, 2 * c);
+                                     DrawString(std::to_string(value), cell, style.Second, &style.Format,
+                                                &style.Colour);
+                                 });
+
+    // The 25-hour axis from the full hour of the start.
+    if (startHour >= 0) {
+        const double w = (chart.width() - T) / report_chart::kHourColumns;
+        QFont hourFont(platform::ui::GenericSansSerifFace());
+        hourFont.setPointSizeF(std::max((style.First.pointSizeF() + style.Second.pointSizeF()) / 2, 1.0));
+        for (int i = 0; i < report_chart::kHourColumns; ++i) {
+            const double x = chart.left() + T + i * w;
+            char text[8];
+            std::snprintf(text, sizeof text, "%02d", (startHour + i) % 24);
+            DrawString(text, QRectF(x - w, grid.bottom(), 2 * w, chart.bottom() - grid.bottom()), hourFont,
+                       &style.Format, &style.Colour);
+        }
+    }
+
+    // Content.
+    const double plotLeft = chart.left() + T;
+    QRectF band(plotLeft, chart.top(), chart.right() - plotLeft, heights[0]);
+    const int* ranges = layout.Ranges;
+    const bool knownKind = kind == kChartQT || (kind >= kChartHeartBeat && kind <= kChartST) ||
+                           (kind >= kChartHRVTimeDomain && kind <= kChartTWA);
+    if (knownKind)
+        DrawHRTrend(band, ranges[0], ranges[1], minutes, startMinute);
+    if (kind == kChart24HGraph && layout.BandCount >= 3) {
+        band.translate(0, heights[0]);
+        band.setHeight(heights[1]);
+        DrawHourlyBars(band, ranges + 2, hours, startMinute);
+        SPrintSettingInfo print;
+        CEnvSingleton::Instance()->GetPrintSetting(print);
+        std::vector<int> channels(print.ThreeLeads.begin(), print.ThreeLeads.end());
+        channels.resize(std::min(channels.size(), static_cast<size_t>(layout.BandCount - 3)));
+        DrawSTTrend(band, ranges + 6, channels, minutes, startMinute);
+    } else if (kind == kChartST && layout.BandCount >= 2) {
+        SWaveInfo wave;
+        wave.LeadType = 12;
+        if (CPatientManager* patient = CPatientManager::GetPatientInInstance())
+            patient->GetWaveInfo(wave);
+        std::vector<int> channels;
+        for (int k = 0; k < wave.LeadType && k < layout.BandCount - 1; ++k)
+            channels.push_back(k);
+        band.translate(0, heights[0]);
+        DrawSTTrend(band, ranges + 2, channels, minutes, startMinute);
+    }
+    return 0;
+}
+
+long CReportPainterPlus::DrawHRTrend(const QRectF& band, int minimum, int maximum, CHolterVectorData<SHRInfo>* minutes,
+                                     int startMinute)
+{
+    const std::vector<SHRInfo*> records = ContainerRecords(minutes);
+    if (records.empty())
+        return 1;
+    if (m_graphics == nullptr) {
+        m_ok = false;
+        return 0;
+    }
+    QPainter& g = *m_graphics;
+    g.save();
+    const QPen mean(kBlack, 4 * m_scale);
+    const QPen bar(kGrey, 1.2 * m_scale);
+    report_chart::WalkHRTrend(
+        band, minimum, maximum, records, startMinute, false,
+        [&](const QLineF& line) {
+            g.setPen(bar);
+            g.drawLine(line);
+        },
+        [&](const QLineF& line) {
+            g.setPen(mean);
+            g.drawLine(line);
+        });
+    g.restore();
+    return 0;
+}
+
+long CReportPainterPlus::DrawHourlyBars(QRectF& band, const int* ranges, CHolterVectorData<SHourHRInfo>* hours,
+                                        int startMinute)
+{
+    if (hours == nullptr)
+        return 1;
+    if (ranges == nullptr)
+        return 0;
+    const std::vector<SHourHRInfo*> records = ContainerRecords(hours);
+    const int fields[2] = {2, 3};  // beats of class 1 and class 2
+    for (int k = 0; k < 2; ++k) {
+        std::vector<int> counts;
+        for (const SHourHRInfo* record : records)
+            counts.push_back(report_data::HourField(*record, fields[k]));
+        if (m_graphics != nullptr) {
+            for (const QRectF& bar :
+                 report_chart::HourBars(band, ranges[2 * k], ranges[2 * k + 1], counts, startMinute, false))
+                m_graphics->fillRect(bar, kBlack);
+            if (k == 0) {
+                m_graphics->save();
+                m_graphics->setPen(QPen(kBlack, 3 * m_scale));
+                m_graphics->drawLine(QLineF(band.left(), band.bottom(), band.right(), band.bottom()));
+                m_graphics->restore();
+            }
+        } else {
+            m_ok = false;
+        }
+        band.translate(0, band.height());
+    }
+    return 0;
+}
+
+long CReportPainterPlus::DrawSTTrend(QRectF& band, const int* ranges, const std::vector<int>& channels,
+                                     CHolterVectorData<SHRInfo>* minutes, int startMinute)
+{
+    const std::vector<SHRInfo*> records = ContainerRecords(minutes);
+    if (records.empty() || channels.empty())
+        return 1;
+    if (ranges == nullptr)
+        return 0;
+    if (m_graphics == nullptr) {
+        m_ok = false;
+        return 0;
+    }
+    QPainter& g = *m_graphics;
+    g.save();
+    for (size_t k = 0; k < channels.size(); ++k) {
+        const std::vector<QPointF> points =
+            report_chart::STTrendPoints(band, static_cast<float>(ranges[2 * k]), static_cast<float>(ranges[2 * k + 1]),
+                                        channels[k], records, startMinute, false);
+        g.setPen(QPen(kBlack, m_scale));
+        if (points.size() > 1)
+            g.drawPolyline(points.data(), static_cast<int>(points.size()));
+        if (k + 1 < channels.size()) {
+            g.setPen(QPen(kBlack, 3 * m_scale));
+            g.drawLine(QLineF(band.left(), band.bottom(), band.right(), band.bottom()));
+        }
+        band.translate(0, band.height());
+    }
+    g.restore();
+    return 0;
+}
