@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace report_chart {
 
@@ -149,6 +150,26 @@ std::vector<QRectF> HourBars(const QRectF& band, int lo, int hi, const std::vect
     return bars;
 }
 
+std::vector<QPointF> HourlyCurvePoints(const QRectF& band, int lo, int hi, const std::vector<int>& values,
+                                       int startMinute, bool whole)
+{
+    std::vector<QPointF> points;
+    if (hi == lo)
+        return points;
+    const double height = band.height();
+    const float w = static_cast<float>(band.width()) / kHourColumns;
+    for (size_t j = 0; j < values.size() && j < static_cast<size_t>(kHourColumns); ++j) {
+        const float offset = j == 0 ? static_cast<float>(startMinute) * w / 60 : static_cast<float>(j) * w;
+        const double x = band.left() + Cut(offset, whole);
+        const double lift = whole ? static_cast<double>(static_cast<long long>(values[j] - lo) *
+                                                        static_cast<long long>(height) / (hi - lo))
+                                  : (static_cast<double>(values[j]) - lo) * height / (hi - lo);
+        double y = whole ? band.bottom() - static_cast<int>(lift) : band.bottom() - lift;
+        points.emplace_back(x, std::clamp(y, band.top(), band.bottom()));
+    }
+    return points;
+}
+
 std::vector<QPointF> STTrendPoints(const QRectF& band, float lo, float hi, int channel,
                                    const std::vector<SHRInfo*>& records, int startMinute, bool whole)
 {
@@ -168,6 +189,55 @@ std::vector<QPointF> STTrendPoints(const QRectF& band, float lo, float hi, int c
         x += p;
     }
     return points;
+}
+
+std::vector<AxisTick> AxisTicks(float from, float to, float minimum, float maximum, float step, float& spacing)
+{
+    std::vector<AxisTick> ticks;
+    spacing = 0;
+    if (step <= 0 || maximum <= minimum)
+        return ticks;
+    const float length = std::abs(to - from);
+    spacing = length / ((maximum - minimum) / step);
+    if (spacing <= 0)
+        return ticks;
+    const float direction = to < from ? -1.0f : 1.0f;
+    for (int k = 1; static_cast<float>(k) * spacing < length - spacing / 2; ++k)
+        ticks.push_back({from + direction * static_cast<float>(k) * spacing, minimum + static_cast<float>(k) * step});
+    return ticks;
+}
+
+std::string AxisLabel(float value, bool decimals, bool hours)
+{
+    char text[64];
+    if (hours)
+        value = static_cast<float>(static_cast<int>(value) % 24);
+    if (decimals)
+        std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
+    else
+        std::snprintf(text, sizeof text, "%2d", static_cast<int>(value));
+    return text;
+}
+
+std::vector<QRectF> RRHistogramBars(const QRectF& P, const std::map<int, std::vector<int>>& bins, int yMax,
+                                    int longest, int binWidth, bool whole)
+{
+    std::vector<QRectF> bars;
+    if (yMax <= 0 || longest <= 0)
+        return bars;
+    const float bin = static_cast<float>(P.width()) / static_cast<float>(longest) * static_cast<float>(binWidth);
+    const double barWidth = Cut(0.7f * bin, whole);
+    for (const auto& [index, beats] : bins) {
+        const double height =
+            whole ? static_cast<double>(static_cast<int>(static_cast<long long>(beats.size()) *
+                                                         static_cast<long long>(P.height()) / yMax))
+                  : static_cast<double>(beats.size()) * P.height() / yMax;
+        if (height <= 0)
+            continue;
+        const double x = Cut(static_cast<float>(P.left()) + static_cast<float>(index) * bin, whole);
+        bars.emplace_back(x, P.bottom() - height, barWidth, height);
+    }
+    return bars;
 }
 
 }  // namespace report_chart

@@ -9,6 +9,8 @@
 #include <QRectF>
 
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include <HolterResults.h>
@@ -54,8 +56,32 @@ void WalkHRTrend(const QRectF& band, int minimum, int maximum, const std::vector
 std::vector<QRectF> HourBars(const QRectF& band, int lo, int hi, const std::vector<int>& counts, int startMinute,
                              bool whole);
 
+// The hourly curve of one band (values of the first 25 hours, range lo..hi, limited to the band):
+// the first hour's point at its start minute's share of the hour width, hour j at j widths.
+std::vector<QPointF> HourlyCurvePoints(const QRectF& band, int lo, int hi, const std::vector<int>& values,
+                                       int startMinute, bool whole);
+
 // The ST trend line of one channel in `band` (range lo..hi in millimetres): one point a minute.
 std::vector<QPointF> STTrendPoints(const QRectF& band, float lo, float hi, int channel,
                                    const std::vector<SHRInfo*>& records, int startMinute, bool whole);
+
+// The ticks of an x-y chart axis running from `from` to `to` (pixels; y axes run upwards, to
+// < from) for values min..max every `step`: the tick k (1, 2, ...) stands k spacings from the
+// start while it stays more than half a spacing short of the far end; the minimum end gets none.
+struct AxisTick {
+    float At = 0;
+    float Value = 0;
+};
+std::vector<AxisTick> AxisTicks(float from, float to, float minimum, float maximum, float step, float& spacing);
+
+// The label of an axis value: "%.1f" with decimals, else "%2d"; hour axes take the whole value
+// modulo 24.
+std::string AxisLabel(float value, bool decimals, bool hours);
+
+// The bars of the RR-interval histogram (bins of `binWidth` ms over 0..`longest` ms, bin index ->
+// beats) in the plot `P` whose top stands for `yMax` beats: 0.7 of a bin wide. Whole pixels
+// truncate every position and size.
+std::vector<QRectF> RRHistogramBars(const QRectF& P, const std::map<int, std::vector<int>>& bins, int yMax,
+                                    int longest, int binWidth, bool whole);
 
 }  // namespace report_chart

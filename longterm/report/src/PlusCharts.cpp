@@ -116,7 +116,10 @@ long CReportPainterPlus::DrawTrendChart(const QRectF& chart, const TrendChartLay
                            (kind >= kChartHRVTimeDomain && kind <= kChartTWA);
     if (knownKind)
         DrawHRTrend(band, ranges[0], ranges[1], minutes, startMinute);
-    if (kind == kChart24HGraph && layout.BandCount >= 3) {
+    if (kind == kChartQT && layout.BandCount >= 4) {
+        band.translate(0, heights[0]);
+        DrawHourlyCurves(band, ranges + 2, hours, startMinute);
+    } else if (kind == kChart24HGraph && layout.BandCount >= 3) {
         band.translate(0, heights[0]);
         band.setHeight(heights[1]);
         DrawHourlyBars(band, ranges + 2, hours, startMinute);
@@ -163,6 +166,40 @@ long CReportPainterPlus::DrawHRTrend(const QRectF& band, int minimum, int maximu
             g.setPen(mean);
             g.drawLine(line);
         });
+    g.restore();
+    return 0;
+}
+
+long CReportPainterPlus::DrawHourlyCurves(QRectF& band, const int* ranges, CHolterVectorData<SHourHRInfo>* hours,
+                                          int startMinute)
+{
+    if (hours == nullptr)
+        return 1;
+    if (ranges == nullptr)
+        return 0;
+    if (m_graphics == nullptr) {
+        m_ok = false;
+        return 0;
+    }
+    const std::vector<SHourHRInfo*> records = ContainerRecords(hours);
+    const int fields[3] = {31, 34, 37};  // the hour's mean QT, QTc and QTd
+    QPainter& g = *m_graphics;
+    g.save();
+    for (int k = 0; k < 3; ++k) {
+        std::vector<int> values;
+        for (const SHourHRInfo* record : records)
+            values.push_back(report_data::HourField(*record, fields[k]));
+        const std::vector<QPointF> points =
+            report_chart::HourlyCurvePoints(band, ranges[2 * k], ranges[2 * k + 1], values, startMinute, false);
+        g.setPen(QPen(kBlack, m_scale));
+        if (points.size() > 1)
+            g.drawPolyline(points.data(), static_cast<int>(points.size()));
+        if (k < 2) {
+            g.setPen(QPen(kBlack, 3 * m_scale));
+            g.drawLine(QLineF(band.left(), band.bottom(), band.right(), band.bottom()));
+        }
+        band.translate(0, band.height());
+    }
     g.restore();
     return 0;
 }
@@ -226,5 +263,109 @@ long CReportPainterPlus::DrawSTTrend(QRectF& band, const int* ranges, const std:
         band.translate(0, band.height());
     }
     g.restore();
+    return 0;
+}
+
+long CReportPainterPlus::DrawChartAxes(QRectF& frame, const std::string& title, const ChartAxes& axes,
+                                       const TextStyle& style, int square)
+{
+    const float s = m_scale;
+    const float margin = 20 * s;
+    const int near = static_cast<int>(Qt::AlignLeft | Qt::AlignTop);
+    auto measure = [&](const std::string& text, const QFont& font) {
+        QRectF used;
+        DrawString(text, frame, font, &near, nullptr, &used);
+        return used;
+    };
+    const int top = static_cast<int>(Qt::AlignHCenter | Qt::AlignTop);
+    DrawString(title, frame, style.First, &top, &style.Colour);
+    frame.setTop(frame.top() + measure(title, style.First).height() + margin);
+    if (!axes.XTitle.empty()) {
+        const int bottom = static_cast<int>(Qt::AlignHCenter | Qt::AlignBottom);
+        DrawString(axes.XTitle, frame, style.First, &bottom, &style.Colour);
+        frame.setBottom(frame.bottom() - measure(axes.XTitle, style.First).height() - margin);
+    }
+    if (!axes.YTitle.empty() && m_graphics != nullptr) {
+        // Up the left edge, centred on the frame's height.
+        const QRectF used = measure(axes.YTitle, style.First);
+        m_graphics->save();
+        m_graphics->translate(frame.left(), frame.bottom());
+        m_graphics->rotate(-90);
+        const int centred = static_cast<int>(Qt::AlignHCenter | Qt::AlignTop);
+        DrawString(axes.YTitle, QRectF(0, 0, frame.height(), used.height()), style.First, &centred, &style.Colour);
+        m_graphics->restore();
+        frame.setLeft(frame.left() + used.height() + margin);
+    }
+
+    const bool xDecimals = (axes.XFlags & kAxisDecimals) != 0;
+    const bool yDecimals = (axes.YFlags & kAxisDecimals) != 0;
+    char sample[64];
+    if (xDecimals)
+        std::snprintf(sample, sizeof sample, "%.3f", static_cast<double>(axes.XMin + axes.XStep));
+    else
+        std::snprintf(sample, sizeof sample, "%03d", static_cast<int>(axes.XMin + axes.XStep));
+    const double hx = measure(sample, style.Second).height();
+    frame.setBottom(frame.bottom() - hx - margin);
+    if (yDecimals)
+        std::snprintf(sample, sizeof sample, "%.4f", static_cast<double>(axes.YMax));
+    else
+        std::snprintf(sample, sizeof sample, "%04d", static_cast<int>(axes.YMax));
+    const double wy = measure(sample, style.Second).width();
+    frame.setLeft(frame.left() + wy + margin);
+    if (square != 0) {
+        if (frame.width() < frame.height())
+            frame.setHeight(frame.width());
+        else
+            frame.setWidth(frame.height());
+    }
+    if (m_graphics == nullptr) {
+        m_ok = false;
+        return 0;
+    }
+    QPainter& g = *m_graphics;
+    g.save();
+    g.setPen(QPen(kBlack, 2 * s));
+    const int below = static_cast<int>(Qt::AlignHCenter | Qt::AlignBottom);
+    float e = 0;
+    for (const report_chart::AxisTick& tick : report_chart::AxisTicks(
+             static_cast<float>(frame.left()), static_cast<float>(frame.right()), axes.XMin, axes.XMax, axes.XStep, e)) {
+        DrawString(report_chart::AxisLabel(tick.Value, xDecimals, (axes.XFlags & kAxisHours) != 0),
+                   QRectF(tick.At - e, frame.bottom(), 2 * e, hx + margin), style.Second, &below, &style.Colour);
+        g.drawLine(QLineF(tick.At, frame.bottom(), tick.At, frame.bottom() + margin));
+    }
+    const int left = static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
+    float spacing = 0;
+    for (const report_chart::AxisTick& tick : report_chart::AxisTicks(static_cast<float>(frame.bottom()),
+                                                                      static_cast<float>(frame.top()), axes.YMin,
+                                                                      axes.YMax, axes.YStep, spacing)) {
+        DrawString(report_chart::AxisLabel(tick.Value, yDecimals, false),
+                   QRectF(frame.left() - wy - margin, tick.At - spacing, wy, 2 * spacing), style.Second, &left,
+                   &style.Colour);
+        g.drawLine(QLineF(frame.left(), tick.At, frame.left() - margin, tick.At));
+    }
+    g.drawLine(QLineF(frame.left(), frame.bottom(), frame.right(), frame.bottom()));
+    g.drawLine(QLineF(frame.left(), frame.bottom(), frame.left(), frame.top()));
+    g.restore();
+    return 0;
+}
+
+long CReportPainterPlus::DrawHistogramBars(float xScale, const QRectF& plot, const std::map<int, int>& histogram,
+                                           float yScale, const QColor& colour, float keyOrigin)
+{
+    if (m_graphics == nullptr) {
+        m_ok = false;
+        return 0;
+    }
+    const double width = 0.7 * static_cast<double>(xScale);
+    for (const auto& [key, count] : histogram) {
+        double height = static_cast<double>(count) * yScale;
+        if (height <= 0)
+            continue;
+        height = std::min(height, plot.height());
+        const double x = plot.left() + (static_cast<double>(key) - keyOrigin) * xScale;
+        if (x < plot.left() || x > plot.right())
+            continue;
+        m_graphics->fillRect(QRectF(x, plot.bottom() - height, width, height), colour);
+    }
     return 0;
 }

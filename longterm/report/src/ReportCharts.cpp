@@ -363,19 +363,16 @@ long CReportPainter::DrawHourlyCurves(RECT* band, const int* ranges, CHolterVect
         // The ranges are the layout's ints (read narrower they would come out 0..0).
         const int lo = ranges[2 * k];
         const int hi = ranges[2 * k + 1];
-        const float w = static_cast<float>(Width(b)) / kHourColumns;
-        if (hi != lo) {
-            dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), kBlack});
-            for (size_t j = 0; j < records.size() && j < static_cast<size_t>(kHourColumns); ++j) {
-                const int x = j == 0 ? b.left + static_cast<int>(static_cast<float>(startMinute) * w / 60)
-                                     : b.left + static_cast<int>(static_cast<float>(j) * w);
-                const int value = report_data::HourField(*records[j], fields[k]);
-                const int yv = Clamp(ValueY(b, value, lo, hi), b);
-                if (j == 0)
-                    dc->MoveTo(x, yv);
-                else
-                    dc->LineTo(x, yv);
-            }
+        std::vector<int> values;
+        for (const SHourHRInfo* record : records)
+            values.push_back(report_data::HourField(*record, fields[k]));
+        dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), kBlack});
+        const std::vector<QPointF> points = report_chart::HourlyCurvePoints(AsRectF(b), lo, hi, values, startMinute, true);
+        for (size_t j = 0; j < points.size(); ++j) {
+            if (j == 0)
+                dc->MoveTo(static_cast<int>(points[j].x()), static_cast<int>(points[j].y()));
+            else
+                dc->LineTo(static_cast<int>(points[j].x()), static_cast<int>(points[j].y()));
         }
         if (k < 2) {
             dc->SelectPen(separator);
@@ -517,42 +514,26 @@ long CReportPainter::DrawChartAxes(RECT* frame, const std::string& title, const 
 
     // Ticks and labels; the minimum ends are not labelled, nor a tick within half a step of the
     // far end.
-    if (axes->XStep > 0 && axes->XMax > axes->XMin) {
-        const float e = static_cast<float>(Width(f)) / ((axes->XMax - axes->XMin) / axes->XStep);
-        for (int k = 1; e > 0 && static_cast<float>(f.left) + static_cast<float>(k) * e <
-                                     static_cast<float>(f.right) - e / 2;
-             ++k) {
-            const float value = axes->XMin + static_cast<float>(k) * axes->XStep;
-            std::string label;
-            if ((axes->XFlags & kAxisHours) != 0)
-                label = xDecimals ? Printf("%.1f", {static_cast<double>(static_cast<int>(value) % 24)})
-                                  : Printf("%2d", {static_cast<int>(value) % 24});
-            else
-                label = xDecimals ? Printf("%.1f", {static_cast<double>(value)})
-                                  : Printf("%2d", {static_cast<int>(value)});
-            const float x = static_cast<float>(f.left) + static_cast<float>(k) * e;
-            RECT cell{static_cast<int>(static_cast<float>(f.left) + static_cast<float>(k - 1) * e), f.bottom,
-                      static_cast<int>(static_cast<float>(f.left) + static_cast<float>(k + 1) * e),
-                      f.bottom + hx + Px(10)};
-            dc->DrawText(Q(label), cell, DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
-            dc->MoveTo(static_cast<int>(x), f.bottom);
-            dc->LineTo(static_cast<int>(x), f.bottom + Px(10));
-        }
+    float e = 0;
+    for (const report_chart::AxisTick& tick :
+         report_chart::AxisTicks(static_cast<float>(f.left), static_cast<float>(f.right), axes->XMin, axes->XMax,
+                                 axes->XStep, e)) {
+        const std::string label = report_chart::AxisLabel(tick.Value, xDecimals, (axes->XFlags & kAxisHours) != 0);
+        RECT cell{static_cast<int>(tick.At - e), f.bottom, static_cast<int>(tick.At + e), f.bottom + hx + Px(10)};
+        dc->DrawText(Q(label), cell, DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
+        dc->MoveTo(static_cast<int>(tick.At), f.bottom);
+        dc->LineTo(static_cast<int>(tick.At), f.bottom + Px(10));
     }
-    if (axes->YStep > 0 && axes->YMax > axes->YMin) {
-        const float g = static_cast<float>(Height(f)) / ((axes->YMax - axes->YMin) / axes->YStep);
-        for (int k = 1; g > 0 && static_cast<float>(f.bottom) - static_cast<float>(k) * g >
-                                     static_cast<float>(f.top) + g / 2;
-             ++k) {
-            const float value = axes->YMin + static_cast<float>(k) * axes->YStep;
-            const std::string label = yDecimals ? Printf("%.1f", {static_cast<double>(value)})
-                                                : Printf("%2d", {static_cast<int>(value)});
-            const int y = static_cast<int>(static_cast<float>(f.bottom) - static_cast<float>(k) * g);
-            RECT cell{f.left - wy - Px(10), y - static_cast<int>(g), f.left - Px(10), y + static_cast<int>(g)};
-            dc->DrawText(Q(label), cell, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            dc->MoveTo(f.left, y);
-            dc->LineTo(f.left - Px(10), y);
-        }
+    float g = 0;
+    for (const report_chart::AxisTick& tick :
+         report_chart::AxisTicks(static_cast<float>(f.bottom), static_cast<float>(f.top), axes->YMin, axes->YMax,
+                                 axes->YStep, g)) {
+        const std::string label = report_chart::AxisLabel(tick.Value, yDecimals, false);
+        const int y = static_cast<int>(tick.At);
+        RECT cell{f.left - wy - Px(10), y - static_cast<int>(g), f.left - Px(10), y + static_cast<int>(g)};
+        dc->DrawText(Q(label), cell, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc->MoveTo(f.left, y);
+        dc->LineTo(f.left - Px(10), y);
     }
     dc->MoveTo(f.left, f.bottom);
     dc->LineTo(f.right, f.bottom);

@@ -29,4 +29,12 @@ HOLTERREPORT_EXPORT void DrawHeartBeatBody(CReportPainterPlus& painter, const QR
 // the hour-by-hour table in the lower half.
 HOLTERREPORT_EXPORT void Draw24HGraphBody(CReportPainterPlus& painter, const QRectF& body);
 
+// The body of the pacing page: the hour-by-hour pacing table (65 % of the body less 3 mm) over
+// the RR-interval histogram.
+HOLTERREPORT_EXPORT void DrawPaceDataBody(CReportPainterPlus& painter, const QRectF& body, const CPrintInfo* pInfo);
+
+// The body of the QT page: the hour-by-hour QT table (60 % of the body less 3 mm) over the QT
+// trend chart when the case has hour records.
+HOLTERREPORT_EXPORT void DrawQTBody(CReportPainterPlus& painter, const QRectF& body);
+
 }  // namespace report_plus

@@ -30,6 +30,8 @@ public:
     long Print24HHRate(CDC* pDC, CPrintInfo* pInfo) override;
     long Print24HGraph(CDC* pDC, CPrintInfo* pInfo) override;
     long PrintHeartBeat(CDC* pDC, CPrintInfo* pInfo) override;
+    long PrintPaceData(CDC* pDC, CPrintInfo* pInfo) override;
+    long PrintQTReport(CDC* pDC, CPrintInfo* pInfo) override;
 
     // Joins the page image files (UTF-8 paths) into one PDF at `pdfPath` (UTF-8), written beside
     // it and renamed: page i takes image i's size at the image's resolution (a 96-dpi A4 image

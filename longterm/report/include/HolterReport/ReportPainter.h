@@ -305,6 +305,9 @@ public:
     // The heart-rate trend of the per-minute records in one band; 1 when there are none.
     long DrawHRTrend(const QRectF& band, int minimum, int maximum, CHolterVectorData<SHRInfo>* minutes,
                      int startMinute);
+    // Hourly QT, QTc and QTd curves in three bands from `band` down (moved band by band); 1
+    // without hour records.
+    long DrawHourlyCurves(QRectF& band, const int* ranges, CHolterVectorData<SHourHRInfo>* hours, int startMinute);
     // Hourly bars of the class-1 and class-2 beats in two bands from `band` down (moved band by
     // band); 1 without hour records.
     long DrawHourlyBars(QRectF& band, const int* ranges, CHolterVectorData<SHourHRInfo>* hours, int startMinute);
@@ -312,6 +315,19 @@ public:
     // records or channels.
     long DrawSTTrend(QRectF& band, const int* ranges, const std::vector<int>& channels,
                      CHolterVectorData<SHRInfo>* minutes, int startMinute);
+
+    // Title, axes, ticks and labels of an x-y chart (title in the style's first font, labels in
+    // its second); every margin is its measured text + 2 mm, ticks are 2 mm long and the y-axis
+    // title runs up the left edge. `frame` becomes the plot area. 0.
+    long DrawChartAxes(QRectF& frame, const std::string& title, const ChartAxes& axes, const TextStyle& style,
+                       int square);
+    // Histogram bars (key -> count), each one rectangle 0.7 x xScale wide, placed as the direct
+    // form places them. 0.
+    long DrawHistogramBars(float xScale, const QRectF& plot, const std::map<int, int>& histogram, float yScale,
+                           const QColor& colour, float keyOrigin);
+    // The RR-interval histogram of the pacing page in `area` (the direct form's axes and bins):
+    // red bars, black on a real print to a printer without colour. 0.
+    long DrawRRHistogramChart(const CPrintInfo* pInfo, QRectF& area);
 
     QPainter* Graphics() const { return m_graphics; }
     // False once a drawing call could not be carried out (no painter).

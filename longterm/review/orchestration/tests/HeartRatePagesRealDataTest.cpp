@@ -193,18 +193,28 @@ TEST_F(HeartRatePagesOfADay, PagesShowTheHourRecordsOfTheAnalysedDay)
     EXPECT_TRUE(titled);
     EXPECT_EQ(page.FindText(QStringLiteral("middle")), nullptr);
 
-    // The image-drawing form of the 24-hour heart-rate page: its picture, and its upper table
-    // (3 mm shorter than half the body) holding the same cells.
-    {
+    // The image-drawing forms of the three pages and of the pacing and QT pages: their pictures; and the 24-hour heart-rate
+    // page's upper table (3 mm shorter than half the body) holding the same cells.
+    const struct {
+        const char* file;
+        long (CPrintManager::*print)(CDC*, CPrintInfo*);
+    } plusPages[] = {
+        {"/plus-24h-heart-rate.png", &CPrintManager::Print24HHRate},
+        {"/plus-heart-beat.png", &CPrintManager::PrintHeartBeat},
+        {"/plus-24h-graph.png", &CPrintManager::Print24HGraph},
+        {"/plus-pacing.png", &CPrintManager::PrintPaceData},
+        {"/plus-qt.png", &CPrintManager::PrintQTReport},
+    };
+    for (const auto& plus : plusPages) {
         QImage image(kA4Width, kA4Height, QImage::Format_RGB32);
         image.setDotsPerMeterX(qRound(kDpi / 0.0254));
         image.setDotsPerMeterY(qRound(kDpi / 0.0254));
         image.fill(Qt::white);
         {
             platform::ui::DeviceContext imageDc(&image);
-            EXPECT_EQ(CPrintManager::GetInstance()->Print24HHRate(&imageDc, &info), 0);
+            EXPECT_EQ((CPrintManager::GetInstance()->*plus.print)(&imageDc, &info), 0);
         }
-        EXPECT_TRUE(image.save(folder + QStringLiteral("/plus-24h-heart-rate.png")));
+        EXPECT_TRUE(image.save(folder + QString::fromLatin1(plus.file)));
     }
     page.Clear();
     {
