@@ -5,6 +5,7 @@
 #include <HolterReport/DataManager.h>
 
 #include <HolterBase/EnvSingleton.h>
+#include <HolterBase/LanguageLocale.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <platform/ui/FontFaces.h>
@@ -366,6 +367,73 @@ long CReportPainterPlus::DrawHistogramBars(float xScale, const QRectF& plot, con
         if (x < plot.left() || x > plot.right())
             continue;
         m_graphics->fillRect(QRectF(x, plot.bottom() - height, width, height), colour);
+    }
+    return 0;
+}
+
+long CReportPainterPlus::DrawConclusionBox(const QRectF& box, const std::string& text, const std::string& footnote,
+                                           const QFont& heading, const QFont& body, int signatureMode)
+{
+    const float s = m_scale;
+    QRectF R = box;
+    const QColor black = kBlack;
+    auto measure = [&](const std::string& t, const QFont& font, int flags) {
+        QRectF used;
+        DrawString(t, R, font, &flags, nullptr, &used);
+        return used;
+    };
+    const int top = static_cast<int>(Qt::AlignHCenter | Qt::AlignTop);
+    const std::string title = CLoadStringFromRc::LoadRcString(49540);
+    DrawString(title, R, heading, &top, &black);
+    R.setTop(R.top() + measure(title, heading, top).height() + 10 * s);
+    if (m_graphics == nullptr) {
+        m_ok = false;
+        return 0;
+    }
+    QPainter& g = *m_graphics;
+    g.save();
+    g.setPen(QPen(kBlack, s));
+    g.setBrush(Qt::NoBrush);
+    g.drawRect(R);
+    g.restore();
+    R.adjust(10 * s, 10 * s, -10 * s, -10 * s);
+    if (!footnote.empty()) {
+        const int bottom = static_cast<int>(Qt::AlignLeft | Qt::AlignBottom);
+        DrawString(footnote, R, body, &bottom, &black);
+        R.setBottom(R.bottom() - measure(footnote, body, bottom).height());
+    }
+    if (!text.empty()) {
+        const int wrapped = static_cast<int>(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+        DrawString(text, R, body, &wrapped, &black);
+        R.setTop(R.top() + measure(text, body, wrapped).height() + 10 * s);
+    }
+    if (signatureMode != 0 && signatureMode != 1)
+        return 0;
+    // Caption, then the line and the image above it; from 70 % of the width, or centred.
+    const QImage signature = LoadSignatureImage();
+    const std::string caption = CLoadStringFromRc::LoadRcString(49538);
+    const int single = static_cast<int>(Qt::AlignLeft | Qt::AlignBottom);
+    const double captionWidth = measure(caption, heading, single).width();
+    const double left = signatureMode == 0 ? R.left() + 0.7 * R.width() : R.left() + 0.35 * R.width();
+    const double right = signatureMode == 0 ? R.right() : R.left() + 0.65 * R.width();
+    DrawString(caption, QRectF(left, R.top(), right - left, R.height()), heading, &single, &black);
+    const double lineLeft = std::min(left + captionWidth, right);
+    g.save();
+    g.setPen(QPen(kBlack, s));
+    g.drawLine(QLineF(lineLeft, R.bottom(), right, R.bottom()));
+    g.restore();
+    if (!signature.isNull() && signature.width() > 0 && signature.height() > 0) {
+        const double areaWidth = right - lineLeft;
+        const double areaHeight = areaWidth / 3;
+        double w = areaWidth;
+        double h = w * signature.height() / signature.width();
+        if (h > areaHeight) {
+            h = areaHeight;
+            w = h * signature.width() / signature.height();
+        }
+        if (w > 0 && h > 0)
+            g.drawImage(QRectF(lineLeft + (areaWidth - w) / 2, R.bottom() - areaHeight + (areaHeight - h) / 2, w, h),
+                        signature);
     }
     return 0;
 }

@@ -35,7 +35,7 @@ TextStyle::TextStyle(float firstPoints, float secondPoints, bool bold, const QCo
 
 long CReportPainterPlus::DrawReportTable(const QRectF& table, const TableLayout& layout, const TextStyle& style,
                                          const std::vector<std::string>& headers,
-                                         const std::vector<std::string>* subHeaders, int kind)
+                                         const std::vector<std::string>* subHeaders, int kind, int start)
 {
     if (m_graphics == nullptr) {
         m_ok = false;
@@ -87,6 +87,18 @@ long CReportPainterPlus::DrawReportTable(const QRectF& table, const TableLayout&
 
     if (report_table::IsHourlyTable(kind)) {
         DrawHourlyTableBody(QPointF(table.left(), bodyTop), sizes.SubColumnWidths, h, kind, style);
+    } else if (kind == kTableSTEvents) {
+        std::vector<std::vector<std::string>> rows;
+        report_table::STEventRows(start, rows);
+        const size_t cells = static_cast<size_t>(std::max(layout.SubColumnCount, 0));
+        for (size_t r = 0; r < rows.size(); ++r) {
+            double cellLeft = table.left();
+            for (size_t j = 0; j < rows[r].size() && j < cells && j < sizes.ColumnWidths.size(); ++j) {
+                const QRectF cell(cellLeft, bodyTop + static_cast<double>(r) * h, sizes.ColumnWidths[j], h);
+                DrawString(rows[r][j], cell, style.Second, &style.Format, &style.Colour);
+                cellLeft += sizes.ColumnWidths[j];
+            }
+        }
     } else if (kind == kTableRowLines) {
         g.save();
         g.setPen(QPen(QColor(0, 0, 0), 2));

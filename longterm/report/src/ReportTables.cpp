@@ -192,13 +192,13 @@ long CReportPainter::DrawHourlyTableBody(const RECT& firstRow, const std::vector
     return 0;
 }
 
-long CReportPainter::DrawSTEventTableBody(const RECT& firstRow, const std::vector<int>& widths, int cells, int page,
-                                          uint32_t format)
+bool report_table::STEventRows(int page, std::vector<std::vector<std::string>>& rows)
 {
+    rows.clear();
     CHolterDataManager* store = CHolterDataManager::GetInstance();
     HolterSTEventMap* events = store != nullptr ? store->GetSTEventRst() : nullptr;
     if (events == nullptr)
-        return 1;
+        return false;
     CDataManager* data = CDataManager::GetInstance();
     SWaveInfo wave;
     wave.SampleRate = 256;
@@ -207,9 +207,6 @@ long CReportPainter::DrawSTEventTableBody(const RECT& firstRow, const std::vecto
         patient->GetWaveInfo(wave);
     const int rate = wave.SampleRate > 0 ? wave.SampleRate : 256;
 
-    CDC* dc = m_pDC;
-    const int height = firstRow.bottom - firstRow.top;
-    RECT row = firstRow;
     const long long first = static_cast<long long>(page) * kSTEventsPerPage + 1;
     const long long last = first + kSTEventsPerPage - 1;
     long long number = 0;
@@ -227,7 +224,7 @@ long CReportPainter::DrawSTEventTableBody(const RECT& firstRow, const std::vecto
             if (number < first)
                 continue;
             const long long seconds = (static_cast<long long>(event->End) - event->Begin) / rate;
-            const std::vector<std::string> texts = {
+            rows.push_back({
                 Printf("%d", {static_cast<long>(number)}),
                 data->GetPointTime(event->Begin),
                 data->GetLeadName(static_cast<EWaveType>(channel), wave.LeadType),
@@ -236,11 +233,24 @@ long CReportPainter::DrawSTEventTableBody(const RECT& firstRow, const std::vecto
                 Printf("%.2f", {event->STLevel / 10.0}),
                 Printf("%.2f", {event->STBurden / 100.0}),
                 data->GetHRValue(event->Begin),
-            };
-            DrawListRow(dc, row, widths, texts, cells, format);
-            row.top += height;
-            row.bottom += height;
+            });
         }
+    }
+    return true;
+}
+
+long CReportPainter::DrawSTEventTableBody(const RECT& firstRow, const std::vector<int>& widths, int cells, int page,
+                                          uint32_t format)
+{
+    std::vector<std::vector<std::string>> rows;
+    if (!report_table::STEventRows(page, rows))
+        return 1;
+    const int height = firstRow.bottom - firstRow.top;
+    RECT row = firstRow;
+    for (const std::vector<std::string>& texts : rows) {
+        DrawListRow(m_pDC, row, widths, texts, cells, format);
+        row.top += height;
+        row.bottom += height;
     }
     return 0;
 }

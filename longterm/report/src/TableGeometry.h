@@ -42,4 +42,9 @@ std::vector<std::vector<std::string>> HourlyColumns(int kind, bool imageSet);
 void PlaceHourlyTexts(const std::vector<std::vector<std::string>>& columns, size_t subColumnCount,
                       const std::function<void(size_t column, int row, const std::string& text)>& place);
 
+// The rows of sub-page `page` (0 first) of the ST event list: the events channel by channel and
+// by begin, numbered from 1, 35 a page; each row its number, begin time, lead, duration, ST
+// level (mm), second value and heart rate. False without an event store.
+bool STEventRows(int page, std::vector<std::vector<std::string>>& rows);
+
 }  // namespace report_table

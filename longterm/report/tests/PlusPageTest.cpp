@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 using namespace reporttest;
@@ -387,6 +388,90 @@ TEST_F(PlusPages, GraphPageBandsAndFirstHourBarKeepExactShares)
     ASSERT_FALSE(bars.empty());
     EXPECT_NEAR(bars.front().left(), 280, 1e-3);
     EXPECT_NEAR(bars.front().width(), hourWidth, 1e-3);
+}
+
+TEST_F(PlusPages, STEventListNumbersItsPageAndTheTimeInBandTableHasNoBody)
+{
+    CHolterMapData<SSTEvent> events;
+    for (int i = 0; i < 40; ++i) {
+        SSTEvent event;
+        event.Begin = i * 5000;
+        event.End = event.Begin + 2000;
+        event.STLevel = -15;
+        events.AddKey(event.Begin, event);
+    }
+    CHolterDataManager::GetInstance()->GetSTEventRst()->AddKey(1, events);
+    {
+        // Page 1 of the list: events 36 to 40 in five rows of seven cells.
+        RecordingPaintDevice page(3000, 4000, 96);
+        DeviceContext dc(&page);
+        CReportPainterPlus painter(1.0f, &dc);
+        report_plus::DrawSTEventBody(painter, QRectF(0, 0, 2000, 3000), 1);
+        for (const char* number : {"36", "40"})
+            EXPECT_NE(page.FindText(QString::fromLatin1(number)), nullptr) << number;
+        EXPECT_EQ(page.FindText(QStringLiteral("35")), nullptr);
+        EXPECT_EQ(page.FindText(QStringLiteral("41")), nullptr);
+        int levels = 0;
+        for (const RecordedOp& op : page.OfKind(RecordedOp::Text))
+            levels += op.text == QStringLiteral("-1.50") ? 1 : 0;
+        EXPECT_EQ(levels, 5);
+    }
+    {
+        // Time in band: the note and the header, no hour rows even with hour records.
+        AddHour();
+        RecordingPaintDevice page(3000, 4000, 254);
+        DeviceContext dc(&page);
+        CReportPainterPlus painter(1.0f, &dc);
+        report_plus::DrawTIBBody(painter, QRectF(0, 0, 2000, 3000));
+        EXPECT_EQ(page.FindText(QStringLiteral("08:00")), nullptr);
+        EXPECT_EQ(page.FindText(QStringLiteral("0.00")), nullptr);
+    }
+}
+
+TEST_F(PlusPages, EveryImagePageOfTheSetComesAsOneImage)
+{
+    AddHour();
+    CHolterVectorData<SHRInfo>* minutes = CHolterDataManager::GetInstance()->GetMinHRInfo();
+    for (int k = 0; k < 3; ++k) {
+        SHRInfo minute;
+        minute.MeanHR = 70;
+        minutes->Add(minute);
+    }
+    CPrintManager* set = CPrintManager::GetInstance();
+    const std::function<long(CDC*, CPrintInfo*)> pages[] = {
+        [set](CDC* dc, CPrintInfo* info) { return set->PrintHeartBeat(dc, info); },
+        [set](CDC* dc, CPrintInfo* info) { return set->Print24HGraph(dc, info); },
+        [set](CDC* dc, CPrintInfo* info) { return set->PrintPaceData(dc, info); },
+        [set](CDC* dc, CPrintInfo* info) { return set->PrintQTReport(dc, info); },
+        [set](CDC* dc, CPrintInfo* info) { return set->PrintSTEvent(dc, info, 0); },
+        [set](CDC* dc, CPrintInfo* info) { return set->PrintSTReport(dc, info, 1); },
+        [set](CDC* dc, CPrintInfo* info) { return set->PrintTIBReport(dc, info); },
+    };
+    const QString dir = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+    QDir().mkpath(dir);
+    int index = 0;
+    for (const auto& print : pages) {
+        const int w = kA4Width600 / 4, h = kA4Height600 / 4;
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        image.setDotsPerMeterX(static_cast<int>(150 / 0.0254 + 0.5));
+        image.setDotsPerMeterY(static_cast<int>(150 / 0.0254 + 0.5));
+        {
+            DeviceContext dc(&image);
+            CPrintInfo info = PageInfo(w, h);
+            EXPECT_EQ(print(&dc, &info), 0) << index;
+        }
+        // More ink than the furniture alone leaves: the page's body was drawn.
+        long dark = 0;
+        for (int y = 0; y < h; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < w; ++x)
+                dark += qGray(line[x]) < 128 ? 1 : 0;
+        }
+        EXPECT_GT(dark, 2000) << index;
+        image.save(dir + QStringLiteral("/image_page_%1.png").arg(index));
+        ++index;
+    }
 }
 
 }  // namespace

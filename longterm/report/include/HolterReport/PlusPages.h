@@ -37,4 +37,17 @@ HOLTERREPORT_EXPORT void DrawPaceDataBody(CReportPainterPlus& painter, const QRe
 // trend chart when the case has hour records.
 HOLTERREPORT_EXPORT void DrawQTBody(CReportPainterPlus& painter, const QRectF& body);
 
+// The body of sub-page `page` of the ST event list: the numbered event table (82 % of the body
+// less 3 mm) over the ST criteria box.
+HOLTERREPORT_EXPORT void DrawSTEventBody(CReportPainterPlus& painter, const QRectF& body, int page);
+
+// The body of the ST trend page when the case has hour records: heart-rate and per-lead ST
+// trend chart over the whole body, or over 85 % of it with the ST parameter box under it when
+// `mode` is not 0.
+HOLTERREPORT_EXPORT void DrawSTReportBody(CReportPainterPlus& painter, const QRectF& body, int mode);
+
+// The body of the time-in-band page: the note, then the header and empty grid of 26 rows of the
+// hour-by-hour time-in-band table (one column a lead).
+HOLTERREPORT_EXPORT void DrawTIBBody(CReportPainterPlus& painter, QRectF body);
+
 }  // namespace report_plus

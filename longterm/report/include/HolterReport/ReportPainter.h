@@ -282,10 +282,11 @@ public:
     // --- tables (float twins of the direct-drawing tables) ---
     // The ruled table of `kind` with its body: the header in the style's first font, sub-headers
     // and cells in its second, every text centred. Widths and heights stay float; the layout is
-    // read, not rewritten. The hourly kinds (0 to 5) and the row rules (15) have bodies; 0.
+    // read, not rewritten. The hourly kinds (0 to 5), the ST event list (7, page `start`) and the
+    // row rules (15) have bodies; the time-in-band kind (16) has none. 0.
     long DrawReportTable(const QRectF& table, const TableLayout& layout, const TextStyle& style,
                          const std::vector<std::string>& headers, const std::vector<std::string>* subHeaders,
-                         int kind);
+                         int kind, int start = 0);
     // The hour-by-hour body of `kind` from the first row's top-left corner, cells of the given
     // sub-column widths and `rowHeight` high. 0.
     long DrawHourlyTableBody(const QPointF& firstRow, const std::vector<float>& subWidths, float rowHeight,
@@ -328,6 +329,20 @@ public:
     // The RR-interval histogram of the pacing page in `area` (the direct form's axes and bins):
     // red bars, black on a real print to a printer without colour. 0.
     long DrawRRHistogramChart(const CPrintInfo* pInfo, QRectF& area);
+
+    // The framed conclusion: heading (text 49540) in `heading` centred at the top, the frame, the
+    // footnote at the bottom and the text (wrapped) in `text`; the signature caption, line and
+    // image at the right in mode 0, in the middle in mode 1, none in any other mode. 0.
+    long DrawConclusionBox(const QRectF& box, const std::string& text, const std::string& footnote,
+                           const QFont& heading, const QFont& body, int signatureMode);
+    // The framed ST criteria under a title bar, elevation criterion in the left half, depression
+    // criterion in the right half, each centred both ways. 0.
+    long DrawSTCriteriaBox(const QRectF& box, const std::string& title);
+    // The ST parameter text in a conclusion box with the signature. 0.
+    long DrawSTParameterBox(const QRectF& box);
+    // The time-in-band note right- and top-aligned in `area` in the style's second font; the
+    // area's top moves down (its height shrinks) by the note's height plus 10 pixels. 0.
+    long DrawTIBNote(QRectF& area, const TextStyle& style);
 
     QPainter* Graphics() const { return m_graphics; }
     // False once a drawing call could not be carried out (no painter).

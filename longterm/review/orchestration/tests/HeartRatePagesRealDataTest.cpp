@@ -216,15 +216,18 @@ TEST_F(HeartRatePagesOfADay, PagesShowTheHourRecordsOfTheAnalysedDay)
         }
         EXPECT_TRUE(image.save(folder + QString::fromLatin1(plus.file)));
     }
-    page.Clear();
     {
-        CReportPainterPlus painter(CHolterReportGDI::GetLoMetric(&dc), &dc);
+        // Drawn as into the page image: the printer's pixels at the image's 96-dpi logical
+        // resolution, which the image pages' point sizes are given for.
+        RecordingPaintDevice plusPage(kA4Width, kA4Height, 96);
+        platform::ui::DeviceContext plusDc(&plusPage);
+        const double s = CHolterReportGDI::GetLoMetric(&dc);
+        CReportPainterPlus painter(static_cast<float>(s), &plusDc);
         QRectF plusBody(0, 0, kA4Width, kA4Height);
         painter.DrawPageFrame(plusBody, "", &info, kFramePatientBlock);
-        page.Clear();
+        plusPage.Clear();
         report_plus::Draw24HHRateBody(painter, plusBody);
-        const double s = CHolterReportGDI::GetLoMetric(&dc);
-        auto plusUpper = Columns(page, static_cast<int>(plusBody.left()), plusBody.width() / 9,
+        auto plusUpper = Columns(plusPage, static_cast<int>(plusBody.left()), plusBody.width() / 9,
                                  static_cast<int>(plusBody.top()),
                                  static_cast<int>(plusBody.top() + plusBody.height() / 2 - 30 * s));
         for (int c = 0; c < 8; ++c)
