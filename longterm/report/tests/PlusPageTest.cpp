@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <cmath>
 
 using namespace reporttest;
@@ -428,6 +429,35 @@ TEST_F(PlusPages, STEventListNumbersItsPageAndTheTimeInBandTableHasNoBody)
     }
 }
 
+TEST_F(PlusPages, AFPageLeavesThePageBlankWithoutHourRecords)
+{
+    RecordingPaintDevice page(kA4Width600 / 4, kA4Height600 / 4, kDpi600 / 4);
+    DeviceContext dc(&page);
+    CPrintInfo info = PageInfo(kA4Width600 / 4, kA4Height600 / 4);
+    std::map<int, int> shares{{0, 1000}};
+    EXPECT_EQ(CPrintManager::GetInstance()->PrintAFReport(&dc, &info, shares, 60, 1, 0), 0);
+    EXPECT_TRUE(page.OfKind(RecordedOp::Image).empty());
+}
+
+TEST_F(PlusPages, AFMinuteBarsStandAtTheirMinuteAndShare)
+{
+    // Begin 08:00: minute 0 at the plot's left edge, 1000 per mille the plot's height, 500 half.
+    RecordingPaintDevice page(3000, 3000, 96);
+    DeviceContext dc(&page);
+    CReportPainterPlus painter(1.0f, &dc);
+    const std::map<int, int> shares{{0, 1000}, {60, 500}};
+    painter.DrawAFMinuteChart(nullptr, QRectF(0, 0, 2500, 1000), shares);
+    std::vector<QRectF> bars;
+    for (const RecordedOp& op : page.OfKind(RecordedOp::Rect))
+        if (op.brush.style() == Qt::SolidPattern && op.brush.color() == QColor(0xFF, 0, 0))
+            bars.push_back(op.rect);
+    ASSERT_EQ(bars.size(), 2u);
+    const double minute = (bars[1].left() - bars[0].left()) / 60;
+    EXPECT_NEAR(bars[0].width(), 0.7 * minute, 1e-3);
+    EXPECT_NEAR(bars[1].height() * 2, bars[0].height(), 1e-3);
+    EXPECT_NEAR(minute * 25 * 60 + bars[0].left(), 2500, 1e-2);  // the axis ends at the frame's right edge
+}
+
 TEST_F(PlusPages, EveryImagePageOfTheSetComesAsOneImage)
 {
     AddHour();
@@ -446,6 +476,10 @@ TEST_F(PlusPages, EveryImagePageOfTheSetComesAsOneImage)
         [set](CDC* dc, CPrintInfo* info) { return set->PrintSTEvent(dc, info, 0); },
         [set](CDC* dc, CPrintInfo* info) { return set->PrintSTReport(dc, info, 1); },
         [set](CDC* dc, CPrintInfo* info) { return set->PrintTIBReport(dc, info); },
+        [set](CDC* dc, CPrintInfo* info) {
+            std::map<int, int> shares{{0, 1000}, {1, 500}, {30, 250}};
+            return set->PrintAFReport(dc, info, shares, 3725, 2, 1);
+        },
     };
     const QString dir = QStringLiteral(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(dir);

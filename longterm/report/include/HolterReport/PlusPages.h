@@ -6,6 +6,8 @@
 
 #include <QRectF>
 
+#include <map>
+
 class CReportPainterPlus;
 
 namespace report_plus {
@@ -49,5 +51,10 @@ HOLTERREPORT_EXPORT void DrawSTReportBody(CReportPainterPlus& painter, const QRe
 // The body of the time-in-band page: the note, then the header and empty grid of 26 rows of the
 // hour-by-hour time-in-band table (one column a lead).
 HOLTERREPORT_EXPORT void DrawTIBBody(CReportPainterPlus& painter, QRectF body);
+
+// The body of the AF page when the case has hour records: heart-rate band, the minute chart of
+// the AF share and the AF conclusion (signature only when `flag` is 1).
+HOLTERREPORT_EXPORT void DrawAFBody(CReportPainterPlus& painter, const QRectF& body, const CPrintInfo* pInfo,
+                                    const std::map<int, int>& afMap, int afSeconds, int afEvents, int flag);
 
 }  // namespace report_plus

@@ -344,6 +344,12 @@ public:
     // area's top moves down (its height shrinks) by the note's height plus 10 pixels. 0.
     long DrawTIBNote(QRectF& area, const TextStyle& style);
 
+    // The AF share of every minute over 25 hours from the recording's begin hour: red bars, black
+    // on a real print without colour. 0.
+    long DrawAFMinuteChart(const CPrintInfo* pInfo, const QRectF& block, const std::map<int, int>& shares);
+    // The AF conclusion; the signature in the middle only when `flag` is 1. 0.
+    long DrawAFConclusion(const QRectF& block, int afSeconds, int afEvents, int flag);
+
     QPainter* Graphics() const { return m_graphics; }
     // False once a drawing call could not be carried out (no painter).
     bool m_ok = true;
