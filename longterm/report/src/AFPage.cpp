@@ -189,10 +189,11 @@ long CPrintManager::PrintAFReport(CDC* pDC, CPrintInfo* pInfo, std::map<int, int
     // Without hour records nothing reaches the page, not even its furniture.
     if (HourRecords().empty())
         return 0;
-    return report_pages::DrawPlusPage(pDC, pInfo, [&](CReportPainterPlus& painter, QRectF& page) {
-        report_plus::OpenPlusPage(painter, page, pInfo, kTitleAF);
-        report_plus::DrawAFBody(painter, page, pInfo, afMap, afSeconds, afEvents, flag);
-    });
+    return report_pages::DrawTitledPlusPage(pDC, pInfo, kTitleAF,
+                                            [&](CReportPainterPlus& painter, const QRectF& body) {
+                                                report_plus::DrawAFBody(painter, body, pInfo, afMap, afSeconds,
+                                                                        afEvents, flag);
+                                            });
 }
 
 long CHolterReportGDI::PrintAFReport(CDC* pDC, CPrintInfo* pInfo, std::map<int, int>& afMap, int afSeconds,

@@ -135,12 +135,8 @@ long CHolterReportGDI::Print24HGraph(CDC* pDC, CPrintInfo* pInfo)
     PageFont body(pDC, 3, false);
     const TableFonts fonts{header.Get(), body.Get(), 0, 37};
     TableLayout tableLayout = HourTableLayout({1, 1, 1, 5, 5, 1, 3});
-    std::vector<std::string> sub = Texts({49557, 49617, 49618, 49621, 49623, 49624, 49626, 49627, 49621, 49623,
-                                          49625, 49626, 49627, 49630});
-    for (const char* st : {"ST1", "ST2", "ST3"})
-        sub.emplace_back(st);
-    std::vector<std::string> headers = Texts({0, 0, 49614, 49615, 49616, 0});
-    headers.emplace_back("ST");
+    const std::vector<std::string> sub = GraphTableSubHeaders();
+    const std::vector<std::string> headers = GraphTableHeaders();
     painter.DrawReportTable(table, tableLayout, fonts, headers, &sub, kTable24HGraph, 0);
     return 0;
 }

@@ -235,16 +235,16 @@ void DrawQTBody(CReportPainterPlus& painter, const QRectF& body)
 
 long CPrintManager::PrintPaceData(CDC* pDC, CPrintInfo* pInfo)
 {
-    return report_pages::DrawPlusPage(pDC, pInfo, [&](CReportPainterPlus& painter, QRectF& page) {
-        report_plus::OpenPlusPage(painter, page, pInfo, kTitlePacing);
-        report_plus::DrawPaceDataBody(painter, page, pInfo);
-    });
+    return report_pages::DrawTitledPlusPage(pDC, pInfo, kTitlePacing,
+                                            [&](CReportPainterPlus& painter, const QRectF& body) {
+                                                report_plus::DrawPaceDataBody(painter, body, pInfo);
+                                            });
 }
 
 long CPrintManager::PrintQTReport(CDC* pDC, CPrintInfo* pInfo)
 {
-    return report_pages::DrawPlusPage(pDC, pInfo, [&](CReportPainterPlus& painter, QRectF& page) {
-        report_plus::OpenPlusPage(painter, page, pInfo, kTitleQT);
-        report_plus::DrawQTBody(painter, page);
-    });
+    return report_pages::DrawTitledPlusPage(pDC, pInfo, kTitleQT,
+                                            [&](CReportPainterPlus& painter, const QRectF& body) {
+                                                report_plus::DrawQTBody(painter, body);
+                                            });
 }

@@ -69,6 +69,24 @@ inline std::vector<std::string> GraphBandTitles()
     return titles;
 }
 
+// Header and sub-header texts of the 24-hour graph table: time, beats, rate, the ventricular and
+// supraventricular groups, pauses and the ST levels of three leads.
+inline std::vector<std::string> GraphTableHeaders()
+{
+    std::vector<std::string> headers = Texts({0, 0, 49614, 49615, 49616, 0});
+    headers.emplace_back("ST");
+    return headers;
+}
+
+inline std::vector<std::string> GraphTableSubHeaders()
+{
+    std::vector<std::string> sub = Texts({49557, 49617, 49618, 49621, 49623, 49624, 49626, 49627, 49621, 49623,
+                                          49625, 49626, 49627, 49630});
+    for (const char* st : {"ST1", "ST2", "ST3"})
+        sub.emplace_back(st);
+    return sub;
+}
+
 // The page's scale, transparent text and furniture; the body rectangle, or false when the page
 // cannot be drawn.
 inline bool OpenPage(CDC* pDC, CPrintInfo* pInfo, unsigned titleId, CReportPainter& painter, RECT& body)

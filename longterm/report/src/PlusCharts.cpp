@@ -23,6 +23,20 @@ const QColor kBlack(0, 0, 0);
 const QColor kGrey(0x80, 0x80, 0x80);
 const QColor kGridRed(0xFF, 0xCD, 0xCD);
 
+// One band's line (`points`) with a width-1 pen, the separator under the band when asked for, and
+// the band moved down by its height.
+void DrawBandLine(QPainter& g, const std::vector<QPointF>& points, QRectF& band, float scale, bool separator)
+{
+    g.setPen(QPen(kBlack, scale));
+    if (points.size() > 1)
+        g.drawPolyline(points.data(), static_cast<int>(points.size()));
+    if (separator) {
+        g.setPen(QPen(kBlack, 3 * scale));
+        g.drawLine(QLineF(band.left(), band.bottom(), band.right(), band.bottom()));
+    }
+    band.translate(0, band.height());
+}
+
 }  // namespace
 
 long CReportPainterPlus::DrawTrendGrid(int bandCount, const int* weights, const int* gridLines, float titleAndScale,
@@ -190,16 +204,9 @@ long CReportPainterPlus::DrawHourlyCurves(QRectF& band, const int* ranges, CHolt
         std::vector<int> values;
         for (const SHourHRInfo* record : records)
             values.push_back(report_data::HourField(*record, fields[k]));
-        const std::vector<QPointF> points =
-            report_chart::HourlyCurvePoints(band, ranges[2 * k], ranges[2 * k + 1], values, startMinute, false);
-        g.setPen(QPen(kBlack, m_scale));
-        if (points.size() > 1)
-            g.drawPolyline(points.data(), static_cast<int>(points.size()));
-        if (k < 2) {
-            g.setPen(QPen(kBlack, 3 * m_scale));
-            g.drawLine(QLineF(band.left(), band.bottom(), band.right(), band.bottom()));
-        }
-        band.translate(0, band.height());
+        DrawBandLine(
+            g, report_chart::HourlyCurvePoints(band, ranges[2 * k], ranges[2 * k + 1], values, startMinute, false),
+            band, m_scale, k < 2);
     }
     g.restore();
     return 0;
@@ -251,17 +258,11 @@ long CReportPainterPlus::DrawSTTrend(QRectF& band, const int* ranges, const std:
     QPainter& g = *m_graphics;
     g.save();
     for (size_t k = 0; k < channels.size(); ++k) {
-        const std::vector<QPointF> points =
-            report_chart::STTrendPoints(band, static_cast<float>(ranges[2 * k]), static_cast<float>(ranges[2 * k + 1]),
-                                        channels[k], records, startMinute, false);
-        g.setPen(QPen(kBlack, m_scale));
-        if (points.size() > 1)
-            g.drawPolyline(points.data(), static_cast<int>(points.size()));
-        if (k + 1 < channels.size()) {
-            g.setPen(QPen(kBlack, 3 * m_scale));
-            g.drawLine(QLineF(band.left(), band.bottom(), band.right(), band.bottom()));
-        }
-        band.translate(0, band.height());
+        DrawBandLine(g,
+                     report_chart::STTrendPoints(band, static_cast<float>(ranges[2 * k]),
+                                                 static_cast<float>(ranges[2 * k + 1]), channels[k], records,
+                                                 startMinute, false),
+                     band, m_scale, k + 1 < channels.size());
     }
     g.restore();
     return 0;
@@ -328,8 +329,9 @@ long CReportPainterPlus::DrawChartAxes(QRectF& frame, const std::string& title, 
     g.setPen(QPen(kBlack, 2 * s));
     const int below = static_cast<int>(Qt::AlignHCenter | Qt::AlignBottom);
     float e = 0;
-    for (const report_chart::AxisTick& tick : report_chart::AxisTicks(
-             static_cast<float>(frame.left()), static_cast<float>(frame.right()), axes.XMin, axes.XMax, axes.XStep, e)) {
+    for (const report_chart::AxisTick& tick :
+         report_chart::AxisTicks(static_cast<float>(frame.left()), static_cast<float>(frame.right()), axes.XMin,
+                                 axes.XMax, axes.XStep, e)) {
         DrawString(report_chart::AxisLabel(tick.Value, xDecimals, (axes.XFlags & kAxisHours) != 0),
                    QRectF(tick.At - e, frame.bottom(), 2 * e, hx + margin), style.Second, &below, &style.Colour);
         g.drawLine(QLineF(tick.At, frame.bottom(), tick.At, frame.bottom() + margin));

@@ -83,12 +83,8 @@ void Draw24HGraphBody(CReportPainterPlus& painter, const QRectF& body)
     painter.DrawTrendChart(chart, layout, TextStyle(25 * s, 15 * s, false), titles, start.c_str(), kChart24HGraph);
 
     const QRectF table = chart.translated(0, H / 2);
-    std::vector<std::string> sub = Texts({49557, 49617, 49618, 49621, 49623, 49624, 49626, 49627, 49621, 49623,
-                                          49625, 49626, 49627, 49630});
-    for (const char* st : {"ST1", "ST2", "ST3"})
-        sub.emplace_back(st);
-    std::vector<std::string> headers = Texts({0, 0, 49614, 49615, 49616, 0});
-    headers.emplace_back("ST");
+    const std::vector<std::string> sub = GraphTableSubHeaders();
+    const std::vector<std::string> headers = GraphTableHeaders();
     painter.DrawReportTable(table, HourTableLayout({1, 1, 1, 5, 5, 1, 3}), TextStyle(28 * s, 20 * s, true), headers,
                             &sub, kTable24HGraph);
 }
@@ -97,24 +93,24 @@ void Draw24HGraphBody(CReportPainterPlus& painter, const QRectF& body)
 
 long CPrintManager::Print24HHRate(CDC* pDC, CPrintInfo* pInfo)
 {
-    return report_pages::DrawPlusPage(pDC, pInfo, [&](CReportPainterPlus& painter, QRectF& page) {
-        report_plus::OpenPlusPage(painter, page, pInfo, kTitle24HHRate);
-        report_plus::Draw24HHRateBody(painter, page);
-    });
+    return report_pages::DrawTitledPlusPage(pDC, pInfo, kTitle24HHRate,
+                                            [&](CReportPainterPlus& painter, const QRectF& body) {
+                                                report_plus::Draw24HHRateBody(painter, body);
+                                            });
 }
 
 long CPrintManager::PrintHeartBeat(CDC* pDC, CPrintInfo* pInfo)
 {
-    return report_pages::DrawPlusPage(pDC, pInfo, [&](CReportPainterPlus& painter, QRectF& page) {
-        report_plus::OpenPlusPage(painter, page, pInfo, kTitleHeartBeat);
-        report_plus::DrawHeartBeatBody(painter, page);
-    });
+    return report_pages::DrawTitledPlusPage(pDC, pInfo, kTitleHeartBeat,
+                                            [&](CReportPainterPlus& painter, const QRectF& body) {
+                                                report_plus::DrawHeartBeatBody(painter, body);
+                                            });
 }
 
 long CPrintManager::Print24HGraph(CDC* pDC, CPrintInfo* pInfo)
 {
-    return report_pages::DrawPlusPage(pDC, pInfo, [&](CReportPainterPlus& painter, QRectF& page) {
-        report_plus::OpenPlusPage(painter, page, pInfo, kTitle24HGraph);
-        report_plus::Draw24HGraphBody(painter, page);
-    });
+    return report_pages::DrawTitledPlusPage(pDC, pInfo, kTitle24HGraph,
+                                            [&](CReportPainterPlus& painter, const QRectF& body) {
+                                                report_plus::Draw24HGraphBody(painter, body);
+                                            });
 }

@@ -1,6 +1,7 @@
 #include "PlusPage.h"
 
 #include <HolterReport/ReportPageSet.h>
+#include <HolterReport/PlusPages.h>
 #include <HolterReport/ReportPainter.h>
 
 #include <platform/ui/DeviceContext.h>
@@ -39,6 +40,15 @@ long DrawPlusPage(CDC* pDC, const CPrintInfo* pInfo,
     CReportPainterPlus onTarget(scale, pDC);
     onTarget.DrawImage(page, target);
     return 0;
+}
+
+long DrawTitledPlusPage(CDC* pDC, const CPrintInfo* pInfo, unsigned titleId,
+                        const std::function<void(CReportPainterPlus& painter, const QRectF& body)>& body)
+{
+    return DrawPlusPage(pDC, pInfo, [&](CReportPainterPlus& painter, QRectF& page) {
+        report_plus::OpenPlusPage(painter, page, pInfo, titleId);
+        body(painter, page);
+    });
 }
 
 }  // namespace report_pages

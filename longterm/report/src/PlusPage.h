@@ -21,4 +21,9 @@ inline constexpr int kPlusPageDotsPerMeter = 3780;  // 96 / 0.0254, rounded
 long DrawPlusPage(CDC* pDC, const CPrintInfo* pInfo,
                   const std::function<void(CReportPainterPlus& painter, QRectF& page)>& draw);
 
+// A page with the title of text `titleId` (with the analysis-day suffix when the case has several
+// days), the patient block and the footer; `body` draws the page's body into the rest.
+long DrawTitledPlusPage(CDC* pDC, const CPrintInfo* pInfo, unsigned titleId,
+                        const std::function<void(CReportPainterPlus& painter, const QRectF& body)>& body);
+
 }  // namespace report_pages

@@ -2,6 +2,8 @@
 // geometry, anti-aliased rules and centred text.
 #include <HolterReport/ReportPainter.h>
 
+#include <HolterReport/DataManager.h>
+
 #include <platform/ui/FontFaces.h>
 
 #include <QPainter>
@@ -87,17 +89,37 @@ long CReportPainterPlus::DrawReportTable(const QRectF& table, const TableLayout&
 
     if (report_table::IsHourlyTable(kind)) {
         DrawHourlyTableBody(QPointF(table.left(), bodyTop), sizes.SubColumnWidths, h, kind, style);
-    } else if (kind == kTableSTEvents) {
+    } else if (kind == kTableSTEvents || kind == kTableHRVStatistics) {
+        // The list kinds: the event list's cells are the header columns, the HRV list's the
+        // sub-columns.
         std::vector<std::vector<std::string>> rows;
-        report_table::STEventRows(start, rows);
-        const size_t cells = static_cast<size_t>(std::max(layout.SubColumnCount, 0));
+        const int cells = std::max(layout.SubColumnCount, 0);
+        if (kind == kTableSTEvents)
+            report_table::STEventRows(start, rows);
+        else
+            report_table::HRVStatisticsRows(start, cells, rows);
+        const std::vector<float>& widths = kind == kTableSTEvents ? sizes.ColumnWidths : sizes.SubColumnWidths;
         for (size_t r = 0; r < rows.size(); ++r) {
             double cellLeft = table.left();
-            for (size_t j = 0; j < rows[r].size() && j < cells && j < sizes.ColumnWidths.size(); ++j) {
-                const QRectF cell(cellLeft, bodyTop + static_cast<double>(r) * h, sizes.ColumnWidths[j], h);
+            for (size_t j = 0; j < rows[r].size() && j < static_cast<size_t>(cells) && j < widths.size(); ++j) {
+                const QRectF cell(cellLeft, bodyTop + static_cast<double>(r) * h, widths[j], h);
                 DrawString(rows[r][j], cell, style.Second, &style.Format, &style.Colour);
-                cellLeft += sizes.ColumnWidths[j];
+                cellLeft += widths[j];
             }
+        }
+    } else if (kind == kTableActivity) {
+        // Time and activity pairs in rows of a twenty-first of the body.
+        std::vector<std::string> texts;
+        CDataManager::GetInstance()->GetActivityStr(texts);
+        const double rowHeight = (table.height() - H) / 21;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const size_t column = i % 2;
+            if (column >= sizes.ColumnWidths.size())
+                continue;
+            const double cellLeft = table.left() + (column == 1 ? sizes.ColumnWidths[0] : 0.0f);
+            const QRectF cell(cellLeft, table.top() + H + static_cast<double>(i / 2) * rowHeight,
+                              sizes.ColumnWidths[column], rowHeight);
+            DrawString(texts[i], cell, style.Second, &style.Format, &style.Colour);
         }
     } else if (kind == kTableRowLines) {
         g.save();

@@ -367,7 +367,8 @@ long CReportPainter::DrawHourlyCurves(RECT* band, const int* ranges, CHolterVect
         for (const SHourHRInfo* record : records)
             values.push_back(report_data::HourField(*record, fields[k]));
         dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), kBlack});
-        const std::vector<QPointF> points = report_chart::HourlyCurvePoints(AsRectF(b), lo, hi, values, startMinute, true);
+        const std::vector<QPointF> points =
+            report_chart::HourlyCurvePoints(AsRectF(b), lo, hi, values, startMinute, true);
         for (size_t j = 0; j < points.size(); ++j) {
             if (j == 0)
                 dc->MoveTo(static_cast<int>(points[j].x()), static_cast<int>(points[j].y()));

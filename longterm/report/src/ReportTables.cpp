@@ -255,22 +255,19 @@ long CReportPainter::DrawSTEventTableBody(const RECT& firstRow, const std::vecto
     return 0;
 }
 
-long CReportPainter::DrawHRVStatisticsTableBody(const RECT& firstRow, const std::vector<int>& widths, int cells,
-                                                int page, uint32_t format)
+bool report_table::HRVStatisticsRows(int page, int cells, std::vector<std::vector<std::string>>& rows)
 {
+    rows.clear();
     CHolterDataManager* store = CHolterDataManager::GetInstance();
     CHolterVectorData<HHRV_Out_Parameter>* results = store != nullptr ? store->GetHRVRst() : nullptr;
     CHolterSetData<int>* valid = store != nullptr ? store->GetHRVValidRst() : nullptr;
     if (results == nullptr || valid == nullptr)
-        return 1;
+        return false;
     CVelmoraDateTime base(0, 0);
     if (CPatientManager* patient = CPatientManager::GetPatientInInstance())
         patient->GetBeginTime(base);
     int64_t time = CVelmoraDateTime::AddMilliSecond(base.GetDateTime(),
                                                     static_cast<int64_t>(page) * kHRVRowsPerPage * kFiveMinutesMs);
-    CDC* dc = m_pDC;
-    const int height = firstRow.bottom - firstRow.top;
-    RECT row = firstRow;
     const int first = page * kHRVRowsPerPage;
     for (int index = first; index < first + kHRVRowsPerPage && index < results->GetSize(); ++index) {
         HHRV_Out_Parameter* r = nullptr;
@@ -298,7 +295,21 @@ long CReportPainter::DrawHRVStatisticsTableBody(const RECT& firstRow, const std:
                 for (float v : {s->TP, s->VLF, s->LF, s->HF, s->LF_HF, s->LFnorm, s->HFnorm})
                     texts.push_back(f1(v));
         }
-        DrawListRow(dc, row, widths, texts, cells, format);
+        rows.push_back(std::move(texts));
+    }
+    return true;
+}
+
+long CReportPainter::DrawHRVStatisticsTableBody(const RECT& firstRow, const std::vector<int>& widths, int cells,
+                                                int page, uint32_t format)
+{
+    std::vector<std::vector<std::string>> rows;
+    if (!report_table::HRVStatisticsRows(page, cells, rows))
+        return 1;
+    const int height = firstRow.bottom - firstRow.top;
+    RECT row = firstRow;
+    for (const std::vector<std::string>& texts : rows) {
+        DrawListRow(m_pDC, row, widths, texts, cells, format);
         row.top += height;
         row.bottom += height;
     }

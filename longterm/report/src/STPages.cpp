@@ -327,7 +327,8 @@ void DrawSTReportBody(CReportPainterPlus& painter, const QRectF& body, int mode)
     int ranges[2 * kMostTrendBands];
     std::vector<std::string> titles;
     const int bands = STTrendBands(weights, gridLines, ranges, titles);
-    const TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(50 * s), weights, bands, gridLines, ranges};
+    const TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(50 * s), weights, bands, gridLines,
+                                  ranges};
     QRectF chart = body;
     if (mode != 0)
         chart.setHeight(0.85 * H);
@@ -352,24 +353,24 @@ void DrawTIBBody(CReportPainterPlus& painter, QRectF body)
 
 long CPrintManager::PrintSTEvent(CDC* pDC, CPrintInfo* pInfo, int page)
 {
-    return report_pages::DrawPlusPage(pDC, pInfo, [&](CReportPainterPlus& painter, QRectF& body) {
-        report_plus::OpenPlusPage(painter, body, pInfo, kTitleSTEvents);
-        report_plus::DrawSTEventBody(painter, body, page);
-    });
+    return report_pages::DrawTitledPlusPage(pDC, pInfo, kTitleSTEvents,
+                                            [&](CReportPainterPlus& painter, const QRectF& body) {
+                                                report_plus::DrawSTEventBody(painter, body, page);
+                                            });
 }
 
 long CPrintManager::PrintSTReport(CDC* pDC, CPrintInfo* pInfo, int mode)
 {
-    return report_pages::DrawPlusPage(pDC, pInfo, [&](CReportPainterPlus& painter, QRectF& body) {
-        report_plus::OpenPlusPage(painter, body, pInfo, kTitleSTTrend);
-        report_plus::DrawSTReportBody(painter, body, mode);
-    });
+    return report_pages::DrawTitledPlusPage(pDC, pInfo, kTitleSTTrend,
+                                            [&](CReportPainterPlus& painter, const QRectF& body) {
+                                                report_plus::DrawSTReportBody(painter, body, mode);
+                                            });
 }
 
 long CPrintManager::PrintTIBReport(CDC* pDC, CPrintInfo* pInfo)
 {
-    return report_pages::DrawPlusPage(pDC, pInfo, [&](CReportPainterPlus& painter, QRectF& body) {
-        report_plus::OpenPlusPage(painter, body, pInfo, kTitleTIB);
-        report_plus::DrawTIBBody(painter, body);
-    });
+    return report_pages::DrawTitledPlusPage(pDC, pInfo, kTitleTIB,
+                                            [&](CReportPainterPlus& painter, const QRectF& body) {
+                                                report_plus::DrawTIBBody(painter, body);
+                                            });
 }

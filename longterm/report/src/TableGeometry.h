@@ -47,4 +47,9 @@ void PlaceHourlyTexts(const std::vector<std::vector<std::string>>& columns, size
 // level (mm), second value and heart rate. False without an event store.
 bool STEventRows(int page, std::vector<std::vector<std::string>>& rows);
 
+// The rows of sub-page `page` of the five-minute HRV statistics list (42 a page): the segment's
+// time span, then its 21 values, or "-" in the other cells of a segment that is not valid.
+// False without HRV results.
+bool HRVStatisticsRows(int page, int cells, std::vector<std::vector<std::string>>& rows);
+
 }  // namespace report_table

@@ -429,6 +429,33 @@ TEST_F(PlusPages, STEventListNumbersItsPageAndTheTimeInBandTableHasNoBody)
     }
 }
 
+TEST_F(PlusPages, HRVListMarksSegmentsThatAreNotValid)
+{
+    // Two five-minute segments, the second valid: the first row is its time span and 21 dashes.
+    CHolterDataManager::GetInstance()->GetHRVRst()->Add(HHRV_Out_Parameter{});
+    HHRV_Out_Parameter valid;
+    valid.Timedomain.SDNN = 42.5f;
+    CHolterDataManager::GetInstance()->GetHRVRst()->Add(valid);
+    CHolterDataManager::GetInstance()->GetHRVValidRst()->Add(1);
+    RecordingPaintDevice page(4000, 3000, 96);
+    DeviceContext dc(&page);
+    CReportPainterPlus painter(1.0f, &dc);
+    TableLayout layout;
+    layout.BodyRows = 42;
+    layout.ColumnCount = 22;
+    layout.SubColumnCount = 22;
+    layout.ColumnWidths.assign(22, 1);
+    layout.SubColumns.assign(22, 1);
+    painter.DrawReportTable(QRectF(0, 0, 3900, 2900), layout, TextStyle(10, 10, false), {}, nullptr,
+                            kTableHRVStatistics, 0);
+    int dashes = 0;
+    for (const RecordedOp& op : page.OfKind(RecordedOp::Text))
+        dashes += op.text == QStringLiteral("-") ? 1 : 0;
+    EXPECT_EQ(dashes, 21);
+    EXPECT_NE(page.FindText(QStringLiteral("42.5")), nullptr);
+    EXPECT_NE(page.FindText(QStringLiteral("08:00 - 08:05")), nullptr);
+}
+
 TEST_F(PlusPages, AFPageLeavesThePageBlankWithoutHourRecords)
 {
     RecordingPaintDevice page(kA4Width600 / 4, kA4Height600 / 4, kDpi600 / 4);

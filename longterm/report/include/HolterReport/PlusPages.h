@@ -15,7 +15,8 @@ namespace report_plus {
 // The page frame with the patient block under the title: hospital name, line break, the title
 // text and, when the case has more than one analysis day, the analysis-day suffix. `page`
 // becomes the body.
-HOLTERREPORT_EXPORT void OpenPlusPage(CReportPainterPlus& painter, QRectF& page, const CPrintInfo* pInfo, unsigned titleId);
+HOLTERREPORT_EXPORT void OpenPlusPage(CReportPainterPlus& painter, QRectF& page, const CPrintInfo* pInfo,
+                                      unsigned titleId);
 
 // The body of the 24-hour heart-rate page: the two hour-by-hour tables, each 3 mm shorter than
 // half the body.

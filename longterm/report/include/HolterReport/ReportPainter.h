@@ -282,8 +282,9 @@ public:
     // --- tables (float twins of the direct-drawing tables) ---
     // The ruled table of `kind` with its body: the header in the style's first font, sub-headers
     // and cells in its second, every text centred. Widths and heights stay float; the layout is
-    // read, not rewritten. The hourly kinds (0 to 5), the ST event list (7, page `start`) and the
-    // row rules (15) have bodies; the time-in-band kind (16) has none. 0.
+    // read, not rewritten. The hourly kinds (0 to 5), the ST event and HRV statistics lists (7 and
+    // 14, page `start`), the row rules (15) and the activity list (17, rows of a twenty-first of
+    // the body) have bodies; the time-in-band kind (16) has none. 0.
     long DrawReportTable(const QRectF& table, const TableLayout& layout, const TextStyle& style,
                          const std::vector<std::string>& headers, const std::vector<std::string>* subHeaders,
                          int kind, int start = 0);
