@@ -37,6 +37,16 @@ void DrawBandLine(QPainter& g, const std::vector<QPointF>& points, QRectF& band,
     band.translate(0, band.height());
 }
 
+// Field `field` of every hour record.
+std::vector<int> HourColumn(const std::vector<SHourHRInfo*>& records, int field)
+{
+    std::vector<int> values;
+    values.reserve(records.size());
+    for (const SHourHRInfo* record : records)
+        values.push_back(report_data::HourField(*record, field));
+    return values;
+}
+
 }  // namespace
 
 long CReportPainterPlus::DrawTrendGrid(int bandCount, const int* weights, const int* gridLines, float titleAndScale,
@@ -200,14 +210,11 @@ long CReportPainterPlus::DrawHourlyCurves(QRectF& band, const int* ranges, CHolt
     const int fields[3] = {31, 34, 37};  // the hour's mean QT, QTc and QTd
     QPainter& g = *m_graphics;
     g.save();
-    for (int k = 0; k < 3; ++k) {
-        std::vector<int> values;
-        for (const SHourHRInfo* record : records)
-            values.push_back(report_data::HourField(*record, fields[k]));
-        DrawBandLine(
-            g, report_chart::HourlyCurvePoints(band, ranges[2 * k], ranges[2 * k + 1], values, startMinute, false),
-            band, m_scale, k < 2);
-    }
+    for (int k = 0; k < 3; ++k)
+        DrawBandLine(g,
+                     report_chart::HourlyCurvePoints(band, ranges[2 * k], ranges[2 * k + 1],
+                                                     HourColumn(records, fields[k]), startMinute, false),
+                     band, m_scale, k < 2);
     g.restore();
     return 0;
 }
@@ -222,9 +229,7 @@ long CReportPainterPlus::DrawHourlyBars(QRectF& band, const int* ranges, CHolter
     const std::vector<SHourHRInfo*> records = ContainerRecords(hours);
     const int fields[2] = {2, 3};  // beats of class 1 and class 2
     for (int k = 0; k < 2; ++k) {
-        std::vector<int> counts;
-        for (const SHourHRInfo* record : records)
-            counts.push_back(report_data::HourField(*record, fields[k]));
+        const std::vector<int> counts = HourColumn(records, fields[k]);
         if (m_graphics != nullptr) {
             for (const QRectF& bar :
                  report_chart::HourBars(band, ranges[2 * k], ranges[2 * k + 1], counts, startMinute, false))

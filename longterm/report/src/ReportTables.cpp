@@ -60,6 +60,19 @@ void DrawListRow(CDC* dc, const RECT& row, const std::vector<int>& widths, const
     }
 }
 
+// List rows from the first row's rectangle down, one row height apart.
+void DrawListRows(CDC* dc, const RECT& firstRow, const std::vector<int>& widths,
+                  const std::vector<std::vector<std::string>>& rows, int cells, uint32_t format)
+{
+    const int height = firstRow.bottom - firstRow.top;
+    RECT row = firstRow;
+    for (const std::vector<std::string>& texts : rows) {
+        DrawListRow(dc, row, widths, texts, cells, format);
+        row.top += height;
+        row.bottom += height;
+    }
+}
+
 }  // namespace
 
 float CReportPainter::DrawTableGrid(int columnCount, std::vector<int>& subColumns, std::vector<int>& widths,
@@ -245,13 +258,7 @@ long CReportPainter::DrawSTEventTableBody(const RECT& firstRow, const std::vecto
     std::vector<std::vector<std::string>> rows;
     if (!report_table::STEventRows(page, rows))
         return 1;
-    const int height = firstRow.bottom - firstRow.top;
-    RECT row = firstRow;
-    for (const std::vector<std::string>& texts : rows) {
-        DrawListRow(m_pDC, row, widths, texts, cells, format);
-        row.top += height;
-        row.bottom += height;
-    }
+    DrawListRows(m_pDC, firstRow, widths, rows, cells, format);
     return 0;
 }
 
@@ -306,13 +313,7 @@ long CReportPainter::DrawHRVStatisticsTableBody(const RECT& firstRow, const std:
     std::vector<std::vector<std::string>> rows;
     if (!report_table::HRVStatisticsRows(page, cells, rows))
         return 1;
-    const int height = firstRow.bottom - firstRow.top;
-    RECT row = firstRow;
-    for (const std::vector<std::string>& texts : rows) {
-        DrawListRow(m_pDC, row, widths, texts, cells, format);
-        row.top += height;
-        row.bottom += height;
-    }
+    DrawListRows(m_pDC, firstRow, widths, rows, cells, format);
     return 0;
 }
 
