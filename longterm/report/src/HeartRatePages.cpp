@@ -19,15 +19,6 @@
 using namespace platform::ui;
 using namespace report_page;
 
-namespace {
-
-constexpr int kTitle24HHRate = 49506;
-constexpr int kTitleHeartBeat = 49509;
-constexpr int kTitle24HGraph = 49510;
-constexpr int kHeartRateBandTitle = 49535;
-
-}  // namespace
-
 TableLayout HourTableLayout(std::initializer_list<int> widths)
 {
     TableLayout layout;
@@ -123,16 +114,7 @@ long CHolterReportGDI::Print24HGraph(CDC* pDC, CPrintInfo* pInfo)
     TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(80 * s), weights, 6, gridLines, ranges};
 
     CDataManager* data = CDataManager::GetInstance();
-    std::vector<EWaveType> leads;
-    const int channels = data->GetSTLead(false, leads);
-    std::vector<std::string> titles{JoinBandTitle(Rc(kHeartRateBandTitle)), Rc(49628), Rc(49629)};
-    // A recording with fewer ST leads titles only the ST bands it has.
-    for (int i = 1; i <= 3; ++i)
-        titles.push_back(static_cast<size_t>(i) <= leads.size()
-                             ? FormatTextChecked(0, "ST%d(%s)", "ST%d(%s)",
-                                                 {i, data->GetLeadName(leads[static_cast<size_t>(i - 1)], channels)}) +
-                                   "\n(mm)"
-                             : std::string());
+    const std::vector<std::string> titles = GraphBandTitles();
 
     const std::vector<SHourHRInfo*> hours = HourRecords();
     if (hours.empty())
@@ -153,12 +135,8 @@ long CHolterReportGDI::Print24HGraph(CDC* pDC, CPrintInfo* pInfo)
     PageFont body(pDC, 3, false);
     const TableFonts fonts{header.Get(), body.Get(), 0, 37};
     TableLayout tableLayout = HourTableLayout({1, 1, 1, 5, 5, 1, 3});
-    std::vector<std::string> sub = Texts({49557, 49617, 49618, 49621, 49623, 49624, 49626, 49627, 49621, 49623,
-                                          49625, 49626, 49627, 49630});
-    for (const char* st : {"ST1", "ST2", "ST3"})
-        sub.emplace_back(st);
-    std::vector<std::string> headers = Texts({0, 0, 49614, 49615, 49616, 0});
-    headers.emplace_back("ST");
+    const std::vector<std::string> sub = GraphTableSubHeaders();
+    const std::vector<std::string> headers = GraphTableHeaders();
     painter.DrawReportTable(table, tableLayout, fonts, headers, &sub, kTable24HGraph, 0);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <HolterReport/MyFont.h>
 #include <HolterReport/ReportPainter.h>
 
+#include <HolterBase/CheckedFormat.h>
 #include <HolterBase/LanguageLocale.h>
 #include <HolterEngine/HolterDataManager.h>
 
@@ -16,6 +17,12 @@
 #include <vector>
 
 namespace report_page {
+
+// Texts of the heart-rate pages: their titles and the heart-rate band's title.
+inline constexpr unsigned kTitle24HHRate = 49506;
+inline constexpr unsigned kTitleHeartBeat = 49509;
+inline constexpr unsigned kTitle24HGraph = 49510;
+inline constexpr unsigned kHeartRateBandTitle = 49535;
 
 inline std::string Rc(unsigned id)
 {
@@ -42,6 +49,42 @@ inline std::vector<SHourHRInfo*> HourRecords()
 {
     CHolterDataManager* store = CHolterDataManager::GetInstance();
     return ContainerRecords(store != nullptr ? store->GetHRHourInfo() : nullptr);
+}
+
+// The band titles of the 24-hour graph chart: heart rate, the two beat classes and the ST trends
+// of the first three ST leads ("ST%d(%s)", a line break, "(mm)"); a recording with fewer ST leads
+// titles only the ST bands it has.
+inline std::vector<std::string> GraphBandTitles()
+{
+    CDataManager* data = CDataManager::GetInstance();
+    std::vector<EWaveType> leads;
+    const int channels = data->GetSTLead(false, leads);
+    std::vector<std::string> titles{JoinBandTitle(Rc(kHeartRateBandTitle)), Rc(49628), Rc(49629)};
+    for (int i = 1; i <= 3; ++i)
+        titles.push_back(static_cast<size_t>(i) <= leads.size()
+                             ? FormatTextChecked(0, "ST%d(%s)", "ST%d(%s)",
+                                                 {i, data->GetLeadName(leads[static_cast<size_t>(i - 1)], channels)}) +
+                                   "\n(mm)"
+                             : std::string());
+    return titles;
+}
+
+// Header and sub-header texts of the 24-hour graph table: time, beats, rate, the ventricular and
+// supraventricular groups, pauses and the ST levels of three leads.
+inline std::vector<std::string> GraphTableHeaders()
+{
+    std::vector<std::string> headers = Texts({0, 0, 49614, 49615, 49616, 0});
+    headers.emplace_back("ST");
+    return headers;
+}
+
+inline std::vector<std::string> GraphTableSubHeaders()
+{
+    std::vector<std::string> sub = Texts({49557, 49617, 49618, 49621, 49623, 49624, 49626, 49627, 49621, 49623,
+                                          49625, 49626, 49627, 49630});
+    for (const char* st : {"ST1", "ST2", "ST3"})
+        sub.emplace_back(st);
+    return sub;
 }
 
 // The page's scale, transparent text and furniture; the body rectangle, or false when the page

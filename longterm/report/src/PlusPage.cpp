@@ -1,6 +1,7 @@
 #include "PlusPage.h"
 
 #include <HolterReport/ReportPageSet.h>
+#include <HolterReport/PlusPages.h>
 #include <HolterReport/ReportPainter.h>
 
 #include <platform/ui/DeviceContext.h>
@@ -22,11 +23,14 @@ long DrawPlusPage(CDC* pDC, const CPrintInfo* pInfo,
     QImage page(width, height, QImage::Format_ARGB32);
     if (page.isNull())
         return 0;
-    // The image has the target's resolution, so point sizes come out as on the target.
-    const int dpiX = pDC->GetDeviceCaps(platform::ui::LOGPIXELSX);
-    const int dpiY = pDC->GetDeviceCaps(platform::ui::LOGPIXELSY);
-    page.setDotsPerMeterX(static_cast<int>(dpiX / 0.0254 + 0.5));
-    page.setDotsPerMeterY(static_cast<int>(dpiY / 0.0254 + 0.5));
+    // The image pages give their font sizes in points already multiplied by the scale (device
+    // pixels per 0.1 mm), as for a page image of the screen's 96 dpi: a size of 25 x scale points
+    // is 25 x scale x 96 / 72 image pixels, about 3.3 mm of text at any target resolution. The
+    // image therefore keeps 96 dpi as its logical resolution; at the target's own resolution
+    // the points would be converted a second time and the text would grow with the dpi (6.25
+    // times too large at 600 dpi).
+    page.setDotsPerMeterX(kPlusPageDotsPerMeter);
+    page.setDotsPerMeterY(kPlusPageDotsPerMeter);
     const float scale = CReportPageSet::GetLoMetric(pDC);
     {
         CReportPainterPlus painter(scale, &page, true);
@@ -36,6 +40,15 @@ long DrawPlusPage(CDC* pDC, const CPrintInfo* pInfo,
     CReportPainterPlus onTarget(scale, pDC);
     onTarget.DrawImage(page, target);
     return 0;
+}
+
+long DrawTitledPlusPage(CDC* pDC, const CPrintInfo* pInfo, unsigned titleId,
+                        const std::function<void(CReportPainterPlus& painter, const QRectF& body)>& body)
+{
+    return DrawPlusPage(pDC, pInfo, [&](CReportPainterPlus& painter, QRectF& page) {
+        report_plus::OpenPlusPage(painter, page, pInfo, titleId);
+        body(painter, page);
+    });
 }
 
 }  // namespace report_pages

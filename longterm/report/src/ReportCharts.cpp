@@ -20,6 +20,8 @@
 #include <QImage>
 #include <QImageReader>
 
+#include "ChartGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -35,7 +37,7 @@ constexpr COLORREF kRed = RGB(0xFF, 0, 0);
 constexpr COLORREF kGridRed = RGB(0xFF, 0xCD, 0xCD);
 constexpr int kTextConclusion = 49540;
 constexpr int kTextSignature = 49538;
-constexpr int kHourColumns = 25;  // the hour axis spans 25 hours
+using report_chart::kHourColumns;
 constexpr char kNoSignature[] = "\xEF\xBF\xBF";  // U+FFFF in UTF-8
 
 QString Q(const std::string& text)
@@ -56,6 +58,11 @@ int Height(const RECT& r)
 int Width(const RECT& r)
 {
     return r.right - r.left;
+}
+
+QRectF AsRectF(const RECT& r)
+{
+    return QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 int Clamp(int y, const RECT& band)
@@ -150,42 +157,23 @@ long CReportPainter::DrawTrendGrid(int bandCount, int* weights, const int* gridL
     const LogPen oldPen = dc->SelectPen(dashed);
     const int plotLeft = grid->left + titleAndScale;
 
-    // Hour lines.
-    const int step = (Width(*grid) - titleAndScale) / kHourColumns;
-    for (int k = 1; k < kHourColumns; ++k) {
-        dc->MoveTo(plotLeft + k * step, grid->top);
-        dc->LineTo(plotLeft + k * step, grid->bottom);
-    }
-
-    // Band heights: whole units of the summed weights (the rest stays empty at the bottom).
-    int sum = 0;
+    const std::vector<float> heights = report_chart::BandHeights(weights, bandCount, Height(*grid), true);
     for (int i = 0; i < bandCount; ++i)
-        sum += weights[i];
-    const int unit = sum > 0 ? Height(*grid) / sum : 0;
-    for (int i = 0; i < bandCount; ++i)
-        weights[i] *= unit;
-
-    int top = grid->top;
-    for (int i = 0; i < bandCount; ++i) {
-        const int bottom = top + weights[i];
-        const int n = gridLines != nullptr ? gridLines[i] : 0;
-        if (n > 0) {
-            dc->SelectPen(dashed);
-            const int d = weights[i] / (n + 1);
-            for (int j = 1; j <= n; ++j) {
-                dc->MoveTo(plotLeft, bottom - j * d);
-                dc->LineTo(grid->right, bottom - j * d);
-            }
-        }
-        if (i + 1 < bandCount) {
-            dc->SelectPen(frame);
-            dc->MoveTo(plotLeft, bottom);
-            dc->LineTo(grid->right, bottom);
-        }
-        top = bottom;
-    }
-
+        weights[i] = static_cast<int>(heights[static_cast<size_t>(i)]);
+    const report_chart::GridLines lines =
+        report_chart::LayTrendGrid(AsRectF(*grid), static_cast<float>(titleAndScale), heights, gridLines, true);
+    auto draw = [dc](const QLineF& line) {
+        dc->MoveTo(static_cast<int>(line.x1()), static_cast<int>(line.y1()));
+        dc->LineTo(static_cast<int>(line.x2()), static_cast<int>(line.y2()));
+    };
+    for (const QLineF& line : lines.Hours)
+        draw(line);
+    for (const QLineF& line : lines.Values)
+        draw(line);
     dc->SelectPen(frame);
+    for (const QLineF& line : lines.Separators)
+        draw(line);
+
     const LogBrush oldBrush = dc->SelectBrush(LogBrush{BS_NULL, 0, 0});
     dc->Rectangle(grid->left, grid->top, grid->right, grid->bottom);
     dc->SelectBrush(oldBrush);
@@ -236,25 +224,16 @@ long CReportPainter::DrawTrendChart(RECT* chart, TrendChartLayout* layout, const
     if (fonts->ScaleFont != nullptr)
         dc->SelectFont(*fonts->ScaleFont);
     const int X = chart->left + T - Px(10);
-    y = chart->top;
-    for (int i = 0; i < layout->BandCount; ++i) {
-        const int n = layout->GridLines != nullptr ? layout->GridLines[i] : 0;
-        const int lo = layout->Ranges[2 * i];
-        const int hi = layout->Ranges[2 * i + 1];
-        if (n > 0) {
-            const int step = (hi - lo) / (n + 1);
-            const float c = static_cast<float>(heights[i]) / static_cast<float>(n + 1);
-            for (int k = 1; k <= n; ++k) {
-                const float line = static_cast<float>(y) + static_cast<float>(k) * c;
-                RECT cell{chart->left + layout->TitleWidth, static_cast<int>(line - c / 2), X - Px(5),
-                          static_cast<int>(line + c / 2)};
-                dc->DrawText(Q(Printf("%d", {hi - k * step})), cell, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-                dc->MoveTo(X, static_cast<int>(line));
-                dc->LineTo(X + Px(10), static_cast<int>(line));
-            }
-        }
-        y += heights[i];
-    }
+    std::vector<float> bandHeights(heights, heights + layout->BandCount);
+    report_chart::LayValueLabels(static_cast<float>(chart->top), bandHeights, layout->GridLines, layout->Ranges,
+                                 [&](float line, float c, int value) {
+                                     RECT cell{chart->left + layout->TitleWidth, static_cast<int>(line - c / 2),
+                                               X - Px(5), static_cast<int>(line + c / 2)};
+                                     dc->DrawText(Q(Printf("%d", {value})), cell,
+                                                  DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+                                     dc->MoveTo(X, static_cast<int>(line));
+                                     dc->LineTo(X + Px(10), static_cast<int>(line));
+                                 });
 
     // The 25-hour axis from the full hour of the start.
     if (startHour >= 0) {
@@ -337,26 +316,14 @@ long CReportPainter::DrawHRTrend(const RECT* band, int minimum, int maximum, CHo
     const LogPen mean{PS_SOLID, PenWidth(4), kBlack};
     const LogPen bar{PS_SOLID, PenWidth(1.2), kGrey};
     const LogPen oldPen = dc->SelectPen(mean);
-    auto at = [&](int value) { return Clamp(ValueY(b, value, minimum, maximum), b); };
-
-    float x = static_cast<float>(b.left) + static_cast<float>(startMinute) * p;
-    int yPrevious = at(records[0]->MeanHR);
-    auto rangeBar = [&](const SHRInfo& r) {
-        dc->SelectPen(bar);
-        dc->MoveTo(static_cast<int>(x), at(r.MinHR));
-        dc->LineTo(static_cast<int>(x), at(r.MaxHR));
+    auto draw = [dc](const QLineF& line, const LogPen& pen) {
+        dc->SelectPen(pen);
+        dc->MoveTo(static_cast<int>(line.x1()), static_cast<int>(line.y1()));
+        dc->LineTo(static_cast<int>(line.x2()), static_cast<int>(line.y2()));
     };
-    for (size_t j = 1; j < records.size(); ++j) {
-        rangeBar(*records[j - 1]);
-        const int xPrevious = static_cast<int>(x);
-        x += p;
-        const int yNext = at(records[j]->MeanHR);
-        dc->SelectPen(mean);
-        dc->MoveTo(xPrevious, yPrevious);
-        dc->LineTo(static_cast<int>(x), yNext);
-        yPrevious = yNext;
-    }
-    rangeBar(*records.back());
+    report_chart::WalkHRTrend(
+        AsRectF(b), minimum, maximum, records, startMinute, true, [&](const QLineF& line) { draw(line, bar); },
+        [&](const QLineF& line) { draw(line, mean); });
 
     if (markerSample > 0) {
         CDataManager* data = CDataManager::GetInstance();
@@ -396,19 +363,17 @@ long CReportPainter::DrawHourlyCurves(RECT* band, const int* ranges, CHolterVect
         // The ranges are the layout's ints (read narrower they would come out 0..0).
         const int lo = ranges[2 * k];
         const int hi = ranges[2 * k + 1];
-        const float w = static_cast<float>(Width(b)) / kHourColumns;
-        if (hi != lo) {
-            dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), kBlack});
-            for (size_t j = 0; j < records.size() && j < static_cast<size_t>(kHourColumns); ++j) {
-                const int x = j == 0 ? b.left + static_cast<int>(static_cast<float>(startMinute) * w / 60)
-                                     : b.left + static_cast<int>(static_cast<float>(j) * w);
-                const int value = report_data::HourField(*records[j], fields[k]);
-                const int yv = Clamp(ValueY(b, value, lo, hi), b);
-                if (j == 0)
-                    dc->MoveTo(x, yv);
-                else
-                    dc->LineTo(x, yv);
-            }
+        std::vector<int> values;
+        for (const SHourHRInfo* record : records)
+            values.push_back(report_data::HourField(*record, fields[k]));
+        dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), kBlack});
+        const std::vector<QPointF> points =
+            report_chart::HourlyCurvePoints(AsRectF(b), lo, hi, values, startMinute, true);
+        for (size_t j = 0; j < points.size(); ++j) {
+            if (j == 0)
+                dc->MoveTo(static_cast<int>(points[j].x()), static_cast<int>(points[j].y()));
+            else
+                dc->LineTo(static_cast<int>(points[j].x()), static_cast<int>(points[j].y()));
         }
         if (k < 2) {
             dc->SelectPen(separator);
@@ -437,29 +402,13 @@ long CReportPainter::DrawHourlyBars(RECT* band, const int* ranges, CHolterVector
         const RECT& b = *band;
         const int lo = ranges[2 * k];
         const int hi = ranges[2 * k + 1];
-        const float w = static_cast<float>(Width(b)) / kHourColumns;
-        const int v = static_cast<int>(0.7 * w);
-        if (hi != lo) {
-            for (size_t j = 0; j < records.size() && j < static_cast<size_t>(kHourColumns); ++j) {
-                const int count = report_data::HourField(*records[j], fields[k]);
-                int left = 0, width = 0;
-                if (j == 0) {
-                    // A partly recorded first hour gets a proportionally narrower bar.
-                    left = b.left + static_cast<int>(static_cast<float>(startMinute) / 60 * static_cast<float>(v));
-                    width = static_cast<int>(static_cast<float>(60 - startMinute) / 60 * static_cast<float>(v));
-                } else {
-                    if (count == 0)
-                        continue;
-                    left = b.left + static_cast<int>(j) * static_cast<int>(w);
-                    width = v;
-                }
-                const int height =
-                    std::clamp(static_cast<int>(static_cast<long long>(count - lo) * Height(b) / (hi - lo)), 0,
-                               Height(b));
-                if (height > 0 && width > 0)
-                    dc->FillSolidRect(RECT{left, b.bottom - height, left + width, b.bottom}, kBlack);
-            }
-        }
+        std::vector<int> counts;
+        for (const SHourHRInfo* record : records)
+            counts.push_back(report_data::HourField(*record, fields[k]));
+        for (const QRectF& bar : report_chart::HourBars(AsRectF(b), lo, hi, counts, startMinute, true))
+            dc->FillSolidRect(RECT{static_cast<int>(bar.left()), static_cast<int>(bar.top()),
+                                   static_cast<int>(bar.right()), static_cast<int>(bar.bottom())},
+                              kBlack);
         if (k == 0) {
             dc->MoveTo(b.left, b.bottom);
             dc->LineTo(b.right, b.bottom);
@@ -486,20 +435,13 @@ long CReportPainter::DrawSTTrend(RECT* band, const int* ranges, const std::vecto
         const int channel = channels[k];
         const float lo = static_cast<float>(ranges[2 * k]);
         const float hi = static_cast<float>(ranges[2 * k + 1]);
-        // A channel the minute records do not hold (a "none" of the settings) leaves its band empty.
-        if (channel >= 0 && channel < kHolterMaxLeads && hi != lo && Height(b) > 0) {
-            const float p = static_cast<float>(Width(b)) / 25 / 60;
-            const float perPixel = (hi - lo) / static_cast<float>(Height(b));
-            float x = static_cast<float>(b.left) + static_cast<float>(startMinute) * p;
-            for (size_t j = 0; j < records.size(); ++j) {
-                const float st = static_cast<float>(records[j]->STLevel[channel]) / 10;
-                const int yv = Clamp(b.bottom - static_cast<int>((st - lo) / perPixel), b);
-                if (j == 0)
-                    dc->MoveTo(static_cast<int>(x), yv);
-                else
-                    dc->LineTo(static_cast<int>(x), yv);
-                x += p;
-            }
+        const std::vector<QPointF> points =
+            report_chart::STTrendPoints(AsRectF(b), lo, hi, channel, records, startMinute, true);
+        for (size_t j = 0; j < points.size(); ++j) {
+            if (j == 0)
+                dc->MoveTo(static_cast<int>(points[j].x()), static_cast<int>(points[j].y()));
+            else
+                dc->LineTo(static_cast<int>(points[j].x()), static_cast<int>(points[j].y()));
         }
         if (k + 1 < channels.size()) {
             dc->MoveTo(b.left, b.bottom);
@@ -573,42 +515,26 @@ long CReportPainter::DrawChartAxes(RECT* frame, const std::string& title, const 
 
     // Ticks and labels; the minimum ends are not labelled, nor a tick within half a step of the
     // far end.
-    if (axes->XStep > 0 && axes->XMax > axes->XMin) {
-        const float e = static_cast<float>(Width(f)) / ((axes->XMax - axes->XMin) / axes->XStep);
-        for (int k = 1; e > 0 && static_cast<float>(f.left) + static_cast<float>(k) * e <
-                                     static_cast<float>(f.right) - e / 2;
-             ++k) {
-            const float value = axes->XMin + static_cast<float>(k) * axes->XStep;
-            std::string label;
-            if ((axes->XFlags & kAxisHours) != 0)
-                label = xDecimals ? Printf("%.1f", {static_cast<double>(static_cast<int>(value) % 24)})
-                                  : Printf("%2d", {static_cast<int>(value) % 24});
-            else
-                label = xDecimals ? Printf("%.1f", {static_cast<double>(value)})
-                                  : Printf("%2d", {static_cast<int>(value)});
-            const float x = static_cast<float>(f.left) + static_cast<float>(k) * e;
-            RECT cell{static_cast<int>(static_cast<float>(f.left) + static_cast<float>(k - 1) * e), f.bottom,
-                      static_cast<int>(static_cast<float>(f.left) + static_cast<float>(k + 1) * e),
-                      f.bottom + hx + Px(10)};
-            dc->DrawText(Q(label), cell, DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
-            dc->MoveTo(static_cast<int>(x), f.bottom);
-            dc->LineTo(static_cast<int>(x), f.bottom + Px(10));
-        }
+    float e = 0;
+    for (const report_chart::AxisTick& tick :
+         report_chart::AxisTicks(static_cast<float>(f.left), static_cast<float>(f.right), axes->XMin, axes->XMax,
+                                 axes->XStep, e)) {
+        const std::string label = report_chart::AxisLabel(tick.Value, xDecimals, (axes->XFlags & kAxisHours) != 0);
+        RECT cell{static_cast<int>(tick.At - e), f.bottom, static_cast<int>(tick.At + e), f.bottom + hx + Px(10)};
+        dc->DrawText(Q(label), cell, DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
+        dc->MoveTo(static_cast<int>(tick.At), f.bottom);
+        dc->LineTo(static_cast<int>(tick.At), f.bottom + Px(10));
     }
-    if (axes->YStep > 0 && axes->YMax > axes->YMin) {
-        const float g = static_cast<float>(Height(f)) / ((axes->YMax - axes->YMin) / axes->YStep);
-        for (int k = 1; g > 0 && static_cast<float>(f.bottom) - static_cast<float>(k) * g >
-                                     static_cast<float>(f.top) + g / 2;
-             ++k) {
-            const float value = axes->YMin + static_cast<float>(k) * axes->YStep;
-            const std::string label = yDecimals ? Printf("%.1f", {static_cast<double>(value)})
-                                                : Printf("%2d", {static_cast<int>(value)});
-            const int y = static_cast<int>(static_cast<float>(f.bottom) - static_cast<float>(k) * g);
-            RECT cell{f.left - wy - Px(10), y - static_cast<int>(g), f.left - Px(10), y + static_cast<int>(g)};
-            dc->DrawText(Q(label), cell, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            dc->MoveTo(f.left, y);
-            dc->LineTo(f.left - Px(10), y);
-        }
+    float g = 0;
+    for (const report_chart::AxisTick& tick :
+         report_chart::AxisTicks(static_cast<float>(f.bottom), static_cast<float>(f.top), axes->YMin, axes->YMax,
+                                 axes->YStep, g)) {
+        const std::string label = report_chart::AxisLabel(tick.Value, yDecimals, false);
+        const int y = static_cast<int>(tick.At);
+        RECT cell{f.left - wy - Px(10), y - static_cast<int>(g), f.left - Px(10), y + static_cast<int>(g)};
+        dc->DrawText(Q(label), cell, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc->MoveTo(f.left, y);
+        dc->LineTo(f.left - Px(10), y);
     }
     dc->MoveTo(f.left, f.bottom);
     dc->LineTo(f.right, f.bottom);
@@ -629,7 +555,10 @@ long CReportPainter::DrawHistogramBars(float xScale, const RECT* plot, const std
         return 0;
     CDC* dc = m_pDC;
     const RECT& p = *plot;
-    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), kRed});
+    // Narrow bars are lines in the bar colour, so a monochrome print turns them black like the
+    // wide ones.
+    const LogBrush bar = brush != nullptr ? *brush : LogBrush{BS_SOLID, kRed, 0};
+    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), bar.Colour});
     const int n = static_cast<int>(std::ceil(0.7 * static_cast<double>(xScale)));
     for (const auto& [key, count] : histogram) {
         int height = static_cast<int>(static_cast<float>(count) * yScale);
@@ -640,8 +569,7 @@ long CReportPainter::DrawHistogramBars(float xScale, const RECT* plot, const std
         if (x < p.left || x > p.right)
             continue;
         if (n >= 6) {
-            dc->FillRect(RECT{x, p.bottom - height, x + n, p.bottom},
-                         brush != nullptr ? *brush : LogBrush{BS_SOLID, kRed, 0});
+            dc->FillRect(RECT{x, p.bottom - height, x + n, p.bottom}, bar);
         } else {
             for (int k = 0; k < n; ++k) {
                 dc->MoveTo(x + k, p.bottom);

@@ -14,6 +14,8 @@
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
 
+#include "TableGeometry.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -58,6 +60,19 @@ void DrawListRow(CDC* dc, const RECT& row, const std::vector<int>& widths, const
     }
 }
 
+// List rows from the first row's rectangle down, one row height apart.
+void DrawListRows(CDC* dc, const RECT& firstRow, const std::vector<int>& widths,
+                  const std::vector<std::vector<std::string>>& rows, int cells, uint32_t format)
+{
+    const int height = firstRow.bottom - firstRow.top;
+    RECT row = firstRow;
+    for (const std::vector<std::string>& texts : rows) {
+        DrawListRow(dc, row, widths, texts, cells, format);
+        row.top += height;
+        row.bottom += height;
+    }
+}
+
 }  // namespace
 
 float CReportPainter::DrawTableGrid(int columnCount, std::vector<int>& subColumns, std::vector<int>& widths,
@@ -69,62 +84,23 @@ float CReportPainter::DrawTableGrid(int columnCount, std::vector<int>& subColumn
     subColumns.resize(std::max(subColumns.size(), static_cast<size_t>(n)), 0);
     const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, static_cast<int>(m_scale), kBlack});
     dc->Rectangle(table.left, table.top, table.right, table.bottom);
-
-    int S = 0;
-    long long W = 0;
-    for (int k = 0; k < n; ++k) {
-        S += std::max(subColumns[static_cast<size_t>(k)], 0);
-        W += widths[static_cast<size_t>(k)];
-    }
+    const QRectF area(table.left, table.top, table.right - table.left, table.bottom - table.top);
+    const report_table::GridSizes sizes = report_table::LayTableGrid(
+        n, subColumns, widths, bodyRows, static_cast<float>(headerHeight), area, summaryRows, m_scale, true,
+        [dc](const QLineF& rule) {
+            dc->MoveTo(static_cast<int>(rule.x1()), static_cast<int>(rule.y1()));
+            dc->LineTo(static_cast<int>(rule.x2()), static_cast<int>(rule.y2()));
+        });
+    headerHeight = static_cast<int>(sizes.HeaderHeight);
+    for (size_t k = 0; k < sizes.ColumnWidths.size(); ++k)
+        widths[k] = static_cast<int>(sizes.ColumnWidths[k]);
     // The rewritten sub-column widths need room for every sub-column, beyond the per-column
     // counts the array held on entry.
-    std::vector<int> counts(subColumns.begin(), subColumns.begin() + n);
-    subColumns.resize(std::max(subColumns.size(), static_cast<size_t>(S)), 0);
-    const int headerRows = S != 0 ? 2 : 1;
-    const int D = headerRows + bodyRows + summaryRows;
-    const int tableHeight = table.bottom - table.top;
-    const float least = 20 * m_scale + (D > 0 ? static_cast<float>(tableHeight) / static_cast<float>(D) : 0.0f);
-    if (least > static_cast<float>(headerHeight))
-        headerHeight = static_cast<int>(least);
-    const float h = D > 1 ? static_cast<float>(tableHeight - headerHeight) / static_cast<float>(D - 1) : 0.0f;
-
-    int y = table.top + headerHeight;
-    if (headerRows == 2)
-        y += static_cast<int>(h);
-    dc->MoveTo(table.left, y);
-    dc->LineTo(table.right, y);
-
-    const float f = W > 0 ? static_cast<float>(table.right - table.left) / static_cast<float>(W) : 0.0f;
-    float x = static_cast<float>(table.right);
-    for (int k = n - 1; k >= 0; --k) {
-        const float w = static_cast<float>(widths[static_cast<size_t>(k)]) * f;
-        x -= w;
-        const int columnWidth = static_cast<int>(w);
-        widths[static_cast<size_t>(k)] = columnWidth;
-        if (k > 0) {
-            dc->MoveTo(static_cast<int>(x), table.top);
-            dc->LineTo(static_cast<int>(x), table.bottom);
-        }
-        const int c = counts[static_cast<size_t>(k)];
-        if (c > 0) {
-            S -= c;
-            for (int j = 0; j < c; ++j)
-                subColumns[static_cast<size_t>(S + j)] = columnWidth / c;
-            for (int j = 1; j < c; ++j) {
-                const int xs = static_cast<int>(x + static_cast<float>(j) * static_cast<float>(columnWidth) /
-                                                        static_cast<float>(c));
-                dc->MoveTo(xs, y);
-                dc->LineTo(xs, table.bottom);
-            }
-        }
-    }
-    if (summaryRows != 0) {
-        const int ys = static_cast<int>(static_cast<float>(table.bottom) - h);
-        dc->MoveTo(table.left, ys);
-        dc->LineTo(table.right, ys);
-    }
+    subColumns.resize(std::max(subColumns.size(), sizes.SubColumnWidths.size()), 0);
+    for (size_t k = 0; k < sizes.SubColumnWidths.size(); ++k)
+        subColumns[k] = static_cast<int>(sizes.SubColumnWidths[k]);
     dc->SelectPen(oldPen);
-    return h;
+    return sizes.RowHeight;
 }
 
 long CReportPainter::DrawReportTable(const RECT& table, TableLayout& layout, const TableFonts& fonts,
@@ -215,127 +191,27 @@ long CReportPainter::DrawReportTable(const RECT& table, TableLayout& layout, con
 long CReportPainter::DrawHourlyTableBody(const RECT& firstRow, const std::vector<int>& subWidths, float rowHeight,
                                          int kind)
 {
-    CDataManager* data = CDataManager::GetInstance();
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    CHolterVectorData<SHourHRInfo>* hours = store != nullptr ? store->GetHRHourInfo() : nullptr;
-    std::vector<std::vector<std::string>> columns;
-    auto field = [&](int index, int mode, bool tenths = false) {
-        columns.emplace_back();
-        data->GetHourData(columns.back(), index, mode, tenths);
-    };
-    auto shares = [&](int index) {
-        std::vector<std::string> counts;
-        columns.emplace_back();
-        data->GetHourData(counts, index, columns.back(), 1);
-    };
-    constexpr int kSum = 1, kMean = 2, kMin = 3, kMax = 4;
-    switch (kind) {
-    case kTableHourlyUpper:
-        field(1, kSum);
-        field(14, kMean);
-        for (int f : {2, 17, 18, 22, 20, 21})
-            field(f, kSum);
-        break;
-    case kTableHourlyLower:
-        field(1, kSum);
-        field(14, kMean);
-        for (int f : {3, 24, 25, 28, 26, 27})
-            field(f, kSum);
-        break;
-    case kTablePacing:
-        field(1, kSum);
-        columns.emplace_back();
-        data->GetHourPaceTotalData(columns.back(), kSum, false);
-        for (int f : {11, 10, 12, 13})
-            field(f, kSum);
-        for (int f : {11, 11, 10, 12})
-            shares(f);
-        field(14, kMean);
-        break;
-    case kTableQT: {
-        field(1, kSum);
-        std::vector<std::string> rates, intervals;
-        data->GetHourData(rates, 14, intervals);
-        columns.push_back(std::move(rates));
-        columns.push_back(std::move(intervals));
-        for (int base : {29, 35, 32}) {  // QT, QTd, QTc: minimum, mean, maximum
-            field(base + 1, kMin);
-            field(base + 2, kMean);
-            field(base, kMax);
-        }
-        break;
-    }
-    case kTableHeartBeat:
-        field(1, kSum);
-        field(14, kMean);
-        field(42, kSum);
-        field(43, kSum);
-        field(44, kMean);
-        field(45, kSum);
-        field(38, kSum);
-        field(39, kSum);
-        field(40, kMean);
-        field(41, kSum);
-        break;
-    case kTable24HGraph: {
-        field(1, kSum);
-        field(14, kMean);
-        for (int f : {2, 18, 22, 20, 21, 3, 25, 28, 26, 27, 46})
-            field(f, kSum);
-        SPrintSettingInfo print;
-        CEnvSingleton::Instance()->GetPrintSetting(print);
-        for (size_t k = 0; k < 3; ++k) {
-            // A lead of "none" (or beyond the recorded ST levels) leaves its column empty rather
-            // than reading another field of the hour record.
-            const int lead = k < print.ThreeLeads.size() ? static_cast<int>(print.ThreeLeads[k]) : -1;
-            if (lead >= 0 && lead < kHolterMaxLeads)
-                field(47 + lead, kMean, true);
-            else
-                columns.emplace_back();
-        }
-        break;
-    }
-    default:
-        return 0;
-    }
-
     CDC* dc = m_pDC;
-    auto rowRect = [&](size_t column, int row) {
-        const int top = static_cast<int>(static_cast<float>(row) * rowHeight + static_cast<float>(firstRow.top));
-        const int left = CellLeft(subWidths, column, firstRow.left);
-        const int width = column < subWidths.size() ? subWidths[column] : 0;
-        return RECT{left, top, left + width, static_cast<int>(static_cast<float>(top) + rowHeight)};
-    };
-    // Time column: the hour rows only (the summary row stays empty).
-    const std::vector<SHourHRInfo*> records = ContainerRecords(hours);
-    for (size_t i = 0; i < records.size() && i < static_cast<size_t>(kTableHourRows); ++i) {
-        RECT cell = rowRect(0, static_cast<int>(i));
-        dc->DrawText(Q(data->GetTimeStr(records[i]->Position).substr(0, 5)), cell, kCellFormat);
-    }
-    for (size_t c = 0; c < columns.size(); ++c) {
-        const std::vector<std::string>& texts = columns[c];
-        if (c + 1 >= subWidths.size())
-            break;
-        for (size_t i = 0; i < texts.size(); ++i) {
-            const bool summary = i + 1 == texts.size() && texts.size() >= 2;
-            // More hours than hour rows: the ones past the last hour row are left out, the
-            // summary keeps its row.
-            if (!summary && i >= static_cast<size_t>(kTableHourRows))
-                continue;
-            RECT cell = rowRect(c + 1, summary ? kTableHourRows : static_cast<int>(i));
-            dc->DrawText(Q(texts[i]), cell, kCellFormat);
-        }
-    }
+    report_table::PlaceHourlyTexts(
+        report_table::HourlyColumns(kind, false), subWidths.size(),
+        [&](size_t column, int row, const std::string& text) {
+            const int top =
+                static_cast<int>(static_cast<float>(row) * rowHeight + static_cast<float>(firstRow.top));
+            const int left = CellLeft(subWidths, column, firstRow.left);
+            const int width = column < subWidths.size() ? subWidths[column] : 0;
+            RECT cell{left, top, left + width, static_cast<int>(static_cast<float>(top) + rowHeight)};
+            dc->DrawText(Q(text), cell, kCellFormat);
+        });
     return 0;
 }
 
-long CReportPainter::DrawSTEventTableBody(const RECT& firstRow, const std::vector<int>& widths, int cells, int page,
-                                          uint32_t format)
+bool report_table::STEventRows(int page, std::vector<std::vector<std::string>>& rows)
 {
+    rows.clear();
     CHolterDataManager* store = CHolterDataManager::GetInstance();
     HolterSTEventMap* events = store != nullptr ? store->GetSTEventRst() : nullptr;
     if (events == nullptr)
-        return 1;
+        return false;
     CDataManager* data = CDataManager::GetInstance();
     SWaveInfo wave;
     wave.SampleRate = 256;
@@ -344,9 +220,6 @@ long CReportPainter::DrawSTEventTableBody(const RECT& firstRow, const std::vecto
         patient->GetWaveInfo(wave);
     const int rate = wave.SampleRate > 0 ? wave.SampleRate : 256;
 
-    CDC* dc = m_pDC;
-    const int height = firstRow.bottom - firstRow.top;
-    RECT row = firstRow;
     const long long first = static_cast<long long>(page) * kSTEventsPerPage + 1;
     const long long last = first + kSTEventsPerPage - 1;
     long long number = 0;
@@ -364,7 +237,7 @@ long CReportPainter::DrawSTEventTableBody(const RECT& firstRow, const std::vecto
             if (number < first)
                 continue;
             const long long seconds = (static_cast<long long>(event->End) - event->Begin) / rate;
-            const std::vector<std::string> texts = {
+            rows.push_back({
                 Printf("%d", {static_cast<long>(number)}),
                 data->GetPointTime(event->Begin),
                 data->GetLeadName(static_cast<EWaveType>(channel), wave.LeadType),
@@ -373,31 +246,35 @@ long CReportPainter::DrawSTEventTableBody(const RECT& firstRow, const std::vecto
                 Printf("%.2f", {event->STLevel / 10.0}),
                 Printf("%.2f", {event->STBurden / 100.0}),
                 data->GetHRValue(event->Begin),
-            };
-            DrawListRow(dc, row, widths, texts, cells, format);
-            row.top += height;
-            row.bottom += height;
+            });
         }
     }
+    return true;
+}
+
+long CReportPainter::DrawSTEventTableBody(const RECT& firstRow, const std::vector<int>& widths, int cells, int page,
+                                          uint32_t format)
+{
+    std::vector<std::vector<std::string>> rows;
+    if (!report_table::STEventRows(page, rows))
+        return 1;
+    DrawListRows(m_pDC, firstRow, widths, rows, cells, format);
     return 0;
 }
 
-long CReportPainter::DrawHRVStatisticsTableBody(const RECT& firstRow, const std::vector<int>& widths, int cells,
-                                                int page, uint32_t format)
+bool report_table::HRVStatisticsRows(int page, int cells, std::vector<std::vector<std::string>>& rows)
 {
+    rows.clear();
     CHolterDataManager* store = CHolterDataManager::GetInstance();
     CHolterVectorData<HHRV_Out_Parameter>* results = store != nullptr ? store->GetHRVRst() : nullptr;
     CHolterSetData<int>* valid = store != nullptr ? store->GetHRVValidRst() : nullptr;
     if (results == nullptr || valid == nullptr)
-        return 1;
+        return false;
     CVelmoraDateTime base(0, 0);
     if (CPatientManager* patient = CPatientManager::GetPatientInInstance())
         patient->GetBeginTime(base);
     int64_t time = CVelmoraDateTime::AddMilliSecond(base.GetDateTime(),
                                                     static_cast<int64_t>(page) * kHRVRowsPerPage * kFiveMinutesMs);
-    CDC* dc = m_pDC;
-    const int height = firstRow.bottom - firstRow.top;
-    RECT row = firstRow;
     const int first = page * kHRVRowsPerPage;
     for (int index = first; index < first + kHRVRowsPerPage && index < results->GetSize(); ++index) {
         HHRV_Out_Parameter* r = nullptr;
@@ -425,10 +302,18 @@ long CReportPainter::DrawHRVStatisticsTableBody(const RECT& firstRow, const std:
                 for (float v : {s->TP, s->VLF, s->LF, s->HF, s->LF_HF, s->LFnorm, s->HFnorm})
                     texts.push_back(f1(v));
         }
-        DrawListRow(dc, row, widths, texts, cells, format);
-        row.top += height;
-        row.bottom += height;
+        rows.push_back(std::move(texts));
     }
+    return true;
+}
+
+long CReportPainter::DrawHRVStatisticsTableBody(const RECT& firstRow, const std::vector<int>& widths, int cells,
+                                                int page, uint32_t format)
+{
+    std::vector<std::vector<std::string>> rows;
+    if (!report_table::HRVStatisticsRows(page, cells, rows))
+        return 1;
+    DrawListRows(m_pDC, firstRow, widths, rows, cells, format);
     return 0;
 }
 

@@ -229,7 +229,7 @@ TEST_F(Charts, HourlyCurvesUseTheLayoutsIntRanges)
     EXPECT_EQ(curves[2], QLineF(20, 250, 40, 250));  // 50 of 0..100 in the third band
 }
 
-TEST_F(Charts, HistogramBarsAreLinesUpToFivePixelsAndStandAtTheirKey)
+TEST_F(Charts, HistogramBarsAreLinesUpToFivePixelsInTheBarColourAndStandAtTheirKey)
 {
     RecordingPaintDevice page(2000, 1000, kDpiUnit);
     DeviceContext dc(&page);
@@ -238,9 +238,11 @@ TEST_F(Charts, HistogramBarsAreLinesUpToFivePixelsAndStandAtTheirKey)
     const std::map<int, int> histogram{{20, 5}, {128, 10}, {200, 3}};
     const platform::ui::LogBrush brush{platform::ui::BS_SOLID, RGB(0, 0, 255), 0};
 
-    // xScale 7.1: bars of ceil(4.97) = 5 one-pixel lines; key 20 lies left of the origin 25.6.
+    // xScale 7.1: bars of ceil(4.97) = 5 one-pixel lines in the bar colour (black bars of a
+    // monochrome print stay black when narrow); key 20 lies left of the origin 25.6.
     painter.DrawHistogramBars(7.1f, &plot, histogram, 10.0f, &brush, 25.6f);
-    std::vector<RecordedOp> lines = LinesOf(page, Qt::red);
+    EXPECT_TRUE(LinesOf(page, Qt::red).empty());
+    std::vector<RecordedOp> lines = LinesOf(page, QColor(0, 0, 255));
     ASSERT_EQ(lines.size(), 10u);
     const int x128 = 100 + static_cast<int>((128 - 25.6f) * 7.1f);
     EXPECT_EQ(lines[0].line.x1(), x128);
@@ -251,7 +253,7 @@ TEST_F(Charts, HistogramBarsAreLinesUpToFivePixelsAndStandAtTheirKey)
     // xScale 7.2: one filled 6-px rectangle per bar.
     page.Clear();
     painter.DrawHistogramBars(7.2f, &plot, histogram, 10.0f, &brush, 25.6f);
-    EXPECT_TRUE(LinesOf(page, Qt::red).empty());
+    EXPECT_TRUE(LinesOf(page, QColor(0, 0, 255)).empty());
     const std::vector<RecordedOp> rects = page.OfKind(RecordedOp::Rect);
     ASSERT_EQ(rects.size(), 2u);
     // Key 128 (1000 ms at 128 keys a second) stands 800 ms right of the plot's 200 ms edge.

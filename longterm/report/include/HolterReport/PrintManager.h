@@ -26,6 +26,18 @@ public:
     long GetSTEventPage();
     long GetHRVStaticsPage();
 
+    // The pages this set draws beyond the page furniture.
+    long Print24HHRate(CDC* pDC, CPrintInfo* pInfo) override;
+    long Print24HGraph(CDC* pDC, CPrintInfo* pInfo) override;
+    long PrintHeartBeat(CDC* pDC, CPrintInfo* pInfo) override;
+    long PrintPaceData(CDC* pDC, CPrintInfo* pInfo) override;
+    long PrintQTReport(CDC* pDC, CPrintInfo* pInfo) override;
+    long PrintSTEvent(CDC* pDC, CPrintInfo* pInfo, int page) override;
+    long PrintSTReport(CDC* pDC, CPrintInfo* pInfo, int mode) override;
+    long PrintTIBReport(CDC* pDC, CPrintInfo* pInfo) override;
+    long PrintAFReport(CDC* pDC, CPrintInfo* pInfo, std::map<int, int>& afMap, int afSeconds, int afEvents,
+                       int flag) override;
+
     // Joins the page image files (UTF-8 paths) into one PDF at `pdfPath` (UTF-8), written beside
     // it and renamed: page i takes image i's size at the image's resolution (a 96-dpi A4 image
     // gives 595 x 842 points); an image that states no resolution fills the paper's page: paper

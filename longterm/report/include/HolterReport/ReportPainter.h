@@ -8,6 +8,8 @@
 
 #include <platform/ui/DeviceContext.h>
 
+#include <QColor>
+#include <QFont>
 #include <QRectF>
 
 #include <initializer_list>
@@ -18,8 +20,6 @@
 #include <HolterContainers.h>
 #include <HolterResults.h>
 
-class QColor;
-class QFont;
 class QImage;
 class QPainter;
 
@@ -244,6 +244,18 @@ public:
     CDC* m_pDC;
 };
 
+// The text of the image-drawing pages: two fonts of the report face in the point sizes the page
+// gives (the first in the page's weight, the second regular; points of the page image's 96 dpi),
+// one colour, and a format that centres the text both ways without wrapping it (only its own
+// line breaks start new lines).
+struct HOLTERREPORT_EXPORT TextStyle {
+    TextStyle(float firstPoints, float secondPoints, bool bold, const QColor& colour = QColor(0, 0, 0));
+    QFont First;
+    QFont Second;
+    QColor Colour;
+    int Format;
+};
+
 // Drawing with float geometry and anti-aliasing (the image-drawing page set).
 class HOLTERREPORT_EXPORT CReportPainterPlus {
 public:
@@ -266,6 +278,78 @@ public:
                     const QColor* colour, QRectF* measured = nullptr);
     // Puts the image stretched into `rect` leaving its pure white pixels out.
     long DrawImage(const QImage& image, const RECT& rect);
+
+    // --- tables (float twins of the direct-drawing tables) ---
+    // The ruled table of `kind` with its body: the header in the style's first font, sub-headers
+    // and cells in its second, every text centred. Widths and heights stay float; the layout is
+    // read, not rewritten. The hourly kinds (0 to 5), the ST event and HRV statistics lists (7 and
+    // 14, page `start`), the row rules (15) and the activity list (17, rows of a twenty-first of
+    // the body) have bodies; the time-in-band kind (16) has none. 0.
+    long DrawReportTable(const QRectF& table, const TableLayout& layout, const TextStyle& style,
+                         const std::vector<std::string>& headers, const std::vector<std::string>* subHeaders,
+                         int kind, int start = 0);
+    // The hour-by-hour body of `kind` from the first row's top-left corner, cells of the given
+    // sub-column widths and `rowHeight` high. 0.
+    long DrawHourlyTableBody(const QPointF& firstRow, const std::vector<float>& subWidths, float rowHeight,
+                             int kind, const TextStyle& style);
+
+    // --- charts (float twins of the direct-drawing charts; the layout's widths are image pixels) ---
+    // The banded trend chart: grid, band titles in the style's first font and value labels in
+    // its second (both centred), the 25 hour labels in the generic sans-serif face at the mean of
+    // the two sizes when the start time ("%H:%M...") parses, and the content of `kind`. The band
+    // heights are exact shares of the grid (the layout is read, not rewritten). 0.
+    long DrawTrendChart(const QRectF& chart, const TrendChartLayout& layout, const TextStyle& style,
+                        const std::vector<std::string>& titles, const char* startTime, unsigned kind);
+    // Frame and grid of the chart; `heights` receives the band heights and `grid`'s bottom rises
+    // by 7 mm for the hour axis when `startHour` is 0..23. 0.
+    long DrawTrendGrid(int bandCount, const int* weights, const int* gridLines, float titleAndScale, QRectF& grid,
+                       unsigned startHour, std::vector<float>& heights);
+    // The heart-rate trend of the per-minute records in one band; 1 when there are none.
+    long DrawHRTrend(const QRectF& band, int minimum, int maximum, CHolterVectorData<SHRInfo>* minutes,
+                     int startMinute);
+    // Hourly QT, QTc and QTd curves in three bands from `band` down (moved band by band); 1
+    // without hour records.
+    long DrawHourlyCurves(QRectF& band, const int* ranges, CHolterVectorData<SHourHRInfo>* hours, int startMinute);
+    // Hourly bars of the class-1 and class-2 beats in two bands from `band` down (moved band by
+    // band); 1 without hour records.
+    long DrawHourlyBars(QRectF& band, const int* ranges, CHolterVectorData<SHourHRInfo>* hours, int startMinute);
+    // One ST band per listed channel from `band` down (moved band by band); 1 without minute
+    // records or channels.
+    long DrawSTTrend(QRectF& band, const int* ranges, const std::vector<int>& channels,
+                     CHolterVectorData<SHRInfo>* minutes, int startMinute);
+
+    // Title, axes, ticks and labels of an x-y chart (title in the style's first font, labels in
+    // its second); every margin is its measured text + 2 mm, ticks are 2 mm long and the y-axis
+    // title runs up the left edge. `frame` becomes the plot area. 0.
+    long DrawChartAxes(QRectF& frame, const std::string& title, const ChartAxes& axes, const TextStyle& style,
+                       int square);
+    // Histogram bars (key -> count), each one rectangle 0.7 x xScale wide, placed as the direct
+    // form places them. 0.
+    long DrawHistogramBars(float xScale, const QRectF& plot, const std::map<int, int>& histogram, float yScale,
+                           const QColor& colour, float keyOrigin);
+    // The RR-interval histogram of the pacing page in `area` (the direct form's axes and bins):
+    // red bars, black on a real print to a printer without colour. 0.
+    long DrawRRHistogramChart(const CPrintInfo* pInfo, QRectF& area);
+
+    // The framed conclusion: heading (text 49540) in `heading` centred at the top, the frame, the
+    // footnote at the bottom and the text (wrapped) in `text`; the signature caption, line and
+    // image at the right in mode 0, in the middle in mode 1, none in any other mode. 0.
+    long DrawConclusionBox(const QRectF& box, const std::string& text, const std::string& footnote,
+                           const QFont& heading, const QFont& body, int signatureMode);
+    // The framed ST criteria under a title bar, elevation criterion in the left half, depression
+    // criterion in the right half, each centred both ways. 0.
+    long DrawSTCriteriaBox(const QRectF& box, const std::string& title);
+    // The ST parameter text in a conclusion box with the signature. 0.
+    long DrawSTParameterBox(const QRectF& box);
+    // The time-in-band note right- and top-aligned in `area` in the style's second font; the
+    // area's top moves down (its height shrinks) by the note's height plus 10 pixels. 0.
+    long DrawTIBNote(QRectF& area, const TextStyle& style);
+
+    // The AF share of every minute over 25 hours from the recording's begin hour: red bars, black
+    // on a real print without colour. 0.
+    long DrawAFMinuteChart(const CPrintInfo* pInfo, const QRectF& block, const std::map<int, int>& shares);
+    // The AF conclusion; the signature in the middle only when `flag` is 1. 0.
+    long DrawAFConclusion(const QRectF& block, int afSeconds, int afEvents, int flag);
 
     QPainter* Graphics() const { return m_graphics; }
     // False once a drawing call could not be carried out (no painter).

@@ -6,7 +6,10 @@
 // hours that have a lowest rate.
 #include "DayLongCaseFixture.h"
 
+#include <HolterReport/PlusPages.h>
+
 #include <HolterReport/HolterReportGDI.h>
+#include <HolterReport/PrintManager.h>
 #include <HolterReport/ReportPainter.h>
 
 #include <HolterBase/EnvSingleton.h>
@@ -189,6 +192,49 @@ TEST_F(HeartRatePagesOfADay, PagesShowTheHourRecordsOfTheAnalysedDay)
         titled = titled || (t.startsWith(QStringLiteral("HR")) && !t.contains(QStringLiteral("middle")));
     EXPECT_TRUE(titled);
     EXPECT_EQ(page.FindText(QStringLiteral("middle")), nullptr);
+
+    // The image-drawing forms of the three pages and of the pacing and QT pages: their pictures; and the 24-hour heart-rate
+    // page's upper table (3 mm shorter than half the body) holding the same cells.
+    const struct {
+        const char* file;
+        long (CPrintManager::*print)(CDC*, CPrintInfo*);
+    } plusPages[] = {
+        {"/plus-24h-heart-rate.png", &CPrintManager::Print24HHRate},
+        {"/plus-heart-beat.png", &CPrintManager::PrintHeartBeat},
+        {"/plus-24h-graph.png", &CPrintManager::Print24HGraph},
+        {"/plus-pacing.png", &CPrintManager::PrintPaceData},
+        {"/plus-qt.png", &CPrintManager::PrintQTReport},
+    };
+    for (const auto& plus : plusPages) {
+        QImage image(kA4Width, kA4Height, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(kDpi / 0.0254));
+        image.setDotsPerMeterY(qRound(kDpi / 0.0254));
+        image.fill(Qt::white);
+        {
+            platform::ui::DeviceContext imageDc(&image);
+            EXPECT_EQ((CPrintManager::GetInstance()->*plus.print)(&imageDc, &info), 0);
+        }
+        EXPECT_TRUE(image.save(folder + QString::fromLatin1(plus.file)));
+    }
+    {
+        // Drawn as into the page image: the printer's pixels at the image's 96-dpi logical
+        // resolution, which the image pages' point sizes are given for.
+        RecordingPaintDevice plusPage(kA4Width, kA4Height, 96);
+        platform::ui::DeviceContext plusDc(&plusPage);
+        const double s = CHolterReportGDI::GetLoMetric(&dc);
+        CReportPainterPlus painter(static_cast<float>(s), &plusDc);
+        QRectF plusBody(0, 0, kA4Width, kA4Height);
+        painter.DrawPageFrame(plusBody, "", &info, kFramePatientBlock);
+        plusPage.Clear();
+        report_plus::Draw24HHRateBody(painter, plusBody);
+        auto plusUpper = Columns(plusPage, static_cast<int>(plusBody.left()), plusBody.width() / 9,
+                                 static_cast<int>(plusBody.top()),
+                                 static_cast<int>(plusBody.top() + plusBody.height() / 2 - 30 * s));
+        for (int c = 0; c < 8; ++c)
+            EXPECT_EQ(Last(plusUpper[c + 1], rows), ExpectedColumn(hours, fields[c], fields[c] == 14))
+                << "image set, field " << fields[c];
+        EXPECT_EQ(Last(plusUpper[0], rows - 1), times);
+    }
 }
 
 }  // namespace
