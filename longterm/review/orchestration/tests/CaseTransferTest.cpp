@@ -273,6 +273,11 @@ protected:
     void SetUp() override
     {
         Transfer::SetUp();
+        // The dialog's settings live in the lab ini; a fresh test home has no folder for it, and
+        // the ini writers never create one.
+        std::string labIni;
+        ASSERT_EQ(CIniReadWrite::GetIniFile(labIni, INI_LAB), 0);
+        fs::create_directories(fs::path(labIni).parent_path());
         CIniReadWrite::ClearItem("GlobeParam", "DataBackupPath", INI_LAB);
         CIniReadWrite::SaveInt("GlobeParam", "DeleteImportFile", 0, INI_LAB);
         CIniReadWrite::SaveInt("GlobeParam", "DeleteExportFile", 0, INI_LAB);
