@@ -87,6 +87,7 @@ inline constexpr int kPanelModuleCount = 11;
 
 // Sets the factory of panel module `module` (0 to 10; an empty function removes it) and returns
 // the previous one; other numbers change nothing. A module without a factory has its button
-// disabled in the panel.
+// disabled in the panel. The QT page (module 0) registers itself while the template views' library
+// is loaded.
 HOLTERVIEW_EXPORT ModulePageFactory SetPanelPageFactory(int module, ModulePageFactory factory);
 HOLTERVIEW_EXPORT ModulePageFactory GetPanelPageFactory(int module);
