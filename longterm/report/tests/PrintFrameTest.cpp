@@ -2,6 +2,7 @@
 // counts, the chosen page range, per-page orientation in a printed PDF, the preview's pages and
 // its closing, and the case without a printer.
 #include "ReportTestSupport.h"
+#include <PdfPages.h>
 
 #include <HolterReport/HolterReportFactory.h>
 #include <HolterReport/PrintFrame.h>
@@ -105,24 +106,7 @@ public:
     }
 };
 
-// Counts the pages and page sizes (points) that pdfinfo reports.
-std::vector<QSizeF> PdfPageSizes(const QString& pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                              QStringLiteral("999"), pdf});
-    process.waitForFinished(60000);
-    std::vector<QSizeF> sizes;
-    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
-        // "Page    1 size: 595.276 x 841.89 pts (A4)"
-        if (!line.startsWith(QStringLiteral("Page")) || !line.contains(QStringLiteral(" size:")))
-            continue;
-        const QStringList parts = line.section(QStringLiteral("size:"), 1).simplified().split(' ');
-        if (parts.size() >= 3)
-            sizes.emplace_back(parts[0].toDouble(), parts[2].toDouble());
-    }
-    return sizes;
-}
+using holtertest::PdfPageSizes;
 
 class PrintFrameTest : public testing::Test {
 protected:

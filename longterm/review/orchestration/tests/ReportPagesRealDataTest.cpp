@@ -12,6 +12,7 @@
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <LongTermTestLanguage.h>
+#include <PdfPages.h>
 #include <RecordingPaintDevice.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/Printing.h>
@@ -33,23 +34,7 @@ constexpr int kDpi = 300;
 constexpr int kA4Width = 2480;   // 210 mm at 300 dpi
 constexpr int kA4Height = 3508;  // 297 mm
 
-// "Page    1 size: 595.276 x 841.89 pts (A4)" lines of pdfinfo.
-std::vector<QSizeF> PdfPageSizes(const QString& pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                              QStringLiteral("999"), pdf});
-    process.waitForFinished(60000);
-    std::vector<QSizeF> sizes;
-    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
-        if (!line.startsWith(QStringLiteral("Page")) || !line.contains(QStringLiteral(" size:")))
-            continue;
-        const QStringList parts = line.section(QStringLiteral("size:"), 1).simplified().split(' ');
-        if (parts.size() >= 3)
-            sizes.emplace_back(parts[0].toDouble(), parts[2].toDouble());
-    }
-    return sizes;
-}
+using holtertest::PdfPageSizes;
 
 void UsePageLanguage()
 {

@@ -4,6 +4,8 @@
 // with the table and the printed report page, and the page as module 0 of the analysis panel.
 #include "QTTestSupport.h"
 
+#include <PdfPages.h>
+
 #include <HolterTemplates/DlgQTMainWnd.h>
 #include <HolterTemplates/DlgQTResultList.h>
 #include <HolterTemplates/DlgQTWave.h>
@@ -22,7 +24,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -276,22 +277,7 @@ TEST_F(QtTable, TheStripMenuOffersTheTableAndThePrint)
 
 // ---- printing ----
 
-std::vector<QSizeF> PdfPageSizes(const QString& pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                              QStringLiteral("99"), pdf});
-    process.waitForFinished(60000);
-    std::vector<QSizeF> sizes;
-    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
-        if (!line.startsWith(QStringLiteral("Page")) || !line.contains(QStringLiteral(" size:")))
-            continue;
-        const QStringList parts = line.section(QStringLiteral("size:"), 1).simplified().split(' ');
-        if (parts.size() >= 3)
-            sizes.emplace_back(parts[0].toDouble(), parts[2].toDouble());
-    }
-    return sizes;
-}
+using holtertest::PdfPageSizes;
 
 TEST_F(QtStrips, PrintCommandGivesOnePortraitQtReportPage)
 {
