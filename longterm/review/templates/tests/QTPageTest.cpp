@@ -52,6 +52,8 @@ std::unique_ptr<CDlgQTWave> MakeStrip(QWidget* parent, int kind, int width = 147
     auto strip = std::make_unique<CDlgQTWave>(parent);
     strip->SetKind(kind);
     strip->Create(IDD_QT_WAVE, parent);
+    parent->resize(width, height);
+    parent->show();
     strip->resize(width, height);
     strip->show();
     return strip;

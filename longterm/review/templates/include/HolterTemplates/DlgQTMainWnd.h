@@ -9,6 +9,8 @@
 
 #include <HolterTemplates/HolterTemplatesExport.h>
 
+#include <HolterEvents/DlgHRTrendWave.h>
+#include <HolterEvents/DlgQrs.h>
 #include <HolterTemplates/DlgQTWave.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
@@ -18,9 +20,6 @@
 #include <QPointer>
 
 #include <array>
-
-class CDlgHRTrendWave;
-class CDlgQrs;
 
 inline constexpr unsigned IDD_QT_MAIN = 22003;
 // The page background the panel gives its pages.
