@@ -10,6 +10,7 @@
 #include <HolterTemplates/DlgQTResultList.h>
 #include <HolterTemplates/DlgQTWave.h>
 
+#include <HolterBase/EnvSingleton.h>
 #include <HolterCaseWindow/DlgAnalysisModulePanel.h>
 #include <HolterCaseWindow/ModulePage.h>
 #include <HolterEvents/DlgHRTrendWave.h>
@@ -22,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QPrinterInfo>
 #include <QTableWidget>
@@ -409,6 +411,27 @@ TEST_F(QtPage, APickMovesTheOtherCursorsAndBringsItsMinuteIntoTheBrowser)
     for (int kind = 1; kind <= 3; ++kind)
         EXPECT_EQ(page->Wave(kind)->SelectedMinute(), beyond) << kind;
     EXPECT_EQ(page->Trend()->GetSelectedMinute(), beyond);
+}
+
+TEST_F(QtPage, ShowingReloadsTheBrowsersSpeedAndHidingClosesItsTimeDialog)
+{
+    CEnvSingleton::Instance()->SaveShowSpeedAndGain(WAVE_SPEED_25, WAVE_GAIN_10);
+    auto page = MakePage(1115, 600);
+    CDlgQrs* browser = page->Browser();
+    EXPECT_EQ(browser->SpeedBox()->currentText(), QStringLiteral("25 mm/s"));
+    // Another page changed the configured speed while this one was hidden.
+    page->hide();
+    CEnvSingleton::Instance()->SaveShowSpeedAndGain(WAVE_SPEED_50, WAVE_GAIN_10);
+    page->show();
+    EXPECT_EQ(browser->SpeedBox()->currentText(), QStringLiteral("50 mm/s"));
+    CEnvSingleton::Instance()->SaveShowSpeedAndGain(WAVE_SPEED_25, WAVE_GAIN_10);
+
+    browser->OnTimeFieldPressed();
+    ASSERT_NE(browser->TimeDialog(), nullptr);
+    EXPECT_TRUE(browser->TimeDialog()->isVisible());
+    page->hide();
+    DeliverPosted();
+    EXPECT_TRUE(browser->TimeDialog() == nullptr || !browser->TimeDialog()->isVisible());
 }
 
 // Runs the panel modally and `step` inside its loop.

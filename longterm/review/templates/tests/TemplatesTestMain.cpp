@@ -26,7 +26,8 @@ int main(int argc, char** argv)
                                  "IDS21516=Hourly QT\r\nIDS21517=QT trend (ms)\r\n"
                                  "IDS40001=Hourly table\r\nIDS40002=Print\r\nIDS12626=Heart rate\r\n"
                                  "IDS49501=Print\r\nIDS49502=No printer\r\n"
-                                 "IDS7009=25 mm/s\r\nIDS7015=10 mm/mV\r\n"));
+                                 "IDS1739=6.25 mm/s\r\nIDS7008=12.5 mm/s\r\nIDS7009=25 mm/s\r\nIDS7010=50 mm/s\r\n"
+                                 "IDS7015=10 mm/mV\r\nIDS7051=Go to time\r\n"));
     const int result = ready ? RUN_ALL_TESTS() : 1;
     CThreadManager::GetInstance()->QuitThreadPool();
     return result;
