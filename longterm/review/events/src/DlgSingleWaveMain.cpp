@@ -12,6 +12,7 @@
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/Layout.h>
 
+#include <QCursor>
 #include <QIcon>
 #include <QMenu>
 #include <QPixmap>
