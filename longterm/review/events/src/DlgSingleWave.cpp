@@ -191,6 +191,19 @@ std::vector<SReviewEvent> CDlgSingleWave::EngineEvents(EEventType type)
     return out;
 }
 
+std::vector<SReviewEvent> CDlgSingleWave::SelectedOrCurrent() const
+{
+    std::vector<SReviewEvent> out;
+    if (!m_selection.empty()) {
+        for (int entry : m_selection)
+            if (EntryExists(entry))
+                out.push_back(m_shown[static_cast<size_t>(entry)]);
+    } else if (EntryExists(CurrentEntry())) {
+        out.push_back(m_shown[static_cast<size_t>(CurrentEntry())]);
+    }
+    return out;
+}
+
 bool CDlgSingleWave::InEngine(const std::vector<SReviewEvent>& engine, const SReviewEvent& event)
 {
     return std::any_of(engine.begin(), engine.end(), [&](const SReviewEvent& e) { return e.SameEvent(event); });
@@ -733,14 +746,7 @@ void CDlgSingleWave::SaveAsSegment()
     if (!CanEditCase())
         return;
     CAutoLock lock(m_lock);
-    std::vector<SReviewEvent> targets;
-    if (!m_selection.empty()) {
-        for (int entry : m_selection)
-            if (EntryExists(entry))
-                targets.push_back(m_shown[static_cast<size_t>(entry)]);
-    } else if (EntryExists(CurrentEntry())) {
-        targets.push_back(m_shown[static_cast<size_t>(CurrentEntry())]);
-    }
+    const std::vector<SReviewEvent> targets = SelectedOrCurrent();
     if (targets.empty())
         return;
     CHolterDataGetSingleton* engine = CHolterDataGetSingleton::GetInstance();

@@ -431,14 +431,7 @@ void CDlgSingleWave::OnDeleteCommand(unsigned id)
 
     // The events to go, taken by value before the first deletion reloads the list.
     const bool withSelection = !m_selection.empty();
-    std::vector<SReviewEvent> targets;
-    if (withSelection) {
-        for (int entry : m_selection)
-            if (EntryExists(entry))
-                targets.push_back(m_shown[static_cast<size_t>(entry)]);
-    } else if (EntryExists(CurrentEntry())) {
-        targets.push_back(m_shown[static_cast<size_t>(CurrentEntry())]);
-    }
+    const std::vector<SReviewEvent> targets = SelectedOrCurrent();
     if (targets.empty())
         return;
     const int first = m_nFirstIndex;

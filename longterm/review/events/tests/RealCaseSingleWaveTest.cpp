@@ -23,10 +23,7 @@ protected:
     }
     void TearDown() override
     {
-        hub.reset();
-        if (panel != nullptr)
-            panel->DestroyWindow();
-        panel.reset();
+        ClosePanel();
         page.reset();
         reviewkit::ClearStore();
     }

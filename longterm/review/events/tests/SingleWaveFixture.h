@@ -44,12 +44,17 @@ class StripCase : public SmallCase {
 protected:
     void TearDown() override
     {
+        ClosePanel();
+        page.reset();
+        SmallCase::TearDown();
+    }
+    // Destroys the panel as the event page does (pending decisions are applied).
+    void ClosePanel()
+    {
         hub.reset();
         if (panel != nullptr)
             panel->DestroyWindow();
         panel.reset();
-        page.reset();
-        SmallCase::TearDown();
     }
 
     // Events of an arrhythmia type from (begin, end) pairs, at 70 bpm.
@@ -124,10 +129,7 @@ protected:
     // showing `type`. With `reloading` the engine's refresh requests reload it.
     CDlgSingleWaveMain& MakePanel(int type, int w = 1200, int h = 600, bool reloading = true)
     {
-        hub.reset();
-        if (panel != nullptr)
-            panel->DestroyWindow();
-        panel.reset();
+        ClosePanel();
         page = std::make_unique<StandInEventPage>();
         page->type = static_cast<EEventType>(type);
         page->resize(w, h);

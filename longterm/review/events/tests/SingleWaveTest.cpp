@@ -409,9 +409,7 @@ TEST_F(StripCase, DeletingSelectedStripsRemovesExactlyThoseEvents)
         EXPECT_EQ(Flags(view, EVENT_V_COUPLET), std::vector<bool>(17, true));
         if (reloading)
             EXPECT_GE(page->reloads, 3);
-        hub.reset();
-        panel->DestroyWindow();
-        panel.reset();
+        ClosePanel();
     }
 }
 

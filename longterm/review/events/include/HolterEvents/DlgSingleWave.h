@@ -242,6 +242,8 @@ private:
     static std::vector<SReviewEvent> EngineEvents(EEventType type);
     static bool IsHRType(int type) { return type == EVENT_FASTEST_HR || type == EVENT_SLOWEST_HR; }
     static bool IsSTType(int type) { return type == EVENT_ST_ELEVATION || type == EVENT_ST_DEPRESSION; }
+    // Copies of the selected events, or of the current one without a selection.
+    std::vector<SReviewEvent> SelectedOrCurrent() const;
     // Whether the engine still holds the event (same type, begin, end and lead).
     static bool InEngine(const std::vector<SReviewEvent>& engine, const SReviewEvent& event);
     // The type's flags from its refused set over the engine's events (new events accepted).
