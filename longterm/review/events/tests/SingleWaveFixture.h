@@ -137,6 +137,8 @@ protected:
         panel->m_eventType = static_cast<EEventType>(type);
         panel->Create(page.get());
         page->panel = panel.get();
+        // Shown, so that every resize reaches the panel and its view at once.
+        page->show();
         panel->resize(w, h);
         if (reloading) {
             hub = std::make_unique<reviewkit::HubHost>();
@@ -145,6 +147,16 @@ protected:
         return *panel;
     }
     CDlgSingleWave& View() { return *panel->m_pSingleWave; }
+    // The page's choice of another type: the strips from the first one.
+    void ShowType(int type)
+    {
+        page->type = static_cast<EEventType>(type);
+        panel->m_eventType = static_cast<EEventType>(type);
+        View().m_nPage = 0;
+        View().m_nFirstIndex = 0;
+        View().m_nCurIndex = 0;
+        panel->ReloadEventType();
+    }
     // The centre of strip k.
     QPoint StripPoint(int k)
     {

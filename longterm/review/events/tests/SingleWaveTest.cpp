@@ -92,8 +92,7 @@ TEST_F(StripCase, FifteenEventsMakeOnePageAndSixteenTwo)
     EXPECT_EQ(View().GetVertMax(), 0);
     EXPECT_EQ(View().PageText(), QStringLiteral("1/1"));
 
-    panel->m_eventType = EVENT_V_RUN;
-    panel->ReloadEventType();
+    ShowType(EVENT_V_RUN);
     EXPECT_EQ(View().PageCount(), 2);
     EXPECT_EQ(View().GetVertMax(), 1);
     // From strip 14 of page 0 to the last page, which has one strip: the current strip follows.
@@ -130,7 +129,7 @@ TEST_F(StripCase, ANarrowWindowDrawsWithoutStrips)
 {
     OpenCase(3, 256, 60);
     AddRegular(EVENT_V_COUPLET, 4);
-    MakePanel(EVENT_V_COUPLET, 60, 200);
+    MakePanel(EVENT_V_COUPLET, 30, 200);
     EXPECT_EQ(View().Scale().width, 0);
     EXPECT_TRUE(View().StripWaves().empty());
     EXPECT_TRUE(View().EventSpans().empty());
@@ -147,6 +146,8 @@ TEST_F(StripCase, ShiftAndCtrlSelectOnThePageAndPickingPostsTheEvent)
     CDlgSingleWave& view = View();
 
     Click(10);
+    reviewtest::SmallCase::DeliverPosted();
+    reviewtest::SmallCase::DeliverPosted();
     page->messages.clear();
     page->lParams.clear();
     Click(3, Qt::ShiftModifier);
@@ -239,8 +240,7 @@ TEST_F(StripCase, TheContextMenuFollowsTypeLayoutAndEditGate)
     EXPECT_EQ(opened, 1);
     CPatientManager::GetPatientInInstance()->SetClientType(1);
 
-    panel->m_eventType = EVENT_ST_DEPRESSION;
-    panel->ReloadEventType();
+    ShowType(EVENT_ST_DEPRESSION);
     menu = View().BuildContextMenu();
     EXPECT_EQ(LeadMenu(*menu), nullptr);
 }
@@ -434,15 +434,11 @@ TEST_F(StripCase, DeletingTheCurrentAndTheLastEvents)
     EXPECT_EQ(view.ShownEvents()[6].Begin, next);
 
     // The only event of a type: an empty list that reads 1/0; delete-all of a type.
-    panel->m_eventType = EVENT_V_RUN;
-    page->type = EVENT_V_RUN;
-    panel->ReloadEventType();
+    ShowType(EVENT_V_RUN);
     view.OnCommand(ID_STRIP_DELETE);
     EXPECT_EQ(view.EventCount(), 0);
     EXPECT_EQ(view.PageText(), QStringLiteral("1/0"));
-    panel->m_eventType = EVENT_V_COUPLET;
-    page->type = EVENT_V_COUPLET;
-    panel->ReloadEventType();
+    ShowType(EVENT_V_COUPLET);
     view.OnCommand(ID_STRIP_DELETE_TYPE);
     EXPECT_TRUE(EngineBegins(EVENT_V_COUPLET).empty());
     EXPECT_EQ(view.AcceptFlags(EVENT_V_COUPLET), nullptr);
@@ -543,13 +539,11 @@ TEST_F(StripCase, HeartRateTypesShowOnlyAcceptApplyAndPaging)
     const std::vector<int> hr{IDC_STRIP_ACCEPT, IDC_STRIP_APPLY, IDC_STRIP_PAGE_UP, IDC_STRIP_PAGE_DOWN};
     MakePanel(EVENT_SLOWEST_HR);
     EXPECT_EQ(visible(), hr);
-    panel->m_eventType = EVENT_V_COUPLET;
-    panel->ReloadEventType();
+    ShowType(EVENT_V_COUPLET);
     EXPECT_EQ(visible().size(), 11u);
     panel->UpdateEventType(EVENT_SLOWEST_HR);
     EXPECT_EQ(visible(), hr);
-    panel->m_eventType = EVENT_SLOWEST_HR;
-    panel->ReloadEventType();
+    ShowType(EVENT_SLOWEST_HR);
     EXPECT_EQ(visible(), hr);
 }
 
@@ -589,6 +583,8 @@ TEST_F(StripCase, ApplyButtonClickModesAndRelays)
     EXPECT_EQ(panel->Button(IDC_STRIP_MODE)->GetStyle(), 2);
 
     // The page's messages: the current event goes up, 1229 applies before it returns.
+    reviewtest::SmallCase::DeliverPosted();
+    reviewtest::SmallCase::DeliverPosted();
     page->messages.clear();
     Click(1);
     reviewtest::SmallCase::DeliverPosted();
