@@ -692,3 +692,43 @@ TEST(FcgTextStyle, CentresOneLineAndTrimsWholeWords)
     ASSERT_GE(right, left);
     EXPECT_NEAR((left + right) / 2.0, 100.0, 6.0);
 }
+
+TEST_F(StripCase, ADoubleClickLeavesClickModeAndOpensTheEditDialog)
+{
+    OpenCase(3, 256, 120);
+    AddRegular(EVENT_V_COUPLET, 6);
+    MakePanel(EVENT_V_COUPLET);
+    CDlgSingleWave& view = View();
+    Click(4);
+    panel->OnRefuseCurrent();
+    Click(1);
+    panel->OnAcceptMode();
+    page->messages.clear();
+
+    // Without the edit dialog: back to normal mode, speed and gain re-applied, decisions kept.
+    view.OnLButtonDblClk(StripPoint(1));
+    EXPECT_EQ(view.GetClickMode(), kClickNormal);
+    EXPECT_EQ(panel->Button(IDC_STRIP_MODE)->GetStyle(), 2);
+    EXPECT_EQ(page->Count(WM_HOLTER_SHOW_SPEED_GAIN), 1);
+    EXPECT_TRUE(view.HasPendingRefusals());
+
+    // With it: the dialog gets the type, the entry and the refused events; afterwards the type's
+    // decisions are those of the engine and the page hears of the edit.
+    int calls = 0;
+    view.SetEventEditRunner([&](EEventType type, int start, const HolterRefusedSet& refused) {
+        ++calls;
+        EXPECT_EQ(type, EVENT_V_COUPLET);
+        EXPECT_EQ(start, 1);
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused.begin()->first, view.ShownEvents()[4].Begin);
+    });
+    view.OnLButtonDblClk(StripPoint(1));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(view.HasPendingRefusals());
+    reviewtest::SmallCase::DeliverPosted();
+    reviewtest::SmallCase::DeliverPosted();
+    EXPECT_EQ(page->Count(WM_HOLTER_EVENTS_EDITED), 1);
+    // Off the current strip a double click opens nothing.
+    view.OnLButtonDblClk(StripPoint(3));
+    EXPECT_EQ(calls, 1);
+}
