@@ -34,7 +34,13 @@ int main(int argc, char** argv)
                                  "IDS6029=Fast\r\nIDS6003=Leads\r\nIDS6005=Print\r\nIDS6007=Segment\r\n"
                                  "IDS6008=Measure\r\nIDS6026=Full screen\r\nIDS7023=Normal\r\n"
                                  "IDS7021=Full screen\r\nIDS7045=QRS review\r\nIDS7046=Activity diary\r\n"
-                                 "IDS7047=Discard case\r\nIDS7049=Patient activity\r\n"));
+                                 "IDS7047=Discard case\r\nIDS7049=Patient activity\r\n"
+                                 "IDS18515=Accepted\r\nIDS18516=Refused\r\nIDS4030=Refuse\r\nIDS4022=Accept\r\n"
+                                 "IDS4028=Refuse page\r\nIDS4029=Accept page\r\nIDS4024=Refuse all\r\n"
+                                 "IDS4023=Accept all\r\nIDS4025=Click mode\r\nIDS4026=Save segments\r\n"
+                                 "IDS52611=Apply\r\nIDS34526=Delete\r\nIDS34527=Delete all of the type\r\n"
+                                 "IDS34528=Save as segment\r\nIDS34529=Lead\r\nIDS34545=Accept on click\r\n"
+                                 "IDS34546=Refuse on click\r\nIDS34547=Normal\r\n"));
     const int result = RUN_ALL_TESTS();
     CThreadManager::GetInstance()->QuitThreadPool();
     return result;

@@ -26,10 +26,19 @@ inline constexpr uint32_t WM_HOLTER_SHOW_SPEED_GAIN = 1208;
 // ...and, the same number, the browser's report of a place where no beat was found (WPARAM the
 // sample position), sent in report-centre mode.
 inline constexpr uint32_t WM_HOLTER_REPORT_POSITION = WM_HOLTER_SHOW_SPEED_GAIN;
+// The current event of the single-event strips changed; WPARAM 0 (the browser follows) or 1
+// (it stays), LPARAM the event's begin position.
+inline constexpr uint32_t WM_HOLTER_CUR_EVENT = 1134;
 // The time dialog picked a new date (0, 0) or time (seconds changed?, direction).
 inline constexpr uint32_t WM_HOLTER_QRS_JUMP_TIME = 1220;
 // An event command of the browser ran; WPARAM the event type.
 inline constexpr uint32_t WM_HOLTER_EVENT_INSERTED = 1224;
+// The event type list removed a type (WPARAM the type): its review decisions go.
+inline constexpr uint32_t WM_HOLTER_CLEAR_EVENT_TYPE = 1223;
+// The event edit dialog opened from a strip closed (WPARAM the event type).
+inline constexpr uint32_t WM_HOLTER_EVENTS_EDITED = 1225;
+// The module closes: the pending review decisions are applied before the send returns.
+inline constexpr uint32_t WM_HOLTER_APPLY_REFUSED = 1229;
 // The time dialog closed (posted to its panel, which deletes it).
 inline constexpr uint32_t WM_HOLTER_TIME_DLG_CLOSED = 1226;
 // The panel changed the time the time dialog shows.
