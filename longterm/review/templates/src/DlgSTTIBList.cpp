@@ -1,5 +1,7 @@
 #include <HolterTemplates/DlgSTTIBList.h>
 
+#include "StViewButtons.h"
+
 #include <HolterReport/HolterReportFactory.h>
 #include <HolterReport/HolterReportInterface.h>
 #include <HolterReport/PrintFrame.h>
@@ -39,14 +41,7 @@ CDlgSTTIBList::~CDlgSTTIBList() = default;
 void CDlgSTTIBList::OnInitDialog()
 {
     for (int id : {IDC_TIB_PRINT, IDC_TIB_CANCEL})
-        if (auto* button = platform::ui::FindChildById<CVelmoraBTN>(this, id)) {
-            button->SetStyle(2);
-            button->SetBmpFormat(4, 4);
-            button->SetFontSize(10, 600, QStringLiteral("微软雅黑"));
-            for (int state = 0; state < 4; ++state)
-                button->SetOneBmp(state, QStringLiteral("button_%1.bmp").arg(state), VELMORA_BMP_BACKGROUND);
-            button->SetText(Text(static_cast<unsigned>(id)));
-        }
+        st_views::SkinStandardButton(platform::ui::FindChildById<CVelmoraBTN>(this, id), static_cast<unsigned>(id));
     if (auto* print = platform::ui::FindChildById<CVelmoraBTN>(this, IDC_TIB_PRINT))
         connect(print, &QAbstractButton::clicked, this, [this] { OnPrint(); });
     if (auto* cancel = platform::ui::FindChildById<QWidget>(this, IDC_TIB_CANCEL))

@@ -4,6 +4,8 @@
 
 #include <HolterEvents/ReviewCommon.h>
 #include <HolterReport/PrintFrame.h>
+#include "StViewButtons.h"
+
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
@@ -54,17 +56,6 @@ QPoint PolarPoint(QPoint centre, double radius, double degrees)
     return centre + QPoint(static_cast<int>(std::lround(radius * std::cos(a))), -static_cast<int>(std::lround(radius * std::sin(a))));
 }
 
-void SkinButton(CVelmoraBTN* button, unsigned textId)
-{
-    if (button == nullptr)
-        return;
-    button->SetStyle(2);
-    button->SetBmpFormat(4, 4);
-    button->SetFontSize(10, 600, QStringLiteral("微软雅黑"));
-    for (int state = 0; state < 4; ++state)
-        button->SetOneBmp(state, QStringLiteral("button_%1.bmp").arg(state), VELMORA_BMP_BACKGROUND);
-    button->SetText(Text(textId));
-}
 
 int Message(unsigned textId, unsigned captionId, int layout)
 {
@@ -122,9 +113,9 @@ void CListdlg::OnInitDialog()
         all->setText(Text(46515));
         connect(all, &QAbstractButton::clicked, this, [this](bool checked) { OnCheckAll(checked); });
     }
-    SkinButton(platform::ui::FindChildById<CVelmoraBTN>(this, IDC_STLIST_ADD), 11518);
-    SkinButton(platform::ui::FindChildById<CVelmoraBTN>(this, IDC_STLIST_EDIT), 11517);
-    SkinButton(platform::ui::FindChildById<CVelmoraBTN>(this, IDC_STLIST_DELETE), 11516);
+    st_views::SkinStandardButton(platform::ui::FindChildById<CVelmoraBTN>(this, IDC_STLIST_ADD), 11518);
+    st_views::SkinStandardButton(platform::ui::FindChildById<CVelmoraBTN>(this, IDC_STLIST_EDIT), 11517);
+    st_views::SkinStandardButton(platform::ui::FindChildById<CVelmoraBTN>(this, IDC_STLIST_DELETE), 11516);
     if (auto* print = platform::ui::FindChildById<CVelmoraBTN>(this, IDC_STLIST_PRINT)) {
         print->SetText(Text(2518));
         connect(print, &QAbstractButton::clicked, this, [this] { OnPrint(); });

@@ -1,5 +1,7 @@
 #include <HolterTemplates/STEpisode.h>
 
+#include "StViewButtons.h"
+
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraEdit.h>
@@ -46,17 +48,6 @@ QDateTime BeginDateTime()
     return DateTimeOf(begin.GetDateTime());
 }
 
-void SkinButton(CVelmoraBTN* button, unsigned textId)
-{
-    if (button == nullptr)
-        return;
-    button->SetStyle(2);
-    button->SetBmpFormat(4, 4);
-    button->SetFontSize(10, 600, QStringLiteral("微软雅黑"));
-    for (int state = 0; state < 4; ++state)
-        button->SetOneBmp(state, QStringLiteral("button_%1.bmp").arg(state), VELMORA_BMP_BACKGROUND);
-    button->SetText(Text(textId));
-}
 
 }  // namespace
 
@@ -203,8 +194,8 @@ void STEpisode::OnInitDialog()
     }
     m_initialBegin = begin != nullptr ? begin->dateTime() : QDateTime();
     m_initialEnd = end != nullptr ? end->dateTime() : QDateTime();
-    SkinButton(FindChildById<CVelmoraBTN>(platform::ui::IDOK), 1408);
-    SkinButton(FindChildById<CVelmoraBTN>(platform::ui::IDCANCEL), 1409);
+    st_views::SkinStandardButton(FindChildById<CVelmoraBTN>(platform::ui::IDOK), 1408);
+    st_views::SkinStandardButton(FindChildById<CVelmoraBTN>(platform::ui::IDCANCEL), 1409);
 }
 
 bool STEpisode::PickerTouched(int id, const QDateTime& initial) const

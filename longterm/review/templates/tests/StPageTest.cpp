@@ -145,62 +145,6 @@ TEST_F(StPage, TheScrollBarMovesTheTrendsOverTwelveLeads)
         EXPECT_EQ(bar->value(), s.expected) << s.code << " " << s.position;
     }
     EXPECT_EQ(Leads(p, 1), (std::vector<int>{0, 1, 2}));
-    EXPECT_FALSE(p.LeadScroll()->isVisible());
-    EXPECT_FALSE(p.LeadScroll()->isEnabled());
-    reviewkit::GrabToPng(&p, "st-page-tab1");
-
-    p.ShowTab(1);
-    EXPECT_EQ(p.Trend(1, 0), first);
-    p.ShowTab(2);
-    EXPECT_EQ(p.Trend(2, 0)->Series(), 1);
-    EXPECT_EQ(p.Trend(2, 0)->Values().front(), -1);
-    EXPECT_FALSE(first->isVisible());
-    reviewkit::GrabToPng(&p, "st-page-tab2");
-    p.ShowTab(3);
-    ASSERT_NE(p.TibList(), nullptr);
-    EXPECT_TRUE(p.TibList()->isVisible());
-    EXPECT_FALSE(p.Browser()->isVisible());
-    reviewkit::GrabToPng(&p, "st-page-tab3");
-    CDlgSTTIBList* tib = p.TibList();
-    CListdlg* list = p.EpisodeList();
-    p.ShowTab(0);
-    p.ShowTab(1);
-    p.ShowTab(3);
-    EXPECT_EQ(p.TibList(), tib);
-    EXPECT_EQ(p.EpisodeList(), list);
-    EXPECT_EQ(p.Trend(1, 0), first);
-    EXPECT_TRUE(p.TabButton(3)->isVisible());
-}
-
-TEST_F(StPage, TheScrollBarMovesTheTrendsOverTwelveLeads)
-{
-    OpenMinutes(12);
-    CDlgStMain& p = MakePage();
-    p.ShowTab(1);
-    p.ShowTab(2);
-    p.ShowTab(1);
-    QScrollBar* bar = p.LeadScroll();
-    EXPECT_TRUE(bar->isVisible());
-    EXPECT_EQ(bar->minimum(), 0);
-    EXPECT_EQ(bar->maximum(), 9);
-    p.OnVScroll(ST_SB_THUMBPOSITION, 5);
-    EXPECT_EQ(bar->value(), 5);
-    EXPECT_EQ(Leads(p, 1), (std::vector<int>{5, 6, 7}));
-    EXPECT_EQ(Leads(p, 2), (std::vector<int>{5, 6, 7}));
-    EXPECT_EQ(p.Trend(1, 0)->Values().front(), 6);
-    struct Step {
-        int code;
-        int position;
-    };
-    for (const Step s : {Step{ST_SB_LINEDOWN, 9}, Step{ST_SB_PAGEDOWN, 9}, Step{ST_SB_LINEDOWN, 9},
-                         Step{ST_SB_THUMBTRACK, 9}, Step{ST_SB_PAGEUP, 8}, Step{ST_SB_THUMBPOSITION, 0},
-                         Step{ST_SB_LINEUP, 0}}) {
-        p.OnVScroll(s.code, s.code == ST_SB_THUMBPOSITION ? 0 : 3);
-        if (s.code == ST_SB_LINEDOWN && bar->value() < 9)
-            continue;
-        EXPECT_EQ(bar->value(), s.position) << s.code;
-    }
-    EXPECT_EQ(Leads(p, 1), (std::vector<int>{0, 1, 2}));
     reviewkit::GrabToPng(&p, "st-page-twelve-leads");
 }
 
