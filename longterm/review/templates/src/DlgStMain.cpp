@@ -43,6 +43,11 @@ CDlgStMain::CDlgStMain(QWidget* parent) : CVelmoraBaseWnd(IDD_ST_PAGE, parent)
 
 CDlgStMain::~CDlgStMain() { DestroyWindow(); }
 
+CListdlg* CDlgStMain::EpisodeList() const { return m_pList; }
+CDlgSTTIBList* CDlgStMain::TibList() const { return m_pTib; }
+CDlgHRTrendWave* CDlgStMain::HRTrend() const { return m_pHRTrend; }
+CDlgQrs* CDlgStMain::Browser() const { return m_pQrs; }
+
 CVelmoraBTN* CDlgStMain::TabButton(int tab) const
 {
     return tab >= 0 && tab < kStTabCount ? platform::ui::FindChildById<CVelmoraBTN>(this, IDC_ST_TAB_FIRST + tab) : nullptr;

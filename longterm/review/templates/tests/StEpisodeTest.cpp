@@ -321,7 +321,7 @@ TEST_F(StEpisode, AViewOnlyCaseOffersAndMakesNoEdit)
     CListdlg& l = MakeList();
     l.show();
     for (int id : {IDC_STLIST_ADD, IDC_STLIST_EDIT, IDC_STLIST_DELETE})
-        EXPECT_FALSE(platform::ui::FindChildById<QWidget>(&l, id)->isVisible()) << id;
+        EXPECT_TRUE(platform::ui::FindChildById<QWidget>(&l, id)->isHidden()) << id;
     EditorAnswers editor([](STEpisode& d) {
         SetLevel(d, "1.0");
         d.OnOK();
@@ -341,6 +341,8 @@ TEST_F(StEpisode, EditsGoThroughTheEngine)
     OpenCase(3, 256, 600);
     AddRegularBeats(512, 256, 256 * 590);
     CListdlg& l = MakeList();
+    for (int id : {IDC_STLIST_ADD, IDC_STLIST_EDIT, IDC_STLIST_DELETE})
+        EXPECT_FALSE(platform::ui::FindChildById<QWidget>(&l, id)->isHidden()) << id;
     reviewkit::MessageBoxAnswers answers;
     // Nothing checked: edit and delete say so.
     l.OnEdit();

@@ -159,7 +159,10 @@ TEST_F(StPage, AMinutePickMovesCursorsAndBrowser)
 
     // A trend click reaches the page as 1159.
     CTrendDlg* trend = p.Trend(1, 1);
-    trend->OnLButtonDown(QPoint(31 + static_cast<int>(10.5f * trend->PixelsPerMinute()), 40));
+    int x = 32;
+    while (static_cast<int>(static_cast<float>(x - 31) / trend->PixelsPerMinute()) < 10)
+        ++x;
+    trend->OnLButtonDown(QPoint(x, 40));
     DeliverPosted();
     EXPECT_EQ(p.HRTrend()->GetSelectedMinute(), 10);
     EXPECT_EQ(p.Trend(1, 0)->SelectedMinute(), 10);

@@ -68,10 +68,10 @@ public:
     int CurrentTab() const { return m_nCurTab; }
     int VisibleTrends() const { return m_nVisible; }
     int LeadCount() const { return static_cast<int>(m_leads.size()); }
-    CListdlg* EpisodeList() const { return m_pList; }
-    CDlgSTTIBList* TibList() const { return m_pTib; }
-    CDlgHRTrendWave* HRTrend() const { return m_pHRTrend; }
-    CDlgQrs* Browser() const { return m_pQrs; }
+    CListdlg* EpisodeList() const;
+    CDlgSTTIBList* TibList() const;
+    CDlgHRTrendWave* HRTrend() const;
+    CDlgQrs* Browser() const;
     // Trend i (0..2) of tab 1 or 2; null when not made.
     CTrendDlg* Trend(int tab, int i) const;
     QScrollBar* LeadScroll() const { return m_scroll; }
