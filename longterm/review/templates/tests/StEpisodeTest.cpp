@@ -80,6 +80,7 @@ protected:
 
     CListdlg& MakeList(int width = 1250, int height = 520)
     {
+        list.reset();
         page = std::make_unique<MessageLog>();
         page->resize(width, height);
         list = std::make_unique<CListdlg>(page.get());
@@ -280,7 +281,7 @@ TEST_F(StEpisode, PolarPlotsDrawLevelsWedgesAndThresholds)
 {
     SCfgST cfg;  // Up 2 mm, Down -1 mm
     const QSize size(200, 200);
-    int16_t levels[kHolterMaxLeads] = {60, 0, 0, 0, 0, 0, -10, 0, 0, 0, 0, 20};
+    int16_t levels[kHolterMaxLeads] = {60, 20, 10, 0, 15, 25, -10, 0, 0, 0, 0, 20};
     const SStPolarFigure frontal = CListdlg::PolarFigure(size, true, levels, cfg);
     EXPECT_EQ(frontal.radius, 75);
     ASSERT_EQ(frontal.data.size(), 6);

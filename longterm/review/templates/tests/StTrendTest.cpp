@@ -13,6 +13,7 @@ class StTrend : public StCase {
 protected:
     CTrendDlg& MakeTrend(int width, int height = 150)
     {
+        trend.reset();
         parent = std::make_unique<MessageLog>();
         parent->resize(width + 10, height + 10);
         trend = std::make_unique<CTrendDlg>(parent.get());
