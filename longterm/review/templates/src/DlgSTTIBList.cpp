@@ -34,6 +34,9 @@ QString ValueText(int32_t value) { return QString::asprintf("%.2f", value / 100.
 CDlgSTTIBList::CDlgSTTIBList(QWidget* parent) : CVelmoraBaseWnd(IDD_ST_TIB_LIST, parent)
 {
     m_list = platform::ui::FindChildById<QTableWidget>(this, IDC_TIB_LIST);
+    // The controls scale from the template's own size.
+    if (const QWidget* root = findChild<QWidget*>(QStringLiteral("dialog_%1").arg(IDD_ST_TIB_LIST)))
+        m_lastSize = root->size();
 }
 
 CDlgSTTIBList::~CDlgSTTIBList() = default;
@@ -47,7 +50,6 @@ void CDlgSTTIBList::OnInitDialog()
     if (auto* cancel = platform::ui::FindChildById<QWidget>(this, IDC_TIB_CANCEL))
         cancel->hide();
     FillList();
-    m_lastSize = size();
 }
 
 int CDlgSTTIBList::HourRows(uint64_t bytes, int rate, int channels)

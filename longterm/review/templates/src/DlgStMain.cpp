@@ -63,11 +63,11 @@ CTrendDlg* CDlgStMain::Trend(int tab, int i) const
 void CDlgStMain::OnInitDialog()
 {
     for (int tab = 0; tab < kStTabCount; ++tab) {
+        SetTabButtonLook(tab, false);
         if (CVelmoraBTN* button = TabButton(tab)) {
             button->SetText(Text(static_cast<unsigned>(IDC_ST_TAB_FIRST + tab)));
             connect(button, &QAbstractButton::clicked, this, [this, tab] { ShowTab(tab); });
         }
-        SetTabButtonLook(tab, false);
     }
     SWaveInfo wave;
     CPatientManager::GetPatientInInstance()->GetWaveInfo(wave);

@@ -117,7 +117,7 @@ void CListdlg::OnInitDialog()
     st_views::SkinStandardButton(platform::ui::FindChildById<CVelmoraBTN>(this, IDC_STLIST_EDIT), 11517);
     st_views::SkinStandardButton(platform::ui::FindChildById<CVelmoraBTN>(this, IDC_STLIST_DELETE), 11516);
     if (auto* print = platform::ui::FindChildById<CVelmoraBTN>(this, IDC_STLIST_PRINT)) {
-        print->SetText(Text(2518));
+        st_views::SkinStandardButton(print, 2518);
         connect(print, &QAbstractButton::clicked, this, [this] { OnPrint(); });
     }
     const std::pair<int, void (CListdlg::*)()> commands[] = {
