@@ -139,3 +139,37 @@ TEST(StAnalysedCase, EditedAndDeletedEpisodesStayThroughANewStRun)
     EXPECT_GE(RowOf(list, edited), 0);
     EXPECT_LT(RowOf(list, dropped), 0);
 }
+
+// An added episode whose end and level are changed keeps the change through a new ST run.
+TEST(StAnalysedCase, AnEpisodeWithANewEndStaysChanged)
+{
+    reviewkit::UseScreenDpi96();
+    reviewkit::ClearStore();
+    reviewkit::ReviewCase kase;
+    ASSERT_TRUE(kase.Open());
+    ASSERT_TRUE(kase.AnalyseAll());
+    reviewkit::MessageBoxAnswers answers;
+    CListdlg list;
+    list.resize(1250, 520);
+    list.OnInitDialog();
+    SSTEvent added;
+    {
+        Editor editor([](STEpisode& d) { Fill(d, 1, 3600000, 3660000, "3.0"); });
+        list.OnAdd();
+        added = editor.given;
+    }
+    SSTEvent edited;
+    {
+        list.OnListClick(RowOf(list, added), true);
+        Editor editor([](STEpisode& d) { Fill(d, 1, 0, 20000, "2.5"); });
+        list.OnEdit();
+        edited = editor.given;
+    }
+    EXPECT_EQ(edited.Begin, added.Begin);
+    EXPECT_NE(edited.End, added.End);
+    ASSERT_TRUE(kase.SaveAndReopen());
+    CHolterAnalyseManager::GetInstance()->StaticST();
+    const std::vector<SSTEvent> now = StoredEpisodes();
+    EXPECT_TRUE(Holds(now, edited));
+    EXPECT_FALSE(Holds(now, added));
+}
