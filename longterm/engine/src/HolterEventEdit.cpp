@@ -738,6 +738,16 @@ void CHolterDataGetSingleton::ModifySTEvent(SSTEvent& updated, SSTEvent& old)
         episodes->AddKey(updated.Begin, updated);
     }
     if (updated.Begin != old.Begin || updated.End != old.End) {
+        // A user-added episode that is changed is no longer there as it was added: its old
+        // record leaves the added list, or a new ST run would bring back the old bounds.
+        CHolterVectorData<SEvent>* added = nullptr;
+        if (m_pUserAddEventRst != nullptr && m_pUserAddEventRst->FindKey(old.Type, &added))
+            for (int i = added->GetSize() - 1; i >= 0; --i) {
+                const SEvent* logged = ElementAt(*added, i);
+                if (logged != nullptr && logged->Begin == old.Begin && logged->End == old.End &&
+                    logged->HeartRate == old.Channel)
+                    added->Remove(*logged, i);
+            }
         LogUserEvent(m_pUserAddEventRst, PlainCopy(updated, updated.Channel), true);
         LogUserEvent(m_pUserDelEventRst, PlainCopy(old, old.Channel), true);
     }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -383,6 +384,17 @@ TEST_F(HolterEventTest, STEpisodeEdits)
     get->ModifySTEvent(same, same);
     EXPECT_EQ(Logged(store->GetUserAddEventRst(), EVENT_ST_DEPRESSION).size(), addedBefore);
     EXPECT_TRUE(Logged(store->GetUserDelEventRst(), EVENT_ST_DEPRESSION).empty());
+
+    // A user-added episode given a new end leaves the added list with its new bounds only: a
+    // new ST run restores what that list holds.
+    SSTEvent longer = *kept;
+    longer.End = 1500;
+    SSTEvent before = *kept;
+    get->ModifySTEvent(longer, before);
+    const std::vector<Bounds> addedNow = Logged(store->GetUserAddEventRst(), EVENT_ST_DEPRESSION);
+    EXPECT_EQ(std::count(addedNow.begin(), addedNow.end(), Bounds{1050, 1500}), 1);
+    EXPECT_EQ(std::count(addedNow.begin(), addedNow.end(), Bounds{1050, 1300}), 0);
+    EXPECT_EQ(Logged(store->GetUserDelEventRst(), EVENT_ST_DEPRESSION), (std::vector<Bounds>{{1050, 1300}}));
 
     get->DeleteSTEvent(backwards, 0);
     SSTEvent last = first;

@@ -242,6 +242,8 @@ void WriteButtons(Writer& w) {
     w.States(QStringLiteral("JumpPage_%d.bmp"), [&](int s) { return ButtonFace(look, s, QSize(40, 28), true); });
     w.States(QStringLiteral("analModule_%d.bmp"), [&](int s) { return ButtonFace(look, s, QSize(40, 36), true); });
     w.States(QStringLiteral("buttonModule_%d.bmp"), [&](int s) { return ButtonFace(look, s, QSize(40, 36), true); });
+    // The tab buttons of the ST page (unselected; the selected one shows button_2).
+    w.States(QStringLiteral("fangpu_%d.bmp"), [&](int s) { return ButtonFace(look, s, QSize(40, 36), true); });
     w.States(QStringLiteral("BtnPageInfo_%d.bmp"), [&](int s) { return ButtonFace(look, s, QSize(64, 24), true); });
     // The tool row: a band stretched from its column 1 (caps 1 and 0).
     w.States(QStringLiteral("MainBtn_%d.bmp"), [&](int s) { return ButtonFace(look, s, QSize(8, 72), false); });
