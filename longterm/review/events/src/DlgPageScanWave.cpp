@@ -4,6 +4,7 @@
 #include <HolterEvents/ReviewCommon.h>
 
 #include <HolterBase/ConvertString.h>
+#include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>

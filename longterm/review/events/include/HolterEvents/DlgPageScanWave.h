@@ -166,7 +166,7 @@ private:
     int m_nMinutesPerPage = 20;
     int m_nFirstRow = 0;
     float m_fPixelsPerPoint = 0.0f;
-    SWaveInfo m_waveInfo{0, 1.0f, 256, 25.0f, 12};
+    SWaveInfo m_waveInfo;
     int64_t m_nRecordingSeconds = 0;
     CDrawOneWaveEx m_painter;
     pagescan::RowSpans m_bands;
