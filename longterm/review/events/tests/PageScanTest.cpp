@@ -261,14 +261,6 @@ protected:
         w.OnMouseMove(to);
         w.OnLButtonUp(to);
     }
-    static int TypeOf(int r)
-    {
-        for (const auto& [pos, type] : StoredBeats())
-            if (pos == r)
-                return type;
-        return -1;
-    }
-
     // The ST episode of any lead that begins at `begin`.
     static bool StEventAt(int begin, SEvent* found = nullptr)
     {
@@ -356,7 +348,7 @@ TEST_F(PageScan, DragOverRowsRelabelsTheBeatsBetweenItsEndsThroughTheEngine)
         ASSERT_EQ(type, r >= lo && r <= hi ? TEMPLATE_V : TEMPLATE_N) << r;
     // The artefact relabel of the page's button goes through the same command.
     w.OnChangeTemplate(ID_RELABEL_FIRST + TEMPLATE_X);
-    EXPECT_EQ(TypeOf(lo), TEMPLATE_X);
+    EXPECT_EQ(reviewtest::TypeAt(lo), TEMPLATE_X);
 }
 
 TEST_F(PageScan, EventBarsFollowTheEngineAcrossRowEnds)
@@ -682,10 +674,10 @@ TEST_F(PageScan, ArtefactButtonRelabelsTheSelectionOnlyWhenTheCaseMayBeEdited)
     const int beat = f.Wave()->SelectedBeat();
     CPatientManager::GetPatientInInstance()->SetClientType(0);
     f.Button(IDC_PAGE_SCAN_ARTEFACT)->click();
-    EXPECT_EQ(TypeOf(beat), TEMPLATE_N);
+    EXPECT_EQ(reviewtest::TypeAt(beat), TEMPLATE_N);
     CPatientManager::GetPatientInInstance()->SetClientType(1);
     f.Button(IDC_PAGE_SCAN_ARTEFACT)->click();
-    EXPECT_EQ(TypeOf(beat), TEMPLATE_X);
+    EXPECT_EQ(reviewtest::TypeAt(beat), TEMPLATE_X);
 }
 
 TEST_F(PageScan, IsModuleFourOfTheModuleWindowAndRestStopsPaging)
@@ -709,7 +701,7 @@ TEST_F(PageScan, IsModuleFourOfTheModuleWindowAndRestStopsPaging)
     page->UpdateWnd();
     int ventricular = 0;
     for (const tagWaveData& point : scan->Wave()->Rows()[0])
-        ventricular += point.BeatFlag != 0 && TypeOf(point.BeatPos) == TEMPLATE_V ? 1 : 0;
+        ventricular += point.BeatFlag != 0 && reviewtest::TypeAt(point.BeatPos) == TEMPLATE_V ? 1 : 0;
     EXPECT_EQ(ventricular, 11);
 }
 
