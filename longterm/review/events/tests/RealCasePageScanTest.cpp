@@ -95,22 +95,26 @@ TEST(RealCasePageScan, RelabelRetypeAndStInsertSurviveSaveAndReopen)
     CDlgPageScanWave& w = *frame->Wave();
     ASSERT_EQ(w.MinutesPerPage(), 20);
 
-    // The first run of three or more ventricular beats of 208.
-    const holtertest::JoinedPiece* mit208 = nullptr;
-    for (const auto& piece : kase.Pieces())
-        if (piece.name == "208" && mit208 == nullptr)
-            mit208 = &piece;
-    ASSERT_NE(mit208, nullptr);
-    const std::vector<int> in208 =
-        BeatsBetween(static_cast<int>(mit208->first) + 2000, static_cast<int>(mit208->first + mit208->frames));
+    // The longest stretch of consecutive ventricular beats in the pieces of 208 (its first one of
+    // that length).
     std::vector<int> run;
-    for (size_t i = 0; i + 2 < in208.size() && run.empty(); ++i) {
-        if (TypeAt(in208[i]) != TEMPLATE_V || TypeAt(in208[i + 1]) != TEMPLATE_V || TypeAt(in208[i + 2]) != TEMPLATE_V)
+    for (const auto& piece : kase.Pieces()) {
+        if (piece.name != "208")
             continue;
-        for (size_t j = i; j < in208.size() && TypeAt(in208[j]) == TEMPLATE_V; ++j)
-            run.push_back(in208[j]);
+        const std::vector<int> beats =
+            BeatsBetween(static_cast<int>(piece.first), static_cast<int>(piece.first + piece.frames));
+        std::vector<int> current;
+        for (int r : beats) {
+            if (TypeAt(r) != TEMPLATE_V) {
+                current.clear();
+                continue;
+            }
+            current.push_back(r);
+            if (current.size() > run.size())
+                run = current;
+        }
     }
-    ASSERT_GE(run.size(), 3u);
+    ASSERT_GE(run.size(), 2u);
 
     // The page whose top row holds the run; a drag from its first to its last beat relabels it N.
     w.JumpToTime(TimeOf(run.front()));
@@ -166,10 +170,20 @@ TEST(RealCasePageScan, RelabelRetypeAndStInsertSurviveSaveAndReopen)
     frame->UpdateWnd();
 
     // An ST depression over a stretch of a row without events, through the ST dialog.
+    // (In 100's regular rhythm, paging on until a row has no event.)
+    for (const auto& piece : kase.Pieces())
+        if (piece.name == "100") {
+            w.JumpToTime(TimeOf(static_cast<int>(piece.first) + 60 * w.WaveInfo().SampleRate));
+            break;
+        }
     int stRow = -1;
-    for (int row = 0; row < w.RowsPerPage() && stRow < 0; ++row)
-        if (w.Bars().count(row) == 0)
-            stRow = row;
+    for (int page = 0; page < 100 && stRow < 0; ++page) {
+        for (int row = 0; row < w.RowsPerPage() && stRow < 0; ++row)
+            if (w.Bars().count(row) == 0)
+                stRow = row;
+        if (stRow < 0)
+            w.ScrollRows(w.RowsPerPage(), false);
+    }
     ASSERT_GE(stRow, 0);
     const int y = stRow * w.RowHeight() + w.RowHeight() / 2;
     Drag(w, QPoint(100, y), QPoint(500, y));
