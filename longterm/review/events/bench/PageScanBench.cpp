@@ -69,4 +69,19 @@ void BM_PageScanLoadAndPaintTwentyMinutes(benchmark::State& state)
 }
 BENCHMARK(BM_PageScanLoadAndPaintTwentyMinutes)->Unit(benchmark::kMillisecond);
 
+// The reading half alone: the rows through the recording reader and the event bars.
+void BM_PageScanLoadTwentyMinutes(benchmark::State& state)
+{
+    Setup& s = Shared();
+    if (!s.ok || s.wave->ScrollMax() <= 0) {
+        state.SkipWithError("the day-long case could not be built");
+        return;
+    }
+    for (auto _ : state) {
+        s.wave->LoadPage();
+        benchmark::DoNotOptimize(s.wave->Rows().data());
+    }
+}
+BENCHMARK(BM_PageScanLoadTwentyMinutes)->Unit(benchmark::kMillisecond);
+
 }  // namespace
