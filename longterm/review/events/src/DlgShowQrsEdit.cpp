@@ -4,6 +4,8 @@
 #include <HolterWidgets/UiText.h>
 #include <HolterEvents/DlgShowQrs.h>
 
+#include "ReviewEditing.h"
+
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/LanguageLocale.h>
@@ -24,43 +26,22 @@ namespace {
 
 using holter_ui::Text;
 
-QAction* AddCommand(QMenu& menu, const QString& caption, unsigned id)
-{
-    QAction* action = menu.addAction(caption);
-    action->setData(id);
-    return action;
-}
+using holter_review::AddMenuCommand;
+using holter_review::InsertPlainEvent;
 
 QString TemplateName(int type)
 {
     return QString::fromStdString(CConvertString::ConvertTemplateName(static_cast<ETemplateType>(type)));
 }
 
-QString EventName(int type)
-{
-    return QString::fromStdString(CConvertString::ConvertEventType(static_cast<EEventType>(type)));
-}
-
 // Caption of the insert-event sub-menu.
 constexpr unsigned kInsertMenuText = 35032;
-
-// The groups of the insert menu: caption text and commands, in the menu's order.
-struct EventGroup {
-    unsigned text;
-    unsigned first;
-    unsigned last;
-};
-constexpr EventGroup kEventGroups[] = {
-    {49615, 36206, 36212}, {49616, 36201, 36205}, {12527, 36213, 36214}, {48630, 36215, 36215},
-    {55006, 36217, 36218}, {43007, 36219, 36220}, {49643, 36221, 36227}, {12520, 36228, 36229},
-    {55007, 36230, 36233}, {55008, 36239, 36241}, {55009, 36242, 36246}, {55010, 36234, 36238},
-};
 
 // The 18 built-in beat types from `firstId`, then the user types sub-menu from `userFirstId`.
 void AddBeatTypes(QMenu& menu, unsigned firstId, unsigned userFirstId)
 {
     for (int type = 0; type < kBuiltInBeatTypes; ++type)
-        AddCommand(menu, TemplateName(type), firstId + static_cast<unsigned>(type));
+        AddMenuCommand(menu, TemplateName(type), firstId + static_cast<unsigned>(type));
     CEnvSingleton::NameMap custom;
     CEnvSingleton::Instance()->GetCustomTemplate(custom);
     if (custom.empty())
@@ -68,33 +49,13 @@ void AddBeatTypes(QMenu& menu, unsigned firstId, unsigned userFirstId)
     QMenu* user = menu.addMenu(Text(342) + Text(340));
     for (const auto& [key, name] : custom)
         if (key >= 0 && userFirstId + static_cast<unsigned>(key) <= userFirstId + 100)
-            AddCommand(*user, QString::fromStdString(name), userFirstId + static_cast<unsigned>(key));
+            AddMenuCommand(*user, QString::fromStdString(name), userFirstId + static_cast<unsigned>(key));
 }
 
 // The beat result container of the engine.
 CHolterMapData<tagDecResult>* Beats()
 {
     return CHolterDataManager::GetInstance()->GetQrsRst();
-}
-
-// An event {type, a, b} inserted with its heart rate worked out by the engine: the fastest and
-// slowest heart-rate types as their own record, every other type as an arrhythmia event.
-void InsertPlainEvent(int type, int a, int b)
-{
-    CHolterDataGetSingleton* engine = CHolterDataGetSingleton::GetInstance();
-    if (type == EVENT_FASTEST_HR || type == EVENT_SLOWEST_HR) {
-        SHREvent event;
-        event.Type = type;
-        event.Begin = a;
-        event.End = b;
-        engine->InsertEvent(&event, true);
-        return;
-    }
-    SPVCEvent event;
-    event.Type = type;
-    event.Begin = a;
-    event.End = b;
-    engine->InsertEvent(&event, true);
 }
 
 bool BeatAt(CHolterMapData<tagDecResult>* beats, int index, tagDecResult& out)
@@ -114,42 +75,24 @@ std::unique_ptr<QMenu> CDlgShowQrs::BuildBeatMenu()
     auto menu = std::make_unique<QMenu>(this);
     AddBeatTypes(*menu, ID_RELABEL_FIRST, ID_RELABEL_USER_FIRST);
     menu->addSeparator();
-    AddCommand(*menu, Text(ID_DELETE_BEAT), ID_DELETE_BEAT);
-    AddCommand(*menu, m_rangeMarked ? Text(7012) + PositionTime(m_rangeStart) : Text(ID_RANGE_START), ID_RANGE_START);
+    AddMenuCommand(*menu, Text(ID_DELETE_BEAT), ID_DELETE_BEAT);
+    AddMenuCommand(*menu, m_rangeMarked ? Text(7012) + PositionTime(m_rangeStart) : Text(ID_RANGE_START), ID_RANGE_START);
     if (m_rangeMarked) {
-        AddCommand(*menu, Text(7013) + PositionTime(m_currentPosition), ID_RANGE_END_INFO);
+        AddMenuCommand(*menu, Text(7013) + PositionTime(m_currentPosition), ID_RANGE_END_INFO);
     } else {
-        QAction* end = AddCommand(*menu, Text(35034), 0);
+        QAction* end = AddMenuCommand(*menu, Text(35034), 0);
         end->setEnabled(false);
     }
     QMenu* insert = menu->addMenu(Text(kInsertMenuText));
     QMenu* range = insert->addMenu(Text(35033));
     AddBeatTypes(*range, ID_RANGE_RELABEL_FIRST, ID_RANGE_RELABEL_USER_FIRST);
     range->addSeparator();
-    AddCommand(*range, Text(2011), ID_RANGE_DELETE);
+    AddMenuCommand(*range, Text(2011), ID_RANGE_DELETE);
     insert->addSeparator();
-    for (const EventGroup& group : kEventGroups) {
-        QMenu* sub = insert->addMenu(Text(group.text));
-        for (unsigned id = group.first; id <= group.last; ++id) {
-            if (id == ID_INSERT_ST) {
-                AddCommand(*sub, EventName(EVENT_ST_ELEVATION) + u'/' + EventName(EVENT_ST_DEPRESSION), id);
-                continue;
-            }
-            AddCommand(*sub, EventName(InsertEventTypeFromCommand(id)), id);
-        }
-    }
-    CEnvSingleton::NameMap customEvents;
-    CEnvSingleton::Instance()->GetCustomEvent(customEvents);
-    if (!customEvents.empty()) {
-        insert->addSeparator();
-        QMenu* user = insert->addMenu(Text(342) + Text(341));
-        for (const auto& [key, name] : customEvents)
-            if (key >= 0 && key <= static_cast<int>(ID_INSERT_USER_EVENT_LAST - ID_INSERT_USER_EVENT_FIRST))
-                AddCommand(*user, QString::fromStdString(name), ID_INSERT_USER_EVENT_FIRST + static_cast<unsigned>(key));
-    }
+    AddEventTypeMenus(*insert);
     menu->addSeparator();
-    AddCommand(*menu, Text(ID_DELETE_BEFORE), ID_DELETE_BEFORE);
-    AddCommand(*menu, Text(ID_DELETE_AFTER), ID_DELETE_AFTER);
+    AddMenuCommand(*menu, Text(ID_DELETE_BEFORE), ID_DELETE_BEFORE);
+    AddMenuCommand(*menu, Text(ID_DELETE_AFTER), ID_DELETE_AFTER);
     return menu;
 }
 
@@ -158,8 +101,8 @@ std::unique_ptr<QMenu> CDlgShowQrs::BuildRegionMenu()
     auto menu = std::make_unique<QMenu>(this);
     AddBeatTypes(*menu, ID_RELABEL_FIRST, ID_RELABEL_USER_FIRST);
     menu->addSeparator();
-    AddCommand(*menu, Text(ID_ERASE_REGION), ID_ERASE_REGION);
-    AddCommand(*menu, Text(7050), ID_FILL_MISSED);
+    AddMenuCommand(*menu, Text(ID_ERASE_REGION), ID_ERASE_REGION);
+    AddMenuCommand(*menu, Text(7050), ID_FILL_MISSED);
     return menu;
 }
 

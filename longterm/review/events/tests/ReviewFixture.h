@@ -156,4 +156,24 @@ protected:
     std::unique_ptr<CDlgShowQrs> wave;
 };
 
+// The template type of the stored beat at r; -1 when no beat stands there.
+inline int TypeAt(int r)
+{
+    tagDecResult* beat = nullptr;
+    return CHolterDataManager::GetInstance()->GetQrsRst()->FindKey(r, &beat) && beat != nullptr ? beat->TemplateType : -1;
+}
+
+// The R positions of the stored beats strictly between a and b.
+inline std::vector<int> BeatsBetween(int a, int b)
+{
+    CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
+    std::vector<int> out;
+    for (int i = 0; i < beats->GetSize(); ++i) {
+        tagDecResult* beat = nullptr;
+        if (beats->GetAt(i, nullptr, &beat) && beat->R > a && beat->R < b)
+            out.push_back(beat->R);
+    }
+    return out;
+}
+
 }  // namespace reviewtest
