@@ -38,27 +38,6 @@ QFont StripFont(float points, bool bold)
     return font;
 }
 
-SWaveInfo CaseWave()
-{
-    SWaveInfo wave;
-    CDataManager::GetInstance()->GetWaveInfo(wave);
-    return wave;
-}
-
-SPrintSettingInfo PrintSettings()
-{
-    SPrintSettingInfo print;
-    CDataManager::GetInstance()->GetPrintSetting(print);
-    return print;
-}
-
-std::string Printf(const char* format, double a, double b)
-{
-    char text[64] = {};
-    std::snprintf(text, sizeof text, format, a, b);
-    return text;
-}
-
 }  // namespace
 
 long CReportPainterPlus::DrawWave(const QRectF& lead, const tagWaveData* points, int count, int topValue, float xStep,
@@ -95,35 +74,12 @@ long CReportPainterPlus::DrawWave(const QRectF& lead, const tagWaveData* points,
 long CReportPainterPlus::DrawBeatLabels(const QRectF& band, const tagWaveData* points, int count, float xStep,
                                         int flags, int sampleRate)
 {
-    if (points == nullptr || flags == 0)
-        return 0;
-    CHolterDataGetSingleton* beats = CHolterDataGetSingleton::GetInstance();
-    CDataManager* data = CDataManager::GetInstance();
     const QFont font = StripFont(18 * m_scale, false);
     const int centred = static_cast<int>(Qt::AlignCenter | Qt::TextSingleLine);
-    bool first = true;
-    for (int i = 0; i < count; ++i) {
-        if (points[i].BeatFlag == 0)
-            continue;
-        tagDecResult beat{};
-        if (beats == nullptr || !beats->FindResult(beat, points[i].BeatPos))
-            beat = tagDecResult{};
-        const bool firstOfStrip = first;
-        first = false;
-        if (beat.RR <= 0)
-            continue;
-        const double x = band.left() + i * static_cast<double>(xStep);
-        const double w = beat.RR * static_cast<double>(xStep);
-        const QRectF box(x - w, band.top(), 2 * w, band.height());
-        const std::string name = data->GetTemplateName(static_cast<ETemplateType>(beat.TemplateType));
-        if (beat.TemplateType != 0 && (flags & 1) != 0)
-            DrawString(name, box, font, &centred, &kRed);
-        else if (beat.TemplateType == 0 && (flags & 2) != 0)
-            DrawString(name, box, font, &centred, &kInk);
-        if (!firstOfStrip && (flags & 12) != 0)
-            DrawString(report_strip::RRLabel(beat.RR, sampleRate, flags), box.translated(-w / 2, 0), font, &centred,
-                       &kInk);
-    }
+    for (const report_strip::BeatLabel& label : report_strip::BeatLabels(points, count, xStep, flags, sampleRate))
+        DrawString(label.Text,
+                   QRectF(band.left() + label.Centre - label.HalfWidth, band.top(), 2 * label.HalfWidth, band.height()),
+                   font, &centred, label.Red ? &kRed : &kInk);
     return 0;
 }
 
@@ -166,9 +122,15 @@ long CReportPainterPlus::DrawGrid(const QRectF& area, const CPrintInfo* pInfo, i
     return 0;
 }
 
-long CReportPainterPlus::DrawLeadStrip(const std::vector<EWaveType>& leads, const QRectF& strip, const SWaveInfo& wave,
+long CReportPainterPlus::DrawLeadStrip(const std::vector<EWaveType>& asked, const QRectF& strip, const SWaveInfo& wave,
                                        int start, float speed, float gain, int flags)
 {
+    // Only channels the recording has (a print setting may name none, -1, or a lead of another
+    // recording type).
+    std::vector<EWaveType> leads;
+    for (EWaveType lead : asked)
+        if (lead >= 0 && lead < wave.LeadType)
+            leads.push_back(lead);
     if (leads.empty())
         return 0;
     CDataManager* data = CDataManager::GetInstance();
@@ -242,7 +204,7 @@ long CReportPainterPlus::DrawSmallSegment(const QRectF& cell, const CPrintInfo* 
                                           float speed, float gain)
 {
     CDataManager* data = CDataManager::GetInstance();
-    const SPrintSettingInfo print = PrintSettings();
+    const SPrintSettingInfo print = report_strip::PrintSettings();
     const float block = DrawPatientBlock(cell, {data->GetPointTime(segment.Begin),
                                                 data->GetEventName(static_cast<EEventType>(segment.Type)),
                                                 std::to_string(segment.HeartRate) + "bpm"});
@@ -251,7 +213,7 @@ long CReportPainterPlus::DrawSmallSegment(const QRectF& cell, const CPrintInfo* 
     const QRectF strip(cell.left(), cell.top() + block, cell.width(), cell.height() - block);
     if (print.ShowGrid)
         DrawGrid(strip, pInfo, 1);
-    DrawLeadStrip(leads, strip, CaseWave(), segment.Begin, speed, gain, print.ShowHR ? 8 : 0);
+    DrawLeadStrip(leads, strip, report_strip::CaseWave(), segment.Begin, speed, gain, print.ShowHR ? 8 : 0);
     return 0;
 }
 
@@ -259,10 +221,10 @@ long CReportPainterPlus::DrawBigSegment(const QRectF& band, const CPrintInfo* pI
                                         float speed, float gain)
 {
     CDataManager* data = CDataManager::GetInstance();
-    const SPrintSettingInfo print = PrintSettings();
-    const SWaveInfo wave = CaseWave();
+    const SPrintSettingInfo print = report_strip::PrintSettings();
+    const SWaveInfo wave = report_strip::CaseWave();
     const float block = DrawPatientBlock(
-        band, {data->GetPointTime(segment.Begin) + Printf("  %.1fmm/s  %.1fmm/mV", speed, gain),
+        band, {data->GetPointTime(segment.Begin) + report_strip::SpeedAndGain("  %.1fmm/s  %.1fmm/mV", speed, gain),
                data->GetEventName(static_cast<EEventType>(segment.Type)), std::to_string(segment.HeartRate) + "bpm"});
     const float xStep = report_strip::PixelsPerSample(speed, m_scale, wave.SampleRate);
     const int window = xStep > 0 ? static_cast<int>(band.width() / xStep) : 0;
@@ -281,8 +243,8 @@ long CReportPainterPlus::DrawSegmentStrip(const QRectF& rect, const CPrintInfo* 
                                           const std::string& title, float speed, float gain, int rate)
 {
     CDataManager* data = CDataManager::GetInstance();
-    const SPrintSettingInfo print = PrintSettings();
-    const SWaveInfo wave = CaseWave();
+    const SPrintSettingInfo print = report_strip::PrintSettings();
+    const SWaveInfo wave = report_strip::CaseWave();
     std::string rateText;
     if (rate == -1) {
         CHolterDataGetSingleton* engine = CHolterDataGetSingleton::GetInstance();
@@ -292,7 +254,7 @@ long CReportPainterPlus::DrawSegmentStrip(const QRectF& rect, const CPrintInfo* 
         rateText = std::to_string(rate) + "bpm";
     }
     const float block = DrawPatientBlock(
-        rect, {data->GetPointTime(start) + Printf("  %.1fmm/s  %.1fmm/mV", speed, gain), title, rateText});
+        rect, {data->GetPointTime(start) + report_strip::SpeedAndGain("  %.1fmm/s  %.1fmm/mV", speed, gain), title, rateText});
     const float xStep = report_strip::PixelsPerSample(speed, m_scale, wave.SampleRate);
     const int window = xStep > 0 ? static_cast<int>(rect.width() / xStep) : 0;
     const float context =
@@ -323,7 +285,7 @@ long CReportPainterPlus::DrawFullView(const QRectF& body, int minutes, EWaveType
         return 0;
     }
     CDataManager* data = CDataManager::GetInstance();
-    const SWaveInfo wave = CaseWave();
+    const SWaveInfo wave = report_strip::CaseWave();
     int H0 = 0, M0 = 0;
     if (std::sscanf(data->GetBeginTime().c_str(), "%d-%d", &H0, &M0) != 2 || M0 < 0) {
         H0 = 0;
@@ -425,7 +387,7 @@ long CPrintManager::PrintBigSegment(CDC* pDC, CPrintInfo* pInfo, int page)
 long CPrintManager::PrintLeadSegment(CDC* pDC, CPrintInfo* pInfo, int page)
 {
     const auto segments = report_strip::SavedSegments();
-    const std::string title = FormatRcString(49533, "%d", {static_cast<int>(CaseWave().LeadType)});
+    const std::string title = FormatRcString(49533, "%d", {static_cast<int>(report_strip::CaseWave().LeadType)});
     return StripPage(pDC, pInfo, title, [&](CReportPainterPlus& painter, const QRectF& body) {
         if (!segments || page < 0 || page >= static_cast<int>(segments->size()))
             return;
@@ -438,10 +400,10 @@ long CPrintManager::PrintLeadSegment(CDC* pDC, CPrintInfo* pInfo, int page)
 
 long CPrintManager::PrintFullView(CDC* pDC, CPrintInfo* pInfo, int fragment)
 {
-    const SPrintSettingInfo print = PrintSettings();
+    const SPrintSettingInfo print = report_strip::PrintSettings();
     const EWaveType channel = static_cast<EWaveType>(print.FullViewLead);
     const std::string title = FormatRcString(
-        49515, "%s %d", {CDataManager::GetInstance()->GetLeadName(channel, CaseWave().LeadType), print.FullViewMinutes});
+        49515, "%s %d", {CDataManager::GetInstance()->GetLeadName(channel, report_strip::CaseWave().LeadType), print.FullViewMinutes});
     return StripPage(pDC, pInfo, title, [&](CReportPainterPlus& painter, const QRectF& body) {
         painter.DrawFullView(body, print.FullViewMinutes, channel, fragment);
     });

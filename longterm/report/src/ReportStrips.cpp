@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "PageParts.h"
+#include "StripPages.h"
 
 using namespace platform::ui;
 using namespace report_page;
@@ -94,15 +95,6 @@ constexpr COLORREF kPulseColour = RGB(0x00, 0x03, 0xF6);
 constexpr COLORREF kRed = RGB(0xFF, 0, 0);
 constexpr COLORREF kShade = RGB(0x87, 0xCE, 0xFA);
 
-// The recording's sample rate and lead type: the defaults of a wave description overwritten by
-// the open case's.
-SWaveInfo CaseWave()
-{
-    SWaveInfo wave;
-    CDataManager::GetInstance()->GetWaveInfo(wave);
-    return wave;
-}
-
 }  // namespace
 
 long CReportPainter::DrawWave(const RECT& lead, const tagWaveData* points, int count, int top, float xStep,
@@ -156,42 +148,17 @@ long CReportPainter::DrawBeatLabels(const RECT& band, const tagWaveData* points,
                                     int sampleRate)
 {
     CDC* dc = m_pDC;
-    if (dc == nullptr || points == nullptr || flags == 0)
+    if (dc == nullptr)
         return 0;
-    CHolterDataGetSingleton* beats = CHolterDataGetSingleton::GetInstance();
-    CDataManager* data = CDataManager::GetInstance();
     PageFont font(dc, 3, false);
     const LogFont oldFont = dc->SelectFont(*font.Get());
     const COLORREF oldColour = dc->SetTextColor(RGB(0, 0, 0));
-    constexpr uint32_t kLabel = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
-    bool first = true;
-    for (int i = 0; i < count; ++i) {
-        if (points[i].BeatFlag == 0)
-            continue;
-        tagDecResult beat{};
-        if (beats == nullptr || !beats->FindResult(beat, points[i].BeatPos))
-            beat = tagDecResult{};
-        const bool firstOfStrip = first;
-        first = false;
-        // A beat without an interval before it has a box of no width: nothing of it shows.
-        if (beat.RR <= 0)
-            continue;
-        const float x = static_cast<float>(band.left) + static_cast<float>(i) * xStep;
-        const float w = static_cast<float>(beat.RR) * xStep;
-        RECT box{static_cast<int>(x - w), band.top, static_cast<int>(x + w), band.bottom};
-        const ETemplateType type = static_cast<ETemplateType>(beat.TemplateType);
-        if (beat.TemplateType != 0 && (flags & 1) != 0) {
-            dc->SetTextColor(kRed);
-            dc->DrawText(QString::fromStdString(data->GetTemplateName(type)), box, kLabel);
-            dc->SetTextColor(RGB(0, 0, 0));
-        } else if (beat.TemplateType == 0 && (flags & 2) != 0) {
-            dc->DrawText(QString::fromStdString(data->GetTemplateName(type)), box, kLabel);
-        }
-        // The interval (or rate) is centred half-way between this beat and the one before it.
-        if (!firstOfStrip && (flags & 12) != 0) {
-            RECT between{static_cast<int>(x - 1.5f * w), band.top, static_cast<int>(x + 0.5f * w), band.bottom};
-            dc->DrawText(QString::fromStdString(report_strip::RRLabel(beat.RR, sampleRate, flags)), between, kLabel);
-        }
+    for (const report_strip::BeatLabel& label : report_strip::BeatLabels(points, count, xStep, flags, sampleRate)) {
+        const double centre = band.left + label.Centre;
+        RECT box{static_cast<int>(centre - label.HalfWidth), band.top, static_cast<int>(centre + label.HalfWidth),
+                 band.bottom};
+        dc->SetTextColor(label.Red ? kRed : RGB(0, 0, 0));
+        dc->DrawText(QString::fromStdString(label.Text), box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     dc->SetTextColor(oldColour);
     dc->SelectFont(oldFont);
@@ -238,9 +205,15 @@ long CReportPainter::DrawGrid(const RECT& area, const CPrintInfo* pInfo)
     return 0;
 }
 
-long CReportPainter::DrawLeadStrip(const std::vector<EWaveType>& leads, const RECT& strip, const SWaveInfo& wave,
+long CReportPainter::DrawLeadStrip(const std::vector<EWaveType>& asked, const RECT& strip, const SWaveInfo& wave,
                                    int start, float speed, float gain, int flags)
 {
+    // Only channels the recording has (a print setting may name none, -1, or a lead of another
+    // recording type).
+    std::vector<EWaveType> leads;
+    for (EWaveType lead : asked)
+        if (lead >= 0 && lead < wave.LeadType)
+            leads.push_back(lead);
     if (m_pDC == nullptr || leads.empty())
         return 0;
     CDataManager* data = CDataManager::GetInstance();
@@ -322,7 +295,7 @@ long CReportPainter::DrawPaceMarks(float speed, const RECT& area, int start)
     CHolterVectorData<int>* spikes = store != nullptr ? store->GetPacePos() : nullptr;
     if (dc == nullptr || spikes == nullptr)
         return 0;
-    const SWaveInfo wave = CaseWave();
+    const SWaveInfo wave = report_strip::CaseWave();
     const float xStep = report_strip::PixelsPerSample(speed, m_scale, wave.SampleRate);
     if (xStep <= 0)
         return 0;

@@ -102,6 +102,38 @@ int StripHeartRate(int start, int end, int sampleRate)
     return static_cast<int>(static_cast<long long>(sampleRate) * 60 / (sum / count));
 }
 
+std::vector<BeatLabel> BeatLabels(const tagWaveData* points, int count, float xStep, int flags, int sampleRate)
+{
+    std::vector<BeatLabel> labels;
+    if (points == nullptr || flags == 0)
+        return labels;
+    CHolterDataGetSingleton* beats = CHolterDataGetSingleton::GetInstance();
+    CDataManager* data = CDataManager::GetInstance();
+    bool first = true;
+    for (int i = 0; i < count; ++i) {
+        if (points[i].BeatFlag == 0)
+            continue;
+        tagDecResult beat{};
+        if (beats == nullptr || !beats->FindResult(beat, points[i].BeatPos))
+            beat = tagDecResult{};
+        const bool firstOfStrip = first;
+        first = false;
+        // A beat without an interval before it has a box of no width: nothing of it shows.
+        if (beat.RR <= 0)
+            continue;
+        const double x = i * static_cast<double>(xStep);
+        const double w = beat.RR * static_cast<double>(xStep);
+        const std::string name = data->GetTemplateName(static_cast<ETemplateType>(beat.TemplateType));
+        if (beat.TemplateType != 0 && (flags & 1) != 0)
+            labels.push_back({name, x, w, true});
+        else if (beat.TemplateType == 0 && (flags & 2) != 0)
+            labels.push_back({name, x, w, false});
+        if (!firstOfStrip && (flags & 12) != 0)
+            labels.push_back({RRLabel(beat.RR, sampleRate, flags), x - w / 2, w, false});
+    }
+    return labels;
+}
+
 }  // namespace report_strip
 
 namespace {
@@ -112,27 +144,6 @@ constexpr unsigned kTitleLeadSegment = 49533;
 constexpr unsigned kTitleFullView = 49515;
 constexpr unsigned kTitleECGStrip = 49516;
 constexpr unsigned kECGStripLine = 49536;
-
-SPrintSettingInfo PrintSettings()
-{
-    SPrintSettingInfo print;
-    CDataManager::GetInstance()->GetPrintSetting(print);
-    return print;
-}
-
-SWaveInfo CaseWave()
-{
-    SWaveInfo wave;
-    CDataManager::GetInstance()->GetWaveInfo(wave);
-    return wave;
-}
-
-std::string Printf(const char* format, double a, double b)
-{
-    char text[64] = {};
-    std::snprintf(text, sizeof text, format, a, b);
-    return text;
-}
 
 std::string RateText(int rate)
 {
@@ -157,8 +168,8 @@ long CReportPainter::DrawSmallSegment(const RECT& cell, const CPrintInfo* pInfo,
                                       float gain)
 {
     CDataManager* data = CDataManager::GetInstance();
-    const SPrintSettingInfo print = PrintSettings();
-    const SWaveInfo wave = CaseWave();
+    const SPrintSettingInfo print = report_strip::PrintSettings();
+    const SWaveInfo wave = report_strip::CaseWave();
     const int block = static_cast<int>(
         DrawPatientBlock(cell, {data->GetPointTime(segment.Begin), data->GetEventName(static_cast<EEventType>(segment.Type)),
                                 std::to_string(segment.HeartRate) + "bpm"}));
@@ -175,7 +186,7 @@ long CReportPainter::DrawSmallSegment(const RECT& cell, const CPrintInfo* pInfo,
     PageFont font(m_pDC, 4, false);
     const LogFont oldFont = m_pDC->SelectFont(*font.Get());
     RECT text{strip.left + Px(40), strip.top + Px(40), strip.right, strip.bottom};
-    m_pDC->DrawText(QString::fromStdString(Printf("%.1fmm/s  %.1fmm/mV", speed, gain)), text,
+    m_pDC->DrawText(QString::fromStdString(report_strip::SpeedAndGain("%.1fmm/s  %.1fmm/mV", speed, gain)), text,
                     DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
     m_pDC->SelectFont(oldFont);
     return 0;
@@ -185,9 +196,9 @@ long CReportPainter::DrawBigSegment(const RECT& band, const CPrintInfo* pInfo, c
                                     float gain)
 {
     CDataManager* data = CDataManager::GetInstance();
-    const SPrintSettingInfo print = PrintSettings();
-    const SWaveInfo wave = CaseWave();
-    const std::string first = data->GetPointTime(segment.Begin) + Printf("  %.1fmm/s  %.1fmm/mV", speed, gain);
+    const SPrintSettingInfo print = report_strip::PrintSettings();
+    const SWaveInfo wave = report_strip::CaseWave();
+    const std::string first = data->GetPointTime(segment.Begin) + report_strip::SpeedAndGain("  %.1fmm/s  %.1fmm/mV", speed, gain);
     const int block = static_cast<int>(DrawPatientBlock(
         band, {first, data->GetEventName(static_cast<EEventType>(segment.Type)), std::to_string(segment.HeartRate) + "bpm"}));
     const float xStep = report_strip::PixelsPerSample(speed, m_scale, wave.SampleRate);
@@ -209,9 +220,9 @@ long CReportPainter::DrawSegmentStrip(const RECT& rect, const CPrintInfo* pInfo,
                                       float speed, float gain, int rate, bool paceMarks)
 {
     CDataManager* data = CDataManager::GetInstance();
-    const SPrintSettingInfo print = PrintSettings();
-    const SWaveInfo wave = CaseWave();
-    const std::string first = data->GetPointTime(start) + Printf("  %.2fmm/s  %.2fmm/mV", speed, gain);
+    const SPrintSettingInfo print = report_strip::PrintSettings();
+    const SWaveInfo wave = report_strip::CaseWave();
+    const std::string first = data->GetPointTime(start) + report_strip::SpeedAndGain("  %.2fmm/s  %.2fmm/mV", speed, gain);
     const int block = static_cast<int>(DrawPatientBlock(rect, {first, title, RateText(rate)}));
     const float xStep = report_strip::PixelsPerSample(speed, m_scale, wave.SampleRate);
     const int window = xStep > 0 ? static_cast<int>(static_cast<float>(rect.right - rect.left) / xStep) : 0;
@@ -247,7 +258,7 @@ long CReportPainter::DrawFullView(const RECT& body, int minutes, EWaveType chann
     if (dc == nullptr || minutes <= 0)
         return 0;
     CDataManager* data = CDataManager::GetInstance();
-    const SWaveInfo wave = CaseWave();
+    const SWaveInfo wave = report_strip::CaseWave();
     int H0 = 0, M0 = 0;
     if (std::sscanf(data->GetBeginTime().c_str(), "%d-%d", &H0, &M0) != 2 || M0 < 0) {
         H0 = 0;
@@ -352,7 +363,7 @@ long CHolterReportGDI::PrintLeadSegment(CDC* pDC, CPrintInfo* pInfo, int page)
 {
     const float s = GetLoMetric(pDC);
     CReportPainter painter(s, pDC);
-    const SWaveInfo wave = CaseWave();
+    const SWaveInfo wave = report_strip::CaseWave();
     RECT body{};
     if (!OpenTitledPage(pDC, pInfo, FormatRcString(kTitleLeadSegment, "%d", {static_cast<int>(wave.LeadType)}),
                         painter, body))
@@ -378,8 +389,8 @@ long CHolterReportGDI::PrintFullView(CDC* pDC, CPrintInfo* pInfo, int fragment)
 {
     const float s = GetLoMetric(pDC);
     CReportPainter painter(s, pDC);
-    const SPrintSettingInfo print = PrintSettings();
-    const SWaveInfo wave = CaseWave();
+    const SPrintSettingInfo print = report_strip::PrintSettings();
+    const SWaveInfo wave = report_strip::CaseWave();
     const EWaveType channel = static_cast<EWaveType>(print.FullViewLead);
     const std::string title =
         FormatRcString(kTitleFullView, "%s %d",
@@ -401,7 +412,7 @@ long CHolterReportGDI::PrintECGReport(CDC* pDC, CPrintInfo* pInfo, int start, fl
     RECT body{};
     if (!OpenTitledPage(pDC, pInfo, Rc(kTitleECGStrip), painter, body))
         return 0;
-    const SWaveInfo wave = CaseWave();
+    const SWaveInfo wave = report_strip::CaseWave();
     const float xStep = report_strip::PixelsPerSample(speed, s, wave.SampleRate);
     const int end = start + (xStep > 0 ? static_cast<int>(static_cast<float>(body.right - body.left) / xStep) : 0);
     const int rate = report_strip::StripHeartRate(start, end, wave.SampleRate);

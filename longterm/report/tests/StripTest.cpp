@@ -144,7 +144,7 @@ TEST_F(Strips, ScalesStackingAndAlignedStarts)
         {{0, 0}, 900, {300, 600}},                 // flat leads of a missing recording
         {{400, 600, 300}, 1000, {0, 280, 700}},    // overlapping: the third ends at the foot
         {{1500}, 1000, {0}},                       // one over-tall lead starts at the top
-        {{1500, 200}, 1000, {0, 1000}},            // the tall first lead reaches lowest: spacing kept
+        {{1500, 200}, 1000, {0, 882}},             // the tall first lead reaches lowest: R = 1000 / 1700 kept
     };
     for (const Case& c : cases) {
         const report_strip::LeadStack stack = report_strip::StackLeads(c.heights, c.area);
@@ -358,10 +358,12 @@ TEST_F(Strips, SmallSegmentsFillTenCellsInContainerKeyOrder)
         const QPointF p = first.at(100 + k);
         // Even numbers left, odd right; two a row.
         EXPECT_EQ(p.x() < kA4Width600 / 4.0 + 200, k % 2 == 0) << k;
-        if (k >= 2)
+        if (k >= 2) {
             EXPECT_GT(p.y(), first.at(100 + k - 2).y()) << k;
-        if (k % 2 == 1)
+        }
+        if (k % 2 == 1) {
             EXPECT_NEAR(p.y(), first.at(100 + k - 1).y(), 1) << k;
+        }
     }
     const std::map<int, QPointF> second = cells(1);
     ASSERT_EQ(second.size(), 1u);
@@ -472,29 +474,9 @@ TEST_F(Strips, EveryStripPageOfBothSetsIsDrawnAndKept)
         {"image_strip_full_view", false, [&](CDC* dc, CPrintInfo* i) { return image->PrintFullView(dc, i, 0); }},
         {"image_strip_ecg", true, [&](CDC* dc, CPrintInfo* i) { return image->PrintECGReport(dc, i, 128 * 20, 25, 10, false); }},
     };
-    const QString dir = QStringLiteral(QUENTA_ARTEFACTS_DIR);
-    QDir().mkpath(dir);
-    constexpr int kDpi = 300;
-    for (const auto& [name, landscape, print] : pages) {
-        const int w = landscape ? 3508 : 2480, h = landscape ? 2480 : 3508;
-        QImage picture(w, h, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        picture.setDotsPerMeterX(static_cast<int>(kDpi / 0.0254 + 0.5));
-        picture.setDotsPerMeterY(static_cast<int>(kDpi / 0.0254 + 0.5));
-        {
-            DeviceContext dc(&picture);
-            CPrintInfo info = PageInfo(w, h);
-            EXPECT_EQ(print(&dc, &info), 0) << name.toStdString();
-        }
-        long dark = 0;
-        for (int y = 0; y < h; y += 2) {
-            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-            for (int x = 0; x < w; x += 2)
-                dark += qGray(line[x]) < 128 ? 1 : 0;
-        }
-        EXPECT_GT(dark, 5000) << name.toStdString();
-        EXPECT_TRUE(picture.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
-    }
+    for (const auto& [name, landscape, print] : pages)
+        EXPECT_GT(RenderPagePicture(print, landscape ? 3508 : 2480, landscape ? 2480 : 3508, 300, name), 5000)
+            << name.toStdString();
 }
 
 TEST_F(Strips, RealStripOfRecord208LabelsTheReferenceBeats)

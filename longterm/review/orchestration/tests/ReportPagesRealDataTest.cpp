@@ -141,11 +141,12 @@ TEST_F(ReportPagesOfADay, PagesDrawPrintAndPageTheAnalysedDay)
     const QString folder = QStringLiteral(QUENTA_REPORT_ARTEFACTS_DIR);
     ASSERT_TRUE(QDir().mkpath(folder));
     QTemporaryDir pdfFolder;
-    for (const auto& [name, draw] : drawn) {
+    // A page drawn at 300 dpi into a white picture kept as "<name>.png".
+    auto picture = [&](const Draw& draw, int w, int h, const std::string& name) {
         CPrintInfo info;
-        info.m_rectDraw = RECT{0, 0, kA4Width, kA4Height};
+        info.m_rectDraw = RECT{0, 0, w, h};
         info.m_bPreview = true;
-        QImage image(kA4Width, kA4Height, QImage::Format_RGB32);
+        QImage image(w, h, QImage::Format_RGB32);
         image.setDotsPerMeterX(qRound(kDpi / 0.0254));
         image.setDotsPerMeterY(qRound(kDpi / 0.0254));
         image.fill(Qt::white);
@@ -154,6 +155,10 @@ TEST_F(ReportPagesOfADay, PagesDrawPrintAndPageTheAnalysedDay)
             EXPECT_EQ(draw(&dc, &info), 0) << name;
         }
         EXPECT_TRUE(image.save(folder + QLatin1Char('/') + QString::fromStdString(name) + ".png")) << name;
+        return image;
+    };
+    for (const auto& [name, draw] : drawn) {
+        picture(draw, kA4Width, kA4Height, name);
 
         // Printed through the PDF stand-in printer: one A4 portrait page.
         const QString pdf = pdfFolder.filePath(QString::fromStdString(name) + ".pdf");
@@ -250,23 +255,12 @@ TEST_F(ReportPagesOfADay, PagesDrawPrintAndPageTheAnalysedDay)
     };
     for (const auto& [name, landscape, draw] : stripPages) {
         const int w = landscape ? kA4Height : kA4Width, h = landscape ? kA4Width : kA4Height;
-        CPrintInfo pictureInfo;
-        pictureInfo.m_rectDraw = RECT{0, 0, w, h};
-        pictureInfo.m_bPreview = true;
-        QImage picture(w, h, QImage::Format_RGB32);
-        picture.setDotsPerMeterX(qRound(kDpi / 0.0254));
-        picture.setDotsPerMeterY(qRound(kDpi / 0.0254));
-        picture.fill(Qt::white);
-        {
-            platform::ui::DeviceContext pictureDc(&picture);
-            EXPECT_EQ(draw(&pictureDc, &pictureInfo), 0) << name;
-        }
+        const QImage shot = picture(draw, w, h, name);
         long dark = 0;
         for (int y = 0; y < h; y += 2)
             for (int x = 0; x < w; x += 2)
-                dark += qGray(picture.pixel(x, y)) < 128 ? 1 : 0;
+                dark += qGray(shot.pixel(x, y)) < 128 ? 1 : 0;
         EXPECT_GT(dark, 3000) << name;
-        EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + QString::fromStdString(name) + ".png")) << name;
     }
 
     // The lead-segment page printed landscape through the PDF stand-in printer.
