@@ -305,6 +305,17 @@ TEST_F(SummaryAFPages, ImageSummaryPageHasThePlainTitleBarAndDrawsAsOneImage)
     EXPECT_EQ(CPrintManager::GetInstance()->PrintHolterSummary(&dc, &info, 3), 0);
     EXPECT_EQ(page.OfKind(RecordedOp::Image).size(), 1u);
     EXPECT_TRUE(page.OfKind(RecordedOp::Text).empty());
+
+    // Both sets' summary pages at 300 dpi, kept as pictures.
+    WriteLanguage({{49543, "Beats\\Junctional\\Bundle branch block\\Aberrant\\Mean HR"}, {49552, "Patient"},
+                   {49553, "Results"}, {49540, "Conclusion"}, {49640, "Heart rate"}, {49545, "SDNN\\SDANN"}});
+    SetOverviewInt(0, 98765);
+    EXPECT_GT(RenderPagePicture([](CDC* dc, CPrintInfo* i) { return CPrintManager::GetInstance()->PrintHolterSummary(dc, i, 0); },
+                                2480, 3508, 300, QStringLiteral("summary_image")),
+              3000);
+    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHolterSummary(dc, i, 0); }, 2480,
+                                3508, 300, QStringLiteral("summary_direct")),
+              3000);
 }
 
 TEST_F(SummaryAFPages, AFBodyOf2000UnitsHasRowUnitsOf194)
