@@ -61,7 +61,10 @@ long CReportPainterPlus::DrawWave(const QRectF& lead, const tagWaveData* points,
     QPainter& g = *m_graphics;
     g.save();
     g.setPen(QPen(kInk, 2 * m_scale));
-    g.drawPolyline(line);
+    // In pieces, as the direct strips: a wide polyline of thousands of points is slow to stroke.
+    constexpr int kPiece = 64;
+    for (int from = 0; from + 1 < line.size(); from += kPiece)
+        g.drawPolyline(line.constData() + from, std::min(kPiece + 1, static_cast<int>(line.size()) - from));
     g.restore();
     if (!name.empty()) {
         const int format = static_cast<int>(Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine);

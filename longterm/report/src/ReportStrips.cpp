@@ -115,7 +115,11 @@ long CReportPainter::DrawWave(const RECT& lead, const tagWaveData* points, int c
         line.push_back(POINT{static_cast<int>(x), y(points[i].Value)});
     }
     const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, static_cast<int>(2 * m_scale), kWaveColour});
-    dc->Polyline(line.data(), static_cast<int>(line.size()));
+    // In pieces of a few dozen points: one wide polyline of thousands of points is stroked into a
+    // single outline whose fill grows far faster than the points.
+    constexpr size_t kPiece = 64;
+    for (size_t from = 0; from + 1 < line.size(); from += kPiece)
+        dc->Polyline(line.data() + from, static_cast<int>(std::min(kPiece + 1, line.size() - from)));
     dc->SelectPen(oldPen);
     if (!name.empty()) {
         PageFont font(dc, 5, false);

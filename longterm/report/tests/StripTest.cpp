@@ -121,6 +121,16 @@ protected:
                 out.push_back(op.rect);
         return out;
     }
+    // The distinct tops of the black wave pieces (a lead is drawn in several pieces), top down.
+    static std::vector<double> WaveTops(const RecordingPaintDevice& page)
+    {
+        std::vector<double> tops;
+        for (const QRectF& piece : Polygons(page, Qt::black))
+            if (std::none_of(tops.begin(), tops.end(), [&](double t) { return std::abs(t - piece.top()) < 0.5; }))
+                tops.push_back(piece.top());
+        std::sort(tops.begin(), tops.end());
+        return tops;
+    }
     static double Centre(const RecordingPaintDevice& page, const RecordedOp& op)
     {
         return op.at.x() + QFontMetricsF(op.font, const_cast<RecordingPaintDevice*>(&page)).horizontalAdvance(op.text) / 2;
@@ -196,13 +206,9 @@ TEST_F(Strips, MissingRecordingDrawsFlatLeadsUnderTheLabelBand)
     CDataManager::GetInstance()->GetWaveInfo(wave);
     painter.DrawLeadStrip({WAVE_I, WAVE_II, WAVE_III}, RECT{0, 0, 2000, 1000}, wave, 0, 25, 10, 0);
     // Lead area from 5 mm down, 950 high: three flat leads in equal gaps of 237.5.
-    const std::vector<QRectF> leads = Polygons(page, Qt::black);
-    ASSERT_EQ(leads.size(), 3u);
-    const int tops[] = {50 + 237, 50 + 474, 50 + 711};
-    for (size_t i = 0; i < 3; ++i) {
-        EXPECT_NEAR(leads[i].top(), tops[i], 1) << i;
-        EXPECT_EQ(leads[i].height(), 0) << i;
-    }
+    EXPECT_EQ(WaveTops(page), (std::vector<double>{50 + 237, 50 + 474, 50 + 711}));
+    for (const QRectF& piece : Polygons(page, Qt::black))
+        EXPECT_EQ(piece.height(), 0);
     // Names of the leads, no labels in the band.
     for (const RecordedOp& op : page.OfKind(RecordedOp::Text))
         EXPECT_GT(op.at.y(), 50) << op.text.toStdString();
@@ -403,7 +409,7 @@ TEST_F(Strips, FullDisclosurePagesAlignToTheHour)
         for (const RecordedOp& op : page.OfKind(RecordedOp::Line))
             flat += op.line.y1() == op.line.y2() && std::abs(op.line.length() - waveWidth) < 3 ? 1 : 0;
         EXPECT_EQ(flat, c.flat) << c.fragment;
-        EXPECT_EQ(static_cast<int>(Polygons(page, Qt::black).size()), 30 - c.flat) << c.fragment;
+        EXPECT_EQ(static_cast<int>(WaveTops(page).size()), 30 - c.flat) << c.fragment;
     }
 }
 
