@@ -30,14 +30,6 @@ namespace {
 const QColor kInk(0, 0, 0);
 const QColor kRed(0xFF, 0, 0);
 
-QFont StripFont(float points, bool bold)
-{
-    QFont font(platform::ui::GenericSansSerifFace());
-    font.setPointSizeF(points > 0 ? points : 1);
-    font.setBold(bold);
-    return font;
-}
-
 }  // namespace
 
 long CReportPainterPlus::DrawWave(const QRectF& lead, const tagWaveData* points, int count, int topValue, float xStep,
@@ -68,8 +60,8 @@ long CReportPainterPlus::DrawWave(const QRectF& lead, const tagWaveData* points,
     g.restore();
     if (!name.empty()) {
         const int format = static_cast<int>(Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine);
-        DrawString(name, QRectF(lead.x(), lead.y(), lead.width(), lead.height() + 100), StripFont(20 * m_scale, true),
-                   &format, &kInk);
+        DrawString(name, QRectF(lead.x(), lead.y(), lead.width(), lead.height() + 100),
+                   report_pages::GenericFont(20 * m_scale, true), &format, &kInk);
     }
     return 0;
 }
@@ -77,7 +69,7 @@ long CReportPainterPlus::DrawWave(const QRectF& lead, const tagWaveData* points,
 long CReportPainterPlus::DrawBeatLabels(const QRectF& band, const tagWaveData* points, int count, float xStep,
                                         int flags, int sampleRate)
 {
-    const QFont font = StripFont(18 * m_scale, false);
+    const QFont font = report_pages::GenericFont(18 * m_scale, false);
     const int centred = static_cast<int>(Qt::AlignCenter | Qt::TextSingleLine);
     for (const report_strip::BeatLabel& label : report_strip::BeatLabels(points, count, xStep, flags, sampleRate))
         DrawString(label.Text,
@@ -125,45 +117,29 @@ long CReportPainterPlus::DrawGrid(const QRectF& area, const CPrintInfo* pInfo, i
     return 0;
 }
 
-long CReportPainterPlus::DrawLeadStrip(const std::vector<EWaveType>& asked, const QRectF& strip, const SWaveInfo& wave,
-                                       int start, float speed, float gain, int flags)
+long CReportPainterPlus::DrawLeadStrip(const std::vector<EWaveType>& asked, const QRectF& strip,
+                                       const SWaveInfo& wave, int start, float speed, float gain, int flags)
 {
-    // Only channels the recording has (a print setting may name none, -1, or a lead of another
-    // recording type).
-    std::vector<EWaveType> leads;
-    for (EWaveType lead : asked)
-        if (lead >= 0 && lead < wave.LeadType)
-            leads.push_back(lead);
-    if (leads.empty())
-        return 0;
     CDataManager* data = CDataManager::GetInstance();
     const float xStep = report_strip::PixelsPerSample(speed, m_scale, wave.SampleRate);
-    if (xStep <= 0)
-        return 0;
-    const int n = static_cast<int>(strip.width() / xStep);
-    if (n <= 0)
+    const int n = xStep > 0 ? static_cast<int>(strip.width() / xStep) : 0;
+    const report_strip::StripSamples samples = report_strip::ReadStrip(asked, wave, start, n);
+    if (samples.Points.empty())
         return 0;
     const float yScale = report_strip::PixelsPerUnit(gain, m_scale, data->GetADGain());
-    std::vector<std::vector<tagWaveData>> buffers(leads.size(), std::vector<tagWaveData>(static_cast<size_t>(n)));
-    std::vector<tagWaveData*> strips;
-    for (auto& buffer : buffers)
-        strips.push_back(buffer.data());
-    std::vector<int16_t> maxima, minima;
-    data->GetPrintData(strips, maxima, minima, leads, start, n);
-    maxima.resize(leads.size(), 0);
-    minima.resize(leads.size(), 0);
     const double band = 50.0 * m_scale;
     const double areaTop = strip.top() + band;
     std::vector<float> heights;
-    for (size_t i = 0; i < leads.size(); ++i)
-        heights.push_back(static_cast<float>(maxima[i] - minima[i]) * yScale);
+    for (size_t i = 0; i < samples.Leads.size(); ++i)
+        heights.push_back(static_cast<float>(samples.Maxima[i] - samples.Minima[i]) * yScale);
     const report_strip::LeadStack stack = report_strip::StackLeads(heights, static_cast<float>(strip.height() - band));
-    for (size_t i = 0; i < leads.size(); ++i) {
+    for (size_t i = 0; i < samples.Leads.size(); ++i) {
         const QRectF lead(strip.left(), areaTop + stack.Tops[i], strip.width(), heights[i]);
-        DrawWave(lead, strips[i], n, maxima[i], xStep, yScale, data->GetLeadName(leads[i], wave.LeadType));
+        DrawWave(lead, samples.Points[i].data(), n, samples.Maxima[i], xStep, yScale,
+                 data->GetLeadName(samples.Leads[i], wave.LeadType));
         if (i == 0 && flags != 0)
-            DrawBeatLabels(QRectF(strip.left(), strip.top(), strip.width(), band), strips[0], n, xStep, flags,
-                           wave.SampleRate);
+            DrawBeatLabels(QRectF(strip.left(), strip.top(), strip.width(), band), samples.Points[0].data(), n, xStep,
+                           flags, wave.SampleRate);
     }
     return 0;
 }
@@ -290,10 +266,7 @@ long CReportPainterPlus::DrawFullView(const QRectF& body, int minutes, EWaveType
     CDataManager* data = CDataManager::GetInstance();
     const SWaveInfo wave = report_strip::CaseWave();
     int H0 = 0, M0 = 0;
-    if (std::sscanf(data->GetBeginTime().c_str(), "%d-%d", &H0, &M0) != 2 || M0 < 0) {
-        H0 = 0;
-        M0 = 0;
-    }
+    report_strip::BeginHourMinute(H0, M0);
     const int m = minutes;
     const int S = m * (fragment + M0 / m);
     const double pitch = body.height() / (m + 1);
@@ -302,7 +275,7 @@ long CReportPainterPlus::DrawFullView(const QRectF& body, int minutes, EWaveType
     const float yScale = report_strip::PixelsPerUnit(37.5f / static_cast<float>(m), m_scale, data->GetADGain());
     const int perMinute = wave.SampleRate * 60;
     std::vector<tagWaveData> points(static_cast<size_t>(std::max(perMinute, 0)));
-    const QFont labelFont = StripFont(25 * m_scale, false);
+    const QFont labelFont = report_pages::GenericFont(25 * m_scale, false);
     const int centred = static_cast<int>(Qt::AlignCenter | Qt::TextSingleLine);
     QPainter& g = *m_graphics;
     const QPen pen(kInk, m_scale);
@@ -310,14 +283,8 @@ long CReportPainterPlus::DrawFullView(const QRectF& body, int minutes, EWaveType
     for (int i = 0; i < m; ++i) {
         const long long minute = static_cast<long long>(m) * fragment - M0 % m + i;
         const double top = body.top() + pitch / 2 + i * pitch;
-        int maximum = 0, minimum = 0, count = 0;
-        if (minute >= 0 && minute <= 1440 && perMinute > 0) {
-            std::fill(points.begin(), points.end(), tagWaveData{});
-            count = perMinute;
-            data->GetPrintData(points.data(), &maximum, &minimum, channel, static_cast<int>(minute * perMinute),
-                               &count);
-            count = std::min(count, perMinute);
-        }
+        int maximum = 0;
+        const int count = report_strip::ReadFullViewMinute(points, channel, minute, perMinute, maximum);
         if (count < 2) {
             g.save();
             g.setPen(pen);
@@ -328,9 +295,7 @@ long CReportPainterPlus::DrawFullView(const QRectF& body, int minutes, EWaveType
                      static_cast<float>((waveRight - waveLeft) / count), yScale, std::string());
         }
         if (i % 5 == 0) {
-            char label[16] = {};
-            std::snprintf(label, sizeof label, "%02d:%02d", ((H0 + S / 60) % 24 + 24) % 24, S % 60 + i);
-            DrawString(label, QRectF(body.left(), labelTop, mm15, pitch), labelFont, &centred, &kInk);
+            DrawString(report_strip::FullViewLabel(H0, S, i), QRectF(body.left(), labelTop, mm15, pitch), labelFont, &centred, &kInk);
             labelTop += 5 * pitch;
         }
     }

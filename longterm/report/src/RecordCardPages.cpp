@@ -85,14 +85,6 @@ TableLayout DiaryLayout(int timeWidth, int activityWidth)
     return layout;
 }
 
-QFont CardFont(float points, bool bold)
-{
-    QFont font(GenericSansSerifFace());
-    font.setPointSizeF(points > 0 ? points : 1);
-    font.setBold(bold);
-    return font;
-}
-
 const QColor kInk(0, 0, 0);
 
 }  // namespace
@@ -210,7 +202,7 @@ long CHolterReportGDI::PrintActivity(CDC* pDC, CPrintInfo* pInfo)
 
 float CReportPainterPlus::DrawFillInField(float x, float y, float width, float height, const std::string& label)
 {
-    const QFont font = CardFont(25 * m_scale, false);
+    const QFont font = report_pages::GenericFont(25 * m_scale, false);
     const QRectF field(x, y, width, height);
     const int format = static_cast<int>(Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine);
     QRectF measured;
@@ -260,11 +252,11 @@ float CReportPainterPlus::DrawRecordCardNotes(const QRectF& area)
     QRectF inner(x + 10, y + 10, w - 20, h - 20);
     const int notesFormat = static_cast<int>(Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap);
     QRectF measured;
-    DrawString(NotesText(), inner, CardFont(25 * m_scale, false), &notesFormat, &kInk, &measured);
+    DrawString(NotesText(), inner, report_pages::GenericFont(25 * m_scale, false), &notesFormat, &kInk, &measured);
     const double hn = measured.height();
     inner.setHeight(inner.height() - hn - 10);
     const int headingFormat = static_cast<int>(Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap);
-    DrawString(Rc(kNotesHeading), inner, CardFont(28 * m_scale, true), &headingFormat, &kInk, &measured);
+    DrawString(Rc(kNotesHeading), inner, report_pages::GenericFont(28 * m_scale, true), &headingFormat, &kInk, &measured);
     const double hh = measured.height();
     const double top = y + h - 30 - hn - hh;
     if (m_graphics != nullptr) {

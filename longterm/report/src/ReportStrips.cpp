@@ -212,45 +212,29 @@ long CReportPainter::DrawGrid(const RECT& area, const CPrintInfo* pInfo)
 long CReportPainter::DrawLeadStrip(const std::vector<EWaveType>& asked, const RECT& strip, const SWaveInfo& wave,
                                    int start, float speed, float gain, int flags)
 {
-    // Only channels the recording has (a print setting may name none, -1, or a lead of another
-    // recording type).
-    std::vector<EWaveType> leads;
-    for (EWaveType lead : asked)
-        if (lead >= 0 && lead < wave.LeadType)
-            leads.push_back(lead);
-    if (m_pDC == nullptr || leads.empty())
+    if (m_pDC == nullptr)
         return 0;
     CDataManager* data = CDataManager::GetInstance();
     const float xStep = report_strip::PixelsPerSample(speed, m_scale, wave.SampleRate);
-    if (xStep <= 0)
-        return 0;
-    const int n = static_cast<int>(static_cast<float>(strip.right - strip.left) / xStep);
-    if (n <= 0)
+    const int n = xStep > 0 ? static_cast<int>(static_cast<float>(strip.right - strip.left) / xStep) : 0;
+    const report_strip::StripSamples samples = report_strip::ReadStrip(asked, wave, start, n);
+    if (samples.Points.empty())
         return 0;
     const float yScale = report_strip::PixelsPerUnit(gain, m_scale, data->GetADGain());
-    std::vector<std::vector<tagWaveData>> buffers(leads.size(), std::vector<tagWaveData>(static_cast<size_t>(n)));
-    std::vector<tagWaveData*> strips;
-    for (auto& buffer : buffers)
-        strips.push_back(buffer.data());
-    std::vector<int16_t> maxima, minima;
-    data->GetPrintData(strips, maxima, minima, leads, start, n);
-    // A missing or short recording leaves the default points: flat leads at their zero level.
-    maxima.resize(leads.size(), 0);
-    minima.resize(leads.size(), 0);
-
     const RECT band{strip.left, strip.top, strip.right, strip.top + Px(50)};
     const int areaTop = strip.top + Px(50);
-    const float W = static_cast<float>(strip.bottom - areaTop);
     std::vector<float> heights;
-    for (size_t i = 0; i < leads.size(); ++i)
-        heights.push_back(static_cast<float>(maxima[i] - minima[i]) * yScale);
-    const report_strip::LeadStack stack = report_strip::StackLeads(heights, W);
-    for (size_t i = 0; i < leads.size(); ++i) {
+    for (size_t i = 0; i < samples.Leads.size(); ++i)
+        heights.push_back(static_cast<float>(samples.Maxima[i] - samples.Minima[i]) * yScale);
+    const report_strip::LeadStack stack =
+        report_strip::StackLeads(heights, static_cast<float>(strip.bottom - areaTop));
+    for (size_t i = 0; i < samples.Leads.size(); ++i) {
         const RECT lead{strip.left, areaTop + stack.Tops[i], strip.right, areaTop + stack.Tops[i] + stack.Heights[i]};
-        DrawWave(lead, strips[i], n, maxima[i], xStep, yScale, data->GetLeadName(leads[i], wave.LeadType));
+        DrawWave(lead, samples.Points[i].data(), n, samples.Maxima[i], xStep, yScale,
+                 data->GetLeadName(samples.Leads[i], wave.LeadType));
         if (i == 0 && flags != 0)
-            DrawBeatLabels(band, strips[0], n, xStep, flags, wave.SampleRate);
-        DrawCalibration(lead, maxima[i], yScale, gain, strip.top);
+            DrawBeatLabels(band, samples.Points[0].data(), n, xStep, flags, wave.SampleRate);
+        DrawCalibration(lead, samples.Maxima[i], yScale, gain, strip.top);
     }
     return 0;
 }

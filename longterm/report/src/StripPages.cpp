@@ -134,6 +134,53 @@ std::vector<BeatLabel> BeatLabels(const tagWaveData* points, int count, float xS
     return labels;
 }
 
+StripSamples ReadStrip(const std::vector<EWaveType>& asked, const SWaveInfo& wave, int start, int count)
+{
+    StripSamples strip;
+    for (EWaveType lead : asked)
+        if (lead >= 0 && lead < wave.LeadType)
+            strip.Leads.push_back(lead);
+    if (strip.Leads.empty() || count <= 0)
+        return strip;
+    strip.Points.assign(strip.Leads.size(), std::vector<tagWaveData>(static_cast<size_t>(count)));
+    std::vector<tagWaveData*> buffers;
+    for (auto& points : strip.Points)
+        buffers.push_back(points.data());
+    CDataManager::GetInstance()->GetPrintData(buffers, strip.Maxima, strip.Minima, strip.Leads, start, count);
+    strip.Maxima.resize(strip.Leads.size(), 0);
+    strip.Minima.resize(strip.Leads.size(), 0);
+    return strip;
+}
+
+int ReadFullViewMinute(std::vector<tagWaveData>& points, EWaveType channel, long long minute, int perMinute,
+                       int& maximum)
+{
+    maximum = 0;
+    if (minute < 0 || minute > 1440 || perMinute <= 0 || points.size() < static_cast<size_t>(perMinute))
+        return 0;
+    std::fill(points.begin(), points.end(), tagWaveData{});
+    int minimum = 0, count = perMinute;
+    CDataManager::GetInstance()->GetPrintData(points.data(), &maximum, &minimum, channel,
+                                              static_cast<int>(minute * perMinute), &count);
+    return std::clamp(count, 0, perMinute);
+}
+
+void BeginHourMinute(int& hour, int& minute)
+{
+    if (std::sscanf(CDataManager::GetInstance()->GetBeginTime().c_str(), "%d-%d", &hour, &minute) != 2 ||
+        minute < 0) {
+        hour = 0;
+        minute = 0;
+    }
+}
+
+std::string FullViewLabel(int hour, int pageStart, int line)
+{
+    char label[16] = {};
+    std::snprintf(label, sizeof label, "%02d:%02d", ((hour + pageStart / 60) % 24 + 24) % 24, pageStart % 60 + line);
+    return label;
+}
+
 }  // namespace report_strip
 
 namespace {
@@ -260,10 +307,7 @@ long CReportPainter::DrawFullView(const RECT& body, int minutes, EWaveType chann
     CDataManager* data = CDataManager::GetInstance();
     const SWaveInfo wave = report_strip::CaseWave();
     int H0 = 0, M0 = 0;
-    if (std::sscanf(data->GetBeginTime().c_str(), "%d-%d", &H0, &M0) != 2 || M0 < 0) {
-        H0 = 0;
-        M0 = 0;
-    }
+    report_strip::BeginHourMinute(H0, M0);
     const int m = minutes;
     // Pages line up with multiples of m minutes after the begin's full hour.
     const int S = m * (fragment + M0 / m);
@@ -280,14 +324,8 @@ long CReportPainter::DrawFullView(const RECT& body, int minutes, EWaveType chann
     for (int i = 0; i < m; ++i) {
         const long long minute = static_cast<long long>(m) * fragment - M0 % m + i;
         const int top = static_cast<int>(static_cast<float>(body.top) + pitch / 2 + static_cast<float>(i) * pitch);
-        int maximum = 0, minimum = 0, count = 0;
-        if (minute >= 0 && minute <= 1440 && perMinute > 0) {
-            std::fill(points.begin(), points.end(), tagWaveData{});
-            count = perMinute;
-            data->GetPrintData(points.data(), &maximum, &minimum, channel, static_cast<int>(minute * perMinute),
-                               &count);
-            count = std::min(count, perMinute);
-        }
+        int maximum = 0;
+        const int count = report_strip::ReadFullViewMinute(points, channel, minute, perMinute, maximum);
         if (count < 2) {
             // Before the recording's first minute (or nothing read past its end): a flat line.
             dc->SelectPen(pen);
@@ -299,11 +337,10 @@ long CReportPainter::DrawFullView(const RECT& body, int minutes, EWaveType chann
                      std::string());
         }
         if (i % 5 == 0) {
-            char label[16] = {};
-            std::snprintf(label, sizeof label, "%02d:%02d", ((H0 + S / 60) % 24 + 24) % 24, S % 60 + i);
             RECT box{body.left, static_cast<int>(labelTop), body.left + Px(150),
                      static_cast<int>(labelTop + pitch)};
-            dc->DrawText(QString::fromLatin1(label), box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            dc->DrawText(QString::fromStdString(report_strip::FullViewLabel(H0, S, i)), box,
+                         DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
             labelTop += 5 * pitch;
         }
     }

@@ -62,4 +62,26 @@ EWaveType ContextChannel(int leadType);
 // `end`, the recording's first beat left out; -1 when there is none.
 int StripHeartRate(int start, int end, int sampleRate);
 
+// The samples of a strip: the asked leads the recording has (a print setting may name none, -1,
+// or a lead of another recording type), `count` points of each from `start`, and each lead's
+// extremes (0 and 0 for a missing or short recording, whose leads then draw flat).
+struct StripSamples {
+    std::vector<EWaveType> Leads;
+    std::vector<std::vector<tagWaveData>> Points;
+    std::vector<int16_t> Maxima;
+    std::vector<int16_t> Minima;
+};
+StripSamples ReadStrip(const std::vector<EWaveType>& asked, const SWaveInfo& wave, int start, int count);
+
+// One line of a full-disclosure page: minute `minute` of `channel` at 64 points a second into
+// `points` (sized for a minute of frames), its maximum into `maximum`; the number of points read,
+// 0 for a minute before the recording or beyond its day.
+int ReadFullViewMinute(std::vector<tagWaveData>& points, EWaveType channel, long long minute, int perMinute,
+                       int& maximum);
+// The recording's begin hour and minute (0 and 0 when the begin time does not read).
+void BeginHourMinute(int& hour, int& minute);
+// The time label of line `line` of a full-disclosure page that starts `pageStart` minutes after
+// the begin's full hour `hour`: "%02d:%02d".
+std::string FullViewLabel(int hour, int pageStart, int line);
+
 }  // namespace report_strip

@@ -335,14 +335,6 @@ constexpr int kPlusCentred = static_cast<int>(Qt::AlignCenter | Qt::TextSingleLi
 constexpr int kPlusRow = static_cast<int>(Qt::AlignVCenter | Qt::TextSingleLine);
 constexpr int kPlusTopLeft = static_cast<int>(Qt::AlignLeft | Qt::AlignTop);
 
-QFont SummaryFont(float points, bool bold)
-{
-    QFont font(platform::ui::GenericSansSerifFace());
-    font.setPointSizeF(points > 0 ? points : 1);
-    font.setBold(bold);
-    return font;
-}
-
 }  // namespace
 
 double CReportPainterPlus::DrawLabelValueColumn(const QRectF& firstRow, const std::string& labels,
@@ -479,8 +471,8 @@ long CReportPainterPlus::DrawSummaryBody(const QRectF& content)
     const float s = m_scale;
     const double L = content.left(), T = content.top(), W = content.width(), B = content.bottom();
     const double u = content.height() / 50;
-    const QFont a = SummaryFont(30 * s, true);
-    const QFont b = SummaryFont(25 * s, false);
+    const QFont a = report_pages::GenericFont(30 * s, true);
+    const QFont b = report_pages::GenericFont(25 * s, false);
     const double e = DrawSummaryPatientBlock(QRectF(L, T, W, u), a, b);
     const double r = DrawSummaryResultsBlock(QRectF(L, T + e + u, W, u), a, b);
     std::string conclusion = CDataManager::GetInstance()->GetDianose();
