@@ -242,16 +242,8 @@ long CReportPainterPlus::DrawSegmentStrip(const QRectF& rect, const CPrintInfo* 
     const QRectF strip(rect.left(), rect.top() + block, rect.width(), rect.height() - block - context);
     if (print.ShowGrid)
         DrawGrid(strip, pInfo, 1);
-    std::vector<EWaveType> leads;
-    if (wave.LeadType == 12) {
-        for (int32_t lead : print.SelectedLeads)
-            if (lead >= WAVE_I && lead <= WAVE_V6)
-                leads.push_back(static_cast<EWaveType>(lead));
-    } else {
-        for (int k = 0; k < wave.LeadType; ++k)
-            leads.push_back(static_cast<EWaveType>(k));
-    }
-    DrawLeadStrip(leads, strip, wave, start, speed, gain, report_strip::LabelFlags(print));
+    // On twelve-lead recordings always the leads chosen in the print settings.
+    DrawLeadStrip(report_strip::PageLeads(wave, print, false), strip, wave, start, speed, gain, report_strip::LabelFlags(print));
     return 0;
 }
 

@@ -134,6 +134,22 @@ std::vector<BeatLabel> BeatLabels(const tagWaveData* points, int count, float xS
     return labels;
 }
 
+std::vector<EWaveType> PageLeads(const SWaveInfo& wave, const SPrintSettingInfo& print, bool shownLeads)
+{
+    std::vector<EWaveType> leads;
+    if (wave.LeadType != 12) {
+        for (int k = 0; k < wave.LeadType; ++k)
+            leads.push_back(static_cast<EWaveType>(k));
+    } else if (shownLeads) {
+        CEnvSingleton::Instance()->GetShowLead(leads);
+    } else {
+        for (int32_t lead : print.SelectedLeads)
+            if (lead >= WAVE_I && lead <= WAVE_V6)
+                leads.push_back(static_cast<EWaveType>(lead));
+    }
+    return leads;
+}
+
 StripSamples ReadStrip(const std::vector<EWaveType>& asked, const SWaveInfo& wave, int start, int count)
 {
     StripSamples strip;
@@ -281,20 +297,7 @@ long CReportPainter::DrawSegmentStrip(const RECT& rect, const CPrintInfo* pInfo,
         DrawGrid(strip, pInfo);
     if (paceMarks)
         DrawPaceMarks(speed, strip, start);
-    std::vector<EWaveType> leads;
-    if (wave.LeadType == 12) {
-        if (data->GetPrintEcgWaveFlag()) {
-            CEnvSingleton::Instance()->GetShowLead(leads);
-        } else {
-            for (int32_t lead : print.SelectedLeads)
-                if (lead >= WAVE_I && lead <= WAVE_V6)
-                    leads.push_back(static_cast<EWaveType>(lead));
-        }
-    } else {
-        for (int k = 0; k < wave.LeadType; ++k)
-            leads.push_back(static_cast<EWaveType>(k));
-    }
-    DrawLeadStrip(leads, strip, wave, start, speed, gain, report_strip::LabelFlags(print));
+    DrawLeadStrip(report_strip::PageLeads(wave, print, data->GetPrintEcgWaveFlag()), strip, wave, start, speed, gain, report_strip::LabelFlags(print));
     return 0;
 }
 

@@ -62,6 +62,10 @@ EWaveType ContextChannel(int leadType);
 // `end`, the recording's first beat left out; -1 when there is none.
 int StripHeartRate(int start, int end, int sampleRate);
 
+// The leads of a one-strip page: on a twelve-lead recording those chosen in the print settings
+// (the review's shown leads instead when `shownLeads` is set), every channel otherwise.
+std::vector<EWaveType> PageLeads(const SWaveInfo& wave, const SPrintSettingInfo& print, bool shownLeads);
+
 // The samples of a strip: the asked leads the recording has (a print setting may name none, -1,
 // or a lead of another recording type), `count` points of each from `start`, and each lead's
 // extremes (0 and 0 for a missing or short recording, whose leads then draw flat).
