@@ -1,13 +1,20 @@
 // The report library over a day of results: the page counts over a day's saved segments, ST
 // events and short-term HRV records; the ST paragraph and ST summary over a day's ST events; the
 // print strips of the open case's recording (a 10-second strip of twelve leads and a minute of
-// one lead at 64 points a second, near the end of an hour of twelve leads at 128 Hz).
+// one lead at 64 points a second, near the end of an hour of twelve leads at 128 Hz); twelve
+// 10-second leads stacked and drawn on an A4 page at 600 dpi.
 #include <HolterReport/DataManager.h>
 #include <HolterReport/HolterReportGDI.h>
+#include <HolterReport/ReportPainter.h>
+#include <HolterReport/StripGeometry.h>
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
+
+#include <platform/ui/DeviceContext.h>
+
+#include <QImage>
 
 #include <benchmark/benchmark.h>
 
@@ -169,5 +176,30 @@ void BM_PrintMinuteOfOneLead(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PrintMinuteOfOneLead)->Unit(benchmark::kMicrosecond);
+
+void BM_TwelveStackedLeadsAt600Dpi(benchmark::State& state)
+{
+    QImage page(4961, 7016, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    platform::ui::DeviceContext dc(&page);
+    const float scale = 600.0f / 254.0f;
+    CReportPainter painter(scale, &dc);
+    const float xStep = report_strip::PixelsPerSample(25, scale, kRate);
+    constexpr int kCount = kRate * 10;
+    std::vector<tagWaveData> points(kCount);
+    for (int i = 0; i < kCount; ++i)
+        points[static_cast<size_t>(i)].Value = static_cast<int16_t>((i * 37) % 400 - 200);
+    const std::vector<float> heights(kLeads, 400 * 1.18f);
+    for (auto _ : state) {
+        const report_strip::LeadStack stack = report_strip::StackLeads(heights, 6000);
+        for (int lead = 0; lead < kLeads; ++lead) {
+            const int top = 500 + stack.Tops[static_cast<size_t>(lead)];
+            painter.DrawWave(RECT{100, top, 4800, top + stack.Heights[static_cast<size_t>(lead)]}, points.data(), kCount,
+                             200, xStep, 1.18f, std::string());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kCount * kLeads);
+}
+BENCHMARK(BM_TwelveStackedLeadsAt600Dpi)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -196,19 +196,15 @@ long CPrintManager::PrintAFReport(CDC* pDC, CPrintInfo* pInfo, std::map<int, int
                                             });
 }
 
-long CHolterReportGDI::PrintAFReport(CDC* pDC, CPrintInfo* pInfo, std::map<int, int>& afMap, int afSeconds,
-                                     int afEvents, int flag)
+long CReportPainter::DrawAFBody(const CPrintInfo* pInfo, const RECT& B, const std::map<int, int>& afMap,
+                                int afSeconds, int afEvents, int flag)
 {
-    const float s = GetLoMetric(pDC);
-    CReportPainter painter(s, pDC);
-    RECT B{};
-    if (!OpenPage(pDC, pInfo, kTitleAF, painter, B))
-        return 0;
-    const float u = (static_cast<float>(B.bottom - B.top) - 60 * s) / 10;
     const std::vector<SHourHRInfo*> hours = HourRecords();
-    if (hours.empty())
+    if (hours.empty() || m_pDC == nullptr)
         return 0;
-
+    // Three blocks 3 mm apart in ten row units: heart-rate band 3.5, minute chart 3.5, conclusion 3.
+    const float s = m_scale;
+    const float u = (static_cast<float>(B.bottom - B.top) - 60 * s) / 10;
     const std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position);
     RECT band{B.left, B.top, B.right, B.top + static_cast<int>(3.5f * u)};
     int weights[1] = {1};
@@ -216,16 +212,24 @@ long CHolterReportGDI::PrintAFReport(CDC* pDC, CPrintInfo* pInfo, std::map<int, 
     int ranges[2] = {0, 210};
     TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(80 * s), weights, 1, gridLines, ranges};
     {
-        PageFont title(pDC, 5, false);
-        PageFont scale(pDC, 4, false);
+        PageFont title(m_pDC, 5, false);
+        PageFont scale(m_pDC, 4, false);
         const TrendChartFonts fonts{title.Get(), scale.Get(), 37};
-        painter.DrawTrendChart(&band, &layout, &fonts, {JoinBandTitle(Rc(kHeartRateBandTitle))}, start.c_str(),
-                               kChartAF, -1);
+        DrawTrendChart(&band, &layout, &fonts, {JoinBandTitle(Rc(kHeartRateBandTitle))}, start.c_str(), kChartAF, -1);
     }
     const int dy = static_cast<int>(3.5f * u + 30 * s);
-    painter.DrawAFMinuteChart(pInfo, RECT{B.left, B.top + dy, B.right, B.top + dy + static_cast<int>(3.5f * u)},
-                              afMap);
-    painter.DrawAFConclusion(RECT{B.left, B.top + 2 * dy, B.right, B.top + 2 * dy + static_cast<int>(3 * u)}, afSeconds,
-                             afEvents, flag);
+    DrawAFMinuteChart(pInfo, RECT{B.left, B.top + dy, B.right, B.top + dy + static_cast<int>(3.5f * u)}, afMap);
+    DrawAFConclusion(RECT{B.left, B.top + 2 * dy, B.right, B.top + 2 * dy + static_cast<int>(3 * u)}, afSeconds,
+                     afEvents, flag);
     return 0;
+}
+
+long CHolterReportGDI::PrintAFReport(CDC* pDC, CPrintInfo* pInfo, std::map<int, int>& afMap, int afSeconds,
+                                     int afEvents, int flag)
+{
+    CReportPainter painter(GetLoMetric(pDC), pDC);
+    RECT B{};
+    if (!OpenPage(pDC, pInfo, kTitleAF, painter, B))
+        return 0;
+    return painter.DrawAFBody(pInfo, B, afMap, afSeconds, afEvents, flag);
 }

@@ -5,10 +5,19 @@
 #include <HolterReport/ReportPainter.h>
 
 #include <platform/ui/DeviceContext.h>
+#include <platform/ui/FontFaces.h>
 
 #include <QImage>
 
 namespace report_pages {
+
+QFont GenericFont(float points, bool bold)
+{
+    QFont font(platform::ui::GenericSansSerifFace());
+    font.setPointSizeF(points > 0 ? points : 1);
+    font.setBold(bold);
+    return font;
+}
 
 long DrawPlusPage(CDC* pDC, const CPrintInfo* pInfo,
                   const std::function<void(CReportPainterPlus& painter, QRectF& page)>& draw)

@@ -5,6 +5,7 @@
 
 #include <HolterReport/HolterReportInterface.h>
 
+#include <QFont>
 #include <QRectF>
 
 #include <functional>
@@ -12,6 +13,9 @@
 class CReportPainterPlus;
 
 namespace report_pages {
+
+// A font of the generic sans-serif family at `points` (points of the page image), bold or regular.
+QFont GenericFont(float points, bool bold);
 
 // The logical resolution of a page image, 96 dpi: the resolution the image pages' point sizes are
 // given for, whatever the target's resolution.

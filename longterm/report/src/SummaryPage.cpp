@@ -1,4 +1,4 @@
-// The summary page of the direct-drawing page set: the hospital head (with its logo when the
+// The summary page of both page sets: the hospital head (direct drawing: with its logo when the
 // settings ask for one), the patient and recording data, the analysis results of the whole
 // recording in ruled columns, the ST summary of three leads, the artifact shares and the
 // physician's conclusion with the signature.
@@ -20,6 +20,12 @@
 #include <algorithm>
 
 #include "PageParts.h"
+#include "PlusPage.h"
+
+#include <HolterReport/PrintManager.h>
+#include <platform/ui/FontFaces.h>
+
+#include <QPainter>
 
 using namespace platform::ui;
 using namespace report_page;
@@ -39,17 +45,18 @@ constexpr uint32_t kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREF
 constexpr uint32_t kRowFormat = DT_VCENTER | DT_SINGLELINE;
 constexpr uint32_t kTopLeft = DT_TOP | DT_LEFT;
 
-// Pieces of `text` split at `separator`; an empty text has no pieces.
-std::vector<std::string> Split(const std::string& text, char separator)
+// Pieces of `text` split at any of `separators` (a CR before a line break belongs to the break);
+// an empty text has no pieces.
+std::vector<std::string> Split(const std::string& text, const char* separators)
 {
     std::vector<std::string> pieces;
     if (text.empty())
         return pieces;
     size_t from = 0;
     while (true) {
-        const size_t to = text.find(separator, from);
+        const size_t to = text.find_first_of(separators, from);
         std::string piece = text.substr(from, to == std::string::npos ? std::string::npos : to - from);
-        if (separator == '\n' && !piece.empty() && piece.back() == '\r')
+        if (to != std::string::npos && text[to] == '\n' && !piece.empty() && piece.back() == '\r')
             piece.pop_back();
         pieces.push_back(std::move(piece));
         if (to == std::string::npos)
@@ -88,8 +95,8 @@ long CReportPainter::DrawLabelValueColumn(const RECT& firstRow, const std::strin
     const LogFont oldFont = font != nullptr ? dc->SelectFont(*font) : dc->CurrentFont();
     RECT row{firstRow.left + Px(20), firstRow.top, firstRow.right - Px(20), firstRow.bottom};
     const int height = firstRow.bottom - firstRow.top;
-    const std::vector<std::string> rows = Split(labels, '\\');
-    const std::vector<std::string> texts = Split(values, '\n');
+    const std::vector<std::string> rows = Split(labels, "\\");
+    const std::vector<std::string> texts = Split(values, "\n");
     const uint32_t left = (format & ~(DT_CENTER | DT_RIGHT)) | DT_NOPREFIX;
     const uint32_t right = left | DT_RIGHT;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -195,7 +202,7 @@ long CReportPainter::DrawSummarySTGrid(const RECT& firstRow, const LogFont* a, c
         }
     }
     dc->SelectFont(*b);
-    const std::vector<std::string> labels = Split(Rc(kSTRowLabels), '\\');
+    const std::vector<std::string> labels = Split(Rc(kSTRowLabels), "\\");
     for (size_t i = 0; i < labels.size() && i < 3; ++i) {
         const int top = firstRow.top + static_cast<int>(i + 1) * u;
         RECT cell{x0, top, x0 + static_cast<int>(0.8 * q), top + u};
@@ -317,4 +324,171 @@ long CHolterReportGDI::PrintHolterSummary(CDC* pDC, CPrintInfo* pInfo, int)
         painter.DrawPageFrame(page, header, pInfo, 0);
     painter.DrawSummaryBody(page);
     return 0;
+}
+
+// --- the image-drawing summary page ---------------------------------------------------------
+
+namespace {
+
+const QColor kInk(0, 0, 0);
+constexpr int kPlusCentred = static_cast<int>(Qt::AlignCenter | Qt::TextSingleLine);
+constexpr int kPlusRow = static_cast<int>(Qt::AlignVCenter | Qt::TextSingleLine);
+constexpr int kPlusTopLeft = static_cast<int>(Qt::AlignLeft | Qt::AlignTop);
+
+}  // namespace
+
+double CReportPainterPlus::DrawLabelValueColumn(const QRectF& firstRow, const std::string& labels,
+                                                const std::string& values, const QFont& font, int format)
+{
+    const double inset = 20 * m_scale;
+    QRectF row(firstRow.left() + inset, firstRow.top(), firstRow.width() - 2 * inset, firstRow.height());
+    // The row names may be kept one a line or separated by backslashes as the direct page keeps
+    // them; either way every name has its own row.
+    const std::vector<std::string> rows = Split(labels, "\\\n");
+    const std::vector<std::string> texts = Split(values, "\n");
+    const int left = (format & ~static_cast<int>(Qt::AlignHorizontal_Mask)) | static_cast<int>(Qt::AlignLeft);
+    const int right = (format & ~static_cast<int>(Qt::AlignHorizontal_Mask)) | static_cast<int>(Qt::AlignRight);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        DrawString(rows[i], row, font, &left, &kInk);
+        if (i < texts.size())
+            DrawString(texts[i], row, font, &right, &kInk);
+        row.translate(0, firstRow.height());
+    }
+    return static_cast<double>(rows.size()) * firstRow.height();
+}
+
+double CReportPainterPlus::DrawSummaryPatientBlock(const QRectF& headingRow, const QFont& a, const QFont& b)
+{
+    const double L = headingRow.left(), T = headingRow.top(), R = headingRow.right();
+    const double u = headingRow.height();
+    DrawString(Rc(kPatientHeading), headingRow, a, &kPlusCentred, &kInk);
+    std::string left, right;
+    CDataManager::GetInstance()->GetPatientInfo(left, right);
+    const double M = L + (R - L) / 2;
+    const double m = std::max(DrawLabelValueColumn(QRectF(L, T + u, M - L, u), Rc(kPatientLabelsLeft), left, b, kPlusRow),
+                              DrawLabelValueColumn(QRectF(M, T + u, M - L, u), Rc(kPatientLabelsRight), right, b, kPlusRow));
+    if (m_graphics == nullptr) {
+        m_ok = false;
+        return m + u;
+    }
+    QPainter& g = *m_graphics;
+    g.save();
+    g.setPen(QPen(kInk, m_scale));
+    g.setBrush(Qt::NoBrush);
+    g.drawRect(QRectF(L, T + u, R - L, m));
+    g.drawLine(QLineF(M, T + u, M, T + u + m));
+    g.restore();
+    return m + u;
+}
+
+double CReportPainterPlus::DrawSummarySTGrid(const QRectF& firstRow, const QFont& a, const QFont& b)
+{
+    const double x0 = firstRow.left(), u = firstRow.height();
+    const double q = firstRow.width() / 4;
+    std::vector<std::string> texts;
+    CDataManager::GetInstance()->GetSTSummary(texts);
+    texts.resize(12);
+    for (int k = 0; k < 3; ++k)
+        for (int row = 0; row < 4; ++row)
+            DrawString(texts[static_cast<size_t>(4 * k + row)],
+                       QRectF(x0 + (k + 1) * q, firstRow.top() + row * u, q, u), row == 0 ? a : b, &kPlusCentred,
+                       &kInk);
+    const std::vector<std::string> labels = Split(Rc(kSTRowLabels), "\\\n");
+    const int right = static_cast<int>(Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine);
+    for (size_t i = 0; i < labels.size() && i < 3; ++i)
+        DrawString(labels[i], QRectF(x0, firstRow.top() + static_cast<double>(i + 1) * u, q, u), b, &right, &kInk);
+    return 4 * u;
+}
+
+double CReportPainterPlus::DrawSummaryPercentBlock(const QRectF& firstRow, const QFont& a, const QFont& b)
+{
+    DrawString(Rc(kArtifactHeading), firstRow, a, &kPlusCentred, &kInk);
+    DrawLabelValueColumn(firstRow.translated(0, firstRow.height()), Rc(kArtifactLabels),
+                         CDataManager::GetInstance()->GetArtifactValueStr(), b, kPlusTopLeft);
+    return 0;
+}
+
+double CReportPainterPlus::DrawSummaryResultsBlock(const QRectF& headingRow, const QFont& a, const QFont& b)
+{
+    const double L = headingRow.left(), T = headingRow.top(), R = headingRow.right();
+    const double u = headingRow.height();
+    const double W = R - L;
+    const double v = T + u;
+    DrawString(Rc(kResultsHeading), headingRow, a, &kPlusCentred, &kInk);
+    if (m_graphics == nullptr) {
+        m_ok = false;
+        return 0;
+    }
+    QPainter& g = *m_graphics;
+    g.save();
+    g.setPen(QPen(kInk, m_scale));
+    g.setBrush(Qt::NoBrush);
+
+    std::vector<std::string> results;
+    CDataManager::GetInstance()->GetAnalyseRet(results);
+    results.resize(7);
+    struct Column {
+        double left, right;
+        std::string header;
+        unsigned labels;
+        size_t result;
+    };
+    auto section = [&](double top, const std::vector<Column>& columns) {
+        double height = 0;
+        for (const Column& c : columns) {
+            DrawString(c.header, QRectF(c.left, top, c.right - c.left, u), a, &kPlusCentred, &kInk);
+            height = std::max(height, DrawLabelValueColumn(QRectF(c.left, top + u, c.right - c.left, u),
+                                                           Rc(c.labels), results[c.result], b, kPlusRow));
+        }
+        const double bottom = top + u + height;
+        g.drawLine(QLineF(L, bottom, R, bottom));
+        for (size_t k = 0; k + 1 < columns.size(); ++k)
+            g.drawLine(QLineF(columns[k].right, top, columns[k].right, bottom));
+        return height;
+    };
+    const double c1 = L + 0.28 * W;
+    const double cw = 0.72 * W / 3;
+    const double h1 = section(v, {{L, c1, Rc(49640), 49543, 0},
+                                  {c1, c1 + cw, Rc(49664), 49666, 1},
+                                  {c1 + cw, c1 + 2 * cw, Rc(49641), 49547, 2},
+                                  {c1 + 2 * cw, R, Rc(49642), 49548, 3}});
+    const double S = v + u + h1 + 1;
+    const double d = W / 3;
+    const double h2 = section(S, {{L, L + d, Rc(49663), 49665, 4},
+                                  {L + d, L + 2 * d, "HRV", 49545, 5},
+                                  {L + 2 * d, R, "QT", 49546, 6}});
+    const double S3 = S + u + h2 + 1;
+    DrawSummarySTGrid(QRectF(L, S3, 2 * d, u), a, b);
+    DrawSummaryPercentBlock(QRectF(L + 2 * d, S3, R - L - 2 * d, u), a, b);
+    g.drawLine(QLineF(L + 2 * d, S3, L + 2 * d, S3 + 4 * u));
+    g.drawRect(QRectF(L, v, W, S3 + 4 * u - v));
+    g.restore();
+    return S3 + 4 * u - v + 1;
+}
+
+long CReportPainterPlus::DrawSummaryBody(const QRectF& content)
+{
+    const float s = m_scale;
+    const double L = content.left(), T = content.top(), W = content.width(), B = content.bottom();
+    const double u = content.height() / 50;
+    const QFont a = report_pages::GenericFont(30 * s, true);
+    const QFont b = report_pages::GenericFont(25 * s, false);
+    const double e = DrawSummaryPatientBlock(QRectF(L, T, W, u), a, b);
+    const double r = DrawSummaryResultsBlock(QRectF(L, T + e + u, W, u), a, b);
+    std::string conclusion = CDataManager::GetInstance()->GetDianose();
+    for (size_t at = conclusion.find("$&"); at != std::string::npos; at = conclusion.find("$&", at + 2))
+        conclusion.replace(at, 2, "\r\n");
+    const double top = T + e + u + r + 2 * u;
+    DrawConclusionBox(QRectF(L, top, W, B - 10 * s - top), conclusion, std::string(), a, b, 0);
+    return 0;
+}
+
+long CPrintManager::PrintHolterSummary(CDC* pDC, CPrintInfo* pInfo, int)
+{
+    return report_pages::DrawPlusPage(pDC, pInfo, [&](CReportPainterPlus& painter, QRectF& page) {
+        const std::string title = CDataManager::GetInstance()->GetHospitalName() + "\n" + Rc(kTitleSummary) +
+                                  AnalysisDaySuffix();
+        painter.DrawPageFrame(page, title, pInfo, 0);
+        painter.DrawSummaryBody(page);
+    });
 }

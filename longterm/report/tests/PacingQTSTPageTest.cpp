@@ -243,6 +243,8 @@ TEST_F(PacingQTSTPages, CriteriaTextsBreakAtBackslashesAndTakeTheThresholds)
     } cases[] = {
         {"E%.1f\\x\\%ds", {"E" + up, QString::number(config.MinTime) + "s"}},  // first piece, break, last piece
         {"E%.1f %ds", {"E" + up + " " + QString::number(config.MinTime) + "s"}},  // no backslash: unchanged
+        // A text whose conversions do not fit the values is not used as a format: the built-in form.
+        {"E%s\\x\\%n", {up, QString::number(config.MinTime)}},
     };
     for (const Case& c : cases) {
         WriteLanguage({{49550, c.elevation}, {49551, "D%.1f/%d"}});
@@ -291,17 +293,22 @@ TEST_F(PacingQTSTPages, STTrendHasOneBandPerChannelAndTheBoxOnlyWithTheFlag)
 TEST_F(PacingQTSTPages, TIBTableHasATimeColumnAndOneColumnPerLead)
 {
     WriteLanguage({{49557, "Time"}, {49659, "NOTE"}});
-    CPrintInfo info = PageInfo(kA4Width600, kA4Height600);
-    m_pages.PrintTIBReport(&m_dc, &info);
-    const RecordedOp* note = m_page.FindText(QStringLiteral("NOTE"));
-    const RecordedOp* time = m_page.FindText(QStringLiteral("Time"));
-    ASSERT_TRUE(note != nullptr && time != nullptr);
-    EXPECT_LT(note->at.y(), time->at.y());
-    // The header row: "Time" and the three lead names on one line.
-    int headers = 0;
-    for (const RecordedOp& op : m_page.OfKind(RecordedOp::Text))
-        headers += std::abs(op.at.y() - time->at.y()) < 2 ? 1 : 0;
-    EXPECT_EQ(headers, 4);
+    for (int channels : {3, 12}) {
+        ResetStore();
+        OpenCase(1, "/data/case/case.dat", 1, channels);
+        m_page.Clear();
+        CPrintInfo info = PageInfo(kA4Width600, kA4Height600);
+        m_pages.PrintTIBReport(&m_dc, &info);
+        const RecordedOp* note = m_page.FindText(QStringLiteral("NOTE"));
+        const RecordedOp* time = m_page.FindText(QStringLiteral("Time"));
+        ASSERT_TRUE(note != nullptr && time != nullptr);
+        EXPECT_LT(note->at.y(), time->at.y());
+        // The header row: "Time" and one name a lead on one line.
+        int headers = 0;
+        for (const RecordedOp& op : m_page.OfKind(RecordedOp::Text))
+            headers += std::abs(op.at.y() - time->at.y()) < 2 ? 1 : 0;
+        EXPECT_EQ(headers, channels + 1) << channels;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
 
+#include <platform/ui/DeviceContext.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -111,6 +113,30 @@ CPrintInfo PageInfo(int width, int height, unsigned page, unsigned pages, bool p
     info.SetMaxPage(pages);
     info.m_bPreview = preview;
     return info;
+}
+
+long RenderPagePicture(const std::function<long(CDC*, CPrintInfo*)>& draw, int width, int height, int dpi,
+                       const QString& name)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    picture.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
+    picture.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
+    {
+        platform::ui::DeviceContext dc(&picture);
+        CPrintInfo info = PageInfo(width, height);
+        EXPECT_EQ(draw(&dc, &info), 0) << name.toStdString();
+    }
+    long dark = 0;
+    for (int y = 0; y < height; y += 2) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < width; x += 2)
+            dark += qGray(line[x]) < 128 ? 1 : 0;
+    }
+    const QString folder = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
+    return dark;
 }
 
 }  // namespace reporttest

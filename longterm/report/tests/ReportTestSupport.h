@@ -2,8 +2,13 @@
 // store and pages at a known resolution.
 #pragma once
 
+#include <HolterReport/HolterReportInterface.h>
 #include <HolterReport/PrintInfo.h>
 
+#include <QImage>
+#include <QString>
+
+#include <functional>
 #include <map>
 #include <string>
 
@@ -27,5 +32,10 @@ void SetPrintDayInfo(bool on);
 
 // Print information of a whole page `width` x `height` pixels.
 CPrintInfo PageInfo(int width, int height, unsigned page = 1, unsigned pages = 1, bool preview = true);
+
+// A page drawn by `draw` into a white picture of `width` x `height` pixels at `dpi` (preview),
+// kept as `<artefacts>/<name>.png`; the number of dark pixels of every second row and column.
+long RenderPagePicture(const std::function<long(CDC*, CPrintInfo*)>& draw, int width, int height, int dpi,
+                       const QString& name);
 
 }  // namespace reporttest

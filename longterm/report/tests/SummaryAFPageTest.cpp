@@ -6,6 +6,8 @@
 
 #include <HolterReport/DataManager.h>
 #include <HolterReport/HolterReportGDI.h>
+#include <HolterReport/PlusPages.h>
+#include <HolterReport/PrintManager.h>
 #include <HolterReport/ReportPainter.h>
 
 #include <HolterBase/EnvSettings.h>
@@ -19,6 +21,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -178,19 +181,27 @@ TEST_F(SummaryAFPages, LogoIsFittedLeftAlignedAndVerticallyCentred)
         SHospInfo hospital = m_hospital;
         hospital.PrintLogo = 1;
         hospital.HospitalLogoFile = c.file;
+        hospital.HospName = "HOSPITAL";
         CEnvSingleton::Instance()->SetHospInfo(hospital);
         m_page.Clear();
         CPrintInfo info = PageInfo(kA4Width600, kA4Height600);
         m_pages.PrintHolterSummary(&m_dc, &info, 0);
         const auto images = m_page.OfKind(RecordedOp::Image);
+        const int L = Px600(50), T = Px600(50), R = kA4Width600 - Px600(50);
+        const int left = L + Px600(10), top = T + Px600(10);
+        const int right = left + (R - L - Px600(10)) / 5, bottom = T + Px600(240);
+        // The hospital name is centred in the text area: from the fitted logo's right edge, or
+        // without a logo from one fifth of the width plus 1 mm.
+        const RecordedOp* name = Exact(m_page, QStringLiteral("HOSPITAL"));
+        ASSERT_NE(name, nullptr);
+        const double centre = name->at.x() + QFontMetricsF(name->font, &m_page).horizontalAdvance(name->text) / 2;
+        const double textLeft = c.drawn && !images.empty() ? images.front().rect.right() : L + (R - L) / 5 + Px600(10);
+        EXPECT_NEAR(centre, (textLeft + R) / 2, 4) << c.drawn;
         if (!c.drawn) {
             EXPECT_TRUE(images.empty());
             continue;
         }
         ASSERT_EQ(images.size(), 1u);
-        const int L = Px600(50), T = Px600(50), R = kA4Width600 - Px600(50);
-        const int left = L + Px600(10), top = T + Px600(10);
-        const int right = left + (R - L - Px600(10)) / 5, bottom = T + Px600(240);
         const QRectF r = images.front().rect;
         EXPECT_NEAR(r.left(), left, 1);
         EXPECT_NEAR(r.width(), right - left, 1);           // the wide logo takes the whole width
@@ -214,6 +225,135 @@ TEST_F(SummaryAFPages, SummaryIgnoresItsPageArgument)
     const auto first = draw(0);
     for (int argument : {1, -1, 12345})
         EXPECT_EQ(draw(argument), first) << argument;
+}
+
+TEST_F(SummaryAFPages, ImageSummaryShowsTheProviderLinesUnderLabelsOfEitherSeparator)
+{
+    std::map<unsigned, std::string> texts;
+    for (unsigned id : {49543u, 49666u, 49547u, 49548u, 49665u, 49545u, 49546u})
+        texts[id] = "l\\l\\l\\l\\l\\l\\l\\l\\l\\l\\l\\l";
+    WriteLanguage(texts);
+    SetOverviewInt(0, 98765);
+    SetOverviewInt(60, 3725);
+    std::vector<std::string> results;
+    CDataManager::GetInstance()->GetAnalyseRet(results);
+    RecordingPaintDevice page(2400, 3600, 254);
+    DeviceContext dc(&page);
+    CReportPainterPlus painter(1.0f, &dc);
+    EXPECT_EQ(painter.DrawSummaryBody(QRectF(100, 100, 2200, 3000)), 0);
+    for (const std::string& text : results)
+        for (const QString& line : QString::fromStdString(text).split(QLatin1Char('\n')))
+            if (!line.isEmpty())
+                EXPECT_NE(Exact(page, line), nullptr) << line.toStdString();
+
+    // Row names kept one a line or behind backslashes each take a row; the third has no value.
+    page.Clear();
+    const QFont font;
+    EXPECT_EQ(painter.DrawLabelValueColumn(QRectF(0, 0, 1000, 50), "x1\nx2\\x3", "v1\nv2", font,
+                                           static_cast<int>(Qt::AlignVCenter)),
+              150);
+    const RecordedOp* x1 = Exact(page, QStringLiteral("x1"));
+    const RecordedOp* x3 = Exact(page, QStringLiteral("x3"));
+    ASSERT_TRUE(x1 != nullptr && x3 != nullptr);
+    EXPECT_NEAR(x3->at.y() - x1->at.y(), 100, 1);
+    EXPECT_NE(Exact(page, QStringLiteral("v2")), nullptr);
+    EXPECT_EQ(page.OfKind(RecordedOp::Text).size(), 5u);
+}
+
+TEST_F(SummaryAFPages, ConclusionEndsAMillimetreAboveTheContentAndFollowsTheBlocks)
+{
+    // Body 3000 high at 254 dpi (1 unit a pixel): rows of 60. Three more label rows in the first
+    // column lower the conclusion's top by three rows; its bottom stays 1 mm above the content.
+    struct Case {
+        bool imageSet;
+        const char* labels;
+    } cases[] = {{false, "a\\b\\c"}, {false, "a\\b\\c\\d\\e\\f"}, {true, "a\\b\\c"}, {true, "a\\b\\c\\d\\e\\f"}};
+    double tops[2][2] = {};
+    int index = 0;
+    for (const Case& c : cases) {
+        WriteLanguage({{49543, c.labels}});
+        RecordingPaintDevice page(2400, 3600, 254);
+        DeviceContext dc(&page);
+        if (c.imageSet) {
+            CReportPainterPlus painter(1.0f, &dc);
+            painter.DrawSummaryBody(QRectF(100, 500, 2000, 3000));
+        } else {
+            CReportPainter painter(1.0f, &dc);
+            painter.DrawSummaryBody(RECT{100, 500, 2100, 3500});
+        }
+        QRectF box;
+        for (const RecordedOp& op : page.OfKind(RecordedOp::Rect))
+            if (op.pen.style() != Qt::NoPen && op.rect.bottom() > box.bottom())
+                box = op.rect;
+        EXPECT_NEAR(box.bottom(), 3490, 1.5) << c.imageSet << " " << c.labels;
+        tops[c.imageSet ? 1 : 0][index % 2] = box.top();
+        ++index;
+    }
+    for (int set = 0; set < 2; ++set)
+        EXPECT_NEAR(tops[set][1] - tops[set][0], 3 * 60, 1.5) << set;
+}
+
+TEST_F(SummaryAFPages, ImageSummaryPageHasThePlainTitleBarAndDrawsAsOneImage)
+{
+    SHospInfo hospital = m_hospital;
+    hospital.PrintLogo = 1;  // the image set has no logo head
+    hospital.HospitalLogoFile = "/nonexistent/logo.png";
+    CEnvSingleton::Instance()->SetHospInfo(hospital);
+    RecordingPaintDevice page(kA4Width600 / 4, kA4Height600 / 4, kDpi600 / 4);
+    DeviceContext dc(&page);
+    CPrintInfo info = PageInfo(kA4Width600 / 4, kA4Height600 / 4);
+    EXPECT_EQ(CPrintManager::GetInstance()->PrintHolterSummary(&dc, &info, 3), 0);
+    EXPECT_EQ(page.OfKind(RecordedOp::Image).size(), 1u);
+    EXPECT_TRUE(page.OfKind(RecordedOp::Text).empty());
+
+    // Both sets' summary pages at 300 dpi, kept as pictures.
+    WriteLanguage({{49543, "Beats\\Junctional\\Bundle branch block\\Aberrant\\Mean HR"}, {49552, "Patient"},
+                   {49553, "Results"}, {49540, "Conclusion"}, {49640, "Heart rate"}, {49545, "SDNN\\SDANN"}});
+    SetOverviewInt(0, 98765);
+    EXPECT_GT(RenderPagePicture([](CDC* dc, CPrintInfo* i) { return CPrintManager::GetInstance()->PrintHolterSummary(dc, i, 0); },
+                                2480, 3508, 300, QStringLiteral("summary_image")),
+              3000);
+    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHolterSummary(dc, i, 0); }, 2480,
+                                3508, 300, QStringLiteral("summary_direct")),
+              3000);
+}
+
+TEST_F(SummaryAFPages, AFBodyOf2000UnitsHasRowUnitsOf194)
+{
+    // u = (2000 - 60) / 10 = 194: band and chart 679 units, 30 apart, conclusion 582 ending at
+    // the body's foot. At 254 dpi a unit is a pixel.
+    WriteLanguage({{49574, "AFCHART"}, {49540, "CONCLUSION"}});
+    AddHour();
+    const std::map<int, int> shares{{0, 500}};
+    for (bool imageSet : {false, true}) {
+        RecordingPaintDevice page(2400, 2400, 254);
+        DeviceContext dc(&page);
+        if (imageSet) {
+            CReportPainterPlus painter(1.0f, &dc);
+            report_plus::DrawAFBody(painter, QRectF(0, 0, 2400, 2000), nullptr, shares, 3725, 7, 0);
+        } else {
+            CReportPainter painter(1.0f, &dc);
+            painter.DrawAFBody(nullptr, RECT{0, 0, 2400, 2000}, shares, 3725, 7, 0);
+        }
+        QRectF box;
+        for (const RecordedOp& op : page.OfKind(RecordedOp::Rect))
+            if (op.pen.style() != Qt::NoPen && op.rect.bottom() > box.bottom())
+                box = op.rect;
+        EXPECT_NEAR(box.bottom(), 2000, 1.5) << imageSet;
+        const RecordedOp* chart = Exact(page, QStringLiteral("AFCHART"));
+        const RecordedOp* heading = Exact(page, QStringLiteral("CONCLUSION"));
+        ASSERT_TRUE(chart != nullptr && heading != nullptr) << imageSet;
+        EXPECT_GT(chart->at.y(), 709) << imageSet;
+        EXPECT_LT(chart->at.y(), 709 + 120) << imageSet;
+        EXPECT_GT(heading->at.y(), 1418) << imageSet;
+        EXPECT_LT(heading->at.y(), 1418 + 120) << imageSet;
+        // The band's texts (drawn before the chart's title) stay within its 679 units.
+        for (const RecordedOp& op : page.OfKind(RecordedOp::Text)) {
+            if (op.text == chart->text)
+                break;
+            EXPECT_LE(op.at.y(), 679) << imageSet << " " << op.text.toStdString();
+        }
+    }
 }
 
 TEST_F(SummaryAFPages, AFHourAxisStartsAtTheBeginHourAndSharesScaleToThePlot)
@@ -303,6 +443,16 @@ TEST_F(SummaryAFPages, AFConclusionTakesTimeBurdenAndEventsAndTheSignatureByFlag
         EXPECT_NE(Exact(m_page, QStringLiteral("B4.14 E7")), nullptr);
         EXPECT_EQ(Exact(m_page, QStringLiteral("SIGNED")) != nullptr, flag == 1) << flag;
     }
+
+    // A conclusion text whose conversions do not fit the values is not used as a format.
+    WriteLanguage({{49554, "%s%s%s%n"}});
+    m_page.Clear();
+    {
+        CPrintInfo info = PageInfo(kA4Width600, kA4Height600);
+        m_pages.PrintAFReport(&m_dc, &info, shares, 3725, 7, 0);
+    }
+    EXPECT_NE(Exact(m_page, QStringLiteral("01:02:05")), nullptr);
+    EXPECT_NE(Exact(m_page, QStringLiteral("4.14%")), nullptr);
 
     // Without hour records the page is its frame alone.
     ResetStore();

@@ -44,6 +44,21 @@ public:
     long PrintAFReport(CDC* pDC, CPrintInfo* pInfo, std::map<int, int>& afMap, int afSeconds, int afEvents,
                        int flag) override;
 
+    // The strip pages: sub-page `page` of the saved segments ten or three a page (1 without a
+    // segment container), segment number `page` alone on a landscape page (1 without a
+    // container), full-disclosure fragment `fragment`, and the ECG strip of the beat browser
+    // from `start` with its mean rate and, when asked, pace marks. 0.
+    long PrintSmallSegment(CDC* pDC, CPrintInfo* pInfo, int page) override;
+    long PrintBigSegment(CDC* pDC, CPrintInfo* pInfo, int page) override;
+    long PrintLeadSegment(CDC* pDC, CPrintInfo* pInfo, int page) override;
+    long PrintFullView(CDC* pDC, CPrintInfo* pInfo, int fragment) override;
+    long PrintECGReport(CDC* pDC, CPrintInfo* pInfo, int start, float speed, float gain, bool paceMarks) override;
+
+    // The blank record card handed to the patient (fill-in fields, 15 ruled diary rows, notes)
+    // and the case's activity diary in a two-column table. 0.
+    long PrintRecordCard(CDC* pDC, CPrintInfo* pInfo) override;
+    long PrintActivity(CDC* pDC, CPrintInfo* pInfo) override;
+
     // CPrintManager::SaveAsPDF into the report's default PDF path (CDataManager::GetPDFPath);
     // 0 when there is none.
     long SaveAsPDF(const std::vector<std::string>& images, const std::vector<int>& orientations, int paper);

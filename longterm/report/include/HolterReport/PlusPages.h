@@ -58,4 +58,12 @@ HOLTERREPORT_EXPORT void DrawTIBBody(CReportPainterPlus& painter, QRectF body);
 HOLTERREPORT_EXPORT void DrawAFBody(CReportPainterPlus& painter, const QRectF& body, const CPrintInfo* pInfo,
                                     const std::map<int, int>& afMap, int afSeconds, int afEvents, int flag);
 
+// The whole record card in `page`: the title bar (no patient block, no analysis day), the
+// fill-in fields, the notes at the foot and the diary of 15 ruled rows between them.
+HOLTERREPORT_EXPORT void DrawRecordCard(CReportPainterPlus& painter, QRectF page, const CPrintInfo* pInfo);
+
+// The body of the activity page: the time and activity pairs of the case's diary, rows of a
+// twenty-first of the table's body.
+HOLTERREPORT_EXPORT void DrawActivityBody(CReportPainterPlus& painter, const QRectF& body);
+
 }  // namespace report_plus

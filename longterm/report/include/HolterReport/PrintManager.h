@@ -37,6 +37,19 @@ public:
     long PrintTIBReport(CDC* pDC, CPrintInfo* pInfo) override;
     long PrintAFReport(CDC* pDC, CPrintInfo* pInfo, std::map<int, int>& afMap, int afSeconds, int afEvents,
                        int flag) override;
+    // The strip pages drawn through the page image: strips from the segments' begins, the lead
+    // segment at 25 mm/s and 10 mm/mV, the ECG strip without a rate search. 0.
+    long PrintSmallSegment(CDC* pDC, CPrintInfo* pInfo, int page) override;
+    long PrintBigSegment(CDC* pDC, CPrintInfo* pInfo, int page) override;
+    long PrintLeadSegment(CDC* pDC, CPrintInfo* pInfo, int page) override;
+    long PrintFullView(CDC* pDC, CPrintInfo* pInfo, int fragment) override;
+    long PrintECGReport(CDC* pDC, CPrintInfo* pInfo, int start, float speed, float gain, bool paceMarks) override;
+    // The blank record card (no case value, 15 ruled diary rows) and the activity diary of the
+    // case (the title with the analysis day when the case has several days). 0.
+    long PrintRecordCard(CDC* pDC, CPrintInfo* pInfo) override;
+    long PrintActivity(CDC* pDC, CPrintInfo* pInfo) override;
+    // The summary page under the plain title bar (no logo head), the page argument unused.
+    long PrintHolterSummary(CDC* pDC, CPrintInfo* pInfo, int page) override;
 
     // Joins the page image files (UTF-8 paths) into one PDF at `pdfPath` (UTF-8), written beside
     // it and renamed: page i takes image i's size at the image's resolution (a 96-dpi A4 image

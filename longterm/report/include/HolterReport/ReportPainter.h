@@ -17,7 +17,10 @@
 #include <string>
 #include <vector>
 
+#include <CaseRecords.h>
+#include <HolterBase/Kinds.h>
 #include <HolterContainers.h>
+#include <HolterRecording/WaveData.h>
 #include <HolterResults.h>
 
 class QImage;
@@ -189,6 +192,10 @@ public:
     // the recording (per cent of the analysed time) and the AF event count; the signature part
     // only when `flag` is 1. 0.
     long DrawAFConclusion(const RECT& block, int afSeconds, int afEvents, int flag);
+    // The body of the AF page when the case has hour records: heart-rate band, minute chart and
+    // conclusion in 3.5, 3.5 and 3 of ten row units ((body height - 6 mm) / 10), 3 mm apart. 0.
+    long DrawAFBody(const CPrintInfo* pInfo, const RECT& body, const std::map<int, int>& afMap, int afSeconds,
+                    int afEvents, int flag);
 
     // --- the summary page ---
     // The page frame with the hospital header (and its logo) in place of the title bar and no
@@ -216,6 +223,57 @@ public:
     // both sides; rows x row height.
     long DrawLabelValueColumn(const RECT& firstRow, const std::string& labels, const std::string& values,
                               const platform::ui::LogFont* font, uint32_t format);
+
+    // --- ECG strips (speeds in mm/s, gains in mm/mV) ---
+    // The leads stacked in `strip` at a fixed gain from sample `start`: a 5 mm label band on top
+    // with the beat labels of `flags` (1 other templates in red, 2 the normal template, 4 the RR
+    // interval in ms, 8 the rate), then the leads (not scaled down; they overlap when they do not
+    // fit), each named and with its 1 mV pulse. A missing or short recording draws flat leads. 0.
+    long DrawLeadStrip(const std::vector<EWaveType>& leads, const RECT& strip, const SWaveInfo& wave, int start,
+                       float speed, float gain, int flags);
+    // One lead: `count` points `xStep` apart from the left edge until the right edge, sample v at
+    // top + (topValue - v) x yScale, the name (if any) at the left. 0.
+    long DrawWave(const RECT& lead, const tagWaveData* points, int count, int topValue, float xStep, float yScale,
+                  const std::string& name);
+    // The 1 mV pulse at the start of a lead (2 mm, 3 mm, 2 mm), its top never above `topLimit`. 0.
+    long DrawCalibration(const RECT& lead, int topValue, float yScale, float gain, int topLimit);
+    // The labels of the flagged beats of the points in `band`. 0.
+    long DrawBeatLabels(const RECT& band, const tagWaveData* points, int count, float xStep, int flags,
+                        int sampleRate);
+    // The millimetre grid: light in preview and colour print, strong on a printer without colour. 0.
+    long DrawGrid(const RECT& area, const CPrintInfo* pInfo);
+    // The minute around the printed window compressed at the foot of `area` with the window
+    // shaded; the strip's height + 1.
+    long DrawContextStrip(const RECT& area, int start, int window, EWaveType channel, int sampleRate, float gain);
+    // The pacemaker spikes inside the strip after its first sample, marked at its foot. 0.
+    long DrawPaceMarks(float speed, const RECT& area, int start);
+
+    // --- the strip pages' bodies ---
+    // One cell of the ten-a-page segments: the block of time, event and rate, the leads of the
+    // ST pages (rate labels only), the speed and gain written in the strip. 0.
+    long DrawSmallSegment(const RECT& cell, const CPrintInfo* pInfo, const SSegment& segment, float speed,
+                          float gain);
+    // One band of the three-a-page segments: the block, the leads with every label and the
+    // context minute at the band's foot. 0.
+    long DrawBigSegment(const RECT& band, const CPrintInfo* pInfo, const SSegment& segment, float speed, float gain);
+    // The whole body of a one-strip page: the block (time with speed and gain, `title`, the rate,
+    // "--bpm" for -1), the leads of the page, the context minute, pace marks when asked. 0.
+    long DrawSegmentStrip(const RECT& rect, const CPrintInfo* pInfo, int start, const std::string& title, float speed,
+                          float gain, int rate, bool paceMarks);
+    // A full-disclosure page: one line a minute of `channel`, `minutes` lines from the page's
+    // aligned start (flat before the recording's first minute), a time label every five lines. 0.
+    long DrawFullView(const RECT& body, int minutes, EWaveType channel, int fragment,
+                      const platform::ui::LogFont* font);
+
+    // --- the record card (offsets in device pixels) ---
+    // The framed fill-in block at the top of `area`: name and number, then two short fields and
+    // the recording field; the height it takes + 40.
+    long DrawRecordCardFields(const RECT& area);
+    // A label at the field's top left and a 2-pixel line from its end to the field's right edge
+    // under it; the label height + 40.
+    long DrawFillInField(int x, int y, int width, int height, const std::string& label);
+    // The framed notes with their heading at the foot of `area`; the frame height + 20.
+    long DrawRecordCardNotes(const RECT& area);
 
     // --- tables ---
     // The ruled table of `kind` (ReportTableKind) with its body; `start` is the page of the
@@ -350,6 +408,55 @@ public:
     long DrawAFMinuteChart(const CPrintInfo* pInfo, const QRectF& block, const std::map<int, int>& shares);
     // The AF conclusion; the signature in the middle only when `flag` is 1. 0.
     long DrawAFConclusion(const QRectF& block, int afSeconds, int afEvents, int flag);
+
+    // --- ECG strips (float twins of the direct-drawing strips) ---
+    // The leads stacked as the direct strip stacks them, without the 1 mV pulse. 0.
+    long DrawLeadStrip(const std::vector<EWaveType>& leads, const QRectF& strip, const SWaveInfo& wave, int start,
+                       float speed, float gain, int flags);
+    // One lead; the name (if any) in bold at the top left of the lead rectangle. 0.
+    long DrawWave(const QRectF& lead, const tagWaveData* points, int count, int topValue, float xStep, float yScale,
+                  const std::string& name);
+    // The labels of the flagged beats, all centred. 0.
+    long DrawBeatLabels(const QRectF& band, const tagWaveData* points, int count, float xStep, int flags,
+                        int sampleRate);
+    // The millimetre grid in the light colours: mode 0 the 5 mm lines only, mode 1 with dotted
+    // millimetre columns (red, black on a printer without colour), any other mode in full. 0.
+    long DrawGrid(const QRectF& area, const CPrintInfo* pInfo, int mode);
+    // The context minute at the foot of `area`; the strip's height + 1.
+    float DrawContextStrip(const QRectF& area, int start, int window, EWaveType channel, int sampleRate, float gain);
+    // The strip pages' bodies: a ten-a-page cell and a three-a-page band from the segment's begin,
+    // and a one-strip body (rate -1 shows the rate at the beat nearest the start). 0.
+    long DrawSmallSegment(const QRectF& cell, const CPrintInfo* pInfo, const SSegment& segment, float speed,
+                          float gain);
+    long DrawBigSegment(const QRectF& band, const CPrintInfo* pInfo, const SSegment& segment, float speed,
+                        float gain);
+    long DrawSegmentStrip(const QRectF& rect, const CPrintInfo* pInfo, int start, const std::string& title,
+                          float speed, float gain, int rate);
+    long DrawFullView(const QRectF& body, int minutes, EWaveType channel, int fragment);
+
+    // --- the record card (twins of the direct-drawing card; offsets in device pixels) ---
+    float DrawRecordCardFields(const QRectF& area);
+    float DrawFillInField(float x, float y, float width, float height, const std::string& label);
+    float DrawRecordCardNotes(const QRectF& area);
+
+    // --- the summary page (twins of the direct-drawing summary) ---
+    // Patient block, results block and the conclusion box in the content rectangle; rows of one
+    // fiftieth of its height, headings in `a` (bold), body text in `b`. 0.
+    long DrawSummaryBody(const QRectF& content);
+    // The patient block under its heading row; its height below the heading row's top.
+    double DrawSummaryPatientBlock(const QRectF& headingRow, const QFont& a, const QFont& b);
+    // The ruled analysis results under their heading row; the height below the heading row + 1.
+    double DrawSummaryResultsBlock(const QRectF& headingRow, const QFont& a, const QFont& b);
+    // The ST summary of three leads in four rows from `firstRow`, the row labels over the whole
+    // first quarter; 4 rows.
+    double DrawSummarySTGrid(const QRectF& firstRow, const QFont& a, const QFont& b);
+    // The artifact shares under their heading. 0.
+    double DrawSummaryPercentBlock(const QRectF& firstRow, const QFont& a, const QFont& b);
+    // Labels (split at line breaks or backslashes, left-aligned) and their values (split at line
+    // breaks, right-aligned; missing values print empty), one row each from `firstRow` inset by
+    // 2 mm on both sides; rows x row height.
+    double DrawLabelValueColumn(const QRectF& firstRow, const std::string& labels, const std::string& values,
+                                const QFont& font, int format);
 
     QPainter* Graphics() const { return m_graphics; }
     // False once a drawing call could not be carried out (no painter).

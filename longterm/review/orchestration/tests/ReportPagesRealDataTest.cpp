@@ -1,11 +1,14 @@
-// The summary, pacing, QT, ST and AF report pages of the analysed day-long case (MIT-BIH 100 and
-// 208 in turn, stored form): each drawn at 300 dpi into a PNG picture and printed through the PDF
-// stand-in printer as one A4 portrait page; the ST event list has as many sub-pages as the page
-// count says, its last one ending with the last event; the pacing histogram's bars are red in
-// the preview and black on a real print to a printer without colour.
+// The summary, pacing, QT, ST and AF report pages of both page sets on the analysed day-long case
+// (MIT-BIH 100 and 208 in turn, stored form): each drawn at 300 dpi into a PNG picture and
+// printed through the PDF stand-in printer as one A4 portrait page; the ST event list has as many
+// sub-pages as the page count says, its last one ending with the last event; the pacing
+// histogram's bars are red in the preview and black on a real print to a printer without colour;
+// the strip pages of both sets, the record card and an activity page are kept as PNG pictures,
+// and the lead-segment page prints landscape.
 #include "DayLongCaseFixture.h"
 
 #include <HolterReport/HolterReportGDI.h>
+#include <HolterReport/PrintManager.h>
 #include <HolterReport/ReportPainter.h>
 
 #include <HolterBase/EnvSingleton.h>
@@ -25,7 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <tuple>
 #include <map>
 
 namespace {
@@ -101,15 +107,31 @@ TEST_F(ReportPagesOfADay, PagesDrawPrintAndPageTheAnalysedDay)
         drawn.emplace_back("st-events-" + std::to_string(p + 1), [&pages, p](CDC* dc, CPrintInfo* info) {
             return pages.PrintSTEvent(dc, info, static_cast<int>(p));
         });
+    // The same pages of the image-drawing set.
+    CPrintManager* image = CPrintManager::GetInstance();
+    EXPECT_EQ(image->GetSTEventPage(), stPages);
+    const std::vector<std::pair<std::string, Draw>> imagePages = {
+        {"image-summary", [image](CDC* dc, CPrintInfo* info) { return image->PrintHolterSummary(dc, info, 0); }},
+        {"image-pacing", [image](CDC* dc, CPrintInfo* info) { return image->PrintPaceData(dc, info); }},
+        {"image-qt", [image](CDC* dc, CPrintInfo* info) { return image->PrintQTReport(dc, info); }},
+        {"image-st-trend-parameters", [image](CDC* dc, CPrintInfo* info) { return image->PrintSTReport(dc, info, 1); }},
+        {"image-st-time-in-band", [image](CDC* dc, CPrintInfo* info) { return image->PrintTIBReport(dc, info); }},
+        {"image-st-events-1", [image](CDC* dc, CPrintInfo* info) { return image->PrintSTEvent(dc, info, 0); }},
+        {"image-af", [&, image](CDC* dc, CPrintInfo* info) {
+             return image->PrintAFReport(dc, info, afMinutes, afSeconds, afEvents, 1);
+         }},
+    };
+    drawn.insert(drawn.end(), imagePages.begin(), imagePages.end());
 
     const QString folder = QStringLiteral(QUENTA_REPORT_ARTEFACTS_DIR);
     ASSERT_TRUE(QDir().mkpath(folder));
     QTemporaryDir pdfFolder;
-    for (const auto& [name, draw] : drawn) {
+    // A page drawn at 300 dpi into a white picture kept as "<name>.png".
+    auto picture = [&](const Draw& draw, int w, int h, const std::string& name) {
         CPrintInfo info;
-        info.m_rectDraw = RECT{0, 0, kA4Width, kA4Height};
+        info.m_rectDraw = RECT{0, 0, w, h};
         info.m_bPreview = true;
-        QImage image(kA4Width, kA4Height, QImage::Format_RGB32);
+        QImage image(w, h, QImage::Format_RGB32);
         image.setDotsPerMeterX(qRound(kDpi / 0.0254));
         image.setDotsPerMeterY(qRound(kDpi / 0.0254));
         image.fill(Qt::white);
@@ -118,6 +140,10 @@ TEST_F(ReportPagesOfADay, PagesDrawPrintAndPageTheAnalysedDay)
             EXPECT_EQ(draw(&dc, &info), 0) << name;
         }
         EXPECT_TRUE(image.save(folder + QLatin1Char('/') + QString::fromStdString(name) + ".png")) << name;
+        return image;
+    };
+    for (const auto& [name, draw] : drawn) {
+        picture(draw, kA4Width, kA4Height, name);
 
         // Printed through the PDF stand-in printer: one A4 portrait page.
         const QString pdf = pdfFolder.filePath(QString::fromStdString(name) + ".pdf");
@@ -175,6 +201,69 @@ TEST_F(ReportPagesOfADay, PagesDrawPrintAndPageTheAnalysedDay)
     pages.PrintPaceData(&dc, &info);
     EXPECT_EQ(bars(Qt::red), 0);
     EXPECT_EQ(bars(Qt::black), redBars);
+
+    // The strip pages of both sets, the record card and an activity page of a diary written here.
+    {
+        std::filesystem::path diary = data;
+        diary.replace_extension(".Act");
+        const char records[] = {8, 0, 0, 9, 30, 0, 1, 12, 0, 0, 13, 0, 0, 3, 22, 30, 0, 23, 59, 0, 7};
+        std::ofstream(diary, std::ios::binary).write(records, sizeof records);
+    }
+    if (pages.GetSegmentPage(SEGMENT_LEAD) < 2) {
+        CHolterVectorData<SSegment> saved;
+        for (int k = 0; k < 2; ++k) {
+            SSegment segment;
+            segment.Type = 1;
+            segment.Begin = recording.rate * (3600 + 600 * k);
+            segment.HeartRate = 70;
+            saved.Add(segment);
+        }
+        CHolterDataManager::GetInstance()->GetSementRst()->AddKey(1, saved);
+    }
+    const int hourStart = recording.rate * 3600;
+    const std::vector<std::tuple<std::string, bool, Draw>> stripPages = {
+        {"small-segments", false, [&](CDC* dc, CPrintInfo* i) { return pages.PrintSmallSegment(dc, i, 0); }},
+        {"big-segments", false, [&](CDC* dc, CPrintInfo* i) { return pages.PrintBigSegment(dc, i, 0); }},
+        {"lead-segment", true, [&](CDC* dc, CPrintInfo* i) { return pages.PrintLeadSegment(dc, i, 0); }},
+        {"full-disclosure", false, [&](CDC* dc, CPrintInfo* i) { return pages.PrintFullView(dc, i, 1); }},
+        {"ecg-strip", true, [&](CDC* dc, CPrintInfo* i) { return pages.PrintECGReport(dc, i, hourStart, 25, 10, true); }},
+        {"image-small-segments", false, [&](CDC* dc, CPrintInfo* i) { return image->PrintSmallSegment(dc, i, 0); }},
+        {"image-big-segments", false, [&](CDC* dc, CPrintInfo* i) { return image->PrintBigSegment(dc, i, 0); }},
+        {"image-lead-segment", true, [&](CDC* dc, CPrintInfo* i) { return image->PrintLeadSegment(dc, i, 0); }},
+        {"image-full-disclosure", false, [&](CDC* dc, CPrintInfo* i) { return image->PrintFullView(dc, i, 1); }},
+        {"image-ecg-strip", true, [&](CDC* dc, CPrintInfo* i) {
+             return image->PrintECGReport(dc, i, hourStart, 25, 10, false);
+         }},
+        {"record-card", false, [&](CDC* dc, CPrintInfo* i) { return image->PrintRecordCard(dc, i); }},
+        {"activity", false, [&](CDC* dc, CPrintInfo* i) { return image->PrintActivity(dc, i); }},
+        {"direct-activity", false, [&](CDC* dc, CPrintInfo* i) { return pages.PrintActivity(dc, i); }},
+    };
+    for (const auto& [name, landscape, draw] : stripPages) {
+        const int w = landscape ? kA4Height : kA4Width, h = landscape ? kA4Width : kA4Height;
+        const QImage shot = picture(draw, w, h, name);
+        long dark = 0;
+        for (int y = 0; y < h; y += 2)
+            for (int x = 0; x < w; x += 2)
+                dark += qGray(shot.pixel(x, y)) < 128 ? 1 : 0;
+        EXPECT_GT(dark, 3000) << name;
+    }
+
+    // The lead-segment page printed landscape through the PDF stand-in printer.
+    const QString leadPdf = pdfFolder.filePath(QStringLiteral("lead-segment.pdf"));
+    {
+        const std::unique_ptr<QPrinter> printer = platform::ui::PdfPrinter(leadPdf.toUtf8().constData());
+        ASSERT_NE(printer, nullptr);
+        printer->setPageOrientation(QPageLayout::Landscape);
+        platform::ui::DeviceContext printerDc(printer.get());
+        CPrintInfo printed;
+        printed.m_rectDraw = RECT{0, 0, printer->width(), printer->height()};
+        printed.m_bPreview = false;
+        EXPECT_EQ(pages.PrintLeadSegment(&printerDc, &printed, 0), 0);
+    }
+    const std::vector<QSizeF> leadSizes = PdfPageSizes(leadPdf);
+    ASSERT_EQ(leadSizes.size(), 1u);
+    EXPECT_NEAR(leadSizes[0].width(), 841.9, 1.0);
+    EXPECT_NEAR(leadSizes[0].height(), 595.3, 1.0);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <HolterBase/LanguageLocale.h>
 #include <HolterBase/ThreadManager.h>
 #include <HolterHost/RecorderCard.h>
+#include <HolterReport/PrintFrame.h>
+#include <HolterReport/PrintManager.h>
 #include <HolterView/ProgressDlg.h>
 #include <HolterWidgets/DlgCaseListSetting.h>
 #include <HolterWidgets/DlgSystemSettingMaintain.h>
@@ -227,10 +229,6 @@ void CRecorderRegDlg::OnInitDialog()
             button->SetText(Text(static_cast<unsigned>(id)));
         }
     }
-    // The record card preview draws through the report library; until it is there, the button
-    // stays disabled.
-    if (auto* print = FindChildById<CVelmoraBTN>(IDC_REG_PRINT))
-        print->setEnabled(false);
     for (int id : {1249, 1250}) {
         if (auto* group = FindChildById<CXPGroupBox>(id))
             group->SetText(Text(static_cast<unsigned>(id)));
@@ -613,10 +611,40 @@ bool CRecorderRegDlg::OnEvent(const platform::ui::KitEvent& event)
             OnCancel();
             return true;
         }
-        if (event.senderId == IDC_REG_PRINT || event.senderId == IDC_REG_FIRMWARE)
+        if (event.senderId == IDC_REG_PRINT) {
+            OnBnClickedPrint();
+            return true;
+        }
+        if (event.senderId == IDC_REG_FIRMWARE)
             return true;
     }
     return CVelmoraModalBaseDlg::OnEvent(event);
+}
+
+void CRecorderRegDlg::OnBnClickedPrint()
+{
+    // The frame previews the record card through this dialog's answers to 2027 and 2025.
+    // Without a default printer it tells the user itself; it deletes itself either way.
+    auto* frame = new CPrintFrame;
+    if (frame->CreateFrame(this) != 0)
+        frame->DoPrintView();
+}
+
+bool CRecorderRegDlg::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result)
+{
+    switch (message) {
+    case WM_HOLTER_PRINT_PREPAREDC:  // one portrait page (the page count is not answered: one)
+        result = DMORIENT_PORTRAIT;
+        return true;
+    case WM_HOLTER_PRINT_PAGE:
+        CPrintManager::GetInstance()->PrintRecordCard(reinterpret_cast<CDC*>(wParam),
+                                                      reinterpret_cast<CPrintInfo*>(lParam));
+        result = 0;
+        return true;
+    default:
+        break;
+    }
+    return CVelmoraModalBaseDlg::OnWindowMessage(message, wParam, lParam, result);
 }
 
 void CRecorderRegDlg::timerEvent(QTimerEvent* event)

@@ -4,6 +4,7 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterHost/RecorderCard.h>
 #include <HolterHost/RecorderSetup.h>
+#include <HolterReport/PrintFrame.h>
 #include <HolterRecorderUi/RecorderRegDlg.h>
 #include <HolterView/ProgressDlg.h>
 #include <HolterWidgets/VelmoraEdit.h>
@@ -14,7 +15,10 @@
 #include <platform/Time.h>
 #include <platform/ui/MessageBox.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -276,6 +280,48 @@ TEST_F(RecorderReg, BirthDateModeWritesTheAgeReachedToday)
     EXPECT_EQ(Key(card, "PatientInfo", "Age"), "29");
     EXPECT_EQ(Key(card, "PatientInfo", "Birthday"),
               std::to_string(birth.year()) + "-" + std::to_string(birth.month()) + "-" + std::to_string(birth.day()));
+}
+
+TEST_F(RecorderReg, PrintButtonPreviewsTheOneRecordCardPage)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a default printer";
+    QTemporaryDir folder;
+    const QByteArray saved = qgetenv("QUENTA_PRINTER_PDF");
+    qputenv("QUENTA_PRINTER_PDF", folder.filePath(QStringLiteral("card.pdf")).toUtf8());
+    Offer({IniCard("RecorderType=0\r\nCopyFlag=1\r\n")});
+    MessageRecorder messages;
+    CRecorderRegDlg dialog;
+    RunModal(dialog, [&] {
+        auto* print = dialog.FindChildById<QAbstractButton>(IDC_REG_PRINT);
+        ASSERT_NE(print, nullptr);
+        EXPECT_TRUE(print->isEnabled());
+        print->click();
+        CPreviewPrint* preview = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<CPreviewPrint*>(widget); shown != nullptr && shown->isVisible())
+                preview = shown;
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->PageCount(), 1u);
+        // The record card: a portrait page with ink on it.
+        const QImage image = preview->PageImage();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_LT(image.width(), image.height());
+        int dark = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        EXPECT_GT(dark, 500);
+        QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
+        image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/recorder_reg_record_card_preview.png"));
+        preview->OnPreviewClose();
+        dialog.EndDialog(platform::ui::IDCANCEL);
+    });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (saved.isNull())
+        qunsetenv("QUENTA_PRINTER_PDF");
+    else
+        qputenv("QUENTA_PRINTER_PDF", saved);
 }
 
 TEST_F(RecorderReg, ReadOnlySetUpNoCardAndANonDigitAreReported)

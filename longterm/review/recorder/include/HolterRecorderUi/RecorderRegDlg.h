@@ -70,6 +70,11 @@ public:
     void Refresh();
     // Button 1408.
     void OnBnClickedWrite();
+    // Button 1320: the print preview of the blank record card (one portrait page drawn by the
+    // report library's image-drawing page set).
+    void OnBnClickedPrint();
+    // 2027 is answered portrait and 2025 draws the record card; others go to the base.
+    bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override;
 
     const SPreparableCard& Card() const { return m_card; }
     bool WarnOnRemoval() const { return m_warnOnRemoval != 0; }
