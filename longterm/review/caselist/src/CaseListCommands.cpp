@@ -482,11 +482,21 @@ void CVelmoraEcgLabDlg::UpdateListOneItem(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_pageCases.size()) || m_db == nullptr)
         return;
-    const std::string id = caselist::CaseKey(m_pageCases[static_cast<size_t>(index)]);
+    SDiagnosisInfo& page = m_pageCases[static_cast<size_t>(index)];
+    const std::string id = caselist::CaseKey(page);
     std::vector<SDiagnosisInfo> read;
-    if (id.empty() || m_db->GetDiagnosisInfo(read, std::set<std::string>{id}) != 0 || read.empty())
-        return;
-    m_pageCases[static_cast<size_t>(index)] = read.front();
+    if (!id.empty() && m_db->GetDiagnosisInfo(read, std::set<std::string>{id}) == 0 && !read.empty()) {
+        const int16_t lock = page.LockFlag;  // the lock lives in the list, not in the case store
+        page = read.front();
+        page.LockFlag = lock;
+    }
+    // The open case is the newest form of the case it holds (its times after an analysis).
+    SDiagnosisInfo open;
+    CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(open);
+    if (!id.empty() && caselist::CaseKey(open) == id) {
+        page.Record.AnalysisTime = open.Record.AnalysisTime;
+        page.Record.PrintTime = open.Record.PrintTime;
+    }
     ShowPatientListRow(index);
 }
 
@@ -647,9 +657,14 @@ void CVelmoraEcgLabDlg::DeleteCases(const std::set<std::string>& caseIds, int)
     if (Box(Text(IDS_LAB_DELETE_QUESTION), Text(IDS_LAB_DELETE_CAPTION), VELMORA_MB_OKCANCEL, 1, this) !=
         platform::ui::IDOK)
         return;
+    // The lock of a case on show is the list's (the case store may not keep it).
+    std::set<std::string> locked;
+    for (const SDiagnosisInfo& page : m_pageCases)
+        if (page.LockFlag != 0)
+            locked.insert(caselist::CaseKey(page));
     const fs::path dataFolder = DataFolder();
     for (const SDiagnosisInfo& info : cases) {
-        if (info.LockFlag != 0) {
+        if (info.LockFlag != 0 || locked.count(caselist::CaseKey(info)) != 0) {
             Box(FillIn(Text(IDS_LAB_CASE_LOCKED), {QString::fromStdString(info.Patient.Name)}), QString(),
                 VELMORA_MB_OK, 1, this);
             continue;

@@ -9,14 +9,22 @@
 #include <HolterCases/CaseFiles.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterView/CaseOpening.h>
+#include <HolterView/DlgNewPatient.h>
+#include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/ListCtrlCl.h>
 #include <LongTermRecording.h>
+#include <RecorderCards.h>
 #include <platform/ui/MessageBox.h>
 
+#include <QApplication>
 #include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -233,7 +241,6 @@ TEST(CaseListDeletion, SelectionOverPagesGoesWholeAndLockedCasesStay)
     SDiagnosisInfo one = CaseOnDisk("DEL1", 1);
     Write(one.Record.RstFilePath, "r");
     SDiagnosisInfo locked = CaseOnDisk("LOCKED", 1);
-    locked.LockFlag = 1;
     std::vector<SDiagnosisInfo> cases{three, one, locked};
     for (int i = 0; i < 10; ++i)
         cases.push_back(RecordedCase("X" + std::to_string(i)));
@@ -254,6 +261,21 @@ TEST(CaseListDeletion, SelectionOverPagesGoesWholeAndLockedCasesStay)
         };
         tickNamed({"DEL3", "DEL1", "LOCKED", "X0", "X9"});
         ASSERT_EQ(window.Selection().size(), 5u);
+        // The lock icon of the locked case's row is clicked on its page.
+        window.OnBnClickedBtnFirstPage();
+        bool lockedOnShow = false;
+        for (int page = 0; page < window.PageCountValue() && !lockedOnShow; ++page) {
+            if (page > 0)
+                window.OnBnClickedBtnNextPage();
+            for (size_t row = 0; row < window.PageCases().size(); ++row)
+                if (window.PageCases()[row].Patient.Name == "LOCKED") {
+                    intptr_t result = 0;
+                    window.OnWindowMessage(WM_LAB_LOCK_STATE, 0, static_cast<intptr_t>(row), result);
+                    EXPECT_EQ(window.PageCases()[row].LockFlag, 1);
+                    lockedOnShow = true;
+                }
+        }
+        ASSERT_TRUE(lockedOnShow);
         BoxRecorder boxes;
         window.OnBnClickedDeletecases();
         EXPECT_EQ(boxes.texts, (QStringList{T(IDS_LAB_DELETE_QUESTION), QStringLiteral("LOCKED is locked")}));
@@ -380,4 +402,45 @@ TEST(CaseListCardCopy, TheFilledCaseOpensEvenWhenNotOnTheFirstPage)
         EXPECT_EQ(caselist::CaseKey(open), filledId);
         EXPECT_EQ(open.Patient.Name, "C6");
     });
+}
+
+TEST(CaseListEndToEnd, CardCaseIsCreatedAnalysedOpenedAndShowsItsAnalysisTime)
+{
+    QTemporaryDir dir;
+    const fs::path card = fs::path(dir.path().toStdString()) / "card";
+    fs::create_directories(card);
+    ASSERT_TRUE(recorder_cards::BuildIniCard3(card));
+    ::setenv("QUENTA_REMOVABLE", card.c_str(), 1);
+    CEnvSingleton::Instance()->SaveAutoAnalisis(1);
+    CVelmoraEcgLabDlg window;
+    RunWindow(window, [&] {
+        ModuleRecorder modules;
+        BoxRecorder boxes;
+        bool stored = false;
+        QTimer::singleShot(0, &window, [&] {
+            auto* dialog = qobject_cast<CDlgNewPatient*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(dialog->CardFound());
+            QTest::mouseClick(dialog->FindChildById<CVelmoraBTN>(IDC_NEWPAT_STORE_OPEN), Qt::LeftButton);
+            stored = true;
+        });
+        window.OnBnClickedCreatcases();
+        ASSERT_TRUE(stored);
+        ASSERT_EQ(window.PageCases().size(), 1u);
+        ASSERT_EQ(modules.shownPaths.size(), 1u);
+        const SDiagnosisInfo& info = window.PageCases()[0];
+        EXPECT_EQ(modules.shownPaths[0], info.Record.DataFilePath);
+        EXPECT_NE(info.Record.AnalysisTime, 0);
+        EXPECT_GT(fs::file_size(info.Record.DataFilePath + "Rst"), 0u);
+        const auto& kinds = window.ColumnKinds();
+        const auto column = std::find(kinds.begin(), kinds.end(), caselist::COL_ANALYSIS_TIME);
+        ASSERT_NE(column, kinds.end());
+        const QString shown = window.List()->GetItemText(0, static_cast<int>(column - kinds.begin()));
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_NE(shown, T(IDS_LAB_NOT_ANALYSED));
+        EXPECT_EQ(boxes.texts, QStringList{}) << boxes.texts.join(QStringLiteral(" | ")).toStdString();
+        SaveArtefact(window, QStringLiteral("CaseListCardCaseAnalysed"));
+    });
+    ::unsetenv("QUENTA_REMOVABLE");
+    CEnvSingleton::Instance()->SaveAutoAnalisis(0);
 }

@@ -195,8 +195,9 @@ HolterFileList AnalysedCaseFiles(const SDiagnosisInfo& closing)
     // files are found from the one-day form either way.
     const std::string oneDay = closing.DayCount >= 2 ? HolterCaseFilePath(r.DataFilePath) : r.DataFilePath;
     if (closing.DayCount < 2) {
-        Add(files, kNetFileRst, r.RstFilePath);
-        Add(files, kNetFileRstOrg, r.RstOrgFilePath);
+        // A list that named no result files gets the files the analysis wrote beside the data.
+        Add(files, kNetFileRst, ResultFilePath(r));
+        Add(files, kNetFileRstOrg, OriginalResultFilePath(r));
     } else {
         for (int day = 0; day < closing.DayCount; ++day) {
             const std::string dayFile = HolterDayDataPath(oneDay, day);

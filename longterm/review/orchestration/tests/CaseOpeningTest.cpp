@@ -228,15 +228,15 @@ TEST(WorkstationOpening, DiagnosisEditRewritesTheResultWithoutChanges)
     Examination exam(AnalysedCase(c.data));
     const std::u16string before = exam.DiagnosisText();
     WindowRecorder windows;
-    windows.edit = [](SDiagnosisInfo& open) { open.Diagnosis2 = "sinus rhythm"; };
+    windows.edit = [](SDiagnosisInfo& open) { open.Diagnosis1 = "sinus rhythm"; };
     HolterFileList files{Entry(kNetFileData, c.data), Entry(kNetFileRst, c.data.string() + "Rst")};
     ASSERT_EQ(exam.Open(files), 0);
     EXPECT_EQ(exam.changes, 0);
     const std::u16string after = exam.DiagnosisText();
     EXPECT_NE(after, before);
-    // "<length 1>,<length 2>,<length 3>,<texts>"
-    const std::string text = platform::Utf16ToUtf8(after);
-    EXPECT_EQ(text, "3,12,5,onesinus rhythmthree");
+    // "<length 1>,<length 2>,<length 3>,<texts>" (a one-day case has the first text only)
+    EXPECT_EQ(platform::Utf16ToUtf8(before), "3,0,0,one");
+    EXPECT_EQ(platform::Utf16ToUtf8(after), "12,0,0,sinus rhythm");
 }
 
 TEST(WorkstationOpening, CaseWithoutResultsIsAnalysedOrNotShown)
