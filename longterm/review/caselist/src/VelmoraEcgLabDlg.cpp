@@ -90,9 +90,6 @@ constexpr ButtonSkin kButtonSkins[] = {
     {IDC_LAB_PAGE_INFO, 2, 60, 0, "BtnPageInfo_0.bmp", nullptr, false},
 };
 
-// The commands of a later release: their buttons stay disabled.
-constexpr int kCommandsNotYetRun[] = {IDC_LAB_CREATE, IDC_LAB_OPEN, IDC_LAB_IMPORT, IDC_LAB_DELETE, IDC_LAB_EXPORT};
-
 constexpr int kRowHeight = 25;
 constexpr COLORREF kEditOuter = 0xC3B2A1;
 constexpr COLORREF kEditHover = 0xFB7E15;
@@ -184,17 +181,22 @@ void CVelmoraEcgLabDlg::BindControls()
     m_list = FindChildById<CListCtrlCl>(IDC_LAB_LIST);
     m_selectAllBox = CheckBox(IDC_LAB_SELECT_ALL);
     m_cancelBox = CheckBox(IDC_LAB_CANCEL_SELECTION);
-    for (int id : kCommandsNotYetRun)
-        if (CVelmoraBTN* button = Button(id))
-            button->setEnabled(false);
     // Enter in a query field queries; Enter in the page-number entry goes to that page.
     for (CVelmoraEditEx* field : {m_query1, m_query2})
         if (field != nullptr)
             connect(field, &QLineEdit::returnPressed, this, [this] { OnBnClickedQuery(); });
     if (m_pageEntry != nullptr)
         connect(m_pageEntry, &QLineEdit::returnPressed, this, [this] { OnBnClickedBtnJumpPage(); });
-    if (m_list != nullptr)
+    if (m_list != nullptr) {
         connect(m_list->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { OnColumnClick(c); });
+        connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OnNMDblclkListPatientlist(row); });
+        m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+            const int row = m_list->rowAt(at.y());
+            if (row >= 0)
+                OnNMRclickListPatientlist(row, m_list->viewport()->mapToGlobal(at));
+        });
+    }
 }
 
 void CVelmoraEcgLabDlg::OnInitDialog()
@@ -335,6 +337,11 @@ bool CVelmoraEcgLabDlg::OnEvent(const platform::ui::KitEvent& event)
     case IDC_LAB_PAGE_INFO: OnBnClickedBtnPageInfo(); return true;
     case IDC_LAB_SELECT_ALL: OnBnClickedCheckSelallEcgdlg(); return true;
     case IDC_LAB_CANCEL_SELECTION: OnBnClickedCheckCancelselEcg(); return true;
+    case IDC_LAB_OPEN: OnBnClickedPopcases(); return true;
+    case IDC_LAB_CREATE: OnBnClickedCreatcases(); return true;
+    case IDC_LAB_IMPORT: OnBnClickedImportcases(); return true;
+    case IDC_LAB_EXPORT: OnBnClickedExpotrcases(); return true;
+    case IDC_LAB_DELETE: OnBnClickedDeletecases(); return true;
     default: return CVelmoraModalBaseDlg::OnEvent(event);
     }
 }
@@ -346,6 +353,8 @@ bool CVelmoraEcgLabDlg::OnWindowMessage(uint32_t message, uintptr_t wParam, intp
     case WM_LAB_SHOW_ALL: OnBnClickedAll(); return true;
     case WM_LAB_REBUILD_COLUMNS: OnUpdatePatientListAll(); return true;
     case WM_LAB_CLEAR_SELECTION: OnExportCanselSelCase(); return true;
+    case WM_LAB_EXPORT_DELETE: OnExportDeleteCase(); return true;
+    case WM_LAB_LOCK_STATE: OnUpdatePatientLockState(static_cast<int>(lParam)); return true;
     case WM_VELMORA_EDIT_LOSTFOCUS: OnEnKillfocusEditPageInfo(); return true;
     case WM_LISTCTRL_CHECK_CLICK:
         OnSetSelState(static_cast<int>(wParam), static_cast<int>(lParam));

@@ -6,9 +6,11 @@
 
 #include <HolterCaseListView/VelmoraEcgLabDlg.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
+#include <HolterWidgets/ListCtrlCl.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QDir>
 #include <QString>
 #include <QStringList>
@@ -92,6 +94,25 @@ inline int RunWindow(CVelmoraEcgLabDlg& window, const std::function<void()>& ste
         window.EndDialog(2);
     });
     return window.DoModal();
+}
+
+// Makes the list hold exactly `rows` rows a page and loads the first page again.
+inline void SetPageSize(CVelmoraEcgLabDlg& window, int rows)
+{
+    CListCtrlCl* list = window.List();
+    const int header = list->horizontalHeader()->sizeHint().height();
+    // The list spans from 178 to the height less 54.
+    window.resize(window.width(), 178 + 54 + header + rows * list->RowHeight() + 5);
+    ProcessEvents();
+    window.OnBnClickedAll();
+}
+
+// Ticks a row as a click on its box does: the list's tick record, then the message.
+inline void Tick(CVelmoraEcgLabDlg& window, int row)
+{
+    window.List()->GetItemSelFlag()[static_cast<size_t>(row)].check = 1;
+    intptr_t result = 0;
+    window.OnWindowMessage(WM_LISTCTRL_CHECK_CLICK, 1, row, result);
 }
 
 inline bool SaveArtefact(QWidget& widget, const QString& name)

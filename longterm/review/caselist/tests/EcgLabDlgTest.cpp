@@ -39,17 +39,6 @@ std::vector<SDiagnosisInfo> Numbered(int count)
     return cases;
 }
 
-// Makes the list hold exactly `rows` rows a page and loads the first page again.
-void SetPageSize(CVelmoraEcgLabDlg& window, int rows)
-{
-    CListCtrlCl* list = window.List();
-    const int header = list->horizontalHeader()->sizeHint().height();
-    // The list spans from 178 to the height less 54.
-    window.resize(window.width(), 178 + 54 + header + rows * list->RowHeight() + 5);
-    ProcessEvents();
-    window.OnBnClickedAll();
-}
-
 QString Indicator(CVelmoraEcgLabDlg& window) { return window.Button(IDC_LAB_PAGE_INFO)->GetCaption(); }
 
 int ColumnOf(CVelmoraEcgLabDlg& window, int kind)
@@ -57,14 +46,6 @@ int ColumnOf(CVelmoraEcgLabDlg& window, int kind)
     const auto& kinds = window.ColumnKinds();
     const auto at = std::find(kinds.begin(), kinds.end(), kind);
     return at == kinds.end() ? -1 : static_cast<int>(at - kinds.begin());
-}
-
-// Ticks a row as a click on its box does: the list's tick record, then the message.
-void Tick(CVelmoraEcgLabDlg& window, int row)
-{
-    window.List()->GetItemSelFlag()[static_cast<size_t>(row)].check = 1;
-    intptr_t result = 0;
-    window.OnWindowMessage(WM_LISTCTRL_CHECK_CLICK, 1, row, result);
 }
 
 std::vector<int> TickedRows(CVelmoraEcgLabDlg& window)
@@ -102,7 +83,7 @@ TEST(EcgLabWindow, EmptyDatabaseShowsNoPagesAndPagingDoesNothing)
         EXPECT_TRUE(window.ThreadPoolStarted());
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Holter"));
         for (int id : {IDC_LAB_CREATE, IDC_LAB_OPEN, IDC_LAB_IMPORT, IDC_LAB_EXPORT, IDC_LAB_DELETE})
-            EXPECT_FALSE(window.Button(id)->isEnabled()) << id;
+            EXPECT_TRUE(window.Button(id)->isEnabled()) << id;
         SaveArtefact(window, QStringLiteral("CaseListEmpty"));
     });
 }

@@ -6,6 +6,8 @@
 #include <HolterBase/EnvSingleton.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -127,4 +129,44 @@ bool AnalysisSettingsUnchanged(const SAnalysisSettingsSet& stored, const SAnalys
 {
     return stored.ana == current.ana && SameArrhythmia(stored.arrhythmia, current.arrhythmia) &&
            SameST(stored.st, current.st) && SameHRV(stored.hrv, current.hrv) && stored.pace == current.pace;
+}
+
+std::string ResultFilePath(const SRecordInfo& record)
+{
+    return record.RstFilePath.empty() ? record.DataFilePath + "Rst" : record.RstFilePath;
+}
+
+std::string OriginalResultFilePath(const SRecordInfo& record)
+{
+    return record.RstOrgFilePath.empty() ? record.DataFilePath + "RstOrg" : record.RstOrgFilePath;
+}
+
+bool ReplaceFileByCopy(const std::string& source, const std::string& target)
+{
+    std::ifstream in(source, std::ios::binary);
+    if (!in)
+        return false;
+    const std::string temp = target + ".copy";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        char block[1024];
+        while (in.read(block, sizeof block) || in.gcount() > 0) {
+            out.write(block, in.gcount());
+            if (!out)
+                break;
+        }
+        out.flush();
+        if (!out || in.bad()) {
+            out.close();
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temp, target, error);
+    if (error) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
 }

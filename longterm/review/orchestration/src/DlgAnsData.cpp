@@ -74,48 +74,6 @@ private:
     QPointer<QWidget> m_page;
 };
 
-std::string RstPath(const SRecordInfo& record)
-{
-    return record.RstFilePath.empty() ? record.DataFilePath + "Rst" : record.RstFilePath;
-}
-
-std::string RstOrgPath(const SRecordInfo& record)
-{
-    return record.RstOrgFilePath.empty() ? record.DataFilePath + "RstOrg" : record.RstOrgFilePath;
-}
-
-// Replaces `target` by a copy of `source` through a temporary file beside it: `target` is
-// either the old file or the whole copy. False (target untouched) when anything fails.
-bool ReplaceByCopy(const std::string& source, const std::string& target)
-{
-    std::ifstream in(source, std::ios::binary);
-    if (!in)
-        return false;
-    const std::string temp = target + ".copy";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        char block[1024];
-        while (in.read(block, sizeof block) || in.gcount() > 0) {
-            out.write(block, in.gcount());
-            if (!out)
-                break;
-        }
-        out.flush();
-        if (!out || in.bad()) {
-            out.close();
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temp, target, error);
-    if (error) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
-}
-
 // A lead-correction job behind the progress dialog: the words the dialog fills, the request,
 // and the mark that the pool job has really returned.
 struct SLeadCorrectionJob {
@@ -587,7 +545,7 @@ bool CDlgParameter::ReuseStoredResults()
     SRecordInfo record;
     CPatientManager::GetPatientInInstance()->GetRecordInfo(record);
     SAnalysisSettingsSet stored;
-    if (!ReadStoredAnalysisSettings(RstOrgPath(record), stored))
+    if (!ReadStoredAnalysisSettings(OriginalResultFilePath(record), stored))
         return false;
     CEnvSingleton* env = CEnvSingleton::Instance();
     SCfgST st;
@@ -596,7 +554,7 @@ bool CDlgParameter::ReuseStoredResults()
     st.MeasuerPoint = m_nMeasurePoint;
     env->SetCfgST(st);
     if (AnalysisSettingsUnchanged(stored, CurrentAnalysisSettings()) &&
-        ReplaceByCopy(RstOrgPath(record), RstPath(record))) {
+        ReplaceFileByCopy(OriginalResultFilePath(record), ResultFilePath(record))) {
         Post(WM_HOLTER_CLOSE_TO_LIST, 0, 0);
         Finish();
         return true;

@@ -9,6 +9,7 @@
 #include <HolterCases/PatientManager.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
 #include <HolterRecorderUi/RecorderRegDlg.h>
+#include <HolterView/CaseOpening.h>
 #include <HolterView/DlgNewPatientQuenta.h>
 #include <HolterView/ResourceStrings.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
@@ -158,12 +159,10 @@ int CExportHolterV2::ShowRecorderReg()
     return 0;
 }
 
-// Opening a case is not joined to the entry object here: it refuses and leaves every argument
-// as it was (the case export and import: EntryCaseTransfer.cpp).
-int CExportHolterV2::OpenHolterCase(HolterFileList&, tagECGCheckList*, tagECGPatient*, tagDeviceSet*, tagECGResult*,
-                                    uint32_t*, int16_t*)
+int CExportHolterV2::OpenHolterCase(HolterFileList& files, tagECGCheckList* checkList, tagECGPatient* patient,
+                                    tagDeviceSet* deviceSet, tagECGResult* result, uint32_t* flags, int16_t* changes)
 {
-    return -1;
+    return OpenWorkstationCase(files, checkList, patient, deviceSet, result, flags, changes);
 }
 
 int CExportHolterV2::NewQuentaPatient(std::u16string* checkListId, tagECGCheckList* checkList,

@@ -11,8 +11,13 @@
 // window in the same process starts clean.
 //
 // The page size follows the height of the list and is never below 1. Query texts reach the
-// database as patterns in which the user's "%", "_" and "\" match literally. The open, create,
-// import, export and delete buttons are disabled: this window does not yet run those commands.
+// database as patterns in which the user's "%", "_" and "\" match literally.
+//
+// A case opens from its row (double click, the open button, the context menu): a case without a
+// recording is filled from a recorder card, a case of several days asks for the day, an analysed
+// case is read back, one not analysed is analysed (automatically or through the analysis data
+// dialog); then the module window shows it. Deleting a case removes only files inside its case
+// folder, which must lie inside the data folder.
 #pragma once
 
 #include <HolterCaseListView/HolterCaseListViewExport.h>
@@ -22,6 +27,8 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -35,6 +42,8 @@ class CListCtrlCl;
 class CVelmoraDataBaseEx;
 class QCheckBox;
 class QLabel;
+class QMenu;
+class QPoint;
 class QTimer;
 
 inline constexpr unsigned IDD_VELMORA_ECGLAB = 1292;
@@ -75,6 +84,12 @@ inline constexpr int IDC_LAB_QUERY_FIELD1 = 1413;
 inline constexpr uint32_t WM_LAB_SHOW_ALL = 1126;
 inline constexpr uint32_t WM_LAB_REBUILD_COLUMNS = 1222;
 inline constexpr uint32_t WM_LAB_CLEAR_SELECTION = 1235;
+inline constexpr uint32_t WM_LAB_EXPORT_DELETE = 1163;
+inline constexpr uint32_t WM_LAB_LOCK_STATE = 1177;
+
+// Commands of the context menu and the day menu (day k of a case: 32778 + k).
+inline constexpr int ID_LAB_OPEN_FOLDER = 32777;
+inline constexpr int ID_LAB_DAY_FIRST = 32779;
 
 // Texts.
 inline constexpr unsigned IDS_LAB_EXIT_QUESTION = 102;
@@ -85,6 +100,40 @@ inline constexpr unsigned IDS_LAB_NOT_PRINTED = 201;
 inline constexpr unsigned IDS_LAB_BAD_PAGE = 202;
 inline constexpr unsigned IDS_LAB_SELECTION = 322;
 inline constexpr unsigned IDS_LAB_VERSION = 338;
+inline constexpr unsigned IDS_LAB_NO_CASE_CHOSEN = 128;
+inline constexpr unsigned IDS_LAB_DAY_ITEM = 130;
+inline constexpr unsigned IDS_LAB_NO_DATA_FILE = 131;
+inline constexpr unsigned IDS_LAB_NO_FOLDER = 153;
+inline constexpr unsigned IDS_LAB_RESULT_CAPTION = 301;
+inline constexpr unsigned IDS_LAB_RESULT_VERSION = 323;
+inline constexpr unsigned IDS_LAB_TOO_SHORT = 357;
+inline constexpr unsigned IDS_LAB_NO_BEATS = 358;
+inline constexpr unsigned IDS_LAB_DELETE_CAPTION = 114;
+inline constexpr unsigned IDS_LAB_DELETE_QUESTION = 150;
+inline constexpr unsigned IDS_LAB_NOTHING_TO_DELETE = 151;
+inline constexpr unsigned IDS_LAB_SELECTION_CAPTION = 152;
+inline constexpr unsigned IDS_LAB_CASE_LOCKED = 129;
+inline constexpr unsigned IDS_LAB_NOTHING_TO_EXPORT = 183;
+
+// Seconds a recording needs for the automatic analysis.
+inline constexpr int64_t kAutoAnalysisMinSeconds = 300;
+
+// One item of the day menu of a case of several days.
+struct SDayMenuItem {
+    int command = 0;
+    int64_t from = 0;  // long-term times
+    int64_t to = 0;
+    QString text;
+};
+
+// Deletes the files of a case (its data, day and result files, day folders, side files and the
+// case folder when it is then empty). The case folder follows the case-folder rule from the data
+// file path in either form (one-day path or day-1 path); it must lie inside `dataFolder`, else
+// nothing is deleted. True when the case folder was found inside the data folder.
+HOLTERVIEW_EXPORT bool DeleteCaseFiles(const SDiagnosisInfo& info, const std::filesystem::path& dataFolder);
+// The case folder of a case when it is an existing folder inside `dataFolder`; empty otherwise.
+HOLTERVIEW_EXPORT std::filesystem::path CaseFolderInside(const SDiagnosisInfo& info,
+                                                        const std::filesystem::path& dataFolder);
 
 class HOLTERVIEW_EXPORT CVelmoraEcgLabDlg : public CVelmoraModalBaseDlg {
     Q_OBJECT
@@ -137,6 +186,50 @@ public:
     void OnSetSelState(int tick, int row);
     void OnExportCanselSelCase();
     bool IsSelPage() const;
+
+    // --- opening a case ---
+    void OnNMDblclkListPatientlist(int row);
+    void OnBnClickedPopcases();
+    void OnNMRclickListPatientlist(int row, const QPoint& globalPos);
+    // Opens the selected case's folder on the desktop.
+    void OnIndirector();
+    // Day commands; false for every other command.
+    bool OnCommand(int command);
+    void ShowModules(int index);
+    // `path` (a whole-case path) becomes the path of day `day` + 1.
+    static void GetDaysDataPath(std::string& path, int day);
+    void OnUpdatePatientLockState(int row);
+    void StartAutoAnalisis(SDiagnosisInfo& info);
+    void FinishAutoAnalisis(SDiagnosisInfo& info);
+    // The day menu of page case `index`.
+    std::vector<SDayMenuItem> DayMenuItems(int index);
+    // Re-reads page case `index` from the case database and shows its row again.
+    void UpdateListOneItem(int index);
+
+    // --- case commands ---
+    void OnBnClickedCreatcases();
+    void CopyDataByExistCase(int index);
+    void OnBnClickedImportcases();
+    void OnBnClickedExpotrcases();
+    void OnBnClickedDeletecases();
+    void OnExportDeleteCase();
+    void DeleteCases(const std::set<std::string>& caseIds, int flag);
+    // The export list of cases: a case of n >= 2 days n times, with day paths.
+    static std::vector<SDiagnosisInfo> ExportDays(const std::vector<SDiagnosisInfo>& cases);
+
+    // Replaceable for tests: how a popup menu is run (default: at the cursor) and how a folder
+    // is opened on the desktop (default: the desktop's opener).
+    using PopupRunner = std::function<int(QMenu& menu, const QPoint& at)>;
+    static PopupRunner SetPopupRunner(PopupRunner runner);
+    using FolderOpener = std::function<bool(const std::filesystem::path& folder)>;
+    static FolderOpener SetFolderOpener(FolderOpener opener);
+    // The new-patient dialog run for a new case (`existing` null) or for an existing case
+    // without recording; returns how it ended.
+    using NewPatientRunner = std::function<int(QWidget* parent, const SDiagnosisInfo* existing)>;
+    static NewPatientRunner SetNewPatientRunner(NewPatientRunner runner);
+    // The import and export dialog: mode 1 import, 0 export with the case days.
+    using TransferRunner = std::function<int(QWidget* owner, int mode, const std::vector<SDiagnosisInfo>& days)>;
+    static TransferRunner SetTransferRunner(TransferRunner runner);
 
     // --- skin, language and theme ---
     void InitUI();
@@ -200,6 +293,12 @@ private:
     void ReloadPictures();
     void SetQueryLabelTexts();
     std::string NotAnalysedText() const;
+    int RunPopup(QMenu& menu, const QPoint& at);
+    // The page index of the row whose first column shows number n; -1 outside the page.
+    int PageIndexOfRow(int row) const;
+    void OpenPageCase(int index);
+    int PageIndexOfCase(const std::string& caseId) const;
+    std::filesystem::path DataFolder() const;
 
     // Controls of the layout (children of the window).
     CVelmoraBTN* m_buttons[21] = {};

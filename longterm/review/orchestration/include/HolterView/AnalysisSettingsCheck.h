@@ -7,6 +7,8 @@
 
 #include <HolterBase/EnvSettings.h>
 
+#include <CaseRecords.h>
+
 #include <string>
 
 // The five analysis settings groups as one value.
@@ -34,3 +36,12 @@ HOLTERVIEW_EXPORT SAnalysisSettingsSet CurrentAnalysisSettings();
 // (the stored J point is not compared).
 HOLTERVIEW_EXPORT bool AnalysisSettingsUnchanged(const SAnalysisSettingsSet& stored,
                                                  const SAnalysisSettingsSet& current);
+
+// The result files of a recording record: its stored paths, or the data file path + "Rst" and
+// + "RstOrg" when a path is empty.
+HOLTERVIEW_EXPORT std::string ResultFilePath(const SRecordInfo& record);
+HOLTERVIEW_EXPORT std::string OriginalResultFilePath(const SRecordInfo& record);
+
+// Replaces `target` by a copy of `source` through a temporary file beside it: `target` is
+// either the old file or the whole copy. False (target untouched) when anything fails.
+HOLTERVIEW_EXPORT bool ReplaceFileByCopy(const std::string& source, const std::string& target);
