@@ -74,6 +74,44 @@ LogFont SelectChartFont(DeviceContext* dc, double points)
     return dc->SelectFont(PointFont(*dc, points, FW_SEMIBOLD));
 }
 
+// The AF charts' common start: their background, painted whole by themselves.
+void ChartDefaults(CVelmoraBaseWnd* view)
+{
+    view->SetBKColor(kAFBackground);
+    view->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+// Create of the AF charts: the view becomes a child of `parent` (its parent when null) and its
+// OnInitDialog runs.
+template <class View>
+bool CreateChart(View* view, QWidget* parent)
+{
+    if (parent != nullptr)
+        view->setParent(parent);
+    view->OnInitDialog();
+    return true;
+}
+
+// Paints an AF chart off screen: the client filled with the AF background, the chart font of
+// `points` points selected, transparent black text, then `draw` (memory context, client
+// rectangle); the picture is then copied to the window.
+template <class Draw>
+void PaintChart(QWidget* view, double points, Draw draw)
+{
+    const RECT c{0, 0, view->width(), view->height()};
+    if (c.right <= 0 || c.bottom <= 0)
+        return;
+    DeviceContext screen(view);
+    std::unique_ptr<DeviceContext> dc = DeviceContext::CreateMemory(&screen, c.right, c.bottom);
+    dc->FillSolidRect(c, kAFBackground);
+    const LogFont old = SelectChartFont(dc.get(), points);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(kBlack);
+    draw(dc.get(), c);
+    dc->SelectFont(old);
+    screen.BitBlt(0, 0, c.right, c.bottom, *dc, 0, 0);
+}
+
 }  // namespace
 
 // ---- the colour worker ----
@@ -95,18 +133,14 @@ int CRRColorJob::RunningWorkers()
 
 CDlgAFRRColorHis::CDlgAFRRColorHis(QWidget* parent) : CVelmoraBaseWnd(IDD_AF_RR_COLOR, parent)
 {
-    SetBKColor(kAFBackground);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    ChartDefaults(this);
 }
 
 CDlgAFRRColorHis::~CDlgAFRRColorHis() = default;
 
 bool CDlgAFRRColorHis::Create(unsigned, QWidget* parent)
 {
-    if (parent != nullptr)
-        setParent(parent);
-    OnInitDialog();
-    return true;
+    return CreateChart(this, parent);
 }
 
 int CDlgAFRRColorHis::OnInitDialog()
@@ -219,75 +253,61 @@ void CDlgAFRRColorHis::mousePressEvent(QMouseEvent* event)
 
 void CDlgAFRRColorHis::paintEvent(QPaintEvent*)
 {
-    const RECT c{0, 0, width(), height()};
-    if (c.right <= 0 || c.bottom <= 0)
-        return;
-    DeviceContext screen(this);
-    std::unique_ptr<DeviceContext> dc = DeviceContext::CreateMemory(&screen, c.right, c.bottom);
-    dc->FillSolidRect(c, kAFBackground);
-    const LogFont old = SelectChartFont(dc.get(), 10);
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(kBlack);
-
-    RECT plot = PlotRect();
-    // Legend from the band's right end leftwards, then the title up to the last item.
-    const RECT band{plot.left, c.top, plot.right, plot.top};
-    int itemLeft = band.right;
-    for (int cls = 4; cls >= 0; --cls) {
-        itemLeft -= 100;
-        const int y = band.top + (band.bottom - band.top - 10) / 2;
-        dc->FillSolidRect(RECT{itemLeft, y, itemLeft + 10, y + 10}, kClassColours[cls]);
-        RECT text{itemLeft + 12, band.top, itemLeft + 100, band.bottom};
-        dc->DrawText(QString::fromLatin1(kClassNames[cls]), text, DT_SINGLELINE | DT_VCENTER);
-    }
-    RECT title{band.left, band.top, itemLeft, band.bottom};
-    dc->DrawText(Text(IDS_AF_TITLE) + Text(IDS_AF_TITLE_UNIT), title, DT_SINGLELINE | DT_VCENTER);
-
-    SelectChartFont(dc.get(), 8);
-    dc->FillSolidRect(plot, kBlack);
-    CDrawHistogramBase::GetInstance()->DrawCoordinate(dc.get(), plot, m_beginTime, m_nTimeStep, m_fXScale, m_nRRMin,
-                                                      m_nRRMax, m_nRRStep, m_fYScale);
-
-    const float g = static_cast<float>(kColumnMinutes * 60) * m_fXScale;
-    const float r = static_cast<float>(kRowMs) * m_fYScale;
-    for (const auto& [column, rows] : m_matrix) {
-        const float cx = static_cast<float>(column) * g;
-        for (const auto& [row, cls] : rows) {
-            if (row == -1 || cls < 0 || cls > 4)
-                continue;
-            const float n = static_cast<float>(row);
-            const RECT cell{plot.left + static_cast<int>(cx), plot.bottom - static_cast<int>(r + 0.5f + n * r),
-                            plot.left + static_cast<int>(cx + g + 0.5f), plot.bottom - static_cast<int>(n * r)};
-            if (cell.bottom > plot.top)
-                dc->FillSolidRect(cell, kClassColours[cls]);
+    PaintChart(this, 10, [this](DeviceContext* dc, const RECT& c) {
+        RECT plot = PlotRect();
+        // Legend from the band's right end leftwards, then the title up to the last item.
+        const RECT band{plot.left, c.top, plot.right, plot.top};
+        int itemLeft = band.right;
+        for (int cls = 4; cls >= 0; --cls) {
+            itemLeft -= 100;
+            const int y = band.top + (band.bottom - band.top - 10) / 2;
+            dc->FillSolidRect(RECT{itemLeft, y, itemLeft + 10, y + 10}, kClassColours[cls]);
+            RECT text{itemLeft + 12, band.top, itemLeft + 100, band.bottom};
+            dc->DrawText(QString::fromLatin1(kClassNames[cls]), text, DT_SINGLELINE | DT_VCENTER);
         }
-    }
-    if (m_nSelColumn != -1) {
-        const float cx = static_cast<float>(m_nSelColumn) * g;
-        dc->FillSolidRect(RECT{plot.left + static_cast<int>(cx), plot.top, plot.left + static_cast<int>(cx + g + 0.5f),
-                               plot.bottom},
-                          kSelectedColumn);
-    }
-    dc->SelectFont(old);
-    screen.BitBlt(0, 0, c.right, c.bottom, *dc, 0, 0);
+        RECT title{band.left, band.top, itemLeft, band.bottom};
+        dc->DrawText(Text(IDS_AF_TITLE) + Text(IDS_AF_TITLE_UNIT), title, DT_SINGLELINE | DT_VCENTER);
+
+        SelectChartFont(dc, 8);
+        dc->FillSolidRect(plot, kBlack);
+        CDrawHistogramBase::GetInstance()->DrawCoordinate(dc, plot, m_beginTime, m_nTimeStep, m_fXScale, m_nRRMin,
+                                                          m_nRRMax, m_nRRStep, m_fYScale);
+
+        const float g = static_cast<float>(kColumnMinutes * 60) * m_fXScale;
+        const float r = static_cast<float>(kRowMs) * m_fYScale;
+        for (const auto& [column, rows] : m_matrix) {
+            const float cx = static_cast<float>(column) * g;
+            for (const auto& [row, cls] : rows) {
+                if (row == -1 || cls < 0 || cls > 4)
+                    continue;
+                const float n = static_cast<float>(row);
+                const RECT cell{plot.left + static_cast<int>(cx), plot.bottom - static_cast<int>(r + 0.5f + n * r),
+                                plot.left + static_cast<int>(cx + g + 0.5f), plot.bottom - static_cast<int>(n * r)};
+                if (cell.bottom > plot.top)
+                    dc->FillSolidRect(cell, kClassColours[cls]);
+            }
+        }
+        if (m_nSelColumn != -1) {
+            const float cx = static_cast<float>(m_nSelColumn) * g;
+            dc->FillSolidRect(RECT{plot.left + static_cast<int>(cx), plot.top, plot.left + static_cast<int>(cx + g + 0.5f),
+                                   plot.bottom},
+                              kSelectedColumn);
+        }
+    });
 }
 
 // ---- CDlgAFRRWave ----
 
 CDlgAFRRWave::CDlgAFRRWave(QWidget* parent) : CVelmoraBaseWnd(IDD_AF_RR_WAVE, parent)
 {
-    SetBKColor(kAFBackground);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    ChartDefaults(this);
 }
 
 CDlgAFRRWave::~CDlgAFRRWave() = default;
 
 bool CDlgAFRRWave::Create(unsigned, QWidget* parent)
 {
-    if (parent != nullptr)
-        setParent(parent);
-    OnInitDialog();
-    return true;
+    return CreateChart(this, parent);
 }
 
 int CDlgAFRRWave::OnInitDialog()
@@ -319,44 +339,34 @@ void CDlgAFRRWave::resizeEvent(QResizeEvent* event)
 
 void CDlgAFRRWave::paintEvent(QPaintEvent*)
 {
-    const RECT c{0, 0, width(), height()};
-    if (c.right <= 0 || c.bottom <= 0)
-        return;
-    DeviceContext screen(this);
-    std::unique_ptr<DeviceContext> dc = DeviceContext::CreateMemory(&screen, c.right, c.bottom);
-    dc->FillSolidRect(c, kAFBackground);
-    const LogFont old = SelectChartFont(dc.get(), 8);
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(kBlack);
-    RECT plot = PlotRect();
-    dc->FillSolidRect(plot, kWhite);
-    dc->TextOut(c.left, c.top, Text(IDS_AF_TITLE) + Text(IDS_AF_TITLE_UNIT));
-    CDrawHistogramBase::GetInstance()->DrawCoordinate(dc.get(), plot, m_startTime, m_nTimeStep, m_fXScale, m_nRRMin,
-                                                      m_nRRMax, m_nRRStep, m_fYScale);
-    if (!m_vRRPeriods.empty()) {
-        const LogPen oldPen = dc->SelectPen(Pen(PS_SOLID, kBlack));
-        auto yOf = [&](int v) {
-            return static_cast<int>(static_cast<float>(plot.bottom) - static_cast<float>(v - m_nRRMin) * m_fYScale);
-        };
-        dc->MoveTo(plot.left, yOf(m_vRRPeriods.front()));
-        double t = 0.0;
-        for (size_t i = 1; i < m_vRRPeriods.size(); ++i) {
-            const int v = m_vRRPeriods[i];
-            t += static_cast<double>(v) * m_fXScale / 1000.0;
-            dc->LineTo(plot.left + static_cast<int>(t), yOf(v));
+    PaintChart(this, 8, [this](DeviceContext* dc, const RECT& c) {
+        RECT plot = PlotRect();
+        dc->FillSolidRect(plot, kWhite);
+        dc->TextOut(c.left, c.top, Text(IDS_AF_TITLE) + Text(IDS_AF_TITLE_UNIT));
+        CDrawHistogramBase::GetInstance()->DrawCoordinate(dc, plot, m_startTime, m_nTimeStep, m_fXScale, m_nRRMin,
+                                                          m_nRRMax, m_nRRStep, m_fYScale);
+        if (!m_vRRPeriods.empty()) {
+            const LogPen oldPen = dc->SelectPen(Pen(PS_SOLID, kBlack));
+            auto yOf = [&](int v) {
+                return static_cast<int>(static_cast<float>(plot.bottom) - static_cast<float>(v - m_nRRMin) * m_fYScale);
+            };
+            dc->MoveTo(plot.left, yOf(m_vRRPeriods.front()));
+            double t = 0.0;
+            for (size_t i = 1; i < m_vRRPeriods.size(); ++i) {
+                const int v = m_vRRPeriods[i];
+                t += static_cast<double>(v) * m_fXScale / 1000.0;
+                dc->LineTo(plot.left + static_cast<int>(t), yOf(v));
+            }
+            dc->SelectPen(oldPen);
         }
-        dc->SelectPen(oldPen);
-    }
-    dc->SelectFont(old);
-    screen.BitBlt(0, 0, c.right, c.bottom, *dc, 0, 0);
+    });
 }
 
 // ---- CDlgAFRRHistogram ----
 
 CDlgAFRRHistogram::CDlgAFRRHistogram(QWidget* parent) : CVelmoraBaseWnd(IDD_AF_RR_HISTOGRAM, parent)
 {
-    SetBKColor(kAFBackground);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    ChartDefaults(this);
     setMouseTracking(false);
 }
 
@@ -364,10 +374,7 @@ CDlgAFRRHistogram::~CDlgAFRRHistogram() = default;
 
 bool CDlgAFRRHistogram::Create(unsigned, QWidget* parent)
 {
-    if (parent != nullptr)
-        setParent(parent);
-    OnInitDialog();
-    return true;
+    return CreateChart(this, parent);
 }
 
 int CDlgAFRRHistogram::OnInitDialog()
@@ -573,58 +580,49 @@ void CDlgAFRRHistogram::DrawLabel(DeviceContext* dc, const RECT& plot, const QSt
 
 void CDlgAFRRHistogram::paintEvent(QPaintEvent*)
 {
-    const RECT c{0, 0, width(), height()};
-    if (c.right <= 0 || c.bottom <= 0)
-        return;
-    DeviceContext screen(this);
-    std::unique_ptr<DeviceContext> dc = DeviceContext::CreateMemory(&screen, c.right, c.bottom);
-    dc->FillSolidRect(c, kAFBackground);
-    const LogFont old = SelectChartFont(dc.get(), 8);
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(kBlack);
-    RECT plot = PlotRect();
-    dc->FillSolidRect(plot, kWhite);
-    dc->TextOut(c.left, c.top, Text(IDS_AF_HISTOGRAM_TITLE) + Text(IDS_AF_HISTOGRAM_UNIT));
-    RECT unit{c.right - 30, c.top, c.right, c.bottom - 10};
-    dc->DrawText(Text(IDS_AF_TITLE_UNIT), unit, DT_SINGLELINE | DT_BOTTOM);
+    PaintChart(this, 8, [this](DeviceContext* dc, const RECT& c) {
+        RECT plot = PlotRect();
+        dc->FillSolidRect(plot, kWhite);
+        dc->TextOut(c.left, c.top, Text(IDS_AF_HISTOGRAM_TITLE) + Text(IDS_AF_HISTOGRAM_UNIT));
+        RECT unit{c.right - 30, c.top, c.right, c.bottom - 10};
+        dc->DrawText(Text(IDS_AF_TITLE_UNIT), unit, DT_SINGLELINE | DT_BOTTOM);
 
-    CDrawHistogramBase* axes = CDrawHistogramBase::GetInstance();
-    axes->DrawCoordinate(dc.get(), plot, m_nXMin, m_nXMax, m_nXStep, m_fXScale, m_nYMin, m_nYMax, m_nYStep, m_fYScale);
-    axes->DrawGridLine(dc.get(), plot, m_nXStep, m_fXScale, m_nYStep, m_fYScale);
+        CDrawHistogramBase* axes = CDrawHistogramBase::GetInstance();
+        axes->DrawCoordinate(dc, plot, m_nXMin, m_nXMax, m_nXStep, m_fXScale, m_nYMin, m_nYMax, m_nYStep, m_fYScale);
+        axes->DrawGridLine(dc, plot, m_nXStep, m_fXScale, m_nYStep, m_fYScale);
 
-    for (const auto& [bin, count] : m_counts) {
-        const float left = static_cast<float>(bin) * m_fBarWidth;
-        dc->FillSolidRect(RECT{plot.left + static_cast<int>(left), plot.bottom - static_cast<int>(count * m_fYScale),
-                               plot.left - 2 + static_cast<int>(m_fBarWidth + left), plot.bottom},
-                          kRed);
-    }
-    const bool selected = m_selRect.left != m_selRect.right;
-    if (selected)
-        dc->FillSolidRect(RECT{m_selRect.left, plot.top, m_selRect.right, plot.bottom}, kSelectedBars);
-
-    m_firstBinLabel.clear();
-    const float plotHeight = static_cast<float>(plot.bottom - plot.top);
-    const float span = static_cast<float>(std::max(1, m_nYMax - m_nYMin));
-    for (int i = 0; i < static_cast<int>(m_row.size()); ++i) {
-        const int count = m_row[static_cast<size_t>(i)];
-        const int left = BarLeft(i);
-        const RECT bar{left, static_cast<int>(static_cast<float>(plot.bottom) -
-                                              static_cast<float>(count - m_nYMin) / span * plotHeight),
-                       static_cast<int>(static_cast<float>(left) + m_fBarWidth - 1), plot.bottom};
-        if (count > 0 && m_bFirstBinMark) {
-            dc->FillSolidRect(RECT{bar.left, plot.top, bar.right, plot.bottom}, kSelectedBars);
-            m_nSelStart = m_nXMin + i * m_nBinWidth;
-            m_nSelEnd = m_nSelStart + m_nBinWidth;
-            m_firstBinLabel = QStringLiteral("%1-%2 ms,%3").arg(m_nSelStart).arg(m_nSelEnd).arg(count);
-            DrawLabel(dc.get(), plot, m_firstBinLabel, static_cast<int>(m_fBarWidth * 0.5f + static_cast<float>(left)));
-            m_bFirstBinMark = false;
+        for (const auto& [bin, count] : m_counts) {
+            const float left = static_cast<float>(bin) * m_fBarWidth;
+            dc->FillSolidRect(RECT{plot.left + static_cast<int>(left), plot.bottom - static_cast<int>(count * m_fYScale),
+                                   plot.left - 2 + static_cast<int>(m_fBarWidth + left), plot.bottom},
+                              kRed);
         }
-        const bool inSelection = selected && m_selRect.left <= bar.left && bar.right <= m_selRect.right;
-        dc->FillSolidRect(bar, inSelection ? kDarkRed : kRed);
-    }
-    const QString label = SelectionLabel();
-    if (!label.isEmpty())
-        DrawLabel(dc.get(), plot, label, m_selRect.left + (m_selRect.right - m_selRect.left) / 2);
-    dc->SelectFont(old);
-    screen.BitBlt(0, 0, c.right, c.bottom, *dc, 0, 0);
+        const bool selected = m_selRect.left != m_selRect.right;
+        if (selected)
+            dc->FillSolidRect(RECT{m_selRect.left, plot.top, m_selRect.right, plot.bottom}, kSelectedBars);
+
+        m_firstBinLabel.clear();
+        const float plotHeight = static_cast<float>(plot.bottom - plot.top);
+        const float span = static_cast<float>(std::max(1, m_nYMax - m_nYMin));
+        for (int i = 0; i < static_cast<int>(m_row.size()); ++i) {
+            const int count = m_row[static_cast<size_t>(i)];
+            const int left = BarLeft(i);
+            const RECT bar{left, static_cast<int>(static_cast<float>(plot.bottom) -
+                                                  static_cast<float>(count - m_nYMin) / span * plotHeight),
+                           static_cast<int>(static_cast<float>(left) + m_fBarWidth - 1), plot.bottom};
+            if (count > 0 && m_bFirstBinMark) {
+                dc->FillSolidRect(RECT{bar.left, plot.top, bar.right, plot.bottom}, kSelectedBars);
+                m_nSelStart = m_nXMin + i * m_nBinWidth;
+                m_nSelEnd = m_nSelStart + m_nBinWidth;
+                m_firstBinLabel = QStringLiteral("%1-%2 ms,%3").arg(m_nSelStart).arg(m_nSelEnd).arg(count);
+                DrawLabel(dc, plot, m_firstBinLabel, static_cast<int>(m_fBarWidth * 0.5f + static_cast<float>(left)));
+                m_bFirstBinMark = false;
+            }
+            const bool inSelection = selected && m_selRect.left <= bar.left && bar.right <= m_selRect.right;
+            dc->FillSolidRect(bar, inSelection ? kDarkRed : kRed);
+        }
+        const QString label = SelectionLabel();
+        if (!label.isEmpty())
+            DrawLabel(dc, plot, label, m_selRect.left + (m_selRect.right - m_selRect.left) / 2);
+    });
 }

@@ -88,8 +88,8 @@ protected:
         SmallCase::TearDown();
     }
 
-    // The colour histogram as the page makes it, `width` x 240, its worker run to its end.
-    CDlgAFRRColorHis& MakeColour(int width)
+    // The colour histogram as the page makes it, `width` x 240, with its first worker started.
+    CDlgAFRRColorHis& StartColour(int width)
     {
         host = std::make_unique<reviewtest::MessageLog>();
         host->resize(width, 240);
@@ -97,6 +97,12 @@ protected:
         colour->setGeometry(0, 0, width, 240);
         colour->Create(IDD_AF_RR_COLOR, host.get());
         colour->StartCalcRRColor(false);
+        return *colour;
+    }
+    // The same with its worker run to its end.
+    CDlgAFRRColorHis& MakeColour(int width)
+    {
+        StartColour(width);
         EXPECT_TRUE(WaitFor([this] { return !colour->IsCalculating(); }));
         return *colour;
     }
@@ -220,11 +226,7 @@ TEST_F(AFPage, RestartDropsTheResultOfAnOlderWorker)
     OpenCase(3, kRate, 3600);
     AddBeats(Regular(128, kRate, 600 * kRate));
     HeldCalc held(1, true);
-    host = std::make_unique<reviewtest::MessageLog>();
-    colour = std::make_unique<CDlgAFRRColorHis>(host.get());
-    colour->resize(924, 240);
-    colour->Create(IDD_AF_RR_COLOR, host.get());
-    colour->StartCalcRRColor(false);   // held
+    StartColour(924);  // held
     ASSERT_TRUE(WaitFor([&] { return held.Runs() == 1; }));
     colour->StartCalcRRColor(true);    // runs through
     ASSERT_TRUE(WaitFor([&] { return !colour->IsCalculating(); }));
@@ -243,11 +245,7 @@ TEST_F(AFPage, ViewAndPageDestroyedWhileTheirWorkerRunsAreSafe)
     AddBeats(Regular(128, kRate, 600 * kRate));
     {
         HeldCalc held(1, true);
-        host = std::make_unique<reviewtest::MessageLog>();
-        colour = std::make_unique<CDlgAFRRColorHis>(host.get());
-        colour->resize(924, 240);
-        colour->Create(IDD_AF_RR_COLOR, host.get());
-        colour->StartCalcRRColor(false);
+        StartColour(924);
         ASSERT_TRUE(WaitFor([&] { return held.Runs() == 1; }));
         colour.reset();
         host.reset();

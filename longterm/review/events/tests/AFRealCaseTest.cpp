@@ -42,24 +42,8 @@ bool WaitFor(Done done)
     return done();
 }
 
-int TypeAt(int r)
-{
-    tagDecResult* beat = nullptr;
-    return CHolterDataManager::GetInstance()->GetQrsRst()->FindKey(r, &beat) && beat != nullptr ? beat->TemplateType
-                                                                                                 : -1;
-}
-
-std::vector<int> BeatsBetween(int a, int b)
-{
-    CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
-    std::vector<int> out;
-    for (int i = 0; i < beats->GetSize(); ++i) {
-        tagDecResult* beat = nullptr;
-        if (beats->GetAt(i, nullptr, &beat) && beat->R > a && beat->R < b)
-            out.push_back(beat->R);
-    }
-    return out;
-}
+using reviewtest::BeatsBetween;
+using reviewtest::TypeAt;
 
 int RowOfKey(const CDlgAFEventList& list, int key)
 {

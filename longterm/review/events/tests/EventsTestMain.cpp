@@ -37,7 +37,7 @@ int main(int argc, char** argv)
                                  "IDS7047=Discard case\r\nIDS7049=Patient activity\r\n"
                                  "IDS2002=Begin\r\nIDS2003=End\r\nIDS2004=Duration\r\n"
                                  "IDS2005=Choose an episode first\r\nIDS2006=AF\r\n"
-                                 "IDS2007=RR colour histogram\r\nIDS2008= (ms)\r\nIDS2009=RR histogram\r\n"
+                                 "IDS2007=RR intervals\r\nIDS2008= (ms)\r\nIDS2009=RR histogram\r\n"
                                  "IDS2010= (count)\r\nIDS2516=Delete\r\nIDS2517=S to N\r\nIDS2518=Print\r\n"
                                  "IDS2519=Refresh\r\n"));
     const int result = RUN_ALL_TESTS();
