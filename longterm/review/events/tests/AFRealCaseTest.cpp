@@ -4,7 +4,8 @@
 //     them, the second deleted, the AF page printed on the PDF printer; the edits survive a save
 //     and a reopen;
 //   - recorder excerpts with paroxysmal atrial fibrillation and with irregular rhythm without it,
-//     beats from their annotations: the colour matrix spreads the AF columns over more RR rows.
+//     beats from their annotations: the colour matrix spreads the AF columns over more short RR
+//     rows.
 #include "ReviewFixture.h"
 
 #include <HolterEvents/DlgAFMain.h>
@@ -217,8 +218,9 @@ TEST(AFRealCase, EpisodesInsertedInTheBrowserWalkedEditedPrintedAndReopened)
 }
 
 // Recorder excerpts (200 Hz) of a patient with paroxysmal AF and of one with irregular rhythm
-// without it, joined to 40 minutes, beats from the annotations. Columns of atrial fibrillation
-// spread their RR intervals over more 30-ms rows than columns without it.
+// without it (pauses, alternating RR), joined to 40 minutes, beats from the annotations. Columns
+// holding AF (at least a tenth of their beats) show the broad band of short irregular intervals:
+// on average more than twice as many occupied 30-ms rows from 300 to 779 ms as columns without AF.
 TEST(AFRealData, AtrialFibrillationColumnsSpreadOverMoreRows)
 {
     reviewkit::UseScreenDpi96();
@@ -289,12 +291,13 @@ TEST(AFRealData, AtrialFibrillationColumnsSpreadOverMoreRows)
         const auto [afBeats, all] = perColumn[column];
         if (all < 100)
             continue;
-        const double rowCount = static_cast<double>(std::count_if(rows.begin(), rows.end(),
-                                                                  [](const auto& row) { return row.first >= 0; }));
-        if (afBeats * 10 >= all * 9) {
+        // Occupied rows of short intervals, 300 to 779 ms (rows 10 to 25).
+        const double rowCount = static_cast<double>(
+            std::count_if(rows.begin(), rows.end(), [](const auto& row) { return row.first >= 10 && row.first <= 25; }));
+        if (afBeats * 10 >= all) {
             afRows += rowCount;
             ++afColumns;
-        } else if (afBeats * 10 <= all) {
+        } else if (afBeats == 0) {
             otherRows += rowCount;
             ++otherColumns;
         }
@@ -305,7 +308,7 @@ TEST(AFRealData, AtrialFibrillationColumnsSpreadOverMoreRows)
     otherRows /= otherColumns;
     RecordProperty("mean_rows_af", std::to_string(afRows));
     RecordProperty("mean_rows_other", std::to_string(otherRows));
-    EXPECT_GT(afRows, otherRows * 1.3) << afColumns << " AF columns, " << otherColumns << " others";
+    EXPECT_GT(afRows, otherRows * 2) << afColumns << " AF columns, " << otherColumns << " others";
     reviewkit::GrabToPng(&view, "af-colour-histogram-recorder-excerpts");
     reviewkit::ClearStore();
     CPatientManager::GetPatientInInstance()->SetRecordInfo(SRecordInfo{});
