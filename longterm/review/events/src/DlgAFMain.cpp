@@ -514,12 +514,6 @@ void CDlgAFMain::showEvent(QShowEvent* event)
     }
 }
 
-void CDlgAFMain::hideEvent(QHideEvent* event)
-{
-    // The browser closes its jump-to-time dialog when it is hidden with the page.
-    CVelmoraBaseWnd::hideEvent(event);
-}
-
 bool CDlgAFMain::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result)
 {
     switch (message) {

@@ -131,8 +131,9 @@ public:
     const std::vector<int>& RRPeriods() const { return m_vRRPeriods; }
 
 protected:
+    // Shown: the browser takes the configured speed and gain. (Hidden with the page, the browser
+    // closes its jump-to-time dialog itself.)
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     // The RR intervals of the five minutes from the current position.
