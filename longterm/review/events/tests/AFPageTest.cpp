@@ -4,6 +4,7 @@
 // selection, the AF minute map of the report page, the episode list and the page's one position.
 #include "ReviewFixture.h"
 
+#include <HolterCaseWindow/DlgAnalysisModulePanel.h>
 #include <HolterCaseWindow/ModulePage.h>
 #include <HolterEvents/DlgAFMain.h>
 #include <HolterEvents/DlgQrs.h>
@@ -545,6 +546,37 @@ TEST_F(AFPage, PanelModuleFourMakesTheAFPage)
     made->Rest();
     made.reset();
     WaitFor([] { return CDlgAFRRColorHis::RunningWorkers() == 0; });
+}
+
+TEST_F(AFPage, AnalysisPanelShowsTheAFPageAndRefreshesItOnItsFlag)
+{
+    OpenCase(3, kRate, 3600);
+    AddBeats(Regular(128, kRate, 600 * kRate));
+    CHolterUpdate::GetInstance()->SetAnalysisState(ANALYSIS_EVENT, 0);
+    {
+        CDlgAnalysisModulePanel panel;
+        panel.OnInitDialog();  // the hub's analysis panel from here on
+        panel.OnModuleButton(PANEL_AF);
+        ASSERT_NE(panel.Page(PANEL_AF), nullptr);
+        auto* af = qobject_cast<CDlgAFMain*>(panel.Page(PANEL_AF)->Window());
+        ASSERT_NE(af, nullptr);
+        EXPECT_EQ(af->geometry(), panel.PageRect());
+        EXPECT_EQ(af->GetBKColor(), kPanelPageBackground);
+        ASSERT_NE(af->Browser(), nullptr);  // set up once, on its first showing
+        const int generation = af->ColorHistogram()->Generation();
+        // Flag 9 set by an edit: the panel refreshes the page (a new colour worker) and clears it.
+        CHolterUpdate::GetInstance()->SetWndState(WND_AF, 1);
+        CHolterUpdate::GetInstance()->OnNotifyUpdate();
+        EXPECT_EQ(af->ColorHistogram()->Generation(), generation + 1);
+        EXPECT_EQ(CHolterUpdate::GetInstance()->GetWndState(WND_AF), 0);
+        // Without the flag only shown again.
+        CHolterUpdate::GetInstance()->OnNotifyUpdate();
+        EXPECT_EQ(af->ColorHistogram()->Generation(), generation + 1);
+        WaitFor([&] { return !af->ColorHistogram()->IsCalculating(); });
+        reviewkit::GrabToPng(&panel, "af-analysis-panel");
+        panel.DestroyWindow();
+    }
+    ASSERT_TRUE(WaitFor([] { return CDlgAFRRColorHis::RunningWorkers() == 0; }));
 }
 
 }  // namespace
