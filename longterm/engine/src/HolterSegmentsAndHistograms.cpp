@@ -283,29 +283,37 @@ std::map<int, int> ColourPeriod(const std::map<int, int>& counts, int beats)
 void CHolterDataGetSingleton::CalcRRColor(std::map<int, std::map<int, int>>& out, int minutes, int width)
 {
     out.clear();
-    const int rate = SampleRate();
-    if (m_pQrsRst == nullptr || minutes <= 0 || width <= 0 || rate <= 0)
+    if (m_pQrsRst == nullptr)
         return;
-    const int64_t period = static_cast<int64_t>(minutes) * 60000;
     CVelmoraDateTime begin(0, 0);
     if (const CPatientManager* open = CPatientManager::GetPatientInInstance())
         open->GetBeginTime(begin);
+    CalcRRColor(out, minutes, width, *m_pQrsRst, SampleRate(), begin);
+}
+
+void CHolterDataGetSingleton::CalcRRColor(std::map<int, std::map<int, int>>& out, int minutes, int width,
+                                          CHolterMapData<tagDecResult>& beats, int rate, const CVelmoraDateTime& begin)
+{
+    out.clear();
+    if (minutes <= 0 || width <= 0 || rate <= 0)
+        return;
+    const int64_t period = static_cast<int64_t>(minutes) * 60000;
     int64_t start = begin.GetDateTime();
     int periodNumber = 0;
     std::map<int, int> counts;
-    int beats = 0;
+    int count = 0;
     int previousType = TEMPLATE_N;
-    for (int i = 0; i < m_pQrsRst->GetSize(); ++i) {
+    for (int i = 0; i < beats.GetSize(); ++i) {
         tagDecResult* beat = nullptr;
-        if (!m_pQrsRst->GetAt(i, nullptr, &beat))
+        if (!beats.GetAt(i, nullptr, &beat))
             continue;
         int64_t time = 0;
         CGlobe::Point2Time(time, begin, beat->R, rate);
         const int64_t k = static_cast<int32_t>(CVelmoraDateTime::SpanTime(start, time)) / period;
         if (k > 0) {
-            out[periodNumber] = ColourPeriod(counts, beats);
+            out[periodNumber] = ColourPeriod(counts, count);
             counts.clear();
-            beats = 0;
+            count = 0;
             start = time;
             periodNumber += static_cast<int>(k);
         }
@@ -313,12 +321,12 @@ void CHolterDataGetSingleton::CalcRRColor(std::map<int, std::map<int, int>>& out
         const int bin =
             unusable ? -1 : static_cast<int>(static_cast<int64_t>(beat->RR) * 1000 / (static_cast<int64_t>(width) * rate));
         ++counts[bin];
-        ++beats;
+        ++count;
         previousType = beat->TemplateType;
     }
     // The period in progress at the last beat is reported too.
-    if (beats > 0)
-        out[periodNumber] = ColourPeriod(counts, beats);
+    if (count > 0)
+        out[periodNumber] = ColourPeriod(counts, count);
 }
 
 void CHolterDataGetSingleton::CalcAdvenceVS(std::map<int, std::vector<int>>& out, int offset, int width,

@@ -198,6 +198,11 @@ public:
     void CalcHistoInterval(int previousType, int type, std::map<int, std::vector<int>>& out, int offset, int width);
     // Per period of `minutes`: RR bin -> colour class (0..4, -1 for unusable intervals).
     void CalcRRColor(std::map<int, std::map<int, int>>& out, int minutes, int width);
+    // The same over the beats of `beats` (R order) at `rate`, periods counted from `begin`. It
+    // reads nothing else: a worker thread gives it a copy of the beat map taken on the review
+    // thread (the engine's own map has no lock against the review's edits).
+    static void CalcRRColor(std::map<int, std::map<int, int>>& out, int minutes, int width,
+                            CHolterMapData<tagDecResult>& beats, int rate, const CVelmoraDateTime& begin);
     void CalcAdvenceVS(std::map<int, std::vector<int>>& out, int offset, int width, ETemplateType type);
 
     // ---- Template waves and the temporary beat file ----

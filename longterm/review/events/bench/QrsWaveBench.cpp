@@ -1,6 +1,13 @@
 // The browser's move: a jump to a place of the day-long case (MIT-BIH 100 and 208, beats from the
-// annotations) loads a 10-second window of three leads 1920 pixels wide and paints it.
+// annotations) loads a 10-second window of three leads 1920 pixels wide and paints it. The AF
+// page's colour matrix of that day, as its worker builds it: a copy of the beat map, then the
+// five-minute by 30-ms matrix (goal: 200 ms).
+#include <HolterEvents/DlgAFCharts.h>
 #include <HolterEvents/DlgShowQrs.h>
+
+#include <HolterCases/PatientManager.h>
+#include <HolterEngine/HolterDataGetSingleton.h>
+#include <HolterEngine/HolterDataManager.h>
 #include <HolterReviewKit.h>
 
 #include <HolterBase/EnvSingleton.h>
@@ -66,5 +73,25 @@ void BM_JumpLoadAndPaintTenSeconds(benchmark::State& state)
     }
 }
 BENCHMARK(BM_JumpLoadAndPaintTenSeconds)->Unit(benchmark::kMillisecond);
+
+void BM_RRColorMatrixOfTheDay(benchmark::State& state)
+{
+    Setup& s = Shared();
+    if (!s.ok) {
+        state.SkipWithError("the day-long case could not be built");
+        return;
+    }
+    const CPatientManager* open = CPatientManager::GetPatientInInstance();
+    CVelmoraDateTime begin;
+    open->GetBeginTime(begin);
+    for (auto _ : state) {
+        CHolterMapData<tagDecResult> beats(*CHolterDataManager::GetInstance()->GetQrsRst());
+        RRColorMatrix matrix;
+        CHolterDataGetSingleton::CalcRRColor(matrix, CDlgAFRRColorHis::kColumnMinutes, CDlgAFRRColorHis::kRowMs,
+                                             beats, open->GetSampleRate(), begin);
+        benchmark::DoNotOptimize(matrix.size());
+    }
+}
+BENCHMARK(BM_RRColorMatrixOfTheDay)->Unit(benchmark::kMillisecond);
 
 }  // namespace

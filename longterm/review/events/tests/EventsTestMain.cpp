@@ -40,7 +40,12 @@ int main(int argc, char** argv)
                                  "IDS4023=Accept all\r\nIDS4025=Click mode\r\nIDS4026=Save segments\r\n"
                                  "IDS52611=Apply\r\nIDS34526=Delete\r\nIDS34527=Delete all of the type\r\n"
                                  "IDS34528=Save as segment\r\nIDS34529=Lead\r\nIDS34545=Accept on click\r\n"
-                                 "IDS34546=Refuse on click\r\nIDS34547=Normal\r\n"));
+                                 "IDS34546=Refuse on click\r\nIDS34547=Normal\r\n"
+                                 "IDS2002=Begin\r\nIDS2003=End\r\nIDS2004=Duration\r\n"
+                                 "IDS2005=Choose an episode first\r\nIDS2006=AF\r\n"
+                                 "IDS2007=RR intervals\r\nIDS2008= (ms)\r\nIDS2009=RR histogram\r\n"
+                                 "IDS2010= (count)\r\nIDS2516=Delete\r\nIDS2517=S to N\r\nIDS2518=Print\r\n"
+                                 "IDS2519=Refresh\r\n"));
     const int result = RUN_ALL_TESTS();
     CThreadManager::GetInstance()->QuitThreadPool();
     return result;

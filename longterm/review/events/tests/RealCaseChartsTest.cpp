@@ -22,11 +22,7 @@ using namespace holter_review;
 
 namespace {
 
-int TypeAt(int r)
-{
-    tagDecResult* beat = nullptr;
-    return CHolterDataManager::GetInstance()->GetQrsRst()->FindKey(r, &beat) && beat != nullptr ? beat->TemplateType : -1;
-}
+using reviewtest::TypeAt;
 
 TEST(RealCaseCharts, IntervalChartRelabelSurvivesSaveAndReopen)
 {

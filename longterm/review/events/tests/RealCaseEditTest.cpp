@@ -29,6 +29,9 @@ using reviewtest::TypeAt;
 
 namespace {
 
+using reviewtest::BeatsBetween;
+using reviewtest::TypeAt;
+
 class RealCaseEdit : public ::testing::Test {
 protected:
     void SetUp() override

@@ -53,6 +53,26 @@ struct Beat {
     int type;
 };
 
+// The type of the stored beat at exactly r; -1 when there is none.
+inline int TypeAt(int r)
+{
+    tagDecResult* beat = nullptr;
+    return CHolterDataManager::GetInstance()->GetQrsRst()->FindKey(r, &beat) && beat != nullptr ? beat->TemplateType : -1;
+}
+
+// The R positions of the stored beats strictly between a and b.
+inline std::vector<int> BeatsBetween(int a, int b)
+{
+    CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
+    std::vector<int> out;
+    for (int i = 0; i < beats->GetSize(); ++i) {
+        tagDecResult* beat = nullptr;
+        if (beats->GetAt(i, nullptr, &beat) && beat->R > a && beat->R < b)
+            out.push_back(beat->R);
+    }
+    return out;
+}
+
 class SmallCase : public ::testing::Test {
 protected:
     void SetUp() override
@@ -155,25 +175,5 @@ protected:
     std::unique_ptr<MessageLog> parent;
     std::unique_ptr<CDlgShowQrs> wave;
 };
-
-// The template type of the stored beat at r; -1 when no beat stands there.
-inline int TypeAt(int r)
-{
-    tagDecResult* beat = nullptr;
-    return CHolterDataManager::GetInstance()->GetQrsRst()->FindKey(r, &beat) && beat != nullptr ? beat->TemplateType : -1;
-}
-
-// The R positions of the stored beats strictly between a and b.
-inline std::vector<int> BeatsBetween(int a, int b)
-{
-    CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
-    std::vector<int> out;
-    for (int i = 0; i < beats->GetSize(); ++i) {
-        tagDecResult* beat = nullptr;
-        if (beats->GetAt(i, nullptr, &beat) && beat->R > a && beat->R < b)
-            out.push_back(beat->R);
-    }
-    return out;
-}
 
 }  // namespace reviewtest
