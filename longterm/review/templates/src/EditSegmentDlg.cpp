@@ -8,6 +8,7 @@
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraListWnd.h>
 #include <platform/ui/HostWindow.h>
+#include <platform/ui/Layout.h>
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -15,6 +16,8 @@
 #include <algorithm>
 
 using namespace holter_templates;
+
+using holter_ui::Text;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <HolterEngine/HolterUpdate.h>
 #include <HolterWidgets/UiText.h>
 #include <platform/ui/HostWindow.h>
+#include <platform/ui/Layout.h>
 
 #include <QEvent>
 #include <QLabel>
@@ -19,6 +20,8 @@
 #include <cmath>
 
 using namespace holter_templates;
+
+using holter_ui::Text;
 
 namespace {
 

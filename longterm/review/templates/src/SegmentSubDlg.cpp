@@ -34,6 +34,8 @@ using platform::ui::MenuItem;
 holter_templates::IEventStripHost::~IEventStripHost() = default;
 holter_templates::ISegmentStripHost::~ISegmentStripHost() = default;
 
+using holter_ui::Text;
+
 namespace {
 
 using namespace holter_templates;

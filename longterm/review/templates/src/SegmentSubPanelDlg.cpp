@@ -25,6 +25,8 @@
 
 using namespace holter_templates;
 
+using holter_ui::Text;
+
 namespace {
 
 constexpr QColor kPanelBack(50, 50, 50);

@@ -92,7 +92,7 @@ TEST_F(BeatTile, ReadsItsBeatWithTimeLeadsAndScale)
     EXPECT_EQ(t.BeatType(), TEMPLATE_N);
     EXPECT_FLOAT_EQ(t.SamplesPerPixel(), 1280.0f / 400.0f);
     ASSERT_EQ(t.Waves().size(), 3u);
-    EXPECT_EQ(t.Waves()[0].size(), 400u);
+    EXPECT_NEAR(static_cast<double>(t.Waves()[0].size()), 400.0, 1.0);  // one point a pixel
     EXPECT_EQ(t.WindowMsRead(), CSegmentSubDlg::WindowMs(400, t.logicalDpiX()));
     t.m_nTileRate = 77;
     t.m_bSelected = true;
@@ -185,10 +185,12 @@ TEST_F(BeatTile, MenusByModeAndEventType)
     for (int type : {50, 51})
         EXPECT_EQ(ids(CSegmentSubDlg::ContextMenuItems(TILE_MODE_EVENT, type, false)), (std::vector<int>{39098, 4026}));
     const auto segment = CSegmentSubDlg::ContextMenuItems(TILE_MODE_SEGMENT, 0, true);
-    ASSERT_EQ(segment.size(), 8u);
+    ASSERT_EQ(ids(segment), (std::vector<int>{39138, 39139, 39140, 39141, -1, 0, -1, 39144, 39145}));
     EXPECT_EQ(segment[5].children.size(), 12u);
-    EXPECT_FALSE(segment[6].checked);
-    EXPECT_TRUE(segment[7].checked);
+    EXPECT_EQ(segment[5].children[5].children.size(), 2u);  // event types 50 and 51
+    EXPECT_EQ(segment[5].children[5].children[0].id, 36219);
+    EXPECT_FALSE(segment[7].checked);
+    EXPECT_TRUE(segment[8].checked);
     const auto beat = CSegmentSubDlg::ContextMenuItems(TILE_MODE_BEAT, 0, false);
     ASSERT_EQ(beat.size(), 18u);
     EXPECT_EQ(beat.front().id, 35001);

@@ -10,6 +10,7 @@
 #include <HolterTemplates/SegmentSubPanelDlg.h>
 
 #include <HolterCaseWindow/Modules.h>
+#include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEvents/DlgDrawRRBarChart.h>
 

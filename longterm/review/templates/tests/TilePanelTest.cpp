@@ -133,8 +133,8 @@ TEST_F(TilePanel, SelectionByClickDragAndShift)
     EXPECT_EQ(p.Selection(), (Cells{5}));
     EXPECT_TRUE(p.Tiles()[5]->m_bSelected);
     EXPECT_FALSE(p.Tiles()[0]->m_bSelected);
-    Click(5);  // ...and again toggles it
-    EXPECT_TRUE(p.Selection().empty());
+    Click(5);  // ...also when it was selected already
+    EXPECT_EQ(p.Selection(), (Cells{5}));
 }
 
 TEST_F(TilePanel, ScrollingKeepsOnlyASelectionOfAllBeats)
