@@ -124,7 +124,9 @@ void CEditSegmentDlg::InitButtons()
             button->SetStyle(6);
             button->SetBtnColor(kSwatchBack);
             button->SetTextColor(TypeColour(b.type));
-            button->SetText(b.caption != 0 ? Text(b.caption) : ShortName(b.type));
+            const QString caption = b.caption != 0 ? Text(b.caption) : ShortName(b.type);
+            button->SetText(caption);
+            button->setText(caption);  // the colour face draws the button's own text
             continue;
         }
         button->SetBmpFormat(4, 4);
@@ -144,6 +146,7 @@ void CEditSegmentDlg::ShowComboType()
     if (CVelmoraBTN* button = Button(IDC_SEG_TYPE_COMBO)) {
         button->SetTextColor(TypeColour(m_nComboType));
         button->SetText(ShortName(m_nComboType));
+        button->setText(ShortName(m_nComboType));
     }
 }
 

@@ -77,9 +77,10 @@ TEST(RealCaseHistogram, BrushedTypesReachTheEngineAndSurviveASaveAndReopen)
 
         // Brush N, three clicks.
         page->EditDialog()->OnBrushChoice(TEMPLATE_N, QStringLiteral("N"));
-        const std::vector<int> shown = panel.BeatList();
+        // Each relabel recomputes the V-to-V list at once: the next click meets the new list.
         for (int tile : {0, 1, 2}) {
-            brushed.push_back(shown[static_cast<size_t>(tile)]);
+            ASSERT_GT(panel.BeatList().size(), static_cast<size_t>(tile));
+            brushed.push_back(panel.BeatList()[static_cast<size_t>(tile)]);
             intptr_t result = 0;
             panel.OnWindowMessage(holter_templates::WM_HOLTER_TILE_CLICK, static_cast<uintptr_t>(tile), 0, result);
             panel.OnWindowMessage(holter_templates::WM_HOLTER_TILE_CLICK, static_cast<uintptr_t>(tile), 2, result);
