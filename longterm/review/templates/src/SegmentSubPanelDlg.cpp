@@ -460,12 +460,8 @@ void CSegmentSubPanelDlg::ChangeSelectedType(int type)
 {
     if (m_setSelection.empty() || !holter_review::CanEditCase())
         return;
-    std::map<int, ETemplateType> changes;
-    for (int r : SelectedPositions())
-        changes[r] = static_cast<ETemplateType>(type);
-    if (changes.empty())
+    if (!Relabel(SelectedPositions(), type))
         return;
-    CHolterDataGetSingleton::GetInstance()->ModifyRTemplate(changes, true);
     UpdateSubDlgs();
     update();
 }
@@ -495,21 +491,28 @@ void CSegmentSubPanelDlg::OnCommand(unsigned id)
     std::vector<int> positions = SelectedPositions();
     if (positions.empty())
         return;
-    // The edit's change notification goes to the module window as always: the panel does not
-    // take the hub over.
-    CHolterDataGetSingleton* engine = CHolterDataGetSingleton::GetInstance();
     if (!relabel) {
-        engine->DeleteRTemplate(positions, true);
+        CHolterDataGetSingleton::GetInstance()->DeleteRTemplate(positions, true);
         return;
     }
     const int type = TypeOfCommand(id);
     const int own = m_nPrecedingType < -1 ? -2 : (m_nCurrentType < -1 ? m_nPrecedingType : m_nCurrentType);
     if (type == own)
         return;
+    Relabel(positions, type);
+}
+
+bool CSegmentSubPanelDlg::Relabel(const std::vector<int>& positions, int type)
+{
+    if (positions.empty())
+        return false;
     std::map<int, ETemplateType> changes;
     for (int r : positions)
         changes[r] = static_cast<ETemplateType>(type);
-    engine->ModifyRTemplate(changes, true);
+    // The edit's change notification goes to the module window as always: the panel does not
+    // take the hub over.
+    CHolterDataGetSingleton::GetInstance()->ModifyRTemplate(changes, true);
+    return true;
 }
 
 void CSegmentSubPanelDlg::OnContextMenu(QPoint clientPoint)

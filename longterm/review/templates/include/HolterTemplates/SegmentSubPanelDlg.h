@@ -114,6 +114,8 @@ private:
     void GoToPage(int page);
     void OnScrollAction(int action);
     std::vector<int> SelectedPositions() const;
+    // The beats at `positions` become `type` in the engine; false when there are none.
+    bool Relabel(const std::vector<int>& positions, int type);
     void FillTile(CSegmentSubDlg* tile, int index, bool withSelection);
     void ApplyDisplayMode(CSegmentSubDlg* tile, int index) const;
     QRect GridArea() const;
