@@ -240,4 +240,38 @@ TEST_F(BeatTile, EventStripSavesThroughItsHost)
     EXPECT_EQ(view.saves, 1);
 }
 
+TEST_F(BeatTile, SegmentMenuChecksTheHostsFlag)
+{
+    class SegmentPanel : public MessageLog, public ISegmentStripHost {
+    public:
+        bool SegmentPanelFlag() const override { return flag; }
+        bool flag = true;
+    };
+    OpenCase(256, 60);
+    AddBeats(Regular(2560, 256, 20), 256);
+    SegmentPanel host;
+    host.resize(420, 220);
+    CSegmentSubDlg segment(&host);
+    segment.m_nMode = TILE_MODE_SEGMENT;
+    segment.m_nSegmentCentre = 2560 + 5 * 256;
+    segment.SetRPos(segment.m_nSegmentCentre, false);
+    segment.setGeometry(0, 0, 400, 200);
+    segment.Create(IDD_SEGMENT_TILE, &host);
+    segment.m_bSelected = true;
+    std::vector<bool> checks;
+    platform::ui::SetMenuHook([&](const platform::ui::KitMenu& menu, const QPoint&) {
+        const auto& items = menu.Items();
+        checks = {items[7].checked, items[8].checked};
+        return 39144;
+    });
+    segment.OnContextMenu(QPoint(10, 10));
+    EXPECT_EQ(checks, (std::vector<bool>{false, true}));
+    host.flag = false;
+    segment.OnContextMenu(QPoint(10, 10));
+    EXPECT_EQ(checks, (std::vector<bool>{true, false}));
+    DeliverPosted();
+    ASSERT_EQ(host.Count(WM_HOLTER_TILE_SEGMENT_FLAG), 2);
+    EXPECT_EQ(host.messages.back().lParam, 1);
+}
+
 }  // namespace
