@@ -1,5 +1,6 @@
-// The QT page tests run offscreen with one application object, the long-term thread pool running
-// and a language file of their own, so that the texts the windows show can be told apart.
+// The template page tests (beat tiles, histogram page, QT page) run offscreen with one
+// application object, the long-term thread pool running and a language file of their own, so
+// that the texts the windows show can be told apart and their pictures read as the real ones.
 #include <HolterBase/ThreadManager.h>
 #include <LongTermTestLanguage.h>
 #include <platform/ui/Application.h>
@@ -27,7 +28,15 @@ int main(int argc, char** argv)
                                  "IDS40001=Hourly table\r\nIDS40002=Print\r\nIDS12626=Heart rate\r\n"
                                  "IDS49501=Print\r\nIDS49502=No printer\r\n"
                                  "IDS1739=6.25 mm/s\r\nIDS7008=12.5 mm/s\r\nIDS7009=25 mm/s\r\nIDS7010=50 mm/s\r\n"
-                                 "IDS7015=10 mm/mV\r\nIDS7051=Go to time\r\n"));
+                                 "IDS7014=5 mm/mV\r\nIDS7015=10 mm/mV\r\nIDS7051=Go to time\r\n"
+                                 "IDS3500=None\r\nIDS2007=RR histogram\r\nIDS12502=S prematurity\r\n"
+                                 "IDS52780=V prematurity\r\nIDS19033=Row\r\nIDS19034=Column\r\nIDS19035=Page\r\n"
+                                 "IDS19036=All\r\nIDS19026=N\r\nIDS19027=S\r\nIDS19028=V\r\nIDS19030=Brush\r\n"
+                                 "IDS18515=Valid\r\nIDS18516=Refused\r\nIDS39098=Refuse\r\nIDS39099=Accept\r\n"
+                                 "IDS4026=Save as segments\r\nIDS39068=Delete\r\n"
+                                 "IDS6009=I\r\nIDS6010=II\r\nIDS6011=III\r\n"
+                                 "IDS6003=Leads\r\nIDS6005=Print\r\nIDS6007=Segment\r\nIDS6008=Measure\r\n"
+                                 "IDS6026=Full screen\r\nIDS7023=Normal\r\n"));
     const int result = ready ? RUN_ALL_TESTS() : 1;
     CThreadManager::GetInstance()->QuitThreadPool();
     return result;

@@ -304,6 +304,16 @@ void WriteIcons(Writer& w) {
         w.States(QString::fromLatin1(tool.pattern), [&](int s) {
             return Icon(FillAt(look, s, 18, 36), ColoursOf(s).glyph, QSize(24, 24), tool.glyph);
         });
+    // The segment edit toolbar: a framed face behind its buttons, and the paging and brush icons.
+    w.States(QStringLiteral("TSbutton_%d.bmp"), [&](int s) { return ButtonFace(look, s, QSize(50, 26), true); });
+    const struct {
+        const char* pattern;
+        Glyph glyph;
+    } toolbar[] = {{"PageUp_%d.bmp", Arrow(-1, false, 20)}, {"PageDown_%d.bmp", Arrow(1, false, 20)}, {"Brush_%d.bmp", Wave}};
+    for (const auto& tool : toolbar)
+        w.States(QString::fromLatin1(tool.pattern), [&](int s) {
+            return Icon(FillAt(look, s, 13, 26), ColoursOf(s).glyph, QSize(20, 20), tool.glyph);
+        });
     w.States(QStringLiteral("quary_%d.bmp"),
              [&](int s) { return Icon(FillAt(look, s, 14, 28), ColoursOf(s).glyph, QSize(16, 16), Magnifier); });
     w.Write(QStringLiteral("moduleIcon_analyModule.bmp"),
