@@ -1,5 +1,7 @@
 #include <HolterTemplates/SegmentSubDlg.h>
 
+#include <HolterTemplates/TileKeys.h>
+
 #include <HolterEvents/DlgModuleQRS.h>
 #include <HolterEvents/DrawCrossedMark.h>
 #include <HolterEvents/ReviewCommon.h>
@@ -19,6 +21,7 @@
 #include <platform/ui/Menu.h>
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -536,6 +539,24 @@ void CSegmentSubDlg::mouseReleaseEvent(QMouseEvent* event)
         platform::ui::SendWindowMessage(parent, WM_HOLTER_TILE_RELEASED, 0, 0);
 }
 
+bool CSegmentSubDlg::event(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (m_nMode == TILE_MODE_INERT ||
+        (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease))
+        return CVelmoraBaseWnd::event(event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const unsigned command = TileKeyCommand(key->key(), key->modifiers(), CEnvSingleton::Instance()->GetLanguage());
+    if (command == 0)
+        return CVelmoraBaseWnd::event(event);
+    // A key of the table is the tile's alone: no window shortcut takes it, and its release does
+    // not travel on to the host, which would otherwise act on the same key a second time.
+    if (type == QEvent::KeyPress)
+        OnTileCommand(command);
+    event->accept();
+    return true;
+}
+
 void CSegmentSubDlg::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || m_nMode == TILE_MODE_INERT)
@@ -665,8 +686,8 @@ void CSegmentSubDlg::OnTileCommand(unsigned id)
             platform::ui::SendWindowMessage(parent, WM_HOLTER_TILE_SEGMENT_TYPE, 0, event);
     } else if (const int type = holter_review::RelabelTypeFromCommand(id); type >= 0)
         Post(WM_HOLTER_TILE_RELABEL, static_cast<uintptr_t>(type), 0);
-    else if ((id >= 39053 && id <= 39064) || id == 39068 || id == 39069 || id == 30006 || id == 30007 ||
-             id == 30008) {
+    else if ((id >= 39053 && id <= 39064) || id == 39068 || id == 39069 || id == ID_TILE_KEY_PAGE_UP ||
+             id == ID_TILE_KEY_PAGE_DOWN || id == 30008) {
         if (parent != nullptr)
             platform::ui::PostWindowMessage(parent, WM_HOLTER_TILE_COMMAND, id, 0);
     } else if (id == ID_TILE_SAVE_AS_SEGMENTS && m_nMode == TILE_MODE_EVENT) {

@@ -11,6 +11,7 @@
 #include <HolterWidgets/VelmoraListWnd.h>
 
 #include <QScrollBar>
+#include <QTest>
 
 using namespace holter_templates;
 using tilestest::DeliverPosted;
@@ -148,6 +149,39 @@ TEST_F(TilePanel, ScrollingKeepsOnlyASelectionOfAllBeats)
     p.m_nSelectionMode = PANEL_SELECT_ROW;
     p.PageDown();
     EXPECT_TRUE(p.Selection().empty());
+}
+
+TEST_F(TilePanel, PageKeysOnATileTurnOnePageAndArrowsStayWithTheTile)
+{
+    CSegmentSubPanelDlg& p = MakePanel(20);  // three pages
+    const ELanguage before = CEnvSingleton::Instance()->GetLanguage();
+    // With the key table the press turns the page; without it the host turns it at the release.
+    // Either way one key turns one page.
+    for (const auto& [language, atPress] : {std::pair{LANGUAGE_CHINESE, true}, std::pair{LANGUAGE_ITALIAN, false}}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        CEnvSingleton::Instance()->SetLanguage(language);
+        p.SetBeatList(Positions(beats), true);
+        CSegmentSubDlg* tile = p.Tiles()[2];
+        QTest::keyPress(tile, Qt::Key_PageDown);
+        DeliverPosted();
+        EXPECT_EQ(p.m_nFirstShown, atPress ? 8 : 0);
+        QTest::keyRelease(tile, Qt::Key_PageDown);
+        DeliverPosted();
+        EXPECT_EQ(p.m_nFirstShown, 8);
+        Click(9);
+        DeliverPosted();
+        QTest::keyClick(tile, Qt::Key_Right);
+        QTest::keyClick(tile, Qt::Key_Down);
+        DeliverPosted();
+        EXPECT_EQ(p.m_nFirstShown, 8);
+        EXPECT_EQ(p.Selection(), (Cells{9}));
+        if (atPress)
+            reviewkit::GrabToPng(page.get(), "beat-tile-panel-keys");
+        QTest::keyClick(tile, Qt::Key_PageUp);
+        DeliverPosted();
+        EXPECT_EQ(p.m_nFirstShown, 0);
+    }
+    CEnvSingleton::Instance()->SetLanguage(before);
 }
 
 TEST_F(TilePanel, RelabelByCommandSkipsTheListsOwnTypeAndKeepsTheHub)

@@ -4,6 +4,9 @@
 // own beat, the time of day and a selected look. It reports presses and releases to its host
 // and offers, by mode, a context menu that relabels beats (mode 3), runs event commands
 // (mode 1) or segment commands (mode 2); a double click opens the modal QRS review at its beat.
+// Outside mode 0 its keys go through the tile key table (TileKeys.h): Page Up and Page Down
+// reach the host as the commands 30006 and 30007; the arrows are for the beat tile view and a
+// tile keeps them to itself.
 //
 // Modes: 0 inert, 1 event strip, 2 saved segment, 3 beat. The beat tile panel builds tiles in
 // mode 3 or leaves them in mode 0; event and segment views create mode-1 and mode-2 tiles and
@@ -136,6 +139,8 @@ public:
     float m_fAmplitude = 0.5f;
 
 protected:
+    // Outside the inert mode, keys go through the key table before any other handling.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
