@@ -356,11 +356,17 @@ void CSegmentSubPanelDlg::wheelEvent(QWheelEvent* event)
 
 void CSegmentSubPanelDlg::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_PageUp)
+    // A page key the panel used stops here: the segment edit dialog around it pages on the same
+    // key, and one key would otherwise turn two pages.
+    if (event->key() == Qt::Key_PageUp) {
         PageUp();
-    else if (event->key() == Qt::Key_PageDown)
+        event->accept();
+    } else if (event->key() == Qt::Key_PageDown) {
         PageDown();
-    CVelmoraBaseWnd::keyReleaseEvent(event);
+        event->accept();
+    } else {
+        CVelmoraBaseWnd::keyReleaseEvent(event);
+    }
 }
 
 // ---- selection ----

@@ -260,6 +260,24 @@ protected:
     CEditSegmentDlg* dialog = nullptr;
 };
 
+TEST_F(SegmentToolbar, APageKeyTurnsOnePageWhereverTheFocusIs)
+{
+    CEditSegmentDlg& d = MakeDialog(30);  // four pages
+    CSegmentSubPanelDlg& p = *d.Panel();
+    QTest::keyClick(&p, Qt::Key_PageDown);  // the panel's own key, inside the dialog that pages too
+    DeliverPosted();
+    EXPECT_EQ(p.m_nFirstShown, 8);
+    QTest::keyClick(&d, Qt::Key_PageDown);
+    DeliverPosted();
+    EXPECT_EQ(p.m_nFirstShown, 16);
+    QTest::keyClick(p.Tiles()[0], Qt::Key_PageDown);
+    DeliverPosted();
+    EXPECT_EQ(p.m_nFirstShown, 24);
+    QTest::keyClick(&p, Qt::Key_PageUp);
+    DeliverPosted();
+    EXPECT_EQ(p.m_nFirstShown, 16);
+}
+
 TEST_F(SegmentToolbar, RowColumnPageAndAllSelections)
 {
     CEditSegmentDlg& d = MakeDialog(12);
