@@ -10,7 +10,6 @@
 #include <HolterWidgets/VelmoraMessageBox.h>
 
 #include <HolterBase/ConvertString.h>
-#include <HolterBase/EnvSingleton.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/MessageBox.h>
 
@@ -165,33 +164,16 @@ void CDlgEventEditMain::SetClickMode(unsigned command)
 {
     if (m_pWave == nullptr)
         return;
-    CVelmoraBTN* button = Button(IDC_EDIT_MODE);
-    const int theme = static_cast<int>(CEnvSingleton::Instance()->GetSoftWareTheme());
     if (command == ID_CLICK_NORMAL) {
         m_pWave->m_nClickMode = -1;
         m_pWave->unsetCursor();
-        if (button != nullptr) {
-            for (int state = 0; state < 4; ++state)
-                button->SetOneBmp(state, QStringLiteral("button_%1.bmp").arg(state), VELMORA_BMP_BACKGROUND);
-            button->SetSelectButton(0);
-            button->SetText(Text(IDC_EDIT_MODE));
-        }
-        return;
+    } else {
+        const bool accept = command == ID_CLICK_ACCEPT;
+        m_pWave->m_nClickMode = accept ? 1 : 0;
+        m_pWave->setCursor(accept ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
     }
-    const bool accept = command == ID_CLICK_ACCEPT;
-    m_pWave->m_nClickMode = accept ? 1 : 0;
-    m_pWave->setCursor(accept ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
-    if (button != nullptr) {
-        for (int state = 0; state < 4; ++state) {
-            button->SetOneBmp(state, QStringLiteral("button_2.bmp"), VELMORA_BMP_BACKGROUND);
-            button->SetOneBmp(state, accept ? QStringLiteral("Access_2.bmp") : QStringLiteral("Refuse_2.bmp"),
-                              VELMORA_BMP_ICON);
-        }
-        if (theme == 0 || theme == 1)
-            button->SetSelectButton(theme);
-        button->SetText(Text(accept ? IDC_EDIT_ACCEPT : IDC_EDIT_REFUSE));
-        button->update();
-    }
+    if (CVelmoraBTN* button = Button(IDC_EDIT_MODE))
+        SetClickModeLook(*button, command);
 }
 
 void CDlgEventEditMain::LeaveClickMode()

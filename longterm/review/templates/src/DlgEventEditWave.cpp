@@ -368,20 +368,26 @@ void CDlgEventEditWave::Verdict(const SReviewEvent& e, bool refuse, bool keepOne
     m_mapRefused.erase(entry);
 }
 
-void CDlgEventEditWave::MarkEvents(int scope, bool refuse)
+void CDlgEventEditWave::VerdictOnScope(int scope, bool refuse, bool keepOneAccepted)
 {
     if (scope == kMarkSelected) {
         for (int i : m_selection)
             if (const SReviewEvent* e = EventOfTile(i))
-                Verdict(*e, refuse, true);
+                Verdict(*e, refuse, keepOneAccepted);
     } else if (scope == kMarkAll) {
         for (const SReviewEvent& e : std::vector<SReviewEvent>(m_events))
-            Verdict(e, refuse, false);
+            Verdict(e, refuse, keepOneAccepted);
     } else if (scope == kMarkPage) {
         for (int i = 0; i < kEditTiles; ++i)
             if (const SReviewEvent* e = EventOfTile(i))
-                Verdict(*e, refuse, false);
+                Verdict(*e, refuse, keepOneAccepted);
     }
+}
+
+void CDlgEventEditWave::MarkEvents(int scope, bool refuse)
+{
+    // Only verdicts on the selection keep exactly one heart-rate event accepted.
+    VerdictOnScope(scope, refuse, scope == kMarkSelected);
     RefreshTiles(false);
     if (m_selection.count(kEditTiles - 1) == 0)
         AdvanceSelection();
@@ -393,9 +399,7 @@ void CDlgEventEditWave::OnTileMark(int tile, bool refuse)
         if (const SReviewEvent* e = EventOfTile(tile))
             Verdict(*e, refuse, true);
     } else {
-        for (int i : m_selection)
-            if (const SReviewEvent* e = EventOfTile(i))
-                Verdict(*e, refuse, true);
+        VerdictOnScope(kMarkSelected, refuse, true);
         if (m_selection.count(kEditTiles - 1) == 0)
             AdvanceSelection();
     }
@@ -477,16 +481,10 @@ bool CDlgEventEditWave::OnWindowMessage(uint32_t message, uintptr_t wParam, intp
         return true;
     case WM_HOLTER_TILE_MARK: OnTileMark(tile, lParam == 1); return true;
     case WM_HOLTER_TILE_MARK_ALL:
-    case WM_HOLTER_TILE_MARK_PAGE: {
-        const int scope = message == WM_HOLTER_TILE_MARK_ALL ? kMarkAll : kMarkPage;
-        for (int i = 0; i < (scope == kMarkAll ? static_cast<int>(m_events.size()) : kEditTiles); ++i) {
-            const SReviewEvent* e = scope == kMarkAll ? &m_events[static_cast<size_t>(i)] : EventOfTile(i);
-            if (e != nullptr)
-                Verdict(*e, lParam == 1, false);
-        }
+    case WM_HOLTER_TILE_MARK_PAGE:
+        VerdictOnScope(message == WM_HOLTER_TILE_MARK_ALL ? kMarkAll : kMarkPage, lParam == 1, false);
         RefreshTiles(false);
         return true;
-    }
     case WM_HOLTER_TILE_APPLY: ApplyVerdicts(); return true;
     case WM_HOLTER_TILE_RELOAD: ReloadEvents(); return true;
     case WM_HOLTER_TILE_RELEASED: return true;

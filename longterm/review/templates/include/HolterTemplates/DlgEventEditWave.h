@@ -120,6 +120,7 @@ private:
     void ClickModeVerdict();
     void AdvanceSelection();
     void Verdict(const SReviewEvent& e, bool refuse, bool keepOneAccepted);
+    void VerdictOnScope(int scope, bool refuse, bool keepOneAccepted);
     const SReviewEvent* EventOfTile(int i) const;
 
     EEventType m_eventType = static_cast<EEventType>(0);
