@@ -13,6 +13,9 @@
 
 #include <HolterEngine/HolterDataGetSingleton.h>
 
+#include <QApplication>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -267,10 +270,46 @@ TEST_F(EventEditPage, TilesReadTheEventsLeadOnlyForSTEvents)
     EXPECT_EQ(Wave().Tile(0)->m_vecLeads.front(), static_cast<EWaveType>(2));
 }
 
-TEST_F(EventEditPage, TheEventPagesDoubleClickRunsThisPage)
+TEST_F(EventEditPage, TheEventPagesDoubleClickRunsThisPageWithoutDecisionsOnAViewOnlyCase)
 {
-    // The library installs the page as the event review's edit page.
-    EXPECT_TRUE(static_cast<bool>(holter_review::GetEventEditPageRunner()));
+    OpenCase(kRate, 120);
+    AddBeats(Regular(kRate, kRate / 2, 230));
+    AddEvents(EVENT_V_COUPLET, 6);
+    const std::vector<SReviewEvent> events = CDlgSingleWave::EngineEvents(EVENT_V_COUPLET);
+    const HolterRefusedSet preset{{events[1].Begin, {events[1]}}};
+    // The library installs the page as the event review's edit page; it runs modally.
+    const holter_review::EventEditPageRunner& runner = holter_review::GetEventEditPageRunner();
+    ASSERT_TRUE(static_cast<bool>(runner));
+    struct Seen {
+        int runs = 0;
+        size_t refused = 0;
+        int selected = -1;
+    };
+    const auto run = [&](int start) {
+        Seen seen;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* edit = qobject_cast<CDlgEventEditMain*>(w); edit != nullptr && edit->isVisible()) {
+                    ++seen.runs;
+                    seen.refused = edit->Wave()->m_mapRefused.size();
+                    seen.selected = *edit->Wave()->Selection().begin();
+                    edit->OnBnClickedModalExitBtn();
+                }
+        });
+        runner(EVENT_V_COUPLET, start, preset);
+        return seen;
+    };
+    const Seen editable = run(3);
+    EXPECT_EQ(editable.runs, 1);
+    EXPECT_EQ(editable.refused, 1u);
+    EXPECT_EQ(editable.selected, 3);
+    EXPECT_EQ(Stored(EVENT_V_COUPLET).size(), 5u);  // the exit applied the preset
+
+    CPatientManager::GetPatientInInstance()->SetClientType(0);
+    const Seen viewOnly = run(0);
+    EXPECT_EQ(viewOnly.runs, 1);
+    EXPECT_EQ(viewOnly.refused, 0u);
+    EXPECT_EQ(Stored(EVENT_V_COUPLET).size(), 5u);
 }
 
 }  // namespace
