@@ -331,34 +331,39 @@ void CDlgSingleWaveMain::OnModeMenu()
         OnNormalMode();
 }
 
+void holter_review::SetClickModeLook(CVelmoraBTN& button, unsigned command)
+{
+    button.SetBmpFormat(4, 4);
+    button.SetFontSize(10, 600, kFace);
+    const int theme = static_cast<int>(CEnvSingleton::Instance()->GetSoftWareTheme());
+    if (command == ID_CLICK_NORMAL) {
+        button.SetStyle(2);
+        for (int state = 0; state < 4; ++state)
+            button.SetOneBmp(state, QStringLiteral("button_%1.bmp").arg(state), VELMORA_BMP_BACKGROUND);
+        button.SetSelectButton(0);
+        button.SetText(Text(kModeCaption));
+    } else {
+        const bool accept = command == ID_CLICK_ACCEPT;
+        button.SetStyle(1);
+        for (int state = 0; state < 4; ++state) {
+            button.SetOneBmp(state, QStringLiteral("button_2.bmp"), VELMORA_BMP_BACKGROUND);
+            button.SetOneBmp(state, accept ? QStringLiteral("Access_2.bmp") : QStringLiteral("Refuse_2.bmp"),
+                             VELMORA_BMP_ICON);
+        }
+        if (theme == 0 || theme == 1)
+            button.SetSelectButton(theme);
+        button.SetText(Text(accept ? ID_STRIP_ACCEPT : 4030));
+        button.SetGapFromLeft(10);
+    }
+    button.update();
+}
+
 void CDlgSingleWaveMain::SetModeLook(unsigned command)
 {
     CVelmoraBTN* button = Button(IDC_STRIP_MODE);
     if (button == nullptr)
         return;
-    button->SetBmpFormat(4, 4);
-    button->SetFontSize(10, 600, kFace);
-    const int theme = static_cast<int>(CEnvSingleton::Instance()->GetSoftWareTheme());
-    if (command == ID_CLICK_NORMAL) {
-        button->SetStyle(2);
-        for (int state = 0; state < 4; ++state)
-            button->SetOneBmp(state, QStringLiteral("button_%1.bmp").arg(state), VELMORA_BMP_BACKGROUND);
-        button->SetSelectButton(0);
-        button->SetText(Text(kModeCaption));
-    } else {
-        const bool accept = command == ID_CLICK_ACCEPT;
-        button->SetStyle(1);
-        for (int state = 0; state < 4; ++state) {
-            button->SetOneBmp(state, QStringLiteral("button_2.bmp"), VELMORA_BMP_BACKGROUND);
-            button->SetOneBmp(state, accept ? QStringLiteral("Access_2.bmp") : QStringLiteral("Refuse_2.bmp"),
-                              VELMORA_BMP_ICON);
-        }
-        if (theme == 0 || theme == 1)
-            button->SetSelectButton(theme);
-        button->SetText(Text(accept ? ID_STRIP_ACCEPT : 4030));
-        button->SetGapFromLeft(10);
-    }
-    button->update();
+    SetClickModeLook(*button, command);
     if (command != ID_CLICK_NORMAL)
         update(button->geometry());
 }

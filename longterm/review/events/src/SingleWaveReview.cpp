@@ -287,80 +287,89 @@ bool CDlgSingleWave::HasPendingRefusals()
     return false;
 }
 
+bool CDlgSingleWave::ApplyRefusedSet(EEventType type, const HolterRefusedSet& set)
+{
+    if (set.empty() || !CanEditCase())
+        return false;
+    CHolterDataGetSingleton* engine = CHolterDataGetSingleton::GetInstance();
+    const std::vector<SReviewEvent> stored = EngineEvents(type);
+    bool changed = false;
+    if (IsSTType(type)) {
+        for (const auto& [begin, list] : set)
+            for (const SReviewEvent& e : list) {
+                // Each deletion reloads the engine's lists: look the event up again.
+                if (!InEngine(EngineEvents(type), e))
+                    continue;
+                std::unique_ptr<SEvent> copy = EngineCopy(e);
+                std::vector<SEvent*> one{copy.get()};
+                engine->DeleteEvent(one, static_cast<EWaveType>(e.Lead));
+                changed = true;
+            }
+        return changed;
+    }
+    if (IsHRType(type)) {
+        const auto designated =
+            std::find_if(stored.begin(), stored.end(), [](const SReviewEvent& e) { return e.Marked != 0; });
+        const auto inSet = [&](const SReviewEvent& e) {
+            const auto found = set.find(e.Begin);
+            return found != set.end() && Listed(found->second, e);
+        };
+        if (designated == stored.end() || !inSet(*designated))
+            return false;
+        CHolterVectorData<SHREvent>* list = type == EVENT_FASTEST_HR ? CHolterDataManager::GetInstance()->GetMaxHRRst()
+                                                                     : CHolterDataManager::GetInstance()->GetMinHRRst();
+        if (list == nullptr)
+            return false;
+        for (int i = 0; i < list->GetSize(); ++i) {
+            SHREvent* e = nullptr;
+            if (!list->GetAt(i, nullptr, &e) || e == nullptr)
+                continue;
+            SReviewEvent candidate;
+            candidate.Type = type;
+            candidate.Begin = e->Begin;
+            candidate.End = e->End;
+            if (inSet(candidate))
+                continue;
+            SHREvent chosen;
+            chosen.Type = type;
+            chosen.Begin = e->Begin;
+            chosen.End = e->End;
+            chosen.HeartRate = e->HeartRate;
+            chosen.Marked = 1;
+            if (type == EVENT_FASTEST_HR)
+                engine->SetMaxHR(chosen);
+            else
+                engine->SetMinHR(chosen);
+            return true;
+        }
+        return false;
+    }
+    // One deletion for the type: the first refused event under each begin that the engine
+    // still holds.
+    std::vector<std::unique_ptr<SEvent>> copies;
+    for (const auto& [begin, list] : set)
+        if (!list.empty() && InEngine(stored, list.front()))
+            copies.push_back(EngineCopy(list.front()));
+    if (copies.empty())
+        return false;
+    std::vector<SEvent*> events;
+    for (const auto& copy : copies)
+        events.push_back(copy.get());
+    engine->DeleteEvent(events, static_cast<EWaveType>(-1));
+    return true;
+}
+
 bool CDlgSingleWave::ApplyRefused()
 {
     // A case opened for viewing only keeps its events.
     if (!CanEditCase())
         return false;
     CAutoLock lock(m_lock);
-    CHolterDataGetSingleton* engine = CHolterDataGetSingleton::GetInstance();
     m_refusedSnapshot = m_refused;
     // The snapshot is walked: the reloads inside the engine calls may touch the live sets.
     const std::map<int, HolterRefusedSet> decisions = m_refusedSnapshot;
-    for (const auto& [type, set] : decisions) {
-        if (set.empty())
-            continue;
-        const auto eventType = static_cast<EEventType>(type);
-        const std::vector<SReviewEvent> stored = EngineEvents(eventType);
-        if (IsSTType(type)) {
-            for (const auto& [begin, list] : set)
-                for (const SReviewEvent& e : list) {
-                    if (!InEngine(EngineEvents(eventType), e))
-                        continue;
-                    std::unique_ptr<SEvent> copy = EngineCopy(e);
-                    std::vector<SEvent*> one{copy.get()};
-                    engine->DeleteEvent(one, static_cast<EWaveType>(e.Lead));
-                }
-        } else if (IsHRType(type)) {
-            const auto designated =
-                std::find_if(stored.begin(), stored.end(), [](const SReviewEvent& e) { return e.Marked != 0; });
-            const auto inSet = [&](const SReviewEvent& e) {
-                const auto found = set.find(e.Begin);
-                return found != set.end() && Listed(found->second, e);
-            };
-            if (designated == stored.end() || !inSet(*designated))
-                continue;
-            CHolterVectorData<SHREvent>* list = type == EVENT_FASTEST_HR ? CHolterDataManager::GetInstance()->GetMaxHRRst()
-                                                                         : CHolterDataManager::GetInstance()->GetMinHRRst();
-            if (list == nullptr)
-                continue;
-            for (int i = 0; i < list->GetSize(); ++i) {
-                SHREvent* e = nullptr;
-                if (!list->GetAt(i, nullptr, &e) || e == nullptr)
-                    continue;
-                SReviewEvent candidate;
-                candidate.Type = type;
-                candidate.Begin = e->Begin;
-                candidate.End = e->End;
-                if (inSet(candidate))
-                    continue;
-                SHREvent chosen;
-                chosen.Type = type;
-                chosen.Begin = e->Begin;
-                chosen.End = e->End;
-                chosen.HeartRate = e->HeartRate;
-                chosen.Marked = 1;
-                if (type == EVENT_FASTEST_HR)
-                    engine->SetMaxHR(chosen);
-                else
-                    engine->SetMinHR(chosen);
-                break;
-            }
-        } else {
-            // One deletion for the type: the first refused event under each begin that the
-            // engine still holds.
-            std::vector<std::unique_ptr<SEvent>> copies;
-            for (const auto& [begin, list] : set)
-                if (!list.empty() && InEngine(stored, list.front()))
-                    copies.push_back(EngineCopy(list.front()));
-            if (copies.empty())
-                continue;
-            std::vector<SEvent*> events;
-            for (const auto& copy : copies)
-                events.push_back(copy.get());
-            engine->DeleteEvent(events, static_cast<EWaveType>(-1));
-        }
-    }
+    for (const auto& [type, set] : decisions)
+        ApplyRefusedSet(static_cast<EEventType>(type), set);
     // The shown list as the engine has it now, whether or not the page reloaded the view.
     m_shown = EngineEvents(m_shownType);
     PostCurrentEvent(0);

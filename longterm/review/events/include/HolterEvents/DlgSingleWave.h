@@ -181,6 +181,17 @@ public:
     void SetClickMode(int mode) { m_clickMode = mode; }
     int GetClickMode() const { return m_clickMode; }
 
+    // The engine's events of the type in review order (types 50, 51: the designated first).
+    static std::vector<SReviewEvent> EngineEvents(EEventType type);
+    static bool IsHRType(int type) { return type == EVENT_FASTEST_HR || type == EVENT_SLOWEST_HR; }
+    static bool IsSTType(int type) { return type == EVENT_ST_ELEVATION || type == EVENT_ST_DEPRESSION; }
+    // Carries out one type's refused set in the engine: ST events deleted one by one on their
+    // own lead, other types in one call on every lead, and for the types 50 and 51 the first
+    // candidate not refused designated when the designated event is refused. Events the engine
+    // no longer holds are skipped. Returns whether the engine was asked to change anything.
+    // Nothing on a case that may not be edited. The event edit page applies its verdicts here.
+    static bool ApplyRefusedSet(EEventType type, const HolterRefusedSet& set);
+
     // ---- read back ----
     EEventType GetShownType() const { return m_shownType; }
     const std::vector<SReviewEvent>& ShownEvents() const { return m_shown; }
@@ -238,10 +249,6 @@ private:
     bool EntryExists(int entry) const { return entry >= 0 && entry < static_cast<int>(m_shown.size()); }
     int CurrentEntry() const { return m_nFirstIndex + m_nCurIndex; }
     EWaveType LeadOf(int entry) const;
-    // The engine's events of the type in review order (types 50, 51: the designated first).
-    static std::vector<SReviewEvent> EngineEvents(EEventType type);
-    static bool IsHRType(int type) { return type == EVENT_FASTEST_HR || type == EVENT_SLOWEST_HR; }
-    static bool IsSTType(int type) { return type == EVENT_ST_ELEVATION || type == EVENT_ST_DEPRESSION; }
     // Copies of the selected events, or of the current one without a selection.
     std::vector<SReviewEvent> SelectedOrCurrent() const;
     // Whether the engine still holds the event (same type, begin, end and lead).

@@ -46,6 +46,11 @@ namespace holter_review {
 inline constexpr unsigned ID_CLICK_ACCEPT = 34545;
 inline constexpr unsigned ID_CLICK_REFUSE = 34546;
 inline constexpr unsigned ID_CLICK_NORMAL = 34547;
+
+// The look of a click-mode button after a command of the click-mode menu: the caption of the
+// mode (accept, refuse) over the selected bitmaps with the mode's icon, or the normal button.
+// The strip panel and the event edit page share it.
+HOLTERVIEW_EXPORT void SetClickModeLook(CVelmoraBTN& button, unsigned command);
 }  // namespace holter_review
 
 class HOLTERVIEW_EXPORT CDlgSingleWaveMain : public CVelmoraBaseWnd {
