@@ -29,10 +29,12 @@ constexpr int kP = CDlgSegmentWavePanel::kPageSize;
 // ST segments keep their lead in the field after the end; other segments keep a heart rate there.
 bool IsStType(int type) { return type == 30 || type == 31; }
 
-// The tile's leads for a segment: an ST segment's own lead first, else the analysis leads.
+// The tile's leads and rate for a segment: an ST segment's own lead first, else the analysis
+// leads with the segment's heart rate.
 void ApplyLeads(CSegmentSubDlg* tile, const SSegment& segment)
 {
     tile->ChooseLeads();
+    tile->m_nTileRate = IsStType(segment.Type) ? 0 : segment.HeartRate;
     if (!IsStType(segment.Type) || segment.HeartRate < WAVE_I || segment.HeartRate > WAVE_V6)
         return;
     const auto lead = static_cast<EWaveType>(segment.HeartRate);

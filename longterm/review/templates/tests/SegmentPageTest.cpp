@@ -293,6 +293,7 @@ TEST_F(SegmentPage, StSegmentsShowTheirLeadOthersTheAnalysisLeads)
         ASSERT_FALSE(tile.m_vecLeads.empty());
         const int type = panel.ListInUse()[k].Type;
         EXPECT_EQ(tile.m_vecLeads.front(), type == EVENT_ST_ELEVATION ? WAVE_III : WAVE_I) << type;
+        EXPECT_EQ(tile.m_nTileRate, type == EVENT_ST_ELEVATION ? 0 : 75) << type;
     }
 }
 
