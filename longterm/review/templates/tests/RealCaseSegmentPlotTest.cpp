@@ -4,6 +4,8 @@
 // another type; on the scatter-plot page three N points marked in the Lorenz plot show as tiles
 // and are relabelled V. The window refreshes both pages, and everything survives a save and a
 // reopen.
+#include "RealCaseSupport.h"
+
 #include <HolterReviewKit.h>
 
 #include <HolterRhythm/DlgLorenzRRPoint.h>
@@ -26,19 +28,8 @@
 
 namespace {
 
-int TypeAt(int r)
-{
-    tagDecResult* beat = nullptr;
-    return CHolterDataManager::GetInstance()->GetQrsRst()->FindKey(r, &beat) && beat != nullptr ? beat->TemplateType : -1;
-}
-
-void Deliver()
-{
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
+using realcase::Deliver;
+using realcase::TypeAt;
 
 size_t SegmentsOf(int type)
 {
