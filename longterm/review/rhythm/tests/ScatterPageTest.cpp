@@ -190,6 +190,21 @@ TEST_F(ScatterPage, RelabelButtonsAndTheTypeComboReachTheEngine)
     }
 }
 
+TEST_F(ScatterPage, ADragInThePlotFillsTheBeatPage)
+{
+    CDlgLorenzRRPoint& plot = *page->PlotPanel()->Plot();
+    plot.grab();  // projected as painted
+    ASSERT_FALSE(plot.ScreenPoints().empty());
+    const QPoint at(plot.ScreenPoints().front().x, plot.ScreenPoints().front().y);
+    rhythmtest::Drag(&plot, {at - QPoint(6, 6), at, at + QPoint(6, 6)});
+    Deliver();
+    ASSERT_FALSE(page->BeatPositions().empty());
+    EXPECT_EQ(page->BeatPositions().size(), plot.MarkedPoints().size());
+    EXPECT_EQ(Beats().TilePanel()->BeatList(), page->BeatPositions());
+    const int pages = (static_cast<int>(page->BeatPositions().size()) + 4) / 5;
+    EXPECT_EQ(Beats().PageText(), QStringLiteral("1/%1").arg(pages));
+}
+
 TEST_F(ScatterPage, ViewingOnlyRelabelsNothing)
 {
     Mark(5);
