@@ -19,8 +19,6 @@ using namespace holter_review::charts;
 
 namespace {
 
-constexpr unsigned IDS_HISTOGRAM_TITLE = 3506;
-constexpr unsigned IDS_EVENT_COUNT = 3512;
 constexpr int kFirstDragX = 32;
 constexpr int kPlotLeft = 31;
 
@@ -110,9 +108,9 @@ QString CDlgTimeEventHis::InfoText() const
         return {};
     QString text = BeginTimePlus(static_cast<int64_t>(m_nFirstMinute) * 60000, "%H:%M");
     if (m_nFirstMinute != m_nLastMinute)
-        text += BeginTimePlus(static_cast<int64_t>(m_nLastMinute) * 60000, " - %H:%M ");
+        text += BeginTimePlus(static_cast<int64_t>(m_nLastMinute) * 60000, m_pszRangeEnd);
     return text + QString::fromStdString(
-                      FormatRcString(IDS_EVENT_COUNT, "%d", {static_cast<int>(m_vecSelected.size())}));
+                      FormatRcString(m_nCountTextId, "%d", {static_cast<int>(m_vecSelected.size())}));
 }
 
 // ---- painting ----
@@ -125,7 +123,7 @@ void CDlgTimeEventHis::paintEvent(QPaintEvent*)
     DeviceContext screen(this);
     std::unique_ptr<DeviceContext> dc = DeviceContext::CreateMemory(&screen, c.right, c.bottom);
     dc->FillSolidRect(c, m_bkColour);
-    const ChartFonts fonts = DrawCaption(dc.get(), Text(IDS_HISTOGRAM_TITLE), kChartFace);
+    const ChartFonts fonts = DrawCaption(dc.get(), Text(m_nCaptionId), kChartFace);
     const RECT f{c.left + 30, c.top + 20, c.right - 4, c.bottom - 20};
     DrawCoordinate(dc.get(), f);
     dc->SelectFont(fonts.big);

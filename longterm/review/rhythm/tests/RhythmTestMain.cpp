@@ -24,7 +24,9 @@ int main(int argc, char** argv)
         "IDS44002=全部\r\nIDS44003=N\r\nIDS44004=V\r\nIDS44005=S\r\nIDS44007=1000ms\r\nIDS44008=2000ms\r\n"
         "IDS44009=4000ms\r\nIDS44011=心搏类型\r\nIDS44012=刻度\r\n"
         "IDS342=自定义\r\nIDS340=模板\r\nIDS39050=删除心搏\r\n"
-        "IDS18538=参考类与当前类相同\r\nIDS18529=提示\r\n");
+        "IDS18538=参考类与当前类相同\r\nIDS18529=提示\r\n"
+        "IDS19036=全部\r\nIDS19035=本页\r\nIDS19026=N\r\nIDS19027=S\r\nIDS19028=V\r\n"
+        "IDS55001=共%d个心搏\r\nIDS55002=矩形\r\nIDS55003=任意\r\nIDS55004=第一心搏\r\nIDS55005=第二心搏\r\n");
     if (!holtertest::UseTestLanguage(catalogue, texts))
         return 1;
     return RUN_ALL_TESTS();

@@ -2,6 +2,8 @@
 // and 208 in turn, beats from the reference annotations): the physician picks the V-to-V kind,
 // the bar with the most beats, brushes three tiles to N; the types reach the engine, the page is
 // refreshed by the window, and the types survive a save and a reopen.
+#include "RealCaseSupport.h"
+
 #include <HolterReviewKit.h>
 
 #include <HolterTemplates/EditSegmentDlg.h>
@@ -22,19 +24,8 @@
 
 namespace {
 
-int TypeAt(int r)
-{
-    tagDecResult* beat = nullptr;
-    return CHolterDataManager::GetInstance()->GetQrsRst()->FindKey(r, &beat) && beat != nullptr ? beat->TemplateType : -1;
-}
-
-void Deliver()
-{
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
+using realcase::Deliver;
+using realcase::TypeAt;
 
 TEST(RealCaseHistogram, BrushedTypesReachTheEngineAndSurviveASaveAndReopen)
 {

@@ -36,7 +36,11 @@ int main(int argc, char** argv)
                                  "IDS4026=Save as segments\r\nIDS39068=Delete\r\n"
                                  "IDS6009=I\r\nIDS6010=II\r\nIDS6011=III\r\n"
                                  "IDS6003=Leads\r\nIDS6005=Print\r\nIDS6007=Segment\r\nIDS6008=Measure\r\n"
-                                 "IDS6026=Full screen\r\nIDS7023=Normal\r\n"));
+                                 "IDS6026=Full screen\r\nIDS7023=Normal\r\n"
+                                 "IDS30543=All types (%d)\r\nIDS30544=Segments by time of day\r\n"
+                                 "IDS30545=(%d segments)\r\nIDS30546=No segment selected\r\nIDS30547=Segments\r\n"
+                                 "IDS4008=Up\r\nIDS4009=Down\r\nIDS43036=Delete selected\r\n"
+                                 "IDS43037=Delete page\r\nIDS43038=Delete all\r\n"));
     const int result = ready ? RUN_ALL_TESTS() : 1;
     CThreadManager::GetInstance()->QuitThreadPool();
     return result;

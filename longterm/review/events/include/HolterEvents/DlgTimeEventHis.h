@@ -63,6 +63,12 @@ public:
     COLORREF m_bkColour = 0;
 
 protected:
+    // What a derived histogram words differently: the caption text, the end of a time range and
+    // the count text (one integer).
+    unsigned m_nCaptionId = 3506;
+    const char* m_pszRangeEnd = " - %H:%M ";
+    unsigned m_nCountTextId = 3512;
+
     virtual void DrawInfoWnd(CDC* dc, RECT rc);
     void DrawCoordinate(CDC* dc, RECT rc);
     void DrawGrid(CDC* dc, RECT rc);
