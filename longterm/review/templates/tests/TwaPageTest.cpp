@@ -8,6 +8,8 @@
 
 #include <HolterReviewKit.h>
 
+#include <HolterCaseWindow/ModulePage.h>
+
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterWidgets/UiText.h>
@@ -247,6 +249,23 @@ TEST_F(TwaPage, WindowsResultsAndControls)
     platform::ui::DeviceContext dc(&sheet);
     EXPECT_TRUE(page.OnWindowMessage(2025, reinterpret_cast<uintptr_t>(&dc), 0, result));
     EXPECT_EQ(result, 0);
+}
+
+TEST_F(TwaPage, IsModuleSixOfTheAnalysisPanel)
+{
+    const ModulePageFactory factory = GetPanelPageFactory(PANEL_TWA);
+    ASSERT_TRUE(static_cast<bool>(factory));
+    QWidget parent;
+    parent.resize(1200, 700);
+    std::unique_ptr<IModulePage> made = factory(&parent);
+    auto* twa = qobject_cast<CDlgTwa*>(made->Window());
+    ASSERT_NE(twa, nullptr);
+    twa->setGeometry(0, 0, 1200, 700);
+    EXPECT_NE(twa->BeatView(), nullptr);
+    EXPECT_NE(twa->Trend(), nullptr);
+    made->UpdateWnd();
+    EXPECT_EQ(twa->Param().WindowStart, 0);
+    made.reset();
 }
 
 TEST_F(TwaPage, ViewOnlyCaseHidesIncludeAndExclude)
