@@ -573,9 +573,8 @@ int CDlgTwa::SelectTrendAt(int x)
     CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
     if (j < 0 || beats == nullptr)
         return -1;
-    // Entry j is the j-th beat at or after the window start.
     int r = 0;
-    if (!beats->GetAt(FirstWindowBeat(*beats, m_param.WindowStart) + j, &r, nullptr))
+    if (!beats->GetAt(MapIndexOfEntry(FirstWindowBeat(*beats, m_param.WindowStart), j), &r, nullptr))
         return -1;
     const double pps = m_param.Speed * m_pBeats->PxPerMm() / m_nRate;
     const int half = static_cast<int>(m_pBeats->width() / pps / 2);

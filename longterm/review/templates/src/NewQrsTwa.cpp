@@ -116,10 +116,9 @@ void CNewQrsTwa::SetScrollToFirstBeat()
     int target = windowStart;
     CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
     if (m_pResult != nullptr && m_pResult->Status == 0 && beats != nullptr) {
-        // Per-beat entry k is the k-th beat at or after the window start.
         const int k = FirstUsedBeat(m_pResult->BeatFlag, holter_twa::kMaxBeats);
         int key = 0;
-        if (beats->GetAt(m_nFirstIndex + k, &key, nullptr))
+        if (beats->GetAt(MapIndexOfEntry(m_nFirstIndex, k), &key, nullptr))
             target = key;
     }
     m_nViewStart = std::max(windowStart, target - kViewLeadSamples);
@@ -201,11 +200,11 @@ void CNewQrsTwa::SelectBeatAt(QPoint p)
     if (beats != nullptr && m_pResult != nullptr && m_pResult->Status == 0 && beats->FindKey(r, &beat) && beat != nullptr &&
         beat->TemplateType == TEMPLATE_N) {
         const int mapIndex = beats->IndexOfKey(r);
-        index = mapIndex - m_nFirstIndex;
+        index = EntryOfMapIndex(m_nFirstIndex, mapIndex);
         tagDecResult* before = nullptr;
         const bool beforeNormal = mapIndex <= 0 || !beats->GetAt(mapIndex - 1, nullptr, &before) || before == nullptr ||
                                   before->TemplateType == TEMPLATE_N;
-        selectable = index >= m_pResult->FirstPair && index < m_pResult->LastBeat && beforeNormal;
+        selectable = index >= 0 && index >= m_pResult->FirstPair && index < m_pResult->LastBeat && beforeNormal;
     }
     if (selectable) {
         const int w = static_cast<int>(m_nRate * 2.5 / m_pParam->Speed * pps);

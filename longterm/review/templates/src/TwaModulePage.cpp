@@ -2,41 +2,10 @@
 // library is loaded.
 #include <HolterTemplates/DlgTwa.h>
 
-#include <HolterCaseWindow/ModulePage.h>
-
-#include <QPointer>
-
-#include <memory>
+#include "PanelPage.h"
 
 namespace {
 
-class TwaModulePage final : public IModulePage {
-public:
-    explicit TwaModulePage(QWidget* parent) : m_page(new CDlgTwa(parent)) { m_page->OnInitDialog(); }
-    ~TwaModulePage() override
-    {
-        if (m_page != nullptr) {
-            m_page->DestroyWindow();
-            delete m_page.data();
-        }
-    }
-    QWidget* Window() override { return m_page; }
-    void UpdateWnd() override
-    {
-        if (m_page != nullptr)
-            m_page->UpdateWnd();
-    }
-
-private:
-    QPointer<CDlgTwa> m_page;
-};
-
-struct TwaModulePageInstaller {
-    TwaModulePageInstaller()
-    {
-        SetPanelPageFactory(PANEL_TWA, [](QWidget* parent) { return std::make_unique<TwaModulePage>(parent); });
-    }
-    ~TwaModulePageInstaller() { SetPanelPageFactory(PANEL_TWA, {}); }
-} g_twaModulePageInstaller;
+const TPanelPage<CDlgTwa>::Installer g_twaModulePageInstaller(PANEL_TWA);
 
 }  // namespace

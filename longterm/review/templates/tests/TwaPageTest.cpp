@@ -298,7 +298,7 @@ TEST_F(TwaPage, BeatViewScrollsAndPicksNormalAnalysedBeats)
     view.SetScrollToFirstBeat();
     view.show();
     EXPECT_EQ(view.ScrollMax(), 861);
-    EXPECT_EQ(view.ViewStart(), 50) << "100 samples before the first used beat";
+    EXPECT_EQ(view.ViewStart(), kFirstR + kRR - 100) << "100 samples before the first used beat (entry 0 = beat 1)";
     view.ScrollTo(861);
     const double pps96 = 25 * kPx96 / kRate;
     EXPECT_EQ(view.ViewStart() + static_cast<int>(755 / pps96), kRate * 180 - 1);
@@ -314,8 +314,9 @@ TEST_F(TwaPage, BeatViewScrollsAndPicksNormalAnalysedBeats)
         CNewQrsTwa::EMarker marker;
     };
     const Click clicks[] = {
-        {"midway between beats 10 and 11", kFirstR + 10 * kRR + kRR / 2, 11, CNewQrsTwa::EMarker::Box},
-        {"on beat 3", kFirstR + 3 * kRR + 4, 3, CNewQrsTwa::EMarker::Box},
+        {"midway between beats 10 and 11", kFirstR + 10 * kRR + kRR / 2, 10, CNewQrsTwa::EMarker::Box},
+        {"on beat 3", kFirstR + 3 * kRR + 4, 2, CNewQrsTwa::EMarker::Box},
+        {"on the window's first beat, not an entry", kFirstR, -1, CNewQrsTwa::EMarker::None},
         {"on the ventricular beat", kFirstR + 5 * kRR, -1, CNewQrsTwa::EMarker::None},
         {"on the beat after it", kFirstR + 6 * kRR, -1, CNewQrsTwa::EMarker::None},
         {"far from every beat", kFirstR + kBeats * kRR + 200, -1, CNewQrsTwa::EMarker::Line},
@@ -331,18 +332,19 @@ TEST_F(TwaPage, BeatViewScrollsAndPicksNormalAnalysedBeats)
         EXPECT_EQ(view.SelectedIndex(), c.index);
         EXPECT_EQ(view.Marker(), c.marker);
         if (c.index >= 0)
-            EXPECT_EQ(view.SelectedR(), kFirstR + c.index * kRR);
+            EXPECT_EQ(view.SelectedR(), kFirstR + (c.index + 1) * kRR);
     }
     view.ScrollTo(0);
     view.SelectBeatAt(QPoint(kFirstR + 3 * kRR, 80));
     EXPECT_TRUE(SaveArtefact(&view, QStringLiteral("twa_beat_view")));
 
-    // A window starting 50 samples before its first beat starts the view at the window.
+    // The view never starts before the window, however near its start the first used beat lies.
     param.WindowStart = kFirstR + 20 * kRR - 50;
     view.Bind(result, &param);
     view.LoadWindowWave();
-    view.SetScrollToFirstBeat();
+    view.ShowAndSelect(param.WindowStart - 400, kFirstR + 21 * kRR);
     EXPECT_EQ(view.ViewStart(), param.WindowStart);
+    EXPECT_EQ(view.SelectedIndex(), 0) << "entry 0 of this window";
 }
 
 TEST_F(TwaPage, TrendPickSelectsTheSameBeatAndChoicesStayPerLead)
@@ -356,19 +358,20 @@ TEST_F(TwaPage, TrendPickSelectsTheSameBeatAndChoicesStayPerLead)
     FakeResult(result);
     const QRect plot = page.TrendPlot();
     const double pxBeat = plot.width() / 120.0;
-    // Trend position 8 is the 8th used beat: entries 5 and 6 are unused, so it is entry 9.
+    // Trend position 8 is the 8th used beat: entries 5 and 6 are unused, so it is entry 9, the
+    // beat 10 places after the window's first.
     const int j = page.SelectTrendAt(plot.left() + static_cast<int>(7 * pxBeat) + 1);
     EXPECT_EQ(j, 9);
     EXPECT_EQ(page.BeatView()->SelectedIndex(), j) << "the view selects the beat the trend picked";
-    EXPECT_EQ(page.BeatView()->SelectedR(), kFirstR + j * kRR);
+    EXPECT_EQ(page.BeatView()->SelectedR(), kFirstR + (j + 1) * kRR);
     EXPECT_EQ(page.SelectTrendAt(plot.left() + static_cast<int>(299 * pxBeat)), -1) << "right of the used beats";
 
     page.OnExclude();
-    EXPECT_EQ(page.Choices(), (std::map<int, bool>{{kFirstR + j * kRR, false}}));
+    EXPECT_EQ(page.Choices(), (std::map<int, bool>{{kFirstR + (j + 1) * kRR, false}}));
     page.OnLead(1);
     EXPECT_TRUE(page.Choices().empty()) << "choices are per lead";
     page.OnLead(0);
-    EXPECT_EQ(page.Choices(), (std::map<int, bool>{{kFirstR + j * kRR, false}})) << "kept after a lead change and back";
+    EXPECT_EQ(page.Choices(), (std::map<int, bool>{{kFirstR + (j + 1) * kRR, false}})) << "kept after a lead change and back";
 }
 
 }  // namespace

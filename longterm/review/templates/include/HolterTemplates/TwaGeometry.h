@@ -1,9 +1,10 @@
 // The arithmetic of the T-wave alternans page and its beat view, kept apart from the widgets so
 // that the window, scale, zoom, scroll and beat-index rules are one piece of code each.
 //
-// Beat index rule (used by the trend cursor, the beat view's selection and include / exclude):
-// per-beat entry j of the TWA result is the j-th beat of the beat map at or after the window
-// start, exactly as the runner gathers them.
+// Beat index rule (used by the trend cursor, the beat view's first position, its selection and
+// include / exclude): the runner hands over the beats at or after the window start, and the
+// analysis keeps its per-beat entries from the second of them on, so per-beat entry j is the
+// beat (j + 1) places after the first beat at or after the window start.
 #pragma once
 
 #include <HolterTemplates/HolterTemplatesExport.h>
@@ -65,6 +66,9 @@ HOLTERVIEW_EXPORT int ViewStartAt(int windowStart, int sampleRate, int clientWid
 
 // Map index of the first beat at or after `windowStart`; the map's size when there is none.
 HOLTERVIEW_EXPORT int FirstWindowBeat(CHolterMapData<tagDecResult>& beats, int windowStart);
+// Map index of per-beat entry j, and the entry of a map index (negative: not an entry).
+inline int MapIndexOfEntry(int firstWindowBeat, int j) { return firstWindowBeat + 1 + j; }
+inline int EntryOfMapIndex(int firstWindowBeat, int mapIndex) { return mapIndex - firstWindowBeat - 1; }
 // Index of the first non-zero flag among `count` flags (0 when none or no flags).
 HOLTERVIEW_EXPORT int FirstUsedBeat(const int16_t* flags, int count);
 // Index of the g-th (from 1) non-zero flag; -1 when there are fewer.
