@@ -242,6 +242,8 @@ void CDlgTwa::OnGain(int index)
 void CDlgTwa::OnLead(int index)
 {
     m_param.Lead = std::clamp(index, 0, std::max(0, m_nLeads - 1));
+    if (auto* lead = FindChildById<QComboBox>(this, IDC_TWA_LEAD); lead != nullptr && lead->currentIndex() != m_param.Lead)
+        lead->setCurrentIndex(m_param.Lead);
     const int start = std::max(0, m_param.WindowStart);
     RecomputeTwa(start);
     AfterNewWindow();
@@ -441,6 +443,8 @@ void CDlgTwa::PaintTrend(QPainter& painter, const QRect& panel)
     }
     if (!Valid() || m_param.TrendMax == 0 || m_pResult->TPeak == nullptr || m_pResult->BeatFlag == nullptr)
         return;
+    painter.save();
+    painter.setClipRect(plot.adjusted(0, 0, 1, 1));
     painter.setPen(QPen(Qt::black, 1));
     const auto point = [&](int x, int16_t counts) {
         const double uv = static_cast<double>(counts) * 1000.0 / std::max(1, m_nAdGain);
@@ -455,6 +459,7 @@ void CDlgTwa::PaintTrend(QPainter& painter, const QRect& panel)
         if (m_pResult->BeatFlag[i] != 0)
             curve << point(x++, m_pResult->TPeak[i]);
     painter.drawPolyline(curve);
+    painter.restore();
     if (m_bCursor && m_nCursorX >= 0) {
         painter.setPen(QColor(0, 255, 255));
         painter.drawLine(m_nCursorX, plot.top() + 5, m_nCursorX, plot.bottom() - 5);
