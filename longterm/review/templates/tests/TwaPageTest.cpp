@@ -7,16 +7,21 @@
 #include <HolterTemplates/TwaGeometry.h>
 
 #include <HolterReviewKit.h>
+#include <PdfPages.h>
 
 #include <HolterCaseWindow/ModulePage.h>
 
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
+#include <HolterReport/PrintFrame.h>
 #include <HolterWidgets/UiText.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/Layout.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -266,6 +271,41 @@ TEST_F(TwaPage, IsModuleSixOfTheAnalysisPanel)
     made->UpdateWnd();
     EXPECT_EQ(twa->Param().WindowStart, 0);
     made.reset();
+}
+
+// The print button through the real print frame: one portrait page drawn by the report library's
+// page set, printed to PDF.
+TEST_F(TwaPage, PrintButtonGivesOnePortraitPage)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a default printer";
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("twa.pdf"));
+    const QByteArray saved = qgetenv("QUENTA_PRINTER_PDF");
+    qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
+    auto hook = CPrintFrame::SetPrintDialogHook([](QPrinter&, SPrintDialogRange&) { return true; });
+    CDlgTwa page;
+    page.resize(1200, 700);
+    page.OnInitDialog();
+    page.show();
+    page.OnSelectMinute(2);
+    page.OpenPrintPreview();
+    CPreviewPrint* preview = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<CPreviewPrint*>(widget); shown != nullptr && shown->isVisible())
+            preview = shown;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->PageCount(), 1u);
+    preview->OnPreviewPrint();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::vector<QSizeF> sizes = holtertest::PdfPageSizes(pdf);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_LT(sizes[0].width(), sizes[0].height());
+    CPrintFrame::SetPrintDialogHook(hook);
+    if (saved.isNull())
+        qunsetenv("QUENTA_PRINTER_PDF");
+    else
+        qputenv("QUENTA_PRINTER_PDF", saved);
 }
 
 TEST_F(TwaPage, ViewOnlyCaseHidesIncludeAndExclude)
