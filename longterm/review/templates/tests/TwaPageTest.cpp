@@ -2,6 +2,8 @@
 // table, and the page and view as real windows offscreen on a small case whose recording and
 // beats the test writes (256 Hz, three leads, AD gain 200, a beat every 100 samples from sample
 // 150 for 300 beats, beat 5 ventricular). Pictures go to build/artefacts/HolterView/.
+#include "QTTestSupport.h"
+
 #include <HolterTemplates/DlgTwa.h>
 #include <HolterTemplates/NewQrsTwa.h>
 #include <HolterTemplates/TwaGeometry.h>
@@ -19,7 +21,6 @@
 #include <platform/ui/Layout.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QImage>
@@ -27,8 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 using namespace holter_twa_view;
 using holter_ui::Text;
@@ -41,11 +40,7 @@ constexpr int kFirstR = 150;
 constexpr int kRR = 100;
 constexpr double kPx96 = 96.0 * 10 / 254;
 
-bool SaveArtefact(QWidget* widget, const QString& name)
-{
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    return widget->grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/%1.png").arg(name));
-}
+using qttest::SaveArtefact;
 
 TEST(TwaGeometry, WindowScaleAndFormats)
 {
@@ -140,25 +135,7 @@ class TwaPage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("twa-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        reviewkit::UseScreenDpi96();
-        reviewkit::ClearStore();
-        const std::filesystem::path data = folder / "rec_1.DAT";
-        { std::ofstream touch(data, std::ios::binary); }
-        std::filesystem::resize_file(data, static_cast<uintmax_t>(20) * 60 * kRate * 3 * 2);
-        SRecordInfo record;
-        record.SampleRate = kRate;
-        record.LeadType = 3;
-        record.ADGain = 200;
-        record.TimeLenth = 20 * 60;
-        record.BeginRecordTime = reviewkit::BeginTime();
-        record.DataFilePath = data.string();
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
-        CPatientManager::GetPatientInInstance()->SetClientType(1);
+        folder = qttest::OpenZeroCase("twa", kRate, 20, 3);
         for (int i = 0; i < kBeats; ++i) {
             tagDecResult beat;
             beat.R = kFirstR + i * kRR;
@@ -167,13 +144,7 @@ protected:
             CHolterDataManager::GetInstance()->GetQrsRst()->AddKey(beat.R, beat);
         }
     }
-    void TearDown() override
-    {
-        reviewkit::ClearStore();
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(SRecordInfo{});
-        CPatientManager::GetPatientInInstance()->SetClientType(0);
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { qttest::CloseZeroCase(folder); }
     // A valid result over the window's beats: all used but beat 5 (and 6, after it).
     static void FakeResult(out_twa_res* r)
     {
@@ -281,9 +252,7 @@ TEST_F(TwaPage, PrintButtonGivesOnePortraitPage)
         GTEST_SKIP() << "this machine has a default printer";
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("twa.pdf"));
-    const QByteArray saved = qgetenv("QUENTA_PRINTER_PDF");
-    qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
-    auto hook = CPrintFrame::SetPrintDialogHook([](QPrinter&, SPrintDialogRange&) { return true; });
+    const qttest::PdfPrinting printing(pdf);
     CDlgTwa page;
     page.resize(1200, 700);
     page.OnInitDialog();
@@ -301,11 +270,6 @@ TEST_F(TwaPage, PrintButtonGivesOnePortraitPage)
     const std::vector<QSizeF> sizes = holtertest::PdfPageSizes(pdf);
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_LT(sizes[0].width(), sizes[0].height());
-    CPrintFrame::SetPrintDialogHook(hook);
-    if (saved.isNull())
-        qunsetenv("QUENTA_PRINTER_PDF");
-    else
-        qputenv("QUENTA_PRINTER_PDF", saved);
 }
 
 TEST_F(TwaPage, ViewOnlyCaseHidesIncludeAndExclude)
