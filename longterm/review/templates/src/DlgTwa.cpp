@@ -44,7 +44,10 @@ constexpr unsigned kMsgPrintPrepare = 2026;
 constexpr unsigned kMsgPrintPrepareDc = 2027;
 const QColor kAxisColour(0, 40, 99);
 
-QString Face() { return Text(12624).isEmpty() ? QStringLiteral("微软雅黑") : Text(12624); }
+QString Face()
+{
+    return Text(12624).isEmpty() ? QStringLiteral("微软雅黑") : Text(12624);
+}
 
 QFont PanelFont(int points, int weight)
 {
@@ -73,20 +76,24 @@ CDlgTwa::CDlgTwa(QWidget* parent) : CVelmoraBaseWnd(IDD_TWA_PAGE, parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-CDlgTwa::~CDlgTwa() { DestroyWindow(); }
+CDlgTwa::~CDlgTwa()
+{
+    DestroyWindow();
+}
 
 void CDlgTwa::DestroyWindow()
 {
-    if (m_pTrend != nullptr)
-        delete m_pTrend.data();
+    if (m_pTrend != nullptr) delete m_pTrend.data();
 }
 
-bool CDlgTwa::Valid() const { return m_pResult != nullptr && m_pResult->Status == 0; }
+bool CDlgTwa::Valid() const
+{
+    return m_pResult != nullptr && m_pResult->Status == 0;
+}
 
 void CDlgTwa::OnInitDialog()
 {
-    if (logicalDpiX() > 0)
-        m_pxPerMm = logicalDpiX() / 25.4;
+    if (logicalDpiX() > 0) m_pxPerMm = logicalDpiX() / 25.4;
     m_bInit = true;
     if (auto* begin = FindChildById<QLineEdit>(this, IDC_TWA_BEGIN)) {
         CVelmoraDateTime time;
@@ -152,8 +159,7 @@ void CDlgTwa::OnInitDialog()
                     OpenPrintPreview();
             });
             // A user without the editing right does not include or exclude beats.
-            if (id != IDC_TWA_PRINT && CPatientManager::GetPatientInInstance()->GetClientType() == 0)
-                button->hide();
+            if (id != IDC_TWA_PRINT && CPatientManager::GetPatientInInstance()->GetClientType() == 0) button->hide();
         }
     Layout();
     m_pBeats->SetScrollToFirstBeat();
@@ -177,8 +183,7 @@ const std::map<int, bool>& CDlgTwa::Choices() const
 
 void CDlgTwa::RebindBeats()
 {
-    if (m_pBeats == nullptr)
-        return;
+    if (m_pBeats == nullptr) return;
     m_pBeats->Bind(m_pResult, &m_param);
     m_pBeats->update();
 }
@@ -188,8 +193,7 @@ void CDlgTwa::AfterNewWindow()
     m_zoom.Restore(m_param.Speed, m_param.Gain);
     m_waveRect = QRect();
     update();
-    if (m_pBeats == nullptr)
-        return;
+    if (m_pBeats == nullptr) return;
     m_pBeats->Bind(m_pResult, &m_param);
     m_pBeats->LoadWindowWave();
     m_pBeats->ClearSelection();
@@ -201,8 +205,7 @@ void CDlgTwa::OnSelectMinute(int minute)
 {
     m_bCursor = false;
     if (minute < 0) {
-        if (m_pResult != nullptr)
-            m_pResult->Status = 5;
+        if (m_pResult != nullptr) m_pResult->Status = 5;
         m_param.WindowStart = -1;
         m_param.ViewStart = -1;
         if (m_pBeats != nullptr) {
@@ -242,7 +245,8 @@ void CDlgTwa::OnGain(int index)
 void CDlgTwa::OnLead(int index)
 {
     m_param.Lead = std::clamp(index, 0, std::max(0, m_nLeads - 1));
-    if (auto* lead = FindChildById<QComboBox>(this, IDC_TWA_LEAD); lead != nullptr && lead->currentIndex() != m_param.Lead)
+    if (auto* lead = FindChildById<QComboBox>(this, IDC_TWA_LEAD);
+        lead != nullptr && lead->currentIndex() != m_param.Lead)
         lead->setCurrentIndex(m_param.Lead);
     const int start = std::max(0, m_param.WindowStart);
     RecomputeTwa(start);
@@ -260,15 +264,13 @@ void CDlgTwa::OnBrief(bool brief)
 void CDlgTwa::OnAllNormal(bool on)
 {
     m_param.AllNormalBeats = on;
-    if (auto* all = FindChildById<QCheckBox>(this, IDC_TWA_ALL_NORMAL))
-        all->setChecked(on);
+    if (auto* all = FindChildById<QCheckBox>(this, IDC_TWA_ALL_NORMAL)) all->setChecked(on);
     RebindBeats();
 }
 
 void CDlgTwa::OnInclude()
 {
-    if (!Valid() || m_pBeats == nullptr || m_pBeats->SelectedIndex() < 0 || m_pBeats->SelectedR() < 0)
-        return;
+    if (!Valid() || m_pBeats == nullptr || m_pBeats->SelectedIndex() < 0 || m_pBeats->SelectedR() < 0) return;
     m_choices[m_param.Lead][m_pBeats->SelectedR()] = true;
     RecomputeTwa(std::max(0, m_param.WindowStart));
     AfterNewWindow();
@@ -276,11 +278,9 @@ void CDlgTwa::OnInclude()
 
 void CDlgTwa::OnExclude()
 {
-    if (!Valid() || m_pBeats == nullptr || m_pBeats->SelectedIndex() < 0 || m_pBeats->SelectedR() < 0)
-        return;
+    if (!Valid() || m_pBeats == nullptr || m_pBeats->SelectedIndex() < 0 || m_pBeats->SelectedR() < 0) return;
     const int j = m_pBeats->SelectedIndex();
-    if (j >= holter_twa::kMaxBeats || m_pResult->BeatFlag == nullptr || m_pResult->BeatFlag[j] == 0)
-        return;
+    if (j >= holter_twa::kMaxBeats || m_pResult->BeatFlag == nullptr || m_pResult->BeatFlag[j] == 0) return;
     m_choices[m_param.Lead][m_pBeats->SelectedR()] = false;
     RecomputeTwa(std::max(0, m_param.WindowStart));
     AfterNewWindow();
@@ -294,18 +294,15 @@ void CDlgTwa::OnGrid()
 
 void CDlgTwa::OnZoomIn()
 {
-    if (!m_zoom.InEnabled)
-        return;
+    if (!m_zoom.InEnabled) return;
     m_zoom.ZoomIn();
     update();
 }
 
 void CDlgTwa::OnZoomOut()
 {
-    if (!m_zoom.OutEnabled)
-        return;
-    if (m_zoom.ZoomOut())
-        update();
+    if (!m_zoom.OutEnabled) return;
+    if (m_zoom.ZoomOut()) update();
 }
 
 void CDlgTwa::OnRestore()
@@ -336,8 +333,7 @@ void CDlgTwa::UpdateWnd()
 void CDlgTwa::resizeEvent(QResizeEvent* event)
 {
     CVelmoraBaseWnd::resizeEvent(event);
-    if (m_bInit)
-        Layout();
+    if (m_bInit) Layout();
 }
 
 void CDlgTwa::Layout()
@@ -348,8 +344,7 @@ void CDlgTwa::Layout()
         m_pTrend->setGeometry(client.left(), client.top(), client.width(), trendBottom - client.top());
     const int b = client.bottom() + 1 - 54;
     const int h = std::max(0, (b - trendBottom - 2) / 2);
-    if (m_pBeats != nullptr)
-        m_pBeats->setGeometry(client.left(), b - h, client.width(), h);
+    if (m_pBeats != nullptr) m_pBeats->setGeometry(client.left(), b - h, client.width(), h);
     const int top = trendBottom + 2;
     const int bottom = b - h - 2;
     const int w = (client.width() - 10) / 3;
@@ -359,8 +354,7 @@ void CDlgTwa::Layout()
     const int row = client.bottom() + 1 - 45;
     const int l = client.left() + 5;
     const auto place = [this](int id, int x, int y, int width, int height) {
-        if (QWidget* child = FindChildById(this, id))
-            child->setGeometry(x, y, width, height);
+        if (QWidget* child = FindChildById(this, id)) child->setGeometry(x, y, width, height);
     };
     place(IDC_TWA_FULL, l, row, 60, 36);
     place(IDC_TWA_BRIEF, l + 65, row, 60, 36);
@@ -371,17 +365,20 @@ void CDlgTwa::Layout()
     place(IDC_TWA_INCLUDE, l + 590, row + 3, 100, 30);
     place(IDC_TWA_EXCLUDE, l + 695, row + 3, 100, 30);
     place(IDC_TWA_PRINT, l + 800, row + 3, std::max(0, std::min(100, client.right() - 5 - (l + 800))), 30);
-    if (QWidget* begin = FindChildById(this, IDC_TWA_BEGIN))
-        begin->setGeometry(client.right() - 105, row + 7, 100, 24);
+    if (QWidget* begin = FindChildById(this, IDC_TWA_BEGIN)) begin->setGeometry(client.right() - 105, row + 7, 100, 24);
 }
 
 QRect CDlgTwa::PlotOf(const QRect& panel) const
 {
     const auto mm = [this](double v) { return static_cast<int>(v * m_pxPerMm); };
-    return QRect(QPoint(panel.left() + mm(10), panel.top() + mm(10)), QPoint(panel.right() - mm(2), panel.bottom() - mm(6)));
+    return QRect(QPoint(panel.left() + mm(10), panel.top() + mm(10)),
+                 QPoint(panel.right() - mm(2), panel.bottom() - mm(6)));
 }
 
-QRect CDlgTwa::TrendPlot() const { return PlotOf(m_trendPanel); }
+QRect CDlgTwa::TrendPlot() const
+{
+    return PlotOf(m_trendPanel);
+}
 
 SAxis CDlgTwa::TrendAxis() const
 {
@@ -391,9 +388,10 @@ SAxis CDlgTwa::TrendAxis() const
 QStringList CDlgTwa::ResultLines() const
 {
     QStringList lines;
-    if (!Valid())
-        return {Text(9530)};
-    const auto line = [&](unsigned id, int counts) { lines << FormatWithInteger(Text(id), MicroVolts(counts, m_nAdGain)); };
+    if (!Valid()) return {Text(9530)};
+    const auto line = [&](unsigned id, int counts) {
+        lines << FormatWithInteger(Text(id), MicroVolts(counts, m_nAdGain));
+    };
     // The TWA value and the five results after it in the record: 2 = 9535, 3 = 9534, 4 = 9536,
     // 5 = 9533, 6 = 9532.
     line(9531, m_pResult->AltMaxCopy);
@@ -418,7 +416,8 @@ void CDlgTwa::PaintTrend(QPainter& painter, const QRect& panel)
     painter.drawText(QRect(panel.left(), panel.top(), panel.width(), mm(5)), Qt::AlignCenter, Text(9526));
     const QRect plot = PlotOf(panel);
     painter.setFont(PanelFont(8, 600));
-    painter.drawText(QRect(plot.left(), plot.top() - mm(5), plot.width(), mm(4)), Qt::AlignLeft | Qt::AlignBottom, Text(9527));
+    painter.drawText(QRect(plot.left(), plot.top() - mm(5), plot.width(), mm(4)), Qt::AlignLeft | Qt::AlignBottom,
+                     Text(9527));
     const SAxis y = TrendAxis();
     QPen axisPen(kAxisColour);
     axisPen.setWidthF(std::max(1.0, 0.3 * m_pxPerMm));
@@ -430,8 +429,7 @@ void CDlgTwa::PaintTrend(QPainter& painter, const QRect& panel)
         const int x = plot.left() + static_cast<int>(beat * pxBeat);
         painter.drawLine(x, plot.bottom(), x, plot.bottom() + mm(1));
         QRect box(x - mm(4), plot.bottom() + mm(1), mm(8), mm(7));
-        if (box.right() > plot.right())
-            box.moveRight(plot.right());
+        if (box.right() > plot.right()) box.moveRight(plot.right());
         painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, AxisLabel(static_cast<float>(beat)));
     }
     const double span = y.Max - y.Min;
@@ -439,10 +437,10 @@ void CDlgTwa::PaintTrend(QPainter& painter, const QRect& panel)
     for (float v = y.Min; y.Step > 0 && v <= y.Max + 0.0001f; v += y.Step) {
         const int py = plot.bottom() - static_cast<int>((v - y.Min) * pxUnit);
         painter.drawLine(plot.left() - mm(1), py, plot.left(), py);
-        painter.drawText(QRect(plot.left() - mm(10), py - mm(2), mm(9), mm(4)), Qt::AlignRight | Qt::AlignVCenter, AxisLabel(v));
+        painter.drawText(QRect(plot.left() - mm(10), py - mm(2), mm(9), mm(4)), Qt::AlignRight | Qt::AlignVCenter,
+                         AxisLabel(v));
     }
-    if (!Valid() || m_param.TrendMax == 0 || m_pResult->TPeak == nullptr || m_pResult->BeatFlag == nullptr)
-        return;
+    if (!Valid() || m_param.TrendMax == 0 || m_pResult->TPeak == nullptr || m_pResult->BeatFlag == nullptr) return;
     painter.save();
     painter.setClipRect(plot.adjusted(0, 0, 1, 1));
     painter.setPen(QPen(Qt::black, 1));
@@ -456,8 +454,7 @@ void CDlgTwa::PaintTrend(QPainter& painter, const QRect& panel)
     int x = 2;
     const int end = std::min<int>(m_pResult->BeatTotal, holter_twa::kMaxBeats);
     for (int i = first + 1; i < end && x < kTrendBeats; ++i)
-        if (m_pResult->BeatFlag[i] != 0)
-            curve << point(x++, m_pResult->TPeak[i]);
+        if (m_pResult->BeatFlag[i] != 0) curve << point(x++, m_pResult->TPeak[i]);
     painter.drawPolyline(curve);
     painter.restore();
     if (m_bCursor && m_nCursorX >= 0) {
@@ -473,7 +470,8 @@ void CDlgTwa::PaintAverages(QPainter& painter, const QRect& panel)
     painter.setPen(Qt::black);
     painter.setFont(PanelFont(10, 600));
     painter.drawText(QRect(panel.left(), panel.top(), panel.width(), mm(5)), Qt::AlignCenter, Text(9528));
-    const QRect area(QPoint(panel.left() + mm(2), panel.top() + mm(10)), QPoint(panel.right() - mm(2), panel.bottom() - mm(2)));
+    const QRect area(QPoint(panel.left() + mm(2), panel.top() + mm(10)),
+                     QPoint(panel.right() - mm(2), panel.bottom() - mm(2)));
     painter.save();
     painter.setClipRect(area);
     if (m_param.Grid) {
@@ -489,8 +487,7 @@ void CDlgTwa::PaintAverages(QPainter& painter, const QRect& panel)
         }
     }
     if (Valid() && m_pResult->EvenWave != nullptr && m_pResult->OddWave != nullptr && m_nAdGain > 0) {
-        if (m_waveRect.isEmpty())
-            m_waveRect = area;
+        if (m_waveRect.isEmpty()) m_waveRect = area;
         const QPointF centre = QRectF(m_waveRect).center();
         const double xStep = m_zoom.Speed * m_pxPerMm / m_nRate;
         const double yScale = m_zoom.Gain * m_pxPerMm / m_nAdGain;
@@ -513,8 +510,9 @@ void CDlgTwa::PaintAverages(QPainter& painter, const QRect& panel)
     painter.restore();
     painter.setPen(Qt::black);
     painter.setFont(PanelFont(8, 600));
-    painter.drawText(area, Qt::AlignRight | Qt::AlignTop,
-                     QString::asprintf("%gmm/s , %gmm/mV", static_cast<double>(m_zoom.Speed), static_cast<double>(m_zoom.Gain)));
+    painter.drawText(
+        area, Qt::AlignRight | Qt::AlignTop,
+        QString::asprintf("%gmm/s , %gmm/mV", static_cast<double>(m_zoom.Speed), static_cast<double>(m_zoom.Gain)));
 }
 
 void CDlgTwa::PaintResults(QPainter& painter, const QRect& panel)
@@ -558,29 +556,28 @@ void CDlgTwa::paintEvent(QPaintEvent* event)
     QPainter(this).drawImage(0, 0, image);
 }
 
-QImage CDlgTwa::Render() { return grab().toImage(); }
+QImage CDlgTwa::Render()
+{
+    return grab().toImage();
+}
 
 // ---- mouse, keys, menu ----
 
 int CDlgTwa::SelectTrendAt(int x)
 {
     const QRect plot = TrendPlot();
-    if (!Valid() || plot.width() <= 0 || m_pBeats == nullptr)
-        return -1;
+    if (!Valid() || plot.width() <= 0 || m_pBeats == nullptr) return -1;
     const double pxBeat = plot.width() / static_cast<double>(kTrendBeats);
     const int g = static_cast<int>(std::floor((x - plot.left()) / pxBeat)) + 1;
     const int n = UsedBeatCount(m_pResult->BeatFlag, holter_twa::kMaxBeats);
-    if (g < 1 || g > n)
-        return -1;
+    if (g < 1 || g > n) return -1;
     m_nCursorX = plot.left() + static_cast<int>(g * pxBeat);
     update(m_trendPanel);
     const int j = NthUsedBeat(m_pResult->BeatFlag, holter_twa::kMaxBeats, g);
     CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
-    if (j < 0 || beats == nullptr)
-        return -1;
+    if (j < 0 || beats == nullptr) return -1;
     int r = 0;
-    if (!beats->GetAt(MapIndexOfEntry(FirstWindowBeat(*beats, m_param.WindowStart), j), &r, nullptr))
-        return -1;
+    if (!beats->GetAt(MapIndexOfEntry(FirstWindowBeat(*beats, m_param.WindowStart), j), &r, nullptr)) return -1;
     const double pps = m_param.Speed * m_pBeats->PxPerMm() / m_nRate;
     const int half = static_cast<int>(m_pBeats->width() / pps / 2);
     m_pBeats->LoadWindowWave();
@@ -594,8 +591,7 @@ void CDlgTwa::mousePressEvent(QMouseEvent* event)
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
         m_bCursor = Valid() && TrendPlot().contains(p);
-        if (m_bCursor)
-            SelectTrendAt(p.x());
+        if (m_bCursor) SelectTrendAt(p.x());
         update(m_trendPanel);
         if (m_avgPanel.contains(p)) {
             m_bDrag = true;
@@ -609,15 +605,17 @@ void CDlgTwa::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     if (m_bDrag && m_avgPanel.contains(p)) {
-        if (m_waveRect.isEmpty())
-            m_waveRect = m_avgPanel;
+        if (m_waveRect.isEmpty()) m_waveRect = m_avgPanel;
         m_waveRect.translate(p - m_lastPoint);
         m_lastPoint = p;
         update(m_avgPanel);
     }
 }
 
-void CDlgTwa::mouseReleaseEvent(QMouseEvent*) { m_bDrag = false; }
+void CDlgTwa::mouseReleaseEvent(QMouseEvent*)
+{
+    m_bDrag = false;
+}
 
 void CDlgTwa::keyPressEvent(QKeyEvent* event)
 {
@@ -636,8 +634,7 @@ void CDlgTwa::keyPressEvent(QKeyEvent* event)
 
 void CDlgTwa::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (!m_avgPanel.contains(event->pos()))
-        return;
+    if (!m_avgPanel.contains(event->pos())) return;
     QMenu menu(this);
     menu.addAction(Text(36074), this, &CDlgTwa::OnGrid);
     menu.addAction(Text(36075), this, &CDlgTwa::OnZoomIn)->setEnabled(m_zoom.InEnabled);
@@ -652,8 +649,7 @@ void CDlgTwa::OpenPrintPreview()
 {
     // The frame deletes itself once its window is destroyed.
     auto* frame = new CPrintFrame;
-    if (frame->CreateFrame(this) != 0)
-        frame->DoPrintView();
+    if (frame->CreateFrame(this) != 0) frame->DoPrintView();
 }
 
 bool CDlgTwa::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result)
@@ -671,8 +667,7 @@ bool CDlgTwa::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lPara
         result = 0;
         tagTwaParam param = m_param;
         param.ViewStart = m_pBeats != nullptr ? m_pBeats->ViewStart() : m_param.ViewStart;
-        if (m_param.WindowStart < 0)
-            param.ViewStart = -1;
+        if (m_param.WindowStart < 0) param.ViewStart = -1;
         if (CHolterReportInterface* report = CHolterReportFactory::GetInstance(EPrintType(0)))
             report->PrintTWAReport(reinterpret_cast<platform::ui::DeviceContext*>(wParam),
                                    reinterpret_cast<CPrintInfo*>(lParam), m_pResult, &param);

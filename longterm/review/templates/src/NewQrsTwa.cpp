@@ -37,8 +37,7 @@ CNewQrsTwa::~CNewQrsTwa() = default;
 
 void CNewQrsTwa::OnInitDialog()
 {
-    if (logicalDpiX() > 0)
-        m_pxPerMm = logicalDpiX() * 10.0 / 254.0;
+    if (logicalDpiX() > 0) m_pxPerMm = logicalDpiX() * 10.0 / 254.0;
     SWaveInfo info;
     CPatientManager::GetPatientInInstance()->GetWaveInfo(info);
     m_nRate = info.SampleRate > 0 ? info.SampleRate : 256;
@@ -60,10 +59,19 @@ double CNewQrsTwa::PxPerSample() const
     return speed * m_pxPerMm / m_nRate;
 }
 
-int CNewQrsTwa::StripWidth() const { return width(); }
+int CNewQrsTwa::StripWidth() const
+{
+    return width();
+}
 
-int CNewQrsTwa::ScrollPos() const { return m_scroll != nullptr ? m_scroll->value() : 0; }
-int CNewQrsTwa::ScrollMax() const { return m_scroll != nullptr ? m_scroll->maximum() : 0; }
+int CNewQrsTwa::ScrollPos() const
+{
+    return m_scroll != nullptr ? m_scroll->value() : 0;
+}
+int CNewQrsTwa::ScrollMax() const
+{
+    return m_scroll != nullptr ? m_scroll->maximum() : 0;
+}
 
 void CNewQrsTwa::LoadWindowWave()
 {
@@ -74,8 +82,7 @@ void CNewQrsTwa::LoadWindowWave()
         std::fill(m_wave.begin(), m_wave.end(), tagWaveData{});
     m_nFirstR = -1;
     m_nFirstIndex = 0;
-    if (m_pParam == nullptr || m_pParam->WindowStart < 0)
-        return;
+    if (m_pParam == nullptr || m_pParam->WindowStart < 0) return;
     CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
     const std::string path = CPatientManager::GetPatientInInstance()->GetDataFilePath();
     std::error_code error;
@@ -98,8 +105,7 @@ void CNewQrsTwa::LoadWindowWave()
     if (beats != nullptr) {
         m_nFirstIndex = FirstWindowBeat(*beats, m_pParam->WindowStart);
         int key = 0;
-        if (m_nFirstIndex < beats->GetSize() && beats->GetAt(m_nFirstIndex, &key, nullptr))
-            m_nFirstR = key;
+        if (m_nFirstIndex < beats->GetSize() && beats->GetAt(m_nFirstIndex, &key, nullptr)) m_nFirstR = key;
     }
 }
 
@@ -110,16 +116,14 @@ void CNewQrsTwa::SetScrollToFirstBeat()
     const QSignalBlocker block(m_scroll);
     m_scroll->setRange(0, max);
     m_scroll->setPageStep(std::max(1, m_nPage));
-    if (m_pParam == nullptr || m_pParam->WindowStart < 0)
-        return;
+    if (m_pParam == nullptr || m_pParam->WindowStart < 0) return;
     const int windowStart = m_pParam->WindowStart;
     int target = windowStart;
     CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
     if (m_pResult != nullptr && m_pResult->Status == 0 && beats != nullptr) {
         const int k = FirstUsedBeat(m_pResult->BeatFlag, holter_twa::kMaxBeats);
         int key = 0;
-        if (beats->GetAt(MapIndexOfEntry(m_nFirstIndex, k), &key, nullptr))
-            target = key;
+        if (beats->GetAt(MapIndexOfEntry(m_nFirstIndex, k), &key, nullptr)) target = key;
     }
     m_nViewStart = std::max(windowStart, target - kViewLeadSamples);
     m_pParam->ViewStart = m_nViewStart;
@@ -130,8 +134,7 @@ void CNewQrsTwa::SetScrollToFirstBeat()
 
 void CNewQrsTwa::ScrollTo(int pos)
 {
-    if (m_pParam == nullptr)
-        return;
+    if (m_pParam == nullptr) return;
     {
         const QSignalBlocker block(m_scroll);
         m_scroll->setValue(std::clamp(pos, 0, m_scroll->maximum()));
@@ -153,17 +156,17 @@ void CNewQrsTwa::ClearSelection()
 
 void CNewQrsTwa::ShowAndSelect(int viewStart, int r)
 {
-    if (m_pParam == nullptr)
-        return;
+    if (m_pParam == nullptr) return;
     const int windowStart = std::max(0, m_pParam->WindowStart);
     m_nViewStart = std::max(windowStart, viewStart);
     m_pParam->ViewStart = m_nViewStart;
     // The bar follows the view without moving it again.
-    const int64_t span = static_cast<int64_t>(m_nRate) * kWindowSeconds - static_cast<int64_t>(width() / PxPerSample()) - 1;
+    const int64_t span =
+        static_cast<int64_t>(m_nRate) * kWindowSeconds - static_cast<int64_t>(width() / PxPerSample()) - 1;
     if (span > 0) {
         const QSignalBlocker block(m_scroll);
-        m_scroll->setValue(static_cast<int>(std::clamp<int64_t>((m_nViewStart - windowStart) * m_scroll->maximum() / span, 0,
-                                                                 m_scroll->maximum())));
+        m_scroll->setValue(static_cast<int>(
+            std::clamp<int64_t>((m_nViewStart - windowStart) * m_scroll->maximum() / span, 0, m_scroll->maximum())));
     }
     ClearSelection();
     // The view is centred on the beat unless the window's edge holds it back.
@@ -172,15 +175,15 @@ void CNewQrsTwa::ShowAndSelect(int viewStart, int r)
 
 void CNewQrsTwa::SelectBeatAt(QPoint p)
 {
-    if (m_wave.empty() || m_pParam == nullptr || m_pParam->WindowStart < 0)
-        return;
+    if (m_wave.empty() || m_pParam == nullptr || m_pParam->WindowStart < 0) return;
     ClearSelection();
     const double pps = PxPerSample();
     const int windowStart = m_pParam->WindowStart;
     const int count = static_cast<int>(m_wave.size());
     const int s = std::clamp(static_cast<int>(p.x() / pps) + m_nViewStart - windowStart, 0, count - 1);
     const int reach = m_nRate * 5 / 25;  // 5 mm at 25 mm/s
-    const int hit = NearestMarkedSample(s, count, reach, [this](int i) { return m_wave[static_cast<size_t>(i)].BeatFlag != 0; });
+    const int hit =
+        NearestMarkedSample(s, count, reach, [this](int i) { return m_wave[static_cast<size_t>(i)].BeatFlag != 0; });
     if (hit < 0) {
         m_marker = EMarker::Line;
         m_markerPoint = p;
@@ -193,12 +196,13 @@ void CNewQrsTwa::SelectBeatAt(QPoint p)
     m_markerPoint = QPoint(x, p.y());
     // Per-beat index of the beat: its place among the beats at or after the window start.
     CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
-    const int r = m_wave[static_cast<size_t>(hit)].BeatPos != 0 ? m_wave[static_cast<size_t>(hit)].BeatPos : windowStart + hit;
+    const int r =
+        m_wave[static_cast<size_t>(hit)].BeatPos != 0 ? m_wave[static_cast<size_t>(hit)].BeatPos : windowStart + hit;
     bool selectable = false;
     int index = -1;
     tagDecResult* beat = nullptr;
-    if (beats != nullptr && m_pResult != nullptr && m_pResult->Status == 0 && beats->FindKey(r, &beat) && beat != nullptr &&
-        beat->TemplateType == TEMPLATE_N) {
+    if (beats != nullptr && m_pResult != nullptr && m_pResult->Status == 0 && beats->FindKey(r, &beat) &&
+        beat != nullptr && beat->TemplateType == TEMPLATE_N) {
         const int mapIndex = beats->IndexOfKey(r);
         index = EntryOfMapIndex(m_nFirstIndex, mapIndex);
         tagDecResult* before = nullptr;
@@ -220,22 +224,19 @@ void CNewQrsTwa::SelectBeatAt(QPoint p)
 void CNewQrsTwa::resizeEvent(QResizeEvent* event)
 {
     CVelmoraBaseWnd::resizeEvent(event);
-    if (m_scroll != nullptr)
-        m_scroll->setGeometry(0, height() - kScrollHeight, width(), kScrollHeight);
+    if (m_scroll != nullptr) m_scroll->setGeometry(0, height() - kScrollHeight, width(), kScrollHeight);
 }
 
 void CNewQrsTwa::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        SelectBeatAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) SelectBeatAt(event->position().toPoint());
     CVelmoraBaseWnd::mousePressEvent(event);
 }
 
 void CNewQrsTwa::PaintTo(QImage& image)
 {
     image.fill(Qt::white);
-    if (m_pResult == nullptr || m_pParam == nullptr)
-        return;
+    if (m_pResult == nullptr || m_pParam == nullptr) return;
     QPainter painter(&image);
     const QRect strip(0, 0, width() - 1, height() - kScrollHeight - 1);
     painter.setPen(QColor(0, 40, 99));
@@ -255,8 +256,7 @@ QImage CNewQrsTwa::Render()
     QImage image(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
     PaintTo(image);
     QPainter painter(&image);
-    if (m_scroll != nullptr)
-        m_scroll->render(&painter, m_scroll->pos());
+    if (m_scroll != nullptr) m_scroll->render(&painter, m_scroll->pos());
     return image;
 }
 

@@ -23,8 +23,7 @@ public:
     QWidget* Window() override { return m_page; }
     void UpdateWnd() override
     {
-        if (m_page != nullptr)
-            m_page->UpdateWnd();
+        if (m_page != nullptr) m_page->UpdateWnd();
     }
 
     // Registers the page as `module` of the panel while the library is loaded.

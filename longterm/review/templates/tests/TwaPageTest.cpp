@@ -21,9 +21,9 @@
 #include <platform/ui/Layout.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
-#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -51,12 +51,11 @@ TEST(TwaGeometry, WindowScaleAndFormats)
         float lo, hi, step;
     };
     const AxisCase axes[] = {
-        {0, 0, 100, 200, 0, 500, 100},  // 100 counts at 200 counts/mV = 500 µV
-        {0, 0, 100, 1000, 0, 100, 20},
-        {0, 0, 77, 200, 0, 390, 78},    // rounded outwards to tens
-        {1, 0, 100, 200, 0, 100, 10},   // no result
-        {0, 0, 0, 200, 0, 100, 10},     // no trend maximum
-        {0, 0, 100, 0, 0, 100, 10},     // a gain of 0 divides nothing
+        {0, 0, 100, 200, 0, 500, 100},                               // 100 counts at 200 counts/mV = 500 µV
+        {0, 0, 100, 1000, 0, 100, 20}, {0, 0, 77, 200, 0, 390, 78},  // rounded outwards to tens
+        {1, 0, 100, 200, 0, 100, 10},                                // no result
+        {0, 0, 0, 200, 0, 100, 10},                                  // no trend maximum
+        {0, 0, 100, 0, 0, 100, 10},                                  // a gain of 0 divides nothing
     };
     for (const AxisCase& c : axes) {
         const SAxis a = TrendYAxis(c.status, c.min, c.max, c.gain);
@@ -72,8 +71,7 @@ TEST(TwaGeometry, WindowScaleAndFormats)
         const char* shown;
     };
     const FormatCase formats[] = {
-        {"TWA %d uV", "TWA 50 uV"},
-        {"%3d%% of it", " 50% of it"},
+        {"TWA %d uV", "TWA 50 uV"},    {"%3d%% of it", " 50% of it"},
         {"%s uV", "%s uV 50"},          // a string conversion is never fed an integer
         {"%d and %d", "%d and %d 50"},  // two conversions: the number is appended
         {"plain", "plain 50"},
@@ -111,7 +109,8 @@ TEST(TwaGeometry, ScrollAndNearestBeat)
     for (const float speed : {12.5f, 25.0f, 50.0f}) {
         const double pps = speed * kPx96 / kRate;
         const int start = ViewStartAt(1000, kRate, 755, pps, 861, 861);
-        EXPECT_EQ(start + static_cast<int>(755 / pps), 1000 + kRate * 180 - 1) << "the last shown sample ends the window";
+        EXPECT_EQ(start + static_cast<int>(755 / pps), 1000 + kRate * 180 - 1)
+            << "the last shown sample ends the window";
         EXPECT_EQ(ViewStartAt(1000, kRate, 755, pps, 0, 861), 1000);
     }
     // Marks at 100 and 200.
@@ -120,11 +119,9 @@ TEST(TwaGeometry, ScrollAndNearestBeat)
         int s, reach, found;
     };
     const Case cases[] = {
-        {150, 51, 200},   // midway: the later beat
-        {149, 51, 100},
-        {100, 51, 100},
-        {400, 51, -1},    // more than 51 samples from any beat
-        {-40, 200, 100},  // a click left of the window searches from its first sample
+        {150, 51, 200},                                  // midway: the later beat
+        {149, 51, 100},  {100, 51, 100}, {400, 51, -1},  // more than 51 samples from any beat
+        {-40, 200, 100},                                 // a click left of the window searches from its first sample
         {260, 60, 200},
     };
     for (const Case& c : cases)
@@ -197,9 +194,8 @@ TEST_F(TwaPage, WindowsResultsAndControls)
     FakeResult(const_cast<out_twa_res*>(page.Result()));
     EXPECT_EQ(page.TrendAxis().Max, 500);
     EXPECT_EQ(page.TrendAxis().Step, 100);
-    EXPECT_EQ(page.ResultLines(),
-              (QStringList{"TWA 50 uV", "Noise %s uV 15", "Mean 30 uV", "Max 50 uV", "Index 20", "Min 10 uV",
-                           "Trend min 0 uV", "Trend max 500 uV"}));
+    EXPECT_EQ(page.ResultLines(), (QStringList{"TWA 50 uV", "Noise %s uV 15", "Mean 30 uV", "Max 50 uV", "Index 20",
+                                               "Min 10 uV", "Trend min 0 uV", "Trend max 500 uV"}));
     page.OnBrief(true);
     EXPECT_EQ(page.ResultLines(), (QStringList{"TWA 50 uV", "Noise %s uV 15"}));
     page.OnBrief(false);
@@ -248,8 +244,7 @@ TEST_F(TwaPage, IsModuleSixOfTheAnalysisPanel)
 // page set, printed to PDF.
 TEST_F(TwaPage, PrintButtonGivesOnePortraitPage)
 {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "this machine has a default printer";
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a default printer";
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("twa.pdf"));
     const qttest::PdfPrinting printing(pdf);
@@ -261,8 +256,7 @@ TEST_F(TwaPage, PrintButtonGivesOnePortraitPage)
     page.OpenPrintPreview();
     CPreviewPrint* preview = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<CPreviewPrint*>(widget); shown != nullptr && shown->isVisible())
-            preview = shown;
+        if (auto* shown = qobject_cast<CPreviewPrint*>(widget); shown != nullptr && shown->isVisible()) preview = shown;
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->PageCount(), 1u);
     preview->OnPreviewPrint();
@@ -335,8 +329,7 @@ TEST_F(TwaPage, BeatViewScrollsAndPicksNormalAnalysedBeats)
         view.SelectBeatAt(QPoint(c.sample - view.ViewStart(), 80));
         EXPECT_EQ(view.SelectedIndex(), c.index);
         EXPECT_EQ(view.Marker(), c.marker);
-        if (c.index >= 0)
-            EXPECT_EQ(view.SelectedR(), kFirstR + (c.index + 1) * kRR);
+        if (c.index >= 0) EXPECT_EQ(view.SelectedR(), kFirstR + (c.index + 1) * kRR);
     }
     view.ScrollTo(0);
     view.SelectBeatAt(QPoint(kFirstR + 3 * kRR, 80));
@@ -375,7 +368,8 @@ TEST_F(TwaPage, TrendPickSelectsTheSameBeatAndChoicesStayPerLead)
     page.OnLead(1);
     EXPECT_TRUE(page.Choices().empty()) << "choices are per lead";
     page.OnLead(0);
-    EXPECT_EQ(page.Choices(), (std::map<int, bool>{{kFirstR + (j + 1) * kRR, false}})) << "kept after a lead change and back";
+    EXPECT_EQ(page.Choices(), (std::map<int, bool>{{kFirstR + (j + 1) * kRR, false}}))
+        << "kept after a lead change and back";
 }
 
 }  // namespace

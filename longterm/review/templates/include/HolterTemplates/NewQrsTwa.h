@@ -85,9 +85,9 @@ private:
     EMarker m_marker = EMarker::None;
     QPoint m_markerPoint;
     QRect m_markerRect;
-    int m_nFirstR = -1;       // R of the first beat at or after the window start
-    int m_nFirstIndex = 0;    // its map index
-    int m_nSelected = -1;     // per-beat index of the selected beat
+    int m_nFirstR = -1;     // R of the first beat at or after the window start
+    int m_nFirstIndex = 0;  // its map index
+    int m_nSelected = -1;   // per-beat index of the selected beat
     int m_nSelectedR = -1;
     int m_nViewStart = 0;
 };

@@ -67,8 +67,14 @@ HOLTERVIEW_EXPORT int ViewStartAt(int windowStart, int sampleRate, int clientWid
 // Map index of the first beat at or after `windowStart`; the map's size when there is none.
 HOLTERVIEW_EXPORT int FirstWindowBeat(CHolterMapData<tagDecResult>& beats, int windowStart);
 // Map index of per-beat entry j, and the entry of a map index (negative: not an entry).
-inline int MapIndexOfEntry(int firstWindowBeat, int j) { return firstWindowBeat + 1 + j; }
-inline int EntryOfMapIndex(int firstWindowBeat, int mapIndex) { return mapIndex - firstWindowBeat - 1; }
+inline int MapIndexOfEntry(int firstWindowBeat, int j)
+{
+    return firstWindowBeat + 1 + j;
+}
+inline int EntryOfMapIndex(int firstWindowBeat, int mapIndex)
+{
+    return mapIndex - firstWindowBeat - 1;
+}
 // Index of the first non-zero flag among `count` flags (0 when none or no flags).
 HOLTERVIEW_EXPORT int FirstUsedBeat(const int16_t* flags, int count);
 // Index of the g-th (from 1) non-zero flag; -1 when there are fewer.
@@ -81,8 +87,7 @@ HOLTERVIEW_EXPORT int UsedBeatCount(const int16_t* flags, int count);
 template <typename Marked>
 int NearestMarkedSample(int s, int count, int reach, Marked marks)
 {
-    if (count <= 0)
-        return -1;
+    if (count <= 0) return -1;
     s = s < 0 ? 0 : (s >= count ? count - 1 : s);
     int back = -1;
     for (int i = s; i >= 0 && s - i <= reach; --i)
@@ -96,8 +101,7 @@ int NearestMarkedSample(int s, int count, int reach, Marked marks)
             fwd = i;
             break;
         }
-    if (back >= 0 && (fwd < 0 || s - back < fwd - s))
-        return back;
+    if (back >= 0 && (fwd < 0 || s - back < fwd - s)) return back;
     return fwd;
 }
 
