@@ -147,6 +147,8 @@ void CHolterTWAAnalyse::TwaGetQrsInfo(int16_t* rr, int* r, int16_t* type, int& m
         rr[n] = static_cast<int16_t>(beat->RR);
         r[n] = key;
         type[n] = static_cast<int16_t>(beat->TemplateType);
+        if (const auto choice = m_choices.find(key); choice != m_choices.end())
+            type[n] = static_cast<int16_t>(choice->second ? TEMPLATE_N : TEMPLATE_A);
         sum += beat->RR;
         ++n;
     }

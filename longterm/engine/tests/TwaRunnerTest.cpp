@@ -160,3 +160,36 @@ TEST_F(TwaRunnerTest, WindowsThatCannotBeComputedLeaveStatusOne)
     }
     EXPECT_EQ(CHolterDataManager::GetInstance()->GetTwaOutRst()->TPeak, nullptr) << "freed with the runner";
 }
+
+// The physician's include / exclude choices reach the analysis as beat types: an excluded beat
+// is handed over as an artefact, an included one as a normal beat, and the choices outlive
+// every recomputation until they are replaced.
+TEST_F(TwaRunnerTest, BeatChoicesAreHandedOverAsBeatTypes)
+{
+    AddBeats(1000, 6, 256);  // types 1 0 0 1 0 0
+    struct Case {
+        const char* what;
+        std::map<int, bool> choices;
+        std::vector<int16_t> types;
+    };
+    const Case cases[] = {
+        {"no choices", {}, {1, 0, 0, 1, 0, 0}},
+        {"exclude a normal beat", {{1256, false}}, {1, 4, 0, 1, 0, 0}},
+        {"include a ventricular beat", {{1768, true}}, {1, 0, 0, 0, 0, 0}},
+        {"both, and a choice outside the window", {{1000, true}, {2280, false}, {99, false}}, {0, 0, 0, 1, 0, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CHolterTWAAnalyse runner;
+        Prepare(runner);
+        runner.SetBeatChoices(c.choices);
+        std::vector<int16_t> rr(600), type(600, -1);
+        std::vector<int> r(600);
+        int meanRR = 0, count = 0;
+        runner.TwaGetQrsInfo(rr.data(), r.data(), type.data(), meanRR, count, Beats(), Beats()->GetSize(), 990);
+        ASSERT_EQ(count, 6);
+        EXPECT_EQ(std::vector<int16_t>(type.begin(), type.begin() + 6), c.types);
+        runner.SetRPos(990);  // a recomputation keeps them
+        EXPECT_EQ(runner.BeatChoices(), c.choices);
+    }
+}

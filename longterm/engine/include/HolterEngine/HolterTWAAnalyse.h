@@ -10,6 +10,7 @@
 #include <HolterEngine/HolterTwaRecords.h>
 #include <HolterBase/Kinds.h>
 
+#include <map>
 #include <vector>
 
 class HOLTERENGINE_EXPORT CHolterTWAAnalyse : public CHolterAnalyseInterface {
@@ -21,6 +22,11 @@ public:
     // Case parameters, the result record (arrays allocated afresh, status 1) and the beat map.
     void InitParam() override;
     void SetSelLeadType(EWaveType lead) { m_nLead = lead; }
+    // The physician's choices for beats of the window, by R position: true includes the beat
+    // (handed over as a normal beat), false excludes it (handed over as an artefact). They
+    // stay until replaced, so every later computation honours them.
+    void SetBeatChoices(std::map<int, bool> choices) { m_choices = std::move(choices); }
+    const std::map<int, bool>& BeatChoices() const { return m_choices; }
     // Stores the start R and computes.
     void SetRPos(int r);
     // The computation: 1 when the window holds no beat or cannot be read, else 0.
@@ -28,8 +34,9 @@ public:
     // Reads up to 180 s of the lead from the start R; false when the recording cannot be read
     // or the rate is beyond what the buffer holds (1280 Hz).
     bool ReadTwaWaveData();
-    // Gathers up to 600 beats from the start R: their RR, R and template type; the mean RR
-    // (0 when none) and, when there are beats, their number.
+    // Gathers up to 600 beats from the start R: their RR, R and template type (a chosen beat
+    // takes the type its choice gives); the mean RR (0 when none) and, when there are beats,
+    // their number.
     void TwaGetQrsInfo(int16_t* rr, int* r, int16_t* type, int& meanRR, int& count,
                        CHolterMapData<tagDecResult>* beats, int beatsInMap, int startR);
     void MallocTWAOutRst();
@@ -46,5 +53,6 @@ private:
     std::vector<int16_t> m_type;
     std::vector<int32_t> m_r;
     int m_nStartR = 0;
+    std::map<int, bool> m_choices;
     EWaveType m_nLead = WAVE_I;
 };

@@ -290,9 +290,7 @@ TEST_F(QtStrips, PrintCommandGivesOnePortraitQtReportPage)
     AddMinutes(kMinutes);
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("qt.pdf"));
-    const QByteArray saved = qgetenv("QUENTA_PRINTER_PDF");
-    qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
-    auto hook = CPrintFrame::SetPrintDialogHook([](QPrinter&, SPrintDialogRange&) { return true; });
+    const PdfPrinting printing(pdf);
 
     MessageLog parent;
     auto strip = MakeStrip(&parent, 1);
@@ -311,11 +309,6 @@ TEST_F(QtStrips, PrintCommandGivesOnePortraitQtReportPage)
     const std::vector<QSizeF> sizes = PdfPageSizes(pdf);
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_LT(sizes[0].width(), sizes[0].height());
-    CPrintFrame::SetPrintDialogHook(hook);
-    if (saved.isNull())
-        qunsetenv("QUENTA_PRINTER_PDF");
-    else
-        qputenv("QUENTA_PRINTER_PDF", saved);
 }
 
 // ---- the page ----

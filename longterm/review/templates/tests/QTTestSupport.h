@@ -9,6 +9,7 @@
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterUpdate.h>
+#include <HolterReport/PrintFrame.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
 #include <QCoreApplication>
@@ -99,42 +100,77 @@ inline bool SaveArtefact(QWidget* widget, const QString& name)
     return widget->grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/%1.png").arg(name));
 }
 
+// Opens a case over a sparse recording of zero samples in a fresh temporary folder named after
+// `prefix` and the running test (AD gain 200, editable, beginning at the kit's begin time); the
+// folder.
+inline std::filesystem::path OpenZeroCase(const std::string& prefix, int rate, int minutes, int leads)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         (prefix + "-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    reviewkit::UseScreenDpi96();
+    reviewkit::ClearStore();
+    const std::filesystem::path data = folder / "rec_1.DAT";
+    { std::ofstream touch(data, std::ios::binary); }
+    std::filesystem::resize_file(data, static_cast<uintmax_t>(minutes) * 60 * rate * leads * 2);
+    SRecordInfo record;
+    record.SampleRate = rate;
+    record.LeadType = leads;
+    record.ADGain = 200;
+    record.TimeLenth = minutes * 60;
+    record.BeginRecordTime = reviewkit::BeginTime();
+    record.DataFilePath = data.string();
+    CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
+    CPatientManager::GetPatientInInstance()->SetClientType(1);
+    return folder;
+}
+
+// Closes what OpenZeroCase opened and removes its folder.
+inline void CloseZeroCase(const std::filesystem::path& folder)
+{
+    reviewkit::ClearStore();
+    CPatientManager::GetPatientInInstance()->SetRecordInfo(SRecordInfo{});
+    CPatientManager::GetPatientInInstance()->SetClientType(0);
+    std::filesystem::remove_all(folder);
+}
+
+// Sends printing to a PDF file with the print dialog answered, for the life of the object.
+class PdfPrinting {
+public:
+    explicit PdfPrinting(const QString& pdf) : m_saved(qgetenv("QUENTA_PRINTER_PDF"))
+    {
+        qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
+        m_hook = CPrintFrame::SetPrintDialogHook([](QPrinter&, SPrintDialogRange&) { return true; });
+    }
+    ~PdfPrinting()
+    {
+        CPrintFrame::SetPrintDialogHook(m_hook);
+        if (m_saved.isNull())
+            qunsetenv("QUENTA_PRINTER_PDF");
+        else
+            qputenv("QUENTA_PRINTER_PDF", m_saved);
+    }
+    PdfPrinting(const PdfPrinting&) = delete;
+    PdfPrinting& operator=(const PdfPrinting&) = delete;
+
+private:
+    QByteArray m_saved;
+    decltype(CPrintFrame::SetPrintDialogHook({})) m_hook;
+};
+
 class QtCase : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("qt-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        reviewkit::UseScreenDpi96();
-        reviewkit::ClearStore();
-        const std::filesystem::path data = folder / "rec_1.DAT";
-        { std::ofstream touch(data, std::ios::binary); }
-        constexpr int leads = 3;
-        std::filesystem::resize_file(data, static_cast<uintmax_t>(kMinutes) * 60 * kRate * leads * 2);
-        SRecordInfo record;
-        record.SampleRate = kRate;
-        record.LeadType = leads;
-        record.ADGain = 200;
-        record.TimeLenth = kMinutes * 60;
-        record.BeginRecordTime = reviewkit::BeginTime();
-        record.DataFilePath = data.string();
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
-        CPatientManager::GetPatientInInstance()->SetClientType(1);
+        folder = OpenZeroCase("qt", kRate, kMinutes, 3);
         // Nothing pending: the panel would otherwise run the QT analysis on the zero recording.
         for (int flag = 0; flag < kHolterAnalysisTypes; ++flag)
             CHolterUpdate::GetInstance()->SetAnalysisState(static_cast<EAnalysisType>(flag), 0);
         CHolterUpdate::GetInstance()->SetWndState(WND_QT, 0);
     }
-    void TearDown() override
-    {
-        reviewkit::ClearStore();
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(SRecordInfo{});
-        CPatientManager::GetPatientInInstance()->SetClientType(0);
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { CloseZeroCase(folder); }
 
     std::filesystem::path folder;
 };
