@@ -1,0 +1,291 @@
+// The HRV time-domain and frequency-domain pages of the direct-drawing page set, each for the
+// whole recording and for one 5-minute segment.
+#include <HolterReport/HolterReportGDI.h>
+
+#include <HolterReport/DataManager.h>
+#include <HolterReport/ReportPainter.h>
+
+#include <platform/ui/DeviceContext.h>
+
+#include "PageParts.h"
+
+#include <cstdio>
+
+using namespace platform::ui;
+using namespace report_page;
+
+namespace {
+
+constexpr unsigned kTitleTDWhole = 49517;
+constexpr unsigned kTitleTDSegment = 49518;
+constexpr unsigned kTitleFDWhole = 49524;
+constexpr unsigned kTitleFDSegment = 49525;
+constexpr unsigned kFirstSpectrumTitle = 49581;
+constexpr unsigned kSecondSpectrumTitle = 49585;
+constexpr int kTitleColumn = 200;
+constexpr int kScaleColumn = 80;
+
+// The start time of the hour records as "HH:MM" and its minute (0 when it does not parse).
+std::string HourStart(const std::vector<SHourHRInfo*>& hours, int* minute)
+{
+    std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position).substr(0, 5);
+    int m = 0;
+    if (std::sscanf(start.c_str(), "%*d:%d", &m) != 1) m = 0;
+    if (minute != nullptr) *minute = m;
+    return start;
+}
+
+// The single heart-rate band of the segment pages over `chart`.
+void DrawHeartRateBand(CReportPainter& painter, CDC* dc, RECT chart, const std::string& start, int titleCode,
+                       int scaleCode, unsigned kind)
+{
+    const float s = painter.m_scale;
+    int weights[1] = {1};
+    int gridLines[1] = {6};
+    int ranges[2] = {0, 210};
+    TrendChartLayout layout{
+        static_cast<int>(kTitleColumn * s), static_cast<int>(kScaleColumn * s), weights, 1, gridLines, ranges};
+    PageFont title(dc, titleCode, false);
+    PageFont scale(dc, scaleCode, false);
+    const TrendChartFonts fonts{title.Get(), scale.Get(), 37};
+    painter.DrawTrendChart(&chart, &layout, &fonts, {JoinBandTitle(Rc(kHeartRateBandTitle))}, start.c_str(), kind, -1);
+}
+
+// One spectrum chart: axes from the largest power, then the curve.
+void DrawSpectrumChart(CReportPainter& painter, RECT chart, unsigned title, const HHRV_Spectrum_para& spectrum,
+                       const LogFont* titleFont, const LogFont* labelFont, const LogPen& pen, bool fill,
+                       float xScale = -1)
+{
+    const ChartAxes axes = SpectrumAxes(spectrum.PSDMax);
+    const LogBrush brush{BS_SOLID, RGB(0, 0, 0), 0};
+    painter.DrawChartAxes(&chart, Rc(title), &axes, titleFont, labelFont, &brush, 0);
+    const float sx = xScale > 0 ? xScale : 2.0f * static_cast<float>(chart.right - chart.left);
+    const float sy = static_cast<float>(chart.bottom - chart.top) / axes.YMax;
+    painter.DrawSpectrumCurve(chart, spectrum.Freq, spectrum.PSD, std::min(spectrum.Count, kHrvSpectrumPoints), sx, sy,
+                              pen, fill);
+}
+
+ChartAxes ScatterAxes(float minimum, float maximum, float step, const char* xTitle, const char* yTitle)
+{
+    ChartAxes axes;
+    axes.XMin = axes.YMin = minimum;
+    axes.XMax = axes.YMax = maximum;
+    axes.XStep = axes.YStep = step;
+    axes.XTitle = xTitle;
+    axes.YTitle = yTitle;
+    return axes;
+}
+
+}  // namespace
+
+long CReportPainter::DrawFrequencyOverview(const RECT& block)
+{
+    if (m_pDC == nullptr) return 0;
+    CDataManager* data = CDataManager::GetInstance();
+    const int L = block.left, T = block.top, R = block.right, B = block.bottom;
+    const int g = static_cast<int>(30 * m_scale);
+    const int w = (R - L - g) / 2;
+    const int u = (B - 2 * g - T) / 6;
+    const LogPen pen{PS_SOLID, PenWidth(2), RGB(0, 0, 0)};
+    PageFont title(m_pDC, 5, false);
+    PageFont scale(m_pDC, 4, false);
+    const LogBrush brush{BS_SOLID, RGB(0, 0, 0), 0};
+
+    const HHRV_Out_Parameter* total = data->GetTotalResult();
+    DrawSpectrumChart(*this, RECT{L, T, L + w, T + 3 * u}, kFirstSpectrumTitle, total->Fredomain.Welch, title.Get(),
+                      scale.Get(), pen, false);
+    DrawSpectrumChart(*this, RECT{L + w + g, T, L + 2 * w + g, T + 3 * u}, kSecondSpectrumTitle, total->Fredomain.AR,
+                      title.Get(), scale.Get(), pen, false);
+
+    std::vector<uint8_t> marks;
+    RECT rr{L, T + 3 * u + g, L + w, T + 6 * u + g};
+    const ChartAxes rrAxes = ScatterAxes(0, 2000, 400, "RR(n)ms", "RR(n+1)ms");
+    DrawChartAxes(&rr, Rc(49590), &rrAxes, title.Get(), scale.Get(), &brush, 0);
+    float sx = static_cast<float>(rr.right - rr.left) / 2000;
+    float sy = static_cast<float>(rr.bottom - rr.top) / 2000;
+    for (auto* series : {&data->GetRRPeriod_N(), &data->GetRRPeriod_V(), &data->GetRRPeriod_S()})
+        DrawScatterPoints(rr, *series, 0, 0, sx, sy, marks, nullptr);
+
+    marks.assign(marks.size(), 0);
+    RECT diff{L + w + g, T + 3 * u + g, L + 2 * w + g, T + 6 * u + g};
+    const ChartAxes diffAxes = ScatterAxes(-1000, 1000, 500, "RR(n)-RR(n-1)ms", "RR(n+1)-RR(n)ms");
+    DrawChartAxes(&diff, Rc(49592), &diffAxes, title.Get(), scale.Get(), &brush, 1);
+    sx = static_cast<float>(diff.right - diff.left) / 2000;
+    sy = static_cast<float>(diff.bottom - diff.top) / 2000;
+    int counters[4] = {0, 0, 0, 0};
+    for (auto* series : {&data->GetRRDiff_N(), &data->GetRRDiff_V(), &data->GetRRDiff_S()})
+        DrawScatterPoints(diff, *series, -1000, -1000, sx, sy, marks, counters);
+    DrawQuadrantLabels(diff, counters);
+    return 0;
+}
+
+long CReportPainter::DrawSegmentSpectra(const RECT& block, int segment)
+{
+    bool valid = false;
+    const HHRV_Fredomain_para* result = CDataManager::GetInstance()->GetFredomainResult(valid, segment);
+    if (result == nullptr || !valid || m_pDC == nullptr) return 1;
+    const LogPen pen{PS_SOLID, PenWidth(2), RGB(0, 0, 0)};
+    PageFont title(m_pDC, 5, false);
+    PageFont scale(m_pDC, 3, false);
+    const int gap = Px(50);
+    const int w = (block.right - block.left - gap) / 2;
+    RECT left{block.left, block.top, block.left + w, block.bottom};
+    // Both curves take the x scale of the left plot.
+    RECT leftPlot = left;
+    const ChartAxes probe = SpectrumAxes(result->Welch.PSDMax);
+    const LogBrush brush{BS_SOLID, RGB(0, 0, 0), 0};
+    DrawChartAxes(&leftPlot, Rc(kFirstSpectrumTitle), &probe, title.Get(), scale.Get(), &brush, 0);
+    const float sx = 2.0f * static_cast<float>(leftPlot.right - leftPlot.left);
+    DrawSpectrumCurve(leftPlot, result->Welch.Freq, result->Welch.PSD,
+                      std::min(result->Welch.Count, kHrvSpectrumPoints), sx,
+                      static_cast<float>(leftPlot.bottom - leftPlot.top) / probe.YMax, pen, true);
+    DrawSpectrumChart(*this, RECT{block.left + w + gap, block.top, block.left + 2 * w + gap, block.bottom},
+                      kSecondSpectrumTitle, result->AR, title.Get(), scale.Get(), pen, true, sx);
+    return 0;
+}
+
+long CReportPainter::DrawSpectrumTables(const RECT& block, const std::vector<std::string>& first,
+                                        const std::vector<std::string>& second)
+{
+    if (m_pDC == nullptr) return 0;
+    PageFont title(m_pDC, 5, false);
+    PageFont cell(m_pDC, 4, false);
+    const LogBrush brush{BS_SOLID, RGB(0, 0, 0), 0};
+    const int m = static_cast<int>(10 * m_scale);
+    const int H = block.bottom - block.top;
+    const int t = (block.right - block.left - 20 * m) / 2;
+    const int top = block.top + 3 * m;
+    const int bottom = top + static_cast<int>(0.65 * H);
+    const RECT left{block.left + 5 * m, top, block.left + 5 * m + t, bottom};
+    const RECT right{left.right + 10 * m, top, left.right + 10 * m + t, bottom};
+    DrawGridTable(left, first, 3, title.Get(), cell.Get(), false);
+    DrawGridTable(right, second, 3, title.Get(), cell.Get(), false);
+    const RECT box{block.left, block.top + static_cast<int>(0.65 * H) + 5 * m, block.right, block.bottom};
+    DrawConclusionBox(&box, "", "", title.Get(), cell.Get(), &brush, 0);
+    return 0;
+}
+
+long CHolterReportGDI::PrintHRVTDReport(CDC* pDC, CPrintInfo* pInfo)
+{
+    const float s = GetLoMetric(pDC);
+    CReportPainter painter(s, pDC);
+    RECT C{};
+    if (!OpenPage(pDC, pInfo, kTitleTDWhole, painter, C)) return 0;
+    const int H = C.bottom - C.top;
+    const RECT block1{C.left, C.top, C.right, static_cast<int>(C.top + H * 0.5)};
+    const std::vector<SHourHRInfo*> hours = HourRecords();
+    if (hours.empty()) return 0;
+    int startMinute = 0;
+    const std::string start = HourStart(hours, &startMinute);
+
+    int weights[4] = {1, 1, 1, 1};
+    int gridLines[4] = {6, 3, 3, 3};
+    int ranges[8] = {0, 210, 0, 500, 0, 500, 0, 100};
+    TrendChartLayout layout{
+        static_cast<int>(kTitleColumn * s), static_cast<int>(kScaleColumn * s), weights, 4, gridLines, ranges};
+    {
+        PageFont title(pDC, 5, false);
+        PageFont scale(pDC, 4, false);
+        const TrendChartFonts fonts{title.Get(), scale.Get(), 37};
+        RECT chart = block1;
+        painter.DrawTrendChart(
+            &chart, &layout, &fonts,
+            {JoinBandTitle(Rc(kHeartRateBandTitle)), "SDNN\r\n(ms)", "RMSSD\r\n(ms)", "pNN50\r\n(%)"}, start.c_str(),
+            kChartHRVTimeDomain, -1);
+    }
+    // The chart has rewritten the weights as the band heights.
+    CDataManager* data = CDataManager::GetInstance();
+    RECT D{block1.left + layout.TitleWidth + layout.ScaleWidth, block1.top + weights[0], block1.right,
+           block1.top + weights[0] + weights[1]};
+    const LogPen rule{PS_SOLID, painter.PenWidth(3), RGB(0, 0, 0)};
+    std::vector<float> values;
+    auto bandCurve = [&](long (CDataManager::*get)(std::vector<float>&), int maximum, bool underline) {
+        values.clear();
+        (data->*get)(values);
+        painter.DrawSegmentCurve(D, 0, maximum, values, startMinute);
+        if (underline) {
+            const LogPen old = pDC->SelectPen(rule);
+            pDC->MoveTo(D.left, D.bottom);
+            pDC->LineTo(D.right, D.bottom);
+            pDC->SelectPen(old);
+        }
+        const int h = D.bottom - D.top;
+        D.top += h;
+        D.bottom += h;
+    };
+    bandCurve(&CDataManager::GetSDNN, 500, true);
+    bandCurve(&CDataManager::GetRMSSD, 500, true);
+    bandCurve(&CDataManager::GetpNN50, 100, false);
+
+    const int h1 = block1.bottom - block1.top;
+    const RECT block2{block1.left, block1.top + h1 + static_cast<int>(10 * s), block1.right,
+                      block1.top + h1 + static_cast<int>(10 * s) + static_cast<int>(0.3 * H)};
+    painter.DrawRRHistograms(pInfo, block2, data->GetNNIntvalData(), data->GetNNDiffirenceData(), 1);
+    const RECT block3{block2.left, block2.bottom + static_cast<int>(10 * s), block2.right, C.bottom};
+    std::vector<std::string> texts;
+    data->GetTimeDomain(texts, -1);
+    painter.DrawHRVTable(block3, 10, texts, 0);
+    return 0;
+}
+
+long CHolterReportGDI::PrintHRVTDReport(CDC* pDC, CPrintInfo* pInfo, int segment)
+{
+    const float s = GetLoMetric(pDC);
+    CReportPainter painter(s, pDC);
+    RECT C{};
+    if (!OpenPage(pDC, pInfo, kTitleTDSegment, painter, C)) return 0;
+    const int H = C.bottom - C.top;
+    const std::vector<SHourHRInfo*> hours = HourRecords();
+    if (hours.empty()) return 0;
+    const RECT block1{C.left, C.top, C.right, static_cast<int>(C.top + 0.3 * H)};
+    DrawHeartRateBand(painter, pDC, block1, HourStart(hours, nullptr), 6, 5, kChartHRVTimeDomain);
+    CDataManager* data = CDataManager::GetInstance();
+    const int h1 = block1.bottom - block1.top;
+    const RECT block2{block1.left, block1.bottom, block1.right, block1.bottom + h1};
+    painter.DrawRRHistograms(pInfo, block2, data->GetSrtNNIntvalData(), data->GetSrtNNDiffirenceData(), 0);
+    const RECT block3{block2.left, block2.bottom + static_cast<int>(10 * s), block2.right, C.bottom};
+    std::vector<std::string> texts;
+    data->GetTimeDomain(texts, segment);
+    painter.DrawHRVTable(block3, 10, texts, 1);
+    return 0;
+}
+
+long CHolterReportGDI::PrintHRVFDReport(CDC* pDC, CPrintInfo* pInfo)
+{
+    const float s = GetLoMetric(pDC);
+    CReportPainter painter(s, pDC);
+    RECT C{};
+    if (!OpenPage(pDC, pInfo, kTitleFDWhole, painter, C)) return 0;
+    const int H = C.bottom - C.top;
+    const RECT block1{C.left, C.top, C.right, static_cast<int>(C.top + 0.7 * H)};
+    painter.DrawFrequencyOverview(block1);
+    const RECT block2{C.left, block1.bottom, C.right, block1.bottom + static_cast<int>(0.15 * H)};
+    std::vector<std::string> texts;
+    CDataManager::GetInstance()->GetFreqDomain(texts);
+    painter.DrawHRVTable(block2, 9, texts, 0);
+    return 0;
+}
+
+long CHolterReportGDI::PrintHRVFDReport(CDC* pDC, CPrintInfo* pInfo, int segment)
+{
+    const float s = GetLoMetric(pDC);
+    CReportPainter painter(s, pDC);
+    RECT C{};
+    if (!OpenPage(pDC, pInfo, kTitleFDSegment, painter, C)) return 0;
+    const int H = C.bottom - C.top;
+    const std::vector<SHourHRInfo*> hours = HourRecords();
+    if (hours.empty()) return 0;
+    const RECT block1{C.left, C.top, C.right, static_cast<int>(C.top + 0.3 * H)};
+    DrawHeartRateBand(painter, pDC, block1, HourStart(hours, nullptr), 5, 3, kChartHRVSegment);
+    const int h1 = block1.bottom - block1.top;
+    const int gap = static_cast<int>(30 * s);
+    const RECT block2{block1.left, block1.top + h1 + gap, block1.right,
+                      block1.top + h1 + gap + static_cast<int>(0.35 * H)};
+    painter.DrawSegmentSpectra(block2, segment);
+    const RECT block3{block2.left, block2.bottom + gap, block2.right,
+                      block2.bottom + gap + static_cast<int>(0.35 * H) - 2 * gap};
+    std::vector<std::string> first, second;
+    CDataManager::GetInstance()->GetFreqDomain(first, second, segment);
+    painter.DrawSpectrumTables(block3, first, second);
+    return 0;
+}
