@@ -9,6 +9,9 @@
 
 #include "PageParts.h"
 
+#include <HolterBase/CheckedFormat.h>
+
+#include <algorithm>
 #include <cstdio>
 
 using namespace platform::ui;
@@ -20,6 +23,7 @@ constexpr unsigned kTitleTDWhole = 49517;
 constexpr unsigned kTitleTDSegment = 49518;
 constexpr unsigned kTitleFDWhole = 49524;
 constexpr unsigned kTitleFDSegment = 49525;
+constexpr unsigned kTitleNonlinear = 49526;
 constexpr unsigned kFirstSpectrumTitle = 49581;
 constexpr unsigned kSecondSpectrumTitle = 49585;
 constexpr int kTitleColumn = 200;
@@ -287,5 +291,145 @@ long CHolterReportGDI::PrintHRVFDReport(CDC* pDC, CPrintInfo* pInfo, int segment
     std::vector<std::string> first, second;
     CDataManager::GetInstance()->GetFreqDomain(first, second, segment);
     painter.DrawSpectrumTables(block3, first, second);
+    return 0;
+}
+
+ChartAxes DFAAxes(const HHRV_Nonlinear_para& result)
+{
+    // The axes span the points drawn: the first k of the stored values (entries past k are
+    // stale or zero and would stretch the axes).
+    const int k = std::clamp(result.DFA_Count, 0, kDfaSizes);
+    ChartAxes axes;
+    axes.XFlags = 1;
+    axes.YFlags = 1;
+    if (k > 0) {
+        const auto [xLow, xHigh] = std::minmax_element(result.DFA_LogN, result.DFA_LogN + k);
+        const auto [yLow, yHigh] = std::minmax_element(result.DFA_LogF, result.DFA_LogF + k);
+        axes.XMin = *xLow - 1;
+        axes.XMax = *xHigh + 1;
+        axes.YMin = *yLow - 1;
+        axes.YMax = *yHigh + 1;
+    } else {
+        axes.XMin = axes.YMin = -1;
+        axes.XMax = axes.YMax = 1;
+    }
+    axes.XStep = (axes.XMax - axes.XMin) / 4;
+    axes.YStep = (axes.YMax - axes.YMin) / 4;
+    axes.XTitle = FormatTextChecked(
+        0, "ln(n)(beats)\n%s", "ln(n)(beats)\n%s",
+        {FormatTextChecked(0, "DFA:alpha1   %.2f,   DFA:alpha2   %.2f", "DFA:alpha1   %.2f,   DFA:alpha2   %.2f",
+                           {static_cast<double>(result.DFA_Alpha1), static_cast<double>(result.DFA_Alpha2)})});
+    axes.YTitle = "ln(F(n)";
+    return axes;
+}
+
+long CReportPainter::DrawDFAChart(const RECT& rect, const TrendChartFonts& fonts, const ChartAxes& axes,
+                                  const HHRV_Nonlinear_para& result)
+{
+    if (m_pDC == nullptr) return 0;
+    CDC* dc = m_pDC;
+    RECT plot = rect;
+    const LogBrush brush{BS_SOLID, RGB(0, 0, 0), 0};
+    DrawChartAxes(&plot, Rc(49572), &axes, fonts.TitleFont, fonts.ScaleFont, &brush, 0);
+    if (axes.XMax <= axes.XMin || axes.YMax <= axes.YMin) return 0;
+    const float sx = static_cast<float>(plot.right - plot.left) / (axes.XMax - axes.XMin);
+    const float sy = static_cast<float>(plot.bottom - plot.top) / (axes.YMax - axes.YMin);
+    auto at = [&](float x, float y) {
+        return POINT{plot.left + static_cast<int>((x - axes.XMin) * sx),
+                     plot.bottom - static_cast<int>((y - axes.YMin) * sy)};
+    };
+    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(2), RGB(0, 0, 0)});
+    const int d = Px(5);
+    const int k = std::clamp(result.DFA_Count, 0, kDfaSizes);
+    for (int i = 0; i < k; ++i) {
+        const POINT p = at(result.DFA_LogN[i], result.DFA_LogF[i]);
+        dc->Ellipse(p.x - d, p.y - d, p.x + d, p.y + d);
+    }
+    const COLORREF lineColours[2] = {RGB(0, 0xFF, 0), RGB(0xFF, 0xFF, 0)};
+    for (int line = 0; line < 2; ++line) {
+        const float* l = result.DFA_Lines + 4 * line;
+        dc->SelectPen(LogPen{PS_SOLID, PenWidth(2), lineColours[line]});
+        const POINT from = at(l[0], l[2]);
+        const POINT to = at(l[1], l[3]);
+        dc->MoveTo(from.x, from.y);
+        dc->LineTo(to.x, to.y);
+    }
+    dc->SelectPen(oldPen);
+    return 0;
+}
+
+long CReportPainter::DrawNonlinearCharts(const RECT& block, int segment)
+{
+    if (m_pDC == nullptr) return 0;
+    CDataManager* data = CDataManager::GetInstance();
+    const int L = block.left, T = block.top, R = block.right, B = block.bottom;
+    const int g = static_cast<int>(30 * m_scale);
+    const int w = (R - L - g) / 2;
+    const int v = (B - T) / 5;
+    PageFont title(m_pDC, 6, false);
+    PageFont scale(m_pDC, 5, false);
+    const LogBrush brush{BS_SOLID, RGB(0, 0, 0), 0};
+
+    std::vector<uint8_t> marks;
+    RECT rr{L, T, L + w, T + 3 * v - g};
+    const ChartAxes rrAxes = ScatterAxes(0, 2000, 400, "RR(n)ms", "RR(n+1)ms");
+    DrawChartAxes(&rr, Rc(49590), &rrAxes, title.Get(), scale.Get(), &brush, 1);
+    float sx = static_cast<float>(rr.right - rr.left) / 2000;
+    float sy = static_cast<float>(rr.bottom - rr.top) / 2000;
+    for (auto* series : {&data->GetSrtRRPeriod_N(), &data->GetSrtRRPeriod_S(), &data->GetSrtRRPeriod_V()})
+        DrawScatterPoints(rr, *series, 0, 0, sx, sy, marks, nullptr);
+
+    marks.assign(marks.size(), 0);
+    RECT diff{L + w + g, T, L + 2 * w + g, T + 3 * v - g};
+    const ChartAxes diffAxes = ScatterAxes(-1000, 1000, 500, "RR(n)-RR(n-1)ms", "RR(n+1)-RR(n)ms");
+    DrawChartAxes(&diff, Rc(49592), &diffAxes, title.Get(), scale.Get(), &brush, 1);
+    sx = static_cast<float>(diff.right - diff.left) / 2000;
+    sy = static_cast<float>(diff.bottom - diff.top) / 2000;
+    int counters[4] = {0, 0, 0, 0};
+    for (auto* series : {&data->GetSrtRRDiff_N(), &data->GetSrtRRDiff_V(), &data->GetSrtRRDiff_S()})
+        DrawScatterPoints(diff, *series, -1000, -1000, sx, sy, marks, counters);
+    DrawQuadrantLabels(diff, counters);
+
+    bool valid = false;
+    const HHRV_Nonlinear_para* result = data->GetNonlinearData(valid, segment);
+    if (result == nullptr || !valid) return 1;
+    const TrendChartFonts fonts{title.Get(), scale.Get(), 37};
+    DrawDFAChart(RECT{L, T + 3 * v, L + w, T + 5 * v - g}, fonts, DFAAxes(*result), *result);
+    return 0;
+}
+
+long CReportPainter::DrawNonlinearTable(const RECT& table, const RECT& box, int segment)
+{
+    if (m_pDC == nullptr) return 0;
+    std::vector<std::string> texts;
+    CDataManager::GetInstance()->GetNonlinearParam(texts, segment);
+    PageFont title(m_pDC, 6, false);
+    PageFont cell(m_pDC, 5, false);
+    const LogBrush brush{BS_SOLID, RGB(0, 0, 0), 0};
+    DrawGridTable(table, texts, 3, title.Get(), cell.Get(), false);
+    DrawConclusionBox(&box, "", "", title.Get(), cell.Get(), &brush, 0);
+    return 0;
+}
+
+long CHolterReportGDI::PrintHRVNLReport(CDC* pDC, CPrintInfo* pInfo, int segment)
+{
+    const float s = GetLoMetric(pDC);
+    CReportPainter painter(s, pDC);
+    RECT C{};
+    if (!OpenPage(pDC, pInfo, kTitleNonlinear, painter, C)) return 0;
+    const int H = C.bottom - C.top;
+    const std::vector<SHourHRInfo*> hours = HourRecords();
+    if (hours.empty()) return 0;
+    const RECT block1{C.left, C.top, C.right, static_cast<int>(C.top + 0.25 * H)};
+    DrawHeartRateBand(painter, pDC, block1, HourStart(hours, nullptr), 5, 4, kChartHRVSegment);
+    const int gap = static_cast<int>(30 * s);
+    RECT block2{block1.left, block1.bottom + gap, block1.right, 0};
+    block2.bottom = block2.top + static_cast<int>(0.65 * H) - gap;
+    painter.DrawNonlinearCharts(block2, segment);
+    const RECT table{(block2.left + block2.right) / 2 + gap,
+                     block2.top + static_cast<int>(0.6 * (block2.bottom - block2.top)), block2.right,
+                     block2.bottom - gap};
+    const RECT box{C.left, block2.bottom, C.right, C.bottom};
+    painter.DrawNonlinearTable(table, box, segment);
     return 0;
 }

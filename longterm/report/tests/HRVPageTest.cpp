@@ -372,4 +372,68 @@ TEST_F(HRVPages, TimeDomainPagesRender)
               3000);
 }
 
+// A DFA result of k points with ln n evenly from 1.39 to 4.16; entries past k are stale.
+HHRV_Nonlinear_para DfaResult(int k)
+{
+    HHRV_Nonlinear_para r{};
+    r.DFA_Count = k;
+    r.DFA_Alpha1 = 1.234f;
+    r.DFA_Alpha2 = 0.876f;
+    for (int i = 0; i < kDfaSizes; ++i) {
+        const bool stale = i >= k;
+        r.DFA_LogN[i] = stale ? 9.0f : 1.39f + (4.16f - 1.39f) * static_cast<float>(i) / static_cast<float>(k - 1);
+        r.DFA_LogF[i] = stale ? 0.0f : 2.0f + 0.5f * r.DFA_LogN[i];
+    }
+    const float lines[8] = {1.39f, 2.5f, 2.7f, 3.25f, 2.6f, 4.16f, 3.3f, 4.08f};
+    std::copy(lines, lines + 8, r.DFA_Lines);
+    return r;
+}
+
+TEST(HRVDfaAxes, SpanTheDrawnPointsOnePastEachEnd)
+{
+    for (int k : {kDfaSizes, 20}) {
+        const ChartAxes axes = DFAAxes(DfaResult(k));
+        EXPECT_NEAR(axes.XMin, 0.39f, 1e-5) << k;
+        EXPECT_NEAR(axes.XMax, 5.16f, 1e-5) << k;  // the stale 9.0 entries are left out
+        EXPECT_NEAR(axes.XStep, 1.1925f, 1e-5) << k;
+        EXPECT_NEAR(axes.YMin, 2.0f + 0.5f * 1.39f - 1, 1e-5) << k;
+        EXPECT_NEAR(axes.YMax, 2.0f + 0.5f * 4.16f + 1, 1e-5) << k;
+        EXPECT_EQ(axes.XTitle, "ln(n)(beats)\nDFA:alpha1   1.23,   DFA:alpha2   0.88");
+        EXPECT_EQ(axes.YTitle, "ln(F(n)");
+    }
+}
+
+TEST_F(HRVPages, NonlinearPageDrawsKDfaPointsInsideThePlot)
+{
+    WriteLanguage({{49526, "NL segment"}, {49540, "Conclusion"}});
+    AddHour(0);
+    AddResult(50);
+    HHRV_Out_Parameter* first = nullptr;
+    ASSERT_TRUE(CHolterDataManager::GetInstance()->GetHRVRst()->GetAt(0, nullptr, &first));
+    first->Nonlinear = DfaResult(20);
+    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
+    hrv->GetSrtRRPeriod_N() = {{800, 800}, {800, 800}, {800, 800}};
+    hrv->GetSrtRRDiff_N() = {{0, 0}, {0, 0}};
+    CPrintInfo info = PageInfo(kA4Width600, kA4Height600);
+    m_pages.PrintHRVNLReport(&m_dc, &info, 0);
+    EXPECT_NE(m_page.FindText("NL segment"), nullptr);
+    EXPECT_EQ(m_page.OfKind(RecordedOp::Ellipse).size(), 20u);
+    EXPECT_EQ(LinesOf(Qt::red).size(), 2u);  // one RR mark, one difference mark at the origin
+    EXPECT_EQ(Count(m_page, "0.00%"), 4);    // the origin counts nowhere
+    EXPECT_EQ(LinesOf(QColor(0, 255, 0)).size(), 1u);
+    EXPECT_EQ(LinesOf(QColor(255, 255, 0)).size(), 1u);
+    const RecordedOp* yTitle = m_page.FindText("ln(F(n)");
+    ASSERT_NE(yTitle, nullptr);
+    for (const RecordedOp& dot : m_page.OfKind(RecordedOp::Ellipse))
+        EXPECT_GT(dot.rect.top(), yTitle->at.y());
+    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRVNLReport(dc, i, 0); }, 2480,
+                                3508, 300, QStringLiteral("hrv_nl_segment")),
+              3000);
+    // No valid result: scatter, table box, no DFA chart.
+    m_page.Clear();
+    m_pages.PrintHRVNLReport(&m_dc, &info, 4);
+    EXPECT_TRUE(m_page.OfKind(RecordedOp::Ellipse).empty());
+    EXPECT_NE(m_page.FindText("Conclusion"), nullptr);
+}
+
 }  // namespace

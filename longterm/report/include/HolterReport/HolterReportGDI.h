@@ -63,6 +63,9 @@ public:
     // one segment's heart-rate trend, band-coloured spectra, tables and conclusion box. 0.
     long PrintHRVFDReport(CDC* pDC, CPrintInfo* pInfo, int segment) override;
     long PrintHRVFDReport(CDC* pDC, CPrintInfo* pInfo) override;
+    // The HRV nonlinear page of one segment: heart-rate trend, scatter plots, DFA chart, table and
+    // conclusion box. 0.
+    long PrintHRVNLReport(CDC* pDC, CPrintInfo* pInfo, int segment) override;
 
     // The blank record card handed to the patient (fill-in fields, 15 ruled diary rows, notes)
     // and the case's activity diary in a two-column table. 0.

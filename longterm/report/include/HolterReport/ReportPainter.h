@@ -229,6 +229,14 @@ public:
     // The segment's two spectrum tables side by side over the conclusion box. 0.
     long DrawSpectrumTables(const RECT& block, const std::vector<std::string>& first,
                             const std::vector<std::string>& second);
+    // The segment's RR and RR-difference scatter plots over its DFA chart; 1 (no DFA chart) when
+    // the segment has no valid nonlinear result.
+    long DrawNonlinearCharts(const RECT& block, int segment);
+    // The DFA points (the first k stored) and the two fitted lines (green, yellow) on `axes`. 0.
+    long DrawDFAChart(const RECT& rect, const TrendChartFonts& fonts, const ChartAxes& axes,
+                      const HHRV_Nonlinear_para& result);
+    // The segment's nonlinear table in `table` and the conclusion box in `box`. 0.
+    long DrawNonlinearTable(const RECT& table, const RECT& box, int segment);
     // One value per 5-minute segment as a curve over the 25-hour axis of a trend band, from
     // `startMinute` into the first hour; values outside the range lie on the band's edge. 1 when
     // there are no values.
@@ -529,6 +537,9 @@ inline constexpr int kScatterSide = 2001;
 HOLTERREPORT_EXPORT int SpectrumAxisMax(float largest);
 // The axes of a power spectrum: 0 to 0.5 Hz every 0.1 Hz (one decimal), 0 to M in five steps.
 HOLTERREPORT_EXPORT ChartAxes SpectrumAxes(float largest);
+// The DFA axes: each range one beyond the smallest and largest of the k points drawn, in four
+// steps, one decimal, the x title carrying both exponents.
+HOLTERREPORT_EXPORT ChartAxes DFAAxes(const HHRV_Nonlinear_para& result);
 
 // The stamp a really printed page leaves: the current time (whole seconds) as the print date of
 // the open case.
