@@ -4,9 +4,11 @@
 // paint device, with a render of each kept as a PNG).
 #include "ReportTestSupport.h"
 
+#include <HolterReport/DataManager.h>
 #include <HolterReport/HolterReportGDI.h>
 #include <HolterReport/ReportPainter.h>
 
+#include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterHRVDataManager.h>
 #include <platform/ui/DeviceContext.h>
@@ -434,6 +436,99 @@ TEST_F(HRVPages, NonlinearPageDrawsKDfaPointsInsideThePlot)
     m_pages.PrintHRVNLReport(&m_dc, &info, 4);
     EXPECT_TRUE(m_page.OfKind(RecordedOp::Ellipse).empty());
     EXPECT_NE(m_page.FindText("Conclusion"), nullptr);
+}
+
+class HRV3DPage : public HRVPages {
+protected:
+    static constexpr int kWidth = kA4Height600;  // landscape
+    static constexpr int kHeight = kA4Width600;
+    static void StartAt(int hour, int minute)
+    {
+        CPatientManager* patient = CPatientManager::GetPatientInInstance();
+        SDiagnosisInfo info;
+        patient->GetDiagnosisInfo(info);
+        info.Record.BeginRecordTime = (int64_t{45292} << 32) | ((hour * 60 + minute) * 60 * 1000);
+        patient->SetDiagnosisInfo(info);
+    }
+    // The hour labels in drawing order.
+    std::vector<QString> HourLabels() const
+    {
+        std::vector<QString> labels;
+        for (const QString& text : m_page.Texts())
+            if (text.size() == 5 && text[2] == ':') labels.push_back(text);
+        return labels;
+    }
+};
+
+TEST_F(HRV3DPage, TimeAxisStartsAtTheRecordingStartAndWrapsAtMidnight)
+{
+    StartAt(22, 40);
+    ASSERT_EQ(CDataManager::GetInstance()->GetBeginTime(), "22-40");
+    AddResult(150);
+    CPrintInfo info = PageInfo(kWidth, kHeight);
+    m_pages.PrintHRV3DReport(&m_dc, &info, 0);
+    const std::vector<QString> labels = HourLabels();
+    ASSERT_EQ(labels.size(), 50u);  // 25 a column
+    EXPECT_EQ(labels[0], "22:40");
+    EXPECT_EQ(labels[1], "23:40");
+    EXPECT_EQ(labels[2], "00:40");
+    EXPECT_EQ(labels[24], "22:40");
+    EXPECT_EQ(labels[25], "22:40");
+}
+
+TEST_F(HRV3DPage, OneSegmentDrawsItsCurveOnTheAxisOfTheLargestPeak)
+{
+    AddResult(150);
+    CPrintInfo info = PageInfo(kWidth, kHeight);
+    m_pages.PrintHRV3DReport(&m_dc, &info, 0);
+    EXPECT_EQ(Count(m_page, "160"), 2);                       // 0..200 in both columns
+    EXPECT_EQ(LinesOf(QColor(0, 0, 255)).size(), 2u * 128);   // segment 0's curves, 129 points each
+    EXPECT_TRUE(m_page.OfKind(RecordedOp::Polygon).empty());  // nothing lies behind it
+
+    // The largest peak of all segments sets the axis; a nearer segment hides the farther.
+    m_page.Clear();
+    AddResult(40);
+    AddResult(1234);
+    m_pages.PrintHRV3DReport(&m_dc, &info, 0);
+    EXPECT_EQ(Count(m_page, "160"), 0);
+    EXPECT_EQ(Count(m_page, "520"), 2);  // 0..1300 in steps of 260
+    EXPECT_FALSE(m_page.OfKind(RecordedOp::Polygon).empty());
+    EXPECT_EQ(LinesOf(QColor(0, 0, 255)).size(), 3u * 2 * 128);
+}
+
+TEST_F(HRV3DPage, MonochromePrinterDrawsTheWaterfallBlack)
+{
+    AddResult(50);
+    const struct {
+        bool preview;
+        bool colour;
+        size_t blue;
+    } cases[] = {{true, false, 256}, {false, true, 256}, {false, false, 0}};
+    for (const auto& c : cases) {
+        m_page.Clear();
+        CPrintInfo info = PageInfo(kWidth, kHeight, 1, 1, c.preview);
+        info.m_bColor = c.colour;
+        m_pages.PrintHRV3DReport(&m_dc, &info, 0);
+        EXPECT_EQ(LinesOf(QColor(0, 0, 255)).size(), c.blue) << c.preview << c.colour;
+    }
+}
+
+TEST_F(HRV3DPage, NoResultsLeaveTheFrameAndADayFillsTheColumn)
+{
+    CPrintInfo info = PageInfo(kWidth, kHeight);
+    m_pages.PrintHRV3DReport(&m_dc, &info, 0);
+    EXPECT_TRUE(HourLabels().empty());
+    for (int k = 0; k < 300; ++k)
+        AddResult(20.0f + static_cast<float>(k % 40));
+    m_page.Clear();
+    m_pages.PrintHRV3DReport(&m_dc, &info, 0);
+    // Nothing past the day: every curve stays inside the page's content.
+    for (const RecordedOp& op : LinesOf(QColor(0, 0, 255)))
+        EXPECT_GT(std::min(op.line.y1(), op.line.y2()), 0.0);
+    EXPECT_EQ(LinesOf(QColor(0, 0, 255)).size(), 288u * 2 * 128);
+    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRV3DReport(dc, i, 1); }, 3508,
+                                2480, 300, QStringLiteral("hrv_3d")),
+              3000);
 }
 
 }  // namespace

@@ -66,6 +66,9 @@ public:
     // The HRV nonlinear page of one segment: heart-rate trend, scatter plots, DFA chart, table and
     // conclusion box. 0.
     long PrintHRVNLReport(CDC* pDC, CPrintInfo* pInfo, int segment) override;
+    // The HRV 3-D spectrum page (landscape): every segment's two spectra along the day; `fromView`
+    // non-zero gives the footer the second label. 0.
+    long PrintHRV3DReport(CDC* pDC, CPrintInfo* pInfo, int fromView) override;
 
     // The blank record card handed to the patient (fill-in fields, 15 ruled diary rows, notes)
     // and the case's activity diary in a two-column table. 0.

@@ -237,6 +237,18 @@ public:
                       const HHRV_Nonlinear_para& result);
     // The segment's nonlinear table in `table` and the conclusion box in `box`. 0.
     long DrawNonlinearTable(const RECT& table, const RECT& box, int segment);
+    // The 3-D spectrum page's two columns (first and second spectrum of every segment result); 1
+    // when there are no results.
+    long DrawSpectrum3D(const RECT& content, const CPrintInfo* pInfo);
+    // Title, front spectrum axes and the rising 25-label time axis of one column; `column`
+    // becomes the plot column and `pair` the depth width and the front plot height. 0.
+    long DrawSpectrum3DAxes(RECT& column, const ChartAxes& axes, const TrendChartFonts& fonts, int pair[2],
+                            const std::string& title, float angle);
+    // The spectra of the results (at most a day of them; `which` 1 the first spectrum, 0 the
+    // second), farthest first, each hiding the parts of the farther ones above its back line. 1
+    // when there are no results.
+    long DrawSpectrumWaterfall(const RECT& column, const std::vector<HHRV_Out_Parameter*>& results, int which,
+                               const platform::ui::LogPen& pen, const int pair[2], const ChartAxes& axes);
     // One value per 5-minute segment as a curve over the 25-hour axis of a trend band, from
     // `startMinute` into the first hour; values outside the range lie on the band's edge. 1 when
     // there are no values.
