@@ -531,4 +531,95 @@ TEST_F(HRV3DPage, NoResultsLeaveTheFrameAndADayFillsTheColumn)
               3000);
 }
 
+TEST_F(HRVPages, RiskTableOf77TextsHas19RowsInFourColumns)
+{
+    std::vector<std::string> texts{"Risk"};
+    for (int i = 1; i < 77; ++i)
+        texts.push_back("r" + std::to_string(i));
+    const RECT table{0, 0, 5000, 2000};  // rows of 100, column unit 1000
+    m_painter.DrawRiskTable(table, texts, nullptr, nullptr);
+    const RecordedOp* first = m_page.FindText("r1");
+    const RecordedOp* last = m_page.FindText("r19");
+    const RecordedOp* next = m_page.FindText("r20");
+    const RecordedOp* mark = m_page.FindText("r58");
+    ASSERT_TRUE(first && last && next && mark);
+    EXPECT_NEAR(last->at.y() - first->at.y(), 18 * 100, 1);
+    EXPECT_NEAR(next->at.y(), first->at.y(), 1);
+    EXPECT_GT(next->at.x(), 2000);  // column 1 starts two units in
+    EXPECT_GT(mark->at.x(), 4000);
+    // Rules under every cell but the first of the last two columns.
+    EXPECT_EQ(m_page.OfKind(RecordedOp::Line).size(), 2u * 18);
+    m_page.Clear();
+    m_painter.DrawRiskTable(table, {"Risk", "a", "b"}, nullptr, nullptr);  // n = 0: the title only
+    EXPECT_EQ(m_page.Texts(), std::vector<QString>{"Risk"});
+}
+
+TEST_F(HRVPages, StatisticsPageTwoListsSegments42To83)
+{
+    WriteLanguage({{49528, "HRV statistics"}});
+    for (int k = 0; k < 90; ++k)
+        AddResult(50);
+    CPrintInfo info = PageInfo(kA4Width600, kA4Height600, 2, 3);
+    m_pages.PrintHRVStatics(&m_dc, &info);
+    EXPECT_NE(m_page.FindText("HRV statistics"), nullptr);
+    // 08:00 + 42 x 5 min = 11:30; segment 83 ends 08:00 + 84 x 5 min = 15:00.
+    EXPECT_NE(m_page.FindText("11:30 - 11:35"), nullptr);
+    EXPECT_NE(m_page.FindText("14:55 - 15:00"), nullptr);
+    EXPECT_EQ(m_page.FindText("11:25 - 11:30"), nullptr);
+    EXPECT_EQ(m_page.FindText("15:00 - 15:05"), nullptr);
+    EXPECT_EQ(m_pages.GetHRVStaticsPage(), 3);
+}
+
+TEST_F(HRVPages, SleepViewFormDrawsOnlyIntervalsOnItsAxis)
+{
+    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
+    // 156 ms and 1508 ms fall off the 200..1500 ms axis; 203 ms and 1398 ms stand on it.
+    hrv->GetDayNNIntvalData() = {{20, 5000}, {26, 5000}, {179, 5000}, {193, 5000}};
+    hrv->GetDaySeries()[RR_N] = {{800, 820}, {800, 820}};
+    hrv->GetNightSeries()[DIFF_N] = {{20, -20}};
+    const struct {
+        bool preview;
+        bool colour;
+        QColor bar;
+    } cases[] = {{true, false, Qt::red}, {false, false, Qt::black}};
+    for (const auto& c : cases) {
+        m_page.Clear();
+        CPrintInfo info = PageInfo(kA4Width600, kA4Height600, 1, 1, c.preview);
+        info.m_bColor = c.colour;
+        m_pages.PrintSleepReport(&m_dc, &info, 0);
+        std::vector<QRectF> bars;
+        for (const RecordedOp& op : m_page.OfKind(RecordedOp::Rect))
+            if (op.FillOnly() && op.brush.color() == c.bar && op.rect.width() < 100 && op.rect.height() > 50)
+                bars.push_back(op.rect);
+        ASSERT_EQ(bars.size(), 2u) << c.preview;
+        // (179 - 25.6) keys of 7.8125 ms: 1198.4 of the axis' 1300 ms right of the first.
+        const double perMs = (bars[1].left() - bars[0].left()) / ((179 - 26) * 7.8125);
+        EXPECT_NEAR((bars[1].left() - bars[0].left() + 0.4 * 7.8125 * perMs) / perMs, 1198.4, 2.0);
+    }
+    EXPECT_EQ(Count(m_page, "100.00%"), 1);  // the night's one difference point, in D
+    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintSleepReport(dc, i, 0); }, 2480,
+                                3508, 300, QStringLiteral("hrv_sleep_view")),
+              3000);
+}
+
+TEST_F(HRVPages, SleepReportFormAndRiskPageRender)
+{
+    AddResult(80);
+    HHRV_Out_Parameter* first = nullptr;
+    ASSERT_TRUE(CHolterDataManager::GetInstance()->GetHRVRst()->GetAt(0, nullptr, &first));
+    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
+    hrv->GetTotalResult() = hrv->GetDayResult() = hrv->GetNightResult() = *first;
+    hrv->GetNightResult().Fredomain.AR.PSDMax = 250;
+    CPrintInfo info = PageInfo(kA4Width600, kA4Height600);
+    m_pages.PrintSleepReport(&m_dc, &info, 1);
+    EXPECT_EQ(Count(m_page, "PSD(ms*ms)"), 6);
+    EXPECT_EQ(Count(m_page, "240"), 1);  // 250 -> 0..300 in steps of 60
+    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintSleepReport(dc, i, 1); }, 2480,
+                                3508, 300, QStringLiteral("hrv_sleep_report")),
+              3000);
+    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintSleepRiskReport(dc, i); }, 2480,
+                                3508, 300, QStringLiteral("hrv_sleep_risk")),
+              3000);
+}
+
 }  // namespace

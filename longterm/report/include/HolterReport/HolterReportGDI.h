@@ -69,6 +69,12 @@ public:
     // The HRV 3-D spectrum page (landscape): every segment's two spectra along the day; `fromView`
     // non-zero gives the footer the second label. 0.
     long PrintHRV3DReport(CDC* pDC, CPrintInfo* pInfo, int fromView) override;
+    // The HRV statistics list, page m_nCurPage - 1 (42 segments a page); the day/night page in its
+    // report form (mode non-zero: spectra and comparison tables) or view form (0: scatter plots
+    // and histograms); the sleep-risk table with its conclusion box. 0.
+    long PrintHRVStatics(CDC* pDC, CPrintInfo* pInfo) override;
+    long PrintSleepReport(CDC* pDC, CPrintInfo* pInfo, int mode) override;
+    long PrintSleepRiskReport(CDC* pDC, CPrintInfo* pInfo) override;
 
     // The blank record card handed to the patient (fill-in fields, 15 ruled diary rows, notes)
     // and the case's activity diary in a two-column table. 0.

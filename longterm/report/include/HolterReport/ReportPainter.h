@@ -249,6 +249,19 @@ public:
     // when there are no results.
     long DrawSpectrumWaterfall(const RECT& column, const std::vector<HHRV_Out_Parameter*>& results, int which,
                                const platform::ui::LogPen& pen, const int pair[2], const ChartAxes& axes);
+    // The sleep page's report form: the first (upper row) and second spectra of the whole
+    // recording, the day and the night; then the two day/night comparison tables, shaded. 0.
+    long DrawSleepSpectra(const RECT& block);
+    long DrawSleepParamTables(const RECT& block);
+    // The sleep page's view form: day and night RR and RR-difference scatter plots over their
+    // NN-interval and NN-difference histograms (red bars, black on a real print without colour). 0.
+    long DrawSleepRRCharts(const RECT& block, const CPrintInfo* pInfo);
+    // The framed sleep-risk table over the conclusion box. 0.
+    long DrawSleepRiskBody(const RECT& block);
+    // The risk texts: the title, then four columns of (count - 1) / 4 rows (the first two units
+    // wide), ruled under every cell but the first in the last two columns. 0.
+    long DrawRiskTable(const RECT& table, const std::vector<std::string>& texts,
+                       const platform::ui::LogFont* titleFont, const platform::ui::LogFont* cellFont);
     // One value per 5-minute segment as a curve over the 25-hour axis of a trend band, from
     // `startMinute` into the first hour; values outside the range lie on the band's edge. 1 when
     // there are no values.
