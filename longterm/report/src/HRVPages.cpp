@@ -69,17 +69,6 @@ void DrawSpectrumChart(CReportPainter& painter, RECT chart, unsigned title, cons
                               pen, fill);
 }
 
-ChartAxes ScatterAxes(float minimum, float maximum, float step, const char* xTitle, const char* yTitle)
-{
-    ChartAxes axes;
-    axes.XMin = axes.YMin = minimum;
-    axes.XMax = axes.YMax = maximum;
-    axes.XStep = axes.YStep = step;
-    axes.XTitle = xTitle;
-    axes.YTitle = yTitle;
-    return axes;
-}
-
 }  // namespace
 
 long CReportPainter::DrawFrequencyOverview(const RECT& block)
@@ -101,25 +90,14 @@ long CReportPainter::DrawFrequencyOverview(const RECT& block)
     DrawSpectrumChart(*this, RECT{L + w + g, T, L + 2 * w + g, T + 3 * u}, kSecondSpectrumTitle, total->Fredomain.AR,
                       title.Get(), scale.Get(), pen, false);
 
-    std::vector<uint8_t> marks;
-    RECT rr{L, T + 3 * u + g, L + w, T + 6 * u + g};
-    const ChartAxes rrAxes = ScatterAxes(0, 2000, 400, "RR(n)ms", "RR(n+1)ms");
-    DrawChartAxes(&rr, Rc(49590), &rrAxes, title.Get(), scale.Get(), &brush, 0);
-    float sx = static_cast<float>(rr.right - rr.left) / 2000;
-    float sy = static_cast<float>(rr.bottom - rr.top) / 2000;
-    for (auto* series : {&data->GetRRPeriod_N(), &data->GetRRPeriod_V(), &data->GetRRPeriod_S()})
-        DrawScatterPoints(rr, *series, 0, 0, sx, sy, marks, nullptr);
-
-    marks.assign(marks.size(), 0);
-    RECT diff{L + w + g, T + 3 * u + g, L + 2 * w + g, T + 6 * u + g};
-    const ChartAxes diffAxes = ScatterAxes(-1000, 1000, 500, "RR(n)-RR(n-1)ms", "RR(n+1)-RR(n)ms");
-    DrawChartAxes(&diff, Rc(49592), &diffAxes, title.Get(), scale.Get(), &brush, 1);
-    sx = static_cast<float>(diff.right - diff.left) / 2000;
-    sy = static_cast<float>(diff.bottom - diff.top) / 2000;
-    int counters[4] = {0, 0, 0, 0};
-    for (auto* series : {&data->GetRRDiff_N(), &data->GetRRDiff_V(), &data->GetRRDiff_S()})
-        DrawScatterPoints(diff, *series, -1000, -1000, sx, sy, marks, counters);
-    DrawQuadrantLabels(diff, counters);
+    ScatterPairCharts charts;
+    charts.RRTitle = 49590;
+    charts.DiffTitle = 49592;
+    charts.RRSeries = {&data->GetRRPeriod_N(), &data->GetRRPeriod_V(), &data->GetRRPeriod_S()};
+    charts.DiffSeries = {&data->GetRRDiff_N(), &data->GetRRDiff_V(), &data->GetRRDiff_S()};
+    DrawScatterPair(RECT{L, T + 3 * u + g, L + w, T + 6 * u + g},
+                    RECT{L + w + g, T + 3 * u + g, L + 2 * w + g, T + 6 * u + g}, charts, title.Get(), scale.Get(),
+                    &brush);
     return 0;
 }
 
@@ -370,25 +348,14 @@ long CReportPainter::DrawNonlinearCharts(const RECT& block, int segment)
     PageFont scale(m_pDC, 5, false);
     const LogBrush brush{BS_SOLID, RGB(0, 0, 0), 0};
 
-    std::vector<uint8_t> marks;
-    RECT rr{L, T, L + w, T + 3 * v - g};
-    const ChartAxes rrAxes = ScatterAxes(0, 2000, 400, "RR(n)ms", "RR(n+1)ms");
-    DrawChartAxes(&rr, Rc(49590), &rrAxes, title.Get(), scale.Get(), &brush, 1);
-    float sx = static_cast<float>(rr.right - rr.left) / 2000;
-    float sy = static_cast<float>(rr.bottom - rr.top) / 2000;
-    for (auto* series : {&data->GetSrtRRPeriod_N(), &data->GetSrtRRPeriod_S(), &data->GetSrtRRPeriod_V()})
-        DrawScatterPoints(rr, *series, 0, 0, sx, sy, marks, nullptr);
-
-    marks.assign(marks.size(), 0);
-    RECT diff{L + w + g, T, L + 2 * w + g, T + 3 * v - g};
-    const ChartAxes diffAxes = ScatterAxes(-1000, 1000, 500, "RR(n)-RR(n-1)ms", "RR(n+1)-RR(n)ms");
-    DrawChartAxes(&diff, Rc(49592), &diffAxes, title.Get(), scale.Get(), &brush, 1);
-    sx = static_cast<float>(diff.right - diff.left) / 2000;
-    sy = static_cast<float>(diff.bottom - diff.top) / 2000;
-    int counters[4] = {0, 0, 0, 0};
-    for (auto* series : {&data->GetSrtRRDiff_N(), &data->GetSrtRRDiff_V(), &data->GetSrtRRDiff_S()})
-        DrawScatterPoints(diff, *series, -1000, -1000, sx, sy, marks, counters);
-    DrawQuadrantLabels(diff, counters);
+    ScatterPairCharts charts;
+    charts.RRTitle = 49590;
+    charts.DiffTitle = 49592;
+    charts.RRSquare = 1;
+    charts.RRSeries = {&data->GetSrtRRPeriod_N(), &data->GetSrtRRPeriod_S(), &data->GetSrtRRPeriod_V()};
+    charts.DiffSeries = {&data->GetSrtRRDiff_N(), &data->GetSrtRRDiff_V(), &data->GetSrtRRDiff_S()};
+    DrawScatterPair(RECT{L, T, L + w, T + 3 * v - g}, RECT{L + w + g, T, L + 2 * w + g, T + 3 * v - g}, charts,
+                    title.Get(), scale.Get(), &brush);
 
     bool valid = false;
     const HHRV_Nonlinear_para* result = data->GetNonlinearData(valid, segment);

@@ -173,6 +173,30 @@ long CReportPainter::DrawScatterPoints(const RECT& plot, const std::vector<SRRPe
     return 0;
 }
 
+long CReportPainter::DrawScatterPair(RECT rr, RECT diff, const ScatterPairCharts& charts, const LogFont* titleFont,
+                                     const LogFont* labelFont, const LogBrush* brush)
+{
+    if (m_pDC == nullptr) return 0;
+    std::vector<uint8_t> marks;
+    const ChartAxes rrAxes = SquareAxes(0, 2000, charts.RRStep, "RR(n)ms", "RR(n+1)ms");
+    DrawChartAxes(&rr, Rc(charts.RRTitle), &rrAxes, titleFont, labelFont, brush, charts.RRSquare);
+    for (const std::vector<SRRPeriod>* series : charts.RRSeries)
+        if (series != nullptr)
+            DrawScatterPoints(rr, *series, 0, 0, static_cast<float>(rr.right - rr.left) / 2000,
+                              static_cast<float>(rr.bottom - rr.top) / 2000, marks, nullptr);
+
+    marks.assign(marks.size(), 0);
+    const ChartAxes diffAxes = SquareAxes(-1000, 1000, charts.DiffStep, "RR(n)-RR(n-1)ms", "RR(n+1)-RR(n)ms");
+    DrawChartAxes(&diff, Rc(charts.DiffTitle), &diffAxes, titleFont, labelFont, brush, 1);
+    int counters[4] = {0, 0, 0, 0};
+    for (const std::vector<SRRPeriod>* series : charts.DiffSeries)
+        if (series != nullptr)
+            DrawScatterPoints(diff, *series, -1000, -1000, static_cast<float>(diff.right - diff.left) / 2000,
+                              static_cast<float>(diff.bottom - diff.top) / 2000, marks, counters);
+    DrawQuadrantLabels(diff, counters);
+    return 0;
+}
+
 long CReportPainter::DrawQuadrantLabels(const RECT& plot, const int* counters)
 {
     if (counters == nullptr || m_pDC == nullptr) return 0;

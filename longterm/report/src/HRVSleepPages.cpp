@@ -30,20 +30,9 @@ bool OpenSleepPage(CDC* pDC, CPrintInfo* pInfo, unsigned titleId, CReportPainter
     return true;
 }
 
-ChartAxes PairAxes(float minimum, float maximum, float step, const char* xTitle, const char* yTitle)
-{
-    ChartAxes axes;
-    axes.XMin = axes.YMin = minimum;
-    axes.XMax = axes.YMax = maximum;
-    axes.XStep = axes.YStep = step;
-    axes.XTitle = xTitle;
-    axes.YTitle = yTitle;
-    return axes;
-}
-
 ChartAxes HistogramAxes(float xMin, float xMax, float xStep, float yMax, const char* xTitle, const char* yTitle)
 {
-    ChartAxes axes = PairAxes(xMin, xMax, xStep, xTitle, yTitle);
+    ChartAxes axes = SquareAxes(xMin, xMax, xStep, xTitle, yTitle);
     axes.YMin = 0;
     axes.YMax = yMax;
     axes.YStep = yMax / 10;
@@ -110,8 +99,6 @@ long CReportPainter::DrawSleepRRCharts(const RECT& block, const CPrintInfo* pInf
     auto row = [&](float top, float height) {
         return std::pair<int, int>{block.top + static_cast<int>(top), block.top + static_cast<int>(top + height)};
     };
-    const ChartAxes rrAxes = PairAxes(0, 2000, 200, "RR(n)ms", "RR(n+1)ms");
-    const ChartAxes diffAxes = PairAxes(-1000, 1000, 200, "RR(n)-RR(n-1)ms", "RR(n+1)-RR(n)ms");
     const ChartAxes nnAxes = HistogramAxes(200, 1500, 130, 10000, "RR(n)ms", "RR(n+1)ms");
     const ChartAxes nnDiffAxes = HistogramAxes(-1000, 1000, 200, 15000, "RR(n)-RR(n-1)ms", "RR(n+1)-RR(n)ms");
 
@@ -120,22 +107,15 @@ long CReportPainter::DrawSleepRRCharts(const RECT& block, const CPrintInfo* pInf
         const auto [histTop, histBottom] = row(night == 0 ? 6 * u + 2 * g : 8 * u + 3 * g, 2 * u);
         const HolterRRSeries& series = night == 0 ? CHolterHRVDataManager::GetInstance()->GetDaySeries()
                                                   : CHolterHRVDataManager::GetInstance()->GetNightSeries();
-        std::vector<uint8_t> marks;
-        RECT rr{leftL, scatterTop, leftR, scatterBottom};
-        DrawChartAxes(&rr, Rc(night == 0 ? 49593 : 49595), &rrAxes, title.Get(), labels.Get(), &bar, 1);
-        for (int kind : {RR_N, RR_V, RR_S})
-            DrawScatterPoints(rr, series[static_cast<size_t>(kind)], 0, 0,
-                              static_cast<float>(rr.right - rr.left) / 2000,
-                              static_cast<float>(rr.bottom - rr.top) / 2000, marks, nullptr);
-        marks.assign(marks.size(), 0);
-        RECT diff{rightL, scatterTop, rightR, scatterBottom};
-        DrawChartAxes(&diff, Rc(night == 0 ? 49594 : 49596), &diffAxes, title.Get(), labels.Get(), &bar, 1);
-        int counters[4] = {0, 0, 0, 0};
-        for (int kind : {DIFF_N, DIFF_V, DIFF_S})
-            DrawScatterPoints(diff, series[static_cast<size_t>(kind)], -1000, -1000,
-                              static_cast<float>(diff.right - diff.left) / 2000,
-                              static_cast<float>(diff.bottom - diff.top) / 2000, marks, counters);
-        DrawQuadrantLabels(diff, counters);
+        ScatterPairCharts charts;
+        charts.RRTitle = night == 0 ? 49593 : 49595;
+        charts.DiffTitle = night == 0 ? 49594 : 49596;
+        charts.RRStep = charts.DiffStep = 200;
+        charts.RRSquare = 1;
+        charts.RRSeries = {&series[RR_N], &series[RR_V], &series[RR_S]};
+        charts.DiffSeries = {&series[DIFF_N], &series[DIFF_V], &series[DIFF_S]};
+        DrawScatterPair(RECT{leftL, scatterTop, leftR, scatterBottom}, RECT{rightL, scatterTop, rightR, scatterBottom},
+                        charts, title.Get(), labels.Get(), &bar);
 
         RECT nn{leftL, histTop, leftR, histBottom};
         DrawChartAxes(&nn, Rc(night == 0 ? 49576 : 49577), &nnAxes, title.Get(), labels.Get(), &bar, 0);

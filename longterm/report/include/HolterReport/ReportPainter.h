@@ -119,6 +119,18 @@ inline constexpr int kTableHourRows = 25;
 // ST events a page of the ST list.
 inline constexpr int kSTEventsPerPage = 35;
 
+// The two scatter charts of an HRV page: titles (text ids), tick steps, whether the RR plot is
+// made square, and the series drawn in order on each.
+struct ScatterPairCharts {
+    unsigned RRTitle = 0;
+    unsigned DiffTitle = 0;
+    float RRStep = 400;
+    float DiffStep = 500;
+    int RRSquare = 0;
+    std::vector<const std::vector<SRRPeriod>*> RRSeries;
+    std::vector<const std::vector<SRRPeriod>*> DiffSeries;
+};
+
 // Direct drawing on a device context.
 class HOLTERREPORT_EXPORT CReportPainter {
 public:
@@ -216,6 +228,10 @@ public:
     // order A(-,+), B(+,+), D(+,-), C(-,-); the origin counts nowhere. 1 when the series is empty.
     long DrawScatterPoints(const RECT& plot, const std::vector<SRRPeriod>& series, int xmin, int ymin, float sx,
                            float sy, std::vector<uint8_t>& marks, int* counters);
+    // The RR scatter plot (0..2000 ms) in `rr` and the RR-difference scatter plot (-1000..1000 ms,
+    // square) with its quadrant shares in `diff`; each chart's series share its marks. 0.
+    long DrawScatterPair(RECT rr, RECT diff, const ScatterPairCharts& charts, const platform::ui::LogFont* titleFont,
+                         const platform::ui::LogFont* labelFont, const platform::ui::LogBrush* brush);
     // The quadrant shares ("%.2f%%" of all counted points, 0.00 % when none was counted) with
     // their labels in the four corners of `plot`. 0.
     long DrawQuadrantLabels(const RECT& plot, const int* counters);
