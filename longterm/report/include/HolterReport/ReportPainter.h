@@ -20,9 +20,9 @@
 #include <CaseRecords.h>
 #include <HolterBase/Kinds.h>
 #include <HolterContainers.h>
+#include <HolterEngine/HolterHRVDataManager.h>
 #include <HolterRecording/WaveData.h>
 #include <HolterResults.h>
-#include <HolterEngine/HolterHRVDataManager.h>
 
 class QImage;
 class QPainter;
