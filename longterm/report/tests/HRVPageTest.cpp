@@ -248,6 +248,30 @@ TEST_F(HRVPages, SegmentCurveStartsAtItsMinuteAndStaysInTheBand)
     EXPECT_DOUBLE_EQ(lines[2].line.y2(), 1000.0);  // above the range on the top edge
 }
 
+TEST_F(HRVPages, TimeDomainCurvesStartAtTheFirstHoursMinute)
+{
+    AddHour(1, 37);  // 09:37
+    for (int k = 0; k < 3; ++k)
+        AddResult(50, 250);  // SDNN 250: the middle of its 0..500 band
+    CPrintInfo info = PageInfo(kA4Width600, kA4Height600);
+    RECT C = info.m_rectDraw;
+    {
+        CReportPainter painter(CHolterReportGDI::GetLoMetric(&m_dc), &m_dc);
+        painter.DrawPageFrame(C, "", &info, kFramePatientBlock);
+    }
+    m_page.Clear();
+    m_pages.PrintHRVTDReport(&m_dc, &info);
+    const float s = CHolterReportGDI::GetLoMetric(&m_dc);
+    const int left = C.left + static_cast<int>(200 * s) + static_cast<int>(80 * s);
+    const float perMinute = static_cast<float>(C.right - left) / 25 / 60;
+    // The SDNN curve: two flat five-minute pieces, the first from minute 37 of the first hour.
+    std::vector<QLineF> flat;
+    for (const RecordedOp& op : LinesOf(Qt::black))
+        if (op.line.dy() == 0 && std::abs(op.line.dx() - 5 * perMinute) <= 1.0) flat.push_back(op.line);
+    ASSERT_GE(flat.size(), 2u);
+    EXPECT_NEAR(flat[0].x1(), left + static_cast<int>(37 * perMinute), 1.0);
+}
+
 TEST_F(HRVPages, TimeDomainPagesWithoutHourRecordsShowTheFrameAlone)
 {
     AddResult(50);
