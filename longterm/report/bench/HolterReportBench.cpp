@@ -2,7 +2,8 @@
 // events and short-term HRV records; the ST paragraph and ST summary over a day's ST events; the
 // print strips of the open case's recording (a 10-second strip of twelve leads and a minute of
 // one lead at 64 points a second, near the end of an hour of twelve leads at 128 Hz); twelve
-// 10-second leads stacked and drawn on an A4 page at 600 dpi.
+// 10-second leads stacked and drawn on an A4 page at 600 dpi; a day's RR scatter and a day's
+// spectrum waterfall of the HRV pages at 600 dpi.
 #include <HolterReport/DataManager.h>
 #include <HolterReport/HolterReportGDI.h>
 #include <HolterReport/ReportPainter.h>
@@ -18,10 +19,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -194,12 +195,65 @@ void BM_TwelveStackedLeadsAt600Dpi(benchmark::State& state)
         const report_strip::LeadStack stack = report_strip::StackLeads(heights, 6000);
         for (int lead = 0; lead < kLeads; ++lead) {
             const int top = 500 + stack.Tops[static_cast<size_t>(lead)];
-            painter.DrawWave(RECT{100, top, 4800, top + stack.Heights[static_cast<size_t>(lead)]}, points.data(), kCount,
-                             200, xStep, 1.18f, std::string());
+            painter.DrawWave(RECT{100, top, 4800, top + stack.Heights[static_cast<size_t>(lead)]}, points.data(),
+                             kCount, 200, xStep, 1.18f, std::string());
         }
     }
     state.SetItemsProcessed(state.iterations() * kCount * kLeads);
 }
 BENCHMARK(BM_TwelveStackedLeadsAt600Dpi)->Unit(benchmark::kMillisecond);
+
+// The RR scatter of a day (100 000 beats over a spread of pairs) on an A4 chart at 600 dpi: each
+// millisecond cell drawn once.
+void BM_DayScatterAt600Dpi(benchmark::State& state)
+{
+    QImage image(4961, 7016, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    platform::ui::DeviceContext dc(&image);
+    CReportPainter painter(600.0f / 254, &dc);
+    std::vector<SRRPeriod> series(100000);
+    for (size_t i = 0; i < series.size(); ++i)
+        series[i] = SRRPeriod{static_cast<int32_t>(600 + (i * 37) % 600), static_cast<int32_t>(600 + (i * 53) % 600)};
+    std::vector<uint8_t> marks;
+    for (auto _ : state) {
+        marks.assign(marks.size(), 0);
+        painter.DrawScatterPoints(RECT{200, 200, 2200, 2200}, series, 0, 0, 1.0f, 1.0f, marks, nullptr);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(series.size()));
+}
+BENCHMARK(BM_DayScatterAt600Dpi)->Unit(benchmark::kMillisecond);
+
+// The waterfall of a day of segment spectra (288 segments) in one column of the 3-D page at
+// 600 dpi, landscape, hidden parts filled.
+void BM_DaySpectrumWaterfallAt600Dpi(benchmark::State& state)
+{
+    FillDay();
+    CHolterVectorData<HHRV_Out_Parameter>* results = CHolterDataManager::GetInstance()->GetHRVRst();
+    std::vector<HHRV_Out_Parameter*> segments;
+    for (int i = 0; i < results->GetSize(); ++i) {
+        HHRV_Out_Parameter* r = nullptr;
+        if (!results->GetAt(i, nullptr, &r)) continue;
+        segments.push_back(r);
+        for (HHRV_Spectrum_para* s : {&r->Fredomain.Welch, &r->Fredomain.AR}) {
+            s->Count = 129;
+            for (int j = 0; j < s->Count; ++j) {
+                s->Freq[j] = static_cast<float>(j) * 4.0f / 1024;
+                s->PSD[j] = static_cast<float>((j * 7 + i) % 50);
+            }
+            s->PSDMax = 50;
+        }
+    }
+    QImage image(7016, 4961, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    platform::ui::DeviceContext dc(&image);
+    CReportPainter painter(600.0f / 254, &dc);
+    const ChartAxes axes = SpectrumAxes(50);
+    const int pair[2] = {1000, 900};
+    const platform::ui::LogPen pen{platform::ui::PS_SOLID, 3, RGB(0, 0, 0xFF)};
+    for (auto _ : state)
+        painter.DrawSpectrumWaterfall(RECT{200, 600, 3000, 4700}, segments, 1, pen, pair, axes);
+    state.SetItemsProcessed(state.iterations() * results->GetSize());
+}
+BENCHMARK(BM_DaySpectrumWaterfallAt600Dpi)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -87,6 +87,18 @@ inline std::vector<std::string> GraphTableSubHeaders()
     return sub;
 }
 
+// Axes of one range, step and no decimals on both sides (the scatter plots of the HRV pages).
+inline ChartAxes SquareAxes(float minimum, float maximum, float step, const char* xTitle, const char* yTitle)
+{
+    ChartAxes axes;
+    axes.XMin = axes.YMin = minimum;
+    axes.XMax = axes.YMax = maximum;
+    axes.XStep = axes.YStep = step;
+    axes.XTitle = xTitle;
+    axes.YTitle = yTitle;
+    return axes;
+}
+
 // The page's scale, transparent text and furniture; the body rectangle, or false when the page
 // cannot be drawn.
 inline bool OpenPage(CDC* pDC, CPrintInfo* pInfo, unsigned titleId, CReportPainter& painter, RECT& body)

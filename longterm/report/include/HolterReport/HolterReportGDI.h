@@ -54,6 +54,28 @@ public:
     long PrintFullView(CDC* pDC, CPrintInfo* pInfo, int fragment) override;
     long PrintECGReport(CDC* pDC, CPrintInfo* pInfo, int start, float speed, float gain, bool paceMarks) override;
 
+    // The HRV time-domain pages: the whole recording's heart-rate, SDNN, RMSSD and pNN50 trends,
+    // histograms and table; and one 5-minute segment's heart-rate trend, histograms, table and
+    // conclusion box (-1 shows the whole recording's table). 0.
+    long PrintHRVTDReport(CDC* pDC, CPrintInfo* pInfo, int segment) override;
+    long PrintHRVTDReport(CDC* pDC, CPrintInfo* pInfo) override;
+    // The HRV frequency-domain pages: the whole recording's spectra, scatter plots and table; and
+    // one segment's heart-rate trend, band-coloured spectra, tables and conclusion box. 0.
+    long PrintHRVFDReport(CDC* pDC, CPrintInfo* pInfo, int segment) override;
+    long PrintHRVFDReport(CDC* pDC, CPrintInfo* pInfo) override;
+    // The HRV nonlinear page of one segment: heart-rate trend, scatter plots, DFA chart, table and
+    // conclusion box. 0.
+    long PrintHRVNLReport(CDC* pDC, CPrintInfo* pInfo, int segment) override;
+    // The HRV 3-D spectrum page (landscape): every segment's two spectra along the day; `fromView`
+    // non-zero gives the footer the second label. 0.
+    long PrintHRV3DReport(CDC* pDC, CPrintInfo* pInfo, int fromView) override;
+    // The HRV statistics list, page m_nCurPage - 1 (42 segments a page); the day/night page in its
+    // report form (mode non-zero: spectra and comparison tables) or view form (0: scatter plots
+    // and histograms); the sleep-risk table with its conclusion box. 0.
+    long PrintHRVStatics(CDC* pDC, CPrintInfo* pInfo) override;
+    long PrintSleepReport(CDC* pDC, CPrintInfo* pInfo, int mode) override;
+    long PrintSleepRiskReport(CDC* pDC, CPrintInfo* pInfo) override;
+
     // The blank record card handed to the patient (fill-in fields, 15 ruled diary rows, notes)
     // and the case's activity diary in a two-column table. 0.
     long PrintRecordCard(CDC* pDC, CPrintInfo* pInfo) override;

@@ -20,6 +20,7 @@
 #include <CaseRecords.h>
 #include <HolterBase/Kinds.h>
 #include <HolterContainers.h>
+#include <HolterEngine/HolterHRVDataManager.h>
 #include <HolterRecording/WaveData.h>
 #include <HolterResults.h>
 
@@ -118,6 +119,18 @@ inline constexpr int kTableHourRows = 25;
 // ST events a page of the ST list.
 inline constexpr int kSTEventsPerPage = 35;
 
+// The two scatter charts of an HRV page: titles (text ids), tick steps, whether the RR plot is
+// made square, and the series drawn in order on each.
+struct ScatterPairCharts {
+    unsigned RRTitle = 0;
+    unsigned DiffTitle = 0;
+    float RRStep = 400;
+    float DiffStep = 500;
+    int RRSquare = 0;
+    std::vector<const std::vector<SRRPeriod>*> RRSeries;
+    std::vector<const std::vector<SRRPeriod>*> DiffSeries;
+};
+
 // Direct drawing on a device context.
 class HOLTERREPORT_EXPORT CReportPainter {
 public:
@@ -196,6 +209,84 @@ public:
     // conclusion in 3.5, 3.5 and 3 of ten row units ((body height - 6 mm) / 10), 3 mm apart. 0.
     long DrawAFBody(const CPrintInfo* pInfo, const RECT& body, const std::map<int, int>& afMap, int afSeconds,
                     int afEvents, int flag);
+
+    // --- HRV pages ---
+    // Texts in a ruled grid of `columns` columns under a title row (text 0, centred): the other
+    // texts fill the rows column by column, (count - 1) / columns rows; with `fill` the first row
+    // and the first column are shaded light sky blue. -1 when there are no texts, else 0.
+    int DrawGridTable(const RECT& rect, const std::vector<std::string>& texts, int columns,
+                      const platform::ui::LogFont* titleFont, const platform::ui::LogFont* cellFont, bool fill);
+    // A power spectrum in `plot`: point i at (left + freq x sx, bottom - power x sy), raised to the
+    // top when above it. With `fill` every piece stands on vertical lines in the colour of its
+    // band (red below VLF, yellow below LF, blue below HF, green from HF up; the HRV settings'
+    // limits). Nothing for fewer than two points. 0.
+    long DrawSpectrumCurve(const RECT& plot, const float* freq, const float* power, int count, float sx, float sy,
+                           const platform::ui::LogPen& pen, bool fill);
+    // Scatter marks (short red strokes) of `series` in `plot`, from (xmin, ymin) at sx, sy pixels
+    // per ms; each millisecond cell of `marks` (kScatterSide x kScatterSide, shared by the series
+    // of one chart) is drawn once. With `counters` every point is counted in its quadrant, in the
+    // order A(-,+), B(+,+), D(+,-), C(-,-); the origin counts nowhere. 1 when the series is empty.
+    long DrawScatterPoints(const RECT& plot, const std::vector<SRRPeriod>& series, int xmin, int ymin, float sx,
+                           float sy, std::vector<uint8_t>& marks, int* counters);
+    // The RR scatter plot (0..2000 ms) in `rr` and the RR-difference scatter plot (-1000..1000 ms,
+    // square) with its quadrant shares in `diff`; each chart's series share its marks. 0.
+    long DrawScatterPair(RECT rr, RECT diff, const ScatterPairCharts& charts, const platform::ui::LogFont* titleFont,
+                         const platform::ui::LogFont* labelFont, const platform::ui::LogBrush* brush);
+    // The quadrant shares ("%.2f%%" of all counted points, 0.00 % when none was counted) with
+    // their labels in the four corners of `plot`. 0.
+    long DrawQuadrantLabels(const RECT& plot, const int* counters);
+    // The HRV parameter table in `block`, with the conclusion box under it when asked. 0.
+    long DrawHRVTable(const RECT& block, int columns, const std::vector<std::string>& texts, int withConclusion);
+    // The whole recording's two spectra over its RR and RR-difference scatter plots. 0.
+    long DrawFrequencyOverview(const RECT& block);
+    // The two spectra of 5-minute segment `segment` with band colours; 1 (nothing drawn) when it
+    // has no valid frequency result.
+    long DrawSegmentSpectra(const RECT& block, int segment);
+    // The segment's two spectrum tables side by side over the conclusion box. 0.
+    long DrawSpectrumTables(const RECT& block, const std::vector<std::string>& first,
+                            const std::vector<std::string>& second);
+    // The segment's RR and RR-difference scatter plots over its DFA chart; 1 (no DFA chart) when
+    // the segment has no valid nonlinear result.
+    long DrawNonlinearCharts(const RECT& block, int segment);
+    // The DFA points (the first k stored) and the two fitted lines (green, yellow) on `axes`. 0.
+    long DrawDFAChart(const RECT& rect, const TrendChartFonts& fonts, const ChartAxes& axes,
+                      const HHRV_Nonlinear_para& result);
+    // The segment's nonlinear table in `table` and the conclusion box in `box`. 0.
+    long DrawNonlinearTable(const RECT& table, const RECT& box, int segment);
+    // The 3-D spectrum page's two columns (first and second spectrum of every segment result); 1
+    // when there are no results.
+    long DrawSpectrum3D(const RECT& content, const CPrintInfo* pInfo);
+    // Title, front spectrum axes and the rising 25-label time axis of one column; `column`
+    // becomes the plot column and `pair` the depth width and the front plot height. 0.
+    long DrawSpectrum3DAxes(RECT& column, const ChartAxes& axes, const TrendChartFonts& fonts, int pair[2],
+                            const std::string& title, float angle);
+    // The spectra of the results (at most a day of them; `which` 1 the first spectrum, 0 the
+    // second), farthest first, each hiding the parts of the farther ones above its back line. 1
+    // when there are no results.
+    long DrawSpectrumWaterfall(const RECT& column, const std::vector<HHRV_Out_Parameter*>& results, int which,
+                               const platform::ui::LogPen& pen, const int pair[2], const ChartAxes& axes);
+    // The sleep page's report form: the first (upper row) and second spectra of the whole
+    // recording, the day and the night; then the two day/night comparison tables, shaded. 0.
+    long DrawSleepSpectra(const RECT& block);
+    long DrawSleepParamTables(const RECT& block);
+    // The sleep page's view form: day and night RR and RR-difference scatter plots over their
+    // NN-interval and NN-difference histograms (red bars, black on a real print without colour). 0.
+    long DrawSleepRRCharts(const RECT& block, const CPrintInfo* pInfo);
+    // The framed sleep-risk table over the conclusion box. 0.
+    long DrawSleepRiskBody(const RECT& block);
+    // The risk texts: the title, then four columns of (count - 1) / 4 rows (the first two units
+    // wide), ruled under every cell but the first in the last two columns. 0.
+    long DrawRiskTable(const RECT& table, const std::vector<std::string>& texts,
+                       const platform::ui::LogFont* titleFont, const platform::ui::LogFont* cellFont);
+    // One value per 5-minute segment as a curve over the 25-hour axis of a trend band, from
+    // `startMinute` into the first hour; values outside the range lie on the band's edge. 1 when
+    // there are no values.
+    long DrawSegmentCurve(const RECT& band, int minValue, int maxValue, const std::vector<float>& values,
+                          int startMinute);
+    // NN-interval and NN-difference histograms side by side (whole-recording or segment axes):
+    // red bars, black on a real print to a printer without colour. 0.
+    long DrawRRHistograms(const CPrintInfo* pInfo, const RECT& block, const std::map<int, int>& intervals,
+                          const std::map<int, int>& differences, int wholeRecording);
 
     // --- the summary page ---
     // The page frame with the hospital header (and its logo) in place of the title bar and no
@@ -478,6 +569,18 @@ HOLTERREPORT_EXPORT QImage LoadSignatureImage(std::string* path = nullptr);
 // A page title text whose backslashes mark line breaks: the part before the first backslash and
 // the part after the last one joined by CR LF (the middle parts are dropped).
 HOLTERREPORT_EXPORT std::string JoinBandTitle(const std::string& text);
+
+// Side of the duplicate-mark array of a scatter chart: one cell per millisecond of a 2000 ms range.
+inline constexpr int kScatterSide = 2001;
+
+// The top of a power-spectrum axis for the largest power P: with c = ceil(P), 10 up to c = 9,
+// 100 for c from 10 to 99, else the next whole hundred above c.
+HOLTERREPORT_EXPORT int SpectrumAxisMax(float largest);
+// The axes of a power spectrum: 0 to 0.5 Hz every 0.1 Hz (one decimal), 0 to M in five steps.
+HOLTERREPORT_EXPORT ChartAxes SpectrumAxes(float largest);
+// The DFA axes: each range one beyond the smallest and largest of the k points drawn, in four
+// steps, one decimal, the x title carrying both exponents.
+HOLTERREPORT_EXPORT ChartAxes DFAAxes(const HHRV_Nonlinear_para& result);
 
 // The stamp a really printed page leaves: the current time (whole seconds) as the print date of
 // the open case.

@@ -1,0 +1,649 @@
+// The shared HRV drawing and the HRV time- and frequency-domain pages: the spectrum axis rule,
+// band colours at the band limits, deduplicated scatter marks and quadrant counts, the text grid,
+// per-segment curves, and the pages on synthetic HRV results (checked through the recording
+// paint device, with a render of each kept as a PNG).
+#include "ReportTestSupport.h"
+
+#include <HolterReport/DataManager.h>
+#include <HolterReport/HolterReportGDI.h>
+#include <HolterReport/ReportPainter.h>
+
+#include <HolterCases/PatientManager.h>
+#include <HolterEngine/HolterDataManager.h>
+#include <HolterEngine/HolterHRVDataManager.h>
+#include <platform/ui/DeviceContext.h>
+
+#include <RecordingPaintDevice.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace reporttest;
+using platform::ui::DeviceContext;
+
+namespace {
+
+constexpr int kRate = 128;
+
+class HRVPages : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetStore();
+        OpenCase(1, "/data/case/case.dat");
+        ClearHrv();
+        WriteLanguage({{49517, "TD whole"},
+                       {49518, "TD segment"},
+                       {49524, "FD whole"},
+                       {49525, "FD segment"},
+                       {49540, "Conclusion"},
+                       {43553, "Hz"},
+                       {12569, "Whole recording"},
+                       {12662, "SDNN index"}});
+        m_dc.SetBkMode(platform::ui::TRANSPARENT);
+    }
+    void TearDown() override
+    {
+        ClearHrv();
+        ResetStore();
+        WriteLanguage();
+    }
+    static void ClearHrv()
+    {
+        CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
+        *hrv = CHolterHRVDataManager();
+    }
+    // An hour record starting `minutes` after midnight-relative sample 0 of the case.
+    static void AddHour(int index, int offsetMinutes = 0)
+    {
+        SHourHRInfo hour;
+        hour.Position = (index * 3600 + offsetMinutes * 60) * kRate;
+        hour.Beats = 4000;
+        hour.MeanHR = 70;
+        CHolterDataManager::GetInstance()->GetHRHourInfo()->Add(hour);
+    }
+    // A 5-minute result whose spectra peak at `peak` ms^2 and whose time domain reads `sdnn`.
+    static void AddResult(float peak, float sdnn = 40)
+    {
+        HHRV_Out_Parameter r{};
+        r.Timedomain.SDNN = sdnn;
+        r.Timedomain.RMSSD = sdnn / 2;
+        r.Timedomain.pNN50 = 10;
+        for (HHRV_Spectrum_para* s : {&r.Fredomain.Welch, &r.Fredomain.AR}) {
+            s->Count = 129;  // up to 0.5 Hz
+            for (int i = 0; i < s->Count; ++i) {
+                s->Freq[i] = static_cast<float>(i) * 4.0f / 1024;
+                s->PSD[i] = peak * std::exp(-std::pow((s->Freq[i] - 0.1f) / 0.03f, 2.0f));
+            }
+            s->PSDMax = peak;
+        }
+        r.Fredomain.FreqCount = 513;
+        CHolterDataManager::GetInstance()->GetHRVRst()->Add(r);
+    }
+    static int Count(const RecordingPaintDevice& page, const QString& text)
+    {
+        const std::vector<QString> texts = page.Texts();
+        return static_cast<int>(std::count(texts.begin(), texts.end(), text));
+    }
+    std::vector<RecordedOp> LinesOf(const QColor& colour) const
+    {
+        std::vector<RecordedOp> lines;
+        for (const RecordedOp& op : m_page.OfKind(RecordedOp::Line))
+            if (op.pen.color() == colour) lines.push_back(op);
+        return lines;
+    }
+    RecordingPaintDevice m_page{kA4Width600, kA4Height600, kDpi600};
+    DeviceContext m_dc{&m_page};
+    CReportPainter m_painter{1.0f, &m_dc};
+    CHolterReportGDI m_pages;
+};
+
+TEST(HRVSpectrumAxis, TopFollowsTheCeilingOfTheLargestPower)
+{
+    // c = ceil(P): up to 9 -> 10, 10..99 -> 100, else the next hundred above c. A largest power
+    // of 9.2 has c = 10 and so takes the 0..100 axis.
+    const struct {
+        float largest;
+        int top;
+    } cases[] = {{0.0f, 10},   {8.7f, 10},    {9.0f, 10},    {9.2f, 100},   {99.0f, 100},
+                 {99.6f, 200}, {100.0f, 200}, {150.0f, 200}, {250.0f, 300}, {1234.5f, 1300}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SpectrumAxisMax(c.largest), c.top) << c.largest;
+        const ChartAxes axes = SpectrumAxes(c.largest);
+        EXPECT_EQ(axes.YMax, static_cast<float>(c.top));
+        EXPECT_FLOAT_EQ(axes.YStep, c.top / 5.0f);
+        EXPECT_FLOAT_EQ(axes.XMax, 0.5f);
+        EXPECT_EQ(axes.YTitle, "PSD(ms*ms)");
+    }
+}
+
+TEST_F(HRVPages, BandColourIsTheFirstLimitTheFrequencyLiesBelow)
+{
+    // Defaults 0.04, 0.15, 0.4 Hz: the band line of point i takes the colour of freq[i].
+    const float freq[] = {0.0f, 0.02f, 0.04f, 0.1f, 0.15f, 0.3f, 0.4f, 0.45f};
+    const float power[] = {5, 5, 5, 5, 5, 5, 5, 5};
+    const RECT plot{100, 100, 1100, 600};
+    const platform::ui::LogPen black{platform::ui::PS_SOLID, 2, RGB(0, 0, 0)};
+    m_painter.DrawSpectrumCurve(plot, freq, power, 8, 2000, 10, black, true);
+    std::vector<QColor> colours;
+    for (const RecordedOp& op : m_page.OfKind(RecordedOp::Line))
+        if (op.pen.color() != QColor(Qt::black)) colours.push_back(op.pen.color());
+    const std::vector<QColor> expected{QColor(255, 0, 0), QColor(255, 255, 0), QColor(255, 255, 0), QColor(0, 0, 255),
+                                       QColor(0, 0, 255), QColor(0, 255, 0),   QColor(0, 255, 0)};
+    EXPECT_EQ(colours, expected);
+    EXPECT_EQ(LinesOf(Qt::black).size(), 7u);
+
+    // Without the fill only the curve; a power above the axis is raised to the plot's top.
+    m_page.Clear();
+    const float tall[] = {5, 500, 5, 5, 5, 5, 5, 5};
+    m_painter.DrawSpectrumCurve(plot, freq, tall, 8, 2000, 10, black, false);
+    const std::vector<RecordedOp> curve = LinesOf(Qt::black);
+    ASSERT_EQ(curve.size(), 7u);
+    EXPECT_EQ(m_page.OfKind(RecordedOp::Line).size(), 7u);
+    EXPECT_DOUBLE_EQ(std::min(curve[0].line.y1(), curve[0].line.y2()), 100.0);
+    m_page.Clear();
+    m_painter.DrawSpectrumCurve(plot, freq, power, 1, 2000, 10, black, true);
+    EXPECT_TRUE(m_page.Ops().empty());
+}
+
+TEST_F(HRVPages, ScatterDrawsEachCellOnceAndCountsQuadrants)
+{
+    const RECT plot{0, 0, 2000, 2000};
+    std::vector<uint8_t> marks;
+    int counters[4] = {0, 0, 0, 0};
+    // Same pair twice, the origin, then A, B, B, D, C and the axes' borders.
+    const std::vector<SRRPeriod> diffs{{-20, 30}, {-20, 30}, {0, 0},  {40, 50}, {10, 10},
+                                       {30, -5},  {-7, -9},  {-5, 0}, {0, -4}};
+    EXPECT_EQ(m_painter.DrawScatterPoints(plot, diffs, -1000, -1000, 1.0f, 1.0f, marks, counters), 0);
+    // A: (-20,30) twice, (-5,0); B: (40,50), (10,10); D: (30,-5); C: (-7,-9), (0,-4).
+    EXPECT_EQ(counters[0], 3);
+    EXPECT_EQ(counters[1], 2);
+    EXPECT_EQ(counters[2], 1);
+    EXPECT_EQ(counters[3], 2);
+    const std::vector<RecordedOp> strokes = LinesOf(Qt::red);
+    EXPECT_EQ(strokes.size(), diffs.size() - 1);  // the repeated pair once; the origin drawn
+    const bool originDrawn = std::any_of(strokes.begin(), strokes.end(), [](const RecordedOp& op) {
+        return std::lround((op.line.x1() + op.line.x2()) / 2) == 1000 && std::lround(op.line.y1()) == 1000;
+    });
+    EXPECT_TRUE(originDrawn);
+
+    // A later series of the same chart shares the marks; an empty one draws nothing.
+    m_page.Clear();
+    EXPECT_EQ(m_painter.DrawScatterPoints(plot, {{-20, 30}}, -1000, -1000, 1.0f, 1.0f, marks, nullptr), 0);
+    EXPECT_TRUE(m_page.Ops().empty());
+    EXPECT_EQ(m_painter.DrawScatterPoints(plot, {}, -1000, -1000, 1.0f, 1.0f, marks, nullptr), 1);
+    // Points at the axis minimum or beyond the range are not drawn.
+    EXPECT_EQ(m_painter.DrawScatterPoints(plot, {{0, 500}, {2001, 500}, {-3, 500}}, 0, 0, 1.0f, 1.0f, marks, nullptr),
+              0);
+    EXPECT_TRUE(m_page.Ops().empty());
+}
+
+TEST_F(HRVPages, QuadrantLabelsShowSharesAboveAAndBAndBelowDAndC)
+{
+    const RECT plot{0, 0, 2000, 2000};
+    const int counters[4] = {1, 2, 1, 0};
+    m_painter.DrawQuadrantLabels(plot, counters);
+    const RecordedOp* shareA = m_page.FindText("25.00%");
+    const RecordedOp* labelA = m_page.FindText("A(-,+)");
+    const RecordedOp* labelD = m_page.FindText("D(+,-)");
+    ASSERT_TRUE(shareA && labelA && labelD);
+    EXPECT_LT(shareA->at.y(), labelA->at.y());
+    EXPECT_LT(labelA->at.x(), 1000);
+    EXPECT_GT(labelD->at.y(), 1000);
+    EXPECT_EQ(Count(m_page, "50.00%"), 1);
+    EXPECT_EQ(Count(m_page, "0.00%"), 1);
+
+    // No counted point reads 0.00 % everywhere.
+    m_page.Clear();
+    const int none[4] = {0, 0, 0, 0};
+    m_painter.DrawQuadrantLabels(plot, none);
+    EXPECT_EQ(Count(m_page, "0.00%"), 4);
+}
+
+TEST_F(HRVPages, GridTableFillsRowsColumnByColumn)
+{
+    std::vector<std::string> texts{"Title"};
+    for (int i = 1; i <= 31; ++i)  // the 31st text is past 3 rows x 10 columns and not shown
+        texts.push_back("t" + std::to_string(i));
+    const RECT rect{0, 0, 1000, 400};  // rows of 100, columns of 100
+    EXPECT_EQ(m_painter.DrawGridTable(rect, texts, 10, nullptr, nullptr, true), 0);
+    const RecordedOp* t1 = m_page.FindText("t1");
+    const RecordedOp* t3 = m_page.FindText("t3");
+    const RecordedOp* t4 = m_page.FindText("t4");
+    const RecordedOp* title = m_page.FindText("Title");
+    ASSERT_TRUE(t1 && t3 && t4 && title);
+    EXPECT_EQ(m_page.FindText("t31"), nullptr);
+    EXPECT_LT(title->at.y(), 100);
+    EXPECT_GT(t1->at.y(), 100);
+    EXPECT_LT(t1->at.y(), 200);
+    EXPECT_GT(t3->at.y(), 300);  // third row
+    EXPECT_NEAR(t4->at.y(), t1->at.y(), 1);
+    EXPECT_NEAR(t4->at.x() - t1->at.x(), 100, 1);  // second column
+    // The shaded first row and first column.
+    std::vector<QRectF> shaded;
+    for (const RecordedOp& op : m_page.OfKind(RecordedOp::Rect))
+        if (op.FillOnly() && op.brush.color() == QColor(0x87, 0xCE, 0xFA)) shaded.push_back(op.rect);
+    EXPECT_EQ(shaded, (std::vector<QRectF>{QRectF(0, 100, 1000, 100), QRectF(0, 100, 100, 300)}));
+
+    m_page.Clear();
+    EXPECT_EQ(m_painter.DrawGridTable(rect, {}, 10, nullptr, nullptr, true), -1);
+    EXPECT_TRUE(m_page.Ops().empty());
+}
+
+TEST_F(HRVPages, SegmentCurveStartsAtItsMinuteAndStaysInTheBand)
+{
+    // 1500 pixels over 25 hours: one pixel a minute, five between segments.
+    const RECT band{100, 1000, 1600, 1100};
+    EXPECT_EQ(m_painter.DrawSegmentCurve(band, 0, 100, {}, 37), 1);
+    EXPECT_EQ(m_painter.DrawSegmentCurve(band, 0, 100, {50, 100, -5, 250}, 37), 0);
+    const std::vector<RecordedOp> lines = LinesOf(Qt::black);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_DOUBLE_EQ(lines[0].line.x1(), 137.0);
+    EXPECT_DOUBLE_EQ(lines[0].line.y1(), 1050.0);
+    EXPECT_DOUBLE_EQ(lines[0].line.x2(), 142.0);
+    EXPECT_DOUBLE_EQ(lines[0].line.y2(), 1000.0);  // 100 on the top edge
+    EXPECT_DOUBLE_EQ(lines[1].line.y2(), 1100.0);  // a negative value on the bottom edge
+    EXPECT_DOUBLE_EQ(lines[2].line.y2(), 1000.0);  // above the range on the top edge
+}
+
+TEST_F(HRVPages, TimeDomainCurvesStartAtTheFirstHoursMinute)
+{
+    AddHour(1, 37);  // 09:37
+    for (int k = 0; k < 3; ++k)
+        AddResult(50, 250);  // SDNN 250: the middle of its 0..500 band
+    CPrintInfo info = PageInfo(kA4Width600, kA4Height600);
+    RECT C = info.m_rectDraw;
+    {
+        CReportPainter painter(CHolterReportGDI::GetLoMetric(&m_dc), &m_dc);
+        painter.DrawPageFrame(C, "", &info, kFramePatientBlock);
+    }
+    m_page.Clear();
+    m_pages.PrintHRVTDReport(&m_dc, &info);
+    const float s = CHolterReportGDI::GetLoMetric(&m_dc);
+    const int left = C.left + static_cast<int>(200 * s) + static_cast<int>(80 * s);
+    const float perMinute = static_cast<float>(C.right - left) / 25 / 60;
+    // The SDNN curve: two flat five-minute pieces, the first from minute 37 of the first hour.
+    std::vector<QLineF> flat;
+    for (const RecordedOp& op : LinesOf(Qt::black))
+        if (op.line.dy() == 0 && std::abs(op.line.dx() - 5 * perMinute) <= 1.0) flat.push_back(op.line);
+    ASSERT_GE(flat.size(), 2u);
+    EXPECT_NEAR(flat[0].x1(), left + static_cast<int>(37 * perMinute), 1.0);
+}
+
+TEST_F(HRVPages, TimeDomainPagesWithoutHourRecordsShowTheFrameAlone)
+{
+    AddResult(50);
+    CPrintInfo info = PageInfo(kA4Width600, kA4Height600);
+    m_pages.PrintHRVTDReport(&m_dc, &info);
+    EXPECT_NE(m_page.FindText("TD whole"), nullptr);
+    EXPECT_EQ(m_page.FindText("RR(n) ms"), nullptr);
+    m_page.Clear();
+    m_pages.PrintHRVTDReport(&m_dc, &info, 0);
+    EXPECT_EQ(m_page.FindText("RR(n) ms"), nullptr);
+    m_page.Clear();
+    m_pages.PrintHRVFDReport(&m_dc, &info, 0);
+    EXPECT_EQ(m_page.FindText("PSD(ms*ms)"), nullptr);
+}
+
+TEST_F(HRVPages, SegmentPageOfSegmentMinusOneShowsTheWholeRecordingTable)
+{
+    AddHour(0);
+    AddResult(50);
+    AddResult(50);
+    std::vector<std::string> whole, first;
+    CHolterHRVDataManager::GetInstance()->GetTimeDomain(whole, -1);
+    CHolterHRVDataManager::GetInstance()->GetTimeDomain(first, 0);
+    // A text of the whole recording's table that the first segment's table lacks.
+    std::string own;
+    for (const std::string& text : whole)
+        if (!text.empty() && std::find(first.begin(), first.end(), text) == first.end()) own = text;
+    ASSERT_FALSE(own.empty());
+    CPrintInfo info = PageInfo(kA4Width600, kA4Height600);
+    m_pages.PrintHRVTDReport(&m_dc, &info, -1);
+    EXPECT_NE(m_page.FindText(QString::fromStdString(own)), nullptr);
+    EXPECT_NE(m_page.FindText("RR(n) ms"), nullptr);
+    EXPECT_NE(m_page.FindText("Conclusion"), nullptr);  // the conclusion box
+    // A segment past the results: no table, the box still drawn.
+    m_page.Clear();
+    m_pages.PrintHRVTDReport(&m_dc, &info, 7);
+    EXPECT_EQ(m_page.FindText(QString::fromStdString(own)), nullptr);
+    EXPECT_NE(m_page.FindText("Conclusion"), nullptr);
+}
+
+TEST_F(HRVPages, HistogramBarsTurnBlackOnlyOnARealPrintWithoutColour)
+{
+    AddHour(0);
+    AddResult(50);
+    CHolterHRVDataManager::GetInstance()->GetNNIntvalData()[102] = 3000;  // 800 ms
+    // The bars of a preview (red), then the same bars on a colour and a monochrome printer.
+    auto barsOf = [&](bool preview, bool colour, const QColor& bar) {
+        m_page.Clear();
+        CPrintInfo info = PageInfo(kA4Width600, kA4Height600, 1, 1, preview);
+        info.m_bColor = colour;
+        m_pages.PrintHRVTDReport(&m_dc, &info);
+        std::vector<QLineF> lines;
+        for (const RecordedOp& op : LinesOf(bar))
+            lines.push_back(op.line);
+        for (const RecordedOp& op : m_page.OfKind(RecordedOp::Rect))
+            if (op.FillOnly() && op.brush.color() == bar)
+                lines.push_back(QLineF(op.rect.topLeft(), op.rect.bottomRight()));
+        return lines;
+    };
+    const std::vector<QLineF> preview = barsOf(true, false, Qt::red);
+    ASSERT_FALSE(preview.empty());
+    EXPECT_EQ(barsOf(false, true, Qt::red), preview);
+    EXPECT_TRUE(barsOf(false, false, Qt::red).empty());
+    const std::vector<QLineF> mono = barsOf(false, false, Qt::black);
+    for (const QLineF& bar : preview)
+        EXPECT_NE(std::find(mono.begin(), mono.end(), bar), mono.end());
+}
+
+TEST_F(HRVPages, FrequencyPagesDrawSpectraScatterAndTables)
+{
+    AddHour(0);
+    AddResult(150);
+    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
+    HHRV_Out_Parameter* first = nullptr;
+    ASSERT_TRUE(CHolterDataManager::GetInstance()->GetHRVRst()->GetAt(0, nullptr, &first));
+    hrv->GetTotalResult() = *first;
+    hrv->GetRRPeriod_N() = {{800, 810}, {800, 810}, {900, 880}};
+    hrv->GetRRDiff_N() = {{10, -10}, {-20, 5}, {0, 0}};
+    CPrintInfo info = PageInfo(kA4Width600, kA4Height600);
+    m_pages.PrintHRVFDReport(&m_dc, &info);
+    EXPECT_NE(m_page.FindText("FD whole"), nullptr);
+    EXPECT_EQ(Count(m_page, "PSD(ms*ms)"), 2);
+    EXPECT_EQ(Count(m_page, "160"), 2);      // a peak of 150 takes the 0..200 axis (labels every 40)
+    EXPECT_EQ(LinesOf(Qt::red).size(), 5u);  // two RR marks (one repeated) and three differences
+    EXPECT_EQ(Count(m_page, "50.00%"), 2);   // A and D; the origin counts nowhere
+    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRVFDReport(dc, i); }, 2480, 3508,
+                                300, QStringLiteral("hrv_fd_whole")),
+              3000);
+
+    m_page.Clear();
+    m_pages.PrintHRVFDReport(&m_dc, &info, 0);
+    EXPECT_EQ(Count(m_page, "PSD(ms*ms)"), 2);
+    EXPECT_FALSE(LinesOf(QColor(0, 0, 255)).empty());  // band lines under the segment spectra
+    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRVFDReport(dc, i, 0); }, 2480,
+                                3508, 300, QStringLiteral("hrv_fd_segment")),
+              3000);
+    // A segment without a valid result: no spectra, the tables' box still drawn.
+    m_page.Clear();
+    m_pages.PrintHRVFDReport(&m_dc, &info, 5);
+    EXPECT_EQ(Count(m_page, "PSD(ms*ms)"), 0);
+    EXPECT_NE(m_page.FindText("Conclusion"), nullptr);
+}
+
+TEST_F(HRVPages, TimeDomainPagesRender)
+{
+    AddHour(0, 37);
+    AddHour(1, 37);
+    for (int k = 0; k < 24; ++k)
+        AddResult(60, 30.0f + static_cast<float>(k));
+    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
+    for (int key = 90; key < 120; ++key) {
+        hrv->GetNNIntvalData()[key] = (key - 85) * 200;
+        hrv->GetSrtNNIntvalData()[key] = key - 85;
+    }
+    for (int key = 118; key < 138; ++key) {
+        hrv->GetNNDiffirenceData()[key] = 5000;
+        hrv->GetSrtNNDiffirenceData()[key] = 100;
+    }
+    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRVTDReport(dc, i); }, 2480, 3508,
+                                300, QStringLiteral("hrv_td_whole")),
+              3000);
+    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRVTDReport(dc, i, 3); }, 2480,
+                                3508, 300, QStringLiteral("hrv_td_segment")),
+              3000);
+}
+
+// A DFA result of k points with ln n evenly from 1.39 to 4.16; entries past k are stale.
+HHRV_Nonlinear_para DfaResult(int k)
+{
+    HHRV_Nonlinear_para r{};
+    r.DFA_Count = k;
+    r.DFA_Alpha1 = 1.234f;
+    r.DFA_Alpha2 = 0.876f;
+    for (int i = 0; i < kDfaSizes; ++i) {
+        const bool stale = i >= k;
+        r.DFA_LogN[i] = stale ? 9.0f : 1.39f + (4.16f - 1.39f) * static_cast<float>(i) / static_cast<float>(k - 1);
+        r.DFA_LogF[i] = stale ? 0.0f : 2.0f + 0.5f * r.DFA_LogN[i];
+    }
+    const float lines[8] = {1.39f, 2.5f, 2.7f, 3.25f, 2.6f, 4.16f, 3.3f, 4.08f};
+    std::copy(lines, lines + 8, r.DFA_Lines);
+    return r;
+}
+
+TEST(HRVDfaAxes, SpanTheDrawnPointsOnePastEachEnd)
+{
+    for (int k : {kDfaSizes, 20}) {
+        const ChartAxes axes = DFAAxes(DfaResult(k));
+        EXPECT_NEAR(axes.XMin, 0.39f, 1e-5) << k;
+        EXPECT_NEAR(axes.XMax, 5.16f, 1e-5) << k;  // the stale 9.0 entries are left out
+        EXPECT_NEAR(axes.XStep, 1.1925f, 1e-5) << k;
+        EXPECT_NEAR(axes.YMin, 2.0f + 0.5f * 1.39f - 1, 1e-5) << k;
+        EXPECT_NEAR(axes.YMax, 2.0f + 0.5f * 4.16f + 1, 1e-5) << k;
+        EXPECT_EQ(axes.XTitle, "ln(n)(beats)\nDFA:alpha1   1.23,   DFA:alpha2   0.88");
+        EXPECT_EQ(axes.YTitle, "ln(F(n)");
+    }
+}
+
+TEST_F(HRVPages, NonlinearPageDrawsKDfaPointsInsideThePlot)
+{
+    WriteLanguage({{49526, "NL segment"}, {49540, "Conclusion"}});
+    AddHour(0);
+    AddResult(50);
+    HHRV_Out_Parameter* first = nullptr;
+    ASSERT_TRUE(CHolterDataManager::GetInstance()->GetHRVRst()->GetAt(0, nullptr, &first));
+    first->Nonlinear = DfaResult(20);
+    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
+    hrv->GetSrtRRPeriod_N() = {{800, 800}, {800, 800}, {800, 800}};
+    hrv->GetSrtRRDiff_N() = {{0, 0}, {0, 0}};
+    CPrintInfo info = PageInfo(kA4Width600, kA4Height600);
+    m_pages.PrintHRVNLReport(&m_dc, &info, 0);
+    EXPECT_NE(m_page.FindText("NL segment"), nullptr);
+    EXPECT_EQ(m_page.OfKind(RecordedOp::Ellipse).size(), 20u);
+    EXPECT_EQ(LinesOf(Qt::red).size(), 2u);  // one RR mark, one difference mark at the origin
+    EXPECT_EQ(Count(m_page, "0.00%"), 4);    // the origin counts nowhere
+    EXPECT_EQ(LinesOf(QColor(0, 255, 0)).size(), 1u);
+    EXPECT_EQ(LinesOf(QColor(255, 255, 0)).size(), 1u);
+    const RecordedOp* yTitle = m_page.FindText("ln(F(n)");
+    ASSERT_NE(yTitle, nullptr);
+    for (const RecordedOp& dot : m_page.OfKind(RecordedOp::Ellipse))
+        EXPECT_GT(dot.rect.top(), yTitle->at.y());
+    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRVNLReport(dc, i, 0); }, 2480,
+                                3508, 300, QStringLiteral("hrv_nl_segment")),
+              3000);
+    // No valid result: scatter, table box, no DFA chart.
+    m_page.Clear();
+    m_pages.PrintHRVNLReport(&m_dc, &info, 4);
+    EXPECT_TRUE(m_page.OfKind(RecordedOp::Ellipse).empty());
+    EXPECT_NE(m_page.FindText("Conclusion"), nullptr);
+}
+
+class HRV3DPage : public HRVPages {
+protected:
+    static constexpr int kWidth = kA4Height600;  // landscape
+    static constexpr int kHeight = kA4Width600;
+    static void StartAt(int hour, int minute)
+    {
+        CPatientManager* patient = CPatientManager::GetPatientInInstance();
+        SDiagnosisInfo info;
+        patient->GetDiagnosisInfo(info);
+        info.Record.BeginRecordTime = (int64_t{45292} << 32) | ((hour * 60 + minute) * 60 * 1000);
+        patient->SetDiagnosisInfo(info);
+    }
+    // The hour labels in drawing order.
+    std::vector<QString> HourLabels() const
+    {
+        std::vector<QString> labels;
+        for (const QString& text : m_page.Texts())
+            if (text.size() == 5 && text[2] == ':') labels.push_back(text);
+        return labels;
+    }
+};
+
+TEST_F(HRV3DPage, TimeAxisStartsAtTheRecordingStartAndWrapsAtMidnight)
+{
+    StartAt(22, 40);
+    ASSERT_EQ(CDataManager::GetInstance()->GetBeginTime(), "22-40");
+    AddResult(150);
+    CPrintInfo info = PageInfo(kWidth, kHeight);
+    m_pages.PrintHRV3DReport(&m_dc, &info, 0);
+    const std::vector<QString> labels = HourLabels();
+    ASSERT_EQ(labels.size(), 50u);  // 25 a column
+    EXPECT_EQ(labels[0], "22:40");
+    EXPECT_EQ(labels[1], "23:40");
+    EXPECT_EQ(labels[2], "00:40");
+    EXPECT_EQ(labels[24], "22:40");
+    EXPECT_EQ(labels[25], "22:40");
+}
+
+TEST_F(HRV3DPage, OneSegmentDrawsItsCurveOnTheAxisOfTheLargestPeak)
+{
+    AddResult(150);
+    CPrintInfo info = PageInfo(kWidth, kHeight);
+    m_pages.PrintHRV3DReport(&m_dc, &info, 0);
+    EXPECT_EQ(Count(m_page, "160"), 2);                       // 0..200 in both columns
+    EXPECT_EQ(LinesOf(QColor(0, 0, 255)).size(), 2u * 128);   // segment 0's curves, 129 points each
+    EXPECT_TRUE(m_page.OfKind(RecordedOp::Polygon).empty());  // nothing lies behind it
+
+    // The largest peak of all segments sets the axis; a nearer segment hides the farther.
+    m_page.Clear();
+    AddResult(40);
+    AddResult(1234);
+    m_pages.PrintHRV3DReport(&m_dc, &info, 0);
+    EXPECT_EQ(Count(m_page, "160"), 0);
+    EXPECT_EQ(Count(m_page, "520"), 2);  // 0..1300 in steps of 260
+    EXPECT_FALSE(m_page.OfKind(RecordedOp::Polygon).empty());
+    EXPECT_EQ(LinesOf(QColor(0, 0, 255)).size(), 3u * 2 * 128);
+}
+
+TEST_F(HRV3DPage, MonochromePrinterDrawsTheWaterfallBlack)
+{
+    AddResult(50);
+    const struct {
+        bool preview;
+        bool colour;
+        size_t blue;
+    } cases[] = {{true, false, 256}, {false, true, 256}, {false, false, 0}};
+    for (const auto& c : cases) {
+        m_page.Clear();
+        CPrintInfo info = PageInfo(kWidth, kHeight, 1, 1, c.preview);
+        info.m_bColor = c.colour;
+        m_pages.PrintHRV3DReport(&m_dc, &info, 0);
+        EXPECT_EQ(LinesOf(QColor(0, 0, 255)).size(), c.blue) << c.preview << c.colour;
+    }
+}
+
+TEST_F(HRV3DPage, NoResultsLeaveTheFrameAndADayFillsTheColumn)
+{
+    CPrintInfo info = PageInfo(kWidth, kHeight);
+    m_pages.PrintHRV3DReport(&m_dc, &info, 0);
+    EXPECT_TRUE(HourLabels().empty());
+    for (int k = 0; k < 300; ++k)
+        AddResult(20.0f + static_cast<float>(k % 40));
+    m_page.Clear();
+    m_pages.PrintHRV3DReport(&m_dc, &info, 0);
+    // Nothing past the day: every curve stays inside the page's content.
+    for (const RecordedOp& op : LinesOf(QColor(0, 0, 255)))
+        EXPECT_GT(std::min(op.line.y1(), op.line.y2()), 0.0);
+    EXPECT_EQ(LinesOf(QColor(0, 0, 255)).size(), 288u * 2 * 128);
+    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRV3DReport(dc, i, 1); }, 3508,
+                                2480, 300, QStringLiteral("hrv_3d")),
+              3000);
+}
+
+TEST_F(HRVPages, RiskTableOf77TextsHas19RowsInFourColumns)
+{
+    std::vector<std::string> texts{"Risk"};
+    for (int i = 1; i < 77; ++i)
+        texts.push_back("r" + std::to_string(i));
+    const RECT table{0, 0, 5000, 2000};  // rows of 100, column unit 1000
+    m_painter.DrawRiskTable(table, texts, nullptr, nullptr);
+    const RecordedOp* first = m_page.FindText("r1");
+    const RecordedOp* last = m_page.FindText("r19");
+    const RecordedOp* next = m_page.FindText("r20");
+    const RecordedOp* mark = m_page.FindText("r58");
+    ASSERT_TRUE(first && last && next && mark);
+    EXPECT_NEAR(last->at.y() - first->at.y(), 18 * 100, 1);
+    EXPECT_NEAR(next->at.y(), first->at.y(), 1);
+    EXPECT_GT(next->at.x(), 2000);  // column 1 starts two units in
+    EXPECT_GT(mark->at.x(), 4000);
+    // Rules under every cell but the first of the last two columns.
+    EXPECT_EQ(m_page.OfKind(RecordedOp::Line).size(), 2u * 18);
+    m_page.Clear();
+    m_painter.DrawRiskTable(table, {"Risk", "a", "b"}, nullptr, nullptr);  // n = 0: the title only
+    EXPECT_EQ(m_page.Texts(), std::vector<QString>{"Risk"});
+}
+
+TEST_F(HRVPages, StatisticsPageTwoListsSegments42To83)
+{
+    WriteLanguage({{49528, "HRV statistics"}});
+    for (int k = 0; k < 90; ++k)
+        AddResult(50);
+    CPrintInfo info = PageInfo(kA4Width600, kA4Height600, 2, 3);
+    m_pages.PrintHRVStatics(&m_dc, &info);
+    EXPECT_NE(m_page.FindText("HRV statistics"), nullptr);
+    // 08:00 + 42 x 5 min = 11:30; segment 83 ends 08:00 + 84 x 5 min = 15:00.
+    EXPECT_NE(m_page.FindText("11:30 - 11:35"), nullptr);
+    EXPECT_NE(m_page.FindText("14:55 - 15:00"), nullptr);
+    EXPECT_EQ(m_page.FindText("11:25 - 11:30"), nullptr);
+    EXPECT_EQ(m_page.FindText("15:00 - 15:05"), nullptr);
+    EXPECT_EQ(m_pages.GetHRVStaticsPage(), 3);
+}
+
+TEST_F(HRVPages, SleepViewFormDrawsOnlyIntervalsOnItsAxis)
+{
+    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
+    // 156 ms and 1508 ms fall off the 200..1500 ms axis; 203 ms and 1398 ms stand on it.
+    hrv->GetDayNNIntvalData() = {{20, 5000}, {26, 5000}, {179, 5000}, {193, 5000}};
+    hrv->GetDaySeries()[RR_N] = {{800, 820}, {800, 820}};
+    hrv->GetNightSeries()[DIFF_N] = {{20, -20}};
+    const struct {
+        bool preview;
+        bool colour;
+        QColor bar;
+    } cases[] = {{true, false, Qt::red}, {false, false, Qt::black}};
+    for (const auto& c : cases) {
+        m_page.Clear();
+        CPrintInfo info = PageInfo(kA4Width600, kA4Height600, 1, 1, c.preview);
+        info.m_bColor = c.colour;
+        m_pages.PrintSleepReport(&m_dc, &info, 0);
+        std::vector<QRectF> bars;
+        for (const RecordedOp& op : m_page.OfKind(RecordedOp::Rect))
+            if (op.FillOnly() && op.brush.color() == c.bar && op.rect.width() < 100 && op.rect.height() > 50)
+                bars.push_back(op.rect);
+        ASSERT_EQ(bars.size(), 2u) << c.preview;
+        // (179 - 25.6) keys of 7.8125 ms: 1198.4 of the axis' 1300 ms right of the first.
+        const double perMs = (bars[1].left() - bars[0].left()) / ((179 - 26) * 7.8125);
+        EXPECT_NEAR((bars[1].left() - bars[0].left() + 0.4 * 7.8125 * perMs) / perMs, 1198.4, 2.0);
+    }
+    EXPECT_EQ(Count(m_page, "100.00%"), 1);  // the night's one difference point, in D
+    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintSleepReport(dc, i, 0); }, 2480,
+                                3508, 300, QStringLiteral("hrv_sleep_view")),
+              3000);
+}
+
+TEST_F(HRVPages, SleepReportFormAndRiskPageRender)
+{
+    AddResult(80);
+    HHRV_Out_Parameter* first = nullptr;
+    ASSERT_TRUE(CHolterDataManager::GetInstance()->GetHRVRst()->GetAt(0, nullptr, &first));
+    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
+    hrv->GetTotalResult() = hrv->GetDayResult() = hrv->GetNightResult() = *first;
+    hrv->GetNightResult().Fredomain.AR.PSDMax = 250;
+    CPrintInfo info = PageInfo(kA4Width600, kA4Height600);
+    m_pages.PrintSleepReport(&m_dc, &info, 1);
+    EXPECT_EQ(Count(m_page, "PSD(ms*ms)"), 6);
+    EXPECT_EQ(Count(m_page, "240"), 1);  // 250 -> 0..300 in steps of 60
+    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintSleepReport(dc, i, 1); }, 2480,
+                                3508, 300, QStringLiteral("hrv_sleep_report")),
+              3000);
+    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintSleepRiskReport(dc, i); }, 2480,
+                                3508, 300, QStringLiteral("hrv_sleep_risk")),
+              3000);
+}
+
+}  // namespace
