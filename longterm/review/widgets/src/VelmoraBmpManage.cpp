@@ -4,6 +4,7 @@
 #include <HolterBase/EnvSingleton.h>
 #include <platform/Folders.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -15,6 +16,19 @@ QString SkinFolder(const QString& programFolder) {
     if (QFileInfo(programFolder + QStringLiteral("res")).isDir()) return programFolder + QStringLiteral("res/");
     return programFolder + CVelmoraBmpManage::ThemeFolderName(CEnvSingleton::Instance()->GetSoftWareTheme()) +
            QLatin1Char('/');
+}
+
+// The skin files keep the letter case they were made with while pages name them in either case
+// ("Button_0.bmp", "button_0.bmp"): a name that does not exist as given is looked up in its
+// folder without regard to case.
+QString ExistingSkinFile(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists()) return path;
+    const QDir folder = info.dir();
+    const QString wanted = info.fileName();
+    for (const QString& entry : folder.entryList(QDir::Files))
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0) return folder.filePath(entry);
+    return path;
 }
 
 }  // namespace
@@ -41,7 +55,7 @@ QImage CVelmoraBmpManage::GetBmp(const QString& name) const {
     if (folder.isEmpty() || name.isEmpty()) return {};
     QString relative = name;
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return CBmpManage::GetBmp(folder + relative);
+    return CBmpManage::GetBmp(ExistingSkinFile(folder + relative));
 }
 
 QImage CVelmoraBmpManage::GetBmp(unsigned id) const { return CBmpManage::GetBmp(id); }

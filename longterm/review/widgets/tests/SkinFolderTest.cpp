@@ -60,7 +60,11 @@ TEST(VelmoraBmpManage, ReadsTheSkinBesideTheRunningProgram) {
     WriteTitle(folder + QStringLiteral("/res"), 7, 3);
     EXPECT_EQ(RunProbeIn(folder, home.path()), QStringList({folder + QStringLiteral("/res/"), QStringLiteral("7x3")}));
 
+    // Pages name a skin file in either letter case: a file stored in another case is found.
+    ASSERT_TRUE(QFile::rename(folder + QStringLiteral("/res/title.bmp"), folder + QStringLiteral("/res/Title.BMP")));
+    EXPECT_EQ(RunProbeIn(folder, home.path()), QStringList({folder + QStringLiteral("/res/"), QStringLiteral("7x3")}));
+
     // A skin without the file: no picture.
-    QFile::remove(folder + QStringLiteral("/res/title.bmp"));
+    QFile::remove(folder + QStringLiteral("/res/Title.BMP"));
     EXPECT_EQ(RunProbeIn(folder, home.path()), QStringList({folder + QStringLiteral("/res/"), QStringLiteral("none")}));
 }
