@@ -4,6 +4,7 @@
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <platform/ui/Events.h>
+#include <platform/ui/MessageBox.h>
 
 #include <QComboBox>
 #include <QLabel>

@@ -8,6 +8,7 @@
 #include <HolterTemplates/TemplateBaseDlg.h>
 #include <platform/Ini.h>
 #include <platform/ui/Events.h>
+#include <platform/ui/MessageBox.h>
 
 #include <QComboBox>
 #include <QLabel>
@@ -27,10 +28,19 @@ protected:
     {
         ASSERT_EQ(CIniReadWrite::GetIniFile(ini, INI_LAB), 0);
         std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
+        // Run outside the test driver the data folder is the user's: keep what the file held.
+        hadFile = std::filesystem::exists(ini);
+        if (hadFile)
+            saved = Bytes();
         std::filesystem::remove(ini);
         reviewkit::UseScreenDpi96();
     }
-    void TearDown() override { std::filesystem::remove(ini); }
+    void TearDown() override
+    {
+        std::filesystem::remove(ini);
+        if (hadFile)
+            Write(saved);
+    }
 
     void Write(const std::string& text) const { std::ofstream(ini, std::ios::binary) << text; }
     std::string Bytes() const
@@ -47,6 +57,8 @@ protected:
     }
 
     std::string ini;
+    bool hadFile = false;
+    std::string saved;
 };
 
 TEST_F(OverlaySetting, StoredIndexesBecomeListValues)
@@ -174,6 +186,7 @@ TEST_F(OverlaySetting, CancelLeavesTheFileUntouched)
 
 TEST(TemplateBase, BackgroundBrushAndControlColours)
 {
+    const ETheme stored = CEnvSingleton::Instance()->GetSoftWareTheme();
     for (const ETheme theme : {THEME_0, THEME_1}) {
         CEnvSingleton::Instance()->SetSoftWareTheme(theme);
         CTemplateBaseDlg view(0);
@@ -196,7 +209,7 @@ TEST(TemplateBase, BackgroundBrushAndControlColours)
         if (theme == THEME_1)
             reviewkit::GrabToPng(&view, "template-view-base");
     }
-    CEnvSingleton::Instance()->SetSoftWareTheme(THEME_UNREAD);
+    CEnvSingleton::Instance()->SetSoftWareTheme(stored);
 }
 
 }  // namespace
