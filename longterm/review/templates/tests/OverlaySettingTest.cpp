@@ -4,6 +4,7 @@
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/IniReadWrite.h>
+#include <HolterTemplates/OverlayPointColours.h>
 #include <HolterTemplates/OverlayWaveSettingDlg.h>
 #include <HolterTemplates/TemplateBaseDlg.h>
 #include <platform/Ini.h>
@@ -213,3 +214,27 @@ TEST(TemplateBase, BackgroundBrushAndControlColours)
 }
 
 }  // namespace
+
+// The density colouring: red near the column mean, yellow within one deviation, green beyond.
+TEST(OverlayPointColours, ColumnsColourByDistanceFromTheMean)
+{
+    // Five beats of two columns around baselines 100, 0, 0, 0, 0: column 0 holds -4, 0, 0, 0, +4.
+    const std::vector<std::vector<short>> beats = {{96, 100}, {0, 0}, {0, 1}, {0, 2}, {4, 3}};
+    const std::vector<short> baselines = {100, 0, 0, 0, 0};
+    const SOverlayPointColours out = CalcPointColours(beats, baselines);
+    ASSERT_EQ(out.Colours.size(), 2u);
+    EXPECT_EQ(out.Colours.at(0).at(0), RGB(255, 0, 0));
+    EXPECT_EQ(out.Colours.at(0).at(-4), RGB(0, 255, 0));
+    EXPECT_EQ(out.Colours.at(0).at(4), RGB(0, 255, 0));
+    EXPECT_FLOAT_EQ(out.Means[0], 0.0f);
+    // Column 1 holds 0, 0, 1, 2, 3: mean 1.2, deviation about 1.30.
+    EXPECT_EQ(out.Colours.at(1).at(1), RGB(255, 0, 0));
+    EXPECT_EQ(out.Colours.at(1).at(2), RGB(255, 255, 0));
+    EXPECT_EQ(out.Colours.at(1).at(0), RGB(255, 255, 0));
+    EXPECT_EQ(out.Colours.at(1).at(3), RGB(0, 255, 0));
+    EXPECT_EQ(out.LargestAmplitude, 4);
+    // All beats alike: no deviation, every amplitude lies outside both open bands.
+    const SOverlayPointColours flat = CalcPointColours({{5}, {5}}, {0, 0});
+    EXPECT_EQ(flat.Colours.at(0).at(5), RGB(0, 255, 0));
+    EXPECT_TRUE(CalcPointColours({}, {}).Colours.empty());
+}
