@@ -52,3 +52,28 @@ SOverlayPointColours CalcPointColours(const std::vector<std::vector<short>>& bea
     }
     return out;
 }
+
+std::vector<int> SelectBeatsInRect(const std::map<int, std::vector<short>>& beats, const std::map<int, short>& baselines,
+                                   int left, int middle, int x0, int y0, int x1, int y1)
+{
+    std::vector<int> selected;
+    if (x0 == x1 || y0 == y1)
+        return selected;
+    const int firstColumn = std::max(0, std::min(x0, x1) - left);
+    const int lastColumn = std::max(x0, x1) - left;
+    const int lowest = middle - std::max(y0, y1);
+    const int highest = middle - std::min(y0, y1);
+    for (const auto& [r, samples] : beats) {
+        const auto base = baselines.find(r);
+        const int baseline = base == baselines.end() ? 0 : base->second;
+        const int last = std::min(lastColumn, static_cast<int>(samples.size()) - 1);
+        for (int c = firstColumn; c <= last; ++c) {
+            const int amplitude = samples[static_cast<std::size_t>(c)] - baseline;
+            if (amplitude >= lowest && amplitude <= highest) {
+                selected.push_back(r);
+                break;
+            }
+        }
+    }
+    return selected;
+}

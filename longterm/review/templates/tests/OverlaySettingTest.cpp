@@ -1,5 +1,6 @@
-// The template views' base window and the overlay's display settings: the dialog as a real
-// window offscreen, the values it stores and how the overlay reads them back from the lab ini.
+// The template views' base window and the overlay's display settings (the dialog as a real
+// window offscreen, the values it stores and how the overlay reads them back from the lab ini),
+// and the superposition's density colouring and rubber-band hit test.
 #include <HolterReviewKit.h>
 
 #include <HolterBase/EnvSingleton.h>
@@ -237,4 +238,34 @@ TEST(OverlayPointColours, ColumnsColourByDistanceFromTheMean)
     const SOverlayPointColours flat = CalcPointColours({{5}, {5}}, {0, 0});
     EXPECT_EQ(flat.Colours.at(0).at(5), RGB(0, 255, 0));
     EXPECT_TRUE(CalcPointColours({}, {}).Colours.empty());
+}
+
+// The band takes the beats drawn under it, one pixel per sample from the left edge.
+TEST(OverlayBand, TakesTheBeatsDrawnUnderIt)
+{
+    // Three beats of 10 samples on baseline 0: flat at 0, a peak of 40 at sample 5, a dip of -30
+    // at sample 8. Picture left edge 10, middle 100 (amplitude a is drawn at y = 100 - a).
+    std::vector<short> flat(10, 0), peak(10, 0), dip(10, 0);
+    peak[5] = 40;
+    dip[8] = -30;
+    const std::map<int, std::vector<short>> beats = {{1000, flat}, {2000, peak}, {3000, dip}};
+    const std::map<int, short> baselines = {{1000, 0}, {2000, 0}, {3000, 0}};
+    struct Case {
+        const char* what;
+        int x0, y0, x1, y1;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"over the peak", 14, 50, 16, 70, {2000}},
+        {"drawn right to left, bottom to top", 16, 70, 14, 50, {2000}},
+        {"over peak and dip", 15, 50, 18, 140, {1000, 2000, 3000}},
+        {"peak and dip only", 15, 55, 19, 65, {2000}},
+        {"the dip alone", 17, 125, 18, 135, {3000}},
+        {"left of the dip's column", 16, 125, 17, 135, {}},
+        {"purely horizontal", 10, 100, 19, 100, {}},
+        {"purely vertical", 15, 0, 15, 200, {}},
+        {"beyond the samples", 30, 0, 40, 200, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SelectBeatsInRect(beats, baselines, 10, 100, c.x0, c.y0, c.x1, c.y1), c.expected) << c.what;
 }
