@@ -1,5 +1,5 @@
 // The HRV pages of the image-drawing page set: the time-domain and frequency-domain pages (whole
-// recording and one five-minute segment), the statistics list of the five-minute segments and
+// recording and one five-minute segment), the nonlinear page of one segment, the statistics list of the five-minute segments and
 // the sleep-risk table.
 #include <HolterReport/PrintManager.h>
 
@@ -26,6 +26,7 @@ constexpr unsigned kTitleFDWhole = 49524;
 constexpr unsigned kTitleFDSegment = 49525;
 constexpr unsigned kFirstSpectrumTitle = 49581;
 constexpr unsigned kSecondSpectrumTitle = 49585;
+constexpr unsigned kTitleNonlinear = 49526;
 constexpr unsigned kTitleStatistics = 49528;
 constexpr unsigned kTitleSleepRisk = 49660;
 constexpr float kTitleColumn = 200;
@@ -376,6 +377,75 @@ void DrawFrequencySegmentBody(CReportPainterPlus& painter, const QRectF& body, i
                               cell, 0);
 }
 
+void DrawDFAChart(CReportPainterPlus& painter, QRectF plot, const TextStyle& style, const HHRV_Nonlinear_para& result)
+{
+    const ChartAxes axes = DFAAxes(result);
+    painter.DrawChartAxes(plot, Rc(49572), axes, style, 0);
+    QPainter* g = painter.Graphics();
+    if (g == nullptr || axes.XMax <= axes.XMin || axes.YMax <= axes.YMin)
+        return;
+    const double sx = plot.width() / (axes.XMax - axes.XMin);
+    const double sy = plot.height() / (axes.YMax - axes.YMin);
+    auto at = [&](float x, float y) {
+        return QPointF(plot.left() + (x - axes.XMin) * sx, plot.bottom() - (y - axes.YMin) * sy);
+    };
+    const float s = painter.m_scale;
+    g->save();
+    g->setPen(QPen(QColor(0, 0, 0), 2 * s));
+    g->setBrush(Qt::NoBrush);
+    const int k = std::clamp(result.DFA_Count, 0, kDfaSizes);
+    for (int i = 0; i < k; ++i)
+        g->drawEllipse(at(result.DFA_LogN[i], result.DFA_LogF[i]), 5 * s, 5 * s);
+    const QColor lineColours[2] = {QColor(0, 0xFF, 0), QColor(0xFF, 0xFF, 0)};
+    for (int line = 0; line < 2; ++line) {
+        const float* l = result.DFA_Lines + 4 * line;
+        g->setPen(QPen(lineColours[line], 2 * s));
+        g->drawLine(QLineF(at(l[0], l[2]), at(l[1], l[3])));
+    }
+    g->restore();
+}
+
+void DrawNonlinearBody(CReportPainterPlus& painter, const QRectF& body, int segment)
+{
+    const std::vector<SHourHRInfo*> hours = HourRecords();
+    if (hours.empty())
+        return;
+    const float s = painter.m_scale;
+    const double H = body.height();
+    const double gap = 30 * s;
+    const QRectF block1(body.left(), body.top(), body.width(), 0.25 * H);
+    DrawBands(painter, block1, {1}, {6}, {0, 210}, {JoinBandTitle(Rc(kHeartRateBandTitle))}, HourStart(hours, nullptr),
+              kChartHRVSegment);
+    const QRectF block2(body.left(), block1.bottom() + gap, body.width(), 0.65 * H - gap);
+    CDataManager* data = CDataManager::GetInstance();
+    const TextStyle style(25 * s, 15 * s, false);
+    const double w = (block2.width() - gap) / 2;
+    const double v = block2.height() / 5;
+    const double L = block2.left(), T = block2.top();
+    ScatterPairCharts charts;
+    charts.RRTitle = 49590;
+    charts.DiffTitle = 49592;
+    charts.RRSquare = 1;
+    charts.RRSeries = {&data->GetSrtRRPeriod_N(), &data->GetSrtRRPeriod_S(), &data->GetSrtRRPeriod_V()};
+    charts.DiffSeries = {&data->GetSrtRRDiff_N(), &data->GetSrtRRDiff_V(), &data->GetSrtRRDiff_S()};
+    DrawScatterPair(painter, QRectF(L, T, w, 3 * v - gap), QRectF(L + w + gap, T, w, 3 * v - gap), charts, style);
+    bool valid = false;
+    const HHRV_Nonlinear_para* result = data->GetNonlinearData(valid, segment);
+    if (result != nullptr && valid)
+        DrawDFAChart(painter, QRectF(L, T + 3 * v, w, 2 * v - gap), style, *result);
+
+    std::vector<std::string> texts;
+    data->GetNonlinearParam(texts, segment);
+    const QFont title = report_pages::GenericFont(28 * s, true);
+    const QFont cell = report_pages::GenericFont(25 * s, false);
+    const QRectF table(L + body.width() / 2 + gap, T + 0.6 * block2.height(), body.width() / 2 - gap,
+                       0.4 * block2.height() - gap);
+    DrawGridTable(painter, table, texts, 3, title, cell);
+    const double boxTop = table.bottom() + gap;
+    painter.DrawConclusionBox(QRectF(body.left(), boxTop, body.width(), body.bottom() - boxTop), "", "", title, cell,
+                              0);
+}
+
 void DrawHRVStatisticsBody(CReportPainterPlus& painter, const QRectF& body, const CPrintInfo* pInfo)
 {
     const float s = painter.m_scale;
@@ -468,6 +538,14 @@ long CPrintManager::PrintHRVFDReport(CDC* pDC, CPrintInfo* pInfo, int segment)
     return report_pages::DrawTitledPlusPage(pDC, pInfo, kTitleFDSegment,
                                             [&](CReportPainterPlus& painter, const QRectF& body) {
                                                 report_plus::DrawFrequencySegmentBody(painter, body, segment);
+                                            });
+}
+
+long CPrintManager::PrintHRVNLReport(CDC* pDC, CPrintInfo* pInfo, int segment)
+{
+    return report_pages::DrawTitledPlusPage(pDC, pInfo, kTitleNonlinear,
+                                            [&](CReportPainterPlus& painter, const QRectF& body) {
+                                                report_plus::DrawNonlinearBody(painter, body, segment);
                                             });
 }
 

@@ -873,6 +873,37 @@ TEST_F(HRVPages, ImageFrequencyPages)
     EXPECT_NE(m_page.FindText("Conclusion"), nullptr);
 }
 
+TEST_F(HRVPages, ImageNonlinearPageMarksEveryPointAndDrawsKDfaPoints)
+{
+    AddHour(0);
+    AddResult(50);
+    HHRV_Out_Parameter* first = nullptr;
+    ASSERT_TRUE(CHolterDataManager::GetInstance()->GetHRVRst()->GetAt(0, nullptr, &first));
+    first->Nonlinear = DfaResult(20);
+    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
+    hrv->GetSrtRRPeriod_N() = {{800, 800}, {800, 800}, {800, 800}};
+    hrv->GetSrtRRDiff_N() = {{0, 0}, {0, 0}};
+    CReportPainterPlus plus(0.25f, &m_dc);  // small fonts reach the device as text
+    const QRectF body(0, 0, kA4Width600, kA4Height600);
+    report_plus::DrawNonlinearBody(plus, body, 0);
+    EXPECT_EQ(m_page.OfKind(RecordedOp::Ellipse).size(), 20u);
+    EXPECT_EQ(LinesOf(Qt::red).size(), 2u * 5);  // a plus mark for every point, repeated or not
+    EXPECT_EQ(Count(m_page, "0.00%"), 4);        // the origin counts nowhere
+    EXPECT_EQ(LinesOf(QColor(0, 255, 0)).size(), 1u);
+    EXPECT_EQ(LinesOf(QColor(255, 255, 0)).size(), 1u);
+    EXPECT_NE(m_page.FindText("ln(F(n)"), nullptr);
+    // Every point inside the DFA area: the lower left two fifths of the chart block.
+    const double gap = 30 * 0.25;
+    const double top = 0.25 * kA4Height600 + gap, v = (0.65 * kA4Height600 - gap) / 5;
+    const QRectF area(0, top + 3 * v, (kA4Width600 - gap) / 2, 2 * v - gap);
+    for (const RecordedOp& dot : m_page.OfKind(RecordedOp::Ellipse))
+        EXPECT_TRUE(area.contains(dot.rect.center())) << dot.rect.center().x() << " " << dot.rect.center().y();
+    m_page.Clear();
+    report_plus::DrawNonlinearBody(plus, body, 4);  // no valid result: no DFA chart, the box
+    EXPECT_TRUE(m_page.OfKind(RecordedOp::Ellipse).empty());
+    EXPECT_NE(m_page.FindText("Conclusion"), nullptr);
+}
+
 TEST_F(HRVPages, ImagePagesRender)
 {
     for (int k = 0; k < 50; ++k)
@@ -896,6 +927,12 @@ TEST_F(HRVPages, ImagePagesRender)
               3000);
     EXPECT_GT(RenderPagePicture([set](CDC* dc, CPrintInfo* i) { return set->PrintHRVFDReport(dc, i, 3); }, 2480,
                                 3508, 300, QStringLiteral("image_hrv_fd_segment")),
+              3000);
+    first->Nonlinear = DfaResult(20);
+    CHolterHRVDataManager::GetInstance()->GetSrtRRPeriod_N() = {{800, 820}, {820, 790}, {790, 805}};
+    CHolterHRVDataManager::GetInstance()->GetSrtRRDiff_N() = {{20, -30}, {-30, 15}};
+    EXPECT_GT(RenderPagePicture([set](CDC* dc, CPrintInfo* i) { return set->PrintHRVNLReport(dc, i, 0); }, 2480,
+                                3508, 300, QStringLiteral("image_hrv_nl_segment")),
               3000);
     EXPECT_GT(RenderPagePicture([set](CDC* dc, CPrintInfo* i) { return set->PrintHRVStatics(dc, i); }, 2480, 3508,
                                 300, QStringLiteral("image_hrv_statistics")),

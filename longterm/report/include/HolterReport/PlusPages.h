@@ -123,6 +123,14 @@ HOLTERREPORT_EXPORT void DrawScatterPair(CReportPainterPlus& painter, QRectF rr,
 HOLTERREPORT_EXPORT void DrawFrequencyBody(CReportPainterPlus& painter, const QRectF& body);
 HOLTERREPORT_EXPORT void DrawFrequencySegmentBody(CReportPainterPlus& painter, const QRectF& body, int segment);
 
+// The DFA chart: the axes of the k points drawn, each point a circle of 0.5 mm radius, the two
+// fitted lines in green and yellow.
+HOLTERREPORT_EXPORT void DrawDFAChart(CReportPainterPlus& painter, QRectF plot, const TextStyle& style,
+                                      const HHRV_Nonlinear_para& result);
+// The body of the nonlinear page when the case has hour records: heart-rate trend, the two
+// scatter plots, the DFA chart (with a valid result), the parameter table and the conclusion box.
+HOLTERREPORT_EXPORT void DrawNonlinearBody(CReportPainterPlus& painter, const QRectF& body, int segment);
+
 // The body of page `pInfo->m_nCurPage` of the HRV statistics list: 42 segments a page under the
 // header rows, the body inset by 1 mm at top and bottom.
 HOLTERREPORT_EXPORT void DrawHRVStatisticsBody(CReportPainterPlus& painter, const QRectF& body,

@@ -54,6 +54,8 @@ public:
     // The HRV frequency-domain pages of the whole recording and of one segment. 0.
     long PrintHRVFDReport(CDC* pDC, CPrintInfo* pInfo) override;
     long PrintHRVFDReport(CDC* pDC, CPrintInfo* pInfo, int segment) override;
+    // The HRV nonlinear page of one segment. 0.
+    long PrintHRVNLReport(CDC* pDC, CPrintInfo* pInfo, int segment) override;
     // The HRV statistics list, page m_nCurPage - 1 (42 segments a page), and the sleep-risk table
     // with its conclusion box. 0.
     long PrintHRVStatics(CDC* pDC, CPrintInfo* pInfo) override;

@@ -66,6 +66,8 @@ TEST_F(HRVPagesOfADay, EveryHRVPageDrawsAndPrints)
         {"image-hrv-fd-segment", false,
          [&](CDC* dc, CPrintInfo* i) { return image->PrintHRVFDReport(dc, i, kSegment); }},
         {"image-hrv-fd", false, [&](CDC* dc, CPrintInfo* i) { return image->PrintHRVFDReport(dc, i); }},
+        {"image-hrv-nonlinear", false,
+         [&](CDC* dc, CPrintInfo* i) { return image->PrintHRVNLReport(dc, i, kSegment); }},
         {"image-hrv-statistics", false, [&](CDC* dc, CPrintInfo* i) { return image->PrintHRVStatics(dc, i); }},
         {"image-hrv-sleep-risk", false, [&](CDC* dc, CPrintInfo* i) { return image->PrintSleepRiskReport(dc, i); }},
     };
