@@ -18,13 +18,6 @@ using namespace report_page;
 
 namespace {
 
-constexpr unsigned kTitleTDWhole = 49517;
-constexpr unsigned kTitleTDSegment = 49518;
-constexpr unsigned kTitleFDWhole = 49524;
-constexpr unsigned kTitleFDSegment = 49525;
-constexpr unsigned kTitleNonlinear = 49526;
-constexpr unsigned kFirstSpectrumTitle = 49581;
-constexpr unsigned kSecondSpectrumTitle = 49585;
 constexpr int kTitleColumn = 200;
 constexpr int kScaleColumn = 80;
 

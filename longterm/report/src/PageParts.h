@@ -27,6 +27,15 @@ inline constexpr unsigned kTitleHeartBeat = 49509;
 inline constexpr unsigned kTitle24HGraph = 49510;
 inline constexpr unsigned kHeartRateBandTitle = 49535;
 
+// Texts of the HRV pages: the page titles and the titles of the two spectra.
+inline constexpr unsigned kTitleTDWhole = 49517;
+inline constexpr unsigned kTitleTDSegment = 49518;
+inline constexpr unsigned kTitleFDWhole = 49524;
+inline constexpr unsigned kTitleFDSegment = 49525;
+inline constexpr unsigned kTitleNonlinear = 49526;
+inline constexpr unsigned kFirstSpectrumTitle = 49581;
+inline constexpr unsigned kSecondSpectrumTitle = 49585;
+
 inline std::string Rc(unsigned id)
 {
     return CLoadStringFromRc::LoadRcString(id);

@@ -20,13 +20,6 @@ using namespace report_page;
 
 namespace {
 
-constexpr unsigned kTitleTDWhole = 49517;
-constexpr unsigned kTitleTDSegment = 49518;
-constexpr unsigned kTitleFDWhole = 49524;
-constexpr unsigned kTitleFDSegment = 49525;
-constexpr unsigned kFirstSpectrumTitle = 49581;
-constexpr unsigned kSecondSpectrumTitle = 49585;
-constexpr unsigned kTitleNonlinear = 49526;
 constexpr unsigned kTitleStatistics = 49528;
 constexpr unsigned kTitleSleepRisk = 49660;
 constexpr float kTitleColumn = 200;
@@ -54,6 +47,19 @@ std::vector<QRectF> DrawBands(CReportPainterPlus& painter, const QRectF& chart, 
         top += h;
     }
     return bands;
+}
+
+// The heart-rate band of the segment pages over the top `share` of the body, when the case has
+// hour records (false, nothing drawn, without them); `block` receives the band's rectangle.
+bool DrawHeartRateBlock(CReportPainterPlus& painter, const QRectF& body, double share, unsigned kind, QRectF& block)
+{
+    const std::vector<SHourHRInfo*> hours = HourRecords();
+    if (hours.empty())
+        return false;
+    block = QRectF(body.left(), body.top(), body.width(), share * body.height());
+    DrawBands(painter, block, {1}, {6}, {0, 210}, {JoinBandTitle(Rc(kHeartRateBandTitle))}, HourStart(hours, nullptr),
+              kind);
+    return true;
 }
 
 }  // namespace
@@ -180,14 +186,11 @@ void DrawTimeDomainBody(CReportPainterPlus& painter, const QRectF& body, const C
 
 void DrawTimeDomainSegmentBody(CReportPainterPlus& painter, const QRectF& body, const CPrintInfo* pInfo, int segment)
 {
-    const std::vector<SHourHRInfo*> hours = HourRecords();
-    if (hours.empty())
+    QRectF block1;
+    if (!DrawHeartRateBlock(painter, body, 0.33, kChartHRVTimeDomain, block1))
         return;
     const float s = painter.m_scale;
     const double H = body.height();
-    const QRectF block1(body.left(), body.top(), body.width(), 0.33 * H);
-    DrawBands(painter, block1, {1}, {6}, {0, 210}, {JoinBandTitle(Rc(kHeartRateBandTitle))}, HourStart(hours, nullptr),
-              kChartHRVTimeDomain);
     CDataManager* data = CDataManager::GetInstance();
     const QRectF block2(body.left(), block1.bottom(), body.width(), 0.33 * H);
     DrawRRHistograms(painter, pInfo, block2, data->GetSrtNNIntvalData(), data->GetSrtNNDiffirenceData(), false);
@@ -339,15 +342,12 @@ void DrawFrequencyBody(CReportPainterPlus& painter, const QRectF& body)
 
 void DrawFrequencySegmentBody(CReportPainterPlus& painter, const QRectF& body, int segment)
 {
-    const std::vector<SHourHRInfo*> hours = HourRecords();
-    if (hours.empty())
+    QRectF block1;
+    if (!DrawHeartRateBlock(painter, body, 0.3, kChartHRVSegment, block1))
         return;
     const float s = painter.m_scale;
     const double H = body.height();
     const double gap = 30 * s;
-    const QRectF block1(body.left(), body.top(), body.width(), 0.3 * H);
-    DrawBands(painter, block1, {1}, {6}, {0, 210}, {JoinBandTitle(Rc(kHeartRateBandTitle))}, HourStart(hours, nullptr),
-              kChartHRVSegment);
     const QRectF block2(body.left(), block1.bottom() + gap, body.width(), 0.35 * H);
     CDataManager* data = CDataManager::GetInstance();
     bool valid = false;
@@ -407,15 +407,12 @@ void DrawDFAChart(CReportPainterPlus& painter, QRectF plot, const TextStyle& sty
 
 void DrawNonlinearBody(CReportPainterPlus& painter, const QRectF& body, int segment)
 {
-    const std::vector<SHourHRInfo*> hours = HourRecords();
-    if (hours.empty())
+    QRectF block1;
+    if (!DrawHeartRateBlock(painter, body, 0.25, kChartHRVSegment, block1))
         return;
     const float s = painter.m_scale;
     const double H = body.height();
     const double gap = 30 * s;
-    const QRectF block1(body.left(), body.top(), body.width(), 0.25 * H);
-    DrawBands(painter, block1, {1}, {6}, {0, 210}, {JoinBandTitle(Rc(kHeartRateBandTitle))}, HourStart(hours, nullptr),
-              kChartHRVSegment);
     const QRectF block2(body.left(), block1.bottom() + gap, body.width(), 0.65 * H - gap);
     CDataManager* data = CDataManager::GetInstance();
     const TextStyle style(25 * s, 15 * s, false);
