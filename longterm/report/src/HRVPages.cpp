@@ -12,32 +12,14 @@
 #include <HolterBase/CheckedFormat.h>
 
 #include <algorithm>
-#include <cstdio>
 
 using namespace platform::ui;
 using namespace report_page;
 
 namespace {
 
-constexpr unsigned kTitleTDWhole = 49517;
-constexpr unsigned kTitleTDSegment = 49518;
-constexpr unsigned kTitleFDWhole = 49524;
-constexpr unsigned kTitleFDSegment = 49525;
-constexpr unsigned kTitleNonlinear = 49526;
-constexpr unsigned kFirstSpectrumTitle = 49581;
-constexpr unsigned kSecondSpectrumTitle = 49585;
 constexpr int kTitleColumn = 200;
 constexpr int kScaleColumn = 80;
-
-// The start time of the hour records as "HH:MM" and its minute (0 when it does not parse).
-std::string HourStart(const std::vector<SHourHRInfo*>& hours, int* minute)
-{
-    std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position).substr(0, 5);
-    int m = 0;
-    if (std::sscanf(start.c_str(), "%*d:%d", &m) != 1) m = 0;
-    if (minute != nullptr) *minute = m;
-    return start;
-}
 
 // The single heart-rate band of the segment pages over `chart`.
 void DrawHeartRateBand(CReportPainter& painter, CDC* dc, RECT chart, const std::string& start, int titleCode,

@@ -32,10 +32,8 @@ QString Q(const std::string& text)
 // The spectrum's band colour of frequency f: the first limit it lies below.
 COLORREF BandColour(float f, const SCfgHRV& bands)
 {
-    if (f < bands.VLF) return RGB(0xFF, 0, 0);
-    if (f < bands.LF) return RGB(0xFF, 0xFF, 0);
-    if (f < bands.HF) return RGB(0, 0, 0xFF);
-    return RGB(0, 0xFF, 0);
+    constexpr COLORREF colours[4] = {RGB(0xFF, 0, 0), RGB(0xFF, 0xFF, 0), RGB(0, 0, 0xFF), RGB(0, 0xFF, 0)};
+    return colours[SpectrumBand(f, bands)];
 }
 
 }  // namespace
@@ -70,7 +68,7 @@ int CReportPainter::DrawGridTable(const RECT& rect, const std::vector<std::strin
     const int n = static_cast<int>(texts.size());
     if (n == 0 || columns <= 0 || m_pDC == nullptr) return -1;
     CDC* dc = m_pDC;
-    const int rows = (n - 1) / columns;  // texts past rows x columns + 1 are not shown
+    const int rows = GridTableRows(n, columns);
     const int h = (rect.bottom - rect.top) / (rows + 1);
     const int w = (rect.right - rect.left) / columns;
     if (fill) {
@@ -148,14 +146,8 @@ long CReportPainter::DrawScatterPoints(const RECT& plot, const std::vector<SRRPe
     const int d = Px(3);
     for (const SRRPeriod& p : series) {
         if (counters != nullptr) {
-            if (p.x < 0 && p.y >= 0)
-                ++counters[0];  // A
-            else if (p.x >= 0 && p.y > 0)
-                ++counters[1];  // B
-            else if (p.x > 0 && p.y <= 0)
-                ++counters[2];  // D
-            else if (p.x <= 0 && p.y < 0)
-                ++counters[3];  // C
+            const int quadrant = ScatterQuadrant(p.x, p.y);
+            if (quadrant >= 0) ++counters[quadrant];
         }
         const int dx = p.x - xmin;
         const int dy = p.y - ymin;
@@ -201,15 +193,9 @@ long CReportPainter::DrawQuadrantLabels(const RECT& plot, const int* counters)
 {
     if (counters == nullptr || m_pDC == nullptr) return 0;
     CDC* dc = m_pDC;
-    const float total = static_cast<float>(counters[0]) + counters[1] + counters[2] + counters[3];
     // No counted point reads 0.00 % rather than a share of 0 / 0.
-    auto share = [&](int i) { return total > 0 ? static_cast<float>(counters[i]) / total * 100 : 0.0f; };
-    auto above = [&](int i, const char* label) {
-        return FormatTextChecked(0, "%.2f%%\n%s", "%.2f%%\n%s", {static_cast<double>(share(i)), std::string(label)});
-    };
-    auto below = [&](int i, const char* label) {
-        return FormatTextChecked(0, "%s\n%.2f%%", "%s\n%.2f%%", {std::string(label), static_cast<double>(share(i))});
-    };
+    auto above = [&](int i, const char* label) { return QuadrantLabel(QuadrantShare(counters, i), label, true); };
+    auto below = [&](int i, const char* label) { return QuadrantLabel(QuadrantShare(counters, i), label, false); };
     RECT r{plot.left + Px(20), plot.top + Px(20), plot.right - Px(20), plot.bottom - Px(20)};
     PageFont font(dc, 5, false);
     const LogFont oldFont = dc->SelectFont(*font.Get());
@@ -281,28 +267,13 @@ long CReportPainter::DrawRRHistograms(const CPrintInfo* pInfo, const RECT& block
     PageFont title(m_pDC, 5, false);
     PageFont ticks(m_pDC, 3, false);
 
-    ChartAxes nn;
-    nn.XMin = wholeRecording != 0 ? 0.0f : 200.0f;
-    nn.XMax = wholeRecording != 0 ? 2400.0f : 1500.0f;
-    nn.XStep = wholeRecording != 0 ? 600.0f : 130.0f;
-    nn.YMax = wholeRecording != 0 ? 10000.0f : 100.0f;
-    nn.YStep = nn.YMax / 10;
-    nn.XTitle = "RR(n) ms";
-    nn.YTitle = "Beats";
+    const auto [nn, diff] = RRHistogramAxes(wholeRecording != 0);
     DrawChartAxes(&left, Rc(49575), &nn, title.Get(), ticks.Get(), &bar, 0);
-    DrawHistogramBars(static_cast<float>(left.right - left.left) / (nn.XMax - nn.XMin) * 7.8125f, &left, intervals,
+    DrawHistogramBars(static_cast<float>(left.right - left.left) / (nn.XMax - nn.XMin) * kRRTickMs, &left, intervals,
                       static_cast<float>(left.bottom - left.top) / (nn.YMax - nn.YMin), &bar, nn.XMin * 128 / 1000);
 
-    ChartAxes diff;
-    diff.XMin = -1000;
-    diff.XMax = 1000;
-    diff.XStep = 500;
-    diff.YMax = wholeRecording != 0 ? 15000.0f : 300.0f;
-    diff.YStep = diff.YMax / 10;
-    diff.XTitle = "RR(n)-RR(n-1) ms";
-    diff.YTitle = "Beats";
     DrawChartAxes(&right, Rc(49578), &diff, title.Get(), ticks.Get(), &bar, 0);
-    DrawHistogramBars(static_cast<float>(right.right - right.left) / (diff.XMax - diff.XMin) * 7.8125f, &right,
+    DrawHistogramBars(static_cast<float>(right.right - right.left) / (diff.XMax - diff.XMin) * kRRTickMs, &right,
                       differences, static_cast<float>(right.bottom - right.top) / (diff.YMax - diff.YMin), &bar, 0);
     return 0;
 }

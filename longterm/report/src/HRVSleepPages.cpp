@@ -136,7 +136,7 @@ long CReportPainter::DrawRiskTable(const RECT& table, const std::vector<std::str
 {
     if (m_pDC == nullptr || texts.empty()) return 0;
     CDC* dc = m_pDC;
-    const int n = static_cast<int>(texts.size() - 1) / 4;
+    const int n = RiskTableRows(texts.size());
     const int r = (table.bottom - table.top) / (n + 1);
     const int e = (table.right - table.left) / 5;
     const LogFont oldFont = dc->CurrentFont();
@@ -146,13 +146,14 @@ long CReportPainter::DrawRiskTable(const RECT& table, const std::vector<std::str
     if (cellFont != nullptr) dc->SelectFont(*cellFont);
     const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), RGB(0, 0, 0)});
     for (int c = 0; c < 4; ++c) {
-        const int left = c == 0 ? table.left : table.left + (c + 1) * e;
-        const int right = c == 0 ? table.left + 2 * e : table.left + (c + 2) * e;
+        const auto [first, last] = RiskColumnFifths(c);
+        const int left = table.left + first * e;
+        const int right = table.left + last * e;
         for (int i = 0; i < n; ++i) {
             RECT cell{left + Px(20), table.top + r * (i + 1), right - Px(20), table.top + r * (i + 2)};
             dc->DrawText(QString::fromStdString(texts[static_cast<size_t>(c * n + i + 1)]), cell,
                          kCentred | DT_NOPREFIX);
-            if ((c == 2 || c == 3) && i > 0) {
+            if (RiskCellRuled(c, i)) {
                 dc->MoveTo(cell.left, cell.bottom);
                 dc->LineTo(cell.right, cell.bottom);
             }
@@ -195,14 +196,10 @@ long CHolterReportGDI::PrintHRVStatics(CDC* pDC, CPrintInfo* pInfo)
     PageFont header(pDC, 5, true);
     PageFont body(pDC, 1, false);
     const TableFonts fonts{header.Get(), body.Get(), 0, 37};
-    TableLayout layout{0, 42, 4, 22, {1, 5, 5, 5}, {1, 7, 7, 7}};
-    const std::vector<std::string> headers{"", Rc(49555), Rc(49556) + "(AR)", Rc(49556) + "(Welch)"};
-    std::vector<std::string> sub{Rc(49557), "SDNN(ms)", "RMSSD(ms)", "SDSD(ms)",
-                                 "NN50 #",  "pNN50 %",  Rc(49558),   "TINN(ms)"};
-    for (int k = 0; k < 2; ++k)
-        for (const char* name : {"TP(ms*ms)", "VLF(ms*ms)", "LF(ms*ms)", "HF(ms*ms)", "LF/HF", "LFnorm %", "HFnorm %"})
-            sub.emplace_back(name);
-    const int page = pInfo->m_nCurPage > 0 ? static_cast<int>(pInfo->m_nCurPage) - 1 : 0;
+    TableLayout layout = HRVStatisticsLayout();
+    const std::vector<std::string> headers = HRVStatisticsHeaders();
+    const std::vector<std::string> sub = HRVStatisticsSubHeaders();
+    const int page = HRVStatisticsPageIndex(pInfo);
     painter.DrawReportTable(B, layout, fonts, headers, &sub, kTableHRVStatistics, page);
     return 0;
 }

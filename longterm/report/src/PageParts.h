@@ -7,13 +7,16 @@
 #include <HolterReport/ReportPainter.h>
 
 #include <HolterBase/CheckedFormat.h>
+#include <HolterBase/EnvSettings.h>
 #include <HolterBase/LanguageLocale.h>
 #include <HolterEngine/HolterDataManager.h>
 
 #include <platform/ui/DeviceContext.h>
 
+#include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace report_page {
@@ -23,6 +26,15 @@ inline constexpr unsigned kTitle24HHRate = 49506;
 inline constexpr unsigned kTitleHeartBeat = 49509;
 inline constexpr unsigned kTitle24HGraph = 49510;
 inline constexpr unsigned kHeartRateBandTitle = 49535;
+
+// Texts of the HRV pages: the page titles and the titles of the two spectra.
+inline constexpr unsigned kTitleTDWhole = 49517;
+inline constexpr unsigned kTitleTDSegment = 49518;
+inline constexpr unsigned kTitleFDWhole = 49524;
+inline constexpr unsigned kTitleFDSegment = 49525;
+inline constexpr unsigned kTitleNonlinear = 49526;
+inline constexpr unsigned kFirstSpectrumTitle = 49581;
+inline constexpr unsigned kSecondSpectrumTitle = 49585;
 
 inline std::string Rc(unsigned id)
 {
@@ -110,6 +122,144 @@ inline bool OpenPage(CDC* pDC, CPrintInfo* pInfo, unsigned titleId, CReportPaint
     painter.DrawPageFrame(body, CDataManager::GetInstance()->GetHospitalName() + "\n" + Rc(titleId), pInfo,
                           kFramePatientBlock);
     return true;
+}
+
+// The HRV statistics list: 42 rows a page under a header of the time span, the time-domain set
+// and the two frequency-domain sets (AR, Welch), 22 cells a row.
+inline TableLayout HRVStatisticsLayout()
+{
+    return TableLayout{0, 42, 4, 22, {1, 5, 5, 5}, {1, 7, 7, 7}};
+}
+
+inline std::vector<std::string> HRVStatisticsHeaders()
+{
+    return {"", Rc(49555), Rc(49556) + "(AR)", Rc(49556) + "(Welch)"};
+}
+
+inline std::vector<std::string> HRVStatisticsSubHeaders()
+{
+    std::vector<std::string> sub{Rc(49557), "SDNN(ms)", "RMSSD(ms)", "SDSD(ms)", "NN50 #", "pNN50 %", Rc(49558),
+                                 "TINN(ms)"};
+    for (int k = 0; k < 2; ++k)
+        for (const char* name : {"TP(ms*ms)", "VLF(ms*ms)", "LF(ms*ms)", "HF(ms*ms)", "LF/HF", "LFnorm %", "HFnorm %"})
+            sub.emplace_back(name);
+    return sub;
+}
+
+// The list page a print asks for: the 0-based index of its current page (1-based), 0 before any.
+inline int HRVStatisticsPageIndex(const CPrintInfo* pInfo)
+{
+    return pInfo != nullptr && pInfo->m_nCurPage > 0 ? static_cast<int>(pInfo->m_nCurPage) - 1 : 0;
+}
+
+// The sleep-risk table: a title row, then four columns of equal length; the rows under the
+// title for `count` texts (the texts past four whole columns are not shown).
+inline int RiskTableRows(size_t count)
+{
+    return count == 0 ? 0 : static_cast<int>(count - 1) / 4;
+}
+
+// Column c (0 to 3) of the risk table in fifths of its width: the first column takes two
+// fifths, the others one each. {first fifth, fifth past the end}.
+inline std::pair<int, int> RiskColumnFifths(int c)
+{
+    return c == 0 ? std::pair<int, int>{0, 2} : std::pair<int, int>{c + 1, c + 2};
+}
+
+// The rules of the risk table run under the cells of the last two columns, from the second row.
+inline bool RiskCellRuled(int column, int row)
+{
+    return (column == 2 || column == 3) && row > 0;
+}
+
+// The rows of a parameter grid of `count` texts in `columns` columns under its title row (the
+// texts past rows x columns + 1 are not shown).
+inline int GridTableRows(int count, int columns)
+{
+    return count > 0 && columns > 0 ? (count - 1) / columns : 0;
+}
+
+// The axes of the two RR histograms of the time-domain pages: the NN intervals (0 to 2400 ms
+// for the whole recording, 200 to 1500 ms for a segment) and their successive differences.
+inline std::pair<ChartAxes, ChartAxes> RRHistogramAxes(bool wholeRecording)
+{
+    ChartAxes nn;
+    nn.XMin = wholeRecording ? 0.0f : 200.0f;
+    nn.XMax = wholeRecording ? 2400.0f : 1500.0f;
+    nn.XStep = wholeRecording ? 600.0f : 130.0f;
+    nn.YMax = wholeRecording ? 10000.0f : 100.0f;
+    nn.YStep = nn.YMax / 10;
+    nn.XTitle = "RR(n) ms";
+    nn.YTitle = "Beats";
+    ChartAxes diff;
+    diff.XMin = -1000;
+    diff.XMax = 1000;
+    diff.XStep = 500;
+    diff.YMax = wholeRecording ? 15000.0f : 300.0f;
+    diff.YStep = diff.YMax / 10;
+    diff.XTitle = "RR(n)-RR(n-1) ms";
+    diff.YTitle = "Beats";
+    return {nn, diff};
+}
+
+// Histogram keys are RR ticks of 7.8125 ms (128 a second).
+inline constexpr float kRRTickMs = 7.8125f;
+
+// The spectrum band of frequency f: the first limit it lies below (0 below VLF, 1 below LF, 2
+// below HF, 3 from HF up).
+inline int SpectrumBand(float f, const SCfgHRV& bands)
+{
+    if (f < bands.VLF)
+        return 0;
+    if (f < bands.LF)
+        return 1;
+    if (f < bands.HF)
+        return 2;
+    return 3;
+}
+
+// The quadrant counter of an RR-difference point: 0 A(-,+), 1 B(+,+), 2 D(+,-), 3 C(-,-); -1 for
+// the origin, which counts in none.
+inline int ScatterQuadrant(int x, int y)
+{
+    if (x < 0 && y >= 0)
+        return 0;
+    if (x >= 0 && y > 0)
+        return 1;
+    if (x > 0 && y <= 0)
+        return 2;
+    if (x <= 0 && y < 0)
+        return 3;
+    return -1;
+}
+
+// The share in per cent of quadrant i; 0 when no point was counted (not 0 / 0).
+template <typename Count>
+float QuadrantShare(const Count* counters, int i)
+{
+    const float total = static_cast<float>(counters[0]) + static_cast<float>(counters[1]) +
+                        static_cast<float>(counters[2]) + static_cast<float>(counters[3]);
+    return total > 0 ? static_cast<float>(counters[i]) / total * 100 : 0.0f;
+}
+
+// The quadrant label texts: the share above the name (A, B) or below it (D, C).
+inline std::string QuadrantLabel(float share, const char* name, bool shareAbove)
+{
+    return shareAbove ? FormatTextChecked(0, "%.2f%%\n%s", "%.2f%%\n%s", {static_cast<double>(share), std::string(name)})
+                      : FormatTextChecked(0, "%s\n%.2f%%", "%s\n%.2f%%", {std::string(name), static_cast<double>(share)});
+}
+
+// The start time of the hour records (not empty) as "HH:MM" and its minute (0 when it does not
+// parse).
+inline std::string HourStart(const std::vector<SHourHRInfo*>& hours, int* minute)
+{
+    std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position).substr(0, 5);
+    int m = 0;
+    if (std::sscanf(start.c_str(), "%*d:%d", &m) != 1)
+        m = 0;
+    if (minute != nullptr)
+        *minute = m;
+    return start;
 }
 
 }  // namespace report_page

@@ -6,6 +6,8 @@
 
 #include <HolterReport/DataManager.h>
 #include <HolterReport/HolterReportGDI.h>
+#include <HolterReport/PlusPages.h>
+#include <HolterReport/PrintManager.h>
 #include <HolterReport/ReportPainter.h>
 
 #include <HolterCases/PatientManager.h>
@@ -14,6 +16,8 @@
 #include <platform/ui/DeviceContext.h>
 
 #include <RecordingPaintDevice.h>
+
+#include <QFont>
 
 #include <gtest/gtest.h>
 
@@ -643,6 +647,298 @@ TEST_F(HRVPages, SleepReportFormAndRiskPageRender)
               3000);
     EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintSleepRiskReport(dc, i); }, 2480,
                                 3508, 300, QStringLiteral("hrv_sleep_risk")),
+              3000);
+}
+
+// The image-drawing page set: the same list page and risk table drawn with the float painter.
+TEST_F(HRVPages, ImageStatisticsPageTwoListsSegments42To83)
+{
+    for (int k = 0; k < 90; ++k)
+        AddResult(50);
+    CReportPainterPlus plus(0.2f, &m_dc);  // small fonts reach the device as text
+    CPrintInfo info = PageInfo(kA4Width600, kA4Height600, 2, 3);
+    report_plus::DrawHRVStatisticsBody(plus, QRectF(0, 0, kA4Width600, kA4Height600), &info);
+    EXPECT_NE(m_page.FindText("11:30 - 11:35"), nullptr);
+    EXPECT_NE(m_page.FindText("14:55 - 15:00"), nullptr);
+    EXPECT_EQ(m_page.FindText("11:25 - 11:30"), nullptr);
+    EXPECT_EQ(m_page.FindText("15:00 - 15:05"), nullptr);
+    EXPECT_NE(m_page.FindText("TINN(ms)"), nullptr);
+    EXPECT_EQ(Count(m_page, "LFnorm %"), 2);  // AR and Welch
+    EXPECT_EQ(CPrintManager::GetInstance()->GetHRVStaticsPage(), 3);
+}
+
+TEST_F(HRVPages, ImageRiskTableSetsItsCellsOnTheBottomOfTheirRows)
+{
+    std::vector<std::string> texts{"Risk"};
+    for (int i = 1; i < 77; ++i)
+        texts.push_back("r" + std::to_string(i));
+    CReportPainterPlus plus(1.0f, &m_dc);
+    QFont font;
+    font.setPointSizeF(4);
+    report_plus::DrawRiskTable(plus, QRectF(0, 0, 5000, 2000), texts, font, font);  // rows of 100
+    const RecordedOp* title = m_page.FindText("Risk");
+    const RecordedOp* first = m_page.FindText("r1");
+    const RecordedOp* last = m_page.FindText("r19");
+    const RecordedOp* next = m_page.FindText("r20");
+    const RecordedOp* mark = m_page.FindText("r58");
+    ASSERT_TRUE(title && first && last && next && mark);
+    EXPECT_NEAR(last->at.y() - first->at.y(), 18 * 100, 1);
+    EXPECT_NEAR(next->at.y(), first->at.y(), 1);
+    // The title is centred in its row, the cells sit low in theirs (baseline within a row's
+    // bottom quarter).
+    EXPECT_LT(title->at.y(), 100);
+    EXPECT_GT(first->at.y(), 175);
+    EXPECT_LE(first->at.y(), 200);
+    EXPECT_GT(next->at.x(), 2000);
+    EXPECT_GT(mark->at.x(), 4000);
+    EXPECT_EQ(m_page.OfKind(RecordedOp::Line).size(), 2u * 18);
+    m_page.Clear();
+    report_plus::DrawRiskTable(plus, QRectF(0, 0, 5000, 2000), {"Risk", "a", "b"}, font, font);
+    EXPECT_EQ(m_page.Texts(), std::vector<QString>{"Risk"});
+}
+
+TEST_F(HRVPages, ImageCurveAndGridKeepTheDirectArithmeticInFloat)
+{
+    CReportPainterPlus plus(1.0f, &m_dc);
+    // 1500 pixels over 25 hours: one pixel a minute, five between segments.
+    const QRectF band(100, 1000, 1500, 100);
+    report_plus::DrawSegmentCurve(plus, band, 0, 100, {50, 100, -5, 250}, 37);
+    const std::vector<RecordedOp> lines = LinesOf(Qt::black);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].line, QLineF(137, 1050, 142, 1000));  // 100 on the top edge
+    EXPECT_DOUBLE_EQ(lines[1].line.y2(), 1100.0);            // a negative value on the bottom edge
+    EXPECT_DOUBLE_EQ(lines[2].line.y2(), 1000.0);            // above the range on the top edge
+
+    m_page.Clear();
+    std::vector<std::string> texts{"Title"};
+    for (int i = 1; i <= 31; ++i)  // the 31st text is past 3 rows x 10 columns and not shown
+        texts.push_back("t" + std::to_string(i));
+    QFont font;
+    font.setPointSizeF(4);
+    EXPECT_EQ(report_plus::DrawGridTable(plus, QRectF(0, 0, 1000, 400), texts, 10, font, font), 0);
+    const RecordedOp* t1 = m_page.FindText("t1");
+    const RecordedOp* t3 = m_page.FindText("t3");
+    const RecordedOp* t4 = m_page.FindText("t4");
+    ASSERT_TRUE(t1 && t3 && t4);
+    EXPECT_EQ(m_page.FindText("t31"), nullptr);
+    EXPECT_GT(t1->at.y(), 100);
+    EXPECT_LT(t1->at.y(), 200);
+    EXPECT_GT(t3->at.y(), 300);
+    EXPECT_NEAR(t4->at.y(), t1->at.y(), 1);
+    EXPECT_NEAR(t4->at.x() - t1->at.x(), 100, 1);
+    // No shading in the image set.
+    for (const RecordedOp& op : m_page.OfKind(RecordedOp::Rect))
+        EXPECT_NE(op.brush.color(), QColor(0x87, 0xCE, 0xFA));
+    m_page.Clear();
+    EXPECT_EQ(report_plus::DrawGridTable(plus, QRectF(0, 0, 1000, 400), {}, 10, font, font), -1);
+    EXPECT_TRUE(m_page.Ops().empty());
+}
+
+TEST_F(HRVPages, ImageTimeDomainPages)
+{
+    AddHour(1, 37);  // 09:37
+    for (int k = 0; k < 3; ++k)
+        AddResult(50, 250);
+    CHolterHRVDataManager::GetInstance()->GetNNIntvalData()[102] = 3000;  // 800 ms
+    const QRectF body(0, 0, kA4Width600, kA4Height600);
+    const float s = 0.25f;  // small fonts reach the device as text
+    CReportPainterPlus plus(s, &m_dc);
+    CPrintInfo info = PageInfo(kA4Width600, kA4Height600, 1, 1, true);
+    report_plus::DrawTimeDomainBody(plus, body, &info);
+    // The SDNN curve: flat five-minute pieces from minute 37 of the first hour, right of the
+    // title and scale columns (200 and 50 x scale).
+    const double left = static_cast<int>(200 * s) + static_cast<int>(50 * s);
+    const double perMinute = (kA4Width600 - left) / 25 / 60;
+    std::vector<QLineF> flat;
+    for (const RecordedOp& op : LinesOf(Qt::black))
+        if (op.line.dy() == 0 && std::abs(op.line.dx() - 5 * perMinute) < 1e-3)
+            flat.push_back(op.line);
+    ASSERT_GE(flat.size(), 2u);
+    EXPECT_NEAR(flat[0].x1(), left + 37 * perMinute, 1e-3);
+    // Red histogram bars 0.7 of a key wide on a preview.
+    int red = 0;
+    for (const RecordedOp& op : m_page.OfKind(RecordedOp::Rect))
+        red += op.brush.color() == QColor(0xFF, 0, 0) ? 1 : 0;
+    EXPECT_EQ(red, 1);
+    EXPECT_NE(m_page.FindText("RR(n) ms"), nullptr);
+
+    // The segment page of segment -1 shows the whole recording's table and the conclusion box;
+    // a segment past the results has no table but keeps the box.
+    std::vector<std::string> whole, first;
+    CHolterHRVDataManager::GetInstance()->GetTimeDomain(whole, -1);
+    CHolterHRVDataManager::GetInstance()->GetTimeDomain(first, 0);
+    std::string own;
+    for (const std::string& text : whole)
+        if (!text.empty() && std::find(first.begin(), first.end(), text) == first.end())
+            own = text;
+    ASSERT_FALSE(own.empty());
+    m_page.Clear();
+    report_plus::DrawTimeDomainSegmentBody(plus, body, &info, -1);
+    EXPECT_NE(m_page.FindText(QString::fromStdString(own)), nullptr);
+    EXPECT_NE(m_page.FindText("Conclusion"), nullptr);
+    m_page.Clear();
+    report_plus::DrawTimeDomainSegmentBody(plus, body, &info, 7);
+    EXPECT_EQ(m_page.FindText(QString::fromStdString(own)), nullptr);
+    EXPECT_NE(m_page.FindText("Conclusion"), nullptr);
+    // A real print without colour: the bars turn black.
+    m_page.Clear();
+    CPrintInfo mono = PageInfo(kA4Width600, kA4Height600, 1, 1, false);
+    mono.m_bColor = false;
+    report_plus::DrawTimeDomainBody(plus, body, &mono);
+    for (const RecordedOp& op : m_page.OfKind(RecordedOp::Rect))
+        EXPECT_NE(op.brush.color(), QColor(0xFF, 0, 0));
+}
+
+TEST_F(HRVPages, ImageTimeDomainPagesWithoutHourRecordsShowTheFrameAlone)
+{
+    AddResult(50);
+    CReportPainterPlus plus(1.0f, &m_dc);
+    CPrintInfo info = PageInfo(kA4Width600, kA4Height600);
+    report_plus::DrawTimeDomainBody(plus, QRectF(0, 0, 2000, 3000), &info);
+    report_plus::DrawTimeDomainSegmentBody(plus, QRectF(0, 0, 2000, 3000), &info, 0);
+    EXPECT_TRUE(m_page.Ops().empty());
+}
+
+TEST_F(HRVPages, ImageSpectrumBandsAndScatterMarks)
+{
+    CReportPainterPlus plus(1.0f, &m_dc);
+    // Limits 0.04, 0.15, 0.4 Hz: below the first red, at it yellow, at LF blue, at HF dark green.
+    const float freq[] = {0.0f, 0.02f, 0.04f, 0.15f, 0.4f};
+    const float power[] = {5, 5, 5, 5, 5};
+    report_plus::DrawSpectrumCurve(plus, QRectF(100, 100, 1000, 500), freq, power, 5, 2000, 10,
+                                   QPen(QColor(0, 0, 0), 2), true);
+    std::vector<QColor> colours;
+    for (const RecordedOp& op : m_page.OfKind(RecordedOp::Line))
+        if (op.pen.color() != QColor(Qt::black))
+            colours.push_back(op.pen.color());
+    const std::vector<QColor> expected{QColor(255, 0, 0), QColor(255, 255, 0), QColor(0, 0, 255), QColor(0, 0x80, 0)};
+    EXPECT_EQ(colours, expected);
+
+    // Every point gets its plus mark (two strokes), repeated or at the axis minimum; the origin
+    // of the difference plot is drawn but counted nowhere.
+    m_page.Clear();
+    const std::vector<SRRPeriod> points{{-10, 10}, {10, 10}, {10, 10}, {10, -10}, {-10, -10}, {0, 0}};
+    float counters[4] = {0, 0, 0, 0};
+    report_plus::DrawScatterPoints(plus, QRectF(0, 0, 2000, 2000), points, -1000, -1000, 1, 1, counters);
+    EXPECT_EQ(LinesOf(QColor(0xFF, 0, 0)).size(), 2u * points.size());
+    EXPECT_EQ(std::vector<float>(counters, counters + 4), (std::vector<float>{1, 2, 1, 1}));
+    m_page.Clear();
+    report_plus::DrawScatterPoints(plus, QRectF(0, 0, 2000, 2000), std::vector<SRRPeriod>{SRRPeriod{0, 0}}, 0, 0, 1,
+                                   1, nullptr);
+    EXPECT_EQ(LinesOf(QColor(0xFF, 0, 0)).size(), 2u);  // at the axis minimum
+
+    // Shares above A and B, below D and C; no counted point reads 0.00 %.
+    QFont font;
+    font.setPointSizeF(4);
+    m_page.Clear();
+    report_plus::DrawQuadrantLabels(plus, QRectF(0, 0, 2000, 2000), counters, font);
+    const RecordedOp* a = m_page.FindText("20.00%");
+    const RecordedOp* b = m_page.FindText("40.00%");
+    const RecordedOp* aName = m_page.FindText("A(-,+)");
+    const RecordedOp* dName = m_page.FindText("D(+,-)");
+    ASSERT_TRUE(a && b && aName && dName);
+    EXPECT_LT(a->at.y(), aName->at.y());
+    EXPECT_GT(b->at.x(), 1000);
+    EXPECT_GT(dName->at.y(), 1000);
+    m_page.Clear();
+    const float none[4] = {0, 0, 0, 0};
+    report_plus::DrawQuadrantLabels(plus, QRectF(0, 0, 2000, 2000), none, font);
+    EXPECT_EQ(Count(m_page, "0.00%"), 4);
+}
+
+TEST_F(HRVPages, ImageFrequencyPages)
+{
+    AddHour(0);
+    AddResult(150);
+    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
+    HHRV_Out_Parameter* first = nullptr;
+    ASSERT_TRUE(CHolterDataManager::GetInstance()->GetHRVRst()->GetAt(0, nullptr, &first));
+    hrv->GetTotalResult() = *first;
+    hrv->GetRRPeriod_N() = {{800, 810}, {800, 810}, {900, 880}};
+    hrv->GetRRDiff_N() = {{10, -10}, {-20, 5}, {0, 0}};
+    CReportPainterPlus plus(0.25f, &m_dc);  // small fonts reach the device as text
+    const QRectF body(0, 0, kA4Width600, kA4Height600);
+    report_plus::DrawFrequencyBody(plus, body);
+    EXPECT_EQ(Count(m_page, "PSD(ms*ms)"), 2);
+    EXPECT_EQ(Count(m_page, "160"), 2);               // a peak of 150 takes the 0..200 axis
+    EXPECT_EQ(LinesOf(QColor(0xFF, 0, 0)).size(), 12u);  // six plus marks, the repeated pair too
+    EXPECT_EQ(Count(m_page, "50.00%"), 2);            // A and D; the origin counts nowhere
+    m_page.Clear();
+    report_plus::DrawFrequencySegmentBody(plus, body, 0);
+    EXPECT_EQ(Count(m_page, "PSD(ms*ms)"), 2);
+    EXPECT_FALSE(LinesOf(QColor(0, 0, 255)).empty());
+    m_page.Clear();
+    report_plus::DrawFrequencySegmentBody(plus, body, 5);  // no valid result: no spectra, the box
+    EXPECT_EQ(Count(m_page, "PSD(ms*ms)"), 0);
+    EXPECT_NE(m_page.FindText("Conclusion"), nullptr);
+}
+
+TEST_F(HRVPages, ImageNonlinearPageMarksEveryPointAndDrawsKDfaPoints)
+{
+    AddHour(0);
+    AddResult(50);
+    HHRV_Out_Parameter* first = nullptr;
+    ASSERT_TRUE(CHolterDataManager::GetInstance()->GetHRVRst()->GetAt(0, nullptr, &first));
+    first->Nonlinear = DfaResult(20);
+    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
+    hrv->GetSrtRRPeriod_N() = {{800, 800}, {800, 800}, {800, 800}};
+    hrv->GetSrtRRDiff_N() = {{0, 0}, {0, 0}};
+    CReportPainterPlus plus(0.25f, &m_dc);  // small fonts reach the device as text
+    const QRectF body(0, 0, kA4Width600, kA4Height600);
+    report_plus::DrawNonlinearBody(plus, body, 0);
+    EXPECT_EQ(m_page.OfKind(RecordedOp::Ellipse).size(), 20u);
+    EXPECT_EQ(LinesOf(Qt::red).size(), 2u * 5);  // a plus mark for every point, repeated or not
+    EXPECT_EQ(Count(m_page, "0.00%"), 4);        // the origin counts nowhere
+    EXPECT_EQ(LinesOf(QColor(0, 255, 0)).size(), 1u);
+    EXPECT_EQ(LinesOf(QColor(255, 255, 0)).size(), 1u);
+    EXPECT_NE(m_page.FindText("ln(F(n)"), nullptr);
+    // Every point inside the DFA area: the lower left two fifths of the chart block.
+    const double gap = 30 * 0.25;
+    const double top = 0.25 * kA4Height600 + gap, v = (0.65 * kA4Height600 - gap) / 5;
+    const QRectF area(0, top + 3 * v, (kA4Width600 - gap) / 2, 2 * v - gap);
+    for (const RecordedOp& dot : m_page.OfKind(RecordedOp::Ellipse))
+        EXPECT_TRUE(area.contains(dot.rect.center())) << dot.rect.center().x() << " " << dot.rect.center().y();
+    m_page.Clear();
+    report_plus::DrawNonlinearBody(plus, body, 4);  // no valid result: no DFA chart, the box
+    EXPECT_TRUE(m_page.OfKind(RecordedOp::Ellipse).empty());
+    EXPECT_NE(m_page.FindText("Conclusion"), nullptr);
+}
+
+TEST_F(HRVPages, ImagePagesRender)
+{
+    for (int k = 0; k < 50; ++k)
+        AddResult(50);
+    CPrintManager* set = CPrintManager::GetInstance();
+    AddHour(0, 37);
+    AddHour(1, 37);
+    EXPECT_GT(RenderPagePicture([set](CDC* dc, CPrintInfo* i) { return set->PrintHRVTDReport(dc, i); }, 2480, 3508,
+                                300, QStringLiteral("image_hrv_td_whole")),
+              3000);
+    EXPECT_GT(RenderPagePicture([set](CDC* dc, CPrintInfo* i) { return set->PrintHRVTDReport(dc, i, 3); }, 2480,
+                                3508, 300, QStringLiteral("image_hrv_td_segment")),
+              3000);
+    HHRV_Out_Parameter* first = nullptr;
+    ASSERT_TRUE(CHolterDataManager::GetInstance()->GetHRVRst()->GetAt(0, nullptr, &first));
+    CHolterHRVDataManager::GetInstance()->GetTotalResult() = *first;
+    CHolterHRVDataManager::GetInstance()->GetRRPeriod_N() = {{800, 810}, {850, 830}, {900, 880}};
+    CHolterHRVDataManager::GetInstance()->GetRRDiff_N() = {{10, -10}, {-20, 5}, {30, 20}};
+    EXPECT_GT(RenderPagePicture([set](CDC* dc, CPrintInfo* i) { return set->PrintHRVFDReport(dc, i); }, 2480, 3508,
+                                300, QStringLiteral("image_hrv_fd_whole")),
+              3000);
+    EXPECT_GT(RenderPagePicture([set](CDC* dc, CPrintInfo* i) { return set->PrintHRVFDReport(dc, i, 3); }, 2480,
+                                3508, 300, QStringLiteral("image_hrv_fd_segment")),
+              3000);
+    first->Nonlinear = DfaResult(20);
+    CHolterHRVDataManager::GetInstance()->GetSrtRRPeriod_N() = {{800, 820}, {820, 790}, {790, 805}};
+    CHolterHRVDataManager::GetInstance()->GetSrtRRDiff_N() = {{20, -30}, {-30, 15}};
+    EXPECT_GT(RenderPagePicture([set](CDC* dc, CPrintInfo* i) { return set->PrintHRVNLReport(dc, i, 0); }, 2480,
+                                3508, 300, QStringLiteral("image_hrv_nl_segment")),
+              3000);
+    EXPECT_GT(RenderPagePicture([set](CDC* dc, CPrintInfo* i) { return set->PrintHRVStatics(dc, i); }, 2480, 3508,
+                                300, QStringLiteral("image_hrv_statistics")),
+              3000);
+    EXPECT_GT(RenderPagePicture([set](CDC* dc, CPrintInfo* i) { return set->PrintSleepRiskReport(dc, i); }, 2480,
+                                3508, 300, QStringLiteral("image_hrv_sleep_risk")),
               3000);
 }
 

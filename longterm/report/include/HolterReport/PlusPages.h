@@ -3,10 +3,15 @@
 #pragma once
 
 #include <HolterReport/HolterReportInterface.h>
+#include <HolterReport/ReportPainter.h>
 
+#include <QFont>
+#include <QPen>
 #include <QRectF>
 
 #include <map>
+#include <string>
+#include <vector>
 
 class CReportPainterPlus;
 
@@ -65,5 +70,81 @@ HOLTERREPORT_EXPORT void DrawRecordCard(CReportPainterPlus& painter, QRectF page
 // The body of the activity page: the time and activity pairs of the case's diary, rows of a
 // twenty-first of the table's body.
 HOLTERREPORT_EXPORT void DrawActivityBody(CReportPainterPlus& painter, const QRectF& body);
+
+// One five-minute value curve across a band of 25 hours from `startMinute`, a black line one
+// scale wide; values outside minValue..maxValue stand on the band's edge.
+HOLTERREPORT_EXPORT void DrawSegmentCurve(CReportPainterPlus& painter, const QRectF& band, int minValue, int maxValue,
+                                          const std::vector<float>& values, int startMinute);
+
+// The NN-interval and NN-difference histograms side by side (3 mm apart): red bars, black on a
+// real print without colour.
+HOLTERREPORT_EXPORT void DrawRRHistograms(CReportPainterPlus& painter, const CPrintInfo* pInfo, const QRectF& block,
+                                          const std::map<int, int>& intervals,
+                                          const std::map<int, int>& differences, bool wholeRecording);
+
+// The parameter grid: texts[0] centred over the whole width, the rest filled column by column
+// into rows of equal height; -1 (nothing drawn) for no texts or no columns, else 0.
+HOLTERREPORT_EXPORT int DrawGridTable(CReportPainterPlus& painter, const QRectF& rect,
+                                      const std::vector<std::string>& texts, int columns, const QFont& titleFont,
+                                      const QFont& cellFont);
+
+// The HRV parameter grid of a page block, with the conclusion box under it when asked.
+HOLTERREPORT_EXPORT void DrawHRVTable(CReportPainterPlus& painter, const QRectF& block, int columns,
+                                      const std::vector<std::string>& texts, bool withConclusion);
+
+// The bodies of the time-domain pages when the case has hour records: the whole recording's
+// heart-rate, SDNN, RMSSD and pNN50 trends, histograms and table; one segment's heart-rate
+// trend, histograms, table and conclusion box (segment -1: the whole recording's table).
+HOLTERREPORT_EXPORT void DrawTimeDomainBody(CReportPainterPlus& painter, const QRectF& body, const CPrintInfo* pInfo);
+HOLTERREPORT_EXPORT void DrawTimeDomainSegmentBody(CReportPainterPlus& painter, const QRectF& body,
+                                                   const CPrintInfo* pInfo, int segment);
+
+// The power spectrum from its points: the black curve, with a band-coloured line (red, yellow,
+// blue, dark green by the HRV band limits) from each point down to the axis when `fill` is set;
+// powers above the plot are raised to its top.
+HOLTERREPORT_EXPORT void DrawSpectrumCurve(CReportPainterPlus& painter, const QRectF& plot, const float* freq,
+                                           const float* power, int count, float sx, float sy, const QPen& pen,
+                                           bool fill);
+// Red plus marks of the scatter series (every point, repeated or not, inside the plot), counting
+// RR-difference points into the quadrant counters when given (the origin counts in none).
+HOLTERREPORT_EXPORT void DrawScatterPoints(CReportPainterPlus& painter, const QRectF& plot,
+                                           const std::vector<SRRPeriod>& series, int xmin, int ymin, float sx,
+                                           float sy, float* counters);
+// The four quadrant shares in the plot's corners ("%.2f%%" above A and B, below D and C), 0.00 %
+// when no point was counted.
+HOLTERREPORT_EXPORT void DrawQuadrantLabels(CReportPainterPlus& painter, const QRectF& plot, const float* counters,
+                                            const QFont& font);
+// The RR scatter plot and the RR-difference scatter plot with its quadrant shares.
+HOLTERREPORT_EXPORT void DrawScatterPair(CReportPainterPlus& painter, QRectF rr, QRectF diff,
+                                         const ScatterPairCharts& charts, const TextStyle& style);
+// The bodies of the frequency-domain pages: the whole recording's two spectra, scatter plots and
+// table; one segment's heart-rate trend (with hour records), band-coloured spectra (with a valid
+// result), the two tables and the conclusion box.
+HOLTERREPORT_EXPORT void DrawFrequencyBody(CReportPainterPlus& painter, const QRectF& body);
+HOLTERREPORT_EXPORT void DrawFrequencySegmentBody(CReportPainterPlus& painter, const QRectF& body, int segment);
+
+// The DFA chart: the axes of the k points drawn, each point a circle of 0.5 mm radius, the two
+// fitted lines in green and yellow.
+HOLTERREPORT_EXPORT void DrawDFAChart(CReportPainterPlus& painter, QRectF plot, const TextStyle& style,
+                                      const HHRV_Nonlinear_para& result);
+// The body of the nonlinear page when the case has hour records: heart-rate trend, the two
+// scatter plots, the DFA chart (with a valid result), the parameter table and the conclusion box.
+HOLTERREPORT_EXPORT void DrawNonlinearBody(CReportPainterPlus& painter, const QRectF& body, int segment);
+
+// The body of page `pInfo->m_nCurPage` of the HRV statistics list: 42 segments a page under the
+// header rows, the body inset by 1 mm at top and bottom.
+HOLTERREPORT_EXPORT void DrawHRVStatisticsBody(CReportPainterPlus& painter, const QRectF& body,
+                                               const CPrintInfo* pInfo);
+
+// The sleep-risk table of `texts` (a title, then four columns of equal length) in `table`: the
+// title centred in the first row, the cells centred across and set on the bottom of their row.
+HOLTERREPORT_EXPORT void DrawRiskTable(CReportPainterPlus& painter, const QRectF& table,
+                                       const std::vector<std::string>& texts, const QFont& titleFont,
+                                       const QFont& cellFont);
+
+// The body of the sleep-risk page: the framed table of the engine's risk texts in the upper four
+// fifths (the table 1 mm inside the frame), the conclusion box from 3 mm under the frame to 1 mm
+// above the body's bottom.
+HOLTERREPORT_EXPORT void DrawSleepRiskBody(CReportPainterPlus& painter, const QRectF& body);
 
 }  // namespace report_plus

@@ -48,6 +48,18 @@ public:
     // case (the title with the analysis day when the case has several days). 0.
     long PrintRecordCard(CDC* pDC, CPrintInfo* pInfo) override;
     long PrintActivity(CDC* pDC, CPrintInfo* pInfo) override;
+    // The HRV time-domain pages of the whole recording and of one segment. 0.
+    long PrintHRVTDReport(CDC* pDC, CPrintInfo* pInfo) override;
+    long PrintHRVTDReport(CDC* pDC, CPrintInfo* pInfo, int segment) override;
+    // The HRV frequency-domain pages of the whole recording and of one segment. 0.
+    long PrintHRVFDReport(CDC* pDC, CPrintInfo* pInfo) override;
+    long PrintHRVFDReport(CDC* pDC, CPrintInfo* pInfo, int segment) override;
+    // The HRV nonlinear page of one segment. 0.
+    long PrintHRVNLReport(CDC* pDC, CPrintInfo* pInfo, int segment) override;
+    // The HRV statistics list, page m_nCurPage - 1 (42 segments a page), and the sleep-risk table
+    // with its conclusion box. 0.
+    long PrintHRVStatics(CDC* pDC, CPrintInfo* pInfo) override;
+    long PrintSleepRiskReport(CDC* pDC, CPrintInfo* pInfo) override;
     // The summary page under the plain title bar (no logo head), the page argument unused.
     long PrintHolterSummary(CDC* pDC, CPrintInfo* pInfo, int page) override;
 

@@ -5,6 +5,7 @@
 #include "DayLongCaseFixture.h"
 
 #include <HolterReport/HolterReportGDI.h>
+#include <HolterReport/PrintManager.h>
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
@@ -43,6 +44,8 @@ TEST_F(HRVPagesOfADay, EveryHRVPageDrawsAndPrints)
     EXPECT_EQ(pages.GetHRVStaticsPage(), (results->GetSize() + 41) / 42);
     EXPECT_EQ(results->GetSize(), 288);
     EXPECT_EQ(pages.GetHRVStaticsPage(), 7);
+    CPrintManager* image = CPrintManager::GetInstance();
+    EXPECT_EQ(image->GetHRVStaticsPage(), 7);
 
     using Draw = std::function<long(CDC*, CPrintInfo*)>;
     const std::vector<std::tuple<std::string, bool, Draw>> drawn = {
@@ -56,6 +59,17 @@ TEST_F(HRVPagesOfADay, EveryHRVPageDrawsAndPrints)
         {"hrv-sleep", false, [&](CDC* dc, CPrintInfo* i) { return pages.PrintSleepReport(dc, i, 1); }},
         {"hrv-sleep-view", false, [&](CDC* dc, CPrintInfo* i) { return pages.PrintSleepReport(dc, i, 0); }},
         {"hrv-sleep-risk", false, [&](CDC* dc, CPrintInfo* i) { return pages.PrintSleepRiskReport(dc, i); }},
+        // The same pages of the image-drawing set.
+        {"image-hrv-td-segment", false,
+         [&](CDC* dc, CPrintInfo* i) { return image->PrintHRVTDReport(dc, i, kSegment); }},
+        {"image-hrv-td", false, [&](CDC* dc, CPrintInfo* i) { return image->PrintHRVTDReport(dc, i); }},
+        {"image-hrv-fd-segment", false,
+         [&](CDC* dc, CPrintInfo* i) { return image->PrintHRVFDReport(dc, i, kSegment); }},
+        {"image-hrv-fd", false, [&](CDC* dc, CPrintInfo* i) { return image->PrintHRVFDReport(dc, i); }},
+        {"image-hrv-nonlinear", false,
+         [&](CDC* dc, CPrintInfo* i) { return image->PrintHRVNLReport(dc, i, kSegment); }},
+        {"image-hrv-statistics", false, [&](CDC* dc, CPrintInfo* i) { return image->PrintHRVStatics(dc, i); }},
+        {"image-hrv-sleep-risk", false, [&](CDC* dc, CPrintInfo* i) { return image->PrintSleepRiskReport(dc, i); }},
     };
     const QString folder = QStringLiteral(QUENTA_REPORT_ARTEFACTS_DIR);
     ASSERT_TRUE(QDir().mkpath(folder));
