@@ -129,7 +129,11 @@ void CDlgHRVPSDWave::InitData()
 
 void CDlgHRVPSDWave::DrawCoordinate(DeviceContext* dc, RECT* rect)
 {
-    const RECT c = *rect;
+    DrawAxes(dc, *rect, static_cast<float>(m_nYMin), static_cast<float>(m_nYStep), false);
+}
+
+void CDlgHRVPSDWave::DrawAxes(DeviceContext* dc, const RECT& c, float yMin, float yStep, bool fractionalY)
+{
     const LogPen oldPen = dc->SelectPen(rhythm::Pen(PS_SOLID, rhythm::kAxisColour));
     const LogFont oldFont = dc->SelectFont(rhythm::PointFont(*dc, 7));
     const COLORREF oldText = dc->SetTextColor(rhythm::kAxisColour);
@@ -157,14 +161,16 @@ void CDlgHRVPSDWave::DrawCoordinate(DeviceContext* dc, RECT* rect)
     // y axis: ticks and labels from the origin on, right-aligned three pixels left of the axis.
     dc->MoveTo(c.left, c.bottom);
     dc->LineTo(c.left, c.top);
-    const float yIncrement = static_cast<float>(m_nYStep) * m_fYScale;
+    const float yIncrement = yStep * m_fYScale;
     for (int k = 0;; ++k) {
         const int y = c.bottom - static_cast<int>(static_cast<float>(k) * yIncrement);
         if (y < c.top + 2)
             break;
         dc->MoveTo(c.left, y - 1);
         dc->LineTo(c.left - 3, y - 1);
-        const QString text = QString::asprintf("%d", m_nYMin + k * m_nYStep);
+        const float value = yMin + static_cast<float>(k) * yStep;
+        const QString text = fractionalY ? QString::asprintf("%.1f", value)
+                                         : QString::asprintf("%d", static_cast<int>(std::lround(value)));
         RECT measure{0, 0, 0, 0};
         dc->DrawText(text, measure, DT_CALCRECT | DT_SINGLELINE);
         RECT label{c.left - 3 - (measure.right - measure.left), y - 10, c.left - 3, y + 10};
@@ -242,7 +248,8 @@ void CDlgHRVPSDWave::paintEvent(QPaintEvent*)
     const int middleY = h / 2;
     dc->FillSolidRect(client, rhythm::kPageColour);
 
-    RECT chart{client.left + 60, client.top + 40, client.right - 30, middleY - 40};
+    const int margin = ChartLeftMargin();
+    RECT chart{client.left + margin, client.top + 40, client.right - 30, middleY - 40};
     DrawCoordinate(dc.get(), &chart);
     RECT inner{chart.left + 1, chart.top, chart.right, chart.bottom - 1};
     DrawWave(dc.get(), &inner);
@@ -250,18 +257,38 @@ void CDlgHRVPSDWave::paintEvent(QPaintEvent*)
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(rhythm::kBlack);
     const LogFont old = dc->SelectFont(rhythm::CaptionFont(16));
-    RECT title{client.left + 61, client.top, client.right - 30, client.top + 20};
+    RECT title{client.left + margin + 1, client.top, client.right - 30, client.top + 20};
     dc->DrawText(m_strTitle, title, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
     dc->SelectFont(rhythm::CaptionFont(14, false));
-    dc->TextOut(client.left, middleY - 40, QStringLiteral("PSD(ms*ms)"));
+    dc->TextOut(client.left + YCaptionLeft(), middleY - 40, YCaption());
     dc->SelectFont(rhythm::CaptionFont(14));
     RECT xName{client.left + 50, middleY - 20, client.right - 30, middleY};
-    dc->DrawText(Text(IDS_FREQUENCY_AXIS), xName, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc->DrawText(XCaption(), xName, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc->SelectFont(ValueFont());
     RECT values{client.left + 30, middleY + 10, client.right - 30, client.bottom - 10};
     DrawParam(dc.get(), &values);
     dc->SelectFont(old);
     screen.BitBlt(0, 0, w, h, *dc, 0, 0);
+}
+
+int CDlgHRVPSDWave::ChartLeftMargin() const
+{
+    return 60;
+}
+
+int CDlgHRVPSDWave::YCaptionLeft() const
+{
+    return 0;
+}
+
+QString CDlgHRVPSDWave::YCaption() const
+{
+    return QStringLiteral("PSD(ms*ms)");
+}
+
+QString CDlgHRVPSDWave::XCaption() const
+{
+    return Text(IDS_FREQUENCY_AXIS);
 }
 
 void CDlgHRVPSDWave::resizeEvent(QResizeEvent* event)

@@ -21,6 +21,7 @@ int main(int argc, char** argv)
         "IDS43551=共%d个心搏\r\n"
         "IDS43525=HRV时域参数\r\nIDS43532=时段\r\nIDS43548=三角指数\t%.2f\r\nIDS43549=三角指数\r\n"
         "IDS43517=Welch功率谱\r\nIDS43518=AR功率谱\r\nIDS43553=频率(Hz)\r\nIDS43550=时间\r\n"
+        "IDS43523=DFA分析\r\nIDS43526=递归定量分析\r\nIDS43527=熵\r\nIDS43528=ApEn\r\nIDS43529=SampEn\r\n"
         "IDS43505=RR散点图\r\nIDS43506=RR散点图(N)\r\nIDS43507=RR散点图(V)\r\nIDS43508=RR散点图(S)\r\n"
         "IDS43509=RR差值散点图\r\nIDS43510=RR差值散点图(N)\r\nIDS43511=RR差值散点图(V)\r\nIDS43512=RR差值散点图(S)\r\n"
         "IDS44002=全部\r\nIDS44003=N\r\nIDS44004=V\r\nIDS44005=S\r\nIDS44007=1000ms\r\nIDS44008=2000ms\r\n"

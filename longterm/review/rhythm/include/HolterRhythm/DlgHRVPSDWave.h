@@ -75,6 +75,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The white chart with its x axis (labels "%.1f" from the first step on) and its y axis
+    // (labels from the origin on, "%.1f" when `fractionalY`, else "%d").
+    void DrawAxes(platform::ui::DeviceContext* dc, const RECT& chart, float yMin, float yStep, bool fractionalY);
+    // The window's layout: the chart's left margin, the y-axis name (written upwards from this x)
+    // and the x-axis name.
+    virtual int ChartLeftMargin() const;
+    virtual int YCaptionLeft() const;
+    virtual QString YCaption() const;
+    virtual QString XCaption() const;
 
     bool m_created = false;
 };
