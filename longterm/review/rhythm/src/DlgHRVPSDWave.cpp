@@ -225,7 +225,8 @@ void CDlgHRVPSDWave::DrawParam(DeviceContext* dc, RECT* rect)
     const int rowHeight = (p.bottom - p.top) / 4;
     const QString left[] = {QString::asprintf("TP\t%.2f(ms*ms)", s->TP), QString::asprintf("VLF\t%.2f(ms*ms)", s->VLF),
                             QString::asprintf("LF\t%.2f(ms*ms)", s->LF), QString::asprintf("HF\t%.2f(ms*ms)", s->HF)};
-    const QString right[] = {QString::asprintf("LF/HF\t%.2f ", s->LF_HF), QString::asprintf("LFnorm\t%.2f(%%)", s->LFnorm),
+    const QString right[] = {QString::asprintf("LF/HF\t%.2f ", s->LF_HF),
+                             QString::asprintf("LFnorm\t%.2f(%%)", s->LFnorm),
                              QString::asprintf("HFnorm\t%.2f(%%)", s->HFnorm)};
     for (int i = 0; i < 4; ++i) {
         RECT row{p.left, p.top + i * rowHeight, middle - 10, p.top + (i + 1) * rowHeight};

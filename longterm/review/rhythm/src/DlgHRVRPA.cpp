@@ -1,14 +1,13 @@
 #include <HolterRhythm/DlgHRVRPA.h>
 
+#include "HrvTable.h"
 #include "RhythmDrawing.h"
 
 #include <HolterBase/CheckedFormat.h>
 #include <HolterEngine/HolterHRVDataManager.h>
 #include <platform/ui/Layout.h>
 
-#include <QHeaderView>
 #include <QResizeEvent>
-#include <QTableWidget>
 
 #include <array>
 #include <memory>
@@ -70,13 +69,6 @@ constexpr std::array<SDayNightColumn, kHrvDayNightValueColumns> kDayNightColumns
 constexpr int kNameColumnWidth = 100;
 constexpr int kValueColumnWidth = 120;
 
-QTableWidgetItem* Cell(const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
-}
-
 }  // namespace
 
 CDlgHRVRPA::CDlgHRVRPA() : CVelmoraBaseWnd(IDD_HRV_PARAMETERS)
@@ -106,10 +98,7 @@ void CDlgHRVRPA::OnInitDialog()
         m_list->hide();
         return;
     }
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setShowGrid(true);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->verticalHeader()->hide();
+    rhythm::PrepareHrvTable(m_list);
     m_list->setGeometry(0, 0, width(), height());
     FillDayNightList();
 }
@@ -134,9 +123,10 @@ void CDlgHRVRPA::FillDayNightList()
     m_list->setColumnCount(kHrvDayNightValueColumns + 1);
     m_list->setHorizontalHeaderItem(0, new QTableWidgetItem(Text(IDS_PERIOD_HEADING)));
     m_list->setColumnWidth(0, kNameColumnWidth);
-    m_list->setItem(0, 0, Cell(Text(IDS_PERIOD_DAY)));
-    m_list->setItem(1, 0, Cell(Text(IDS_PERIOD_NIGHT)));
-    m_list->setItem(2, 0, Cell(Text(IDS_PERIOD_DAY) + QStringLiteral("-") + Text(IDS_PERIOD_NIGHT)));
+    m_list->setItem(0, 0, rhythm::HrvCell(Text(IDS_PERIOD_DAY)));
+    m_list->setItem(1, 0, rhythm::HrvCell(Text(IDS_PERIOD_NIGHT)));
+    const QString difference = Text(IDS_PERIOD_DAY) + QStringLiteral("-") + Text(IDS_PERIOD_NIGHT);
+    m_list->setItem(2, 0, rhythm::HrvCell(difference));
     for (int c = 0; c < kHrvDayNightValueColumns; ++c) {
         const SDayNightColumn& column = kDayNightColumns[static_cast<size_t>(c)];
         const QString heading = column.textId != 0 ? Text(column.textId) : QString::fromUtf8(column.heading);
@@ -146,11 +136,11 @@ void CDlgHRVRPA::FillDayNightList()
         const auto text = [&](double v) {
             return column.integer ? QString::asprintf("%d", static_cast<int>(v)) : QString::asprintf("%.2f", v);
         };
-        m_list->setItem(0, c + 1, Cell(text(d)));
-        m_list->setItem(1, c + 1, Cell(text(n)));
+        m_list->setItem(0, c + 1, rhythm::HrvCell(text(d)));
+        m_list->setItem(1, c + 1, rhythm::HrvCell(text(n)));
         // Integers subtract as integers; the others as the engine's single-precision values.
         m_list->setItem(2, c + 1,
-                        Cell(column.integer ? text(static_cast<int>(d) - static_cast<int>(n))
+                        rhythm::HrvCell(column.integer ? text(static_cast<int>(d) - static_cast<int>(n))
                                             : text(static_cast<float>(d) - static_cast<float>(n))));
     }
 }

@@ -1,5 +1,6 @@
 #include <HolterRhythm/DlgHRVRstList.h>
 
+#include "HrvTable.h"
 #include "RhythmDrawing.h"
 
 #include <HolterBase/VelmoraDateTime.h>
@@ -7,9 +8,7 @@
 #include <HolterEngine/HolterDataManager.h>
 #include <platform/ui/Layout.h>
 
-#include <QHeaderView>
 #include <QResizeEvent>
-#include <QTableWidget>
 
 #include <array>
 #include <vector>
@@ -58,13 +57,6 @@ constexpr std::array<SSegmentColumn, kHrvSegmentListColumns - 1> kColumns = {{
     {"HFnorm(welch) %", 0, 130, false, [](const HHRV_Out_Parameter& p) -> double { return p.Fredomain.Welch.HFnorm; }},
 }};
 
-QTableWidgetItem* Cell(const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return item;
-}
-
 }  // namespace
 
 CDlgHRVRstList::CDlgHRVRstList() : CVelmoraBaseWnd(IDD_HRV_SEGMENT_LIST)
@@ -89,10 +81,7 @@ void CDlgHRVRstList::OnInitDialog()
 {
     if (m_list == nullptr)
         return;
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setShowGrid(true);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->verticalHeader()->hide();
+    rhythm::PrepareHrvTable(m_list);
     m_list->setGeometry(20, 20, width() - 40, height() - 40);
     FillList();
 }
@@ -133,10 +122,10 @@ void CDlgHRVRstList::FillList()
     m_list->setRowCount(count);
     for (int i = 0; i < count; ++i) {
         const int64_t next = CVelmoraDateTime::AddMilliSecond(clock, kSegmentMs);
-        const std::string label =
-            CVelmoraDateTime(clock, 0).Format("%H:%M", nullptr) + " - " + CVelmoraDateTime(next, 0).Format("%H:%M", nullptr);
+        const std::string label = CVelmoraDateTime(clock, 0).Format("%H:%M", nullptr) + " - " +
+                                  CVelmoraDateTime(next, 0).Format("%H:%M", nullptr);
         clock = next;
-        m_list->setItem(i, 0, Cell(QString::fromStdString(label)));
+        m_list->setItem(i, 0, rhythm::HrvCell(QString::fromStdString(label)));
         HHRV_Out_Parameter* record = nullptr;
         const bool shown = valid[static_cast<size_t>(i)] && results->GetAt(i, nullptr, &record) && record != nullptr;
         for (int c = 1; c < kHrvSegmentListColumns; ++c) {
@@ -145,7 +134,7 @@ void CDlgHRVRstList::FillList()
             if (shown)
                 text = column.integer ? QString::asprintf("%d", static_cast<int>(column.value(*record)))
                                       : QString::asprintf("%.1f", column.value(*record));
-            m_list->setItem(i, c, Cell(text));
+            m_list->setItem(i, c, rhythm::HrvCell(text));
         }
     }
 }

@@ -75,7 +75,8 @@ TEST_F(HrvPanelTest, SegmentModeShowsTenLinesOfAValidSegmentAndNothingOtherwise)
     CDlgHRVRPA* p = Make(HRV_PANEL_SEGMENT, 1, 320, 300);
     EXPECT_FALSE(p->List()->isVisible());
     const QStringList expected = {QStringLiteral("HRV时域参数"), QStringLiteral("Mean NN\t812.36\t(ms)"),
-        QStringLiteral("SDNN\t41.26\t(ms)"), QStringLiteral("Mean HR\t72.50\t(1/min)"), QStringLiteral("RMSSD\t30.00\t(ms)"),
+        QStringLiteral("SDNN\t41.26\t(ms)"), QStringLiteral("Mean HR\t72.50\t(1/min)"),
+        QStringLiteral("RMSSD\t30.00\t(ms)"),
         QStringLiteral("SDSD\t29.99\t(ms)"), QStringLiteral("NN50\t7\t(count)"), QStringLiteral("pNN50\t4.13\t(%)"),
         QStringLiteral("三角指数\t12.50"), QStringLiteral("TINN\t180\t(ms)")};
     EXPECT_EQ(p->PanelLines(), expected);

@@ -88,7 +88,8 @@ TEST_F(HrvSegmentListTest, RowsCarryClockTimesAndDashesForRejectedSegments)
 
     const QStringList first = Row(table, 0);
     EXPECT_EQ(first[0], QStringLiteral("23:58 - 00:03"));
-    EXPECT_EQ(first.mid(1, 10), (QStringList{"800.0", "0.0", "71.3", "0.0", "0.0", "9", "0.0", "0.0", "210", "1500.0"}));
+    EXPECT_EQ(first.mid(1, 10),
+              (QStringList{"800.0", "0.0", "71.3", "0.0", "0.0", "9", "0.0", "0.0", "210", "1500.0"}));
     EXPECT_EQ(first[23], QStringLiteral("42.3"));
     const QStringList second = Row(table, 1);
     EXPECT_EQ(second[0], QStringLiteral("00:03 - 00:08"));
