@@ -4,6 +4,8 @@
 #include "RhythmTestSupport.h"
 
 #include <HolterRhythm/DlgHRVDFAWave.h>
+#include <HolterRhythm/DlgHRVNolineMain.h>
+#include <HolterRhythm/DlgLorenzRRPoint.h>
 
 #include <gtest/gtest.h>
 
@@ -106,4 +108,40 @@ TEST_F(HrvDfaTest, AxesSurroundThePointsAndTheCurveNeedsTheDfaFlag)
     g->InitData();
     EXPECT_FLOAT_EQ(g->m_fXMin, -1.0f);
     EXPECT_EQ(Count(RGB(200, 0, 0)), 0);
+}
+
+TEST_F(HrvDfaTest, NonlinearSubPageHoldsTwoWindowPlotsAndTheGraphInThirds)
+{
+    CHolterDataManager::GetInstance()->GetHRVRst()->Add(HHRV_Out_Parameter{});
+    CHolterDataManager::GetInstance()->GetHRVRst()->Add(Dfa(kDfaSizes));
+    CHolterHRVDataManager::GetInstance()->GetSrtRRPeriod_N() = {{800, 820, 1000, 1200}, {820, 790, 1200, 1400}};
+
+    CDlgHRVNolineMain page;
+    page.resize(1200, 600);
+    page.Create(&parent);
+    parent.show();
+    page.show();
+    ASSERT_NE(page.RRPlot(), nullptr);
+    ASSERT_NE(page.DifferencePlot(), nullptr);
+    ASSERT_NE(page.Dfa(), nullptr);
+    EXPECT_EQ(page.RRPlot()->geometry(), QRect(0, 0, 400, 600));
+    EXPECT_EQ(page.DifferencePlot()->geometry(), QRect(400, 0, 400, 600));
+    EXPECT_EQ(page.Dfa()->geometry(), QRect(800, 0, 400, 600));
+    EXPECT_EQ(page.RRPlot()->Kind(), -1);
+    EXPECT_EQ(page.DifferencePlot()->Kind(), 4);
+    EXPECT_EQ(page.RRPlot()->DataPoints().size(), 2u);
+
+    // Segment 0 is all zeros (axes -1..1, nothing drawn); segment 1 brings its own axes.
+    EXPECT_FLOAT_EQ(page.Dfa()->m_fXMin, -1.0f);
+    page.SetSegment(1);
+    EXPECT_EQ(page.Dfa()->m_nSegment, 1);
+    EXPECT_NEAR(page.Dfa()->m_fXMin, 0.2f, 1e-5);
+    // A refresh repaints without new axes.
+    CHolterDataManager::GetInstance()->GetHRVRst()->Clear();
+    page.UpdateWnd();
+    EXPECT_NEAR(page.Dfa()->m_fXMin, 0.2f, 1e-5);
+    CHolterDataManager::GetInstance()->GetHRVRst()->Add(HHRV_Out_Parameter{});
+    CHolterDataManager::GetInstance()->GetHRVRst()->Add(Dfa(kDfaSizes));
+    rhythmtest::Grab(&page, QStringLiteral("hrv-nonlinear"));
+    CHolterHRVDataManager::GetInstance()->GetSrtRRPeriod_N().clear();
 }
