@@ -246,11 +246,10 @@ void CDlgHRVPSDWave::paintEvent(QPaintEvent*)
     DeviceContext screen(this);
     std::unique_ptr<DeviceContext> dc = DeviceContext::CreateMemory(&screen, w, h);
     const RECT client{0, 0, w, h};
-    const int middleY = h / 2;
+    const int middleY = h / 2;  // the values take the lower half
     dc->FillSolidRect(client, rhythm::kPageColour);
 
-    const int margin = ChartLeftMargin();
-    RECT chart{client.left + margin, client.top + 40, client.right - 30, middleY - 40};
+    RECT chart = ChartRect(client);
     DrawCoordinate(dc.get(), &chart);
     RECT inner{chart.left + 1, chart.top, chart.right, chart.bottom - 1};
     DrawWave(dc.get(), &inner);
@@ -258,18 +257,36 @@ void CDlgHRVPSDWave::paintEvent(QPaintEvent*)
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(rhythm::kBlack);
     const LogFont old = dc->SelectFont(rhythm::CaptionFont(16));
-    RECT title{client.left + margin + 1, client.top, client.right - 30, client.top + 20};
+    RECT title{chart.left + 1, client.top, client.right - 30, client.top + 20};
     dc->DrawText(m_strTitle, title, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
     dc->SelectFont(rhythm::CaptionFont(14, false));
-    dc->TextOut(client.left + YCaptionLeft(), middleY - 40, YCaption());
+    const POINT yName = YCaptionOrigin(client);
+    dc->TextOut(yName.x, yName.y, YCaption());
     dc->SelectFont(rhythm::CaptionFont(14));
-    RECT xName{client.left + 50, middleY - 20, client.right - 30, middleY};
+    RECT xName = XCaptionRect(client);
     dc->DrawText(XCaption(), xName, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc->SelectFont(ValueFont());
     RECT values{client.left + 30, middleY + 10, client.right - 30, client.bottom - 10};
     DrawParam(dc.get(), &values);
     dc->SelectFont(old);
     screen.BitBlt(0, 0, w, h, *dc, 0, 0);
+}
+
+RECT CDlgHRVPSDWave::ChartRect(const RECT& client) const
+{
+    const int middleY = client.top + (client.bottom - client.top) / 2;
+    return RECT{client.left + ChartLeftMargin(), client.top + 40, client.right - 30, middleY - 40};
+}
+
+POINT CDlgHRVPSDWave::YCaptionOrigin(const RECT& client) const
+{
+    return POINT{client.left + YCaptionLeft(), client.top + (client.bottom - client.top) / 2 - 40};
+}
+
+RECT CDlgHRVPSDWave::XCaptionRect(const RECT& client) const
+{
+    const int middleY = client.top + (client.bottom - client.top) / 2;
+    return RECT{client.left + 50, middleY - 20, client.right - 30, middleY};
 }
 
 int CDlgHRVPSDWave::ChartLeftMargin() const

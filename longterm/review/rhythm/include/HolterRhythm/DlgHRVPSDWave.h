@@ -80,6 +80,9 @@ protected:
     void DrawAxes(platform::ui::DeviceContext* dc, const RECT& chart, float yMin, float yStep, bool fractionalY);
     // The window's layout: the chart's left margin, the y-axis name (written upwards from this x)
     // and the x-axis name.
+    virtual RECT ChartRect(const RECT& client) const;
+    virtual POINT YCaptionOrigin(const RECT& client) const;
+    virtual RECT XCaptionRect(const RECT& client) const;
     virtual int ChartLeftMargin() const;
     virtual int YCaptionLeft() const;
     virtual QString YCaption() const;
