@@ -13,21 +13,15 @@ constexpr int kAllDifferences = 4;
 
 }  // namespace
 
-CDlgHRVNolineMain::CDlgHRVNolineMain() : CVelmoraBaseWnd(IDD_HRV_NONLINEAR)
+CDlgHRVNolineMain::CDlgHRVNolineMain() : CHrvView(IDD_HRV_NONLINEAR)
 {
-    SetBKColor(rhythm::kPageColour);
 }
 
 CDlgHRVNolineMain::~CDlgHRVNolineMain() = default;
 
-bool CDlgHRVNolineMain::Create(QWidget* parent)
+void CDlgHRVNolineMain::OnCreate()
 {
-    if (m_created)
-        return false;
-    setParent(parent);
-    m_created = true;
     CreateSubWnd();
-    return true;
 }
 
 void CDlgHRVNolineMain::CreateSubWnd()

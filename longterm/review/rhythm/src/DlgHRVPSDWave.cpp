@@ -67,22 +67,16 @@ COLORREF HrvBandColour(float f, float vlf, float lf, float hf)
     return RGB(0, 0, 255);
 }
 
-CDlgHRVPSDWave::CDlgHRVPSDWave(unsigned templateId) : CVelmoraBaseWnd(templateId)
+CDlgHRVPSDWave::CDlgHRVPSDWave(unsigned templateId) : CHrvView(templateId)
 {
-    SetBKColor(rhythm::kPageColour);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 CDlgHRVPSDWave::~CDlgHRVPSDWave() = default;
 
-bool CDlgHRVPSDWave::Create(QWidget* parent)
+void CDlgHRVPSDWave::OnCreate()
 {
-    if (m_created)
-        return false;
-    setParent(parent);
-    m_created = true;
     OnInitDialog();
-    return true;
 }
 
 void CDlgHRVPSDWave::OnInitDialog()
@@ -315,21 +309,15 @@ void CDlgHRVPSDWave::resizeEvent(QResizeEvent* event)
     CalcScale();
 }
 
-CDlgHRVFreDomainMain::CDlgHRVFreDomainMain() : CVelmoraBaseWnd(IDD_HRV_FREQUENCY_DOMAIN)
+CDlgHRVFreDomainMain::CDlgHRVFreDomainMain() : CHrvView(IDD_HRV_FREQUENCY_DOMAIN)
 {
-    SetBKColor(rhythm::kPageColour);
 }
 
 CDlgHRVFreDomainMain::~CDlgHRVFreDomainMain() = default;
 
-bool CDlgHRVFreDomainMain::Create(QWidget* parent)
+void CDlgHRVFreDomainMain::OnCreate()
 {
-    if (m_created)
-        return false;
-    setParent(parent);
-    m_created = true;
     CreateSubWnd();
-    return true;
 }
 
 void CDlgHRVFreDomainMain::CreateSubWnd()

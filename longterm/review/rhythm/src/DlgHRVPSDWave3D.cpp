@@ -181,21 +181,15 @@ RECT CDlgHRVPSDWave3D::XCaptionRect(const RECT& client) const
                 client.bottom};
 }
 
-CDlgHRVPSD3DWaveMain::CDlgHRVPSD3DWaveMain() : CVelmoraBaseWnd(IDD_HRV_PSD_3D_MAIN)
+CDlgHRVPSD3DWaveMain::CDlgHRVPSD3DWaveMain() : CHrvView(IDD_HRV_PSD_3D_MAIN)
 {
-    SetBKColor(rhythm::kPageColour);
 }
 
 CDlgHRVPSD3DWaveMain::~CDlgHRVPSD3DWaveMain() = default;
 
-bool CDlgHRVPSD3DWaveMain::Create(QWidget* parent)
+void CDlgHRVPSD3DWaveMain::OnCreate()
 {
-    if (m_created)
-        return false;
-    setParent(parent);
-    m_created = true;
     CreateSubWnd();
-    return true;
 }
 
 void CDlgHRVPSD3DWaveMain::CreateSubWnd()

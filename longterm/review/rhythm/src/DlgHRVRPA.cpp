@@ -71,23 +71,17 @@ constexpr int kValueColumnWidth = 120;
 
 }  // namespace
 
-CDlgHRVRPA::CDlgHRVRPA() : CVelmoraBaseWnd(IDD_HRV_PARAMETERS)
+CDlgHRVRPA::CDlgHRVRPA() : CHrvView(IDD_HRV_PARAMETERS)
 {
-    SetBKColor(rhythm::kPageColour);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_list = FindChildById<QTableWidget>(this, IDC_HRV_DAY_NIGHT_LIST);
 }
 
 CDlgHRVRPA::~CDlgHRVRPA() = default;
 
-bool CDlgHRVRPA::Create(QWidget* parent)
+void CDlgHRVRPA::OnCreate()
 {
-    if (m_created)
-        return false;
-    setParent(parent);
-    m_created = true;
     OnInitDialog();
-    return true;
 }
 
 void CDlgHRVRPA::OnInitDialog()

@@ -59,22 +59,16 @@ constexpr std::array<SSegmentColumn, kHrvSegmentListColumns - 1> kColumns = {{
 
 }  // namespace
 
-CDlgHRVRstList::CDlgHRVRstList() : CVelmoraBaseWnd(IDD_HRV_SEGMENT_LIST)
+CDlgHRVRstList::CDlgHRVRstList() : CHrvView(IDD_HRV_SEGMENT_LIST)
 {
-    SetBKColor(rhythm::kPageColour);
     m_list = platform::ui::FindChildById<QTableWidget>(this, IDC_HRV_SEGMENT_LIST);
 }
 
 CDlgHRVRstList::~CDlgHRVRstList() = default;
 
-bool CDlgHRVRstList::Create(QWidget* parent)
+void CDlgHRVRstList::OnCreate()
 {
-    if (m_created)
-        return false;
-    setParent(parent);
-    m_created = true;
     OnInitDialog();
-    return true;
 }
 
 void CDlgHRVRstList::OnInitDialog()
@@ -142,6 +136,6 @@ void CDlgHRVRstList::FillList()
 void CDlgHRVRstList::resizeEvent(QResizeEvent* event)
 {
     CVelmoraBaseWnd::resizeEvent(event);
-    if (m_created && m_list != nullptr)
+    if (IsCreated() && m_list != nullptr)
         m_list->setGeometry(20, 20, event->size().width() - 40, event->size().height() - 40);
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <HolterRhythm/HolterRhythmExport.h>
-#include <HolterWidgets/VelmoraBaseWnd.h>
+#include <HolterRhythm/HrvView.h>
 
 #include <memory>
 
@@ -14,15 +14,13 @@ class CDlgHRVDFAWave;
 
 inline constexpr unsigned IDD_HRV_NONLINEAR = 43539;
 
-class HOLTERVIEW_EXPORT CDlgHRVNolineMain : public CVelmoraBaseWnd {
+class HOLTERVIEW_EXPORT CDlgHRVNolineMain : public CHrvView {
     Q_OBJECT
 
 public:
     CDlgHRVNolineMain();
     ~CDlgHRVNolineMain() override;
 
-    // Makes the sub-page a child of `parent` and creates its three views.
-    bool Create(QWidget* parent);
     void CreateSubWnd();
     // Only when all three views exist: both plots reload the window the page has just
     // recomputed; the DFA graph takes the segment and its axes.
@@ -34,9 +32,11 @@ public:
     CDlgLorenzRRPoint* DifferencePlot() const { return m_diff.get(); }
     CDlgHRVDFAWave* Dfa() const { return m_dfa.get(); }
 
+protected:
+    void OnCreate() override;
+
 private:
     std::unique_ptr<CDlgLorenzRRPoint> m_rr;
     std::unique_ptr<CDlgLorenzRRPoint> m_diff;
     std::unique_ptr<CDlgHRVDFAWave> m_dfa;
-    bool m_created = false;
 };

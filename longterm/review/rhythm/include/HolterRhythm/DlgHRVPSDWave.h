@@ -10,7 +10,7 @@
 #pragma once
 
 #include <HolterRhythm/HolterRhythmExport.h>
-#include <HolterWidgets/VelmoraBaseWnd.h>
+#include <HolterRhythm/HrvView.h>
 
 #include <GdiTypes.h>
 
@@ -39,15 +39,13 @@ HOLTERVIEW_EXPORT SHrvAxis HrvRoundedAxis(int largest, int minimum = 0);
 // The colour of a spectral line at frequency f for the band limits vlf < lf < hf.
 HOLTERVIEW_EXPORT COLORREF HrvBandColour(float f, float vlf, float lf, float hf);
 
-class HOLTERVIEW_EXPORT CDlgHRVPSDWave : public CVelmoraBaseWnd {
+class HOLTERVIEW_EXPORT CDlgHRVPSDWave : public CHrvView {
     Q_OBJECT
 
 public:
     explicit CDlgHRVPSDWave(unsigned templateId = IDD_HRV_PSD_WAVE);
     ~CDlgHRVPSDWave() override;
 
-    // Makes the graph a child of `parent` and initialises it; false when it was created before.
-    bool Create(QWidget* parent);
     // Default axes, the axes of the data, and the title of the chosen estimator.
     virtual void OnInitDialog();
 
@@ -73,6 +71,7 @@ public:
     QString m_strTitle;
 
 protected:
+    void OnCreate() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // The white chart with its x axis (labels "%.1f" from the first step on) and its y axis
@@ -88,18 +87,15 @@ protected:
     virtual QString YCaption() const;
     virtual QString XCaption() const;
 
-    bool m_created = false;
 };
 
-class HOLTERVIEW_EXPORT CDlgHRVFreDomainMain : public CVelmoraBaseWnd {
+class HOLTERVIEW_EXPORT CDlgHRVFreDomainMain : public CHrvView {
     Q_OBJECT
 
 public:
     CDlgHRVFreDomainMain();
     ~CDlgHRVFreDomainMain() override;
 
-    // Makes the sub-page a child of `parent` and creates its graphs.
-    bool Create(QWidget* parent);
     // The Welch graph over the left half and the autoregressive graph over the right half, both
     // the full height of the sub-page as it is now (the sub-page does not lay them out again).
     void CreateSubWnd();
@@ -111,8 +107,10 @@ public:
     CDlgHRVPSDWave* Welch() const { return m_welch.get(); }
     CDlgHRVPSDWave* AR() const { return m_ar.get(); }
 
+protected:
+    void OnCreate() override;
+
 private:
     std::unique_ptr<CDlgHRVPSDWave> m_welch;
     std::unique_ptr<CDlgHRVPSDWave> m_ar;
-    bool m_created = false;
 };

@@ -43,14 +43,13 @@ protected:
     RECT XCaptionRect(const RECT& client) const override;
 };
 
-class HOLTERVIEW_EXPORT CDlgHRVPSD3DWaveMain : public CVelmoraBaseWnd {
+class HOLTERVIEW_EXPORT CDlgHRVPSD3DWaveMain : public CHrvView {
     Q_OBJECT
 
 public:
     CDlgHRVPSD3DWaveMain();
     ~CDlgHRVPSD3DWaveMain() override;
 
-    bool Create(QWidget* parent);
     void CreateSubWnd();
     // Both graphs repaint with the current results; their axes stay.
     void UpdateWnd();
@@ -59,6 +58,7 @@ public:
     CDlgHRVPSDWave3D* AR() const { return m_ar.get(); }
 
 protected:
+    void OnCreate() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -66,5 +66,4 @@ private:
 
     std::unique_ptr<CDlgHRVPSDWave3D> m_welch;
     std::unique_ptr<CDlgHRVPSDWave3D> m_ar;
-    bool m_created = false;
 };

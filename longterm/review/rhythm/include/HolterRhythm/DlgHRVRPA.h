@@ -12,7 +12,7 @@
 #pragma once
 
 #include <HolterRhythm/HolterRhythmExport.h>
-#include <HolterWidgets/VelmoraBaseWnd.h>
+#include <HolterRhythm/HrvView.h>
 
 #include <QString>
 #include <QStringList>
@@ -28,15 +28,13 @@ inline constexpr int HRV_PANEL_SUMMARY = 3;
 // Value columns of the day/night table (the row names are one more column).
 inline constexpr int kHrvDayNightValueColumns = 23;
 
-class HOLTERVIEW_EXPORT CDlgHRVRPA : public CVelmoraBaseWnd {
+class HOLTERVIEW_EXPORT CDlgHRVRPA : public CHrvView {
     Q_OBJECT
 
 public:
     CDlgHRVRPA();
     ~CDlgHRVRPA() override;
 
-    // Makes the panel a child of `parent` and initialises it; false when it was created before.
-    bool Create(QWidget* parent);
     // The table (mode 2): full-row selection, grid lines, filled; hidden in the other modes.
     void OnInitDialog();
     // Mode 2: the table refilled from the engine's current day and night records; every mode:
@@ -54,10 +52,10 @@ public:
     int m_nMode = HRV_PANEL_SEGMENT;
 
 protected:
+    void OnCreate() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     QTableWidget* m_list = nullptr;
-    bool m_created = false;
 };

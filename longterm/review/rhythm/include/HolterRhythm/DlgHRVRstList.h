@@ -6,7 +6,7 @@
 #pragma once
 
 #include <HolterRhythm/HolterRhythmExport.h>
-#include <HolterWidgets/VelmoraBaseWnd.h>
+#include <HolterRhythm/HrvView.h>
 
 class QTableWidget;
 
@@ -14,15 +14,13 @@ inline constexpr unsigned IDD_HRV_SEGMENT_LIST = 43535;
 inline constexpr int IDC_HRV_SEGMENT_LIST = 44512;
 inline constexpr int kHrvSegmentListColumns = 24;
 
-class HOLTERVIEW_EXPORT CDlgHRVRstList : public CVelmoraBaseWnd {
+class HOLTERVIEW_EXPORT CDlgHRVRstList : public CHrvView {
     Q_OBJECT
 
 public:
     CDlgHRVRstList();
     ~CDlgHRVRstList() override;
 
-    // Makes the list a child of `parent` and fills it; false when it was created before.
-    bool Create(QWidget* parent);
     void OnInitDialog();
     // Rebuilds the table from the engine's results; nothing happens when there are none.
     void FillList();
@@ -30,9 +28,9 @@ public:
     QTableWidget* List() const { return m_list; }
 
 protected:
+    void OnCreate() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     QTableWidget* m_list = nullptr;
-    bool m_created = false;
 };
