@@ -20,11 +20,12 @@ QApplication& App()
     static int argc = 1;
     static char name[] = "HolterRhythmBench";
     static char* argv[] = {name, nullptr};
+    // One application for every benchmark of the binary, whichever asks first.
     static std::unique_ptr<QApplication> app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
+        return QApplication::instance() != nullptr ? nullptr : std::make_unique<QApplication>(argc, argv);
     }();
-    return *app;
+    return *qobject_cast<QApplication*>(QApplication::instance());
 }
 
 void FillDay()

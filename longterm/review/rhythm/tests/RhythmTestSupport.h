@@ -68,6 +68,18 @@ inline std::map<int, int> BeatTypes()
     return out;
 }
 
+// The pixels of the image that are not of the colour.
+inline int CountNot(const QImage& image, COLORREF colour)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb want = Rgb(colour);
+    int count = 0;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            count += rgb.pixel(x, y) != want ? 1 : 0;
+    return count;
+}
+
 inline void Drag(QWidget* w, const std::vector<QPoint>& path)
 {
     QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, path.front());
