@@ -16,6 +16,19 @@ float Cut(double v, bool whole)
 
 }  // namespace
 
+bool TrendStart(const char* startTime, int& hour, int& minute)
+{
+    if (startTime != nullptr && std::sscanf(startTime, "%d:%d", &hour, &minute) == 2)
+        return true;
+    hour = minute = -1;
+    return false;
+}
+
+float PlusTrendGridHeight(float height, int startHour, float s)
+{
+    return startHour >= 0 && startHour <= 23 ? height - 70 * s : height;
+}
+
 std::vector<float> BandHeights(const int* weights, int count, float height, bool whole)
 {
     std::vector<float> heights;

@@ -19,6 +19,14 @@ namespace report_chart {
 
 inline constexpr int kHourColumns = 25;  // the hour axis spans 25 hours
 
+// The hour and minute of a trend chart's "HH:MM" start time; false, with both -1, when the text
+// is missing or does not parse (the chart then has no hour axis).
+bool TrendStart(const char* startTime, int& hour, int& minute);
+
+// The height of the image painter's band grid in a chart area `height` high: 7 mm (70 units of
+// the scale `s`) less for the hour axis when the start hour is 0 to 23.
+float PlusTrendGridHeight(float height, int startHour, float s);
+
 // The height of every band of a grid `height` high with these relative weights: whole units of
 // the summed weights (the rest stays empty at the bottom) when `whole`, else exact shares.
 std::vector<float> BandHeights(const int* weights, int count, float height, bool whole);

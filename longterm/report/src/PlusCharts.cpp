@@ -53,8 +53,8 @@ long CReportPainterPlus::DrawTrendGrid(int bandCount, const int* weights, const 
                                        QRectF& grid, unsigned startHour, std::vector<float>& heights)
 {
     const float s = m_scale;
-    if (startHour <= 23)
-        grid.setBottom(grid.bottom() - 70 * s);
+    grid.setHeight(report_chart::PlusTrendGridHeight(static_cast<float>(grid.height()),
+                                                     startHour <= 23 ? static_cast<int>(startHour) : -1, s));
     heights = report_chart::BandHeights(weights, bandCount, static_cast<float>(grid.height()), false);
     if (m_graphics == nullptr) {
         m_ok = false;
@@ -90,8 +90,7 @@ long CReportPainterPlus::DrawTrendChart(const QRectF& chart, const TrendChartLay
     if (layout.Ranges == nullptr || layout.Weights == nullptr || layout.BandCount <= 0)
         return 0;
     int startHour = -1, startMinute = -1;
-    if (startTime != nullptr && std::sscanf(startTime, "%d:%d", &startHour, &startMinute) != 2)
-        startHour = startMinute = -1;
+    report_chart::TrendStart(startTime, startHour, startMinute);
     CHolterDataManager* store = CHolterDataManager::GetInstance();
     CHolterVectorData<SHRInfo>* minutes = store != nullptr ? store->GetMinHRInfo() : nullptr;
     CHolterVectorData<SHourHRInfo>* hours = store != nullptr ? store->GetHRHourInfo() : nullptr;

@@ -36,9 +36,12 @@ std::vector<QRectF> DrawBands(CReportPainterPlus& painter, const QRectF& chart, 
     const TrendChartLayout layout{static_cast<int>(kTitleColumn * s), static_cast<int>(kScaleColumn * s),
                                   weights.data(), count, gridLines.data(), ranges.data()};
     painter.DrawTrendChart(chart, layout, TextStyle(25 * s, 15 * s, false), titles, start.c_str(), kind);
-    // The chart's own band split: its grid is 7 mm shorter for the hour axis.
-    const std::vector<float> heights =
-        report_chart::BandHeights(weights.data(), count, static_cast<float>(chart.height() - 70 * s), false);
+    // The chart's own band split, over the grid it keeps above its hour axis.
+    int startHour = -1, startMinute = -1;
+    report_chart::TrendStart(start.c_str(), startHour, startMinute);
+    const std::vector<float> heights = report_chart::BandHeights(
+        weights.data(), count, report_chart::PlusTrendGridHeight(static_cast<float>(chart.height()), startHour, s),
+        false);
     const double left = chart.left() + layout.TitleWidth + layout.ScaleWidth;
     std::vector<QRectF> bands;
     double top = chart.top();
