@@ -8,11 +8,14 @@
 #include "TilesFixture.h"
 
 #include <HolterBase/IniReadWrite.h>
+#include <HolterEngine/HolterUpdate.h>
 #include <HolterEvents/ReviewCommon.h>
 #include <HolterTemplates/LorenzPlotContext.h>
 #include <HolterTemplates/LorenzPlotDlg.h>
 #include <HolterTemplates/OverlayWaveDlg.h>
+#include <HolterTemplates/SuperPositionWaveDlg.h>
 #include <HolterTemplates/TileMessages.h>
+#include <HolterWidgets/VelmoraBTN.h>
 #include <platform/Ini.h>
 #include <platform/ui/HostWindow.h>
 
@@ -21,6 +24,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -47,6 +51,8 @@ public:
         if (message == WM_HOLTER_LORENZ_BEATS && lParam != 0)
             m.beats = *reinterpret_cast<const std::vector<int>*>(lParam);
         messages.push_back(m);
+        if (react)
+            react(messages.back());
         result = 0;
         return true;
     }
@@ -59,6 +65,8 @@ public:
         return out;
     }
     std::vector<Message> messages;
+    // What the window does with a message it received (as the detail dialog would).
+    std::function<void(const Message&)> react;
 };
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons)
@@ -373,6 +381,91 @@ TEST_F(OverlayWave, PointModeColoursTheDensity)
     // Back to lines.
     view->OnCommand(IDC_OVERLAY_DRAW_MODE);
     EXPECT_FALSE(view->m_bPointMode);
+}
+
+TEST_F(OverlayWave, SuperpositionPanelCutsBeatsAndFeedsTheLorenzPlot)
+{
+    OpenPulseCase(Pulses(), 40);
+    AddTypedBeats(PulseBeats(), TEMPLATE_V);
+    Owner detail;
+    detail.resize(420, 720);
+    CSuperPositionWaveDlg panel;
+    panel.Create(IDD_SUPERPOSITION, &detail);
+    panel.setGeometry(0, 0, 400, 700);
+    panel.show();
+    panel.SetBeatPositions(PulseBeats(), false);
+    panel.m_pDetailWnd = &detail;
+    panel.m_nTemplateType = TEMPLATE_V;
+    // The Lorenz series are out of date: the compact plot has them computed.
+    CHolterUpdate::GetInstance()->SetAnalysisState(ANALYSIS_LORENZ, 1);
+    panel.CreateChildren();
+    EXPECT_FALSE(panel.LorenzPlot()->Points().empty());
+    ASSERT_NE(panel.Overlay(), nullptr);
+    ASSERT_NE(panel.LorenzPlot(), nullptr);
+    EXPECT_FALSE(panel.PointMode());
+    EXPECT_FALSE(panel.Overlay()->m_bPointMode);
+    EXPECT_EQ(panel.Overlay()->BeatList(), PulseBeats());
+    EXPECT_EQ(panel.LorenzPlot()->m_vecBeats, PulseBeats());
+    // Overlay between the button row and the Lorenz plot, which takes the lowest third.
+    EXPECT_EQ(panel.Overlay()->geometry().top(), panel.Button(IDC_SUPERPOSITION_LINES)->height() + 10);
+    EXPECT_EQ(panel.Overlay()->geometry().bottom() + 1, panel.LorenzPlot()->geometry().top());
+    EXPECT_EQ(panel.LorenzPlot()->geometry().bottom(), 699);
+
+    // Points and back to lines.
+    panel.OnCommand(IDC_SUPERPOSITION_POINTS);
+    EXPECT_TRUE(panel.Overlay()->m_bPointMode);
+    EXPECT_FALSE(panel.Overlay()->PointColours().Colours.empty());
+    panel.OnCommand(IDC_SUPERPOSITION_LINES);
+    EXPECT_FALSE(panel.Overlay()->m_bPointMode);
+
+    // The detail dialog moves what the band took and has the overlay drop it.
+    detail.react = [&panel](const Owner::Message& m) {
+        if (m.message == WM_HOLTER_CLASS_BEATS)
+            panel.Overlay()->RemoveBeats(m.beats);
+    };
+    COverlayWaveDlg* overlay = panel.Overlay();
+    const int middle = (COverlayWaveDlg::kTitleHeight + overlay->height()) / 2;
+    const int x = static_cast<int>(COverlayWaveDlg::kBeatSamples * 0.3);
+    const int r4 = PulseBeats()[4];
+    const int r5 = PulseBeats()[5];
+    const QPoint from(x - 10, middle - Peak(*overlay, r5) - 1);
+    const QPoint to(x + 10, middle - Peak(*overlay, r4) + 1);
+    // Current class = reference class: the band takes nothing.
+    panel.SetSameClass(true);
+    Band(overlay, from, to);
+    EXPECT_TRUE(detail.Of(WM_HOLTER_CLASS_BEATS).empty());
+    panel.SetSameClass(false);
+    Band(overlay, from, to);
+    const auto taken = detail.Of(WM_HOLTER_CLASS_BEATS);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0]->beats, (std::vector<int>{r4, r5}));
+    EXPECT_EQ(taken[0]->lParam, 2);
+    std::vector<int> remaining = PulseBeats();
+    std::erase_if(remaining, [&](int r) { return r == r4 || r == r5; });
+    EXPECT_EQ(panel.LorenzPlot()->m_vecBeats, remaining);
+    reviewkit::GrabToPng(&panel, "superposition-panel");
+
+    // A new list while the large Lorenz window is open reaches it as well.
+    panel.LorenzPlot()->OpenLargePlot();
+    ASSERT_NE(LargeLorenzPlot(), nullptr);
+    panel.SetBeatPositions({PulseBeats()[0], PulseBeats()[1]}, true);
+    EXPECT_EQ(LargeLorenzPlot()->m_vecBeats, (std::vector<int>{PulseBeats()[0], PulseBeats()[1]}));
+    EXPECT_EQ(panel.Overlay()->BeatWaves().size(), 2u);
+
+    // Closing the panel takes both children and the large window with it; reopening makes new
+    // children on the owner's current list.
+    panel.close();
+    EXPECT_EQ(panel.Overlay(), nullptr);
+    EXPECT_EQ(panel.LorenzPlot(), nullptr);
+    EXPECT_EQ(LargeLorenzPlot(), nullptr);
+    EXPECT_EQ(GetLorenzPlotContext().LorenzOwner, nullptr);
+    panel.show();
+    panel.SetBeatPositions(remaining, false);
+    panel.CreateChildren();
+    ASSERT_NE(panel.Overlay(), nullptr);
+    EXPECT_EQ(panel.Overlay()->BeatList(), remaining);
+    EXPECT_EQ(panel.LorenzPlot()->m_vecBeats, remaining);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
