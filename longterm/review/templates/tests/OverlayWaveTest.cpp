@@ -13,12 +13,14 @@
 #include <HolterTemplates/LorenzPlotContext.h>
 #include <HolterTemplates/LorenzPlotDlg.h>
 #include <HolterTemplates/OverlayWaveDlg.h>
+#include <HolterTemplates/OverlayWaveSettingDlg.h>
 #include <HolterTemplates/SuperPositionWaveDlg.h>
 #include <HolterTemplates/TileMessages.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <platform/Ini.h>
 #include <platform/ui/HostWindow.h>
 
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -288,6 +290,35 @@ TEST_F(OverlayWave, ListPagesToTheSelectedBeatAndCarriesItWhenScrolled)
     ASSERT_EQ(owner.Of(WM_HOLTER_CUR_BEAT).size(), 1u);
     view.OnVScroll(QAbstractSlider::SliderToMaximum, 0);
     EXPECT_EQ(view.FirstShown(), 80);
+
+    // The display settings: 30 rows at gain "2" and the first speed start again at the top with
+    // the first beat selected.
+    const auto previous = COverlayWaveSettingDlg::SetModalHook([](COverlayWaveSettingDlg& d) {
+        d.FindChildById<QComboBox>(IDC_OVERLAY_SET_BEATS)->setCurrentIndex(4);
+        d.FindChildById<QComboBox>(IDC_OVERLAY_SET_GAIN)->setCurrentIndex(3);
+        d.FindChildById<QComboBox>(IDC_OVERLAY_SET_SPEED)->setCurrentIndex(0);
+        d.OnOK();
+        return d.Result();
+    });
+    view.OnCommand(ID_OVERLAY_SETTINGS);
+    COverlayWaveSettingDlg::SetModalHook(previous);
+    EXPECT_EQ(view.m_nBeatsPerPage, 30);
+    EXPECT_FLOAT_EQ(view.GainFactor(), 2.0f);
+    EXPECT_FLOAT_EQ(view.DisplaySpeed(), 12.5f);
+    EXPECT_EQ(view.FirstShown(), 0);
+    EXPECT_EQ(view.ScrollMax(), 70);
+    EXPECT_EQ(view.m_nSelectedBeat, positions[0]);
+    EXPECT_EQ(view.PageWaves().size(), 30u);
+    EXPECT_EQ(platform::IniGetString(ini, "ShowSetting", "Gain", ""), "3");
+
+    // A lead command switches the lead and tells the page.
+    owner.messages.clear();
+    view.OnCommand(ID_OVERLAY_LEAD_FIRST + 1);
+    DeliverPosted();
+    EXPECT_EQ(view.m_nLead, 1);
+    ASSERT_EQ(owner.Of(holter_templates::WM_HOLTER_LEAD_CHANGED).size(), 1u);
+    EXPECT_EQ(owner.Of(holter_templates::WM_HOLTER_LEAD_CHANGED)[0]->lParam, 1);
+    EXPECT_TRUE(view.TitleText().endsWith(QStringLiteral("CH2")));
 }
 
 TEST_F(OverlayWave, BandTakesTheBeatsDrawnUnderIt)
