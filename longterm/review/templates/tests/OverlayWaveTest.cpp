@@ -5,6 +5,7 @@
 // out of the list and the picture and tells the owner; bands without height, with evaluation off
 // or without the edit right take nothing; the remaining list goes to the Lorenz owner; the
 // density colouring of the point mode.
+#include "OverlayTestSupport.h"
 #include "TilesFixture.h"
 
 #include <HolterBase/IniReadWrite.h>
@@ -33,6 +34,8 @@ namespace {
 
 using holter_templates::WM_HOLTER_CLASS_BEATS;
 using holter_review::WM_HOLTER_CUR_BEAT;
+using overlaytest::Band;
+using overlaytest::Mouse;
 using tilestest::DeliverPosted;
 using tilestest::TileCase;
 
@@ -70,20 +73,6 @@ public:
     // What the window does with a message it received (as the detail dialog would).
     std::function<void(const Message&)> react;
 };
-
-void Mouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                  buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
-
-void Band(QWidget* w, QPoint from, QPoint to)
-{
-    Mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    Mouse(w, QEvent::MouseMove, to, Qt::LeftButton);
-    Mouse(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
-}
 
 class OverlayWave : public TileCase {
 protected:
@@ -280,11 +269,11 @@ TEST_F(OverlayWave, ListPagesToTheSelectedBeatAndCarriesItWhenScrolled)
     owner.messages.clear();
     const int rowY = COverlayWaveDlg::kTitleHeight + 3 * view.RowHeight() + view.RowHeight() / 2;
     CPatientManager::GetPatientInInstance()->SetClientType(0);
-    Mouse(&view, QEvent::MouseButtonPress, QPoint(100, rowY), Qt::LeftButton);
+    Mouse(&view, QEvent::MouseButtonPress, QPoint(100, rowY));
     DeliverPosted();
     EXPECT_TRUE(owner.messages.empty());
     CPatientManager::GetPatientInInstance()->SetClientType(1);
-    Mouse(&view, QEvent::MouseButtonPress, QPoint(100, rowY), Qt::LeftButton);
+    Mouse(&view, QEvent::MouseButtonPress, QPoint(100, rowY));
     DeliverPosted();
     EXPECT_EQ(view.m_nSelectedBeat, positions[42]);
     ASSERT_EQ(owner.Of(WM_HOLTER_CUR_BEAT).size(), 1u);
