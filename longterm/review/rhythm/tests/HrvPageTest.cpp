@@ -11,9 +11,7 @@
 #include <HolterCaseWindow/ModulePage.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEvents/ReviewCharts.h>
-#include <HolterReport/PrintFrame.h>
 #include <HolterWidgets/VelmoraBTN.h>
-#include <PdfPages.h>
 #include <platform/ui/Layout.h>
 
 #include <QApplication>
@@ -43,33 +41,6 @@ HHRV_Out_Parameter Result(float meanNN)
     return r;
 }
 
-// The previewed pages of what `open` opens, printed to a PDF: one size per page (none when no
-// preview opened).
-std::vector<QSizeF> PrintThroughPreview(const QTemporaryDir& folder, const QString& name,
-                                        const std::function<void()>& open)
-{
-    const QString pdf = folder.filePath(name + QStringLiteral(".pdf"));
-    const QByteArray saved = qgetenv("QUENTA_PRINTER_PDF");
-    qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
-    const auto previous = CPrintFrame::SetPrintDialogHook([](QPrinter&, SPrintDialogRange&) { return true; });
-    open();
-    CPreviewPrint* preview = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<CPreviewPrint*>(top); shown != nullptr && shown->isVisible())
-            preview = shown;
-    std::vector<QSizeF> sizes;
-    if (preview != nullptr) {
-        preview->OnPreviewPrint();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        sizes = holtertest::PdfPageSizes(pdf);
-    }
-    CPrintFrame::SetPrintDialogHook(previous);
-    if (saved.isNull())
-        qunsetenv("QUENTA_PRINTER_PDF");
-    else
-        qputenv("QUENTA_PRINTER_PDF", saved);
-    return sizes;
-}
 
 class HrvPageTest : public testing::Test {
 protected:
@@ -259,7 +230,7 @@ TEST_F(HrvPageTest, EverySubPagePrintsItsPagesInItsOrientation)
     // No results: the list asks for no page, which the frame prints as one.
     p.ShowSubPage(HRV_SUB_LIST);
     EXPECT_EQ(p.PrintPageCount(), 0);
-    std::vector<QSizeF> sizes = PrintThroughPreview(folder, QStringLiteral("empty-list"), [&] { p.OnPrint(); });
+    std::vector<QSizeF> sizes = rhythmtest::PrintThroughPreview(folder.path(), QStringLiteral("empty-list"), [&] { p.OnPrint(); });
     EXPECT_EQ(sizes.size(), 1u);
 
     AddResults(100);
@@ -272,7 +243,7 @@ TEST_F(HrvPageTest, EverySubPagePrintsItsPagesInItsOrientation)
                           Case{HRV_SUB_NONLINEAR, 1, false}, Case{HRV_SUB_3D, 1, true}, Case{HRV_SUB_LIST, 3, true},
                           Case{HRV_SUB_WHOLE_RECORDING, 2, false}}) {
         p.ShowSubPage(c.index);
-        sizes = PrintThroughPreview(folder, QStringLiteral("sub-page-%1").arg(c.index), [&] {
+        sizes = rhythmtest::PrintThroughPreview(folder.path(), QStringLiteral("sub-page-%1").arg(c.index), [&] {
             p.Button(IDC_HRV_PRINT)->click();
         });
         ASSERT_EQ(sizes.size(), c.pages) << c.index;
@@ -345,7 +316,7 @@ TEST_F(HrvPageTest, LongTermTableFollowsTheEngineAndThePagePrintsOnePortraitPage
         GTEST_SKIP() << "this machine has a default printer";
     QTemporaryDir folder;
     const std::vector<QSizeF> sizes =
-        PrintThroughPreview(folder, QStringLiteral("long-term"), [&] { p.PrintButton()->click(); });
+        rhythmtest::PrintThroughPreview(folder.path(), QStringLiteral("long-term"), [&] { p.PrintButton()->click(); });
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_LT(sizes[0].width(), sizes[0].height());
 }
