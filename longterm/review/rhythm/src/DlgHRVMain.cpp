@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 
 #include <algorithm>
+#include <functional>
 
 using platform::ui::FindChildById;
 using rhythm::Text;
@@ -82,6 +83,17 @@ void PlaceThreeColumns(QWidget* page, QWidget* left, QWidget* middle, QWidget* r
     right->setGeometry(std::max(0, w - kValueColumn), 0, std::min(w, kValueColumn), h);
 }
 
+// Makes the three views of a two-graphs-and-values sub-page: placed before `create` makes them
+// children of `page` (they build their own children from their size), placed again and shown.
+void BuildThreeColumns(QWidget* page, QWidget* left, QWidget* middle, QWidget* right, const std::function<void()>& create)
+{
+    PlaceThreeColumns(page, left, middle, right);
+    create();
+    PlaceThreeColumns(page, left, middle, right);
+    for (QWidget* view : {left, middle, right})
+        view->show();
+}
+
 }  // namespace
 
 // ---- time domain ----
@@ -107,14 +119,11 @@ void CDlgHRVTimeDomainMain::CreateSubWnd()
     m_differences = histogram(NN_HISTOGRAM_DIFFERENCES);
     m_panel = std::make_unique<CDlgHRVRPA>();
     m_panel->m_nMode = HRV_PANEL_SEGMENT;
-    PlaceThreeColumns(this, m_intervals.get(), m_differences.get(), m_panel.get());
-    m_intervals->Create(IDD_EVENT_HISTOGRAM, this);
-    m_differences->Create(IDD_EVENT_HISTOGRAM, this);
-    m_panel->Create(this);
-    PlaceThreeColumns(this, m_intervals.get(), m_differences.get(), m_panel.get());
-    for (QWidget* view : {static_cast<QWidget*>(m_intervals.get()), static_cast<QWidget*>(m_differences.get()),
-                          static_cast<QWidget*>(m_panel.get())})
-        view->show();
+    BuildThreeColumns(this, m_intervals.get(), m_differences.get(), m_panel.get(), [this] {
+        m_intervals->Create(IDD_EVENT_HISTOGRAM, this);
+        m_differences->Create(IDD_EVENT_HISTOGRAM, this);
+        m_panel->Create(this);
+    });
 }
 
 void CDlgHRVTimeDomainMain::SetSegment(int segment)
@@ -168,14 +177,11 @@ void CDlgHRVLongTimeMainNew::CreateSubWnd()
     m_diff = plot(kAllDifferences);
     m_panel = std::make_unique<CDlgHRVRPA>();
     m_panel->m_nMode = HRV_PANEL_SUMMARY;
-    PlaceThreeColumns(this, m_rr.get(), m_diff.get(), m_panel.get());
-    m_rr->Create(this);
-    m_diff->Create(this);
-    m_panel->Create(this);
-    PlaceThreeColumns(this, m_rr.get(), m_diff.get(), m_panel.get());
-    for (QWidget* view : {static_cast<QWidget*>(m_rr.get()), static_cast<QWidget*>(m_diff.get()),
-                          static_cast<QWidget*>(m_panel.get())})
-        view->show();
+    BuildThreeColumns(this, m_rr.get(), m_diff.get(), m_panel.get(), [this] {
+        m_rr->Create(this);
+        m_diff->Create(this);
+        m_panel->Create(this);
+    });
     SetSegment(-1);
 }
 
