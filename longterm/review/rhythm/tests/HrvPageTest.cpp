@@ -134,6 +134,20 @@ TEST_F(HrvPageTest, ShortTermPageLaysOutTheTrendTheFirstSubPageAndTheButtonRow)
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->geometry(), QRect(0, 710, 1000, 1));
     rhythmtest::Grab(&p, QStringLiteral("CDlgHRVMain_time_domain"));
+
+    // Message 1142 builds a page that was not built, and only once.
+    CDlgHRVMain later;
+    later.resize(1000, 800);
+    later.OnInitDialog();
+    EXPECT_EQ(later.Trend(), nullptr);
+    EXPECT_FALSE(later.Button(IDC_HRV_TIME_DOMAIN)->isVisibleTo(&later));
+    intptr_t result = -1;
+    ASSERT_TRUE(later.OnWindowMessage(1142, 0, 0, result));
+    CDlgHRTrendWave* trend = later.Trend();
+    ASSERT_NE(trend, nullptr);
+    EXPECT_TRUE(later.Button(IDC_HRV_TIME_DOMAIN)->isVisibleTo(&later));
+    later.OnWindowMessage(1142, 0, 0, result);
+    EXPECT_EQ(later.Trend(), trend);
 }
 
 TEST_F(HrvPageTest, SubPagesAreMadeOnceInTheirAreaAndTheTrendFollowsTheSegmentPages)
@@ -172,6 +186,10 @@ TEST_F(HrvPageTest, SubPagesAreMadeOnceInTheirAreaAndTheTrendFollowsTheSegmentPa
     EXPECT_EQ(p.SubPage(HRV_SUB_LIST), list);
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(p.List()->List()->rowCount(), 12);
+    // The page's refresh refills the list shown.
+    AddResults(3);
+    p.UpdateWnd();
+    EXPECT_EQ(p.List()->List()->rowCount(), 15);
 }
 
 // Minute m picks segment m / 5: the short window is recomputed over [5·(m/5), 5·(m/5) + 5)

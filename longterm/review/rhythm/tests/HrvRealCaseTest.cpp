@@ -101,6 +101,15 @@ TEST(HrvRealCase, PagesShowTheEngineResultsOfTheDayAndPrintEverySubPage)
         ASSERT_NE(page->Trend(), nullptr);
         EXPECT_GT(page->Trend()->RecordCount(), 1400);
 
+        // A click on the trend picks the minute under it and the segment that holds it.
+        CDlgHRTrendWave* trend = page->Trend();
+        const int x = 31 + static_cast<int>(52.5f * trend->XScale());
+        trend->OnLButtonDown(QPoint(x, 60));
+        trend->OnLButtonUp(QPoint(x, 60));
+        ASSERT_GE(trend->GetSelectedMinute(), 50);
+        ASSERT_LT(trend->GetSelectedMinute(), 55);
+        EXPECT_EQ(page->Segment(), 10);
+
         // Minute 52 lies in segment 10: the window of its five minutes and its values.
         intptr_t result = -1;
         page->OnWindowMessage(1137, 0, 52, result);
