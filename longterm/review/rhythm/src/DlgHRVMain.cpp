@@ -85,7 +85,8 @@ void PlaceThreeColumns(QWidget* page, QWidget* left, QWidget* middle, QWidget* r
 
 // Makes the three views of a two-graphs-and-values sub-page: placed before `create` makes them
 // children of `page` (they build their own children from their size), placed again and shown.
-void BuildThreeColumns(QWidget* page, QWidget* left, QWidget* middle, QWidget* right, const std::function<void()>& create)
+void BuildThreeColumns(QWidget* page, QWidget* left, QWidget* middle, QWidget* right,
+                       const std::function<void()>& create)
 {
     PlaceThreeColumns(page, left, middle, right);
     create();

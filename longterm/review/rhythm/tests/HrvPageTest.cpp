@@ -162,12 +162,13 @@ TEST_F(HrvPageTest, SubPagesAreMadeOnceInTheirAreaAndTheTrendFollowsTheSegmentPa
         const char* png;
     };
     const QRect below(0, 150, 1200, 550), whole(0, 0, 1200, 700);
-    for (const Case& c : {Case{IDC_HRV_FREQUENCY_DOMAIN, HRV_SUB_FREQUENCY_DOMAIN, below, true, "CDlgHRVMain_frequency"},
-                          Case{IDC_HRV_NONLINEAR, HRV_SUB_NONLINEAR, below, true, "CDlgHRVMain_nonlinear"},
-                          Case{IDC_HRV_3D, HRV_SUB_3D, whole, false, "CDlgHRVMain_3d"},
-                          Case{IDC_HRV_LIST_BUTTON, HRV_SUB_LIST, whole, false, "CDlgHRVMain_list"},
-                          Case{IDC_HRV_WHOLE_RECORDING, HRV_SUB_WHOLE_RECORDING, whole, false, "CDlgHRVMain_whole"},
-                          Case{IDC_HRV_TIME_DOMAIN, HRV_SUB_TIME_DOMAIN, below, true, "CDlgHRVMain_time_again"}}) {
+    for (const Case& c :
+         {Case{IDC_HRV_FREQUENCY_DOMAIN, HRV_SUB_FREQUENCY_DOMAIN, below, true, "CDlgHRVMain_frequency"},
+          Case{IDC_HRV_NONLINEAR, HRV_SUB_NONLINEAR, below, true, "CDlgHRVMain_nonlinear"},
+          Case{IDC_HRV_3D, HRV_SUB_3D, whole, false, "CDlgHRVMain_3d"},
+          Case{IDC_HRV_LIST_BUTTON, HRV_SUB_LIST, whole, false, "CDlgHRVMain_list"},
+          Case{IDC_HRV_WHOLE_RECORDING, HRV_SUB_WHOLE_RECORDING, whole, false, "CDlgHRVMain_whole"},
+          Case{IDC_HRV_TIME_DOMAIN, HRV_SUB_TIME_DOMAIN, below, true, "CDlgHRVMain_time_again"}}) {
         const int before = p.CurrentSubPage();
         p.Button(c.button)->click();
         EXPECT_EQ(p.CurrentSubPage(), c.index);
@@ -248,7 +249,8 @@ TEST_F(HrvPageTest, EverySubPagePrintsItsPagesInItsOrientation)
     // No results: the list asks for no page, which the frame prints as one.
     p.ShowSubPage(HRV_SUB_LIST);
     EXPECT_EQ(p.PrintPageCount(), 0);
-    std::vector<QSizeF> sizes = rhythmtest::PrintThroughPreview(folder.path(), QStringLiteral("empty-list"), [&] { p.OnPrint(); });
+    std::vector<QSizeF> sizes =
+        rhythmtest::PrintThroughPreview(folder.path(), QStringLiteral("empty-list"), [&] { p.OnPrint(); });
     EXPECT_EQ(sizes.size(), 1u);
 
     AddResults(100);

@@ -171,8 +171,9 @@ TEST(HrvRealCase, PagesShowTheEngineResultsOfTheDayAndPrintEverySubPage)
                                   Case{HRV_SUB_NONLINEAR, 1, false}, Case{HRV_SUB_3D, 1, true},
                                   Case{HRV_SUB_LIST, 7, true}, Case{HRV_SUB_WHOLE_RECORDING, 2, false}}) {
                 page->ShowSubPage(c.index);
-                const std::vector<QSizeF> sizes = rhythmtest::PrintThroughPreview(folder.path(), QStringLiteral("hrv-%1").arg(c.index),
-                                                        [&] { page->Button(IDC_HRV_PRINT)->click(); });
+                const std::vector<QSizeF> sizes =
+                    rhythmtest::PrintThroughPreview(folder.path(), QStringLiteral("hrv-%1").arg(c.index),
+                                                    [&] { page->Button(IDC_HRV_PRINT)->click(); });
                 ASSERT_EQ(sizes.size(), c.pages) << c.index;
                 for (const QSizeF& size : sizes)
                     EXPECT_EQ(size.width() > size.height(), c.landscape) << c.index;
@@ -209,8 +210,8 @@ TEST(HrvRealCase, PagesShowTheEngineResultsOfTheDayAndPrintEverySubPage)
         ExpectTableHolds(longTerm->Table()->List(), newDay, newNight);
 
         if (printing) {
-            const std::vector<QSizeF> sizes =
-                rhythmtest::PrintThroughPreview(folder.path(), QStringLiteral("hrv-long"), [&] { longTerm->PrintButton()->click(); });
+            const std::vector<QSizeF> sizes = rhythmtest::PrintThroughPreview(
+                folder.path(), QStringLiteral("hrv-long"), [&] { longTerm->PrintButton()->click(); });
             ASSERT_EQ(sizes.size(), 1u);
             EXPECT_LT(sizes[0].width(), sizes[0].height());
         }
