@@ -29,6 +29,8 @@ int main(int argc, char** argv)
         "IDS342=自定义\r\nIDS340=模板\r\nIDS39050=删除心搏\r\n"
         "IDS18538=参考类与当前类相同\r\nIDS18529=提示\r\n"
         "IDS19036=全部\r\nIDS19035=本页\r\nIDS19026=N\r\nIDS19027=S\r\nIDS19028=V\r\n"
+        "IDS44501=时域\r\nIDS44502=频域\r\nIDS44503=非线性\r\nIDS44504=三维频谱\r\nIDS44505=全程\r\n"
+        "IDS44509=打印\r\nIDS44511=分段列表\r\nIDS43542=打印\r\n"
         "IDS55001=共%d个心搏\r\nIDS55002=矩形\r\nIDS55003=任意\r\nIDS55004=第一心搏\r\nIDS55005=第二心搏\r\n");
     if (!holtertest::UseTestLanguage(catalogue, texts))
         return 1;

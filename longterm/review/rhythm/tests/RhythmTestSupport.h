@@ -1,5 +1,5 @@
 // Test support of the rhythm views: a parent window that keeps copies of what the views send it,
-// mouse gestures, and PNG grabs into the artefacts folder.
+// mouse gestures, PNG grabs into the artefacts folder, and printing a preview to PDF.
 #pragma once
 
 #include <HolterEngine/HolterDataManager.h>
@@ -7,11 +7,16 @@
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
 
+#include <HolterReport/PrintFrame.h>
+#include <PdfPages.h>
+
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -95,6 +100,35 @@ inline QImage Grab(QWidget* w, const QString& name)
     QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
     image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/") + name + QStringLiteral(".png"));
     return image;
+}
+
+// Opens what `open` opens as a print preview, prints it through the stand-in PDF printer to
+// <folder>/<name>.pdf with the print dialog answered, and gives the page sizes pdfinfo reads (none
+// when no preview opened).
+inline std::vector<QSizeF> PrintThroughPreview(const QString& folder, const QString& name,
+                                               const std::function<void()>& open)
+{
+    const QString pdf = folder + QStringLiteral("/") + name + QStringLiteral(".pdf");
+    const QByteArray saved = qgetenv("QUENTA_PRINTER_PDF");
+    qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
+    const auto previous = CPrintFrame::SetPrintDialogHook([](QPrinter&, SPrintDialogRange&) { return true; });
+    open();
+    CPreviewPrint* preview = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<CPreviewPrint*>(top); shown != nullptr && shown->isVisible())
+            preview = shown;
+    std::vector<QSizeF> sizes;
+    if (preview != nullptr) {
+        preview->OnPreviewPrint();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        sizes = holtertest::PdfPageSizes(pdf);
+    }
+    CPrintFrame::SetPrintDialogHook(previous);
+    if (saved.isNull())
+        qunsetenv("QUENTA_PRINTER_PDF");
+    else
+        qputenv("QUENTA_PRINTER_PDF", saved);
+    return sizes;
 }
 
 }  // namespace rhythmtest
