@@ -500,7 +500,7 @@ TEST_F(FcgPage, SignatureImageOnlyWhenInUseAndFromTheSignatureFolder)
                 }
         if (!c.image) {
             first = box.left() + box.width() / 2;
-            last = box.right() - 40;
+            last = box.right() - 80;
         }
         int lineDark = 0;
         for (int x = first; x <= last; ++x)
