@@ -14,6 +14,8 @@
 #include <HolterCaseWindow/ModulePage.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
+#include <HolterReport/HolterReportFactory.h>
+#include <HolterReport/HolterReportInterface.h>
 #include <HolterReport/PrintFrame.h>
 #include <HolterReport/PrintInfo.h>
 #include <PdfPages.h>
@@ -277,8 +279,9 @@ protected:
         qputenv("QUENTA_PRINTER_PDF", saved);
         return image;
     }
-    // The report page drawn straight into an image of `size` pixels at `dpi`.
-    QImage RenderReport(QSize size, int dpi)
+    // The report page drawn straight into an image of `size` pixels at `dpi`; `body` receives the
+    // part below the report header that the page lays its graphs and signature box out in.
+    QImage RenderReport(QSize size, int dpi, RECT* body = nullptr)
     {
         QImage image(size, QImage::Format_RGB32);
         image.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
@@ -288,6 +291,12 @@ protected:
         CPrintInfo info;
         info.m_bPreview = true;
         info.m_rectDraw = RECT{0, 0, size.width(), size.height()};
+        if (body != nullptr) {
+            QImage scratch = image.copy();
+            DeviceContext header(&scratch);
+            *body = info.m_rectDraw;
+            CHolterReportFactory::GetInstance(EPrintType(0))->PrintFCGReport(&header, &info, *body);
+        }
         Graph(1)->OnPrintPage(&dc, &info);
         return image;
     }
@@ -407,9 +416,11 @@ TEST_F(FcgPage, EmptyCurvesPrintGridAxesCaptionsAndLegend)
         graph->m_settings.result = SFCG{};
         graph->m_settings.SelectCurve();
     }
-    const QImage image = RenderReport(QSize(1700, 1200), 150);
+    RECT body{};
+    const QImage image = RenderReport(QSize(1700, 1200), 150, &body);
     image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/fcg_print_empty.png"));
-    EXPECT_EQ(CellsWithGrid(image, QRect(0, 0, 1700, 1200 - 160)), 6);
+    const int tableHeight = body.bottom - body.top - static_cast<int>(270 * 150 / 254.0);
+    EXPECT_EQ(CellsWithGrid(image, QRect(body.left, body.top, body.right - body.left, tableHeight)), 6);
     // The first cell's legend corner holds its captions and signs.
     CFcgPrintGraph graph;
     graph.m_settings = Graph(1)->m_settings;
@@ -476,7 +487,7 @@ TEST_F(FcgPage, SignatureImageOnlyWhenInUseAndFromTheSignatureFolder)
     const int dpi = 600;
     const QSize size(2400, 1600);
     const double u = dpi / 254.0;
-    const int line = static_cast<int>(size.height() - 20 * u);
+
     for (const Case& c : cases) {
         CEnvSingleton::Instance()->SetSignature(c.inUse ? 1 : 0);
         CEnvSingleton::Instance()->SetImportESignFlag(c.imported);
@@ -485,9 +496,11 @@ TEST_F(FcgPage, SignatureImageOnlyWhenInUseAndFromTheSignatureFolder)
         info.ReportDoctor.DoctorName = "Dr";
         info.ReportDoctor.SignaturePath = c.casePath;
         CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
-        const QImage image = RenderReport(size, dpi);
-        const QRect box(size.width() * 3 / 4, static_cast<int>(size.height() - 250 * u), size.width() / 4 - 1,
-                        static_cast<int>(250 * u) - 1);
+        RECT body{};
+        const QImage image = RenderReport(size, dpi, &body);
+        const int line = static_cast<int>(body.bottom - 20 * u);
+        const QRect box(body.left + (body.right - body.left) * 3 / 4, static_cast<int>(body.bottom - 250 * u),
+                        (body.right - body.left) / 4 - 1, static_cast<int>(250 * u) - 1);
         EXPECT_EQ(BluePixels(image, box) > 100, c.image) << c.name;
         // The box's line is there in every case, also where the image lies on it (its white is
         // left out): the columns of the image's strokes, or the whole line without an image.
