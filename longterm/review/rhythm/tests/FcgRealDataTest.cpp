@@ -2,6 +2,7 @@
 // algorithm library: the heart-rate trend of the analysed day, and at minutes 1 and 600 the six
 // curves exactly as the engine's FCG runner computes them at that minute's first sample. The
 // page and its report page are kept as pictures.
+#include "RhythmRealCase.h"
 #include "RhythmTestSupport.h"
 
 #include <HolterRhythm/FcgGraph.h>
@@ -14,11 +15,8 @@
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterFCGAnalyse.h>
-#include <HolterEngine/HolterQRSAnalyse.h>
 #include <HolterEngine/HolterQRSStatistics.h>
 #include <HolterReport/PrintInfo.h>
-#include <LongTermAnalysisSettings.h>
-#include <LongTermRecording.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
 
@@ -41,25 +39,8 @@ TEST(FcgRealData, TheDayAtMinutesOneAndSixHundred)
     holtertest::LongTermRecording recording;
     std::vector<holtertest::JoinedPiece> pieces;
     ASSERT_TRUE(holtertest::MakeStoredDay(dir / "day.dat", &recording, &pieces));
-    holtertest::AnalyseWholeRecordingOnLeadsIAndII();
-    SDiagnosisInfo info;
-    info.Record.SampleRate = recording.rate;
-    info.Record.LeadType = recording.channels;
-    info.Record.ADGain = recording.adGain;
-    info.Record.DataFilePath = recording.path.string();
-    info.Record.RstFilePath = (dir / "day.rst").string();
-    info.Record.BeginRecordTime = (int64_t{45000} << 32) + 10 * 3600000LL;
-    info.Record.TimeLenth = static_cast<int>(recording.frames / recording.rate);
-    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
-
     // The beats and their minute records, for the trend.
-    CHolterQRSAndTempAnalyse qrs;
-    qrs.SetFilePath(recording.path.string());
-    qrs.InitParam();
-    qrs.SetLeadType(recording.channels);
-    qrs.SetSampleRate(recording.rate);
-    qrs.SetADGain(recording.adGain);
-    qrs.Analyse();
+    rhythmtest::OpenAndFindBeats(recording, dir / "day.rst");
     CHolterQRSStatistics statistics;
     statistics.InitParam();
     statistics.ExecuteStatistics();
