@@ -502,6 +502,17 @@ TEST_F(FcgPage, SignatureImageOnlyWhenInUseAndFromTheSignatureFolder)
         const QRect box(body.left + (body.right - body.left) * 3 / 4, static_cast<int>(body.bottom - 250 * u),
                         (body.right - body.left) / 4 - 1, static_cast<int>(250 * u) - 1);
         EXPECT_EQ(BluePixels(image, box) > 100, c.image) << c.name;
+        // The box's title at its top left and the doctor's caption at the bottom of its right quarter.
+        const auto darkIn = [&](QRect r) {
+            int dark = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    dark += qGray(image.pixel(x, y)) < 100;
+            return dark;
+        };
+        const int inset = static_cast<int>(20 * u) + 4;
+        EXPECT_GT(darkIn(QRect(body.left + inset, box.top() + inset, 150, 40)), 100) << c.name;
+        EXPECT_GT(darkIn(QRect(box.left() + inset, line - 45, 150, 40)), 100) << c.name;
         // The box's line is there in every case, also where the image lies on it (its white is
         // left out): the columns of the image's strokes, or the whole line without an image.
         int first = box.right(), last = box.left();
