@@ -27,7 +27,7 @@ constexpr COLORREF kMinorGrid = RGB(255, 205, 205);
 constexpr COLORREF kCurveColour = RGB(0, 0, 255);
 // Pixels between the view's edges and its plot area: left, top, right, and the tick-label band.
 constexpr int kPlotLeft = 60, kPlotTop = 10, kPlotRight = 15, kLabelBand = 20;
-// The enlarged graph takes the page below the trend.
+// Pixels between the scale captions and legend and the plot's right edge (on the screen).
 constexpr int kLegendInset = 20;
 
 // v rounded up to a multiple of m.
@@ -469,6 +469,11 @@ void CFCGGraphyDlg::OnLButtonDblClk()
         if (m_rcNormal.width() <= 0 || m_rcNormal.height() <= 0)
             return;
         m_bEnlarged = true;
+        // The magnification starts from the screen's own resolution (also before a first paint).
+        velmora_def::CSizeF perMM;
+        CHolterGlobalParamSingleton::GetInstance()->GetSizePerMM(perMM);
+        m_dPixelsPerMMX = perMM.cx;
+        m_dPixelsPerMMY = perMM.cy;
         for (CFCGGraphyDlg* graph : page->Graphs())
             if (graph != this)
                 graph->hide();
