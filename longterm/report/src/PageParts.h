@@ -262,4 +262,15 @@ inline std::string HourStart(const std::vector<SHourHRInfo*>& hours, int* minute
     return start;
 }
 
+// The turbulence-slope line of the HRT tachogram: from value `start` to value `end` = start + 5,
+// clipped at the last of the 27 values. False (no line, no text) for -1 and for any start outside
+// the tachogram, which would read past its values.
+inline bool HRTSlopeLine(int start, int& end)
+{
+    if (start < 0 || start > 26)
+        return false;
+    end = start + 5 < 26 ? start + 5 : 26;
+    return true;
+}
+
 }  // namespace report_page

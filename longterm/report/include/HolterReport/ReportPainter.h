@@ -210,6 +210,18 @@ public:
     long DrawAFBody(const CPrintInfo* pInfo, const RECT& body, const std::map<int, int>& afMap, int afSeconds,
                     int afEvents, int flag);
 
+    // --- the HRT, DC, FCG, TWA and late-potential pages ---
+    // The two tachogram charts of the HRT page in `block`: the RR curve over the step curve with
+    // the TO mark and, for a TS start of 0 to 26, the TS line (red, black on a real print without
+    // colour). `axes`: x minimum, step, maximum, y minimum, step, maximum. 0.
+    long DrawHRTCharts(const RECT& block, const CPrintInfo* pInfo, const std::string& statement, const int* axes,
+                       const SHRTResult* result);
+    // The HRT page's conclusion box with the signature. 0.
+    long DrawHRTConclusion(const RECT& block);
+    // The DC page's strip (100 mm, centred on sample `centre`, time of the centre at its foot)
+    // over its conclusion box. 0.
+    long DrawDCStripAndConclusion(const RECT& body, const CPrintInfo* pInfo, int centre, float speed, float gain);
+
     // --- HRV pages ---
     // Texts in a ruled grid of `columns` columns under a title row (text 0, centred): the other
     // texts fill the rows column by column, (count - 1) / columns rows; with `fill` the first row
@@ -499,6 +511,12 @@ public:
     long DrawAFMinuteChart(const CPrintInfo* pInfo, const QRectF& block, const std::map<int, int>& shares);
     // The AF conclusion; the signature in the middle only when `flag` is 1. 0.
     long DrawAFConclusion(const QRectF& block, int afSeconds, int afEvents, int flag);
+
+    // --- the HRT, DC, FCG, TWA and late-potential pages (twins of the direct-drawing pages) ---
+    long DrawHRTCharts(const QRectF& block, const CPrintInfo* pInfo, const std::string& statement, const int* axes,
+                       const SHRTResult* result);
+    long DrawHRTConclusion(const QRectF& block);
+    long DrawDCStripAndConclusion(const QRectF& body, const CPrintInfo* pInfo, int centre, float speed, float gain);
 
     // --- ECG strips (float twins of the direct-drawing strips) ---
     // The leads stacked as the direct strip stacks them, without the 1 mV pulse. 0.

@@ -1,6 +1,7 @@
 // The rhythm views over the engine's analysis of MIT-BIH 208 (the stored form of a card copy,
 // 128 Hz): the panel plot colours every cross by its beat's template, a relabel of the points
 // of one region changes exactly their beats, and the NN histogram sums to the engine's NN count.
+#include "RhythmRealCase.h"
 #include "RhythmTestSupport.h"
 
 #include <HolterRhythm/DlgLorenzRRPoint.h>
@@ -32,25 +33,8 @@ TEST(RhythmRealData, Record208InThePanelPlotAndTheNNHistogram)
     holtertest::LongTermRecording recording;
     holtertest::JoinedPiece piece;
     ASSERT_TRUE(holtertest::MakeStoredRecording("208", dir / "208.dat", &recording, &piece));
-    holtertest::AnalyseWholeRecordingOnLeadsIAndII();
-    SDiagnosisInfo info;
-    info.Record.SampleRate = recording.rate;
-    info.Record.LeadType = recording.channels;
-    info.Record.ADGain = recording.adGain;
-    info.Record.DataFilePath = recording.path.string();
-    info.Record.RstFilePath = (dir / "208.rst").string();
-    info.Record.BeginRecordTime = (int64_t{45000} << 32) + 10 * 3600000LL;
-    info.Record.TimeLenth = static_cast<int>(recording.frames / recording.rate);
-    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
+    rhythmtest::OpenAndFindBeats(recording, dir / "208.rst");
     CPatientManager::GetPatientInInstance()->SetClientType(1);
-
-    CHolterQRSAndTempAnalyse qrs;
-    qrs.SetFilePath(recording.path.string());
-    qrs.InitParam();
-    qrs.SetLeadType(recording.channels);
-    qrs.SetSampleRate(recording.rate);
-    qrs.SetADGain(recording.adGain);
-    qrs.Analyse();
     CHolterHRVShortAnalyse hrv;
     hrv.InitParam();
     ASSERT_EQ(hrv.Analyse(), 0);
