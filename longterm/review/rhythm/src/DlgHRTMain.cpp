@@ -179,17 +179,15 @@ bool CDlgHRTMain::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t l
 void CDlgHRTMain::showEvent(QShowEvent* event)
 {
     CVelmoraBaseWnd::showEvent(event);
-    if (m_pQrs != nullptr) {
-        m_pQrs->LoadShowSpeedAndGain();
-        m_pQrs->ApplyShowSpeedAndGain();
-    }
+    if (m_pQrs != nullptr)
+        m_pQrs->OnHostShown();
 }
 
 void CDlgHRTMain::hideEvent(QHideEvent* event)
 {
     CVelmoraBaseWnd::hideEvent(event);
-    if (m_pQrs != nullptr && m_pQrs->TimeDialog() != nullptr)
-        m_pQrs->TimeDialog()->close();
+    if (m_pQrs != nullptr)
+        m_pQrs->OnHostHidden();
 }
 
 void CDlgHRTMain::DestroyWindow()

@@ -384,17 +384,15 @@ void CVelmoraDCDlgNew::UpdateWnd()
 void CVelmoraDCDlgNew::showEvent(QShowEvent* event)
 {
     CVelmoraBaseWnd::showEvent(event);
-    if (m_pQrs != nullptr) {
-        m_pQrs->LoadShowSpeedAndGain();
-        m_pQrs->ApplyShowSpeedAndGain();
-    }
+    if (m_pQrs != nullptr)
+        m_pQrs->OnHostShown();
 }
 
 void CVelmoraDCDlgNew::hideEvent(QHideEvent* event)
 {
     CVelmoraBaseWnd::hideEvent(event);
-    if (m_pQrs != nullptr && m_pQrs->TimeDialog() != nullptr)
-        m_pQrs->TimeDialog()->close();
+    if (m_pQrs != nullptr)
+        m_pQrs->OnHostHidden();
 }
 
 void CVelmoraDCDlgNew::DestroyWindow()

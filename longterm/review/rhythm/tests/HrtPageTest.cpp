@@ -123,7 +123,7 @@ TEST_F(HrtList, RowsMeansAndSelection)
     Deliver();
     EXPECT_EQ(list->Selection(), 1);
     EXPECT_EQ(list->OnsetText(), QStringLiteral("-2.50%"));
-    EXPECT_EQ(parent.Count(WM_HOLTER_HRT_SELECT), 1);
+    EXPECT_EQ(Count(parent, WM_HOLTER_HRT_SELECT), 1);
     SHRTResult selected;
     ASSERT_TRUE(list->GetSelectedResult(selected));
     EXPECT_EQ(selected.R, 5000);
@@ -132,7 +132,7 @@ TEST_F(HrtList, RowsMeansAndSelection)
     list->OnNMClickList(7);
     Deliver();
     EXPECT_EQ(list->Selection(), 1);
-    EXPECT_EQ(parent.Count(WM_HOLTER_HRT_SELECT), 1);
+    EXPECT_EQ(Count(parent, WM_HOLTER_HRT_SELECT), 1);
     Grab(&parent, QStringLiteral("hrt_list"));
 }
 
@@ -164,7 +164,7 @@ TEST_F(HrtList, DeletingKeepsTheSelectionOnTheRowsLeft)
     EXPECT_FALSE(list->GetSelectedResult(none));
     EXPECT_EQ(none.R, 0);
     EXPECT_EQ(list->ContextMenu(), nullptr) << "nothing selected: no menu";
-    EXPECT_EQ(parent.Count(WM_HOLTER_HRT_SELECT), 4) << "the click and the three deletions";
+    EXPECT_EQ(Count(parent, WM_HOLTER_HRT_SELECT), 4) << "the click and the three deletions";
 }
 
 TEST_F(HrtList, AViewOnlyCaseCannotDelete)

@@ -1,16 +1,15 @@
-// Support of the turbulence and capacity page tests: a small case over a sparse recording of zero
-// samples (three leads at 128 Hz, beginning at the review kit's begin time), turbulence results
-// put straight into the engine's store, a parent page that keeps the messages it receives,
-// printing to a PDF file, and the pictures kept in build/artefacts/HolterView/.
+// Support of the turbulence and capacity page tests: the review kit's small case (three leads at
+// 128 Hz, an hour), turbulence results put straight into the engine's store, the print preview a
+// page opened, pixel counts, and the pictures kept in build/artefacts/HolterView/.
 #pragma once
 
 #include <HolterReviewKit.h>
+#include <ReviewPageKit.h>
 
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterUpdate.h>
 #include <HolterReport/PrintFrame.h>
-#include <HolterWidgets/VelmoraBaseWnd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -19,9 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 #include <vector>
 
 namespace hrttest {
@@ -29,17 +27,15 @@ namespace hrttest {
 inline constexpr int kRate = 128;
 inline constexpr int kMinutes = 60;
 
-class MessageLog : public CVelmoraBaseWnd {
-public:
-    bool OnWindowMessage(uint32_t message, uintptr_t, intptr_t, intptr_t& result) override
-    {
-        messages.push_back(message);
-        result = 0;
-        return true;
-    }
-    int Count(uint32_t message) const { return static_cast<int>(std::count(messages.begin(), messages.end(), message)); }
-    std::vector<uint32_t> messages;
-};
+using reviewkit::MessageLog;
+using reviewkit::PdfPrinting;
+
+// How many times the page received `message`.
+inline int Count(const MessageLog& log, uint32_t message)
+{
+    return static_cast<int>(std::count_if(log.messages.begin(), log.messages.end(),
+                                          [message](const MessageLog::Message& m) { return m.message == message; }));
+}
 
 inline void Deliver()
 {
@@ -88,30 +84,6 @@ inline int CountColour(const QImage& image, COLORREF colour, const QRect& area)
     return count;
 }
 
-// Sends printing to a PDF file with the print dialog answered, for the life of the object.
-class PdfPrinting {
-public:
-    explicit PdfPrinting(const QString& pdf) : m_saved(qgetenv("QUENTA_PRINTER_PDF"))
-    {
-        qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
-        m_hook = CPrintFrame::SetPrintDialogHook([](QPrinter&, SPrintDialogRange&) { return true; });
-    }
-    ~PdfPrinting()
-    {
-        CPrintFrame::SetPrintDialogHook(m_hook);
-        if (m_saved.isNull())
-            qunsetenv("QUENTA_PRINTER_PDF");
-        else
-            qputenv("QUENTA_PRINTER_PDF", m_saved);
-    }
-    PdfPrinting(const PdfPrinting&) = delete;
-    PdfPrinting& operator=(const PdfPrinting&) = delete;
-
-private:
-    QByteArray m_saved;
-    decltype(CPrintFrame::SetPrintDialogHook({})) m_hook;
-};
-
 // The print preview a page opened.
 inline CPreviewPrint* ShownPreview()
 {
@@ -126,35 +98,11 @@ class ZeroCase : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("hrtdc-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        reviewkit::UseScreenDpi96();
-        reviewkit::ClearStore();
-        const std::filesystem::path data = folder / "rec_1.DAT";
-        { std::ofstream touch(data, std::ios::binary); }
-        std::filesystem::resize_file(data, static_cast<uintmax_t>(kMinutes) * 60 * kRate * 3 * 2);
-        SRecordInfo record;
-        record.SampleRate = kRate;
-        record.LeadType = 3;
-        record.ADGain = 200;
-        record.TimeLenth = kMinutes * 60;
-        record.BeginRecordTime = reviewkit::BeginTime();
-        record.DataFilePath = data.string();
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
-        CPatientManager::GetPatientInInstance()->SetClientType(1);
+        folder = reviewkit::OpenZeroCase("hrtdc", kRate, kMinutes, 3);
         for (int flag = 0; flag < kHolterAnalysisTypes; ++flag)
             CHolterUpdate::GetInstance()->SetAnalysisState(static_cast<EAnalysisType>(flag), 0);
     }
-    void TearDown() override
-    {
-        reviewkit::ClearStore();
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(SRecordInfo{});
-        CPatientManager::GetPatientInInstance()->SetClientType(0);
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { reviewkit::CloseZeroCase(folder); }
 
     std::filesystem::path folder;
 };
