@@ -1,6 +1,7 @@
-// The HRT, DC and FCG pages of both page sets on synthetic results: the TS line and its text by
-// start index and direction, the tachogram colour on a printer without colour, the DC strip's
-// centring and the chart area handed back with and without hour records, the FCG body.
+// The HRT, DC, FCG and late-potential pages of both page sets on synthetic results: the TS line
+// and its text by start index and direction, the tachogram colour on a printer without colour,
+// the DC strip's centring and the chart area handed back with and without hour records, the FCG
+// body; the late-potential band, its beat marks and a strip of one record.
 #include "ReportTestSupport.h"
 
 #include <HolterReport/DataManager.h>
@@ -10,6 +11,7 @@
 #include <HolterReport/StripGeometry.h>
 
 #include <HolterEngine/HolterDataManager.h>
+#include <SaecgWave.h>
 #include <platform/ui/DeviceContext.h>
 
 #include <RecordingPaintDevice.h>
@@ -261,6 +263,120 @@ TEST_F(HRTDCPages, DCAndFCGHandBackTheCallersArea)
                   },
                   1240, 1754, 150, QStringLiteral("dc_image")),
               1000);
+}
+
+// Three leads of `count` records: a slow ramp, beats at 20 (accepted), 70 (rejected) and 120
+// (accepted), 50 samples apart.
+struct SaecgFixture {
+    explicit SaecgFixture(int count) : x(static_cast<size_t>(count)), y(x), z(x)
+    {
+        for (int i = 0; i < count; ++i)
+            for (std::vector<SSAECGWave>* lead : {&x, &y, &z}) {
+                SSAECGWave& w = (*lead)[static_cast<size_t>(i)];
+                w.Value = i % 40;
+                w.Position = 1000 + i;
+                if (i == 20 || i == 70 || i == 120) {
+                    w.BeatMark = 1;
+                    w.RR = 50;
+                    w.Accepted = i == 70 ? 0 : 1;
+                }
+            }
+    }
+    std::vector<SSAECGWave> x, y, z;
+    int mins[3] = {0, 0, 0};
+    int maxs[3] = {39, 39, 39};
+};
+
+TEST_F(HRTDCPages, SaecgBandLiesUnderTheTrendOnlyWithHourRecords)
+{
+    const int width = 2100, height = 2970;
+    CPrintInfo info = PageInfo(width, height);
+    SaecgFixture leads(300);
+    for (bool imageSet : {false, true}) {
+        CHolterReportGDI direct;
+        CHolterReportInterface* pages =
+            imageSet ? static_cast<CHolterReportInterface*>(CPrintManager::GetInstance()) : &direct;
+        for (bool withHours : {false, true}) {
+            ResetStore();
+            if (withHours)
+                AddHour();
+            RecordingPaintDevice page(width, height, 254);
+            DeviceContext dc(&page);
+            RECT band{};
+            EXPECT_EQ(pages->PrintSAECGReport(&dc, &info, band, leads.x.data(), leads.y.data(), leads.z.data(), 300,
+                                              leads.mins, leads.maxs),
+                      0);
+            if (!withHours) {
+                // A blank page (the direct set: its frame alone) and no band.
+                EXPECT_EQ(band.left | band.top | band.right | band.bottom, 0) << imageSet;
+                EXPECT_EQ(page.Ops().empty(), imageSet);
+                EXPECT_EQ(page.FindText(QStringLiteral("X")), nullptr);
+                continue;
+            }
+            // 60 mm high, from 22 mm under the body's top: the trend's 20 mm and 2 mm.
+            EXPECT_NEAR(band.bottom - band.top, 600, 1) << imageSet;
+            RecordingPaintDevice scratch(width, height, 254);
+            RECT body = info.m_rectDraw;
+            if (imageSet) {
+                QImage image(width, height, QImage::Format_ARGB32);
+                image.setDotsPerMeterX(3780);
+                image.setDotsPerMeterY(3780);
+                CReportPainterPlus painter(1.0f, &image, true);
+                QRectF b(0, 0, width, height);
+                painter.DrawPageFrame(b, "x\nLP", &info, kFramePatientBlock);
+                body.top = static_cast<int>(b.top());
+            } else {
+                DeviceContext sdc(&scratch);
+                CReportPainter painter(1.0f, &sdc);
+                painter.DrawPageFrame(body, "x\nLP", &info, kFramePatientBlock);
+            }
+            EXPECT_NEAR(band.top, body.top + 220, 1) << imageSet;
+        }
+    }
+    EXPECT_GT(RenderPagePicture(
+                  [&](CDC* dc, CPrintInfo* i) {
+                      RECT band{};
+                      return CPrintManager::GetInstance()->PrintSAECGReport(dc, i, band, leads.x.data(), leads.y.data(),
+                                                                            leads.z.data(), 300, leads.mins, leads.maxs);
+                  },
+                  1240, 1754, 150, QStringLiteral("saecg_image")),
+              1000);
+}
+
+TEST_F(HRTDCPages, SaecgMarksBeatsOnTheXStripOnlyAndTheFirstWithoutRR)
+{
+    SaecgFixture leads(2000);
+    for (bool imageSet : {false, true})
+        for (int count : {2000, 1, 0}) {
+            RecordingPaintDevice page(2400, 3000, 254);
+            DeviceContext dc(&page);
+            if (imageSet) {
+                CReportPainterPlus painter(1.0f, &dc);
+                painter.DrawSaecgStrips(QRectF(0, 100, 2000, 2800), nullptr, leads.x.data(), leads.y.data(),
+                                        leads.z.data(), count, leads.mins, leads.maxs);
+            } else {
+                CReportPainter painter(1.0f, &dc);
+                painter.DrawSaecgStrips(RECT{0, 100, 2000, 2900}, nullptr, leads.x.data(), leads.y.data(),
+                                        leads.z.data(), count, leads.mins, leads.maxs);
+            }
+            std::map<QString, int> texts;
+            for (const QString& t : page.Texts())
+                ++texts[t.trimmed()];
+            for (const char* name : {"X", "Y", "Z"})
+                EXPECT_EQ(texts[QString::fromLatin1(name)], 1) << imageSet << " " << count;
+            const bool beats = count == 2000;
+            // Three marked beats on the X strip alone; RR numbers from the second on.
+            EXPECT_EQ(texts[QStringLiteral("A")], beats ? 2 : 0) << imageSet;
+            EXPECT_EQ(texts[QStringLiteral("R")], beats ? 1 : 0) << imageSet;
+            EXPECT_EQ(texts[QStringLiteral("50")], beats ? 2 : 0) << imageSet;
+            int wave = 0;
+            for (const RecordedOp& op : page.OfKind(RecordedOp::Line))
+                if (op.pen.color() == QColor(Qt::black) && op.line.dx() > 0 && op.line.dx() < 10)
+                    ++wave;
+            // At 25 mm/s and 128 samples a second a 2000-unit strip ends at sample 1024 of the
+            // 2000 given: 1024 pieces a lead; one record draws no piece.
+            EXPECT_EQ(wave, beats ? 3 * 1024 : 0) << imageSet << " " << count;
+        }
 }
 
 }  // namespace
