@@ -254,6 +254,9 @@ TEST_F(DcPage, MinutePickMovesTheBrowserOnlyAndTheFullBrowserHidesTheCharts)
     EXPECT_TRUE(page.Trend()->isVisible());
 }
 
+// Printing through the real print frame and the report's page set: one portrait page. The report
+// leaves a chart rectangle only when the case has hourly records; the charts go inside it, and
+// nothing is drawn without one.
 TEST_F(DcPage, PrintsOnePortraitPageWithTheChartsInsideTheReportsRectangle)
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
@@ -270,29 +273,49 @@ TEST_F(DcPage, PrintsOnePortraitPageWithTheChartsInsideTheReportsRectangle)
     EXPECT_TRUE(page.OnWindowMessage(2027, 0, 0, result));
     EXPECT_EQ(result, 1);
 
-    QTemporaryDir out;
-    const QString pdf = out.filePath(QStringLiteral("dc.pdf"));
-    const PdfPrinting printing(pdf);
-    const int drawn = page.ChartDrawings();
-    page.OnPreview();
-    CPreviewPrint* preview = ShownPreview();
-    ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->PageCount(), 1u);
-    preview->grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/dc_print_preview.png"));
-    preview->OnPreviewPrint();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const std::vector<QSizeF> sizes = holtertest::PdfPageSizes(pdf);
-    ASSERT_EQ(sizes.size(), 1u);
-    EXPECT_LT(sizes[0].width(), sizes[0].height());
-    const RECT charts = page.LastPrintRect();
-    if (charts.right > charts.left && charts.bottom > charts.top) {
+    for (const bool hours : {false, true}) {
+        if (hours)
+            for (int h = 0; h < 2; ++h) {
+                SHourHRInfo hour;
+                hour.Position = h * 3600 * kRate + 64;
+                hour.Beats = 4200;
+                hour.MeanHR = 70, hour.MinHR = 55, hour.MaxHR = 95;
+                CHolterDataManager::GetInstance()->GetHRHourInfo()->Add(hour);
+            }
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("dc.pdf"));
+        const PdfPrinting printing(pdf);
+        const int drawn = page.ChartDrawings();
+        page.OnPreview();
+        CPreviewPrint* preview = ShownPreview();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->PageCount(), 1u);
+        if (hours)
+            preview->grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/dc_print_preview.png"));
+        preview->OnPreviewPrint();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const std::vector<QSizeF> sizes = holtertest::PdfPageSizes(pdf);
+        ASSERT_EQ(sizes.size(), 1u);
+        EXPECT_LT(sizes[0].width(), sizes[0].height());
+        const RECT charts = page.LastPrintRect();
+        if (!hours) {
+            EXPECT_TRUE(charts.right <= charts.left || charts.bottom <= charts.top);
+            EXPECT_EQ(page.ChartDrawings(), drawn) << "nothing is drawn into an empty rectangle";
+            continue;
+        }
+        ASSERT_GT(charts.right, charts.left);
+        ASSERT_GT(charts.bottom, charts.top);
         EXPECT_GT(page.ChartDrawings(), drawn);
         const QRect inside(QPoint(charts.left, charts.top), QPoint(charts.right - 1, charts.bottom - 1));
         EXPECT_TRUE(inside.contains(page.HistogramPlot()));
         EXPECT_TRUE(inside.contains(page.CurvePlot()));
         EXPECT_EQ(page.CurvePointsDrawn().size(), 11u);
-    } else {
-        EXPECT_EQ(page.ChartDrawings(), drawn) << "nothing is drawn into an empty rectangle";
+        for (const auto& p : page.CurvePointsDrawn())
+            EXPECT_TRUE(inside.contains(p.X, p.Y));
+        // The plot's 10 mm left margin in the printer's millimetres (at least 300 dpi), not the
+        // screen's 38 pixels.
+        EXPECT_GE(page.HistogramPlot().left() - charts.left, 118);
+        EXPECT_NEAR(page.PixelsPerMm(), 96 / 25.4, 0.01) << "the screen's scale again after printing";
     }
 }
 

@@ -120,12 +120,13 @@ TEST(TurbulenceCapacityRealCase, PagesShowAndPrintTheEnginesResults)
                                                      QStringLiteral("dc_print_real_case.png"), [&] { page.OnPreview(); });
         ASSERT_EQ(sizes.size(), 1u);
         EXPECT_LT(sizes[0].width(), sizes[0].height());
+        // The analysed case has hourly records: the report leaves the charts their rectangle.
         const RECT charts = page.LastPrintRect();
-        if (charts.right > charts.left && charts.bottom > charts.top) {
-            const QRect inside(QPoint(charts.left, charts.top), QPoint(charts.right - 1, charts.bottom - 1));
-            EXPECT_TRUE(inside.contains(page.HistogramPlot()));
-            EXPECT_TRUE(inside.contains(page.CurvePlot()));
-        }
+        ASSERT_GT(charts.right, charts.left);
+        ASSERT_GT(charts.bottom, charts.top);
+        const QRect inside(QPoint(charts.left, charts.top), QPoint(charts.right - 1, charts.bottom - 1));
+        EXPECT_TRUE(inside.contains(page.HistogramPlot()));
+        EXPECT_TRUE(inside.contains(page.CurvePlot()));
     }
 }
 
