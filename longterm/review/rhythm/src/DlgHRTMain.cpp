@@ -84,8 +84,12 @@ void CDlgHRTMain::UpdateWnd()
         m_pList->BindResults();
         m_pList->SetSelection(-1);
         m_pList->FillList();
-        SHRTResult selected;
-        if (m_pWave != nullptr && m_pList->GetSelectedResult(selected))
+        // A refresh that leaves no result shows the empty one rather than a result the engine no
+        // longer has.
+        SHRTResult selected = holter_hrt::EmptyHrtResult();
+        if (!m_pList->GetSelectedResult(selected))
+            selected = holter_hrt::EmptyHrtResult();
+        if (m_pWave != nullptr)
             m_pWave->SetHRTResult(selected);
     }
     if (m_pQrs != nullptr && m_pQrs->Wave() != nullptr) {
@@ -96,8 +100,12 @@ void CDlgHRTMain::UpdateWnd()
 
 void CDlgHRTMain::OnHrtSelect()
 {
+    // The list zeroes what it cannot fill; without a selection the tachogram gets the empty
+    // result, whose slope index draws no slope line.
     SHRTResult result = holter_hrt::EmptyHrtResult();
-    if (m_pList != nullptr && m_pList->GetSelectedResult(result) && m_pQrs != nullptr) {
+    if (m_pList == nullptr || !m_pList->GetSelectedResult(result))
+        result = holter_hrt::EmptyHrtResult();
+    else if (m_pQrs != nullptr) {
         if (m_pQrs->Wave() != nullptr)
             m_pQrs->Wave()->JumpToPos(result.R, false);
         m_pQrs->m_nPosition = result.R;

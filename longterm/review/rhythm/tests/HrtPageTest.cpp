@@ -292,6 +292,13 @@ TEST_F(HrtPage, ReportTextAndAxisFollowTheListAndTheTachogram)
     CHolterDataManager::GetInstance()->ClearHRTRst();
     page.UpdateWnd();
     EXPECT_EQ(page.ReportText(), QStringLiteral("TO: 0.00%\r\nTS: 0.00\r\nHRT"));
+    EXPECT_EQ(page.Wave()->Result().R, -1) << "no result left: the empty one";
+    EXPECT_EQ(holter_hrt::SlopeIndex(page.Wave()->Result()), -1);
+    page.OnHrtSelect();
+    EXPECT_EQ(holter_hrt::SlopeIndex(page.Wave()->Result()), -1) << "not the list's zeroed record";
+    page.ReportAxis(axis);
+    const int empty[6] = {0, 1, 27, 0, 100, 1000};
+    EXPECT_TRUE(std::equal(std::begin(axis), std::end(axis), std::begin(empty)));
 }
 
 // The list's print button through the real print frame: one portrait page, with results and
