@@ -237,7 +237,8 @@ void CVelmoraDCDlgNew::UpdateResultTexts()
     SetControlText(this, IDC_DC_RISK, Text(holter_dc::RunRiskTextId(ac, m_shown.Result.runTable)));
     const float shown = holter_dc::ShownCapacity(m_shown.Result.capacity);
     const QString value = QString::fromStdString(
-        FormatRcString(ac ? IDS_CAPACITY_AC : IDS_CAPACITY_DC, ac ? "AC: %.2f" : "DC: %.2f", {static_cast<double>(shown)}));
+        FormatRcString(ac ? IDS_CAPACITY_AC : IDS_CAPACITY_DC, ac ? "AC: %.2f" : "DC: %.2f",
+                       {static_cast<double>(shown)}));
     SetControlText(this, IDC_DC_CAPACITY,
                    value + Text(IDS_CAPACITY_UNIT) + Text(holter_dc::CapacityCategoryTextId(shown)));
 }
@@ -444,7 +445,8 @@ void CVelmoraDCDlgNew::Layout()
     place(IDC_DC_RUN_LIST, QRect(column.left(), listTop, column.width(), std::max(0, browserTop - listTop)));
 
     // Right of the browser: the three groups and the preview button.
-    const QRect area = QRect(client.left() + leftWidth, browserTop, w - leftWidth, h - browserTop).adjusted(2, 2, -2, -2);
+    const QRect area =
+        QRect(client.left() + leftWidth, browserTop, w - leftWidth, h - browserTop).adjusted(2, 2, -2, -2);
     const int riskHeight = area.height() / 5;
     const int labelHeight = area.height() / 2;
     const QRect risk(area.left(), area.top(), area.width(), riskHeight);

@@ -240,7 +240,8 @@ TEST_F(HrtPage, IsModuleFiveAndFollowsTheList)
     Deliver();
 
     // Layout: the upper three fifths for the list (at its template's width) and the tachogram.
-    EXPECT_EQ(page->List()->geometry(), QRect(1100 - page->List()->TemplateWidth(), 0, page->List()->TemplateWidth(), 420));
+    const int listWidth = page->List()->TemplateWidth();
+    EXPECT_EQ(page->List()->geometry(), QRect(1100 - listWidth, 0, listWidth, 420));
     EXPECT_EQ(page->Wave()->geometry(), QRect(0, 0, 1100 - page->List()->TemplateWidth(), 420));
     EXPECT_EQ(page->Browser()->geometry(), QRect(0, 420, 1100, 280));
     // Opening selects the first result and draws it; the browser stays where it is.

@@ -116,8 +116,9 @@ TEST(TurbulenceCapacityRealCase, PagesShowAndPrintTheEnginesResults)
     if (printable) {
         intptr_t result = 0;
         page.OnWindowMessage(holter_review::WM_HOLTER_HRTREND_SELECT, 0, 90, result);
-        const std::vector<QSizeF> sizes = PrintToPdf(out.filePath(QStringLiteral("dc.pdf")),
-                                                     QStringLiteral("dc_print_real_case.png"), [&] { page.OnPreview(); });
+        const std::vector<QSizeF> sizes =
+            PrintToPdf(out.filePath(QStringLiteral("dc.pdf")), QStringLiteral("dc_print_real_case.png"),
+                       [&] { page.OnPreview(); });
         ASSERT_EQ(sizes.size(), 1u);
         EXPECT_LT(sizes[0].width(), sizes[0].height());
         // The analysed case has hourly records: the report leaves the charts their rectangle.
