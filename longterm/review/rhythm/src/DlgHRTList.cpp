@@ -181,9 +181,15 @@ bool CDlgHRTList::GetSelectedResult(SHRTResult& out) const
 
 void CDlgHRTList::OnNMClickList(int row)
 {
-    if (row < 0 || row >= ResultCount())
+    if (row < 0 || row >= ResultCount()) {
+        // The summary row is not a result: the marked row stays the selected one.
+        if (m_list != nullptr && m_nSelection >= 0)
+            m_list->selectRow(m_nSelection);
         return;
+    }
     m_nSelection = row;
+    if (m_list != nullptr)
+        m_list->selectRow(row);
     ShowSelectedValues();
     if (QWidget* page = parentWidget())
         platform::ui::PostWindowMessage(page, WM_HOLTER_HRT_SELECT, 0, 0);

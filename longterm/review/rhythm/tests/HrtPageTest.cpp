@@ -133,6 +133,7 @@ TEST_F(HrtList, RowsMeansAndSelection)
     Deliver();
     EXPECT_EQ(list->Selection(), 1);
     EXPECT_EQ(Count(parent, WM_HOLTER_HRT_SELECT), 1);
+    EXPECT_TRUE(list->List()->item(1, 0)->isSelected());
     Grab(&parent, QStringLiteral("hrt_list"));
 }
 
