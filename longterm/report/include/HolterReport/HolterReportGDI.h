@@ -86,6 +86,18 @@ public:
     long PrintDCReport(CDC* pDC, CPrintInfo* pInfo, RECT& chart, int centre, float speed, float gain) override;
     // The FCG page: the frame; `body` receives the body for the caller's cardiogram. 0.
     long PrintFCGReport(CDC* pDC, CPrintInfo* pInfo, RECT& body) override;
+    // The late-potential page: heart-rate band, the 60 mm band under it handed back in `band` for
+    // the caller's result views, the X, Y and Z strips of `count` records from the caller's lead
+    // view (`mins`, `maxs`: their extremes) and the conclusion box; without hour records the frame alone
+    // and `band` untouched. 0.
+    long PrintSAECGReport(CDC* pDC, CPrintInfo* pInfo, RECT& band, const SSAECGWave* x, const SSAECGWave* y,
+                          const SSAECGWave* z, int count, int* mins, int* maxs) override;
+    // The TWA page: heart-rate band, result block (trend, averaged beats, values), the marked
+    // strip of the analysed lead and the conclusion box; without hour records the frame alone. 0.
+    long PrintTWAReport(CDC* pDC, CPrintInfo* pInfo, const out_twa_res* result, const tagTwaParam* param) override;
+    // The marked strip alone over `rect` of any device context (no averaged beats, no conclusion
+    // box). 0.
+    long DrawTWAFrame(CDC* pDC, const RECT& rect, const out_twa_res* result, const tagTwaParam* param);
     // The blank record card handed to the patient (fill-in fields, 15 ruled diary rows, notes)
     // and the case's activity diary in a two-column table. 0.
     long PrintRecordCard(CDC* pDC, CPrintInfo* pInfo) override;

@@ -66,10 +66,23 @@ public:
                         const SHRTResult* result) override;
     // The DC page: heart-rate band marked at `centre`, the 60 mm area handed back in `chart` for the
     // caller's curves, the strip centred on `centre` and the conclusion box; without hour records
-    // the frame alone and `chart` untouched. 0.
+    // nothing is drawn and `chart` stays untouched. 0.
     long PrintDCReport(CDC* pDC, CPrintInfo* pInfo, RECT& chart, int centre, float speed, float gain) override;
     // The FCG page: the frame; `body` receives the body for the caller's cardiogram. 0.
     long PrintFCGReport(CDC* pDC, CPrintInfo* pInfo, RECT& body) override;
+    // The late-potential page: heart-rate band, the 60 mm band under it handed back in `band` for
+    // the caller's result views, the X, Y and Z strips of `count` records from the caller's lead
+    // view (`mins`, `maxs`: their extremes) and the conclusion box; without hour records nothing is drawn
+    // and `band` untouched. 0.
+    long PrintSAECGReport(CDC* pDC, CPrintInfo* pInfo, RECT& band, const SSAECGWave* x, const SSAECGWave* y,
+                          const SSAECGWave* z, int count, int* mins, int* maxs) override;
+    // The TWA page: heart-rate band, result block (trend, averaged beats, values), the marked
+    // strip of the analysed lead and the conclusion box; without hour records nothing is drawn. 0.
+    long PrintTWAReport(CDC* pDC, CPrintInfo* pInfo, const out_twa_res* result, const tagTwaParam* param) override;
+    // The marked strip alone over `rect` of any device context (no averaged beats, no conclusion
+    // box): drawn into a white image put over the rectangle with white left out,
+    // so what lies under the rectangle shows through. 0.
+    long DrawTWAFrame(CDC* pDC, const RECT& rect, const out_twa_res* result, const tagTwaParam* param);
     // The summary page under the plain title bar (no logo head), the page argument unused.
     long PrintHolterSummary(CDC* pDC, CPrintInfo* pInfo, int page) override;
 

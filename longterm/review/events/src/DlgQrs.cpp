@@ -340,6 +340,17 @@ void CDlgQrs::LayoutControls()
 
 // ---- speed and gain ----
 
+void CDlgQrs::OnHostShown()
+{
+    LoadShowSpeedAndGain();
+    ApplyShowSpeedAndGain();
+}
+
+void CDlgQrs::OnHostHidden()
+{
+    CloseTimeDialog();
+}
+
 void CDlgQrs::LoadShowSpeedAndGain()
 {
     EWavePSpeed speed = WAVE_SPEED_25;

@@ -4,6 +4,8 @@
 
 #include <HolterEngine/HolterDataManager.h>
 
+#include "BenchApp.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -13,18 +15,7 @@
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "HolterRhythmHrvBench";
-    static char* argv[] = {name, nullptr};
-    // One application for every benchmark of the binary, whichever asks first.
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return QApplication::instance() != nullptr ? nullptr : std::make_unique<QApplication>(argc, argv);
-    }();
-    return *qobject_cast<QApplication*>(QApplication::instance());
-}
+using rhythmbench::App;
 
 void BM_HrvSpectrum3DRepaint(benchmark::State& state)
 {

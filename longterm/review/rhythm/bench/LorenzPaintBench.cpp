@@ -6,6 +6,8 @@
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterHRVDataManager.h>
 
+#include "BenchApp.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -15,18 +17,7 @@
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "HolterRhythmBench";
-    static char* argv[] = {name, nullptr};
-    // One application for every benchmark of the binary, whichever asks first.
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return QApplication::instance() != nullptr ? nullptr : std::make_unique<QApplication>(argc, argv);
-    }();
-    return *qobject_cast<QApplication*>(QApplication::instance());
-}
+using rhythmbench::App;
 
 void FillDay()
 {

@@ -156,17 +156,15 @@ bool CDlgQTMainWnd::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t
 void CDlgQTMainWnd::showEvent(QShowEvent* event)
 {
     CVelmoraBaseWnd::showEvent(event);
-    if (m_pQrs != nullptr) {
-        m_pQrs->LoadShowSpeedAndGain();
-        m_pQrs->ApplyShowSpeedAndGain();
-    }
+    if (m_pQrs != nullptr)
+        m_pQrs->OnHostShown();
 }
 
 void CDlgQTMainWnd::hideEvent(QHideEvent* event)
 {
     CVelmoraBaseWnd::hideEvent(event);
-    if (m_pQrs != nullptr && m_pQrs->TimeDialog() != nullptr)
-        m_pQrs->TimeDialog()->close();
+    if (m_pQrs != nullptr)
+        m_pQrs->OnHostHidden();
 }
 
 void CDlgQTMainWnd::DestroyWindow()

@@ -2,7 +2,7 @@
 // library is loaded.
 #include <HolterTemplates/DlgTwa.h>
 
-#include "PanelPage.h"
+#include <HolterCaseWindow/PanelPage.h>
 
 namespace {
 

@@ -82,6 +82,10 @@ public:
     void ApplyShowSpeedAndGain();
     // Selects the configured speed and gain rows only.
     void LoadShowSpeedAndGain();
+    // The host page was shown: the configured speed and gain again, selected and applied.
+    void OnHostShown();
+    // The host page was hidden: an open jump-to-time dialog is closed.
+    void OnHostHidden();
 
     // ---- handlers (the controls call them; tests drive them directly) ----
     void OnSpeedChanged(int row);

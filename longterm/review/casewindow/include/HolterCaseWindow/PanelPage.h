@@ -1,4 +1,4 @@
-// A page of the analysis-module panel over one of this library's page windows: the window is
+// A page of the analysis-module panel over one of the review libraries' page windows: the window is
 // made and initialised with the panel as parent, refreshed through UpdateWnd and destroyed with
 // the page object. Page is a QObject window with OnInitDialog, UpdateWnd and DestroyWindow.
 #pragma once
