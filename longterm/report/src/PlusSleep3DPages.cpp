@@ -26,14 +26,6 @@ constexpr unsigned kTitle3D = 49527;
 constexpr int kDaySegments = 288;
 constexpr float kAxisAngle = 1.3089583f;
 
-ChartAxes HistogramAxes(float xMin, float xMax, float xStep, float yMax, const char* xTitle, const char* yTitle)
-{
-    ChartAxes axes = SquareAxes(xMin, xMax, xStep, xTitle, yTitle);
-    axes.YMin = 0;
-    axes.YMax = yMax;
-    axes.YStep = yMax / 10;
-    return axes;
-}
 
 const HHRV_Spectrum_para& Spectrum(const HHRV_Out_Parameter& result, int which)
 {
@@ -94,20 +86,12 @@ void DrawSleepRRCharts(CReportPainterPlus& painter, const QRectF& block, const C
     const double g = 30 * s;
     const double w = (block.width() - g) / 2;
     const double u = (block.height() - 3 * g) / 10;
-    const ChartAxes nnAxes = HistogramAxes(200, 1500, 130, 10000, "RR(n)ms", "RR(n+1)ms");
-    const ChartAxes nnDiffAxes = HistogramAxes(-1000, 1000, 200, 15000, "RR(n)-RR(n-1)ms", "RR(n+1)-RR(n)ms");
+    const ChartAxes nnAxes = SleepHistogramAxes(200, 1500, 130, 10000, "RR(n)ms", "RR(n+1)ms");
+    const ChartAxes nnDiffAxes = SleepHistogramAxes(-1000, 1000, 200, 15000, "RR(n)-RR(n-1)ms", "RR(n+1)-RR(n)ms");
     for (int night = 0; night < 2; ++night) {
         const double scatterTop = block.top() + (night == 0 ? 0 : 3 * u + g);
         const double histTop = block.top() + (night == 0 ? 6 * u + 2 * g : 8 * u + 3 * g);
-        const HolterRRSeries& series = night == 0 ? CHolterHRVDataManager::GetInstance()->GetDaySeries()
-                                                  : CHolterHRVDataManager::GetInstance()->GetNightSeries();
-        ScatterPairCharts charts;
-        charts.RRTitle = night == 0 ? 49593 : 49595;
-        charts.DiffTitle = night == 0 ? 49594 : 49596;
-        charts.RRStep = charts.DiffStep = 200;
-        charts.RRSquare = 1;
-        charts.RRSeries = {&series[RR_N], &series[RR_V], &series[RR_S]};
-        charts.DiffSeries = {&series[DIFF_N], &series[DIFF_V], &series[DIFF_S]};
+        const ScatterPairCharts charts = SleepScatterCharts(night);
         DrawScatterPair(painter, QRectF(block.left(), scatterTop, w, 3 * u),
                         QRectF(block.left() + w + g, scatterTop, w, 3 * u), charts, style);
         QRectF nn(block.left(), histTop, w, 2 * u);

@@ -559,6 +559,16 @@ TEST_F(HRV3DPage, NoResultsLeaveTheFrameAndADayFillsTheColumn)
               3000);
 }
 
+// Day and night series of the sleep view: 156 ms and 1508 ms fall off the 200..1500 ms axis,
+// 203 ms and 1398 ms stand on it; two equal RR pairs; one night difference point in D.
+void FillSleepSeries()
+{
+    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
+    hrv->GetDayNNIntvalData() = {{20, 5000}, {26, 5000}, {179, 5000}, {193, 5000}};
+    hrv->GetDaySeries()[RR_N] = {{800, 820}, {800, 820}};
+    hrv->GetNightSeries()[DIFF_N] = {{20, -20}};
+}
+
 TEST_F(HRV3DPage, ImageSetDrawsTheSameWaterfall)
 {
     // The image set's 3-D page, checked through its painter: 25 hour labels a column from the
@@ -598,10 +608,7 @@ TEST_F(HRV3DPage, ImageSetDrawsTheSameWaterfall)
 
 TEST_F(HRVPages, ImageSleepPageInBothForms)
 {
-    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
-    hrv->GetDayNNIntvalData() = {{20, 5000}, {26, 5000}, {179, 5000}, {193, 5000}};
-    hrv->GetDaySeries()[RR_N] = {{800, 820}, {800, 820}};
-    hrv->GetNightSeries()[DIFF_N] = {{20, -20}};
+    FillSleepSeries();
     const struct {
         bool preview;
         bool colour;
@@ -668,11 +675,7 @@ TEST_F(HRVPages, StatisticsPageTwoListsSegments42To83)
 
 TEST_F(HRVPages, SleepViewFormDrawsOnlyIntervalsOnItsAxis)
 {
-    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
-    // 156 ms and 1508 ms fall off the 200..1500 ms axis; 203 ms and 1398 ms stand on it.
-    hrv->GetDayNNIntvalData() = {{20, 5000}, {26, 5000}, {179, 5000}, {193, 5000}};
-    hrv->GetDaySeries()[RR_N] = {{800, 820}, {800, 820}};
-    hrv->GetNightSeries()[DIFF_N] = {{20, -20}};
+    FillSleepSeries();
     const struct {
         bool preview;
         bool colour;

@@ -35,6 +35,29 @@ using platform::ui::DeviceContext;
 
 namespace {
 
+// The body the page frame of either set leaves on a page of `info` (the image set lays its frame
+// out on its page image's 96 dpi).
+RECT FrameBody(bool imageSet, CPrintInfo& info)
+{
+    const int width = info.m_rectDraw.right, height = info.m_rectDraw.bottom;
+    if (imageSet) {
+        QImage image(width, height, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(3780);
+        image.setDotsPerMeterY(3780);
+        CReportPainterPlus painter(1.0f, &image, true);
+        QRectF b(0, 0, width, height);
+        painter.DrawPageFrame(b, "x\ny", &info, kFramePatientBlock);
+        return RECT{static_cast<int>(b.left()), static_cast<int>(b.top()), static_cast<int>(b.right()),
+                    static_cast<int>(b.bottom())};
+    }
+    RecordingPaintDevice scratch(width, height, 254);
+    DeviceContext dc(&scratch);
+    CReportPainter painter(1.0f, &dc);
+    RECT b = info.m_rectDraw;
+    painter.DrawPageFrame(b, "x\ny", &info, kFramePatientBlock);
+    return b;
+}
+
 class HRTDCPages : public testing::Test {
 protected:
     void SetUp() override
@@ -192,28 +215,8 @@ TEST_F(HRTDCPages, DCAndFCGHandBackTheCallersArea)
 {
     const int width = 2100, height = 2970;  // A4 at one pixel a unit
     CPrintInfo info = PageInfo(width, height);
-    // The body each set's frame leaves (the image set keeps float heights).
-    auto bodyOf = [&](bool imageSet) {
-        RecordingPaintDevice scratch(width, height, 254);
-        DeviceContext dc(&scratch);
-        if (imageSet) {
-            // The page image's own 96 dpi, where its point sizes are laid out.
-            QImage image(width, height, QImage::Format_ARGB32);
-            image.setDotsPerMeterX(3780);
-            image.setDotsPerMeterY(3780);
-            CReportPainterPlus painter(1.0f, &image, true);
-            QRectF b(0, 0, width, height);
-            painter.DrawPageFrame(b, "x\nDCTITLE", &info, kFramePatientBlock);
-            return RECT{static_cast<int>(b.left()), static_cast<int>(b.top()), static_cast<int>(b.right()),
-                        static_cast<int>(b.bottom())};
-        }
-        CReportPainter painter(1.0f, &dc);
-        RECT b = info.m_rectDraw;
-        painter.DrawPageFrame(b, "x\nDCTITLE", &info, kFramePatientBlock);
-        return b;
-    };
     for (bool imageSet : {false, true}) {
-        const RECT body = bodyOf(imageSet);
+        const RECT body = FrameBody(imageSet, info);
         CHolterReportInterface* pages = imageSet ? static_cast<CHolterReportInterface*>(CPrintManager::GetInstance())
                                                  : static_cast<CHolterReportInterface*>(new CHolterReportGDI);
         // Without hour records: the chart stays zeroed; the direct set draws the frame, the image
@@ -322,21 +325,7 @@ TEST_F(HRTDCPages, SaecgBandLiesUnderTheTrendOnlyWithHourRecords)
             }
             // 60 mm high, from 22 mm under the body's top: the trend's 20 mm and 2 mm.
             EXPECT_NEAR(band.bottom - band.top, 600, 1) << imageSet;
-            RecordingPaintDevice scratch(width, height, 254);
-            RECT body = info.m_rectDraw;
-            if (imageSet) {
-                QImage image(width, height, QImage::Format_ARGB32);
-                image.setDotsPerMeterX(3780);
-                image.setDotsPerMeterY(3780);
-                CReportPainterPlus painter(1.0f, &image, true);
-                QRectF b(0, 0, width, height);
-                painter.DrawPageFrame(b, "x\nLP", &info, kFramePatientBlock);
-                body.top = static_cast<int>(b.top());
-            } else {
-                DeviceContext sdc(&scratch);
-                CReportPainter painter(1.0f, &sdc);
-                painter.DrawPageFrame(body, "x\nLP", &info, kFramePatientBlock);
-            }
+            const RECT body = FrameBody(imageSet, info);
             EXPECT_NEAR(band.top, body.top + 220, 1) << imageSet;
         }
     }
