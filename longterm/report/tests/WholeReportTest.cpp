@@ -6,6 +6,8 @@
 // The record reader first: its header names a member "signals", a word Qt reserves.
 #include <Wfdb.h>
 
+#include <ReportSlots.h>
+
 #include <HolterReport/HolterReportFactory.h>
 #include <HolterReport/HolterReportGDI.h>
 #include <HolterReport/PrintFrame.h>
@@ -49,40 +51,15 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int kSlots = 31;
+using namespace report_slots;
+
 constexpr int kDpi = 150;
 constexpr int kA4Width = 1240;  // 210 mm at 150 dpi
 constexpr int kA4Height = 1754;
 
-// The pages their callers ask for in landscape.
-bool Landscape(int slot)
-{
-    return slot == 9 || slot == 18 || slot == 19 || slot == 24;
-}
-
-// The pages their callers draw through the image-drawing set.
-bool ImageSet(int slot)
-{
-    return slot == 12 || slot == 28 || slot == 29;
-}
-
-// The arguments the report's callers hand over, taken from the analysed case.
-struct CallerArguments {
-    SHRTResult hrt{};
-    std::array<int, 6> hrtAxes{0, 1, 27, 400, 100, 1200};
-    std::u16string hrtStatement;
-    int dcCentre = 0;
-    tagTwaParam twaParam;
-    out_twa_res* twa = nullptr;
-    std::vector<SSAECGWave> x, y, z;
-    std::array<int, 3> mins{}, maxs{};
-    std::map<int, int> afMap;
-    int ecgStart = 0;
-};
-
 // Ten seconds of the Frank leads of PTB s0010_re from its second second, with beat marks at the
 // largest X sample of each 0.6-second run above 60 % of the X peak.
-void ReadSaecgStrips(CallerArguments& a)
+void ReadSaecgStrips(Arguments& a)
 {
     wfdb::Header header;
     std::vector<std::vector<int32_t>> samples;
@@ -92,26 +69,26 @@ void ReadSaecgStrips(CallerArguments& a)
         << error;
     ASSERT_GE(samples.size(), 15u);
     const int n = static_cast<int>(samples[12].size());
-    std::vector<SSAECGWave>* leads[3] = {&a.x, &a.y, &a.z};
+    std::vector<SSAECGWave>* leads[3] = {&a.X, &a.Y, &a.Z};
     for (int k = 0; k < 3; ++k) {
         leads[k]->resize(static_cast<size_t>(n));
-        a.mins[static_cast<size_t>(k)] = a.maxs[static_cast<size_t>(k)] = samples[static_cast<size_t>(12 + k)][0];
+        a.Mins[static_cast<size_t>(k)] = a.Maxs[static_cast<size_t>(k)] = samples[static_cast<size_t>(12 + k)][0];
         for (int i = 0; i < n; ++i) {
             const int v = samples[static_cast<size_t>(12 + k)][static_cast<size_t>(i)];
             (*leads[k])[static_cast<size_t>(i)].Value = v;
             (*leads[k])[static_cast<size_t>(i)].Position = 1000 + i;
-            a.mins[static_cast<size_t>(k)] = std::min(a.mins[static_cast<size_t>(k)], v);
-            a.maxs[static_cast<size_t>(k)] = std::max(a.maxs[static_cast<size_t>(k)], v);
+            a.Mins[static_cast<size_t>(k)] = std::min(a.Mins[static_cast<size_t>(k)], v);
+            a.Maxs[static_cast<size_t>(k)] = std::max(a.Maxs[static_cast<size_t>(k)], v);
         }
     }
-    const int peak = std::max(std::abs(a.maxs[0]), std::abs(a.mins[0]));
+    const int peak = std::max(std::abs(a.Maxs[0]), std::abs(a.Mins[0]));
     int last = -1000, beat = 0;
     for (int i = 0; i < n; ++i) {
-        if (std::abs(a.x[static_cast<size_t>(i)].Value) < peak * 6 / 10 || i - last < 600)
+        if (std::abs(a.X[static_cast<size_t>(i)].Value) < peak * 6 / 10 || i - last < 600)
             continue;
         int best = i;
         for (int j = i; j < std::min(n, i + 100); ++j)
-            if (std::abs(a.x[static_cast<size_t>(j)].Value) > std::abs(a.x[static_cast<size_t>(best)].Value))
+            if (std::abs(a.X[static_cast<size_t>(j)].Value) > std::abs(a.X[static_cast<size_t>(best)].Value))
                 best = j;
         for (std::vector<SSAECGWave>* lead : leads) {
             SSAECGWave& w = (*lead)[static_cast<size_t>(best)];
@@ -125,54 +102,9 @@ void ReadSaecgStrips(CallerArguments& a)
     }
 }
 
-// Draws slot `slot` with its callers' arguments and page set.
-long DrawSlot(int slot, CDC* dc, CPrintInfo* info, CallerArguments& a, bool imageSetEverywhere)
-{
-    CHolterReportInterface* set = imageSetEverywhere || ImageSet(slot)
-                                      ? static_cast<CHolterReportInterface*>(CPrintManager::GetInstance())
-                                      : CHolterReportFactory::GetInstance(EPrintType(0));
-    RECT rect{};
-    switch (slot) {
-    case 0: return set->Print24HHRate(dc, info);
-    case 1: return set->PrintPaceData(dc, info);
-    case 2: return set->Print24HGraph(dc, info);
-    case 3: return set->PrintHeartBeat(dc, info);
-    case 4: return set->PrintSTEvent(dc, info, 0);
-    case 5: return set->PrintQTReport(dc, info);
-    case 6: return set->PrintSTReport(dc, info, 1);
-    case 7: return set->PrintSmallSegment(dc, info, 0);
-    case 8: return set->PrintBigSegment(dc, info, 0);
-    case 9: return set->PrintLeadSegment(dc, info, 0);
-    case 10: return set->PrintFullView(dc, info, 0);
-    case 11: return set->PrintECGReport(dc, info, a.ecgStart, 25.0f, 10.0f, false);
-    case 12:
-        return set->PrintSAECGReport(dc, info, rect, a.x.data(), a.y.data(), a.z.data(), static_cast<int>(a.x.size()),
-                                     a.mins.data(), a.maxs.data());
-    case 13: return set->PrintHRVTDReport(dc, info, 10);
-    case 14: return set->PrintHRVTDReport(dc, info);
-    case 15: return set->PrintHRVFDReport(dc, info, 10);
-    case 16: return set->PrintHRVFDReport(dc, info);
-    case 17: return set->PrintHRVNLReport(dc, info, 10);
-    case 18: return set->PrintHRV3DReport(dc, info, 0);
-    case 19: return set->PrintHRVStatics(dc, info);
-    case 20: return set->PrintSleepReport(dc, info, 1);
-    case 21: return set->PrintSleepRiskReport(dc, info);
-    case 22: return set->PrintHRTReport(dc, info, a.hrtStatement.c_str(), a.hrtAxes.data(), &a.hrt);
-    case 23: return set->PrintDCReport(dc, info, rect, a.dcCentre, 25.0f, 10.0f);
-    case 24: return set->PrintFCGReport(dc, info, rect);
-    case 25: return set->PrintHolterSummary(dc, info, 0);
-    case 26: return set->PrintAFReport(dc, info, a.afMap, 0, 0, 0);
-    case 27: return set->PrintTWAReport(dc, info, a.twa, &a.twaParam);
-    case 28: return set->PrintRecordCard(dc, info);
-    case 29: return set->PrintActivity(dc, info);
-    case 30: return set->PrintTIBReport(dc, info);
-    }
-    return 0;
-}
-
 // Slot `slot` drawn as page `slot + 1` of the 31 of a colour print (the footer and colours of the
 // printed page), on a white picture at `dpi`.
-QImage RenderSlot(int slot, CallerArguments& a, bool imageSetEverywhere, int dpi = kDpi)
+QImage RenderSlot(int slot, Arguments& a, bool imageSetEverywhere, int dpi = kDpi)
 {
     const bool landscape = Landscape(slot);
     const int w = kA4Width * dpi / kDpi, h = kA4Height * dpi / kDpi;
@@ -190,34 +122,6 @@ QImage RenderSlot(int slot, CallerArguments& a, bool imageSetEverywhere, int dpi
     EXPECT_EQ(DrawSlot(slot, &dc, &info, a, imageSetEverywhere), 0) << slot;
     return page;
 }
-
-// A window that prints the 31 slots as the report's pages: page n is slot n - 1.
-class ReportOwner : public QWidget, public ui::WindowMessageTarget {
-public:
-    explicit ReportOwner(CallerArguments& a) : m_args(a) {}
-    bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override
-    {
-        auto* info = reinterpret_cast<CPrintInfo*>(lParam);
-        switch (message) {
-        case WM_HOLTER_PRINT_PREPARE:
-            result = kSlots;
-            return true;
-        case WM_HOLTER_PRINT_PREPAREDC:
-            result = Landscape(static_cast<int>(info->m_nCurPage) - 1) ? 2 : 1;
-            return true;
-        case WM_HOLTER_PRINT_PAGE:
-            result = DrawSlot(static_cast<int>(info->m_nCurPage) - 1, reinterpret_cast<ui::DeviceContext*>(wParam),
-                              info, m_args, false);
-            return true;
-        case WM_HOLTER_PRINT_CLOSED:
-            return true;
-        }
-        return false;
-    }
-
-private:
-    CallerArguments& m_args;
-};
 
 // The share of `expected`'s ink pixels (darker than mid-grey) with a mark within 2 pixels in
 // `actual` (same size; any pixel clearly off white, as thin lines rasterise light).
@@ -252,40 +156,40 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
     CPatientManager::GetPatientInInstance()->GetWaveInfo(wave);
     CHolterDataManager* store = CHolterDataManager::GetInstance();
 
-    CallerArguments a;
+    Arguments a;
     // HRT: the engine's first result, its text and its y range.
     SHRTResult* hrt = nullptr;
     ASSERT_TRUE(store->GetHRTRst() != nullptr && store->GetHRTRst()->GetAt(0, nullptr, &hrt) && hrt != nullptr);
-    a.hrt = *hrt;
-    const auto [lo, hi] = std::minmax_element(std::begin(a.hrt.RRCurve), std::end(a.hrt.RRCurve));
-    a.hrtAxes = {0, 1, 27, *lo / 100 * 100 - 100, 100, *hi / 100 * 100 + 200};
+    a.Hrt = *hrt;
+    const auto [lo, hi] = std::minmax_element(std::begin(a.Hrt.RRCurve), std::end(a.Hrt.RRCurve));
+    a.HrtAxes = {0, 1, 27, *lo / 100 * 100 - 100, 100, *hi / 100 * 100 + 200};
     const QString statement = QStringLiteral("TO: %1%\r\nTS: %2")
-                                  .arg(a.hrt.TurbulenceOnset / 1000.0, 0, 'f', 2)
-                                  .arg(a.hrt.SlopeSecond / 1000.0, 0, 'f', 2);
-    a.hrtStatement = statement.toStdU16String();
+                                  .arg(a.Hrt.TurbulenceOnset / 1000.0, 0, 'f', 2)
+                                  .arg(a.Hrt.SlopeSecond / 1000.0, 0, 'f', 2);
+    a.HrtStatement = statement.toStdU16String();
     // DC at the first ventricular beat; the ECG strip page from minute 10.
     CHolterMapData<tagDecResult>* beats = store->GetQrsRst();
     for (int i = 0; i < beats->GetSize(); ++i) {
         tagDecResult* beat = nullptr;
         int r = 0;
         if (beats->GetAt(i, &r, &beat) && beat != nullptr && beat->TemplateType == TEMPLATE_V) {
-            a.dcCentre = r;
+            a.DCCentre = r;
             break;
         }
     }
-    EXPECT_GT(a.dcCentre, 0);
-    a.ecgStart = 10 * 60 * wave.SampleRate;
+    EXPECT_GT(a.DCCentre, 0);
+    a.ECGStart = 10 * 60 * wave.SampleRate;
     // TWA of the second channel from minute 10, by the engine's runner.
     CHolterTWAAnalyse runner;
     runner.InitParam();
     runner.SetSelLeadType(static_cast<EWaveType>(1));
     runner.SetRPos(10 * 60 * wave.SampleRate);
-    a.twa = store->GetTwaOutRst();
-    a.twaParam.WindowStart = 10 * 60 * wave.SampleRate;
-    a.twaParam.ViewStart = a.twaParam.WindowStart;
-    a.twaParam.Lead = 1;
-    a.twaParam.TrendMin = -50;
-    a.twaParam.TrendMax = 50;
+    a.Twa = store->GetTwaOutRst();
+    a.TwaParam.WindowStart = 10 * 60 * wave.SampleRate;
+    a.TwaParam.ViewStart = a.TwaParam.WindowStart;
+    a.TwaParam.Lead = 1;
+    a.TwaParam.TrendMin = -50;
+    a.TwaParam.TrendMax = 50;
     ReadSaecgStrips(a);
     // A diary of five entries beside the recording.
     {
