@@ -2,7 +2,8 @@
 // analysed by the analysis manager with every algorithm present: all 31 pages drawn with their
 // callers' arguments and page sets, kept as 150-dpi pictures, printed through the print frame
 // into one 31-page PDF whose pages follow the orientations and match the pictures, previewed as
-// 31 pages; the image-drawing forms of the other 28 pages drawn once each.
+// 31 pages; the image-drawing forms of the other 28 pages drawn once each; the report dialog's PDF
+// export of all 19 kinds, every page drawn.
 // The record reader first: its header names a member "signals", a word Qt reserves.
 #include <Wfdb.h>
 
@@ -19,12 +20,16 @@
 #include <HolterEngine/HolterTWAAnalyse.h>
 
 #include <HolterReviewKit.h>
+#include <HolterView/ReportMainDlg.h>
+#include <HolterView/ReportOutputDialogs.h>
 #include <LongTermTestLanguage.h>
 #include <PdfPages.h>
 
 #include <platform/ui/Application.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
+#include <platform/ui/Layout.h>
+#include <platform/ui/MessageBox.h>
 #include <platform/ui/Printing.h>
 
 #include <SaecgWave.h>
@@ -38,6 +43,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QListWidget>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -260,6 +268,47 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
     }
     ui::SetPrinterSource(previous);
     CPrintFrame::SetPrintDialogHook(previousHook);
+
+    // The report dialog's PDF export of every kind carries the real pages: no page is blank.
+    {
+        const QString exported = dir.filePath(QStringLiteral("export.pdf"));
+        const CReportMainDlg::SaveFileChooser chooser =
+            CReportMainDlg::SetSaveFileChooser([&](const QString&, const QString&, bool) { return exported; });
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* notice = qobject_cast<CPDFInfoDlg*>(top); notice != nullptr && notice->isVisible())
+                    notice->EndDialog(ui::IDCANCEL);
+        });
+        closer.start(20);
+        CReportMainDlg dialog;
+        dialog.OnInitDialog();
+        auto* list = ui::FindChildById<QListWidget>(&dialog, 46510);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), 19);
+        for (int r = 0; r < list->count(); ++r)
+            list->item(r)->setCheckState(Qt::Checked);
+        EXPECT_TRUE(dialog.SaveReportFiles(0));
+        closer.stop();
+        CReportMainDlg::SetSaveFileChooser(chooser);
+        const std::vector<QSizeF> exportedSizes = holtertest::PdfPageSizes(exported);
+        // Every kind but the three saved-segment kinds, which have no pages in a case without
+        // saved segments, gives at least a page.
+        EXPECT_GE(exportedSizes.size(), 16u);
+        QProcess pages;
+        pages.start(QStringLiteral("pdftoppm"),
+                    {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"), exported, dir.filePath("export")});
+        ASSERT_TRUE(pages.waitForFinished(300000));
+        for (size_t k = 0; k < exportedSizes.size(); ++k) {
+            const QImage page(dir.filePath(QStringLiteral("export-%1.png").arg(k + 1, 2, 10, QLatin1Char('0'))));
+            ASSERT_FALSE(page.isNull()) << k;
+            long ink = 0;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    ink += qGray(page.pixel(x, y)) < 200 ? 1 : 0;
+            EXPECT_GT(ink, 500) << "exported page " << k + 1;
+        }
+    }
 
     // The image-drawing forms of the other pages draw once each.
     for (int slot = 0; slot < kSlots; ++slot) {
