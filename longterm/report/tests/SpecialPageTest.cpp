@@ -217,8 +217,9 @@ TEST_F(HRTDCPages, DCAndFCGHandBackTheCallersArea)
     CPrintInfo info = PageInfo(width, height);
     for (bool imageSet : {false, true}) {
         const RECT body = FrameBody(imageSet, info);
-        CHolterReportInterface* pages = imageSet ? static_cast<CHolterReportInterface*>(CPrintManager::GetInstance())
-                                                 : static_cast<CHolterReportInterface*>(new CHolterReportGDI);
+        CHolterReportGDI direct;
+        CHolterReportInterface* pages =
+            imageSet ? static_cast<CHolterReportInterface*>(CPrintManager::GetInstance()) : &direct;
         // Without hour records: the chart stays zeroed; the direct set draws the frame, the image
         // set nothing.
         ResetStore();
@@ -249,8 +250,6 @@ TEST_F(HRTDCPages, DCAndFCGHandBackTheCallersArea)
             EXPECT_NEAR(fcg.top, body.top + 1, 1) << imageSet;
             EXPECT_NEAR(fcg.bottom, body.bottom, 1) << imageSet;
         }
-        if (!imageSet)
-            delete static_cast<CHolterReportGDI*>(pages);
     }
     // Both forms of the three pages, kept as pictures.
     int axes[6] = {0, 1, 27, 500, 100, 1100};
