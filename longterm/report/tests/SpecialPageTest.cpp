@@ -526,6 +526,21 @@ TEST_F(HRTDCPages, TwaAveragedBeatsDrawOnePairWhenCompact)
         }
 }
 
+TEST_F(HRTDCPages, TwaAveragedBeatLengthsStayInsideTheirReserve)
+{
+    // A stored count past the 1280 samples reserved a beat reads no further than the reserve.
+    TwaFixture twa;
+    twa.param.Brief = true;
+    twa.evenLen[0] = 5000;
+    twa.oddLen[0] = -3;
+    RecordingPaintDevice page(3000, 2400, 254);
+    DeviceContext dc(&page);
+    CReportPainter painter(1.0f, &dc);
+    painter.DrawTWAAverageBeats(RECT{0, 0, 2000, 1000}, nullptr, &twa.result, &twa.param, 1.0f, 1.0f, nullptr);
+    EXPECT_EQ(CountPen(page, QColor(0, 0, 255)), 1279);
+    EXPECT_EQ(CountPen(page, QColor(0, 255, 0)), 0);
+}
+
 TEST_F(HRTDCPages, TwaStripLabelsAndMarks)
 {
     SetADGain(200);
