@@ -3,9 +3,12 @@
 // print strips of the open case's recording (a 10-second strip of twelve leads and a minute of
 // one lead at 64 points a second, near the end of an hour of twelve leads at 128 Hz); twelve
 // 10-second leads stacked and drawn on an A4 page at 600 dpi; a day's RR scatter and a day's
-// spectrum waterfall of the HRV pages at 600 dpi.
+// spectrum waterfall of the HRV pages at 600 dpi; the 31 report pages of the day as one PDF,
+// printed through the print frame and as page images joined into a PDF.
 #include <HolterReport/DataManager.h>
 #include <HolterReport/HolterReportGDI.h>
+#include <HolterReport/PrintFrame.h>
+#include <HolterReport/PrintManager.h>
 #include <HolterReport/ReportPainter.h>
 #include <HolterReport/StripGeometry.h>
 
@@ -14,10 +17,18 @@
 #include <HolterEngine/HolterDataManager.h>
 
 #include <platform/ui/DeviceContext.h>
+#include <platform/ui/HostWindow.h>
+#include <platform/ui/Printing.h>
 
+
+#include <QApplication>
 #include <QImage>
+#include <QPrinter>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
+
+#include "ReportSlots.h"
 
 #include <unistd.h>
 #include <cstdio>
@@ -256,4 +267,94 @@ void BM_DaySpectrumWaterfallAt600Dpi(benchmark::State& state)
 }
 BENCHMARK(BM_DaySpectrumWaterfallAt600Dpi)->Unit(benchmark::kMillisecond);
 
+
+// Synthetic arguments of the callers where the day has no such result.
+report_slots::Arguments SlotArguments()
+{
+    report_slots::Arguments a;
+    for (int i = 0; i < kHrtCurvePoints; ++i)
+        a.Hrt.RRCurve[i] = 800 + 5 * i;
+    a.Hrt.SlopeFirst = 5;
+    a.HrtStatement = u"TO 0.00 %\r\nTS 0.00";
+    a.DCCentre = a.ECGStart = kRate * 600;
+    a.TwaParam.WindowStart = -1;
+    a.X.resize(1280);
+    for (size_t i = 0; i < a.X.size(); ++i)
+        a.X[i].Value = static_cast<int>(i % 100);
+    a.Y = a.Z = a.X;
+    a.Maxs = {100, 100, 100};
+    return a;
+}
+
+void BM_ReportPdfThroughThePrintFrame(benchmark::State& state)
+{
+    FillDay();
+    OpenCase(Recording());
+    const std::string pdf = (fs::temp_directory_path() / ("holter-report-bench-" + std::to_string(getpid()) + ".pdf")).string();
+    const platform::ui::PrinterSource previous = platform::ui::SetPrinterSource([&] { return platform::ui::PdfPrinter(pdf.c_str()); });
+    const CPrintFrame::PrintDialogHook hook = CPrintFrame::SetPrintDialogHook([](QPrinter&, SPrintDialogRange&) { return true; });
+    report_slots::Arguments args = SlotArguments();
+    report_slots::ReportOwner owner(args);
+    for (auto _ : state) {
+        auto* frame = new CPrintFrame;
+        frame->CreateFrame(&owner);
+        frame->DoPrint();
+        frame->DestroyWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    platform::ui::SetPrinterSource(previous);
+    CPrintFrame::SetPrintDialogHook(hook);
+    std::error_code error;
+    fs::remove(pdf, error);
+}
+BENCHMARK(BM_ReportPdfThroughThePrintFrame)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ReportPdfFromPageImages(benchmark::State& state)
+{
+    FillDay();
+    OpenCase(Recording());
+    report_slots::Arguments args = SlotArguments();
+    const fs::path folder = fs::temp_directory_path() / ("holter-report-images-" + std::to_string(getpid()));
+    for (auto _ : state) {
+        std::vector<std::string> images;
+        std::vector<int> orientations;
+        for (int slot = 0; slot < report_slots::kSlots; ++slot) {
+            // An A4 page at the screen's scale, as the report dialog's export renders it.
+            const bool landscape = report_slots::Landscape(slot);
+            QImage page(landscape ? 1123 : 794, landscape ? 794 : 1123, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            page.setDotsPerMeterX(3780);
+            page.setDotsPerMeterY(3780);
+            {
+                platform::ui::DeviceContext dc(&page);
+                CPrintInfo info;
+                info.m_rectDraw = RECT{0, 0, page.width(), page.height()};
+                info.m_bPreview = true;
+                report_slots::DrawSlot(slot, &dc, &info, args);
+            }
+            const std::string title = "page" + std::to_string(slot);
+            CPrintManager::GetInstance()->SaveAsImage(page, folder.string().c_str(), title.c_str(), 1);
+            images.push_back((folder / (title + ".png")).string());
+            orientations.push_back(landscape ? 2 : 1);
+        }
+        benchmark::DoNotOptimize(CPrintManager::GetInstance()->SaveAsPDF((folder / "report.pdf").string().c_str(), images,
+                                                                         orientations, 0));
+    }
+    std::error_code error;
+    fs::remove_all(folder, error);
+}
+BENCHMARK(BM_ReportPdfFromPageImages)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    // The print frame and its preview are widgets: one application object for the binary.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

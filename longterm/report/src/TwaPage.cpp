@@ -170,6 +170,9 @@ long CReportPainter::DrawTWAResult(const RECT& block, const CPrintInfo* pInfo, c
                                             (chart.bottom - chart.top) / range.Span());
     };
     const std::vector<std::pair<int, int>> points = TrendPoints(*r);
+    // Amplitudes outside the trend range stop at the plot's edge instead of running over the page.
+    const int saved = dc->SaveDC();
+    dc->IntersectClipRect(RECT{chart.left, chart.top, chart.right + 1, chart.bottom + 1});
     for (size_t i = 0; i < points.size(); ++i) {
         const int x = chart.left + static_cast<int>(points[i].first * step);
         if (i == 0)
@@ -177,6 +180,7 @@ long CReportPainter::DrawTWAResult(const RECT& block, const CPrintInfo* pInfo, c
         else
             dc->LineTo(x, y(points[i].second));
     }
+    dc->RestoreDC(saved);
     dc->SelectPen(oldPen);
 
     dc->SelectFont(*smallFont.Get());
@@ -463,6 +467,7 @@ long CReportPainterPlus::DrawTWAResult(const QRectF& block, const CPrintInfo* pI
         return chart.top() + (range.Max - units * (adGain > 0 ? 1000.0 / adGain : 0.0)) * chart.height() / range.Span();
     };
     const std::vector<std::pair<int, int>> points = TrendPoints(*r);
+    g.setClipRect(chart.adjusted(0, 0, 1, 1), Qt::IntersectClip);
     for (size_t i = 1; i < points.size(); ++i)
         g.drawLine(QPointF(chart.left() + points[i - 1].first * step, y(points[i - 1].second)),
                    QPointF(chart.left() + points[i].first * step, y(points[i].second)));

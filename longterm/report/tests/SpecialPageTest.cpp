@@ -35,6 +35,29 @@ using platform::ui::DeviceContext;
 
 namespace {
 
+// The body the page frame of either set leaves on a page of `info` (the image set lays its frame
+// out on its page image's 96 dpi).
+RECT FrameBody(bool imageSet, CPrintInfo& info)
+{
+    const int width = info.m_rectDraw.right, height = info.m_rectDraw.bottom;
+    if (imageSet) {
+        QImage image(width, height, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(3780);
+        image.setDotsPerMeterY(3780);
+        CReportPainterPlus painter(1.0f, &image, true);
+        QRectF b(0, 0, width, height);
+        painter.DrawPageFrame(b, "x\ny", &info, kFramePatientBlock);
+        return RECT{static_cast<int>(b.left()), static_cast<int>(b.top()), static_cast<int>(b.right()),
+                    static_cast<int>(b.bottom())};
+    }
+    RecordingPaintDevice scratch(width, height, 254);
+    DeviceContext dc(&scratch);
+    CReportPainter painter(1.0f, &dc);
+    RECT b = info.m_rectDraw;
+    painter.DrawPageFrame(b, "x\ny", &info, kFramePatientBlock);
+    return b;
+}
+
 class HRTDCPages : public testing::Test {
 protected:
     void SetUp() override
@@ -192,30 +215,11 @@ TEST_F(HRTDCPages, DCAndFCGHandBackTheCallersArea)
 {
     const int width = 2100, height = 2970;  // A4 at one pixel a unit
     CPrintInfo info = PageInfo(width, height);
-    // The body each set's frame leaves (the image set keeps float heights).
-    auto bodyOf = [&](bool imageSet) {
-        RecordingPaintDevice scratch(width, height, 254);
-        DeviceContext dc(&scratch);
-        if (imageSet) {
-            // The page image's own 96 dpi, where its point sizes are laid out.
-            QImage image(width, height, QImage::Format_ARGB32);
-            image.setDotsPerMeterX(3780);
-            image.setDotsPerMeterY(3780);
-            CReportPainterPlus painter(1.0f, &image, true);
-            QRectF b(0, 0, width, height);
-            painter.DrawPageFrame(b, "x\nDCTITLE", &info, kFramePatientBlock);
-            return RECT{static_cast<int>(b.left()), static_cast<int>(b.top()), static_cast<int>(b.right()),
-                        static_cast<int>(b.bottom())};
-        }
-        CReportPainter painter(1.0f, &dc);
-        RECT b = info.m_rectDraw;
-        painter.DrawPageFrame(b, "x\nDCTITLE", &info, kFramePatientBlock);
-        return b;
-    };
     for (bool imageSet : {false, true}) {
-        const RECT body = bodyOf(imageSet);
-        CHolterReportInterface* pages = imageSet ? static_cast<CHolterReportInterface*>(CPrintManager::GetInstance())
-                                                 : static_cast<CHolterReportInterface*>(new CHolterReportGDI);
+        const RECT body = FrameBody(imageSet, info);
+        CHolterReportGDI direct;
+        CHolterReportInterface* pages =
+            imageSet ? static_cast<CHolterReportInterface*>(CPrintManager::GetInstance()) : &direct;
         // Without hour records: the chart stays zeroed; the direct set draws the frame, the image
         // set nothing.
         ResetStore();
@@ -246,8 +250,6 @@ TEST_F(HRTDCPages, DCAndFCGHandBackTheCallersArea)
             EXPECT_NEAR(fcg.top, body.top + 1, 1) << imageSet;
             EXPECT_NEAR(fcg.bottom, body.bottom, 1) << imageSet;
         }
-        if (!imageSet)
-            delete static_cast<CHolterReportGDI*>(pages);
     }
     // Both forms of the three pages, kept as pictures.
     int axes[6] = {0, 1, 27, 500, 100, 1100};
@@ -322,21 +324,7 @@ TEST_F(HRTDCPages, SaecgBandLiesUnderTheTrendOnlyWithHourRecords)
             }
             // 60 mm high, from 22 mm under the body's top: the trend's 20 mm and 2 mm.
             EXPECT_NEAR(band.bottom - band.top, 600, 1) << imageSet;
-            RecordingPaintDevice scratch(width, height, 254);
-            RECT body = info.m_rectDraw;
-            if (imageSet) {
-                QImage image(width, height, QImage::Format_ARGB32);
-                image.setDotsPerMeterX(3780);
-                image.setDotsPerMeterY(3780);
-                CReportPainterPlus painter(1.0f, &image, true);
-                QRectF b(0, 0, width, height);
-                painter.DrawPageFrame(b, "x\nLP", &info, kFramePatientBlock);
-                body.top = static_cast<int>(b.top());
-            } else {
-                DeviceContext sdc(&scratch);
-                CReportPainter painter(1.0f, &sdc);
-                painter.DrawPageFrame(body, "x\nLP", &info, kFramePatientBlock);
-            }
+            const RECT body = FrameBody(imageSet, info);
             EXPECT_NEAR(band.top, body.top + 220, 1) << imageSet;
         }
     }
@@ -536,6 +524,21 @@ TEST_F(HRTDCPages, TwaAveragedBeatsDrawOnePairWhenCompact)
             const int pieces = static_cast<int>(page.OfKind(RecordedOp::Line).size());
             EXPECT_EQ(pieces, (brief ? 1 : 3) * 2 * 99) << imageSet << brief;
         }
+}
+
+TEST_F(HRTDCPages, TwaAveragedBeatLengthsStayInsideTheirReserve)
+{
+    // A stored count past the 1280 samples reserved a beat reads no further than the reserve.
+    TwaFixture twa;
+    twa.param.Brief = true;
+    twa.evenLen[0] = 5000;
+    twa.oddLen[0] = -3;
+    RecordingPaintDevice page(3000, 2400, 254);
+    DeviceContext dc(&page);
+    CReportPainter painter(1.0f, &dc);
+    painter.DrawTWAAverageBeats(RECT{0, 0, 2000, 1000}, nullptr, &twa.result, &twa.param, 1.0f, 1.0f, nullptr);
+    EXPECT_EQ(CountPen(page, QColor(0, 0, 255)), 1279);
+    EXPECT_EQ(CountPen(page, QColor(0, 255, 0)), 0);
 }
 
 TEST_F(HRTDCPages, TwaStripLabelsAndMarks)

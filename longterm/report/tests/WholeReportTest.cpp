@@ -1,0 +1,346 @@
+// The whole long-term report on the review kit's day-long case (MIT-BIH 100 and 208 in turn)
+// analysed by the analysis manager with every algorithm present: all 31 pages drawn with their
+// callers' arguments and page sets, kept as 150-dpi pictures, printed through the print frame
+// into one 31-page PDF whose pages follow the orientations and match the pictures, previewed as
+// 31 pages; the image-drawing forms of the other 28 pages drawn once each; the report dialog's PDF
+// export of all 19 kinds, every page drawn.
+// The record reader first: its header names a member "signals", a word Qt reserves.
+#include <Wfdb.h>
+
+#include <ReportSlots.h>
+
+#include <HolterReport/HolterReportFactory.h>
+#include <HolterReport/HolterReportGDI.h>
+#include <HolterReport/PrintFrame.h>
+#include <HolterReport/PrintManager.h>
+
+#include <HolterBase/ThreadManager.h>
+#include <HolterCases/PatientManager.h>
+#include <HolterEngine/HolterDataManager.h>
+#include <HolterEngine/HolterTWAAnalyse.h>
+
+#include <HolterReviewKit.h>
+#include <HolterView/ReportMainDlg.h>
+#include <HolterView/ReportOutputDialogs.h>
+#include <LongTermTestLanguage.h>
+#include <PdfPages.h>
+
+#include <platform/ui/Application.h>
+#include <platform/ui/DeviceContext.h>
+#include <platform/ui/HostWindow.h>
+#include <platform/ui/Layout.h>
+#include <platform/ui/MessageBox.h>
+#include <platform/ui/Printing.h>
+
+#include <SaecgWave.h>
+#include <TwaParam.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPointer>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QApplication>
+#include <QListWidget>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+
+namespace ui = platform::ui;
+
+namespace {
+
+using namespace report_slots;
+
+constexpr int kDpi = 150;
+constexpr int kA4Width = 1240;  // 210 mm at 150 dpi
+constexpr int kA4Height = 1754;
+
+// Ten seconds of the Frank leads of PTB s0010_re from its second second, with beat marks at the
+// largest X sample of each 0.6-second run above 60 % of the X peak.
+void ReadSaecgStrips(Arguments& a)
+{
+    wfdb::Header header;
+    std::vector<std::vector<int32_t>> samples;
+    std::string error;
+    ASSERT_TRUE(wfdb::ReadSignals("/work/shared/data/wfdb/s0010_re.hea", &header, &samples, &error, 1000,
+                                              10000))
+        << error;
+    ASSERT_GE(samples.size(), 15u);
+    const int n = static_cast<int>(samples[12].size());
+    std::vector<SSAECGWave>* leads[3] = {&a.X, &a.Y, &a.Z};
+    for (int k = 0; k < 3; ++k) {
+        leads[k]->resize(static_cast<size_t>(n));
+        a.Mins[static_cast<size_t>(k)] = a.Maxs[static_cast<size_t>(k)] = samples[static_cast<size_t>(12 + k)][0];
+        for (int i = 0; i < n; ++i) {
+            const int v = samples[static_cast<size_t>(12 + k)][static_cast<size_t>(i)];
+            (*leads[k])[static_cast<size_t>(i)].Value = v;
+            (*leads[k])[static_cast<size_t>(i)].Position = 1000 + i;
+            a.Mins[static_cast<size_t>(k)] = std::min(a.Mins[static_cast<size_t>(k)], v);
+            a.Maxs[static_cast<size_t>(k)] = std::max(a.Maxs[static_cast<size_t>(k)], v);
+        }
+    }
+    const int peak = std::max(std::abs(a.Maxs[0]), std::abs(a.Mins[0]));
+    int last = -1000, beat = 0;
+    for (int i = 0; i < n; ++i) {
+        if (std::abs(a.X[static_cast<size_t>(i)].Value) < peak * 6 / 10 || i - last < 600)
+            continue;
+        int best = i;
+        for (int j = i; j < std::min(n, i + 100); ++j)
+            if (std::abs(a.X[static_cast<size_t>(j)].Value) > std::abs(a.X[static_cast<size_t>(best)].Value))
+                best = j;
+        for (std::vector<SSAECGWave>* lead : leads) {
+            SSAECGWave& w = (*lead)[static_cast<size_t>(best)];
+            w.BeatMark = 1;
+            w.RR = last < 0 ? 0 : best - last;
+            w.Accepted = beat % 5 == 4 ? 0 : 1;
+        }
+        last = best;
+        ++beat;
+        i = best;
+    }
+}
+
+// Slot `slot` drawn as page `slot + 1` of the 31 of a colour print (the footer and colours of the
+// printed page), on a white picture at `dpi`.
+QImage RenderSlot(int slot, Arguments& a, bool imageSetEverywhere, int dpi = kDpi)
+{
+    const bool landscape = Landscape(slot);
+    const int w = kA4Width * dpi / kDpi, h = kA4Height * dpi / kDpi;
+    QImage page(landscape ? h : w, landscape ? w : h, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    page.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
+    page.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
+    ui::DeviceContext dc(&page);
+    CPrintInfo info;
+    info.m_rectDraw = RECT{0, 0, page.width(), page.height()};
+    info.m_nCurPage = static_cast<unsigned>(slot + 1);
+    info.SetMaxPage(kSlots);
+    info.m_bPreview = false;
+    info.m_bColor = true;
+    EXPECT_EQ(DrawSlot(slot, &dc, &info, a, imageSetEverywhere), 0) << slot;
+    return page;
+}
+
+// The share of `expected`'s ink pixels (darker than mid-grey) with a mark within 2 pixels in
+// `actual` (same size; any pixel clearly off white, as thin lines rasterise light).
+double InkMatch(const QImage& expected, const QImage& actual)
+{
+    const QImage e = expected.convertToFormat(QImage::Format_Grayscale8);
+    const QImage a = actual.convertToFormat(QImage::Format_Grayscale8).scaled(e.size());
+    long ink = 0, matched = 0;
+    for (int y = 0; y < e.height(); ++y)
+        for (int x = 0; x < e.width(); ++x) {
+            if (e.constScanLine(y)[x] >= 128)
+                continue;
+            ++ink;
+            bool found = false;
+            for (int dy = -2; dy <= 2 && !found; ++dy)
+                for (int dx = -2; dx <= 2 && !found; ++dx) {
+                    const int yy = y + dy, xx = x + dx;
+                    found = yy >= 0 && xx >= 0 && yy < a.height() && xx < a.width() && a.constScanLine(yy)[xx] < 224;
+                }
+            matched += found ? 1 : 0;
+        }
+    return ink == 0 ? 1.0 : static_cast<double>(matched) / static_cast<double>(ink);
+}
+
+TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
+{
+    reviewkit::UseScreenDpi96();
+    reviewkit::ReviewCase kase;
+    ASSERT_TRUE(kase.Open());
+    ASSERT_TRUE(kase.AnalyseAll());
+    SWaveInfo wave;
+    CPatientManager::GetPatientInInstance()->GetWaveInfo(wave);
+    CHolterDataManager* store = CHolterDataManager::GetInstance();
+
+    Arguments a;
+    // HRT: the engine's first result, its text and its y range.
+    SHRTResult* hrt = nullptr;
+    ASSERT_TRUE(store->GetHRTRst() != nullptr && store->GetHRTRst()->GetAt(0, nullptr, &hrt) && hrt != nullptr);
+    a.Hrt = *hrt;
+    const auto [lo, hi] = std::minmax_element(std::begin(a.Hrt.RRCurve), std::end(a.Hrt.RRCurve));
+    a.HrtAxes = {0, 1, 27, *lo / 100 * 100 - 100, 100, *hi / 100 * 100 + 200};
+    const QString statement = QStringLiteral("TO: %1%\r\nTS: %2")
+                                  .arg(a.Hrt.TurbulenceOnset / 1000.0, 0, 'f', 2)
+                                  .arg(a.Hrt.SlopeSecond / 1000.0, 0, 'f', 2);
+    a.HrtStatement = statement.toStdU16String();
+    // DC at the first ventricular beat; the ECG strip page from minute 10.
+    CHolterMapData<tagDecResult>* beats = store->GetQrsRst();
+    for (int i = 0; i < beats->GetSize(); ++i) {
+        tagDecResult* beat = nullptr;
+        int r = 0;
+        if (beats->GetAt(i, &r, &beat) && beat != nullptr && beat->TemplateType == TEMPLATE_V) {
+            a.DCCentre = r;
+            break;
+        }
+    }
+    EXPECT_GT(a.DCCentre, 0);
+    a.ECGStart = 10 * 60 * wave.SampleRate;
+    // TWA of the second channel from minute 10, by the engine's runner.
+    CHolterTWAAnalyse runner;
+    runner.InitParam();
+    runner.SetSelLeadType(static_cast<EWaveType>(1));
+    runner.SetRPos(10 * 60 * wave.SampleRate);
+    a.Twa = store->GetTwaOutRst();
+    a.TwaParam.WindowStart = 10 * 60 * wave.SampleRate;
+    a.TwaParam.ViewStart = a.TwaParam.WindowStart;
+    a.TwaParam.Lead = 1;
+    a.TwaParam.TrendMin = -50;
+    a.TwaParam.TrendMax = 50;
+    ReadSaecgStrips(a);
+    // A diary of five entries beside the recording.
+    {
+        const QString diary = QString::fromStdString((kase.Folder() / (kase.Folder().filename().string() + ".Act")).string());
+        QFile out(diary);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        for (int k = 0; k < 5; ++k) {
+            const char record[7] = {static_cast<char>(9 + k), 15, 0, static_cast<char>(9 + k), 45, 0,
+                                    static_cast<char>(k)};
+            out.write(record, 7);
+        }
+    }
+
+    // Every slot as a picture.
+    const QString folder = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+    QDir().mkpath(folder);
+    std::vector<QImage> pictures;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const QImage picture = RenderSlot(slot, a, false);
+        EXPECT_TRUE(picture.save(folder + QStringLiteral("/slot_%1.png").arg(slot, 2, 10, QLatin1Char('0'))));
+        // The printed page's own resolution (600 dpi) brought to the picture's: text is laid out
+        // with the metrics of the resolution it is drawn at.
+        pictures.push_back(RenderSlot(slot, a, false, ui::kPdfPrinterDpi)
+                               .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+
+    // Printed through the print frame into one PDF.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    const ui::PrinterSource previous = ui::SetPrinterSource([&] { return ui::PdfPrinter(pdf.toUtf8().constData()); });
+    const CPrintFrame::PrintDialogHook previousHook =
+        CPrintFrame::SetPrintDialogHook([](QPrinter&, SPrintDialogRange&) { return true; });
+    ReportOwner owner(a);
+    {
+        auto* frame = new CPrintFrame;
+        ASSERT_EQ(frame->CreateFrame(&owner), 1);
+        frame->DoPrint();
+        frame->DestroyWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const std::vector<QSizeF> sizes = holtertest::PdfPageSizes(pdf);
+    ASSERT_EQ(sizes.size(), static_cast<size_t>(kSlots));
+    for (int slot = 0; slot < kSlots; ++slot)
+        EXPECT_EQ(sizes[static_cast<size_t>(slot)].width() > sizes[static_cast<size_t>(slot)].height(), Landscape(slot))
+            << slot;
+    QFile::copy(pdf, folder + QStringLiteral("/report.pdf"));
+    // Each printed page against its picture.
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"), pdf, dir.filePath("page")});
+    ASSERT_TRUE(render.waitForFinished(300000));
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const QImage printed(dir.filePath(QStringLiteral("page-%1.png").arg(slot + 1, 2, 10, QLatin1Char('0'))));
+        ASSERT_FALSE(printed.isNull()) << slot;
+        EXPECT_GE(InkMatch(pictures[static_cast<size_t>(slot)], printed), 0.97) << "slot " << slot;
+    }
+
+    // The preview holds the same 31 pages.
+    {
+        QPointer<CPrintFrame> frame = new CPrintFrame;
+        ASSERT_EQ(frame->CreateFrame(&owner), 1);
+        frame->DoPrintView();
+        ASSERT_NE(frame->Preview(), nullptr);
+        EXPECT_EQ(frame->Preview()->PageCount(), static_cast<unsigned>(kSlots));
+        frame->DestroyWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ui::SetPrinterSource(previous);
+    CPrintFrame::SetPrintDialogHook(previousHook);
+
+    // The report dialog's PDF export of every kind carries the real pages: no page is blank.
+    {
+        const QString exported = dir.filePath(QStringLiteral("export.pdf"));
+        const CReportMainDlg::SaveFileChooser chooser =
+            CReportMainDlg::SetSaveFileChooser([&](const QString&, const QString&, bool) { return exported; });
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* notice = qobject_cast<CPDFInfoDlg*>(top); notice != nullptr && notice->isVisible())
+                    notice->EndDialog(ui::IDCANCEL);
+        });
+        closer.start(20);
+        CReportMainDlg dialog;
+        dialog.OnInitDialog();
+        auto* list = ui::FindChildById<QListWidget>(&dialog, 46510);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), 19);
+        for (int r = 0; r < list->count(); ++r)
+            list->item(r)->setCheckState(Qt::Checked);
+        EXPECT_TRUE(dialog.SaveReportFiles(0));
+        closer.stop();
+        CReportMainDlg::SetSaveFileChooser(chooser);
+        const std::vector<QSizeF> exportedSizes = holtertest::PdfPageSizes(exported);
+        // Every kind but the three saved-segment kinds, which have no pages in a case without
+        // saved segments, gives at least a page.
+        EXPECT_GE(exportedSizes.size(), 16u);
+        QProcess pages;
+        pages.start(QStringLiteral("pdftoppm"),
+                    {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"), exported, dir.filePath("export")});
+        ASSERT_TRUE(pages.waitForFinished(300000));
+        for (size_t k = 0; k < exportedSizes.size(); ++k) {
+            const QImage page(dir.filePath(QStringLiteral("export-%1.png").arg(k + 1, 2, 10, QLatin1Char('0'))));
+            ASSERT_FALSE(page.isNull()) << k;
+            long ink = 0;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    ink += qGray(page.pixel(x, y)) < 200 ? 1 : 0;
+            EXPECT_GT(ink, 500) << "exported page " << k + 1;
+        }
+    }
+
+    // The image-drawing forms of the other pages draw once each.
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if (ImageSet(slot))
+            continue;
+        const QImage image = RenderSlot(slot, a, true);
+        long ink = 0;
+        for (int y = 0; y < image.height(); y += 3)
+            for (int x = 0; x < image.width(); x += 3)
+                ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        EXPECT_GT(ink, 100) << "slot " << slot;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing::InitGoogleTest(&argc, argv);
+    ui::KitApplication app(argc, argv);
+    CThreadManager::GetInstance()->RunThreadPool(2);
+    QTemporaryDir language;
+    const bool ready = holtertest::UseTestLanguage(
+        language, QStringLiteral("[Setting]\r\nLanguage=0\r\n[String]\r\n"
+                                 "IDS49535=Heart rate\\(bpm)\r\nIDS49540=Conclusion\r\nIDS49537=Long-term report\r\n"
+                                 "IDS49519=Late potentials\r\nIDS49520=Deceleration capacity\r\n"
+                                 "IDS49521=Frequency-domain cardiogram\r\nIDS49531=Heart-rate turbulence\r\n"
+                                 "IDS49532=T-wave alternans\r\nIDS49527=HRV spectra in 3-D\r\n"
+                                 "IDS49529=Day and night\r\nIDS49597=RR(ms)\r\nIDS49613=DC = deceleration capacity\r\n"));
+    const int result = ready ? RUN_ALL_TESTS() : 1;
+    CThreadManager::GetInstance()->QuitThreadPool();
+    return result;
+}
