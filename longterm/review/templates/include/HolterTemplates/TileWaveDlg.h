@@ -18,6 +18,7 @@
 
 #include <HolterTemplates/HolterTemplatesExport.h>
 #include <HolterTemplates/TileMarks.h>
+#include <HolterTemplates/TileMessages.h>
 
 #include <CaseRecords.h>
 #include <HolterBase/Kinds.h>
@@ -43,7 +44,6 @@ inline constexpr unsigned IDD_TILE_WAVE = 18510;
 
 namespace holter_templates {
 
-inline constexpr uint32_t WM_HOLTER_CLASS_BEATS = 1129;
 inline constexpr uint32_t WM_HOLTER_TILE_LEAD = 1162;
 inline constexpr uint32_t WM_HOLTER_EDIT_MARKS = 1204;
 inline constexpr uint32_t WM_HOLTER_LEAD_SELECT = 1213;
