@@ -1,7 +1,10 @@
 #include <HolterTemplates/DemixWaveDlg.h>
 
 #include <HolterTemplates/LorenzPlotContext.h>
+#include <HolterTemplates/LorenzPlotDlg.h>
+#include <HolterTemplates/OverlayWaveDlg.h>
 #include <HolterTemplates/SegmentSubPanelDlg.h>
+#include <HolterTemplates/SuperPositionWaveDlg.h>
 #include <HolterTemplates/TileMessages.h>
 #include <HolterTemplates/TileWaveDlg.h>
 
@@ -37,6 +40,7 @@ constexpr int kStripHeight = 110;
 constexpr int kHistogramHeight = 114;
 constexpr int kLeftColumn = 28;
 constexpr int kPanelWidth = 336;
+constexpr int kOverlayWidth = 164;
 constexpr float kGainStep = 0.5f;
 constexpr float kGainMin = 0.5f;
 constexpr float kGainMax = 1.5f;
@@ -181,6 +185,10 @@ void CDemixWaveDlg::CreateChildren()
     m_pTileView->SetBeatPositions(m_vecCurrentBeats);
     m_pTileView->show();
     m_pStrip->SetOwner(this, m_pTileView);
+    // The superposition panel waits for the overlay button.
+    m_pOverlay = new CSuperPositionWaveDlg(this);
+    m_pOverlay->m_nLead = m_nLead;
+    m_pOverlay->hide();
     m_nCurrentClass = m_pStrip->CurrentClass();
     m_pTileView->m_nCurrentClass = m_nCurrentClass;
     m_pTileView->setFocus(Qt::OtherFocusReason);
@@ -190,6 +198,8 @@ void CDemixWaveDlg::DestroyChildren()
 {
     delete m_pSegmentPanel;
     m_pSegmentPanel = nullptr;
+    delete m_pOverlay;
+    m_pOverlay = nullptr;
     delete m_pTileView;
     m_pTileView = nullptr;
     delete m_pStrip;
@@ -230,6 +240,17 @@ void CDemixWaveDlg::SetPressedLook(int id, bool pressed)
     for (int state = 0; state < 4; ++state)
         button->SetOneBmp(state, QStringLiteral("button_%1.bmp").arg(pressed ? 2 : state), VELMORA_BMP_BACKGROUND);
     button->update();
+}
+
+void CDemixWaveDlg::showEvent(QShowEvent* event)
+{
+    CVelmoraModalBaseDlg::showEvent(event);
+    // The segment panel lays its tiles out again when it first gets its size: the strip mode
+    // is shown once more over that layout.
+    if (!m_bShownOnce) {
+        m_bShownOnce = true;
+        SetStripMode(m_nStripMode);
+    }
 }
 
 void CDemixWaveDlg::resizeEvent(QResizeEvent* event)
@@ -288,6 +309,8 @@ void CDemixWaveDlg::OnHistogramSelection(const std::vector<int>* beats, intptr_t
         m_pTileView->SetBeatPositions(m_vecCurrentBeats);
     FirstThree(m_vecCurrentBeats);
     ShowStripBeats(true);
+    SetOverlaySameClass(true);
+    GiveOverlayBeats(true);
     if (m_pStrip != nullptr)
         m_pStrip->update();
     context.WholeClass = false;
@@ -319,6 +342,8 @@ void CDemixWaveDlg::OnClassBeats(const std::vector<int>* beats, int mode)
             m_pTileView->SetBeatPositions(list);
         ShowStripBeats(true);
         m_vecCurrentBeats = list;
+        SetOverlaySameClass(m_bCurrentIsReference);
+        GiveOverlayBeats(true);
         context.WholeClass = true;
         context.HistogramSelection = false;
         break;
@@ -332,6 +357,12 @@ void CDemixWaveDlg::OnClassBeats(const std::vector<int>* beats, int mode)
         if (m_pTileView != nullptr)
             m_pTileView->SetBeatPositions(m_vecCurrentBeats);
         FirstThree(m_vecCurrentBeats);
+        if (mode == 2) {
+            SetOverlaySameClass(m_bCurrentIsReference);
+            GiveOverlayBeats(true);
+        } else if (OverlayExists()) {
+            m_pOverlay->Overlay()->RemoveBeats(list);
+        }
         ShowStripBeats(mode == 2);
         break;
     }
@@ -344,6 +375,52 @@ void CDemixWaveDlg::OnStripClasses(int currentClass, int referenceClass)
 {
     m_nCurrentClass = currentClass;
     m_bCurrentIsReference = currentClass == referenceClass;
+    SetOverlaySameClass(m_bCurrentIsReference);
+}
+
+// ---- the superposition panel ----
+
+bool CDemixWaveDlg::OverlayExists() const { return m_pOverlay != nullptr && m_pOverlay->Overlay() != nullptr; }
+
+void CDemixWaveDlg::SetOverlaySameClass(bool same)
+{
+    if (OverlayExists())
+        m_pOverlay->SetSameClass(same);
+}
+
+void CDemixWaveDlg::GiveOverlayBeats(bool load)
+{
+    if (m_pOverlay != nullptr)
+        m_pOverlay->SetBeatPositions(m_vecCurrentBeats, load && OverlayExists());
+}
+
+void CDemixWaveDlg::ToggleOverlay()
+{
+    if (m_pOverlay == nullptr || m_pTileView == nullptr)
+        return;
+    m_bOverlayShown = !m_bOverlayShown;
+    const QRect tiles = m_pTileView->geometry();
+    const int right = width() - 1;
+    if (!m_bOverlayShown) {
+        GetLorenzPlotContext().Lead = m_nLead;
+        m_pOverlay->DestroyWindow();
+        m_pTileView->setGeometry(tiles.left(), tiles.top(), std::max(0, right - tiles.left()), tiles.height());
+        m_pTileView->update();
+        SetPressedLook(IDC_DEMIX_OVERLAY, false);
+        return;
+    }
+    SetPressedLook(IDC_DEMIX_OVERLAY, true);
+    m_pTileView->setGeometry(tiles.left(), tiles.top(), std::max(0, right - kOverlayWidth - tiles.left()), tiles.height());
+    m_pTileView->update();
+    m_pOverlay->m_nLead = m_nLead;
+    m_pOverlay->m_nTemplateType = m_nTemplateType;
+    m_pOverlay->m_pDetailWnd = this;
+    m_pOverlay->Create(IDD_SUPERPOSITION, this);
+    m_pOverlay->setGeometry(right - kOverlayWidth, tiles.top(), kOverlayWidth, tiles.height());
+    m_pOverlay->show();
+    m_pOverlay->SetBeatPositions(m_vecCurrentBeats, false);
+    m_pOverlay->CreateChildren();
+    m_pOverlay->SetSameClass(m_bCurrentIsReference);
 }
 
 // ---- commits and refreshes ----
@@ -396,6 +473,17 @@ void CDemixWaveDlg::RefreshViews(bool clearMarks, bool reload)
         m_marks.Clear();
     if (m_pTileView != nullptr)
         m_pTileView->update();
+    if (m_pOverlay != nullptr && m_pOverlay->m_nLead != static_cast<int>(m_nLead)) {
+        m_pOverlay->m_nLead = m_nLead;
+        if (OverlayExists())
+            m_pOverlay->Overlay()->m_nLead = m_nLead;
+    }
+    GiveOverlayBeats(true);
+    if (OverlayExists() && m_pOverlay->LorenzPlot() != nullptr) {
+        RefreshLorenzPlotData();
+        m_pOverlay->LorenzPlot()->LoadPoints();
+        m_pOverlay->LorenzPlot()->update();
+    }
     if (m_pHistogram != nullptr) {
         m_pHistogram->SetIniDataFlag(true, false);
         m_pHistogram->CalculateStatisticalResult();
@@ -499,6 +587,7 @@ void CDemixWaveDlg::OnCommand(unsigned id)
             m_pTileView->update();
         break;
     case IDC_DEMIX_OVERLAY:
+        ToggleOverlay();
         break;
     case IDC_DEMIX_APPLY:
         ApplyEdits(true);
@@ -547,6 +636,7 @@ void CDemixWaveDlg::OnHistogramKind(int row)
         m_pHistogram->SetDrawBarChartInfoX(0, 100);
         m_pHistogram->SetTemplateType(m_nTemplateType, -2, false);
     }
+    SetOverlaySameClass(false);
     m_pHistogram->CalculateStatisticalResult();
     GetLorenzPlotContext().HistogramSelection = false;
     m_pHistogram->update();
@@ -568,6 +658,13 @@ bool CDemixWaveDlg::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t
             m_pStrip->m_nCaptionLead = m_pStrip->m_nWaveLead = static_cast<EWaveType>(lParam);
             m_pStrip->LoadClassWaves(-1);
             m_pStrip->update();
+        }
+        if (m_pOverlay != nullptr && m_pOverlay->m_nLead != static_cast<int>(lParam)) {
+            m_pOverlay->m_nLead = static_cast<int>(lParam);
+            if (OverlayExists()) {
+                m_pOverlay->Overlay()->m_nLead = static_cast<int>(lParam);
+                m_pOverlay->Overlay()->LoadWaves();
+            }
         }
         return true;
     case WM_HOLTER_BEATS_EDITED:

@@ -9,6 +9,7 @@
 
 #include <HolterTemplates/DlgTemplateClassify.h>
 #include <HolterTemplates/LorenzPlotContext.h>
+#include <HolterTemplates/SuperPositionWaveDlg.h>
 #include <HolterTemplates/TileWaveDlg.h>
 
 #include <HolterEngine/HolterDataManager.h>
@@ -190,6 +191,38 @@ TEST_F(DemixWave, ScatterPicksMoveToTheReferenceClass)
         Key(&dialog, Qt::Key_Escape);
     });
     EXPECT_EQ(engine.calls, std::vector<std::string>{"move type=1 0->2 " + CEditRecorder::List({positions[1], positions[3]})});
+}
+
+TEST_F(DemixWave, OverlayOpensBesideTheTilesAndMatchMovesReachTheStrip)
+{
+    MakeCase(TEMPLATE_V);
+    Run(TEMPLATE_V, [&](CDemixWaveDlg& dialog) {
+        const int fullWidth = dialog.TileView()->width();
+        Press(dialog, IDC_DEMIX_OVERLAY);
+        ASSERT_TRUE(dialog.OverlayShown());
+        ASSERT_NE(dialog.Superposition()->Overlay(), nullptr);
+        EXPECT_EQ(dialog.Superposition()->BeatPositions(), dialog.CurrentBeats());
+        EXPECT_EQ(dialog.TileView()->width(), fullWidth - 164);
+        QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
+        dialog.grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/DemixWaveDlgOverlay.png"));
+        Press(dialog, IDC_DEMIX_OVERLAY);
+        EXPECT_FALSE(dialog.OverlayShown());
+        EXPECT_EQ(dialog.Superposition()->Overlay(), nullptr);
+        EXPECT_EQ(dialog.TileView()->width(), fullWidth);
+
+        // A template match from the main class moves two beats to a new class 3 in the engine;
+        // the strip follows without asking the engine again.
+        engine.matching = {positions[0], positions[4]};
+        CTileWaveDlg& tiles = *dialog.TileView();
+        tiles.PressAt(tiles.TileRect(0).center(), false);
+        tiles.ReleaseAt(tiles.TileRect(0).center());
+        tiles.OnCommand(ID_TILE_MATCH_CLASS);
+        EXPECT_EQ(dialog.Strip()->Classes().at(3), (std::vector<int>{positions[0], positions[4]}));
+        EXPECT_EQ(dialog.Strip()->Classes().at(0).size(), 6u);
+        EXPECT_EQ(dialog.TileView()->BeatList().size(), 6u);
+        Key(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(engine.calls, std::vector<std::string>{"move type=1 0->3 " + CEditRecorder::List({positions[0], positions[4]})});
 }
 
 TEST_F(DemixWave, GainStepsAndHistogramKinds)

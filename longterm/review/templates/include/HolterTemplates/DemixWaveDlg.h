@@ -27,6 +27,7 @@
 
 class CDlgDrawRRBarChart;
 class CSegmentSubPanelDlg;
+class CSuperPositionWaveDlg;
 class CTileWaveDlg;
 class CVelmoraBTN;
 class QListWidget;
@@ -82,6 +83,8 @@ public:
     CDlgTemplateClassify* Strip() const { return m_pStrip; }
     CDlgDrawRRBarChart* Histogram() const { return m_pHistogram; }
     CSegmentSubPanelDlg* SegmentPanel() const { return m_pSegmentPanel; }
+    CSuperPositionWaveDlg* Superposition() const { return m_pOverlay; }
+    bool OverlayShown() const { return m_bOverlayShown; }
     QListWidget* HistogramKinds() const { return m_pKindList; }
     CVelmoraBTN* Button(int id) const;
 
@@ -93,6 +96,7 @@ protected:
     // The title-bar exit button commits and closes as 19014 does.
     void OnBnClickedModalExitBtn() override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -109,6 +113,11 @@ private:
     void OnClassBeats(const std::vector<int>* beats, int mode);
     void OnBeatsEdited();
     void OpenTypeMenu();
+    void ToggleOverlay();
+    // Whether the superposition panel has its overlay and Lorenz plot now.
+    bool OverlayExists() const;
+    void SetOverlaySameClass(bool same);
+    void GiveOverlayBeats(bool load);
     void FirstThree(const std::vector<int>& beats);
     holter_templates::ITemplateEditEngine& Engine() const;
 
@@ -118,12 +127,14 @@ private:
     holter_templates::CTileMarks m_marks;
     int m_nStripMode = 3;
     bool m_bOverlayShown = false;
+    bool m_bShownOnce = false;
     bool m_bCurrentIsReference = true;
     int m_nCurrentClass = 0;
     CDlgDrawRRBarChart* m_pHistogram = nullptr;
     CSegmentSubPanelDlg* m_pSegmentPanel = nullptr;
     CTileWaveDlg* m_pTileView = nullptr;
     CDlgTemplateClassify* m_pStrip = nullptr;
+    CSuperPositionWaveDlg* m_pOverlay = nullptr;
     QListWidget* m_pKindList = nullptr;
     holter_templates::ITemplateEditEngine* m_pEngine = nullptr;
 };
