@@ -3,6 +3,8 @@
 #include <HolterTemplates/LorenzPlotContext.h>
 #include <HolterTemplates/TileWaveDlg.h>
 
+#include "TypeToolbar.h"
+
 #include <HolterEvents/ReviewCommon.h>
 
 #include <HolterBase/ConvertString.h>
@@ -60,21 +62,13 @@ LogFont Font(const DeviceContext& dc, double points, int weight)
     return font;
 }
 
-MenuItem Item(unsigned id, const QString& text)
-{
-    MenuItem item;
-    item.id = static_cast<int>(id);
-    item.text = text;
-    return item;
-}
-
 }  // namespace
 
 std::vector<MenuItem> holter_templates::TemplateTypeMenu(bool withDeletions)
 {
     std::vector<MenuItem> items;
     for (int t = 0; t <= 17; ++t)
-        items.push_back(Item(35001 + static_cast<unsigned>(t),
+        items.push_back(MenuCommand(35001 + static_cast<unsigned>(t),
                              FromStd(CConvertString::ConvertTemplateName(static_cast<ETemplateType>(t)))));
     CEnvSingleton::NameMap custom;
     CEnvSingleton::Instance()->GetCustomTemplate(custom);
@@ -82,15 +76,15 @@ std::vector<MenuItem> holter_templates::TemplateTypeMenu(bool withDeletions)
         MenuItem users;
         users.text = Text(IDS_USER_GROUP) + Text(IDS_USER_GROUP_TAIL);
         for (const auto& entry : custom)
-            users.children.push_back(Item(20750 + static_cast<unsigned>(entry.first), FromStd(entry.second)));
+            users.children.push_back(MenuCommand(20750 + static_cast<unsigned>(entry.first), FromStd(entry.second)));
         items.push_back(users);
     }
     if (withDeletions) {
         MenuItem separator;
         separator.separator = true;
         items.push_back(separator);
-        items.push_back(Item(39068, Text(39068)));
-        items.push_back(Item(39069, Text(39069)));
+        items.push_back(MenuCommand(39068, Text(39068)));
+        items.push_back(MenuCommand(39069, Text(39069)));
     }
     return items;
 }

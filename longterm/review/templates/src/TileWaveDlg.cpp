@@ -1,8 +1,11 @@
 #include <HolterTemplates/TileWaveDlg.h>
 
+#include <HolterTemplates/DlgTemplateClassify.h>
 #include <HolterTemplates/LorenzPlotContext.h>
 #include <HolterTemplates/TileKeys.h>
 #include <HolterTemplates/TileMessages.h>
+
+#include "TypeToolbar.h"
 
 #include <HolterEvents/DlgModuleQRS.h>
 #include <HolterEvents/DrawCrossedMark.h>
@@ -52,34 +55,17 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kYellow = RGB(255, 255, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kSwatchBack = RGB(60, 60, 60);
 constexpr unsigned IDS_NO_TYPE = 3500;
 constexpr unsigned IDS_TYPE_SUBMENU = 39000;
-constexpr unsigned IDS_USER_GROUP = 342;
-constexpr unsigned IDS_USER_GROUP_TAIL = 340;
-const QString kFace = QStringLiteral("微软雅黑");
 
 // Template types of the match commands 39161..39173.
 constexpr int kMatchTypes[] = {0, 1, 2, 11, 12, 13, 14, 3, 9, 10, 5, 8, 3};
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
-QString ShortName(int type)
-{
-    return FromStd(CConvertString::ConvertTemplateSimpleType(static_cast<ETemplateType>(type)));
-}
+QString ShortName(int type) { return TypeShortName(type); }
 QString LongName(int type) { return FromStd(CConvertString::ConvertTemplateName(static_cast<ETemplateType>(type))); }
-COLORREF TypeColour(int type) { return CEnvSingleton::Instance()->GetTemplateWaveColor(static_cast<ETemplateType>(type), 1); }
 
 RECT ToRect(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
-
-MenuItem Item(unsigned id, const QString& text, bool enabled = true)
-{
-    MenuItem item;
-    item.id = static_cast<int>(id);
-    item.text = text;
-    item.enabled = enabled;
-    return item;
-}
 
 MenuItem Popup(const QString& text, std::vector<MenuItem> children)
 {
@@ -193,28 +179,10 @@ void CTileWaveDlg::OnInitDialog()
 void CTileWaveDlg::InitControls()
 {
     for (const FooterButton& b : kButtons) {
-        CVelmoraBTN* button = Button(b.id);
-        if (button == nullptr)
-            continue;
-        button->SetFontSize(9, 400, kFace);
-        if (b.type >= 0) {
-            button->SetStyle(6);
-            button->SetBtnColor(kSwatchBack);
-            button->SetTextColor(TypeColour(b.type));
-            const QString caption = b.caption != 0 ? Text(b.caption) : ShortName(b.type);
-            button->SetText(caption);
-            button->setText(caption);
-            continue;
-        }
-        button->SetBmpFormat(4, 4);
-        for (int state = 0; state < 4; ++state) {
-            button->SetOneBmp(state, QStringLiteral("TSbutton_%1.bmp").arg(state), VELMORA_BMP_BACKGROUND);
-            if (b.icon != nullptr)
-                button->SetOneBmp(state, QString::fromLatin1(b.icon).arg(state), VELMORA_BMP_ICON);
-        }
-        button->SetStyle(b.icon != nullptr ? 4 : 2);
-        if (b.caption != 0)
-            button->SetText(Text(b.caption));
+        if (b.type >= 0)
+            SkinTypeButton(Button(b.id), b.type, b.caption != 0 ? Text(b.caption) : ShortName(b.type));
+        else
+            SkinBarButton(Button(b.id), b.icon, b.caption != 0 ? Text(b.caption) : QString());
     }
     if (CVelmoraBTN* rect = Button(IDC_TILE_SELECT_RECT))
         rect->hide();
@@ -228,20 +196,8 @@ void CTileWaveDlg::InitControls()
         b->setToolTip(Text(21521));
     if (CVelmoraBTN* b = Button(IDC_TILE_BRUSH))
         b->setToolTip(Text(21522));
-    m_pBrushList->AddChoice(ShortName(-1), 1);
-    for (int type = 0; type <= 16; ++type)
-        m_pBrushList->AddChoice(ShortName(type), 0);
-    m_pBrushList->SetParentHWnd(this);
-    if (m_pTypeList != nullptr) {
-        m_pTypeList->clear();
-        for (int type = 4; type <= 17; ++type)
-            m_pTypeList->addItem(ShortName(type));
-        CEnvSingleton::NameMap custom;
-        CEnvSingleton::Instance()->GetCustomTemplate(custom);
-        for (const auto& entry : custom)
-            m_pTypeList->addItem(ShortName(18 + entry.first));
-        m_pTypeList->setCurrentIndex(0);
-    }
+    FillBrushList(m_pBrushList, this);
+    FillTypeList(m_pTypeList);
     m_nListType = 4;
     ShowListType();
 }
@@ -983,22 +939,12 @@ void CTileWaveDlg::OnCommand(unsigned id)
 
 // ---- brush and type list ----
 
-void CTileWaveDlg::SetBrushLook(bool on)
-{
-    CVelmoraBTN* button = Button(IDC_TILE_BRUSH_STATE);
-    if (button == nullptr)
-        return;
-    for (int state = 0; state < 4; ++state)
-        button->SetOneBmp(state, QStringLiteral("TSbutton_%1.bmp").arg(on ? 2 : state), VELMORA_BMP_BACKGROUND);
-    button->update();
-}
-
 void CTileWaveDlg::OnBrushChoice(int type, const QString& text)
 {
     m_nBrushType = type;
     if (CVelmoraBTN* button = Button(IDC_TILE_BRUSH_STATE))
         button->SetText(text);
-    SetBrushLook(type != -1);
+    SetBrushIndicatorLook(Button(IDC_TILE_BRUSH_STATE), type != -1);
 }
 
 void CTileWaveDlg::OpenBrushList()
@@ -1019,29 +965,14 @@ void CTileWaveDlg::OpenBrushList()
 
 void CTileWaveDlg::ShowListType()
 {
-    if (CVelmoraBTN* button = Button(IDC_TILE_TYPE_LIST_BUTTON)) {
-        button->SetTextColor(TypeColour(m_nListType));
-        button->SetText(ShortName(m_nListType));
-        button->setText(ShortName(m_nListType));
-    }
+    SkinTypeButton(Button(IDC_TILE_TYPE_LIST_BUTTON), m_nListType, ShortName(m_nListType));
 }
 
 void CTileWaveDlg::OnTypeListChanged(int row)
 {
-    if (row < 0)
-        return;
-    int type = row + 4;
-    if (row > 13) {
-        type = -1;
-        const QString name = m_pTypeList != nullptr ? m_pTypeList->itemText(row) : QString();
-        CEnvSingleton::NameMap custom;
-        CEnvSingleton::Instance()->GetCustomTemplate(custom);
-        for (const auto& entry : custom)
-            if (ShortName(18 + entry.first) == name)
-                type = 18 + entry.first;
-        if (type < 0)
-            return;  // no custom template has that name any more
-    }
+    const int type = TypeOfListRow(m_pTypeList, row);
+    if (type < 0)
+        return;  // no custom template has that name any more
     m_nListType = type;
     ShowListType();
 }
@@ -1057,38 +988,30 @@ std::vector<MenuItem> CTileWaveDlg::ContextMenuItems() const
         const int type = MatchTypeOfCommand(id);
         if (id == ID_TILE_MATCH_LAST || type == static_cast<int>(m_nTemplateType))
             continue;
-        match.push_back(Item(id, LongName(type)));
+        match.push_back(MenuCommand(id, LongName(type)));
     }
     const SLorenzPlotContext& context = GetLorenzPlotContext();
     const bool classGreyed =
         context.HistogramSelection || (context.CurrentClass == context.ReferenceClass && context.CurrentClass != 0);
     // The long and the short name joined as text: a user template's name is no format.
     match.push_back(
-        Item(ID_TILE_MATCH_CLASS, LongName(m_nTemplateType) + QStringLiteral(" (") + ShortName(m_nTemplateType) + ')',
+        MenuCommand(ID_TILE_MATCH_CLASS, LongName(m_nTemplateType) + QStringLiteral(" (") + ShortName(m_nTemplateType) + ')',
              !classGreyed));
     if (m_vecSelection.size() <= 1)
         items.push_back(Popup(Text(IDS_TYPE_SUBMENU), std::move(match)));
     items.push_back(Separator());
-    for (int k = 0; k <= 17; ++k)
-        items.push_back(Item(35001 + static_cast<unsigned>(k), LongName(k)));
-    CEnvSingleton::NameMap custom;
-    CEnvSingleton::Instance()->GetCustomTemplate(custom);
-    if (!custom.empty()) {
-        std::vector<MenuItem> users;
-        for (const auto& entry : custom)
-            users.push_back(Item(20750 + static_cast<unsigned>(entry.first), FromStd(entry.second)));
-        items.push_back(Popup(Text(IDS_USER_GROUP) + Text(IDS_USER_GROUP_TAIL), std::move(users)));
-    }
+    for (MenuItem& item : TemplateTypeMenu(false))
+        items.push_back(std::move(item));
     std::vector<MenuItem> leads;
     for (int lead = 0; lead < std::min(m_waveInfo.LeadType, 12); ++lead) {
-        MenuItem item = Item(ID_TILE_LEAD_FIRST + static_cast<unsigned>(lead),
+        MenuItem item = MenuCommand(ID_TILE_LEAD_FIRST + static_cast<unsigned>(lead),
                              FromStd(CConvertString::ConvertWaveType(static_cast<EWaveType>(lead), m_waveInfo.LeadType)));
         item.checked = lead == static_cast<int>(m_nLead);
         leads.push_back(item);
     }
     items.push_back(Separator());
-    items.push_back(Item(ID_TILE_MARK_DELETE, Text(ID_TILE_MARK_DELETE)));
-    items.push_back(Item(ID_TILE_UNMARK_DELETE, Text(ID_TILE_UNMARK_DELETE)));
+    items.push_back(MenuCommand(ID_TILE_MARK_DELETE, Text(ID_TILE_MARK_DELETE)));
+    items.push_back(MenuCommand(ID_TILE_UNMARK_DELETE, Text(ID_TILE_UNMARK_DELETE)));
     items.push_back(Popup(Text(6003), std::move(leads)));
     return items;
 }

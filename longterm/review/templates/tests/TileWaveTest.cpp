@@ -7,6 +7,7 @@
 #include "EditRecorder.h"
 #include "TilesFixture.h"
 
+#include <HolterTemplates/LorenzPlotContext.h>
 #include <HolterTemplates/TileMessages.h>
 
 #include <QDir>
@@ -189,6 +190,35 @@ TEST_F(TileWave, MatchIntoASubClassMovesAndTellsTheOwner)
     ASSERT_EQ(engine.calls.size(), 1u);
     EXPECT_EQ(engine.calls[0], "move type=1 0->4 " + holtertest::CEditRecorder::List({beats[0], beats[2]}));
     EXPECT_EQ(owner.Count(WM_HOLTER_MATCH_MOVED), 1);
+}
+
+TEST_F(TileWave, MenuCaptionOfACustomTemplateIsTextAndTheClassMatchGreysWhenItCannotMove)
+{
+    OpenCase(kRate, 30);
+    CEnvSingleton::NameMap saved;
+    CEnvSingleton::Instance()->GetCustomTemplate(saved);
+    CEnvSingleton::Instance()->SetCustomTemplate({{3, "%s%n%d odd"}});
+    const int custom = 18 + 3;
+    auto view = MakeView(4, 140, custom);
+    const auto matchItem = [&]() -> platform::ui::MenuItem {
+        for (const platform::ui::MenuItem& item : view->ContextMenuItems())
+            for (const platform::ui::MenuItem& child : item.children)
+                if (child.id == static_cast<int>(ID_TILE_MATCH_CLASS))
+                    return child;
+        return {};
+    };
+    const platform::ui::MenuItem item = matchItem();
+    EXPECT_TRUE(item.text.startsWith(QStringLiteral("%s%n%d odd"))) << item.text.toStdString();
+    EXPECT_TRUE(item.enabled);
+    SLorenzPlotContext& context = GetLorenzPlotContext();
+    context.CurrentClass = context.ReferenceClass = 2;
+    EXPECT_FALSE(matchItem().enabled);
+    context.CurrentClass = context.ReferenceClass = 0;
+    // Two tiles selected: no match submenu at all.
+    view->PressAt(view->TileRect(0).center(), false);
+    view->ReleaseAt(view->TileRect(1).center());
+    EXPECT_EQ(matchItem().id, 0);
+    CEnvSingleton::Instance()->SetCustomTemplate(saved);
 }
 
 TEST_F(TileWave, GainStepsRescaleTheSamplesAsRead)

@@ -215,7 +215,6 @@ private:
     void SetLead(int lead);
     void ApplyGain();
     void ShowListType();
-    void SetBrushLook(bool on);
     void OpenBrushList();
     void MatchToType(int type);
     void MatchToClass();
