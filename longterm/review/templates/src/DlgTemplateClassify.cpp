@@ -3,6 +3,7 @@
 #include <HolterTemplates/LorenzPlotContext.h>
 #include <HolterTemplates/TileWaveDlg.h>
 
+#include "BeatStrips.h"
 #include "TypeToolbar.h"
 
 #include <HolterEvents/ReviewCommon.h>
@@ -10,9 +11,6 @@
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterCases/PatientManager.h>
-#include <HolterEngine/HolterDataManager.h>
-#include <HolterRecording/HolterEcgRecordReader.h>
-#include <HolterRecording/HolterRecordingBase.h>
 #include <HolterWidgets/UiText.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
@@ -25,7 +23,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 using namespace holter_templates;
 using holter_ui::Text;
@@ -207,20 +204,8 @@ void CDlgTemplateClassify::LoadClassWaves(int classNumber)
     }
     if (firstBeats.empty())
         return;
-    const std::string path = CPatientManager::GetPatientInInstance()->GetDataFilePath();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return;
-    CHolterRecordingBase file(path, true);
-    if (!file.IsOpen())
-        return;
-    CHolterEcgRecordReader& reader = CHolterEcgRecordReader::Instance();
-    reader.SetFileInterface(&file);
-    reader.SetQRSResultPtr(CHolterDataManager::GetInstance()->GetQrsRst());
-    reader.SetWaveInfo(m_waveInfo);
     std::vector<SWaveData> waves;
-    reader.ReadMultiWaveData(waves, m_nWaveLead, firstBeats, WindowMs(), m_nColumnWidth - 1, 0.5, true, 0.3f);
-    reader.SetFileInterface(nullptr);
+    ReadBeatStrips(waves, m_waveInfo, m_nWaveLead, firstBeats, WindowMs(), m_nColumnWidth - 1, 0.5, 0.3f);
     for (size_t i = 0; i < waves.size() && i < classes.size(); ++i)
         m_mapWaves[classes[i]] = std::move(waves[i]);
 }

@@ -5,6 +5,7 @@
 #include <HolterTemplates/TileKeys.h>
 #include <HolterTemplates/TileMessages.h>
 
+#include "BeatStrips.h"
 #include "TypeToolbar.h"
 
 #include <HolterEvents/DlgModuleQRS.h>
@@ -15,9 +16,6 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
-#include <HolterEngine/HolterDataManager.h>
-#include <HolterRecording/HolterEcgRecordReader.h>
-#include <HolterRecording/HolterRecordingBase.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraListWnd.h>
@@ -35,7 +33,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <map>
 
 using namespace holter_templates;
@@ -379,32 +376,15 @@ void CTileWaveDlg::LoadPageStrips()
     const int stripWidth = (ClientArea().width() - 4) / m_nColumns;
     m_waveInfo.PaperSpeed = static_cast<float>(kSpeed);
     m_nStripMs = kStripMs;
-    const std::string path = CPatientManager::GetPatientInInstance()->GetDataFilePath();
-    std::error_code error;
-    if (stripWidth <= 0 || !std::filesystem::is_regular_file(path, error))
-        return;  // never create a recording that is not there
-    CHolterRecordingBase file(path, true);
-    if (!file.IsOpen())
-        return;
-    CHolterEcgRecordReader& reader = CHolterEcgRecordReader::Instance();
-    reader.SetFileInterface(&file);
-    reader.SetQRSResultPtr(CHolterDataManager::GetInstance()->GetQrsRst());
-    reader.SetWaveInfo(m_waveInfo);
-    reader.ReadMultiWaveData(m_vecReadStrips, m_nLead, page, m_nStripMs, stripWidth, m_fGain, true, kPreR);
-    reader.SetFileInterface(nullptr);
+    ReadBeatStrips(m_vecReadStrips, m_waveInfo, m_nLead, page, m_nStripMs, stripWidth, m_fGain, kPreR);
     m_fReadGain = m_fGain;
     ApplyGain();
 }
 
 void CTileWaveDlg::ApplyGain()
 {
-    // Scaled in floating point from the samples as read: lowering the gain never zeroes a wave
-    // and repeated steps add no rounding.
-    const double ratio = m_fReadGain != 0.0f ? static_cast<double>(m_fGain) / m_fReadGain : 0.0;
-    m_vecStrips = m_vecReadStrips;
-    for (SWaveData& wave : m_vecStrips)
-        for (tagWaveData& point : wave)
-            point.Value = static_cast<int16_t>(std::clamp(std::lround(point.Value * ratio), -32768L, 32767L));
+    // Scaled in floating point from the samples as read, never from the shown ones.
+    m_vecStrips = ScaledStrips(m_vecReadStrips, m_fReadGain, m_fGain);
 }
 
 void CTileWaveDlg::SetGain(float gain)
