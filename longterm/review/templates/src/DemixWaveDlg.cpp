@@ -493,14 +493,22 @@ void CDemixWaveDlg::RefreshViews(bool clearMarks, bool reload)
 
 void CDemixWaveDlg::OnBeatsEdited()
 {
+    // The review may have changed any beat: the views follow, the tiles keep their place.
+    const CTileWaveDlg::SPosition position =
+        m_pTileView != nullptr ? m_pTileView->Position() : CTileWaveDlg::SPosition{};
     Engine().SaveQRSToTempFile();
     if (!GetLorenzPlotContext().HistogramSelection) {
         RefreshViews(false, true);
-        if (m_pStrip != nullptr)
+        if (m_pStrip != nullptr) {
+            m_pStrip->SetReferenceClass(0);
+            OnStripClasses(m_pStrip->CurrentClass(), 0);
             m_pStrip->NotifyCurrentClass();
+        }
     } else if (m_pHistogram != nullptr) {
         m_pHistogram->ChangeRUpdateWnd();
     }
+    if (m_pTileView != nullptr)
+        m_pTileView->RestorePosition(position);
     if (m_pStrip != nullptr)
         m_pStrip->update();
 }

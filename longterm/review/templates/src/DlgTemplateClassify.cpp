@@ -210,6 +210,15 @@ void CDlgTemplateClassify::LoadClassWaves(int classNumber)
         m_mapWaves[classes[i]] = std::move(waves[i]);
 }
 
+void CDlgTemplateClassify::SetReferenceClass(int classNumber)
+{
+    m_nReferenceClass = classNumber;
+    GetLorenzPlotContext().ReferenceClass = classNumber;
+    if (m_pTiles != nullptr)
+        m_pTiles->m_nReferenceClass = classNumber;
+    update();
+}
+
 void CDlgTemplateClassify::GetCurrentClassBeats(std::vector<int>& out) const
 {
     const auto it = m_mapClasses.find(m_nCurrentClass);

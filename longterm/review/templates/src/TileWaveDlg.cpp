@@ -356,6 +356,31 @@ void CTileWaveDlg::ResetPosition()
     m_pScroll->setValue(0);
 }
 
+CTileWaveDlg::SPosition CTileWaveDlg::Position() const
+{
+    return SPosition{m_nFirstIndex, m_nScrollPage, m_nFocusTile, m_nCurrentBeat, m_vecSelection};
+}
+
+void CTileWaveDlg::RestorePosition(const SPosition& position)
+{
+    const int count = static_cast<int>(m_vecBeats.size());
+    const int page = std::clamp(position.ScrollPage, 0, m_pScroll->maximum());
+    m_nScrollPage = page;
+    m_nFirstIndex = std::min(position.FirstIndex, page * std::max(1, m_nTilesPerPage));
+    m_pScroll->setValue(page);
+    m_nFocusTile = position.FocusTile;
+    m_vecSelection.clear();
+    for (int index : position.Selection)
+        if ((m_nSelectionMode == TILE_SELECT_ALL ? 0 : m_nFirstIndex) + index < count)
+            m_vecSelection.push_back(index);
+    const bool kept = std::find(m_vecBeats.begin(), m_vecBeats.end(), position.CurrentBeat) != m_vecBeats.end();
+    m_nCurrentBeat = kept ? position.CurrentBeat : -1;
+    if (m_nFirstIndex + std::max(0, m_nFocusTile) < count)
+        NotifyCurrentColumn();
+    LoadPageStrips();
+    update();
+}
+
 void CTileWaveDlg::SetMarkStore(CTileMarks* marks)
 {
     m_pMarks = marks != nullptr ? marks : &m_ownMarks;

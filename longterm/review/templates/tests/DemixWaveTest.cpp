@@ -10,6 +10,7 @@
 #include <HolterTemplates/DlgTemplateClassify.h>
 #include <HolterTemplates/LorenzPlotContext.h>
 #include <HolterTemplates/SuperPositionWaveDlg.h>
+#include <HolterTemplates/TileMessages.h>
 #include <HolterTemplates/TileWaveDlg.h>
 
 #include <HolterEngine/HolterDataManager.h>
@@ -175,6 +176,23 @@ TEST_F(DemixWave, ViewOnlyCaseChangesNothing)
     EXPECT_TRUE(Edits().empty());
     Run(TEMPLATE_V, [&](CDemixWaveDlg& dialog) { dialog.ExitButton()->click(); });
     EXPECT_TRUE(Edits().empty());
+}
+
+TEST_F(DemixWave, AfterTheQrsReviewTheTilesKeepTheirPlace)
+{
+    MakeCase(TEMPLATE_V);
+    Run(TEMPLATE_V, [&](CDemixWaveDlg& dialog) {
+        CTileWaveDlg& tiles = *dialog.TileView();
+        tiles.PressAt(tiles.TileRect(4).center(), false);
+        tiles.ReleaseAt(tiles.TileRect(4).center());
+        const int current = tiles.CurrentBeat();
+        platform::ui::SendWindowMessage(&dialog, WM_HOLTER_BEATS_EDITED, 0, 0);
+        EXPECT_EQ(tiles.Selection(), std::vector<int>{4});
+        EXPECT_EQ(tiles.CurrentBeat(), current);
+        EXPECT_EQ(dialog.Strip()->ReferenceClass(), 0);
+        Key(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(engine.calls, std::vector<std::string>{"save"});
 }
 
 TEST_F(DemixWave, ScatterPicksMoveToTheReferenceClass)

@@ -72,6 +72,7 @@ public:
     void MirrorBeatMove(int source, int target, const std::vector<int>& rPositions);
     // -1: every class.
     void LoadClassWaves(int classNumber);
+    void SetReferenceClass(int classNumber);
     void SetEngine(holter_templates::ITemplateEditEngine* engine) { m_pEngine = engine; }
     void SetMarkStore(holter_templates::CTileMarks* marks) { m_pMarks = marks; }
     void SetOwner(holter_templates::IClassStripOwner* owner, CTileWaveDlg* tiles)

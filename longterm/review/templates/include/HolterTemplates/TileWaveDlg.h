@@ -131,8 +131,19 @@ public:
     void SetColouredWaves(bool on);
     bool ColouredWaves() const { return m_bColoured; }
     void LoadPageStrips();
-    // Back to the first page with the first tile selected (the owner's refresh).
+    // Back to the first page (the owner's refresh).
     void ResetPosition();
+    // Where the view stands: page, focus, current beat and selection, kept by the owner over a
+    // refresh and put back afterwards (clamped to the beat list then shown).
+    struct SPosition {
+        int FirstIndex = 0;
+        int ScrollPage = 0;
+        int FocusTile = -1;
+        int CurrentBeat = -1;
+        std::vector<int> Selection;
+    };
+    SPosition Position() const;
+    void RestorePosition(const SPosition& position);
 
     // ---- commands, keys and pointer (also for tests) ----
     void OnCommand(unsigned id);
