@@ -8,6 +8,7 @@
 #include "TilesFixture.h"
 
 #include <HolterTemplates/LorenzPlotContext.h>
+#include <HolterTemplates/TileKeys.h>
 #include <HolterTemplates/TileMessages.h>
 
 #include <QDir>
@@ -133,6 +134,25 @@ TEST_F(TileWave, RectangleCtrlAndAllBeatSelections)
     // A relabel in that mode marks every beat, those of other pages too.
     view->OnCommand(35001);
     EXPECT_EQ(view->Marks().Relabels().size(), 20u);
+}
+
+TEST_F(TileWave, ArrowsMoveTheLoneSelectionAcrossPages)
+{
+    OpenCase(kRate, 30);
+    auto view = MakeView(16);  // page 2 holds seven beats
+    view->GoToPage(1);
+    Click(*view, 2, 0);  // the page's last beat
+    view->OnCommand(ID_TILE_KEY_RIGHT);
+    EXPECT_EQ(view->Selection(), std::vector<int>{1});
+    EXPECT_EQ(view->CurrentBeat(), view->BeatList()[9 + 1]);
+    view->OnCommand(ID_TILE_KEY_DOWN);
+    view->OnCommand(ID_TILE_KEY_DOWN);  // the bottom row of the last page: nothing
+    EXPECT_EQ(view->Selection(), std::vector<int>{2});
+    view->OnCommand(ID_TILE_KEY_UP);
+    view->OnCommand(ID_TILE_KEY_UP);
+    view->OnCommand(ID_TILE_KEY_UP);  // from the top row: a page back, the bottom of the column
+    EXPECT_EQ(view->ScrollPage(), 0);
+    EXPECT_EQ(view->Selection(), std::vector<int>{2});
 }
 
 TEST_F(TileWave, MarksGoIntoTheDialogsStoreAndNotOnAViewOnlyCase)
