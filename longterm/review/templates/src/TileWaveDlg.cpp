@@ -850,6 +850,34 @@ void CTileWaveDlg::CommitMarks()
     m_nScrollPage = 0;
 }
 
+void CTileWaveDlg::OnSelectionButton(unsigned id)
+{
+    static const std::map<unsigned, int> modes{{IDC_TILE_SELECT_RECT, TILE_SELECT_RECT},
+                                               {IDC_TILE_SELECT_COLUMN, TILE_SELECT_COLUMN},
+                                               {IDC_TILE_SELECT_ROW, TILE_SELECT_ROW},
+                                               {IDC_TILE_SELECT_PAGE, TILE_SELECT_PAGE},
+                                               {IDC_TILE_SELECT_ALL, TILE_SELECT_ALL}};
+    m_nSelectionMode = modes.at(id);
+    m_bCtrl = false;
+    UpdateSelection();
+    if (id != IDC_TILE_SELECT_RECT)
+        update();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void CTileWaveDlg::OnTypeButton(unsigned id)
+{
+    const int type = id == IDC_TILE_TYPE_N   ? 0
+                     : id == IDC_TILE_TYPE_V ? 1
+                     : id == IDC_TILE_TYPE_S ? 2
+                     : id == IDC_TILE_TYPE_X ? 3
+                                             : m_nListType;
+    // A quick type button turns the brush off.
+    m_nBrushType = -1;
+    MarkSelected(type);
+    OnBrushChoice(-1, Text(IDS_NO_TYPE));
+}
+
 void CTileWaveDlg::OnCommand(unsigned id)
 {
     const auto relabel = holter_review::RelabelTypeFromCommand(id);
@@ -905,35 +933,16 @@ void CTileWaveDlg::OnCommand(unsigned id)
     case IDC_TILE_SELECT_COLUMN:
     case IDC_TILE_SELECT_ROW:
     case IDC_TILE_SELECT_PAGE:
-    case IDC_TILE_SELECT_ALL: {
-        static const std::map<unsigned, int> modes{{IDC_TILE_SELECT_RECT, TILE_SELECT_RECT},
-                                                   {IDC_TILE_SELECT_COLUMN, TILE_SELECT_COLUMN},
-                                                   {IDC_TILE_SELECT_ROW, TILE_SELECT_ROW},
-                                                   {IDC_TILE_SELECT_PAGE, TILE_SELECT_PAGE},
-                                                   {IDC_TILE_SELECT_ALL, TILE_SELECT_ALL}};
-        m_nSelectionMode = modes.at(id);
-        m_bCtrl = false;
-        UpdateSelection();
-        if (id != IDC_TILE_SELECT_RECT)
-            update();
-        setFocus(Qt::OtherFocusReason);
+    case IDC_TILE_SELECT_ALL:
+        OnSelectionButton(id);
         break;
-    }
     case IDC_TILE_TYPE_N:
     case IDC_TILE_TYPE_V:
     case IDC_TILE_TYPE_S:
     case IDC_TILE_TYPE_X:
-    case IDC_TILE_TYPE_LIST_BUTTON: {
-        const int type = id == IDC_TILE_TYPE_N   ? 0
-                         : id == IDC_TILE_TYPE_V ? 1
-                         : id == IDC_TILE_TYPE_S ? 2
-                         : id == IDC_TILE_TYPE_X ? 3
-                                                 : m_nListType;
-        m_nBrushType = -1;
-        MarkSelected(type);
-        OnBrushChoice(-1, Text(IDS_NO_TYPE));
+    case IDC_TILE_TYPE_LIST_BUTTON:
+        OnTypeButton(id);
         break;
-    }
     case IDC_TILE_BRUSH:
         OpenBrushList();
         break;

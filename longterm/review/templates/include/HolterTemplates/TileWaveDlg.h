@@ -222,6 +222,8 @@ private:
     void NotifyCurrentColumn();
     void OnScrollAction(int action);
     void OnKeyCommand(unsigned command);
+    void OnSelectionButton(unsigned id);
+    void OnTypeButton(unsigned id);
     void OnLeadListChanged(int row);
     void SetLead(int lead);
     void ApplyGain();
