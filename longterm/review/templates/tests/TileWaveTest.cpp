@@ -11,6 +11,8 @@
 #include <HolterTemplates/TileKeys.h>
 #include <HolterTemplates/TileMessages.h>
 
+#include <HolterEvents/DlgModuleQRS.h>
+
 #include <QDir>
 #include <QScrollBar>
 
@@ -153,6 +155,32 @@ TEST_F(TileWave, ArrowsMoveTheLoneSelectionAcrossPages)
     view->OnCommand(ID_TILE_KEY_UP);  // from the top row: a page back, the bottom of the column
     EXPECT_EQ(view->ScrollPage(), 0);
     EXPECT_EQ(view->Selection(), std::vector<int>{2});
+}
+
+TEST_F(TileWave, DoubleClickOpensTheReviewAtTheBeatFilteredToTheTemplate)
+{
+    OpenCase(kRate, 30);
+    auto view = MakeView(6);
+    int start = -2;
+    int filter = -2;
+    bool sub = false;
+    const auto previous = CTileWaveDlg::SetReviewRunner([&](CDlgModuleQRS& review) {
+        start = review.m_nStartPos;
+        filter = review.m_templateType;
+        sub = review.m_bSubTemplate;
+    });
+    Click(*view, 1, 1);
+    owner.messages.clear();
+    view->DoubleClickAt(Centre(*view, 1, 1));
+    EXPECT_EQ(start, view->BeatList()[4]);
+    EXPECT_EQ(filter, TEMPLATE_V);
+    EXPECT_TRUE(sub);
+    EXPECT_EQ(owner.Count(WM_HOLTER_BEATS_EDITED), 1);
+    // Beyond the list: the current beat is cleared and the selection stays.
+    view->DoubleClickAt(Centre(*view, 2, 2));
+    EXPECT_EQ(view->CurrentBeat(), -1);
+    EXPECT_EQ(view->Selection(), std::vector<int>{4});
+    CTileWaveDlg::SetReviewRunner(previous);
 }
 
 TEST_F(TileWave, MarksGoIntoTheDialogsStoreAndNotOnAViewOnlyCase)
