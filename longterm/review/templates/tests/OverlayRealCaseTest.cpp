@@ -3,6 +3,8 @@
 // superimposed in the superposition panel from the engine's overlay data; a band around the two
 // highest beats cuts exactly those out, and once the detail dialog has them dropped the remaining
 // list reaches the compact Lorenz plot. Pictures of the list, line and density modes are kept.
+#include "OverlayTestSupport.h"
+
 #include <HolterReviewKit.h>
 
 #include <HolterEngine/HolterDataGetSingleton.h>
@@ -43,13 +45,6 @@ public:
     CSuperPositionWaveDlg* panel = nullptr;
     std::vector<std::vector<int>> taken;
 };
-
-void Mouse(QWidget* w, QEvent::Type type, QPoint p)
-{
-    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
 
 // A band that takes exactly two beats: at some column, from the highest amplitude there down to
 // the one where the band's two columns hold exactly two beats.
@@ -142,9 +137,7 @@ TEST(OverlayRealCase, VTemplateIsListedSuperimposedAndCutAndTheRestReachesTheLor
     QPoint from, to;
     ASSERT_TRUE(FindTwoBeatBand(*overlay, middle, from, to));
     panel.SetSameClass(false);
-    Mouse(overlay, QEvent::MouseButtonPress, from);
-    Mouse(overlay, QEvent::MouseMove, to);
-    Mouse(overlay, QEvent::MouseButtonRelease, to);
+    overlaytest::Band(overlay, from, to);
     ASSERT_EQ(detail.taken.size(), 1u);
     ASSERT_EQ(detail.taken[0].size(), 2u);
     std::vector<int> remaining = vBeats;

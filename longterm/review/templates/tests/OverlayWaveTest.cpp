@@ -5,6 +5,7 @@
 // out of the list and the picture and tells the owner; bands without height, with evaluation off
 // or without the edit right take nothing; the remaining list goes to the Lorenz owner; the
 // density colouring of the point mode.
+#include "OverlayTestSupport.h"
 #include "TilesFixture.h"
 
 #include <HolterBase/IniReadWrite.h>
@@ -13,12 +14,14 @@
 #include <HolterTemplates/LorenzPlotContext.h>
 #include <HolterTemplates/LorenzPlotDlg.h>
 #include <HolterTemplates/OverlayWaveDlg.h>
+#include <HolterTemplates/OverlayWaveSettingDlg.h>
 #include <HolterTemplates/SuperPositionWaveDlg.h>
 #include <HolterTemplates/TileMessages.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <platform/Ini.h>
 #include <platform/ui/HostWindow.h>
 
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -31,6 +34,8 @@ namespace {
 
 using holter_templates::WM_HOLTER_CLASS_BEATS;
 using holter_review::WM_HOLTER_CUR_BEAT;
+using overlaytest::Band;
+using overlaytest::Mouse;
 using tilestest::DeliverPosted;
 using tilestest::TileCase;
 
@@ -68,20 +73,6 @@ public:
     // What the window does with a message it received (as the detail dialog would).
     std::function<void(const Message&)> react;
 };
-
-void Mouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                  buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
-
-void Band(QWidget* w, QPoint from, QPoint to)
-{
-    Mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    Mouse(w, QEvent::MouseMove, to, Qt::LeftButton);
-    Mouse(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
-}
 
 class OverlayWave : public TileCase {
 protected:
@@ -278,16 +269,45 @@ TEST_F(OverlayWave, ListPagesToTheSelectedBeatAndCarriesItWhenScrolled)
     owner.messages.clear();
     const int rowY = COverlayWaveDlg::kTitleHeight + 3 * view.RowHeight() + view.RowHeight() / 2;
     CPatientManager::GetPatientInInstance()->SetClientType(0);
-    Mouse(&view, QEvent::MouseButtonPress, QPoint(100, rowY), Qt::LeftButton);
+    Mouse(&view, QEvent::MouseButtonPress, QPoint(100, rowY));
     DeliverPosted();
     EXPECT_TRUE(owner.messages.empty());
     CPatientManager::GetPatientInInstance()->SetClientType(1);
-    Mouse(&view, QEvent::MouseButtonPress, QPoint(100, rowY), Qt::LeftButton);
+    Mouse(&view, QEvent::MouseButtonPress, QPoint(100, rowY));
     DeliverPosted();
     EXPECT_EQ(view.m_nSelectedBeat, positions[42]);
     ASSERT_EQ(owner.Of(WM_HOLTER_CUR_BEAT).size(), 1u);
     view.OnVScroll(QAbstractSlider::SliderToMaximum, 0);
     EXPECT_EQ(view.FirstShown(), 80);
+
+    // The display settings: 30 rows at gain "2" and the first speed start again at the top with
+    // the first beat selected.
+    const auto previous = COverlayWaveSettingDlg::SetModalHook([](COverlayWaveSettingDlg& d) {
+        d.FindChildById<QComboBox>(IDC_OVERLAY_SET_BEATS)->setCurrentIndex(4);
+        d.FindChildById<QComboBox>(IDC_OVERLAY_SET_GAIN)->setCurrentIndex(3);
+        d.FindChildById<QComboBox>(IDC_OVERLAY_SET_SPEED)->setCurrentIndex(0);
+        d.OnOK();
+        return d.Result();
+    });
+    view.OnCommand(ID_OVERLAY_SETTINGS);
+    COverlayWaveSettingDlg::SetModalHook(previous);
+    EXPECT_EQ(view.m_nBeatsPerPage, 30);
+    EXPECT_FLOAT_EQ(view.GainFactor(), 2.0f);
+    EXPECT_FLOAT_EQ(view.DisplaySpeed(), 12.5f);
+    EXPECT_EQ(view.FirstShown(), 0);
+    EXPECT_EQ(view.ScrollMax(), 70);
+    EXPECT_EQ(view.m_nSelectedBeat, positions[0]);
+    EXPECT_EQ(view.PageWaves().size(), 30u);
+    EXPECT_EQ(platform::IniGetString(ini, "ShowSetting", "Gain", ""), "3");
+
+    // A lead command switches the lead and tells the page.
+    owner.messages.clear();
+    view.OnCommand(ID_OVERLAY_LEAD_FIRST + 1);
+    DeliverPosted();
+    EXPECT_EQ(view.m_nLead, 1);
+    ASSERT_EQ(owner.Of(holter_templates::WM_HOLTER_LEAD_CHANGED).size(), 1u);
+    EXPECT_EQ(owner.Of(holter_templates::WM_HOLTER_LEAD_CHANGED)[0]->lParam, 1);
+    EXPECT_TRUE(view.TitleText().endsWith(QStringLiteral("CH2")));
 }
 
 TEST_F(OverlayWave, BandTakesTheBeatsDrawnUnderIt)
