@@ -365,6 +365,9 @@ long CHolterAnalyseManager::RunServiceJob(long (*work)(void*), void* arg2, void*
     }
     service->SetProgressFnCallBack(&CProgressDlg::SetProgressFuncCallBack);
     RunBehindDialog(job, title, text);
+    // The service outlives the job, the progress dialog it reported to does not: a later direct
+    // call of the service must not report to a dialog that is gone.
+    service->SetProgressFnCallBack(nullptr);
     return 0;
 }
 

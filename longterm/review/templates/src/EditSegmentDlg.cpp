@@ -2,6 +2,8 @@
 
 #include <HolterTemplates/SegmentSubPanelDlg.h>
 
+#include "TypeToolbar.h"
+
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterWidgets/UiText.h>
@@ -24,16 +26,6 @@ namespace {
 constexpr unsigned IDS_NO_TYPE = 3500;
 constexpr int kPanelColumns = 4;
 constexpr int kPanelRows = 2;
-constexpr COLORREF kSwatchBack = RGB(60, 60, 60);
-const QString kFace = QStringLiteral("微软雅黑");
-
-QString ShortName(int type) { return QString::fromStdString(CConvertString::ConvertTemplateSimpleType(static_cast<ETemplateType>(type))); }
-
-COLORREF TypeColour(int type)
-{
-    return CEnvSingleton::Instance()->GetTemplateWaveColor(static_cast<ETemplateType>(type), 1);
-}
-
 // The buttons of the toolbar: control, caption text (0: set elsewhere), icon bitmaps (null:
 // background only), the beat type of a coloured button (-1: bitmap button).
 struct ToolButton {
@@ -86,21 +78,9 @@ bool CEditSegmentDlg::Create(unsigned, QWidget* parent)
 void CEditSegmentDlg::OnInitDialog()
 {
     m_bInitialised = true;
-    m_pBrushList->AddChoice(Text(IDS_NO_TYPE), 1);
-    for (int type = 0; type <= 16; ++type)
-        m_pBrushList->AddChoice(ShortName(type), 0);
-    m_pBrushList->SetParentHWnd(this);
+    FillBrushList(m_pBrushList, this);
     InitButtons();
-    if (m_pCombo != nullptr) {
-        m_pCombo->clear();
-        for (int type = 4; type <= 17; ++type)
-            m_pCombo->addItem(ShortName(type));
-        CEnvSingleton::NameMap custom;
-        CEnvSingleton::Instance()->GetCustomTemplate(custom);
-        for (const auto& entry : custom)
-            m_pCombo->addItem(ShortName(18 + entry.first));
-        m_pCombo->setCurrentIndex(0);
-    }
+    FillTypeList(m_pCombo);
     m_nComboType = 4;
     ShowComboType();
     m_pPanel->m_nColumns = kPanelColumns;
@@ -116,38 +96,16 @@ void CEditSegmentDlg::OnInitDialog()
 void CEditSegmentDlg::InitButtons()
 {
     for (const ToolButton& b : kButtons) {
-        CVelmoraBTN* button = Button(b.id);
-        if (button == nullptr)
-            continue;
-        button->SetFontSize(9, 400, kFace);
-        if (b.type >= 0) {
-            button->SetStyle(6);
-            button->SetBtnColor(kSwatchBack);
-            button->SetTextColor(TypeColour(b.type));
-            const QString caption = b.caption != 0 ? Text(b.caption) : ShortName(b.type);
-            button->SetText(caption);
-            button->setText(caption);  // the colour face draws the button's own text
-            continue;
-        }
-        button->SetBmpFormat(4, 4);
-        for (int state = 0; state < 4; ++state) {
-            button->SetOneBmp(state, QStringLiteral("TSbutton_%1.bmp").arg(state), VELMORA_BMP_BACKGROUND);
-            if (b.icon != nullptr)
-                button->SetOneBmp(state, QString::fromLatin1(b.icon).arg(state), VELMORA_BMP_ICON);
-        }
-        button->SetStyle(b.icon != nullptr ? 4 : 2);
-        if (b.caption != 0)
-            button->SetText(Text(b.caption));
+        if (b.type >= 0)
+            SkinTypeButton(Button(b.id), b.type, b.caption != 0 ? Text(b.caption) : TypeShortName(b.type));
+        else
+            SkinBarButton(Button(b.id), b.icon, b.caption != 0 ? Text(b.caption) : QString());
     }
 }
 
 void CEditSegmentDlg::ShowComboType()
 {
-    if (CVelmoraBTN* button = Button(IDC_SEG_TYPE_COMBO)) {
-        button->SetTextColor(TypeColour(m_nComboType));
-        button->SetText(ShortName(m_nComboType));
-        button->setText(ShortName(m_nComboType));
-    }
+    SkinTypeButton(Button(IDC_SEG_TYPE_COMBO), m_nComboType, TypeShortName(m_nComboType));
 }
 
 void CEditSegmentDlg::Layout()
@@ -293,50 +251,24 @@ void CEditSegmentDlg::OnCommand(int id)
     }
 }
 
-int CEditSegmentDlg::UserTypeOfName(const QString& name)
-{
-    CEnvSingleton::NameMap custom;
-    CEnvSingleton::Instance()->GetCustomTemplate(custom);
-    for (const auto& entry : custom)
-        if (ShortName(18 + entry.first) == name)
-            return 18 + entry.first;
-    return -1;
-}
-
 void CEditSegmentDlg::OnComboChanged(int row)
 {
-    if (row < 0)
-        return;
-    int type = row + 4;
-    if (type > 17) {
-        const int user = m_pCombo != nullptr ? UserTypeOfName(m_pCombo->itemText(row)) : -1;
-        if (user < 0)
-            return;  // no user template has that name any more
-        type = user;
-    }
+    const int type = TypeOfListRow(m_pCombo, row);
+    if (type < 0)
+        return;  // no user template has that name any more
     m_nComboType = type;
     ShowComboType();
-}
-
-void CEditSegmentDlg::SetBrushLook(bool set)
-{
-    CVelmoraBTN* button = Button(IDC_SEG_BRUSH_STATE);
-    if (button == nullptr)
-        return;
-    for (int state = 0; state < 4; ++state)
-        button->SetOneBmp(state, QStringLiteral("TSbutton_%1.bmp").arg(set ? 2 : state), VELMORA_BMP_BACKGROUND);
-    button->update();
 }
 
 void CEditSegmentDlg::OnBrushChoice(int type, const QString& text)
 {
     if (type > 17)
-        type = UserTypeOfName(text);
+        type = CustomTypeOfName(text);
     m_nBrushType = type;
     m_pPanel->m_nBrushType = type;
     if (CVelmoraBTN* button = Button(IDC_SEG_BRUSH_STATE))
         button->SetText(text);
-    SetBrushLook(type != -1);
+    SetBrushIndicatorLook(Button(IDC_SEG_BRUSH_STATE), type != -1);
 }
 
 void CEditSegmentDlg::OpenBrushList()

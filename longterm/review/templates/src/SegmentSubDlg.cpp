@@ -2,6 +2,8 @@
 
 #include <HolterTemplates/TileKeys.h>
 
+#include "BeatStrips.h"
+
 #include <HolterEvents/DlgModuleQRS.h>
 #include <HolterEvents/DrawCrossedMark.h>
 #include <HolterEvents/ReviewCommon.h>
@@ -332,11 +334,7 @@ void CSegmentSubDlg::ApplyAmplitude()
 {
     // Scaled from the points as read: repeated gain steps neither accumulate rounding nor zero
     // the waves when the factor shrinks.
-    const double ratio = m_fReadAmplitude != 0.0f ? static_cast<double>(m_fAmplitude) / m_fReadAmplitude : 0.0;
-    m_vecWaves = m_vecReadWaves;
-    for (SWaveData& wave : m_vecWaves)
-        for (tagWaveData& point : wave)
-            point.Value = static_cast<int16_t>(std::clamp(std::lround(point.Value * ratio), -32768L, 32767L));
+    m_vecWaves = holter_templates::ScaledStrips(m_vecReadWaves, m_fReadAmplitude, m_fAmplitude);
 }
 
 // ---- drawing ----

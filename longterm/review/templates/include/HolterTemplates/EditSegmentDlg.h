@@ -69,14 +69,11 @@ protected:
 private:
     void Layout();
     void InitButtons();
-    void SetBrushLook(bool set);
     void BrushOff();
     void Relabel(int type);
     void OpenBrushList();
     void SelectRow();
     void SelectColumn();
-    // The type of a user template's short name "U%d" (18 + key), -1 when none has it.
-    static int UserTypeOfName(const QString& name);
     void ShowComboType();
 
     CSegmentSubPanelDlg* m_pPanel = nullptr;
