@@ -1,5 +1,7 @@
 #include <HolterTemplates/DlgTemplate.h>
 
+#include "BrowserModulePage.h"
+
 #include <HolterTemplates/TemplateListDlg.h>
 #include <HolterTemplates/TemplateMessages.h>
 #include <HolterTemplates/TemplateSubPanelDlg.h>
@@ -158,23 +160,9 @@ void CDlgTemplate::UpdateWnd()
         m_nCurBeat = r;
 }
 
-void CDlgTemplate::StopQrsAutoPlay()
-{
-    if (m_pQrs == nullptr || !m_pQrs->IsPlaying())
-        return;
-    if (m_pQrs->PlayDirection() < 0)
-        m_pQrs->OnAutoPlayLeft();
-    else
-        m_pQrs->OnAutoPlayRight();
-}
+void CDlgTemplate::StopQrsAutoPlay() { holter_templates::StopBrowserAutoPlay(m_pQrs); }
 
-void CDlgTemplate::UpdateShowSpeedAndGain()
-{
-    if (m_pQrs == nullptr)
-        return;
-    m_pQrs->LoadShowSpeedAndGain();
-    m_pQrs->ApplyShowSpeedAndGain();
-}
+void CDlgTemplate::UpdateShowSpeedAndGain() { holter_templates::ApplyBrowserSpeedAndGain(m_pQrs); }
 
 void CDlgTemplate::showEvent(QShowEvent* event)
 {

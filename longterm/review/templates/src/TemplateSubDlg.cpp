@@ -1,5 +1,7 @@
 #include <HolterTemplates/TemplateSubDlg.h>
 
+#include "CaseStrips.h"
+
 #include <HolterTemplates/TemplateMessages.h>
 
 #include <HolterEvents/ReviewCommon.h>
@@ -216,15 +218,7 @@ bool CTemplateSubDlg::SelectNearestBeat(int r)
 void CTemplateSubDlg::UpdateTimeText()
 {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
-    if (m_nCurBeat < 0) {
-        m_strTime.clear();
-        return;
-    }
-    CVelmoraDateTime begin;
-    CPatientManager::GetPatientInInstance()->GetBeginTime(begin);
-    const int64_t ms = holter_review::SampleToMs(m_nCurBeat, m_waveInfo.SampleRate);
-    m_strTime = QString::fromStdString(
-        CVelmoraDateTime::TimeToString(CVelmoraDateTime::AddMilliSecond(begin.GetDateTime(), ms), "%H:%M:%S"));
+    m_strTime = CaseClockText(m_nCurBeat, m_waveInfo.SampleRate);
 }
 
 // ---- wave ----
@@ -256,21 +250,8 @@ void CTemplateSubDlg::LoadBeatWave()
     m_nWindowMs = WindowMs(m_nUsableWidth, logicalDpiX());
     if (m_nWindowMs <= 0)
         return;
-    const std::string path = CPatientManager::GetPatientInInstance()->GetDataFilePath();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return;  // never create a recording that is not there
-    CHolterRecordingBase file(path, true);
-    if (!file.IsOpen())
-        return;
-    CHolterEcgRecordReader& reader = CHolterEcgRecordReader::Instance();
-    reader.SetFileInterface(&file);
-    reader.SetQRSResultPtr(CHolterDataManager::GetInstance()->GetQrsRst());
-    reader.SetWaveInfo(m_waveInfo);
-    std::vector<SWaveData> read;
-    reader.ReadMultiWaveData(read, static_cast<EWaveType>(m_nLead), {m_nCurBeat}, m_nWindowMs, m_nUsableWidth,
-                             kTileGain, true, kRFraction);
-    reader.SetFileInterface(nullptr);
+    std::vector<SWaveData> read = ReadCaseStrips(m_waveInfo, {static_cast<EWaveType>(m_nLead)}, m_nCurBeat, m_nWindowMs,
+                                                 m_nUsableWidth, kTileGain, true, kRFraction);
     if (!read.empty())
         m_wave = std::move(read.front());
 }
