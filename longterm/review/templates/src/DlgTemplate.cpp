@@ -2,6 +2,7 @@
 
 #include "BrowserModulePage.h"
 
+#include <HolterTemplates/OverlayWaveDlg.h>
 #include <HolterTemplates/TemplateListDlg.h>
 #include <HolterTemplates/TemplateMessages.h>
 #include <HolterTemplates/TemplateSubPanelDlg.h>
@@ -27,7 +28,6 @@ using namespace holter_templates;
 
 namespace {
 
-constexpr unsigned IDD_TEMPLATE_OVERLAY = 18534;
 constexpr unsigned IDS_OVERLAY_SETTINGS = 18536;
 constexpr int kLastTemplateType = 118;
 constexpr int kListWidth = 140;
@@ -77,8 +77,16 @@ void CDlgTemplate::CreateSubWnd()
     std::vector<int> start;
     for (int type = 0; type <= kLastTemplateType && start.empty(); ++type)
         CHolterDataGetSingleton::GetInstance()->GetTemplateRPos(start, static_cast<ETemplateType>(type));
-    if (!start.empty())
+    m_pOverlay = new COverlayWaveDlg();
+    if (!start.empty()) {
+        m_pOverlay->SetBeatList(start, false);
         m_nCurBeat = start.front();
+        m_pOverlay->m_nSelectedBeat = m_nCurBeat;
+    }
+    m_pOverlay->m_bHostedByTemplatePage = true;
+    m_pOverlay->setGeometry(R - 360, T, kOverlayWidth, split - T);
+    m_pOverlay->Create(IDD_OVERLAY_WAVE, this);
+    m_pOverlay->show();
 
     m_pPanel = new CTemplateSubPanelDlg(this);
     m_pPanel->setGeometry(L + 10, T, (R - 370) - (L + 10), split - T);
@@ -96,13 +104,17 @@ void CDlgTemplate::CreateSubWnd()
     m_pQrs->show();
     if (m_nCurBeat >= 0)
         BrowserTo(m_nCurBeat);
+    m_pOverlay->setFocus(Qt::OtherFocusReason);
 
     // The lead combo box at the bottom of the overlay column, the settings button above it.
     const int h = m_pSettings != nullptr ? m_pSettings->height() : 26;
     if (m_pLeadCombo != nullptr)
         m_pLeadCombo->setGeometry(R - 360, split - 2 - h, kOverlayWidth, h);
-    if (m_pSettings != nullptr) {
+    if (m_pSettings != nullptr)
         m_pSettings->setGeometry(R - 360, split - 2 - h - 4 - h, kOverlayWidth, h);
+    // The overlay ends 4 pixels above the button.
+    m_pOverlay->setGeometry(R - 360, T, kOverlayWidth, std::max(0, split - 2 - h - 4 - h - 4 - T));
+    if (m_pSettings != nullptr) {
         m_pSettings->setText(holter_ui::Text(IDS_OVERLAY_SETTINGS));
         m_pSettings->SetFontSize(10, 600, QStringLiteral("微软雅黑"));
         m_pSettings->SetBmpFormat(4, 4);
@@ -131,6 +143,8 @@ void CDlgTemplate::FillLeadCombo()
 
 void CDlgTemplate::DestroyWindow()
 {
+    delete m_pOverlay;
+    m_pOverlay = nullptr;
     delete m_pList;
     m_pList = nullptr;
     delete m_pPanel;
@@ -156,8 +170,17 @@ void CDlgTemplate::UpdateWnd()
     std::vector<int> beats;
     if (type >= 0)
         CHolterDataGetSingleton::GetInstance()->GetTemplateRPos(beats, static_cast<ETemplateType>(type));
-    if (type >= 0 && !beats.empty() && r >= 0)
+    if (m_pOverlay == nullptr)
+        return;
+    if (type >= 0 && !beats.empty() && r >= 0) {
         m_nCurBeat = r;
+        m_pOverlay->m_nSelectedBeat = r;
+        m_pOverlay->ShowBeatTemplate();
+    } else if (type < 0 || beats.empty()) {
+        // The active template vanished (or none was active): the overlay stays on its page.
+        m_pOverlay->LoadWaves();
+        m_pOverlay->repaint();
+    }
 }
 
 void CDlgTemplate::StopQrsAutoPlay() { holter_templates::StopBrowserAutoPlay(m_pQrs); }
@@ -187,14 +210,24 @@ void CDlgTemplate::BrowserTo(int r)
     m_pQrs->m_nPosition = r;
 }
 
+void CDlgTemplate::OverlayTo(int r)
+{
+    if (m_pOverlay == nullptr)
+        return;
+    m_pOverlay->m_nSelectedBeat = r;
+    m_pOverlay->ShowBeatTemplate();
+}
+
 void CDlgTemplate::OnCurrentBeat(int r, intptr_t source)
 {
     m_nCurBeat = r;
     if (source == CUR_BEAT_FROM_BROWSER) {
         if (m_pPanel != nullptr)
             m_pPanel->SelectTileByBeat(r);
+        OverlayTo(r);
     } else if (source == CUR_BEAT_FROM_TILE) {
         BrowserTo(r);
+        OverlayTo(r);
         if (m_pPanel != nullptr)
             m_pPanel->SelectTileByBeat(r);
     } else if (source == CUR_BEAT_FROM_OVERLAY) {
@@ -210,6 +243,8 @@ void CDlgTemplate::OnLeadSelect(int lead)
 {
     if (m_pOverlay == nullptr)
         return;
+    m_pOverlay->m_nLead = lead;
+    m_pOverlay->LoadWaves();
     if (m_pLeadCombo != nullptr) {
         const QSignalBlocker quiet(m_pLeadCombo);
         m_pLeadCombo->setCurrentIndex(lead);
@@ -218,14 +253,15 @@ void CDlgTemplate::OnLeadSelect(int lead)
 
 void CDlgTemplate::OnLeadChosen(int index)
 {
-    if (m_pOverlay == nullptr || index < 0)
+    if (m_pOverlay == nullptr || index < 0 || index > ID_OVERLAY_LEAD_LAST - ID_OVERLAY_LEAD_FIRST)
         return;
+    m_pOverlay->OnCommand(ID_OVERLAY_LEAD_FIRST + index);
 }
 
 void CDlgTemplate::OnOverlaySettings()
 {
-    if (m_pOverlay == nullptr)
-        return;
+    if (m_pOverlay != nullptr && m_pOverlay->m_bListMode)
+        m_pOverlay->OnCommand(ID_OVERLAY_SETTINGS);
 }
 
 void CDlgTemplate::OnTemplateFilter(int type)
@@ -251,7 +287,7 @@ void CDlgTemplate::OnScreenMode(bool normal)
 {
     if (m_pQrs == nullptr)
         return;
-    for (QWidget* child : {static_cast<QWidget*>(m_pList), static_cast<QWidget*>(m_pPanel),
+    for (QWidget* child : {static_cast<QWidget*>(m_pList), static_cast<QWidget*>(m_pPanel), static_cast<QWidget*>(m_pOverlay),
                            static_cast<QWidget*>(m_pLeadCombo), static_cast<QWidget*>(m_pSettings)})
         if (child != nullptr)
             child->setVisible(normal);

@@ -4,6 +4,7 @@
 #include "TilesFixture.h"
 
 #include <HolterTemplates/DlgTemplate.h>
+#include <HolterTemplates/OverlayWaveDlg.h>
 #include <HolterTemplates/TemplateListDlg.h>
 #include <HolterTemplates/TemplateMessages.h>
 #include <HolterTemplates/TemplateSubDlg.h>
@@ -87,6 +88,7 @@ TEST_F(TemplatePage, ThreeFifthsSplitAndTheBrowsersScreenModes)
     ASSERT_NE(p.List(), nullptr);
     ASSERT_NE(p.Panel(), nullptr);
     ASSERT_NE(p.QrsBrowser(), nullptr);
+    ASSERT_NE(p.Overlay(), nullptr);
     EXPECT_EQ(p.List()->geometry(), QRect(850, 0, 140, 360));
     EXPECT_EQ(p.Panel()->geometry(), QRect(10, 0, 620, 360));
     EXPECT_EQ(p.Panel()->Columns(), 4);
@@ -99,15 +101,21 @@ TEST_F(TemplatePage, ThreeFifthsSplitAndTheBrowsersScreenModes)
     EXPECT_EQ(combo.bottom() + 1, 358);
     EXPECT_EQ(button.left(), 640);
     EXPECT_EQ(button.bottom() + 1 + 4, combo.top());
+    // The overlay column: x 640, 200 wide, ending 4 pixels above the button.
+    EXPECT_EQ(p.Overlay()->geometry(), QRect(640, 0, 200, button.top() - 4));
+    EXPECT_TRUE(p.Overlay()->m_bListMode);
     EXPECT_EQ(p.SettingsButton()->text(), QStringLiteral("Display settings"));
-    // The first beat of the first template with beats is the page's; its tile has the look.
+    // The first beat of the first template with beats is the page's and the overlay's; its tile
+    // has the look.
     EXPECT_EQ(p.CurrentBeat(), 256);
+    EXPECT_EQ(p.Overlay()->m_nSelectedBeat, 256);
+    EXPECT_EQ(p.Overlay()->BeatList().size(), 6u);
     EXPECT_TRUE(p.Panel()->Tiles()[0]->HasFocusLook());
     const std::filesystem::path folder(QUENTA_ARTEFACTS_DIR);
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(p.grab().save(QString::fromStdString((folder / "template-page.png").string())));
 
-    const std::vector<QWidget*> upper = {p.List(), p.Panel(), p.LeadCombo(), p.SettingsButton()};
+    const std::vector<QWidget*> upper = {p.List(), p.Panel(), p.Overlay(), p.LeadCombo(), p.SettingsButton()};
     Send(holter_review::WM_HOLTER_QRS_SCREEN_MODE, 0, 0);
     for (QWidget* w : upper)
         EXPECT_TRUE(w->isHidden());
@@ -160,6 +168,8 @@ TEST_F(TemplatePage, TheCurrentBeatPassesBetweenTilesAndBrowser)
     EXPECT_TRUE(v->HasFocusLook());
     EXPECT_FALSE(p.Panel()->Tiles()[0]->HasFocusLook());
     EXPECT_EQ(v->CurrentBeat(), r);
+    EXPECT_EQ(p.Overlay()->m_nSelectedBeat, r);
+    EXPECT_EQ(p.Overlay()->BeatList(), v->BeatList());
     // A tile's beat moves the browser there; the tile's step reaches the page through the panel.
     p.Panel()->Tiles()[0]->ActivateTile();
     DeliverPosted();
@@ -169,10 +179,45 @@ TEST_F(TemplatePage, TheCurrentBeatPassesBetweenTilesAndBrowser)
     DeliverPosted();
     EXPECT_EQ(p.CurrentBeat(), p.Panel()->Tiles()[0]->BeatList()[1]);
     EXPECT_EQ(p.QrsBrowser()->m_nPosition, p.CurrentBeat());
-    // The lead message counts only with LPARAM 1.
+    EXPECT_EQ(p.Overlay()->m_nSelectedBeat, p.CurrentBeat());
+    // The overlay's row: browser and tile follow, the overlay keeps its page.
+    const int n = p.Panel()->Tiles()[0]->BeatList()[3];
+    Send(holter_review::WM_HOLTER_CUR_BEAT, static_cast<uintptr_t>(n), CUR_BEAT_FROM_OVERLAY);
+    EXPECT_EQ(p.QrsBrowser()->m_nPosition, n);
+    EXPECT_EQ(p.Panel()->Tiles()[0]->CurrentBeat(), n);
+    // The lead of a tile reaches overlay and combo box, but only with LPARAM 1.
     const int lead = p.LeadCombo()->currentIndex();
     Send(WM_HOLTER_LEAD_SELECT, 2, 0);
     EXPECT_EQ(p.LeadCombo()->currentIndex(), lead);
+    EXPECT_EQ(p.Overlay()->m_nLead, lead);
+    Send(WM_HOLTER_LEAD_SELECT, 2, 1);
+    EXPECT_EQ(p.LeadCombo()->currentIndex(), 2);
+    EXPECT_EQ(p.Overlay()->m_nLead, 2);
+    // The combo box chooses the overlay's lead.
+    p.LeadCombo()->setCurrentIndex(1);
+    EXPECT_EQ(p.Overlay()->m_nLead, 1);
+}
+
+TEST_F(TemplatePage, ARefreshAfterTheActiveTemplateVanishedReloadsTheOverlaysPage)
+{
+    OpenCase(256, 60);
+    PutGroups({{TEMPLATE_V, 0, 3}});
+    CDlgTemplate& p = MakePage();
+    CTemplateSubDlg* tile = p.Panel()->Tiles()[0];
+    ASSERT_TRUE(tile->HasFocusLook());
+    const std::vector<int> beats = tile->BeatList();
+    const int shown = p.Overlay()->m_nSelectedBeat;
+    const int first = p.Overlay()->FirstShown();
+    std::vector<int> gone = beats;
+    CHolterDataGetSingleton::GetInstance()->DeleteRTemplate(gone, false);
+    p.UpdateWnd();
+    EXPECT_EQ(ShownTiles(), 0);
+    int r = 0;
+    EXPECT_EQ(p.Panel()->GetFocusedTemplate(r), -1);
+    // No jump: the overlay stays on its beat and page.
+    EXPECT_EQ(p.Overlay()->m_nSelectedBeat, shown);
+    EXPECT_EQ(p.Overlay()->FirstShown(), first);
+    EXPECT_EQ(p.CurrentBeat(), beats.front());
 }
 
 TEST_F(TemplatePage, TheLeadComboListsTheRecordingsLeads)

@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     QTemporaryDir language;
     const bool ready = holtertest::UseTestLanguage(
         language, QStringLiteral("[Setting]\r\nLanguage=0\r\n[String]\r\n"
-                                 "IDS1408=OK\r\nIDS1409=Cancel\r\nIDS16077=Beats per page\r\nIDS16078=Gain\r\n"
+                                 "IDS18539=Lorenz plot\r\nIDS19005=Points\r\nIDS19006=Lines\r\nIDS55004=First beat\r\nIDS55005=Second beat\r\nIDS1408=OK\r\nIDS1409=Cancel\r\nIDS16077=Beats per page\r\nIDS16078=Gain\r\n"
                                  "IDS16079=Speed\r\nIDS18536=Display settings\r\nIDS215=QT analysis\r\n"
                                  "IDS21500=Time\r\nIDS21501=Beats\r\nIDS21502=Mean HR\r\nIDS21503=QT min\r\n"
                                  "IDS21504=QT max\r\nIDS21505=QT mean\r\nIDS21506=QTc min\r\nIDS21507=QTc max\r\n"

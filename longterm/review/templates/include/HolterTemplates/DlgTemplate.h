@@ -75,6 +75,8 @@ private:
     void OnTemplateFilter(int type);
     void OnScreenMode(bool normal);
     void BrowserTo(int r);
+    // The overlay selects the beat and shows its template.
+    void OverlayTo(int r);
     void FillLeadCombo();
 
     int m_nChannel1 = 0;

@@ -4,7 +4,8 @@
 
 #include <HolterTemplates/HolterTemplatesExport.h>
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 struct SLorenzPlotContext {
     // The sub-template class that receives moved beats (written by the classification strip).
@@ -12,8 +13,9 @@ struct SLorenzPlotContext {
     // The sub-template class whose beats the detail dialog shows.
     int CurrentClass = 0;
     // The compact plot that opened the large Lorenz window: the large window reports its end
-    // there and the overlay sends its remaining beats there.
-    QWidget* LorenzOwner = nullptr;
+    // there and the overlay sends its remaining beats there. Guarded: it reads null once that
+    // plot is gone, so nothing is sent to a destroyed window.
+    QPointer<QWidget> LorenzOwner;
     // The lead the detail dialog last gave the overlay.
     int Lead = 0;
     // Cleared when the detail dialog shows a histogram selection for the first time; while it is

@@ -1,7 +1,10 @@
 // The window messages between the template page and its children: the template list, the tile
 // panel with its tiles, the overlay and the QRS browser. The current beat (1125) is the review's
-// own message (HolterEvents/ReviewCommon.h); its LPARAM names the sender.
+// own message (HolterEvents/ReviewCommon.h), its LPARAM naming the sender; the lead change (1174)
+// is the overlay's (TileMessages.h).
 #pragma once
+
+#include <HolterTemplates/TileMessages.h>
 
 #include <cstdint>
 
@@ -9,8 +12,6 @@ namespace holter_templates {
 
 // The template list's choice: WPARAM 0, LPARAM the template type (-1 all templates).
 inline constexpr uint32_t WM_HOLTER_TEMPLATE_FILTER = 1127;
-// The overlay or a tile changed the lead it shows (posted; WPARAM 0, LPARAM the lead).
-inline constexpr uint32_t WM_HOLTER_LEAD_CHANGED = 1174;
 // A tile became the active one: WPARAM its lead, LPARAM 1.
 inline constexpr uint32_t WM_HOLTER_LEAD_SELECT = 1213;
 

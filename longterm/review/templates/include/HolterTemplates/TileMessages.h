@@ -14,6 +14,11 @@ namespace holter_templates {
 inline constexpr uint32_t WM_HOLTER_BEATSET_SELECT = 1128;
 // The QRS browser's screen mode: 1 normal layout, 0 the browser fills the page.
 inline constexpr uint32_t WM_HOLTER_QRS_SCREEN_MODE = 1130;
+// Beats taken out of a class: WPARAM const std::vector<int>* (R positions), LPARAM the mode
+// (2: the overlay's rubber band).
+inline constexpr uint32_t WM_HOLTER_CLASS_BEATS = 1129;
+// The overlay's lead changed (posted; LPARAM the lead).
+inline constexpr uint32_t WM_HOLTER_LEAD_CHANGED = 1174;
 // A tile press (LPARAM 0), drag over (1) or release (2); WPARAM the tile index.
 inline constexpr uint32_t WM_HOLTER_TILE_CLICK = 1149;
 // Event-strip commands of a tile (WPARAM the tile index, LPARAM 0 or 1); handled by the host.
