@@ -10,10 +10,12 @@
 #include <platform/ui/HostWindow.h>
 
 #include <QAbstractButton>
+#include <QLine>
 #include <QPainter>
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -196,13 +198,16 @@ QImage CQorLorrenzPlotSimpleDlg::RenderPicture() const
             painter.drawLine(left, y, right, y);
         }
     painter.setPen(QPen(Qt::red, 1));
+    std::vector<QLine> strokes;
+    strokes.reserve(m_vecPoints.size() * 2);
     for (const SRRPeriod& p : m_vecPoints) {
         // Only crosses whose 5 x 5 square touches the drawing rectangle.
         if (p.x + 2 < left || p.x - 2 > right || p.y + 2 < top || p.y - 2 > bottom)
             continue;
-        painter.drawLine(p.x - 2, p.y, p.x + 2, p.y);
-        painter.drawLine(p.x, p.y - 2, p.x, p.y + 2);
+        strokes.emplace_back(p.x - 2, p.y, p.x + 2, p.y);
+        strokes.emplace_back(p.x, p.y - 2, p.x, p.y + 2);
     }
+    painter.drawLines(strokes.data(), static_cast<int>(strokes.size()));
     return image;
 }
 

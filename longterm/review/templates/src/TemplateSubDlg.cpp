@@ -2,6 +2,7 @@
 
 #include "CaseStrips.h"
 
+#include <HolterTemplates/DemixWaveDlg.h>
 #include <HolterTemplates/TemplateMessages.h>
 
 #include <HolterEvents/ReviewCommon.h>
@@ -58,12 +59,6 @@ MenuItem Item(unsigned id, const QString& text, bool enabled = true)
     return item;
 }
 
-CTemplateSubDlg::DetailRunner& Detail()
-{
-    static CTemplateSubDlg::DetailRunner runner;
-    return runner;
-}
-
 }  // namespace
 
 CTemplateSubDlg::CTemplateSubDlg(QWidget* parent) : CVelmoraBaseWnd(IDD_TEMPLATE_TILE, parent)
@@ -110,15 +105,6 @@ void CTemplateSubDlg::OnInitDialog()
     }
     m_bInitialised = true;
 }
-
-CTemplateSubDlg::DetailRunner CTemplateSubDlg::SetDetailRunner(DetailRunner runner)
-{
-    DetailRunner previous = std::move(Detail());
-    Detail() = std::move(runner);
-    return previous;
-}
-
-bool CTemplateSubDlg::HasDetailRunner() { return static_cast<bool>(Detail()); }
 
 int CTemplateSubDlg::CurrentIndex() const
 {
@@ -447,9 +433,14 @@ void CTemplateSubDlg::wheelEvent(QWheelEvent* event)
 
 void CTemplateSubDlg::OnDoubleClick()
 {
-    if (!Detail() || m_nTemplateType < 0)
+    if (m_nTemplateType < 0)
         return;
-    Detail()(window(), m_nLead, m_nTemplateType);
+    {
+        CDemixWaveDlg detail(window());
+        detail.m_nTemplateType = static_cast<ETemplateType>(m_nTemplateType);
+        detail.m_nLead = static_cast<EWaveType>(m_nLead);
+        detail.DoModal();
+    }
     setFocus(Qt::OtherFocusReason);
     SetFocusLook(true);
     if (QWidget* panel = parentWidget()) {

@@ -4,6 +4,7 @@
 // engine with the page's refresh answering the engine's notification, and the edit right.
 #include "TilesFixture.h"
 
+#include <HolterTemplates/DemixWaveDlg.h>
 #include <HolterTemplates/TemplateListDlg.h>
 #include <HolterTemplates/TemplateMessages.h>
 #include <HolterTemplates/TemplateSubDlg.h>
@@ -15,8 +16,10 @@
 #include <HolterEngine/HolterTemplateStatistics.h>
 #include <platform/ui/Menu.h>
 
+#include <QApplication>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -289,6 +292,50 @@ TEST_F(TemplateTiles, OnlyTheTileHoldingTheBeatLooksFocusedAndItsStepsReachThePa
     EXPECT_EQ(page->messages[1].message, WM_HOLTER_LEAD_SELECT);
     EXPECT_EQ(page->messages[1].wParam, 0);
     EXPECT_EQ(page->messages[1].lParam, 1);
+}
+
+TEST_F(TemplateTiles, ADoubleClickOpensTheDetailDialogOfTheTilesTemplate)
+{
+    OpenCase(256, 60);
+    PutBeats(Groups({{TEMPLATE_N, 0, 4}, {TEMPLATE_V, 1, 3}}));
+    CTemplateSubPanelDlg& p = MakePanel();
+    CTemplateSubDlg* v = TileOf(1, TEMPLATE_V);
+    ASSERT_NE(v, nullptr);
+    p.SelectTileByBeat(TileOf(0, TEMPLATE_N)->BeatList()[1]);
+    DeliverPosted();
+    page->messages.clear();
+    int lead = -1, type = -1, dialogs = 0;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* detail = qobject_cast<CDemixWaveDlg*>(w); detail != nullptr && detail->isVisible()) {
+                ++dialogs;
+                lead = detail->m_nLead;
+                type = detail->m_nTemplateType;
+                detail->EndDialog(2);
+            }
+    });
+    // A dialog that was not found in time still ends.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* detail = qobject_cast<CDemixWaveDlg*>(w); detail != nullptr && detail->isVisible())
+                detail->EndDialog(2);
+    });
+    guard.start(20000);
+    v->OnDoubleClick();
+    DeliverPosted();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(lead, 1);
+    EXPECT_EQ(type, TEMPLATE_V);
+    // Afterwards the tile is the active one, and the page hears of its beat and redraws its browser.
+    EXPECT_TRUE(v->HasFocusLook());
+    EXPECT_FALSE(TileOf(0, TEMPLATE_N)->HasFocusLook());
+    ASSERT_EQ(page->Count(holter_review::WM_HOLTER_CUR_BEAT), 1);
+    EXPECT_EQ(page->Count(WM_HOLTER_LEAD_CHANGED), 1);
+    for (const auto& m : page->messages)
+        if (m.message == holter_review::WM_HOLTER_CUR_BEAT)
+            EXPECT_EQ(m.wParam, v->CurrentBeat());
 }
 
 // ---- edits ----

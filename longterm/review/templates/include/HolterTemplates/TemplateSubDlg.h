@@ -20,7 +20,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -78,13 +77,9 @@ public:
     // Milliseconds a tile of `usableWidth` pixels shows at 25 mm/s on a screen of `dpi` pixels per
     // inch, at most 550.
     static int WindowMs(int usableWidth, double dpi);
+    // The template detail dialog of the tile's lead and type (modal); afterwards the tile is the
+    // active one again and the page redraws its browser.
     void OnDoubleClick();
-
-    // Runs the template detail dialog of a double click for (lead, type); set by the library that
-    // provides the dialog. Without one a double click does nothing.
-    using DetailRunner = std::function<void(QWidget* parent, int lead, int type)>;
-    static DetailRunner SetDetailRunner(DetailRunner runner);
-    static bool HasDetailRunner();
 
     // What the tile holds, for the panel and tests.
     int Lead() const { return m_nLead; }
