@@ -1,5 +1,7 @@
 #include <HolterTemplates/HBHistogramDlg.h>
 
+#include "BrowserModulePage.h"
+
 #include <HolterTemplates/EditSegmentDlg.h>
 #include <HolterTemplates/SegmentSubPanelDlg.h>
 
@@ -221,23 +223,9 @@ void CHBHistogramDlg::UpdateWnd()
         m_pChart->ChangeRUpdateWnd();
 }
 
-void CHBHistogramDlg::StopQrsAutoPlay()
-{
-    if (m_pQrs == nullptr || !m_pQrs->IsPlaying())
-        return;
-    if (m_pQrs->PlayDirection() < 0)
-        m_pQrs->OnAutoPlayLeft();
-    else
-        m_pQrs->OnAutoPlayRight();
-}
+void CHBHistogramDlg::StopQrsAutoPlay() { holter_templates::StopBrowserAutoPlay(m_pQrs); }
 
-void CHBHistogramDlg::UpdateShowSpeedAndGain()
-{
-    if (m_pQrs == nullptr)
-        return;
-    m_pQrs->LoadShowSpeedAndGain();
-    m_pQrs->ApplyShowSpeedAndGain();
-}
+void CHBHistogramDlg::UpdateShowSpeedAndGain() { holter_templates::ApplyBrowserSpeedAndGain(m_pQrs); }
 
 // ---- messages ----
 

@@ -1,5 +1,7 @@
 #include <HolterTemplates/SegmentSubDlg.h>
 
+#include "CaseStrips.h"
+
 #include <HolterTemplates/TileKeys.h>
 
 #include "BeatStrips.h"
@@ -273,15 +275,7 @@ bool CSegmentSubDlg::HasWaves() const
 void CSegmentSubDlg::UpdateTimeText()
 {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
-    if (m_nRPos < 0) {
-        m_strTime.clear();
-        return;
-    }
-    CVelmoraDateTime begin;
-    CPatientManager::GetPatientInInstance()->GetBeginTime(begin);
-    const int64_t ms = holter_review::SampleToMs(m_nRPos, m_waveInfo.SampleRate);
-    m_strTime = FromStd(
-        CVelmoraDateTime::TimeToString(CVelmoraDateTime::AddMilliSecond(begin.GetDateTime(), ms), "%H:%M:%S"));
+    m_strTime = CaseClockText(m_nRPos, m_waveInfo.SampleRate);
 }
 
 void CSegmentSubDlg::LoadBeatWave()
@@ -298,24 +292,10 @@ void CSegmentSubDlg::LoadBeatWave()
     m_vecReadWaves.clear();
     if (m_nWindowMs <= 0 || width() <= 0)
         return;
-    const std::string path = CPatientManager::GetPatientInInstance()->GetDataFilePath();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return;  // never create a recording that is not there
-    CHolterRecordingBase file(path, true);
-    if (!file.IsOpen())
+    m_vecReadWaves = ReadCaseStrips(m_waveInfo, m_vecLeads, start, m_nWindowMs, width(), m_fAmplitude,
+                                    m_nMode != TILE_MODE_SEGMENT, kPreRFraction);
+    if (m_vecReadWaves.empty())
         return;
-    CHolterEcgRecordReader& reader = CHolterEcgRecordReader::Instance();
-    reader.SetFileInterface(&file);
-    reader.SetQRSResultPtr(m_pBeats);
-    reader.SetWaveInfo(m_waveInfo);
-    for (EWaveType lead : m_vecLeads) {
-        std::vector<SWaveData> one;
-        reader.ReadMultiWaveData(one, lead, {std::max(0, start)}, m_nWindowMs, width(), m_fAmplitude,
-                                 m_nMode != TILE_MODE_SEGMENT, kPreRFraction);
-        m_vecReadWaves.push_back(one.empty() ? SWaveData{} : std::move(one.front()));
-    }
-    reader.SetFileInterface(nullptr);
     m_fReadAmplitude = m_fAmplitude;
     m_vecWaves = m_vecReadWaves;
 }

@@ -44,7 +44,15 @@ int main(int argc, char** argv)
                                  "IDS30543=All types (%d)\r\nIDS30544=Segments by time of day\r\n"
                                  "IDS30545=(%d segments)\r\nIDS30546=No segment selected\r\nIDS30547=Segments\r\n"
                                  "IDS4008=Up\r\nIDS4009=Down\r\nIDS43036=Delete selected\r\n"
-                                 "IDS43037=Delete page\r\nIDS43038=Delete all\r\n"));
+                                 "IDS43037=Delete page\r\nIDS43038=Delete all\r\n"
+                                 "IDS19021=Templates\r\nIDS39050=Delete beat\r\nIDS342=User \r\nIDS340=templates\r\n"
+                                 "IDS12553=All templates\r\nIDS12554=Normal\r\nIDS12555=Ventricular\r\n"
+                                 "IDS12556=Supraventricular\r\nIDS49671=Artefact\r\nIDS12562=Aberrant\r\n"
+                                 "IDS49670=Junctional\r\nIDS15559=V escape\r\nIDS15560=S escape\r\n"
+                                 "IDS15561=J escape\r\nIDS12560=Atrial escape\r\nIDS12561=Bundle branch block\r\n"
+                                 "IDS12557=Atrial paced\r\nIDS12558=V paced\r\nIDS12559=AV paced\r\n"
+                                 "IDS12563=Fusion\r\nIDS15567=Pseudo-fusion\r\nIDS15568=Dual paced\r\n"
+                                 "IDS15569=Dual V paced\r\n"));
     const int result = ready ? RUN_ALL_TESTS() : 1;
     CThreadManager::GetInstance()->QuitThreadPool();
     return result;
