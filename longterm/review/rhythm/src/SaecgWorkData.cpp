@@ -349,7 +349,7 @@ std::shared_ptr<const SSaecgResult> CSaecgWorkData::Detect(const SSaecgSetup& se
     result->qrsMs = m_runner->GetQRSDuration();
     result->fqrsMs = m_runner->GetFilteredQRSDuration();
     result->las40Ms = m_runner->GetLAS40();
-    result->rms40 = m_runner->GetRMS40();
+    result->rms40 = CHolterVLPAnalyse::MicrovoltsOfAd(m_runner->GetRMS40(), setup.adGain);
     result->noise = m_runner->GetNoise();
     result->fOnsetMs = m_runner->GetFilteredOnset();
     result->fOffsetMs = m_runner->GetFilteredOffset();

@@ -196,7 +196,7 @@ TEST_F(SaecgWorkDataTest, DetectionConvertsResultsAndComputesSpectraOfTheFiltere
     EXPECT_EQ(result->fqrsMs, 117);
     EXPECT_EQ(result->fOnsetMs, 9);
     EXPECT_EQ(result->fOffsetMs, 126);
-    EXPECT_DOUBLE_EQ(result->rms40, 12.5);
+    EXPECT_DOUBLE_EQ(result->rms40, 12.5 * 1000 / 328);  // AD units shown in microvolts
     EXPECT_EQ(result->filtered[0], 120);
     EXPECT_EQ(result->standard[0], 115);
     ASSERT_EQ(result->avgX.size(), 819u);

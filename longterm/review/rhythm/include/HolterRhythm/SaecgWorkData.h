@@ -59,7 +59,7 @@ struct SSaecgResult {
     int lowest = 0;                     // smallest value of the three
     std::vector<int> magnitude;         // filtered vector magnitude, microvolts
     int qrsMs = 0, fqrsMs = 0, las40Ms = 0;
-    double rms40 = 0, noise = 0;
+    double rms40 = 0, noise = 0;        // microvolts
     int fOnsetMs = 0, fOffsetMs = 0;
     std::array<int, 4> filtered{};  // filtered-QRS duration, onset, R index, offset (samples)
     std::array<int, 4> standard{};  // QRS duration, onset, flat after, offset (samples)
