@@ -43,6 +43,8 @@ public:
     {
         return gain > 0 ? static_cast<int>(value * 1000.0 / gain) : 0;
     }
+    // An amplitude the library gives in AD units (RMS40) in microvolts, for display.
+    static double MicrovoltsOfAd(double value, int gain) { return gain > 0 ? value * 1000.0 / gain : 0.0; }
 
     CHolterVLPAnalyse();
     ~CHolterVLPAnalyse() override;

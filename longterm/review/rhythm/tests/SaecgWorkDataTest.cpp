@@ -338,6 +338,7 @@ TEST_F(SaecgWorkDataTest, RequestsDuringJobsEndWithTheLastRequestAndDetachWaits)
     OpenCase(0, 1000, 12, 20000, [](int f, int c) { return (f * 7 + c) % 300; });
     for (int r = 500; r < 20000; r += 900)
         AddBeat(Beats(), r);
+    const int before = Data()->FinishedJobs();
     std::vector<SSAECGWave> x, y, z;
     int mx = 0, my = 0, mz = 0;
     for (int i = 0; i < 40; ++i) {
@@ -356,7 +357,8 @@ TEST_F(SaecgWorkDataTest, RequestsDuringJobsEndWithTheLastRequestAndDetachWaits)
     Data()->RequestDetect();
     Data()->WaitIdle();
     EXPECT_EQ(Data()->Result()->filterCode, 8);
-    EXPECT_EQ(notes.count, Data()->FinishedJobs());
+    EXPECT_EQ(notes.count, Data()->FinishedJobs() - before) << "every job notified once";
+    EXPECT_GT(notes.count, 0);
 
     // Detaching while a load runs waits for it; the block is empty afterwards.
     Data()->SetStartMinute(0);
