@@ -54,6 +54,13 @@ constexpr COLORREF kLeadColours[3] = {RGB(0, 0, 0), RGB(0xFF, 0, 0), RGB(0, 0, 0
 constexpr int kSemibold = 600;
 constexpr int kSpectrumRowsShown = 25;
 
+// Whole device pixels per 0.1 mm for the print margins; at least one, so that a preview at
+// screen resolution (below 254 dpi) keeps its margins and axis labels.
+int WholePixelsPerTenthMM(int dpi)
+{
+    return std::max(dpi / 254, 1);
+}
+
 // a x b / c rounded, as the device fonts are sized.
 int MulDiv(int a, int b, int c)
 {
@@ -401,7 +408,7 @@ void CDlgModWave::PrintView(DeviceContext* dc, int left, int top, int right, int
 {
     PrintFrame(dc, left, top, right, bottom);
     const int dpi = dc->GetDeviceCaps(LOGPIXELSX);
-    const int m = dpi / 254 * 10;
+    const int m = WholePixelsPerTenthMM(dpi) * 10;
     const float f = static_cast<float>(dpi) / 254.0f * 10.0f;
     const int samplesPerMM = 10 * RateInUse() / 1000;
     const float perSample = samplesPerMM > 0 ? f / static_cast<float>(samplesPerMM) : 0.0f;
@@ -630,7 +637,7 @@ void CDlgSpectrumWave::PrintView(DeviceContext* dc, const RECT& rect)
 {
     PrintFrame(dc, rect.left, rect.top, rect.right, rect.bottom);
     const int dpi = dc->GetDeviceCaps(LOGPIXELSX);
-    const int u = dpi / 254;
+    const int u = WholePixelsPerTenthMM(dpi);
     const RECT s{rect.left + u * 120, rect.top + u * 20, rect.right - u * 20, rect.bottom - u * 60};
     const int w = s.right - s.left, h = s.bottom - s.top;
     const int oldMode = dc->SetBkMode(TRANSPARENT);
