@@ -262,4 +262,47 @@ inline std::string HourStart(const std::vector<SHourHRInfo*>& hours, int* minute
     return start;
 }
 
+// The turbulence-slope line of the HRT tachogram: from value `start` to value `end` = start + 5,
+// clipped at the last of the 27 values. False (no line, no text) for -1 and for any start outside
+// the tachogram, which would read past its values.
+inline bool HRTSlopeLine(int start, int& end)
+{
+    if (start < 0 || start > 26)
+        return false;
+    end = start + 5 < 26 ? start + 5 : 26;
+    return true;
+}
+
+// Where the three strips of the late-potential page stand in their area (x, y, width, height):
+// 25 mm/s and 10 mm/mV, the grid over the upper 60 %, the X strip 5 mm under its top, the Y and
+// Z strips under it with equal gaps of a third of the spare height (half of the shortfall,
+// overlapping, when they do not fit).
+struct SaecgStripLayout {
+    float XStep = 0;   // pixels per sample
+    float YScale = 0;  // pixels per AD count
+    float GridHeight = 0;
+    float Tops[3] = {};
+    float Heights[3] = {};
+};
+
+inline SaecgStripLayout LayoutSaecgStrips(float top, float height, float s, int sampleRate, int adGain,
+                                          const int* mins, const int* maxs)
+{
+    SaecgStripLayout l;
+    l.XStep = sampleRate > 0 ? s * 250 / static_cast<float>(sampleRate) : 0.0f;
+    l.YScale = adGain > 0 ? s * 100 / static_cast<float>(adGain) : 0.0f;
+    float total = 0;
+    for (int k = 0; k < 3; ++k) {
+        l.Heights[k] = mins != nullptr && maxs != nullptr ? static_cast<float>(maxs[k] - mins[k]) * l.YScale : 0.0f;
+        total += l.Heights[k];
+    }
+    l.GridHeight = 0.6f * height;
+    const float spare = l.GridHeight - 50 * s - total;
+    const float gap = spare > 0 ? spare / 3 : spare / 2;
+    l.Tops[0] = top + 50 * s;
+    l.Tops[1] = l.Tops[0] + l.Heights[0] + gap;
+    l.Tops[2] = l.Tops[1] + l.Heights[1] + gap;
+    return l;
+}
+
 }  // namespace report_page

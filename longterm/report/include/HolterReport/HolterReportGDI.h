@@ -76,6 +76,22 @@ public:
     long PrintSleepReport(CDC* pDC, CPrintInfo* pInfo, int mode) override;
     long PrintSleepRiskReport(CDC* pDC, CPrintInfo* pInfo) override;
 
+    // The HRT page: the caller's statement over the RR curve, the step curve with the TO and TS
+    // marks (`axes`: x minimum, step, maximum, y minimum, step, maximum), and the conclusion box. 0.
+    long PrintHRTReport(CDC* pDC, CPrintInfo* pInfo, const char16_t* text, int* axes,
+                        const SHRTResult* result) override;
+    // The DC page: heart-rate band marked at `centre`, the 60 mm area handed back in `chart` for the
+    // caller's curves, the strip centred on `centre` and the conclusion box; without hour records
+    // the frame alone and `chart` untouched. 0.
+    long PrintDCReport(CDC* pDC, CPrintInfo* pInfo, RECT& chart, int centre, float speed, float gain) override;
+    // The FCG page: the frame; `body` receives the body for the caller's cardiogram. 0.
+    long PrintFCGReport(CDC* pDC, CPrintInfo* pInfo, RECT& body) override;
+    // The late-potential page: heart-rate band, the 60 mm band under it handed back in `band` for
+    // the caller's result views, the X, Y and Z strips of `count` records from the caller's lead
+    // view (`mins`, `maxs`: their extremes) and the conclusion box; without hour records the frame alone
+    // and `band` untouched. 0.
+    long PrintSAECGReport(CDC* pDC, CPrintInfo* pInfo, RECT& band, const SSAECGWave* x, const SSAECGWave* y,
+                          const SSAECGWave* z, int count, int* mins, int* maxs) override;
     // The blank record card handed to the patient (fill-in fields, 15 ruled diary rows, notes)
     // and the case's activity diary in a two-column table. 0.
     long PrintRecordCard(CDC* pDC, CPrintInfo* pInfo) override;

@@ -60,6 +60,22 @@ public:
     // with its conclusion box. 0.
     long PrintHRVStatics(CDC* pDC, CPrintInfo* pInfo) override;
     long PrintSleepRiskReport(CDC* pDC, CPrintInfo* pInfo) override;
+    // The HRT page: the caller's statement over the RR curve, the step curve with the TO and TS
+    // marks (`axes`: x minimum, step, maximum, y minimum, step, maximum), and the conclusion box. 0.
+    long PrintHRTReport(CDC* pDC, CPrintInfo* pInfo, const char16_t* text, int* axes,
+                        const SHRTResult* result) override;
+    // The DC page: heart-rate band marked at `centre`, the 60 mm area handed back in `chart` for the
+    // caller's curves, the strip centred on `centre` and the conclusion box; without hour records
+    // nothing is drawn and `chart` stays untouched. 0.
+    long PrintDCReport(CDC* pDC, CPrintInfo* pInfo, RECT& chart, int centre, float speed, float gain) override;
+    // The FCG page: the frame; `body` receives the body for the caller's cardiogram. 0.
+    long PrintFCGReport(CDC* pDC, CPrintInfo* pInfo, RECT& body) override;
+    // The late-potential page: heart-rate band, the 60 mm band under it handed back in `band` for
+    // the caller's result views, the X, Y and Z strips of `count` records from the caller's lead
+    // view (`mins`, `maxs`: their extremes) and the conclusion box; without hour records nothing is drawn
+    // and `band` untouched. 0.
+    long PrintSAECGReport(CDC* pDC, CPrintInfo* pInfo, RECT& band, const SSAECGWave* x, const SSAECGWave* y,
+                          const SSAECGWave* z, int count, int* mins, int* maxs) override;
     // The summary page under the plain title bar (no logo head), the page argument unused.
     long PrintHolterSummary(CDC* pDC, CPrintInfo* pInfo, int page) override;
 

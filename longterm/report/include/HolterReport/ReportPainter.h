@@ -210,6 +210,29 @@ public:
     long DrawAFBody(const CPrintInfo* pInfo, const RECT& body, const std::map<int, int>& afMap, int afSeconds,
                     int afEvents, int flag);
 
+    // --- the HRT, DC, FCG, TWA and late-potential pages ---
+    // The two tachogram charts of the HRT page in `block`: the RR curve over the step curve with
+    // the TO mark and, for a TS start of 0 to 26, the TS line (red, black on a real print without
+    // colour). `axes`: x minimum, step, maximum, y minimum, step, maximum. 0.
+    long DrawHRTCharts(const RECT& block, const CPrintInfo* pInfo, const std::string& statement, const int* axes,
+                       const SHRTResult* result);
+    // The HRT page's conclusion box with the signature. 0.
+    long DrawHRTConclusion(const RECT& block);
+    // The DC page's strip (100 mm, centred on sample `centre`, time of the centre at its foot)
+    // over its conclusion box. 0.
+    long DrawDCStripAndConclusion(const RECT& body, const CPrintInfo* pInfo, int centre, float speed, float gain);
+
+    // The late-potential page's strips in `area`: the grid over its upper 60 %, the X, Y and Z
+    // strips (25 mm/s, 10 mm/mV, `count` records each, `mins` and `maxs` their extremes) and the
+    // conclusion box under the grid. 0.
+    long DrawSaecgStrips(const RECT& area, const CPrintInfo* pInfo, const SSAECGWave* x, const SSAECGWave* y,
+                         const SSAECGWave* z, int count, const int* mins, const int* maxs);
+    // One strip: its name ("X", "Y", "Z" by `lead`) at the left, the samples from `maximum` at its
+    // top, and on the X strip (lead 0) every marked beat's "A" (accepted) or "R" above the strip
+    // with its RR interval (samples) from the second marked beat on. 0.
+    long DrawSaecgLead(const RECT& strip, const SSAECGWave* records, int count, int lead, int maximum, float xStep,
+                       float yScale, const platform::ui::LogFont* nameFont, const platform::ui::LogFont* markFont);
+
     // --- HRV pages ---
     // Texts in a ruled grid of `columns` columns under a title row (text 0, centred): the other
     // texts fill the rows column by column, (count - 1) / columns rows; with `fill` the first row
@@ -499,6 +522,16 @@ public:
     long DrawAFMinuteChart(const CPrintInfo* pInfo, const QRectF& block, const std::map<int, int>& shares);
     // The AF conclusion; the signature in the middle only when `flag` is 1. 0.
     long DrawAFConclusion(const QRectF& block, int afSeconds, int afEvents, int flag);
+
+    // --- the HRT, DC, FCG, TWA and late-potential pages (twins of the direct-drawing pages) ---
+    long DrawHRTCharts(const QRectF& block, const CPrintInfo* pInfo, const std::string& statement, const int* axes,
+                       const SHRTResult* result);
+    long DrawHRTConclusion(const QRectF& block);
+    long DrawDCStripAndConclusion(const QRectF& body, const CPrintInfo* pInfo, int centre, float speed, float gain);
+    long DrawSaecgStrips(const QRectF& area, const CPrintInfo* pInfo, const SSAECGWave* x, const SSAECGWave* y,
+                         const SSAECGWave* z, int count, const int* mins, const int* maxs);
+    long DrawSaecgLead(const QRectF& strip, const SSAECGWave* records, int count, int lead, int maximum, float xStep,
+                       float yScale);
 
     // --- ECG strips (float twins of the direct-drawing strips) ---
     // The leads stacked as the direct strip stacks them, without the 1 mV pulse. 0.

@@ -17,6 +17,13 @@ inline float PixelsPerSample(float speed, float scale, int sampleRate)
     return sampleRate > 0 ? speed * 10 * scale / static_cast<float>(sampleRate) : 0.0f;
 }
 
+// The first sample of an ECG strip `width` pixels wide at `xStep` pixels a sample, centred on
+// `centre`: centre - int(width / xStep) / 2.
+inline int CentredStripStart(int centre, float width, float xStep)
+{
+    return xStep > 0 ? centre - static_cast<int>(width / xStep) / 2 : centre;
+}
+
 // Device pixels per AD unit at `gain` mm/mV.
 inline float PixelsPerUnit(float gain, float scale, int adGain)
 {
