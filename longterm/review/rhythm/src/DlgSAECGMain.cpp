@@ -165,15 +165,15 @@ void CDlgSAECGMain::OnSelectMinute(intptr_t minute)
         m_pLeadWave->Rewind();
 }
 
-void CDlgSAECGMain::PrintPage(platform::ui::DeviceContext* dc, CPrintInfo* info)
+RECT CDlgSAECGMain::PrintPage(platform::ui::DeviceContext* dc, CPrintInfo* info)
 {
-    if (m_pLeadWave == nullptr)
-        return;
     RECT band{0, 0, 0, 0};
+    if (m_pLeadWave == nullptr)
+        return band;
     m_pLeadWave->PrintPage(dc, info, band);
     const int width = band.right - band.left;
     if (width <= 0 || band.bottom <= band.top)
-        return;
+        return band;
     const int third = width / 3;
     if (m_pModWave != nullptr)
         m_pModWave->PrintView(dc, band.left, band.top, band.left + third, band.bottom);
@@ -181,6 +181,7 @@ void CDlgSAECGMain::PrintPage(platform::ui::DeviceContext* dc, CPrintInfo* info)
         m_pMixBeat->PrintView(dc, band.left + third, band.top, band.left + 2 * third, band.bottom);
     if (m_pSpectrum != nullptr)
         m_pSpectrum->PrintView(dc, RECT{band.left + 2 * third, band.top, band.right, band.bottom});
+    return band;
 }
 
 bool CDlgSAECGMain::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result)

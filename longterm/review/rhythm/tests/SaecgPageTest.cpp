@@ -341,39 +341,42 @@ TEST_F(SaecgPageTest, PrintsOnePortraitPageAndRegistersAsModuleNine)
     ASSERT_TRUE(page->OnWindowMessage(WM_HOLTER_PRINT_PREPAREDC, 0, 0, result));
     EXPECT_EQ(result, 1);
 
-    // An A4 page at 150 dpi.
-    QImage image(1240, 1754, QImage::Format_RGB32);
-    image.setDotsPerMeterX(5906);
-    image.setDotsPerMeterY(5906);
+    // An A4 page at 300 dpi: the report page leaves a 60-mm band under its trend, and the three
+    // views print into it in thirds, each framed.
+    for (int h = 0; h < 2; ++h) {
+        SHourHRInfo hour;
+        hour.Position = h * 3600 * 1000;
+        hour.Beats = 4000;
+        hour.MeanHR = 70;
+        CHolterDataManager::GetInstance()->GetHRHourInfo()->Add(hour);
+    }
+    QImage image(2480, 3508, QImage::Format_RGB32);
+    image.setDotsPerMeterX(11811);
+    image.setDotsPerMeterY(11811);
     image.fill(Qt::white);
+    RECT band{0, 0, 0, 0};
     {
         platform::ui::DeviceContext dc(&image);
         CPrintInfo info;
-        info.m_rectDraw = RECT{0, 0, 1240, 1754};
+        info.m_rectDraw = RECT{0, 0, 2480, 3508};
         info.m_bPreview = true;
         page->LeadWave()->SelectAt(200, 100);
+        band = page->PrintPage(&dc, &info);
         page->OnWindowMessage(WM_HOLTER_PRINT_PAGE, reinterpret_cast<uintptr_t>(&dc), reinterpret_cast<intptr_t>(&info),
                               result);
         EXPECT_EQ(result, 0);
     }
     QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
     image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/saecg_print.png"));
-
-    // The three views print into a band in thirds, each framed.
-    QImage band(900, 300, QImage::Format_RGB32);
-    band.setDotsPerMeterX(5906);
-    band.setDotsPerMeterY(5906);
-    band.fill(Qt::gray);
-    {
-        platform::ui::DeviceContext dc(&band);
-        page->ModWave()->PrintView(&dc, 0, 0, 300, 300);
-        page->MixBeatWave()->PrintView(&dc, 300, 0, 600, 300);
-        page->SpectrumWave()->PrintView(&dc, RECT{600, 0, 900, 300});
+    EXPECT_NEAR(band.bottom - band.top, 60 * 300 / 25.4, 3) << "a 60-mm band";
+    ASSERT_GT(band.right - band.left, 300);
+    const int third = (band.right - band.left) / 3;
+    for (int k = 0; k < 3; ++k) {
+        const int left = band.left + k * third;
+        EXPECT_EQ(QColor(image.pixel(left + third / 2, band.top + 1)).rgb(), QColor(Qt::black).rgb()) << "frame " << k;
     }
-    band.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/saecg_print_band.png"));
-    for (int x : {150, 450, 750})
-        EXPECT_NE(band.pixel(x, 150), QColor(Qt::gray).rgb()) << x;
-    EXPECT_EQ(QColor(band.pixel(150, 2)).rgb(), QColor(Qt::black).rgb()) << "framed";
+
+    CHolterDataManager::GetInstance()->GetHRHourInfo()->Clear();
 
     const ModulePageFactory factory = GetPanelPageFactory(PANEL_SAECG);
     ASSERT_TRUE(static_cast<bool>(factory));

@@ -40,8 +40,8 @@ public:
     CDlgXYZLeadWave* LeadWave() const { return m_pLeadWave; }
 
     // Draws the report page: the lead view's strips and the three result views in the band the
-    // report page leaves free.
-    void PrintPage(platform::ui::DeviceContext* dc, class CPrintInfo* info);
+    // report page leaves free; returns that band (empty when the page left none).
+    RECT PrintPage(platform::ui::DeviceContext* dc, class CPrintInfo* info);
 
 protected:
     void resizeEvent(class QResizeEvent* event) override;
