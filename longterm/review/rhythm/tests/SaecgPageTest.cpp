@@ -391,3 +391,29 @@ TEST_F(SaecgPageTest, PrintsOnePortraitPageAndRegistersAsModuleNine)
     module.reset();
     EXPECT_TRUE(CSaecgWorkData::Instance()->Window()->x.empty()) << "the page's end empties the block";
 }
+
+TEST_F(SaecgPageTest, PicksAndCommandsWhileJobsRunEndWithTheLastRequestShown)
+{
+    OpenCase(0, 1000, 30, {2000, 3000, 4000, 5000, 6000, 7000});
+    MakePage();
+    CDlgXYZLeadWave* leads = page->LeadWave();
+    intptr_t result = 0;
+    for (int i = 0; i < 30; ++i) {
+        if (i % 5 == 0)
+            page->OnWindowMessage(1137, 0, 0, result);  // minute 0 picked in the trend
+        leads->SelectAt(200 + (i % 6) * 100, 100);
+        leads->OnCommand(i % 2 == 0 ? ID_SAECG_EXCLUDE : ID_SAECG_INCLUDE);
+        page->ModWave()->OnCommand(ID_SAECG_FILTER_1 + i % 3);
+        leads->OnHScroll(QAbstractSlider::SliderSingleStepAdd, 0);
+        QApplication::processEvents();
+    }
+    page->ModWave()->OnCommand(ID_SAECG_FILTER_2);
+    WaitReady();
+    QApplication::processEvents();
+    EXPECT_EQ(CSaecgWorkData::Instance()->Result()->filterCode, 7);
+    EXPECT_EQ(page->ModWave()->FilterCode(), 7);
+    // The page destroyed while a load runs: its end waits for the job, then the block is empty.
+    CSaecgWorkData::Instance()->SetStartMinute(0);
+    page.reset();
+    EXPECT_TRUE(CSaecgWorkData::Instance()->Result()->avgX.empty());
+}
