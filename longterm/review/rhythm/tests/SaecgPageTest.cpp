@@ -6,20 +6,15 @@
 #include <HolterRhythm/SaecgViews.h>
 #include <HolterRhythm/SaecgWorkData.h>
 
-#include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/HolterGlobalParam.h>
-#include <HolterBase/Kinds.h>
 #include <HolterBase/ThreadManager.h>
 #include <HolterCaseWindow/ModulePage.h>
-#include <HolterCases/PatientManager.h>
-#include <HolterContainers.h>
-#include <HolterEngine/HolterDataManager.h>
 #include <HolterReport/PrintFrame.h>
 #include <HolterReport/PrintInfo.h>
-#include <HolterResults.h>
 #include <HolterWidgets/UiText.h>
-#include <platform/Library.h>
 #include <platform/ui/DeviceContext.h>
+
+#include "SaecgTestSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,64 +44,33 @@ QImage Grab(QWidget* w, const QString& name)
     return image;
 }
 
-class SaecgPageTest : public ::testing::Test {
+using saecgtest::AddBeat;
+using saecgtest::Beats;
+using saecgtest::LateBeats;
+
+class SaecgPageTest : public saecgtest::ScriptedSaecgTest {
 protected:
     static void SetUpTestSuite()
     {
-        holter_base::SetAlgorithmLibraryFolder(FAKE_ZIP_FULL_DIR);
+        UseScriptedLibrary();
         CThreadManager::GetInstance()->RunThreadPool(2);
         CHolterGlobalParamSingleton::GetInstance()->SetSizePerMMFromDpi(96, 96);  // 3.7795 px/mm
-    }
-    void SetUp() override
-    {
-        fake = platform::Library("VelmoraZip", FAKE_ZIP_FULL_DIR);
-        ASSERT_TRUE(fake.IsOpen());
-        fake.Function<void (*)()>("FakeZipReset")();
-        home = fs::path(std::getenv("XDG_DATA_HOME"));
-        fs::create_directories(home);
-        Beats()->Clear();
-        LateBeats()->Clear();
     }
     void TearDown() override
     {
         page.reset();
-        Beats()->Clear();
-        LateBeats()->Clear();
+        ScriptedSaecgTest::TearDown();
     }
-    static CHolterMapData<tagDecResult>* Beats() { return CHolterDataManager::GetInstance()->GetQrsRst(); }
-    static CHolterMapData<tagDecResult>* LateBeats() { return CHolterDataManager::GetInstance()->GetBrevanQRSVlp(); }
-    static void AddBeat(CHolterMapData<tagDecResult>* beats, int r, int rr = 800, int type = TEMPLATE_N)
-    {
-        tagDecResult beat;
-        beat.R = r;
-        beat.RR = rr;
-        beat.TemplateType = type;
-        beats->AddKey(r, beat);
-    }
-    int Calls(const char* entry) { return fake.Function<int (*)(const char*)>("FakeZipCalls")(entry); }
 
-    // A case of the recorder type over `seconds` of a synthetic recording: channel c of frame f
-    // a spike of 600 AD at each beat, a small wave elsewhere.
+    // A case of the recorder type over `seconds` of a synthetic recording (a small wave and a
+    // spike at every whole second) with beats at the given positions (every multiple of 3000 a
+    // ventricular one).
     void OpenCase(int recorderType, int rate, int seconds, const std::vector<int>& beats)
     {
-        const int channels = recorderType == 2 ? 3 : 12;
-        const int frames = seconds * rate;
-        std::vector<int16_t> data(static_cast<size_t>(frames) * channels);
-        for (int f = 0; f < frames; ++f)
-            for (int c = 0; c < channels; ++c)
-                data[static_cast<size_t>(f) * channels + c] =
-                    static_cast<int16_t>(40 * std::sin(f * 0.01 + c) + ((f % 1000) < 20 ? 300 - (f % 1000) * 15 : 0));
-        const fs::path path = home / "case.dat";
-        std::ofstream(path, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size() * 2));
-        SRecordInfo record;
-        record.DeviceType = recorderType;
-        record.SampleRate = rate;
-        record.ADGain = 328;
-        record.LeadType = static_cast<int16_t>(channels);
-        record.VlpSwitch = 1;
-        record.DataFilePath = path.string();
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
+        saecgtest::WriteCase(home / "case.dat", recorderType, rate, recorderType == 2 ? 3 : 12, seconds * rate,
+                             [](int f, int c) {
+                                 return 40 * std::sin(f * 0.01 + c) + ((f % 1000) < 20 ? 300 - (f % 1000) * 15 : 0);
+                             });
         for (int r : beats)
             AddBeat(recorderType == 2 ? LateBeats() : Beats(), r, 1000, r % 3000 == 0 ? TEMPLATE_V : TEMPLATE_N);
     }
@@ -130,8 +94,6 @@ protected:
         QApplication::processEvents();
     }
 
-    platform::Library fake;
-    fs::path home;
     std::unique_ptr<CDlgSAECGMain> page;
 };
 

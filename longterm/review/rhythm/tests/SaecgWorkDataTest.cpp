@@ -5,14 +5,9 @@
 // page's detach waits for the job). Also built with QUENTA_SANITIZE=thread.
 #include <HolterRhythm/SaecgWorkData.h>
 
-#include <HolterBase/AlgorithmLibrary.h>
-#include <HolterBase/Kinds.h>
 #include <HolterBase/ThreadManager.h>
-#include <HolterCases/PatientManager.h>
-#include <HolterContainers.h>
-#include <HolterEngine/HolterDataManager.h>
-#include <HolterResults.h>
-#include <platform/Library.h>
+
+#include "SaecgTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -69,72 +64,37 @@ struct PoolGate {
     }
 };
 
-class SaecgWorkDataTest : public ::testing::Test {
+using saecgtest::AddBeat;
+using saecgtest::Beats;
+using saecgtest::LateBeats;
+
+class SaecgWorkDataTest : public saecgtest::ScriptedSaecgTest {
 protected:
     static void SetUpTestSuite()
     {
-        holter_base::SetAlgorithmLibraryFolder(FAKE_ZIP_FULL_DIR);
+        UseScriptedLibrary();
         CThreadManager::GetInstance()->RunThreadPool(1);
     }
     void SetUp() override
     {
-        fake = platform::Library("VelmoraZip", FAKE_ZIP_FULL_DIR);
-        ASSERT_TRUE(fake.IsOpen());
-        fake.Function<void (*)()>("FakeZipReset")();
-        home = fs::path(std::getenv("XDG_DATA_HOME"));
-        fs::create_directories(home);
-        Beats()->Clear();
-        LateBeats()->Clear();
+        ScriptedSaecgTest::SetUp();
         Data()->AttachPage(notes.Poster());
     }
     void TearDown() override
     {
         Data()->DetachPage();
-        Beats()->Clear();
-        LateBeats()->Clear();
+        ScriptedSaecgTest::TearDown();
     }
 
     static CSaecgWorkData* Data() { return CSaecgWorkData::Instance(); }
-    static CHolterMapData<tagDecResult>* Beats() { return CHolterDataManager::GetInstance()->GetQrsRst(); }
-    static CHolterMapData<tagDecResult>* LateBeats() { return CHolterDataManager::GetInstance()->GetBrevanQRSVlp(); }
 
-    // A case of the recorder type at the rate over a recording of `frames` frames of `channels`
-    // channels, channel c of frame f being sample(f, c).
+    // A case of the recorder type at the rate over `frames` frames of `channels` channels.
     template <typename Sample>
     void OpenCase(int recorderType, int rate, int channels, int frames, Sample sample, bool lateSwitch = true)
     {
-        const fs::path path = home / "case.dat";
-        std::vector<int16_t> data(static_cast<size_t>(frames) * static_cast<size_t>(channels));
-        for (int f = 0; f < frames; ++f)
-            for (int c = 0; c < channels; ++c)
-                data[static_cast<size_t>(f * channels + c)] = static_cast<int16_t>(sample(f, c));
-        std::ofstream(path, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size() * 2));
-        SRecordInfo record;
-        record.DeviceType = recorderType;
-        record.SampleRate = rate;
-        record.ADGain = 328;
-        record.LeadType = static_cast<int16_t>(channels);
-        record.VlpSwitch = lateSwitch ? 1 : 0;
-        record.DataFilePath = path.string();
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
+        saecgtest::WriteCase(home / "case.dat", recorderType, rate, channels, frames, sample, lateSwitch);
         Data()->ReadCase();
         Data()->SetSizePerMM(3.7795, 3.7795);
-    }
-    static void AddBeat(CHolterMapData<tagDecResult>* beats, int r, int rr = 800, int type = TEMPLATE_N)
-    {
-        tagDecResult beat;
-        beat.R = r;
-        beat.RR = rr;
-        beat.TemplateType = type;
-        beats->AddKey(r, beat);
-    }
-    int Calls(const char* entry) { return fake.Function<int (*)(const char*)>("FakeZipCalls")(entry); }
-    void LastDetection(std::vector<int32_t>& detection, std::vector<int32_t>& spectrum)
-    {
-        detection.assign(8, 0);
-        spectrum.assign(5, 0);
-        fake.Function<void (*)(int32_t*, int32_t*)>("FakeZipLastSaecg")(detection.data(), spectrum.data());
     }
     // Loads the window from minute 0 and waits for the job.
     void LoadAndWait()
@@ -143,8 +103,6 @@ protected:
         Data()->WaitIdle();
     }
 
-    platform::Library fake;
-    fs::path home;
     Notifications notes;
 };
 
