@@ -210,6 +210,12 @@ TEST_F(SaecgPageTest, ZoomStopsAtItsLimitsAndResetRestoresTheScale)
         steps.push_back(mod->Scale());
     }
     EXPECT_EQ(steps, (std::vector<double>{2, 1, 0.5, 0.25, 0.125, 0.0625, 0.0625, 0.0625}));
+    // A drag moves the curve against the mouse in x and with it in y; reset clears it.
+    QTest::mousePress(mod, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QTest::mouseMove(mod, QPoint(80, 110));
+    QTest::mouseRelease(mod, Qt::LeftButton, Qt::NoModifier, QPoint(70, 120));
+    EXPECT_EQ(mod->DragX(), 30);
+    EXPECT_EQ(mod->DragY(), 20);
     mod->OnCommand(ID_SAECG_MOD_RESET);
     EXPECT_EQ(mod->Scale(), 4.0);
     EXPECT_EQ(mod->DragX(), 0);
