@@ -3,9 +3,13 @@
 // print strips of the open case's recording (a 10-second strip of twelve leads and a minute of
 // one lead at 64 points a second, near the end of an hour of twelve leads at 128 Hz); twelve
 // 10-second leads stacked and drawn on an A4 page at 600 dpi; a day's RR scatter and a day's
-// spectrum waterfall of the HRV pages at 600 dpi.
+// spectrum waterfall of the HRV pages at 600 dpi; the 31 report pages of the day as one PDF,
+// printed through the print frame and as page images joined into a PDF.
 #include <HolterReport/DataManager.h>
+#include <HolterReport/HolterReportFactory.h>
 #include <HolterReport/HolterReportGDI.h>
+#include <HolterReport/PrintFrame.h>
+#include <HolterReport/PrintManager.h>
 #include <HolterReport/ReportPainter.h>
 #include <HolterReport/StripGeometry.h>
 
@@ -14,8 +18,18 @@
 #include <HolterEngine/HolterDataManager.h>
 
 #include <platform/ui/DeviceContext.h>
+#include <platform/ui/HostWindow.h>
+#include <platform/ui/Printing.h>
 
+#include <HolterRecording/WaveData.h>
+#include <SaecgWave.h>
+#include <TwaParam.h>
+#include <VelmoraZip/Alternans.h>
+
+#include <QApplication>
 #include <QImage>
+#include <QPrinter>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -256,4 +270,166 @@ void BM_DaySpectrumWaterfallAt600Dpi(benchmark::State& state)
 }
 BENCHMARK(BM_DaySpectrumWaterfallAt600Dpi)->Unit(benchmark::kMillisecond);
 
+
+// The 31 pages of the report with the arguments their callers hand over (synthetic ones where the
+// day has no such result), landscape where the callers ask for it.
+struct ReportPages {
+    SHRTResult hrt{};
+    int hrtAxes[6] = {0, 1, 27, 500, 100, 1100};
+    std::u16string statement = u"TO 0.00 %\r\nTS 0.00";
+    tagTwaParam twaParam;
+    out_twa_res twa{};
+    std::vector<SSAECGWave> lead = std::vector<SSAECGWave>(1280);
+    int mins[3] = {0, 0, 0};
+    int maxs[3] = {100, 100, 100};
+    std::map<int, int> af;
+
+    ReportPages()
+    {
+        for (int i = 0; i < kHrtCurvePoints; ++i)
+            hrt.RRCurve[i] = 800 + 5 * i;
+        hrt.SlopeFirst = 5;
+        twa.Status = 1;
+        twaParam.WindowStart = -1;
+        for (size_t i = 0; i < lead.size(); ++i)
+            lead[i].Value = static_cast<int>(i % 100);
+    }
+    static bool Landscape(int slot) { return slot == 9 || slot == 18 || slot == 19 || slot == 24; }
+    long Draw(int slot, CDC* dc, CPrintInfo* info)
+    {
+        const bool image = slot == 12 || slot == 28 || slot == 29;
+        CHolterReportInterface* set = image ? static_cast<CHolterReportInterface*>(CPrintManager::GetInstance())
+                                            : CHolterReportFactory::GetInstance(EPrintType(0));
+        RECT rect{};
+        switch (slot) {
+        case 0: return set->Print24HHRate(dc, info);
+        case 1: return set->PrintPaceData(dc, info);
+        case 2: return set->Print24HGraph(dc, info);
+        case 3: return set->PrintHeartBeat(dc, info);
+        case 4: return set->PrintSTEvent(dc, info, 0);
+        case 5: return set->PrintQTReport(dc, info);
+        case 6: return set->PrintSTReport(dc, info, 1);
+        case 7: return set->PrintSmallSegment(dc, info, 0);
+        case 8: return set->PrintBigSegment(dc, info, 0);
+        case 9: return set->PrintLeadSegment(dc, info, 0);
+        case 10: return set->PrintFullView(dc, info, 0);
+        case 11: return set->PrintECGReport(dc, info, kRate * 600, 25.0f, 10.0f, false);
+        case 12:
+            return set->PrintSAECGReport(dc, info, rect, lead.data(), lead.data(), lead.data(),
+                                         static_cast<int>(lead.size()), mins, maxs);
+        case 13: return set->PrintHRVTDReport(dc, info, 10);
+        case 14: return set->PrintHRVTDReport(dc, info);
+        case 15: return set->PrintHRVFDReport(dc, info, 10);
+        case 16: return set->PrintHRVFDReport(dc, info);
+        case 17: return set->PrintHRVNLReport(dc, info, 10);
+        case 18: return set->PrintHRV3DReport(dc, info, 0);
+        case 19: return set->PrintHRVStatics(dc, info);
+        case 20: return set->PrintSleepReport(dc, info, 1);
+        case 21: return set->PrintSleepRiskReport(dc, info);
+        case 22: return set->PrintHRTReport(dc, info, statement.c_str(), hrtAxes, &hrt);
+        case 23: return set->PrintDCReport(dc, info, rect, kRate * 600, 25.0f, 10.0f);
+        case 24: return set->PrintFCGReport(dc, info, rect);
+        case 25: return set->PrintHolterSummary(dc, info, 0);
+        case 26: return set->PrintAFReport(dc, info, af, 0, 0, 0);
+        case 27: return set->PrintTWAReport(dc, info, &twa, &twaParam);
+        case 28: return set->PrintRecordCard(dc, info);
+        case 29: return set->PrintActivity(dc, info);
+        case 30: return set->PrintTIBReport(dc, info);
+        }
+        return 0;
+    }
+};
+
+// A window that answers the print frame with the 31 pages.
+class ReportOwner : public QWidget, public platform::ui::WindowMessageTarget {
+public:
+    ReportPages pages;
+    bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override
+    {
+        auto* info = reinterpret_cast<CPrintInfo*>(lParam);
+        switch (message) {
+        case WM_HOLTER_PRINT_PREPARE: result = 31; return true;
+        case WM_HOLTER_PRINT_PREPAREDC:
+            result = ReportPages::Landscape(static_cast<int>(info->m_nCurPage) - 1) ? 2 : 1;
+            return true;
+        case WM_HOLTER_PRINT_PAGE:
+            result = pages.Draw(static_cast<int>(info->m_nCurPage) - 1,
+                                reinterpret_cast<platform::ui::DeviceContext*>(wParam), info);
+            return true;
+        case WM_HOLTER_PRINT_CLOSED: return true;
+        }
+        return false;
+    }
+};
+
+void BM_ReportPdfThroughThePrintFrame(benchmark::State& state)
+{
+    FillDay();
+    OpenCase(Recording());
+    const std::string pdf = (fs::temp_directory_path() / ("holter-report-bench-" + std::to_string(getpid()) + ".pdf")).string();
+    const platform::ui::PrinterSource previous = platform::ui::SetPrinterSource([&] { return platform::ui::PdfPrinter(pdf.c_str()); });
+    const CPrintFrame::PrintDialogHook hook = CPrintFrame::SetPrintDialogHook([](QPrinter&, SPrintDialogRange&) { return true; });
+    ReportOwner owner;
+    for (auto _ : state) {
+        auto* frame = new CPrintFrame;
+        frame->CreateFrame(&owner);
+        frame->DoPrint();
+        frame->DestroyWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    platform::ui::SetPrinterSource(previous);
+    CPrintFrame::SetPrintDialogHook(hook);
+    std::error_code error;
+    fs::remove(pdf, error);
+}
+BENCHMARK(BM_ReportPdfThroughThePrintFrame)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ReportPdfFromPageImages(benchmark::State& state)
+{
+    FillDay();
+    OpenCase(Recording());
+    ReportPages pages;
+    const fs::path folder = fs::temp_directory_path() / ("holter-report-images-" + std::to_string(getpid()));
+    for (auto _ : state) {
+        std::vector<std::string> images;
+        std::vector<int> orientations;
+        for (int slot = 0; slot < 31; ++slot) {
+            // An A4 page at the screen's scale, as the report dialog's export renders it.
+            const bool landscape = ReportPages::Landscape(slot);
+            QImage page(landscape ? 1123 : 794, landscape ? 794 : 1123, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            page.setDotsPerMeterX(3780);
+            page.setDotsPerMeterY(3780);
+            {
+                platform::ui::DeviceContext dc(&page);
+                CPrintInfo info;
+                info.m_rectDraw = RECT{0, 0, page.width(), page.height()};
+                info.m_bPreview = true;
+                pages.Draw(slot, &dc, &info);
+            }
+            const std::string title = "page" + std::to_string(slot);
+            CPrintManager::GetInstance()->SaveAsImage(page, folder.string().c_str(), title.c_str(), 1);
+            images.push_back((folder / (title + ".png")).string());
+            orientations.push_back(landscape ? 2 : 1);
+        }
+        benchmark::DoNotOptimize(CPrintManager::GetInstance()->SaveAsPDF((folder / "report.pdf").string().c_str(), images,
+                                                                         orientations, 0));
+    }
+    std::error_code error;
+    fs::remove_all(folder, error);
+}
+BENCHMARK(BM_ReportPdfFromPageImages)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    // The print frame and its preview are widgets: one application object for the binary.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -30,14 +30,6 @@ bool OpenSleepPage(CDC* pDC, CPrintInfo* pInfo, unsigned titleId, CReportPainter
     return true;
 }
 
-ChartAxes HistogramAxes(float xMin, float xMax, float xStep, float yMax, const char* xTitle, const char* yTitle)
-{
-    ChartAxes axes = SquareAxes(xMin, xMax, xStep, xTitle, yTitle);
-    axes.YMin = 0;
-    axes.YMax = yMax;
-    axes.YStep = yMax / 10;
-    return axes;
-}
 
 }  // namespace
 
@@ -99,21 +91,13 @@ long CReportPainter::DrawSleepRRCharts(const RECT& block, const CPrintInfo* pInf
     auto row = [&](float top, float height) {
         return std::pair<int, int>{block.top + static_cast<int>(top), block.top + static_cast<int>(top + height)};
     };
-    const ChartAxes nnAxes = HistogramAxes(200, 1500, 130, 10000, "RR(n)ms", "RR(n+1)ms");
-    const ChartAxes nnDiffAxes = HistogramAxes(-1000, 1000, 200, 15000, "RR(n)-RR(n-1)ms", "RR(n+1)-RR(n)ms");
+    const ChartAxes nnAxes = SleepHistogramAxes(200, 1500, 130, 10000, "RR(n)ms", "RR(n+1)ms");
+    const ChartAxes nnDiffAxes = SleepHistogramAxes(-1000, 1000, 200, 15000, "RR(n)-RR(n-1)ms", "RR(n+1)-RR(n)ms");
 
     for (int night = 0; night < 2; ++night) {
         const auto [scatterTop, scatterBottom] = row(night == 0 ? 0 : 3 * u + g, 3 * u);
         const auto [histTop, histBottom] = row(night == 0 ? 6 * u + 2 * g : 8 * u + 3 * g, 2 * u);
-        const HolterRRSeries& series = night == 0 ? CHolterHRVDataManager::GetInstance()->GetDaySeries()
-                                                  : CHolterHRVDataManager::GetInstance()->GetNightSeries();
-        ScatterPairCharts charts;
-        charts.RRTitle = night == 0 ? 49593 : 49595;
-        charts.DiffTitle = night == 0 ? 49594 : 49596;
-        charts.RRStep = charts.DiffStep = 200;
-        charts.RRSquare = 1;
-        charts.RRSeries = {&series[RR_N], &series[RR_V], &series[RR_S]};
-        charts.DiffSeries = {&series[DIFF_N], &series[DIFF_V], &series[DIFF_S]};
+        const ScatterPairCharts charts = SleepScatterCharts(night);
         DrawScatterPair(RECT{leftL, scatterTop, leftR, scatterBottom}, RECT{rightL, scatterTop, rightR, scatterBottom},
                         charts, title.Get(), labels.Get(), &bar);
 

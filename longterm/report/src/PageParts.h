@@ -305,4 +305,31 @@ inline SaecgStripLayout LayoutSaecgStrips(float top, float height, float s, int 
     return l;
 }
 
+// The histogram axes of the sleep page's view form: x as given, counts from 0 in ten steps.
+inline ChartAxes SleepHistogramAxes(float xMin, float xMax, float xStep, float yMax, const char* xTitle,
+                                    const char* yTitle)
+{
+    ChartAxes axes = SquareAxes(xMin, xMax, xStep, xTitle, yTitle);
+    axes.YMin = 0;
+    axes.YMax = yMax;
+    axes.YStep = yMax / 10;
+    return axes;
+}
+
+// The day's (night 0) or the night's scatter charts of the sleep page's view form: every beat
+// kind's RR pairs and differences, 200 ms ticks, the RR plot square.
+inline ScatterPairCharts SleepScatterCharts(int night)
+{
+    const HolterRRSeries& series = night == 0 ? CHolterHRVDataManager::GetInstance()->GetDaySeries()
+                                              : CHolterHRVDataManager::GetInstance()->GetNightSeries();
+    ScatterPairCharts charts;
+    charts.RRTitle = night == 0 ? 49593 : 49595;
+    charts.DiffTitle = night == 0 ? 49594 : 49596;
+    charts.RRStep = charts.DiffStep = 200;
+    charts.RRSquare = 1;
+    charts.RRSeries = {&series[RR_N], &series[RR_V], &series[RR_S]};
+    charts.DiffSeries = {&series[DIFF_N], &series[DIFF_V], &series[DIFF_S]};
+    return charts;
+}
+
 }  // namespace report_page

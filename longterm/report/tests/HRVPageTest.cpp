@@ -559,6 +559,81 @@ TEST_F(HRV3DPage, NoResultsLeaveTheFrameAndADayFillsTheColumn)
               3000);
 }
 
+// Day and night series of the sleep view: 156 ms and 1508 ms fall off the 200..1500 ms axis,
+// 203 ms and 1398 ms stand on it; two equal RR pairs; one night difference point in D.
+void FillSleepSeries()
+{
+    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
+    hrv->GetDayNNIntvalData() = {{20, 5000}, {26, 5000}, {179, 5000}, {193, 5000}};
+    hrv->GetDaySeries()[RR_N] = {{800, 820}, {800, 820}};
+    hrv->GetNightSeries()[DIFF_N] = {{20, -20}};
+}
+
+TEST_F(HRV3DPage, ImageSetDrawsTheSameWaterfall)
+{
+    // The image set's 3-D page, checked through its painter: 25 hour labels a column from the
+    // recording start, segment 0 drawn on the axis of the largest peak, black on a printer
+    // without colour, at most a day of segments.
+    StartAt(22, 40);
+    AddResult(150);
+    const QRectF content(100, 400, kWidth - 200, kHeight - 600);
+    auto draw = [&](const CPrintInfo* info) {
+        m_page.Clear();
+        CReportPainterPlus painter(static_cast<float>(kDpi600) / 254, &m_dc);
+        report_plus::DrawSpectrum3D(painter, content, info);
+    };
+    draw(nullptr);
+    const std::vector<QString> labels = HourLabels();
+    ASSERT_EQ(labels.size(), 50u);
+    EXPECT_EQ(labels[0], "22:40");
+    EXPECT_EQ(labels[2], "00:40");
+    EXPECT_EQ(labels[24], "22:40");
+    EXPECT_EQ(Count(m_page, "160"), 2);
+    EXPECT_EQ(LinesOf(QColor(0, 0, 255)).size(), 2u * 128);
+    CPrintInfo mono = PageInfo(kWidth, kHeight, 1, 1, false);
+    mono.m_bColor = false;
+    draw(&mono);
+    EXPECT_TRUE(LinesOf(QColor(0, 0, 255)).empty());
+    EXPECT_EQ(LinesOf(QColor(0, 0, 0)).size() >= 2u * 128, true);
+    for (int k = 0; k < 299; ++k)
+        AddResult(20.0f + static_cast<float>(k % 40));
+    draw(nullptr);
+    EXPECT_EQ(LinesOf(QColor(0, 0, 255)).size(), 288u * 2 * 128);
+    for (const RecordedOp& op : LinesOf(QColor(0, 0, 255)))
+        EXPECT_GT(std::min(op.line.y1(), op.line.y2()), content.top());
+    EXPECT_GT(RenderPagePicture([](CDC* dc, CPrintInfo* i) { return CPrintManager::GetInstance()->PrintHRV3DReport(dc, i, 0); },
+                                3508, 2480, 300, QStringLiteral("image_hrv_3d")),
+              3000);
+}
+
+TEST_F(HRVPages, ImageSleepPageInBothForms)
+{
+    FillSleepSeries();
+    const struct {
+        bool preview;
+        bool colour;
+        QColor bar;
+    } cases[] = {{true, false, Qt::red}, {false, false, Qt::black}};
+    for (const auto& c : cases) {
+        m_page.Clear();
+        CPrintInfo info = PageInfo(kA4Width600, kA4Height600, 1, 1, c.preview);
+        info.m_bColor = c.colour;
+        CReportPainterPlus painter(static_cast<float>(kDpi600) / 254, &m_dc);
+        report_plus::DrawSleepRRCharts(painter, QRectF(100, 400, kA4Width600 - 200, kA4Height600 - 800), &info);
+        // Only the intervals on the 200..1500 ms axis stand as bars.
+        int bars = 0;
+        for (const RecordedOp& op : m_page.OfKind(RecordedOp::Rect))
+            bars += op.FillOnly() && op.brush.color() == c.bar && op.rect.width() < 100 && op.rect.height() > 50 ? 1 : 0;
+        EXPECT_EQ(bars, 2) << c.preview;
+    }
+    EXPECT_EQ(Count(m_page, "100.00%"), 1);
+    for (int mode : {0, 1})
+        EXPECT_GT(RenderPagePicture(
+                      [mode](CDC* dc, CPrintInfo* i) { return CPrintManager::GetInstance()->PrintSleepReport(dc, i, mode); },
+                      2480, 3508, 300, mode == 0 ? QStringLiteral("image_hrv_sleep_view") : QStringLiteral("image_hrv_sleep_report")),
+                  3000);
+}
+
 TEST_F(HRVPages, RiskTableOf77TextsHas19RowsInFourColumns)
 {
     std::vector<std::string> texts{"Risk"};
@@ -600,11 +675,7 @@ TEST_F(HRVPages, StatisticsPageTwoListsSegments42To83)
 
 TEST_F(HRVPages, SleepViewFormDrawsOnlyIntervalsOnItsAxis)
 {
-    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
-    // 156 ms and 1508 ms fall off the 200..1500 ms axis; 203 ms and 1398 ms stand on it.
-    hrv->GetDayNNIntvalData() = {{20, 5000}, {26, 5000}, {179, 5000}, {193, 5000}};
-    hrv->GetDaySeries()[RR_N] = {{800, 820}, {800, 820}};
-    hrv->GetNightSeries()[DIFF_N] = {{20, -20}};
+    FillSleepSeries();
     const struct {
         bool preview;
         bool colour;

@@ -190,14 +190,14 @@ TEST_F(PageSet, EverySlotOfBothSetsDrawsAFramedPage)
     EXPECT_EQ(patients, slotCount - 2);
 
     // The image set puts one image per page on the target, covering the page rectangle (an A4
-    // page at 96 dpi keeps the images small); its AF page puts nothing there for a case without
-    // hour records.
+    // page at 96 dpi keeps the images small); its AF, late-potential, DC and TWA pages put nothing
+    // there for a case without hour records.
     RecordingPaintDevice screen(794, 1123, 96);
     platform::ui::DeviceContext screenDc(&screen);
     CPrintInfo screenInfo = PageInfo(794, 1123);
     CallEverySlot(CPrintManager::GetInstance(), &screenDc, &screenInfo);
     const auto images = screen.OfKind(RecordedOp::Image);
-    ASSERT_EQ(static_cast<int>(images.size()), slotCount - 1);
+    ASSERT_EQ(static_cast<int>(images.size()), slotCount - 4);
     EXPECT_EQ(images.front().rect, QRectF(0, 0, 794, 1123));
     EXPECT_TRUE(screen.Texts().empty());
 }

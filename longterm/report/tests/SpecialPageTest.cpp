@@ -1,7 +1,8 @@
 // The HRT, DC, FCG and late-potential pages of both page sets on synthetic results: the TS line
 // and its text by start index and direction, the tachogram colour on a printer without colour,
 // the DC strip's centring and the chart area handed back with and without hour records, the FCG
-// body; the late-potential band, its beat marks and a strip of one record.
+// body; the late-potential band, its beat marks and a strip of one record; the TWA trend, value
+// lines, averaged beats, labels and marks, and the TWA frame.
 #include "ReportTestSupport.h"
 
 #include <HolterReport/DataManager.h>
@@ -10,7 +11,10 @@
 #include <HolterReport/ReportPainter.h>
 #include <HolterReport/StripGeometry.h>
 
+#include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
+#include <TwaParam.h>
+#include <VelmoraZip/Alternans.h>
 #include <SaecgWave.h>
 #include <platform/ui/DeviceContext.h>
 
@@ -20,13 +24,39 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace reporttest;
 using platform::ui::DeviceContext;
 
 namespace {
+
+// The body the page frame of either set leaves on a page of `info` (the image set lays its frame
+// out on its page image's 96 dpi).
+RECT FrameBody(bool imageSet, CPrintInfo& info)
+{
+    const int width = info.m_rectDraw.right, height = info.m_rectDraw.bottom;
+    if (imageSet) {
+        QImage image(width, height, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(3780);
+        image.setDotsPerMeterY(3780);
+        CReportPainterPlus painter(1.0f, &image, true);
+        QRectF b(0, 0, width, height);
+        painter.DrawPageFrame(b, "x\ny", &info, kFramePatientBlock);
+        return RECT{static_cast<int>(b.left()), static_cast<int>(b.top()), static_cast<int>(b.right()),
+                    static_cast<int>(b.bottom())};
+    }
+    RecordingPaintDevice scratch(width, height, 254);
+    DeviceContext dc(&scratch);
+    CReportPainter painter(1.0f, &dc);
+    RECT b = info.m_rectDraw;
+    painter.DrawPageFrame(b, "x\ny", &info, kFramePatientBlock);
+    return b;
+}
 
 class HRTDCPages : public testing::Test {
 protected:
@@ -185,28 +215,8 @@ TEST_F(HRTDCPages, DCAndFCGHandBackTheCallersArea)
 {
     const int width = 2100, height = 2970;  // A4 at one pixel a unit
     CPrintInfo info = PageInfo(width, height);
-    // The body each set's frame leaves (the image set keeps float heights).
-    auto bodyOf = [&](bool imageSet) {
-        RecordingPaintDevice scratch(width, height, 254);
-        DeviceContext dc(&scratch);
-        if (imageSet) {
-            // The page image's own 96 dpi, where its point sizes are laid out.
-            QImage image(width, height, QImage::Format_ARGB32);
-            image.setDotsPerMeterX(3780);
-            image.setDotsPerMeterY(3780);
-            CReportPainterPlus painter(1.0f, &image, true);
-            QRectF b(0, 0, width, height);
-            painter.DrawPageFrame(b, "x\nDCTITLE", &info, kFramePatientBlock);
-            return RECT{static_cast<int>(b.left()), static_cast<int>(b.top()), static_cast<int>(b.right()),
-                        static_cast<int>(b.bottom())};
-        }
-        CReportPainter painter(1.0f, &dc);
-        RECT b = info.m_rectDraw;
-        painter.DrawPageFrame(b, "x\nDCTITLE", &info, kFramePatientBlock);
-        return b;
-    };
     for (bool imageSet : {false, true}) {
-        const RECT body = bodyOf(imageSet);
+        const RECT body = FrameBody(imageSet, info);
         CHolterReportInterface* pages = imageSet ? static_cast<CHolterReportInterface*>(CPrintManager::GetInstance())
                                                  : static_cast<CHolterReportInterface*>(new CHolterReportGDI);
         // Without hour records: the chart stays zeroed; the direct set draws the frame, the image
@@ -315,21 +325,7 @@ TEST_F(HRTDCPages, SaecgBandLiesUnderTheTrendOnlyWithHourRecords)
             }
             // 60 mm high, from 22 mm under the body's top: the trend's 20 mm and 2 mm.
             EXPECT_NEAR(band.bottom - band.top, 600, 1) << imageSet;
-            RecordingPaintDevice scratch(width, height, 254);
-            RECT body = info.m_rectDraw;
-            if (imageSet) {
-                QImage image(width, height, QImage::Format_ARGB32);
-                image.setDotsPerMeterX(3780);
-                image.setDotsPerMeterY(3780);
-                CReportPainterPlus painter(1.0f, &image, true);
-                QRectF b(0, 0, width, height);
-                painter.DrawPageFrame(b, "x\nLP", &info, kFramePatientBlock);
-                body.top = static_cast<int>(b.top());
-            } else {
-                DeviceContext sdc(&scratch);
-                CReportPainter painter(1.0f, &sdc);
-                painter.DrawPageFrame(body, "x\nLP", &info, kFramePatientBlock);
-            }
+            const RECT body = FrameBody(imageSet, info);
             EXPECT_NEAR(band.top, body.top + 220, 1) << imageSet;
         }
     }
@@ -377,6 +373,297 @@ TEST_F(HRTDCPages, SaecgMarksBeatsOnTheXStripOnlyAndTheFirstWithoutRR)
             // 2000 given: 1024 pieces a lead; one record draws no piece.
             EXPECT_EQ(wave, beats ? 3 * 1024 : 0) << imageSet << " " << count;
         }
+}
+
+// A TWA result of `beats` per-beat entries over beats every 200 samples from sample 10000, with
+// three stored averaged-beat pairs of 100 samples.
+struct TwaFixture {
+    TwaFixture()
+    {
+        std::memset(&result, 0, sizeof result);
+        result.EvenLen = evenLen.data();
+        result.OddLen = oddLen.data();
+        result.EvenWave = evenWave.data();
+        result.OddWave = oddWave.data();
+        result.TPeak = tPeak.data();
+        result.BeatFlag = flags.data();
+        result.QrsStart = qrs.data();
+        result.TEnd = tEnd.data();
+        result.TPeakPos = tPeakPos.data();
+        result.Episodes = 3;
+        for (int i = 0; i < 3; ++i) {
+            evenLen[i] = oddLen[i] = 100;
+            for (int j = 0; j < 100; ++j) {
+                evenWave[static_cast<size_t>(i * 1280 + j)] = static_cast<int16_t>(j % 50);
+                oddWave[static_cast<size_t>(i * 1280 + j)] = static_cast<int16_t>(j % 40);
+            }
+        }
+        result.AltMaxCopy = 16;
+        param.WindowStart = 10000;
+        param.ViewStart = 10000;
+        param.TrendMin = 0;
+        param.TrendMax = 100;
+    }
+    // Entry j: beat j + 1 after the window's first beat; marks 20, 60 and 40 samples after its R.
+    void Beats(int entries, int flag)
+    {
+        result.BeatTotal = static_cast<int16_t>(entries);
+        result.LastBeat = static_cast<int16_t>(entries);
+        for (int j = 0; j < entries; ++j) {
+            flags[static_cast<size_t>(j)] = static_cast<int16_t>(flag);
+            tPeak[static_cast<size_t>(j)] = static_cast<int16_t>(j % 30);
+            const int r = 200 * (j + 1);
+            qrs[static_cast<size_t>(j)] = r - 20;
+            tEnd[static_cast<size_t>(j)] = r + 60;
+            tPeakPos[static_cast<size_t>(j)] = r + 40;
+        }
+        CHolterMapData<tagDecResult>* map = CHolterDataManager::GetInstance()->GetQrsRst();
+        for (int k = 0; k <= entries + 1; ++k) {
+            tagDecResult beat;
+            beat.R = 10000 + 200 * k;
+            map->AddKey(beat.R, beat);
+        }
+    }
+    out_twa_res result{};
+    tagTwaParam param;
+    std::vector<int16_t> evenLen = std::vector<int16_t>(12), oddLen = std::vector<int16_t>(12);
+    std::vector<int16_t> evenWave = std::vector<int16_t>(12 * 1280), oddWave = std::vector<int16_t>(12 * 1280);
+    std::vector<int16_t> tPeak = std::vector<int16_t>(600), flags = std::vector<int16_t>(600);
+    std::vector<int32_t> qrs = std::vector<int32_t>(600), tEnd = std::vector<int32_t>(600),
+                         tPeakPos = std::vector<int32_t>(600);
+};
+
+void SetADGain(int gain)
+{
+    CPatientManager* patient = CPatientManager::GetPatientInInstance();
+    SDiagnosisInfo info;
+    patient->GetDiagnosisInfo(info);
+    info.Record.ADGain = gain;
+    patient->SetDiagnosisInfo(info);
+}
+
+int CountPen(const RecordingPaintDevice& page, const QColor& colour)
+{
+    int n = 0;
+    for (const RecordedOp& op : page.OfKind(RecordedOp::Line))
+        n += op.pen.color() == colour ? 1 : 0;
+    for (const RecordedOp& op : page.OfKind(RecordedOp::Polygon))
+        n += op.pen.color() == colour ? 1000 : 0;  // a polyline of the image set counts as many
+    return n;
+}
+
+TEST_F(HRTDCPages, TwaTrendAndValueLines)
+{
+    SetADGain(200);
+    struct Case {
+        const char* name;
+        int entries;
+        int flag;
+        int trendMin, trendMax;
+        bool brief;
+        int segments;  // blue trend segments
+        int lines;     // value lines
+    } cases[] = {
+        {"more than 120 usable beats stop at 120", 300, 1, 0, 100, false, 120, 8},
+        {"flag 1000 counts, 40 beats", 40, 1000, 0, 100, false, 40, 8},
+        {"other flags are not in the trend", 40, 5, 0, 100, false, 0, 8},
+        {"equal range scales with 1", 40, 1, 50, 50, true, 40, 2},
+    };
+    for (bool imageSet : {false, true})
+        for (const Case& c : cases) {
+            ResetStore();
+            TwaFixture twa;
+            twa.Beats(c.entries, c.flag);
+            twa.param.TrendMin = c.trendMin;
+            twa.param.TrendMax = c.trendMax;
+            twa.param.Brief = c.brief;
+            RecordingPaintDevice page(2400, 2400, 254);
+            DeviceContext dc(&page);
+            if (imageSet) {
+                CReportPainterPlus painter(1.0f, &dc);
+                QRectF middle;
+                painter.DrawTWAResult(QRectF(0, 0, 2000, 800), nullptr, &twa.result, &twa.param, middle);
+            } else {
+                CReportPainter painter(1.0f, &dc);
+                RECT middle{};
+                painter.DrawTWAResult(RECT{0, 0, 2000, 800}, nullptr, &twa.result, &twa.param, middle);
+            }
+            // The first segment stands on the first beat itself (from the first point).
+            const int blue = CountPen(page, QColor(0, 0, 255));
+            EXPECT_EQ(blue, c.flag == 5 ? 0 : c.segments) << imageSet << " " << c.name;
+            int lines = 0;
+            for (const QString& t : page.Texts())
+                lines += t.endsWith(QStringLiteral("uV")) ? 1 : 0;
+            EXPECT_EQ(lines, c.lines) << imageSet << " " << c.name;
+            // 16 AD units at an AD gain of 200.
+            EXPECT_NE(page.FindText(QStringLiteral("TWA = 80uV")), nullptr) << imageSet << " " << c.name;
+            for (const RecordedOp& op : page.OfKind(RecordedOp::Line))
+                EXPECT_TRUE(std::isfinite(op.line.y1()) && op.line.y1() > -1e6) << c.name;
+        }
+    SetADGain(328);
+}
+
+TEST_F(HRTDCPages, TwaAveragedBeatsDrawOnePairWhenCompact)
+{
+    for (bool imageSet : {false, true})
+        for (bool brief : {true, false}) {
+            TwaFixture twa;
+            twa.param.Brief = brief;
+            RecordingPaintDevice page(2400, 2400, 254);
+            DeviceContext dc(&page);
+            if (imageSet) {
+                CReportPainterPlus painter(1.0f, &dc);
+                painter.DrawTWAAverageBeats(QRectF(0, 0, 1000, 1000), nullptr, &twa.result, &twa.param, 1.0f, 1.0f,
+                                            QFont());
+            } else {
+                CReportPainter painter(1.0f, &dc);
+                painter.DrawTWAAverageBeats(RECT{0, 0, 1000, 1000}, nullptr, &twa.result, &twa.param, 1.0f, 1.0f,
+                                            nullptr);
+            }
+            // 99 pieces a wave; further pairs shift their colours (and move down).
+            EXPECT_EQ(CountPen(page, QColor(0, 0, 255)), 99) << imageSet << brief;
+            const int pieces = static_cast<int>(page.OfKind(RecordedOp::Line).size());
+            EXPECT_EQ(pieces, (brief ? 1 : 3) * 2 * 99) << imageSet << brief;
+        }
+}
+
+TEST_F(HRTDCPages, TwaStripLabelsAndMarks)
+{
+    SetADGain(200);
+    struct Case {
+        const char* name;
+        int windowStart;
+        int lastFlagged;    // entries 0..lastFlagged-1 are flagged, the others not
+        bool markUnflagged;
+        int labels;
+        int peaks;          // T-peak marks (with their amplitude texts)
+    } cases[] = {
+        {"window -1: bracket and grid only", -1, 4, false, 0, 0},
+        {"flagged beats labelled A0 B0 A1 B1", 10000, 4, false, 4, 4},
+        {"unflagged normal beats marked when asked", 10000, 4, true, 4, -1},
+        {"a window beyond the last beat has no marks", 900000, 4, false, 0, 0},
+    };
+    for (bool imageSet : {false, true})
+        for (const Case& c : cases) {
+            ResetStore();
+            TwaFixture twa;
+            twa.Beats(30, 0);
+            for (int j = 0; j < c.lastFlagged; ++j)
+                twa.flags[static_cast<size_t>(j)] = 1;
+            twa.param.WindowStart = c.windowStart;
+            twa.param.ViewStart = std::max(c.windowStart, 0);
+            twa.param.AllNormalBeats = c.markUnflagged;
+            RecordingPaintDevice page(2400, 2400, 254);
+            DeviceContext dc(&page);
+            long result = 0;
+            // 1000 units at 25 mm/s and 128 Hz: 512 samples; beats every 200 from the window's
+            // first, so entries 0 and 1 (R 200 and 400) stand on the strip and the later ones
+            // lie past its end.
+            const float xStep = 250.0f / 128, yScale = 0.5f;
+            if (imageSet) {
+                CReportPainterPlus painter(1.0f, &dc);
+                result = painter.DrawTWAStrip(QRectF(0, 0, 1000, 1500), nullptr, &twa.result, &twa.param, xStep, yScale);
+            } else {
+                CReportPainter painter(1.0f, &dc);
+                result = painter.DrawTWAStrip(RECT{0, 0, 1000, 1500}, nullptr, &twa.result, &twa.param, xStep, yScale);
+            }
+            EXPECT_EQ(result, c.windowStart == -1 ? 1 : 0) << imageSet << " " << c.name;
+            std::vector<QString> labels;
+            for (const QString& t : page.Texts())
+                if (t.size() == 2 && (t[0] == QLatin1Char('A') || t[0] == QLatin1Char('B')) && t[1].isDigit())
+                    labels.push_back(t);
+            // Entry 0 (R 200) and entry 1 (R 400) fit before the edge.
+            const int fitting = 2;
+            if (c.labels == 0) {
+                EXPECT_TRUE(labels.empty()) << imageSet << " " << c.name;
+            } else {
+                ASSERT_EQ(labels.size(), static_cast<size_t>(fitting)) << imageSet << " " << c.name;
+                EXPECT_EQ(labels[0], QStringLiteral("A0"));
+                EXPECT_EQ(labels[1], QStringLiteral("B0"));
+            }
+            const int peaks = CountPen(page, QColor(0, 0xFF, 0x06));
+            EXPECT_EQ(peaks, c.peaks == 0 ? 0 : fitting) << imageSet << " " << c.name;
+            const int qrs = CountPen(page, QColor(0xFF, 0, 0xFF));
+            // The legend line, then one QRS mark a fitting entry.
+            EXPECT_EQ(qrs, c.windowStart == -1 ? 0 : 1 + (c.peaks == 0 ? 0 : fitting)) << imageSet << " " << c.name;
+        }
+    SetADGain(328);
+}
+
+TEST_F(HRTDCPages, TwaMarkAtTheRightEdgeEndsTheMarking)
+{
+    // 2000 samples over a wave 1000 units wide (512 samples): entry 2's QRS mark (sample 580) lies
+    // inside the samples but past the edge, and no later entry is marked.
+    TwaFixture twa;
+    twa.Beats(30, 1);
+    std::vector<tagWaveData> points(2000);
+    for (bool imageSet : {false, true}) {
+        RecordingPaintDevice page(4000, 2400, 254);
+        DeviceContext dc(&page);
+        if (imageSet) {
+            CReportPainterPlus painter(1.0f, &dc);
+            painter.DrawTWAWaveAndMarks(QRectF(0, 200, 1000, 800), points.data(), 2000, &twa.param, 250.0f / 128,
+                                        0.5f, &twa.result, 0, QFont());
+        } else {
+            CReportPainter painter(1.0f, &dc);
+            painter.DrawTWAWaveAndMarks(RECT{0, 200, 1000, 1000}, points.data(), 2000, &twa.param, 250.0f / 128, 0.5f,
+                                        &twa.result, 0, nullptr);
+        }
+        EXPECT_EQ(CountPen(page, QColor(0xFF, 0, 0xFF)), 2) << imageSet;
+        EXPECT_EQ(CountPen(page, QColor(0, 0xFF, 0x06)), 2) << imageSet;
+    }
+}
+
+TEST_F(HRTDCPages, TwaLabelsRunOverTheFlaggedBeatsOnly)
+{
+    ResetStore();
+    TwaFixture twa;
+    twa.Beats(30, 0);
+    for (int j : {0, 2, 3, 5})
+        twa.flags[static_cast<size_t>(j)] = 1;
+    twa.param.AllNormalBeats = true;
+    RecordingPaintDevice page(6000, 2400, 254);
+    DeviceContext dc(&page);
+    CReportPainter painter(1.0f, &dc);
+    painter.DrawTWAStrip(RECT{0, 0, 5000, 1500}, nullptr, &twa.result, &twa.param, 250.0f / 128, 0.5f);
+    std::vector<QString> labels;
+    for (const QString& t : page.Texts())
+        if (t.size() == 2 && (t[0] == QLatin1Char('A') || t[0] == QLatin1Char('B')) && t[1].isDigit())
+            labels.push_back(t);
+    EXPECT_EQ(labels, (std::vector<QString>{"A0", "B0", "A1", "B1"}));
+}
+
+TEST_F(HRTDCPages, TwaPagesAndFrameRender)
+{
+    SetADGain(200);
+    AddHour();
+    TwaFixture twa;
+    twa.Beats(200, 1);
+    EXPECT_GT(RenderPagePicture(
+                  [&](CDC* dc, CPrintInfo* i) { return CHolterReportGDI().PrintTWAReport(dc, i, &twa.result, &twa.param); },
+                  1240, 1754, 150, QStringLiteral("twa_direct")),
+              1000);
+    EXPECT_GT(RenderPagePicture(
+                  [&](CDC* dc, CPrintInfo* i) {
+                      return CPrintManager::GetInstance()->PrintTWAReport(dc, i, &twa.result, &twa.param);
+                  },
+                  1240, 1754, 150, QStringLiteral("twa_image")),
+              1000);
+    // The frame over a rectangle of a screen image: only ink reaches it, what lies around stays.
+    QImage screen(800, 300, QImage::Format_RGB32);
+    screen.fill(QColor(0, 0, 40));
+    {
+        DeviceContext dc(&screen);
+        EXPECT_EQ(CPrintManager::GetInstance()->DrawTWAFrame(&dc, RECT{100, 20, 700, 280}, &twa.result, &twa.param), 0);
+    }
+    EXPECT_EQ(screen.pixelColor(50, 150), QColor(0, 0, 40));
+    int ink = 0;
+    for (int x = 100; x < 700; ++x)
+        ink += screen.pixelColor(x, 150) != QColor(0, 0, 40) ? 1 : 0;
+    EXPECT_GT(ink, 10);
+    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
+    screen.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/twa_frame.png"));
+    SetADGain(328);
 }
 
 }  // namespace

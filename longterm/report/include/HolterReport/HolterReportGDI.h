@@ -92,6 +92,12 @@ public:
     // and `band` untouched. 0.
     long PrintSAECGReport(CDC* pDC, CPrintInfo* pInfo, RECT& band, const SSAECGWave* x, const SSAECGWave* y,
                           const SSAECGWave* z, int count, int* mins, int* maxs) override;
+    // The TWA page: heart-rate band, result block (trend, averaged beats, values), the marked
+    // strip of the analysed lead and the conclusion box; without hour records the frame alone. 0.
+    long PrintTWAReport(CDC* pDC, CPrintInfo* pInfo, const out_twa_res* result, const tagTwaParam* param) override;
+    // The marked strip alone over `rect` of any device context (no averaged beats, no conclusion
+    // box). 0.
+    long DrawTWAFrame(CDC* pDC, const RECT& rect, const out_twa_res* result, const tagTwaParam* param);
     // The blank record card handed to the patient (fill-in fields, 15 ruled diary rows, notes)
     // and the case's activity diary in a two-column table. 0.
     long PrintRecordCard(CDC* pDC, CPrintInfo* pInfo) override;

@@ -147,4 +147,26 @@ HOLTERREPORT_EXPORT void DrawRiskTable(CReportPainterPlus& painter, const QRectF
 // above the body's bottom.
 HOLTERREPORT_EXPORT void DrawSleepRiskBody(CReportPainterPlus& painter, const QRectF& body);
 
+// The sleep page's report form: the first (upper row) and second spectra of the whole recording,
+// the day and the night; then the two day/night comparison tables side by side.
+HOLTERREPORT_EXPORT void DrawSleepSpectra(CReportPainterPlus& painter, const QRectF& block);
+HOLTERREPORT_EXPORT void DrawSleepParamTables(CReportPainterPlus& painter, const QRectF& block);
+// The sleep page's view form: day and night RR and RR-difference scatter plots over their
+// NN-interval and NN-difference histograms (red bars, black on a real print without colour).
+HOLTERREPORT_EXPORT void DrawSleepRRCharts(CReportPainterPlus& painter, const QRectF& block, const CPrintInfo* pInfo);
+
+// The 3-D spectrum page's two columns (first and second spectrum of every segment result, at
+// most a day of them, segment 0 included), nothing without results.
+HOLTERREPORT_EXPORT void DrawSpectrum3D(CReportPainterPlus& painter, const QRectF& content, const CPrintInfo* pInfo);
+// Title, front spectrum axes and the rising 25-label time axis of one column; `column` becomes
+// the plot column and `pair` the depth width and the front plot height.
+HOLTERREPORT_EXPORT void DrawSpectrum3DAxes(CReportPainterPlus& painter, QRectF& column, const ChartAxes& axes,
+                                            const TextStyle& style, double pair[2], const std::string& title,
+                                            float angle);
+// The spectra farthest first, each nearer one covering in white what lies behind it above its
+// back line (`which` 1 the first spectrum, 0 the second).
+HOLTERREPORT_EXPORT void DrawSpectrumWaterfall(CReportPainterPlus& painter, const QRectF& column,
+                                               const std::vector<HHRV_Out_Parameter*>& results, int which,
+                                               const QPen& pen, const double pair[2], const ChartAxes& axes);
+
 }  // namespace report_plus

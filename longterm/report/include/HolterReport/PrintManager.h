@@ -76,6 +76,18 @@ public:
     // and `band` untouched. 0.
     long PrintSAECGReport(CDC* pDC, CPrintInfo* pInfo, RECT& band, const SSAECGWave* x, const SSAECGWave* y,
                           const SSAECGWave* z, int count, int* mins, int* maxs) override;
+    // The TWA page: heart-rate band, result block (trend, averaged beats, values), the marked
+    // strip of the analysed lead and the conclusion box; without hour records nothing is drawn. 0.
+    long PrintTWAReport(CDC* pDC, CPrintInfo* pInfo, const out_twa_res* result, const tagTwaParam* param) override;
+    // The marked strip alone over `rect` of any device context (no averaged beats, no conclusion
+    // box): drawn into a white image put over the rectangle with white left out,
+    // so what lies under the rectangle shows through. 0.
+    long DrawTWAFrame(CDC* pDC, const RECT& rect, const out_twa_res* result, const tagTwaParam* param);
+    // The day/night page in its report form (mode non-zero: spectra and comparison tables) or its
+    // view form (0: scatter plots and histograms), and the 3-D spectrum page (landscape; `fromView`
+    // non-zero gives the footer the second label). 0.
+    long PrintSleepReport(CDC* pDC, CPrintInfo* pInfo, int mode) override;
+    long PrintHRV3DReport(CDC* pDC, CPrintInfo* pInfo, int fromView) override;
     // The summary page under the plain title bar (no logo head), the page argument unused.
     long PrintHolterSummary(CDC* pDC, CPrintInfo* pInfo, int page) override;
 

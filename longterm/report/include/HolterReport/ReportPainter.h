@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPen>
 #include <QRectF>
 
 #include <initializer_list>
@@ -232,6 +233,34 @@ public:
     // with its RR interval (samples) from the second marked beat on. 0.
     long DrawSaecgLead(const RECT& strip, const SSAECGWave* records, int count, int lead, int maximum, float xStep,
                        float yScale, const platform::ui::LogFont* nameFont, const platform::ui::LogFont* markFont);
+
+    // The TWA result block: the amplitude trend of the used beats (blue, black on a real print
+    // without colour; at most 120 beats) in the left column, the averaged beats' column handed
+    // back in `middle`, the value lines in the right column. 0.
+    long DrawTWAResult(const RECT& block, const CPrintInfo* pInfo, const out_twa_res* result,
+                       const tagTwaParam* param, RECT& middle);
+    // The TWA body: the averaged beats in `middle` when it has an area, the marked strip and,
+    // with print information, the conclusion box under it. 0.
+    long DrawTWABody(const RECT& body, const RECT& middle, const CPrintInfo* pInfo, const out_twa_res* result,
+                     const tagTwaParam* param);
+    // The averaged beats of the alternating series, centred in `column`, one pair or every stored
+    // pair in shifted colours. 0.
+    long DrawTWAAverageBeats(const RECT& column, const CPrintInfo* pInfo, const out_twa_res* result,
+                             const tagTwaParam* param, float xStep, float yScale,
+                             const platform::ui::LogFont* titleFont);
+    // The bracketed strip of the analysed lead from the strip start with its legend, beat labels
+    // and marks; 1 (bracket and grid only) without a window, else 0.
+    long DrawTWAStrip(const RECT& strip, const CPrintInfo* pInfo, const out_twa_res* result, const tagTwaParam* param,
+                      float xStep, float yScale);
+    // The wave of the strip and the QRS-start, T-end and T-peak marks of every examined beat,
+    // with the T-peak amplitude (uV) and the A0, B0, A1 ... labels of the flagged beats. 0.
+    long DrawTWAWaveAndMarks(const RECT& wave, const tagWaveData* points, int count, const tagTwaParam* param,
+                             float xStep, float yScale, const out_twa_res* result, int top,
+                             const platform::ui::LogFont* font);
+    // `count` 16-bit samples from `origin`'s top-left corner, `top` at its top; `restore` is
+    // selected afterwards. 1 when there are no samples, else 0.
+    long DrawShortPolyline(const RECT& origin, const int16_t* samples, int count, int top, float xStep, float yScale,
+                           const platform::ui::LogPen& restore);
 
     // --- HRV pages ---
     // Texts in a ruled grid of `columns` columns under a title row (text 0, centred): the other
@@ -532,6 +561,18 @@ public:
                          const SSAECGWave* z, int count, const int* mins, const int* maxs);
     long DrawSaecgLead(const QRectF& strip, const SSAECGWave* records, int count, int lead, int maximum, float xStep,
                        float yScale);
+    long DrawTWAResult(const QRectF& block, const CPrintInfo* pInfo, const out_twa_res* result,
+                       const tagTwaParam* param, QRectF& middle);
+    long DrawTWABody(const QRectF& body, const QRectF& middle, const CPrintInfo* pInfo, const out_twa_res* result,
+                     const tagTwaParam* param);
+    long DrawTWAAverageBeats(const QRectF& column, const CPrintInfo* pInfo, const out_twa_res* result,
+                             const tagTwaParam* param, float xStep, float yScale, const QFont& titleFont);
+    long DrawTWAStrip(const QRectF& strip, const CPrintInfo* pInfo, const out_twa_res* result,
+                      const tagTwaParam* param, float xStep, float yScale);
+    long DrawTWAWaveAndMarks(const QRectF& wave, const tagWaveData* points, int count, const tagTwaParam* param,
+                             float xStep, float yScale, const out_twa_res* result, int top, const QFont& font);
+    long DrawShortPolyline(const QRectF& origin, const int16_t* samples, int count, int top, float xStep,
+                           float yScale, const QPen& restore);
 
     // --- ECG strips (float twins of the direct-drawing strips) ---
     // The leads stacked as the direct strip stacks them, without the 1 mV pulse. 0.

@@ -6,6 +6,9 @@
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterRecording/HolterEcgRecordReader.h>
 #include <HolterRecording/HolterRecordingBase.h>
+#include <HolterReport/PrintManager.h>
+
+#include <platform/ui/DeviceContext.h>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -237,8 +240,14 @@ void CNewQrsTwa::PaintTo(QImage& image)
 {
     image.fill(Qt::white);
     if (m_pResult == nullptr || m_pParam == nullptr) return;
-    QPainter painter(&image);
     const QRect strip(0, 0, width() - 1, height() - kScrollHeight - 1);
+    {
+        // The report library's TWA frame draws the marked strip of the view's samples.
+        platform::ui::DeviceContext dc(&image);
+        CPrintManager::GetInstance()->DrawTWAFrame(&dc, RECT{0, 0, strip.right() + 1, strip.bottom() + 1}, m_pResult,
+                                                   m_pParam);
+    }
+    QPainter painter(&image);
     painter.setPen(QColor(0, 40, 99));
     painter.drawRect(strip);
     if (m_marker == EMarker::Box) {

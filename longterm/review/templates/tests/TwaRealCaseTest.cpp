@@ -1,7 +1,8 @@
 // The T-wave alternans page on the review kit's day-long case (MIT-BIH 100 and 208 in turn)
 // analysed whole by the analysis manager, TWA computed by the real runner and library: a window
 // inside record 100's part gives a result, a beat picked on the trend is the one the beat view
-// selects, and excluding it changes its flag and stays after a lead change and back.
+// selects, the beat view shows the window's ECG through the report's TWA frame, and excluding
+// the beat changes its flag and stays after a lead change and back.
 #include <HolterTemplates/DlgTwa.h>
 
 #include <HolterReviewKit.h>
@@ -10,6 +11,9 @@
 #include <HolterEngine/HolterDataManager.h>
 
 #include <QDir>
+#include <QImage>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -61,7 +65,21 @@ TEST(TwaRealCase, WindowPickAndExcludeOnTheAnalysedCase)
     page.OnLead(1);
     EXPECT_EQ(page.Choices().count(r), 1U);
     EXPECT_EQ(page.Result()->BeatFlag[j], 0) << "still excluded after a lead change and back";
+    // The beat view shows the window's ECG: the TWA frame's black wave crosses the strip.
+    const QImage beats = page.BeatView()->Render();
+    int waveColumns = 0;
+    for (int x = 0; x < beats.width(); x += 4) {
+        bool ink = false;
+        for (int y = 0; y < beats.height() - 20 && !ink; ++y) {
+            // Grey to black (the wave is drawn smooth), not the grid's pinks or the marks' colours.
+            const QColor c = beats.pixelColor(x, y);
+            ink = c.red() < 150 && std::abs(c.red() - c.green()) < 30 && std::abs(c.green() - c.blue()) < 30;
+        }
+        waveColumns += ink ? 1 : 0;
+    }
+    EXPECT_GT(waveColumns, beats.width() / 4 * 3 / 4) << "the wave runs across most of the strip";
     QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
+    beats.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/twa_beat_view_real_case.png"));
     page.grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/twa_page_real_case.png"));
 }
 

@@ -1,8 +1,8 @@
 // CNewQrsTwa: the beat view of the T-wave alternans page (template 9500). It holds the ECG of the
 // chosen lead over the page's 180-second analysis window, scrolls through it and lets the user
 // pick one normal analysed beat, which the page's include and exclude buttons act on. The strip
-// drawing belongs to the report library's TWA frame; until that exists the view draws a white
-// strip with its frame and the selection marker.
+// (wave, measuring marks and beat labels) is drawn by the report library's TWA frame into a white
+// image; the view adds its frame and the selection marker over it.
 #pragma once
 
 #include <HolterTemplates/HolterTemplatesExport.h>
