@@ -30,22 +30,29 @@ void CHolterVLPAnalyse::SetLeads(const std::vector<int>& x, const std::vector<in
     m_z = z;
 }
 
+SVlpSetup CHolterVLPAnalyse::Setup(int recorderType, int recordingRate)
+{
+    SVlpSetup setup;
+    setup.sampleRate = recordingRate;
+    switch (recorderType) {
+    case 0:
+    case 1: setup.filterCode = recordingRate == 1024 ? 6 : 9; break;
+    case 2:
+        setup.sampleRate = 1000;
+        setup.filterCode = 0;
+        break;
+    default: setup.filterCode = 0; break;
+    }
+    setup.window = setup.sampleRate * 800 / 1000;
+    return setup;
+}
+
 void CHolterVLPAnalyse::InitParam()
 {
-    switch (m_diagnosis.Record.DeviceType) {
-    case 0:
-    case 1:
-        m_nFilterType = m_nSampleRate == 1024 ? 6 : 9;
-        break;
-    case 2:
-        m_nSampleRate = 1000;
-        m_nFilterType = 0;
-        break;
-    default:
-        m_nFilterType = 0;
-        break;
-    }
-    m_nWindow = m_nSampleRate * 800 / 1000;
+    const SVlpSetup setup = Setup(m_diagnosis.Record.DeviceType, m_nSampleRate);
+    m_nSampleRate = setup.sampleRate;
+    m_nFilterType = setup.filterCode;
+    m_nWindow = setup.window;
 }
 
 long CHolterVLPAnalyse::Analyse()
@@ -83,11 +90,11 @@ long CHolterVLPAnalyse::Analyse()
         return 1;
 
     const SAECG_OUT& r = *m_result;
-    const auto ms = [this](int samples) { return samples * 1000 / m_nSampleRate; };
+    const auto ms = [this](int samples) { return Milliseconds(samples, m_nSampleRate); };
     m_bLate = r.lateVerdict == 1;
     m_nQRSms = ms(r.qrsDuration);
     m_nFQRSms = ms(r.fqrsDuration);
-    m_nLAS40ms = ms(r.las40);
+    m_nLAS40ms = r.las40;  // the library gives LAS40 in milliseconds already
     m_nFOnsetMs = ms(r.fqrsOnset);
     m_nFOffsetMs = ms(r.fqrsOffset);
     m_standard[0] = r.qrsDuration;
@@ -102,20 +109,20 @@ long CHolterVLPAnalyse::Analyse()
     m_dNoise = r.noise;
 
     const int points = std::min(m_nWindow, kSaecgPoints);
-    const float gain = static_cast<float>(m_nADGain);
     for (int k = 0; k < points; ++k) {
-        const int x = static_cast<int>(static_cast<float>(r.avgX[k]) * 1000.0f / gain);
-        const int y = static_cast<int>(static_cast<float>(r.avgY[k]) * 1000.0f / gain);
-        const int z = static_cast<int>(static_cast<float>(r.avgZ[k]) * 1000.0f / gain);
+        const int x = Microvolts(r.avgX[k], m_nADGain);
+        const int y = Microvolts(r.avgY[k], m_nADGain);
+        const int z = Microvolts(r.avgZ[k], m_nADGain);
         m_avgX.push_back(x);
         m_avgY.push_back(y);
         m_avgZ.push_back(z);
         m_nLowest = std::min({m_nLowest, x, y, z});
-        m_vectorMagnitude.push_back(static_cast<int>(r.vectorMagnitude[k] * 1000.0 / m_nADGain));
+        m_vectorMagnitude.push_back(Microvolts(r.vectorMagnitude[k], m_nADGain));
     }
 
     if (m_pfnSpectrum != nullptr) {
-        const double* curves[3] = {r.absX, r.absY, r.absZ};
+        // The segment spectra are of the filtered averages.
+        const double* curves[3] = {r.filtX, r.filtY, r.filtZ};
         for (int lead = 0; lead < 3; ++lead) {
             SPowerSpectrumIn spectrum;
             spectrum.signal = curves[lead];

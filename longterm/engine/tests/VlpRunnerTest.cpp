@@ -72,17 +72,27 @@ TEST_F(VlpRunnerTest, ResultsAreConvertedToMicrovoltsAndMilliseconds)
     EXPECT_EQ(runner->GetAveragedZ()[5], 2000);
     EXPECT_EQ(runner->GetVectorMagnitude()[0], 1000);
     EXPECT_EQ(runner->GetLowestValue(), -1000);
-    EXPECT_EQ(runner->GetQRSDuration(), 100);
+    EXPECT_EQ(runner->GetQRSDuration(), 115);
     EXPECT_EQ(runner->GetFilteredQRSDuration(), 120);
     EXPECT_EQ(runner->GetLAS40(), 30);
     EXPECT_EQ(runner->GetFilteredOnset(), 10);
     EXPECT_EQ(runner->GetFilteredOffset(), 130);
     EXPECT_DOUBLE_EQ(runner->GetRMS40(), 12.5);
     EXPECT_TRUE(runner->LatePotentials());
-    // The last spectrum is of |Z|: step 2 samples, 25 segments of 80.
+    // The last spectrum is of the filtered Z: step 2 samples, 25 segments of 80.
     EXPECT_EQ(spectrum, (std::vector<int32_t>{800, 2, 25, 80, 3000}));
     EXPECT_EQ(runner->GetSpectrum(0)[0], 1000.0);
     EXPECT_EQ(runner->GetSpectrum(1)[0], 2000.0);
+
+    // At 1024 Hz the QRS of 115 samples is 112 ms; LAS40 comes in milliseconds and stays.
+    auto fast = Runner(0, 1024);
+    fast->SetRPositions({500}, {1});
+    fast->SetLeads(std::vector<int>(2000, 1), std::vector<int>(2000, 1), std::vector<int>(2000, 1));
+    fast->InitParam();
+    ASSERT_EQ(fast->Analyse(), 0);
+    EXPECT_EQ(fast->GetQRSDuration(), 112);
+    EXPECT_EQ(fast->GetLAS40(), 30);
+    EXPECT_EQ(fast->GetFilteredQRSDuration(), 117);
 
     // Only the flags changed: the leads packed before are reused.
     runner->SetLeads(std::vector<int>(4000, 7), std::vector<int>(4000, 8), std::vector<int>(4000, 9));
@@ -96,4 +106,16 @@ TEST_F(VlpRunnerTest, ResultsAreConvertedToMicrovoltsAndMilliseconds)
     EXPECT_EQ(runner->Analyse(), 1);
     EXPECT_TRUE(runner->GetAveragedX().empty());
     EXPECT_TRUE(runner->GetVectorMagnitude().empty());
+}
+
+TEST(VlpConversions, MillisecondsAndMicrovoltsTruncate)
+{
+    EXPECT_EQ(CHolterVLPAnalyse::Milliseconds(115, 1024), 112);
+    EXPECT_EQ(CHolterVLPAnalyse::Milliseconds(115, 1000), 115);
+    EXPECT_EQ(CHolterVLPAnalyse::Milliseconds(115, 0), 0);
+    EXPECT_EQ(CHolterVLPAnalyse::Microvolts(int32_t{328}, 328), 1000);
+    EXPECT_EQ(CHolterVLPAnalyse::Microvolts(int32_t{-1}, 3), -333);
+    EXPECT_EQ(CHolterVLPAnalyse::Microvolts(int32_t{5}, 0), 0);
+    EXPECT_EQ(CHolterVLPAnalyse::Microvolts(0.6559, 328), 1);
+    EXPECT_EQ(CHolterVLPAnalyse::Microvolts(-0.6559, 328), -1);
 }

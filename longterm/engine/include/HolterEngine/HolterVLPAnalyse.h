@@ -15,11 +15,36 @@
 
 struct SAECG_OUT;
 
+// The working set-up of a late-potential analysis for a recorder type and the recording's rate.
+struct SVlpSetup {
+    int sampleRate = 0;  // rate the leads are averaged at (recorder type 2 always works at 1000 Hz)
+    int filterCode = 0;  // high-pass set of the algorithm library
+    int window = 0;      // samples of the 0.8-s beat window
+};
+
 class HOLTERENGINE_EXPORT CHolterVLPAnalyse : public CHolterAnalyseInterface {
 public:
     static constexpr int kSpectrumRows = 200;
     static constexpr int kSpectrumBins = 1024;
     using SpectrumTable = std::array<double, kSpectrumRows * kSpectrumBins>;
+
+    // Recorder types 0 and 1: filter 6 at 1024 Hz, else 9, at the recording's rate; type 2:
+    // filter 0 at 1000 Hz; other types: filter 0 at the recording's rate.
+    static SVlpSetup Setup(int recorderType, int recordingRate);
+    // The unit conversions of the results: a sample count in milliseconds (truncated), an
+    // averaged-beat value in microvolts (the product in 32-bit integers, divided in float, as the
+    // averages have always been shown) and a vector-magnitude value in microvolts.
+    static int Milliseconds(int samples, int rate) { return rate > 0 ? samples * 1000 / rate : 0; }
+    static int Microvolts(int32_t value, int gain)
+    {
+        return gain > 0 ? static_cast<int>(static_cast<float>(value * 1000) / static_cast<float>(gain)) : 0;
+    }
+    static int Microvolts(double value, int gain)
+    {
+        return gain > 0 ? static_cast<int>(value * 1000.0 / gain) : 0;
+    }
+    // An amplitude the library gives in AD units (RMS40) in microvolts, for display.
+    static double MicrovoltsOfAd(double value, int gain) { return gain > 0 ? value * 1000.0 / gain : 0.0; }
 
     CHolterVLPAnalyse();
     ~CHolterVLPAnalyse() override;
@@ -28,6 +53,8 @@ public:
     // Pack the X, Y and Z leads afresh before the next detection (off: reuse the last packing,
     // when only the acceptance flags changed).
     void SetGetBeatFlag(bool flag) { m_bGetBeat = flag; }
+    // A filter chosen by the user after InitParam (the next InitParam chooses again).
+    void SetFilterType(int code) { m_nFilterType = code; }
     // The beats to average (sample positions in the X, Y, Z span) and their acceptance flags
     // (1 = may be averaged; missing flags count as 0).
     void SetRPositions(const std::vector<int>& positions, const std::vector<int>& accept);
@@ -46,6 +73,8 @@ public:
     int GetFilterType() const { return m_nFilterType; }
     int GetSampleRate() const { return m_nSampleRate; }
     int GetSpectrumStep() const { return m_nSpectrumStepMs * m_nSampleRate / 1000; }
+    int GetSpectrumStepMs() const { return m_nSpectrumStepMs; }
+    int GetSpectrumSegments() const { return m_nSpectrumSegments; }
     const std::vector<int>& GetAveragedX() const { return m_avgX; }
     const std::vector<int>& GetAveragedY() const { return m_avgY; }
     const std::vector<int>& GetAveragedZ() const { return m_avgZ; }
@@ -60,6 +89,10 @@ public:
     int GetFilteredOffset() const { return m_nFOffsetMs; }
     bool LatePotentials() const { return m_bLate; }
     const SpectrumTable& GetSpectrum(int lead) const { return *m_spectra[static_cast<size_t>(lead)]; }
+    // Filtered-QRS duration, onset, R index and offset; QRS duration, onset, end of the first
+    // flat stretch after it and offset (samples of the beat window).
+    std::array<int, 4> GetFilteredPoints() const { return {m_filtered[0], m_filtered[1], m_filtered[2], m_filtered[3]}; }
+    std::array<int, 4> GetStandardPoints() const { return {m_standard[0], m_standard[1], m_standard[2], m_standard[3]}; }
 
 private:
     using DetectFn = int32_t (*)(void*, void*);

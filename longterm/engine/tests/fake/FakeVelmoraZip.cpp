@@ -439,8 +439,8 @@ int32_t g_spectrum[5] = {};
 }  // namespace
 
 // Answers the scripted code; with 0 it fills the result: averages 328, -328 and 656, vector
-// magnitude 328, |X| = 1000 + k, |Y| = 2000 + k, |Z| = 3000 + k, QRS 100 samples, filtered
-// QRS 120, LAS40 30, filtered onset 10 and offset 130. Keeps the input's rate, gain, beat
+// magnitude 328, filtered X = 1000 + k, Y = 2000 + k, Z = 3000 + k (their absolute values -1),
+// QRS 115 samples, filtered QRS 120, LAS40 30 ms, filtered onset 10 and offset 130. Keeps the input's rate, gain, beat
 // count, filter, stride and the first packed sample of X, Y and Z.
 FAKE_EXPORT int32_t SAECG_Detect(SAECG_OUT* out, SAECG_IN* in)
 {
@@ -451,7 +451,7 @@ FAKE_EXPORT int32_t SAECG_Detect(SAECG_OUT* out, SAECG_IN* in)
     if (answer != 0)
         return answer;
     out->lateVerdict = 1;
-    out->qrsDuration = 100;
+    out->qrsDuration = 115;
     out->fqrsDuration = 120;
     out->las40 = 30;
     out->fqrsOnset = 10;
@@ -463,9 +463,10 @@ FAKE_EXPORT int32_t SAECG_Detect(SAECG_OUT* out, SAECG_IN* in)
         out->avgY[k] = -328;
         out->avgZ[k] = 656;
         out->vectorMagnitude[k] = 328.0;
-        out->absX[k] = 1000 + k;
-        out->absY[k] = 2000 + k;
-        out->absZ[k] = 3000 + k;
+        out->filtX[k] = 1000 + k;
+        out->filtY[k] = 2000 + k;
+        out->filtZ[k] = 3000 + k;
+        out->absX[k] = out->absY[k] = out->absZ[k] = -1;
     }
     return 0;
 }
