@@ -12,7 +12,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -120,4 +123,76 @@ TEST(LanguageFiles, EveryLanguageHoldsEveryConversionText) {
                 << entry.path() << " lacks text " << id;
     }
     EXPECT_EQ(codes, (std::set<int>{0, 1, 2, 6, 9, 10}));
+}
+
+namespace {
+
+// The product language files by name; the English file is the reference key set.
+constexpr const char* kLanguageFiles[] = {"Lang_Chinese.ini", "Lang_English.ini", "Lang_Italian.ini",
+                                          "Lang_German.ini",  "Lang_Czech.ini",   "Lang_Turkish.ini"};
+constexpr const char* kTextSections[] = {"String", "ResString", "Dialog", "Menu"};
+
+// The printf conversions of a text, reduced to their kind (i integer, f floating, s text, n a
+// numbered "%1" place); "%%" is no conversion.
+std::string ConversionKinds(const std::string& text) {
+    std::string kinds;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') continue;
+        std::size_t j = i + 1;
+        if (j < text.size() && text[j] == '%') {
+            i = j;
+            continue;
+        }
+        if (j < text.size() && text[j] >= '1' && text[j] <= '9') {
+            kinds += 'n';
+            i = j;
+            continue;
+        }
+        while (j < text.size() && std::string_view("-+ #0123456789.hlLzjt").find(text[j]) != std::string_view::npos) ++j;
+        if (j >= text.size()) break;
+        const char c = text[j];
+        if (std::string_view("diuxXoc").find(c) != std::string_view::npos) kinds += 'i';
+        else if (std::string_view("eEfFgGaA").find(c) != std::string_view::npos) kinds += 'f';
+        else if (c == 's') kinds += 's';
+        i = j;
+    }
+    return kinds;
+}
+
+std::map<std::string, std::string> SectionOf(const char* file, const char* section) {
+    std::map<std::string, std::string> texts;
+    if (const auto pairs = platform::IniGetSection(platform::ProgramFolder() / "Language" / file, section)) {
+        for (const auto& [key, value] : *pairs) texts[key] = value;
+    }
+    return texts;
+}
+
+}  // namespace
+
+// Every text is in every language, and a text used as a format has the same conversions in all
+// of them: a text whose conversions differ from the caller's values falls back to the built-in
+// form in that language only, which would go unnoticed.
+TEST(LanguageFiles, AllLanguagesHoldTheSameTextsWithTheSameConversions) {
+    const char* english = kLanguageFiles[1];
+    for (const char* section : kTextSections) {
+        const auto reference = SectionOf(english, section);
+        for (const char* file : kLanguageFiles) {
+            const auto texts = SectionOf(file, section);
+            for (const auto& [key, text] : reference) {
+                const auto found = texts.find(key);
+                if (found == texts.end()) {
+                    ADD_FAILURE() << file << " [" << section << "] lacks " << key;
+                    continue;
+                }
+                EXPECT_FALSE(found->second.empty()) << file << " [" << section << "] " << key << " is empty";
+                EXPECT_EQ(ConversionKinds(found->second), ConversionKinds(text))
+                    << file << " [" << section << "] " << key << ": \"" << found->second << "\" against \""
+                    << text << "\"";
+            }
+            for (const auto& [key, text] : texts) {
+                EXPECT_TRUE(reference.count(key)) << file << " [" << section << "] has " << key
+                                                  << " that the English file lacks";
+            }
+        }
+    }
 }
