@@ -4,6 +4,7 @@
 
 #include "NewPatientCopy.h"
 
+#include <HolterBase/CheckedFormat.h>
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/OleDateTime.h>
@@ -367,7 +368,7 @@ void CDlgNewPatient::InitCtrl()
     };
     put(IDC_NEWPAT_VLP, LatePotentialsOn(r.VlpSwitch) ? Text(8008) : Text(8009));
     put(IDC_NEWPAT_RECORDER, holter_view::RecorderText(r.DeviceType, [](unsigned id) { return Text(id); }));
-    put(IDC_NEWPAT_LEADS, Text(8045).arg(r.LeadType));
+    put(IDC_NEWPAT_LEADS, QString::fromStdString(FormatTextChecked(8045, Text(8045).toStdString(), "%d", {int(r.LeadType)})));
     put(IDC_NEWPAT_RATE, QString::number(r.SampleRate));
     put(IDC_NEWPAT_LENGTH, holter_view::RecordingLengthText(r.TimeLenth));
     if (m_paceType)

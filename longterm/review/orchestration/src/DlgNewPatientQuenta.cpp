@@ -6,6 +6,7 @@
 #include <HolterView/DlgAnsData.h>
 #include <HolterView/ResourceStrings.h>
 
+#include <HolterBase/CheckedFormat.h>
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/OleDateTime.h>
@@ -169,7 +170,7 @@ void CDlgNewPatientQuenta::InitCtrl()
     put(IDC_NETPAT_VLP, LatePotentialsOn(r.VlpSwitch) ? Res(8008) : Res(8009));
     put(IDC_NETPAT_RECORDER, holter_view::RecorderText(r.DeviceType, Res));
     put(IDC_NETPAT_RATE, QString::number(r.SampleRate));
-    put(IDC_NETPAT_LEADS, Res(8045).arg(r.LeadType));
+    put(IDC_NETPAT_LEADS, QString::fromStdString(FormatTextChecked(8045, Res(8045).toStdString(), "%d", {int(r.LeadType)})));
     put(IDC_NETPAT_LENGTH, holter_view::RecordingLengthText(r.TimeLenth));
     put(IDC_NETPAT_PACE, PaceText(r));
 }

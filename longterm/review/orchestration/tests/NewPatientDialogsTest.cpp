@@ -184,7 +184,7 @@ TEST_F(NetworkDialog, CopyAndSaveMakesTheCaseFolderFlagsTheCardAndStoresTheCase)
         EXPECT_FALSE(Res(8018).isEmpty());
         // Without the beat check only "save only" is offered.
         EXPECT_FALSE(dialog.FindChildById<CVelmoraBTN>(IDC_NETPAT_ANALYSE)->isEnabled());
-        EXPECT_EQ(dialog.FindChildById<QLabel>(IDC_NETPAT_LEADS)->text(), Res(8045).arg(3));
+        EXPECT_EQ(dialog.FindChildById<QLabel>(IDC_NETPAT_LEADS)->text(), Res(8045).replace(QStringLiteral("%d"), QStringLiteral("3")));
         EXPECT_EQ(dialog.FindChildById<QLabel>(IDC_NETPAT_RATE)->text(), QStringLiteral("256"));
         EXPECT_EQ(dialog.FindChildById<QLabel>(IDC_NETPAT_VLP)->text(), Res(8009));
         EXPECT_EQ(dialog.FindChildById<QDateEdit>(IDC_NETPAT_DATE)->date(), QDate(2024, 5, 1));
