@@ -183,6 +183,17 @@ TEST(ItHolter, BloodPressureOperationsDoNothingButExportReachesTheModule)
     EXPECT_EQ(StandIn().exportAbpCalls, before + 1);
 }
 
+#ifdef HOLTER_MODULE_IN_PROGRAM_FOLDER
+// The program's bridge opens the real long-term module from the program folder, as the started
+// workstation does; the module starts up and is released again with the bridge.
+TEST(ItHolter, TheProgramFolderHoldsTheLongTermModule)
+{
+    RecordingRequests requests;
+    CItHolter bridge({}, &requests);
+    EXPECT_NE(bridge.Module(), nullptr);
+}
+#endif
+
 TEST(ItHolter, ReleasesTheModuleObjectOnce)
 {
     const int before = StandIn().releases;
