@@ -3,6 +3,8 @@
 // on the edit page of a type-list double click and two in the strips, then a switch to another
 // module; all three are gone from the engine when the switch returns, the type's row counts three
 // fewer when the page is shown again, and the deletions survive a save and a reopen.
+#include "RealCaseSupport.h"
+
 #include <HolterReviewKit.h>
 
 #include <HolterCaseWindow/Modules.h>
@@ -24,13 +26,7 @@
 
 namespace {
 
-void Deliver()
-{
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
+using realcase::Deliver;
 
 std::vector<int> Begins(EEventType type)
 {
@@ -121,11 +117,7 @@ TEST(RealCaseEventPage, RefusalsOfTheEditPageAndTheStripsAreGoneWhenTheModuleSwi
         ran = true;
         window.EndDialog(-1);
     });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &window, [&] { window.EndDialog(-1); });
-    guard.start(120000);
-    window.DoModal();
+    realcase::RunGuarded(window);
     ASSERT_TRUE(ran);
 
     ASSERT_TRUE(kase.SaveAndReopen());

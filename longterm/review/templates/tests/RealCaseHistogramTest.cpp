@@ -86,11 +86,7 @@ TEST(RealCaseHistogram, BrushedTypesReachTheEngineAndSurviveASaveAndReopen)
         reviewkit::GrabToPng(&window, "hb-histogram-module-window");
         window.EndDialog(-1);
     });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &window, [&] { window.EndDialog(-1); });
-    guard.start(120000);
-    window.DoModal();
+    realcase::RunGuarded(window);
     ASSERT_EQ(refreshesSeen, 1);
     ASSERT_EQ(brushed.size(), 3u);
 

@@ -129,11 +129,7 @@ TEST(RealCaseSegmentsAndPlot, EditsReachTheEngineAndSurviveASaveAndReopen)
         done = true;
         window.EndDialog(-1);
     });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &window, [&] { window.EndDialog(-1); });
-    guard.start(120000);
-    window.DoModal();
+    realcase::RunGuarded(window);
     ASSERT_TRUE(done);
 
     ASSERT_TRUE(kase.SaveAndReopen());

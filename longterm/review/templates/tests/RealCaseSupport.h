@@ -1,10 +1,12 @@
 // What the module-window tests on the review kit's case share: the type of a beat in the engine
-// and the delivery of posted window messages.
+// the delivery of posted window messages and a modal run with a guard against a hang.
 #pragma once
 
 #include <HolterEngine/HolterDataManager.h>
 
 #include <QCoreApplication>
+#include <QObject>
+#include <QTimer>
 
 namespace realcase {
 
@@ -22,6 +24,17 @@ inline void Deliver()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+// Runs `window` modally; a guard ends it after two minutes should the scripted steps never end it.
+template <class Window>
+void RunGuarded(Window& window)
+{
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &window, [&] { window.EndDialog(-1); });
+    guard.start(120000);
+    window.DoModal();
 }
 
 }  // namespace realcase
