@@ -5,6 +5,7 @@
 #include <HolterTemplates/TileKeys.h>
 
 #include "BeatStrips.h"
+#include "TypeToolbar.h"
 
 #include <HolterEvents/DlgModuleQRS.h>
 #include <HolterEvents/DrawCrossedMark.h>
@@ -96,29 +97,6 @@ const std::vector<EventCategory>& EventCategories()
         {55009, {120, 121, 122, 123, 124}, 36242},    {55010, {100, 101, 102, 103, 104}, 36234},
     };
     return table;
-}
-
-MenuItem Item(unsigned id, const QString& text)
-{
-    MenuItem item;
-    item.id = static_cast<int>(id);
-    item.text = text;
-    return item;
-}
-
-MenuItem Separator()
-{
-    MenuItem item;
-    item.separator = true;
-    return item;
-}
-
-MenuItem Popup(const QString& title, std::vector<MenuItem> children)
-{
-    MenuItem item;
-    item.text = title;
-    item.children = std::move(children);
-    return item;
 }
 
 CSegmentSubDlg::ReviewRunner& Runner()
@@ -576,19 +554,19 @@ std::vector<MenuItem> CSegmentSubDlg::ContextMenuItems(int mode, int eventType, 
     std::vector<MenuItem> items;
     if (mode == TILE_MODE_EVENT) {
         for (unsigned id : {39099u, 39098u, 39097u, 39096u, 39095u, 39094u})
-            items.push_back(Item(id, Text(id)));
-        items.push_back(Item(ID_TILE_SAVE_AS_SEGMENTS, Text(ID_TILE_SAVE_AS_SEGMENTS)));
+            items.push_back(MenuCommand(id, Text(id)));
+        items.push_back(MenuCommand(ID_TILE_SAVE_AS_SEGMENTS, Text(ID_TILE_SAVE_AS_SEGMENTS)));
         if (eventType == 50 || eventType == 51)
             items = {items[1], items.back()};
     } else if (mode == TILE_MODE_SEGMENT) {
         for (unsigned id = ID_TILE_CLEAR_SELECTION; id <= ID_TILE_DELETE_2; ++id)
-            items.push_back(Item(id, Text(id)));
+            items.push_back(MenuCommand(id, Text(id)));
         items.push_back(Separator());
         std::vector<MenuItem> categories;
         for (const EventCategory& category : EventCategories()) {
             std::vector<MenuItem> types;
             for (size_t i = 0; i < category.types.size(); ++i)
-                types.push_back(Item(category.firstCommand + static_cast<unsigned>(i),
+                types.push_back(MenuCommand(category.firstCommand + static_cast<unsigned>(i),
                                      FromStd(CConvertString::ConvertEventType(static_cast<EEventType>(category.types[i])))));
             categories.push_back(Popup(Text(category.title), std::move(types)));
         }
@@ -598,25 +576,25 @@ std::vector<MenuItem> CSegmentSubDlg::ContextMenuItems(int mode, int eventType, 
             categories.push_back(Separator());
             std::vector<MenuItem> user;
             for (const auto& [key, name] : custom)
-                user.push_back(Item(holter_review::ID_INSERT_USER_EVENT_FIRST + static_cast<unsigned>(key), FromStd(name)));
+                user.push_back(MenuCommand(holter_review::ID_INSERT_USER_EVENT_FIRST + static_cast<unsigned>(key), FromStd(name)));
             categories.push_back(Popup(Text(IDS_USER_GROUP) + Text(IDS_USER_EVENTS), std::move(user)));
         }
         items.push_back(Popup(Text(ID_TILE_EVENT_TYPE_MENU), std::move(categories)));
         items.push_back(Separator());
-        items.push_back(Item(ID_TILE_FLAG_OFF, Text(ID_TILE_FLAG_OFF)));
-        items.push_back(Item(ID_TILE_FLAG_ON, Text(ID_TILE_FLAG_ON)));
+        items.push_back(MenuCommand(ID_TILE_FLAG_OFF, Text(ID_TILE_FLAG_OFF)));
+        items.push_back(MenuCommand(ID_TILE_FLAG_ON, Text(ID_TILE_FLAG_ON)));
         items[items.size() - 1].checked = segmentFlag;
         items[items.size() - 2].checked = !segmentFlag;
     } else if (mode == TILE_MODE_BEAT) {
         for (int type = 0; type < holter_review::kBuiltInBeatTypes; ++type)
-            items.push_back(Item(holter_review::ID_RELABEL_FIRST + static_cast<unsigned>(type),
+            items.push_back(MenuCommand(holter_review::ID_RELABEL_FIRST + static_cast<unsigned>(type),
                                  FromStd(CConvertString::ConvertTemplateName(static_cast<ETemplateType>(type)))));
         CEnvSingleton::NameMap custom;
         CEnvSingleton::Instance()->GetCustomTemplate(custom);
         if (!custom.empty()) {
             std::vector<MenuItem> user;
             for (const auto& [key, name] : custom)
-                user.push_back(Item(holter_review::ID_RELABEL_USER_FIRST + static_cast<unsigned>(key), FromStd(name)));
+                user.push_back(MenuCommand(holter_review::ID_RELABEL_USER_FIRST + static_cast<unsigned>(key), FromStd(name)));
             items.push_back(Popup(Text(IDS_USER_GROUP) + Text(IDS_USER_TEMPLATES), std::move(user)));
         }
     }

@@ -1,6 +1,7 @@
 #include <HolterTemplates/TemplateSubDlg.h>
 
 #include "CaseStrips.h"
+#include "TypeToolbar.h"
 
 #include <HolterTemplates/DemixWaveDlg.h>
 #include <HolterTemplates/TemplateMessages.h>
@@ -49,15 +50,6 @@ constexpr COLORREF kFill = RGB(232, 251, 221);
 constexpr COLORREF kText = RGB(47, 105, 116);
 constexpr unsigned IDS_USER_GROUP = 342;
 constexpr unsigned IDS_USER_TEMPLATES = 340;
-
-MenuItem Item(unsigned id, const QString& text, bool enabled = true)
-{
-    MenuItem item;
-    item.id = static_cast<int>(id);
-    item.text = text;
-    item.enabled = enabled;
-    return item;
-}
 
 }  // namespace
 
@@ -457,7 +449,7 @@ std::vector<MenuItem> CTemplateSubDlg::ContextMenuItems(int ownType)
 {
     std::vector<MenuItem> items;
     for (int type = 0; type < holter_review::kBuiltInBeatTypes; ++type)
-        items.push_back(Item(holter_review::ID_RELABEL_FIRST + static_cast<unsigned>(type),
+        items.push_back(MenuCommand(holter_review::ID_RELABEL_FIRST + static_cast<unsigned>(type),
                              QString::fromStdString(CConvertString::ConvertTemplateName(static_cast<ETemplateType>(type))),
                              type != ownType));
     CEnvSingleton::NameMap custom;
@@ -466,7 +458,7 @@ std::vector<MenuItem> CTemplateSubDlg::ContextMenuItems(int ownType)
         MenuItem user;
         user.text = holter_ui::Text(IDS_USER_GROUP) + holter_ui::Text(IDS_USER_TEMPLATES);
         for (const auto& [key, name] : custom)
-            user.children.push_back(Item(holter_review::ID_RELABEL_USER_FIRST + static_cast<unsigned>(key),
+            user.children.push_back(MenuCommand(holter_review::ID_RELABEL_USER_FIRST + static_cast<unsigned>(key),
                                          QString::fromStdString(name),
                                          holter_review::kUserBeatTypeFirst + key != ownType));
         items.push_back(std::move(user));
@@ -474,7 +466,7 @@ std::vector<MenuItem> CTemplateSubDlg::ContextMenuItems(int ownType)
     MenuItem separator;
     separator.separator = true;
     items.push_back(separator);
-    items.push_back(Item(ID_TEMPLATE_TILE_DELETE, holter_ui::Text(ID_TEMPLATE_TILE_DELETE)));
+    items.push_back(MenuCommand(ID_TEMPLATE_TILE_DELETE, holter_ui::Text(ID_TEMPLATE_TILE_DELETE)));
     return items;
 }
 

@@ -64,21 +64,6 @@ QString LongName(int type) { return FromStd(CConvertString::ConvertTemplateName(
 
 RECT ToRect(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
-MenuItem Popup(const QString& text, std::vector<MenuItem> children)
-{
-    MenuItem item;
-    item.text = text;
-    item.children = std::move(children);
-    return item;
-}
-
-MenuItem Separator()
-{
-    MenuItem item;
-    item.separator = true;
-    return item;
-}
-
 ITemplateEditEngine& EngineOf(ITemplateEditEngine* engine)
 {
     return engine != nullptr ? *engine : TemplateEditEngine();

@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 
+#include <utility>
+
 namespace holter_templates {
 
 namespace {
@@ -112,6 +114,21 @@ platform::ui::MenuItem MenuCommand(unsigned id, const QString& text, bool enable
     item.id = static_cast<int>(id);
     item.text = text;
     item.enabled = enabled;
+    return item;
+}
+
+platform::ui::MenuItem Separator()
+{
+    platform::ui::MenuItem item;
+    item.separator = true;
+    return item;
+}
+
+platform::ui::MenuItem Popup(const QString& text, std::vector<platform::ui::MenuItem> children)
+{
+    platform::ui::MenuItem item;
+    item.text = text;
+    item.children = std::move(children);
     return item;
 }
 

@@ -1,13 +1,15 @@
 // What the segment edit toolbar, the beat tile view and the classification strip share of their
 // type bars and menus: the coloured quick type buttons, the skinned bar buttons, the type list
 // (types 4 to 17, then the custom templates by short name), the brush list, the brush indicator
-// and menu command items.
+// and menu items.
 #pragma once
 
 #include <GdiTypes.h>
 #include <platform/ui/Menu.h>
 
 #include <QString>
+
+#include <vector>
 
 class CVelmoraBTN;
 class CVelmoraListWnd;
@@ -36,5 +38,9 @@ void FillBrushList(CVelmoraListWnd* list, QWidget* owner);
 void SetBrushIndicatorLook(CVelmoraBTN* indicator, bool on);
 // A menu command item.
 platform::ui::MenuItem MenuCommand(unsigned id, const QString& text, bool enabled = true);
+// A menu separator.
+platform::ui::MenuItem Separator();
+// A sub-menu titled `text`.
+platform::ui::MenuItem Popup(const QString& text, std::vector<platform::ui::MenuItem> children);
 
 }  // namespace holter_templates
