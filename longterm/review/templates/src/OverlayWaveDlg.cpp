@@ -5,14 +5,14 @@
 #include <HolterTemplates/OverlayWaveSettingDlg.h>
 #include <HolterTemplates/TileMessages.h>
 
+#include "BeatStrips.h"
+
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/HolterGlobalParam.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEvents/ReviewCommon.h>
-#include <HolterRecording/HolterEcgRecordReader.h>
-#include <HolterRecording/HolterRecordingBase.h>
 #include <HolterView/HolterAnalyseManager.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
@@ -27,7 +27,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <filesystem>
 #include <numeric>
 #include <set>
 
@@ -264,20 +263,8 @@ void COverlayWaveDlg::LoadListWaves()
         return;
     // The width at the display speed.
     const int windowMs = static_cast<int>(m_nClientWidth / perMm.cx * 1000.0 / m_waveInfo.PaperSpeed);
-    const std::string path = CPatientManager::GetPatientInInstance()->GetDataFilePath();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return;  // never create a recording that is not there
-    CHolterRecordingBase file(path, true);
-    if (!file.IsOpen())
-        return;
-    CHolterEcgRecordReader& reader = CHolterEcgRecordReader::Instance();
-    reader.SetFileInterface(&file);
-    reader.SetQRSResultPtr(CHolterDataManager::GetInstance()->GetQrsRst());
-    reader.SetWaveInfo(m_waveInfo);
-    reader.ReadMultiWaveData(m_vecPageWaves, static_cast<EWaveType>(m_nLead), page, windowMs, m_nClientWidth,
-                             static_cast<double>(m_waveInfo.GainFactor), true, kPreR);
-    reader.SetFileInterface(nullptr);
+    holter_templates::ReadBeatStrips(m_vecPageWaves, m_waveInfo, static_cast<EWaveType>(m_nLead), page, windowMs,
+                                     m_nClientWidth, static_cast<double>(m_waveInfo.GainFactor), kPreR);
 }
 
 void COverlayWaveDlg::LoadTemplateOverlay()
