@@ -1,4 +1,5 @@
 #include <HolterRhythm/DlgHRVLongTimeMain.h>
+#include <HolterRhythm/PagePrintPreview.h>
 
 #include "RhythmDrawing.h"
 
@@ -153,14 +154,7 @@ void CDlgHRVLongTimeMain::UpdateWnd()
         m_pTable->UpdateWnd();
 }
 
-void CDlgHRVLongTimeMain::OnPrint()
-{
-    // The frame deletes itself once its window is destroyed; without a printer it has told the
-    // user and nothing follows.
-    auto* frame = new CPrintFrame;
-    if (frame->CreateFrame(this) != 0)
-        frame->DoPrintView();
-}
+void CDlgHRVLongTimeMain::OnPrint() { OpenPagePrintPreview(this); }
 
 bool CDlgHRVLongTimeMain::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result)
 {

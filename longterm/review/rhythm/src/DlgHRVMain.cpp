@@ -1,4 +1,5 @@
 #include <HolterRhythm/DlgHRVMain.h>
+#include <HolterRhythm/PagePrintPreview.h>
 
 #include "RhythmDrawing.h"
 
@@ -460,14 +461,7 @@ bool CDlgHRVMain::PrintLandscape() const
     return m_nCurPage >= 0 && m_nCurPage < kHrvSubPageCount && kSubPages[m_nCurPage].landscape;
 }
 
-void CDlgHRVMain::OnPrint()
-{
-    // The frame deletes itself once its window is destroyed; without a printer it has told the
-    // user and nothing follows.
-    auto* frame = new CPrintFrame;
-    if (frame->CreateFrame(this) != 0)
-        frame->DoPrintView();
-}
+void CDlgHRVMain::OnPrint() { OpenPagePrintPreview(this); }
 
 bool CDlgHRVMain::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result)
 {

@@ -1,5 +1,6 @@
 #include <HolterRhythm/FcgGraph.h>
 #include <HolterRhythm/FcgMainWndDlg.h>
+#include <HolterRhythm/PagePrintPreview.h>
 
 #include "RhythmDrawing.h"
 
@@ -509,13 +510,7 @@ void CFCGGraphyDlg::OnCommand(unsigned id)
         OpenPrintPreview();
 }
 
-void CFCGGraphyDlg::OpenPrintPreview()
-{
-    // The frame deletes itself once its window is destroyed.
-    auto* frame = new CPrintFrame;
-    if (frame->CreateFrame(this) != 0)
-        frame->DoPrintView();
-}
+void CFCGGraphyDlg::OpenPrintPreview() { OpenPagePrintPreview(this); }
 
 bool CFCGGraphyDlg::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result)
 {

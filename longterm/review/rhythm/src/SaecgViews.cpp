@@ -61,12 +61,6 @@ int WholePixelsPerTenthMM(int dpi)
     return std::max(dpi / 254, 1);
 }
 
-// a x b / c rounded, as the device fonts are sized.
-int MulDiv(int a, int b, int c)
-{
-    return c != 0 ? static_cast<int>(std::lround(static_cast<double>(a) * b / c)) : 0;
-}
-
 // A language text used as a format: checked against the values, else the built-in form.
 QString Formatted(unsigned id, const char* builtIn, std::initializer_list<CFormatValue> values)
 {
@@ -93,10 +87,10 @@ float PixelsPerSample(double pixelsPerMM)
     return samplesPerMM > 0 ? static_cast<float>(pixelsPerMM) / static_cast<float>(samplesPerMM) : 0.0f;
 }
 
-LogFont ArialFont(int height)
+LogFont ArialFont(int points, int dpi)
 {
     LogFont font;
-    font.Height = height;
+    font.Height = -FontHeightForPoints(points, dpi);  // a positive cell height
     font.Weight = FW_NORMAL;
     font.Face = QStringLiteral("Arial");
     return font;
@@ -410,11 +404,10 @@ void CDlgModWave::PrintView(DeviceContext* dc, int left, int top, int right, int
     const int dpi = dc->GetDeviceCaps(LOGPIXELSX);
     const int m = WholePixelsPerTenthMM(dpi) * 10;
     const float f = static_cast<float>(dpi) / 254.0f * 10.0f;
-    const int samplesPerMM = 10 * RateInUse() / 1000;
-    const float perSample = samplesPerMM > 0 ? f / static_cast<float>(samplesPerMM) : 0.0f;
+    const float perSample = PixelsPerSample(f);
     const double perUV = f / m_dAmplitudeScale;
 
-    const LogFont oldFont = dc->SelectFont(ArialFont(MulDiv(10, dpi, 72)));
+    const LogFont oldFont = dc->SelectFont(ArialFont(10, dpi));
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldText = dc->SetTextColor(rhythm::kBlack);
     TextLines(dc, {FilterText()}, left + m, top + m, right - m, 0, DT_LEFT);
@@ -642,7 +635,7 @@ void CDlgSpectrumWave::PrintView(DeviceContext* dc, const RECT& rect)
     const int w = s.right - s.left, h = s.bottom - s.top;
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldText = dc->SetTextColor(rhythm::kBlack);
-    const LogFont oldFont = dc->SelectFont(ArialFont(MulDiv(8, dpi, 72)));
+    const LogFont oldFont = dc->SelectFont(ArialFont(8, dpi));
     const LogPen oldPen = dc->SelectPen(rhythm::Pen(PS_SOLID, rhythm::kBlack));
     const float xScale = static_cast<float>(w) * 0.8f / static_cast<float>(m_nLastBin - m_nFirstBin);
     const float yScale = static_cast<float>(h) * 0.8f / static_cast<float>(m_nHighest - m_nLowest);
@@ -682,7 +675,7 @@ void CDlgSpectrumWave::PrintView(DeviceContext* dc, const RECT& rect)
     DrawRows(dc, POINT{s.left, s.bottom}, perBin5, vertical, spacing * static_cast<float>(std::cos(angle)),
              spacing * static_cast<float>(std::sin(angle)), s.top);
 
-    dc->SelectFont(ArialFont(MulDiv(10, dpi, 72)));
+    dc->SelectFont(ArialFont(10, dpi));
     TextLines(dc,
               {Formatted(IDS_FQRS_RANGE, "fQRS:%d~%dms", {m_nOnsetMs, m_nOffsetMs}),
                Formatted(IDS_STEP, "Step:%dms", {m_nStepMs}), Formatted(IDS_SEGMENTS, "Segments:%d", {m_nSegments}),

@@ -3,6 +3,8 @@
 // page opened, pixel counts, and the pictures kept in build/artefacts/HolterView/.
 #pragma once
 
+#include "RhythmTestSupport.h"
+
 #include <HolterReviewKit.h>
 #include <ReviewPageKit.h>
 
@@ -13,7 +15,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ inline constexpr int kMinutes = 60;
 
 using reviewkit::MessageLog;
 using reviewkit::PdfPrinting;
+using rhythmtest::Grab;
 
 // How many times the page received `message`.
 inline int Count(const MessageLog& log, uint32_t message)
@@ -62,14 +64,6 @@ inline SHRTResult Hrt(int r, int onset, int slope, int base = 700, int slopeInde
 inline void AddHrt(const SHRTResult& result)
 {
     CHolterDataManager::GetInstance()->GetHRTRst()->AddKey(result.R, result);
-}
-
-inline QImage Grab(QWidget* widget, const QString& name)
-{
-    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/%1.png").arg(name));
-    return image;
 }
 
 // The pixels of `colour` (0x00BBGGRR) inside `area` of the picture.

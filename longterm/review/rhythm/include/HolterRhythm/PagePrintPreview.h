@@ -1,7 +1,6 @@
 // The print preview of a rhythm page: a print frame owned by the page, which then answers the
 // frame's page messages (2025 draw, 2026 page count, 2027 orientation) itself. Shared by the
-// pages that print one report page through the report library (heart-rate turbulence, signal
-// averaging).
+// rhythm pages and views that print.
 #pragma once
 
 #include <HolterRhythm/HolterRhythmExport.h>
