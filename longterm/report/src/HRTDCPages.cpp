@@ -9,6 +9,7 @@
 
 #include "PageParts.h"
 #include "PlusPage.h"
+#include "StripPages.h"
 
 #include <QPainter>
 #include <QString>
@@ -80,13 +81,6 @@ std::string Printf(const char* format, double value)
 std::string HourStartText(const std::vector<SHourHRInfo*>& hours)
 {
     return CDataManager::GetInstance()->GetTimeStr(hours.front()->Position);
-}
-
-SWaveInfo CaseWave()
-{
-    SWaveInfo wave;
-    CDataManager::GetInstance()->GetWaveInfo(wave);
-    return wave;
 }
 
 std::vector<EWaveType> StripLeads()
@@ -190,7 +184,7 @@ long CReportPainter::DrawDCStripAndConclusion(const RECT& B, const CPrintInfo* p
     dc->DrawText(time, timeRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     dc->SelectFont(oldFont);
 
-    const SWaveInfo wave = CaseWave();
+    const SWaveInfo wave = report_strip::CaseWave();
     const int start = report_strip::CentredStripStart(centre, static_cast<float>(S.right - S.left),
                                         report_strip::PixelsPerSample(speed, m_scale, wave.SampleRate));
     DrawLeadStrip(StripLeads(), RECT{S.left, S.top, S.right, S.bottom - (th + Px(20))}, wave, start, speed, gain, 8);
@@ -338,7 +332,7 @@ long CReportPainterPlus::DrawDCStripAndConclusion(const QRectF& B, const CPrintI
     const QColor black(0, 0, 0);
     DrawString(time, QRectF(B.left() + 20 * s, S.bottom() - (th + 20 * s), B.width() - 20 * s, th + 20 * s), small,
                &nearMiddle, &black);
-    const SWaveInfo wave = CaseWave();
+    const SWaveInfo wave = report_strip::CaseWave();
     const int start = report_strip::CentredStripStart(centre, static_cast<float>(S.width()),
                                         report_strip::PixelsPerSample(speed, s, wave.SampleRate));
     DrawLeadStrip(StripLeads(), QRectF(S.left(), S.top(), S.width(), S.height() - (th + 20 * s)), wave, start, speed,

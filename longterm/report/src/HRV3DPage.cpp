@@ -114,19 +114,20 @@ long CReportPainter::DrawSpectrumWaterfall(const RECT& column, const std::vector
         for (int j = 1; j < count; ++j) {
             const float x0 = x(j - 1), y0 = y(j - 1), x1 = x(j), y1 = y(j);
             if (l < n - 1 && y1 < back) {
-                std::vector<POINT> hidden;
+                POINT hidden[4]{};
+                int corners = 0;
                 if (y0 >= back) {
                     // Where the piece crosses the back line.
                     const float t = (y0 - back) / (y0 - y1);
-                    hidden.push_back(POINT{static_cast<int>(x0 + t * (x1 - x0)), static_cast<int>(back)});
+                    hidden[corners++] = POINT{static_cast<int>(x0 + t * (x1 - x0)), static_cast<int>(back)};
                 } else {
-                    hidden.push_back(POINT{static_cast<int>(x0), static_cast<int>(back)});
-                    hidden.push_back(POINT{static_cast<int>(x0), static_cast<int>(y0)});
+                    hidden[corners++] = POINT{static_cast<int>(x0), static_cast<int>(back)};
+                    hidden[corners++] = POINT{static_cast<int>(x0), static_cast<int>(y0)};
                 }
-                hidden.push_back(POINT{static_cast<int>(x1), static_cast<int>(y1)});
-                hidden.push_back(POINT{static_cast<int>(x1), static_cast<int>(back)});
+                hidden[corners++] = POINT{static_cast<int>(x1), static_cast<int>(y1)};
+                hidden[corners++] = POINT{static_cast<int>(x1), static_cast<int>(back)};
                 dc->SelectPen(noPen);
-                dc->Polygon(hidden.data(), static_cast<int>(hidden.size()));
+                dc->Polygon(hidden, corners);
                 dc->SelectPen(pen);
             }
             dc->MoveTo(static_cast<int>(x0), static_cast<int>(y0));

@@ -12,8 +12,6 @@
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
 
-#include <platform/ui/FontFaces.h>
-
 #include <QPainter>
 
 #include <algorithm>

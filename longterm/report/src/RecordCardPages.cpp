@@ -8,8 +8,6 @@
 #include <HolterReport/DataManager.h>
 #include <HolterReport/ReportPainter.h>
 
-#include <platform/ui/FontFaces.h>
-
 #include <QPainter>
 
 #include "PageParts.h"

@@ -65,31 +65,6 @@ QRectF AsRectF(const RECT& r)
     return QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
-int Clamp(int y, const RECT& band)
-{
-    return std::clamp(y, static_cast<int>(band.top), static_cast<int>(band.bottom));
-}
-
-// y of a value in a band whose edges stand for `minimum` and `maximum` (not limited).
-int ValueY(const RECT& band, long long value, int minimum, int maximum)
-{
-    return band.bottom - static_cast<int>((value - minimum) * Height(band) / (maximum - minimum));
-}
-
-// Hours and minutes of "%H:%M..." text; false when it does not parse.
-bool ParseHourMinute(const char* text, int& hour, int& minute)
-{
-    hour = minute = -1;
-    if (text == nullptr)
-        return false;
-    int h = -1, m = -1;
-    if (std::sscanf(text, "%d:%d", &h, &m) != 2)
-        return false;
-    hour = h;
-    minute = m;
-    return true;
-}
-
 }  // namespace
 
 std::string JoinBandTitle(const std::string& text)
@@ -192,7 +167,7 @@ long CReportPainter::DrawTrendChart(RECT* chart, TrendChartLayout* layout, const
         return 0;
     CDC* dc = m_pDC;
     int startHour = -1, startMinute = -1;
-    ParseHourMinute(startTime, startHour, startMinute);
+    report_chart::TrendStart(startTime, startHour, startMinute);
     CHolterDataManager* store = CHolterDataManager::GetInstance();
     CHolterVectorData<SHRInfo>* minutes = store != nullptr ? store->GetMinHRInfo() : nullptr;
     CHolterVectorData<SHourHRInfo>* hours = store != nullptr ? store->GetHRHourInfo() : nullptr;

@@ -10,7 +10,6 @@
 #include <HolterCases/PatientManager.h>
 
 #include <platform/ui/DeviceContext.h>
-#include <platform/ui/FontFaces.h>
 
 #include <QColor>
 #include <QFont>
@@ -18,6 +17,8 @@
 #include <QPainter>
 
 #include <cmath>
+
+#include "PlusPage.h"
 
 using namespace platform::ui;
 
@@ -187,18 +188,6 @@ long CReportPainter::DrawPageFooter(const RECT& rect, const CPrintInfo* pInfo, i
 
 // --- float geometry -------------------------------------------------------------------------
 
-namespace {
-
-QFont PlusFont(float points, bool bold)
-{
-    QFont font(GenericSansSerifFace());
-    font.setPointSizeF(points > 0 ? points : 1);
-    font.setBold(bold);
-    return font;
-}
-
-}  // namespace
-
 CReportPainterPlus::CReportPainterPlus(float scale, CDC* pDC) : m_scale(scale)
 {
     m_graphics = pDC != nullptr ? pDC->Painter() : nullptr;
@@ -266,7 +255,7 @@ float CReportPainterPlus::DrawTitleBar(const QRectF& rect, const std::string& ti
     g.setPen(QPen(Qt::black, s));
     g.setBrush(Qt::NoBrush);
     g.drawRect(bar);
-    g.setFont(PlusFont(s * 40, true));
+    g.setFont(report_pages::GenericFont(s * 40, true));
     const QRectF text(bar.x(), bar.y(), bar.width(), bar.height() - 15 * s);
     g.drawText(text, Qt::AlignHCenter | Qt::AlignBottom, Q(title));
     return 150 * s + 1;
@@ -280,7 +269,7 @@ float CReportPainterPlus::DrawPatientBlock(const QRectF& rect, const std::vector
         return 1;
     }
     QPainter& g = *m_graphics;
-    g.setFont(PlusFont(s * 25, false));
+    g.setFont(report_pages::GenericFont(s * 25, false));
     g.setPen(QPen(Qt::black, s));
     const QRectF area(rect.x() + 10 * s, rect.y() + 10 * s, rect.width() - 20 * s, rect.height());
     float height = 0;
@@ -304,7 +293,7 @@ float CReportPainterPlus::DrawPageFooter(const QRectF& rect, const CPrintInfo* p
         return 0;
     }
     QPainter& g = *m_graphics;
-    g.setFont(PlusFont(s * 25, false));
+    g.setFont(report_pages::GenericFont(s * 25, false));
     g.setPen(QPen(Qt::black, s));
     const QRectF area(rect.x() + 10 * s, rect.y(), rect.width() - 20 * s, rect.height() - 10 * s);
     QRectF used;

@@ -51,8 +51,7 @@ int AlignedStart(const SSegment& segment, float width, float xStep, int sampleRa
 {
     if (segment.ExactPosition != 0)
         return segment.Begin;
-    const int samples = xStep > 0 ? static_cast<int>(width / xStep) : 0;
-    return std::max(0, segment.Begin + sampleRate - samples / 2);
+    return std::max(0, CentredStripStart(segment.Begin + sampleRate, width, xStep));
 }
 
 int LabelFlags(const SPrintSettingInfo& print)

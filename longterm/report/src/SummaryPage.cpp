@@ -5,6 +5,7 @@
 #include <HolterReport/HolterReportGDI.h>
 
 #include <HolterReport/DataManager.h>
+#include <HolterReport/PrintManager.h>
 #include <HolterReport/ReportPainter.h>
 
 #include <HolterBase/EnvSettings.h>
@@ -15,17 +16,13 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QString>
 
 #include <algorithm>
 
 #include "PageParts.h"
 #include "PlusPage.h"
-
-#include <HolterReport/PrintManager.h>
-#include <platform/ui/FontFaces.h>
-
-#include <QPainter>
 
 using namespace platform::ui;
 using namespace report_page;
@@ -44,6 +41,15 @@ constexpr int kArtifactLabels = 49668;
 constexpr uint32_t kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr uint32_t kRowFormat = DT_VCENTER | DT_SINGLELINE;
 constexpr uint32_t kTopLeft = DT_TOP | DT_LEFT;
+
+// The physician's conclusion with its stored line breaks ("$&") as CR LF.
+std::string Conclusion()
+{
+    std::string text = CDataManager::GetInstance()->GetDianose();
+    for (size_t at = text.find("$&"); at != std::string::npos; at = text.find("$&", at + 2))
+        text.replace(at, 2, "\r\n");
+    return text;
+}
 
 // Pieces of `text` split at any of `separators` (a CR before a line break belongs to the break);
 // an empty text has no pieces.
@@ -298,9 +304,7 @@ long CReportPainter::DrawSummaryBody(const RECT& content)
     const int e = static_cast<int>(DrawSummaryPatientBlock(RECT{L, T, R, T + u}, a.Get(), b.Get()));
     const int r = static_cast<int>(DrawSummaryResultsBlock(RECT{L, T + e + u, R, T + e + 2 * u}, a.Get(), b.Get()));
 
-    std::string conclusion = CDataManager::GetInstance()->GetDianose();
-    for (size_t at = conclusion.find("$&"); at != std::string::npos; at = conclusion.find("$&", at + 2))
-        conclusion.replace(at, 2, "\r\n");
+    const std::string conclusion = Conclusion();
     const LogBrush black{BS_SOLID, RGB(0, 0, 0), 0};
     const RECT box{L, T + e + u + r + 2 * u, R, static_cast<int>(B - 10 * m_scale)};
     DrawConclusionBox(&box, conclusion.c_str(), nullptr, a.Get(), a.Get(), &black, 0);
@@ -475,9 +479,7 @@ long CReportPainterPlus::DrawSummaryBody(const QRectF& content)
     const QFont b = report_pages::GenericFont(25 * s, false);
     const double e = DrawSummaryPatientBlock(QRectF(L, T, W, u), a, b);
     const double r = DrawSummaryResultsBlock(QRectF(L, T + e + u, W, u), a, b);
-    std::string conclusion = CDataManager::GetInstance()->GetDianose();
-    for (size_t at = conclusion.find("$&"); at != std::string::npos; at = conclusion.find("$&", at + 2))
-        conclusion.replace(at, 2, "\r\n");
+    const std::string conclusion = Conclusion();
     const double top = T + e + u + r + 2 * u;
     DrawConclusionBox(QRectF(L, top, W, B - 10 * s - top), conclusion, std::string(), a, b, 0);
     return 0;

@@ -31,6 +31,8 @@ namespace {
 
 constexpr int kRate = 128;
 
+HHRV_Nonlinear_para DfaResult(int k);  // defined beside the DFA axis tests
+
 class HRVPages : public testing::Test {
 protected:
     void SetUp() override
@@ -85,6 +87,32 @@ protected:
         }
         r.Fredomain.FreqCount = 513;
         CHolterDataManager::GetInstance()->GetHRVRst()->Add(r);
+    }
+    // One hour, one result as the whole-recording result and three RR points with their
+    // differences: what the frequency-domain pages draw.
+    static void SeedFrequencyPages()
+    {
+        AddHour(0);
+        AddResult(150);
+        CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
+        HHRV_Out_Parameter* first = nullptr;
+        ASSERT_TRUE(CHolterDataManager::GetInstance()->GetHRVRst()->GetAt(0, nullptr, &first));
+        hrv->GetTotalResult() = *first;
+        hrv->GetRRPeriod_N() = {{800, 810}, {800, 810}, {900, 880}};
+        hrv->GetRRDiff_N() = {{10, -10}, {-20, 5}, {0, 0}};
+    }
+    // One hour whose result carries a 20-point DFA, and a few equal sorted RR points: what the
+    // nonlinear page draws.
+    static void SeedNonlinearPage()
+    {
+        AddHour(0);
+        AddResult(50);
+        HHRV_Out_Parameter* first = nullptr;
+        ASSERT_TRUE(CHolterDataManager::GetInstance()->GetHRVRst()->GetAt(0, nullptr, &first));
+        first->Nonlinear = DfaResult(20);
+        CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
+        hrv->GetSrtRRPeriod_N() = {{800, 800}, {800, 800}, {800, 800}};
+        hrv->GetSrtRRDiff_N() = {{0, 0}, {0, 0}};
     }
     static int Count(const RecordingPaintDevice& page, const QString& text)
     {
@@ -346,14 +374,7 @@ TEST_F(HRVPages, HistogramBarsTurnBlackOnlyOnARealPrintWithoutColour)
 
 TEST_F(HRVPages, FrequencyPagesDrawSpectraScatterAndTables)
 {
-    AddHour(0);
-    AddResult(150);
-    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
-    HHRV_Out_Parameter* first = nullptr;
-    ASSERT_TRUE(CHolterDataManager::GetInstance()->GetHRVRst()->GetAt(0, nullptr, &first));
-    hrv->GetTotalResult() = *first;
-    hrv->GetRRPeriod_N() = {{800, 810}, {800, 810}, {900, 880}};
-    hrv->GetRRDiff_N() = {{10, -10}, {-20, 5}, {0, 0}};
+    ASSERT_NO_FATAL_FAILURE(SeedFrequencyPages());
     CPrintInfo info = PageInfo(kA4Width600, kA4Height600);
     m_pages.PrintHRVFDReport(&m_dc, &info);
     EXPECT_NE(m_page.FindText("FD whole"), nullptr);
@@ -436,14 +457,7 @@ TEST(HRVDfaAxes, SpanTheDrawnPointsOnePastEachEnd)
 TEST_F(HRVPages, NonlinearPageDrawsKDfaPointsInsideThePlot)
 {
     WriteLanguage({{49526, "NL segment"}, {49540, "Conclusion"}});
-    AddHour(0);
-    AddResult(50);
-    HHRV_Out_Parameter* first = nullptr;
-    ASSERT_TRUE(CHolterDataManager::GetInstance()->GetHRVRst()->GetAt(0, nullptr, &first));
-    first->Nonlinear = DfaResult(20);
-    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
-    hrv->GetSrtRRPeriod_N() = {{800, 800}, {800, 800}, {800, 800}};
-    hrv->GetSrtRRDiff_N() = {{0, 0}, {0, 0}};
+    ASSERT_NO_FATAL_FAILURE(SeedNonlinearPage());
     CPrintInfo info = PageInfo(kA4Width600, kA4Height600);
     m_pages.PrintHRVNLReport(&m_dc, &info, 0);
     EXPECT_NE(m_page.FindText("NL segment"), nullptr);
@@ -919,14 +933,7 @@ TEST_F(HRVPages, ImageSpectrumBandsAndScatterMarks)
 
 TEST_F(HRVPages, ImageFrequencyPages)
 {
-    AddHour(0);
-    AddResult(150);
-    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
-    HHRV_Out_Parameter* first = nullptr;
-    ASSERT_TRUE(CHolterDataManager::GetInstance()->GetHRVRst()->GetAt(0, nullptr, &first));
-    hrv->GetTotalResult() = *first;
-    hrv->GetRRPeriod_N() = {{800, 810}, {800, 810}, {900, 880}};
-    hrv->GetRRDiff_N() = {{10, -10}, {-20, 5}, {0, 0}};
+    ASSERT_NO_FATAL_FAILURE(SeedFrequencyPages());
     CReportPainterPlus plus(0.25f, &m_dc);  // small fonts reach the device as text
     const QRectF body(0, 0, kA4Width600, kA4Height600);
     report_plus::DrawFrequencyBody(plus, body);
@@ -946,14 +953,7 @@ TEST_F(HRVPages, ImageFrequencyPages)
 
 TEST_F(HRVPages, ImageNonlinearPageMarksEveryPointAndDrawsKDfaPoints)
 {
-    AddHour(0);
-    AddResult(50);
-    HHRV_Out_Parameter* first = nullptr;
-    ASSERT_TRUE(CHolterDataManager::GetInstance()->GetHRVRst()->GetAt(0, nullptr, &first));
-    first->Nonlinear = DfaResult(20);
-    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
-    hrv->GetSrtRRPeriod_N() = {{800, 800}, {800, 800}, {800, 800}};
-    hrv->GetSrtRRDiff_N() = {{0, 0}, {0, 0}};
+    ASSERT_NO_FATAL_FAILURE(SeedNonlinearPage());
     CReportPainterPlus plus(0.25f, &m_dc);  // small fonts reach the device as text
     const QRectF body(0, 0, kA4Width600, kA4Height600);
     report_plus::DrawNonlinearBody(plus, body, 0);
