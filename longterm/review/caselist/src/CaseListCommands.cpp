@@ -417,7 +417,7 @@ void CVelmoraEcgLabDlg::ShowModules(int index)
         return;
     SDiagnosisInfo& page = m_pageCases[static_cast<size_t>(index)];
     const std::optional<int> version = holter_view::ResultFileVersion(ResultFilePath(page.Record));
-    if (version && *version != 0 && *version != 1 && *version != 2) {
+    if (version && !holter_view::KnownResultFileVersion(*version)) {
         if (Box(Text(IDS_LAB_RESULT_VERSION), Text(IDS_LAB_RESULT_CAPTION), VELMORA_MB_OKCANCEL, 1, this) !=
             platform::ui::IDOK)
             return;

@@ -3,6 +3,8 @@
 
 #include <HolterEvents/ReviewCommon.h>
 
+#include "CaseRecording.h"
+
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/PatientManager.h>
@@ -19,8 +21,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 using namespace holter_review;
 using platform::ui::DeviceContext;
@@ -40,20 +40,6 @@ QString EventName(int type)
     if (type == 0)
         return {};
     return QString::fromStdString(CConvertString::ConvertEventType(static_cast<EEventType>(type)));
-}
-
-// The recording file of the open case, opened only when it is there (opening creates a
-// missing file).
-std::unique_ptr<CHolterRecordingBase> OpenRecording()
-{
-    const std::string path = CPatientManager::GetPatientInInstance()->GetDataFilePath();
-    std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(path, error))
-        return nullptr;
-    auto file = std::make_unique<CHolterRecordingBase>(path, true);
-    if (!file->IsOpen())
-        return nullptr;
-    return file;
 }
 
 }  // namespace
@@ -160,7 +146,7 @@ void CDlgPageScanWave::InitWave()
     m_nFirstRow = 0;
     CPatientManager::GetPatientInInstance()->GetWaveInfo(m_waveInfo);
     m_nRecordingSeconds = 0;
-    if (std::unique_ptr<CHolterRecordingBase> file = OpenRecording())
+    if (std::unique_ptr<CHolterRecordingBase> file = holter_review::OpenCaseRecording())
         m_nRecordingSeconds = pagescan::RecordingSeconds(static_cast<int64_t>(file->GetLength()),
                                                          m_waveInfo.SampleRate, m_waveInfo.LeadType);
     UpdateScrollRange();
@@ -232,7 +218,7 @@ void CDlgPageScanWave::LoadPage()
     const RECT c = ClientRect();
     const std::vector<int> starts =
         pagescan::RowStarts(m_waveInfo.SampleRate, m_nFirstRow, m_nSecondsPerRow, m_nRowsPerPage);
-    std::unique_ptr<CHolterRecordingBase> file = OpenRecording();
+    std::unique_ptr<CHolterRecordingBase> file = holter_review::OpenCaseRecording();
     m_rows.clear();
     if (file != nullptr && m_nClientWidth > 0) {
         CHolterEcgRecordReader& reader = CHolterEcgRecordReader::Instance();

@@ -9,7 +9,9 @@
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 
+#include "CaseRecording.h"
 #include "ChartDrawing.h"
+#include "ReviewEditing.h"
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>
@@ -29,7 +31,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <filesystem>
 
 using namespace holter_review;
 using platform::ui::DeviceContext;
@@ -64,12 +65,7 @@ QString LeadName(int lead, int layout)
     return QString::fromStdString(CConvertString::ConvertWaveType(static_cast<EWaveType>(lead), layout));
 }
 
-QAction* AddCommand(QMenu& menu, const QString& caption, unsigned id)
-{
-    QAction* action = menu.addAction(caption);
-    action->setData(id);
-    return action;
-}
+using holter_review::AddMenuCommand;
 
 }  // namespace
 
@@ -298,18 +294,13 @@ void CDlgSingleWave::ReadStripWaves()
     m_waves.clear();
     if (m_scale.width <= 0 || m_shown.empty())
         return;
-    CPatientManager* patient = CPatientManager::GetPatientInInstance();
-    const std::string path = patient->GetDataFilePath();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return;  // never create a recording that is not there
-    CHolterRecordingBase file(path, true);
-    if (!file.IsOpen())
+    const std::unique_ptr<CHolterRecordingBase> file = OpenCaseRecording();
+    if (file == nullptr)
         return;
     CHolterEcgRecordReader& reader = CHolterEcgRecordReader::Instance();
     SWaveInfo caseWave;
-    patient->GetWaveInfo(caseWave);
-    reader.SetFileInterface(&file);
+    CPatientManager::GetPatientInInstance()->GetWaveInfo(caseWave);
+    reader.SetFileInterface(file.get());
     reader.SetQRSResultPtr(CHolterDataManager::GetInstance()->GetQrsRst());
     reader.SetWaveInfo(caseWave);
     const int rate = m_waveInfo.SampleRate;
@@ -657,13 +648,13 @@ std::unique_ptr<QMenu> CDlgSingleWave::BuildContextMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
     if (IsHRType(m_shownType)) {
-        AddCommand(*menu, Text(ID_STRIP_ACCEPT), ID_STRIP_ACCEPT);
+        AddMenuCommand(*menu, Text(ID_STRIP_ACCEPT), ID_STRIP_ACCEPT);
         menu->addSeparator();
     } else {
-        AddCommand(*menu, Text(ID_STRIP_DELETE), ID_STRIP_DELETE);
-        AddCommand(*menu, Text(ID_STRIP_DELETE_TYPE), ID_STRIP_DELETE_TYPE);
+        AddMenuCommand(*menu, Text(ID_STRIP_DELETE), ID_STRIP_DELETE);
+        AddMenuCommand(*menu, Text(ID_STRIP_DELETE_TYPE), ID_STRIP_DELETE_TYPE);
         menu->addSeparator();
-        AddCommand(*menu, Text(ID_STRIP_SEGMENT), ID_STRIP_SEGMENT);
+        AddMenuCommand(*menu, Text(ID_STRIP_SEGMENT), ID_STRIP_SEGMENT);
         menu->addSeparator();
     }
     if (!IsSTType(m_shownType)) {
@@ -672,10 +663,10 @@ std::unique_ptr<QMenu> CDlgSingleWave::BuildContextMenu()
         const int layout = m_waveInfo.LeadType;
         if (layout == 12) {
             for (unsigned k = 0; k <= ID_STRIP_LEAD_LAST - ID_STRIP_LEAD_FIRST; ++k)
-                AddCommand(*leads, Text(ID_STRIP_LEAD_FIRST + k), ID_STRIP_LEAD_FIRST + k);
+                AddMenuCommand(*leads, Text(ID_STRIP_LEAD_FIRST + k), ID_STRIP_LEAD_FIRST + k);
         } else {
             for (unsigned k = 0; k < 3; ++k)
-                AddCommand(*leads, LeadName(static_cast<int>(k), layout), ID_STRIP_LEAD_FIRST + k);
+                AddMenuCommand(*leads, LeadName(static_cast<int>(k), layout), ID_STRIP_LEAD_FIRST + k);
         }
     }
     return menu;

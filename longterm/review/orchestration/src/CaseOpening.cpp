@@ -42,16 +42,6 @@ CaseWindows Windows()
     return g_windows;
 }
 
-constexpr int kVersionReadable[] = {0, 1, 2};
-
-bool KnownVersion(int version)
-{
-    for (int known : kVersionReadable)
-        if (version == known)
-            return true;
-    return false;
-}
-
 bool Opens(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -105,6 +95,11 @@ void RunAnalysisDialog(const SDiagnosisInfo& info, QWidget* parent)
     CDlgAnsData dialog(parent);
     dialog.m_diagnosisInfo = info;
     dialog.DoModal();
+}
+
+bool KnownResultFileVersion(int version)
+{
+    return version >= 0 && version <= 2;
 }
 
 std::optional<int> ResultFileVersion(const std::string& path)
@@ -252,7 +247,7 @@ int OpenWorkstationCase(HolterFileList& files, tagECGCheckList* checkList, tagEC
 
     const std::optional<int> version = ResultFileVersion(opened.Record.RstFilePath);
     if (version) {
-        if (!KnownVersion(*version)) {
+        if (!KnownResultFileVersion(*version)) {
             if (Ask(QString::fromStdString(LoadResString(323)), QString::fromStdString(LoadResString(301)),
                     VELMORA_MB_OKCANCEL, 1) != platform::ui::IDOK)
                 return 1;

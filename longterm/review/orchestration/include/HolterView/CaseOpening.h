@@ -36,6 +36,9 @@ HOLTERVIEW_EXPORT void RunAnalysisDialog(const SDiagnosisInfo& info, QWidget* pa
 // The version word of a result file (its first two bytes, little-endian, signed): -1 when the
 // file is shorter; no value when it does not open.
 HOLTERVIEW_EXPORT std::optional<int> ResultFileVersion(const std::string& path);
+// True for the result file versions this program reads (0, 1 and 2); opening a case with another
+// version asks the user first.
+HOLTERVIEW_EXPORT bool KnownResultFileVersion(int version);
 
 // Reads the open case's result file into the engine's containers and completes what the file's
 // version lacks (version 1: template, ST and long-term HRV statistics and the overview; version
