@@ -19,10 +19,8 @@ build=build-fuzz
 
 bash scripts/setup.sh
 
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
+source scripts/ccache-env.sh
+launcher=("${QUENTA_LAUNCHER[@]}")
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUENTA_FUZZ=ON -DQUENTA_SANITIZE=address,undefined \
   -DQUENTA_BUILD_BENCHMARKS=OFF "${launcher[@]}" >/dev/null

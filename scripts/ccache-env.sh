@@ -1,0 +1,12 @@
+# Sourced by the build scripts: the compiler cache under $HOME when ccache is installed.
+# Paths are hashed relative to the checkout, so another clone or work tree of the project
+# reuses the same cache entries. QUENTA_LAUNCHER holds the CMake arguments that turn it on.
+QUENTA_LAUNCHER=()
+if command -v ccache >/dev/null; then
+  export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+  export CCACHE_NOHASHDIR=1
+  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+  export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+  QUENTA_LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
