@@ -17,6 +17,6 @@ int main(int argc, char** argv)
     platform::ui::SetNamedIdResolver(
         [](const QString& name) { return static_cast<int>(NamedIdFromName(name.toStdU16String())); });
     workstation::RegisterWindowClasses();
-    platform::ui::AddResourceFolder(QStringLiteral(QUENTA_SOURCE_DIR "/workstation/controls/tests"));
+    platform::ui::AddResourceFolder(QString::fromUtf8(QUENTA_SOURCE_DIR) + QStringLiteral("/workstation/controls/tests"));
     return RUN_ALL_TESTS();
 }

@@ -105,7 +105,7 @@ TEST(WavePanel, DrawsLeadIIOfARealRecordOnTheGrid)
     wfdb::Header header;
     std::vector<std::vector<int32_t>> signals;
     std::string error;
-    ASSERT_TRUE(wfdb::ReadSignals(QUENTA_SHARED_DATA "/wfdb/s0010_re.hea", &header, &signals, &error, 0, 5000))
+    ASSERT_TRUE(wfdb::ReadSignals(std::string(QUENTA_SHARED_DATA) + "/wfdb/s0010_re.hea", &header, &signals, &error, 0, 5000))
         << error;
     ASSERT_GE(signals.size(), 2u);
     ASSERT_EQ(signals[1].size(), 5000u);

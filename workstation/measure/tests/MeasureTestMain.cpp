@@ -9,7 +9,7 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM",
-            QByteArray("offscreen:configfile=") + QUENTA_SOURCE_DIR "/workstation/measure/tests/offscreen-254dpi.json");
+            QByteArray("offscreen:configfile=") + QUENTA_SOURCE_DIR + "/workstation/measure/tests/offscreen-254dpi.json");
     testing::InitGoogleTest(&argc, argv);
     platform::ui::KitApplication app(argc, argv);
     return RUN_ALL_TESTS();
