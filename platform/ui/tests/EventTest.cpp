@@ -169,7 +169,7 @@ TEST_F(EventTest, ListTableTreeHeaderEditAndCalendarEvents) {
        -1},
       {"calendar day", [&] { calendar->setSelectedDate(calendar->selectedDate().addDays(1)); },
        EventId::CalendarSelDay, "calendar", -1},
-      {"text link", [&] { emit link->linkActivated("#"); }, EventId::Command, "txt_register", -1},
+      {"text link", [&] { Q_EMIT link->linkActivated("#"); }, EventId::Command, "txt_register", -1},
   };
   for (const Case& c : cases) {
     dialog->events.clear();

@@ -127,7 +127,7 @@ void EcgListAdapterFix::SetRowChecked(int row, bool checked)
     for (size_t c = 0; c < codes_.size(); ++c)
         if (codes_[c] == ListColumn::RowNumber) {
             const QModelIndex cell = index(row, static_cast<int>(c));
-            emit dataChanged(cell, cell, {Qt::CheckStateRole});
+            Q_EMIT dataChanged(cell, cell, {Qt::CheckStateRole});
         }
 }
 

@@ -73,7 +73,7 @@ void CFlatButton::OnClicked() {
     if (mode_ == kToggle) checked_ = !checked_;
     else if (mode_ == kLatch) checked_ = true;
     update();
-    emit Command(id_);
+    Q_EMIT Command(id_);
 }
 
 void CFlatButton::DrawBackground(platform::ui::DeviceContext& dc, const RECT& rect) {

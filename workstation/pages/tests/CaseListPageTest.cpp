@@ -329,8 +329,8 @@ TEST(CaseListPage, HeaderClicksSortAndTheRightButtonOpensTheColumnSettings)
     ui::ConnectEvents(page.window.get());
     ASSERT_EQ(handler.QueryCases(), 0);
     QHeaderView* header = page.list->horizontalHeader();
-    emit header->sectionClicked(1);
-    emit header->sectionClicked(1);
+    Q_EMIT header->sectionClicked(1);
+    Q_EMIT header->sectionClicked(1);
     EXPECT_EQ(page.list->item(0, 1)->text(), QStringLiteral("病人3"));
     ResetSortDirection();
 
@@ -345,7 +345,7 @@ TEST(CaseListPage, HeaderClicksSortAndTheRightButtonOpensTheColumnSettings)
             dialog->FindChildByName<QPushButton>(QStringLiteral("btn_save"))->click();
         }
     });
-    emit header->customContextMenuRequested(QPoint(5, 5));
+    Q_EMIT header->customContextMenuRequested(QPoint(5, 5));
     EXPECT_TRUE(page.list->isColumnHidden(2));
     EXPECT_EQ(handler.Columns()[2].second, 0);
 }

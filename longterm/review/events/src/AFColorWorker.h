@@ -22,6 +22,6 @@ public:
     int m_generation = 0;
     CDlgAFRRColorHis::CalcFunction m_calc;
 
-signals:
+Q_SIGNALS:
     void Done(int generation, RRColorMatrix matrix);
 };

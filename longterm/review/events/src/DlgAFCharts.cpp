@@ -121,7 +121,7 @@ void CRRColorJob::Run()
     RRColorMatrix matrix;
     if (m_calc)
         m_calc(matrix, CDlgAFRRColorHis::kColumnMinutes, CDlgAFRRColorHis::kRowMs, m_beats, m_rate, m_begin);
-    emit Done(m_generation, matrix);
+    Q_EMIT Done(m_generation, matrix);
 }
 
 int CRRColorJob::RunningWorkers()

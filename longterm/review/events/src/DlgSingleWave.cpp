@@ -401,7 +401,7 @@ void CDlgSingleWave::paintEvent(QPaintEvent* event)
         const int t = c.top + kStripHeader + (k / kStripColumns) * h;
         DrawStrip(dc, k, RECT{l, t, l + w, t + h});
     }
-    emit Painted();
+    Q_EMIT Painted();
 }
 
 void CDlgSingleWave::DrawStrip(DeviceContext* dc, int k, const RECT& cell)

@@ -127,7 +127,7 @@ void CProgressDlg::ShowProgress(int percent, const QString& text)
     }
     if (m_progressCtrl != nullptr)
         m_progressCtrl->setValue(percent);
-    emit ProgressShown(percent, text);
+    Q_EMIT ProgressShown(percent, text);
 }
 
 bool CProgressDlg::AnaProc(EPTYPE type, int value)

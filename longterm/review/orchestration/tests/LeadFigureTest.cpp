@@ -142,7 +142,7 @@ TEST_F(LeadFigure, AComboChoiceClearsTheOtherTwo)
             SCOPED_TRACE(c.combo * 10 + c.item);
             QComboBox* combo = Combo(c.combo);
             combo->setCurrentIndex(c.item);
-            emit combo->activated(c.item);
+            Q_EMIT combo->activated(c.item);
             EXPECT_EQ(figure_->ListTextIds(), c.texts);
             EXPECT_EQ(figure_->BitmapId(), c.bitmap);
             for (const int other : {IDC_LEAD_FIGURE_COMBO1, IDC_LEAD_FIGURE_COMBO2, IDC_LEAD_FIGURE_COMBO3})

@@ -210,7 +210,7 @@ TEST(ReportPrintSettings, FullDisclosureListsTheDayAndKeepsTheStoredPages)
         list->item(5)->setCheckState(Qt::Checked);
         auto* minutes = platform::ui::FindChildById<QComboBox>(&dialog, 46561);
         minutes->setCurrentIndex(2);
-        emit minutes->activated(2);  // 60 minutes: the list anew, with the stored checks
+        Q_EMIT minutes->activated(2);  // 60 minutes: the list anew, with the stored checks
         ASSERT_EQ(list->count(), 25);
         EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
         EXPECT_EQ(list->item(5)->checkState(), Qt::Unchecked);

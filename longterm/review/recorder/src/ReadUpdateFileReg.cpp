@@ -100,7 +100,7 @@ void CReadUpdateFileReg::ShowPercent(int percent)
         if (QWidget* under = m_percent->parentWidget())
             under->update(m_percent->geometry());
     }
-    emit PercentShown(percent, text);
+    Q_EMIT PercentShown(percent, text);
 }
 
 void CReadUpdateFileReg::Finish()

@@ -57,7 +57,7 @@ protected:
         QComboBox* list = List(d, id);
         ASSERT_NE(list, nullptr);
         list->setCurrentIndex(index);
-        emit list->activated(index);
+        Q_EMIT list->activated(index);
     }
     static void FillLiSi(CRecorderRegDlg& d)
     {

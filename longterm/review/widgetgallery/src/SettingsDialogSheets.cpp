@@ -148,7 +148,7 @@ QImage CustomNamesSheet() {
     CIniReadWrite::SaveInt("CustomTemplate", "快速房性(自定义模板03)", 3, INI_LAB);
     return DialogSheet<CDlgSystemSetCustom>([](CDlgSystemSetCustom& dialog) {
         dialog.FreeList()->setCurrentRow(4);
-        emit dialog.FreeList()->itemClicked(dialog.FreeList()->currentItem());
+        Q_EMIT dialog.FreeList()->itemClicked(dialog.FreeList()->currentItem());
     });
 }
 
@@ -181,7 +181,7 @@ QImage DoctorSheet() {
     return DialogSheet<CDlgDoctorMgr>([](CDlgDoctorMgr& dialog) {
         if (dialog.DoctorList()->rowCount() == 0) return;
         dialog.DoctorList()->selectRow(0);
-        emit dialog.DoctorList()->itemClicked(dialog.DoctorList()->item(0, 0));
+        Q_EMIT dialog.DoctorList()->itemClicked(dialog.DoctorList()->item(0, 0));
     });
 }
 

@@ -362,7 +362,7 @@ bool CVelmoraEditTip::ISDecimal(const QString& text) {
 void CVelmoraEditTip::ShowBalloonTip(const QString& title, const QString& text, unsigned) {
     const QString html = QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped());
     QToolTip::showText(mapToGlobal(QPoint(width() / 2, height())), html, this);
-    emit BalloonShown(title, text);
+    Q_EMIT BalloonShown(title, text);
 }
 
 QString CVelmoraEditTip::RangeText() const {

@@ -28,7 +28,7 @@ void Open(CDlgSystemSetCustom& dialog, int mode = 0) {
 // A click on a line, as the user makes it.
 void Pick(QListWidget* list, int row) {
     list->setCurrentRow(row);
-    emit list->itemClicked(list->item(row));
+    Q_EMIT list->itemClicked(list->item(row));
 }
 
 void Add(CDlgSystemSetCustom& dialog) { dialog.FindChildById<CVelmoraBTN>(IDC_CUSTOM_ADD)->click(); }

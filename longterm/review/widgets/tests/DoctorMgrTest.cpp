@@ -50,7 +50,7 @@ public:
     }
     void Select(int row) {
         DoctorList()->selectRow(row);
-        emit DoctorList()->itemClicked(DoctorList()->item(row, 0));
+        Q_EMIT DoctorList()->itemClicked(DoctorList()->item(row, 0));
     }
     int RowOf(const std::string& key) const {
         for (int i = 0; i < int(Doctors().size()); ++i)

@@ -70,7 +70,7 @@ void Pick(QWidget* page, int id, int entry) {
     auto* list = Control<QComboBox>(page, id);
     ASSERT_NE(list, nullptr) << id;
     list->setCurrentIndex(entry);
-    emit list->activated(entry);
+    Q_EMIT list->activated(entry);
 }
 
 class SystemSetting : public ::testing::Test {

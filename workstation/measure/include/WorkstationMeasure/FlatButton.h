@@ -42,7 +42,7 @@ public:
     // Owner draw of the whole face into `dc` over `rect`.
     void DrawItem(platform::ui::DeviceContext& dc, const RECT& rect);
 
-signals:
+Q_SIGNALS:
     // The button was clicked (after its checked state changed); carries its id.
     void Command(int id);
 

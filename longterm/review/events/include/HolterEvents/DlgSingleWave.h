@@ -223,7 +223,7 @@ public:
     int m_nCurIndex = 0;
     int m_nPage = 0;
 
-signals:
+Q_SIGNALS:
     // The view repainted into its memory image (tests wait on it).
     void Painted();
 

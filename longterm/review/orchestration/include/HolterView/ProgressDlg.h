@@ -56,7 +56,7 @@ public:
 
     void OnInitDialog() override;
 
-signals:
+Q_SIGNALS:
     // A new percentage reached the label and the bar (on the dialog's thread).
     void ProgressShown(int percent, const QString& text);
 

@@ -38,7 +38,7 @@ public:
 
     void OnInitDialog() override;
 
-signals:
+Q_SIGNALS:
     // A new whole percent reached the dialog.
     void PercentShown(int percent, const QString& text);
 

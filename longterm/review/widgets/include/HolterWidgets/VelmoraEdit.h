@@ -138,7 +138,7 @@ public:
     // An optional leading "-", then digits and points anywhere; a text of two or more "0" is not.
     static bool ISDecimal(const QString& text);
 
-signals:
+Q_SIGNALS:
     // Every balloon shown, for the page that wants to know (and for tests).
     void BalloonShown(const QString& title, const QString& text);
 
