@@ -16,6 +16,7 @@
 #include <Workstation/ThreadPool.h>
 #include <WorkstationCases/ItMgrFiles.h>
 #include <WorkstationControls/TabCtrl.h>
+#include <WorkstationPages/AuditDlg.h>
 #include <WorkstationPages/QueryAccount.h>
 
 #include <IServerCommunication.h>
@@ -36,11 +37,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTime>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +160,10 @@ protected:
         service.SetAnswer("GetVersionNumber", TextAnswer("V4.02.0021"));
         server = "127.0.0.1:" + std::to_string(service.Port());
         CItServerCommunication::PointAt(*client, platform::Utf8ToUtf16(server));
+        // The site works in Chinese, as chosen under 选项 > 语言.
+        CSystemSet& settings = CSystemSet::GetInstance();
+        settings.Language = kLangChinese;
+        settings.WriteIniInt("ModuleSet", "Language", kLangChinese);
         boxesHook = ui::SetMessageBoxHook([this](const ui::MessageBoxRequest& request) {
             boxes.push_back(request.text.toStdString() + " | " + request.caption.toStdString());
             return ui::IDOK;
@@ -305,11 +312,11 @@ TEST_F(NetworkRoad, OnlineLoginKeepsTheUsersSessionForTheUsersOwnRequests)
                 })) << boxes.front();
 }
 
-// 3. An ECG machine with a routable-looking address sends a resting record over TCP to the
+// 3. and 4. An ECG machine with a routable-looking address sends a resting record over TCP to the
 // configured port: it becomes an examination at the server with its file, under the user's
 // session; 网络病历 lists it with its patient, and opening it downloads the file and shows it on
 // the diagnosis page of a case tab. 5. The list's right-click menu offers 导入, which the main
-// window answers.
+// window answers. 4. The doctor's conclusion and the submission for audit (below).
 TEST_F(NetworkRoad, ADeviceRecordBecomesACaseAtTheServerAndOpensOnTheDiagnosisPage)
 {
     QTemporaryDir folder;
@@ -395,6 +402,51 @@ TEST_F(NetworkRoad, ADeviceRecordBecomesACaseAtTheServerAndOpensOnTheDiagnosisPa
         ASSERT_NE(current, nullptr);
         EXPECT_NE(Main()->CaseTabPage(current->Id()), nullptr) << "the case tab is current, with its diagnosis page";
         SaveStep(Main(), QStringLiteral("step3-diagnosis-page"));
+    });
+    // 4. The doctor writes a conclusion on the case's diagnosis page and saves it: the server
+    // holds it, sent under the user's session; then 审核 on 网络病历 submits the case to the
+    // audit doctor the user chooses.
+    script.Do("the conclusion saved", [&] {
+        mark = service.Requests().size();
+        QWidget* tab = Main()->TabStrip()->GetPageWindow(Main()->TabStrip()->CurrentTab()->Id());
+        ASSERT_NE(tab, nullptr);
+        auto* conclusion = ui::FindChildByName<QPlainTextEdit>(tab, QStringLiteral("edit_text_result"));
+        ASSERT_NE(conclusion, nullptr);
+        conclusion->setPlainText(QStringLiteral("窦性心律，正常心电图"));
+        Click(tab, "Tool_Btn_Sava");
+        const auto saved = Requests("SaveResult", mark);
+        ASSERT_EQ(saved.size(), 1u);
+        EXPECT_EQ(saved[0].token, "T-USER");
+        EXPECT_NE(saved[0].body.find("窦性心律，正常心电图"), std::string::npos) << "the conclusion went to the server";
+        SaveStep(Main(), QStringLiteral("step4-conclusion-saved"));
+    });
+    service.SetAnswer("GetDepartments", TextAnswer(R"([{"DepartmentId":2,"HospitalId":3,"DepartmentName":"心电室"}])"));
+    service.SetAnswer("GetAuditDoctors",
+                      TextAnswer(R"([{"UserId":11,"HospitalId":3,"DepartmentId":2,"RealName":"王医生"}])"));
+    script.Do("审核 on 网络病历", [&] {
+        mark = service.Requests().size();
+        QWidget* page = PageOf(0);
+        QTableWidget* list = ListOf(page);
+        ASSERT_EQ(list->rowCount(), 1);
+        list->item(0, 0)->setCheckState(Qt::Checked);
+        QTimer::singleShot(0, page, [page] { Click(page, "btn_audit"); });  // runs the audit dialog
+    });
+    script.Then("the audit dialog", [] { return VisibleTopLevel<pages::CAuditDlg>() != nullptr; }, [&] {
+        pages::CAuditDlg* dialog = VisibleTopLevel<pages::CAuditDlg>();
+        QTreeWidget* doctors = dialog->Tree();
+        const QList<QTreeWidgetItem*> found = doctors->findItems(QStringLiteral("王医生"), Qt::MatchExactly | Qt::MatchRecursive, 0);
+        ASSERT_EQ(found.size(), 1);
+        found[0]->setCheckState(0, Qt::Checked);
+        SaveStep(dialog, QStringLiteral("step4-audit-doctor"));
+        ui::FindChildByName<QPushButton>(dialog->Root(), QStringLiteral("btn_ok"))->click();
+    });
+    script.Then("the submission at the server", [&] { return !service.Submissions().empty(); }, [&] {
+        const auto submissions = service.Submissions();
+        ASSERT_EQ(submissions.size(), 1u);
+        EXPECT_EQ(submissions[0].second, 11);
+        const auto submitted = Requests("SubmitPendingApplication", mark);
+        ASSERT_EQ(submitted.size(), 1u);
+        EXPECT_EQ(submitted[0].token, "T-USER");
     });
     script.Do("end", [] { Main()->ExitMainWindow(); });
     const bool ran = script.Run();
