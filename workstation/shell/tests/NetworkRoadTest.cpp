@@ -36,6 +36,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -310,6 +311,86 @@ TEST_F(NetworkRoad, OnlineLoginKeepsTheUsersSessionForTheUsersOwnRequests)
     EXPECT_TRUE(boxes.empty() || std::all_of(boxes.begin(), boxes.end(), [](const std::string& box) {
                     return box.find("会诊病历") != std::string::npos;  // the refused account's list error
                 })) << boxes.front();
+}
+
+// 2. 网络病历 and 会诊病历 fill from the server: pages of rows, the next page, a sort by the name
+// column in both directions and a query by patient name, each asked of the server under the
+// user's session.
+TEST_F(NetworkRoad, CaseListsFillFromTheServerWithPagingSortAndQuery)
+{
+    constexpr int kExaminations = 60;
+    RegisterExaminations(kExaminations);
+    Script script;
+    LogIn(script, "doc", "secret");
+    const auto names = [](QTableWidget* list) {
+        QStringList texts;
+        for (int r = 0; r < list->rowCount(); ++r)
+            texts << (list->item(r, 3) ? list->item(r, 3)->text() : QString());
+        return texts;
+    };
+    QStringList seen;
+    script.Do("网络病历, first and next page", [&] {
+        QWidget* page = PageOf(0);
+        QTableWidget* list = ListOf(page);
+        Click(page, "btn_query");
+        const int first = list->rowCount();
+        ASSERT_GT(first, 0);
+        ASSERT_LT(first, kExaminations) << "more than one page";
+        seen = names(list);
+        Click(page, "btn_page_next");
+        EXPECT_EQ(first + list->rowCount(), kExaminations);
+        seen += names(list);
+        seen.removeDuplicates();
+        EXPECT_EQ(seen.size(), kExaminations) << "no row on both pages";
+        EXPECT_FALSE(seen.contains(QString()));
+        SaveStep(Main(), QStringLiteral("step2-network-cases-page2"));
+    });
+    script.Do("网络病历, sorted by name both ways", [&] {
+        QWidget* page = PageOf(0);
+        QTableWidget* list = ListOf(page);
+        Click(page, "btn_page_prev");
+        const QStringList before = names(list);
+        QStringList ascending = before;
+        std::sort(ascending.begin(), ascending.end());
+        QStringList descending = ascending;
+        std::reverse(descending.begin(), descending.end());
+        Q_EMIT list->horizontalHeader()->sectionClicked(3);
+        const QStringList once = names(list);
+        Q_EMIT list->horizontalHeader()->sectionClicked(3);
+        const QStringList twice = names(list);
+        // One direction flag serves every page: the first click sorts one way, the second the other.
+        EXPECT_TRUE((once == ascending && twice == descending) || (once == descending && twice == ascending))
+            << once.join(QLatin1Char(',')).toStdString();
+        SaveStep(Main(), QStringLiteral("step2-network-cases-sorted"));
+    });
+    std::size_t mark = 0;
+    script.Do("网络病历, a query by name", [&] {
+        QWidget* page = PageOf(0);
+        mark = service.Requests().size();
+        ui::FindChildByName<QLineEdit>(page, QStringLiteral("patient_name"))->setText(QStringLiteral("病人07"));
+        Click(page, "btn_query");
+        EXPECT_EQ(names(ListOf(page)), QStringList{QStringLiteral("病人07")});
+        const auto listed = Requests("GetApplicationList", mark);
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0].token, "T-USER");
+        EXPECT_NE(listed[0].body.find("病人07"), std::string::npos);
+        SaveStep(Main(), QStringLiteral("step2-network-cases-query"));
+    });
+    script.Do("会诊病历 in the user's session", [&] {
+        QWidget* page = PageOf(1);
+        mark = service.Requests().size();
+        Click(page, "btn_query");
+        const int first = ListOf(page)->rowCount();
+        EXPECT_GT(first, 0);
+        Click(page, "btn_page_next");
+        EXPECT_EQ(first + ListOf(page)->rowCount(), kExaminations);
+        for (const RecordedRequest& request : Requests("GetApplicationList", mark))
+            EXPECT_EQ(request.token, "T-USER") << "no query account is set";
+        SaveStep(Main(), QStringLiteral("step2-consultation-page2"));
+    });
+    script.Do("end", [] { Main()->ExitMainWindow(); });
+    EXPECT_TRUE(script.Run());
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 // 3. and 4. An ECG machine with a routable-looking address sends a resting record over TCP to the
