@@ -509,6 +509,14 @@ TEST_F(NetworkRoad, ADeviceRecordBecomesACaseAtTheServerAndOpensOnTheDiagnosisPa
         QWidget* page = PageOf(0);
         QTableWidget* list = ListOf(page);
         ASSERT_EQ(list->rowCount(), 1);
+        // The row's preview shows the conclusion as the server now holds it.
+        list->clearSelection();
+        list->selectRow(0);
+        auto* diagnosis = ui::FindChildByName<QPlainTextEdit>(page, QStringLiteral("net_case_fast_preview_diagnosis"));
+        ASSERT_NE(diagnosis, nullptr);
+        EXPECT_EQ(diagnosis->toPlainText(), QStringLiteral("窦性心律，正常心电图"));
+        EXPECT_FALSE(Requests("GetResult", mark).empty());
+        SaveStep(Main(), QStringLiteral("step4-preview-from-server"));
         list->item(0, 0)->setCheckState(Qt::Checked);
         QTimer::singleShot(0, page, [page] { Click(page, "btn_audit"); });  // runs the audit dialog
     });
