@@ -17,6 +17,8 @@
 #include <WorkstationCases/ItMgrFiles.h>
 #include <WorkstationControls/TabCtrl.h>
 #include <WorkstationPages/AuditDlg.h>
+#include <WorkstationReview/DlgDrawWava.h>
+#include <WorkstationReview/EcgWavePanel.h>
 #include <WorkstationPages/QueryAccount.h>
 
 #include <IServerCommunication.h>
@@ -197,6 +199,42 @@ protected:
         }
     }
 
+    // The stored record of PTB s0010_re (patient Wei Zhang) as a machine sends it: with the time
+    // it was taken (now). Empty when it cannot be made.
+    std::vector<uint8_t> RestingRecord()
+    {
+        const std::filesystem::path stored = WriteS0010(folder.path().toStdString());
+        EXPECT_FALSE(stored.empty()) << "PTB s0010_re from the shared data";
+        CItCaseRecord record;
+        if (stored.empty() || record.LoadFile(stored) != kCaseOk)
+            return {};
+        const QDateTime now = QDateTime::currentDateTime();
+        record.Check.CollectTime =
+            (PackedDateTime(uint32_t(now.date().year() << 16 | now.date().month() << 8 | now.date().day())) << 32) |
+            uint32_t(now.time().hour() << 16 | now.time().minute() << 8 | now.time().second());
+        if (record.SaveFile(stored) != kCaseOk)
+            return {};
+        std::ifstream in(stored, std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // A resting examination of that record registered at the server with its file.
+    void RegisterRestingCase()
+    {
+        ASSERT_FALSE(RestingRecord().empty());
+        const std::filesystem::path stored = folder.path().toStdString() + "/s0010.ECG";
+        CItCaseRecord record;
+        ASSERT_EQ(record.LoadFile(stored), kCaseOk);
+        const std::u16string appId = client->AddCheck(record.Check, record.Patient, tagDeviceSet{}, 0xFFFFFFFFu);
+        ASSERT_FALSE(appId.empty());
+        // The stored file carries its examination's id and the state collected (1), as the
+        // workstation's own intake writes it.
+        std::fill(std::begin(record.Check.ApplicationId), std::end(record.Check.ApplicationId), u'\0');
+        std::copy(appId.begin(), appId.end(), record.Check.ApplicationId);
+        record.Check.State = 1;
+        ASSERT_EQ(record.SaveFile(stored), kCaseOk);
+        ASSERT_EQ(client->SaveFile(appId, EcgRecordType_Ecg, platform::Utf8ToUtf16(stored.string())), 0);
+    }
+
     // The login a user makes in the login dialog: user, password, the server address, online.
     void LogIn(Script& script, const char* user, const char* password)
     {
@@ -246,6 +284,7 @@ protected:
     }
 
     LoopbackConsultService service;
+    QTemporaryDir folder;
     CItServerCommunication::OwnClient client;
     std::string server;
     std::vector<std::string> boxes;
@@ -393,28 +432,14 @@ TEST_F(NetworkRoad, CaseListsFillFromTheServerWithPagingSortAndQuery)
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
-// 3. and 4. An ECG machine with a routable-looking address sends a resting record over TCP to the
+// 3. An ECG machine with a routable-looking address sends a resting record over TCP to the
 // configured port: it becomes an examination at the server with its file, under the user's
-// session; 网络病历 lists it with its patient, and opening it downloads the file and shows it on
-// the diagnosis page of a case tab. 5. The list's right-click menu offers 导入, which the main
-// window answers. 4. The doctor's conclusion and the submission for audit (below).
+// session; 网络病历 lists it with its patient, and opening it downloads the file and shows its
+// waves on the diagnosis page of a case tab.
 TEST_F(NetworkRoad, ADeviceRecordBecomesACaseAtTheServerAndOpensOnTheDiagnosisPage)
 {
-    QTemporaryDir folder;
-    const std::filesystem::path stored = WriteS0010(folder.path().toStdString());
-    ASSERT_FALSE(stored.empty()) << "PTB s0010_re from the shared data";
-    {
-        // As a machine sends it: with the time it was taken (now).
-        CItCaseRecord record;
-        ASSERT_EQ(record.LoadFile(stored), kCaseOk);
-        const QDateTime now = QDateTime::currentDateTime();
-        record.Check.CollectTime =
-            (PackedDateTime(uint32_t(now.date().year() << 16 | now.date().month() << 8 | now.date().day())) << 32) |
-            uint32_t(now.time().hour() << 16 | now.time().minute() << 8 | now.time().second());
-        ASSERT_EQ(record.SaveFile(stored), kCaseOk);
-    }
-    std::ifstream in(stored, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes = RestingRecord();
+    ASSERT_FALSE(bytes.empty());
     const char deviceId[33] = "MAC-1200-%s-0000000000000000042";
     const std::vector<uint8_t> frame = devicetest::FrameOf(deviceId, bytes);
 
@@ -457,21 +482,50 @@ TEST_F(NetworkRoad, ADeviceRecordBecomesACaseAtTheServerAndOpensOnTheDiagnosisPa
         EXPECT_TRUE(named) << "the row names the patient";
         SaveStep(Main(), QStringLiteral("step3-network-cases"));
     });
-    std::vector<std::pair<int, QString>> menu;
-    script.Do("the row menu offers 导入", [&] {
-        ui::SetMenuHook([&](const ui::KitMenu& shown, const QPoint&) {
-            for (const ui::MenuItem& item : shown.Items())
-                menu.emplace_back(item.id, item.text);
-            return menu.empty() ? 0 : menu.front().first;
-        });
+    script.Do("opening it", [&] {
         QTableWidget* list = ListOf(PageOf(0));
-        const std::size_t before = boxes.size();
-        Q_EMIT list->customContextMenuRequested(list->visualItemRect(list->item(0, 0)).center());
-        ui::SetMenuHook({});
-        const std::vector<std::pair<int, QString>> expected{{310, QStringLiteral("导入")}};
-        EXPECT_EQ(menu, expected);
-        ASSERT_EQ(boxes.size(), before + 1);
-        EXPECT_EQ(boxes.back(), "病历导入 | 右键菜单");
+        Q_EMIT list->doubleClicked(list->model()->index(0, 0));
+    });
+    script.Then("a case tab", [&] { return Main()->CaseTabCount() == 1; }, [&] {
+        EXPECT_FALSE(Requests("GetFile", mark).empty()) << "the file came from the server";
+        ECGTab* current = Main()->TabStrip()->CurrentTab();
+        ASSERT_NE(current, nullptr);
+        EXPECT_NE(Main()->CaseTabPage(current->Id()), nullptr) << "the case tab is current, with its diagnosis page";
+        QWidget* tab = Main()->TabStrip()->GetPageWindow(current->Id());
+        ASSERT_NE(tab, nullptr);
+        auto* name = ui::FindChildByName<QLineEdit>(tab, QStringLiteral("edit_name"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), QStringLiteral("Wei Zhang"));
+        // The downloaded record's waves in the program's wave host, inside this tab.
+        CDlgDrawWava& waves = CDlgDrawWava::Instance();
+        EXPECT_TRUE(tab->isAncestorOf(&waves));
+        ASSERT_NE(waves.Panel(), nullptr);
+        ASSERT_NE(waves.Panel()->Record(), nullptr);
+        EXPECT_EQ(waves.Panel()->Record()->Wave.SampleCount, 10000u);
+        SaveStep(Main(), QStringLiteral("step3-diagnosis-page"));
+    });
+    script.Do("end", [] { Main()->ExitMainWindow(); });
+    const bool ran = script.Run();
+    if (device.joinable())
+        device.join();
+    EXPECT_TRUE(ran);
+    settings.Machine_Type = 0;
+    settings.WriteIniInt("MachineSample", "Machine_Type", 0);
+}
+
+// 4. The doctor opens a resting case of the server, writes a conclusion on its diagnosis page
+// and saves it: the server holds it, sent under the user's session, and the 网络病历 preview
+// shows it back from the server; 审核 then submits the case to the audit doctor the user chooses.
+TEST_F(NetworkRoad, TheDoctorsConclusionReachesTheServerAndTheCaseGoesToAudit)
+{
+    ASSERT_NO_FATAL_FAILURE(RegisterRestingCase());
+    Script script;
+    LogIn(script, "doc", "secret");
+    std::size_t mark = 0;
+    script.Do("网络病历 lists it", [&] {
+        QWidget* page = PageOf(0);
+        Click(page, "btn_query");
+        ASSERT_EQ(ListOf(page)->rowCount(), 1);
     });
     script.Do("opening it", [&] {
         QTableWidget* list = ListOf(PageOf(0));
@@ -482,11 +536,19 @@ TEST_F(NetworkRoad, ADeviceRecordBecomesACaseAtTheServerAndOpensOnTheDiagnosisPa
         ECGTab* current = Main()->TabStrip()->CurrentTab();
         ASSERT_NE(current, nullptr);
         EXPECT_NE(Main()->CaseTabPage(current->Id()), nullptr) << "the case tab is current, with its diagnosis page";
-        SaveStep(Main(), QStringLiteral("step3-diagnosis-page"));
+        QWidget* tab = Main()->TabStrip()->GetPageWindow(current->Id());
+        ASSERT_NE(tab, nullptr);
+        auto* name = ui::FindChildByName<QLineEdit>(tab, QStringLiteral("edit_name"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), QStringLiteral("Wei Zhang"));
+        // The downloaded record's waves in the program's wave host, inside this tab.
+        CDlgDrawWava& waves = CDlgDrawWava::Instance();
+        EXPECT_TRUE(tab->isAncestorOf(&waves));
+        ASSERT_NE(waves.Panel(), nullptr);
+        ASSERT_NE(waves.Panel()->Record(), nullptr);
+        EXPECT_EQ(waves.Panel()->Record()->Wave.SampleCount, 10000u);
+        
     });
-    // 4. The doctor writes a conclusion on the case's diagnosis page and saves it: the server
-    // holds it, sent under the user's session; then 审核 on 网络病历 submits the case to the
-    // audit doctor the user chooses.
     script.Do("the conclusion saved", [&] {
         mark = service.Requests().size();
         QWidget* tab = Main()->TabStrip()->GetPageWindow(Main()->TabStrip()->CurrentTab()->Id());
@@ -538,12 +600,39 @@ TEST_F(NetworkRoad, ADeviceRecordBecomesACaseAtTheServerAndOpensOnTheDiagnosisPa
         EXPECT_EQ(submitted[0].token, "T-USER");
     });
     script.Do("end", [] { Main()->ExitMainWindow(); });
-    const bool ran = script.Run();
-    if (device.joinable())
-        device.join();
-    EXPECT_TRUE(ran);
-    settings.Machine_Type = 0;
-    settings.WriteIniInt("MachineSample", "Machine_Type", 0);
+    EXPECT_TRUE(script.Run());
+}
+
+// 5. The right-click menu of the list offers 导入 (310) on a row the server sent, and the main
+// window answers it.
+TEST_F(NetworkRoad, TheRowMenuOffersImportOnAServerCase)
+{
+    ASSERT_NO_FATAL_FAILURE(RegisterRestingCase());
+    Script script;
+    LogIn(script, "doc", "secret");
+    script.Do("网络病历 lists it", [&] {
+        QWidget* page = PageOf(0);
+        Click(page, "btn_query");
+        ASSERT_EQ(ListOf(page)->rowCount(), 1);
+    });
+    std::vector<std::pair<int, QString>> menu;
+    script.Do("the row menu offers 导入", [&] {
+        ui::SetMenuHook([&](const ui::KitMenu& shown, const QPoint&) {
+            for (const ui::MenuItem& item : shown.Items())
+                menu.emplace_back(item.id, item.text);
+            return menu.empty() ? 0 : menu.front().first;
+        });
+        QTableWidget* list = ListOf(PageOf(0));
+        const std::size_t before = boxes.size();
+        Q_EMIT list->customContextMenuRequested(list->visualItemRect(list->item(0, 0)).center());
+        ui::SetMenuHook({});
+        const std::vector<std::pair<int, QString>> expected{{310, QStringLiteral("导入")}};
+        EXPECT_EQ(menu, expected);
+        ASSERT_EQ(boxes.size(), before + 1);
+        EXPECT_EQ(boxes.back(), "病历导入 | 右键菜单");
+    });
+    script.Do("end", [] { Main()->ExitMainWindow(); });
+    EXPECT_TRUE(script.Run());
 }
 
 }  // namespace
