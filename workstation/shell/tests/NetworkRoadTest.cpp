@@ -513,15 +513,25 @@ TEST_F(NetworkRoad, ADeviceRecordBecomesACaseAtTheServerAndOpensOnTheDiagnosisPa
     settings.WriteIniInt("MachineSample", "Machine_Type", 0);
 }
 
-// 4. The doctor opens a resting case of the server, writes a conclusion on its diagnosis page
-// and saves it: the server holds it, sent under the user's session, and the 网络病历 preview
+// 4. After a query under a query account the server refuses, the doctor opens a resting case of
+// the server, writes a conclusion on its diagnosis page and saves it: the server holds it, sent
+// under the user's own session, and the 网络病历 preview
 // shows it back from the server; 审核 then submits the case to the audit doctor the user chooses.
 TEST_F(NetworkRoad, TheDoctorsConclusionReachesTheServerAndTheCaseGoesToAudit)
 {
     ASSERT_NO_FATAL_FAILURE(RegisterRestingCase());
+    // A query account the server refuses: its queries must leave the user's session alone.
+    ASSERT_EQ(pages::SaveQueryAccount(CSystemSet::GetInstance(), {server, "query", "refused"}), 0);
     Script script;
     LogIn(script, "doc", "secret");
     std::size_t mark = 0;
+    script.Do("会诊病历 under the refused query account", [&] {
+        mark = service.Requests().size();
+        Click(PageOf(1), "btn_query");
+        const auto listed = Requests("GetApplicationList", mark);
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_NE(listed[0].token, "T-USER");
+    });
     script.Do("网络病历 lists it", [&] {
         QWidget* page = PageOf(0);
         Click(page, "btn_query");
