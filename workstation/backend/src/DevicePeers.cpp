@@ -62,13 +62,7 @@ CDevicePeerFilter CDevicePeerFilter::FromSetting(std::string_view setting, std::
 {
     CDevicePeerFilter filter;
     if (Trimmed(setting).empty()) {
-        filter.m_blocks = {
-            {0x7F000000u, MaskOfPrefix(8)},   // 127.0.0.0/8 loopback
-            {0xA9FE0000u, MaskOfPrefix(16)},  // 169.254.0.0/16 link-local
-            {0x0A000000u, MaskOfPrefix(8)},   // 10.0.0.0/8
-            {0xAC100000u, MaskOfPrefix(12)},  // 172.16.0.0/12
-            {0xC0A80000u, MaskOfPrefix(16)},  // 192.168.0.0/16
-        };
+        filter.m_blocks = {{0, 0}};  // 0.0.0.0/0: every peer
         return filter;
     }
     while (true) {

@@ -2,6 +2,7 @@
 #include <Workstation/DeviceReceivers.h>
 
 #include <Workstation/DevicePackets.h>
+#include <Workstation/DeviceRecordMessage.h>
 #include <Workstation/MyLogFile.h>
 #include <Workstation/SystemSet.h>
 #include <Workstation/ThreadPool.h>
@@ -131,6 +132,23 @@ void SetNetReceiverWindow(platform::WindowPoster window)
     state.window = std::move(shared);
 }
 
+namespace {
+
+// Tells the receiving window that a sender was refused (the window may be gone: nothing owned).
+void PostPeerRefused(uint32_t address)
+{
+    std::shared_ptr<const platform::WindowPoster> window;
+    {
+        NetReceiverState& state = NetState();
+        std::lock_guard guard(state.lock);
+        window = state.window;
+    }
+    if (window && *window)
+        (*window)(kMsgDevicePeerRefused, address, 0, nullptr);
+}
+
+}  // namespace
+
 int OnSocketEvent(int socket, int event)
 {
     if (event != kSocketEventRead)
@@ -203,6 +221,10 @@ int CSocketPtr::AcceptPeer(void* context, uint32_t address)
                                            CDevicePeerFilter::AddressText(address).c_str());
     } catch (...) {
         // Out of memory for the log line: the peer stays refused.
+    }
+    try {
+        PostPeerRefused(address);
+    } catch (...) {
     }
     return 0;
 }

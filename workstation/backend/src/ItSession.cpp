@@ -276,6 +276,15 @@ int CItSession::GetApplicationList(const tagQueryConditon& condition, tagQueryRe
     return RunInt(kRequestApplicationList, {Ptr(condition), Ptr(result)});
 }
 
+int CItSession::GetApplicationList(const tagQueryConditon& condition, tagQueryResult& result,
+                                   IServerCommunication* client, int hospitalId)
+{
+    if (client == nullptr)
+        return GetApplicationList(condition, result);
+    return RunInt(kRequestApplicationList,
+                  {Ptr(condition), Ptr(result), reinterpret_cast<uintptr_t>(client), Ptr(hospitalId)});
+}
+
 int CItSession::GetAuditDoctors(int hospitalId, std::vector<tagUserInfo>& doctors)
 {
     return RunInt(kRequestAuditDoctors, {Ptr(hospitalId), Ptr(doctors)});

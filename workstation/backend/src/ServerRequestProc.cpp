@@ -251,10 +251,13 @@ int ApplicationList(bool online, const tagServerRequest& request)
     auto& rows = Arg<tagQueryResult>(request, 1);
     int result = kRequestFailed;
     if (online) {
-        IServerCommunication* client = Client();
+        // A query account's own client and hospital when the requester gave them (words 2, 3).
+        auto* own = reinterpret_cast<IServerCommunication*>(request.args[2]);
+        IServerCommunication* client = own != nullptr ? own : Client();
         if (client == nullptr)
             return kRequestFailed;
-        result = client->GetApplicationList(CLoginUser::GetInstance().m_user.HospitalId, 1, condition, rows);
+        const int hospitalId = own != nullptr ? Arg<const int>(request, 3) : CLoginUser::GetInstance().m_user.HospitalId;
+        result = client->GetApplicationList(hospitalId, 1, condition, rows);
     } else {
         ISqliteDb* store = GetLocalStore();
         if (store == nullptr)

@@ -29,14 +29,13 @@ struct PeerCase {
 TEST(DevicePeers, SettingsAllowExactlyTheirPeers)
 {
     const PeerCase cases[] = {
-        // Empty, blank: the local networks only.
+        // Empty, blank: every peer, routable addresses included.
         {"",
-         {"127.0.0.1", "127.255.255.254", "169.254.0.1", "169.254.255.255", "10.0.0.1", "10.255.255.255",
-          "172.16.0.1", "172.31.255.255", "192.168.0.1", "192.168.255.255"},
-         {"8.8.8.8", "1.2.3.4", "169.253.255.255", "169.255.0.0", "11.0.0.1", "9.255.255.255", "172.15.255.255",
-          "172.32.0.0", "192.167.255.255", "192.169.0.0", "0.0.0.0", "255.255.255.255", "100.64.0.1"},
+         {"127.0.0.1", "127.0.0.2", "10.0.0.1", "192.168.0.1", "8.8.8.8", "1.2.3.4", "100.64.0.1", "0.0.0.0",
+          "255.255.255.255"},
+         {},
          {}},
-        {" \t ", {"127.0.0.1", "192.168.1.1"}, {"8.8.8.8"}, {}},
+        {" \t ", {"127.0.0.1", "203.0.113.7"}, {}, {}},
         // An explicit list replaces the local networks, loopback included.
         {"192.168.1.20", {"192.168.1.20"}, {"192.168.1.21", "127.0.0.1", "10.0.0.1"}, {}},
         {" 10.20.0.0/16 , 203.0.113.7,127.0.0.1 ",
@@ -55,8 +54,8 @@ TEST(DevicePeers, SettingsAllowExactlyTheirPeers)
          {"127.0.0.1", "1.2.3.4", "10.0.0.1", "192.168.7.8"},
          {"256.1.1.1", "1.2.3", "1.2.3.4.5", "1.2.3.4/33", "1.2.3.4/", "/8", "a.b.c.d", "1.2.3.-4", "1..2.3",
           "1.2.3.4/8x", "1.2.3.4/-1", "0001.2.3.4", "10.0.0.0/008"}},
-        // A list with nothing well-formed allows nobody (it does not fall back to the local
-        // networks: the administrator meant to restrict).
+        // A list with nothing well-formed allows nobody (it does not fall back to every peer:
+        // the administrator meant to restrict).
         {"localhost, *", {}, {"127.0.0.1", "192.168.0.1"}, {"localhost", "*"}},
         // Empty entries between commas are not entries.
         {",,127.0.0.1,,", {"127.0.0.1"}, {"10.0.0.1"}, {}},

@@ -41,12 +41,24 @@ void CItServerCommunication::Attach(IServerCommunication* client)
     client_ = client;
 }
 
-void CItServerCommunication::SetServerAddress(const std::u16string& address)
+CItServerCommunication::OwnClient CItServerCommunication::MakeClient() const
 {
-    if (address.empty() || client_ == nullptr)
+    auto factory = library_.Function<CreateServerCommunicationFn>("CreateInstance");
+    return OwnClient(factory != nullptr ? factory() : nullptr);
+}
+
+void CItServerCommunication::PointAt(IServerCommunication& client, const std::u16string& address)
+{
+    if (address.empty())
         return;
     const std::u16string url = u"http://" + address + u"/EcgTeleconsult.asmx";
-    client_->SetWebServiceURL(url.c_str());
+    client.SetWebServiceURL(url.c_str());
+}
+
+void CItServerCommunication::SetServerAddress(const std::u16string& address)
+{
+    if (client_ != nullptr)
+        PointAt(*client_, address);
 }
 
 std::u16string CItServerCommunication::AddCheck(const tagECGCheckList& checkList, const tagECGPatient& patient,

@@ -285,9 +285,11 @@ int CCaseListPage::RunQuery()
     if (query_) {
         code = query_(condition, result_);
     } else {
-        code = RunUnderQueryAccount(ReadQueryAccount(CSystemSet::GetInstance()), [&] {
-            return CItSession::GetInstance().GetApplicationList(condition, result_);
-        });
+        code = RunUnderQueryAccount(ReadQueryAccount(CSystemSet::GetInstance()),
+                                    [&](IServerCommunication* client, int hospitalId) {
+                                        return CItSession::GetInstance().GetApplicationList(condition, result_, client,
+                                                                                            hospitalId);
+                                    });
     }
     // Never more rows than the arrays hold or the page asked for; none after a failure.
     result_.Count = code == 0 ? std::clamp(result_.Count, 0, std::min(pageSize_, kQueryRowCapacity)) : 0;

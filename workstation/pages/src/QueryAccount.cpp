@@ -5,36 +5,16 @@
 #include <Workstation/LoginUser.h>
 #include <Workstation/SystemSet.h>
 
+#include <IServerCommunication.h>
+
 #include <platform/Protect.h>
 #include <platform/Text.h>
-
-#include <cstring>
 
 namespace workstation::pages {
 
 namespace {
 
 constexpr std::string_view kSection = "CaseQuery";
-
-// The logged-in user as it stands, put back when it goes out of scope.
-class IdentityGuard {
-public:
-    IdentityGuard() : login_(CLoginUser::GetInstance()), saved_(login_), server_(CItSession::GetInstance().m_serverAddress) {}
-    ~IdentityGuard()
-    {
-        login_ = saved_;
-        CItSession::GetInstance().m_serverAddress = server_;
-        if (!server_.empty())
-            CItServerCommunication::GetInstance().SetServerAddress(server_);
-    }
-    IdentityGuard(const IdentityGuard&) = delete;
-    IdentityGuard& operator=(const IdentityGuard&) = delete;
-
-private:
-    CLoginUser& login_;
-    CLoginUser saved_;
-    std::u16string server_;
-};
 
 }  // namespace
 
@@ -61,14 +41,22 @@ int SaveQueryAccount(CSystemSet& settings, const QueryAccount& account)
     return result;
 }
 
-int RunUnderQueryAccount(const QueryAccount& account, const std::function<int()>& query)
+int RunUnderQueryAccount(const QueryAccount& account,
+                         const std::function<int(IServerCommunication* client, int hospitalId)>& query)
 {
-    if (!account.IsSet())
-        return query();
-    IdentityGuard guard;
-    CItSession::GetInstance().Login(platform::Utf8ToUtf16(account.server), platform::Utf8ToUtf16(account.user),
-                                    platform::Utf8ToUtf16(account.password));
-    return query();
+    const int userHospital = CLoginUser::GetInstance().m_user.HospitalId;
+    if (!account.IsSet() || CItSession::GetInstance().m_online == 0)
+        return query(nullptr, userHospital);
+    // Never through the shared client: its login would replace the session token that the
+    // user's saves, audits and locks carry, or clear it when the account is refused.
+    CItServerCommunication::OwnClient client = CItServerCommunication::GetInstance().MakeClient();
+    if (!client)
+        return kRequestFailed;
+    CItServerCommunication::PointAt(*client, platform::Utf8ToUtf16(account.server));
+    tagUserInfo accountUser{};
+    const int login = client->ValidateUser(platform::Utf8ToUtf16(account.user), platform::Utf8ToUtf16(account.password),
+                                           accountUser);
+    return query(client.get(), login == 0 ? accountUser.HospitalId : userHospital);
 }
 
 }  // namespace workstation::pages

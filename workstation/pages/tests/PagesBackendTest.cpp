@@ -3,12 +3,15 @@
 // library on a real SQLite file; 120 examinations registered through the session.
 #include <WorkstationPages/ConsultCasePage.h>
 #include <WorkstationPages/DataCorrelativePage.h>
+#include <WorkstationPages/QueryAccount.h>
 
 #include "PagesTestSupport.h"
 
 #include <Workstation/ItServerCommunication.h>
 #include <Workstation/ItSession.h>
 #include <Workstation/LocalDatabase.h>
+#include <Workstation/LoginUser.h>
+#include <Workstation/SystemSet.h>
 #include <Workstation/ThreadPool.h>
 #include <WorkstationControls/ListPageBar.h>
 #include <WorkstationShell/ErrorText.h>
@@ -24,11 +27,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace workstation::pages {
 namespace {
 
 namespace ui = platform::ui;
 using teleconsult::testing::Behaviour;
+using teleconsult::testing::RecordedRequest;
 using teleconsult::testing::LoopbackConsultService;
 using test::BoxLog;
 using test::EventFrom;
@@ -168,6 +174,77 @@ TEST_P(PagesBackend, DataCorrelationPageNumbersEveryPageFromZero)
             EXPECT_TRUE(list->item(r, 1)->text().startsWith(QStringLiteral("病人"))) << r;
         EXPECT_FALSE(list->item(r, 7)->text().isEmpty()) << r;  // examination time
     }
+}
+
+// The configured query account runs the consultation page's query on a client of its own: the
+// user's own requests after it go out under the user's session, whether the account's login was
+// refused or accepted.
+TEST(QueryAccountOnline, TheAccountNeverTakesOverTheUsersSession)
+{
+    ASSERT_GT(CThreadPool::GetInstance().Start(2), 0);
+    ASSERT_NE(CItServerCommunication::GetInstance().Client(), nullptr) << "libEcgTeleconsult.so beside the test";
+    LoopbackConsultService service;
+    service.EnableStore();
+    service.AddUser("doc", "secret", R"({"UserId":7,"HospitalId":3,"UserName":"doc","RealName":"李明"})", "T-USER");
+    service.AddUser("query", "right", R"({"UserId":90,"HospitalId":5,"UserName":"query","RealName":"查询"})",
+                    "T-QUERY");
+    const std::string server = "127.0.0.1:" + std::to_string(service.Port());
+    CItSession& session = CItSession::GetInstance();
+    session.m_online = 1;
+    ASSERT_EQ(session.Login(platform::Utf8ToUtf16(server), u"doc", u"secret"), kRequestOk);
+    tagECGCheckList check{};
+    check.CollectTime = (PackedDateTime(uint32_t(2024 << 16 | 3 << 8 | 5)) << 32) | uint32_t(14 << 16 | 7 << 8);
+    test::SetField(check.PatientNo, QStringLiteral("P001"));
+    tagECGPatient patient{};
+    test::SetField(patient.FirstName, QStringLiteral("王芳"));
+    const std::u16string appId = session.AddCheck(check, patient, tagDeviceSet{}, 0xFFFFFFFFu);
+    ASSERT_FALSE(appId.empty());
+
+    TabPage page(QStringLiteral("layout:page_consult_case"));
+    CConsultCaseHandler handler;
+    handler.SetErrorTextFunction([](int code) { return GetErrorText(code); });
+    handler.InitPage(page.tab.get());
+    auto* query = ui::FindChildByName<QPushButton>(page.root, QStringLiteral("btn_query"));
+    ASSERT_NE(query, nullptr);
+    const auto last = [&](const std::string& operation, std::size_t from) {
+        const std::vector<RecordedRequest> requests = service.Requests();
+        std::optional<RecordedRequest> found;
+        for (std::size_t i = from; i < requests.size(); ++i) {
+            if (requests[i].operation == operation)
+                found = requests[i];
+        }
+        return found;
+    };
+
+    struct Case {
+        const char* password;
+        const char* queryToken;  // what the list query carried
+    };
+    for (const Case& c : {Case{"wrong", ""}, Case{"right", "T-QUERY"}, Case{"wrong", ""}}) {
+        SCOPED_TRACE(c.password);
+        ASSERT_EQ(SaveQueryAccount(CSystemSet::GetInstance(), {server, "query", c.password}), 0);
+        const std::size_t before = service.Requests().size();
+        BoxLog log;  // a refused account's query may show its error
+        EXPECT_TRUE(handler.ProcessEvent(EventFrom(query, ui::EventId::Command)));
+        const auto login = last("ValidateUser", before);
+        ASSERT_TRUE(login.has_value()) << "the account logs in before its query";
+        const auto listed = last("GetApplicationList", before);
+        ASSERT_TRUE(listed.has_value());
+        EXPECT_EQ(listed->token, c.queryToken);
+        if (*c.queryToken != 0)
+            EXPECT_EQ(handler.Result().Count, 1);
+
+        // The user is still the user, and the user's next save goes out under the user's session.
+        EXPECT_EQ(CLoginUser::GetInstance().m_user.UserId, 7);
+        tagECGResult result{};
+        const std::size_t beforeSave = service.Requests().size();
+        EXPECT_EQ(session.SaveResult(appId, 0, u"李明", result, 1), kRequestOk);
+        const auto saved = last("SaveResult", beforeSave);
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->token, "T-USER");
+        EXPECT_FALSE(last("ValidateUser", beforeSave).has_value()) << "no login in between";
+    }
+    ASSERT_EQ(SaveQueryAccount(CSystemSet::GetInstance(), {}), 0);
 }
 
 }  // namespace

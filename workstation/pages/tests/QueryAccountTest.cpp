@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
+#include <vector>
 #include <sstream>
 
 namespace workstation::pages {
@@ -49,35 +51,28 @@ TEST(QueryAccount, UnsetByDefaultAndThePasswordIsStoredOnlyProtected)
     EXPECT_FALSE((QueryAccount{"h", "", "p"}.IsSet()));
 }
 
-TEST(QueryAccount, AQueryUnderTheAccountLeavesTheLoggedInUserAndServerAsTheyWere)
+TEST(QueryAccount, UnsetOrOfflineTheQueryRunsInTheUsersSession)
 {
     CItSession& session = CItSession::GetInstance();
     CLoginUser& login = CLoginUser::GetInstance();
     const int online = session.m_online;
-    session.m_online = 0;  // the account's login runs against the local store and fails quickly
-    session.m_serverAddress = u"consult.example:8080";
     login.m_user.UserId = 17;
-    login.m_user.RealName = u"张医生";
+    login.m_user.HospitalId = 4;
 
-    // Unset: the query runs in the user's session, nothing is logged in.
-    int runs = 0;
-    EXPECT_EQ(RunUnderQueryAccount({}, [&] { ++runs; return 0; }), 0);
-    EXPECT_EQ(runs, 1);
-
-    // Set: whatever the account's login did to the user record (the query stands in for it
-    // here), the user record and the session's server come back; the query's result is kept.
-    EXPECT_EQ(RunUnderQueryAccount({"127.0.0.1:1", "query", "pw"}, [&] {
-                  ++runs;
-                  login.m_user.UserId = 999;
-                  login.m_user.RealName = u"query";
-                  session.m_serverAddress = u"127.0.0.1:1";
-                  return 5;
-              }),
-              5);
-    EXPECT_EQ(runs, 2);
+    // No client of its own and the user's hospital: the request layer's shared client answers.
+    std::vector<std::pair<IServerCommunication*, int>> runs;
+    const auto query = [&](IServerCommunication* client, int hospitalId) {
+        runs.emplace_back(client, hospitalId);
+        return 5;
+    };
+    session.m_online = 1;
+    EXPECT_EQ(RunUnderQueryAccount({}, query), 5);
+    // Offline the local store answers whoever asks; the account's login has nothing to do.
+    session.m_online = 0;
+    EXPECT_EQ(RunUnderQueryAccount({"127.0.0.1:1", "query", "pw"}, query), 5);
+    const std::vector<std::pair<IServerCommunication*, int>> expected{{nullptr, 4}, {nullptr, 4}};
+    EXPECT_EQ(runs, expected);
     EXPECT_EQ(login.m_user.UserId, 17);
-    EXPECT_EQ(login.m_user.RealName, u"张医生");
-    EXPECT_EQ(session.m_serverAddress, u"consult.example:8080");
     session.m_online = online;
 }
 

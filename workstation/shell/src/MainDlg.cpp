@@ -16,8 +16,10 @@
 #include <platform/ui/Application.h>
 #include <platform/ui/Menu.h>
 #include <platform/ui/MessageBox.h>
+#include <platform/ui/Translator.h>
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -237,12 +239,31 @@ bool CMainDlg::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
         OnDeviceRecord(wParam, lParam);
         return true;
     }
+    if (message == kMsgDevicePeerRefused) {
+        ShowPeerRefused(static_cast<uint32_t>(wParam));
+        return true;
+    }
     if (message == kMsgSelectNavItem) {
         if (wParam != 0) SelectNavItem(QString::fromUtf16(reinterpret_cast<const char16_t*>(wParam)));
         return true;
     }
     return m_diagnosis && m_navTabIds[kNavDiagnosis] > 0 &&
            m_diagnosis->ProcessWindowMessage(message, wParam, lParam, result);
+}
+
+void CMainDlg::ShowPeerRefused(uint32_t address)
+{
+    // A device that reports "sent" while no case appears: the message area says who was turned away.
+    auto* area = qobject_cast<QLabel*>(FindChildByName(QStringLiteral("message")));
+    if (!area) return;
+    const QString peer = QStringLiteral("%1.%2.%3.%4")
+                             .arg(address >> 24)
+                             .arg(address >> 16 & 0xFF)
+                             .arg(address >> 8 & 0xFF)
+                             .arg(address & 0xFF);
+    const QString text = ui::Translate(QStringLiteral("已拒绝来自 %1 的设备连接")).arg(peer);
+    area->setText(QStringLiteral("<a href=\"#\" style=\"color:#c0392b\">%1</a>").arg(text.toHtmlEscaped()));
+    area->setToolTip(text);
 }
 
 // ---- menus ----

@@ -57,6 +57,11 @@ int RunQuenta(int& argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");  // numbers in files and on the wire keep the decimal point
 
     platform::ui::KitApplication application(argc, argv, QStringLiteral("SOUIHOST"));
+    return RunQuentaIn(application);
+}
+
+int RunQuentaIn(platform::ui::KitApplication& application)
+{
     platform::ui::SetNamedIdResolver(
         [](const QString& name) { return static_cast<int>(NamedIdFromName(name.toStdU16String())); });
     RegisterWindowClasses();

@@ -1,6 +1,7 @@
 // The main window offscreen: reached by an offline login on an empty data folder, its twelve
 // page tabs and the navigation tree, case tabs, caption menus, restart and exit, and the hand
 // over of device records.
+#include "DeviceSender.h"
 #include "MainTestSupport.h"
 
 #include <WorkstationShell/CaseListPages.h>
@@ -11,6 +12,7 @@
 #include <WorkstationShell/RealWndHandler.h>
 
 #include <Workstation/DevicePackets.h>
+#include <Workstation/DeviceReceivers.h>
 #include <Workstation/DeviceRecordMessage.h>
 #include <Workstation/SystemSet.h>
 #include <Workstation/ThreadPool.h>
@@ -41,6 +43,7 @@
 #include <QComboBox>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -579,6 +582,50 @@ TEST_F(MainWindow, RoutineLongTermFollowupAndAppointmentPagesBindTheirLists)
     pages::ClearColumnWidthStore();
 }
 
+// A right click on the list of every list page offers the row menu with 导入 (310), and choosing
+// it reaches the main window's handling of 310.
+TEST_F(MainWindow, EveryListPageOffersImportOnItsRowMenu)
+{
+    ClearPageFactories();
+    RegisterCaseListPages();
+    pages::ClearColumnWidthStore();
+    std::vector<std::vector<std::pair<int, QString>>> shown;
+    ui::SetMenuHook([&](const ui::KitMenu& menu, const QPoint&) {
+        std::vector<std::pair<int, QString>> items;
+        for (const ui::MenuItem& item : menu.Items())
+            if (item.enabled && !item.separator) items.emplace_back(item.id, item.text);
+        shown.push_back(items);
+        return items.empty() ? 0 : items.front().first;
+    });
+    CMainDlg main;
+    Run(main, [&] {
+        auto* tabs = main.FindChildByName<ECGTabCtrl>(QStringLiteral("TabNavWindow"));
+        ASSERT_NE(tabs, nullptr);
+        for (int entry = 0; entry < kListPageCount; ++entry) {
+            SCOPED_TRACE(QString::fromUtf16(kNavTable[size_t(entry)].text).toStdString());
+            main.SelectNavItem(QString::fromUtf16(kNavTable[size_t(entry)].text));
+            QWidget* page = tabs->GetPageWindow(main.NavTabId(entry));
+            ASSERT_NE(page, nullptr);
+            const QList<QTableWidget*> lists = page->findChildren<QTableWidget*>();
+            ASSERT_FALSE(lists.isEmpty());
+            QTableWidget* list = lists.front();
+            list->show();
+            const std::size_t menusBefore = shown.size();
+            const std::size_t boxesBefore = boxes.size();
+            const QPoint at(20, 20);
+            Q_EMIT list->customContextMenuRequested(at);
+            ASSERT_EQ(shown.size(), menusBefore + 1) << "the right click shows the row menu";
+            const std::vector<std::pair<int, QString>> expected{{310, QStringLiteral("导入")}};
+            EXPECT_EQ(shown.back(), expected);
+            ASSERT_EQ(boxes.size(), boxesBefore + 1);
+            EXPECT_EQ(boxes.back().text, QStringLiteral("病历导入"));
+            EXPECT_EQ(boxes.back().caption, QStringLiteral("右键菜单"));
+        }
+        main.ExitMainWindow();
+    });
+    pages::ClearColumnWidthStore();
+}
+
 TEST_F(MainWindow, StatisticsPageDrawsItsChartInItsTab)
 {
     ClearPageFactories();
@@ -660,13 +707,59 @@ std::vector<uint8_t> DeviceFrame(const char (&deviceId)[33])
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove(file);
-    std::vector<uint8_t> frame;
-    const uint32_t words[2] = {uint32_t(32 + stored.size()), kTypeEcg0};
-    for (uint32_t word : words)
-        for (int i = 0; i < 4; ++i) frame.push_back(uint8_t(word >> (8 * i)));
-    frame.insert(frame.end(), deviceId, deviceId + 32);
-    frame.insert(frame.end(), stored.begin(), stored.end());
-    return frame;
+    return devicetest::FrameOf(deviceId, stored);
+}
+
+// A machine with a routable-looking address (127.0.0.2 stands in for one): the listener takes
+// it while the peer list is empty, and a list that does not name it turns it away, which the
+// main window's message area then says.
+TEST_F(MainWindow, AnyDeviceIsTakenUntilThePeerListNarrowsItAndARefusalIsShown)
+{
+    ASSERT_GT(CThreadPool::GetInstance().Start(2), 0);
+    CSystemSet& settings = CSystemSet::GetInstance();
+    const char deviceId[33] = "MAC-1200-%s-0000000000000000009";
+    const std::vector<uint8_t> frame = DeviceFrame(deviceId);
+    struct Case {
+        const char* peers;
+        bool taken;
+    };
+    for (const Case& c : {Case{"", true}, Case{"127.0.0.1", false}}) {
+        SCOPED_TRACE(std::string("NET_AllowedPeers \"") + c.peers + "\"");
+        ui::ResetQuitRequest();  // the previous main window's end
+        settings.Machine_Type = 1;
+        settings.NET_PORTID = devicetest::FreeLoopbackPort();
+        settings.NET_AllowedPeers = c.peers;
+        CItCaseRecord& current = CItMgrFiles::GetInstance().CurrentCase();
+        current.Check.DeviceId[0] = 0;
+        InstallDeviceIntake();
+        {
+            CMainDlg main;
+            Run(main, [&] {
+                auto* area = main.FindChildByName<QLabel>(QStringLiteral("message"));
+                ASSERT_NE(area, nullptr);
+                const QString before = area->text();
+                std::thread device([&] { devicetest::SendFrom("127.0.0.2", settings.NET_PORTID, frame); });
+                if (c.taken) {
+                    EXPECT_TRUE(WaitFor([&] { return current.Check.DeviceId[0] != 0; }));
+                    EXPECT_EQ(area->text(), before);
+                } else {
+                    EXPECT_TRUE(WaitFor([&] { return area->text().contains(QStringLiteral("127.0.0.2")); }))
+                        << area->text().toStdString();
+                    EXPECT_TRUE(area->text().contains(QStringLiteral("已拒绝来自 127.0.0.2 的设备连接")));
+                    maintest::SaveGrab(&main, QStringLiteral("main-device-refused"));
+                }
+                device.join();
+                EXPECT_TRUE(WaitForNetReadSteps(10000));
+                main.ExitMainWindow();
+            });
+        }
+        EXPECT_EQ(current.Check.DeviceId[0] != 0, c.taken);
+        if (c.taken)
+            EXPECT_EQ(std::u16string(current.Check.DeviceId), u"MAC-1200-%s-0000000000000000009");
+        RemoveDeviceIntake();
+    }
+    settings.NET_AllowedPeers.clear();
+    settings.Machine_Type = 0;
 }
 
 // The program's wiring: the main window starts the network input as it comes up, and a record

@@ -13,9 +13,8 @@ namespace workstation {
 class CDevicePeerFilter {
 public:
     // The filter the setting NET_AllowedPeers describes: a comma-separated list of addresses
-    // ("192.168.1.20") and CIDR blocks ("10.20.0.0/16"; host bits are ignored). An empty or blank
-    // setting gives the local networks: loopback 127/8, link-local 169.254/16 and the private
-    // ranges 10/8, 172.16/12, 192.168/16. Otherwise exactly the well-formed entries are allowed;
+    // ("192.168.1.20") and CIDR blocks ("10.20.0.0/16"; host bits are ignored), the way a site
+    // narrows who may send. An empty or blank setting allows every peer. Otherwise exactly the well-formed entries are allowed;
     // each malformed entry is left out and appended to `malformed` when given (a list with no
     // well-formed entry allows no peer).
     static CDevicePeerFilter FromSetting(std::string_view setting, std::vector<std::string>* malformed = nullptr);

@@ -73,8 +73,8 @@ public:
     void Close();
 
     // Takes connections only from the peers `filter` allows; a refused peer is closed before
-    // anything is read and "refused device connection from <address>" goes to the workstation
-    // log. Without a filter every peer is taken.
+    // anything is read, "refused device connection from <address>" goes to the workstation
+    // log and kMsgDevicePeerRefused to the receiving window. Without a filter every peer is taken.
     void SetPeerFilter(CDevicePeerFilter filter);
 
 private:

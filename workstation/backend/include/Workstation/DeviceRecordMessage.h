@@ -18,6 +18,10 @@ inline constexpr uint32_t kMsgNetDeviceRecord = 0x464;
 inline constexpr uint32_t kMsgComDeviceRecord = 0x46E;
 inline constexpr intptr_t kDeviceRecordComplete = 100;
 
+// Posted by the TCP listener when it refuses a sender (the peer list NET_AllowedPeers does not
+// name it): wParam is the sender's IPv4 address in host byte order, lParam 0; nothing is owned.
+inline constexpr uint32_t kMsgDevicePeerRefused = 0x465;
+
 struct DeviceRecordMessage {
     uint32_t length = 0;      // bytes at `data`
     uint8_t* data = nullptr;  // the received record

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+class IServerCommunication;
+
 namespace workstation {
 
 // Request result codes.
@@ -165,6 +167,11 @@ public:
     int UpdateFile(const std::u16string& appId, int fileType, const std::u16string& path) override;
     // Kind 13: the page of rows, prepared for display (ages, birth dates, sex, date texts).
     int GetApplicationList(const tagQueryConditon& condition, tagQueryResult& result);
+    // Kind 13 online on `client` instead of the shared one, for the hospital `hospitalId` (a
+    // query account's client and hospital, see the pages' QueryAccount.h); with a null client
+    // as the form above. Offline the local store answers as above.
+    int GetApplicationList(const tagQueryConditon& condition, tagQueryResult& result, IServerCommunication* client,
+                           int hospitalId);
     // Kind 18, online only (1 offline).
     int GetAuditDoctors(int hospitalId, std::vector<tagUserInfo>& doctors);
     int SubmitPendingApplication(const std::u16string& appId, int doctorId);

@@ -8,6 +8,7 @@
 #include <platform/Library.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,22 @@ public:
                                  const tagDeviceSet& deviceSet, uint32_t validItems, int* exists);
     std::u16string GetVersionNumber();
     int SaveResultToHis(std::u16string& applyId, const std::u16string& text);
+
+    // Ends a client made by MakeClient.
+    struct ClientRelease {
+        void operator()(IServerCommunication* client) const
+        {
+            if (client != nullptr)
+                client->Release();
+        }
+    };
+    using OwnClient = std::unique_ptr<IServerCommunication, ClientRelease>;
+    // A further client from the library, with a session of its own: what it logs in with never
+    // touches the held client's session. Null without the library or its factory.
+    OwnClient MakeClient() const;
+    // Points `client` at "http://<address>/EcgTeleconsult.asmx"; nothing happens for an empty
+    // address.
+    static void PointAt(IServerCommunication& client, const std::u16string& address);
 
     // Puts another client in place of the held one (not owned; null detaches). Tests and
     // programs that make their own client use it; the library's own client is released first.

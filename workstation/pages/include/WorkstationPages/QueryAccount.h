@@ -3,15 +3,17 @@
 // protected form, as the remembered login passwords). The program carries no values of its own:
 // while any of the three is empty the pages query under the session of the logged-in user.
 //
-// When the account is set, its login must not change who the logged-in user is: the logged-in
-// user record and the server the requests go to are put back as they were once the query has
-// run, whatever its result.
+// When the account is set, its queries run on a consultation client of their own, logged in with
+// the account: the logged-in user record, the server address and the session of the shared
+// client, under which the user's own requests go out, stay as they were.
 #pragma once
 
 #include <CaseQuery.h>
 
 #include <functional>
 #include <string>
+
+class IServerCommunication;
 
 namespace workstation {
 class CSystemSet;
@@ -32,11 +34,13 @@ QueryAccount ReadQueryAccount(const CSystemSet& settings);
 // Writes the account; the password only in the protected form. 0, or the settings' write error.
 int SaveQueryAccount(CSystemSet& settings, const QueryAccount& account);
 
-// Runs `query` (a case-list query of the request layer) under the account: with the account
-// unset it just runs it; with the account set it logs in with the account first (the result of
-// that login is not examined, the query reports for itself) and afterwards restores the
-// logged-in user record and the server address of the user's session. Returns what `query`
-// returns.
-int RunUnderQueryAccount(const QueryAccount& account, const std::function<int()>& query);
+// Runs `query` (a case-list query of the request layer) under the account. With the account
+// unset, or offline, `query` gets no client and runs in the user's session. With it set, a
+// client of its own is made, pointed at the account's server and logged in with the account
+// (the result of that login is not examined, the query reports for itself), and `query` gets it
+// with the account's hospital (the user's when the login was refused); the client ends after the
+// query. 1 without running `query` when no client can be made. Otherwise what `query` returns.
+int RunUnderQueryAccount(const QueryAccount& account,
+                         const std::function<int(IServerCommunication* client, int hospitalId)>& query);
 
 }  // namespace workstation::pages

@@ -89,6 +89,8 @@ public:
     void ExitMainWindow();
     // A device-record message (0x464 or 0x46E): code 100 hands the record over and frees it.
     void OnDeviceRecord(uintptr_t record, intptr_t code);
+    // The listener refused a sender (kMsgDevicePeerRefused): the message area "message" names it.
+    void ShowPeerRefused(uint32_t address);
 
     // --- Navigation and tabs. ---
     void InitPages();

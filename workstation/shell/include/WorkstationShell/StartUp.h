@@ -1,6 +1,10 @@
 // Start-up and shut-down of the workstation program.
 #pragma once
 
+namespace platform::ui {
+class KitApplication;
+}
+
 namespace workstation {
 
 // Registers the program's own control classes with the window kit under the element names the
@@ -11,5 +15,8 @@ void RegisterWindowClasses();
 // translator), runs the login dialog modally (which runs the main window after a login) and
 // releases everything in reverse order. Returns the process result.
 int RunQuenta(int& argc, char** argv);
+// The same run in an application that exists already (RunQuenta's second half; the end-to-end
+// tests drive the program through it).
+int RunQuentaIn(platform::ui::KitApplication& application);
 
 }  // namespace workstation

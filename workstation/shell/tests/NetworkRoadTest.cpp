@@ -1,0 +1,649 @@
+// The networked workstation end to end: the program from its start-up (the shell's registration of
+// every handler, the shipped layouts and texts) against the loopback consultation service speaking
+// the real SOAP bindings through the consultation client library, driven offscreen through its
+// windows as a user would. Each test checks what the server then holds and who asked for it.
+#include "DeviceSender.h"
+#include "S0010Record.h"
+
+#include <WorkstationShell/LoginDlg.h>
+#include <WorkstationShell/MainDlg.h>
+#include <WorkstationShell/StartUp.h>
+
+#include <Workstation/ItServerCommunication.h>
+#include <Workstation/ItSession.h>
+#include <Workstation/LoginUser.h>
+#include <Workstation/SystemSet.h>
+#include <Workstation/ThreadPool.h>
+#include <WorkstationCases/ItMgrFiles.h>
+#include <WorkstationControls/TabCtrl.h>
+#include <WorkstationPages/AuditDlg.h>
+#include <WorkstationReview/DlgDrawWava.h>
+#include <WorkstationReview/EcgWavePanel.h>
+#include <WorkstationPages/QueryAccount.h>
+
+#include <IServerCommunication.h>
+
+#include <platform/Text.h>
+#include <platform/ui/Application.h>
+#include <platform/ui/Layout.h>
+#include <platform/ui/Menu.h>
+#include <platform/ui/MessageBox.h>
+
+#include <LoopbackConsultService.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTime>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace workstation {
+namespace {
+
+namespace ui = platform::ui;
+using teleconsult::testing::Answer;
+using teleconsult::testing::LoopbackConsultService;
+using teleconsult::testing::RecordedRequest;
+
+constexpr const char* kDoctorInfo =
+    R"({"UserId":7,"HospitalId":3,"DepartmentId":2,"UserName":"doc","RealName":"李明","DepartmentName":"心电室"})";
+constexpr const char* kQueryInfo =
+    R"({"UserId":90,"HospitalId":3,"DepartmentId":2,"UserName":"query","RealName":"查询","DepartmentName":"心电室"})";
+
+Answer TextAnswer(const std::string& text)
+{
+    Answer answer;
+    answer.text = text;
+    return answer;
+}
+
+// Drives the running program: each step waits until its condition holds, then acts. The steps
+// run from a timer of the event loop, so a step that opens a modal window (the login that runs the
+// main window) lets the next steps go on inside it. A step that does not become ready in time
+// fails the test and ends the program.
+class Script {
+public:
+    void Then(std::string what, std::function<bool()> ready, std::function<void()> act)
+    {
+        steps_.push_back({std::move(what), std::move(ready), std::move(act)});
+    }
+    void Do(std::string what, std::function<void()> act)
+    {
+        Then(std::move(what), [] { return true; }, std::move(act));
+    }
+    // Runs the program with the script; true when every step ran.
+    bool Run()
+    {
+        QTimer timer;
+        timer.setInterval(20);
+        QElapsedTimer clock;
+        clock.start();
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (steps_.empty() || failed_)
+                return;
+            if (!steps_.front().ready()) {
+                if (clock.elapsed() > 30000) {
+                    ADD_FAILURE() << "step not reached: " << steps_.front().what;
+                    failed_ = true;
+                    ui::QuitModalLoops(16);
+                }
+                return;
+            }
+            Step step = std::move(steps_.front());
+            steps_.pop_front();
+            clock.restart();
+            step.act();
+        });
+        timer.start();
+        ui::ResetQuitRequest();
+        RunQuentaIn(*ui::KitApplication::Instance());
+        timer.stop();
+        ui::ResetQuitRequest();
+        return steps_.empty() && !failed_;
+    }
+
+private:
+    struct Step {
+        std::string what;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    std::deque<Step> steps_;
+    bool failed_ = false;
+};
+
+template <class T>
+T* VisibleTopLevel()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = dynamic_cast<T*>(widget); window && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+void SaveStep(QWidget* window, const QString& name)
+{
+    const QString dir = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+    QDir().mkpath(dir);
+    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+class NetworkRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        client = CItServerCommunication::GetInstance().MakeClient();
+        ASSERT_TRUE(client) << "libEcgTeleconsult.so must be in the program folder";
+        service.EnableStore();
+        service.AddUser("doc", "secret", kDoctorInfo, "T-USER");
+        service.AddUser("query", "query-pw", kQueryInfo, "T-QUERY");
+        service.SetAnswer("GetVersionNumber", TextAnswer("V4.02.0021"));
+        server = "127.0.0.1:" + std::to_string(service.Port());
+        CItServerCommunication::PointAt(*client, platform::Utf8ToUtf16(server));
+        // The site works in Chinese, as chosen under 选项 > 语言.
+        CSystemSet& settings = CSystemSet::GetInstance();
+        settings.Language = kLangChinese;
+        settings.WriteIniInt("ModuleSet", "Language", kLangChinese);
+        boxesHook = ui::SetMessageBoxHook([this](const ui::MessageBoxRequest& request) {
+            boxes.push_back(request.text.toStdString() + " | " + request.caption.toStdString());
+            return ui::IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        ui::SetMessageBoxHook({});
+        ui::SetMenuHook({});
+        pages::SaveQueryAccount(CSystemSet::GetInstance(), {});
+    }
+
+    // Examinations registered at the server by an acquisition station: the patient names
+    // 病人01.. and the check numbers P01.., collected today.
+    void RegisterExaminations(int count, int checkItem = 0)
+    {
+        const QDate today = QDate::currentDate();
+        for (int n = 1; n <= count; ++n) {
+            tagECGCheckList check{};
+            check.CheckItem = uint8_t(checkItem);
+            check.State = 1;
+            check.CollectTime = (PackedDateTime(uint32_t(today.year() << 16 | today.month() << 8 | today.day())) << 32) |
+                                uint32_t(9 << 16 | n << 8);
+            const std::u16string number = platform::Utf8ToUtf16("P" + std::string(n < 10 ? "0" : "") + std::to_string(n));
+            std::copy(number.begin(), number.end(), check.PatientNo);
+            tagECGPatient patient{};
+            const std::u16string name = u"病人" + number.substr(1);
+            std::copy(name.begin(), name.end(), patient.FirstName);
+            ASSERT_FALSE(client->AddCheck(check, patient, tagDeviceSet{}, 0xFFFFFFFFu).empty()) << n;
+        }
+    }
+
+    // The stored record of PTB s0010_re (patient Wei Zhang) as a machine sends it: with the time
+    // it was taken (now). Empty when it cannot be made.
+    std::vector<uint8_t> RestingRecord()
+    {
+        const std::filesystem::path stored = WriteS0010(folder.path().toStdString());
+        EXPECT_FALSE(stored.empty()) << "PTB s0010_re from the shared data";
+        CItCaseRecord record;
+        if (stored.empty() || record.LoadFile(stored) != kCaseOk)
+            return {};
+        const QDateTime now = QDateTime::currentDateTime();
+        record.Check.CollectTime =
+            (PackedDateTime(uint32_t(now.date().year() << 16 | now.date().month() << 8 | now.date().day())) << 32) |
+            uint32_t(now.time().hour() << 16 | now.time().minute() << 8 | now.time().second());
+        if (record.SaveFile(stored) != kCaseOk)
+            return {};
+        std::ifstream in(stored, std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // A resting examination of that record registered at the server with its file.
+    void RegisterRestingCase()
+    {
+        ASSERT_FALSE(RestingRecord().empty());
+        const std::filesystem::path stored = folder.path().toStdString() + "/s0010.ECG";
+        CItCaseRecord record;
+        ASSERT_EQ(record.LoadFile(stored), kCaseOk);
+        const std::u16string appId = client->AddCheck(record.Check, record.Patient, tagDeviceSet{}, 0xFFFFFFFFu);
+        ASSERT_FALSE(appId.empty());
+        // The stored file carries its examination's id and the state collected (1), as the
+        // workstation's own intake writes it.
+        std::fill(std::begin(record.Check.ApplicationId), std::end(record.Check.ApplicationId), u'\0');
+        std::copy(appId.begin(), appId.end(), record.Check.ApplicationId);
+        record.Check.State = 1;
+        ASSERT_EQ(record.SaveFile(stored), kCaseOk);
+        ASSERT_EQ(client->SaveFile(appId, EcgRecordType_Ecg, platform::Utf8ToUtf16(stored.string())), 0);
+    }
+
+    // The login a user makes in the login dialog: user, password, the server address, online.
+    void LogIn(Script& script, const char* user, const char* password)
+    {
+        script.Then("login dialog", [] { return VisibleTopLevel<CLoginDlg>() != nullptr; }, [=, this] {
+            CLoginDlg* login = VisibleTopLevel<CLoginDlg>();
+            login->FindChildByName<QComboBox>(QStringLiteral("combo_username"))->setEditText(QString::fromUtf8(user));
+            login->FindChildByName<QLineEdit>(QStringLiteral("edit_password"))->setText(QString::fromUtf8(password));
+            login->FindChildByName<QLineEdit>(QStringLiteral("edit_server_ipport"))
+                ->setText(QString::fromStdString(server));
+            login->FindChildByName<QCheckBox>(QStringLiteral("check_offline_login"))->setChecked(false);
+            SaveStep(login, QStringLiteral("login"));
+            // The click runs the main window: the next steps go on inside it.
+            QTimer::singleShot(0, login, [login] {
+                login->FindChildByName<QPushButton>(QStringLiteral("btn_login"))->click();
+            });
+        });
+        script.Then("main window", [] { return VisibleTopLevel<CMainDlg>() != nullptr; }, [] {});
+    }
+
+    static CMainDlg* Main() { return VisibleTopLevel<CMainDlg>(); }
+    static QWidget* PageOf(int entry)
+    {
+        CMainDlg* main = Main();
+        main->SelectNavItem(QString::fromUtf16(kNavTable[size_t(entry)].text));
+        return main->TabStrip()->GetPageWindow(main->NavTabId(entry));
+    }
+    static void Click(QWidget* page, const char* name)
+    {
+        auto* button = ui::FindChildByName<QPushButton>(page, QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+    }
+    static QTableWidget* ListOf(QWidget* page)
+    {
+        return ui::FindChildByName<QTableWidget>(page, QStringLiteral("patient_record_list"));
+    }
+
+    // The requests of one operation from the request numbered `from` on.
+    std::vector<RecordedRequest> Requests(const std::string& operation, std::size_t from = 0) const
+    {
+        std::vector<RecordedRequest> found;
+        const std::vector<RecordedRequest> all = service.Requests();
+        for (std::size_t i = from; i < all.size(); ++i)
+            if (all[i].operation == operation)
+                found.push_back(all[i]);
+        return found;
+    }
+
+    LoopbackConsultService service;
+    QTemporaryDir folder;
+    CItServerCommunication::OwnClient client;
+    std::string server;
+    std::vector<std::string> boxes;
+    ui::MessageBoxHook boxesHook;
+};
+
+// 1. Online login with the server address typed at login: the user's own requests carry the
+// user's session and no other; the configured query account runs the consultation list on a
+// client of its own, and a refused query account changes nothing for the user.
+TEST_F(NetworkRoad, OnlineLoginKeepsTheUsersSessionForTheUsersOwnRequests)
+{
+    RegisterExaminations(3);
+    Script script;
+    LogIn(script, "doc", "secret");
+    std::size_t mark = 0;
+    for (const char* password : {"query-pw", "refused"}) {
+        script.Do(std::string("consultation list under the query account, password ") + password, [&, password] {
+            EXPECT_EQ(CLoginUser::GetInstance().m_user.UserId, 7);
+            ASSERT_EQ(pages::SaveQueryAccount(CSystemSet::GetInstance(), {server, "query", password}), 0);
+            mark = service.Requests().size();
+            QWidget* page = PageOf(1);  // 会诊病历
+            ASSERT_NE(page, nullptr);
+            Click(page, "btn_query");
+            const auto listed = Requests("GetApplicationList", mark);
+            ASSERT_EQ(listed.size(), 1u);
+            const bool accepted = std::string(password) == "query-pw";
+            EXPECT_EQ(listed[0].token, accepted ? "T-QUERY" : "");
+            if (accepted) {
+                EXPECT_EQ(ListOf(page)->rowCount(), 3);
+                SaveStep(Main(), QStringLiteral("step1-consultation-under-query-account"));
+            }
+        });
+        script.Do("network cases under the user's session", [&] {
+            mark = service.Requests().size();
+            QWidget* page = PageOf(0);  // 网络病历
+            ASSERT_NE(page, nullptr);
+            Click(page, "btn_query");
+            const auto listed = Requests("GetApplicationList", mark);
+            ASSERT_EQ(listed.size(), 1u);
+            EXPECT_EQ(listed[0].token, "T-USER");
+            EXPECT_TRUE(Requests("ValidateUser", mark).empty()) << "the user's session needs no new login";
+            EXPECT_EQ(ListOf(page)->rowCount(), 3);
+            SaveStep(Main(), QStringLiteral("step1-network-cases"));
+        });
+    }
+    script.Do("end", [] { Main()->ExitMainWindow(); });
+    EXPECT_TRUE(script.Run());
+
+    // Every request after the user's login carries the user's token, except the query account's
+    // own login and list queries.
+    bool loggedIn = false;
+    for (const RecordedRequest& request : service.Requests()) {
+        if (!loggedIn) {
+            loggedIn = request.operation == "ValidateUser" && request.body.find("doc") != std::string::npos;
+            continue;
+        }
+        const bool accountsOwn = request.operation == "ValidateUser" ||
+                                 (request.operation == "GetApplicationList" && request.token != "T-USER");
+        if (!accountsOwn)
+            EXPECT_EQ(request.token, "T-USER") << request.operation;
+    }
+    EXPECT_TRUE(loggedIn);
+    EXPECT_TRUE(boxes.empty() || std::all_of(boxes.begin(), boxes.end(), [](const std::string& box) {
+                    return box.find("会诊病历") != std::string::npos;  // the refused account's list error
+                })) << boxes.front();
+}
+
+// 2. 网络病历 and 会诊病历 fill from the server: pages of rows, the next page, a sort by the name
+// column in both directions and a query by patient name, each asked of the server under the
+// user's session.
+TEST_F(NetworkRoad, CaseListsFillFromTheServerWithPagingSortAndQuery)
+{
+    constexpr int kExaminations = 60;
+    RegisterExaminations(kExaminations);
+    Script script;
+    LogIn(script, "doc", "secret");
+    const auto names = [](QTableWidget* list) {
+        QStringList texts;
+        for (int r = 0; r < list->rowCount(); ++r)
+            texts << (list->item(r, 3) ? list->item(r, 3)->text() : QString());
+        return texts;
+    };
+    QStringList seen;
+    script.Do("网络病历, first and next page", [&] {
+        QWidget* page = PageOf(0);
+        QTableWidget* list = ListOf(page);
+        Click(page, "btn_query");
+        const int first = list->rowCount();
+        ASSERT_GT(first, 0);
+        ASSERT_LT(first, kExaminations) << "more than one page";
+        seen = names(list);
+        Click(page, "btn_page_next");
+        EXPECT_EQ(first + list->rowCount(), kExaminations);
+        seen += names(list);
+        seen.removeDuplicates();
+        EXPECT_EQ(seen.size(), kExaminations) << "no row on both pages";
+        EXPECT_FALSE(seen.contains(QString()));
+        SaveStep(Main(), QStringLiteral("step2-network-cases-page2"));
+    });
+    script.Do("网络病历, sorted by name both ways", [&] {
+        QWidget* page = PageOf(0);
+        QTableWidget* list = ListOf(page);
+        Click(page, "btn_page_prev");
+        const QStringList before = names(list);
+        QStringList ascending = before;
+        std::sort(ascending.begin(), ascending.end());
+        QStringList descending = ascending;
+        std::reverse(descending.begin(), descending.end());
+        Q_EMIT list->horizontalHeader()->sectionClicked(3);
+        const QStringList once = names(list);
+        Q_EMIT list->horizontalHeader()->sectionClicked(3);
+        const QStringList twice = names(list);
+        // One direction flag serves every page: the first click sorts one way, the second the other.
+        EXPECT_TRUE((once == ascending && twice == descending) || (once == descending && twice == ascending))
+            << once.join(QLatin1Char(',')).toStdString();
+        SaveStep(Main(), QStringLiteral("step2-network-cases-sorted"));
+    });
+    std::size_t mark = 0;
+    script.Do("网络病历, a query by name", [&] {
+        QWidget* page = PageOf(0);
+        mark = service.Requests().size();
+        ui::FindChildByName<QLineEdit>(page, QStringLiteral("patient_name"))->setText(QStringLiteral("病人07"));
+        Click(page, "btn_query");
+        EXPECT_EQ(names(ListOf(page)), QStringList{QStringLiteral("病人07")});
+        const auto listed = Requests("GetApplicationList", mark);
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0].token, "T-USER");
+        EXPECT_NE(listed[0].body.find("病人07"), std::string::npos);
+        SaveStep(Main(), QStringLiteral("step2-network-cases-query"));
+    });
+    script.Do("会诊病历 in the user's session", [&] {
+        QWidget* page = PageOf(1);
+        mark = service.Requests().size();
+        Click(page, "btn_query");
+        const int first = ListOf(page)->rowCount();
+        EXPECT_GT(first, 0);
+        Click(page, "btn_page_next");
+        EXPECT_EQ(first + ListOf(page)->rowCount(), kExaminations);
+        for (const RecordedRequest& request : Requests("GetApplicationList", mark))
+            EXPECT_EQ(request.token, "T-USER") << "no query account is set";
+        SaveStep(Main(), QStringLiteral("step2-consultation-page2"));
+    });
+    script.Do("end", [] { Main()->ExitMainWindow(); });
+    EXPECT_TRUE(script.Run());
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// 3. An ECG machine with a routable-looking address sends a resting record over TCP to the
+// configured port: it becomes an examination at the server with its file, under the user's
+// session; 网络病历 lists it with its patient, and opening it downloads the file and shows its
+// waves on the diagnosis page of a case tab.
+TEST_F(NetworkRoad, ADeviceRecordBecomesACaseAtTheServerAndOpensOnTheDiagnosisPage)
+{
+    const std::vector<uint8_t> bytes = RestingRecord();
+    ASSERT_FALSE(bytes.empty());
+    const char deviceId[33] = "MAC-1200-%s-0000000000000000042";
+    const std::vector<uint8_t> frame = devicetest::FrameOf(deviceId, bytes);
+
+    // The listener as the settings page stores it: network machine, a port, no peer list.
+    CSystemSet& settings = CSystemSet::GetInstance();
+    const int port = devicetest::FreeLoopbackPort();
+    settings.Machine_Type = 1;
+    settings.NET_PORTID = port;
+    settings.NET_AllowedPeers.clear();
+    settings.WriteIniInt("MachineSample", "Machine_Type", 1);
+    settings.WriteIniInt("MachineSample", "NET_PORTID", port);
+
+    Script script;
+    LogIn(script, "doc", "secret");
+    std::size_t mark = 0;
+    std::thread device;
+    script.Do("the machine sends", [&] {
+        mark = service.Requests().size();
+        device = std::thread([&] { devicetest::SendFrom("127.0.0.2", port, frame); });
+    });
+    script.Then("the examination at the server", [&] { return service.StoredExaminations() == 1; }, [&] {});
+    script.Then("its file at the server", [&] { return !Requests("UploadFile", mark).empty(); }, [&] {
+        device.join();
+        for (const char* operation : {"AddCheck", "UploadFile"}) {
+            const auto sent = Requests(operation, mark);
+            ASSERT_EQ(sent.size(), 1u) << operation;
+            EXPECT_EQ(sent[0].token, "T-USER") << operation;
+        }
+        EXPECT_TRUE(Requests("ValidateUser", mark).empty());
+        EXPECT_EQ(service.StoredFile(1).size(), bytes.size()) << "the record as the machine sent it";
+    });
+    script.Do("网络病历 lists it", [&] {
+        QWidget* page = PageOf(0);
+        Click(page, "btn_query");
+        QTableWidget* list = ListOf(page);
+        ASSERT_EQ(list->rowCount(), 1);
+        bool named = false;
+        for (int c = 0; c < list->columnCount(); ++c)
+            named = named || (list->item(0, c) && list->item(0, c)->text().contains(QStringLiteral("Wei")));
+        EXPECT_TRUE(named) << "the row names the patient";
+        SaveStep(Main(), QStringLiteral("step3-network-cases"));
+    });
+    script.Do("opening it", [&] {
+        QTableWidget* list = ListOf(PageOf(0));
+        Q_EMIT list->doubleClicked(list->model()->index(0, 0));
+    });
+    script.Then("a case tab", [&] { return Main()->CaseTabCount() == 1; }, [&] {
+        EXPECT_FALSE(Requests("GetFile", mark).empty()) << "the file came from the server";
+        ECGTab* current = Main()->TabStrip()->CurrentTab();
+        ASSERT_NE(current, nullptr);
+        EXPECT_NE(Main()->CaseTabPage(current->Id()), nullptr) << "the case tab is current, with its diagnosis page";
+        QWidget* tab = Main()->TabStrip()->GetPageWindow(current->Id());
+        ASSERT_NE(tab, nullptr);
+        auto* name = ui::FindChildByName<QLineEdit>(tab, QStringLiteral("edit_name"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), QStringLiteral("Wei Zhang"));
+        // The downloaded record's waves in the program's wave host, inside this tab.
+        CDlgDrawWava& waves = CDlgDrawWava::Instance();
+        EXPECT_TRUE(tab->isAncestorOf(&waves));
+        ASSERT_NE(waves.Panel(), nullptr);
+        ASSERT_NE(waves.Panel()->Record(), nullptr);
+        EXPECT_EQ(waves.Panel()->Record()->Wave.SampleCount, 10000u);
+        SaveStep(Main(), QStringLiteral("step3-diagnosis-page"));
+    });
+    script.Do("end", [] { Main()->ExitMainWindow(); });
+    const bool ran = script.Run();
+    if (device.joinable())
+        device.join();
+    EXPECT_TRUE(ran);
+    settings.Machine_Type = 0;
+    settings.WriteIniInt("MachineSample", "Machine_Type", 0);
+}
+
+// 4. After a query under a query account the server refuses, the doctor opens a resting case of
+// the server, writes a conclusion on its diagnosis page and saves it: the server holds it, sent
+// under the user's own session, and the 网络病历 preview
+// shows it back from the server; 审核 then submits the case to the audit doctor the user chooses.
+TEST_F(NetworkRoad, TheDoctorsConclusionReachesTheServerAndTheCaseGoesToAudit)
+{
+    ASSERT_NO_FATAL_FAILURE(RegisterRestingCase());
+    // A query account the server refuses: its queries must leave the user's session alone.
+    ASSERT_EQ(pages::SaveQueryAccount(CSystemSet::GetInstance(), {server, "query", "refused"}), 0);
+    Script script;
+    LogIn(script, "doc", "secret");
+    std::size_t mark = 0;
+    script.Do("会诊病历 under the refused query account", [&] {
+        mark = service.Requests().size();
+        Click(PageOf(1), "btn_query");
+        const auto listed = Requests("GetApplicationList", mark);
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_NE(listed[0].token, "T-USER");
+    });
+    script.Do("网络病历 lists it", [&] {
+        QWidget* page = PageOf(0);
+        Click(page, "btn_query");
+        ASSERT_EQ(ListOf(page)->rowCount(), 1);
+    });
+    script.Do("opening it", [&] {
+        QTableWidget* list = ListOf(PageOf(0));
+        Q_EMIT list->doubleClicked(list->model()->index(0, 0));
+    });
+    script.Then("a case tab", [&] { return Main()->CaseTabCount() == 1; }, [&] {
+        EXPECT_FALSE(Requests("GetFile", mark).empty()) << "the file came from the server";
+        ECGTab* current = Main()->TabStrip()->CurrentTab();
+        ASSERT_NE(current, nullptr);
+        EXPECT_NE(Main()->CaseTabPage(current->Id()), nullptr) << "the case tab is current, with its diagnosis page";
+        QWidget* tab = Main()->TabStrip()->GetPageWindow(current->Id());
+        ASSERT_NE(tab, nullptr);
+        auto* name = ui::FindChildByName<QLineEdit>(tab, QStringLiteral("edit_name"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), QStringLiteral("Wei Zhang"));
+        // The downloaded record's waves in the program's wave host, inside this tab.
+        CDlgDrawWava& waves = CDlgDrawWava::Instance();
+        EXPECT_TRUE(tab->isAncestorOf(&waves));
+        ASSERT_NE(waves.Panel(), nullptr);
+        ASSERT_NE(waves.Panel()->Record(), nullptr);
+        EXPECT_EQ(waves.Panel()->Record()->Wave.SampleCount, 10000u);
+        
+    });
+    script.Do("the conclusion saved", [&] {
+        mark = service.Requests().size();
+        QWidget* tab = Main()->TabStrip()->GetPageWindow(Main()->TabStrip()->CurrentTab()->Id());
+        ASSERT_NE(tab, nullptr);
+        auto* conclusion = ui::FindChildByName<QPlainTextEdit>(tab, QStringLiteral("edit_text_result"));
+        ASSERT_NE(conclusion, nullptr);
+        conclusion->setPlainText(QStringLiteral("窦性心律，正常心电图"));
+        Click(tab, "Tool_Btn_Sava");
+        const auto saved = Requests("SaveResult", mark);
+        ASSERT_EQ(saved.size(), 1u);
+        EXPECT_EQ(saved[0].token, "T-USER");
+        EXPECT_NE(saved[0].body.find("窦性心律，正常心电图"), std::string::npos) << "the conclusion went to the server";
+        SaveStep(Main(), QStringLiteral("step4-conclusion-saved"));
+    });
+    service.SetAnswer("GetDepartments", TextAnswer(R"([{"DepartmentId":2,"HospitalId":3,"DepartmentName":"心电室"}])"));
+    service.SetAnswer("GetAuditDoctors",
+                      TextAnswer(R"([{"UserId":11,"HospitalId":3,"DepartmentId":2,"RealName":"王医生"}])"));
+    script.Do("审核 on 网络病历", [&] {
+        mark = service.Requests().size();
+        QWidget* page = PageOf(0);
+        QTableWidget* list = ListOf(page);
+        ASSERT_EQ(list->rowCount(), 1);
+        // The row's preview shows the conclusion as the server now holds it.
+        list->clearSelection();
+        list->selectRow(0);
+        auto* diagnosis = ui::FindChildByName<QPlainTextEdit>(page, QStringLiteral("net_case_fast_preview_diagnosis"));
+        ASSERT_NE(diagnosis, nullptr);
+        EXPECT_EQ(diagnosis->toPlainText(), QStringLiteral("窦性心律，正常心电图"));
+        EXPECT_FALSE(Requests("GetResult", mark).empty());
+        SaveStep(Main(), QStringLiteral("step4-preview-from-server"));
+        list->item(0, 0)->setCheckState(Qt::Checked);
+        QTimer::singleShot(0, page, [page] { Click(page, "btn_audit"); });  // runs the audit dialog
+    });
+    script.Then("the audit dialog", [] { return VisibleTopLevel<pages::CAuditDlg>() != nullptr; }, [&] {
+        pages::CAuditDlg* dialog = VisibleTopLevel<pages::CAuditDlg>();
+        QTreeWidget* doctors = dialog->Tree();
+        const QList<QTreeWidgetItem*> found = doctors->findItems(QStringLiteral("王医生"), Qt::MatchExactly | Qt::MatchRecursive, 0);
+        ASSERT_EQ(found.size(), 1);
+        found[0]->setCheckState(0, Qt::Checked);
+        SaveStep(dialog, QStringLiteral("step4-audit-doctor"));
+        ui::FindChildByName<QPushButton>(dialog->Root(), QStringLiteral("btn_ok"))->click();
+    });
+    script.Then("the submission at the server", [&] { return !service.Submissions().empty(); }, [&] {
+        const auto submissions = service.Submissions();
+        ASSERT_EQ(submissions.size(), 1u);
+        EXPECT_EQ(submissions[0].second, 11);
+        const auto submitted = Requests("SubmitPendingApplication", mark);
+        ASSERT_EQ(submitted.size(), 1u);
+        EXPECT_EQ(submitted[0].token, "T-USER");
+    });
+    script.Do("end", [] { Main()->ExitMainWindow(); });
+    EXPECT_TRUE(script.Run());
+}
+
+// 5. The right-click menu of the list offers 导入 (310) on a row the server sent, and the main
+// window answers it.
+TEST_F(NetworkRoad, TheRowMenuOffersImportOnAServerCase)
+{
+    ASSERT_NO_FATAL_FAILURE(RegisterRestingCase());
+    Script script;
+    LogIn(script, "doc", "secret");
+    script.Do("网络病历 lists it", [&] {
+        QWidget* page = PageOf(0);
+        Click(page, "btn_query");
+        ASSERT_EQ(ListOf(page)->rowCount(), 1);
+    });
+    std::vector<std::pair<int, QString>> menu;
+    script.Do("the row menu offers 导入", [&] {
+        ui::SetMenuHook([&](const ui::KitMenu& shown, const QPoint&) {
+            for (const ui::MenuItem& item : shown.Items())
+                menu.emplace_back(item.id, item.text);
+            return menu.empty() ? 0 : menu.front().first;
+        });
+        QTableWidget* list = ListOf(PageOf(0));
+        const std::size_t before = boxes.size();
+        Q_EMIT list->customContextMenuRequested(list->visualItemRect(list->item(0, 0)).center());
+        ui::SetMenuHook({});
+        const std::vector<std::pair<int, QString>> expected{{310, QStringLiteral("导入")}};
+        EXPECT_EQ(menu, expected);
+        ASSERT_EQ(boxes.size(), before + 1);
+        EXPECT_EQ(boxes.back(), "病历导入 | 右键菜单");
+    });
+    script.Do("end", [] { Main()->ExitMainWindow(); });
+    EXPECT_TRUE(script.Run());
+}
+
+}  // namespace
+}  // namespace workstation
