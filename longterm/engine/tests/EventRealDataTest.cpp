@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -155,6 +158,40 @@ protected:
         for (auto [type, count] : stored)
             std::printf(" %d:%d", type, count);
         std::printf("\n");
+
+        // Every event of two or more beats states the rate of its intervals, read here from the
+        // RR of each beat after its first: a couplet at 120 bpm is listed at 120, not 240.
+        const std::vector<tagDecResult> all = AllBeats();
+        SCfgAna analysis;
+        CEnvSingleton::Instance()->GetCfgAna(analysis);
+        int checked = 0;
+        int coupletsChecked = 0;
+        for (auto [type, count] : stored) {
+            std::vector<SEvent*> events;
+            access->GetEvent(events, static_cast<EEventType>(type));
+            for (const SEvent* e : events) {
+                if (e->End <= e->Begin)
+                    continue;
+                int64_t sum = 0;
+                int64_t intervals = 0;
+                for (const tagDecResult& beat : all)
+                    if (beat.R > e->Begin && beat.R <= e->End) {
+                        sum += beat.RR;
+                        ++intervals;
+                    }
+                ASSERT_GT(sum, 0) << type << " at " << e->Begin;
+                const int expected = std::min<int>(
+                    analysis.MaxHrThreshold,
+                    static_cast<int>(std::ceil(60.0 * recording.rate * static_cast<double>(intervals) /
+                                               static_cast<double>(sum))));
+                EXPECT_EQ(e->HeartRate, expected) << "type " << type << " at " << e->Begin << ", "
+                                                  << intervals << " intervals";
+                ++checked;
+                coupletsChecked += type == EVENT_V_COUPLET ? 1 : 0;
+            }
+        }
+        EXPECT_GT(coupletsChecked, 0);
+        std::printf("%d events of two or more beats checked against their intervals\n", checked);
 
         // A ventricular run to relabel and a couplet elsewhere to delete.
         std::vector<SEvent*> runs;
