@@ -12,9 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -155,7 +153,6 @@ TEST(SaecgRealData, PtbS0010LatePotentialsAgreeWithAnIndependentComputation)
         for (int s = 0; s < window; ++s) beat << lead[s] << ' ';
         beat << '\n';
     }
-    if (const char* keep = std::getenv("SAECG_KEEP_BEAT")) std::ofstream(keep) << beat.str();
     const testsupport::ReferenceValues ref = testsupport::RunReferenceScript(
         std::string(QUENTA_SOURCE_DIR) + "/analysis/special/saecg/tests/saecg_reference.py", {}, beat.str());
     ASSERT_EQ(ref.count("rms40_uv"), 1u);
