@@ -52,6 +52,21 @@ bool JoinRecords(const std::string& folder, const std::vector<std::string>& name
                  bool centred, int adGain, const std::filesystem::path& path, LongTermRecording* out,
                  std::vector<JoinedPiece>* pieces, int firstSignal = 0, int rate = 0);
 
+// A stretch of a record: from `fromS` to `toS` seconds.
+struct Cut {
+    std::string name;
+    double fromS = 0;
+    double toS = 0;
+};
+
+// Writes the cuts of records of `folder` one after another as one long-term recording, as
+// JoinRecords does with whole records (at the records' own rate). Each piece carries the
+// reference beats inside its cut and its rhythm: the rhythm in force at the cut's start, then
+// the changes inside it.
+bool JoinCuts(const std::string& folder, const std::vector<Cut>& cuts, bool centred, int adGain,
+              const std::filesystem::path& path, LongTermRecording* out, std::vector<JoinedPiece>* pieces,
+              int firstSignal = 0);
+
 // The stored form of a card copy of WFDB record `name`: its two signals centred and a silent
 // third channel, 128 Hz, 328 units per millivolt. *piece holds its reference beats.
 inline constexpr int kStoredRate = 128;
