@@ -106,7 +106,9 @@ bool ReadForJoining(const std::filesystem::path& base, const std::string& name, 
     if (resample)
         for (int c = 0; c < 2; ++c)
             signals[c] = wfdb::Resample(signals[c], recordRate, toRate);
-    const auto place = [&](int64_t sample) { return resample ? wfdb::ResampleIndex(sample, recordRate, toRate) : sample; };
+    const auto place = [&](int64_t sample) {
+        return resample ? wfdb::ResampleIndex(sample, recordRate, toRate) : sample;
+    };
     const size_t n = std::min(signals[0].size(), signals[1].size());
     rec->frames.assign(n * 3, 0);
     for (int c = 0; c < 2; ++c) {
@@ -125,7 +127,8 @@ bool ReadForJoining(const std::filesystem::path& base, const std::string& name, 
             rec->piece.ventricular.push_back(wfdb::IsVentricularCode(a.code));
             rec->piece.excluded.push_back(a.code == wfdb::kFusion || a.code == 13);
         } else if (a.code == 28 && !a.aux.empty() && a.aux[0] == '(') {
-            rec->piece.rhythm.emplace_back(place(a.sample), a.aux.rfind("(AFIB", 0) == 0 || a.aux.rfind("(AFL", 0) == 0);
+            const bool af = a.aux.rfind("(AFIB", 0) == 0 || a.aux.rfind("(AFL", 0) == 0;
+            rec->piece.rhythm.emplace_back(place(a.sample), af);
         }
     }
     return true;
@@ -214,24 +217,28 @@ bool JoinRecords(const std::string& folder, const std::vector<std::string>& name
 
 bool JoinCuts(const std::string& folder, const std::vector<Cut>& cuts, bool centred, int adGain,
               const std::filesystem::path& path, LongTermRecording* out, std::vector<JoinedPiece>* pieces,
-              int firstSignal)
+              int firstSignal, int rate)
 {
+    const int toRate = rate;
     const std::filesystem::path base = std::filesystem::path(QUENTA_SHARED_DATA) / folder;
     std::vector<std::string> names;
     for (const Cut& c : cuts)
         if (std::find(names.begin(), names.end(), c.name) == names.end())
             names.push_back(c.name);
     std::vector<ReadRecord> records(names.size());
-    int rate = 0;
+    rate = 0;
     for (size_t r = 0; r < names.size(); ++r)
-        if (!ReadForJoining(base, names[r], firstSignal, centred, adGain, 0, &rate, &records[r]))
+        if (!ReadForJoining(base, names[r], firstSignal, centred, adGain, toRate, &rate, &records[r]))
             return false;
+    if (toRate > 0)
+        rate = toRate;
     std::FILE* f = StartJoined(path, rate, adGain, out, pieces);
     if (f == nullptr)
         return false;
     bool ok = true;
     for (const Cut& c : cuts) {
-        const ReadRecord& rec = records[static_cast<size_t>(std::find(names.begin(), names.end(), c.name) - names.begin())];
+        const auto index = std::find(names.begin(), names.end(), c.name) - names.begin();
+        const ReadRecord& rec = records[static_cast<size_t>(index)];
         const int64_t from = std::clamp<int64_t>(std::llround(c.fromS * rate), 0, rec.piece.frames);
         const int64_t to = std::clamp<int64_t>(std::llround(c.toS * rate), from, rec.piece.frames);
         ok = ok && AppendPiece(f, rec, from, to, out, pieces);

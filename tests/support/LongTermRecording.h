@@ -60,12 +60,12 @@ struct Cut {
 };
 
 // Writes the cuts of records of `folder` one after another as one long-term recording, as
-// JoinRecords does with whole records (at the records' own rate). Each piece carries the
+// JoinRecords does with whole records (`rate` 0: at the records' own rate). Each piece carries the
 // reference beats inside its cut and its rhythm: the rhythm in force at the cut's start, then
 // the changes inside it.
 bool JoinCuts(const std::string& folder, const std::vector<Cut>& cuts, bool centred, int adGain,
               const std::filesystem::path& path, LongTermRecording* out, std::vector<JoinedPiece>* pieces,
-              int firstSignal = 0);
+              int firstSignal = 0, int rate = 0);
 
 // The stored form of a card copy of WFDB record `name`: its two signals centred and a silent
 // third channel, 128 Hz, 328 units per millivolt. *piece holds its reference beats.
