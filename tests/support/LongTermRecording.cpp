@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 
 namespace holtertest {
@@ -263,6 +265,77 @@ bool MakeStoredDay(const std::filesystem::path& path, LongTermRecording* out, st
 {
     return JoinRecords("wfdb", {"100", "208"}, 24LL * 3600 * kStoredRate, true, kStoredGain, path, out, pieces, 0,
                        kStoredRate);
+}
+
+bool MakeShortAfRuns(bool stored, const std::filesystem::path& path, LongTermRecording* out,
+                     std::vector<FrameSpan>* runs, int repeats)
+{
+    const std::vector<Cut> sequence = {
+        {"data_92_4", 0, 120},                                                // sinus
+        {"data_92_19", 278, 308},                                             // AF 30 s
+        {"data_92_4", 120, 200},                                              // sinus
+        {"data_92_19", 275, 313}, {"data_92_12", 15, 22},                     // AF 45 s
+        {"data_92_19", 100, 200},                                             // sinus
+        {"data_92_12", 14.5, 32}, {"data_92_19", 75, 92},                    // AF 60 s ...
+        {"data_92_4", 316.5, 326}, {"data_92_19", 290, 306},                  // ... in four stretches
+        {"data_92_4", 200, 300},                                              // sinus
+    };
+    std::vector<Cut> cuts;
+    for (int k = 0; k < repeats; ++k)
+        cuts.insert(cuts.end(), sequence.begin(), sequence.end());
+    std::vector<JoinedPiece> pieces;
+    if (!JoinCuts("af", cuts, stored, stored ? kStoredGain : 1000, path, out, &pieces, 1, stored ? kStoredRate : 0))
+        return false;
+    runs->clear();
+    bool inAf = false;
+    int64_t since = 0;
+    for (const JoinedPiece& piece : pieces)
+        for (const auto& [at, af] : piece.rhythm) {
+            if (af == inAf)
+                continue;
+            if (inAf)
+                runs->emplace_back(since, at);
+            inAf = af;
+            since = at;
+        }
+    if (inAf)
+        runs->emplace_back(since, out->frames);
+    if (runs->size() != 3u * static_cast<size_t>(std::max(repeats, 1))) {
+        ADD_FAILURE() << "the joined cuts hold " << runs->size() << " AF runs";
+        return false;
+    }
+    return true;
+}
+
+void ExpectAfRunsFound(const std::vector<FrameSpan>& runs, const std::vector<FrameSpan>& episodes, int rate,
+                       double slackS)
+{
+    const double s = rate;
+    for (const auto& [b, e] : episodes)
+        std::printf("AF episode %.1f..%.1f s\n", b / s, e / s);
+    const auto slack = static_cast<int64_t>(slackS * rate);
+    for (const auto& [rb, re] : runs) {
+        int64_t b = INT64_MAX, e = INT64_MIN;
+        for (const auto& [db, de] : episodes)
+            if (std::min(de, re) > std::max(db, rb)) {
+                b = std::min(b, db);
+                e = std::max(e, de);
+            }
+        std::printf("AF run %.1f..%.1f s (%.0f s): found %.1f..%.1f s\n", rb / s, re / s, (re - rb) / s,
+                    b == INT64_MAX ? -1.0 : b / s, e == INT64_MIN ? -1.0 : e / s);
+        if (b == INT64_MAX) {
+            ADD_FAILURE() << "AF run of " << (re - rb) / s << " s at " << rb / s << " s not found";
+            continue;
+        }
+        EXPECT_LE(std::llabs(b - rb), slack) << "run at " << rb / s << " s";
+        EXPECT_LE(std::llabs(e - re), slack) << "run at " << rb / s << " s";
+    }
+    for (const auto& [db, de] : episodes) {
+        bool near = false;
+        for (const auto& [rb, re] : runs)
+            near = near || (db >= rb - slack && de <= re + slack);
+        EXPECT_TRUE(near) << "AF at " << db / s << ".." << de / s << " s in sinus rhythm";
+    }
 }
 
 }  // namespace holtertest

@@ -77,4 +77,20 @@ bool MakeStoredRecording(const std::string& name, const std::filesystem::path& p
 // A 24-hour recording in the stored form: MIT-BIH 100 and 208 in turn until 24 hours are full.
 bool MakeStoredDay(const std::filesystem::path& path, LongTermRecording* out, std::vector<JoinedPiece>* pieces);
 
+// Short AF runs inside a longer recording: cuts of the paroxysmal AF excerpts (folder "af")
+// joined so that AF runs of 30, 45 and 60 s (the longer ones made of AF stretches joined end to
+// end) sit between sinus stretches of 80 to 120 s; in the stored form of a card copy (128 Hz,
+// centred, 328 units per mV) or as the recorder writes it (200 Hz, its offset kept). *runs gets
+// the reference AF runs (first and last frame). `repeats` joins the whole sequence that many
+// times over. Fails the current test on an error.
+using FrameSpan = std::pair<int64_t, int64_t>;
+bool MakeShortAfRuns(bool stored, const std::filesystem::path& path, LongTermRecording* out,
+                     std::vector<FrameSpan>* runs, int repeats = 1);
+
+// Each reference AF run is overlapped by found episodes whose joint ends lie within `slackS`
+// seconds of the run's, and no episode lies outside a run widened by that slack (test
+// expectations of the current test; the runs and episodes found are printed).
+void ExpectAfRunsFound(const std::vector<FrameSpan>& runs, const std::vector<FrameSpan>& episodes, int rate,
+                       double slackS = 10.0);
+
 }  // namespace holtertest

@@ -259,44 +259,11 @@ TEST_F(BeatDetectRobustness, AtrialFibrillationOnRecorderExcerpts)
 // in the sinus stretches beyond those 10 s.
 TEST_F(BeatDetectRobustness, ShortAtrialFibrillationRunsBetweenSinusStretches)
 {
-    using holtertest::Cut;
-    const std::vector<Cut> cuts = {
-        {"data_92_4", 0, 120},                                                  // sinus
-        {"data_92_19", 278, 308},                                               // AF 30 s
-        {"data_92_4", 120, 200},                                                // sinus
-        {"data_92_19", 275, 313}, {"data_92_12", 15, 22},                       // AF 45 s
-        {"data_92_19", 100, 200},                                               // sinus
-        {"data_92_12", 14.5, 32}, {"data_92_19", 75, 92},                      // AF 60 s ...
-        {"data_92_4", 316.5, 326}, {"data_92_19", 290, 306},                    // ... in four stretches
-        {"data_92_4", 200, 300},                                                // sinus
-    };
-    // As the recorder writes it (200 Hz, its offset kept) and as a case stores a card copy
-    // (128 Hz, centred, 328 units per mV).
     for (const bool stored : {false, true}) {
         SCOPED_TRACE(stored ? "stored form" : "as recorded");
         holtertest::LongTermRecording rec;
-        std::vector<holtertest::JoinedPiece> pieces;
-        ASSERT_TRUE(holtertest::JoinCuts("af", cuts, stored, stored ? holtertest::kStoredGain : 1000,
-                                         dir_ / "af-runs.dat", &rec, &pieces, 1, stored ? holtertest::kStoredRate : 0));
-        // The reference AF runs over the joined recording.
-        Spans runs;
-        bool inAf = false;
-        int64_t since = 0;
-        for (const holtertest::JoinedPiece& piece : pieces)
-            for (const auto& [at, af] : piece.rhythm) {
-                if (af == inAf)
-                    continue;
-                if (inAf)
-                    runs.emplace_back(since, at);
-                inAf = af;
-                since = at;
-            }
-        if (inAf)
-            runs.emplace_back(since, rec.frames);
-        for (const auto& [b, e] : runs)
-            std::printf("reference AF %.1f..%.1f s\n", b / double(rec.rate), e / double(rec.rate));
-        ASSERT_EQ(runs.size(), 3u);
-
+        std::vector<holtertest::FrameSpan> runs;
+        ASSERT_TRUE(holtertest::MakeShortAfRuns(stored, dir_ / "af-runs.dat", &rec, &runs));
         const Analysis a = Analyse(rec);
         ASSERT_GT(a.result, 190);
         std::vector<SRhythmBeat> beats;
@@ -315,29 +282,7 @@ TEST_F(BeatDetectRobustness, ShortAtrialFibrillationRunsBetweenSinusStretches)
         for (int e = 0; e < n; ++e)
             detected.emplace_back(a.beats[static_cast<size_t>(events[static_cast<size_t>(e)].begin)].rPosition,
                                   a.beats[static_cast<size_t>(events[static_cast<size_t>(e)].end)].rPosition);
-        const double s = rec.rate;
-        for (const auto& [b, e] : detected)
-            std::printf("detected AF %.1f..%.1f s\n", b / s, e / s);
-        const int64_t slack = 10 * rec.rate;
-        for (const auto& [rb, re] : runs) {
-            int64_t b = INT64_MAX, e = INT64_MIN;
-            for (const auto& [db, de] : detected)
-                if (std::min(de, re) > std::max(db, rb)) {
-                    b = std::min(b, db);
-                    e = std::max(e, de);
-                }
-            std::printf("AF run %.1f..%.1f s (%.0f s): found %.1f..%.1f s\n", rb / s, re / s, (re - rb) / s,
-                        b == INT64_MAX ? -1.0 : b / s, e == INT64_MIN ? -1.0 : e / s);
-            ASSERT_NE(b, INT64_MAX) << "AF run of " << (re - rb) / s << " s at " << rb / s << " s not found";
-            EXPECT_LE(std::llabs(b - rb), slack) << "run at " << rb / s << " s";
-            EXPECT_LE(std::llabs(e - re), slack) << "run at " << rb / s << " s";
-        }
-        for (const auto& [db, de] : detected) {
-            bool near = false;
-            for (const auto& [rb, re] : runs)
-                near = near || (db >= rb - slack && de <= re + slack);
-            EXPECT_TRUE(near) << "AF called at " << db / s << ".." << de / s << " s in sinus rhythm";
-        }
+        holtertest::ExpectAfRunsFound(runs, detected, rec.rate);
     }
 }
 

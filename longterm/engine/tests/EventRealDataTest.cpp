@@ -2,7 +2,8 @@
 // 24-hour recording (100 and 208 in turn), in the stored form of a card copy: the events per
 // type equal a direct run of the rhythm pass over the same beats; a ventricular run relabelled
 // normal and a deleted ventricular couplet stay corrected through a new analysis, and the
-// overview's ventricular count drops by the relabelled beats.
+// overview's ventricular count drops by the relabelled beats. Short AF runs joined from the
+// paroxysmal AF excerpts become AF episodes with their ends within 10 s.
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterEventAnalyse.h>
@@ -267,6 +268,31 @@ TEST_F(EventRealData, DayLongEventsMatchTheRhythmPassAndCorrectionsSurvive)
     fs::remove(recording.path);
     Check(recording);
     EXPECT_GE(CHolterDataManager::GetInstance()->GetHRHourInfo()->GetSize(), 24);
+}
+
+// Short AF runs (30, 45 and 60 s between sinus stretches, see MakeShortAfRuns; the sequence ten
+// times over, an hour and a half) through the engine's steps with the shipped settings: the QRS
+// and template steps and the event runner.
+// Every run is an AF episode of the engine with both ends within 10 s, none lies in sinus rhythm.
+TEST_F(EventRealData, ShortAtrialFibrillationRunsBecomeEpisodes)
+{
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "stored form" : "as recorded");
+        holtertest::LongTermRecording recording;
+        std::vector<holtertest::FrameSpan> runs;
+        ASSERT_TRUE(holtertest::MakeShortAfRuns(stored, dir / "af-runs.dat", &recording, &runs, 10));
+        CHolterDataGetSingleton::ReleaseObject();
+        CHolterDataManager::ReleaseDM();
+        Analyse(recording);
+        fs::remove(recording.path);
+        RunEventsAndStatistics();
+        std::vector<SEvent*> events;
+        CHolterDataGetSingleton::GetInstance()->GetEvent(events, EVENT_AF);
+        std::vector<holtertest::FrameSpan> episodes;
+        for (const SEvent* e : events)
+            episodes.emplace_back(e->Begin, e->End);
+        holtertest::ExpectAfRunsFound(runs, episodes, recording.rate);
+    }
 }
 
 }  // namespace
