@@ -160,8 +160,11 @@ TEST(CaBindings, ResponseReadingTable)
         {"nil", "<return xsi:nil=\"true\"/>", false, SOAP_OK, std::nullopt},
         {"empty", "<return></return>", false, SOAP_OK, ""},
         {"missing", "", false, SOAP_OK, std::nullopt},
-        // Children are unqualified: "return" in the service namespace is another element.
-        {"prefixed", "<ns1:return>MQ==</ns1:return>", false, SOAP_OK, std::nullopt},
+        // Written unqualified, but read whatever prefix the service puts on it.
+        {"prefixed", "<ns1:return>MQ==</ns1:return>", false, SOAP_OK, "MQ=="},
+        {"prefixed strict", "<ns1:return>MQ==</ns1:return>", true, SOAP_OK, "MQ=="},
+        {"other namespace", "<r:return xmlns:r=\"urn:other\">MA==</r:return>", false, SOAP_OK, "MA=="},
+        {"only a longer name", "<ns1:returns>MQ==</ns1:returns>", false, SOAP_OK, std::nullopt},
         {"unknown child first", "<extra><deep>1</deep></extra><return>MQ==</return>", false, SOAP_OK, "MQ=="},
         {"unknown child strict", "<extra/><return>MQ==</return>", true, SOAP_TAG_MISMATCH, std::nullopt},
         {"white space kept", "<return>MQ==\n</return>", false, SOAP_OK, "MQ==\n"},

@@ -116,6 +116,8 @@ TEST_F(CaSignPort, VerdictTable)
         {"MQ==", both("<return>MQ==</return>"), true},
         {"SOAP 1.2 reply", {RawHttpServer::SoapReply(Response("szcaWSSignatureValidateString", "<return>MQ==</return>"), 200, true),
                             RawHttpServer::SoapReply(Response("szcaWSCertificateValidateString", "<return>MQ==</return>"), 200, true)}, true},
+        {"prefixed", both("<ns1:return>MQ==</ns1:return>"), true},
+        {"prefixed MA==", both("<ns1:return>MA==</ns1:return>"), false},
         {"MA==", both("<return>MA==</return>"), false},
         {"line break", both("<return>MQ==\n</return>"), false},
         {"lower case", both("<return>mq==</return>"), false},

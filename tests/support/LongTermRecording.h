@@ -52,6 +52,21 @@ bool JoinRecords(const std::string& folder, const std::vector<std::string>& name
                  bool centred, int adGain, const std::filesystem::path& path, LongTermRecording* out,
                  std::vector<JoinedPiece>* pieces, int firstSignal = 0, int rate = 0);
 
+// A stretch of a record: from `fromS` to `toS` seconds.
+struct Cut {
+    std::string name;
+    double fromS = 0;
+    double toS = 0;
+};
+
+// Writes the cuts of records of `folder` one after another as one long-term recording, as
+// JoinRecords does with whole records (`rate` 0: at the records' own rate). Each piece carries the
+// reference beats inside its cut and its rhythm: the rhythm in force at the cut's start, then
+// the changes inside it.
+bool JoinCuts(const std::string& folder, const std::vector<Cut>& cuts, bool centred, int adGain,
+              const std::filesystem::path& path, LongTermRecording* out, std::vector<JoinedPiece>* pieces,
+              int firstSignal = 0, int rate = 0);
+
 // The stored form of a card copy of WFDB record `name`: its two signals centred and a silent
 // third channel, 128 Hz, 328 units per millivolt. *piece holds its reference beats.
 inline constexpr int kStoredRate = 128;
@@ -61,5 +76,21 @@ bool MakeStoredRecording(const std::string& name, const std::filesystem::path& p
 
 // A 24-hour recording in the stored form: MIT-BIH 100 and 208 in turn until 24 hours are full.
 bool MakeStoredDay(const std::filesystem::path& path, LongTermRecording* out, std::vector<JoinedPiece>* pieces);
+
+// Short AF runs inside a longer recording: cuts of the paroxysmal AF excerpts (folder "af")
+// joined so that AF runs of 30, 45 and 60 s (the longer ones made of AF stretches joined end to
+// end) sit between sinus stretches of 80 to 120 s; in the stored form of a card copy (128 Hz,
+// centred, 328 units per mV) or as the recorder writes it (200 Hz, its offset kept). *runs gets
+// the reference AF runs (first and last frame). `repeats` joins the whole sequence that many
+// times over. Fails the current test on an error.
+using FrameSpan = std::pair<int64_t, int64_t>;
+bool MakeShortAfRuns(bool stored, const std::filesystem::path& path, LongTermRecording* out,
+                     std::vector<FrameSpan>* runs, int repeats = 1);
+
+// Each reference AF run is overlapped by found episodes whose joint ends lie within `slackS`
+// seconds of the run's, and no episode lies outside a run widened by that slack (test
+// expectations of the current test; the runs and episodes found are printed).
+void ExpectAfRunsFound(const std::vector<FrameSpan>& runs, const std::vector<FrameSpan>& episodes, int rate,
+                       double slackS = 10.0);
 
 }  // namespace holtertest

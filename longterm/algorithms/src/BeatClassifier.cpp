@@ -596,6 +596,7 @@ void OnlineClassifier::State::ClassifyChannel(int c, const int32_t* x, int lengt
     }
     const int w = f.offset - f.onset;
     st.w = w;
+    st.lead = cR - f.onset;
     int replaced = 0;
     bool created = false;
     if (amp[0] < 200 || w < 3 || w > 32) {
@@ -842,6 +843,7 @@ void LastTemplateMerge(int channel, int* src, int* dst)
     *dst = st.mergeDst;
 }
 int LastWidth(int channel) { return SharedClassifier().Internal().ch[channel].w; }
+int LastOnsetLead(int channel) { return SharedClassifier().Internal().ch[channel].lead; }
 void InitClassifier(int rate, int adGain) { SharedClassifier().Internal().Init(rate, adGain); }
 int ClassifyBeat(SPvcInput* in, int* code) { return SharedClassifier().Internal().Classify(in, code); }
 

@@ -40,6 +40,7 @@ struct TemplateStore {
 
 struct ChannelState {
     int P = 13, prevP = 0, templ = 24, W = 0, w = 0, ref = -1, Wr = 0;
+    int lead = 0;  // QRS onset to R of the beat, samples at 128 Hz
     float noise = 0.f, Q = 0.f, prevQ = 0.f;
     int prevW = 0, shape = 0, jump = 0, type = 13, code = 13, baseline = 0;
     int merged = -1, receiver = 24, unassigned = 0;
@@ -106,6 +107,7 @@ int LastReceiver(int channel);  // 24 unassigned
 // The two templates the last beat's match merged (*src -1 when none), whatever note it left.
 void LastTemplateMerge(int channel, int* src, int* dst);
 int LastWidth(int channel);     // QRS width of the beat, samples at 128 Hz
+int LastOnsetLead(int channel); // QRS onset to R of the beat, samples at 128 Hz
 TemplateStore& Store(int channel);
 
 }  // namespace velmora::beat

@@ -32,6 +32,11 @@ constexpr size_t kBeatGrowth = 2000;
 constexpr int kReferenceMembers = 50;  // members of a normal template that others are judged against
 constexpr double kEarly = 0.85;        // a beat is early below this share of the recent normal RR
 constexpr double kPause = 1.1;         // and followed by a pause above this share
+constexpr float kUnlikeNormal = 0.5f;  // correlation below which a beat does not have the normal shape
+
+// A QRS (widths in samples at 128 Hz) wider than the normal one by more than 5 (about 40 ms)
+// and over 14 (about 110 ms): the width the template rules also take for a ventricular shape.
+bool WideQrs(int width, int normalWidth) { return width > normalWidth + 5 && width > 14; }
 
 struct Detection {
     int k = 1, r = 128;
@@ -58,6 +63,7 @@ struct BeatStore {
     bool allocated = false;
     std::vector<SBeatDetItem> beats;
     std::vector<uint8_t> widths;
+    std::vector<uint8_t> leads;  // QRS onset to R, samples at 128 Hz
     std::vector<int> members[kSlots];
     int normals[kSlots] = {}, ventriculars[kSlots] = {};
     std::vector<int> classMembers[kSlots][5];
@@ -286,11 +292,13 @@ void AppendBeat(const SBeatDetItem& it, int64_t blockLen, int64_t rangeLength)
     if (s.beats.size() == s.beats.capacity()) {
         s.beats.reserve(s.beats.size() + kBeatGrowth);
         s.widths.reserve(s.beats.size() + kBeatGrowth);
+        s.leads.reserve(s.beats.size() + kBeatGrowth);
     }
     const int index = static_cast<int>(s.beats.size());
     const int slot = std::clamp(b.templ, 0, kSlots - 1);
     s.beats.push_back(b);
     s.widths.push_back(static_cast<uint8_t>(std::clamp(LastWidth(0), 0, 255)));
+    s.leads.push_back(static_cast<uint8_t>(std::clamp(LastOnsetLead(0), 0, 255)));
     s.members[slot].push_back(index);
     // The classifier moved the members of one template to another: first a merge of two alike
     // templates, then a slot taken over by a new template (its earlier members go to slot 24).
@@ -613,8 +621,10 @@ void Classify(int rate, const SBeatDetParam& param, WindowReader* reader)
         int32_t window[kWin + 2];
         // A beat the on-line classifier called normal in a template judged ventricular (a
         // template long in use drifts as it averages in fusion beats): it stays ventricular
-        // when it resembles the template more than the normal shape closest to it, or when a
-        // ventricular beat follows it (the first of a ventricular pair, often fused).
+        // when it resembles the template more than the normal shape closest to it, when a
+        // ventricular beat follows it (the first of a ventricular pair, often fused), or when
+        // its QRS is wide and unlike the normal shape (a fusion beat keeps part of the normal
+        // shape; a beat like neither is a ventricular beat the template has drifted from).
         for (int i = 0; i < count; ++i) {
             SBeatDetItem& b = s.beats[static_cast<size_t>(i)];
             if (b.templ < 0 || b.templ >= kTemplates || b.beatClass != 1 || online[static_cast<size_t>(i)] != 0 ||
@@ -623,7 +633,9 @@ void Classify(int rate, const SBeatDetParam& param, WindowReader* reader)
             const float own = CorrelateWithLag(ts.waveform[b.templ], window);
             const float normal = CorrelateWithLag(ts.waveform[closest[b.templ]], window);
             const bool beforeVentricular = i + 1 < count && s.beats[static_cast<size_t>(i) + 1].beatClass == 1;
-            if (normal > own && !beforeVentricular)
+            const bool wideUnlikeNormal =
+                WideQrs(s.widths[static_cast<size_t>(i)], mWidth[closest[b.templ]]) && normal < kUnlikeNormal;
+            if (normal > own && !beforeVentricular && !wideUnlikeNormal)
                 b.beatClass = 0;
         }
         for (int i = 0; i < count; ++i) {
@@ -653,6 +665,18 @@ void Classify(int rate, const SBeatDetParam& param, WindowReader* reader)
             rare[t] = t >= kTemplates || static_cast<int>(m.size()) < kReferenceMembers ||
                       static_cast<int64_t>(m.size()) * 100 < span;
         }
+        // Recording samples from a beat's QRS onset to its R, and the median of the dominant
+        // template's beats.
+        auto onsetLead = [&](int i) { return static_cast<int>(s.leads[static_cast<size_t>(i)]) * rate / 128; };
+        int normalLead = 0;
+        if (s.dominant >= 0 && !s.members[s.dominant].empty()) {
+            std::vector<int> leads;
+            leads.reserve(s.members[s.dominant].size());
+            for (int i : s.members[s.dominant])
+                leads.push_back(onsetLead(i));
+            std::nth_element(leads.begin(), leads.begin() + static_cast<ptrdiff_t>(leads.size() / 2), leads.end());
+            normalLead = leads[leads.size() / 2];
+        }
         int recent[8] = {};  // RR of the latest normal beats that followed a normal beat
         int held = 0, pos = 0;
         for (int i = 0; i < count; ++i) {
@@ -667,7 +691,17 @@ void Classify(int rate, const SBeatDetParam& param, WindowReader* reader)
                 }
                 const int normal = sorted[held / 2];
                 const int next = i + 1 < count ? s.beats[static_cast<size_t>(i) + 1].rr : 0;
-                if (b.rr >= kEarly * normal && next < kPause * normal)
+                // Coupling and following cycle from QRS onset to QRS onset, the beats beside
+                // it taken with the normal onset: the R peak of a wide ventricular complex comes
+                // late in it and hides how early the beat is. Such a beat counts as early only
+                // with the pause of a premature ventricular beat after it (the sinus node is not
+                // reset: the next cycle is at least a normal one); a rhythm that merely quickens
+                // has none.
+                const int lead = onsetLead(i);
+                const int nextLead = i + 1 < count ? onsetLead(i + 1) : normalLead;
+                const bool onsetEarly = lead > normalLead && b.rr - (lead - normalLead) < kEarly * normal &&
+                                        next + lead - nextLead >= normal;
+                if (b.rr >= kEarly * normal && next < kPause * normal && !onsetEarly)
                     b.beatClass = 0;
             }
             if (b.beatClass == 0 && i > 0 && s.beats[static_cast<size_t>(i) - 1].beatClass == 0) {
@@ -744,6 +778,7 @@ void ResetStore()
     BeatStore& s = g_store;
     s.beats = std::vector<SBeatDetItem>();
     s.widths = std::vector<uint8_t>();
+    s.leads = std::vector<uint8_t>();
     for (int t = 0; t < kSlots; ++t) {
         s.members[t] = std::vector<int>();
         for (auto& l : s.classMembers[t])
@@ -805,6 +840,7 @@ int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam*
         ResetStore();
         s.beats.reserve(kInitialBeats);
         s.widths.reserve(kInitialBeats);
+        s.leads.reserve(kInitialBeats);
         for (auto& m : s.members)
             m.reserve(1000);
         s.allocated = true;

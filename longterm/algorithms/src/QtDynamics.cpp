@@ -1,7 +1,7 @@
 // QT, QTc and QT dispersion of a batch of beats. The most regular normal beat of the batch is
 // resampled to 200 Hz per lead, smoothed, high-passed in both directions and smoothed again;
 // Q onset is the sharpest bend before the QRS after a flat stretch, T end the sharpest bend (or
-// the first turn) after the steepest descent of the T wave. The batch's QT runs from the
+// the first turn) after the steepest descent of the T wave, searched within the beat's RR. The batch's QT runs from the
 // earliest Q onset to the latest T end of all leads.
 #include <VelmoraZip/StQt.h>
 
@@ -186,7 +186,12 @@ bool QOnset(const std::vector<double>& s, int q, double amplitude, double gain, 
 }
 
 // T end after the T peak, the steepest point and the next extremum of the curvature product.
-int TEnd(const std::vector<double>& s, int n, int q, int x)
+// The searches follow the beat's RR (`beat`, in 200 Hz samples from this QRS to the next): the T
+// peak is sought from 0.6 X (at most 200 ms) after the QRS up to half the RR, and never later than
+// 240 ms before the next QRS, where its P wave may stand; a later peak widens the two searches
+// after it in proportion, as a long QT has a wide T wave. Nothing is read past 90 ms before the
+// next QRS. A fixed multiple of X alone would cap every QT longer than about 1.16 X.
+int TEnd(const std::vector<double>& s, int n, int q, int x, int beat)
 {
     // c(k) reads 8 samples either side: every search stays within [8, n - 9].
     const int lo = 8, hi = n - 9;
@@ -204,18 +209,21 @@ int TEnd(const std::vector<double>& s, int n, int q, int x)
             }
         return at;
     };
-    const int p = smallest(q + static_cast<int>(0.6 * x), q + static_cast<int>(0.8 * x));
-    const int reach = static_cast<int>(0.18 * x);
+    const int stop = q + beat - 18;  // c(k) then still ends before the next QRS begins
+    const int peakFrom = q + std::min(static_cast<int>(0.6 * x), 40);
+    const int peakTo = std::min(std::max(q + static_cast<int>(0.8 * x), q + std::min(beat / 2, beat - 48)), stop);
+    const int p = smallest(peakFrom, peakTo);
+    const int reach = static_cast<int>(0.18 * std::max(static_cast<double>(x), (p - q) / 0.7));
     int steep = p;
     {
         double best = -1000.0;
-        for (int k = p; k < std::min(p + reach, hi + 1); ++k)
+        for (int k = p; k < std::min({p + reach, hi + 1, stop}); ++k)
             if (c(k) > best) {
                 best = c(k);
                 steep = k;
             }
     }
-    const int e = smallest(steep, steep + reach);
+    const int e = smallest(steep, std::min(steep + reach, stop));
     const double a = std::fabs(s[p] - s[e]);
     int f = steep;
     for (int k = steep; k < e; ++k)
@@ -240,7 +248,7 @@ int TEnd(const std::vector<double>& s, int n, int q, int x)
     return f + (best - b);
 }
 
-LeadPoints MeasureLead(const std::vector<double>& s, int n, double gain, int x)
+LeadPoints MeasureLead(const std::vector<double>& s, int n, double gain, int x, int beat)
 {
     LeadPoints pts;
     if (gain <= 0.0)
@@ -267,7 +275,7 @@ LeadPoints MeasureLead(const std::vector<double>& s, int n, double gain, int x)
     if (!QOnset(s, q, amplitude, gain, &onset))
         return pts;
     pts.q = onset;
-    pts.t = TEnd(s, n, q, x);
+    pts.t = TEnd(s, n, q, x, beat);
     return pts;
 }
 
@@ -347,13 +355,14 @@ int32_t QTSynDetect(QtSynDetectOutput* out, const QtSynDetectInput* in)
 
     const double gain = in->gain;
     const int x = static_cast<int>(80.0 * std::sqrt(static_cast<double>(rr) / rate));
+    const int beat = static_cast<int>(std::min<int64_t>(rr * kRate / rate, n));  // RR in 200 Hz samples
     Work work;
     int earliestQ = std::numeric_limits<int>::max(), latestT = std::numeric_limits<int>::min();
     int shortest = std::numeric_limits<int>::max(), longest = std::numeric_limits<int>::min();
     for (int c = 0; c < in->leads; ++c) {
         To200Hz(in->samples, in->leads, c, first, length, rate, n, &work);
         Condition(&work, n);
-        const LeadPoints p = MeasureLead(work.s, n, gain, x);
+        const LeadPoints p = MeasureLead(work.s, n, gain, x, beat);
         earliestQ = std::min(earliestQ, p.q);
         latestT = std::max(latestT, p.t);
         shortest = std::min(shortest, p.t - p.q);

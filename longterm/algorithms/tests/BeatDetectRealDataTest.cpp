@@ -81,10 +81,12 @@ protected:
 
 TEST_F(BeatDetectRealData, MitBih208Ventricular)
 {
+    // 820 of the 824 scored ventricular beats found, 4 false (Se 99.51 %, +P 99.51 %); QRS Se
+    // 99.67 %, +P 99.79 %.
     const Result r = Analyse("208");
-    EXPECT_GE(r.qrs.Sensitivity(), 98.0);
-    EXPECT_GE(r.qrs.PositivePredictivity(), 98.0);
-    EXPECT_GE(r.veb.Sensitivity(), 99.0);
+    EXPECT_GE(r.qrs.Sensitivity(), 99.6);
+    EXPECT_GE(r.qrs.PositivePredictivity(), 99.7);
+    EXPECT_GE(r.veb.Sensitivity(), 99.5);
     EXPECT_GE(r.veb.PositivePredictivity(), 99.5);
 }
 

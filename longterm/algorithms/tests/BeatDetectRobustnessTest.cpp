@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -250,6 +251,39 @@ TEST_F(BeatDetectRobustness, AtrialFibrillationOnRecorderExcerpts)
                 total92.PositivePredictivity());
     EXPECT_GE(total92.Sensitivity(), 90.0);
     EXPECT_GE(total92.PositivePredictivity(), 90.0);
+}
+
+// Short AF runs inside a longer recording: cuts of the paroxysmal AF excerpts joined so that AF
+// runs of 30, 45 and 60 s (the longer ones made of AF stretches joined end to end) sit between
+// sinus stretches of 80 to 120 s. Every run is found, its ends within 10 s, and no AF is called
+// in the sinus stretches beyond those 10 s.
+TEST_F(BeatDetectRobustness, ShortAtrialFibrillationRunsBetweenSinusStretches)
+{
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored form" : "as recorded");
+        holtertest::LongTermRecording rec;
+        std::vector<holtertest::FrameSpan> runs;
+        ASSERT_TRUE(holtertest::MakeShortAfRuns(stored, dir_ / "af-runs.dat", &rec, &runs));
+        const Analysis a = Analyse(rec);
+        ASSERT_GT(a.result, 190);
+        std::vector<SRhythmBeat> beats;
+        for (const SBeatDetItem& b : a.beats) {
+            SRhythmBeat r;
+            r.rr = r.rr2 = b.rr;
+            r.type = b.beatClass;
+            r.rate = rec.rate;
+            beats.push_back(r);
+        }
+        std::vector<SRhythmEvent> events(beats.size());
+        SAfControl control;
+        control.beats = static_cast<int32_t>(beats.size());
+        const int n = Az_AFdetect(events.data(), beats.data(), &control);
+        Spans detected;
+        for (int e = 0; e < n; ++e)
+            detected.emplace_back(a.beats[static_cast<size_t>(events[static_cast<size_t>(e)].begin)].rPosition,
+                                  a.beats[static_cast<size_t>(events[static_cast<size_t>(e)].end)].rPosition);
+        holtertest::ExpectAfRunsFound(runs, detected, rec.rate);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -275,6 +276,56 @@ TEST(QtSynDetect, QtOfASyntheticBeatAtSeveralRates)
             EXPECT_EQ(v.qt[k], v.qt[0]);
         std::printf("synthetic beat at %d Hz: QT %d ms\n", rate, v.qt[0]);
     }
+}
+
+// Beats at `heartRate` whose QT (Q onset 60 ms before R to T end) is `qt` ms: the QRS of
+// SyntheticBatch and a smooth T wave that starts at 0.45 QT, peaks 60 % of the way to its end and
+// returns to the baseline with zero slope, 0.35 mV high, at 500 Hz.
+Batch LongQtBatch(int heartRate, int qt)
+{
+    Batch b = SyntheticBatch(500, 10, 60.0 / heartRate);
+    const double end = qt - 60.0, start = 0.45 * qt - 60.0, apex = start + 0.6 * (end - start);
+    const int rr = b.r[1] - b.r[0];
+    for (int32_t r : b.r)
+        for (int i = 30; i < rr - 30; ++i) {  // from the end of the QRS to the next Q onset
+            const double ms = i * 2.0;
+            double mv = 0;
+            if (ms >= start && ms < apex)
+                mv = 0.175 * (1 - std::cos(M_PI * (ms - start) / (apex - start)));
+            else if (ms >= apex && ms < end)
+                mv = 0.175 * (1 + std::cos(M_PI * (ms - apex) / (end - apex)));
+            b.samples[static_cast<size_t>(r + i)] = static_cast<int16_t>(std::lround(mv * 1000));
+        }
+    return b;
+}
+
+// Long QT is not cut short: QT 360 to 600 ms at 50 to 120 bpm, wherever the T wave peaks before
+// mid-cycle (a later T would run into the next P wave), comes out within 25 ms of the QT drawn.
+// Searches bounded by fixed multiples of the rate-predicted QT gave 300 to 460 ms for all QTs
+// above about 1.16 times that prediction, and 460 ms for QT 360 at 50 bpm.
+TEST(QtSynDetect, LongQtAtEveryHeartRateIsNotCapped)
+{
+    int measured = 0;
+    for (int heartRate : {50, 60, 75, 90, 120}) {
+        std::printf("%3d bpm:", heartRate);
+        for (int qt : {360, 420, 480, 540, 600}) {
+            const double apexMs = 0.45 * qt - 60 + 0.6 * 0.55 * qt;
+            if (apexMs >= 30000.0 / heartRate) {
+                std::printf("     -");
+                continue;
+            }
+            Batch b = LongQtBatch(heartRate, qt);
+            QtValues v(10);
+            QtSynDetectOutput out = v.Out();
+            const QtSynDetectInput in = InputOf(b);
+            ASSERT_EQ(QTSynDetect(&out, &in), kQtDone);
+            std::printf(" %5d", v.qt[0]);
+            EXPECT_NEAR(v.qt[0], qt, 25) << "QT " << qt << " ms at " << heartRate << " bpm";
+            ++measured;
+        }
+        std::printf("\n");
+    }
+    EXPECT_GE(measured, 15);
 }
 
 TEST(QtSynDetect, CorrectionFormulas)

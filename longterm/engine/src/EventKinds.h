@@ -45,6 +45,19 @@ inline int HeartRateOfRR(int rate, int meanRR, int cap)
     return hr > cap ? cap : hr;
 }
 
+// Heart rate (bpm) of a stretch of beats: `intervals` RR intervals (one fewer than the beats)
+// covering `span` samples from the first R to the last, rounded up and capped at `cap`; 0 when
+// the stretch has no interval or no length. The rate comes from the span itself, so a mean RR
+// truncated to whole samples does not push it up.
+inline int HeartRateOfSpan(int rate, int64_t span, int64_t intervals, int cap)
+{
+    if (span <= 0 || intervals <= 0 || rate <= 0)
+        return 0;
+    const double hr = std::ceil(static_cast<double>(rate) * 60.0 * static_cast<double>(intervals) /
+                                static_cast<double>(span));
+    return hr > static_cast<double>(cap) ? cap : static_cast<int>(hr);
+}
+
 // The strip of an event as the engine saves it: empty text, the event's bounds and heart rate
 // under the given type, the default layout words.
 inline SSegment StripOf(const SEvent& event, int type)

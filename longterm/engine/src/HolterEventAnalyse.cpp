@@ -135,15 +135,13 @@ void CHolterEventAnalyse::Progress(int percent)
 
 int CHolterEventAnalyse::EventHeartRate(const std::vector<int>& positions, int b, int e) const
 {
-    int meanRR = 0;
     tagDecResult* beat = nullptr;
     if (m_pQRSRst == nullptr || !m_pQRSRst->FindKey(positions[b], &beat))
         return 0;
     if (b == e)
-        meanRR = beat->RR;
-    else
-        meanRR = (positions[e] - positions[b]) / (e - b + 1);
-    return HeartRateOfRR(m_nSampleRate, meanRR, m_maxHrThreshold);
+        return HeartRateOfRR(m_nSampleRate, beat->RR, m_maxHrThreshold);
+    // Beats b..e enclose e - b intervals: a couplet is one interval, not two.
+    return HeartRateOfSpan(m_nSampleRate, int64_t{positions[e]} - positions[b], e - b, m_maxHrThreshold);
 }
 
 long CHolterEventAnalyse::Analyse()

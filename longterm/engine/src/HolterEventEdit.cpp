@@ -117,22 +117,21 @@ int CHolterDataGetSingleton::EventHeartRate(int begin, int end)
     const int r = GetNearestRPos(begin);
     if (r < 0 || m_pQrsRst == nullptr)
         return 0;
-    int meanRR = 0;
     if (begin == end) {
+        int meanRR = 0;
         tagDecResult* beat = nullptr;
         if (m_pQrsRst->FindBefore(r, nullptr, nullptr) && m_pQrsRst->FindKey(begin, &beat))
             meanRR = beat->RR;
-    } else {
-        int n = 0;
-        for (int key = r; key < end; ++n)
-            if (!m_pQrsRst->FindAfter(key, &key, nullptr)) {
-                ++n;
-                break;
-            }
-        // A stretch without a beat has no rate (0), never a division by zero.
-        meanRR = n > 0 ? (end - begin + 1) / n : 0;
+        return HeartRateOfRR(rate, meanRR, MaxHrThreshold());
     }
-    return HeartRateOfRR(rate, meanRR, MaxHrThreshold());
+    // The intervals from the beat nearest the begin to the first beat at or after the end (or
+    // the last beat): the rate of the beats the event covers, one interval fewer than its beats.
+    int last = r;
+    int64_t intervals = 0;
+    for (int key = r; last < end && m_pQrsRst->FindAfter(last, &key, nullptr); ++intervals)
+        last = key;
+    // A stretch without a second beat has no rate (0), never a division by zero.
+    return HeartRateOfSpan(rate, int64_t{last} - r, intervals, MaxHrThreshold());
 }
 
 int CHolterDataGetSingleton::CountBeatsOfType(int begin, int end, int templateType, bool includeEnd)
@@ -680,19 +679,21 @@ void CHolterDataGetSingleton::InsertSTEvent(SSTEvent& event, int notify)
     int rate = SampleRate();
     if (rate <= 0)
         rate = 256;
-    int meanRR = 0;
+    int heartRate = 0;
     tagDecResult* beat = nullptr;
     if (m_pQrsRst != nullptr && m_pQrsRst->FindKey(event.Begin, &beat)) {
-        int n = 0;
-        for (int key = event.Begin; key <= event.End; ++n)
-            if (!m_pQrsRst->FindAfter(key, &key, nullptr)) {
-                ++n;
-                break;
-            }
-        // An episode ending before its begin counts no beat: rate 0.
-        meanRR = n > 0 ? (event.End - event.Begin + 1) / n : 0;
+        // The intervals between the episode's beats (from its begin beat to its last beat at or
+        // before the end); an episode of one beat takes that beat's RR, one ending before its
+        // begin has no rate.
+        int last = event.Begin;
+        int64_t intervals = 0;
+        for (int key = last; m_pQrsRst->FindAfter(last, &key, nullptr) && key <= event.End; ++intervals)
+            last = key;
+        heartRate = intervals > 0 ? HeartRateOfSpan(rate, int64_t{last} - event.Begin, intervals, MaxHrThreshold())
+                    : event.End >= event.Begin ? HeartRateOfRR(rate, beat->RR, MaxHrThreshold())
+                                                : 0;
     }
-    event.HeartRate = HeartRateOfRR(rate, meanRR, MaxHrThreshold());
+    event.HeartRate = heartRate;
     if (m_pSTEventRst != nullptr) {
         CHolterMapData<SSTEvent>* episodes = nullptr;
         if (!m_pSTEventRst->FindKey(event.Channel, &episodes)) {

@@ -25,17 +25,24 @@ int StateOf(double level, double down, double up)
     return 0;
 }
 
-// Heart rate over the beats firstIndex..lastIndex: rate x 60 / (span / beats), rounded up;
-// a single beat uses its own RR. A zero interval gives 0 rather than a division by zero.
+// Heart rate over the beats firstIndex..lastIndex: rate x 60 over the mean of their
+// lastIndex - firstIndex intervals, rounded up and capped; a single beat uses its own RR. A
+// zero interval gives 0 rather than a division by zero.
 int EpisodeHeartRate(std::span<const tagDecResult> beats, int firstIndex, int lastIndex,
                      int sampleRate, int maxHr)
 {
     const int64_t span = int64_t{beats[lastIndex].R} - beats[firstIndex].R;
-    const int64_t n = int64_t{lastIndex} - firstIndex + 1;
-    const int64_t interval = span == 0 ? beats[firstIndex].RR : span / n;
-    if (interval <= 0)
-        return 0;
-    const double hr = std::ceil(double(sampleRate) * 60.0 / double(interval));
+    const int64_t intervals = int64_t{lastIndex} - firstIndex;
+    double hr = 0.0;
+    if (span == 0 || intervals == 0) {
+        if (beats[firstIndex].RR <= 0)
+            return 0;
+        hr = std::ceil(double(sampleRate) * 60.0 / double(beats[firstIndex].RR));
+    } else {
+        if (span < 0)
+            return 0;
+        hr = std::ceil(double(sampleRate) * 60.0 * double(intervals) / double(span));
+    }
     return int(std::min<double>(hr, maxHr));
 }
 

@@ -2,7 +2,8 @@
 // 24-hour recording (100 and 208 in turn), in the stored form of a card copy: the events per
 // type equal a direct run of the rhythm pass over the same beats; a ventricular run relabelled
 // normal and a deleted ventricular couplet stay corrected through a new analysis, and the
-// overview's ventricular count drops by the relabelled beats.
+// overview's ventricular count drops by the relabelled beats. Short AF runs joined from the
+// paroxysmal AF excerpts become AF episodes with their ends within 10 s.
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterEventAnalyse.h>
@@ -21,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -156,6 +160,40 @@ protected:
             std::printf(" %d:%d", type, count);
         std::printf("\n");
 
+        // Every event of two or more beats states the rate of its intervals, read here from the
+        // RR of each beat after its first: a couplet at 120 bpm is listed at 120, not 240.
+        const std::vector<tagDecResult> all = AllBeats();
+        SCfgAna analysis;
+        CEnvSingleton::Instance()->GetCfgAna(analysis);
+        int checked = 0;
+        int coupletsChecked = 0;
+        for (auto [type, count] : stored) {
+            std::vector<SEvent*> events;
+            access->GetEvent(events, static_cast<EEventType>(type));
+            for (const SEvent* e : events) {
+                if (e->End <= e->Begin)
+                    continue;
+                int64_t sum = 0;
+                int64_t intervals = 0;
+                for (const tagDecResult& beat : all)
+                    if (beat.R > e->Begin && beat.R <= e->End) {
+                        sum += beat.RR;
+                        ++intervals;
+                    }
+                ASSERT_GT(sum, 0) << type << " at " << e->Begin;
+                const int expected = std::min<int>(
+                    analysis.MaxHrThreshold,
+                    static_cast<int>(std::ceil(60.0 * recording.rate * static_cast<double>(intervals) /
+                                               static_cast<double>(sum))));
+                EXPECT_EQ(e->HeartRate, expected) << "type " << type << " at " << e->Begin << ", "
+                                                  << intervals << " intervals";
+                ++checked;
+                coupletsChecked += type == EVENT_V_COUPLET ? 1 : 0;
+            }
+        }
+        EXPECT_GT(coupletsChecked, 0);
+        std::printf("%d events of two or more beats checked against their intervals\n", checked);
+
         // A ventricular run to relabel and a couplet elsewhere to delete.
         std::vector<SEvent*> runs;
         std::vector<SEvent*> couplets;
@@ -230,6 +268,31 @@ TEST_F(EventRealData, DayLongEventsMatchTheRhythmPassAndCorrectionsSurvive)
     fs::remove(recording.path);
     Check(recording);
     EXPECT_GE(CHolterDataManager::GetInstance()->GetHRHourInfo()->GetSize(), 24);
+}
+
+// Short AF runs (30, 45 and 60 s between sinus stretches, see MakeShortAfRuns; the sequence ten
+// times over, an hour and a half) through the engine's steps with the shipped settings: the QRS
+// and template steps and the event runner.
+// Every run is an AF episode of the engine with both ends within 10 s, none lies in sinus rhythm.
+TEST_F(EventRealData, ShortAtrialFibrillationRunsBecomeEpisodes)
+{
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "stored form" : "as recorded");
+        holtertest::LongTermRecording recording;
+        std::vector<holtertest::FrameSpan> runs;
+        ASSERT_TRUE(holtertest::MakeShortAfRuns(stored, dir / "af-runs.dat", &recording, &runs, 10));
+        CHolterDataGetSingleton::ReleaseObject();
+        CHolterDataManager::ReleaseDM();
+        Analyse(recording);
+        fs::remove(recording.path);
+        RunEventsAndStatistics();
+        std::vector<SEvent*> events;
+        CHolterDataGetSingleton::GetInstance()->GetEvent(events, EVENT_AF);
+        std::vector<holtertest::FrameSpan> episodes;
+        for (const SEvent* e : events)
+            episodes.emplace_back(e->Begin, e->End);
+        holtertest::ExpectAfRunsFound(runs, episodes, recording.rate);
+    }
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST_F(HolterEventTest, EventHeartRateFromTheBeatsAndZeroWithoutBeats)
     SPVCEvent f;
     f.Type = EVENT_BRADYCARDIA;
     f.Begin = 1000;
-    f.End = 1999;  // ten beats below the end: (999 + 1) / 10 = 100 samples, 120 bpm at 200 Hz
+    f.End = 1999;  // ten intervals up to the beat at 2000: 100 samples each, 120 bpm at 200 Hz
     get->InsertEvent(&f, false);
     EXPECT_EQ(f.HeartRate, 120);
     SPVCEvent g;
@@ -402,6 +402,30 @@ TEST_F(HolterEventTest, STEpisodeEdits)
     EXPECT_FALSE(store->GetSTEventRst()->HasKey(WAVE_II));
 }
 
+TEST_F(HolterEventTest, STEpisodeRateIsTheRateOfItsIntervals)
+{
+    Beat(1000, 100);
+    Beat(1100, 100);
+    Beat(1200, 100);
+    Beat(1300, 100);
+    const struct {
+        int begin, end, rate;
+    } cases[] = {
+        {1000, 1250, 120},  // beats 1000, 1100, 1200: two intervals of 100 samples at 200 Hz
+        {1100, 1300, 120},  // ending on a beat takes that beat in
+        {1200, 1250, 120},  // one beat: its own RR
+    };
+    for (const auto& c : cases) {
+        SSTEvent episode;
+        episode.Type = EVENT_ST_ELEVATION;
+        episode.Begin = c.begin;
+        episode.End = c.end;
+        episode.Channel = WAVE_I;
+        get->InsertSTEvent(episode, 0);
+        EXPECT_EQ(episode.HeartRate, c.rate) << c.begin << ".." << c.end;
+    }
+}
+
 TEST_F(HolterEventTest, QueriesByPositionAndType)
 {
     Store(EVENT_SV_BIGEMINY, {{100, 200}});
@@ -512,7 +536,7 @@ TEST_F(HolterEventRunnerTest, CodesBecomeEventTypesWithHeartRates)
     for (int r = 800; r < 1600; r += 100)  // room for all the scripted records (2 per beat)
         Beat(r, 100);
     std::vector<Record> records = {
-        {0, 1, 4, 32, -1},   // ventricular run: 320 / 4 = 80 samples, 96 bpm
+        {0, 1, 4, 32, -1},   // ventricular run: 320 samples over 3 intervals, 7680 x 3 / 320 = 72 bpm
         {1, 5, 5, 30, -1},   // isolated VPB on the beat with RR 0: 0 bpm
         {2, 6, 6, 20, -1},   // 7680 / 19 = 404 bpm, capped at 300
         {3, 0, 7, 25, -1},   // AF
@@ -531,7 +555,7 @@ TEST_F(HolterEventRunnerTest, CodesBecomeEventTypesWithHeartRates)
     Run();
 
     ASSERT_EQ(Events(EVENT_V_RUN).size(), 1u);
-    EXPECT_EQ(Events(EVENT_V_RUN)[0].HeartRate, 96);
+    EXPECT_EQ(Events(EVENT_V_RUN)[0].HeartRate, 72);
     EXPECT_EQ(Events(EVENT_V_RUN)[0].Begin, 200);
     EXPECT_EQ(Events(EVENT_V_RUN)[0].End, 520);
     ASSERT_EQ(Events(EVENT_VPB).size(), 1u);

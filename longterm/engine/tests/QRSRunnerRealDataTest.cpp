@@ -103,7 +103,7 @@ TEST_F(QRSRunnerRealData, StoredRecordsBecomeScoredBeatMaps)
     // (Se 100.00 %, +P 99.94 %).
     const Floor floors[] = {
         {"100", 99.0, 99.0, 0, 0},
-        {"208", 98.0, 98.0, 99.0, 99.5},
+        {"208", 99.6, 99.6, 99.5, 99.5},
         {"800", 99.5, 99.5, 0, 0},
     };
     for (const Floor& f : floors) {

@@ -104,12 +104,12 @@ TEST(STEpisodes, FindsKeepsAndMergesEpisodes)
     }
 }
 
-// Heart rate: rate x 60 over (span / beats), rounded up, capped; a zero interval gives 0.
+// Heart rate: rate x 60 over the mean of the intervals, rounded up, capped; a zero interval gives 0.
 TEST(STEpisodes, HeartRateOverTheEpisodesBeats)
 {
-    // 61 beats one second apart: span 6000 samples over 61 beats = 98, 6000 / 98 = 61.2 -> 62.
+    // 61 beats one second apart: 60 intervals over 6000 samples, 60 bpm.
     std::vector<tagDecResult> beats = Beats({{61, -20}});
-    EXPECT_EQ(FindSTEpisodes(beats, kRate, 1, {})[0].at(0).HeartRate, 62);
+    EXPECT_EQ(FindSTEpisodes(beats, kRate, 1, {})[0].at(0).HeartRate, 60);
 
     STEpisodeSettings capped;
     capped.MaxHrThreshold = 50;

@@ -145,7 +145,7 @@ TEST_F(STStatisticsTest, EpisodesHoursAndBurdensOfARecording)
     EXPECT_EQ(episodes[0].second.Begin, RAt(5));
     EXPECT_EQ(episodes[0].second.End, RAt(65));
     EXPECT_EQ(episodes[0].second.STLevel, -20);
-    EXPECT_EQ(episodes[0].second.HeartRate, 62);  // 60 s over 61 beats: 98 samples
+    EXPECT_EQ(episodes[0].second.HeartRate, 60);  // 61 beats one second apart: 60 intervals, 60 bpm
     EXPECT_EQ(episodes[0].second.Channel, 0);
     EXPECT_EQ(episodes[1].second.Begin, RAt(3661));
     EXPECT_EQ(episodes[1].second.STLevel, -40);
@@ -268,7 +268,7 @@ TEST_F(STStatisticsTest, StripsUpToTheSetCounts)
             begins.push_back(s.Begin);
             EXPECT_EQ(s.Text, "");
             EXPECT_EQ(s.End, s.Begin + 60 * kRate);
-            EXPECT_EQ(s.HeartRate, 62);
+            EXPECT_EQ(s.HeartRate, 60);  // the episode's rate over its intervals
             EXPECT_EQ(s.LayoutWord, 2);
             EXPECT_EQ(s.LayoutValue1, 10);
             EXPECT_EQ(s.LayoutValue2, 8);

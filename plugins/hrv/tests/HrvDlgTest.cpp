@@ -100,7 +100,7 @@ fs::path TestFolder() {
 int16_t* AllocateSamples(uint32_t count) { return new int16_t[count]; }
 
 // The first `seconds` of record 100's MLII written as an HRV file by the workstation's writer.
-// The writer leaves the record number empty; the test puts one in, as the barcode needs it.
+// The record number comes from the examination, as the workstation's case hands it over.
 fs::path WriteTmpHrv(int seconds, const char* name) {
   const fs::path hea = fs::path(QUENTA_SHARED_DATA) / "wfdb" / "100.hea";
   wfdb::Header header;
@@ -125,6 +125,7 @@ fs::path WriteTmpHrv(int seconds, const char* name) {
   std::memcpy(patient.FirstName, u"Ada", 6);
   patient.Sex = 1;
   std::memcpy(exam.OutpatientNo, u"C-77", 8);
+  std::memcpy(exam.PatientNo, u"HRV2026", 16);
   wave.Resolution = 200;
   wave.SampleRate = rate;
   wave.LeadSet = 7;  // one lead
@@ -133,9 +134,6 @@ fs::path WriteTmpHrv(int seconds, const char* name) {
   const fs::path path = TestFolder() / name;
   EXPECT_EQ(signal->WriteSarvoFile(path.c_str(), exam, patient, wave, rhythm, results, kEcgMarkHrv), 1);
   signal->Release();
-  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-  file.seekp(hrvrec::kRecordNumber);
-  file.write("HRV2026", 8);
   return path;
 }
 

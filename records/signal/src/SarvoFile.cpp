@@ -36,6 +36,9 @@ void WriteHead(uint8_t* img, uint32_t kind, const tagECGCheckList& exam)
 
 void WritePatientArea(uint8_t* a, const tagECGCheckList& exam, const tagECGPatient& patient, ITimeConvert& time)
 {
+    // The record number (the examination's number, also the one the automatic numbering fills):
+    // the plug-ins print it in the patient line and the report header, and as the barcode.
+    FieldToLegacy(a + 32, 32, exam.PatientNo);
     std::u16string name(patient.FirstName, platform::FieldLength(patient.FirstName, 32));
     const std::size_t lastLength = platform::FieldLength(patient.LastName, 32);
     if (lastLength) name += u' ' + std::u16string(patient.LastName, lastLength);

@@ -55,6 +55,7 @@ protected:
         b.exam.CollectTime = (static_cast<uint64_t>(PackDate(2024, 3, 1)) << 32) | PackTime(12, 34, 56);
         b.exam.Pacemaker = 1;
         platform::Utf8ToField("OP-9", b.exam.OutpatientNo, 32);
+        platform::Utf8ToField("20240301123456", b.exam.PatientNo, 32);
         platform::Utf8ToField("Ward 3", b.exam.Ward, 32);
         platform::Utf8ToField("Dr Who", b.exam.ReportDoctor, 32);
         platform::Utf8ToField("Zhang", b.patient.FirstName, 32);
@@ -95,6 +96,7 @@ TEST_F(SarvoFile, EcgAndVcgImages)
     EXPECT_EQ(in.U32(24), PackDate(2024, 3, 1));
     EXPECT_EQ(in.U32(28), PackTime(12, 34, 56));
     EXPECT_EQ(in.Text(32, 24), "Velmora");
+    EXPECT_EQ(in.Text(104, 32), "20240301123456");  // record number
     EXPECT_EQ(in.Text(136, 64), "Zhang San");
     EXPECT_EQ(in.U8(200), 1);                  // male
     EXPECT_EQ(in.U8(201), 40);                 // years from birth date and age
@@ -130,6 +132,7 @@ TEST_F(SarvoFile, HrvAndVlpFiles)
     ASSERT_EQ(h.size(), 605836u);
     const Bytes hin(h.data(), h.size());
     EXPECT_EQ(hin.Text(280, 32), "OP-9");
+    EXPECT_EQ(hin.Text(104, 32), "20240301123456");  // the record number the report and barcode read
     EXPECT_EQ(hin.U32(728 + 12), 500u);
     EXPECT_EQ(hin.I16(4812 + 2 * 499), samples[499]);
 
@@ -138,6 +141,7 @@ TEST_F(SarvoFile, HrvAndVlpFiles)
     const auto l = Read(vlp);
     ASSERT_EQ(l.size(), 56432u + 12 * 500);
     const Bytes lin(l.data(), l.size());
+    EXPECT_EQ(lin.Text(104, 32), "20240301123456");
     EXPECT_EQ(lin.U32(56416), 56432u);
     EXPECT_EQ(lin.U32(56420), 56432u + 4 * 500);
     EXPECT_EQ(lin.U32(56424), 56432u + 8 * 500);

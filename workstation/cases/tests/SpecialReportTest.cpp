@@ -21,6 +21,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,7 @@ protected:
         for (int i = 0; i < 12 * kSamples; ++i)
             record.Wave.Samples[i] = int16_t((i * 37) % 2001 - 1000);
         Set(record.Check.ApplicationId, u"A42");
+        Set(record.Check.PatientNo, u"20260315081530");
         record.Check.CheckItem = static_cast<uint8_t>(recordType);
         record.Check.State = 3;
         record.Result.Feature = TextBuffer(feature, kEcgFeatureCapacity);
@@ -276,6 +278,12 @@ TEST_F(SpecialStep, EachPluginGetsItsInputFileTextsAndLanguage)
         EXPECT_EQ(std::u16string(call.feature), u"心率 72");
         EXPECT_EQ(std::u16string(call.diagnosis), u"窦性心律");
         EXPECT_TRUE(requests.saved.empty()) << "texts came back unchanged: no result sent";
+        // The plug-in's file carries the case's record number where its report and barcode read it.
+        std::ifstream handed(GetFolders().data / c.file, std::ios::binary);
+        char number[32] = {};
+        handed.seekg(104);
+        handed.read(number, sizeof number);
+        EXPECT_STREQ(number, "20260315081530");
     }
     // Index 0 names Chinese; an index outside the table English.
     EXPECT_STREQ(PluginLanguageName(0), "Chinese");

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <PythonReference.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -121,6 +124,49 @@ TEST(HfEcgCalcRealData, PtbS0010EveryRWaveOnceAndCountsPerLead)
         }
         std::printf("lead %2d: %3d notches, %3d slurs over %zu beats\n", lead, notches, slurs, beats.size());
     }
+}
+
+// The notch and slur counts of every lead and beat against a second count made from the published
+// definitions in numpy (notch_slur_reference.py) on the same samples and the same beats.
+TEST(HfEcgCalcRealData, PtbS0010NotchAndSlurCountsAgreeWithASecondCount)
+{
+    const auto rec = LoadS0010();
+    ASSERT_NE(rec, nullptr);
+    const std::vector<int> beats = ThreeLeadBeats(*rec);
+    ASSERT_GT(beats.size(), 40u);
+    const Table table = NotchSlurTable(rec.get());
+
+    std::ostringstream input;
+    input << rec->sampleRate << ' ' << rec->frameCount << ' ' << beats.size() << '\n';
+    for (int b : beats) input << b << ' ';
+    input << '\n';
+    for (int lead = 0; lead < kEcgRecordLeads; ++lead) {
+        for (uint32_t f = 0; f < rec->frameCount; ++f) input << rec->samples[f][lead] << ' ';
+        input << '\n';
+    }
+    const testsupport::ReferenceValues ref = testsupport::RunReferenceScript(
+        std::string(QUENTA_SOURCE_DIR) + "/analysis/special/hfecg/tests/notch_slur_reference.py", {}, input.str());
+    ASSERT_FALSE(ref.empty());
+    int all = 0;
+    for (int lead = 0; lead < kEcgRecordLeads; ++lead) {
+        int notches = 0, slurs = 0, refNotches = 0, refSlurs = 0;
+        for (std::size_t b = 0; b < beats.size(); ++b) {
+            const std::string key = "lead" + std::to_string(lead) + "_beat" + std::to_string(b) + "_";
+            ASSERT_EQ(ref.count(key + "notches"), 1u) << key;
+            const int n = table[static_cast<std::size_t>(2 * lead)][b];
+            const int s = table[static_cast<std::size_t>(2 * lead + 1)][b];
+            EXPECT_EQ(n, static_cast<int>(ref.at(key + "notches"))) << key;
+            EXPECT_EQ(s, static_cast<int>(ref.at(key + "slurs"))) << key;
+            notches += n;
+            slurs += s;
+            refNotches += static_cast<int>(ref.at(key + "notches"));
+            refSlurs += static_cast<int>(ref.at(key + "slurs"));
+        }
+        all += notches + slurs;
+        std::printf("lead %2d: %3d notches (second count %3d), %3d slurs (second count %3d)\n", lead, notches,
+                    refNotches, slurs, refSlurs);
+    }
+    EXPECT_GT(all, 0) << "a record with no notch and no slur checks nothing";
 }
 
 TEST(HfEcgCalcRealData, ACopyStarting30msBeforeAnRWave)

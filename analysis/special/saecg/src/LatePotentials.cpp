@@ -27,11 +27,13 @@ const double* VectorMagnitude(const MeasureContext& c) { return c.out.curves[kCu
 double Threshold40(const MeasureContext& c) { return (static_cast<double>(c.countsPerMillivolt) * 40) * 0.001; }
 
 // Index of the centre of the first run v[i .. i + w] (i stepping by `step` from `from` while it
-// has not passed `to`) whose mean exceeds the mean + 3 SD of the run at `base`; -1 when none.
-int32_t FirstRunAbove(const double* v, int32_t base, int32_t from, int32_t to, int32_t step, int32_t w)
+// has not passed `to`) whose mean exceeds the mean + 3 SD of the noise v[noiseFirst .. noiseLast];
+// -1 when none.
+int32_t FirstRunAbove(const double* v, int32_t noiseFirst, int32_t noiseLast, int32_t from, int32_t to, int32_t step,
+                      int32_t w)
 {
-    const double m0 = MeanofArray(v, base, base + w);
-    const double s0 = STD(v, base, base + w);
+    const double m0 = MeanofArray(v, noiseFirst, noiseLast);
+    const double s0 = STD(v, noiseFirst, noiseLast);
     for (int32_t i = from; step > 0 ? i <= to : i >= to; i += step)
         if (MeanofArray(v, i, i + w) > 3 * s0 + m0) return i + (w + 1) / 2;
     return -1;
@@ -69,10 +71,14 @@ double HighPassFilter::Step(double x)
 int32_t BiFilter(double* x, int32_t count, int32_t split, const HighPassSet& set)
 {
     if (x == nullptr || split < 0 || split > count) return -1;
+    // Each pass starts at rest on the wave's own level (its first value), so the step from zero
+    // to the baseline of the averaged beat rings through no part of the window.
     HighPassFilter filter(set);
-    for (int32_t i = 0; i < split; ++i) x[i] = filter.Step(x[i]);
+    const double forwardLevel = split > 0 ? x[0] : 0.0;
+    for (int32_t i = 0; i < split; ++i) x[i] = filter.Step(x[i] - forwardLevel);
     filter.Reset();
-    for (int32_t i = count - 1; i >= split; --i) x[i] = filter.Step(x[i]);
+    const double backwardLevel = count > split ? x[count - 1] : 0.0;
+    for (int32_t i = count - 1; i >= split; --i) x[i] = filter.Step(x[i] - backwardLevel);
     return 0;
 }
 
@@ -106,21 +112,27 @@ double GetNosieLevel(const MeasureContext& c)
     return (sigma / 3) / std::sqrt(static_cast<double>(c.out.averagedBeats));
 }
 
+// The noise either side of the QRS is measured over 40 ms where no QRS can be: 110 to 70 ms
+// before R (the PR segment) and 150 to 190 ms after R (the ST segment, past the longest filtered
+// QRS with its late potentials). A run of 5 ms inside a wide QRS, or the 5 ms at 80 ms after R
+// where late potentials themselves stand, would raise the threshold above the very signal
+// measured.
 int32_t GetFQRSOnset(const MeasureContext& c)
 {
     const int32_t w = SamplesOf(5, c.sampleRate);
-    const int32_t base = ClampIndex(c.preR - SamplesOf(40, c.sampleRate) - 1);
-    const int32_t from = ClampIndex(c.preR - SamplesOf(50, c.sampleRate) - 1);
-    const int32_t found = FirstRunAbove(VectorMagnitude(c), base, from, c.preR - 1, +1, w);
-    return found >= 0 ? found : base;
+    const int32_t noiseFirst = ClampIndex(c.preR - SamplesOf(110, c.sampleRate));
+    const int32_t noiseLast = ClampIndex(c.preR - SamplesOf(70, c.sampleRate));
+    const int32_t found = FirstRunAbove(VectorMagnitude(c), noiseFirst, noiseLast, noiseLast, c.preR - 1, +1, w);
+    return found >= 0 ? found : noiseLast;
 }
 
 int32_t GetVLPOffset(const MeasureContext& c)
 {
     const int32_t w = SamplesOf(5, c.sampleRate);
-    const int32_t start = ClampIndex(c.preR + SamplesOf(80, c.sampleRate) - 1);
-    const int32_t found = FirstRunAbove(VectorMagnitude(c), start, start, c.preR + 1, -1, w);
-    return found >= 0 ? found : start;
+    const int32_t noiseFirst = ClampIndex(c.preR + SamplesOf(150, c.sampleRate));
+    const int32_t noiseLast = ClampIndex(c.preR + SamplesOf(190, c.sampleRate));
+    const int32_t found = FirstRunAbove(VectorMagnitude(c), noiseFirst, noiseLast, noiseFirst, c.preR + 1, -1, w);
+    return found >= 0 ? found : noiseFirst;
 }
 
 int32_t GetVLPOnset(const MeasureContext& c)

@@ -31,7 +31,8 @@ private:
 };
 
 // Filters x[0 .. split-1] forward and x[count-1] down to x[split] backward, each pass from a
-// zero history, in place. Returns 0, or -1 when x is null or split lies outside 0..count.
+// zero history on the pass's first value taken as its level (so a baseline offset does not
+// ring), in place. Returns 0, or -1 when x is null or split lies outside 0..count.
 int32_t BiFilter(double* x, int32_t count, int32_t split, const HighPassSet& set);
 
 // Mean and population standard deviation of v[first .. last]; -1 when v is null or the range is
@@ -51,11 +52,11 @@ struct MeasureContext {
 // Mean of the three leads' standard deviations over 60..100 ms after R in the unfiltered
 // averages, divided by the square root of the beats averaged (which must be positive).
 double GetNosieLevel(const MeasureContext& c);
-// Filtered QRS onset: the first 5 ms run from 51 ms before R whose mean magnitude exceeds the
-// mean + 3 SD of the run at 41 ms before R; that run's start when none does.
+// Filtered QRS onset: the first 5 ms run from 70 ms before R whose mean magnitude exceeds the
+// mean + 3 SD of the magnitude 110 to 70 ms before R; 70 ms before R when none does.
 int32_t GetFQRSOnset(const MeasureContext& c);
-// Filtered QRS offset: searching back from 79 ms after R, the first 5 ms run whose mean exceeds
-// the mean + 3 SD of the run at 79 ms; 79 ms after R when none does.
+// Filtered QRS offset: searching back from 150 ms after R, the first 5 ms run whose mean exceeds
+// the mean + 3 SD of the magnitude 150 to 190 ms after R; 150 ms after R when none does.
 int32_t GetVLPOffset(const MeasureContext& c);
 // The first index from R on where the filtered vector magnitude is below 40 uV; R when none.
 int32_t GetVLPOnset(const MeasureContext& c);

@@ -63,14 +63,20 @@ TEST(SaecgHighPass, FilterRunsTheDifferenceEquation)
 TEST(SaecgBiFilter, ForwardUpToTheSplitBackwardFromTheEnd)
 {
     const HighPassSet& set = HighPassSetOf(0);
-    // A step at the split: the forward part sees only ones, the backward part only twos, each
-    // from a zero history.
-    std::vector<double> x(200, 1.0);
-    for (std::size_t i = 120; i < x.size(); ++i) x[i] = 2.0;
+    // A ramp on an offset up to the split and another beyond it: the forward pass filters the
+    // first part from its first value on, the backward pass the second from its last value on,
+    // each from a zero history; the offsets themselves never ring.
+    std::vector<double> x(200);
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = i < 120 ? 300.0 + 0.5 * i : -200.0 + 0.25 * i;
+    const std::vector<double> in = x;
     ASSERT_EQ(BiFilter(x.data(), 200, 120, set), 0);
-    HighPassFilter ones(set), twos(set);
-    for (int i = 0; i < 120; ++i) EXPECT_DOUBLE_EQ(x[static_cast<std::size_t>(i)], ones.Step(1.0)) << i;
-    for (int i = 199; i >= 120; --i) EXPECT_DOUBLE_EQ(x[static_cast<std::size_t>(i)], twos.Step(2.0)) << i;
+    HighPassFilter forward(set), backward(set);
+    for (int i = 0; i < 120; ++i)
+        EXPECT_DOUBLE_EQ(x[static_cast<std::size_t>(i)], forward.Step(in[static_cast<std::size_t>(i)] - in[0])) << i;
+    for (int i = 199; i >= 120; --i)
+        EXPECT_DOUBLE_EQ(x[static_cast<std::size_t>(i)], backward.Step(in[static_cast<std::size_t>(i)] - in[199])) << i;
+    EXPECT_DOUBLE_EQ(x[0], 0.0);
+    EXPECT_DOUBLE_EQ(x[199], 0.0);
 
     double y[4] = {1, 2, 3, 4};
     EXPECT_EQ(BiFilter(y, 4, 5, set), -1);
@@ -137,8 +143,8 @@ protected:
 TEST_F(SaecgMeasures, FlatMagnitudeGivesTheSearchStarts)
 {
     std::fill(vm, vm + 800, 7.0);
-    EXPECT_EQ(GetFQRSOnset(c), 120 - 40 - 1);
-    EXPECT_EQ(GetVLPOffset(c), 120 + 80 - 1);
+    EXPECT_EQ(GetFQRSOnset(c), 120 - 70);
+    EXPECT_EQ(GetVLPOffset(c), 120 + 150);
     EXPECT_EQ(GetVLPOnset(c), 120);  // 7 is below 40 uV at once
     // Never below 40 uV after R: the low-amplitude start is R and LAS40 is 0.
     std::fill(vm, vm + 800, 100.0);
@@ -151,9 +157,14 @@ TEST_F(SaecgMeasures, OnsetAndOffsetAreTheRunsLeavingTheBaseline)
     // Baseline 1 with a QRS of 500 over 90 .. 170.
     std::fill(vm, vm + 800, 1.0);
     for (int i = 90; i <= 170; ++i) vm[i] = 500;
-    // Onset: the first run i .. i + 5 from 69 up whose mean exceeds the baseline: i = 85, centre 88.
+    // Onset: the first run i .. i + 5 from 50 up whose mean exceeds the baseline: i = 85, centre 88.
     EXPECT_EQ(GetFQRSOnset(c), 85 + 3);
-    // Offset: from 199 down, the first run reaching into the QRS: i = 170, centre 173.
+    // Offset: from 270 down, the first run reaching into the QRS: i = 170, centre 173.
+    EXPECT_EQ(GetVLPOffset(c), 170 + 3);
+    // A late-potential tail of 30 over 171 .. 200 is found although it outlasts 80 ms after R.
+    for (int i = 171; i <= 200; ++i) vm[i] = 30;
+    EXPECT_EQ(GetVLPOffset(c), 200 + 3);
+    for (int i = 171; i <= 200; ++i) vm[i] = 1;
     EXPECT_EQ(GetVLPOffset(c), 170 + 3);
 }
 

@@ -5,6 +5,7 @@
 #include <SaecgCalc/DetectSAECG.h>
 
 #include <QRS/CalHeartrate.h>
+#include <PythonReference.h>
 #include <Wfdb.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 using namespace saecgcalc;
@@ -106,7 +109,9 @@ TEST(SaecgRealData, PtbS0010FrankLeads)
     double sum = 0;
     for (int s = end - 39; s <= end; ++s) sum += vm[static_cast<std::size_t>(s)] * vm[static_cast<std::size_t>(s)];
     const double rms40 = std::sqrt(sum / 40);
-    EXPECT_NEAR(o.rms40, rms40, 0.01 * rms40);  // 41 values against 40
+    // The library takes the mean square of the 41 values from 40 ms before the end to the end.
+    const double first = vm[static_cast<std::size_t>(end - 40)];
+    EXPECT_NEAR(o.rms40 * o.rms40 * 41, sum + first * first, 1e-9 * (sum + first * first));
     // LAS40: the time from the last point at or above 40 uV to the end of the filtered QRS.
     int lastHigh = end;
     while (lastHigh > o.fqrsOnset && vm[static_cast<std::size_t>(lastHigh)] < thr) --lastHigh;
@@ -120,6 +125,48 @@ TEST(SaecgRealData, PtbS0010FrankLeads)
                 o.lateVerdict, o.domQrs.onset, o.domQrs.offset, o.domQrs.duration);
     EXPECT_GE(las40, 0);
     EXPECT_GE(o.las40, 0);
+}
+
+// The filtered QRS, RMS40 and LAS40 of the library's averaged beat against an independent
+// computation (numpy and scipy: Butterworth band of 40 to 250 Hz run bidirectionally, vector
+// magnitude, onset and offset by the noise rule) on the same averaged beat, with the standard
+// 40 Hz high-pass. The published limits: 2 ms and 2 uV.
+TEST(SaecgRealData, PtbS0010LatePotentialsAgreeWithAnIndependentComputation)
+{
+    FrankLeads f;
+    std::string error;
+    ASSERT_TRUE(LoadFrank(&f, &error)) << error;
+    std::vector<int32_t> flags(f.r.size(), 0);
+    SAECG_IN in{f.samples.data(), f.stride, f.rate, f.countsPerMillivolt, static_cast<int32_t>(f.r.size()),
+                f.r.data(), flags.data(), 2};
+    CDetectSAECG detector;
+    ASSERT_EQ(detector.GetBeatAccFlag(&in), kSaecgDone);
+    auto out = std::make_unique<SAECG_OUT>();
+    ASSERT_EQ(detector.SAECG_Detect(out.get(), &in), kSaecgDone);
+    const SAECG_OUT& o = *out;
+    const double uvPerUnit = 1000.0 / f.countsPerMillivolt;
+    const int window = 800 * f.rate / 1000;
+
+    std::ostringstream beat;
+    beat << f.rate << ' ' << f.countsPerMillivolt << ' ' << o.rIndex << ' ' << window << ' ' << o.averagedBeats << '\n';
+    for (const auto& lead : o.averageBeat) {
+        for (int s = 0; s < window; ++s) beat << lead[s] << ' ';
+        beat << '\n';
+    }
+    const testsupport::ReferenceValues ref = testsupport::RunReferenceScript(
+        std::string(QUENTA_SOURCE_DIR) + "/analysis/special/saecg/tests/saecg_reference.py", {}, beat.str());
+    ASSERT_EQ(ref.count("rms40_uv"), 1u);
+    const double fqrsMs = o.fqrsDuration * 1000.0 / f.rate;
+    std::printf("s0010_re, 40 Hz: R at %d, fQRS %d..%d (reference %.0f..%.0f)\n", o.rIndex, o.fqrsOnset, o.fqrsOffset,
+                ref.at("fqrs_onset"), ref.at("fqrs_offset"));
+    std::printf("s0010_re, 40 Hz: fQRS %.0f ms (reference %.0f), RMS40 %.2f uV (reference %.2f), LAS40 %d ms "
+                "(reference %.0f), noise %.3f uV (reference %.3f)\n",
+                fqrsMs, ref.at("fqrs_ms"), o.rms40 * uvPerUnit, ref.at("rms40_uv"), o.las40, ref.at("las40_ms"),
+                o.noiseLevel * uvPerUnit, ref.at("noise_uv"));
+    EXPECT_NEAR(fqrsMs, ref.at("fqrs_ms"), 2.0);
+    EXPECT_NEAR(o.rms40 * uvPerUnit, ref.at("rms40_uv"), 2.0);
+    EXPECT_NEAR(o.las40, ref.at("las40_ms"), 2.0);
+    EXPECT_NEAR(o.noiseLevel * uvPerUnit, ref.at("noise_uv"), 0.05);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // the progress dialogs, saved, read back and saved again byte for byte; physician edits (a
 // ventricular run relabelled normal, a ventricular couplet deleted) followed by the pending
 // analyses make the results differ from the last save, restoring the last save brings the
-// analysed state back, and edits saved survive a reopen.
+// analysed state back, and edits saved survive a reopen. Short AF runs joined from the
+// paroxysmal AF excerpts become AF episodes of the whole analysis and survive the save.
 #include "DayLongCaseFixture.h"
 
 #include <HolterBase/EnvSingleton.h>
@@ -132,4 +133,29 @@ TEST_F(AnalysisMainRoad, DayLongCaseIsAnalysedSavedEditedRestoredAndReopened)
                 EXPECT_FALSE(begin == couplet.Begin && end == couplet.End) << "deleted couplet back";
         }
     EXPECT_TRUE(service->CheckRstFileSame());
+}
+
+// Short AF runs (30, 45 and 60 s between sinus stretches, see MakeShortAfRuns; the sequence four
+// times over) in the stored form of a card copy, opened as the case and analysed whole by the
+// analysis manager: every run is an AF episode with both ends within 10 s, none lies in sinus
+// rhythm, and the episodes come back from the saved result file.
+TEST_F(AnalysisMainRoad, ShortAtrialFibrillationRunsAreEpisodesOfTheWholeAnalysis)
+{
+    std::vector<holtertest::FrameSpan> runs;
+    ASSERT_TRUE(holtertest::MakeShortAfRuns(true, data, &recording, &runs, 4));
+    OpenCase(recording);
+    ASSERT_EQ(manager->ExecuteOperation(ANALYSE_ALL), 0);
+    auto episodes = [] {
+        std::vector<SEvent*> events;
+        CHolterDataGetSingleton::GetInstance()->GetEvent(events, EVENT_AF);
+        std::vector<holtertest::FrameSpan> out;
+        for (const SEvent* e : events)
+            out.emplace_back(e->Begin, e->End);
+        return out;
+    };
+    const std::vector<holtertest::FrameSpan> analysed = episodes();
+    holtertest::ExpectAfRunsFound(runs, analysed, recording.rate);
+    manager->ExecuteRstFileOperation(RST_FILE_WRITE);
+    Reopen();
+    EXPECT_EQ(episodes(), analysed);
 }
