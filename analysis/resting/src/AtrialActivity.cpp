@@ -458,7 +458,7 @@ void DelimitOtherBeat(int k, int rrAfter, EVERYBEATPAR* e)
     if (t < A(35)) t = static_cast<int32_t>(A(38));
     int end = pk;
     for (int pass = 0; pass < 5 && end == pk; ++pass, t = raise(t)) {
-        end = SearchRight(pk, length, t, endOffsets, std::min(5 * dc.D100, pk + 2 * dc.D100));
+        end = SearchRight(pk, length, t, endOffsets, pk + 2 * dc.D100);
     }
     int duration = end - onset;
     if (duration > 250 * dc.D10 || duration < 4 * dc.D10 || onset == G || end == G) {
@@ -467,10 +467,27 @@ void DelimitOtherBeat(int k, int rrAfter, EVERYBEATPAR* e)
         end = G + 6 * dc.D10;
     }
 
-    const int tLimit = static_cast<int>(0.75 * rrAfter);
-    int tPeak = end;
-    int32_t tValue = Curve(end, length);
-    for (int i = end; i < tLimit && i < length; ++i) {
+    // The T wave lies between the end of the QRS complex and three quarters of the following RR
+    // interval later (the RR before it for the last beat); both limits count from the QRS end.
+    const int rr = rrAfter > 0 ? rrAfter : s.beatSeq[0][k].rrBefore;
+    const int tLimit = end + static_cast<int>(0.75 * rr);
+    // The search starts in the ST segment: from the QRS end the activity is followed down to its
+    // trough, so the falling tail of the QRS complex is not taken for the T wave.
+    int st = end;
+    for (bool lower = true; lower && st < tLimit && st < length;) {
+        lower = false;
+        int next = st;
+        for (int i = st + 1; i <= st + dc.D10 && i < tLimit && i < length; ++i) {
+            if (gCurve[i] < Curve(next, length)) next = i;
+        }
+        if (next != st) {
+            st = next;
+            lower = true;
+        }
+    }
+    int tPeak = st;
+    int32_t tValue = Curve(st, length);
+    for (int i = st; i < tLimit && i < length; ++i) {
         if (i >= 0 && gCurve[i] >= tValue) {
             tValue = gCurve[i];
             tPeak = i;
@@ -486,7 +503,7 @@ void DelimitOtherBeat(int k, int rrAfter, EVERYBEATPAR* e)
     t = std::max(static_cast<int32_t>(0.7 * tValue), static_cast<int32_t>(A(15)));
     int tEnd = tPeak;
     for (int pass = 0; pass < 5 && tEnd == tPeak; ++pass, t = raise(t)) {
-        tEnd = SearchRight(tPeak, length, t, tEndOffsets, end + static_cast<int>(0.75 * rrAfter));
+        tEnd = SearchRight(tPeak, length, t, tEndOffsets, tLimit);
     }
     e->QrsOnset = onset + start;
     e->QrsEnd = end + start;
