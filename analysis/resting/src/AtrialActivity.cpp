@@ -1282,7 +1282,35 @@ void SearchFlutter()
     if (!s.wave.flutter) return;
     static float mean[kMaxFlutterLag + 2];
     for (int lag = 0; lag <= maxLag + 1; ++lag) mean[lag] = (gCurves[0][lag] + gCurves[1][lag] + gCurves[2][lag]) / 3.0f;
-    if (!FlutterConfirmedOnMean(mean, s.wave.flutterMs * rate / 10000, maxLag)) s.wave.flutter = 0;
+    // The three leads see the same atrial cycle, measured to one tenth-rate step: the averaged
+    // curve confirms it at its peak within one step of the lag found in the first lead.
+    const int found = s.wave.flutterMs * rate / 10000;
+    int confirmed = 0;
+    for (int lag : {found, found - 1, found + 1}) {
+        if (confirmed == 0 && FlutterConfirmedOnMean(mean, lag, maxLag)) confirmed = lag;
+    }
+    // Flutter waves are often plain in V1 alone, the lead over the right atrium, while the
+    // inferior leads show them too small to stand out: V1's own confirmed peak then holds, provided
+    // the ventricles follow the waves in an orderly way (conduction ratios differing by one step,
+    // RR range below half the mean RR); an irregularly irregular response is fibrillation.
+    if (confirmed == 0 && s.wave.rrVariability < 0.5f) confirmed = FlutterLagOfCurve(gCurves[2], maxLag);
+    if (confirmed == 0) {
+        s.wave.flutter = 0;
+    } else {
+        // A peak at the lag L is also found when the flutter cycle is L / 2 and one lead shows
+        // only every other wave: a lead with its own confirmed peak at half the lag names the cycle.
+        int cycle = confirmed;
+        for (int k = 0; k < 3 && cycle == confirmed; ++k) {
+            for (int lag = confirmed / 2 - 1; lag <= confirmed / 2 + 1; ++lag) {
+                if (lag >= 15 && gCurves[k][lag] > 0.32f && LocalPeak(gCurves[k], lag, maxLag) &&
+                    SecondPeakConfirms(gCurves[k], lag, maxLag)) {
+                    cycle = lag;
+                    break;
+                }
+            }
+        }
+        s.wave.flutterMs = cycle * 10000 / rate;
+    }
 }
 
 }  // namespace
