@@ -236,6 +236,11 @@ void EvaluateEctopicBeats()
     std::vector<int> ventricular, ectopic;
     bool record0Ventricular = false, record0Ectopic = false;
     const float k = K();
+    // A beat conducted from the atria spreads through the bundle branches like the dominant beat
+    // and is no wider than it, even where a bundle-branch block makes every beat wide; a ventricular
+    // beat bypasses them and is wider than the dominant one. The dominant width in samples.
+    const int rate = State().settings.rate > 0 ? State().settings.rate : 1000;
+    const float dominantWidth = static_cast<float>(QRSd()) * rate / 1000.0f;
     for (int i = 0; i < count; ++i) {
         const BeatRecord& b = bp.beats[i];
         if (b.dominant != 0) {
@@ -254,7 +259,7 @@ void EvaluateEctopicBeats()
             continue;
         }
         const float w = static_cast<float>(b.qrsDuration);
-        if (w > 115 * k) {
+        if (w > 115 * k && w > dominantWidth) {
             if (i == 0) record0Ventricular = true; else ventricular.push_back(i);
         } else if (w > 60 * k && (i != 0 || w < 115 * k)) {
             if (i == 0) record0Ectopic = true; else ectopic.push_back(i);

@@ -222,6 +222,30 @@ TEST(RestFinalRhythm, EctopicBeatsIrregularityAndUndetermined)
     EXPECT_EQ(SlotOf(kSlotVentricularEctopics), 8574);
     EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), 0) << "ventricular ectopics clear the supraventricular slot";
 
+    // The same premature beats 140 ms wide in a bundle-branch block whose conducted beats are
+    // 150 ms wide: no wider than the dominant beat, they are conducted (supraventricular); with
+    // dominant beats of 130 ms they are wider and ventricular.
+    for (const int dominantMs : {150, 130}) {
+        Input block = pvc;
+        block.qrsd = dominantMs;
+        block.more = [](RestState& s) {
+            s.beatPart.count = 12;
+            for (int i = 0; i < 12; ++i) {
+                BeatRecord& r = s.beatPart.beats[i];
+                const bool ectopic = i % 4 == 3;
+                r.rrBefore = ectopic ? 600 : (i % 4 == 0 ? 1400 : 1000);
+                r.qrsDuration = ectopic ? 140 : 150;
+                r.dominant = ectopic ? 0 : 1;
+                r.pSign = ectopic ? -1 : 1;
+            }
+        };
+        Prepare(block);
+        EvaluateEctopicBeats();
+        const bool conducted = dominantMs >= 140;
+        EXPECT_EQ(SlotOf(kSlotVentricularEctopics), conducted ? 0 : 8574) << dominantMs;
+        EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), conducted ? 8474 : 0) << dominantMs;
+    }
+
     // Three filled records and no premature beat: no ectopic and no bigeminy statement.
     Input three;
     three.more = [](RestState& s) { Beats(s, {{{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}}); };
