@@ -36,12 +36,15 @@ const ClassMap kRhythmClasses[] = {
     {"SB", {8130}},
     {"SR", {8110, 8102, 8108}},
 };
-// Premature beats, called beside the rhythm. 82109 names ventricular premature complexes outright;
-// the "aberrant conduction or ventricular premature complexes" statements do not count as a call.
+// Premature beats, called beside the rhythm. Fibrillation and flutter "with aberrant conduction or
+// ventricular premature complexes" (82103, 82108, 82503) name them as one reading and count as a
+// call; "PVC!" counts only the statements that name them alone (8570, 8574, 8575, 82109) and is
+// printed for comparison.
 const ClassMap kBeatClasses[] = {
     {"PAC", {8470, 8474, 8475}},
-    {"PVC", {8570, 8574, 8575, 82109}},
+    {"PVC", {8570, 8574, 8575, 82109, 82103, 82108, 82503}},
 };
+const ClassMap kExplicitVentricular = {"PVC!", {8570, 8574, 8575, 82109}};
 constexpr const char* kOtherRhythm = "other";
 
 struct Counts {
@@ -70,6 +73,7 @@ struct Tally {
         fibrillationOnSinusTachycardia += labelRhythm == "STach" && called == "AF" ? 1 : 0;
         for (const ClassMap& c : kRhythmClasses) Count(c.label, labelRhythm == c.label, called == c.label);
         for (const ClassMap& c : kBeatClasses) Count(c.label, labels.count(c.label) > 0, o.HasAny(c.statements));
+        Count(kExplicitVentricular.label, labels.count("PVC") > 0, o.HasAny(kExplicitVentricular.statements));
     }
     void Count(const std::string& name, bool labelled, bool called)
     {
@@ -163,13 +167,13 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         const char* label;
         double se, pp;
     };
-    const Floor floors[] = {{"AF", 95, 90}, {"AFL", 29, 99}, {"PAC", 71, 50}, {"PVC", 35, 63},
-                            {"SB", 90, 99}, {"SR", 98, 77}, {"STach", 95, 95}};
+    const Floor floors[] = {{"AF", 95, 92}, {"AFL", 44, 99}, {"PAC", 78, 57}, {"PVC", 55, 68},
+                            {"SB", 90, 99}, {"SR", 98, 77}, {"STach", 95, 96}};
     for (const Floor& f : floors) {
         const Counts& c = all.perClass[f.label];
         EXPECT_GE(c.Se(), f.se) << f.label;
         EXPECT_GE(c.Pp(), f.pp) << f.label;
     }
-    EXPECT_GE(all.Agreement(), 90.0);
+    EXPECT_GE(all.Agreement(), 90.8);
     EXPECT_EQ(all.fibrillationOnSinusTachycardia, 0);
 }

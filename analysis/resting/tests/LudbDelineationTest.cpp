@@ -251,6 +251,12 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
                 qrsDuration.Sd(), qrsDuration.n, qt.Mean(), qt.Sd(), qt.n);
 
     // Floors under today's figures: a change that loses ground fails here.
+    // Floors under today's figures: the size of the mean difference per boundary (ms).
+    const double limits[kBoundaries] = {25, 13, 16, 15, 25};
+    for (int b = 0; b < kBoundaries; ++b) {
+        EXPECT_LE(std::fabs(all[b].Mean()), limits[b]) << kBoundaryNames[b];
+        EXPECT_LT(unmatched[b], 40) << kBoundaryNames[b];
+    }
     EXPECT_GT(all[kQrsOn].n, 800);
     EXPECT_LE(refused, 1);
 }
