@@ -322,6 +322,17 @@ bool PMatches(double r1, double r2, double r3, double theta)
 int LongestRrTest();
 void HiddenPTest();
 
+// The flutter cycle found fits twice into the mean RR (within a tenth): with 2:1 conduction one
+// flutter wave stands before every QRS complex where a P wave would, and matches beat to beat as
+// a P wave does; the other falls on the T wave. A sinus P wave comes once per cycle, so a confirmed
+// atrial periodicity at half the RR is flutter, not a sinus rhythm.
+bool TwoToOneConduction()
+{
+    const RestState& s = State();
+    const long cycle = static_cast<long>(s.wave.flutterMs) * s.settings.rate / 1000;
+    return cycle > 0 && 10L * s.meanRr >= 18L * cycle && 10L * s.meanRr <= 22L * cycle;
+}
+
 void RunPMatch()
 {
     RestState& s = State();
@@ -398,7 +409,7 @@ void RunPMatch()
     if (2 * pn < D || pn == 1 || pn == 0) {
         pn = 0;
         s.wave.pCandidateCount = 0;
-    } else if (s.wave.flutter && LongestRrTest() == 1 && s.meanRr > rate / 2) {
+    } else if (s.wave.flutter && (TwoToOneConduction() || (LongestRrTest() == 1 && s.meanRr > rate / 2))) {
         // Flutter waves mimic P waves: the match is dropped.
         pn = 0;
         s.wave.pCandidateCount = 0;
