@@ -155,7 +155,8 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         if (listMisses) {
             std::string labels;
             for (const std::string& c : row.classes) labels += c + ",";
-            std::printf("%s  %-22s HR %3d  %s\n", row.record.c_str(), labels.c_str(), o.heartRate, o.Codes().c_str());
+            std::printf("%s  %-22s HR %3d  PR %4d  P axis %4d  %s\n", row.record.c_str(), labels.c_str(), o.heartRate,
+                        o.prMs, o.pAxis, o.Codes().c_str());
         }
     }
     even.Print("even-numbered records");

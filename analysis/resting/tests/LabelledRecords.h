@@ -72,6 +72,8 @@ inline bool Load(const std::filesystem::path& folder, const std::string& name, R
 struct Outcome {
     int result = 0;
     int heartRate = 0;
+    int prMs = 0;
+    int pAxis = 0;
     int beats = 0;
     std::vector<RESTECG_STATEMENT> statements;
     bool Has(int code) const
@@ -116,6 +118,8 @@ inline Outcome Analyse(const Recording& r, const std::vector<std::vector<int16_t
     Outcome o;
     o.result = RestEcgAnalysis(rec.record(), nullptr);
     o.heartRate = rec.record()->Global.HeartRate;
+    o.prMs = rec.record()->Global.PrInterval;
+    o.pAxis = rec.record()->Global.PAxis;
     o.beats = ecginterp::State().qrsCount;
     for (const RESTECG_STATEMENT& s : rec.record()->Statements) {
         if (s.Code == 0) break;
