@@ -45,6 +45,14 @@ const ClassMap kBeatClasses[] = {
     {"PVC", {8570, 8574, 8575, 82109, 82103, 82108, 82503}},
 };
 const ClassMap kExplicitVentricular = {"PVC!", {8570, 8574, 8575, 82109}};
+// Conduction findings, counted beside the rhythm for the measurements they rest on (PR interval,
+// QRS duration). This database writes the fascicular blocks with the left bundle-branch code.
+const ClassMap kConductionClasses[] = {
+    {"IAVB", {623}},
+    {"RBBB", {721, 722}},
+    {"LBBB", {711, 712, 731, 732}},
+    {"NSIVCB", {741, 742}},
+};
 constexpr const char* kOtherRhythm = "other";
 
 struct Counts {
@@ -74,6 +82,7 @@ struct Tally {
         for (const ClassMap& c : kRhythmClasses) Count(c.label, labelRhythm == c.label, called == c.label);
         for (const ClassMap& c : kBeatClasses) Count(c.label, labels.count(c.label) > 0, o.HasAny(c.statements));
         Count(kExplicitVentricular.label, labels.count("PVC") > 0, o.HasAny(kExplicitVentricular.statements));
+        for (const ClassMap& c : kConductionClasses) Count(c.label, labels.count(c.label) > 0, o.HasAny(c.statements));
     }
     void Count(const std::string& name, bool labelled, bool called)
     {
@@ -168,13 +177,14 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         const char* label;
         double se, pp;
     };
-    const Floor floors[] = {{"AF", 95, 92}, {"AFL", 44, 99}, {"PAC", 78, 57}, {"PVC", 55, 68},
-                            {"SB", 90, 99}, {"SR", 98, 77}, {"STach", 95, 96}};
+    const Floor floors[] = {{"AF", 95, 92},    {"AFL", 55, 99},  {"PAC", 78, 57},  {"PVC", 55, 68},
+                            {"SB", 90, 99},    {"SR", 98, 77},   {"STach", 95, 99}, {"IAVB", 85, 68},
+                            {"RBBB", 73, 99},  {"LBBB", 66, 99}, {"NSIVCB", 26, 18}};
     for (const Floor& f : floors) {
         const Counts& c = all.perClass[f.label];
         EXPECT_GE(c.Se(), f.se) << f.label;
         EXPECT_GE(c.Pp(), f.pp) << f.label;
     }
-    EXPECT_GE(all.Agreement(), 90.8);
+    EXPECT_GE(all.Agreement(), 91.4);
     EXPECT_EQ(all.fibrillationOnSinusTachycardia, 0);
 }
