@@ -35,6 +35,17 @@ const BeatPart& Beats() { return State().beatPart; }
 int BeatCount() { return std::clamp(State().beatPart.count, 0, 180); }
 int Rr(int i) { return Beats().beats[i].rrBefore; }
 
+// A beat conducted from the atria spreads through the bundle branches like the dominant beat and
+// is no wider than it, even where a bundle-branch block makes every beat wide; a ventricular beat
+// bypasses them: wide, and wider than the dominant beat.
+bool WideAsVentricular(const BeatRecord& b)
+{
+    const int rate = State().settings.rate > 0 ? State().settings.rate : 1000;
+    const float dominantWidth = static_cast<float>(QRSd()) * rate / 1000.0f;
+    const float w = static_cast<float>(b.qrsDuration);
+    return w > 115 * K() && w > dominantWidth;
+}
+
 // Mean of the RR before over records 1 .. count - 1.
 int MeanRr()
 {
@@ -161,9 +172,35 @@ void EvaluateAvBlock()
     }
 }
 
+// The rate that names the rhythm: that of the rhythm's own beats. Ventricular ectopic beats are
+// not part of the atrial rhythm, yet their short coupling intervals raise the mean rate of all
+// beats: a sinus bradycardia with ventricular bigeminy would read as a normal rate. With ventricular
+// beats present, the rate comes from the intervals between consecutive dominant beats; otherwise
+// (supraventricular premature beats belong to the atrial rhythm) it is the heart rate.
+int RhythmRate()
+{
+    const int count = BeatCount();
+    const BeatPart& bp = Beats();
+    int64_t sum = 0;
+    int pairs = 0;
+    bool ectopic = false;
+    for (int i = 0; i < count; ++i) {
+        ectopic = ectopic || (bp.beats[i].dominant == 0 && WideAsVentricular(bp.beats[i]));
+        if (i >= 1 && bp.beats[i].dominant != 0 && bp.beats[i - 1].dominant != 0 && Rr(i) > 0) {
+            sum += Rr(i);
+            ++pairs;
+        }
+    }
+    const int rate = State().settings.rate > 0 ? State().settings.rate : 1000;
+    if (!ectopic || pairs < 2) {
+        return HR();
+    }
+    return static_cast<int>(60.0 * rate * pairs / static_cast<double>(sum) + 0.5);
+}
+
 void EvaluateRateRhythm()
 {
-    const int hr = HR();
+    const int hr = RhythmRate();
     const int pClass = ClassifyPAxis();
     const int axis = PAxis();
     if (pClass == 1) {
@@ -236,11 +273,6 @@ void EvaluateEctopicBeats()
     std::vector<int> ventricular, ectopic;
     bool record0Ventricular = false, record0Ectopic = false;
     const float k = K();
-    // A beat conducted from the atria spreads through the bundle branches like the dominant beat
-    // and is no wider than it, even where a bundle-branch block makes every beat wide; a ventricular
-    // beat bypasses them and is wider than the dominant one. The dominant width in samples.
-    const int rate = State().settings.rate > 0 ? State().settings.rate : 1000;
-    const float dominantWidth = static_cast<float>(QRSd()) * rate / 1000.0f;
     for (int i = 0; i < count; ++i) {
         const BeatRecord& b = bp.beats[i];
         if (b.dominant != 0) {
@@ -259,7 +291,7 @@ void EvaluateEctopicBeats()
             continue;
         }
         const float w = static_cast<float>(b.qrsDuration);
-        if (w > 115 * k && w > dominantWidth) {
+        if (WideAsVentricular(b)) {
             if (i == 0) record0Ventricular = true; else ventricular.push_back(i);
         } else if (w > 60 * k && (i != 0 || w < 115 * k)) {
             if (i == 0) record0Ectopic = true; else ectopic.push_back(i);

@@ -178,13 +178,13 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         double se, pp;
     };
     const Floor floors[] = {{"AF", 95, 92},    {"AFL", 55, 99},  {"PAC", 78, 57},  {"PVC", 55, 68},
-                            {"SB", 90, 99},    {"SR", 98, 77},   {"STach", 95, 99}, {"IAVB", 85, 68},
+                            {"SB", 92, 99},    {"SR", 98, 79},   {"STach", 95, 99}, {"IAVB", 85, 68},
                             {"RBBB", 73, 99},  {"LBBB", 66, 99}, {"NSIVCB", 26, 18}};
     for (const Floor& f : floors) {
         const Counts& c = all.perClass[f.label];
         EXPECT_GE(c.Se(), f.se) << f.label;
         EXPECT_GE(c.Pp(), f.pp) << f.label;
     }
-    EXPECT_GE(all.Agreement(), 91.4);
+    EXPECT_GE(all.Agreement(), 92.0);
     EXPECT_EQ(all.fibrillationOnSinusTachycardia, 0);
 }

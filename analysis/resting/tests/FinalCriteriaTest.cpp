@@ -113,6 +113,21 @@ TEST(RestFinalRhythm, RateRhythmByPWaveClass)
     EvaluateRateRhythm();
     EXPECT_EQ(SlotOf(kSlotJunctionalRhythm), 8300);
     EXPECT_EQ(SlotOf(kSlotAtrialRhythm), 0);
+
+    // Sinus beats every 1300 ms (46 a minute) with a ventricular premature beat after every other
+    // one: the beats come at 70 a minute, the sinus rhythm is a bradycardia. Narrow premature beats
+    // belong to the atrial rhythm and leave the rate of all beats in charge.
+    for (const int ectopicWidth : {150, 90}) {
+        Input bigeminy;
+        bigeminy.hr = 70;
+        bigeminy.more = [ectopicWidth](RestState& s) {
+            Beats(s, {{{1300, 90, 1, 1}}, {{1300, 90, 1, 1}}, {{500, ectopicWidth, 0, -1}}, {{800, 90, 1, 1}},
+                      {{1300, 90, 1, 1}}, {{500, ectopicWidth, 0, -1}}, {{800, 90, 1, 1}}, {{1300, 90, 1, 1}}});
+        };
+        Prepare(bigeminy);
+        EvaluateRateRhythm();
+        EXPECT_EQ(SlotOf(kSlotSinusRate), ectopicWidth > 115 ? 8130 : 8110) << ectopicWidth;
+    }
 }
 
 TEST(RestFinalRhythm, AvBlockShortPrAndPreexcitation)
