@@ -35,15 +35,33 @@ const BeatPart& Beats() { return State().beatPart; }
 int BeatCount() { return std::clamp(State().beatPart.count, 0, 180); }
 int Rr(int i) { return Beats().beats[i].rrBefore; }
 
+// QRS duration of the dominant beat in samples.
+float DominantWidthSamples()
+{
+    const int rate = State().settings.rate > 0 ? State().settings.rate : 1000;
+    return static_cast<float>(QRSd()) * rate / 1000.0f;
+}
+
 // A beat conducted from the atria spreads through the bundle branches like the dominant beat and
 // is no wider than it, even where a bundle-branch block makes every beat wide; a ventricular beat
 // bypasses them: wide, and wider than the dominant beat.
 bool WideAsVentricular(const BeatRecord& b)
 {
-    const int rate = State().settings.rate > 0 ? State().settings.rate : 1000;
-    const float dominantWidth = static_cast<float>(QRSd()) * rate / 1000.0f;
     const float w = static_cast<float>(b.qrsDuration);
-    return w > 115 * K() && w > dominantWidth;
+    return w > 115 * K() && w > DominantWidthSamples();
+}
+
+// A beat of its own shape (not of the dominant template) whose QRS lasts clearly longer than the
+// dominant beat's has left the conduction path of the dominant beat: it spreads (partly) from
+// muscle cell to muscle cell, as a ventricular or aberrantly conducted beat does, even when its
+// width stays under the wide-QRS limit. The margin is that of the wide-beat count of the
+// fibrillation criterion (20 ms beyond the reference width). Without any dominant beat in the
+// record there is no shape to differ from, and the test does not apply.
+bool WiderShapeThanDominant(const BeatRecord& b)
+{
+    const int rate = State().settings.rate > 0 ? State().settings.rate : 1000;
+    const float margin = 20.0f * K() * rate / 1000.0f;
+    return b.dominant == 0 && static_cast<float>(b.qrsDuration) > DominantWidthSamples() + margin;
 }
 
 // Mean of the RR before over records 1 .. count - 1.
@@ -131,9 +149,11 @@ void EvaluateAtrialFibrillationFlutter()
     }
     const int64_t meanWidth = widthSum / count;
     const float wideLimit = (flutter ? 130.0f : 120.0f) * K();
-    int nWide = 0, nWider = 0;
+    int nWide = 0, nWider = 0, nShape = 0, nDominant = 0;
     for (int i = 0; i < count; ++i) {
         const BeatRecord& b = Beats().beats[i];
+        nShape += WiderShapeThanDominant(b) ? 1 : 0;
+        nDominant += b.dominant != 0 ? 1 : 0;
         if (b.dominant != 0 || !(b.qrsDuration > wideLimit)) {
             continue;
         }
@@ -150,7 +170,7 @@ void EvaluateAtrialFibrillationFlutter()
     if (fibrillation) {
         SlotRef(kSlotAtrialFibrillation) = HR() >= Tachy() ? 82101 : HR() < Brady() ? 82102 : 8210;
     }
-    if ((nWider > 0 && nWide == count) || (nWide > 0 && nWide < count)) {
+    if ((nWider > 0 && nWide == count) || (nWide > 0 && nWide < count) || (nShape > 0 && nDominant > 0)) {
         int32_t& af = SlotRef(kSlotAtrialFibrillation);
         af = af == 8210 ? 82103 : af == 82101 ? 82108 : af == 82102 ? 82109 : af;
         int32_t& fl = SlotRef(kSlotAtrialFlutter);

@@ -161,6 +161,16 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         const int number = std::atoi(row.record.c_str() + 2);
         (number % 2 == 0 ? even : odd).Add(row.classes, rhythm, o);
         all.Add(row.classes, rhythm, o);
+        // CHAPMAN_BEATS=<record> prints that record's beat sequence (template type, RR before and
+        // after, QRS width, P found, PR) beside the dominant QRS duration.
+        if (const char* dump = std::getenv("CHAPMAN_BEATS"); dump && row.record == dump) {
+            const auto& st = ecginterp::State();
+            std::printf("QRSd %d HR %d\n", st.globalPart.qrsDuration, st.globalPart.heartRate);
+            for (int k = 0; k < st.beatPart.count; ++k) {
+                const auto& b = st.beatSeq[0][k];
+                std::printf("  %2d type %2d rr %4d rrA %4d qrs %3d pF %d pr %d\n", k, b.type, b.rrBefore, b.rrAfter, b.qrsDuration, b.pFound, b.prMs);
+            }
+        }
         if (listMisses) {
             std::string labels;
             for (const std::string& c : row.classes) labels += c + ",";
@@ -177,7 +187,7 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         const char* label;
         double se, pp;
     };
-    const Floor floors[] = {{"AF", 95, 92},    {"AFL", 55, 99},  {"PAC", 78, 57},  {"PVC", 55, 68},
+    const Floor floors[] = {{"AF", 95, 92},    {"AFL", 55, 99},  {"PAC", 78, 57},  {"PVC", 65, 68},
                             {"SB", 92, 99},    {"SR", 98, 79},   {"STach", 95, 99}, {"IAVB", 85, 68},
                             {"RBBB", 73, 99},  {"LBBB", 66, 99}, {"NSIVCB", 26, 18}};
     for (const Floor& f : floors) {

@@ -180,24 +180,36 @@ TEST(RestFinalRhythm, AvBlockShortPrAndPreexcitation)
 
 TEST(RestFinalRhythm, FibrillationWithAndWithoutAberrantBeats)
 {
+    // The last two cases have dominant beats of 80 ms and one beat of another shape: 20 ms wider
+    // than the dominant beat is aberrant or ventricular even under the 120 ms limit, a shape
+    // change alone (or a narrower beat) is not.
     const struct {
         const char* name;
         int wideRecords;
         int32_t expected;
+        int otherShapeWidth = 0;  // QRS of record 3 when the others are dominant, 0: no dominant
     } cases[] = {
         {"every record wide, none 20 wider than the mean", 6, 8210},
         {"some records wide", 2, 82103},
         {"no wide record", 0, 8210},
+        {"one beat of its own shape 30 ms wider than the dominant", 0, 82103, 110},
+        {"one beat of its own shape 10 ms wider than the dominant", 0, 8210, 90},
+        {"one beat of its own shape, narrower than the dominant", 0, 8210, 60},
     };
     for (const auto& c : cases) {
         Input in;
         in.pr = 0;
+        in.qrsd = c.otherShapeWidth != 0 ? 80 : in.qrsd;
         in.more = [&](RestState& s) {
             s.conditions.atrialFibrillation = 1;
             for (int i = 0; i < 6; ++i) {
                 BeatRecord& r = s.beatPart.beats[i];
                 r.rrBefore = 700 + 50 * i;
                 r.qrsDuration = i < c.wideRecords ? 130 : 90;
+                if (c.otherShapeWidth != 0) {
+                    r.dominant = i == 3 ? 0 : 1;
+                    r.qrsDuration = i == 3 ? c.otherShapeWidth : 80;
+                }
             }
             s.beatPart.count = 6;
         };
