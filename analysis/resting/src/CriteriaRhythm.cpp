@@ -274,8 +274,17 @@ void EvaluateEctopicBeats()
     const int mean = MeanRr();
     const BeatPart& bp = Beats();
 
-    if (SlotRef(kSlotMarkedIrregularity) == 0 && !SlotIs(kSlotAvBlockWenckebach, 621) && !SlotIs(kSlotAvBlockMobitz, 622) &&
-        SlotRef(kSlotSinusArrhythmia) == 0) {
+    // An atrial premature beat interrupts an atrial rhythm whose P waves are seen: a sinus rhythm, or
+    // another atrial rhythm with a P wave before most beats. Where the median beat's P is not sinus
+    // and most beats show no P wave, the atrial activity is not followed beat by beat, and an early
+    // beat is one more interval of an irregular ventricular response, not a premature atrial beat.
+    int withP = 0;
+    for (int i = 0; i < count; ++i) {
+        withP += bp.beats[i].pClass > 0 ? 1 : 0;
+    }
+    const bool atrialRhythmSeen = ClassifyPAxis() == 1 || 2 * withP >= count;
+    if (atrialRhythmSeen && SlotRef(kSlotMarkedIrregularity) == 0 && !SlotIs(kSlotAvBlockWenckebach, 621) &&
+        !SlotIs(kSlotAvBlockMobitz, 622) && SlotRef(kSlotSinusArrhythmia) == 0) {
         std::vector<int> premature;
         for (int i = 1; i < count; ++i) {
             if (Rr(i) < mean * 3 / 4 || (Rr(i) < mean - 100 && bp.beats[i].pSign == -1)) {

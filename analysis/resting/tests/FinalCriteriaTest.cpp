@@ -231,6 +231,22 @@ TEST(RestFinalRhythm, EctopicBeatsIrregularityAndUndetermined)
     EvaluateEctopicBeats();
     EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), 8470);
 
+    // The same early beat where the median beat's P is not sinus (axis 200°): an atrial premature
+    // beat only where the beats show their P waves; without them it is one more interval of an
+    // irregular response whose atrial activity is not followed.
+    for (const auto& [pOnBeats, expected] : {std::pair{true, 8470}, std::pair{false, 0}}) {
+        Input other;
+        other.pAxis = 200;
+        other.more = [pOnBeats = pOnBeats](RestState& s) {
+            Beats(s, {{{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{700, 90, 1, 1}}, {{1300, 90, 1, 1}},
+                      {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}});
+            for (int i = 0; i < s.beatPart.count; ++i) s.beatPart.beats[i].pClass = pOnBeats ? 1 : 0;
+        };
+        Prepare(other);
+        EvaluateEctopicBeats();
+        EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), expected) << (pOnBeats ? "P waves on the beats" : "no P waves");
+    }
+
     // Every fourth beat premature and wide: ventricular ectopics, three or more.
     Input pvc;
     pvc.more = [](RestState& s) {
