@@ -322,6 +322,17 @@ bool PMatches(double r1, double r2, double r3, double theta)
 int LongestRrTest();
 void HiddenPTest();
 
+// The flutter cycle found fits twice into the mean RR (within a tenth): with 2:1 conduction one
+// flutter wave stands before every QRS complex where a P wave would, and matches beat to beat as
+// a P wave does; the other falls on the T wave. A sinus P wave comes once per cycle, so a confirmed
+// atrial periodicity at half the RR is flutter, not a sinus rhythm.
+bool TwoToOneConduction()
+{
+    const RestState& s = State();
+    const long cycle = static_cast<long>(s.wave.flutterMs) * s.settings.rate / 1000;
+    return cycle > 0 && 10L * s.meanRr >= 18L * cycle && 10L * s.meanRr <= 22L * cycle;
+}
+
 void RunPMatch()
 {
     RestState& s = State();
@@ -398,7 +409,7 @@ void RunPMatch()
     if (2 * pn < D || pn == 1 || pn == 0) {
         pn = 0;
         s.wave.pCandidateCount = 0;
-    } else if (s.wave.flutter && LongestRrTest() == 1 && s.meanRr > rate / 2) {
+    } else if (s.wave.flutter && (TwoToOneConduction() || (LongestRrTest() == 1 && s.meanRr > rate / 2))) {
         // Flutter waves mimic P waves: the match is dropped.
         pn = 0;
         s.wave.pCandidateCount = 0;
@@ -458,7 +469,7 @@ void DelimitOtherBeat(int k, int rrAfter, EVERYBEATPAR* e)
     if (t < A(35)) t = static_cast<int32_t>(A(38));
     int end = pk;
     for (int pass = 0; pass < 5 && end == pk; ++pass, t = raise(t)) {
-        end = SearchRight(pk, length, t, endOffsets, std::min(5 * dc.D100, pk + 2 * dc.D100));
+        end = SearchRight(pk, length, t, endOffsets, pk + 2 * dc.D100);
     }
     int duration = end - onset;
     if (duration > 250 * dc.D10 || duration < 4 * dc.D10 || onset == G || end == G) {
@@ -467,10 +478,27 @@ void DelimitOtherBeat(int k, int rrAfter, EVERYBEATPAR* e)
         end = G + 6 * dc.D10;
     }
 
-    const int tLimit = static_cast<int>(0.75 * rrAfter);
-    int tPeak = end;
-    int32_t tValue = Curve(end, length);
-    for (int i = end; i < tLimit && i < length; ++i) {
+    // The T wave lies between the end of the QRS complex and three quarters of the following RR
+    // interval later (the RR before it for the last beat); both limits count from the QRS end.
+    const int rr = rrAfter > 0 ? rrAfter : s.beatSeq[0][k].rrBefore;
+    const int tLimit = end + static_cast<int>(0.75 * rr);
+    // The search starts in the ST segment: from the QRS end the activity is followed down to its
+    // trough, so the falling tail of the QRS complex is not taken for the T wave.
+    int st = end;
+    for (bool lower = true; lower && st < tLimit && st < length;) {
+        lower = false;
+        int next = st;
+        for (int i = st + 1; i <= st + dc.D10 && i < tLimit && i < length; ++i) {
+            if (gCurve[i] < Curve(next, length)) next = i;
+        }
+        if (next != st) {
+            st = next;
+            lower = true;
+        }
+    }
+    int tPeak = st;
+    int32_t tValue = Curve(st, length);
+    for (int i = st; i < tLimit && i < length; ++i) {
         if (i >= 0 && gCurve[i] >= tValue) {
             tValue = gCurve[i];
             tPeak = i;
@@ -486,7 +514,7 @@ void DelimitOtherBeat(int k, int rrAfter, EVERYBEATPAR* e)
     t = std::max(static_cast<int32_t>(0.7 * tValue), static_cast<int32_t>(A(15)));
     int tEnd = tPeak;
     for (int pass = 0; pass < 5 && tEnd == tPeak; ++pass, t = raise(t)) {
-        tEnd = SearchRight(tPeak, length, t, tEndOffsets, end + static_cast<int>(0.75 * rrAfter));
+        tEnd = SearchRight(tPeak, length, t, tEndOffsets, tLimit);
     }
     e->QrsOnset = onset + start;
     e->QrsEnd = end + start;
@@ -1265,7 +1293,35 @@ void SearchFlutter()
     if (!s.wave.flutter) return;
     static float mean[kMaxFlutterLag + 2];
     for (int lag = 0; lag <= maxLag + 1; ++lag) mean[lag] = (gCurves[0][lag] + gCurves[1][lag] + gCurves[2][lag]) / 3.0f;
-    if (!FlutterConfirmedOnMean(mean, s.wave.flutterMs * rate / 10000, maxLag)) s.wave.flutter = 0;
+    // The three leads see the same atrial cycle, measured to one tenth-rate step: the averaged
+    // curve confirms it at its peak within one step of the lag found in the first lead.
+    const int found = s.wave.flutterMs * rate / 10000;
+    int confirmed = 0;
+    for (int lag : {found, found - 1, found + 1}) {
+        if (confirmed == 0 && FlutterConfirmedOnMean(mean, lag, maxLag)) confirmed = lag;
+    }
+    // Flutter waves are often plain in V1 alone, the lead over the right atrium, while the
+    // inferior leads show them too small to stand out: V1's own confirmed peak then holds, provided
+    // the ventricles follow the waves in an orderly way (conduction ratios differing by one step,
+    // RR range below half the mean RR); an irregularly irregular response is fibrillation.
+    if (confirmed == 0 && s.wave.rrVariability < 0.5f) confirmed = FlutterLagOfCurve(gCurves[2], maxLag);
+    if (confirmed == 0) {
+        s.wave.flutter = 0;
+    } else {
+        // A peak at the lag L is also found when the flutter cycle is L / 2 and one lead shows
+        // only every other wave: a lead with its own confirmed peak at half the lag names the cycle.
+        int cycle = confirmed;
+        for (int k = 0; k < 3 && cycle == confirmed; ++k) {
+            for (int lag = confirmed / 2 - 1; lag <= confirmed / 2 + 1; ++lag) {
+                if (lag >= 15 && gCurves[k][lag] > 0.32f && LocalPeak(gCurves[k], lag, maxLag) &&
+                    SecondPeakConfirms(gCurves[k], lag, maxLag)) {
+                    cycle = lag;
+                    break;
+                }
+            }
+        }
+        s.wave.flutterMs = cycle * 10000 / rate;
+    }
 }
 
 }  // namespace

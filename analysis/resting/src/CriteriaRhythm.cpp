@@ -35,6 +35,35 @@ const BeatPart& Beats() { return State().beatPart; }
 int BeatCount() { return std::clamp(State().beatPart.count, 0, 180); }
 int Rr(int i) { return Beats().beats[i].rrBefore; }
 
+// QRS duration of the dominant beat in samples.
+float DominantWidthSamples()
+{
+    const int rate = State().settings.rate > 0 ? State().settings.rate : 1000;
+    return static_cast<float>(QRSd()) * rate / 1000.0f;
+}
+
+// A beat conducted from the atria spreads through the bundle branches like the dominant beat and
+// is no wider than it, even where a bundle-branch block makes every beat wide; a ventricular beat
+// bypasses them: wide, and wider than the dominant beat.
+bool WideAsVentricular(const BeatRecord& b)
+{
+    const float w = static_cast<float>(b.qrsDuration);
+    return w > 115 * K() && w > DominantWidthSamples();
+}
+
+// A beat of its own shape (not of the dominant template) whose QRS lasts clearly longer than the
+// dominant beat's has left the conduction path of the dominant beat: it spreads (partly) from
+// muscle cell to muscle cell, as a ventricular or aberrantly conducted beat does, even when its
+// width stays under the wide-QRS limit. The margin is that of the wide-beat count of the
+// fibrillation criterion (20 ms beyond the reference width). Without any dominant beat in the
+// record there is no shape to differ from, and the test does not apply.
+bool WiderShapeThanDominant(const BeatRecord& b)
+{
+    const int rate = State().settings.rate > 0 ? State().settings.rate : 1000;
+    const float margin = 20.0f * K() * rate / 1000.0f;
+    return b.dominant == 0 && static_cast<float>(b.qrsDuration) > DominantWidthSamples() + margin;
+}
+
 // Mean of the RR before over records 1 .. count - 1.
 int MeanRr()
 {
@@ -120,9 +149,11 @@ void EvaluateAtrialFibrillationFlutter()
     }
     const int64_t meanWidth = widthSum / count;
     const float wideLimit = (flutter ? 130.0f : 120.0f) * K();
-    int nWide = 0, nWider = 0;
+    int nWide = 0, nWider = 0, nShape = 0, nDominant = 0;
     for (int i = 0; i < count; ++i) {
         const BeatRecord& b = Beats().beats[i];
+        nShape += WiderShapeThanDominant(b) ? 1 : 0;
+        nDominant += b.dominant != 0 ? 1 : 0;
         if (b.dominant != 0 || !(b.qrsDuration > wideLimit)) {
             continue;
         }
@@ -139,7 +170,7 @@ void EvaluateAtrialFibrillationFlutter()
     if (fibrillation) {
         SlotRef(kSlotAtrialFibrillation) = HR() >= Tachy() ? 82101 : HR() < Brady() ? 82102 : 8210;
     }
-    if ((nWider > 0 && nWide == count) || (nWide > 0 && nWide < count)) {
+    if ((nWider > 0 && nWide == count) || (nWide > 0 && nWide < count) || (nShape > 0 && nDominant > 0)) {
         int32_t& af = SlotRef(kSlotAtrialFibrillation);
         af = af == 8210 ? 82103 : af == 82101 ? 82108 : af == 82102 ? 82109 : af;
         int32_t& fl = SlotRef(kSlotAtrialFlutter);
@@ -161,9 +192,35 @@ void EvaluateAvBlock()
     }
 }
 
+// The rate that names the rhythm: that of the rhythm's own beats. Ventricular ectopic beats are
+// not part of the atrial rhythm, yet their short coupling intervals raise the mean rate of all
+// beats: a sinus bradycardia with ventricular bigeminy would read as a normal rate. With ventricular
+// beats present, the rate comes from the intervals between consecutive dominant beats; otherwise
+// (supraventricular premature beats belong to the atrial rhythm) it is the heart rate.
+int RhythmRate()
+{
+    const int count = BeatCount();
+    const BeatPart& bp = Beats();
+    int64_t sum = 0;
+    int pairs = 0;
+    bool ectopic = false;
+    for (int i = 0; i < count; ++i) {
+        ectopic = ectopic || (bp.beats[i].dominant == 0 && WideAsVentricular(bp.beats[i]));
+        if (i >= 1 && bp.beats[i].dominant != 0 && bp.beats[i - 1].dominant != 0 && Rr(i) > 0) {
+            sum += Rr(i);
+            ++pairs;
+        }
+    }
+    const int rate = State().settings.rate > 0 ? State().settings.rate : 1000;
+    if (!ectopic || pairs < 2) {
+        return HR();
+    }
+    return static_cast<int>(60.0 * rate * pairs / static_cast<double>(sum) + 0.5);
+}
+
 void EvaluateRateRhythm()
 {
-    const int hr = HR();
+    const int hr = RhythmRate();
     const int pClass = ClassifyPAxis();
     const int axis = PAxis();
     if (pClass == 1) {
@@ -217,8 +274,17 @@ void EvaluateEctopicBeats()
     const int mean = MeanRr();
     const BeatPart& bp = Beats();
 
-    if (SlotRef(kSlotMarkedIrregularity) == 0 && !SlotIs(kSlotAvBlockWenckebach, 621) && !SlotIs(kSlotAvBlockMobitz, 622) &&
-        SlotRef(kSlotSinusArrhythmia) == 0) {
+    // An atrial premature beat interrupts an atrial rhythm whose P waves are seen: a sinus rhythm, or
+    // another atrial rhythm with a P wave before most beats. Where the median beat's P is not sinus
+    // and most beats show no P wave, the atrial activity is not followed beat by beat, and an early
+    // beat is one more interval of an irregular ventricular response, not a premature atrial beat.
+    int withP = 0;
+    for (int i = 0; i < count; ++i) {
+        withP += bp.beats[i].pClass > 0 ? 1 : 0;
+    }
+    const bool atrialRhythmSeen = ClassifyPAxis() == 1 || 2 * withP >= count;
+    if (atrialRhythmSeen && SlotRef(kSlotMarkedIrregularity) == 0 && !SlotIs(kSlotAvBlockWenckebach, 621) &&
+        !SlotIs(kSlotAvBlockMobitz, 622) && SlotRef(kSlotSinusArrhythmia) == 0) {
         std::vector<int> premature;
         for (int i = 1; i < count; ++i) {
             if (Rr(i) < mean * 3 / 4 || (Rr(i) < mean - 100 && bp.beats[i].pSign == -1)) {
@@ -254,7 +320,7 @@ void EvaluateEctopicBeats()
             continue;
         }
         const float w = static_cast<float>(b.qrsDuration);
-        if (w > 115 * k) {
+        if (WideAsVentricular(b)) {
             if (i == 0) record0Ventricular = true; else ventricular.push_back(i);
         } else if (w > 60 * k && (i != 0 || w < 115 * k)) {
             if (i == 0) record0Ectopic = true; else ectopic.push_back(i);

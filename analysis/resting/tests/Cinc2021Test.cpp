@@ -15,19 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "EcgInterp/EcgInterp.h"
-#include "RestEcgRecord.h"
-#include "RestRecordFixture.h"
-#include "RestState.h"
-#include "Wfdb.h"
+#include "LabelledRecords.h"
 
 using namespace ecginterp;
 
 namespace {
 
 const std::filesystem::path kData = std::filesystem::path(QUENTA_SHARED_DATA) / "cinc2021";
-constexpr int kRate = 1000;
-constexpr int kWindow = 10 * kRate;
+using labelled::kRate;
+using labelled::kWindow;
 
 // SNOMED-CT codes of the headers.
 const std::string kSnomedAtrialPremature = "284470004";
@@ -43,98 +39,16 @@ const std::set<int> kVentricularPremature = {8570, 8574, 8575};
 constexpr int kSinusRhythm = 8110, kSinusArrhythmia = 8102, kMarkedSinusArrhythmia = 8108;
 constexpr int kSinusTachycardia = 8120, kSinusBradycardia = 8130;
 
-struct Labelled {
-    std::string name;
-    int ageYears = 0;
-    bool female = false;
-    std::set<std::string> dx;
-    std::vector<std::vector<int16_t>> leads;  // 12 leads at 1000 Hz, 1000 counts per mV
-};
+using Labelled = labelled::Recording;
+using labelled::Analyse;
+using labelled::Outcome;
 
 Labelled Load(const std::string& name)
 {
     Labelled r;
-    r.name = name;
-    wfdb::Header header;
-    std::vector<std::vector<int32_t>> samples;
     std::string error;
-    EXPECT_TRUE(wfdb::ReadSignals(kData / (name + ".hea"), &header, &samples, &error)) << error;
-    EXPECT_EQ(samples.size(), 12u) << name;
-    for (const std::string& c : header.comments) {
-        std::istringstream in(c);
-        std::string key, value;
-        in >> key >> value;
-        if (key == "Age:") {
-            r.ageYears = std::atoi(value.c_str());
-        } else if (key == "Sex:") {
-            r.female = value == "Female";
-        } else if (key == "Dx:") {
-            std::istringstream codes(value);
-            for (std::string code; std::getline(codes, code, ',');) r.dx.insert(code);
-        }
-    }
-    for (const std::vector<int32_t>& lead : samples) {
-        const std::vector<int32_t> up = wfdb::Resample(lead, header.frequency, kRate);
-        std::vector<int16_t> out(kWindow, 0);
-        for (int i = 0; i < kWindow && i < static_cast<int>(up.size()); ++i) {
-            out[i] = static_cast<int16_t>(std::clamp<int32_t>(up[i], -32768, 32767));
-        }
-        r.leads.push_back(std::move(out));
-    }
+    EXPECT_TRUE(labelled::Load(kData, name, &r, &error)) << error;
     return r;
-}
-
-struct Outcome {
-    int result = 0;
-    int heartRate = 0;
-    int beats = 0;
-    std::vector<RESTECG_STATEMENT> statements;
-    bool Has(int code) const
-    {
-        return std::any_of(statements.begin(), statements.end(), [code](const RESTECG_STATEMENT& s) { return s.Code == code; });
-    }
-    bool HasAny(const std::set<int>& codes) const
-    {
-        return std::any_of(statements.begin(), statements.end(), [&](const RESTECG_STATEMENT& s) { return codes.count(s.Code) > 0; });
-    }
-    uint32_t ValueOf(int code) const
-    {
-        for (const RESTECG_STATEMENT& s : statements) {
-            if (s.Code == code) return static_cast<uint32_t>(s.Value);
-        }
-        return 0;
-    }
-    std::string Codes() const
-    {
-        std::string text;
-        for (const RESTECG_STATEMENT& s : statements) {
-            text += std::to_string(s.Code);
-            if (s.Value != 0) text += "/" + std::to_string(s.Value);
-            text += " ";
-        }
-        return text;
-    }
-};
-
-Outcome Analyse(const Labelled& r, const std::vector<std::vector<int16_t>>& leads)
-{
-    RestRecord rec(kRate, kWindow);
-    rec.record()->Resolution = 1000;
-    rec.record()->PaceMode = 0;
-    rec.record()->AgeDays = static_cast<uint16_t>(r.ageYears * 365);
-    rec.record()->Sex = r.female ? 2 : 1;
-    for (int lead = 0; lead < 12; ++lead) {
-        std::copy(leads[lead].begin(), leads[lead].end(), rec.lead(lead));
-    }
-    Outcome o;
-    o.result = RestEcgAnalysis(rec.record(), nullptr);
-    o.heartRate = rec.record()->Global.HeartRate;
-    o.beats = State().qrsCount;
-    for (const RESTECG_STATEMENT& s : rec.record()->Statements) {
-        if (s.Code == 0) break;
-        o.statements.push_back(s);
-    }
-    return o;
 }
 
 std::vector<std::string> RecordNames()

@@ -113,6 +113,21 @@ TEST(RestFinalRhythm, RateRhythmByPWaveClass)
     EvaluateRateRhythm();
     EXPECT_EQ(SlotOf(kSlotJunctionalRhythm), 8300);
     EXPECT_EQ(SlotOf(kSlotAtrialRhythm), 0);
+
+    // Sinus beats every 1300 ms (46 a minute) with a ventricular premature beat after every other
+    // one: the beats come at 70 a minute, the sinus rhythm is a bradycardia. Narrow premature beats
+    // belong to the atrial rhythm and leave the rate of all beats in charge.
+    for (const int ectopicWidth : {150, 90}) {
+        Input bigeminy;
+        bigeminy.hr = 70;
+        bigeminy.more = [ectopicWidth](RestState& s) {
+            Beats(s, {{{1300, 90, 1, 1}}, {{1300, 90, 1, 1}}, {{500, ectopicWidth, 0, -1}}, {{800, 90, 1, 1}},
+                      {{1300, 90, 1, 1}}, {{500, ectopicWidth, 0, -1}}, {{800, 90, 1, 1}}, {{1300, 90, 1, 1}}});
+        };
+        Prepare(bigeminy);
+        EvaluateRateRhythm();
+        EXPECT_EQ(SlotOf(kSlotSinusRate), ectopicWidth > 115 ? 8130 : 8110) << ectopicWidth;
+    }
 }
 
 TEST(RestFinalRhythm, AvBlockShortPrAndPreexcitation)
@@ -165,24 +180,36 @@ TEST(RestFinalRhythm, AvBlockShortPrAndPreexcitation)
 
 TEST(RestFinalRhythm, FibrillationWithAndWithoutAberrantBeats)
 {
+    // The last two cases have dominant beats of 80 ms and one beat of another shape: 20 ms wider
+    // than the dominant beat is aberrant or ventricular even under the 120 ms limit, a shape
+    // change alone (or a narrower beat) is not.
     const struct {
         const char* name;
         int wideRecords;
         int32_t expected;
+        int otherShapeWidth = 0;  // QRS of record 3 when the others are dominant, 0: no dominant
     } cases[] = {
         {"every record wide, none 20 wider than the mean", 6, 8210},
         {"some records wide", 2, 82103},
         {"no wide record", 0, 8210},
+        {"one beat of its own shape 30 ms wider than the dominant", 0, 82103, 110},
+        {"one beat of its own shape 10 ms wider than the dominant", 0, 8210, 90},
+        {"one beat of its own shape, narrower than the dominant", 0, 8210, 60},
     };
     for (const auto& c : cases) {
         Input in;
         in.pr = 0;
+        in.qrsd = c.otherShapeWidth != 0 ? 80 : in.qrsd;
         in.more = [&](RestState& s) {
             s.conditions.atrialFibrillation = 1;
             for (int i = 0; i < 6; ++i) {
                 BeatRecord& r = s.beatPart.beats[i];
                 r.rrBefore = 700 + 50 * i;
                 r.qrsDuration = i < c.wideRecords ? 130 : 90;
+                if (c.otherShapeWidth != 0) {
+                    r.dominant = i == 3 ? 0 : 1;
+                    r.qrsDuration = i == 3 ? c.otherShapeWidth : 80;
+                }
             }
             s.beatPart.count = 6;
         };
@@ -204,6 +231,22 @@ TEST(RestFinalRhythm, EctopicBeatsIrregularityAndUndetermined)
     EvaluateEctopicBeats();
     EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), 8470);
 
+    // The same early beat where the median beat's P is not sinus (axis 200°): an atrial premature
+    // beat only where the beats show their P waves; without them it is one more interval of an
+    // irregular response whose atrial activity is not followed.
+    for (const auto& [pOnBeats, expected] : {std::pair{true, 8470}, std::pair{false, 0}}) {
+        Input other;
+        other.pAxis = 200;
+        other.more = [pOnBeats = pOnBeats](RestState& s) {
+            Beats(s, {{{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{700, 90, 1, 1}}, {{1300, 90, 1, 1}},
+                      {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}});
+            for (int i = 0; i < s.beatPart.count; ++i) s.beatPart.beats[i].pClass = pOnBeats ? 1 : 0;
+        };
+        Prepare(other);
+        EvaluateEctopicBeats();
+        EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), expected) << (pOnBeats ? "P waves on the beats" : "no P waves");
+    }
+
     // Every fourth beat premature and wide: ventricular ectopics, three or more.
     Input pvc;
     pvc.more = [](RestState& s) {
@@ -221,6 +264,30 @@ TEST(RestFinalRhythm, EctopicBeatsIrregularityAndUndetermined)
     EvaluateEctopicBeats();
     EXPECT_EQ(SlotOf(kSlotVentricularEctopics), 8574);
     EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), 0) << "ventricular ectopics clear the supraventricular slot";
+
+    // The same premature beats 140 ms wide in a bundle-branch block whose conducted beats are
+    // 150 ms wide: no wider than the dominant beat, they are conducted (supraventricular); with
+    // dominant beats of 130 ms they are wider and ventricular.
+    for (const int dominantMs : {150, 130}) {
+        Input block = pvc;
+        block.qrsd = dominantMs;
+        block.more = [](RestState& s) {
+            s.beatPart.count = 12;
+            for (int i = 0; i < 12; ++i) {
+                BeatRecord& r = s.beatPart.beats[i];
+                const bool ectopic = i % 4 == 3;
+                r.rrBefore = ectopic ? 600 : (i % 4 == 0 ? 1400 : 1000);
+                r.qrsDuration = ectopic ? 140 : 150;
+                r.dominant = ectopic ? 0 : 1;
+                r.pSign = ectopic ? -1 : 1;
+            }
+        };
+        Prepare(block);
+        EvaluateEctopicBeats();
+        const bool conducted = dominantMs >= 140;
+        EXPECT_EQ(SlotOf(kSlotVentricularEctopics), conducted ? 0 : 8574) << dominantMs;
+        EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), conducted ? 8474 : 0) << dominantMs;
+    }
 
     // Three filled records and no premature beat: no ectopic and no bigeminy statement.
     Input three;

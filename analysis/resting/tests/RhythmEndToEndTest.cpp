@@ -192,3 +192,39 @@ TEST(RestRhythmEndToEnd, IrregularRhythmWithoutPWaves)
     EXPECT_TRUE(Has(o.rhythm, 50)) << Text(o);
     EXPECT_TRUE(Has(o.published, 8210u) || Has(o.published, 82101u) || Has(o.published, 82102u)) << Text(o);
 }
+
+// The per-beat boundaries of a premature wide beat reach its own T wave: the T-wave search of a
+// beat that is not dominant runs from the end of its QRS complex up to three quarters of the
+// following RR interval, whatever the beat's place in the window.
+TEST(RestRhythmEndToEnd, PrematureWideBeatKeepsItsTWave)
+{
+    for (const double rr : {0.7, 0.857}) {
+        std::vector<BeatSpec> beats;
+        double t = 0.45;
+        for (int k = 0; t < 9.7; ++k) {
+            beats.push_back(k % 4 == 3 ? BeatSpec{t - 0.2, false, true} : BeatSpec{t});
+            t += rr;
+        }
+        RestRecord rec(1000, 10000);
+        Synthesise(rec, beats);
+        const Outcome o = Analyse(rec);
+        if (o.skipped) {
+            GTEST_SKIP() << o.why;
+        }
+        const RestState& s = State();
+        int wide = 0;
+        for (int k = 0; k < std::min(s.qrsCount - 1, kRestEcgEveryBeatCount); ++k) {
+            if (s.beatSeq[0][k].type == 1) continue;
+            const EVERYBEATPAR& e = s.everyBeat[k];
+            const int at = s.qrsList[k + 2];
+            ++wide;
+            // The wide beat's T wave peaks 300 ms after its QRS peak and is over by about 450 ms;
+            // its QRS complex lasts about 150 ms.
+            EXPECT_GT(e.QrsEnd - at, 90) << rr << " beat " << k;
+            EXPECT_GT(e.TOnset, e.QrsEnd) << rr << " beat " << k;
+            EXPECT_GT(e.TEnd - at, 250) << rr << " beat " << k;
+            EXPECT_LT(e.TEnd - at, 520) << rr << " beat " << k;
+        }
+        EXPECT_GE(wide, 2) << rr << " " << Text(o);
+    }
+}

@@ -1,0 +1,200 @@
+// The rhythm statements scored on 500 ten-second twelve-lead recordings of the Chapman-Shaoxing
+// database against the cardiologists' labels (LABELS.tsv: one rhythm class per record, premature
+// atrial and ventricular contractions beside it). A table maps the analysis's statement codes to
+// the label classes; per class the runner counts true positives, misses and false calls and
+// prints sensitivity and positive predictivity, plus the agreement on the rhythm class, for the
+// even- and odd-numbered halves separately and for the whole set.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LabelledRecords.h"
+
+namespace {
+
+const std::filesystem::path kData = std::filesystem::path(QUENTA_SHARED_DATA) / "chapman";
+
+// A label class and the statements that claim it. Rhythm classes exclude each other; the first
+// matching entry of kRhythmClasses names the analysis's rhythm class of a record.
+struct ClassMap {
+    const char* label;  // class name of LABELS.tsv
+    std::set<int> statements;
+};
+
+const ClassMap kRhythmClasses[] = {
+    {"AF", {8210, 82101, 82102, 82103, 82108, 82109}},
+    {"AFL", {8250, 82503, 82505}},
+    {"STach", {8120}},
+    {"SB", {8130}},
+    {"SR", {8110, 8102, 8108}},
+};
+// Premature beats, called beside the rhythm. Fibrillation and flutter "with aberrant conduction or
+// ventricular premature complexes" (82103, 82108, 82503) name them as one reading and count as a
+// call; "PVC!" counts only the statements that name them alone (8570, 8574, 8575, 82109) and is
+// printed for comparison.
+const ClassMap kBeatClasses[] = {
+    {"PAC", {8470, 8474, 8475}},
+    {"PVC", {8570, 8574, 8575, 82109, 82103, 82108, 82503}},
+};
+const ClassMap kExplicitVentricular = {"PVC!", {8570, 8574, 8575, 82109}};
+// Conduction findings, counted beside the rhythm for the measurements they rest on (PR interval,
+// QRS duration). This database writes the fascicular blocks with the left bundle-branch code.
+const ClassMap kConductionClasses[] = {
+    {"IAVB", {623}},
+    {"RBBB", {721, 722}},
+    {"LBBB", {711, 712, 731, 732}},
+    {"NSIVCB", {741, 742}},
+};
+constexpr const char* kOtherRhythm = "other";
+
+struct Counts {
+    int tp = 0, fn = 0, fp = 0;
+    double Se() const { return tp + fn ? 100.0 * tp / (tp + fn) : 0.0; }
+    double Pp() const { return tp + fp ? 100.0 * tp / (tp + fp) : 0.0; }
+};
+
+struct Tally {
+    int records = 0, rhythmAgree = 0, fibrillationOnSinusTachycardia = 0;
+    std::map<std::string, Counts> perClass;
+    std::map<std::string, std::map<std::string, int>> confusion;  // label -> called -> records
+
+    void Add(const std::set<std::string>& labels, const std::string& labelRhythm, const labelled::Outcome& o)
+    {
+        ++records;
+        std::string called = kOtherRhythm;
+        for (const ClassMap& c : kRhythmClasses) {
+            if (o.HasAny(c.statements)) {
+                called = c.label;
+                break;
+            }
+        }
+        rhythmAgree += called == labelRhythm ? 1 : 0;
+        confusion[labelRhythm][called]++;
+        fibrillationOnSinusTachycardia += labelRhythm == "STach" && called == "AF" ? 1 : 0;
+        for (const ClassMap& c : kRhythmClasses) Count(c.label, labelRhythm == c.label, called == c.label);
+        for (const ClassMap& c : kBeatClasses) Count(c.label, labels.count(c.label) > 0, o.HasAny(c.statements));
+        Count(kExplicitVentricular.label, labels.count("PVC") > 0, o.HasAny(kExplicitVentricular.statements));
+        for (const ClassMap& c : kConductionClasses) Count(c.label, labels.count(c.label) > 0, o.HasAny(c.statements));
+    }
+    void Count(const std::string& name, bool labelled, bool called)
+    {
+        Counts& c = perClass[name];
+        c.tp += labelled && called;
+        c.fn += labelled && !called;
+        c.fp += !labelled && called;
+    }
+    double Agreement() const { return records ? 100.0 * rhythmAgree / records : 0.0; }
+    void Print(const char* title) const
+    {
+        std::printf("\n%s: %d records, rhythm class agrees on %d (%.1f %%), AF called on sinus tachycardia %d\n", title,
+                    records, rhythmAgree, Agreement(), fibrillationOnSinusTachycardia);
+        std::printf("  class    TP   FN   FP    Se %%   +P %%\n");
+        for (const auto& [name, c] : perClass) {
+            std::printf("  %-6s %4d %4d %4d  %5.1f  %5.1f\n", name.c_str(), c.tp, c.fn, c.fp, c.Se(), c.Pp());
+        }
+        std::printf("  labelled -> called:");
+        for (const auto& [label, row] : confusion) {
+            std::printf("\n    %-6s", label.c_str());
+            for (const auto& [called, n] : row) std::printf(" %s %d", called.c_str(), n);
+        }
+        std::printf("\n");
+    }
+};
+
+struct LabelRow {
+    std::string record;
+    std::set<std::string> classes;
+};
+
+std::vector<LabelRow> ReadLabels()
+{
+    std::vector<LabelRow> rows;
+    std::ifstream in(kData / "LABELS.tsv");
+    std::string line;
+    std::getline(in, line);  // column names
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string record, rate, codes, classes;
+        std::getline(fields, record, '\t');
+        std::getline(fields, rate, '\t');
+        std::getline(fields, codes, '\t');
+        std::getline(fields, classes, '\t');
+        LabelRow row{record, {}};
+        std::istringstream names(classes);
+        for (std::string name; std::getline(names, name, ',');) row.classes.insert(name);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string RhythmLabel(const std::set<std::string>& classes)
+{
+    for (const ClassMap& c : kRhythmClasses) {
+        if (classes.count(c.label)) return c.label;
+    }
+    return kOtherRhythm;
+}
+
+}  // namespace
+
+TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
+{
+    const std::vector<LabelRow> rows = ReadLabels();
+    ASSERT_EQ(rows.size(), 500u);
+    Tally even, odd, all;
+    const bool listMisses = std::getenv("CHAPMAN_LIST") != nullptr;
+    for (const LabelRow& row : rows) {
+        labelled::Recording r;
+        std::string error;
+        ASSERT_TRUE(labelled::Load(kData, row.record, &r, &error)) << error;
+        const labelled::Outcome o = labelled::Analyse(r, r.leads);
+        EXPECT_EQ(o.result, kRestEcgAnalysed) << row.record << ": " << o.Codes();
+        const std::string rhythm = RhythmLabel(row.classes);
+        const int number = std::atoi(row.record.c_str() + 2);
+        (number % 2 == 0 ? even : odd).Add(row.classes, rhythm, o);
+        all.Add(row.classes, rhythm, o);
+        // CHAPMAN_BEATS=<record> prints that record's beat sequence (template type, RR before and
+        // after, QRS width, P found, PR) beside the dominant QRS duration.
+        if (const char* dump = std::getenv("CHAPMAN_BEATS"); dump && row.record == dump) {
+            const auto& st = ecginterp::State();
+            std::printf("QRSd %d HR %d\n", st.globalPart.qrsDuration, st.globalPart.heartRate);
+            for (int k = 0; k < st.beatPart.count; ++k) {
+                const auto& b = st.beatSeq[0][k];
+                std::printf("  %2d type %2d rr %4d rrA %4d qrs %3d pF %d pr %d\n", k, b.type, b.rrBefore, b.rrAfter, b.qrsDuration, b.pFound, b.prMs);
+            }
+        }
+        if (listMisses) {
+            std::string labels;
+            for (const std::string& c : row.classes) labels += c + ",";
+            std::printf("%s  %-22s HR %3d  PR %4d  P axis %4d  %s\n", row.record.c_str(), labels.c_str(), o.heartRate,
+                        o.prMs, o.pAxis, o.Codes().c_str());
+        }
+    }
+    even.Print("even-numbered records");
+    odd.Print("odd-numbered records");
+    all.Print("all records");
+
+    // Floors under today's figures on the whole set: a change that loses ground fails here.
+    struct Floor {
+        const char* label;
+        double se, pp;
+    };
+    const Floor floors[] = {{"AF", 95, 92},    {"AFL", 55, 99},  {"PAC", 78, 68},  {"PVC", 65, 68},
+                            {"SB", 92, 99},    {"SR", 98, 79},   {"STach", 95, 99}, {"IAVB", 85, 68},
+                            {"RBBB", 73, 99},  {"LBBB", 66, 99}, {"NSIVCB", 26, 18}};
+    for (const Floor& f : floors) {
+        const Counts& c = all.perClass[f.label];
+        EXPECT_GE(c.Se(), f.se) << f.label;
+        EXPECT_GE(c.Pp(), f.pp) << f.label;
+    }
+    EXPECT_GE(all.Agreement(), 92.0);
+    EXPECT_EQ(all.fibrillationOnSinusTachycardia, 0);
+}

@@ -1,0 +1,131 @@
+// Ten-second twelve-lead recordings with cardiologists' labels (WFDB headers, 500 Hz), read into the
+// analysis record at 1000 Hz and analysed through the real entry. Shared by the tests that score
+// the analysis on labelled real data.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EcgInterp/EcgInterp.h"
+#include "RestEcgRecord.h"
+#include "RestRecordFixture.h"
+#include "RestState.h"
+#include "Wfdb.h"
+
+namespace labelled {
+
+inline constexpr int kRate = 1000;
+inline constexpr int kWindow = 10 * kRate;
+
+struct Recording {
+    std::string name;
+    int ageYears = 0;
+    bool female = false;
+    std::set<std::string> dx;                 // SNOMED-CT codes of the header's Dx line
+    std::vector<std::vector<int16_t>> leads;  // 12 leads at 1000 Hz, 1000 counts per mV
+};
+
+// Reads `name`.hea of `folder`. The samples are taken as µV whatever the header's gain says (the
+// ludb headers carry each lead's range there). Age, sex and Dx come from the comment lines
+// ("Age: 51", "<age>: 51", "Dx: code,code").
+inline bool Load(const std::filesystem::path& folder, const std::string& name, Recording* r, std::string* error)
+{
+    r->name = name;
+    wfdb::Header header;
+    std::vector<std::vector<int32_t>> samples;
+    if (!wfdb::ReadSignals(folder / (name + ".hea"), &header, &samples, error)) return false;
+    if (samples.size() < 12) {
+        *error = name + ": fewer than 12 leads";
+        return false;
+    }
+    for (const std::string& c : header.comments) {
+        std::istringstream in(c);
+        std::string key, value;
+        in >> key >> value;
+        if (key == "Age:" || key == "<age>:") {
+            r->ageYears = std::atoi(value.c_str());
+        } else if (key == "Sex:" || key == "<sex>:") {
+            r->female = value == "Female" || value == "F";
+        } else if (key == "Dx:") {
+            std::istringstream codes(value);
+            for (std::string code; std::getline(codes, code, ',');) r->dx.insert(code);
+        }
+    }
+    r->leads.clear();
+    for (int lead = 0; lead < 12; ++lead) {
+        const std::vector<int32_t> up = wfdb::Resample(samples[lead], header.frequency, kRate);
+        std::vector<int16_t> out(kWindow, 0);
+        for (int i = 0; i < kWindow && i < static_cast<int>(up.size()); ++i) {
+            out[i] = static_cast<int16_t>(std::clamp<int32_t>(up[i], -32768, 32767));
+        }
+        r->leads.push_back(std::move(out));
+    }
+    return true;
+}
+
+struct Outcome {
+    int result = 0;
+    int heartRate = 0;
+    int prMs = 0;
+    int pAxis = 0;
+    int beats = 0;
+    std::vector<RESTECG_STATEMENT> statements;
+    bool Has(int code) const
+    {
+        return std::any_of(statements.begin(), statements.end(), [code](const RESTECG_STATEMENT& s) { return s.Code == code; });
+    }
+    bool HasAny(const std::set<int>& codes) const
+    {
+        return std::any_of(statements.begin(), statements.end(), [&](const RESTECG_STATEMENT& s) { return codes.count(s.Code) > 0; });
+    }
+    uint32_t ValueOf(int code) const
+    {
+        for (const RESTECG_STATEMENT& s : statements) {
+            if (s.Code == code) return static_cast<uint32_t>(s.Value);
+        }
+        return 0;
+    }
+    std::string Codes() const
+    {
+        std::string text;
+        for (const RESTECG_STATEMENT& s : statements) {
+            text += std::to_string(s.Code);
+            if (s.Value != 0) text += "/" + std::to_string(s.Value);
+            text += " ";
+        }
+        return text;
+    }
+};
+
+// Runs the analysis on `leads` (12 leads of `r`, possibly altered) through RestEcgAnalysis. The
+// analysis state (ecginterp::State()) keeps this run's working results until the next call.
+inline Outcome Analyse(const Recording& r, const std::vector<std::vector<int16_t>>& leads)
+{
+    RestRecord rec(kRate, kWindow);
+    rec.record()->Resolution = 1000;
+    rec.record()->PaceMode = 0;
+    rec.record()->AgeDays = static_cast<uint16_t>(r.ageYears * 365);
+    rec.record()->Sex = r.female ? 2 : 1;
+    for (int lead = 0; lead < 12; ++lead) {
+        std::copy(leads[lead].begin(), leads[lead].end(), rec.lead(lead));
+    }
+    Outcome o;
+    o.result = RestEcgAnalysis(rec.record(), nullptr);
+    o.heartRate = rec.record()->Global.HeartRate;
+    o.prMs = rec.record()->Global.PrInterval;
+    o.pAxis = rec.record()->Global.PAxis;
+    o.beats = ecginterp::State().qrsCount;
+    for (const RESTECG_STATEMENT& s : rec.record()->Statements) {
+        if (s.Code == 0) break;
+        o.statements.push_back(s);
+    }
+    return o;
+}
+
+}  // namespace labelled
