@@ -344,12 +344,13 @@ TEST_F(HRVPages, SegmentPageOfSegmentMinusOneShowsTheWholeRecordingTable)
     EXPECT_NE(m_page.FindText("Conclusion"), nullptr);
 }
 
-TEST_F(HRVPages, HistogramBarsTurnBlackOnlyOnARealPrintWithoutColour)
+TEST_F(HRVPages, HistogramBarsTurnBlackOnlyForAPrinterWithoutColour)
 {
     AddHour(0);
     AddResult(50);
     CHolterHRVDataManager::GetInstance()->GetNNIntvalData()[102] = 3000;  // 800 ms
-    // The bars of a preview (red), then the same bars on a colour and a monochrome printer.
+    // The bars of a colour preview (red), then the same bars on a colour and a monochrome printer;
+    // the preview of a monochrome printer shows them as it prints them.
     auto barsOf = [&](bool preview, bool colour, const QColor& bar) {
         m_page.Clear();
         CPrintInfo info = PageInfo(kA4Width600, kA4Height600, 1, 1, preview);
@@ -363,8 +364,10 @@ TEST_F(HRVPages, HistogramBarsTurnBlackOnlyOnARealPrintWithoutColour)
                 lines.push_back(QLineF(op.rect.topLeft(), op.rect.bottomRight()));
         return lines;
     };
-    const std::vector<QLineF> preview = barsOf(true, false, Qt::red);
+    const std::vector<QLineF> preview = barsOf(true, true, Qt::red);
     ASSERT_FALSE(preview.empty());
+    EXPECT_TRUE(barsOf(true, false, Qt::red).empty());
+    EXPECT_EQ(barsOf(true, false, Qt::black).size(), barsOf(false, false, Qt::black).size());
     EXPECT_EQ(barsOf(false, true, Qt::red), preview);
     EXPECT_TRUE(barsOf(false, false, Qt::red).empty());
     const std::vector<QLineF> mono = barsOf(false, false, Qt::black);
@@ -545,7 +548,7 @@ TEST_F(HRV3DPage, MonochromePrinterDrawsTheWaterfallBlack)
         bool preview;
         bool colour;
         size_t blue;
-    } cases[] = {{true, false, 256}, {false, true, 256}, {false, false, 0}};
+    } cases[] = {{true, true, 256}, {true, false, 0}, {false, true, 256}, {false, false, 0}};
     for (const auto& c : cases) {
         m_page.Clear();
         CPrintInfo info = PageInfo(kWidth, kHeight, 1, 1, c.preview);
@@ -627,7 +630,7 @@ TEST_F(HRVPages, ImageSleepPageInBothForms)
         bool preview;
         bool colour;
         QColor bar;
-    } cases[] = {{true, false, Qt::red}, {false, false, Qt::black}};
+    } cases[] = {{true, true, Qt::red}, {true, false, Qt::black}, {false, false, Qt::black}};
     for (const auto& c : cases) {
         m_page.Clear();
         CPrintInfo info = PageInfo(kA4Width600, kA4Height600, 1, 1, c.preview);
@@ -694,7 +697,7 @@ TEST_F(HRVPages, SleepViewFormDrawsOnlyIntervalsOnItsAxis)
         bool preview;
         bool colour;
         QColor bar;
-    } cases[] = {{true, false, Qt::red}, {false, false, Qt::black}};
+    } cases[] = {{true, true, Qt::red}, {true, false, Qt::black}, {false, false, Qt::black}};
     for (const auto& c : cases) {
         m_page.Clear();
         CPrintInfo info = PageInfo(kA4Width600, kA4Height600, 1, 1, c.preview);

@@ -268,7 +268,7 @@ TEST_F(Strips, BeatLabelsFollowTheFlags)
     }
 }
 
-TEST_F(Strips, GridIsLightInPreviewAndStrongOnAMonochromePrinter)
+TEST_F(Strips, GridIsLightInColourAndStrongForAMonochromePrinterInPrintAndPreview)
 {
     struct Case {
         bool info;
@@ -277,7 +277,8 @@ TEST_F(Strips, GridIsLightInPreviewAndStrongOnAMonochromePrinter)
         QRgb major, minor;
     } cases[] = {
         {false, false, false, qRgb(0xFF, 0xA8, 0xA8), qRgb(0xFF, 0xCD, 0xCD)},
-        {true, true, false, qRgb(0xFF, 0xA8, 0xA8), qRgb(0xFF, 0xCD, 0xCD)},
+        {true, true, true, qRgb(0xFF, 0xA8, 0xA8), qRgb(0xFF, 0xCD, 0xCD)},
+        {true, true, false, qRgb(0xFF, 0x14, 0x14), qRgb(0xFF, 0x28, 0x28)},
         {true, false, true, qRgb(0xFF, 0xA8, 0xA8), qRgb(0xFF, 0xCD, 0xCD)},
         {true, false, false, qRgb(0xFF, 0x14, 0x14), qRgb(0xFF, 0x28, 0x28)},
     };

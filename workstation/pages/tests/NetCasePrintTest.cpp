@@ -14,7 +14,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QAction>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
@@ -431,6 +434,38 @@ TEST(NetCasePrint, PreviewRunsOffscreenAndClosesWithoutAPrinterTheBoxSaysPrintEr
     page.Click("btn_print");
     EXPECT_TRUE(seen);
     EXPECT_FALSE(fs::exists(dir.path / "unused.pdf"));
+
+    // The preview covers the work area of the page's screen, and its Print action prints the
+    // pages through the print dialog and ends the preview.
+    const fs::path printedPdf = dir.path / "printed.pdf";
+    SetPrinterSource([&] { return PdfPrinter(printedPdf, true); });
+    bool printedSeen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* ask = qobject_cast<QPrintDialog*>(w); ask && ask->isVisible()) {
+                ask->accept();
+                return;
+            }
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(w); dialog && dialog->isVisible() && !printedSeen) {
+                printedSeen = true;
+                EXPECT_EQ(dialog->geometry(), dialog->screen()->availableGeometry());
+                QAction* print = nullptr;
+                for (QAction* action : dialog->findChildren<QAction*>())
+                    if (action->objectName() == QStringLiteral("printAction") || action->text() == QStringLiteral("Print"))
+                        print = action;
+                ASSERT_NE(print, nullptr);
+                print->trigger();
+            }
+    });
+    poll.start(20);
+    page.Click("btn_print");
+    poll.stop();
+    EXPECT_TRUE(printedSeen);
+    ASSERT_TRUE(fs::exists(printedPdf));
+    EXPECT_NE(RunCommand("pdftotext -layout " + Quoted(printedPdf) + " -").find("病人1 "), std::string::npos);
 
     BoxLog boxes;
     SetPrinterSource([] { return std::unique_ptr<QPrinter>(); });
