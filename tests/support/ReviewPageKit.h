@@ -14,6 +14,7 @@
 #include <platform/ui/Printing.h>
 
 #include <QByteArray>
+#include <QPrinter>
 #include <QString>
 
 #include <gtest/gtest.h>

@@ -21,6 +21,7 @@
 
 #include <HolterReviewKit.h>
 #include <HolterEvents/DlgAFMain.h>
+#include <HolterEvents/DlgQrs.h>
 #include <HolterView/ReportMainDlg.h>
 #include <HolterView/ReportOutputDialogs.h>
 #include <HolterBase/LanguageLocale.h>

@@ -164,7 +164,7 @@ TEST_F(PrintHost, PreviewOverAModalDialogTakesClicksAndLeavesTheDialogRunning) {
   platform::ui::SetPrinterSource([pdf] { return platform::ui::PdfPrinter(pdf.toUtf8().constData()); });
   plugin::SetPrintDialogStep([](QPrinter&, QWidget*) { return true; });
   CVelmoraAux::PrintPreview_ChangeToolBar(0);
-  for (const char* endButton : {"preview_e304", "preview_e300"}) {
+  for (const char* endButton : {"preview_e300", "preview_e304"}) {
     SCOPED_TRACE(endButton);
     QFile::remove(pdf);
     QWidget main;
@@ -197,7 +197,7 @@ TEST_F(PrintHost, PreviewOverAModalDialogTakesClicksAndLeavesTheDialogRunning) {
     });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_TRUE(checked);
-    const bool printed = std::string(endButton) == "preview_e300";
+    const bool printed = std::string(endButton) == "preview_e304";  // Print; e300 is Close
     EXPECT_EQ(paperPages, printed ? 1 : 0);
     EXPECT_EQ(QFile::exists(pdf), printed);
   }

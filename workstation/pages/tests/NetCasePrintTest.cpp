@@ -451,7 +451,8 @@ TEST(NetCasePrint, PreviewRunsOffscreenAndClosesWithoutAPrinterTheBoxSaysPrintEr
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(w); dialog && dialog->isVisible() && !printedSeen) {
                 printedSeen = true;
-                EXPECT_EQ(dialog->geometry(), dialog->screen()->availableGeometry());
+                EXPECT_EQ(dialog->size(), dialog->screen()->availableGeometry().size());
+                EXPECT_EQ(dialog->frameGeometry().topLeft(), dialog->screen()->availableGeometry().topLeft());
                 QAction* print = nullptr;
                 for (QAction* action : dialog->findChildren<QAction*>())
                     if (action->objectName() == QStringLiteral("printAction") || action->text() == QStringLiteral("Print"))

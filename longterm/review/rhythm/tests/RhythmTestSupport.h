@@ -12,6 +12,7 @@
 #include <PdfPages.h>
 
 #include <QApplication>
+#include <QPrinter>
 #include <QDir>
 #include <QImage>
 #include <QTest>
