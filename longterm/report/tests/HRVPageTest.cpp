@@ -418,12 +418,36 @@ TEST_F(HRVPages, TimeDomainPagesRender)
         hrv->GetNNDiffirenceData()[key] = 5000;
         hrv->GetSrtNNDiffirenceData()[key] = 100;
     }
-    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRVTDReport(dc, i); }, 2480, 3508,
-                                300, QStringLiteral("hrv_td_whole")),
-              3000);
-    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRVTDReport(dc, i, 3); }, 2480,
-                                3508, 300, QStringLiteral("hrv_td_segment")),
-              3000);
+    // Kept to be looked at.
+    RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRVTDReport(dc, i); }, 2480, 3508, 300,
+                      QStringLiteral("hrv_td_whole"));
+    RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRVTDReport(dc, i, 3); }, 2480, 3508, 300,
+                      QStringLiteral("hrv_td_segment"));
+    // What the pages show: the whole recording's page the 20 difference classes as bars (the
+    // interval histogram in lines), the segment's page the 30 interval and 20 difference classes
+    // as bars; both the two histograms' axes and the hours from 08 round to 08.
+    const struct {
+        int segment;
+        const char* title;
+        int bars;
+    } cases[] = {{-1, "TD whole", 20}, {3, "TD segment", 30 + 20}};
+    for (const auto& c : cases) {
+        m_page.Clear();
+        CPrintInfo info = PageInfo(kA4Width600, kA4Height600);
+        if (c.segment < 0)
+            m_pages.PrintHRVTDReport(&m_dc, &info);
+        else
+            m_pages.PrintHRVTDReport(&m_dc, &info, c.segment);
+        int bars = 0;
+        for (const RecordedOp& op : m_page.OfKind(RecordedOp::Rect))
+            bars += op.FillOnly() && op.brush.color() == QColor(Qt::red) ? 1 : 0;
+        EXPECT_EQ(bars, c.bars) << c.title;
+        EXPECT_NE(m_page.FindText(c.title), nullptr);
+        EXPECT_EQ(Count(m_page, "RR(n) ms"), 1) << c.title;
+        EXPECT_EQ(Count(m_page, "RR(n)-RR(n-1) ms"), 1) << c.title;
+        EXPECT_EQ(Count(m_page, "08"), 2) << c.title;
+        EXPECT_EQ(Count(m_page, "07"), 1) << c.title;
+    }
 }
 
 // A DFA result of k points with ln n evenly from 1.39 to 4.16; entries past k are stale.
