@@ -11,8 +11,10 @@
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterReport/PrintFrame.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
+#include <platform/ui/Printing.h>
 
 #include <QByteArray>
+#include <QPrinter>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -78,17 +80,21 @@ inline void CloseZeroCase(const std::filesystem::path& folder)
     std::filesystem::remove_all(folder);
 }
 
-// Sends printing to a PDF file with the print dialog answered, for the life of the object.
+// Sends printing to a PDF printer of its own writing `pdf`, whether or not the machine has a
+// default printer, with the print dialog answered, for the life of the object.
 class PdfPrinting {
 public:
     explicit PdfPrinting(const QString& pdf) : m_saved(qgetenv("QUENTA_PRINTER_PDF"))
     {
         qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
+        m_source = platform::ui::SetPrinterSource(
+            [pdf] { return platform::ui::PdfPrinter(pdf.toUtf8().constData()); });
         m_hook = CPrintFrame::SetPrintDialogHook([](QPrinter&, SPrintDialogRange&) { return true; });
     }
     ~PdfPrinting()
     {
         CPrintFrame::SetPrintDialogHook(m_hook);
+        platform::ui::SetPrinterSource(m_source);
         if (m_saved.isNull())
             qunsetenv("QUENTA_PRINTER_PDF");
         else
@@ -99,6 +105,7 @@ public:
 
 private:
     QByteArray m_saved;
+    platform::ui::PrinterSource m_source;
     decltype(CPrintFrame::SetPrintDialogHook({})) m_hook;
 };
 

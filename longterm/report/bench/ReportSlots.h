@@ -50,7 +50,11 @@ struct Arguments {
     const out_twa_res* Twa = nullptr;
     std::vector<SSAECGWave> X, Y, Z;
     std::array<int, 3> Mins{}, Maxs{};
+    // The AF page as the AF list's print hands it over: the minute map, the AF seconds, the
+    // episode count and flag 1.
     std::map<int, int> AF;
+    int AFSeconds = 0;
+    int AFEpisodes = 0;
     int Segment = 10;  // the segment of the HRV segment pages
 };
 
@@ -91,7 +95,7 @@ inline long DrawSlot(int slot, CDC* dc, CPrintInfo* info, Arguments& a, bool ima
     case 23: return set->PrintDCReport(dc, info, rect, a.DCCentre, 25.0f, 10.0f);
     case 24: return set->PrintFCGReport(dc, info, rect);
     case 25: return set->PrintHolterSummary(dc, info, 0);
-    case 26: return set->PrintAFReport(dc, info, a.AF, 0, 0, 0);
+    case 26: return set->PrintAFReport(dc, info, a.AF, a.AFSeconds, a.AFEpisodes, 1);
     case 27: return set->PrintTWAReport(dc, info, a.Twa, &a.TwaParam);
     case 28: return set->PrintRecordCard(dc, info);
     case 29: return set->PrintActivity(dc, info);

@@ -195,9 +195,12 @@ void CPrintFrame::DoPrint()
         return;
     CPrintInfo info;
     info.m_bPreview = false;
+    info.m_bColor = ui::PrintsInColour(*m_printer);
     PreparePages(info);
     if (!RunPrintDialog(*m_printer, info.m_pd, m_owner))
         return;
+    // The dialog's colour choice decides the pages' colour forms.
+    info.m_bColor = ui::PrintsInColour(*m_printer);
     // A page range chosen in the dialog is also the page total the footers print.
     info.m_pd.nMaxPage = info.m_pd.nToPage;
     PrintRange(info);
@@ -209,13 +212,22 @@ void CPrintFrame::DoPrintView()
         return;
     CPrintInfo info;
     info.m_bPreview = true;
+    info.m_bColor = ui::PrintsInColour(*m_printer);
     const unsigned count = PreparePages(info);
-    m_preview = new CPreviewPrint(this, count);
-    // On top, over the whole desktop.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        m_preview->setGeometry(screen->geometry());
+    // A window of the owner's window: over it, and open to input also while the owner is a modal
+    // dialog (a window of no parent would be blocked by it).
+    m_preview = new CPreviewPrint(this, count, m_owner != nullptr ? m_owner->window() : nullptr);
+    // On top, over the whole work area of the owner's screen; the geometry is set, not asked of a
+    // window manager, so it holds without one too.
+    const QScreen* screen = m_owner != nullptr ? m_owner->screen() : nullptr;
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr)
+        m_preview->setGeometry(screen->availableGeometry());
     m_preview->ShowPage(1);
     m_preview->show();
+    m_preview->raise();
+    m_preview->activateWindow();
 }
 
 void CPrintFrame::DestroyWindow()
@@ -232,8 +244,8 @@ void CPrintFrame::DestroyWindow()
     deleteLater();
 }
 
-CPreviewPrint::CPreviewPrint(CPrintFrame* frame, unsigned pageCount)
-    : QDialog(nullptr, Qt::Window | Qt::WindowStaysOnTopHint), m_frame(frame), m_count(std::max(1u, pageCount))
+CPreviewPrint::CPreviewPrint(CPrintFrame* frame, unsigned pageCount, QWidget* ownerWindow)
+    : QDialog(ownerWindow, Qt::Window | Qt::WindowStaysOnTopHint), m_frame(frame), m_count(std::max(1u, pageCount))
 {
     setObjectName(QStringLiteral("print_preview"));
     setWindowTitle(frame->windowTitle());
@@ -285,7 +297,11 @@ void CPreviewPrint::ShowPage(unsigned page)
     info.m_pd.nMaxPage = m_count;
     info.m_pd.nToPage = m_count;
     info.m_nCurPage = page;
+    // The page as the printer prints it: a black-and-white printer's forms, in grey.
+    info.m_bColor = m_frame->Printer() == nullptr || ui::PrintsInColour(*m_frame->Printer());
     m_image = m_frame->RenderPage(info, kPreviewDpi);
+    if (!info.m_bColor)
+        m_image = m_image.convertToFormat(QImage::Format_Grayscale8);
     m_pageLabel->setPixmap(QPixmap::fromImage(m_image));
     m_pageNumber->setText(QStringLiteral("%1 / %2").arg(page).arg(m_count));
     m_next->setEnabled(page < m_count);

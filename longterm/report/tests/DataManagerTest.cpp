@@ -298,7 +298,7 @@ TEST_F(Provider, OverviewTextsPrintSharesAndTimes)
     EXPECT_EQ(texts[0].substr(0, 13), "0\n0(0.00%)\n0(");
 }
 
-TEST_F(Provider, GridPenAndColoursTurnBlackOnlyOnAMonochromePrint)
+TEST_F(Provider, GridPenAndColoursTurnBlackForAMonochromePrinterInPrintAndPreview)
 {
     const float scale = 600.0f / 254.0f;
     CPrintInfo colourPrint = PageInfo(10, 10, 1, 1, false);
@@ -316,22 +316,24 @@ TEST_F(Provider, GridPenAndColoursTurnBlackOnlyOnAMonochromePrint)
     EXPECT_NEAR(pen.dashPattern()[7], 2 * pen.dashPattern()[1], 1e-6);
     CDataManager::GetGridInfo(&monoPrint, 1, pen, scale);
     EXPECT_EQ(pen.color(), QColor(0, 0, 0));
-    CDataManager::GetGridInfo(&monoPreview, 1, pen, scale);
-    EXPECT_EQ(pen.color(), QColor(255, 0, 0));
+    CDataManager::GetGridInfo(&monoPreview, 1, pen, scale);  // the preview shows what the printer prints
+    EXPECT_EQ(pen.color(), QColor(0, 0, 0));
     CDataManager::GetGridInfo(nullptr, 1, pen, scale);
     EXPECT_EQ(pen.color(), QColor(255, 0, 0));
     QPen untouched(Qt::blue);
     EXPECT_EQ(CDataManager::GetGridInfo(&monoPrint, 2, untouched, scale), 0);
     EXPECT_EQ(untouched.color(), QColor(Qt::blue));
 
-    for (const CPrintInfo* info : {&colourPrint, &monoPreview}) {
+    for (const CPrintInfo* info : {static_cast<const CPrintInfo*>(&colourPrint), static_cast<const CPrintInfo*>(nullptr)}) {
         COLORREF colour = RGB(0, 128, 255);
         CDataManager::GetDrawColor(info, colour);
         EXPECT_EQ(colour, RGB(0, 128, 255));
     }
-    COLORREF colour = RGB(0, 128, 255);
-    CDataManager::GetDrawColor(&monoPrint, colour);
-    EXPECT_EQ(colour, 0u);
+    for (const CPrintInfo* info : {&monoPrint, &monoPreview}) {
+        COLORREF colour = RGB(0, 128, 255);
+        CDataManager::GetDrawColor(info, colour);
+        EXPECT_EQ(colour, 0u);
+    }
 }
 
 TEST_F(Provider, PdfPathStaysInTheDataFolderAndNamesANewFile)

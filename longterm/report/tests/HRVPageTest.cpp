@@ -344,12 +344,13 @@ TEST_F(HRVPages, SegmentPageOfSegmentMinusOneShowsTheWholeRecordingTable)
     EXPECT_NE(m_page.FindText("Conclusion"), nullptr);
 }
 
-TEST_F(HRVPages, HistogramBarsTurnBlackOnlyOnARealPrintWithoutColour)
+TEST_F(HRVPages, HistogramBarsTurnBlackOnlyForAPrinterWithoutColour)
 {
     AddHour(0);
     AddResult(50);
     CHolterHRVDataManager::GetInstance()->GetNNIntvalData()[102] = 3000;  // 800 ms
-    // The bars of a preview (red), then the same bars on a colour and a monochrome printer.
+    // The bars of a colour preview (red), then the same bars on a colour and a monochrome printer;
+    // the preview of a monochrome printer shows them as it prints them.
     auto barsOf = [&](bool preview, bool colour, const QColor& bar) {
         m_page.Clear();
         CPrintInfo info = PageInfo(kA4Width600, kA4Height600, 1, 1, preview);
@@ -363,8 +364,10 @@ TEST_F(HRVPages, HistogramBarsTurnBlackOnlyOnARealPrintWithoutColour)
                 lines.push_back(QLineF(op.rect.topLeft(), op.rect.bottomRight()));
         return lines;
     };
-    const std::vector<QLineF> preview = barsOf(true, false, Qt::red);
+    const std::vector<QLineF> preview = barsOf(true, true, Qt::red);
     ASSERT_FALSE(preview.empty());
+    EXPECT_TRUE(barsOf(true, false, Qt::red).empty());
+    EXPECT_EQ(barsOf(true, false, Qt::black).size(), barsOf(false, false, Qt::black).size());
     EXPECT_EQ(barsOf(false, true, Qt::red), preview);
     EXPECT_TRUE(barsOf(false, false, Qt::red).empty());
     const std::vector<QLineF> mono = barsOf(false, false, Qt::black);
@@ -415,12 +418,36 @@ TEST_F(HRVPages, TimeDomainPagesRender)
         hrv->GetNNDiffirenceData()[key] = 5000;
         hrv->GetSrtNNDiffirenceData()[key] = 100;
     }
-    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRVTDReport(dc, i); }, 2480, 3508,
-                                300, QStringLiteral("hrv_td_whole")),
-              3000);
-    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRVTDReport(dc, i, 3); }, 2480,
-                                3508, 300, QStringLiteral("hrv_td_segment")),
-              3000);
+    // Kept to be looked at.
+    RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRVTDReport(dc, i); }, 2480, 3508, 300,
+                      QStringLiteral("hrv_td_whole"));
+    RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRVTDReport(dc, i, 3); }, 2480, 3508, 300,
+                      QStringLiteral("hrv_td_segment"));
+    // What the pages show: the whole recording's page the 20 difference classes as bars (the
+    // interval histogram in lines), the segment's page the 30 interval and 20 difference classes
+    // as bars; both the two histograms' axes and the hours from 08 round to 08.
+    const struct {
+        int segment;
+        const char* title;
+        int bars;
+    } cases[] = {{-1, "TD whole", 20}, {3, "TD segment", 30 + 20}};
+    for (const auto& c : cases) {
+        m_page.Clear();
+        CPrintInfo info = PageInfo(kA4Width600, kA4Height600);
+        if (c.segment < 0)
+            m_pages.PrintHRVTDReport(&m_dc, &info);
+        else
+            m_pages.PrintHRVTDReport(&m_dc, &info, c.segment);
+        int bars = 0;
+        for (const RecordedOp& op : m_page.OfKind(RecordedOp::Rect))
+            bars += op.FillOnly() && op.brush.color() == QColor(Qt::red) ? 1 : 0;
+        EXPECT_EQ(bars, c.bars) << c.title;
+        EXPECT_NE(m_page.FindText(c.title), nullptr);
+        EXPECT_EQ(Count(m_page, "RR(n) ms"), 1) << c.title;
+        EXPECT_EQ(Count(m_page, "RR(n)-RR(n-1) ms"), 1) << c.title;
+        EXPECT_EQ(Count(m_page, "08"), 2) << c.title;
+        EXPECT_EQ(Count(m_page, "07"), 1) << c.title;
+    }
 }
 
 // A DFA result of k points with ln n evenly from 1.39 to 4.16; entries past k are stale.
@@ -545,7 +572,7 @@ TEST_F(HRV3DPage, MonochromePrinterDrawsTheWaterfallBlack)
         bool preview;
         bool colour;
         size_t blue;
-    } cases[] = {{true, false, 256}, {false, true, 256}, {false, false, 0}};
+    } cases[] = {{true, true, 256}, {true, false, 0}, {false, true, 256}, {false, false, 0}};
     for (const auto& c : cases) {
         m_page.Clear();
         CPrintInfo info = PageInfo(kWidth, kHeight, 1, 1, c.preview);
@@ -627,7 +654,7 @@ TEST_F(HRVPages, ImageSleepPageInBothForms)
         bool preview;
         bool colour;
         QColor bar;
-    } cases[] = {{true, false, Qt::red}, {false, false, Qt::black}};
+    } cases[] = {{true, true, Qt::red}, {true, false, Qt::black}, {false, false, Qt::black}};
     for (const auto& c : cases) {
         m_page.Clear();
         CPrintInfo info = PageInfo(kA4Width600, kA4Height600, 1, 1, c.preview);
@@ -694,7 +721,7 @@ TEST_F(HRVPages, SleepViewFormDrawsOnlyIntervalsOnItsAxis)
         bool preview;
         bool colour;
         QColor bar;
-    } cases[] = {{true, false, Qt::red}, {false, false, Qt::black}};
+    } cases[] = {{true, true, Qt::red}, {true, false, Qt::black}, {false, false, Qt::black}};
     for (const auto& c : cases) {
         m_page.Clear();
         CPrintInfo info = PageInfo(kA4Width600, kA4Height600, 1, 1, c.preview);

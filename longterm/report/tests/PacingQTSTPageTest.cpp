@@ -143,7 +143,7 @@ TEST_F(PacingQTSTPages, HistogramScaleFollowsTheLargestBin)
     }
 }
 
-TEST_F(PacingQTSTPages, BarsTurnBlackOnlyOnARealPrintWithoutColour)
+TEST_F(PacingQTSTPages, BarsTurnBlackOnlyForAPrinterWithoutColour)
 {
     AddBeats(5, 800);
     struct Case {
@@ -152,7 +152,7 @@ TEST_F(PacingQTSTPages, BarsTurnBlackOnlyOnARealPrintWithoutColour)
         QColor bar;
     } cases[] = {
         {true, true, Qt::red},
-        {true, false, Qt::red},  // a preview keeps the colour
+        {true, false, Qt::black},  // the preview shows what the printer prints
         {false, true, Qt::red},
         {false, false, Qt::black},
     };

@@ -531,6 +531,38 @@ TEST_F(PlusPages, EveryImagePageOfTheSetComesAsOneImage)
         }
         EXPECT_GT(dark, 2000) << index;
         image.save(dir + QStringLiteral("/image_page_%1.png").arg(index));
+        if (index == 7) {
+            // The AF page's minute chart: hairline red bars, as high as the share of the minute in
+            // AF: minutes 0 and 1 (1000 and 500 thousandths) in one column, minute 30 (250) apart
+            // at a quarter of its height.
+            struct Bar {
+                int left, right, top, bottom;
+            };
+            std::vector<Bar> bars;
+            for (int x = 0; x < w; ++x) {
+                int top = h, bottom = -1;
+                for (int y = h * 2 / 5; y < h * 7 / 10; ++y) {
+                    const QRgb p = image.pixel(x, y);
+                    if (qRed(p) - qGreen(p) > 60 && qGreen(p) < 150 && std::abs(qGreen(p) - qBlue(p)) < 40) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+                }
+                if (bottom < 0)
+                    continue;
+                if (!bars.empty() && bars.back().right >= x - 1) {
+                    bars.back().right = x;
+                    bars.back().top = std::min(bars.back().top, top);
+                } else {
+                    bars.push_back({x, x, top, bottom});
+                }
+            }
+            ASSERT_EQ(bars.size(), 2u);
+            const int full = bars[0].bottom - bars[0].top + 1, quarter = bars[1].bottom - bars[1].top + 1;
+            EXPECT_NEAR(static_cast<double>(full) / quarter, 4.0, 0.3) << full << " " << quarter;
+            EXPECT_EQ(bars[0].bottom, bars[1].bottom);  // on one axis
+            EXPECT_GT(bars[1].left, bars[0].right + 10);
+        }
         ++index;
     }
 }

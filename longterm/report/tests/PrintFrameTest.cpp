@@ -24,7 +24,12 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QDialog>
+#include <QFile>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +46,7 @@ struct DrawnPage {
     unsigned total;  // the footer's page count
     bool preview;
     int bkMode;
+    bool colour;  // the page's colour forms
 };
 
 // A window that answers the frame's messages: `count` pages, page orientations from
@@ -70,7 +76,7 @@ public:
         case WM_HOLTER_PRINT_PAGE: {
             auto* dc = reinterpret_cast<ui::DeviceContext*>(wParam);
             const int mode = dc->SetBkMode(ui::TRANSPARENT);
-            drawn.push_back({info->m_nCurPage, info->GetMaxPage(), info->m_bPreview, mode});
+            drawn.push_back({info->m_nCurPage, info->GetMaxPage(), info->m_bPreview, mode, info->m_bColor});
             if (reportPages)
                 CHolterReportFactory::GetInstance(EPrintType(0))->Print24HHRate(dc, info);
             else
@@ -104,6 +110,12 @@ public:
             dc.FillSolidRect(RECT{left, page.top + u(200), left + u(60), page.top + u(600)}, RGB(0, 0, 0));
         }
     }
+};
+
+// The test owner as a child widget of another window.
+class TestOwnerWidget : public TestOwner {
+public:
+    explicit TestOwnerWidget(QWidget* parent) { setParent(parent); }
 };
 
 using holtertest::PdfPageSizes;
@@ -255,6 +267,55 @@ TEST_F(PrintFrameTest, PreviewShowsTheSamePagesAndClosesOnceByButtonOrCloseReque
     }
 }
 
+// The preview of an owner inside a modal dialog (as the summary and the module pages open it):
+// over the work area of the owner's screen, not blocked by the dialog, so that its Print... and
+// Close buttons take a real click; Print... prints the pages and ends preview and frame.
+TEST_F(PrintFrameTest, PreviewOverAModalOwnerTakesClicksOnPrintAndClose)
+{
+    for (const char* button : {"preview_print", "preview_close"}) {
+        SCOPED_TRACE(button);
+        QDialog dialog;
+        auto* inner = new TestOwnerWidget(&dialog);
+        inner->count = 3;
+        dialog.resize(400, 300);
+        QPointer<CPrintFrame> frame;
+        bool previewSeen = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            frame = new CPrintFrame;
+            ASSERT_EQ(frame->CreateFrame(inner), 1);
+            frame->DoPrintView();
+            CPreviewPrint* preview = frame->Preview();
+            ASSERT_NE(preview, nullptr);
+            previewSeen = true;
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+            const QRect area = preview->screen()->availableGeometry();
+            EXPECT_EQ(preview->size(), area.size());
+            EXPECT_EQ(preview->frameGeometry().topLeft(), area.topLeft());
+            EXPECT_GE(preview->width(), 640);
+            EXPECT_GE(preview->height(), 480);
+            EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+            auto* target = preview->findChild<QPushButton*>(QString::fromLatin1(button));
+            ASSERT_NE(target, nullptr);
+            // A click through the window system, where a window blocked by the modal dialog
+            // would lose it.
+            const QPoint at = target->mapTo(preview, target->rect().center());
+            QTest::mouseClick(preview->windowHandle(), Qt::LeftButton, {}, at);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            dialog.accept();
+        });
+        dialog.exec();
+        EXPECT_TRUE(previewSeen);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(frame.isNull());  // preview and frame ended
+        EXPECT_EQ(inner->closed, 1);
+        const bool printed = std::string(button) == "preview_print";
+        EXPECT_EQ(inner->drawn.size(), printed ? 1u + 3u : 1u);  // the preview's first page, then the job
+        if (printed)
+            EXPECT_EQ(PdfPageSizes(pdf).size(), 3u);
+        QFile::remove(pdf);
+    }
+}
+
 TEST_F(PrintFrameTest, PreviewPageAgreesWithThePrintedPage)
 {
     owner.count = 2;
@@ -344,7 +405,9 @@ TEST_F(PrintFrameTest, NoPrinterShowsTextAndCreatesNothing)
     EXPECT_TRUE(gone.isNull());  // the refused frame deleted itself
 }
 
-TEST_F(PrintFrameTest, WithoutASystemPrinterTheVariableNamesA600DpiPdfPrinter)
+// The fallback rule itself: only a machine without a system printer takes the variable's PDF
+// printer.
+TEST_F(PrintFrameTest, WithoutASystemPrinterTheVariableNamesThePdfPrinter)
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "this machine has a default printer";
@@ -355,16 +418,72 @@ TEST_F(PrintFrameTest, WithoutASystemPrinterTheVariableNamesA600DpiPdfPrinter)
     qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
     const std::unique_ptr<QPrinter> printer = ui::DefaultPrinter();
     ASSERT_NE(printer, nullptr);
-    EXPECT_EQ(printer->outputFormat(), QPrinter::PdfFormat);
-    EXPECT_EQ(printer->resolution(), ui::kPdfPrinterDpi);
     EXPECT_EQ(printer->outputFileName(), pdf);
-    owner.count = 2;
-    Print();
-    EXPECT_EQ(PdfPageSizes(pdf).size(), 2u);
     if (saved.isNull())
         qunsetenv("QUENTA_PRINTER_PDF");
     else
         qputenv("QUENTA_PRINTER_PDF", saved);
+}
+
+// The stand-in PDF printer: 600 dpi, in colour, or a black-and-white printer by
+// QUENTA_PRINTER_COLOR=gray; the frame hands the printer's colour mode to every page, printed and
+// previewed, and the preview of a black-and-white printer is grey.
+TEST_F(PrintFrameTest, PagesTakeTheColourModeOfThePrinter)
+{
+    const QByteArray saved = qgetenv("QUENTA_PRINTER_COLOR");
+    struct Case {
+        const char* setting;
+        bool colour;
+    } cases[] = {{nullptr, true}, {"", true}, {"color", true}, {"gray", false}, {" Gray ", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting == nullptr ? "unset" : c.setting);
+        if (c.setting == nullptr)
+            qunsetenv("QUENTA_PRINTER_COLOR");
+        else
+            qputenv("QUENTA_PRINTER_COLOR", c.setting);
+        const std::unique_ptr<QPrinter> printer = ui::PdfPrinter(pdf.toUtf8().constData());
+        EXPECT_EQ(printer->outputFormat(), QPrinter::PdfFormat);
+        EXPECT_EQ(printer->resolution(), ui::kPdfPrinterDpi);
+        EXPECT_EQ(printer->colorMode(), c.colour ? QPrinter::Color : QPrinter::GrayScale);
+
+        owner.count = 2;
+        owner.drawn.clear();
+        Print();
+        ASSERT_EQ(owner.drawn.size(), 2u);
+        for (const DrawnPage& page : owner.drawn)
+            EXPECT_EQ(page.colour, c.colour);
+        EXPECT_EQ(PdfPageSizes(pdf).size(), 2u);
+
+        owner.drawn.clear();
+        auto* frame = new CPrintFrame;
+        ASSERT_EQ(frame->CreateFrame(&owner), 1);
+        frame->DoPrintView();
+        ASSERT_NE(frame->Preview(), nullptr);
+        ASSERT_EQ(owner.drawn.size(), 1u);
+        EXPECT_EQ(owner.drawn[0].colour, c.colour);
+        EXPECT_TRUE(owner.drawn[0].preview);
+        EXPECT_EQ(frame->Preview()->PageImage().format() == QImage::Format_Grayscale8, !c.colour);
+        frame->Preview()->findChild<QPushButton*>(QStringLiteral("preview_close"))->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    if (saved.isNull())
+        qunsetenv("QUENTA_PRINTER_COLOR");
+    else
+        qputenv("QUENTA_PRINTER_COLOR", saved);
+}
+
+// The print dialog's colour choice reaches the pages.
+TEST_F(PrintFrameTest, TheDialogsColourChoiceReachesThePages)
+{
+    CPrintFrame::SetPrintDialogHook([](QPrinter& printer, SPrintDialogRange&) {
+        printer.setColorMode(QPrinter::GrayScale);
+        return true;
+    });
+    owner.count = 2;
+    Print();
+    ASSERT_EQ(owner.drawn.size(), 2u);
+    for (const DrawnPage& page : owner.drawn)
+        EXPECT_FALSE(page.colour);
 }
 
 }  // namespace

@@ -268,7 +268,7 @@ TEST_F(Strips, BeatLabelsFollowTheFlags)
     }
 }
 
-TEST_F(Strips, GridIsLightInPreviewAndStrongOnAMonochromePrinter)
+TEST_F(Strips, GridIsLightInColourAndStrongForAMonochromePrinterInPrintAndPreview)
 {
     struct Case {
         bool info;
@@ -277,7 +277,8 @@ TEST_F(Strips, GridIsLightInPreviewAndStrongOnAMonochromePrinter)
         QRgb major, minor;
     } cases[] = {
         {false, false, false, qRgb(0xFF, 0xA8, 0xA8), qRgb(0xFF, 0xCD, 0xCD)},
-        {true, true, false, qRgb(0xFF, 0xA8, 0xA8), qRgb(0xFF, 0xCD, 0xCD)},
+        {true, true, true, qRgb(0xFF, 0xA8, 0xA8), qRgb(0xFF, 0xCD, 0xCD)},
+        {true, true, false, qRgb(0xFF, 0x14, 0x14), qRgb(0xFF, 0x28, 0x28)},
         {true, false, true, qRgb(0xFF, 0xA8, 0xA8), qRgb(0xFF, 0xCD, 0xCD)},
         {true, false, false, qRgb(0xFF, 0x14, 0x14), qRgb(0xFF, 0x28, 0x28)},
     };
@@ -468,21 +469,55 @@ TEST_F(Strips, EveryStripPageOfBothSetsIsDrawnAndKept)
     CHolterReportGDI direct;
     CPrintManager* image = CPrintManager::GetInstance();
     using Draw = std::function<long(CDC*, CPrintInfo*)>;
-    const std::vector<std::tuple<QString, bool, Draw>> pages = {
-        {"strip_small_segments", false, [&](CDC* dc, CPrintInfo* i) { return direct.PrintSmallSegment(dc, i, 0); }},
-        {"strip_big_segments", false, [&](CDC* dc, CPrintInfo* i) { return direct.PrintBigSegment(dc, i, 0); }},
-        {"strip_lead_segment", true, [&](CDC* dc, CPrintInfo* i) { return direct.PrintLeadSegment(dc, i, 1); }},
-        {"strip_full_view", false, [&](CDC* dc, CPrintInfo* i) { return direct.PrintFullView(dc, i, 0); }},
-        {"strip_ecg", true, [&](CDC* dc, CPrintInfo* i) { return direct.PrintECGReport(dc, i, 128 * 20, 25, 10, true); }},
-        {"image_strip_small_segments", false, [&](CDC* dc, CPrintInfo* i) { return image->PrintSmallSegment(dc, i, 0); }},
-        {"image_strip_big_segments", false, [&](CDC* dc, CPrintInfo* i) { return image->PrintBigSegment(dc, i, 0); }},
-        {"image_strip_lead_segment", true, [&](CDC* dc, CPrintInfo* i) { return image->PrintLeadSegment(dc, i, 1); }},
-        {"image_strip_full_view", false, [&](CDC* dc, CPrintInfo* i) { return image->PrintFullView(dc, i, 0); }},
-        {"image_strip_ecg", true, [&](CDC* dc, CPrintInfo* i) { return image->PrintECGReport(dc, i, 128 * 20, 25, 10, false); }},
+    // What each page shows: the strip headers of the segments with their speed and gain, the
+    // rate, the leads and the beat labels (the V beat every ten seconds); the image-drawing
+    // forms come as one picture of the page.
+    const QString first = QStringLiteral("2024-01-01 08:00:20"), second = QStringLiteral("2024-01-01 08:00:50");
+    struct Page {
+        QString name;
+        bool landscape;
+        Draw draw;
+        QStringList shows;
     };
-    for (const auto& [name, landscape, print] : pages)
-        EXPECT_GT(RenderPagePicture(print, landscape ? 3508 : 2480, landscape ? 2480 : 3508, 300, name), 5000)
-            << name.toStdString();
+    const std::vector<Page> pages = {
+        {"strip_small_segments", false, [&](CDC* dc, CPrintInfo* i) { return direct.PrintSmallSegment(dc, i, 0); },
+         {first, second, "60bpm", "CH1", "CH2", "CH3", "12.5mm/s  2.5mm/mV"}},
+        {"strip_big_segments", false, [&](CDC* dc, CPrintInfo* i) { return direct.PrintBigSegment(dc, i, 0); },
+         {first + "  25.0mm/s  5.0mm/mV", second + "  25.0mm/s  5.0mm/mV", "N", "1000  60", "CH3"}},
+        {"strip_lead_segment", true, [&](CDC* dc, CPrintInfo* i) { return direct.PrintLeadSegment(dc, i, 1); },
+         {"2024-01-01 08:00:45  25.00mm/s  10.00mm/mV", "V", "N", "1000  60", "CH1"}},
+        {"strip_full_view", false, [&](CDC* dc, CPrintInfo* i) { return direct.PrintFullView(dc, i, 0); },
+         {"08:00", "08:05", "08:10"}},
+        {"strip_ecg", true, [&](CDC* dc, CPrintInfo* i) { return direct.PrintECGReport(dc, i, 128 * 20, 25, 10, true); },
+         {first + "  25.00mm/s  10.00mm/mV", "V", "N", "60bpm", "CH2"}},
+        {"image_strip_small_segments", false, [&](CDC* dc, CPrintInfo* i) { return image->PrintSmallSegment(dc, i, 0); }, {}},
+        {"image_strip_big_segments", false, [&](CDC* dc, CPrintInfo* i) { return image->PrintBigSegment(dc, i, 0); }, {}},
+        {"image_strip_lead_segment", true, [&](CDC* dc, CPrintInfo* i) { return image->PrintLeadSegment(dc, i, 1); }, {}},
+        {"image_strip_full_view", false, [&](CDC* dc, CPrintInfo* i) { return image->PrintFullView(dc, i, 0); }, {}},
+        {"image_strip_ecg", true, [&](CDC* dc, CPrintInfo* i) { return image->PrintECGReport(dc, i, 128 * 20, 25, 10, false); }, {}},
+    };
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.name.toStdString());
+        const int w = p.landscape ? 3508 : 2480, h = p.landscape ? 2480 : 3508;
+        RenderPagePicture(p.draw, w, h, 300, p.name);  // kept to be looked at
+        RecordingPaintDevice page(w, h, 300);
+        {
+            DeviceContext dc(&page);
+            CPrintInfo info = PageInfo(w, h);
+            EXPECT_EQ(p.draw(&dc, &info), 0);
+        }
+        if (p.shows.isEmpty()) {
+            const std::vector<RecordedOp> images = page.OfKind(RecordedOp::Image);
+            ASSERT_EQ(images.size(), 1u);
+            EXPECT_EQ(images[0].rect.toRect(), QRect(0, 0, w, h));
+            continue;
+        }
+        QStringList texts;
+        for (const RecordedOp& op : page.OfKind(RecordedOp::Text))
+            texts << op.text;
+        for (const QString& text : p.shows)
+            EXPECT_TRUE(texts.contains(text)) << text.toStdString() << " in " << texts.join('|').toStdString();
+    }
 }
 
 TEST_F(Strips, RealStripOfRecord208LabelsTheReferenceBeats)

@@ -7,6 +7,7 @@
 // The record reader first: its header names a member "signals", a word Qt reserves.
 #include <Wfdb.h>
 
+#include <AnalysedDay.h>
 #include <ReportSlots.h>
 
 #include <HolterReport/HolterReportFactory.h>
@@ -20,11 +21,14 @@
 #include <HolterEngine/HolterTWAAnalyse.h>
 
 #include <HolterReviewKit.h>
+#include <HolterEvents/DlgAFMain.h>
+#include <HolterEvents/DlgQrs.h>
 #include <HolterView/ReportMainDlg.h>
 #include <HolterView/ReportOutputDialogs.h>
-#include <LongTermTestLanguage.h>
+#include <HolterBase/LanguageLocale.h>
 #include <PdfPages.h>
 
+#include <platform/Folders.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
@@ -42,6 +46,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QListWidget>
@@ -53,6 +58,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 namespace ui = platform::ui;
@@ -65,50 +71,60 @@ constexpr int kDpi = 150;
 constexpr int kA4Width = 1240;  // 210 mm at 150 dpi
 constexpr int kA4Height = 1754;
 
-// Ten seconds of the Frank leads of PTB s0010_re from its second second, with beat marks at the
-// largest X sample of each 0.6-second run above 60 % of the X peak.
-void ReadSaecgStrips(Arguments& a)
+// The printed PDF's pages as pictures at kDpi, vector art without smoothing: a bar or curve
+// keeps its own colour on every pixel it covers. Files `prefix`-NN.png.
+bool RenderPdf(const QString& pdf, const QString& prefix)
 {
-    wfdb::Header header;
-    std::vector<std::vector<int32_t>> samples;
-    std::string error;
-    ASSERT_TRUE(wfdb::ReadSignals("/work/shared/data/wfdb/s0010_re.hea", &header, &samples, &error, 1000,
-                                              10000))
-        << error;
-    ASSERT_GE(samples.size(), 15u);
-    const int n = static_cast<int>(samples[12].size());
-    std::vector<SSAECGWave>* leads[3] = {&a.X, &a.Y, &a.Z};
-    for (int k = 0; k < 3; ++k) {
-        leads[k]->resize(static_cast<size_t>(n));
-        a.Mins[static_cast<size_t>(k)] = a.Maxs[static_cast<size_t>(k)] = samples[static_cast<size_t>(12 + k)][0];
-        for (int i = 0; i < n; ++i) {
-            const int v = samples[static_cast<size_t>(12 + k)][static_cast<size_t>(i)];
-            (*leads[k])[static_cast<size_t>(i)].Value = v;
-            (*leads[k])[static_cast<size_t>(i)].Position = 1000 + i;
-            a.Mins[static_cast<size_t>(k)] = std::min(a.Mins[static_cast<size_t>(k)], v);
-            a.Maxs[static_cast<size_t>(k)] = std::max(a.Maxs[static_cast<size_t>(k)], v);
-        }
-    }
-    const int peak = std::max(std::abs(a.Maxs[0]), std::abs(a.Mins[0]));
-    int last = -1000, beat = 0;
-    for (int i = 0; i < n; ++i) {
-        if (std::abs(a.X[static_cast<size_t>(i)].Value) < peak * 6 / 10 || i - last < 600)
-            continue;
-        int best = i;
-        for (int j = i; j < std::min(n, i + 100); ++j)
-            if (std::abs(a.X[static_cast<size_t>(j)].Value) > std::abs(a.X[static_cast<size_t>(best)].Value))
-                best = j;
-        for (std::vector<SSAECGWave>* lead : leads) {
-            SSAECGWave& w = (*lead)[static_cast<size_t>(best)];
-            w.BeatMark = 1;
-            w.RR = last < 0 ? 0 : best - last;
-            w.Accepted = beat % 5 == 4 ? 0 : 1;
-        }
-        last = best;
-        ++beat;
-        i = best;
-    }
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-aaVector"),
+                                              QStringLiteral("no"), QStringLiteral("-png"), pdf, prefix});
+    return render.waitForFinished(300000) && render.exitCode() == 0;
 }
+
+QImage RenderedPage(const QString& prefix, int slot)
+{
+    return QImage(prefix + QStringLiteral("-%1.png").arg(slot + 1, 2, 10, QLatin1Char('0')))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The text of page `page` (1-based) of the PDF.
+QString PageText(const QString& pdf, int page)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                             QString::number(page), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                             pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+// The kinds of marks a page draws in colour: red bars and curves, blue curves, and the strip
+// grid's pale red lines (FFA8A8 major, FFCDCD minor).
+enum class Ink { None, Red, Blue, Grid };
+
+bool IsInk(QRgb p, Ink ink)
+{
+    const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+    switch (ink) {
+    case Ink::Red: return r >= 200 && g <= 60 && b <= 60;
+    case Ink::Blue: return b >= 200 && r <= 60 && g <= 60;
+    case Ink::Grid: return r >= 240 && g >= 150 && g <= 215 && std::abs(g - b) <= 12;
+    case Ink::None: return false;
+    }
+    return false;
+}
+
+// What each printed page shows: its title (a text id of the language file; 0: the page has no
+// title text) and the colour of its data marks (bars, curves or the strip grid) with the share
+// of the page width they must span.
+struct PageContent {
+    unsigned Title;
+    Ink Marks;
+    double Span;
+    Ink More = Ink::None;  // a second kind of marks
+    double MoreSpan = 0;
+};
 
 // Slot `slot` drawn as page `slot + 1` of the 31 of a colour print (the footer and colours of the
 // printed page), on a white picture at `dpi`.
@@ -159,58 +175,11 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
     reviewkit::UseScreenDpi96();
     reviewkit::ReviewCase kase;
     ASSERT_TRUE(kase.Open());
-    ASSERT_TRUE(kase.AnalyseAll());
-    SWaveInfo wave;
-    CPatientManager::GetPatientInInstance()->GetWaveInfo(wave);
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-
     Arguments a;
-    // HRT: the engine's first result, its text and its y range.
-    SHRTResult* hrt = nullptr;
-    ASSERT_TRUE(store->GetHRTRst() != nullptr && store->GetHRTRst()->GetAt(0, nullptr, &hrt) && hrt != nullptr);
-    a.Hrt = *hrt;
-    const auto [lo, hi] = std::minmax_element(std::begin(a.Hrt.RRCurve), std::end(a.Hrt.RRCurve));
-    a.HrtAxes = {0, 1, 27, *lo / 100 * 100 - 100, 100, *hi / 100 * 100 + 200};
-    const QString statement = QStringLiteral("TO: %1%\r\nTS: %2")
-                                  .arg(a.Hrt.TurbulenceOnset / 1000.0, 0, 'f', 2)
-                                  .arg(a.Hrt.SlopeSecond / 1000.0, 0, 'f', 2);
-    a.HrtStatement = statement.toStdU16String();
-    // DC at the first ventricular beat; the ECG strip page from minute 10.
-    CHolterMapData<tagDecResult>* beats = store->GetQrsRst();
-    for (int i = 0; i < beats->GetSize(); ++i) {
-        tagDecResult* beat = nullptr;
-        int r = 0;
-        if (beats->GetAt(i, &r, &beat) && beat != nullptr && beat->TemplateType == TEMPLATE_V) {
-            a.DCCentre = r;
-            break;
-        }
-    }
-    EXPECT_GT(a.DCCentre, 0);
-    a.ECGStart = 10 * 60 * wave.SampleRate;
-    // TWA of the second channel from minute 10, by the engine's runner.
-    CHolterTWAAnalyse runner;
-    runner.InitParam();
-    runner.SetSelLeadType(static_cast<EWaveType>(1));
-    runner.SetRPos(10 * 60 * wave.SampleRate);
-    a.Twa = store->GetTwaOutRst();
-    a.TwaParam.WindowStart = 10 * 60 * wave.SampleRate;
-    a.TwaParam.ViewStart = a.TwaParam.WindowStart;
-    a.TwaParam.Lead = 1;
-    a.TwaParam.TrendMin = -50;
-    a.TwaParam.TrendMax = 50;
-    ReadSaecgStrips(a);
-    // A diary of five entries beside the recording.
-    {
-        const QString diary = QString::fromStdString((kase.Folder() / (kase.Folder().filename().string() + ".Act")).string());
-        QFile out(diary);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        for (int k = 0; k < 5; ++k) {
-            const char record[7] = {static_cast<char>(9 + k), 15, 0, static_cast<char>(9 + k), 45, 0,
-                                    static_cast<char>(k)};
-            out.write(record, 7);
-        }
-    }
-
+    ASSERT_TRUE(kase.AnalyseAll());
+    CHolterTWAAnalyse twa;
+    ASSERT_TRUE(AnalysedDayArguments(kase, a, twa));
+    std::printf("AF: %d episodes, %d s, %zu minutes\n", a.AFEpisodes, a.AFSeconds, a.AF.size());
     // Every slot as a picture.
     const QString folder = QStringLiteral(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(folder);
@@ -224,47 +193,175 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
                                .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
 
-    // Printed through the print frame into one PDF.
+    // Printed through the print frame into one PDF, on a colour printer and on a black-and-white
+    // one (the PDF printer set to grey by QUENTA_PRINTER_COLOR).
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-    const ui::PrinterSource previous = ui::SetPrinterSource([&] { return ui::PdfPrinter(pdf.toUtf8().constData()); });
+    const QString monoPdf = dir.filePath(QStringLiteral("report-gray.pdf"));
+    QString target = pdf;
+    const ui::PrinterSource previous =
+        ui::SetPrinterSource([&] { return ui::PdfPrinter(target.toUtf8().constData()); });
     const CPrintFrame::PrintDialogHook previousHook =
         CPrintFrame::SetPrintDialogHook([](QPrinter&, SPrintDialogRange&) { return true; });
     ReportOwner owner(a);
-    {
+    auto print = [&] {
         auto* frame = new CPrintFrame;
         ASSERT_EQ(frame->CreateFrame(&owner), 1);
         frame->DoPrint();
         frame->DestroyWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    const std::vector<QSizeF> sizes = holtertest::PdfPageSizes(pdf);
-    ASSERT_EQ(sizes.size(), static_cast<size_t>(kSlots));
-    for (int slot = 0; slot < kSlots; ++slot)
-        EXPECT_EQ(sizes[static_cast<size_t>(slot)].width() > sizes[static_cast<size_t>(slot)].height(), Landscape(slot))
-            << slot;
-    QFile::copy(pdf, folder + QStringLiteral("/report.pdf"));
-    // Each printed page against its picture.
-    QProcess render;
-    render.start(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"), pdf, dir.filePath("page")});
-    ASSERT_TRUE(render.waitForFinished(300000));
-    for (int slot = 0; slot < kSlots; ++slot) {
-        const QImage printed(dir.filePath(QStringLiteral("page-%1.png").arg(slot + 1, 2, 10, QLatin1Char('0'))));
-        ASSERT_FALSE(printed.isNull()) << slot;
-        EXPECT_GE(InkMatch(pictures[static_cast<size_t>(slot)], printed), 0.97) << "slot " << slot;
-    }
-
-    // The preview holds the same 31 pages.
+    };
+    print();
+    const QByteArray savedMode = qgetenv("QUENTA_PRINTER_COLOR");
+    qputenv("QUENTA_PRINTER_COLOR", "gray");
+    target = monoPdf;
+    print();
+    // The preview of the black-and-white printer shows its pages: the pacing bars black.
+    QImage monoPreview;
     {
         QPointer<CPrintFrame> frame = new CPrintFrame;
         ASSERT_EQ(frame->CreateFrame(&owner), 1);
         frame->DoPrintView();
         ASSERT_NE(frame->Preview(), nullptr);
         EXPECT_EQ(frame->Preview()->PageCount(), static_cast<unsigned>(kSlots));
+        frame->Preview()->ShowPage(2);
+        monoPreview = frame->Preview()->PageImage();
         frame->DestroyWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    if (savedMode.isNull())
+        qunsetenv("QUENTA_PRINTER_COLOR");
+    else
+        qputenv("QUENTA_PRINTER_COLOR", savedMode);
+    target = pdf;
+
+    for (const QString& file : {pdf, monoPdf}) {
+        const std::vector<QSizeF> sizes = holtertest::PdfPageSizes(file);
+        ASSERT_EQ(sizes.size(), static_cast<size_t>(kSlots));
+        for (int slot = 0; slot < kSlots; ++slot)
+            EXPECT_EQ(sizes[static_cast<size_t>(slot)].width() > sizes[static_cast<size_t>(slot)].height(),
+                      Landscape(slot))
+                << slot;
+    }
+    QFile::remove(folder + QStringLiteral("/report.pdf"));
+    QFile::remove(folder + QStringLiteral("/report-gray.pdf"));
+    QFile::copy(pdf, folder + QStringLiteral("/report.pdf"));
+    QFile::copy(monoPdf, folder + QStringLiteral("/report-gray.pdf"));
+    const QString colourPages = dir.filePath(QStringLiteral("page"));
+    const QString monoPages = dir.filePath(QStringLiteral("gray"));
+    ASSERT_TRUE(RenderPdf(pdf, colourPages));
+    ASSERT_TRUE(RenderPdf(monoPdf, monoPages));
+
+    // What each page shows.
+    const PageContent content[kSlots] = {
+        {49506, Ink::None, 0},           // 24-hour heart rate: tables
+        {49507, Ink::Red, 0.4},          // pacing: the RR histogram's bars
+        {49510, Ink::None, 0},           // 24-hour trends
+        {49509, Ink::None, 0},           // heart beats
+        {49511, Ink::None, 0},           // ST events
+        {49508, Ink::None, 0},           // QT
+        {49512, Ink::None, 0},           // ST trend
+        {49513, Ink::None, 0},           // ten segments a page (the case saved none)
+        {49514, Ink::None, 0},           // three segments a page
+        {49533, Ink::None, 0},           // one segment a page
+        {49515, Ink::None, 0},           // full disclosure
+        {49516, Ink::Blue, 0.02},        // ECG strip from minute 10: the 1 mV pulses
+        {0, Ink::None, 0},               // late potentials (a picture)
+        {49518, Ink::None, 0},           // HRV time domain of a segment
+        {49517, Ink::None, 0},           // HRV time domain of the whole recording
+        {49525, Ink::None, 0},           // HRV frequency domain of a segment
+        {49524, Ink::None, 0},           // HRV frequency domain of the whole recording
+        {0, Ink::None, 0},               // HRV nonlinear (its title has no text in the language file)
+        {49527, Ink::None, 0},           // 3-D spectra
+        {49528, Ink::None, 0},           // HRV statistics
+        {49529, Ink::None, 0},           // sleep HRV
+        {49660, Ink::None, 0},           // sleep risk
+        {49531, Ink::Red, 0.6},          // heart-rate turbulence: the tachogram
+        {49520, Ink::Grid, 0.8},         // deceleration capacity: the strip at the first V beat
+        {49521, Ink::None, 0},           // FCG
+        {49522, Ink::None, 0},           // summary
+        {49523, Ink::None, 0},           // AF (no AF in this case)
+        {49532, Ink::Grid, 0.8, Ink::Blue, 0.4},  // T-wave alternans: strip grid and trend
+        {0, Ink::None, 0},               // record card (a picture)
+        {0, Ink::None, 0},               // activity (a picture)
+        {49658, Ink::None, 0},           // ST time in band
+    };
+    for (int slot = 0; slot < kSlots; ++slot) {
+        SCOPED_TRACE(testing::Message() << "page " << slot + 1);
+        const QImage printed = RenderedPage(colourPages, slot);
+        const QImage gray = RenderedPage(monoPages, slot);
+        ASSERT_FALSE(printed.isNull());
+        ASSERT_EQ(gray.size(), printed.size());
+        // The same page as the picture drawn straight.
+        EXPECT_GE(InkMatch(pictures[static_cast<size_t>(slot)], printed), 0.97);
+        const PageContent& want = content[slot];
+        if (want.Title != 0) {
+            // The title text up to its first value (the strip pages fill in lead and minutes).
+            // The longest part of the title between its values (the strip pages fill in lead and
+            // minutes).
+            QString title;
+            for (const QString& part : QString::fromStdString(CLoadStringFromRc::LoadRcString(want.Title))
+                                           .split(QRegularExpression(QStringLiteral("%[a-z]"))))
+                if (part.trimmed().size() > title.size())
+                    title = part.trimmed();
+            EXPECT_FALSE(title.isEmpty()) << want.Title;
+            EXPECT_TRUE(PageText(pdf, slot + 1).contains(title)) << title.toStdString();
+            EXPECT_TRUE(PageText(monoPdf, slot + 1).contains(title)) << title.toStdString();
+        }
+        // The colour print keeps the data's colour, across the plotted span; the black-and-white
+        // print has the same marks black (bars, curves) or strong (the strip grid), never pale.
+        struct Tally {
+            long marks = 0, strong = 0;
+            int left = 1 << 30, right = -1;
+        } tally[4];
+        for (int y = 0; y < printed.height(); ++y) {
+            const auto* c = reinterpret_cast<const QRgb*>(printed.constScanLine(y));
+            const auto* m = reinterpret_cast<const QRgb*>(gray.constScanLine(y));
+            for (int x = 0; x < printed.width(); ++x)
+                for (const Ink ink : {Ink::Red, Ink::Blue, Ink::Grid}) {
+                    if (!IsInk(c[x], ink))
+                        continue;
+                    Tally& t = tally[static_cast<int>(ink)];
+                    t.left = std::min(t.left, x);
+                    t.right = std::max(t.right, x);
+                    ++t.marks;
+                    t.strong += qGray(m[x]) < (ink == Ink::Grid ? 140 : 40) ? 1 : 0;
+                    EXPECT_LE(std::abs(qRed(m[x]) - qBlue(m[x])), 2) << x << "," << y;  // the grey printer's page is grey
+                }
+        }
+        std::printf("page %2d:", slot + 1);
+        for (const Ink ink : {Ink::Red, Ink::Blue, Ink::Grid}) {
+            const Tally& t = tally[static_cast<int>(ink)];
+            std::printf(" %ld [%d..%d] strong %ld;", t.marks, t.left, t.right, t.strong);
+        }
+        std::printf("\n");
+        for (const auto& [ink, span] : {std::pair{want.Marks, want.Span}, std::pair{want.More, want.MoreSpan}}) {
+            if (ink == Ink::None)
+                continue;
+            const Tally& t = tally[static_cast<int>(ink)];
+            EXPECT_GT(t.marks, 0);
+            if (t.marks == 0)
+                continue;
+            EXPECT_GE(t.right - t.left, static_cast<int>(span * printed.width())) << t.left << ".." << t.right;
+            EXPECT_GE(static_cast<double>(t.strong) / static_cast<double>(t.marks), 0.97) << t.strong << " of " << t.marks;
+        }
+    }
+    // The black-and-white preview of the pacing page: grey, with its bars where the colour print
+    // has red ones, black.
+    {
+        EXPECT_EQ(monoPreview.format(), QImage::Format_Grayscale8);
+        const QImage printed = RenderedPage(colourPages, 1).scaled(monoPreview.size());
+        long marks = 0, black = 0;
+        for (int y = 0; y < printed.height(); ++y)
+            for (int x = 0; x < printed.width(); ++x)
+                if (IsInk(printed.pixel(x, y), Ink::Red)) {
+                    ++marks;
+                    black += qGray(monoPreview.pixel(x, y)) < 96 ? 1 : 0;
+                }
+        ASSERT_GT(marks, 0);
+        EXPECT_GE(static_cast<double>(black) / static_cast<double>(marks), 0.8);  // edges scaled apart
+        monoPreview.save(folder + QStringLiteral("/preview-gray-page2.png"));
     }
     ui::SetPrinterSource(previous);
     CPrintFrame::SetPrintDialogHook(previousHook);
@@ -310,16 +407,30 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
         }
     }
 
-    // The image-drawing forms of the other pages draw once each.
+    // The image-drawing forms of the other pages show the same data marks as the direct pages.
     for (int slot = 0; slot < kSlots; ++slot) {
         if (ImageSet(slot))
             continue;
+        SCOPED_TRACE(testing::Message() << "image form of page " << slot + 1);
         const QImage image = RenderSlot(slot, a, true);
-        long ink = 0;
-        for (int y = 0; y < image.height(); y += 3)
-            for (int x = 0; x < image.width(); x += 3)
-                ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
-        EXPECT_GT(ink, 100) << "slot " << slot;
+        const QImage& direct = pictures[static_cast<size_t>(slot)];
+        image.save(folder + QStringLiteral("/image_form_%1.png").arg(slot, 2, 10, QLatin1Char('0')));
+        const Ink marks = content[slot].Marks;
+        // The image form draws the 1 mV pulse of its strips in black: its coloured marks are the
+        // bars, curves and strip grids.
+        if (marks == Ink::None || marks == Ink::Blue)
+            continue;
+        auto span = [marks](const QImage& page) {
+            int left = page.width(), right = -1;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    if (IsInk(page.pixel(x, y), marks)) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            return right - left;
+        };
+        EXPECT_GE(span(image), span(direct) / 2);
     }
 }
 
@@ -332,14 +443,10 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     ui::KitApplication app(argc, argv);
     CThreadManager::GetInstance()->RunThreadPool(2);
-    QTemporaryDir language;
-    const bool ready = holtertest::UseTestLanguage(
-        language, QStringLiteral("[Setting]\r\nLanguage=0\r\n[String]\r\n"
-                                 "IDS49535=Heart rate\\(bpm)\r\nIDS49540=Conclusion\r\nIDS49537=Long-term report\r\n"
-                                 "IDS49519=Late potentials\r\nIDS49520=Deceleration capacity\r\n"
-                                 "IDS49521=Frequency-domain cardiogram\r\nIDS49531=Heart-rate turbulence\r\n"
-                                 "IDS49532=T-wave alternans\r\nIDS49527=HRV spectra in 3-D\r\n"
-                                 "IDS49529=Day and night\r\nIDS49597=RR(ms)\r\nIDS49613=DC = deceleration capacity\r\n"));
+    // The shipped texts (language 0) of the program folder.
+    CLanguageLocale::GetInstance()->AddCatalogLookupPath((platform::ProgramFolder() / "Language").string());
+    CLanguageLocale::GetInstance()->SetLanguage(0);
+    const bool ready = !CLoadStringFromRc::LoadRcString(49506).empty();
     const int result = ready ? RUN_ALL_TESTS() : 1;
     CThreadManager::GetInstance()->QuitThreadPool();
     return result;

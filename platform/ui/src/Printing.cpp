@@ -35,6 +35,11 @@ std::unique_ptr<QPrinter> PdfPrinter(const char* fileName)
     printer->setPageSize(QPageSize(QPageSize::A4));
     printer->setPageOrientation(QPageLayout::Portrait);
     printer->setOutputFileName(QString::fromUtf8(fileName));
+    // The stand-in prints in colour unless QUENTA_PRINTER_COLOR says "gray" (a black-and-white
+    // printer): the pages then take their monochrome forms and the PDF holds greys only.
+    if (const char* mode = std::getenv("QUENTA_PRINTER_COLOR");
+        mode && QString::fromLatin1(mode).trimmed().compare(QStringLiteral("gray"), Qt::CaseInsensitive) == 0)
+        printer->setColorMode(QPrinter::GrayScale);
     return printer;
 }
 
@@ -48,6 +53,11 @@ std::unique_ptr<QPrinter> DefaultPrinter()
     if (const char* pdf = std::getenv("QUENTA_PRINTER_PDF"); pdf && *pdf)
         return PdfPrinter(pdf);
     return nullptr;
+}
+
+bool PrintsInColour(const QPrinter& printer)
+{
+    return printer.colorMode() == QPrinter::Color;
 }
 
 }  // namespace platform::ui

@@ -14,6 +14,8 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -165,10 +167,25 @@ bool CMainFrame::Create(const QString& title, const std::function<void(QPrinter&
     showPageText();
   });
 
+  // A dialog that runs modal keeps running under the preview: hiding it (or the main window it
+  // sits on) would end it, and a window of no parent would be blocked by it. The preview is then
+  // a window of the dialog, over it.
+  QWidget* ownerWindow = owner_ ? owner_->window() : nullptr;
+  const bool ownerRunsModal = ownerWindow != nullptr && ownerWindow->isModal() && ownerWindow->isVisible();
+  if (ownerRunsModal) setParent(ownerWindow, Qt::Window);
+  // The work area of the owner's screen, set here so that the frame has it also where no window
+  // manager maximises it.
+  const QScreen* screen = ownerWindow != nullptr ? ownerWindow->screen() : nullptr;
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) setGeometry(screen->availableGeometry());
   showMaximized();
+  raise();
+  activateWindow();
   preview_->updatePreview();
-  if (owner_) owner_->hide();
-  if (mainWindow_) mainWindow_->hide();
+  if (!ownerRunsModal) {
+    if (owner_) owner_->hide();
+    if (mainWindow_) mainWindow_->hide();
+  }
   return true;
 }
 

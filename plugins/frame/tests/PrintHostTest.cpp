@@ -13,6 +13,11 @@
 #include <RecordingPaintDevice.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -149,6 +154,53 @@ TEST_F(PrintHost, PreviewHidesOwnerAndMainWindowUntilItClosesOrPrints) {
   EXPECT_EQ(paperPages, 1);
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(QFile::exists(pdf));
+}
+
+// The plug-in dialog runs modal (its entry runs it so): the preview opens over the work area of
+// its screen as a window of the dialog, the dialog keeps running under it, and a click on Close
+// or Print through the window system reaches the preview and ends the job.
+TEST_F(PrintHost, PreviewOverAModalDialogTakesClicksAndLeavesTheDialogRunning) {
+  const QString pdf = Artefact("preview-over-modal.pdf");
+  platform::ui::SetPrinterSource([pdf] { return platform::ui::PdfPrinter(pdf.toUtf8().constData()); });
+  plugin::SetPrintDialogStep([](QPrinter&, QWidget*) { return true; });
+  CVelmoraAux::PrintPreview_ChangeToolBar(0);
+  for (const char* endButton : {"preview_e300", "preview_e304"}) {
+    SCOPED_TRACE(endButton);
+    QFile::remove(pdf);
+    QWidget main;
+    main.show();
+    QDialog dialog(&main);
+    dialog.resize(300, 200);
+    int paperPages = 0;
+    bool checked = false;
+    QPointer<plugin::CMainFrame> frame;
+    QTimer::singleShot(0, &dialog, [&] {
+      frame = new plugin::CMainFrame(
+          [&](platform::ui::DeviceContext&, plugin::PrintInfo& info, QWidget*) { paperPages += info.preview ? 0 : 1; },
+          &main, &dialog, 0);
+      ASSERT_TRUE(frame->Create(QStringLiteral("HF-ECG")));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+      const QRect area = frame->screen()->availableGeometry();
+      EXPECT_TRUE(area.contains(frame->geometry()));
+      EXPECT_GE(frame->width(), area.width() * 9 / 10);
+      EXPECT_GE(frame->height(), area.height() * 8 / 10);
+      EXPECT_TRUE(dialog.isVisible());
+      EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+      auto* button = frame->findChild<QToolButton*>(QString::fromLatin1(endButton));
+      ASSERT_NE(button, nullptr);
+      QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {}, button->mapTo(frame, button->rect().center()));
+      Settle();
+      EXPECT_TRUE(frame.isNull());
+      EXPECT_TRUE(dialog.isVisible());  // still running
+      checked = true;
+      dialog.accept();
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_TRUE(checked);
+    const bool printed = std::string(endButton) == "preview_e304";  // Print; e300 is Close
+    EXPECT_EQ(paperPages, printed ? 1 : 0);
+    EXPECT_EQ(QFile::exists(pdf), printed);
+  }
 }
 
 // The owner hears of each page before it is drawn.

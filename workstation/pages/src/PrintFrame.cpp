@@ -89,8 +89,13 @@ void CPrintFrame::DoPrintView()
 {
     if (!dialog_)
         return;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        dialog_->setGeometry(screen->geometry());
+    // Over the work area of the owner's screen; set here, so that it holds without a window manager.
+    const QWidget* owner = dialog_->parentWidget();
+    const QScreen* screen = owner != nullptr ? owner->screen() : nullptr;
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr)
+        dialog_->setGeometry(screen->availableGeometry());
     dialog_->exec();
 }
 

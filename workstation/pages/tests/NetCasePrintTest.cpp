@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
@@ -421,6 +422,8 @@ TEST(NetCasePrint, PreviewRunsOffscreenAndClosesWithoutAPrinterTheBoxSaysPrintEr
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(w); dialog && dialog->isVisible()) {
                 seen = true;
+                // Over the work area of the page's screen.
+                EXPECT_EQ(dialog->size(), dialog->screen()->availableGeometry().size());
                 EXPECT_EQ(dialog->windowTitle(), QStringLiteral("use doc/view print framework in dialog-based app"));
                 const QString out = QStringLiteral(QUENTA_ARTEFACTS_DIR);
                 QDir().mkpath(out);
@@ -431,6 +434,7 @@ TEST(NetCasePrint, PreviewRunsOffscreenAndClosesWithoutAPrinterTheBoxSaysPrintEr
     page.Click("btn_print");
     EXPECT_TRUE(seen);
     EXPECT_FALSE(fs::exists(dir.path / "unused.pdf"));
+
 
     BoxLog boxes;
     SetPrinterSource([] { return std::unique_ptr<QPrinter>(); });

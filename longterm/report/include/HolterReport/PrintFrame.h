@@ -98,7 +98,7 @@ private:
 class HOLTERREPORT_EXPORT CPreviewPrint : public QDialog {
     Q_OBJECT
 public:
-    CPreviewPrint(CPrintFrame* frame, unsigned pageCount);
+    CPreviewPrint(CPrintFrame* frame, unsigned pageCount, QWidget* ownerWindow = nullptr);
 
     unsigned CurrentPage() const { return m_page; }
     unsigned PageCount() const { return m_count; }

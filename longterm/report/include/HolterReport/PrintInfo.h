@@ -20,7 +20,7 @@ public:
     unsigned m_nCurPage = 1;   // 1-based page being drawn
     SPrintDialogRange m_pd;    // the job's page range
     bool m_bPreview = false;   // preview (or an image): the case's print date is left alone
-    bool m_bColor = true;      // the printer's device mode reports colour
+    bool m_bColor = true;      // the target prints in colour (the printer's colour mode; images: yes)
 
     unsigned GetMaxPage() const { return m_pd.nMaxPage; }
     void SetMaxPage(unsigned count)
@@ -32,9 +32,10 @@ public:
     bool IsRealPrint() const { return !m_bPreview; }
 };
 
-// Colour rule of printed pages: colours stay, except on a real print to a device that does not
-// print in colour, where they turn black. A page drawn without print information is in colour.
+// Colour rule of printed pages: colours stay, except for a printer that does not print in colour,
+// where they turn black, on paper and in its preview alike (the preview shows what the printer
+// prints). A page drawn without print information is in colour.
 inline bool ReportDrawsInColour(const CPrintInfo* info)
 {
-    return info == nullptr || info->m_bPreview || info->m_bColor;
+    return info == nullptr || info->m_bColor;
 }

@@ -259,8 +259,6 @@ TEST_F(DcPage, MinutePickMovesTheBrowserOnlyAndTheFullBrowserHidesTheCharts)
 // nothing is drawn without one.
 TEST_F(DcPage, PrintsOnePortraitPageWithTheChartsInsideTheReportsRectangle)
 {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "this machine has a default printer";
     intptr_t result = 0;
     CVelmoraDCDlgNew page;
     page.resize(1200, 760);

@@ -307,8 +307,6 @@ TEST_F(HrtPage, ReportTextAndAxisFollowTheListAndTheTachogram)
 // without.
 TEST_F(HrtPage, PrintButtonGivesOnePortraitPage)
 {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "this machine has a default printer";
     for (const bool withResults : {true, false}) {
         if (!withResults)
             CHolterDataManager::GetInstance()->ClearHRTRst();

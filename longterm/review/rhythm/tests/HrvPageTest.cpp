@@ -242,8 +242,6 @@ TEST_F(HrvPageTest, AMinutePicksItsSegmentAndRecomputesTheSameFiveMinutes)
 // Page count and orientation of every sub-page, asked by the print frame and printed to PDF.
 TEST_F(HrvPageTest, EverySubPagePrintsItsPagesInItsOrientation)
 {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "this machine has a default printer";
     QTemporaryDir folder;
     CDlgHRVMain& p = MakePage();
     // No results: the list asks for no page, which the frame prints as one.
@@ -332,8 +330,6 @@ TEST_F(HrvPageTest, LongTermTableFollowsTheEngineAndThePagePrintsOnePortraitPage
     EXPECT_EQ(list->item(2, 1)->text(), QStringLiteral("-190.00"));
     rhythmtest::Grab(&p, QStringLiteral("CDlgHRVLongTimeMain"));
 
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "this machine has a default printer";
     QTemporaryDir folder;
     const std::vector<QSizeF> sizes =
         rhythmtest::PrintThroughPreview(folder.path(), QStringLiteral("long-term"), [&] { p.PrintButton()->click(); });

@@ -6,11 +6,13 @@
 #include <HolterEngine/HolterHRVDataManager.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
+#include <platform/ui/Printing.h>
 
 #include <HolterReport/PrintFrame.h>
 #include <PdfPages.h>
 
 #include <QApplication>
+#include <QPrinter>
 #include <QDir>
 #include <QImage>
 #include <QTest>
@@ -102,15 +104,17 @@ inline QImage Grab(QWidget* w, const QString& name)
     return image;
 }
 
-// Opens what `open` opens as a print preview, prints it through the stand-in PDF printer to
-// <folder>/<name>.pdf with the print dialog answered, and gives the page sizes pdfinfo reads (none
-// when no preview opened).
+// Opens what `open` opens as a print preview, prints it through a PDF printer of its own (whether
+// or not the machine has a default printer) to <folder>/<name>.pdf with the print dialog answered,
+// and gives the page sizes pdfinfo reads (none when no preview opened).
 inline std::vector<QSizeF> PrintThroughPreview(const QString& folder, const QString& name,
                                                const std::function<void()>& open)
 {
     const QString pdf = folder + QStringLiteral("/") + name + QStringLiteral(".pdf");
     const QByteArray saved = qgetenv("QUENTA_PRINTER_PDF");
     qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
+    const platform::ui::PrinterSource previousSource =
+        platform::ui::SetPrinterSource([pdf] { return platform::ui::PdfPrinter(pdf.toUtf8().constData()); });
     const auto previous = CPrintFrame::SetPrintDialogHook([](QPrinter&, SPrintDialogRange&) { return true; });
     open();
     CPreviewPrint* preview = nullptr;
@@ -124,6 +128,7 @@ inline std::vector<QSizeF> PrintThroughPreview(const QString& folder, const QStr
         sizes = holtertest::PdfPageSizes(pdf);
     }
     CPrintFrame::SetPrintDialogHook(previous);
+    platform::ui::SetPrinterSource(previousSource);
     if (saved.isNull())
         qunsetenv("QUENTA_PRINTER_PDF");
     else

@@ -135,6 +135,38 @@ TEST(SaecgPageRealData, PtbCaseShowsAndPrintsItsLatePotentials)
                               result);
     }
     image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/saecg_print_ptb.png"));
+    // The printed page's strips: ten seconds of X, Y and Z, each lead's black trace running across
+    // the whole strip (the strips fill the page's middle, between 37 % and 72 % of its height).
+    const int stripTop = image.height() * 37 / 100, stripBottom = image.height() * 72 / 100;
+    for (int lead = 0; lead < 3; ++lead) {
+        const int top = stripTop + (stripBottom - stripTop) * lead / 3;
+        const int bottom = stripTop + (stripBottom - stripTop) * (lead + 1) / 3;
+        int left = image.width(), right = -1;
+        long trace = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 60) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    ++trace;
+                }
+        EXPECT_LT(left, image.width() * 5 / 100) << "lead " << lead;
+        EXPECT_GT(right, image.width() * 95 / 100) << "lead " << lead;
+        EXPECT_GT(trace, image.width()) << "lead " << lead;  // at least a line across
+        // The beats: a QRS stroke spans more than 1.5 mm in one column (the row of beat labels at
+        // the band's top left out); a flat strip spans only its line width.
+        int tallest = 0;
+        for (int x = image.width() * 5 / 100; x < image.width(); ++x) {
+            int high = bottom, low = -1;
+            for (int y = top + (bottom - top) / 8; y < bottom; ++y)
+                if (qGray(image.pixel(x, y)) < 60) {
+                    high = std::min(high, y);
+                    low = std::max(low, y);
+                }
+            tallest = std::max(tallest, low - high);
+        }
+        EXPECT_GT(tallest, 300 * 15 / 254) << "lead " << lead;  // 300 dpi
+    }
     page.reset();
     CHolterDataManager::GetInstance()->GetHRHourInfo()->Clear();
     CHolterDataManager::GetInstance()->GetQrsRst()->Clear();

@@ -22,7 +22,10 @@ using PrinterSource = std::function<std::unique_ptr<QPrinter>()>;
 PLATFORM_UI_EXPORT PrinterSource SetPrinterSource(PrinterSource source);
 // The default printer by the rule above; null when there is none.
 PLATFORM_UI_EXPORT std::unique_ptr<QPrinter> DefaultPrinter();
-// A PDF printer at kPdfPrinterDpi writing `fileName` (UTF-8), A4 portrait.
+// A PDF printer at kPdfPrinterDpi writing `fileName` (UTF-8), A4 portrait; in grey only when
+// QUENTA_PRINTER_COLOR is "gray" in the environment, else in colour.
 PLATFORM_UI_EXPORT std::unique_ptr<QPrinter> PdfPrinter(const char* fileName);
+// Whether the printer is set to print in colour (its colour mode, as the print dialog leaves it).
+PLATFORM_UI_EXPORT bool PrintsInColour(const QPrinter& printer);
 
 }  // namespace platform::ui
