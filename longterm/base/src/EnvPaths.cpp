@@ -25,11 +25,13 @@ int LoadLabInt(const char* key, int value) {
     return value;
 }
 
-// The single-value setter pattern: equal value, nothing written.
+// The single-value setter pattern: equal value, nothing written. The memory follows the file, so
+// that a retry after a refused write writes again.
 int SetLabInt(int& member, int value, const char* key) {
     if (member == value) return ERR_SUCCESS;
-    member = value;
-    return CIniReadWrite::SaveInt(kGlobeParam, key, value, INI_LAB);
+    const int written = CIniReadWrite::SaveInt(kGlobeParam, key, value, INI_LAB);
+    if (written == ERR_SUCCESS) member = value;
+    return written;
 }
 
 // Creates one folder (its parent must exist) when it is not there.
@@ -71,8 +73,9 @@ int CEnvSingleton::SetSoftWareTheme(ETheme theme) {
     Guard lock(d->themeLock);
     if (theme < THEME_UNREAD || theme > THEME_1) theme = THEME_0;
     if (theme == d->theme) return ERR_SUCCESS;
-    d->theme = theme;
-    return CIniReadWrite::SaveInt(kGlobeParam, "SoftWareTheme", theme, INI_LAB);
+    const int written = CIniReadWrite::SaveInt(kGlobeParam, "SoftWareTheme", theme, INI_LAB);
+    if (written == ERR_SUCCESS) d->theme = theme;
+    return written;
 }
 
 // --- display speed and gain ---

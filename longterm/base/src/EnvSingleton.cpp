@@ -176,8 +176,10 @@ EDateFormat CEnvSingleton::GetDateFormatW() {
 int CEnvSingleton::SetDateFormat(EDateFormat format) {
     Guard lock(d->dateFormatLock);
     if (format == d->dateFormat) return ERR_SUCCESS;
-    d->dateFormat = format;
-    return CIniReadWrite::SaveInt(kGlobeParam, "DateFormat", format, INI_LAB);
+    // The memory follows the file: after a refused write a retry of the same value writes again.
+    const int written = CIniReadWrite::SaveInt(kGlobeParam, "DateFormat", format, INI_LAB);
+    if (written == ERR_SUCCESS) d->dateFormat = format;
+    return written;
 }
 
 // --- language ---
@@ -197,8 +199,9 @@ int CEnvSingleton::SetLanguage(ELanguage language) {
     Guard lock(d->languageLock);
     if (language < LANGUAGE_CHINESE || language > LANGUAGE_LAST) language = LANGUAGE_CHINESE;
     if (language == d->language) return ERR_SUCCESS;
-    d->language = language;
-    return CIniReadWrite::SaveInt(kGlobeParam, "Language", language, INI_LAB);
+    const int written = CIniReadWrite::SaveInt(kGlobeParam, "Language", language, INI_LAB);
+    if (written == ERR_SUCCESS) d->language = language;
+    return written;
 }
 
 // --- template wave colours ---
@@ -225,8 +228,9 @@ int CEnvSingleton::SetTemplateWaveColor(ETemplateType type, COLORREF colour) {
     Guard lock(d->colourLock);
     if (type < 0 || type >= holterbase::kTemplateColours) return ERR_SUCCESS;
     if (d->colours[type] == colour) return ERR_SUCCESS;
-    d->colours[type] = colour;
-    return CIniReadWrite::SaveInt(kGlobeParam, kColours[type].key, static_cast<int>(colour), INI_LAB);
+    const int written = CIniReadWrite::SaveInt(kGlobeParam, kColours[type].key, static_cast<int>(colour), INI_LAB);
+    if (written == ERR_SUCCESS) d->colours[type] = colour;
+    return written;
 }
 
 // --- shown leads ---
@@ -273,6 +277,7 @@ bool CEnvSingleton::GetLockLead() {
 int CEnvSingleton::SetLockLead(bool locked) {
     Guard lock(d->lockLeadLock);
     if (locked == d->lockLead) return ERR_SUCCESS;
-    d->lockLead = locked;
-    return CIniReadWrite::SaveInt(kGlobeParam, "LockLead", locked ? 1 : 0, INI_LAB);
+    const int written = CIniReadWrite::SaveInt(kGlobeParam, "LockLead", locked ? 1 : 0, INI_LAB);
+    if (written == ERR_SUCCESS) d->lockLead = locked;
+    return written;
 }
