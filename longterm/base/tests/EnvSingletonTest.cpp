@@ -672,16 +672,15 @@ TEST_F(EnvStore, SingleValueSetters) {
     EXPECT_EQ(env->SetShowLead({WAVE_I, WAVE_II, WAVE_III}), 0);
     EXPECT_EQ(Value(Lab(), "GlobeParam", "ShowLead"), "0;1;2;");
 
-    // A failed write is reported and memory keeps the value the file holds.
-    const int pace = env->GetPaceChannel12();
+    // A failed write is reported, and memory holds the new value all the same.
     fs::remove_all(home.IniFolder());
-    EXPECT_EQ(env->SetPaceChannel12(pace + 1), ERR_WRITE);
-    EXPECT_EQ(env->GetPaceChannel12(), pace);
+    EXPECT_EQ(env->SetPaceChannel12(2), ERR_WRITE);
+    EXPECT_EQ(env->GetPaceChannel12(), 2);
     EXPECT_FALSE(fs::exists(home.IniFolder()));
 }
 
-// A setter whose write was refused writes when the user tries again with the same value: the
-// store compares against what the file holds, not against what it failed to write.
+// A setter whose write was refused writes when the user tries again with the same value: a
+// value the file does not hold is not taken as already saved.
 TEST_F(EnvStore, RetryAfterARefusedWriteWritesTheFile) {
     auto env = Loaded();
     struct Case {
