@@ -20,6 +20,7 @@
 #include <HolterView/DlgAnsData.h>
 #include <HolterView/DlgNewPatient.h>
 #include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterView/ReportMainDlg.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
@@ -392,8 +393,19 @@ TEST_F(LongTermRoad, UnchangedCaseOpensWithItsResultsAndClosesWithoutAQuestion)
         const std::string rst = window.PageCases()[0].Record.DataFilePath + "Rst";
         const std::optional<std::string> before = Bytes(rst);
         Boxes boxes;
-        ModalDriver driver({{"CModules", CloseCaseWindow(QStringLiteral("CaseWindowReopened"), &reopenedBeats)}});
+        // The report page is reachable in the case window of the analysed case.
+        bool reportShown = false;
+        const auto caseWindow = [&](QWidget* modules) {
+            Click(modules, IDC_MODULE_REPORT);
+            auto* report = modules->findChild<CReportMainDlg*>();
+            ASSERT_NE(report, nullptr);
+            reportShown = report->isVisible();
+            SavePicture(modules, QStringLiteral("CaseWindowReportPage"));
+            CloseCaseWindow(QStringLiteral("CaseWindowReopened"), &reopenedBeats)(modules);
+        };
+        ModalDriver driver({{"CModules", caseWindow}});
         window.OnNMDblclkListPatientlist(0);
+        EXPECT_TRUE(reportShown);
         EXPECT_EQ(driver.seen, std::vector<std::string>{"CModules"});
         EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(Bytes(rst), before);
