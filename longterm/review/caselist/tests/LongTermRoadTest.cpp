@@ -324,6 +324,14 @@ TEST_F(LongTermRoad, FailedAnalysisIsToldAndKeepsThePreviousResults)
             EXPECT_EQ(Bytes(rstPath), rstBefore);
             EXPECT_EQ(Bytes(record.DataFilePath + "RstOrg"), orgBefore);
             EXPECT_EQ(CPatientManager::GetPatientInInstance()->GetAnalysisTime(), 0);
+            {
+                CVelmoraDataBaseEx database;  // nor in the case store
+                std::vector<SDiagnosisInfo> stored;
+                long total = 0;
+                EXPECT_EQ(database.GetDiagnosisInfoLike(stored, total, "", "", 10, 0), 0);
+                ASSERT_EQ(stored.size(), 1u);
+                EXPECT_EQ(stored[0].Record.AnalysisTime, 0);
+            }
             EXPECT_FALSE(fs::exists(rstPath + ".new"));
             SavePicture(dialog, QStringLiteral("AnalysisDataAfterFailures"));
             failuresRun = true;
