@@ -25,11 +25,13 @@ int LoadLabInt(const char* key, int value) {
     return value;
 }
 
-// The single-value setter pattern: equal value, nothing written.
-int SetLabInt(int& member, int value, const char* key) {
-    if (member == value) return ERR_SUCCESS;
+// The single-value setter pattern: an equal value that the file holds is not written again; after
+// a refused write the same value is written when set again.
+template <typename Store>
+int SetLabInt(Store& d, int& member, int value, const char* key) {
+    if (member == value && d.Saved(key)) return ERR_SUCCESS;
     member = value;
-    return CIniReadWrite::SaveInt(kGlobeParam, key, value, INI_LAB);
+    return d.NoteWrite(key, CIniReadWrite::SaveInt(kGlobeParam, key, value, INI_LAB));
 }
 
 // Creates one folder (its parent must exist) when it is not there.
@@ -70,9 +72,9 @@ ETheme CEnvSingleton::GetSoftWareTheme() {
 int CEnvSingleton::SetSoftWareTheme(ETheme theme) {
     Guard lock(d->themeLock);
     if (theme < THEME_UNREAD || theme > THEME_1) theme = THEME_0;
-    if (theme == d->theme) return ERR_SUCCESS;
+    if (theme == d->theme && d->Saved("SoftWareTheme")) return ERR_SUCCESS;
     d->theme = theme;
-    return CIniReadWrite::SaveInt(kGlobeParam, "SoftWareTheme", theme, INI_LAB);
+    return d->NoteWrite("SoftWareTheme", CIniReadWrite::SaveInt(kGlobeParam, "SoftWareTheme", theme, INI_LAB));
 }
 
 // --- display speed and gain ---
@@ -184,7 +186,7 @@ bool CEnvSingleton::IsSignatureInUse() {
 
 int CEnvSingleton::SetSignature(int inUse) {
     Guard lock(d->signatureLock);
-    return SetLabInt(d->signature, inUse, "IsSignatureInUse");
+    return SetLabInt(*d, d->signature, inUse, "IsSignatureInUse");
 }
 
 // --- pacing channels ---
@@ -211,12 +213,12 @@ int CEnvSingleton::GetPaceChannel12() {
 
 int CEnvSingleton::SetPaceChannel3(int channel) {
     Guard lock(d->paceChannelLock);
-    return SetLabInt(d->paceChannel3, channel, "PaceChannel3");
+    return SetLabInt(*d, d->paceChannel3, channel, "PaceChannel3");
 }
 
 int CEnvSingleton::SetPaceChannel12(int channel) {
     Guard lock(d->paceChannelLock);
-    return SetLabInt(d->paceChannel12, channel, "PaceChannel12");
+    return SetLabInt(*d, d->paceChannel12, channel, "PaceChannel12");
 }
 
 // --- automatic analysis ---
@@ -236,7 +238,7 @@ bool CEnvSingleton::IsAutoAnalisis() {
 
 int CEnvSingleton::SaveAutoAnalisis(int flag) {
     Guard lock(d->autoAnalysisLock);
-    return SetLabInt(d->autoAnalysis, flag, "AutoAnalisisFlag");
+    return SetLabInt(*d, d->autoAnalysis, flag, "AutoAnalisisFlag");
 }
 
 void CEnvSingleton::SetImportESignFlag(bool imported) { d->importESign = imported; }

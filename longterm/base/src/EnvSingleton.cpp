@@ -175,9 +175,9 @@ EDateFormat CEnvSingleton::GetDateFormatW() {
 
 int CEnvSingleton::SetDateFormat(EDateFormat format) {
     Guard lock(d->dateFormatLock);
-    if (format == d->dateFormat) return ERR_SUCCESS;
+    if (format == d->dateFormat && d->Saved("DateFormat")) return ERR_SUCCESS;
     d->dateFormat = format;
-    return CIniReadWrite::SaveInt(kGlobeParam, "DateFormat", format, INI_LAB);
+    return d->NoteWrite("DateFormat", CIniReadWrite::SaveInt(kGlobeParam, "DateFormat", format, INI_LAB));
 }
 
 // --- language ---
@@ -196,9 +196,9 @@ ELanguage CEnvSingleton::GetLanguage() {
 int CEnvSingleton::SetLanguage(ELanguage language) {
     Guard lock(d->languageLock);
     if (language < LANGUAGE_CHINESE || language > LANGUAGE_LAST) language = LANGUAGE_CHINESE;
-    if (language == d->language) return ERR_SUCCESS;
+    if (language == d->language && d->Saved("Language")) return ERR_SUCCESS;
     d->language = language;
-    return CIniReadWrite::SaveInt(kGlobeParam, "Language", language, INI_LAB);
+    return d->NoteWrite("Language", CIniReadWrite::SaveInt(kGlobeParam, "Language", language, INI_LAB));
 }
 
 // --- template wave colours ---
@@ -224,9 +224,10 @@ COLORREF CEnvSingleton::GetTemplateWaveColor(ETemplateType type, int fixed) {
 int CEnvSingleton::SetTemplateWaveColor(ETemplateType type, COLORREF colour) {
     Guard lock(d->colourLock);
     if (type < 0 || type >= holterbase::kTemplateColours) return ERR_SUCCESS;
-    if (d->colours[type] == colour) return ERR_SUCCESS;
+    if (d->colours[type] == colour && d->Saved(kColours[type].key)) return ERR_SUCCESS;
     d->colours[type] = colour;
-    return CIniReadWrite::SaveInt(kGlobeParam, kColours[type].key, static_cast<int>(colour), INI_LAB);
+    return d->NoteWrite(kColours[type].key,
+                        CIniReadWrite::SaveInt(kGlobeParam, kColours[type].key, static_cast<int>(colour), INI_LAB));
 }
 
 // --- shown leads ---
@@ -272,7 +273,7 @@ bool CEnvSingleton::GetLockLead() {
 
 int CEnvSingleton::SetLockLead(bool locked) {
     Guard lock(d->lockLeadLock);
-    if (locked == d->lockLead) return ERR_SUCCESS;
+    if (locked == d->lockLead && d->Saved("LockLead")) return ERR_SUCCESS;
     d->lockLead = locked;
-    return CIniReadWrite::SaveInt(kGlobeParam, "LockLead", locked ? 1 : 0, INI_LAB);
+    return d->NoteWrite("LockLead", CIniReadWrite::SaveInt(kGlobeParam, "LockLead", locked ? 1 : 0, INI_LAB));
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,26 @@ struct CEnvSingleton::Impl {
     NameMap customEvent;      // known on this workstation ("CustomEvent")
     NameMap pendingTemplate;  // handed over by a case, not yet merged
     NameMap pendingEvent;
+
+    // The single-value settings whose last write was refused: their value in memory is not the
+    // file's, so setting the same value again writes it instead of ending at the comparison.
+    std::mutex unsavedMutex;
+    std::set<std::string> unsaved;
+    bool Saved(const std::string& key)
+    {
+        std::lock_guard lock(unsavedMutex);
+        return unsaved.count(key) == 0;
+    }
+    // Notes the outcome of a write of `key` and hands it on.
+    int NoteWrite(const std::string& key, int written)
+    {
+        std::lock_guard lock(unsavedMutex);
+        if (written == ERR_SUCCESS)
+            unsaved.erase(key);
+        else
+            unsaved.insert(key);
+        return written;
+    }
 };
 
 namespace holterbase {

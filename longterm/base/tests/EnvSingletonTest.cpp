@@ -679,6 +679,35 @@ TEST_F(EnvStore, SingleValueSetters) {
     EXPECT_FALSE(fs::exists(home.IniFolder()));
 }
 
+// A setter whose write was refused writes when the user tries again with the same value: a
+// value the file does not hold is not taken as already saved.
+TEST_F(EnvStore, RetryAfterARefusedWriteWritesTheFile) {
+    auto env = Loaded();
+    struct Case {
+        const char* key;
+        std::string stored;
+        std::function<int()> set;
+    };
+    const std::vector<Case> cases = {
+        {"SoftWareTheme", "1", [&] { return env->SetSoftWareTheme(THEME_1); }},
+        {"COLOR_V", "1193046", [&] { return env->SetTemplateWaveColor(TEMPLATE_V, 0x123456); }},
+        {"LockLead", "1", [&] { return env->SetLockLead(true); }},
+        {"DateFormat", "2", [&] { return env->SetDateFormat(static_cast<EDateFormat>(2)); }},
+        {"Language", "1", [&] { return env->SetLanguage(static_cast<ELanguage>(1)); }},
+        {"AutoAnalisisFlag", "1", [&] { return env->SaveAutoAnalisis(1); }},
+        {"PaceChannel3", "2", [&] { return env->SetPaceChannel3(2); }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(home.IniFolder());  // the write is refused: no folder to write into
+        EXPECT_NE(c.set(), ERR_SUCCESS) << c.key;
+        fs::create_directories(home.IniFolder());
+        EXPECT_EQ(c.set(), ERR_SUCCESS) << c.key;
+        EXPECT_EQ(Value(Lab(), "GlobeParam", c.key), c.stored) << c.key;
+        // Equal now: nothing further to write, and no failure.
+        EXPECT_EQ(c.set(), ERR_SUCCESS) << c.key;
+    }
+}
+
 TEST_F(EnvStore, StringCodedParameters) {
     auto env = EnvSingletonTestAccess::Make();
     std::string value = "keep";

@@ -527,9 +527,12 @@ long CDataManager::GetRRInterval(std::map<int, std::vector<int>>& out, int offse
 
 namespace {
 
-// Runs `read` on the recording reader bound to the open case's recording, its beats and its
+// Runs `read` on a recording reader bound to the open case's recording, its beats and its
 // wave description. A missing or empty recording is not read: opening it would create it.
-// The reader is unbound afterwards, so it never keeps the closed file.
+// The reader is unbound afterwards, so it never keeps the closed file. Each thread reads
+// through a reader of its own, never the process's one: the report's save job draws its strip
+// pages on a pool thread while the wave pages read on the GUI thread, and a reader holds the
+// bound file, beats and the frames of the read in progress.
 template <typename Read>
 void ReadOpenRecording(Read read)
 {
@@ -545,7 +548,7 @@ void ReadOpenRecording(Read read)
         return;
     SWaveInfo wave;
     patient->GetWaveInfo(wave);
-    CHolterEcgRecordReader& reader = CHolterEcgRecordReader::Instance();
+    thread_local CHolterEcgRecordReader reader;
     reader.SetFileInterface(&file);
     reader.SetQRSResultPtr(Store()->GetQrsRst());
     reader.SetWaveInfo(wave);

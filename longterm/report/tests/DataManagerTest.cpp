@@ -5,6 +5,8 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterHRVDataManager.h>
+#include <HolterRecording/HolterEcgRecordReader.h>
+#include <HolterRecording/HolterRecordingBase.h>
 
 #include <QColor>
 #include <QDir>
@@ -14,9 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 using namespace reporttest;
 
@@ -491,4 +495,62 @@ TEST_F(Provider, HrvResultsAreThoseOfTheHrvManager)
     valid = true;
     EXPECT_EQ(data->GetNonlinearData(valid, -1), nullptr);
     EXPECT_FALSE(valid);
+}
+
+// The report's save job reads print strips on a pool thread while the wave pages read through
+// the process's recording reader on the GUI thread, bound to whatever they show: the strips
+// stay those of the open case.
+TEST_F(Provider, PrintStripsOnAnotherThreadAreNotDisturbedByTheWavePages)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto write = [&](const char* name, int offset) {
+        const std::filesystem::path folder = root.filePath(QString::fromLatin1(name)).toStdString();
+        std::filesystem::create_directories(folder);
+        const std::string path = (folder / (std::string(name) + ".dat")).string();
+        std::vector<int16_t> samples;
+        for (int f = 0; f < 2048; ++f)
+            for (int c = 0; c < 3; ++c)
+                samples.push_back(static_cast<int16_t>(offset + (f % 1000) * 3 + c));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+        return path;
+    };
+    const std::string open = write("Open", 0);
+    const std::string shown = write("Shown", 10000);
+    SFilterCfg filter;
+    filter.LowPassFilter = 0;
+    CEnvSingleton::Instance()->SetFilterCfg(filter);
+    OpenCase(1, open);
+
+    std::atomic<int> wrong{0};
+    std::atomic<bool> done{false};
+    std::thread save([&] {
+        for (int round = 0; round < 300; ++round) {
+            std::vector<tagWaveData> strip(500);
+            std::vector<tagWaveData*> strips = {strip.data()};
+            std::vector<int16_t> maxima, minima;
+            data->GetPrintData(strips, maxima, minima, {WAVE_I}, 100, 500);
+            for (int j = 0; j < 500; ++j)
+                if (strip[j].Value != ((100 + j) % 1000) * 3)
+                    ++wrong;
+        }
+        done = true;
+    });
+    // The wave pages: the process's reader bound to another recording, reading all the while.
+    CHolterRecordingBase other(shown, true);
+    SWaveInfo wave{0, 1.0f, 128, 25.0f, 3};
+    CHolterEcgRecordReader& pages = CHolterEcgRecordReader::Instance();
+    while (!done) {
+        pages.SetFileInterface(&other);
+        pages.SetWaveInfo(wave);
+        pages.SetQRSResultPtr(CHolterDataManager::GetInstance()->GetQrsRst());
+        std::vector<tagWaveData> strip(500);
+        std::vector<tagWaveData*> strips = {strip.data()};
+        std::vector<int16_t> maxima, minima;
+        pages.ReadPrintWaveData(strips, maxima, minima, {WAVE_I}, 0, 500, false);
+    }
+    pages.SetFileInterface(nullptr);
+    save.join();
+    EXPECT_EQ(wrong.load(), 0);
 }

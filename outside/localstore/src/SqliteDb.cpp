@@ -742,11 +742,18 @@ int SqliteDb::LocalGetApplicationList(const tagQueryConditon& condition, tagQuer
 
     const std::string column = OrderColumn(FieldText(condition.OrderField));
     const std::string direction = Ascending(FieldText(condition.Order)) ? " ASC" : " DESC";
+    // The page's rows are chosen on the examination table alone (its index skips the rows before
+    // the page); only they are joined to their records, so a page deep in a large archive costs
+    // about what the first does.
+    const std::string order = " ORDER BY a." + column + direction + ", a.rowid" + direction;
     const std::string sql = "SELECT r.CheckList, r.DeviceSet, p.Record,"
                             " (SELECT s.Diagnosis FROM StaticEcg AS s WHERE s.ApplicationId = a.ApplicationId), a.ApplicationId"
-                            " FROM Application AS a LEFT JOIN ApplicationRecord AS r ON r.ApplicationId = a.ApplicationId"
+                            " FROM (SELECT a.rowid AS PageRow FROM Application AS a" +
+                            where + order + " LIMIT ? OFFSET ?) AS page"
+                            " JOIN Application AS a ON a.rowid = page.PageRow"
+                            " LEFT JOIN ApplicationRecord AS r ON r.ApplicationId = a.ApplicationId"
                             " LEFT JOIN Patient AS p ON p.PatientId = a.PatientId" +
-                            where + " ORDER BY a." + column + direction + ", a.rowid" + direction + " LIMIT ? OFFSET ?";
+                            order;
     params.emplace_back(int64_t{pageSize});
     params.emplace_back(int64_t{pageSize} * pageIndex);
     Statement rows(db_, sql, nullptr);

@@ -1,5 +1,6 @@
-// A page of 25 long-term cases read from a case database of 10000 cases (the case list of the
-// review module), each case with its files and its packed diagnoses.
+// A page of 25 long-term cases read from a case database of 100 000 cases (the case list of the
+// review module), each case with its files and its packed diagnoses: the page read by itself,
+// the case list's page load (no query, and a name pattern) and a search by name.
 #include <HolterCases/VelmoraDataBaseEx.h>
 
 #include <HolterBase/VelmoraDateTime.h>
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kCases = 10000;
+constexpr int kCases = 100000;
 
 // A private data folder holding a database of kCases cases, made once per run.
 class CaseDatabase {
@@ -101,5 +102,35 @@ void NameSearch(benchmark::State& state)
     }
 }
 BENCHMARK(NameSearch)->Unit(benchmark::kMillisecond);
+
+// The case list's page load: without a query the store reads only the page; with a name
+// pattern every case is matched.
+void CaseListPage(benchmark::State& state)
+{
+    CVelmoraDataBaseEx db(CaseDatabase::Instance().Store());
+    const int pageIndex = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::vector<SDiagnosisInfo> page;
+        long total = 0;
+        if (db.GetDiagnosisInfoLike(page, total, "", "", 25, pageIndex) != CASE_OK || page.size() != 25 ||
+            total != kCases)
+            state.SkipWithError("page not read");
+        benchmark::DoNotOptimize(page.data());
+    }
+}
+BENCHMARK(CaseListPage)->Arg(0)->Arg(kCases / 50)->Arg(kCases / 25 - 1)->Unit(benchmark::kMillisecond);
+
+void CaseListPatternPage(benchmark::State& state)
+{
+    CVelmoraDataBaseEx db(CaseDatabase::Instance().Store());
+    for (auto _ : state) {
+        std::vector<SDiagnosisInfo> page;
+        long total = 0;
+        if (db.GetDiagnosisInfoLike(page, total, "Patient 7%", "", 25, 0) != CASE_OK || page.size() != 25)
+            state.SkipWithError("page not read");
+        benchmark::DoNotOptimize(page.data());
+    }
+}
+BENCHMARK(CaseListPatternPage)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -136,6 +136,35 @@ Examination ToExamination(const SDiagnosisInfo& stored)
     return e;
 }
 
+// The case locks: the examination records have no lock field, so a locked case is a row of
+// its own table, keyed by the examination id.
+constexpr char16_t kCreateLockTable[] =
+    u"CREATE TABLE IF NOT EXISTS HolterCaseLock (ApplicationId TEXT PRIMARY KEY NOT NULL)";
+
+bool PrepareLockTable(ISqliteDb* db)
+{
+    return db != nullptr && db->Connect(std::u16string(), nullptr) != 0 &&
+           db->ExecuteSql(kCreateLockTable, {}, nullptr) != 0;
+}
+
+// 1 when the case is locked, 0 when not, -1 when the store cannot tell.
+int ReadLock(ISqliteDb* db, const std::u16string& caseId)
+{
+    if (!PrepareLockTable(db))
+        return -1;
+    const int64_t count =
+        db->QueryCount(u"SELECT COUNT(*) FROM HolterCaseLock WHERE ApplicationId = ?", {caseId}, nullptr);
+    return count < 0 ? -1 : count > 0 ? 1 : 0;
+}
+
+bool WriteLock(ISqliteDb* db, const std::u16string& caseId, bool locked)
+{
+    if (caseId.empty() || !PrepareLockTable(db))
+        return false;
+    return locked ? db->ExecuteSql(u"INSERT OR IGNORE INTO HolterCaseLock (ApplicationId) VALUES (?)", {caseId}, nullptr) != 0
+                  : db->ExecuteSql(u"DELETE FROM HolterCaseLock WHERE ApplicationId = ?", {caseId}, nullptr) != 0;
+}
+
 } // namespace
 
 struct CVelmoraDataBaseEx::Impl {
@@ -153,6 +182,8 @@ struct CVelmoraDataBaseEx::Impl {
     SDiagnosisInfo StoredForm(const SDiagnosisInfo& record, bool casePaths) const;
     // Stores the case's file entries, marks it printed and stores its result or its state: 0 or 10003.
     int StoreResultAndState(const SDiagnosisInfo& stored);
+    // Stores the case's result record (its conclusion and analysis time): 0 or 10003.
+    int StoreResult(const SDiagnosisInfo& stored);
     // Turns row `row` of the last query into a case: 0 or 10003.
     int RowToCase(const QueryRows& from, int row, SDiagnosisInfo& out);
     // A query on the object's condition with its rows sized for `pageSize`.
@@ -189,13 +220,24 @@ int CVelmoraDataBaseEx::Impl::StoreResultAndState(const SDiagnosisInfo& stored)
     }
     if (stored.Record.PrintTime != 0 && db->PrintReport(caseId) != 0)
         return CASE_DB_FAILED;
+    if (!WriteLock(db, caseId, stored.LockFlag != 0))
+        return CASE_DB_FAILED;
     if (stored.Record.AnalysisTime == 0)
         return db->SetAppState(caseId, kCaseStateWithoutResult) != 0 ? CASE_DB_FAILED : CASE_OK;
+    return StoreResult(stored);
+}
+
+int CVelmoraDataBaseEx::Impl::StoreResult(const SDiagnosisInfo& stored)
+{
+    ISqliteDb* db = Db();
+    if (db == nullptr)
+        return CASE_DB_FAILED;
     std::vector<char16_t> diagnosis(kEcgDiagnosisCapacity, 0);
     tagECGResult result{};
     result.Diagnosis = diagnosis.data();
     CVelmoraDataBaseEx::SDiag2ECGRst(stored, result);
-    return db->LocalSaveResult(caseId, kCaseResultCheckType, Wide(stored.ReportDoctor.DoctorName), result) != 0
+    return db->LocalSaveResult(FieldText(stored.CaseId), kCaseResultCheckType, Wide(stored.ReportDoctor.DoctorName),
+                               result) != 0
                ? CASE_DB_FAILED
                : CASE_OK;
 }
@@ -222,6 +264,11 @@ int CVelmoraDataBaseEx::Impl::RowToCase(const QueryRows& from, int row, SDiagnos
             *path = platform::Utf16ToUtf8(stored);
     }
 
+    const int locked = ReadLock(db, caseId);
+    if (locked < 0)
+        return CASE_DB_FAILED;
+    info.LockFlag = static_cast<int16_t>(locked);
+
     // A case with an analysis time has a stored result; only then is there one to read.
     if (info.Record.AnalysisTime != 0) {
         std::vector<char16_t> diagnosis(kEcgDiagnosisCapacity, 0);
@@ -231,9 +278,10 @@ int CVelmoraDataBaseEx::Impl::RowToCase(const QueryRows& from, int row, SDiagnos
         result.DiagnosisLength = kEcgDiagnosisCapacity;
         result.Feature = feature.data();
         result.FeatureLength = kEcgFeatureCapacity;
-        if (db->LocalGetResult(caseId, result) != 0)
-            return CASE_DB_FAILED;
-        CVelmoraDataBaseEx::ECGRst2SDiag(result, info);
+        // A case marked analysed whose result record is missing (stored so by an older build)
+        // is still listed, without its conclusion: one such case must not hide the archive.
+        if (db->LocalGetResult(caseId, result) == 0)
+            CVelmoraDataBaseEx::ECGRst2SDiag(result, info);
     }
     CVelmoraDataBaseEx::ConvertStringDiagnosisInfo(info, false);
     out = std::move(info);
@@ -346,7 +394,10 @@ int CVelmoraDataBaseEx::InsertImportCase(SDiagnosisInfo& record)
 int CVelmoraDataBaseEx::DeleteDiagnosisInfo(const SDiagnosisInfo& record)
 {
     ISqliteDb* db = d->Db();
-    return db == nullptr || db->LocalDeleteCheck(FieldText(record.CaseId)) != 0 ? CASE_DB_FAILED : CASE_OK;
+    if (db == nullptr || db->LocalDeleteCheck(FieldText(record.CaseId)) != 0)
+        return CASE_DB_FAILED;
+    (void)WriteLock(db, FieldText(record.CaseId), false);  // a lock row of a case gone locks nothing
+    return CASE_OK;
 }
 
 int CVelmoraDataBaseEx::GetDiagnosisInfo(std::vector<SDiagnosisInfo>& out, long& total, const std::string& name,
@@ -458,6 +509,23 @@ int CVelmoraDataBaseEx::GetDiagnosisInfoLike(std::vector<SDiagnosisInfo>& out, l
     const long size = std::clamp(pageSize, 0, kMaxPageSize);
     const long first = size * std::max(pageIndex, 0);
     tagQueryConditon condition{};
+    if (namePattern.empty() && numberPattern.empty()) {
+        // No pattern: the store reads the one page asked for (LIMIT and OFFSET) and counts the rest.
+        ResetCondition(condition, static_cast<int>(size));
+        condition.PageIndex = std::max(pageIndex, 0);
+        QueryRows page;
+        page.Allocate(static_cast<int>(size));
+        if (!RunQuery(d->Db(), condition, page))
+            return CASE_DB_FAILED;
+        total = page.result.Total;
+        for (int row = 0; row < page.result.Count; ++row) {
+            SDiagnosisInfo info;
+            if (d->RowToCase(page, row, info) != CASE_OK)
+                return CASE_DB_FAILED;
+            out.push_back(std::move(info));
+        }
+        return CASE_OK;
+    }
     ResetCondition(condition, kLikeChunkRows);
     QueryRows rows;
     rows.Allocate(kLikeChunkRows);
@@ -585,8 +653,12 @@ int CVelmoraDataBaseEx::SetCheckForAnalData(SDiagnosisInfo record, bool analysed
     const SDiagnosisInfo stored = d->StoredForm(record, false);
     Examination e = ToExamination(stored);
     e.deviceSet.AnalFlag = analysed ? 1 : 0;
-    return db->LocalModifyCheck(FieldText(stored.CaseId), e.checkList, e.patient, e.deviceSet, e.mask) != 0 ? CASE_DB_FAILED
-                                                                                                    : CASE_OK;
+    if (db->LocalModifyCheck(FieldText(stored.CaseId), e.checkList, e.patient, e.deviceSet, e.mask) != 0)
+        return CASE_DB_FAILED;
+    // The analysis time is read back with the case's result record: a case marked analysed has one.
+    if (analysed && stored.Record.AnalysisTime != 0)
+        return d->StoreResult(stored);
+    return CASE_OK;
 }
 
 int CVelmoraDataBaseEx::SavePatientInfo(SPatientInfo& patient)

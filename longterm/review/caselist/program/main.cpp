@@ -1,6 +1,8 @@
 // HolterCaseList: runs the long-term case list as a host outside the module does: constructs the
 // main window without a parent, runs it modally and destroys it. The exit code is the window's.
+// The texts are the program folder's language files, chosen as the module's entry object does.
 #include <HolterCaseListView/VelmoraEcgLabDlg.h>
+#include <HolterView/ProgramLanguage.h>
 
 #include <platform/ui/Application.h>
 #include <platform/ui/MessageBox.h>
@@ -8,6 +10,7 @@
 int main(int argc, char** argv)
 {
     platform::ui::KitApplication app(argc, argv);
+    holter_view::UseProgramLanguage();
     int code = 0;
     {
         CVelmoraEcgLabDlg window(nullptr);

@@ -486,9 +486,7 @@ void CVelmoraEcgLabDlg::UpdateListOneItem(int index)
     const std::string id = caselist::CaseKey(page);
     std::vector<SDiagnosisInfo> read;
     if (!id.empty() && m_db->GetDiagnosisInfo(read, std::set<std::string>{id}) == 0 && !read.empty()) {
-        const int16_t lock = page.LockFlag;  // the lock lives in the list, not in the case store
-        page = read.front();
-        page.LockFlag = lock;
+        page = read.front();  // with its lock, which the case store keeps
     }
     // The open case is the newest form of the case it holds (its times after an analysis).
     SDiagnosisInfo open;
@@ -506,8 +504,15 @@ void CVelmoraEcgLabDlg::OnUpdatePatientLockState(int row)
         return;
     m_selectedRow = row;
     SDiagnosisInfo& page = m_pageCases[static_cast<size_t>(row)];
-    page.LockFlag = page.LockFlag == 0 ? 1 : 0;
-    (void)CPatientManager::GetPatientInInstance()->SaveDiagnosisInfo(page);
+    const int16_t before = page.LockFlag;
+    page.LockFlag = before == 0 ? 1 : 0;
+    // A lock the case store did not take is no lock: the row shows the stored state again.
+    if (CPatientManager::GetPatientInInstance()->SaveDiagnosisInfo(page) != 0) {
+        page.LockFlag = before;
+        if (m_list != nullptr && row < static_cast<int>(m_list->GetLockFlag().size()))
+            m_list->GetLockFlag()[static_cast<size_t>(row)] = before != 0;
+        ShowPatientListRow(row);
+    }
 }
 
 // ---- case commands ----
@@ -657,14 +662,10 @@ void CVelmoraEcgLabDlg::DeleteCases(const std::set<std::string>& caseIds, int)
     if (Box(Text(IDS_LAB_DELETE_QUESTION), Text(IDS_LAB_DELETE_CAPTION), VELMORA_MB_OKCANCEL, 1, this) !=
         platform::ui::IDOK)
         return;
-    // The lock of a case on show is the list's (the case store may not keep it).
-    std::set<std::string> locked;
-    for (const SDiagnosisInfo& page : m_pageCases)
-        if (page.LockFlag != 0)
-            locked.insert(caselist::CaseKey(page));
+    // The locks are the case store's: a case ticked on any page is checked as read just now.
     const fs::path dataFolder = DataFolder();
     for (const SDiagnosisInfo& info : cases) {
-        if (info.LockFlag != 0 || locked.count(caselist::CaseKey(info)) != 0) {
+        if (info.LockFlag != 0) {
             Box(FillIn(Text(IDS_LAB_CASE_LOCKED), {QString::fromStdString(info.Patient.Name)}), QString(),
                 VELMORA_MB_OK, 1, this);
             continue;

@@ -163,7 +163,7 @@ void CDlgAnalysisModulePanel::LayoutButtons()
     CPatientManager::GetPatientInInstance()->GetWaveInfo(wave);
     const auto shown = [&](int id) {
         switch (id) {
-        case IDC_PANEL_SAECG: return review && info.Record.VlpSwitch != 0;
+        case IDC_PANEL_SAECG: return review && LatePotentialsOn(info.Record.VlpSwitch);
         case IDC_PANEL_HRT:
         case IDC_PANEL_TWA:
         case IDC_PANEL_DC: return review;

@@ -1,6 +1,7 @@
 #include <HolterCaseWindow/DlgPatientInfoMain.h>
 
 #include <HolterCaseWindow/Modules.h>
+#include <HolterCases/CaseFiles.h>
 #include <HolterCaseWindow/RegActivityDlg.h>
 
 #include "CaseWindowText.h"
@@ -343,7 +344,7 @@ void CDlgRecordInfo::OnInitDialog()
         time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
         time->setTime(start.time());
     }
-    SetEditText(this, IDC_RECORD_VLP, Text(record.VlpSwitch != 0 ? 8008 : 8009));
+    SetEditText(this, IDC_RECORD_VLP, Text(LatePotentialsOn(record.VlpSwitch) ? 8008 : 8009));
     SetEditText(this, IDC_RECORD_DEVICE, DeviceText(record.DeviceType));
     SetEditText(this, IDC_RECORD_LEADS, FormatNumber(Text(8045), record.LeadType));
     SetEditText(this, IDC_RECORD_RATE, QString::number(record.SampleRate));

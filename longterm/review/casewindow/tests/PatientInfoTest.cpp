@@ -83,6 +83,20 @@ protected:
 
 }  // namespace
 
+// The late-potential line reads the switch from the low 4 bits of the field; the display
+// filter a new case stores above them (0x60 with the default filters) does not turn it on.
+TEST_F(PatientPage, LatePotentialLineReadsTheLowBitsOfTheField)
+{
+    for (const auto& [field, text] : {std::pair{0x60, 8009u}, std::pair{0x61, 8008u}, std::pair{0x00, 8009u}}) {
+        testCase.info.Record.VlpSwitch = static_cast<int16_t>(field);
+        CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(testCase.info);
+        RunOnPatientPage([&](CModules&, CDlgPatientInfoMain& page) {
+            EXPECT_EQ(platform::ui::FindChildById<QLineEdit>(page.RecordPage(), IDC_RECORD_VLP)->text(), T(text))
+                << field;
+        });
+    }
+}
+
 TEST_F(PatientPage, ShowsTheCaseReadOnlyExceptTheStartTime)
 {
     RunOnPatientPage([&](CModules& window, CDlgPatientInfoMain& page) {

@@ -115,31 +115,7 @@ std::optional<int> ResultFileVersion(const std::string& path)
 
 void LoadOpenCaseResults()
 {
-    CHolterAnalyseManager* manager = CHolterAnalyseManager::GetInstance();
-    // The version the read records is the one the completion goes by; a file of version 0 or
-    // one that reads as nothing must not be completed as the previous case was.
-    CHolterDataGetSingleton::GetInstance()->SetRstFileVersion(RST_FILE_VERSION_NONE);
-    manager->ExecuteRstFileOperation(RST_FILE_READ);
-    switch (static_cast<int>(CHolterDataGetSingleton::GetInstance()->GetRstFileVersion())) {
-    case 1:
-        manager->StaticTemplate();
-        manager->STAnalyse();
-        manager->StaticST();
-        manager->HRVLongAnalyse();
-        manager->StaticOverView();
-        break;
-    case 2: manager->StaticTemplate(); break;
-    default: break;
-    }
-    CPatientManager* patient = CPatientManager::GetPatientInInstance();
-    if (patient->GetPaceSwitch() != 0) {
-        CHolterPaceAnalyse pace;
-        pace.SetFilePath(patient->GetDataFilePath());
-        pace.InitParam();
-        pace.ReadPacePos();
-    } else {
-        CHolterDataManager::GetInstance()->ClearPacePos();
-    }
+    CHolterAnalyseManager::GetInstance()->LoadStoredResults();
 }
 
 int64_t RecordingSeconds(const std::string& dataFile, int sampleRate, int leads)
@@ -167,6 +143,9 @@ bool StartAutoAnalysis(SDiagnosisInfo& info, CAnalysisCaseActions& actions)
                 info.Record.AnalysisTime = 0;
                 return false;
             }
+            // The engine holds the pre-analysis beats: the copied results are what the module
+            // window shows and what its close compares with.
+            LoadOpenCaseResults();
             analysed = true;
         }
     }

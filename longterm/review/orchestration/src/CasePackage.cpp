@@ -314,7 +314,7 @@ static bool ExportCaseDay(CHolterRstFileReadAndWrite::Impl* d, SDiagnosisInfo* i
         return fail();  // no recording, no package
     if (r.PaceSwitch == 0)
         lengths[2] = 0;
-    if (r.DeviceType != 2 || r.VlpSwitch == 0)
+    if (r.DeviceType != 2 || !LatePotentialsOn(r.VlpSwitch))
         lengths[4] = 0;
     int64_t total = kCasePackageHeaderBytes;
     for (int64_t length : lengths) {
@@ -473,7 +473,7 @@ static bool ImportCaseDay(CHolterRstFileReadAndWrite::Impl* d, SDiagnosisInfo* i
     }
     if (!CopySmallPart(in, parts[3], side + ".Evt", factor, 2, progress))
         return fail();
-    if (info->Record.DeviceType == 2 && info->Record.VlpSwitch != 0) {
+    if (info->Record.DeviceType == 2 && LatePotentialsOn(info->Record.VlpSwitch)) {
         if (!CopySmallPart(in, parts[4], side + ".ZVlp", 1, 0, progress))
             return fail();
     } else {

@@ -3,6 +3,7 @@
 #include "CasePackage.h"
 
 #include <HolterView/HolterAnalyseManager.h>
+#include <HolterCases/CaseFiles.h>
 #include <HolterView/HolterRstFileReadAndWrite.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterBase/OleDateTime.h>
@@ -57,7 +58,7 @@ bool ExportSources(const SDiagnosisInfo& info, fs::path (&sources)[6], int64_t (
     }
     if (r.PaceSwitch == 0)
         lengths[2] = 0;
-    if (r.DeviceType != 2 || r.VlpSwitch == 0)
+    if (r.DeviceType != 2 || !LatePotentialsOn(r.VlpSwitch))
         lengths[4] = 0;
     return true;
 }
@@ -331,7 +332,7 @@ ImportOutcome ImportCaseDays(const ImportRequest& request, std::vector<tagFileIn
             files->push_back(FileEntry(100, data));
             files->push_back(FileEntry(102, data + "Rst"));
             files->push_back(FileEntry(103, data + "RstOrg"));
-            if (record.Record.DeviceType == 2 && record.Record.VlpSwitch != 0)
+            if (record.Record.DeviceType == 2 && LatePotentialsOn(record.Record.VlpSwitch))
                 files->push_back(FileEntry(107, side + ".ZVlp"));
             files->push_back(FileEntry(101, side + ".Pac"));
             files->push_back(FileEntry(105, side + ".Evt"));

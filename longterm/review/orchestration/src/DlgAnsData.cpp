@@ -12,6 +12,7 @@
 #include <HolterView/LeadCorrection.h>
 #include <HolterView/ProgressDlg.h>
 #include <HolterWidgets/VelmoraBTN.h>
+#include <HolterWidgets/VelmoraMessageBox.h>
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>
@@ -152,9 +153,17 @@ void CAnalysisCaseActions::MarkAnalysed(const SDiagnosisInfo& record)
 bool CAnalysisCaseActions::RunFullAnalysis()
 {
     CHolterAnalyseManager* manager = CHolterAnalyseManager::GetInstance();
-    if (manager->AnalyseAll() != 0)
-        return false;
-    return manager->ExecuteRstFileOperation(RST_FILE_WRITE) == 0;
+    long outcome = manager->AnalyseAll();
+    if (outcome == ANALYSIS_DONE)
+        outcome = manager->ExecuteRstFileOperation(RST_FILE_WRITE);
+    if (outcome == ANALYSIS_DONE)
+        return true;
+    // The result files are those of before; the user is told why nothing changed.
+    const unsigned text = outcome == ANALYSIS_NO_LIBRARY ? IDS_ANALYSIS_NO_LIBRARY
+                          : outcome == ANALYSIS_NO_BEATS  ? IDS_ANALYSIS_NO_BEATS
+                                                          : IDS_ANALYSIS_WRITE_FAILED;
+    CVelmoraMessageBox(Text(text), Text(IDS_ANALYSIS_FAILED_CAPTION), VELMORA_MB_OK, 1).DoModal();
+    return false;
 }
 
 // ---- the parameter page ----
@@ -555,6 +564,8 @@ bool CDlgParameter::ReuseStoredResults()
     env->SetCfgST(st);
     if (AnalysisSettingsUnchanged(stored, CurrentAnalysisSettings()) &&
         ReplaceFileByCopy(OriginalResultFilePath(record), ResultFilePath(record))) {
+        // The engine holds the pre-analysis beats: the module window opens on the copied results.
+        CHolterAnalyseManager::GetInstance()->LoadStoredResults();
         Post(WM_HOLTER_CLOSE_TO_LIST, 0, 0);
         Finish();
         return true;

@@ -1,5 +1,7 @@
 #include "ExportHolterV2.h"
 
+#include <HolterView/ProgramLanguage.h>
+
 #include <HolterView/HolterViewExport.h>
 #include <HolterView/LeadFigure.h>
 
@@ -93,6 +95,15 @@ int ResourceLanguage(int configured)
     return (configured == 1 || configured == 6 || configured == 9 || configured == 10) ? configured : 0;
 }
 
+void UseProgramLanguage()
+{
+    CLanguageLocale* locale = CLanguageLocale::GetInstance();
+    locale->AddCatalogLookupPath((platform::ProgramFolder() / "Language").string());
+    // The module's resources (layouts, pictures) are compiled in: the language of the settings
+    // chooses only the language file of the texts.
+    locale->SetLanguage(ResourceLanguage(static_cast<int>(CEnvSingleton::Instance()->GetLanguage())));
+}
+
 }  // namespace holter_view
 
 using namespace holter_view;
@@ -101,8 +112,6 @@ CExportHolterV2::CExportHolterV2()
 {
     CEnvSingleton* env = CEnvSingleton::Instance();
     env->SetSoftwareType(SOFTWARE_REVIEW);
-    CLanguageLocale* locale = CLanguageLocale::GetInstance();
-    locale->AddCatalogLookupPath((platform::ProgramFolder() / "Language").string());
     SelectResourceLibrary();
     CThreadManager::GetInstance()->RunThreadPool(PoolThreadCount(Processors()));
     env->InitParam();
@@ -110,13 +119,11 @@ CExportHolterV2::CExportHolterV2()
 
 void CExportHolterV2::SelectResourceLibrary()
 {
-    // The module's resources (layouts, pictures) are compiled into this library, so there is no
-    // library to look for: the first selection takes the language of the settings, which chooses
-    // the language file of the texts.
+    // The module's resources are compiled into this library, so there is no library to look
+    // for: the first selection takes the language file of the settings' language.
     if (m_resourcesLoaded)
         return;
-    const int language = ResourceLanguage(static_cast<int>(CEnvSingleton::Instance()->GetLanguage()));
-    CLanguageLocale::GetInstance()->SetLanguage(language);
+    UseProgramLanguage();
     m_resourcesLoaded = true;
 }
 

@@ -6,10 +6,12 @@
 
 #include "JobCompletion.h"
 
+#include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/LanguageLocale.h>
 #include <HolterBase/ThreadManager.h>
 #include <HolterCases/PatientManager.h>
+#include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterEventAnalyse.h>
 #include <HolterEngine/HolterEventStatistics.h>
@@ -262,9 +264,14 @@ long CHolterAnalyseManager::ExecuteStatic(EStatisticsType type)
 
 long CHolterAnalyseManager::ExecuteRstFileOperation(ERstFileType type)
 {
-    if (type == RST_FILE_WRITE)
-        return RunServiceJob(&CHolterRstFileReadAndWrite::ExecuteWriteCallBackProgress, nullptr, nullptr, nullptr,
-                             Text(kTitleRstWrite), Text(kTextRstWrite));
+    if (type == RST_FILE_WRITE) {
+        CHolterRstFileReadAndWrite* service = CHolterRstFileReadAndWrite::GetInstance();
+        if (service == nullptr)
+            return ANALYSIS_WRITE_FAILED;
+        RunServiceJob(&CHolterRstFileReadAndWrite::ExecuteWriteCallBackProgress, nullptr, nullptr, nullptr,
+                      Text(kTitleRstWrite), Text(kTextRstWrite));
+        return service->LastWriteSucceeded() ? ANALYSIS_DONE : ANALYSIS_WRITE_FAILED;
+    }
     return RunServiceJob(&CHolterRstFileReadAndWrite::ExecuteReadCallBackProgress, nullptr, nullptr, nullptr,
                          Text(kTitleRstRead), Text(kTextRstRead));
 }
@@ -428,6 +435,34 @@ long CHolterAnalyseManager::StaticOverView()
     return StaticHRV();
 }
 
+void CHolterAnalyseManager::LoadStoredResults()
+{
+    // The version the read records is the one the completion goes by; a file of version 0 or
+    // one that reads as nothing must not be completed as the previous case was.
+    CHolterDataGetSingleton::GetInstance()->SetRstFileVersion(RST_FILE_VERSION_NONE);
+    ExecuteRstFileOperation(RST_FILE_READ);
+    switch (static_cast<int>(CHolterDataGetSingleton::GetInstance()->GetRstFileVersion())) {
+    case 1:
+        StaticTemplate();
+        STAnalyse();
+        StaticST();
+        HRVLongAnalyse();
+        StaticOverView();
+        break;
+    case 2: StaticTemplate(); break;
+    default: break;
+    }
+    CPatientManager* patient = CPatientManager::GetPatientInInstance();
+    if (patient->GetPaceSwitch() != 0) {
+        CHolterPaceAnalyse pace;
+        pace.SetFilePath(patient->GetDataFilePath());
+        pace.InitParam();
+        pace.ReadPacePos();
+    } else {
+        CHolterDataManager::GetInstance()->ClearPacePos();
+    }
+}
+
 void CHolterAnalyseManager::ClearData()
 {
     CHolterDataManager* store = CHolterDataManager::GetInstance();
@@ -438,8 +473,17 @@ void CHolterAnalyseManager::ClearData()
 
 long CHolterAnalyseManager::AnalyseAll()
 {
+    // Without the algorithm library every step would run to its end producing nothing, and the
+    // case would be stored as analysed with no beat: the analysis fails before it clears anything.
+    if (!holter_base::OpenAlgorithmLibrary().IsOpen())
+        return ANALYSIS_NO_LIBRARY;
     ClearData();
     QRSAnalyse();
+    // The analysis starts only on a recording whose pre-analysis found beats: none now means
+    // the detection did not run through.
+    CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
+    if (beats == nullptr || beats->GetSize() == 0)
+        return ANALYSIS_NO_BEATS;
     PaceAnalyse();
     StaticTemplate();
     QTAnalyse();
@@ -452,7 +496,7 @@ long CHolterAnalyseManager::AnalyseAll()
     StaticST();
     StaticEvent();
     StaticHRV();
-    return 0;
+    return ANALYSIS_DONE;
 }
 
 // ---- the parallel full analysis ----

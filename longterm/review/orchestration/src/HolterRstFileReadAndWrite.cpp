@@ -207,7 +207,7 @@ long CHolterRstFileReadAndWrite::ThreadExectuteWriteRst(void* job)
 {
     if (CHolterRstFileReadAndWrite* service = ServiceOf(job)) {
         service->d->owner = Words(job)[kRstJobOwner];
-        (void)service->WriteRstToFileV2_1(true);
+        (void)service->WriteRstToFileV2_1(true);  // the outcome: LastWriteSucceeded
     }
     return 0;
 }

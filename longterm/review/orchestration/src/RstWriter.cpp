@@ -4,6 +4,9 @@
 
 #include <HolterBase/EnvSingleton.h>
 #include <platform/Folders.h>
+#include <filesystem>
+#include <mutex>
+#include <vector>
 #include <platform/Text.h>
 
 #include <string_view>
@@ -244,9 +247,71 @@ void CHolterRstFileReadAndWrite::GetUserDefCustomEvent(std::map<int, std::string
     });
 }
 
+namespace {
+
+std::mutex g_writerLock;
+CHolterRstFileReadAndWrite::FileWriter g_writer;
+
+CHolterRstFileReadAndWrite::FileWriter Writer()
+{
+    std::lock_guard lock(g_writerLock);
+    if (g_writer)
+        return g_writer;
+    return [](const std::filesystem::path& file, std::string_view bytes) {
+        return platform::WriteFileAtomically(file, bytes);
+    };
+}
+
+// Writes the same bytes to every target, all or none: each is first written whole under a
+// temporary name beside its target, and only when all are there do they replace the targets
+// (a rename, which needs no room). A failed write leaves every target as it was.
+bool WriteAllOrNone(const std::vector<std::string>& targets, std::string_view bytes)
+{
+    const CHolterRstFileReadAndWrite::FileWriter write = Writer();
+    std::vector<std::filesystem::path> temps;
+    const auto dropTemps = [&] {
+        std::error_code ignored;
+        for (const auto& temp : temps)
+            std::filesystem::remove(temp, ignored);
+    };
+    for (const std::string& target : targets) {
+        std::filesystem::path temp = target + ".new";
+        temps.push_back(temp);
+        if (!write(temp, bytes)) {
+            dropTemps();
+            return false;
+        }
+    }
+    for (size_t i = 0; i < targets.size(); ++i) {
+        std::error_code error;
+        std::filesystem::rename(temps[i], targets[i], error);
+        if (error) {
+            dropTemps();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+CHolterRstFileReadAndWrite::FileWriter CHolterRstFileReadAndWrite::SetFileWriter(FileWriter writer)
+{
+    std::lock_guard lock(g_writerLock);
+    FileWriter previous = std::move(g_writer);
+    g_writer = std::move(writer);
+    return previous;
+}
+
+bool CHolterRstFileReadAndWrite::LastWriteSucceeded() const
+{
+    return d->lastWriteDone;
+}
+
 bool CHolterRstFileReadAndWrite::WriteRstToFileV2_1(bool copyToOrg)
 {
     d->lastPercent = -1;
+    d->lastWriteDone = false;
     if (d->RefreshDataFilePath().empty() || d->beats == nullptr) {
         d->ReportFinished();
         return false;
@@ -263,10 +328,13 @@ bool CHolterRstFileReadAndWrite::WriteRstToFileV2_1(bool copyToOrg)
         return false;
     }
     const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
-    // "RstOrg" follows only a whole "Rst": a failed write leaves both files as they were.
-    bool written = platform::WriteFileAtomically(d->RstPath(), bytes);
-    if (written && copyToOrg)
-        written = platform::WriteFileAtomically(d->RstOrgPath(), bytes);
+    // "Rst" and "RstOrg" are replaced together or not at all: a failed write leaves both files
+    // as they were.
+    std::vector<std::string> targets{d->RstPath()};
+    if (copyToOrg)
+        targets.push_back(d->RstOrgPath());
+    const bool written = WriteAllOrNone(targets, bytes);
+    d->lastWriteDone = written;
     d->ReportFinished();
     return written;
 }

@@ -16,6 +16,7 @@ struct CHolterRstFileReadAndWrite::Impl {
     std::string dataFilePath;
     int lastPercent = -1;  // the last running percentage reported
     bool lastTransferDone = false;  // the last package export or import finished whole
+    bool lastWriteDone = false;     // the last write of the result files wrote them whole
     std::string lastPackagePath;    // the package the last export wrote
 
     CHolterMapData<tagDecResult>* beats = nullptr;

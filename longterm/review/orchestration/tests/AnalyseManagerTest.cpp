@@ -5,6 +5,7 @@
 #include <HolterView/HolterRstFileReadAndWrite.h>
 #include <HolterView/ProgressDlg.h>
 
+#include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterAnalyseInterface.h>
@@ -65,6 +66,7 @@ struct StepLog {
     std::vector<std::string> paths;   // the recording each runner was given
     std::string firstStepSaw;         // the segment, added and deleted list sizes seen by the first step
     std::vector<std::string> slow;    // steps that take a while, so that a missing wait shows
+    bool beatsFound = true;           // the beat detection finds a beat
 
     void Add(const std::string& name, const std::string& path = {})
     {
@@ -92,6 +94,9 @@ public:
     {
         ReportProgress(40);
         m_log.Add(m_name, m_strFilePath);
+        // The beat detection finds a beat unless the test says the recording has none.
+        if (m_name == "QRS" && m_log.beatsFound)
+            CHolterDataManager::GetInstance()->GetQrsRst()->AddKey(1000, tagDecResult{});
         ReportProgress(80);
         return 0;
     }
@@ -227,7 +232,7 @@ TEST_F(AnalyseManager, FullAnalysisEmptiesTheUserListsThenRunsEveryStepInOrder)
     strips.Add(SSegment{});
     store->GetSementRst()->AddKey(10, strips);
 
-    EXPECT_EQ(manager->ExecuteOperation(ANALYSE_ALL), 0);
+    EXPECT_EQ(manager->ExecuteOperation(ANALYSE_ALL), ANALYSIS_DONE);
 
     const std::vector<std::string> order = {"QRS", "Pace", "StaticTemplate", "QT", "ST", "HRT", "HRVLong", "Event",
                                             "PatientEvent", "StaticQRS", "StaticST", "StaticEvent", "StaticHRV"};
@@ -410,4 +415,24 @@ TEST_F(AnalyseManager, ImportAndExportShowTheCallersTitleAndEndEvenWhenTheyFail)
     EXPECT_EQ(manager->ExecuteImportOrExport(EXPORT_CASE, QStringLiteral("导出"), QStringLiteral("%d"), info), 0);
     EXPECT_EQ(manager->ExecuteImportOrExport(IMPORT_CASE, QStringLiteral("导入"), QStringLiteral("%d"), info), 0);
     EXPECT_EQ(dialogs.titles, (std::vector<QString>{QStringLiteral("导出"), QStringLiteral("导入")}));
+}
+
+// A full analysis that cannot work says so: without the algorithm library nothing runs and the
+// user's lists stay; when the beat detection finds no beat the steps after it do not run.
+TEST_F(AnalyseManager, FullAnalysisWithoutLibraryOrBeatsFailsAndSaysWhy)
+{
+    const std::filesystem::path empty = folder / "no-library";
+    std::filesystem::create_directories(empty);
+    holter_base::SetAlgorithmLibraryFolder(empty);
+    CHolterVectorData<SSegment> strips;
+    strips.Add(SSegment{});
+    CHolterDataManager::GetInstance()->GetSementRst()->AddKey(10, strips);
+    EXPECT_EQ(manager->AnalyseAll(), ANALYSIS_NO_LIBRARY);
+    EXPECT_TRUE(log.steps.empty());
+    EXPECT_EQ(CHolterDataManager::GetInstance()->GetSementRst()->GetSize(), 1);
+    holter_base::SetAlgorithmLibraryFolder({});
+
+    log.beatsFound = false;
+    EXPECT_EQ(manager->AnalyseAll(), ANALYSIS_NO_BEATS);
+    EXPECT_EQ(log.steps, std::vector<std::string>{"QRS"});
 }

@@ -188,6 +188,31 @@ TEST_F(CasePackage, DaysOfOneCaseShareTheStampAndCountTheDayIndex)
     EXPECT_EQ(service->GetDayCountIndex(), 1);
 }
 
+// Only the low 4 bits of the late-potential field switch late potentials: a new case stores the
+// display filter above them (0x60 with the default filters), and its late-potential file stays
+// out of the package, in and out.
+TEST_F(CasePackage, TheLatePotentialFileFollowsTheLowBitsOfTheField)
+{
+    info.Record.DeviceType = 2;
+    WriteBytes(caseFolder / "C1.ZVlp", std::vector<uint8_t>(40, 0x33));
+    const struct {
+        int16_t field;
+        int32_t length;
+    } cases[] = {{0x60, 0}, {0x61, 40}, {0x01, 40}, {0x00, 0}};
+    for (const auto& c : cases) {
+        for (const auto& old : fs::directory_iterator(exportFolder))
+            fs::remove(old.path());
+        info.Record.VlpSwitch = c.field;
+        ASSERT_TRUE(service->ExportCase(&info)) << c.field;
+        const fs::path package = OnlyPackage();
+        EXPECT_EQ(I32At(ReadBytes(package), 20), c.length) << c.field;
+        fs::remove_all(folder / "new");
+        SDiagnosisInfo record = ImportRecord(package);
+        ASSERT_TRUE(service->ImportCase(&record)) << c.field;
+        EXPECT_EQ(fs::exists(folder / "new" / "N1" / "N1.ZVlp"), c.length > 0) << c.field;
+    }
+}
+
 TEST_F(CasePackage, Import256HzHalvesTheDataAndThePositions)
 {
     ASSERT_TRUE(service->ExportCase(&info));

@@ -1,6 +1,7 @@
 #include <HolterRhythm/SaecgWorkData.h>
 
 #include <HolterBase/ThreadManager.h>
+#include <HolterCases/CaseFiles.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterContainers.h>
 #include <HolterEngine/HolterDataManager.h>
@@ -58,7 +59,7 @@ void CSaecgWorkData::ReadCase()
     setup.recorderType = info.Record.DeviceType;
     setup.recordingRate = setup.wave.SampleRate;
     setup.adGain = info.Record.ADGain;
-    setup.lateSwitch = info.Record.VlpSwitch != 0;
+    setup.lateSwitch = LatePotentialsOn(info.Record.VlpSwitch);
     const SVlpSetup vlp = CHolterVLPAnalyse::Setup(setup.recorderType, setup.recordingRate);
     setup.sampleRate = vlp.sampleRate;
     setup.beatWindow = vlp.window;

@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+// Whether late potentials are on in a case's late-potential field: only its low 4 bits are the
+// switch; bits 4 to 7 hold the display filter stored with a new case.
+inline bool LatePotentialsOn(int field) { return (field & 0x0F) != 0; }
+
 // The folder of day `day` inside the case folder.
 HOLTERCASES_EXPORT std::filesystem::path HolterDayFolder(const std::filesystem::path& caseFolder, int day);
 

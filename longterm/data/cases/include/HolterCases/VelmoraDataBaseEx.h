@@ -104,8 +104,9 @@ public:
     // One page (from 0) of the cases whose patient name and patient number match the given
     // LIKE patterns ("%" any run, "_" one character, "\\" takes the next character literally;
     // ASCII letters match either case; an empty pattern matches all), newest first by advice
-    // time. The store compares texts only for equality, so the cases are read in chunks and
-    // matched here: the user's text never becomes part of a statement. `total` = all matches.
+    // time. Without a pattern the store reads just that page (LIMIT and OFFSET of its query).
+    // The store compares texts only for equality, so with a pattern the cases are read in chunks
+    // and matched here: the user's text never becomes part of a statement. `total` = all matches.
     // 0 or 10003 (the cases turned so far stay in `out`).
     int GetDiagnosisInfoLike(std::vector<SDiagnosisInfo>& out, long& total, const std::string& namePattern,
                              const std::string& numberPattern, int pageSize, int pageIndex);

@@ -6,6 +6,7 @@
 #include <HolterHost/HolterHostExport.h>
 
 #include <HolterBase/EnvSettings.h>
+#include <HolterCases/CaseFiles.h>  // LatePotentialsOn
 
 #include <cstdint>
 
@@ -24,5 +25,3 @@ HOLTERVIEW_EXPORT bool IsAfterDay(const SCalendarDate& date, const SCalendarDate
 // The late-potential field of a stored new case: the switch in its low 4 bits kept, the display
 // filter (high-pass setting + 4 x notch setting) in bits 4 to 7, bits 8 to 15 cleared.
 HOLTERVIEW_EXPORT int16_t LatePotentialFieldWithFilter(int16_t field, const SFilterCfg& filter);
-// Whether late potentials are on: only the low 4 bits of the field count.
-inline bool LatePotentialsOn(int field) { return (field & 0x0F) != 0; }

@@ -95,6 +95,12 @@ HOLTERVIEW_EXPORT QrsBrowserPageFactory SetQrsBrowserPageFactory(QrsBrowserPageF
 // What the analysis command does with the case beyond the settings and the result files: the
 // case database, the case record and the full analysis. The default works on the open case,
 // its database and CHolterAnalyseManager.
+// Texts of a failed full analysis.
+inline constexpr unsigned IDS_ANALYSIS_NO_LIBRARY = 15590;
+inline constexpr unsigned IDS_ANALYSIS_NO_BEATS = 15591;
+inline constexpr unsigned IDS_ANALYSIS_WRITE_FAILED = 15592;
+inline constexpr unsigned IDS_ANALYSIS_FAILED_CAPTION = 126;
+
 class HOLTERVIEW_EXPORT CAnalysisCaseActions {
 public:
     virtual ~CAnalysisCaseActions();
@@ -105,7 +111,8 @@ public:
     // CPatientManager::SetDiagnosisInfo and SetAnalCheck(record, true).
     virtual void MarkAnalysed(const SDiagnosisInfo& record);
     // All analysis steps, then the result files written ("Rst" and "RstOrg" replaced only by
-    // a complete new file). True when both ran.
+    // a complete new file). True when both ran; otherwise the user is told why (no algorithm
+    // library, no beat found, result files not written) and the result files stay as they were.
     virtual bool RunFullAnalysis();
 };
 

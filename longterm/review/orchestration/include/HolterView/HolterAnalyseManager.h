@@ -53,6 +53,14 @@ enum ERstFileType : int {
     RST_FILE_READ = 1,
 };
 
+// What a full analysis (AnalyseAll) and the write of the result files answer.
+enum EAnalysisOutcome : long {
+    ANALYSIS_DONE = 0,
+    ANALYSIS_NO_LIBRARY = 1,   // the algorithm library cannot be loaded: nothing was analysed
+    ANALYSIS_NO_BEATS = 2,     // the beat detection found no beat
+    ANALYSIS_WRITE_FAILED = 3, // the result files could not be written whole
+};
+
 enum EImportExportType : int {
     IMPORT_CASE = 0,
     EXPORT_CASE = 1,
@@ -99,6 +107,7 @@ public:
 
     long ExecuteOperation(EAnalyseType type);
     long ExecuteStatic(EStatisticsType type);
+    // Writing answers ANALYSIS_DONE or ANALYSIS_WRITE_FAILED (the files then stay as they were).
     long ExecuteRstFileOperation(ERstFileType type);
     long ExecuteImportOrExport(EImportExportType type, const QString& title, const QString& text,
                                SDiagnosisInfo& info);
@@ -123,9 +132,14 @@ public:
     long StaticST();
     long StaticHRV();
     long StaticOverView();
+    // The whole analysis in order: ANALYSIS_DONE, or ANALYSIS_NO_LIBRARY (checked before
+    // anything is cleared) or ANALYSIS_NO_BEATS.
     long AnalyseAll();
     long AnalyseAllV2();
     void ClearData();
+    // Reads the open case's result file into the engine (completing results of older file
+    // versions) and the pacing positions of its recording.
+    void LoadStoredResults();
 
     // The jobs of the parallel full analysis; each takes the manager.
     static long ThreadTemplateAnal(void* manager);

@@ -5,8 +5,8 @@
 // thread pool behind a progress dialog.
 //
 // Result files are named after the day's recording data file: <data file>Rst and
-// <data file>RstOrg. Writing builds the whole file in memory and replaces "Rst" atomically;
-// "RstOrg" is replaced from the same bytes only after "Rst" is whole. Reading bounds every
+// <data file>RstOrg. Writing builds the whole file in memory and replaces "Rst" (and with it
+// "RstOrg" from the same bytes) only once every file has been written whole. Reading bounds every
 // block by the real file length: a file that is short of its counts, states an impossible
 // count or name table, carries an unknown version word or holds no results leaves the result
 // containers empty, never with the previous case's results.
@@ -16,6 +16,12 @@
 // No lock is taken: the engine's containers must not change while an operation runs (the
 // module runs them behind a modal progress dialog).
 #pragma once
+
+#include <string_view>
+
+#include <filesystem>
+
+#include <functional>
 
 #include <HolterView/HolterViewExport.h>
 
@@ -92,6 +98,14 @@ public:
     // copyToOrg also "RstOrg" (only once "Rst" is whole). False when the day has no data
     // file or a file cannot be written (the old files then stay as they were).
     bool WriteRstToFileV2_1(bool copyToOrg);
+    // Whether the last write of the result files (a write job or WriteRstToFileV2_1) wrote
+    // them whole.
+    bool LastWriteSucceeded() const;
+    // How the result files are written: a whole file under a name, true when it was written
+    // (default: platform::WriteFileAtomically). Tests set a writer that fails as a full disk
+    // does; an empty one restores the default. Returns the previous writer.
+    using FileWriter = std::function<bool(const std::filesystem::path& file, std::string_view bytes)>;
+    static FileWriter SetFileWriter(FileWriter writer);
     // The readers of the three versions over an open result file (the version word is at its
     // start). kRstReadDone or kRstReadNothing.
     int ReadRstVersionV2_1(CHolterRecordingBase* file);

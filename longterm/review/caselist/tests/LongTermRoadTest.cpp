@@ -1,0 +1,491 @@
+// The long-term road in the stand-alone case list, as a user walks it: a recorder card (made
+// from MIT-BIH 100 and 208) found through QUENTA_REMOVABLE, 新建 with the patient form, the copy,
+// the analysis and the case window, the program closed and started again on the same home; a
+// failed analysis (no algorithm library, result files that cannot be written) told to the user
+// with the old result files untouched; a case reopened with unchanged settings showing its
+// results and closing without a question. The windows are the real ones, with the shipped
+// texts; the only stand-in is the file writer of the result-file service that fails as a full
+// disk does. Pictures in build/artefacts/longterm-road/.
+#include "CaseListSupport.h"
+
+#include <HolterBase/AlgorithmLibrary.h>
+#include <HolterBase/EnvSingleton.h>
+#include <HolterCaseListView/VelmoraEcgLabDlg.h>
+#include <HolterCaseWindow/DlgAnalysisModulePanel.h>
+#include <HolterCaseWindow/Modules.h>
+#include <HolterCases/CaseFiles.h>
+#include <HolterCases/PatientManager.h>
+#include <HolterCases/VelmoraDataBaseEx.h>
+#include <HolterEngine/HolterDataManager.h>
+#include <HolterView/DlgAnsData.h>
+#include <HolterView/DlgNewPatient.h>
+#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterView/ReportMainDlg.h>
+#include <HolterWidgets/UiText.h>
+#include <HolterWidgets/VelmoraBTN.h>
+#include <HolterWidgets/VelmoraMessageBox.h>
+#include <RecorderCards.h>
+#include <platform/Folders.h>
+#include <platform/ui/Layout.h>
+#include <platform/ui/MessageBox.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void SavePicture(QWidget* widget, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
+    EXPECT_TRUE(widget->grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/%1.png").arg(name))) << name.toStdString();
+}
+
+std::optional<std::string> Bytes(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Click(QWidget* owner, int id)
+{
+    auto* button = platform::ui::FindChildById<CVelmoraBTN>(owner, id);
+    ASSERT_NE(button, nullptr) << id;
+    ASSERT_TRUE(button->isEnabled()) << id;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Every message box of the review: its text and caption kept, answered by `answer` (OK by
+// default, No to the close question of the case window so that nothing is saved by accident).
+struct Boxes {
+    struct Shown {
+        QString text;
+        QString caption;
+    };
+    std::vector<Shown> shown;
+    VelmoraMessageBoxHook previous;
+    Boxes()
+    {
+        previous = SetVelmoraMessageBoxHook([this](const VelmoraMessageBoxRequest& request) {
+            shown.push_back({request.text, request.caption});
+            return request.layout == VELMORA_MB_YESNOCANCEL ? platform::ui::IDNO : platform::ui::IDOK;
+        });
+    }
+    ~Boxes() { SetVelmoraMessageBoxHook(previous); }
+    QStringList Texts() const
+    {
+        QStringList texts;
+        for (const Shown& box : shown)
+            texts << box.text;
+        return texts;
+    }
+};
+
+// Acts on the modal windows as they come up: `handlers` by class name, each run once per window
+// shown. A handler may itself run modal loops (an analysis behind its progress dialogs).
+class ModalDriver : public QObject {
+public:
+    using Handler = std::function<void(QWidget*)>;
+    explicit ModalDriver(std::map<std::string, Handler> handlers) : m_handlers(std::move(handlers))
+    {
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Poll(); });
+        m_timer.start();
+    }
+    std::vector<std::string> seen;
+
+private:
+    void Poll()
+    {
+        if (m_busy)
+            return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible() || modal == m_last)
+            return;
+        const auto found = m_handlers.find(modal->metaObject()->className());
+        if (found == m_handlers.end())
+            return;
+        m_last = modal;
+        seen.push_back(found->first);
+        m_busy = true;
+        found->second(modal);
+        m_busy = false;
+    }
+    std::map<std::string, Handler> m_handlers;
+    QTimer m_timer;
+    QWidget* m_last = nullptr;
+    bool m_busy = false;
+};
+
+// Runs the stand-alone case list as its program does (constructed, run modally, destroyed: a
+// start and a close of the program); `step` runs inside its loop once it is on show.
+void RunCaseList(const std::function<void(CVelmoraEcgLabDlg&)>& step)
+{
+    CVelmoraEcgLabDlg window(nullptr);
+    bool ran = false;
+    std::function<void()> poll;
+    poll = [&] {
+        if (!window.isVisible() || QApplication::activeModalWidget() != &window) {
+            QTimer::singleShot(50, &window, poll);
+            return;
+        }
+        ran = true;
+        step(window);
+        window.EndDialog(platform::ui::IDCANCEL);
+    };
+    QTimer::singleShot(50, &window, poll);
+    window.DoModal();
+    EXPECT_TRUE(ran);
+}
+
+// A recorder card of the ini type with 3 leads, the only removable medium.
+class LongTermRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(cards.isValid());
+        card = fs::path(cards.path().toStdString()) / "card";
+        fs::create_directories(card);
+        ASSERT_TRUE(recorder_cards::BuildIniCard3(card));
+        ::setenv("QUENTA_REMOVABLE", card.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        ::unsetenv("QUENTA_REMOVABLE");
+        holter_base::SetAlgorithmLibraryFolder({});
+        CHolterRstFileReadAndWrite::SetFileWriter({});
+    }
+
+    // 新建 → the patient form of the card → store and open; `more` acts on the windows the
+    // opening brings up (the analysis data dialog, the case window).
+    std::vector<std::string> CreateCaseFromCard(CVelmoraEcgLabDlg& window, std::map<std::string, ModalDriver::Handler> more)
+    {
+        more["CDlgNewPatient"] = [&](QWidget* dialog) {
+            auto* form = static_cast<CDlgNewPatient*>(dialog);
+            EXPECT_TRUE(form->CardFound());
+            SavePicture(form, QStringLiteral("NewPatientForm"));
+            Click(form, IDC_NEWPAT_STORE_OPEN);
+        };
+        ModalDriver driver(more);
+        Click(&window, IDC_LAB_CREATE);
+        EXPECT_FALSE(driver.seen.empty());
+        EXPECT_EQ(driver.seen.front(), "CDlgNewPatient");
+        return driver.seen;
+    }
+
+    QTemporaryDir cards;
+    fs::path card;
+};
+
+// Runs `act` on the next modal window of class `className` once it is on show (polled, so
+// that a window opened by a click still inside its handler is reached).
+void WhenModal(const char* className, std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(50);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, className, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible() || std::string(modal->metaObject()->className()) != className)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start();
+}
+
+// Closes the case window through its return button, after a picture.
+ModalDriver::Handler CloseCaseWindow(const QString& picture, int* beatsShown = nullptr)
+{
+    return [picture, beatsShown](QWidget* window) {
+        SavePicture(window, picture);
+        if (beatsShown != nullptr)
+            *beatsShown = CHolterDataManager::GetInstance()->GetQrsRst()->GetSize();
+        Click(window, IDC_MODULE_RETURN);
+    };
+}
+
+}  // namespace
+
+// Step 1 of the road: a card case created, copied and analysed through the real windows is
+// still listed, with its data, after the program is closed and started again on the same home.
+TEST_F(LongTermRoad, CardCaseIsStillListedWithItsDataAfterARestart)
+{
+    CEnvSingleton::Instance()->SaveAutoAnalisis(1);
+    SDiagnosisInfo created;
+    int beatsShown = 0;
+    bool panelShown = false;
+    // In the case window, the analysis-module panel: a three-lead case stored with the default
+    // display filter in the late-potential field (late potentials off) has no SAECG page.
+    const auto caseWindow = [&](QWidget* modules) {
+        WhenModal("CDlgAnalysisModulePanel", [&](QWidget* panel) {
+            panelShown = true;
+            QWidget* saecg = platform::ui::FindChildById(panel, IDC_PANEL_SAECG);
+            ASSERT_NE(saecg, nullptr);
+            EXPECT_FALSE(saecg->isVisible());
+            SavePicture(panel, QStringLiteral("AnalysisModulePanel"));
+            Click(panel, IDC_PANEL_CLOSE);
+        });
+        Click(modules, IDC_MODULE_ANALYSIS_PANEL);
+        CloseCaseWindow(QStringLiteral("CaseWindowAfterCreation"), &beatsShown)(modules);
+    };
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        Boxes boxes;
+        CreateCaseFromCard(window, {{"CModules", caseWindow}});
+        ASSERT_EQ(window.PageCases().size(), 1u);
+        created = window.PageCases()[0];
+        EXPECT_NE(created.Record.AnalysisTime, 0);
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+        SavePicture(&window, QStringLiteral("CaseListAfterCreation"));
+    });
+    // MIT-BIH 100 and 208 in turn: well over a thousand beats in the hour of the card.
+    EXPECT_GT(beatsShown, 1000);
+    EXPECT_TRUE(panelShown);
+    EXPECT_NE(created.Record.VlpSwitch & 0xF0, 0);  // the display filter is stored with the case
+    EXPECT_FALSE(LatePotentialsOn(created.Record.VlpSwitch));
+    ASSERT_FALSE(created.Record.DataFilePath.empty());
+    const std::optional<std::string> rst = Bytes(created.Record.DataFilePath + "Rst");
+    ASSERT_TRUE(rst.has_value());
+
+    Boxes boxes;  // from the start: a failed first page is told by a box before the window shows
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        SavePicture(&window, QStringLiteral("CaseListAfterRestart"));
+        ASSERT_EQ(window.PageCases().size(), 1u);
+        const SDiagnosisInfo& listed = window.PageCases()[0];
+        EXPECT_EQ(listed.Patient.Name, created.Patient.Name);
+        EXPECT_EQ(listed.Record.DataFilePath, created.Record.DataFilePath);
+        EXPECT_EQ(listed.Record.BeginRecordTime, created.Record.BeginRecordTime);
+        EXPECT_NE(listed.Record.AnalysisTime, 0);
+        EXPECT_TRUE(fs::is_regular_file(listed.Record.DataFilePath));
+        EXPECT_EQ(Bytes(listed.Record.DataFilePath + "Rst"), rst);
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+    });
+    CEnvSingleton::Instance()->SaveAutoAnalisis(0);
+}
+
+// Step 2: an analysis that fails (no algorithm library, result files that cannot be written)
+// tells the user why, leaves "Rst" and "RstOrg" byte for byte as they were and the case not
+// analysed; the analysis after it succeeds.
+TEST_F(LongTermRoad, FailedAnalysisIsToldAndKeepsThePreviousResults)
+{
+    CEnvSingleton::Instance()->SaveAutoAnalisis(0);
+    const fs::path noLibrary = fs::path(cards.path().toStdString()) / "no-library";
+    fs::create_directories(noLibrary);
+    std::string rstPath;
+    std::optional<std::string> rstBefore;
+    std::optional<std::string> orgBefore;
+    bool failuresRun = false;
+
+    // The analysis-data dialog: a first analysis (which succeeds) or, when the case has results,
+    // the failures and then a successful one.
+    const auto analyse = [&](QWidget* dialog) {
+        auto* page = static_cast<CDlgAnsData*>(dialog)->ParameterPage();
+        ASSERT_NE(page, nullptr);
+        SRecordInfo record;
+        CPatientManager::GetPatientInInstance()->GetRecordInfo(record);
+        rstPath = record.DataFilePath + "Rst";
+        if (fs::exists(rstPath)) {
+            rstBefore = Bytes(rstPath);
+            orgBefore = Bytes(record.DataFilePath + "RstOrg");
+            // A changed ST measuring point: the stored results no longer fit, a full analysis runs.
+            Click(page, IDC_PARAM_BASE_DOWN);
+            Boxes boxes;
+            holter_base::SetAlgorithmLibraryFolder(noLibrary);
+            Click(page, IDC_PARAM_ANALYSE);
+            holter_base::SetAlgorithmLibraryFolder({});
+            CHolterRstFileReadAndWrite::SetFileWriter([](const fs::path& file, std::string_view) {
+                return file.string().find("RstOrg") == std::string::npos;  // Rst fits, RstOrg not: a full disk
+            });
+            Click(page, IDC_PARAM_ANALYSE);
+            CHolterRstFileReadAndWrite::SetFileWriter({});
+            EXPECT_EQ(boxes.Texts(), (QStringList{holter_ui::Text(IDS_ANALYSIS_NO_LIBRARY),
+                                                  holter_ui::Text(IDS_ANALYSIS_WRITE_FAILED)}));
+            for (const Boxes::Shown& box : boxes.shown)
+                EXPECT_FALSE(box.text.isEmpty());
+            EXPECT_TRUE(dialog->isVisible());  // the dialog stays open for another try
+            EXPECT_EQ(Bytes(rstPath), rstBefore);
+            EXPECT_EQ(Bytes(record.DataFilePath + "RstOrg"), orgBefore);
+            EXPECT_EQ(CPatientManager::GetPatientInInstance()->GetAnalysisTime(), 0);
+            {
+                CVelmoraDataBaseEx database;  // nor in the case store
+                std::vector<SDiagnosisInfo> stored;
+                long total = 0;
+                EXPECT_EQ(database.GetDiagnosisInfoLike(stored, total, "", "", 10, 0), 0);
+                ASSERT_EQ(stored.size(), 1u);
+                EXPECT_EQ(stored[0].Record.AnalysisTime, 0);
+            }
+            EXPECT_FALSE(fs::exists(rstPath + ".new"));
+            SavePicture(dialog, QStringLiteral("AnalysisDataAfterFailures"));
+            failuresRun = true;
+        }
+        Click(page, IDC_PARAM_ANALYSE);
+    };
+
+    SDiagnosisInfo created;
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        // Without the automatic analysis the opening runs the analysis data dialog.
+        const std::vector<std::string> seen = CreateCaseFromCard(
+            window, {{"CDlgAnsData", analyse}, {"CModules", CloseCaseWindow(QStringLiteral("CaseWindowFirstAnalysis"))}});
+        EXPECT_EQ(seen, (std::vector<std::string>{"CDlgNewPatient", "CDlgAnsData", "CModules"}));
+        ASSERT_EQ(window.PageCases().size(), 1u);
+        created = window.PageCases()[0];
+    });
+    ASSERT_TRUE(fs::exists(rstPath));
+    EXPECT_FALSE(failuresRun);
+
+    // The case is taken back to "not analysed" as the patient page's new analysis does when
+    // it is cancelled; its result files stay.
+    {
+        CVelmoraDataBaseEx database;
+        std::vector<SDiagnosisInfo> cases;
+        long total = 0;
+        ASSERT_EQ(database.GetDiagnosisInfoLike(cases, total, "", "", 10, 0), 0);
+        ASSERT_EQ(cases.size(), 1u);
+        cases[0].Record.AnalysisTime = 0;
+        ASSERT_EQ(CPatientManager::GetPatientInInstance()->SaveDiagnosisInfo(cases[0]), 0);
+    }
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        ASSERT_EQ(window.PageCases().size(), 1u);
+        EXPECT_EQ(window.PageCases()[0].Record.AnalysisTime, 0);
+        ModalDriver driver({{"CDlgAnsData", analyse}, {"CModules", CloseCaseWindow(QStringLiteral("CaseWindowAfterFailures"))}});
+        window.OnNMDblclkListPatientlist(0);
+        EXPECT_EQ(driver.seen, (std::vector<std::string>{"CDlgAnsData", "CModules"}));
+        EXPECT_NE(window.PageCases()[0].Record.AnalysisTime, 0);
+    });
+    EXPECT_TRUE(failuresRun);
+    EXPECT_NE(Bytes(rstPath), std::nullopt);
+}
+
+// Step 3 (opening): a case whose analysis settings are unchanged is opened by the automatic
+// analysis from its stored results: the case window shows the analysed beats, and closing it
+// asks nothing.
+TEST_F(LongTermRoad, UnchangedCaseOpensWithItsResultsAndClosesWithoutAQuestion)
+{
+    CEnvSingleton::Instance()->SaveAutoAnalisis(1);
+    int firstBeats = 0;
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        CreateCaseFromCard(window, {{"CModules", CloseCaseWindow(QStringLiteral("CaseWindowCreated"), &firstBeats)}});
+    });
+    ASSERT_GT(firstBeats, 1000);
+    // Not analysed in the store, results on disk: the automatic analysis takes the stored ones.
+    {
+        CVelmoraDataBaseEx database;
+        std::vector<SDiagnosisInfo> cases;
+        long total = 0;
+        ASSERT_EQ(database.GetDiagnosisInfoLike(cases, total, "", "", 10, 0), 0);
+        ASSERT_EQ(cases.size(), 1u);
+        cases[0].Record.AnalysisTime = 0;
+        ASSERT_EQ(CPatientManager::GetPatientInInstance()->SaveDiagnosisInfo(cases[0]), 0);
+    }
+    int reopenedBeats = 0;
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        ASSERT_EQ(window.PageCases().size(), 1u);
+        const std::string rst = window.PageCases()[0].Record.DataFilePath + "Rst";
+        const std::optional<std::string> before = Bytes(rst);
+        Boxes boxes;
+        // The report page is reachable in the case window of the analysed case.
+        bool reportShown = false;
+        const auto caseWindow = [&](QWidget* modules) {
+            Click(modules, IDC_MODULE_REPORT);
+            auto* report = modules->findChild<CReportMainDlg*>();
+            ASSERT_NE(report, nullptr);
+            reportShown = report->isVisible();
+            SavePicture(modules, QStringLiteral("CaseWindowReportPage"));
+            CloseCaseWindow(QStringLiteral("CaseWindowReopened"), &reopenedBeats)(modules);
+        };
+        ModalDriver driver({{"CModules", caseWindow}});
+        window.OnNMDblclkListPatientlist(0);
+        EXPECT_TRUE(reportShown);
+        EXPECT_EQ(driver.seen, std::vector<std::string>{"CModules"});
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(Bytes(rst), before);
+        EXPECT_NE(window.PageCases()[0].Record.AnalysisTime, 0);
+    });
+    EXPECT_EQ(reopenedBeats, firstBeats);
+    CEnvSingleton::Instance()->SaveAutoAnalisis(0);
+}
+
+// Step 5 (locks): a lock is kept by the case store: it survives paging, a query and a restart,
+// and a locked case ticked on one page is kept by a deletion started from another page, with
+// its files, while the unlocked case ticked beside it goes.
+TEST_F(LongTermRoad, LockIsStoredAndProtectsACaseFromDeletionOnEveryPage)
+{
+    std::string folder;
+    CEnvSingleton::Instance()->InitParam();  // the settings as the case list reads them at its start
+    CEnvSingleton::Instance()->GetFilePath(folder);  // where the case folders lie
+    const fs::path data = folder;
+    const auto stored = [&](const std::string& name, int minute) {
+        SDiagnosisInfo info = caselisttest::RecordedCase(name, minute);
+        const fs::path file = data / name / (name + ".DAT");
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << std::string(768, '\0');
+        info.Record.DataFilePath = file.string();
+        return info;
+    };
+    ASSERT_TRUE(caselisttest::StoreCases({stored("LOCKED", 0), stored("FREE", 10), stored("OTHER", 20)}));
+    const auto nameOnShow = [](CVelmoraEcgLabDlg& window) {
+        return window.PageCases().empty() ? std::string() : window.PageCases()[0].Patient.Name;
+    };
+    const auto goTo = [&](CVelmoraEcgLabDlg& window, const std::string& name) {
+        Click(&window, IDC_LAB_FIRST_PAGE);
+        for (int i = 0; i < 3 && nameOnShow(window) != name; ++i)
+            Click(&window, IDC_LAB_NEXT_PAGE);
+        ASSERT_EQ(nameOnShow(window), name);
+    };
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        caselisttest::SetPageSize(window, 1);
+        goTo(window, "LOCKED");
+        // The lock icon's click: the list turns its mark and tells the window.
+        window.List()->GetLockFlag()[0] = true;
+        intptr_t result = 0;
+        window.OnWindowMessage(WM_LAB_LOCK_STATE, 0, 0, result);
+        auto* field = platform::ui::FindChildById<QLineEdit>(&window, IDC_LAB_QUERY_FIELD1);
+        ASSERT_NE(field, nullptr);
+        field->setText(QStringLiteral("LOCK"));
+        Click(&window, IDC_LAB_QUERY);
+        ASSERT_EQ(nameOnShow(window), "LOCKED");
+        EXPECT_EQ(window.PageCases()[0].LockFlag, 1);  // after a query
+        field->clear();
+        Click(&window, IDC_LAB_ALL);
+        goTo(window, "LOCKED");
+        EXPECT_EQ(window.PageCases()[0].LockFlag, 1);  // after paging
+        caselisttest::Tick(window, 0);
+        goTo(window, "FREE");
+        caselisttest::Tick(window, 0);
+        goTo(window, "OTHER");
+        SavePicture(&window, QStringLiteral("CaseListBeforeDeletion"));
+        Boxes boxes;
+        Click(&window, IDC_LAB_DELETE);
+        ASSERT_EQ(boxes.shown.size(), 2u) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(boxes.shown[1].text.contains(QStringLiteral("LOCKED"))) << boxes.shown[1].text.toStdString();
+    });
+    EXPECT_TRUE(fs::exists(data / "LOCKED" / "LOCKED.DAT"));
+    EXPECT_FALSE(fs::exists(data / "FREE"));
+    EXPECT_TRUE(fs::exists(data / "OTHER" / "OTHER.DAT"));
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        caselisttest::SetPageSize(window, 5);
+        std::map<std::string, int> locks;
+        for (const SDiagnosisInfo& info : window.PageCases())
+            locks[info.Patient.Name] = info.LockFlag;
+        EXPECT_EQ(locks, (std::map<std::string, int>{{"LOCKED", 1}, {"OTHER", 0}}));  // after a restart
+        SavePicture(&window, QStringLiteral("CaseListLockAfterRestart"));
+    });
+}
