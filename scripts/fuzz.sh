@@ -12,7 +12,8 @@
 #
 # Settings (environment): QUENTA_FUZZ_SECONDS per target (default 20), QUENTA_FUZZ_JOBS targets
 # at a time (default 2), QUENTA_FUZZ_TARGETS (space-separated names; default every target),
-# QUENTA_FUZZ_MIN_RUNS (default 300), QUENTA_FUZZ_BUILD_JOBS (compile jobs; default every core),
+# QUENTA_FUZZ_MIN_RUNS (default 300; a target may state a lower one, see quenta_add_fuzzer),
+# QUENTA_FUZZ_BUILD_JOBS (compile jobs; default every core),
 # QUENTA_FUZZ_NO_BUILD=1 runs what build-fuzz/ holds without configuring or building.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -70,9 +71,12 @@ failed=0
 for name in $targets; do
   log="$work/logs/$name.log"
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
+  # A target whose every input is a long analysis may state a lower minimum (MIN_RUNS).
+  least=$(awk -v n="$name" '$1 == n { print $2 }' "$build/fuzz-min-runs.txt" 2>/dev/null || true)
+  if [ -z "$least" ] || [ "$least" -gt "$min_runs" ]; then least=$min_runs; fi
   if grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer)|runtime error:|libFuzzer: deadly signal' "$log"; then
     echo "FAIL  $name: sanitizer report or crash (log $log)"
-    grep -m3 -E 'ERROR:|runtime error:|SUMMARY:' "$log" | sed 's/^/      /'
+    grep -m3 -E 'cannot reach its code|ERROR:|runtime error:|SUMMARY:' "$log" | sed 's/^/      /'
     failed=1
   elif grep -qE 'libFuzzer: (timeout|out-of-memory)' "$log"; then
     echo "SLOW  $name: $(grep -m1 -oE 'libFuzzer: (timeout|out-of-memory)[^=]*' "$log") (log $log)"
@@ -80,8 +84,8 @@ for name in $targets; do
     echo "FAIL  $name: did not run (log $log)"
     tail -5 "$log" | sed 's/^/      /'
     failed=1
-  elif [ "$runs" -lt "$min_runs" ]; then
-    echo "FAIL  $name: ran only $runs inputs, fewer than $min_runs (log $log)"
+  elif [ "$runs" -lt "$least" ]; then
+    echo "FAIL  $name: ran only $runs inputs, fewer than $least (log $log)"
     failed=1
   else
     echo "ok    $name: $runs inputs"
