@@ -171,11 +171,13 @@ function(quenta_module name kind)
   endif()
 endfunction()
 
-# quenta_add_fuzzer(<name> SOURCES <files...> LIBS <targets...>)
+# quenta_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> [MIN_RUNS <n>])
 # A libFuzzer target (QUENTA_FUZZ builds only). Every fuzzer joins the target `fuzzers`, and its
-# name is listed in <build>/fuzzers.txt, which scripts/fuzz.sh runs.
+# name is listed in <build>/fuzzers.txt, which scripts/fuzz.sh runs. MIN_RUNS lowers the number of
+# inputs the fuzz step requires of a run for a target whose every input is a long analysis; it is
+# listed in <build>/fuzz-min-runs.txt.
 function(quenta_add_fuzzer name)
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "MIN_RUNS" "SOURCES;LIBS" ${ARGN})
   if(NOT QUENTA_FUZZ)
     return()
   endif()
@@ -188,4 +190,7 @@ function(quenta_add_fuzzer name)
   endif()
   add_dependencies(fuzzers ${name})
   set_property(GLOBAL APPEND PROPERTY QUENTA_FUZZERS ${name})
+  if(F_MIN_RUNS)
+    set_property(GLOBAL APPEND PROPERTY QUENTA_FUZZER_MIN_RUNS "${name} ${F_MIN_RUNS}")
+  endif()
 endfunction()

@@ -3,28 +3,38 @@
 # link) with clang, address and undefined-behaviour sanitizers, in build-fuzz/; writes their seeds
 # with the project's own writers; runs the targets two at a time from those seeds.
 #
-# Fails only when a run ends in a sanitizer report or a crash (its reproducer is kept in
-# build-fuzz/fuzz/findings/). A slow input (libFuzzer time-out) or one that takes too much memory
-# is listed as a finding but does not fail the step. The time the step took is printed at the end.
+# Fails when a run ends in a sanitizer report or a crash (its reproducer is kept in
+# build-fuzz/fuzz/findings/), when a target did not run, and when it ran fewer inputs than
+# QUENTA_FUZZ_MIN_RUNS: a target that cannot reach its code (a library it loads by name missing
+# from build-fuzz/bin, an entry missing) aborts, and one that does not start runs nothing. A slow
+# input (libFuzzer time-out) or one that takes too much memory is listed as a finding but does not
+# fail the step. The time the step took is printed at the end.
 #
 # Settings (environment): QUENTA_FUZZ_SECONDS per target (default 20), QUENTA_FUZZ_JOBS targets
-# at a time (default 2), QUENTA_FUZZ_TARGETS (space-separated names; default every target).
+# at a time (default 2), QUENTA_FUZZ_TARGETS (space-separated names; default every target),
+# QUENTA_FUZZ_MIN_RUNS (default 300; a target may state a lower one, see quenta_add_fuzzer),
+# QUENTA_FUZZ_BUILD_JOBS (compile jobs; default every core),
+# QUENTA_FUZZ_NO_BUILD=1 runs what build-fuzz/ holds without configuring or building.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
 
 seconds="${QUENTA_FUZZ_SECONDS:-20}"
 jobs="${QUENTA_FUZZ_JOBS:-2}"
+min_runs="${QUENTA_FUZZ_MIN_RUNS:-300}"
+build_jobs="${QUENTA_FUZZ_BUILD_JOBS:-$(nproc)}"
 build=build-fuzz
 
-bash scripts/setup.sh
+if [ "${QUENTA_FUZZ_NO_BUILD:-0}" != 1 ]; then
+  bash scripts/setup.sh
 
-source scripts/ccache-env.sh
-launcher=("${QUENTA_LAUNCHER[@]}")
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUENTA_FUZZ=ON -DQUENTA_SANITIZE=address,undefined \
-  -DQUENTA_BUILD_BENCHMARKS=OFF "${launcher[@]}" >/dev/null
-cmake --build "$build" --target fuzzers -- -j "$(nproc)" -l "$(nproc)"
+  source scripts/ccache-env.sh
+  launcher=("${QUENTA_LAUNCHER[@]}")
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUENTA_FUZZ=ON -DQUENTA_SANITIZE=address,undefined \
+    -DQUENTA_BUILD_BENCHMARKS=OFF "${launcher[@]}" >/dev/null
+  cmake --build "$build" --target fuzzers -- -j "$build_jobs" -l "$build_jobs"
+fi
 built=$SECONDS
 
 work="$build/fuzz"
@@ -40,8 +50,13 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 run_one() {
   local name=$1
   mkdir -p "$work/corpus/$name" "$work/seeds/$name"
+  # Inputs may be as long as the longest seed (libFuzzer would cut seeds at 1 MiB).
+  local longest
+  longest=$(find "$work/seeds/$name" -type f -printf '%s\n' | sort -n | tail -1)
+  local max_len=$(( ${longest:-0} > 1048576 ? ${longest:-0} : 1048576 ))
   # The corpus folder (first) takes the new inputs; the seeds are read only.
   "$build/bin/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
+    -max_len="$max_len" \
     -artifact_prefix="$work/findings/$name-" "$work/corpus/$name" "$work/seeds/$name" \
     >"$work/logs/$name.log" 2>&1 || true
 }
@@ -56,15 +71,21 @@ failed=0
 for name in $targets; do
   log="$work/logs/$name.log"
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
+  # A target whose every input is a long analysis may state a lower minimum (MIN_RUNS).
+  least=$(awk -v n="$name" '$1 == n { print $2 }' "$build/fuzz-min-runs.txt" 2>/dev/null || true)
+  if [ -z "$least" ] || [ "$least" -gt "$min_runs" ]; then least=$min_runs; fi
   if grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer)|runtime error:|libFuzzer: deadly signal' "$log"; then
     echo "FAIL  $name: sanitizer report or crash (log $log)"
-    grep -m3 -E 'ERROR:|runtime error:|SUMMARY:' "$log" | sed 's/^/      /'
+    grep -m3 -E 'cannot reach its code|ERROR:|runtime error:|SUMMARY:' "$log" | sed 's/^/      /'
     failed=1
   elif grep -qE 'libFuzzer: (timeout|out-of-memory)' "$log"; then
     echo "SLOW  $name: $(grep -m1 -oE 'libFuzzer: (timeout|out-of-memory)[^=]*' "$log") (log $log)"
   elif [ -z "$runs" ]; then
     echo "FAIL  $name: did not run (log $log)"
     tail -5 "$log" | sed 's/^/      /'
+    failed=1
+  elif [ "$runs" -lt "$least" ]; then
+    echo "FAIL  $name: ran only $runs inputs, fewer than $least (log $log)"
     failed=1
   else
     echo "ok    $name: $runs inputs"

@@ -11,12 +11,17 @@
 namespace {
 
 // The desk loads the record library from the program folder for each file and unloads it again.
-// Its coverage counters must outlive that, so the library stays loaded for the whole run.
+// Its coverage counters must outlive that, so the library stays loaded for the whole run; without
+// it (or its factory) the desk refuses every file, and the run ends.
 void KeepRecordLibraryLoaded()
 {
     const std::filesystem::path library =
         std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libEcgSignal.so";
-    dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!handle)
+        quenta::fuzz::Unreachable(library.string() + " does not load");
+    if (!dlsym(handle, "GetEcgSignal"))
+        quenta::fuzz::Unreachable(library.string() + " has no entry GetEcgSignal");
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     quenta::fuzz::ReplyBench* bench = quenta::fuzz::Bench();
-    if (!bench)
-        return 0;
     quenta::fuzz::InputReader in(data, size);
     const auto& operation = quenta::fuzz::TakeOperation(in);
     // The text travels as XML character data: bytes XML cannot carry are left out.

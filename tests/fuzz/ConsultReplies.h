@@ -318,11 +318,13 @@ struct ReplyBench {
     ReplyBench() { client.SetWebServiceURL(peer.Url().c_str()); }
 };
 
-// The process's bench, or null when its peer could not listen.
+// The process's bench; the run ends when its peer cannot listen (no reply would reach the client).
 inline ReplyBench* Bench()
 {
     static ReplyBench bench;
-    return bench.peer.Listening() ? &bench : nullptr;
+    if (!bench.peer.Listening())
+        Unreachable("the loopback peer of the consultation client cannot listen");
+    return &bench;
 }
 
 // The operation an input's first byte selects.

@@ -6,8 +6,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     quenta::fuzz::ReplyBench* bench = quenta::fuzz::Bench();
-    if (!bench)
-        return 0;
     quenta::fuzz::InputReader in(data, size);
     const auto& operation = quenta::fuzz::TakeOperation(in);
     const uint8_t framing = in.Take<uint8_t>();

@@ -8,7 +8,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     static const quenta::fuzz::ScratchFile file("import.dcm");
     // The case record binds the record library from the program folder (the fuzzer's own).
     static workstation::CItCaseRecord record;
-    if (record.Codec == nullptr || !file.Write(data, size))
+    if (record.Codec == nullptr)
+        quenta::fuzz::Unreachable("the case record has no record library (libEcgSignal.so in the program folder)");
+    if (!file.Write(data, size))
         return 0;
     record.LoadDicomFile(file.Path());
     return 0;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -39,11 +40,30 @@ private:
     std::size_t used_ = 0;
 };
 
-// A file named after the process and `name`, removed at exit: in /dev/shm where there is one
-// (writes that flush to disk would slow the targets down), else in the temporary folder.
+// Where scratch files go: /dev/shm where there is one (writes that flush to disk would slow the
+// targets down), else the temporary folder.
+inline std::filesystem::path ScratchRoot()
+{
+    std::error_code error;
+    if (std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0)
+        return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
+// Replaces the file's content; false when it cannot be written.
+inline bool WriteFile(const std::filesystem::path& path, const void* data, std::size_t size)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}
+
+// A file named after the process and `name`, removed at exit.
 class ScratchFile {
 public:
-    explicit ScratchFile(const std::string& name) : path_(Folder() / ("quenta-fuzz-" + std::to_string(::getpid()) + "-" + name))
+    explicit ScratchFile(const std::string& name) : path_(ScratchRoot() / ("quenta-fuzz-" + std::to_string(::getpid()) + "-" + name))
     {
     }
     ~ScratchFile()
@@ -55,26 +75,50 @@ public:
     ScratchFile& operator=(const ScratchFile&) = delete;
 
     // Replaces the file's content; false when it cannot be written.
-    bool Write(const void* data, std::size_t size) const
+    bool Write(const void* data, std::size_t size) const { return WriteFile(path_, data, size); }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// An empty folder named after the process and `name`, removed with everything in it at exit, in
+// the same place as the scratch files.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& name)
+        : path_(ScratchRoot() / ("quenta-fuzz-" + std::to_string(::getpid()) + "-" + name))
     {
-        std::FILE* file = std::fopen(path_.c_str(), "wb");
-        if (!file)
-            return false;
-        const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-        return std::fclose(file) == 0 && written;
+        Empty();
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    // Removes everything in the folder; false when it cannot be made empty.
+    bool Empty() const
+    {
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+        return std::filesystem::create_directories(path_, error) && !error;
     }
     const std::filesystem::path& Path() const { return path_; }
 
 private:
-    static std::filesystem::path Folder()
-    {
-        std::error_code error;
-        if (std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0)
-            return "/dev/shm";
-        return std::filesystem::temp_directory_path();
-    }
-
     std::filesystem::path path_;
 };
+
+// Ends the run when a target cannot reach the code it fuzzes (a library that does not load, an
+// entry it does not export, a peer that cannot be set up): a target that returned at once would
+// run thousands of empty inputs and pass.
+[[noreturn]] inline void Unreachable(const std::string& what)
+{
+    std::fprintf(stderr, "fuzz target cannot reach its code: %s\n", what.c_str());
+    std::abort();
+}
 
 }  // namespace quenta::fuzz

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         return created;
     }();
     if (!db)
-        return 0;
+        quenta::fuzz::Unreachable("the local case database does not open");
     quenta::fuzz::InputReader in(data, size);
     tagECGCheckList check{};
     tagECGPatient patient{};

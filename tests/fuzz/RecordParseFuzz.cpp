@@ -1,5 +1,7 @@
 // Stored ECG records and device records (KF, JZ, WQ, Zubra, Sarvo) through the record library's
 // parser: the whole input is the record.
+#include "FuzzSupport.h"
+
 #include <IEcgSignal.h>
 
 #include <cstdlib>
@@ -28,7 +30,9 @@ int16_t* Allocate(uint32_t count)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     static IEcgSignal* signal = GetEcgSignal(&Allocate);
-    if (!signal || size > UINT32_MAX)
+    if (!signal)
+        quenta::fuzz::Unreachable("the record library gives no parser object");
+    if (size > UINT32_MAX)
         return 0;
     SEcgRecordHeader header{};
     tagECGCheckList exam{};

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <deque>
@@ -302,6 +304,36 @@ TEST(RecvBufferTable, CommandPacketsAreAnsweredAndTheirRecordsPosted)
     replies.insert(replies.end(), third.begin(), third.end());
     EXPECT_EQ(ws.Sent(3), replies);
     EXPECT_EQ(table.SocketEntryCount(), 0u);
+}
+
+// A prefix costs the peer 8 bytes: the memory held for a frame follows what arrived, not the length
+// the prefix announces (else a few connections announcing 64 MiB each take the workstation's
+// memory), and a record that arrives in many reads is still posted whole.
+TEST(RecvBufferTable, RecordMemoryFollowsTheBytesThatArrived)
+{
+    ScriptedWs ws;
+    CRecvBufferTable table(&ws);
+    MessageLog log;
+    ws.Script(4, Frame(kTypeEcg0, Pattern(1000, 3), kMaxFrameLength), {8, 1000});
+    const size_t mappedBefore = mallinfo2().hblkhd;
+    EXPECT_EQ(table.Process(log.Poster(), 4), 8);
+    EXPECT_EQ(table.Process(log.Poster(), 4), 1000);
+    EXPECT_LT(mallinfo2().hblkhd, mappedBefore + (4u << 20)) << "the announced length was allocated up front";
+    EXPECT_EQ(table.SocketEntryCount(), 1u);
+    EXPECT_EQ(table.Process(log.Poster(), 4), -1);
+    EXPECT_TRUE(log.Records().empty());
+
+    // 300,000 bytes in reads of 7,000: the buffer grows past its first room several times.
+    const Bytes record = Pattern(300000, 5);
+    Bytes stream = RecordFrame(record, kTypeEcg1);
+    const Bytes next = RecordFrame(Pattern(70000, 6));
+    stream.insert(stream.end(), next.begin(), next.end());
+    ws.Script(6, stream, std::vector<size_t>(stream.size() / 7000 + 1, 7000));
+    RunToEnd(table, log.Poster(), 6);
+    const auto records = log.Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].Content(), record);
+    EXPECT_EQ(records[1].Content(), Pattern(70000, 6));
 }
 
 // Hostile and odd streams: each ends cleanly with the entry removed; what is posted and answered

@@ -1,13 +1,31 @@
 // Writes the starting inputs of every fuzz target into <folder>/<target>/, with the project's own
 // writers: stored and analysis records and the older program's files from the record library,
 // annotated-ECG and DICOM files from the export library, GDT files from the exchange library, recordings
-// through the long-term file class, ini files from the ini engine, and the consultation replies
-// from the client's JSON writers. The signals are a plain synthetic ECG.
+// through the long-term file class, ini files from the ini engine, the consultation replies
+// from the client's JSON writers, device packets around a stored record, the result files and a
+// case package of analysed MIT-BIH cases through the result-file service, and the recorder cards
+// the card fixtures build. The resting signals are a plain synthetic ECG.
+#include "CardArchive.h"
 #include "ConsultReplies.h"
 
 #include <AcqBoxSimulator.h>
 
+#include <CasePackageHeader.h>
 #include <GdtRecords.h>
+#include <HolterBase/AlgorithmLibrary.h>
+#include <HolterBase/Kinds.h>
+#include <HolterCases/PatientManager.h>
+#include <HolterEngine/HolterDataGetSingleton.h>
+#include <HolterEngine/HolterDataManager.h>
+#include <HolterEngine/HolterEventAnalyse.h>
+#include <HolterEngine/HolterEventStatistics.h>
+#include <HolterEngine/HolterQRSStatistics.h>
+#include <HolterEngine/HolterTemplateStatistics.h>
+#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <LongTermAnalysisSettings.h>
+#include <LongTermRecording.h>
+#include <RecorderCards.h>
+#include <Workstation/DevicePackets.h>
 #include <HolterRecording/HolterRecordingBase.h>
 #include <IEcgRecord.h>
 #include <IEcgSignal.h>
@@ -22,6 +40,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -152,6 +172,19 @@ struct Examination {
 
 int16_t* Allocate(uint32_t count) { return new int16_t[count ? count : 1](); }
 
+// The examination as a stored record of the record library; empty when it is not written.
+std::vector<uint8_t> StoredRecord(IEcgSignal* signal, Examination& e)
+{
+    e.header.RecordSize = signal->StoredRecordSize(e.header, e.wave, e.result);
+    e.header.Crc = 0;
+    e.header.Crc = signal->Crc32(&e.header, sizeof e.header);
+    std::vector<uint8_t> record(e.header.RecordSize);
+    const int written = signal->WriteRecord(record.data(), static_cast<uint32_t>(record.size()), e.header, e.check,
+                                            e.patient, e.wave, e.rhythm, e.result);
+    record.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    return record;
+}
+
 // Stored records of the record library (also the analysis desk's files, plain and zlib data),
 // its analysis record in the Zubra layout and the older program's files.
 void RecordSeeds()
@@ -170,17 +203,11 @@ void RecordSeeds()
                  {"rest18", 4, 18, 250, 1, false}, {"short12", 0, 12, 1000, 1, false}};
     for (const Kind& k : kinds) {
         Examination e(k.leadSet, k.leads, k.rate, k.seconds);
-        e.header.RecordSize = signal->StoredRecordSize(e.header, e.wave, e.result);
-        e.header.Crc = 0;
-        e.header.Crc = signal->Crc32(&e.header, sizeof e.header);
-        std::vector<uint8_t> record(e.header.RecordSize);
-        const int written = signal->WriteRecord(record.data(), static_cast<uint32_t>(record.size()), e.header,
-                                                e.check, e.patient, e.wave, e.rhythm, e.result);
-        if (written <= 0) {
+        const std::vector<uint8_t> record = StoredRecord(signal, e);
+        if (record.empty()) {
             Fail(std::string("stored record ") + k.name + " not written");
             continue;
         }
-        record.resize(static_cast<std::size_t>(written));
         if (!k.desk)
             Put("fuzz_record_parse", std::string(k.name) + ".ecg", record.data(), record.size());
         for (const uint8_t selector : {0, 1}) {
@@ -467,6 +494,280 @@ void ConsultSeeds()
     }
 }
 
+std::string Bytes(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void AppendLe32(std::string& bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// The 8-byte prefix {length, type word} and the data.
+std::string DeviceFrame(uint32_t typeWord, const std::string& data, uint32_t length)
+{
+    std::string frame;
+    AppendLe32(frame, length);
+    AppendLe32(frame, typeWord);
+    return frame + data;
+}
+
+// The data of a command packet: first byte, command, the device id at offset 4, the compression
+// flag at 136, the rest of the 396-byte header zero, then the payload.
+std::string CommandData(uint8_t firstByte, uint8_t command, uint32_t flag, const std::string& deviceId,
+                        const std::string& payload)
+{
+    using namespace workstation;
+    std::string data(kCommandHeaderBytes, '\0');
+    data[0] = static_cast<char>(firstByte);
+    data[1] = static_cast<char>(command);
+    data.replace(kRecordPrefixOffset, deviceId.size(), deviceId);
+    for (int i = 0; i < 4; ++i)
+        data[kCompressionFlagOffset + i] = static_cast<char>((flag >> (8 * i)) & 0xFF);
+    return data + payload;
+}
+
+std::string Deflate(const std::string& plain)
+{
+    uLongf size = compressBound(static_cast<uLong>(plain.size()));
+    std::string packed(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(plain.data()),
+                  static_cast<uLong>(plain.size()), 9) != Z_OK)
+        return {};
+    packed.resize(size);
+    return packed;
+}
+
+// Device packets as ECG machines send them: a stored record of the record library behind its
+// 32-byte device id, framed whole ("ECG0", "ECG1") or in a command packet (plain and zlib),
+// the reset command, the attachments the workstation skips, and a session of all of them in one
+// connection; each in the chunk sizes of a quick and of a trickling network. The decoder alone
+// gets the command packets' data.
+void DevicePacketSeeds()
+{
+    using namespace workstation;
+    IEcgSignal* signal = GetEcgSignal(&Allocate);
+    if (!signal) {
+        Fail("no record library object");
+        return;
+    }
+    Examination e(0, 12, 500, 1);
+    const std::string stored = Bytes(StoredRecord(signal, e));
+    signal->Release();
+    if (stored.empty()) {
+        Fail("device record not written");
+        return;
+    }
+    const std::string deviceId = "MAC-1200-0000000000000000000042";  // 31 characters and a terminator
+    const std::string record = deviceId + std::string(1, '\0') + stored;
+    const std::string packed = Deflate(stored);
+    const std::string ecgData = CommandData(0x31, kCommandEcgData, 0, deviceId, stored);
+    const std::string zlibData = CommandData(0x32, kCommandEcgData, 1, deviceId, packed);
+    const std::string resetData = CommandData(0x30, kCommandReset, 0, deviceId, "");
+    const auto command = [](const std::string& data) {
+        return DeviceFrame(kTypeCommandFirst, data, static_cast<uint32_t>(data.size() + kPrefixBytes));
+    };
+    const std::string jpeg = DeviceFrame(kTypeJpeg, std::string(300, '\xFF'), 300);
+    const std::string xml = DeviceFrame(kTypeXml, "<ecg/>", 6);
+    const std::pair<const char*, std::string> streams[] = {
+        {"ecg0", DeviceFrame(kTypeEcg0, record, static_cast<uint32_t>(record.size()))},
+        {"ecg1", DeviceFrame(kTypeEcg1, record, static_cast<uint32_t>(record.size()))},
+        {"command-record", command(ecgData)},
+        {"command-zlib", command(zlibData)},
+        {"command-reset", command(resetData)},
+        {"attachments", jpeg + xml + DeviceFrame(kTypeEcg0, record, static_cast<uint32_t>(record.size()))},
+        {"session", command(resetData) + command(zlibData) + jpeg + command(ecgData)},
+    };
+    for (const auto& [name, stream] : streams) {
+        Put("fuzz_device_packets", std::string(name) + "-whole", std::string("\0\0\0\0\0", 5) + stream);
+        Put("fuzz_device_packets", std::string(name) + "-trickle", std::string("\0\x05\x01\x10\x02", 5) + stream);
+    }
+    const std::pair<const char*, std::string> packets[] = {{"record", ecgData}, {"zlib", zlibData}, {"reset", resetData}};
+    for (const auto& [name, data] : packets)
+        Put("fuzz_device_packets", std::string("decode-") + name, std::string("\x01\0\0\0\0", 5) + data);
+}
+
+// A case day made of MIT-BIH record `name` in the stored form, opened as the case, the beats of
+// its first five minutes taken from the reference annotations and analysed by the engine (events
+// and statistics), and saved through the result-file service: the day's result files are beside
+// `data`.
+bool AnalysedCase(const std::string& name, const fs::path& data, holtertest::LongTermRecording& recording)
+{
+    holtertest::JoinedPiece piece;
+    fs::create_directories(data.parent_path());
+    if (!holtertest::MakeStoredRecording(name, data, &recording, &piece))
+        return false;
+    SRecordInfo record;
+    record.SampleRate = recording.rate;
+    record.LeadType = recording.channels;
+    record.ADGain = recording.adGain;
+    record.TimeLenth = static_cast<int32_t>(recording.frames / recording.rate);
+    record.BeginRecordTime = (int64_t(45047) << 32) + 10 * 3600 * 1000;  // 2023-05-01 10:00
+    record.DataFilePath = data.string();
+    record.RstFilePath = data.string() + "Rst";
+    record.RstOrgFilePath = data.string() + "RstOrg";
+    CPatientManager* patient = CPatientManager::GetPatientInInstance();
+    patient->SetRecordInfo(record);
+    patient->SetClientType(1);
+    holtertest::AnalyseWholeRecordingOnLeadsIAndII();
+    CHolterDataGetSingleton::ReleaseObject();
+    CHolterDataManager::ReleaseDM();
+    CHolterRstFileReadAndWrite* service = CHolterRstFileReadAndWrite::GetInstance();
+    service->InitData();
+    service->SetProgressFnCallBack(nullptr);
+
+    // The first five minutes of beats: the result file stays near libFuzzer's default input
+    // length of 1 MiB (its two name tables alone take 800 KiB).
+    CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
+    int previous = -1;
+    for (size_t i = 0; i < piece.beats.size() && piece.beats[i] < int64_t(recording.rate) * 300; ++i) {
+        tagDecResult beat;
+        beat.R = static_cast<int32_t>(piece.beats[i]);
+        if (beat.R <= previous)
+            continue;
+        beat.RR = previous < 0 ? 0 : beat.R - previous;
+        beat.TemplateType = piece.ventricular[i] ? TEMPLATE_V : (piece.excluded[i] ? TEMPLATE_X : TEMPLATE_N);
+        beats->AddKey(beat.R, beat);
+        previous = beat.R;
+    }
+    CHolterTemplateStatistics templates;
+    templates.InitParam();
+    templates.ExecuteStatistics();
+    CHolterEventAnalyse events;
+    events.InitParam();
+    if (beats->GetSize() == 0 || events.Analyse() != 0)
+        return false;
+    CHolterQRSStatistics qrs;
+    qrs.InitParam();
+    qrs.ExecuteStatistics();
+    CHolterEventStatistics statistics;
+    statistics.InitParam();
+    statistics.ExecuteStatistics();
+    return service->WriteRstToFileV2_1(true);
+}
+
+// The result files of analysed MIT-BIH cases (100, and 208 with its ventricular beats), alone,
+// with the pacing switch, and with the beat file the engine saves while beats are edited; and a
+// case package of each exported through the result-file service (the recording cut to a minute;
+// 208 with pacing, diary and activity files and a 256 Hz rate to convert).
+void LongTermResultSeeds(const fs::path& executableFolder)
+{
+    holter_base::SetAlgorithmLibraryFolder(executableFolder);
+    const fs::path scratch = fs::temp_directory_path() / ("quenta-fuzz-seeds-" + std::to_string(::getpid()));
+    for (const std::string name : {"100", "208"}) {
+        const fs::path data = scratch / name / (name + ".DAT");
+        holtertest::LongTermRecording recording;
+        if (!AnalysedCase(name, data, recording)) {
+            Fail("analysed case " + name + " not written");
+            continue;
+        }
+        const std::string rst = ReadFile(data.string() + "Rst");
+        Put("fuzz_rst_file", "mitbih-" + name + ".rst", std::string(1, '\0') + rst);
+        Put("fuzz_rst_file", "mitbih-" + name + "-pace.rst", std::string(1, '\1') + rst);
+        CHolterDataGetSingleton::GetInstance()->SaveQRSToTempFile();
+        const fs::path beatFile = data.parent_path() / (name + ".QRS");
+        if (fs::is_regular_file(beatFile)) {
+            std::string input(1, '\2');
+            const std::string beats = ReadFile(beatFile);
+            AppendLe32(input, static_cast<uint32_t>(beats.size()));
+            Put("fuzz_rst_file", "mitbih-" + name + "-edited.rst", input + beats + rst);
+        } else {
+            Fail("no beat file of case " + name);
+        }
+        CHolterDataGetSingleton::GetInstance()->DeleteTempFile();
+
+        // The package: a case record of the day, its recording cut to a minute.
+        fs::resize_file(data, static_cast<uintmax_t>(recording.rate) * 60 * recording.channels * 2);
+        SDiagnosisInfo info;
+        info.PatientNo = "MIT-BIH-" + name;
+        info.Patient.Name = "测试 Patient";
+        info.Patient.Sex = 1;
+        info.Patient.Age = 69;
+        info.DayCount = 1;
+        info.Record.DataFilePath = data.string();
+        info.Record.RstFilePath = data.string() + "Rst";
+        info.Record.RstOrgFilePath = data.string() + "RstOrg";
+        info.Record.LeadType = recording.channels;
+        info.Record.SampleRate = recording.rate;
+        info.Record.ADGain = recording.adGain;
+        if (name == "208") {
+            info.Record.SampleRate = 256;
+            info.Record.PaceSwitch = 1;
+            std::string positions;
+            for (uint32_t p : {1000u, 5000u, 9000u})
+                AppendLe32(positions, p);
+            std::ofstream(data.parent_path() / (name + ".Pac"), std::ios::binary) << positions;
+            std::string diary;
+            for (uint32_t v : {0xFFFFFFFFu, 2u, 3000u, 1u, 7000u, 2u})
+                AppendLe32(diary, v);
+            std::ofstream(data.parent_path() / (name + ".Evt"), std::ios::binary) << diary;
+            std::ofstream(data.parent_path() / (name + ".Act"), std::ios::binary) << std::string(256, '\3');
+        }
+        CHolterRstFileReadAndWrite* service = CHolterRstFileReadAndWrite::GetInstance();
+        const fs::path exports = scratch / ("export-" + name);
+        fs::create_directories(exports);
+        service->SetExpAndImpPath(exports.string());
+        if (!service->ExportCase(&info) || service->LastPackagePath().empty()) {
+            Fail("case package of " + name + " not written");
+            continue;
+        }
+        Put("fuzz_case_package", "mitbih-" + name + ".BBKP", ReadFile(service->LastPackagePath()));
+    }
+    CHolterDataGetSingleton::ReleaseObject();
+    CHolterDataManager::ReleaseDM();
+    CPatientManager::GetPatientInInstance()->SetRecordInfo(SRecordInfo{});
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+}
+
+// Card folders of each recorder type as the card fixtures build them, as archives; the sample
+// files are cut to their first 16 KiB (the card readers read headers, lengths and a few sectors).
+void RecorderCardSeeds()
+{
+    const fs::path scratch = fs::temp_directory_path() / ("quenta-fuzz-cards-" + std::to_string(::getpid()));
+    const std::pair<const char*, bool (*)(const fs::path&)> builders[] = {
+        {"ini3", [](const fs::path& root) { return recorder_cards::BuildIniCard3(root); }},
+        {"ini12", [](const fs::path& root) { return recorder_cards::BuildIniCard12(root); }},
+        {"setup3", [](const fs::path& root) { return recorder_cards::BuildSetupFileCard3(root); }},
+        {"setup12", [](const fs::path& root) { return recorder_cards::BuildSetupFileCard12(root); }},
+        {"zelo3", [](const fs::path& root) { return recorder_cards::BuildZelo3Card(root); }},
+    };
+    const auto& names = quenta::fuzz::CardFiles();
+    for (const auto& [kind, build] : builders) {
+        const fs::path root = scratch / kind;
+        fs::create_directories(root);
+        if (!build(root)) {
+            Fail(std::string("recorder card ") + kind + " not built");
+            continue;
+        }
+        std::string archive[2] = {std::string(1, '\1'), std::string(1, '\0')};
+        int taken = 0;
+        for (uint8_t i = 0; i < names.size(); ++i) {
+            const fs::path file = root / names[i];
+            if (!fs::is_regular_file(file))
+                continue;
+            std::string bytes = ReadFile(file);
+            bytes.resize(std::min<std::size_t>(bytes.size(), 16384));
+            for (std::string& a : archive)
+                quenta::fuzz::AppendCardEntry(a, i, bytes);
+            ++taken;
+        }
+        if (taken == 0) {
+            Fail(std::string("recorder card ") + kind + " holds none of the card files");
+            continue;
+        }
+        Put("fuzz_recorder_card", std::string(kind) + ".card", archive[0]);
+        Put("fuzz_recorder_card", std::string(kind) + "-recording.card", archive[1]);
+    }
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -487,5 +788,8 @@ int main(int argc, char** argv)
     AcqFrameSeeds();
     LocalStoreSeeds();
     ConsultSeeds();
+    DevicePacketSeeds();
+    LongTermResultSeeds(fs::read_symlink("/proc/self/exe").parent_path());
+    RecorderCardSeeds();
     return g_failures == 0 ? 0 : 1;
 }

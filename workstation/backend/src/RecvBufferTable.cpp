@@ -14,6 +14,7 @@
 #include <LinkSocket.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -24,6 +25,9 @@ namespace {
 
 // Bytes read per step from data that is thrown away.
 constexpr int kScratchBytes = 16 * 1024;
+// First room of a record buffer. The room then doubles as bytes arrive, up to the announced
+// length: a prefix alone never makes the workstation hold the memory it announces.
+constexpr uint32_t kFirstRoom = 64 * 1024;
 
 // What the data after a prefix is.
 enum class FrameKind {
@@ -44,6 +48,7 @@ struct Entry {
     uint32_t typeWord = 0;
     FrameKind kind = FrameKind::kRecord;
     std::unique_ptr<uint8_t[]> buffer;
+    uint32_t room = 0;      // bytes `buffer` holds
     uint32_t dataSize = 0;
     uint32_t received = 0;
 
@@ -51,8 +56,24 @@ struct Entry {
     {
         prefixCount = 0;
         buffer.reset();
+        room = 0;
         dataSize = 0;
         received = 0;
+    }
+
+    // Makes room for more of the frame's data: doubles the buffer (keeping what was received),
+    // at most to the frame's length. False when the memory cannot be had.
+    bool Grow()
+    {
+        const uint32_t wanted = std::min(dataSize, std::max(kFirstRoom, room * 2));
+        std::unique_ptr<uint8_t[]> larger(new (std::nothrow) uint8_t[wanted]);
+        if (!larger)
+            return false;
+        if (received > 0)
+            std::memcpy(larger.get(), buffer.get(), received);
+        buffer = std::move(larger);
+        room = wanted;
+        return true;
     }
 };
 
@@ -243,14 +264,11 @@ int CRecvBufferTable::Impl::ReadData(const platform::WindowPoster& window, int s
         uint8_t scratch[kScratchBytes];
         n = ws->Recv(socket, scratch, std::min(wanted, kScratchBytes));
     } else {
-        if (!e.buffer) {
-            e.buffer.reset(new (std::nothrow) uint8_t[e.dataSize]);
-            if (!e.buffer) {
-                e.kind = FrameKind::kRefused;
-                return 0;
-            }
+        if (e.received == e.room && !e.Grow()) {
+            e.kind = FrameKind::kRefused;
+            return 0;
         }
-        n = ws->Recv(socket, e.buffer.get() + e.received, wanted);
+        n = ws->Recv(socket, e.buffer.get() + e.received, static_cast<int>(e.room - e.received));
     }
     if (n > 0)
         e.received += static_cast<uint32_t>(n);

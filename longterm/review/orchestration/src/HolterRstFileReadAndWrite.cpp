@@ -76,7 +76,14 @@ bool holter_view::ReadWholeFile(const std::string& path, std::vector<uint8_t>& b
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read in blocks, not byte by byte: result files run to megabytes. The length only reserves;
+    // what the reads return is what the file holds.
+    const uintmax_t length = std::filesystem::file_size(path, error);
+    if (!error)
+        bytes.reserve(static_cast<size_t>(length));
+    char block[65536];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        bytes.insert(bytes.end(), block, block + in.gcount());
     return !in.bad();
 }
 

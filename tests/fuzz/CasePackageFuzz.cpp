@@ -1,0 +1,82 @@
+// Case packages of an imported backup: the input is the package file. Its header is read as the
+// import list reads it (the case record it describes), and the package is imported through the
+// result-file service into a new case folder named the way the import names it. A refused
+// package must leave no file in the case folder; an accepted one leaves the day's result file,
+// its copy "RstOrg" (the same bytes) and the recording.
+#include "FuzzSupport.h"
+
+#include <CasePackageHeader.h>
+#include <HolterView/HolterRstFileReadAndWrite.h>
+
+#include "CasePackage.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
+}
+
+bool HoldsFiles(const fs::path& folder)
+{
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (!it->is_directory())
+            return true;
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    static const quenta::fuzz::ScratchFile package("import.BBKP");
+    static const quenta::fuzz::ScratchFolder base("import");
+    static CHolterRstFileReadAndWrite* service = [] {
+        CHolterRstFileReadAndWrite* created = CHolterRstFileReadAndWrite::GetInstance();
+        if (!created)
+            quenta::fuzz::Unreachable("no result-file service");
+        created->SetProgressFnCallBack(nullptr);
+        return created;
+    }();
+    if (!package.Write(data, size) || !base.Empty())
+        return 0;
+
+    SCasePackageHeader header;
+    if (!DecodeCasePackageHeader(data, size, header))
+        return 0;
+    SDiagnosisInfo info;
+    holter_view::CaseRecordFromPackageHeader(header, info);
+
+    // The new case folder and the day's data file, as the import lays them out.
+    const int day = info.DayCount > 1 ? 1 + service->GetDayCountIndex() % info.DayCount : 1;
+    const fs::path folder = base.Path() / "case";
+    const fs::path dayFolder = info.DayCount > 1 ? folder / ("day" + std::to_string(day)) : folder;
+    std::error_code error;
+    fs::create_directories(dayFolder, error);
+    if (error)
+        return 0;
+    const fs::path dataFile =
+        dayFolder / (info.DayCount > 1 ? "case_" + std::to_string(day) + ".DAT" : std::string("case.DAT"));
+    info.Record.RstFilePath = package.Path().string();
+    info.Record.DataFilePath = dataFile.string();
+
+    if (!service->ImportCase(&info)) {
+        if (HoldsFiles(folder))
+            __builtin_trap();  // a refused package left files behind
+        return 0;
+    }
+    if (!fs::is_regular_file(dataFile) || ReadAll(info.Record.RstFilePath) != ReadAll(info.Record.RstOrgFilePath))
+        __builtin_trap();
+    return 0;
+}
