@@ -682,7 +682,9 @@ void CAnalysisDiagnosis::ShowReportHelper()
 void CAnalysisDiagnosis::SaveConclusion()
 {
     CItCaseRecord* record = panel_ ? panel_->Record() : nullptr;
-    if (record != nullptr) {
+    // Without an open case nothing is saved, and no notice may claim otherwise.
+    if (record == nullptr) return;
+    {
         const std::u16string feature = EditU16(Find(QStringLiteral("edit_text_feature")));
         const std::u16string conclusion = EditU16(Find(QStringLiteral("edit_text_result")));
         for (CItCaseRecord* target : {record, caseRecord_.get()}) {
@@ -691,9 +693,48 @@ void CAnalysisDiagnosis::SaveConclusion()
         }
         // A failure has been shown by the saving; the notices would claim otherwise.
         if (panel_->SaveCaseResult() != 0) return;
+        RememberSavedTexts();
     }
     Notify(QStringLiteral("保存结论"), QStringLiteral("分析诊断"));
     Notify(QStringLiteral("添加一条报告记录"));
+}
+
+void CAnalysisDiagnosis::RememberSavedTexts()
+{
+    savedTexts_.emplace(EditU16(Find(QStringLiteral("edit_text_feature"))), EditU16(Find(QStringLiteral("edit_text_result"))));
+}
+
+bool CAnalysisDiagnosis::HasUnsavedChanges() const
+{
+    if (!savedTexts_ || !panel_) return false;
+    return EditU16(Find(QStringLiteral("edit_text_feature"))) != savedTexts_->first ||
+           EditU16(Find(QStringLiteral("edit_text_result"))) != savedTexts_->second;
+}
+
+void CAnalysisDiagnosis::ShowStoredResult()
+{
+    const std::u16string appId = FieldText(caseRecord_->Check.ApplicationId, std::size(caseRecord_->Check.ApplicationId));
+    if (appId.empty()) return;
+    std::vector<char16_t> diagnosis(kEcgDiagnosisCapacity, 0);
+    std::vector<char16_t> feature(kEcgFeatureCapacity, 0);
+    tagECGResult stored{};
+    stored.Diagnosis = diagnosis.data();
+    stored.Feature = feature.data();
+    if (CItSession::GetInstance().GetResult(appId, stored) != kRequestOk) return;
+    const auto text = [](const std::vector<char16_t>& buffer, int32_t length) {
+        const size_t n = size_t(std::clamp<int32_t>(length, 0, int32_t(buffer.size()) - 1));
+        return FieldText(buffer.data(), n);
+    };
+    const std::u16string featureText = text(feature, stored.FeatureLength);
+    const std::u16string conclusionText = text(diagnosis, stored.DiagnosisLength);
+    SetEditU16(Find(QStringLiteral("edit_text_feature")), featureText);
+    SetEditU16(Find(QStringLiteral("edit_text_result")), conclusionText);
+    CItCaseRecord* shown = panel_ ? panel_->Record() : nullptr;
+    for (CItCaseRecord* target : {caseRecord_.get(), shown}) {
+        if (target == nullptr) continue;
+        StoreText(target->Result.Feature, target->Result.FeatureLength, kEcgFeatureCapacity, featureText);
+        StoreText(target->Result.Diagnosis, target->Result.DiagnosisLength, kEcgDiagnosisCapacity, conclusionText);
+    }
 }
 
 void CAnalysisDiagnosis::OpenCaseWave(const std::filesystem::path& path)
@@ -713,6 +754,8 @@ void CAnalysisDiagnosis::OpenCaseWave(const std::filesystem::path& path)
             }
         }
         FillCaseFields();
+        ShowStoredResult();
+        RememberSavedTexts();
         // The opened case is the first stored map of the page's tabs.
         if (tabPaths_.empty()) AddStoredMapTab(path, GetPatientFullName(&caseRecord_->Patient));
     }

@@ -30,6 +30,7 @@ public:
     {
         return page_->ProcessWindowMessage(message, wParam, lParam, result);
     }
+    bool HasUnsavedChanges() const override { return page_->HasUnsavedChanges(); }
 
 private:
     std::unique_ptr<CAnalysisDiagnosis> page_;

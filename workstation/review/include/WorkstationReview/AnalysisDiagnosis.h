@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,10 @@ public:
     // or null). True when handled (273 never is, so that other handlers see it too).
     bool ProcessWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result);
 
+    // Whether the open case's feature or conclusion text differs from what was opened or last
+    // saved (false without an open case).
+    bool HasUnsavedChanges() const;
+
     void OnMenuCommand(int id);
     void SetFeatureAndResultText(const char16_t* feature, const char16_t* conclusion);
     void ToggleSingleLeadMode();
@@ -97,6 +102,10 @@ public:
     void RunCalipers();
     void RunSimilarCaseQuery(int type);
     void FillCaseFields();
+    // The feature and conclusion texts the store keeps for the open examination, into the
+    // edits and the case records (the record file does not carry them; where the file and the
+    // store differ, the stored result is the one saved last). Nothing without a stored result.
+    void ShowStoredResult();
     void AutoDiagnose();
     void ShowReportHelper();
     void PreviousLead();
@@ -190,6 +199,9 @@ private:
     QPointer<QWidget> checkTab_;
     CDlgReportHelper reportHelper_;
     std::unique_ptr<CItCaseRecord> caseRecord_;
+    // The feature and conclusion texts as opened or last saved: what "unsaved" compares with.
+    std::optional<std::pair<std::u16string, std::u16string>> savedTexts_;
+    void RememberSavedTexts();
     SCaliperResult caliperResult_{};  // the calipers' readings (they post it to the main window)
     int searchCount_ = 0;
     std::vector<ECGCheckListEx> searchRows_;

@@ -83,6 +83,18 @@ public:
     void OnSize(int sizeType) override;
     bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override;
 
+protected:
+    // Esc never ends the program: the main window has nothing to cancel.
+    void keyPressEvent(QKeyEvent* event) override;
+
+public:
+
+    // Whether a diagnosis page (the 诊断分析 item's or a case tab's) holds unsaved changes.
+    bool HasUnsavedCase() const;
+    // The close of the window (× and the caption's close): ends the program, after asking when
+    // a case holds unsaved changes (No keeps the window).
+    void CloseMainWindow();
+
     void PopupHelpMenu();
     void PopupOptionMenu();
     void Restart();
