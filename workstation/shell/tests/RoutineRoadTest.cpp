@@ -16,6 +16,9 @@
 #include <WorkstationAcquisition/SampleDlg.h>
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationControls/TabCtrl.h>
+#include <WorkstationLeadTools/RenameLeadsDlg.h>
+#include <WorkstationReview/DlgDrawWava.h>
+#include <WorkstationReview/EcgWavePanel.h>
 
 #include <AcqBoxSimulator.h>
 
@@ -641,6 +644,63 @@ TEST_F(RoutineRoad, EscAndCloseNeverLoseAnUnsavedConclusion)
         Press(&main, "btn_close");
         EXPECT_TRUE(boxes.empty());
         EXPECT_TRUE(ui::QuitRequested());
+    });
+}
+
+// The additional-lead rename ("附加导联") is saved with the case: reopened, and after the program
+// started anew, the chest channels carry the names chosen, read from the record file.
+TEST_F(RoutineRoad, RenamedChestLeadsSurviveReopeningAndARestart)
+{
+    // Stepping through the presets with the keyboard applies each in turn: the right chest
+    // (V1-V3 as V3R-V5R) and then the posterior wall (V4-V6 as V7-V9) stay chosen.
+    const std::vector<std::u16string> renamed = {u"V3R", u"V4R", u"V5R", u"V7", u"V8", u"V9"};
+    std::u16string id;
+    RunProgram([&](CMainDlg& main) {
+        id = RegisterAndRecord(main, {QStringLiteral("Chen"), QStringLiteral("45"), 1}, "s0010_re");
+        ASSERT_FALSE(id.empty());
+        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Chen"));
+        ASSERT_NE(tab, nullptr);
+        ASSERT_NE(CDlgDrawWava::Instance().Panel(), nullptr);
+        EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames,
+                  (std::vector<std::u16string>{u"V1", u"V2", u"V3", u"V4", u"V5", u"V6"}));
+        // Down to the fourth preset (posterior wall: V4-V7, V5-V8, V6-V9).
+        PressIntoWindow<CQorDlg_NR_RegECG_ReName>(tab, "AdditionalLead", [&](CQorDlg_NR_RegECG_ReName& dialog) {
+            QComboBox* presets = dialog.PresetBox();
+            ASSERT_NE(presets, nullptr);
+            presets->setFocus();
+            for (int i = 0; i < 3; ++i) QTest::keyClick(presets, Qt::Key_Down);
+            EXPECT_EQ(dialog.CurrentPreset(), 3);
+            for (int i = 0; i < 6; ++i) {
+                ASSERT_NE(dialog.ChannelBox(i), nullptr);
+                EXPECT_EQ(dialog.ChannelBox(i)->currentText().toStdU16String(), renamed[size_t(i)]) << i;
+            }
+            Grab(&dialog, QStringLiteral("10_rename_dialog"));
+            ASSERT_NE(dialog.Button(1), nullptr);
+            dialog.Button(1)->click();
+        });
+        EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, renamed);
+        CloseCurrentTab(main);
+        QWidget* again = OpenCaseFromNetList(main, QStringLiteral("Chen"));
+        ASSERT_NE(again, nullptr);
+        ASSERT_NE(CDlgDrawWava::Instance().Panel(), nullptr);
+        EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, renamed);
+        Grab(&main, QStringLiteral("11_renamed_leads_reopened"));
+    });
+    // The record file the examination lists carries the codes.
+    std::vector<tagFileList> files;
+    ASSERT_EQ(CItSession::GetInstance().GetFileList(id, files), kRequestOk);
+    ASSERT_FALSE(files.empty());
+    std::u16string path;
+    ASSERT_EQ(CItSession::GetInstance().GetFile(files.back().EcgRecordId, 0, files.back().FileType, id, path), kRequestOk);
+    CItCaseRecord record;
+    ASSERT_EQ(record.LoadFile(fs::path(std::string(QString::fromStdU16String(path).toUtf8()))), kCaseOk);
+    EXPECT_EQ(std::vector<int>(std::begin(record.ChestLeadCodes), std::end(record.ChestLeadCodes)),
+              (std::vector<int>{15, 16, 17, 12, 13, 14}));
+
+    RunProgram([&](CMainDlg& main) {
+        ASSERT_NE(OpenCaseFromNetList(main, QStringLiteral("Chen")), nullptr);
+        ASSERT_NE(CDlgDrawWava::Instance().Panel(), nullptr);
+        EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, renamed);
     });
 }
 
