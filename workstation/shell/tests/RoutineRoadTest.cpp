@@ -8,6 +8,7 @@
 #include <WorkstationShell/StartUp.h>
 
 #include <Workstation/ItSession.h>
+#include <Workstation/LoginUser.h>
 #include <CaseQuery.h>
 #include <ExamFiles.h>
 #include <Workstation/SystemSet.h>
@@ -528,6 +529,12 @@ TEST_F(RoutineRoad, SavedConclusionSurvivesReopeningAndARestart)
     ASSERT_EQ(CItSession::GetInstance().GetResult(id, stored), kRequestOk);
     EXPECT_EQ(std::u16string(stored.Diagnosis, size_t(std::max(stored.DiagnosisLength, 0))),
               u"窦性心律\r\n完全性右束支传导阻滞");
+    // The report doctor is the logged-in user, not a folder.
+    ECGCheckListEx row{};
+    tagECGPatient patient{};
+    ASSERT_TRUE(Stored(id, row, patient));
+    EXPECT_EQ(Field(row.ReportDoctor, 32), CLoginUser::GetInstance().m_user.RealName);
+    EXPECT_FALSE(Field(row.ReportDoctor, 32).empty());
 
     // The program started anew: login, list, open.
     RunProgram([&](CMainDlg& main) {
