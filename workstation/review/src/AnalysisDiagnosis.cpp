@@ -637,17 +637,7 @@ void CAnalysisDiagnosis::FillCaseFields()
     set("edit_ReportDoctor", QString::fromStdU16String(FieldText(record.Check.ReportDoctor, 32)));
     set("edit_VerifyDoctor", QString::fromStdU16String(FieldText(record.Check.RefPhysician, 32)));
     set("edit_ClinicalInfo", QString::fromStdU16String(FieldText(record.Check.ClinicalInfo, 256)));
-    const tagECGMeasurements& m = record.Result.Measurements;
-    set("edit_HR", QString::number(m.Rate));
-    set("edit_Pdur", QString::number(m.PDuration));
-    set("edit_PR", QString::number(m.PRInterval));
-    set("edit_Paxis", QString::number(m.PAxes));
-    set("edit_QRStime", QString::number(m.QRSDuration));
-    set("edit_QT", QString::number(m.QTInterval));
-    set("edit_QTC", QString::number(m.QTcInterval));
-    set("edit_RV5", QString::asprintf("%.2f", double(m.RV5)));
-    set("edit_SV1", QString::asprintf("%.2f", double(m.SV1)));
-    set("edit_RandS", QString::asprintf("%.2f", double(m.RV5 + m.SV1)));
+    FillMeasurementFields(record.Result.Measurements);
     const auto text = [](const char16_t* buffer, int32_t length, int32_t capacity) {
         if (buffer == nullptr || length <= 0) return std::u16string();
         return FieldText(buffer, size_t(std::min(length, capacity)));
@@ -659,10 +649,32 @@ void CAnalysisDiagnosis::FillCaseFields()
                    text(record.Result.Feature, record.Result.FeatureLength, kEcgFeatureCapacity));
 }
 
+void CAnalysisDiagnosis::FillMeasurementFields(const tagECGMeasurements& m)
+{
+    const auto set = [this](const char* name, const QString& text) {
+        if (QWidget* edit = Find(QLatin1String(name))) SetEditText(edit, text);
+    };
+    set("edit_HR", QString::number(m.Rate));
+    set("edit_Pdur", QString::number(m.PDuration));
+    set("edit_PR", QString::number(m.PRInterval));
+    set("edit_Paxis", QString::number(m.PAxes));
+    set("edit_QRStime", QString::number(m.QRSDuration));
+    set("edit_QT", QString::number(m.QTInterval));
+    set("edit_QTC", QString::number(m.QTcInterval));
+    set("edit_RV5", QString::asprintf("%.2f", double(m.RV5)));
+    set("edit_SV1", QString::asprintf("%.2f", double(m.SV1)));
+    set("edit_RandS", QString::asprintf("%.2f", double(m.RV5 + m.SV1)));
+}
+
 void CAnalysisDiagnosis::AutoDiagnose()
 {
     if (!panel_) return;
     if (panel_->Analyse() != 1) return;
+    // The analysis's measurements are the case's now, and the fields show them at once.
+    if (CItCaseRecord* analysed = panel_->Record()) {
+        caseRecord_->Result.Measurements = analysed->Result.Measurements;
+        FillMeasurementFields(analysed->Result.Measurements);
+    }
     std::u16string feature, conclusion;
     panel_->GetStatementTexts(1, feature, conclusion);
     SetEditU16(Find(QStringLiteral("edit_text_feature")), feature);

@@ -47,6 +47,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -708,6 +709,30 @@ TEST_F(RoutineRoad, RenamedChestLeadsSurviveReopeningAndARestart)
         ASSERT_NE(OpenCaseFromNetList(main, QStringLiteral("Chen")), nullptr);
         ASSERT_NE(CDlgDrawWava::Instance().Panel(), nullptr);
         EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, renamed);
+    });
+}
+
+// "自动诊断" on the diagnosis page: the measurement fields show the analysis's values at once,
+// and the statements fill the feature and conclusion edits.
+TEST_F(RoutineRoad, AutomaticDiagnosisShowsItsMeasurementsAtOnce)
+{
+    RunProgram([&](CMainDlg& main) {
+        ASSERT_FALSE(RegisterAndRecord(main, {QStringLiteral("Zhao"), QStringLiteral("60"), 1}, "s0010_re").empty());
+        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Zhao"));
+        ASSERT_NE(tab, nullptr);
+        const auto number = [tab](const char* name) { return Child<QLineEdit>(tab, name)->text().toDouble(); };
+        EXPECT_EQ(number("edit_HR"), 0);  // a recording not yet analysed
+        Press(tab, "AutoDiagnosis");
+        // s0010_re: sinus rhythm of about 70 beats a minute.
+        EXPECT_GT(number("edit_HR"), 40);
+        EXPECT_LT(number("edit_HR"), 120);
+        EXPECT_GT(number("edit_QRStime"), 60);
+        EXPECT_GT(number("edit_QT"), number("edit_QRStime"));
+        EXPECT_GT(number("edit_PR"), 80);
+        const QString conclusion = Child<QPlainTextEdit>(tab, "edit_text_result")->toPlainText();
+        EXPECT_FALSE(conclusion.isEmpty());
+        std::printf("automatic conclusion: %s\n", qPrintable(conclusion));
+        Grab(&main, QStringLiteral("12_automatic_diagnosis"));
     });
 }
 

@@ -102,6 +102,8 @@ public:
     void RunCalipers();
     void RunSimilarCaseQuery(int type);
     void FillCaseFields();
+    // The measurement edits (heart rate, durations, intervals, axes, amplitudes) from a table.
+    void FillMeasurementFields(const tagECGMeasurements& measurements);
     // The feature and conclusion texts the store keeps for the open examination, into the
     // edits and the case records (the record file does not carry them; where the file and the
     // store differ, the stored result is the one saved last). Nothing without a stored result.
