@@ -22,6 +22,7 @@
 #include <WorkstationReview/EcgWavePanel.h>
 
 #include <AcqBoxSimulator.h>
+#include <LoopbackConsultService.h>
 
 #include <platform/ui/Application.h>
 #include <platform/ui/Layout.h>
@@ -238,6 +239,12 @@ protected:
     // main window is ended afterwards unless the steps ended it.
     void RunProgram(const std::function<void(CMainDlg&)>& steps)
     {
+        RunProgramOn(QString(), steps);
+    }
+
+    // The same with a login against the consultation service at `server` (empty: offline).
+    void RunProgramOn(const QString& server, const std::function<void(CMainDlg&)>& steps)
+    {
         ui::ResetQuitRequest();
         CLoginDlg login;
         bool ran = false;
@@ -246,12 +253,16 @@ protected:
             QLineEdit* user = login.FindChildByName<QComboBox>("combo_username")->lineEdit();
             user->selectAll();
             QTest::keyClick(user, Qt::Key_Delete);
-            QTest::keyClicks(user, "doctor");
+            QTest::keyClicks(user, server.isEmpty() ? "doctor" : "doc");
             QLineEdit* password = login.FindChildByName<QLineEdit>("edit_password");
             password->selectAll();
             QTest::keyClick(password, Qt::Key_Delete);
             QTest::keyClicks(password, "secret");
-            login.FindChildByName<QCheckBox>("check_offline_login")->setChecked(true);
+            QLineEdit* address = login.FindChildByName<QLineEdit>("edit_server_ipport");
+            address->selectAll();
+            QTest::keyClick(address, Qt::Key_Delete);
+            QTest::keyClicks(address, server);
+            login.FindChildByName<QCheckBox>("check_offline_login")->setChecked(server.isEmpty());
             QTimer::singleShot(0, qApp, [&] {
                 CMainDlg* main = WaitForWindow<CMainDlg>();
                 ASSERT_NE(main, nullptr);
@@ -263,7 +274,7 @@ protected:
             QTest::keyClick(login.FindChildByName<QLineEdit>("edit_password"), Qt::Key_Return);
         });
         login.RunModal(nullptr);
-        EXPECT_TRUE(ran) << "no main window after the offline login";
+        EXPECT_TRUE(ran) << "no main window after the login";
     }
 
     static QWidget* ShowPage(CMainDlg& main, const QString& item, ListPage page)
@@ -733,6 +744,49 @@ TEST_F(RoutineRoad, AutomaticDiagnosisShowsItsMeasurementsAtOnce)
         EXPECT_FALSE(conclusion.isEmpty());
         std::printf("automatic conclusion: %s\n", qPrintable(conclusion));
         Grab(&main, QStringLiteral("12_automatic_diagnosis"));
+    });
+}
+
+// The same road online: the appointment, the recording and the conclusion go to the
+// consultation service (a loopback service on 127.0.0.1), and the case opened again from the
+// network-case list, after the program started anew, shows the conclusion.
+TEST_F(RoutineRoad, OnlineTheAppointmentRecordingAndConclusionLiveOnTheService)
+{
+    teleconsult::testing::LoopbackConsultService service;
+    service.AddUser("doc", "secret",
+                    R"({"UserId":7,"HospitalId":3,"DepartmentId":2,"UserName":"doc","RealName":"李明","DepartmentName":"心电室"})",
+                    "T1");
+    teleconsult::testing::Answer version;
+    version.text = "V4.02.0020";
+    service.SetAnswer("GetVersionNumber", version);
+    service.EnableStore();
+    const QString server = QStringLiteral("127.0.0.1:%1").arg(service.Port());
+    const QString conclusion = QStringLiteral("窦性心律");
+    RunProgramOn(server, [&](CMainDlg& main) {
+        EXPECT_EQ(CItSession::GetInstance().m_online, 1);
+        QWidget* page = ShowPage(main, QStringLiteral("常规心电"), ListPage::GeneralEcg);
+        auto* list = Child<QTableWidget>(page, "patient_record_list");
+        ASSERT_NE(list, nullptr);
+        NewAppointment(page, {QStringLiteral("Sun"), QStringLiteral("33"), 2});
+        EXPECT_EQ(service.StoredExaminations(), 1u);
+        const int row = RowOf(list, 1, QStringLiteral("Sun"));
+        ASSERT_GE(row, 0);
+        list->selectRow(row);
+        const fs::path file = RecordHighlighted(page, "s0010_re");
+        ASSERT_FALSE(file.empty());
+        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Sun"));
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(Child<QLineEdit>(tab, "edit_name")->text().trimmed(), QStringLiteral("Sun"));
+        KeyIn(Child<QPlainTextEdit>(tab, "edit_text_result"), conclusion);
+        boxes.clear();
+        Press(tab, "Tool_Btn_Sava");
+        EXPECT_TRUE(std::find(boxes.begin(), boxes.end(), QStringLiteral("保存结论")) != boxes.end());
+    });
+    RunProgramOn(server, [&](CMainDlg& main) {
+        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Sun"));
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(Child<QPlainTextEdit>(tab, "edit_text_result")->toPlainText(), conclusion);
+        Grab(&main, QStringLiteral("13_online_case_after_restart"));
     });
 }
 
