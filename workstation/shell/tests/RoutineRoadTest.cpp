@@ -1,8 +1,9 @@
 // The routine ECG road through the program as it ships: the program's start-up registrations,
 // an offline login, the main window with its real pages, the new-case dialog, the acquisition
 // window on a box simulated on a pseudo-terminal, the network-case list and the diagnosis page
-// of a case tab. Each test clicks and types as a user and then reads what the local case store
-// and the record file hold. Every test case runs in a process with an empty home of its own.
+// of a case tab, offline on the local case store and online against a loopback consultation
+// service. Each test clicks and types as a user and then reads what the store and the record file
+// hold. Every test case runs in a process with an empty home of its own.
 #include <WorkstationShell/LoginDlg.h>
 #include <WorkstationShell/MainDlg.h>
 #include <WorkstationShell/StartUp.h>
