@@ -657,6 +657,18 @@ TEST_F(RoutineRoad, EscAndCloseNeverLoseAnUnsavedConclusion)
         EXPECT_EQ(boxes, std::vector<QString>{question});
         EXPECT_FALSE(ui::QuitRequested());
 
+        // The case tab's × asks too; "No" keeps the tab with its text.
+        const QString tabQuestion = QStringLiteral("病历的诊断结论尚未保存，是否关闭？");
+        answers[tabQuestion] = ui::IDNO;
+        boxes.clear();
+        const int tabs = main.TabStrip()->TabCount();
+        CloseCurrentTab(main);
+        QTest::qWait(50);
+        EXPECT_EQ(boxes, std::vector<QString>{tabQuestion});
+        EXPECT_EQ(main.TabStrip()->TabCount(), tabs);
+        EXPECT_EQ(main.CaseTabCount(), 1);
+        EXPECT_EQ(result->toPlainText(), QStringLiteral("左心室肥大"));
+
         // Saved, the window closes without a question.
         Press(tab, "Tool_Btn_Sava");
         EXPECT_FALSE(main.HasUnsavedCase());

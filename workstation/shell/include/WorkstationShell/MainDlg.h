@@ -26,6 +26,7 @@ class QTreeWidgetItem;
 
 namespace workstation {
 
+class ECGTab;
 class ECGTabCtrl;
 class ECGTreeCtrl;
 class CLoginDlg;
@@ -110,6 +111,8 @@ public:
     bool OnNavSelChanged(QTreeWidgetItem* item);
     bool OnTabNew(const platform::ui::KitEvent& event);
     bool OnTabClose(const platform::ui::KitEvent& event);
+    // Whether a tab may close: a case tab whose page holds unsaved changes asks first.
+    bool MayCloseTab(ECGTab* tab);
     // Chooses the navigation item of that text (ignoring case) as if the user had; true when found.
     bool SelectNavItem(const QString& text);
     // Opens a case file in a new tab with a diagnosis page of its own; returns the tab id (0 when
