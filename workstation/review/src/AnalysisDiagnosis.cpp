@@ -400,6 +400,10 @@ void CAnalysisDiagnosis::OnMenuCommand(int id)
     } else if (id >= 410 && id <= 417) {
         MenuIds[kTool] = id;
         RunToolMenu(id - 410);
+    } else if (id == 420 || id == 421) {
+        PrintCase(id == 421);
+    } else if (id >= 515 && id <= 518) {
+        ExportCase(id);
     } else if ((id >= 425 && id <= 432) || id == 434) {
         MenuIds[kPrint12] = id;
     } else if ((id >= 435 && id <= 441) || id == 443) {

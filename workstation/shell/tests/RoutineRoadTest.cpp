@@ -24,9 +24,11 @@
 
 #include <AcqBoxSimulator.h>
 #include <LoopbackConsultService.h>
+#include <PdfPages.h>
 
 #include <platform/ui/Application.h>
 #include <platform/ui/Layout.h>
+#include <platform/ui/Menu.h>
 #include <platform/ui/MessageBox.h>
 
 #include <QAbstractButton>
@@ -41,6 +43,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProcess>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -758,6 +763,194 @@ TEST_F(RoutineRoad, AutomaticDiagnosisShowsItsMeasurementsAtOnce)
         std::printf("automatic conclusion: %s\n", qPrintable(conclusion));
         Grab(&main, QStringLiteral("12_automatic_diagnosis"));
     });
+}
+
+// Runs an outside tool; its exit code (-1 when it did not run) and its output.
+int RunTool(const QString& program, const QStringList& arguments, QString* output = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000)) return -1;
+    if (output != nullptr) *output = QString::fromUtf8(process.readAll());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The words of a PDF page with their positions in points (pdftotext -bbox).
+struct PdfWord {
+    QString text;
+    double x = 0, y = 0;
+};
+std::vector<PdfWord> PdfWords(const QString& pdf)
+{
+    QString html;
+    EXPECT_EQ(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, &html), 0) << html.toStdString();
+    std::vector<PdfWord> words;
+    for (const QString& line : html.split(QLatin1Char('\n'))) {
+        const int start = line.indexOf(QStringLiteral("<word "));
+        if (start < 0) continue;
+        const auto attribute = [&line](const char* name) {
+            const QString key = QLatin1String(name) + QStringLiteral("=\"");
+            const int at = line.indexOf(key);
+            return at < 0 ? 0.0 : line.mid(at + key.size(), line.indexOf(QLatin1Char('"'), at + key.size()) - at - key.size()).toDouble();
+        };
+        const int open = line.indexOf(QLatin1Char('>'), start);
+        const int close = line.indexOf(QStringLiteral("</word>"), open);
+        if (open < 0 || close < 0) continue;
+        words.push_back({line.mid(open + 1, close - open - 1), attribute("xMin"), attribute("yMin")});
+    }
+    return words;
+}
+
+// The words that are exactly `text`, top to bottom.
+std::vector<PdfWord> WordsOf(const std::vector<PdfWord>& words, const QString& text)
+{
+    std::vector<PdfWord> found;
+    std::copy_if(words.begin(), words.end(), std::back_inserter(found), [&text](const PdfWord& w) { return w.text == text; });
+    return found;
+}
+
+// Chooses `item` in the popup menu that `button` opens on the page.
+void ChooseMenuItem(QWidget* tab, const char* button, int item)
+{
+    const ui::MenuHook previous = ui::SetMenuHook([item](const ui::KitMenu&, const QPoint&) { return item; });
+    Press(tab, button);
+    ui::SetMenuHook(previous);
+}
+
+// 打印 prints the case: 直接打印 on the PDF printer that stands in for the default printer gives
+// the ECG page of the print layout chosen under 打印格式, with the patient, the measurements, the
+// conclusion and the lead names; 打印预览 shows the page in the print frame; each export item of
+// 更多 writes its file for the case, and the file passes its validator.
+TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
+{
+    QDir().mkpath(kArtefacts);
+    const QString pdf = kArtefacts + QStringLiteral("/printed.pdf");
+    QFile::remove(pdf);
+    const QByteArray savedPrinter = qgetenv("QUENTA_PRINTER_PDF");
+    qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
+    const QString conclusion = QStringLiteral("窦性心律 正常心电图");
+    std::map<int, QString> exported;  // export item -> the file the notice names
+    std::vector<PdfWord> sixByTwo, threeByFour;
+    RunProgram([&](CMainDlg& main) {
+        ASSERT_FALSE(RegisterAndRecord(main, {QStringLiteral("Wang"), QStringLiteral("45"), 1}, "s0010_re").empty());
+        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Wang"));
+        ASSERT_NE(tab, nullptr);
+        Press(tab, "AutoDiagnosis");
+        auto* result = Child<QPlainTextEdit>(tab, "edit_text_result");
+        result->clear();
+        KeyIn(result, conclusion);
+        const QString rate = Child<QLineEdit>(tab, "edit_HR")->text();
+        ASSERT_GT(rate.toInt(), 0);
+
+        // 打印格式 → 6×2 同步, 直接打印.
+        ChooseMenuItem(tab, "Tool_Btn_PrintEcg", 425);
+        ChooseMenuItem(tab, "Tool_Btn_Print", 420);
+        ASSERT_TRUE(QFile::exists(pdf)) << "nothing printed";
+        sixByTwo = PdfWords(pdf);
+        QFile::copy(pdf, kArtefacts + QStringLiteral("/printed_6x2.pdf"));
+        QFile::remove(pdf);
+        // 打印格式 → 3×4+1, 直接打印.
+        ChooseMenuItem(tab, "Tool_Btn_PrintEcg", 428);
+        ChooseMenuItem(tab, "Tool_Btn_Print", 420);
+        ASSERT_TRUE(QFile::exists(pdf)) << "nothing printed";
+        threeByFour = PdfWords(pdf);
+        const std::vector<QSizeF> pages = holtertest::PdfPageSizes(pdf);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_GT(pages[0].width(), pages[0].height()) << "an ECG page is printed landscape";
+        EXPECT_EQ(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
+                                                       QStringLiteral("-singlefile"), pdf,
+                                                       kArtefacts + QStringLiteral("/14_printed_3x4")}),
+                  0);
+        RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), kArtefacts + QStringLiteral("/printed_6x2.pdf"),
+                                             kArtefacts + QStringLiteral("/14_printed_6x2")});
+        const QString text = [&] {
+            QString all;
+            for (const PdfWord& w : threeByFour) all += w.text + QLatin1Char(' ');
+            return all;
+        }();
+        EXPECT_TRUE(text.contains(QStringLiteral("Wang"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(conclusion.section(QLatin1Char(' '), 0, 0))) << text.toStdString();
+        EXPECT_TRUE(text.contains(rate)) << text.toStdString();
+
+        // 打印预览: the print frame shows the one page and closes.
+        bool previewed = false;
+        QTimer::singleShot(0, qApp, [&] {
+            QPrintPreviewDialog* frame = nullptr;
+            WaitFor([&frame] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* d = qobject_cast<QPrintPreviewDialog*>(w); d && d->isVisible()) frame = d;
+                return frame != nullptr;
+            });
+            ASSERT_NE(frame, nullptr) << "no print preview";
+            auto* view = frame->findChild<QPrintPreviewWidget*>();
+            ASSERT_NE(view, nullptr);
+            WaitFor([view] { return view->pageCount() > 0; }, 5000);
+            EXPECT_EQ(view->pageCount(), 1);
+            view->setCurrentPage(1);
+            EXPECT_EQ(view->currentPage(), 1);
+            EXPECT_EQ(view->orientation(), QPageLayout::Landscape);
+            Grab(frame, QStringLiteral("15_print_preview"));
+            previewed = true;
+            frame->close();
+        });
+        ChooseMenuItem(tab, "Tool_Btn_Print", 421);
+        EXPECT_TRUE(previewed);
+
+        // 更多 → 导出图片, 导出PDF, 导出XML, 导出DICOM.
+        for (int item : {515, 516, 517, 518}) {
+            boxes.clear();
+            ChooseMenuItem(tab, "Tool_Btn_More", item);
+            const QString prefix = QStringLiteral("导出成功: ");
+            for (const QString& box : boxes)
+                if (box.startsWith(prefix)) exported[item] = box.mid(prefix.size());
+            EXPECT_TRUE(exported.count(item)) << item << " gave no file: " << (boxes.empty() ? "" : boxes.back().toStdString());
+        }
+    });
+    qputenv("QUENTA_PRINTER_PDF", savedPrinter);
+
+    // The chosen layout decides where the leads are: 6×2 puts I above aVR in one column, 3×4+1
+    // puts I, aVR, V1 and V4 side by side in one row, with the configured rhythm lead (lead I as
+    // shipped) again as the strip below.
+    static const char* const kLeads[] = {"I", "II", "III", "aVR", "aVL", "aVF", "V1", "V2", "V3", "V4", "V5", "V6"};
+    for (const char* lead : kLeads) {
+        EXPECT_FALSE(WordsOf(sixByTwo, QLatin1String(lead)).empty()) << "6×2 lacks " << lead;
+        EXPECT_FALSE(WordsOf(threeByFour, QLatin1String(lead)).empty()) << "3×4 lacks " << lead;
+    }
+    const auto y = [](const std::vector<PdfWord>& words, const char* lead) {
+        const auto found = WordsOf(words, QLatin1String(lead));
+        return found.empty() ? -1000.0 : found.front().y;
+    };
+    EXPECT_GT(y(sixByTwo, "aVR") - y(sixByTwo, "I"), 20.0);
+    EXPECT_NEAR(y(sixByTwo, "V1"), y(sixByTwo, "I"), 3.0);
+    EXPECT_NEAR(y(threeByFour, "aVR"), y(threeByFour, "I"), 3.0);
+    EXPECT_NEAR(y(threeByFour, "V4"), y(threeByFour, "I"), 3.0);
+    const QString rhythm = QLatin1String(kLeads[std::clamp(CSystemSet::GetInstance().Rhythm12[0], 0, 11)]);
+    EXPECT_EQ(WordsOf(threeByFour, rhythm).size(), 2u) << "the lead and its rhythm strip";
+    EXPECT_EQ(WordsOf(sixByTwo, rhythm).size(), 1u);
+    double lowest = -1000.0;
+    for (const PdfWord& w : WordsOf(threeByFour, rhythm)) lowest = std::max(lowest, w.y);
+    EXPECT_GT(lowest - y(threeByFour, "III"), 20.0) << "the strip is below the grid";
+
+    // Each export passes its validator.
+    ASSERT_EQ(exported.size(), 4u);
+    const QImage picture(exported[515]);
+    EXPECT_FALSE(picture.isNull()) << exported[515].toStdString();
+    EXPECT_GT(picture.width(), picture.height());
+    if (!picture.isNull()) picture.save(kArtefacts + QStringLiteral("/16_exported_picture.png"));
+    QString out;
+    EXPECT_EQ(RunTool(QStringLiteral("pdfinfo"), {exported[516]}, &out), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Pages:           1"))) << out.toStdString();
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), exported[516],
+                                         kArtefacts + QStringLiteral("/17_exported_pdf")});
+    const QString schema = QString::fromUtf8(QUENTA_SHARED_DATA) + QStringLiteral("/aecg/schema/schema/PORT_MT020001.xsd");
+    EXPECT_EQ(RunTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"), schema, exported[517]}, &out), 0)
+        << out.toStdString();
+    RunTool(QStringLiteral("dciodvfy"), {exported[518]}, &out);
+    EXPECT_FALSE(out.contains(QStringLiteral("Error"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("ECG"))) << out.toStdString();
 }
 
 // The same road online: the appointment, the recording and the conclusion go to the

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <CaseQuery.h>
+#include <GdiTypes.h>
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationMeasure/CaliperResult.h>
 #include <WorkstationReview/DlgDrawWava.h>
@@ -27,10 +28,12 @@
 #include <string>
 #include <vector>
 
+class QImage;
 class QTableWidget;
 class QWidget;
 
 namespace platform::ui {
+class DeviceContext;
 class HostBase;
 class KitMenu;
 }  // namespace platform::ui
@@ -68,6 +71,17 @@ int PageForwardTenSeconds(int window, int position, int limit, int layoutCode);
 // The text an edit gets when `added` is joined to its `current` text: empty when `added` is
 // empty, else current, "\r\n" and added with leading and trailing CR/LF removed.
 std::u16string JoinDiagnosisText(const std::u16string& current, const std::u16string& added);
+
+// The page layout of a print id of the lead sets' print menus: 425..432 the twelve-lead layouts
+// 0..7, 435..441 the fifteen-lead 16, 17, 18, 19, 20, 22, 23 and 445..451 the eighteen-lead 68,
+// 64, 65, 67, 66, 70, 71 (as the view menus' items of the same names); -1 for another id.
+int PrintLayoutCode(int printId);
+
+// Paints one printed page into the drawing rectangle of a device context.
+using CasePagePainter = std::function<void(platform::ui::DeviceContext& dc, RECT page)>;
+// Prints one page painted by `paint`: on the default printer at once, or (`preview`) in the
+// print-preview frame, from which it can be printed too.
+using CasePrintRunner = std::function<void(const CasePagePainter& paint, bool preview, QWidget* owner)>;
 
 class CAnalysisDiagnosis : public platform::ui::EventHandler {
 public:
@@ -117,6 +131,23 @@ public:
     // The toolbar save: the two edits into the record's texts, the case result saved, then the
     // notices; a failed save shows its error instead.
     void SaveConclusion();
+
+    // ---- printing and export (CasePrint.cpp) ----
+    // The program's printing of the case page (set once at start-up; unset: nothing prints).
+    static void SetPrintRunner(CasePrintRunner runner);
+    // The layout the case prints with: that of the print id chosen for the record's lead set.
+    int PrintLayout() const;
+    // The printed case page: the patient and measurement fields and the texts as the page shows
+    // them, then the lead waves of PrintLayout on ECG paper at the panel's speed and gain.
+    void DrawCasePage(platform::ui::DeviceContext& dc, RECT page);
+    // The case page as an A4 landscape picture at `dpi`.
+    QImage RenderCasePage(int dpi);
+    // "直接打印" (false) and "打印预览" (true).
+    void PrintCase(bool preview);
+    // The export items of "更多": 515 the page picture in the configured image format, 516 PDF,
+    // 517 annotated-ECG XML, 518 DICOM, each to its export file of the case; the user is told
+    // where it went, or that it failed.
+    void ExportCase(int item);
 
     // The page's state, read by tests and the map tabs.
     std::array<int, 11> MenuIds{400, 410, 425, 435, 445, 455, 460, 465, 480, 490, 500};
