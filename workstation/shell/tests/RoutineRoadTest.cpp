@@ -30,6 +30,7 @@
 #include <platform/ui/Layout.h>
 #include <platform/ui/Menu.h>
 #include <platform/ui/MessageBox.h>
+#include <platform/ui/Printing.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,6 +46,7 @@
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QTableWidget>
 #include <QTest>
@@ -897,6 +899,19 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
         });
         ChooseMenuItem(tab, "Tool_Btn_Print", 421);
         EXPECT_TRUE(previewed);
+
+        // Without a default printer neither prints nor shows anything; the user is told.
+        {
+            const ui::PrinterSource previous = ui::SetPrinterSource([] { return std::unique_ptr<QPrinter>(); });
+            QFile::remove(pdf);
+            for (int item : {420, 421}) {
+                boxes.clear();
+                ChooseMenuItem(tab, "Tool_Btn_Print", item);
+                EXPECT_EQ(boxes, std::vector<QString>{QStringLiteral("print error")}) << item;
+            }
+            EXPECT_FALSE(QFile::exists(pdf));
+            ui::SetPrinterSource(previous);
+        }
 
         // 更多 → 导出图片, 导出PDF, 导出XML, 导出DICOM.
         for (int item : {515, 516, 517, 518}) {
