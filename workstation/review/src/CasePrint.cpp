@@ -62,14 +62,15 @@ std::u16string RecordText(QWidget* edit)
     return text.toStdU16String();
 }
 
-// XML language selector of the export library: 1 Chinese (GB2312), -1 Cyrillic, 0 Latin.
+// The XML export's language selector. The library writes the texts in the legacy code page and
+// the selector only names the encoding the file declares, so it follows that code page: 1 for
+// the GB family (declared GB2312), -1 for windows-1251, 0 (ISO-8859-1) for any other.
 int XmlLanguage()
 {
-    switch (CSystemSet::GetInstance().Language) {
-    case kLangChinese: return 1;
-    case kLangRussian: return -1;
-    default: return 0;
-    }
+    const std::string page = platform::ToLowerAscii(platform::LegacyCodePage());
+    if (page.find("1251") != std::string::npos) return -1;
+    if (page.find("gb") != std::string::npos || page.find("936") != std::string::npos) return 1;
+    return 0;
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <LoopbackConsultService.h>
 #include <PdfPages.h>
 
+#include <platform/Text.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Layout.h>
 #include <platform/ui/Menu.h>
@@ -963,6 +964,13 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
     const QString schema = QString::fromUtf8(QUENTA_SHARED_DATA) + QStringLiteral("/aecg/schema/schema/PORT_MT020001.xsd");
     EXPECT_EQ(RunTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"), schema, exported[517]}, &out), 0)
         << out.toStdString();
+    // The XML carries the patient and the conclusion in the code page it declares.
+    QFile xml(exported[517]);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QByteArray document = xml.readAll();
+    EXPECT_TRUE(document.startsWith("<?xml version=\"1.0\" encoding=\"GB2312\"")) << document.left(80).toStdString();
+    EXPECT_TRUE(document.contains("Wang"));
+    EXPECT_TRUE(document.contains(QByteArray::fromStdString(platform::Utf8ToLegacy(conclusion.toStdString()))));
     RunTool(QStringLiteral("dciodvfy"), {exported[518]}, &out);
     EXPECT_FALSE(out.contains(QStringLiteral("Error"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("ECG"))) << out.toStdString();
