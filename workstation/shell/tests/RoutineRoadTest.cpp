@@ -1010,6 +1010,26 @@ TEST_F(RoutineRoad, OnlineTheAppointmentRecordingAndConclusionLiveOnTheService)
         boxes.clear();
         Press(tab, "Tool_Btn_Sava");
         EXPECT_TRUE(std::find(boxes.begin(), boxes.end(), QStringLiteral("保存结论")) != boxes.end());
+
+        // Online the case prints and exports as offline.
+        const QString pdf = kArtefacts + QStringLiteral("/printed_online.pdf");
+        QFile::remove(pdf);
+        const QByteArray savedPrinter = qgetenv("QUENTA_PRINTER_PDF");
+        qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
+        ChooseMenuItem(tab, "Tool_Btn_Print", 420);
+        qputenv("QUENTA_PRINTER_PDF", savedPrinter);
+        QString text;
+        EXPECT_EQ(RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &text), 0) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Sun"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("aVR"))) << text.toStdString();
+        boxes.clear();
+        ChooseMenuItem(tab, "Tool_Btn_More", 518);
+        ASSERT_FALSE(boxes.empty());
+        const QString prefix = QStringLiteral("导出成功: ");
+        ASSERT_TRUE(boxes.back().startsWith(prefix)) << boxes.back().toStdString();
+        QString out;
+        RunTool(QStringLiteral("dciodvfy"), {boxes.back().mid(prefix.size())}, &out);
+        EXPECT_FALSE(out.contains(QStringLiteral("Error"))) << out.toStdString();
     });
     RunProgramOn(server, [&](CMainDlg& main) {
         QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Sun"));
