@@ -211,6 +211,8 @@ void CAnalysisDiagnosis::ExportCase(int item)
         return;
     }
     const std::u16string target = platform::Utf8ToUtf16(path.string());
+    std::error_code error;
+    const bool existed = std::filesystem::exists(path, error);
     IEcgRecord* exporter = record->Exporter != nullptr ? record->Exporter : caseRecord_->Exporter;
     bool written = false;
     if (item == 515) {
@@ -245,9 +247,9 @@ void CAnalysisDiagnosis::ExportCase(int item)
         written = done == kEcgRecordDone;
     }
     if (!written) {
-        // Nothing half-written stays behind under the export's name.
-        std::error_code error;
-        std::filesystem::remove(path, error);
+        // Nothing half-written stays behind under the export's name; an earlier export is the
+        // writers' to keep or replace.
+        if (!existed) std::filesystem::remove(path, error);
         Notify(QStringLiteral("导出失败"), caption);
         return;
     }
