@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <sstream>
 #include <stdexcept>
 
@@ -136,7 +137,8 @@ bool Matches(const Json::Value& query, const Json::Value& record)
     const int sex = query["Sex"].isNumeric() ? query["Sex"].asInt() : 0;
     if (sex != 0 && !(record["Sex"].isNumeric() && record["Sex"].asInt() == sex))
         return false;
-    // The collection time within the query's range; a bound of year 0 is no bound.
+    // The collection time (the registration time of an appointment not collected yet) within the
+    // query's range; a bound of year 0 is no bound.
     const auto moment = [](const Json::Value& text) -> long long {
         int part[6] = {};
         if (!text.isString()
@@ -152,7 +154,10 @@ bool Matches(const Json::Value& query, const Json::Value& record)
     const long long end = moment(query["CheckEndTime"]);
     if (begin < 0 && end < 0)
         return true;
-    const long long collected = moment(record["CollectTime"]);
+    // An appointment not collected yet counts by the time it was registered.
+    long long collected = moment(record["CollectTime"]);
+    if (collected < 0)
+        collected = moment(record["AdviceTime"]);
     return collected >= 0 && (begin < 0 || collected >= begin) && (end < 0 || collected <= end);
 }
 
@@ -340,6 +345,17 @@ public:
         }
         auto exam = std::make_shared<LoopbackConsultService::StoredExam>();
         exam->record = MergeExam(rq->ecgCheckListJson, rq->patientJson, rq->deviceSetJson);
+        // Registered now when the request names no time, as the server stamps a new application.
+        const Json::Value& advice = exam->record["AdviceTime"];
+        int year = 0;
+        if (!advice.isString() || std::sscanf(advice.asCString(), "%d-", &year) != 1 || year <= 0) {
+            const std::time_t now = std::time(nullptr);
+            std::tm local{};
+            localtime_r(&now, &local);
+            char text[32];
+            std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+            exam->record["AdviceTime"] = text;
+        }
         std::lock_guard<std::mutex> guard(owner_.mutex_);
         const std::string id = "A" + std::to_string(owner_.nextExam_++);
         exam->record["ApplicationId"] = id;

@@ -292,7 +292,8 @@ void WriteAcquisitionContext(DicomBuffer& b, const SEcgExportRecord& r)
     b.BeginSequence(0x0040, 0x0555);
     WriteBloodPressureItem(b, r, 0);
     WriteBloodPressureItem(b, r, 1);
-    WriteMedicationItem(b, r);
+    // A TEXT content item needs its text: without a medication there is no item.
+    if (r.DrugTherapy[0] != '\0') WriteMedicationItem(b, r);
     b.EndSequence();
 }
 
@@ -319,8 +320,7 @@ std::vector<std::string> SplitInterpretation(std::string_view text)
         text.remove_prefix(piece.size());
         pieces.push_back(std::move(piece));
     }
-    if (pieces.empty())
-        pieces.emplace_back();
+    // No text, no item: an annotation's text value may not be empty.
     return pieces;
 }
 

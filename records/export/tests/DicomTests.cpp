@@ -82,6 +82,30 @@ TEST(DicomExport, ChineseNamesAreWrittenAsUtf8)
     EXPECT_NE(dump.find("(0008,1040) LO [心电图室 2]"), std::string::npos);
 }
 
+// A patient without drug therapy and an examination without interpretation text (a case just
+// recorded) still give a file the validator takes; the medication item is left out.
+TEST(DicomExport, CaseWithoutMedicationOrInterpretationPassesTheValidator)
+{
+    if (!HaveTool("dciodvfy") || !HaveTool("dcmdump"))
+        GTEST_SKIP() << "dicom3tools or dcmtk missing";
+    TempFolder folder;
+    Examination exam;
+    std::fill(std::begin(exam.patient.DrugTherapy), std::end(exam.patient.DrugTherapy), u'\0');
+    exam.result.Diagnosis = nullptr;
+    exam.result.DiagnosisLength = 0;
+    EcgRecordLibrary lib;
+    const auto file = folder / "bare.dcm";
+    ASSERT_EQ(lib.record->SaveDicomFile(file.u16string().c_str(), 12, 0, &exam.header, &exam.check, &exam.patient,
+                                        &exam.wave, &exam.result),
+              0);
+    std::string out;
+    RunTool("dciodvfy " + Quote(file), out);
+    EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+    const std::string dump = Dump(file);
+    EXPECT_EQ(dump.find("(0040,a160)"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("Systolic Blood Pressure"), std::string::npos);
+}
+
 TEST(DicomExport, LongInterpretationIsCarriedWhole)
 {
     if (!HaveTool("dciodvfy") || !HaveTool("dcmdump"))

@@ -3,6 +3,8 @@
 #include <WorkstationAcquisition/SampleChildDlg.h>
 #include <WorkstationAcquisition/SampleMenus.h>
 #include <WorkstationAcquisition/SampleSettingDlg.h>
+#include <WorkstationCases/ItCaseRecord.h>
+#include <WorkstationCases/ItMgrFiles.h>
 
 #include <platform/ui/Menu.h>
 #include <platform/ui/MessageBox.h>
@@ -34,6 +36,25 @@ void ShowStartSkin(const CSampleDlg& dlg, const QString& skinName)
 CSampleDlg::CSampleDlg(QWidget* parent) : ui::HostDialog(QStringLiteral("LAYOUT:page_sample"), parent) {}
 
 CSampleDlg::~CSampleDlg() = default;
+
+void CSampleDlg::SetCase(const tagECGPatient& patient, const tagECGCheckList& exam)
+{
+    m_case = PreparedCase{patient, exam};
+}
+
+std::unique_ptr<CItCaseRecord> CSampleDlg::PreparedCaseOf(const QWidget* inside)
+{
+    for (const QWidget* w = inside; w != nullptr; w = w->parentWidget()) {
+        const auto* owner = qobject_cast<const CSampleDlg*>(w);
+        if (owner == nullptr) continue;
+        if (!owner->m_case) return nullptr;
+        auto record = std::make_unique<CItCaseRecord>(CItMgrFiles::GetInstance());
+        record->Patient = owner->m_case->patient;
+        record->Check = owner->m_case->exam;
+        return record;
+    }
+    return nullptr;
+}
 
 void CSampleDlg::OnInitDialog()
 {

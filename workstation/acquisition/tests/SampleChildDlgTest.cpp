@@ -97,20 +97,8 @@ TEST_F(LiveView, TwelveLeadRecordingIsSavedAndReadsBackAsFed)
     Box box(kBoxCom);
     ASSERT_TRUE(box.Ready());
 
-    // The case the opener prepared with the new-case form.
-    CNewCaseDlg form;
-    acqtest::RunWith(form, [&] {
-        form.FindChildByName<QLineEdit>(QStringLiteral("patient_first_name"))->setText(QStringLiteral("小明"));
-        form.FindChildByName<QLineEdit>(QStringLiteral("patient_last_name"))->setText(QStringLiteral("王"));
-        form.FindChildByName<QPushButton>(QStringLiteral("btn_save_new_case"))->click();
-    });
-    ASSERT_NE(form.NewCase(), nullptr);
-    auto record = std::make_unique<CItCaseRecord>();
-    record->Patient = form.NewCase()->patient;
-    record->Check = form.NewCase()->exam;
-    const std::u16string first(record->Patient.FirstName), last(record->Patient.LastName);
-    ASSERT_EQ(first, u"小明");
-    MakeView(std::move(record));
+    // A new case (the appointment's patient reaching the record is the routine road's test).
+    MakeView();
     view->OpenBox();
     ASSERT_TRUE(view->PortOpen());
     ASSERT_EQ(view->State(), kSampleAcquiring);
@@ -149,8 +137,6 @@ TEST_F(LiveView, TwelveLeadRecordingIsSavedAndReadsBackAsFed)
     ASSERT_EQ(read.Wave.SampleCount, 12000);
     EXPECT_EQ(read.Wave.LowPass, 4);
     EXPECT_EQ(read.Wave.Notch, 1);
-    EXPECT_EQ(std::u16string(read.Patient.FirstName), first);
-    EXPECT_EQ(std::u16string(read.Patient.LastName), last);
     std::vector<int16_t> expected(12 * 12000);
     AcqChannels channels;
     channels.length = 12000;

@@ -32,6 +32,11 @@ char16_t* NewTextBuffer(uint32_t units)
     return reinterpret_cast<char16_t*>(AllocRecordSamples(units));
 }
 
+// Where the chest channels' lead codes sit among the wave settings' lead-number bytes, and the
+// last code of the lead-name table (25 VE).
+constexpr size_t kChestCodeByte = 6;
+constexpr uint8_t kLastLeadCode = 25;
+
 void FreeText(char16_t*& text)
 {
     delete[] reinterpret_cast<int16_t*>(text);
@@ -162,6 +167,11 @@ int CItCaseRecord::ParseRecord(const uint8_t* bytes, uint32_t length, int keepMe
         return kCaseFailed;
     if (keepMeasurements == 0)
         Result.Measurements = {};
+    // The chest channels' lead codes; a byte outside the lead-name table names the channel itself.
+    for (size_t i = 0; i < std::size(ChestLeadCodes); ++i) {
+        const uint8_t code = Wave.ExtraLeads[kChestCodeByte + i];
+        ChestLeadCodes[i] = code <= kLastLeadCode ? code : 0;
+    }
     return kCaseOk;
 }
 
@@ -180,6 +190,8 @@ int CItCaseRecord::SaveFile(const fs::path& path)
 {
     if (Codec == nullptr)
         return kCaseFailed;
+    // The chest channels' lead codes travel with the wave settings.
+    std::copy(std::begin(ChestLeadCodes), std::end(ChestLeadCodes), Wave.ExtraLeads + kChestCodeByte);
     const uint32_t size = Codec->StoredRecordSize(Header, Wave, Result);
     if (size == 0)
         return kCaseFailed;

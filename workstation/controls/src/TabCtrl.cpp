@@ -318,6 +318,7 @@ struct ECGTabCtrl::Impl {
     std::optional<Attributes> tabStyle;
     std::optional<Attributes> iconStyle;
     std::optional<Attributes> closeStyle;
+    CloseGuard closeGuard;
 };
 
 ECGTabCtrl::ECGTabCtrl(QWidget* parent) : CaptionWidget(parent), d(std::make_unique<Impl>()) {}
@@ -572,8 +573,11 @@ void ECGTabCtrl::SetCurSel(int index, bool notify)
     FireEvent(this, e);
 }
 
+void ECGTabCtrl::SetCloseGuard(CloseGuard guard) { d->closeGuard = std::move(guard); }
+
 void ECGTabCtrl::CloseTab(ECGTab* tab)
 {
+    if (d->closeGuard && !d->closeGuard(tab)) return;
     KitEvent e;
     e.id = kEventECGTabClose;
     e.index = tab->Index();

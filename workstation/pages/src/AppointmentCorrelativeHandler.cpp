@@ -203,9 +203,11 @@ void CAppointmentCorrelativeHandler::ShowAppointmentStep(int row)
 {
     QTableWidget* list = List();
     auto* text = PageWindow() ? ui::FindChildByName<QLabel>(PageWindow(), QStringLiteral("txt_appointment_info")) : nullptr;
-    if (!list || !text || row < 0 || row >= list->rowCount() || row >= Result().Count)
+    // The list row's result row: a header sort moves the rows, not the result.
+    const int index = text ? ResultRowOf(list, row, Result().Count) : -1;
+    if (index < 0)
         return;
-    const ECGCheckListEx& c = Result().CheckLists[row];
+    const ECGCheckListEx& c = Result().CheckLists[index];
     text->setText(QStringLiteral("%1  %2 %3")
                       .arg(FieldText(c.PatientName), FieldText(c.AgeText), QString::fromStdString(GetSexName(c.Sex))));
 }
@@ -214,9 +216,10 @@ void CAppointmentCorrelativeHandler::ShowDataStep(int row)
 {
     QTableWidget* list = data_->List();
     auto* text = PageWindow() ? ui::FindChildByName<QLabel>(PageWindow(), QStringLiteral("txt_ecg_info")) : nullptr;
-    if (!list || !text || row < 0 || row >= list->rowCount() || row >= data_->Result().Count)
+    const int index = text ? ResultRowOf(list, row, data_->Result().Count) : -1;
+    if (index < 0)
         return;
-    const ECGCheckListEx& c = data_->Result().CheckLists[row];
+    const ECGCheckListEx& c = data_->Result().CheckLists[index];
     text->setText(QStringLiteral("预约时间：%1  检查时间：%2 ").arg(FieldText(c.AppointmentTimeText), FieldText(c.CollectTimeText)));
 }
 

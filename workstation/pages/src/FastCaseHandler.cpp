@@ -179,13 +179,14 @@ bool CFastCaseHandler::OnPageEvent(const ui::KitEvent& event)
 
 void CFastCaseHandler::OnItemDoubleClick(const ui::KitEvent& event)
 {
-    const int row = event.index;
-    if (row < 0 || row >= ListRows())
+    const int listRow = event.index;
+    const int row = listRow < ListRows() ? ResultRowOf(List(), listRow, Result().Count) : -1;
+    if (row < 0)
         return;
     if (!openId_.empty() && FieldText(Result().CheckLists[row].ApplicationId).toStdU16String() == openId_)
         return;
     UnlockOpen();
-    OpenRow(row);
+    OpenRow(listRow);
 }
 
 void CFastCaseHandler::OnSelectionChanged(const ui::KitEvent& event)
@@ -296,9 +297,11 @@ void CFastCaseHandler::ShowCaseInfo(const tagECGResult* result, int row)
     SetControlText(page, "edt_R+S", QString::asprintf("%.2f", double(m.RV5) + double(m.SV1)));
 }
 
-void CFastCaseHandler::OpenRow(int row)
+void CFastCaseHandler::OpenRow(int listRow)
 {
-    if (row < 0 || row >= ListRows())
+    // After a header sort the list row and the result row differ: the row's item data tells.
+    const int row = listRow < ListRows() ? ResultRowOf(List(), listRow, Result().Count) : -1;
+    if (row < 0)
         return;
     CItSession& session = CItSession::GetInstance();
     const std::u16string appId = FieldText(Result().CheckLists[row].ApplicationId).toStdU16String();
@@ -388,9 +391,10 @@ void CFastCaseHandler::UnlockOpen()
 
 void CFastCaseHandler::ViewCurrent()
 {
-    if (currentRow_ < 0 || currentRow_ >= ListRows())
+    const int row = currentRow_ < ListRows() ? ResultRowOf(List(), currentRow_, Result().Count) : -1;
+    if (row < 0)
         return;
-    if (!openId_.empty() && FieldText(Result().CheckLists[currentRow_].ApplicationId).toStdU16String() == openId_)
+    if (!openId_.empty() && FieldText(Result().CheckLists[row].ApplicationId).toStdU16String() == openId_)
         return;
     UnlockOpen();
     OpenRow(currentRow_);

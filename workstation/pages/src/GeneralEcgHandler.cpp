@@ -3,6 +3,7 @@
 #include "PageActions.h"
 
 #include <platform/ui/Events.h>
+#include <platform/ui/MessageBox.h>
 
 #include <QTableWidget>
 #include <QTreeWidgetItem>
@@ -98,7 +99,17 @@ void CGeneralEcgHandler::OnTreeSelectionChanged(const ui::KitEvent& event)
 
 void CGeneralEcgHandler::NewCase()
 {
-    OpenNewCase(nullptr, nullptr);
+    int failure = 0;
+    const std::optional<SavedAppointment> saved = OpenNewCase(nullptr, nullptr, &failure);
+    if (failure != 0)
+        ui::MessageBox(nullptr, ErrorText(failure), QStringLiteral("新建"), ui::MB_OK | ui::MB_ICONERROR);
+    if (!saved)
+        return;
+    // The list shows the new appointment at once, highlighted.
+    QueryCases();
+    SelectApplication(FieldText(saved->exam.ApplicationId));
+    if (saved->checkNow)
+        OpenSampleWindow(&*saved);
 }
 
 void CGeneralEcgHandler::FastCheck()
@@ -108,7 +119,19 @@ void CGeneralEcgHandler::FastCheck()
 
 void CGeneralEcgHandler::StartCheck()
 {
-    OpenSampleWindow();
+    // On the highlighted appointment, whose patient the recording carries; with none a new case.
+    const int row = SelectedResultRow(List());
+    if (row < 0 || row >= Result().Count) {
+        OpenSampleWindow();
+        return;
+    }
+    SavedAppointment appointment;
+    appointment.patient = Result().Patients[row];
+    appointment.exam = Result().CheckLists[row];
+    OpenSampleWindow(&appointment);
+    // The recording changed the examination's state and files.
+    QueryCases();
+    SelectApplication(FieldText(appointment.exam.ApplicationId));
 }
 
 void CGeneralEcgHandler::ModifyCase()
@@ -118,7 +141,33 @@ void CGeneralEcgHandler::ModifyCase()
         InformationBox(QStringLiteral("请先选择一个病例"), QStringLiteral("修改"));
         return;
     }
-    OpenNewCase(&Result().Patients[row], &Result().CheckLists[row]);
+    const QString id = FieldText(Result().CheckLists[row].ApplicationId);
+    int failure = 0;
+    const std::optional<SavedAppointment> saved = OpenNewCase(&Result().Patients[row], &Result().CheckLists[row], &failure);
+    if (failure != 0)
+        ui::MessageBox(nullptr, ErrorText(failure), QStringLiteral("修改"), ui::MB_OK | ui::MB_ICONERROR);
+    if (!saved)
+        return;
+    // The row shows the stored change, still highlighted.
+    QueryCases();
+    SelectApplication(id);
+    if (saved->checkNow)
+        OpenSampleWindow(&*saved);
+}
+
+void CGeneralEcgHandler::SelectApplication(const QString& id)
+{
+    QTableWidget* list = List();
+    if (!list || id.isEmpty())
+        return;
+    for (int r = 0; r < list->rowCount(); ++r) {
+        const QTableWidgetItem* item = list->item(r, 0);
+        const int index = item && item->data(Qt::UserRole).isValid() ? item->data(Qt::UserRole).toInt() : -1;
+        if (index >= 0 && index < Result().Count && FieldText(Result().CheckLists[index].ApplicationId) == id) {
+            list->selectRow(r);
+            return;
+        }
+    }
 }
 
 void CGeneralEcgHandler::DeleteCases()

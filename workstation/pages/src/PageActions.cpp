@@ -11,6 +11,8 @@
 
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace workstation::pages {
 
 namespace ui = platform::ui;
@@ -60,16 +62,65 @@ int SelectedResultRow(const QTableWidget* list)
     return first && first->data(Qt::UserRole).isValid() ? first->data(Qt::UserRole).toInt() : -1;
 }
 
-void OpenNewCase(tagECGPatient* patient, ECGCheckListEx* row)
+int ResultRowOf(const QTableWidget* list, int listRow, int count)
 {
-    if (NewCaseHook()) {
-        NewCaseHook()(patient, row);
-        return;
+    if (!list || listRow < 0 || listRow >= list->rowCount())
+        return -1;
+    int row = listRow;
+    if (const QTableWidgetItem* item = list->item(listRow, 0)) {
+        bool ok = false;
+        const int stored = item->data(Qt::UserRole).toInt(&ok);
+        if (ok)
+            row = stored;
     }
+    return row >= 0 && row < count ? row : -1;
+}
+
+std::optional<SavedAppointment> OpenNewCase(tagECGPatient* patient, ECGCheckListEx* row, int* failure)
+{
+    if (failure)
+        *failure = kRequestOk;
+    if (NewCaseHook())
+        return NewCaseHook()(patient, row);
     CNewCaseDlg dialog;
     dialog.m_patient = patient;
     dialog.m_checkList = row;
-    dialog.RunModal(nullptr);
+    if (dialog.RunModal(nullptr) != ui::IDOK)
+        return std::nullopt;
+    SavedAppointment saved;
+    saved.checkNow = dialog.m_saveAndCheck != 0;
+    CItSession& session = CItSession::GetInstance();
+    const tagDeviceSet noDevice{};
+    if (patient && row) {
+        // A change: the dialog wrote the form into the row's blocks; the store takes them under
+        // the row's application id.
+        const std::u16string id = FieldText(row->ApplicationId).toStdU16String();
+        const int code = id.empty() ? kRequestFailed : session.ModifyCheck(id, *row, *patient, noDevice);
+        if (code != kRequestOk) {
+            if (failure)
+                *failure = code;
+            return std::nullopt;
+        }
+        saved.patient = *patient;
+        saved.exam = *row;
+        return saved;
+    }
+    const NewCaseBlocks* blocks = dialog.NewCase();
+    if (blocks == nullptr)
+        return std::nullopt;
+    saved.patient = blocks->patient;
+    saved.exam = blocks->exam;
+    const std::u16string id = session.AddCheck(saved.exam, saved.patient, noDevice, 0xFFFFFFFFu);
+    if (id.empty()) {
+        if (failure)
+            *failure = kRequestFailed;
+        return std::nullopt;
+    }
+    const QString idText = QString::fromStdU16String(id);
+    const qsizetype n = std::min<qsizetype>(idText.size(), std::size(saved.exam.ApplicationId) - 1);
+    std::copy_n(idText.utf16(), n, saved.exam.ApplicationId);
+    saved.exam.ApplicationId[n] = 0;
+    return saved;
 }
 
 void SetNewCaseOpener(NewCaseOpener opener)
@@ -77,13 +128,15 @@ void SetNewCaseOpener(NewCaseOpener opener)
     NewCaseHook() = std::move(opener);
 }
 
-void OpenSampleWindow()
+void OpenSampleWindow(const SavedAppointment* appointment)
 {
     if (SampleHook()) {
-        SampleHook()();
+        SampleHook()(appointment);
         return;
     }
     CSampleDlg dialog;
+    if (appointment)
+        dialog.SetCase(appointment->patient, appointment->exam);
     dialog.RunModal(nullptr);
 }
 

@@ -29,6 +29,10 @@ std::vector<int> CheckedResultRows(const QTableWidget* list);
 // The result row of the list's selected row, -1 when none is selected.
 int SelectedResultRow(const QTableWidget* list);
 
+// The result row a list row shows (its first cell's item data, which a header sort carries
+// along); -1 for a row outside the list or the result's `count` rows.
+int ResultRowOf(const QTableWidget* list, int listRow, int count);
+
 // The text of a zero-ended UTF-16 field.
 template <std::size_t N>
 QString FieldText(const char16_t (&field)[N])

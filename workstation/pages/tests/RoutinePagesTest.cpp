@@ -158,8 +158,14 @@ TEST_P(ListPages, RoutinePageBoxesFlagsAndTree)
     // The acquisition window from both buttons, a new case without blocks.
     int samples = 0;
     std::vector<std::pair<tagECGPatient*, ECGCheckListEx*>> newCases;
-    SetSampleOpener([&] { ++samples; });
-    SetNewCaseOpener([&](tagECGPatient* p, ECGCheckListEx* r) { newCases.emplace_back(p, r); });
+    SetSampleOpener([&](const SavedAppointment* appointment) {
+        EXPECT_EQ(appointment, nullptr);  // nothing highlighted: both on a new case
+        ++samples;
+    });
+    SetNewCaseOpener([&](tagECGPatient* p, ECGCheckListEx* r) -> std::optional<SavedAppointment> {
+        newCases.emplace_back(p, r);
+        return std::nullopt;
+    });
     Click(page.Page(), "btn_fast_ecg");
     Click(page.Page(), "btn_checking");
     Click(page.Page(), "btn_new");

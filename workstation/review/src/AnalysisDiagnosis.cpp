@@ -400,6 +400,10 @@ void CAnalysisDiagnosis::OnMenuCommand(int id)
     } else if (id >= 410 && id <= 417) {
         MenuIds[kTool] = id;
         RunToolMenu(id - 410);
+    } else if (id == 420 || id == 421) {
+        PrintCase(id == 421);
+    } else if (id >= 515 && id <= 518) {
+        ExportCase(id);
     } else if ((id >= 425 && id <= 432) || id == 434) {
         MenuIds[kPrint12] = id;
     } else if ((id >= 435 && id <= 441) || id == 443) {
@@ -637,17 +641,7 @@ void CAnalysisDiagnosis::FillCaseFields()
     set("edit_ReportDoctor", QString::fromStdU16String(FieldText(record.Check.ReportDoctor, 32)));
     set("edit_VerifyDoctor", QString::fromStdU16String(FieldText(record.Check.RefPhysician, 32)));
     set("edit_ClinicalInfo", QString::fromStdU16String(FieldText(record.Check.ClinicalInfo, 256)));
-    const tagECGMeasurements& m = record.Result.Measurements;
-    set("edit_HR", QString::number(m.Rate));
-    set("edit_Pdur", QString::number(m.PDuration));
-    set("edit_PR", QString::number(m.PRInterval));
-    set("edit_Paxis", QString::number(m.PAxes));
-    set("edit_QRStime", QString::number(m.QRSDuration));
-    set("edit_QT", QString::number(m.QTInterval));
-    set("edit_QTC", QString::number(m.QTcInterval));
-    set("edit_RV5", QString::asprintf("%.2f", double(m.RV5)));
-    set("edit_SV1", QString::asprintf("%.2f", double(m.SV1)));
-    set("edit_RandS", QString::asprintf("%.2f", double(m.RV5 + m.SV1)));
+    FillMeasurementFields(record.Result.Measurements);
     const auto text = [](const char16_t* buffer, int32_t length, int32_t capacity) {
         if (buffer == nullptr || length <= 0) return std::u16string();
         return FieldText(buffer, size_t(std::min(length, capacity)));
@@ -659,10 +653,32 @@ void CAnalysisDiagnosis::FillCaseFields()
                    text(record.Result.Feature, record.Result.FeatureLength, kEcgFeatureCapacity));
 }
 
+void CAnalysisDiagnosis::FillMeasurementFields(const tagECGMeasurements& m)
+{
+    const auto set = [this](const char* name, const QString& text) {
+        if (QWidget* edit = Find(QLatin1String(name))) SetEditText(edit, text);
+    };
+    set("edit_HR", QString::number(m.Rate));
+    set("edit_Pdur", QString::number(m.PDuration));
+    set("edit_PR", QString::number(m.PRInterval));
+    set("edit_Paxis", QString::number(m.PAxes));
+    set("edit_QRStime", QString::number(m.QRSDuration));
+    set("edit_QT", QString::number(m.QTInterval));
+    set("edit_QTC", QString::number(m.QTcInterval));
+    set("edit_RV5", QString::asprintf("%.2f", double(m.RV5)));
+    set("edit_SV1", QString::asprintf("%.2f", double(m.SV1)));
+    set("edit_RandS", QString::asprintf("%.2f", double(m.RV5 + m.SV1)));
+}
+
 void CAnalysisDiagnosis::AutoDiagnose()
 {
     if (!panel_) return;
     if (panel_->Analyse() != 1) return;
+    // The analysis's measurements are the case's now, and the fields show them at once.
+    if (CItCaseRecord* analysed = panel_->Record()) {
+        caseRecord_->Result.Measurements = analysed->Result.Measurements;
+        FillMeasurementFields(analysed->Result.Measurements);
+    }
     std::u16string feature, conclusion;
     panel_->GetStatementTexts(1, feature, conclusion);
     SetEditU16(Find(QStringLiteral("edit_text_feature")), feature);
@@ -682,7 +698,9 @@ void CAnalysisDiagnosis::ShowReportHelper()
 void CAnalysisDiagnosis::SaveConclusion()
 {
     CItCaseRecord* record = panel_ ? panel_->Record() : nullptr;
-    if (record != nullptr) {
+    // Without an open case nothing is saved, and no notice may claim otherwise.
+    if (record == nullptr) return;
+    {
         const std::u16string feature = EditU16(Find(QStringLiteral("edit_text_feature")));
         const std::u16string conclusion = EditU16(Find(QStringLiteral("edit_text_result")));
         for (CItCaseRecord* target : {record, caseRecord_.get()}) {
@@ -691,9 +709,48 @@ void CAnalysisDiagnosis::SaveConclusion()
         }
         // A failure has been shown by the saving; the notices would claim otherwise.
         if (panel_->SaveCaseResult() != 0) return;
+        RememberSavedTexts();
     }
     Notify(QStringLiteral("保存结论"), QStringLiteral("分析诊断"));
     Notify(QStringLiteral("添加一条报告记录"));
+}
+
+void CAnalysisDiagnosis::RememberSavedTexts()
+{
+    savedTexts_.emplace(EditU16(Find(QStringLiteral("edit_text_feature"))), EditU16(Find(QStringLiteral("edit_text_result"))));
+}
+
+bool CAnalysisDiagnosis::HasUnsavedChanges() const
+{
+    if (!savedTexts_ || !panel_) return false;
+    return EditU16(Find(QStringLiteral("edit_text_feature"))) != savedTexts_->first ||
+           EditU16(Find(QStringLiteral("edit_text_result"))) != savedTexts_->second;
+}
+
+void CAnalysisDiagnosis::ShowStoredResult()
+{
+    const std::u16string appId = FieldText(caseRecord_->Check.ApplicationId, std::size(caseRecord_->Check.ApplicationId));
+    if (appId.empty()) return;
+    std::vector<char16_t> diagnosis(kEcgDiagnosisCapacity, 0);
+    std::vector<char16_t> feature(kEcgFeatureCapacity, 0);
+    tagECGResult stored{};
+    stored.Diagnosis = diagnosis.data();
+    stored.Feature = feature.data();
+    if (CItSession::GetInstance().GetResult(appId, stored) != kRequestOk) return;
+    const auto text = [](const std::vector<char16_t>& buffer, int32_t length) {
+        const size_t n = size_t(std::clamp<int32_t>(length, 0, int32_t(buffer.size()) - 1));
+        return FieldText(buffer.data(), n);
+    };
+    const std::u16string featureText = text(feature, stored.FeatureLength);
+    const std::u16string conclusionText = text(diagnosis, stored.DiagnosisLength);
+    SetEditU16(Find(QStringLiteral("edit_text_feature")), featureText);
+    SetEditU16(Find(QStringLiteral("edit_text_result")), conclusionText);
+    CItCaseRecord* shown = panel_ ? panel_->Record() : nullptr;
+    for (CItCaseRecord* target : {caseRecord_.get(), shown}) {
+        if (target == nullptr) continue;
+        StoreText(target->Result.Feature, target->Result.FeatureLength, kEcgFeatureCapacity, featureText);
+        StoreText(target->Result.Diagnosis, target->Result.DiagnosisLength, kEcgDiagnosisCapacity, conclusionText);
+    }
 }
 
 void CAnalysisDiagnosis::OpenCaseWave(const std::filesystem::path& path)
@@ -713,6 +770,8 @@ void CAnalysisDiagnosis::OpenCaseWave(const std::filesystem::path& path)
             }
         }
         FillCaseFields();
+        ShowStoredResult();
+        RememberSavedTexts();
         // The opened case is the first stored map of the page's tabs.
         if (tabPaths_.empty()) AddStoredMapTab(path, GetPatientFullName(&caseRecord_->Patient));
     }

@@ -86,8 +86,10 @@ int CEcgWavePanel::SaveCaseResult(bool clearEmergency)
     CItMgrFiles& files = CItMgrFiles::GetInstance();
     const std::u16string appId = ApplicationId(record_->Check);
     const int state = int(record_->Check.State);
-    const std::u16string folder = platform::Utf8ToUtf16(CItMgrFiles::WorkFolder().string());
-    const int stored = session.SaveResult(appId, record_->Check.CheckItem, folder, record_->Result, state);
+    // The server takes the logged-in user as the report doctor; the local store takes the doctor
+    // given here, so it is that user's name too (never a folder).
+    const std::u16string doctor = CItMgrFiles::GetUserRealName();
+    const int stored = session.SaveResult(appId, record_->Check.CheckItem, doctor, record_->Result, state);
     if (stored != kRequestOk) {
         ShowError(host_, session.m_online != 0 && state == kStateConsulted
                              ? QString::fromUtf8(CLangText::GetInstance().GetText(kTextEndConsultation))

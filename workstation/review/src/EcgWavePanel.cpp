@@ -253,10 +253,13 @@ int CEcgWavePanel::VisibleSamples() const
 void CEcgWavePanel::DrawGridOn(QImage& surface, int squareSize) const
 {
     platform::ui::DeviceContext dc(&surface);
+    PaintGrid(dc, ToRect(0, 0, surface.width(), surface.height()), squareSize);
+}
+
+void CEcgWavePanel::PaintGrid(platform::ui::DeviceContext& dc, RECT rect, int squareSize) const
+{
     CGraphicsPtr graphics(&dc);
-    if (graphics)
-        graphics.DrawGrid(ToRect(0, 0, surface.width(), surface.height()), 2, 0xF0F0F0, 0, 1, 2, 0x58B0F8,
-                          squareSize);
+    if (graphics) graphics.DrawGrid(rect, 2, 0xF0F0F0, 0, 1, 2, 0x58B0F8, squareSize);
 }
 
 int CEcgWavePanel::Redraw()
@@ -295,31 +298,9 @@ int CEcgWavePanel::Redraw()
     }
     composite_ = background_.copy();
     const RECT wave = ToRect(0, 0, size.width(), size.height());
-    const int item = record_->Check.CheckItem;
-    const int* rhythm = RhythmLeads(item);
     {
         platform::ui::DeviceContext dc(&composite_);
-        CGraphicsPtr graphics(&dc);
-        Cells = {};
-        LayoutWordValue = DrawLeadWave(graphics, Speed, Cells.data(), record_->Wave, Gain, LayoutCode, wave,
-                                       LimbLeadOrder, std::span<const int>(rhythm, 3), 0);
-        for (size_t i = 0; i < ChestNames.size() && 6 + i < Cells.size(); ++i) {
-            std::fill(std::begin(Cells[6 + i].Name), std::end(Cells[6 + i].Name), u'\0');
-            std::copy_n(ChestNames[i].data(), std::min<size_t>(ChestNames[i].size(), 31), Cells[6 + i].Name);
-        }
-        if (ExtraLeadCount > 0)
-            DrawLeadWaveEx(graphics, Speed, Cells.data(), record_->Wave, Gain, LayoutCode, wave, LimbLeadOrder,
-                           std::span<const int>(rhythm, 3), 0, ExtraLeadCount);
-        if (graphics) {
-            const SWaveStyle style = TraceStyle(Speed, Gain);
-            const int count = std::min(LayoutCells(LayoutWordValue) + LayoutRhythm(LayoutWordValue), kMaxLeadCells);
-            for (int i = 0; i < count; ++i) std::fill(std::begin(Cells[i].Highlights), std::end(Cells[i].Highlights), 0);
-            graphics->DrawLeadTraces(Cells.data(), count, &style, record_->Wave.SampleRate,
-                                     int(record_->Wave.Resolution), ScrollPosition(), 0);
-            char16_t filter[64] = {};
-            record_->GetFilterCaption(filter);
-            DrawGainSpeedCaption(graphics, wave, Speed, Gain, filter);
-        }
+        LayoutWordValue = PaintLeadWaves(dc, wave, LayoutCode, ScrollPosition(), Cells);
     }
     Snapshot = Cells;
     {
@@ -331,6 +312,35 @@ int CEcgWavePanel::Redraw()
     if (overlay_.size() != size) overlay_ = QImage(size, QImage::Format_RGB32);
     Show(composite_);
     return 1;
+}
+
+uint32_t CEcgWavePanel::PaintLeadWaves(platform::ui::DeviceContext& dc, RECT wave, int layoutCode, int firstSample,
+                                       std::array<SLeadCell, kMaxLeadCells>& cells) const
+{
+    if (record_ == nullptr) return 0;
+    const int* rhythm = RhythmLeads(record_->Check.CheckItem);
+    CGraphicsPtr graphics(&dc);
+    cells = {};
+    const uint32_t word = DrawLeadWave(graphics, Speed, cells.data(), record_->Wave, Gain, layoutCode, wave,
+                                       LimbLeadOrder, std::span<const int>(rhythm, 3), 0);
+    for (size_t i = 0; i < ChestNames.size() && 6 + i < cells.size(); ++i) {
+        std::fill(std::begin(cells[6 + i].Name), std::end(cells[6 + i].Name), u'\0');
+        std::copy_n(ChestNames[i].data(), std::min<size_t>(ChestNames[i].size(), 31), cells[6 + i].Name);
+    }
+    if (ExtraLeadCount > 0)
+        DrawLeadWaveEx(graphics, Speed, cells.data(), record_->Wave, Gain, layoutCode, wave, LimbLeadOrder,
+                       std::span<const int>(rhythm, 3), 0, ExtraLeadCount);
+    if (graphics) {
+        const SWaveStyle style = TraceStyle(Speed, Gain);
+        const int count = std::min(LayoutCells(word) + LayoutRhythm(word), kMaxLeadCells);
+        for (int i = 0; i < count; ++i) std::fill(std::begin(cells[i].Highlights), std::end(cells[i].Highlights), 0);
+        graphics->DrawLeadTraces(cells.data(), count, &style, record_->Wave.SampleRate, int(record_->Wave.Resolution),
+                                 firstSample, 0);
+        char16_t filter[64] = {};
+        record_->GetFilterCaption(filter);
+        DrawGainSpeedCaption(graphics, wave, Speed, Gain, filter);
+    }
+    return word;
 }
 
 void CEcgWavePanel::PaintSingle(bool overlay)

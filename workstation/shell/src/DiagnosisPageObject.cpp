@@ -2,10 +2,16 @@
 #include <WorkstationShell/DiagnosisPageObject.h>
 
 #include <WorkstationPages/HospitalOrganization.h>
+#include <WorkstationPages/PrintFrame.h>
 #include <WorkstationReview/AnalysisDiagnosis.h>
 #include <WorkstationReview/ToolDialogs.h>
 
+#include <platform/ui/DeviceContext.h>
+#include <platform/ui/MessageBox.h>
+
 #include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -14,6 +20,51 @@
 namespace workstation {
 
 namespace {
+
+// The case page as the print frame's printer: one landscape page, painted by the page.
+class CasePagePrinter final : public pages::IPrinterImpl {
+public:
+    explicit CasePagePrinter(const CasePagePainter& paint) : paint_(paint) {}
+    int OnPreparePrinting(pages::CPrintInfo& info) override
+    {
+        info.minPage = 1;
+        info.maxPage = 1;
+        return 1;
+    }
+    // The drawing rectangle stays the whole printable page, whatever the orientation.
+    void OnPrepareDC(platform::ui::DeviceContext&, pages::CPrintInfo&) override {}
+    // The page less a margin of 8 mm on every side.
+    void OnPrint(platform::ui::DeviceContext& dc, pages::CPrintInfo& info) override
+    {
+        const int margin = dc.GetDeviceCaps(platform::ui::LOGPIXELSX) * 8 * 10 / 254;
+        const RECT page = info.drawRect;
+        paint_(dc, RECT{page.left + margin, page.top + margin, page.right - margin, page.bottom - margin});
+    }
+
+private:
+    const CasePagePainter& paint_;
+};
+
+// Prints the case page on the default printer, or shows it in the print-preview frame.
+void PrintCasePage(const CasePagePainter& paint, bool preview, QWidget* owner)
+{
+    CasePagePrinter printer(paint);
+    const auto noPrinter = [owner] {
+        platform::ui::MessageBox(owner, QStringLiteral("print error"), QStringLiteral("打印"));
+    };
+    if (!preview) {
+        std::unique_ptr<QPrinter> device = pages::DefaultPrinter();
+        if (!device) return noPrinter();
+        device->setPageOrientation(QPageLayout::Landscape);
+        pages::PrintPages(printer, *device, false);
+        return;
+    }
+    pages::CPrintFrame frame;
+    frame.SetPrinter(&printer);
+    if (!frame.CreateFrame(QStringLiteral("打印预览"), owner)) return noPrinter();
+    frame.Printer()->setPageOrientation(QPageLayout::Landscape);
+    frame.DoPrintView();
+}
 
 class DiagnosisPageObject final : public IDiagnosisPage {
 public:
@@ -30,6 +81,7 @@ public:
     {
         return page_->ProcessWindowMessage(message, wParam, lParam, result);
     }
+    bool HasUnsavedChanges() const override { return page_->HasUnsavedChanges(); }
 
 private:
     std::unique_ptr<CAnalysisDiagnosis> page_;
@@ -47,6 +99,8 @@ std::unique_ptr<IDiagnosisPage> MakeDiagnosisPage(std::unique_ptr<CAnalysisDiagn
 void RegisterDiagnosisPage()
 {
     SetDiagnosisPageFactory([] { return MakeDiagnosisPage(std::make_unique<CAnalysisDiagnosis>()); });
+    // The case prints through the workstation's print frame.
+    CAnalysisDiagnosis::SetPrintRunner(PrintCasePage);
     // The doctors offered for an assisted diagnosis are those of the hospital organisation, each
     // with its check box (the dialog's tree is a check-box tree).
     CInnerAssistDiagnosisDlg::SetTreeFiller([](QTreeWidget* tree) {

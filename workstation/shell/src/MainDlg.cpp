@@ -19,6 +19,7 @@
 #include <platform/ui/Translator.h>
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -188,7 +189,7 @@ bool CMainDlg::OnEvent(const ui::KitEvent& event)
     if (event.id == ui::EventId::Command) {
         const QString& name = event.senderName;
         if (name == QLatin1String("btn_close")) {
-            ExitMainWindow();
+            CloseMainWindow();
             return true;
         }
         if (HandleCaptionButton(name))
@@ -223,8 +224,36 @@ bool CMainDlg::OnEvent(const ui::KitEvent& event)
 
 bool CMainDlg::OnClose()
 {
-    ExitMainWindow();
+    CloseMainWindow();
     return true;
+}
+
+void CMainDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    ui::HostDialog::keyPressEvent(event);
+}
+
+bool CMainDlg::HasUnsavedCase() const
+{
+    if (m_diagnosis && m_diagnosis->HasUnsavedChanges()) return true;
+    for (const auto& [id, tab] : m_caseTabs) {
+        if (tab->page && tab->page->HasUnsavedChanges()) return true;
+    }
+    return false;
+}
+
+void CMainDlg::CloseMainWindow()
+{
+    if (m_ending) return;
+    if (HasUnsavedCase() &&
+        ui::MessageBox(this, QStringLiteral("病历的诊断结论尚未保存，是否退出？"), QStringLiteral("退出"),
+                       ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+        return;
+    ExitMainWindow();
 }
 
 void CMainDlg::OnSize(int sizeType)

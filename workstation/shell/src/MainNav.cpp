@@ -64,6 +64,8 @@ void CMainDlg::InitPages()
                                                             [this](const ui::KitEvent& e) { return OnTabNew(e); }));
         m_subscriptions.emplace_back(m_tabs, ui::Subscribe(m_tabs, kEventECGTabClose,
                                                             [this](const ui::KitEvent& e) { return OnTabClose(e); }));
+        // A case tab holding an unsaved conclusion closes only when the user agrees.
+        m_tabs->SetCloseGuard([this](ECGTab* tab) { return MayCloseTab(tab); });
         m_subscriptions.emplace_back(m_tabs, ui::Subscribe(m_tabs, kEventECGTabSelChanged,
                                                             [](const ui::KitEvent&) { return true; }));
     }
@@ -171,6 +173,14 @@ bool CMainDlg::OnTabNew(const ui::KitEvent& event)
     if (ECGTab* tab = EventTab(event); tab && tab->Text().isEmpty()) tab->SetText(QStringLiteral("new tab"));
     if (m_tabs) m_tabs->SetCurSel(event.index, true);
     return true;
+}
+
+bool CMainDlg::MayCloseTab(ECGTab* tab)
+{
+    const auto it = tab ? m_caseTabs.find(tab->Id()) : m_caseTabs.end();
+    if (it == m_caseTabs.end() || !it->second->page || !it->second->page->HasUnsavedChanges()) return true;
+    return ui::MessageBox(this, QStringLiteral("病历的诊断结论尚未保存，是否关闭？"), tab->Text(),
+                          ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES;
 }
 
 bool CMainDlg::OnTabClose(const ui::KitEvent& event)

@@ -11,6 +11,7 @@
 #include <WorkstationShell/SettingDlg.h>
 
 #include <WorkstationAcquisition/SampleChildDlg.h>
+#include <WorkstationAcquisition/SampleDlg.h>
 #include <WorkstationControls/Controls.h>
 #include <WorkstationPages/StatisticPage.h>
 #include <WorkstationLeadTools/WaveExpand.h>
@@ -51,26 +52,18 @@ void RegisterWindowClasses()
     RegisterControlClass(QStringLiteral("imageMask"), [](QWidget* parent) { return new SImageMaskWnd(parent); });
 }
 
-int RunQuenta(int& argc, char** argv)
-{
-    std::setlocale(LC_ALL, "");
-    std::setlocale(LC_NUMERIC, "C");  // numbers in files and on the wire keep the decimal point
-
-    platform::ui::KitApplication application(argc, argv, QStringLiteral("SOUIHOST"));
-    return RunQuentaIn(application);
-}
-
-int RunQuentaIn(platform::ui::KitApplication& application)
+CProgramSetup::CProgramSetup(QApplication* application) : m_realWindows(std::make_unique<CSouiRealWndHandler>())
 {
     platform::ui::SetNamedIdResolver(
         [](const QString& name) { return static_cast<int>(NamedIdFromName(name.toStdU16String())); });
     RegisterWindowClasses();
     // Classic windows inside layouts; the owners of their classes register them here.
-    CSouiRealWndHandler realWindows;
+    CSouiRealWndHandler& realWindows = *m_realWindows;
     platform::ui::SetRealWindowHandler(&realWindows);
-    // The live acquisition view of the acquisition window, with a case record of its own.
+    // The live acquisition view of the acquisition window, recording into the window's
+    // examination (the appointment it was opened on) or into a new case.
     realWindows.RegisterClass(kWndClassSample, [](platform::ui::RealWindowElement& element) -> QWidget* {
-        return new CSampleChildDlg(nullptr, &element);
+        return new CSampleChildDlg(CSampleDlg::PreparedCaseOf(&element), &element);
     });
     // The review's wave windows: the diagnosis page's host window and the analysis page's.
     RegisterReviewWindows([&realWindows](const QString& windowClass, bool shared, RealWindowFactory factory) {
@@ -93,7 +86,7 @@ int RunQuentaIn(platform::ui::KitApplication& application)
     // The diagnosis page's map tools: comparison, association, stored-map selection, merging.
     InstallMapTools();
     // The language chosen at login installs its translator through the language setting.
-    CLanguageSetting::GetInstance().SetApplication(application.QtApplication());
+    CLanguageSetting::GetInstance().SetApplication(application);
 
     // The pages of this build.
     SetSettingsPageFactory([] { return std::make_unique<CSettingDlg>(); });
@@ -104,11 +97,10 @@ int RunQuentaIn(platform::ui::KitApplication& application)
     CMainDlg::InstallAsMainWindowRunner();
     // Records from ECG machines become cases while the main window is up.
     InstallDeviceIntake();
-    {
-        CLoginDlg login;
-        login.RunModal(nullptr);
-    }
+}
 
+CProgramSetup::~CProgramSetup()
+{
     RemoveDeviceIntake();
     CLoginDlg::SetMainWindowRunner({});
     ClearPageFactories();
@@ -117,6 +109,22 @@ int RunQuentaIn(platform::ui::KitApplication& application)
     platform::ui::RemoveTranslator();
     CLanguageSetting::GetInstance().SetApplication(nullptr);
     platform::ui::SetNamedIdResolver({});
+}
+
+int RunQuenta(int& argc, char** argv)
+{
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");  // numbers in files and on the wire keep the decimal point
+
+    platform::ui::KitApplication application(argc, argv, QStringLiteral("SOUIHOST"));
+    return RunQuentaIn(application);
+}
+
+int RunQuentaIn(platform::ui::KitApplication& application)
+{
+    CProgramSetup setup(application.QtApplication());
+    CLoginDlg login;
+    login.RunModal(nullptr);
     return 0;
 }
 

@@ -5,10 +5,15 @@
 // acquisition settings and then resets the live view.
 #pragma once
 
+#include <EcgCheckList.h>
 #include <platform/ui/HostWindow.h>
+
+#include <memory>
+#include <optional>
 
 namespace workstation {
 
+class CItCaseRecord;
 class CSampleChildDlg;
 
 class CSampleDlg : public platform::ui::HostDialog {
@@ -17,6 +22,14 @@ class CSampleDlg : public platform::ui::HostDialog {
 public:
     explicit CSampleDlg(QWidget* parent = nullptr);
     ~CSampleDlg() override;
+
+    // The examination to record (an appointment's patient and application), set by the opener
+    // before the window runs; without one the live view records a new case.
+    void SetCase(const tagECGPatient& patient, const tagECGCheckList& exam);
+
+    // The case record the live view inside `inside` (a widget of an acquisition window) records
+    // into: the window's examination when the opener set one, else null (a new case).
+    static std::unique_ptr<CItCaseRecord> PreparedCaseOf(const QWidget* inside);
 
     void OnInitDialog() override;
     bool OnEvent(const platform::ui::KitEvent& event) override;
@@ -36,6 +49,11 @@ private:
     void PostToView(int command);
 
     bool m_recording = false;
+    struct PreparedCase {
+        tagECGPatient patient;
+        tagECGCheckList exam;
+    };
+    std::optional<PreparedCase> m_case;
 };
 
 }  // namespace workstation

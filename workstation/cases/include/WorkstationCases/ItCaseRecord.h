@@ -95,7 +95,8 @@ public:
     uint32_t AnnotationSeen = 0;  // DICOM import: the waveform annotation sequence was met
     uint32_t NumericCount = 0;    // DICOM import: numeric values met after it
     // The lead code each chest channel 6..11 shows (index channel - 6; 0 the channel's own name,
-    // V1..V6). Held in memory only: the record file has no place for them yet.
+    // V1..V6). The record file keeps them in the wave settings' lead-number bytes, after the six
+    // of leads 13..18 (bytes 6..11 of ExtraLeads); a file written before has zeros there.
     uint8_t ChestLeadCodes[6] = {};
 
 private:

@@ -40,6 +40,8 @@
 //   kEventECGTabSelChanging oldIndex (-1 for none), index; consuming it keeps the selection
 #pragma once
 
+#include <functional>
+
 #include <WorkstationControls/Animator.h>
 
 #include <platform/ui/Animation.h>
@@ -123,6 +125,10 @@ public:
     // Removes the tab with its page window, icon and close button; returns 1, or 0 for a tab that
     // is not in the strip.
     int RemoveItem(ECGTab* tab);
+    // Asked before a tab's close button closes it: false keeps the tab (no close event, nothing
+    // removed). Without a guard every tab closes.
+    using CloseGuard = std::function<bool(ECGTab* tab)>;
+    void SetCloseGuard(CloseGuard guard);
     // Selects the tab at `index`, or none for -1; out-of-range values and the present index do
     // nothing.
     void SetCurSel(int index, bool notify = true);

@@ -48,8 +48,9 @@ public:
     void ViewCurrent();
     // "btn_save": stores the open examination's result, unlocks it and opens the next row.
     void SaveAndNext();
-    // Opens one list row in the page (fetch, audit and lock checks, download, display, lock).
-    void OpenRow(int row);
+    // Opens the examination a list row shows (fetch, audit and lock checks, download, display,
+    // lock); the current row and the run count list rows, as the user sees them.
+    void OpenRow(int listRow);
     // Unlocks the open examination (unless another user holds its lock) and forgets it.
     void UnlockOpen();
 

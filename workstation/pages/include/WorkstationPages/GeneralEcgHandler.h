@@ -1,6 +1,7 @@
 // The routine-ECG page "常规心电": the server's examinations of every kind, 50 to a page,
 // numbered from 0, listed only after "查询"; the page opens the new-case dialog ("新建", and on
-// the selected row's blocks "修改") and the acquisition window ("快速检查", "检查"). Its
+// the selected row's blocks "修改"), whose saved appointment the list shows at once, and the
+// acquisition window ("快速检查" on a new case, "检查" on the highlighted appointment). Its
 // "删除" stays disabled as its layout has it; the deletion it would run is the long-term
 // page's, which deletes the confirmed rows.
 #pragma once
@@ -38,6 +39,9 @@ protected:
     QString CellText(int columnId, int row, int position) const override;
 
 private:
+    // Highlights the list row of an application id (none when the list does not hold it).
+    void SelectApplication(const QString& id);
+
     uint8_t notChecked_ = 0;
     uint8_t diagnosed_ = 0;
 };

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <CaseQuery.h>
+#include <GdiTypes.h>
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationMeasure/CaliperResult.h>
 #include <WorkstationReview/DlgDrawWava.h>
@@ -23,13 +24,16 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+class QImage;
 class QTableWidget;
 class QWidget;
 
 namespace platform::ui {
+class DeviceContext;
 class HostBase;
 class KitMenu;
 }  // namespace platform::ui
@@ -68,6 +72,17 @@ int PageForwardTenSeconds(int window, int position, int limit, int layoutCode);
 // empty, else current, "\r\n" and added with leading and trailing CR/LF removed.
 std::u16string JoinDiagnosisText(const std::u16string& current, const std::u16string& added);
 
+// The page layout of a print id of the lead sets' print menus: 425..432 the twelve-lead layouts
+// 0..7, 435..441 the fifteen-lead 16, 17, 18, 19, 20, 22, 23 and 445..451 the eighteen-lead 68,
+// 64, 65, 67, 66, 70, 71 (as the view menus' items of the same names); -1 for another id.
+int PrintLayoutCode(int printId);
+
+// Paints one printed page into the drawing rectangle of a device context.
+using CasePagePainter = std::function<void(platform::ui::DeviceContext& dc, RECT page)>;
+// Prints one page painted by `paint`: on the default printer at once, or (`preview`) in the
+// print-preview frame, from which it can be printed too.
+using CasePrintRunner = std::function<void(const CasePagePainter& paint, bool preview, QWidget* owner)>;
+
 class CAnalysisDiagnosis : public platform::ui::EventHandler {
 public:
     CAnalysisDiagnosis();
@@ -88,6 +103,10 @@ public:
     // or null). True when handled (273 never is, so that other handlers see it too).
     bool ProcessWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result);
 
+    // Whether the open case's feature or conclusion text differs from what was opened or last
+    // saved (false without an open case).
+    bool HasUnsavedChanges() const;
+
     void OnMenuCommand(int id);
     void SetFeatureAndResultText(const char16_t* feature, const char16_t* conclusion);
     void ToggleSingleLeadMode();
@@ -97,6 +116,12 @@ public:
     void RunCalipers();
     void RunSimilarCaseQuery(int type);
     void FillCaseFields();
+    // The measurement edits (heart rate, durations, intervals, axes, amplitudes) from a table.
+    void FillMeasurementFields(const tagECGMeasurements& measurements);
+    // The feature and conclusion texts the store keeps for the open examination, into the
+    // edits and the case records (the record file does not carry them; where the file and the
+    // store differ, the stored result is the one saved last). Nothing without a stored result.
+    void ShowStoredResult();
     void AutoDiagnose();
     void ShowReportHelper();
     void PreviousLead();
@@ -106,6 +131,23 @@ public:
     // The toolbar save: the two edits into the record's texts, the case result saved, then the
     // notices; a failed save shows its error instead.
     void SaveConclusion();
+
+    // ---- printing and export (CasePrint.cpp) ----
+    // The program's printing of the case page (set once at start-up; unset: nothing prints).
+    static void SetPrintRunner(CasePrintRunner runner);
+    // The layout the case prints with: that of the print id chosen for the record's lead set.
+    int PrintLayout() const;
+    // The printed case page: the patient and measurement fields and the texts as the page shows
+    // them, then the lead waves of PrintLayout on ECG paper at the panel's speed and gain.
+    void DrawCasePage(platform::ui::DeviceContext& dc, RECT page);
+    // The case page as an A4 landscape picture at `dpi`.
+    QImage RenderCasePage(int dpi);
+    // "直接打印" (false) and "打印预览" (true).
+    void PrintCase(bool preview);
+    // The export items of "更多": 515 the page picture in the configured image format, 516 PDF,
+    // 517 annotated-ECG XML, 518 DICOM, each to its export file of the case; the user is told
+    // where it went, or that it failed.
+    void ExportCase(int item);
 
     // The page's state, read by tests and the map tabs.
     std::array<int, 11> MenuIds{400, 410, 425, 435, 445, 455, 460, 465, 480, 490, 500};
@@ -190,6 +232,9 @@ private:
     QPointer<QWidget> checkTab_;
     CDlgReportHelper reportHelper_;
     std::unique_ptr<CItCaseRecord> caseRecord_;
+    // The feature and conclusion texts as opened or last saved: what "unsaved" compares with.
+    std::optional<std::pair<std::u16string, std::u16string>> savedTexts_;
+    void RememberSavedTexts();
     SCaliperResult caliperResult_{};  // the calipers' readings (they post it to the main window)
     int searchCount_ = 0;
     std::vector<ECGCheckListEx> searchRows_;

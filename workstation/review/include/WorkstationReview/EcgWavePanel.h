@@ -21,6 +21,10 @@
 class QScrollBar;
 class QWidget;
 
+namespace platform::ui {
+class DeviceContext;
+}
+
 namespace workstation {
 
 class CQorScrollBar;
@@ -121,6 +125,14 @@ public:
     // UploadResultFile set uploads it when it exists. The upload's result; 0 when nothing was to
     // be uploaded, 1 when the file could not be named.
     int UploadReportFile(const std::u16string& appId);
+    // Lays out the lead waves of a layout code over `wave` on a device context (screen picture,
+    // printer or image) and draws them with their names, rhythm strips and the gain, speed and
+    // filter caption, from sample `firstSample` on; fills `cells`. The layout word, 0 without a
+    // record.
+    uint32_t PaintLeadWaves(platform::ui::DeviceContext& dc, RECT wave, int layoutCode, int firstSample,
+                            std::array<SLeadCell, kMaxLeadCells>& cells) const;
+    // The panel's ECG paper grid over the rectangle (square size 1 small, 2 big).
+    void PaintGrid(platform::ui::DeviceContext& dc, RECT rect, int squareSize) const;
     // Copies n names of 32 UTF-16 units into cells 0..n-1.
     void SetCellNames(const char16_t (*names)[32], int n);
 

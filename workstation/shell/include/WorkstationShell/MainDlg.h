@@ -26,6 +26,7 @@ class QTreeWidgetItem;
 
 namespace workstation {
 
+class ECGTab;
 class ECGTabCtrl;
 class ECGTreeCtrl;
 class CLoginDlg;
@@ -83,6 +84,18 @@ public:
     void OnSize(int sizeType) override;
     bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override;
 
+protected:
+    // Esc never ends the program: the main window has nothing to cancel.
+    void keyPressEvent(QKeyEvent* event) override;
+
+public:
+
+    // Whether a diagnosis page (the 诊断分析 item's or a case tab's) holds unsaved changes.
+    bool HasUnsavedCase() const;
+    // The close of the window (× and the caption's close): ends the program, after asking when
+    // a case holds unsaved changes (No keeps the window).
+    void CloseMainWindow();
+
     void PopupHelpMenu();
     void PopupOptionMenu();
     void Restart();
@@ -100,6 +113,8 @@ public:
     bool OnNavSelChanged(QTreeWidgetItem* item);
     bool OnTabNew(const platform::ui::KitEvent& event);
     bool OnTabClose(const platform::ui::KitEvent& event);
+    // Whether a tab may close: a case tab whose page holds unsaved changes asks first.
+    bool MayCloseTab(ECGTab* tab);
     // Chooses the navigation item of that text (ignoring case) as if the user had; true when found.
     bool SelectNavItem(const QString& text);
     // Opens a case file in a new tab with a diagnosis page of its own; returns the tab id (0 when

@@ -53,6 +53,9 @@ public:
     // of the 诊断分析 item gets them; menu commands come as WM_COMMAND, 0x0111, with the command
     // id in wParam). True when consumed.
     virtual bool ProcessWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) = 0;
+    // Whether the open case has changes that were not saved (a conclusion typed or analysed
+    // since it was opened or last saved).
+    virtual bool HasUnsavedChanges() const { return false; }
 };
 
 // The settings page.

@@ -1,0 +1,259 @@
+// Printing and exporting the case of the diagnosis page: the printed ECG page (the patient and
+// measurement fields, the feature and conclusion texts, the lead waves of the chosen print
+// layout on ECG paper), direct printing and the print preview through the program's print
+// runner, and the export items of "更多" through the case's export library object.
+#include <WorkstationReview/AnalysisDiagnosis.h>
+#include <WorkstationReview/EcgWavePanel.h>
+
+#include <Workstation/SystemSet.h>
+#include <WorkstationCases/ItMgrFiles.h>
+
+#include <platform/Text.h>
+#include <platform/ui/DeviceContext.h>
+#include <platform/ui/MessageBox.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace workstation {
+namespace {
+
+namespace ui = platform::ui;
+
+// The resolution of an exported page picture (A4 landscape, 297 x 210 mm).
+constexpr int kPictureDpi = 200;
+constexpr double kPageWidthMm = 297.0;
+constexpr double kPageHeightMm = 210.0;
+// PDF page of the export: paper code 9 (A4), landscape.
+constexpr int kPdfPaperA4 = 9;
+
+// The first print id of each lead set's print menu.
+constexpr int kFirstPrint12 = 425;
+constexpr int kFirstPrint15 = 435;
+constexpr int kFirstPrint18 = 445;
+
+CasePrintRunner& PrintRunner()
+{
+    static CasePrintRunner runner;
+    return runner;
+}
+
+QString WidgetText(QWidget* widget)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) return line->text().trimmed();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) return plain->toPlainText().trimmed();
+    if (auto* rich = qobject_cast<QTextEdit*>(widget)) return rich->toPlainText().trimmed();
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->currentText();
+    return {};
+}
+
+// An edit's text as the case's result keeps it: lines ended by "\r\n".
+std::u16string RecordText(QWidget* edit)
+{
+    QString text = WidgetText(edit);
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text.toStdU16String();
+}
+
+// The XML export's language selector. The library writes the texts in the legacy code page and
+// the selector only names the encoding the file declares, so it follows that code page: 1 for
+// the GB family (declared GB2312), -1 for windows-1251, 0 (ISO-8859-1) for any other.
+int XmlLanguage()
+{
+    const std::string page = platform::ToLowerAscii(platform::LegacyCodePage());
+    if (page.find("1251") != std::string::npos) return -1;
+    if (page.find("gb") != std::string::npos || page.find("936") != std::string::npos) return 1;
+    return 0;
+}
+
+}  // namespace
+
+int PrintLayoutCode(int printId)
+{
+    static constexpr int k15[] = {16, 17, 18, 19, 20, 22, 23};
+    static constexpr int k18[] = {68, 64, 65, 67, 66, 70, 71};
+    if (printId >= 425 && printId <= 432) return printId - 425;
+    if (printId >= 435 && printId <= 441) return k15[printId - 435];
+    if (printId >= 445 && printId <= 451) return k18[printId - 445];
+    return -1;
+}
+
+void CAnalysisDiagnosis::SetPrintRunner(CasePrintRunner runner) { PrintRunner() = std::move(runner); }
+
+int CAnalysisDiagnosis::PrintLayout() const
+{
+    int id = 0;
+    int first = 0;
+    switch (caseRecord_->Wave.LeadSet) {
+    case 0: id = MenuIds[kPrint12], first = kFirstPrint12; break;
+    case 1:
+    case 2: id = MenuIds[kPrint15], first = kFirstPrint15; break;
+    case 4: id = MenuIds[kPrint18], first = kFirstPrint18; break;
+    default: return panel_ ? panel_->LayoutCode : 0;  // a lead set without print menu: as shown
+    }
+    // An item without a layout of its own (continuous leads) prints the lead set's first layout.
+    const int code = PrintLayoutCode(id);
+    return code >= 0 ? code : PrintLayoutCode(first);
+}
+
+void CAnalysisDiagnosis::DrawCasePage(platform::ui::DeviceContext& dc, RECT page)
+{
+    if (!panel_ || panel_->Record() == nullptr) return;
+    const int dpiY = std::max(1, dc.GetDeviceCaps(ui::LOGPIXELSY));
+    const int mm = std::max(1, dc.GetDeviceCaps(ui::LOGPIXELSX) * 10 / 254);
+    ui::LogFont font;
+    font.Height = ui::FontHeightForPoints(9, dpiY);
+    font.Face = QStringLiteral("宋体");
+    ui::LogFont bold = font;
+    bold.Weight = ui::FW_BOLD;
+    dc.SetTextColor(0x000000);
+    dc.SetBkMode(ui::TRANSPARENT);
+
+    // Each field as the page shows it, after its label.
+    const auto field = [this](const char* label, const char* name) {
+        return QString::fromUtf8(label) + QStringLiteral(": ") + WidgetText(Find(QLatin1String(name)));
+    };
+    const QStringList patient{field("姓名", "edit_name"), field("性别", "cmb_sex"), field("年龄", "edit_age"),
+                              field("类型", "edit_type"), field("临床信息", "edit_ClinicalInfo")};
+    const QStringList measures{field("心率", "edit_HR"),     field("P时限", "edit_Pdur"), field("PR间期", "edit_PR"),
+                               field("P电轴", "edit_Paxis"), field("QRS时限", "edit_QRStime"),
+                               field("QT", "edit_QT"),       field("QTc", "edit_QTC"),    field("RV5", "edit_RV5"),
+                               field("SV1", "edit_SV1"),     field("RV5+SV1", "edit_RandS")};
+    const QString spacer = QStringLiteral("    ");
+
+    dc.SelectFont(bold);
+    const int line = std::max(1, dc.GetTextMetrics().Height * 4 / 3);
+    int top = page.top;
+    RECT row{page.left, top, page.right, top + line};
+    dc.DrawText(patient.join(spacer), row, ui::DT_LEFT | ui::DT_SINGLELINE | ui::DT_NOPREFIX | ui::DT_END_ELLIPSIS);
+    top += line;
+    dc.SelectFont(font);
+    row = RECT{page.left, top, page.right, top + line};
+    dc.DrawText(measures.join(spacer), row, ui::DT_LEFT | ui::DT_SINGLELINE | ui::DT_NOPREFIX | ui::DT_END_ELLIPSIS);
+    top += line;
+    // The feature text on one line, the conclusion on up to three; the report doctor beside it.
+    const QString feature = WidgetText(Find(QStringLiteral("edit_text_feature"))).replace(QLatin1Char('\n'), spacer);
+    row = RECT{page.left, top, page.right, top + line};
+    dc.DrawText(QStringLiteral("心电图特征: ") + feature, row,
+                ui::DT_LEFT | ui::DT_SINGLELINE | ui::DT_NOPREFIX | ui::DT_END_ELLIPSIS);
+    top += line;
+    const int doctorWidth = (page.right - page.left) / 5;
+    row = RECT{page.left, top, page.right - doctorWidth, top + 3 * line};
+    dc.SelectFont(bold);
+    dc.DrawText(QStringLiteral("诊断结论: ") + WidgetText(Find(QStringLiteral("edit_text_result"))), row,
+                ui::DT_LEFT | ui::DT_WORDBREAK | ui::DT_NOPREFIX | ui::DT_END_ELLIPSIS);
+    dc.SelectFont(font);
+    row = RECT{page.right - doctorWidth, top, page.right, top + line};
+    dc.DrawText(field("报告医生", "edit_ReportDoctor"), row,
+                ui::DT_RIGHT | ui::DT_SINGLELINE | ui::DT_NOPREFIX | ui::DT_END_ELLIPSIS);
+    top += 3 * line + 2 * mm;
+
+    // The waves on ECG paper below the texts.
+    const RECT wave{page.left, top, page.right, page.bottom};
+    if (wave.bottom - wave.top < 20 * mm) return;
+    panel_->PaintGrid(dc, wave, 1);
+    std::array<SLeadCell, kMaxLeadCells> cells{};
+    panel_->PaintLeadWaves(dc, wave, PrintLayout(), 0, cells);
+}
+
+QImage CAnalysisDiagnosis::RenderCasePage(int dpi)
+{
+    const auto pixels = [dpi](double mm) { return int(mm * dpi / 25.4 + 0.5); };
+    QImage picture(pixels(kPageWidthMm), pixels(kPageHeightMm), QImage::Format_RGB32);
+    const int dotsPerMetre = int(dpi / 0.0254 + 0.5);
+    picture.setDotsPerMeterX(dotsPerMetre);
+    picture.setDotsPerMeterY(dotsPerMetre);
+    picture.fill(Qt::white);
+    {
+        ui::DeviceContext dc(&picture);
+        const int margin = pixels(8);
+        DrawCasePage(dc, RECT{margin, margin, picture.width() - margin, picture.height() - margin});
+    }
+    return picture;
+}
+
+void CAnalysisDiagnosis::PrintCase(bool preview)
+{
+    if (!panel_ || panel_->Record() == nullptr) return;
+    if (!PrintRunner()) return;
+    PrintRunner()([this](ui::DeviceContext& dc, RECT page) { DrawCasePage(dc, page); }, preview, Owner());
+}
+
+void CAnalysisDiagnosis::ExportCase(int item)
+{
+    CItCaseRecord* record = panel_ ? panel_->Record() : nullptr;
+    if (record == nullptr) return;
+    const CSystemSet& set = CSystemSet::GetInstance();
+    std::u16string kind;
+    switch (item) {
+    case 515: {
+        int code = 0;
+        ReportExportKind(0, set.ImageType, kind, code);
+        break;
+    }
+    case 516: kind = u"PDF"; break;
+    case 517: kind = u"XML"; break;
+    case 518: kind = u"DICOM"; break;
+    default: return;
+    }
+    const QString caption = QStringLiteral("导出");
+    std::filesystem::path path;
+    if (CItMgrFiles::GetInstance().MakeExportFileName(&record->Check, &record->Patient, kind, set.FileNameRule % 5,
+                                                      path) != 0) {
+        Notify(QStringLiteral("导出失败"), caption);
+        return;
+    }
+    const std::u16string target = platform::Utf8ToUtf16(path.string());
+    std::error_code error;
+    const bool existed = std::filesystem::exists(path, error);
+    IEcgRecord* exporter = record->Exporter != nullptr ? record->Exporter : caseRecord_->Exporter;
+    bool written = false;
+    if (item == 515) {
+        // The page picture in the configured image format.
+        const QImage picture = RenderCasePage(kPictureDpi);
+        written = picture.save(QString::fromStdU16String(target));
+    } else if (item == 516 && exporter != nullptr) {
+        // The page picture placed on a PDF page by the export library.
+        QTemporaryDir folder;
+        const QString png = folder.filePath(QStringLiteral("page.png"));
+        if (folder.isValid() && RenderCasePage(kPictureDpi).save(png, "PNG"))
+            written = exporter->SaveImagesAsPdf(target.c_str(), png.toStdU16String().c_str(), u"IMAGE/PNG",
+                                                kPdfPaperA4, 1) == kEcgRecordDone;
+    } else if ((item == 517 || item == 518) && exporter != nullptr) {
+        // The texts of the page's edits go out with the case's result.
+        std::u16string feature = RecordText(Find(QStringLiteral("edit_text_feature")));
+        std::u16string conclusion = RecordText(Find(QStringLiteral("edit_text_result")));
+        feature.resize(std::min<size_t>(feature.size(), kEcgFeatureCapacity - 1));
+        conclusion.resize(std::min<size_t>(conclusion.size(), kEcgDiagnosisCapacity - 1));
+        tagECGResult result = record->Result;
+        result.Feature = feature.data();
+        result.FeatureLength = int32_t(feature.size());
+        result.Diagnosis = conclusion.data();
+        result.DiagnosisLength = int32_t(conclusion.size());
+        const int leads = record->Codec != nullptr ? record->Codec->LeadCountOfLeadSet(record->Wave.LeadSet)
+                                                   : EcgLeadCountOfLeadSet(record->Wave.LeadSet);
+        const int32_t done =
+            item == 517 ? exporter->SaveXmlFile(target.c_str(), leads, XmlLanguage(), &record->Header, &record->Check,
+                                                &record->Patient, &record->Wave, &result)
+                        : exporter->SaveDicomFile(target.c_str(), leads, 0, &record->Header, &record->Check,
+                                                  &record->Patient, &record->Wave, &result);
+        written = done == kEcgRecordDone;
+    }
+    if (!written) {
+        // Nothing half-written stays behind under the export's name; an earlier export is the
+        // writers' to keep or replace.
+        if (!existed) std::filesystem::remove(path, error);
+        Notify(QStringLiteral("导出失败"), caption);
+        return;
+    }
+    Notify(QStringLiteral("导出成功: ") + QString::fromStdU16String(target), caption);
+}
+
+}  // namespace workstation

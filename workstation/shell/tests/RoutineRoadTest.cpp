@@ -1,0 +1,1043 @@
+// The routine ECG road through the program as it ships: the program's start-up registrations,
+// an offline login, the main window with its real pages, the new-case dialog, the acquisition
+// window on a box simulated on a pseudo-terminal, the network-case list and the diagnosis page
+// of a case tab, offline on the local case store and online against a loopback consultation
+// service. Each test clicks and types as a user and then reads what the store and the record file
+// hold. Every test case runs in a process with an empty home of its own.
+#include <WorkstationShell/LoginDlg.h>
+#include <WorkstationShell/MainDlg.h>
+#include <WorkstationShell/StartUp.h>
+
+#include <Workstation/ItSession.h>
+#include <Workstation/LoginUser.h>
+#include <CaseQuery.h>
+#include <ExamFiles.h>
+#include <Workstation/SystemSet.h>
+#include <WorkstationAcquisition/NewCaseDlg.h>
+#include <WorkstationAcquisition/SampleChildDlg.h>
+#include <WorkstationAcquisition/SampleDlg.h>
+#include <WorkstationCases/ItCaseRecord.h>
+#include <WorkstationControls/TabCtrl.h>
+#include <WorkstationLeadTools/RenameLeadsDlg.h>
+#include <WorkstationReview/DlgDrawWava.h>
+#include <WorkstationReview/EcgWavePanel.h>
+
+#include <AcqBoxSimulator.h>
+#include <LoopbackConsultService.h>
+#include <PdfPages.h>
+
+#include <platform/Text.h>
+#include <platform/ui/Application.h>
+#include <platform/ui/Layout.h>
+#include <platform/ui/Menu.h>
+#include <platform/ui/MessageBox.h>
+#include <platform/ui/Printing.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace workstation {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ui = platform::ui;
+
+constexpr int kBoxCom = 93;  // QUENTA_COM93 maps to the simulator's pseudo-terminal
+const QString kArtefacts = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+
+// Runs the event loop until `done` holds (true) or a generous limit has passed (false).
+bool WaitFor(const std::function<bool()>& done, int limitMs = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limitMs) return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+void Grab(QWidget* window, const QString& name)
+{
+    QDir().mkpath(kArtefacts);
+    QTest::qWait(300);  // texts set while a page was hidden are laid out once it shows
+    window->grab().save(kArtefacts + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+template <class Widget = QWidget>
+Widget* Child(QWidget* root, const char* name)
+{
+    return root ? ui::FindChildByName<Widget>(root, QLatin1String(name)) : nullptr;
+}
+
+// Types as a user does: ASCII by keys, other characters committed by the input method, line
+// breaks by Return.
+void KeyIn(QWidget* widget, const QString& text)
+{
+    widget->setFocus();
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n')) {
+            QTest::keyClick(widget, Qt::Key_Return);
+        } else if (c.unicode() < 0x80) {
+            QTest::keyClicks(widget, QString(c));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(widget, &commit);
+        }
+    }
+}
+
+void Type(QWidget* root, const char* name, const QString& text)
+{
+    auto* edit = Child<QLineEdit>(root, name);
+    ASSERT_NE(edit, nullptr) << name;
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    KeyIn(edit, text);
+}
+
+void Press(QWidget* root, const char* name)
+{
+    auto* button = Child<QAbstractButton>(root, name);
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(button->isEnabled()) << name;
+    button->click();
+}
+
+// The visible top-level window of a type, once it is up.
+template <class Window>
+Window* WaitForWindow()
+{
+    Window* found = nullptr;
+    WaitFor([&found] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* window = dynamic_cast<Window*>(w); window && window->isVisible()) found = window;
+        }
+        return found != nullptr;
+    });
+    return found;
+}
+
+// Clicks `name` under `root`, which opens a modal window of type Window; `inWindow` runs on it
+// once it shows (and must end it).
+template <class Window>
+void PressIntoWindow(QWidget* root, const char* name, std::function<void(Window&)> inWindow)
+{
+    bool ran = false;
+    QTimer::singleShot(0, qApp, [&] {
+        Window* window = WaitForWindow<Window>();
+        ASSERT_NE(window, nullptr);
+        ran = true;
+        inWindow(*window);
+        // A failed step leaves no window behind that would hold the run.
+        if (window->isVisible()) window->done(ui::IDCANCEL);
+    });
+    Press(root, name);
+    EXPECT_TRUE(ran) << name;
+}
+
+QString Cell(const QTableWidget* list, int row, int column)
+{
+    const QTableWidgetItem* item = list->item(row, column);
+    return item ? item->text() : QString();
+}
+
+int RowOf(const QTableWidget* list, int column, const QString& text)
+{
+    for (int r = 0; r < list->rowCount(); ++r) {
+        if (Cell(list, r, column) == text) return r;
+    }
+    return -1;
+}
+
+void DoubleClickRow(QTableWidget* list, int row)
+{
+    list->scrollToItem(list->item(row, 0));
+    const QRect cell = list->visualItemRect(list->item(row, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void ClickHeader(QTableWidget* list, int column)
+{
+    QHeaderView* header = list->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+std::u16string Field(const char16_t* field, size_t capacity)
+{
+    return std::u16string(field, std::find(field, field + capacity, u'\0'));
+}
+
+// Frames of the first `seconds` of a PTB record (2000 units per millivolt) at the box's scale.
+std::vector<acqbox::FrameValues> PtbFrames(const char* name, double seconds)
+{
+    std::vector<acqbox::FrameValues> frames;
+    std::string error;
+    const fs::path hea = fs::path(QUENTA_SHARED_DATA) / "wfdb" / (std::string(name) + ".hea");
+    EXPECT_TRUE(acqbox::FramesFromRecord(hea, seconds, &frames, &error)) << error;
+    const double scale = kAcqUnitsPerMv / 2000.0;
+    const auto box = [scale](int16_t& v) { v = int16_t(std::lround(std::clamp(v * scale, -32768.0, 32767.0))); };
+    for (auto& f : frames) {
+        std::for_each(f.leads.begin(), f.leads.end(), box);
+        std::for_each(f.extra.begin(), f.extra.end(), box);
+    }
+    return frames;
+}
+
+// What a page list row shows and the store holds for one appointment.
+struct Appointment {
+    QString name;
+    QString age;
+    int sex = 0;  // item of "patient_sex": 0 未知, 1 男, 2 女
+};
+
+class RoutineRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::ResetQuitRequest();
+        setup = std::make_unique<CProgramSetup>(qApp);
+        ui::SetMessageBoxHook([this](const ui::MessageBoxRequest& request) {
+            boxes.push_back(request.text);
+            const auto it = answers.find(request.text);
+            return it != answers.end() ? it->second : ui::IDOK;
+        });
+        // The recording stops when the user says no more is to be recorded.
+        answers[QStringLiteral("是否继续采集")] = ui::IDNO;
+    }
+    void TearDown() override
+    {
+        ui::SetMessageBoxHook({});
+        setup.reset();
+        ui::ResetQuitRequest();
+    }
+
+    // Starts the program's login, logs in offline and runs `steps` in the main window; the
+    // main window is ended afterwards unless the steps ended it.
+    void RunProgram(const std::function<void(CMainDlg&)>& steps)
+    {
+        RunProgramOn(QString(), steps);
+    }
+
+    // The same with a login against the consultation service at `server` (empty: offline).
+    void RunProgramOn(const QString& server, const std::function<void(CMainDlg&)>& steps)
+    {
+        ui::ResetQuitRequest();
+        CLoginDlg login;
+        bool ran = false;
+        QTimer::singleShot(0, qApp, [&] {
+            // A later start shows the last user already: the fields are typed anew.
+            QLineEdit* user = login.FindChildByName<QComboBox>("combo_username")->lineEdit();
+            user->selectAll();
+            QTest::keyClick(user, Qt::Key_Delete);
+            QTest::keyClicks(user, server.isEmpty() ? "doctor" : "doc");
+            QLineEdit* password = login.FindChildByName<QLineEdit>("edit_password");
+            password->selectAll();
+            QTest::keyClick(password, Qt::Key_Delete);
+            QTest::keyClicks(password, "secret");
+            QLineEdit* address = login.FindChildByName<QLineEdit>("edit_server_ipport");
+            address->selectAll();
+            QTest::keyClick(address, Qt::Key_Delete);
+            QTest::keyClicks(address, server);
+            login.FindChildByName<QCheckBox>("check_offline_login")->setChecked(server.isEmpty());
+            QTimer::singleShot(0, qApp, [&] {
+                CMainDlg* main = WaitForWindow<CMainDlg>();
+                ASSERT_NE(main, nullptr);
+                ran = true;
+                main->resize(1400, 900);
+                steps(*main);
+                if (main->isVisible()) main->ExitMainWindow();
+            });
+            QTest::keyClick(login.FindChildByName<QLineEdit>("edit_password"), Qt::Key_Return);
+        });
+        login.RunModal(nullptr);
+        EXPECT_TRUE(ran) << "no main window after the login";
+    }
+
+    static QWidget* ShowPage(CMainDlg& main, const QString& item, ListPage page)
+    {
+        EXPECT_TRUE(main.SelectNavItem(item));
+        QTest::qWait(20);
+        return main.TabStrip()->GetPageWindow(main.NavTabId(static_cast<int>(page)));
+    }
+
+    // "新建" on the routine-ECG page, the form typed and saved.
+    static void NewAppointment(QWidget* page, const Appointment& a, const QString& grab = {})
+    {
+        PressIntoWindow<CNewCaseDlg>(page, "btn_new", [&](CNewCaseDlg& dialog) {
+            Type(&dialog, "patient_first_name", a.name);
+            Type(&dialog, "patient_age", a.age);
+            if (auto* sex = dialog.FindChildByName<QComboBox>(QStringLiteral("patient_sex"))) sex->setCurrentIndex(a.sex);
+            if (!grab.isEmpty()) Grab(&dialog, grab);
+            Press(&dialog, "btn_save_new_case");
+        });
+    }
+
+    // "检查" on the highlighted appointment: the acquisition window records `seconds` of a PTB
+    // record from the box and saves it; returns the record file the live view wrote.
+    fs::path RecordHighlighted(QWidget* page, const char* ptbRecord, const QString& grab = {})
+    {
+        CSystemSet& settings = CSystemSet::GetInstance();
+        settings.Machine_Type = 0;
+        settings.DefCheckType = 0;
+        settings.DefTime_ECG12 = 12;
+        acqbox::Box box(kBoxCom);
+        EXPECT_TRUE(box.Ready());
+        box.Stream(acqbox::FrameStream(PtbFrames(ptbRecord, 30.0)), 40000);  // 1000 frames a second
+        fs::path saved;
+        PressIntoWindow<CSampleDlg>(page, "btn_checking", [&](CSampleDlg& window) {
+            CSampleChildDlg* view = window.LiveView();
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(WaitFor([view] { return view->PortOpen() && view->BlocksRead() > 50; }))
+                << "the box was not found as the acquisition port";
+            Press(&window, "btn_start");
+            ASSERT_TRUE(WaitFor([view] { return view->RecordedSamples() >= 12000; }, 30000));
+            if (!grab.isEmpty()) Grab(&window, grab);
+            Press(&window, "btn_start");  // 停止
+            ASSERT_TRUE(WaitFor([view] { return view->LastSaveResult() >= 0; }));
+            EXPECT_EQ(view->LastSaveResult(), 0);
+            saved = view->CaseRecord().FilePath;
+            Press(&window, "btn_close");
+        });
+        return saved;
+    }
+
+    // Every examination the store holds, newest first.
+    struct StoreRows {
+        std::vector<ECGCheckListEx> rows;
+        std::vector<tagECGPatient> patients;
+    };
+    static StoreRows StoredApplications()
+    {
+        constexpr int kPage = 50;
+        tagQueryConditon all{};
+        all.PageSize = kPage;
+        all.CheckBeginTime.Year = 1900;
+        all.CheckBeginTime.Month = 1;
+        all.CheckBeginTime.Day = 1;
+        all.CheckEndTime.Year = 2100;
+        all.CheckEndTime.Month = 12;
+        all.CheckEndTime.Day = 31;
+        std::copy_n(u"AdviceTime", 10, all.OrderField);
+        std::copy_n(u"DESC", 4, all.Order);
+        all.CheckItem = 0xFFF;
+        all.State = 0xFFF;
+        StoreRows out;
+        out.rows.resize(kPage);
+        out.patients.resize(kPage);
+        std::vector<tagDeviceSet> devices(kPage);
+        std::vector<char16_t> diagnoses(size_t(kPage) * 3072);
+        tagQueryResult result{};
+        result.CheckLists = out.rows.data();
+        result.Patients = out.patients.data();
+        result.DeviceSets = devices.data();
+        result.Diagnoses = diagnoses.data();
+        EXPECT_EQ(CItSession::GetInstance().GetApplicationList(all, result), kRequestOk);
+        out.rows.resize(size_t(std::max(result.Count, 0)));
+        out.patients.resize(out.rows.size());
+        return out;
+    }
+
+    // The network-case page queried; the row of a patient's name, -1 when it is not listed.
+    static int NetCaseRow(CMainDlg& main, const QString& name, QTableWidget** list)
+    {
+        QWidget* page = ShowPage(main, QStringLiteral("网络病历"), ListPage::NetCase);
+        *list = Child<QTableWidget>(page, "patient_record_list");
+        if (*list == nullptr) return -1;
+        Press(page, "btn_query");
+        for (int r = 0; r < (*list)->rowCount(); ++r) {
+            for (int c = 0; c < (*list)->columnCount(); ++c) {
+                if (Cell(*list, r, c) == name) return r;
+            }
+        }
+        return -1;
+    }
+
+    // Double-clicks a patient's row on the network-case page; returns the case tab's page
+    // window (null when none opened).
+    static QWidget* OpenCaseFromNetList(CMainDlg& main, const QString& name)
+    {
+        QTableWidget* list = nullptr;
+        const int row = NetCaseRow(main, name, &list);
+        EXPECT_GE(row, 0) << name.toStdString() << " is not in the network-case list";
+        if (row < 0) return nullptr;
+        const int tabsBefore = main.CaseTabCount();
+        DoubleClickRow(list, row);
+        if (!WaitFor([&] { return main.CaseTabCount() > tabsBefore; }, 5000)) return nullptr;
+        ECGTabCtrl* tabs = main.TabStrip();
+        QWidget* tab = tabs->GetPageWindow(tabs->TabAt(tabs->GetCurSel())->Id());
+        return tab;
+    }
+
+    static void CloseCurrentTab(CMainDlg& main)
+    {
+        ECGTabCtrl* tabs = main.TabStrip();
+        auto* button = qobject_cast<QAbstractButton*>(tabs->TabAt(tabs->GetCurSel())->CloseButton());
+        ASSERT_NE(button, nullptr);
+        button->click();
+    }
+
+    // A new appointment recorded on the routine-ECG page; its application id.
+    std::u16string RegisterAndRecord(CMainDlg& main, const Appointment& a, const char* ptbRecord)
+    {
+        QWidget* page = ShowPage(main, QStringLiteral("常规心电"), ListPage::GeneralEcg);
+        auto* list = Child<QTableWidget>(page, "patient_record_list");
+        EXPECT_NE(list, nullptr);
+        if (list == nullptr) return {};
+        NewAppointment(page, a);
+        const int row = RowOf(list, 1, a.name);
+        EXPECT_GE(row, 0);
+        if (row < 0) return {};
+        list->selectRow(row);
+        const fs::path file = RecordHighlighted(page, ptbRecord);
+        CItCaseRecord record;
+        EXPECT_EQ(record.LoadFile(file), kCaseOk);
+        return Field(record.Check.ApplicationId, 64);
+    }
+
+    // The examination the store holds under an application id.
+    static bool Stored(const std::u16string& id, ECGCheckListEx& row, tagECGPatient& patient)
+    {
+        tagDeviceSet device{};
+        return CItSession::GetInstance().GetDetailsAppInfo(id, row, patient, device) == kRequestOk;
+    }
+
+    std::unique_ptr<CProgramSetup> setup;
+    std::vector<QString> boxes;
+    std::map<QString, int> answers;
+};
+
+// 新建 stores the appointment and the list shows it at once; 修改 changes it in place; 检查 opens
+// the acquisition window on it, and the saved recording carries the typed patient.
+TEST_F(RoutineRoad, NewAppointmentIsStoredListedChangedAndRecordedWithItsPatient)
+{
+    std::u16string id;
+    fs::path file;
+    RunProgram([&](CMainDlg& main) {
+        QWidget* page = ShowPage(main, QStringLiteral("常规心电"), ListPage::GeneralEcg);
+        ASSERT_NE(page, nullptr);
+        auto* list = Child<QTableWidget>(page, "patient_record_list");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->rowCount(), 0);
+
+        NewAppointment(page, {QStringLiteral("Zhang"), QStringLiteral("56"), 1}, QStringLiteral("01_new_case_form"));
+        // At once, without "查询": one row, the new patient, highlighted.
+        ASSERT_EQ(list->rowCount(), 1);
+        EXPECT_EQ(Cell(list, 0, 1), QStringLiteral("Zhang"));
+        EXPECT_TRUE(Cell(list, 0, 2).startsWith(QStringLiteral("56"))) << Cell(list, 0, 2).toStdString();
+        ASSERT_FALSE(list->selectedItems().isEmpty());
+        EXPECT_EQ(list->selectedItems().first()->row(), 0);
+        Grab(&main, QStringLiteral("02_routine_list_after_new"));
+
+        // The store holds patient and application.
+        const StoreRows stored = StoredApplications();
+        ASSERT_EQ(stored.rows.size(), 1u);
+        id = Field(stored.rows[0].ApplicationId, 64);
+        ASSERT_FALSE(id.empty());
+        EXPECT_EQ(Field(stored.patients[0].FirstName, 32), u"Zhang");
+        EXPECT_EQ(stored.patients[0].Sex, 1);
+        EXPECT_NEAR(double(stored.patients[0].Age) / 365.25, 56.0, 0.1);
+
+        // 修改: the age and the ward change, in the store and in the same row.
+        list->selectRow(0);
+        PressIntoWindow<CNewCaseDlg>(page, "btn_modify", [&](CNewCaseDlg& dialog) {
+            EXPECT_EQ(dialog.FindChildByName<QLineEdit>(QStringLiteral("patient_first_name"))->text(), QStringLiteral("Zhang"));
+            Type(&dialog, "patient_age", QStringLiteral("57"));
+            if (auto* units = dialog.FindChildByName<QComboBox>(QStringLiteral("patient_age_type"))) units->setCurrentIndex(0);
+            Type(&dialog, "ward", QStringLiteral("三病区"));
+            Press(&dialog, "btn_save_new_case");
+        });
+        ASSERT_EQ(list->rowCount(), 1);
+        EXPECT_TRUE(Cell(list, 0, 2).startsWith(QStringLiteral("57"))) << Cell(list, 0, 2).toStdString();
+        ECGCheckListEx row{};
+        tagECGPatient patient{};
+        ASSERT_TRUE(Stored(id, row, patient));
+        EXPECT_NEAR(double(patient.Age) / 365.25, 57.0, 0.1);
+        EXPECT_EQ(Field(row.Ward, 32), u"三病区");
+        EXPECT_EQ(Field(patient.FirstName, 32), u"Zhang");
+
+        // 检查 on the highlighted row: the recording is the appointment's.
+        ASSERT_FALSE(list->selectedItems().isEmpty());
+        file = RecordHighlighted(page, "s0010_re", QStringLiteral("03_acquisition_recording"));
+        ASSERT_FALSE(file.empty());
+        ASSERT_TRUE(Stored(id, row, patient));
+        EXPECT_EQ(row.State, 1u);  // collected
+        std::vector<tagFileList> files;
+        ASSERT_EQ(CItSession::GetInstance().GetFileList(id, files), kRequestOk);
+        EXPECT_EQ(files.size(), 1u);
+        ASSERT_EQ(list->rowCount(), 1);  // still one examination: the recording is the appointment's
+        Grab(&main, QStringLiteral("04_routine_list_after_recording"));
+    });
+    // The record file carries the patient typed into the form.
+    CItCaseRecord record;
+    ASSERT_EQ(record.LoadFile(file), kCaseOk);
+    EXPECT_EQ(Field(record.Patient.FirstName, 32), u"Zhang");
+    EXPECT_EQ(record.Patient.Sex, 1);
+    EXPECT_NEAR(double(record.Patient.Age) / 365.25, 57.0, 0.1);
+    EXPECT_EQ(Field(record.Check.ApplicationId, 64), id);
+    EXPECT_EQ(record.Wave.SampleCount, 12000);
+    EXPECT_TRUE(std::find(boxes.begin(), boxes.end(), QStringLiteral("是否继续采集")) != boxes.end());
+}
+
+
+// A conclusion typed on the diagnosis page and saved ("保存结论") is there when the case is
+// opened again, in the same run and after the program was started anew; the store keeps it.
+TEST_F(RoutineRoad, SavedConclusionSurvivesReopeningAndARestart)
+{
+    const QString conclusion = QStringLiteral("窦性心律\n完全性右束支传导阻滞");
+    std::u16string id;
+    RunProgram([&](CMainDlg& main) {
+        id = RegisterAndRecord(main, {QStringLiteral("Li"), QStringLiteral("64"), 2}, "s0010_re");
+        ASSERT_FALSE(id.empty());
+        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Li"));
+        ASSERT_NE(tab, nullptr) << "no case tab";
+        ASSERT_NE(Child(tab, "page_diagnose"), nullptr);
+        EXPECT_EQ(Child<QLineEdit>(tab, "edit_name")->text().trimmed(), QStringLiteral("Li"));
+        auto* result = Child<QPlainTextEdit>(tab, "edit_text_result");
+        ASSERT_NE(result, nullptr);
+        EXPECT_TRUE(result->toPlainText().isEmpty());
+        KeyIn(result, conclusion);
+        EXPECT_EQ(result->toPlainText(), conclusion);
+        boxes.clear();
+        Press(tab, "Tool_Btn_Sava");
+        EXPECT_TRUE(std::find(boxes.begin(), boxes.end(), QStringLiteral("保存结论")) != boxes.end());
+        Grab(&main, QStringLiteral("05_conclusion_saved"));
+        CloseCurrentTab(main);
+        EXPECT_EQ(main.CaseTabCount(), 0);
+
+        QWidget* again = OpenCaseFromNetList(main, QStringLiteral("Li"));
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(Child<QPlainTextEdit>(again, "edit_text_result")->toPlainText(), conclusion);
+        Grab(&main, QStringLiteral("06_case_reopened"));
+    });
+    // The store holds the conclusion.
+    std::vector<char16_t> diagnosis(kEcgDiagnosisCapacity), feature(kEcgFeatureCapacity);
+    tagECGResult stored{};
+    stored.Diagnosis = diagnosis.data();
+    stored.Feature = feature.data();
+    ASSERT_EQ(CItSession::GetInstance().GetResult(id, stored), kRequestOk);
+    EXPECT_EQ(std::u16string(stored.Diagnosis, size_t(std::max(stored.DiagnosisLength, 0))),
+              u"窦性心律\r\n完全性右束支传导阻滞");
+    // The report doctor is the logged-in user, not a folder.
+    ECGCheckListEx row{};
+    tagECGPatient patient{};
+    ASSERT_TRUE(Stored(id, row, patient));
+    EXPECT_EQ(Field(row.ReportDoctor, 32), CLoginUser::GetInstance().m_user.RealName);
+    EXPECT_FALSE(Field(row.ReportDoctor, 32).empty());
+
+    // The program started anew: login, list, open.
+    RunProgram([&](CMainDlg& main) {
+        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Li"));
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(Child<QPlainTextEdit>(tab, "edit_text_result")->toPlainText(), conclusion);
+        Grab(&main, QStringLiteral("07_case_after_restart"));
+    });
+}
+
+// After a header sort, the fast-case page's double click opens the examination of the row the
+// user sees, and the appointment page's step text names the patient of the highlighted row.
+TEST_F(RoutineRoad, AfterAHeaderSortRowsActOnTheirOwnExamination)
+{
+    RunProgram([&](CMainDlg& main) {
+        ASSERT_FALSE(RegisterAndRecord(main, {QStringLiteral("Adams"), QStringLiteral("40"), 1}, "s0010_re").empty());
+        ASSERT_FALSE(RegisterAndRecord(main, {QStringLiteral("Young"), QStringLiteral("70"), 2}, "s0010_re").empty());
+
+        // 快速病历: newest first (Young, Adams); sorted by name, Adams comes first.
+        QWidget* fast = ShowPage(main, QStringLiteral("快速病历"), ListPage::FastCase);
+        ASSERT_NE(fast, nullptr);
+        Press(fast, "btn_query");
+        auto* list = Child<QTableWidget>(fast, "patient_record_list");
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->rowCount(), 2);
+        EXPECT_EQ(Cell(list, 0, 1), QStringLiteral("Young"));
+        ClickHeader(list, 1);
+        if (Cell(list, 0, 1) != QStringLiteral("Adams")) ClickHeader(list, 1);  // the other order first
+        ASSERT_EQ(Cell(list, 0, 1), QStringLiteral("Adams"));
+        DoubleClickRow(list, 0);
+        auto* name = Child<QLabel>(fast, "txt_patient_name");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), QStringLiteral("Adams"));
+        Grab(&main, QStringLiteral("08_fast_case_sorted_open"));
+
+        // 预约关联: the step text of the highlighted row after a sort.
+        QWidget* appointments = ShowPage(main, QStringLiteral("预约关联"), ListPage::AppointmentCorrelative);
+        ASSERT_NE(appointments, nullptr);
+        Press(appointments, "btn_query_1");
+        auto* rows = Child<QTableWidget>(appointments, "appointment_correlative_listctrl1");
+        ASSERT_NE(rows, nullptr);
+        ASSERT_EQ(rows->rowCount(), 2);
+        int nameColumn = -1;
+        for (int c = 0; c < rows->columnCount(); ++c) {
+            if (Cell(rows, 0, c) == QStringLiteral("Young") || Cell(rows, 0, c) == QStringLiteral("Adams")) nameColumn = c;
+        }
+        ASSERT_GE(nameColumn, 0);
+        const QString firstBefore = Cell(rows, 0, nameColumn);
+        ClickHeader(rows, nameColumn);
+        if (Cell(rows, 0, nameColumn) == firstBefore) ClickHeader(rows, nameColumn);
+        const QString first = Cell(rows, 0, nameColumn);
+        ASSERT_NE(first, firstBefore);
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(0, nameColumn)).center());
+        auto* step = Child<QLabel>(appointments, "txt_appointment_info");
+        ASSERT_NE(step, nullptr);
+        EXPECT_TRUE(step->text().startsWith(first)) << step->text().toStdString();
+        Grab(&main, QStringLiteral("09_appointments_sorted_step"));
+    });
+}
+
+// Esc never ends the program; × asks when a conclusion is unsaved, and "No" keeps the window
+// and the text; the diagnosis page's save with no case loaded claims nothing.
+TEST_F(RoutineRoad, EscAndCloseNeverLoseAnUnsavedConclusion)
+{
+    RunProgram([&](CMainDlg& main) {
+        // The save without a case.
+        ASSERT_TRUE(main.SelectNavItem(QStringLiteral("诊断分析")));
+        QWidget* diagnosis = main.TabStrip()->GetPageWindow(main.NavTabId(kNavDiagnosis));
+        ASSERT_NE(diagnosis, nullptr);
+        boxes.clear();
+        Press(diagnosis, "Tool_Btn_Sava");
+        EXPECT_TRUE(boxes.empty()) << boxes.front().toStdString();
+
+        // Esc on the main window.
+        main.activateWindow();
+        main.setFocus();
+        QTest::keyClick(&main, Qt::Key_Escape);
+        QTest::keyClick(main.TabStrip(), Qt::Key_Escape);
+        QTest::qWait(50);
+        EXPECT_TRUE(main.isVisible());
+        EXPECT_FALSE(ui::QuitRequested());
+
+        ASSERT_FALSE(RegisterAndRecord(main, {QStringLiteral("Wang"), QStringLiteral("50"), 1}, "s0010_re").empty());
+        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Wang"));
+        ASSERT_NE(tab, nullptr);
+        auto* result = Child<QPlainTextEdit>(tab, "edit_text_result");
+        ASSERT_NE(result, nullptr);
+        // Nothing changed yet: × would not ask. A typed conclusion makes it ask.
+        EXPECT_FALSE(main.HasUnsavedCase());
+        KeyIn(result, QStringLiteral("左心室肥大"));
+        EXPECT_TRUE(main.HasUnsavedCase());
+        QTest::keyClick(result, Qt::Key_Escape);
+        QTest::qWait(50);
+        EXPECT_TRUE(main.isVisible());
+
+        const QString question = QStringLiteral("病历的诊断结论尚未保存，是否退出？");
+        answers[question] = ui::IDNO;
+        boxes.clear();
+        Press(&main, "btn_close");
+        EXPECT_EQ(boxes, std::vector<QString>{question});
+        EXPECT_TRUE(main.isVisible());
+        EXPECT_FALSE(ui::QuitRequested());
+        EXPECT_EQ(result->toPlainText(), QStringLiteral("左心室肥大"));
+        // The window's own close (the window manager's ×) asks the same.
+        boxes.clear();
+        main.close();
+        EXPECT_EQ(boxes, std::vector<QString>{question});
+        EXPECT_FALSE(ui::QuitRequested());
+
+        // The case tab's × asks too; "No" keeps the tab with its text.
+        const QString tabQuestion = QStringLiteral("病历的诊断结论尚未保存，是否关闭？");
+        answers[tabQuestion] = ui::IDNO;
+        boxes.clear();
+        const int tabs = main.TabStrip()->TabCount();
+        CloseCurrentTab(main);
+        QTest::qWait(50);
+        EXPECT_EQ(boxes, std::vector<QString>{tabQuestion});
+        EXPECT_EQ(main.TabStrip()->TabCount(), tabs);
+        EXPECT_EQ(main.CaseTabCount(), 1);
+        EXPECT_EQ(result->toPlainText(), QStringLiteral("左心室肥大"));
+
+        // Saved, the window closes without a question.
+        Press(tab, "Tool_Btn_Sava");
+        EXPECT_FALSE(main.HasUnsavedCase());
+        boxes.clear();
+        Press(&main, "btn_close");
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(ui::QuitRequested());
+    });
+}
+
+// The additional-lead rename ("附加导联") is saved with the case: reopened, and after the program
+// started anew, the chest channels carry the names chosen, read from the record file.
+TEST_F(RoutineRoad, RenamedChestLeadsSurviveReopeningAndARestart)
+{
+    // Stepping through the presets with the keyboard applies each in turn: the right chest
+    // (V1-V3 as V3R-V5R) and then the posterior wall (V4-V6 as V7-V9) stay chosen.
+    const std::vector<std::u16string> renamed = {u"V3R", u"V4R", u"V5R", u"V7", u"V8", u"V9"};
+    std::u16string id;
+    RunProgram([&](CMainDlg& main) {
+        id = RegisterAndRecord(main, {QStringLiteral("Chen"), QStringLiteral("45"), 1}, "s0010_re");
+        ASSERT_FALSE(id.empty());
+        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Chen"));
+        ASSERT_NE(tab, nullptr);
+        ASSERT_NE(CDlgDrawWava::Instance().Panel(), nullptr);
+        EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames,
+                  (std::vector<std::u16string>{u"V1", u"V2", u"V3", u"V4", u"V5", u"V6"}));
+        // Down to the fourth preset (posterior wall: V4-V7, V5-V8, V6-V9).
+        PressIntoWindow<CQorDlg_NR_RegECG_ReName>(tab, "AdditionalLead", [&](CQorDlg_NR_RegECG_ReName& dialog) {
+            QComboBox* presets = dialog.PresetBox();
+            ASSERT_NE(presets, nullptr);
+            presets->setFocus();
+            for (int i = 0; i < 3; ++i) QTest::keyClick(presets, Qt::Key_Down);
+            EXPECT_EQ(dialog.CurrentPreset(), 3);
+            for (int i = 0; i < 6; ++i) {
+                ASSERT_NE(dialog.ChannelBox(i), nullptr);
+                EXPECT_EQ(dialog.ChannelBox(i)->currentText().toStdU16String(), renamed[size_t(i)]) << i;
+            }
+            Grab(&dialog, QStringLiteral("10_rename_dialog"));
+            ASSERT_NE(dialog.Button(1), nullptr);
+            dialog.Button(1)->click();
+        });
+        EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, renamed);
+        CloseCurrentTab(main);
+        QWidget* again = OpenCaseFromNetList(main, QStringLiteral("Chen"));
+        ASSERT_NE(again, nullptr);
+        ASSERT_NE(CDlgDrawWava::Instance().Panel(), nullptr);
+        EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, renamed);
+        Grab(&main, QStringLiteral("11_renamed_leads_reopened"));
+    });
+    // The record file the examination lists carries the codes.
+    std::vector<tagFileList> files;
+    ASSERT_EQ(CItSession::GetInstance().GetFileList(id, files), kRequestOk);
+    ASSERT_FALSE(files.empty());
+    std::u16string path;
+    ASSERT_EQ(CItSession::GetInstance().GetFile(files.back().EcgRecordId, 0, files.back().FileType, id, path), kRequestOk);
+    CItCaseRecord record;
+    ASSERT_EQ(record.LoadFile(fs::path(std::string(QString::fromStdU16String(path).toUtf8()))), kCaseOk);
+    EXPECT_EQ(std::vector<int>(std::begin(record.ChestLeadCodes), std::end(record.ChestLeadCodes)),
+              (std::vector<int>{15, 16, 17, 12, 13, 14}));
+
+    RunProgram([&](CMainDlg& main) {
+        ASSERT_NE(OpenCaseFromNetList(main, QStringLiteral("Chen")), nullptr);
+        ASSERT_NE(CDlgDrawWava::Instance().Panel(), nullptr);
+        EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, renamed);
+    });
+}
+
+// "自动诊断" on the diagnosis page: the measurement fields show the analysis's values at once,
+// and the statements fill the feature and conclusion edits.
+TEST_F(RoutineRoad, AutomaticDiagnosisShowsItsMeasurementsAtOnce)
+{
+    RunProgram([&](CMainDlg& main) {
+        ASSERT_FALSE(RegisterAndRecord(main, {QStringLiteral("Zhao"), QStringLiteral("60"), 1}, "s0010_re").empty());
+        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Zhao"));
+        ASSERT_NE(tab, nullptr);
+        const auto number = [tab](const char* name) { return Child<QLineEdit>(tab, name)->text().toDouble(); };
+        EXPECT_EQ(number("edit_HR"), 0);  // a recording not yet analysed
+        Press(tab, "AutoDiagnosis");
+        // s0010_re: sinus rhythm of about 70 beats a minute.
+        EXPECT_GT(number("edit_HR"), 40);
+        EXPECT_LT(number("edit_HR"), 120);
+        EXPECT_GT(number("edit_QRStime"), 60);
+        EXPECT_GT(number("edit_QT"), number("edit_QRStime"));
+        EXPECT_GT(number("edit_PR"), 80);
+        const QString conclusion = Child<QPlainTextEdit>(tab, "edit_text_result")->toPlainText();
+        EXPECT_FALSE(conclusion.isEmpty());
+        std::printf("automatic conclusion: %s\n", qPrintable(conclusion));
+        Grab(&main, QStringLiteral("12_automatic_diagnosis"));
+    });
+}
+
+// Runs an outside tool; its exit code (-1 when it did not run) and its output.
+int RunTool(const QString& program, const QStringList& arguments, QString* output = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000)) return -1;
+    if (output != nullptr) *output = QString::fromUtf8(process.readAll());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The words of a PDF page with their positions in points (pdftotext -bbox).
+struct PdfWord {
+    QString text;
+    double x = 0, y = 0;
+};
+std::vector<PdfWord> PdfWords(const QString& pdf)
+{
+    QString html;
+    EXPECT_EQ(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, &html), 0) << html.toStdString();
+    std::vector<PdfWord> words;
+    for (const QString& line : html.split(QLatin1Char('\n'))) {
+        const int start = line.indexOf(QStringLiteral("<word "));
+        if (start < 0) continue;
+        const auto attribute = [&line](const char* name) {
+            const QString key = QLatin1String(name) + QStringLiteral("=\"");
+            const int at = line.indexOf(key);
+            return at < 0 ? 0.0 : line.mid(at + key.size(), line.indexOf(QLatin1Char('"'), at + key.size()) - at - key.size()).toDouble();
+        };
+        const int open = line.indexOf(QLatin1Char('>'), start);
+        const int close = line.indexOf(QStringLiteral("</word>"), open);
+        if (open < 0 || close < 0) continue;
+        words.push_back({line.mid(open + 1, close - open - 1), attribute("xMin"), attribute("yMin")});
+    }
+    return words;
+}
+
+// The words that are exactly `text`, top to bottom.
+std::vector<PdfWord> WordsOf(const std::vector<PdfWord>& words, const QString& text)
+{
+    std::vector<PdfWord> found;
+    std::copy_if(words.begin(), words.end(), std::back_inserter(found), [&text](const PdfWord& w) { return w.text == text; });
+    return found;
+}
+
+// Chooses `item` in the popup menu that `button` opens on the page.
+void ChooseMenuItem(QWidget* tab, const char* button, int item)
+{
+    const ui::MenuHook previous = ui::SetMenuHook([item](const ui::KitMenu&, const QPoint&) { return item; });
+    Press(tab, button);
+    ui::SetMenuHook(previous);
+}
+
+// 打印 prints the case: 直接打印 on the PDF printer that stands in for the default printer gives
+// the ECG page of the print layout chosen under 打印格式, with the patient, the measurements, the
+// conclusion and the lead names; 打印预览 shows the page in the print frame; each export item of
+// 更多 writes its file for the case, and the file passes its validator.
+TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
+{
+    QDir().mkpath(kArtefacts);
+    const QString pdf = kArtefacts + QStringLiteral("/printed.pdf");
+    QFile::remove(pdf);
+    const QByteArray savedPrinter = qgetenv("QUENTA_PRINTER_PDF");
+    qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
+    const QString conclusion = QStringLiteral("窦性心律 正常心电图");
+    std::map<int, QString> exported;  // export item -> the file the notice names
+    std::vector<PdfWord> sixByTwo, threeByFour;
+    RunProgram([&](CMainDlg& main) {
+        ASSERT_FALSE(RegisterAndRecord(main, {QStringLiteral("Wang"), QStringLiteral("45"), 1}, "s0010_re").empty());
+        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Wang"));
+        ASSERT_NE(tab, nullptr);
+        Press(tab, "AutoDiagnosis");
+        auto* result = Child<QPlainTextEdit>(tab, "edit_text_result");
+        result->clear();
+        KeyIn(result, conclusion);
+        const QString rate = Child<QLineEdit>(tab, "edit_HR")->text();
+        ASSERT_GT(rate.toInt(), 0);
+
+        // 打印格式 → 6×2 同步, 直接打印.
+        ChooseMenuItem(tab, "Tool_Btn_PrintEcg", 425);
+        ChooseMenuItem(tab, "Tool_Btn_Print", 420);
+        ASSERT_TRUE(QFile::exists(pdf)) << "nothing printed";
+        sixByTwo = PdfWords(pdf);
+        QFile::copy(pdf, kArtefacts + QStringLiteral("/printed_6x2.pdf"));
+        QFile::remove(pdf);
+        // 打印格式 → 3×4+1, 直接打印.
+        ChooseMenuItem(tab, "Tool_Btn_PrintEcg", 428);
+        ChooseMenuItem(tab, "Tool_Btn_Print", 420);
+        ASSERT_TRUE(QFile::exists(pdf)) << "nothing printed";
+        threeByFour = PdfWords(pdf);
+        const std::vector<QSizeF> pages = holtertest::PdfPageSizes(pdf);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_GT(pages[0].width(), pages[0].height()) << "an ECG page is printed landscape";
+        EXPECT_EQ(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
+                                                       QStringLiteral("-singlefile"), pdf,
+                                                       kArtefacts + QStringLiteral("/14_printed_3x4")}),
+                  0);
+        RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), kArtefacts + QStringLiteral("/printed_6x2.pdf"),
+                                             kArtefacts + QStringLiteral("/14_printed_6x2")});
+        const QString text = [&] {
+            QString all;
+            for (const PdfWord& w : threeByFour) all += w.text + QLatin1Char(' ');
+            return all;
+        }();
+        EXPECT_TRUE(text.contains(QStringLiteral("Wang"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(conclusion.section(QLatin1Char(' '), 0, 0))) << text.toStdString();
+        EXPECT_TRUE(text.contains(rate)) << text.toStdString();
+
+        // 打印预览: the print frame shows the one page and closes.
+        bool previewed = false;
+        QTimer::singleShot(0, qApp, [&] {
+            QPrintPreviewDialog* frame = nullptr;
+            WaitFor([&frame] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* d = qobject_cast<QPrintPreviewDialog*>(w); d && d->isVisible()) frame = d;
+                return frame != nullptr;
+            });
+            ASSERT_NE(frame, nullptr) << "no print preview";
+            auto* view = frame->findChild<QPrintPreviewWidget*>();
+            ASSERT_NE(view, nullptr);
+            WaitFor([view] { return view->pageCount() > 0; }, 5000);
+            EXPECT_EQ(view->pageCount(), 1);
+            view->setCurrentPage(1);
+            EXPECT_EQ(view->currentPage(), 1);
+            EXPECT_EQ(view->orientation(), QPageLayout::Landscape);
+            Grab(frame, QStringLiteral("15_print_preview"));
+            previewed = true;
+            frame->close();
+        });
+        ChooseMenuItem(tab, "Tool_Btn_Print", 421);
+        EXPECT_TRUE(previewed);
+
+        // Without a default printer neither prints nor shows anything; the user is told.
+        {
+            const ui::PrinterSource previous = ui::SetPrinterSource([] { return std::unique_ptr<QPrinter>(); });
+            QFile::remove(pdf);
+            for (int item : {420, 421}) {
+                boxes.clear();
+                ChooseMenuItem(tab, "Tool_Btn_Print", item);
+                EXPECT_EQ(boxes, std::vector<QString>{QStringLiteral("print error")}) << item;
+            }
+            EXPECT_FALSE(QFile::exists(pdf));
+            ui::SetPrinterSource(previous);
+        }
+
+        // 更多 → 导出图片, 导出PDF, 导出XML, 导出DICOM.
+        for (int item : {515, 516, 517, 518}) {
+            boxes.clear();
+            ChooseMenuItem(tab, "Tool_Btn_More", item);
+            const QString prefix = QStringLiteral("导出成功: ");
+            for (const QString& box : boxes)
+                if (box.startsWith(prefix)) exported[item] = box.mid(prefix.size());
+            EXPECT_TRUE(exported.count(item)) << item << " gave no file: " << (boxes.empty() ? "" : boxes.back().toStdString());
+        }
+    });
+    qputenv("QUENTA_PRINTER_PDF", savedPrinter);
+
+    // The chosen layout decides where the leads are: 6×2 puts I above aVR in one column, 3×4+1
+    // puts I, aVR, V1 and V4 side by side in one row, with the configured rhythm lead (lead I as
+    // shipped) again as the strip below.
+    static const char* const kLeads[] = {"I", "II", "III", "aVR", "aVL", "aVF", "V1", "V2", "V3", "V4", "V5", "V6"};
+    for (const char* lead : kLeads) {
+        EXPECT_FALSE(WordsOf(sixByTwo, QLatin1String(lead)).empty()) << "6×2 lacks " << lead;
+        EXPECT_FALSE(WordsOf(threeByFour, QLatin1String(lead)).empty()) << "3×4 lacks " << lead;
+    }
+    const auto y = [](const std::vector<PdfWord>& words, const char* lead) {
+        const auto found = WordsOf(words, QLatin1String(lead));
+        return found.empty() ? -1000.0 : found.front().y;
+    };
+    EXPECT_GT(y(sixByTwo, "aVR") - y(sixByTwo, "I"), 20.0);
+    EXPECT_NEAR(y(sixByTwo, "V1"), y(sixByTwo, "I"), 3.0);
+    EXPECT_NEAR(y(threeByFour, "aVR"), y(threeByFour, "I"), 3.0);
+    EXPECT_NEAR(y(threeByFour, "V4"), y(threeByFour, "I"), 3.0);
+    const QString rhythm = QLatin1String(kLeads[std::clamp(CSystemSet::GetInstance().Rhythm12[0], 0, 11)]);
+    EXPECT_EQ(WordsOf(threeByFour, rhythm).size(), 2u) << "the lead and its rhythm strip";
+    EXPECT_EQ(WordsOf(sixByTwo, rhythm).size(), 1u);
+    double lowest = -1000.0;
+    for (const PdfWord& w : WordsOf(threeByFour, rhythm)) lowest = std::max(lowest, w.y);
+    EXPECT_GT(lowest - y(threeByFour, "III"), 20.0) << "the strip is below the grid";
+
+    // Each export passes its validator.
+    ASSERT_EQ(exported.size(), 4u);
+    const QImage picture(exported[515]);
+    EXPECT_FALSE(picture.isNull()) << exported[515].toStdString();
+    EXPECT_GT(picture.width(), picture.height());
+    if (!picture.isNull()) picture.save(kArtefacts + QStringLiteral("/16_exported_picture.png"));
+    QString out;
+    EXPECT_EQ(RunTool(QStringLiteral("pdfinfo"), {exported[516]}, &out), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Pages:           1"))) << out.toStdString();
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), exported[516],
+                                         kArtefacts + QStringLiteral("/17_exported_pdf")});
+    const QString schema = QString::fromUtf8(QUENTA_SHARED_DATA) + QStringLiteral("/aecg/schema/schema/PORT_MT020001.xsd");
+    EXPECT_EQ(RunTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"), schema, exported[517]}, &out), 0)
+        << out.toStdString();
+    // The XML carries the patient and the conclusion in the code page it declares.
+    QFile xml(exported[517]);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QByteArray document = xml.readAll();
+    EXPECT_TRUE(document.startsWith("<?xml version=\"1.0\" encoding=\"GB2312\"")) << document.left(80).toStdString();
+    EXPECT_TRUE(document.contains("Wang"));
+    EXPECT_TRUE(document.contains(QByteArray::fromStdString(platform::Utf8ToLegacy(conclusion.toStdString()))));
+    RunTool(QStringLiteral("dciodvfy"), {exported[518]}, &out);
+    EXPECT_FALSE(out.contains(QStringLiteral("Error"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("ECG"))) << out.toStdString();
+}
+
+// The same road online: the appointment, the recording and the conclusion go to the
+// consultation service (a loopback service on 127.0.0.1), and the case opened again from the
+// network-case list, after the program started anew, shows the conclusion.
+TEST_F(RoutineRoad, OnlineTheAppointmentRecordingAndConclusionLiveOnTheService)
+{
+    teleconsult::testing::LoopbackConsultService service;
+    service.AddUser("doc", "secret",
+                    R"({"UserId":7,"HospitalId":3,"DepartmentId":2,"UserName":"doc","RealName":"李明","DepartmentName":"心电室"})",
+                    "T1");
+    teleconsult::testing::Answer version;
+    version.text = "V4.02.0020";
+    service.SetAnswer("GetVersionNumber", version);
+    service.EnableStore();
+    const QString server = QStringLiteral("127.0.0.1:%1").arg(service.Port());
+    const QString conclusion = QStringLiteral("窦性心律");
+    RunProgramOn(server, [&](CMainDlg& main) {
+        EXPECT_EQ(CItSession::GetInstance().m_online, 1);
+        QWidget* page = ShowPage(main, QStringLiteral("常规心电"), ListPage::GeneralEcg);
+        auto* list = Child<QTableWidget>(page, "patient_record_list");
+        ASSERT_NE(list, nullptr);
+        NewAppointment(page, {QStringLiteral("Sun"), QStringLiteral("33"), 2});
+        EXPECT_EQ(service.StoredExaminations(), 1u);
+        const int row = RowOf(list, 1, QStringLiteral("Sun"));
+        ASSERT_GE(row, 0);
+        list->selectRow(row);
+        const fs::path file = RecordHighlighted(page, "s0010_re");
+        ASSERT_FALSE(file.empty());
+        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Sun"));
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(Child<QLineEdit>(tab, "edit_name")->text().trimmed(), QStringLiteral("Sun"));
+        KeyIn(Child<QPlainTextEdit>(tab, "edit_text_result"), conclusion);
+        boxes.clear();
+        Press(tab, "Tool_Btn_Sava");
+        EXPECT_TRUE(std::find(boxes.begin(), boxes.end(), QStringLiteral("保存结论")) != boxes.end());
+
+        // Online the case prints and exports as offline.
+        const QString pdf = kArtefacts + QStringLiteral("/printed_online.pdf");
+        QFile::remove(pdf);
+        const QByteArray savedPrinter = qgetenv("QUENTA_PRINTER_PDF");
+        qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
+        ChooseMenuItem(tab, "Tool_Btn_Print", 420);
+        qputenv("QUENTA_PRINTER_PDF", savedPrinter);
+        QString text;
+        EXPECT_EQ(RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &text), 0) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Sun"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("aVR"))) << text.toStdString();
+        boxes.clear();
+        ChooseMenuItem(tab, "Tool_Btn_More", 518);
+        ASSERT_FALSE(boxes.empty());
+        const QString prefix = QStringLiteral("导出成功: ");
+        ASSERT_TRUE(boxes.back().startsWith(prefix)) << boxes.back().toStdString();
+        QString out;
+        RunTool(QStringLiteral("dciodvfy"), {boxes.back().mid(prefix.size())}, &out);
+        EXPECT_FALSE(out.contains(QStringLiteral("Error"))) << out.toStdString();
+    });
+    RunProgramOn(server, [&](CMainDlg& main) {
+        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Sun"));
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(Child<QPlainTextEdit>(tab, "edit_text_result")->toPlainText(), conclusion);
+        Grab(&main, QStringLiteral("13_online_case_after_restart"));
+    });
+}
+
+}  // namespace
+}  // namespace workstation
