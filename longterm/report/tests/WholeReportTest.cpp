@@ -411,6 +411,9 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
             EXPECT_GE(cover[band], 0.4) << "trend band " << band + 1;
         }
     }
+    // The HRV statistics page lists the day's 5-minute pieces from the start of the recording.
+    EXPECT_TRUE(PageText(pdf, 20).contains(QStringLiteral("10:00 - 10:05")));
+    EXPECT_TRUE(PageText(pdf, 20).contains(QStringLiteral("13:25 - 13:30")));
     // The black-and-white preview of the pacing page: grey, with its bars where the colour print
     // has red ones, black.
     {
