@@ -17,8 +17,12 @@
 #include <HolterEvents/DlgAFMain.h>
 #include <HolterEvents/DlgQrs.h>
 #include <HolterReviewKit.h>
+#include <HolterView/ReportMainDlg.h>
+
+#include <platform/ui/Layout.h>
 
 #include <QFile>
+#include <QListWidget>
 #include <QString>
 
 #include <algorithm>
@@ -78,6 +82,20 @@ inline bool ReadSaecgStrips(Arguments& a)
 inline bool AnalysedDayArguments(reviewkit::ReviewCase& kase, Arguments& a, CHolterTWAAnalyse& twa)
 {
     CHolterDataManager* store = CHolterDataManager::GetInstance();
+    // What the report page runs before it prints or saves every page: the analyses still pending
+    // after the full analysis (the short-term HRV of the 5-minute pieces that the HRV pages show,
+    // the overview statistics), through the page itself with all its rows chosen.
+    {
+        CReportMainDlg page;
+        page.OnInitDialog();
+        auto* rows = platform::ui::FindChildById<QListWidget>(&page, 46510);
+        if (rows == nullptr)
+            return false;
+        for (int r = 0; r < rows->count(); ++r)
+            rows->item(r)->setCheckState(Qt::Checked);
+        if (!page.CheckReportPages())
+            return false;
+    }
     // The AF page as the AF list prints it.
     {
         CDlgAFEventList list;

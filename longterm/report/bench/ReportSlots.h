@@ -88,7 +88,13 @@ inline long DrawSlot(int slot, CDC* dc, CPrintInfo* info, Arguments& a, bool ima
     case 16: return set->PrintHRVFDReport(dc, info);
     case 17: return set->PrintHRVNLReport(dc, info, a.Segment);
     case 18: return set->PrintHRV3DReport(dc, info, 0);
-    case 19: return set->PrintHRVStatics(dc, info);
+    case 19: {
+        // The HRV page prints its statistics list as pages of its own, numbered from 1: the
+        // first page of the list.
+        CPrintInfo first = *info;
+        first.m_nCurPage = 1;
+        return set->PrintHRVStatics(dc, &first);
+    }
     case 20: return set->PrintSleepReport(dc, info, 1);
     case 21: return set->PrintSleepRiskReport(dc, info);
     case 22: return set->PrintHRTReport(dc, info, a.HrtStatement.c_str(), a.HrtAxes.data(), &a.Hrt);

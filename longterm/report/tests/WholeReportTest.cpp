@@ -60,6 +60,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace ui = platform::ui;
 
@@ -170,6 +172,57 @@ double InkMatch(const QImage& expected, const QImage& actual)
     return ink == 0 ? 1.0 : static_cast<double>(matched) / static_cast<double>(ink);
 }
 
+// The columns of each band of the HRV time-domain page's SDNN, RMSSD and pNN50 trends that hold a
+// mark of a trend curve, as shares of the band's plotted width. The bands are found by the black
+// rules across the chart (the last four in the page's upper half close the heart-rate band and
+// the three trend bands); the plotted width runs between the columns that are dark over the
+// whole band (the scale's axis and the chart's right edge). The pale grid is not dark.
+std::vector<double> TrendBandCover(const QImage& page)
+{
+    auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 100; };
+    std::vector<std::pair<int, int>> rules;  // the first and last row of each black rule
+    for (int y = 0; y < page.height() * 6 / 10; ++y) {
+        int n = 0;
+        for (int x = 0; x < page.width(); ++x)
+            n += dark(x, y) ? 1 : 0;
+        if (n <= page.width() * 6 / 10)
+            continue;
+        if (!rules.empty() && y == rules.back().second + 1)
+            rules.back().second = y;
+        else
+            rules.emplace_back(y, y);
+    }
+    std::vector<double> cover;
+    if (rules.size() < 4)
+        return cover;
+    for (size_t k = rules.size() - 4; k + 1 < rules.size(); ++k) {
+        const int top = rules[k].second + 3, bottom = rules[k + 1].first - 2;
+        if (bottom <= top)
+            return {};
+        int left = -1, right = -1;
+        std::vector<char> full(static_cast<size_t>(page.width())), any(static_cast<size_t>(page.width()));
+        for (int x = 0; x < page.width(); ++x) {
+            int n = 0;
+            for (int y = top; y < bottom; ++y)
+                n += dark(x, y) ? 1 : 0;
+            full[static_cast<size_t>(x)] = n == bottom - top;
+            any[static_cast<size_t>(x)] = n > 0;
+            if (full[static_cast<size_t>(x)]) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
+        }
+        if (left < 0 || right - left < page.width() / 2)
+            return {};
+        int marked = 0;
+        for (int x = left + 4; x < right - 3; ++x)
+            marked += any[static_cast<size_t>(x)] && !full[static_cast<size_t>(x)] ? 1 : 0;
+        cover.push_back(static_cast<double>(marked) / static_cast<double>(right - left - 7));
+    }
+    return cover;
+}
+
 TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
 {
     reviewkit::UseScreenDpi96();
@@ -269,11 +322,11 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
         {49516, Ink::Blue, 0.02},        // ECG strip from minute 10: the 1 mV pulses
         {0, Ink::None, 0},               // late potentials (a picture)
         {49518, Ink::None, 0},           // HRV time domain of a segment
-        {49517, Ink::None, 0},           // HRV time domain of the whole recording
+        {49517, Ink::Red, 0.5},          // HRV time domain of the whole recording: both histograms' bars
         {49525, Ink::None, 0},           // HRV frequency domain of a segment
         {49524, Ink::None, 0},           // HRV frequency domain of the whole recording
         {0, Ink::None, 0},               // HRV nonlinear (its title has no text in the language file)
-        {49527, Ink::None, 0},           // 3-D spectra
+        {49527, Ink::Blue, 0.6},         // 3-D spectra: the pieces' curves in both waterfalls
         {49528, Ink::None, 0},           // HRV statistics
         {49529, Ink::None, 0},           // sleep HRV
         {49660, Ink::None, 0},           // sleep risk
@@ -347,6 +400,20 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
             EXPECT_GE(static_cast<double>(t.strong) / static_cast<double>(t.marks), 0.97) << t.strong << " of " << t.marks;
         }
     }
+    // The HRV time-domain page of the whole recording plots the day's SDNN, RMSSD and pNN50 of the
+    // 5-minute pieces across its trend bands (the pieces of too few normal intervals, many in the
+    // ventricular record, read 0 and lie on the band's floor).
+    {
+        const std::vector<double> cover = TrendBandCover(RenderedPage(colourPages, 14));
+        ASSERT_EQ(cover.size(), 3u);
+        for (size_t band = 0; band < cover.size(); ++band) {
+            std::printf("HRV trend band %zu: %.2f of the plotted width\n", band + 1, cover[band]);
+            EXPECT_GE(cover[band], 0.4) << "trend band " << band + 1;
+        }
+    }
+    // The HRV statistics page lists the day's 5-minute pieces from the start of the recording.
+    EXPECT_TRUE(PageText(pdf, 20).contains(QStringLiteral("10:00 - 10:05")));
+    EXPECT_TRUE(PageText(pdf, 20).contains(QStringLiteral("13:25 - 13:30")));
     // The black-and-white preview of the pacing page: grey, with its bars where the colour print
     // has red ones, black.
     {
