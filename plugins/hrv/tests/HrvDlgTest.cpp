@@ -325,8 +325,8 @@ TEST_F(HrvDialog, RealRecordTabsDetrendingDiagnosisAndPrintedReport) {
     Press(d, 1027);
     EXPECT_EQ(FindDialog("VelmoraDiagnose"), nullptr);
 
-    // The preview: a maximised frame titled with the dialog's title and the preview text while
-    // the dialog is hidden; closing it brings the dialog back.
+    // The preview: a maximised frame titled with the dialog's title and the preview text, over
+    // the dialog, which runs modal and so stays up under it (hiding it would end its run).
     Press(d, 1025);
     QApplication::processEvents();
     QMainWindow* preview = nullptr;
@@ -335,7 +335,8 @@ TEST_F(HrvDialog, RealRecordTabsDetrendingDiagnosisAndPrintedReport) {
     }
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("HRV AnalysisPreview"));
-    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(preview->parentWidget(), d->window());
     preview->grab().save(Artefact(QStringLiteral("hrv-print-preview.png")));
     auto* closePreview = preview->findChild<QToolButton*>(QStringLiteral("preview_e300"));
     ASSERT_NE(closePreview, nullptr);
