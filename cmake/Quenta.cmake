@@ -40,6 +40,9 @@ function(quenta_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   quenta_test_paths(${name})
+  # Test code is compiled with -O1 where the build optimises: it compiles a quarter faster than
+  # -O2, and the code under test (the libraries) keeps the build's own optimisation.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   set(home ${CMAKE_BINARY_DIR}/testhome/${name})
   # Every test process runs through a small launcher that gives it a private, empty home (the
   # launcher is the test executor: a list-valued ENVIRONMENT property does not survive
