@@ -8,8 +8,9 @@
 #     common Qt widget headers; other targets get the standard headers only;
 #   - test flavour: targets whose link closure holds GoogleTest also get gtest and gmock (and the
 #     test path macros of QuentaTestPaths.h, which then need no forced include of their own);
-#   - programs and libraries compile with different code models (-fPIE against -fPIC), so each
-#     has its own host.
+#   - programs and libraries compile with different code models (-fPIE against -fPIC), and the
+#     test programs at -O1 against the build's level; each combination has its own host (GCC
+#     refuses, or worse, miscompiles, a precompiled header used at another code model or level).
 # A host is a small target of its own that builds nothing but its precompiled header. GCC only:
 # clang refuses a precompiled header made with other options, so clang builds (the fuzz build)
 # compile without. QUENTA_PCH=OFF turns it off.
@@ -71,13 +72,16 @@ function(quenta_links_to target wanted out)
 endfunction()
 
 # The host of one flavour, made on first use; its name in <out>.
-function(quenta_pch_host kind qt test out)
+function(quenta_pch_host kind qt test o1 out)
   set(host QuentaPch_${kind})
   if(qt)
     string(APPEND host _qt)
   endif()
   if(test)
     string(APPEND host _test)
+  endif()
+  if(o1)
+    string(APPEND host _o1)
   endif()
   if(NOT TARGET ${host})
     set(source ${CMAKE_BINARY_DIR}/generated/pch/${host}.cpp)
@@ -93,11 +97,12 @@ function(quenta_pch_host kind qt test out)
       target_link_libraries(${host} PRIVATE Qt6::Widgets)
       list(APPEND headers ${QUENTA_PCH_QT_HEADERS})
     endif()
+    if(o1)
+      # As the test programs compile (quenta_add_test): GCC must see one optimisation level on
+      # both sides of a precompiled header.
+      target_compile_options(${host} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+    endif()
     if(test)
-      if(kind STREQUAL "exe")
-        # As the test programs compile (quenta_add_test).
-        target_compile_options(${host} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
-      endif()
       target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock)
       list(APPEND headers ${QUENTA_PCH_TEST_HEADERS} ${PROJECT_SOURCE_DIR}/cmake/QuentaTestPaths.h)
     endif()
@@ -156,7 +161,12 @@ function(quenta_apply_pch)
     if(NOT test)
       quenta_links_to(${target} GTest::GTest test)
     endif()
-    quenta_pch_host(${kind} "${qt}" "${test}" host)
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    set(o1 FALSE)
+    if(options MATCHES ":-O1>")
+      set(o1 TRUE)
+    endif()
+    quenta_pch_host(${kind} "${qt}" "${test}" "${o1}" host)
     if(test)
       # The test header is part of the test hosts' precompiled header.
       get_target_property(options ${target} COMPILE_OPTIONS)
