@@ -1,0 +1,79 @@
+// The text sweep of the beat and event review: the QRS browser's beat and region menus, the
+// page scan's menu and its page, each under every shipped language file.
+#include "ReviewFixture.h"
+
+#include <HolterEvents/DlgPageScanFrame.h>
+#include <HolterEvents/DlgPageScanWave.h>
+#include <TextSweep.h>
+
+#include <QMenu>
+
+namespace {
+
+using holtertest::ShippedLanguage;
+
+class TextSweep : public reviewtest::SmallCase, public testing::WithParamInterface<ShippedLanguage> {
+protected:
+    void TearDown() override
+    {
+        pageWave.reset();
+        frame.reset();
+        SmallCase::TearDown();
+    }
+    // A case of `minutes` with a beat every second and two user-defined beat and event types.
+    void OpenBeatCase(int leads, int64_t minutes)
+    {
+        OpenCase(leads, 128, minutes * 60);
+        AddBeats(Regular(64, 128, static_cast<int>(minutes * 60 * 128) - 1));
+        CEnvSingleton::Instance()->SetCustomTemplate({{3, "Wide"}});
+        CEnvSingleton::Instance()->SetCustomEvent({{1, "Pain"}});
+    }
+    const char* Name() const { return GetParam().name; }
+
+    std::unique_ptr<CDlgPageScanWave> pageWave;
+    std::unique_ptr<CDlgPageScanFrame> frame;
+};
+
+TEST_P(TextSweep, QrsBrowserMenus)
+{
+    holtertest::ShippedLanguageScope language(GetParam().code);
+    OpenBeatCase(3, 2);
+    holtertest::TextLookupRecorder texts;
+    CDlgShowQrs& w = MakeWave(756);
+    std::unique_ptr<QMenu> beat = w.BuildBeatMenu();
+    EXPECT_MENU_TEXTS(texts, *beat);
+    holtertest::SaveMenuPictures(*beat, Name(), "qrs_browser_beat_menu");
+    std::unique_ptr<QMenu> region = w.BuildRegionMenu();
+    EXPECT_MENU_TEXTS(texts, *region);
+    holtertest::SaveMenuPictures(*region, Name(), "qrs_browser_region_menu");
+}
+
+TEST_P(TextSweep, PageScanMenuAndPage)
+{
+    holtertest::ShippedLanguageScope language(GetParam().code);
+    OpenBeatCase(3, 30);
+    holtertest::TextLookupRecorder texts;
+    parent = std::make_unique<reviewtest::MessageLog>();
+    frame = std::make_unique<CDlgPageScanFrame>(parent.get());
+    frame->resize(1400, 900);
+    frame->Create(IDD_PAGE_SCAN, parent.get());
+    frame->CreateSubWnd();
+    frame->show();
+    DeliverPosted();
+    // The play and paging buttons show pictures.
+    EXPECT_WINDOW_TEXTS(texts, holtertest::LongTermBlankControls(*frame, {29517, 29518, 29519, 29520}));
+    holtertest::SaveSweepPicture(*frame, Name(), "page_scan");
+
+    pageWave = std::make_unique<CDlgPageScanWave>(parent.get());
+    pageWave->resize(1000, 600);
+    pageWave->InitWave();
+    pageWave->CalcScale();
+    pageWave->LoadPage();
+    std::unique_ptr<QMenu> menu = pageWave->BuildContextMenu();
+    EXPECT_MENU_TEXTS(texts, *menu);
+    holtertest::SaveMenuPictures(*menu, Name(), "page_scan_menu");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, TextSweep, holtertest::ShippedLanguages(), holtertest::LanguageName);
+
+}  // namespace
