@@ -187,6 +187,30 @@
         <source>登录(L)</source>
         <translation>Přihlásit(L)</translation>
     </message>
+    <message>
+        <source>邮箱/账号/用户名</source>
+        <translation>E-mail / účet / uživatelské jméno</translation>
+    </message>
+    <message>
+        <source>请输入密码...</source>
+        <translation>Heslo...</translation>
+    </message>
+    <message>
+        <source>请输入服务器IP和端口...</source>
+        <translation>IP a port serveru...</translation>
+    </message>
+    <message>
+        <source>Quenta 5.0 登录</source>
+        <translation>Quenta 5.0 – přihlášení</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>Registrovat</translation>
+    </message>
+    <message>
+        <source>软件版本号: 5.0</source>
+        <translation>Verze programu: 5.0</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -187,6 +187,30 @@
         <source>登录(L)</source>
         <translation>Connexion(L)</translation>
     </message>
+    <message>
+        <source>邮箱/账号/用户名</source>
+        <translation>E-mail / compte / nom d'utilisateur</translation>
+    </message>
+    <message>
+        <source>请输入密码...</source>
+        <translation>Mot de passe...</translation>
+    </message>
+    <message>
+        <source>请输入服务器IP和端口...</source>
+        <translation>IP et port du serveur...</translation>
+    </message>
+    <message>
+        <source>Quenta 5.0 登录</source>
+        <translation>Quenta 5.0 — connexion</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>S'inscrire</translation>
+    </message>
+    <message>
+        <source>软件版本号: 5.0</source>
+        <translation>Version du logiciel : 5.0</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -187,6 +187,30 @@
         <source>登录(L)</source>
         <translation>Accedi(L)</translation>
     </message>
+    <message>
+        <source>邮箱/账号/用户名</source>
+        <translation>E-mail / account / nome utente</translation>
+    </message>
+    <message>
+        <source>请输入密码...</source>
+        <translation>Password...</translation>
+    </message>
+    <message>
+        <source>请输入服务器IP和端口...</source>
+        <translation>IP e porta del server...</translation>
+    </message>
+    <message>
+        <source>Quenta 5.0 登录</source>
+        <translation>Quenta 5.0 — accesso</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>Registrati</translation>
+    </message>
+    <message>
+        <source>软件版本号: 5.0</source>
+        <translation>Versione del software: 5.0</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -187,6 +187,30 @@
         <source>登录(L)</source>
         <translation>Zaloguj(L)</translation>
     </message>
+    <message>
+        <source>邮箱/账号/用户名</source>
+        <translation>E-mail / konto / nazwa użytkownika</translation>
+    </message>
+    <message>
+        <source>请输入密码...</source>
+        <translation>Hasło...</translation>
+    </message>
+    <message>
+        <source>请输入服务器IP和端口...</source>
+        <translation>IP i port serwera...</translation>
+    </message>
+    <message>
+        <source>Quenta 5.0 登录</source>
+        <translation>Quenta 5.0 — logowanie</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>Zarejestruj</translation>
+    </message>
+    <message>
+        <source>软件版本号: 5.0</source>
+        <translation>Wersja programu: 5.0</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

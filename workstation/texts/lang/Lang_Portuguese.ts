@@ -187,6 +187,30 @@
         <source>登录(L)</source>
         <translation>Iniciar sessão(L)</translation>
     </message>
+    <message>
+        <source>邮箱/账号/用户名</source>
+        <translation>E-mail / conta / utilizador</translation>
+    </message>
+    <message>
+        <source>请输入密码...</source>
+        <translation>Palavra-passe...</translation>
+    </message>
+    <message>
+        <source>请输入服务器IP和端口...</source>
+        <translation>IP e porta do servidor...</translation>
+    </message>
+    <message>
+        <source>Quenta 5.0 登录</source>
+        <translation>Quenta 5.0 — início de sessão</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>Registar</translation>
+    </message>
+    <message>
+        <source>软件版本号: 5.0</source>
+        <translation>Versão do software: 5.0</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -187,6 +187,30 @@
         <source>登录(L)</source>
         <translation>Вход(L)</translation>
     </message>
+    <message>
+        <source>邮箱/账号/用户名</source>
+        <translation>Эл. почта / учётная запись / имя</translation>
+    </message>
+    <message>
+        <source>请输入密码...</source>
+        <translation>Пароль...</translation>
+    </message>
+    <message>
+        <source>请输入服务器IP和端口...</source>
+        <translation>IP и порт сервера...</translation>
+    </message>
+    <message>
+        <source>Quenta 5.0 登录</source>
+        <translation>Quenta 5.0 — вход</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>Регистрация</translation>
+    </message>
+    <message>
+        <source>软件版本号: 5.0</source>
+        <translation>Версия программы: 5.0</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

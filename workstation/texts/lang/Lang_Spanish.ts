@@ -187,6 +187,30 @@
         <source>登录(L)</source>
         <translation>Iniciar sesión(L)</translation>
     </message>
+    <message>
+        <source>邮箱/账号/用户名</source>
+        <translation>Correo / cuenta / usuario</translation>
+    </message>
+    <message>
+        <source>请输入密码...</source>
+        <translation>Contraseña...</translation>
+    </message>
+    <message>
+        <source>请输入服务器IP和端口...</source>
+        <translation>IP y puerto del servidor...</translation>
+    </message>
+    <message>
+        <source>Quenta 5.0 登录</source>
+        <translation>Quenta 5.0 — inicio de sesión</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>Registrarse</translation>
+    </message>
+    <message>
+        <source>软件版本号: 5.0</source>
+        <translation>Versión del software: 5.0</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>
