@@ -1,6 +1,7 @@
 // The text sweep of the beat and event review: the QRS browser's beat and region menus, the
 // page scan's menu and its page, each under every shipped language file.
 #include "ReviewFixture.h"
+#include "SingleWaveFixture.h"
 
 #include <HolterEvents/DlgPageScanFrame.h>
 #include <HolterEvents/DlgPageScanWave.h>
@@ -75,5 +76,33 @@ TEST_P(TextSweep, PageScanMenuAndPage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, TextSweep, holtertest::ShippedLanguages(), holtertest::LanguageName);
+
+}  // namespace
+
+// ---- the single-event strips of a 12-lead case ----
+
+namespace {
+
+class StripTextSweep : public reviewtest::StripCase, public testing::WithParamInterface<holtertest::ShippedLanguage> {};
+
+TEST_P(StripTextSweep, StripPanelAndItsMenusOnTwelveLeads)
+{
+    holtertest::ShippedLanguageScope language(GetParam().code);
+    OpenCase(12, 256, 60);
+    AddRegular(EVENT_V_COUPLET, 3);
+    holtertest::TextLookupRecorder texts;
+    CDlgSingleWaveMain& panel = MakePanel(EVENT_V_COUPLET);
+    DeliverPosted();
+    // The paging arrows show pictures.
+    EXPECT_WINDOW_TEXTS(texts, holtertest::LongTermBlankControls(panel, {52810, 52811}));
+    holtertest::SaveSweepPicture(panel, GetParam().name, "event_strips");
+    std::unique_ptr<QMenu> menu = View().BuildContextMenu();
+    EXPECT_MENU_TEXTS(texts, *menu);
+    holtertest::SaveMenuPictures(*menu, GetParam().name, "event_strips_menu");
+    std::unique_ptr<QMenu> mode = panel.BuildModeMenu();
+    EXPECT_MENU_TEXTS(texts, *mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, StripTextSweep, holtertest::ShippedLanguages(), holtertest::LanguageName);
 
 }  // namespace
