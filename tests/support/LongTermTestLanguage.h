@@ -30,15 +30,32 @@ namespace holtertest {
 class TextSweepEnvironment : public testing::Environment {
 public:
     void TearDown() override {
-        const std::string list = recorder_.Describe();
-        if (const char* out = std::getenv("QUENTA_TEXT_SWEEP_OUT"); out != nullptr && *out != '\0')
-            std::ofstream(out, std::ios::app) << list;
         EXPECT_TRUE(recorder_.Empty()) << "texts missing or not fitting their use under "
-                                       << CLanguageLocale::FileName() << ":\n" << list;
+                                       << CLanguageLocale::FileName() << ":\n" << recorder_.Describe();
     }
 
 private:
-    TextLookupRecorder recorder_;
+    // Appends each first report to QUENTA_TEXT_SWEEP_OUT at once, so that a run that is ended
+    // early still leaves what it found.
+    class Recorder : public TextLookupRecorder {
+    public:
+        void OnMissingText(platform::TextSource source, const std::string& file, const std::string& key) override {
+            TextLookupRecorder::OnMissingText(source, file, key);
+            Append("missing " + key);
+        }
+        void OnFormatMismatch(platform::TextSource source, const std::string& file, const std::string& key,
+                              const std::string& text) override {
+            TextLookupRecorder::OnFormatMismatch(source, file, key, text);
+            Append("format does not fit its use " + key + " \"" + text + "\"");
+        }
+
+    private:
+        static void Append(const std::string& line) {
+            if (const char* out = std::getenv("QUENTA_TEXT_SWEEP_OUT"); out != nullptr && *out != '\0')
+                std::ofstream(out, std::ios::app) << line << "\n";
+        }
+    };
+    Recorder recorder_;
 };
 
 // The language code of the text sweep, or -1 outside it.
