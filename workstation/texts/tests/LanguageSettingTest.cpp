@@ -182,7 +182,7 @@ TEST(TranslatorDocuments, HoldTheSameSourcesUnderOneGuid) {
         ASSERT_EQ(contexts.size(), 2u) << index;
         EXPECT_TRUE(contexts.at(QStringLiteral("mainWindow")).empty());
         const auto& messages = contexts.at(QString());
-        EXPECT_EQ(messages.size(), 46u) << index;
+        EXPECT_EQ(messages.size(), 52u) << index;
         std::set<QString> sources;
         for (const auto& [source, translation] : messages) {
             sources.insert(source);
