@@ -3,11 +3,16 @@
 #include "ReviewFixture.h"
 #include "SingleWaveFixture.h"
 
+#include <HolterEvents/DlgAFCharts.h>
+#include <HolterEvents/DlgAFMain.h>
+#include <HolterEvents/DlgQrs.h>
 #include <HolterEvents/DlgPageScanFrame.h>
 #include <HolterEvents/DlgPageScanWave.h>
 #include <TextSweep.h>
 
+#include <QElapsedTimer>
 #include <QMenu>
+#include <QThread>
 
 namespace {
 
@@ -104,5 +109,51 @@ TEST_P(StripTextSweep, StripPanelAndItsMenusOnTwelveLeads)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, StripTextSweep, holtertest::ShippedLanguages(), holtertest::LanguageName);
+
+}  // namespace
+
+// ---- the AF page ----
+
+namespace {
+
+class AFTextSweep : public reviewtest::SmallCase, public testing::WithParamInterface<holtertest::ShippedLanguage> {
+protected:
+    void TearDown() override
+    {
+        page.reset();
+        QElapsedTimer timer;
+        timer.start();
+        while (CDlgAFRRColorHis::RunningWorkers() != 0 && timer.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(1);
+        }
+        SmallCase::TearDown();
+    }
+    std::unique_ptr<CDlgAFMain> page;
+};
+
+TEST_P(AFTextSweep, AFPageWithAnEpisode)
+{
+    holtertest::ShippedLanguageScope language(GetParam().code);
+    OpenCase(3, 128, 10 * 60);
+    AddBeats(Regular(64, 96, 10 * 60 * 128 - 1));
+    SPVCEvent episode;
+    episode.Type = EVENT_AF;
+    episode.Begin = 128 * 60;
+    episode.End = 128 * 180;
+    CHolterDataManager::GetInstance()->GetAFEventRst()->AddKey(episode.Begin, episode);
+    holtertest::TextLookupRecorder texts;
+    page = std::make_unique<CDlgAFMain>();
+    page->resize(1200, 900);
+    page->Create(IDD_AF_MAIN, nullptr);
+    page->CreateSubWnd();
+    page->show();
+    DeliverPosted();
+    // The QRS browser panel's play buttons show pictures.
+    EXPECT_WINDOW_TEXTS(texts, holtertest::LongTermBlankControls(*page, {6023, 6024}));
+    holtertest::SaveSweepPicture(*page, GetParam().name, "af_page");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, AFTextSweep, holtertest::ShippedLanguages(), holtertest::LanguageName);
 
 }  // namespace
