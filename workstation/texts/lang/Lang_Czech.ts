@@ -1251,6 +1251,198 @@
         <source>检查科室</source>
         <translation>Vyšetřující odd.</translation>
     </message>
+    <message>
+        <source>全选</source>
+        <translation>Vše</translation>
+    </message>
+    <message>
+        <source>总计 0 条，共 0 页</source>
+        <translation>0 řádků, 0 stran</translation>
+    </message>
+    <message>
+        <source>总计 %1 条，共 %2 页</source>
+        <translation>%1 řádků, %2 stran</translation>
+    </message>
+    <message>
+        <source>总计%1条，共%2页</source>
+        <translation>%1 řádků, %2 stran</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pauza</translation>
+    </message>
+    <message>
+        <source>%1年%2月</source>
+        <translation>%2/%1</translation>
+    </message>
+    <message>
+        <source>10秒 ▶</source>
+        <translation>10 s ▶</translation>
+    </message>
+    <message>
+        <source>◀ 10秒</source>
+        <translation>◀ 10 s</translation>
+    </message>
+    <message>
+        <source>PR间期</source>
+        <translation>Interval PR</translation>
+    </message>
+    <message>
+        <source>P时限</source>
+        <translation>Trvání P</translation>
+    </message>
+    <message>
+        <source>P电轴</source>
+        <translation>Osa P</translation>
+    </message>
+    <message>
+        <source>上一导联</source>
+        <translation>Předchozí svod</translation>
+    </message>
+    <message>
+        <source>下一导联</source>
+        <translation>Další svod</translation>
+    </message>
+    <message>
+        <source>下一例</source>
+        <translation>Další případ</translation>
+    </message>
+    <message>
+        <source>临床信息</source>
+        <translation>Klinické údaje</translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <translation>Dnes</translation>
+    </message>
+    <message>
+        <source>共享图谱</source>
+        <translation>Sdílené záznamy</translation>
+    </message>
+    <message>
+        <source>关联图谱</source>
+        <translation>Propojené záznamy</translation>
+    </message>
+    <message>
+        <source>切换到单导模式</source>
+        <translation>Režim jednoho svodu</translation>
+    </message>
+    <message>
+        <source>删除合并</source>
+        <translation>Smazat sloučení</translation>
+    </message>
+    <message>
+        <source>删除图谱</source>
+        <translation>Smazat záznam</translation>
+    </message>
+    <message>
+        <source>删除组合</source>
+        <translation>Smazat skupinu</translation>
+    </message>
+    <message>
+        <source>前一页</source>
+        <translation>Předchozí strana</translation>
+    </message>
+    <message>
+        <source>后一页</source>
+        <translation>Další strana</translation>
+    </message>
+    <message>
+        <source>首页</source>
+        <translation>První strana</translation>
+    </message>
+    <message>
+        <source>末页</source>
+        <translation>Poslední strana</translation>
+    </message>
+    <message>
+        <source>合并15导</source>
+        <translation>Sloučit 15 svodů</translation>
+    </message>
+    <message>
+        <source>合并18导</source>
+        <translation>Sloučit 18 svodů</translation>
+    </message>
+    <message>
+        <source>同类病例</source>
+        <translation>Podobné případy</translation>
+    </message>
+    <message>
+        <source>图谱合并</source>
+        <translation>Sloučit záznamy</translation>
+    </message>
+    <message>
+        <source>图谱比较</source>
+        <translation>Porovnat záznamy</translation>
+    </message>
+    <message>
+        <source>基本设置</source>
+        <translation>Základní nastavení</translation>
+    </message>
+    <message>
+        <source>导联纠错</source>
+        <translation>Oprava svodů</translation>
+    </message>
+    <message>
+        <source>导联组合</source>
+        <translation>Skupiny svodů</translation>
+    </message>
+    <message>
+        <source>工具</source>
+        <translation>Nástroje</translation>
+    </message>
+    <message>
+        <source>平行分规</source>
+        <translation>Paralelní kružítko</translation>
+    </message>
+    <message>
+        <source>当前模式:视图模式</source>
+        <translation>Režim: zobrazení</translation>
+    </message>
+    <message>
+        <source>心电图特征</source>
+        <translation>Znaky EKG</translation>
+    </message>
+    <message>
+        <source>快速15导</source>
+        <translation>Rychle 15 svodů</translation>
+    </message>
+    <message>
+        <source>快速18导</source>
+        <translation>Rychle 18 svodů</translation>
+    </message>
+    <message>
+        <source>打印格式</source>
+        <translation>Formát tisku</translation>
+    </message>
+    <message>
+        <source>拉框测量</source>
+        <translation>Měření rámečkem</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>申请单</source>
+        <translation>Žádanka</translation>
+    </message>
+    <message>
+        <source>自动诊断</source>
+        <translation>Automat. diagnóza</translation>
+    </message>
+    <message>
+        <source>跳转</source>
+        <translation>Přejít</translation>
+    </message>
+    <message>
+        <source>采集</source>
+        <translation>Snímat</translation>
+    </message>
+    <message>
+        <source>附加导联</source>
+        <translation>Přídavné svody</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

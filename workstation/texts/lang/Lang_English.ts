@@ -421,7 +421,7 @@
     </message>
     <message>
         <source>门诊号</source>
-        <translation>Outpatient no.</translation>
+        <translation>Outpat. no.</translation>
     </message>
     <message>
         <source>住院号</source>
@@ -469,7 +469,7 @@
     </message>
     <message>
         <source>病人姓名</source>
-        <translation>Patient name</translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>临床诊断</source>
@@ -625,7 +625,7 @@
     </message>
     <message>
         <source>申请科室</source>
-        <translation>Requesting dept.</translation>
+        <translation>Req. dept.</translation>
     </message>
     <message>
         <source>类型</source>
@@ -961,7 +961,7 @@
     </message>
     <message>
         <source>未随访</source>
-        <translation>Not followed up</translation>
+        <translation>Pending</translation>
     </message>
     <message>
         <source>已随访</source>
@@ -1250,6 +1250,198 @@
     <message>
         <source>检查科室</source>
         <translation>Examining dept.</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>总计 0 条，共 0 页</source>
+        <translation>0 rows, 0 pages</translation>
+    </message>
+    <message>
+        <source>总计 %1 条，共 %2 页</source>
+        <translation>%1 rows, %2 pages</translation>
+    </message>
+    <message>
+        <source>总计%1条，共%2页</source>
+        <translation>%1 rows, %2 pages</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>%1年%2月</source>
+        <translation>%2/%1</translation>
+    </message>
+    <message>
+        <source>10秒 ▶</source>
+        <translation>10 s ▶</translation>
+    </message>
+    <message>
+        <source>◀ 10秒</source>
+        <translation>◀ 10 s</translation>
+    </message>
+    <message>
+        <source>PR间期</source>
+        <translation>PR interval</translation>
+    </message>
+    <message>
+        <source>P时限</source>
+        <translation>P duration</translation>
+    </message>
+    <message>
+        <source>P电轴</source>
+        <translation>P axis</translation>
+    </message>
+    <message>
+        <source>上一导联</source>
+        <translation>Previous lead</translation>
+    </message>
+    <message>
+        <source>下一导联</source>
+        <translation>Next lead</translation>
+    </message>
+    <message>
+        <source>下一例</source>
+        <translation>Next case</translation>
+    </message>
+    <message>
+        <source>临床信息</source>
+        <translation>Clinical information</translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>共享图谱</source>
+        <translation>Shared tracings</translation>
+    </message>
+    <message>
+        <source>关联图谱</source>
+        <translation>Linked tracings</translation>
+    </message>
+    <message>
+        <source>切换到单导模式</source>
+        <translation>Single-lead mode</translation>
+    </message>
+    <message>
+        <source>删除合并</source>
+        <translation>Delete merge</translation>
+    </message>
+    <message>
+        <source>删除图谱</source>
+        <translation>Delete tracing</translation>
+    </message>
+    <message>
+        <source>删除组合</source>
+        <translation>Delete group</translation>
+    </message>
+    <message>
+        <source>前一页</source>
+        <translation>Previous page</translation>
+    </message>
+    <message>
+        <source>后一页</source>
+        <translation>Next page</translation>
+    </message>
+    <message>
+        <source>首页</source>
+        <translation>First page</translation>
+    </message>
+    <message>
+        <source>末页</source>
+        <translation>Last page</translation>
+    </message>
+    <message>
+        <source>合并15导</source>
+        <translation>Merge 15 leads</translation>
+    </message>
+    <message>
+        <source>合并18导</source>
+        <translation>Merge 18 leads</translation>
+    </message>
+    <message>
+        <source>同类病例</source>
+        <translation>Similar cases</translation>
+    </message>
+    <message>
+        <source>图谱合并</source>
+        <translation>Merge tracings</translation>
+    </message>
+    <message>
+        <source>图谱比较</source>
+        <translation>Compare tracings</translation>
+    </message>
+    <message>
+        <source>基本设置</source>
+        <translation>Basic settings</translation>
+    </message>
+    <message>
+        <source>导联纠错</source>
+        <translation>Lead correction</translation>
+    </message>
+    <message>
+        <source>导联组合</source>
+        <translation>Lead groups</translation>
+    </message>
+    <message>
+        <source>工具</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>平行分规</source>
+        <translation>Parallel caliper</translation>
+    </message>
+    <message>
+        <source>当前模式:视图模式</source>
+        <translation>Mode: view</translation>
+    </message>
+    <message>
+        <source>心电图特征</source>
+        <translation>ECG features</translation>
+    </message>
+    <message>
+        <source>快速15导</source>
+        <translation>Quick 15 leads</translation>
+    </message>
+    <message>
+        <source>快速18导</source>
+        <translation>Quick 18 leads</translation>
+    </message>
+    <message>
+        <source>打印格式</source>
+        <translation>Print layout</translation>
+    </message>
+    <message>
+        <source>拉框测量</source>
+        <translation>Box measure</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>申请单</source>
+        <translation>Request form</translation>
+    </message>
+    <message>
+        <source>自动诊断</source>
+        <translation>Automatic diagnosis</translation>
+    </message>
+    <message>
+        <source>跳转</source>
+        <translation>Go to</translation>
+    </message>
+    <message>
+        <source>采集</source>
+        <translation>Acquire</translation>
+    </message>
+    <message>
+        <source>附加导联</source>
+        <translation>Extra leads</translation>
     </message>
 </context>
 <context>

@@ -1251,6 +1251,198 @@
         <source>检查科室</source>
         <translation>Service d'examen</translation>
     </message>
+    <message>
+        <source>全选</source>
+        <translation>Tout</translation>
+    </message>
+    <message>
+        <source>总计 0 条，共 0 页</source>
+        <translation>0 lignes, 0 pages</translation>
+    </message>
+    <message>
+        <source>总计 %1 条，共 %2 页</source>
+        <translation>%1 lignes, %2 pages</translation>
+    </message>
+    <message>
+        <source>总计%1条，共%2页</source>
+        <translation>%1 lignes, %2 pages</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>%1年%2月</source>
+        <translation>%2/%1</translation>
+    </message>
+    <message>
+        <source>10秒 ▶</source>
+        <translation>10 s ▶</translation>
+    </message>
+    <message>
+        <source>◀ 10秒</source>
+        <translation>◀ 10 s</translation>
+    </message>
+    <message>
+        <source>PR间期</source>
+        <translation>Intervalle PR</translation>
+    </message>
+    <message>
+        <source>P时限</source>
+        <translation>Durée P</translation>
+    </message>
+    <message>
+        <source>P电轴</source>
+        <translation>Axe P</translation>
+    </message>
+    <message>
+        <source>上一导联</source>
+        <translation>Dériv. précédente</translation>
+    </message>
+    <message>
+        <source>下一导联</source>
+        <translation>Dériv. suivante</translation>
+    </message>
+    <message>
+        <source>下一例</source>
+        <translation>Dossier suivant</translation>
+    </message>
+    <message>
+        <source>临床信息</source>
+        <translation>Informations cliniques</translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <translation>Aujourd'hui</translation>
+    </message>
+    <message>
+        <source>共享图谱</source>
+        <translation>Tracés partagés</translation>
+    </message>
+    <message>
+        <source>关联图谱</source>
+        <translation>Tracés liés</translation>
+    </message>
+    <message>
+        <source>切换到单导模式</source>
+        <translation>Mode une dérivation</translation>
+    </message>
+    <message>
+        <source>删除合并</source>
+        <translation>Supprimer la fusion</translation>
+    </message>
+    <message>
+        <source>删除图谱</source>
+        <translation>Supprimer le tracé</translation>
+    </message>
+    <message>
+        <source>删除组合</source>
+        <translation>Supprimer le groupe</translation>
+    </message>
+    <message>
+        <source>前一页</source>
+        <translation>Page précédente</translation>
+    </message>
+    <message>
+        <source>后一页</source>
+        <translation>Page suivante</translation>
+    </message>
+    <message>
+        <source>首页</source>
+        <translation>Première page</translation>
+    </message>
+    <message>
+        <source>末页</source>
+        <translation>Dernière page</translation>
+    </message>
+    <message>
+        <source>合并15导</source>
+        <translation>Fusion 15 dériv.</translation>
+    </message>
+    <message>
+        <source>合并18导</source>
+        <translation>Fusion 18 dériv.</translation>
+    </message>
+    <message>
+        <source>同类病例</source>
+        <translation>Dossiers similaires</translation>
+    </message>
+    <message>
+        <source>图谱合并</source>
+        <translation>Fusion des tracés</translation>
+    </message>
+    <message>
+        <source>图谱比较</source>
+        <translation>Comparer les tracés</translation>
+    </message>
+    <message>
+        <source>基本设置</source>
+        <translation>Réglages de base</translation>
+    </message>
+    <message>
+        <source>导联纠错</source>
+        <translation>Correction des dériv.</translation>
+    </message>
+    <message>
+        <source>导联组合</source>
+        <translation>Groupes de dériv.</translation>
+    </message>
+    <message>
+        <source>工具</source>
+        <translation>Outils</translation>
+    </message>
+    <message>
+        <source>平行分规</source>
+        <translation>Compas parallèle</translation>
+    </message>
+    <message>
+        <source>当前模式:视图模式</source>
+        <translation>Mode : affichage</translation>
+    </message>
+    <message>
+        <source>心电图特征</source>
+        <translation>Caractéristiques ECG</translation>
+    </message>
+    <message>
+        <source>快速15导</source>
+        <translation>Rapide 15 dériv.</translation>
+    </message>
+    <message>
+        <source>快速18导</source>
+        <translation>Rapide 18 dériv.</translation>
+    </message>
+    <message>
+        <source>打印格式</source>
+        <translation>Format d'impression</translation>
+    </message>
+    <message>
+        <source>拉框测量</source>
+        <translation>Mesure par cadre</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Données</translation>
+    </message>
+    <message>
+        <source>申请单</source>
+        <translation>Demande</translation>
+    </message>
+    <message>
+        <source>自动诊断</source>
+        <translation>Diagnostic auto</translation>
+    </message>
+    <message>
+        <source>跳转</source>
+        <translation>Aller à</translation>
+    </message>
+    <message>
+        <source>采集</source>
+        <translation>Acquérir</translation>
+    </message>
+    <message>
+        <source>附加导联</source>
+        <translation>Dériv. supplémentaires</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -1251,6 +1251,198 @@
         <source>检查科室</source>
         <translation>Untersuchende Abt.</translation>
     </message>
+    <message>
+        <source>全选</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>总计 0 条，共 0 页</source>
+        <translation>0 Zeilen, 0 Seiten</translation>
+    </message>
+    <message>
+        <source>总计 %1 条，共 %2 页</source>
+        <translation>%1 Zeilen, %2 Seiten</translation>
+    </message>
+    <message>
+        <source>总计%1条，共%2页</source>
+        <translation>%1 Zeilen, %2 Seiten</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>%1年%2月</source>
+        <translation>%2/%1</translation>
+    </message>
+    <message>
+        <source>10秒 ▶</source>
+        <translation>10 s ▶</translation>
+    </message>
+    <message>
+        <source>◀ 10秒</source>
+        <translation>◀ 10 s</translation>
+    </message>
+    <message>
+        <source>PR间期</source>
+        <translation>PR-Intervall</translation>
+    </message>
+    <message>
+        <source>P时限</source>
+        <translation>P-Dauer</translation>
+    </message>
+    <message>
+        <source>P电轴</source>
+        <translation>P-Achse</translation>
+    </message>
+    <message>
+        <source>上一导联</source>
+        <translation>Vorige Ableitung</translation>
+    </message>
+    <message>
+        <source>下一导联</source>
+        <translation>Nächste Ableitung</translation>
+    </message>
+    <message>
+        <source>下一例</source>
+        <translation>Nächster Fall</translation>
+    </message>
+    <message>
+        <source>临床信息</source>
+        <translation>Klinische Angaben</translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>共享图谱</source>
+        <translation>Geteilte Kurven</translation>
+    </message>
+    <message>
+        <source>关联图谱</source>
+        <translation>Zugeordnete Kurven</translation>
+    </message>
+    <message>
+        <source>切换到单导模式</source>
+        <translation>Einkanalmodus</translation>
+    </message>
+    <message>
+        <source>删除合并</source>
+        <translation>Zusammenführung löschen</translation>
+    </message>
+    <message>
+        <source>删除图谱</source>
+        <translation>Kurve löschen</translation>
+    </message>
+    <message>
+        <source>删除组合</source>
+        <translation>Gruppe löschen</translation>
+    </message>
+    <message>
+        <source>前一页</source>
+        <translation>Vorige Seite</translation>
+    </message>
+    <message>
+        <source>后一页</source>
+        <translation>Nächste Seite</translation>
+    </message>
+    <message>
+        <source>首页</source>
+        <translation>Erste Seite</translation>
+    </message>
+    <message>
+        <source>末页</source>
+        <translation>Letzte Seite</translation>
+    </message>
+    <message>
+        <source>合并15导</source>
+        <translation>15 Abl. zusammenf.</translation>
+    </message>
+    <message>
+        <source>合并18导</source>
+        <translation>18 Abl. zusammenf.</translation>
+    </message>
+    <message>
+        <source>同类病例</source>
+        <translation>Ähnliche Fälle</translation>
+    </message>
+    <message>
+        <source>图谱合并</source>
+        <translation>Kurven zusammenführen</translation>
+    </message>
+    <message>
+        <source>图谱比较</source>
+        <translation>Kurven vergleichen</translation>
+    </message>
+    <message>
+        <source>基本设置</source>
+        <translation>Grundeinstellungen</translation>
+    </message>
+    <message>
+        <source>导联纠错</source>
+        <translation>Ableitungskorrektur</translation>
+    </message>
+    <message>
+        <source>导联组合</source>
+        <translation>Ableitungsgruppen</translation>
+    </message>
+    <message>
+        <source>工具</source>
+        <translation>Werkzeuge</translation>
+    </message>
+    <message>
+        <source>平行分规</source>
+        <translation>Parallelzirkel</translation>
+    </message>
+    <message>
+        <source>当前模式:视图模式</source>
+        <translation>Modus: Ansicht</translation>
+    </message>
+    <message>
+        <source>心电图特征</source>
+        <translation>EKG-Merkmale</translation>
+    </message>
+    <message>
+        <source>快速15导</source>
+        <translation>Schnell 15 Abl.</translation>
+    </message>
+    <message>
+        <source>快速18导</source>
+        <translation>Schnell 18 Abl.</translation>
+    </message>
+    <message>
+        <source>打印格式</source>
+        <translation>Druckformat</translation>
+    </message>
+    <message>
+        <source>拉框测量</source>
+        <translation>Rahmenmessung</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Daten</translation>
+    </message>
+    <message>
+        <source>申请单</source>
+        <translation>Anforderung</translation>
+    </message>
+    <message>
+        <source>自动诊断</source>
+        <translation>Autom. Diagnose</translation>
+    </message>
+    <message>
+        <source>跳转</source>
+        <translation>Springen</translation>
+    </message>
+    <message>
+        <source>采集</source>
+        <translation>Aufnehmen</translation>
+    </message>
+    <message>
+        <source>附加导联</source>
+        <translation>Zusatzableitungen</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

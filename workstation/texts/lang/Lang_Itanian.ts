@@ -1251,6 +1251,198 @@
         <source>检查科室</source>
         <translation>Reparto esame</translation>
     </message>
+    <message>
+        <source>全选</source>
+        <translation>Tutti</translation>
+    </message>
+    <message>
+        <source>总计 0 条，共 0 页</source>
+        <translation>0 righe, 0 pagine</translation>
+    </message>
+    <message>
+        <source>总计 %1 条，共 %2 页</source>
+        <translation>%1 righe, %2 pagine</translation>
+    </message>
+    <message>
+        <source>总计%1条，共%2页</source>
+        <translation>%1 righe, %2 pagine</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>%1年%2月</source>
+        <translation>%2/%1</translation>
+    </message>
+    <message>
+        <source>10秒 ▶</source>
+        <translation>10 s ▶</translation>
+    </message>
+    <message>
+        <source>◀ 10秒</source>
+        <translation>◀ 10 s</translation>
+    </message>
+    <message>
+        <source>PR间期</source>
+        <translation>Intervallo PR</translation>
+    </message>
+    <message>
+        <source>P时限</source>
+        <translation>Durata P</translation>
+    </message>
+    <message>
+        <source>P电轴</source>
+        <translation>Asse P</translation>
+    </message>
+    <message>
+        <source>上一导联</source>
+        <translation>Deriv. precedente</translation>
+    </message>
+    <message>
+        <source>下一导联</source>
+        <translation>Deriv. successiva</translation>
+    </message>
+    <message>
+        <source>下一例</source>
+        <translation>Caso successivo</translation>
+    </message>
+    <message>
+        <source>临床信息</source>
+        <translation>Dati clinici</translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <translation>Oggi</translation>
+    </message>
+    <message>
+        <source>共享图谱</source>
+        <translation>Tracciati condivisi</translation>
+    </message>
+    <message>
+        <source>关联图谱</source>
+        <translation>Tracciati collegati</translation>
+    </message>
+    <message>
+        <source>切换到单导模式</source>
+        <translation>Modalità singola</translation>
+    </message>
+    <message>
+        <source>删除合并</source>
+        <translation>Elimina unione</translation>
+    </message>
+    <message>
+        <source>删除图谱</source>
+        <translation>Elimina tracciato</translation>
+    </message>
+    <message>
+        <source>删除组合</source>
+        <translation>Elimina gruppo</translation>
+    </message>
+    <message>
+        <source>前一页</source>
+        <translation>Pagina precedente</translation>
+    </message>
+    <message>
+        <source>后一页</source>
+        <translation>Pagina successiva</translation>
+    </message>
+    <message>
+        <source>首页</source>
+        <translation>Prima pagina</translation>
+    </message>
+    <message>
+        <source>末页</source>
+        <translation>Ultima pagina</translation>
+    </message>
+    <message>
+        <source>合并15导</source>
+        <translation>Unisci 15 deriv.</translation>
+    </message>
+    <message>
+        <source>合并18导</source>
+        <translation>Unisci 18 deriv.</translation>
+    </message>
+    <message>
+        <source>同类病例</source>
+        <translation>Casi simili</translation>
+    </message>
+    <message>
+        <source>图谱合并</source>
+        <translation>Unisci tracciati</translation>
+    </message>
+    <message>
+        <source>图谱比较</source>
+        <translation>Confronta tracciati</translation>
+    </message>
+    <message>
+        <source>基本设置</source>
+        <translation>Impostazioni base</translation>
+    </message>
+    <message>
+        <source>导联纠错</source>
+        <translation>Correzione deriv.</translation>
+    </message>
+    <message>
+        <source>导联组合</source>
+        <translation>Gruppi deriv.</translation>
+    </message>
+    <message>
+        <source>工具</source>
+        <translation>Strumenti</translation>
+    </message>
+    <message>
+        <source>平行分规</source>
+        <translation>Compasso parallelo</translation>
+    </message>
+    <message>
+        <source>当前模式:视图模式</source>
+        <translation>Modalità: vista</translation>
+    </message>
+    <message>
+        <source>心电图特征</source>
+        <translation>Caratteristiche ECG</translation>
+    </message>
+    <message>
+        <source>快速15导</source>
+        <translation>Rapido 15 deriv.</translation>
+    </message>
+    <message>
+        <source>快速18导</source>
+        <translation>Rapido 18 deriv.</translation>
+    </message>
+    <message>
+        <source>打印格式</source>
+        <translation>Formato stampa</translation>
+    </message>
+    <message>
+        <source>拉框测量</source>
+        <translation>Misura a riquadro</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Dati</translation>
+    </message>
+    <message>
+        <source>申请单</source>
+        <translation>Richiesta</translation>
+    </message>
+    <message>
+        <source>自动诊断</source>
+        <translation>Diagnosi autom.</translation>
+    </message>
+    <message>
+        <source>跳转</source>
+        <translation>Vai a</translation>
+    </message>
+    <message>
+        <source>采集</source>
+        <translation>Acquisisci</translation>
+    </message>
+    <message>
+        <source>附加导联</source>
+        <translation>Deriv. aggiuntive</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

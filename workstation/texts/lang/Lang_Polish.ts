@@ -1251,6 +1251,198 @@
         <source>检查科室</source>
         <translation>Oddział badający</translation>
     </message>
+    <message>
+        <source>全选</source>
+        <translation>Wszystkie</translation>
+    </message>
+    <message>
+        <source>总计 0 条，共 0 页</source>
+        <translation>0 wierszy, 0 stron</translation>
+    </message>
+    <message>
+        <source>总计 %1 条，共 %2 页</source>
+        <translation>%1 wierszy, %2 stron</translation>
+    </message>
+    <message>
+        <source>总计%1条，共%2页</source>
+        <translation>%1 wierszy, %2 stron</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pauza</translation>
+    </message>
+    <message>
+        <source>%1年%2月</source>
+        <translation>%2.%1</translation>
+    </message>
+    <message>
+        <source>10秒 ▶</source>
+        <translation>10 s ▶</translation>
+    </message>
+    <message>
+        <source>◀ 10秒</source>
+        <translation>◀ 10 s</translation>
+    </message>
+    <message>
+        <source>PR间期</source>
+        <translation>Odstęp PR</translation>
+    </message>
+    <message>
+        <source>P时限</source>
+        <translation>Czas P</translation>
+    </message>
+    <message>
+        <source>P电轴</source>
+        <translation>Oś P</translation>
+    </message>
+    <message>
+        <source>上一导联</source>
+        <translation>Poprz. odpr.</translation>
+    </message>
+    <message>
+        <source>下一导联</source>
+        <translation>Nast. odpr.</translation>
+    </message>
+    <message>
+        <source>下一例</source>
+        <translation>Nast. przypadek</translation>
+    </message>
+    <message>
+        <source>临床信息</source>
+        <translation>Dane kliniczne</translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <translation>Dziś</translation>
+    </message>
+    <message>
+        <source>共享图谱</source>
+        <translation>Wspólne zapisy</translation>
+    </message>
+    <message>
+        <source>关联图谱</source>
+        <translation>Powiązane zapisy</translation>
+    </message>
+    <message>
+        <source>切换到单导模式</source>
+        <translation>Tryb jednego odpr.</translation>
+    </message>
+    <message>
+        <source>删除合并</source>
+        <translation>Usuń scalenie</translation>
+    </message>
+    <message>
+        <source>删除图谱</source>
+        <translation>Usuń zapis</translation>
+    </message>
+    <message>
+        <source>删除组合</source>
+        <translation>Usuń grupę</translation>
+    </message>
+    <message>
+        <source>前一页</source>
+        <translation>Poprz. strona</translation>
+    </message>
+    <message>
+        <source>后一页</source>
+        <translation>Nast. strona</translation>
+    </message>
+    <message>
+        <source>首页</source>
+        <translation>Pierwsza strona</translation>
+    </message>
+    <message>
+        <source>末页</source>
+        <translation>Ostatnia strona</translation>
+    </message>
+    <message>
+        <source>合并15导</source>
+        <translation>Scal 15 odpr.</translation>
+    </message>
+    <message>
+        <source>合并18导</source>
+        <translation>Scal 18 odpr.</translation>
+    </message>
+    <message>
+        <source>同类病例</source>
+        <translation>Podobne przypadki</translation>
+    </message>
+    <message>
+        <source>图谱合并</source>
+        <translation>Scal zapisy</translation>
+    </message>
+    <message>
+        <source>图谱比较</source>
+        <translation>Porównaj zapisy</translation>
+    </message>
+    <message>
+        <source>基本设置</source>
+        <translation>Ustawienia podst.</translation>
+    </message>
+    <message>
+        <source>导联纠错</source>
+        <translation>Korekta odpr.</translation>
+    </message>
+    <message>
+        <source>导联组合</source>
+        <translation>Grupy odpr.</translation>
+    </message>
+    <message>
+        <source>工具</source>
+        <translation>Narzędzia</translation>
+    </message>
+    <message>
+        <source>平行分规</source>
+        <translation>Cyrkiel równoległy</translation>
+    </message>
+    <message>
+        <source>当前模式:视图模式</source>
+        <translation>Tryb: podgląd</translation>
+    </message>
+    <message>
+        <source>心电图特征</source>
+        <translation>Cechy EKG</translation>
+    </message>
+    <message>
+        <source>快速15导</source>
+        <translation>Szybko 15 odpr.</translation>
+    </message>
+    <message>
+        <source>快速18导</source>
+        <translation>Szybko 18 odpr.</translation>
+    </message>
+    <message>
+        <source>打印格式</source>
+        <translation>Format wydruku</translation>
+    </message>
+    <message>
+        <source>拉框测量</source>
+        <translation>Pomiar ramką</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Dane</translation>
+    </message>
+    <message>
+        <source>申请单</source>
+        <translation>Zlecenie</translation>
+    </message>
+    <message>
+        <source>自动诊断</source>
+        <translation>Diagnoza autom.</translation>
+    </message>
+    <message>
+        <source>跳转</source>
+        <translation>Przejdź</translation>
+    </message>
+    <message>
+        <source>采集</source>
+        <translation>Rejestruj</translation>
+    </message>
+    <message>
+        <source>附加导联</source>
+        <translation>Dodatkowe odpr.</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

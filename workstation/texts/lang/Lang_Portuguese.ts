@@ -1251,6 +1251,198 @@
         <source>检查科室</source>
         <translation>Setor do exame</translation>
     </message>
+    <message>
+        <source>全选</source>
+        <translation>Todos</translation>
+    </message>
+    <message>
+        <source>总计 0 条，共 0 页</source>
+        <translation>0 linhas, 0 páginas</translation>
+    </message>
+    <message>
+        <source>总计 %1 条，共 %2 页</source>
+        <translation>%1 linhas, %2 páginas</translation>
+    </message>
+    <message>
+        <source>总计%1条，共%2页</source>
+        <translation>%1 linhas, %2 páginas</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>%1年%2月</source>
+        <translation>%2/%1</translation>
+    </message>
+    <message>
+        <source>10秒 ▶</source>
+        <translation>10 s ▶</translation>
+    </message>
+    <message>
+        <source>◀ 10秒</source>
+        <translation>◀ 10 s</translation>
+    </message>
+    <message>
+        <source>PR间期</source>
+        <translation>Intervalo PR</translation>
+    </message>
+    <message>
+        <source>P时限</source>
+        <translation>Duração P</translation>
+    </message>
+    <message>
+        <source>P电轴</source>
+        <translation>Eixo P</translation>
+    </message>
+    <message>
+        <source>上一导联</source>
+        <translation>Deriv. anterior</translation>
+    </message>
+    <message>
+        <source>下一导联</source>
+        <translation>Próxima deriv.</translation>
+    </message>
+    <message>
+        <source>下一例</source>
+        <translation>Próximo caso</translation>
+    </message>
+    <message>
+        <source>临床信息</source>
+        <translation>Dados clínicos</translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <translation>Hoje</translation>
+    </message>
+    <message>
+        <source>共享图谱</source>
+        <translation>Traçados partilhados</translation>
+    </message>
+    <message>
+        <source>关联图谱</source>
+        <translation>Traçados vinculados</translation>
+    </message>
+    <message>
+        <source>切换到单导模式</source>
+        <translation>Modo uma derivação</translation>
+    </message>
+    <message>
+        <source>删除合并</source>
+        <translation>Excluir fusão</translation>
+    </message>
+    <message>
+        <source>删除图谱</source>
+        <translation>Excluir traçado</translation>
+    </message>
+    <message>
+        <source>删除组合</source>
+        <translation>Excluir grupo</translation>
+    </message>
+    <message>
+        <source>前一页</source>
+        <translation>Página anterior</translation>
+    </message>
+    <message>
+        <source>后一页</source>
+        <translation>Próxima página</translation>
+    </message>
+    <message>
+        <source>首页</source>
+        <translation>Primeira página</translation>
+    </message>
+    <message>
+        <source>末页</source>
+        <translation>Última página</translation>
+    </message>
+    <message>
+        <source>合并15导</source>
+        <translation>Fundir 15 deriv.</translation>
+    </message>
+    <message>
+        <source>合并18导</source>
+        <translation>Fundir 18 deriv.</translation>
+    </message>
+    <message>
+        <source>同类病例</source>
+        <translation>Casos semelhantes</translation>
+    </message>
+    <message>
+        <source>图谱合并</source>
+        <translation>Fundir traçados</translation>
+    </message>
+    <message>
+        <source>图谱比较</source>
+        <translation>Comparar traçados</translation>
+    </message>
+    <message>
+        <source>基本设置</source>
+        <translation>Ajustes básicos</translation>
+    </message>
+    <message>
+        <source>导联纠错</source>
+        <translation>Correção deriv.</translation>
+    </message>
+    <message>
+        <source>导联组合</source>
+        <translation>Grupos de deriv.</translation>
+    </message>
+    <message>
+        <source>工具</source>
+        <translation>Ferramentas</translation>
+    </message>
+    <message>
+        <source>平行分规</source>
+        <translation>Compasso paralelo</translation>
+    </message>
+    <message>
+        <source>当前模式:视图模式</source>
+        <translation>Modo: visualização</translation>
+    </message>
+    <message>
+        <source>心电图特征</source>
+        <translation>Características ECG</translation>
+    </message>
+    <message>
+        <source>快速15导</source>
+        <translation>Rápido 15 deriv.</translation>
+    </message>
+    <message>
+        <source>快速18导</source>
+        <translation>Rápido 18 deriv.</translation>
+    </message>
+    <message>
+        <source>打印格式</source>
+        <translation>Formato impressão</translation>
+    </message>
+    <message>
+        <source>拉框测量</source>
+        <translation>Medir com caixa</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Dados</translation>
+    </message>
+    <message>
+        <source>申请单</source>
+        <translation>Pedido</translation>
+    </message>
+    <message>
+        <source>自动诊断</source>
+        <translation>Diagnóstico auto</translation>
+    </message>
+    <message>
+        <source>跳转</source>
+        <translation>Ir para</translation>
+    </message>
+    <message>
+        <source>采集</source>
+        <translation>Adquirir</translation>
+    </message>
+    <message>
+        <source>附加导联</source>
+        <translation>Deriv. adicionais</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

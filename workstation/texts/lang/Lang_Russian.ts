@@ -1251,6 +1251,198 @@
         <source>检查科室</source>
         <translation>Отделение обсл.</translation>
     </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>总计 0 条，共 0 页</source>
+        <translation>0 строк, 0 стр.</translation>
+    </message>
+    <message>
+        <source>总计 %1 条，共 %2 页</source>
+        <translation>%1 строк, %2 стр.</translation>
+    </message>
+    <message>
+        <source>总计%1条，共%2页</source>
+        <translation>%1 строк, %2 стр.</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Пауза</translation>
+    </message>
+    <message>
+        <source>%1年%2月</source>
+        <translation>%2.%1</translation>
+    </message>
+    <message>
+        <source>10秒 ▶</source>
+        <translation>10 с ▶</translation>
+    </message>
+    <message>
+        <source>◀ 10秒</source>
+        <translation>◀ 10 с</translation>
+    </message>
+    <message>
+        <source>PR间期</source>
+        <translation>Интервал PR</translation>
+    </message>
+    <message>
+        <source>P时限</source>
+        <translation>Длит. P</translation>
+    </message>
+    <message>
+        <source>P电轴</source>
+        <translation>Ось P</translation>
+    </message>
+    <message>
+        <source>上一导联</source>
+        <translation>Пред. отведение</translation>
+    </message>
+    <message>
+        <source>下一导联</source>
+        <translation>След. отведение</translation>
+    </message>
+    <message>
+        <source>下一例</source>
+        <translation>След. случай</translation>
+    </message>
+    <message>
+        <source>临床信息</source>
+        <translation>Клинические данные</translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <translation>Сегодня</translation>
+    </message>
+    <message>
+        <source>共享图谱</source>
+        <translation>Общие записи</translation>
+    </message>
+    <message>
+        <source>关联图谱</source>
+        <translation>Связанные записи</translation>
+    </message>
+    <message>
+        <source>切换到单导模式</source>
+        <translation>Одно отведение</translation>
+    </message>
+    <message>
+        <source>删除合并</source>
+        <translation>Удалить слияние</translation>
+    </message>
+    <message>
+        <source>删除图谱</source>
+        <translation>Удалить запись</translation>
+    </message>
+    <message>
+        <source>删除组合</source>
+        <translation>Удалить группу</translation>
+    </message>
+    <message>
+        <source>前一页</source>
+        <translation>Пред. страница</translation>
+    </message>
+    <message>
+        <source>后一页</source>
+        <translation>След. страница</translation>
+    </message>
+    <message>
+        <source>首页</source>
+        <translation>Первая страница</translation>
+    </message>
+    <message>
+        <source>末页</source>
+        <translation>Последняя страница</translation>
+    </message>
+    <message>
+        <source>合并15导</source>
+        <translation>Слить 15 отв.</translation>
+    </message>
+    <message>
+        <source>合并18导</source>
+        <translation>Слить 18 отв.</translation>
+    </message>
+    <message>
+        <source>同类病例</source>
+        <translation>Похожие случаи</translation>
+    </message>
+    <message>
+        <source>图谱合并</source>
+        <translation>Слияние записей</translation>
+    </message>
+    <message>
+        <source>图谱比较</source>
+        <translation>Сравнение записей</translation>
+    </message>
+    <message>
+        <source>基本设置</source>
+        <translation>Основные настройки</translation>
+    </message>
+    <message>
+        <source>导联纠错</source>
+        <translation>Коррекция отведений</translation>
+    </message>
+    <message>
+        <source>导联组合</source>
+        <translation>Группы отведений</translation>
+    </message>
+    <message>
+        <source>工具</source>
+        <translation>Инструменты</translation>
+    </message>
+    <message>
+        <source>平行分规</source>
+        <translation>Параллельный циркуль</translation>
+    </message>
+    <message>
+        <source>当前模式:视图模式</source>
+        <translation>Режим: просмотр</translation>
+    </message>
+    <message>
+        <source>心电图特征</source>
+        <translation>Признаки ЭКГ</translation>
+    </message>
+    <message>
+        <source>快速15导</source>
+        <translation>Быстро 15 отв.</translation>
+    </message>
+    <message>
+        <source>快速18导</source>
+        <translation>Быстро 18 отв.</translation>
+    </message>
+    <message>
+        <source>打印格式</source>
+        <translation>Формат печати</translation>
+    </message>
+    <message>
+        <source>拉框测量</source>
+        <translation>Измерение рамкой</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Данные</translation>
+    </message>
+    <message>
+        <source>申请单</source>
+        <translation>Заявка</translation>
+    </message>
+    <message>
+        <source>自动诊断</source>
+        <translation>Автодиагноз</translation>
+    </message>
+    <message>
+        <source>跳转</source>
+        <translation>Перейти</translation>
+    </message>
+    <message>
+        <source>采集</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>附加导联</source>
+        <translation>Доп. отведения</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>
