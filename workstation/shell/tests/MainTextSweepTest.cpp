@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTest>
@@ -60,7 +61,8 @@ bool HasChinese(const QString& text)
     return false;
 }
 
-// The visible labels, buttons and group boxes of `window` that still show a Chinese text.
+// The visible labels, buttons, group boxes, placeholders and list column headings of `window`
+// that still show a Chinese text.
 QStringList ChineseTexts(const QWidget& window)
 {
     QStringList found;
@@ -72,6 +74,14 @@ QStringList ChineseTexts(const QWidget& window)
         else if (const auto* group = qobject_cast<const QGroupBox*>(w)) text = group->title();
         else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) text = edit->placeholderText();
         if (HasChinese(text)) found << w->objectName() + QLatin1Char('=') + text;
+        // The column headings of the case lists.
+        if (const auto* table = qobject_cast<const QTableWidget*>(w)) {
+            for (int c = 0; c < table->columnCount(); ++c) {
+                const QTableWidgetItem* heading = table->horizontalHeaderItem(c);
+                if (heading && !table->isColumnHidden(c) && HasChinese(heading->text()))
+                    found << table->objectName() + QLatin1Char('#') + QString::number(c) + QLatin1Char('=') + heading->text();
+            }
+        }
     }
     return found;
 }

@@ -1443,6 +1443,82 @@
         <source>附加导联</source>
         <translation>Přídavné svody</translation>
     </message>
+    <message>
+        <source>设备号</source>
+        <translation>Č. přístroje</translation>
+    </message>
+    <message>
+        <source>报告时间</source>
+        <translation>Čas zprávy</translation>
+    </message>
+    <message>
+        <source>上传时间</source>
+        <translation>Čas odeslání</translation>
+    </message>
+    <message>
+        <source>ID编码</source>
+        <translation>Kód ID</translation>
+    </message>
+    <message>
+        <source>子ID</source>
+        <translation>Pod-ID</translation>
+    </message>
+    <message>
+        <source>诊断评级</source>
+        <translation>Hodnocení</translation>
+    </message>
+    <message>
+        <source>退回原因</source>
+        <translation>Důvod vrácení</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Vlastnost</translation>
+    </message>
+    <message>
+        <source>条形码</source>
+        <translation>Čárový kód</translation>
+    </message>
+    <message>
+        <source>创建日期</source>
+        <translation>Vytvořeno</translation>
+    </message>
+    <message>
+        <source>结论</source>
+        <translation>Závěr</translation>
+    </message>
+    <message>
+        <source>病历号</source>
+        <translation>Č. případu</translation>
+    </message>
+    <message>
+        <source>锁定病历</source>
+        <translation>Zamčeno</translation>
+    </message>
+    <message>
+        <source>记录时间</source>
+        <translation>Čas záznamu</translation>
+    </message>
+    <message>
+        <source>记录时长</source>
+        <translation>Délka</translation>
+    </message>
+    <message>
+        <source>导联类型</source>
+        <translation>Typ svodů</translation>
+    </message>
+    <message>
+        <source>电池耗尽时间</source>
+        <translation>Baterie vybita</translation>
+    </message>
+    <message>
+        <source>分析时间</source>
+        <translation>Čas analýzy</translation>
+    </message>
+    <message>
+        <source>打印时间</source>
+        <translation>Čas tisku</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

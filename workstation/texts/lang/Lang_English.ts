@@ -1443,6 +1443,82 @@
         <source>附加导联</source>
         <translation>Extra leads</translation>
     </message>
+    <message>
+        <source>设备号</source>
+        <translation>Device no.</translation>
+    </message>
+    <message>
+        <source>报告时间</source>
+        <translation>Report time</translation>
+    </message>
+    <message>
+        <source>上传时间</source>
+        <translation>Upload time</translation>
+    </message>
+    <message>
+        <source>ID编码</source>
+        <translation>ID code</translation>
+    </message>
+    <message>
+        <source>子ID</source>
+        <translation>Sub-ID</translation>
+    </message>
+    <message>
+        <source>诊断评级</source>
+        <translation>Grade</translation>
+    </message>
+    <message>
+        <source>退回原因</source>
+        <translation>Return reason</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Attribute</translation>
+    </message>
+    <message>
+        <source>条形码</source>
+        <translation>Barcode</translation>
+    </message>
+    <message>
+        <source>创建日期</source>
+        <translation>Created on</translation>
+    </message>
+    <message>
+        <source>结论</source>
+        <translation>Conclusion</translation>
+    </message>
+    <message>
+        <source>病历号</source>
+        <translation>Case no.</translation>
+    </message>
+    <message>
+        <source>锁定病历</source>
+        <translation>Locked</translation>
+    </message>
+    <message>
+        <source>记录时间</source>
+        <translation>Recorded at</translation>
+    </message>
+    <message>
+        <source>记录时长</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>导联类型</source>
+        <translation>Lead type</translation>
+    </message>
+    <message>
+        <source>电池耗尽时间</source>
+        <translation>Battery empty at</translation>
+    </message>
+    <message>
+        <source>分析时间</source>
+        <translation>Analysed at</translation>
+    </message>
+    <message>
+        <source>打印时间</source>
+        <translation>Printed at</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

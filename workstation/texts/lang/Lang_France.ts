@@ -1443,6 +1443,82 @@
         <source>附加导联</source>
         <translation>Dériv. supplémentaires</translation>
     </message>
+    <message>
+        <source>设备号</source>
+        <translation>N° appareil</translation>
+    </message>
+    <message>
+        <source>报告时间</source>
+        <translation>Heure du rapport</translation>
+    </message>
+    <message>
+        <source>上传时间</source>
+        <translation>Heure d'envoi</translation>
+    </message>
+    <message>
+        <source>ID编码</source>
+        <translation>Code ID</translation>
+    </message>
+    <message>
+        <source>子ID</source>
+        <translation>Sous-ID</translation>
+    </message>
+    <message>
+        <source>诊断评级</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>退回原因</source>
+        <translation>Motif du retour</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Attribut</translation>
+    </message>
+    <message>
+        <source>条形码</source>
+        <translation>Code-barres</translation>
+    </message>
+    <message>
+        <source>创建日期</source>
+        <translation>Créé le</translation>
+    </message>
+    <message>
+        <source>结论</source>
+        <translation>Conclusion</translation>
+    </message>
+    <message>
+        <source>病历号</source>
+        <translation>N° dossier</translation>
+    </message>
+    <message>
+        <source>锁定病历</source>
+        <translation>Verrouillé</translation>
+    </message>
+    <message>
+        <source>记录时间</source>
+        <translation>Enregistré le</translation>
+    </message>
+    <message>
+        <source>记录时长</source>
+        <translation>Durée</translation>
+    </message>
+    <message>
+        <source>导联类型</source>
+        <translation>Type de dériv.</translation>
+    </message>
+    <message>
+        <source>电池耗尽时间</source>
+        <translation>Batterie vide à</translation>
+    </message>
+    <message>
+        <source>分析时间</source>
+        <translation>Analysé le</translation>
+    </message>
+    <message>
+        <source>打印时间</source>
+        <translation>Imprimé le</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

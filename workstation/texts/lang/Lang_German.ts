@@ -1443,6 +1443,82 @@
         <source>附加导联</source>
         <translation>Zusatzableitungen</translation>
     </message>
+    <message>
+        <source>设备号</source>
+        <translation>Geräte-Nr.</translation>
+    </message>
+    <message>
+        <source>报告时间</source>
+        <translation>Befundzeit</translation>
+    </message>
+    <message>
+        <source>上传时间</source>
+        <translation>Hochladezeit</translation>
+    </message>
+    <message>
+        <source>ID编码</source>
+        <translation>ID-Code</translation>
+    </message>
+    <message>
+        <source>子ID</source>
+        <translation>Unter-ID</translation>
+    </message>
+    <message>
+        <source>诊断评级</source>
+        <translation>Bewertung</translation>
+    </message>
+    <message>
+        <source>退回原因</source>
+        <translation>Rückgabegrund</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Eigenschaft</translation>
+    </message>
+    <message>
+        <source>条形码</source>
+        <translation>Barcode</translation>
+    </message>
+    <message>
+        <source>创建日期</source>
+        <translation>Erstellt am</translation>
+    </message>
+    <message>
+        <source>结论</source>
+        <translation>Beurteilung</translation>
+    </message>
+    <message>
+        <source>病历号</source>
+        <translation>Fall-Nr.</translation>
+    </message>
+    <message>
+        <source>锁定病历</source>
+        <translation>Gesperrt</translation>
+    </message>
+    <message>
+        <source>记录时间</source>
+        <translation>Aufzeichnungszeit</translation>
+    </message>
+    <message>
+        <source>记录时长</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>导联类型</source>
+        <translation>Ableitungstyp</translation>
+    </message>
+    <message>
+        <source>电池耗尽时间</source>
+        <translation>Akku leer um</translation>
+    </message>
+    <message>
+        <source>分析时间</source>
+        <translation>Analysezeit</translation>
+    </message>
+    <message>
+        <source>打印时间</source>
+        <translation>Druckzeit</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -1443,6 +1443,82 @@
         <source>附加导联</source>
         <translation>Deriv. aggiuntive</translation>
     </message>
+    <message>
+        <source>设备号</source>
+        <translation>N. dispositivo</translation>
+    </message>
+    <message>
+        <source>报告时间</source>
+        <translation>Ora referto</translation>
+    </message>
+    <message>
+        <source>上传时间</source>
+        <translation>Ora caricamento</translation>
+    </message>
+    <message>
+        <source>ID编码</source>
+        <translation>Codice ID</translation>
+    </message>
+    <message>
+        <source>子ID</source>
+        <translation>Sotto-ID</translation>
+    </message>
+    <message>
+        <source>诊断评级</source>
+        <translation>Valutazione</translation>
+    </message>
+    <message>
+        <source>退回原因</source>
+        <translation>Motivo reso</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Attributo</translation>
+    </message>
+    <message>
+        <source>条形码</source>
+        <translation>Codice a barre</translation>
+    </message>
+    <message>
+        <source>创建日期</source>
+        <translation>Creato il</translation>
+    </message>
+    <message>
+        <source>结论</source>
+        <translation>Conclusione</translation>
+    </message>
+    <message>
+        <source>病历号</source>
+        <translation>N. caso</translation>
+    </message>
+    <message>
+        <source>锁定病历</source>
+        <translation>Bloccato</translation>
+    </message>
+    <message>
+        <source>记录时间</source>
+        <translation>Ora registrazione</translation>
+    </message>
+    <message>
+        <source>记录时长</source>
+        <translation>Durata</translation>
+    </message>
+    <message>
+        <source>导联类型</source>
+        <translation>Tipo deriv.</translation>
+    </message>
+    <message>
+        <source>电池耗尽时间</source>
+        <translation>Batteria scarica</translation>
+    </message>
+    <message>
+        <source>分析时间</source>
+        <translation>Ora analisi</translation>
+    </message>
+    <message>
+        <source>打印时间</source>
+        <translation>Ora stampa</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

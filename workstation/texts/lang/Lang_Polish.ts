@@ -1443,6 +1443,82 @@
         <source>附加导联</source>
         <translation>Dodatkowe odpr.</translation>
     </message>
+    <message>
+        <source>设备号</source>
+        <translation>Nr urządzenia</translation>
+    </message>
+    <message>
+        <source>报告时间</source>
+        <translation>Czas raportu</translation>
+    </message>
+    <message>
+        <source>上传时间</source>
+        <translation>Czas wysłania</translation>
+    </message>
+    <message>
+        <source>ID编码</source>
+        <translation>Kod ID</translation>
+    </message>
+    <message>
+        <source>子ID</source>
+        <translation>Pod-ID</translation>
+    </message>
+    <message>
+        <source>诊断评级</source>
+        <translation>Ocena</translation>
+    </message>
+    <message>
+        <source>退回原因</source>
+        <translation>Powód zwrotu</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Atrybut</translation>
+    </message>
+    <message>
+        <source>条形码</source>
+        <translation>Kod kreskowy</translation>
+    </message>
+    <message>
+        <source>创建日期</source>
+        <translation>Utworzono</translation>
+    </message>
+    <message>
+        <source>结论</source>
+        <translation>Wniosek</translation>
+    </message>
+    <message>
+        <source>病历号</source>
+        <translation>Nr przypadku</translation>
+    </message>
+    <message>
+        <source>锁定病历</source>
+        <translation>Zablokowany</translation>
+    </message>
+    <message>
+        <source>记录时间</source>
+        <translation>Czas zapisu</translation>
+    </message>
+    <message>
+        <source>记录时长</source>
+        <translation>Czas trwania</translation>
+    </message>
+    <message>
+        <source>导联类型</source>
+        <translation>Typ odpr.</translation>
+    </message>
+    <message>
+        <source>电池耗尽时间</source>
+        <translation>Bateria pusta</translation>
+    </message>
+    <message>
+        <source>分析时间</source>
+        <translation>Czas analizy</translation>
+    </message>
+    <message>
+        <source>打印时间</source>
+        <translation>Czas wydruku</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

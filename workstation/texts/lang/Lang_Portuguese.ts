@@ -1443,6 +1443,82 @@
         <source>附加导联</source>
         <translation>Deriv. adicionais</translation>
     </message>
+    <message>
+        <source>设备号</source>
+        <translation>N.º aparelho</translation>
+    </message>
+    <message>
+        <source>报告时间</source>
+        <translation>Hora do relatório</translation>
+    </message>
+    <message>
+        <source>上传时间</source>
+        <translation>Hora de envio</translation>
+    </message>
+    <message>
+        <source>ID编码</source>
+        <translation>Código ID</translation>
+    </message>
+    <message>
+        <source>子ID</source>
+        <translation>Sub-ID</translation>
+    </message>
+    <message>
+        <source>诊断评级</source>
+        <translation>Classificação</translation>
+    </message>
+    <message>
+        <source>退回原因</source>
+        <translation>Motivo devolução</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Atributo</translation>
+    </message>
+    <message>
+        <source>条形码</source>
+        <translation>Código de barras</translation>
+    </message>
+    <message>
+        <source>创建日期</source>
+        <translation>Criado em</translation>
+    </message>
+    <message>
+        <source>结论</source>
+        <translation>Conclusão</translation>
+    </message>
+    <message>
+        <source>病历号</source>
+        <translation>N.º caso</translation>
+    </message>
+    <message>
+        <source>锁定病历</source>
+        <translation>Bloqueado</translation>
+    </message>
+    <message>
+        <source>记录时间</source>
+        <translation>Hora do registro</translation>
+    </message>
+    <message>
+        <source>记录时长</source>
+        <translation>Duração</translation>
+    </message>
+    <message>
+        <source>导联类型</source>
+        <translation>Tipo deriv.</translation>
+    </message>
+    <message>
+        <source>电池耗尽时间</source>
+        <translation>Bateria esgotada</translation>
+    </message>
+    <message>
+        <source>分析时间</source>
+        <translation>Hora da análise</translation>
+    </message>
+    <message>
+        <source>打印时间</source>
+        <translation>Hora impressão</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -1443,6 +1443,82 @@
         <source>附加导联</source>
         <translation>Доп. отведения</translation>
     </message>
+    <message>
+        <source>设备号</source>
+        <translation>№ устройства</translation>
+    </message>
+    <message>
+        <source>报告时间</source>
+        <translation>Время заключения</translation>
+    </message>
+    <message>
+        <source>上传时间</source>
+        <translation>Время загрузки</translation>
+    </message>
+    <message>
+        <source>ID编码</source>
+        <translation>Код ID</translation>
+    </message>
+    <message>
+        <source>子ID</source>
+        <translation>Под-ID</translation>
+    </message>
+    <message>
+        <source>诊断评级</source>
+        <translation>Оценка</translation>
+    </message>
+    <message>
+        <source>退回原因</source>
+        <translation>Причина возврата</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Свойство</translation>
+    </message>
+    <message>
+        <source>条形码</source>
+        <translation>Штрихкод</translation>
+    </message>
+    <message>
+        <source>创建日期</source>
+        <translation>Дата создания</translation>
+    </message>
+    <message>
+        <source>结论</source>
+        <translation>Заключение</translation>
+    </message>
+    <message>
+        <source>病历号</source>
+        <translation>№ случая</translation>
+    </message>
+    <message>
+        <source>锁定病历</source>
+        <translation>Заблокирован</translation>
+    </message>
+    <message>
+        <source>记录时间</source>
+        <translation>Время записи</translation>
+    </message>
+    <message>
+        <source>记录时长</source>
+        <translation>Длительность</translation>
+    </message>
+    <message>
+        <source>导联类型</source>
+        <translation>Тип отведений</translation>
+    </message>
+    <message>
+        <source>电池耗尽时间</source>
+        <translation>Батарея разряжена</translation>
+    </message>
+    <message>
+        <source>分析时间</source>
+        <translation>Время анализа</translation>
+    </message>
+    <message>
+        <source>打印时间</source>
+        <translation>Время печати</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>
