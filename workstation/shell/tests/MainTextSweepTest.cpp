@@ -7,6 +7,7 @@
 #include <WorkstationShell/LoginDlg.h>
 #include <WorkstationShell/MainDlg.h>
 #include <WorkstationShell/RealWndHandler.h>
+#include <WorkstationControls/FlyWnd.h>
 #include <WorkstationControls/TabCtrl.h>
 #include <WindowTexts.h>
 
@@ -168,6 +169,12 @@ TEST_P(TextSweep, MainWindowListPages)
             main->resize(1280, 800);
             ECGTabCtrl* tabs = main->TabStrip();
             ASSERT_NE(tabs, nullptr);
+            // The navigation panel slides aside first; the pages are looked at once it is there.
+            if (auto* panel = main->FindChildByName<SFlyWnd>("NavWindow")) {
+                QElapsedTimer clock;
+                clock.start();
+                while (!panel->HasArrived() && clock.elapsed() < 5000) QTest::qWait(20);
+            }
             for (int entry = 0; entry < kListPageCount; ++entry) {
                 SCOPED_TRACE(kPageNames[entry]);
                 const int id = main->NavTabId(entry);
