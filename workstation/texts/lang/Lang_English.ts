@@ -257,7 +257,7 @@
     </message>
     <message>
         <source>网络病历</source>
-        <translation>Network cases</translation>
+        <translation>Network</translation>
     </message>
     <message>
         <source>会诊病历</source>
@@ -269,11 +269,11 @@
     </message>
     <message>
         <source>随访病历</source>
-        <translation>Follow-up cases</translation>
+        <translation>Follow-up</translation>
     </message>
     <message>
         <source>病历收藏</source>
-        <translation>Favourite cases</translation>
+        <translation>Favourites</translation>
     </message>
     <message>
         <source>检查管理</source>
@@ -297,7 +297,7 @@
     </message>
     <message>
         <source>预约关联</source>
-        <translation>Appointments</translation>
+        <translation>Bookings</translation>
     </message>
     <message>
         <source>诊断分析</source>
