@@ -5,6 +5,8 @@
 
 #include <HolterBase/LanguageLocale.h>
 
+#include <platform/TextLookups.h>
+
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -168,7 +170,14 @@ std::string FormatTextChecked(unsigned textId, const std::string& format, const 
     std::string out;
     if (Fill(format, values, out))
         return out;
-    ReportOnce(textId, format);
+    // A missing text was told as missing by its lookup; a text that is there and does not fit
+    // is told as a mismatch (id 0 is a code literal, not a language text).
+    if (!format.empty()) {
+        if (textId != 0)
+            platform::ReportFormatMismatch(platform::TextSource::LongTerm, CLanguageLocale::FileName(),
+                                           "IDS" + std::to_string(textId), format);
+        ReportOnce(textId, format);
+    }
     if (builtIn != nullptr && Fill(builtIn, values, out))
         return out;
     return {};

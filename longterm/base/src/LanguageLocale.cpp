@@ -5,6 +5,7 @@
 
 #include <platform/Ini.h>
 #include <platform/Text.h>
+#include <platform/TextLookups.h>
 
 #include <algorithm>
 #include <atomic>
@@ -31,6 +32,15 @@ LocaleState& State() {
 }
 
 thread_local int tThreadLocale = 0;
+
+// Ids above the 16-bit range name no text (a caller's "no text" marker) and are not reported.
+constexpr unsigned kLastTextId = 65535;
+
+void ReportMiss(const char* prefix, unsigned id) {
+    if (id <= kLastTextId && platform::InstalledTextLookupObserver() != nullptr)
+        platform::ReportMissingText(platform::TextSource::LongTerm, CLanguageLocale::FileName(),
+                                    prefix + std::to_string(id));
+}
 
 int LocaleIdOf(int code) {
     switch (code) {
@@ -110,18 +120,27 @@ std::string CLanguageLocale::Lookup(const char* section, const char* prefix, uns
     return holterbase::CutToUtf16Units(platform::IniGetString(file, section, key, ""), kTextUnits);
 }
 
-std::string CLanguageLocale::gGetString(unsigned id) { return Lookup("String", "IDS", id); }
-std::string CLanguageLocale::gGetDialogStrings(unsigned id) { return Lookup("Dialog", "IDD", id); }
-std::string CLanguageLocale::gGetMenuStrings(unsigned id) { return Lookup("Menu", "IDM", id); }
+std::string CLanguageLocale::Reported(const char* section, const char* prefix, unsigned id) {
+    std::string text = Lookup(section, prefix, id);
+    if (text.empty()) ReportMiss(prefix, id);
+    return text;
+}
+
+std::string CLanguageLocale::gGetString(unsigned id) { return Reported("String", "IDS", id); }
+std::string CLanguageLocale::gGetDialogStrings(unsigned id) { return Reported("Dialog", "IDD", id); }
+std::string CLanguageLocale::gGetMenuStrings(unsigned id) { return Reported("Menu", "IDM", id); }
 
 std::string CLanguageLocale::LoadIniString(unsigned id) {
-    return gGetString(id) + gGetDialogStrings(id) + gGetMenuStrings(id);
+    std::string text = Lookup("String", "IDS", id) + Lookup("Dialog", "IDD", id) + Lookup("Menu", "IDM", id);
+    if (text.empty()) ReportMiss("IDS", id);
+    return text;
 }
 
 void CLanguageLocale::SetDialogStrings(CDialogTextTarget& dialog, unsigned dialogId) {
-    dialog.SetCaption(gGetString(dialogId));
+    dialog.SetCaption(Reported("String", "IDS", dialogId));
+    // A child without a Dialog text keeps its layout's text.
     for (unsigned control : dialog.ChildIds()) {
-        const std::string text = gGetDialogStrings(control);
+        const std::string text = Lookup("Dialog", "IDD", control);
         if (!text.empty()) dialog.SetChildText(control, text);
     }
 }

@@ -1,6 +1,7 @@
 // Language texts by id from the language files of a catalogue folder.
 #include <HolterBase/LanguageLocale.h>
 
+#include <HolterBase/CheckedFormat.h>
 #include <HolterBase/ConvertString.h>
 
 #include "TestHome.h"
@@ -9,6 +10,7 @@
 
 #include <platform/Folders.h>
 #include <platform/Ini.h>
+#include <platform/TextLookups.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -195,4 +198,55 @@ TEST(LanguageFiles, AllLanguagesHoldTheSameTextsWithTheSameConversions) {
             }
         }
     }
+}
+
+namespace {
+
+// Keeps what the text lookups tell.
+struct Told : platform::TextLookupObserver {
+    Told() { platform::SetTextLookupObserver(this); }
+    ~Told() override { platform::SetTextLookupObserver(nullptr); }
+    void OnMissingText(platform::TextSource source, const std::string& file, const std::string& key) override {
+        EXPECT_EQ(source, platform::TextSource::LongTerm);
+        missing.push_back(fs::path(file).filename().string() + " " + key);
+    }
+    void OnFormatMismatch(platform::TextSource, const std::string&, const std::string& key,
+                          const std::string& text) override {
+        mismatched.push_back(key + " " + text);
+    }
+    std::vector<std::string> missing, mismatched;
+};
+
+}  // namespace
+
+TEST(LanguageLocale, MissingTextsAndTextsThatDoNotFitAreTold) {
+    TestHome home;
+    const fs::path folder = home.Root() / "Language";
+    home.WriteFile(folder / "en.ini", "[Setting]\nLanguage=1\n[String]\nIDS7=Open\nIDS8=%d of %d\nIDS9=%s rows\n"
+                                      "[Dialog]\nIDD20=Name\n[Menu]\nIDM30=&Save\n");
+    auto* locale = CLanguageLocale::GetInstance();
+    locale->AddCatalogLookupPath(folder.string());
+    locale->SetLanguage(1);
+    Told told;
+    // Found in any of the three sections: nothing told.
+    EXPECT_EQ(CLoadStringFromRc::LoadRcString(7) + locale->LoadIniString(20) + locale->LoadIniString(30),
+              "OpenName&Save");
+    EXPECT_TRUE(told.missing.empty());
+    // Missing: told once per lookup with the key; an id above 16 bits names no text.
+    EXPECT_EQ(CLoadStringFromRc::LoadRcString(11), "");
+    EXPECT_EQ(locale->gGetMenuStrings(7), "");
+    EXPECT_EQ(CLoadStringFromRc::LoadRcString(0xFFFFFFFFu), "");
+    EXPECT_EQ(told.missing, (std::vector<std::string>{"en.ini IDS11", "en.ini IDM7"}));
+    // A dialog child without a Dialog text keeps its own and is not told; the caption is.
+    FakeDialog dialog;
+    locale->SetDialogStrings(dialog, 12);
+    EXPECT_EQ(told.missing.back(), "en.ini IDS12");
+    EXPECT_EQ(told.missing.size(), 3u);
+    // A text that fits is used; one that does not is told and the built-in form is used; a
+    // missing one is told as missing only.
+    EXPECT_EQ(FormatRcString(8, "%d/%d", {2, 5}), "2 of 5");
+    EXPECT_EQ(FormatRcString(9, "%d rows", {4}), "4 rows");
+    EXPECT_EQ(FormatRcString(13, "%d", {4}), "4");
+    EXPECT_EQ(told.mismatched, (std::vector<std::string>{"IDS9 %s rows"}));
+    EXPECT_EQ(told.missing.back(), "en.ini IDS13");
 }

@@ -13,9 +13,11 @@
 #include <HolterReport/StripGeometry.h>
 
 #include <HolterBase/EnvSingleton.h>
+#include <HolterBase/LanguageLocale.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
 
+#include <platform/Folders.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/Printing.h>
@@ -353,6 +355,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The shipped Chinese texts, chosen as the module's entry object chooses them, so that the
+    // pages draw the texts a user sees.
+    CLanguageLocale::GetInstance()->AddCatalogLookupPath((platform::ProgramFolder() / "Language").string());
+    CLanguageLocale::GetInstance()->SetLanguage(0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,6 +3,7 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/IniReadWrite.h>
 #include <HolterBase/LanguageLocale.h>
+#include <LongTermTestLanguage.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
@@ -49,6 +50,11 @@ std::string Folder()
 
 void WriteLanguage(const std::map<unsigned, std::string>& overrides)
 {
+    // In the text sweep the pages draw the shipped texts, once chosen for the run.
+    static const bool sweeping = holtertest::TextSweepLanguage() >= 0 &&
+                                 holtertest::UseShippedLanguageForSweep(holtertest::TextSweepLanguage());
+    if (sweeping)
+        return;
     QDir().mkpath(QString::fromStdString(Folder()));
     std::map<unsigned, std::string> texts = Texts();
     for (const auto& [id, text] : overrides)

@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTextEdit>
 #include <QUiLoader>
 
@@ -326,7 +327,28 @@ void TranslateText(QObject* object, const char* key, Get get, Set set) {
   set(Translate(ResolveText(source.toString())));
 }
 
+// Translates the texts of a tree item and its children from their kept sources.
+void TranslateTreeItem(QTreeWidgetItem* item) {
+  for (int column = 0; column < item->columnCount(); ++column) {
+    QVariant source = item->data(column, kSourceTextRole);
+    if (!source.isValid()) {
+      const QString text = item->text(column);
+      if (text.isEmpty()) continue;
+      item->setData(column, kSourceTextRole, text);
+      source = text;
+    }
+    item->setText(column, Translate(ResolveText(source.toString())));
+  }
+  for (int i = 0; i < item->childCount(); ++i) TranslateTreeItem(item->child(i));
+}
+
 }  // namespace
+
+QString SourceText(const QTreeWidgetItem* item, int column) {
+  if (!item) return {};
+  const QVariant source = item->data(column, kSourceTextRole);
+  return source.isValid() ? source.toString() : item->text(column);
+}
 
 void TranslateLayout(QWidget* root) {
   if (!root) return;
@@ -361,6 +383,8 @@ void TranslateLayout(QWidget* root) {
       }
       const QSignalBlocker block(c);  // item texts change, the selection does not
       for (int i = 0; i < c->count(); ++i) c->setItemText(i, Translate(ResolveText(sources.at(i))));
+    } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+      for (int i = 0; i < tree->topLevelItemCount(); ++i) TranslateTreeItem(tree->topLevelItem(i));
     } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
       QStringList sources = tabs->property("_kit_src_tabs").toStringList();
       if (sources.size() != tabs->count()) {

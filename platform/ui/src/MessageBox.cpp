@@ -50,8 +50,9 @@ int MessageBox(const MessageBoxRequest& request) {
   const unsigned type = request.type;
   QMessageBox box(request.owner);
   box.setObjectName(QStringLiteral("kit_messagebox"));
-  box.setWindowTitle(caption);
-  box.setText(text);
+  // Texts and captions are the program's source texts: the box shows them in the chosen language.
+  box.setWindowTitle(Translate(caption));
+  box.setText(Translate(text));
   switch (type & 0xF0u) {
     case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;

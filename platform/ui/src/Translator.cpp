@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <platform/TextLookups.h>
+
 #include <iterator>
 
 namespace platform::ui {
@@ -67,9 +69,24 @@ QString Lookup(const QString& source, const QString& context) {
 
 }  // namespace
 
+// True when the text has a CJK character (the sources of the texts are Chinese).
+static bool HasChinese(const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() >= 0x2E80 && c.unicode() <= 0xFFEF) return true;
+  }
+  return false;
+}
+
 QString Translate(const QString& source, const QString& context) {
   const QString translated = Lookup(source, context);
-  return translated.isEmpty() ? source : translated;
+  if (!translated.isEmpty()) return translated;
+  // A Chinese source shown untranslated under another language's document is a missing text.
+  const QString& name = State().translatorName;
+  if (State().translator && !name.endsWith(QLatin1String("Lang_Chinese"), Qt::CaseInsensitive) && HasChinese(source)) {
+    platform::ReportMissingText(platform::TextSource::Translator, name.toStdString(),
+                                (context.isEmpty() ? source : context + QLatin1Char('/') + source).toStdString());
+  }
+  return source;
 }
 
 bool HasTranslation(const QString& source, const QString& context) { return !Lookup(source, context).isEmpty(); }

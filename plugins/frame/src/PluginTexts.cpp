@@ -3,6 +3,7 @@
 
 #include <platform/Folders.h>
 #include <platform/Ini.h>
+#include <platform/TextLookups.h>
 #include <platform/ui/FontFaces.h>
 
 #include <system_error>
@@ -31,6 +32,9 @@ QStringList ReadTexts(const std::optional<fs::path>& folder, const QString& iniN
   for (const char* key : keys) {
     texts.append(readable ? QString::fromStdString(platform::IniGetString(*folder / file.toStdString(), section, key, ""))
                           : QString());
+    if (texts.back().isEmpty()) {
+      platform::ReportMissingText(platform::TextSource::PlugIn, file.toStdString(), section + "/" + key);
+    }
   }
   return texts;
 }

@@ -5,6 +5,9 @@
 #include "HrvDlg.h"
 
 #include <PluginFrame/PluginDialog.h>
+#include <PluginFrame/PluginTexts.h>
+
+#include <platform/Folders.h>
 
 #include <SpecialAnalysisPlugins.h>
 
@@ -13,6 +16,8 @@ CExportHRVDlg::~CExportHRVDlg() = default;
 
 int CExportHRVDlg::ShowDlg(const QString& path, QString& feature, QString& conclusion, const QString& product,
                            const QString& language) {
+  // Our texts in the program folder go to the product folder when it has none.
+  plugin::CopyMissingShippedFiles(platform::ProgramFolder() / "VelmoraHRV", plugin::ProductFolder(product));
   hrvdlg::CTestHRVDlg dialog;
   dialog.m_strPath = path;
   dialog.m_strFeature = feature;

@@ -11,6 +11,7 @@
 
 #include <IEcgSignal.h>
 #include <PluginFrame/PluginTexts.h>
+#include <WindowTexts.h>
 #include <platform/Library.h>
 #include <platform/ui/Layout.h>
 #include <platform/ui/MessageBox.h>
@@ -42,6 +43,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -429,5 +431,57 @@ TEST_F(HrvDialog, TheWorkstationBridgeLoadsTheLibraryByNameAndGetsTheEditedConcl
   EXPECT_EQ(feature, u"Sinus rhythm");
 }
 #endif
+
+}  // namespace
+
+// ---- text sweep ----
+
+namespace {
+
+// The plug-in under each language name the workstation passes, with the product folder holding
+// no texts of its own: the entry puts the shipped HrvSet.ini and DiagnoseSet.ini in place, and
+// the dialog, its message-box texts and the diagnosis dialog show every text.
+class TextSweep : public testing::TestWithParam<const char*> {
+protected:
+  void SetUp() override {
+    WriteSettings("City Hospital");
+    const fs::path folder = *plugin::ProductFolder(kProduct);
+    fs::remove(folder / "HrvSet.ini");
+    fs::remove(folder / "DiagnoseSet.ini");
+  }
+  void TearDown() override { platform::ui::SetMessageBoxHook({}); }
+};
+
+// Pictures and painted areas of the two layouts: logo, banner, close, patient line, panels.
+const std::set<int> kHrvPictures = {1000, 1001, 1002, 23001, 1011, 1020, 1021};
+const std::set<int> kDiagnosePictures = {1000, 1001, 1002};
+
+TEST_P(TextSweep, HrvPluginAndItsDiagnosisDialog) {
+  const char* language = GetParam();
+  const fs::path path = WriteTmpHrv(300, "Tmp.hrv");
+  holtertest::TextLookupRecorder texts;
+  const Outcome out = RunEntry(QString::fromStdString(path.string()), QString::fromLatin1(language), [&](QDialog* d) {
+    EXPECT_FALSE(d->windowTitle().isEmpty());
+    EXPECT_EQ(holtertest::BlankControls(*d, kHrvPictures).join(QLatin1Char(' ')).toStdString(), "");
+    holtertest::SaveSweepPicture(*d, language, "hrv_plugin");
+    QTimer::singleShot(0, [&] {
+      QDialog* diagnose = FindDialog("VelmoraDiagnose");
+      ASSERT_NE(diagnose, nullptr);
+      EXPECT_FALSE(diagnose->windowTitle().isEmpty());
+      EXPECT_EQ(holtertest::BlankControls(*diagnose, kDiagnosePictures).join(QLatin1Char(' ')).toStdString(), "");
+      holtertest::SaveSweepPicture(*diagnose, language, "hrv_diagnosis");
+      Press(diagnose, 1039);
+    });
+    Press(d, 1027);
+    d->done(platform::ui::IDCANCEL);
+  });
+  EXPECT_NO_TEXT_MISSES(texts);
+  EXPECT_TRUE(fs::exists(*plugin::ProductFolder(kProduct) / "HrvSet.ini"));
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkstationLanguages, TextSweep,
+                         testing::Values("Chinese", "English", "Russian", "France", "German", "Spanish", "Itanian",
+                                         "Portuguese", "Polish", "Czech"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

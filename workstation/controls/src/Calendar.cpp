@@ -245,7 +245,7 @@ void ECGCalendar::UpdateHeaderTexts()
 {
     switch (panel_) {
     case PanelDays:
-        title_->setText(QStringLiteral("%1年%2月").arg(year_).arg(month_));
+        title_->setText(platform::ui::Translate(QStringLiteral("%1年%2月")).arg(year_).arg(month_));
         today_->setText(ui::Translate(QStringLiteral("今天")));
         break;
     case PanelMonths:

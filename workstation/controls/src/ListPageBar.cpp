@@ -8,6 +8,7 @@
 #include <platform/ui/MessageBox.h>
 #include <platform/ui/Values.h>
 
+#include <platform/ui/Translator.h>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
@@ -59,7 +60,7 @@ void SListPageBar::SetTotal(int pages, int rows)
     totalPages = pages;
     totalCount = rows;
     if (totalText_)
-        totalText_->setText(QStringLiteral("总计 %1 条，共 %2 页").arg(rows).arg(pages));
+        totalText_->setText(platform::ui::Translate(QStringLiteral("总计 %1 条，共 %2 页")).arg(rows).arg(pages));
     ShowPageInField();
 }
 

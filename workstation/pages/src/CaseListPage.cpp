@@ -16,6 +16,7 @@
 #include <platform/ui/Menu.h>
 #include <platform/ui/MessageBox.h>
 
+#include <platform/ui/Translator.h>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -233,7 +234,7 @@ void CCaseListPage::AddColumn(int position, int columnId)
     if (!list_)
         return;
     list_->insertColumn(position);
-    list_->setHorizontalHeaderItem(position, new QTableWidgetItem(GetColumnTitle(columnId)));
+    list_->setHorizontalHeaderItem(position, new QTableWidgetItem(platform::ui::Translate(GetColumnTitle(columnId))));
     list_->setColumnWidth(position, width);
     list_->setColumnHidden(position, width == 0);
 }

@@ -17,6 +17,7 @@
 #include <platform/ui/Layout.h>
 #include <platform/ui/MessageBox.h>
 
+#include <platform/ui/Translator.h>
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,7 +210,7 @@ void CFastCaseHandler::EnableButton(const char* name, bool enabled)
 
 void CFastCaseHandler::SetRunLabel(const QString& text)
 {
-    SetControlText(PageWindow(), "txt_btn_run", text);
+    SetControlText(PageWindow(), "txt_btn_run", platform::ui::Translate(text));  // the run state in the interface language
 }
 
 void CFastCaseHandler::SelectListRow(int row)
@@ -231,7 +232,7 @@ void CFastCaseHandler::QueryAndFill()
     CountDiagnosed();
     if (QWidget* page = PageWindow())
         if (auto* count = ui::FindChildByName<QLabel>(page, QStringLiteral("fcase_txt_case_count")))
-            count->setText(QStringLiteral("总计%1条，共%2页").arg(Result().Total).arg(PageBar() ? PageBar()->totalPages : 0));
+            count->setText(platform::ui::Translate(QStringLiteral("总计%1条，共%2页")).arg(Result().Total).arg(PageBar() ? PageBar()->totalPages : 0));
     EnableButton("btn_init", diagnosisMix_ != 1);
     EnableButton("btn_fast_forward", false);
     // Running and viewing need rows to work on.

@@ -11,6 +11,7 @@
 #include <platform/ui/Layout.h>
 #include <platform/ui/MessageBox.h>
 
+#include <platform/ui/Translator.h>
 #include <QAbstractButton>
 #include <QDate>
 #include <QLabel>
@@ -192,7 +193,7 @@ void CFollowupCaseHandler::FillPage()
     FillRows();
     if (auto* count = PageWindow() ? ui::FindChildByName<QLabel>(PageWindow(), QStringLiteral("followup_txt_case_count")) : nullptr) {
         const int pages = PageBar() ? PageBar()->totalPages : 0;
-        count->setText(QStringLiteral("总计%1条，共%2页").arg(Result().Total).arg(pages));
+        count->setText(platform::ui::Translate(QStringLiteral("总计%1条，共%2页")).arg(Result().Total).arg(pages));
     }
 }
 

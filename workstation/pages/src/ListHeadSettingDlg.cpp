@@ -2,6 +2,7 @@
 
 #include <platform/ui/MessageBox.h>
 
+#include <platform/ui/Translator.h>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -31,7 +32,7 @@ void CListHeadSettingDlg::OnInitDialog()
         return;
     list_->clear();
     for (const ColumnEntry& entry : *columns_) {
-        auto* item = new QTreeWidgetItem(list_, QStringList{GetColumnTitle(entry.first)});
+        auto* item = new QTreeWidgetItem(list_, QStringList{platform::ui::Translate(GetColumnTitle(entry.first))});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, entry.second > 0 ? Qt::Checked : Qt::Unchecked);
     }

@@ -10,6 +10,7 @@
 #include <WorkstationControls/FlyWnd.h>
 #include <WorkstationControls/TabCtrl.h>
 #include <WorkstationControls/TreeCtrl.h>
+#include <WorkstationTexts/LangText.h>
 #include <WorkstationTexts/LanguageSetting.h>
 
 #include <platform/Process.h>
@@ -366,8 +367,19 @@ void CMainDlg::OnMenuCommand(int commandId)
             CSystemSet& settings = CSystemSet::GetInstance();
             settings.Language = language;
             settings.WriteIniInt("ModuleSet", "Language", language);
+            CLangText::GetInstance().SetLanguage(language);  // list values and numbered texts
             CLanguageSetting::GetInstance().SetIndex(language);
-            if (CLanguageSetting::GetInstance().ApplyTranslator() && Root()) ui::TranslateLayout(Root());
+            if (CLanguageSetting::GetInstance().ApplyTranslator() && Root()) {
+                ui::TranslateLayout(Root());
+                // The page tabs carry their captions outside the layout.
+                for (int i = 0; m_tabs && i < m_tabs->TabCount(); ++i) {
+                    ECGTab* tab = m_tabs->TabAt(i);
+                    for (int entry = 0; entry < kNavEntryCount; ++entry) {
+                        if (tab && tab->Id() != 0 && m_navTabIds[static_cast<size_t>(entry)] == tab->Id())
+                            tab->SetText(ui::Translate(NavText(entry)));
+                    }
+                }
+            }
         }
         break;
     }

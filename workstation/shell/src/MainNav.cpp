@@ -7,6 +7,7 @@
 #include <WorkstationControls/TreeCtrl.h>
 
 #include <platform/ui/MessageBox.h>
+#include <platform/ui/Translator.h>
 
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -120,7 +121,8 @@ int CMainDlg::AppendNavTab(int entry, QWidget** pageWindow)
 {
     *pageWindow = nullptr;
     if (!m_tabs) return 0;
-    const QString text = NavText(entry);
+    // The caption in the interface language; the entry stays known by its Chinese source.
+    const QString text = ui::Translate(NavText(entry));
     const int id = m_tabs->InsertLayoutItem(text, QString::fromLatin1(kNavTable[static_cast<size_t>(entry)].layout), true);
     *pageWindow = m_tabs->GetPageWindow(id);
     ShowIfCurrent(id);
@@ -137,7 +139,7 @@ QWidget* CMainDlg::CreateNavPage(const QString& text)
     if (id == 0) return nullptr;
     if (m_tree) {
         if (QTreeWidgetItem* leaf = ForEachNavLeaf(m_tree, m_tree->topLevelItem(0), [&text](QTreeWidgetItem* item) {
-                return item->text(0).compare(text, Qt::CaseInsensitive) == 0;
+                return ui::SourceText(item).compare(text, Qt::CaseInsensitive) == 0;
             })) {
             leaf->setData(0, kNavTabIdRole, id);
         }
@@ -153,9 +155,9 @@ bool CMainDlg::OnNavSelChanged(QTreeWidgetItem* item)
         if (m_tabs) m_tabs->SetCurSel(TabIndexOf(m_tabs, tabId), true);
         return true;
     }
-    const int entry = NavEntryOf(item->text(0));
+    const int entry = NavEntryOf(ui::SourceText(item));
     if (entry < 0) {
-        ui::MessageBox(nullptr, item->text(0), QStringLiteral("treectrl"));
+        ui::MessageBox(nullptr, ui::SourceText(item), QStringLiteral("treectrl"));
         return true;
     }
     QWidget* page = nullptr;
@@ -229,7 +231,7 @@ bool CMainDlg::SelectNavItem(const QString& text)
             if (item->childCount() > 0) {
                 if (QTreeWidgetItem* found = search(item)) return found;
             }
-            if (item->text(0).compare(text, Qt::CaseInsensitive) == 0) return item;
+            if (ui::SourceText(item).compare(text, Qt::CaseInsensitive) == 0) return item;
         }
         return nullptr;
     };

@@ -7,10 +7,12 @@
 #include <Workstation/SharedValues.h>
 #include <Workstation/SystemSet.h>
 #include <WorkstationTexts/LanguageSetting.h>
+#include <WindowTexts.h>
 
 #include <platform/Protect.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/MessageBox.h>
+#include <platform/ui/Translator.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -306,6 +308,33 @@ TEST_F(LoginDialog, AutomaticLoginWithoutRememberedUsersWaits)
     EXPECT_TRUE(waiting);
     EXPECT_TRUE(mainWindows.empty());
 }
+
+// ---- text sweep ----
+
+// The login window under each interface language: every text in that language (no Chinese
+// source left untranslated), none blank and none wider than its control, at 96 dpi.
+class TextSweep : public LoginDialog, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TextSweep, LoginWindow)
+{
+    const int language = GetParam();
+    WriteSettings("[ModuleSet]\nLanguage=" + std::to_string(language) + "\n");
+    holtertest::TextLookupRecorder texts;
+    CLoginDlg dialog;
+    const std::string name = ui::TranslatorNameForLanguage(language).mid(5).toStdString();
+    Run(dialog, [&] {
+        EXPECT_EQ(holtertest::BlankControls(dialog).join(QLatin1Char(' ')).toStdString(), "");
+        EXPECT_EQ(holtertest::CutTexts(dialog).join(QLatin1Char(' ')).toStdString(), "") << "texts wider than their control";
+        EXPECT_NO_TEXT_MISSES(texts);
+        holtertest::SaveSweepPicture(dialog, name.c_str(), "login");
+        Close(dialog);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(InterfaceLanguages, TextSweep, ::testing::Range(0, 10),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return platform::ui::TranslatorNameForLanguage(info.param).mid(5).toStdString();
+                         });
 
 }  // namespace
 }  // namespace workstation

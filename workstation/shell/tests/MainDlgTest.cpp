@@ -53,6 +53,9 @@
 
 #include "S0010Record.h"
 
+#include <platform/ui/Layout.h>
+#include <platform/ui/Translator.h>
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -151,13 +154,14 @@ protected:
     static QStringList TableTexts()
     {
         QStringList texts;
-        for (const NavEntry& e : kNavTable) texts << QString::fromUtf16(e.text);
+        // The captions in the interface language of the run (its translator is installed).
+        for (const NavEntry& e : kNavTable) texts << platform::ui::Translate(QString::fromUtf16(e.text));
         return texts;
     }
     static QTreeWidgetItem* Leaf(CMainDlg& w, const QString& text)
     {
         return ForEachNavLeaf(w.NavTree(), w.NavTree()->topLevelItem(0),
-                              [&text](QTreeWidgetItem* item) { return item->text(0) == text; });
+                              [&text](QTreeWidgetItem* item) { return platform::ui::SourceText(item) == text; });
     }
     static void Click(CMainDlg& w, const char* name) { w.FindChildByName<QPushButton>(QString::fromLatin1(name))->click(); }
     static void CloseTab(ECGTabCtrl* tabs, int index)
@@ -293,7 +297,7 @@ TEST_F(MainWindow, NavigationLeavesGroupsAndClosedTabs)
 
         tree->setCurrentItem(Leaf(main, QStringLiteral("网络病历")));  // a real click reaches it again
         EXPECT_EQ(tabs->TabCount(), 12);
-        EXPECT_EQ(tabs->TabAt(11)->Text(), QStringLiteral("网络病历"));
+        EXPECT_EQ(tabs->TabAt(11)->Text(), platform::ui::Translate(QStringLiteral("网络病历")));
         EXPECT_EQ(tabs->GetCurSel(), 11);
         EXPECT_GT(main.NavTabId(0), 0);
         EXPECT_EQ(Log().With("net:InitPage").size(), 2u);
@@ -304,7 +308,7 @@ TEST_F(MainWindow, NavigationLeavesGroupsAndClosedTabs)
 
         // 系统设置 again: the settings page gets the new tab's page_system_setting and shows.
         const int settingsIndex = 10;  // 网络病历 now comes last
-        ASSERT_EQ(tabs->TabAt(settingsIndex)->Text(), QStringLiteral("系统设置"));
+        ASSERT_EQ(tabs->TabAt(settingsIndex)->Text(), platform::ui::Translate(QStringLiteral("系统设置")));
         QWidget* oldHost = ui::FindChildByName(tabs->TabAt(settingsIndex)->PageWindow(), "page_system_setting");
         CloseTab(tabs, settingsIndex);
         Settle(50);
@@ -351,7 +355,7 @@ TEST_F(MainWindow, SelectMessageClosingRulesAndNewTabs)
             const QString closing = tabs->TabAt(c.select)->Text();
             CloseTab(tabs, c.select);
             ASSERT_NE(tabs->CurrentTab(), nullptr) << closing.toStdString();
-            EXPECT_EQ(tabs->CurrentTab()->Text(), c.expected) << closing.toStdString();
+            EXPECT_EQ(tabs->CurrentTab()->Text(), platform::ui::Translate(c.expected)) << closing.toStdString();
         }
         // Closing a tab that is not current keeps the selection.
         const QString current = tabs->CurrentTab()->Text();

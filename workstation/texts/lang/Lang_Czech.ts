@@ -187,8 +187,1371 @@
         <source>登录(L)</source>
         <translation>Přihlásit(L)</translation>
     </message>
+    <message>
+        <source>邮箱/账号/用户名</source>
+        <translation>E-mail / účet / uživatelské jméno</translation>
+    </message>
+    <message>
+        <source>请输入密码...</source>
+        <translation>Heslo...</translation>
+    </message>
+    <message>
+        <source>请输入服务器IP和端口...</source>
+        <translation>IP a port serveru...</translation>
+    </message>
+    <message>
+        <source>Quenta 5.0 登录</source>
+        <translation>Quenta 5.0 – přihlášení</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>Registrovat</translation>
+    </message>
+    <message>
+        <source>软件版本号: 5.0</source>
+        <translation>Verze programu: 5.0</translation>
+    </message>
+    <message>
+        <source>Quenta 5.0 心电工作站</source>
+        <translation>Quenta 5.0 EKG stanice</translation>
+    </message>
+    <message>
+        <source>用户</source>
+        <translation>Uživatel</translation>
+    </message>
+    <message>
+        <source>&lt;a href="#" style="color:#1d3461"&gt;消息&lt;/a&gt;</source>
+        <translation>&lt;a href="#" style="color:#1d3461"&gt;Zprávy&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>换肤</source>
+        <translation>Vzhled</translation>
+    </message>
+    <message>
+        <source>反馈</source>
+        <translation>Zpětná vazba</translation>
+    </message>
+    <message>
+        <source>菜单</source>
+        <translation>Nabídka</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Minimalizovat</translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation>Maximalizovat</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Obnovit</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Zavřít</translation>
+    </message>
+    <message>
+        <source>病历管理</source>
+        <translation>Případy</translation>
+    </message>
+    <message>
+        <source>网络病历</source>
+        <translation>Síťové případy</translation>
+    </message>
+    <message>
+        <source>会诊病历</source>
+        <translation>Konzultace</translation>
+    </message>
+    <message>
+        <source>快速病历</source>
+        <translation>Rychlé případy</translation>
+    </message>
+    <message>
+        <source>随访病历</source>
+        <translation>Sledování</translation>
+    </message>
+    <message>
+        <source>病历收藏</source>
+        <translation>Oblíbené</translation>
+    </message>
+    <message>
+        <source>检查管理</source>
+        <translation>Vyšetření</translation>
+    </message>
+    <message>
+        <source>常规心电</source>
+        <translation>Klidové EKG</translation>
+    </message>
+    <message>
+        <source>动态心电</source>
+        <translation>Holter EKG</translation>
+    </message>
+    <message>
+        <source>动态血压</source>
+        <translation>Holter TK</translation>
+    </message>
+    <message>
+        <source>数据关联</source>
+        <translation>Propojení dat</translation>
+    </message>
+    <message>
+        <source>预约关联</source>
+        <translation>Objednávky</translation>
+    </message>
+    <message>
+        <source>诊断分析</source>
+        <translation>Diagnostika</translation>
+    </message>
+    <message>
+        <source>统计分析</source>
+        <translation>Statistika</translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation>Nastavení</translation>
+    </message>
+    <message>
+        <source>系统色调</source>
+        <translation>Barevný tón</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Jazyk</translation>
+    </message>
+    <message>
+        <source>选择审核医生</source>
+        <translation>Vybrat kontrolujícího lékaře</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>基本信息</source>
+        <translation>Základní údaje</translation>
+    </message>
+    <message>
+        <source>门诊</source>
+        <translation>Ambulantně</translation>
+    </message>
+    <message>
+        <source>住院</source>
+        <translation>Hospitalizace</translation>
+    </message>
+    <message>
+        <source>急诊</source>
+        <translation>Akutní</translation>
+    </message>
+    <message>
+        <source>体检</source>
+        <translation>Prohlídka</translation>
+    </message>
+    <message>
+        <source>卡号</source>
+        <translation>Č. karty</translation>
+    </message>
+    <message>
+        <source>获取</source>
+        <translation>Načíst</translation>
+    </message>
+    <message>
+        <source>姓名</source>
+        <translation>Jméno</translation>
+    </message>
+    <message>
+        <source>拼音名</source>
+        <translation>Fonetické jméno</translation>
+    </message>
+    <message>
+        <source>性别</source>
+        <translation>Pohlaví</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>Neznámé</translation>
+    </message>
+    <message>
+        <source>男</source>
+        <translation>Muž</translation>
+    </message>
+    <message>
+        <source>女</source>
+        <translation>Žena</translation>
+    </message>
+    <message>
+        <source>身份证号</source>
+        <translation>Č. OP</translation>
+    </message>
+    <message>
+        <source>年龄</source>
+        <translation>Věk</translation>
+    </message>
+    <message>
+        <source>岁</source>
+        <translation>let</translation>
+    </message>
+    <message>
+        <source>天</source>
+        <translation>dní</translation>
+    </message>
+    <message>
+        <source>病人号</source>
+        <translation>Č. pacienta</translation>
+    </message>
+    <message>
+        <source>报告号</source>
+        <translation>Č. zprávy</translation>
+    </message>
+    <message>
+        <source>检查日期</source>
+        <translation>Datum vyš.</translation>
+    </message>
+    <message>
+        <source>卡类型</source>
+        <translation>Typ karty</translation>
+    </message>
+    <message>
+        <source>就诊卡号</source>
+        <translation>Č. karty pac.</translation>
+    </message>
+    <message>
+        <source>门诊号</source>
+        <translation>Č. ambulance</translation>
+    </message>
+    <message>
+        <source>住院号</source>
+        <translation>Č. hospitalizace</translation>
+    </message>
+    <message>
+        <source>病区</source>
+        <translation>Oddělení</translation>
+    </message>
+    <message>
+        <source>床号</source>
+        <translation>Lůžko</translation>
+    </message>
+    <message>
+        <source>住址</source>
+        <translation>Adresa</translation>
+    </message>
+    <message>
+        <source>电话</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>申请医生</source>
+        <translation>Žádající lékař</translation>
+    </message>
+    <message>
+        <source>科室</source>
+        <translation>Oddělení</translation>
+    </message>
+    <message>
+        <source>病史</source>
+        <translation>Anamnéza</translation>
+    </message>
+    <message>
+        <source>关联</source>
+        <translation>Propojit</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Uložit</translation>
+    </message>
+    <message>
+        <source>申请单号</source>
+        <translation>Č. žádanky</translation>
+    </message>
+    <message>
+        <source>病人姓名</source>
+        <translation>Jméno pacienta</translation>
+    </message>
+    <message>
+        <source>临床诊断</source>
+        <translation>Klinická diagnóza</translation>
+    </message>
+    <message>
+        <source>病人类型</source>
+        <translation>Typ pacienta</translation>
+    </message>
+    <message>
+        <source>检查类型</source>
+        <translation>Typ vyšetření</translation>
+    </message>
+    <message>
+        <source>常规12导心电</source>
+        <translation>EKG 12 svodů</translation>
+    </message>
+    <message>
+        <source>常规15导心电</source>
+        <translation>EKG 15 svodů</translation>
+    </message>
+    <message>
+        <source>常规18导心电</source>
+        <translation>EKG 18 svodů</translation>
+    </message>
+    <message>
+        <source>心向量</source>
+        <translation>Vektorkardiogram</translation>
+    </message>
+    <message>
+        <source>运动平板试验</source>
+        <translation>Zátěžový test</translation>
+    </message>
+    <message>
+        <source>药物试验</source>
+        <translation>Lékový test</translation>
+    </message>
+    <message>
+        <source>报告类型</source>
+        <translation>Typ zprávy</translation>
+    </message>
+    <message>
+        <source>所有报告</source>
+        <translation>Všechny zprávy</translation>
+    </message>
+    <message>
+        <source>所有心电</source>
+        <translation>Všechna EKG</translation>
+    </message>
+    <message>
+        <source>脑电图</source>
+        <translation>EEG</translation>
+    </message>
+    <message>
+        <source>肌电图</source>
+        <translation>EMG</translation>
+    </message>
+    <message>
+        <source>预约日期</source>
+        <translation>Datum objednání</translation>
+    </message>
+    <message>
+        <source>开始日期</source>
+        <translation>Datum od</translation>
+    </message>
+    <message>
+        <source>结束日期</source>
+        <translation>Datum do</translation>
+    </message>
+    <message>
+        <source>未检查</source>
+        <translation>Nevyšetřeno</translation>
+    </message>
+    <message>
+        <source>诊断组</source>
+        <translation>Skupina diagnóz</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Vymazat</translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation>Hledat</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>Nový</translation>
+    </message>
+    <message>
+        <source>快速检查</source>
+        <translation>Rychlé vyš.</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Upravit</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Smazat</translation>
+    </message>
+    <message>
+        <source>检查</source>
+        <translation>Vyšetřit</translation>
+    </message>
+    <message>
+        <source>独立报告</source>
+        <translation>Samostatná zpráva</translation>
+    </message>
+    <message>
+        <source>打开报告</source>
+        <translation>Otevřít zprávu</translation>
+    </message>
+    <message>
+        <source>挂盒</source>
+        <translation>Nasadit záznamník</translation>
+    </message>
+    <message>
+        <source>取盒</source>
+        <translation>Sejmout záznamník</translation>
+    </message>
+    <message>
+        <source>心电导联图</source>
+        <translation>Schéma svodů</translation>
+    </message>
+    <message>
+        <source>导入病历</source>
+        <translation>Importovat případ</translation>
+    </message>
+    <message>
+        <source>导出病历</source>
+        <translation>Exportovat případ</translation>
+    </message>
+    <message>
+        <source>调出病历</source>
+        <translation>Načíst případ</translation>
+    </message>
+    <message>
+        <source>删除病历</source>
+        <translation>Smazat případ</translation>
+    </message>
+    <message>
+        <source>不限定</source>
+        <translation>Libovolný</translation>
+    </message>
+    <message>
+        <source>报告</source>
+        <translation>Zpráva</translation>
+    </message>
+    <message>
+        <source>检查号</source>
+        <translation>Č. vyšetření</translation>
+    </message>
+    <message>
+        <source>申请科室</source>
+        <translation>Žádající odd.</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>Vše</translation>
+    </message>
+    <message>
+        <source>绿色通道</source>
+        <translation>Přednost</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Stav</translation>
+    </message>
+    <message>
+        <source>所有</source>
+        <translation>Všechny</translation>
+    </message>
+    <message>
+        <source>原始</source>
+        <translation>Původní</translation>
+    </message>
+    <message>
+        <source>末打印</source>
+        <translation>Nevytištěno</translation>
+    </message>
+    <message>
+        <source>末审核</source>
+        <translation>Nezkontrolováno</translation>
+    </message>
+    <message>
+        <source>已诊断</source>
+        <translation>Diagnostikováno</translation>
+    </message>
+    <message>
+        <source>已审核</source>
+        <translation>Zkontrolováno</translation>
+    </message>
+    <message>
+        <source>更多</source>
+        <translation>Více</translation>
+    </message>
+    <message>
+        <source>审核医生</source>
+        <translation>Kontrolující lékař</translation>
+    </message>
+    <message>
+        <source>报告医生</source>
+        <translation>Popisující lékař</translation>
+    </message>
+    <message>
+        <source>检查描述</source>
+        <translation>Popis</translation>
+    </message>
+    <message>
+        <source>诊断结论</source>
+        <translation>Závěr</translation>
+    </message>
+    <message>
+        <source>心电向量</source>
+        <translation>Vektor EKG</translation>
+    </message>
+    <message>
+        <source>TCD频谱报告</source>
+        <translation>Zpráva spektra TCD</translation>
+    </message>
+    <message>
+        <source>仅查看当前检查部门</source>
+        <translation>Jen mé oddělení</translation>
+    </message>
+    <message>
+        <source>查看</source>
+        <translation>Zobrazit</translation>
+    </message>
+    <message>
+        <source>收藏夹</source>
+        <translation>Oblíbené</translation>
+    </message>
+    <message>
+        <source>审核</source>
+        <translation>Zkontrolovat</translation>
+    </message>
+    <message>
+        <source>打印</source>
+        <translation>Tisk</translation>
+    </message>
+    <message>
+        <source>签收表</source>
+        <translation>Přejímka</translation>
+    </message>
+    <message>
+        <source>统计方案</source>
+        <translation>Statistický plán</translation>
+    </message>
+    <message>
+        <source>区域检查质量监督</source>
+        <translation>Regionální kvalita</translation>
+    </message>
+    <message>
+        <source>社区月检查量分析</source>
+        <translation>Měsíční vyšetření</translation>
+    </message>
+    <message>
+        <source>区域医疗机构检查</source>
+        <translation>Vyšetření zařízení</translation>
+    </message>
+    <message>
+        <source>疑难会诊</source>
+        <translation>Obtížné konzultace</translation>
+    </message>
+    <message>
+        <source>社区检查量统计</source>
+        <translation>Počty vyšetření</translation>
+    </message>
+    <message>
+        <source>会诊过程</source>
+        <translation>Průběh konzultace</translation>
+    </message>
+    <message>
+        <source>数据追踪</source>
+        <translation>Sledování dat</translation>
+    </message>
+    <message>
+        <source>不合格图谱统计</source>
+        <translation>Zamítnuté záznamy</translation>
+    </message>
+    <message>
+        <source>PR间期不同年龄段分布</source>
+        <translation>PR dle věku</translation>
+    </message>
+    <message>
+        <source>P波不同年龄段分布</source>
+        <translation>Vlna P dle věku</translation>
+    </message>
+    <message>
+        <source>QRS分布</source>
+        <translation>Rozložení QRS</translation>
+    </message>
+    <message>
+        <source>心律不同年龄段分布</source>
+        <translation>Rytmus dle věku</translation>
+    </message>
+    <message>
+        <source>SV1，RV5随年龄和性别分布</source>
+        <translation>SV1, RV5 dle věku a pohlaví</translation>
+    </message>
+    <message>
+        <source>工作量统计</source>
+        <translation>Pracovní zátěž</translation>
+    </message>
+    <message>
+        <source>医生检查分布</source>
+        <translation>Vyšetření dle lékaře</translation>
+    </message>
+    <message>
+        <source>科室检查统计</source>
+        <translation>Vyšetření dle odd.</translation>
+    </message>
+    <message>
+        <source>科研统计</source>
+        <translation>Výzkumná statistika</translation>
+    </message>
+    <message>
+        <source>QRS宽度和心电图诊断为室性</source>
+        <translation>Šířka QRS, komorové diagnózy</translation>
+    </message>
+    <message>
+        <source>PR间期核诊断为预激综合症</source>
+        <translation>Interval PR, preexcitace</translation>
+    </message>
+    <message>
+        <source>男性QTc随年龄的分布关系</source>
+        <translation>QTc dle věku, muži</translation>
+    </message>
+    <message>
+        <source>女性QTc随年龄的分布关系</source>
+        <translation>QTc dle věku, ženy</translation>
+    </message>
+    <message>
+        <source>统计</source>
+        <translation>Spočítat</translation>
+    </message>
+    <message>
+        <source>数据报表</source>
+        <translation>Tabulka dat</translation>
+    </message>
+    <message>
+        <source>导出列表</source>
+        <translation>Exportovat seznam</translation>
+    </message>
+    <message>
+        <source>图形报表</source>
+        <translation>Graf</translation>
+    </message>
+    <message>
+        <source>图表类型</source>
+        <translation>Typ grafu</translation>
+    </message>
+    <message>
+        <source>散点图</source>
+        <translation>Bodový</translation>
+    </message>
+    <message>
+        <source>折线图</source>
+        <translation>Spojnicový</translation>
+    </message>
+    <message>
+        <source>画直线图</source>
+        <translation>Přímky</translation>
+    </message>
+    <message>
+        <source>条形图</source>
+        <translation>Pruhový</translation>
+    </message>
+    <message>
+        <source>柱状图</source>
+        <translation>Sloupcový</translation>
+    </message>
+    <message>
+        <source>面积图</source>
+        <translation>Plošný</translation>
+    </message>
+    <message>
+        <source>曲线面积图</source>
+        <translation>Hladký plošný</translation>
+    </message>
+    <message>
+        <source>饼图</source>
+        <translation>Výsečový</translation>
+    </message>
+    <message>
+        <source>圆环图</source>
+        <translation>Prstencový</translation>
+    </message>
+    <message>
+        <source>雷达图</source>
+        <translation>Paprskový</translation>
+    </message>
+    <message>
+        <source>3D显示</source>
+        <translation>3D zobrazení</translation>
+    </message>
+    <message>
+        <source>按行</source>
+        <translation>Po řádcích</translation>
+    </message>
+    <message>
+        <source>按列</source>
+        <translation>Po sloupcích</translation>
+    </message>
+    <message>
+        <source>保存图表</source>
+        <translation>Uložit graf</translation>
+    </message>
+    <message>
+        <source>复制到剪贴板</source>
+        <translation>Kopírovat</translation>
+    </message>
+    <message>
+        <source>预约列表</source>
+        <translation>Seznam objednávek</translation>
+    </message>
+    <message>
+        <source>住院ID</source>
+        <translation>ID hospitalizace</translation>
+    </message>
+    <message>
+        <source>第一步</source>
+        <translation>Krok 1</translation>
+    </message>
+    <message>
+        <source>第二步</source>
+        <translation>Krok 2</translation>
+    </message>
+    <message>
+        <source>选择心电数据</source>
+        <translation>Vybrat data EKG</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>Náhled</translation>
+    </message>
+    <message>
+        <source>第三步</source>
+        <translation>Krok 3</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>数据列表</source>
+        <translation>Seznam dat</translation>
+    </message>
+    <message>
+        <source>标识ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>未关联</source>
+        <translation>Nepropojeno</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Hledat</translation>
+    </message>
+    <message>
+        <source>查询时间</source>
+        <translation>Období</translation>
+    </message>
+    <message>
+        <source>设定</source>
+        <translation>Naplánováno</translation>
+    </message>
+    <message>
+        <source>登记</source>
+        <translation>Zapsáno</translation>
+    </message>
+    <message>
+        <source>基本查询</source>
+        <translation>Základní hledání</translation>
+    </message>
+    <message>
+        <source>设定医生</source>
+        <translation>Naplánoval</translation>
+    </message>
+    <message>
+        <source>登记医生</source>
+        <translation>Zapsal</translation>
+    </message>
+    <message>
+        <source>未随访</source>
+        <translation>Nesledováno</translation>
+    </message>
+    <message>
+        <source>已随访</source>
+        <translation>Sledováno</translation>
+    </message>
+    <message>
+        <source>登记随访</source>
+        <translation>Zapsat sledování</translation>
+    </message>
+    <message>
+        <source>查看报告</source>
+        <translation>Zobrazit zprávu</translation>
+    </message>
+    <message>
+        <source>设定日期</source>
+        <translation>Naplánováno dne</translation>
+    </message>
+    <message>
+        <source>登记日期</source>
+        <translation>Zapsáno dne</translation>
+    </message>
+    <message>
+        <source>随访结论</source>
+        <translation>Výsledek sledování</translation>
+    </message>
+    <message>
+        <source>消息盒子</source>
+        <translation>Zprávy</translation>
+    </message>
+    <message>
+        <source>申请时间</source>
+        <translation>Čas žádosti</translation>
+    </message>
+    <message>
+        <source>请输入...</source>
+        <translation>Zadejte...</translation>
+    </message>
+    <message>
+        <source>患者姓名</source>
+        <translation>Jméno pacienta</translation>
+    </message>
+    <message>
+        <source>申请机构</source>
+        <translation>Žádající zařízení</translation>
+    </message>
+    <message>
+        <source>申请者</source>
+        <translation>Žadatel</translation>
+    </message>
+    <message>
+        <source>受理者</source>
+        <translation>Přijal</translation>
+    </message>
+    <message>
+        <source>年龄单位</source>
+        <translation>Jednotka věku</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>měs.</translation>
+    </message>
+    <message>
+        <source>诊断查询</source>
+        <translation>Hledat diagnózu</translation>
+    </message>
+    <message>
+        <source>检查时间</source>
+        <translation>Čas vyšetření</translation>
+    </message>
+    <message>
+        <source>会诊状态</source>
+        <translation>Stav konzultace</translation>
+    </message>
+    <message>
+        <source>关联数据</source>
+        <translation>Propojená data</translation>
+    </message>
+    <message>
+        <source>预览数据</source>
+        <translation>Náhled dat</translation>
+    </message>
+    <message>
+        <source>患者信息</source>
+        <translation>Údaje pacienta</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Adresa</translation>
+    </message>
+    <message>
+        <source>卡号码</source>
+        <translation>Číslo karty</translation>
+    </message>
+    <message>
+        <source>检查项目</source>
+        <translation>Vyšetření</translation>
+    </message>
+    <message>
+        <source>待关联数据</source>
+        <translation>Data k propojení</translation>
+    </message>
+    <message>
+        <source>初始化</source>
+        <translation>Obnovit</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>Spustit</translation>
+    </message>
+    <message>
+        <source>快进</source>
+        <translation>Přetočit</translation>
+    </message>
+    <message>
+        <source>包括已诊断</source>
+        <translation>Včetně diagnostik.</translation>
+    </message>
+    <message>
+        <source>房率</source>
+        <translation>Frekv. síní</translation>
+    </message>
+    <message>
+        <source>室率</source>
+        <translation>Frekv. komor</translation>
+    </message>
+    <message>
+        <source>电轴</source>
+        <translation>Osa</translation>
+    </message>
+    <message>
+        <source>度</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>毫秒</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>毫伏</source>
+        <translation>mV</translation>
+    </message>
+    <message>
+        <source>词库</source>
+        <translation>Fráze</translation>
+    </message>
+    <message>
+        <source>另存</source>
+        <translation>Uložit jako</translation>
+    </message>
+    <message>
+        <source>单心电</source>
+        <translation>Jen EKG</translation>
+    </message>
+    <message>
+        <source>单血压</source>
+        <translation>Jen TK</translation>
+    </message>
+    <message>
+        <source>二合一</source>
+        <translation>EKG + TK</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Exportovat</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Importovat</translation>
+    </message>
+    <message>
+        <source>检查结论</source>
+        <translation>Závěr</translation>
+    </message>
+    <message>
+        <source>病例</source>
+        <translation>Případ</translation>
+    </message>
+    <message>
+        <source>走速</source>
+        <translation>Rychlost</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>Zesílení</translation>
+    </message>
+    <message>
+        <source>视图</source>
+        <translation>Zobrazení</translation>
+    </message>
+    <message>
+        <source>网格</source>
+        <translation>Mřížka</translation>
+    </message>
+    <message>
+        <source>滤波</source>
+        <translation>Filtr</translation>
+    </message>
+    <message>
+        <source>分析</source>
+        <translation>Analyzovat</translation>
+    </message>
+    <message>
+        <source>测量</source>
+        <translation>Měření</translation>
+    </message>
+    <message>
+        <source>次/分</source>
+        <translation>tep/min</translation>
+    </message>
+    <message>
+        <source>P-R期间</source>
+        <translation>Interval P-R</translation>
+    </message>
+    <message>
+        <source>Q-T期间</source>
+        <translation>Interval Q-T</translation>
+    </message>
+    <message>
+        <source>列设置</source>
+        <translation>Sloupce</translation>
+    </message>
+    <message>
+        <source>列名</source>
+        <translation>Sloupec</translation>
+    </message>
+    <message>
+        <source>姓名：</source>
+        <translation>Jméno:</translation>
+    </message>
+    <message>
+        <source>电话：</source>
+        <translation>Telefon:</translation>
+    </message>
+    <message>
+        <source>设定医生：</source>
+        <translation>Naplánoval:</translation>
+    </message>
+    <message>
+        <source>设定日期：</source>
+        <translation>Naplánováno:</translation>
+    </message>
+    <message>
+        <source>登记医生：</source>
+        <translation>Zapsal:</translation>
+    </message>
+    <message>
+        <source>登记日期：</source>
+        <translation>Zapsáno:</translation>
+    </message>
+    <message>
+        <source>随访结论: </source>
+        <translation>Výsledek: </translation>
+    </message>
+    <message>
+        <source>完成随访</source>
+        <translation>Dokončit sledování</translation>
+    </message>
+    <message>
+        <source>新建预约</source>
+        <translation>Nová objednávka</translation>
+    </message>
+    <message>
+        <source>皮肤</source>
+        <translation>Vzhled</translation>
+    </message>
+    <message>
+        <source>快速预览</source>
+        <translation>Rychlý náhled</translation>
+    </message>
+    <message>
+        <source>索引</source>
+        <translation>Index</translation>
+    </message>
+    <message>
+        <source>单位</source>
+        <translation>Jednotka</translation>
+    </message>
+    <message>
+        <source>申请日期</source>
+        <translation>Datum žádosti</translation>
+    </message>
+    <message>
+        <source>报告日期</source>
+        <translation>Datum zprávy</translation>
+    </message>
+    <message>
+        <source>检查科室</source>
+        <translation>Vyšetřující odd.</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Vše</translation>
+    </message>
+    <message>
+        <source>总计 0 条，共 0 页</source>
+        <translation>0 řádků, 0 stran</translation>
+    </message>
+    <message>
+        <source>总计 %1 条，共 %2 页</source>
+        <translation>%1 řádků, %2 stran</translation>
+    </message>
+    <message>
+        <source>总计%1条，共%2页</source>
+        <translation>%1 řádků, %2 stran</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pauza</translation>
+    </message>
+    <message>
+        <source>%1年%2月</source>
+        <translation>%2/%1</translation>
+    </message>
+    <message>
+        <source>10秒 ▶</source>
+        <translation>10 s ▶</translation>
+    </message>
+    <message>
+        <source>◀ 10秒</source>
+        <translation>◀ 10 s</translation>
+    </message>
+    <message>
+        <source>PR间期</source>
+        <translation>Interval PR</translation>
+    </message>
+    <message>
+        <source>P时限</source>
+        <translation>Trvání P</translation>
+    </message>
+    <message>
+        <source>P电轴</source>
+        <translation>Osa P</translation>
+    </message>
+    <message>
+        <source>上一导联</source>
+        <translation>Předchozí svod</translation>
+    </message>
+    <message>
+        <source>下一导联</source>
+        <translation>Další svod</translation>
+    </message>
+    <message>
+        <source>下一例</source>
+        <translation>Další případ</translation>
+    </message>
+    <message>
+        <source>临床信息</source>
+        <translation>Klinické údaje</translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <translation>Dnes</translation>
+    </message>
+    <message>
+        <source>共享图谱</source>
+        <translation>Sdílené záznamy</translation>
+    </message>
+    <message>
+        <source>关联图谱</source>
+        <translation>Propojené záznamy</translation>
+    </message>
+    <message>
+        <source>切换到单导模式</source>
+        <translation>Režim jednoho svodu</translation>
+    </message>
+    <message>
+        <source>删除合并</source>
+        <translation>Smazat sloučení</translation>
+    </message>
+    <message>
+        <source>删除图谱</source>
+        <translation>Smazat záznam</translation>
+    </message>
+    <message>
+        <source>删除组合</source>
+        <translation>Smazat skupinu</translation>
+    </message>
+    <message>
+        <source>前一页</source>
+        <translation>Předchozí strana</translation>
+    </message>
+    <message>
+        <source>后一页</source>
+        <translation>Další strana</translation>
+    </message>
+    <message>
+        <source>首页</source>
+        <translation>První strana</translation>
+    </message>
+    <message>
+        <source>末页</source>
+        <translation>Poslední strana</translation>
+    </message>
+    <message>
+        <source>合并15导</source>
+        <translation>Sloučit 15 svodů</translation>
+    </message>
+    <message>
+        <source>合并18导</source>
+        <translation>Sloučit 18 svodů</translation>
+    </message>
+    <message>
+        <source>同类病例</source>
+        <translation>Podobné případy</translation>
+    </message>
+    <message>
+        <source>图谱合并</source>
+        <translation>Sloučit záznamy</translation>
+    </message>
+    <message>
+        <source>图谱比较</source>
+        <translation>Porovnat záznamy</translation>
+    </message>
+    <message>
+        <source>基本设置</source>
+        <translation>Základní nastavení</translation>
+    </message>
+    <message>
+        <source>导联纠错</source>
+        <translation>Oprava svodů</translation>
+    </message>
+    <message>
+        <source>导联组合</source>
+        <translation>Skupiny svodů</translation>
+    </message>
+    <message>
+        <source>工具</source>
+        <translation>Nástroje</translation>
+    </message>
+    <message>
+        <source>平行分规</source>
+        <translation>Paralelní kružítko</translation>
+    </message>
+    <message>
+        <source>当前模式:视图模式</source>
+        <translation>Režim: zobrazení</translation>
+    </message>
+    <message>
+        <source>心电图特征</source>
+        <translation>Znaky EKG</translation>
+    </message>
+    <message>
+        <source>快速15导</source>
+        <translation>Rychle 15 svodů</translation>
+    </message>
+    <message>
+        <source>快速18导</source>
+        <translation>Rychle 18 svodů</translation>
+    </message>
+    <message>
+        <source>打印格式</source>
+        <translation>Formát tisku</translation>
+    </message>
+    <message>
+        <source>拉框测量</source>
+        <translation>Měření rámečkem</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>申请单</source>
+        <translation>Žádanka</translation>
+    </message>
+    <message>
+        <source>自动诊断</source>
+        <translation>Automat. diagnóza</translation>
+    </message>
+    <message>
+        <source>跳转</source>
+        <translation>Přejít</translation>
+    </message>
+    <message>
+        <source>采集</source>
+        <translation>Snímat</translation>
+    </message>
+    <message>
+        <source>附加导联</source>
+        <translation>Přídavné svody</translation>
+    </message>
+    <message>
+        <source>设备号</source>
+        <translation>Č. přístroje</translation>
+    </message>
+    <message>
+        <source>报告时间</source>
+        <translation>Čas zprávy</translation>
+    </message>
+    <message>
+        <source>上传时间</source>
+        <translation>Čas odeslání</translation>
+    </message>
+    <message>
+        <source>ID编码</source>
+        <translation>Kód ID</translation>
+    </message>
+    <message>
+        <source>子ID</source>
+        <translation>Pod-ID</translation>
+    </message>
+    <message>
+        <source>诊断评级</source>
+        <translation>Hodnocení</translation>
+    </message>
+    <message>
+        <source>退回原因</source>
+        <translation>Důvod vrácení</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Vlastnost</translation>
+    </message>
+    <message>
+        <source>条形码</source>
+        <translation>Čárový kód</translation>
+    </message>
+    <message>
+        <source>创建日期</source>
+        <translation>Vytvořeno</translation>
+    </message>
+    <message>
+        <source>结论</source>
+        <translation>Závěr</translation>
+    </message>
+    <message>
+        <source>病历号</source>
+        <translation>Č. případu</translation>
+    </message>
+    <message>
+        <source>锁定病历</source>
+        <translation>Zamčeno</translation>
+    </message>
+    <message>
+        <source>记录时间</source>
+        <translation>Čas záznamu</translation>
+    </message>
+    <message>
+        <source>记录时长</source>
+        <translation>Délka</translation>
+    </message>
+    <message>
+        <source>导联类型</source>
+        <translation>Typ svodů</translation>
+    </message>
+    <message>
+        <source>电池耗尽时间</source>
+        <translation>Baterie vybita</translation>
+    </message>
+    <message>
+        <source>分析时间</source>
+        <translation>Čas analýzy</translation>
+    </message>
+    <message>
+        <source>打印时间</source>
+        <translation>Čas tisku</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>
+</context>
+<context>
+    <name>messagebox</name>
+    <message>
+        <source>ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>retry</source>
+        <translation>Opakovat</translation>
+    </message>
+    <message>
+        <source>abort</source>
+        <translation>Přerušit</translation>
+    </message>
+    <message>
+        <source>ignore</source>
+        <translation>Ignorovat</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>Ano</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>Ne</translation>
+    </message>
 </context>
 </TS>

@@ -187,8 +187,1371 @@
         <source>登录(L)</source>
         <translation>Login(L)</translation>
     </message>
+    <message>
+        <source>邮箱/账号/用户名</source>
+        <translation>E-mail / account / user name</translation>
+    </message>
+    <message>
+        <source>请输入密码...</source>
+        <translation>Password...</translation>
+    </message>
+    <message>
+        <source>请输入服务器IP和端口...</source>
+        <translation>Server IP and port...</translation>
+    </message>
+    <message>
+        <source>Quenta 5.0 登录</source>
+        <translation>Quenta 5.0 login</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>软件版本号: 5.0</source>
+        <translation>Software version: 5.0</translation>
+    </message>
+    <message>
+        <source>Quenta 5.0 心电工作站</source>
+        <translation>Quenta 5.0 ECG Workstation</translation>
+    </message>
+    <message>
+        <source>用户</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>&lt;a href="#" style="color:#1d3461"&gt;消息&lt;/a&gt;</source>
+        <translation>&lt;a href="#" style="color:#1d3461"&gt;Messages&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>换肤</source>
+        <translation>Skin</translation>
+    </message>
+    <message>
+        <source>反馈</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>菜单</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation>Maximize</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>病历管理</source>
+        <translation>Cases</translation>
+    </message>
+    <message>
+        <source>网络病历</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>会诊病历</source>
+        <translation>Consultations</translation>
+    </message>
+    <message>
+        <source>快速病历</source>
+        <translation>Quick cases</translation>
+    </message>
+    <message>
+        <source>随访病历</source>
+        <translation>Follow-up</translation>
+    </message>
+    <message>
+        <source>病历收藏</source>
+        <translation>Favourites</translation>
+    </message>
+    <message>
+        <source>检查管理</source>
+        <translation>Examinations</translation>
+    </message>
+    <message>
+        <source>常规心电</source>
+        <translation>Resting ECG</translation>
+    </message>
+    <message>
+        <source>动态心电</source>
+        <translation>Holter ECG</translation>
+    </message>
+    <message>
+        <source>动态血压</source>
+        <translation>Ambulatory BP</translation>
+    </message>
+    <message>
+        <source>数据关联</source>
+        <translation>Data linking</translation>
+    </message>
+    <message>
+        <source>预约关联</source>
+        <translation>Bookings</translation>
+    </message>
+    <message>
+        <source>诊断分析</source>
+        <translation>Diagnosis</translation>
+    </message>
+    <message>
+        <source>统计分析</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>系统色调</source>
+        <translation>Colour tone</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>选择审核医生</source>
+        <translation>Choose auditing doctor</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>基本信息</source>
+        <translation>Basic information</translation>
+    </message>
+    <message>
+        <source>门诊</source>
+        <translation>Outpatient</translation>
+    </message>
+    <message>
+        <source>住院</source>
+        <translation>Inpatient</translation>
+    </message>
+    <message>
+        <source>急诊</source>
+        <translation>Emergency</translation>
+    </message>
+    <message>
+        <source>体检</source>
+        <translation>Check-up</translation>
+    </message>
+    <message>
+        <source>卡号</source>
+        <translation>Card no.</translation>
+    </message>
+    <message>
+        <source>获取</source>
+        <translation>Fetch</translation>
+    </message>
+    <message>
+        <source>姓名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>拼音名</source>
+        <translation>Phonetic name</translation>
+    </message>
+    <message>
+        <source>性别</source>
+        <translation>Sex</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>男</source>
+        <translation>Male</translation>
+    </message>
+    <message>
+        <source>女</source>
+        <translation>Female</translation>
+    </message>
+    <message>
+        <source>身份证号</source>
+        <translation>ID number</translation>
+    </message>
+    <message>
+        <source>年龄</source>
+        <translation>Age</translation>
+    </message>
+    <message>
+        <source>岁</source>
+        <translation>years</translation>
+    </message>
+    <message>
+        <source>天</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>病人号</source>
+        <translation>Patient no.</translation>
+    </message>
+    <message>
+        <source>报告号</source>
+        <translation>Report no.</translation>
+    </message>
+    <message>
+        <source>检查日期</source>
+        <translation>Exam date</translation>
+    </message>
+    <message>
+        <source>卡类型</source>
+        <translation>Card type</translation>
+    </message>
+    <message>
+        <source>就诊卡号</source>
+        <translation>Patient card no.</translation>
+    </message>
+    <message>
+        <source>门诊号</source>
+        <translation>Outpat. no.</translation>
+    </message>
+    <message>
+        <source>住院号</source>
+        <translation>Inpatient no.</translation>
+    </message>
+    <message>
+        <source>病区</source>
+        <translation>Ward</translation>
+    </message>
+    <message>
+        <source>床号</source>
+        <translation>Bed</translation>
+    </message>
+    <message>
+        <source>住址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>电话</source>
+        <translation>Phone</translation>
+    </message>
+    <message>
+        <source>申请医生</source>
+        <translation>Requesting doctor</translation>
+    </message>
+    <message>
+        <source>科室</source>
+        <translation>Department</translation>
+    </message>
+    <message>
+        <source>病史</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>关联</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>申请单号</source>
+        <translation>Request no.</translation>
+    </message>
+    <message>
+        <source>病人姓名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>临床诊断</source>
+        <translation>Clinical diagnosis</translation>
+    </message>
+    <message>
+        <source>病人类型</source>
+        <translation>Patient type</translation>
+    </message>
+    <message>
+        <source>检查类型</source>
+        <translation>Exam type</translation>
+    </message>
+    <message>
+        <source>常规12导心电</source>
+        <translation>12-lead ECG</translation>
+    </message>
+    <message>
+        <source>常规15导心电</source>
+        <translation>15-lead ECG</translation>
+    </message>
+    <message>
+        <source>常规18导心电</source>
+        <translation>18-lead ECG</translation>
+    </message>
+    <message>
+        <source>心向量</source>
+        <translation>Vectorcardiogram</translation>
+    </message>
+    <message>
+        <source>运动平板试验</source>
+        <translation>Treadmill test</translation>
+    </message>
+    <message>
+        <source>药物试验</source>
+        <translation>Drug test</translation>
+    </message>
+    <message>
+        <source>报告类型</source>
+        <translation>Report type</translation>
+    </message>
+    <message>
+        <source>所有报告</source>
+        <translation>All reports</translation>
+    </message>
+    <message>
+        <source>所有心电</source>
+        <translation>All ECGs</translation>
+    </message>
+    <message>
+        <source>脑电图</source>
+        <translation>EEG</translation>
+    </message>
+    <message>
+        <source>肌电图</source>
+        <translation>EMG</translation>
+    </message>
+    <message>
+        <source>预约日期</source>
+        <translation>Appointment date</translation>
+    </message>
+    <message>
+        <source>开始日期</source>
+        <translation>Start date</translation>
+    </message>
+    <message>
+        <source>结束日期</source>
+        <translation>End date</translation>
+    </message>
+    <message>
+        <source>未检查</source>
+        <translation>Not examined</translation>
+    </message>
+    <message>
+        <source>诊断组</source>
+        <translation>Diagnosis group</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>快速检查</source>
+        <translation>Quick exam</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>检查</source>
+        <translation>Examine</translation>
+    </message>
+    <message>
+        <source>独立报告</source>
+        <translation>Separate report</translation>
+    </message>
+    <message>
+        <source>打开报告</source>
+        <translation>Open report</translation>
+    </message>
+    <message>
+        <source>挂盒</source>
+        <translation>Fit recorder</translation>
+    </message>
+    <message>
+        <source>取盒</source>
+        <translation>Remove recorder</translation>
+    </message>
+    <message>
+        <source>心电导联图</source>
+        <translation>Lead diagram</translation>
+    </message>
+    <message>
+        <source>导入病历</source>
+        <translation>Import case</translation>
+    </message>
+    <message>
+        <source>导出病历</source>
+        <translation>Export case</translation>
+    </message>
+    <message>
+        <source>调出病历</source>
+        <translation>Retrieve case</translation>
+    </message>
+    <message>
+        <source>删除病历</source>
+        <translation>Delete case</translation>
+    </message>
+    <message>
+        <source>不限定</source>
+        <translation>Any</translation>
+    </message>
+    <message>
+        <source>报告</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>检查号</source>
+        <translation>Exam no.</translation>
+    </message>
+    <message>
+        <source>申请科室</source>
+        <translation>Req. dept.</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>绿色通道</source>
+        <translation>Priority</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>所有</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>原始</source>
+        <translation>Raw</translation>
+    </message>
+    <message>
+        <source>末打印</source>
+        <translation>Not printed</translation>
+    </message>
+    <message>
+        <source>末审核</source>
+        <translation>Not audited</translation>
+    </message>
+    <message>
+        <source>已诊断</source>
+        <translation>Diagnosed</translation>
+    </message>
+    <message>
+        <source>已审核</source>
+        <translation>Audited</translation>
+    </message>
+    <message>
+        <source>更多</source>
+        <translation>More</translation>
+    </message>
+    <message>
+        <source>审核医生</source>
+        <translation>Auditing doctor</translation>
+    </message>
+    <message>
+        <source>报告医生</source>
+        <translation>Reporting doctor</translation>
+    </message>
+    <message>
+        <source>检查描述</source>
+        <translation>Findings</translation>
+    </message>
+    <message>
+        <source>诊断结论</source>
+        <translation>Conclusion</translation>
+    </message>
+    <message>
+        <source>心电向量</source>
+        <translation>ECG vector</translation>
+    </message>
+    <message>
+        <source>TCD频谱报告</source>
+        <translation>TCD spectrum report</translation>
+    </message>
+    <message>
+        <source>仅查看当前检查部门</source>
+        <translation>Own department only</translation>
+    </message>
+    <message>
+        <source>查看</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>收藏夹</source>
+        <translation>Favourites</translation>
+    </message>
+    <message>
+        <source>审核</source>
+        <translation>Audit</translation>
+    </message>
+    <message>
+        <source>打印</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>签收表</source>
+        <translation>Receipt list</translation>
+    </message>
+    <message>
+        <source>统计方案</source>
+        <translation>Statistics plan</translation>
+    </message>
+    <message>
+        <source>区域检查质量监督</source>
+        <translation>Regional exam quality</translation>
+    </message>
+    <message>
+        <source>社区月检查量分析</source>
+        <translation>Monthly community exams</translation>
+    </message>
+    <message>
+        <source>区域医疗机构检查</source>
+        <translation>Regional facility exams</translation>
+    </message>
+    <message>
+        <source>疑难会诊</source>
+        <translation>Difficult consultations</translation>
+    </message>
+    <message>
+        <source>社区检查量统计</source>
+        <translation>Community exam counts</translation>
+    </message>
+    <message>
+        <source>会诊过程</source>
+        <translation>Consultation progress</translation>
+    </message>
+    <message>
+        <source>数据追踪</source>
+        <translation>Data tracking</translation>
+    </message>
+    <message>
+        <source>不合格图谱统计</source>
+        <translation>Rejected tracings</translation>
+    </message>
+    <message>
+        <source>PR间期不同年龄段分布</source>
+        <translation>PR interval by age</translation>
+    </message>
+    <message>
+        <source>P波不同年龄段分布</source>
+        <translation>P wave by age</translation>
+    </message>
+    <message>
+        <source>QRS分布</source>
+        <translation>QRS distribution</translation>
+    </message>
+    <message>
+        <source>心律不同年龄段分布</source>
+        <translation>Rhythm by age</translation>
+    </message>
+    <message>
+        <source>SV1，RV5随年龄和性别分布</source>
+        <translation>SV1, RV5 by age and sex</translation>
+    </message>
+    <message>
+        <source>工作量统计</source>
+        <translation>Workload</translation>
+    </message>
+    <message>
+        <source>医生检查分布</source>
+        <translation>Exams by doctor</translation>
+    </message>
+    <message>
+        <source>科室检查统计</source>
+        <translation>Exams by department</translation>
+    </message>
+    <message>
+        <source>科研统计</source>
+        <translation>Research statistics</translation>
+    </message>
+    <message>
+        <source>QRS宽度和心电图诊断为室性</source>
+        <translation>QRS width, ventricular diagnoses</translation>
+    </message>
+    <message>
+        <source>PR间期核诊断为预激综合症</source>
+        <translation>PR interval, pre-excitation</translation>
+    </message>
+    <message>
+        <source>男性QTc随年龄的分布关系</source>
+        <translation>QTc by age, men</translation>
+    </message>
+    <message>
+        <source>女性QTc随年龄的分布关系</source>
+        <translation>QTc by age, women</translation>
+    </message>
+    <message>
+        <source>统计</source>
+        <translation>Compute</translation>
+    </message>
+    <message>
+        <source>数据报表</source>
+        <translation>Data table</translation>
+    </message>
+    <message>
+        <source>导出列表</source>
+        <translation>Export list</translation>
+    </message>
+    <message>
+        <source>图形报表</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <source>图表类型</source>
+        <translation>Chart type</translation>
+    </message>
+    <message>
+        <source>散点图</source>
+        <translation>Scatter</translation>
+    </message>
+    <message>
+        <source>折线图</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>画直线图</source>
+        <translation>Straight line</translation>
+    </message>
+    <message>
+        <source>条形图</source>
+        <translation>Bar</translation>
+    </message>
+    <message>
+        <source>柱状图</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>面积图</source>
+        <translation>Area</translation>
+    </message>
+    <message>
+        <source>曲线面积图</source>
+        <translation>Smooth area</translation>
+    </message>
+    <message>
+        <source>饼图</source>
+        <translation>Pie</translation>
+    </message>
+    <message>
+        <source>圆环图</source>
+        <translation>Doughnut</translation>
+    </message>
+    <message>
+        <source>雷达图</source>
+        <translation>Radar</translation>
+    </message>
+    <message>
+        <source>3D显示</source>
+        <translation>3D view</translation>
+    </message>
+    <message>
+        <source>按行</source>
+        <translation>By row</translation>
+    </message>
+    <message>
+        <source>按列</source>
+        <translation>By column</translation>
+    </message>
+    <message>
+        <source>保存图表</source>
+        <translation>Save chart</translation>
+    </message>
+    <message>
+        <source>复制到剪贴板</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>预约列表</source>
+        <translation>Appointments</translation>
+    </message>
+    <message>
+        <source>住院ID</source>
+        <translation>Inpatient ID</translation>
+    </message>
+    <message>
+        <source>第一步</source>
+        <translation>Step 1</translation>
+    </message>
+    <message>
+        <source>第二步</source>
+        <translation>Step 2</translation>
+    </message>
+    <message>
+        <source>选择心电数据</source>
+        <translation>Choose ECG data</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>第三步</source>
+        <translation>Step 3</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>数据列表</source>
+        <translation>Data list</translation>
+    </message>
+    <message>
+        <source>标识ID</source>
+        <translation>Tag ID</translation>
+    </message>
+    <message>
+        <source>未关联</source>
+        <translation>Not linked</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>查询时间</source>
+        <translation>Search period</translation>
+    </message>
+    <message>
+        <source>设定</source>
+        <translation>Scheduled</translation>
+    </message>
+    <message>
+        <source>登记</source>
+        <translation>Registered</translation>
+    </message>
+    <message>
+        <source>基本查询</source>
+        <translation>Basic search</translation>
+    </message>
+    <message>
+        <source>设定医生</source>
+        <translation>Scheduled by</translation>
+    </message>
+    <message>
+        <source>登记医生</source>
+        <translation>Registered by</translation>
+    </message>
+    <message>
+        <source>未随访</source>
+        <translation>Pending</translation>
+    </message>
+    <message>
+        <source>已随访</source>
+        <translation>Followed up</translation>
+    </message>
+    <message>
+        <source>登记随访</source>
+        <translation>Record follow-up</translation>
+    </message>
+    <message>
+        <source>查看报告</source>
+        <translation>View report</translation>
+    </message>
+    <message>
+        <source>设定日期</source>
+        <translation>Scheduled on</translation>
+    </message>
+    <message>
+        <source>登记日期</source>
+        <translation>Registered on</translation>
+    </message>
+    <message>
+        <source>随访结论</source>
+        <translation>Follow-up result</translation>
+    </message>
+    <message>
+        <source>消息盒子</source>
+        <translation>Message box</translation>
+    </message>
+    <message>
+        <source>申请时间</source>
+        <translation>Requested at</translation>
+    </message>
+    <message>
+        <source>请输入...</source>
+        <translation>Type here...</translation>
+    </message>
+    <message>
+        <source>患者姓名</source>
+        <translation>Patient name</translation>
+    </message>
+    <message>
+        <source>申请机构</source>
+        <translation>Requesting facility</translation>
+    </message>
+    <message>
+        <source>申请者</source>
+        <translation>Requester</translation>
+    </message>
+    <message>
+        <source>受理者</source>
+        <translation>Accepted by</translation>
+    </message>
+    <message>
+        <source>年龄单位</source>
+        <translation>Age unit</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>months</translation>
+    </message>
+    <message>
+        <source>诊断查询</source>
+        <translation>Diagnosis search</translation>
+    </message>
+    <message>
+        <source>检查时间</source>
+        <translation>Exam time</translation>
+    </message>
+    <message>
+        <source>会诊状态</source>
+        <translation>Consultation status</translation>
+    </message>
+    <message>
+        <source>关联数据</source>
+        <translation>Linked data</translation>
+    </message>
+    <message>
+        <source>预览数据</source>
+        <translation>Preview data</translation>
+    </message>
+    <message>
+        <source>患者信息</source>
+        <translation>Patient information</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>卡号码</source>
+        <translation>Card number</translation>
+    </message>
+    <message>
+        <source>检查项目</source>
+        <translation>Examination</translation>
+    </message>
+    <message>
+        <source>待关联数据</source>
+        <translation>Data to link</translation>
+    </message>
+    <message>
+        <source>初始化</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>快进</source>
+        <translation>Fast forward</translation>
+    </message>
+    <message>
+        <source>包括已诊断</source>
+        <translation>Include diagnosed</translation>
+    </message>
+    <message>
+        <source>房率</source>
+        <translation>Atrial rate</translation>
+    </message>
+    <message>
+        <source>室率</source>
+        <translation>Ventricular rate</translation>
+    </message>
+    <message>
+        <source>电轴</source>
+        <translation>Axis</translation>
+    </message>
+    <message>
+        <source>度</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>毫秒</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>毫伏</source>
+        <translation>mV</translation>
+    </message>
+    <message>
+        <source>词库</source>
+        <translation>Phrases</translation>
+    </message>
+    <message>
+        <source>另存</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>单心电</source>
+        <translation>ECG only</translation>
+    </message>
+    <message>
+        <source>单血压</source>
+        <translation>BP only</translation>
+    </message>
+    <message>
+        <source>二合一</source>
+        <translation>ECG + BP</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>检查结论</source>
+        <translation>Conclusion</translation>
+    </message>
+    <message>
+        <source>病例</source>
+        <translation>Case</translation>
+    </message>
+    <message>
+        <source>走速</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>视图</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>网格</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>滤波</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>分析</source>
+        <translation>Analyse</translation>
+    </message>
+    <message>
+        <source>测量</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>次/分</source>
+        <translation>bpm</translation>
+    </message>
+    <message>
+        <source>P-R期间</source>
+        <translation>P-R interval</translation>
+    </message>
+    <message>
+        <source>Q-T期间</source>
+        <translation>Q-T interval</translation>
+    </message>
+    <message>
+        <source>列设置</source>
+        <translation>Columns</translation>
+    </message>
+    <message>
+        <source>列名</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>姓名：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>电话：</source>
+        <translation>Phone:</translation>
+    </message>
+    <message>
+        <source>设定医生：</source>
+        <translation>Scheduled by:</translation>
+    </message>
+    <message>
+        <source>设定日期：</source>
+        <translation>Scheduled on:</translation>
+    </message>
+    <message>
+        <source>登记医生：</source>
+        <translation>Registered by:</translation>
+    </message>
+    <message>
+        <source>登记日期：</source>
+        <translation>Registered on:</translation>
+    </message>
+    <message>
+        <source>随访结论: </source>
+        <translation>Follow-up result: </translation>
+    </message>
+    <message>
+        <source>完成随访</source>
+        <translation>Finish follow-up</translation>
+    </message>
+    <message>
+        <source>新建预约</source>
+        <translation>New appointment</translation>
+    </message>
+    <message>
+        <source>皮肤</source>
+        <translation>Skin</translation>
+    </message>
+    <message>
+        <source>快速预览</source>
+        <translation>Quick preview</translation>
+    </message>
+    <message>
+        <source>索引</source>
+        <translation>Index</translation>
+    </message>
+    <message>
+        <source>单位</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>申请日期</source>
+        <translation>Request date</translation>
+    </message>
+    <message>
+        <source>报告日期</source>
+        <translation>Report date</translation>
+    </message>
+    <message>
+        <source>检查科室</source>
+        <translation>Examining dept.</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>总计 0 条，共 0 页</source>
+        <translation>0 rows, 0 pages</translation>
+    </message>
+    <message>
+        <source>总计 %1 条，共 %2 页</source>
+        <translation>%1 rows, %2 pages</translation>
+    </message>
+    <message>
+        <source>总计%1条，共%2页</source>
+        <translation>%1 rows, %2 pages</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>%1年%2月</source>
+        <translation>%2/%1</translation>
+    </message>
+    <message>
+        <source>10秒 ▶</source>
+        <translation>10 s ▶</translation>
+    </message>
+    <message>
+        <source>◀ 10秒</source>
+        <translation>◀ 10 s</translation>
+    </message>
+    <message>
+        <source>PR间期</source>
+        <translation>PR interval</translation>
+    </message>
+    <message>
+        <source>P时限</source>
+        <translation>P duration</translation>
+    </message>
+    <message>
+        <source>P电轴</source>
+        <translation>P axis</translation>
+    </message>
+    <message>
+        <source>上一导联</source>
+        <translation>Previous lead</translation>
+    </message>
+    <message>
+        <source>下一导联</source>
+        <translation>Next lead</translation>
+    </message>
+    <message>
+        <source>下一例</source>
+        <translation>Next case</translation>
+    </message>
+    <message>
+        <source>临床信息</source>
+        <translation>Clinical information</translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>共享图谱</source>
+        <translation>Shared tracings</translation>
+    </message>
+    <message>
+        <source>关联图谱</source>
+        <translation>Linked tracings</translation>
+    </message>
+    <message>
+        <source>切换到单导模式</source>
+        <translation>Single-lead mode</translation>
+    </message>
+    <message>
+        <source>删除合并</source>
+        <translation>Delete merge</translation>
+    </message>
+    <message>
+        <source>删除图谱</source>
+        <translation>Delete tracing</translation>
+    </message>
+    <message>
+        <source>删除组合</source>
+        <translation>Delete group</translation>
+    </message>
+    <message>
+        <source>前一页</source>
+        <translation>Previous page</translation>
+    </message>
+    <message>
+        <source>后一页</source>
+        <translation>Next page</translation>
+    </message>
+    <message>
+        <source>首页</source>
+        <translation>First page</translation>
+    </message>
+    <message>
+        <source>末页</source>
+        <translation>Last page</translation>
+    </message>
+    <message>
+        <source>合并15导</source>
+        <translation>Merge 15 leads</translation>
+    </message>
+    <message>
+        <source>合并18导</source>
+        <translation>Merge 18 leads</translation>
+    </message>
+    <message>
+        <source>同类病例</source>
+        <translation>Similar cases</translation>
+    </message>
+    <message>
+        <source>图谱合并</source>
+        <translation>Merge tracings</translation>
+    </message>
+    <message>
+        <source>图谱比较</source>
+        <translation>Compare tracings</translation>
+    </message>
+    <message>
+        <source>基本设置</source>
+        <translation>Basic settings</translation>
+    </message>
+    <message>
+        <source>导联纠错</source>
+        <translation>Lead correction</translation>
+    </message>
+    <message>
+        <source>导联组合</source>
+        <translation>Lead groups</translation>
+    </message>
+    <message>
+        <source>工具</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>平行分规</source>
+        <translation>Parallel caliper</translation>
+    </message>
+    <message>
+        <source>当前模式:视图模式</source>
+        <translation>Mode: view</translation>
+    </message>
+    <message>
+        <source>心电图特征</source>
+        <translation>ECG features</translation>
+    </message>
+    <message>
+        <source>快速15导</source>
+        <translation>Quick 15 leads</translation>
+    </message>
+    <message>
+        <source>快速18导</source>
+        <translation>Quick 18 leads</translation>
+    </message>
+    <message>
+        <source>打印格式</source>
+        <translation>Print layout</translation>
+    </message>
+    <message>
+        <source>拉框测量</source>
+        <translation>Box measure</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>申请单</source>
+        <translation>Request form</translation>
+    </message>
+    <message>
+        <source>自动诊断</source>
+        <translation>Automatic diagnosis</translation>
+    </message>
+    <message>
+        <source>跳转</source>
+        <translation>Go to</translation>
+    </message>
+    <message>
+        <source>采集</source>
+        <translation>Acquire</translation>
+    </message>
+    <message>
+        <source>附加导联</source>
+        <translation>Extra leads</translation>
+    </message>
+    <message>
+        <source>设备号</source>
+        <translation>Device no.</translation>
+    </message>
+    <message>
+        <source>报告时间</source>
+        <translation>Report time</translation>
+    </message>
+    <message>
+        <source>上传时间</source>
+        <translation>Upload time</translation>
+    </message>
+    <message>
+        <source>ID编码</source>
+        <translation>ID code</translation>
+    </message>
+    <message>
+        <source>子ID</source>
+        <translation>Sub-ID</translation>
+    </message>
+    <message>
+        <source>诊断评级</source>
+        <translation>Grade</translation>
+    </message>
+    <message>
+        <source>退回原因</source>
+        <translation>Return reason</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Attribute</translation>
+    </message>
+    <message>
+        <source>条形码</source>
+        <translation>Barcode</translation>
+    </message>
+    <message>
+        <source>创建日期</source>
+        <translation>Created on</translation>
+    </message>
+    <message>
+        <source>结论</source>
+        <translation>Conclusion</translation>
+    </message>
+    <message>
+        <source>病历号</source>
+        <translation>Case no.</translation>
+    </message>
+    <message>
+        <source>锁定病历</source>
+        <translation>Locked</translation>
+    </message>
+    <message>
+        <source>记录时间</source>
+        <translation>Recorded at</translation>
+    </message>
+    <message>
+        <source>记录时长</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>导联类型</source>
+        <translation>Lead type</translation>
+    </message>
+    <message>
+        <source>电池耗尽时间</source>
+        <translation>Battery empty at</translation>
+    </message>
+    <message>
+        <source>分析时间</source>
+        <translation>Analysed at</translation>
+    </message>
+    <message>
+        <source>打印时间</source>
+        <translation>Printed at</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>
+</context>
+<context>
+    <name>messagebox</name>
+    <message>
+        <source>ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>abort</source>
+        <translation>Abort</translation>
+    </message>
+    <message>
+        <source>ignore</source>
+        <translation>Ignore</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>No</translation>
+    </message>
 </context>
 </TS>

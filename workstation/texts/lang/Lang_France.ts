@@ -187,8 +187,1371 @@
         <source>登录(L)</source>
         <translation>Connexion(L)</translation>
     </message>
+    <message>
+        <source>邮箱/账号/用户名</source>
+        <translation>E-mail / compte / nom d'utilisateur</translation>
+    </message>
+    <message>
+        <source>请输入密码...</source>
+        <translation>Mot de passe...</translation>
+    </message>
+    <message>
+        <source>请输入服务器IP和端口...</source>
+        <translation>IP et port du serveur...</translation>
+    </message>
+    <message>
+        <source>Quenta 5.0 登录</source>
+        <translation>Quenta 5.0 — connexion</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>S'inscrire</translation>
+    </message>
+    <message>
+        <source>软件版本号: 5.0</source>
+        <translation>Version du logiciel : 5.0</translation>
+    </message>
+    <message>
+        <source>Quenta 5.0 心电工作站</source>
+        <translation>Quenta 5.0 Station ECG</translation>
+    </message>
+    <message>
+        <source>用户</source>
+        <translation>Utilisateur</translation>
+    </message>
+    <message>
+        <source>&lt;a href="#" style="color:#1d3461"&gt;消息&lt;/a&gt;</source>
+        <translation>&lt;a href="#" style="color:#1d3461"&gt;Messages&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>换肤</source>
+        <translation>Thème</translation>
+    </message>
+    <message>
+        <source>反馈</source>
+        <translation>Avis</translation>
+    </message>
+    <message>
+        <source>菜单</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Réduire</translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation>Agrandir</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restaurer</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>病历管理</source>
+        <translation>Dossiers</translation>
+    </message>
+    <message>
+        <source>网络病历</source>
+        <translation>Dossiers réseau</translation>
+    </message>
+    <message>
+        <source>会诊病历</source>
+        <translation>Consultations</translation>
+    </message>
+    <message>
+        <source>快速病历</source>
+        <translation>Dossiers rapides</translation>
+    </message>
+    <message>
+        <source>随访病历</source>
+        <translation>Suivis</translation>
+    </message>
+    <message>
+        <source>病历收藏</source>
+        <translation>Favoris</translation>
+    </message>
+    <message>
+        <source>检查管理</source>
+        <translation>Examens</translation>
+    </message>
+    <message>
+        <source>常规心电</source>
+        <translation>ECG de repos</translation>
+    </message>
+    <message>
+        <source>动态心电</source>
+        <translation>Holter ECG</translation>
+    </message>
+    <message>
+        <source>动态血压</source>
+        <translation>MAPA</translation>
+    </message>
+    <message>
+        <source>数据关联</source>
+        <translation>Liaison données</translation>
+    </message>
+    <message>
+        <source>预约关联</source>
+        <translation>Rendez-vous</translation>
+    </message>
+    <message>
+        <source>诊断分析</source>
+        <translation>Diagnostic</translation>
+    </message>
+    <message>
+        <source>统计分析</source>
+        <translation>Statistiques</translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>系统色调</source>
+        <translation>Teinte</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>选择审核医生</source>
+        <translation>Choisir le médecin valideur</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>基本信息</source>
+        <translation>Informations de base</translation>
+    </message>
+    <message>
+        <source>门诊</source>
+        <translation>Externe</translation>
+    </message>
+    <message>
+        <source>住院</source>
+        <translation>Hospitalisé</translation>
+    </message>
+    <message>
+        <source>急诊</source>
+        <translation>Urgences</translation>
+    </message>
+    <message>
+        <source>体检</source>
+        <translation>Bilan</translation>
+    </message>
+    <message>
+        <source>卡号</source>
+        <translation>N° carte</translation>
+    </message>
+    <message>
+        <source>获取</source>
+        <translation>Obtenir</translation>
+    </message>
+    <message>
+        <source>姓名</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>拼音名</source>
+        <translation>Nom phonétique</translation>
+    </message>
+    <message>
+        <source>性别</source>
+        <translation>Sexe</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>Inconnu</translation>
+    </message>
+    <message>
+        <source>男</source>
+        <translation>Homme</translation>
+    </message>
+    <message>
+        <source>女</source>
+        <translation>Femme</translation>
+    </message>
+    <message>
+        <source>身份证号</source>
+        <translation>N° d'identité</translation>
+    </message>
+    <message>
+        <source>年龄</source>
+        <translation>Âge</translation>
+    </message>
+    <message>
+        <source>岁</source>
+        <translation>ans</translation>
+    </message>
+    <message>
+        <source>天</source>
+        <translation>jours</translation>
+    </message>
+    <message>
+        <source>病人号</source>
+        <translation>N° patient</translation>
+    </message>
+    <message>
+        <source>报告号</source>
+        <translation>N° rapport</translation>
+    </message>
+    <message>
+        <source>检查日期</source>
+        <translation>Date d'examen</translation>
+    </message>
+    <message>
+        <source>卡类型</source>
+        <translation>Type de carte</translation>
+    </message>
+    <message>
+        <source>就诊卡号</source>
+        <translation>N° carte patient</translation>
+    </message>
+    <message>
+        <source>门诊号</source>
+        <translation>N° externe</translation>
+    </message>
+    <message>
+        <source>住院号</source>
+        <translation>N° hospitalisation</translation>
+    </message>
+    <message>
+        <source>病区</source>
+        <translation>Service</translation>
+    </message>
+    <message>
+        <source>床号</source>
+        <translation>Lit</translation>
+    </message>
+    <message>
+        <source>住址</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>电话</source>
+        <translation>Téléphone</translation>
+    </message>
+    <message>
+        <source>申请医生</source>
+        <translation>Médecin demandeur</translation>
+    </message>
+    <message>
+        <source>科室</source>
+        <translation>Service</translation>
+    </message>
+    <message>
+        <source>病史</source>
+        <translation>Antécédents</translation>
+    </message>
+    <message>
+        <source>关联</source>
+        <translation>Lier</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>申请单号</source>
+        <translation>N° demande</translation>
+    </message>
+    <message>
+        <source>病人姓名</source>
+        <translation>Nom du patient</translation>
+    </message>
+    <message>
+        <source>临床诊断</source>
+        <translation>Diagnostic clinique</translation>
+    </message>
+    <message>
+        <source>病人类型</source>
+        <translation>Type de patient</translation>
+    </message>
+    <message>
+        <source>检查类型</source>
+        <translation>Type d'examen</translation>
+    </message>
+    <message>
+        <source>常规12导心电</source>
+        <translation>ECG 12 dériv.</translation>
+    </message>
+    <message>
+        <source>常规15导心电</source>
+        <translation>ECG 15 dériv.</translation>
+    </message>
+    <message>
+        <source>常规18导心电</source>
+        <translation>ECG 18 dériv.</translation>
+    </message>
+    <message>
+        <source>心向量</source>
+        <translation>Vectocardiogramme</translation>
+    </message>
+    <message>
+        <source>运动平板试验</source>
+        <translation>Test sur tapis</translation>
+    </message>
+    <message>
+        <source>药物试验</source>
+        <translation>Test pharmaco.</translation>
+    </message>
+    <message>
+        <source>报告类型</source>
+        <translation>Type de rapport</translation>
+    </message>
+    <message>
+        <source>所有报告</source>
+        <translation>Tous les rapports</translation>
+    </message>
+    <message>
+        <source>所有心电</source>
+        <translation>Tous les ECG</translation>
+    </message>
+    <message>
+        <source>脑电图</source>
+        <translation>EEG</translation>
+    </message>
+    <message>
+        <source>肌电图</source>
+        <translation>EMG</translation>
+    </message>
+    <message>
+        <source>预约日期</source>
+        <translation>Date du rendez-vous</translation>
+    </message>
+    <message>
+        <source>开始日期</source>
+        <translation>Date de début</translation>
+    </message>
+    <message>
+        <source>结束日期</source>
+        <translation>Date de fin</translation>
+    </message>
+    <message>
+        <source>未检查</source>
+        <translation>Non examiné</translation>
+    </message>
+    <message>
+        <source>诊断组</source>
+        <translation>Groupe diagnostic</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>Nouveau</translation>
+    </message>
+    <message>
+        <source>快速检查</source>
+        <translation>Examen rapide</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Modifier</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>检查</source>
+        <translation>Examiner</translation>
+    </message>
+    <message>
+        <source>独立报告</source>
+        <translation>Rapport séparé</translation>
+    </message>
+    <message>
+        <source>打开报告</source>
+        <translation>Ouvrir le rapport</translation>
+    </message>
+    <message>
+        <source>挂盒</source>
+        <translation>Poser l'enregistreur</translation>
+    </message>
+    <message>
+        <source>取盒</source>
+        <translation>Retirer l'enregistreur</translation>
+    </message>
+    <message>
+        <source>心电导联图</source>
+        <translation>Schéma des dériv.</translation>
+    </message>
+    <message>
+        <source>导入病历</source>
+        <translation>Importer le dossier</translation>
+    </message>
+    <message>
+        <source>导出病历</source>
+        <translation>Exporter le dossier</translation>
+    </message>
+    <message>
+        <source>调出病历</source>
+        <translation>Récupérer le dossier</translation>
+    </message>
+    <message>
+        <source>删除病历</source>
+        <translation>Supprimer le dossier</translation>
+    </message>
+    <message>
+        <source>不限定</source>
+        <translation>Tous</translation>
+    </message>
+    <message>
+        <source>报告</source>
+        <translation>Rapport</translation>
+    </message>
+    <message>
+        <source>检查号</source>
+        <translation>N° examen</translation>
+    </message>
+    <message>
+        <source>申请科室</source>
+        <translation>Service demandeur</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>Tout</translation>
+    </message>
+    <message>
+        <source>绿色通道</source>
+        <translation>Prioritaire</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>所有</source>
+        <translation>Tous</translation>
+    </message>
+    <message>
+        <source>原始</source>
+        <translation>Brut</translation>
+    </message>
+    <message>
+        <source>末打印</source>
+        <translation>Non imprimé</translation>
+    </message>
+    <message>
+        <source>末审核</source>
+        <translation>Non validé</translation>
+    </message>
+    <message>
+        <source>已诊断</source>
+        <translation>Diagnostiqué</translation>
+    </message>
+    <message>
+        <source>已审核</source>
+        <translation>Validé</translation>
+    </message>
+    <message>
+        <source>更多</source>
+        <translation>Plus</translation>
+    </message>
+    <message>
+        <source>审核医生</source>
+        <translation>Médecin valideur</translation>
+    </message>
+    <message>
+        <source>报告医生</source>
+        <translation>Médecin du rapport</translation>
+    </message>
+    <message>
+        <source>检查描述</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>诊断结论</source>
+        <translation>Conclusion</translation>
+    </message>
+    <message>
+        <source>心电向量</source>
+        <translation>Vecteur ECG</translation>
+    </message>
+    <message>
+        <source>TCD频谱报告</source>
+        <translation>Rapport spectral DTC</translation>
+    </message>
+    <message>
+        <source>仅查看当前检查部门</source>
+        <translation>Mon service seul</translation>
+    </message>
+    <message>
+        <source>查看</source>
+        <translation>Afficher</translation>
+    </message>
+    <message>
+        <source>收藏夹</source>
+        <translation>Favoris</translation>
+    </message>
+    <message>
+        <source>审核</source>
+        <translation>Valider</translation>
+    </message>
+    <message>
+        <source>打印</source>
+        <translation>Imprimer</translation>
+    </message>
+    <message>
+        <source>签收表</source>
+        <translation>Bordereau</translation>
+    </message>
+    <message>
+        <source>统计方案</source>
+        <translation>Plan statistique</translation>
+    </message>
+    <message>
+        <source>区域检查质量监督</source>
+        <translation>Qualité régionale</translation>
+    </message>
+    <message>
+        <source>社区月检查量分析</source>
+        <translation>Examens mensuels locaux</translation>
+    </message>
+    <message>
+        <source>区域医疗机构检查</source>
+        <translation>Examens des établissements</translation>
+    </message>
+    <message>
+        <source>疑难会诊</source>
+        <translation>Consultations difficiles</translation>
+    </message>
+    <message>
+        <source>社区检查量统计</source>
+        <translation>Nombre d'examens locaux</translation>
+    </message>
+    <message>
+        <source>会诊过程</source>
+        <translation>Déroulement</translation>
+    </message>
+    <message>
+        <source>数据追踪</source>
+        <translation>Suivi des données</translation>
+    </message>
+    <message>
+        <source>不合格图谱统计</source>
+        <translation>Tracés rejetés</translation>
+    </message>
+    <message>
+        <source>PR间期不同年龄段分布</source>
+        <translation>PR selon l'âge</translation>
+    </message>
+    <message>
+        <source>P波不同年龄段分布</source>
+        <translation>Onde P selon l'âge</translation>
+    </message>
+    <message>
+        <source>QRS分布</source>
+        <translation>Distribution QRS</translation>
+    </message>
+    <message>
+        <source>心律不同年龄段分布</source>
+        <translation>Rythme selon l'âge</translation>
+    </message>
+    <message>
+        <source>SV1，RV5随年龄和性别分布</source>
+        <translation>SV1, RV5 selon âge et sexe</translation>
+    </message>
+    <message>
+        <source>工作量统计</source>
+        <translation>Charge de travail</translation>
+    </message>
+    <message>
+        <source>医生检查分布</source>
+        <translation>Examens par médecin</translation>
+    </message>
+    <message>
+        <source>科室检查统计</source>
+        <translation>Examens par service</translation>
+    </message>
+    <message>
+        <source>科研统计</source>
+        <translation>Statistiques de recherche</translation>
+    </message>
+    <message>
+        <source>QRS宽度和心电图诊断为室性</source>
+        <translation>Largeur QRS, diagnostics ventriculaires</translation>
+    </message>
+    <message>
+        <source>PR间期核诊断为预激综合症</source>
+        <translation>Intervalle PR, préexcitation</translation>
+    </message>
+    <message>
+        <source>男性QTc随年龄的分布关系</source>
+        <translation>QTc selon l'âge, hommes</translation>
+    </message>
+    <message>
+        <source>女性QTc随年龄的分布关系</source>
+        <translation>QTc selon l'âge, femmes</translation>
+    </message>
+    <message>
+        <source>统计</source>
+        <translation>Calculer</translation>
+    </message>
+    <message>
+        <source>数据报表</source>
+        <translation>Tableau</translation>
+    </message>
+    <message>
+        <source>导出列表</source>
+        <translation>Exporter la liste</translation>
+    </message>
+    <message>
+        <source>图形报表</source>
+        <translation>Graphique</translation>
+    </message>
+    <message>
+        <source>图表类型</source>
+        <translation>Type de graphique</translation>
+    </message>
+    <message>
+        <source>散点图</source>
+        <translation>Nuage de points</translation>
+    </message>
+    <message>
+        <source>折线图</source>
+        <translation>Courbe</translation>
+    </message>
+    <message>
+        <source>画直线图</source>
+        <translation>Droites</translation>
+    </message>
+    <message>
+        <source>条形图</source>
+        <translation>Barres</translation>
+    </message>
+    <message>
+        <source>柱状图</source>
+        <translation>Colonnes</translation>
+    </message>
+    <message>
+        <source>面积图</source>
+        <translation>Aires</translation>
+    </message>
+    <message>
+        <source>曲线面积图</source>
+        <translation>Aires lissées</translation>
+    </message>
+    <message>
+        <source>饼图</source>
+        <translation>Secteurs</translation>
+    </message>
+    <message>
+        <source>圆环图</source>
+        <translation>Anneau</translation>
+    </message>
+    <message>
+        <source>雷达图</source>
+        <translation>Radar</translation>
+    </message>
+    <message>
+        <source>3D显示</source>
+        <translation>Vue 3D</translation>
+    </message>
+    <message>
+        <source>按行</source>
+        <translation>Par ligne</translation>
+    </message>
+    <message>
+        <source>按列</source>
+        <translation>Par colonne</translation>
+    </message>
+    <message>
+        <source>保存图表</source>
+        <translation>Enregistrer le graphique</translation>
+    </message>
+    <message>
+        <source>复制到剪贴板</source>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>预约列表</source>
+        <translation>Rendez-vous</translation>
+    </message>
+    <message>
+        <source>住院ID</source>
+        <translation>ID hospitalisation</translation>
+    </message>
+    <message>
+        <source>第一步</source>
+        <translation>Étape 1</translation>
+    </message>
+    <message>
+        <source>第二步</source>
+        <translation>Étape 2</translation>
+    </message>
+    <message>
+        <source>选择心电数据</source>
+        <translation>Choisir les données ECG</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>第三步</source>
+        <translation>Étape 3</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>数据列表</source>
+        <translation>Liste des données</translation>
+    </message>
+    <message>
+        <source>标识ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>未关联</source>
+        <translation>Non lié</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>查询时间</source>
+        <translation>Période</translation>
+    </message>
+    <message>
+        <source>设定</source>
+        <translation>Planifié</translation>
+    </message>
+    <message>
+        <source>登记</source>
+        <translation>Enregistré</translation>
+    </message>
+    <message>
+        <source>基本查询</source>
+        <translation>Recherche simple</translation>
+    </message>
+    <message>
+        <source>设定医生</source>
+        <translation>Planifié par</translation>
+    </message>
+    <message>
+        <source>登记医生</source>
+        <translation>Enregistré par</translation>
+    </message>
+    <message>
+        <source>未随访</source>
+        <translation>Non suivi</translation>
+    </message>
+    <message>
+        <source>已随访</source>
+        <translation>Suivi fait</translation>
+    </message>
+    <message>
+        <source>登记随访</source>
+        <translation>Saisir le suivi</translation>
+    </message>
+    <message>
+        <source>查看报告</source>
+        <translation>Voir le rapport</translation>
+    </message>
+    <message>
+        <source>设定日期</source>
+        <translation>Planifié le</translation>
+    </message>
+    <message>
+        <source>登记日期</source>
+        <translation>Enregistré le</translation>
+    </message>
+    <message>
+        <source>随访结论</source>
+        <translation>Résultat du suivi</translation>
+    </message>
+    <message>
+        <source>消息盒子</source>
+        <translation>Messagerie</translation>
+    </message>
+    <message>
+        <source>申请时间</source>
+        <translation>Demandé le</translation>
+    </message>
+    <message>
+        <source>请输入...</source>
+        <translation>Saisir...</translation>
+    </message>
+    <message>
+        <source>患者姓名</source>
+        <translation>Nom du patient</translation>
+    </message>
+    <message>
+        <source>申请机构</source>
+        <translation>Établissement demandeur</translation>
+    </message>
+    <message>
+        <source>申请者</source>
+        <translation>Demandeur</translation>
+    </message>
+    <message>
+        <source>受理者</source>
+        <translation>Accepté par</translation>
+    </message>
+    <message>
+        <source>年龄单位</source>
+        <translation>Unité d'âge</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>mois</translation>
+    </message>
+    <message>
+        <source>诊断查询</source>
+        <translation>Recherche diagnostic</translation>
+    </message>
+    <message>
+        <source>检查时间</source>
+        <translation>Heure d'examen</translation>
+    </message>
+    <message>
+        <source>会诊状态</source>
+        <translation>État consultation</translation>
+    </message>
+    <message>
+        <source>关联数据</source>
+        <translation>Données liées</translation>
+    </message>
+    <message>
+        <source>预览数据</source>
+        <translation>Aperçu des données</translation>
+    </message>
+    <message>
+        <source>患者信息</source>
+        <translation>Informations patient</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>卡号码</source>
+        <translation>Numéro de carte</translation>
+    </message>
+    <message>
+        <source>检查项目</source>
+        <translation>Examen</translation>
+    </message>
+    <message>
+        <source>待关联数据</source>
+        <translation>Données à lier</translation>
+    </message>
+    <message>
+        <source>初始化</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>Lancer</translation>
+    </message>
+    <message>
+        <source>快进</source>
+        <translation>Avance rapide</translation>
+    </message>
+    <message>
+        <source>包括已诊断</source>
+        <translation>Inclure diagnostiqués</translation>
+    </message>
+    <message>
+        <source>房率</source>
+        <translation>Fréq. auriculaire</translation>
+    </message>
+    <message>
+        <source>室率</source>
+        <translation>Fréq. ventriculaire</translation>
+    </message>
+    <message>
+        <source>电轴</source>
+        <translation>Axe</translation>
+    </message>
+    <message>
+        <source>度</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>毫秒</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>毫伏</source>
+        <translation>mV</translation>
+    </message>
+    <message>
+        <source>词库</source>
+        <translation>Phrases</translation>
+    </message>
+    <message>
+        <source>另存</source>
+        <translation>Enregistrer sous</translation>
+    </message>
+    <message>
+        <source>单心电</source>
+        <translation>ECG seul</translation>
+    </message>
+    <message>
+        <source>单血压</source>
+        <translation>PA seule</translation>
+    </message>
+    <message>
+        <source>二合一</source>
+        <translation>ECG + PA</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Exporter</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Importer</translation>
+    </message>
+    <message>
+        <source>检查结论</source>
+        <translation>Conclusion</translation>
+    </message>
+    <message>
+        <source>病例</source>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>走速</source>
+        <translation>Vitesse</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>视图</source>
+        <translation>Vue</translation>
+    </message>
+    <message>
+        <source>网格</source>
+        <translation>Grille</translation>
+    </message>
+    <message>
+        <source>滤波</source>
+        <translation>Filtre</translation>
+    </message>
+    <message>
+        <source>分析</source>
+        <translation>Analyser</translation>
+    </message>
+    <message>
+        <source>测量</source>
+        <translation>Mesurer</translation>
+    </message>
+    <message>
+        <source>次/分</source>
+        <translation>bpm</translation>
+    </message>
+    <message>
+        <source>P-R期间</source>
+        <translation>Intervalle P-R</translation>
+    </message>
+    <message>
+        <source>Q-T期间</source>
+        <translation>Intervalle Q-T</translation>
+    </message>
+    <message>
+        <source>列设置</source>
+        <translation>Colonnes</translation>
+    </message>
+    <message>
+        <source>列名</source>
+        <translation>Colonne</translation>
+    </message>
+    <message>
+        <source>姓名：</source>
+        <translation>Nom :</translation>
+    </message>
+    <message>
+        <source>电话：</source>
+        <translation>Tél. :</translation>
+    </message>
+    <message>
+        <source>设定医生：</source>
+        <translation>Planifié par :</translation>
+    </message>
+    <message>
+        <source>设定日期：</source>
+        <translation>Planifié le :</translation>
+    </message>
+    <message>
+        <source>登记医生：</source>
+        <translation>Enregistré par :</translation>
+    </message>
+    <message>
+        <source>登记日期：</source>
+        <translation>Enregistré le :</translation>
+    </message>
+    <message>
+        <source>随访结论: </source>
+        <translation>Résultat du suivi : </translation>
+    </message>
+    <message>
+        <source>完成随访</source>
+        <translation>Terminer le suivi</translation>
+    </message>
+    <message>
+        <source>新建预约</source>
+        <translation>Nouveau rendez-vous</translation>
+    </message>
+    <message>
+        <source>皮肤</source>
+        <translation>Thème</translation>
+    </message>
+    <message>
+        <source>快速预览</source>
+        <translation>Aperçu rapide</translation>
+    </message>
+    <message>
+        <source>索引</source>
+        <translation>Index</translation>
+    </message>
+    <message>
+        <source>单位</source>
+        <translation>Unité</translation>
+    </message>
+    <message>
+        <source>申请日期</source>
+        <translation>Date de demande</translation>
+    </message>
+    <message>
+        <source>报告日期</source>
+        <translation>Date du rapport</translation>
+    </message>
+    <message>
+        <source>检查科室</source>
+        <translation>Service d'examen</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Tout</translation>
+    </message>
+    <message>
+        <source>总计 0 条，共 0 页</source>
+        <translation>0 lignes, 0 pages</translation>
+    </message>
+    <message>
+        <source>总计 %1 条，共 %2 页</source>
+        <translation>%1 lignes, %2 pages</translation>
+    </message>
+    <message>
+        <source>总计%1条，共%2页</source>
+        <translation>%1 lignes, %2 pages</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>%1年%2月</source>
+        <translation>%2/%1</translation>
+    </message>
+    <message>
+        <source>10秒 ▶</source>
+        <translation>10 s ▶</translation>
+    </message>
+    <message>
+        <source>◀ 10秒</source>
+        <translation>◀ 10 s</translation>
+    </message>
+    <message>
+        <source>PR间期</source>
+        <translation>Intervalle PR</translation>
+    </message>
+    <message>
+        <source>P时限</source>
+        <translation>Durée P</translation>
+    </message>
+    <message>
+        <source>P电轴</source>
+        <translation>Axe P</translation>
+    </message>
+    <message>
+        <source>上一导联</source>
+        <translation>Dériv. précédente</translation>
+    </message>
+    <message>
+        <source>下一导联</source>
+        <translation>Dériv. suivante</translation>
+    </message>
+    <message>
+        <source>下一例</source>
+        <translation>Dossier suivant</translation>
+    </message>
+    <message>
+        <source>临床信息</source>
+        <translation>Informations cliniques</translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <translation>Aujourd'hui</translation>
+    </message>
+    <message>
+        <source>共享图谱</source>
+        <translation>Tracés partagés</translation>
+    </message>
+    <message>
+        <source>关联图谱</source>
+        <translation>Tracés liés</translation>
+    </message>
+    <message>
+        <source>切换到单导模式</source>
+        <translation>Mode une dérivation</translation>
+    </message>
+    <message>
+        <source>删除合并</source>
+        <translation>Supprimer la fusion</translation>
+    </message>
+    <message>
+        <source>删除图谱</source>
+        <translation>Supprimer le tracé</translation>
+    </message>
+    <message>
+        <source>删除组合</source>
+        <translation>Supprimer le groupe</translation>
+    </message>
+    <message>
+        <source>前一页</source>
+        <translation>Page précédente</translation>
+    </message>
+    <message>
+        <source>后一页</source>
+        <translation>Page suivante</translation>
+    </message>
+    <message>
+        <source>首页</source>
+        <translation>Première page</translation>
+    </message>
+    <message>
+        <source>末页</source>
+        <translation>Dernière page</translation>
+    </message>
+    <message>
+        <source>合并15导</source>
+        <translation>Fusion 15 dériv.</translation>
+    </message>
+    <message>
+        <source>合并18导</source>
+        <translation>Fusion 18 dériv.</translation>
+    </message>
+    <message>
+        <source>同类病例</source>
+        <translation>Dossiers similaires</translation>
+    </message>
+    <message>
+        <source>图谱合并</source>
+        <translation>Fusion des tracés</translation>
+    </message>
+    <message>
+        <source>图谱比较</source>
+        <translation>Comparer les tracés</translation>
+    </message>
+    <message>
+        <source>基本设置</source>
+        <translation>Réglages de base</translation>
+    </message>
+    <message>
+        <source>导联纠错</source>
+        <translation>Correction des dériv.</translation>
+    </message>
+    <message>
+        <source>导联组合</source>
+        <translation>Groupes de dériv.</translation>
+    </message>
+    <message>
+        <source>工具</source>
+        <translation>Outils</translation>
+    </message>
+    <message>
+        <source>平行分规</source>
+        <translation>Compas parallèle</translation>
+    </message>
+    <message>
+        <source>当前模式:视图模式</source>
+        <translation>Mode : affichage</translation>
+    </message>
+    <message>
+        <source>心电图特征</source>
+        <translation>Caractéristiques ECG</translation>
+    </message>
+    <message>
+        <source>快速15导</source>
+        <translation>Rapide 15 dériv.</translation>
+    </message>
+    <message>
+        <source>快速18导</source>
+        <translation>Rapide 18 dériv.</translation>
+    </message>
+    <message>
+        <source>打印格式</source>
+        <translation>Format d'impression</translation>
+    </message>
+    <message>
+        <source>拉框测量</source>
+        <translation>Mesure par cadre</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Données</translation>
+    </message>
+    <message>
+        <source>申请单</source>
+        <translation>Demande</translation>
+    </message>
+    <message>
+        <source>自动诊断</source>
+        <translation>Diagnostic auto</translation>
+    </message>
+    <message>
+        <source>跳转</source>
+        <translation>Aller à</translation>
+    </message>
+    <message>
+        <source>采集</source>
+        <translation>Acquérir</translation>
+    </message>
+    <message>
+        <source>附加导联</source>
+        <translation>Dériv. supplémentaires</translation>
+    </message>
+    <message>
+        <source>设备号</source>
+        <translation>N° appareil</translation>
+    </message>
+    <message>
+        <source>报告时间</source>
+        <translation>Heure du rapport</translation>
+    </message>
+    <message>
+        <source>上传时间</source>
+        <translation>Heure d'envoi</translation>
+    </message>
+    <message>
+        <source>ID编码</source>
+        <translation>Code ID</translation>
+    </message>
+    <message>
+        <source>子ID</source>
+        <translation>Sous-ID</translation>
+    </message>
+    <message>
+        <source>诊断评级</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>退回原因</source>
+        <translation>Motif du retour</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Attribut</translation>
+    </message>
+    <message>
+        <source>条形码</source>
+        <translation>Code-barres</translation>
+    </message>
+    <message>
+        <source>创建日期</source>
+        <translation>Créé le</translation>
+    </message>
+    <message>
+        <source>结论</source>
+        <translation>Conclusion</translation>
+    </message>
+    <message>
+        <source>病历号</source>
+        <translation>N° dossier</translation>
+    </message>
+    <message>
+        <source>锁定病历</source>
+        <translation>Verrouillé</translation>
+    </message>
+    <message>
+        <source>记录时间</source>
+        <translation>Enregistré le</translation>
+    </message>
+    <message>
+        <source>记录时长</source>
+        <translation>Durée</translation>
+    </message>
+    <message>
+        <source>导联类型</source>
+        <translation>Type de dériv.</translation>
+    </message>
+    <message>
+        <source>电池耗尽时间</source>
+        <translation>Batterie vide à</translation>
+    </message>
+    <message>
+        <source>分析时间</source>
+        <translation>Analysé le</translation>
+    </message>
+    <message>
+        <source>打印时间</source>
+        <translation>Imprimé le</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>
+</context>
+<context>
+    <name>messagebox</name>
+    <message>
+        <source>ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>retry</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>abort</source>
+        <translation>Abandonner</translation>
+    </message>
+    <message>
+        <source>ignore</source>
+        <translation>Ignorer</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>Non</translation>
+    </message>
 </context>
 </TS>

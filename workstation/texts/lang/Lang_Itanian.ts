@@ -187,8 +187,1371 @@
         <source>登录(L)</source>
         <translation>Accedi(L)</translation>
     </message>
+    <message>
+        <source>邮箱/账号/用户名</source>
+        <translation>E-mail / account / nome utente</translation>
+    </message>
+    <message>
+        <source>请输入密码...</source>
+        <translation>Password...</translation>
+    </message>
+    <message>
+        <source>请输入服务器IP和端口...</source>
+        <translation>IP e porta del server...</translation>
+    </message>
+    <message>
+        <source>Quenta 5.0 登录</source>
+        <translation>Quenta 5.0 — accesso</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>Registrati</translation>
+    </message>
+    <message>
+        <source>软件版本号: 5.0</source>
+        <translation>Versione del software: 5.0</translation>
+    </message>
+    <message>
+        <source>Quenta 5.0 心电工作站</source>
+        <translation>Quenta 5.0 Stazione ECG</translation>
+    </message>
+    <message>
+        <source>用户</source>
+        <translation>Utente</translation>
+    </message>
+    <message>
+        <source>&lt;a href="#" style="color:#1d3461"&gt;消息&lt;/a&gt;</source>
+        <translation>&lt;a href="#" style="color:#1d3461"&gt;Messaggi&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>换肤</source>
+        <translation>Tema</translation>
+    </message>
+    <message>
+        <source>反馈</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>菜单</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Riduci</translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation>Ingrandisci</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Ripristina</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message>
+        <source>病历管理</source>
+        <translation>Casi</translation>
+    </message>
+    <message>
+        <source>网络病历</source>
+        <translation>Casi di rete</translation>
+    </message>
+    <message>
+        <source>会诊病历</source>
+        <translation>Consulti</translation>
+    </message>
+    <message>
+        <source>快速病历</source>
+        <translation>Casi rapidi</translation>
+    </message>
+    <message>
+        <source>随访病历</source>
+        <translation>Follow-up</translation>
+    </message>
+    <message>
+        <source>病历收藏</source>
+        <translation>Preferiti</translation>
+    </message>
+    <message>
+        <source>检查管理</source>
+        <translation>Esami</translation>
+    </message>
+    <message>
+        <source>常规心电</source>
+        <translation>ECG a riposo</translation>
+    </message>
+    <message>
+        <source>动态心电</source>
+        <translation>Holter ECG</translation>
+    </message>
+    <message>
+        <source>动态血压</source>
+        <translation>Holter pressorio</translation>
+    </message>
+    <message>
+        <source>数据关联</source>
+        <translation>Collega dati</translation>
+    </message>
+    <message>
+        <source>预约关联</source>
+        <translation>Appuntamenti</translation>
+    </message>
+    <message>
+        <source>诊断分析</source>
+        <translation>Diagnosi</translation>
+    </message>
+    <message>
+        <source>统计分析</source>
+        <translation>Statistiche</translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation>Impostazioni</translation>
+    </message>
+    <message>
+        <source>系统色调</source>
+        <translation>Tonalità</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Lingua</translation>
+    </message>
+    <message>
+        <source>选择审核医生</source>
+        <translation>Scegli medico revisore</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>基本信息</source>
+        <translation>Dati di base</translation>
+    </message>
+    <message>
+        <source>门诊</source>
+        <translation>Ambulatoriale</translation>
+    </message>
+    <message>
+        <source>住院</source>
+        <translation>Ricoverato</translation>
+    </message>
+    <message>
+        <source>急诊</source>
+        <translation>Urgenza</translation>
+    </message>
+    <message>
+        <source>体检</source>
+        <translation>Check-up</translation>
+    </message>
+    <message>
+        <source>卡号</source>
+        <translation>N. tessera</translation>
+    </message>
+    <message>
+        <source>获取</source>
+        <translation>Recupera</translation>
+    </message>
+    <message>
+        <source>姓名</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>拼音名</source>
+        <translation>Nome fonetico</translation>
+    </message>
+    <message>
+        <source>性别</source>
+        <translation>Sesso</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>Sconosciuto</translation>
+    </message>
+    <message>
+        <source>男</source>
+        <translation>Maschio</translation>
+    </message>
+    <message>
+        <source>女</source>
+        <translation>Femmina</translation>
+    </message>
+    <message>
+        <source>身份证号</source>
+        <translation>N. documento</translation>
+    </message>
+    <message>
+        <source>年龄</source>
+        <translation>Età</translation>
+    </message>
+    <message>
+        <source>岁</source>
+        <translation>anni</translation>
+    </message>
+    <message>
+        <source>天</source>
+        <translation>giorni</translation>
+    </message>
+    <message>
+        <source>病人号</source>
+        <translation>N. paziente</translation>
+    </message>
+    <message>
+        <source>报告号</source>
+        <translation>N. referto</translation>
+    </message>
+    <message>
+        <source>检查日期</source>
+        <translation>Data esame</translation>
+    </message>
+    <message>
+        <source>卡类型</source>
+        <translation>Tipo tessera</translation>
+    </message>
+    <message>
+        <source>就诊卡号</source>
+        <translation>N. tessera paz.</translation>
+    </message>
+    <message>
+        <source>门诊号</source>
+        <translation>N. ambulatorio</translation>
+    </message>
+    <message>
+        <source>住院号</source>
+        <translation>N. ricovero</translation>
+    </message>
+    <message>
+        <source>病区</source>
+        <translation>Reparto</translation>
+    </message>
+    <message>
+        <source>床号</source>
+        <translation>Letto</translation>
+    </message>
+    <message>
+        <source>住址</source>
+        <translation>Indirizzo</translation>
+    </message>
+    <message>
+        <source>电话</source>
+        <translation>Telefono</translation>
+    </message>
+    <message>
+        <source>申请医生</source>
+        <translation>Medico richiedente</translation>
+    </message>
+    <message>
+        <source>科室</source>
+        <translation>Reparto</translation>
+    </message>
+    <message>
+        <source>病史</source>
+        <translation>Anamnesi</translation>
+    </message>
+    <message>
+        <source>关联</source>
+        <translation>Collega</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>申请单号</source>
+        <translation>N. richiesta</translation>
+    </message>
+    <message>
+        <source>病人姓名</source>
+        <translation>Nome paziente</translation>
+    </message>
+    <message>
+        <source>临床诊断</source>
+        <translation>Diagnosi clinica</translation>
+    </message>
+    <message>
+        <source>病人类型</source>
+        <translation>Tipo paziente</translation>
+    </message>
+    <message>
+        <source>检查类型</source>
+        <translation>Tipo esame</translation>
+    </message>
+    <message>
+        <source>常规12导心电</source>
+        <translation>ECG 12 deriv.</translation>
+    </message>
+    <message>
+        <source>常规15导心电</source>
+        <translation>ECG 15 deriv.</translation>
+    </message>
+    <message>
+        <source>常规18导心电</source>
+        <translation>ECG 18 deriv.</translation>
+    </message>
+    <message>
+        <source>心向量</source>
+        <translation>Vettorcardiogramma</translation>
+    </message>
+    <message>
+        <source>运动平板试验</source>
+        <translation>Test da sforzo</translation>
+    </message>
+    <message>
+        <source>药物试验</source>
+        <translation>Test farmacologico</translation>
+    </message>
+    <message>
+        <source>报告类型</source>
+        <translation>Tipo referto</translation>
+    </message>
+    <message>
+        <source>所有报告</source>
+        <translation>Tutti i referti</translation>
+    </message>
+    <message>
+        <source>所有心电</source>
+        <translation>Tutti gli ECG</translation>
+    </message>
+    <message>
+        <source>脑电图</source>
+        <translation>EEG</translation>
+    </message>
+    <message>
+        <source>肌电图</source>
+        <translation>EMG</translation>
+    </message>
+    <message>
+        <source>预约日期</source>
+        <translation>Data appuntamento</translation>
+    </message>
+    <message>
+        <source>开始日期</source>
+        <translation>Data inizio</translation>
+    </message>
+    <message>
+        <source>结束日期</source>
+        <translation>Data fine</translation>
+    </message>
+    <message>
+        <source>未检查</source>
+        <translation>Non esaminato</translation>
+    </message>
+    <message>
+        <source>诊断组</source>
+        <translation>Gruppo diagnosi</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Svuota</translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation>Cerca</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>Nuovo</translation>
+    </message>
+    <message>
+        <source>快速检查</source>
+        <translation>Esame rapido</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Modifica</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>检查</source>
+        <translation>Esamina</translation>
+    </message>
+    <message>
+        <source>独立报告</source>
+        <translation>Referto separato</translation>
+    </message>
+    <message>
+        <source>打开报告</source>
+        <translation>Apri referto</translation>
+    </message>
+    <message>
+        <source>挂盒</source>
+        <translation>Applica registratore</translation>
+    </message>
+    <message>
+        <source>取盒</source>
+        <translation>Rimuovi registratore</translation>
+    </message>
+    <message>
+        <source>心电导联图</source>
+        <translation>Schema derivazioni</translation>
+    </message>
+    <message>
+        <source>导入病历</source>
+        <translation>Importa caso</translation>
+    </message>
+    <message>
+        <source>导出病历</source>
+        <translation>Esporta caso</translation>
+    </message>
+    <message>
+        <source>调出病历</source>
+        <translation>Recupera caso</translation>
+    </message>
+    <message>
+        <source>删除病历</source>
+        <translation>Elimina caso</translation>
+    </message>
+    <message>
+        <source>不限定</source>
+        <translation>Qualsiasi</translation>
+    </message>
+    <message>
+        <source>报告</source>
+        <translation>Referto</translation>
+    </message>
+    <message>
+        <source>检查号</source>
+        <translation>N. esame</translation>
+    </message>
+    <message>
+        <source>申请科室</source>
+        <translation>Reparto richied.</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>Tutto</translation>
+    </message>
+    <message>
+        <source>绿色通道</source>
+        <translation>Prioritario</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Stato</translation>
+    </message>
+    <message>
+        <source>所有</source>
+        <translation>Tutti</translation>
+    </message>
+    <message>
+        <source>原始</source>
+        <translation>Originale</translation>
+    </message>
+    <message>
+        <source>末打印</source>
+        <translation>Non stampato</translation>
+    </message>
+    <message>
+        <source>末审核</source>
+        <translation>Non revisionato</translation>
+    </message>
+    <message>
+        <source>已诊断</source>
+        <translation>Diagnosticato</translation>
+    </message>
+    <message>
+        <source>已审核</source>
+        <translation>Revisionato</translation>
+    </message>
+    <message>
+        <source>更多</source>
+        <translation>Altro</translation>
+    </message>
+    <message>
+        <source>审核医生</source>
+        <translation>Medico revisore</translation>
+    </message>
+    <message>
+        <source>报告医生</source>
+        <translation>Medico refertante</translation>
+    </message>
+    <message>
+        <source>检查描述</source>
+        <translation>Descrizione</translation>
+    </message>
+    <message>
+        <source>诊断结论</source>
+        <translation>Conclusione</translation>
+    </message>
+    <message>
+        <source>心电向量</source>
+        <translation>Vettore ECG</translation>
+    </message>
+    <message>
+        <source>TCD频谱报告</source>
+        <translation>Referto spettrale TCD</translation>
+    </message>
+    <message>
+        <source>仅查看当前检查部门</source>
+        <translation>Solo il mio reparto</translation>
+    </message>
+    <message>
+        <source>查看</source>
+        <translation>Visualizza</translation>
+    </message>
+    <message>
+        <source>收藏夹</source>
+        <translation>Preferiti</translation>
+    </message>
+    <message>
+        <source>审核</source>
+        <translation>Revisiona</translation>
+    </message>
+    <message>
+        <source>打印</source>
+        <translation>Stampa</translation>
+    </message>
+    <message>
+        <source>签收表</source>
+        <translation>Ricevuta</translation>
+    </message>
+    <message>
+        <source>统计方案</source>
+        <translation>Piano statistico</translation>
+    </message>
+    <message>
+        <source>区域检查质量监督</source>
+        <translation>Qualità regionale</translation>
+    </message>
+    <message>
+        <source>社区月检查量分析</source>
+        <translation>Esami mensili locali</translation>
+    </message>
+    <message>
+        <source>区域医疗机构检查</source>
+        <translation>Esami per struttura</translation>
+    </message>
+    <message>
+        <source>疑难会诊</source>
+        <translation>Consulti difficili</translation>
+    </message>
+    <message>
+        <source>社区检查量统计</source>
+        <translation>Conteggio esami</translation>
+    </message>
+    <message>
+        <source>会诊过程</source>
+        <translation>Andamento consulto</translation>
+    </message>
+    <message>
+        <source>数据追踪</source>
+        <translation>Tracciamento dati</translation>
+    </message>
+    <message>
+        <source>不合格图谱统计</source>
+        <translation>Tracciati respinti</translation>
+    </message>
+    <message>
+        <source>PR间期不同年龄段分布</source>
+        <translation>PR per età</translation>
+    </message>
+    <message>
+        <source>P波不同年龄段分布</source>
+        <translation>Onda P per età</translation>
+    </message>
+    <message>
+        <source>QRS分布</source>
+        <translation>Distribuzione QRS</translation>
+    </message>
+    <message>
+        <source>心律不同年龄段分布</source>
+        <translation>Ritmo per età</translation>
+    </message>
+    <message>
+        <source>SV1，RV5随年龄和性别分布</source>
+        <translation>SV1, RV5 per età e sesso</translation>
+    </message>
+    <message>
+        <source>工作量统计</source>
+        <translation>Carico di lavoro</translation>
+    </message>
+    <message>
+        <source>医生检查分布</source>
+        <translation>Esami per medico</translation>
+    </message>
+    <message>
+        <source>科室检查统计</source>
+        <translation>Esami per reparto</translation>
+    </message>
+    <message>
+        <source>科研统计</source>
+        <translation>Statistiche di ricerca</translation>
+    </message>
+    <message>
+        <source>QRS宽度和心电图诊断为室性</source>
+        <translation>Larghezza QRS, diagnosi ventricolari</translation>
+    </message>
+    <message>
+        <source>PR间期核诊断为预激综合症</source>
+        <translation>Intervallo PR, preeccitazione</translation>
+    </message>
+    <message>
+        <source>男性QTc随年龄的分布关系</source>
+        <translation>QTc per età, uomini</translation>
+    </message>
+    <message>
+        <source>女性QTc随年龄的分布关系</source>
+        <translation>QTc per età, donne</translation>
+    </message>
+    <message>
+        <source>统计</source>
+        <translation>Calcola</translation>
+    </message>
+    <message>
+        <source>数据报表</source>
+        <translation>Tabella dati</translation>
+    </message>
+    <message>
+        <source>导出列表</source>
+        <translation>Esporta elenco</translation>
+    </message>
+    <message>
+        <source>图形报表</source>
+        <translation>Grafico</translation>
+    </message>
+    <message>
+        <source>图表类型</source>
+        <translation>Tipo di grafico</translation>
+    </message>
+    <message>
+        <source>散点图</source>
+        <translation>Dispersione</translation>
+    </message>
+    <message>
+        <source>折线图</source>
+        <translation>Linee</translation>
+    </message>
+    <message>
+        <source>画直线图</source>
+        <translation>Rette</translation>
+    </message>
+    <message>
+        <source>条形图</source>
+        <translation>Barre</translation>
+    </message>
+    <message>
+        <source>柱状图</source>
+        <translation>Colonne</translation>
+    </message>
+    <message>
+        <source>面积图</source>
+        <translation>Aree</translation>
+    </message>
+    <message>
+        <source>曲线面积图</source>
+        <translation>Aree smussate</translation>
+    </message>
+    <message>
+        <source>饼图</source>
+        <translation>Torta</translation>
+    </message>
+    <message>
+        <source>圆环图</source>
+        <translation>Anello</translation>
+    </message>
+    <message>
+        <source>雷达图</source>
+        <translation>Radar</translation>
+    </message>
+    <message>
+        <source>3D显示</source>
+        <translation>Vista 3D</translation>
+    </message>
+    <message>
+        <source>按行</source>
+        <translation>Per righe</translation>
+    </message>
+    <message>
+        <source>按列</source>
+        <translation>Per colonne</translation>
+    </message>
+    <message>
+        <source>保存图表</source>
+        <translation>Salva grafico</translation>
+    </message>
+    <message>
+        <source>复制到剪贴板</source>
+        <translation>Copia</translation>
+    </message>
+    <message>
+        <source>预约列表</source>
+        <translation>Appuntamenti</translation>
+    </message>
+    <message>
+        <source>住院ID</source>
+        <translation>ID ricovero</translation>
+    </message>
+    <message>
+        <source>第一步</source>
+        <translation>Passo 1</translation>
+    </message>
+    <message>
+        <source>第二步</source>
+        <translation>Passo 2</translation>
+    </message>
+    <message>
+        <source>选择心电数据</source>
+        <translation>Scegli dati ECG</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>Anteprima</translation>
+    </message>
+    <message>
+        <source>第三步</source>
+        <translation>Passo 3</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>数据列表</source>
+        <translation>Elenco dati</translation>
+    </message>
+    <message>
+        <source>标识ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>未关联</source>
+        <translation>Non collegato</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Cerca</translation>
+    </message>
+    <message>
+        <source>查询时间</source>
+        <translation>Periodo</translation>
+    </message>
+    <message>
+        <source>设定</source>
+        <translation>Pianificato</translation>
+    </message>
+    <message>
+        <source>登记</source>
+        <translation>Registrato</translation>
+    </message>
+    <message>
+        <source>基本查询</source>
+        <translation>Ricerca semplice</translation>
+    </message>
+    <message>
+        <source>设定医生</source>
+        <translation>Pianificato da</translation>
+    </message>
+    <message>
+        <source>登记医生</source>
+        <translation>Registrato da</translation>
+    </message>
+    <message>
+        <source>未随访</source>
+        <translation>Senza follow-up</translation>
+    </message>
+    <message>
+        <source>已随访</source>
+        <translation>Con follow-up</translation>
+    </message>
+    <message>
+        <source>登记随访</source>
+        <translation>Registra follow-up</translation>
+    </message>
+    <message>
+        <source>查看报告</source>
+        <translation>Vedi referto</translation>
+    </message>
+    <message>
+        <source>设定日期</source>
+        <translation>Pianificato il</translation>
+    </message>
+    <message>
+        <source>登记日期</source>
+        <translation>Registrato il</translation>
+    </message>
+    <message>
+        <source>随访结论</source>
+        <translation>Esito follow-up</translation>
+    </message>
+    <message>
+        <source>消息盒子</source>
+        <translation>Messaggi</translation>
+    </message>
+    <message>
+        <source>申请时间</source>
+        <translation>Richiesto il</translation>
+    </message>
+    <message>
+        <source>请输入...</source>
+        <translation>Digita...</translation>
+    </message>
+    <message>
+        <source>患者姓名</source>
+        <translation>Nome paziente</translation>
+    </message>
+    <message>
+        <source>申请机构</source>
+        <translation>Struttura richiedente</translation>
+    </message>
+    <message>
+        <source>申请者</source>
+        <translation>Richiedente</translation>
+    </message>
+    <message>
+        <source>受理者</source>
+        <translation>Accettato da</translation>
+    </message>
+    <message>
+        <source>年龄单位</source>
+        <translation>Unità età</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>mesi</translation>
+    </message>
+    <message>
+        <source>诊断查询</source>
+        <translation>Cerca diagnosi</translation>
+    </message>
+    <message>
+        <source>检查时间</source>
+        <translation>Ora esame</translation>
+    </message>
+    <message>
+        <source>会诊状态</source>
+        <translation>Stato consulto</translation>
+    </message>
+    <message>
+        <source>关联数据</source>
+        <translation>Dati collegati</translation>
+    </message>
+    <message>
+        <source>预览数据</source>
+        <translation>Anteprima dati</translation>
+    </message>
+    <message>
+        <source>患者信息</source>
+        <translation>Dati paziente</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Indirizzo</translation>
+    </message>
+    <message>
+        <source>卡号码</source>
+        <translation>Numero tessera</translation>
+    </message>
+    <message>
+        <source>检查项目</source>
+        <translation>Esame</translation>
+    </message>
+    <message>
+        <source>待关联数据</source>
+        <translation>Dati da collegare</translation>
+    </message>
+    <message>
+        <source>初始化</source>
+        <translation>Reimposta</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>Avvia</translation>
+    </message>
+    <message>
+        <source>快进</source>
+        <translation>Avanti veloce</translation>
+    </message>
+    <message>
+        <source>包括已诊断</source>
+        <translation>Includi diagnosticati</translation>
+    </message>
+    <message>
+        <source>房率</source>
+        <translation>Freq. atriale</translation>
+    </message>
+    <message>
+        <source>室率</source>
+        <translation>Freq. ventricolare</translation>
+    </message>
+    <message>
+        <source>电轴</source>
+        <translation>Asse</translation>
+    </message>
+    <message>
+        <source>度</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>毫秒</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>毫伏</source>
+        <translation>mV</translation>
+    </message>
+    <message>
+        <source>词库</source>
+        <translation>Frasi</translation>
+    </message>
+    <message>
+        <source>另存</source>
+        <translation>Salva con nome</translation>
+    </message>
+    <message>
+        <source>单心电</source>
+        <translation>Solo ECG</translation>
+    </message>
+    <message>
+        <source>单血压</source>
+        <translation>Solo PA</translation>
+    </message>
+    <message>
+        <source>二合一</source>
+        <translation>ECG + PA</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Esporta</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Importa</translation>
+    </message>
+    <message>
+        <source>检查结论</source>
+        <translation>Conclusione</translation>
+    </message>
+    <message>
+        <source>病例</source>
+        <translation>Caso</translation>
+    </message>
+    <message>
+        <source>走速</source>
+        <translation>Velocità</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>Guadagno</translation>
+    </message>
+    <message>
+        <source>视图</source>
+        <translation>Vista</translation>
+    </message>
+    <message>
+        <source>网格</source>
+        <translation>Griglia</translation>
+    </message>
+    <message>
+        <source>滤波</source>
+        <translation>Filtro</translation>
+    </message>
+    <message>
+        <source>分析</source>
+        <translation>Analizza</translation>
+    </message>
+    <message>
+        <source>测量</source>
+        <translation>Misura</translation>
+    </message>
+    <message>
+        <source>次/分</source>
+        <translation>bpm</translation>
+    </message>
+    <message>
+        <source>P-R期间</source>
+        <translation>Intervallo P-R</translation>
+    </message>
+    <message>
+        <source>Q-T期间</source>
+        <translation>Intervallo Q-T</translation>
+    </message>
+    <message>
+        <source>列设置</source>
+        <translation>Colonne</translation>
+    </message>
+    <message>
+        <source>列名</source>
+        <translation>Colonna</translation>
+    </message>
+    <message>
+        <source>姓名：</source>
+        <translation>Nome:</translation>
+    </message>
+    <message>
+        <source>电话：</source>
+        <translation>Telefono:</translation>
+    </message>
+    <message>
+        <source>设定医生：</source>
+        <translation>Pianificato da:</translation>
+    </message>
+    <message>
+        <source>设定日期：</source>
+        <translation>Pianificato il:</translation>
+    </message>
+    <message>
+        <source>登记医生：</source>
+        <translation>Registrato da:</translation>
+    </message>
+    <message>
+        <source>登记日期：</source>
+        <translation>Registrato il:</translation>
+    </message>
+    <message>
+        <source>随访结论: </source>
+        <translation>Esito: </translation>
+    </message>
+    <message>
+        <source>完成随访</source>
+        <translation>Chiudi follow-up</translation>
+    </message>
+    <message>
+        <source>新建预约</source>
+        <translation>Nuovo appuntamento</translation>
+    </message>
+    <message>
+        <source>皮肤</source>
+        <translation>Tema</translation>
+    </message>
+    <message>
+        <source>快速预览</source>
+        <translation>Anteprima rapida</translation>
+    </message>
+    <message>
+        <source>索引</source>
+        <translation>Indice</translation>
+    </message>
+    <message>
+        <source>单位</source>
+        <translation>Unità</translation>
+    </message>
+    <message>
+        <source>申请日期</source>
+        <translation>Data richiesta</translation>
+    </message>
+    <message>
+        <source>报告日期</source>
+        <translation>Data referto</translation>
+    </message>
+    <message>
+        <source>检查科室</source>
+        <translation>Reparto esame</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Tutti</translation>
+    </message>
+    <message>
+        <source>总计 0 条，共 0 页</source>
+        <translation>0 righe, 0 pagine</translation>
+    </message>
+    <message>
+        <source>总计 %1 条，共 %2 页</source>
+        <translation>%1 righe, %2 pagine</translation>
+    </message>
+    <message>
+        <source>总计%1条，共%2页</source>
+        <translation>%1 righe, %2 pagine</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>%1年%2月</source>
+        <translation>%2/%1</translation>
+    </message>
+    <message>
+        <source>10秒 ▶</source>
+        <translation>10 s ▶</translation>
+    </message>
+    <message>
+        <source>◀ 10秒</source>
+        <translation>◀ 10 s</translation>
+    </message>
+    <message>
+        <source>PR间期</source>
+        <translation>Intervallo PR</translation>
+    </message>
+    <message>
+        <source>P时限</source>
+        <translation>Durata P</translation>
+    </message>
+    <message>
+        <source>P电轴</source>
+        <translation>Asse P</translation>
+    </message>
+    <message>
+        <source>上一导联</source>
+        <translation>Deriv. precedente</translation>
+    </message>
+    <message>
+        <source>下一导联</source>
+        <translation>Deriv. successiva</translation>
+    </message>
+    <message>
+        <source>下一例</source>
+        <translation>Caso successivo</translation>
+    </message>
+    <message>
+        <source>临床信息</source>
+        <translation>Dati clinici</translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <translation>Oggi</translation>
+    </message>
+    <message>
+        <source>共享图谱</source>
+        <translation>Tracciati condivisi</translation>
+    </message>
+    <message>
+        <source>关联图谱</source>
+        <translation>Tracciati collegati</translation>
+    </message>
+    <message>
+        <source>切换到单导模式</source>
+        <translation>Modalità singola</translation>
+    </message>
+    <message>
+        <source>删除合并</source>
+        <translation>Elimina unione</translation>
+    </message>
+    <message>
+        <source>删除图谱</source>
+        <translation>Elimina tracciato</translation>
+    </message>
+    <message>
+        <source>删除组合</source>
+        <translation>Elimina gruppo</translation>
+    </message>
+    <message>
+        <source>前一页</source>
+        <translation>Pagina precedente</translation>
+    </message>
+    <message>
+        <source>后一页</source>
+        <translation>Pagina successiva</translation>
+    </message>
+    <message>
+        <source>首页</source>
+        <translation>Prima pagina</translation>
+    </message>
+    <message>
+        <source>末页</source>
+        <translation>Ultima pagina</translation>
+    </message>
+    <message>
+        <source>合并15导</source>
+        <translation>Unisci 15 deriv.</translation>
+    </message>
+    <message>
+        <source>合并18导</source>
+        <translation>Unisci 18 deriv.</translation>
+    </message>
+    <message>
+        <source>同类病例</source>
+        <translation>Casi simili</translation>
+    </message>
+    <message>
+        <source>图谱合并</source>
+        <translation>Unisci tracciati</translation>
+    </message>
+    <message>
+        <source>图谱比较</source>
+        <translation>Confronta tracciati</translation>
+    </message>
+    <message>
+        <source>基本设置</source>
+        <translation>Impostazioni base</translation>
+    </message>
+    <message>
+        <source>导联纠错</source>
+        <translation>Correzione deriv.</translation>
+    </message>
+    <message>
+        <source>导联组合</source>
+        <translation>Gruppi deriv.</translation>
+    </message>
+    <message>
+        <source>工具</source>
+        <translation>Strumenti</translation>
+    </message>
+    <message>
+        <source>平行分规</source>
+        <translation>Compasso parallelo</translation>
+    </message>
+    <message>
+        <source>当前模式:视图模式</source>
+        <translation>Modalità: vista</translation>
+    </message>
+    <message>
+        <source>心电图特征</source>
+        <translation>Caratteristiche ECG</translation>
+    </message>
+    <message>
+        <source>快速15导</source>
+        <translation>Rapido 15 deriv.</translation>
+    </message>
+    <message>
+        <source>快速18导</source>
+        <translation>Rapido 18 deriv.</translation>
+    </message>
+    <message>
+        <source>打印格式</source>
+        <translation>Formato stampa</translation>
+    </message>
+    <message>
+        <source>拉框测量</source>
+        <translation>Misura a riquadro</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Dati</translation>
+    </message>
+    <message>
+        <source>申请单</source>
+        <translation>Richiesta</translation>
+    </message>
+    <message>
+        <source>自动诊断</source>
+        <translation>Diagnosi autom.</translation>
+    </message>
+    <message>
+        <source>跳转</source>
+        <translation>Vai a</translation>
+    </message>
+    <message>
+        <source>采集</source>
+        <translation>Acquisisci</translation>
+    </message>
+    <message>
+        <source>附加导联</source>
+        <translation>Deriv. aggiuntive</translation>
+    </message>
+    <message>
+        <source>设备号</source>
+        <translation>N. dispositivo</translation>
+    </message>
+    <message>
+        <source>报告时间</source>
+        <translation>Ora referto</translation>
+    </message>
+    <message>
+        <source>上传时间</source>
+        <translation>Ora caricamento</translation>
+    </message>
+    <message>
+        <source>ID编码</source>
+        <translation>Codice ID</translation>
+    </message>
+    <message>
+        <source>子ID</source>
+        <translation>Sotto-ID</translation>
+    </message>
+    <message>
+        <source>诊断评级</source>
+        <translation>Valutazione</translation>
+    </message>
+    <message>
+        <source>退回原因</source>
+        <translation>Motivo reso</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Attributo</translation>
+    </message>
+    <message>
+        <source>条形码</source>
+        <translation>Codice a barre</translation>
+    </message>
+    <message>
+        <source>创建日期</source>
+        <translation>Creato il</translation>
+    </message>
+    <message>
+        <source>结论</source>
+        <translation>Conclusione</translation>
+    </message>
+    <message>
+        <source>病历号</source>
+        <translation>N. caso</translation>
+    </message>
+    <message>
+        <source>锁定病历</source>
+        <translation>Bloccato</translation>
+    </message>
+    <message>
+        <source>记录时间</source>
+        <translation>Ora registrazione</translation>
+    </message>
+    <message>
+        <source>记录时长</source>
+        <translation>Durata</translation>
+    </message>
+    <message>
+        <source>导联类型</source>
+        <translation>Tipo deriv.</translation>
+    </message>
+    <message>
+        <source>电池耗尽时间</source>
+        <translation>Batteria scarica</translation>
+    </message>
+    <message>
+        <source>分析时间</source>
+        <translation>Ora analisi</translation>
+    </message>
+    <message>
+        <source>打印时间</source>
+        <translation>Ora stampa</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>
+</context>
+<context>
+    <name>messagebox</name>
+    <message>
+        <source>ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>retry</source>
+        <translation>Riprova</translation>
+    </message>
+    <message>
+        <source>abort</source>
+        <translation>Interrompi</translation>
+    </message>
+    <message>
+        <source>ignore</source>
+        <translation>Ignora</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>Sì</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>No</translation>
+    </message>
 </context>
 </TS>

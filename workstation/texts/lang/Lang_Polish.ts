@@ -187,8 +187,1371 @@
         <source>登录(L)</source>
         <translation>Zaloguj(L)</translation>
     </message>
+    <message>
+        <source>邮箱/账号/用户名</source>
+        <translation>E-mail / konto / nazwa użytkownika</translation>
+    </message>
+    <message>
+        <source>请输入密码...</source>
+        <translation>Hasło...</translation>
+    </message>
+    <message>
+        <source>请输入服务器IP和端口...</source>
+        <translation>IP i port serwera...</translation>
+    </message>
+    <message>
+        <source>Quenta 5.0 登录</source>
+        <translation>Quenta 5.0 — logowanie</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>Zarejestruj</translation>
+    </message>
+    <message>
+        <source>软件版本号: 5.0</source>
+        <translation>Wersja programu: 5.0</translation>
+    </message>
+    <message>
+        <source>Quenta 5.0 心电工作站</source>
+        <translation>Quenta 5.0 Stacja EKG</translation>
+    </message>
+    <message>
+        <source>用户</source>
+        <translation>Użytkownik</translation>
+    </message>
+    <message>
+        <source>&lt;a href="#" style="color:#1d3461"&gt;消息&lt;/a&gt;</source>
+        <translation>&lt;a href="#" style="color:#1d3461"&gt;Wiadomości&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>换肤</source>
+        <translation>Motyw</translation>
+    </message>
+    <message>
+        <source>反馈</source>
+        <translation>Opinia</translation>
+    </message>
+    <message>
+        <source>菜单</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Minimalizuj</translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation>Maksymalizuj</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Przywróć</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message>
+        <source>病历管理</source>
+        <translation>Przypadki</translation>
+    </message>
+    <message>
+        <source>网络病历</source>
+        <translation>Przypadki sieciowe</translation>
+    </message>
+    <message>
+        <source>会诊病历</source>
+        <translation>Konsultacje</translation>
+    </message>
+    <message>
+        <source>快速病历</source>
+        <translation>Szybkie przypadki</translation>
+    </message>
+    <message>
+        <source>随访病历</source>
+        <translation>Obserwacje</translation>
+    </message>
+    <message>
+        <source>病历收藏</source>
+        <translation>Ulubione</translation>
+    </message>
+    <message>
+        <source>检查管理</source>
+        <translation>Badania</translation>
+    </message>
+    <message>
+        <source>常规心电</source>
+        <translation>EKG spoczynkowe</translation>
+    </message>
+    <message>
+        <source>动态心电</source>
+        <translation>Holter EKG</translation>
+    </message>
+    <message>
+        <source>动态血压</source>
+        <translation>Holter RR</translation>
+    </message>
+    <message>
+        <source>数据关联</source>
+        <translation>Powiązanie danych</translation>
+    </message>
+    <message>
+        <source>预约关联</source>
+        <translation>Wizyty</translation>
+    </message>
+    <message>
+        <source>诊断分析</source>
+        <translation>Diagnoza</translation>
+    </message>
+    <message>
+        <source>统计分析</source>
+        <translation>Statystyki</translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation>Ustawienia</translation>
+    </message>
+    <message>
+        <source>系统色调</source>
+        <translation>Odcień</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Język</translation>
+    </message>
+    <message>
+        <source>选择审核医生</source>
+        <translation>Wybierz lekarza weryfikującego</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>基本信息</source>
+        <translation>Dane podstawowe</translation>
+    </message>
+    <message>
+        <source>门诊</source>
+        <translation>Ambulatoryjnie</translation>
+    </message>
+    <message>
+        <source>住院</source>
+        <translation>Szpital</translation>
+    </message>
+    <message>
+        <source>急诊</source>
+        <translation>Nagły</translation>
+    </message>
+    <message>
+        <source>体检</source>
+        <translation>Badanie okresowe</translation>
+    </message>
+    <message>
+        <source>卡号</source>
+        <translation>Nr karty</translation>
+    </message>
+    <message>
+        <source>获取</source>
+        <translation>Pobierz</translation>
+    </message>
+    <message>
+        <source>姓名</source>
+        <translation>Nazwisko</translation>
+    </message>
+    <message>
+        <source>拼音名</source>
+        <translation>Nazwa fonet.</translation>
+    </message>
+    <message>
+        <source>性别</source>
+        <translation>Płeć</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>Nieznana</translation>
+    </message>
+    <message>
+        <source>男</source>
+        <translation>Mężczyzna</translation>
+    </message>
+    <message>
+        <source>女</source>
+        <translation>Kobieta</translation>
+    </message>
+    <message>
+        <source>身份证号</source>
+        <translation>Nr dowodu</translation>
+    </message>
+    <message>
+        <source>年龄</source>
+        <translation>Wiek</translation>
+    </message>
+    <message>
+        <source>岁</source>
+        <translation>lat</translation>
+    </message>
+    <message>
+        <source>天</source>
+        <translation>dni</translation>
+    </message>
+    <message>
+        <source>病人号</source>
+        <translation>Nr pacjenta</translation>
+    </message>
+    <message>
+        <source>报告号</source>
+        <translation>Nr raportu</translation>
+    </message>
+    <message>
+        <source>检查日期</source>
+        <translation>Data badania</translation>
+    </message>
+    <message>
+        <source>卡类型</source>
+        <translation>Typ karty</translation>
+    </message>
+    <message>
+        <source>就诊卡号</source>
+        <translation>Nr karty pac.</translation>
+    </message>
+    <message>
+        <source>门诊号</source>
+        <translation>Nr ambulat.</translation>
+    </message>
+    <message>
+        <source>住院号</source>
+        <translation>Nr hospit.</translation>
+    </message>
+    <message>
+        <source>病区</source>
+        <translation>Oddział</translation>
+    </message>
+    <message>
+        <source>床号</source>
+        <translation>Łóżko</translation>
+    </message>
+    <message>
+        <source>住址</source>
+        <translation>Adres</translation>
+    </message>
+    <message>
+        <source>电话</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>申请医生</source>
+        <translation>Lekarz kierujący</translation>
+    </message>
+    <message>
+        <source>科室</source>
+        <translation>Oddział</translation>
+    </message>
+    <message>
+        <source>病史</source>
+        <translation>Wywiad</translation>
+    </message>
+    <message>
+        <source>关联</source>
+        <translation>Powiąż</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Zapisz</translation>
+    </message>
+    <message>
+        <source>申请单号</source>
+        <translation>Nr zlecenia</translation>
+    </message>
+    <message>
+        <source>病人姓名</source>
+        <translation>Nazwisko pacjenta</translation>
+    </message>
+    <message>
+        <source>临床诊断</source>
+        <translation>Rozpoznanie kliniczne</translation>
+    </message>
+    <message>
+        <source>病人类型</source>
+        <translation>Typ pacjenta</translation>
+    </message>
+    <message>
+        <source>检查类型</source>
+        <translation>Typ badania</translation>
+    </message>
+    <message>
+        <source>常规12导心电</source>
+        <translation>EKG 12-odpr.</translation>
+    </message>
+    <message>
+        <source>常规15导心电</source>
+        <translation>EKG 15-odpr.</translation>
+    </message>
+    <message>
+        <source>常规18导心电</source>
+        <translation>EKG 18-odpr.</translation>
+    </message>
+    <message>
+        <source>心向量</source>
+        <translation>Wektokardiogram</translation>
+    </message>
+    <message>
+        <source>运动平板试验</source>
+        <translation>Test wysiłkowy</translation>
+    </message>
+    <message>
+        <source>药物试验</source>
+        <translation>Próba lekowa</translation>
+    </message>
+    <message>
+        <source>报告类型</source>
+        <translation>Typ raportu</translation>
+    </message>
+    <message>
+        <source>所有报告</source>
+        <translation>Wszystkie raporty</translation>
+    </message>
+    <message>
+        <source>所有心电</source>
+        <translation>Wszystkie EKG</translation>
+    </message>
+    <message>
+        <source>脑电图</source>
+        <translation>EEG</translation>
+    </message>
+    <message>
+        <source>肌电图</source>
+        <translation>EMG</translation>
+    </message>
+    <message>
+        <source>预约日期</source>
+        <translation>Data wizyty</translation>
+    </message>
+    <message>
+        <source>开始日期</source>
+        <translation>Data od</translation>
+    </message>
+    <message>
+        <source>结束日期</source>
+        <translation>Data do</translation>
+    </message>
+    <message>
+        <source>未检查</source>
+        <translation>Niezbadane</translation>
+    </message>
+    <message>
+        <source>诊断组</source>
+        <translation>Grupa diagnoz</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Wyczyść</translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation>Szukaj</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>Nowy</translation>
+    </message>
+    <message>
+        <source>快速检查</source>
+        <translation>Szybkie badanie</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Edytuj</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Usuń</translation>
+    </message>
+    <message>
+        <source>检查</source>
+        <translation>Badaj</translation>
+    </message>
+    <message>
+        <source>独立报告</source>
+        <translation>Osobny raport</translation>
+    </message>
+    <message>
+        <source>打开报告</source>
+        <translation>Otwórz raport</translation>
+    </message>
+    <message>
+        <source>挂盒</source>
+        <translation>Załóż rejestrator</translation>
+    </message>
+    <message>
+        <source>取盒</source>
+        <translation>Zdejmij rejestrator</translation>
+    </message>
+    <message>
+        <source>心电导联图</source>
+        <translation>Schemat odprowadzeń</translation>
+    </message>
+    <message>
+        <source>导入病历</source>
+        <translation>Importuj przypadek</translation>
+    </message>
+    <message>
+        <source>导出病历</source>
+        <translation>Eksportuj przypadek</translation>
+    </message>
+    <message>
+        <source>调出病历</source>
+        <translation>Pobierz przypadek</translation>
+    </message>
+    <message>
+        <source>删除病历</source>
+        <translation>Usuń przypadek</translation>
+    </message>
+    <message>
+        <source>不限定</source>
+        <translation>Dowolny</translation>
+    </message>
+    <message>
+        <source>报告</source>
+        <translation>Raport</translation>
+    </message>
+    <message>
+        <source>检查号</source>
+        <translation>Nr badania</translation>
+    </message>
+    <message>
+        <source>申请科室</source>
+        <translation>Oddział kierujący</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>Wszystko</translation>
+    </message>
+    <message>
+        <source>绿色通道</source>
+        <translation>Priorytet</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Stan</translation>
+    </message>
+    <message>
+        <source>所有</source>
+        <translation>Wszystkie</translation>
+    </message>
+    <message>
+        <source>原始</source>
+        <translation>Surowe</translation>
+    </message>
+    <message>
+        <source>末打印</source>
+        <translation>Niewydrukowane</translation>
+    </message>
+    <message>
+        <source>末审核</source>
+        <translation>Niezweryfikowane</translation>
+    </message>
+    <message>
+        <source>已诊断</source>
+        <translation>Zdiagnozowane</translation>
+    </message>
+    <message>
+        <source>已审核</source>
+        <translation>Zweryfikowane</translation>
+    </message>
+    <message>
+        <source>更多</source>
+        <translation>Więcej</translation>
+    </message>
+    <message>
+        <source>审核医生</source>
+        <translation>Lekarz weryfikujący</translation>
+    </message>
+    <message>
+        <source>报告医生</source>
+        <translation>Lekarz opisujący</translation>
+    </message>
+    <message>
+        <source>检查描述</source>
+        <translation>Opis</translation>
+    </message>
+    <message>
+        <source>诊断结论</source>
+        <translation>Wniosek</translation>
+    </message>
+    <message>
+        <source>心电向量</source>
+        <translation>Wektor EKG</translation>
+    </message>
+    <message>
+        <source>TCD频谱报告</source>
+        <translation>Raport widma TCD</translation>
+    </message>
+    <message>
+        <source>仅查看当前检查部门</source>
+        <translation>Tylko mój oddział</translation>
+    </message>
+    <message>
+        <source>查看</source>
+        <translation>Podgląd</translation>
+    </message>
+    <message>
+        <source>收藏夹</source>
+        <translation>Ulubione</translation>
+    </message>
+    <message>
+        <source>审核</source>
+        <translation>Weryfikuj</translation>
+    </message>
+    <message>
+        <source>打印</source>
+        <translation>Drukuj</translation>
+    </message>
+    <message>
+        <source>签收表</source>
+        <translation>Lista odbioru</translation>
+    </message>
+    <message>
+        <source>统计方案</source>
+        <translation>Plan statystyk</translation>
+    </message>
+    <message>
+        <source>区域检查质量监督</source>
+        <translation>Jakość regionalna</translation>
+    </message>
+    <message>
+        <source>社区月检查量分析</source>
+        <translation>Badania miesięczne</translation>
+    </message>
+    <message>
+        <source>区域医疗机构检查</source>
+        <translation>Badania placówek</translation>
+    </message>
+    <message>
+        <source>疑难会诊</source>
+        <translation>Trudne konsultacje</translation>
+    </message>
+    <message>
+        <source>社区检查量统计</source>
+        <translation>Liczba badań</translation>
+    </message>
+    <message>
+        <source>会诊过程</source>
+        <translation>Przebieg konsultacji</translation>
+    </message>
+    <message>
+        <source>数据追踪</source>
+        <translation>Śledzenie danych</translation>
+    </message>
+    <message>
+        <source>不合格图谱统计</source>
+        <translation>Odrzucone zapisy</translation>
+    </message>
+    <message>
+        <source>PR间期不同年龄段分布</source>
+        <translation>PR wg wieku</translation>
+    </message>
+    <message>
+        <source>P波不同年龄段分布</source>
+        <translation>Załamek P wg wieku</translation>
+    </message>
+    <message>
+        <source>QRS分布</source>
+        <translation>Rozkład QRS</translation>
+    </message>
+    <message>
+        <source>心律不同年龄段分布</source>
+        <translation>Rytm wg wieku</translation>
+    </message>
+    <message>
+        <source>SV1，RV5随年龄和性别分布</source>
+        <translation>SV1, RV5 wg wieku i płci</translation>
+    </message>
+    <message>
+        <source>工作量统计</source>
+        <translation>Obciążenie</translation>
+    </message>
+    <message>
+        <source>医生检查分布</source>
+        <translation>Badania wg lekarza</translation>
+    </message>
+    <message>
+        <source>科室检查统计</source>
+        <translation>Badania wg oddziału</translation>
+    </message>
+    <message>
+        <source>科研统计</source>
+        <translation>Statystyki naukowe</translation>
+    </message>
+    <message>
+        <source>QRS宽度和心电图诊断为室性</source>
+        <translation>Szerokość QRS, rozpoznania komorowe</translation>
+    </message>
+    <message>
+        <source>PR间期核诊断为预激综合症</source>
+        <translation>Odstęp PR, preekscytacja</translation>
+    </message>
+    <message>
+        <source>男性QTc随年龄的分布关系</source>
+        <translation>QTc wg wieku, mężczyźni</translation>
+    </message>
+    <message>
+        <source>女性QTc随年龄的分布关系</source>
+        <translation>QTc wg wieku, kobiety</translation>
+    </message>
+    <message>
+        <source>统计</source>
+        <translation>Oblicz</translation>
+    </message>
+    <message>
+        <source>数据报表</source>
+        <translation>Tabela danych</translation>
+    </message>
+    <message>
+        <source>导出列表</source>
+        <translation>Eksportuj listę</translation>
+    </message>
+    <message>
+        <source>图形报表</source>
+        <translation>Wykres</translation>
+    </message>
+    <message>
+        <source>图表类型</source>
+        <translation>Typ wykresu</translation>
+    </message>
+    <message>
+        <source>散点图</source>
+        <translation>Punktowy</translation>
+    </message>
+    <message>
+        <source>折线图</source>
+        <translation>Liniowy</translation>
+    </message>
+    <message>
+        <source>画直线图</source>
+        <translation>Proste</translation>
+    </message>
+    <message>
+        <source>条形图</source>
+        <translation>Słupkowy poziomy</translation>
+    </message>
+    <message>
+        <source>柱状图</source>
+        <translation>Kolumnowy</translation>
+    </message>
+    <message>
+        <source>面积图</source>
+        <translation>Warstwowy</translation>
+    </message>
+    <message>
+        <source>曲线面积图</source>
+        <translation>Warstwowy gładki</translation>
+    </message>
+    <message>
+        <source>饼图</source>
+        <translation>Kołowy</translation>
+    </message>
+    <message>
+        <source>圆环图</source>
+        <translation>Pierścieniowy</translation>
+    </message>
+    <message>
+        <source>雷达图</source>
+        <translation>Radarowy</translation>
+    </message>
+    <message>
+        <source>3D显示</source>
+        <translation>Widok 3D</translation>
+    </message>
+    <message>
+        <source>按行</source>
+        <translation>Wg wierszy</translation>
+    </message>
+    <message>
+        <source>按列</source>
+        <translation>Wg kolumn</translation>
+    </message>
+    <message>
+        <source>保存图表</source>
+        <translation>Zapisz wykres</translation>
+    </message>
+    <message>
+        <source>复制到剪贴板</source>
+        <translation>Kopiuj</translation>
+    </message>
+    <message>
+        <source>预约列表</source>
+        <translation>Lista wizyt</translation>
+    </message>
+    <message>
+        <source>住院ID</source>
+        <translation>ID hospit.</translation>
+    </message>
+    <message>
+        <source>第一步</source>
+        <translation>Krok 1</translation>
+    </message>
+    <message>
+        <source>第二步</source>
+        <translation>Krok 2</translation>
+    </message>
+    <message>
+        <source>选择心电数据</source>
+        <translation>Wybierz dane EKG</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>Podgląd</translation>
+    </message>
+    <message>
+        <source>第三步</source>
+        <translation>Krok 3</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>数据列表</source>
+        <translation>Lista danych</translation>
+    </message>
+    <message>
+        <source>标识ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>未关联</source>
+        <translation>Niepowiązane</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Szukaj</translation>
+    </message>
+    <message>
+        <source>查询时间</source>
+        <translation>Okres</translation>
+    </message>
+    <message>
+        <source>设定</source>
+        <translation>Zaplanowane</translation>
+    </message>
+    <message>
+        <source>登记</source>
+        <translation>Zarejestrowane</translation>
+    </message>
+    <message>
+        <source>基本查询</source>
+        <translation>Wyszukiwanie</translation>
+    </message>
+    <message>
+        <source>设定医生</source>
+        <translation>Zaplanował</translation>
+    </message>
+    <message>
+        <source>登记医生</source>
+        <translation>Zarejestrował</translation>
+    </message>
+    <message>
+        <source>未随访</source>
+        <translation>Bez obserwacji</translation>
+    </message>
+    <message>
+        <source>已随访</source>
+        <translation>Po obserwacji</translation>
+    </message>
+    <message>
+        <source>登记随访</source>
+        <translation>Zapisz obserwację</translation>
+    </message>
+    <message>
+        <source>查看报告</source>
+        <translation>Pokaż raport</translation>
+    </message>
+    <message>
+        <source>设定日期</source>
+        <translation>Data planu</translation>
+    </message>
+    <message>
+        <source>登记日期</source>
+        <translation>Data wpisu</translation>
+    </message>
+    <message>
+        <source>随访结论</source>
+        <translation>Wynik obserwacji</translation>
+    </message>
+    <message>
+        <source>消息盒子</source>
+        <translation>Wiadomości</translation>
+    </message>
+    <message>
+        <source>申请时间</source>
+        <translation>Czas zlecenia</translation>
+    </message>
+    <message>
+        <source>请输入...</source>
+        <translation>Wpisz...</translation>
+    </message>
+    <message>
+        <source>患者姓名</source>
+        <translation>Nazwisko pacjenta</translation>
+    </message>
+    <message>
+        <source>申请机构</source>
+        <translation>Placówka kierująca</translation>
+    </message>
+    <message>
+        <source>申请者</source>
+        <translation>Zlecający</translation>
+    </message>
+    <message>
+        <source>受理者</source>
+        <translation>Przyjął</translation>
+    </message>
+    <message>
+        <source>年龄单位</source>
+        <translation>Jedn. wieku</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>mies.</translation>
+    </message>
+    <message>
+        <source>诊断查询</source>
+        <translation>Szukaj diagnozy</translation>
+    </message>
+    <message>
+        <source>检查时间</source>
+        <translation>Czas badania</translation>
+    </message>
+    <message>
+        <source>会诊状态</source>
+        <translation>Stan konsultacji</translation>
+    </message>
+    <message>
+        <source>关联数据</source>
+        <translation>Dane powiązane</translation>
+    </message>
+    <message>
+        <source>预览数据</source>
+        <translation>Podgląd danych</translation>
+    </message>
+    <message>
+        <source>患者信息</source>
+        <translation>Dane pacjenta</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Adres</translation>
+    </message>
+    <message>
+        <source>卡号码</source>
+        <translation>Numer karty</translation>
+    </message>
+    <message>
+        <source>检查项目</source>
+        <translation>Badanie</translation>
+    </message>
+    <message>
+        <source>待关联数据</source>
+        <translation>Dane do powiązania</translation>
+    </message>
+    <message>
+        <source>初始化</source>
+        <translation>Resetuj</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>Uruchom</translation>
+    </message>
+    <message>
+        <source>快进</source>
+        <translation>Przewiń</translation>
+    </message>
+    <message>
+        <source>包括已诊断</source>
+        <translation>Z rozpoznanymi</translation>
+    </message>
+    <message>
+        <source>房率</source>
+        <translation>Częst. przedsionk.</translation>
+    </message>
+    <message>
+        <source>室率</source>
+        <translation>Częst. komór</translation>
+    </message>
+    <message>
+        <source>电轴</source>
+        <translation>Oś</translation>
+    </message>
+    <message>
+        <source>度</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>毫秒</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>毫伏</source>
+        <translation>mV</translation>
+    </message>
+    <message>
+        <source>词库</source>
+        <translation>Frazy</translation>
+    </message>
+    <message>
+        <source>另存</source>
+        <translation>Zapisz jako</translation>
+    </message>
+    <message>
+        <source>单心电</source>
+        <translation>Tylko EKG</translation>
+    </message>
+    <message>
+        <source>单血压</source>
+        <translation>Tylko RR</translation>
+    </message>
+    <message>
+        <source>二合一</source>
+        <translation>EKG + RR</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Eksportuj</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Importuj</translation>
+    </message>
+    <message>
+        <source>检查结论</source>
+        <translation>Wniosek</translation>
+    </message>
+    <message>
+        <source>病例</source>
+        <translation>Przypadek</translation>
+    </message>
+    <message>
+        <source>走速</source>
+        <translation>Prędkość</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>Wzmocnienie</translation>
+    </message>
+    <message>
+        <source>视图</source>
+        <translation>Widok</translation>
+    </message>
+    <message>
+        <source>网格</source>
+        <translation>Siatka</translation>
+    </message>
+    <message>
+        <source>滤波</source>
+        <translation>Filtr</translation>
+    </message>
+    <message>
+        <source>分析</source>
+        <translation>Analizuj</translation>
+    </message>
+    <message>
+        <source>测量</source>
+        <translation>Pomiar</translation>
+    </message>
+    <message>
+        <source>次/分</source>
+        <translation>ud/min</translation>
+    </message>
+    <message>
+        <source>P-R期间</source>
+        <translation>Odstęp P-R</translation>
+    </message>
+    <message>
+        <source>Q-T期间</source>
+        <translation>Odstęp Q-T</translation>
+    </message>
+    <message>
+        <source>列设置</source>
+        <translation>Kolumny</translation>
+    </message>
+    <message>
+        <source>列名</source>
+        <translation>Kolumna</translation>
+    </message>
+    <message>
+        <source>姓名：</source>
+        <translation>Nazwisko:</translation>
+    </message>
+    <message>
+        <source>电话：</source>
+        <translation>Telefon:</translation>
+    </message>
+    <message>
+        <source>设定医生：</source>
+        <translation>Zaplanował:</translation>
+    </message>
+    <message>
+        <source>设定日期：</source>
+        <translation>Data planu:</translation>
+    </message>
+    <message>
+        <source>登记医生：</source>
+        <translation>Zarejestrował:</translation>
+    </message>
+    <message>
+        <source>登记日期：</source>
+        <translation>Data wpisu:</translation>
+    </message>
+    <message>
+        <source>随访结论: </source>
+        <translation>Wynik obserwacji: </translation>
+    </message>
+    <message>
+        <source>完成随访</source>
+        <translation>Zakończ obserwację</translation>
+    </message>
+    <message>
+        <source>新建预约</source>
+        <translation>Nowa wizyta</translation>
+    </message>
+    <message>
+        <source>皮肤</source>
+        <translation>Motyw</translation>
+    </message>
+    <message>
+        <source>快速预览</source>
+        <translation>Szybki podgląd</translation>
+    </message>
+    <message>
+        <source>索引</source>
+        <translation>Indeks</translation>
+    </message>
+    <message>
+        <source>单位</source>
+        <translation>Jednostka</translation>
+    </message>
+    <message>
+        <source>申请日期</source>
+        <translation>Data zlecenia</translation>
+    </message>
+    <message>
+        <source>报告日期</source>
+        <translation>Data raportu</translation>
+    </message>
+    <message>
+        <source>检查科室</source>
+        <translation>Oddział badający</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Wszystkie</translation>
+    </message>
+    <message>
+        <source>总计 0 条，共 0 页</source>
+        <translation>0 wierszy, 0 stron</translation>
+    </message>
+    <message>
+        <source>总计 %1 条，共 %2 页</source>
+        <translation>%1 wierszy, %2 stron</translation>
+    </message>
+    <message>
+        <source>总计%1条，共%2页</source>
+        <translation>%1 wierszy, %2 stron</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pauza</translation>
+    </message>
+    <message>
+        <source>%1年%2月</source>
+        <translation>%2.%1</translation>
+    </message>
+    <message>
+        <source>10秒 ▶</source>
+        <translation>10 s ▶</translation>
+    </message>
+    <message>
+        <source>◀ 10秒</source>
+        <translation>◀ 10 s</translation>
+    </message>
+    <message>
+        <source>PR间期</source>
+        <translation>Odstęp PR</translation>
+    </message>
+    <message>
+        <source>P时限</source>
+        <translation>Czas P</translation>
+    </message>
+    <message>
+        <source>P电轴</source>
+        <translation>Oś P</translation>
+    </message>
+    <message>
+        <source>上一导联</source>
+        <translation>Poprz. odpr.</translation>
+    </message>
+    <message>
+        <source>下一导联</source>
+        <translation>Nast. odpr.</translation>
+    </message>
+    <message>
+        <source>下一例</source>
+        <translation>Nast. przypadek</translation>
+    </message>
+    <message>
+        <source>临床信息</source>
+        <translation>Dane kliniczne</translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <translation>Dziś</translation>
+    </message>
+    <message>
+        <source>共享图谱</source>
+        <translation>Wspólne zapisy</translation>
+    </message>
+    <message>
+        <source>关联图谱</source>
+        <translation>Powiązane zapisy</translation>
+    </message>
+    <message>
+        <source>切换到单导模式</source>
+        <translation>Tryb jednego odpr.</translation>
+    </message>
+    <message>
+        <source>删除合并</source>
+        <translation>Usuń scalenie</translation>
+    </message>
+    <message>
+        <source>删除图谱</source>
+        <translation>Usuń zapis</translation>
+    </message>
+    <message>
+        <source>删除组合</source>
+        <translation>Usuń grupę</translation>
+    </message>
+    <message>
+        <source>前一页</source>
+        <translation>Poprz. strona</translation>
+    </message>
+    <message>
+        <source>后一页</source>
+        <translation>Nast. strona</translation>
+    </message>
+    <message>
+        <source>首页</source>
+        <translation>Pierwsza strona</translation>
+    </message>
+    <message>
+        <source>末页</source>
+        <translation>Ostatnia strona</translation>
+    </message>
+    <message>
+        <source>合并15导</source>
+        <translation>Scal 15 odpr.</translation>
+    </message>
+    <message>
+        <source>合并18导</source>
+        <translation>Scal 18 odpr.</translation>
+    </message>
+    <message>
+        <source>同类病例</source>
+        <translation>Podobne przypadki</translation>
+    </message>
+    <message>
+        <source>图谱合并</source>
+        <translation>Scal zapisy</translation>
+    </message>
+    <message>
+        <source>图谱比较</source>
+        <translation>Porównaj zapisy</translation>
+    </message>
+    <message>
+        <source>基本设置</source>
+        <translation>Ustawienia podst.</translation>
+    </message>
+    <message>
+        <source>导联纠错</source>
+        <translation>Korekta odpr.</translation>
+    </message>
+    <message>
+        <source>导联组合</source>
+        <translation>Grupy odpr.</translation>
+    </message>
+    <message>
+        <source>工具</source>
+        <translation>Narzędzia</translation>
+    </message>
+    <message>
+        <source>平行分规</source>
+        <translation>Cyrkiel równoległy</translation>
+    </message>
+    <message>
+        <source>当前模式:视图模式</source>
+        <translation>Tryb: podgląd</translation>
+    </message>
+    <message>
+        <source>心电图特征</source>
+        <translation>Cechy EKG</translation>
+    </message>
+    <message>
+        <source>快速15导</source>
+        <translation>Szybko 15 odpr.</translation>
+    </message>
+    <message>
+        <source>快速18导</source>
+        <translation>Szybko 18 odpr.</translation>
+    </message>
+    <message>
+        <source>打印格式</source>
+        <translation>Format wydruku</translation>
+    </message>
+    <message>
+        <source>拉框测量</source>
+        <translation>Pomiar ramką</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Dane</translation>
+    </message>
+    <message>
+        <source>申请单</source>
+        <translation>Zlecenie</translation>
+    </message>
+    <message>
+        <source>自动诊断</source>
+        <translation>Diagnoza autom.</translation>
+    </message>
+    <message>
+        <source>跳转</source>
+        <translation>Przejdź</translation>
+    </message>
+    <message>
+        <source>采集</source>
+        <translation>Rejestruj</translation>
+    </message>
+    <message>
+        <source>附加导联</source>
+        <translation>Dodatkowe odpr.</translation>
+    </message>
+    <message>
+        <source>设备号</source>
+        <translation>Nr urządzenia</translation>
+    </message>
+    <message>
+        <source>报告时间</source>
+        <translation>Czas raportu</translation>
+    </message>
+    <message>
+        <source>上传时间</source>
+        <translation>Czas wysłania</translation>
+    </message>
+    <message>
+        <source>ID编码</source>
+        <translation>Kod ID</translation>
+    </message>
+    <message>
+        <source>子ID</source>
+        <translation>Pod-ID</translation>
+    </message>
+    <message>
+        <source>诊断评级</source>
+        <translation>Ocena</translation>
+    </message>
+    <message>
+        <source>退回原因</source>
+        <translation>Powód zwrotu</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Atrybut</translation>
+    </message>
+    <message>
+        <source>条形码</source>
+        <translation>Kod kreskowy</translation>
+    </message>
+    <message>
+        <source>创建日期</source>
+        <translation>Utworzono</translation>
+    </message>
+    <message>
+        <source>结论</source>
+        <translation>Wniosek</translation>
+    </message>
+    <message>
+        <source>病历号</source>
+        <translation>Nr przypadku</translation>
+    </message>
+    <message>
+        <source>锁定病历</source>
+        <translation>Zablokowany</translation>
+    </message>
+    <message>
+        <source>记录时间</source>
+        <translation>Czas zapisu</translation>
+    </message>
+    <message>
+        <source>记录时长</source>
+        <translation>Czas trwania</translation>
+    </message>
+    <message>
+        <source>导联类型</source>
+        <translation>Typ odpr.</translation>
+    </message>
+    <message>
+        <source>电池耗尽时间</source>
+        <translation>Bateria pusta</translation>
+    </message>
+    <message>
+        <source>分析时间</source>
+        <translation>Czas analizy</translation>
+    </message>
+    <message>
+        <source>打印时间</source>
+        <translation>Czas wydruku</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>
+</context>
+<context>
+    <name>messagebox</name>
+    <message>
+        <source>ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>retry</source>
+        <translation>Ponów</translation>
+    </message>
+    <message>
+        <source>abort</source>
+        <translation>Przerwij</translation>
+    </message>
+    <message>
+        <source>ignore</source>
+        <translation>Ignoruj</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>Tak</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>Nie</translation>
+    </message>
 </context>
 </TS>

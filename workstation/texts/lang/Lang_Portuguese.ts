@@ -187,8 +187,1371 @@
         <source>登录(L)</source>
         <translation>Iniciar sessão(L)</translation>
     </message>
+    <message>
+        <source>邮箱/账号/用户名</source>
+        <translation>E-mail / conta / utilizador</translation>
+    </message>
+    <message>
+        <source>请输入密码...</source>
+        <translation>Palavra-passe...</translation>
+    </message>
+    <message>
+        <source>请输入服务器IP和端口...</source>
+        <translation>IP e porta do servidor...</translation>
+    </message>
+    <message>
+        <source>Quenta 5.0 登录</source>
+        <translation>Quenta 5.0 — início de sessão</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>Registar</translation>
+    </message>
+    <message>
+        <source>软件版本号: 5.0</source>
+        <translation>Versão do software: 5.0</translation>
+    </message>
+    <message>
+        <source>Quenta 5.0 心电工作站</source>
+        <translation>Quenta 5.0 Estação de ECG</translation>
+    </message>
+    <message>
+        <source>用户</source>
+        <translation>Usuário</translation>
+    </message>
+    <message>
+        <source>&lt;a href="#" style="color:#1d3461"&gt;消息&lt;/a&gt;</source>
+        <translation>&lt;a href="#" style="color:#1d3461"&gt;Mensagens&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>换肤</source>
+        <translation>Tema</translation>
+    </message>
+    <message>
+        <source>反馈</source>
+        <translation>Comentários</translation>
+    </message>
+    <message>
+        <source>菜单</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Minimizar</translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation>Maximizar</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restaurar</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>病历管理</source>
+        <translation>Casos</translation>
+    </message>
+    <message>
+        <source>网络病历</source>
+        <translation>Casos da rede</translation>
+    </message>
+    <message>
+        <source>会诊病历</source>
+        <translation>Consultas</translation>
+    </message>
+    <message>
+        <source>快速病历</source>
+        <translation>Casos rápidos</translation>
+    </message>
+    <message>
+        <source>随访病历</source>
+        <translation>Acompanhamento</translation>
+    </message>
+    <message>
+        <source>病历收藏</source>
+        <translation>Favoritos</translation>
+    </message>
+    <message>
+        <source>检查管理</source>
+        <translation>Exames</translation>
+    </message>
+    <message>
+        <source>常规心电</source>
+        <translation>ECG em repouso</translation>
+    </message>
+    <message>
+        <source>动态心电</source>
+        <translation>Holter ECG</translation>
+    </message>
+    <message>
+        <source>动态血压</source>
+        <translation>MAPA</translation>
+    </message>
+    <message>
+        <source>数据关联</source>
+        <translation>Vincular dados</translation>
+    </message>
+    <message>
+        <source>预约关联</source>
+        <translation>Agendamentos</translation>
+    </message>
+    <message>
+        <source>诊断分析</source>
+        <translation>Diagnóstico</translation>
+    </message>
+    <message>
+        <source>统计分析</source>
+        <translation>Estatísticas</translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation>Configurações</translation>
+    </message>
+    <message>
+        <source>系统色调</source>
+        <translation>Tom de cor</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>选择审核医生</source>
+        <translation>Escolher médico revisor</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>基本信息</source>
+        <translation>Dados básicos</translation>
+    </message>
+    <message>
+        <source>门诊</source>
+        <translation>Ambulatório</translation>
+    </message>
+    <message>
+        <source>住院</source>
+        <translation>Internado</translation>
+    </message>
+    <message>
+        <source>急诊</source>
+        <translation>Emergência</translation>
+    </message>
+    <message>
+        <source>体检</source>
+        <translation>Check-up</translation>
+    </message>
+    <message>
+        <source>卡号</source>
+        <translation>N.º cartão</translation>
+    </message>
+    <message>
+        <source>获取</source>
+        <translation>Obter</translation>
+    </message>
+    <message>
+        <source>姓名</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>拼音名</source>
+        <translation>Nome fonético</translation>
+    </message>
+    <message>
+        <source>性别</source>
+        <translation>Sexo</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>Desconhecido</translation>
+    </message>
+    <message>
+        <source>男</source>
+        <translation>Masculino</translation>
+    </message>
+    <message>
+        <source>女</source>
+        <translation>Feminino</translation>
+    </message>
+    <message>
+        <source>身份证号</source>
+        <translation>N.º documento</translation>
+    </message>
+    <message>
+        <source>年龄</source>
+        <translation>Idade</translation>
+    </message>
+    <message>
+        <source>岁</source>
+        <translation>anos</translation>
+    </message>
+    <message>
+        <source>天</source>
+        <translation>dias</translation>
+    </message>
+    <message>
+        <source>病人号</source>
+        <translation>N.º paciente</translation>
+    </message>
+    <message>
+        <source>报告号</source>
+        <translation>N.º relatório</translation>
+    </message>
+    <message>
+        <source>检查日期</source>
+        <translation>Data do exame</translation>
+    </message>
+    <message>
+        <source>卡类型</source>
+        <translation>Tipo de cartão</translation>
+    </message>
+    <message>
+        <source>就诊卡号</source>
+        <translation>N.º cartão pac.</translation>
+    </message>
+    <message>
+        <source>门诊号</source>
+        <translation>N.º ambulatório</translation>
+    </message>
+    <message>
+        <source>住院号</source>
+        <translation>N.º internação</translation>
+    </message>
+    <message>
+        <source>病区</source>
+        <translation>Ala</translation>
+    </message>
+    <message>
+        <source>床号</source>
+        <translation>Leito</translation>
+    </message>
+    <message>
+        <source>住址</source>
+        <translation>Endereço</translation>
+    </message>
+    <message>
+        <source>电话</source>
+        <translation>Telefone</translation>
+    </message>
+    <message>
+        <source>申请医生</source>
+        <translation>Médico solicitante</translation>
+    </message>
+    <message>
+        <source>科室</source>
+        <translation>Setor</translation>
+    </message>
+    <message>
+        <source>病史</source>
+        <translation>Histórico</translation>
+    </message>
+    <message>
+        <source>关联</source>
+        <translation>Vincular</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Salvar</translation>
+    </message>
+    <message>
+        <source>申请单号</source>
+        <translation>N.º pedido</translation>
+    </message>
+    <message>
+        <source>病人姓名</source>
+        <translation>Nome do paciente</translation>
+    </message>
+    <message>
+        <source>临床诊断</source>
+        <translation>Diagnóstico clínico</translation>
+    </message>
+    <message>
+        <source>病人类型</source>
+        <translation>Tipo de paciente</translation>
+    </message>
+    <message>
+        <source>检查类型</source>
+        <translation>Tipo de exame</translation>
+    </message>
+    <message>
+        <source>常规12导心电</source>
+        <translation>ECG 12 deriv.</translation>
+    </message>
+    <message>
+        <source>常规15导心电</source>
+        <translation>ECG 15 deriv.</translation>
+    </message>
+    <message>
+        <source>常规18导心电</source>
+        <translation>ECG 18 deriv.</translation>
+    </message>
+    <message>
+        <source>心向量</source>
+        <translation>Vetorcardiograma</translation>
+    </message>
+    <message>
+        <source>运动平板试验</source>
+        <translation>Teste ergométrico</translation>
+    </message>
+    <message>
+        <source>药物试验</source>
+        <translation>Teste farmacol.</translation>
+    </message>
+    <message>
+        <source>报告类型</source>
+        <translation>Tipo de relatório</translation>
+    </message>
+    <message>
+        <source>所有报告</source>
+        <translation>Todos os relatórios</translation>
+    </message>
+    <message>
+        <source>所有心电</source>
+        <translation>Todos os ECG</translation>
+    </message>
+    <message>
+        <source>脑电图</source>
+        <translation>EEG</translation>
+    </message>
+    <message>
+        <source>肌电图</source>
+        <translation>EMG</translation>
+    </message>
+    <message>
+        <source>预约日期</source>
+        <translation>Data agendada</translation>
+    </message>
+    <message>
+        <source>开始日期</source>
+        <translation>Data inicial</translation>
+    </message>
+    <message>
+        <source>结束日期</source>
+        <translation>Data final</translation>
+    </message>
+    <message>
+        <source>未检查</source>
+        <translation>Não examinado</translation>
+    </message>
+    <message>
+        <source>诊断组</source>
+        <translation>Grupo diagnóstico</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Limpar</translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation>Pesquisar</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>Novo</translation>
+    </message>
+    <message>
+        <source>快速检查</source>
+        <translation>Exame rápido</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Alterar</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Excluir</translation>
+    </message>
+    <message>
+        <source>检查</source>
+        <translation>Examinar</translation>
+    </message>
+    <message>
+        <source>独立报告</source>
+        <translation>Relatório separado</translation>
+    </message>
+    <message>
+        <source>打开报告</source>
+        <translation>Abrir relatório</translation>
+    </message>
+    <message>
+        <source>挂盒</source>
+        <translation>Colocar gravador</translation>
+    </message>
+    <message>
+        <source>取盒</source>
+        <translation>Retirar gravador</translation>
+    </message>
+    <message>
+        <source>心电导联图</source>
+        <translation>Esquema derivações</translation>
+    </message>
+    <message>
+        <source>导入病历</source>
+        <translation>Importar caso</translation>
+    </message>
+    <message>
+        <source>导出病历</source>
+        <translation>Exportar caso</translation>
+    </message>
+    <message>
+        <source>调出病历</source>
+        <translation>Recuperar caso</translation>
+    </message>
+    <message>
+        <source>删除病历</source>
+        <translation>Excluir caso</translation>
+    </message>
+    <message>
+        <source>不限定</source>
+        <translation>Qualquer</translation>
+    </message>
+    <message>
+        <source>报告</source>
+        <translation>Relatório</translation>
+    </message>
+    <message>
+        <source>检查号</source>
+        <translation>N.º exame</translation>
+    </message>
+    <message>
+        <source>申请科室</source>
+        <translation>Setor solicit.</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>Tudo</translation>
+    </message>
+    <message>
+        <source>绿色通道</source>
+        <translation>Prioritário</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>所有</source>
+        <translation>Todos</translation>
+    </message>
+    <message>
+        <source>原始</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>末打印</source>
+        <translation>Não impresso</translation>
+    </message>
+    <message>
+        <source>末审核</source>
+        <translation>Não revisado</translation>
+    </message>
+    <message>
+        <source>已诊断</source>
+        <translation>Diagnosticado</translation>
+    </message>
+    <message>
+        <source>已审核</source>
+        <translation>Revisado</translation>
+    </message>
+    <message>
+        <source>更多</source>
+        <translation>Mais</translation>
+    </message>
+    <message>
+        <source>审核医生</source>
+        <translation>Médico revisor</translation>
+    </message>
+    <message>
+        <source>报告医生</source>
+        <translation>Médico relator</translation>
+    </message>
+    <message>
+        <source>检查描述</source>
+        <translation>Descrição</translation>
+    </message>
+    <message>
+        <source>诊断结论</source>
+        <translation>Conclusão</translation>
+    </message>
+    <message>
+        <source>心电向量</source>
+        <translation>Vetor ECG</translation>
+    </message>
+    <message>
+        <source>TCD频谱报告</source>
+        <translation>Relatório espectral DTC</translation>
+    </message>
+    <message>
+        <source>仅查看当前检查部门</source>
+        <translation>Só meu setor</translation>
+    </message>
+    <message>
+        <source>查看</source>
+        <translation>Ver</translation>
+    </message>
+    <message>
+        <source>收藏夹</source>
+        <translation>Favoritos</translation>
+    </message>
+    <message>
+        <source>审核</source>
+        <translation>Revisar</translation>
+    </message>
+    <message>
+        <source>打印</source>
+        <translation>Imprimir</translation>
+    </message>
+    <message>
+        <source>签收表</source>
+        <translation>Recibo</translation>
+    </message>
+    <message>
+        <source>统计方案</source>
+        <translation>Plano estatístico</translation>
+    </message>
+    <message>
+        <source>区域检查质量监督</source>
+        <translation>Qualidade regional</translation>
+    </message>
+    <message>
+        <source>社区月检查量分析</source>
+        <translation>Exames mensais locais</translation>
+    </message>
+    <message>
+        <source>区域医疗机构检查</source>
+        <translation>Exames por unidade</translation>
+    </message>
+    <message>
+        <source>疑难会诊</source>
+        <translation>Consultas difíceis</translation>
+    </message>
+    <message>
+        <source>社区检查量统计</source>
+        <translation>Contagem de exames</translation>
+    </message>
+    <message>
+        <source>会诊过程</source>
+        <translation>Andamento consulta</translation>
+    </message>
+    <message>
+        <source>数据追踪</source>
+        <translation>Rastreio de dados</translation>
+    </message>
+    <message>
+        <source>不合格图谱统计</source>
+        <translation>Traçados rejeitados</translation>
+    </message>
+    <message>
+        <source>PR间期不同年龄段分布</source>
+        <translation>PR por idade</translation>
+    </message>
+    <message>
+        <source>P波不同年龄段分布</source>
+        <translation>Onda P por idade</translation>
+    </message>
+    <message>
+        <source>QRS分布</source>
+        <translation>Distribuição QRS</translation>
+    </message>
+    <message>
+        <source>心律不同年龄段分布</source>
+        <translation>Ritmo por idade</translation>
+    </message>
+    <message>
+        <source>SV1，RV5随年龄和性别分布</source>
+        <translation>SV1, RV5 por idade e sexo</translation>
+    </message>
+    <message>
+        <source>工作量统计</source>
+        <translation>Carga de trabalho</translation>
+    </message>
+    <message>
+        <source>医生检查分布</source>
+        <translation>Exames por médico</translation>
+    </message>
+    <message>
+        <source>科室检查统计</source>
+        <translation>Exames por setor</translation>
+    </message>
+    <message>
+        <source>科研统计</source>
+        <translation>Estatística de pesquisa</translation>
+    </message>
+    <message>
+        <source>QRS宽度和心电图诊断为室性</source>
+        <translation>Largura QRS, diagnósticos ventriculares</translation>
+    </message>
+    <message>
+        <source>PR间期核诊断为预激综合症</source>
+        <translation>Intervalo PR, pré-excitação</translation>
+    </message>
+    <message>
+        <source>男性QTc随年龄的分布关系</source>
+        <translation>QTc por idade, homens</translation>
+    </message>
+    <message>
+        <source>女性QTc随年龄的分布关系</source>
+        <translation>QTc por idade, mulheres</translation>
+    </message>
+    <message>
+        <source>统计</source>
+        <translation>Calcular</translation>
+    </message>
+    <message>
+        <source>数据报表</source>
+        <translation>Tabela de dados</translation>
+    </message>
+    <message>
+        <source>导出列表</source>
+        <translation>Exportar lista</translation>
+    </message>
+    <message>
+        <source>图形报表</source>
+        <translation>Gráfico</translation>
+    </message>
+    <message>
+        <source>图表类型</source>
+        <translation>Tipo de gráfico</translation>
+    </message>
+    <message>
+        <source>散点图</source>
+        <translation>Dispersão</translation>
+    </message>
+    <message>
+        <source>折线图</source>
+        <translation>Linhas</translation>
+    </message>
+    <message>
+        <source>画直线图</source>
+        <translation>Retas</translation>
+    </message>
+    <message>
+        <source>条形图</source>
+        <translation>Barras</translation>
+    </message>
+    <message>
+        <source>柱状图</source>
+        <translation>Colunas</translation>
+    </message>
+    <message>
+        <source>面积图</source>
+        <translation>Áreas</translation>
+    </message>
+    <message>
+        <source>曲线面积图</source>
+        <translation>Áreas suaves</translation>
+    </message>
+    <message>
+        <source>饼图</source>
+        <translation>Pizza</translation>
+    </message>
+    <message>
+        <source>圆环图</source>
+        <translation>Rosca</translation>
+    </message>
+    <message>
+        <source>雷达图</source>
+        <translation>Radar</translation>
+    </message>
+    <message>
+        <source>3D显示</source>
+        <translation>Vista 3D</translation>
+    </message>
+    <message>
+        <source>按行</source>
+        <translation>Por linhas</translation>
+    </message>
+    <message>
+        <source>按列</source>
+        <translation>Por colunas</translation>
+    </message>
+    <message>
+        <source>保存图表</source>
+        <translation>Salvar gráfico</translation>
+    </message>
+    <message>
+        <source>复制到剪贴板</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>预约列表</source>
+        <translation>Agendamentos</translation>
+    </message>
+    <message>
+        <source>住院ID</source>
+        <translation>ID internação</translation>
+    </message>
+    <message>
+        <source>第一步</source>
+        <translation>Passo 1</translation>
+    </message>
+    <message>
+        <source>第二步</source>
+        <translation>Passo 2</translation>
+    </message>
+    <message>
+        <source>选择心电数据</source>
+        <translation>Escolher dados ECG</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>Visualizar</translation>
+    </message>
+    <message>
+        <source>第三步</source>
+        <translation>Passo 3</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>数据列表</source>
+        <translation>Lista de dados</translation>
+    </message>
+    <message>
+        <source>标识ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>未关联</source>
+        <translation>Não vinculado</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>查询时间</source>
+        <translation>Período</translation>
+    </message>
+    <message>
+        <source>设定</source>
+        <translation>Agendado</translation>
+    </message>
+    <message>
+        <source>登记</source>
+        <translation>Registrado</translation>
+    </message>
+    <message>
+        <source>基本查询</source>
+        <translation>Pesquisa básica</translation>
+    </message>
+    <message>
+        <source>设定医生</source>
+        <translation>Agendado por</translation>
+    </message>
+    <message>
+        <source>登记医生</source>
+        <translation>Registrado por</translation>
+    </message>
+    <message>
+        <source>未随访</source>
+        <translation>Sem acompanhamento</translation>
+    </message>
+    <message>
+        <source>已随访</source>
+        <translation>Acompanhado</translation>
+    </message>
+    <message>
+        <source>登记随访</source>
+        <translation>Registrar acompanham.</translation>
+    </message>
+    <message>
+        <source>查看报告</source>
+        <translation>Ver relatório</translation>
+    </message>
+    <message>
+        <source>设定日期</source>
+        <translation>Agendado em</translation>
+    </message>
+    <message>
+        <source>登记日期</source>
+        <translation>Registrado em</translation>
+    </message>
+    <message>
+        <source>随访结论</source>
+        <translation>Resultado acomp.</translation>
+    </message>
+    <message>
+        <source>消息盒子</source>
+        <translation>Mensagens</translation>
+    </message>
+    <message>
+        <source>申请时间</source>
+        <translation>Solicitado em</translation>
+    </message>
+    <message>
+        <source>请输入...</source>
+        <translation>Digite...</translation>
+    </message>
+    <message>
+        <source>患者姓名</source>
+        <translation>Nome do paciente</translation>
+    </message>
+    <message>
+        <source>申请机构</source>
+        <translation>Unidade solicitante</translation>
+    </message>
+    <message>
+        <source>申请者</source>
+        <translation>Solicitante</translation>
+    </message>
+    <message>
+        <source>受理者</source>
+        <translation>Aceito por</translation>
+    </message>
+    <message>
+        <source>年龄单位</source>
+        <translation>Unidade de idade</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>meses</translation>
+    </message>
+    <message>
+        <source>诊断查询</source>
+        <translation>Pesquisar diagnóstico</translation>
+    </message>
+    <message>
+        <source>检查时间</source>
+        <translation>Hora do exame</translation>
+    </message>
+    <message>
+        <source>会诊状态</source>
+        <translation>Estado consulta</translation>
+    </message>
+    <message>
+        <source>关联数据</source>
+        <translation>Dados vinculados</translation>
+    </message>
+    <message>
+        <source>预览数据</source>
+        <translation>Visualizar dados</translation>
+    </message>
+    <message>
+        <source>患者信息</source>
+        <translation>Dados do paciente</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Endereço</translation>
+    </message>
+    <message>
+        <source>卡号码</source>
+        <translation>Número do cartão</translation>
+    </message>
+    <message>
+        <source>检查项目</source>
+        <translation>Exame</translation>
+    </message>
+    <message>
+        <source>待关联数据</source>
+        <translation>Dados a vincular</translation>
+    </message>
+    <message>
+        <source>初始化</source>
+        <translation>Reiniciar</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>Executar</translation>
+    </message>
+    <message>
+        <source>快进</source>
+        <translation>Avançar</translation>
+    </message>
+    <message>
+        <source>包括已诊断</source>
+        <translation>Incluir diagnosticados</translation>
+    </message>
+    <message>
+        <source>房率</source>
+        <translation>Freq. atrial</translation>
+    </message>
+    <message>
+        <source>室率</source>
+        <translation>Freq. ventricular</translation>
+    </message>
+    <message>
+        <source>电轴</source>
+        <translation>Eixo</translation>
+    </message>
+    <message>
+        <source>度</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>毫秒</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>毫伏</source>
+        <translation>mV</translation>
+    </message>
+    <message>
+        <source>词库</source>
+        <translation>Frases</translation>
+    </message>
+    <message>
+        <source>另存</source>
+        <translation>Salvar como</translation>
+    </message>
+    <message>
+        <source>单心电</source>
+        <translation>Só ECG</translation>
+    </message>
+    <message>
+        <source>单血压</source>
+        <translation>Só PA</translation>
+    </message>
+    <message>
+        <source>二合一</source>
+        <translation>ECG + PA</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Exportar</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Importar</translation>
+    </message>
+    <message>
+        <source>检查结论</source>
+        <translation>Conclusão</translation>
+    </message>
+    <message>
+        <source>病例</source>
+        <translation>Caso</translation>
+    </message>
+    <message>
+        <source>走速</source>
+        <translation>Velocidade</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>Ganho</translation>
+    </message>
+    <message>
+        <source>视图</source>
+        <translation>Vista</translation>
+    </message>
+    <message>
+        <source>网格</source>
+        <translation>Grade</translation>
+    </message>
+    <message>
+        <source>滤波</source>
+        <translation>Filtro</translation>
+    </message>
+    <message>
+        <source>分析</source>
+        <translation>Analisar</translation>
+    </message>
+    <message>
+        <source>测量</source>
+        <translation>Medir</translation>
+    </message>
+    <message>
+        <source>次/分</source>
+        <translation>bpm</translation>
+    </message>
+    <message>
+        <source>P-R期间</source>
+        <translation>Intervalo P-R</translation>
+    </message>
+    <message>
+        <source>Q-T期间</source>
+        <translation>Intervalo Q-T</translation>
+    </message>
+    <message>
+        <source>列设置</source>
+        <translation>Colunas</translation>
+    </message>
+    <message>
+        <source>列名</source>
+        <translation>Coluna</translation>
+    </message>
+    <message>
+        <source>姓名：</source>
+        <translation>Nome:</translation>
+    </message>
+    <message>
+        <source>电话：</source>
+        <translation>Telefone:</translation>
+    </message>
+    <message>
+        <source>设定医生：</source>
+        <translation>Agendado por:</translation>
+    </message>
+    <message>
+        <source>设定日期：</source>
+        <translation>Agendado em:</translation>
+    </message>
+    <message>
+        <source>登记医生：</source>
+        <translation>Registrado por:</translation>
+    </message>
+    <message>
+        <source>登记日期：</source>
+        <translation>Registrado em:</translation>
+    </message>
+    <message>
+        <source>随访结论: </source>
+        <translation>Resultado: </translation>
+    </message>
+    <message>
+        <source>完成随访</source>
+        <translation>Concluir acompanham.</translation>
+    </message>
+    <message>
+        <source>新建预约</source>
+        <translation>Novo agendamento</translation>
+    </message>
+    <message>
+        <source>皮肤</source>
+        <translation>Tema</translation>
+    </message>
+    <message>
+        <source>快速预览</source>
+        <translation>Visualização rápida</translation>
+    </message>
+    <message>
+        <source>索引</source>
+        <translation>Índice</translation>
+    </message>
+    <message>
+        <source>单位</source>
+        <translation>Unidade</translation>
+    </message>
+    <message>
+        <source>申请日期</source>
+        <translation>Data do pedido</translation>
+    </message>
+    <message>
+        <source>报告日期</source>
+        <translation>Data do relatório</translation>
+    </message>
+    <message>
+        <source>检查科室</source>
+        <translation>Setor do exame</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Todos</translation>
+    </message>
+    <message>
+        <source>总计 0 条，共 0 页</source>
+        <translation>0 linhas, 0 páginas</translation>
+    </message>
+    <message>
+        <source>总计 %1 条，共 %2 页</source>
+        <translation>%1 linhas, %2 páginas</translation>
+    </message>
+    <message>
+        <source>总计%1条，共%2页</source>
+        <translation>%1 linhas, %2 páginas</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>%1年%2月</source>
+        <translation>%2/%1</translation>
+    </message>
+    <message>
+        <source>10秒 ▶</source>
+        <translation>10 s ▶</translation>
+    </message>
+    <message>
+        <source>◀ 10秒</source>
+        <translation>◀ 10 s</translation>
+    </message>
+    <message>
+        <source>PR间期</source>
+        <translation>Intervalo PR</translation>
+    </message>
+    <message>
+        <source>P时限</source>
+        <translation>Duração P</translation>
+    </message>
+    <message>
+        <source>P电轴</source>
+        <translation>Eixo P</translation>
+    </message>
+    <message>
+        <source>上一导联</source>
+        <translation>Deriv. anterior</translation>
+    </message>
+    <message>
+        <source>下一导联</source>
+        <translation>Próxima deriv.</translation>
+    </message>
+    <message>
+        <source>下一例</source>
+        <translation>Próximo caso</translation>
+    </message>
+    <message>
+        <source>临床信息</source>
+        <translation>Dados clínicos</translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <translation>Hoje</translation>
+    </message>
+    <message>
+        <source>共享图谱</source>
+        <translation>Traçados partilhados</translation>
+    </message>
+    <message>
+        <source>关联图谱</source>
+        <translation>Traçados vinculados</translation>
+    </message>
+    <message>
+        <source>切换到单导模式</source>
+        <translation>Modo uma derivação</translation>
+    </message>
+    <message>
+        <source>删除合并</source>
+        <translation>Excluir fusão</translation>
+    </message>
+    <message>
+        <source>删除图谱</source>
+        <translation>Excluir traçado</translation>
+    </message>
+    <message>
+        <source>删除组合</source>
+        <translation>Excluir grupo</translation>
+    </message>
+    <message>
+        <source>前一页</source>
+        <translation>Página anterior</translation>
+    </message>
+    <message>
+        <source>后一页</source>
+        <translation>Próxima página</translation>
+    </message>
+    <message>
+        <source>首页</source>
+        <translation>Primeira página</translation>
+    </message>
+    <message>
+        <source>末页</source>
+        <translation>Última página</translation>
+    </message>
+    <message>
+        <source>合并15导</source>
+        <translation>Fundir 15 deriv.</translation>
+    </message>
+    <message>
+        <source>合并18导</source>
+        <translation>Fundir 18 deriv.</translation>
+    </message>
+    <message>
+        <source>同类病例</source>
+        <translation>Casos semelhantes</translation>
+    </message>
+    <message>
+        <source>图谱合并</source>
+        <translation>Fundir traçados</translation>
+    </message>
+    <message>
+        <source>图谱比较</source>
+        <translation>Comparar traçados</translation>
+    </message>
+    <message>
+        <source>基本设置</source>
+        <translation>Ajustes básicos</translation>
+    </message>
+    <message>
+        <source>导联纠错</source>
+        <translation>Correção deriv.</translation>
+    </message>
+    <message>
+        <source>导联组合</source>
+        <translation>Grupos de deriv.</translation>
+    </message>
+    <message>
+        <source>工具</source>
+        <translation>Ferramentas</translation>
+    </message>
+    <message>
+        <source>平行分规</source>
+        <translation>Compasso paralelo</translation>
+    </message>
+    <message>
+        <source>当前模式:视图模式</source>
+        <translation>Modo: visualização</translation>
+    </message>
+    <message>
+        <source>心电图特征</source>
+        <translation>Características ECG</translation>
+    </message>
+    <message>
+        <source>快速15导</source>
+        <translation>Rápido 15 deriv.</translation>
+    </message>
+    <message>
+        <source>快速18导</source>
+        <translation>Rápido 18 deriv.</translation>
+    </message>
+    <message>
+        <source>打印格式</source>
+        <translation>Formato impressão</translation>
+    </message>
+    <message>
+        <source>拉框测量</source>
+        <translation>Medir com caixa</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Dados</translation>
+    </message>
+    <message>
+        <source>申请单</source>
+        <translation>Pedido</translation>
+    </message>
+    <message>
+        <source>自动诊断</source>
+        <translation>Diagnóstico auto</translation>
+    </message>
+    <message>
+        <source>跳转</source>
+        <translation>Ir para</translation>
+    </message>
+    <message>
+        <source>采集</source>
+        <translation>Adquirir</translation>
+    </message>
+    <message>
+        <source>附加导联</source>
+        <translation>Deriv. adicionais</translation>
+    </message>
+    <message>
+        <source>设备号</source>
+        <translation>N.º aparelho</translation>
+    </message>
+    <message>
+        <source>报告时间</source>
+        <translation>Hora do relatório</translation>
+    </message>
+    <message>
+        <source>上传时间</source>
+        <translation>Hora de envio</translation>
+    </message>
+    <message>
+        <source>ID编码</source>
+        <translation>Código ID</translation>
+    </message>
+    <message>
+        <source>子ID</source>
+        <translation>Sub-ID</translation>
+    </message>
+    <message>
+        <source>诊断评级</source>
+        <translation>Classificação</translation>
+    </message>
+    <message>
+        <source>退回原因</source>
+        <translation>Motivo devolução</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Atributo</translation>
+    </message>
+    <message>
+        <source>条形码</source>
+        <translation>Código de barras</translation>
+    </message>
+    <message>
+        <source>创建日期</source>
+        <translation>Criado em</translation>
+    </message>
+    <message>
+        <source>结论</source>
+        <translation>Conclusão</translation>
+    </message>
+    <message>
+        <source>病历号</source>
+        <translation>N.º caso</translation>
+    </message>
+    <message>
+        <source>锁定病历</source>
+        <translation>Bloqueado</translation>
+    </message>
+    <message>
+        <source>记录时间</source>
+        <translation>Hora do registro</translation>
+    </message>
+    <message>
+        <source>记录时长</source>
+        <translation>Duração</translation>
+    </message>
+    <message>
+        <source>导联类型</source>
+        <translation>Tipo deriv.</translation>
+    </message>
+    <message>
+        <source>电池耗尽时间</source>
+        <translation>Bateria esgotada</translation>
+    </message>
+    <message>
+        <source>分析时间</source>
+        <translation>Hora da análise</translation>
+    </message>
+    <message>
+        <source>打印时间</source>
+        <translation>Hora impressão</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>
+</context>
+<context>
+    <name>messagebox</name>
+    <message>
+        <source>ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>retry</source>
+        <translation>Repetir</translation>
+    </message>
+    <message>
+        <source>abort</source>
+        <translation>Anular</translation>
+    </message>
+    <message>
+        <source>ignore</source>
+        <translation>Ignorar</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>Sim</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>Não</translation>
+    </message>
 </context>
 </TS>

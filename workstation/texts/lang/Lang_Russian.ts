@@ -187,8 +187,1371 @@
         <source>登录(L)</source>
         <translation>Вход(L)</translation>
     </message>
+    <message>
+        <source>邮箱/账号/用户名</source>
+        <translation>Эл. почта / учётная запись / имя</translation>
+    </message>
+    <message>
+        <source>请输入密码...</source>
+        <translation>Пароль...</translation>
+    </message>
+    <message>
+        <source>请输入服务器IP和端口...</source>
+        <translation>IP и порт сервера...</translation>
+    </message>
+    <message>
+        <source>Quenta 5.0 登录</source>
+        <translation>Quenta 5.0 — вход</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>Регистрация</translation>
+    </message>
+    <message>
+        <source>软件版本号: 5.0</source>
+        <translation>Версия программы: 5.0</translation>
+    </message>
+    <message>
+        <source>Quenta 5.0 心电工作站</source>
+        <translation>Quenta 5.0 ЭКГ-станция</translation>
+    </message>
+    <message>
+        <source>用户</source>
+        <translation>Пользователь</translation>
+    </message>
+    <message>
+        <source>&lt;a href="#" style="color:#1d3461"&gt;消息&lt;/a&gt;</source>
+        <translation>&lt;a href="#" style="color:#1d3461"&gt;Сообщения&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>换肤</source>
+        <translation>Оформление</translation>
+    </message>
+    <message>
+        <source>反馈</source>
+        <translation>Отзыв</translation>
+    </message>
+    <message>
+        <source>菜单</source>
+        <translation>Меню</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Свернуть</translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation>Развернуть</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>病历管理</source>
+        <translation>Случаи</translation>
+    </message>
+    <message>
+        <source>网络病历</source>
+        <translation>Сетевые случаи</translation>
+    </message>
+    <message>
+        <source>会诊病历</source>
+        <translation>Консультации</translation>
+    </message>
+    <message>
+        <source>快速病历</source>
+        <translation>Быстрые случаи</translation>
+    </message>
+    <message>
+        <source>随访病历</source>
+        <translation>Наблюдение</translation>
+    </message>
+    <message>
+        <source>病历收藏</source>
+        <translation>Избранное</translation>
+    </message>
+    <message>
+        <source>检查管理</source>
+        <translation>Обследования</translation>
+    </message>
+    <message>
+        <source>常规心电</source>
+        <translation>ЭКГ покоя</translation>
+    </message>
+    <message>
+        <source>动态心电</source>
+        <translation>Холтер ЭКГ</translation>
+    </message>
+    <message>
+        <source>动态血压</source>
+        <translation>СМАД</translation>
+    </message>
+    <message>
+        <source>数据关联</source>
+        <translation>Связь данных</translation>
+    </message>
+    <message>
+        <source>预约关联</source>
+        <translation>Записи</translation>
+    </message>
+    <message>
+        <source>诊断分析</source>
+        <translation>Диагностика</translation>
+    </message>
+    <message>
+        <source>统计分析</source>
+        <translation>Статистика</translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>系统色调</source>
+        <translation>Цветовой тон</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>选择审核医生</source>
+        <translation>Выбор проверяющего врача</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>基本信息</source>
+        <translation>Основные сведения</translation>
+    </message>
+    <message>
+        <source>门诊</source>
+        <translation>Амбулаторно</translation>
+    </message>
+    <message>
+        <source>住院</source>
+        <translation>Стационар</translation>
+    </message>
+    <message>
+        <source>急诊</source>
+        <translation>Неотложно</translation>
+    </message>
+    <message>
+        <source>体检</source>
+        <translation>Профосмотр</translation>
+    </message>
+    <message>
+        <source>卡号</source>
+        <translation>№ карты</translation>
+    </message>
+    <message>
+        <source>获取</source>
+        <translation>Получить</translation>
+    </message>
+    <message>
+        <source>姓名</source>
+        <translation>ФИО</translation>
+    </message>
+    <message>
+        <source>拼音名</source>
+        <translation>Транслит.</translation>
+    </message>
+    <message>
+        <source>性别</source>
+        <translation>Пол</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>Неизвестно</translation>
+    </message>
+    <message>
+        <source>男</source>
+        <translation>Муж.</translation>
+    </message>
+    <message>
+        <source>女</source>
+        <translation>Жен.</translation>
+    </message>
+    <message>
+        <source>身份证号</source>
+        <translation>№ паспорта</translation>
+    </message>
+    <message>
+        <source>年龄</source>
+        <translation>Возраст</translation>
+    </message>
+    <message>
+        <source>岁</source>
+        <translation>лет</translation>
+    </message>
+    <message>
+        <source>天</source>
+        <translation>дн.</translation>
+    </message>
+    <message>
+        <source>病人号</source>
+        <translation>№ пациента</translation>
+    </message>
+    <message>
+        <source>报告号</source>
+        <translation>№ заключения</translation>
+    </message>
+    <message>
+        <source>检查日期</source>
+        <translation>Дата обсл.</translation>
+    </message>
+    <message>
+        <source>卡类型</source>
+        <translation>Тип карты</translation>
+    </message>
+    <message>
+        <source>就诊卡号</source>
+        <translation>№ карты пац.</translation>
+    </message>
+    <message>
+        <source>门诊号</source>
+        <translation>№ амбул.</translation>
+    </message>
+    <message>
+        <source>住院号</source>
+        <translation>№ стационара</translation>
+    </message>
+    <message>
+        <source>病区</source>
+        <translation>Отделение</translation>
+    </message>
+    <message>
+        <source>床号</source>
+        <translation>Койка</translation>
+    </message>
+    <message>
+        <source>住址</source>
+        <translation>Адрес</translation>
+    </message>
+    <message>
+        <source>电话</source>
+        <translation>Телефон</translation>
+    </message>
+    <message>
+        <source>申请医生</source>
+        <translation>Направивший врач</translation>
+    </message>
+    <message>
+        <source>科室</source>
+        <translation>Отделение</translation>
+    </message>
+    <message>
+        <source>病史</source>
+        <translation>Анамнез</translation>
+    </message>
+    <message>
+        <source>关联</source>
+        <translation>Связать</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>申请单号</source>
+        <translation>№ заявки</translation>
+    </message>
+    <message>
+        <source>病人姓名</source>
+        <translation>ФИО пациента</translation>
+    </message>
+    <message>
+        <source>临床诊断</source>
+        <translation>Клинический диагноз</translation>
+    </message>
+    <message>
+        <source>病人类型</source>
+        <translation>Тип пациента</translation>
+    </message>
+    <message>
+        <source>检查类型</source>
+        <translation>Тип обсл.</translation>
+    </message>
+    <message>
+        <source>常规12导心电</source>
+        <translation>ЭКГ 12 отв.</translation>
+    </message>
+    <message>
+        <source>常规15导心电</source>
+        <translation>ЭКГ 15 отв.</translation>
+    </message>
+    <message>
+        <source>常规18导心电</source>
+        <translation>ЭКГ 18 отв.</translation>
+    </message>
+    <message>
+        <source>心向量</source>
+        <translation>ВКГ</translation>
+    </message>
+    <message>
+        <source>运动平板试验</source>
+        <translation>Тредмил-тест</translation>
+    </message>
+    <message>
+        <source>药物试验</source>
+        <translation>Лекарств. проба</translation>
+    </message>
+    <message>
+        <source>报告类型</source>
+        <translation>Тип заключения</translation>
+    </message>
+    <message>
+        <source>所有报告</source>
+        <translation>Все заключения</translation>
+    </message>
+    <message>
+        <source>所有心电</source>
+        <translation>Все ЭКГ</translation>
+    </message>
+    <message>
+        <source>脑电图</source>
+        <translation>ЭЭГ</translation>
+    </message>
+    <message>
+        <source>肌电图</source>
+        <translation>ЭМГ</translation>
+    </message>
+    <message>
+        <source>预约日期</source>
+        <translation>Дата записи</translation>
+    </message>
+    <message>
+        <source>开始日期</source>
+        <translation>Дата начала</translation>
+    </message>
+    <message>
+        <source>结束日期</source>
+        <translation>Дата конца</translation>
+    </message>
+    <message>
+        <source>未检查</source>
+        <translation>Не обследован</translation>
+    </message>
+    <message>
+        <source>诊断组</source>
+        <translation>Группа диагн.</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>快速检查</source>
+        <translation>Быстрое обсл.</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>检查</source>
+        <translation>Обследовать</translation>
+    </message>
+    <message>
+        <source>独立报告</source>
+        <translation>Отдельное заключение</translation>
+    </message>
+    <message>
+        <source>打开报告</source>
+        <translation>Открыть заключение</translation>
+    </message>
+    <message>
+        <source>挂盒</source>
+        <translation>Установить регистр.</translation>
+    </message>
+    <message>
+        <source>取盒</source>
+        <translation>Снять регистр.</translation>
+    </message>
+    <message>
+        <source>心电导联图</source>
+        <translation>Схема отведений</translation>
+    </message>
+    <message>
+        <source>导入病历</source>
+        <translation>Импорт случая</translation>
+    </message>
+    <message>
+        <source>导出病历</source>
+        <translation>Экспорт случая</translation>
+    </message>
+    <message>
+        <source>调出病历</source>
+        <translation>Загрузить случай</translation>
+    </message>
+    <message>
+        <source>删除病历</source>
+        <translation>Удалить случай</translation>
+    </message>
+    <message>
+        <source>不限定</source>
+        <translation>Любой</translation>
+    </message>
+    <message>
+        <source>报告</source>
+        <translation>Заключение</translation>
+    </message>
+    <message>
+        <source>检查号</source>
+        <translation>№ обсл.</translation>
+    </message>
+    <message>
+        <source>申请科室</source>
+        <translation>Напр. отделение</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>绿色通道</source>
+        <translation>Приоритет</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Статус</translation>
+    </message>
+    <message>
+        <source>所有</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>原始</source>
+        <translation>Исходные</translation>
+    </message>
+    <message>
+        <source>末打印</source>
+        <translation>Не напечатано</translation>
+    </message>
+    <message>
+        <source>末审核</source>
+        <translation>Не проверено</translation>
+    </message>
+    <message>
+        <source>已诊断</source>
+        <translation>Диагностировано</translation>
+    </message>
+    <message>
+        <source>已审核</source>
+        <translation>Проверено</translation>
+    </message>
+    <message>
+        <source>更多</source>
+        <translation>Ещё</translation>
+    </message>
+    <message>
+        <source>审核医生</source>
+        <translation>Проверяющий врач</translation>
+    </message>
+    <message>
+        <source>报告医生</source>
+        <translation>Врач заключения</translation>
+    </message>
+    <message>
+        <source>检查描述</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>诊断结论</source>
+        <translation>Заключение</translation>
+    </message>
+    <message>
+        <source>心电向量</source>
+        <translation>Вектор ЭКГ</translation>
+    </message>
+    <message>
+        <source>TCD频谱报告</source>
+        <translation>Заключение ТКД</translation>
+    </message>
+    <message>
+        <source>仅查看当前检查部门</source>
+        <translation>Только своё отделение</translation>
+    </message>
+    <message>
+        <source>查看</source>
+        <translation>Просмотр</translation>
+    </message>
+    <message>
+        <source>收藏夹</source>
+        <translation>Избранное</translation>
+    </message>
+    <message>
+        <source>审核</source>
+        <translation>Проверить</translation>
+    </message>
+    <message>
+        <source>打印</source>
+        <translation>Печать</translation>
+    </message>
+    <message>
+        <source>签收表</source>
+        <translation>Лист приёма</translation>
+    </message>
+    <message>
+        <source>统计方案</source>
+        <translation>План статистики</translation>
+    </message>
+    <message>
+        <source>区域检查质量监督</source>
+        <translation>Качество обсл. в регионе</translation>
+    </message>
+    <message>
+        <source>社区月检查量分析</source>
+        <translation>Обсл. сообщества за месяц</translation>
+    </message>
+    <message>
+        <source>区域医疗机构检查</source>
+        <translation>Обсл. учреждений региона</translation>
+    </message>
+    <message>
+        <source>疑难会诊</source>
+        <translation>Сложные консультации</translation>
+    </message>
+    <message>
+        <source>社区检查量统计</source>
+        <translation>Число обсл. сообщества</translation>
+    </message>
+    <message>
+        <source>会诊过程</source>
+        <translation>Ход консультации</translation>
+    </message>
+    <message>
+        <source>数据追踪</source>
+        <translation>Отслеживание</translation>
+    </message>
+    <message>
+        <source>不合格图谱统计</source>
+        <translation>Брак записей</translation>
+    </message>
+    <message>
+        <source>PR间期不同年龄段分布</source>
+        <translation>PR по возрасту</translation>
+    </message>
+    <message>
+        <source>P波不同年龄段分布</source>
+        <translation>Зубец P по возрасту</translation>
+    </message>
+    <message>
+        <source>QRS分布</source>
+        <translation>Распределение QRS</translation>
+    </message>
+    <message>
+        <source>心律不同年龄段分布</source>
+        <translation>Ритм по возрасту</translation>
+    </message>
+    <message>
+        <source>SV1，RV5随年龄和性别分布</source>
+        <translation>SV1, RV5 по возрасту и полу</translation>
+    </message>
+    <message>
+        <source>工作量统计</source>
+        <translation>Нагрузка</translation>
+    </message>
+    <message>
+        <source>医生检查分布</source>
+        <translation>Обсл. по врачам</translation>
+    </message>
+    <message>
+        <source>科室检查统计</source>
+        <translation>Обсл. по отделениям</translation>
+    </message>
+    <message>
+        <source>科研统计</source>
+        <translation>Научная статистика</translation>
+    </message>
+    <message>
+        <source>QRS宽度和心电图诊断为室性</source>
+        <translation>Ширина QRS, желудочковые</translation>
+    </message>
+    <message>
+        <source>PR间期核诊断为预激综合症</source>
+        <translation>Интервал PR, предвозбуждение</translation>
+    </message>
+    <message>
+        <source>男性QTc随年龄的分布关系</source>
+        <translation>QTc по возрасту, мужчины</translation>
+    </message>
+    <message>
+        <source>女性QTc随年龄的分布关系</source>
+        <translation>QTc по возрасту, женщины</translation>
+    </message>
+    <message>
+        <source>统计</source>
+        <translation>Рассчитать</translation>
+    </message>
+    <message>
+        <source>数据报表</source>
+        <translation>Таблица данных</translation>
+    </message>
+    <message>
+        <source>导出列表</source>
+        <translation>Экспорт списка</translation>
+    </message>
+    <message>
+        <source>图形报表</source>
+        <translation>Диаграмма</translation>
+    </message>
+    <message>
+        <source>图表类型</source>
+        <translation>Тип диаграммы</translation>
+    </message>
+    <message>
+        <source>散点图</source>
+        <translation>Точечная</translation>
+    </message>
+    <message>
+        <source>折线图</source>
+        <translation>Линейная</translation>
+    </message>
+    <message>
+        <source>画直线图</source>
+        <translation>Прямые</translation>
+    </message>
+    <message>
+        <source>条形图</source>
+        <translation>Линейчатая</translation>
+    </message>
+    <message>
+        <source>柱状图</source>
+        <translation>Гистограмма</translation>
+    </message>
+    <message>
+        <source>面积图</source>
+        <translation>С областями</translation>
+    </message>
+    <message>
+        <source>曲线面积图</source>
+        <translation>Сглаж. области</translation>
+    </message>
+    <message>
+        <source>饼图</source>
+        <translation>Круговая</translation>
+    </message>
+    <message>
+        <source>圆环图</source>
+        <translation>Кольцевая</translation>
+    </message>
+    <message>
+        <source>雷达图</source>
+        <translation>Лепестковая</translation>
+    </message>
+    <message>
+        <source>3D显示</source>
+        <translation>3D вид</translation>
+    </message>
+    <message>
+        <source>按行</source>
+        <translation>По строкам</translation>
+    </message>
+    <message>
+        <source>按列</source>
+        <translation>По столбцам</translation>
+    </message>
+    <message>
+        <source>保存图表</source>
+        <translation>Сохранить диаграмму</translation>
+    </message>
+    <message>
+        <source>复制到剪贴板</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>预约列表</source>
+        <translation>Список записей</translation>
+    </message>
+    <message>
+        <source>住院ID</source>
+        <translation>ID стационара</translation>
+    </message>
+    <message>
+        <source>第一步</source>
+        <translation>Шаг 1</translation>
+    </message>
+    <message>
+        <source>第二步</source>
+        <translation>Шаг 2</translation>
+    </message>
+    <message>
+        <source>选择心电数据</source>
+        <translation>Выбор данных ЭКГ</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>Просмотр</translation>
+    </message>
+    <message>
+        <source>第三步</source>
+        <translation>Шаг 3</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>数据列表</source>
+        <translation>Список данных</translation>
+    </message>
+    <message>
+        <source>标识ID</source>
+        <translation>Идентификатор</translation>
+    </message>
+    <message>
+        <source>未关联</source>
+        <translation>Не связано</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>查询时间</source>
+        <translation>Период поиска</translation>
+    </message>
+    <message>
+        <source>设定</source>
+        <translation>Назначено</translation>
+    </message>
+    <message>
+        <source>登记</source>
+        <translation>Зарегистр.</translation>
+    </message>
+    <message>
+        <source>基本查询</source>
+        <translation>Простой поиск</translation>
+    </message>
+    <message>
+        <source>设定医生</source>
+        <translation>Назначил</translation>
+    </message>
+    <message>
+        <source>登记医生</source>
+        <translation>Зарегистрировал</translation>
+    </message>
+    <message>
+        <source>未随访</source>
+        <translation>Без наблюдения</translation>
+    </message>
+    <message>
+        <source>已随访</source>
+        <translation>Наблюдение проведено</translation>
+    </message>
+    <message>
+        <source>登记随访</source>
+        <translation>Записать наблюдение</translation>
+    </message>
+    <message>
+        <source>查看报告</source>
+        <translation>Открыть заключение</translation>
+    </message>
+    <message>
+        <source>设定日期</source>
+        <translation>Дата назначения</translation>
+    </message>
+    <message>
+        <source>登记日期</source>
+        <translation>Дата регистрации</translation>
+    </message>
+    <message>
+        <source>随访结论</source>
+        <translation>Итог наблюдения</translation>
+    </message>
+    <message>
+        <source>消息盒子</source>
+        <translation>Сообщения</translation>
+    </message>
+    <message>
+        <source>申请时间</source>
+        <translation>Время заявки</translation>
+    </message>
+    <message>
+        <source>请输入...</source>
+        <translation>Введите...</translation>
+    </message>
+    <message>
+        <source>患者姓名</source>
+        <translation>ФИО пациента</translation>
+    </message>
+    <message>
+        <source>申请机构</source>
+        <translation>Направившее учрежд.</translation>
+    </message>
+    <message>
+        <source>申请者</source>
+        <translation>Заявитель</translation>
+    </message>
+    <message>
+        <source>受理者</source>
+        <translation>Принял</translation>
+    </message>
+    <message>
+        <source>年龄单位</source>
+        <translation>Ед. возраста</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>мес.</translation>
+    </message>
+    <message>
+        <source>诊断查询</source>
+        <translation>Поиск диагноза</translation>
+    </message>
+    <message>
+        <source>检查时间</source>
+        <translation>Время обсл.</translation>
+    </message>
+    <message>
+        <source>会诊状态</source>
+        <translation>Статус конс.</translation>
+    </message>
+    <message>
+        <source>关联数据</source>
+        <translation>Связанные данные</translation>
+    </message>
+    <message>
+        <source>预览数据</source>
+        <translation>Просмотр данных</translation>
+    </message>
+    <message>
+        <source>患者信息</source>
+        <translation>Данные пациента</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Адрес</translation>
+    </message>
+    <message>
+        <source>卡号码</source>
+        <translation>Номер карты</translation>
+    </message>
+    <message>
+        <source>检查项目</source>
+        <translation>Обследование</translation>
+    </message>
+    <message>
+        <source>待关联数据</source>
+        <translation>Данные для связи</translation>
+    </message>
+    <message>
+        <source>初始化</source>
+        <translation>Сброс</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>Запуск</translation>
+    </message>
+    <message>
+        <source>快进</source>
+        <translation>Вперёд</translation>
+    </message>
+    <message>
+        <source>包括已诊断</source>
+        <translation>Включая диагностир.</translation>
+    </message>
+    <message>
+        <source>房率</source>
+        <translation>Предсерд. ЧСС</translation>
+    </message>
+    <message>
+        <source>室率</source>
+        <translation>Желуд. ЧСС</translation>
+    </message>
+    <message>
+        <source>电轴</source>
+        <translation>Ось</translation>
+    </message>
+    <message>
+        <source>度</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>毫秒</source>
+        <translation>мс</translation>
+    </message>
+    <message>
+        <source>毫伏</source>
+        <translation>мВ</translation>
+    </message>
+    <message>
+        <source>词库</source>
+        <translation>Фразы</translation>
+    </message>
+    <message>
+        <source>另存</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>单心电</source>
+        <translation>Только ЭКГ</translation>
+    </message>
+    <message>
+        <source>单血压</source>
+        <translation>Только АД</translation>
+    </message>
+    <message>
+        <source>二合一</source>
+        <translation>ЭКГ + АД</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Экспорт</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Импорт</translation>
+    </message>
+    <message>
+        <source>检查结论</source>
+        <translation>Заключение</translation>
+    </message>
+    <message>
+        <source>病例</source>
+        <translation>Случай</translation>
+    </message>
+    <message>
+        <source>走速</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>Усиление</translation>
+    </message>
+    <message>
+        <source>视图</source>
+        <translation>Вид</translation>
+    </message>
+    <message>
+        <source>网格</source>
+        <translation>Сетка</translation>
+    </message>
+    <message>
+        <source>滤波</source>
+        <translation>Фильтр</translation>
+    </message>
+    <message>
+        <source>分析</source>
+        <translation>Анализ</translation>
+    </message>
+    <message>
+        <source>测量</source>
+        <translation>Измерение</translation>
+    </message>
+    <message>
+        <source>次/分</source>
+        <translation>уд/мин</translation>
+    </message>
+    <message>
+        <source>P-R期间</source>
+        <translation>Интервал P-R</translation>
+    </message>
+    <message>
+        <source>Q-T期间</source>
+        <translation>Интервал Q-T</translation>
+    </message>
+    <message>
+        <source>列设置</source>
+        <translation>Столбцы</translation>
+    </message>
+    <message>
+        <source>列名</source>
+        <translation>Столбец</translation>
+    </message>
+    <message>
+        <source>姓名：</source>
+        <translation>ФИО:</translation>
+    </message>
+    <message>
+        <source>电话：</source>
+        <translation>Телефон:</translation>
+    </message>
+    <message>
+        <source>设定医生：</source>
+        <translation>Назначил:</translation>
+    </message>
+    <message>
+        <source>设定日期：</source>
+        <translation>Назначено:</translation>
+    </message>
+    <message>
+        <source>登记医生：</source>
+        <translation>Зарегистрировал:</translation>
+    </message>
+    <message>
+        <source>登记日期：</source>
+        <translation>Дата рег.:</translation>
+    </message>
+    <message>
+        <source>随访结论: </source>
+        <translation>Итог наблюдения: </translation>
+    </message>
+    <message>
+        <source>完成随访</source>
+        <translation>Завершить</translation>
+    </message>
+    <message>
+        <source>新建预约</source>
+        <translation>Новая запись</translation>
+    </message>
+    <message>
+        <source>皮肤</source>
+        <translation>Оформление</translation>
+    </message>
+    <message>
+        <source>快速预览</source>
+        <translation>Быстрый просмотр</translation>
+    </message>
+    <message>
+        <source>索引</source>
+        <translation>Индекс</translation>
+    </message>
+    <message>
+        <source>单位</source>
+        <translation>Единица</translation>
+    </message>
+    <message>
+        <source>申请日期</source>
+        <translation>Дата заявки</translation>
+    </message>
+    <message>
+        <source>报告日期</source>
+        <translation>Дата заключения</translation>
+    </message>
+    <message>
+        <source>检查科室</source>
+        <translation>Отделение обсл.</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>总计 0 条，共 0 页</source>
+        <translation>0 строк, 0 стр.</translation>
+    </message>
+    <message>
+        <source>总计 %1 条，共 %2 页</source>
+        <translation>%1 строк, %2 стр.</translation>
+    </message>
+    <message>
+        <source>总计%1条，共%2页</source>
+        <translation>%1 строк, %2 стр.</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Пауза</translation>
+    </message>
+    <message>
+        <source>%1年%2月</source>
+        <translation>%2.%1</translation>
+    </message>
+    <message>
+        <source>10秒 ▶</source>
+        <translation>10 с ▶</translation>
+    </message>
+    <message>
+        <source>◀ 10秒</source>
+        <translation>◀ 10 с</translation>
+    </message>
+    <message>
+        <source>PR间期</source>
+        <translation>Интервал PR</translation>
+    </message>
+    <message>
+        <source>P时限</source>
+        <translation>Длит. P</translation>
+    </message>
+    <message>
+        <source>P电轴</source>
+        <translation>Ось P</translation>
+    </message>
+    <message>
+        <source>上一导联</source>
+        <translation>Пред. отведение</translation>
+    </message>
+    <message>
+        <source>下一导联</source>
+        <translation>След. отведение</translation>
+    </message>
+    <message>
+        <source>下一例</source>
+        <translation>След. случай</translation>
+    </message>
+    <message>
+        <source>临床信息</source>
+        <translation>Клинические данные</translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <translation>Сегодня</translation>
+    </message>
+    <message>
+        <source>共享图谱</source>
+        <translation>Общие записи</translation>
+    </message>
+    <message>
+        <source>关联图谱</source>
+        <translation>Связанные записи</translation>
+    </message>
+    <message>
+        <source>切换到单导模式</source>
+        <translation>Одно отведение</translation>
+    </message>
+    <message>
+        <source>删除合并</source>
+        <translation>Удалить слияние</translation>
+    </message>
+    <message>
+        <source>删除图谱</source>
+        <translation>Удалить запись</translation>
+    </message>
+    <message>
+        <source>删除组合</source>
+        <translation>Удалить группу</translation>
+    </message>
+    <message>
+        <source>前一页</source>
+        <translation>Пред. страница</translation>
+    </message>
+    <message>
+        <source>后一页</source>
+        <translation>След. страница</translation>
+    </message>
+    <message>
+        <source>首页</source>
+        <translation>Первая страница</translation>
+    </message>
+    <message>
+        <source>末页</source>
+        <translation>Последняя страница</translation>
+    </message>
+    <message>
+        <source>合并15导</source>
+        <translation>Слить 15 отв.</translation>
+    </message>
+    <message>
+        <source>合并18导</source>
+        <translation>Слить 18 отв.</translation>
+    </message>
+    <message>
+        <source>同类病例</source>
+        <translation>Похожие случаи</translation>
+    </message>
+    <message>
+        <source>图谱合并</source>
+        <translation>Слияние записей</translation>
+    </message>
+    <message>
+        <source>图谱比较</source>
+        <translation>Сравнение записей</translation>
+    </message>
+    <message>
+        <source>基本设置</source>
+        <translation>Основные настройки</translation>
+    </message>
+    <message>
+        <source>导联纠错</source>
+        <translation>Коррекция отведений</translation>
+    </message>
+    <message>
+        <source>导联组合</source>
+        <translation>Группы отведений</translation>
+    </message>
+    <message>
+        <source>工具</source>
+        <translation>Инструменты</translation>
+    </message>
+    <message>
+        <source>平行分规</source>
+        <translation>Параллельный циркуль</translation>
+    </message>
+    <message>
+        <source>当前模式:视图模式</source>
+        <translation>Режим: просмотр</translation>
+    </message>
+    <message>
+        <source>心电图特征</source>
+        <translation>Признаки ЭКГ</translation>
+    </message>
+    <message>
+        <source>快速15导</source>
+        <translation>Быстро 15 отв.</translation>
+    </message>
+    <message>
+        <source>快速18导</source>
+        <translation>Быстро 18 отв.</translation>
+    </message>
+    <message>
+        <source>打印格式</source>
+        <translation>Формат печати</translation>
+    </message>
+    <message>
+        <source>拉框测量</source>
+        <translation>Измерение рамкой</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Данные</translation>
+    </message>
+    <message>
+        <source>申请单</source>
+        <translation>Заявка</translation>
+    </message>
+    <message>
+        <source>自动诊断</source>
+        <translation>Автодиагноз</translation>
+    </message>
+    <message>
+        <source>跳转</source>
+        <translation>Перейти</translation>
+    </message>
+    <message>
+        <source>采集</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>附加导联</source>
+        <translation>Доп. отведения</translation>
+    </message>
+    <message>
+        <source>设备号</source>
+        <translation>№ устройства</translation>
+    </message>
+    <message>
+        <source>报告时间</source>
+        <translation>Время заключения</translation>
+    </message>
+    <message>
+        <source>上传时间</source>
+        <translation>Время загрузки</translation>
+    </message>
+    <message>
+        <source>ID编码</source>
+        <translation>Код ID</translation>
+    </message>
+    <message>
+        <source>子ID</source>
+        <translation>Под-ID</translation>
+    </message>
+    <message>
+        <source>诊断评级</source>
+        <translation>Оценка</translation>
+    </message>
+    <message>
+        <source>退回原因</source>
+        <translation>Причина возврата</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Свойство</translation>
+    </message>
+    <message>
+        <source>条形码</source>
+        <translation>Штрихкод</translation>
+    </message>
+    <message>
+        <source>创建日期</source>
+        <translation>Дата создания</translation>
+    </message>
+    <message>
+        <source>结论</source>
+        <translation>Заключение</translation>
+    </message>
+    <message>
+        <source>病历号</source>
+        <translation>№ случая</translation>
+    </message>
+    <message>
+        <source>锁定病历</source>
+        <translation>Заблокирован</translation>
+    </message>
+    <message>
+        <source>记录时间</source>
+        <translation>Время записи</translation>
+    </message>
+    <message>
+        <source>记录时长</source>
+        <translation>Длительность</translation>
+    </message>
+    <message>
+        <source>导联类型</source>
+        <translation>Тип отведений</translation>
+    </message>
+    <message>
+        <source>电池耗尽时间</source>
+        <translation>Батарея разряжена</translation>
+    </message>
+    <message>
+        <source>分析时间</source>
+        <translation>Время анализа</translation>
+    </message>
+    <message>
+        <source>打印时间</source>
+        <translation>Время печати</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>
+</context>
+<context>
+    <name>messagebox</name>
+    <message>
+        <source>ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>retry</source>
+        <translation>Повтор</translation>
+    </message>
+    <message>
+        <source>abort</source>
+        <translation>Прервать</translation>
+    </message>
+    <message>
+        <source>ignore</source>
+        <translation>Пропустить</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>Нет</translation>
+    </message>
 </context>
 </TS>

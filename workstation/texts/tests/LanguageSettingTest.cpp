@@ -173,16 +173,18 @@ TEST(TranslatorDocuments, HoldTheSameSourcesUnderOneGuid) {
         const Contexts contexts = ReadDocument(index, &code, &guid);
         EXPECT_EQ(code, QString::fromLatin1(kCodes[index]));
         guids.insert(guid);
+        // Every document names the seven message-box buttons in its own language.
+        ASSERT_TRUE(contexts.count(QStringLiteral("messagebox"))) << index;
+        EXPECT_EQ(contexts.at(QStringLiteral("messagebox")).size(), 7u) << index;
         if (index == 0) {
             ASSERT_EQ(contexts.size(), 2u);
-            EXPECT_EQ(contexts.at(QStringLiteral("messagebox")).size(), 3u);
             EXPECT_EQ(contexts.at(QStringLiteral("mainWindow")).size(), 1u);
             continue;
         }
-        ASSERT_EQ(contexts.size(), 2u) << index;
+        ASSERT_EQ(contexts.size(), 3u) << index;
         EXPECT_TRUE(contexts.at(QStringLiteral("mainWindow")).empty());
         const auto& messages = contexts.at(QString());
-        EXPECT_EQ(messages.size(), 46u) << index;
+        EXPECT_GE(messages.size(), 312u) << index;
         std::set<QString> sources;
         for (const auto& [source, translation] : messages) {
             sources.insert(source);

@@ -2,7 +2,8 @@
 // an ini file chosen by its [Setting] Language value among the *.ini files of a catalogue
 // folder (the program folder's "Language" folder). Sections: "String" (keys IDS<id>),
 // "Dialog" (IDD<id>, control texts) and "Menu" (IDM<id>). Texts are read from the file on
-// every lookup; a missing folder, file or key gives an empty text.
+// every lookup; a missing folder, file or key gives an empty text (and is told to the text
+// lookup observer, platform/TextLookups.h).
 #pragma once
 
 #include <HolterBase/Export.h>
@@ -57,6 +58,8 @@ public:
 private:
     CLanguageLocale() = default;
     std::string Lookup(const char* section, const char* prefix, unsigned id);
+    // Lookup that tells the text lookup observer (platform/TextLookups.h) when it finds nothing.
+    std::string Reported(const char* section, const char* prefix, unsigned id);
 };
 
 class HOLTERBASE_EXPORT CLoadStringFromRc {

@@ -6,6 +6,7 @@
 #include <HolterView/DlgAnsData.h>
 #include <HolterWidgets/VelmoraBTN.h>
 
+#include <HolterBase/CheckedFormat.h>
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/HolterGlobalParam.h>
@@ -312,9 +313,12 @@ void CDlgModifySTPoint::paintEvent(QPaintEvent*)
     QRect column(a.right() - 150, a.top(), 150, 20);
     for (const auto& [id, value] : {std::pair{15513u, m_cfgST.BasePoint}, {15546u, m_cfgST.ThirdPoint},
                                     {15514u, m_cfgST.MeasuerPoint}}) {
+        // A text with a conversion is a format for the value, checked before use: a language
+        // text never reaches printf unchecked.
         QString text = Text(id);
-        text = text.contains(QLatin1Char('%')) ? QString::asprintf(text.toUtf8().constData(), value)
-                                               : text + QString::number(value);
+        text = text.contains(QLatin1Char('%'))
+                   ? QString::fromStdString(FormatTextChecked(id, text.toStdString(), "%d", {static_cast<int>(value)}))
+                   : text + QString::number(value);
         painter.drawText(column, Qt::AlignCenter, text);
         column.translate(0, 20);
     }

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QWidget>
 
+class QTreeWidgetItem;
+
 #include <functional>
 
 namespace platform::ui {
@@ -86,10 +88,15 @@ T* FindChildById(const QWidget* root, int id) {
 }
 
 // Translates the texts of a built layout (button and label texts, window titles, place-holder
-// texts, tool tips, combo items, tab titles, group titles) by their source texts through the
-// kit translator. The source texts are kept, so calling it again after a language change
-// translates from the sources again. LoadLayout calls it.
+// texts, tool tips, combo items, tab titles, group titles, tree item texts) by their source
+// texts through the kit translator. The source texts are kept, so calling it again after a
+// language change translates from the sources again. LoadLayout calls it.
 PLATFORM_UI_EXPORT void TranslateLayout(QWidget* root);
+
+// The item data role under which a translated tree item keeps the source text of each column;
+// SourceText gives it (the shown text when the item was never translated).
+inline constexpr int kSourceTextRole = 0x0100 + 0x5F0;  // Qt::UserRole + 0x5F0
+PLATFORM_UI_EXPORT QString SourceText(const QTreeWidgetItem* item, int column = 0);
 
 // Classic windows inside layouts. A layout element <widget class="realwnd"> with the string
 // properties "wndclass" and "wndname" (and optionally "id") is a RealWindowElement; once the

@@ -1,0 +1,40 @@
+// The text sweep of the stand-alone case list: the window over a case database of a few cases
+// under every shipped language file, with every button, label and column header given a text.
+#include "CaseListSupport.h"
+
+#include <TextSweep.h>
+
+#include <HolterWidgets/ListCtrlCl.h>
+
+using namespace caselisttest;
+
+namespace {
+
+class TextSweep : public testing::TestWithParam<holtertest::ShippedLanguage> {};
+
+TEST_P(TextSweep, CaseListWindow)
+{
+    holtertest::ShippedLanguageScope language(GetParam().code);
+    ASSERT_TRUE(StoreCases({RecordedCase("P1", 1), RecordedCase("P2", 2)}));
+    BoxRecorder boxes;
+    holtertest::TextLookupRecorder texts;
+    CVelmoraEcgLabDlg window;
+    RunWindow(window, [&] {
+        // Logo, window buttons and the paging arrows are pictures.
+        EXPECT_WINDOW_TEXTS(texts, holtertest::LongTermBlankControls(
+                                       window, {IDC_LAB_LOGO, IDC_LAB_CLOSE, IDC_LAB_MINIMISE, 1280, 1281, 1282, 1283}));
+        // The owner-drawn header paints the texts it keeps.
+        QStringList blankHeaders;
+        const QStringList& headings = window.List()->Header().Texts();
+        for (int c = 0; c < window.List()->columnCount(); ++c) {
+            if (!window.List()->isColumnHidden(c) && (c >= headings.size() || headings[c].trimmed().isEmpty()))
+                blankHeaders << QString::number(c);
+        }
+        EXPECT_EQ(blankHeaders.join(QLatin1Char(' ')).toStdString(), "") << "columns without a header";
+        holtertest::SaveSweepPicture(window, GetParam().name, "case_list");
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, TextSweep, holtertest::ShippedLanguages(), holtertest::LanguageName);
+
+}  // namespace

@@ -1,0 +1,154 @@
+// Window texts of the text sweep: visible controls left without a text, menu items without a
+// caption, and the pictures in build/artefacts/texts/<language>/. Header only (Qt Widgets and
+// GoogleTest); the including test defines QUENTA_TEXT_ARTEFACTS, the folder of the pictures.
+#pragma once
+
+#include <TextLookupRecorder.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QStringList>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace holtertest {
+
+// The visible labels, buttons and group boxes of `window` that show no text and no picture, each
+// as "<object name>"; `pictures` are the control ids that the layout gives no text (pictures and
+// painted areas).
+// `textOf` gives the text of controls that keep it outside Qt's text property (skinned controls
+// that paint their caption), and nothing for the others.
+using TextOf = std::function<std::optional<QString>(const QWidget*)>;
+
+inline QStringList BlankControls(const QWidget& window, const std::set<int>& pictures = {}, const TextOf& textOf = {})
+{
+    QStringList blank;
+    const auto text = [&textOf](const QWidget* w, const QString& own) {
+        if (textOf)
+            if (std::optional<QString> other = textOf(w))
+                return *other;
+        return own;
+    };
+    const auto shown = [&window, &pictures](const QWidget* w) {
+        // A control's id: its "id" property, else a name that is a number.
+        const int id = w->property("id").isValid() ? w->property("id").toInt() : w->objectName().toInt();
+        return w->isVisibleTo(&window) && w->width() > 1 && w->height() > 1 && !pictures.count(id);
+    };
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (shown(label) && text(label, label->text()).trimmed().isEmpty() && label->pixmap().isNull() &&
+            label->movie() == nullptr &&
+            !label->property("valueField").toBool())
+            blank << label->objectName();
+    }
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (shown(button) && text(button, button->text()).trimmed().isEmpty() && button->icon().isNull())
+            blank << button->objectName();
+    }
+    for (const QGroupBox* group : window.findChildren<QGroupBox*>()) {
+        if (shown(group) && text(group, group->title()).trimmed().isEmpty())
+            blank << group->objectName();
+    }
+    return blank;
+}
+
+// The visible labels, check boxes, radio buttons and push buttons of `window` whose text is wider
+// than the control (in the control's own font), each as "<object name> (<text width> > <room>)".
+// Word-wrapped labels and controls with a picture are left out.
+inline QStringList CutTexts(const QWidget& window)
+{
+    QStringList cut;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window) || w->width() <= 1)
+            continue;
+        QString text;
+        int room = w->width();
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->wordWrap() || !label->pixmap().isNull() || label->textFormat() == Qt::RichText)
+                continue;
+            text = label->text();
+            room -= 2 * label->margin() + 2 * label->frameWidth();
+        } else if (auto* check = qobject_cast<QAbstractButton*>(w)) {
+            if (!check->icon().isNull())
+                continue;
+            text = check->text();
+            if (check->inherits("QCheckBox") || check->inherits("QRadioButton"))
+                room -= 20;  // the indicator and its gap
+            else
+                room -= 8;   // the frame of a push button
+        } else {
+            continue;
+        }
+        text.remove(QLatin1Char('&'));
+        if (text.isEmpty())
+            continue;
+        const int width = w->fontMetrics().horizontalAdvance(text);
+        if (width > room)
+            cut << QStringLiteral("%1 (%2 > %3)").arg(w->objectName()).arg(width).arg(room);
+    }
+    return cut;
+}
+
+// The items of a menu and its sub-menus that have no caption, each as its path ("2/5").
+inline QStringList BlankMenuItems(const QMenu& menu, const QString& path = QString())
+{
+    QStringList blank;
+    const QList<QAction*> actions = menu.actions();
+    for (int k = 0; k < actions.size(); ++k) {
+        const QAction* action = actions[k];
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        const QString here = path.isEmpty() ? QString::number(k) : path + QLatin1Char('/') + QString::number(k);
+        if (action->text().trimmed().isEmpty())
+            blank << here;
+        if (action->menu() != nullptr)
+            blank << BlankMenuItems(*action->menu(), here);
+    }
+    return blank;
+}
+
+// build/artefacts/texts/<language>/<name>.png; false when it could not be written.
+inline bool SaveSweepPicture(QWidget& widget, const char* language, const char* name)
+{
+    const QString folder = QStringLiteral(QUENTA_TEXT_ARTEFACTS "/") + QLatin1String(language);
+    QDir().mkpath(folder);
+    return widget.grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+// A menu drawn with its sub-menus opened one after another beside it is hard to get offscreen;
+// the picture shows the top level, and each sub-menu gets one of its own (<name>_<k>.png).
+inline void SaveMenuPictures(QMenu& menu, const char* language, const std::string& name)
+{
+    menu.adjustSize();
+    SaveSweepPicture(menu, language, name.c_str());
+    const QList<QAction*> actions = menu.actions();
+    for (int k = 0; k < actions.size(); ++k) {
+        if (QMenu* sub = actions[k]->menu())
+            SaveMenuPictures(*sub, language, name + "_" + std::to_string(k));
+    }
+}
+
+}  // namespace holtertest
+
+// The checks of one swept window: no missing or mismatching text recorded, no blank control.
+#define EXPECT_WINDOW_TEXTS(recorder, blankControls)                                                 \
+    do {                                                                                             \
+        EXPECT_NO_TEXT_MISSES(recorder);                                                             \
+        EXPECT_EQ((blankControls).join(QLatin1Char(' ')).toStdString(), "")                          \
+            << "visible controls without a text";                                                    \
+    } while (false)
+
+#define EXPECT_MENU_TEXTS(recorder, menu)                                                            \
+    do {                                                                                             \
+        EXPECT_NO_TEXT_MISSES(recorder);                                                             \
+        EXPECT_EQ(holtertest::BlankMenuItems(menu).join(QLatin1Char(' ')).toStdString(), "")         \
+            << "menu items without a caption";                                                       \
+    } while (false)
