@@ -2,6 +2,7 @@
 // the files of a new case day.
 #include "CasePackage.h"
 
+#include "RstLayout.h"
 #include "ServiceImpl.h"
 
 #include <HolterCases/CaseFiles.h>
@@ -453,10 +454,17 @@ static bool ImportCaseDay(CHolterRstFileReadAndWrite::Impl* d, SDiagnosisInfo* i
     const int factor = h.SampleRate / kPackageBaseRate;
     ProgressCount progress{*d, 2 * parts[0] + parts[1] + parts[2] + parts[3] + parts[4] + parts[5]};
 
-    std::vector<char> buffer(kPackageChunkBytes);
+    // The result file follows the recording: its positions are converted with the samples. A
+    // result file the reader refuses holds no position it could show and is kept as it came.
+    std::vector<uint8_t> rstBytes(static_cast<size_t>(parts[0]));
+    if (parts[0] > 0 && !in.read(reinterpret_cast<char*>(rstBytes.data()), static_cast<std::streamsize>(parts[0])))
+        return fail();
+    progress.Add(parts[0]);
+    if (factor > 1)
+        DivideRstPositions(rstBytes, factor);
     {
         StagedFile rst(info->Record.RstFilePath);
-        if (!CopyPart(in, parts[0], rst, buffer, progress) || !rst.Commit())
+        if (!rst.Write(rstBytes.data(), rstBytes.size()) || !rst.Commit())
             return fail();
     }
     {
@@ -482,9 +490,6 @@ static bool ImportCaseDay(CHolterRstFileReadAndWrite::Impl* d, SDiagnosisInfo* i
     if (h.Version == 1 && !CopySmallPart(in, parts[5], side + ".Act", 1, 0, progress))
         return fail();
     // "RstOrg" is the copy of the whole new "Rst".
-    std::vector<uint8_t> rstBytes;
-    if (!ReadWholeFile(info->Record.RstFilePath, rstBytes))
-        return fail();
     StagedFile org(info->Record.RstOrgFilePath);
     const bool done = org.Write(rstBytes.data(), rstBytes.size()) && org.Commit();
     progress.Add(parts[0]);

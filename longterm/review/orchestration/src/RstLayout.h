@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace holter_view {
 
@@ -216,6 +217,14 @@ tagDecResult FromRstBeat(const SRstBeat& stored);
 SRstMinuteHR ToRstMinute(const SHRInfo& minute, int32_t index);
 SHRInfo FromRstMinute(const SRstMinuteHR& stored);
 SHRInfo FromRstMinuteV1(const SRstMinuteHRV1& stored);
+
+// Rewrites, in place, every sample position and every length in samples that a result file of
+// any version holds (the analysis range, beats and their RR, every event list, HRT beats, saved
+// strips, minutes, TIB hours, hours and the summary's positions) for a recording averaged down
+// by `factor` samples into one. Positions are floored (the averaged sample that holds them),
+// lengths rounded; negative positions (none) stay. False, bytes untouched, for a file the
+// reader would refuse (unknown version word, counts beyond the file, a broken name table).
+bool DivideRstPositions(std::vector<uint8_t>& bytes, int factor);
 
 // Single-precision "value x 100, truncated toward zero".
 int32_t Hundredths(float value);

@@ -526,6 +526,97 @@ int ReadVersion(CHolterRstFileReadAndWrite::Impl& d, CHolterRecordingBase* file,
 
 }  // namespace
 
+namespace {
+
+// One 32-bit word of a checked layout, rewritten in place; words past the end are left alone.
+class WordEditor {
+public:
+    WordEditor(std::vector<uint8_t>& bytes, int factor) : m_bytes(bytes), m_factor(factor) {}
+
+    // A sample position: the averaged sample that holds it; a negative one (none) stays.
+    void Position(size_t offset)
+    {
+        Edit(offset, [this](int32_t v) { return v < 0 ? v : v / m_factor; });
+    }
+    // A length in samples, rounded to the nearest averaged sample.
+    void Length(size_t offset)
+    {
+        Edit(offset, [this](int32_t v) {
+            return v < 0 ? v : static_cast<int32_t>((static_cast<int64_t>(v) + m_factor / 2) / m_factor);
+        });
+    }
+    // Begin and End of the event records (words 1 and 2) of a counted block.
+    void EventSpans(size_t first, int32_t count, size_t recordBytes)
+    {
+        for (int32_t i = 0; i < count; ++i) {
+            Position(first + static_cast<size_t>(i) * recordBytes + 4);
+            Position(first + static_cast<size_t>(i) * recordBytes + 8);
+        }
+    }
+    // One word at `at` of every record of a counted block.
+    void EveryRecord(size_t first, int32_t count, size_t recordBytes, size_t at)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            Position(first + static_cast<size_t>(i) * recordBytes + at);
+    }
+
+private:
+    template <typename Fn>
+    void Edit(size_t offset, Fn&& convert)
+    {
+        if (offset > m_bytes.size() || m_bytes.size() - offset < 4)
+            return;
+        int32_t v = PeekI32(m_bytes, offset);
+        v = convert(v);
+        for (int b = 0; b < 4; ++b)
+            m_bytes[offset + static_cast<size_t>(b)] = static_cast<uint8_t>((static_cast<uint32_t>(v) >> (8 * b)) & 0xFFu);
+    }
+    std::vector<uint8_t>& m_bytes;
+    int m_factor;
+};
+
+}  // namespace
+
+static_assert(offsetof(SRstMinuteHRV1, Position) == offsetof(SRstMinuteHR, Position));
+
+bool holter_view::DivideRstPositions(std::vector<uint8_t>& bytes, int factor)
+{
+    if (factor <= 0 || bytes.size() < 2)
+        return false;
+    const int16_t version = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
+    const VersionRules* rules = nullptr;
+    for (const VersionRules& r : kRules)
+        if (r.version == version)
+            rules = &r;
+    Layout layout;
+    if (rules == nullptr || !ComputeLayout(bytes, *rules, layout))
+        return false;
+    if (factor == 1)
+        return true;
+    WordEditor edit(bytes, factor);
+    const SRstCounts& c = layout.counts;
+    edit.Position(kRstSettingsOffset + offsetof(SRstSettings, RangeBegin));
+    edit.Position(kRstSettingsOffset + offsetof(SRstSettings, RangeEnd));
+    for (int32_t i = 0; i < c.C[0]; ++i) {
+        const size_t beat = layout.block[0] + static_cast<size_t>(i) * rules->beatBytes;
+        edit.Position(beat + offsetof(SRstBeat, R));
+        edit.Length(beat + offsetof(SRstBeat, RR));
+    }
+    for (int field : {1, 2, 3, 4, 6, 7, 8, 9})  // events, AF, pacing, ST, fastest, slowest, diary, strips
+        edit.EventSpans(layout.block[field], c.C[field], RecordBytes(*rules, field));
+    edit.EveryRecord(layout.block[5], c.C[5], RecordBytes(*rules, 5), offsetof(SHRTResult, R));
+    edit.EveryRecord(layout.block[10], c.C[10], RecordBytes(*rules, 10), offsetof(SRstMinuteHR, Position));
+    if (!rules->hasTail)
+        return true;  // the short TIB hours of version 0 hold no position
+    edit.EveryRecord(layout.block[11], c.C[11], RecordBytes(*rules, 11), offsetof(STIBHourInfo, Position));
+    edit.EveryRecord(layout.block[12], c.C[12], RecordBytes(*rules, 12), offsetof(SHourHRInfo, Position));
+    for (size_t word : {offsetof(SOverViewInfo, SlowestHRPosition), offsetof(SOverViewInfo, FastestHRPosition),
+                        offsetof(SOverViewInfo, LongestNormalRRPosition), offsetof(SOverViewInfo, LongestPausePosition)})
+        edit.Position(layout.overview + word);
+    edit.Length(layout.overview + offsetof(SOverViewInfo, LongestPause));
+    return true;
+}
+
 int CHolterRstFileReadAndWrite::ReadRstVersionV2_1(CHolterRecordingBase* file)
 {
     return ReadVersion(*d, file, kRules[2]);

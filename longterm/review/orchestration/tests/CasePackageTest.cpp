@@ -5,6 +5,8 @@
 #include "CasePackage.h"
 
 #include <CasePackageHeader.h>
+#include <HolterEngine/HolterDataGetSingleton.h>
+#include "RstLayout.h"
 #include <platform/Text.h>
 
 using namespace rst_test;
@@ -234,13 +236,136 @@ TEST_F(CasePackage, Import256HzHalvesTheDataAndThePositions)
     EXPECT_TRUE(fs::exists(package));
 }
 
+template <typename T>
+void AppendPositions(CHolterVectorData<T>* list, std::vector<int64_t>& out)
+{
+    for (int i = 0; i < list->GetSize(); ++i) {
+        T* r = nullptr;
+        if (list->GetAt(i, nullptr, &r))
+            out.push_back(r->Position);
+    }
+}
+
+// Every position the result file holds, in a fixed order: beats (R, RR), the event lists, HRT
+// beats, fastest and slowest rates, diary marks, strips, minutes, TIB hours, hours and the
+// summary's positions.
+std::vector<int64_t> StoredPositions(CHolterDataManager* store)
+{
+    std::vector<int64_t> out;
+    for (int i = 0; i < store->GetQrsRst()->GetSize(); ++i) {
+        tagDecResult* beat = nullptr;
+        if (store->GetQrsRst()->GetAt(i, nullptr, &beat))
+            out.insert(out.end(), {beat->R, beat->RR});
+    }
+    CHolterDataGetSingleton* access = CHolterDataGetSingleton::GetInstance();
+    for (int type : {1, 10, 20, 31, 50, 51, 61, 100, 203}) {
+        std::vector<SEvent*> events;
+        access->GetEvent(events, static_cast<EEventType>(type));
+        for (const SEvent* e : events)
+            out.insert(out.end(), {type, e->Begin, e->End});
+    }
+    for (int i = 0; i < store->GetHRTRst()->GetSize(); ++i) {
+        SHRTResult* r = nullptr;
+        if (store->GetHRTRst()->GetAt(i, nullptr, &r))
+            out.push_back(r->R);
+    }
+    for (int i = 0; i < store->GetPatientEvent()->GetSize(); ++i) {
+        SEvent* e = nullptr;
+        if (store->GetPatientEvent()->GetAt(i, nullptr, &e))
+            out.insert(out.end(), {e->Begin, e->End});
+    }
+    CHolterVectorData<SSegment>* strips = nullptr;
+    if (store->GetSementRst()->FindKey(10, &strips))
+        for (int k = 0; k < strips->GetSize(); ++k) {
+            SSegment* s = nullptr;
+            if (strips->GetAt(k, nullptr, &s))
+                out.insert(out.end(), {s->Begin, s->End});
+        }
+    AppendPositions(store->GetMinHRInfo(), out);
+    AppendPositions(store->GetTIBHourInfo(), out);
+    AppendPositions(store->GetHRHourInfo(), out);
+    const SOverViewInfo& o = *store->GetOverViewInfo();
+    out.insert(out.end(), {o.SlowestHRPosition, o.FastestHRPosition, o.LongestNormalRRPosition, o.LongestPause,
+                           o.LongestPausePosition});
+    return out;
+}
+
+// A 256 Hz package of an analysed case: the imported result file holds every position at the
+// imported recording's 128 Hz, and everything else as it was.
+TEST_F(CasePackage, Import256HzConvertsEveryPositionOfTheResultFile)
+{
+    FillEverything();
+    SOverViewInfo& o = *store->GetOverViewInfo();
+    o.SlowestHRPosition = 1900;
+    o.FastestHRPosition = 1600;
+    o.LongestNormalRRPosition = 1300;
+    o.LongestPause = 602;
+    o.LongestPausePosition = 1000;
+    ASSERT_TRUE(service->WriteRstToFileV2_1(false));
+    const std::vector<int64_t> before = StoredPositions(store);
+    fs::copy_file(Rst(), caseFolder / "C1.DATRst", fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(service->ExportCase(&info));
+    SDiagnosisInfo record = ImportRecord(OnlyPackage());
+    ASSERT_TRUE(service->ImportCase(&record));
+    EXPECT_EQ(ReadBytes(record.Record.RstFilePath), ReadBytes(record.Record.RstOrgFilePath));
+
+    ClearStore();
+    SRecordInfo opened = record.Record;
+    CPatientManager::GetPatientInInstance()->SetRecordInfo(opened);
+    service->InitData();
+    ASSERT_EQ(service->ReadRstFromFile(), kRstReadDone);
+    std::vector<int64_t> expected = before;
+    for (size_t i = 0; i < expected.size(); ++i)
+        if (expected[i] > 203)  // event types stay; every position in the fixture is even and above them
+            expected[i] /= 2;
+    EXPECT_EQ(StoredPositions(store), expected);
+    // What is not a position stays: QT in ms, the summary's counts, the HRT curve.
+    tagDecResult* beat = nullptr;
+    ASSERT_TRUE(store->GetQrsRst()->GetAt(0, nullptr, &beat));
+    EXPECT_EQ(beat->QT, 400);
+    EXPECT_EQ(store->GetOverViewInfo()->Beats, 3);
+    SHRTResult* hrt = nullptr;
+    ASSERT_TRUE(store->GetHRTRst()->GetAt(0, nullptr, &hrt));
+    EXPECT_EQ(hrt->RRCurve[5], 800);
+}
+
+// The older result-file versions are converted too; a cut or unknown file stays as it came
+// (the reader refuses it, so it has no position to show).
+TEST(RstPositions, OlderVersionsAreConvertedAndRefusedFilesAreLeftAlone)
+{
+    for (const char* name : {"v0.rst", "v1.rst"}) {
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> bytes = ReadBytes(fs::path(HOLTERVIEW_FIXTURES) / name);
+        ASSERT_GT(bytes.size(), 384u + 64u);
+        const int32_t firstR = I32At(bytes, 384);
+        const int32_t firstRR = I32At(bytes, 388);
+        ASSERT_GT(I32At(bytes, 256), 0);
+        ASSERT_TRUE(DivideRstPositions(bytes, 2));
+        EXPECT_EQ(I32At(bytes, 384), firstR / 2);
+        EXPECT_EQ(I32At(bytes, 388), (firstRR + 1) / 2);
+    }
+    std::vector<uint8_t> cut = ReadBytes(fs::path(HOLTERVIEW_FIXTURES) / "v1.rst");
+    cut.resize(cut.size() - 1);
+    const std::vector<uint8_t> copy = cut;
+    EXPECT_FALSE(DivideRstPositions(cut, 2));
+    EXPECT_EQ(cut, copy);
+    std::vector<uint8_t> unknown(1000, 0x5A);
+    EXPECT_FALSE(DivideRstPositions(unknown, 2));
+    EXPECT_EQ(unknown, std::vector<uint8_t>(1000, 0x5A));
+}
+
 TEST_F(CasePackage, Import128HzKeepsEveryByte)
 {
     info.Record.SampleRate = 128;
+    FillEverything();
+    ASSERT_TRUE(service->WriteRstToFileV2_1(false));
+    fs::copy_file(Rst(), caseFolder / "C1.DATRst", fs::copy_options::overwrite_existing);
     ASSERT_TRUE(service->ExportCase(&info));
     SDiagnosisInfo record = ImportRecord(OnlyPackage());
     ASSERT_TRUE(service->ImportCase(&record));
     const fs::path target = folder / "new" / "N1";
+    EXPECT_EQ(ReadBytes(target / "N1.DATRst"), ReadBytes(caseFolder / "C1.DATRst"));
+    EXPECT_EQ(ReadBytes(target / "N1.DATRstOrg"), ReadBytes(caseFolder / "C1.DATRst"));
     EXPECT_EQ(ReadBytes(target / "N1.DAT"), ReadBytes(caseFolder / "C1.DAT"));
     EXPECT_EQ(ReadBytes(target / "N1.Pac"), ReadBytes(caseFolder / "C1.Pac"));
     EXPECT_EQ(ReadBytes(target / "N1.Evt"), ReadBytes(caseFolder / "C1.Evt"));

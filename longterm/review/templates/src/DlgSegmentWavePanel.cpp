@@ -29,16 +29,19 @@ constexpr int kP = CDlgSegmentWavePanel::kPageSize;
 // ST segments keep their lead in the field after the end; other segments keep a heart rate there.
 bool IsStType(int type) { return type == 30 || type == 31; }
 
-// The tile's leads and rate for a segment: an ST segment's own lead first, else the analysis
-// leads with the segment's heart rate.
+// The tile's leads and rate for a segment: the leads in the recording's order, an ST
+// segment's own lead first; the rate the strip's beats show (the field after the end holds a
+// lead for ST segments, and the event's rate, which need not be what the strip shows, for the
+// others).
 void ApplyLeads(CSegmentSubDlg* tile, const SSegment& segment)
 {
     tile->ChooseLeads();
-    tile->m_nTileRate = IsStType(segment.Type) ? 0 : segment.HeartRate;
+    std::vector<EWaveType>& leads = tile->m_vecLeads;
+    std::sort(leads.begin(), leads.end());
+    tile->m_nTileRate = tile->ShownBeatsRate();
     if (!IsStType(segment.Type) || segment.HeartRate < WAVE_I || segment.HeartRate > WAVE_V6)
         return;
     const auto lead = static_cast<EWaveType>(segment.HeartRate);
-    std::vector<EWaveType>& leads = tile->m_vecLeads;
     leads.erase(std::remove(leads.begin(), leads.end(), lead), leads.end());
     leads.insert(leads.begin(), lead);
     leads.resize(std::min<size_t>(leads.size(), 3));

@@ -10,6 +10,7 @@
 
 #include <HolterCaseWindow/ModulePage.h>
 #include <HolterBase/ConvertString.h>
+#include <HolterBase/EnvSingleton.h>
 #include <HolterCaseWindow/Modules.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
@@ -282,18 +283,29 @@ TEST_F(SegmentPage, MoveToAnotherTypeAndChronologicalOrder)
     EXPECT_EQ(page->TypeList()->count(), 3);
 }
 
-TEST_F(SegmentPage, StSegmentsShowTheirLeadOthersTheAnalysisLeads)
+TEST_F(SegmentPage, StripsShowTheirLeadsInOrderAndTheRateOfTheirBeats)
 {
-    // The field after the end is the lead of an ST segment and a heart rate for the others.
-    MakePage({Segment(EVENT_ST_ELEVATION, 2560, WAVE_III), Segment(EVENT_V_COUPLET, 6000, 75)});
+    // The field after the end is the lead of an ST segment and a heart rate (here not the rate
+    // of the beats, one a second) for the others. The analysis leads are CH1 and CH3.
+    SCfgAna analysis;
+    CEnvSingleton::Instance()->GetCfgAna(analysis);
+    struct Restore {
+        SCfgAna saved;
+        ~Restore() { CEnvSingleton::Instance()->SetCfgAna(saved); }
+    } restore{analysis};
+    analysis.Channel1 = WAVE_I;
+    analysis.Channel2 = WAVE_III;
+    CEnvSingleton::Instance()->SetCfgAna(analysis);
+    MakePage({Segment(EVENT_ST_ELEVATION, 2560, WAVE_III), Segment(EVENT_V_COUPLET, 6000, 203)});
     CDlgSegmentWavePanel& panel = Panel();
     ASSERT_EQ(panel.ListInUse().size(), 2u);
     for (size_t k = 0; k < 2; ++k) {
         const CSegmentSubDlg& tile = *panel.Tiles()[k];
-        ASSERT_FALSE(tile.m_vecLeads.empty());
         const int type = panel.ListInUse()[k].Type;
-        EXPECT_EQ(tile.m_vecLeads.front(), type == EVENT_ST_ELEVATION ? WAVE_III : WAVE_I) << type;
-        EXPECT_EQ(tile.m_nTileRate, type == EVENT_ST_ELEVATION ? 0 : 75) << type;
+        SCOPED_TRACE(type);
+        EXPECT_EQ(tile.m_vecLeads, type == EVENT_ST_ELEVATION ? (std::vector<EWaveType>{WAVE_III, WAVE_I, WAVE_II})
+                                                              : (std::vector<EWaveType>{WAVE_I, WAVE_II, WAVE_III}));
+        EXPECT_EQ(tile.m_nTileRate, 60);
     }
 }
 

@@ -127,8 +127,9 @@ public:
     bool ExportCase(SDiagnosisInfo* info);
     // Unpacks the package named by the record's result-file path into the files of the
     // destination data file (the record's data-file path), the recording averaged down to
-    // 128 samples per second; sets the record's result-file paths (and, for a recording that
-    // was converted, its sample rate 128). False when the package is refused (short, lengths beyond its size, a sample rate
+    // 128 samples per second, and every position of the result file converted with it (a result
+    // file the reader refuses is copied as it came); sets the record's result-file paths (and,
+    // for a recording that was converted, its sample rate 128). False when the package is refused (short, lengths beyond its size, a sample rate
     // below 128, an impossible lead count) or a write fails.
     bool ImportCase(SDiagnosisInfo* info);
     // Whether the last ExportCase or ImportCase finished whole, and the package the last

@@ -97,6 +97,10 @@ public:
     static int WindowMs(int widthPx, double dpi);
     // Heart rate of an RR interval, rounded up; 0 (no label) for an RR of 0 or less.
     static int RateOfRR(int sampleRate, int rr);
+    // The heart rate the beats of a saved-strip tile show: over the beats whose R lies in the
+    // window the tile shows around m_nSegmentCentre, (beats - 1) intervals over the distance
+    // from the first to the last, rounded; one beat gives the rate of its RR; 0 without beats.
+    int ShownBeatsRate() const;
     // The context menu of a tile of `mode` (event type for mode 1, panel flag for mode 2), as it
     // opens; empty for the other modes.
     static std::vector<platform::ui::MenuItem> ContextMenuItems(int mode, int eventType, bool segmentFlag);
