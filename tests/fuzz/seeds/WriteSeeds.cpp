@@ -669,6 +669,10 @@ void LongTermResultSeeds(const fs::path& executableFolder)
         const std::string rst = ReadFile(data.string() + "Rst");
         Put("fuzz_rst_file", "mitbih-" + name + ".rst", std::string(1, '\0') + rst);
         Put("fuzz_rst_file", "mitbih-" + name + "-pace.rst", std::string(1, '\1') + rst);
+        // The same result file converted for a package of half and a quarter the rate (the
+        // factor byte takes 1 + its value modulo 8).
+        Put("fuzz_rst_positions", "mitbih-" + name + "-half.rst", std::string(1, '\1') + rst);
+        Put("fuzz_rst_positions", "mitbih-" + name + "-quarter.rst", std::string(1, '\3') + rst);
         CHolterDataGetSingleton::GetInstance()->SaveQRSToTempFile();
         const fs::path beatFile = data.parent_path() / (name + ".QRS");
         if (fs::is_regular_file(beatFile)) {
