@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     quenta::fuzz::InputReader in(data, size);
     const uint8_t selector = in.Take<uint8_t>();
     if (!file.Write(in.RestData(), in.RestSize()))
-        return 0;
+        quenta::fuzz::Unreachable("the scratch file cannot be written");
     const int compressed = (selector & 2) ? 1 : 0;
     if (selector & 1) {
         SDeskRhythmResult result{};

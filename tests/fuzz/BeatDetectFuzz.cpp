@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         for (std::size_t at = 0; at < fileSize; at += sampleBytes)
             std::memcpy(bytes.data() + at, in.RestData(), std::min(sampleBytes, fileSize - at));
     if (!file.Write(bytes.data(), bytes.size()))
-        return 0;
+        quenta::fuzz::Unreachable("the scratch file cannot be written");
 
     SBeatDetItem* items = nullptr;
     BeatDetAnalyHolterDLL(&items, file.Path().c_str(), &param, &info, nullptr, nullptr);

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         return created;
     }();
     if (!package.Write(data, size) || !base.Empty())
-        return 0;
+        quenta::fuzz::Unreachable("the package or the case folder cannot be laid out in the scratch folder");
 
     SCasePackageHeader header;
     if (!DecodeCasePackageHeader(data, size, header))

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (record.Codec == nullptr)
         quenta::fuzz::Unreachable("the case record has no record library (libEcgSignal.so in the program folder)");
     if (!file.Write(data, size))
-        return 0;
+        quenta::fuzz::Unreachable("the scratch file cannot be written");
     record.LoadDicomFile(file.Path());
     return 0;
 }

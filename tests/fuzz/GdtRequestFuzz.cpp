@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     static const quenta::fuzz::ScratchFile file("request.gdt");
     if (!file.Write(data, size))
-        return 0;
+        quenta::fuzz::Unreachable("the scratch file cannot be written");
     SGdtPatientData patient{};
     SGdtRecordHeader header{};
     SGdtTextFields texts{};

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         t.write = in.Take<uint8_t>();
     }
     if (!file.Write(in.RestData(), in.RestSize()))
-        return 0;
+        quenta::fuzz::Unreachable("the scratch file cannot be written");
     HolterDayNumber(in.Rest().substr(0, 512));
 
     CHolterRecordingBase recording(file.Path().string(), true);

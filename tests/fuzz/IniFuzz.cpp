@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     static const quenta::fuzz::ScratchFile file("settings.ini");
     if (!file.Write(data, size))
-        return 0;
+        quenta::fuzz::Unreachable("the scratch file cannot be written");
     platform::IniDocument document;
     document.Load(file.Path());
     const auto sections = platform::IniSectionNames(file.Path());

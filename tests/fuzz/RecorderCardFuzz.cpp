@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     static const quenta::fuzz::ScratchFolder card("card");
     if (!card.Empty())
-        return 0;
+        quenta::fuzz::Unreachable("the scratch card folder cannot be emptied");
     const auto& names = quenta::fuzz::CardFiles();
     quenta::fuzz::InputReader in(data, size);
     const bool readPatient = (in.Take<uint8_t>() & 1) != 0;
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         std::error_code error;
         fs::create_directories(path.parent_path(), error);
         if (error || !quenta::fuzz::WriteFile(path, in.RestData(), length))
-            return 0;
+            quenta::fuzz::Unreachable("a card file cannot be written to the scratch folder");
         in = quenta::fuzz::InputReader(in.RestData() + length, in.RestSize() - length);
     }
     const fs::path& root = card.Path();

@@ -70,9 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     std::error_code ignored;
     std::filesystem::remove(beatFile, ignored);
     if ((flags & 2) && !quenta::fuzz::WriteFile(beatFile, beats.data(), beats.size()))
-        return 0;
+        quenta::fuzz::Unreachable("the beat file cannot be written to the scratch folder");
     if (!quenta::fuzz::WriteFile(day.data.string() + "Rst", in.RestData(), in.RestSize()))
-        return 0;
+        quenta::fuzz::Unreachable("the result file cannot be written to the scratch folder");
 
     const int result = day.service->ReadRstFromFile();
     if (result != kRstReadDone && result != kRstReadNothing)
