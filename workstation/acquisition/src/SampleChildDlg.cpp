@@ -363,6 +363,7 @@ void CSampleChildDlg::ProcessBlock(std::span<const uint8_t, kAcqBlockBytes> bloc
                 const int sample = channels.channel[static_cast<size_t>(std::min(rateChannel, m_channels - 1))][index];
                 m_analyzer->CalHeartrate(sample, kAcqSamplesPerSecond,
                                          reinterpret_cast<QRSINFO*>(m_heartRateInfo.data()));
+                TrackRWave();
             }
         } else {
             // The slot keeps the last good sample, never what an earlier sweep left there.
@@ -375,6 +376,22 @@ void CSampleChildDlg::ProcessBlock(std::span<const uint8_t, kAcqBlockBytes> bloc
     m_writeIndex %= ring;
     ++m_blocksRead;
     DecimateBatch(batchStart);
+}
+
+void CSampleChildDlg::TrackRWave()
+{
+    const QRSINFO& info = *reinterpret_cast<const QRSINFO*>(m_heartRateInfo.data());
+    ++m_rateSamples;
+    if (info.beatDetected == 0) return;
+    const int64_t rWave = m_rateSamples - 1 - info.detectionDelay;
+    const int64_t interval = m_lastRWave >= 0 ? rWave - m_lastRWave : 0;
+    m_lastRWave = rWave;
+    // An interval longer than the detector's ten-second pause is a gap in the signal, not a beat
+    // interval: the rate is unknown until the next one.
+    constexpr int64_t kLongestInterval = 10 * kAcqSamplesPerSecond;
+    m_latestRate = interval > 0 && interval <= kLongestInterval
+                       ? static_cast<int>(60 * kAcqSamplesPerSecond / interval)
+                       : 0;
 }
 
 void CSampleChildDlg::DecimateBatch(int batchStart)
@@ -436,7 +453,7 @@ void CSampleChildDlg::Tick1s()
     {
         std::lock_guard lock(m_lock);
         if (m_state.load() == kSampleAcquiring) {
-            const int rate = m_heartRateInfo[1];
+            const int rate = m_latestRate;
             if (rate >= 1) {
                 std::move_backward(m_trend.begin(), m_trend.end() - 1, m_trend.end());
                 m_trend[0] = static_cast<int16_t>(std::min(rate, 32767));
@@ -710,6 +727,11 @@ int CSampleChildDlg::RecordingStartSample() const { std::lock_guard lock(m_lock)
 int CSampleChildDlg::LastDecodeResult() const { std::lock_guard lock(m_lock); return m_lastDecode; }
 int CSampleChildDlg::SaveDecision() const { std::lock_guard lock(m_lock); return m_saveDecision; }
 int CSampleChildDlg::HeartRate() const { std::lock_guard lock(m_lock); return m_trendCount > 0 ? m_trend[0] : 0; }
+std::vector<int> CSampleChildDlg::HeartRateTrend() const
+{
+    std::lock_guard lock(m_lock);
+    return std::vector<int>(m_trend.begin(), m_trend.begin() + m_trendCount);
+}
 int CSampleChildDlg::Columns() const { std::lock_guard lock(m_lock); return m_columns; }
 float CSampleChildDlg::Speed() const { std::lock_guard lock(m_lock); return m_speed; }
 float CSampleChildDlg::Gain() const { std::lock_guard lock(m_lock); return m_gain; }

@@ -40,7 +40,6 @@ constexpr int kTitleFont = 3;   // 11.5 pt
 constexpr int kLabelFont = 1;   // 9 pt
 constexpr int kTrendText = 116;
 constexpr int kBpmUnit = 0;
-constexpr int kMsUnit = 1;
 constexpr int kTrendPlaces = 30;
 constexpr int kTrendTop = 240;
 constexpr int kTrendBottom = 0;
@@ -334,7 +333,9 @@ int DrawScaleAxis(CGraphicsPtr& graphics, float pixelsPerMm, RECT rect, const in
     MakeScaleLabels(yLabels, 5, 0.0f, 240.0f);
     MakeScaleLabels(xLabels, 4, 0.0f, 30.0f);
     const CLangText& texts = CLangText::GetInstance();
-    const std::vector<std::u16string> titles = {Utf16(texts.GetText(kTrendText)), Utf16(texts.GetUnitText(kMsUnit)),
+    // Across: one place per second of the trend, so the axis is in seconds; up: beats a minute.
+    const std::vector<std::u16string> titles = {Utf16(texts.GetText(kTrendText)),
+                                                Utf16(texts.GetUnitText(kSecondsUnit)),
                                                 Utf16(texts.GetUnitText(kBpmUnit))};
     RECT plot = rect;
     plot.right -= static_cast<int32_t>(std::trunc(kTrendRightMarginMm * pixelsPerMm));

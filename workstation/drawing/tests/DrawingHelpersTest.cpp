@@ -151,7 +151,7 @@ TEST(DrawingHelpers, GridRulerMarksAndTrendDrawThroughTheLibrary)
         SFontSpec titleFont{}, labelFont{};
         GetFontDescription(titleFont, 3);
         GetFontDescription(labelFont, 1);
-        const std::vector<std::u16string> titles = {u"Trend", u"ms", u"bpm"};
+        const std::vector<std::u16string> titles = {u"Trend", u"s", u"bpm"};
         const std::vector<std::u16string> xLabels = {u"0", u"10", u"20", u"30"};
         const std::vector<std::u16string> yLabels = {u"0", u"60", u"120", u"180", u"240"};
         RECT plot{0, 0, 482, 300};

@@ -324,9 +324,38 @@ protected:
                 << "the box was not found as the acquisition port";
             Press(&window, "btn_start");
             ASSERT_TRUE(WaitFor([view] { return view->RecordedSamples() >= 12000; }, 30000));
-            if (!grab.isEmpty()) Grab(&window, grab);
+            // The recording is full: reading stops at the recording length, the traces stand still
+            // and nothing is asked until the user stops.
+            const int blocks = view->BlocksRead();
+            const size_t asked = boxes.size();
+            QTest::qWait(1500);
+            EXPECT_EQ(view->RecordedSamples(), 12000);
+            EXPECT_EQ(view->BlocksRead(), blocks) << "the box is still read after the recording is full";
+            EXPECT_EQ(boxes.size(), asked);
+            // The trend holds one rate a second, each that of the latest beat interval: a steady
+            // sinus record gives steady rates, none from the detector's start-up.
+            const std::vector<int> trend = view->HeartRateTrend();
+            EXPECT_GE(trend.size(), 3u);  // the detector learns for its first eight seconds
+            if (!trend.empty()) {
+                std::vector<int> sorted = trend;
+                std::sort(sorted.begin(), sorted.end());
+                const int median = sorted[sorted.size() / 2];
+                EXPECT_GE(median, 40);
+                EXPECT_LE(median, 150);
+                for (size_t i = 0; i < trend.size(); ++i)
+                    EXPECT_NEAR(trend[i], median, 15) << "trend place " << i << " of " << trend.size();
+                EXPECT_EQ(view->HeartRate(), trend.front());
+            }
+            if (!grab.isEmpty()) {
+                view->HeartRatePanelImage().save(kArtefacts + QLatin1Char('/') + grab + QStringLiteral("_heart_rate.png"));
+                view->InfoPanelImage().save(kArtefacts + QLatin1Char('/') + grab + QStringLiteral("_information.png"));
+                Grab(&window, grab);
+            }
             Press(&window, "btn_start");  // 停止
             ASSERT_TRUE(WaitFor([view] { return view->LastSaveResult() >= 0; }));
+            // A full recording asks only whether to go on; it is saved without asking.
+            const std::vector<QString> stopBoxes(boxes.begin() + static_cast<std::ptrdiff_t>(asked), boxes.end());
+            EXPECT_EQ(stopBoxes, std::vector<QString>{QStringLiteral("是否继续采集")});
             EXPECT_EQ(view->LastSaveResult(), 0);
             saved = view->CaseRecord().FilePath;
             Press(&window, "btn_close");

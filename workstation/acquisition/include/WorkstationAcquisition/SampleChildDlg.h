@@ -167,6 +167,7 @@ public:
     int BlocksRead() const { return m_blocksRead.load(); }
     int SaveDecision() const;
     int HeartRate() const;  // the last rate pushed into the trend, 0 before
+    std::vector<int> HeartRateTrend() const;  // the trend's rates, newest first
     int Columns() const;
     float Speed() const;
     float Gain() const;
@@ -202,6 +203,7 @@ private:
     void AllocateDisplayStore();
     void ApplyFilters();
     void ProcessBlock(std::span<const uint8_t, kAcqBlockBytes> block);
+    void TrackRWave();  // after each sample given to the detector: the latest RR interval
     void DrawWaveAreaLocked();
     void DecimateBatch(int batchStart);
     void StartRecording();
@@ -272,6 +274,12 @@ private:
 
     // Heart rate (the analysis library's 16-byte record) and its trend, newest first.
     std::array<int32_t, 4> m_heartRateInfo{};
+    // The rate shown is that of the latest RR interval, measured here between the R waves the
+    // detector reports: the detector's own one-interval rate lags eight beats and, at start, counts
+    // its learning phase as an interval.
+    int64_t m_rateSamples = 0;  // samples given to the detector
+    int64_t m_lastRWave = -1;   // sample number of the last reported R wave, -1 before one
+    int m_latestRate = 0;       // beats a minute of the latest interval, 0 while unknown
     std::array<int16_t, kHeartRateTrendLength> m_trend{};
     int m_trendCount = 0;
 

@@ -103,7 +103,7 @@ int DrawRuler(CGraphicsPtr& graphics, RECT rect, int firstPoint, int pointCount,
 int DrawQrsMarks(CGraphicsPtr& graphics, float xOrigin, float yCentre, float mmPerPosition, float halfLengthMm,
                  std::span<const int32_t, 6> marks);
 
-// The heart-rate trend chart: a frame with the titles "Trend", "ms", "bpm", 0..30 across and
+// The heart-rate trend chart: a frame with the titles "Trend", "s", "bpm", 0..30 across and
 // 0..240 up, in the rectangle less 5 mm on the right, and the values (newest first) as a line of
 // 30 places. 0 always.
 int DrawScaleAxis(CGraphicsPtr& graphics, float pixelsPerMm, RECT rect, const int16_t* values, int count);
