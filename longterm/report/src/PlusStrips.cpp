@@ -28,6 +28,13 @@ namespace {
 const QColor kInk(0, 0, 0);
 const QColor kRed(0xFF, 0, 0);
 
+// The caption rate of a strip of `window` samples from `start`: the rate of the beats it shows.
+std::string StripRateText(int start, int window, int sampleRate)
+{
+    const int rate = report_strip::StripHeartRate(start, start + window, sampleRate);
+    return rate == -1 ? std::string("--bpm") : std::to_string(rate) + "bpm";
+}
+
 }  // namespace
 
 long CReportPainterPlus::DrawWave(const QRectF& lead, const tagWaveData* points, int count, int topValue, float xStep,
@@ -182,15 +189,18 @@ long CReportPainterPlus::DrawSmallSegment(const QRectF& cell, const CPrintInfo* 
 {
     CDataManager* data = CDataManager::GetInstance();
     const SPrintSettingInfo print = report_strip::PrintSettings();
+    const SWaveInfo wave = report_strip::CaseWave();
+    const float xStep = report_strip::PixelsPerSample(speed, m_scale, wave.SampleRate);
+    const int window = xStep > 0 ? static_cast<int>(cell.width() / xStep) : 0;
     const float block = DrawPatientBlock(cell, {data->GetPointTime(segment.Begin),
                                                 data->GetEventName(static_cast<EEventType>(segment.Type)),
-                                                std::to_string(segment.HeartRate) + "bpm"});
+                                                StripRateText(segment.Begin, window, wave.SampleRate)});
     std::vector<EWaveType> leads;
     data->GetSTLead(false, leads);
     const QRectF strip(cell.left(), cell.top() + block, cell.width(), cell.height() - block);
     if (print.ShowGrid)
         DrawGrid(strip, pInfo, 1);
-    DrawLeadStrip(leads, strip, report_strip::CaseWave(), segment.Begin, speed, gain, print.ShowHR ? 8 : 0);
+    DrawLeadStrip(leads, strip, wave, segment.Begin, speed, gain, print.ShowHR ? 8 : 0);
     return 0;
 }
 
@@ -200,11 +210,12 @@ long CReportPainterPlus::DrawBigSegment(const QRectF& band, const CPrintInfo* pI
     CDataManager* data = CDataManager::GetInstance();
     const SPrintSettingInfo print = report_strip::PrintSettings();
     const SWaveInfo wave = report_strip::CaseWave();
-    const float block = DrawPatientBlock(
-        band, {data->GetPointTime(segment.Begin) + report_strip::SpeedAndGain("  %.1fmm/s  %.1fmm/mV", speed, gain),
-               data->GetEventName(static_cast<EEventType>(segment.Type)), std::to_string(segment.HeartRate) + "bpm"});
     const float xStep = report_strip::PixelsPerSample(speed, m_scale, wave.SampleRate);
     const int window = xStep > 0 ? static_cast<int>(band.width() / xStep) : 0;
+    const float block = DrawPatientBlock(
+        band, {data->GetPointTime(segment.Begin) + report_strip::SpeedAndGain("  %.1fmm/s  %.1fmm/mV", speed, gain),
+               data->GetEventName(static_cast<EEventType>(segment.Type)),
+               StripRateText(segment.Begin, window, wave.SampleRate)});
     const float context = DrawContextStrip(band, segment.Begin, window, report_strip::ContextChannel(wave.LeadType),
                                            wave.SampleRate, gain);
     const QRectF strip(band.left(), band.top() + block, band.width(), band.height() - block - context);
@@ -350,9 +361,13 @@ long CPrintManager::PrintLeadSegment(CDC* pDC, CPrintInfo* pInfo, int page)
         if (!segments || page < 0 || page >= static_cast<int>(segments->size()))
             return;
         const SSegment& segment = *(*segments)[static_cast<size_t>(page)];
+        const int sampleRate = report_strip::CaseWave().SampleRate;
+        const float xStep = report_strip::PixelsPerSample(25.0f, painter.m_scale, sampleRate);
+        const int window = xStep > 0 ? static_cast<int>(body.width() / xStep) : 0;
+        const int rate = report_strip::StripHeartRate(segment.Begin, segment.Begin + window, sampleRate);
         painter.DrawSegmentStrip(body, pInfo, segment.Begin,
                                  CDataManager::GetInstance()->GetEventName(static_cast<EEventType>(segment.Type)),
-                                 25.0f, 10.0f, segment.HeartRate);
+                                 25.0f, 10.0f, rate);
     });
 }
 

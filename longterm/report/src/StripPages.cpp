@@ -11,6 +11,7 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
+#include <HolterEngine/ShownBeatsRate.h>
 
 #include <platform/ui/DeviceContext.h>
 
@@ -67,38 +68,8 @@ EWaveType ContextChannel(int leadType)
 int StripHeartRate(int start, int end, int sampleRate)
 {
     CHolterDataManager* store = CHolterDataManager::GetInstance();
-    CHolterMapData<tagDecResult>* beats = store != nullptr ? store->GetQrsRst() : nullptr;
-    if (beats == nullptr || beats->IsEmpty() || sampleRate <= 0)
-        return -1;
-    int key = 0;
-    if (!beats->HasKey(start)) {
-        CHolterDataGetSingleton* engine = CHolterDataGetSingleton::GetInstance();
-        const int nearest = engine != nullptr ? engine->GetNearestRPos(start) : -1;
-        if (nearest < 0 || !beats->HasKey(nearest) || std::abs(static_cast<long long>(nearest) - start) >
-                                                           2LL * sampleRate)
-            return -1;
-        key = nearest;
-    } else {
-        key = start;
-    }
-    int first = 0;
-    beats->FindAfter(INT_MIN, &first, nullptr);
-    long long sum = 0;
-    long long count = 0;
-    tagDecResult* beat = nullptr;
-    beats->FindKey(key, &beat);
-    while (beat != nullptr && key <= end) {
-        if (key != first) {
-            sum += beat->RR;
-            ++count;
-        }
-        beat = nullptr;
-        if (!beats->FindAfter(key, &key, &beat))
-            break;
-    }
-    if (count == 0 || sum / count <= 0)
-        return -1;
-    return static_cast<int>(static_cast<long long>(sampleRate) * 60 / (sum / count));
+    const int rate = ShownBeatsRate(store != nullptr ? store->GetQrsRst() : nullptr, sampleRate, start, end);
+    return rate > 0 ? rate : -1;
 }
 
 std::vector<BeatLabel> BeatLabels(const tagWaveData* points, int count, float xStep, int flags, int sampleRate)
@@ -232,17 +203,18 @@ long CReportPainter::DrawSmallSegment(const RECT& cell, const CPrintInfo* pInfo,
     CDataManager* data = CDataManager::GetInstance();
     const SPrintSettingInfo print = report_strip::PrintSettings();
     const SWaveInfo wave = report_strip::CaseWave();
+    const float xStep = report_strip::PixelsPerSample(speed, m_scale, wave.SampleRate);
+    const float width = static_cast<float>(cell.right - cell.left);
+    const int start = report_strip::AlignedStart(segment, width, xStep, wave.SampleRate);
+    const int end = start + (xStep > 0 ? static_cast<int>(width / xStep) : 0);
     const int block = static_cast<int>(
         DrawPatientBlock(cell, {data->GetPointTime(segment.Begin), data->GetEventName(static_cast<EEventType>(segment.Type)),
-                                std::to_string(segment.HeartRate) + "bpm"}));
+                                RateText(report_strip::StripHeartRate(start, end, wave.SampleRate))}));
     std::vector<EWaveType> leads;
     data->GetSTLead(false, leads);
     const RECT strip{cell.left, cell.top + block, cell.right, cell.bottom};
     if (print.ShowGrid)
         DrawGrid(strip, pInfo);
-    const float xStep = report_strip::PixelsPerSample(speed, m_scale, wave.SampleRate);
-    const int start = report_strip::AlignedStart(segment, static_cast<float>(strip.right - strip.left), xStep,
-                                                 wave.SampleRate);
     // Small strips carry the rate only, no template names.
     DrawLeadStrip(leads, strip, wave, start, speed, gain, print.ShowHR ? 8 : 0);
     PageFont font(m_pDC, 4, false);
@@ -261,12 +233,13 @@ long CReportPainter::DrawBigSegment(const RECT& band, const CPrintInfo* pInfo, c
     const SPrintSettingInfo print = report_strip::PrintSettings();
     const SWaveInfo wave = report_strip::CaseWave();
     const std::string first = data->GetPointTime(segment.Begin) + report_strip::SpeedAndGain("  %.1fmm/s  %.1fmm/mV", speed, gain);
-    const int block = static_cast<int>(DrawPatientBlock(
-        band, {first, data->GetEventName(static_cast<EEventType>(segment.Type)), std::to_string(segment.HeartRate) + "bpm"}));
     const float xStep = report_strip::PixelsPerSample(speed, m_scale, wave.SampleRate);
     const float width = static_cast<float>(band.right - band.left);
     const int start = report_strip::AlignedStart(segment, width, xStep, wave.SampleRate);
     const int window = xStep > 0 ? static_cast<int>(width / xStep) : 0;
+    const int block = static_cast<int>(DrawPatientBlock(
+        band, {first, data->GetEventName(static_cast<EEventType>(segment.Type)),
+               RateText(report_strip::StripHeartRate(start, start + window, wave.SampleRate))}));
     const int context = static_cast<int>(DrawContextStrip(band, start, window, report_strip::ContextChannel(wave.LeadType),
                                                           wave.SampleRate, gain));
     const RECT strip{band.left, band.top + block, band.right, band.bottom - context};
@@ -419,8 +392,9 @@ long CHolterReportGDI::PrintLeadSegment(CDC* pDC, CPrintInfo* pInfo, int page)
     const float xStep = report_strip::PixelsPerSample(speed, s, wave.SampleRate);
     const int start =
         report_strip::AlignedStart(segment, static_cast<float>(body.right - body.left), xStep, wave.SampleRate);
+    const int end = start + (xStep > 0 ? static_cast<int>(static_cast<float>(body.right - body.left) / xStep) : 0);
     painter.DrawSegmentStrip(body, pInfo, start, data->GetEventName(static_cast<EEventType>(segment.Type)), speed,
-                             gain, segment.HeartRate, false);
+                             gain, report_strip::StripHeartRate(start, end, wave.SampleRate), false);
     return 0;
 }
 

@@ -58,8 +58,8 @@ std::optional<std::vector<SSegment*>> SavedSegments();
 int LabelFlags(const SPrintSettingInfo& print);
 // The channel of the context strip: V5 of a twelve-lead recording, else the second channel.
 EWaveType ContextChannel(int leadType);
-// The mean rate of the beats from the one at `start` (or the nearest within two seconds) to
-// `end`, the recording's first beat left out; -1 when there is none.
+// The rate of the beats a strip from sample `start` to `end` shows (the shared rule of the
+// review's saved-strip tiles); -1 when it shows no beat.
 int StripHeartRate(int start, int end, int sampleRate);
 
 // The leads of a one-strip page: on a twelve-lead recording those chosen in the print settings

@@ -327,7 +327,8 @@ TEST_F(Strips, SmallSegmentsFillTenCellsInContainerKeyOrder)
 {
     OpenRecording(128, 3, 128 * 60, [](int f, int c) { return int16_t((f % 128 < 10 ? 300 : 0) + c); });
     HolterSegmentMap* store = CHolterDataManager::GetInstance()->GetSementRst();
-    // Event type 10 is filed first but numbered after type 1 (key order); rates name the number.
+    // Event type 10 is filed first but numbered after type 1 (key order); the cells are found by
+    // their strips' times (type 1 from second 10, type 10 from second 0).
     CHolterVectorData<SSegment> later, earlier;
     for (int k = 0; k < 6; ++k) {
         SSegment s;
@@ -352,10 +353,14 @@ TEST_F(Strips, SmallSegmentsFillTenCellsInContainerKeyOrder)
         DeviceContext dc(&page);
         CPrintInfo info = PageInfo(kA4Width600 / 2, kA4Height600 / 2);
         EXPECT_EQ(pages.PrintSmallSegment(&dc, &info, pageIndex), 0);
+        // The cell numbers by the second of their strip's time.
         std::map<int, QPointF> at;
+        const QString minute = QStringLiteral("2024-01-01 08:00:");
         for (const RecordedOp& op : page.OfKind(RecordedOp::Text))
-            if (op.text.endsWith(QStringLiteral("bpm")))
-                at[op.text.chopped(3).toInt()] = op.at;
+            if (op.text.startsWith(minute) && op.text.size() == minute.size() + 2) {
+                const int second = op.text.right(2).toInt();
+                at[second >= 10 ? second - 10 + 100 : second + 105] = op.at;
+            }
         return at;
     };
     const std::map<int, QPointF> first = cells(0);
@@ -364,7 +369,7 @@ TEST_F(Strips, SmallSegmentsFillTenCellsInContainerKeyOrder)
         ASSERT_TRUE(first.count(100 + k)) << k;
         const QPointF p = first.at(100 + k);
         // Even numbers left, odd right; two a row.
-        EXPECT_EQ(p.x() < kA4Width600 / 4.0 + 200, k % 2 == 0) << k;
+        EXPECT_EQ(p.x() < kA4Width600 / 4.0, k % 2 == 0) << k;
         if (k >= 2) {
             EXPECT_GT(p.y(), first.at(100 + k - 2).y()) << k;
         }
@@ -420,17 +425,19 @@ TEST_F(Strips, ECGStripRateAndLeadsOfTheRecording)
     AddBeat(1000, 0);
     AddBeat(1100, 100);
     AddBeat(1200, 100);
-    AddBeat(1300, 50);
+    AddBeat(1250, 50);
     SetPrintText("threeFrage_selLead", "010000000000");  // a twelve-lead choice; this recording has 3
     CHolterReportGDI pages;
+    // The rate of the beats the strip shows: (n - 1) intervals over the first to the last R.
     struct Case {
         int start;
         const char* rate;
     } cases[] = {
-        {1100, "92bpm"},   // from the beat at the start: RR 100, 100, 50
-        {1190, "102bpm"},  // from the nearest beat, 1200: RR 100, 50
-        {1000, "92bpm"},   // the recording's first beat is left out
-        {1700, "--bpm"},   // no beat within two seconds
+        {1000, "92bpm"},   // four beats: 3 intervals over 250 samples
+        {1100, "102bpm"},  // three beats: 2 over 150
+        {1190, "154bpm"},  // two beats: 1 over 50
+        {1240, "154bpm"},  // one beat: the rate of its own RR (50)
+        {1700, "--bpm"},   // no beat on the strip
     };
     for (const Case& c : cases) {
         RecordingPaintDevice page(kA4Width600 / 2, kA4Height600 / 2, kDpi600 / 2);
@@ -448,6 +455,74 @@ TEST_F(Strips, ECGStripRateAndLeadsOfTheRecording)
         EXPECT_EQ(named, 3) << c.start;
     }
     EXPECT_FALSE(CDataManager::GetInstance()->GetPrintEcgWaveFlag());
+}
+
+TEST_F(Strips, SavedStripCaptionsStateTheRateOfTheBeatsShown)
+{
+    // A minute at 75 beats a minute (RR 102 at 128 Hz) with a ventricular couplet at 20 s
+    // (coupling RR 60 and 60, 128/min) and its pause (RR 144, 53/min). The couplet's strip was
+    // saved with the rate of its coupling interval doubled up to the cap, an ST strip with 0:
+    // each caption states the rate of the beats on its strip instead, between 53 and 128.
+    OpenRecording(128, 3, 128 * 60, [](int f, int c) { return int16_t((f % 102 < 6 ? 300 : 0) + c); });
+    int r = 64;
+    AddBeat(r, 0);
+    while (r + 102 <= 128 * 20) {
+        r += 102;
+        AddBeat(r, 102);
+    }
+    for (int gap : {60, 60, 144}) {
+        r += gap;
+        AddBeat(r, gap, gap == 60 ? TEMPLATE_V : TEMPLATE_N);
+    }
+    while (r + 102 < 128 * 58) {
+        r += 102;
+        AddBeat(r, 102);
+    }
+    CHolterVectorData<SSegment> couplets, st;
+    SSegment couplet;
+    couplet.Type = 11;
+    couplet.Begin = 128 * 20;
+    couplet.HeartRate = 300;
+    couplets.Add(couplet);
+    SSegment episode;
+    episode.Type = 30;
+    episode.Begin = 128 * 40;
+    episode.HeartRate = 0;
+    st.Add(episode);
+    CHolterDataManager::GetInstance()->GetSementRst()->AddKey(11, couplets);
+    CHolterDataManager::GetInstance()->GetSementRst()->AddKey(30, st);
+    CHolterReportGDI pages;
+    using Draw = std::function<long(CDC*, CPrintInfo*)>;
+    struct Page {
+        const char* name;
+        bool landscape;
+        Draw draw;
+        size_t captions;
+    };
+    const Page kinds[] = {
+        {"ten a page", false, [&](CDC* dc, CPrintInfo* i) { return pages.PrintSmallSegment(dc, i, 0); }, 2},
+        {"three a page", false, [&](CDC* dc, CPrintInfo* i) { return pages.PrintBigSegment(dc, i, 0); }, 2},
+        {"one a page, couplet", true, [&](CDC* dc, CPrintInfo* i) { return pages.PrintLeadSegment(dc, i, 0); }, 1},
+        {"one a page, ST", true, [&](CDC* dc, CPrintInfo* i) { return pages.PrintLeadSegment(dc, i, 1); }, 1},
+    };
+    for (const Page& kind : kinds) {
+        const int w = kind.landscape ? 3508 : 2480, h = kind.landscape ? 2480 : 3508;
+        RecordingPaintDevice page(w, h, 300);
+        {
+            DeviceContext dc(&page);
+            CPrintInfo info = PageInfo(w, h);
+            EXPECT_EQ(kind.draw(&dc, &info), 0) << kind.name;
+        }
+        std::vector<int> rates;
+        for (const RecordedOp& op : page.OfKind(RecordedOp::Text))
+            if (op.text.endsWith(QStringLiteral("bpm")) && op.text.size() > 3 && op.text[0].isDigit())
+                rates.push_back(op.text.chopped(3).toInt());
+        ASSERT_EQ(rates.size(), kind.captions) << kind.name;
+        for (int rate : rates) {
+            EXPECT_GE(rate, 53) << kind.name;
+            EXPECT_LE(rate, 128) << kind.name;
+        }
+    }
 }
 
 TEST_F(Strips, EveryStripPageOfBothSetsIsDrawnAndKept)

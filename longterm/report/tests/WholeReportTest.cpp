@@ -15,7 +15,9 @@
 #include <HolterReport/PrintFrame.h>
 #include <HolterReport/PrintManager.h>
 
+#include <HolterBase/EnvSingleton.h>
 #include <HolterBase/ThreadManager.h>
+#include <HolterReport/DataManager.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterTWAAnalyse.h>
@@ -27,6 +29,7 @@
 #include <HolterView/ReportOutputDialogs.h>
 #include <HolterBase/LanguageLocale.h>
 #include <PdfPages.h>
+#include <RecordingPaintDevice.h>
 
 #include <platform/Folders.h>
 #include <platform/ui/Application.h>
@@ -57,6 +60,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -499,6 +503,116 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
         };
         EXPECT_GE(span(image), span(direct) / 2);
     }
+}
+
+
+// The saved strips of the analysed day (saved by the analysis, as the automatic-saving settings
+// ask: single, paired and run ventricular beats, pairs of atrial beats, tachycardia and
+// bradycardia) state the rate of the beats they show: every strip caption of the ten-, three-
+// and one-a-page strip pages lies within the range of the rates of the beats around the strip
+// (a strip is at most 12 s wide, an A4 page's width at 25 mm/s: the span of 6 s either side of
+// one second after the strip's position, where the analysis's strips are centred). The event's own rate, which the
+// captions stated before, reads about double on a couplet and up to the 300 cap.
+TEST(WholeReport, StripCaptionsStateTheRateOfTheirBeats)
+{
+    reviewkit::UseScreenDpi96();
+    CEnvSingleton* env = CEnvSingleton::Instance();
+    ASSERT_NE(env, nullptr);
+    SAutoSaveSegmentCnt saved{};
+    env->GetAutoSaveCfg(saved);
+    SAutoSaveSegmentCnt counts = saved;
+    for (int32_t* n : {&counts.nPac, &counts.nPairPac, &counts.nAT, &counts.nPvc, &counts.nPairPvc, &counts.nVRuns,
+                       &counts.nVBigeminy, &counts.nVTrigeminy, &counts.nVT, &counts.nAfib, &counts.nSTup,
+                       &counts.nSTdown, &counts.nTach, &counts.nBrad, &counts.nFastestHR, &counts.nSlowestHR,
+                       &counts.nLongRR})
+        *n = 2;
+    env->SetAutoSaveCfg(counts);
+    reviewkit::ReviewCase kase;
+    ASSERT_TRUE(kase.Open());
+    const bool analysed = kase.AnalyseAll();
+    env->SetAutoSaveCfg(saved);
+    ASSERT_TRUE(analysed);
+
+    CHolterDataManager* store = CHolterDataManager::GetInstance();
+    CHolterMapData<tagDecResult>* beats = store->GetQrsRst();
+    SWaveInfo wave{};
+    CDataManager::GetInstance()->GetWaveInfo(wave);
+    const int rate = wave.SampleRate;
+    ASSERT_GT(rate, 0);
+    std::vector<const SSegment*> strips;
+    HolterSegmentMap* segments = store->GetSementRst();
+    for (int i = 0; i < segments->GetSize(); ++i) {
+        CHolterVectorData<SSegment>* list = nullptr;
+        if (segments->GetAt(i, nullptr, &list) && list != nullptr)
+            for (int k = 0; k < list->GetSize(); ++k) {
+                SSegment* strip = nullptr;
+                if (list->GetAt(k, nullptr, &strip) && strip != nullptr)
+                    strips.push_back(strip);
+            }
+    }
+    ASSERT_GE(strips.size(), 6u);
+    for (const SSegment* strip : strips)
+        ASSERT_EQ(strip->ExactPosition, 0) << strip->Type;
+    // The rates (from their RR intervals) of the beats from 5 s before a strip's position to 7 s after.
+    auto beatRates = [&](const SSegment& strip) {
+        int low = INT_MAX, high = 0;
+        int key = 0;
+        tagDecResult* beat = nullptr;
+        bool more = beats->FindAfter(std::max(0, strip.Begin - 5 * rate) - 1, &key, &beat);
+        while (more && key <= strip.Begin + 7 * rate) {
+            if (beat != nullptr && beat->RR > 0) {
+                const double r = 60.0 * rate / beat->RR;
+                low = std::min(low, static_cast<int>(std::floor(r)));
+                high = std::max(high, static_cast<int>(std::ceil(r)));
+            }
+            more = beats->FindAfter(key, &key, &beat);
+        }
+        return std::pair<int, int>(low, high);
+    };
+    CHolterReportGDI pages;
+    struct Page {
+        const char* name;
+        int perPage;
+        bool landscape;
+        std::function<long(CDC*, CPrintInfo*, int)> draw;
+    };
+    const Page kinds[] = {
+        {"ten a page", 10, false, [&](CDC* dc, CPrintInfo* i, int p) { return pages.PrintSmallSegment(dc, i, p); }},
+        {"three a page", 3, false, [&](CDC* dc, CPrintInfo* i, int p) { return pages.PrintBigSegment(dc, i, p); }},
+        {"one a page", 1, true, [&](CDC* dc, CPrintInfo* i, int p) { return pages.PrintLeadSegment(dc, i, p); }},
+    };
+    const QRegularExpression caption(QStringLiteral("^(\\d+)bpm$"));
+    int checked = 0;
+    for (const Page& kind : kinds) {
+        const int w = kind.landscape ? 3508 : 2480, h = kind.landscape ? 2480 : 3508;
+        for (size_t first = 0; first < strips.size(); first += static_cast<size_t>(kind.perPage)) {
+            RecordingPaintDevice page(w, h, 300);
+            {
+                ui::DeviceContext dc(&page);
+                CPrintInfo info;
+                info.m_rectDraw = RECT{0, 0, w, h};
+                EXPECT_EQ(kind.draw(&dc, &info, static_cast<int>(first / static_cast<size_t>(kind.perPage))), 0);
+            }
+            std::vector<int> rates;
+            for (const QString& t : page.Texts()) {
+                const QRegularExpressionMatch m = caption.match(t);
+                if (m.hasMatch())
+                    rates.push_back(m.captured(1).toInt());
+            }
+            const size_t shown = std::min(strips.size() - first, static_cast<size_t>(kind.perPage));
+            ASSERT_EQ(rates.size(), shown) << kind.name << " from strip " << first;
+            for (size_t k = 0; k < shown; ++k) {
+                const SSegment& strip = *strips[first + k];
+                const auto [low, high] = beatRates(strip);
+                EXPECT_GE(rates[k], low) << kind.name << ", strip of type " << strip.Type << " at " << strip.Begin
+                                         << " (event rate " << strip.HeartRate << ")";
+                EXPECT_LE(rates[k], high) << kind.name << ", strip of type " << strip.Type << " at " << strip.Begin
+                                          << " (event rate " << strip.HeartRate << ")";
+                ++checked;
+            }
+        }
+    }
+    std::printf("%d strip captions checked on %zu saved strips\n", checked, strips.size());
 }
 
 }  // namespace

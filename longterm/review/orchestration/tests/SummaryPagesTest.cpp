@@ -14,13 +14,15 @@
 #include <LongTermTestLanguage.h>
 #include <platform/ui/Layout.h>
 #include <platform/ui/MessageBox.h>
+#include <platform/ui/Printing.h>
+
+#include <QPrinter>
 
 #include <HolterReport/PrintFrame.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QPrinterInfo>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -285,11 +287,13 @@ TEST_F(SummaryTables, PrintWithoutAPrinterReportsItAndChangesNothing)
 
 TEST_F(SummaryTables, PrintWithAPrinterPreviewsTheOneSummaryPage)
 {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "this machine has a default printer";
+    // A PDF printer of its own, whether or not the machine has a default printer.
     QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("summary.pdf"));
     const QByteArray saved = qgetenv("QUENTA_PRINTER_PDF");
-    qputenv("QUENTA_PRINTER_PDF", folder.filePath(QStringLiteral("summary.pdf")).toUtf8());
+    qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
+    const platform::ui::PrinterSource previousSource =
+        platform::ui::SetPrinterSource([pdf] { return platform::ui::PdfPrinter(pdf.toUtf8().constData()); });
     Engine() = SOverViewInfo{};
     Engine().Beats = 1234;
     auto page = MakePage();
@@ -315,6 +319,7 @@ TEST_F(SummaryTables, PrintWithAPrinterPreviewsTheOneSummaryPage)
     image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/SummaryPrintPreview.png"));
     preview->OnPreviewClose();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::ui::SetPrinterSource(previousSource);
     if (saved.isNull())
         qunsetenv("QUENTA_PRINTER_PDF");
     else

@@ -14,10 +14,12 @@
 #include <platform/Ini.h>
 #include <platform/Time.h>
 #include <platform/ui/MessageBox.h>
+#include <platform/ui/Printing.h>
+
+#include <QPrinter>
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QComboBox>
 #include <QDateEdit>
@@ -284,11 +286,13 @@ TEST_F(RecorderReg, BirthDateModeWritesTheAgeReachedToday)
 
 TEST_F(RecorderReg, PrintButtonPreviewsTheOneRecordCardPage)
 {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "this machine has a default printer";
+    // A PDF printer of its own, whether or not the machine has a default printer.
     QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("card.pdf"));
     const QByteArray saved = qgetenv("QUENTA_PRINTER_PDF");
-    qputenv("QUENTA_PRINTER_PDF", folder.filePath(QStringLiteral("card.pdf")).toUtf8());
+    qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
+    const platform::ui::PrinterSource previousSource =
+        platform::ui::SetPrinterSource([pdf] { return platform::ui::PdfPrinter(pdf.toUtf8().constData()); });
     Offer({IniCard("RecorderType=0\r\nCopyFlag=1\r\n")});
     MessageRecorder messages;
     CRecorderRegDlg dialog;
@@ -318,6 +322,7 @@ TEST_F(RecorderReg, PrintButtonPreviewsTheOneRecordCardPage)
         dialog.EndDialog(platform::ui::IDCANCEL);
     });
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::ui::SetPrinterSource(previousSource);
     if (saved.isNull())
         qunsetenv("QUENTA_PRINTER_PDF");
     else

@@ -18,7 +18,6 @@
 #include <platform/ui/MessageBox.h>
 
 #include <QApplication>
-#include <QPrinterInfo>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -88,7 +87,6 @@ TEST(HrvRealCase, PagesShowTheEngineResultsOfTheDayAndPrintEverySubPage)
         ++accepted;
     ASSERT_LT(accepted, kSegments);
     ASSERT_NE(segment10, nullptr);
-    const bool printing = QPrinterInfo::defaultPrinter().isNull();
     QTemporaryDir folder;
 
     reviewkit::MessageBoxAnswers answers;
@@ -161,23 +159,21 @@ TEST(HrvRealCase, PagesShowTheEngineResultsOfTheDayAndPrintEverySubPage)
         page->ShowSubPage(HRV_SUB_NONLINEAR);
         rhythmtest::Grab(&panel, QStringLiteral("CDlgHRVMain_real_case_nonlinear"));
 
-        if (printing) {
-            struct Case {
-                int index;
-                size_t pages;
-                bool landscape;
-            };
-            for (const Case& c : {Case{HRV_SUB_TIME_DOMAIN, 1, false}, Case{HRV_SUB_FREQUENCY_DOMAIN, 1, false},
-                                  Case{HRV_SUB_NONLINEAR, 1, false}, Case{HRV_SUB_3D, 1, true},
-                                  Case{HRV_SUB_LIST, 7, true}, Case{HRV_SUB_WHOLE_RECORDING, 2, false}}) {
-                page->ShowSubPage(c.index);
-                const std::vector<QSizeF> sizes =
-                    rhythmtest::PrintThroughPreview(folder.path(), QStringLiteral("hrv-%1").arg(c.index),
-                                                    [&] { page->Button(IDC_HRV_PRINT)->click(); });
-                ASSERT_EQ(sizes.size(), c.pages) << c.index;
-                for (const QSizeF& size : sizes)
-                    EXPECT_EQ(size.width() > size.height(), c.landscape) << c.index;
-            }
+        struct Case {
+            int index;
+            size_t pages;
+            bool landscape;
+        };
+        for (const Case& c : {Case{HRV_SUB_TIME_DOMAIN, 1, false}, Case{HRV_SUB_FREQUENCY_DOMAIN, 1, false},
+                              Case{HRV_SUB_NONLINEAR, 1, false}, Case{HRV_SUB_3D, 1, true},
+                              Case{HRV_SUB_LIST, 7, true}, Case{HRV_SUB_WHOLE_RECORDING, 2, false}}) {
+            page->ShowSubPage(c.index);
+            const std::vector<QSizeF> sizes =
+                rhythmtest::PrintThroughPreview(folder.path(), QStringLiteral("hrv-%1").arg(c.index),
+                                                [&] { page->Button(IDC_HRV_PRINT)->click(); });
+            ASSERT_EQ(sizes.size(), c.pages) << c.index;
+            for (const QSizeF& size : sizes)
+                EXPECT_EQ(size.width() > size.height(), c.landscape) << c.index;
         }
 
         // The long-term page: the table holds the engine's day and night records.
@@ -209,12 +205,10 @@ TEST(HrvRealCase, PagesShowTheEngineResultsOfTheDayAndPrintEverySubPage)
         EXPECT_EQ(hub->GetWndState(WND_HRV_LONG), 0);
         ExpectTableHolds(longTerm->Table()->List(), newDay, newNight);
 
-        if (printing) {
-            const std::vector<QSizeF> sizes = rhythmtest::PrintThroughPreview(
-                folder.path(), QStringLiteral("hrv-long"), [&] { longTerm->PrintButton()->click(); });
-            ASSERT_EQ(sizes.size(), 1u);
-            EXPECT_LT(sizes[0].width(), sizes[0].height());
-        }
+        const std::vector<QSizeF> sizes = rhythmtest::PrintThroughPreview(
+            folder.path(), QStringLiteral("hrv-long"), [&] { longTerm->PrintButton()->click(); });
+        ASSERT_EQ(sizes.size(), 1u);
+        EXPECT_LT(sizes[0].width(), sizes[0].height());
         panel.EndDialog(platform::ui::IDOK);
     });
     panel.resize(1450, 950);

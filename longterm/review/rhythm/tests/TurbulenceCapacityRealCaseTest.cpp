@@ -11,7 +11,6 @@
 #include <PdfPages.h>
 
 #include <QComboBox>
-#include <QPrinterInfo>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -51,7 +50,6 @@ TEST(TurbulenceCapacityRealCase, PagesShowAndPrintTheEnginesResults)
     reviewkit::ReviewCase kase;
     ASSERT_TRUE(kase.Open());
     ASSERT_TRUE(kase.AnalyseAll());
-    const bool printable = QPrinterInfo::defaultPrinter().isNull();
     QTemporaryDir out;
 
     // Turbulence: every engine result is a row, and the means are the engine's.
@@ -83,13 +81,11 @@ TEST(TurbulenceCapacityRealCase, PagesShowAndPrintTheEnginesResults)
         results->GetAt(count - 1, nullptr, &last);
         EXPECT_EQ(page.Browser()->m_nPosition, last->R);
         Grab(&page, QStringLiteral("hrt_page_real_case"));
-        if (printable) {
-            const std::vector<QSizeF> sizes = PrintToPdf(out.filePath(QStringLiteral("hrt.pdf")),
-                                                         QStringLiteral("hrt_print_real_case.png"),
-                                                         [&] { page.List()->OnPrintButton(); });
-            ASSERT_EQ(sizes.size(), 1u);
-            EXPECT_LT(sizes[0].width(), sizes[0].height());
-        }
+        const std::vector<QSizeF> sizes = PrintToPdf(out.filePath(QStringLiteral("hrt.pdf")),
+                                                     QStringLiteral("hrt_print_real_case.png"),
+                                                     [&] { page.List()->OnPrintButton(); });
+        ASSERT_EQ(sizes.size(), 1u);
+        EXPECT_LT(sizes[0].width(), sizes[0].height());
     }
 
     // Capacity: the page's own run gives every half window; each shows the runner's value.
@@ -113,22 +109,20 @@ TEST(TurbulenceCapacityRealCase, PagesShowAndPrintTheEnginesResults)
     page.repaint();
     EXPECT_EQ(page.CurvePointsDrawn().size(), 11u);
     Grab(&page, QStringLiteral("dc_page_real_case"));
-    if (printable) {
-        intptr_t result = 0;
-        page.OnWindowMessage(holter_review::WM_HOLTER_HRTREND_SELECT, 0, 90, result);
-        const std::vector<QSizeF> sizes =
-            PrintToPdf(out.filePath(QStringLiteral("dc.pdf")), QStringLiteral("dc_print_real_case.png"),
-                       [&] { page.OnPreview(); });
-        ASSERT_EQ(sizes.size(), 1u);
-        EXPECT_LT(sizes[0].width(), sizes[0].height());
-        // The analysed case has hourly records: the report leaves the charts their rectangle.
-        const RECT charts = page.LastPrintRect();
-        ASSERT_GT(charts.right, charts.left);
-        ASSERT_GT(charts.bottom, charts.top);
-        const QRect inside(QPoint(charts.left, charts.top), QPoint(charts.right - 1, charts.bottom - 1));
-        EXPECT_TRUE(inside.contains(page.HistogramPlot()));
-        EXPECT_TRUE(inside.contains(page.CurvePlot()));
-    }
+    intptr_t result = 0;
+    page.OnWindowMessage(holter_review::WM_HOLTER_HRTREND_SELECT, 0, 90, result);
+    const std::vector<QSizeF> sizes =
+        PrintToPdf(out.filePath(QStringLiteral("dc.pdf")), QStringLiteral("dc_print_real_case.png"),
+                   [&] { page.OnPreview(); });
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_LT(sizes[0].width(), sizes[0].height());
+    // The analysed case has hourly records: the report leaves the charts their rectangle.
+    const RECT charts = page.LastPrintRect();
+    ASSERT_GT(charts.right, charts.left);
+    ASSERT_GT(charts.bottom, charts.top);
+    const QRect inside(QPoint(charts.left, charts.top), QPoint(charts.right - 1, charts.bottom - 1));
+    EXPECT_TRUE(inside.contains(page.HistogramPlot()));
+    EXPECT_TRUE(inside.contains(page.CurvePlot()));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <HolterResults.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
+#include <HolterEngine/ShownBeatsRate.h>
 #include <HolterRecording/HolterEcgRecordReader.h>
 #include <HolterRecording/HolterRecordingBase.h>
 #include <HolterWidgets/UiText.h>
@@ -190,29 +191,13 @@ int CSegmentSubDlg::RateOfRR(int sampleRate, int rr)
 
 int CSegmentSubDlg::ShownBeatsRate() const
 {
-    CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
     const int rate = m_waveInfo.SampleRate;
     const int windowMs = WindowMs(width(), logicalDpiX());
-    if (beats == nullptr || rate <= 0 || windowMs <= 0)
+    if (rate <= 0 || windowMs <= 0)
         return 0;
     const int64_t half = static_cast<int64_t>(windowMs) * rate / 2000;
-    const int64_t first = std::max<int64_t>(0, m_nSegmentCentre - half);
-    const int64_t last = static_cast<int64_t>(m_nSegmentCentre) + half;
-    int key = 0;
-    tagDecResult* beat = nullptr;
-    if (!beats->FindAfter(static_cast<int>(first) - 1, &key, &beat) || key > last)
-        return 0;
-    const int firstR = key;
-    const int firstRR = beat->RR;
-    int lastR = key;
-    int count = 1;
-    while (beats->FindAfter(key, &key, &beat) && key <= last) {
-        lastR = key;
-        ++count;
-    }
-    if (count == 1 || lastR <= firstR)
-        return RateOfRR(rate, firstRR);
-    return static_cast<int>(std::lround(60.0 * rate * (count - 1) / (lastR - firstR)));
+    return ::ShownBeatsRate(CHolterDataManager::GetInstance()->GetQrsRst(), rate, m_nSegmentCentre - half,
+                            static_cast<int64_t>(m_nSegmentCentre) + half);
 }
 
 void CSegmentSubDlg::ComputeScale()

@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QPrinterInfo>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -285,8 +284,6 @@ using holtertest::PdfPageSizes;
 
 TEST_F(QtStrips, PrintCommandGivesOnePortraitQtReportPage)
 {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "this machine has a default printer";
     AddMinutes(kMinutes);
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("qt.pdf"));

@@ -22,7 +22,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QPrinterInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -244,7 +243,6 @@ TEST_F(TwaPage, IsModuleSixOfTheAnalysisPanel)
 // page set, printed to PDF.
 TEST_F(TwaPage, PrintButtonGivesOnePortraitPage)
 {
-    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a default printer";
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("twa.pdf"));
     const qttest::PdfPrinting printing(pdf);
