@@ -149,6 +149,30 @@ int64_t Length(const Spans& a)
     return sum;
 }
 
+// The analysed beats run through the atrial fibrillation detector: its episodes as spans from
+// the R wave of their first beat to that of their last.
+Spans DetectAf(const Analysis& a, int32_t rate)
+{
+    std::vector<SRhythmBeat> beats;
+    beats.reserve(a.beats.size());
+    for (const SBeatDetItem& b : a.beats) {
+        SRhythmBeat r;
+        r.rr = r.rr2 = b.rr;
+        r.type = b.beatClass;
+        r.rate = rate;
+        beats.push_back(r);
+    }
+    std::vector<SRhythmEvent> events(beats.size());
+    SAfControl control;
+    control.beats = static_cast<int32_t>(beats.size());
+    const int n = Az_AFdetect(events.data(), beats.data(), &control);
+    Spans detected;
+    for (int e = 0; e < n; ++e)
+        detected.emplace_back(a.beats[static_cast<size_t>(events[static_cast<size_t>(e)].begin)].rPosition,
+                              a.beats[static_cast<size_t>(events[static_cast<size_t>(e)].end)].rPosition);
+    return detected;
+}
+
 // The excerpts of each patient joined into one recording (longer than the five minutes the
 // analysis needs), analysed, and the beats run through the atrial fibrillation detector. AF time
 // is scored per excerpt, leaving out the beats before the detector's 190-beat start.
@@ -170,22 +194,7 @@ TEST_F(BeatDetectRobustness, AtrialFibrillationOnRecorderExcerpts)
         ASSERT_GT(rec.frames, 300 * rec.rate);
         const Analysis a = Analyse(rec);
         ASSERT_GT(a.result, 190) << "the analysis refused the joined recording";
-        std::vector<SRhythmBeat> beats;
-        for (const SBeatDetItem& b : a.beats) {
-            SRhythmBeat r;
-            r.rr = r.rr2 = b.rr;
-            r.type = b.beatClass;
-            r.rate = rec.rate;
-            beats.push_back(r);
-        }
-        std::vector<SRhythmEvent> events(beats.size());
-        SAfControl control;
-        control.beats = static_cast<int32_t>(beats.size());
-        const int n = Az_AFdetect(events.data(), beats.data(), &control);
-        Spans detected;
-        for (int e = 0; e < n; ++e)
-            detected.emplace_back(a.beats[static_cast<size_t>(events[static_cast<size_t>(e)].begin)].rPosition,
-                                  a.beats[static_cast<size_t>(events[static_cast<size_t>(e)].end)].rPosition);
+        const Spans detected = DetectAf(a, rec.rate);
         const int64_t start = a.beats[190].rPosition;
         const ec57::Score qrs = ec57::ScoreBeats(rec.referenceBeats, [&] {
             std::vector<int64_t> p;
@@ -195,7 +204,7 @@ TEST_F(BeatDetectRobustness, AtrialFibrillationOnRecorderExcerpts)
         }(), rec.rate, 0.150, 0.0);
         std::printf("patient %s: %d beats, %d unclassified, QRS Se %.2f %% +P %.2f %%, %d AF episodes\n",
                     patient.names[0].substr(0, 7).c_str(), a.result, Unclassified(a.beats), qrs.Sensitivity(),
-                    qrs.PositivePredictivity(), n);
+                    qrs.PositivePredictivity(), static_cast<int>(detected.size()));
         for (const holtertest::JoinedPiece& piece : pieces) {
             const int64_t from = std::max(piece.first, start), to = piece.first + piece.frames;
             Spans reference, found;
@@ -266,22 +275,7 @@ TEST_F(BeatDetectRobustness, ShortAtrialFibrillationRunsBetweenSinusStretches)
         ASSERT_TRUE(holtertest::MakeShortAfRuns(stored, dir_ / "af-runs.dat", &rec, &runs));
         const Analysis a = Analyse(rec);
         ASSERT_GT(a.result, 190);
-        std::vector<SRhythmBeat> beats;
-        for (const SBeatDetItem& b : a.beats) {
-            SRhythmBeat r;
-            r.rr = r.rr2 = b.rr;
-            r.type = b.beatClass;
-            r.rate = rec.rate;
-            beats.push_back(r);
-        }
-        std::vector<SRhythmEvent> events(beats.size());
-        SAfControl control;
-        control.beats = static_cast<int32_t>(beats.size());
-        const int n = Az_AFdetect(events.data(), beats.data(), &control);
-        Spans detected;
-        for (int e = 0; e < n; ++e)
-            detected.emplace_back(a.beats[static_cast<size_t>(events[static_cast<size_t>(e)].begin)].rPosition,
-                                  a.beats[static_cast<size_t>(events[static_cast<size_t>(e)].end)].rPosition);
+        const Spans detected = DetectAf(a, rec.rate);
         holtertest::ExpectAfRunsFound(runs, detected, rec.rate);
     }
 }

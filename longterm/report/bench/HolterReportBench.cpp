@@ -297,13 +297,8 @@ void BM_ReportPdfThroughThePrintFrame(benchmark::State& state)
     const CPrintFrame::PrintDialogHook hook = CPrintFrame::SetPrintDialogHook([](QPrinter&, SPrintDialogRange&) { return true; });
     report_slots::Arguments args = SlotArguments();
     report_slots::ReportOwner owner(args);
-    for (auto _ : state) {
-        auto* frame = new CPrintFrame;
-        frame->CreateFrame(&owner);
-        frame->DoPrint();
-        frame->DestroyWindow();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(report_slots::PrintThroughFrame(owner));
     platform::ui::SetPrinterSource(previous);
     CPrintFrame::SetPrintDialogHook(hook);
     std::error_code error;

@@ -11,6 +11,8 @@
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 
 #include <HolterResults.h>
@@ -137,5 +139,18 @@ public:
 private:
     Arguments& m_args;
 };
+
+// Prints the whole report once through a print frame of `owner`, as its print button does (the
+// printer and the print dialog's answer are the caller's); false when the frame cannot be made.
+inline bool PrintThroughFrame(ReportOwner& owner)
+{
+    auto* frame = new CPrintFrame;
+    const bool created = frame->CreateFrame(&owner) == 1;
+    if (created)
+        frame->DoPrint();
+    frame->DestroyWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return created;
+}
 
 }  // namespace report_slots

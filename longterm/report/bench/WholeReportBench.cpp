@@ -59,13 +59,8 @@ void BM_AnalysedReportPdfThroughThePrintFrame(benchmark::State& state)
     const CPrintFrame::PrintDialogHook hook =
         CPrintFrame::SetPrintDialogHook([](QPrinter&, SPrintDialogRange&) { return true; });
     ReportOwner owner(*a);
-    for (auto _ : state) {
-        auto* frame = new CPrintFrame;
-        frame->CreateFrame(&owner);
-        frame->DoPrint();
-        frame->DestroyWindow();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PrintThroughFrame(owner));
     platform::ui::SetPrinterSource(previous);
     CPrintFrame::SetPrintDialogHook(hook);
     std::error_code error;

@@ -262,13 +262,7 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
     const CPrintFrame::PrintDialogHook previousHook =
         CPrintFrame::SetPrintDialogHook([](QPrinter&, SPrintDialogRange&) { return true; });
     ReportOwner owner(a);
-    auto print = [&] {
-        auto* frame = new CPrintFrame;
-        ASSERT_EQ(frame->CreateFrame(&owner), 1);
-        frame->DoPrint();
-        frame->DestroyWindow();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    };
+    auto print = [&] { ASSERT_TRUE(PrintThroughFrame(owner)); };
     print();
     const QByteArray savedMode = qgetenv("QUENTA_PRINTER_COLOR");
     qputenv("QUENTA_PRINTER_COLOR", "gray");
