@@ -22,12 +22,17 @@ const char* const quentaSourceDir = \"${CMAKE_SOURCE_DIR}\";
   target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/cmake/QuentaTestPaths.h)
 endfunction()
 
-# quenta_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [TIMEOUT <s>])
+# quenta_add_test(<name> [NO_UNITY] SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [TIMEOUT <s>])
 # One GoogleTest executable per module; every test case is registered with CTest at test time.
 # Each test process gets a private, empty XDG_DATA_HOME / XDG_CONFIG_HOME / HOME so it never
 # touches the real home folder, and runs Qt offscreen.
+# A test program compiles its sources in unity batches (QUENTA_UNITY_TESTS): most of a test
+# source's compile time is the GoogleTest and Qt templates it instantiates, which a batch
+# instantiates once. NO_UNITY keeps one object per source, for programs whose sources define
+# the same file-local names (helpers in anonymous namespaces, static functions).
+option(QUENTA_UNITY_TESTS "Compile test programs in unity batches" ON)
 function(quenta_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "NO_UNITY" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT QUENTA_BUILD_TESTS)
     return()
   endif()
@@ -40,9 +45,16 @@ function(quenta_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   quenta_test_paths(${name})
-  # Test code is compiled with -O1 where the build optimises: it compiles a quarter faster than
-  # -O2, and the code under test (the libraries) keeps the build's own optimisation.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  # Test code is compiled without optimisation: it compiles far faster, and the code under test
+  # (the libraries) keeps the build's own optimisation.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
+  if(QUENTA_UNITY_TESTS AND NOT T_NO_UNITY)
+    # A batch may hold two sources' types of one name in anonymous namespaces of headers.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
   set(home ${CMAKE_BINARY_DIR}/testhome/${name})
   # Every test process runs through a small launcher that gives it a private, empty home (the
   # launcher is the test executor: a list-valued ENVIRONMENT property does not survive

@@ -9,11 +9,13 @@
 #   - test flavour: targets whose link closure holds GoogleTest also get gtest and gmock (and the
 #     test path macros of QuentaTestPaths.h, which then need no forced include of their own);
 #   - programs and libraries compile with different code models (-fPIE against -fPIC), and the
-#     test programs at -O1 against the build's level; each combination has its own host (GCC
+#     test programs at -O0 against the build's level; each combination has its own host (GCC
 #     refuses, or worse, miscompiles, a precompiled header used at another code model or level).
-# A host is a small target of its own that builds nothing but its precompiled header. GCC only:
-# clang refuses a precompiled header made with other options, so clang builds (the fuzz build)
-# compile without. QUENTA_PCH=OFF turns it off.
+# A host is a small target of its own that builds nothing but its precompiled header. GCC builds,
+# and the clang fuzz build (QUENTA_FUZZ: every target there has the same sanitizer options). Clang
+# refuses a precompiled header made with other language options, so there the libFuzzer programs
+# themselves (-fsanitize=fuzzer) and targets with default symbol visibility compile without.
+# QUENTA_PCH=OFF turns it off.
 
 option(QUENTA_PCH "Share precompiled headers across targets (GCC)" ON)
 
@@ -72,7 +74,7 @@ function(quenta_links_to target wanted out)
 endfunction()
 
 # The host of one flavour, made on first use; its name in <out>.
-function(quenta_pch_host kind qt test o1 out)
+function(quenta_pch_host kind qt test o0 out)
   set(host QuentaPch_${kind})
   if(qt)
     string(APPEND host _qt)
@@ -80,8 +82,8 @@ function(quenta_pch_host kind qt test o1 out)
   if(test)
     string(APPEND host _test)
   endif()
-  if(o1)
-    string(APPEND host _o1)
+  if(o0)
+    string(APPEND host _o0)
   endif()
   if(NOT TARGET ${host})
     set(source ${CMAKE_BINARY_DIR}/generated/pch/${host}.cpp)
@@ -97,10 +99,10 @@ function(quenta_pch_host kind qt test o1 out)
       target_link_libraries(${host} PRIVATE Qt6::Widgets)
       list(APPEND headers ${QUENTA_PCH_QT_HEADERS})
     endif()
-    if(o1)
+    if(o0)
       # As the test programs compile (quenta_add_test): GCC must see one optimisation level on
       # both sides of a precompiled header.
-      target_compile_options(${host} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+      target_compile_options(${host} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
     endif()
     if(test)
       target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock)
@@ -123,7 +125,13 @@ function(quenta_targets_below dir out)
 endfunction()
 
 function(quenta_apply_pch)
-  if(NOT QUENTA_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR QUENTA_FUZZ)
+  if(NOT QUENTA_PCH)
+    return()
+  endif()
+  set(clang FALSE)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND QUENTA_FUZZ)
+    set(clang TRUE)
+  elseif(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     return()
   endif()
   quenta_targets_below(${PROJECT_SOURCE_DIR} targets)
@@ -156,17 +164,25 @@ function(quenta_apply_pch)
     if(own_pch OR reused)
       continue()
     endif()
+    if(clang)
+      get_target_property(options ${target} COMPILE_OPTIONS)
+      get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+      get_target_property(inlines ${target} VISIBILITY_INLINES_HIDDEN)
+      if(options MATCHES "-fsanitize=fuzzer(;|$)" OR NOT visibility STREQUAL "hidden" OR NOT inlines)
+        continue()
+      endif()
+    endif()
     quenta_links_to(${target} Qt6::Core qt)
     quenta_links_to(${target} GTest::gtest test)
     if(NOT test)
       quenta_links_to(${target} GTest::GTest test)
     endif()
     get_target_property(options ${target} COMPILE_OPTIONS)
-    set(o1 FALSE)
-    if(options MATCHES ":-O1>")
-      set(o1 TRUE)
+    set(o0 FALSE)
+    if(options MATCHES ":-O0>")
+      set(o0 TRUE)
     endif()
-    quenta_pch_host(${kind} "${qt}" "${test}" "${o1}" host)
+    quenta_pch_host(${kind} "${qt}" "${test}" "${o0}" host)
     if(test)
       # The test header is part of the test hosts' precompiled header.
       get_target_property(options ${target} COMPILE_OPTIONS)

@@ -30,10 +30,13 @@ if [ "${QUENTA_FUZZ_NO_BUILD:-0}" != 1 ]; then
 
   source scripts/ccache-env.sh
   launcher=("${QUENTA_LAUNCHER[@]}")
+  # -O1: the sanitizers find the same faults, and the instrumented sources compile far faster
+  # than at the build's -O2.
   CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
     -DQUENTA_FUZZ=ON -DQUENTA_SANITIZE=address,undefined \
     -DQUENTA_BUILD_BENCHMARKS=OFF "${launcher[@]}" >/dev/null
-  cmake --build "$build" --target fuzzers -- -j "$build_jobs" -l "$build_jobs"
+  cmake --build "$build" --target fuzzers -- -j "$build_jobs"
 fi
 built=$SECONDS
 
