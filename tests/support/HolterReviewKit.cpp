@@ -2,7 +2,7 @@
 #include "HolterReviewKit.h"
 
 #include <HolterView/HolterAnalyseManager.h>
-#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 
 #include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/EnvSingleton.h>

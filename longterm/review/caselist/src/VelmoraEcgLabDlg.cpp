@@ -16,7 +16,7 @@
 #include <HolterEngine/HolterUpdate.h>
 #include <HolterRecorderUi/RecorderRegDlg.h>
 #include <HolterView/HolterAnalyseManager.h>
-#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterView/LeadFigure.h>
 #include <HolterWidgets/DlgSystemSetting.h>
 #include <HolterWidgets/ListCtrlCl.h>

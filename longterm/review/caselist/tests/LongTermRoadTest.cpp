@@ -19,7 +19,7 @@
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterView/DlgAnsData.h>
 #include <HolterView/DlgNewPatient.h>
-#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterView/ReportMainDlg.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>

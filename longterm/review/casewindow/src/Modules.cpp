@@ -11,7 +11,7 @@
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterView/DlgAnalysisSetting.h>
 #include <HolterView/HolterAnalyseManager.h>
-#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <HolterWidgets/VelmoraProCtrl.h>

@@ -12,7 +12,7 @@
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterUpdate.h>
 #include <HolterView/DlgAnalysisSetting.h>
-#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <platform/ui/MessageBox.h>
 

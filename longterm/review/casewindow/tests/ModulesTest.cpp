@@ -7,7 +7,7 @@
 
 #include <HolterCaseWindow/Modules.h>
 #include <HolterEngine/HolterUpdate.h>
-#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterView/SummaryAovDlg.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraProCtrl.h>

@@ -1,7 +1,7 @@
 // The stored analysis settings of a result file and their comparison with the current ones.
 #include <HolterView/AnalysisSettingsCheck.h>
 
-#include "RstLayout.h"
+#include <HolterServices/RstLayout.h>
 
 #include <HolterBase/EnvSingleton.h>
 

@@ -1,7 +1,7 @@
 #include <HolterView/HolterAnalyseManager.h>
 #include <HolterWidgets/UiText.h>
 
-#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterView/ProgressDlg.h>
 
 #include "JobCompletion.h"

@@ -2,7 +2,7 @@
 // a progress dialog on a pool thread, or inline), how many progress dialogs were shown, and the
 // result-file operations through the real result-file service.
 #include <HolterView/HolterAnalyseManager.h>
-#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterView/ProgressDlg.h>
 
 #include <HolterBase/AlgorithmLibrary.h>

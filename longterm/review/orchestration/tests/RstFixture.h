@@ -2,7 +2,7 @@
 #pragma once
 
 #include "AnalysisDialogsSupport.h"
-#include "RstLayout.h"
+#include <HolterServices/RstLayout.h>
 
 #include <HolterView/AnalysisSettingsCheck.h>
 

@@ -23,7 +23,7 @@
 
 #include <functional>
 
-#include <HolterView/HolterViewExport.h>
+#include <HolterServices/HolterServicesExport.h>
 
 #include <HolterBase/Kinds.h>
 #include <HolterBase/OleDateTime.h>

@@ -1,7 +1,7 @@
 // The state of the result-file service, shared by its source files.
 #pragma once
 
-#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 
 #include <cstdint>
 #include <string>

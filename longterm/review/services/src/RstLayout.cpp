@@ -1,5 +1,5 @@
 // Conversions and field-by-field encoding of the result-file records.
-#include "RstLayout.h"
+#include <HolterServices/RstLayout.h>
 
 #include <algorithm>
 

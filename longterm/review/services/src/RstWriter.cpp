@@ -1,5 +1,5 @@
 // Writing the result file of the current day from the engine's containers and the settings.
-#include "RstLayout.h"
+#include <HolterServices/RstLayout.h>
 #include "ServiceImpl.h"
 
 #include <HolterBase/EnvSingleton.h>

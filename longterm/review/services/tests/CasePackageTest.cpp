@@ -2,11 +2,11 @@
 // missing side files, and the import's rate conversion and refusals.
 #include "RstTestSupport.h"
 
-#include "CasePackage.h"
+#include <HolterServices/CasePackage.h>
 
 #include <CasePackageHeader.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
-#include "RstLayout.h"
+#include <HolterServices/RstLayout.h>
 #include <platform/Text.h>
 
 using namespace rst_test;

@@ -1,6 +1,6 @@
 // Writing and reading the result file of a 24-hour day: 100000 beats, 2000 events, 1440
 // minutes, 24 hours.
-#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>

@@ -1,6 +1,6 @@
 // The result-file service: the instance, its progress reports, the pool jobs, the comparison
 // with the last save and the restore of it.
-#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 
 #include "ServiceImpl.h"
 

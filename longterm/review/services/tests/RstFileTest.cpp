@@ -4,7 +4,7 @@
 // their counts.
 #include "RstTestSupport.h"
 
-#include "RstLayout.h"
+#include <HolterServices/RstLayout.h>
 
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterTemplateStatistics.h>

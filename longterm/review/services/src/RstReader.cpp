@@ -5,7 +5,7 @@
 // container changes: the counts must be non-negative, the blocks they announce must lie inside
 // the file, and each name table must state 0 to 200 entries. A file that fails a check, or
 // holds no results, leaves the containers empty.
-#include "RstLayout.h"
+#include <HolterServices/RstLayout.h>
 #include "ServiceImpl.h"
 
 #include <CaseRecords.h>

@@ -2,7 +2,7 @@
 // store filled with at least one record of every kind, and file helpers.
 #pragma once
 
-#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterCases/PatientManager.h>

@@ -1,8 +1,8 @@
 // The case package: export of one case day into a package file and import of a package into
 // the files of a new case day.
-#include "CasePackage.h"
+#include <HolterServices/CasePackage.h>
 
-#include "RstLayout.h"
+#include <HolterServices/RstLayout.h>
 #include "ServiceImpl.h"
 
 #include <HolterCases/CaseFiles.h>
