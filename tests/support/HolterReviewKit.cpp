@@ -1,7 +1,7 @@
 // The review test kit.
 #include "HolterReviewKit.h"
 
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterServices/HolterRstFileReadAndWrite.h>
 
 #include <HolterBase/AlgorithmLibrary.h>

@@ -18,7 +18,7 @@
 #include <HolterView/CaseOpening.h>
 #include <HolterView/DlgAnsData.h>
 #include <HolterView/DlgNewPatient.h>
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterView/ImpAndExpDataDlg.h>
 #include <HolterWidgets/ListCtrlCl.h>
 #include <HolterWidgets/VelmoraMessageBox.h>

@@ -15,7 +15,7 @@
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterUpdate.h>
 #include <HolterRecorderUi/RecorderRegDlg.h>
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterView/LeadFigure.h>
 #include <HolterWidgets/DlgSystemSetting.h>

@@ -13,7 +13,7 @@
 #include <HolterCases/PatientManager.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
 #include <HolterView/DlgAnsData.h>
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterWidgets/DlgCaseListSetting.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraEdit.h>

@@ -10,7 +10,7 @@
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterView/DlgAnalysisSetting.h>
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraMessageBox.h>

@@ -3,7 +3,7 @@
 
 #include <HolterView/AnalysisSettingsCheck.h>
 #include <HolterView/DlgAnsData.h>
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterView/ResourceStrings.h>
 
 #include <HolterBase/EnvSingleton.h>

@@ -2,7 +2,7 @@
 
 #include <HolterServices/CasePackage.h>
 
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterCases/CaseFiles.h>
 #include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterWidgets/UiText.h>

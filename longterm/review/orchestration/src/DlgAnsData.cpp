@@ -2,15 +2,15 @@
 #include <HolterView/DlgAnsData.h>
 
 #include "DialogText.h"
-#include "JobCompletion.h"
+#include <HolterAnalysisManager/JobCompletion.h>
 
 #include <HolterView/AnalysisSettingsCheck.h>
 #include <HolterView/DlgAnalysisSetting.h>
 #include <HolterView/DlgModifySTLine.h>
 #include <HolterView/DlgSetAnalyseTimeRange.h>
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterView/LeadCorrection.h>
-#include <HolterView/ProgressDlg.h>
+#include <HolterAnalysisManager/ProgressDlg.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 

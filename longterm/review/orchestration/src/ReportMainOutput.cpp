@@ -5,7 +5,7 @@
 
 #include "DialogText.h"
 
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterView/ReportOutput.h>
 #include <HolterView/ReportOutputDialogs.h>
 #include <HolterView/ReportPageStore.h>

@@ -11,7 +11,7 @@
 // work in the calling pool thread without a dialog.
 #pragma once
 
-#include <HolterView/HolterViewExport.h>
+#include <HolterAnalysisManager/HolterAnalysisManagerExport.h>
 
 #include <HolterBase/Kinds.h>
 

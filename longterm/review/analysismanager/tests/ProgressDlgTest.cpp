@@ -1,7 +1,7 @@
 // The progress dialog: started work reports from a pool thread; the dialog shows each new
 // percentage once, shows 100 on the finished report whatever it carries, and leaves its modal
 // loop; a report before the window exists only records its percentage.
-#include <HolterView/ProgressDlg.h>
+#include <HolterAnalysisManager/ProgressDlg.h>
 
 #include <HolterBase/ThreadManager.h>
 #include <HolterEngine/HolterProgress.h>

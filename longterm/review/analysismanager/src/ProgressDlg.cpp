@@ -1,4 +1,4 @@
-#include <HolterView/ProgressDlg.h>
+#include <HolterAnalysisManager/ProgressDlg.h>
 
 #include <HolterBase/LanguageLocale.h>
 #include <HolterEngine/HolterProgress.h>

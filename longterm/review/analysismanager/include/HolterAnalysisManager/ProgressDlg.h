@@ -9,7 +9,7 @@
 // {dialog, state, percent}; state 1 (finished) shows 100 and ends the dialog's modal loop.
 #pragma once
 
-#include <HolterView/HolterViewExport.h>
+#include <HolterAnalysisManager/HolterAnalysisManagerExport.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
 #include <QString>

@@ -7,7 +7,7 @@
 #include "RealCaseSupport.h"
 #include "RstTestSupport.h"
 
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 
 #include <HolterBase/AlgorithmLibrary.h>
 #include <LongTermAnalysisSettings.h>

@@ -1,9 +1,9 @@
 // The analysis manager with logging fake steps: which steps run, in which order, where (behind
 // a progress dialog on a pool thread, or inline), how many progress dialogs were shown, and the
 // result-file operations through the real result-file service.
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterServices/HolterRstFileReadAndWrite.h>
-#include <HolterView/ProgressDlg.h>
+#include <HolterAnalysisManager/ProgressDlg.h>
 
 #include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/EnvSingleton.h>

@@ -5,7 +5,7 @@
 // size are reported beside them.
 #include "RealCaseSupport.h"
 
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 
 #include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/EnvSingleton.h>

@@ -1,10 +1,10 @@
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterWidgets/UiText.h>
 
 #include <HolterServices/HolterRstFileReadAndWrite.h>
-#include <HolterView/ProgressDlg.h>
+#include <HolterAnalysisManager/ProgressDlg.h>
 
-#include "JobCompletion.h"
+#include <HolterAnalysisManager/JobCompletion.h>
 
 #include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/EnvSingleton.h>
