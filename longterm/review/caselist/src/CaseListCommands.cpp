@@ -14,9 +14,9 @@
 #include <HolterCases/VelmoraDataBaseEx.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterUpdate.h>
-#include <HolterView/AnalysisSettingsCheck.h>
+#include <HolterAnalysisDialogs/AnalysisSettingsCheck.h>
 #include <HolterView/CaseOpening.h>
-#include <HolterView/DlgAnsData.h>
+#include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterView/DlgNewPatient.h>
 #include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterView/ImpAndExpDataDlg.h>

@@ -17,7 +17,7 @@
 #include <HolterCases/PatientManager.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
 #include <HolterEngine/HolterDataManager.h>
-#include <HolterView/DlgAnsData.h>
+#include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterView/DlgNewPatient.h>
 #include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterView/ReportMainDlg.h>

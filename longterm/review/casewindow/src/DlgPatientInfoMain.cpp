@@ -12,7 +12,7 @@
 #include <HolterCases/CaseErrors.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
-#include <HolterView/DlgAnsData.h>
+#include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterWidgets/DlgCaseListSetting.h>
 #include <HolterWidgets/VelmoraBTN.h>

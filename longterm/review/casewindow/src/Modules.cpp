@@ -9,7 +9,7 @@
 #include <HolterBase/HolterGlobalParam.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
-#include <HolterView/DlgAnalysisSetting.h>
+#include <HolterAnalysisDialogs/DlgAnalysisSetting.h>
 #include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterWidgets/VelmoraBTN.h>

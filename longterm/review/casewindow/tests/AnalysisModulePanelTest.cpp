@@ -11,7 +11,7 @@
 #include <HolterCaseWindow/Modules.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterUpdate.h>
-#include <HolterView/DlgAnalysisSetting.h>
+#include <HolterAnalysisDialogs/DlgAnalysisSetting.h>
 #include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <platform/ui/MessageBox.h>

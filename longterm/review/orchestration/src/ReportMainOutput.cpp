@@ -3,7 +3,7 @@
 // the save button (conclusion, GDT answer, PDF in the case folder).
 #include <HolterView/ReportMainDlg.h>
 
-#include "DialogText.h"
+#include <HolterAnalysisDialogs/DialogText.h>
 
 #include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterView/ReportOutput.h>

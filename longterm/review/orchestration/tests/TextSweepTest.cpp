@@ -3,7 +3,7 @@
 // and no lookup left without one.
 #include "AnalysisDialogsSupport.h"
 
-#include <HolterView/DlgAnalysisSetting.h>
+#include <HolterAnalysisDialogs/DlgAnalysisSetting.h>
 #include <HolterView/SummaryMainDlg.h>
 #include <HolterView/ReportMainDlg.h>
 #include <HolterView/ConclusionEditors.h>

@@ -3,7 +3,7 @@
 // and the field-by-field comparison with the groups in memory. Headless.
 #pragma once
 
-#include <HolterView/HolterViewExport.h>
+#include <HolterAnalysisDialogs/HolterAnalysisDialogsExport.h>
 
 #include <HolterBase/EnvSettings.h>
 

@@ -6,7 +6,7 @@
 // sample indexes in the analysis settings in memory only (SCfgAna BeginSample/EndSample).
 #pragma once
 
-#include <HolterView/HolterViewExport.h>
+#include <HolterAnalysisDialogs/HolterAnalysisDialogsExport.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Rewriting a recording with corrected leads.
-#include <HolterView/LeadCorrection.h>
+#include <HolterAnalysisDialogs/LeadCorrection.h>
 
 #include <platform/Folders.h>
 

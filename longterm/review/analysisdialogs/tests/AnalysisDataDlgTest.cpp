@@ -5,10 +5,10 @@
 #include "RstFixture.h"
 
 #include <HolterEvents/DlgQrs.h>
-#include <HolterView/AnalysisTimeRange.h>
-#include <HolterView/DlgAnsData.h>
-#include <HolterView/DlgModifySTLine.h>
-#include <HolterView/DlgSetAnalyseTimeRange.h>
+#include <HolterAnalysisDialogs/AnalysisTimeRange.h>
+#include <HolterAnalysisDialogs/DlgAnsData.h>
+#include <HolterAnalysisDialogs/DlgModifySTLine.h>
+#include <HolterAnalysisDialogs/DlgSetAnalyseTimeRange.h>
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterCases/PatientManager.h>

@@ -1,15 +1,15 @@
 // The analysis data dialog and its parameter page.
-#include <HolterView/DlgAnsData.h>
+#include <HolterAnalysisDialogs/DlgAnsData.h>
 
-#include "DialogText.h"
+#include <HolterAnalysisDialogs/DialogText.h>
 #include <HolterAnalysisManager/JobCompletion.h>
 
-#include <HolterView/AnalysisSettingsCheck.h>
-#include <HolterView/DlgAnalysisSetting.h>
-#include <HolterView/DlgModifySTLine.h>
-#include <HolterView/DlgSetAnalyseTimeRange.h>
+#include <HolterAnalysisDialogs/AnalysisSettingsCheck.h>
+#include <HolterAnalysisDialogs/DlgAnalysisSetting.h>
+#include <HolterAnalysisDialogs/DlgModifySTLine.h>
+#include <HolterAnalysisDialogs/DlgSetAnalyseTimeRange.h>
 #include <HolterAnalysisManager/HolterAnalyseManager.h>
-#include <HolterView/LeadCorrection.h>
+#include <HolterAnalysisDialogs/LeadCorrection.h>
 #include <HolterAnalysisManager/ProgressDlg.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraMessageBox.h>

@@ -13,7 +13,7 @@
 // holds an empty page in its place).
 #pragma once
 
-#include <HolterView/HolterViewExport.h>
+#include <HolterAnalysisDialogs/HolterAnalysisDialogsExport.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
 #include <CaseRecords.h>

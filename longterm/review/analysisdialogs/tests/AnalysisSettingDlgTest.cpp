@@ -2,7 +2,7 @@
 // channel correction of recordings without 12 leads and the time pickers.
 #include "AnalysisDialogsSupport.h"
 
-#include <HolterView/DlgAnalysisSetting.h>
+#include <HolterAnalysisDialogs/DlgAnalysisSetting.h>
 
 #include <HolterBase/EnvSingleton.h>
 #include <platform/ui/MessageBox.h>

@@ -7,7 +7,7 @@
 // corrects channels of 3 or more on a recording without 12 leads in memory only.
 #pragma once
 
-#include <HolterView/HolterViewExport.h>
+#include <HolterAnalysisDialogs/HolterAnalysisDialogsExport.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
 #include <HolterBase/EnvSettings.h>

@@ -1,5 +1,5 @@
 // The stored analysis settings of a result file and their comparison with the current ones.
-#include <HolterView/AnalysisSettingsCheck.h>
+#include <HolterAnalysisDialogs/AnalysisSettingsCheck.h>
 
 #include <HolterServices/RstLayout.h>
 

@@ -1,5 +1,5 @@
 // Minutes and samples of the analysis time range.
-#include <HolterView/AnalysisTimeRange.h>
+#include <HolterAnalysisDialogs/AnalysisTimeRange.h>
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The analysis settings dialog.
-#include <HolterView/DlgAnalysisSetting.h>
+#include <HolterAnalysisDialogs/DlgAnalysisSetting.h>
 
-#include "DialogText.h"
+#include <HolterAnalysisDialogs/DialogText.h>
 
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraEdit.h>

@@ -1,8 +1,8 @@
 // Lead correction of recording files, alone and through the parameter page's progress job.
 #include "AnalysisDialogsSupport.h"
 
-#include <HolterView/DlgAnsData.h>
-#include <HolterView/LeadCorrection.h>
+#include <HolterAnalysisDialogs/DlgAnsData.h>
+#include <HolterAnalysisDialogs/LeadCorrection.h>
 
 #include <HolterCases/PatientManager.h>
 

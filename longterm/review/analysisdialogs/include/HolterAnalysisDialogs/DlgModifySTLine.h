@@ -6,7 +6,7 @@
 // memory only) and reported to the parameter page with message 1217.
 #pragma once
 
-#include <HolterView/HolterViewExport.h>
+#include <HolterAnalysisDialogs/HolterAnalysisDialogsExport.h>
 #include <HolterWidgets/DrawOneWaveEx.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 

@@ -3,9 +3,9 @@
 #include "AnalysisDialogsSupport.h"
 #include "RstFixture.h"
 
-#include <HolterView/AnalysisSettingsCheck.h>
-#include <HolterView/AnalysisTimeRange.h>
-#include <HolterView/LeadCorrection.h>
+#include <HolterAnalysisDialogs/AnalysisSettingsCheck.h>
+#include <HolterAnalysisDialogs/AnalysisTimeRange.h>
+#include <HolterAnalysisDialogs/LeadCorrection.h>
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // on any failure the recording stays as it was and the temporary file is removed.
 #pragma once
 
-#include <HolterView/HolterViewExport.h>
+#include <HolterAnalysisDialogs/HolterAnalysisDialogsExport.h>
 
 #include <cstdint>
 #include <functional>

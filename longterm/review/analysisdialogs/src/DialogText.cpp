@@ -1,4 +1,4 @@
-#include "DialogText.h"
+#include <HolterAnalysisDialogs/DialogText.h>
 
 #include <HolterWidgets/DlgCaseListSetting.h>
 #include <HolterWidgets/VelmoraBTN.h>

@@ -1,9 +1,9 @@
 // The ST measuring-point panel and its point window.
-#include <HolterView/DlgModifySTLine.h>
+#include <HolterAnalysisDialogs/DlgModifySTLine.h>
 
-#include "DialogText.h"
+#include <HolterAnalysisDialogs/DialogText.h>
 
-#include <HolterView/DlgAnsData.h>
+#include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterWidgets/VelmoraBTN.h>
 
 #include <HolterBase/CheckedFormat.h>

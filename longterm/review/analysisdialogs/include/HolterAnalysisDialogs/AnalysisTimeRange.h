@@ -2,7 +2,7 @@
 // sample indexes that the analysis range is kept in. Headless. Seconds and minutes round up.
 #pragma once
 
-#include <HolterView/HolterViewExport.h>
+#include <HolterAnalysisDialogs/HolterAnalysisDialogsExport.h>
 
 #include <cstdint>
 

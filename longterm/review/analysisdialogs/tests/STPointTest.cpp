@@ -2,8 +2,8 @@
 // each step stores and reports, and the panel's lead choice.
 #include "AnalysisDialogsSupport.h"
 
-#include <HolterView/DlgAnsData.h>
-#include <HolterView/DlgModifySTLine.h>
+#include <HolterAnalysisDialogs/DlgAnsData.h>
+#include <HolterAnalysisDialogs/DlgModifySTLine.h>
 
 #include <HolterBase/EnvSingleton.h>
 

@@ -2,8 +2,8 @@
 // buttons and the cursor from a sample position.
 #include "AnalysisDialogsSupport.h"
 
-#include <HolterView/DlgAnsData.h>
-#include <HolterView/DlgSetAnalyseTimeRange.h>
+#include <HolterAnalysisDialogs/DlgAnsData.h>
+#include <HolterAnalysisDialogs/DlgSetAnalyseTimeRange.h>
 
 #include <HolterBase/EnvSingleton.h>
 

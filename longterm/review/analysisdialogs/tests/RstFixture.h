@@ -4,7 +4,7 @@
 #include "AnalysisDialogsSupport.h"
 #include <HolterServices/RstLayout.h>
 
-#include <HolterView/AnalysisSettingsCheck.h>
+#include <HolterAnalysisDialogs/AnalysisSettingsCheck.h>
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 // The analysis time range strip.
-#include <HolterView/DlgSetAnalyseTimeRange.h>
+#include <HolterAnalysisDialogs/DlgSetAnalyseTimeRange.h>
 
-#include "DialogText.h"
+#include <HolterAnalysisDialogs/DialogText.h>
 
-#include <HolterView/AnalysisTimeRange.h>
-#include <HolterView/DlgAnsData.h>
+#include <HolterAnalysisDialogs/AnalysisTimeRange.h>
+#include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterWidgets/VelmoraBTN.h>
 
 #include <HolterBase/EnvSingleton.h>
