@@ -4,7 +4,7 @@
 #include "AnalysisDialogsSupport.h"
 
 #include <HolterAnalysisDialogs/DlgAnalysisSetting.h>
-#include <HolterView/SummaryMainDlg.h>
+#include <HolterSummary/SummaryMainDlg.h>
 #include <HolterView/ReportMainDlg.h>
 #include <HolterView/ConclusionEditors.h>
 

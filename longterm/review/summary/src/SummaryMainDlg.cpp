@@ -1,4 +1,4 @@
-#include <HolterView/SummaryMainDlg.h>
+#include <HolterSummary/SummaryMainDlg.h>
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>

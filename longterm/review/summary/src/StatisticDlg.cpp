@@ -1,4 +1,4 @@
-#include <HolterView/StatisticDlg.h>
+#include <HolterSummary/StatisticDlg.h>
 
 #include <HolterBase/Globe.h>
 #include <HolterBase/LanguageLocale.h>

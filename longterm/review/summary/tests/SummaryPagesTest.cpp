@@ -1,9 +1,9 @@
 // The summary pages: the overview page's page buttons and their sub-pages, the summary tables
 // (shares, save back into the engine's record field by field, clock and duration pickers, the ST
 // rows, print without a printer) and the hourly statistics in their three modes.
-#include <HolterView/StatisticDlg.h>
-#include <HolterView/SummaryAovDlg.h>
-#include <HolterView/SummaryMainDlg.h>
+#include <HolterSummary/StatisticDlg.h>
+#include <HolterSummary/SummaryAovDlg.h>
+#include <HolterSummary/SummaryMainDlg.h>
 
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/PatientManager.h>

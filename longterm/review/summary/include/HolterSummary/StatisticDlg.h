@@ -5,7 +5,7 @@
 // small editor that accepts digits only; the page stores nothing back.
 #pragma once
 
-#include <HolterView/HolterViewExport.h>
+#include <HolterSummary/HolterSummaryExport.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
 class QLabel;

@@ -7,7 +7,7 @@
 #pragma once
 
 #include <HolterResults.h>
-#include <HolterView/HolterViewExport.h>
+#include <HolterSummary/HolterSummaryExport.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
 #include <QString>

@@ -1,7 +1,7 @@
-#include <HolterView/SummaryAovDlg.h>
+#include <HolterSummary/SummaryAovDlg.h>
 
-#include <HolterView/StatisticDlg.h>
-#include <HolterView/SummaryMainDlg.h>
+#include <HolterSummary/StatisticDlg.h>
+#include <HolterSummary/SummaryMainDlg.h>
 
 #include "SummaryPageParts.h"
 

@@ -4,7 +4,7 @@
 // only hidden and shown; the pressed button shows the selected look.
 #pragma once
 
-#include <HolterView/HolterViewExport.h>
+#include <HolterSummary/HolterSummaryExport.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
 #include <QRect>
