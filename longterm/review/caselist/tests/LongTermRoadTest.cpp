@@ -10,7 +10,7 @@
 
 #include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/EnvSingleton.h>
-#include <HolterCaseListView/VelmoraEcgLabDlg.h>
+#include <HolterView/VelmoraEcgLabDlg.h>
 #include <HolterCaseWindow/DlgAnalysisModulePanel.h>
 #include <HolterCaseWindow/Modules.h>
 #include <HolterCases/CaseFiles.h>

@@ -1,9 +1,9 @@
 // The case list's commands on its cases: opening a case or one of its days (read back, analysed
 // automatically or through the analysis data dialog, shown in the module window), the folder
 // and lock commands, and creating, filling, importing, exporting and deleting cases.
-#include <HolterCaseListView/VelmoraEcgLabDlg.h>
+#include <HolterView/VelmoraEcgLabDlg.h>
 
-#include <HolterCaseListView/CaseListColumns.h>
+#include <HolterView/CaseListColumns.h>
 
 #include "CaseListText.h"
 

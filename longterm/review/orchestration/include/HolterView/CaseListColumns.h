@@ -3,7 +3,7 @@
 // of a case in a column, the in-page sort, the page arithmetic and the query pattern of a text.
 #pragma once
 
-#include <HolterCaseListView/HolterCaseListViewExport.h>
+#include <HolterView/HolterViewExport.h>
 
 #include <CaseRecords.h>
 

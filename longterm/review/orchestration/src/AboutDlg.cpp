@@ -1,4 +1,4 @@
-#include <HolterCaseListView/AboutDlg.h>
+#include <HolterView/AboutDlg.h>
 
 #include "CaseListText.h"
 

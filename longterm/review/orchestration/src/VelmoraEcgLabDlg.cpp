@@ -1,7 +1,7 @@
-#include <HolterCaseListView/VelmoraEcgLabDlg.h>
+#include <HolterView/VelmoraEcgLabDlg.h>
 
-#include <HolterCaseListView/AboutDlg.h>
-#include <HolterCaseListView/CaseListColumns.h>
+#include <HolterView/AboutDlg.h>
+#include <HolterView/CaseListColumns.h>
 
 #include "CaseListText.h"
 

@@ -7,7 +7,7 @@
 // comes from its entry GetAlgVersion, and is empty when the library or the entry is missing.
 #pragma once
 
-#include <HolterCaseListView/HolterCaseListViewExport.h>
+#include <HolterView/HolterViewExport.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
 #include <platform/Library.h>

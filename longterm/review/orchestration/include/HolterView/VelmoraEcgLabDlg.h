@@ -20,7 +20,7 @@
 // folder, which must lie inside the data folder.
 #pragma once
 
-#include <HolterCaseListView/HolterCaseListViewExport.h>
+#include <HolterView/HolterViewExport.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
 #include <CaseRecords.h>

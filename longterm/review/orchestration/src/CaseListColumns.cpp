@@ -1,4 +1,4 @@
-#include <HolterCaseListView/CaseListColumns.h>
+#include <HolterView/CaseListColumns.h>
 
 #include <HolterBase/VelmoraDateTime.h>
 #include <platform/Text.h>
