@@ -53,6 +53,7 @@ code_lines() {
 check_tree() {
     local root="${1%/}" failures=0 file rel line
     local -a modules=()
+    local content
 
     # One pass over every CMakeLists.txt: faults as "fault|<text>", modules as "module|<name>|<file>".
     local kind rest
@@ -103,20 +104,21 @@ check_tree() {
             }
         }')
 
-    while IFS= read -r line; do
-        echo "layout: ${line#"$root"/} includes out of its folder"
-        failures=$((failures + 1))
-    done < <(tree_files "$root" -name '*.cpp' -o -name '*.h' -o -name '*.hpp' | sort | tr '\n' '\0' \
-             | xargs -0 -r grep -nHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]\.\./')
-
-    # Product code outside the roof's folder never includes the roof's headers.
+    # One pass over the sources: includes out of the folder, and product code outside the roof's
+    # folder including the roof's headers.
+    local include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*'
     while IFS= read -r line; do
         rel="${line#"$root"/}"
-        [[ "$rel" == "$roof_folder"/* || "$rel" == tests/* || "$rel" =~ /(tests|bench|program)/ ]] && continue
-        echo "layout: $rel includes a header of $roof_module from outside $roof_folder/"
-        failures=$((failures + 1))
+        content="${line#*:}"; content="${content#*:}"
+        if [[ "$content" =~ ${include_re}[\"\<]\.\./ ]]; then
+            echo "layout: $rel includes out of its folder"
+            failures=$((failures + 1))
+        elif [[ "$rel" != "$roof_folder"/* && "$rel" != tests/* && ! "$rel" =~ /(tests|bench|program)/ ]]; then
+            echo "layout: $rel includes a header of $roof_module from outside $roof_folder/"
+            failures=$((failures + 1))
+        fi
     done < <(tree_files "$root" -name '*.cpp' -o -name '*.h' -o -name '*.hpp' | sort | tr '\n' '\0' \
-             | xargs -0 -r grep -nHE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]$roof_module/")
+             | xargs -0 -r grep -nHE "${include_re}([\"<]\\.\\./|[<\"]$roof_module/)")
 
     # Module folders: the folder of each CMakeLists.txt that declares a module.
     local -a folders=()
