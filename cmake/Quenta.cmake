@@ -186,6 +186,31 @@ function(quenta_module name kind)
   endif()
 endfunction()
 
+# quenta_module_part(<MODULE> <PART> SOURCES <files...> [DEPENDS <targets...>])
+#
+# A part of the current folder's module compiled once into the object library <PART>: its
+# sources lie in the folder's src/ and its headers in include/<MODULE>/, like the module's own.
+# The module links the part (its objects go into the module; its usage requirements reach the
+# module's users), and the folder's tests link the part alone to reach its classes (src/ is on
+# the part's public path, as for WITH_OBJECTS). Declare the module first, in the same folder; a
+# part never makes a deliverable of its own.
+function(quenta_module_part module part)
+  cmake_parse_arguments(P "" "" "SOURCES;DEPENDS" ${ARGN})
+  if(P_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "quenta_module_part(${part}): unknown arguments ${P_UNPARSED_ARGUMENTS}")
+  endif()
+  get_directory_property(folder_module QUENTA_MODULE)
+  if(NOT folder_module STREQUAL module)
+    message(FATAL_ERROR "quenta_module_part(${part}): ${module} is not the module of this folder")
+  endif()
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  add_library(${part} OBJECT ${P_SOURCES})
+  target_include_directories(${part} PUBLIC ${dir}/include ${CMAKE_BINARY_DIR}/exports/${module} ${dir}/src)
+  target_link_libraries(${part} PUBLIC ${P_DEPENDS})
+  set_target_properties(${part} PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
+  target_link_libraries(${module} PUBLIC ${part})
+endfunction()
+
 # quenta_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> [MIN_RUNS <n>])
 # A libFuzzer target (QUENTA_FUZZ builds only). Every fuzzer joins the target `fuzzers`, and its
 # name is listed in <build>/fuzzers.txt, which scripts/fuzz.sh runs. MIN_RUNS lowers the number of

@@ -5,7 +5,13 @@
 #     only the top-level CMakeLists.txt names module folders;
 #   - no source file includes with "../";
 #   - no module folder (one whose CMakeLists.txt calls quenta_module) lies inside another;
-#   - every module declared with quenta_module has its row in the README's module map.
+#   - every module declared with quenta_module has its row in the README's module map;
+#   - product CMake files (outside tests/ and bench/ folders and test-only if() blocks) make no
+#     library with a bare add_library: a deliverable is a quenta_module, a part of one a
+#     quenta_module_part (the few older libraries below excepted);
+#   - the long-term review's roof HolterView is linked and given sources only in its own folder,
+#     and no product code outside that folder includes <HolterView/...>: the modules under it
+#     never reach up to it (tests, benchmarks and programs that use the module may).
 #
 # Usage: check-layout.sh [tree]        checks the tree (default: this script's tree)
 #        check-layout.sh --self-test   shows on a copy of the tree that the check passes on it and
@@ -19,6 +25,26 @@ tree_files() {
     find "$1" \( -name 'build*' -o -name '.git' -o -name '.cache' \) -prune -o -type f \( "${@:2}" \) -print
 }
 
+# The roof module: its name and its folder.
+roof_module=HolterView
+roof_folder=longterm/review/orchestration
+
+# Libraries made with add_library in product CMake files before the rule: generated service
+# bindings and internal archives outside the long-term review ("<file> <target>").
+bare_library_exceptions="
+teleconsult/CMakeLists.txt SoapEnvelope
+teleconsult/CMakeLists.txt TeleconsultSoap
+teleconsult/CMakeLists.txt TeleconsultSoapService
+teleconsult/CMakeLists.txt TeleconsultClient
+casign/CMakeLists.txt CaValidateSoap
+casign/CMakeLists.txt CaValidateSoapService
+casign/CMakeLists.txt CaSignClient
+include/CMakeLists.txt QuentaRecords
+workstation/CMakeLists.txt WorkstationCore
+analysis/special/qrs/CMakeLists.txt QrsCore
+analysis/special/qrs/CMakeLists.txt RWaveDetection
+"
+
 # CMake lines without their comments.
 code_lines() {
     sed -e 's/^[[:space:]]*#.*$//' -e 's/[[:space:]]#.*$//' "$1"
@@ -27,6 +53,7 @@ code_lines() {
 check_tree() {
     local root="${1%/}" failures=0 file rel line
     local -a modules=()
+    local content
 
     # One pass over every CMakeLists.txt: faults as "fault|<text>", modules as "module|<name>|<file>".
     local kind rest
@@ -37,11 +64,33 @@ check_tree() {
             echo "layout: $rest"
             failures=$((failures + 1))
         fi
-    done < <(tree_files "$root" -name CMakeLists.txt | sort | tr '\n' '\0' | xargs -0 -r awk -v root="$root/" '
+    done < <(tree_files "$root" -name CMakeLists.txt | sort | tr '\n' '\0' | xargs -0 -r awk -v root="$root/" \
+                 -v roof="$roof_module" -v roof_file="$roof_folder/CMakeLists.txt" -v exceptions="$bare_library_exceptions" '
+        BEGIN {
+            n = split(exceptions, list, "\n")
+            for (i = 1; i <= n; i++) if (list[i] != "") allowed[list[i]] = 1
+        }
+        FNR == 1 { depth = 0; testdepth = 0 }
         {
             file = FILENAME; sub("^" root, "", file)
             line = $0
             sub(/^[ \t]*#.*$/, "", line); sub(/[ \t]#.*$/, "", line)
+            # if() blocks, and whether each is for tests or benchmarks only.
+            if (line ~ /^[ \t]*if[ \t]*\(/) {
+                depth++; fortests[depth] = (line ~ /QUENTA_BUILD_(TESTS|BENCHMARKS)/)
+                if (fortests[depth]) testdepth++
+            } else if (line ~ /^[ \t]*endif[ \t]*\(/ && depth > 0) {
+                if (fortests[depth]) testdepth--
+                depth--
+            }
+            product = file !~ /(^|\/)(tests|bench)\// && testdepth == 0
+            if (product && match(line, /^[ \t]*add_library[ \t]*\([ \t]*[^ \t)]+/)) {
+                name = substr(line, RSTART, RLENGTH); sub(/^[ \t]*add_library[ \t]*\([ \t]*/, "", name)
+                if (!((file " " name) in allowed))
+                    print "fault|" file " makes the library " name " with a bare add_library (use quenta_module or quenta_module_part): " line
+            }
+            if (file != roof_file && line ~ ("^[ \t]*target_(link_libraries|sources)[ \t]*\([ \t]*" roof "([ \t)]|$)"))
+                print "fault|" file " adds to " roof " outside its folder: " line
             if (line ~ /\.\.\//)
                 print "fault|" file " reaches out of its folder: " line
             if (file != "CMakeLists.txt") {
@@ -55,11 +104,21 @@ check_tree() {
             }
         }')
 
+    # One pass over the sources: includes out of the folder, and product code outside the roof's
+    # folder including the roof's headers.
+    local include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*'
     while IFS= read -r line; do
-        echo "layout: ${line#"$root"/} includes out of its folder"
-        failures=$((failures + 1))
+        rel="${line#"$root"/}"
+        content="${line#*:}"; content="${content#*:}"
+        if [[ "$content" =~ ${include_re}[\"\<]\.\./ ]]; then
+            echo "layout: $rel includes out of its folder"
+            failures=$((failures + 1))
+        elif [[ "$rel" != "$roof_folder"/* && "$rel" != tests/* && ! "$rel" =~ /(tests|bench|program)/ ]]; then
+            echo "layout: $rel includes a header of $roof_module from outside $roof_folder/"
+            failures=$((failures + 1))
+        fi
     done < <(tree_files "$root" -name '*.cpp' -o -name '*.h' -o -name '*.hpp' | sort | tr '\n' '\0' \
-             | xargs -0 -r grep -nHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]\.\./')
+             | xargs -0 -r grep -nHE "${include_re}([\"<]\\.\\./|[<\"]$roof_module/)")
 
     # Module folders: the folder of each CMakeLists.txt that declares a module.
     local -a folders=()
@@ -137,6 +196,25 @@ self_test() {
     expect fail "another module's src/ by the project path in $module_cmake"; unplant
     plant "$source_file" '#include "../../other/src/Planted.h"'
     expect fail "a \"../\" include in $source_file"; unplant
+    plant "$module_cmake" 'add_library(PlantedObjects OBJECT src/Planted.cpp)'
+    expect fail "a bare add_library in $module_cmake"; unplant
+    plant "$module_cmake" $'if(QUENTA_BUILD_TESTS)\n  add_library(PlantedTestSupport STATIC tests/Planted.cpp)\nendif()'
+    expect pass "a bare add_library of test support inside if(QUENTA_BUILD_TESTS) in $module_cmake"; unplant
+    if [[ -f "$work/tree/$roof_folder/CMakeLists.txt" ]]; then
+        local page_cmake page_source page_test
+        page_cmake="$(cd "$work/tree" && find longterm/review -name CMakeLists.txt -not -path "$roof_folder/*" \
+            -not -path '*/tests/*' | sort | tr '\n' '\0' | xargs -0 grep -lE '^quenta_module\(' | head -n 1)"
+        page_source="$(cd "$work/tree" && find longterm/review -path '*/src/*.cpp' -not -path "$roof_folder/*" | sort | head -n 1)"
+        page_test="$(cd "$work/tree" && find longterm/review -path '*/tests/*.cpp' -not -path "$roof_folder/*" | sort | head -n 1)"
+        plant "$page_cmake" "target_link_libraries($roof_module PRIVATE PlantedPage)"
+        expect fail "$page_cmake linking itself into $roof_module"; unplant
+        plant "$page_cmake" "target_sources($roof_module PRIVATE src/Planted.cpp)"
+        expect fail "$page_cmake adding a source to $roof_module"; unplant
+        plant "$page_source" "#include <$roof_module/Planted.h>"
+        expect fail "a <$roof_module/...> include in $page_source"; unplant
+        plant "$page_test" "#include <$roof_module/Planted.h>"
+        expect pass "a <$roof_module/...> include in the test $page_test"; unplant
+    fi
     mkdir -p "$work/tree/$(dirname "$module_cmake")/inner"
     echo 'quenta_module(PlantedInner STATIC SOURCES src/Inner.cpp)' > "$work/tree/$(dirname "$module_cmake")/inner/CMakeLists.txt"
     echo "| \`$(dirname "$module_cmake")/inner/\` | \`PlantedInner\` | - | linked |" >> "$work/tree/README.md"

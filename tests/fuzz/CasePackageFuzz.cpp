@@ -6,9 +6,9 @@
 #include "FuzzSupport.h"
 
 #include <CasePackageHeader.h>
-#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 
-#include "CasePackage.h"
+#include <HolterServices/CasePackage.h>
 
 #include <algorithm>
 #include <fstream>

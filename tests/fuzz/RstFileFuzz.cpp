@@ -4,7 +4,7 @@
 // bytes follow), then the result file.
 #include "FuzzSupport.h"
 
-#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>

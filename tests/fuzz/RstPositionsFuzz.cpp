@@ -3,7 +3,7 @@
 // A file it refuses must come back untouched.
 #include "FuzzSupport.h"
 
-#include "RstLayout.h"
+#include <HolterServices/RstLayout.h>
 
 #include <cstdlib>
 #include <vector>

@@ -1,8 +1,8 @@
 // The review test kit.
 #include "HolterReviewKit.h"
 
-#include <HolterView/HolterAnalyseManager.h>
-#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 
 #include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/EnvSingleton.h>

@@ -21,7 +21,7 @@
 #include <HolterEngine/HolterEventStatistics.h>
 #include <HolterEngine/HolterQRSStatistics.h>
 #include <HolterEngine/HolterTemplateStatistics.h>
-#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <LongTermAnalysisSettings.h>
 #include <LongTermRecording.h>
 #include <RecorderCards.h>

@@ -1,7 +1,7 @@
 // HolterCaseList: runs the long-term case list as a host outside the module does: constructs the
 // main window without a parent, runs it modally and destroys it. The exit code is the window's.
 // The texts are the program folder's language files, chosen as the module's entry object does.
-#include <HolterCaseListView/VelmoraEcgLabDlg.h>
+#include <HolterView/VelmoraEcgLabDlg.h>
 #include <HolterView/ProgramLanguage.h>
 
 #include <platform/ui/Application.h>

@@ -4,7 +4,7 @@
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/IniReadWrite.h>
-#include <HolterCaseListView/AboutDlg.h>
+#include <HolterView/AboutDlg.h>
 
 #include <QLabel>
 

@@ -5,7 +5,7 @@
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/VelmoraDateTime.h>
-#include <HolterCaseListView/CaseListColumns.h>
+#include <HolterView/CaseListColumns.h>
 #include <HolterCases/CaseFiles.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterView/CaseOpening.h>

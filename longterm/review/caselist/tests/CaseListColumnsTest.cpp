@@ -1,5 +1,5 @@
 // Cell texts, in-page sorting, page arithmetic and query patterns of the case list.
-#include <HolterCaseListView/CaseListColumns.h>
+#include <HolterView/CaseListColumns.h>
 
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/VelmoraDataBaseEx.h>

@@ -4,7 +4,7 @@
 // window driven by a step inside its loop.
 #pragma once
 
-#include <HolterCaseListView/VelmoraEcgLabDlg.h>
+#include <HolterView/VelmoraEcgLabDlg.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
 #include <HolterWidgets/ListCtrlCl.h>
 #include <HolterWidgets/VelmoraMessageBox.h>

@@ -5,7 +5,7 @@
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/ThreadManager.h>
-#include <HolterCaseListView/CaseListColumns.h>
+#include <HolterView/CaseListColumns.h>
 #include <HolterEngine/HolterUpdate.h>
 #include <HolterWidgets/ListCtrlCl.h>
 #include <HolterWidgets/DlgSystemSetting.h>

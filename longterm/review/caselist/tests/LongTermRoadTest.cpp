@@ -10,16 +10,16 @@
 
 #include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/EnvSingleton.h>
-#include <HolterCaseListView/VelmoraEcgLabDlg.h>
+#include <HolterView/VelmoraEcgLabDlg.h>
 #include <HolterCaseWindow/DlgAnalysisModulePanel.h>
 #include <HolterCaseWindow/Modules.h>
 #include <HolterCases/CaseFiles.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
 #include <HolterEngine/HolterDataManager.h>
-#include <HolterView/DlgAnsData.h>
+#include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterView/DlgNewPatient.h>
-#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterView/ReportMainDlg.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>

@@ -6,7 +6,7 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterCases/CaseFiles.h>
 #include <HolterCases/PatientManager.h>
-#include <HolterView/DlgAnalysisSetting.h>
+#include <HolterAnalysisDialogs/DlgAnalysisSetting.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <platform/ui/DeviceContext.h>

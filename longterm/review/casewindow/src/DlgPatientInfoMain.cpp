@@ -12,8 +12,8 @@
 #include <HolterCases/CaseErrors.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
-#include <HolterView/DlgAnsData.h>
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisDialogs/DlgAnsData.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterWidgets/DlgCaseListSetting.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraEdit.h>

@@ -1,7 +1,7 @@
 #include <HolterCaseWindow/ModulePage.h>
 
 #include <HolterCaseWindow/DlgPatientInfoMain.h>
-#include <HolterView/SummaryAovDlg.h>
+#include <HolterSummary/SummaryAovDlg.h>
 
 #include <QPointer>
 

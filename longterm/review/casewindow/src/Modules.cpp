@@ -9,9 +9,9 @@
 #include <HolterBase/HolterGlobalParam.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
-#include <HolterView/DlgAnalysisSetting.h>
-#include <HolterView/HolterAnalyseManager.h>
-#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterAnalysisDialogs/DlgAnalysisSetting.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <HolterWidgets/VelmoraProCtrl.h>

@@ -1,6 +1,6 @@
 #include "PendingAnalyses.h"
 
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 
 namespace casewindow {
 

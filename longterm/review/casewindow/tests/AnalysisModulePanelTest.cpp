@@ -11,8 +11,8 @@
 #include <HolterCaseWindow/Modules.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterUpdate.h>
-#include <HolterView/DlgAnalysisSetting.h>
-#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterAnalysisDialogs/DlgAnalysisSetting.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <platform/ui/MessageBox.h>
 

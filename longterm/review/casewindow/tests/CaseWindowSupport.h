@@ -4,7 +4,7 @@
 #pragma once
 
 #include <HolterCaseWindow/ModulePage.h>
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 
 #include <CaseRecords.h>

@@ -7,8 +7,8 @@
 
 #include <HolterCaseWindow/Modules.h>
 #include <HolterEngine/HolterUpdate.h>
-#include <HolterView/HolterRstFileReadAndWrite.h>
-#include <HolterView/SummaryAovDlg.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
+#include <HolterSummary/SummaryAovDlg.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraProCtrl.h>
 #include <platform/ui/MessageBox.h>

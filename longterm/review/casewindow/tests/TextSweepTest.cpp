@@ -6,7 +6,7 @@
 
 #include <HolterCaseWindow/Modules.h>
 #include <HolterEngine/HolterUpdate.h>
-#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <TextSweep.h>
 

@@ -2,7 +2,7 @@
 // (its wave reports the sample at its middle to the dialog), made by the page factory this
 // library installs while it is loaded.
 #include <HolterEvents/DlgQrs.h>
-#include <HolterView/DlgAnsData.h>
+#include <HolterAnalysisDialogs/DlgAnsData.h>
 
 #include <QPointer>
 

@@ -5,7 +5,7 @@
 #include <HolterEvents/DlgQrs.h>
 #include <HolterHost/RecordingCopy.h>
 #include <HolterReport/PrintFrame.h>
-#include <HolterView/DlgAnsData.h>
+#include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterWidgets/VelmoraBTN.h>
 
 #include <HolterBase/IniReadWrite.h>

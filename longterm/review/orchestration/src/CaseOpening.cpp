@@ -1,9 +1,9 @@
 // Opening a long-term case: stored results, automatic analysis, and the workstation's opening.
 #include <HolterView/CaseOpening.h>
 
-#include <HolterView/AnalysisSettingsCheck.h>
-#include <HolterView/DlgAnsData.h>
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisDialogs/AnalysisSettingsCheck.h>
+#include <HolterAnalysisDialogs/DlgAnsData.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterView/ResourceStrings.h>
 
 #include <HolterBase/EnvSingleton.h>

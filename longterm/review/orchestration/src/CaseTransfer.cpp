@@ -1,10 +1,10 @@
 #include "CaseTransfer.h"
 
-#include "CasePackage.h"
+#include <HolterServices/CasePackage.h>
 
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterCases/CaseFiles.h>
-#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterBase/OleDateTime.h>
 #include <platform/Folders.h>

@@ -1,7 +1,7 @@
 // The conclusion template editor and the conclusion term editor.
 #include <HolterView/ConclusionEditors.h>
 
-#include "DialogText.h"
+#include <HolterAnalysisDialogs/DialogText.h>
 
 #include <HolterView/ReportMainDlg.h>
 #include <HolterView/ReportPageStore.h>

@@ -3,7 +3,7 @@
 
 #include "NewPatientCopy.h"
 
-#include <HolterView/DlgAnsData.h>
+#include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterView/ResourceStrings.h>
 
 #include <HolterBase/CheckedFormat.h>

@@ -1,6 +1,6 @@
 #include "EntryQueries.h"
 
-#include "CasePackage.h"
+#include <HolterServices/CasePackage.h>
 #include "CaseTransfer.h"
 
 #include <CasePackageHeader.h>

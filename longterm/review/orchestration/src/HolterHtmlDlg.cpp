@@ -1,6 +1,6 @@
 #include <HolterView/HolterHtmlDlg.h>
 
-#include "DialogText.h"
+#include <HolterAnalysisDialogs/DialogText.h>
 
 #include <platform/Time.h>
 #include <platform/ui/MessageBox.h>

@@ -1,7 +1,7 @@
 // The report page: conclusion, terms, templates, signature and the choice of report pages.
 #include <HolterView/ReportMainDlg.h>
 
-#include "DialogText.h"
+#include <HolterAnalysisDialogs/DialogText.h>
 
 #include <HolterView/ConclusionEditors.h>
 #include <HolterView/ConclusionTemplate.h>

@@ -3,9 +3,9 @@
 // the save button (conclusion, GDT answer, PDF in the case folder).
 #include <HolterView/ReportMainDlg.h>
 
-#include "DialogText.h"
+#include <HolterAnalysisDialogs/DialogText.h>
 
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterView/ReportOutput.h>
 #include <HolterView/ReportOutputDialogs.h>
 #include <HolterView/ReportPageStore.h>

@@ -1,7 +1,7 @@
 // The progress dialog and the saved-report notice of a report save.
 #include <HolterView/ReportOutputDialogs.h>
 
-#include "DialogText.h"
+#include <HolterAnalysisDialogs/DialogText.h>
 
 #include <HolterWidgets/VelmoraBTN.h>
 

@@ -1,7 +1,7 @@
 // The print settings dialogs of the long-term report.
 #include <HolterView/ReportPrintSettings.h>
 
-#include "DialogText.h"
+#include <HolterAnalysisDialogs/DialogText.h>
 
 #include <HolterWidgets/VelmoraBTN.h>
 

@@ -1,6 +1,6 @@
 #include <HolterView/VelmoraShowHtml.h>
 
-#include "DialogText.h"
+#include <HolterAnalysisDialogs/DialogText.h>
 
 #include <HolterCases/PatientManager.h>
 #include <HolterView/HolterHtmlDlg.h>

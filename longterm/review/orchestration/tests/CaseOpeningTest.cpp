@@ -11,7 +11,7 @@
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterHost/NetworkCase.h>
 #include <HolterView/CaseOpening.h>
-#include <HolterView/DlgAnsData.h>
+#include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterView/ResourceStrings.h>
 #include <platform/Text.h>
 #include <platform/ui/MessageBox.h>

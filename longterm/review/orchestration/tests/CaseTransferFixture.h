@@ -3,7 +3,7 @@
 // workstation's vectors for them.
 #pragma once
 
-#include "CasePackage.h"
+#include <HolterServices/CasePackage.h>
 #include "CaseTransfer.h"
 #include "ExportHolterV2.h"
 

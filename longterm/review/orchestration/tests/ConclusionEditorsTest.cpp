@@ -1,6 +1,6 @@
 // The conclusion template editor and the conclusion term editor.
 #include "AnalysisDialogsSupport.h"
-#include "DialogText.h"
+#include <HolterAnalysisDialogs/DialogText.h>
 
 #include <HolterView/ConclusionEditors.h>
 #include <HolterView/ReportPageStore.h>

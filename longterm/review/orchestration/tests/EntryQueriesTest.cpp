@@ -1,6 +1,6 @@
 // The recorder and folder queries over folders laid out as cards, and the package listing over
 // package headers written as the export writes them.
-#include "CasePackage.h"
+#include <HolterServices/CasePackage.h>
 #include "ExportHolterV2.h"
 
 #include <CasePackageHeader.h>

@@ -1,6 +1,6 @@
 // The report page: conclusion of the day, template rows, page choice, rights and signature.
 #include "AnalysisDialogsSupport.h"
-#include "DialogText.h"
+#include <HolterAnalysisDialogs/DialogText.h>
 
 #include <HolterView/ReportMainDlg.h>
 #include <HolterView/ReportPageStore.h>

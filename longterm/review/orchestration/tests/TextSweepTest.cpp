@@ -3,8 +3,8 @@
 // and no lookup left without one.
 #include "AnalysisDialogsSupport.h"
 
-#include <HolterView/DlgAnalysisSetting.h>
-#include <HolterView/SummaryMainDlg.h>
+#include <HolterAnalysisDialogs/DlgAnalysisSetting.h>
+#include <HolterSummary/SummaryMainDlg.h>
 #include <HolterView/ReportMainDlg.h>
 #include <HolterView/ConclusionEditors.h>
 

@@ -12,7 +12,7 @@
 #include <HolterHost/RecorderCard.h>
 #include <HolterReport/PrintFrame.h>
 #include <HolterReport/PrintManager.h>
-#include <HolterView/ProgressDlg.h>
+#include <HolterAnalysisManager/ProgressDlg.h>
 #include <HolterWidgets/DlgCaseListSetting.h>
 #include <HolterWidgets/DlgSystemSettingMaintain.h>
 #include <HolterWidgets/VelmoraBTN.h>

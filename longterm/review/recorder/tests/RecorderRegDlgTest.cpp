@@ -6,7 +6,7 @@
 #include <HolterHost/RecorderSetup.h>
 #include <HolterReport/PrintFrame.h>
 #include <HolterRecorderUi/RecorderRegDlg.h>
-#include <HolterView/ProgressDlg.h>
+#include <HolterAnalysisManager/ProgressDlg.h>
 #include <HolterWidgets/VelmoraEdit.h>
 
 #include <RecorderCards.h>

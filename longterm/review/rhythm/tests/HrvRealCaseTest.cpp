@@ -13,7 +13,7 @@
 #include <HolterCaseWindow/DlgAnalysisModulePanel.h>
 #include <HolterEngine/HolterUpdate.h>
 #include <HolterReviewKit.h>
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <platform/ui/MessageBox.h>
 

@@ -1,7 +1,7 @@
 #include <HolterTemplates/TileMarks.h>
 
 #include <HolterEngine/HolterDataGetSingleton.h>
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 
 #include <algorithm>
 

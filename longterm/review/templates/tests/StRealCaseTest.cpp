@@ -6,7 +6,7 @@
 #include <HolterTemplates/Listdlg.h>
 #include <HolterTemplates/STEpisode.h>
 
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 
 #include <QComboBox>
 #include <QDateTimeEdit>

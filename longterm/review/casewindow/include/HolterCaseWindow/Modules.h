@@ -13,7 +13,7 @@
 #include <HolterCaseWindow/HolterCaseWindowExport.h>
 #include <HolterCaseWindow/ModulePage.h>
 #include <HolterEngine/HolterUpdate.h>
-#include <HolterView/DlgAnsData.h>  // WM_HOLTER_CLOSE_TO_LIST
+#include <HolterAnalysisDialogs/DlgAnsData.h>  // WM_HOLTER_CLOSE_TO_LIST
 #include <HolterWidgets/VelmoraBaseWnd.h>
 #include <platform/WindowPoster.h>
 

@@ -1,0 +1,164 @@
+#include <HolterAnalysisManager/ProgressDlg.h>
+
+#include <HolterBase/LanguageLocale.h>
+#include <HolterEngine/HolterProgress.h>
+#include <platform/ui/MessageBox.h>
+
+#include <QLabel>
+#include <QMetaObject>
+#include <QPointer>
+#include <QProgressBar>
+
+#include <cstring>
+
+namespace {
+
+// The progress text with the percentage put in: the first "%d" takes the number, "%%" stands
+// for "%". Anything else is kept as it stands, so a text from the language files can never
+// act as a format of its own.
+QString FormatPercent(const QString& format, int percent)
+{
+    QString out;
+    out.reserve(format.size() + 4);
+    bool numberPlaced = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'%' && i + 1 < format.size()) {
+            const QChar next = format[i + 1];
+            if (next == u'%') {
+                out += u'%';
+                ++i;
+                continue;
+            }
+            if (next == u'd' && !numberPlaced) {
+                out += QString::number(percent);
+                numberPlaced = true;
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+CProgressDlg::CProgressDlg(QWidget* parent) : CVelmoraModalBaseDlg(IDD_PROGRESS_DLG, parent)
+{
+    SetTitle(QString::fromStdString(CLoadStringFromRc::LoadRcString(IDS_PROGRESS_TITLE)));
+    ShowExitBtn(false);
+}
+
+CProgressDlg::~CProgressDlg() = default;
+
+void CProgressDlg::SetCallBackFunc(WorkFn work, void* argument)
+{
+    m_pfnWork = work;
+    m_pWorkArgument = argument;
+}
+
+void CProgressDlg::SetWndTitle(const QString& title)
+{
+    SetTitle(title);
+}
+
+void CProgressDlg::SetInfoText(const QString& format)
+{
+    m_strInfo = format;
+}
+
+void CProgressDlg::OnInitDialog()
+{
+    // The skinned frame without caption, border or sizing frame, and the base's buttons and
+    // tool tip (the exit button stays hidden: only the work closes this dialog).
+    CVelmoraModalBaseDlg::OnInitDialog();
+    setWindowTitle(QStringLiteral("进度条"));
+    m_staticInfo = FindChildById<QLabel>(IDC_PROGRESS_TEXT);
+    m_progressCtrl = FindChildById<QProgressBar>(IDC_PROGRESS_BAR);
+    if (m_staticInfo != nullptr)
+        m_staticInfo->setAttribute(Qt::WA_TranslucentBackground);
+    if (m_progressCtrl != nullptr) {
+        m_progressCtrl->setRange(0, 100);
+        m_progressCtrl->setValue(0);
+    }
+    m_bInit.store(true);
+    Execute();
+}
+
+void CProgressDlg::Execute()
+{
+    if (m_pfnWork == nullptr)
+        return;
+    if (m_pWorkArgument != nullptr) {
+        // Word 1 of the caller's job record receives the dialog.
+        CProgressDlg* self = this;
+        std::memcpy(static_cast<char*>(m_pWorkArgument) + sizeof(void*), &self, sizeof(self));
+    }
+    (void)m_pfnWork(m_pWorkArgument);
+}
+
+void CProgressDlg::SetProgress(int percent)
+{
+    if (m_nLastPos.load() == percent)
+        return;
+    const QString text = FormatPercent(m_strInfo, percent);
+    if (m_bInit.load()) {
+        // The label and the bar belong to the dialog's thread: the change travels there as a
+        // queued call, dropped when the dialog is gone by then.
+        QPointer<CProgressDlg> self(this);
+        QMetaObject::invokeMethod(
+            this, [self, percent, text] {
+                if (self)
+                    self->ShowProgress(percent, text);
+            },
+            Qt::QueuedConnection);
+    }
+    m_nLastPos.store(percent);
+}
+
+void CProgressDlg::ShowProgress(int percent, const QString& text)
+{
+    if (m_staticInfo != nullptr) {
+        m_staticInfo->setText(text);
+        // The transparent label repaints over the dialog's background.
+        if (QWidget* under = m_staticInfo->parentWidget())
+            under->update(m_staticInfo->geometry());
+    }
+    if (m_progressCtrl != nullptr)
+        m_progressCtrl->setValue(percent);
+    Q_EMIT ProgressShown(percent, text);
+}
+
+bool CProgressDlg::AnaProc(EPTYPE type, int value)
+{
+    if (type == EPTYPE_FINISHED) {
+        SetProgress(100);
+        QMetaObject::invokeMethod(this, &CProgressDlg::CloseOnFinished, Qt::QueuedConnection);
+    } else {
+        SetProgress(value);
+    }
+    return true;
+}
+
+long CProgressDlg::SetProgressFuncCallBack(void* report)
+{
+    auto* record = static_cast<SHolterProgress*>(report);
+    if (record == nullptr || record->Context == nullptr || record->State == nullptr || record->Percent == nullptr)
+        return 0;
+    auto* dialog = static_cast<CProgressDlg*>(record->Context);
+    dialog->AnaProc(*record->State == kHolterStepFinished ? EPTYPE_FINISHED : EPTYPE_PROGRESS, *record->Percent);
+    return 0;
+}
+
+void CProgressDlg::CloseOnFinished()
+{
+    EndDialog(platform::ui::IDCANCEL);
+}
+
+void CProgressDlg::OnCancel() {}
+
+bool CProgressDlg::OnClose()
+{
+    return true;
+}
