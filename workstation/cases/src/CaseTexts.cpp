@@ -38,6 +38,15 @@ std::string GetLeadName(int lead)
     return kLeadNames[static_cast<std::size_t>(lead)];
 }
 
+int ExtraLeadOf(std::span<const uint8_t> extraLeads, int k)
+{
+    constexpr int kFirstExtraLead = 12;
+    if (k < 0) return -1;
+    const int stored = size_t(k) < extraLeads.size() ? extraLeads[size_t(k)] : 0;
+    if (stored >= kFirstExtraLead && stored < kLeadNameCount) return stored;
+    return kFirstExtraLead + k < kLeadNameCount ? kFirstExtraLead + k : -1;
+}
+
 std::string GetCheckTypeName(int checkItem)
 {
     if (checkItem < 0 || checkItem >= static_cast<int>(kCheckTypeTexts.size())) return Text(kUnknownText);

@@ -285,6 +285,25 @@ int CItCaseRecord::ImportGdt()
                                  platform::Utf8ToUtf16(settings.GDTSendID).c_str(), &Patient, &Check);
 }
 
+int CItCaseRecord::TakeStoredTexts()
+{
+    const std::u16string id(Check.ApplicationId, platform::FieldLength(Check.ApplicationId, std::size(Check.ApplicationId)));
+    std::vector<char16_t> diagnosis(kEcgDiagnosisCapacity, 0), feature(kEcgFeatureCapacity, 0);
+    tagECGResult stored{};
+    stored.Diagnosis = diagnosis.data();
+    stored.Feature = feature.data();
+    const int fetched = id.empty() ? kCaseFailed : CaseRequests().GetResult(id, stored);
+    const auto take = [](char16_t*& text, int32_t& length, const std::vector<char16_t>& from, int32_t fromLength) {
+        FreeText(text);
+        text = NewTextBuffer(uint32_t(from.size()));
+        length = std::clamp<int32_t>(fromLength, 0, int32_t(from.size()) - 1);
+        std::copy_n(from.data(), size_t(length), text);
+    };
+    take(Result.Diagnosis, Result.DiagnosisLength, diagnosis, fetched == 0 ? stored.DiagnosisLength : 0);
+    take(Result.Feature, Result.FeatureLength, feature, fetched == 0 ? stored.FeatureLength : 0);
+    return fetched;
+}
+
 int CItCaseRecord::GetFilterCaption(char16_t* text)
 {
     if (Codec == nullptr || text == nullptr)

@@ -147,7 +147,7 @@ constexpr ExportKind kExportKinds[] = {
     {u"IMAGE/BMP", "PIC", u".bmp"},   {u"IMAGE/JPEG", "PIC", u".jpg"}, {u"IMAGE/GIF", "PIC", u".gif"},
     {u"IMAGE/TIFF", "PIC", u".tiff"}, {u"IMAGE/PNG", "PIC", u".png"},  {u"PDF", "PDF", u".pdf"},
     {u"XML", "XML", u".xml"},         {u"WORD", "WORD", u".doc"},      {u"DICOM", "DICOM", u".dicom"},
-    {u"Holter File", "Holter File", u".pdf"},
+    {u"GDT", "GDT", u".gdt"},         {u"Holter File", "Holter File", u".pdf"},
 };
 
 // Interface text of "Failed!".

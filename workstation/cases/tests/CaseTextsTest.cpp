@@ -93,6 +93,27 @@ TEST(CaseTexts, LeadListsNameStandardAndExtraLeads)
     for (const Case& c : cases) EXPECT_EQ(FormatLeadList(c.mask, c.leadCount, extra), c.list) << c.mask;
 }
 
+TEST(CaseTexts, ExtraChannelsWithoutAStoredCodeTakeTheExtraLeadsInOrder)
+{
+    // A stored extra-lead code names the channel; a byte that names a standard lead (an older or
+    // foreign record left them 0) gives the channel the extra lead of its place.
+    const uint8_t stored[6] = {15, 16, 17, 12, 13, 14};
+    const uint8_t none[6] = {};
+    const uint8_t mixed[6] = {22, 0, 5, 14, 26, 255};
+    struct Case {
+        const uint8_t* table;
+        int k;
+        const char* name;
+    };
+    const Case cases[] = {
+        {stored, 0, "V3R"}, {stored, 5, "V9"},  {none, 0, "V7"},   {none, 2, "V9"},  {none, 5, "V5R"},
+        {mixed, 0, "X"},    {mixed, 1, "V8"},   {mixed, 2, "V9"},  {mixed, 3, "V9"}, {mixed, 4, "V4R"},
+        {mixed, 5, "V5R"},  {none, 13, "VE"},   {none, 14, ""},    {none, -1, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetLeadName(ExtraLeadOf(std::span<const uint8_t>(c.table, 6), c.k)), c.name) << c.k;
+}
+
 TEST(CaseTexts, GuidTextsAreWellFormedAndDistinct)
 {
     const std::regex form("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$");

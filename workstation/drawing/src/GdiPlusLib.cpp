@@ -128,10 +128,7 @@ void LabelCells(IGraphics& g, SLeadCell* cells, int gridCells, int layoutCode, c
     const int first = g.FirstLeadOfLayout(layoutCode);
     for (int i = 0; i < gridCells; ++i) {
         int lead = first + i;
-        if (lead >= kStandardLeads) {
-            const int k = lead - kStandardLeads;
-            lead = k < static_cast<int>(std::size(wave.ExtraLeads)) ? wave.ExtraLeads[k] : -1;
-        }
+        if (lead >= kStandardLeads) lead = ExtraLeadOf(wave.ExtraLeads, lead - kStandardLeads);
         if (cabrera != 0 && lead >= 0 && lead < kCabreraLeads) lead = g.MapLayoutIndex(lead, 1);
         platform::Utf8ToField(GetLeadName(lead), cells[i].Name, std::size(cells[i].Name));
     }

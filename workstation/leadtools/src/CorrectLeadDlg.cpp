@@ -118,6 +118,9 @@ int SaveRecordAsCase(CItCaseRecord& record, QWidget* owner, bool clearEmergency)
     host.hide();
     CEcgWavePanel panel(&host, std::filesystem::path());
     panel.BindRecord(&record);
+    // The examination keeps its conclusion: a map read from its file carries its beat list where
+    // the texts go, which would otherwise be stored in the conclusion's place.
+    record.TakeStoredTexts();
     return panel.SaveCaseResult(clearEmergency);
 }
 

@@ -290,6 +290,13 @@ void CMergeMapWnd::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     PlaceAreas();
     PageLeadBoxes();
+    // Drawn again at the new size, with the leads and names chosen.
+    if (Record != nullptr) {
+        SizeSurfaces();
+        DrawBackground();
+        DrawMerged();
+        UpdateScrollRange();
+    }
 }
 
 // ---- the merge window ----
@@ -329,6 +336,11 @@ void CMergeMapDlg::ShowRecords(int count)
 {
     CreateMapWindows();
     count_ = std::clamp(count, 0, kMergeSlots);
+    PlaceColumns(true);
+}
+
+void CMergeMapDlg::PlaceColumns(bool bindRecords)
+{
     WaveRect = rect();
     SizeSurfaces();
     GridType = 1;
@@ -336,14 +348,21 @@ void CMergeMapDlg::ShowRecords(int count)
     const auto columns = MergeColumns(rect().left(), MergePageWidth(Dpi()), count_);
     for (int i = 0; i < count_; ++i) {
         CItCaseRecord* record = mapSlots_[size_t(i)].Record.get();
-        if (record == nullptr) continue;
         CMergeMapWnd* child = children_[size_t(i)];
+        if (record == nullptr || child == nullptr) continue;
         child->setGeometry(columns[size_t(i)].first, rect().top(), columns[size_t(i)].second - columns[size_t(i)].first,
                            rect().height());
         child->show();
-        child->SetRecord(record);
+        if (bindRecords) child->SetRecord(record);
     }
     update();
+}
+
+void CMergeMapDlg::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The columns follow the window; each keeps its record and its lead choices.
+    if (count_ > 0) PlaceColumns(false);
 }
 
 void CMergeMapDlg::paintEvent(QPaintEvent*)

@@ -97,7 +97,8 @@ void CNaviDrawWave::LoadDisplaySettings()
         LeadNames.push_back(platform::Utf8ToUtf16(GetLeadName(code != 0 ? code : 6 + i)));
     }
     if (item == 1)
-        for (int i = 0; i < 3; ++i) LeadNames.push_back(platform::Utf8ToUtf16(GetLeadName(Record->Wave.ExtraLeads[i])));
+        for (int i = 0; i < 3; ++i)
+            LeadNames.push_back(platform::Utf8ToUtf16(GetLeadName(ExtraLeadOf(Record->Wave.ExtraLeads, i))));
 }
 
 void CNaviDrawWave::ValidateLayout()

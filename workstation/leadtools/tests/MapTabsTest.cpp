@@ -14,6 +14,9 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QScrollBar>
+
+#include <functional>
 
 using namespace workstation;
 using namespace maptools_test;
@@ -237,6 +240,27 @@ TEST_P(MapTabs, DerivedTabsShowTheirOwnRecordAndSetTheToolbar)
     EXPECT_EQ(page.DerivedRecord()->Wave.SampleCount, 10000);
     EXPECT_TRUE(std::equal(page.CombinedBlock.Samples.begin(), page.CombinedBlock.Samples.end(),
                            page.DerivedRecord()->Wave.Samples));
+    // The combined cells keep the block's names whatever redraws them: a speed or gain change,
+    // a scroll, a resize of the wave area.
+    const auto names = [this] {
+        std::vector<std::u16string> shown;
+        for (int i = 0; i < 18; ++i) {
+            const char16_t* name = page.Panel()->Cells[size_t(i)].Name;
+            shown.emplace_back(name, platform::FieldLength(name, 32));
+        }
+        return shown;
+    };
+    std::vector<std::u16string> expected;
+    for (int i = 0; i < 18; ++i) expected.push_back(u"L" + platform::Utf8ToUtf16(std::to_string(i)));
+    EXPECT_EQ(names(), expected);
+    for (const auto& redraw : std::vector<std::function<void()>>{
+             [this] { page.Panel()->Speed = 50.0f, page.Panel()->Redraw(); },
+             [this] { page.Panel()->Gain = 20.0f, page.Panel()->Redraw(); },
+             [this] { if (QScrollBar* bar = page.Panel()->ScrollBar()) bar->setValue(bar->maximum() / 2); },
+             [] { CDlgDrawWava::Instance().resize(1000, 600), QCoreApplication::processEvents(); }}) {
+        redraw();
+        EXPECT_EQ(names(), expected);
+    }
     EXPECT_FALSE(host.FindChildByName(QStringLiteral("AutoDiagnosis"))->isEnabled());
     EXPECT_TRUE(host.FindChildByName(QStringLiteral("DelCombine"))->isEnabled());
     EXPECT_TRUE(host.FindChildByName(QStringLiteral("MergeMap"))->isEnabled());
@@ -245,6 +269,16 @@ TEST_P(MapTabs, DerivedTabsShowTheirOwnRecordAndSetTheToolbar)
     page.ShowCombineWaveTab(MergedMaps);
     ASSERT_NE(page.MergeWindow(), nullptr);
     EXPECT_TRUE(page.MergeWindow()->isVisibleTo(&CDlgDrawWava::Instance()));
+    // The merge window covers the wave area and follows its size.
+    EXPECT_EQ(page.MergeWindow()->geometry(), CDlgDrawWava::Instance().rect());
+    CDlgDrawWava::Instance().resize(760, 480);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.MergeWindow()->geometry(), CDlgDrawWava::Instance().rect());
+    if (auto* merge = dynamic_cast<CMergeMapDlg*>(page.MergeWindow())) {
+        ASSERT_NE(merge->Column(0), nullptr);
+        EXPECT_EQ(merge->Column(0)->height(), 480);
+        EXPECT_EQ(merge->Column(0)->WorkSurface().height(), merge->Column(0)->WaveRect.height());
+    }
     QWidget* data = host.FindChildByName(QStringLiteral("Tool_Btn_Data"));
     QWidget* view = host.FindChildByName(QStringLiteral("Tool_Btn_WavaView"));
     EXPECT_TRUE(data->isVisibleTo(&host));

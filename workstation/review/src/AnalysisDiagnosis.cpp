@@ -10,6 +10,7 @@
 #include <WorkstationAcquisition/SampleDlg.h>
 #include <WorkstationMeasure/CalipersDlg.h>
 #include <Workstation/ItSession.h>
+#include <WorkstationCases/ItMgrFiles.h>
 
 #include <platform/Text.h>
 #include <platform/ui/HostWindow.h>
@@ -402,7 +403,7 @@ void CAnalysisDiagnosis::OnMenuCommand(int id)
         RunToolMenu(id - 410);
     } else if (id == 420 || id == 421) {
         PrintCase(id == 421);
-    } else if (id >= 515 && id <= 518) {
+    } else if (id >= 515 && id <= 519) {
         ExportCase(id);
     } else if ((id >= 425 && id <= 432) || id == 434) {
         MenuIds[kPrint12] = id;
@@ -707,8 +708,17 @@ void CAnalysisDiagnosis::SaveConclusion()
             StoreText(target->Result.Feature, target->Result.FeatureLength, kEcgFeatureCapacity, feature);
             StoreText(target->Result.Diagnosis, target->Result.DiagnosisLength, kEcgDiagnosisCapacity, conclusion);
         }
+        // The conclusion is the logged-in user's report: the store takes that user as the report
+        // doctor, and so do the record file, the page field and the print.
+        const std::u16string doctor = CItMgrFiles::GetUserRealName();
+        for (CItCaseRecord* target : {record, caseRecord_.get()}) {
+            std::fill(std::begin(target->Check.ReportDoctor), std::end(target->Check.ReportDoctor), u'\0');
+            std::copy_n(doctor.data(), std::min(doctor.size(), std::size(target->Check.ReportDoctor) - 1),
+                        target->Check.ReportDoctor);
+        }
         // A failure has been shown by the saving; the notices would claim otherwise.
         if (panel_->SaveCaseResult() != 0) return;
+        if (QWidget* edit = Find(QStringLiteral("edit_ReportDoctor"))) SetEditText(edit, QString::fromStdU16String(doctor));
         RememberSavedTexts();
     }
     Notify(QStringLiteral("保存结论"), QStringLiteral("分析诊断"));

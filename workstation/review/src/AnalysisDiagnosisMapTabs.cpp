@@ -18,12 +18,40 @@
 #include <platform/ui/Layout.h>
 #include <platform/ui/MessageBox.h>
 
+#include <QEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace workstation {
 namespace {
+
+// Keeps a child window at the size of the window it covers: the merge window lies over the
+// wave area and grows and shrinks with it. Owned by the child, so it goes with it.
+class FollowCoveredSize : public QObject {
+public:
+    FollowCoveredSize(QWidget* child, QWidget* covered) : QObject(child), child_(child), covered_(covered)
+    {
+        covered->installEventFilter(this);
+    }
+    ~FollowCoveredSize() override
+    {
+        if (covered_) covered_->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == covered_ && event->type() == QEvent::Resize && child_ && covered_)
+            child_->setGeometry(covered_->rect());
+        return false;
+    }
+
+private:
+    QPointer<QWidget> child_;
+    QPointer<QWidget> covered_;
+};
 
 SMapToolHooks& Hooks()
 {
@@ -383,8 +411,9 @@ void CAnalysisDiagnosis::ShowMergeWindow()
     QWidget* parent = waveHost_.data();
     if (!mergeWindow_ && hooks.CreateMergeWindow) {
         mergeWindow_ = hooks.CreateMergeWindow(MergeSlots, loaded, parent);
-        if (mergeWindow_ && parent != nullptr) mergeWindow_->setGeometry(parent->rect());
+        if (mergeWindow_ && parent != nullptr) new FollowCoveredSize(mergeWindow_.data(), parent);
     }
+    if (mergeWindow_ && parent != nullptr) mergeWindow_->setGeometry(parent->rect());
     if (!mergeWindow_) return;
     mergeWindow_->show();
     if (hooks.ShowMergeRecords) hooks.ShowMergeRecords(mergeWindow_.data(), loaded);

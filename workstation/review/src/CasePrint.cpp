@@ -11,6 +11,7 @@
 #include <platform/Text.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/MessageBox.h>
+#include <platform/ui/Translator.h>
 
 #include <QComboBox>
 #include <QImage>
@@ -116,9 +117,11 @@ void CAnalysisDiagnosis::DrawCasePage(platform::ui::DeviceContext& dc, RECT page
     dc.SetTextColor(0x000000);
     dc.SetBkMode(ui::TRANSPARENT);
 
-    // Each field as the page shows it, after its label.
-    const auto field = [this](const char* label, const char* name) {
-        return QString::fromUtf8(label) + QStringLiteral(": ") + WidgetText(Find(QLatin1String(name)));
+    // Each field as the page shows it, after its label in the interface language (the page's
+    // choices, the sex among them, come translated; the labels must agree with them).
+    const auto label = [](const char* text) { return ui::Translate(QString::fromUtf8(text)); };
+    const auto field = [this, &label](const char* text, const char* name) {
+        return label(text) + QStringLiteral(": ") + WidgetText(Find(QLatin1String(name)));
     };
     const QStringList patient{field("姓名", "edit_name"), field("性别", "cmb_sex"), field("年龄", "edit_age"),
                               field("类型", "edit_type"), field("临床信息", "edit_ClinicalInfo")};
@@ -141,13 +144,13 @@ void CAnalysisDiagnosis::DrawCasePage(platform::ui::DeviceContext& dc, RECT page
     // The feature text on one line, the conclusion on up to three; the report doctor beside it.
     const QString feature = WidgetText(Find(QStringLiteral("edit_text_feature"))).replace(QLatin1Char('\n'), spacer);
     row = RECT{page.left, top, page.right, top + line};
-    dc.DrawText(QStringLiteral("心电图特征: ") + feature, row,
+    dc.DrawText(label("心电图特征") + QStringLiteral(": ") + feature, row,
                 ui::DT_LEFT | ui::DT_SINGLELINE | ui::DT_NOPREFIX | ui::DT_END_ELLIPSIS);
     top += line;
     const int doctorWidth = (page.right - page.left) / 5;
     row = RECT{page.left, top, page.right - doctorWidth, top + 3 * line};
     dc.SelectFont(bold);
-    dc.DrawText(QStringLiteral("诊断结论: ") + WidgetText(Find(QStringLiteral("edit_text_result"))), row,
+    dc.DrawText(label("诊断结论") + QStringLiteral(": ") + WidgetText(Find(QStringLiteral("edit_text_result"))), row,
                 ui::DT_LEFT | ui::DT_WORDBREAK | ui::DT_NOPREFIX | ui::DT_END_ELLIPSIS);
     dc.SelectFont(font);
     row = RECT{page.right - doctorWidth, top, page.right, top + line};
@@ -201,12 +204,17 @@ void CAnalysisDiagnosis::ExportCase(int item)
     case 516: kind = u"PDF"; break;
     case 517: kind = u"XML"; break;
     case 518: kind = u"DICOM"; break;
+    case 519: kind = u"GDT"; break;
     default: return;
     }
     const QString caption = QStringLiteral("导出");
     std::filesystem::path path;
-    if (CItMgrFiles::GetInstance().MakeExportFileName(&record->Check, &record->Patient, kind, set.FileNameRule % 5,
-                                                      path) != 0) {
+    if (item == 519 && !set.GDTPath.empty() && !set.GDTExport.empty()) {
+        // The GDT answer goes where the practice system collects it: the exchange folder, under
+        // the result file name the settings give.
+        path = std::filesystem::path(set.GDTPath) / set.GDTExport;
+    } else if (CItMgrFiles::GetInstance().MakeExportFileName(&record->Check, &record->Patient, kind,
+                                                             set.FileNameRule % 5, path) != 0) {
         Notify(QStringLiteral("导出失败"), caption);
         return;
     }
@@ -226,7 +234,7 @@ void CAnalysisDiagnosis::ExportCase(int item)
         if (folder.isValid() && RenderCasePage(kPictureDpi).save(png, "PNG"))
             written = exporter->SaveImagesAsPdf(target.c_str(), png.toStdU16String().c_str(), u"IMAGE/PNG",
                                                 kPdfPaperA4, 1) == kEcgRecordDone;
-    } else if ((item == 517 || item == 518) && exporter != nullptr) {
+    } else if ((item == 517 || item == 518 || item == 519) && exporter != nullptr) {
         // The texts of the page's edits go out with the case's result.
         std::u16string feature = RecordText(Find(QStringLiteral("edit_text_feature")));
         std::u16string conclusion = RecordText(Find(QStringLiteral("edit_text_result")));
@@ -239,11 +247,34 @@ void CAnalysisDiagnosis::ExportCase(int item)
         result.DiagnosisLength = int32_t(conclusion.size());
         const int leads = record->Codec != nullptr ? record->Codec->LeadCountOfLeadSet(record->Wave.LeadSet)
                                                    : EcgLeadCountOfLeadSet(record->Wave.LeadSet);
-        const int32_t done =
-            item == 517 ? exporter->SaveXmlFile(target.c_str(), leads, XmlLanguage(), &record->Header, &record->Check,
-                                                &record->Patient, &record->Wave, &result)
-                        : exporter->SaveDicomFile(target.c_str(), leads, 0, &record->Header, &record->Check,
-                                                  &record->Patient, &record->Wave, &result);
+        int32_t done = kEcgRecordFailed;
+        if (item == 517) {
+            done = exporter->SaveXmlFile(target.c_str(), leads, XmlLanguage(), &record->Header, &record->Check,
+                                         &record->Patient, &record->Wave, &result);
+        } else if (item == 518) {
+            done = exporter->SaveDicomFile(target.c_str(), leads, 0, &record->Header, &record->Check, &record->Patient,
+                                           &record->Wave, &result);
+        } else {
+            // The answer names the case's PDF report when one has been exported.
+            std::filesystem::path report;
+            const bool hasReport = CItMgrFiles::GetInstance().MakeExportFileName(&record->Check, &record->Patient,
+                                                                                 u"PDF", set.FileNameRule % 5, report) == 0 &&
+                                   std::filesystem::is_regular_file(report, error);
+            const std::u16string reportPath = hasReport ? platform::Utf8ToUtf16(report.string()) : std::u16string();
+            // The answer answers the practice system's waiting request: read here when the case
+            // came another way than the device intake (which reads it itself). Only the
+            // exchange's header is wanted; the case keeps its own patient.
+            const std::filesystem::path request = std::filesystem::path(set.GDTPath) / set.GDTImport;
+            if (set.UseGDT != 0 && !set.GDTPath.empty() && std::filesystem::is_regular_file(request, error)) {
+                tagECGPatient requestPatient{};
+                tagECGCheckList requestCheck{};
+                exporter->LoadGdtFile(platform::Utf8ToUtf16(request.string()).c_str(),
+                                      platform::Utf8ToUtf16(set.GDTRecvID).c_str(),
+                                      platform::Utf8ToUtf16(set.GDTSendID).c_str(), &requestPatient, &requestCheck);
+            }
+            done = exporter->SaveGdtFile(target.c_str(), &record->Header, &record->Check, &record->Patient, &result,
+                                         hasReport ? reportPath.c_str() : nullptr, hasReport ? 1 : 0);
+        }
         written = done == kEcgRecordDone;
     }
     if (!written) {

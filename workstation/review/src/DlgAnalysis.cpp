@@ -2,6 +2,8 @@
 #include <WorkstationReview/DlgAnalysis.h>
 #include <WorkstationReview/EcgWavePanel.h>
 
+#include <RestEcgRecord.h>
+
 #include <platform/ui/Application.h>
 #include <platform/ui/Layout.h>
 
@@ -9,6 +11,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
 #include <array>
 
 namespace workstation {
@@ -86,11 +89,30 @@ void CDlgAnalysis::OnInitDialog()
     // The panel draws into the wave window; without one (no window class registered) it still
     // holds the case, and nothing is painted.
     panel_ = std::make_unique<CEcgWavePanel>(wave_.data(), caseRecord_);
+    ShowMedianBeats();
     panel_->ScrollBarOn = 0;
     panel_->Gain = 25.0f;
     panel_->Speed = 100.0f;
     panel_->SetDisplayMode(kWaveModeOverlay, -1);
     if (wave_) wave_->SetPanel(panel_.get());
+}
+
+void CDlgAnalysis::ShowMedianBeats()
+{
+    CItCaseRecord* record = panel_ ? panel_->Record() : nullptr;
+    if (record == nullptr || record->Wave.Samples == nullptr || record->Wave.SampleCount <= 0) return;
+    if (record->Wave.Templates != nullptr && record->Wave.TemplateCount > 0) return;
+    // A recording without its median beats (not analysed yet, or analysed into a record without
+    // room for them): the page's own copy is analysed, which gives one median beat per lead. The
+    // case itself is left as it is.
+    const int leads = std::clamp(EcgLeadCountOfLeadSet(record->Wave.LeadSet), 1, kRestEcgMaxLeads);
+    AllocSampleBuffer(&record->Wave.Templates, uint32_t(leads) * uint32_t(kRestEcgMedianSamples));
+    std::fill_n(record->Wave.Templates, size_t(leads) * size_t(kRestEcgMedianSamples), int16_t(0));
+    record->Wave.TemplateCount = kRestEcgMedianSamples;
+    if (panel_->Analyse() == 0) {
+        FreeSampleBuffer(&record->Wave.Templates);
+        record->Wave.TemplateCount = 0;
+    }
 }
 
 void CDlgAnalysis::FilterLeadButtons()

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace workstation {
 namespace {
@@ -35,6 +36,47 @@ int ConfiguredLayout(int checkItem)
     case 4: return set.ECGDisp_ECG18;
     default: return 0;
     }
+}
+
+// A catalogue line as the page shows it: the catalogue keeps each statement after its code
+// ("8110  Sinus rhythm", a summary as "==1014 ** Abnormal ECG **"); the reader gets the statement
+// alone, in the language the catalogue was asked for, with its lead list.
+std::u16string WithoutStatementCode(std::u16string_view line)
+{
+    size_t at = 0;
+    while (at < line.size() && line[at] == u'=') ++at;
+    const size_t digits = at;
+    while (at < line.size() && line[at] >= u'0' && line[at] <= u'9') ++at;
+    if (at == digits || at == line.size() || line[at] != u' ') return std::u16string(line);  // no code in front
+    while (at < line.size() && line[at] == u' ') ++at;
+    std::u16string_view text = line.substr(at);
+    // The summary's emphasis marks go with its code.
+    if (text.size() > 4 && text.substr(0, 2) == u"**") {
+        const size_t close = text.rfind(u"**");
+        if (close >= 2) {
+            std::u16string_view inner = text.substr(2, close - 2);
+            const std::u16string_view rest = text.substr(close + 2);
+            while (!inner.empty() && inner.front() == u' ') inner.remove_prefix(1);
+            while (!inner.empty() && inner.back() == u' ') inner.remove_suffix(1);
+            return std::u16string(inner) + std::u16string(rest);
+        }
+    }
+    return std::u16string(text);
+}
+
+std::u16string WithoutStatementCodes(const std::u16string& text)
+{
+    std::u16string out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = text.find(u"\r\n", start);
+        const size_t stop = end == std::u16string::npos ? text.size() : end;
+        out += WithoutStatementCode(std::u16string_view(text).substr(start, stop - start));
+        if (end == std::u16string::npos) break;
+        out += u"\r\n";
+        start = end + 2;
+    }
+    return out;
 }
 
 const int* RhythmLeads(int checkItem)
@@ -175,6 +217,7 @@ void CEcgWavePanel::BindHost(QWidget* host) { host_ = host; }
 void CEcgWavePanel::BindRecord(CItCaseRecord* record)
 {
     record_ = record;
+    cellNames_.clear();
     if (record_ == nullptr) return;
     const CSystemSet& set = CSystemSet::GetInstance();
     Speed = set.ECGDisp_Speed;
@@ -221,7 +264,8 @@ void CEcgWavePanel::TakeRecordValues()
             ChestNames.push_back(platform::Utf8ToUtf16(GetLeadName(code != 0 ? code : 6 + i)));
         }
         if (item == 1)
-            for (int i = 0; i < 3; ++i) ChestNames.push_back(platform::Utf8ToUtf16(GetLeadName(record_->Wave.ExtraLeads[i])));
+            for (int i = 0; i < 3; ++i)
+                ChestNames.push_back(platform::Utf8ToUtf16(GetLeadName(ExtraLeadOf(record_->Wave.ExtraLeads, i))));
     }
     Beats.clear();
     const auto& positions = record_->Result.Measurements.QrsPositions;
@@ -330,6 +374,9 @@ uint32_t CEcgWavePanel::PaintLeadWaves(platform::ui::DeviceContext& dc, RECT wav
     if (ExtraLeadCount > 0)
         DrawLeadWaveEx(graphics, Speed, cells.data(), record_->Wave, Gain, layoutCode, wave, LimbLeadOrder,
                        std::span<const int>(rhythm, 3), 0, ExtraLeadCount);
+    // A combined block names its cells itself: the layout's names are those of a plain record.
+    for (size_t i = 0; i < cellNames_.size() && i < cells.size(); ++i)
+        std::copy(cellNames_[i].begin(), cellNames_[i].end(), cells[i].Name);
     if (graphics) {
         const SWaveStyle style = TraceStyle(Speed, Gain);
         const int count = std::min(LayoutCells(word) + LayoutRhythm(word), kMaxLeadCells);
@@ -612,12 +659,19 @@ void CEcgWavePanel::GetStatementTexts(int request, std::u16string& feature, std:
     const int language = CSystemSet::GetInstance().Language;
     statements.GetStatements(language, list, RecordLeadCount(*record_),
                              std::span<const uint8_t>(record_->Wave.ExtraLeads), conclusion, &normal);
-    if (normal != 0) feature = statements.GetStatement(language);
+    conclusion = WithoutStatementCodes(conclusion);
+    if (normal != 0) feature = WithoutStatementCodes(statements.GetStatement(language));
 }
 
 void CEcgWavePanel::SetCellNames(const char16_t (*names)[32], int n)
 {
-    for (int i = 0; i < n && i < kMaxLeadCells; ++i) std::copy_n(names[i], 32, Cells[size_t(i)].Name);
+    cellNames_.clear();
+    for (int i = 0; i < n && i < kMaxLeadCells; ++i) {
+        std::array<char16_t, 32> name{};
+        std::copy_n(names[i], 31, name.begin());
+        cellNames_.push_back(name);
+        std::copy(name.begin(), name.end(), Cells[size_t(i)].Name);
+    }
 }
 
 }  // namespace workstation

@@ -179,6 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Server, SaveCaseOnline, ::testing::Values(true),
 TEST_P(SaveCase, StoresTheResultTheExaminationAndAReadableRecordFile)
 {
     Boxes boxes;
+    const int32_t diagnosisLength = record.Result.DiagnosisLength;
+    const int32_t featureLength = record.Result.FeatureLength;
     panel.SaveCaseResult();
     for (const auto& box : boxes.shown) ADD_FAILURE() << box.text.toStdString();
     // The result, back from the store.
@@ -192,7 +194,7 @@ TEST_P(SaveCase, StoresTheResultTheExaminationAndAReadableRecordFile)
     ASSERT_EQ(session.GetDetailsAppInfo(id, row, patient, deviceSet), kRequestOk);
     EXPECT_EQ(platform::Utf16ToUtf8(std::u16string(patient.FirstName)), "Wei");
     EXPECT_EQ(platform::Utf16ToUtf8(std::u16string(row.PatientNo)), "P-0010");
-    // The record file reads back with its samples; its text lengths are cleared.
+    // The record file reads back with its samples.
     ASSERT_TRUE(fs::exists(RecordFile())) << RecordFile();
     CItCaseRecord back;
     ASSERT_EQ(back.LoadFile(RecordFile()), kCaseOk);
@@ -200,8 +202,9 @@ TEST_P(SaveCase, StoresTheResultTheExaminationAndAReadableRecordFile)
     ASSERT_NE(back.Wave.Samples, nullptr);
     EXPECT_TRUE(std::equal(back.Wave.Samples, back.Wave.Samples + 12 * 10000, record.Wave.Samples));
     EXPECT_EQ(back.Result.Measurements.Rate, 75);
-    EXPECT_EQ(record.Result.DiagnosisLength, 0);
-    EXPECT_EQ(record.Result.FeatureLength, 0);
+    // The record keeps its texts for a later save (the file was written without them).
+    EXPECT_EQ(record.Result.DiagnosisLength, diagnosisLength);
+    EXPECT_EQ(record.Result.FeatureLength, featureLength);
     // A panel of the stored record analyses its shown window afresh.
     QWidget other;
     other.resize(1200, 700);
@@ -352,6 +355,14 @@ TEST_P(SaveCase, ThePageSavesItsTextsWithTheCaseBeforeItsNotices)
     ASSERT_EQ(session.GetResult(id, result), kRequestOk);
     EXPECT_EQ(platform::Utf16ToUtf8(std::u16string(result.Feature, size_t(std::max(result.FeatureLength, 0)))),
               "窦性心律\r\nQRS 128 ms");
+    EXPECT_EQ(platform::Utf16ToUtf8(std::u16string(result.Diagnosis, size_t(std::max(result.DiagnosisLength, 0)))),
+              "完全性右束支传导阻滞");
+    // A later save of the case without the page's save (a lead rename, a lead correction) stores
+    // the same texts again, never empty ones.
+    ASSERT_EQ(open.page.Panel()->SaveCaseResult(), 0);
+    std::fill(diagnosis.begin(), diagnosis.end(), u'\0');
+    result.DiagnosisLength = 0;
+    ASSERT_EQ(session.GetResult(id, result), kRequestOk);
     EXPECT_EQ(platform::Utf16ToUtf8(std::u16string(result.Diagnosis, size_t(std::max(result.DiagnosisLength, 0)))),
               "完全性右束支传导阻滞");
     // The record file was written anew and still reads back.

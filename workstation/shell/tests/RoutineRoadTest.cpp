@@ -18,7 +18,10 @@
 #include <WorkstationAcquisition/SampleDlg.h>
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationControls/TabCtrl.h>
+#include <WorkstationLeadTools/FastCombine.h>
+#include <WorkstationLeadTools/MapPickers.h>
 #include <WorkstationLeadTools/RenameLeadsDlg.h>
+#include <WorkstationReview/DlgAnalysis.h>
 #include <WorkstationReview/DlgDrawWava.h>
 #include <WorkstationReview/EcgWavePanel.h>
 
@@ -32,6 +35,7 @@
 #include <platform/ui/Menu.h>
 #include <platform/ui/MessageBox.h>
 #include <platform/ui/Printing.h>
+#include <platform/ui/Translator.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,6 +43,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -50,6 +55,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -214,6 +220,14 @@ std::vector<acqbox::FrameValues> PtbFrames(const char* name, double seconds)
         std::for_each(f.extra.begin(), f.extra.end(), box);
     }
     return frames;
+}
+
+// Chooses `item` in the popup menu that `button` opens on the page.
+void ChooseMenuItem(QWidget* tab, const char* button, int item)
+{
+    const ui::MenuHook previous = ui::SetMenuHook([item](const ui::KitMenu&, const QPoint&) { return item; });
+    Press(tab, button);
+    ui::SetMenuHook(previous);
 }
 
 // What a page list row shows and the store holds for one appointment.
@@ -723,6 +737,7 @@ TEST_F(RoutineRoad, RenamedChestLeadsSurviveReopeningAndARestart)
     // Stepping through the presets with the keyboard applies each in turn: the right chest
     // (V1-V3 as V3R-V5R) and then the posterior wall (V4-V6 as V7-V9) stay chosen.
     const std::vector<std::u16string> renamed = {u"V3R", u"V4R", u"V5R", u"V7", u"V8", u"V9"};
+    const QString conclusion = QStringLiteral("后壁导联未见异常");
     std::u16string id;
     RunProgram([&](CMainDlg& main) {
         id = RegisterAndRecord(main, {QStringLiteral("Chen"), QStringLiteral("45"), 1}, "s0010_re");
@@ -732,6 +747,9 @@ TEST_F(RoutineRoad, RenamedChestLeadsSurviveReopeningAndARestart)
         ASSERT_NE(CDlgDrawWava::Instance().Panel(), nullptr);
         EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames,
                   (std::vector<std::u16string>{u"V1", u"V2", u"V3", u"V4", u"V5", u"V6"}));
+        // A conclusion saved first: the rename's own save must keep it.
+        KeyIn(Child<QPlainTextEdit>(tab, "edit_text_result"), conclusion);
+        Press(tab, "Tool_Btn_Sava");
         // Down to the fourth preset (posterior wall: V4-V7, V5-V8, V6-V9).
         PressIntoWindow<CQorDlg_NR_RegECG_ReName>(tab, "AdditionalLead", [&](CQorDlg_NR_RegECG_ReName& dialog) {
             QComboBox* presets = dialog.PresetBox();
@@ -753,8 +771,19 @@ TEST_F(RoutineRoad, RenamedChestLeadsSurviveReopeningAndARestart)
         ASSERT_NE(again, nullptr);
         ASSERT_NE(CDlgDrawWava::Instance().Panel(), nullptr);
         EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, renamed);
+        EXPECT_EQ(Child<QPlainTextEdit>(again, "edit_text_result")->toPlainText(), conclusion);
         Grab(&main, QStringLiteral("11_renamed_leads_reopened"));
     });
+    // The store still holds the conclusion saved before the rename.
+    {
+        std::vector<char16_t> diagnosis(kEcgDiagnosisCapacity), feature(kEcgFeatureCapacity);
+        tagECGResult stored{};
+        stored.Diagnosis = diagnosis.data();
+        stored.Feature = feature.data();
+        ASSERT_EQ(CItSession::GetInstance().GetResult(id, stored), kRequestOk);
+        EXPECT_EQ(std::u16string(stored.Diagnosis, size_t(std::max(stored.DiagnosisLength, 0))),
+                  conclusion.toStdU16String());
+    }
     // The record file the examination lists carries the codes.
     std::vector<tagFileList> files;
     ASSERT_EQ(CItSession::GetInstance().GetFileList(id, files), kRequestOk);
@@ -767,9 +796,118 @@ TEST_F(RoutineRoad, RenamedChestLeadsSurviveReopeningAndARestart)
               (std::vector<int>{15, 16, 17, 12, 13, 14}));
 
     RunProgram([&](CMainDlg& main) {
-        ASSERT_NE(OpenCaseFromNetList(main, QStringLiteral("Chen")), nullptr);
+        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Chen"));
+        ASSERT_NE(tab, nullptr);
         ASSERT_NE(CDlgDrawWava::Instance().Panel(), nullptr);
         EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, renamed);
+        EXPECT_EQ(Child<QPlainTextEdit>(tab, "edit_text_result")->toPlainText(), conclusion);
+    });
+}
+
+// 快速15导 on a case with a second map: the map strip's "+" picks the patient's other examination
+// in the map picker, the fast 15-lead combination shows its renamed chest leads as leads 13-15
+// (names kept when the view is drawn again), and the renamed map keeps its new chest-lead codes
+// in its own examination: there when that examination is opened again and after a restart, with
+// its conclusion untouched.
+TEST_F(RoutineRoad, FastFifteenKeepsTheRenamedMapAcrossReopeningAndARestart)
+{
+    const QString secondConclusion = QStringLiteral("窦性心律 右胸导联未见异常");
+    // Preset 4: V1 and V2 exchanged, V3-V6 as V3R-V6R.
+    const std::vector<std::u16string> renamed = {u"V2", u"V1", u"V3R", u"V4R", u"V5R", u"V6R"};
+    std::u16string secondId;
+    RunProgram([&](CMainDlg& main) {
+        ASSERT_FALSE(RegisterAndRecord(main, {QStringLiteral("Gao"), QStringLiteral("48"), 1}, "s0010_re").empty());
+        secondId = RegisterAndRecord(main, {QStringLiteral("Hu"), QStringLiteral("52"), 2}, "s0010_re");
+        ASSERT_FALSE(secondId.empty());
+        // The second examination has a conclusion of its own.
+        QWidget* second = OpenCaseFromNetList(main, QStringLiteral("Hu"));
+        ASSERT_NE(second, nullptr);
+        KeyIn(Child<QPlainTextEdit>(second, "edit_text_result"), secondConclusion);
+        Press(second, "Tool_Btn_Sava");
+        CloseCurrentTab(main);
+
+        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Gao"));
+        ASSERT_NE(tab, nullptr);
+        const QList<ECGTabCtrl*> strips = tab->findChildren<ECGTabCtrl*>();
+        ASSERT_EQ(strips.size(), 1);
+        ECGTabCtrl* maps = strips.front();
+        ASSERT_EQ(maps->TabCount(), 1);
+        // "+": the picker lists the examinations; a double click on Hu's adds its map.
+        bool picked = false;
+        QTimer::singleShot(0, qApp, [&] {
+            CSelectMapDlg* picker = WaitForWindow<CSelectMapDlg>();
+            ASSERT_NE(picker, nullptr);
+            Press(picker, "SelectMapQueryBtn");
+            QTableWidget* list = picker->List();
+            ASSERT_NE(list, nullptr);
+            const int row = RowOf(list, 1, QStringLiteral("Hu"));
+            ASSERT_GE(row, 0) << "Hu is not in the map picker";
+            Grab(picker, QStringLiteral("19_map_picker"));
+            picked = true;
+            DoubleClickRow(list, row);
+            if (picker->isVisible()) picker->done(ui::IDCANCEL);
+        });
+        ASSERT_NE(maps->NewTabButton(), nullptr);
+        QTest::mouseClick(maps->NewTabButton(), Qt::LeftButton);
+        ASSERT_TRUE(picked);
+        ASSERT_TRUE(WaitFor([maps] { return maps->TabCount() == 2; }, 5000));
+
+        // 快速15导 with the fourth preset.
+        bool chosen = false;
+        QTimer::singleShot(0, qApp, [&] {
+            CCombineLeadFast15* dialog = WaitForWindow<CCombineLeadFast15>();
+            ASSERT_NE(dialog, nullptr);
+            Press(dialog, "Fast15RenameBatch4");
+            Grab(dialog, QStringLiteral("20_fast15_dialog"));
+            chosen = true;
+            Press(dialog, "CombineLeadFast15OkBtn");
+        });
+        Press(tab, "CombineLeadFast15");
+        ASSERT_TRUE(chosen);
+        CEcgWavePanel* panel = CDlgDrawWava::Instance().Panel();
+        ASSERT_NE(panel, nullptr);
+        const auto extraNames = [panel] {
+            std::vector<std::u16string> names;
+            for (int i = 12; i < 15; ++i) names.push_back(Field(panel->Cells[size_t(i)].Name, 32));
+            return names;
+        };
+        const std::vector<std::u16string> extra(renamed.begin(), renamed.begin() + 3);
+        EXPECT_EQ(extraNames(), extra);
+        Grab(&main, QStringLiteral("21_fast15_combined"));
+        // Drawn again at another speed and another gain: the names stay.
+        ChooseMenuItem(tab, "Tool_Btn_WavaSpeed", 458);
+        EXPECT_EQ(extraNames(), extra);
+        ChooseMenuItem(tab, "Tool_Btn_WavaGain", 463);
+        EXPECT_EQ(extraNames(), extra);
+        Grab(&main, QStringLiteral("22_fast15_redrawn"));
+        CloseCurrentTab(main);
+
+        // Hu's examination opened again: the renamed chest leads and its own conclusion.
+        QWidget* again = OpenCaseFromNetList(main, QStringLiteral("Hu"));
+        ASSERT_NE(again, nullptr);
+        ASSERT_NE(CDlgDrawWava::Instance().Panel(), nullptr);
+        EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, renamed);
+        EXPECT_EQ(Child<QPlainTextEdit>(again, "edit_text_result")->toPlainText(), secondConclusion);
+    });
+    // The record file the examination lists carries the codes.
+    std::vector<tagFileList> files;
+    ASSERT_EQ(CItSession::GetInstance().GetFileList(secondId, files), kRequestOk);
+    ASSERT_FALSE(files.empty());
+    std::u16string path;
+    ASSERT_EQ(CItSession::GetInstance().GetFile(files.back().EcgRecordId, 0, files.back().FileType, secondId, path),
+              kRequestOk);
+    CItCaseRecord record;
+    ASSERT_EQ(record.LoadFile(fs::path(std::string(QString::fromStdU16String(path).toUtf8()))), kCaseOk);
+    EXPECT_EQ(std::vector<int>(std::begin(record.ChestLeadCodes), std::end(record.ChestLeadCodes)),
+              (std::vector<int>{7, 6, 15, 16, 17, 18}));
+
+    RunProgram([&](CMainDlg& main) {
+        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Hu"));
+        ASSERT_NE(tab, nullptr);
+        ASSERT_NE(CDlgDrawWava::Instance().Panel(), nullptr);
+        EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, renamed);
+        EXPECT_EQ(Child<QPlainTextEdit>(tab, "edit_text_result")->toPlainText(), secondConclusion);
+        Grab(&main, QStringLiteral("23_fast15_map_after_restart"));
     });
 }
 
@@ -790,10 +928,42 @@ TEST_F(RoutineRoad, AutomaticDiagnosisShowsItsMeasurementsAtOnce)
         EXPECT_GT(number("edit_QRStime"), 60);
         EXPECT_GT(number("edit_QT"), number("edit_QRStime"));
         EXPECT_GT(number("edit_PR"), 80);
+        // The P duration is the analysis's, as for the other intervals (it read 0 before).
+        EXPECT_GT(number("edit_Pdur"), 40);
+        EXPECT_LT(number("edit_Pdur"), number("edit_PR"));
         const QString conclusion = Child<QPlainTextEdit>(tab, "edit_text_result")->toPlainText();
         EXPECT_FALSE(conclusion.isEmpty());
         std::printf("automatic conclusion: %s\n", qPrintable(conclusion));
+        // The statements are texts for the reader: no catalogue code in front of any line.
+        const QString statements = conclusion + QLatin1Char('\n') +
+                                   Child<QPlainTextEdit>(tab, "edit_text_feature")->toPlainText();
+        for (const QString& line : statements.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            EXPECT_FALSE(line.front().isDigit() || line.startsWith(QLatin1Char('='))) << line.toStdString();
+            EXPECT_FALSE(line.contains(QStringLiteral("**"))) << line.toStdString();
+        }
         Grab(&main, QStringLiteral("12_automatic_diagnosis"));
+
+        // 分析: the superposition view shows every lead's median beat.
+        PressIntoWindow<CDlgAnalysis>(tab, "Tool_Btn_Analysis", [&](CDlgAnalysis& window) {
+            ASSERT_NE(window.Panel(), nullptr);
+            ASSERT_NE(window.WaveWindow(), nullptr);
+            const CItCaseRecord* shown = window.Panel()->Record();
+            ASSERT_NE(shown, nullptr);
+            ASSERT_NE(shown->Wave.Templates, nullptr);
+            ASSERT_GT(shown->Wave.TemplateCount, 0u);
+            // Each of the twelve median beats has a QRS: a swing of well over 0.3 mV.
+            const int perLead = int(shown->Wave.TemplateCount);
+            for (int lead = 0; lead < 12; ++lead) {
+                const int16_t* beat = shown->Wave.Templates + size_t(lead) * size_t(perLead);
+                const auto [low, high] = std::minmax_element(beat, beat + perLead);
+                EXPECT_GT(*high - *low, int(0.3 * kAcqUnitsPerMv)) << "lead " << lead;
+            }
+            QTest::qWait(300);
+            const QImage view = window.WaveWindow()->grab().toImage();
+            view.save(kArtefacts + QStringLiteral("/18_analysis_superposition.png"));
+            Grab(&window, QStringLiteral("18_analysis_window"));
+            window.done(ui::IDCANCEL);
+        });
     });
 }
 
@@ -842,13 +1012,6 @@ std::vector<PdfWord> WordsOf(const std::vector<PdfWord>& words, const QString& t
     return found;
 }
 
-// Chooses `item` in the popup menu that `button` opens on the page.
-void ChooseMenuItem(QWidget* tab, const char* button, int item)
-{
-    const ui::MenuHook previous = ui::SetMenuHook([item](const ui::KitMenu&, const QPoint&) { return item; });
-    Press(tab, button);
-    ui::SetMenuHook(previous);
-}
 
 // 打印 prints the case: 直接打印 on the PDF printer that stands in for the default printer gives
 // the ECG page of the print layout chosen under 打印格式, with the patient, the measurements, the
@@ -864,6 +1027,31 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
     const QString conclusion = QStringLiteral("窦性心律 正常心电图");
     std::map<int, QString> exported;  // export item -> the file the notice names
     std::vector<PdfWord> sixByTwo, threeByFour;
+    QString pDuration, heartRate, sex, doctor;
+    // The practice system's request waits in the GDT exchange folder (GDT 2.10 lines).
+    QTemporaryDir exchange;
+    ASSERT_TRUE(exchange.isValid());
+    {
+        CSystemSet& settings = CSystemSet::GetInstance();
+        settings.UseGDT = 1;
+        settings.GDTPath = exchange.path().toStdString();
+        settings.ReportPath = exchange.path().toStdString();  // a GDT site keeps its reports there
+        const auto line = [](const std::string& field, const std::string& content) {
+            char length[8];
+            std::snprintf(length, sizeof length, "%03d", int(field.size() + content.size() + 5));
+            return length + field + content + "\r\n";
+        };
+        std::string body;
+        for (auto [field, content] : std::initializer_list<std::pair<std::string, std::string>>{
+                 {"8315", "EKG"}, {"8316", "EDP"}, {"9206", "2"}, {"9218", "02.10"}, {"3000", "4711"},
+                 {"3101", "Schmidt"}, {"3102", "Anna"}})
+            body += line(field, content);
+        char total[8];
+        std::snprintf(total, sizeof total, "%05d", int(body.size() + 13 + 14));
+        QFile request(exchange.filePath(QString::fromStdString(settings.GDTImport)));
+        ASSERT_TRUE(request.open(QIODevice::WriteOnly));
+        request.write(QByteArray::fromStdString(line("8000", "6302") + line("8100", total) + body));
+    }
     RunProgram([&](CMainDlg& main) {
         ASSERT_FALSE(RegisterAndRecord(main, {QStringLiteral("Wang"), QStringLiteral("45"), 1}, "s0010_re").empty());
         QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Wang"));
@@ -874,6 +1062,14 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
         KeyIn(result, conclusion);
         const QString rate = Child<QLineEdit>(tab, "edit_HR")->text();
         ASSERT_GT(rate.toInt(), 0);
+        pDuration = Child<QLineEdit>(tab, "edit_Pdur")->text();
+        heartRate = rate;
+        sex = Child<QComboBox>(tab, "cmb_sex")->currentText();
+        // Saved: the report is the logged-in user's, and the page says so.
+        Press(tab, "Tool_Btn_Sava");
+        doctor = QString::fromStdU16String(CLoginUser::GetInstance().m_user.RealName);
+        EXPECT_FALSE(doctor.isEmpty());
+        EXPECT_EQ(Child<QLineEdit>(tab, "edit_ReportDoctor")->text(), doctor);
 
         // 打印格式 → 6×2 同步, 直接打印.
         ChooseMenuItem(tab, "Tool_Btn_PrintEcg", 425);
@@ -905,6 +1101,23 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
         EXPECT_TRUE(text.contains(QStringLiteral("Wang"))) << text.toStdString();
         EXPECT_TRUE(text.contains(conclusion.section(QLatin1Char(' '), 0, 0))) << text.toStdString();
         EXPECT_TRUE(text.contains(rate)) << text.toStdString();
+        // The report doctor after the save; the P duration the analysis measured; the sex after a
+        // label of the same language as its value.
+        EXPECT_TRUE(text.contains(doctor)) << text.toStdString();
+        const auto followedBy = [&](const char* label, const QString& value) {
+            const QString name = ui::Translate(QString::fromUtf8(label)) + QLatin1Char(':');
+            for (size_t i = 0; i + 1 < threeByFour.size(); ++i)
+                if (threeByFour[i].text == name) return threeByFour[i + 1].text == value;
+            return false;
+        };
+        EXPECT_GT(pDuration.toInt(), 40);
+        EXPECT_LT(pDuration.toInt(), 9999);
+        EXPECT_TRUE(followedBy("P时限", pDuration)) << text.toStdString();
+        EXPECT_TRUE(followedBy("报告医生", doctor)) << text.toStdString();
+        EXPECT_TRUE(followedBy("性别", sex)) << text.toStdString();
+        EXPECT_EQ(ui::Translate(QStringLiteral("男")) == QStringLiteral("男"),
+                  ui::Translate(QStringLiteral("性别")) == QStringLiteral("性别"))
+            << "label and value in different languages";
 
         // 打印预览: the print frame shows the one page and closes.
         bool previewed = false;
@@ -943,8 +1156,8 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
             ui::SetPrinterSource(previous);
         }
 
-        // 更多 → 导出图片, 导出PDF, 导出XML, 导出DICOM.
-        for (int item : {515, 516, 517, 518}) {
+        // 更多 → 导出图片, 导出PDF, 导出XML, 导出DICOM, 导出GDT.
+        for (int item : {515, 516, 517, 518, 519}) {
             boxes.clear();
             ChooseMenuItem(tab, "Tool_Btn_More", item);
             const QString prefix = QStringLiteral("导出成功: ");
@@ -979,7 +1192,31 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
     EXPECT_GT(lowest - y(threeByFour, "III"), 20.0) << "the strip is below the grid";
 
     // Each export passes its validator.
-    ASSERT_EQ(exported.size(), 4u);
+    ASSERT_EQ(exported.size(), 5u);
+    // The GDT answer lies where the practice system collects it and answers its request with the
+    // open case: its patient (not the request's), its measurements, its conclusion and report.
+    EXPECT_EQ(QFileInfo(exported[519]).absoluteFilePath(),
+              QFileInfo(exchange.filePath(QString::fromStdString(CSystemSet::GetInstance().GDTExport))).absoluteFilePath());
+    {
+        QFile gdt(exported[519]);
+        ASSERT_TRUE(gdt.open(QIODevice::ReadOnly));
+        std::map<QString, QStringList> fields;  // field id -> contents in order
+        for (const QByteArray& raw : gdt.readAll().split('\n')) {
+            const QString line = QString::fromLatin1(raw).trimmed();
+            if (line.size() >= 7) fields[line.mid(3, 4)].append(line.mid(7));
+        }
+        EXPECT_EQ(fields["8000"], QStringList{QStringLiteral("6310")});
+        EXPECT_EQ(fields["8315"].value(0).trimmed(), QStringLiteral("EDP"));
+        EXPECT_EQ(fields["3102"], QStringList{QStringLiteral("Wang")});
+        EXPECT_TRUE(fields["3101"].isEmpty() || fields["3101"] != QStringList{QStringLiteral("Schmidt")});
+        const auto measured = [&fields](const char* id) {
+            const int at = int(fields["8410"].indexOf(QLatin1String(id)));
+            return at >= 0 ? fields["8420"].value(at) : QString();
+        };
+        EXPECT_EQ(measured("HR"), heartRate);
+        EXPECT_EQ(measured("Pdur"), pDuration);
+        EXPECT_FALSE(fields["6228"].isEmpty());
+    }
     const QImage picture(exported[515]);
     EXPECT_FALSE(picture.isNull()) << exported[515].toStdString();
     EXPECT_GT(picture.width(), picture.height());

@@ -118,6 +118,18 @@ TEST(EcgAnalyzer, AnalyseRestEcgFillsTheRecordAndCopiesResultsBack)
     EXPECT_EQ(results.Measurements.Rate, 77);
     EXPECT_EQ(results.Statements[0].Code, 8110);
     EXPECT_EQ(results.Statements[1].Value, 0x0C41);
+    // The P duration reaches the field the page and the exports read, not only the analysis's own.
+    EXPECT_EQ(results.Measurements.PWaveDuration, 104);
+    EXPECT_EQ(results.Measurements.PDuration, 104);
+    auto setPDuration = fake.Function<void (*)(int32_t)>("FakeSetPDuration");
+    ASSERT_NE(setPDuration, nullptr);
+    for (const int32_t none : {0, -1, 9999, 70000}) {
+        tagECGResult noP{};
+        setPDuration(none);
+        EXPECT_EQ(a->AnalyseRestEcg(rec.wave, 12, noP, 0, 3, nullptr), 0);
+        EXPECT_EQ(noP.Measurements.PDuration, kNotMeasured) << none;
+    }
+    setPDuration(104);
 
     // A failed analysis still copies its results, and answers -1.
     for (int rc : {kRestEcgTooShort, kRestEcgFailed}) {

@@ -8,9 +8,11 @@
 namespace {
 std::vector<uint8_t> g_record;
 int g_result = kRestEcgAnalysed;
+int32_t g_pDuration = 104;
 }  // namespace
 
 QUENTA_C_EXPORT void FakeSetResult(int result) { g_result = result; }
+QUENTA_C_EXPORT void FakeSetPDuration(int32_t ms) { g_pDuration = ms; }
 QUENTA_C_EXPORT const uint8_t* FakeLastRecord(std::size_t* size)
 {
     *size = g_record.size();
@@ -24,6 +26,7 @@ QUENTA_C_EXPORT int RestEcgAnalysis(RESTECG_RECORD* record, const int32_t*)
     g_record.assign(reinterpret_cast<uint8_t*>(record), reinterpret_cast<uint8_t*>(record) + size);
     record->Global.HeartRate = 77;
     record->Global.QrsDuration = 96;
+    record->Global.PDuration = g_pDuration;
     record->Statements[0] = {8110, 0};
     record->Statements[1] = {2102, 0x0C41};
     for (int lead = 0; lead < kRestEcgMaxLeads; ++lead)

@@ -69,6 +69,12 @@ void CopyRestResults(const uint8_t* r, SEcgWaveSettings& wave, int leadCount, ta
                         r + offsetof(RESTECG_RECORD, MedianBeats) + 3000 * static_cast<std::size_t>(i), 2 * copy);
     }
     std::memcpy(&results.Measurements, r + offsetof(RESTECG_RECORD, Global), sizeof(GLOBALPAR));
+    // The analysis gives the P duration as a 32-bit value at the end of its table and leaves the
+    // short field the result record names PDuration empty; the page, the print and the exports
+    // read that field, so it carries the analysis's value (9999 when no P wave was measured).
+    tagECGMeasurements& m = results.Measurements;
+    m.PDuration = m.PWaveDuration > 0 && m.PWaveDuration < kNotMeasured ? static_cast<int16_t>(m.PWaveDuration)
+                                                                        : static_cast<int16_t>(kNotMeasured);
     std::memcpy(results.Statements, r + offsetof(RESTECG_RECORD, Statements), 80);
 }
 

@@ -18,6 +18,13 @@ inline constexpr int kLeadNameCount = 26;
 // Any other number gives "".
 std::string GetLeadName(int lead);
 
+// The lead number of extra channel k (channel 12 + k) of a record whose extra-lead table is
+// `extraLeads`. A stored number below 12 names a standard lead, which an extra channel never is:
+// the record kept no code for it (an older or foreign record) and the channel is taken as the
+// extra lead the acquisition puts there when it records all extra inputs in order (V7, V8, V9,
+// V3R, V4R, V5R).
+int ExtraLeadOf(std::span<const uint8_t> extraLeads, int k);
+
 // Name of an examination type (CheckItem) 0..11; any other type gives the text "Unknown".
 std::string GetCheckTypeName(int checkItem);
 

@@ -82,6 +82,11 @@ public:
     // Copies the given records (null: keep) into Check and Patient, gives the result fresh empty
     // texts and fetches the examination's result (request kind 8). The request's result.
     int SetRecordData(const tagECGCheckList* checkList, const tagECGPatient* patient);
+    // Gives the result the feature and conclusion texts its examination keeps in the store,
+    // leaving the measurements as they are. A record read from its file holds the beat list where
+    // the texts go, and a save of it must not store that as the conclusion. Without a stored
+    // result the texts are empty. The request's result.
+    int TakeStoredTexts();
 
     IEcgRecord* Exporter = nullptr;
     IEcgSignal* Codec = nullptr;

@@ -95,9 +95,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void CreateMapWindows();
+    // Lays the columns out over the window (and binds them to the slots' records).
+    void PlaceColumns(bool bindRecords);
 
     std::array<SMergeSlot, kMergeSlots>& mapSlots_;
     int count_ = 0;

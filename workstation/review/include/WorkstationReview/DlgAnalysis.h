@@ -64,6 +64,8 @@ public:
 private:
     void FilterLeadButtons();
     void ShowLead(int lead);
+    // Gives the page's copy of the case its median beats when it has none.
+    void ShowMedianBeats();
 
     const CItCaseRecord& caseRecord_;
     std::unique_ptr<CEcgWavePanel> panel_;

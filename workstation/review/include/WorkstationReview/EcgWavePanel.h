@@ -133,7 +133,8 @@ public:
                             std::array<SLeadCell, kMaxLeadCells>& cells) const;
     // The panel's ECG paper grid over the rectangle (square size 1 small, 2 big).
     void PaintGrid(platform::ui::DeviceContext& dc, RECT rect, int squareSize) const;
-    // Copies n names of 32 UTF-16 units into cells 0..n-1.
+    // Names cells 0..n-1 with n names of 32 UTF-16 units. The names stay with the bound record:
+    // every later drawing (speed, gain, scroll, resize) shows them, until another record is bound.
     void SetCellNames(const char16_t (*names)[32], int n);
 
     // The sample under x (pixels from the wave left, less the 5 mm pulse margin), at most the
@@ -183,6 +184,7 @@ private:
     void Show(const QImage& picture);
 
     QPointer<QWidget> host_;
+    std::vector<std::array<char16_t, 32>> cellNames_;  // names given by SetCellNames
     CItCaseRecord own_;
     CItCaseRecord* record_ = nullptr;
     QPointer<CQorScrollBar> scrollBar_;  // a child of the host: gone with it
