@@ -69,6 +69,28 @@ function(quenta_add_test name)
         TIMEOUT ${T_TIMEOUT})
 endfunction()
 
+# quenta_add_window_manager_test(<name> <test target> <gtest filter>)
+# The test cases of <filter> of a quenta_add_test program once more, on a virtual X server under a
+# real window manager (scripts/under-window-manager.sh: Xvfb and openbox), where windows get frames
+# and title bars and maximising is the window manager's. Labelled UnderWindowManager (and ui); left
+# out where Xvfb or openbox is not installed, skipped (status 77) where they cannot run.
+function(quenta_add_window_manager_test name target filter)
+  if(NOT QUENTA_BUILD_TESTS OR NOT TARGET ${target})
+    return()
+  endif()
+  find_program(QUENTA_XVFB Xvfb)
+  find_program(QUENTA_OPENBOX openbox)
+  if(NOT QUENTA_XVFB OR NOT QUENTA_OPENBOX)
+    return()
+  endif()
+  add_test(NAME ${name}
+      COMMAND /bin/sh ${CMAKE_SOURCE_DIR}/cmake/isolated-home.sh ${CMAKE_BINARY_DIR}/testhome/${name}
+              /bin/bash ${CMAKE_SOURCE_DIR}/scripts/under-window-manager.sh $<TARGET_FILE:${target}>
+              --gtest_filter=${filter}
+      WORKING_DIRECTORY ${QUENTA_BIN_DIR})
+  set_tests_properties(${name} PROPERTIES LABELS "ui;UnderWindowManager" TIMEOUT 300 SKIP_RETURN_CODE 77)
+endfunction()
+
 # quenta_add_benchmark(<name> SOURCES <files...> LIBS <targets...>)
 # Benchmarks build beside the code but never run as tests.
 function(quenta_add_benchmark name)

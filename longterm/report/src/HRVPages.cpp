@@ -53,7 +53,7 @@ void DrawSpectrumChart(CReportPainter& painter, RECT chart, unsigned title, cons
 
 }  // namespace
 
-long CReportPainter::DrawFrequencyOverview(const RECT& block)
+long CReportPainter::DrawFrequencyOverview(const RECT& block, const CPrintInfo* pInfo)
 {
     if (m_pDC == nullptr) return 0;
     CDataManager* data = CDataManager::GetInstance();
@@ -77,6 +77,7 @@ long CReportPainter::DrawFrequencyOverview(const RECT& block)
     charts.DiffTitle = 49592;
     charts.RRSeries = {&data->GetRRPeriod_N(), &data->GetRRPeriod_V(), &data->GetRRPeriod_S()};
     charts.DiffSeries = {&data->GetRRDiff_N(), &data->GetRRDiff_V(), &data->GetRRDiff_S()};
+    charts.Colour = ReportDrawsInColour(pInfo);
     DrawScatterPair(RECT{L, T + 3 * u + g, L + w, T + 6 * u + g},
                     RECT{L + w + g, T + 3 * u + g, L + 2 * w + g, T + 6 * u + g}, charts, title.Get(), scale.Get(),
                     &brush);
@@ -222,7 +223,7 @@ long CHolterReportGDI::PrintHRVFDReport(CDC* pDC, CPrintInfo* pInfo)
     if (!OpenPage(pDC, pInfo, kTitleFDWhole, painter, C)) return 0;
     const int H = C.bottom - C.top;
     const RECT block1{C.left, C.top, C.right, static_cast<int>(C.top + 0.7 * H)};
-    painter.DrawFrequencyOverview(block1);
+    painter.DrawFrequencyOverview(block1, pInfo);
     const RECT block2{C.left, block1.bottom, C.right, block1.bottom + static_cast<int>(0.15 * H)};
     std::vector<std::string> texts;
     CDataManager::GetInstance()->GetFreqDomain(texts);
@@ -318,7 +319,7 @@ long CReportPainter::DrawDFAChart(const RECT& rect, const TrendChartFonts& fonts
     return 0;
 }
 
-long CReportPainter::DrawNonlinearCharts(const RECT& block, int segment)
+long CReportPainter::DrawNonlinearCharts(const RECT& block, int segment, const CPrintInfo* pInfo)
 {
     if (m_pDC == nullptr) return 0;
     CDataManager* data = CDataManager::GetInstance();
@@ -336,6 +337,7 @@ long CReportPainter::DrawNonlinearCharts(const RECT& block, int segment)
     charts.RRSquare = 1;
     charts.RRSeries = {&data->GetSrtRRPeriod_N(), &data->GetSrtRRPeriod_S(), &data->GetSrtRRPeriod_V()};
     charts.DiffSeries = {&data->GetSrtRRDiff_N(), &data->GetSrtRRDiff_V(), &data->GetSrtRRDiff_S()};
+    charts.Colour = ReportDrawsInColour(pInfo);
     DrawScatterPair(RECT{L, T, L + w, T + 3 * v - g}, RECT{L + w + g, T, L + 2 * w + g, T + 3 * v - g}, charts,
                     title.Get(), scale.Get(), &brush);
 
@@ -374,7 +376,7 @@ long CHolterReportGDI::PrintHRVNLReport(CDC* pDC, CPrintInfo* pInfo, int segment
     const int gap = static_cast<int>(30 * s);
     RECT block2{block1.left, block1.bottom + gap, block1.right, 0};
     block2.bottom = block2.top + static_cast<int>(0.65 * H) - gap;
-    painter.DrawNonlinearCharts(block2, segment);
+    painter.DrawNonlinearCharts(block2, segment, pInfo);
     const RECT table{(block2.left + block2.right) / 2 + gap,
                      block2.top + static_cast<int>(0.6 * (block2.bottom - block2.top)), block2.right,
                      block2.bottom - gap};

@@ -136,13 +136,13 @@ long CReportPainter::DrawSpectrumCurve(const RECT& plot, const float* freq, cons
 }
 
 long CReportPainter::DrawScatterPoints(const RECT& plot, const std::vector<SRRPeriod>& series, int xmin, int ymin,
-                                       float sx, float sy, std::vector<uint8_t>& marks, int* counters)
+                                       float sx, float sy, std::vector<uint8_t>& marks, int* counters, bool colour)
 {
     if (series.empty()) return 1;
     if (m_pDC == nullptr) return 0;
     CDC* dc = m_pDC;
     marks.resize(static_cast<size_t>(kScatterSide) * kScatterSide, 0);
-    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(2.5), kRed});
+    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(2.5), colour ? kRed : RGB(0, 0, 0)});
     const int d = Px(3);
     for (const SRRPeriod& p : series) {
         if (counters != nullptr) {
@@ -175,7 +175,7 @@ long CReportPainter::DrawScatterPair(RECT rr, RECT diff, const ScatterPairCharts
     for (const std::vector<SRRPeriod>* series : charts.RRSeries)
         if (series != nullptr)
             DrawScatterPoints(rr, *series, 0, 0, static_cast<float>(rr.right - rr.left) / 2000,
-                              static_cast<float>(rr.bottom - rr.top) / 2000, marks, nullptr);
+                              static_cast<float>(rr.bottom - rr.top) / 2000, marks, nullptr, charts.Colour);
 
     marks.assign(marks.size(), 0);
     const ChartAxes diffAxes = SquareAxes(-1000, 1000, charts.DiffStep, "RR(n)-RR(n-1)ms", "RR(n+1)-RR(n)ms");
@@ -184,7 +184,7 @@ long CReportPainter::DrawScatterPair(RECT rr, RECT diff, const ScatterPairCharts
     for (const std::vector<SRRPeriod>* series : charts.DiffSeries)
         if (series != nullptr)
             DrawScatterPoints(diff, *series, -1000, -1000, static_cast<float>(diff.right - diff.left) / 2000,
-                              static_cast<float>(diff.bottom - diff.top) / 2000, marks, counters);
+                              static_cast<float>(diff.bottom - diff.top) / 2000, marks, counters, charts.Colour);
     DrawQuadrantLabels(diff, counters);
     return 0;
 }

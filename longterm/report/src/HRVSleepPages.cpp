@@ -97,7 +97,8 @@ long CReportPainter::DrawSleepRRCharts(const RECT& block, const CPrintInfo* pInf
     for (int night = 0; night < 2; ++night) {
         const auto [scatterTop, scatterBottom] = row(night == 0 ? 0 : 3 * u + g, 3 * u);
         const auto [histTop, histBottom] = row(night == 0 ? 6 * u + 2 * g : 8 * u + 3 * g, 2 * u);
-        const ScatterPairCharts charts = SleepScatterCharts(night);
+        ScatterPairCharts charts = SleepScatterCharts(night);
+        charts.Colour = ReportDrawsInColour(pInfo);
         DrawScatterPair(RECT{leftL, scatterTop, leftR, scatterBottom}, RECT{rightL, scatterTop, rightR, scatterBottom},
                         charts, title.Get(), labels.Get(), &bar);
 

@@ -231,7 +231,7 @@ void DrawSpectrumCurve(CReportPainterPlus& painter, const QRectF& plot, const fl
 }
 
 void DrawScatterPoints(CReportPainterPlus& painter, const QRectF& plot, const std::vector<SRRPeriod>& series,
-                       int xmin, int ymin, float sx, float sy, float* counters)
+                       int xmin, int ymin, float sx, float sy, float* counters, bool colour)
 {
     QPainter* g = painter.Graphics();
     if (g == nullptr || series.empty())
@@ -239,7 +239,7 @@ void DrawScatterPoints(CReportPainterPlus& painter, const QRectF& plot, const st
     const float s = painter.m_scale;
     const double d = 5 * s;
     g->save();
-    g->setPen(QPen(QColor(0xFF, 0, 0), 1.5 * s));
+    g->setPen(QPen(colour ? QColor(0xFF, 0, 0) : QColor(0, 0, 0), 1.5 * s));
     for (const SRRPeriod& p : series) {
         if (counters != nullptr) {
             const int quadrant = ScatterQuadrant(p.x, p.y);
@@ -284,14 +284,14 @@ void DrawScatterPair(CReportPainterPlus& painter, QRectF rr, QRectF diff, const 
     for (const std::vector<SRRPeriod>* series : charts.RRSeries)
         if (series != nullptr)
             DrawScatterPoints(painter, rr, *series, 0, 0, static_cast<float>(rr.width() / 2000),
-                              static_cast<float>(rr.height() / 2000), nullptr);
+                              static_cast<float>(rr.height() / 2000), nullptr, charts.Colour);
     const ChartAxes diffAxes = SquareAxes(-1000, 1000, charts.DiffStep, "RR(n)-RR(n-1)ms", "RR(n+1)-RR(n)ms");
     painter.DrawChartAxes(diff, Rc(charts.DiffTitle), diffAxes, style, 1);
     float counters[4] = {0, 0, 0, 0};
     for (const std::vector<SRRPeriod>* series : charts.DiffSeries)
         if (series != nullptr)
             DrawScatterPoints(painter, diff, *series, -1000, -1000, static_cast<float>(diff.width() / 2000),
-                              static_cast<float>(diff.height() / 2000), counters);
+                              static_cast<float>(diff.height() / 2000), counters, charts.Colour);
     QFont font = style.First;
     font.setBold(false);
     font.setPointSizeF(std::max((style.First.pointSizeF() + style.Second.pointSizeF()) / 2, 1.0));
@@ -315,7 +315,7 @@ QRectF DrawSpectrumChart(CReportPainterPlus& painter, QRectF chart, unsigned tit
 
 }  // namespace
 
-void DrawFrequencyBody(CReportPainterPlus& painter, const QRectF& body)
+void DrawFrequencyBody(CReportPainterPlus& painter, const QRectF& body, const CPrintInfo* pInfo)
 {
     const float s = painter.m_scale;
     CDataManager* data = CDataManager::GetInstance();
@@ -336,6 +336,7 @@ void DrawFrequencyBody(CReportPainterPlus& painter, const QRectF& body)
     charts.RRSquare = 1;  // both plots square in the image set
     charts.RRSeries = {&data->GetRRPeriod_N(), &data->GetRRPeriod_V(), &data->GetRRPeriod_S()};
     charts.DiffSeries = {&data->GetRRDiff_N(), &data->GetRRDiff_V(), &data->GetRRDiff_S()};
+    charts.Colour = ReportDrawsInColour(pInfo);
     DrawScatterPair(painter, QRectF(L, T + 3 * u + g, w, 3 * u), QRectF(L + w + g, T + 3 * u + g, w, 3 * u), charts,
                     style);
     std::vector<std::string> texts;
@@ -408,7 +409,7 @@ void DrawDFAChart(CReportPainterPlus& painter, QRectF plot, const TextStyle& sty
     g->restore();
 }
 
-void DrawNonlinearBody(CReportPainterPlus& painter, const QRectF& body, int segment)
+void DrawNonlinearBody(CReportPainterPlus& painter, const QRectF& body, int segment, const CPrintInfo* pInfo)
 {
     QRectF block1;
     if (!DrawHeartRateBlock(painter, body, 0.25, kChartHRVSegment, block1))
@@ -428,6 +429,7 @@ void DrawNonlinearBody(CReportPainterPlus& painter, const QRectF& body, int segm
     charts.RRSquare = 1;
     charts.RRSeries = {&data->GetSrtRRPeriod_N(), &data->GetSrtRRPeriod_S(), &data->GetSrtRRPeriod_V()};
     charts.DiffSeries = {&data->GetSrtRRDiff_N(), &data->GetSrtRRDiff_V(), &data->GetSrtRRDiff_S()};
+    charts.Colour = ReportDrawsInColour(pInfo);
     DrawScatterPair(painter, QRectF(L, T, w, 3 * v - gap), QRectF(L + w + gap, T, w, 3 * v - gap), charts, style);
     bool valid = false;
     const HHRV_Nonlinear_para* result = data->GetNonlinearData(valid, segment);
@@ -529,7 +531,7 @@ long CPrintManager::PrintHRVFDReport(CDC* pDC, CPrintInfo* pInfo)
 {
     return report_pages::DrawTitledPlusPage(pDC, pInfo, kTitleFDWhole,
                                             [&](CReportPainterPlus& painter, const QRectF& body) {
-                                                report_plus::DrawFrequencyBody(painter, body);
+                                                report_plus::DrawFrequencyBody(painter, body, pInfo);
                                             });
 }
 
@@ -545,7 +547,7 @@ long CPrintManager::PrintHRVNLReport(CDC* pDC, CPrintInfo* pInfo, int segment)
 {
     return report_pages::DrawTitledPlusPage(pDC, pInfo, kTitleNonlinear,
                                             [&](CReportPainterPlus& painter, const QRectF& body) {
-                                                report_plus::DrawNonlinearBody(painter, body, segment);
+                                                report_plus::DrawNonlinearBody(painter, body, segment, pInfo);
                                             });
 }
 

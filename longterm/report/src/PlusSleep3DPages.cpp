@@ -91,7 +91,8 @@ void DrawSleepRRCharts(CReportPainterPlus& painter, const QRectF& block, const C
     for (int night = 0; night < 2; ++night) {
         const double scatterTop = block.top() + (night == 0 ? 0 : 3 * u + g);
         const double histTop = block.top() + (night == 0 ? 6 * u + 2 * g : 8 * u + 3 * g);
-        const ScatterPairCharts charts = SleepScatterCharts(night);
+        ScatterPairCharts charts = SleepScatterCharts(night);
+        charts.Colour = ReportDrawsInColour(pInfo);
         DrawScatterPair(painter, QRectF(block.left(), scatterTop, w, 3 * u),
                         QRectF(block.left() + w + g, scatterTop, w, 3 * u), charts, style);
         QRectF nn(block.left(), histTop, w, 2 * u);

@@ -217,15 +217,17 @@ void CPrintFrame::DoPrintView()
     // A window of the owner's window: over it, and open to input also while the owner is a modal
     // dialog (a window of no parent would be blocked by it).
     m_preview = new CPreviewPrint(this, count, m_owner != nullptr ? m_owner->window() : nullptr);
-    // On top, over the whole work area of the owner's screen; the geometry is set, not asked of a
-    // window manager, so it holds without one too.
+    // On top, over the whole work area of the owner's screen, maximised: a window manager then
+    // fits the frame, title bar included, into the work area (a client area set to the whole work
+    // area would put the title bar above the screen). The geometry is also set, so that it holds
+    // where no window manager maximises.
     const QScreen* screen = m_owner != nullptr ? m_owner->screen() : nullptr;
     if (screen == nullptr)
         screen = QGuiApplication::primaryScreen();
     if (screen != nullptr)
         m_preview->setGeometry(screen->availableGeometry());
     m_preview->ShowPage(1);
-    m_preview->show();
+    m_preview->showMaximized();
     m_preview->raise();
     m_preview->activateWindow();
 }

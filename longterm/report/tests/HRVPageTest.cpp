@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <cstdio>
 
 using namespace reporttest;
 using platform::ui::DeviceContext;
@@ -385,22 +387,71 @@ TEST_F(HRVPages, FrequencyPagesDrawSpectraScatterAndTables)
     EXPECT_EQ(Count(m_page, "160"), 2);      // a peak of 150 takes the 0..200 axis (labels every 40)
     EXPECT_EQ(LinesOf(Qt::red).size(), 5u);  // two RR marks (one repeated) and three differences
     EXPECT_EQ(Count(m_page, "50.00%"), 2);   // A and D; the origin counts nowhere
-    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRVFDReport(dc, i); }, 2480, 3508,
-                                300, QStringLiteral("hrv_fd_whole")),
-              3000);
+    {
+        const PageDraw draw = [this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRVFDReport(dc, i); };
+        RenderPagePicture(draw, 2480, 3508, 300, QStringLiteral("hrv_fd_whole"));  // kept to be looked at
+        ExpectTitle(draw, 49524, 2480, 3508, 300);
+    }
 
     m_page.Clear();
     m_pages.PrintHRVFDReport(&m_dc, &info, 0);
     EXPECT_EQ(Count(m_page, "PSD(ms*ms)"), 2);
     EXPECT_FALSE(LinesOf(QColor(0, 0, 255)).empty());  // band lines under the segment spectra
-    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRVFDReport(dc, i, 0); }, 2480,
-                                3508, 300, QStringLiteral("hrv_fd_segment")),
-              3000);
+    {
+        const PageDraw draw = [this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRVFDReport(dc, i, 0); };
+        RenderPagePicture(draw, 2480, 3508, 300, QStringLiteral("hrv_fd_segment"));  // kept to be looked at
+        ExpectTitle(draw, 49525, 2480, 3508, 300);
+    }
     // A segment without a valid result: no spectra, the tables' box still drawn.
     m_page.Clear();
     m_pages.PrintHRVFDReport(&m_dc, &info, 5);
     EXPECT_EQ(Count(m_page, "PSD(ms*ms)"), 0);
     EXPECT_NE(m_page.FindText("Conclusion"), nullptr);
+}
+
+// On a black-and-white printer the scatter marks print black: red would come out as a pale
+// dithered grey that the thin strokes barely show. Both page sets, frequency and nonlinear pages;
+// the preview of such a printer shows them as it prints them.
+TEST_F(HRVPages, ScatterMarksTurnBlackOnAPrinterWithoutColour)
+{
+    ASSERT_NO_FATAL_FAILURE(SeedFrequencyPages());
+    HHRV_Out_Parameter* first = nullptr;
+    ASSERT_TRUE(CHolterDataManager::GetInstance()->GetHRVRst()->GetAt(0, nullptr, &first));
+    first->Nonlinear = DfaResult(20);
+    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
+    hrv->GetSrtRRPeriod_N() = {{800, 820}, {820, 790}};
+    hrv->GetSrtRRDiff_N() = {{20, -30}};
+    // The strokes of the marks: one a mark in the direct set, two (a plus) in the image set; the
+    // pages draw no other red lines.
+    auto marks = [&](const QColor& colour) { return LinesOf(colour).size(); };
+    CReportPainterPlus plus(0.25f, &m_dc);
+    const QRectF body(0, 0, kA4Width600, kA4Height600);
+    const struct {
+        const char* page;
+        std::function<void(CPrintInfo*)> draw;
+        size_t strokes;
+    } pages[] = {
+        {"frequency", [&](CPrintInfo* i) { m_pages.PrintHRVFDReport(&m_dc, i); }, 5},
+        {"nonlinear", [&](CPrintInfo* i) { m_pages.PrintHRVNLReport(&m_dc, i, 0); }, 3},
+        {"image frequency", [&](CPrintInfo* i) { report_plus::DrawFrequencyBody(plus, body, i); }, 12},
+        {"image nonlinear", [&](CPrintInfo* i) { report_plus::DrawNonlinearBody(plus, body, 0, i); }, 6},
+    };
+    for (const auto& page : pages) {
+        for (const bool preview : {true, false}) {
+            SCOPED_TRACE(testing::Message() << page.page << (preview ? ", preview" : ", print"));
+            CPrintInfo info = PageInfo(kA4Width600, kA4Height600, 1, 1, preview);
+            info.m_bColor = true;
+            m_page.Clear();
+            page.draw(&info);
+            EXPECT_EQ(marks(Qt::red), page.strokes);
+            const size_t blackInColour = marks(Qt::black);
+            info.m_bColor = false;
+            m_page.Clear();
+            page.draw(&info);
+            EXPECT_EQ(marks(Qt::red), 0u);
+            EXPECT_EQ(marks(Qt::black), blackInColour + page.strokes);
+        }
+    }
 }
 
 TEST_F(HRVPages, TimeDomainPagesRender)
@@ -497,9 +548,11 @@ TEST_F(HRVPages, NonlinearPageDrawsKDfaPointsInsideThePlot)
     ASSERT_NE(yTitle, nullptr);
     for (const RecordedOp& dot : m_page.OfKind(RecordedOp::Ellipse))
         EXPECT_GT(dot.rect.top(), yTitle->at.y());
-    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRVNLReport(dc, i, 0); }, 2480,
-                                3508, 300, QStringLiteral("hrv_nl_segment")),
-              3000);
+    {
+        const PageDraw draw = [this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRVNLReport(dc, i, 0); };
+        RenderPagePicture(draw, 2480, 3508, 300, QStringLiteral("hrv_nl_segment"));  // kept to be looked at
+        ExpectTitle(draw, 49526, 2480, 3508, 300);
+    }
     // No valid result: scatter, table box, no DFA chart.
     m_page.Clear();
     m_pages.PrintHRVNLReport(&m_dc, &info, 4);
@@ -595,9 +648,11 @@ TEST_F(HRV3DPage, NoResultsLeaveTheFrameAndADayFillsTheColumn)
     for (const RecordedOp& op : LinesOf(QColor(0, 0, 255)))
         EXPECT_GT(std::min(op.line.y1(), op.line.y2()), 0.0);
     EXPECT_EQ(LinesOf(QColor(0, 0, 255)).size(), 288u * 2 * 128);
-    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRV3DReport(dc, i, 1); }, 3508,
-                                2480, 300, QStringLiteral("hrv_3d")),
-              3000);
+    {
+        const PageDraw draw = [this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHRV3DReport(dc, i, 1); };
+        RenderPagePicture(draw, 3508, 2480, 300, QStringLiteral("hrv_3d"));  // kept to be looked at
+        ExpectTitle(draw, 49527, 3508, 2480, 300);
+    }
 }
 
 // Day and night series of the sleep view: 156 ms and 1508 ms fall off the 200..1500 ms axis,
@@ -642,9 +697,11 @@ TEST_F(HRV3DPage, ImageSetDrawsTheSameWaterfall)
     EXPECT_EQ(LinesOf(QColor(0, 0, 255)).size(), 288u * 2 * 128);
     for (const RecordedOp& op : LinesOf(QColor(0, 0, 255)))
         EXPECT_GT(std::min(op.line.y1(), op.line.y2()), content.top());
-    EXPECT_GT(RenderPagePicture([](CDC* dc, CPrintInfo* i) { return CPrintManager::GetInstance()->PrintHRV3DReport(dc, i, 0); },
-                                3508, 2480, 300, QStringLiteral("image_hrv_3d")),
-              3000);
+    {
+        const PageDraw draw = [](CDC* dc, CPrintInfo* i) { return CPrintManager::GetInstance()->PrintHRV3DReport(dc, i, 0); };
+        RenderPagePicture(draw, 3508, 2480, 300, QStringLiteral("image_hrv_3d"));  // kept to be looked at
+        ExpectTitle(draw, 49527, 3508, 2480, 300);
+    }
 }
 
 TEST_F(HRVPages, ImageSleepPageInBothForms)
@@ -669,10 +726,11 @@ TEST_F(HRVPages, ImageSleepPageInBothForms)
     }
     EXPECT_EQ(Count(m_page, "100.00%"), 1);
     for (int mode : {0, 1})
-        EXPECT_GT(RenderPagePicture(
-                      [mode](CDC* dc, CPrintInfo* i) { return CPrintManager::GetInstance()->PrintSleepReport(dc, i, mode); },
-                      2480, 3508, 300, mode == 0 ? QStringLiteral("image_hrv_sleep_view") : QStringLiteral("image_hrv_sleep_report")),
-                  3000);
+        {
+            const PageDraw draw = [mode](CDC* dc, CPrintInfo* i) { return CPrintManager::GetInstance()->PrintSleepReport(dc, i, mode); };
+            RenderPagePicture(draw, 2480, 3508, 300, mode == 0 ? QStringLiteral("image_hrv_sleep_view") : QStringLiteral("image_hrv_sleep_report"));  // kept to be looked at
+            ExpectTitle(draw, mode == 0 ? 49530u : 49529u, 2480, 3508, 300);
+        }
 }
 
 TEST_F(HRVPages, RiskTableOf77TextsHas19RowsInFourColumns)
@@ -737,9 +795,11 @@ TEST_F(HRVPages, SleepViewFormDrawsOnlyIntervalsOnItsAxis)
         EXPECT_NEAR((bars[1].left() - bars[0].left() + 0.4 * 7.8125 * perMs) / perMs, 1198.4, 2.0);
     }
     EXPECT_EQ(Count(m_page, "100.00%"), 1);  // the night's one difference point, in D
-    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintSleepReport(dc, i, 0); }, 2480,
-                                3508, 300, QStringLiteral("hrv_sleep_view")),
-              3000);
+    {
+        const PageDraw draw = [this](CDC* dc, CPrintInfo* i) { return m_pages.PrintSleepReport(dc, i, 0); };
+        RenderPagePicture(draw, 2480, 3508, 300, QStringLiteral("hrv_sleep_view"));  // kept to be looked at
+        ExpectTitle(draw, 49530, 2480, 3508, 300);
+    }
 }
 
 TEST_F(HRVPages, SleepReportFormAndRiskPageRender)
@@ -754,12 +814,16 @@ TEST_F(HRVPages, SleepReportFormAndRiskPageRender)
     m_pages.PrintSleepReport(&m_dc, &info, 1);
     EXPECT_EQ(Count(m_page, "PSD(ms*ms)"), 6);
     EXPECT_EQ(Count(m_page, "240"), 1);  // 250 -> 0..300 in steps of 60
-    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintSleepReport(dc, i, 1); }, 2480,
-                                3508, 300, QStringLiteral("hrv_sleep_report")),
-              3000);
-    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintSleepRiskReport(dc, i); }, 2480,
-                                3508, 300, QStringLiteral("hrv_sleep_risk")),
-              3000);
+    {
+        const PageDraw draw = [this](CDC* dc, CPrintInfo* i) { return m_pages.PrintSleepReport(dc, i, 1); };
+        RenderPagePicture(draw, 2480, 3508, 300, QStringLiteral("hrv_sleep_report"));  // kept to be looked at
+        ExpectTitle(draw, 49529, 2480, 3508, 300);
+    }
+    {
+        const PageDraw draw = [this](CDC* dc, CPrintInfo* i) { return m_pages.PrintSleepRiskReport(dc, i); };
+        RenderPagePicture(draw, 2480, 3508, 300, QStringLiteral("hrv_sleep_risk"));  // kept to be looked at
+        ExpectTitle(draw, 49660, 2480, 3508, 300);
+    }
 }
 
 // The image-drawing page set: the same list page and risk table drawn with the float painter.
@@ -1002,42 +1066,66 @@ TEST_F(HRVPages, ImageNonlinearPageMarksEveryPointAndDrawsKDfaPoints)
     EXPECT_NE(m_page.FindText("Conclusion"), nullptr);
 }
 
-TEST_F(HRVPages, ImagePagesRender)
+TEST_F(HRVPages, ImagePagesPrintTheirTitlesAndData)
 {
-    for (int k = 0; k < 50; ++k)
-        AddResult(50);
+    // 24 hours of 5-minute results: the trend bands are plotted across the day.
+    for (int k = 0; k < 288; ++k)
+        AddResult(50, 20 + static_cast<float>(k % 40));
     CPrintManager* set = CPrintManager::GetInstance();
-    AddHour(0, 37);
-    AddHour(1, 37);
-    EXPECT_GT(RenderPagePicture([set](CDC* dc, CPrintInfo* i) { return set->PrintHRVTDReport(dc, i); }, 2480, 3508,
-                                300, QStringLiteral("image_hrv_td_whole")),
-              3000);
-    EXPECT_GT(RenderPagePicture([set](CDC* dc, CPrintInfo* i) { return set->PrintHRVTDReport(dc, i, 3); }, 2480,
-                                3508, 300, QStringLiteral("image_hrv_td_segment")),
-              3000);
+    for (int hour = 0; hour < 24; ++hour)
+        AddHour(hour);
     HHRV_Out_Parameter* first = nullptr;
     ASSERT_TRUE(CHolterDataManager::GetInstance()->GetHRVRst()->GetAt(0, nullptr, &first));
-    CHolterHRVDataManager::GetInstance()->GetTotalResult() = *first;
-    CHolterHRVDataManager::GetInstance()->GetRRPeriod_N() = {{800, 810}, {850, 830}, {900, 880}};
-    CHolterHRVDataManager::GetInstance()->GetRRDiff_N() = {{10, -10}, {-20, 5}, {30, 20}};
-    EXPECT_GT(RenderPagePicture([set](CDC* dc, CPrintInfo* i) { return set->PrintHRVFDReport(dc, i); }, 2480, 3508,
-                                300, QStringLiteral("image_hrv_fd_whole")),
-              3000);
-    EXPECT_GT(RenderPagePicture([set](CDC* dc, CPrintInfo* i) { return set->PrintHRVFDReport(dc, i, 3); }, 2480,
-                                3508, 300, QStringLiteral("image_hrv_fd_segment")),
-              3000);
     first->Nonlinear = DfaResult(20);
-    CHolterHRVDataManager::GetInstance()->GetSrtRRPeriod_N() = {{800, 820}, {820, 790}, {790, 805}};
-    CHolterHRVDataManager::GetInstance()->GetSrtRRDiff_N() = {{20, -30}, {-30, 15}};
-    EXPECT_GT(RenderPagePicture([set](CDC* dc, CPrintInfo* i) { return set->PrintHRVNLReport(dc, i, 0); }, 2480,
-                                3508, 300, QStringLiteral("image_hrv_nl_segment")),
-              3000);
-    EXPECT_GT(RenderPagePicture([set](CDC* dc, CPrintInfo* i) { return set->PrintHRVStatics(dc, i); }, 2480, 3508,
-                                300, QStringLiteral("image_hrv_statistics")),
-              3000);
-    EXPECT_GT(RenderPagePicture([set](CDC* dc, CPrintInfo* i) { return set->PrintSleepRiskReport(dc, i); }, 2480,
-                                3508, 300, QStringLiteral("image_hrv_sleep_risk")),
-              3000);
+    CHolterHRVDataManager* hrv = CHolterHRVDataManager::GetInstance();
+    hrv->GetTotalResult() = *first;
+    hrv->GetRRPeriod_N() = {{800, 810}, {850, 830}, {900, 880}};
+    hrv->GetRRDiff_N() = {{10, -10}, {-20, 5}, {30, 20}};
+    hrv->GetSrtRRPeriod_N() = {{800, 820}, {820, 790}, {790, 805}};
+    hrv->GetSrtRRDiff_N() = {{20, -30}, {-30, 15}};
+    constexpr int w = 2480, h = 3508, dpi = 300;
+    const struct {
+        const char* name;
+        unsigned title;
+        PageDraw draw;
+    } pages[] = {
+        {"image_hrv_td_whole", 49517, [set](CDC* dc, CPrintInfo* i) { return set->PrintHRVTDReport(dc, i); }},
+        {"image_hrv_td_segment", 49518, [set](CDC* dc, CPrintInfo* i) { return set->PrintHRVTDReport(dc, i, 3); }},
+        {"image_hrv_fd_whole", 49524, [set](CDC* dc, CPrintInfo* i) { return set->PrintHRVFDReport(dc, i); }},
+        {"image_hrv_fd_segment", 49525, [set](CDC* dc, CPrintInfo* i) { return set->PrintHRVFDReport(dc, i, 3); }},
+        {"image_hrv_nl_segment", 49526, [set](CDC* dc, CPrintInfo* i) { return set->PrintHRVNLReport(dc, i, 0); }},
+        {"image_hrv_statistics", 49528, [set](CDC* dc, CPrintInfo* i) { return set->PrintHRVStatics(dc, i); }},
+        {"image_hrv_sleep_risk", 49660, [set](CDC* dc, CPrintInfo* i) { return set->PrintSleepRiskReport(dc, i); }},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        RenderPagePicture(page.draw, w, h, dpi, QString::fromLatin1(page.name));  // kept to be looked at
+        ExpectTitle(page.draw, page.title, w, h, dpi);
+    }
+    // The day's results: the time-domain trend bands across the plotted day (the plot spans the
+    // page's width less its frames), and the statistics list's rows down the page.
+    const auto keep = *CHolterDataManager::GetInstance()->GetHRVRst();
+    auto clearResults = [] { CHolterDataManager::GetInstance()->GetHRVRst()->Clear(); };
+    const QRect trend = DataArea(pages[0].draw, clearResults, w, h, dpi);
+    *CHolterDataManager::GetInstance()->GetHRVRst() = keep;
+    EXPECT_GT(trend.width(), w * 8 / 10) << trend.left() << ".." << trend.right();
+    const QRect rows = DataArea(pages[5].draw, clearResults, w, h, dpi);
+    *CHolterDataManager::GetInstance()->GetHRVRst() = keep;
+    EXPECT_GT(rows.height(), h / 2) << rows.top() << ".." << rows.bottom();
+    // The scatter marks of the whole recording's frequency page and the segment's nonlinear page:
+    // in the lower half of the page, in both plots (left and right half).
+    const QRect scatter = DataArea(
+        pages[2].draw, [hrv] { hrv->GetRRPeriod_N().clear(), hrv->GetRRDiff_N().clear(); }, w, h, dpi);
+    EXPECT_LT(scatter.left(), w / 2);
+    EXPECT_GT(scatter.right(), w / 2);
+    EXPECT_GT(scatter.top(), h / 3);
+    const QRect segmentScatter = DataArea(
+        pages[4].draw, [hrv] { hrv->GetSrtRRPeriod_N().clear(), hrv->GetSrtRRDiff_N().clear(); }, w, h, dpi);
+    EXPECT_LT(segmentScatter.left(), w / 2);
+    EXPECT_GT(segmentScatter.right(), w / 2);
+    std::printf("trend [%d..%d], list rows [%d..%d], scatter [%d..%d]x[%d..%d], segment scatter [%d..%d]\n",
+                trend.left(), trend.right(), rows.top(), rows.bottom(), scatter.left(), scatter.right(), scatter.top(),
+                scatter.bottom(), segmentScatter.left(), segmentScatter.right());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <cmath>
+#include <cstdio>
 
 using namespace reporttest;
 using platform::ui::DeviceContext;
@@ -495,42 +496,49 @@ TEST_F(PlusPages, EveryImagePageOfTheSetComesAsOneImage)
         minutes->Add(minute);
     }
     CPrintManager* set = CPrintManager::GetInstance();
-    const std::function<long(CDC*, CPrintInfo*)> pages[] = {
-        [set](CDC* dc, CPrintInfo* info) { return set->PrintHeartBeat(dc, info); },
-        [set](CDC* dc, CPrintInfo* info) { return set->Print24HGraph(dc, info); },
-        [set](CDC* dc, CPrintInfo* info) { return set->PrintPaceData(dc, info); },
-        [set](CDC* dc, CPrintInfo* info) { return set->PrintQTReport(dc, info); },
-        [set](CDC* dc, CPrintInfo* info) { return set->PrintSTEvent(dc, info, 0); },
-        [set](CDC* dc, CPrintInfo* info) { return set->PrintSTReport(dc, info, 1); },
-        [set](CDC* dc, CPrintInfo* info) { return set->PrintTIBReport(dc, info); },
-        [set](CDC* dc, CPrintInfo* info) {
-            std::map<int, int> shares{{0, 1000}, {1, 500}, {30, 250}};
-            return set->PrintAFReport(dc, info, shares, 3725, 2, 1);
-        },
+    // The title of each page, and whether it shows the hour's and the minutes' data (the ST event
+    // list and the time-in-band page show ST results, which the case has none of).
+    const struct {
+        unsigned title;
+        bool hourData;
+        PageDraw draw;
+    } pages[] = {
+        {49509, true, [set](CDC* dc, CPrintInfo* info) { return set->PrintHeartBeat(dc, info); }},
+        {49510, true, [set](CDC* dc, CPrintInfo* info) { return set->Print24HGraph(dc, info); }},
+        {49507, true, [set](CDC* dc, CPrintInfo* info) { return set->PrintPaceData(dc, info); }},
+        {49508, true, [set](CDC* dc, CPrintInfo* info) { return set->PrintQTReport(dc, info); }},
+        {49511, false, [set](CDC* dc, CPrintInfo* info) { return set->PrintSTEvent(dc, info, 0); }},
+        {49512, true, [set](CDC* dc, CPrintInfo* info) { return set->PrintSTReport(dc, info, 1); }},
+        {49658, false, [set](CDC* dc, CPrintInfo* info) { return set->PrintTIBReport(dc, info); }},
+        {49523, true, [set](CDC* dc, CPrintInfo* info) {
+             std::map<int, int> shares{{0, 1000}, {1, 500}, {30, 250}};
+             return set->PrintAFReport(dc, info, shares, 3725, 2, 1);
+         }},
     };
     const QString dir = QStringLiteral(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(dir);
     int index = 0;
-    for (const auto& print : pages) {
-        const int w = kA4Width600 / 4, h = kA4Height600 / 4;
-        QImage image(w, h, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        image.setDotsPerMeterX(static_cast<int>(150 / 0.0254 + 0.5));
-        image.setDotsPerMeterY(static_cast<int>(150 / 0.0254 + 0.5));
-        {
-            DeviceContext dc(&image);
-            CPrintInfo info = PageInfo(w, h);
-            EXPECT_EQ(print(&dc, &info), 0) << index;
+    const int w = kA4Width600 / 4, h = kA4Height600 / 4;
+    for (const auto& page : pages) {
+        SCOPED_TRACE(testing::Message() << "page " << index << ", title " << page.title);
+        const QImage image = RenderPagePicture(page.draw, w, h, 150, QStringLiteral("image_page_%1").arg(index));
+        // Each page prints its own title in the title bar.
+        ExpectTitle(page.draw, page.title, w, h, 150);
+        // The body shows the hour's and the minutes' data: the page changes below its title when
+        // they go.
+        if (page.hourData) {
+            CHolterVectorData<SHourHRInfo>* hourRecords = CHolterDataManager::GetInstance()->GetHRHourInfo();
+            const CHolterVectorData<SHourHRInfo> keptHours = *hourRecords;
+            const CHolterVectorData<SHRInfo> keptMinutes = *minutes;
+            const QRect data = DataArea(
+                page.draw, [&] { hourRecords->Clear(), minutes->Clear(); }, w, h, 150);
+            *hourRecords = keptHours;
+            *minutes = keptMinutes;
+            std::printf("image page %d: data over [%d..%d] x [%d..%d] of %d x %d\n", index, data.left(),
+                        data.right(), data.top(), data.bottom(), w, h);
+            EXPECT_FALSE(data.isEmpty());
+            EXPECT_GT(data.bottom(), h / 4) << data.top() << ".." << data.bottom();
         }
-        // More ink than the furniture alone leaves: the page's body was drawn.
-        long dark = 0;
-        for (int y = 0; y < h; ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int x = 0; x < w; ++x)
-                dark += qGray(line[x]) < 128 ? 1 : 0;
-        }
-        EXPECT_GT(dark, 2000) << index;
-        image.save(dir + QStringLiteral("/image_page_%1.png").arg(index));
         if (index == 7) {
             // The AF page's minute chart: hairline red bars, as high as the share of the minute in
             // AF: minutes 0 and 1 (1000 and 500 thousandths) in one column, minute 30 (250) apart

@@ -3,6 +3,7 @@
 // its closing, and the case without a printer.
 #include "ReportTestSupport.h"
 #include <PdfPages.h>
+#include <WindowPlacement.h>
 
 #include <HolterReport/HolterReportFactory.h>
 #include <HolterReport/PrintFrame.h>
@@ -235,6 +236,7 @@ TEST_F(PrintFrameTest, PreviewShowsTheSamePagesAndClosesOnceByButtonOrCloseReque
         CPreviewPrint* preview = frame->Preview();
         ASSERT_NE(preview, nullptr);
         EXPECT_TRUE(preview->isVisible());
+        holtertest::ExpectOverTheWorkArea(preview);
         EXPECT_FALSE(frame->isVisible());  // the frame itself stays hidden
         EXPECT_EQ(preview->PageCount(), 3u);
         ASSERT_EQ(owner.drawn.size(), 1u);
@@ -287,12 +289,7 @@ TEST_F(PrintFrameTest, PreviewOverAModalOwnerTakesClicksOnPrintAndClose)
             CPreviewPrint* preview = frame->Preview();
             ASSERT_NE(preview, nullptr);
             previewSeen = true;
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
-            const QRect area = preview->screen()->availableGeometry();
-            EXPECT_EQ(preview->size(), area.size());
-            EXPECT_EQ(preview->frameGeometry().topLeft(), area.topLeft());
-            EXPECT_GE(preview->width(), 640);
-            EXPECT_GE(preview->height(), 480);
+            holtertest::ExpectOverTheWorkArea(preview);
             EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
             auto* target = preview->findChild<QPushButton*>(QString::fromLatin1(button));
             ASSERT_NE(target, nullptr);
@@ -405,20 +402,26 @@ TEST_F(PrintFrameTest, NoPrinterShowsTextAndCreatesNothing)
     EXPECT_TRUE(gone.isNull());  // the refused frame deleted itself
 }
 
-// The fallback rule itself: only a machine without a system printer takes the variable's PDF
-// printer.
+// The fallback rule itself: a machine without a system printer takes the variable's PDF printer
+// (the rule applied to "no system printer", whether or not this machine has one), and the frame
+// prints on the printer the rule gives.
 TEST_F(PrintFrameTest, WithoutASystemPrinterTheVariableNamesThePdfPrinter)
 {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "this machine has a default printer";
-    ui::SetPrinterSource({});
     const QByteArray saved = qgetenv("QUENTA_PRINTER_PDF");
     qunsetenv("QUENTA_PRINTER_PDF");
-    EXPECT_EQ(ui::DefaultPrinter(), nullptr);
+    EXPECT_EQ(ui::DefaultPrinterOf(QPrinterInfo()), nullptr);
+    qputenv("QUENTA_PRINTER_PDF", "");
+    EXPECT_EQ(ui::DefaultPrinterOf(QPrinterInfo()), nullptr);
     qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
-    const std::unique_ptr<QPrinter> printer = ui::DefaultPrinter();
+    const std::unique_ptr<QPrinter> printer = ui::DefaultPrinterOf(QPrinterInfo());
     ASSERT_NE(printer, nullptr);
     EXPECT_EQ(printer->outputFileName(), pdf);
+    EXPECT_EQ(printer->outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer->resolution(), ui::kPdfPrinterDpi);
+    // Through the frame, with the rule's printer as the source: the page reaches the file.
+    ui::SetPrinterSource([] { return ui::DefaultPrinterOf(QPrinterInfo()); });
+    Print();
+    EXPECT_TRUE(QFile::exists(pdf));
     if (saved.isNull())
         qunsetenv("QUENTA_PRINTER_PDF");
     else

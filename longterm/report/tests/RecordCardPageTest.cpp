@@ -181,14 +181,21 @@ TEST_F(RecordCardPages, BothSetsDrawTheCardAndTheActivityPage)
                    {49648, "Keep the recorder dry."}, {49649, "Write down what you do and when."}});
     CHolterReportGDI direct;
     CPrintManager* image = CPrintManager::GetInstance();
-    const std::vector<std::pair<QString, std::function<long(CDC*, CPrintInfo*)>>> pages = {
-        {"record_card_direct", [&](CDC* dc, CPrintInfo* info) { return direct.PrintRecordCard(dc, info); }},
-        {"record_card_image", [&](CDC* dc, CPrintInfo* info) { return image->PrintRecordCard(dc, info); }},
-        {"activity_direct", [&](CDC* dc, CPrintInfo* info) { return direct.PrintActivity(dc, info); }},
-        {"activity_image", [&](CDC* dc, CPrintInfo* info) { return image->PrintActivity(dc, info); }},
+    const struct {
+        QString name;
+        unsigned title;
+        PageDraw draw;
+    } pages[] = {
+        {"record_card_direct", 49645, [&](CDC* dc, CPrintInfo* info) { return direct.PrintRecordCard(dc, info); }},
+        {"record_card_image", 49645, [&](CDC* dc, CPrintInfo* info) { return image->PrintRecordCard(dc, info); }},
+        {"activity_direct", 49656, [&](CDC* dc, CPrintInfo* info) { return direct.PrintActivity(dc, info); }},
+        {"activity_image", 49656, [&](CDC* dc, CPrintInfo* info) { return image->PrintActivity(dc, info); }},
     };
-    for (const auto& [name, print] : pages)
-        EXPECT_GT(RenderPagePicture(print, 2480, 3508, 300, name), 3000) << name.toStdString();
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name.toStdString());
+        RenderPagePicture(page.draw, 2480, 3508, 300, page.name);  // kept to be looked at
+        ExpectTitle(page.draw, page.title, 2480, 3508, 300);
+    }
 }
 
 }  // namespace

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace reporttest {
 
 namespace {
@@ -48,8 +51,18 @@ std::string Folder()
 
 }  // namespace
 
+namespace {
+std::map<unsigned, std::string>& Overrides()
+{
+    static std::map<unsigned, std::string> overrides;
+    return overrides;
+}
+std::map<unsigned, std::string> CurrentOverrides() { return Overrides(); }
+}  // namespace
+
 void WriteLanguage(const std::map<unsigned, std::string>& overrides)
 {
+    Overrides() = overrides;
     // In the text sweep the pages draw the shipped texts, once chosen for the run.
     static const bool sweeping = holtertest::TextSweepLanguage() >= 0 &&
                                  holtertest::UseShippedLanguageForSweep(holtertest::TextSweepLanguage());
@@ -121,8 +134,7 @@ CPrintInfo PageInfo(int width, int height, unsigned page, unsigned pages, bool p
     return info;
 }
 
-long RenderPagePicture(const std::function<long(CDC*, CPrintInfo*)>& draw, int width, int height, int dpi,
-                       const QString& name)
+QImage RenderPagePicture(const PageDraw& draw, int width, int height, int dpi, const QString& name)
 {
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -133,16 +145,74 @@ long RenderPagePicture(const std::function<long(CDC*, CPrintInfo*)>& draw, int w
         CPrintInfo info = PageInfo(width, height);
         EXPECT_EQ(draw(&dc, &info), 0) << name.toStdString();
     }
-    long dark = 0;
-    for (int y = 0; y < height; y += 2) {
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < width; x += 2)
-            dark += qGray(line[x]) < 128 ? 1 : 0;
+    if (!name.isEmpty()) {
+        const QString folder = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+        QDir().mkpath(folder);
+        EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
     }
-    const QString folder = QStringLiteral(QUENTA_ARTEFACTS_DIR);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
-    return dark;
+    return picture;
+}
+
+QRect ChangedArea(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return QRect(QPoint(0, 0), a.size().expandedTo(b.size()));
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int left = x.width(), right = -1, top = x.height(), bottom = -1;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            if (p[col] != q[col]) {
+                left = std::min(left, col);
+                right = std::max(right, col);
+                top = std::min(top, row);
+                bottom = std::max(bottom, row);
+            }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+namespace {
+
+// The page above its footer (the bottom twentieth, whose print time changes from one drawing to
+// the next).
+QImage AboveFooter(const QImage& page)
+{
+    return page.copy(0, 0, page.width(), page.height() * 19 / 20);
+}
+
+}  // namespace
+
+void ExpectTitle(const PageDraw& draw, unsigned titleId, int width, int height, int dpi)
+{
+    if (holtertest::TextSweepLanguage() >= 0)
+        return;
+    // The text may stand elsewhere on the page too (a table's heading); the title bar is the top
+    // eighth of the page.
+    const auto topEighth = [&](const PageDraw& page) {
+        return RenderPagePicture(page, width, height, dpi).copy(0, 0, width, height / 8);
+    };
+    std::map<unsigned, std::string> texts = CurrentOverrides();
+    const std::map<unsigned, std::string> kept = texts;
+    texts[titleId] = "I";
+    WriteLanguage(texts);
+    const QImage shortText = topEighth(draw);
+    texts[titleId] = "WWWWWWWWWWWWWWWWWWWW";
+    WriteLanguage(texts);
+    const QImage longText = topEighth(draw);
+    WriteLanguage(kept);
+    const QRect title = ChangedArea(shortText, longText);
+    ASSERT_FALSE(title.isEmpty()) << "no text " << titleId << " in the title bar";
+    EXPECT_LT(std::abs(title.center().x() - width / 2), width / 10) << titleId;
+}
+
+QRect DataArea(const PageDraw& draw, const std::function<void()>& clear, int width, int height, int dpi)
+{
+    const QImage with = AboveFooter(RenderPagePicture(draw, width, height, dpi));
+    clear();
+    return ChangedArea(with, AboveFooter(RenderPagePicture(draw, width, height, dpi)));
 }
 
 }  // namespace reporttest

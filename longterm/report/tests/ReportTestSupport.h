@@ -6,6 +6,7 @@
 #include <HolterReport/PrintInfo.h>
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -33,9 +34,22 @@ void SetPrintDayInfo(bool on);
 // Print information of a whole page `width` x `height` pixels.
 CPrintInfo PageInfo(int width, int height, unsigned page = 1, unsigned pages = 1, bool preview = true);
 
-// A page drawn by `draw` into a white picture of `width` x `height` pixels at `dpi` (preview),
-// kept as `<artefacts>/<name>.png`; the number of dark pixels of every second row and column.
-long RenderPagePicture(const std::function<long(CDC*, CPrintInfo*)>& draw, int width, int height, int dpi,
-                       const QString& name);
+using PageDraw = std::function<long(CDC*, CPrintInfo*)>;
+
+// A page drawn by `draw` into a white picture of `width` x `height` pixels at `dpi` (preview);
+// kept as `<artefacts>/<name>.png` when a name is given.
+QImage RenderPagePicture(const PageDraw& draw, int width, int height, int dpi, const QString& name = {});
+
+// The smallest rectangle holding every pixel in which `a` and `b` (same size) differ; empty when
+// they are alike.
+QRect ChangedArea(const QImage& a, const QImage& b);
+
+// Checks that page `draw` prints its title, text `titleId`, in the title bar: the top eighth of
+// the page changes with the text, centred within a tenth of the width.
+void ExpectTitle(const PageDraw& draw, unsigned titleId, int width, int height, int dpi);
+
+// The area of page `draw` above its footer that the data a test removes with `clear` took: the
+// page drawn before and after `clear`, compared.
+QRect DataArea(const PageDraw& draw, const std::function<void()>& clear, int width, int height, int dpi);
 
 }  // namespace reporttest

@@ -255,23 +255,34 @@ TEST_F(HRTDCPages, DCAndFCGHandBackTheCallersArea)
     int axes[6] = {0, 1, 27, 500, 100, 1100};
     const SHRTResult r = Tachogram(9, false);
     const std::u16string statement = u"TO -2.50 %\r\nTS 12.34";
-    EXPECT_GT(RenderPagePicture(
-                  [&](CDC* dc, CPrintInfo* i) { return CHolterReportGDI().PrintHRTReport(dc, i, statement.c_str(), axes, &r); },
-                  1240, 1754, 150, QStringLiteral("hrt_direct")),
-              1000);
-    EXPECT_GT(RenderPagePicture(
-                  [&](CDC* dc, CPrintInfo* i) {
+    {
+        const PageDraw draw = [&](CDC* dc, CPrintInfo* i) { return CHolterReportGDI().PrintHRTReport(dc, i, statement.c_str(), axes, &r); };
+        RenderPagePicture(draw, 1240, 1754, 150, QStringLiteral("hrt_direct"));  // kept to be looked at
+        ExpectTitle(draw, 49531, 1240, 1754, 150);
+    }
+    {
+        const PageDraw draw = [&](CDC* dc, CPrintInfo* i) {
                       return CPrintManager::GetInstance()->PrintHRTReport(dc, i, statement.c_str(), axes, &r);
-                  },
-                  1240, 1754, 150, QStringLiteral("hrt_image")),
-              1000);
-    EXPECT_GT(RenderPagePicture(
-                  [&](CDC* dc, CPrintInfo* i) {
+                  };
+        const QImage page = RenderPagePicture(draw, 1240, 1754, 150, QStringLiteral("hrt_image"));  // kept to be looked at
+        ExpectTitle(draw, 49531, 1240, 1754, 150);
+        // The tachogram of the 27 beats: across the width of the chart under the title.
+        const SHRTResult none{};
+        const QRect tachogram = ChangedArea(
+            page, RenderPagePicture([&](CDC* dc, CPrintInfo* i) {
+                return CPrintManager::GetInstance()->PrintHRTReport(dc, i, statement.c_str(), axes, &none);
+            }, 1240, 1754, 150));
+        EXPECT_GT(tachogram.width(), 1240 / 2) << tachogram.left() << ".." << tachogram.right();
+        EXPECT_GT(tachogram.top(), 1754 / 8);
+    }
+    {
+        const PageDraw draw = [&](CDC* dc, CPrintInfo* i) {
                       RECT chart{};
                       return CPrintManager::GetInstance()->PrintDCReport(dc, i, chart, 1000, 25.0f, 10.0f);
-                  },
-                  1240, 1754, 150, QStringLiteral("dc_image")),
-              1000);
+                  };
+        RenderPagePicture(draw, 1240, 1754, 150, QStringLiteral("dc_image"));  // kept to be looked at
+        ExpectTitle(draw, 49520, 1240, 1754, 150);
+    }
 }
 
 // Three leads of `count` records: a slow ramp, beats at 20 (accepted), 70 (rejected) and 120
@@ -328,14 +339,15 @@ TEST_F(HRTDCPages, SaecgBandLiesUnderTheTrendOnlyWithHourRecords)
             EXPECT_NEAR(band.top, body.top + 220, 1) << imageSet;
         }
     }
-    EXPECT_GT(RenderPagePicture(
-                  [&](CDC* dc, CPrintInfo* i) {
+    {
+        const PageDraw draw = [&](CDC* dc, CPrintInfo* i) {
                       RECT band{};
                       return CPrintManager::GetInstance()->PrintSAECGReport(dc, i, band, leads.x.data(), leads.y.data(),
                                                                             leads.z.data(), 300, leads.mins, leads.maxs);
-                  },
-                  1240, 1754, 150, QStringLiteral("saecg_image")),
-              1000);
+                  };
+        RenderPagePicture(draw, 1240, 1754, 150, QStringLiteral("saecg_image"));  // kept to be looked at
+        ExpectTitle(draw, 49519, 1240, 1754, 150);
+    }
 }
 
 TEST_F(HRTDCPages, SaecgMarksBeatsOnTheXStripOnlyAndTheFirstWithoutRR)
@@ -653,16 +665,18 @@ TEST_F(HRTDCPages, TwaPagesAndFrameRender)
     AddHour();
     TwaFixture twa;
     twa.Beats(200, 1);
-    EXPECT_GT(RenderPagePicture(
-                  [&](CDC* dc, CPrintInfo* i) { return CHolterReportGDI().PrintTWAReport(dc, i, &twa.result, &twa.param); },
-                  1240, 1754, 150, QStringLiteral("twa_direct")),
-              1000);
-    EXPECT_GT(RenderPagePicture(
-                  [&](CDC* dc, CPrintInfo* i) {
+    {
+        const PageDraw draw = [&](CDC* dc, CPrintInfo* i) { return CHolterReportGDI().PrintTWAReport(dc, i, &twa.result, &twa.param); };
+        RenderPagePicture(draw, 1240, 1754, 150, QStringLiteral("twa_direct"));  // kept to be looked at
+        ExpectTitle(draw, 49532, 1240, 1754, 150);
+    }
+    {
+        const PageDraw draw = [&](CDC* dc, CPrintInfo* i) {
                       return CPrintManager::GetInstance()->PrintTWAReport(dc, i, &twa.result, &twa.param);
-                  },
-                  1240, 1754, 150, QStringLiteral("twa_image")),
-              1000);
+                  };
+        RenderPagePicture(draw, 1240, 1754, 150, QStringLiteral("twa_image"));  // kept to be looked at
+        ExpectTitle(draw, 49532, 1240, 1754, 150);
+    }
     // The frame over a rectangle of a screen image: only ink reaches it, what lies around stays.
     QImage screen(800, 300, QImage::Format_RGB32);
     screen.fill(QColor(0, 0, 40));

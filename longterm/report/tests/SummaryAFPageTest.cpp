@@ -310,12 +310,16 @@ TEST_F(SummaryAFPages, ImageSummaryPageHasThePlainTitleBarAndDrawsAsOneImage)
     WriteLanguage({{49543, "Beats\\Junctional\\Bundle branch block\\Aberrant\\Mean HR"}, {49552, "Patient"},
                    {49553, "Results"}, {49540, "Conclusion"}, {49640, "Heart rate"}, {49545, "SDNN\\SDANN"}});
     SetOverviewInt(0, 98765);
-    EXPECT_GT(RenderPagePicture([](CDC* dc, CPrintInfo* i) { return CPrintManager::GetInstance()->PrintHolterSummary(dc, i, 0); },
-                                2480, 3508, 300, QStringLiteral("summary_image")),
-              3000);
-    EXPECT_GT(RenderPagePicture([this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHolterSummary(dc, i, 0); }, 2480,
-                                3508, 300, QStringLiteral("summary_direct")),
-              3000);
+    {
+        const PageDraw draw = [](CDC* dc, CPrintInfo* i) { return CPrintManager::GetInstance()->PrintHolterSummary(dc, i, 0); };
+        RenderPagePicture(draw, 2480, 3508, 300, QStringLiteral("summary_image"));  // kept to be looked at
+        ExpectTitle(draw, 49522, 2480, 3508, 300);
+    }
+    {
+        const PageDraw draw = [this](CDC* dc, CPrintInfo* i) { return m_pages.PrintHolterSummary(dc, i, 0); };
+        RenderPagePicture(draw, 2480, 3508, 300, QStringLiteral("summary_direct"));  // kept to be looked at
+        ExpectTitle(draw, 49522, 2480, 3508, 300);
+    }
 }
 
 TEST_F(SummaryAFPages, AFBodyOf2000UnitsHasRowUnitsOf194)

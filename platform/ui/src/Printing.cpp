@@ -47,9 +47,13 @@ std::unique_ptr<QPrinter> DefaultPrinter()
 {
     if (Source())
         return Source()();
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (!info.isNull())
-        return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    return DefaultPrinterOf(QPrinterInfo::defaultPrinter());
+}
+
+std::unique_ptr<QPrinter> DefaultPrinterOf(const QPrinterInfo& systemDefault)
+{
+    if (!systemDefault.isNull())
+        return std::make_unique<QPrinter>(systemDefault, QPrinter::HighResolution);
     if (const char* pdf = std::getenv("QUENTA_PRINTER_PDF"); pdf && *pdf)
         return PdfPrinter(pdf);
     return nullptr;

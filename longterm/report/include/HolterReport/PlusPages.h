@@ -105,11 +105,12 @@ HOLTERREPORT_EXPORT void DrawTimeDomainSegmentBody(CReportPainterPlus& painter, 
 HOLTERREPORT_EXPORT void DrawSpectrumCurve(CReportPainterPlus& painter, const QRectF& plot, const float* freq,
                                            const float* power, int count, float sx, float sy, const QPen& pen,
                                            bool fill);
-// Red plus marks of the scatter series (every point, repeated or not, inside the plot), counting
-// RR-difference points into the quadrant counters when given (the origin counts in none).
+// Plus marks of the scatter series, red or (`colour` false) black (every point, repeated or not,
+// inside the plot), counting RR-difference points into the quadrant counters when given (the
+// origin counts in none).
 HOLTERREPORT_EXPORT void DrawScatterPoints(CReportPainterPlus& painter, const QRectF& plot,
                                            const std::vector<SRRPeriod>& series, int xmin, int ymin, float sx,
-                                           float sy, float* counters);
+                                           float sy, float* counters, bool colour = true);
 // The four quadrant shares in the plot's corners ("%.2f%%" above A and B, below D and C), 0.00 %
 // when no point was counted.
 HOLTERREPORT_EXPORT void DrawQuadrantLabels(CReportPainterPlus& painter, const QRectF& plot, const float* counters,
@@ -117,10 +118,12 @@ HOLTERREPORT_EXPORT void DrawQuadrantLabels(CReportPainterPlus& painter, const Q
 // The RR scatter plot and the RR-difference scatter plot with its quadrant shares.
 HOLTERREPORT_EXPORT void DrawScatterPair(CReportPainterPlus& painter, QRectF rr, QRectF diff,
                                          const ScatterPairCharts& charts, const TextStyle& style);
-// The bodies of the frequency-domain pages: the whole recording's two spectra, scatter plots and
+// The bodies of the frequency-domain pages (scatter marks black on a black-and-white printer):
+// the whole recording's two spectra, scatter plots and
 // table; one segment's heart-rate trend (with hour records), band-coloured spectra (with a valid
 // result), the two tables and the conclusion box.
-HOLTERREPORT_EXPORT void DrawFrequencyBody(CReportPainterPlus& painter, const QRectF& body);
+HOLTERREPORT_EXPORT void DrawFrequencyBody(CReportPainterPlus& painter, const QRectF& body,
+                                           const CPrintInfo* pInfo = nullptr);
 HOLTERREPORT_EXPORT void DrawFrequencySegmentBody(CReportPainterPlus& painter, const QRectF& body, int segment);
 
 // The DFA chart: the axes of the k points drawn, each point a circle of 0.5 mm radius, the two
@@ -129,7 +132,8 @@ HOLTERREPORT_EXPORT void DrawDFAChart(CReportPainterPlus& painter, QRectF plot, 
                                       const HHRV_Nonlinear_para& result);
 // The body of the nonlinear page when the case has hour records: heart-rate trend, the two
 // scatter plots, the DFA chart (with a valid result), the parameter table and the conclusion box.
-HOLTERREPORT_EXPORT void DrawNonlinearBody(CReportPainterPlus& painter, const QRectF& body, int segment);
+HOLTERREPORT_EXPORT void DrawNonlinearBody(CReportPainterPlus& painter, const QRectF& body, int segment,
+                                           const CPrintInfo* pInfo = nullptr);
 
 // The body of page `pInfo->m_nCurPage` of the HRV statistics list: 42 segments a page under the
 // header rows, the body inset by 1 mm at top and bottom.

@@ -130,6 +130,9 @@ struct ScatterPairCharts {
     int RRSquare = 0;
     std::vector<const std::vector<SRRPeriod>*> RRSeries;
     std::vector<const std::vector<SRRPeriod>*> DiffSeries;
+    // Red marks on a colour printer; black ones on a black-and-white printer, where red prints as
+    // a pale dithered grey that thin strokes barely show.
+    bool Colour = true;
 };
 
 // Direct drawing on a device context.
@@ -274,12 +277,12 @@ public:
     // limits). Nothing for fewer than two points. 0.
     long DrawSpectrumCurve(const RECT& plot, const float* freq, const float* power, int count, float sx, float sy,
                            const platform::ui::LogPen& pen, bool fill);
-    // Scatter marks (short red strokes) of `series` in `plot`, from (xmin, ymin) at sx, sy pixels
+    // Scatter marks (short strokes, red or with `colour` false black) of `series` in `plot`, from (xmin, ymin) at sx, sy pixels
     // per ms; each millisecond cell of `marks` (kScatterSide x kScatterSide, shared by the series
     // of one chart) is drawn once. With `counters` every point is counted in its quadrant, in the
     // order A(-,+), B(+,+), D(+,-), C(-,-); the origin counts nowhere. 1 when the series is empty.
     long DrawScatterPoints(const RECT& plot, const std::vector<SRRPeriod>& series, int xmin, int ymin, float sx,
-                           float sy, std::vector<uint8_t>& marks, int* counters);
+                           float sy, std::vector<uint8_t>& marks, int* counters, bool colour = true);
     // The RR scatter plot (0..2000 ms) in `rr` and the RR-difference scatter plot (-1000..1000 ms,
     // square) with its quadrant shares in `diff`; each chart's series share its marks. 0.
     long DrawScatterPair(RECT rr, RECT diff, const ScatterPairCharts& charts, const platform::ui::LogFont* titleFont,
@@ -290,7 +293,7 @@ public:
     // The HRV parameter table in `block`, with the conclusion box under it when asked. 0.
     long DrawHRVTable(const RECT& block, int columns, const std::vector<std::string>& texts, int withConclusion);
     // The whole recording's two spectra over its RR and RR-difference scatter plots. 0.
-    long DrawFrequencyOverview(const RECT& block);
+    long DrawFrequencyOverview(const RECT& block, const CPrintInfo* pInfo = nullptr);
     // The two spectra of 5-minute segment `segment` with band colours; 1 (nothing drawn) when it
     // has no valid frequency result.
     long DrawSegmentSpectra(const RECT& block, int segment);
@@ -299,7 +302,7 @@ public:
                             const std::vector<std::string>& second);
     // The segment's RR and RR-difference scatter plots over its DFA chart; 1 (no DFA chart) when
     // the segment has no valid nonlinear result.
-    long DrawNonlinearCharts(const RECT& block, int segment);
+    long DrawNonlinearCharts(const RECT& block, int segment, const CPrintInfo* pInfo = nullptr);
     // The DFA points (the first k stored) and the two fitted lines (green, yellow) on `axes`. 0.
     long DrawDFAChart(const RECT& rect, const TrendChartFonts& fonts, const ChartAxes& axes,
                       const HHRV_Nonlinear_para& result);

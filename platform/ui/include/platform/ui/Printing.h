@@ -10,6 +10,7 @@
 #include <memory>
 
 class QPrinter;
+class QPrinterInfo;
 
 namespace platform::ui {
 
@@ -22,6 +23,9 @@ using PrinterSource = std::function<std::unique_ptr<QPrinter>()>;
 PLATFORM_UI_EXPORT PrinterSource SetPrinterSource(PrinterSource source);
 // The default printer by the rule above; null when there is none.
 PLATFORM_UI_EXPORT std::unique_ptr<QPrinter> DefaultPrinter();
+// The rule above for a machine whose system default printer is `systemDefault` (null: none),
+// without the source: that printer, else the QUENTA_PRINTER_PDF stand-in, else null.
+PLATFORM_UI_EXPORT std::unique_ptr<QPrinter> DefaultPrinterOf(const QPrinterInfo& systemDefault);
 // A PDF printer at kPdfPrinterDpi writing `fileName` (UTF-8), A4 portrait; in grey only when
 // QUENTA_PRINTER_COLOR is "gray" in the environment, else in colour.
 PLATFORM_UI_EXPORT std::unique_ptr<QPrinter> PdfPrinter(const char* fileName);
