@@ -1,4 +1,4 @@
-// Signal-averaged ECG: recursive averaging of the accepted X, Y and Z beats, QRS limits of the
+// Signal-averaged ECG: the mean of the accepted X, Y and Z beats, QRS limits of the
 // unfiltered averages, a fourth-order Butterworth high-pass run forward up to the R and
 // backward from the window end to the R, the vector magnitude and the late-potential
 // measures. Beat selection learns up to eight templates per lead from the first ten beats and
@@ -68,11 +68,16 @@ void Accumulate(int32_t* avg, const int32_t* x, int n)
         avg[j] = (x[j] >> 3) + static_cast<int32_t>((7 * static_cast<int64_t>(avg[j])) >> 3);
 }
 
-// In place: forward over [0, pre) and, restarted, backward over (N - 1 .. pre].
+// In place: forward over [0, pre) and, restarted, backward over (N - 1 .. pre]. Each pass starts
+// at rest on its first value, as if that level had always been there: the averaged beat sits on a
+// baseline offset, and a pass started from zero would begin with a step whose ringing fills the
+// noise window before the QRS.
 void BiFilter(double* x, int pre, int n, const HighPassSet& c)
 {
     auto run = [&](int from, int to, int step) {
-        double x1 = 0, x2 = 0, x3 = 0, x4 = 0, y1 = 0, y2 = 0, y3 = 0, y4 = 0;
+        if (from == to)
+            return;
+        double x1 = x[from], x2 = x1, x3 = x1, x4 = x1, y1 = 0, y2 = 0, y3 = 0, y4 = 0;
         for (int k = from; k != to; k += step) {
             const double in = x[k];
             const double y = (c.b[0] * in + c.b[1] * x1 + c.b[2] * x2 + c.b[3] * x3 + c.b[4] * x4 - c.a[1] * y1 -
@@ -371,13 +376,25 @@ extern "C" int32_t SAECG_Detect(SAECG_OUT* out, SAECG_IN* in)
         if (first < beats && usable(first))
             std::copy(window(first, lead), window(first, lead) + n, avg[lead]);
     }
+    // The averages are the mean of the accepted beats: every beat weighs the same, so the noise
+    // falls with the square root of their number. With no beat accepted the first window stays.
     int accepted = 0;
-    for (int i = first; i <= beats - 2; ++i) {
-        if (in->acceptFlags[i] != 1 || !usable(i))
-            continue;
-        for (int lead = 0; lead < 3; ++lead)
-            Accumulate(avg[lead], window(i, lead), n);
-        ++accepted;
+    for (int i = first; i <= beats - 2; ++i)
+        accepted += in->acceptFlags[i] == 1 && usable(i);
+    if (accepted > 0) {
+        for (int lead = 0; lead < 3; ++lead) {
+            std::array<int64_t, kSaecgPoints> sum{};
+            for (int i = first; i <= beats - 2; ++i) {
+                if (in->acceptFlags[i] != 1 || !usable(i))
+                    continue;
+                const int32_t* w = window(i, lead);
+                for (int j = 0; j < n; ++j)
+                    sum[static_cast<std::size_t>(j)] += w[j];
+            }
+            for (int j = 0; j < n; ++j)
+                avg[lead][j] = static_cast<int32_t>(
+                    std::llround(static_cast<double>(sum[static_cast<std::size_t>(j)]) / accepted));
+        }
     }
     out->acceptedBeats = accepted;
 
@@ -416,29 +433,48 @@ extern "C" int32_t SAECG_Detect(SAECG_OUT* out, SAECG_IN* in)
     }
     out->noise = std::sqrt(means[0] * means[0] + means[1] * means[1] + means[2] * means[2]) * 1000.0 / in->gain;
 
-    // Filtered QRS: onset from the unfiltered averages, offset where the 5 ms mean of the
-    // magnitude last rises above the span's mean plus three deviations.
-    out->fqrsOnset = out->qrsOnset;
+    // Filtered QRS: both ends from the filtered magnitude, where its 5 ms mean, coming from
+    // the noise on either side, first rises above the noise's mean plus three deviations. The
+    // noise before is taken 110 to 70 ms before the R (the PR segment, its P wave flattened by
+    // the high-pass), the noise after 150 to 190 ms after the R: the filtered ST segment is
+    // quiet there, whereas 80 to 120 ms after the R still holds the end of a long QRS, the very
+    // low-amplitude signal that is measured (its level raised the threshold and cut the QRS
+    // short). The normal limits of the filtered QRS are of these ends: the onset of the
+    // unfiltered averages lies some ms earlier, in the slow start the filter removes.
     const double* vm = out->vectorMagnitude;
-    double m = 0, s = 0;
-    for (int k = spanFrom; k < spanEnd; ++k)
-        m += vm[k];
-    m /= spanLength;
-    for (int k = spanFrom; k < spanEnd; ++k)
-        s += (vm[k] - m) * (vm[k] - m);
-    s = std::sqrt(s / spanLength);
-    const double threshold = 3 * s + m;
     const int w5 = 5 * rate / 1000;
-    out->fqrsOffset = spanEnd;
-    for (int e = spanEnd; e >= pre + 1; --e) {
+    const int quietLength = static_cast<int>(0.04 * rate);
+    auto threshold = [&](int from) {
+        double m = 0, s = 0;
+        for (int k = from; k < from + quietLength; ++k)
+            m += vm[k];
+        m /= quietLength;
+        for (int k = from; k < from + quietLength; ++k)
+            s += (vm[k] - m) * (vm[k] - m);
+        return 3 * std::sqrt(s / quietLength) + m;
+    };
+    auto meanOf5 = [&](int from) {
         double sum = 0;
-        for (int k = e - w5; k < e; ++k)
+        for (int k = from; k < from + w5; ++k)
             sum += vm[k];
-        if (sum / w5 > threshold) {
-            out->fqrsOffset = e - (w5 + 1) / 2;
+        return sum / w5;
+    };
+    const int quietBefore = pre - static_cast<int>(0.11 * rate);
+    const double before = threshold(quietBefore);
+    out->fqrsOnset = out->qrsOnset;  // nothing rises above the noise: the unfiltered onset
+    for (int i = quietBefore + quietLength; i + w5 <= pre; ++i)
+        if (meanOf5(i) > before) {
+            out->fqrsOnset = i + w5 / 2;
             break;
         }
-    }
+    const int quietAfter = pre + static_cast<int>(0.15 * rate);
+    const double after = threshold(quietAfter);
+    out->fqrsOffset = quietAfter;
+    for (int i = quietAfter - w5; i > pre; --i)
+        if (meanOf5(i) > after) {
+            out->fqrsOffset = i + w5 / 2;
+            break;
+        }
     out->fqrsDuration = out->fqrsOffset - out->fqrsOnset;
     out->rIndex = pre;
     out->fqrsOffsetCopy = out->fqrsOffset;
@@ -457,7 +493,8 @@ extern "C" int32_t SAECG_Detect(SAECG_OUT* out, SAECG_IN* in)
     out->las40 = ((out->fqrsOffset - out->vlpOnset) - above) * 1000 / rate;
     const int w40 = 40 * rate / 1000;
     double squares = 0;
-    for (int k = out->fqrsOffset - w40; k <= out->fqrsOffset; ++k)
+    // The last 40 ms of the filtered QRS: the w40 values ending at its offset.
+    for (int k = std::max(out->fqrsOffset - w40 + 1, 0); k <= out->fqrsOffset; ++k)
         squares += vm[k] * vm[k];
     out->rms40 = std::sqrt(squares / w40);
     out->lateVerdict =

@@ -220,6 +220,31 @@ TEST(Saecg, AveragesTheAcceptedBeatsInsideTheLeads)
         ASSERT_EQ(out->vectorMagnitude[j], code0->vectorMagnitude[j]) << j;
 }
 
+// Every accepted beat weighs the same: beats that differ only by a level of 40 units per beat
+// average to the mean level (a running average would lean to the last beats). The averages sit
+// on a baseline of 2000 units, which the filter passes start on at rest: the filtered magnitude
+// before the QRS stays flat instead of ringing from a step at the window's start.
+TEST(Saecg, AveragesAreTheMeanOfTheAcceptedBeatsAndTheBaselineFiltersToRest)
+{
+    Leads leads(1000, 10, 900);
+    for (int32_t& v : leads.samples)
+        v += 2000;
+    for (std::size_t i = 0; i < leads.r.size(); ++i)
+        for (int lead = 0; lead < 3; ++lead)
+            for (int j = -120; j < 680; ++j)
+                leads.samples[static_cast<std::size_t>(lead * leads.stride + leads.r[i] + j)] += 40 * static_cast<int32_t>(i);
+    std::fill(leads.flags.begin(), leads.flags.end(), 1);
+    SAECG_IN in = leads.In();
+    auto out = std::make_unique<SAECG_OUT>();
+    ASSERT_EQ(SAECG_Detect(out.get(), &in), 0);
+    ASSERT_EQ(out->acceptedBeats, 9);  // beats 0..8: the last is never averaged
+    const int32_t* first = leads.samples.data() + leads.stride + leads.r[0] - 120;  // Y of beat 0
+    for (int j = 0; j < 800; ++j)
+        ASSERT_EQ(out->avgY[j], first[j] + 40 * 4) << j;  // mean of 0, 40, ..., 320
+    for (int j = 0; j < 60; ++j)
+        EXPECT_LT(out->vectorMagnitude[j], 1.0) << j;
+}
+
 TEST(Saecg, BeatSelectionFlagsTheBeatsLikeTheDominantShape)
 {
     Leads leads(1000, 14, 900);

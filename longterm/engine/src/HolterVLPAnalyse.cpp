@@ -30,19 +30,22 @@ void CHolterVLPAnalyse::SetLeads(const std::vector<int>& x, const std::vector<in
     m_z = z;
 }
 
+int CHolterVLPAnalyse::FilterCode(int rate, int cutoffIndex)
+{
+    // The library's sets come three per rate (25, 30, 40 Hz) in the rate order 1000, 500, 1024, 256.
+    constexpr int kRates[] = {1000, 500, 1024, 256};
+    int rateIndex = 0;
+    for (int k = 0; k < 4; ++k)
+        if (kRates[k] == rate)
+            rateIndex = k;
+    return 3 * rateIndex + std::clamp(cutoffIndex, 0, 2);
+}
+
 SVlpSetup CHolterVLPAnalyse::Setup(int recorderType, int recordingRate)
 {
     SVlpSetup setup;
-    setup.sampleRate = recordingRate;
-    switch (recorderType) {
-    case 0:
-    case 1: setup.filterCode = recordingRate == 1024 ? 6 : 9; break;
-    case 2:
-        setup.sampleRate = 1000;
-        setup.filterCode = 0;
-        break;
-    default: setup.filterCode = 0; break;
-    }
+    setup.sampleRate = recorderType == 2 ? 1000 : recordingRate;
+    setup.filterCode = FilterCode(setup.sampleRate, 0);
     setup.window = setup.sampleRate * 800 / 1000;
     return setup;
 }

@@ -40,9 +40,10 @@ TEST_F(VlpRunnerTest, RecorderTypeAndRateChooseFilterAndWindow)
         int recorderType, rate;
         int filter, window, rateAfter, step;
     };
+    // The 25 Hz set of the working rate: a set of another rate would move the cut-off.
     const Case cases[] = {
-        {0, 1024, 6, 819, 1024, 2}, {0, 1000, 9, 800, 1000, 2}, {1, 256, 9, 204, 256, 0},
-        {2, 256, 0, 800, 1000, 2},  {5, 500, 0, 400, 500, 1},
+        {0, 1024, 6, 819, 1024, 2}, {0, 1000, 0, 800, 1000, 2}, {1, 256, 9, 204, 256, 0},
+        {1, 500, 3, 400, 500, 1},   {2, 256, 0, 800, 1000, 2},  {5, 500, 3, 400, 500, 1},
     };
     for (const Case& c : cases) {
         auto runner = Runner(c.recorderType, c.rate);
@@ -65,7 +66,7 @@ TEST_F(VlpRunnerTest, ResultsAreConvertedToMicrovoltsAndMilliseconds)
 
     std::vector<int32_t> detection, spectrum;
     Last(detection, spectrum);
-    EXPECT_EQ(detection, (std::vector<int32_t>{1000, 328, 3, 9, 4000, 11, 22, 33}));
+    EXPECT_EQ(detection, (std::vector<int32_t>{1000, 328, 3, 0, 4000, 11, 22, 33}));
     ASSERT_EQ(runner->GetAveragedX().size(), 800u);
     EXPECT_EQ(runner->GetAveragedX()[0], 1000);
     EXPECT_EQ(runner->GetAveragedY()[799], -1000);

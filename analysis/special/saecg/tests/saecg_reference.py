@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Independent late-potential measures of one averaged X, Y, Z beat, written with numpy and scipy.
 
-  saecg_reference.py IN OUT
+  saecg_reference.py [--highpass HZ] [--lowpass HZ] IN OUT
 
 IN: the first line holds the sampling rate, the AD units per mV, the R index in the window, the
 window length and the number of beats averaged; then three lines (X, Y, Z) of window-length values
@@ -9,14 +9,15 @@ of the averaged beat, in AD units.
 OUT receives "name value" lines: fqrs_onset, fqrs_offset (window indices), fqrs_ms, rms40_uv,
 las40_ms, noise_uv.
 
-Filter: a fourth-order Butterworth band of 40 to 250 Hz run bidirectionally (forward from the
-window start up to the R index, backward from the window end down to it, each pass from rest at its
-first value), so that neither end of the QRS is smeared by the filter's delay. Onset and offset:
-the first 5-ms run of the filtered vector magnitude, coming from the noise before the QRS
-(searched from 70 ms before R onward) or from the noise after it (searched from 150 ms after R
-backward), whose mean exceeds the mean + 3 SD of the magnitude over 40 ms of that noise (110 to
-70 ms before R, 150 to 190 ms after R); the point is the centre of that run. LAS40: the time below
-40 uV between the first sub-40-uV point after R and the offset; RMS40: the root mean square of the
+Filter: a fourth-order Butterworth band of 40 Hz (or the --highpass cut-off) to 250 Hz (or the
+--lowpass cut-off; 0 leaves the high-pass alone) run bidirectionally (forward from the window start
+up to the R index, backward from the window end down to it, each pass from rest at its first
+value), so that neither end of the QRS is smeared by the filter's delay. Onset and offset: the
+first 5-ms run of the filtered vector magnitude, coming from the noise before the QRS (searched
+from 70 ms before R onward) or from the noise after it (searched from 150 ms after R backward),
+whose mean exceeds the mean + 3 SD of the magnitude over 40 ms of that noise (110 to 70 ms before
+R, 150 to 190 ms after R); the point is the centre of that run. LAS40: the time below 40 uV
+between the first sub-40-uV point after R and the offset; RMS40: the root mean square of the
 magnitude over the last 40 ms of the filtered QRS.
 """
 import sys
@@ -48,14 +49,24 @@ def first_run_above(v, noise, start, stop, step, w):
 
 
 def main():
-    with open(sys.argv[1]) as f:
+    args = sys.argv[1:]
+    cutoffs = {'--highpass': 40.0, '--lowpass': 250.0}
+    while len(args) > 2 and args[0] in cutoffs:
+        cutoffs[args[0]] = float(args[1])
+        args = args[2:]
+    if len(args) != 2:
+        sys.exit(__doc__)
+    highpass, lowpass = cutoffs['--highpass'], cutoffs['--lowpass']
+    with open(args[0]) as f:
         head = f.readline().split()
         rate, per_mv, pre_r, length, averaged = (int(float(v)) for v in head)
         leads = np.array([[float(v) for v in f.readline().split()] for _ in range(3)])
     uv = 1000.0 / per_mv
-    b_hp, a_hp = butter(4, 40, 'highpass', fs=rate)
-    b_lp, a_lp = butter(4, 250, 'lowpass', fs=rate)
-    filtered = np.array([bidirectional(bidirectional(x, pre_r, b_hp, a_hp), pre_r, b_lp, a_lp) for x in leads])
+    b_hp, a_hp = butter(4, highpass, 'highpass', fs=rate)
+    filtered = np.array([bidirectional(x, pre_r, b_hp, a_hp) for x in leads])
+    if lowpass > 0:
+        b_lp, a_lp = butter(4, lowpass, 'lowpass', fs=rate)
+        filtered = np.array([bidirectional(x, pre_r, b_lp, a_lp) for x in filtered])
     vm = np.sqrt((filtered ** 2).sum(axis=0)) * uv  # microvolts
     w = samples(5, rate)
     before = (pre_r - samples(110, rate), pre_r - samples(70, rate))
@@ -73,7 +84,7 @@ def main():
     rms40 = float(np.sqrt(np.mean(vm[offset - d + 1:offset + 1] ** 2)))
     quiet = slice(pre_r + samples(60, rate), pre_r + samples(100, rate) + 1)
     noise = float(np.mean([x[quiet].std() for x in leads])) / np.sqrt(averaged) * uv
-    with open(sys.argv[2], 'w') as out:
+    with open(args[1], 'w') as out:
         out.write(f"fqrs_onset {onset}\nfqrs_offset {offset}\nfqrs_ms {(offset - onset) * 1000.0 / rate}\n")
         out.write(f"rms40_uv {rms40}\nlas40_ms {las40}\nnoise_uv {noise}\n")
 

@@ -32,7 +32,7 @@ struct SAECG_OUT {
     int32_t flatAfterX = 0;      // first flat stretch after the QRS in the X average
     int32_t qrsOffset = 0;       // median of the X, Y and Z offsets
     int32_t fqrsDuration = 0;    // fqrsOffset - fqrsOnset
-    int32_t fqrsOnset = 0;       // = qrsOnset
+    int32_t fqrsOnset = 0;       // from the filtered magnitude (qrsOnset when it never rises)
     int32_t rIndex = 0;          // R position inside the window
     int32_t fqrsOffset = 0;
     int32_t las40 = 0;           // milliseconds

@@ -28,9 +28,14 @@ public:
     static constexpr int kSpectrumBins = 1024;
     using SpectrumTable = std::array<double, kSpectrumRows * kSpectrumBins>;
 
-    // Recorder types 0 and 1: filter 6 at 1024 Hz, else 9, at the recording's rate; type 2:
-    // filter 0 at 1000 Hz; other types: filter 0 at the recording's rate.
+    // The working rate (recorder type 2 at 1000 Hz, other types at the recording's rate), its
+    // beat window and the 25 Hz high-pass set designed for that rate.
     static SVlpSetup Setup(int recorderType, int recordingRate);
+    // The library's high-pass set for a rate (1000, 500, 1024 or 256 Hz) and a cut-off index
+    // (0 = 25 Hz, 1 = 30 Hz, 2 = 40 Hz): a set designed for another rate would move the
+    // cut-off by the ratio of the rates (the 256 Hz set at 1000 Hz cuts at about 98 Hz). A rate
+    // the library does not take gets the 1000 Hz sets; the library refuses the rate anyway.
+    static int FilterCode(int rate, int cutoffIndex);
     // The unit conversions of the results: a sample count in milliseconds (truncated), an
     // averaged-beat value in microvolts (the product in 32-bit integers, divided in float, as the
     // averages have always been shown) and a vector-magnitude value in microvolts.

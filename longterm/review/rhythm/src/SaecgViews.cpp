@@ -289,11 +289,10 @@ void CDlgModWave::Refresh()
 
 QString CDlgModWave::FilterText() const
 {
-    switch (m_nFilterCode) {
-    case 6:
-    case 9: return Text(IDS_FILTER_25);
-    case 8:
-    case 11: return Text(IDS_FILTER_80);
+    // The label of the menu item chosen: the sets come three per rate, lowest cut-off first.
+    switch (m_nFilterCode >= 0 && m_nFilterCode <= 11 ? m_nFilterCode % 3 : 1) {
+    case 0: return Text(IDS_FILTER_25);
+    case 2: return Text(IDS_FILTER_80);
     default: return QStringLiteral("Filter:30~250Hz");
     }
 }
@@ -333,12 +332,10 @@ bool CDlgModWave::OnCommand(int command)
     case ID_SAECG_FILTER_3: {
         const int type = RecorderType();
         const int item = command - ID_SAECG_FILTER_1;
-        int code = -1;
-        if (type == 0 || type == 1)
-            code = 6 + item;
-        else if (type == 2)
-            code = item;
-        if (code < 0 || code == m_nFilterCode)
+        if (type < 0 || type > 2)
+            return true;
+        const int code = CSaecgWorkData::Instance()->FilterCodeOfCutoff(item);
+        if (code == m_nFilterCode)
             return true;
         m_nFilterCode = code;
         CSaecgWorkData::Instance()->SetFilterCode(code);

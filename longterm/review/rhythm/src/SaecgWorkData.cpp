@@ -155,6 +155,12 @@ void CSaecgWorkData::SetFilterCode(int code)
     m_filterCode = code;
 }
 
+int CSaecgWorkData::FilterCodeOfCutoff(int cutoffIndex) const
+{
+    std::lock_guard lock(m_lock);
+    return CHolterVLPAnalyse::FilterCode(m_setup.sampleRate, cutoffIndex);
+}
+
 int CSaecgWorkData::WindowStart() const
 {
     std::lock_guard lock(m_lock);

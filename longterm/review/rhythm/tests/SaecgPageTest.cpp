@@ -236,10 +236,12 @@ TEST_F(SaecgPageTest, ZoomStopsAtItsLimitsAndResetRestoresTheScale)
 
 TEST_F(SaecgPageTest, TheFilterCommandsChooseTheFilterAndDetectOnce)
 {
+    // A 1000-Hz case starts with the 25 Hz set of 1000 Hz; the commands choose among the sets of
+    // that rate (a set of another rate would move the cut-off).
     OpenCase(0, 1000, 20, {2000, 3000});
     MakePage();
     CDlgModWave* mod = page->ModWave();
-    EXPECT_EQ(mod->FilterCode(), 9);
+    EXPECT_EQ(mod->FilterCode(), 0);
     EXPECT_EQ(mod->FilterText(), holter_ui::Text(24515));
     const auto checks = [mod] {
         std::vector<int> out;
@@ -253,29 +255,44 @@ TEST_F(SaecgPageTest, TheFilterCommandsChooseTheFilterAndDetectOnce)
     const int detections = Calls("SAECG_Detect");
     mod->OnCommand(ID_SAECG_FILTER_1);
     CSaecgWorkData::Instance()->WaitIdle();
-    EXPECT_EQ(mod->FilterCode(), 6);
-    EXPECT_EQ(CSaecgWorkData::Instance()->FilterCode(), 6);
+    EXPECT_EQ(Calls("SAECG_Detect"), detections) << "the filter in use again detects nothing";
+    mod->OnCommand(ID_SAECG_FILTER_2);
+    CSaecgWorkData::Instance()->WaitIdle();
+    EXPECT_EQ(mod->FilterCode(), 1);
+    EXPECT_EQ(CSaecgWorkData::Instance()->FilterCode(), 1);
+    EXPECT_EQ(mod->FilterText(), QStringLiteral("Filter:30~250Hz"));
     EXPECT_EQ(Calls("SAECG_Detect"), detections + 1);
-    mod->OnCommand(ID_SAECG_FILTER_1);
+    mod->OnCommand(ID_SAECG_FILTER_2);
     CSaecgWorkData::Instance()->WaitIdle();
     EXPECT_EQ(Calls("SAECG_Detect"), detections + 1) << "the same filter again detects nothing";
     mod->OnCommand(ID_SAECG_FILTER_3);
     CSaecgWorkData::Instance()->WaitIdle();
-    EXPECT_EQ(mod->FilterCode(), 8);
+    EXPECT_EQ(mod->FilterCode(), 2);
     EXPECT_EQ(mod->FilterText(), holter_ui::Text(24516));
     EXPECT_EQ(checks(), (std::vector<int>{0, 0, 1}));
     WaitReady();
-    EXPECT_EQ(CSaecgWorkData::Instance()->Result()->filterCode, 8);
+    EXPECT_EQ(CSaecgWorkData::Instance()->Result()->filterCode, 2);
     page.reset();
 
-    OpenCase(2, 1000, 30, {5000});
-    MakePage();
-    for (int command : {ID_SAECG_FILTER_1, ID_SAECG_FILTER_2, ID_SAECG_FILTER_3}) {
-        page->ModWave()->OnCommand(command);
-        EXPECT_EQ(page->ModWave()->FilterCode(), command - ID_SAECG_FILTER_1);
-        EXPECT_EQ(page->ModWave()->FilterText(), QStringLiteral("Filter:30~250Hz"));
+    // The sets of each working rate: 1024 Hz, 500 Hz, and the late-potential recorder at 1000 Hz
+    // whatever the case's rate.
+    struct Case {
+        int type, rate;
+        int codes[3];
+    };
+    const Case cases[] = {{0, 1024, {6, 7, 8}}, {1, 500, {3, 4, 5}}, {2, 256, {0, 1, 2}}};
+    const QString labels[] = {holter_ui::Text(24515), QStringLiteral("Filter:30~250Hz"), holter_ui::Text(24516)};
+    for (const Case& c : cases) {
+        OpenCase(c.type, c.rate, 30, {5000});
+        MakePage();
+        for (int item : {2, 1, 0}) {
+            page->ModWave()->OnCommand(ID_SAECG_FILTER_1 + item);
+            EXPECT_EQ(page->ModWave()->FilterCode(), c.codes[item]) << c.type << " at " << c.rate;
+            EXPECT_EQ(page->ModWave()->FilterText(), labels[item]) << c.type << " at " << c.rate;
+        }
+        CSaecgWorkData::Instance()->WaitIdle();
+        page.reset();
     }
-    CSaecgWorkData::Instance()->WaitIdle();
 }
 
 TEST_F(SaecgPageTest, TheAveragedBeatLeadChoosesTheSpectrumLead)
@@ -378,8 +395,8 @@ TEST_F(SaecgPageTest, PicksAndCommandsWhileJobsRunEndWithTheLastRequestShown)
     page->ModWave()->OnCommand(ID_SAECG_FILTER_2);
     WaitReady();
     QApplication::processEvents();
-    EXPECT_EQ(CSaecgWorkData::Instance()->Result()->filterCode, 7);
-    EXPECT_EQ(page->ModWave()->FilterCode(), 7);
+    EXPECT_EQ(CSaecgWorkData::Instance()->Result()->filterCode, 1);
+    EXPECT_EQ(page->ModWave()->FilterCode(), 1);
     // The page destroyed while a load runs: its end waits for the job, then the block is empty.
     CSaecgWorkData::Instance()->SetStartMinute(0);
     page.reset();

@@ -2,7 +2,8 @@
 // standard leads as a 1000-Hz recording of recorder type 0 repeated to over 300 s, with the beats
 // the long-term QRS detector finds in the Frank leads in the beat map, gives the results of a
 // direct SAECG_Detect on the reader's X, Y and Z; the recorded Frank leads repeated to over 600 s
-// as a recording of recorder type 2 load and detect.
+// as a recording of recorder type 2 load and detect. The page's late-potential figures of both
+// cases agree with an independent computation (numpy and scipy) on the mean of the same beats.
 #include <HolterRhythm/SaecgWorkData.h>
 
 #include <HolterBase/AlgorithmLibrary.h>
@@ -15,6 +16,7 @@
 #include <HolterResults.h>
 #include <VelmoraZip/Saecg.h>
 
+#include "PythonReference.h"
 #include "Wfdb.h"
 #include "XyzBeats.h"
 
@@ -22,11 +24,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -146,7 +150,8 @@ TEST_F(SaecgRealData, TwelveLeadCaseGivesTheResultsOfADirectDetection)
     in.beatCount = static_cast<int32_t>(positions.size());
     in.rPositions = positions.data();
     in.acceptFlags = flags.data();
-    in.filterCode = 9;
+    EXPECT_EQ(data->FilterCode(), 0) << "the 25 Hz set of 1000 Hz";
+    in.filterCode = 0;
     auto out = std::make_unique<SAECG_OUT>();
     ASSERT_EQ(SAECG_Detect(out.get(), &in), 0);
 
@@ -189,4 +194,101 @@ TEST_F(SaecgRealData, LatePotentialRecordingLoadsItsLastTenMinutesAndDetects)
     std::printf("PTB s0010_re Frank leads as a late-potential recording: %zu beats; QRSd %d ms, fQRSd %d ms, "
                 "LAS40 %d ms, RMS40 %.1f uV\n",
                 window->r.size(), result->qrsMs, result->fqrsMs, result->las40Ms, result->rms40);
+}
+
+// The figures the page shows for each filter, against the independent computation: the mean of
+// the beats the page averages (flag 1, not the last, window inside the leads), filtered by a
+// bidirectional fourth-order Butterworth high-pass of the same cut-off (the page's band has no
+// 250 Hz low-pass), with onset and offset by the noise rule. Tolerances: each end of the filtered
+// QRS within 2 ms (the rules take the centre of a 5-ms run, the reference's run one sample
+// longer), so the duration within 4 ms; LAS40 within 3 ms; RMS40 within 2 uV plus what a shift
+// of the offset by one sample changes in it (on the steep end of the QRS at 25 Hz, over 2 uV).
+TEST_F(SaecgRealData, LatePotentialFiguresAgreeWithAnIndependentComputation)
+{
+    struct Case {
+        const char* file;
+        int recorderType;
+        size_t first, count;
+        int copies;
+        CHolterMapData<tagDecResult>* beats;
+    };
+    saecgtest::XyzRecording longer;
+    ASSERT_TRUE(saecgtest::LoadXyz("s0010_re", kCopiesXyz, &longer, &error)) << error;
+    const Case cases[] = {
+        {"s0010_re_12.dat", 0, 0, 12, kCopies12, CHolterDataManager::GetInstance()->GetQrsRst()},
+        {"s0010_re.xyz", 2, 12, 3, kCopiesXyz, CHolterDataManager::GetInstance()->GetBrevanQRSVlp()},
+    };
+    const double cutoffs[] = {25, 30, 40};
+    for (const Case& c : cases) {
+        OpenCase(c.recorderType, static_cast<int>(c.count), WriteRecording(c.file, c.first, c.count, c.copies));
+        AddBeats(c.beats, c.recorderType == 2 ? longer.r : frank.r);
+        CSaecgWorkData* data = CSaecgWorkData::Instance();
+        data->SetStartMinute(0);
+        data->WaitIdle();
+        const auto window = data->Window();
+        const std::vector<int> flags = data->AcceptFlags();
+        ASSERT_EQ(flags.size(), window->r.size());
+        const int rate = data->Setup().sampleRate, gain = data->Setup().adGain;
+        ASSERT_EQ(rate, 1000);
+        const int pre = 120 * rate / 1000, n = 800 * rate / 1000;
+        const int length = static_cast<int>(window->x.size());
+
+        // The mean beat, computed here.
+        std::vector<double> mean[3];
+        for (auto& lead : mean)
+            lead.assign(static_cast<size_t>(n), 0.0);
+        int averaged = 0;
+        for (size_t i = 0; i + 1 < window->r.size(); ++i) {
+            const int from = window->r[i] - pre;
+            if (flags[i] != 1 || from < 0 || from + n > length)
+                continue;
+            ++averaged;
+            const std::vector<int>* leads[3] = {&window->x, &window->y, &window->z};
+            for (int lead = 0; lead < 3; ++lead)
+                for (int j = 0; j < n; ++j)
+                    mean[lead][static_cast<size_t>(j)] += (*leads[lead])[static_cast<size_t>(from + j)];
+        }
+        ASSERT_GT(averaged, 200) << c.file;
+        std::ostringstream beat;
+        beat << rate << ' ' << gain << ' ' << pre << ' ' << n << ' ' << averaged << '\n';
+        for (const auto& lead : mean) {
+            for (double v : lead)
+                beat << v / averaged << ' ';
+            beat << '\n';
+        }
+
+        for (int cutoff = 0; cutoff < 3; ++cutoff) {
+            data->SetFilterCode(data->FilterCodeOfCutoff(cutoff));
+            data->RequestDetect();
+            data->WaitIdle();
+            const auto result = data->Result();
+            const testsupport::ReferenceValues ref = testsupport::RunReferenceScript(
+                std::string(QUENTA_SOURCE_DIR) + "/analysis/special/saecg/tests/saecg_reference.py",
+                {"--highpass", std::to_string(cutoffs[cutoff]), "--lowpass", "0"}, beat.str());
+            ASSERT_EQ(ref.count("rms40_uv"), 1u);
+            std::printf("s0010_re, recorder type %d, %.0f Hz (filter code %d), %d beats: fQRS %d..%d = %d ms "
+                        "(reference %.0f..%.0f = %.0f), RMS40 %.1f uV (reference %.1f), LAS40 %d ms (reference %.0f)\n",
+                        c.recorderType, cutoffs[cutoff], result->filterCode, averaged, result->filtered[1],
+                        result->filtered[3], result->fqrsMs, ref.at("fqrs_onset"), ref.at("fqrs_offset"),
+                        ref.at("fqrs_ms"), result->rms40, ref.at("rms40_uv"), result->las40Ms, ref.at("las40_ms"));
+            const std::string where = std::string(c.file) + " at " + std::to_string(cutoffs[cutoff]) + " Hz";
+            EXPECT_NEAR(result->filtered[1], ref.at("fqrs_onset"), 2.0) << where;
+            EXPECT_NEAR(result->filtered[3], ref.at("fqrs_offset"), 2.0) << where;
+            EXPECT_NEAR(result->fqrsMs, ref.at("fqrs_ms"), 4.0) << where;
+            // RMS40 of the page's magnitude over the 40 ms ending at an offset.
+            const auto rms40 = [&](int end) {
+                double sum = 0;
+                for (int k = end - 40 * rate / 1000 + 1; k <= end; ++k)
+                    sum += std::pow(result->magnitude[static_cast<size_t>(k)], 2);
+                return std::sqrt(sum / (40 * rate / 1000));
+            };
+            const int offset = result->filtered[3];
+            const double shift = std::max(std::abs(rms40(offset + 1) - rms40(offset)),
+                                          std::abs(rms40(offset - 1) - rms40(offset)));
+            EXPECT_NEAR(result->rms40, ref.at("rms40_uv"), 2.0 + shift) << where;
+            EXPECT_NEAR(result->las40Ms, ref.at("las40_ms"), 3.0) << where;
+        }
+        CHolterDataManager::GetInstance()->GetQrsRst()->Clear();
+        CHolterDataManager::GetInstance()->GetBrevanQRSVlp()->Clear();
+    }
 }

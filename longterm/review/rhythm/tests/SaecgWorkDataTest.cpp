@@ -116,8 +116,9 @@ TEST_F(SaecgWorkDataTest, CaseSetUpFollowsRecorderTypeAndRate)
         int type, rate;
         int filter, window, rateInUse;
     };
-    const Case cases[] = {{0, 1024, 6, 819, 1024}, {0, 1000, 9, 800, 1000}, {1, 500, 9, 400, 500},
-                          {2, 256, 0, 800, 1000},  {2, 1024, 0, 800, 1000}, {3, 500, 0, 400, 500}};
+    // The 25 Hz set of the working rate.
+    const Case cases[] = {{0, 1024, 6, 819, 1024}, {0, 1000, 0, 800, 1000}, {1, 500, 3, 400, 500},
+                          {2, 256, 0, 800, 1000},  {2, 1024, 0, 800, 1000}, {3, 500, 3, 400, 500}};
     for (const Case& c : cases) {
         OpenCase(c.type, c.rate, 3, 10, Flat);
         const SSaecgSetup setup = Data()->Setup();

@@ -101,6 +101,8 @@ public:
     void RequestDetect();
     int FilterCode() const;
     void SetFilterCode(int code);
+    // The high-pass set of a cut-off (0 = 25 Hz, 1 = 30 Hz, 2 = 40 Hz) at the case's working rate.
+    int FilterCodeOfCutoff(int cutoffIndex) const;
     int WindowStart() const;
 
     // Changes the accept flag of the window's beat nearest to the recording position; a changed
