@@ -2,113 +2,108 @@
 #include <HolterServices/RstLayout.h>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace holter_view {
+
+namespace {
+
+// The copy between an engine record and its stored form, one call a field pair: the pair lists
+// below serve both directions.
+struct ToStored {
+    template <typename E, typename S>
+    void operator()(const E& engine, S& stored) const { stored = static_cast<S>(engine); }
+    // N engine values from `engine` into a whole stored array.
+    template <typename E, typename S, size_t N>
+    void Each(const E* engine, S (&stored)[N]) const { std::copy_n(engine, N, stored); }
+};
+struct FromStored {
+    template <typename E, typename S>
+    void operator()(E& engine, const S& stored) const { engine = static_cast<E>(stored); }
+    template <typename E, typename S, size_t N>
+    void Each(E* engine, const S (&stored)[N]) const
+    {
+        for (size_t k = 0; k < N; ++k) engine[k] = static_cast<E>(stored[k]);
+    }
+};
+
+// A beat: the first 56 bytes (shared by every version) and the slopes.
+template <typename Copy, typename Beat, typename Stored>
+void BeatPairs(Copy copy, Beat& beat, Stored& r)
+{
+    copy(beat.R, r.R);
+    copy(beat.RR, r.RR);
+    copy(beat.Prematurity, r.Prematurity);
+    copy(beat.TemplateType, r.TemplateType);
+    copy(beat.SubTemplate, r.SubTemplate);
+    copy.Each(beat.STLevel + 0, r.STLevelLow);
+    copy.Each(beat.STLevel + 8, r.STLevelHigh);
+    copy(beat.QT, r.QT);
+    copy(beat.QTc, r.QTc);
+    copy(beat.QTd, r.QTd);
+    copy(beat.Channel, r.Channel);
+    copy.Each(beat.STSlope + 0, r.STSlopeLow);
+    copy.Each(beat.STSlope + 8, r.STSlopeHigh);
+}
+
+// A minute of any version: the stored QT words run MaxQT .. MeanQTd.
+template <typename Copy, typename Minute, typename Stored>
+void MinutePairs(Copy copy, Minute& m, Stored& r)
+{
+    copy(m.Position, r.Position);
+    copy(m.MaxHR, r.MaxHR);
+    copy(m.MinHR, r.MinHR);
+    copy(m.MeanHR, r.MeanHR);
+    copy(m.Beats, r.Beats);
+    copy.Each(m.STLevel, r.STLevel);
+    copy(m.MaxQT, r.QT[0]);
+    copy(m.MinQT, r.QT[1]);
+    copy(m.MeanQT, r.QT[2]);
+    copy(m.MaxQTc, r.QT[3]);
+    copy(m.MinQTc, r.QT[4]);
+    copy(m.MeanQTc, r.QT[5]);
+    copy(m.MaxQTd, r.QT[6]);
+    copy(m.MinQTd, r.QT[7]);
+    copy(m.MeanQTd, r.QT[8]);
+}
+
+}  // namespace
 
 SRstBeat ToRstBeat(const tagDecResult& beat)
 {
     SRstBeat r{};
-    r.R = beat.R;
-    r.RR = beat.RR;
-    r.Prematurity = beat.Prematurity;
-    r.TemplateType = beat.TemplateType;
-    r.SubTemplate = beat.SubTemplate;
-    std::copy_n(beat.STLevel, 8, r.STLevelLow);
-    std::copy_n(beat.STLevel + 8, 4, r.STLevelHigh);
-    r.QT = beat.QT;
-    r.QTc = beat.QTc;
-    r.QTd = beat.QTd;
-    r.Channel = beat.Channel;
-    std::copy_n(beat.STSlope, 8, r.STSlopeLow);
-    std::copy_n(beat.STSlope + 8, 4, r.STSlopeHigh);
+    BeatPairs(ToStored{}, beat, r);
     return r;
 }
 
 tagDecResult FromRstBeat(const SRstBeat& r)
 {
     tagDecResult beat{};
-    beat.R = r.R;
-    beat.RR = r.RR;
-    beat.Prematurity = r.Prematurity;
-    beat.TemplateType = r.TemplateType;
-    beat.SubTemplate = r.SubTemplate;
-    std::copy_n(r.STLevelLow, 8, beat.STLevel);
-    std::copy_n(r.STLevelHigh, 4, beat.STLevel + 8);
-    beat.QT = r.QT;
-    beat.QTc = r.QTc;
-    beat.QTd = r.QTd;
-    beat.Channel = r.Channel;
-    std::copy_n(r.STSlopeLow, 8, beat.STSlope);
-    std::copy_n(r.STSlopeHigh, 4, beat.STSlope + 8);
+    BeatPairs(FromStored{}, beat, r);
     return beat;
 }
-
-namespace {
-
-void QTToWords(const SHRInfo& m, int32_t* qt)
-{
-    const int32_t words[9] = {m.MaxQT, m.MinQT, m.MeanQT, m.MaxQTc, m.MinQTc, m.MeanQTc, m.MaxQTd, m.MinQTd, m.MeanQTd};
-    std::copy_n(words, 9, qt);
-}
-
-void WordsToQT(const int32_t* qt, SHRInfo& m)
-{
-    m.MaxQT = qt[0];
-    m.MinQT = qt[1];
-    m.MeanQT = qt[2];
-    m.MaxQTc = qt[3];
-    m.MinQTc = qt[4];
-    m.MeanQTc = qt[5];
-    m.MaxQTd = qt[6];
-    m.MinQTd = qt[7];
-    m.MeanQTd = qt[8];
-}
-
-}  // namespace
 
 SRstMinuteHR ToRstMinute(const SHRInfo& m, int32_t index)
 {
     SRstMinuteHR r{};
     r.Index = index;
-    r.Position = m.Position;
-    r.MaxHR = m.MaxHR;
-    r.MinHR = m.MinHR;
-    r.MeanHR = m.MeanHR;
-    r.Beats = m.Beats;
-    for (int i = 0; i < kHolterMaxLeads; ++i) {
-        r.STLevel[i] = m.STLevel[i];
-        r.STSlope[i] = m.STSlope[i];
-    }
-    QTToWords(m, r.QT);
+    MinutePairs(ToStored{}, m, r);
+    ToStored{}.Each(m.STSlope, r.STSlope);
     return r;
 }
 
 SHRInfo FromRstMinute(const SRstMinuteHR& r)
 {
     SHRInfo m;
-    m.Position = r.Position;
-    m.MaxHR = r.MaxHR;
-    m.MinHR = r.MinHR;
-    m.MeanHR = r.MeanHR;
-    m.Beats = r.Beats;
-    for (int i = 0; i < kHolterMaxLeads; ++i) {
-        m.STLevel[i] = static_cast<int16_t>(r.STLevel[i]);
-        m.STSlope[i] = static_cast<int16_t>(r.STSlope[i]);
-    }
-    WordsToQT(r.QT, m);
+    MinutePairs(FromStored{}, m, r);
+    FromStored{}.Each(m.STSlope, r.STSlope);
     return m;
 }
 
 SHRInfo FromRstMinuteV1(const SRstMinuteHRV1& r)
 {
     SHRInfo m;
-    m.Position = r.Position;
-    m.MaxHR = r.MaxHR;
-    m.MinHR = r.MinHR;
-    m.MeanHR = r.MeanHR;
-    m.Beats = r.Beats;
-    std::copy_n(r.STLevel, kHolterMaxLeads, m.STLevel);
-    WordsToQT(r.QT, m);
+    MinutePairs(FromStored{}, m, r);
     return m;
 }
 
@@ -121,315 +116,302 @@ int32_t Hundredths(float value)
 }
 
 // ---- encoding ----
+//
+// One field list per record, in file order, walked by the writer and by the reader alike. A
+// field marked Blank is written as zeros whatever it holds; the reader keeps what it finds there
+// in a number and passes over a blank byte run.
 
-void Put(ByteWriter& o, const SRstSettings& r)
+namespace {
+
+struct FieldWriter {
+    static constexpr bool kReads = false;
+    ByteWriter& out;
+    void operator()(int32_t v) { out.I32(v); }
+    void operator()(int16_t v) { out.I16(v); }
+    void operator()(uint8_t v) { out.U8(v); }
+    void operator()(float v) { out.F32(v); }
+    template <typename T, size_t N>
+    void operator()(const T (&values)[N])
+    {
+        for (const T& v : values) (*this)(v);
+    }
+    template <typename T>
+    void Blank(const T&) { out.Zero(sizeof(T)); }
+};
+
+struct FieldReader {
+    static constexpr bool kReads = true;
+    ByteReader& in;
+    void operator()(int32_t& v) { v = in.I32(); }
+    void operator()(int16_t& v) { v = in.I16(); }
+    void operator()(uint8_t& v) { v = in.U8(); }
+    void operator()(float& v) { v = in.F32(); }
+    template <typename T, size_t N>
+    void operator()(T (&values)[N])
+    {
+        for (T& v : values) (*this)(v);
+    }
+    void Blank(int32_t& v) { (*this)(v); }
+    void Blank(int16_t& v) { (*this)(v); }
+    void Blank(uint8_t&) { in.Skip(1); }
+    template <size_t N>
+    void Blank(uint8_t (&)[N]) { in.Skip(N); }
+};
+
+// Counts the bytes a field list covers, to hold each list to its record's size.
+struct FieldBytes {
+    static constexpr bool kReads = false;
+    size_t bytes = 0;
+    template <typename T>
+    constexpr void operator()(const T&) { bytes += sizeof(T); }
+    template <typename T>
+    constexpr void Blank(const T&) { bytes += sizeof(T); }
+};
+
+// The record as a field list sees it: read into, or written from.
+template <typename Io, typename Record>
+using Rec = std::conditional_t<Io::kReads, Record, const Record>;
+
+// The words every event record begins with, and those every minute record begins with.
+template <typename Io, typename Record>
+constexpr void EventHead(Io& io, Record& r)
 {
-    o.I32(r.Channel1);
-    o.I32(r.Channel2);
-    o.I32(r.QTFormula);
-    o.I32(r.SupAhead);
-    o.I32(r.RRChange);
-    o.F32(r.Arrest);
-    o.I32(r.SlowHR);
-    o.I32(r.FastHR);
-    o.F32(r.LongRRPeriod);
-    o.I32(r.RRNum);
-    o.I32(r.VTHR);
-    o.I32(r.VTHB);
-    o.I32(r.AFSensitive);
-    o.I32(r.STDown);
-    o.I32(r.STUp);
-    o.I32(r.MinTime);
-    o.I32(r.GapTime);
-    o.I32(r.BasePoint);
-    o.I32(r.MeasuerPoint);
-    o.I32(r.HRVBeginTime);
-    o.I32(r.HRVEndTime);
-    o.F32(r.HF);
-    o.F32(r.LF);
-    o.F32(r.VLF);
-    o.I32(r.DemethodMode);
-    o.I32(r.Rate);
-    o.I32(r.ARModeLorder);
-    o.I16(r.OpenQbAlys);
-    o.Zero(6);
-    o.I32(r.PaceTime);
-    o.I32(r.RangeBegin);
-    o.I32(r.RangeEnd);
-    o.I32(r.MaxHrThreshold);
-    o.I32(r.QRSSensitive);
-    o.I32(r.TSensitive);
-    o.I32(r.ApbAutoEdit);
-    o.I32(r.JPoint);
-    o.Zero(4);
-    o.I32(r.BradBeatCnt);
-    o.I32(r.TachBeatCnt);
-    o.U8(r.HighPassFilter);
-    o.U8(r.LowPassFilter);
-    o.U8(r.TrapFilter);
-    o.Zero(1);
+    io(r.Type);
+    io(r.Begin);
+    io(r.End);
+}
+template <typename Io, typename Record>
+constexpr void MinuteHead(Io& io, Record& r)
+{
+    io(r.Index);
+    io(r.Position);
+    io(r.MaxHR);
+    io(r.MinHR);
+    io(r.MeanHR);
+    io(r.Beats);
 }
 
-void Get(ByteReader& i, SRstSettings& r)
+template <typename Io>
+constexpr void Fields(Io& io, Rec<Io, SRstSettings>& r)
 {
-    r = SRstSettings{};
-    r.Channel1 = i.I32();
-    r.Channel2 = i.I32();
-    r.QTFormula = i.I32();
-    r.SupAhead = i.I32();
-    r.RRChange = i.I32();
-    r.Arrest = i.F32();
-    r.SlowHR = i.I32();
-    r.FastHR = i.I32();
-    r.LongRRPeriod = i.F32();
-    r.RRNum = i.I32();
-    r.VTHR = i.I32();
-    r.VTHB = i.I32();
-    r.AFSensitive = i.I32();
-    r.STDown = i.I32();
-    r.STUp = i.I32();
-    r.MinTime = i.I32();
-    r.GapTime = i.I32();
-    r.BasePoint = i.I32();
-    r.MeasuerPoint = i.I32();
-    r.HRVBeginTime = i.I32();
-    r.HRVEndTime = i.I32();
-    r.HF = i.F32();
-    r.LF = i.F32();
-    r.VLF = i.F32();
-    r.DemethodMode = i.I32();
-    r.Rate = i.I32();
-    r.ARModeLorder = i.I32();
-    r.OpenQbAlys = i.I16();
-    i.Skip(6);
-    r.PaceTime = i.I32();
-    r.RangeBegin = i.I32();
-    r.RangeEnd = i.I32();
-    r.MaxHrThreshold = i.I32();
-    r.QRSSensitive = i.I32();
-    r.TSensitive = i.I32();
-    r.ApbAutoEdit = i.I32();
-    r.JPoint = i.I32();
-    i.Skip(4);
-    r.BradBeatCnt = i.I32();
-    r.TachBeatCnt = i.I32();
-    r.HighPassFilter = i.U8();
-    r.LowPassFilter = i.U8();
-    r.TrapFilter = i.U8();
-    i.Skip(1);
+    io(r.Channel1);
+    io(r.Channel2);
+    io(r.QTFormula);
+    io(r.SupAhead);
+    io(r.RRChange);
+    io(r.Arrest);
+    io(r.SlowHR);
+    io(r.FastHR);
+    io(r.LongRRPeriod);
+    io(r.RRNum);
+    io(r.VTHR);
+    io(r.VTHB);
+    io(r.AFSensitive);
+    io(r.STDown);
+    io(r.STUp);
+    io(r.MinTime);
+    io(r.GapTime);
+    io(r.BasePoint);
+    io(r.MeasuerPoint);
+    io(r.HRVBeginTime);
+    io(r.HRVEndTime);
+    io(r.HF);
+    io(r.LF);
+    io(r.VLF);
+    io(r.DemethodMode);
+    io(r.Rate);
+    io(r.ARModeLorder);
+    io(r.OpenQbAlys);
+    io.Blank(r.Zero110);
+    io(r.PaceTime);
+    io(r.RangeBegin);
+    io(r.RangeEnd);
+    io(r.MaxHrThreshold);
+    io(r.QRSSensitive);
+    io(r.TSensitive);
+    io(r.ApbAutoEdit);
+    io(r.JPoint);
+    io.Blank(r.Zero148);
+    io(r.BradBeatCnt);
+    io(r.TachBeatCnt);
+    io(r.HighPassFilter);
+    io(r.LowPassFilter);
+    io(r.TrapFilter);
+    io.Blank(r.Zero163);
 }
 
-void Put(ByteWriter& o, const SRstCounts& r)
+template <typename Io>
+constexpr void Fields(Io& io, Rec<Io, SRstCounts>& r)
 {
-    for (int32_t c : r.C)
-        o.I32(c);
+    io(r.C);
 }
 
-void Get(ByteReader& i, SRstCounts& r)
+// The first kRstBeatSharedBytes of a beat, the part every version holds.
+template <typename Io>
+constexpr void SharedBeatFields(Io& io, Rec<Io, SRstBeat>& r)
 {
-    for (int32_t& c : r.C)
-        c = i.I32();
+    io(r.R);
+    io(r.RR);
+    io(r.Prematurity);
+    io(r.TemplateType);
+    io(r.SubTemplate);
+    io(r.STLevelLow);
+    io(r.STLevelHigh);
+    io(r.QT);
+    io(r.QTc);
+    io(r.QTd);
 }
 
-void Put(ByteWriter& o, const SRstBeat& r)
+template <typename Io>
+constexpr void Fields(Io& io, Rec<Io, SRstBeat>& r)
 {
-    o.I32(r.R);
-    o.I32(r.RR);
-    o.I32(r.Prematurity);
-    o.I32(r.TemplateType);
-    o.I32(r.SubTemplate);
-    for (int16_t v : r.STLevelLow)
-        o.I16(v);
-    for (int16_t v : r.STLevelHigh)
-        o.I16(v);
-    o.I32(r.QT);
-    o.I32(r.QTc);
-    o.I32(r.QTd);
-    o.U8(r.Channel);
-    o.Zero(7);
-    for (int16_t v : r.STSlopeLow)
-        o.I16(v);
-    for (int16_t v : r.STSlopeHigh)
-        o.I16(v);
-    o.Zero(128);
+    SharedBeatFields(io, r);
+    io(r.Channel);
+    io.Blank(r.Zero57);
+    io(r.STSlopeLow);
+    io(r.STSlopeHigh);
+    io.Blank(r.Zero88);
 }
 
-void GetShared(ByteReader& i, SRstBeat& r)
+template <typename Io>
+constexpr void Fields(Io& io, Rec<Io, SRstEvent>& r)
+{
+    EventHead(io, r);
+    io(r.Extra);
+    io(r.Channel);
+    io(r.Origin);
+    io.Blank(r.Zero20);
+}
+
+template <typename Io>
+constexpr void Fields(Io& io, Rec<Io, SRstShortEvent>& r)
+{
+    EventHead(io, r);
+    io(r.Channel);
+    io.Blank(r.Zero14);
+}
+
+template <typename Io>
+constexpr void Fields(Io& io, Rec<Io, SRstSTEvent>& r)
+{
+    EventHead(io, r);
+    io(r.STLevel);
+    io(r.STBurden);
+    io(r.STChannel);
+    io(r.Channel);
+    io.Blank(r.Zero26);
+}
+
+template <typename Io>
+constexpr void Fields(Io& io, Rec<Io, SRstHREvent>& r)
+{
+    EventHead(io, r);
+    io(r.Channel);
+    io(r.Marked);
+    io.Blank(r.Zero20);
+}
+
+template <typename Io>
+constexpr void Fields(Io& io, Rec<Io, SRstSegment>& r)
+{
+    EventHead(io, r);
+    io(r.Channel);
+    io(r.ExactPosition);
+    io.Blank(r.Zero18);
+}
+
+template <typename Io>
+constexpr void Fields(Io& io, Rec<Io, SRstMinuteHR>& r)
+{
+    MinuteHead(io, r);
+    io(r.STLevel);
+    io(r.QT);
+    io.Blank(r.Zero108);
+    io(r.STSlope);
+    io.Blank(r.Zero176);
+}
+
+template <typename Io>
+constexpr void Fields(Io& io, Rec<Io, SRstMinuteHRV1>& r)
+{
+    MinuteHead(io, r);
+    io(r.STLevel);
+    io.Blank(r.Unread48);
+    io(r.QT);
+    io.Blank(r.Unread108);
+}
+
+template <typename Record>
+constexpr size_t ListedBytes()
+{
+    FieldBytes count;
+    const Record record{};
+    Fields<FieldBytes>(count, record);
+    return count.bytes;
+}
+static_assert(ListedBytes<SRstSettings>() == sizeof(SRstSettings));
+static_assert(ListedBytes<SRstCounts>() == sizeof(SRstCounts));
+static_assert(ListedBytes<SRstBeat>() == sizeof(SRstBeat));
+static_assert(ListedBytes<SRstEvent>() == sizeof(SRstEvent));
+static_assert(ListedBytes<SRstShortEvent>() == sizeof(SRstShortEvent));
+static_assert(ListedBytes<SRstSTEvent>() == sizeof(SRstSTEvent));
+static_assert(ListedBytes<SRstHREvent>() == sizeof(SRstHREvent));
+static_assert(ListedBytes<SRstSegment>() == sizeof(SRstSegment));
+static_assert(ListedBytes<SRstMinuteHR>() == sizeof(SRstMinuteHR));
+static_assert(ListedBytes<SRstMinuteHRV1>() == sizeof(SRstMinuteHRV1));
+
+constexpr size_t SharedBeatBytes()
+{
+    FieldBytes count;
+    const SRstBeat beat{};
+    SharedBeatFields<FieldBytes>(count, beat);
+    return count.bytes;
+}
+static_assert(SharedBeatBytes() == kRstBeatSharedBytes);
+
+}  // namespace
+
+template <RstFieldRecord Record>
+void Put(ByteWriter& out, const Record& r)
+{
+    FieldWriter writer{out};
+    Fields<FieldWriter>(writer, r);
+}
+
+template <RstFieldRecord Record>
+void Get(ByteReader& in, Record& r)
+{
+    r = Record{};
+    FieldReader reader{in};
+    Fields<FieldReader>(reader, r);
+}
+
+template void Put(ByteWriter&, const SRstSettings&);
+template void Put(ByteWriter&, const SRstCounts&);
+template void Put(ByteWriter&, const SRstBeat&);
+template void Put(ByteWriter&, const SRstEvent&);
+template void Put(ByteWriter&, const SRstShortEvent&);
+template void Put(ByteWriter&, const SRstSTEvent&);
+template void Put(ByteWriter&, const SRstHREvent&);
+template void Put(ByteWriter&, const SRstSegment&);
+template void Put(ByteWriter&, const SRstMinuteHR&);
+template void Put(ByteWriter&, const SRstMinuteHRV1&);
+template void Get(ByteReader&, SRstSettings&);
+template void Get(ByteReader&, SRstCounts&);
+template void Get(ByteReader&, SRstBeat&);
+template void Get(ByteReader&, SRstEvent&);
+template void Get(ByteReader&, SRstShortEvent&);
+template void Get(ByteReader&, SRstSTEvent&);
+template void Get(ByteReader&, SRstHREvent&);
+template void Get(ByteReader&, SRstSegment&);
+template void Get(ByteReader&, SRstMinuteHR&);
+template void Get(ByteReader&, SRstMinuteHRV1&);
+
+void GetShared(ByteReader& in, SRstBeat& r)
 {
     r = SRstBeat{};
-    r.R = i.I32();
-    r.RR = i.I32();
-    r.Prematurity = i.I32();
-    r.TemplateType = i.I32();
-    r.SubTemplate = i.I32();
-    for (int16_t& v : r.STLevelLow)
-        v = i.I16();
-    for (int16_t& v : r.STLevelHigh)
-        v = i.I16();
-    r.QT = i.I32();
-    r.QTc = i.I32();
-    r.QTd = i.I32();
-}
-
-void Put(ByteWriter& o, const SRstEvent& r)
-{
-    o.I32(r.Type);
-    o.I32(r.Begin);
-    o.I32(r.End);
-    o.I32(r.Extra);
-    o.I16(r.Channel);
-    o.I16(r.Origin);
-    o.I32(0);
-}
-
-void Get(ByteReader& i, SRstEvent& r)
-{
-    r.Type = i.I32();
-    r.Begin = i.I32();
-    r.End = i.I32();
-    r.Extra = i.I32();
-    r.Channel = i.I16();
-    r.Origin = i.I16();
-    r.Zero20 = i.I32();
-}
-
-void Put(ByteWriter& o, const SRstShortEvent& r)
-{
-    o.I32(r.Type);
-    o.I32(r.Begin);
-    o.I32(r.End);
-    o.I16(r.Channel);
-    o.I16(0);
-}
-
-void Get(ByteReader& i, SRstShortEvent& r)
-{
-    r.Type = i.I32();
-    r.Begin = i.I32();
-    r.End = i.I32();
-    r.Channel = i.I16();
-    r.Zero14 = i.I16();
-}
-
-void Put(ByteWriter& o, const SRstSTEvent& r)
-{
-    o.I32(r.Type);
-    o.I32(r.Begin);
-    o.I32(r.End);
-    o.I32(r.STLevel);
-    o.I32(r.STBurden);
-    o.I32(r.STChannel);
-    o.I16(r.Channel);
-    o.Zero(6);
-}
-
-void Get(ByteReader& i, SRstSTEvent& r)
-{
-    r = SRstSTEvent{};
-    r.Type = i.I32();
-    r.Begin = i.I32();
-    r.End = i.I32();
-    r.STLevel = i.I32();
-    r.STBurden = i.I32();
-    r.STChannel = i.I32();
-    r.Channel = i.I16();
-    i.Skip(6);
-}
-
-void Put(ByteWriter& o, const SRstHREvent& r)
-{
-    o.I32(r.Type);
-    o.I32(r.Begin);
-    o.I32(r.End);
-    o.I32(r.Channel);
-    o.I32(r.Marked);
-    o.Zero(12);
-}
-
-void Get(ByteReader& i, SRstHREvent& r)
-{
-    r = SRstHREvent{};
-    r.Type = i.I32();
-    r.Begin = i.I32();
-    r.End = i.I32();
-    r.Channel = i.I32();
-    r.Marked = i.I32();
-    i.Skip(12);
-}
-
-void Put(ByteWriter& o, const SRstSegment& r)
-{
-    o.I32(r.Type);
-    o.I32(r.Begin);
-    o.I32(r.End);
-    o.I32(r.Channel);
-    o.I16(r.ExactPosition);
-    o.Zero(6);
-}
-
-void Get(ByteReader& i, SRstSegment& r)
-{
-    r = SRstSegment{};
-    r.Type = i.I32();
-    r.Begin = i.I32();
-    r.End = i.I32();
-    r.Channel = i.I32();
-    r.ExactPosition = i.I16();
-    i.Skip(6);
-}
-
-void Put(ByteWriter& o, const SRstMinuteHR& r)
-{
-    o.I32(r.Index);
-    o.I32(r.Position);
-    o.I32(r.MaxHR);
-    o.I32(r.MinHR);
-    o.I32(r.MeanHR);
-    o.I32(r.Beats);
-    for (int32_t v : r.STLevel)
-        o.I32(v);
-    for (int32_t v : r.QT)
-        o.I32(v);
-    o.Zero(20);
-    for (int32_t v : r.STSlope)
-        o.I32(v);
-    o.Zero(128);
-}
-
-void Get(ByteReader& i, SRstMinuteHR& r)
-{
-    r = SRstMinuteHR{};
-    r.Index = i.I32();
-    r.Position = i.I32();
-    r.MaxHR = i.I32();
-    r.MinHR = i.I32();
-    r.MeanHR = i.I32();
-    r.Beats = i.I32();
-    for (int32_t& v : r.STLevel)
-        v = i.I32();
-    for (int32_t& v : r.QT)
-        v = i.I32();
-    i.Skip(20);
-    for (int32_t& v : r.STSlope)
-        v = i.I32();
-    i.Skip(128);
-}
-
-void Get(ByteReader& i, SRstMinuteHRV1& r)
-{
-    r = SRstMinuteHRV1{};
-    r.Index = i.I32();
-    r.Position = i.I32();
-    r.MaxHR = i.I32();
-    r.MinHR = i.I32();
-    r.MeanHR = i.I32();
-    r.Beats = i.I32();
-    for (int16_t& v : r.STLevel)
-        v = i.I16();
-    i.Skip(24);
-    for (int32_t& v : r.QT)
-        v = i.I32();
-    i.Skip(20);
+    FieldReader reader{in};
+    SharedBeatFields<FieldReader>(reader, r);
 }
 
 void PutNameTable(ByteWriter& o, const std::map<int, std::u16string>& names)

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace holter_view {
@@ -231,30 +232,25 @@ int32_t Hundredths(float value);
 
 // ---- field-by-field encoding ----
 
-void Put(ByteWriter& out, const SRstSettings& r);
-void Put(ByteWriter& out, const SRstCounts& r);
-void Put(ByteWriter& out, const SRstBeat& r);
-void Put(ByteWriter& out, const SRstEvent& r);
-void Put(ByteWriter& out, const SRstShortEvent& r);
-void Put(ByteWriter& out, const SRstSTEvent& r);
-void Put(ByteWriter& out, const SRstHREvent& r);
-void Put(ByteWriter& out, const SRstSegment& r);
-void Put(ByteWriter& out, const SRstMinuteHR& r);
+// The records with a field list, shared by Put and Get: every record above but the name table.
+template <typename Record>
+concept RstFieldRecord =
+    std::is_same_v<Record, SRstSettings> || std::is_same_v<Record, SRstCounts> || std::is_same_v<Record, SRstBeat> ||
+    std::is_same_v<Record, SRstEvent> || std::is_same_v<Record, SRstShortEvent> ||
+    std::is_same_v<Record, SRstSTEvent> || std::is_same_v<Record, SRstHREvent> ||
+    std::is_same_v<Record, SRstSegment> || std::is_same_v<Record, SRstMinuteHR> ||
+    std::is_same_v<Record, SRstMinuteHRV1>;
+
+template <RstFieldRecord Record>
+void Put(ByteWriter& out, const Record& r);
 // A table of at most 200 names: keys ascending (the map order); longer maps keep their first
 // 200 entries, a name fills at most one slot (1024 units, no terminator when it fills it).
 void PutNameTable(ByteWriter& out, const std::map<int, std::u16string>& names);
 
-void Get(ByteReader& in, SRstSettings& r);
-void Get(ByteReader& in, SRstCounts& r);
+template <RstFieldRecord Record>
+void Get(ByteReader& in, Record& r);
 // The first 56 bytes of a beat record (the reader stands at the record's start).
 void GetShared(ByteReader& in, SRstBeat& r);
-void Get(ByteReader& in, SRstEvent& r);
-void Get(ByteReader& in, SRstShortEvent& r);
-void Get(ByteReader& in, SRstSTEvent& r);
-void Get(ByteReader& in, SRstHREvent& r);
-void Get(ByteReader& in, SRstSegment& r);
-void Get(ByteReader& in, SRstMinuteHR& r);
-void Get(ByteReader& in, SRstMinuteHRV1& r);
 // A name table; false (names empty) when its entry count lies outside 0..200.
 bool GetNameTable(ByteReader& in, std::map<int, std::u16string>& names);
 
