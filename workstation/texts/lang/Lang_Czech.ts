@@ -1519,6 +1519,586 @@
         <source>打印时间</source>
         <translation>Čas tisku</translation>
     </message>
+    <message>
+        <source>保存并检查</source>
+        <translation>Uložit a vyšetřit</translation>
+    </message>
+    <message>
+        <source>采集不够%1秒，数据无法保存</source>
+        <translation>Zaznamenáno méně než %1 s; data nelze uložit</translation>
+    </message>
+    <message>
+        <source>是否继续采集</source>
+        <translation>Pokračovat v záznamu?</translation>
+    </message>
+    <message>
+        <source>是否保存数据</source>
+        <translation>Uložit data?</translation>
+    </message>
+    <message>
+        <source>数据保存失败（%1）</source>
+        <translation>Data se nepodařilo uložit (%1)</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Zastavit</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Spustit</translation>
+    </message>
+    <message>
+        <source>只能选择三个</source>
+        <translation>Vyberte nejvýše tři</translation>
+    </message>
+    <message>
+        <source>采集设置</source>
+        <translation>Nastavení záznamu</translation>
+    </message>
+    <message>
+        <source>采集时间应为%1到%2秒的整数</source>
+        <translation>Doba záznamu musí být celé číslo sekund od %1 do %2</translation>
+    </message>
+    <message>
+        <source>正在执行上传/下载操作...</source>
+        <translation>Probíhá nahrávání nebo stahování...</translation>
+    </message>
+    <message>
+        <source>校验文件失败</source>
+        <translation>Soubory se nepodařilo ověřit</translation>
+    </message>
+    <message>
+        <source>心电数据文件未下载，是否需要先下载数据？</source>
+        <translation>Soubor EKG nebyl stažen. Nejprve jej stáhnout?</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Ne</translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation>Po</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>Út</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>St</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>Čt</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>Pá</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>So</translation>
+    </message>
+    <message>
+        <source>%1月</source>
+        <translation>Měsíc %1</translation>
+    </message>
+    <message>
+        <source>参数错误</source>
+        <translation>Chybný parametr</translation>
+    </message>
+    <message>
+        <source>页面</source>
+        <translation>Stránka</translation>
+    </message>
+    <message>
+        <source>请拖动选择起始时间......</source>
+        <translation>Tažením vyberte začátek...</translation>
+    </message>
+    <message>
+        <source>原始数据</source>
+        <translation>Původní data</translation>
+    </message>
+    <message>
+        <source>已选</source>
+        <translation>Vybráno</translation>
+    </message>
+    <message>
+        <source>导联</source>
+        <translation>Svod</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Poznámka</translation>
+    </message>
+    <message>
+        <source>纠正导联</source>
+        <translation>Opravit svody</translation>
+    </message>
+    <message>
+        <source>文件不存在！</source>
+        <translation>Soubor neexistuje!</translation>
+    </message>
+    <message>
+        <source>校正：对在导联接错的情况下，后期的补救措施</source>
+        <translation>Oprava: dodatečná náprava chybně připojených svodů</translation>
+    </message>
+    <message>
+        <source>导联调整图</source>
+        <translation>Schéma úpravy svodů</translation>
+    </message>
+    <message>
+        <source>图谱对比    </source>
+        <translation>Porovnat EKG    </translation>
+    </message>
+    <message>
+        <source>胸导减半</source>
+        <translation>Hrudní svody poloviční</translation>
+    </message>
+    <message>
+        <source>姓名:%1 %2  性别:%3  年龄:%4  诊断:%5  描述:%6</source>
+        <translation>Jméno:%1 %2  Pohlaví:%3  Věk:%4  Diagnóza:%5  Popis:%6</translation>
+    </message>
+    <message>
+        <source>是否将当前图谱关联到病人“%1”？</source>
+        <translation>Přiřadit aktuální EKG pacientovi „%1“?</translation>
+    </message>
+    <message>
+        <source>附加导联--导联重命名</source>
+        <translation>Přídavné svody -- přejmenování</translation>
+    </message>
+    <message>
+        <source>心搏放大</source>
+        <translation>Lupa stahu</translation>
+    </message>
+    <message>
+        <source>心率:</source>
+        <translation>TF:</translation>
+    </message>
+    <message>
+        <source>间期测量</source>
+        <translation>Měření intervalů</translation>
+    </message>
+    <message>
+        <source>电压测量</source>
+        <translation>Měření napětí</translation>
+    </message>
+    <message>
+        <source>测量工具</source>
+        <translation>Měřicí nástroje</translation>
+    </message>
+    <message>
+        <source>预约时间：%1  检查时间：%2 </source>
+        <translation>Objednání: %1  Vyšetření: %2 </translation>
+    </message>
+    <message>
+        <source>当前没有可用的部门</source>
+        <translation>Není k dispozici žádné oddělení</translation>
+    </message>
+    <message>
+        <source>已经是最后一条</source>
+        <translation>Toto je poslední řádek</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Upozornění</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Uloženo</translation>
+    </message>
+    <message>
+        <source>病例收藏</source>
+        <translation>Oblíbené případy</translation>
+    </message>
+    <message>
+        <source>删除接口尚未实现</source>
+        <translation>Mazání zatím není k dispozici</translation>
+    </message>
+    <message>
+        <source>请选择病历</source>
+        <translation>Vyberte případ</translation>
+    </message>
+    <message>
+        <source>操作成功</source>
+        <translation>Hotovo</translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation>Operace se nezdařila</translation>
+    </message>
+    <message>
+        <source>获取结论</source>
+        <translation>Načíst závěr</translation>
+    </message>
+    <message>
+        <source>随访病例</source>
+        <translation>Případy sledování</translation>
+    </message>
+    <message>
+        <source>此病历已被其他工作站锁定，将以只读方式打开</source>
+        <translation>Jiná stanice případ zamkla; otevře se jen pro čtení</translation>
+    </message>
+    <message>
+        <source>%1 - 没有检查</source>
+        <translation>%1 - bez vyšetření</translation>
+    </message>
+    <message>
+        <source>选中</source>
+        <translation>Vybráno</translation>
+    </message>
+    <message>
+        <source>病历状态</source>
+        <translation>Stav případu</translation>
+    </message>
+    <message>
+        <source>%1 - 已诊断</source>
+        <translation>%1 - diagnostikováno</translation>
+    </message>
+    <message>
+        <source>重置用户输入</source>
+        <translation>Obnovit zadání</translation>
+    </message>
+    <message>
+        <source>此时应该切换到诊断分析页面</source>
+        <translation>Nyní se otevře stránka diagnózy</translation>
+    </message>
+    <message>
+        <source>已检查、未诊断</source>
+        <translation>Vyšetřeno, bez diagnózy</translation>
+    </message>
+    <message>
+        <source>收藏</source>
+        <translation>Oblíbené</translation>
+    </message>
+    <message>
+        <source>执行查询</source>
+        <translation>Spustit dotaz</translation>
+    </message>
+    <message>
+        <source>部门</source>
+        <translation>Oddělení</translation>
+    </message>
+    <message>
+        <source>重新初始化输入</source>
+        <translation>Vymazat zadání</translation>
+    </message>
+    <message>
+        <source>正在审核中的检查，不能从网络病历中打开</source>
+        <translation>Vyšetření v kontrole nelze otevřít ze síťových případů</translation>
+    </message>
+    <message>
+        <source>不能打开锁定的病历</source>
+        <translation>Zamčený případ nelze otevřít</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>Soubor neexistuje</translation>
+    </message>
+    <message>
+        <source>当前没有可审核的医生</source>
+        <translation>Žádný lékař nemůže kontrolovat</translation>
+    </message>
+    <message>
+        <source>网络病例</source>
+        <translation>Síťové případy</translation>
+    </message>
+    <message>
+        <source>请先选择一个病例</source>
+        <translation>Nejprve vyberte případ</translation>
+    </message>
+    <message>
+        <source>Excel 工作簿(*.xlsx)</source>
+        <translation>Sešit Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>CSV(逗号分隔)(*.csv)</source>
+        <translation>CSV, oddělený čárkami (*.csv)</translation>
+    </message>
+    <message>
+        <source>签收表导出成功，是否查看？</source>
+        <translation>Seznam převzetí byl exportován. Otevřít?</translation>
+    </message>
+    <message>
+        <source>心电功能科报告签收表</source>
+        <translation>Seznam převzetí zpráv EKG</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>Č.</translation>
+    </message>
+    <message>
+        <source>签收确认（签名）</source>
+        <translation>Převzato (podpis)</translation>
+    </message>
+    <message>
+        <source>操作失败！</source>
+        <translation>Operace se nezdařila!</translation>
+    </message>
+    <message>
+        <source>选中%1个病历， 是否确认删除</source>
+        <translation>Vybráno případů: %1. Smazat?</translation>
+    </message>
+    <message>
+        <source>请输入第三方（HIS）系统卡号</source>
+        <translation>Zadejte číslo karty nemocničního systému (HIS)</translation>
+    </message>
+    <message>
+        <source>从第三方（HIS）系统获取病人信息失败</source>
+        <translation>Pacienta se nepodařilo načíst ze systému HIS</translation>
+    </message>
+    <message>
+        <source>从第三方（HIS）系统获取病人信息成功</source>
+        <translation>Pacient byl načten ze systému HIS</translation>
+    </message>
+    <message>
+        <source>病人信息</source>
+        <translation>Údaje pacienta</translation>
+    </message>
+    <message>
+        <source>查询身份证相同的数据</source>
+        <translation>Hledat data se stejným průkazem</translation>
+    </message>
+    <message>
+        <source>查询病人号相同的数据</source>
+        <translation>Hledat data se stejným číslem pacienta</translation>
+    </message>
+    <message>
+        <source>查询申请单号相同的数据</source>
+        <translation>Hledat data se stejným číslem žádanky</translation>
+    </message>
+    <message>
+        <source>查询门诊/住院号相同的数据</source>
+        <translation>Hledat data se stejným ambul./hosp. číslem</translation>
+    </message>
+    <message>
+        <source>同名、同性别的数据</source>
+        <translation>Stejné jméno a pohlaví</translation>
+    </message>
+    <message>
+        <source>是否确认审核结果</source>
+        <translation>Potvrdit výsledek kontroly?</translation>
+    </message>
+    <message>
+        <source>调用审核接口</source>
+        <translation>Volá se služba kontroly</translation>
+    </message>
+    <message>
+        <source>与电子病历系统的接口已经存在，此处只做调用。</source>
+        <translation>Propojení s elektronickou dokumentací existuje; zde se jen volá.</translation>
+    </message>
+    <message>
+        <source>点击病例后，进入电子病例系统</source>
+        <translation>Klepnutí na případ otevře elektronickou dokumentaci</translation>
+    </message>
+    <message>
+        <source>当前病历为待协诊状态，是否取消协诊？</source>
+        <translation>Případ čeká na společnou diagnózu. Zrušit?</translation>
+    </message>
+    <message>
+        <source>确认取消协诊?</source>
+        <translation>Zrušit společnou diagnózu?</translation>
+    </message>
+    <message>
+        <source>调用取消协诊接口</source>
+        <translation>Volá se služba zrušení společné diagnózy</translation>
+    </message>
+    <message>
+        <source>当前病历为待会诊状态，是否取消会诊？</source>
+        <translation>Případ čeká na konzultaci. Zrušit?</translation>
+    </message>
+    <message>
+        <source>确认取消会诊?</source>
+        <translation>Zrušit konzultaci?</translation>
+    </message>
+    <message>
+        <source>调用取消会诊接口</source>
+        <translation>Volá se služba zrušení konzultace</translation>
+    </message>
+    <message>
+        <source>确认诊断结果，完成协诊？</source>
+        <translation>Potvrdit diagnózu a dokončit společnou diagnózu?</translation>
+    </message>
+    <message>
+        <source>确认诊断结果，完成会诊？</source>
+        <translation>Potvrdit diagnózu a dokončit konzultaci?</translation>
+    </message>
+    <message>
+        <source>将病历的状态设置为已诊断</source>
+        <translation>Případ je označen jako diagnostikovaný</translation>
+    </message>
+    <message>
+        <source>将病历的状态设置为已会诊</source>
+        <translation>Případ je označen jako konzultovaný</translation>
+    </message>
+    <message>
+        <source>是否退回诊断</source>
+        <translation>Vrátit diagnózu?</translation>
+    </message>
+    <message>
+        <source>诊断退回</source>
+        <translation>Vrácení diagnózy</translation>
+    </message>
+    <message>
+        <source>调用退回诊断接口</source>
+        <translation>Volá se služba vrácení diagnózy</translation>
+    </message>
+    <message>
+        <source>配合‘组内协诊’‘专家会诊’工作，故只对已申请‘组内协诊’‘专家会诊’的病历有效，点击后，协诊病历并标记为‘优先病历’。</source>
+        <translation>Funguje se „skupinovou diagnózou“ a „konzultací experta“: jen u případů s žádostí; klepnutí označí případ jako „přednostní“.</translation>
+    </message>
+    <message>
+        <source>将当前病历加入收藏夹，在病历收藏模块中可查看。</source>
+        <translation>Přidá případ do oblíbených; viz Oblíbené případy.</translation>
+    </message>
+    <message>
+        <source>点击‘删除报告’后，弹出删除确认框，选择确认后，删除当前病历的图谱及诊断结果，保留病历及病人信息。</source>
+        <translation>„Smazat zprávu“ se nejprve zeptá; po potvrzení smaže EKG a diagnózu a ponechá případ a pacienta.</translation>
+    </message>
+    <message>
+        <source>切换到视图模式</source>
+        <translation>Přepnout na zobrazení</translation>
+    </message>
+    <message>
+        <source>当前模式:单导模式</source>
+        <translation>Režim: jeden svod</translation>
+    </message>
+    <message>
+        <source>保存结论</source>
+        <translation>Uložit závěr</translation>
+    </message>
+    <message>
+        <source>分析诊断</source>
+        <translation>Analýza a diagnóza</translation>
+    </message>
+    <message>
+        <source>添加一条报告记录</source>
+        <translation>Přidán záznam zprávy</translation>
+    </message>
+    <message>
+        <source>图谱</source>
+        <translation>EKG</translation>
+    </message>
+    <message>
+        <source>是否删除当前图谱？删除后无法恢复。</source>
+        <translation>Smazat aktuální EKG? Nelze jej obnovit.</translation>
+    </message>
+    <message>
+        <source>心电图特征: </source>
+        <translation>Znaky EKG: </translation>
+    </message>
+    <message>
+        <source>诊断结论: </source>
+        <translation>Diagnóza: </translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Export se nezdařil</translation>
+    </message>
+    <message>
+        <source>导出成功: </source>
+        <translation>Exportováno: </translation>
+    </message>
+    <message>
+        <source>结束会诊</source>
+        <translation>Ukončit konzultaci</translation>
+    </message>
+    <message>
+        <source>院内协诊</source>
+        <translation>Interní společná diagnóza</translation>
+    </message>
+    <message>
+        <source>请选择医生</source>
+        <translation>Vyberte lékaře</translation>
+    </message>
+    <message>
+        <source>医生%1</source>
+        <translation>Lékař %1</translation>
+    </message>
+    <message>
+        <source>随访登记</source>
+        <translation>Registrace sledování</translation>
+    </message>
+    <message>
+        <source>请先左移执行随访登记列表中的医生</source>
+        <translation>Nejprve přesuňte lékaře ze seznamu sledování doleva</translation>
+    </message>
+    <message>
+        <source>请选择执行随访登记列表的医生</source>
+        <translation>Vyberte lékaře pro seznam sledování</translation>
+    </message>
+    <message>
+        <source>执行随访登记的医生列表为空</source>
+        <translation>Seznam lékařů sledování je prázdný</translation>
+    </message>
+    <message>
+        <source>取消协诊</source>
+        <translation>Zrušit společnou diagnózu</translation>
+    </message>
+    <message>
+        <source>网络端口有误</source>
+        <translation>Chybný síťový port</translation>
+    </message>
+    <message>
+        <source>数据路径不存在，请选择一个已有的文件夹</source>
+        <translation>Složka dat neexistuje; vyberte existující složku</translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation>Náhled tisku</translation>
+    </message>
+    <message>
+        <source>病历的诊断结论尚未保存，是否退出？</source>
+        <translation>Diagnóza není uložena. Přesto ukončit?</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Konec</translation>
+    </message>
+    <message>
+        <source>用户手册</source>
+        <translation>Uživatelská příručka</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Nápověda</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Zkontrolovat aktualizace</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>O programu</translation>
+    </message>
+    <message>
+        <source>病历导入</source>
+        <translation>Import případu</translation>
+    </message>
+    <message>
+        <source>右键菜单</source>
+        <translation>Místní nabídka</translation>
+    </message>
+    <message>
+        <source>病历的诊断结论尚未保存，是否关闭？</source>
+        <translation>Diagnóza není uložena. Přesto zavřít?</translation>
+    </message>
+    <message>
+        <source>硬件终端设置</source>
+        <translation>Zařízení</translation>
+    </message>
+    <message>
+        <source>网络设置</source>
+        <translation>Síť</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>Nastavení uloženo</translation>
+    </message>
+    <message>
+        <source>高级设置</source>
+        <translation>Pokročilé</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

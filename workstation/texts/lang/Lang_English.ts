@@ -1519,6 +1519,586 @@
         <source>打印时间</source>
         <translation>Printed at</translation>
     </message>
+    <message>
+        <source>保存并检查</source>
+        <translation>Save and check</translation>
+    </message>
+    <message>
+        <source>采集不够%1秒，数据无法保存</source>
+        <translation>Less than %1 s recorded; the data cannot be saved</translation>
+    </message>
+    <message>
+        <source>是否继续采集</source>
+        <translation>Continue recording?</translation>
+    </message>
+    <message>
+        <source>是否保存数据</source>
+        <translation>Save the data?</translation>
+    </message>
+    <message>
+        <source>数据保存失败（%1）</source>
+        <translation>The data could not be saved (%1)</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>只能选择三个</source>
+        <translation>Choose no more than three</translation>
+    </message>
+    <message>
+        <source>采集设置</source>
+        <translation>Recording settings</translation>
+    </message>
+    <message>
+        <source>采集时间应为%1到%2秒的整数</source>
+        <translation>The recording time must be a whole number of seconds from %1 to %2</translation>
+    </message>
+    <message>
+        <source>正在执行上传/下载操作...</source>
+        <translation>An upload or download is in progress...</translation>
+    </message>
+    <message>
+        <source>校验文件失败</source>
+        <translation>The files could not be verified</translation>
+    </message>
+    <message>
+        <source>心电数据文件未下载，是否需要先下载数据？</source>
+        <translation>The ECG data file has not been downloaded. Download it first?</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Su</translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>Tu</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>We</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>Th</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>Fr</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>Sa</translation>
+    </message>
+    <message>
+        <source>%1月</source>
+        <translation>Month %1</translation>
+    </message>
+    <message>
+        <source>参数错误</source>
+        <translation>Wrong parameter</translation>
+    </message>
+    <message>
+        <source>页面</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>请拖动选择起始时间......</source>
+        <translation>Drag to choose the start time...</translation>
+    </message>
+    <message>
+        <source>原始数据</source>
+        <translation>Original data</translation>
+    </message>
+    <message>
+        <source>已选</source>
+        <translation>Chosen</translation>
+    </message>
+    <message>
+        <source>导联</source>
+        <translation>Lead</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Remark</translation>
+    </message>
+    <message>
+        <source>纠正导联</source>
+        <translation>Correct leads</translation>
+    </message>
+    <message>
+        <source>文件不存在！</source>
+        <translation>The file does not exist!</translation>
+    </message>
+    <message>
+        <source>校正：对在导联接错的情况下，后期的补救措施</source>
+        <translation>Correction: the remedy afterwards when leads were connected wrongly</translation>
+    </message>
+    <message>
+        <source>导联调整图</source>
+        <translation>Lead adjustment chart</translation>
+    </message>
+    <message>
+        <source>图谱对比    </source>
+        <translation>Compare ECGs    </translation>
+    </message>
+    <message>
+        <source>胸导减半</source>
+        <translation>Chest leads halved</translation>
+    </message>
+    <message>
+        <source>姓名:%1 %2  性别:%3  年龄:%4  诊断:%5  描述:%6</source>
+        <translation>Name:%1 %2  Sex:%3  Age:%4  Diagnosis:%5  Description:%6</translation>
+    </message>
+    <message>
+        <source>是否将当前图谱关联到病人“%1”？</source>
+        <translation>Link the current ECG to the patient "%1"?</translation>
+    </message>
+    <message>
+        <source>附加导联--导联重命名</source>
+        <translation>Extra leads -- rename leads</translation>
+    </message>
+    <message>
+        <source>心搏放大</source>
+        <translation>Beat magnifier</translation>
+    </message>
+    <message>
+        <source>心率:</source>
+        <translation>HR:</translation>
+    </message>
+    <message>
+        <source>间期测量</source>
+        <translation>Interval measurement</translation>
+    </message>
+    <message>
+        <source>电压测量</source>
+        <translation>Voltage measurement</translation>
+    </message>
+    <message>
+        <source>测量工具</source>
+        <translation>Measuring tools</translation>
+    </message>
+    <message>
+        <source>预约时间：%1  检查时间：%2 </source>
+        <translation>Appointment: %1  Examination: %2 </translation>
+    </message>
+    <message>
+        <source>当前没有可用的部门</source>
+        <translation>No department is available</translation>
+    </message>
+    <message>
+        <source>已经是最后一条</source>
+        <translation>This is the last row</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>病例收藏</source>
+        <translation>Favourite cases</translation>
+    </message>
+    <message>
+        <source>删除接口尚未实现</source>
+        <translation>Deleting is not available yet</translation>
+    </message>
+    <message>
+        <source>请选择病历</source>
+        <translation>Choose a case</translation>
+    </message>
+    <message>
+        <source>操作成功</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation>The operation failed</translation>
+    </message>
+    <message>
+        <source>获取结论</source>
+        <translation>Get the conclusion</translation>
+    </message>
+    <message>
+        <source>随访病例</source>
+        <translation>Follow-up cases</translation>
+    </message>
+    <message>
+        <source>此病历已被其他工作站锁定，将以只读方式打开</source>
+        <translation>Another workstation has locked this case; it opens read-only</translation>
+    </message>
+    <message>
+        <source>%1 - 没有检查</source>
+        <translation>%1 - no examination</translation>
+    </message>
+    <message>
+        <source>选中</source>
+        <translation>Chosen</translation>
+    </message>
+    <message>
+        <source>病历状态</source>
+        <translation>Case status</translation>
+    </message>
+    <message>
+        <source>%1 - 已诊断</source>
+        <translation>%1 - diagnosed</translation>
+    </message>
+    <message>
+        <source>重置用户输入</source>
+        <translation>Reset the input</translation>
+    </message>
+    <message>
+        <source>此时应该切换到诊断分析页面</source>
+        <translation>The diagnosis page opens now</translation>
+    </message>
+    <message>
+        <source>已检查、未诊断</source>
+        <translation>Examined, not diagnosed</translation>
+    </message>
+    <message>
+        <source>收藏</source>
+        <translation>Favourite</translation>
+    </message>
+    <message>
+        <source>执行查询</source>
+        <translation>Run the query</translation>
+    </message>
+    <message>
+        <source>部门</source>
+        <translation>Department</translation>
+    </message>
+    <message>
+        <source>重新初始化输入</source>
+        <translation>Clear the input</translation>
+    </message>
+    <message>
+        <source>正在审核中的检查，不能从网络病历中打开</source>
+        <translation>An examination under review cannot be opened from the network cases</translation>
+    </message>
+    <message>
+        <source>不能打开锁定的病历</source>
+        <translation>A locked case cannot be opened</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>The file does not exist</translation>
+    </message>
+    <message>
+        <source>当前没有可审核的医生</source>
+        <translation>No doctor can review now</translation>
+    </message>
+    <message>
+        <source>网络病例</source>
+        <translation>Network cases</translation>
+    </message>
+    <message>
+        <source>请先选择一个病例</source>
+        <translation>Choose a case first</translation>
+    </message>
+    <message>
+        <source>Excel 工作簿(*.xlsx)</source>
+        <translation>Excel workbook (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>CSV(逗号分隔)(*.csv)</source>
+        <translation>CSV, comma separated (*.csv)</translation>
+    </message>
+    <message>
+        <source>签收表导出成功，是否查看？</source>
+        <translation>The receipt list was exported. Open it?</translation>
+    </message>
+    <message>
+        <source>心电功能科报告签收表</source>
+        <translation>ECG department report receipt list</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>签收确认（签名）</source>
+        <translation>Received (signature)</translation>
+    </message>
+    <message>
+        <source>操作失败！</source>
+        <translation>The operation failed!</translation>
+    </message>
+    <message>
+        <source>选中%1个病历， 是否确认删除</source>
+        <translation>%1 cases chosen. Delete them?</translation>
+    </message>
+    <message>
+        <source>请输入第三方（HIS）系统卡号</source>
+        <translation>Enter the card number of the hospital system (HIS)</translation>
+    </message>
+    <message>
+        <source>从第三方（HIS）系统获取病人信息失败</source>
+        <translation>The patient could not be read from the hospital system (HIS)</translation>
+    </message>
+    <message>
+        <source>从第三方（HIS）系统获取病人信息成功</source>
+        <translation>The patient was read from the hospital system (HIS)</translation>
+    </message>
+    <message>
+        <source>病人信息</source>
+        <translation>Patient information</translation>
+    </message>
+    <message>
+        <source>查询身份证相同的数据</source>
+        <translation>Find data with the same ID card</translation>
+    </message>
+    <message>
+        <source>查询病人号相同的数据</source>
+        <translation>Find data with the same patient number</translation>
+    </message>
+    <message>
+        <source>查询申请单号相同的数据</source>
+        <translation>Find data with the same request number</translation>
+    </message>
+    <message>
+        <source>查询门诊/住院号相同的数据</source>
+        <translation>Find data with the same outpatient/inpatient number</translation>
+    </message>
+    <message>
+        <source>同名、同性别的数据</source>
+        <translation>Data with the same name and sex</translation>
+    </message>
+    <message>
+        <source>是否确认审核结果</source>
+        <translation>Confirm the review result?</translation>
+    </message>
+    <message>
+        <source>调用审核接口</source>
+        <translation>The review service is called</translation>
+    </message>
+    <message>
+        <source>与电子病历系统的接口已经存在，此处只做调用。</source>
+        <translation>The link to the electronic record system exists; it is only called here.</translation>
+    </message>
+    <message>
+        <source>点击病例后，进入电子病例系统</source>
+        <translation>A click on a case opens the electronic record system</translation>
+    </message>
+    <message>
+        <source>当前病历为待协诊状态，是否取消协诊？</source>
+        <translation>The case waits for a joint diagnosis. Cancel it?</translation>
+    </message>
+    <message>
+        <source>确认取消协诊?</source>
+        <translation>Cancel the joint diagnosis?</translation>
+    </message>
+    <message>
+        <source>调用取消协诊接口</source>
+        <translation>The joint-diagnosis service is called to cancel</translation>
+    </message>
+    <message>
+        <source>当前病历为待会诊状态，是否取消会诊？</source>
+        <translation>The case waits for a consultation. Cancel it?</translation>
+    </message>
+    <message>
+        <source>确认取消会诊?</source>
+        <translation>Cancel the consultation?</translation>
+    </message>
+    <message>
+        <source>调用取消会诊接口</source>
+        <translation>The consultation service is called to cancel</translation>
+    </message>
+    <message>
+        <source>确认诊断结果，完成协诊？</source>
+        <translation>Confirm the diagnosis and finish the joint diagnosis?</translation>
+    </message>
+    <message>
+        <source>确认诊断结果，完成会诊？</source>
+        <translation>Confirm the diagnosis and finish the consultation?</translation>
+    </message>
+    <message>
+        <source>将病历的状态设置为已诊断</source>
+        <translation>The case is marked as diagnosed</translation>
+    </message>
+    <message>
+        <source>将病历的状态设置为已会诊</source>
+        <translation>The case is marked as consulted</translation>
+    </message>
+    <message>
+        <source>是否退回诊断</source>
+        <translation>Send the diagnosis back?</translation>
+    </message>
+    <message>
+        <source>诊断退回</source>
+        <translation>Diagnosis sent back</translation>
+    </message>
+    <message>
+        <source>调用退回诊断接口</source>
+        <translation>The service is called to send the diagnosis back</translation>
+    </message>
+    <message>
+        <source>配合‘组内协诊’‘专家会诊’工作，故只对已申请‘组内协诊’‘专家会诊’的病历有效，点击后，协诊病历并标记为‘优先病历’。</source>
+        <translation>Works with 'group diagnosis' and 'expert consultation': only for cases that asked for one; a click marks the case as a 'priority case'.</translation>
+    </message>
+    <message>
+        <source>将当前病历加入收藏夹，在病历收藏模块中可查看。</source>
+        <translation>Adds the case to the favourites; see it under Favourite cases.</translation>
+    </message>
+    <message>
+        <source>点击‘删除报告’后，弹出删除确认框，选择确认后，删除当前病历的图谱及诊断结果，保留病历及病人信息。</source>
+        <translation>'Delete report' asks first; once confirmed it deletes the case's ECGs and diagnosis and keeps the case and patient.</translation>
+    </message>
+    <message>
+        <source>切换到视图模式</source>
+        <translation>Switch to view mode</translation>
+    </message>
+    <message>
+        <source>当前模式:单导模式</source>
+        <translation>Mode: single lead</translation>
+    </message>
+    <message>
+        <source>保存结论</source>
+        <translation>Save the conclusion</translation>
+    </message>
+    <message>
+        <source>分析诊断</source>
+        <translation>Analysis and diagnosis</translation>
+    </message>
+    <message>
+        <source>添加一条报告记录</source>
+        <translation>A report entry is added</translation>
+    </message>
+    <message>
+        <source>图谱</source>
+        <translation>ECG</translation>
+    </message>
+    <message>
+        <source>是否删除当前图谱？删除后无法恢复。</source>
+        <translation>Delete the current ECG? It cannot be restored.</translation>
+    </message>
+    <message>
+        <source>心电图特征: </source>
+        <translation>ECG features: </translation>
+    </message>
+    <message>
+        <source>诊断结论: </source>
+        <translation>Diagnosis: </translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>The export failed</translation>
+    </message>
+    <message>
+        <source>导出成功: </source>
+        <translation>Exported: </translation>
+    </message>
+    <message>
+        <source>结束会诊</source>
+        <translation>End consultation</translation>
+    </message>
+    <message>
+        <source>院内协诊</source>
+        <translation>In-hospital joint diagnosis</translation>
+    </message>
+    <message>
+        <source>请选择医生</source>
+        <translation>Choose a doctor</translation>
+    </message>
+    <message>
+        <source>医生%1</source>
+        <translation>Doctor %1</translation>
+    </message>
+    <message>
+        <source>随访登记</source>
+        <translation>Follow-up registration</translation>
+    </message>
+    <message>
+        <source>请先左移执行随访登记列表中的医生</source>
+        <translation>First move the doctors out of the follow-up list to the left</translation>
+    </message>
+    <message>
+        <source>请选择执行随访登记列表的医生</source>
+        <translation>Choose doctors for the follow-up list</translation>
+    </message>
+    <message>
+        <source>执行随访登记的医生列表为空</source>
+        <translation>The follow-up doctors list is empty</translation>
+    </message>
+    <message>
+        <source>取消协诊</source>
+        <translation>Cancel joint diagnosis</translation>
+    </message>
+    <message>
+        <source>网络端口有误</source>
+        <translation>The network port is wrong</translation>
+    </message>
+    <message>
+        <source>数据路径不存在，请选择一个已有的文件夹</source>
+        <translation>The data folder does not exist; choose an existing folder</translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation>Print preview</translation>
+    </message>
+    <message>
+        <source>病历的诊断结论尚未保存，是否退出？</source>
+        <translation>The case's diagnosis is not saved. Quit anyway?</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>用户手册</source>
+        <translation>User manual</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Check for updates</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>病历导入</source>
+        <translation>Case import</translation>
+    </message>
+    <message>
+        <source>右键菜单</source>
+        <translation>Context menu</translation>
+    </message>
+    <message>
+        <source>病历的诊断结论尚未保存，是否关闭？</source>
+        <translation>The case's diagnosis is not saved. Close anyway?</translation>
+    </message>
+    <message>
+        <source>硬件终端设置</source>
+        <translation>Devices</translation>
+    </message>
+    <message>
+        <source>网络设置</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>Settings saved</translation>
+    </message>
+    <message>
+        <source>高级设置</source>
+        <translation>Advanced</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

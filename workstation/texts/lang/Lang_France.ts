@@ -737,7 +737,7 @@
     </message>
     <message>
         <source>疑难会诊</source>
-        <translation>Consultations difficiles</translation>
+        <translation>Cas difficiles</translation>
     </message>
     <message>
         <source>社区检查量统计</source>
@@ -789,7 +789,7 @@
     </message>
     <message>
         <source>科研统计</source>
-        <translation>Statistiques de recherche</translation>
+        <translation>Stats de recherche</translation>
     </message>
     <message>
         <source>QRS宽度和心电图诊断为室性</source>
@@ -1518,6 +1518,586 @@
     <message>
         <source>打印时间</source>
         <translation>Imprimé le</translation>
+    </message>
+    <message>
+        <source>保存并检查</source>
+        <translation>Enregistrer et examiner</translation>
+    </message>
+    <message>
+        <source>采集不够%1秒，数据无法保存</source>
+        <translation>Moins de %1 s enregistrées ; les données ne peuvent pas être enregistrées</translation>
+    </message>
+    <message>
+        <source>是否继续采集</source>
+        <translation>Continuer l'enregistrement ?</translation>
+    </message>
+    <message>
+        <source>是否保存数据</source>
+        <translation>Enregistrer les données ?</translation>
+    </message>
+    <message>
+        <source>数据保存失败（%1）</source>
+        <translation>Échec de l'enregistrement des données (%1)</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Démarrer</translation>
+    </message>
+    <message>
+        <source>只能选择三个</source>
+        <translation>Trois au maximum</translation>
+    </message>
+    <message>
+        <source>采集设置</source>
+        <translation>Réglages d'enregistrement</translation>
+    </message>
+    <message>
+        <source>采集时间应为%1到%2秒的整数</source>
+        <translation>La durée d'enregistrement doit être un nombre entier de secondes entre %1 et %2</translation>
+    </message>
+    <message>
+        <source>正在执行上传/下载操作...</source>
+        <translation>Un envoi ou un téléchargement est en cours...</translation>
+    </message>
+    <message>
+        <source>校验文件失败</source>
+        <translation>Impossible de vérifier les fichiers</translation>
+    </message>
+    <message>
+        <source>心电数据文件未下载，是否需要先下载数据？</source>
+        <translation>Le fichier ECG n'a pas été téléchargé. Le télécharger d'abord ?</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Di</translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation>Lu</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>Ma</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>Me</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>Je</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>Ve</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>Sa</translation>
+    </message>
+    <message>
+        <source>%1月</source>
+        <translation>Mois %1</translation>
+    </message>
+    <message>
+        <source>参数错误</source>
+        <translation>Paramètre incorrect</translation>
+    </message>
+    <message>
+        <source>页面</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>请拖动选择起始时间......</source>
+        <translation>Faites glisser pour choisir le début...</translation>
+    </message>
+    <message>
+        <source>原始数据</source>
+        <translation>Données d'origine</translation>
+    </message>
+    <message>
+        <source>已选</source>
+        <translation>Choisi</translation>
+    </message>
+    <message>
+        <source>导联</source>
+        <translation>Dérivation</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Remarque</translation>
+    </message>
+    <message>
+        <source>纠正导联</source>
+        <translation>Corriger les dérivations</translation>
+    </message>
+    <message>
+        <source>文件不存在！</source>
+        <translation>Le fichier n'existe pas !</translation>
+    </message>
+    <message>
+        <source>校正：对在导联接错的情况下，后期的补救措施</source>
+        <translation>Correction : remède a posteriori quand les dérivations ont été mal branchées</translation>
+    </message>
+    <message>
+        <source>导联调整图</source>
+        <translation>Schéma d'ajustement des dérivations</translation>
+    </message>
+    <message>
+        <source>图谱对比    </source>
+        <translation>Comparer les ECG    </translation>
+    </message>
+    <message>
+        <source>胸导减半</source>
+        <translation>Précordiales réduites de moitié</translation>
+    </message>
+    <message>
+        <source>姓名:%1 %2  性别:%3  年龄:%4  诊断:%5  描述:%6</source>
+        <translation>Nom:%1 %2  Sexe:%3  Âge:%4  Diagnostic:%5  Description:%6</translation>
+    </message>
+    <message>
+        <source>是否将当前图谱关联到病人“%1”？</source>
+        <translation>Associer l'ECG actuel au patient « %1 » ?</translation>
+    </message>
+    <message>
+        <source>附加导联--导联重命名</source>
+        <translation>Dérivations supplémentaires -- renommer</translation>
+    </message>
+    <message>
+        <source>心搏放大</source>
+        <translation>Loupe de battement</translation>
+    </message>
+    <message>
+        <source>心率:</source>
+        <translation>FC :</translation>
+    </message>
+    <message>
+        <source>间期测量</source>
+        <translation>Mesure des intervalles</translation>
+    </message>
+    <message>
+        <source>电压测量</source>
+        <translation>Mesure de tension</translation>
+    </message>
+    <message>
+        <source>测量工具</source>
+        <translation>Outils de mesure</translation>
+    </message>
+    <message>
+        <source>预约时间：%1  检查时间：%2 </source>
+        <translation>Rendez-vous : %1  Examen : %2 </translation>
+    </message>
+    <message>
+        <source>当前没有可用的部门</source>
+        <translation>Aucun service disponible</translation>
+    </message>
+    <message>
+        <source>已经是最后一条</source>
+        <translation>C'est la dernière ligne</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Avis</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Enregistré</translation>
+    </message>
+    <message>
+        <source>病例收藏</source>
+        <translation>Dossiers favoris</translation>
+    </message>
+    <message>
+        <source>删除接口尚未实现</source>
+        <translation>La suppression n'est pas encore disponible</translation>
+    </message>
+    <message>
+        <source>请选择病历</source>
+        <translation>Choisissez un dossier</translation>
+    </message>
+    <message>
+        <source>操作成功</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation>L'opération a échoué</translation>
+    </message>
+    <message>
+        <source>获取结论</source>
+        <translation>Obtenir la conclusion</translation>
+    </message>
+    <message>
+        <source>随访病例</source>
+        <translation>Dossiers de suivi</translation>
+    </message>
+    <message>
+        <source>此病历已被其他工作站锁定，将以只读方式打开</source>
+        <translation>Un autre poste a verrouillé ce dossier ; il s'ouvre en lecture seule</translation>
+    </message>
+    <message>
+        <source>%1 - 没有检查</source>
+        <translation>%1 - aucun examen</translation>
+    </message>
+    <message>
+        <source>选中</source>
+        <translation>Choisi</translation>
+    </message>
+    <message>
+        <source>病历状态</source>
+        <translation>État du dossier</translation>
+    </message>
+    <message>
+        <source>%1 - 已诊断</source>
+        <translation>%1 - diagnostiqué</translation>
+    </message>
+    <message>
+        <source>重置用户输入</source>
+        <translation>Réinitialiser la saisie</translation>
+    </message>
+    <message>
+        <source>此时应该切换到诊断分析页面</source>
+        <translation>La page de diagnostic s'ouvre</translation>
+    </message>
+    <message>
+        <source>已检查、未诊断</source>
+        <translation>Examiné, non diagnostiqué</translation>
+    </message>
+    <message>
+        <source>收藏</source>
+        <translation>Favori</translation>
+    </message>
+    <message>
+        <source>执行查询</source>
+        <translation>Lancer la requête</translation>
+    </message>
+    <message>
+        <source>部门</source>
+        <translation>Service</translation>
+    </message>
+    <message>
+        <source>重新初始化输入</source>
+        <translation>Effacer la saisie</translation>
+    </message>
+    <message>
+        <source>正在审核中的检查，不能从网络病历中打开</source>
+        <translation>Un examen en cours de vérification ne peut pas être ouvert depuis les dossiers réseau</translation>
+    </message>
+    <message>
+        <source>不能打开锁定的病历</source>
+        <translation>Un dossier verrouillé ne peut pas être ouvert</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>Le fichier n'existe pas</translation>
+    </message>
+    <message>
+        <source>当前没有可审核的医生</source>
+        <translation>Aucun médecin ne peut vérifier</translation>
+    </message>
+    <message>
+        <source>网络病例</source>
+        <translation>Dossiers réseau</translation>
+    </message>
+    <message>
+        <source>请先选择一个病例</source>
+        <translation>Choisissez d'abord un dossier</translation>
+    </message>
+    <message>
+        <source>Excel 工作簿(*.xlsx)</source>
+        <translation>Classeur Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>CSV(逗号分隔)(*.csv)</source>
+        <translation>CSV, séparateur virgule (*.csv)</translation>
+    </message>
+    <message>
+        <source>签收表导出成功，是否查看？</source>
+        <translation>La liste de réception a été exportée. L'ouvrir ?</translation>
+    </message>
+    <message>
+        <source>心电功能科报告签收表</source>
+        <translation>Liste de réception des comptes rendus ECG</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>N°</translation>
+    </message>
+    <message>
+        <source>签收确认（签名）</source>
+        <translation>Reçu (signature)</translation>
+    </message>
+    <message>
+        <source>操作失败！</source>
+        <translation>L'opération a échoué !</translation>
+    </message>
+    <message>
+        <source>选中%1个病历， 是否确认删除</source>
+        <translation>%1 dossiers choisis. Les supprimer ?</translation>
+    </message>
+    <message>
+        <source>请输入第三方（HIS）系统卡号</source>
+        <translation>Saisissez le numéro de carte du système hospitalier (HIS)</translation>
+    </message>
+    <message>
+        <source>从第三方（HIS）系统获取病人信息失败</source>
+        <translation>Impossible de lire le patient depuis le système hospitalier (HIS)</translation>
+    </message>
+    <message>
+        <source>从第三方（HIS）系统获取病人信息成功</source>
+        <translation>Le patient a été lu depuis le système hospitalier (HIS)</translation>
+    </message>
+    <message>
+        <source>病人信息</source>
+        <translation>Informations patient</translation>
+    </message>
+    <message>
+        <source>查询身份证相同的数据</source>
+        <translation>Chercher la même pièce d'identité</translation>
+    </message>
+    <message>
+        <source>查询病人号相同的数据</source>
+        <translation>Chercher le même n° de patient</translation>
+    </message>
+    <message>
+        <source>查询申请单号相同的数据</source>
+        <translation>Chercher le même n° de demande</translation>
+    </message>
+    <message>
+        <source>查询门诊/住院号相同的数据</source>
+        <translation>Chercher le même n° externe/hospitalisé</translation>
+    </message>
+    <message>
+        <source>同名、同性别的数据</source>
+        <translation>Même nom et même sexe</translation>
+    </message>
+    <message>
+        <source>是否确认审核结果</source>
+        <translation>Confirmer le résultat de la vérification ?</translation>
+    </message>
+    <message>
+        <source>调用审核接口</source>
+        <translation>Le service de vérification est appelé</translation>
+    </message>
+    <message>
+        <source>与电子病历系统的接口已经存在，此处只做调用。</source>
+        <translation>Le lien avec le dossier électronique existe ; il est seulement appelé ici.</translation>
+    </message>
+    <message>
+        <source>点击病例后，进入电子病例系统</source>
+        <translation>Un clic sur un dossier ouvre le dossier électronique</translation>
+    </message>
+    <message>
+        <source>当前病历为待协诊状态，是否取消协诊？</source>
+        <translation>Le dossier attend un diagnostic conjoint. L'annuler ?</translation>
+    </message>
+    <message>
+        <source>确认取消协诊?</source>
+        <translation>Annuler le diagnostic conjoint ?</translation>
+    </message>
+    <message>
+        <source>调用取消协诊接口</source>
+        <translation>Le service d'annulation du diagnostic conjoint est appelé</translation>
+    </message>
+    <message>
+        <source>当前病历为待会诊状态，是否取消会诊？</source>
+        <translation>Le dossier attend une consultation. L'annuler ?</translation>
+    </message>
+    <message>
+        <source>确认取消会诊?</source>
+        <translation>Annuler la consultation ?</translation>
+    </message>
+    <message>
+        <source>调用取消会诊接口</source>
+        <translation>Le service d'annulation de la consultation est appelé</translation>
+    </message>
+    <message>
+        <source>确认诊断结果，完成协诊？</source>
+        <translation>Confirmer le diagnostic et terminer le diagnostic conjoint ?</translation>
+    </message>
+    <message>
+        <source>确认诊断结果，完成会诊？</source>
+        <translation>Confirmer le diagnostic et terminer la consultation ?</translation>
+    </message>
+    <message>
+        <source>将病历的状态设置为已诊断</source>
+        <translation>Le dossier est marqué comme diagnostiqué</translation>
+    </message>
+    <message>
+        <source>将病历的状态设置为已会诊</source>
+        <translation>Le dossier est marqué comme consulté</translation>
+    </message>
+    <message>
+        <source>是否退回诊断</source>
+        <translation>Renvoyer le diagnostic ?</translation>
+    </message>
+    <message>
+        <source>诊断退回</source>
+        <translation>Renvoi du diagnostic</translation>
+    </message>
+    <message>
+        <source>调用退回诊断接口</source>
+        <translation>Le service de renvoi du diagnostic est appelé</translation>
+    </message>
+    <message>
+        <source>配合‘组内协诊’‘专家会诊’工作，故只对已申请‘组内协诊’‘专家会诊’的病历有效，点击后，协诊病历并标记为‘优先病历’。</source>
+        <translation>Fonctionne avec « diagnostic de groupe » et « avis d'expert » : seulement pour les dossiers qui l'ont demandé ; un clic le marque « prioritaire ».</translation>
+    </message>
+    <message>
+        <source>将当前病历加入收藏夹，在病历收藏模块中可查看。</source>
+        <translation>Ajoute le dossier aux favoris ; voir Dossiers favoris.</translation>
+    </message>
+    <message>
+        <source>点击‘删除报告’后，弹出删除确认框，选择确认后，删除当前病历的图谱及诊断结果，保留病历及病人信息。</source>
+        <translation>« Supprimer le rapport » demande confirmation ; ensuite il supprime les ECG et le diagnostic et garde le dossier et le patient.</translation>
+    </message>
+    <message>
+        <source>切换到视图模式</source>
+        <translation>Passer en mode vue</translation>
+    </message>
+    <message>
+        <source>当前模式:单导模式</source>
+        <translation>Mode : dérivation unique</translation>
+    </message>
+    <message>
+        <source>保存结论</source>
+        <translation>Enregistrer la conclusion</translation>
+    </message>
+    <message>
+        <source>分析诊断</source>
+        <translation>Analyse et diagnostic</translation>
+    </message>
+    <message>
+        <source>添加一条报告记录</source>
+        <translation>Une entrée de rapport est ajoutée</translation>
+    </message>
+    <message>
+        <source>图谱</source>
+        <translation>ECG</translation>
+    </message>
+    <message>
+        <source>是否删除当前图谱？删除后无法恢复。</source>
+        <translation>Supprimer l'ECG actuel ? Il ne pourra pas être restauré.</translation>
+    </message>
+    <message>
+        <source>心电图特征: </source>
+        <translation>Caractéristiques ECG : </translation>
+    </message>
+    <message>
+        <source>诊断结论: </source>
+        <translation>Diagnostic : </translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>L'export a échoué</translation>
+    </message>
+    <message>
+        <source>导出成功: </source>
+        <translation>Exporté : </translation>
+    </message>
+    <message>
+        <source>结束会诊</source>
+        <translation>Terminer la consultation</translation>
+    </message>
+    <message>
+        <source>院内协诊</source>
+        <translation>Diagnostic conjoint interne</translation>
+    </message>
+    <message>
+        <source>请选择医生</source>
+        <translation>Choisissez un médecin</translation>
+    </message>
+    <message>
+        <source>医生%1</source>
+        <translation>Médecin %1</translation>
+    </message>
+    <message>
+        <source>随访登记</source>
+        <translation>Inscription au suivi</translation>
+    </message>
+    <message>
+        <source>请先左移执行随访登记列表中的医生</source>
+        <translation>Déplacez d'abord les médecins de la liste de suivi vers la gauche</translation>
+    </message>
+    <message>
+        <source>请选择执行随访登记列表的医生</source>
+        <translation>Choisissez les médecins de la liste de suivi</translation>
+    </message>
+    <message>
+        <source>执行随访登记的医生列表为空</source>
+        <translation>La liste des médecins de suivi est vide</translation>
+    </message>
+    <message>
+        <source>取消协诊</source>
+        <translation>Annuler le diagnostic conjoint</translation>
+    </message>
+    <message>
+        <source>网络端口有误</source>
+        <translation>Le port réseau est incorrect</translation>
+    </message>
+    <message>
+        <source>数据路径不存在，请选择一个已有的文件夹</source>
+        <translation>Le dossier de données n'existe pas ; choisissez un dossier existant</translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation>Aperçu avant impression</translation>
+    </message>
+    <message>
+        <source>病历的诊断结论尚未保存，是否退出？</source>
+        <translation>Le diagnostic du dossier n'est pas enregistré. Quitter quand même ?</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>用户手册</source>
+        <translation>Manuel d'utilisation</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Rechercher des mises à jour</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>病历导入</source>
+        <translation>Import de dossier</translation>
+    </message>
+    <message>
+        <source>右键菜单</source>
+        <translation>Menu contextuel</translation>
+    </message>
+    <message>
+        <source>病历的诊断结论尚未保存，是否关闭？</source>
+        <translation>Le diagnostic du dossier n'est pas enregistré. Fermer quand même ?</translation>
+    </message>
+    <message>
+        <source>硬件终端设置</source>
+        <translation>Appareils</translation>
+    </message>
+    <message>
+        <source>网络设置</source>
+        <translation>Réseau</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>Réglages enregistrés</translation>
+    </message>
+    <message>
+        <source>高级设置</source>
+        <translation>Avancé</translation>
     </message>
 </context>
 <context>

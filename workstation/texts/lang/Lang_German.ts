@@ -1519,6 +1519,586 @@
         <source>打印时间</source>
         <translation>Druckzeit</translation>
     </message>
+    <message>
+        <source>保存并检查</source>
+        <translation>Speichern und prüfen</translation>
+    </message>
+    <message>
+        <source>采集不够%1秒，数据无法保存</source>
+        <translation>Weniger als %1 s aufgezeichnet; die Daten können nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>是否继续采集</source>
+        <translation>Aufzeichnung fortsetzen?</translation>
+    </message>
+    <message>
+        <source>是否保存数据</source>
+        <translation>Daten speichern?</translation>
+    </message>
+    <message>
+        <source>数据保存失败（%1）</source>
+        <translation>Die Daten konnten nicht gespeichert werden (%1)</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>只能选择三个</source>
+        <translation>Höchstens drei auswählen</translation>
+    </message>
+    <message>
+        <source>采集设置</source>
+        <translation>Aufzeichnungseinstellungen</translation>
+    </message>
+    <message>
+        <source>采集时间应为%1到%2秒的整数</source>
+        <translation>Die Aufzeichnungsdauer muss eine ganze Zahl von %1 bis %2 Sekunden sein</translation>
+    </message>
+    <message>
+        <source>正在执行上传/下载操作...</source>
+        <translation>Ein Hoch- oder Herunterladen läuft...</translation>
+    </message>
+    <message>
+        <source>校验文件失败</source>
+        <translation>Die Dateien konnten nicht geprüft werden</translation>
+    </message>
+    <message>
+        <source>心电数据文件未下载，是否需要先下载数据？</source>
+        <translation>Die EKG-Datei ist nicht heruntergeladen. Zuerst herunterladen?</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>So</translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>Di</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>Mi</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>Do</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>Fr</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>Sa</translation>
+    </message>
+    <message>
+        <source>%1月</source>
+        <translation>Monat %1</translation>
+    </message>
+    <message>
+        <source>参数错误</source>
+        <translation>Falscher Parameter</translation>
+    </message>
+    <message>
+        <source>页面</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>请拖动选择起始时间......</source>
+        <translation>Ziehen, um die Startzeit zu wählen...</translation>
+    </message>
+    <message>
+        <source>原始数据</source>
+        <translation>Originaldaten</translation>
+    </message>
+    <message>
+        <source>已选</source>
+        <translation>Gewählt</translation>
+    </message>
+    <message>
+        <source>导联</source>
+        <translation>Ableitung</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Bemerkung</translation>
+    </message>
+    <message>
+        <source>纠正导联</source>
+        <translation>Ableitungen korrigieren</translation>
+    </message>
+    <message>
+        <source>文件不存在！</source>
+        <translation>Die Datei existiert nicht!</translation>
+    </message>
+    <message>
+        <source>校正：对在导联接错的情况下，后期的补救措施</source>
+        <translation>Korrektur: nachträgliche Abhilfe bei falsch angeschlossenen Ableitungen</translation>
+    </message>
+    <message>
+        <source>导联调整图</source>
+        <translation>Ableitungsanpassung</translation>
+    </message>
+    <message>
+        <source>图谱对比    </source>
+        <translation>EKG vergleichen    </translation>
+    </message>
+    <message>
+        <source>胸导减半</source>
+        <translation>Brustableitungen halbiert</translation>
+    </message>
+    <message>
+        <source>姓名:%1 %2  性别:%3  年龄:%4  诊断:%5  描述:%6</source>
+        <translation>Name:%1 %2  Geschlecht:%3  Alter:%4  Diagnose:%5  Beschreibung:%6</translation>
+    </message>
+    <message>
+        <source>是否将当前图谱关联到病人“%1”？</source>
+        <translation>Das aktuelle EKG dem Patienten „%1“ zuordnen?</translation>
+    </message>
+    <message>
+        <source>附加导联--导联重命名</source>
+        <translation>Zusatzableitungen -- umbenennen</translation>
+    </message>
+    <message>
+        <source>心搏放大</source>
+        <translation>Schlaglupe</translation>
+    </message>
+    <message>
+        <source>心率:</source>
+        <translation>HF:</translation>
+    </message>
+    <message>
+        <source>间期测量</source>
+        <translation>Intervallmessung</translation>
+    </message>
+    <message>
+        <source>电压测量</source>
+        <translation>Spannungsmessung</translation>
+    </message>
+    <message>
+        <source>测量工具</source>
+        <translation>Messwerkzeuge</translation>
+    </message>
+    <message>
+        <source>预约时间：%1  检查时间：%2 </source>
+        <translation>Termin: %1  Untersuchung: %2 </translation>
+    </message>
+    <message>
+        <source>当前没有可用的部门</source>
+        <translation>Keine Abteilung verfügbar</translation>
+    </message>
+    <message>
+        <source>已经是最后一条</source>
+        <translation>Das ist die letzte Zeile</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Gespeichert</translation>
+    </message>
+    <message>
+        <source>病例收藏</source>
+        <translation>Favorisierte Fälle</translation>
+    </message>
+    <message>
+        <source>删除接口尚未实现</source>
+        <translation>Löschen ist noch nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>请选择病历</source>
+        <translation>Einen Fall wählen</translation>
+    </message>
+    <message>
+        <source>操作成功</source>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation>Der Vorgang ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>获取结论</source>
+        <translation>Befund holen</translation>
+    </message>
+    <message>
+        <source>随访病例</source>
+        <translation>Verlaufsfälle</translation>
+    </message>
+    <message>
+        <source>此病历已被其他工作站锁定，将以只读方式打开</source>
+        <translation>Ein anderer Arbeitsplatz hat den Fall gesperrt; er wird schreibgeschützt geöffnet</translation>
+    </message>
+    <message>
+        <source>%1 - 没有检查</source>
+        <translation>%1 - keine Untersuchung</translation>
+    </message>
+    <message>
+        <source>选中</source>
+        <translation>Gewählt</translation>
+    </message>
+    <message>
+        <source>病历状态</source>
+        <translation>Fallstatus</translation>
+    </message>
+    <message>
+        <source>%1 - 已诊断</source>
+        <translation>%1 - befundet</translation>
+    </message>
+    <message>
+        <source>重置用户输入</source>
+        <translation>Eingabe zurücksetzen</translation>
+    </message>
+    <message>
+        <source>此时应该切换到诊断分析页面</source>
+        <translation>Jetzt öffnet sich die Befundseite</translation>
+    </message>
+    <message>
+        <source>已检查、未诊断</source>
+        <translation>Untersucht, nicht befundet</translation>
+    </message>
+    <message>
+        <source>收藏</source>
+        <translation>Favorit</translation>
+    </message>
+    <message>
+        <source>执行查询</source>
+        <translation>Abfrage ausführen</translation>
+    </message>
+    <message>
+        <source>部门</source>
+        <translation>Abteilung</translation>
+    </message>
+    <message>
+        <source>重新初始化输入</source>
+        <translation>Eingabe leeren</translation>
+    </message>
+    <message>
+        <source>正在审核中的检查，不能从网络病历中打开</source>
+        <translation>Eine Untersuchung in Prüfung kann nicht aus den Netzfällen geöffnet werden</translation>
+    </message>
+    <message>
+        <source>不能打开锁定的病历</source>
+        <translation>Ein gesperrter Fall kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>Die Datei existiert nicht</translation>
+    </message>
+    <message>
+        <source>当前没有可审核的医生</source>
+        <translation>Kein Arzt kann jetzt prüfen</translation>
+    </message>
+    <message>
+        <source>网络病例</source>
+        <translation>Netzfälle</translation>
+    </message>
+    <message>
+        <source>请先选择一个病例</source>
+        <translation>Zuerst einen Fall wählen</translation>
+    </message>
+    <message>
+        <source>Excel 工作簿(*.xlsx)</source>
+        <translation>Excel-Arbeitsmappe (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>CSV(逗号分隔)(*.csv)</source>
+        <translation>CSV, kommagetrennt (*.csv)</translation>
+    </message>
+    <message>
+        <source>签收表导出成功，是否查看？</source>
+        <translation>Die Empfangsliste wurde exportiert. Öffnen?</translation>
+    </message>
+    <message>
+        <source>心电功能科报告签收表</source>
+        <translation>Empfangsliste der EKG-Befunde</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>签收确认（签名）</source>
+        <translation>Erhalten (Unterschrift)</translation>
+    </message>
+    <message>
+        <source>操作失败！</source>
+        <translation>Der Vorgang ist fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>选中%1个病历， 是否确认删除</source>
+        <translation>%1 Fälle gewählt. Löschen?</translation>
+    </message>
+    <message>
+        <source>请输入第三方（HIS）系统卡号</source>
+        <translation>Kartennummer des Kliniksystems (HIS) eingeben</translation>
+    </message>
+    <message>
+        <source>从第三方（HIS）系统获取病人信息失败</source>
+        <translation>Der Patient konnte nicht aus dem Kliniksystem (HIS) gelesen werden</translation>
+    </message>
+    <message>
+        <source>从第三方（HIS）系统获取病人信息成功</source>
+        <translation>Der Patient wurde aus dem Kliniksystem (HIS) gelesen</translation>
+    </message>
+    <message>
+        <source>病人信息</source>
+        <translation>Patientendaten</translation>
+    </message>
+    <message>
+        <source>查询身份证相同的数据</source>
+        <translation>Daten mit gleichem Ausweis suchen</translation>
+    </message>
+    <message>
+        <source>查询病人号相同的数据</source>
+        <translation>Daten mit gleicher Patientennummer suchen</translation>
+    </message>
+    <message>
+        <source>查询申请单号相同的数据</source>
+        <translation>Daten mit gleicher Auftragsnummer suchen</translation>
+    </message>
+    <message>
+        <source>查询门诊/住院号相同的数据</source>
+        <translation>Daten mit gleicher ambulanter/stationärer Nummer suchen</translation>
+    </message>
+    <message>
+        <source>同名、同性别的数据</source>
+        <translation>Gleicher Name und gleiches Geschlecht</translation>
+    </message>
+    <message>
+        <source>是否确认审核结果</source>
+        <translation>Prüfergebnis bestätigen?</translation>
+    </message>
+    <message>
+        <source>调用审核接口</source>
+        <translation>Der Prüfdienst wird aufgerufen</translation>
+    </message>
+    <message>
+        <source>与电子病历系统的接口已经存在，此处只做调用。</source>
+        <translation>Die Verbindung zur elektronischen Akte besteht; sie wird hier nur aufgerufen.</translation>
+    </message>
+    <message>
+        <source>点击病例后，进入电子病例系统</source>
+        <translation>Ein Klick auf einen Fall öffnet die elektronische Akte</translation>
+    </message>
+    <message>
+        <source>当前病历为待协诊状态，是否取消协诊？</source>
+        <translation>Der Fall wartet auf eine Mitbefundung. Abbrechen?</translation>
+    </message>
+    <message>
+        <source>确认取消协诊?</source>
+        <translation>Mitbefundung abbrechen?</translation>
+    </message>
+    <message>
+        <source>调用取消协诊接口</source>
+        <translation>Der Dienst zum Abbrechen der Mitbefundung wird aufgerufen</translation>
+    </message>
+    <message>
+        <source>当前病历为待会诊状态，是否取消会诊？</source>
+        <translation>Der Fall wartet auf ein Konsil. Abbrechen?</translation>
+    </message>
+    <message>
+        <source>确认取消会诊?</source>
+        <translation>Konsil abbrechen?</translation>
+    </message>
+    <message>
+        <source>调用取消会诊接口</source>
+        <translation>Der Dienst zum Abbrechen des Konsils wird aufgerufen</translation>
+    </message>
+    <message>
+        <source>确认诊断结果，完成协诊？</source>
+        <translation>Befund bestätigen und Mitbefundung abschließen?</translation>
+    </message>
+    <message>
+        <source>确认诊断结果，完成会诊？</source>
+        <translation>Befund bestätigen und Konsil abschließen?</translation>
+    </message>
+    <message>
+        <source>将病历的状态设置为已诊断</source>
+        <translation>Der Fall wird als befundet markiert</translation>
+    </message>
+    <message>
+        <source>将病历的状态设置为已会诊</source>
+        <translation>Der Fall wird als konsiliert markiert</translation>
+    </message>
+    <message>
+        <source>是否退回诊断</source>
+        <translation>Befund zurückgeben?</translation>
+    </message>
+    <message>
+        <source>诊断退回</source>
+        <translation>Befundrückgabe</translation>
+    </message>
+    <message>
+        <source>调用退回诊断接口</source>
+        <translation>Der Dienst zur Befundrückgabe wird aufgerufen</translation>
+    </message>
+    <message>
+        <source>配合‘组内协诊’‘专家会诊’工作，故只对已申请‘组内协诊’‘专家会诊’的病历有效，点击后，协诊病历并标记为‘优先病历’。</source>
+        <translation>Zusammen mit „Gruppenbefund“ und „Expertenkonsil“: nur für Fälle mit Anfrage; ein Klick markiert den Fall als „vorrangig“.</translation>
+    </message>
+    <message>
+        <source>将当前病历加入收藏夹，在病历收藏模块中可查看。</source>
+        <translation>Fügt den Fall den Favoriten hinzu; zu sehen unter Favoriten.</translation>
+    </message>
+    <message>
+        <source>点击‘删除报告’后，弹出删除确认框，选择确认后，删除当前病历的图谱及诊断结果，保留病历及病人信息。</source>
+        <translation>„Befund löschen“ fragt zuerst; danach werden EKG und Befund gelöscht, Fall und Patient bleiben.</translation>
+    </message>
+    <message>
+        <source>切换到视图模式</source>
+        <translation>Zur Ansicht wechseln</translation>
+    </message>
+    <message>
+        <source>当前模式:单导模式</source>
+        <translation>Modus: Einzelableitung</translation>
+    </message>
+    <message>
+        <source>保存结论</source>
+        <translation>Befund speichern</translation>
+    </message>
+    <message>
+        <source>分析诊断</source>
+        <translation>Analyse und Befund</translation>
+    </message>
+    <message>
+        <source>添加一条报告记录</source>
+        <translation>Ein Befundeintrag wird angelegt</translation>
+    </message>
+    <message>
+        <source>图谱</source>
+        <translation>EKG</translation>
+    </message>
+    <message>
+        <source>是否删除当前图谱？删除后无法恢复。</source>
+        <translation>Aktuelles EKG löschen? Es kann nicht wiederhergestellt werden.</translation>
+    </message>
+    <message>
+        <source>心电图特征: </source>
+        <translation>EKG-Merkmale: </translation>
+    </message>
+    <message>
+        <source>诊断结论: </source>
+        <translation>Befund: </translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Export fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>导出成功: </source>
+        <translation>Exportiert: </translation>
+    </message>
+    <message>
+        <source>结束会诊</source>
+        <translation>Konsil beenden</translation>
+    </message>
+    <message>
+        <source>院内协诊</source>
+        <translation>Hausinterne Mitbefundung</translation>
+    </message>
+    <message>
+        <source>请选择医生</source>
+        <translation>Einen Arzt wählen</translation>
+    </message>
+    <message>
+        <source>医生%1</source>
+        <translation>Arzt %1</translation>
+    </message>
+    <message>
+        <source>随访登记</source>
+        <translation>Verlaufsanmeldung</translation>
+    </message>
+    <message>
+        <source>请先左移执行随访登记列表中的医生</source>
+        <translation>Zuerst die Ärzte aus der Verlaufsliste nach links verschieben</translation>
+    </message>
+    <message>
+        <source>请选择执行随访登记列表的医生</source>
+        <translation>Ärzte für die Verlaufsliste wählen</translation>
+    </message>
+    <message>
+        <source>执行随访登记的医生列表为空</source>
+        <translation>Die Liste der Verlaufsärzte ist leer</translation>
+    </message>
+    <message>
+        <source>取消协诊</source>
+        <translation>Mitbefundung abbrechen</translation>
+    </message>
+    <message>
+        <source>网络端口有误</source>
+        <translation>Der Netzwerkport ist falsch</translation>
+    </message>
+    <message>
+        <source>数据路径不存在，请选择一个已有的文件夹</source>
+        <translation>Der Datenordner existiert nicht; einen vorhandenen Ordner wählen</translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation>Druckvorschau</translation>
+    </message>
+    <message>
+        <source>病历的诊断结论尚未保存，是否退出？</source>
+        <translation>Der Befund ist nicht gespeichert. Trotzdem beenden?</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>用户手册</source>
+        <translation>Benutzerhandbuch</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>病历导入</source>
+        <translation>Fallimport</translation>
+    </message>
+    <message>
+        <source>右键菜单</source>
+        <translation>Kontextmenü</translation>
+    </message>
+    <message>
+        <source>病历的诊断结论尚未保存，是否关闭？</source>
+        <translation>Der Befund ist nicht gespeichert. Trotzdem schließen?</translation>
+    </message>
+    <message>
+        <source>硬件终端设置</source>
+        <translation>Geräte</translation>
+    </message>
+    <message>
+        <source>网络设置</source>
+        <translation>Netzwerk</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>Einstellungen gespeichert</translation>
+    </message>
+    <message>
+        <source>高级设置</source>
+        <translation>Erweitert</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

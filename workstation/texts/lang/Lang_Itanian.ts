@@ -1519,6 +1519,586 @@
         <source>打印时间</source>
         <translation>Ora stampa</translation>
     </message>
+    <message>
+        <source>保存并检查</source>
+        <translation>Salva ed esamina</translation>
+    </message>
+    <message>
+        <source>采集不够%1秒，数据无法保存</source>
+        <translation>Registrati meno di %1 s; i dati non possono essere salvati</translation>
+    </message>
+    <message>
+        <source>是否继续采集</source>
+        <translation>Continuare la registrazione?</translation>
+    </message>
+    <message>
+        <source>是否保存数据</source>
+        <translation>Salvare i dati?</translation>
+    </message>
+    <message>
+        <source>数据保存失败（%1）</source>
+        <translation>Impossibile salvare i dati (%1)</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Arresta</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Avvia</translation>
+    </message>
+    <message>
+        <source>只能选择三个</source>
+        <translation>Sceglierne al massimo tre</translation>
+    </message>
+    <message>
+        <source>采集设置</source>
+        <translation>Impostazioni di registrazione</translation>
+    </message>
+    <message>
+        <source>采集时间应为%1到%2秒的整数</source>
+        <translation>La durata deve essere un numero intero di secondi da %1 a %2</translation>
+    </message>
+    <message>
+        <source>正在执行上传/下载操作...</source>
+        <translation>Caricamento o scaricamento in corso...</translation>
+    </message>
+    <message>
+        <source>校验文件失败</source>
+        <translation>Impossibile verificare i file</translation>
+    </message>
+    <message>
+        <source>心电数据文件未下载，是否需要先下载数据？</source>
+        <translation>Il file ECG non è stato scaricato. Scaricarlo prima?</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Do</translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation>Lu</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>Ma</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>Me</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>Gi</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>Ve</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>Sa</translation>
+    </message>
+    <message>
+        <source>%1月</source>
+        <translation>Mese %1</translation>
+    </message>
+    <message>
+        <source>参数错误</source>
+        <translation>Parametro errato</translation>
+    </message>
+    <message>
+        <source>页面</source>
+        <translation>Pagina</translation>
+    </message>
+    <message>
+        <source>请拖动选择起始时间......</source>
+        <translation>Trascinare per scegliere l'inizio...</translation>
+    </message>
+    <message>
+        <source>原始数据</source>
+        <translation>Dati originali</translation>
+    </message>
+    <message>
+        <source>已选</source>
+        <translation>Scelto</translation>
+    </message>
+    <message>
+        <source>导联</source>
+        <translation>Derivazione</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Nota</translation>
+    </message>
+    <message>
+        <source>纠正导联</source>
+        <translation>Correggi derivazioni</translation>
+    </message>
+    <message>
+        <source>文件不存在！</source>
+        <translation>Il file non esiste!</translation>
+    </message>
+    <message>
+        <source>校正：对在导联接错的情况下，后期的补救措施</source>
+        <translation>Correzione: rimedio successivo quando le derivazioni sono state collegate male</translation>
+    </message>
+    <message>
+        <source>导联调整图</source>
+        <translation>Schema di regolazione derivazioni</translation>
+    </message>
+    <message>
+        <source>图谱对比    </source>
+        <translation>Confronta ECG    </translation>
+    </message>
+    <message>
+        <source>胸导减半</source>
+        <translation>Precordiali dimezzate</translation>
+    </message>
+    <message>
+        <source>姓名:%1 %2  性别:%3  年龄:%4  诊断:%5  描述:%6</source>
+        <translation>Nome:%1 %2  Sesso:%3  Età:%4  Diagnosi:%5  Descrizione:%6</translation>
+    </message>
+    <message>
+        <source>是否将当前图谱关联到病人“%1”？</source>
+        <translation>Associare l'ECG corrente al paziente «%1»?</translation>
+    </message>
+    <message>
+        <source>附加导联--导联重命名</source>
+        <translation>Derivazioni aggiuntive -- rinomina</translation>
+    </message>
+    <message>
+        <source>心搏放大</source>
+        <translation>Lente battito</translation>
+    </message>
+    <message>
+        <source>心率:</source>
+        <translation>FC:</translation>
+    </message>
+    <message>
+        <source>间期测量</source>
+        <translation>Misura intervalli</translation>
+    </message>
+    <message>
+        <source>电压测量</source>
+        <translation>Misura tensione</translation>
+    </message>
+    <message>
+        <source>测量工具</source>
+        <translation>Strumenti di misura</translation>
+    </message>
+    <message>
+        <source>预约时间：%1  检查时间：%2 </source>
+        <translation>Appuntamento: %1  Esame: %2 </translation>
+    </message>
+    <message>
+        <source>当前没有可用的部门</source>
+        <translation>Nessun reparto disponibile</translation>
+    </message>
+    <message>
+        <source>已经是最后一条</source>
+        <translation>È l'ultima riga</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Avviso</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Salvato</translation>
+    </message>
+    <message>
+        <source>病例收藏</source>
+        <translation>Casi preferiti</translation>
+    </message>
+    <message>
+        <source>删除接口尚未实现</source>
+        <translation>L'eliminazione non è ancora disponibile</translation>
+    </message>
+    <message>
+        <source>请选择病历</source>
+        <translation>Scegliere un caso</translation>
+    </message>
+    <message>
+        <source>操作成功</source>
+        <translation>Fatto</translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation>Operazione non riuscita</translation>
+    </message>
+    <message>
+        <source>获取结论</source>
+        <translation>Ottieni conclusione</translation>
+    </message>
+    <message>
+        <source>随访病例</source>
+        <translation>Casi di follow-up</translation>
+    </message>
+    <message>
+        <source>此病历已被其他工作站锁定，将以只读方式打开</source>
+        <translation>Un'altra postazione ha bloccato il caso; si apre in sola lettura</translation>
+    </message>
+    <message>
+        <source>%1 - 没有检查</source>
+        <translation>%1 - nessun esame</translation>
+    </message>
+    <message>
+        <source>选中</source>
+        <translation>Selezionato</translation>
+    </message>
+    <message>
+        <source>病历状态</source>
+        <translation>Stato del caso</translation>
+    </message>
+    <message>
+        <source>%1 - 已诊断</source>
+        <translation>%1 - diagnosticato</translation>
+    </message>
+    <message>
+        <source>重置用户输入</source>
+        <translation>Reimposta l'input</translation>
+    </message>
+    <message>
+        <source>此时应该切换到诊断分析页面</source>
+        <translation>Ora si apre la pagina di diagnosi</translation>
+    </message>
+    <message>
+        <source>已检查、未诊断</source>
+        <translation>Esaminato, non diagnosticato</translation>
+    </message>
+    <message>
+        <source>收藏</source>
+        <translation>Preferito</translation>
+    </message>
+    <message>
+        <source>执行查询</source>
+        <translation>Esegui ricerca</translation>
+    </message>
+    <message>
+        <source>部门</source>
+        <translation>Reparto</translation>
+    </message>
+    <message>
+        <source>重新初始化输入</source>
+        <translation>Cancella l'input</translation>
+    </message>
+    <message>
+        <source>正在审核中的检查，不能从网络病历中打开</source>
+        <translation>Un esame in revisione non può essere aperto dai casi di rete</translation>
+    </message>
+    <message>
+        <source>不能打开锁定的病历</source>
+        <translation>Un caso bloccato non può essere aperto</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>Il file non esiste</translation>
+    </message>
+    <message>
+        <source>当前没有可审核的医生</source>
+        <translation>Nessun medico può revisionare ora</translation>
+    </message>
+    <message>
+        <source>网络病例</source>
+        <translation>Casi di rete</translation>
+    </message>
+    <message>
+        <source>请先选择一个病例</source>
+        <translation>Scegliere prima un caso</translation>
+    </message>
+    <message>
+        <source>Excel 工作簿(*.xlsx)</source>
+        <translation>Cartella di Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>CSV(逗号分隔)(*.csv)</source>
+        <translation>CSV, separato da virgole (*.csv)</translation>
+    </message>
+    <message>
+        <source>签收表导出成功，是否查看？</source>
+        <translation>Elenco ricevute esportato. Aprirlo?</translation>
+    </message>
+    <message>
+        <source>心电功能科报告签收表</source>
+        <translation>Elenco ricevute referti ECG</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>N.</translation>
+    </message>
+    <message>
+        <source>签收确认（签名）</source>
+        <translation>Ricevuto (firma)</translation>
+    </message>
+    <message>
+        <source>操作失败！</source>
+        <translation>Operazione non riuscita!</translation>
+    </message>
+    <message>
+        <source>选中%1个病历， 是否确认删除</source>
+        <translation>%1 casi selezionati. Eliminarli?</translation>
+    </message>
+    <message>
+        <source>请输入第三方（HIS）系统卡号</source>
+        <translation>Inserire il numero di tessera del sistema ospedaliero (HIS)</translation>
+    </message>
+    <message>
+        <source>从第三方（HIS）系统获取病人信息失败</source>
+        <translation>Impossibile leggere il paziente dal sistema ospedaliero (HIS)</translation>
+    </message>
+    <message>
+        <source>从第三方（HIS）系统获取病人信息成功</source>
+        <translation>Paziente letto dal sistema ospedaliero (HIS)</translation>
+    </message>
+    <message>
+        <source>病人信息</source>
+        <translation>Dati paziente</translation>
+    </message>
+    <message>
+        <source>查询身份证相同的数据</source>
+        <translation>Cerca dati con lo stesso documento</translation>
+    </message>
+    <message>
+        <source>查询病人号相同的数据</source>
+        <translation>Cerca dati con lo stesso n. paziente</translation>
+    </message>
+    <message>
+        <source>查询申请单号相同的数据</source>
+        <translation>Cerca dati con lo stesso n. richiesta</translation>
+    </message>
+    <message>
+        <source>查询门诊/住院号相同的数据</source>
+        <translation>Cerca dati con lo stesso n. ambulatoriale/ricovero</translation>
+    </message>
+    <message>
+        <source>同名、同性别的数据</source>
+        <translation>Stesso nome e sesso</translation>
+    </message>
+    <message>
+        <source>是否确认审核结果</source>
+        <translation>Confermare l'esito della revisione?</translation>
+    </message>
+    <message>
+        <source>调用审核接口</source>
+        <translation>Viene chiamato il servizio di revisione</translation>
+    </message>
+    <message>
+        <source>与电子病历系统的接口已经存在，此处只做调用。</source>
+        <translation>Il collegamento alla cartella elettronica esiste; qui viene solo richiamato.</translation>
+    </message>
+    <message>
+        <source>点击病例后，进入电子病例系统</source>
+        <translation>Un clic su un caso apre la cartella elettronica</translation>
+    </message>
+    <message>
+        <source>当前病历为待协诊状态，是否取消协诊？</source>
+        <translation>Il caso attende una diagnosi congiunta. Annullarla?</translation>
+    </message>
+    <message>
+        <source>确认取消协诊?</source>
+        <translation>Annullare la diagnosi congiunta?</translation>
+    </message>
+    <message>
+        <source>调用取消协诊接口</source>
+        <translation>Viene chiamato il servizio di annullamento della diagnosi congiunta</translation>
+    </message>
+    <message>
+        <source>当前病历为待会诊状态，是否取消会诊？</source>
+        <translation>Il caso attende un consulto. Annullarlo?</translation>
+    </message>
+    <message>
+        <source>确认取消会诊?</source>
+        <translation>Annullare il consulto?</translation>
+    </message>
+    <message>
+        <source>调用取消会诊接口</source>
+        <translation>Viene chiamato il servizio di annullamento del consulto</translation>
+    </message>
+    <message>
+        <source>确认诊断结果，完成协诊？</source>
+        <translation>Confermare la diagnosi e concludere la diagnosi congiunta?</translation>
+    </message>
+    <message>
+        <source>确认诊断结果，完成会诊？</source>
+        <translation>Confermare la diagnosi e concludere il consulto?</translation>
+    </message>
+    <message>
+        <source>将病历的状态设置为已诊断</source>
+        <translation>Il caso viene segnato come diagnosticato</translation>
+    </message>
+    <message>
+        <source>将病历的状态设置为已会诊</source>
+        <translation>Il caso viene segnato come consultato</translation>
+    </message>
+    <message>
+        <source>是否退回诊断</source>
+        <translation>Restituire la diagnosi?</translation>
+    </message>
+    <message>
+        <source>诊断退回</source>
+        <translation>Restituzione diagnosi</translation>
+    </message>
+    <message>
+        <source>调用退回诊断接口</source>
+        <translation>Viene chiamato il servizio di restituzione della diagnosi</translation>
+    </message>
+    <message>
+        <source>配合‘组内协诊’‘专家会诊’工作，故只对已申请‘组内协诊’‘专家会诊’的病历有效，点击后，协诊病历并标记为‘优先病历’。</source>
+        <translation>Funziona con «diagnosi di gruppo» e «consulto esperto»: solo per i casi che l'hanno richiesto; un clic segna il caso come «prioritario».</translation>
+    </message>
+    <message>
+        <source>将当前病历加入收藏夹，在病历收藏模块中可查看。</source>
+        <translation>Aggiunge il caso ai preferiti; visibile in Casi preferiti.</translation>
+    </message>
+    <message>
+        <source>点击‘删除报告’后，弹出删除确认框，选择确认后，删除当前病历的图谱及诊断结果，保留病历及病人信息。</source>
+        <translation>«Elimina referto» chiede conferma; poi elimina ECG e diagnosi e conserva caso e paziente.</translation>
+    </message>
+    <message>
+        <source>切换到视图模式</source>
+        <translation>Passa a modalità vista</translation>
+    </message>
+    <message>
+        <source>当前模式:单导模式</source>
+        <translation>Modalità: derivazione singola</translation>
+    </message>
+    <message>
+        <source>保存结论</source>
+        <translation>Salva conclusione</translation>
+    </message>
+    <message>
+        <source>分析诊断</source>
+        <translation>Analisi e diagnosi</translation>
+    </message>
+    <message>
+        <source>添加一条报告记录</source>
+        <translation>Viene aggiunta una voce di referto</translation>
+    </message>
+    <message>
+        <source>图谱</source>
+        <translation>ECG</translation>
+    </message>
+    <message>
+        <source>是否删除当前图谱？删除后无法恢复。</source>
+        <translation>Eliminare l'ECG corrente? Non potrà essere ripristinato.</translation>
+    </message>
+    <message>
+        <source>心电图特征: </source>
+        <translation>Caratteristiche ECG: </translation>
+    </message>
+    <message>
+        <source>诊断结论: </source>
+        <translation>Diagnosi: </translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Esportazione non riuscita</translation>
+    </message>
+    <message>
+        <source>导出成功: </source>
+        <translation>Esportato: </translation>
+    </message>
+    <message>
+        <source>结束会诊</source>
+        <translation>Termina consulto</translation>
+    </message>
+    <message>
+        <source>院内协诊</source>
+        <translation>Diagnosi congiunta interna</translation>
+    </message>
+    <message>
+        <source>请选择医生</source>
+        <translation>Scegliere un medico</translation>
+    </message>
+    <message>
+        <source>医生%1</source>
+        <translation>Medico %1</translation>
+    </message>
+    <message>
+        <source>随访登记</source>
+        <translation>Registrazione follow-up</translation>
+    </message>
+    <message>
+        <source>请先左移执行随访登记列表中的医生</source>
+        <translation>Spostare prima a sinistra i medici della lista di follow-up</translation>
+    </message>
+    <message>
+        <source>请选择执行随访登记列表的医生</source>
+        <translation>Scegliere i medici per la lista di follow-up</translation>
+    </message>
+    <message>
+        <source>执行随访登记的医生列表为空</source>
+        <translation>L'elenco dei medici di follow-up è vuoto</translation>
+    </message>
+    <message>
+        <source>取消协诊</source>
+        <translation>Annulla diagnosi congiunta</translation>
+    </message>
+    <message>
+        <source>网络端口有误</source>
+        <translation>La porta di rete è errata</translation>
+    </message>
+    <message>
+        <source>数据路径不存在，请选择一个已有的文件夹</source>
+        <translation>La cartella dati non esiste; sceglierne una esistente</translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation>Anteprima di stampa</translation>
+    </message>
+    <message>
+        <source>病历的诊断结论尚未保存，是否退出？</source>
+        <translation>La diagnosi non è salvata. Uscire comunque?</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Esci</translation>
+    </message>
+    <message>
+        <source>用户手册</source>
+        <translation>Manuale utente</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Guida</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Cerca aggiornamenti</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>Informazioni</translation>
+    </message>
+    <message>
+        <source>病历导入</source>
+        <translation>Importazione caso</translation>
+    </message>
+    <message>
+        <source>右键菜单</source>
+        <translation>Menu contestuale</translation>
+    </message>
+    <message>
+        <source>病历的诊断结论尚未保存，是否关闭？</source>
+        <translation>La diagnosi non è salvata. Chiudere comunque?</translation>
+    </message>
+    <message>
+        <source>硬件终端设置</source>
+        <translation>Dispositivi</translation>
+    </message>
+    <message>
+        <source>网络设置</source>
+        <translation>Rete</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>Impostazioni salvate</translation>
+    </message>
+    <message>
+        <source>高级设置</source>
+        <translation>Avanzate</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -1519,6 +1519,586 @@
         <source>打印时间</source>
         <translation>Czas wydruku</translation>
     </message>
+    <message>
+        <source>保存并检查</source>
+        <translation>Zapisz i zbadaj</translation>
+    </message>
+    <message>
+        <source>采集不够%1秒，数据无法保存</source>
+        <translation>Zarejestrowano mniej niż %1 s; nie można zapisać danych</translation>
+    </message>
+    <message>
+        <source>是否继续采集</source>
+        <translation>Kontynuować rejestrację?</translation>
+    </message>
+    <message>
+        <source>是否保存数据</source>
+        <translation>Zapisać dane?</translation>
+    </message>
+    <message>
+        <source>数据保存失败（%1）</source>
+        <translation>Nie udało się zapisać danych (%1)</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Zatrzymaj</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>只能选择三个</source>
+        <translation>Wybierz najwyżej trzy</translation>
+    </message>
+    <message>
+        <source>采集设置</source>
+        <translation>Ustawienia rejestracji</translation>
+    </message>
+    <message>
+        <source>采集时间应为%1到%2秒的整数</source>
+        <translation>Czas rejestracji musi być całkowitą liczbą sekund od %1 do %2</translation>
+    </message>
+    <message>
+        <source>正在执行上传/下载操作...</source>
+        <translation>Trwa wysyłanie lub pobieranie...</translation>
+    </message>
+    <message>
+        <source>校验文件失败</source>
+        <translation>Nie udało się zweryfikować plików</translation>
+    </message>
+    <message>
+        <source>心电数据文件未下载，是否需要先下载数据？</source>
+        <translation>Plik EKG nie został pobrany. Pobrać go najpierw?</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Nd</translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation>Pn</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>Wt</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>Śr</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>Cz</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>Pt</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>So</translation>
+    </message>
+    <message>
+        <source>%1月</source>
+        <translation>Miesiąc %1</translation>
+    </message>
+    <message>
+        <source>参数错误</source>
+        <translation>Błędny parametr</translation>
+    </message>
+    <message>
+        <source>页面</source>
+        <translation>Strona</translation>
+    </message>
+    <message>
+        <source>请拖动选择起始时间......</source>
+        <translation>Przeciągnij, aby wybrać początek...</translation>
+    </message>
+    <message>
+        <source>原始数据</source>
+        <translation>Dane oryginalne</translation>
+    </message>
+    <message>
+        <source>已选</source>
+        <translation>Wybrane</translation>
+    </message>
+    <message>
+        <source>导联</source>
+        <translation>Odprowadzenie</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Uwaga</translation>
+    </message>
+    <message>
+        <source>纠正导联</source>
+        <translation>Popraw odprowadzenia</translation>
+    </message>
+    <message>
+        <source>文件不存在！</source>
+        <translation>Plik nie istnieje!</translation>
+    </message>
+    <message>
+        <source>校正：对在导联接错的情况下，后期的补救措施</source>
+        <translation>Korekta: późniejsza naprawa błędnie podłączonych odprowadzeń</translation>
+    </message>
+    <message>
+        <source>导联调整图</source>
+        <translation>Schemat korekty odprowadzeń</translation>
+    </message>
+    <message>
+        <source>图谱对比    </source>
+        <translation>Porównaj EKG    </translation>
+    </message>
+    <message>
+        <source>胸导减半</source>
+        <translation>Odprow. przedsercowe ½</translation>
+    </message>
+    <message>
+        <source>姓名:%1 %2  性别:%3  年龄:%4  诊断:%5  描述:%6</source>
+        <translation>Nazwisko:%1 %2  Płeć:%3  Wiek:%4  Rozpoznanie:%5  Opis:%6</translation>
+    </message>
+    <message>
+        <source>是否将当前图谱关联到病人“%1”？</source>
+        <translation>Powiązać bieżące EKG z pacjentem „%1”?</translation>
+    </message>
+    <message>
+        <source>附加导联--导联重命名</source>
+        <translation>Dodatkowe odprowadzenia -- zmiana nazw</translation>
+    </message>
+    <message>
+        <source>心搏放大</source>
+        <translation>Lupa pobudzenia</translation>
+    </message>
+    <message>
+        <source>心率:</source>
+        <translation>HR:</translation>
+    </message>
+    <message>
+        <source>间期测量</source>
+        <translation>Pomiar odstępów</translation>
+    </message>
+    <message>
+        <source>电压测量</source>
+        <translation>Pomiar napięcia</translation>
+    </message>
+    <message>
+        <source>测量工具</source>
+        <translation>Narzędzia pomiarowe</translation>
+    </message>
+    <message>
+        <source>预约时间：%1  检查时间：%2 </source>
+        <translation>Wizyta: %1  Badanie: %2 </translation>
+    </message>
+    <message>
+        <source>当前没有可用的部门</source>
+        <translation>Brak dostępnych oddziałów</translation>
+    </message>
+    <message>
+        <source>已经是最后一条</source>
+        <translation>To ostatni wiersz</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Uwaga</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Zapisano</translation>
+    </message>
+    <message>
+        <source>病例收藏</source>
+        <translation>Ulubione przypadki</translation>
+    </message>
+    <message>
+        <source>删除接口尚未实现</source>
+        <translation>Usuwanie nie jest jeszcze dostępne</translation>
+    </message>
+    <message>
+        <source>请选择病历</source>
+        <translation>Wybierz przypadek</translation>
+    </message>
+    <message>
+        <source>操作成功</source>
+        <translation>Gotowe</translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation>Operacja nie powiodła się</translation>
+    </message>
+    <message>
+        <source>获取结论</source>
+        <translation>Pobierz wniosek</translation>
+    </message>
+    <message>
+        <source>随访病例</source>
+        <translation>Przypadki kontrolne</translation>
+    </message>
+    <message>
+        <source>此病历已被其他工作站锁定，将以只读方式打开</source>
+        <translation>Inna stacja zablokowała przypadek; zostanie otwarty tylko do odczytu</translation>
+    </message>
+    <message>
+        <source>%1 - 没有检查</source>
+        <translation>%1 - brak badania</translation>
+    </message>
+    <message>
+        <source>选中</source>
+        <translation>Wybrane</translation>
+    </message>
+    <message>
+        <source>病历状态</source>
+        <translation>Stan przypadku</translation>
+    </message>
+    <message>
+        <source>%1 - 已诊断</source>
+        <translation>%1 - rozpoznano</translation>
+    </message>
+    <message>
+        <source>重置用户输入</source>
+        <translation>Resetuj dane</translation>
+    </message>
+    <message>
+        <source>此时应该切换到诊断分析页面</source>
+        <translation>Teraz otworzy się strona rozpoznania</translation>
+    </message>
+    <message>
+        <source>已检查、未诊断</source>
+        <translation>Zbadany, bez rozpoznania</translation>
+    </message>
+    <message>
+        <source>收藏</source>
+        <translation>Ulubione</translation>
+    </message>
+    <message>
+        <source>执行查询</source>
+        <translation>Wykonaj zapytanie</translation>
+    </message>
+    <message>
+        <source>部门</source>
+        <translation>Oddział</translation>
+    </message>
+    <message>
+        <source>重新初始化输入</source>
+        <translation>Wyczyść dane</translation>
+    </message>
+    <message>
+        <source>正在审核中的检查，不能从网络病历中打开</source>
+        <translation>Badania w trakcie weryfikacji nie można otworzyć z przypadków sieciowych</translation>
+    </message>
+    <message>
+        <source>不能打开锁定的病历</source>
+        <translation>Nie można otworzyć zablokowanego przypadku</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>Plik nie istnieje</translation>
+    </message>
+    <message>
+        <source>当前没有可审核的医生</source>
+        <translation>Brak lekarza do weryfikacji</translation>
+    </message>
+    <message>
+        <source>网络病例</source>
+        <translation>Przypadki sieciowe</translation>
+    </message>
+    <message>
+        <source>请先选择一个病例</source>
+        <translation>Najpierw wybierz przypadek</translation>
+    </message>
+    <message>
+        <source>Excel 工作簿(*.xlsx)</source>
+        <translation>Skoroszyt Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>CSV(逗号分隔)(*.csv)</source>
+        <translation>CSV, rozdzielany przecinkami (*.csv)</translation>
+    </message>
+    <message>
+        <source>签收表导出成功，是否查看？</source>
+        <translation>Wyeksportowano listę odbioru. Otworzyć?</translation>
+    </message>
+    <message>
+        <source>心电功能科报告签收表</source>
+        <translation>Lista odbioru raportów EKG</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>Lp.</translation>
+    </message>
+    <message>
+        <source>签收确认（签名）</source>
+        <translation>Odebrano (podpis)</translation>
+    </message>
+    <message>
+        <source>操作失败！</source>
+        <translation>Operacja nie powiodła się!</translation>
+    </message>
+    <message>
+        <source>选中%1个病历， 是否确认删除</source>
+        <translation>Wybrano przypadków: %1. Usunąć?</translation>
+    </message>
+    <message>
+        <source>请输入第三方（HIS）系统卡号</source>
+        <translation>Wpisz numer karty systemu szpitalnego (HIS)</translation>
+    </message>
+    <message>
+        <source>从第三方（HIS）系统获取病人信息失败</source>
+        <translation>Nie udało się pobrać pacjenta z systemu HIS</translation>
+    </message>
+    <message>
+        <source>从第三方（HIS）系统获取病人信息成功</source>
+        <translation>Pobrano pacjenta z systemu HIS</translation>
+    </message>
+    <message>
+        <source>病人信息</source>
+        <translation>Dane pacjenta</translation>
+    </message>
+    <message>
+        <source>查询身份证相同的数据</source>
+        <translation>Szukaj danych z tym samym dowodem</translation>
+    </message>
+    <message>
+        <source>查询病人号相同的数据</source>
+        <translation>Szukaj danych z tym samym nr pacjenta</translation>
+    </message>
+    <message>
+        <source>查询申请单号相同的数据</source>
+        <translation>Szukaj danych z tym samym nr zlecenia</translation>
+    </message>
+    <message>
+        <source>查询门诊/住院号相同的数据</source>
+        <translation>Szukaj danych z tym samym nr ambulat./szpit.</translation>
+    </message>
+    <message>
+        <source>同名、同性别的数据</source>
+        <translation>To samo nazwisko i płeć</translation>
+    </message>
+    <message>
+        <source>是否确认审核结果</source>
+        <translation>Potwierdzić wynik weryfikacji?</translation>
+    </message>
+    <message>
+        <source>调用审核接口</source>
+        <translation>Wywołano usługę weryfikacji</translation>
+    </message>
+    <message>
+        <source>与电子病历系统的接口已经存在，此处只做调用。</source>
+        <translation>Połączenie z elektroniczną dokumentacją istnieje; tu jest tylko wywoływane.</translation>
+    </message>
+    <message>
+        <source>点击病例后，进入电子病例系统</source>
+        <translation>Kliknięcie przypadku otwiera dokumentację elektroniczną</translation>
+    </message>
+    <message>
+        <source>当前病历为待协诊状态，是否取消协诊？</source>
+        <translation>Przypadek czeka na wspólne rozpoznanie. Anulować?</translation>
+    </message>
+    <message>
+        <source>确认取消协诊?</source>
+        <translation>Anulować wspólne rozpoznanie?</translation>
+    </message>
+    <message>
+        <source>调用取消协诊接口</source>
+        <translation>Wywołano usługę anulowania wspólnego rozpoznania</translation>
+    </message>
+    <message>
+        <source>当前病历为待会诊状态，是否取消会诊？</source>
+        <translation>Przypadek czeka na konsultację. Anulować?</translation>
+    </message>
+    <message>
+        <source>确认取消会诊?</source>
+        <translation>Anulować konsultację?</translation>
+    </message>
+    <message>
+        <source>调用取消会诊接口</source>
+        <translation>Wywołano usługę anulowania konsultacji</translation>
+    </message>
+    <message>
+        <source>确认诊断结果，完成协诊？</source>
+        <translation>Potwierdzić rozpoznanie i zakończyć wspólne rozpoznanie?</translation>
+    </message>
+    <message>
+        <source>确认诊断结果，完成会诊？</source>
+        <translation>Potwierdzić rozpoznanie i zakończyć konsultację?</translation>
+    </message>
+    <message>
+        <source>将病历的状态设置为已诊断</source>
+        <translation>Przypadek oznaczono jako rozpoznany</translation>
+    </message>
+    <message>
+        <source>将病历的状态设置为已会诊</source>
+        <translation>Przypadek oznaczono jako skonsultowany</translation>
+    </message>
+    <message>
+        <source>是否退回诊断</source>
+        <translation>Zwrócić rozpoznanie?</translation>
+    </message>
+    <message>
+        <source>诊断退回</source>
+        <translation>Zwrot rozpoznania</translation>
+    </message>
+    <message>
+        <source>调用退回诊断接口</source>
+        <translation>Wywołano usługę zwrotu rozpoznania</translation>
+    </message>
+    <message>
+        <source>配合‘组内协诊’‘专家会诊’工作，故只对已申请‘组内协诊’‘专家会诊’的病历有效，点击后，协诊病历并标记为‘优先病历’。</source>
+        <translation>Działa z „rozpoznaniem grupowym” i „konsultacją eksperta”: tylko dla przypadków z wnioskiem; kliknięcie oznacza przypadek jako „priorytetowy”.</translation>
+    </message>
+    <message>
+        <source>将当前病历加入收藏夹，在病历收藏模块中可查看。</source>
+        <translation>Dodaje przypadek do ulubionych; widoczny w Ulubionych.</translation>
+    </message>
+    <message>
+        <source>点击‘删除报告’后，弹出删除确认框，选择确认后，删除当前病历的图谱及诊断结果，保留病历及病人信息。</source>
+        <translation>„Usuń raport” najpierw pyta; po potwierdzeniu usuwa EKG i rozpoznanie, zachowując przypadek i pacjenta.</translation>
+    </message>
+    <message>
+        <source>切换到视图模式</source>
+        <translation>Przełącz na widok</translation>
+    </message>
+    <message>
+        <source>当前模式:单导模式</source>
+        <translation>Tryb: jedno odprowadzenie</translation>
+    </message>
+    <message>
+        <source>保存结论</source>
+        <translation>Zapisz wniosek</translation>
+    </message>
+    <message>
+        <source>分析诊断</source>
+        <translation>Analiza i rozpoznanie</translation>
+    </message>
+    <message>
+        <source>添加一条报告记录</source>
+        <translation>Dodano wpis raportu</translation>
+    </message>
+    <message>
+        <source>图谱</source>
+        <translation>EKG</translation>
+    </message>
+    <message>
+        <source>是否删除当前图谱？删除后无法恢复。</source>
+        <translation>Usunąć bieżące EKG? Nie da się go przywrócić.</translation>
+    </message>
+    <message>
+        <source>心电图特征: </source>
+        <translation>Cechy EKG: </translation>
+    </message>
+    <message>
+        <source>诊断结论: </source>
+        <translation>Rozpoznanie: </translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Eksport nie powiódł się</translation>
+    </message>
+    <message>
+        <source>导出成功: </source>
+        <translation>Wyeksportowano: </translation>
+    </message>
+    <message>
+        <source>结束会诊</source>
+        <translation>Zakończ konsultację</translation>
+    </message>
+    <message>
+        <source>院内协诊</source>
+        <translation>Wewnętrzne wspólne rozpoznanie</translation>
+    </message>
+    <message>
+        <source>请选择医生</source>
+        <translation>Wybierz lekarza</translation>
+    </message>
+    <message>
+        <source>医生%1</source>
+        <translation>Lekarz %1</translation>
+    </message>
+    <message>
+        <source>随访登记</source>
+        <translation>Rejestracja kontroli</translation>
+    </message>
+    <message>
+        <source>请先左移执行随访登记列表中的医生</source>
+        <translation>Najpierw przenieś lekarzy z listy kontroli w lewo</translation>
+    </message>
+    <message>
+        <source>请选择执行随访登记列表的医生</source>
+        <translation>Wybierz lekarzy do listy kontroli</translation>
+    </message>
+    <message>
+        <source>执行随访登记的医生列表为空</source>
+        <translation>Lista lekarzy kontroli jest pusta</translation>
+    </message>
+    <message>
+        <source>取消协诊</source>
+        <translation>Anuluj wspólne rozpoznanie</translation>
+    </message>
+    <message>
+        <source>网络端口有误</source>
+        <translation>Błędny port sieciowy</translation>
+    </message>
+    <message>
+        <source>数据路径不存在，请选择一个已有的文件夹</source>
+        <translation>Folder danych nie istnieje; wybierz istniejący</translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation>Podgląd wydruku</translation>
+    </message>
+    <message>
+        <source>病历的诊断结论尚未保存，是否退出？</source>
+        <translation>Rozpoznanie nie jest zapisane. Mimo to wyjść?</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Wyjdź</translation>
+    </message>
+    <message>
+        <source>用户手册</source>
+        <translation>Podręcznik użytkownika</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Pomoc</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Sprawdź aktualizacje</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>O programie</translation>
+    </message>
+    <message>
+        <source>病历导入</source>
+        <translation>Import przypadku</translation>
+    </message>
+    <message>
+        <source>右键菜单</source>
+        <translation>Menu kontekstowe</translation>
+    </message>
+    <message>
+        <source>病历的诊断结论尚未保存，是否关闭？</source>
+        <translation>Rozpoznanie nie jest zapisane. Mimo to zamknąć?</translation>
+    </message>
+    <message>
+        <source>硬件终端设置</source>
+        <translation>Urządzenia</translation>
+    </message>
+    <message>
+        <source>网络设置</source>
+        <translation>Sieć</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>Zapisano ustawienia</translation>
+    </message>
+    <message>
+        <source>高级设置</source>
+        <translation>Zaawansowane</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -789,7 +789,7 @@
     </message>
     <message>
         <source>科研统计</source>
-        <translation>Estatística de pesquisa</translation>
+        <translation>Estatística científica</translation>
     </message>
     <message>
         <source>QRS宽度和心电图诊断为室性</source>
@@ -1518,6 +1518,586 @@
     <message>
         <source>打印时间</source>
         <translation>Hora impressão</translation>
+    </message>
+    <message>
+        <source>保存并检查</source>
+        <translation>Salvar e examinar</translation>
+    </message>
+    <message>
+        <source>采集不够%1秒，数据无法保存</source>
+        <translation>Menos de %1 s registados; os dados não podem ser salvos</translation>
+    </message>
+    <message>
+        <source>是否继续采集</source>
+        <translation>Continuar o registo?</translation>
+    </message>
+    <message>
+        <source>是否保存数据</source>
+        <translation>Salvar os dados?</translation>
+    </message>
+    <message>
+        <source>数据保存失败（%1）</source>
+        <translation>Não foi possível salvar os dados (%1)</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Iniciar</translation>
+    </message>
+    <message>
+        <source>只能选择三个</source>
+        <translation>Escolha no máximo três</translation>
+    </message>
+    <message>
+        <source>采集设置</source>
+        <translation>Definições de registo</translation>
+    </message>
+    <message>
+        <source>采集时间应为%1到%2秒的整数</source>
+        <translation>O tempo de registo deve ser um número inteiro de segundos entre %1 e %2</translation>
+    </message>
+    <message>
+        <source>正在执行上传/下载操作...</source>
+        <translation>Um envio ou transferência está em curso...</translation>
+    </message>
+    <message>
+        <source>校验文件失败</source>
+        <translation>Não foi possível verificar os ficheiros</translation>
+    </message>
+    <message>
+        <source>心电数据文件未下载，是否需要先下载数据？</source>
+        <translation>O ficheiro de ECG não foi transferido. Transferi-lo primeiro?</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Do</translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation>Se</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>Te</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>Qa</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>Qi</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>Sx</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>Sá</translation>
+    </message>
+    <message>
+        <source>%1月</source>
+        <translation>Mês %1</translation>
+    </message>
+    <message>
+        <source>参数错误</source>
+        <translation>Parâmetro incorreto</translation>
+    </message>
+    <message>
+        <source>页面</source>
+        <translation>Página</translation>
+    </message>
+    <message>
+        <source>请拖动选择起始时间......</source>
+        <translation>Arraste para escolher o início...</translation>
+    </message>
+    <message>
+        <source>原始数据</source>
+        <translation>Dados originais</translation>
+    </message>
+    <message>
+        <source>已选</source>
+        <translation>Escolhido</translation>
+    </message>
+    <message>
+        <source>导联</source>
+        <translation>Derivação</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Observação</translation>
+    </message>
+    <message>
+        <source>纠正导联</source>
+        <translation>Corrigir derivações</translation>
+    </message>
+    <message>
+        <source>文件不存在！</source>
+        <translation>O ficheiro não existe!</translation>
+    </message>
+    <message>
+        <source>校正：对在导联接错的情况下，后期的补救措施</source>
+        <translation>Correção: remédio posterior quando as derivações foram mal ligadas</translation>
+    </message>
+    <message>
+        <source>导联调整图</source>
+        <translation>Esquema de ajuste de derivações</translation>
+    </message>
+    <message>
+        <source>图谱对比    </source>
+        <translation>Comparar ECG    </translation>
+    </message>
+    <message>
+        <source>胸导减半</source>
+        <translation>Precordiais a metade</translation>
+    </message>
+    <message>
+        <source>姓名:%1 %2  性别:%3  年龄:%4  诊断:%5  描述:%6</source>
+        <translation>Nome:%1 %2  Sexo:%3  Idade:%4  Diagnóstico:%5  Descrição:%6</translation>
+    </message>
+    <message>
+        <source>是否将当前图谱关联到病人“%1”？</source>
+        <translation>Associar o ECG atual ao paciente «%1»?</translation>
+    </message>
+    <message>
+        <source>附加导联--导联重命名</source>
+        <translation>Derivações adicionais -- renomear</translation>
+    </message>
+    <message>
+        <source>心搏放大</source>
+        <translation>Lupa de batimento</translation>
+    </message>
+    <message>
+        <source>心率:</source>
+        <translation>FC:</translation>
+    </message>
+    <message>
+        <source>间期测量</source>
+        <translation>Medição de intervalos</translation>
+    </message>
+    <message>
+        <source>电压测量</source>
+        <translation>Medição de tensão</translation>
+    </message>
+    <message>
+        <source>测量工具</source>
+        <translation>Ferramentas de medição</translation>
+    </message>
+    <message>
+        <source>预约时间：%1  检查时间：%2 </source>
+        <translation>Marcação: %1  Exame: %2 </translation>
+    </message>
+    <message>
+        <source>当前没有可用的部门</source>
+        <translation>Nenhum departamento disponível</translation>
+    </message>
+    <message>
+        <source>已经是最后一条</source>
+        <translation>É a última linha</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Aviso</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Salvo</translation>
+    </message>
+    <message>
+        <source>病例收藏</source>
+        <translation>Casos favoritos</translation>
+    </message>
+    <message>
+        <source>删除接口尚未实现</source>
+        <translation>A eliminação ainda não está disponível</translation>
+    </message>
+    <message>
+        <source>请选择病历</source>
+        <translation>Escolha um caso</translation>
+    </message>
+    <message>
+        <source>操作成功</source>
+        <translation>Concluído</translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation>A operação falhou</translation>
+    </message>
+    <message>
+        <source>获取结论</source>
+        <translation>Obter a conclusão</translation>
+    </message>
+    <message>
+        <source>随访病例</source>
+        <translation>Casos de seguimento</translation>
+    </message>
+    <message>
+        <source>此病历已被其他工作站锁定，将以只读方式打开</source>
+        <translation>Outra estação bloqueou este caso; abre só de leitura</translation>
+    </message>
+    <message>
+        <source>%1 - 没有检查</source>
+        <translation>%1 - sem exame</translation>
+    </message>
+    <message>
+        <source>选中</source>
+        <translation>Selecionado</translation>
+    </message>
+    <message>
+        <source>病历状态</source>
+        <translation>Estado do caso</translation>
+    </message>
+    <message>
+        <source>%1 - 已诊断</source>
+        <translation>%1 - diagnosticado</translation>
+    </message>
+    <message>
+        <source>重置用户输入</source>
+        <translation>Repor a entrada</translation>
+    </message>
+    <message>
+        <source>此时应该切换到诊断分析页面</source>
+        <translation>Agora abre a página de diagnóstico</translation>
+    </message>
+    <message>
+        <source>已检查、未诊断</source>
+        <translation>Examinado, sem diagnóstico</translation>
+    </message>
+    <message>
+        <source>收藏</source>
+        <translation>Favorito</translation>
+    </message>
+    <message>
+        <source>执行查询</source>
+        <translation>Executar a consulta</translation>
+    </message>
+    <message>
+        <source>部门</source>
+        <translation>Departamento</translation>
+    </message>
+    <message>
+        <source>重新初始化输入</source>
+        <translation>Limpar a entrada</translation>
+    </message>
+    <message>
+        <source>正在审核中的检查，不能从网络病历中打开</source>
+        <translation>Um exame em revisão não pode ser aberto a partir dos casos de rede</translation>
+    </message>
+    <message>
+        <source>不能打开锁定的病历</source>
+        <translation>Não é possível abrir um caso bloqueado</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>O ficheiro não existe</translation>
+    </message>
+    <message>
+        <source>当前没有可审核的医生</source>
+        <translation>Nenhum médico pode rever agora</translation>
+    </message>
+    <message>
+        <source>网络病例</source>
+        <translation>Casos de rede</translation>
+    </message>
+    <message>
+        <source>请先选择一个病例</source>
+        <translation>Escolha primeiro um caso</translation>
+    </message>
+    <message>
+        <source>Excel 工作簿(*.xlsx)</source>
+        <translation>Livro do Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>CSV(逗号分隔)(*.csv)</source>
+        <translation>CSV, separado por vírgulas (*.csv)</translation>
+    </message>
+    <message>
+        <source>签收表导出成功，是否查看？</source>
+        <translation>A lista de receção foi exportada. Abri-la?</translation>
+    </message>
+    <message>
+        <source>心电功能科报告签收表</source>
+        <translation>Lista de receção de relatórios de ECG</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>N.º</translation>
+    </message>
+    <message>
+        <source>签收确认（签名）</source>
+        <translation>Recebido (assinatura)</translation>
+    </message>
+    <message>
+        <source>操作失败！</source>
+        <translation>A operação falhou!</translation>
+    </message>
+    <message>
+        <source>选中%1个病历， 是否确认删除</source>
+        <translation>%1 casos selecionados. Eliminá-los?</translation>
+    </message>
+    <message>
+        <source>请输入第三方（HIS）系统卡号</source>
+        <translation>Introduza o número do cartão do sistema hospitalar (HIS)</translation>
+    </message>
+    <message>
+        <source>从第三方（HIS）系统获取病人信息失败</source>
+        <translation>Não foi possível ler o paciente do sistema hospitalar (HIS)</translation>
+    </message>
+    <message>
+        <source>从第三方（HIS）系统获取病人信息成功</source>
+        <translation>O paciente foi lido do sistema hospitalar (HIS)</translation>
+    </message>
+    <message>
+        <source>病人信息</source>
+        <translation>Dados do paciente</translation>
+    </message>
+    <message>
+        <source>查询身份证相同的数据</source>
+        <translation>Procurar dados com o mesmo documento</translation>
+    </message>
+    <message>
+        <source>查询病人号相同的数据</source>
+        <translation>Procurar dados com o mesmo n.º de paciente</translation>
+    </message>
+    <message>
+        <source>查询申请单号相同的数据</source>
+        <translation>Procurar dados com o mesmo n.º de pedido</translation>
+    </message>
+    <message>
+        <source>查询门诊/住院号相同的数据</source>
+        <translation>Procurar dados com o mesmo n.º de consulta/internamento</translation>
+    </message>
+    <message>
+        <source>同名、同性别的数据</source>
+        <translation>Mesmo nome e sexo</translation>
+    </message>
+    <message>
+        <source>是否确认审核结果</source>
+        <translation>Confirmar o resultado da revisão?</translation>
+    </message>
+    <message>
+        <source>调用审核接口</source>
+        <translation>O serviço de revisão é chamado</translation>
+    </message>
+    <message>
+        <source>与电子病历系统的接口已经存在，此处只做调用。</source>
+        <translation>A ligação ao processo eletrónico existe; aqui é apenas chamada.</translation>
+    </message>
+    <message>
+        <source>点击病例后，进入电子病例系统</source>
+        <translation>Um clique num caso abre o processo eletrónico</translation>
+    </message>
+    <message>
+        <source>当前病历为待协诊状态，是否取消协诊？</source>
+        <translation>O caso aguarda um diagnóstico conjunto. Cancelá-lo?</translation>
+    </message>
+    <message>
+        <source>确认取消协诊?</source>
+        <translation>Cancelar o diagnóstico conjunto?</translation>
+    </message>
+    <message>
+        <source>调用取消协诊接口</source>
+        <translation>O serviço de cancelamento do diagnóstico conjunto é chamado</translation>
+    </message>
+    <message>
+        <source>当前病历为待会诊状态，是否取消会诊？</source>
+        <translation>O caso aguarda uma consulta. Cancelá-la?</translation>
+    </message>
+    <message>
+        <source>确认取消会诊?</source>
+        <translation>Cancelar a consulta?</translation>
+    </message>
+    <message>
+        <source>调用取消会诊接口</source>
+        <translation>O serviço de cancelamento da consulta é chamado</translation>
+    </message>
+    <message>
+        <source>确认诊断结果，完成协诊？</source>
+        <translation>Confirmar o diagnóstico e concluir o diagnóstico conjunto?</translation>
+    </message>
+    <message>
+        <source>确认诊断结果，完成会诊？</source>
+        <translation>Confirmar o diagnóstico e concluir a consulta?</translation>
+    </message>
+    <message>
+        <source>将病历的状态设置为已诊断</source>
+        <translation>O caso é marcado como diagnosticado</translation>
+    </message>
+    <message>
+        <source>将病历的状态设置为已会诊</source>
+        <translation>O caso é marcado como consultado</translation>
+    </message>
+    <message>
+        <source>是否退回诊断</source>
+        <translation>Devolver o diagnóstico?</translation>
+    </message>
+    <message>
+        <source>诊断退回</source>
+        <translation>Devolução do diagnóstico</translation>
+    </message>
+    <message>
+        <source>调用退回诊断接口</source>
+        <translation>O serviço de devolução do diagnóstico é chamado</translation>
+    </message>
+    <message>
+        <source>配合‘组内协诊’‘专家会诊’工作，故只对已申请‘组内协诊’‘专家会诊’的病历有效，点击后，协诊病历并标记为‘优先病历’。</source>
+        <translation>Funciona com «diagnóstico de grupo» e «consulta de especialista»: só para casos que o pediram; um clique marca o caso como «prioritário».</translation>
+    </message>
+    <message>
+        <source>将当前病历加入收藏夹，在病历收藏模块中可查看。</source>
+        <translation>Adiciona o caso aos favoritos; veja em Casos favoritos.</translation>
+    </message>
+    <message>
+        <source>点击‘删除报告’后，弹出删除确认框，选择确认后，删除当前病历的图谱及诊断结果，保留病历及病人信息。</source>
+        <translation>«Eliminar relatório» pergunta primeiro; após confirmar elimina os ECG e o diagnóstico e mantém o caso e o paciente.</translation>
+    </message>
+    <message>
+        <source>切换到视图模式</source>
+        <translation>Mudar para modo vista</translation>
+    </message>
+    <message>
+        <source>当前模式:单导模式</source>
+        <translation>Modo: derivação única</translation>
+    </message>
+    <message>
+        <source>保存结论</source>
+        <translation>Salvar a conclusão</translation>
+    </message>
+    <message>
+        <source>分析诊断</source>
+        <translation>Análise e diagnóstico</translation>
+    </message>
+    <message>
+        <source>添加一条报告记录</source>
+        <translation>É adicionada uma entrada de relatório</translation>
+    </message>
+    <message>
+        <source>图谱</source>
+        <translation>ECG</translation>
+    </message>
+    <message>
+        <source>是否删除当前图谱？删除后无法恢复。</source>
+        <translation>Eliminar o ECG atual? Não poderá ser recuperado.</translation>
+    </message>
+    <message>
+        <source>心电图特征: </source>
+        <translation>Características do ECG: </translation>
+    </message>
+    <message>
+        <source>诊断结论: </source>
+        <translation>Diagnóstico: </translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>A exportação falhou</translation>
+    </message>
+    <message>
+        <source>导出成功: </source>
+        <translation>Exportado: </translation>
+    </message>
+    <message>
+        <source>结束会诊</source>
+        <translation>Terminar consulta</translation>
+    </message>
+    <message>
+        <source>院内协诊</source>
+        <translation>Diagnóstico conjunto interno</translation>
+    </message>
+    <message>
+        <source>请选择医生</source>
+        <translation>Escolha um médico</translation>
+    </message>
+    <message>
+        <source>医生%1</source>
+        <translation>Médico %1</translation>
+    </message>
+    <message>
+        <source>随访登记</source>
+        <translation>Registo de seguimento</translation>
+    </message>
+    <message>
+        <source>请先左移执行随访登记列表中的医生</source>
+        <translation>Mova primeiro os médicos da lista de seguimento para a esquerda</translation>
+    </message>
+    <message>
+        <source>请选择执行随访登记列表的医生</source>
+        <translation>Escolha médicos para a lista de seguimento</translation>
+    </message>
+    <message>
+        <source>执行随访登记的医生列表为空</source>
+        <translation>A lista de médicos de seguimento está vazia</translation>
+    </message>
+    <message>
+        <source>取消协诊</source>
+        <translation>Cancelar diagnóstico conjunto</translation>
+    </message>
+    <message>
+        <source>网络端口有误</source>
+        <translation>A porta de rede está errada</translation>
+    </message>
+    <message>
+        <source>数据路径不存在，请选择一个已有的文件夹</source>
+        <translation>A pasta de dados não existe; escolha uma existente</translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation>Pré-visualização</translation>
+    </message>
+    <message>
+        <source>病历的诊断结论尚未保存，是否退出？</source>
+        <translation>O diagnóstico não está salvo. Sair mesmo assim?</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Sair</translation>
+    </message>
+    <message>
+        <source>用户手册</source>
+        <translation>Manual do utilizador</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Ajuda</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Procurar atualizações</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>Sobre</translation>
+    </message>
+    <message>
+        <source>病历导入</source>
+        <translation>Importação de caso</translation>
+    </message>
+    <message>
+        <source>右键菜单</source>
+        <translation>Menu de contexto</translation>
+    </message>
+    <message>
+        <source>病历的诊断结论尚未保存，是否关闭？</source>
+        <translation>O diagnóstico não está salvo. Fechar mesmo assim?</translation>
+    </message>
+    <message>
+        <source>硬件终端设置</source>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>网络设置</source>
+        <translation>Rede</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>Definições salvas</translation>
+    </message>
+    <message>
+        <source>高级设置</source>
+        <translation>Avançado</translation>
     </message>
 </context>
 <context>

@@ -737,7 +737,7 @@
     </message>
     <message>
         <source>疑难会诊</source>
-        <translation>Сложные консультации</translation>
+        <translation>Сложные случаи</translation>
     </message>
     <message>
         <source>社区检查量统计</source>
@@ -1518,6 +1518,586 @@
     <message>
         <source>打印时间</source>
         <translation>Время печати</translation>
+    </message>
+    <message>
+        <source>保存并检查</source>
+        <translation>Сохранить и проверить</translation>
+    </message>
+    <message>
+        <source>采集不够%1秒，数据无法保存</source>
+        <translation>Записано менее %1 с; данные нельзя сохранить</translation>
+    </message>
+    <message>
+        <source>是否继续采集</source>
+        <translation>Продолжить запись?</translation>
+    </message>
+    <message>
+        <source>是否保存数据</source>
+        <translation>Сохранить данные?</translation>
+    </message>
+    <message>
+        <source>数据保存失败（%1）</source>
+        <translation>Не удалось сохранить данные (%1)</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Старт</translation>
+    </message>
+    <message>
+        <source>只能选择三个</source>
+        <translation>Можно выбрать не более трёх</translation>
+    </message>
+    <message>
+        <source>采集设置</source>
+        <translation>Настройки записи</translation>
+    </message>
+    <message>
+        <source>采集时间应为%1到%2秒的整数</source>
+        <translation>Время записи должно быть целым числом секунд от %1 до %2</translation>
+    </message>
+    <message>
+        <source>正在执行上传/下载操作...</source>
+        <translation>Идёт загрузка или выгрузка...</translation>
+    </message>
+    <message>
+        <source>校验文件失败</source>
+        <translation>Не удалось проверить файлы</translation>
+    </message>
+    <message>
+        <source>心电数据文件未下载，是否需要先下载数据？</source>
+        <translation>Файл данных ЭКГ не загружен. Загрузить его сначала?</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Вс</translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation>Пн</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>Вт</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>Ср</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>Чт</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>Пт</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>Сб</translation>
+    </message>
+    <message>
+        <source>%1月</source>
+        <translation>Месяц %1</translation>
+    </message>
+    <message>
+        <source>参数错误</source>
+        <translation>Неверный параметр</translation>
+    </message>
+    <message>
+        <source>页面</source>
+        <translation>Страница</translation>
+    </message>
+    <message>
+        <source>请拖动选择起始时间......</source>
+        <translation>Перетащите, чтобы выбрать начало...</translation>
+    </message>
+    <message>
+        <source>原始数据</source>
+        <translation>Исходные данные</translation>
+    </message>
+    <message>
+        <source>已选</source>
+        <translation>Выбрано</translation>
+    </message>
+    <message>
+        <source>导联</source>
+        <translation>Отведение</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Примечание</translation>
+    </message>
+    <message>
+        <source>纠正导联</source>
+        <translation>Исправить отведения</translation>
+    </message>
+    <message>
+        <source>文件不存在！</source>
+        <translation>Файл не существует!</translation>
+    </message>
+    <message>
+        <source>校正：对在导联接错的情况下，后期的补救措施</source>
+        <translation>Исправление: устранение ошибки подключения отведений после записи</translation>
+    </message>
+    <message>
+        <source>导联调整图</source>
+        <translation>Схема настройки отведений</translation>
+    </message>
+    <message>
+        <source>图谱对比    </source>
+        <translation>Сравнение ЭКГ    </translation>
+    </message>
+    <message>
+        <source>胸导减半</source>
+        <translation>Грудные отведения ½</translation>
+    </message>
+    <message>
+        <source>姓名:%1 %2  性别:%3  年龄:%4  诊断:%5  描述:%6</source>
+        <translation>Имя:%1 %2  Пол:%3  Возраст:%4  Диагноз:%5  Описание:%6</translation>
+    </message>
+    <message>
+        <source>是否将当前图谱关联到病人“%1”？</source>
+        <translation>Связать текущую ЭКГ с пациентом «%1»?</translation>
+    </message>
+    <message>
+        <source>附加导联--导联重命名</source>
+        <translation>Дополнительные отведения -- переименование</translation>
+    </message>
+    <message>
+        <source>心搏放大</source>
+        <translation>Увеличение комплекса</translation>
+    </message>
+    <message>
+        <source>心率:</source>
+        <translation>ЧСС:</translation>
+    </message>
+    <message>
+        <source>间期测量</source>
+        <translation>Измерение интервалов</translation>
+    </message>
+    <message>
+        <source>电压测量</source>
+        <translation>Измерение амплитуды</translation>
+    </message>
+    <message>
+        <source>测量工具</source>
+        <translation>Инструменты измерения</translation>
+    </message>
+    <message>
+        <source>预约时间：%1  检查时间：%2 </source>
+        <translation>Запись: %1  Обследование: %2 </translation>
+    </message>
+    <message>
+        <source>当前没有可用的部门</source>
+        <translation>Нет доступных отделений</translation>
+    </message>
+    <message>
+        <source>已经是最后一条</source>
+        <translation>Это последняя строка</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Сохранено</translation>
+    </message>
+    <message>
+        <source>病例收藏</source>
+        <translation>Избранные случаи</translation>
+    </message>
+    <message>
+        <source>删除接口尚未实现</source>
+        <translation>Удаление пока недоступно</translation>
+    </message>
+    <message>
+        <source>请选择病历</source>
+        <translation>Выберите случай</translation>
+    </message>
+    <message>
+        <source>操作成功</source>
+        <translation>Выполнено</translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation>Операция не выполнена</translation>
+    </message>
+    <message>
+        <source>获取结论</source>
+        <translation>Получить заключение</translation>
+    </message>
+    <message>
+        <source>随访病例</source>
+        <translation>Случаи наблюдения</translation>
+    </message>
+    <message>
+        <source>此病历已被其他工作站锁定，将以只读方式打开</source>
+        <translation>Случай заблокирован другой станцией; он откроется только для чтения</translation>
+    </message>
+    <message>
+        <source>%1 - 没有检查</source>
+        <translation>%1 - нет обследования</translation>
+    </message>
+    <message>
+        <source>选中</source>
+        <translation>Выбрано</translation>
+    </message>
+    <message>
+        <source>病历状态</source>
+        <translation>Состояние случая</translation>
+    </message>
+    <message>
+        <source>%1 - 已诊断</source>
+        <translation>%1 - диагноз поставлен</translation>
+    </message>
+    <message>
+        <source>重置用户输入</source>
+        <translation>Сбросить ввод</translation>
+    </message>
+    <message>
+        <source>此时应该切换到诊断分析页面</source>
+        <translation>Сейчас откроется страница диагностики</translation>
+    </message>
+    <message>
+        <source>已检查、未诊断</source>
+        <translation>Обследован, без диагноза</translation>
+    </message>
+    <message>
+        <source>收藏</source>
+        <translation>В избранное</translation>
+    </message>
+    <message>
+        <source>执行查询</source>
+        <translation>Выполнить запрос</translation>
+    </message>
+    <message>
+        <source>部门</source>
+        <translation>Отделение</translation>
+    </message>
+    <message>
+        <source>重新初始化输入</source>
+        <translation>Очистить ввод</translation>
+    </message>
+    <message>
+        <source>正在审核中的检查，不能从网络病历中打开</source>
+        <translation>Обследование на проверке нельзя открыть из сетевых случаев</translation>
+    </message>
+    <message>
+        <source>不能打开锁定的病历</source>
+        <translation>Заблокированный случай нельзя открыть</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>Файл не существует</translation>
+    </message>
+    <message>
+        <source>当前没有可审核的医生</source>
+        <translation>Нет врачей для проверки</translation>
+    </message>
+    <message>
+        <source>网络病例</source>
+        <translation>Сетевые случаи</translation>
+    </message>
+    <message>
+        <source>请先选择一个病例</source>
+        <translation>Сначала выберите случай</translation>
+    </message>
+    <message>
+        <source>Excel 工作簿(*.xlsx)</source>
+        <translation>Книга Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>CSV(逗号分隔)(*.csv)</source>
+        <translation>CSV, через запятую (*.csv)</translation>
+    </message>
+    <message>
+        <source>签收表导出成功，是否查看？</source>
+        <translation>Лист получения экспортирован. Открыть?</translation>
+    </message>
+    <message>
+        <source>心电功能科报告签收表</source>
+        <translation>Лист получения заключений ЭКГ</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>签收确认（签名）</source>
+        <translation>Получено (подпись)</translation>
+    </message>
+    <message>
+        <source>操作失败！</source>
+        <translation>Операция не выполнена!</translation>
+    </message>
+    <message>
+        <source>选中%1个病历， 是否确认删除</source>
+        <translation>Выбрано случаев: %1. Удалить?</translation>
+    </message>
+    <message>
+        <source>请输入第三方（HIS）系统卡号</source>
+        <translation>Введите номер карты больничной системы (HIS)</translation>
+    </message>
+    <message>
+        <source>从第三方（HIS）系统获取病人信息失败</source>
+        <translation>Не удалось получить данные пациента из HIS</translation>
+    </message>
+    <message>
+        <source>从第三方（HIS）系统获取病人信息成功</source>
+        <translation>Данные пациента получены из HIS</translation>
+    </message>
+    <message>
+        <source>病人信息</source>
+        <translation>Данные пациента</translation>
+    </message>
+    <message>
+        <source>查询身份证相同的数据</source>
+        <translation>Найти данные с тем же удостоверением</translation>
+    </message>
+    <message>
+        <source>查询病人号相同的数据</source>
+        <translation>Найти данные с тем же номером пациента</translation>
+    </message>
+    <message>
+        <source>查询申请单号相同的数据</source>
+        <translation>Найти данные с тем же номером заявки</translation>
+    </message>
+    <message>
+        <source>查询门诊/住院号相同的数据</source>
+        <translation>Найти данные с тем же амб./стац. номером</translation>
+    </message>
+    <message>
+        <source>同名、同性别的数据</source>
+        <translation>Данные с тем же именем и полом</translation>
+    </message>
+    <message>
+        <source>是否确认审核结果</source>
+        <translation>Подтвердить результат проверки?</translation>
+    </message>
+    <message>
+        <source>调用审核接口</source>
+        <translation>Вызывается служба проверки</translation>
+    </message>
+    <message>
+        <source>与电子病历系统的接口已经存在，此处只做调用。</source>
+        <translation>Связь с системой ЭМК уже есть; здесь она только вызывается.</translation>
+    </message>
+    <message>
+        <source>点击病例后，进入电子病例系统</source>
+        <translation>Щелчок по случаю открывает систему ЭМК</translation>
+    </message>
+    <message>
+        <source>当前病历为待协诊状态，是否取消协诊？</source>
+        <translation>Случай ожидает совместной диагностики. Отменить?</translation>
+    </message>
+    <message>
+        <source>确认取消协诊?</source>
+        <translation>Отменить совместную диагностику?</translation>
+    </message>
+    <message>
+        <source>调用取消协诊接口</source>
+        <translation>Вызывается служба отмены совместной диагностики</translation>
+    </message>
+    <message>
+        <source>当前病历为待会诊状态，是否取消会诊？</source>
+        <translation>Случай ожидает консультации. Отменить?</translation>
+    </message>
+    <message>
+        <source>确认取消会诊?</source>
+        <translation>Отменить консультацию?</translation>
+    </message>
+    <message>
+        <source>调用取消会诊接口</source>
+        <translation>Вызывается служба отмены консультации</translation>
+    </message>
+    <message>
+        <source>确认诊断结果，完成协诊？</source>
+        <translation>Подтвердить диагноз и завершить совместную диагностику?</translation>
+    </message>
+    <message>
+        <source>确认诊断结果，完成会诊？</source>
+        <translation>Подтвердить диагноз и завершить консультацию?</translation>
+    </message>
+    <message>
+        <source>将病历的状态设置为已诊断</source>
+        <translation>Случай отмечен как диагностированный</translation>
+    </message>
+    <message>
+        <source>将病历的状态设置为已会诊</source>
+        <translation>Случай отмечен как проконсультированный</translation>
+    </message>
+    <message>
+        <source>是否退回诊断</source>
+        <translation>Вернуть диагноз?</translation>
+    </message>
+    <message>
+        <source>诊断退回</source>
+        <translation>Возврат диагноза</translation>
+    </message>
+    <message>
+        <source>调用退回诊断接口</source>
+        <translation>Вызывается служба возврата диагноза</translation>
+    </message>
+    <message>
+        <source>配合‘组内协诊’‘专家会诊’工作，故只对已申请‘组内协诊’‘专家会诊’的病历有效，点击后，协诊病历并标记为‘优先病历’。</source>
+        <translation>Работает с «групповой диагностикой» и «консультацией эксперта»: только для случаев с запросом; щелчок помечает случай как «приоритетный».</translation>
+    </message>
+    <message>
+        <source>将当前病历加入收藏夹，在病历收藏模块中可查看。</source>
+        <translation>Добавляет случай в избранное; он виден в разделе избранного.</translation>
+    </message>
+    <message>
+        <source>点击‘删除报告’后，弹出删除确认框，选择确认后，删除当前病历的图谱及诊断结果，保留病历及病人信息。</source>
+        <translation>«Удалить заключение» сначала спрашивает; после подтверждения удаляет ЭКГ и диагноз, сохраняя случай и пациента.</translation>
+    </message>
+    <message>
+        <source>切换到视图模式</source>
+        <translation>Режим просмотра</translation>
+    </message>
+    <message>
+        <source>当前模式:单导模式</source>
+        <translation>Режим: одно отведение</translation>
+    </message>
+    <message>
+        <source>保存结论</source>
+        <translation>Сохранить заключение</translation>
+    </message>
+    <message>
+        <source>分析诊断</source>
+        <translation>Анализ и диагноз</translation>
+    </message>
+    <message>
+        <source>添加一条报告记录</source>
+        <translation>Добавлена запись заключения</translation>
+    </message>
+    <message>
+        <source>图谱</source>
+        <translation>ЭКГ</translation>
+    </message>
+    <message>
+        <source>是否删除当前图谱？删除后无法恢复。</source>
+        <translation>Удалить текущую ЭКГ? Восстановить будет нельзя.</translation>
+    </message>
+    <message>
+        <source>心电图特征: </source>
+        <translation>Признаки ЭКГ: </translation>
+    </message>
+    <message>
+        <source>诊断结论: </source>
+        <translation>Заключение: </translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Экспорт не выполнен</translation>
+    </message>
+    <message>
+        <source>导出成功: </source>
+        <translation>Экспортировано: </translation>
+    </message>
+    <message>
+        <source>结束会诊</source>
+        <translation>Завершить консультацию</translation>
+    </message>
+    <message>
+        <source>院内协诊</source>
+        <translation>Внутрибольничная совместная диагностика</translation>
+    </message>
+    <message>
+        <source>请选择医生</source>
+        <translation>Выберите врача</translation>
+    </message>
+    <message>
+        <source>医生%1</source>
+        <translation>Врач %1</translation>
+    </message>
+    <message>
+        <source>随访登记</source>
+        <translation>Регистрация наблюдения</translation>
+    </message>
+    <message>
+        <source>请先左移执行随访登记列表中的医生</source>
+        <translation>Сначала переместите врачей из списка наблюдения влево</translation>
+    </message>
+    <message>
+        <source>请选择执行随访登记列表的医生</source>
+        <translation>Выберите врачей для списка наблюдения</translation>
+    </message>
+    <message>
+        <source>执行随访登记的医生列表为空</source>
+        <translation>Список врачей наблюдения пуст</translation>
+    </message>
+    <message>
+        <source>取消协诊</source>
+        <translation>Отменить совместную диагностику</translation>
+    </message>
+    <message>
+        <source>网络端口有误</source>
+        <translation>Неверный сетевой порт</translation>
+    </message>
+    <message>
+        <source>数据路径不存在，请选择一个已有的文件夹</source>
+        <translation>Папка данных не существует; выберите существующую</translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation>Предварительный просмотр</translation>
+    </message>
+    <message>
+        <source>病历的诊断结论尚未保存，是否退出？</source>
+        <translation>Заключение не сохранено. Всё равно выйти?</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>用户手册</source>
+        <translation>Руководство пользователя</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Проверить обновления</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>病历导入</source>
+        <translation>Импорт случая</translation>
+    </message>
+    <message>
+        <source>右键菜单</source>
+        <translation>Контекстное меню</translation>
+    </message>
+    <message>
+        <source>病历的诊断结论尚未保存，是否关闭？</source>
+        <translation>Заключение не сохранено. Всё равно закрыть?</translation>
+    </message>
+    <message>
+        <source>硬件终端设置</source>
+        <translation>Устройства</translation>
+    </message>
+    <message>
+        <source>网络设置</source>
+        <translation>Сеть</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>Настройки сохранены</translation>
+    </message>
+    <message>
+        <source>高级设置</source>
+        <translation>Дополнительно</translation>
     </message>
 </context>
 <context>

@@ -789,7 +789,7 @@
     </message>
     <message>
         <source>科研统计</source>
-        <translation>Estadística de investigación</translation>
+        <translation>Estadística científica</translation>
     </message>
     <message>
         <source>QRS宽度和心电图诊断为室性</source>
@@ -1518,6 +1518,586 @@
     <message>
         <source>打印时间</source>
         <translation>Hora impresión</translation>
+    </message>
+    <message>
+        <source>保存并检查</source>
+        <translation>Guardar y examinar</translation>
+    </message>
+    <message>
+        <source>采集不够%1秒，数据无法保存</source>
+        <translation>Menos de %1 s registrados; no se pueden guardar los datos</translation>
+    </message>
+    <message>
+        <source>是否继续采集</source>
+        <translation>¿Continuar el registro?</translation>
+    </message>
+    <message>
+        <source>是否保存数据</source>
+        <translation>¿Guardar los datos?</translation>
+    </message>
+    <message>
+        <source>数据保存失败（%1）</source>
+        <translation>No se pudieron guardar los datos (%1)</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Iniciar</translation>
+    </message>
+    <message>
+        <source>只能选择三个</source>
+        <translation>Elija como máximo tres</translation>
+    </message>
+    <message>
+        <source>采集设置</source>
+        <translation>Ajustes de registro</translation>
+    </message>
+    <message>
+        <source>采集时间应为%1到%2秒的整数</source>
+        <translation>El tiempo de registro debe ser un número entero de segundos entre %1 y %2</translation>
+    </message>
+    <message>
+        <source>正在执行上传/下载操作...</source>
+        <translation>Hay una carga o descarga en curso...</translation>
+    </message>
+    <message>
+        <source>校验文件失败</source>
+        <translation>No se pudieron verificar los archivos</translation>
+    </message>
+    <message>
+        <source>心电数据文件未下载，是否需要先下载数据？</source>
+        <translation>El archivo de ECG no se ha descargado. ¿Descargarlo primero?</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Do</translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation>Lu</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>Ma</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>Mi</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>Ju</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>Vi</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>Sá</translation>
+    </message>
+    <message>
+        <source>%1月</source>
+        <translation>Mes %1</translation>
+    </message>
+    <message>
+        <source>参数错误</source>
+        <translation>Parámetro incorrecto</translation>
+    </message>
+    <message>
+        <source>页面</source>
+        <translation>Página</translation>
+    </message>
+    <message>
+        <source>请拖动选择起始时间......</source>
+        <translation>Arrastre para elegir el inicio...</translation>
+    </message>
+    <message>
+        <source>原始数据</source>
+        <translation>Datos originales</translation>
+    </message>
+    <message>
+        <source>已选</source>
+        <translation>Elegido</translation>
+    </message>
+    <message>
+        <source>导联</source>
+        <translation>Derivación</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Observación</translation>
+    </message>
+    <message>
+        <source>纠正导联</source>
+        <translation>Corregir derivaciones</translation>
+    </message>
+    <message>
+        <source>文件不存在！</source>
+        <translation>¡El archivo no existe!</translation>
+    </message>
+    <message>
+        <source>校正：对在导联接错的情况下，后期的补救措施</source>
+        <translation>Corrección: remedio posterior cuando las derivaciones se conectaron mal</translation>
+    </message>
+    <message>
+        <source>导联调整图</source>
+        <translation>Esquema de ajuste de derivaciones</translation>
+    </message>
+    <message>
+        <source>图谱对比    </source>
+        <translation>Comparar ECG    </translation>
+    </message>
+    <message>
+        <source>胸导减半</source>
+        <translation>Precordiales a la mitad</translation>
+    </message>
+    <message>
+        <source>姓名:%1 %2  性别:%3  年龄:%4  诊断:%5  描述:%6</source>
+        <translation>Nombre:%1 %2  Sexo:%3  Edad:%4  Diagnóstico:%5  Descripción:%6</translation>
+    </message>
+    <message>
+        <source>是否将当前图谱关联到病人“%1”？</source>
+        <translation>¿Asociar el ECG actual al paciente «%1»?</translation>
+    </message>
+    <message>
+        <source>附加导联--导联重命名</source>
+        <translation>Derivaciones adicionales -- renombrar</translation>
+    </message>
+    <message>
+        <source>心搏放大</source>
+        <translation>Lupa de latido</translation>
+    </message>
+    <message>
+        <source>心率:</source>
+        <translation>FC:</translation>
+    </message>
+    <message>
+        <source>间期测量</source>
+        <translation>Medición de intervalos</translation>
+    </message>
+    <message>
+        <source>电压测量</source>
+        <translation>Medición de voltaje</translation>
+    </message>
+    <message>
+        <source>测量工具</source>
+        <translation>Herramientas de medición</translation>
+    </message>
+    <message>
+        <source>预约时间：%1  检查时间：%2 </source>
+        <translation>Cita: %1  Examen: %2 </translation>
+    </message>
+    <message>
+        <source>当前没有可用的部门</source>
+        <translation>No hay ningún departamento disponible</translation>
+    </message>
+    <message>
+        <source>已经是最后一条</source>
+        <translation>Es la última fila</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Aviso</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Guardado</translation>
+    </message>
+    <message>
+        <source>病例收藏</source>
+        <translation>Casos favoritos</translation>
+    </message>
+    <message>
+        <source>删除接口尚未实现</source>
+        <translation>La eliminación aún no está disponible</translation>
+    </message>
+    <message>
+        <source>请选择病历</source>
+        <translation>Elija un caso</translation>
+    </message>
+    <message>
+        <source>操作成功</source>
+        <translation>Hecho</translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation>La operación falló</translation>
+    </message>
+    <message>
+        <source>获取结论</source>
+        <translation>Obtener la conclusión</translation>
+    </message>
+    <message>
+        <source>随访病例</source>
+        <translation>Casos de seguimiento</translation>
+    </message>
+    <message>
+        <source>此病历已被其他工作站锁定，将以只读方式打开</source>
+        <translation>Otra estación ha bloqueado este caso; se abre solo lectura</translation>
+    </message>
+    <message>
+        <source>%1 - 没有检查</source>
+        <translation>%1 - sin examen</translation>
+    </message>
+    <message>
+        <source>选中</source>
+        <translation>Elegido</translation>
+    </message>
+    <message>
+        <source>病历状态</source>
+        <translation>Estado del caso</translation>
+    </message>
+    <message>
+        <source>%1 - 已诊断</source>
+        <translation>%1 - diagnosticado</translation>
+    </message>
+    <message>
+        <source>重置用户输入</source>
+        <translation>Restablecer la entrada</translation>
+    </message>
+    <message>
+        <source>此时应该切换到诊断分析页面</source>
+        <translation>Ahora se abre la página de diagnóstico</translation>
+    </message>
+    <message>
+        <source>已检查、未诊断</source>
+        <translation>Examinado, sin diagnóstico</translation>
+    </message>
+    <message>
+        <source>收藏</source>
+        <translation>Favorito</translation>
+    </message>
+    <message>
+        <source>执行查询</source>
+        <translation>Ejecutar la consulta</translation>
+    </message>
+    <message>
+        <source>部门</source>
+        <translation>Departamento</translation>
+    </message>
+    <message>
+        <source>重新初始化输入</source>
+        <translation>Borrar la entrada</translation>
+    </message>
+    <message>
+        <source>正在审核中的检查，不能从网络病历中打开</source>
+        <translation>Un examen en revisión no se puede abrir desde los casos de red</translation>
+    </message>
+    <message>
+        <source>不能打开锁定的病历</source>
+        <translation>No se puede abrir un caso bloqueado</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>El archivo no existe</translation>
+    </message>
+    <message>
+        <source>当前没有可审核的医生</source>
+        <translation>Ningún médico puede revisar ahora</translation>
+    </message>
+    <message>
+        <source>网络病例</source>
+        <translation>Casos de red</translation>
+    </message>
+    <message>
+        <source>请先选择一个病例</source>
+        <translation>Elija primero un caso</translation>
+    </message>
+    <message>
+        <source>Excel 工作簿(*.xlsx)</source>
+        <translation>Libro de Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>CSV(逗号分隔)(*.csv)</source>
+        <translation>CSV, separado por comas (*.csv)</translation>
+    </message>
+    <message>
+        <source>签收表导出成功，是否查看？</source>
+        <translation>Se exportó la lista de recepción. ¿Abrirla?</translation>
+    </message>
+    <message>
+        <source>心电功能科报告签收表</source>
+        <translation>Lista de recepción de informes de ECG</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>N.º</translation>
+    </message>
+    <message>
+        <source>签收确认（签名）</source>
+        <translation>Recibido (firma)</translation>
+    </message>
+    <message>
+        <source>操作失败！</source>
+        <translation>¡La operación falló!</translation>
+    </message>
+    <message>
+        <source>选中%1个病历， 是否确认删除</source>
+        <translation>%1 casos elegidos. ¿Eliminarlos?</translation>
+    </message>
+    <message>
+        <source>请输入第三方（HIS）系统卡号</source>
+        <translation>Introduzca el número de tarjeta del sistema hospitalario (HIS)</translation>
+    </message>
+    <message>
+        <source>从第三方（HIS）系统获取病人信息失败</source>
+        <translation>No se pudo leer el paciente del sistema hospitalario (HIS)</translation>
+    </message>
+    <message>
+        <source>从第三方（HIS）系统获取病人信息成功</source>
+        <translation>Se leyó el paciente del sistema hospitalario (HIS)</translation>
+    </message>
+    <message>
+        <source>病人信息</source>
+        <translation>Datos del paciente</translation>
+    </message>
+    <message>
+        <source>查询身份证相同的数据</source>
+        <translation>Buscar datos con el mismo DNI</translation>
+    </message>
+    <message>
+        <source>查询病人号相同的数据</source>
+        <translation>Buscar datos con el mismo n.º de paciente</translation>
+    </message>
+    <message>
+        <source>查询申请单号相同的数据</source>
+        <translation>Buscar datos con el mismo n.º de solicitud</translation>
+    </message>
+    <message>
+        <source>查询门诊/住院号相同的数据</source>
+        <translation>Buscar datos con el mismo n.º ambulatorio/ingreso</translation>
+    </message>
+    <message>
+        <source>同名、同性别的数据</source>
+        <translation>Mismo nombre y sexo</translation>
+    </message>
+    <message>
+        <source>是否确认审核结果</source>
+        <translation>¿Confirmar el resultado de la revisión?</translation>
+    </message>
+    <message>
+        <source>调用审核接口</source>
+        <translation>Se llama al servicio de revisión</translation>
+    </message>
+    <message>
+        <source>与电子病历系统的接口已经存在，此处只做调用。</source>
+        <translation>El enlace con la historia electrónica existe; aquí solo se llama.</translation>
+    </message>
+    <message>
+        <source>点击病例后，进入电子病例系统</source>
+        <translation>Un clic en un caso abre la historia electrónica</translation>
+    </message>
+    <message>
+        <source>当前病历为待协诊状态，是否取消协诊？</source>
+        <translation>El caso espera un diagnóstico conjunto. ¿Cancelarlo?</translation>
+    </message>
+    <message>
+        <source>确认取消协诊?</source>
+        <translation>¿Cancelar el diagnóstico conjunto?</translation>
+    </message>
+    <message>
+        <source>调用取消协诊接口</source>
+        <translation>Se llama al servicio para cancelar el diagnóstico conjunto</translation>
+    </message>
+    <message>
+        <source>当前病历为待会诊状态，是否取消会诊？</source>
+        <translation>El caso espera una consulta. ¿Cancelarla?</translation>
+    </message>
+    <message>
+        <source>确认取消会诊?</source>
+        <translation>¿Cancelar la consulta?</translation>
+    </message>
+    <message>
+        <source>调用取消会诊接口</source>
+        <translation>Se llama al servicio para cancelar la consulta</translation>
+    </message>
+    <message>
+        <source>确认诊断结果，完成协诊？</source>
+        <translation>¿Confirmar el diagnóstico y terminar el diagnóstico conjunto?</translation>
+    </message>
+    <message>
+        <source>确认诊断结果，完成会诊？</source>
+        <translation>¿Confirmar el diagnóstico y terminar la consulta?</translation>
+    </message>
+    <message>
+        <source>将病历的状态设置为已诊断</source>
+        <translation>El caso se marca como diagnosticado</translation>
+    </message>
+    <message>
+        <source>将病历的状态设置为已会诊</source>
+        <translation>El caso se marca como consultado</translation>
+    </message>
+    <message>
+        <source>是否退回诊断</source>
+        <translation>¿Devolver el diagnóstico?</translation>
+    </message>
+    <message>
+        <source>诊断退回</source>
+        <translation>Devolución del diagnóstico</translation>
+    </message>
+    <message>
+        <source>调用退回诊断接口</source>
+        <translation>Se llama al servicio de devolución del diagnóstico</translation>
+    </message>
+    <message>
+        <source>配合‘组内协诊’‘专家会诊’工作，故只对已申请‘组内协诊’‘专家会诊’的病历有效，点击后，协诊病历并标记为‘优先病历’。</source>
+        <translation>Funciona con «diagnóstico de grupo» y «consulta experta»: solo para casos que lo pidieron; un clic marca el caso como «prioritario».</translation>
+    </message>
+    <message>
+        <source>将当前病历加入收藏夹，在病历收藏模块中可查看。</source>
+        <translation>Añade el caso a favoritos; véalo en Casos favoritos.</translation>
+    </message>
+    <message>
+        <source>点击‘删除报告’后，弹出删除确认框，选择确认后，删除当前病历的图谱及诊断结果，保留病历及病人信息。</source>
+        <translation>«Eliminar informe» pregunta primero; tras confirmar elimina los ECG y el diagnóstico y conserva el caso y el paciente.</translation>
+    </message>
+    <message>
+        <source>切换到视图模式</source>
+        <translation>Cambiar a modo vista</translation>
+    </message>
+    <message>
+        <source>当前模式:单导模式</source>
+        <translation>Modo: una derivación</translation>
+    </message>
+    <message>
+        <source>保存结论</source>
+        <translation>Guardar la conclusión</translation>
+    </message>
+    <message>
+        <source>分析诊断</source>
+        <translation>Análisis y diagnóstico</translation>
+    </message>
+    <message>
+        <source>添加一条报告记录</source>
+        <translation>Se añade una entrada de informe</translation>
+    </message>
+    <message>
+        <source>图谱</source>
+        <translation>ECG</translation>
+    </message>
+    <message>
+        <source>是否删除当前图谱？删除后无法恢复。</source>
+        <translation>¿Eliminar el ECG actual? No se podrá recuperar.</translation>
+    </message>
+    <message>
+        <source>心电图特征: </source>
+        <translation>Características del ECG: </translation>
+    </message>
+    <message>
+        <source>诊断结论: </source>
+        <translation>Diagnóstico: </translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>La exportación falló</translation>
+    </message>
+    <message>
+        <source>导出成功: </source>
+        <translation>Exportado: </translation>
+    </message>
+    <message>
+        <source>结束会诊</source>
+        <translation>Terminar consulta</translation>
+    </message>
+    <message>
+        <source>院内协诊</source>
+        <translation>Diagnóstico conjunto interno</translation>
+    </message>
+    <message>
+        <source>请选择医生</source>
+        <translation>Elija un médico</translation>
+    </message>
+    <message>
+        <source>医生%1</source>
+        <translation>Médico %1</translation>
+    </message>
+    <message>
+        <source>随访登记</source>
+        <translation>Registro de seguimiento</translation>
+    </message>
+    <message>
+        <source>请先左移执行随访登记列表中的医生</source>
+        <translation>Mueva primero los médicos de la lista de seguimiento a la izquierda</translation>
+    </message>
+    <message>
+        <source>请选择执行随访登记列表的医生</source>
+        <translation>Elija médicos para la lista de seguimiento</translation>
+    </message>
+    <message>
+        <source>执行随访登记的医生列表为空</source>
+        <translation>La lista de médicos de seguimiento está vacía</translation>
+    </message>
+    <message>
+        <source>取消协诊</source>
+        <translation>Cancelar diagnóstico conjunto</translation>
+    </message>
+    <message>
+        <source>网络端口有误</source>
+        <translation>El puerto de red es incorrecto</translation>
+    </message>
+    <message>
+        <source>数据路径不存在，请选择一个已有的文件夹</source>
+        <translation>La carpeta de datos no existe; elija una existente</translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>病历的诊断结论尚未保存，是否退出？</source>
+        <translation>El diagnóstico no está guardado. ¿Salir igualmente?</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>用户手册</source>
+        <translation>Manual del usuario</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Ayuda</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Buscar actualizaciones</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <source>病历导入</source>
+        <translation>Importación de caso</translation>
+    </message>
+    <message>
+        <source>右键菜单</source>
+        <translation>Menú contextual</translation>
+    </message>
+    <message>
+        <source>病历的诊断结论尚未保存，是否关闭？</source>
+        <translation>El diagnóstico no está guardado. ¿Cerrar igualmente?</translation>
+    </message>
+    <message>
+        <source>硬件终端设置</source>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>网络设置</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>Ajustes guardados</translation>
+    </message>
+    <message>
+        <source>高级设置</source>
+        <translation>Avanzado</translation>
     </message>
 </context>
 <context>
