@@ -1,9 +1,9 @@
 #include <HolterView/ProgressDlg.h>
 
-#include "DialogText.h"
-
 #include <HolterBase/LanguageLocale.h>
 #include <HolterEngine/HolterProgress.h>
+#include <HolterWidgets/DlgCaseListSetting.h>
+#include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <platform/ui/Layout.h>
 #include <platform/ui/MessageBox.h>
@@ -180,7 +180,8 @@ void CProgressDlg::AddCancelButton()
     m_cancelBtn = new CVelmoraBTN(this);
     platform::ui::SetControlId(m_cancelBtn, IDC_PROGRESS_CANCEL);
     m_cancelBtn->setObjectName(QString::number(IDC_PROGRESS_CANCEL));
-    holter_view::SkinButton(m_cancelBtn, holter_view::Text(IDS_PROGRESS_CANCEL));
+    CDlgCaseListSetting::SetButtonStyle(*m_cancelBtn);
+    m_cancelBtn->SetText(holter_ui::Text(IDS_PROGRESS_CANCEL));
     const int right = m_progressCtrl != nullptr ? m_progressCtrl->geometry().right() + 1 : width() - 20;
     const int top = m_progressCtrl != nullptr ? m_progressCtrl->geometry().bottom() + 12 : height() - kCancelRowHeight;
     m_cancelBtn->setGeometry(right - 90, top, 90, 28);
