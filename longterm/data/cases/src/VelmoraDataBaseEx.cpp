@@ -72,7 +72,8 @@ QuerySystemTime QueryTimeOf(int64_t time)
     return QueryTime(t);
 }
 
-// The query condition of the case reads: the last 100 years up to now, newest first by advice time.
+// The query condition of the case reads: long-term examinations of the last 100 years up to
+// now, newest first by advice time.
 void ResetCondition(tagQueryConditon& condition, int pageSize)
 {
     std::memset(static_cast<void*>(&condition), 0, sizeof condition);
@@ -84,6 +85,8 @@ void ResetCondition(tagQueryConditon& condition, int pageSize)
     PutField(u"AdviceTime", condition.OrderField);
     condition.PageIndex = 0;
     condition.PageSize = pageSize;
+    // The long-term examinations only: the database is the workstation's, with its resting ECGs.
+    condition.CheckItem = 1 << kCaseCheckItem;
 }
 
 // Row arrays of one query, owned by the caller of the store.
@@ -133,6 +136,9 @@ Examination ToExamination(const SDiagnosisInfo& stored)
 {
     Examination e;
     CVelmoraDataBaseEx::TransStructA(stored, e.checkList, e.patient, e.deviceSet, e.mask);
+    // Filed as a long-term examination: the workstation's lists open a case by its item kind,
+    // and a case of kind 0 (12-lead) is looked for as a resting record it does not have.
+    e.checkList.CheckItem = kCaseCheckItem;
     return e;
 }
 
@@ -431,8 +437,31 @@ int CVelmoraDataBaseEx::GetDiagnosisInfo(std::vector<SDiagnosisInfo>& out, long&
 
 namespace {
 
-// Rows a chunk of the pattern query reads at once.
-constexpr int kLikeChunkRows = 500;
+// A stored time as the examination table keeps it: the packed date (year << 16 | month << 8 |
+// day) in the high 32 bits, the packed time (hour << 16 | minute << 8 | second) in the low.
+int64_t PackedQueryTime(const QuerySystemTime& t)
+{
+    const uint64_t date = (uint64_t{t.Year} << 16) | (uint64_t{static_cast<uint8_t>(t.Month)} << 8) |
+                          uint64_t{static_cast<uint8_t>(t.Day)};
+    const uint64_t time = (uint64_t{static_cast<uint8_t>(t.Hour)} << 16) |
+                          (uint64_t{static_cast<uint8_t>(t.Minute)} << 8) | uint64_t{static_cast<uint8_t>(t.Second)};
+    return static_cast<int64_t>((date << 32) | time);
+}
+
+// The case list's LIKE pattern as the database compares it: in the stored form of the case
+// texts (quotes as "#*#"), and a lone backslash at its end taken as itself (SQLite matches
+// nothing on a pattern that ends in its escape character).
+std::u16string StoredLikePattern(const std::string& pattern)
+{
+    std::string stored = pattern;
+    CVelmoraDataBaseEx::ConvertStingSingleQuote(stored, true);
+    bool pendingEscape = false;
+    for (char c : stored)
+        pendingEscape = !pendingEscape && c == '\\';
+    if (pendingEscape)
+        stored += '\\';
+    return platform::Utf8ToUtf16(stored);
+}
 
 // The code points of a UTF-8 text (a stray byte stands for itself).
 std::u32string CodePoints(const std::string& text)
@@ -526,31 +555,52 @@ int CVelmoraDataBaseEx::GetDiagnosisInfoLike(std::vector<SDiagnosisInfo>& out, l
         }
         return CASE_OK;
     }
-    ResetCondition(condition, kLikeChunkRows);
-    QueryRows rows;
-    rows.Allocate(kLikeChunkRows);
-    for (int chunk = 0;; ++chunk) {
-        condition.PageIndex = chunk;
-        condition.PageSize = kLikeChunkRows;
-        if (!RunQuery(d->Db(), condition, rows))
-            return CASE_DB_FAILED;
-        for (int row = 0; row < rows.result.Count; ++row) {
-            SDiagnosisInfo probe;
-            TransStructB(rows.checkLists[row], rows.patients[row], rows.deviceSets[row], probe);
-            ConvertStingSingleQuote(probe.Patient.Name, false);
-            ConvertStingSingleQuote(probe.PatientNo, false);
-            if (!TextMatchesLike(probe.Patient.Name, namePattern) || !TextMatchesLike(probe.PatientNo, numberPattern))
-                continue;
-            if (total >= first && total < first + size) {
-                SDiagnosisInfo info;
-                if (d->RowToCase(rows, row, info) != CASE_OK)
-                    return CASE_DB_FAILED;
-                out.push_back(std::move(info));
-            }
-            ++total;
-        }
-        if (rows.result.Count < kLikeChunkRows || static_cast<long>(chunk + 1) * kLikeChunkRows >= rows.result.Total)
+    // A pattern: the database matches it (LIKE with the pattern bound, backslash its escape) and
+    // picks the page's examinations by LIMIT and OFFSET; the page's cases are then read by id.
+    ResetCondition(condition, 1);
+    std::u16string where = u" WHERE CheckItem = ? AND AdviceTime >= ? AND AdviceTime <= ?";
+    DbParams params{int64_t{kCaseCheckItem}, PackedQueryTime(condition.CheckBeginTime),
+                    PackedQueryTime(condition.CheckEndTime)};
+    const auto like = [&](const char16_t* column, const std::string& pattern) {
+        if (pattern.empty())
+            return;  // no filter
+        where += std::u16string(u" AND ") + column + u" LIKE ? ESCAPE '\\'";
+        params.emplace_back(StoredLikePattern(pattern));
+    };
+    like(u"FirstName", namePattern);
+    like(u"PatientNo", numberPattern);
+    ISqliteDb* db = d->Db();
+    if (db == nullptr)
+        return CASE_DB_FAILED;
+    const int64_t count = db->QueryCount(u"SELECT count(*) FROM Application" + where, params, nullptr);
+    if (count < 0)
+        return CASE_DB_FAILED;
+    total = static_cast<long>(count);
+    if (size == 0 || first >= total)
+        return CASE_OK;
+    params.emplace_back(int64_t{size});
+    params.emplace_back(int64_t{first});
+    std::vector<std::u16string> ids;
+    if (db->Query(u"SELECT ApplicationId FROM Application" + where +
+                      u" ORDER BY AdviceTime DESC, rowid DESC LIMIT ? OFFSET ?",
+                  params, nullptr) == 0)
+        return CASE_DB_FAILED;
+    for (bool onRow = db->AtEnd() == 0; onRow; onRow = db->Next() != 0) {
+        char16_t id[64] = {};
+        if (db->GetText(nullptr, id, 64, nullptr) < 0)
             break;
+        ids.emplace_back(id);
+    }
+    db->EndQuery();
+    QueryRows row;
+    row.Allocate(1);
+    for (const std::u16string& id : ids) {
+        ResetCondition(condition, 1);
+        PutField(id, condition.CheckList.ApplicationId);
+        SDiagnosisInfo info;
+        if (!RunQuery(db, condition, row) || row.result.Count == 0 || d->RowToCase(row, 0, info) != CASE_OK)
+            return CASE_DB_FAILED;
+        out.push_back(std::move(info));
     }
     return CASE_OK;
 }

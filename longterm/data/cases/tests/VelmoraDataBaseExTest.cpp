@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -327,6 +329,35 @@ TEST_F(CaseDatabase, TheWorkstationListShowsTheStoredCase)
     EXPECT_EQ(rows[0].Sex, 1);
     EXPECT_EQ(settings[0].LeadType, 12);
     EXPECT_EQ(settings[0].MeasureCount, 96);
+    // Filed as a long-term examination: the workstation opens it by that kind (a kind-0 row is
+    // looked for as a 12-lead record and answers "file not found"), also after an update.
+    EXPECT_EQ(rows[0].CheckItem, kCaseCheckItem);
+    {
+        CVelmoraDataBaseEx db;
+        record.FreeText = "edited";
+        ASSERT_EQ(db.SaveDiagnosisInfo(record), CASE_OK);
+    }
+    ASSERT_EQ(store->LocalGetApplicationList(condition, result), 0);
+    ASSERT_EQ(result.Count, 1);
+    EXPECT_EQ(rows[0].CheckItem, kCaseCheckItem);
+
+    // A resting ECG of the workstation in the same database is no long-term case: the case
+    // list neither lists nor counts it, with or without a query text.
+    tagECGCheckList resting{};
+    resting.CheckItem = 0;
+    tagECGPatient restingPatient{};
+    std::copy_n(u"王芳", 2, restingPatient.FirstName);
+    std::u16string restingId;
+    ASSERT_EQ(store->LocalAddCheck(restingId, resting, u"P-REST", u"A-REST", restingPatient, tagDeviceSet{}, 0), 0);
+    CVelmoraDataBaseEx db;
+    for (const char* pattern : {"", "%芳%"}) {
+        std::vector<SDiagnosisInfo> page;
+        long total = 0;
+        ASSERT_EQ(db.GetDiagnosisInfoLike(page, total, pattern, "", 10, 0), CASE_OK);
+        EXPECT_EQ(total, 1) << pattern;
+        ASSERT_EQ(page.size(), 1u) << pattern;
+        EXPECT_EQ(Text(page[0].CaseId), Text(record.CaseId));
+    }
 }
 
 TEST(CaseConditionTexts, FieldsOperatorsAndWhere)
@@ -417,4 +448,42 @@ TEST_F(CaseDatabase, PatternQueryPagesTheMatchesAndTakesQuotesAndWildcardsLitera
     ASSERT_EQ(db.GetDiagnosisInfoLike(all, total, "", "", 100, 0), CASE_OK);
     EXPECT_EQ(total, 13);
     EXPECT_EQ(all.size(), 13u);
+    // Texts that would change a statement built from them match nothing and change nothing.
+    for (const char* hostile : {"x' OR '1'='1", "%'; DELETE FROM Application; --", "\\", "%\\"}) {
+        std::vector<SDiagnosisInfo> page;
+        long matches = -1;
+        ASSERT_EQ(db.GetDiagnosisInfoLike(page, matches, hostile, hostile, 20, 0), CASE_OK) << hostile;
+        EXPECT_EQ(matches, 0) << hostile;
+    }
+    ASSERT_EQ(db.GetDiagnosisInfoLike(all, total, "", "", 100, 0), CASE_OK);
+    EXPECT_EQ(total, 13);
+}
+
+// The database's matching is the list's own rule (TextMatchesLike): every text against every
+// pattern of the rule's table, each case stored under the text as its name.
+TEST_F(CaseDatabase, DatabaseMatchesPatternsAsTheListsRuleDoes)
+{
+    const std::vector<std::string> texts = {"O'Brien", "Mary O'Brien-Smith", "OBrien", "50%", "500", "a_b", "axb",
+                                            "张三丰", "ab", "aaab", "back\\slash", "end\\"};
+    const std::vector<std::string> patterns = {"%O'Brien%", "%o'brien%", "%50\\%%", "%a\\_b%", "%a_b%", "%三%",
+                                               "张_丰", "%", "a", "%a%ab", "%k\\\\s%", "%\\", "end\\"};
+    CVelmoraDataBaseEx db;
+    for (const std::string& text : texts) {
+        SDiagnosisInfo record = SampleCase(text);
+        ASSERT_EQ(db.SaveDiagnosisInfo(record), CASE_OK) << text;
+    }
+    for (const std::string& pattern : patterns) {
+        std::set<std::string> expected;
+        for (const std::string& text : texts)
+            if (CVelmoraDataBaseEx::TextMatchesLike(text, pattern))
+                expected.insert(text);
+        std::vector<SDiagnosisInfo> page;
+        long total = -1;
+        ASSERT_EQ(db.GetDiagnosisInfoLike(page, total, pattern, "", 50, 0), CASE_OK) << pattern;
+        std::set<std::string> found;
+        for (const SDiagnosisInfo& c : page)
+            found.insert(c.Patient.Name);
+        EXPECT_EQ(found, expected) << pattern;
+        EXPECT_EQ(total, static_cast<long>(expected.size())) << pattern;
+    }
 }

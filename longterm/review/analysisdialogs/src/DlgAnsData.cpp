@@ -161,6 +161,7 @@ bool CAnalysisCaseActions::RunFullAnalysis()
     // The result files are those of before; the user is told why nothing changed.
     const unsigned text = outcome == ANALYSIS_NO_LIBRARY ? IDS_ANALYSIS_NO_LIBRARY
                           : outcome == ANALYSIS_NO_BEATS  ? IDS_ANALYSIS_NO_BEATS
+                          : outcome == ANALYSIS_CANCELLED ? IDS_ANALYSIS_CANCELLED
                                                           : IDS_ANALYSIS_WRITE_FAILED;
     CVelmoraMessageBox(Text(text), Text(IDS_ANALYSIS_FAILED_CAPTION), VELMORA_MB_OK, 1).DoModal();
     return false;

@@ -100,12 +100,16 @@ long StartPooledJob(void* argument)
     return 0;
 }
 
-// Runs the job behind a modal progress dialog; returns once the job has returned.
-void RunBehindDialog(SPooledJob& job, const QString& title, const QString& text)
+// Runs the job behind a modal progress dialog; returns once the job has returned. A cancel
+// request gives the dialog its cancel button.
+void RunBehindDialog(SPooledJob& job, const QString& title, const QString& text,
+                     std::function<void()> cancel = {})
 {
     CProgressDlg dialog(nullptr);
     dialog.SetWndTitle(title);
     dialog.SetInfoText(text);
+    if (cancel)
+        dialog.SetCancelRequest(std::move(cancel));
     dialog.SetCallBackFunc(&StartPooledJob, &job);
     dialog.DoModal();
     job.completion.WaitFinished();
@@ -316,7 +320,7 @@ long CHolterAnalyseManager::RunRunner(EHolterRunner kind, unsigned title, unsign
     SPooledJob job;
     job.words[0] = runner.get();
     job.run = &RunRunnerWords;
-    RunBehindDialog(job, Text(title), Text(text));
+    RunBehindDialog(job, Text(title), Text(text), CancelRequest());
     return 0;
 }
 
@@ -334,8 +338,15 @@ long CHolterAnalyseManager::RunStatistics(EHolterStatistics kind, unsigned title
     SPooledJob job;
     job.words[0] = statistics.get();
     job.run = &RunStatisticsWords;
-    RunBehindDialog(job, Text(title), Text(text));
+    RunBehindDialog(job, Text(title), Text(text), CancelRequest());
     return 0;
+}
+
+std::function<void()> CHolterAnalyseManager::CancelRequest()
+{
+    if (!m_bCancellable)
+        return {};
+    return [this] { RequestCancel(); };
 }
 
 long CHolterAnalyseManager::RunServiceJob(long (*work)(void*), void* arg2, void* arg3, void* arg4,
@@ -477,25 +488,37 @@ long CHolterAnalyseManager::AnalyseAll()
     // case would be stored as analysed with no beat: the analysis fails before it clears anything.
     if (!holter_base::OpenAlgorithmLibrary().IsOpen())
         return ANALYSIS_NO_LIBRARY;
+    m_bCancel.store(false);
+    m_bCancellable = true;
+    struct SCancellable {
+        bool& flag;
+        ~SCancellable() { flag = false; }
+    } cancellable{m_bCancellable};
+    // A step is never broken off: a cancel is looked at between the steps.
+    const auto stopped = [this] { return m_bCancel.load(); };
     ClearData();
     QRSAnalyse();
+    if (stopped())
+        return ANALYSIS_CANCELLED;
     // The analysis starts only on a recording whose pre-analysis found beats: none now means
     // the detection did not run through.
     CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
     if (beats == nullptr || beats->GetSize() == 0)
         return ANALYSIS_NO_BEATS;
-    PaceAnalyse();
-    StaticTemplate();
-    QTAnalyse();
-    STAnalyse();
-    HRTAnalyse();
-    HRVLongAnalyse();
-    EventAnalyse();
-    PatientEventAnalyse();
-    StaticQRS();
-    StaticST();
-    StaticEvent();
-    StaticHRV();
+    using Step = long (CHolterAnalyseManager::*)();
+    static constexpr Step kSteps[] = {
+        &CHolterAnalyseManager::PaceAnalyse,         &CHolterAnalyseManager::StaticTemplate,
+        &CHolterAnalyseManager::QTAnalyse,           &CHolterAnalyseManager::STAnalyse,
+        &CHolterAnalyseManager::HRTAnalyse,          &CHolterAnalyseManager::HRVLongAnalyse,
+        &CHolterAnalyseManager::EventAnalyse,        &CHolterAnalyseManager::PatientEventAnalyse,
+        &CHolterAnalyseManager::StaticQRS,           &CHolterAnalyseManager::StaticST,
+        &CHolterAnalyseManager::StaticEvent,         &CHolterAnalyseManager::StaticHRV,
+    };
+    for (Step step : kSteps) {
+        (this->*step)();
+        if (stopped())
+            return ANALYSIS_CANCELLED;
+    }
     return ANALYSIS_DONE;
 }
 

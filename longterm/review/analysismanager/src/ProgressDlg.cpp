@@ -2,6 +2,10 @@
 
 #include <HolterBase/LanguageLocale.h>
 #include <HolterEngine/HolterProgress.h>
+#include <HolterWidgets/DlgCaseListSetting.h>
+#include <HolterWidgets/UiText.h>
+#include <HolterWidgets/VelmoraBTN.h>
+#include <platform/ui/Layout.h>
 #include <platform/ui/MessageBox.h>
 
 #include <QLabel>
@@ -10,8 +14,14 @@
 #include <QProgressBar>
 
 #include <cstring>
+#include <utility>
 
 namespace {
+
+// The caption of the cancel button.
+constexpr unsigned IDS_PROGRESS_CANCEL = 1409;
+// The room the cancel button takes below the bar.
+constexpr int kCancelRowHeight = 40;
 
 // The progress text with the percentage put in: the first "%d" takes the number, "%%" stands
 // for "%". Anything else is kept as it stands, so a text from the language files can never
@@ -68,6 +78,11 @@ void CProgressDlg::SetInfoText(const QString& format)
     m_strInfo = format;
 }
 
+void CProgressDlg::SetCancelRequest(std::function<void()> request)
+{
+    m_cancelRequest = std::move(request);
+}
+
 void CProgressDlg::OnInitDialog()
 {
     // The skinned frame without caption, border or sizing frame, and the base's buttons and
@@ -82,6 +97,8 @@ void CProgressDlg::OnInitDialog()
         m_progressCtrl->setRange(0, 100);
         m_progressCtrl->setValue(0);
     }
+    if (m_cancelRequest)
+        AddCancelButton();
     m_bInit.store(true);
     Execute();
 }
@@ -156,7 +173,31 @@ void CProgressDlg::CloseOnFinished()
     EndDialog(platform::ui::IDCANCEL);
 }
 
-void CProgressDlg::OnCancel() {}
+void CProgressDlg::AddCancelButton()
+{
+    // A row under the bar, the button at its right like the bar's end.
+    resize(width(), height() + kCancelRowHeight);
+    m_cancelBtn = new CVelmoraBTN(this);
+    platform::ui::SetControlId(m_cancelBtn, IDC_PROGRESS_CANCEL);
+    m_cancelBtn->setObjectName(QString::number(IDC_PROGRESS_CANCEL));
+    CDlgCaseListSetting::SetButtonStyle(*m_cancelBtn);
+    m_cancelBtn->SetText(holter_ui::Text(IDS_PROGRESS_CANCEL));
+    const int right = m_progressCtrl != nullptr ? m_progressCtrl->geometry().right() + 1 : width() - 20;
+    const int top = m_progressCtrl != nullptr ? m_progressCtrl->geometry().bottom() + 12 : height() - kCancelRowHeight;
+    m_cancelBtn->setGeometry(right - 90, top, 90, 28);
+    connect(m_cancelBtn, &QAbstractButton::clicked, this, [this] { OnCancel(); });
+    m_cancelBtn->show();
+}
+
+void CProgressDlg::OnCancel()
+{
+    if (!m_cancelRequest || m_bCancelRequested)
+        return;
+    m_bCancelRequested = true;
+    if (m_cancelBtn != nullptr)
+        m_cancelBtn->setEnabled(false);
+    m_cancelRequest();
+}
 
 bool CProgressDlg::OnClose()
 {

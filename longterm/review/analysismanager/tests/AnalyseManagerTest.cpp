@@ -11,6 +11,9 @@
 #include <HolterEngine/HolterAnalyseInterface.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterStatisticsInterface.h>
+#include <platform/ui/Layout.h>
+
+#include <QAbstractButton>
 
 #include <QApplication>
 #include <QThread>
@@ -435,4 +438,58 @@ TEST_F(AnalyseManager, FullAnalysisWithoutLibraryOrBeatsFailsAndSaysWhy)
     log.beatsFound = false;
     EXPECT_EQ(manager->AnalyseAll(), ANALYSIS_NO_BEATS);
     EXPECT_EQ(log.steps, std::vector<std::string>{"QRS"});
+}
+
+// The cancel button of a full analysis's progress dialogs: pressed while step k runs, step k
+// ends, no later step starts and the run answers ANALYSIS_CANCELLED; a later run starts afresh.
+// A single step started alone has no cancel button.
+TEST_F(AnalyseManager, ACancelledFullAnalysisStopsAfterTheStepItCameIn)
+{
+    const std::vector<std::string> order = {"QRS", "Pace", "StaticTemplate", "QT", "ST", "HRT", "HRVLong", "Event",
+                                            "PatientEvent", "StaticQRS", "StaticST", "StaticEvent"};
+    for (const int at : {1, 3, 12}) {
+        log.steps.clear();
+        // Presses the cancel button of the at-th dialog as it shows.
+        struct Canceller : QObject {
+            int at = 0;
+            int shown = 0;
+            bool pressed = false;
+            bool eventFilter(QObject* object, QEvent* event) override
+            {
+                auto* dialog = qobject_cast<CProgressDlg*>(object);
+                if (dialog != nullptr && event->type() == QEvent::Show && ++shown == at) {
+                    auto* cancel = platform::ui::FindChildById<QAbstractButton>(dialog, IDC_PROGRESS_CANCEL);
+                    if (cancel != nullptr && cancel->isEnabled()) {
+                        cancel->click();
+                        pressed = !cancel->isEnabled();
+                    }
+                }
+                return false;
+            }
+        } canceller;
+        canceller.at = at;
+        qApp->installEventFilter(&canceller);
+        const long outcome = manager->AnalyseAll();
+        qApp->removeEventFilter(&canceller);
+        EXPECT_TRUE(canceller.pressed) << at;
+        EXPECT_EQ(outcome, ANALYSIS_CANCELLED) << at;
+        EXPECT_EQ(log.steps, std::vector<std::string>(order.begin(), order.begin() + at)) << at;
+    }
+    log.steps.clear();
+    EXPECT_EQ(manager->AnalyseAll(), ANALYSIS_DONE);
+    EXPECT_EQ(log.steps.size(), order.size() + 1);
+    // A step run alone, as a page of the module runs it: no cancel button.
+    struct ButtonSeen : QObject {
+        int buttons = 0;
+        bool eventFilter(QObject* object, QEvent* event) override
+        {
+            if (auto* dialog = qobject_cast<CProgressDlg*>(object); dialog != nullptr && event->type() == QEvent::Show)
+                buttons += platform::ui::FindChildById<QAbstractButton>(dialog, IDC_PROGRESS_CANCEL) != nullptr;
+            return false;
+        }
+    } seen;
+    qApp->installEventFilter(&seen);
+    manager->EventAnalyse();
+    qApp->removeEventFilter(&seen);
+    EXPECT_EQ(seen.buttons, 0);
 }

@@ -10,6 +10,7 @@
 
 #include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/EnvSingleton.h>
+#include <HolterBase/IniReadWrite.h>
 #include <HolterView/VelmoraEcgLabDlg.h>
 #include <HolterCaseWindow/DlgAnalysisModulePanel.h>
 #include <HolterCaseWindow/Modules.h>
@@ -20,6 +21,9 @@
 #include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterView/DlgNewPatient.h>
 #include <HolterServices/HolterRstFileReadAndWrite.h>
+#include <HolterAnalysisManager/ProgressDlg.h>
+#include <HolterView/ImpAndExpDataDlg.h>
+#include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterView/ReportMainDlg.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
@@ -82,11 +86,12 @@ struct Boxes {
     };
     std::vector<Shown> shown;
     VelmoraMessageBoxHook previous;
-    Boxes()
+    // `question`: the answer to a yes/no/cancel question.
+    explicit Boxes(int question = platform::ui::IDNO)
     {
-        previous = SetVelmoraMessageBoxHook([this](const VelmoraMessageBoxRequest& request) {
+        previous = SetVelmoraMessageBoxHook([this, question](const VelmoraMessageBoxRequest& request) {
             shown.push_back({request.text, request.caption});
-            return request.layout == VELMORA_MB_YESNOCANCEL ? platform::ui::IDNO : platform::ui::IDOK;
+            return request.layout == VELMORA_MB_YESNOCANCEL ? question : platform::ui::IDOK;
         });
     }
     ~Boxes() { SetVelmoraMessageBoxHook(previous); }
@@ -212,6 +217,39 @@ void WhenModal(const char* className, std::function<void(QWidget*)> act)
     timer->start();
 }
 
+// Counts the analysis progress dialogs as they show and presses the cancel button of the
+// `cancelAt`-th (0: none), as a user does while that step runs.
+class ProgressWatcher : public QObject {
+public:
+    explicit ProgressWatcher(int cancelAt) : m_cancelAt(cancelAt) { qApp->installEventFilter(this); }
+    ~ProgressWatcher() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+    bool cancelPressed = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<CProgressDlg*>(watched);
+        if (dialog != nullptr && event->type() == QEvent::Show) {
+            ++shown;
+            if (shown == m_cancelAt) {
+                auto* cancel = platform::ui::FindChildById<CVelmoraBTN>(dialog, IDC_PROGRESS_CANCEL);
+                EXPECT_NE(cancel, nullptr);
+                if (cancel != nullptr) {
+                    SavePicture(dialog, QStringLiteral("AnalysisProgressWithCancel"));
+                    cancel->click();
+                    cancelPressed = true;
+                    EXPECT_FALSE(cancel->isEnabled());  // pressed once
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_cancelAt;
+};
+
 // Closes the case window through its return button, after a picture.
 ModalDriver::Handler CloseCaseWindow(const QString& picture, int* beatsShown = nullptr)
 {
@@ -245,6 +283,14 @@ TEST_F(LongTermRoad, CardCaseIsStillListedWithItsDataAfterARestart)
             Click(panel, IDC_PANEL_CLOSE);
         });
         Click(modules, IDC_MODULE_ANALYSIS_PANEL);
+        // The page scan and the event and template pages of the analysed case.
+        for (const auto& [id, picture] : {std::pair{IDC_MODULE_PAGE_SCAN, "CaseWindowPageScan"},
+                                          std::pair{IDC_MODULE_EVENT, "CaseWindowEvents"},
+                                          std::pair{IDC_MODULE_TEMPLATE, "CaseWindowTemplates"}}) {
+            Click(modules, id);
+            QTest::qWait(200);
+            SavePicture(modules, QString::fromLatin1(picture));
+        }
         CloseCaseWindow(QStringLiteral("CaseWindowAfterCreation"), &beatsShown)(modules);
     };
     RunCaseList([&](CVelmoraEcgLabDlg& window) {
@@ -282,8 +328,8 @@ TEST_F(LongTermRoad, CardCaseIsStillListedWithItsDataAfterARestart)
 }
 
 // Step 2: an analysis that fails (no algorithm library, result files that cannot be written)
-// tells the user why, leaves "Rst" and "RstOrg" byte for byte as they were and the case not
-// analysed; the analysis after it succeeds.
+// or that the user cancels tells the user why, leaves "Rst" and "RstOrg" byte for byte as they
+// were and the case not analysed; the analysis after it succeeds.
 TEST_F(LongTermRoad, FailedAnalysisIsToldAndKeepsThePreviousResults)
 {
     CEnvSingleton::Instance()->SaveAutoAnalisis(0);
@@ -316,8 +362,16 @@ TEST_F(LongTermRoad, FailedAnalysisIsToldAndKeepsThePreviousResults)
             });
             Click(page, IDC_PARAM_ANALYSE);
             CHolterRstFileReadAndWrite::SetFileWriter({});
+            {
+                // Cancelled while the third step runs: that step ends, no later step starts.
+                ProgressWatcher progress(3);
+                Click(page, IDC_PARAM_ANALYSE);
+                EXPECT_TRUE(progress.cancelPressed);
+                EXPECT_EQ(progress.shown, 3);
+            }
             EXPECT_EQ(boxes.Texts(), (QStringList{holter_ui::Text(IDS_ANALYSIS_NO_LIBRARY),
-                                                  holter_ui::Text(IDS_ANALYSIS_WRITE_FAILED)}));
+                                                  holter_ui::Text(IDS_ANALYSIS_WRITE_FAILED),
+                                                  holter_ui::Text(IDS_ANALYSIS_CANCELLED)}));
             for (const Boxes::Shown& box : boxes.shown)
                 EXPECT_FALSE(box.text.isEmpty());
             EXPECT_TRUE(dialog->isVisible());  // the dialog stays open for another try
@@ -488,4 +542,206 @@ TEST_F(LongTermRoad, LockIsStoredAndProtectsACaseFromDeletionOnEveryPage)
         EXPECT_EQ(locks, (std::map<std::string, int>{{"LOCKED", 1}, {"OTHER", 0}}));  // after a restart
         SavePicture(&window, QStringLiteral("CaseListLockAfterRestart"));
     });
+}
+
+namespace {
+
+// What the road's edits left in the open case: the relabelled beat's class, whether the deleted
+// event is still listed, and the sub-template of each merged beat.
+struct EditFacts {
+    int relabelledType = -1;
+    bool deletedEventListed = true;
+    std::vector<int> mergedSubTemplates;
+    bool operator==(const EditFacts&) const = default;
+};
+
+struct RoadEdits {
+    int relabelled = -1;         // R of the beat made ventricular
+    int deletedType = 0;         // type and begin of the deleted event
+    int deletedBegin = -1;
+    std::vector<int> merged;     // the normal beats moved from one sub-template into another
+    int mergedInto = -1;
+
+    // In the open case window: the edits as its pages make them, through the engine's edit calls.
+    void Make()
+    {
+        CHolterDataGetSingleton* results = CHolterDataGetSingleton::GetInstance();
+        CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
+        ASSERT_NE(beats, nullptr);
+        // A normal beat in the middle of the recording becomes ventricular.
+        for (int i = beats->GetSize() / 2; i < beats->GetSize() && relabelled < 0; ++i) {
+            int key = 0;
+            tagDecResult* beat = nullptr;
+            if (beats->GetAt(i, &key, &beat) && beat->TemplateType == TEMPLATE_N)
+                relabelled = beat->R;
+        }
+        ASSERT_GE(relabelled, 0);
+        EXPECT_EQ(results->ModifyRTemplate(relabelled, TEMPLATE_V, true), 1);
+        // The first event of the first rhythm type that has one is deleted.
+        std::vector<EEventType> types;
+        results->GetAllEventType(types);
+        for (EEventType type : types) {
+            std::vector<SEvent*> events;
+            if (type == EVENT_FASTEST_HR || type == EVENT_SLOWEST_HR || type == EVENT_ST_ELEVATION ||
+                type == EVENT_ST_DEPRESSION || !results->GetEvent(events, type) || events.empty())
+                continue;
+            deletedType = type;
+            deletedBegin = events.front()->Begin;
+            std::vector<SEvent*> one{events.front()};
+            EXPECT_TRUE(results->DeleteEvent(one, WAVE_I));
+            break;
+        }
+        ASSERT_GE(deletedBegin, 0);
+        // Two normal sub-templates merged: the beats of the second move into the first.
+        std::map<int, std::vector<int>> classes;
+        results->GetClassifyTemplate(classes, TEMPLATE_N);
+        ASSERT_GE(classes.size(), 2u);
+        auto from = std::next(classes.begin());
+        mergedInto = classes.begin()->first;
+        merged = from->second;
+        ASSERT_FALSE(merged.empty());
+        results->ChangeClassifyRstForSelfTemplate(TEMPLATE_N, from->first, mergedInto, merged);
+    }
+
+    EditFacts Read() const
+    {
+        EditFacts facts;
+        CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
+        tagDecResult* beat = nullptr;
+        if (beats != nullptr && beats->FindKey(relabelled, &beat))
+            facts.relabelledType = beat->TemplateType;
+        std::vector<SEvent*> events;
+        facts.deletedEventListed = false;
+        if (CHolterDataGetSingleton::GetInstance()->GetEvent(events, static_cast<EEventType>(deletedType)))
+            for (const SEvent* event : events)
+                facts.deletedEventListed = facts.deletedEventListed || event->Begin == deletedBegin;
+        for (int r : merged)
+            facts.mergedSubTemplates.push_back(beats != nullptr && beats->FindKey(r, &beat) ? beat->SubTemplate : -1);
+        return facts;
+    }
+};
+
+}  // namespace
+
+// Step 3 (edits): a beat relabelled, an event deleted and two templates merged in the case
+// window are saved when it closes ("Yes" to its question); after closing, reopening and a
+// restart they are there, and the unchanged case closes without a question.
+TEST_F(LongTermRoad, EditsAreSavedAndStayAfterReopeningAndARestart)
+{
+    CEnvSingleton::Instance()->SaveAutoAnalisis(1);
+    RoadEdits edits;
+    EditFacts saved;
+    std::vector<QString> questions;
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        const auto editAndSave = [&](QWidget* modules) {
+            edits.Make();
+            SavePicture(modules, QStringLiteral("CaseWindowEdited"));
+            Boxes boxes(platform::ui::IDYES);
+            Click(modules, IDC_MODULE_RETURN);
+            for (const Boxes::Shown& box : boxes.shown)
+                questions.push_back(box.text);
+            // What the close wrote: the engine still holds it.
+            saved = edits.Read();
+        };
+        CreateCaseFromCard(window, {{"CModules", editAndSave}});
+    });
+    ASSERT_EQ(questions.size(), 1u);  // the close asked whether to save
+    EXPECT_EQ(saved.relabelledType, TEMPLATE_V);
+    EXPECT_FALSE(saved.deletedEventListed);
+    EXPECT_EQ(saved.mergedSubTemplates, std::vector<int>(edits.merged.size(), edits.mergedInto));
+
+    // Reopened twice: in the same run of the program, and after a restart.
+    for (int run = 0; run < 2; ++run) {
+        RunCaseList([&](CVelmoraEcgLabDlg& window) {
+            ASSERT_EQ(window.PageCases().size(), 1u);
+            for (int reopen = 0; reopen < (run == 0 ? 2 : 1); ++reopen) {
+                EditFacts seen;
+                Boxes boxes;
+                ModalDriver driver({{"CModules", [&](QWidget* modules) {
+                                         seen = edits.Read();
+                                         SavePicture(modules, QStringLiteral("CaseWindowEditsReopened"));
+                                         Click(modules, IDC_MODULE_RETURN);
+                                     }}});
+                window.OnNMDblclkListPatientlist(0);
+                EXPECT_EQ(driver.seen, std::vector<std::string>{"CModules"});
+                EXPECT_EQ(seen, saved) << "run " << run << " reopening " << reopen;
+                EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+            }
+        });
+    }
+    CEnvSingleton::Instance()->SaveAutoAnalisis(0);
+}
+
+// Step 5 (transfer): a case exported through the list's export button into the backup folder
+// and imported back through its import button is a new case of the list, on its own files, with
+// the exported case's results; it is still listed after a restart.
+TEST_F(LongTermRoad, ExportAndImportThroughTheListsButtons)
+{
+    CEnvSingleton::Instance()->SaveAutoAnalisis(1);
+    int exportedBeats = 0;
+    int importedBeats = 0;
+    const fs::path backup = fs::path(cards.path().toStdString()) / "backup";
+    fs::create_directories(backup);
+    CIniReadWrite::SaveString("GlobeParam", "DataBackupPath", backup.string(), INI_LAB);
+    SDiagnosisInfo exported;
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        CreateCaseFromCard(window,
+                           {{"CModules", CloseCaseWindow(QStringLiteral("CaseWindowBeforeExport"), &exportedBeats)}});
+        ASSERT_EQ(window.PageCases().size(), 1u);
+        exported = window.PageCases()[0];
+        caselisttest::Tick(window, 0);
+        Boxes boxes;
+        ModalDriver driver({{"CImpAndExpDataDlg", [&](QWidget* dialog) {
+                                 SavePicture(dialog, QStringLiteral("ExportDialog"));
+                                 Click(dialog, IDC_IMPEXP_ACTION);
+                             }}});
+        Click(&window, IDC_LAB_EXPORT);
+        EXPECT_EQ(driver.seen, std::vector<std::string>{"CImpAndExpDataDlg"});
+    });
+    std::vector<fs::path> packages;
+    for (const auto& entry : fs::directory_iterator(backup))
+        if (entry.path().extension() == ".BBKP")
+            packages.push_back(entry.path());
+    ASSERT_EQ(packages.size(), 1u);
+
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        ASSERT_EQ(window.PageCases().size(), 1u);
+        Boxes boxes;  // "the case exists, import it again?" is answered OK
+        ModalDriver driver({{"CImpAndExpDataDlg", [&](QWidget* dialog) {
+                                 auto* transfer = static_cast<CImpAndExpDataDlg*>(dialog);
+                                 ASSERT_EQ(transfer->List()->rowCount(), 1);
+                                 transfer->OnListClick(0, false);
+                                 SavePicture(dialog, QStringLiteral("ImportDialog"));
+                                 Click(dialog, IDC_IMPEXP_ACTION);
+                                 if (dialog->isVisible())  // the completion question answered OK keeps it open
+                                     transfer->EndDialog(platform::ui::IDCANCEL);
+                             }}});
+        Click(&window, IDC_LAB_IMPORT);
+        EXPECT_EQ(driver.seen, std::vector<std::string>{"CImpAndExpDataDlg"});
+        QTest::qWait(100);  // the list reloads on the dialog's posted message
+        EXPECT_EQ(window.PageCases().size(), 2u);
+        SavePicture(&window, QStringLiteral("CaseListAfterImport"));
+    });
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        ASSERT_EQ(window.PageCases().size(), 2u);  // after a restart
+        const SDiagnosisInfo* imported = nullptr;
+        for (const SDiagnosisInfo& info : window.PageCases())
+            if (info.Record.DataFilePath != exported.Record.DataFilePath)
+                imported = &info;
+        ASSERT_NE(imported, nullptr);
+        EXPECT_EQ(imported->Patient.Name, exported.Patient.Name);
+        EXPECT_NE(imported->Record.AnalysisTime, 0);
+        EXPECT_EQ(imported->Record.SampleRate, 128);
+        if (exported.Record.SampleRate == 128) {  // a 128 Hz package comes back byte for byte
+            EXPECT_EQ(Bytes(imported->Record.DataFilePath), Bytes(exported.Record.DataFilePath));
+            EXPECT_EQ(Bytes(imported->Record.DataFilePath + "Rst"), Bytes(exported.Record.DataFilePath + "Rst"));
+        }
+        // The imported case opens with the exported case's beats.
+        ModalDriver driver({{"CModules", CloseCaseWindow(QStringLiteral("CaseWindowImported"), &importedBeats)}});
+        window.OnNMDblclkListPatientlist(imported == &window.PageCases()[0] ? 0 : 1);
+        EXPECT_EQ(driver.seen, std::vector<std::string>{"CModules"});
+    });
+    EXPECT_GT(exportedBeats, 1000);
+    EXPECT_EQ(importedBeats, exportedBeats);
+    CEnvSingleton::Instance()->SaveAutoAnalisis(0);
 }

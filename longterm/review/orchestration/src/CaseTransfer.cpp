@@ -343,7 +343,13 @@ ImportOutcome ImportCaseDays(const ImportRequest& request, std::vector<tagFileIn
         day.Record.RstFilePath = outcome.packages[static_cast<size_t>(d - 1)];
         if (!RunTransfer(IMPORT_CASE, day))
             return undo(TransferResult::Failed);
+        if (d == 1)
+            outcome.imported = day;
     }
+    // A new case of this database: it takes new ids when it is stored, and no lock.
+    std::fill(std::begin(outcome.imported.CaseId), std::end(outcome.imported.CaseId), 0);
+    std::fill(std::begin(outcome.imported.Patient.PatientId), std::end(outcome.imported.Patient.PatientId), 0);
+    outcome.imported.LockFlag = 0;
     outcome.result = TransferResult::Done;
     return outcome;
 }

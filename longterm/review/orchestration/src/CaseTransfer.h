@@ -87,6 +87,9 @@ struct ImportRequest {
 struct ImportOutcome : TransferOutcome {
     std::filesystem::path caseFolder;   // the case folder made (empty when none is left)
     std::vector<std::string> packages;  // the packages read, one per day
+    // The case as imported (Done only): the package's record with the paths of its first day
+    // and the rate of its recording, without the ids and the lock of the case it came from.
+    SDiagnosisInfo imported;
 };
 
 // Imports the case: every day package is checked first (it must fit its file and carry the

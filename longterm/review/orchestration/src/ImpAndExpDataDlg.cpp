@@ -101,6 +101,10 @@ CImpAndExpDataDlg::CImpAndExpDataDlg(QWidget* owner)
           CVelmoraDataBaseEx database;
           return database.CheckExist(info.Patient.Name, info.PatientNo, info.Record.BeginRecordTime) == 1;
       }),
+      m_storeCase([](SDiagnosisInfo& info) {
+          CVelmoraDataBaseEx database;
+          return database.InsertImportCase(info) == CASE_OK;
+      }),
       m_openFolder([](const fs::path& folder) {
           return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
       })
@@ -396,6 +400,13 @@ void CImpAndExpDataDlg::Import()
         // A case that was not imported whole leaves its packages and the data folder as they were.
         if (outcome.result != TransferResult::Done)
             continue;
+        // The imported case joins the case database; one that cannot be stored leaves no files.
+        SDiagnosisInfo imported = outcome.imported;
+        if (!m_storeCase || !m_storeCase(imported)) {
+            std::error_code error;
+            fs::remove_all(outcome.caseFolder, error);
+            continue;
+        }
         if (deletePackages) {
             for (const std::string& package : outcome.packages) {
                 std::error_code error;

@@ -34,11 +34,13 @@
 #include <QImage>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cmath>
 #include <cstring>
 #include <ctime>
 #include <future>
+#include <mutex>
 
 using holter_view::Text;
 
@@ -126,16 +128,26 @@ struct CReportMainDlg::SSaveJob {
     std::string Path;
     bool ToImages = false;
     CHolterReportInterface* Pages = nullptr;
-    platform::WindowPoster Progress;  // empty: no progress dialog follows the job
     std::promise<bool> Done;
     std::shared_future<bool> Result;
+
+    // The progress dialog that follows the job (empty: none), the last percentage and whether
+    // the job has given its last report. A dialog that waits for a running job takes the
+    // progress over; the lock makes sure it either sees the job finished or gets its 100.
+    std::mutex ProgressLock;
+    platform::WindowPoster Progress;
+    int Percentage = 0;
+    bool Finished = false;
 };
 
 namespace {
 
-void PostProgress(const platform::WindowPoster& progress, int percentage)
+void PostProgress(CReportMainDlg::SSaveJob& job, int percentage, bool last = false)
 {
-    if (progress) progress(WM_HOLTER_REPORT_PROGRESS, static_cast<uintptr_t>(percentage), 0, nullptr);
+    std::lock_guard<std::mutex> lock(job.ProgressLock);
+    job.Percentage = percentage;
+    job.Finished = last;
+    if (job.Progress) job.Progress(WM_HOLTER_REPORT_PROGRESS, static_cast<uintptr_t>(percentage), 0, nullptr);
 }
 
 // Draws every page of the job into an A4 image in the page's own orientation; `saved` gets each
@@ -162,7 +174,7 @@ void DrawJobPages(CReportMainDlg::SSaveJob& job, const std::function<bool(int, c
                 DrawEntry(job.Pages, job.Entries[static_cast<std::size_t>(p - 1)], &dc, &info, job.Af);
             }
         }
-        if (saved(p, image, orientation)) PostProgress(job.Progress, holter_view::ReportProgress(p, pages));
+        if (saved(p, image, orientation)) PostProgress(job, holter_view::ReportProgress(p, pages));
     }
 }
 
@@ -214,8 +226,8 @@ long SaveThreadProc(void* argument)
     } catch (...) {
         result = false;
     }
-    // The progress dialog closes at 100 only: it gets 100 on every path.
-    PostProgress(job.Progress, 100);
+    // The progress dialog closes at 100 only: it gets 100 on every path, and only here.
+    PostProgress(job, 100, true);
     job.Done.set_value(result);
     return 0;
 }
@@ -326,7 +338,29 @@ void CReportMainDlg::OnPreview()
 bool CReportMainDlg::WaitForSave()
 {
     if (!m_job) return false;
-    return m_job->Result.get();
+    const std::shared_ptr<SSaveJob> job = m_job;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app != nullptr && QThread::currentThread() == app->thread()) {
+        // A job still drawing is waited for behind its own progress dialog, so that the
+        // window keeps painting and the user sees how far it is.
+        CReadDataProgressRepDlg progress(this);
+        progress.m_strTitle = Text(45924);
+        bool running = false;
+        {
+            std::lock_guard<std::mutex> lock(job->ProgressLock);
+            running = !job->Finished;
+            if (running) {
+                job->Progress = platform::ui::MakeWindowPoster(&progress);
+                job->Progress(WM_HOLTER_REPORT_PROGRESS, static_cast<uintptr_t>(job->Percentage), 0, nullptr);
+            }
+        }
+        if (running) {
+            progress.DoModal();
+            std::lock_guard<std::mutex> lock(job->ProgressLock);
+            job->Progress = {};
+        }
+    }
+    return job->Result.get();
 }
 
 void CReportMainDlg::StartSaveJob(bool toImages, QWidget* progress)
@@ -339,7 +373,7 @@ void CReportMainDlg::StartSaveJob(bool toImages, QWidget* progress)
     job->Path = m_outputPath;
     job->ToImages = toImages;
     job->Pages = PageSet();
-    if (progress != nullptr) job->Progress = platform::ui::MakeWindowPoster(progress);
+    if (progress != nullptr) job->Progress = platform::ui::MakeWindowPoster(progress);  // before the job runs
     job->Result = job->Done.get_future().share();
     m_job = job;
     CThreadManager* pool = CThreadManager::GetInstance();
@@ -351,6 +385,8 @@ void CReportMainDlg::StartSaveJob(bool toImages, QWidget* progress)
 bool CReportMainDlg::SaveReportFiles(int toImages)
 {
     if (!CheckReportPages()) return false;
+    // A save still running (the save button's) ends first, behind its progress.
+    WaitForSave();
     m_imageOutput = toImages != 0 ? 1 : 0;
     if (IsDiagnosisChanged()) SaveDiagnosis();
     const bool pdf = m_imageOutput == 0;

@@ -4,6 +4,10 @@
 // packages and refusals that must leave every file as it was.
 #include "CaseTransferFixture.h"
 
+#include <HolterCases/VelmoraDataBaseEx.h>
+
+#include <set>
+
 namespace {
 
 using namespace casetransfertest;
@@ -408,6 +412,48 @@ TEST_F(Dialog, ImportsTickedRowsAndDeletesOnlyImportedPackages)
     const std::vector<fs::path> left = Packages(backup);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0], packages[2]);
+    // The imported cases are in the case database, as new cases on their new files.
+    CVelmoraDataBaseEx database;
+    std::vector<SDiagnosisInfo> stored;
+    long total = 0;
+    ASSERT_EQ(database.GetDiagnosisInfoLike(stored, total, "", "", 10, 0), CASE_OK);
+    std::set<std::string> paths;
+    for (const SDiagnosisInfo& info : stored) {
+        paths.insert(info.Record.DataFilePath);
+        EXPECT_EQ(info.Record.RstFilePath, info.Record.DataFilePath + "Rst");
+        EXPECT_EQ(info.LockFlag, 0);
+    }
+    EXPECT_EQ(paths, (std::set<std::string>{(DataFolder() / "20260302140305" / "20260302140305.DAT").string(),
+                                            (DataFolder() / "20260302140306" / "20260302140306.DAT").string()}));
+}
+
+TEST_F(Dialog, ACaseTheDatabaseRefusesLeavesNoFilesAndKeepsItsPackage)
+{
+    const fs::path backup = Root() / "backup";
+    UseBackupFolder(backup);
+    CIniReadWrite::SaveInt("GlobeParam", "DeleteImportFile", 1, INI_LAB);
+    const MadeCase made = SmallCase("RF", 1);
+    ExportInto(made, backup);
+    analysistest::MessageSpy owner;
+    CImpAndExpDataDlg dialog(&owner);
+    dialog.SetClock([] { return COleDateTime(2026, 3, 2, 14, 3, 5); });
+    dialog.SetCaseExistsCheck([](const SDiagnosisInfo&) { return false; });
+    int asked = 0;
+    dialog.SetCaseStore([&](SDiagnosisInfo& info) {
+        ++asked;
+        EXPECT_TRUE(fs::exists(info.Record.DataFilePath));
+        EXPECT_EQ(info.CaseId[0], 0);  // a new case of this database
+        return false;
+    });
+    Run(dialog, 1, [&] {
+        dialog.OnListClick(0, false);
+        dialog.OnBnClickedAction();
+    });
+    analysistest::ProcessEvents();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(fs::exists(DataFolder() / "20260302140305"));
+    EXPECT_EQ(Packages(backup).size(), 1u);
+    EXPECT_EQ(owner.Count(WM_IMPEXP_SHOW_LIST), 0);
 }
 
 TEST_F(Dialog, ANewCaseFolderSkipsTakenStamps)

@@ -27,7 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <thread>
 #include <mutex>
 
 using namespace analysistest;
@@ -93,6 +96,43 @@ private:
     }
     std::mutex m_mutex;
     std::vector<std::pair<int, int>> m_drawn;
+};
+
+// The stub whose summary page waits at a gate: a save job that stays on its first page until
+// the gate opens.
+class GatedPages : public PageSetStub {
+public:
+    long PrintHolterSummary(CDC* d, CPrintInfo* i, int sub) override
+    {
+        std::unique_lock lock(m_gateLock);
+        m_gate.wait(lock, [this] { return m_open; });
+        lock.unlock();
+        return PageSetStub::PrintHolterSummary(d, i, sub);
+    }
+    void Open()
+    {
+        std::lock_guard lock(m_gateLock);
+        m_open = true;
+        m_gate.notify_all();
+    }
+    bool IsOpen()
+    {
+        std::lock_guard lock(m_gateLock);
+        return m_open;
+    }
+    // Opens the gate once it is open or the time has passed.
+    void OpenAfter(std::chrono::seconds limit)
+    {
+        std::unique_lock lock(m_gateLock);
+        m_gate.wait_for(lock, limit, [this] { return m_open; });
+        m_open = true;
+        m_gate.notify_all();
+    }
+
+private:
+    std::mutex m_gateLock;
+    std::condition_variable m_gate;
+    bool m_open = false;
 };
 
 void CheckRows(CReportMainDlg& page, std::initializer_list<int> rows)
@@ -467,4 +507,68 @@ TEST_F(ReportOutput, TheSaveButtonAnswersAWaitingGdtRequestAndWritesThePdf)
     EXPECT_FALSE(std::filesystem::exists(exchange / "answer.gdt"));
     EXPECT_TRUE(std::filesystem::exists(data.parent_path() / "rec.pdf"));
     EXPECT_TRUE(messages.boxes.empty());
+}
+
+// Preview and Save-as pressed while the save button's PDF is still being drawn wait for it
+// behind a progress dialog: the window keeps taking events (the dialog is seen while the job is
+// held at its first page), and the preview or the file chooser follows once the PDF is written.
+TEST_F(ReportOutput, PreviewAndSaveAsDuringASaveWaitBehindAProgressDialog)
+{
+    const auto data = Folder("case10") / "rec.DAT";
+    OpenCase(data, 12, 256);
+    CIniReadWrite::SaveInt("System", "FileNameRule", 0, INI_SYSTEM);
+    const auto printed = Folder("print10") / "printed.pdf";
+    auto previousPrinter = platform::ui::SetPrinterSource(
+        [printed] { return platform::ui::PdfPrinter(printed.string().c_str()); });
+    for (const bool saveAs : {false, true}) {
+        GatedPages pages;
+        CReportMainDlg page;
+        page.OnInitDialog();
+        page.SetPageSet(&pages);
+        CheckRows(page, {0});
+        std::filesystem::remove(data.parent_path() / "rec.pdf");
+        page.OnSaveReport();  // the PDF beside the data file, on the pool, held at the gate
+        // Opens the gate after a while whatever happens, so that a blocked window ends too.
+        std::thread watchdog([&pages] { pages.OpenAfter(std::chrono::seconds(4)); });
+        bool progressWhileHeld = false;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* progress = qobject_cast<CReadDataProgressRepDlg*>(QApplication::activeModalWidget());
+            if (progress != nullptr && progress->isVisible() && !pages.IsOpen()) {
+                progressWhileHeld = true;
+                SaveArtefact(*progress, QStringLiteral("report_wait_for_save"));
+                pages.Open();
+            }
+        });
+        timer.start(20);
+        bool chooserAsked = false;
+        const std::string chosen = (Folder("saveas10") / "chosen.pdf").string();
+        CReportMainDlg::SetSaveFileChooser([&](const QString&, const QString&, bool) {
+            chooserAsked = true;
+            EXPECT_TRUE(std::filesystem::exists(data.parent_path() / "rec.pdf"));  // the first save has ended
+            return QString::fromStdString(chosen);
+        });
+        if (saveAs) {
+            NoticeCloser notice(QStringLiteral("report_saveas_after_wait"));
+            EXPECT_TRUE(page.SaveReportFiles(0));
+            EXPECT_TRUE(chooserAsked);
+            EXPECT_TRUE(std::filesystem::exists(chosen));
+        } else {
+            page.OnPreview();
+            CPreviewPrint* preview = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<CPreviewPrint*>(top); p != nullptr && p->isVisible()) preview = p;
+            ASSERT_NE(preview, nullptr);
+            EXPECT_EQ(preview->PageCount(), 1u);
+            preview->OnPreviewClose();
+            ProcessEvents();
+        }
+        timer.stop();
+        watchdog.join();
+        EXPECT_TRUE(progressWhileHeld) << (saveAs ? "save as" : "preview");
+        EXPECT_TRUE(page.WaitForSave());
+        EXPECT_TRUE(std::filesystem::exists(data.parent_path() / "rec.pdf"));
+        CReportMainDlg::SetSaveFileChooser({});
+    }
+    platform::ui::SetPrinterSource(previousPrinter);
 }

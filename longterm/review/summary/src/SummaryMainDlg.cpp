@@ -378,6 +378,20 @@ void CSummaryMainDlg::ShowSummary()
     SetControlText(48735, EngineShareText(FloatAt(m_info, 208)));
     SetControlText(48736, EngineShareText(FloatAt(m_info, 244)));
     ShowSTTable();
+    KeepShownTexts();
+}
+
+void CSummaryMainDlg::KeepShownTexts()
+{
+    m_shownTexts.clear();
+    for (const SummaryField& field : kFields)
+        m_shownTexts[field.controlId] = ControlText(field.controlId);
+}
+
+bool CSummaryMainDlg::ControlChanged(int controlId) const
+{
+    const auto shown = m_shownTexts.find(controlId);
+    return shown == m_shownTexts.end() || ControlText(controlId) != shown->second;
 }
 
 void CSummaryMainDlg::ShowSTTable()
@@ -507,10 +521,13 @@ void CSummaryMainDlg::OnBnClickedSave()
     SOverViewInfo* engine = CHolterDataManager::GetInstance()->GetOverViewInfo();
     if (engine == nullptr)
         return;
+    // Only what the page shows changed is written: a value shown rounded (two decimals, a
+    // clock to the second) goes back only when the physician changed it.
     const int32_t total = TextToInt(ControlText(48509));
-    SetIntAt(*engine, 0, total);
+    if (ControlChanged(48509))
+        SetIntAt(*engine, 0, total);
     for (const SummaryField& field : kFields) {
-        if (field.controlId == 48509)
+        if (field.controlId == 48509 || !ControlChanged(field.controlId))
             continue;
         const QString text = ControlText(field.controlId);
         switch (field.kind) {
@@ -536,6 +553,7 @@ void CSummaryMainDlg::OnBnClickedSave()
         }
     }
     m_info = *engine;
+    KeepShownTexts();
 }
 
 void CSummaryMainDlg::OnBnClickedPrint()

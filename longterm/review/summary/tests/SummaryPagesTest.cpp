@@ -264,7 +264,16 @@ TEST_F(SummaryTables, PrintWithoutAPrinterReportsItAndChangesNothing)
 {
     Engine() = SOverViewInfo{};
     Engine().Beats = 1234;
-    Engine().SlowestHRPosition = kRate * 7200;
+    // Values the page shows rounded: a clock off the whole second, shares and HRV values with
+    // more than two decimals, a normal-beat count that is not total x share. An unchanged page
+    // writes none of them back.
+    Engine().SlowestHRPosition = kRate * 7200 + kRate / 3;
+    const float precise[] = {97.1234f, 123.4567f, 0.005f};
+    std::memcpy(reinterpret_cast<char*>(&Engine()) + 172, &precise[0], 4);
+    std::memcpy(reinterpret_cast<char*>(&Engine()) + 264, &precise[1], 4);
+    std::memcpy(reinterpret_cast<char*>(&Engine()) + 320, &precise[2], 4);
+    const int32_t normalBeats = 1100;
+    std::memcpy(reinterpret_cast<char*>(&Engine()) + 168, &normalBeats, 4);
     auto page = MakePage();
     const SOverViewInfo before = Engine();
     std::vector<QString> told;
@@ -278,6 +287,13 @@ TEST_F(SummaryTables, PrintWithoutAPrinterReportsItAndChangesNothing)
     platform::ui::SetMessageBoxHook(previous);
     EXPECT_EQ(told, std::vector<QString>{QStringLiteral("No printer")});
     EXPECT_EQ(0, std::memcmp(&before, &Engine(), sizeof(SOverViewInfo)));
+    // One value changed: that one is written, the others stay as they were.
+    page->SetControlText(48550, QStringLiteral("50.5"));
+    page->OnBnClickedSave();
+    SOverViewInfo expected = before;
+    const float changed = 50.5f;
+    std::memcpy(reinterpret_cast<char*>(&expected) + 264, &changed, 4);
+    EXPECT_EQ(0, std::memcmp(&expected, &Engine(), sizeof(SOverViewInfo)));
     intptr_t result = 0;
     EXPECT_TRUE(page->OnWindowMessage(2026, 0, 0, result));
     EXPECT_EQ(result, 1);

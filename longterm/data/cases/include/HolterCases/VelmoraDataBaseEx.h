@@ -53,6 +53,8 @@ struct SCondition {
 inline constexpr uint32_t kCaseFieldMask = 0x20000u | 0x4u | 0x40000u | 0x8u | 0x10u | 0x200u;  // 0x6021C
 // The check type under which a case's result is stored, and the state of a case stored without one.
 inline constexpr int kCaseResultCheckType = 9;
+// The examination kind (CheckItem) under which a case is stored: long-term.
+inline constexpr int kCaseCheckItem = 9;
 inline constexpr int kCaseStateWithoutResult = 1;
 // The kinds of a case's files in the examination's file list.
 inline constexpr int kCaseDataFileKind = 100;
@@ -104,13 +106,13 @@ public:
     // One page (from 0) of the cases whose patient name and patient number match the given
     // LIKE patterns ("%" any run, "_" one character, "\\" takes the next character literally;
     // ASCII letters match either case; an empty pattern matches all), newest first by advice
-    // time. Without a pattern the store reads just that page (LIMIT and OFFSET of its query).
-    // The store compares texts only for equality, so with a pattern the cases are read in chunks
-    // and matched here: the user's text never becomes part of a statement. `total` = all matches.
-    // 0 or 10003 (the cases turned so far stay in `out`).
+    // time. The database matches the patterns (bound as parameters of LIKE; the user's text
+    // never becomes part of a statement) and reads just that page (LIMIT and OFFSET).
+    // `total` = all matches. 0 or 10003 (the cases turned so far stay in `out`).
     int GetDiagnosisInfoLike(std::vector<SDiagnosisInfo>& out, long& total, const std::string& namePattern,
                              const std::string& numberPattern, int pageSize, int pageIndex);
-    // Whether `text` matches the LIKE pattern as above (UTF-8, compared by code point).
+    // Whether `text` matches the LIKE pattern as above (UTF-8, compared by code point), as the
+    // database matches it.
     static bool TextMatchesLike(const std::string& text, const std::string& pattern);
     int GetAllDiagnosisInfo(std::vector<SDiagnosisInfo>& out, int& total, int pageSize, int pageIndex, EFieldNo order,
                             int ascending);

@@ -99,6 +99,7 @@ HOLTERVIEW_EXPORT QrsBrowserPageFactory SetQrsBrowserPageFactory(QrsBrowserPageF
 inline constexpr unsigned IDS_ANALYSIS_NO_LIBRARY = 15590;
 inline constexpr unsigned IDS_ANALYSIS_NO_BEATS = 15591;
 inline constexpr unsigned IDS_ANALYSIS_WRITE_FAILED = 15592;
+inline constexpr unsigned IDS_ANALYSIS_CANCELLED = 15593;
 inline constexpr unsigned IDS_ANALYSIS_FAILED_CAPTION = 126;
 
 class HOLTERVIEW_EXPORT CAnalysisCaseActions {
@@ -112,7 +113,8 @@ public:
     virtual void MarkAnalysed(const SDiagnosisInfo& record);
     // All analysis steps, then the result files written ("Rst" and "RstOrg" replaced only by
     // a complete new file). True when both ran; otherwise the user is told why (no algorithm
-    // library, no beat found, result files not written) and the result files stay as they were.
+    // library, no beat found, cancelled by the user, result files not written) and the result
+    // files stay as they were.
     virtual bool RunFullAnalysis();
 };
 

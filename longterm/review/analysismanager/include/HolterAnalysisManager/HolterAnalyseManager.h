@@ -18,7 +18,9 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -59,6 +61,7 @@ enum EAnalysisOutcome : long {
     ANALYSIS_NO_LIBRARY = 1,   // the algorithm library cannot be loaded: nothing was analysed
     ANALYSIS_NO_BEATS = 2,     // the beat detection found no beat
     ANALYSIS_WRITE_FAILED = 3, // the result files could not be written whole
+    ANALYSIS_CANCELLED = 4,    // the user cancelled the run: it stopped after the step it was in
 };
 
 enum EImportExportType : int {
@@ -133,8 +136,12 @@ public:
     long StaticHRV();
     long StaticOverView();
     // The whole analysis in order: ANALYSIS_DONE, or ANALYSIS_NO_LIBRARY (checked before
-    // anything is cleared) or ANALYSIS_NO_BEATS.
+    // anything is cleared), ANALYSIS_NO_BEATS or ANALYSIS_CANCELLED. Its progress dialogs have
+    // a cancel button; a cancel stops the run after the step it came in, before the next one
+    // (nothing is written: the result files stay as they were).
     long AnalyseAll();
+    // Asks the full analysis under way to stop after its current step (any thread).
+    void RequestCancel() { m_bCancel.store(true); }
     long AnalyseAllV2();
     void ClearData();
     // Reads the open case's result file into the engine (completing results of older file
@@ -199,6 +206,12 @@ private:
 
     static CHolterAnalyseManager* m_pHolterAnalMrg;
     static std::mutex m_criticalSec;
+    // The cancel request handed to the progress dialogs while a full analysis runs (empty
+    // otherwise: a single step started by a dialog of the module cannot be cancelled).
+    std::function<void()> CancelRequest();
+
     CHolterStepFactory* m_pFactory = nullptr;
+    bool m_bCancellable = false;
+    std::atomic<bool> m_bCancel{false};
     std::array<SJobSlot, JOB_SLOT_COUNT> m_hMutexs;
 };

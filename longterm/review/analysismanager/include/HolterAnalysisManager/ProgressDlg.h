@@ -7,6 +7,11 @@
 // word 1 receives the dialog's address before the work function is called, further words are
 // the caller's. Workers report through SetProgressFuncCallBack with an SHolterProgress record
 // {dialog, state, percent}; state 1 (finished) shows 100 and ends the dialog's modal loop.
+//
+// A dialog given a cancel request (SetCancelRequest) shows a cancel button; the button, Escape
+// and a close by the window manager call the request once and disable the button. The dialog
+// still closes only on the work's finished report: work that was asked to stop reports as
+// usual when it has stopped.
 #pragma once
 
 #include <HolterAnalysisManager/HolterAnalysisManagerExport.h>
@@ -15,7 +20,9 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
+class CVelmoraBTN;
 class QLabel;
 class QProgressBar;
 
@@ -28,6 +35,7 @@ enum EPTYPE : int {
 inline constexpr unsigned IDD_PROGRESS_DLG = 22005;
 inline constexpr int IDC_PROGRESS_BAR = 22006;
 inline constexpr int IDC_PROGRESS_TEXT = 22007;
+inline constexpr int IDC_PROGRESS_CANCEL = 22008;
 inline constexpr unsigned IDS_PROGRESS_TITLE = 21519;
 
 class HOLTERVIEW_EXPORT CProgressDlg : public CVelmoraModalBaseDlg {
@@ -43,6 +51,10 @@ public:
     void SetWndTitle(const QString& title);
     // The progress text: a format with one integer conversion (%d), the percentage.
     void SetInfoText(const QString& format);
+    // Before the dialog is shown: the cancel button and what it asks of the work (called on the
+    // dialog's thread, at most once).
+    void SetCancelRequest(std::function<void()> request);
+    bool CancelRequested() const { return m_bCancelRequested; }
 
     // Type 1 shows 100 and closes the dialog; any other type shows `value`. May be called from
     // any thread. Always true.
@@ -65,16 +77,21 @@ protected:
     virtual void Execute();
     // Records the percentage and, once the window is initialised, shows it when it changed.
     void SetProgress(int percent);
-    // The dialog ends only on the finished report: Escape and window-manager closes do nothing.
+    // The dialog ends only on the finished report: Escape and window-manager closes ask the
+    // work to stop when it may be cancelled, and do nothing otherwise.
     void OnCancel() override;
     bool OnClose() override;
 
 private:
     void ShowProgress(int percent, const QString& text);
     void CloseOnFinished();
+    void AddCancelButton();
 
     QLabel* m_staticInfo = nullptr;          // label 22007
     QProgressBar* m_progressCtrl = nullptr;  // bar 22006
+    CVelmoraBTN* m_cancelBtn = nullptr;      // button 22008, only with a cancel request
+    std::function<void()> m_cancelRequest;
+    bool m_bCancelRequested = false;
     QString m_strInfo;                       // the progress text format
     WorkFn m_pfnWork = nullptr;
     void* m_pWorkArgument = nullptr;

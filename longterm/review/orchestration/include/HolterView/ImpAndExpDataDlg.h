@@ -70,6 +70,9 @@ public:
     // already in the case database, and the desktop opener of folders.
     void SetClock(std::function<COleDateTime()> clock);
     void SetCaseExistsCheck(std::function<bool(const SDiagnosisInfo&)> exists) { m_caseExists = std::move(exists); }
+    // Stores an imported case (default: the case database's InsertImportCase); false when it
+    // was not stored, the case's new folder is then removed again.
+    void SetCaseStore(std::function<bool(SDiagnosisInfo&)> store) { m_storeCase = std::move(store); }
     void SetFolderOpener(std::function<bool(const std::filesystem::path&)> opener) { m_openFolder = std::move(opener); }
 
     int GetMode() const { return m_nMode; }
@@ -126,5 +129,6 @@ private:
     bool m_firstRow = true;
     std::function<COleDateTime()> m_clock;
     std::function<bool(const SDiagnosisInfo&)> m_caseExists;
+    std::function<bool(SDiagnosisInfo&)> m_storeCase;
     std::function<bool(const std::filesystem::path&)> m_openFolder;
 };

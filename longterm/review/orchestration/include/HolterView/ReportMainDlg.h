@@ -110,7 +110,8 @@ public:
     bool SaveReportToCaseFolder();
     // The save button: conclusion, GDT answer when a request waits, PDF in the case folder.
     void OnSaveReport();
-    // Waits until a running save job has ended; the result of the last job.
+    // Waits until a running save job has ended; the result of the last job. On the GUI thread
+    // a job still drawing is waited for behind a progress dialog (the window keeps painting).
     bool WaitForSave();
     std::string OutputPath() const { return m_outputPath; }
     // What a save job works on, taken on the GUI thread when it starts.

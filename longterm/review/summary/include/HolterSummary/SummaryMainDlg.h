@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 
 class CVelmoraBTN;
 
@@ -32,7 +33,8 @@ public:
     void OnInitDialog();
     // Reads the engine's record into the working copy and fills every control.
     void ShowSummary();
-    // Writes the page into the engine's record, then copies it into the working copy.
+    // Writes the fields whose control the physician changed since they were shown (or last
+    // saved) into the engine's record, then copies it into the working copy.
     void OnBnClickedSave();
     // Saves, then prints the summary page through the print-preview frame.
     void OnBnClickedPrint();
@@ -60,6 +62,9 @@ private:
     void ShowSTTable();
     void ResizeItem(int controlId, int cx, int cy);
     void WriteCountShare(int labelId, int count, int total);
+    // The texts of the value controls as shown now, and whether one differs from them.
+    void KeepShownTexts();
+    bool ControlChanged(int controlId) const;
     // Opens the print frame; without one on this system it takes the no-printer way.
     void PrintSummaryPage();
 
@@ -67,4 +72,5 @@ private:
     int m_nHeight = 0;
     int m_nWidth = 0;
     SOverViewInfo m_info{};
+    std::map<int, QString> m_shownTexts;
 };
