@@ -220,6 +220,8 @@ bool Inflate(const unsigned char* data, std::size_t length, std::string& out)
 struct LoopbackConsultService::StoredExam {
     Json::Value record;            // members of the examination, patient and recorder settings
     std::optional<std::string> result;  // the diagnosis result's JSON text
+    std::optional<std::string> signature;  // the report's signature JSON text
+    bool audited = false;                  // the result came as an audit result
 };
 
 // The generated service skeleton, answering from the store of its owner.
@@ -289,13 +291,10 @@ public:
     TEXT_OPERATION(TSGetFile)
     TEXT_OPERATION(GetExternalPatientInfo)
     TEXT_OPERATION(ReturnHis)
-    TEXT_OPERATION(GetESignature)
     TEXT_OPERATION(GetApplicationBPAndBGList)
     TEXT_OPERATION(GetBPAndBGData)
     INT_OPERATION(ModifyDeviceSet)
     INT_OPERATION(CollectComplete)
-    INT_OPERATION(SetAppState)
-    INT_OPERATION(SaveAuditResult)
     INT_OPERATION(SubmitConsultationApplication)
     INT_OPERATION(SaveConsultationResult)
     INT_OPERATION(CheckSeniorSetPassword)
@@ -303,8 +302,6 @@ public:
     INT_OPERATION(TSUploadFile)
     INT_OPERATION(UploadPicFile)
     INT_OPERATION(UploadCustomFile)
-    INT_OPERATION(AddESignature)
-    INT_OPERATION(UpdateESignature)
     INT_OPERATION(LockDiagnosis)
     INT_OPERATION(UnlockDiagnosis)
     INT_OPERATION(ModifyCheckBPAndBG)
@@ -323,14 +320,93 @@ public:
 #undef INT_OPERATION
 #undef BOOL_OPERATION
 
-    // Noted in order (examination, doctor); the answer is the set one (0 by default).
+    // Noted in order (examination, doctor); the answer is the set one (0 by default). With the
+    // store, a held examination goes to the state 2 (auditing), as a server hands it over.
     int SubmitPendingApplication(EcgSoap::_ns1__SubmitPendingApplication* rq,
                                  EcgSoap::_ns1__SubmitPendingApplicationResponse& rs) override
     {
         const Answer a = Begin("SubmitPendingApplication");
+        const bool store = UsesStore("SubmitPendingApplication");
         std::lock_guard<std::mutex> guard(owner_.mutex_);
-        owner_.submissions_.emplace_back(rq && rq->appId ? rq->appId : "", rq ? rq->docId : 0);
+        const std::string id = rq && rq->appId ? rq->appId : "";
+        owner_.submissions_.emplace_back(id, rq ? rq->docId : 0);
+        if (store) {
+            const auto it = owner_.exams_.find(id);
+            if (it != owner_.exams_.end())
+                it->second->record["State"] = 2;
+        }
         rs.SubmitPendingApplicationResult = a.integer;
+        return SOAP_OK;
+    }
+
+    int SetAppState(EcgSoap::_ns1__SetAppState* rq, EcgSoap::_ns1__SetAppStateResponse& rs) override
+    {
+        const Answer a = Begin("SetAppState");
+        if (!UsesStore("SetAppState")) {
+            rs.SetAppStateResult = a.integer;
+            return SOAP_OK;
+        }
+        std::lock_guard<std::mutex> guard(owner_.mutex_);
+        const auto it = owner_.exams_.find(rq && rq->appId ? rq->appId : "");
+        if (it == owner_.exams_.end()) {
+            rs.SetAppStateResult = 1;
+            return SOAP_OK;
+        }
+        it->second->record["State"] = rq->stateValue;
+        rs.SetAppStateResult = 0;
+        return SOAP_OK;
+    }
+
+    int SaveAuditResult(EcgSoap::_ns1__SaveAuditResult* rq, EcgSoap::_ns1__SaveAuditResultResponse& rs) override
+    {
+        const Answer a = Begin("SaveAuditResult");
+        rs.SaveAuditResultResult =
+            UsesStore("SaveAuditResult") ? StoreResult(rq ? rq->appId : nullptr, rq ? rq->ecgResultJson : nullptr, true)
+                                         : a.integer;
+        return SOAP_OK;
+    }
+
+    // The signature of a held examination, named by its "ApplicationId" member: 0 stored, 1 an
+    // examination the store does not hold.
+    int StoreSignature(const char* json)
+    {
+        const Json::Value signature = ParseObject(json);
+        const std::string id = signature["ApplicationId"].isString() ? signature["ApplicationId"].asString() : "";
+        std::lock_guard<std::mutex> guard(owner_.mutex_);
+        const auto it = owner_.exams_.find(id);
+        if (it == owner_.exams_.end())
+            return 1;
+        it->second->signature = json ? json : "";
+        return 0;
+    }
+
+    int AddESignature(EcgSoap::_ns1__AddESignature* rq, EcgSoap::_ns1__AddESignatureResponse& rs) override
+    {
+        const Answer a = Begin("AddESignature");
+        rs.AddESignatureResult = UsesStore("AddESignature") ? StoreSignature(rq ? rq->eSignatureJson : nullptr) : a.integer;
+        return SOAP_OK;
+    }
+
+    // The operation answers non-zero for a stored signature (the client reads it that way).
+    int UpdateESignature(EcgSoap::_ns1__UpdateESignature* rq, EcgSoap::_ns1__UpdateESignatureResponse& rs) override
+    {
+        const Answer a = Begin("UpdateESignature");
+        rs.UpdateESignatureResult =
+            UsesStore("UpdateESignature") ? (StoreSignature(rq ? rq->eSignatureJson : nullptr) == 0 ? 1 : 0) : a.integer;
+        return SOAP_OK;
+    }
+
+    int GetESignature(EcgSoap::_ns1__GetESignature* rq, EcgSoap::_ns1__GetESignatureResponse& rs) override
+    {
+        const Answer a = Begin("GetESignature");
+        if (!UsesStore("GetESignature")) {
+            rs.GetESignatureResult = a.text ? soap_strdup(soap, a.text->c_str()) : nullptr;
+            return SOAP_OK;
+        }
+        std::lock_guard<std::mutex> guard(owner_.mutex_);
+        const auto it = owner_.exams_.find(rq && rq->appId ? rq->appId : "");
+        rs.GetESignatureResult = soap_strdup(
+            soap, it != owner_.exams_.end() && it->second->signature ? it->second->signature->c_str() : "{}");
         return SOAP_OK;
     }
 
@@ -468,19 +544,23 @@ public:
     int SaveResult(EcgSoap::_ns1__SaveResult* rq, EcgSoap::_ns1__SaveResultResponse& rs) override
     {
         const Answer a = Begin("SaveResult");
-        if (!UsesStore("SaveResult")) {
-            rs.SaveResultResult = a.integer;
-            return SOAP_OK;
-        }
-        std::lock_guard<std::mutex> guard(owner_.mutex_);
-        const auto it = owner_.exams_.find(rq->appId ? rq->appId : "");
-        if (it == owner_.exams_.end() || rq->ecgResultJson == nullptr) {
-            rs.SaveResultResult = 1;
-            return SOAP_OK;
-        }
-        it->second->result = rq->ecgResultJson;
-        rs.SaveResultResult = 0;
+        rs.SaveResultResult =
+            UsesStore("SaveResult") ? StoreResult(rq ? rq->appId : nullptr, rq ? rq->ecgResultJson : nullptr, false)
+                                    : a.integer;
         return SOAP_OK;
+    }
+
+    // Keeps the result's JSON text with its examination: 0 stored, 1 an examination the store
+    // does not hold or no result. `audit`: it came as an audit result.
+    int StoreResult(const char* appId, const char* json, bool audit)
+    {
+        std::lock_guard<std::mutex> guard(owner_.mutex_);
+        const auto it = owner_.exams_.find(appId ? appId : "");
+        if (it == owner_.exams_.end() || json == nullptr)
+            return 1;
+        it->second->result = json;
+        it->second->audited = it->second->audited || audit;
+        return 0;
     }
 
     int GetResult(EcgSoap::_ns1__GetResult* rq, EcgSoap::_ns1__GetResultResponse& rs) override
@@ -743,6 +823,30 @@ std::size_t LoopbackConsultService::StoredExaminations() const
 {
     std::lock_guard<std::mutex> guard(mutex_);
     return exams_.size();
+}
+
+LoopbackConsultService::HeldCase LoopbackConsultService::Held(const std::string& appId) const
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    HeldCase held;
+    const auto it = exams_.find(appId);
+    if (it == exams_.end())
+        return held;
+    held.exists = true;
+    held.state = it->second->record["State"].isInt() ? it->second->record["State"].asInt() : -1;
+    held.result = it->second->result.value_or("");
+    held.signature = it->second->signature.value_or("");
+    held.audited = it->second->audited;
+    return held;
+}
+
+std::vector<std::string> LoopbackConsultService::HeldIds() const
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    std::vector<std::string> ids;
+    for (const auto& [id, exam] : exams_)
+        ids.push_back(id);
+    return ids;
 }
 
 std::vector<std::pair<std::string, int>> LoopbackConsultService::Submissions() const

@@ -91,6 +91,21 @@ public:
     // examinations held.
     std::string StoredFile(int fileId) const;
     std::size_t StoredExaminations() const;
+    // What the store holds for one examination: its state (-1 when the record has none), the
+    // result's JSON text (empty when none), the signature's JSON text (AddESignature,
+    // UpdateESignature; GetESignature reads it back) and whether the result came as an audit
+    // result (SaveAuditResult). SubmitPendingApplication moves a held examination to the state 2;
+    // SetAppState sets any state.
+    struct HeldCase {
+        bool exists = false;
+        int state = -1;
+        std::string result;
+        std::string signature;
+        bool audited = false;
+    };
+    HeldCase Held(const std::string& appId) const;
+    // The application ids held, in order.
+    std::vector<std::string> HeldIds() const;
     // SubmitPendingApplication requests so far, in order: (examination, doctor).
     std::vector<std::pair<std::string, int>> Submissions() const;
 

@@ -353,6 +353,21 @@ int CItSession::IsHisDevice(const std::u16string& deviceNo, int& known, std::u16
     return RunInt(kRequestHisDevice, {Ptr(deviceNo), Ptr(known), Ptr(sourceType)});
 }
 
+int CItSession::SaveSignature(const tagUkeyinfo& signature, int update)
+{
+    return RunInt(kRequestSaveSignature, {Ptr(signature), Ptr(update)});
+}
+
+int CItSession::GetSignature(const std::u16string& appId, tagUkeyinfo& signature)
+{
+    return RunInt(kRequestGetSignature, {Ptr(appId), Ptr(signature)});
+}
+
+int CItSession::SetAppState(const std::u16string& appId, int state)
+{
+    return RunInt(kRequestSetAppState, {Ptr(appId), Ptr(state)});
+}
+
 int CItSession::LookupPatient(const std::u16string& number, tagECGCheckList& checkList, tagECGPatient& patient)
 {
     const std::u16string deviceId = FieldText(checkList.DeviceId, std::size(checkList.DeviceId));

@@ -424,6 +424,19 @@ bool RunKind(bool online, const tagServerRequest& request, int& result)
             return c.IsGetHisInfoByDeviceNo(text(0), Arg<int>(request, 1), Arg<std::u16string>(request, 2));
         });
         return true;
+    case kRequestSaveSignature: {
+        const int update = value(1);
+        result = online ? Online([&](IServerCommunication& c) { return c.DoESignature(Arg<const tagUkeyinfo>(request, 0), update); })
+                        : kRequestFailed;
+        return true;
+    }
+    case kRequestGetSignature:
+        result = online ? Online([&](IServerCommunication& c) { return c.GetESignature(text(0), Arg<tagUkeyinfo>(request, 1)); })
+                        : kRequestFailed;
+        return true;
+    case kRequestSetAppState:
+        result = online ? Online([&](IServerCommunication& c) { return c.SetAppState(text(0), value(1)); }) : kRequestFailed;
+        return true;
     default:
         return false;
     }

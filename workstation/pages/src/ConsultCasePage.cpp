@@ -2,7 +2,10 @@
 
 #include <WorkstationControls/ListPageBar.h>
 
+#include <platform/Text.h>
 #include <platform/ui/MessageBox.h>
+
+#include <QTableWidget>
 
 #include <QTreeWidget>
 
@@ -44,9 +47,27 @@ bool CConsultCaseHandler::OnPageEvent(const ui::KitEvent& event)
     return HandleQueryEvents(event);
 }
 
-void CConsultCaseHandler::OnItemDoubleClick(const ui::KitEvent&)
+void CConsultCaseHandler::OnItemDoubleClick(const ui::KitEvent& event)
 {
-    ShowDoubleClickNotice();
+    if (!opener_) {
+        ShowDoubleClickNotice();
+        return;
+    }
+    // The row's index in the result moves with a sort: it is the first cell's data.
+    QTableWidget* list = List();
+    if (!list || event.index < 0 || event.index >= list->rowCount())
+        return;
+    int row = event.index;
+    if (QTableWidgetItem* item = list->item(event.index, 0)) {
+        bool ok = false;
+        const int stored = item->data(Qt::UserRole).toInt(&ok);
+        if (ok)
+            row = stored;
+    }
+    if (row < 0 || row >= Result().Count)
+        return;
+    const char16_t* id = Result().CheckLists[row].ApplicationId;
+    opener_(std::u16string(id, platform::FieldLength(id, std::size(Result().CheckLists[row].ApplicationId))));
 }
 
 void CConsultCaseHandler::OnTreeSelectionChanged(const ui::KitEvent& event)

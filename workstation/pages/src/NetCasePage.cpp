@@ -93,6 +93,16 @@ int OpenRestingRecord(const fs::path& path, const ECGCheckListEx& row, const tag
         return -1;
     tagECGCheckList checkList;
     std::memcpy(&checkList, static_cast<const tagECGCheckList*>(&row), sizeof checkList);
+    // The case tab reads the file: it takes the examination and patient as the server holds them
+    // (its id and state above all), unless the fetch brought nothing back.
+    if (checkList.ApplicationId[0] != u'\0') {
+        CItCaseRecord stored;
+        if (stored.LoadFile(path) == 0) {
+            stored.Check = checkList;
+            stored.Patient = patient;
+            stored.SaveFile(path);
+        }
+    }
     record.SetRecordData(&checkList, &patient);
     const int type = static_cast<int>(record.Header.RecordType);
     files.OpenCase(1);
@@ -429,21 +439,25 @@ void CNetCaseHandler::OpenCase(int row)
 {
     if (row < 0 || row >= Result().Count)
         return;
+    OpenServerCase(FieldText(Result().CheckLists[row].ApplicationId), false, kTitle);
+}
+
+void CNetCaseHandler::OpenServerCase(const std::u16string& appId, bool forAudit, const QString& caption)
+{
     QWidget* owner = TopWindow();
-    const std::u16string appId = FieldText(Result().CheckLists[row].ApplicationId);
     auto fetched = std::make_unique<ECGCheckListEx>();
     auto patient = std::make_unique<tagECGPatient>();
     tagDeviceSet deviceSet{};
     requests_->GetDetailsAppInfo(appId, *fetched, *patient, deviceSet);
 
-    if (fetched->State == 2 && requests_->Online()) {
-        ui::MessageBox(owner, QStringLiteral("正在审核中的检查，不能从网络病历中打开"), kTitle);
+    if (fetched->State == 2 && requests_->Online() && !forAudit) {
+        ui::MessageBox(owner, QStringLiteral("正在审核中的检查，不能从网络病历中打开"), caption);
         return;
     }
     int locked = 0;
     requests_->GetLockState(appId, CLoginUser::GetInstance().m_user.UserId, locked);
     if (locked != 0) {
-        ui::MessageBox(owner, QStringLiteral("不能打开锁定的病历"), kTitle);
+        ui::MessageBox(owner, QStringLiteral("不能打开锁定的病历"), caption);
         return;
     }
     std::u16string path;
@@ -457,12 +471,16 @@ void CNetCaseHandler::OpenCase(int row)
         longTerm_(*fetched, *patient, deviceSet);
         return;
     }
-    if (fetched->CheckItem == 10)
+    if (fetched->CheckItem == 10) {
+        // No module of this program reviews blood-pressure recordings yet: say so, rather than
+        // leave the double-click without an answer.
+        ui::MessageBox(owner, QStringLiteral("动态血压模块不可用"), caption, ui::MB_ICONINFORMATION);
         return;
+    }
     const fs::path record(platform::Utf16ToUtf8(path));
     std::error_code error;
     if (path.empty() || !fs::is_regular_file(record, error)) {
-        ui::MessageBox(owner, QStringLiteral("文件不存在"), kTitle);
+        ui::MessageBox(owner, QStringLiteral("文件不存在"), caption);
         return;
     }
     if (openRecord_(record, *fetched, *patient) == EcgRecordType_Ecg && openTab_)

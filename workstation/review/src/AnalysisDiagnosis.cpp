@@ -11,6 +11,7 @@
 #include <WorkstationMeasure/CalipersDlg.h>
 #include <Workstation/ItSession.h>
 #include <WorkstationCases/ItMgrFiles.h>
+#include <Workstation/LoginUser.h>
 
 #include <platform/Text.h>
 #include <platform/ui/HostWindow.h>
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -39,6 +41,9 @@ using platform::ui::IDNO;
 using platform::ui::IDYES;
 
 constexpr int kTenSeconds = 10000;
+// Application states of the audit: handed to an auditing doctor, and audited.
+constexpr uint32_t kStateAuditing = 2;
+constexpr uint32_t kStateAudited = 3;
 constexpr int kMaxAppliedLayout = 130;
 constexpr int kDiagnosisQueryKind = 13;
 
@@ -229,7 +234,7 @@ bool CAnalysisDiagnosis::ProcessEvent(const platform::ui::KitEvent& event)
     }
     if (is("Tool_Btn_Tool")) return PopupMenu(QStringLiteral("menu_tool"), name, MenuIds[kTool]), true;
     if (is("Tool_Btn_Verify")) {
-        if (Ask(QStringLiteral("是否确认审核结果")) != IDNO) Notify(QStringLiteral("调用审核接口"));
+        if (Ask(QStringLiteral("是否确认审核结果")) != IDNO) AuditCase();
         return true;
     }
     if (is("Tool_Btn_Sava")) return SaveConclusion(), true;
@@ -725,6 +730,87 @@ void CAnalysisDiagnosis::SaveConclusion()
     Notify(QStringLiteral("添加一条报告记录"));
 }
 
+void CAnalysisDiagnosis::AuditCase()
+{
+    const QString caption = QStringLiteral("审核");
+    CItSession& session = CItSession::GetInstance();
+    if (session.m_online == 0) {
+        Notify(QStringLiteral("脱机登录时不能审核，请联网登录后再审核"), caption);
+        return;
+    }
+    CItCaseRecord* record = panel_ ? panel_->Record() : nullptr;
+    if (record == nullptr) return;
+    const std::u16string appId = FieldText(record->Check.ApplicationId, std::size(record->Check.ApplicationId));
+    // The state the server holds now decides, not the one the record was opened with.
+    ECGCheckListEx held{};
+    tagECGPatient patient{};
+    tagDeviceSet deviceSet{};
+    if (appId.empty() || session.GetDetailsAppInfo(appId, held, patient, deviceSet) != kRequestOk) {
+        Notify(QStringLiteral("无法从服务器读取检查，未审核"), caption);
+        return;
+    }
+    if (held.State != kStateAuditing) {
+        Notify(held.State == kStateAudited ? QStringLiteral("该检查已审核") : QStringLiteral("该检查未提交审核，不能审核"),
+               caption);
+        return;
+    }
+    record->Check.State = held.State;
+    caseRecord_->Check.State = held.State;
+    const std::u16string feature = EditU16(Find(QStringLiteral("edit_text_feature")));
+    const std::u16string conclusion = EditU16(Find(QStringLiteral("edit_text_result")));
+    for (CItCaseRecord* target : {record, caseRecord_.get()}) {
+        StoreText(target->Result.Feature, target->Result.FeatureLength, kEcgFeatureCapacity, feature);
+        StoreText(target->Result.Diagnosis, target->Result.DiagnosisLength, kEcgDiagnosisCapacity, conclusion);
+    }
+    // The audit result first (its failure has been shown); the signature covers what was saved.
+    if (panel_->SaveCaseResult() != kRequestOk) return;
+    RememberSavedTexts();
+    const tagUserInfo& user = CLoginUser::GetInstance().m_user;
+    tagUkeyinfo signature;
+    signature.ReportDoctorId = user.UserId;
+    signature.ReportTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdU16String();
+    signature.Content = conclusion;
+    signature.ApplicationId = appId;
+    tagUkeyinfo stored;
+    stored.ReportDoctorId = -1;
+    const bool signedBefore = session.GetSignature(appId, stored) == kRequestOk && stored.ReportDoctorId > 0;
+    if (session.SaveSignature(signature, signedBefore ? 1 : 0) != kRequestOk) {
+        Notify(QStringLiteral("审核结果已保存，但签名失败，检查仍在审核中"), caption);
+        return;
+    }
+    if (session.SetAppState(appId, kStateAudited) != kRequestOk) {
+        Notify(QStringLiteral("审核结果已签名，但检查状态未能改为已审核"), caption);
+        return;
+    }
+    record->Check.State = kStateAudited;
+    caseRecord_->Check.State = kStateAudited;
+    if (QWidget* signer = Find(QStringLiteral("edit_VerifyDoctor")))
+        SetEditText(signer, QString::fromStdU16String(user.RealName));
+    Notify(QStringLiteral("审核完成"), caption);
+}
+
+void CAnalysisDiagnosis::ShowSigner(const std::u16string& appId)
+{
+    CItSession& session = CItSession::GetInstance();
+    if (session.m_online == 0 || appId.empty()) return;
+    tagUkeyinfo signature;
+    signature.ReportDoctorId = -1;
+    if (session.GetSignature(appId, signature) != kRequestOk || signature.ReportDoctorId <= 0) return;
+    const CLoginUser& login = CLoginUser::GetInstance();
+    std::u16string name;
+    if (signature.ReportDoctorId == login.m_user.UserId) {
+        name = login.m_user.RealName;
+    } else {
+        std::vector<tagUserInfo> doctors;
+        if (session.GetAuditDoctors(login.m_user.HospitalId, doctors) == kRequestOk)
+            for (const tagUserInfo& doctor : doctors)
+                if (doctor.UserId == signature.ReportDoctorId) name = doctor.RealName;
+    }
+    if (name.empty()) name = QString::number(signature.ReportDoctorId).toStdU16String();
+    if (QWidget* signer = Find(QStringLiteral("edit_VerifyDoctor")))
+        SetEditText(signer, QString::fromStdU16String(name));
+}
+
 void CAnalysisDiagnosis::RememberSavedTexts()
 {
     savedTexts_.emplace(EditU16(Find(QStringLiteral("edit_text_feature"))), EditU16(Find(QStringLiteral("edit_text_result"))));
@@ -755,6 +841,7 @@ void CAnalysisDiagnosis::ShowStoredResult()
     const std::u16string conclusionText = text(diagnosis, stored.DiagnosisLength);
     SetEditU16(Find(QStringLiteral("edit_text_feature")), featureText);
     SetEditU16(Find(QStringLiteral("edit_text_result")), conclusionText);
+    ShowSigner(appId);
     CItCaseRecord* shown = panel_ ? panel_->Record() : nullptr;
     for (CItCaseRecord* target : {caseRecord_.get(), shown}) {
         if (target == nullptr) continue;

@@ -85,6 +85,16 @@ int CEcgWavePanel::SaveCaseResult(bool clearEmergency)
     CItSession& session = CItSession::GetInstance();
     CItMgrFiles& files = CItMgrFiles::GetInstance();
     const std::u16string appId = ApplicationId(record_->Check);
+    // The server's state of the examination chooses how the result is stored (an audit
+    // result while it is in auditing): the record file may carry an older one.
+    if (session.m_online != 0 && !appId.empty()) {
+        ECGCheckListEx held{};
+        tagECGPatient heldPatient{};
+        tagDeviceSet heldDevice{};
+        if (session.GetDetailsAppInfo(appId, held, heldPatient, heldDevice) == kRequestOk &&
+            ApplicationId(held) == appId)
+            record_->Check.State = held.State;
+    }
     const int state = int(record_->Check.State);
     // The server takes the logged-in user as the report doctor; the local store takes the doctor
     // given here, so it is that user's name too (never a folder).

@@ -230,10 +230,14 @@ TEST_P(SaveCaseOnline, AFailedResultStoreShowsItsTextAndWritesNoFile)
         int text;
     };
     // State 3 asks for an audited result (result 5); a consulted examination (6) cannot be saved.
+    // The state is the server's: the record keeps the state it was opened with (1).
     for (const Case c : {Case{3, 285}, Case{6, 387}}) {
         Boxes boxes;
-        record.Check.State = c.state;
+        ASSERT_EQ(session.SetAppState(id, int(c.state)), kRequestOk);
+        ASSERT_EQ(record.Check.State, 1u);
         panel.SaveCaseResult();
+        EXPECT_EQ(record.Check.State, c.state) << "the record takes the server's state";
+        record.Check.State = 1;
         ASSERT_EQ(boxes.shown.size(), 1u) << c.state;
         EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(CLangText::GetInstance().GetText(c.text)));
         EXPECT_EQ(boxes.shown[0].type & 0xF0u, platform::ui::MB_ICONERROR);

@@ -16,6 +16,8 @@
 #include <WorkstationPages/StatisticPage.h>
 #include <WorkstationShell/MainDlg.h>
 
+#include <memory>
+
 namespace workstation {
 
 namespace {
@@ -63,6 +65,25 @@ ListPageFactory NetCaseFactory()
     };
 }
 
+// The consultation-case page opens an examination for its auditing doctor in a case tab, through
+// the network-case page's opening (which lets an examination in auditing open from here).
+ListPageFactory ConsultCaseFactory()
+{
+    return [] {
+        auto page = std::make_unique<pages::CConsultCaseHandler>();
+        pages::CConsultCaseHandler* raw = page.get();
+        auto opener = std::make_shared<pages::CNetCaseHandler>();
+        opener->SetCaseTabOpener([raw](const QString& title, const QString& path) {
+            if (auto* main = dynamic_cast<CMainDlg*>(raw->TopWindow()))
+                main->OpenCaseTab(title, path);
+        });
+        raw->SetCaseOpener([opener](const std::u16string& appId) {
+            opener->OpenServerCase(appId, true, QStringLiteral("会诊病历"));
+        });
+        return MakeListPage(std::move(page));
+    };
+}
+
 }  // namespace
 
 std::unique_ptr<IListPage> MakeListPage(std::unique_ptr<pages::CCaseListPage> page)
@@ -75,7 +96,7 @@ std::unique_ptr<IListPage> MakeListPage(std::unique_ptr<pages::CCaseListPage> pa
 void RegisterCaseListPages()
 {
     SetListPageFactory(ListPage::NetCase, NetCaseFactory());
-    SetListPageFactory(ListPage::ConsultCase, FactoryOf<pages::CConsultCaseHandler>());
+    SetListPageFactory(ListPage::ConsultCase, ConsultCaseFactory());
     SetListPageFactory(ListPage::DataCorrelative, FactoryOf<pages::CDataCorrelativeHandler>());
     SetListPageFactory(ListPage::FastCase, FactoryOf<pages::CFastCaseHandler>());
     SetListPageFactory(ListPage::FavouriteCase, FactoryOf<pages::CFavouriteCaseHandler>());

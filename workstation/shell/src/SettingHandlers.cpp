@@ -462,6 +462,9 @@ void CNetworkHandler::Display()
             SelectIndex(intervals, intervals->count() - 1);
         intervals->setEnabled(m_settings.AutoRefreshCase != 0);
     }
+    // The consultation server's address is the one the login dialog offers.
+    if (auto* server = Find<QLineEdit>("edt_server_addr"))
+        server->setText(QString::fromStdString(m_settings.LOGIN_SERVICE_ADDR));
 }
 
 bool CNetworkHandler::OnEvent(const ui::KitEvent& event)
@@ -484,6 +487,14 @@ void CNetworkHandler::Save()
             m_settings.RefreshCaseSecs = kRefreshSeconds[static_cast<size_t>(index)];
     }
     m_settings.SaveMessagesGdt();
+    if (auto* server = Find<QLineEdit>("edt_server_addr")) {
+        const std::string address = server->text().trimmed().toStdString();
+        if (address != m_settings.LOGIN_SERVICE_ADDR) {
+            // Written alone: the login section's users and passwords stay as they are.
+            if (m_settings.WriteIniString("Login", "LOGIN_SERVICE_ADDR", address) == 0)
+                m_settings.LOGIN_SERVICE_ADDR = address;
+        }
+    }
 }
 
 // --- Advanced ------------------------------------------------------------------------------

@@ -37,6 +37,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -70,6 +73,8 @@ using teleconsult::testing::RecordedRequest;
 
 constexpr const char* kDoctorInfo =
     R"({"UserId":7,"HospitalId":3,"DepartmentId":2,"UserName":"doc","RealName":"李明","DepartmentName":"心电室"})";
+constexpr const char* kAuditorInfo =
+    R"({"UserId":11,"HospitalId":3,"DepartmentId":2,"UserName":"wang","RealName":"王医生","DepartmentName":"心电室"})";
 constexpr const char* kQueryInfo =
     R"({"UserId":90,"HospitalId":3,"DepartmentId":2,"UserName":"query","RealName":"查询","DepartmentName":"心电室"})";
 
@@ -121,7 +126,12 @@ public:
         ui::ResetQuitRequest();
         RunQuentaIn(*ui::KitApplication::Instance());
         timer.stop();
+        // The end of the run may leave its quit queued: it must not end the next run's login.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         ui::ResetQuitRequest();
+        if (!steps_.empty() && !failed_)
+            ADD_FAILURE() << "the program ended before the step: " << steps_.front().what;
         return steps_.empty() && !failed_;
     }
 
@@ -224,6 +234,8 @@ protected:
         const std::filesystem::path stored = folder.path().toStdString() + "/s0010.ECG";
         CItCaseRecord record;
         ASSERT_EQ(record.LoadFile(stored), kCaseOk);
+        // Collected: the state the server holds once the acquisition is complete.
+        record.Check.State = 1;
         const std::u16string appId = client->AddCheck(record.Check, record.Patient, tagDeviceSet{}, 0xFFFFFFFFu);
         ASSERT_FALSE(appId.empty());
         // The stored file carries its examination's id and the state collected (1), as the
@@ -255,6 +267,22 @@ protected:
     }
 
     static CMainDlg* Main() { return VisibleTopLevel<CMainDlg>(); }
+    // The window of the current case tab (null when none is current).
+    static QWidget* CurrentCaseTab()
+    {
+        ECGTab* current = Main()->TabStrip()->CurrentTab();
+        return current != nullptr && Main()->CaseTabPage(current->Id()) != nullptr
+                   ? Main()->TabStrip()->GetPageWindow(current->Id())
+                   : nullptr;
+    }
+    static QString EditText(QWidget* window, const char* name)
+    {
+        if (auto* line = ui::FindChildByName<QLineEdit>(window, QString::fromLatin1(name)))
+            return line->text();
+        if (auto* plain = ui::FindChildByName<QPlainTextEdit>(window, QString::fromLatin1(name)))
+            return plain->toPlainText();
+        return QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+    }
     static QWidget* PageOf(int entry)
     {
         CMainDlg* main = Main();
@@ -610,7 +638,103 @@ TEST_F(NetworkRoad, TheDoctorsConclusionReachesTheServerAndTheCaseGoesToAudit)
         EXPECT_EQ(submitted[0].token, "T-USER");
     });
     script.Do("end", [] { Main()->ExitMainWindow(); });
-    EXPECT_TRUE(script.Run());
+    ASSERT_TRUE(script.Run());
+    const std::vector<std::string> held = service.HeldIds();
+    ASSERT_EQ(held.size(), 1u);
+    const std::string appId = held.front();
+    ASSERT_EQ(service.Held(appId).state, 2) << "in auditing at the server";
+
+    // The auditing doctor logs in on the program, opens the case from 会诊病历, reads the
+    // doctor's conclusion as the server holds it, adds a remark and audits: the audit result, the
+    // signature (the conclusion signed by this user) and the state audited reach the server under
+    // this user's session.
+    service.AddUser("wang", "audit-pw", kAuditorInfo, "T-AUDIT");
+    ASSERT_EQ(pages::SaveQueryAccount(CSystemSet::GetInstance(), {}), 0);
+    const QString audited = QStringLiteral("窦性心律，正常心电图。审核：同意");
+    Script audit;
+    LogIn(audit, "wang", "audit-pw");
+    audit.Do("会诊病历 opens the case in auditing", [&] {
+        QWidget* page = PageOf(1);
+        Click(page, "btn_query");
+        QTableWidget* list = ListOf(page);
+        ASSERT_EQ(list->rowCount(), 1);
+        mark = service.Requests().size();
+        Q_EMIT list->doubleClicked(list->model()->index(0, 0));
+    });
+    audit.Then("its case tab", [&] { return Main()->CaseTabCount() == 1; }, [&] {
+        QWidget* tab = CurrentCaseTab();
+        ASSERT_NE(tab, nullptr);
+        EXPECT_FALSE(Requests("GetFile", mark).empty()) << "the file came from the server";
+        EXPECT_EQ(EditText(tab, "edit_text_result"), QStringLiteral("窦性心律，正常心电图")) << "the doctor's conclusion";
+        ui::FindChildByName<QPlainTextEdit>(tab, QStringLiteral("edit_text_result"))->setPlainText(audited);
+        const std::size_t before = boxes.size();
+        Click(tab, "Tool_Btn_Verify");
+        ASSERT_EQ(boxes.size(), before + 2) << "the question, then the outcome";
+        EXPECT_EQ(boxes[before], "是否确认审核结果 | ");
+        EXPECT_EQ(boxes.back(), "审核完成 | 审核");
+        EXPECT_EQ(EditText(tab, "edit_VerifyDoctor"), QStringLiteral("王医生"));
+        SaveStep(Main(), QStringLiteral("step4-audited-and-signed"));
+        for (const char* operation : {"SaveAuditResult", "AddESignature", "SetAppState"}) {
+            const auto sent = Requests(operation, mark);
+            ASSERT_EQ(sent.size(), 1u) << operation;
+            EXPECT_EQ(sent[0].token, "T-AUDIT") << operation;
+        }
+        EXPECT_TRUE(Requests("SaveResult", mark).empty()) << "an audit is saved as the audit result";
+    });
+    audit.Do("end", [] { Main()->ExitMainWindow(); });
+    ASSERT_TRUE(audit.Run());
+    const LoopbackConsultService::HeldCase stored = service.Held(appId);
+    EXPECT_EQ(stored.state, 3) << "audited";
+    EXPECT_TRUE(stored.audited);
+    const std::string auditedText = audited.toStdString();
+    EXPECT_NE(stored.result.find(auditedText), std::string::npos) << stored.result;
+    const QJsonObject signature = QJsonDocument::fromJson(QByteArray::fromStdString(stored.signature)).object();
+    EXPECT_EQ(signature.value(QStringLiteral("ReportDoctorId")).toInt(), 11);
+    EXPECT_EQ(signature.value(QStringLiteral("ApplicationId")).toString().toStdString(), appId);
+    EXPECT_EQ(signature.value(QStringLiteral("Content")).toString().toStdString(), auditedText);
+    EXPECT_FALSE(signature.value(QStringLiteral("ReportTime")).toString().isEmpty());
+
+    // Another workstation (a work folder of its own, no file of the case) opens the case from
+    // 网络病历: the page shows the audited conclusion and its signer from the server, and a save
+    // of the audited case is refused without a request.
+    CSystemSet& settings = CSystemSet::GetInstance();
+    const std::string ownWorkPath = settings.DefaultWorkPath;
+    QTemporaryDir otherWorkstation;
+    settings.DefaultWorkPath = otherWorkstation.path().toStdString();
+    settings.WriteIniString("System", "DefaultWorkPath", settings.DefaultWorkPath);
+    Script reopen;
+    LogIn(reopen, "doc", "secret");
+    reopen.Do("网络病历 opens the audited case", [&] {
+        QWidget* page = PageOf(0);
+        Click(page, "btn_query");
+        QTableWidget* list = ListOf(page);
+        ASSERT_EQ(list->rowCount(), 1);
+        mark = service.Requests().size();
+        Q_EMIT list->doubleClicked(list->model()->index(0, 0));
+    });
+    reopen.Then("its case tab", [&] { return Main()->CaseTabCount() == 1; }, [&] {
+        QWidget* tab = CurrentCaseTab();
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(EditText(tab, "edit_text_result"), audited);
+        EXPECT_EQ(EditText(tab, "edit_VerifyDoctor"), QStringLiteral("王医生"));
+        EXPECT_FALSE(Requests("GetESignature", mark).empty());
+        SaveStep(Main(), QStringLiteral("step4-reopened-on-another-workstation"));
+        const std::size_t before = boxes.size();
+        mark = service.Requests().size();
+        Click(tab, "Tool_Btn_Sava");
+        EXPECT_TRUE(Requests("SaveResult", mark).empty());
+        EXPECT_TRUE(Requests("SaveAuditResult", mark).empty());
+        EXPECT_EQ(boxes.size(), before + 1) << "the refusal is shown";
+    });
+    reopen.Do("end", [] { Main()->ExitMainWindow(); });
+    const bool reopened = reopen.Run();
+    settings.DefaultWorkPath = ownWorkPath;
+    settings.WriteIniString("System", "DefaultWorkPath", ownWorkPath);
+    EXPECT_TRUE(reopened);
+    EXPECT_EQ(service.Held(appId).result, stored.result) << "the audited result is kept";
+    // The case was downloaded into the other workstation's folder.
+    QDirIterator files(otherWorkstation.path(), QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_TRUE(files.hasNext()) << "nothing downloaded into " << otherWorkstation.path().toStdString();
 }
 
 // 5. The right-click menu of the list offers 导入 (310) on a row the server sent, and the main
@@ -640,6 +764,111 @@ TEST_F(NetworkRoad, TheRowMenuOffersImportOnAServerCase)
         EXPECT_EQ(menu, expected);
         ASSERT_EQ(boxes.size(), before + 1);
         EXPECT_EQ(boxes.back(), "病历导入 | 右键菜单");
+    });
+    script.Do("end", [] { Main()->ExitMainWindow(); });
+    EXPECT_TRUE(script.Run());
+}
+
+// 1. The server address comes from the settings page: typed once under 系统设置 > 网络 in an
+// offline session (where 审核 is refused with its reason), it is what the login dialog offers
+// next time, and the online login needs nothing more than the user and password.
+TEST_F(NetworkRoad, TheSettingsPageGivesTheServerAddressTheLoginUses)
+{
+    RegisterExaminations(2);
+    CSystemSet& settings = CSystemSet::GetInstance();
+    settings.LOGIN_SERVICE_ADDR.clear();
+    settings.WriteIniString("Login", "LOGIN_SERVICE_ADDR", "");
+    Script offline;
+    offline.Then("login dialog", [] { return VisibleTopLevel<CLoginDlg>() != nullptr; }, [] {
+        CLoginDlg* login = VisibleTopLevel<CLoginDlg>();
+        login->FindChildByName<QComboBox>(QStringLiteral("combo_username"))->setEditText(QStringLiteral("doc"));
+        login->FindChildByName<QLineEdit>(QStringLiteral("edit_password"))->setText(QStringLiteral("secret"));
+        login->FindChildByName<QLineEdit>(QStringLiteral("edit_server_ipport"))->clear();
+        login->FindChildByName<QCheckBox>(QStringLiteral("check_offline_login"))->setChecked(true);
+        QTimer::singleShot(0, login, [login] {
+            login->FindChildByName<QPushButton>(QStringLiteral("btn_login"))->click();
+        });
+    });
+    offline.Then("main window", [] { return VisibleTopLevel<CMainDlg>() != nullptr; }, [] {});
+    offline.Do("系统设置 > 网络: the server address", [&] {
+        QWidget* page = PageOf(kNavSettings);
+        ASSERT_NE(page, nullptr);
+        auto* bar = ui::FindChildByName<ECGTabCtrl>(page, QStringLiteral("SysSetting_TabNav"));
+        ASSERT_NE(bar, nullptr);
+        constexpr int kNetworkSubPage = 2;
+        bar->SetCurSel(kNetworkSubPage, true);
+        QWidget* network = bar->TabAt(kNetworkSubPage)->PageWindow();
+        auto* address = ui::FindChildByName<QLineEdit>(network, QStringLiteral("edt_server_addr"));
+        ASSERT_NE(address, nullptr);
+        EXPECT_TRUE(address->text().isEmpty());
+        address->setText(QString::fromStdString(server));
+        SaveStep(Main(), QStringLiteral("step1-settings-server-address"));
+        Click(network, "btn_save");
+        EXPECT_EQ(settings.LOGIN_SERVICE_ADDR, server);
+        std::string stored;
+        settings.ReadIniString("Login", "LOGIN_SERVICE_ADDR", stored);
+        EXPECT_EQ(stored, server) << "written to the settings file";
+    });
+    offline.Do("审核 offline is refused with its reason", [&] {
+        QWidget* page = PageOf(kNavDiagnosis);
+        ASSERT_NE(page, nullptr);
+        const std::size_t before = boxes.size();
+        Click(page, "Tool_Btn_Verify");
+        ASSERT_EQ(boxes.size(), before + 2) << "the question, then the refusal";
+        EXPECT_EQ(boxes.back(), "脱机登录时不能审核，请联网登录后再审核 | 审核");
+        SaveStep(Main(), QStringLiteral("step1-offline-audit-refused"));
+    });
+    offline.Do("end", [] { Main()->ExitMainWindow(); });
+    const std::size_t before = service.Requests().size();
+    ASSERT_TRUE(offline.Run());
+    EXPECT_EQ(service.Requests().size(), before) << "nothing was asked of the server offline";
+
+    Script online;
+    online.Then("login dialog", [] { return VisibleTopLevel<CLoginDlg>() != nullptr; }, [&] {
+        CLoginDlg* login = VisibleTopLevel<CLoginDlg>();
+        EXPECT_EQ(login->FindChildByName<QLineEdit>(QStringLiteral("edit_server_ipport"))->text().toStdString(), server)
+            << "the address of the settings page";
+        login->FindChildByName<QComboBox>(QStringLiteral("combo_username"))->setEditText(QStringLiteral("doc"));
+        login->FindChildByName<QLineEdit>(QStringLiteral("edit_password"))->setText(QStringLiteral("secret"));
+        login->FindChildByName<QCheckBox>(QStringLiteral("check_offline_login"))->setChecked(false);
+        SaveStep(login, QStringLiteral("step1-login-with-settings-address"));
+        QTimer::singleShot(0, login, [login] {
+            login->FindChildByName<QPushButton>(QStringLiteral("btn_login"))->click();
+        });
+    });
+    online.Then("main window", [] { return VisibleTopLevel<CMainDlg>() != nullptr; }, [&] {
+        const auto logins = Requests("ValidateUser", before);
+        ASSERT_EQ(logins.size(), 1u);
+        EXPECT_NE(logins[0].body.find("doc"), std::string::npos);
+        QWidget* page = PageOf(0);
+        Click(page, "btn_query");
+        EXPECT_EQ(ListOf(page)->rowCount(), 2);
+        EXPECT_EQ(Requests("GetApplicationList").back().token, "T-USER");
+    });
+    online.Do("end", [] { Main()->ExitMainWindow(); });
+    EXPECT_TRUE(online.Run());
+    settings.LOGIN_SERVICE_ADDR.clear();
+    settings.WriteIniString("Login", "LOGIN_SERVICE_ADDR", "");
+}
+
+// 2. A blood-pressure examination opened from 网络病历 says that its module is not available,
+// rather than leaving the double-click unanswered.
+TEST_F(NetworkRoad, AnAbpCaseFromTheNetworkListSaysItsModuleIsNotAvailable)
+{
+    constexpr int kAbp = 10;
+    RegisterExaminations(1, kAbp);
+    Script script;
+    LogIn(script, "doc", "secret");
+    script.Do("网络病历 opens the ABP case", [&] {
+        QWidget* page = PageOf(0);
+        Click(page, "btn_query");
+        QTableWidget* list = ListOf(page);
+        ASSERT_EQ(list->rowCount(), 1);
+        const std::size_t before = boxes.size();
+        Q_EMIT list->doubleClicked(list->model()->index(0, 0));
+        ASSERT_EQ(boxes.size(), before + 1);
+        EXPECT_EQ(boxes.back(), "动态血压模块不可用 | 网络病历");
+        EXPECT_EQ(Main()->CaseTabCount(), 0);
     });
     script.Do("end", [] { Main()->ExitMainWindow(); });
     EXPECT_TRUE(script.Run());

@@ -1520,6 +1520,7 @@
         <translation>Čas tisku</translation>
     </message>
     <message>
+<<<<<<< HEAD
         <source>保存并检查</source>
         <translation>Uložit a vyšetřit</translation>
     </message>
@@ -2098,6 +2099,42 @@
     <message>
         <source>高级设置</source>
         <translation>Pokročilé</translation>
+=======
+        <source>服务器地址</source>
+        <translation>Adresa serveru</translation>
+    </message>
+    <message>
+        <source>动态血压模块不可用</source>
+        <translation>Modul ambulantního monitorování tlaku není k dispozici</translation>
+    </message>
+    <message>
+        <source>脱机登录时不能审核，请联网登录后再审核</source>
+        <translation>Offline nelze kontrolovat. Pro kontrolu se přihlaste online.</translation>
+    </message>
+    <message>
+        <source>无法从服务器读取检查，未审核</source>
+        <translation>Vyšetření nelze načíst ze serveru; nic nebylo zkontrolováno.</translation>
+    </message>
+    <message>
+        <source>该检查已审核</source>
+        <translation>Toto vyšetření již bylo zkontrolováno.</translation>
+    </message>
+    <message>
+        <source>该检查未提交审核，不能审核</source>
+        <translation>Toto vyšetření nebylo odesláno ke kontrole a nelze jej zkontrolovat.</translation>
+    </message>
+    <message>
+        <source>审核结果已保存，但签名失败，检查仍在审核中</source>
+        <translation>Výsledek kontroly byl uložen, ale podpis selhal; vyšetření zůstává v kontrole.</translation>
+    </message>
+    <message>
+        <source>审核结果已签名，但检查状态未能改为已审核</source>
+        <translation>Výsledek kontroly byl podepsán, ale vyšetření nelze označit jako zkontrolované.</translation>
+    </message>
+    <message>
+        <source>审核完成</source>
+        <translation>Kontrola dokončena</translation>
+>>>>>>> s4-network
     </message>
 </context>
 <context>

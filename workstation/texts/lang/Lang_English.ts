@@ -1520,6 +1520,7 @@
         <translation>Printed at</translation>
     </message>
     <message>
+<<<<<<< HEAD
         <source>保存并检查</source>
         <translation>Save and check</translation>
     </message>
@@ -2098,6 +2099,42 @@
     <message>
         <source>高级设置</source>
         <translation>Advanced</translation>
+=======
+        <source>服务器地址</source>
+        <translation>Server address</translation>
+    </message>
+    <message>
+        <source>动态血压模块不可用</source>
+        <translation>The ambulatory blood pressure module is not available</translation>
+    </message>
+    <message>
+        <source>脱机登录时不能审核，请联网登录后再审核</source>
+        <translation>Cases cannot be audited offline. Log in online to audit.</translation>
+    </message>
+    <message>
+        <source>无法从服务器读取检查，未审核</source>
+        <translation>The examination could not be read from the server; nothing was audited.</translation>
+    </message>
+    <message>
+        <source>该检查已审核</source>
+        <translation>This examination has already been audited.</translation>
+    </message>
+    <message>
+        <source>该检查未提交审核，不能审核</source>
+        <translation>This examination has not been submitted for audit and cannot be audited.</translation>
+    </message>
+    <message>
+        <source>审核结果已保存，但签名失败，检查仍在审核中</source>
+        <translation>The audit result was saved, but signing failed; the examination is still being audited.</translation>
+    </message>
+    <message>
+        <source>审核结果已签名，但检查状态未能改为已审核</source>
+        <translation>The audit result was signed, but the examination could not be marked as audited.</translation>
+    </message>
+    <message>
+        <source>审核完成</source>
+        <translation>Audit complete</translation>
+>>>>>>> s4-network
     </message>
 </context>
 <context>

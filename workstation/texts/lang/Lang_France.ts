@@ -1520,6 +1520,7 @@
         <translation>Imprimé le</translation>
     </message>
     <message>
+<<<<<<< HEAD
         <source>保存并检查</source>
         <translation>Enregistrer et examiner</translation>
     </message>
@@ -2098,6 +2099,42 @@
     <message>
         <source>高级设置</source>
         <translation>Avancé</translation>
+=======
+        <source>服务器地址</source>
+        <translation>Adresse du serveur</translation>
+    </message>
+    <message>
+        <source>动态血压模块不可用</source>
+        <translation>Le module MAPA n'est pas disponible</translation>
+    </message>
+    <message>
+        <source>脱机登录时不能审核，请联网登录后再审核</source>
+        <translation>Impossible de valider hors ligne. Connectez-vous en ligne pour valider.</translation>
+    </message>
+    <message>
+        <source>无法从服务器读取检查，未审核</source>
+        <translation>Impossible de lire l'examen sur le serveur ; rien n'a été validé.</translation>
+    </message>
+    <message>
+        <source>该检查已审核</source>
+        <translation>Cet examen a déjà été validé.</translation>
+    </message>
+    <message>
+        <source>该检查未提交审核，不能审核</source>
+        <translation>Cet examen n'a pas été soumis à validation et ne peut pas être validé.</translation>
+    </message>
+    <message>
+        <source>审核结果已保存，但签名失败，检查仍在审核中</source>
+        <translation>Le résultat de validation a été enregistré, mais la signature a échoué ; l'examen reste en validation.</translation>
+    </message>
+    <message>
+        <source>审核结果已签名，但检查状态未能改为已审核</source>
+        <translation>Le résultat de validation a été signé, mais l'examen n'a pas pu être marqué comme validé.</translation>
+    </message>
+    <message>
+        <source>审核完成</source>
+        <translation>Validation terminée</translation>
+>>>>>>> s4-network
     </message>
 </context>
 <context>

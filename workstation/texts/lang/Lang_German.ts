@@ -1520,6 +1520,7 @@
         <translation>Druckzeit</translation>
     </message>
     <message>
+<<<<<<< HEAD
         <source>保存并检查</source>
         <translation>Speichern und prüfen</translation>
     </message>
@@ -2098,6 +2099,42 @@
     <message>
         <source>高级设置</source>
         <translation>Erweitert</translation>
+=======
+        <source>服务器地址</source>
+        <translation>Serveradresse</translation>
+    </message>
+    <message>
+        <source>动态血压模块不可用</source>
+        <translation>Das Modul Langzeitblutdruck ist nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>脱机登录时不能审核，请联网登录后再审核</source>
+        <translation>Offline kann nicht geprüft werden. Zum Prüfen online anmelden.</translation>
+    </message>
+    <message>
+        <source>无法从服务器读取检查，未审核</source>
+        <translation>Die Untersuchung konnte nicht vom Server gelesen werden; nichts wurde geprüft.</translation>
+    </message>
+    <message>
+        <source>该检查已审核</source>
+        <translation>Diese Untersuchung wurde bereits geprüft.</translation>
+    </message>
+    <message>
+        <source>该检查未提交审核，不能审核</source>
+        <translation>Diese Untersuchung wurde nicht zur Prüfung eingereicht und kann nicht geprüft werden.</translation>
+    </message>
+    <message>
+        <source>审核结果已保存，但签名失败，检查仍在审核中</source>
+        <translation>Das Prüfergebnis wurde gespeichert, aber die Signatur ist fehlgeschlagen; die Untersuchung bleibt in Prüfung.</translation>
+    </message>
+    <message>
+        <source>审核结果已签名，但检查状态未能改为已审核</source>
+        <translation>Das Prüfergebnis wurde signiert, aber die Untersuchung konnte nicht als geprüft markiert werden.</translation>
+    </message>
+    <message>
+        <source>审核完成</source>
+        <translation>Prüfung abgeschlossen</translation>
+>>>>>>> s4-network
     </message>
 </context>
 <context>

@@ -1520,6 +1520,7 @@
         <translation>Ora stampa</translation>
     </message>
     <message>
+<<<<<<< HEAD
         <source>保存并检查</source>
         <translation>Salva ed esamina</translation>
     </message>
@@ -2098,6 +2099,42 @@
     <message>
         <source>高级设置</source>
         <translation>Avanzate</translation>
+=======
+        <source>服务器地址</source>
+        <translation>Indirizzo del server</translation>
+    </message>
+    <message>
+        <source>动态血压模块不可用</source>
+        <translation>Il modulo di monitoraggio pressorio non è disponibile</translation>
+    </message>
+    <message>
+        <source>脱机登录时不能审核，请联网登录后再审核</source>
+        <translation>Impossibile revisionare offline. Accedere online per revisionare.</translation>
+    </message>
+    <message>
+        <source>无法从服务器读取检查，未审核</source>
+        <translation>Impossibile leggere l'esame dal server; nulla è stato revisionato.</translation>
+    </message>
+    <message>
+        <source>该检查已审核</source>
+        <translation>Questo esame è già stato revisionato.</translation>
+    </message>
+    <message>
+        <source>该检查未提交审核，不能审核</source>
+        <translation>Questo esame non è stato inviato a revisione e non può essere revisionato.</translation>
+    </message>
+    <message>
+        <source>审核结果已保存，但签名失败，检查仍在审核中</source>
+        <translation>Il risultato della revisione è stato salvato, ma la firma non è riuscita; l'esame resta in revisione.</translation>
+    </message>
+    <message>
+        <source>审核结果已签名，但检查状态未能改为已审核</source>
+        <translation>Il risultato della revisione è stato firmato, ma l'esame non è stato segnato come revisionato.</translation>
+    </message>
+    <message>
+        <source>审核完成</source>
+        <translation>Revisione completata</translation>
+>>>>>>> s4-network
     </message>
 </context>
 <context>

@@ -1520,6 +1520,7 @@
         <translation>Czas wydruku</translation>
     </message>
     <message>
+<<<<<<< HEAD
         <source>保存并检查</source>
         <translation>Zapisz i zbadaj</translation>
     </message>
@@ -2098,6 +2099,42 @@
     <message>
         <source>高级设置</source>
         <translation>Zaawansowane</translation>
+=======
+        <source>服务器地址</source>
+        <translation>Adres serwera</translation>
+    </message>
+    <message>
+        <source>动态血压模块不可用</source>
+        <translation>Moduł ABPM jest niedostępny</translation>
+    </message>
+    <message>
+        <source>脱机登录时不能审核，请联网登录后再审核</source>
+        <translation>Nie można weryfikować w trybie offline. Zaloguj się online, aby weryfikować.</translation>
+    </message>
+    <message>
+        <source>无法从服务器读取检查，未审核</source>
+        <translation>Nie można odczytać badania z serwera; nic nie zweryfikowano.</translation>
+    </message>
+    <message>
+        <source>该检查已审核</source>
+        <translation>To badanie zostało już zweryfikowane.</translation>
+    </message>
+    <message>
+        <source>该检查未提交审核，不能审核</source>
+        <translation>To badanie nie zostało przekazane do weryfikacji i nie może być zweryfikowane.</translation>
+    </message>
+    <message>
+        <source>审核结果已保存，但签名失败，检查仍在审核中</source>
+        <translation>Wynik weryfikacji zapisano, ale podpis się nie powiódł; badanie nadal czeka na weryfikację.</translation>
+    </message>
+    <message>
+        <source>审核结果已签名，但检查状态未能改为已审核</source>
+        <translation>Wynik weryfikacji podpisano, ale nie udało się oznaczyć badania jako zweryfikowanego.</translation>
+    </message>
+    <message>
+        <source>审核完成</source>
+        <translation>Weryfikacja zakończona</translation>
+>>>>>>> s4-network
     </message>
 </context>
 <context>

@@ -1520,6 +1520,7 @@
         <translation>Hora impressão</translation>
     </message>
     <message>
+<<<<<<< HEAD
         <source>保存并检查</source>
         <translation>Salvar e examinar</translation>
     </message>
@@ -2098,6 +2099,42 @@
     <message>
         <source>高级设置</source>
         <translation>Avançado</translation>
+=======
+        <source>服务器地址</source>
+        <translation>Endereço do servidor</translation>
+    </message>
+    <message>
+        <source>动态血压模块不可用</source>
+        <translation>O módulo MAPA não está disponível</translation>
+    </message>
+    <message>
+        <source>脱机登录时不能审核，请联网登录后再审核</source>
+        <translation>Não é possível revisar offline. Inicie sessão online para revisar.</translation>
+    </message>
+    <message>
+        <source>无法从服务器读取检查，未审核</source>
+        <translation>Não foi possível ler o exame do servidor; nada foi revisado.</translation>
+    </message>
+    <message>
+        <source>该检查已审核</source>
+        <translation>Este exame já foi revisado.</translation>
+    </message>
+    <message>
+        <source>该检查未提交审核，不能审核</source>
+        <translation>Este exame não foi enviado para revisão e não pode ser revisado.</translation>
+    </message>
+    <message>
+        <source>审核结果已保存，但签名失败，检查仍在审核中</source>
+        <translation>O resultado da revisão foi guardado, mas a assinatura falhou; o exame continua em revisão.</translation>
+    </message>
+    <message>
+        <source>审核结果已签名，但检查状态未能改为已审核</source>
+        <translation>O resultado da revisão foi assinado, mas o exame não pôde ser marcado como revisado.</translation>
+    </message>
+    <message>
+        <source>审核完成</source>
+        <translation>Revisão concluída</translation>
+>>>>>>> s4-network
     </message>
 </context>
 <context>

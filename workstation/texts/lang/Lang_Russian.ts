@@ -1520,6 +1520,7 @@
         <translation>Время печати</translation>
     </message>
     <message>
+<<<<<<< HEAD
         <source>保存并检查</source>
         <translation>Сохранить и проверить</translation>
     </message>
@@ -2098,6 +2099,42 @@
     <message>
         <source>高级设置</source>
         <translation>Дополнительно</translation>
+=======
+        <source>服务器地址</source>
+        <translation>Адрес сервера</translation>
+    </message>
+    <message>
+        <source>动态血压模块不可用</source>
+        <translation>Модуль СМАД недоступен</translation>
+    </message>
+    <message>
+        <source>脱机登录时不能审核，请联网登录后再审核</source>
+        <translation>В автономном режиме проверка невозможна. Войдите в сеть, чтобы проверить.</translation>
+    </message>
+    <message>
+        <source>无法从服务器读取检查，未审核</source>
+        <translation>Не удалось получить обследование с сервера; проверка не выполнена.</translation>
+    </message>
+    <message>
+        <source>该检查已审核</source>
+        <translation>Это обследование уже проверено.</translation>
+    </message>
+    <message>
+        <source>该检查未提交审核，不能审核</source>
+        <translation>Это обследование не отправлено на проверку и не может быть проверено.</translation>
+    </message>
+    <message>
+        <source>审核结果已保存，但签名失败，检查仍在审核中</source>
+        <translation>Результат проверки сохранён, но подписать не удалось; обследование остаётся на проверке.</translation>
+    </message>
+    <message>
+        <source>审核结果已签名，但检查状态未能改为已审核</source>
+        <translation>Результат проверки подписан, но не удалось отметить обследование как проверенное.</translation>
+    </message>
+    <message>
+        <source>审核完成</source>
+        <translation>Проверка завершена</translation>
+>>>>>>> s4-network
     </message>
 </context>
 <context>

@@ -1520,6 +1520,7 @@
         <translation>Hora impresión</translation>
     </message>
     <message>
+<<<<<<< HEAD
         <source>保存并检查</source>
         <translation>Guardar y examinar</translation>
     </message>
@@ -2098,6 +2099,42 @@
     <message>
         <source>高级设置</source>
         <translation>Avanzado</translation>
+=======
+        <source>服务器地址</source>
+        <translation>Dirección del servidor</translation>
+    </message>
+    <message>
+        <source>动态血压模块不可用</source>
+        <translation>El módulo MAPA no está disponible</translation>
+    </message>
+    <message>
+        <source>脱机登录时不能审核，请联网登录后再审核</source>
+        <translation>No se puede revisar sin conexión. Inicie sesión en línea para revisar.</translation>
+    </message>
+    <message>
+        <source>无法从服务器读取检查，未审核</source>
+        <translation>No se pudo leer el examen del servidor; no se revisó nada.</translation>
+    </message>
+    <message>
+        <source>该检查已审核</source>
+        <translation>Este examen ya ha sido revisado.</translation>
+    </message>
+    <message>
+        <source>该检查未提交审核，不能审核</source>
+        <translation>Este examen no se ha enviado a revisión y no puede revisarse.</translation>
+    </message>
+    <message>
+        <source>审核结果已保存，但签名失败，检查仍在审核中</source>
+        <translation>El resultado de la revisión se guardó, pero la firma falló; el examen sigue en revisión.</translation>
+    </message>
+    <message>
+        <source>审核结果已签名，但检查状态未能改为已审核</source>
+        <translation>El resultado de la revisión se firmó, pero el examen no pudo marcarse como revisado.</translation>
+    </message>
+    <message>
+        <source>审核完成</source>
+        <translation>Revisión completada</translation>
+>>>>>>> s4-network
     </message>
 </context>
 <context>

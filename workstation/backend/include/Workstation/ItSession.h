@@ -10,6 +10,7 @@
 #pragma once
 
 #include <CaseQuery.h>
+#include <ESignature.h>
 #include <EcgResult.h>
 #include <ExamFiles.h>
 #include <Directory.h>
@@ -61,6 +62,11 @@ inline constexpr int kRequestLockState = 41;
 inline constexpr int kRequestLock = 42;
 inline constexpr int kRequestUnlock = 43;
 inline constexpr int kRequestHisDevice = 44;
+// Kinds of our own numbering for the audit of a second user (online only; 1 offline): store the
+// electronic signature of a report, read it back, set the state of an application.
+inline constexpr int kRequestSaveSignature = 45;
+inline constexpr int kRequestGetSignature = 46;
+inline constexpr int kRequestSetAppState = 47;
 
 // Save modes of request kind 7.
 inline constexpr int kSaveModeAudit = 2;
@@ -195,6 +201,12 @@ public:
     // Kinds 42, 43 (offline: 0).
     int LockApplication(const std::u16string& appId, int userId);
     int UnLockApplication(const std::u16string& appId, int userId);
+    // Kind 45: stores the signature of an application's report (`update` 0 adds it, any other
+    // value replaces it). Kind 46: reads it back. Kind 47: sets the application's state. Online
+    // only: offline each gives 1 and nothing is sent.
+    int SaveSignature(const tagUkeyinfo& signature, int update);
+    int GetSignature(const std::u16string& appId, tagUkeyinfo& signature);
+    int SetAppState(const std::u16string& appId, int state);
     // Kind 44: whether the hospital system knows a device, and its source type.
     int IsHisDevice(const std::u16string& deviceNo, int& known, std::u16string& sourceType);
 

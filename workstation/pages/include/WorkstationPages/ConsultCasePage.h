@@ -4,11 +4,19 @@
 
 #include <WorkstationPages/CaseListPage.h>
 
+#include <functional>
+#include <string>
+
 namespace workstation::pages {
 
 class CConsultCaseHandler : public CCaseListPage {
 public:
     CConsultCaseHandler();
+
+    // Opens an examination of the list by its application id (the program opens it in a case
+    // tab, where its auditing doctor audits it). Unset: a double-click shows the frame's notice.
+    using CaseOpener = std::function<void(const std::u16string& appId)>;
+    void SetCaseOpener(CaseOpener opener) { opener_ = std::move(opener); }
 
 protected:
     QString PageWindowName() const override { return QStringLiteral("page_consult_case"); }
@@ -20,6 +28,9 @@ protected:
     std::vector<int> PageColumns() const override;
     // The name, and the index counted across pages (page size × current page + position + 1).
     QString CellText(int columnId, int row, int position) const override;
+
+private:
+    CaseOpener opener_;
 };
 
 }  // namespace workstation::pages

@@ -58,6 +58,10 @@ public:
     int QueryCases();
     void ShowPreview(int row);
     void OpenCase(int row);
+    // Opens the examination `appId` of the server as OpenCase does for a row. `forAudit` lets an
+    // examination in auditing open (the consultation page's opening for its auditing doctor);
+    // messages carry the caption `caption`.
+    void OpenServerCase(const std::u16string& appId, bool forAudit, const QString& caption);
     void ShowBaseInfo();
     void DeleteCases();
     void SubmitForAudit();

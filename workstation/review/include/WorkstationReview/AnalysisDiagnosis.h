@@ -131,6 +131,16 @@ public:
     // The toolbar save: the two edits into the record's texts, the case result saved, then the
     // notices; a failed save shows its error instead.
     void SaveConclusion();
+    // The toolbar audit ("审核"), after the user confirms: online only, for an examination the
+    // server holds in auditing (state 2). The two edits are saved as the audit result, the
+    // conclusion is signed by the logged-in user (the signature's content is the conclusion
+    // text) and the examination goes to the state audited (3). Offline, or for an examination
+    // not in auditing, a message says why nothing was done.
+    void AuditCase();
+    // The signer of the open examination's stored signature, into the 审核医生 field: the name of
+    // the logged-in user or of an auditing doctor of the user's hospital, else the signer's id.
+    // Nothing without a signature.
+    void ShowSigner(const std::u16string& appId);
 
     // ---- printing and export (CasePrint.cpp) ----
     // The program's printing of the case page (set once at start-up; unset: nothing prints).
