@@ -85,6 +85,21 @@ void ClearResults()
     *store->GetOverViewInfo() = SOverViewInfo{};
 }
 
+void OpenForReview(const SRecordInfo& record)
+{
+    SDiagnosisInfo info;
+    info.Record = record;
+    CPatientManager::GetPatientInInstance()->SetClientType(1);
+    holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
+}
+
+void CloseCase()
+{
+    ClearStore();
+    CPatientManager::GetPatientInInstance()->SetRecordInfo(SRecordInfo{});
+    CPatientManager::GetPatientInInstance()->SetClientType(0);
+}
+
 ReviewCase::ReviewCase()
 {
     static std::atomic<int> serial{0};
@@ -108,7 +123,18 @@ bool ReviewCase::Open()
     if (error || !holtertest::MakeStoredDay(DataFile(), &m_recording, &m_pieces))
         return false;
     ClearStore();
-    SRecordInfo record;
+    // The whole recording analysed on leads I and II with the algorithm library of the build.
+    holtertest::AnalyseWholeRecordingOnLeadsIAndII();
+    holter_base::SetAlgorithmLibraryFolder(VELMORA_ZIP_DIR);
+    CHolterRstFileReadAndWrite::GetInstance()->SetProgressFnCallBack(nullptr);
+    OpenForReview(CaseInfo().Record);
+    return true;
+}
+
+SDiagnosisInfo ReviewCase::CaseInfo() const
+{
+    SDiagnosisInfo info;
+    SRecordInfo& record = info.Record;
     record.SampleRate = m_recording.rate;
     record.LeadType = m_recording.channels;
     record.ADGain = m_recording.adGain;
@@ -117,15 +143,7 @@ bool ReviewCase::Open()
     record.DataFilePath = DataFile().string();
     record.RstFilePath = DataFile().string() + "Rst";
     record.RstOrgFilePath = DataFile().string() + "RstOrg";
-    CPatientManager* patient = CPatientManager::GetPatientInInstance();
-    patient->SetRecordInfo(record);
-    patient->SetClientType(1);
-    holtertest::AnalyseWholeRecordingOnLeadsIAndII();
-    holter_base::SetAlgorithmLibraryFolder(VELMORA_ZIP_DIR);
-    CHolterRstFileReadAndWrite::GetInstance()->InitData();
-    CHolterRstFileReadAndWrite::GetInstance()->SetProgressFnCallBack(nullptr);
-    CHolterUpdate::GetInstance()->InitNotify();
-    return true;
+    return info;
 }
 
 bool ReviewCase::FillFromReference()

@@ -11,6 +11,7 @@
 // The analysis needs the algorithm library; its folder is compiled in.
 #pragma once
 
+#include <CaseRecords.h>
 #include <HolterEngine/HolterUpdate.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <LongTermRecording.h>
@@ -41,8 +42,11 @@ public:
     ReviewCase(const ReviewCase&) = delete;
     ReviewCase& operator=(const ReviewCase&) = delete;
 
-    // Builds the recording in a new temporary folder and opens it as the case (client type 1).
+    // Builds the recording in a new temporary folder and opens it as the case (client type 1)
+    // through the review's one opening, OpenCaseForReview.
     bool Open();
+    // The case of the recording as the case list hands it over: its record, no results yet.
+    SDiagnosisInfo CaseInfo() const;
     // The engine's beats from the reference annotations (ventricular beats V, fusion and
     // unclassifiable beats X, the others N), then the event runner and the statistics.
     bool FillFromReference();
@@ -63,6 +67,13 @@ private:
     holtertest::LongTermRecording m_recording;
     std::vector<holtertest::JoinedPiece> m_pieces;
 };
+
+// Opens `record` as an editable case (client type 1, as the workstation hands a case over for
+// review) through the review's one opening, OpenCaseForReview, reading no results: the test
+// fills the containers itself.
+void OpenForReview(const SRecordInfo& record);
+// Closes the case: the store released, an empty record, client type 0.
+void CloseCase();
 
 // Releases the engine's result store (a fresh store and query door on next use): between
 // tests, while no page holds the containers.

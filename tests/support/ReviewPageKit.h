@@ -66,17 +66,14 @@ inline std::filesystem::path OpenZeroCase(const std::string& prefix, int rate, i
     record.TimeLenth = minutes * 60;
     record.BeginRecordTime = reviewkit::BeginTime();
     record.DataFilePath = data.string();
-    CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
-    CPatientManager::GetPatientInInstance()->SetClientType(1);
+    reviewkit::OpenForReview(record);
     return folder;
 }
 
 // Closes what OpenZeroCase opened and removes its folder.
 inline void CloseZeroCase(const std::filesystem::path& folder)
 {
-    reviewkit::ClearStore();
-    CPatientManager::GetPatientInInstance()->SetRecordInfo(SRecordInfo{});
-    CPatientManager::GetPatientInInstance()->SetClientType(0);
+    reviewkit::CloseCase();
     std::filesystem::remove_all(folder);
 }
 

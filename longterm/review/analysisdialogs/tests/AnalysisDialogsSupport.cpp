@@ -4,6 +4,7 @@
 #include <HolterBase/ThreadManager.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterCases/PatientManager.h>
+#include <HolterView/HolterAnalyseManager.h>
 #include <platform/Ini.h>
 #include <platform/Text.h>
 #include <platform/ui/Application.h>
@@ -120,8 +121,8 @@ SDiagnosisInfo OpenCase(const std::filesystem::path& dataFile, int leadType, int
     info.Diagnosis1 = "one";
     info.Diagnosis2 = "two";
     info.Diagnosis3 = "three";
-    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
     CPatientManager::GetPatientInInstance()->SetClientType(1);
+    holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
     return info;
 }
 

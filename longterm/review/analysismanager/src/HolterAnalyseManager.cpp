@@ -27,6 +27,7 @@
 #include <HolterEngine/HolterSTStatistics.h>
 #include <HolterEngine/HolterTemplateAnalyse.h>
 #include <HolterEngine/HolterTemplateStatistics.h>
+#include <HolterEngine/HolterUpdate.h>
 
 #include <QCoreApplication>
 #include <QThread>
@@ -652,3 +653,18 @@ long CHolterAnalyseManager::AnalyseAllV2()
         WaitSlot(slot);
     return 0;
 }
+
+namespace holter_view {
+
+void OpenCaseForReview(const SDiagnosisInfo& info, ECaseResults results)
+{
+    CHolterUpdate::GetInstance()->InitNotify();
+    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
+    // A store released since the last opening is made anew here, and the service takes the
+    // containers of the store that the pages will show.
+    CHolterRstFileReadAndWrite::GetInstance()->InitData();
+    if (results == ECaseResults::Read)
+        CHolterAnalyseManager::GetInstance()->LoadStoredResults();
+}
+
+}  // namespace holter_view

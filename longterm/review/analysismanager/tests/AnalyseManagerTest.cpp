@@ -201,7 +201,9 @@ protected:
         record.LeadType = 3;
         record.SampleRate = 128;
         record.PaceSwitch = paceSwitch;
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
+        SDiagnosisInfo info;
+        info.Record = record;
+        holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
     }
     static void SetPacing(int on)
     {

@@ -35,11 +35,7 @@ protected:
         holter_base::SetAlgorithmLibraryFolder({});
     }
 
-    void OpenCase(const holtertest::LongTermRecording& recording)
-    {
-        realcase::OpenAsCase(recording, data.string());
-        service->InitData();
-    }
+    void OpenCase(const holtertest::LongTermRecording& recording) { realcase::OpenAsCase(recording, data.string()); }
 
     // The 24-hour recording made, opened and analysed (0 from the manager).
     void AnalyseStoredDay()

@@ -6,6 +6,7 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/Kinds.h>
 #include <HolterCases/PatientManager.h>
+#include <HolterView/HolterAnalyseManager.h>
 #include <LongTermAnalysisSettings.h>
 #include <LongTermRecording.h>
 
@@ -13,7 +14,8 @@
 
 namespace realcase {
 
-// Makes the recording the open case's day; the result files are named after `dataFile`.
+// Opens the recording as the case, through the review's one opening; the result files are named
+// after `dataFile`.
 inline void OpenAsCase(const holtertest::LongTermRecording& recording, const std::string& dataFile)
 {
     SRecordInfo record;
@@ -25,7 +27,9 @@ inline void OpenAsCase(const holtertest::LongTermRecording& recording, const std
     record.DataFilePath = dataFile;
     record.RstFilePath = dataFile + "Rst";
     record.RstOrgFilePath = dataFile + "RstOrg";
-    CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
+    SDiagnosisInfo info;
+    info.Record = record;
+    holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
 }
 
 }  // namespace realcase

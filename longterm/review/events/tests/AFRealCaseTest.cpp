@@ -241,8 +241,7 @@ TEST(AFRealData, AtrialFibrillationColumnsSpreadOverMoreRows)
     record.TimeLenth = static_cast<int32_t>(rec.frames / rec.rate);
     record.BeginRecordTime = reviewkit::BeginTime();
     record.DataFilePath = (folder / "rec_1.DAT").string();
-    CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
-    CPatientManager::GetPatientInInstance()->SetClientType(1);
+    reviewkit::OpenForReview(record);
 
     // Beats with their rhythm (AF or not) from the annotations.
     CHolterMapData<tagDecResult>* store = CHolterDataManager::GetInstance()->GetQrsRst();
@@ -310,8 +309,7 @@ TEST(AFRealData, AtrialFibrillationColumnsSpreadOverMoreRows)
     RecordProperty("mean_rows_other", std::to_string(otherRows));
     EXPECT_GT(afRows, otherRows * 2) << afColumns << " AF columns, " << otherColumns << " others";
     reviewkit::GrabToPng(&view, "af-colour-histogram-recorder-excerpts");
-    reviewkit::ClearStore();
-    CPatientManager::GetPatientInInstance()->SetRecordInfo(SRecordInfo{});
+    reviewkit::CloseCase();
     std::filesystem::remove_all(folder);
 }
 

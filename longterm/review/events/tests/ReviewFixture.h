@@ -90,9 +90,7 @@ protected:
     {
         wave.reset();
         parent.reset();
-        reviewkit::ClearStore();
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(SRecordInfo{});
-        CPatientManager::GetPatientInInstance()->SetClientType(0);
+        reviewkit::CloseCase();
         std::filesystem::remove_all(folder);
     }
 
@@ -109,8 +107,7 @@ protected:
         record.TimeLenth = static_cast<int32_t>(seconds);
         record.BeginRecordTime = reviewkit::BeginTime();
         record.DataFilePath = data.string();
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
-        CPatientManager::GetPatientInInstance()->SetClientType(1);
+        reviewkit::OpenForReview(record);
     }
 
     static void AddBeats(const std::vector<Beat>& beats)

@@ -258,7 +258,6 @@ void CVelmoraEcgLabDlg::OnNMDblclkListPatientlist(int row)
         CopyDataByExistCase(index);
         return;
     }
-    CHolterUpdate::GetInstance()->InitNotify();
     OpenPageCase(index);
 }
 
@@ -281,7 +280,6 @@ void CVelmoraEcgLabDlg::OnBnClickedPopcases()
         CopyDataByExistCase(m_selectedRow);
         return;
     }
-    CHolterUpdate::GetInstance()->InitNotify();
     m_currentIndex = m_selectedRow;
     OpenPageCase(m_selectedRow);
 }
@@ -374,9 +372,9 @@ bool CVelmoraEcgLabDlg::OnCommand(int command)
     page.Record.DataFilePath = data;
     page.Record.RstFilePath = data + "Rst";
     page.Record.RstOrgFilePath = data + "RstOrg";
-    manager->SetDiagnosisInfo(page);
-    if (NonEmptyFile(page.Record.RstFilePath)) {
-        holter_view::LoadOpenCaseResults();
+    const bool stored = NonEmptyFile(page.Record.RstFilePath);
+    holter_view::OpenCaseForReview(page, stored ? holter_view::ECaseResults::Read : holter_view::ECaseResults::Leave);
+    if (stored) {
         holter_view::RunModuleWindow(page, this);
         UpdateListOneItem(m_currentIndex);
     } else {
@@ -426,9 +424,9 @@ void CVelmoraEcgLabDlg::ShowModules(int index)
         page.Record.AnalysisTime = 0;
     }
     CPatientManager* manager = CPatientManager::GetPatientInInstance();
-    manager->SetDiagnosisInfo(page);
-    if (page.Record.AnalysisTime != 0) {
-        holter_view::LoadOpenCaseResults();
+    const bool analysed = page.Record.AnalysisTime != 0;
+    holter_view::OpenCaseForReview(page, analysed ? holter_view::ECaseResults::Read : holter_view::ECaseResults::Leave);
+    if (analysed) {
         holter_view::RunModuleWindow(page, this);
         UpdateListOneItem(index);
         return;
@@ -531,8 +529,6 @@ void CVelmoraEcgLabDlg::OnBnClickedCreatcases()
     }
     if (result != platform::ui::IDOK)
         return;
-    if (cardWithRecording)
-        CHolterUpdate::GetInstance()->InitNotify();
     OnBnClickedAll();
     if (!cardWithRecording)
         return;
@@ -562,7 +558,6 @@ void CVelmoraEcgLabDlg::CopyDataByExistCase(int index)
     if (result != platform::ui::IDOK)
         return;
     OnBnClickedAll();
-    CHolterUpdate::GetInstance()->InitNotify();
     // The list starts again at its first page. The filled case is found by its id, on the page
     // that holds it, so that no other case opens in its place.
     const std::string id = caselist::CaseKey(existing);

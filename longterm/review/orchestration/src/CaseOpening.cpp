@@ -15,7 +15,6 @@
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterPaceAnalyse.h>
-#include <HolterEngine/HolterUpdate.h>
 #include <HolterHost/NetworkCase.h>
 #include <HolterHost/NewPatientRules.h>
 #include <HolterWidgets/UiText.h>
@@ -196,7 +195,6 @@ HolterFileList AnalysedCaseFiles(const SDiagnosisInfo& closing)
 int OpenWorkstationCase(HolterFileList& files, tagECGCheckList* checkList, tagECGPatient* patient,
                         tagDeviceSet* deviceSet, tagECGResult* result, uint32_t* flags, int16_t* changes)
 {
-    CHolterUpdate::GetInstance()->InitNotify();
     CPatientManager* manager = CPatientManager::GetPatientInInstance();
     if (checkList != nullptr)
         manager->SetQuentaUserID(platform::FieldToUtf8(checkList->MedicalRecordNo, std::size(checkList->MedicalRecordNo)));
@@ -222,23 +220,22 @@ int OpenWorkstationCase(HolterFileList& files, tagECGCheckList* checkList, tagEC
     }
     if (opened.Record.DataFilePath.empty())
         return noDataFile();
-    manager->SetDiagnosisInfo(opened);
 
     const std::optional<int> version = ResultFileVersion(opened.Record.RstFilePath);
     if (version) {
-        if (!KnownResultFileVersion(*version)) {
-            if (Ask(QString::fromStdString(LoadResString(323)), QString::fromStdString(LoadResString(301)),
-                    VELMORA_MB_OKCANCEL, 1) != platform::ui::IDOK)
-                return 1;
-            // Only the record kept for the comparison loses its analysis time: the open case
-            // keeps it, so that the closing reports the results as made anew.
+        const bool known = KnownResultFileVersion(*version);
+        if (!known && Ask(QString::fromStdString(LoadResString(323)), QString::fromStdString(LoadResString(301)),
+                          VELMORA_MB_OKCANCEL, 1) != platform::ui::IDOK)
+            return 1;
+        OpenCaseForReview(opened, ECaseResults::Read);
+        // Only the record kept for the comparison loses its analysis time: the open case
+        // keeps it, so that the closing reports the results as made anew.
+        if (!known)
             opened.Record.AnalysisTime = 0;
-        }
-        LoadOpenCaseResults();
         RunModuleWindow(opened, nullptr);
     } else {
         opened.Record.AnalysisTime = 0;
-        manager->SetDiagnosisInfo(opened);
+        OpenCaseForReview(opened, ECaseResults::Leave);
         if (!Opens(opened.Record.DataFilePath)) {
             Ask(holter_ui::Text(131), holter_ui::Text(126), VELMORA_MB_OK, 1);
             return 1;

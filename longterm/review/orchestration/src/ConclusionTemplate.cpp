@@ -5,9 +5,10 @@
 #include <HolterBase/LanguageLocale.h>
 #include <HolterBase/VelmoraDateTime.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace holter_view {
@@ -23,21 +24,6 @@ std::string Fixed2(double value)
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.2f", value);
     return buffer;
-}
-
-// A word of the stored 328-byte overview block by its byte offset.
-int32_t OverviewInt(const SOverViewInfo& overview, int offset)
-{
-    int32_t value = 0;
-    std::memcpy(&value, reinterpret_cast<const char*>(&overview) + offset, sizeof value);
-    return value;
-}
-
-float OverviewFloat(const SOverViewInfo& overview, int offset)
-{
-    float value = 0;
-    std::memcpy(&value, reinterpret_cast<const char*>(&overview) + offset, sizeof value);
-    return value;
 }
 
 // The clock time ("%H:%M:%S") of a sample of the analysed period.
@@ -116,20 +102,15 @@ std::string LongestEvent(const SReportFieldData& data, int type, bool time)
     return Int(rate > 0 ? (static_cast<long long>(longest->End) - longest->Begin) / rate : 0);
 }
 
-// The hour with the largest count at byte `offset` of its record (the first of equal ones): its
-// count or its time; empty without hour records.
-std::string BusiestHour(const SReportFieldData& data, int offset, bool time)
+// The hour with the largest count of `count` (the first of equal ones): its count or its time;
+// empty without hour records.
+std::string BusiestHour(const SReportFieldData& data, int32_t SHourHRInfo::*count, bool time)
 {
     if (!data.Hours || data.Hours->empty()) return {};
-    auto count = [offset](const SHourHRInfo& hour) {
-        int32_t value = 0;
-        std::memcpy(&value, reinterpret_cast<const char*>(&hour) + offset, sizeof value);
-        return value;
-    };
     const SHourHRInfo* best = &data.Hours->front();
     for (const SHourHRInfo& hour : *data.Hours)
-        if (count(hour) > count(*best)) best = &hour;
-    return time ? SampleTime(data, best->Position) : Int(count(*best));
+        if (hour.*count > (*best).*count) best = &hour;
+    return time ? SampleTime(data, best->Position) : Int((*best).*count);
 }
 
 std::string STMinutes(const SReportFieldData& data)
@@ -172,6 +153,233 @@ int TokenNumber(const std::string& text)
     return static_cast<int>(negative ? -value : value);
 }
 
+// ---- the fields ----
+//
+// A field is a number of the case written in one of a few ways, or a text made by a small
+// function. The numbers of the overview are its named words; fields 94 to 98, 100 and 101 read
+// the bits of their word as the single-precision value the HRV statistics store there.
+
+enum class EFormat {
+    Count,     // the number as it is
+    Time,      // a sample position as the clock time of the analysed period
+    Percent,   // a share of the beats in per cent, with "%"
+    PerMille,  // a share of the beats in per mille, with "‰"
+    Tenths,    // tenths, with two decimals
+    Ms,        // samples as milliseconds at the case's rate, rounded up
+    Float,     // the word's bits as a single-precision value, with two decimals
+    Text,      // the field's own function makes the text
+};
+
+using NumberOf = int64_t (*)(const SReportFieldData&);
+using TextOf = std::string (*)(const SReportFieldData&);
+
+struct SField {
+    int Number;
+    EFormat Format;
+    NumberOf Value = nullptr;
+    TextOf Text = nullptr;
+};
+
+constexpr SField Num(int number, NumberOf value, EFormat format = EFormat::Count)
+{
+    return {number, format, value, nullptr};
+}
+
+constexpr SField Txt(int number, TextOf text)
+{
+    return {number, EFormat::Text, nullptr, text};
+}
+
+// A named word of the overview, and an element of one of its word arrays.
+template <int32_t SOverViewInfo::*Word>
+int64_t Overview(const SReportFieldData& data)
+{
+    return data.Overview.*Word;
+}
+template <auto Words, int Index>
+int64_t Overview(const SReportFieldData& data)
+{
+    return (data.Overview.*Words)[Index];
+}
+
+template <int Type>
+std::string BeatSum(const SReportFieldData& data)
+{
+    return EventBeatSum(data, Type);
+}
+template <int Type, bool AsTime>
+std::string Longest(const SReportFieldData& data)
+{
+    return LongestEvent(data, Type, AsTime);
+}
+template <int32_t SHourHRInfo::*Count, bool AsTime>
+std::string Busiest(const SReportFieldData& data)
+{
+    return BusiestHour(data, Count, AsTime);
+}
+template <int Part>
+std::string BeginTime(const SReportFieldData& data)
+{
+    return BeginTimePart(data, Part);
+}
+// The lowest or highest rate at an event begin of one type, or its time.
+template <int Type, bool Highest, bool AsTime>
+std::string EventRate(const SReportFieldData& data)
+{
+    const SRateRange range = EventRates(data, Type);
+    if (AsTime) return Highest ? range.HighestTime : range.LowestTime;
+    return Int(Highest ? range.Highest : range.Lowest);
+}
+
+// The first character of the UTF-8 name, with all its bytes.
+std::size_t FirstCharacterLength(const std::string& name)
+{
+    if (name.empty()) return 0;
+    std::size_t length = 1;
+    while (length < name.size() && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80) ++length;
+    return length;
+}
+
+using O = SOverViewInfo;
+using H = SHourHRInfo;
+using D = const SReportFieldData&;
+
+constexpr SField kFields[] = {
+    Txt(0, [](D d) { return d.Case.Patient.Name; }),
+    Txt(1, [](D d) { return d.Case.Patient.Name.substr(0, FirstCharacterLength(d.Case.Patient.Name)); }),
+    Txt(2, [](D d) { return d.Case.Patient.Name.substr(FirstCharacterLength(d.Case.Patient.Name)); }),
+    Txt(3, [](D d) { return d.Case.PatientNo; }),
+    Txt(4, [](D d) { return CLoadStringFromRc::LoadRcString(d.Case.Patient.Sex != 0 ? 45707 : 45708); }),
+    Num(5, [](D d) -> int64_t { return d.Case.Patient.Age; }),
+    Txt(6, [](D d) { return CVelmoraDateTime::TimeToString(d.Case.Patient.Birthdate, "%Y-%m-%d"); }),
+    Num(7, [](D d) -> int64_t { return d.Case.Patient.Height; }),
+    Num(8, [](D d) -> int64_t { return d.Case.Patient.Weight; }),
+    Txt(9, [](D d) { return d.Case.AdviceDoctor.DoctorName; }),
+    Txt(10, [](D d) { return d.Case.ReportDoctor.DoctorName; }),
+    Txt(11, BeginTime<0>),
+    Txt(12, BeginTime<1>),
+    Txt(13, BeginTime<2>),
+    Txt(14, [](D d) { return CLoadStringFromRc::LoadRcString(d.Case.Record.PaceSwitch != 0 ? 45709 : 45710); }),
+    Txt(15, [](D d) {
+        const int64_t seconds = RecordingSeconds(d);
+        return TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds % 3600 / 60);
+    }),
+    Txt(16, [](D d) { return FormatRcString(45712, "%dh", {static_cast<long>(RecordingSeconds(d) / 3600)}); }),
+    Txt(17, [](D d) { return FormatRcString(45713, "%dmin", {static_cast<long>(RecordingSeconds(d) % 3600 / 60)}); }),
+    Num(18, [](D d) { return RecordingSeconds(d) / 60; }),
+    Txt(19, [](D d) { return FormatRcString(45714, "%d", {static_cast<int>(d.Case.Record.LeadType)}); }),
+    Txt(20, [](D d) { return CVelmoraDateTime::TimeToString(d.Case.Record.PrintTime, "%Y-%m-%d %H:%M:%S"); }),
+    Num(21, Overview<&O::Beats>),
+    Num(22, Overview<&O::ABEBeats>),
+    Num(23, Overview<&O::ABEBeats>, EFormat::Percent),
+    Num(24, Overview<&O::BBBBeats>),
+    Num(25, Overview<&O::BBBBeats>, EFormat::Percent),
+    Num(26, Overview<&O::MeanHR>),
+    Num(27, [](D d) -> int64_t { return d.Slowest.HR; }),
+    Num(28, [](D d) -> int64_t { return d.Slowest.Begin; }, EFormat::Time),
+    Num(29, [](D d) -> int64_t { return d.Fastest.HR; }),
+    Num(30, [](D d) -> int64_t { return d.Fastest.Begin; }, EFormat::Time),
+    Num(31, Overview<&O::Reserved25, 0>),
+    Num(32, Overview<&O::Reserved25, 1>, EFormat::Time),
+    Num(33, Overview<&O::Reserved25, 2>),
+    Num(34, Overview<&O::Reserved25, 3>, EFormat::Time),
+    Num(35, Overview<&O::LongestNormalRR>),
+    Num(36, Overview<&O::LongestNormalRRPosition>, EFormat::Time),
+    Num(37, [](D d) -> int64_t { return d.SlowHR; }),
+    Num(38, Overview<&O::EventReserved32>),
+    Num(39, Overview<&O::EventReserved32>, EFormat::Percent),
+    Num(40, [](D d) -> int64_t { return d.FastHR; }),
+    Num(41, Overview<&O::EventReserved31>),
+    Num(42, Overview<&O::EventReserved31>, EFormat::Percent),
+    Num(43, Overview<&O::VentricularBeats>),
+    Num(44, Overview<&O::VentricularBeats>, EFormat::Percent),
+    Num(45, Overview<&O::VentricularBeats>, EFormat::PerMille),
+    Txt(46, Busiest<&H::VentricularBeats, false>),
+    Txt(47, Busiest<&H::VentricularBeats, true>),
+    Num(48, Overview<&O::VentricularEvents, 0>),
+    Num(49, Overview<&O::VentricularEvents, 1>),
+    Num(50, Overview<&O::VentricularEvents, 3>),
+    Txt(51, BeatSum<13>),
+    Num(52, Overview<&O::VentricularEvents, 4>),
+    Txt(53, BeatSum<14>),
+    Num(54, Overview<&O::Reserved49>),
+    Txt(55, BeatSum<15>),
+    Num(56, Overview<&O::VentricularEvents, 2>),
+    Txt(57, BeatSum<12>),
+    Num(58, Overview<&O::ROnTEvents>),
+    Txt(59, BeatSum<16>),
+    Txt(60, Longest<15, false>),
+    Txt(61, Longest<15, true>),
+    Txt(62, EventRate<15, false, false>),
+    Txt(63, EventRate<15, false, true>),
+    Txt(64, EventRate<15, true, false>),
+    Txt(65, EventRate<15, true, true>),
+    Num(66, Overview<&O::SupraventricularBeats>),
+    Num(67, Overview<&O::SupraventricularBeats>, EFormat::Percent),
+    Num(68, Overview<&O::SupraventricularBeats>, EFormat::PerMille),
+    Txt(69, Busiest<&H::SupraventricularBeats, false>),
+    Txt(70, Busiest<&H::SupraventricularBeats, true>),
+    Num(71, Overview<&O::SupraventricularEvents, 0>),
+    Num(72, Overview<&O::SupraventricularEvents, 1>),
+    Num(73, Overview<&O::SupraventricularEvents, 2>),
+    Txt(74, BeatSum<3>),
+    Num(75, Overview<&O::SupraventricularEvents, 3>),
+    Txt(76, BeatSum<4>),
+    Num(77, Overview<&O::Reserved57>),
+    Txt(78, BeatSum<5>),
+    Txt(79, Longest<5, false>),
+    Txt(80, Longest<5, true>),
+    Txt(81, EventRate<5, false, false>),
+    Txt(82, EventRate<5, false, true>),
+    Txt(83, EventRate<5, true, false>),
+    Txt(84, EventRate<5, true, true>),
+    Num(85, Overview<&O::Pauses>),
+    Num(86, Overview<&O::LongestPause>, EFormat::Ms),
+    Num(87, Overview<&O::LongestPausePosition>, EFormat::Time),
+    Num(88, Overview<&O::Reserved59>),
+    Num(89, Overview<&O::AFSeconds>),
+    Num(90, Overview<&O::AFSeconds>, EFormat::Tenths),
+    Txt(91, STMinutes),
+    Txt(92, STMinutes),
+    Txt(93, STMinutes),
+    Num(94, Overview<&O::HRVWhole, 0>, EFormat::Float),
+    Num(95, Overview<&O::HRVWhole, 1>, EFormat::Float),
+    Num(96, Overview<&O::HRVWhole, 2>, EFormat::Float),
+    Num(97, Overview<&O::HRVWhole, 3>, EFormat::Float),
+    Num(98, Overview<&O::HRVWhole, 4>, EFormat::Float),
+    Num(99, Overview<&O::HRVWhole, 5>),
+    Num(100, Overview<&O::HRVWhole, 6>, EFormat::Float),
+    Num(101, Overview<&O::HRVWhole, 7>, EFormat::Float),
+};
+
+constexpr bool RowsInFieldOrder()
+{
+    for (std::size_t i = 0; i < std::size(kFields); ++i)
+        if (kFields[i].Number != static_cast<int>(i) || (kFields[i].Value == nullptr) == (kFields[i].Text == nullptr))
+            return false;
+    return true;
+}
+static_assert(std::size(kFields) == 102 && RowsInFieldOrder(), "one row a field, in field order");
+
+std::string Formatted(const SReportFieldData& data, int64_t value, EFormat format)
+{
+    switch (format) {
+    case EFormat::Count: return Int(value);
+    case EFormat::Time: return SampleTime(data, static_cast<int>(value));
+    case EFormat::Percent: return Share(data, static_cast<int>(value), 100, "%");
+    case EFormat::PerMille: return Share(data, static_cast<int>(value), 1000, "‰");
+    case EFormat::Tenths: return Fixed2(static_cast<double>(value) / 10.0);
+    case EFormat::Ms: {
+        if (data.SampleRate <= 0) return "0";
+        const float ms = std::ceil(static_cast<float>(value) * 1000.0f / static_cast<float>(data.SampleRate));
+        return Int(static_cast<long long>(ms));
+    }
+    case EFormat::Float: return Fixed2(std::bit_cast<float>(static_cast<int32_t>(value)));
+    case EFormat::Text: break;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string ShareText(int x, int beats, float scale)
@@ -198,130 +406,9 @@ std::string ShareText(int x, int beats, float scale)
 
 std::string ReportFieldValue(const SReportFieldData& data, int n)
 {
-    const SPatientInfo& patient = data.Case.Patient;
-    const SRecordInfo& record = data.Case.Record;
-    const SOverViewInfo& o = data.Overview;
-    auto O = [&o](int offset) { return OverviewInt(o, offset); };
-    auto T = [&data](int position) { return SampleTime(data, position); };
-    auto firstCharacterLength = [&patient]() -> std::size_t {
-        // The first character of the UTF-8 name, with all its bytes.
-        if (patient.Name.empty()) return 0;
-        std::size_t length = 1;
-        while (length < patient.Name.size() && (static_cast<unsigned char>(patient.Name[length]) & 0xC0) == 0x80)
-            ++length;
-        return length;
-    };
-    const int64_t seconds = RecordingSeconds(data);
-
-    switch (n) {
-    case 0: return patient.Name;
-    case 1: return patient.Name.substr(0, firstCharacterLength());
-    case 2: return patient.Name.substr(firstCharacterLength());
-    case 3: return data.Case.PatientNo;
-    case 4: return CLoadStringFromRc::LoadRcString(patient.Sex != 0 ? 45707 : 45708);
-    case 5: return Int(patient.Age);
-    case 6: return CVelmoraDateTime::TimeToString(patient.Birthdate, "%Y-%m-%d");
-    case 7: return Int(patient.Height);
-    case 8: return Int(patient.Weight);
-    case 9: return data.Case.AdviceDoctor.DoctorName;
-    case 10: return data.Case.ReportDoctor.DoctorName;
-    case 11: return BeginTimePart(data, 0);
-    case 12: return BeginTimePart(data, 1);
-    case 13: return BeginTimePart(data, 2);
-    case 14: return CLoadStringFromRc::LoadRcString(record.PaceSwitch != 0 ? 45709 : 45710);
-    case 15: return TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds % 3600 / 60);
-    case 16: return FormatRcString(45712, "%dh", {static_cast<long>(seconds / 3600)});
-    case 17: return FormatRcString(45713, "%dmin", {static_cast<long>(seconds % 3600 / 60)});
-    case 18: return Int(seconds / 60);
-    case 19: return FormatRcString(45714, "%d", {static_cast<int>(record.LeadType)});
-    case 20: return CVelmoraDateTime::TimeToString(record.PrintTime, "%Y-%m-%d %H:%M:%S");
-    case 21: return Int(O(0));
-    case 22: return Int(O(24));
-    case 23: return Share(data, O(24), 100, "%");
-    case 24: return Int(O(20));
-    case 25: return Share(data, O(20), 100, "%");
-    case 26: return Int(O(80));
-    case 27: return Int(data.Slowest.HR);
-    case 28: return T(data.Slowest.Begin);
-    case 29: return Int(data.Fastest.HR);
-    case 30: return T(data.Fastest.Begin);
-    case 31: return Int(O(100));
-    case 32: return T(O(104));
-    case 33: return Int(O(108));
-    case 34: return T(O(112));
-    case 35: return Int(O(148));
-    case 36: return T(O(152));
-    case 37: return Int(data.SlowHR);
-    case 38: return Int(O(128));
-    case 39: return Share(data, O(128), 100, "%");
-    case 40: return Int(data.FastHR);
-    case 41: return Int(O(124));
-    case 42: return Share(data, O(124), 100, "%");
-    case 43: return Int(O(8));
-    case 44: return Share(data, O(8), 100, "%");
-    case 45: return Share(data, O(8), 1000, "‰");
-    case 46: return BusiestHour(data, 8, false);
-    case 47: return BusiestHour(data, 8, true);
-    case 48: return Int(O(176));
-    case 49: return Int(O(180));
-    case 50: return Int(O(188));
-    case 51: return EventBeatSum(data, 13);
-    case 52: return Int(O(192));
-    case 53: return EventBeatSum(data, 14);
-    case 54: return Int(O(196));
-    case 55: return EventBeatSum(data, 15);
-    case 56: return Int(O(184));
-    case 57: return EventBeatSum(data, 12);
-    case 58: return Int(O(204));
-    case 59: return EventBeatSum(data, 16);
-    case 60: return LongestEvent(data, 15, false);
-    case 61: return LongestEvent(data, 15, true);
-    case 62: return Int(EventRates(data, 15).Lowest);
-    case 63: return EventRates(data, 15).LowestTime;
-    case 64: return Int(EventRates(data, 15).Highest);
-    case 65: return EventRates(data, 15).HighestTime;
-    case 66: return Int(O(12));
-    case 67: return Share(data, O(12), 100, "%");
-    case 68: return Share(data, O(12), 1000, "‰");
-    case 69: return BusiestHour(data, 12, false);
-    case 70: return BusiestHour(data, 12, true);
-    case 71: return Int(O(212));
-    case 72: return Int(O(216));
-    case 73: return Int(O(220));
-    case 74: return EventBeatSum(data, 3);
-    case 75: return Int(O(224));
-    case 76: return EventBeatSum(data, 4);
-    case 77: return Int(O(228));
-    case 78: return EventBeatSum(data, 5);
-    case 79: return LongestEvent(data, 5, false);
-    case 80: return LongestEvent(data, 5, true);
-    case 81: return Int(EventRates(data, 5).Lowest);
-    case 82: return EventRates(data, 5).LowestTime;
-    case 83: return Int(EventRates(data, 5).Highest);
-    case 84: return EventRates(data, 5).HighestTime;
-    case 85: return Int(O(156));
-    case 86: {
-        if (data.SampleRate <= 0) return "0";
-        const float ms = std::ceil(static_cast<float>(O(160)) * 1000.0f / static_cast<float>(data.SampleRate));
-        return Int(static_cast<long long>(ms));
-    }
-    case 87: return T(O(164));
-    case 88: return Int(O(236));
-    case 89: return Int(O(240));
-    case 90: return Fixed2(O(240) / 10.0);
-    case 91:
-    case 92:
-    case 93: return STMinutes(data);
-    case 94: return Fixed2(OverviewFloat(o, 264));
-    case 95: return Fixed2(OverviewFloat(o, 268));
-    case 96: return Fixed2(OverviewFloat(o, 272));
-    case 97: return Fixed2(OverviewFloat(o, 276));
-    case 98: return Fixed2(OverviewFloat(o, 280));
-    case 99: return Int(O(284));
-    case 100: return Fixed2(OverviewFloat(o, 288));
-    case 101: return Fixed2(OverviewFloat(o, 292));
-    default: return {};
-    }
+    if (n < 0 || n >= static_cast<int>(std::size(kFields))) return {};
+    const SField& field = kFields[n];
+    return field.Text ? field.Text(data) : Formatted(data, field.Value(data), field.Format);
 }
 
 std::string ExpandTemplateFields(const std::string& text, const SReportFieldData& data)

@@ -8,7 +8,12 @@
 #include <HolterCases/CaseFiles.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
+#include <HolterBase/VelmoraDateTime.h>
+#include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
+#include <HolterEngine/HolterUpdate.h>
+#include <HolterView/HolterAnalyseManager.h>
+#include <HolterView/HolterRstFileReadAndWrite.h>
 #include <HolterHost/NetworkCase.h>
 #include <HolterView/CaseOpening.h>
 #include <HolterAnalysisDialogs/DlgAnsData.h>
@@ -19,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 using namespace analysistest;
 using namespace holter_view;
@@ -277,6 +283,92 @@ TEST(WorkstationOpening, CaseWithoutResultsIsAnalysedOrNotShown)
     HolterFileList missingFiles{Entry(kNetFileData, gone.data)};
     EXPECT_EQ(missingExam.Open(missingFiles), 1);
     EXPECT_EQ(boxes.texts, QStringList{T(131)});
+}
+
+// What the pages of the module window find after an opening: the open case, the stored results
+// read in, the result file's version and the hub's window and analysis states.
+struct OpenedState {
+    std::string dataFile, rstFile, patient;
+    int rate = 0, leads = 0;
+    int64_t begin = 0, analysed = 0, beginTime = 0;
+    std::vector<int> beats;
+    int version = -2;
+    std::vector<int> hub;
+
+    static OpenedState Now()
+    {
+        OpenedState s;
+        CPatientManager* open = CPatientManager::GetPatientInInstance();
+        SDiagnosisInfo info;
+        open->GetDiagnosisInfo(info);
+        s.dataFile = info.Record.DataFilePath;
+        s.rstFile = info.Record.RstFilePath;
+        s.patient = info.Patient.Name;
+        s.rate = info.Record.SampleRate;
+        s.leads = info.Record.LeadType;
+        s.begin = info.Record.BeginRecordTime;
+        s.analysed = info.Record.AnalysisTime;
+        CVelmoraDateTime begin;
+        open->GetBeginTime(begin);
+        s.beginTime = begin.GetDateTime();
+        CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
+        for (int i = 0; i < beats->GetSize(); ++i) {
+            int r = 0;
+            if (beats->GetAt(i, &r, nullptr))
+                s.beats.push_back(r);
+        }
+        s.version = static_cast<int>(CHolterDataGetSingleton::GetInstance()->GetRstFileVersion());
+        const CHolterUpdate* hub = CHolterUpdate::GetInstance();
+        for (int w = 0; w < kHolterUpdateWnds; ++w)
+            s.hub.push_back(hub->GetWndState(static_cast<EUpdateWnd>(w)));
+        for (int a = ANALYSIS_NONE; a <= ANALYSIS_HRV_SHORT; ++a)
+            s.hub.push_back(hub->GetAnalysisState(static_cast<EAnalysisType>(a)));
+        return s;
+    }
+    bool operator==(const OpenedState&) const = default;
+};
+
+// The previous case's leftovers: other beats, every window marked for refresh, every analysis
+// marked done.
+void LeaveAnotherCaseBehind()
+{
+    SetBeats({999, 1999});
+    CHolterUpdate::GetInstance()->OnTemplateChanged(ANALYSIS_EVENT, 1);
+}
+
+TEST(WorkstationOpening, ProductAndTestOpeningsLeaveTheSameState)
+{
+    const CaseFolder c("SAME");
+    WriteRecording(c.data, 3, 128, 128 * 60);
+    const SDiagnosisInfo info = AnalysedCase(c.data);
+    // The case's result files, written by the result-file service with three beats.
+    holter_view::OpenCaseForReview(info, ECaseResults::Leave);
+    SetBeats({100, 228, 356});
+    ASSERT_TRUE(CHolterRstFileReadAndWrite::GetInstance()->WriteRstToFileV2_1(true));
+
+    // The product: the workstation hands the case over; the module window sees the state.
+    LeaveAnotherCaseBehind();
+    std::optional<OpenedState> product;
+    CaseWindows windows;
+    windows.moduleWindow = [&](const SDiagnosisInfo&, QWidget*) { product = OpenedState::Now(); };
+    const CaseWindows previous = SetCaseWindows(windows);
+    Examination exam(info);
+    HolterFileList files{Entry(kNetFileData, c.data), Entry(kNetFileRst, c.data.string() + "Rst"),
+                         Entry(kNetFileRstOrg, c.data.string() + "RstOrg")};
+    EXPECT_EQ(exam.Open(files), 0);
+    SetCaseWindows(previous);
+    ASSERT_TRUE(product.has_value());
+    EXPECT_EQ(product->beats, (std::vector<int>{100, 228, 356}));
+    EXPECT_EQ(product->version, 2);
+    EXPECT_EQ(product->dataFile, c.data.string());
+
+    // A test recipe: the recording written, the one opening called.
+    LeaveAnotherCaseBehind();
+    holter_view::OpenCaseForReview(info, ECaseResults::Read);
+    const OpenedState test = OpenedState::Now();
+    EXPECT_EQ(test.beats, product->beats);
+    EXPECT_EQ(test.hub, product->hub);
+    EXPECT_TRUE(test == *product);
 }
 
 TEST(AnalysedCaseFiles, SeveralDaysAndSideFilesByRecorder)

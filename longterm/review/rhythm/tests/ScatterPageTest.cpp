@@ -13,6 +13,7 @@
 #include <HolterCaseWindow/Modules.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
+#include <HolterView/HolterAnalyseManager.h>
 #include <HolterWidgets/VelmoraBTN.h>
 
 #include <QComboBox>
@@ -66,8 +67,10 @@ protected:
         record.ADGain = 200;
         record.TimeLenth = 120;
         record.DataFilePath = data.string();
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
         CPatientManager::GetPatientInInstance()->SetClientType(1);
+        SDiagnosisInfo opened;
+        opened.Record = record;
+        holter_view::OpenCaseForReview(opened, holter_view::ECaseResults::Leave);
         CHolterDataManager::GetInstance()->GetQrsRst()->Clear();
         for (int k = 0; k < 100; ++k) {
             tagDecResult beat;

@@ -139,8 +139,7 @@ protected:
         record.TimeLenth = seconds;
         record.BeginRecordTime = reviewkit::BeginTime();
         record.DataFilePath = data.string();
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
-        CPatientManager::GetPatientInInstance()->SetClientType(1);
+        reviewkit::OpenForReview(record);
     }
 
     // A superposition of the V beats, 400 x 400, under `owner`.

@@ -69,9 +69,7 @@ protected:
     }
     void TearDown() override
     {
-        reviewkit::ClearStore();
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(SRecordInfo{});
-        CPatientManager::GetPatientInInstance()->SetClientType(0);
+        reviewkit::CloseCase();
         std::filesystem::remove_all(folder);
     }
 
@@ -89,8 +87,7 @@ protected:
         record.TimeLenth = static_cast<int32_t>(bytes / (2u * leads * rate));
         record.BeginRecordTime = CVelmoraDateTime::AddMilliSecond(reviewkit::BeginTime(), beginOffsetMs);
         record.DataFilePath = data.string();
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
-        CPatientManager::GetPatientInInstance()->SetClientType(1);
+        reviewkit::OpenForReview(record);
     }
     void OpenCase(int leads, int rate, int64_t seconds)
     {

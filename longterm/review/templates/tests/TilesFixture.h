@@ -73,9 +73,7 @@ protected:
     }
     void TearDown() override
     {
-        reviewkit::ClearStore();
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(SRecordInfo{});
-        CPatientManager::GetPatientInInstance()->SetClientType(0);
+        reviewkit::CloseCase();
         std::filesystem::remove_all(folder);
     }
 
@@ -100,8 +98,7 @@ protected:
         record.TimeLenth = seconds;
         record.BeginRecordTime = begin;
         record.DataFilePath = data.string();
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
-        CPatientManager::GetPatientInInstance()->SetClientType(1);
+        reviewkit::OpenForReview(record);
     }
 
     // Beats at the positions with the types; each beat's RR is the distance to the one before

@@ -215,3 +215,21 @@ private:
     std::atomic<bool> m_bCancel{false};
     std::array<SJobSlot, JOB_SLOT_COUNT> m_hMutexs;
 };
+
+namespace holter_view {
+
+// Whether an opening reads the case's stored results.
+enum class ECaseResults {
+    Leave,  // the case is analysed next (or the caller fills the containers itself)
+    Read,   // the result file is read in and completed, as LoadStoredResults does
+};
+
+// The window-free part of opening a long-term case for review, the one opening that the
+// workstation's entry, the case list and the tests go through: the hub forgets the windows of
+// the previous case, `info` becomes the open case (CPatientManager), the result-file service
+// follows the engine's result store and the case's data file, and with ECaseResults::Read the
+// case's result file is read into the engine's containers. Asking the user about the result
+// file, the analysis and the module window stay with the caller.
+HOLTERVIEW_EXPORT void OpenCaseForReview(const SDiagnosisInfo& info, ECaseResults results);
+
+}  // namespace holter_view

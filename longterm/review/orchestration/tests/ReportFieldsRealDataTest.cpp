@@ -1,0 +1,85 @@
+// The report fields of conclusion templates on the analysed day-long case (MIT-BIH 100 and 208 in
+// turn, stored form): the text of every field 0 to 101, read from the open case as the report
+// page reads it, held to the texts this program gave when the fields were first checked one by
+// one. A change of a field's source, format or rounding shows here as the field's number.
+#include "DayLongCaseFixture.h"
+
+#include <HolterView/ConclusionTemplate.h>
+
+#include <HolterBase/VelmoraDateTime.h>
+#include <HolterCases/PatientManager.h>
+#include <LongTermTestLanguage.h>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The texts of the fields, by field number.
+const char* const kPinned[102] = {
+    /*   0 */ "张三", "张", "三", "H-2023-0501", "male", "61",
+    /*   6 */ "1962-07-14", "172", "68", "Dr. Advice", "Dr. Report", "08:00:00",
+    /*  12 */ "2023-03-15", "2023-03-15 08:00:00", "not paced", "24:04", "24h", "4min",
+    /*  18 */ "1444", "3 leads", "2023-05-02 09:30:15", "125488", "0", "0%",
+    /*  24 */ "0", "0%", "87", "72", "08:26:35", "131",
+    /*  30 */ "08:49:46", "0", "08:00:00", "0", "08:00:00", "2532",
+    /*  36 */ "10:51:41", "50", "0", "0%", "120", "0",
+    /*  42 */ "0%", "30839", "25%", "246‰", "1324", "17:00:00",
+    /*  48 */ "2296", "9729", "0", "0", "992", "0",
+    /*  54 */ "0", "0", "127", "0", "0", "0",
+    /*  60 */ "2", "20:43:38", "95", "20:43:38", "98", "20:43:45",
+    /*  66 */ "875", "0.7%", "7‰", "37", "09:00:00", "827",
+    /*  72 */ "24", "0", "0", "0", "0", "0",
+    /*  78 */ "0", "0", "00:00:00", "0", "00:00:00", "0",
+    /*  84 */ "00:00:00", "5", "2532", "10:51:38", "0", "0",
+    /*  90 */ "0.00", "0", "0", "0", "103.16", "98.01",
+    /*  96 */ "58.52", "53.47", "58.52", "7133", "10.48", "7.29",
+};
+
+class ReportFieldsOfADay : public realcase::DayLongCase {};
+
+TEST_F(ReportFieldsOfADay, EveryFieldReadsAsPinnedOnTheAnalysedDay)
+{
+    static QTemporaryDir language;
+    ASSERT_TRUE(holtertest::UseTestLanguage(
+        language, QStringLiteral("[Setting]\r\nLanguage=0\r\n[String]\r\n"
+                                 "IDS45707=male\r\nIDS45708=female\r\nIDS45709=paced\r\nIDS45710=not paced\r\n"
+                                 "IDS45712=%dh\r\nIDS45713=%dmin\r\nIDS45714=%d leads\r\n")));
+    AnalyseStoredDay();
+    // The patient and doctors of the case, as the workstation hands them over.
+    CPatientManager* open = CPatientManager::GetPatientInInstance();
+    SDiagnosisInfo info;
+    open->GetDiagnosisInfo(info);
+    info.Patient.Name = "张三";
+    info.Patient.Sex = 1;
+    info.Patient.Age = 61;
+    info.Patient.Birthdate = CVelmoraDateTime::StringToTime("1962-07-14 00:00:00");
+    info.Patient.Height = 172;
+    info.Patient.Weight = 68;
+    info.PatientNo = "H-2023-0501";
+    info.AdviceDoctor.DoctorName = "Dr. Advice";
+    info.ReportDoctor.DoctorName = "Dr. Report";
+    info.Record.PrintTime = CVelmoraDateTime::StringToTime("2023-05-02 09:30:15");
+    open->SetDiagnosisInfo(info);
+
+    const holter_view::SReportFieldData data = holter_view::ReadReportFieldData();
+    std::string all;
+    for (int n = 0; n < 102; ++n) {
+        const std::string value = holter_view::ReportFieldValue(data, n);
+        all += "    \"" + value + "\",  // " + std::to_string(n) + "\n";
+        if (kPinned[n] != nullptr)
+            EXPECT_EQ(value, kPinned[n]) << "field " << n;
+        else
+            ADD_FAILURE() << "field " << n << " has no pinned text";
+    }
+    EXPECT_EQ(holter_view::ReportFieldValue(data, -1), "");
+    EXPECT_EQ(holter_view::ReportFieldValue(data, 102), "");
+    if (HasFailure())
+        std::printf("The fields as read:\n%s", all.c_str());
+}
+
+}  // namespace
