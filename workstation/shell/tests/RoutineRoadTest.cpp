@@ -1105,10 +1105,7 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
         // label of the same language as its value.
         EXPECT_TRUE(text.contains(doctor)) << text.toStdString();
         const auto followedBy = [&](const char* label, const QString& value) {
-            const QString name = ui::Translate(QString::fromUtf8(label)) + QLatin1Char(':');
-            for (size_t i = 0; i + 1 < threeByFour.size(); ++i)
-                if (threeByFour[i].text == name) return threeByFour[i + 1].text == value;
-            return false;
+            return text.contains(ui::Translate(QString::fromUtf8(label)) + QStringLiteral(": ") + value + QLatin1Char(' '));
         };
         EXPECT_GT(pDuration.toInt(), 40);
         EXPECT_LT(pDuration.toInt(), 9999);
