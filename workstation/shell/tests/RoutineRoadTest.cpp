@@ -1112,6 +1112,7 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
         EXPECT_TRUE(followedBy("P时限", pDuration)) << text.toStdString();
         EXPECT_TRUE(followedBy("报告医生", doctor)) << text.toStdString();
         EXPECT_TRUE(followedBy("性别", sex)) << text.toStdString();
+        EXPECT_TRUE(followedBy("类型", ui::Translate(QStringLiteral("门诊")))) << text.toStdString();
         EXPECT_EQ(ui::Translate(QStringLiteral("男")) == QStringLiteral("男"),
                   ui::Translate(QStringLiteral("性别")) == QStringLiteral("性别"))
             << "label and value in different languages";
