@@ -269,7 +269,11 @@ TEST_P(MapTabs, DerivedTabsShowTheirOwnRecordAndSetTheToolbar)
     page.ShowCombineWaveTab(MergedMaps);
     ASSERT_NE(page.MergeWindow(), nullptr);
     EXPECT_TRUE(page.MergeWindow()->isVisibleTo(&CDlgDrawWava::Instance()));
-    // The merge window covers the wave area and follows its size.
+    // The merge window covers the wave area and follows its size (on screen: a hidden window
+    // gets its resize when it shows).
+    host.show();
+    CDlgDrawWava::Instance().show();
+    QCoreApplication::processEvents();
     EXPECT_EQ(page.MergeWindow()->geometry(), CDlgDrawWava::Instance().rect());
     CDlgDrawWava::Instance().resize(760, 480);
     QCoreApplication::processEvents();

@@ -2,6 +2,7 @@
 // the control classes their layouts use.
 #include <WorkstationControls/DatePicker.h>
 #include <WorkstationControls/ListPageBar.h>
+#include <WorkstationControls/TabCtrl.h>
 #include <WorkstationTexts/NamedIds.h>
 
 #include <platform/ui/Application.h>
@@ -24,5 +25,7 @@ int main(int argc, char** argv)
     // The page bar's page field (the program's own edit class lives in the shell).
     RegisterControlClass(QStringLiteral("edit2"), [](QWidget* parent) { return new QLineEdit(parent); });
     RegisterControlClass(QStringLiteral("listpagebar"), [](QWidget* parent) { return new workstation::SListPageBar(parent); });
+    // The diagnosis page's map tab strip.
+    RegisterControlClass(QStringLiteral("ecgTabCtrl"), [](QWidget* parent) { return new workstation::ECGTabCtrl(parent); });
     return RUN_ALL_TESTS();
 }

@@ -18,6 +18,7 @@
 #include <platform/ui/Layout.h>
 #include <platform/ui/Menu.h>
 #include <platform/ui/MessageBox.h>
+#include <platform/ui/Translator.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -643,7 +644,10 @@ void CAnalysisDiagnosis::FillCaseFields()
     if (auto* sex = qobject_cast<QComboBox*>(Find(QStringLiteral("cmb_sex"))))
         if (record.Patient.Sex <= 2) sex->setCurrentIndex(record.Patient.Sex);
     const int visit = record.Check.MedicalType;
-    set("edit_type", visit == 1 ? QStringLiteral("门诊") : visit == 2 ? QStringLiteral("住院") : QStringLiteral("未知"));
+    // In the interface language, as the page's other texts and choices.
+    set("edit_type", platform::ui::Translate(visit == 1   ? QStringLiteral("门诊")
+                                             : visit == 2 ? QStringLiteral("住院")
+                                                          : QStringLiteral("未知")));
     set("edit_ReportDoctor", QString::fromStdU16String(FieldText(record.Check.ReportDoctor, 32)));
     set("edit_VerifyDoctor", QString::fromStdU16String(FieldText(record.Check.RefPhysician, 32)));
     set("edit_ClinicalInfo", QString::fromStdU16String(FieldText(record.Check.ClinicalInfo, 256)));

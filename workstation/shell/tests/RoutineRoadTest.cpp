@@ -1105,16 +1105,14 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
         // label of the same language as its value.
         EXPECT_TRUE(text.contains(doctor)) << text.toStdString();
         const auto followedBy = [&](const char* label, const QString& value) {
-            const QString name = ui::Translate(QString::fromUtf8(label)) + QLatin1Char(':');
-            for (size_t i = 0; i + 1 < threeByFour.size(); ++i)
-                if (threeByFour[i].text == name) return threeByFour[i + 1].text == value;
-            return false;
+            return text.contains(ui::Translate(QString::fromUtf8(label)) + QStringLiteral(": ") + value + QLatin1Char(' '));
         };
         EXPECT_GT(pDuration.toInt(), 40);
         EXPECT_LT(pDuration.toInt(), 9999);
         EXPECT_TRUE(followedBy("P时限", pDuration)) << text.toStdString();
         EXPECT_TRUE(followedBy("报告医生", doctor)) << text.toStdString();
         EXPECT_TRUE(followedBy("性别", sex)) << text.toStdString();
+        EXPECT_TRUE(followedBy("类型", ui::Translate(QStringLiteral("门诊")))) << text.toStdString();
         EXPECT_EQ(ui::Translate(QStringLiteral("男")) == QStringLiteral("男"),
                   ui::Translate(QStringLiteral("性别")) == QStringLiteral("性别"))
             << "label and value in different languages";
