@@ -9,18 +9,28 @@ if ! command -v Xvfb >/dev/null || ! command -v openbox >/dev/null; then
   exit 77
 fi
 
-# A free display number: Xvfb picks one and writes it to the descriptor given.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+# A display number no other X server holds; Xvfb is up once a client can reach it. A display
+# just given up by another run may still be held for a moment: then the next number is tried.
+xvfb=""
 display=""
-for _ in $(seq 1 100); do
-  read -r -t 0.1 display <&"$display_fd" && break
+for n in $(seq $((100 + RANDOM % 400)) 600); do
+  [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 1 100); do
+    if DISPLAY=":$n" xprop -root >/dev/null 2>&1; then
+      display=$n
+      break
+    fi
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -n "$display" ] && break
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
 done
-exec {display_fd}<&-
 if [ -z "$display" ]; then
   echo "under-window-manager: Xvfb did not start" >&2
-  kill "$xvfb" 2>/dev/null
   exit 1
 fi
 export DISPLAY=":$display"

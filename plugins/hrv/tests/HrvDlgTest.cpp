@@ -11,13 +11,16 @@
 
 #include <IEcgSignal.h>
 #include <PluginFrame/PluginTexts.h>
+#include <WindowPlacement.h>
 #include <WindowTexts.h>
 #include <platform/Library.h>
 #include <platform/ui/Layout.h>
 #include <platform/ui/MessageBox.h>
 #include <platform/ui/Printing.h>
 #ifdef HRV_TEST_BRIDGE
+#include <Workstation/SystemSet.h>
 #include <WorkstationCases/SpecialReportBridge.h>
+#include <platform/Ini.h>
 #endif
 
 #include <QApplication>
@@ -337,6 +340,7 @@ TEST_F(HrvDialog, RealRecordTabsDetrendingDiagnosisAndPrintedReport) {
     }
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("HRV AnalysisPreview"));
+    holtertest::ExpectOverTheWorkArea(preview);
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(preview->parentWidget(), d->window());
     preview->grab().save(Artefact(QStringLiteral("hrv-print-preview.png")));
@@ -429,6 +433,57 @@ TEST_F(HrvDialog, TheWorkstationBridgeLoadsTheLibraryByNameAndGetsTheEditedConcl
   EXPECT_TRUE(shown);
   EXPECT_EQ(diagnosis, u"Normal, low HF power");
   EXPECT_EQ(feature, u"Sinus rhythm");
+}
+
+// The printed page as a user of the workstation gets it: the plug-in loaded by name through the
+// bridge, the product folder without texts of its own (the plug-in puts its shipped HrvSet.ini in
+// place), the print button's page on the PDF printer. The page carries the shipped words of the
+// workstation's language: title, patient labels, the two RR plots and the three panels' headings.
+TEST_F(HrvDialog, ThroughTheBridgeThePrintedPageCarriesTheShippedHeadings) {
+  const fs::path folder = *plugin::ProductFolder(kProduct);
+  fs::remove(folder / "HrvSet.ini");
+  const fs::path path = WriteTmpHrv(300, "Tmp.hrv");
+  const QString pdf = Artefact(QStringLiteral("hrv-report-shipped-texts.pdf"));
+  QFile::remove(pdf);
+  platform::ui::SetPrinterSource([pdf] { return platform::ui::PdfPrinter(pdf.toUtf8().constData()); });
+  platform::ui::SetMessageBoxHook([](const platform::ui::MessageBoxRequest&) { return platform::ui::IDYES; });
+  workstation::CSpecialReportBridge bridge(fs::path(QUENTA_PLUGIN_FOLDER));
+  std::u16string feature = u"Sinus rhythm";
+  std::u16string diagnosis = u"Normal";
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    QDialog* d = FindDialog("VelmoraHRV");
+    ASSERT_NE(d, nullptr);
+    shown = true;
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(w); dialog && dialog->isVisible()) dialog->accept();
+      }
+    });
+    accept.start(20);
+    Press(d, 1026);
+    accept.stop();
+    Press(d, 1002);
+  });
+  EXPECT_EQ(bridge.ShowHrvReport(path, feature, diagnosis), 0);
+  EXPECT_TRUE(shown);
+  ASSERT_TRUE(fs::exists(folder / "HrvSet.ini"));
+  ASSERT_TRUE(QFile::exists(pdf));
+  const std::string section = workstation::PluginLanguageName(workstation::CSystemSet::GetInstance().Language);
+  const fs::path shipped = fs::path(QUENTA_PLUGIN_FOLDER) / "VelmoraHRV" / "HrvSet.ini";
+  // pdftotext without layout: each text run on its own line, so a heading is found whole.
+  const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  for (const char* key : {"ID_STR_PrintTitle", "ID_STR_RecordNum", "IDC_STATIC_Name", "IDC_STATIC_Sex",
+                          "ID_STR_RRplot", "ID_STR_DetrendRRplot", "ID_STR_TDAResult", "ID_STR_FDAResult",
+                          "ID_STR_NLAResult", "ID_STR_DocAdvise", "ID_STR_PrintNote"}) {
+    const QString heading = QString::fromStdString(platform::IniGetString(shipped, section, key, ""));
+    ASSERT_FALSE(heading.isEmpty()) << section << "/" << key;
+    EXPECT_TRUE(text.contains(heading)) << key << ": " << heading.toStdString() << "\n" << text.toStdString();
+  }
+  RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
+                                       QStringLiteral("-singlefile"), pdf,
+                                       Artefact(QStringLiteral("hrv-report-shipped-texts"))});
 }
 #endif
 

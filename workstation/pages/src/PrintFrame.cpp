@@ -89,13 +89,17 @@ void CPrintFrame::DoPrintView()
 {
     if (!dialog_)
         return;
-    // Over the work area of the owner's screen; set here, so that it holds without a window manager.
+    // Over the work area of the owner's screen, maximised: a window manager then fits the frame,
+    // title bar included, into the work area (a client area set to the whole work area would put
+    // the title bar above the screen). The geometry is also set, so that it holds where no window
+    // manager maximises.
     const QWidget* owner = dialog_->parentWidget();
     const QScreen* screen = owner != nullptr ? owner->screen() : nullptr;
     if (screen == nullptr)
         screen = QGuiApplication::primaryScreen();
     if (screen != nullptr)
         dialog_->setGeometry(screen->availableGeometry());
+    dialog_->setWindowState(dialog_->windowState() | Qt::WindowMaximized);
     dialog_->exec();
 }
 

@@ -6,6 +6,8 @@
 
 #include "NetCaseFakes.h"
 
+#include <WindowPlacement.h>
+
 #include <Workstation/SpreadsheetBook.h>
 
 #include <platform/ui/DeviceContext.h>
@@ -14,6 +16,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QAction>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QScreen>
 #include <QPrinter>
@@ -411,6 +415,59 @@ TEST(NetCasePrint, TheFiftyRowsOfThePagePrintAsAPdfOnTheirPages)
     EXPECT_NE(text.find("姓名"), std::string::npos);
 }
 
+// The preview's Print... as a user clicks it: the print dialog over the preview is accepted as
+// it shows, the pages go to the printer and the preview closes; the page's click returns.
+TEST(NetCasePrint, PrintInThePreviewPrintsThePagesAndClosesIt)
+{
+    ClearColumnWidthStore();
+    TempDir dir;
+    const fs::path pdf = dir.path / "from-preview.pdf";
+    Page page(50);
+    SetPrinterSource([&] { return PdfPrinter(pdf, true); });
+    bool printDialogShown = false;
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QPrintDialog*>(w); dialog && dialog->isVisible()) {
+                printDialogShown = true;
+                dialog->accept();
+            }
+    });
+    bool clicked = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* preview = qobject_cast<QPrintPreviewDialog*>(w); preview && preview->isVisible()) {
+                QAction* print = nullptr;
+                for (QAction* action : preview->findChildren<QAction*>())
+                    if (action->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Print")) &&
+                        !action->text().contains(QStringLiteral("Setup"), Qt::CaseInsensitive))
+                        print = action;
+                ASSERT_NE(print, nullptr);
+                accept.start(20);
+                clicked = true;
+                print->trigger();
+                if (preview->isVisible()) {
+                    ADD_FAILURE() << "the preview stayed open";
+                    preview->reject();
+                }
+            }
+    });
+    page.Click("btn_print");
+    accept.stop();
+    SetPrinterSource({});
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(printDialogShown);
+    ASSERT_TRUE(fs::exists(pdf));
+    ASSERT_GT(page.handler.PrintedRowsPerPage(), 0);
+    const int expected = (50 + page.handler.PrintedRowsPerPage() - 1) / page.handler.PrintedRowsPerPage();
+    const std::string info = RunCommand("pdfinfo " + Quoted(pdf));
+    const std::size_t at = info.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(at + 6)), expected) << info;
+    const std::string text = RunCommand("pdftotext -layout " + Quoted(pdf) + " -");
+    EXPECT_NE(text.find("病人50 "), std::string::npos);
+}
+
 TEST(NetCasePrint, PreviewRunsOffscreenAndClosesWithoutAPrinterTheBoxSaysPrintError)
 {
     ClearColumnWidthStore();
@@ -423,7 +480,7 @@ TEST(NetCasePrint, PreviewRunsOffscreenAndClosesWithoutAPrinterTheBoxSaysPrintEr
             if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(w); dialog && dialog->isVisible()) {
                 seen = true;
                 // Over the work area of the page's screen.
-                EXPECT_EQ(dialog->size(), dialog->screen()->availableGeometry().size());
+                holtertest::ExpectOverTheWorkArea(dialog);
                 EXPECT_EQ(dialog->windowTitle(), QStringLiteral("use doc/view print framework in dialog-based app"));
                 const QString out = QStringLiteral(QUENTA_ARTEFACTS_DIR);
                 QDir().mkpath(out);

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -76,6 +78,38 @@ void UsePageLanguage()
                        "IDS49668=Unclassified\\Noise\r\n"
                        "IDS49600=Name: \r\nIDS49601=No.: \r\nIDS49602=Recorded: \r\n"));
     ASSERT_TRUE(ok);
+}
+
+// The QRS strokes of a page's strips: groups of neighbouring columns whose longest dark (not red)
+// vertical run is at least `run` pixels and at most four times that (longer: frame and table
+// lines); their count and the span they cover.
+struct Strokes {
+    int count = 0;
+    int left = -1, right = -1;
+};
+
+Strokes QrsStrokes(const QImage& page, int run)
+{
+    Strokes out;
+    bool inStroke = false;
+    for (int x = 0; x < page.width(); ++x) {
+        int longest = 0, current = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            const QRgb p = page.pixel(x, y);
+            const bool ink = qGray(p) < 100 && qRed(p) - qBlue(p) < 60;
+            current = ink ? current + 1 : 0;
+            longest = std::max(longest, current);
+        }
+        const bool tall = longest >= run && longest <= 4 * run;
+        if (tall && !inStroke) {
+            ++out.count;
+            out.left = out.left < 0 ? x : out.left;
+        }
+        if (tall)
+            out.right = x;
+        inStroke = tall;
+    }
+    return out;
 }
 
 class ReportPagesOfADay : public realcase::DayLongCase {};
@@ -238,14 +272,20 @@ TEST_F(ReportPagesOfADay, PagesDrawPrintAndPageTheAnalysedDay)
         {"activity", false, [&](CDC* dc, CPrintInfo* i) { return image->PrintActivity(dc, i); }},
         {"direct-activity", false, [&](CDC* dc, CPrintInfo* i) { return pages.PrintActivity(dc, i); }},
     };
+    // The strips show the recording's beats across the page: QRS strokes, dark vertical runs of
+    // at least 3 mm (text stays under that), spread over the width. The record card and the
+    // activity page, pictures without strips, are kept to be looked at (their content is checked
+    // with the report library).
     for (const auto& [name, landscape, draw] : stripPages) {
         const int w = landscape ? kA4Height : kA4Width, h = landscape ? kA4Width : kA4Height;
         const QImage shot = picture(draw, w, h, name);
-        long dark = 0;
-        for (int y = 0; y < h; y += 2)
-            for (int x = 0; x < w; x += 2)
-                dark += qGray(shot.pixel(x, y)) < 128 ? 1 : 0;
-        EXPECT_GT(dark, 3000) << name;
+        if (name == "record-card" || name == "activity" || name == "direct-activity")
+            continue;
+        const Strokes strokes = QrsStrokes(shot, kDpi * 3 / 25);
+        std::printf("%-22s %3d strokes over [%d..%d] of %d\n", name.c_str(), strokes.count, strokes.left,
+                    strokes.right, w);
+        EXPECT_GE(strokes.count, 8) << name;
+        EXPECT_GT(strokes.right - strokes.left, w * 6 / 10) << name;
     }
 
     // The lead-segment page printed landscape through the PDF stand-in printer.

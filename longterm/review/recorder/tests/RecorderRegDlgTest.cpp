@@ -5,6 +5,7 @@
 #include <HolterHost/RecorderCard.h>
 #include <HolterHost/RecorderSetup.h>
 #include <HolterReport/PrintFrame.h>
+#include <HolterReport/PrintManager.h>
 #include <HolterRecorderUi/RecorderRegDlg.h>
 #include <HolterAnalysisManager/ProgressDlg.h>
 #include <HolterWidgets/VelmoraEdit.h>
@@ -13,6 +14,7 @@
 
 #include <platform/Ini.h>
 #include <platform/Time.h>
+#include <platform/ui/DeviceContext.h>
 #include <platform/ui/MessageBox.h>
 #include <platform/ui/Printing.h>
 
@@ -307,15 +309,30 @@ TEST_F(RecorderReg, PrintButtonPreviewsTheOneRecordCardPage)
                 preview = shown;
         ASSERT_NE(preview, nullptr);
         EXPECT_EQ(preview->PageCount(), 1u);
-        // The record card: a portrait page with ink on it.
-        const QImage image = preview->PageImage();
+        // The record card: a portrait page, the report library's record card page as it draws it
+        // on a page of that size (its content is checked with the report library's tests).
+        const QImage image = preview->PageImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(image.isNull());
         EXPECT_LT(image.width(), image.height());
-        int dark = 0;
-        for (int y = 0; y < image.height(); y += 2)
-            for (int x = 0; x < image.width(); x += 2)
-                dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
-        EXPECT_GT(dark, 500);
+        QImage card(image.size(), QImage::Format_RGB32);
+        card.fill(Qt::white);
+        card.setDotsPerMeterX(image.dotsPerMeterX());
+        card.setDotsPerMeterY(image.dotsPerMeterY());
+        {
+            platform::ui::DeviceContext dc(&card);
+            dc.SetBkMode(platform::ui::TRANSPARENT);
+            CPrintInfo info;
+            info.m_rectDraw = RECT{0, 0, card.width(), card.height()};
+            info.m_bPreview = true;
+            info.m_nCurPage = 1;
+            CPrintManager::GetInstance()->PrintRecordCard(&dc, &info);
+        }
+        QImage blank(image.size(), QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        EXPECT_NE(card, blank);
+        // Above the footer, whose print time may change between the two drawings.
+        const int aboveFooter = image.height() * 19 / 20;
+        EXPECT_EQ(image.copy(0, 0, image.width(), aboveFooter), card.copy(0, 0, card.width(), aboveFooter));
         QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
         image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/recorder_reg_record_card_preview.png"));
         preview->OnPreviewClose();

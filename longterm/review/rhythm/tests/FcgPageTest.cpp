@@ -19,6 +19,7 @@
 #include <HolterReport/PrintFrame.h>
 #include <HolterReport/PrintInfo.h>
 #include <PdfPages.h>
+#include <RecordingPaintDevice.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/Menu.h>
@@ -421,20 +422,23 @@ TEST_F(FcgPage, EmptyCurvesPrintGridAxesCaptionsAndLegend)
     image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/fcg_print_empty.png"));
     const int tableHeight = body.bottom - body.top - static_cast<int>(270 * 150 / 254.0);
     EXPECT_EQ(CellsWithGrid(image, QRect(body.left, body.top, body.right - body.left, tableHeight)), 6);
-    // The first cell's legend corner holds its captions and signs.
+    // The first cell's legend corner holds its title, scale captions and criterion names, right
+    // of the cell's middle and above its plot.
     CFcgPrintGraph graph;
     graph.m_settings = Graph(1)->m_settings;
-    QImage cell(600, 400, QImage::Format_RGB32);
-    cell.fill(Qt::white);
+    RecordingPaintDevice cell(600, 400, 150);
     {
         QPainter g(&cell);
         graph.Draw(g, QRectF(0, 0, 600, 400), 150 / 254.0, true);
     }
-    int dark = 0;
-    for (int y = 30; y < 140; ++y)
-        for (int x = 380; x < 580; ++x)
-            dark += qGray(cell.pixel(x, y)) < 100;
-    EXPECT_GT(dark, 40);
+    QStringList wanted = graph.m_settings.ScaleCaptions() + graph.m_settings.CriterionNames();
+    ASSERT_GE(wanted.size(), 2);
+    for (const QString& text : wanted) {
+        const RecordedOp* drawn = cell.FindText(text);
+        ASSERT_NE(drawn, nullptr) << text.toStdString();
+        EXPECT_GT(drawn->at.x(), 300) << text.toStdString();
+        EXPECT_LT(drawn->at.y(), 200) << text.toStdString();
+    }
 }
 
 // ---- the signature ----
