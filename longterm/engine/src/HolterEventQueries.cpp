@@ -65,6 +65,19 @@ T* CoveringElement(CHolterVectorData<T>& list, int p, int type, bool inclusive)
     return nullptr;
 }
 
+// The last marked element of a heart-rate list; a cleared record when none is marked.
+void MarkedOf(CHolterVectorData<SHREvent>* list, SHREvent& out)
+{
+    out.Type = 0;
+    out.Begin = 0;
+    out.End = 0;
+    out.HeartRate = 0;
+    out.Marked = 0;
+    for (int i = 0; list != nullptr && i < list->GetSize(); ++i)
+        if (const SHREvent* e = ElementAt(*list, i); e->Marked != 0)
+            out = *e;
+}
+
 }  // namespace
 
 bool CHolterDataGetSingleton::GetEvent(std::vector<SEvent*>& out, EEventType type)
@@ -166,9 +179,24 @@ bool CHolterDataGetSingleton::GetQRSEventInfo(SEvent& out, int position, EEventT
 
 bool CHolterDataGetSingleton::GetPageScanEvent(SEvent** out, int position, EWaveType lead)
 {
-    for (int type : kPageScanTypes)
+    for (int type : kPageScanTypes) {
+        if (type == EVENT_FASTEST_HR || type == EVENT_SLOWEST_HR) {
+            // The fastest and slowest rate lists hold up to 200 candidate windows each, which
+            // together cover much of a recording; the page scan marks the one chosen window of
+            // each (the day's fastest or slowest rate), not every candidate.
+            if (out == nullptr || *out == nullptr)
+                return false;
+            SHREvent chosen;
+            MarkedOf(type == EVENT_FASTEST_HR ? m_pMaxHRRst : m_pMinHRRst, chosen);
+            if (chosen.Marked != 0 && (chosen.Begin == position || (chosen.Begin <= position && position < chosen.End))) {
+                CopyInto(**out, chosen, chosen.HeartRate);
+                return true;
+            }
+            continue;
+        }
         if (GetEventInfo(out, position, static_cast<EEventType>(type), lead))
             return true;
+    }
     for (int type = EVENT_USER_FIRST; type <= kUserTypeLast; ++type)
         if (GetEventInfo(out, position, static_cast<EEventType>(type), lead))
             return true;
@@ -223,22 +251,6 @@ int CHolterDataGetSingleton::GetEventCount(EEventType type)
     return static_cast<int>(events.size());
 }
 
-namespace {
-
-// The last marked element of a heart-rate list; a cleared record when none is marked.
-void MarkedOf(CHolterVectorData<SHREvent>* list, SHREvent& out)
-{
-    out.Type = 0;
-    out.Begin = 0;
-    out.End = 0;
-    out.HeartRate = 0;
-    out.Marked = 0;
-    for (int i = 0; list != nullptr && i < list->GetSize(); ++i)
-        if (const SHREvent* e = ElementAt(*list, i); e->Marked != 0)
-            out = *e;
-}
-
-}  // namespace
 
 void CHolterDataGetSingleton::GetMaxHR(SHREvent& out) { MarkedOf(m_pMaxHRRst, out); }
 

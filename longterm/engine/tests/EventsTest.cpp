@@ -468,6 +468,15 @@ TEST_F(HolterEventTest, QueriesByPositionAndType)
     store->GetEventRst()->RemoveKey(EVENT_SV_BIGEMINY);
     ASSERT_TRUE(get->GetPageScanEvent(&out, 165, WAVE_I));
     EXPECT_EQ(found.Type, EVENT_VPB);  // 10 comes before 40
+    // Of the fastest- and slowest-rate candidate windows the page scan marks only the chosen one
+    // (marked); the other candidates are no events of the recording.
+    store->GetMinHRRst()->Add(HR(51, 8000, 8100, 45, 0));
+    ASSERT_TRUE(get->GetPageScanEvent(&out, 5050, WAVE_I));
+    EXPECT_EQ(found.Type, EVENT_FASTEST_HR);
+    ASSERT_TRUE(get->GetPageScanEvent(&out, 6000, WAVE_I));
+    EXPECT_EQ(found.Type, EVENT_SLOWEST_HR);
+    EXPECT_EQ(found.HeartRate, 40);
+    EXPECT_FALSE(get->GetPageScanEvent(&out, 8050, WAVE_I));
 
     // A mark set on an episode that is not in the list clears the mark and still notifies.
     const int refreshes = receiver.refreshes;

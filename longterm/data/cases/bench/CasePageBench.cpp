@@ -1,6 +1,6 @@
 // A page of 25 long-term cases read from a case database of 100 000 cases (the case list of the
 // review module), each case with its files and its packed diagnoses: the page read by itself,
-// the case list's page load (no query, and a name pattern) and a search by name.
+// the case list's page load (no query, a name pattern and a number pattern) and a search by name.
 #include <HolterCases/VelmoraDataBaseEx.h>
 
 #include <HolterBase/VelmoraDateTime.h>
@@ -120,17 +120,34 @@ void CaseListPage(benchmark::State& state)
 }
 BENCHMARK(CaseListPage)->Arg(0)->Arg(kCases / 50)->Arg(kCases / 25 - 1)->Unit(benchmark::kMillisecond);
 
+// With a query text the database matches it and reads only the page: the first page and the
+// last of the 11 111 names "Patient 7...", and a number pattern.
 void CaseListPatternPage(benchmark::State& state)
+{
+    CVelmoraDataBaseEx db(CaseDatabase::Instance().Store());
+    const int pageIndex = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::vector<SDiagnosisInfo> page;
+        long total = 0;
+        if (db.GetDiagnosisInfoLike(page, total, "Patient 7%", "", 25, pageIndex) != CASE_OK || page.empty() ||
+            total != 11111)
+            state.SkipWithError("page not read");
+        benchmark::DoNotOptimize(page.data());
+    }
+}
+BENCHMARK(CaseListPatternPage)->Arg(0)->Arg(11111 / 25)->Unit(benchmark::kMillisecond);
+
+void CaseListNumberPatternPage(benchmark::State& state)
 {
     CVelmoraDataBaseEx db(CaseDatabase::Instance().Store());
     for (auto _ : state) {
         std::vector<SDiagnosisInfo> page;
         long total = 0;
-        if (db.GetDiagnosisInfoLike(page, total, "Patient 7%", "", 25, 0) != CASE_OK || page.size() != 25)
+        if (db.GetDiagnosisInfoLike(page, total, "", "%99%", 25, 0) != CASE_OK || page.size() != 25)
             state.SkipWithError("page not read");
         benchmark::DoNotOptimize(page.data());
     }
 }
-BENCHMARK(CaseListPatternPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(CaseListNumberPatternPage)->Unit(benchmark::kMillisecond);
 
 } // namespace

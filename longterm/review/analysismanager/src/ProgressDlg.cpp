@@ -176,7 +176,7 @@ void CProgressDlg::CloseOnFinished()
 void CProgressDlg::AddCancelButton()
 {
     // A row under the bar, the button at its right like the bar's end.
-    resize(width(), height() + kCancelRowHeight);
+    setFixedSize(width(), height() + kCancelRowHeight);
     m_cancelBtn = new CVelmoraBTN(this);
     platform::ui::SetControlId(m_cancelBtn, IDC_PROGRESS_CANCEL);
     m_cancelBtn->setObjectName(QString::number(IDC_PROGRESS_CANCEL));
