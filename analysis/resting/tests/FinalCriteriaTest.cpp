@@ -289,6 +289,27 @@ TEST(RestFinalRhythm, EctopicBeatsIrregularityAndUndetermined)
         EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), conducted ? 8474 : 0) << dominantMs;
     }
 
+    // The beat records count in samples: the same ventricular beats recorded at 500 Hz (every
+    // interval and width half as many samples: 140 ms wide, 400 ms early) are ventricular there
+    // too; the width and prematurity limits are durations, not sample counts.
+    Input slow = pvc;
+    slow.more = [](RestState& s) {
+        s.settings.rate = 500;
+        s.beatPart.count = 12;
+        for (int i = 0; i < 12; ++i) {
+            BeatRecord& r = s.beatPart.beats[i];
+            const bool ectopic = i % 4 == 3;
+            r.rrBefore = ectopic ? 300 : (i % 4 == 0 ? 700 : 500);
+            r.qrsDuration = ectopic ? 70 : 45;
+            r.dominant = ectopic ? 0 : 1;
+            r.pSign = ectopic ? -1 : 1;
+        }
+    };
+    Prepare(slow);
+    EvaluateEctopicBeats();
+    EXPECT_EQ(SlotOf(kSlotVentricularEctopics), 8574) << "500 Hz";
+    EXPECT_EQ(SlotOf(kSlotEctopics), 0) << "500 Hz";
+
     // Three filled records and no premature beat: no ectopic and no bigeminy statement.
     Input three;
     three.more = [](RestState& s) { Beats(s, {{{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}}); };
