@@ -872,8 +872,13 @@ void BlockTests(int longest, int pairs)
 // The RR intervals of the records, apart from isolated premature beats and the pause after each,
 // lie within `tolerance` of their mean: a sinus (or other organised) rhythm interrupted by single
 // premature beats, which the f-wave test must not turn into fibrillation. A premature beat ends an
-// RR interval shorter than 88 % of the median; two in a row (a run) are not isolated. At least four
-// regular intervals, and a third of all, must remain.
+// RR interval shorter than 88 % of the median; two in a row (a run) are not isolated. An isolated
+// premature beat is followed by a pause, an interval at least as long as the median: a premature
+// atrial beat resets the sinus node, which then needs a full cycle or more, and a ventricular beat
+// leaves a compensatory pause. A short interval followed by another that is no pause is the
+// irregular response of fibrillation, not a premature beat in an organised rhythm (a premature
+// beat that ends the record shows no pause either way). At least four regular intervals, and a
+// third of all, must remain.
 bool RegularApartFromPrematureBeats(double tolerance, double* spreadOut, int* dominantLeftOut)
 {
     const RestState& s = State();
@@ -890,7 +895,7 @@ bool RegularApartFromPrematureBeats(double tolerance, double* spreadOut, int* do
     int regular = 0;
     int dominantLeft = 0;
     for (int k = 0; k < n; ++k) {
-        if (premature(k) && premature(k + 1)) return false;
+        if (premature(k) && k + 1 < n && s.beatSeq[0][k + 1].rrBefore < median) return false;
         if (premature(k) || premature(k - 1)) {
             dominantLeft += s.beatSeq[0][k].type == 1 ? 1 : 0;
             continue;

@@ -35,11 +35,17 @@ const BeatPart& Beats() { return State().beatPart; }
 int BeatCount() { return std::clamp(State().beatPart.count, 0, 180); }
 int Rr(int i) { return Beats().beats[i].rrBefore; }
 
+// A duration in milliseconds as samples of the record: the beat records count in samples.
+float Samples(float ms)
+{
+    const int rate = State().settings.rate > 0 ? State().settings.rate : 1000;
+    return ms * static_cast<float>(rate) / 1000.0f;
+}
+
 // QRS duration of the dominant beat in samples.
 float DominantWidthSamples()
 {
-    const int rate = State().settings.rate > 0 ? State().settings.rate : 1000;
-    return static_cast<float>(QRSd()) * rate / 1000.0f;
+    return Samples(static_cast<float>(QRSd()));
 }
 
 // A beat conducted from the atria spreads through the bundle branches like the dominant beat and
@@ -48,7 +54,7 @@ float DominantWidthSamples()
 bool WideAsVentricular(const BeatRecord& b)
 {
     const float w = static_cast<float>(b.qrsDuration);
-    return w > 115 * K() && w > DominantWidthSamples();
+    return w > Samples(115 * K()) && w > DominantWidthSamples();
 }
 
 // A beat of its own shape (not of the dominant template) whose QRS lasts clearly longer than the
@@ -59,8 +65,7 @@ bool WideAsVentricular(const BeatRecord& b)
 // record there is no shape to differ from, and the test does not apply.
 bool WiderShapeThanDominant(const BeatRecord& b)
 {
-    const int rate = State().settings.rate > 0 ? State().settings.rate : 1000;
-    const float margin = 20.0f * K() * rate / 1000.0f;
+    const float margin = Samples(20.0f * K());
     return b.dominant == 0 && static_cast<float>(b.qrsDuration) > DominantWidthSamples() + margin;
 }
 
@@ -148,7 +153,7 @@ void EvaluateAtrialFibrillationFlutter()
         widthSum += Beats().beats[i].qrsDuration;
     }
     const int64_t meanWidth = widthSum / count;
-    const float wideLimit = (flutter ? 130.0f : 120.0f) * K();
+    const float wideLimit = Samples((flutter ? 130.0f : 120.0f) * K());
     int nWide = 0, nWider = 0, nShape = 0, nDominant = 0;
     for (int i = 0; i < count; ++i) {
         const BeatRecord& b = Beats().beats[i];
@@ -158,7 +163,7 @@ void EvaluateAtrialFibrillationFlutter()
             continue;
         }
         ++nWide;
-        nWider += b.qrsDuration - meanWidth > 20 ? 1 : 0;
+        nWider += static_cast<float>(b.qrsDuration - meanWidth) > Samples(20) ? 1 : 0;
     }
     if (flutter) {
         SlotRef(kSlotAtrialFlutter) = 8250;
@@ -287,7 +292,8 @@ void EvaluateEctopicBeats()
         !SlotIs(kSlotAvBlockMobitz, 622) && SlotRef(kSlotSinusArrhythmia) == 0) {
         std::vector<int> premature;
         for (int i = 1; i < count; ++i) {
-            if (Rr(i) < mean * 3 / 4 || (Rr(i) < mean - 100 && bp.beats[i].pSign == -1)) {
+            if (Rr(i) < mean * 3 / 4 || (static_cast<float>(Rr(i)) < static_cast<float>(mean) - Samples(100) &&
+                                         bp.beats[i].pSign == -1)) {
                 premature.push_back(i);
             }
         }
@@ -308,13 +314,14 @@ void EvaluateEctopicBeats()
             continue;
         }
         const bool hasAfter = i + 1 < count;
-        const int after = hasAfter ? Rr(i + 1) : 0;
+        const float after = hasAfter ? static_cast<float>(Rr(i + 1)) : 0.0f;
+        const float rr = static_cast<float>(Rr(i)), meanRr = static_cast<float>(mean);
         bool qualifies;
         if (i == 0) {
-            qualifies = hasAfter && after > mean + 100;
+            qualifies = hasAfter && after > meanRr + Samples(100);
         } else {
-            const int margin = b.pClass > 0 ? 100 : 40;
-            qualifies = Rr(i) + margin < mean || (hasAfter && after > mean + margin);
+            const float margin = Samples(b.pClass > 0 ? 100.0f : 40.0f);
+            qualifies = rr + margin < meanRr || (hasAfter && after > meanRr + margin);
         }
         if (!qualifies) {
             continue;
@@ -322,7 +329,7 @@ void EvaluateEctopicBeats()
         const float w = static_cast<float>(b.qrsDuration);
         if (WideAsVentricular(b)) {
             if (i == 0) record0Ventricular = true; else ventricular.push_back(i);
-        } else if (w > 60 * k && (i != 0 || w < 115 * k)) {
+        } else if (w > Samples(60 * k) && (i != 0 || w < Samples(115 * k))) {
             if (i == 0) record0Ectopic = true; else ectopic.push_back(i);
         }
     }

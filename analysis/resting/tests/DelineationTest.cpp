@@ -530,6 +530,8 @@ TEST(RestEcgAtrial, RegularApartFromIsolatedPrematureBeats)
         {"frequent isolated premature beats",
          {568, 444, 664, 536, 528, 580, 552, 476, 632, 544, 464, 648, 440, 600, 616, 548, 408}, true},
         {"two premature beats in a row (a run)", {520, 516, 520, 360, 350, 700, 520, 516, 524, 520}, false},
+        {"a premature beat and its pause", {800, 790, 810, 560, 1040, 805, 795, 800, 810, 790}, true},
+        {"a short interval followed by no pause", {800, 790, 810, 560, 720, 805, 795, 800, 810, 790}, false},
         {"irregularly irregular", {420, 690, 510, 880, 460, 600, 750, 430, 820, 560, 470, 910, 640}, false},
         {"long and short cycles alternating in groups",
          {464, 512, 980, 908, 508, 568, 960, 972, 536, 456, 924, 1024, 536}, false},

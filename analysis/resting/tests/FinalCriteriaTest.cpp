@@ -247,19 +247,22 @@ TEST(RestFinalRhythm, EctopicBeatsIrregularityAndUndetermined)
         EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), expected) << (pOnBeats ? "P waves on the beats" : "no P waves");
     }
 
-    // Every fourth beat premature and wide: ventricular ectopics, three or more.
-    Input pvc;
-    pvc.more = [](RestState& s) {
+    // Twelve records, every fourth premature (RR `early`, then the pause) and `wide`; the others
+    // dominant and `narrow`. Lengths in samples, at 1000 Hz the milliseconds.
+    const auto everyFourthEarly = [](RestState& s, int early, int pause, int cycle, int wide, int narrow) {
         s.beatPart.count = 12;
         for (int i = 0; i < 12; ++i) {
             BeatRecord& r = s.beatPart.beats[i];
             const bool ectopic = i % 4 == 3;
-            r.rrBefore = ectopic ? 600 : (i % 4 == 0 ? 1400 : 1000);
-            r.qrsDuration = ectopic ? 140 : 90;
+            r.rrBefore = ectopic ? early : (i % 4 == 0 ? pause : cycle);
+            r.qrsDuration = ectopic ? wide : narrow;
             r.dominant = ectopic ? 0 : 1;
             r.pSign = ectopic ? -1 : 1;
         }
     };
+    // Every fourth beat premature and wide: ventricular ectopics, three or more.
+    Input pvc;
+    pvc.more = [&](RestState& s) { everyFourthEarly(s, 600, 1400, 1000, 140, 90); };
     Prepare(pvc);
     EvaluateEctopicBeats();
     EXPECT_EQ(SlotOf(kSlotVentricularEctopics), 8574);
@@ -271,23 +274,26 @@ TEST(RestFinalRhythm, EctopicBeatsIrregularityAndUndetermined)
     for (const int dominantMs : {150, 130}) {
         Input block = pvc;
         block.qrsd = dominantMs;
-        block.more = [](RestState& s) {
-            s.beatPart.count = 12;
-            for (int i = 0; i < 12; ++i) {
-                BeatRecord& r = s.beatPart.beats[i];
-                const bool ectopic = i % 4 == 3;
-                r.rrBefore = ectopic ? 600 : (i % 4 == 0 ? 1400 : 1000);
-                r.qrsDuration = ectopic ? 140 : 150;
-                r.dominant = ectopic ? 0 : 1;
-                r.pSign = ectopic ? -1 : 1;
-            }
-        };
+        block.more = [&](RestState& s) { everyFourthEarly(s, 600, 1400, 1000, 140, 150); };
         Prepare(block);
         EvaluateEctopicBeats();
         const bool conducted = dominantMs >= 140;
         EXPECT_EQ(SlotOf(kSlotVentricularEctopics), conducted ? 0 : 8574) << dominantMs;
         EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), conducted ? 8474 : 0) << dominantMs;
     }
+
+    // The beat records count in samples: the same ventricular beats recorded at 500 Hz (every
+    // interval and width half as many samples: 140 ms wide, 400 ms early) are ventricular there
+    // too; the width and prematurity limits are durations, not sample counts.
+    Input slow = pvc;
+    slow.more = [&](RestState& s) {
+        s.settings.rate = 500;
+        everyFourthEarly(s, 300, 700, 500, 70, 45);
+    };
+    Prepare(slow);
+    EvaluateEctopicBeats();
+    EXPECT_EQ(SlotOf(kSlotVentricularEctopics), 8574) << "500 Hz";
+    EXPECT_EQ(SlotOf(kSlotEctopics), 0) << "500 Hz";
 
     // Three filled records and no premature beat: no ectopic and no bigeminy statement.
     Input three;

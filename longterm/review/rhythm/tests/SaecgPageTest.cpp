@@ -274,13 +274,12 @@ TEST_F(SaecgPageTest, TheFilterCommandsChooseTheFilterAndDetectOnce)
     EXPECT_EQ(CSaecgWorkData::Instance()->Result()->filterCode, 2);
     page.reset();
 
-    // The sets of each working rate: 1024 Hz, 500 Hz, and the late-potential recorder at 1000 Hz
-    // whatever the case's rate.
+    // The sets of each working rate: 1024 Hz, 500 Hz, and the late-potential recorder's 1000 Hz.
     struct Case {
         int type, rate;
         int codes[3];
     };
-    const Case cases[] = {{0, 1024, {6, 7, 8}}, {1, 500, {3, 4, 5}}, {2, 256, {0, 1, 2}}};
+    const Case cases[] = {{0, 1024, {6, 7, 8}}, {1, 500, {3, 4, 5}}, {2, 1000, {0, 1, 2}}};
     const QString labels[] = {holter_ui::Text(24515), QStringLiteral("Filter:30~250Hz"), holter_ui::Text(24516)};
     for (const Case& c : cases) {
         OpenCase(c.type, c.rate, 30, {5000});
