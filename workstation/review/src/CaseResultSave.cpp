@@ -86,13 +86,14 @@ int CEcgWavePanel::SaveCaseResult(bool clearEmergency)
     CItMgrFiles& files = CItMgrFiles::GetInstance();
     const std::u16string appId = ApplicationId(record_->Check);
     // The server's state of the examination chooses how the result is stored (an audit
-    // result while it is in auditing): the record file may carry an older one.
+    // result while it is in auditing): the record file may carry an older one. A server that
+    // gives no state of the work (0: registered only) leaves the record's.
     if (session.m_online != 0 && !appId.empty()) {
         ECGCheckListEx held{};
         tagECGPatient heldPatient{};
         tagDeviceSet heldDevice{};
         if (session.GetDetailsAppInfo(appId, held, heldPatient, heldDevice) == kRequestOk &&
-            ApplicationId(held) == appId)
+            ApplicationId(held) == appId && held.State != 0)
             record_->Check.State = held.State;
     }
     const int state = int(record_->Check.State);
