@@ -2443,6 +2443,14 @@
         <source>操作</source>
         <translation>Akce</translation>
     </message>
+    <message>
+        <source>今年</source>
+        <translation>Letos</translation>
+    </message>
+    <message>
+        <source>已拒绝来自 %1 的设备连接</source>
+        <translation>Připojení zařízení z %1 bylo odmítnuto</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2443,6 +2443,14 @@
         <source>操作</source>
         <translation>Action</translation>
     </message>
+    <message>
+        <source>今年</source>
+        <translation>This year</translation>
+    </message>
+    <message>
+        <source>已拒绝来自 %1 的设备连接</source>
+        <translation>A device connection from %1 was refused</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

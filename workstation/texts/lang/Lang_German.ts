@@ -2443,6 +2443,14 @@
         <source>操作</source>
         <translation>Aktion</translation>
     </message>
+    <message>
+        <source>今年</source>
+        <translation>Dieses Jahr</translation>
+    </message>
+    <message>
+        <source>已拒绝来自 %1 的设备连接</source>
+        <translation>Geräteverbindung von %1 abgelehnt</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2443,6 +2443,14 @@
         <source>操作</source>
         <translation>Azione</translation>
     </message>
+    <message>
+        <source>今年</source>
+        <translation>Quest'anno</translation>
+    </message>
+    <message>
+        <source>已拒绝来自 %1 的设备连接</source>
+        <translation>Connessione di un dispositivo da %1 rifiutata</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

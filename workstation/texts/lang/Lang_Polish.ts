@@ -2443,6 +2443,14 @@
         <source>操作</source>
         <translation>Akcja</translation>
     </message>
+    <message>
+        <source>今年</source>
+        <translation>Ten rok</translation>
+    </message>
+    <message>
+        <source>已拒绝来自 %1 的设备连接</source>
+        <translation>Odrzucono połączenie urządzenia z %1</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

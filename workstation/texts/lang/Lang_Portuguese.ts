@@ -2443,6 +2443,14 @@
         <source>操作</source>
         <translation>Ação</translation>
     </message>
+    <message>
+        <source>今年</source>
+        <translation>Este ano</translation>
+    </message>
+    <message>
+        <source>已拒绝来自 %1 的设备连接</source>
+        <translation>Ligação de dispositivo de %1 recusada</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

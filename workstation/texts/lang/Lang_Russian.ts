@@ -2443,6 +2443,14 @@
         <source>操作</source>
         <translation>Действие</translation>
     </message>
+    <message>
+        <source>今年</source>
+        <translation>Этот год</translation>
+    </message>
+    <message>
+        <source>已拒绝来自 %1 的设备连接</source>
+        <translation>Подключение устройства с %1 отклонено</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2443,6 +2443,14 @@
         <source>操作</source>
         <translation>Acción</translation>
     </message>
+    <message>
+        <source>今年</source>
+        <translation>Este año</translation>
+    </message>
+    <message>
+        <source>已拒绝来自 %1 的设备连接</source>
+        <translation>Se rechazó la conexión de un dispositivo desde %1</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>
