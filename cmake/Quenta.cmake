@@ -91,6 +91,32 @@ function(quenta_add_window_manager_test name target filter)
   set_tests_properties(${name} PROPERTIES LABELS "ui;UnderWindowManager" TIMEOUT 300 SKIP_RETURN_CODE 77)
 endfunction()
 
+# quenta_add_text_sweep(<test program> [TIMEOUT <s>])
+# Registers the text sweep of a window test program: one run under the shipped Chinese and one
+# under the shipped English language file (QUENTA_TEXT_SWEEP=<code>, LongTermTestLanguage.h),
+# each failing on a text the program's windows look up and do not find or cannot use
+# (cmake/text-sweep.sh). The program's own six-language suites (TextSweep) are left out: they
+# run as its ordinary tests.
+function(quenta_add_text_sweep target)
+  cmake_parse_arguments(S "" "TIMEOUT" "" ${ARGN})
+  if(NOT QUENTA_BUILD_TESTS OR NOT TARGET ${target})
+    return()
+  endif()
+  if(NOT S_TIMEOUT)
+    set(S_TIMEOUT 600)
+  endif()
+  foreach(language Chinese:0 English:1)
+    string(REPLACE ":" ";" pair ${language})
+    list(GET pair 0 name)
+    list(GET pair 1 code)
+    add_test(NAME TextSweep.${target}.${name}
+        COMMAND /bin/sh ${CMAKE_SOURCE_DIR}/cmake/text-sweep.sh ${CMAKE_BINARY_DIR}/testhome/sweep-${target}
+                ${code} $<TARGET_FILE:${target}> --gtest_filter=-*TextSweep*
+        WORKING_DIRECTORY ${QUENTA_BIN_DIR})
+    set_tests_properties(TextSweep.${target}.${name} PROPERTIES LABELS "ui;textsweep" TIMEOUT ${S_TIMEOUT})
+  endforeach()
+endfunction()
+
 # quenta_add_benchmark(<name> SOURCES <files...> LIBS <targets...>)
 # Benchmarks build beside the code but never run as tests.
 function(quenta_add_benchmark name)

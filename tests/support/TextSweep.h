@@ -92,6 +92,13 @@ inline QStringList LongTermBlankControls(const QWidget& window, std::set<int> pi
 // The layout sweep runs for the two languages the layouts are drawn for.
 inline bool SweepsLayout(const ShippedLanguage& language) { return language.code == 0 || language.code == 1; }
 
+// The visible labels, buttons and check boxes of a long-term window whose text is wider than the
+// control (CutTexts), empty where the language is not swept for layout.
+inline QStringList LongTermCutTexts(const QWidget& window, const ShippedLanguage& language)
+{
+    return SweepsLayout(language) ? CutTexts(window) : QStringList();
+}
+
 inline void PrintTo(const ShippedLanguage& language, std::ostream* out) { *out << language.name; }
 
 }  // namespace holtertest

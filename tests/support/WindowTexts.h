@@ -4,6 +4,7 @@
 #pragma once
 
 #include <TextLookupRecorder.h>
+#include <platform/ui/Menu.h>
 
 #include <QAbstractButton>
 #include <QDir>
@@ -82,6 +83,8 @@ inline QStringList CutTexts(const QWidget& window)
             text = check->text();
             if (check->inherits("QCheckBox") || check->inherits("QRadioButton"))
                 room -= 20;  // the indicator and its gap
+            else if (w->width() < 24)
+                continue;    // a caption button's glyph (minimise, close), drawn without a frame
             else
                 room -= 8;   // the frame of a push button
         } else {
@@ -111,6 +114,22 @@ inline QStringList BlankMenuItems(const QMenu& menu, const QString& path = QStri
             blank << here;
         if (action->menu() != nullptr)
             blank << BlankMenuItems(*action->menu(), here);
+    }
+    return blank;
+}
+
+// The items of a kit menu (and its sub-menus) that have no caption, each as its path ("2/5").
+inline QStringList BlankMenuItems(const std::vector<platform::ui::MenuItem>& items, const QString& path = QString())
+{
+    QStringList blank;
+    for (size_t k = 0; k < items.size(); ++k) {
+        const platform::ui::MenuItem& item = items[k];
+        if (item.separator)
+            continue;
+        const QString here = path.isEmpty() ? QString::number(k) : path + QLatin1Char('/') + QString::number(k);
+        if (item.text.trimmed().isEmpty())
+            blank << here;
+        blank << BlankMenuItems(item.children, here);
     }
     return blank;
 }

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <platform/ui/Translator.h>
 
 namespace workstation {
 
@@ -585,7 +586,7 @@ void CSampleChildDlg::StopRecording()
         recorded = m_stretchSamples;
     }
     if (recorded < minimum * kAcqSamplesPerSecond) {
-        ui::MessageBox(this, QStringLiteral("采集不够%1秒，数据无法保存").arg(minimum), kCaption, ui::MB_OK);
+        ui::MessageBox(this, platform::ui::Translate(QStringLiteral("采集不够%1秒，数据无法保存")).arg(minimum), kCaption, ui::MB_OK);
         return;
     }
     if (ui::MessageBox(this, QStringLiteral("是否继续采集"), kCaption, ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDNO)
@@ -634,7 +635,7 @@ void CSampleChildDlg::StopAcquisition()
     if (result != 0) {
         const int textId = ErrorTextId(result);
         const char* text = textId >= 0 ? CLangText::GetInstance().GetText(textId) : "";
-        const QString message = text && *text ? QString::fromUtf8(text) : QStringLiteral("数据保存失败（%1）").arg(result);
+        const QString message = text && *text ? QString::fromUtf8(text) : platform::ui::Translate(QStringLiteral("数据保存失败（%1）")).arg(result);
         ui::MessageBox(this, message, kCaption, ui::MB_OK | ui::MB_ICONERROR);
     }
 }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
+#include <platform/ui/Translator.h>
 
 
 namespace workstation {
@@ -105,7 +106,7 @@ void CSampleDlg::ToggleStart()
     m_recording = !m_recording;
     ShowStartSkin(*this, m_recording ? QStringLiteral("skin_stop") : QStringLiteral("skin_start"));
     if (auto* text = FindChildByName<QLabel>(QStringLiteral("txt_sample_start")))
-        text->setText(m_recording ? QStringLiteral("停止") : QStringLiteral("开始"));
+        text->setText(platform::ui::Translate(m_recording ? QStringLiteral("停止") : QStringLiteral("开始")));
     PostToView(m_recording ? kSampleCmdStartRecording : kSampleCmdStopRecording);
 }
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <platform/ui/Translator.h>
 
 namespace workstation {
 
@@ -45,7 +46,7 @@ int ParseSeconds(const QString& text)
 
 QString SampleTimeRefusal()
 {
-    return QStringLiteral("采集时间应为%1到%2秒的整数").arg(kMinSampleSeconds).arg(kMaxSampleSeconds);
+    return platform::ui::Translate(QStringLiteral("采集时间应为%1到%2秒的整数")).arg(kMinSampleSeconds).arg(kMaxSampleSeconds);
 }
 
 int* SampleTimeOfCheckType(CSystemSet& settings, int checkType)

@@ -165,9 +165,11 @@ struct ECGCalendar::Grid {
 };
 
 ECGCalendar::ECGCalendar(QWidget* parent)
-    : QWidget(parent), weekdayNames_{QStringLiteral("日"), QStringLiteral("一"), QStringLiteral("二"),
-                                     QStringLiteral("三"), QStringLiteral("四"), QStringLiteral("五"),
-                                     QStringLiteral("六")}
+    : QWidget(parent),
+      weekdayNames_{ui::Translate(QStringLiteral("日")), ui::Translate(QStringLiteral("一")),
+                    ui::Translate(QStringLiteral("二")), ui::Translate(QStringLiteral("三")),
+                    ui::Translate(QStringLiteral("四")), ui::Translate(QStringLiteral("五")),
+                    ui::Translate(QStringLiteral("六"))}
 {
     setFocusPolicy(Qt::StrongFocus);
     BuildHeader();
@@ -503,7 +505,7 @@ void ECGCalendar::PaintCells(QPainter& painter, bool months) const
         } else if (skin) {
             DrawSkin(painter, *skin, value == hover_ ? 1 : 0, cell);
         }
-        const QString text = months ? QString::asprintf("%2d月", value) : QString::asprintf("%4d", value);
+        const QString text = months ? ui::Translate(QStringLiteral("%1月")).arg(value, 2) : QString::asprintf("%4d", value);
         painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine, text);
         painter.restore();
     }

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <platform/ui/Translator.h>
 
 namespace workstation {
 namespace {
@@ -65,7 +66,7 @@ void SetColumns(QTableWidget* list, std::initializer_list<std::pair<const char16
     list->setColumnCount(int(columns.size()));
     int c = 0;
     for (const auto& [title, width] : columns) {
-        list->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf16(title)));
+        list->setHorizontalHeaderItem(c, new QTableWidgetItem(platform::ui::Translate(QString::fromUtf16(title))));
         list->setColumnWidth(c, width);
         ++c;
     }

@@ -16,6 +16,7 @@
 #include <QScreen>
 
 #include <filesystem>
+#include <platform/ui/Translator.h>
 
 namespace workstation {
 namespace {
@@ -128,7 +129,7 @@ int SaveRecordAsCase(CItCaseRecord& record, QWidget* owner, bool clearEmergency)
 
 CCorrectPreviewWnd::CCorrectPreviewWnd(QWidget* parent) : COriginalDataWnd(parent)
 {
-    Title = QStringLiteral("纠正导联");
+    Title = platform::ui::Translate(QStringLiteral("纠正导联"));
 }
 
 // ---- correction panel --------------------------------------------------------------------------
@@ -153,10 +154,10 @@ CLeadCorrectWnd::CLeadCorrectWnd(CItCaseRecord* record, int leadsShown, QWidget*
         for (int p = std::max(leadsShown_ - 3, 0); p < kCorrectPositions; ++p) buttons_[size_t(p)]->hide();
     save_ = new CQorButton(this);
     platform::ui::SetControlId(save_, kCorrectionSave);
-    save_->setText(QStringLiteral("保存"));
+    save_->setText(platform::ui::Translate(QStringLiteral("保存")));
     cancel_ = new CQorButton(this);
     platform::ui::SetControlId(cancel_, kCorrectionClose);
-    cancel_->setText(QStringLiteral("取消"));
+    cancel_->setText(platform::ui::Translate(QStringLiteral("取消")));
     QObject::connect(save_.data(), &QPushButton::clicked, this, [this] { OnCommand(kCorrectionSave); });
     QObject::connect(cancel_.data(), &QPushButton::clicked, this, [this] { OnCommand(kCorrectionClose); });
     PlaceButtons();
@@ -243,14 +244,14 @@ void CLeadCorrectWnd::paintEvent(QPaintEvent*)
     painter.setFont(fonts[1]);
     painter.setPen(QColor(0x3D, 0x5A, 0x99));
     painter.drawText(QRect(client.left() + 4, client.top(), client.width() - 8, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("校正：对在导联接错的情况下，后期的补救措施"));
+                     platform::ui::Translate(QStringLiteral("校正：对在导联接错的情况下，后期的补救措施")));
     const CImageList* list = GetImageListByType(GetSharedImageLists(), 27);
     const QImage body = list != nullptr ? list->Image(0) : QImage();
     if (!body.isNull())
         painter.drawImage(QRect(QPoint(client.left() + 1, client.top() + 20), QPoint(client.left() + 510 - 1, client.top() + 344 - 1)),
                            body);
     painter.drawText(QRect(QPoint(client.left() + 429, client.bottom() + 1 - 182), QPoint(client.right(), client.bottom() + 1 - 91)),
-                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("导联调整图"));
+                     Qt::AlignLeft | Qt::AlignVCenter, platform::ui::Translate(QStringLiteral("导联调整图")));
 }
 
 // ---- dialog ------------------------------------------------------------------------------------
@@ -258,7 +259,7 @@ void CLeadCorrectWnd::paintEvent(QPaintEvent*)
 CCorrectLeadDlg::CCorrectLeadDlg(CItCaseRecord* record, CEcgWavePanel* panel, QWidget* parent)
     : CQorDlg_Modal(parent), record_(record), wavePanel_(panel)
 {
-    Caption = QStringLiteral("纠正导联");
+    Caption = platform::ui::Translate(QStringLiteral("纠正导联"));
     setWindowTitle(Caption);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <platform/ui/Translator.h>
 
 namespace workstation {
 namespace {
@@ -141,7 +142,7 @@ void CLeadCombineDlg::paintEvent(QPaintEvent*)
     painter.setFont(ConfiguredFont(1));
     painter.setPen(kHintColour);
     painter.drawText(QRect(kSideMargin, 0, width() - 2 * kSideMargin, kBandHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromUtf16(kCombineLeadHint));
+                     platform::ui::Translate(QString::fromUtf16(kCombineLeadHint)));
     PaintWork(painter, *this);
 }
 

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <platform/ui/Translator.h>
 
 namespace workstation {
 namespace {
@@ -77,7 +78,7 @@ QString CompareTextLine(const CItCaseRecord& record)
     const tagECGPatient& p = record.Patient;
     const tagECGResult& r = record.Result;
     // The record keeps the age in days; the line shows whole years.
-    return QStringLiteral("姓名:%1 %2  性别:%3  年龄:%4  诊断:%5  描述:%6\r\n")
+    return (platform::ui::Translate(QStringLiteral("姓名:%1 %2  性别:%3  年龄:%4  诊断:%5  描述:%6")) + QStringLiteral("\r\n"))
         .arg(Field(p.FirstName), Field(p.LastName), SexText(p.Sex), QString::number(int(p.Age / 365)),
              Text(r.Diagnosis, r.DiagnosisLength, kEcgDiagnosisCapacity), Text(r.Feature, r.FeatureLength, kEcgFeatureCapacity));
 }
@@ -236,7 +237,7 @@ void CCompareMapDlg::Refresh()
     const auto shown = ShownRecords();
     if (area_) area_->LayoutRecords(Speed, shown.data(), shown_, Gain, GridType, ChestHalving);
     QString lines;
-    QString title = QStringLiteral("图谱对比    ");
+    QString title = platform::ui::Translate(QStringLiteral("图谱对比    "));
     for (int i = 0; i < shown_; ++i) {
         const CItCaseRecord* record = shown[size_t(i)];
         if (record == nullptr) continue;
@@ -257,7 +258,7 @@ void CCompareMapDlg::Popup(const QString& menuName, const QString& anchorName, c
     if (chest) {
         // The comparison's gain menu ends with the chest-halving item.
         if (platform::ui::MenuItem* item = menu.FindItem(464)) {
-            item->text = QStringLiteral("胸导减半");
+            item->text = platform::ui::Translate(QStringLiteral("胸导减半"));
             item->checked = ChestHalving != 0;
         }
     }

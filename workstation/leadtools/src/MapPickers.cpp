@@ -17,6 +17,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <platform/ui/Translator.h>
 
 namespace workstation {
 namespace {
@@ -303,7 +304,7 @@ void CAssociateListDlg::ChooseRow(int row)
     tagDeviceSet deviceSet{};
     if (!FetchUsableExamination(FieldU16(Row(row).ApplicationId), full, patient, deviceSet)) return;
     // The map changes its patient for good: the physician confirms it first.
-    const QString text = QStringLiteral("是否将当前图谱关联到病人“%1”？").arg(Field(Row(row).PatientName));
+    const QString text = platform::ui::Translate(QStringLiteral("是否将当前图谱关联到病人“%1”？")).arg(Field(Row(row).PatientName));
     if (platform::ui::MessageBox(this, text, QStringLiteral("关联图谱"),
                                  platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION) != platform::ui::IDYES)
         return;

@@ -5,6 +5,7 @@
 #include <WorkstationControls/ClassicControls.h>
 #include <platform/Text.h>
 #include <platform/ui/Layout.h>
+#include <platform/ui/Translator.h>
 
 namespace workstation {
 namespace {
@@ -88,7 +89,7 @@ CQorDlg_NR_RegECG_ReName::CQorDlg_NR_RegECG_ReName(std::vector<std::u16string>* 
     : CQorDlg_Modal(parent), names_(chestNames), codes_(chestCodes), codeCount_(std::max(codeCount, 0)),
       previous_(previousNames)
 {
-    Caption = QStringLiteral("附加导联--导联重命名");
+    Caption = platform::ui::Translate(QStringLiteral("附加导联--导联重命名"));
     setWindowTitle(Caption);
     // Topmost; set before the window is shown (changing the flags hides a shown window).
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -164,7 +165,7 @@ void CQorDlg_NR_RegECG_ReName::OnInitDialog()
     };
     ok_ = makeButton(1, 0, 6, QString());
     cancel_ = makeButton(2, 106, 7, QString());
-    reduction_ = makeButton(3, 212, -1, QStringLiteral("还原"));
+    reduction_ = makeButton(3, 212, -1, platform::ui::Translate(QStringLiteral("还原")));
     QObject::connect(ok_.data(), &QPushButton::clicked, this, [this] { OnOK(); });
     QObject::connect(cancel_.data(), &QPushButton::clicked, this, [this] { reject(); });
     QObject::connect(reduction_.data(), &QPushButton::clicked, this, [this] { OnReduction(); });

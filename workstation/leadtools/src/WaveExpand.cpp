@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <platform/ui/Translator.h>
 
 namespace workstation {
 namespace {
@@ -438,8 +439,8 @@ void CWaveExpandDlg::UpdateValues(int beat)
     if (wave_ && lead_ >= 0 && lead_ < kMaxLeadCells)
         set("ExpandLeadName", QString::fromUtf16(wave_->Cells[size_t(lead_)].Name));
     const QString title = QString::asprintf("%.1fmm/mV   %.1fmm/s   ", double(50 * scale), double(125 * scale)) +
-                          QStringLiteral("心搏放大") + QString::asprintf("   %d/%d   ", beat + 1, beatCount_) +
-                          QStringLiteral("心率:") + QString::number(v.HeartRate);
+                          platform::ui::Translate(QStringLiteral("心搏放大")) + QString::asprintf("   %d/%d   ", beat + 1, beatCount_) +
+                          platform::ui::Translate(QStringLiteral("心率:")) + QString::number(v.HeartRate);
     set("WaveExpandNameTitl", title);
 }
 
@@ -453,11 +454,11 @@ void CWaveExpandDlg::ToggleVoltageMode()
 {
     const float scale = wave_ ? wave_->Scale : 1.0f;
     if (intervalMode_ != 0) {
-        if (voltageButton_) voltageButton_->setText(QStringLiteral("间期测量"));
+        if (voltageButton_) voltageButton_->setText(platform::ui::Translate(QStringLiteral("间期测量")));
         Show(beat_, beatCount_, lead_, superimpose_, 0);
         if (OpenCalipers) OpenCalipers(125 * scale, 50 * scale);
     } else {
-        if (voltageButton_) voltageButton_->setText(QStringLiteral("电压测量"));
+        if (voltageButton_) voltageButton_->setText(platform::ui::Translate(QStringLiteral("电压测量")));
         Show(beat_, beatCount_, lead_, superimpose_, 1);
     }
 }

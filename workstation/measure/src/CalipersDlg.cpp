@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 #include <QWindow>
+#include <platform/ui/Translator.h>
 
 namespace workstation {
 namespace {
@@ -108,7 +109,7 @@ void CCalipersDlg::OnInitTool() {
             if (const CImageList* list = GetImageListByType(GetSharedImageLists(), 28); list && list->GetImageCount())
                 icon = QIcon(QPixmap::fromImage(list->Image(0)));
         tray_ = new QSystemTrayIcon(icon, this);
-        tray_->setToolTip(QStringLiteral("测量工具"));
+        tray_->setToolTip(platform::ui::Translate(QStringLiteral("测量工具")));
         connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
             if (reason == QSystemTrayIcon::DoubleClick)
                 PostWindowMessage(this, CaliperMsg::TrayNotify, kTrayIconId, kTrayLeftDoubleClick);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <platform/ui/Translator.h>
 
 namespace workstation::pages {
 
@@ -220,7 +221,7 @@ void CAppointmentCorrelativeHandler::ShowDataStep(int row)
     if (index < 0)
         return;
     const ECGCheckListEx& c = data_->Result().CheckLists[index];
-    text->setText(QStringLiteral("预约时间：%1  检查时间：%2 ").arg(FieldText(c.AppointmentTimeText), FieldText(c.CollectTimeText)));
+    text->setText(platform::ui::Translate(QStringLiteral("预约时间：%1  检查时间：%2 ")).arg(FieldText(c.AppointmentTimeText), FieldText(c.CollectTimeText)));
 }
 
 void CAppointmentCorrelativeHandler::Preview()

@@ -7,6 +7,7 @@
 
 #include <QTableWidget>
 #include <QTreeWidgetItem>
+#include <platform/ui/Translator.h>
 
 namespace workstation::pages {
 
@@ -75,11 +76,11 @@ bool CGeneralEcgHandler::OnPageEvent(const ui::KitEvent& event)
     else if (name == QLatin1String("btn_clear_input")) InformationBox(QStringLiteral("重置用户输入"), QStringLiteral("清空"));
     else if (name == QLatin1String("check_non_checked")) {
         notChecked_ ^= 1;
-        InformationBox(QStringLiteral("%1 - 没有检查").arg(notChecked_ ? QStringLiteral("选中") : QStringLiteral("取消")),
+        InformationBox(platform::ui::Translate(QStringLiteral("%1 - 没有检查")).arg(platform::ui::Translate(notChecked_ ? QStringLiteral("选中") : QStringLiteral("取消"))),
                        QStringLiteral("病历状态"));
     } else if (name == QLatin1String("check_diagnosed")) {
         diagnosed_ ^= 1;
-        InformationBox(QStringLiteral("%1 - 已诊断").arg(diagnosed_ ? QStringLiteral("选中") : QStringLiteral("取消")),
+        InformationBox(platform::ui::Translate(QStringLiteral("%1 - 已诊断")).arg(platform::ui::Translate(diagnosed_ ? QStringLiteral("选中") : QStringLiteral("取消"))),
                        QStringLiteral("病历状态"));
     } else {
         return HandleQueryEvents(event);  // "btn_query"

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <platform/ui/Translator.h>
 
 namespace workstation::pages {
 
@@ -165,7 +166,7 @@ int DeleteCheckedCases(CCaseListPage& page, const QString& errorCaption)
         InformationBox(QStringLiteral("请先选择一个病例"), QStringLiteral("删除"));
         return 0;
     }
-    const QString question = QStringLiteral("选中%1个病历， 是否确认删除").arg(rows.size());
+    const QString question = platform::ui::Translate(QStringLiteral("选中%1个病历， 是否确认删除")).arg(rows.size());
     if (ui::MessageBox(nullptr, question, QStringLiteral("删除"), ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
         return 0;
     // The application ids first: the query afterwards refills the result.

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <platform/ui/Translator.h>
 
 namespace workstation {
 namespace {
@@ -535,8 +536,8 @@ void CAnalysisDiagnosis::ToggleSingleLeadMode()
     if (mode == nullptr || previous == nullptr || next == nullptr) return;
     singleLeadMode_ = singleLeadMode_ != 0 ? 0 : 1;
     const bool single = singleLeadMode_ != 0;
-    mode->setText(single ? QStringLiteral("切换到视图模式") : QStringLiteral("切换到单导模式"));
-    mode->setToolTip(single ? QStringLiteral("当前模式:单导模式") : QStringLiteral("当前模式:视图模式"));
+    mode->setText(platform::ui::Translate(single ? QStringLiteral("切换到视图模式") : QStringLiteral("切换到单导模式")));
+    mode->setToolTip(platform::ui::Translate(single ? QStringLiteral("当前模式:单导模式") : QStringLiteral("当前模式:视图模式")));
     previous->setVisible(single);
     next->setVisible(single);
     if (!panel_) return;

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <platform/ui/Translator.h>
 
 namespace workstation {
 namespace {
@@ -184,7 +185,7 @@ int CAnalysisDiagnosis::AddStoredMapTab(const std::filesystem::path& path, const
 {
     if (!mapStrip_) return -1;
     insertingTab_ = true;
-    ECGTab* tab = mapStrip_->InsertItem(QString::fromStdU16String(name.empty() ? u"图谱" : name), lastTab_ >= 0);
+    ECGTab* tab = mapStrip_->InsertItem(name.empty() ? platform::ui::Translate(QStringLiteral("图谱")) : QString::fromStdU16String(name), lastTab_ >= 0);
     insertingTab_ = false;
     if (tab == nullptr) return -1;
     ++lastTab_;

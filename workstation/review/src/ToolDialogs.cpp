@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <platform/ui/Translator.h>
 
 namespace workstation {
 namespace {
@@ -90,7 +91,7 @@ void CInnerAssistDiagnosisDlg::OnInitDialog()
     ++g_assistOpenings;
     if (g_assistOpenings % 2 == 0) {
         if (tree_) tree_->setEnabled(false);
-        if (auto* ok = FindChildByName<QAbstractButton>(QStringLiteral("btn_ok"))) ok->setText(QStringLiteral("取消协诊"));
+        if (auto* ok = FindChildByName<QAbstractButton>(QStringLiteral("btn_ok"))) ok->setText(platform::ui::Translate(QStringLiteral("取消协诊")));
     }
     initialised_ = true;
 }
@@ -149,9 +150,25 @@ CDiagnosisReviewDlg::CDiagnosisReviewDlg(QWidget* parent)
 {
 }
 
+namespace {
+
+// The column headings the layout gives the dialog's lists, in the interface language.
+void TranslateHeadings(QWidget& dialog)
+{
+    for (QTableWidget* list : dialog.findChildren<QTableWidget*>()) {
+        for (int c = 0; c < list->columnCount(); ++c) {
+            if (QTableWidgetItem* heading = list->horizontalHeaderItem(c))
+                heading->setText(platform::ui::Translate(heading->text()));
+        }
+    }
+}
+
+}  // namespace
+
 void CDiagnosisReviewDlg::OnInitDialog()
 {
     initialised_ = true;
+    TranslateHeadings(*this);
 }
 
 bool CDiagnosisReviewDlg::OnEvent(const KitEvent& event)
@@ -170,6 +187,7 @@ CFollowupMarkDlg::CFollowupMarkDlg(QWidget* parent)
 
 void CFollowupMarkDlg::OnInitDialog()
 {
+    TranslateHeadings(*this);
     permitted_ = FindChildById<QTableWidget>(66141);
     executing_ = FindChildById<QTableWidget>(66144);
     right_ = FindChildById<QAbstractButton>(66142);
@@ -182,7 +200,7 @@ void CFollowupMarkDlg::OnInitDialog()
         // Sample doctors stand in for the hospital's list.
         for (int i = 0; i < 25; ++i) {
             permitted_->insertRow(i);
-            auto* item = new QTableWidgetItem(QStringLiteral("医生%1").arg(i + 1));
+            auto* item = new QTableWidgetItem(platform::ui::Translate(QStringLiteral("医生%1")).arg(i + 1));
             item->setData(Qt::UserRole, 100 + i);
             permitted_->setItem(i, 0, item);
         }

@@ -16,6 +16,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <filesystem>
+#include <platform/ui/Translator.h>
 
 namespace workstation {
 
@@ -61,7 +62,7 @@ void PrintCasePage(const CasePagePainter& paint, bool preview, QWidget* owner)
     }
     pages::CPrintFrame frame;
     frame.SetPrinter(&printer);
-    if (!frame.CreateFrame(QStringLiteral("打印预览"), owner)) return noPrinter();
+    if (!frame.CreateFrame(platform::ui::Translate(QStringLiteral("打印预览")), owner)) return noPrinter();
     frame.Printer()->setPageOrientation(QPageLayout::Landscape);
     frame.DoPrintView();
 }

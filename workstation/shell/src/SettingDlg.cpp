@@ -7,6 +7,7 @@
 
 #include <platform/Process.h>
 #include <platform/ui/Layout.h>
+#include <platform/ui/Translator.h>
 #include <platform/ui/Values.h>
 
 #include <QFileDialog>
@@ -135,7 +136,7 @@ bool CSettingDlg::Impl::OnTabSelChanged(const ui::KitEvent& event)
         icon->setPixmap(skin ? skin->State(0) : QPixmap());
     }
     if (auto* title = ui::FindChildByName<QLabel>(host, QStringLiteral("txt_SettingType")))
-        title->setText(QString::fromUtf16(page.title));
+        title->setText(ui::Translate(QString::fromUtf16(page.title)));
     return true;
 }
 

@@ -1,13 +1,23 @@
-// The text sweep of the main window: the program's own start-up pieces (its control classes,
-// real windows and case-list pages), an offline login under the chosen interface language, then
-// each list page shown in turn. Under English no Chinese source may be left untranslated; in
-// both languages no visible control whose layout gives a text may be blank and no text may be
-// wider than its control. Pictures in build/artefacts/texts/<language>/main_<page>.png.
+// The text sweep of the main window: the program's start-up (CProgramSetup: its control classes,
+// real windows and pages), an offline login under each interface language, then each list page,
+// the four settings pages, the statistics page and the diagnosis page of an open case shown in
+// turn. Under any language but Chinese no Chinese source may be left untranslated; in every
+// language no visible control whose layout gives a text may be blank and no text may be wider
+// than its control. Pictures in build/artefacts/texts/<language>/main_<page>.png.
+#include "S0010Record.h"
+
 #include <WorkstationShell/CaseListPages.h>
+#include <WorkstationShell/StartUp.h>
 #include <WorkstationShell/LoginDlg.h>
 #include <WorkstationShell/MainDlg.h>
 #include <WorkstationShell/RealWndHandler.h>
+#include <WorkstationAcquisition/NewCaseDlg.h>
+#include <WorkstationAcquisition/SampleSettingDlg.h>
 #include <WorkstationControls/FlyWnd.h>
+#include <WorkstationPages/AuditDlg.h>
+#include <WorkstationPages/PageDialogs.h>
+#include <WorkstationPages/PatientInfoDlg.h>
+#include <WorkstationReview/ToolDialogs.h>
 #include <WorkstationControls/TabCtrl.h>
 #include <WindowTexts.h>
 
@@ -121,33 +131,88 @@ protected:
     {
         FreshHome();
         ui::ResetQuitRequest();
-        ui::SetRealWindowHandler(&realWindows);
+        setup = std::make_unique<CProgramSetup>(qApp);
         ui::SetMessageBoxHook([](const ui::MessageBoxRequest&) { return ui::IDOK; });
         ui::SetMenuHook([](const ui::KitMenu&, const QPoint&) { return 0; });
-        RegisterCaseListPages();
-        CMainDlg::InstallAsMainWindowRunner();
+        // No device input listens during the sweep.
         CMainDlg::SetDeviceInputStarter([](CMainDlg&) {});
     }
     void TearDown() override
     {
         ui::SetMessageBoxHook({});
         ui::SetMenuHook({});
-        CMainDlg::SetDeviceInputStarter({});
-        CLoginDlg::SetMainWindowRunner({});
-        ClearPageFactories();
-        ui::SetRealWindowHandler(nullptr);
+        setup.reset();
         ui::ResetQuitRequest();
     }
-    CSouiRealWndHandler realWindows;
+    std::unique_ptr<CProgramSetup> setup;
 };
 
-TEST_P(TextSweep, MainWindowListPages)
+// Which languages a page's texts must fit its controls in: the layouts are drawn for Chinese;
+// the list, settings and statistics pages and most dialogs fit English too, and the settings
+// pages every language. The diagnosis page's tool bar and the new-case dialog fit Chinese only.
+enum class Fits { Chinese, ChineseAndEnglish, Every };
+
+bool FitChecked(Fits fits, int language)
+{
+    return language == 0 || fits == Fits::Every || (fits == Fits::ChineseAndEnglish && language == 1);
+}
+
+// The checks of one page of the main window, and its picture.
+void ExpectPageTexts(CMainDlg& main, int language, holtertest::TextLookupRecorder& texts, const std::string& name,
+                     const std::string& picture, Fits fits = Fits::ChineseAndEnglish)
+{
+    EXPECT_EQ(BlankLayoutTexts(main).join(QLatin1Char(' ')).toStdString(), "") << "visible controls without a text";
+    if (FitChecked(fits, language))
+        EXPECT_EQ(holtertest::CutTexts(main).join(QLatin1Char(' ')).toStdString(), "") << "texts wider than their control";
+    if (language != 0)
+        EXPECT_EQ(ChineseTexts(main).join(QLatin1Char(' ')).toStdString(), "") << "Chinese texts left";
+    EXPECT_NO_TEXT_MISSES(texts);
+    holtertest::SaveSweepPicture(main, name.c_str(), ("main_" + picture).c_str());
+}
+
+// Runs a dialog of the main window and checks it as a page.
+void ExpectDialogTexts(platform::ui::HostDialog& dialog, CMainDlg& main, int language,
+                       holtertest::TextLookupRecorder& texts, const std::string& name, const std::string& picture,
+                       Fits fits = Fits::ChineseAndEnglish)
+{
+    SCOPED_TRACE(picture);
+    bool seen = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        seen = true;
+        Settle(50);
+        EXPECT_EQ(BlankLayoutTexts(dialog).join(QLatin1Char(' ')).toStdString(), "") << "visible controls without a text";
+        if (FitChecked(fits, language))
+            EXPECT_EQ(holtertest::CutTexts(dialog).join(QLatin1Char(' ')).toStdString(), "")
+                << "texts wider than their control";
+        if (language != 0)
+            EXPECT_EQ(ChineseTexts(dialog).join(QLatin1Char(' ')).toStdString(), "") << "Chinese texts left";
+        EXPECT_NO_TEXT_MISSES(texts);
+        holtertest::SaveSweepPicture(dialog, name.c_str(), ("dialog_" + picture).c_str());
+        dialog.EndDialog(0);
+    });
+    dialog.RunModal(&main);
+    EXPECT_TRUE(seen);
+}
+
+void ShowTab(CMainDlg& main, int id)
+{
+    ECGTabCtrl* tabs = main.TabStrip();
+    for (int i = 0; i < tabs->TabCount(); ++i) {
+        if (tabs->TabAt(i)->Id() == id) tabs->SetCurSel(i, true);
+    }
+    Settle(150);
+}
+
+TEST_P(TextSweep, MainWindowPages)
 {
     const int language = GetParam();
     const std::filesystem::path data = FreshHome() / "data" / "TavrinNET";
     std::filesystem::create_directories(data);
     std::ofstream(data / "SystemSet.ini", std::ios::binary) << "[ModuleSet]\nLanguage=" << language << "\n";
     const std::string name = ui::TranslatorNameForLanguage(language).mid(5).toStdString();
+    std::filesystem::create_directories(FreshHome() / ("case-" + name));
+    const std::filesystem::path caseFile = WriteS0010(FreshHome() / ("case-" + name));
+    ASSERT_FALSE(caseFile.empty());
 
     holtertest::TextLookupRecorder texts;
     // Main windows of an earlier run may still exist; the sweep looks at the new one.
@@ -177,19 +242,76 @@ TEST_P(TextSweep, MainWindowListPages)
             }
             for (int entry = 0; entry < kListPageCount; ++entry) {
                 SCOPED_TRACE(kPageNames[entry]);
-                const int id = main->NavTabId(entry);
-                for (int i = 0; i < tabs->TabCount(); ++i) {
-                    if (tabs->TabAt(i)->Id() == id) tabs->SetCurSel(i, true);
-                }
+                ShowTab(*main, main->NavTabId(entry));
+                ExpectPageTexts(*main, language, texts, name, kPageNames[entry]);
+            }
+            // The settings page, each of its four pages.
+            ShowTab(*main, main->NavTabId(kNavSettings));
+            QWidget* settings = tabs->GetPageWindow(main->NavTabId(kNavSettings));
+            ASSERT_NE(settings, nullptr);
+            auto* settingTabs = ui::FindChildByName<ECGTabCtrl>(settings, QStringLiteral("SysSetting_TabNav"));
+            ASSERT_NE(settingTabs, nullptr);
+            ASSERT_EQ(settingTabs->TabCount(), 4);
+            const char* const settingPages[] = {"setting_basic", "setting_collect", "setting_network",
+                                                "setting_advanced"};
+            for (int i = 0; i < 4; ++i) {
+                SCOPED_TRACE(settingPages[i]);
+                settingTabs->SetCurSel(i, true);
                 Settle(150);
-                EXPECT_EQ(BlankLayoutTexts(*main).join(QLatin1Char(' ')).toStdString(), "")
-                    << "visible controls without a text";
-                EXPECT_EQ(holtertest::CutTexts(*main).join(QLatin1Char(' ')).toStdString(), "")
-                    << "texts wider than their control";
-                if (language != 0)
-                    EXPECT_EQ(ChineseTexts(*main).join(QLatin1Char(' ')).toStdString(), "") << "Chinese texts left";
-                EXPECT_NO_TEXT_MISSES(texts);
-                holtertest::SaveSweepPicture(*main, name.c_str(), (std::string("main_") + kPageNames[entry]).c_str());
+                ExpectPageTexts(*main, language, texts, name, settingPages[i], Fits::Every);
+            }
+            // The statistics page, with its chart drawn.
+            ShowTab(*main, main->NavTabId(kNavStatistics));
+            if (QWidget* statistics = tabs->GetPageWindow(main->NavTabId(kNavStatistics))) {
+                if (auto* draw = ui::FindChildByName<QPushButton>(statistics, QStringLiteral("btn_statistic")))
+                    draw->click();
+            }
+            Settle(100);
+            {
+                SCOPED_TRACE("statistics");
+                ExpectPageTexts(*main, language, texts, name, "statistics");
+            }
+            // The dialogs the pages open.
+            {
+                pages::CPatientInfoDlg dialog;
+                ExpectDialogTexts(dialog, *main, language, texts, name, "patient_info");
+            }
+            {
+                pages::CAuditDlg dialog;
+                ExpectDialogTexts(dialog, *main, language, texts, name, "audit");
+            }
+            {
+                pages::CRegFollowupDlg dialog;
+                ExpectDialogTexts(dialog, *main, language, texts, name, "followup_registration");
+            }
+            {
+                CInnerAssistDiagnosisDlg dialog;
+                ExpectDialogTexts(dialog, *main, language, texts, name, "assist_diagnosis");
+            }
+            {
+                CDiagnosisReviewDlg dialog;
+                ExpectDialogTexts(dialog, *main, language, texts, name, "diagnosis_review");
+            }
+            {
+                CFollowupMarkDlg dialog;
+                ExpectDialogTexts(dialog, *main, language, texts, name, "followup_mark");
+            }
+            {
+                CSampleSettingDlg dialog;
+                ExpectDialogTexts(dialog, *main, language, texts, name, "recording_settings");
+            }
+            {
+                CNewCaseDlg dialog;
+                ExpectDialogTexts(dialog, *main, language, texts, name, "new_case", Fits::Chinese);
+            }
+            // The diagnosis page of an open case, on a screen of the width its tool bar is drawn for.
+            main->resize(1440, 900);
+            const int caseTab = main->OpenCaseTab(QStringLiteral("Zhang Wei"), QString::fromStdString(caseFile.string()));
+            ASSERT_NE(main->CaseTabPage(caseTab), nullptr);
+            ShowTab(*main, caseTab);
+            {
+                SCOPED_TRACE("diagnosis");
+                ExpectPageTexts(*main, language, texts, name, "diagnosis_case", Fits::Chinese);
             }
             main->FindChildByName<QPushButton>("btn_close")->click();
         });
@@ -199,7 +321,7 @@ TEST_P(TextSweep, MainWindowListPages)
     EXPECT_TRUE(seen);
 }
 
-INSTANTIATE_TEST_SUITE_P(InterfaceLanguages, TextSweep, ::testing::Values(0, 1),
+INSTANTIATE_TEST_SUITE_P(InterfaceLanguages, TextSweep, ::testing::Range(0, 10),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return platform::ui::TranslatorNameForLanguage(info.param).mid(5).toStdString();
                          });

@@ -2136,6 +2136,358 @@
         <translation>Kontrola dokončena</translation>
 >>>>>>> s4-network
     </message>
+    <message>
+        <source>12导联同步心电+3导心向量</source>
+        <translation>EKG 12 svodů + VKG 3 svody</translation>
+    </message>
+    <message>
+        <source>12导联心电图</source>
+        <translation>EKG 12 svodů</translation>
+    </message>
+    <message>
+        <source>15导联心电图</source>
+        <translation>EKG 15 svodů</translation>
+    </message>
+    <message>
+        <source>16导同步心电</source>
+        <translation>EKG 16 svodů</translation>
+    </message>
+    <message>
+        <source>18导同步心电</source>
+        <translation>EKG 18 svodů</translation>
+    </message>
+    <message>
+        <source>COM 设置</source>
+        <translation>Nastavení COM</translation>
+    </message>
+    <message>
+        <source>上传结论</source>
+        <translation>Odeslat závěr</translation>
+    </message>
+    <message>
+        <source>上传诊断结果</source>
+        <translation>Odeslat diagnózu</translation>
+    </message>
+    <message>
+        <source>串口号</source>
+        <translation>Sériový port</translation>
+    </message>
+    <message>
+        <source>临时</source>
+        <translation>Dočasně</translation>
+    </message>
+    <message>
+        <source>会诊意见</source>
+        <translation>Názor konzultace</translation>
+    </message>
+    <message>
+        <source>体检-TCD</source>
+        <translation>Prohlídka - TCD</translation>
+    </message>
+    <message>
+        <source>分析功能</source>
+        <translation>Analýzy</translation>
+    </message>
+    <message>
+        <source>刷新间隔</source>
+        <translation>Interval</translation>
+    </message>
+    <message>
+        <source>功能模块</source>
+        <translation>Moduly</translation>
+    </message>
+    <message>
+        <source>区域体检</source>
+        <translation>Regionální prohlídky</translation>
+    </message>
+    <message>
+        <source>后壁</source>
+        <translation>Zadní stěna</translation>
+    </message>
+    <message>
+        <source>启用串口</source>
+        <translation>Použít sériový port</translation>
+    </message>
+    <message>
+        <source>周</source>
+        <translation>Týden</translation>
+    </message>
+    <message>
+        <source>声音</source>
+        <translation>Zvuk</translation>
+    </message>
+    <message>
+        <source>声音提示</source>
+        <translation>Zvukové upozornění</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>Písmo</translation>
+    </message>
+    <message>
+        <source>完成会诊消息</source>
+        <translation>Konzultace hotova</translation>
+    </message>
+    <message>
+        <source>实时心电上传</source>
+        <translation>Živé EKG</translation>
+    </message>
+    <message>
+        <source>已审核消息</source>
+        <translation>Zkontrolované</translation>
+    </message>
+    <message>
+        <source>开启调试日志</source>
+        <translation>Ladicí protokol</translation>
+    </message>
+    <message>
+        <source>待审核消息</source>
+        <translation>Ke kontrole</translation>
+    </message>
+    <message>
+        <source>心室晚电位</source>
+        <translation>Pozdní potenciály</translation>
+    </message>
+    <message>
+        <source>心率变异</source>
+        <translation>HRV</translation>
+    </message>
+    <message>
+        <source>心率震荡</source>
+        <translation>HRT</translation>
+    </message>
+    <message>
+        <source>心电图机上传</source>
+        <translation>Z EKG přístroje</translation>
+    </message>
+    <message>
+        <source>心音图</source>
+        <translation>FKG</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Otevřít</translation>
+    </message>
+    <message>
+        <source>扫描单据</source>
+        <translation>Naskenovat žádanku</translation>
+    </message>
+    <message>
+        <source>报告格式命名</source>
+        <translation>Pojmenování formátu zprávy</translation>
+    </message>
+    <message>
+        <source>报告消息</source>
+        <translation>Zprávy</translation>
+    </message>
+    <message>
+        <source>报告记录</source>
+        <translation>Záznamy zpráv</translation>
+    </message>
+    <message>
+        <source>持续声音提示</source>
+        <translation>Opakované upozornění</translation>
+    </message>
+    <message>
+        <source>指派</source>
+        <translation>Přidělit</translation>
+    </message>
+    <message>
+        <source>数据路径</source>
+        <translation>Složka dat</translation>
+    </message>
+    <message>
+        <source>日期格式</source>
+        <translation>Formát data</translation>
+    </message>
+    <message>
+        <source>时</source>
+        <translation>Hodina</translation>
+    </message>
+    <message>
+        <source>标准儿童</source>
+        <translation>Standard dítě</translation>
+    </message>
+    <message>
+        <source>标准成人</source>
+        <translation>Standard dospělý</translation>
+    </message>
+    <message>
+        <source>梯形图</source>
+        <translation>Žebříčkový diagram</translation>
+    </message>
+    <message>
+        <source>检查消息</source>
+        <translation>Vyšetření</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Rychlost</translation>
+    </message>
+    <message>
+        <source>消息提醒</source>
+        <translation>Upozornění na zprávy</translation>
+    </message>
+    <message>
+        <source>用户选配</source>
+        <translation>Volba uživatele</translation>
+    </message>
+    <message>
+        <source>申请会诊消息</source>
+        <translation>Žádosti o konzultaci</translation>
+    </message>
+    <message>
+        <source>申请诊断消息</source>
+        <translation>Žádosti o diagnózu</translation>
+    </message>
+    <message>
+        <source>申请部门</source>
+        <translation>Žádající oddělení</translation>
+    </message>
+    <message>
+        <source>电子病历</source>
+        <translation>Elektronický záznam</translation>
+    </message>
+    <message>
+        <source>病历刷新</source>
+        <translation>Obnova případů</translation>
+    </message>
+    <message>
+        <source>病案号</source>
+        <translation>Číslo záznamu</translation>
+    </message>
+    <message>
+        <source>社区工作量</source>
+        <translation>Zátěž obcí</translation>
+    </message>
+    <message>
+        <source>社区月报</source>
+        <translation>Obce měsíčně</translation>
+    </message>
+    <message>
+        <source>端口号</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>第三方接口</source>
+        <translation>Externí systémy</translation>
+    </message>
+    <message>
+        <source>统计管理</source>
+        <translation>Statistiky</translation>
+    </message>
+    <message>
+        <source>肌心电</source>
+        <translation>Svalové EKG</translation>
+    </message>
+    <message>
+        <source>自动刷新病历</source>
+        <translation>Obnovovat sám</translation>
+    </message>
+    <message>
+        <source>自动生成子ID</source>
+        <translation>Vytvářet pod-ID</translation>
+    </message>
+    <message>
+        <source>获取第三方平台数据</source>
+        <translation>Externí data</translation>
+    </message>
+    <message>
+        <source>诊断会诊</source>
+        <translation>Diagnostická konzultace</translation>
+    </message>
+    <message>
+        <source>诊断回顾</source>
+        <translation>Přehled diagnózy</translation>
+    </message>
+    <message>
+        <source>诊断意见</source>
+        <translation>Diagnostický názor</translation>
+    </message>
+    <message>
+        <source>请选择协诊医生：</source>
+        <translation>Vyberte lékaře:</translation>
+    </message>
+    <message>
+        <source>运动平板</source>
+        <translation>Běžecký pás</translation>
+    </message>
+    <message>
+        <source>采集完成后直接打开</source>
+        <translation>Otevřít po záznamu</translation>
+    </message>
+    <message>
+        <source>采集时间(s)</source>
+        <translation>Doba (s)</translation>
+    </message>
+    <message>
+        <source>采集盒</source>
+        <translation>Snímací box</translation>
+    </message>
+    <message>
+        <source>采集设备设置</source>
+        <translation>Záznamové zařízení</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Obnovit</translation>
+    </message>
+    <message>
+        <source>阿托品试验</source>
+        <translation>Atropinový test</translation>
+    </message>
+    <message>
+        <source>随访日期</source>
+        <translation>Datum sledování</translation>
+    </message>
+    <message>
+        <source>随访标记</source>
+        <translation>Značka sledování</translation>
+    </message>
+    <message>
+        <source>随访登记医生</source>
+        <translation>Lékaři sledování</translation>
+    </message>
+    <message>
+        <source>静息心电</source>
+        <translation>Klidové EKG</translation>
+    </message>
+    <message>
+        <source>高频心电</source>
+        <translation>HF EKG</translation>
+    </message>
+    <message>
+        <source>医生</source>
+        <translation>Lékař</translation>
+    </message>
+    <message>
+        <source>意见</source>
+        <translation>Názor</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Čas</translation>
+    </message>
+    <message>
+        <source>执行随访登记的医生</source>
+        <translation>Lékaři sledující</translation>
+    </message>
+    <message>
+        <source>有随访登记权限的医生</source>
+        <translation>Oprávnění lékaři</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Akce</translation>
+    </message>
+    <message>
+        <source>今年</source>
+        <translation>Letos</translation>
+    </message>
+    <message>
+        <source>已拒绝来自 %1 的设备连接</source>
+        <translation>Připojení zařízení z %1 bylo odmítnuto</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2136,6 +2136,358 @@
         <translation>Audit complete</translation>
 >>>>>>> s4-network
     </message>
+    <message>
+        <source>12导联同步心电+3导心向量</source>
+        <translation>12-lead ECG + 3-lead VCG</translation>
+    </message>
+    <message>
+        <source>12导联心电图</source>
+        <translation>12-lead ECG</translation>
+    </message>
+    <message>
+        <source>15导联心电图</source>
+        <translation>15-lead ECG</translation>
+    </message>
+    <message>
+        <source>16导同步心电</source>
+        <translation>16-lead ECG</translation>
+    </message>
+    <message>
+        <source>18导同步心电</source>
+        <translation>18-lead ECG</translation>
+    </message>
+    <message>
+        <source>COM 设置</source>
+        <translation>COM settings</translation>
+    </message>
+    <message>
+        <source>上传结论</source>
+        <translation>Upload conclusion</translation>
+    </message>
+    <message>
+        <source>上传诊断结果</source>
+        <translation>Upload diagnosis</translation>
+    </message>
+    <message>
+        <source>串口号</source>
+        <translation>Serial port</translation>
+    </message>
+    <message>
+        <source>临时</source>
+        <translation>Temporary</translation>
+    </message>
+    <message>
+        <source>会诊意见</source>
+        <translation>Consultation opinion</translation>
+    </message>
+    <message>
+        <source>体检-TCD</source>
+        <translation>Checkup - TCD</translation>
+    </message>
+    <message>
+        <source>分析功能</source>
+        <translation>Analyses</translation>
+    </message>
+    <message>
+        <source>刷新间隔</source>
+        <translation>Interval</translation>
+    </message>
+    <message>
+        <source>功能模块</source>
+        <translation>Modules</translation>
+    </message>
+    <message>
+        <source>区域体检</source>
+        <translation>Regional checkups</translation>
+    </message>
+    <message>
+        <source>后壁</source>
+        <translation>Posterior</translation>
+    </message>
+    <message>
+        <source>启用串口</source>
+        <translation>Use the serial port</translation>
+    </message>
+    <message>
+        <source>周</source>
+        <translation>Week</translation>
+    </message>
+    <message>
+        <source>声音</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>声音提示</source>
+        <translation>Sound alert</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>完成会诊消息</source>
+        <translation>Consultation done</translation>
+    </message>
+    <message>
+        <source>实时心电上传</source>
+        <translation>Live ECG upload</translation>
+    </message>
+    <message>
+        <source>已审核消息</source>
+        <translation>Reviewed</translation>
+    </message>
+    <message>
+        <source>开启调试日志</source>
+        <translation>Debug log</translation>
+    </message>
+    <message>
+        <source>待审核消息</source>
+        <translation>To be reviewed</translation>
+    </message>
+    <message>
+        <source>心室晚电位</source>
+        <translation>Late potentials</translation>
+    </message>
+    <message>
+        <source>心率变异</source>
+        <translation>HRV</translation>
+    </message>
+    <message>
+        <source>心率震荡</source>
+        <translation>HRT</translation>
+    </message>
+    <message>
+        <source>心电图机上传</source>
+        <translation>ECG machine upload</translation>
+    </message>
+    <message>
+        <source>心音图</source>
+        <translation>PCG</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>扫描单据</source>
+        <translation>Scan the request</translation>
+    </message>
+    <message>
+        <source>报告格式命名</source>
+        <translation>Report format naming</translation>
+    </message>
+    <message>
+        <source>报告消息</source>
+        <translation>Reports</translation>
+    </message>
+    <message>
+        <source>报告记录</source>
+        <translation>Report records</translation>
+    </message>
+    <message>
+        <source>持续声音提示</source>
+        <translation>Repeated sound alert</translation>
+    </message>
+    <message>
+        <source>指派</source>
+        <translation>Assign</translation>
+    </message>
+    <message>
+        <source>数据路径</source>
+        <translation>Data folder</translation>
+    </message>
+    <message>
+        <source>日期格式</source>
+        <translation>Date format</translation>
+    </message>
+    <message>
+        <source>时</source>
+        <translation>Hour</translation>
+    </message>
+    <message>
+        <source>标准儿童</source>
+        <translation>Standard child</translation>
+    </message>
+    <message>
+        <source>标准成人</source>
+        <translation>Standard adult</translation>
+    </message>
+    <message>
+        <source>梯形图</source>
+        <translation>Ladder diagram</translation>
+    </message>
+    <message>
+        <source>检查消息</source>
+        <translation>Examinations</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>消息提醒</source>
+        <translation>Message alerts</translation>
+    </message>
+    <message>
+        <source>用户选配</source>
+        <translation>User's choice</translation>
+    </message>
+    <message>
+        <source>申请会诊消息</source>
+        <translation>Consultation requests</translation>
+    </message>
+    <message>
+        <source>申请诊断消息</source>
+        <translation>Diagnosis requests</translation>
+    </message>
+    <message>
+        <source>申请部门</source>
+        <translation>Requesting department</translation>
+    </message>
+    <message>
+        <source>电子病历</source>
+        <translation>Electronic record</translation>
+    </message>
+    <message>
+        <source>病历刷新</source>
+        <translation>Case refresh</translation>
+    </message>
+    <message>
+        <source>病案号</source>
+        <translation>Record number</translation>
+    </message>
+    <message>
+        <source>社区工作量</source>
+        <translation>Community workload</translation>
+    </message>
+    <message>
+        <source>社区月报</source>
+        <translation>Community monthly</translation>
+    </message>
+    <message>
+        <source>端口号</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>第三方接口</source>
+        <translation>External systems</translation>
+    </message>
+    <message>
+        <source>统计管理</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>肌心电</source>
+        <translation>Muscle ECG</translation>
+    </message>
+    <message>
+        <source>自动刷新病历</source>
+        <translation>Refresh automatically</translation>
+    </message>
+    <message>
+        <source>自动生成子ID</source>
+        <translation>Generate sub-IDs</translation>
+    </message>
+    <message>
+        <source>获取第三方平台数据</source>
+        <translation>Fetch external data</translation>
+    </message>
+    <message>
+        <source>诊断会诊</source>
+        <translation>Diagnosis consultation</translation>
+    </message>
+    <message>
+        <source>诊断回顾</source>
+        <translation>Diagnosis review</translation>
+    </message>
+    <message>
+        <source>诊断意见</source>
+        <translation>Diagnosis opinion</translation>
+    </message>
+    <message>
+        <source>请选择协诊医生：</source>
+        <translation>Choose the doctors:</translation>
+    </message>
+    <message>
+        <source>运动平板</source>
+        <translation>Treadmill</translation>
+    </message>
+    <message>
+        <source>采集完成后直接打开</source>
+        <translation>Open when the recording ends</translation>
+    </message>
+    <message>
+        <source>采集时间(s)</source>
+        <translation>Duration (s)</translation>
+    </message>
+    <message>
+        <source>采集盒</source>
+        <translation>Acquisition box</translation>
+    </message>
+    <message>
+        <source>采集设备设置</source>
+        <translation>Recording device</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>阿托品试验</source>
+        <translation>Atropine test</translation>
+    </message>
+    <message>
+        <source>随访日期</source>
+        <translation>Follow-up date</translation>
+    </message>
+    <message>
+        <source>随访标记</source>
+        <translation>Follow-up mark</translation>
+    </message>
+    <message>
+        <source>随访登记医生</source>
+        <translation>Follow-up doctors</translation>
+    </message>
+    <message>
+        <source>静息心电</source>
+        <translation>Resting ECG</translation>
+    </message>
+    <message>
+        <source>高频心电</source>
+        <translation>HF ECG</translation>
+    </message>
+    <message>
+        <source>医生</source>
+        <translation>Doctor</translation>
+    </message>
+    <message>
+        <source>意见</source>
+        <translation>Opinion</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>执行随访登记的医生</source>
+        <translation>Doctors doing follow-up</translation>
+    </message>
+    <message>
+        <source>有随访登记权限的医生</source>
+        <translation>Doctors allowed follow-up</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>今年</source>
+        <translation>This year</translation>
+    </message>
+    <message>
+        <source>已拒绝来自 %1 的设备连接</source>
+        <translation>A device connection from %1 was refused</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

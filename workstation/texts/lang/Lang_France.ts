@@ -2136,6 +2136,358 @@
         <translation>Validation terminée</translation>
 >>>>>>> s4-network
     </message>
+    <message>
+        <source>12导联同步心电+3导心向量</source>
+        <translation>ECG 12 dériv. + VCG 3 dériv.</translation>
+    </message>
+    <message>
+        <source>12导联心电图</source>
+        <translation>ECG 12 dérivations</translation>
+    </message>
+    <message>
+        <source>15导联心电图</source>
+        <translation>ECG 15 dérivations</translation>
+    </message>
+    <message>
+        <source>16导同步心电</source>
+        <translation>ECG 16 dérivations</translation>
+    </message>
+    <message>
+        <source>18导同步心电</source>
+        <translation>ECG 18 dérivations</translation>
+    </message>
+    <message>
+        <source>COM 设置</source>
+        <translation>Réglages COM</translation>
+    </message>
+    <message>
+        <source>上传结论</source>
+        <translation>Envoi conclusion</translation>
+    </message>
+    <message>
+        <source>上传诊断结果</source>
+        <translation>Envoi diagnostic</translation>
+    </message>
+    <message>
+        <source>串口号</source>
+        <translation>Port série</translation>
+    </message>
+    <message>
+        <source>临时</source>
+        <translation>Temporaire</translation>
+    </message>
+    <message>
+        <source>会诊意见</source>
+        <translation>Avis de consultation</translation>
+    </message>
+    <message>
+        <source>体检-TCD</source>
+        <translation>Bilan - TCD</translation>
+    </message>
+    <message>
+        <source>分析功能</source>
+        <translation>Analyses</translation>
+    </message>
+    <message>
+        <source>刷新间隔</source>
+        <translation>Intervalle</translation>
+    </message>
+    <message>
+        <source>功能模块</source>
+        <translation>Modules</translation>
+    </message>
+    <message>
+        <source>区域体检</source>
+        <translation>Bilans régionaux</translation>
+    </message>
+    <message>
+        <source>后壁</source>
+        <translation>Postérieur</translation>
+    </message>
+    <message>
+        <source>启用串口</source>
+        <translation>Activer le port série</translation>
+    </message>
+    <message>
+        <source>周</source>
+        <translation>Semaine</translation>
+    </message>
+    <message>
+        <source>声音</source>
+        <translation>Son</translation>
+    </message>
+    <message>
+        <source>声音提示</source>
+        <translation>Alerte sonore</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>Police</translation>
+    </message>
+    <message>
+        <source>完成会诊消息</source>
+        <translation>Consultation terminée</translation>
+    </message>
+    <message>
+        <source>实时心电上传</source>
+        <translation>ECG en direct</translation>
+    </message>
+    <message>
+        <source>已审核消息</source>
+        <translation>Vérifiés</translation>
+    </message>
+    <message>
+        <source>开启调试日志</source>
+        <translation>Journal de débogage</translation>
+    </message>
+    <message>
+        <source>待审核消息</source>
+        <translation>À vérifier</translation>
+    </message>
+    <message>
+        <source>心室晚电位</source>
+        <translation>Potentiels tardifs</translation>
+    </message>
+    <message>
+        <source>心率变异</source>
+        <translation>VFC</translation>
+    </message>
+    <message>
+        <source>心率震荡</source>
+        <translation>HRT</translation>
+    </message>
+    <message>
+        <source>心电图机上传</source>
+        <translation>Depuis l'électrocardiographe</translation>
+    </message>
+    <message>
+        <source>心音图</source>
+        <translation>PCG</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>扫描单据</source>
+        <translation>Scanner la demande</translation>
+    </message>
+    <message>
+        <source>报告格式命名</source>
+        <translation>Nommage du format de rapport</translation>
+    </message>
+    <message>
+        <source>报告消息</source>
+        <translation>Rapports</translation>
+    </message>
+    <message>
+        <source>报告记录</source>
+        <translation>Historique des rapports</translation>
+    </message>
+    <message>
+        <source>持续声音提示</source>
+        <translation>Alerte sonore répétée</translation>
+    </message>
+    <message>
+        <source>指派</source>
+        <translation>Attribuer</translation>
+    </message>
+    <message>
+        <source>数据路径</source>
+        <translation>Dossier des données</translation>
+    </message>
+    <message>
+        <source>日期格式</source>
+        <translation>Format de date</translation>
+    </message>
+    <message>
+        <source>时</source>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <source>标准儿童</source>
+        <translation>Enfant standard</translation>
+    </message>
+    <message>
+        <source>标准成人</source>
+        <translation>Adulte standard</translation>
+    </message>
+    <message>
+        <source>梯形图</source>
+        <translation>Diagramme échelle</translation>
+    </message>
+    <message>
+        <source>检查消息</source>
+        <translation>Examens</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Débit (bauds)</translation>
+    </message>
+    <message>
+        <source>消息提醒</source>
+        <translation>Alertes de messages</translation>
+    </message>
+    <message>
+        <source>用户选配</source>
+        <translation>Choix de l'utilisateur</translation>
+    </message>
+    <message>
+        <source>申请会诊消息</source>
+        <translation>Demandes de consultation</translation>
+    </message>
+    <message>
+        <source>申请诊断消息</source>
+        <translation>Demandes de diagnostic</translation>
+    </message>
+    <message>
+        <source>申请部门</source>
+        <translation>Service demandeur</translation>
+    </message>
+    <message>
+        <source>电子病历</source>
+        <translation>Dossier électronique</translation>
+    </message>
+    <message>
+        <source>病历刷新</source>
+        <translation>Actualisation</translation>
+    </message>
+    <message>
+        <source>病案号</source>
+        <translation>N° de dossier</translation>
+    </message>
+    <message>
+        <source>社区工作量</source>
+        <translation>Charge des centres</translation>
+    </message>
+    <message>
+        <source>社区月报</source>
+        <translation>Centres mensuel</translation>
+    </message>
+    <message>
+        <source>端口号</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>第三方接口</source>
+        <translation>Systèmes externes</translation>
+    </message>
+    <message>
+        <source>统计管理</source>
+        <translation>Statistiques</translation>
+    </message>
+    <message>
+        <source>肌心电</source>
+        <translation>ECG musculaire</translation>
+    </message>
+    <message>
+        <source>自动刷新病历</source>
+        <translation>Actualiser seul</translation>
+    </message>
+    <message>
+        <source>自动生成子ID</source>
+        <translation>Générer les sous-ID</translation>
+    </message>
+    <message>
+        <source>获取第三方平台数据</source>
+        <translation>Données externes</translation>
+    </message>
+    <message>
+        <source>诊断会诊</source>
+        <translation>Consultation diagnostique</translation>
+    </message>
+    <message>
+        <source>诊断回顾</source>
+        <translation>Revue du diagnostic</translation>
+    </message>
+    <message>
+        <source>诊断意见</source>
+        <translation>Avis diagnostique</translation>
+    </message>
+    <message>
+        <source>请选择协诊医生：</source>
+        <translation>Choisissez les médecins :</translation>
+    </message>
+    <message>
+        <source>运动平板</source>
+        <translation>Tapis roulant</translation>
+    </message>
+    <message>
+        <source>采集完成后直接打开</source>
+        <translation>Ouvrir après l'enregistrement</translation>
+    </message>
+    <message>
+        <source>采集时间(s)</source>
+        <translation>Durée (s)</translation>
+    </message>
+    <message>
+        <source>采集盒</source>
+        <translation>Boîtier</translation>
+    </message>
+    <message>
+        <source>采集设备设置</source>
+        <translation>Appareil d'enregistrement</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>阿托品试验</source>
+        <translation>Test à l'atropine</translation>
+    </message>
+    <message>
+        <source>随访日期</source>
+        <translation>Date de suivi</translation>
+    </message>
+    <message>
+        <source>随访标记</source>
+        <translation>Marque de suivi</translation>
+    </message>
+    <message>
+        <source>随访登记医生</source>
+        <translation>Médecins du suivi</translation>
+    </message>
+    <message>
+        <source>静息心电</source>
+        <translation>ECG de repos</translation>
+    </message>
+    <message>
+        <source>高频心电</source>
+        <translation>ECG HF</translation>
+    </message>
+    <message>
+        <source>医生</source>
+        <translation>Médecin</translation>
+    </message>
+    <message>
+        <source>意见</source>
+        <translation>Avis</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <source>执行随访登记的医生</source>
+        <translation>Médecins qui suivent</translation>
+    </message>
+    <message>
+        <source>有随访登记权限的医生</source>
+        <translation>Médecins autorisés</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>今年</source>
+        <translation>Cette année</translation>
+    </message>
+    <message>
+        <source>已拒绝来自 %1 的设备连接</source>
+        <translation>Connexion d'appareil depuis %1 refusée</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

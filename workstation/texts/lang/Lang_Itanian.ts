@@ -2136,6 +2136,358 @@
         <translation>Revisione completata</translation>
 >>>>>>> s4-network
     </message>
+    <message>
+        <source>12导联同步心电+3导心向量</source>
+        <translation>ECG 12 deriv. + VCG 3 deriv.</translation>
+    </message>
+    <message>
+        <source>12导联心电图</source>
+        <translation>ECG a 12 derivazioni</translation>
+    </message>
+    <message>
+        <source>15导联心电图</source>
+        <translation>ECG a 15 derivazioni</translation>
+    </message>
+    <message>
+        <source>16导同步心电</source>
+        <translation>ECG a 16 derivazioni</translation>
+    </message>
+    <message>
+        <source>18导同步心电</source>
+        <translation>ECG a 18 derivazioni</translation>
+    </message>
+    <message>
+        <source>COM 设置</source>
+        <translation>Impostazioni COM</translation>
+    </message>
+    <message>
+        <source>上传结论</source>
+        <translation>Invio conclusione</translation>
+    </message>
+    <message>
+        <source>上传诊断结果</source>
+        <translation>Invio diagnosi</translation>
+    </message>
+    <message>
+        <source>串口号</source>
+        <translation>Porta seriale</translation>
+    </message>
+    <message>
+        <source>临时</source>
+        <translation>Temporaneo</translation>
+    </message>
+    <message>
+        <source>会诊意见</source>
+        <translation>Parere del consulto</translation>
+    </message>
+    <message>
+        <source>体检-TCD</source>
+        <translation>Controllo - TCD</translation>
+    </message>
+    <message>
+        <source>分析功能</source>
+        <translation>Analisi</translation>
+    </message>
+    <message>
+        <source>刷新间隔</source>
+        <translation>Intervallo</translation>
+    </message>
+    <message>
+        <source>功能模块</source>
+        <translation>Moduli</translation>
+    </message>
+    <message>
+        <source>区域体检</source>
+        <translation>Controlli regionali</translation>
+    </message>
+    <message>
+        <source>后壁</source>
+        <translation>Posteriore</translation>
+    </message>
+    <message>
+        <source>启用串口</source>
+        <translation>Usa porta seriale</translation>
+    </message>
+    <message>
+        <source>周</source>
+        <translation>Settimana</translation>
+    </message>
+    <message>
+        <source>声音</source>
+        <translation>Suono</translation>
+    </message>
+    <message>
+        <source>声音提示</source>
+        <translation>Avviso sonoro</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>Carattere</translation>
+    </message>
+    <message>
+        <source>完成会诊消息</source>
+        <translation>Consulto concluso</translation>
+    </message>
+    <message>
+        <source>实时心电上传</source>
+        <translation>ECG in tempo reale</translation>
+    </message>
+    <message>
+        <source>已审核消息</source>
+        <translation>Revisionati</translation>
+    </message>
+    <message>
+        <source>开启调试日志</source>
+        <translation>Log di debug</translation>
+    </message>
+    <message>
+        <source>待审核消息</source>
+        <translation>Da revisionare</translation>
+    </message>
+    <message>
+        <source>心室晚电位</source>
+        <translation>Potenziali tardivi</translation>
+    </message>
+    <message>
+        <source>心率变异</source>
+        <translation>HRV</translation>
+    </message>
+    <message>
+        <source>心率震荡</source>
+        <translation>HRT</translation>
+    </message>
+    <message>
+        <source>心电图机上传</source>
+        <translation>Da elettrocardiografo</translation>
+    </message>
+    <message>
+        <source>心音图</source>
+        <translation>FCG</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Apri</translation>
+    </message>
+    <message>
+        <source>扫描单据</source>
+        <translation>Scansiona richiesta</translation>
+    </message>
+    <message>
+        <source>报告格式命名</source>
+        <translation>Denominazione formato referto</translation>
+    </message>
+    <message>
+        <source>报告消息</source>
+        <translation>Referti</translation>
+    </message>
+    <message>
+        <source>报告记录</source>
+        <translation>Registro referti</translation>
+    </message>
+    <message>
+        <source>持续声音提示</source>
+        <translation>Avviso sonoro ripetuto</translation>
+    </message>
+    <message>
+        <source>指派</source>
+        <translation>Assegna</translation>
+    </message>
+    <message>
+        <source>数据路径</source>
+        <translation>Cartella dati</translation>
+    </message>
+    <message>
+        <source>日期格式</source>
+        <translation>Formato data</translation>
+    </message>
+    <message>
+        <source>时</source>
+        <translation>Ora</translation>
+    </message>
+    <message>
+        <source>标准儿童</source>
+        <translation>Bambino standard</translation>
+    </message>
+    <message>
+        <source>标准成人</source>
+        <translation>Adulto standard</translation>
+    </message>
+    <message>
+        <source>梯形图</source>
+        <translation>Diagramma a scala</translation>
+    </message>
+    <message>
+        <source>检查消息</source>
+        <translation>Esami</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>消息提醒</source>
+        <translation>Avvisi messaggi</translation>
+    </message>
+    <message>
+        <source>用户选配</source>
+        <translation>Scelta utente</translation>
+    </message>
+    <message>
+        <source>申请会诊消息</source>
+        <translation>Richieste di consulto</translation>
+    </message>
+    <message>
+        <source>申请诊断消息</source>
+        <translation>Richieste di diagnosi</translation>
+    </message>
+    <message>
+        <source>申请部门</source>
+        <translation>Reparto richiedente</translation>
+    </message>
+    <message>
+        <source>电子病历</source>
+        <translation>Cartella elettronica</translation>
+    </message>
+    <message>
+        <source>病历刷新</source>
+        <translation>Aggiornamento casi</translation>
+    </message>
+    <message>
+        <source>病案号</source>
+        <translation>N. cartella</translation>
+    </message>
+    <message>
+        <source>社区工作量</source>
+        <translation>Carico comunità</translation>
+    </message>
+    <message>
+        <source>社区月报</source>
+        <translation>Comunità mensile</translation>
+    </message>
+    <message>
+        <source>端口号</source>
+        <translation>Porta</translation>
+    </message>
+    <message>
+        <source>第三方接口</source>
+        <translation>Sistemi esterni</translation>
+    </message>
+    <message>
+        <source>统计管理</source>
+        <translation>Statistiche</translation>
+    </message>
+    <message>
+        <source>肌心电</source>
+        <translation>ECG muscolare</translation>
+    </message>
+    <message>
+        <source>自动刷新病历</source>
+        <translation>Aggiorna da solo</translation>
+    </message>
+    <message>
+        <source>自动生成子ID</source>
+        <translation>Genera sotto-ID</translation>
+    </message>
+    <message>
+        <source>获取第三方平台数据</source>
+        <translation>Dati esterni</translation>
+    </message>
+    <message>
+        <source>诊断会诊</source>
+        <translation>Consulto diagnostico</translation>
+    </message>
+    <message>
+        <source>诊断回顾</source>
+        <translation>Revisione diagnosi</translation>
+    </message>
+    <message>
+        <source>诊断意见</source>
+        <translation>Parere diagnostico</translation>
+    </message>
+    <message>
+        <source>请选择协诊医生：</source>
+        <translation>Scegliere i medici:</translation>
+    </message>
+    <message>
+        <source>运动平板</source>
+        <translation>Tapis roulant</translation>
+    </message>
+    <message>
+        <source>采集完成后直接打开</source>
+        <translation>Apri a fine registrazione</translation>
+    </message>
+    <message>
+        <source>采集时间(s)</source>
+        <translation>Durata (s)</translation>
+    </message>
+    <message>
+        <source>采集盒</source>
+        <translation>Box di acquisizione</translation>
+    </message>
+    <message>
+        <source>采集设备设置</source>
+        <translation>Dispositivo di registrazione</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Reimposta</translation>
+    </message>
+    <message>
+        <source>阿托品试验</source>
+        <translation>Test all'atropina</translation>
+    </message>
+    <message>
+        <source>随访日期</source>
+        <translation>Data follow-up</translation>
+    </message>
+    <message>
+        <source>随访标记</source>
+        <translation>Segno follow-up</translation>
+    </message>
+    <message>
+        <source>随访登记医生</source>
+        <translation>Medici di follow-up</translation>
+    </message>
+    <message>
+        <source>静息心电</source>
+        <translation>ECG a riposo</translation>
+    </message>
+    <message>
+        <source>高频心电</source>
+        <translation>ECG HF</translation>
+    </message>
+    <message>
+        <source>医生</source>
+        <translation>Medico</translation>
+    </message>
+    <message>
+        <source>意见</source>
+        <translation>Parere</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Ora</translation>
+    </message>
+    <message>
+        <source>执行随访登记的医生</source>
+        <translation>Medici che seguono</translation>
+    </message>
+    <message>
+        <source>有随访登记权限的医生</source>
+        <translation>Medici autorizzati</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Azione</translation>
+    </message>
+    <message>
+        <source>今年</source>
+        <translation>Quest'anno</translation>
+    </message>
+    <message>
+        <source>已拒绝来自 %1 的设备连接</source>
+        <translation>Connessione di un dispositivo da %1 rifiutata</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

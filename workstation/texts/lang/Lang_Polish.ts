@@ -2136,6 +2136,358 @@
         <translation>Weryfikacja zakończona</translation>
 >>>>>>> s4-network
     </message>
+    <message>
+        <source>12导联同步心电+3导心向量</source>
+        <translation>EKG 12-odpr. + VKG 3-odpr.</translation>
+    </message>
+    <message>
+        <source>12导联心电图</source>
+        <translation>EKG 12-odprowadzeniowe</translation>
+    </message>
+    <message>
+        <source>15导联心电图</source>
+        <translation>EKG 15-odprowadzeniowe</translation>
+    </message>
+    <message>
+        <source>16导同步心电</source>
+        <translation>EKG 16-odprowadzeniowe</translation>
+    </message>
+    <message>
+        <source>18导同步心电</source>
+        <translation>EKG 18-odprowadzeniowe</translation>
+    </message>
+    <message>
+        <source>COM 设置</source>
+        <translation>Ustawienia COM</translation>
+    </message>
+    <message>
+        <source>上传结论</source>
+        <translation>Wyślij wniosek</translation>
+    </message>
+    <message>
+        <source>上传诊断结果</source>
+        <translation>Wyślij rozpoznanie</translation>
+    </message>
+    <message>
+        <source>串口号</source>
+        <translation>Port COM</translation>
+    </message>
+    <message>
+        <source>临时</source>
+        <translation>Tymczasowo</translation>
+    </message>
+    <message>
+        <source>会诊意见</source>
+        <translation>Opinia konsultacji</translation>
+    </message>
+    <message>
+        <source>体检-TCD</source>
+        <translation>Badanie - TCD</translation>
+    </message>
+    <message>
+        <source>分析功能</source>
+        <translation>Analizy</translation>
+    </message>
+    <message>
+        <source>刷新间隔</source>
+        <translation>Odstęp</translation>
+    </message>
+    <message>
+        <source>功能模块</source>
+        <translation>Moduły</translation>
+    </message>
+    <message>
+        <source>区域体检</source>
+        <translation>Badania regionalne</translation>
+    </message>
+    <message>
+        <source>后壁</source>
+        <translation>Ściana tylna</translation>
+    </message>
+    <message>
+        <source>启用串口</source>
+        <translation>Użyj portu COM</translation>
+    </message>
+    <message>
+        <source>周</source>
+        <translation>Tydzień</translation>
+    </message>
+    <message>
+        <source>声音</source>
+        <translation>Dźwięk</translation>
+    </message>
+    <message>
+        <source>声音提示</source>
+        <translation>Sygnał dźwiękowy</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>Czcionka</translation>
+    </message>
+    <message>
+        <source>完成会诊消息</source>
+        <translation>Konsultacja zakończona</translation>
+    </message>
+    <message>
+        <source>实时心电上传</source>
+        <translation>EKG na żywo</translation>
+    </message>
+    <message>
+        <source>已审核消息</source>
+        <translation>Sprawdzone</translation>
+    </message>
+    <message>
+        <source>开启调试日志</source>
+        <translation>Dziennik debugowania</translation>
+    </message>
+    <message>
+        <source>待审核消息</source>
+        <translation>Do sprawdzenia</translation>
+    </message>
+    <message>
+        <source>心室晚电位</source>
+        <translation>Późne potencjały</translation>
+    </message>
+    <message>
+        <source>心率变异</source>
+        <translation>HRV</translation>
+    </message>
+    <message>
+        <source>心率震荡</source>
+        <translation>HRT</translation>
+    </message>
+    <message>
+        <source>心电图机上传</source>
+        <translation>Z elektrokardiografu</translation>
+    </message>
+    <message>
+        <source>心音图</source>
+        <translation>FKG</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Otwórz</translation>
+    </message>
+    <message>
+        <source>扫描单据</source>
+        <translation>Skanuj zlecenie</translation>
+    </message>
+    <message>
+        <source>报告格式命名</source>
+        <translation>Nazewnictwo formatu raportu</translation>
+    </message>
+    <message>
+        <source>报告消息</source>
+        <translation>Raporty</translation>
+    </message>
+    <message>
+        <source>报告记录</source>
+        <translation>Rejestr raportów</translation>
+    </message>
+    <message>
+        <source>持续声音提示</source>
+        <translation>Powtarzany sygnał</translation>
+    </message>
+    <message>
+        <source>指派</source>
+        <translation>Przydziel</translation>
+    </message>
+    <message>
+        <source>数据路径</source>
+        <translation>Folder danych</translation>
+    </message>
+    <message>
+        <source>日期格式</source>
+        <translation>Format daty</translation>
+    </message>
+    <message>
+        <source>时</source>
+        <translation>Godzina</translation>
+    </message>
+    <message>
+        <source>标准儿童</source>
+        <translation>Standard: dziecko</translation>
+    </message>
+    <message>
+        <source>标准成人</source>
+        <translation>Standard: dorosły</translation>
+    </message>
+    <message>
+        <source>梯形图</source>
+        <translation>Diagram drabinkowy</translation>
+    </message>
+    <message>
+        <source>检查消息</source>
+        <translation>Badania</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Szybkość</translation>
+    </message>
+    <message>
+        <source>消息提醒</source>
+        <translation>Powiadomienia</translation>
+    </message>
+    <message>
+        <source>用户选配</source>
+        <translation>Wybór użytkownika</translation>
+    </message>
+    <message>
+        <source>申请会诊消息</source>
+        <translation>Prośby o konsultację</translation>
+    </message>
+    <message>
+        <source>申请诊断消息</source>
+        <translation>Prośby o rozpoznanie</translation>
+    </message>
+    <message>
+        <source>申请部门</source>
+        <translation>Oddział zlecający</translation>
+    </message>
+    <message>
+        <source>电子病历</source>
+        <translation>Dokumentacja elektr.</translation>
+    </message>
+    <message>
+        <source>病历刷新</source>
+        <translation>Odświeżanie</translation>
+    </message>
+    <message>
+        <source>病案号</source>
+        <translation>Nr historii</translation>
+    </message>
+    <message>
+        <source>社区工作量</source>
+        <translation>Obciążenie gmin</translation>
+    </message>
+    <message>
+        <source>社区月报</source>
+        <translation>Gminy miesięcznie</translation>
+    </message>
+    <message>
+        <source>端口号</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>第三方接口</source>
+        <translation>Systemy zewnętrzne</translation>
+    </message>
+    <message>
+        <source>统计管理</source>
+        <translation>Statystyki</translation>
+    </message>
+    <message>
+        <source>肌心电</source>
+        <translation>EKG mięśniowe</translation>
+    </message>
+    <message>
+        <source>自动刷新病历</source>
+        <translation>Odświeżaj sam</translation>
+    </message>
+    <message>
+        <source>自动生成子ID</source>
+        <translation>Generuj pod-ID</translation>
+    </message>
+    <message>
+        <source>获取第三方平台数据</source>
+        <translation>Dane zewnętrzne</translation>
+    </message>
+    <message>
+        <source>诊断会诊</source>
+        <translation>Konsultacja diagnostyczna</translation>
+    </message>
+    <message>
+        <source>诊断回顾</source>
+        <translation>Przegląd rozpoznania</translation>
+    </message>
+    <message>
+        <source>诊断意见</source>
+        <translation>Opinia diagnostyczna</translation>
+    </message>
+    <message>
+        <source>请选择协诊医生：</source>
+        <translation>Wybierz lekarzy:</translation>
+    </message>
+    <message>
+        <source>运动平板</source>
+        <translation>Bieżnia</translation>
+    </message>
+    <message>
+        <source>采集完成后直接打开</source>
+        <translation>Otwórz po rejestracji</translation>
+    </message>
+    <message>
+        <source>采集时间(s)</source>
+        <translation>Czas (s)</translation>
+    </message>
+    <message>
+        <source>采集盒</source>
+        <translation>Rejestrator</translation>
+    </message>
+    <message>
+        <source>采集设备设置</source>
+        <translation>Urządzenie rejestrujące</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Resetuj</translation>
+    </message>
+    <message>
+        <source>阿托品试验</source>
+        <translation>Próba atropinowa</translation>
+    </message>
+    <message>
+        <source>随访日期</source>
+        <translation>Data kontroli</translation>
+    </message>
+    <message>
+        <source>随访标记</source>
+        <translation>Znacznik kontroli</translation>
+    </message>
+    <message>
+        <source>随访登记医生</source>
+        <translation>Lekarze kontroli</translation>
+    </message>
+    <message>
+        <source>静息心电</source>
+        <translation>EKG spoczynkowe</translation>
+    </message>
+    <message>
+        <source>高频心电</source>
+        <translation>EKG HF</translation>
+    </message>
+    <message>
+        <source>医生</source>
+        <translation>Lekarz</translation>
+    </message>
+    <message>
+        <source>意见</source>
+        <translation>Opinia</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Czas</translation>
+    </message>
+    <message>
+        <source>执行随访登记的医生</source>
+        <translation>Lekarze prowadzący</translation>
+    </message>
+    <message>
+        <source>有随访登记权限的医生</source>
+        <translation>Lekarze uprawnieni</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Akcja</translation>
+    </message>
+    <message>
+        <source>今年</source>
+        <translation>Ten rok</translation>
+    </message>
+    <message>
+        <source>已拒绝来自 %1 的设备连接</source>
+        <translation>Odrzucono połączenie urządzenia z %1</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

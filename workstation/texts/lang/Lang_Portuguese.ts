@@ -2136,6 +2136,358 @@
         <translation>Revisão concluída</translation>
 >>>>>>> s4-network
     </message>
+    <message>
+        <source>12导联同步心电+3导心向量</source>
+        <translation>ECG 12 deriv. + VCG 3 deriv.</translation>
+    </message>
+    <message>
+        <source>12导联心电图</source>
+        <translation>ECG de 12 derivações</translation>
+    </message>
+    <message>
+        <source>15导联心电图</source>
+        <translation>ECG de 15 derivações</translation>
+    </message>
+    <message>
+        <source>16导同步心电</source>
+        <translation>ECG de 16 derivações</translation>
+    </message>
+    <message>
+        <source>18导同步心电</source>
+        <translation>ECG de 18 derivações</translation>
+    </message>
+    <message>
+        <source>COM 设置</source>
+        <translation>Definições COM</translation>
+    </message>
+    <message>
+        <source>上传结论</source>
+        <translation>Enviar conclusão</translation>
+    </message>
+    <message>
+        <source>上传诊断结果</source>
+        <translation>Enviar diagnóstico</translation>
+    </message>
+    <message>
+        <source>串口号</source>
+        <translation>Porta série</translation>
+    </message>
+    <message>
+        <source>临时</source>
+        <translation>Temporário</translation>
+    </message>
+    <message>
+        <source>会诊意见</source>
+        <translation>Parecer da consulta</translation>
+    </message>
+    <message>
+        <source>体检-TCD</source>
+        <translation>Check-up - TCD</translation>
+    </message>
+    <message>
+        <source>分析功能</source>
+        <translation>Análises</translation>
+    </message>
+    <message>
+        <source>刷新间隔</source>
+        <translation>Intervalo</translation>
+    </message>
+    <message>
+        <source>功能模块</source>
+        <translation>Módulos</translation>
+    </message>
+    <message>
+        <source>区域体检</source>
+        <translation>Check-ups regionais</translation>
+    </message>
+    <message>
+        <source>后壁</source>
+        <translation>Posterior</translation>
+    </message>
+    <message>
+        <source>启用串口</source>
+        <translation>Usar a porta série</translation>
+    </message>
+    <message>
+        <source>周</source>
+        <translation>Semana</translation>
+    </message>
+    <message>
+        <source>声音</source>
+        <translation>Som</translation>
+    </message>
+    <message>
+        <source>声音提示</source>
+        <translation>Aviso sonoro</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>Tipo de letra</translation>
+    </message>
+    <message>
+        <source>完成会诊消息</source>
+        <translation>Consulta concluída</translation>
+    </message>
+    <message>
+        <source>实时心电上传</source>
+        <translation>ECG em direto</translation>
+    </message>
+    <message>
+        <source>已审核消息</source>
+        <translation>Revistos</translation>
+    </message>
+    <message>
+        <source>开启调试日志</source>
+        <translation>Registo de depuração</translation>
+    </message>
+    <message>
+        <source>待审核消息</source>
+        <translation>Por rever</translation>
+    </message>
+    <message>
+        <source>心室晚电位</source>
+        <translation>Potenciais tardios</translation>
+    </message>
+    <message>
+        <source>心率变异</source>
+        <translation>VFC</translation>
+    </message>
+    <message>
+        <source>心率震荡</source>
+        <translation>HRT</translation>
+    </message>
+    <message>
+        <source>心电图机上传</source>
+        <translation>Do eletrocardiógrafo</translation>
+    </message>
+    <message>
+        <source>心音图</source>
+        <translation>FCG</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>扫描单据</source>
+        <translation>Digitalizar o pedido</translation>
+    </message>
+    <message>
+        <source>报告格式命名</source>
+        <translation>Nomenclatura do formato de relatório</translation>
+    </message>
+    <message>
+        <source>报告消息</source>
+        <translation>Relatórios</translation>
+    </message>
+    <message>
+        <source>报告记录</source>
+        <translation>Registo de relatórios</translation>
+    </message>
+    <message>
+        <source>持续声音提示</source>
+        <translation>Aviso sonoro repetido</translation>
+    </message>
+    <message>
+        <source>指派</source>
+        <translation>Atribuir</translation>
+    </message>
+    <message>
+        <source>数据路径</source>
+        <translation>Pasta de dados</translation>
+    </message>
+    <message>
+        <source>日期格式</source>
+        <translation>Formato de data</translation>
+    </message>
+    <message>
+        <source>时</source>
+        <translation>Hora</translation>
+    </message>
+    <message>
+        <source>标准儿童</source>
+        <translation>Criança padrão</translation>
+    </message>
+    <message>
+        <source>标准成人</source>
+        <translation>Adulto padrão</translation>
+    </message>
+    <message>
+        <source>梯形图</source>
+        <translation>Diagrama em escada</translation>
+    </message>
+    <message>
+        <source>检查消息</source>
+        <translation>Exames</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>消息提醒</source>
+        <translation>Alertas de mensagens</translation>
+    </message>
+    <message>
+        <source>用户选配</source>
+        <translation>Escolha do utilizador</translation>
+    </message>
+    <message>
+        <source>申请会诊消息</source>
+        <translation>Pedidos de consulta</translation>
+    </message>
+    <message>
+        <source>申请诊断消息</source>
+        <translation>Pedidos de diagnóstico</translation>
+    </message>
+    <message>
+        <source>申请部门</source>
+        <translation>Departamento requisitante</translation>
+    </message>
+    <message>
+        <source>电子病历</source>
+        <translation>Processo eletrónico</translation>
+    </message>
+    <message>
+        <source>病历刷新</source>
+        <translation>Atualização</translation>
+    </message>
+    <message>
+        <source>病案号</source>
+        <translation>N.º de processo</translation>
+    </message>
+    <message>
+        <source>社区工作量</source>
+        <translation>Carga comunitária</translation>
+    </message>
+    <message>
+        <source>社区月报</source>
+        <translation>Comunidade mensal</translation>
+    </message>
+    <message>
+        <source>端口号</source>
+        <translation>Porta</translation>
+    </message>
+    <message>
+        <source>第三方接口</source>
+        <translation>Sistemas externos</translation>
+    </message>
+    <message>
+        <source>统计管理</source>
+        <translation>Estatísticas</translation>
+    </message>
+    <message>
+        <source>肌心电</source>
+        <translation>ECG muscular</translation>
+    </message>
+    <message>
+        <source>自动刷新病历</source>
+        <translation>Atualizar sozinho</translation>
+    </message>
+    <message>
+        <source>自动生成子ID</source>
+        <translation>Gerar sub-ID</translation>
+    </message>
+    <message>
+        <source>获取第三方平台数据</source>
+        <translation>Dados externos</translation>
+    </message>
+    <message>
+        <source>诊断会诊</source>
+        <translation>Consulta diagnóstica</translation>
+    </message>
+    <message>
+        <source>诊断回顾</source>
+        <translation>Revisão do diagnóstico</translation>
+    </message>
+    <message>
+        <source>诊断意见</source>
+        <translation>Parecer diagnóstico</translation>
+    </message>
+    <message>
+        <source>请选择协诊医生：</source>
+        <translation>Escolha os médicos:</translation>
+    </message>
+    <message>
+        <source>运动平板</source>
+        <translation>Passadeira</translation>
+    </message>
+    <message>
+        <source>采集完成后直接打开</source>
+        <translation>Abrir ao terminar o registo</translation>
+    </message>
+    <message>
+        <source>采集时间(s)</source>
+        <translation>Tempo (s)</translation>
+    </message>
+    <message>
+        <source>采集盒</source>
+        <translation>Caixa de registo</translation>
+    </message>
+    <message>
+        <source>采集设备设置</source>
+        <translation>Dispositivo de registo</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Repor</translation>
+    </message>
+    <message>
+        <source>阿托品试验</source>
+        <translation>Teste da atropina</translation>
+    </message>
+    <message>
+        <source>随访日期</source>
+        <translation>Data de seguimento</translation>
+    </message>
+    <message>
+        <source>随访标记</source>
+        <translation>Marca de seguimento</translation>
+    </message>
+    <message>
+        <source>随访登记医生</source>
+        <translation>Médicos de seguimento</translation>
+    </message>
+    <message>
+        <source>静息心电</source>
+        <translation>ECG de repouso</translation>
+    </message>
+    <message>
+        <source>高频心电</source>
+        <translation>ECG AF</translation>
+    </message>
+    <message>
+        <source>医生</source>
+        <translation>Médico</translation>
+    </message>
+    <message>
+        <source>意见</source>
+        <translation>Parecer</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Hora</translation>
+    </message>
+    <message>
+        <source>执行随访登记的医生</source>
+        <translation>Médicos que acompanham</translation>
+    </message>
+    <message>
+        <source>有随访登记权限的医生</source>
+        <translation>Médicos autorizados</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Ação</translation>
+    </message>
+    <message>
+        <source>今年</source>
+        <translation>Este ano</translation>
+    </message>
+    <message>
+        <source>已拒绝来自 %1 的设备连接</source>
+        <translation>Ligação de dispositivo de %1 recusada</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

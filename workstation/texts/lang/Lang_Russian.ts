@@ -2136,6 +2136,358 @@
         <translation>Проверка завершена</translation>
 >>>>>>> s4-network
     </message>
+    <message>
+        <source>12导联同步心电+3导心向量</source>
+        <translation>12 отв. ЭКГ + 3 отв. ВКГ</translation>
+    </message>
+    <message>
+        <source>12导联心电图</source>
+        <translation>ЭКГ 12 отв.</translation>
+    </message>
+    <message>
+        <source>15导联心电图</source>
+        <translation>ЭКГ 15 отв.</translation>
+    </message>
+    <message>
+        <source>16导同步心电</source>
+        <translation>ЭКГ 16 отв.</translation>
+    </message>
+    <message>
+        <source>18导同步心电</source>
+        <translation>ЭКГ 18 отв.</translation>
+    </message>
+    <message>
+        <source>COM 设置</source>
+        <translation>Настройки COM</translation>
+    </message>
+    <message>
+        <source>上传结论</source>
+        <translation>Отправка выводов</translation>
+    </message>
+    <message>
+        <source>上传诊断结果</source>
+        <translation>Выгрузка диагноза</translation>
+    </message>
+    <message>
+        <source>串口号</source>
+        <translation>COM-порт</translation>
+    </message>
+    <message>
+        <source>临时</source>
+        <translation>Временно</translation>
+    </message>
+    <message>
+        <source>会诊意见</source>
+        <translation>Мнение консультанта</translation>
+    </message>
+    <message>
+        <source>体检-TCD</source>
+        <translation>Осмотр - ТКД</translation>
+    </message>
+    <message>
+        <source>分析功能</source>
+        <translation>Анализы</translation>
+    </message>
+    <message>
+        <source>刷新间隔</source>
+        <translation>Интервал</translation>
+    </message>
+    <message>
+        <source>功能模块</source>
+        <translation>Модули</translation>
+    </message>
+    <message>
+        <source>区域体检</source>
+        <translation>Осмотры региона</translation>
+    </message>
+    <message>
+        <source>后壁</source>
+        <translation>Задняя стенка</translation>
+    </message>
+    <message>
+        <source>启用串口</source>
+        <translation>Включить COM-порт</translation>
+    </message>
+    <message>
+        <source>周</source>
+        <translation>Неделя</translation>
+    </message>
+    <message>
+        <source>声音</source>
+        <translation>Звук</translation>
+    </message>
+    <message>
+        <source>声音提示</source>
+        <translation>Звуковой сигнал</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>Шрифт</translation>
+    </message>
+    <message>
+        <source>完成会诊消息</source>
+        <translation>Консультация завершена</translation>
+    </message>
+    <message>
+        <source>实时心电上传</source>
+        <translation>ЭКГ в реальном времени</translation>
+    </message>
+    <message>
+        <source>已审核消息</source>
+        <translation>Проверенные</translation>
+    </message>
+    <message>
+        <source>开启调试日志</source>
+        <translation>Журнал отладки</translation>
+    </message>
+    <message>
+        <source>待审核消息</source>
+        <translation>На проверку</translation>
+    </message>
+    <message>
+        <source>心室晚电位</source>
+        <translation>ППЖ</translation>
+    </message>
+    <message>
+        <source>心率变异</source>
+        <translation>ВСР</translation>
+    </message>
+    <message>
+        <source>心率震荡</source>
+        <translation>ТСР</translation>
+    </message>
+    <message>
+        <source>心电图机上传</source>
+        <translation>С электрокардиографа</translation>
+    </message>
+    <message>
+        <source>心音图</source>
+        <translation>ФКГ</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>扫描单据</source>
+        <translation>Сканировать заявку</translation>
+    </message>
+    <message>
+        <source>报告格式命名</source>
+        <translation>Именование формата отчета</translation>
+    </message>
+    <message>
+        <source>报告消息</source>
+        <translation>Заключения</translation>
+    </message>
+    <message>
+        <source>报告记录</source>
+        <translation>Записи заключений</translation>
+    </message>
+    <message>
+        <source>持续声音提示</source>
+        <translation>Повторяющийся сигнал</translation>
+    </message>
+    <message>
+        <source>指派</source>
+        <translation>Назначить</translation>
+    </message>
+    <message>
+        <source>数据路径</source>
+        <translation>Папка данных</translation>
+    </message>
+    <message>
+        <source>日期格式</source>
+        <translation>Формат даты</translation>
+    </message>
+    <message>
+        <source>时</source>
+        <translation>Час</translation>
+    </message>
+    <message>
+        <source>标准儿童</source>
+        <translation>Стандарт: ребёнок</translation>
+    </message>
+    <message>
+        <source>标准成人</source>
+        <translation>Стандарт: взрослый</translation>
+    </message>
+    <message>
+        <source>梯形图</source>
+        <translation>Лестничная схема</translation>
+    </message>
+    <message>
+        <source>检查消息</source>
+        <translation>Обследования</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>消息提醒</source>
+        <translation>Уведомления</translation>
+    </message>
+    <message>
+        <source>用户选配</source>
+        <translation>Выбор пользователя</translation>
+    </message>
+    <message>
+        <source>申请会诊消息</source>
+        <translation>Запросы консультаций</translation>
+    </message>
+    <message>
+        <source>申请诊断消息</source>
+        <translation>Запросы диагноза</translation>
+    </message>
+    <message>
+        <source>申请部门</source>
+        <translation>Отделение-заказчик</translation>
+    </message>
+    <message>
+        <source>电子病历</source>
+        <translation>Электронная карта</translation>
+    </message>
+    <message>
+        <source>病历刷新</source>
+        <translation>Обновление случаев</translation>
+    </message>
+    <message>
+        <source>病案号</source>
+        <translation>Номер истории</translation>
+    </message>
+    <message>
+        <source>社区工作量</source>
+        <translation>Нагрузка участков</translation>
+    </message>
+    <message>
+        <source>社区月报</source>
+        <translation>Участки за месяц</translation>
+    </message>
+    <message>
+        <source>端口号</source>
+        <translation>Порт</translation>
+    </message>
+    <message>
+        <source>第三方接口</source>
+        <translation>Внешние системы</translation>
+    </message>
+    <message>
+        <source>统计管理</source>
+        <translation>Статистика</translation>
+    </message>
+    <message>
+        <source>肌心电</source>
+        <translation>ЭМГ-ЭКГ</translation>
+    </message>
+    <message>
+        <source>自动刷新病历</source>
+        <translation>Обновлять автоматически</translation>
+    </message>
+    <message>
+        <source>自动生成子ID</source>
+        <translation>Создавать под-ID</translation>
+    </message>
+    <message>
+        <source>获取第三方平台数据</source>
+        <translation>Внешние данные</translation>
+    </message>
+    <message>
+        <source>诊断会诊</source>
+        <translation>Диагностическая консультация</translation>
+    </message>
+    <message>
+        <source>诊断回顾</source>
+        <translation>Обзор диагноза</translation>
+    </message>
+    <message>
+        <source>诊断意见</source>
+        <translation>Мнение о диагнозе</translation>
+    </message>
+    <message>
+        <source>请选择协诊医生：</source>
+        <translation>Выберите врачей:</translation>
+    </message>
+    <message>
+        <source>运动平板</source>
+        <translation>Тредмил</translation>
+    </message>
+    <message>
+        <source>采集完成后直接打开</source>
+        <translation>Открывать после записи</translation>
+    </message>
+    <message>
+        <source>采集时间(s)</source>
+        <translation>Время записи (с)</translation>
+    </message>
+    <message>
+        <source>采集盒</source>
+        <translation>Блок записи</translation>
+    </message>
+    <message>
+        <source>采集设备设置</source>
+        <translation>Устройство записи</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Сброс</translation>
+    </message>
+    <message>
+        <source>阿托品试验</source>
+        <translation>Атропиновая проба</translation>
+    </message>
+    <message>
+        <source>随访日期</source>
+        <translation>Дата наблюдения</translation>
+    </message>
+    <message>
+        <source>随访标记</source>
+        <translation>Отметка наблюдения</translation>
+    </message>
+    <message>
+        <source>随访登记医生</source>
+        <translation>Врачи наблюдения</translation>
+    </message>
+    <message>
+        <source>静息心电</source>
+        <translation>ЭКГ покоя</translation>
+    </message>
+    <message>
+        <source>高频心电</source>
+        <translation>ВЧ ЭКГ</translation>
+    </message>
+    <message>
+        <source>医生</source>
+        <translation>Врач</translation>
+    </message>
+    <message>
+        <source>意见</source>
+        <translation>Мнение</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>执行随访登记的医生</source>
+        <translation>Врачи, ведущие наблюдение</translation>
+    </message>
+    <message>
+        <source>有随访登记权限的医生</source>
+        <translation>Врачи с правом наблюдения</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Действие</translation>
+    </message>
+    <message>
+        <source>今年</source>
+        <translation>Этот год</translation>
+    </message>
+    <message>
+        <source>已拒绝来自 %1 的设备连接</source>
+        <translation>Подключение устройства с %1 отклонено</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2136,6 +2136,358 @@
         <translation>Revisión completada</translation>
 >>>>>>> s4-network
     </message>
+    <message>
+        <source>12导联同步心电+3导心向量</source>
+        <translation>ECG 12 deriv. + VCG 3 deriv.</translation>
+    </message>
+    <message>
+        <source>12导联心电图</source>
+        <translation>ECG de 12 derivaciones</translation>
+    </message>
+    <message>
+        <source>15导联心电图</source>
+        <translation>ECG de 15 derivaciones</translation>
+    </message>
+    <message>
+        <source>16导同步心电</source>
+        <translation>ECG de 16 derivaciones</translation>
+    </message>
+    <message>
+        <source>18导同步心电</source>
+        <translation>ECG de 18 derivaciones</translation>
+    </message>
+    <message>
+        <source>COM 设置</source>
+        <translation>Ajustes COM</translation>
+    </message>
+    <message>
+        <source>上传结论</source>
+        <translation>Subir conclusión</translation>
+    </message>
+    <message>
+        <source>上传诊断结果</source>
+        <translation>Subir diagnóstico</translation>
+    </message>
+    <message>
+        <source>串口号</source>
+        <translation>Puerto serie</translation>
+    </message>
+    <message>
+        <source>临时</source>
+        <translation>Temporal</translation>
+    </message>
+    <message>
+        <source>会诊意见</source>
+        <translation>Opinión de consulta</translation>
+    </message>
+    <message>
+        <source>体检-TCD</source>
+        <translation>Revisión - TCD</translation>
+    </message>
+    <message>
+        <source>分析功能</source>
+        <translation>Análisis</translation>
+    </message>
+    <message>
+        <source>刷新间隔</source>
+        <translation>Intervalo</translation>
+    </message>
+    <message>
+        <source>功能模块</source>
+        <translation>Módulos</translation>
+    </message>
+    <message>
+        <source>区域体检</source>
+        <translation>Revisiones regionales</translation>
+    </message>
+    <message>
+        <source>后壁</source>
+        <translation>Posterior</translation>
+    </message>
+    <message>
+        <source>启用串口</source>
+        <translation>Usar el puerto serie</translation>
+    </message>
+    <message>
+        <source>周</source>
+        <translation>Semana</translation>
+    </message>
+    <message>
+        <source>声音</source>
+        <translation>Sonido</translation>
+    </message>
+    <message>
+        <source>声音提示</source>
+        <translation>Aviso sonoro</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>Fuente</translation>
+    </message>
+    <message>
+        <source>完成会诊消息</source>
+        <translation>Consulta terminada</translation>
+    </message>
+    <message>
+        <source>实时心电上传</source>
+        <translation>ECG en directo</translation>
+    </message>
+    <message>
+        <source>已审核消息</source>
+        <translation>Revisados</translation>
+    </message>
+    <message>
+        <source>开启调试日志</source>
+        <translation>Registro de depuración</translation>
+    </message>
+    <message>
+        <source>待审核消息</source>
+        <translation>Por revisar</translation>
+    </message>
+    <message>
+        <source>心室晚电位</source>
+        <translation>Potenciales tardíos</translation>
+    </message>
+    <message>
+        <source>心率变异</source>
+        <translation>VFC</translation>
+    </message>
+    <message>
+        <source>心率震荡</source>
+        <translation>HRT</translation>
+    </message>
+    <message>
+        <source>心电图机上传</source>
+        <translation>Desde el electrocardiógrafo</translation>
+    </message>
+    <message>
+        <source>心音图</source>
+        <translation>FCG</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>扫描单据</source>
+        <translation>Escanear la solicitud</translation>
+    </message>
+    <message>
+        <source>报告格式命名</source>
+        <translation>Nombre del formato de informe</translation>
+    </message>
+    <message>
+        <source>报告消息</source>
+        <translation>Informes</translation>
+    </message>
+    <message>
+        <source>报告记录</source>
+        <translation>Registro de informes</translation>
+    </message>
+    <message>
+        <source>持续声音提示</source>
+        <translation>Aviso sonoro repetido</translation>
+    </message>
+    <message>
+        <source>指派</source>
+        <translation>Asignar</translation>
+    </message>
+    <message>
+        <source>数据路径</source>
+        <translation>Carpeta de datos</translation>
+    </message>
+    <message>
+        <source>日期格式</source>
+        <translation>Formato de fecha</translation>
+    </message>
+    <message>
+        <source>时</source>
+        <translation>Hora</translation>
+    </message>
+    <message>
+        <source>标准儿童</source>
+        <translation>Niño estándar</translation>
+    </message>
+    <message>
+        <source>标准成人</source>
+        <translation>Adulto estándar</translation>
+    </message>
+    <message>
+        <source>梯形图</source>
+        <translation>Diagrama en escalera</translation>
+    </message>
+    <message>
+        <source>检查消息</source>
+        <translation>Exámenes</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baudios</translation>
+    </message>
+    <message>
+        <source>消息提醒</source>
+        <translation>Avisos de mensajes</translation>
+    </message>
+    <message>
+        <source>用户选配</source>
+        <translation>Elección del usuario</translation>
+    </message>
+    <message>
+        <source>申请会诊消息</source>
+        <translation>Solicitudes de consulta</translation>
+    </message>
+    <message>
+        <source>申请诊断消息</source>
+        <translation>Solicitudes de diagnóstico</translation>
+    </message>
+    <message>
+        <source>申请部门</source>
+        <translation>Departamento solicitante</translation>
+    </message>
+    <message>
+        <source>电子病历</source>
+        <translation>Historia electrónica</translation>
+    </message>
+    <message>
+        <source>病历刷新</source>
+        <translation>Actualización</translation>
+    </message>
+    <message>
+        <source>病案号</source>
+        <translation>N.º de historia</translation>
+    </message>
+    <message>
+        <source>社区工作量</source>
+        <translation>Carga comunitaria</translation>
+    </message>
+    <message>
+        <source>社区月报</source>
+        <translation>Comunidad mensual</translation>
+    </message>
+    <message>
+        <source>端口号</source>
+        <translation>Puerto</translation>
+    </message>
+    <message>
+        <source>第三方接口</source>
+        <translation>Sistemas externos</translation>
+    </message>
+    <message>
+        <source>统计管理</source>
+        <translation>Estadísticas</translation>
+    </message>
+    <message>
+        <source>肌心电</source>
+        <translation>ECG muscular</translation>
+    </message>
+    <message>
+        <source>自动刷新病历</source>
+        <translation>Actualizar solo</translation>
+    </message>
+    <message>
+        <source>自动生成子ID</source>
+        <translation>Generar sub-ID</translation>
+    </message>
+    <message>
+        <source>获取第三方平台数据</source>
+        <translation>Datos externos</translation>
+    </message>
+    <message>
+        <source>诊断会诊</source>
+        <translation>Consulta diagnóstica</translation>
+    </message>
+    <message>
+        <source>诊断回顾</source>
+        <translation>Revisión del diagnóstico</translation>
+    </message>
+    <message>
+        <source>诊断意见</source>
+        <translation>Opinión diagnóstica</translation>
+    </message>
+    <message>
+        <source>请选择协诊医生：</source>
+        <translation>Elija los médicos:</translation>
+    </message>
+    <message>
+        <source>运动平板</source>
+        <translation>Cinta</translation>
+    </message>
+    <message>
+        <source>采集完成后直接打开</source>
+        <translation>Abrir al terminar el registro</translation>
+    </message>
+    <message>
+        <source>采集时间(s)</source>
+        <translation>Tiempo (s)</translation>
+    </message>
+    <message>
+        <source>采集盒</source>
+        <translation>Caja de registro</translation>
+    </message>
+    <message>
+        <source>采集设备设置</source>
+        <translation>Dispositivo de registro</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Restablecer</translation>
+    </message>
+    <message>
+        <source>阿托品试验</source>
+        <translation>Prueba de atropina</translation>
+    </message>
+    <message>
+        <source>随访日期</source>
+        <translation>Fecha de seguimiento</translation>
+    </message>
+    <message>
+        <source>随访标记</source>
+        <translation>Marca de seguimiento</translation>
+    </message>
+    <message>
+        <source>随访登记医生</source>
+        <translation>Médicos de seguimiento</translation>
+    </message>
+    <message>
+        <source>静息心电</source>
+        <translation>ECG en reposo</translation>
+    </message>
+    <message>
+        <source>高频心电</source>
+        <translation>ECG AF</translation>
+    </message>
+    <message>
+        <source>医生</source>
+        <translation>Médico</translation>
+    </message>
+    <message>
+        <source>意见</source>
+        <translation>Opinión</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Hora</translation>
+    </message>
+    <message>
+        <source>执行随访登记的医生</source>
+        <translation>Médicos que siguen</translation>
+    </message>
+    <message>
+        <source>有随访登记权限的医生</source>
+        <translation>Médicos autorizados</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Acción</translation>
+    </message>
+    <message>
+        <source>今年</source>
+        <translation>Este año</translation>
+    </message>
+    <message>
+        <source>已拒绝来自 %1 的设备连接</source>
+        <translation>Se rechazó la conexión de un dispositivo desde %1</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -464,7 +464,7 @@ const char* const g_langTexts[CLangText::kRowCount][CLangText::kLanguageCount] =
     // 229
     {"第三方系统", "Third-party system", "Сторонняя система", "Système tiers", "Drittsystem", "Sistema de terceros", "Sistema di terze parti", "Sistema de terceiros", "System zewnętrzny", "Systém třetí strany"},
     // 230
-    {"获取第三方平台数据", "Get Third-party data", "Получить данные сторонней системы", "Obtenir les données du système tiers", "Daten vom Drittsystem abrufen", "Obtener datos de terceros", "Ottieni dati di terze parti", "Obter dados de terceiros", "Pobierz dane z systemu zewnętrznego", "Načíst data třetí strany"},
+    {"获取第三方平台数据", "Get Third-party data", "Внешние данные", "Données externes", "Fremddaten holen", "Datos externos", "Dati esterni", "Dados externos", "Dane zewnętrzne", "Externí data"},
     // 231
     {"上传诊断结果", "Upload the diagnostic results", "Передать результаты диагностики", "Charger les résultats du diagnostic", "Diagnoseergebnisse hochladen", "Cargar los resultados del diagnóstico", "Carica i risultati della diagnosi", "Carregar os resultados do diagnóstico", "Prześlij wyniki diagnozy", "Nahrát výsledky diagnózy"},
     // 232

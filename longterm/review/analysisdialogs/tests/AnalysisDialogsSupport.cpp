@@ -4,7 +4,7 @@
 #include <HolterBase/ThreadManager.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterCases/PatientManager.h>
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <platform/Ini.h>
 #include <platform/Text.h>
 #include <platform/ui/Application.h>

@@ -6,7 +6,7 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/Kinds.h>
 #include <HolterCases/PatientManager.h>
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <LongTermAnalysisSettings.h>
 #include <LongTermRecording.h>
 

@@ -12,8 +12,8 @@
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterUpdate.h>
-#include <HolterView/HolterAnalyseManager.h>
-#include <HolterView/HolterRstFileReadAndWrite.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterHost/NetworkCase.h>
 #include <HolterView/CaseOpening.h>
 #include <HolterAnalysisDialogs/DlgAnsData.h>

@@ -13,7 +13,7 @@
 #include <HolterCaseWindow/Modules.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
-#include <HolterView/HolterAnalyseManager.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterWidgets/VelmoraBTN.h>
 
 #include <QComboBox>

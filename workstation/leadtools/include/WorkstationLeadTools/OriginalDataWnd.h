@@ -3,6 +3,7 @@
 #pragma once
 
 #include <WorkstationLeadTools/NaviDrawWave.h>
+#include <platform/ui/Translator.h>
 
 namespace workstation {
 
@@ -13,7 +14,7 @@ public:
     // Binds the record (not owned), takes the display settings and lays the window out again.
     void SetRecord(CItCaseRecord* record);
     // The title drawn in the band (the correction preview shows its own).
-    QString Title = QStringLiteral("原始数据");
+    QString Title = platform::ui::Translate(QStringLiteral("原始数据"));
     int TitleFontIndex = 1;
 
 protected:
