@@ -9,6 +9,7 @@
 #include <HolterEvents/DlgHRTrendWave.h>
 #include <HolterEvents/DlgTimeEventHis.h>
 #include <HolterEvents/ReviewCharts.h>
+#include <TextSweep.h>
 
 #include <platform/ui/DeviceContext.h>
 
@@ -368,6 +369,35 @@ TEST_F(Charts, BarChartRelabelMenuPassesTheEditGate)
     // The chart counted again: N-N intervals of 500 ms are gone.
     EXPECT_EQ(chart.Counts()[static_cast<size_t>(bin500)], 0);
 }
+
+// The relabel menu and the chart's own texts under every shipped language file.
+class ChartsTextSweep : public Charts, public testing::WithParamInterface<holtertest::ShippedLanguage> {};
+
+TEST_P(ChartsTextSweep, BarChartRelabelMenu)
+{
+    holtertest::ShippedLanguageScope language(GetParam().code);
+    OpenCase(1, 1000, 600);
+    AddIntervals({500, 500, 800});
+    holtertest::TextLookupRecorder texts;
+    CDlgDrawRRBarChart& chart = MakeBar(CDlgDrawRRBarChart::HISTOGRAM_REPORT, RR_BAR_CHART_EDITABLE);
+    int menus = 0;
+    chart.SetMenuRunner([&](QMenu& menu, QPoint) {
+        ++menus;
+        EXPECT_MENU_TEXTS(texts, menu);
+        holtertest::SaveMenuPictures(menu, GetParam().name, "rr_chart_menu");
+        return 0u;
+    });
+    CPatientManager::GetPatientInInstance()->SetClientType(1);
+    const int bin500 = 500 / 30;
+    chart.OnLButtonDown(QPoint(BinX(bin500 - 2), 200));
+    chart.OnLButtonUp(QPoint(BinX(bin500 + 1), 200));
+    EXPECT_EQ(menus, 1);
+    // Drawing the chart looks up its title, axes and selection label.
+    holtertest::SaveSweepPicture(chart, GetParam().name, "rr_chart");
+    EXPECT_NO_TEXT_MISSES(texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ChartsTextSweep, holtertest::ShippedLanguages(), holtertest::LanguageName);
 
 TEST_F(Charts, BarChartPrematurityModeShowsPercent)
 {

@@ -68,6 +68,8 @@ TEST_P(TextSweep, PageScanMenuAndPage)
     DeliverPosted();
     // The play and paging buttons show pictures.
     EXPECT_WINDOW_TEXTS(texts, holtertest::LongTermBlankControls(*frame, {29517, 29518, 29519, 29520}));
+    EXPECT_EQ(holtertest::LongTermCutTexts(*frame, GetParam()).join(QLatin1Char(' ')).toStdString(), "")
+        << "texts wider than their control";
     holtertest::SaveSweepPicture(*frame, Name(), "page_scan");
 
     pageWave = std::make_unique<CDlgPageScanWave>(parent.get());
@@ -100,6 +102,8 @@ TEST_P(StripTextSweep, StripPanelAndItsMenusOnTwelveLeads)
     DeliverPosted();
     // The paging arrows show pictures.
     EXPECT_WINDOW_TEXTS(texts, holtertest::LongTermBlankControls(panel, {52810, 52811}));
+    EXPECT_EQ(holtertest::LongTermCutTexts(panel, GetParam()).join(QLatin1Char(' ')).toStdString(), "")
+        << "texts wider than their control";
     holtertest::SaveSweepPicture(panel, GetParam().name, "event_strips");
     std::unique_ptr<QMenu> menu = View().BuildContextMenu();
     EXPECT_MENU_TEXTS(texts, *menu);
@@ -151,6 +155,8 @@ TEST_P(AFTextSweep, AFPageWithAnEpisode)
     DeliverPosted();
     // The QRS browser panel's play buttons show pictures.
     EXPECT_WINDOW_TEXTS(texts, holtertest::LongTermBlankControls(*page, {6023, 6024}));
+    EXPECT_EQ(holtertest::LongTermCutTexts(*page, GetParam()).join(QLatin1Char(' ')).toStdString(), "")
+        << "texts wider than their control";
     holtertest::SaveSweepPicture(*page, GetParam().name, "af_page");
 }
 
