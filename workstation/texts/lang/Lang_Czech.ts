@@ -1520,7 +1520,6 @@
         <translation>Čas tisku</translation>
     </message>
     <message>
-<<<<<<< HEAD
         <source>保存并检查</source>
         <translation>Uložit a vyšetřit</translation>
     </message>
@@ -2099,7 +2098,8 @@
     <message>
         <source>高级设置</source>
         <translation>Pokročilé</translation>
-=======
+    </message>
+    <message>
         <source>服务器地址</source>
         <translation>Adresa serveru</translation>
     </message>
@@ -2134,7 +2134,6 @@
     <message>
         <source>审核完成</source>
         <translation>Kontrola dokončena</translation>
->>>>>>> s4-network
     </message>
     <message>
         <source>12导联同步心电+3导心向量</source>
