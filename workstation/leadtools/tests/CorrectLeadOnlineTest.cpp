@@ -92,7 +92,9 @@ TEST_F(CorrectOnline, CancelSendsNothingAndSaveSendsTheResultTheExaminationAndTh
 
     mark = service.Requests().size();
     ASSERT_NO_FATAL_FAILURE(Correct(kCorrectionSave));
-    EXPECT_EQ(Sent(mark), (std::vector<std::string>{"SaveResult", "GetApplication", "ModifyCheck", "UpdateFile"}));
+    // The server's state of the examination is read first: it chooses how the result is stored.
+    EXPECT_EQ(Sent(mark),
+              (std::vector<std::string>{"GetApplication", "SaveResult", "GetApplication", "ModifyCheck", "UpdateFile"}));
     ECGCheckListEx row{};
     tagECGPatient patient{};
     tagDeviceSet deviceSet{};
@@ -109,6 +111,6 @@ TEST_F(CorrectOnline, AConsultedExaminationIsNotSaved)
     ASSERT_NO_FATAL_FAILURE(Correct(kCorrectionSave));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], QString::fromUtf8(CLangText::GetInstance().GetText(387)));
-    EXPECT_TRUE(Sent(mark).empty()) << "refused before anything is sent";
+    EXPECT_EQ(Sent(mark), std::vector<std::string>{"GetApplication"}) << "refused before anything is written";
     EXPECT_TRUE(std::equal(samples.begin(), samples.end(), record.Wave.Samples)) << "the stored record again";
 }

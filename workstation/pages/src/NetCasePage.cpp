@@ -93,16 +93,6 @@ int OpenRestingRecord(const fs::path& path, const ECGCheckListEx& row, const tag
         return -1;
     tagECGCheckList checkList;
     std::memcpy(&checkList, static_cast<const tagECGCheckList*>(&row), sizeof checkList);
-    // The case tab reads the file: it takes the examination and patient as the server holds them
-    // (its id and state above all), unless the fetch brought nothing back.
-    if (checkList.ApplicationId[0] != u'\0') {
-        CItCaseRecord stored;
-        if (stored.LoadFile(path) == 0) {
-            stored.Check = checkList;
-            stored.Patient = patient;
-            stored.SaveFile(path);
-        }
-    }
     record.SetRecordData(&checkList, &patient);
     const int type = static_cast<int>(record.Header.RecordType);
     files.OpenCase(1);

@@ -346,10 +346,11 @@ TEST_F(DiagnosisPage, ToolMenuAsksBeforeItsNotices)
     page.OnMenuCommand(416);
     ASSERT_EQ(kit.boxes.size(), 1u);
     EXPECT_EQ(kit.boxes[0].caption, "工具");
-    // Verify: the notice unless the answer is No; nothing changes.
+    // Verify: after the question the audit asks the server for the examination; with no server
+    // answer nothing is audited and the user is told so.
     kit.boxes.clear();
     Click("Tool_Btn_Verify");
-    EXPECT_EQ(kit.Texts(), (std::vector<QString>{"是否确认审核结果", "调用审核接口"}));
+    EXPECT_EQ(kit.Texts(), (std::vector<QString>{"是否确认审核结果", "无法从服务器读取检查，未审核"}));
 }
 
 TEST_F(DiagnosisPage, AutomaticDiagnosisFillsBothEditsFromTheStatements)
