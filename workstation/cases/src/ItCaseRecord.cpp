@@ -144,6 +144,7 @@ void CItCaseRecord::Reset()
     Results = {};
     Result = {};
     std::fill(std::begin(ChestLeadCodes), std::end(ChestLeadCodes), uint8_t(0));
+    BeatList.clear();
     Result.BeatParams = new EVERYBEATPAR[kEcgBeatParamCapacity]();
 }
 
@@ -167,6 +168,13 @@ int CItCaseRecord::ParseRecord(const uint8_t* bytes, uint32_t length, int keepMe
         return kCaseFailed;
     if (keepMeasurements == 0)
         Result.Measurements = {};
+    // The library hands the beat list over as the diagnosis text; it is no text of the case.
+    if (Result.Diagnosis != nullptr && Result.DiagnosisLength > 0) {
+        const auto* beats = reinterpret_cast<const int16_t*>(Result.Diagnosis);
+        BeatList.assign(beats, beats + Result.DiagnosisLength);
+    }
+    FreeText(Result.Diagnosis);
+    Result.DiagnosisLength = 0;
     // The chest channels' lead codes; a byte outside the lead-name table names the channel itself.
     for (size_t i = 0; i < std::size(ChestLeadCodes); ++i) {
         const uint8_t code = Wave.ExtraLeads[kChestCodeByte + i];
@@ -192,7 +200,14 @@ int CItCaseRecord::SaveFile(const fs::path& path)
         return kCaseFailed;
     // The chest channels' lead codes travel with the wave settings.
     std::copy(std::begin(ChestLeadCodes), std::end(ChestLeadCodes), Wave.ExtraLeads + kChestCodeByte);
-    const uint32_t size = Codec->StoredRecordSize(Header, Wave, Result);
+    // The file's diagnosis area holds the beat list, never the texts (those are stored with the
+    // examination's result).
+    tagECGResult stored = Result;
+    stored.Diagnosis = BeatList.empty() ? nullptr : reinterpret_cast<char16_t*>(BeatList.data());
+    stored.DiagnosisLength = int32_t(BeatList.size());
+    stored.Feature = nullptr;
+    stored.FeatureLength = 0;
+    const uint32_t size = Codec->StoredRecordSize(Header, Wave, stored);
     if (size == 0)
         return kCaseFailed;
     // The header carries its size and check value, as a parse leaves them: a case put together in
@@ -201,7 +216,7 @@ int CItCaseRecord::SaveFile(const fs::path& path)
     Header.Crc = 0;
     Header.Crc = Codec->Crc32(&Header, sizeof Header);
     std::vector<uint8_t> buffer(size);
-    const int written = Codec->WriteRecord(buffer.data(), size, Header, Check, Patient, Wave, Results, Result);
+    const int written = Codec->WriteRecord(buffer.data(), size, Header, Check, Patient, Wave, Results, stored);
     if (written < 1 || static_cast<uint32_t>(written) > size)
         return kCaseFailed;
     // Written beside the target and renamed over it, so a failed write leaves no partial file.

@@ -127,18 +127,11 @@ int CEcgWavePanel::SaveCaseResult(bool clearEmergency)
             ShowError(host_, ResultText(modified));
         }
     }
-    // The record file keeps no texts (its diagnosis area is the beat list): it is written with
-    // both lengths 0. The record keeps its texts afterwards, so that a later save of it (a lead
-    // rename, a lead correction) stores the conclusion again instead of an empty one.
-    const int32_t diagnosisLength = record_->Result.DiagnosisLength;
-    const int32_t featureLength = record_->Result.FeatureLength;
-    record_->Result.DiagnosisLength = 0;
-    record_->Result.FeatureLength = 0;
+    // The record file keeps no texts (its diagnosis area is the beat list); the record keeps
+    // them, so that a later save of it (a lead rename, a lead correction) stores the conclusion
+    // again instead of an empty one.
     std::filesystem::path path;
-    const bool written = record_->MakeFilePath(path) == 0 && record_->SaveFile(path) == 0;
-    record_->Result.DiagnosisLength = diagnosisLength;
-    record_->Result.FeatureLength = featureLength;
-    if (!written) {
+    if (record_->MakeFilePath(path) != 0 || record_->SaveFile(path) != 0) {
         // Nothing written: the examination keeps its file.
         ShowError(host_, ResultText(kRequestFailed));
         return kRequestFailed;

@@ -185,6 +185,7 @@ CEcgWavePanel::CEcgWavePanel(QWidget* host, const CItCaseRecord& record)
     own_.AnnotationSeen = record.AnnotationSeen;
     own_.NumericCount = record.NumericCount;
     std::copy(std::begin(record.ChestLeadCodes), std::end(record.ChestLeadCodes), std::begin(own_.ChestLeadCodes));
+    own_.BeatList = record.BeatList;
     // Fresh buffers: the blocks above still point at the caller's.
     const size_t leads = size_t(std::max(0, RecordLeadCount(record)));
     auto copySamples = [leads](int16_t*& target, const int16_t* source, int64_t perLead) {

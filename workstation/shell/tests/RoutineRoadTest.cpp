@@ -68,6 +68,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -477,6 +478,28 @@ protected:
         return CItSession::GetInstance().GetDetailsAppInfo(id, row, patient, device) == kRequestOk;
     }
 
+    // The record file the store lists last for an examination (empty when there is none).
+    static fs::path StoredRecordFile(const std::u16string& id)
+    {
+        std::vector<tagFileList> files;
+        std::u16string path;
+        if (CItSession::GetInstance().GetFileList(id, files) != kRequestOk || files.empty() ||
+            CItSession::GetInstance().GetFile(files.back().EcgRecordId, 0, files.back().FileType, id, path) != kRequestOk)
+            return {};
+        return fs::path(std::string(QString::fromStdU16String(path).toUtf8()));
+    }
+
+    // The conclusion the store holds for an examination; nullopt without a stored result.
+    static std::optional<std::u16string> StoredConclusion(const std::u16string& id)
+    {
+        std::vector<char16_t> diagnosis(kEcgDiagnosisCapacity), feature(kEcgFeatureCapacity);
+        tagECGResult stored{};
+        stored.Diagnosis = diagnosis.data();
+        stored.Feature = feature.data();
+        if (CItSession::GetInstance().GetResult(id, stored) != kRequestOk) return std::nullopt;
+        return std::u16string(stored.Diagnosis, size_t(std::max(stored.DiagnosisLength, 0)));
+    }
+
     std::unique_ptr<CProgramSetup> setup;
     std::vector<QString> boxes;
     std::map<QString, int> answers;
@@ -739,14 +762,34 @@ TEST_F(RoutineRoad, RenamedChestLeadsSurviveReopeningAndARestart)
     const std::vector<std::u16string> renamed = {u"V3R", u"V4R", u"V5R", u"V7", u"V8", u"V9"};
     const QString conclusion = QStringLiteral("后壁导联未见异常");
     std::u16string id;
+    // The examination's record file carries a beat list, as a record analysed by an
+    // electrocardiograph or another workstation does.
+    std::vector<int16_t> beats;
+    for (int16_t at = 400; at < 12000; at += 830) beats.push_back(at);
     RunProgram([&](CMainDlg& main) {
         id = RegisterAndRecord(main, {QStringLiteral("Chen"), QStringLiteral("45"), 1}, "s0010_re");
         ASSERT_FALSE(id.empty());
+        {
+            const fs::path file = StoredRecordFile(id);
+            CItCaseRecord record;
+            ASSERT_EQ(record.LoadFile(file), kCaseOk);
+            record.BeatList = beats;
+            ASSERT_EQ(record.SaveFile(file), kCaseOk);
+        }
         QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Chen"));
         ASSERT_NE(tab, nullptr);
         ASSERT_NE(CDlgDrawWava::Instance().Panel(), nullptr);
         EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames,
                   (std::vector<std::u16string>{u"V1", u"V2", u"V3", u"V4", u"V5", u"V6"}));
+        EXPECT_TRUE(Child<QPlainTextEdit>(tab, "edit_text_result")->toPlainText().isEmpty());
+        // A rename confirmed before any conclusion was saved stores no conclusion: the beat list
+        // of the file is not one.
+        EXPECT_EQ(StoredConclusion(id), std::nullopt);
+        PressIntoWindow<CQorDlg_NR_RegECG_ReName>(tab, "AdditionalLead", [&](CQorDlg_NR_RegECG_ReName& dialog) {
+            ASSERT_NE(dialog.Button(1), nullptr);
+            dialog.Button(1)->click();
+        });
+        EXPECT_EQ(StoredConclusion(id).value_or(u"(none)"), u"");
         // A conclusion saved first: the rename's own save must keep it.
         KeyIn(Child<QPlainTextEdit>(tab, "edit_text_result"), conclusion);
         Press(tab, "Tool_Btn_Sava");
@@ -775,25 +818,13 @@ TEST_F(RoutineRoad, RenamedChestLeadsSurviveReopeningAndARestart)
         Grab(&main, QStringLiteral("11_renamed_leads_reopened"));
     });
     // The store still holds the conclusion saved before the rename.
-    {
-        std::vector<char16_t> diagnosis(kEcgDiagnosisCapacity), feature(kEcgFeatureCapacity);
-        tagECGResult stored{};
-        stored.Diagnosis = diagnosis.data();
-        stored.Feature = feature.data();
-        ASSERT_EQ(CItSession::GetInstance().GetResult(id, stored), kRequestOk);
-        EXPECT_EQ(std::u16string(stored.Diagnosis, size_t(std::max(stored.DiagnosisLength, 0))),
-                  conclusion.toStdU16String());
-    }
-    // The record file the examination lists carries the codes.
-    std::vector<tagFileList> files;
-    ASSERT_EQ(CItSession::GetInstance().GetFileList(id, files), kRequestOk);
-    ASSERT_FALSE(files.empty());
-    std::u16string path;
-    ASSERT_EQ(CItSession::GetInstance().GetFile(files.back().EcgRecordId, 0, files.back().FileType, id, path), kRequestOk);
+    EXPECT_EQ(StoredConclusion(id), conclusion.toStdU16String());
+    // The record file the examination lists carries the codes, and still its beat list.
     CItCaseRecord record;
-    ASSERT_EQ(record.LoadFile(fs::path(std::string(QString::fromStdU16String(path).toUtf8()))), kCaseOk);
+    ASSERT_EQ(record.LoadFile(StoredRecordFile(id)), kCaseOk);
     EXPECT_EQ(std::vector<int>(std::begin(record.ChestLeadCodes), std::end(record.ChestLeadCodes)),
               (std::vector<int>{15, 16, 17, 12, 13, 14}));
+    EXPECT_EQ(record.BeatList, beats);
 
     RunProgram([&](CMainDlg& main) {
         QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Chen"));

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace workstation {
 
@@ -103,6 +104,11 @@ public:
     // V1..V6). The record file keeps them in the wave settings' lead-number bytes, after the six
     // of leads 13..18 (bytes 6..11 of ExtraLeads); a file written before has zeros there.
     uint8_t ChestLeadCodes[6] = {};
+    // The stored record's beat list. The file keeps it where the result's diagnosis text would
+    // go; the record holds it here, so that Result only ever holds the examination's texts (a
+    // save of a case read from its file must not store the beat list as its conclusion). Written
+    // back in its place with the file.
+    std::vector<int16_t> BeatList;
 
 private:
     // Geometry and header template of a DICOM import, with a silent waveform.
