@@ -78,6 +78,9 @@ std::string FormatLeadList(uint32_t mask, int leadCount, std::span<const uint8_t
             const std::size_t k = static_cast<std::size_t>(bit - kStandardLeads);
             if (k >= extraLeads.size()) continue;
             lead = extraLeads[k];
+            // A code that names no extra lead (0 where the record kept none, a standard lead, a
+            // number past the table) does not say which lead the statement concerns.
+            if (lead < kStandardLeads || lead >= kLeadNameCount) continue;
         }
         if (!first) list += ',';
         list += GetLeadName(lead);

@@ -91,6 +91,18 @@ TEST(CaseTexts, LeadListsNameStandardAndExtraLeads)
         {0x80000000u, 40, "()"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatLeadList(c.mask, c.leadCount, extra), c.list) << c.mask;
+
+    // Extra channels whose code names no extra lead (none stored, a standard lead's number, a
+    // number past the table) are left out of the list, never read as lead I.
+    const std::vector<uint8_t> partly = {0, 13, 5, 26, 255, 18};  // leads 13..18
+    const std::vector<Case> unnamed = {
+        {0x1000, 18, "()"},
+        {0x1001, 18, "(I)"},
+        {0x3000, 18, "(V8)"},
+        {0x3F000, 18, "(V8,V6R)"},
+        {0x2841, 18, "(I,V1,V6,V8)"},
+    };
+    for (const Case& c : unnamed) EXPECT_EQ(FormatLeadList(c.mask, c.leadCount, partly), c.list) << c.mask;
 }
 
 TEST(CaseTexts, ExtraChannelsWithoutAStoredCodeTakeTheExtraLeadsInOrder)

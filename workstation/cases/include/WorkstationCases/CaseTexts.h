@@ -36,8 +36,8 @@ std::string GetSexName(int sex);
 
 // The lead list of a lead mask: "(" + the names of the set bits below `leadCount` (at most 32),
 // separated by commas, + ")". Bits 0..11 are the twelve standard leads; bit k >= 12 is the lead
-// numbered extraLeads[k - 12] (bits past the end of the table are left out). A mask without a
-// lead in range gives "()".
+// numbered extraLeads[k - 12] (bits past the end of the table, and codes outside the extra leads
+// 12..25, are left out). A mask without a lead in range gives "()".
 std::string FormatLeadList(uint32_t mask, int leadCount, std::span<const uint8_t> extraLeads);
 
 // A new random GUID as "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX" (upper-case hexadecimal: Data1,
