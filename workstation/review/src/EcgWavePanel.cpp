@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -366,14 +367,15 @@ uint32_t CEcgWavePanel::PaintLeadWaves(platform::ui::DeviceContext& dc, RECT wav
     const int* rhythm = RhythmLeads(record_->Check.CheckItem);
     CGraphicsPtr graphics(&dc);
     cells = {};
-    const uint32_t word = DrawLeadWave(graphics, Speed, cells.data(), record_->Wave, Gain, layoutCode, wave,
-                                       LimbLeadOrder, std::span<const int>(rhythm, 3), 0);
+    uint32_t word = DrawLeadWave(graphics, Speed, cells.data(), record_->Wave, Gain, layoutCode, wave, LimbLeadOrder,
+                                 std::span<const int>(rhythm, 3), 0);
     for (size_t i = 0; i < ChestNames.size() && 6 + i < cells.size(); ++i) {
         std::fill(std::begin(cells[6 + i].Name), std::end(cells[6 + i].Name), u'\0');
         std::copy_n(ChestNames[i].data(), std::min<size_t>(ChestNames[i].size(), 31), cells[6 + i].Name);
     }
+    // A combined block lays its rows out anew: its layout word counts the traces drawn.
     if (ExtraLeadCount > 0)
-        DrawLeadWaveEx(graphics, Speed, cells.data(), record_->Wave, Gain, layoutCode, wave, LimbLeadOrder,
+        word = DrawLeadWaveEx(graphics, Speed, cells.data(), record_->Wave, Gain, layoutCode, wave, LimbLeadOrder,
                        std::span<const int>(rhythm, 3), 0, ExtraLeadCount);
     // A combined block names its cells itself: the layout's names are those of a plain record.
     for (size_t i = 0; i < cellNames_.size() && i < cells.size(); ++i)
@@ -382,8 +384,42 @@ uint32_t CEcgWavePanel::PaintLeadWaves(platform::ui::DeviceContext& dc, RECT wav
         const SWaveStyle style = TraceStyle(Speed, Gain);
         const int count = std::min(LayoutCells(word) + LayoutRhythm(word), kMaxLeadCells);
         for (int i = 0; i < count; ++i) std::fill(std::begin(cells[i].Highlights), std::end(cells[i].Highlights), 0);
-        graphics->DrawLeadTraces(cells.data(), count, &style, record_->Wave.SampleRate, int(record_->Wave.Resolution),
-                                 firstSample, 0);
+        // Each lead keeps to a row of its own. A layout that does not fit the area at the gain
+        // moves its rows together until their cells overlap, and a trace would then run over the
+        // leads above and below it: each is cut half-way to the baseline of its neighbour in the
+        // same column, less a hairline that keeps the rows apart.
+        const float pixelsPerMm = 1.0f / std::max(graphics->PixelsToMillimetres(1, 1.0f), 1e-3f);
+        const float hairline = 0.5f * pixelsPerMm;
+        for (int i = 0; i < count; ++i) {
+            const SLeadCell& cell = cells[size_t(i)];
+            float top = cell.Top, bottom = cell.Bottom;
+            for (int j = 0; j < count; ++j) {
+                const SLeadCell& other = cells[size_t(j)];
+                if (j == i || other.Left >= cell.Right || other.Right <= cell.Left) continue;
+                const float between = (other.Baseline + cell.Baseline) / 2;
+                if (other.Baseline < cell.Baseline) top = std::max(top, between + hairline);
+                if (other.Baseline > cell.Baseline) bottom = std::min(bottom, between - hairline);
+            }
+            const RECT band{int32_t(std::floor(cell.Left)), int32_t(std::ceil(top)), int32_t(std::ceil(cell.Right)),
+                            int32_t(std::floor(bottom))};
+            dc.SelectClipRect(band.bottom > band.top && band.right > band.left ? &band : nullptr);
+            graphics->DrawLeadTraces(&cells[size_t(i)], 1, &style, record_->Wave.SampleRate,
+                                     int(record_->Wave.Resolution), firstSample, 0);
+            // The label stays whole where the row is narrower than its text: drawn again without
+            // the trace, limited to the label's own box right of the trace's start.
+            SLeadCell label = cell;
+            label.Samples = nullptr;
+            const float start = float(cell.First) * pixelsPerMm * Speed / float(std::max<int>(1, record_->Wave.SampleRate)) +
+                                cell.TraceStart;
+            const RECT box{int32_t(start) + 2, int32_t(std::floor(cell.Top)), int32_t(std::ceil(cell.Right)),
+                           int32_t(std::ceil(cell.Baseline))};
+            if (box.bottom > box.top && box.right > box.left) {
+                dc.SelectClipRect(&box);
+                graphics->DrawLeadTraces(&label, 1, &style, record_->Wave.SampleRate, int(record_->Wave.Resolution),
+                                         firstSample, 0);
+            }
+        }
+        dc.SelectClipRect(nullptr);
         char16_t filter[64] = {};
         record_->GetFilterCaption(filter);
         DrawGainSpeedCaption(graphics, wave, Speed, Gain, filter);

@@ -16,6 +16,8 @@
 #include <WorkstationAcquisition/NewCaseDlg.h>
 #include <WorkstationAcquisition/SampleChildDlg.h>
 #include <WorkstationAcquisition/SampleDlg.h>
+#include <WorkstationAcquisition/SampleSettingDlg.h>
+#include <WorkstationCases/CaseTexts.h>
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationControls/TabCtrl.h>
 #include <WorkstationLeadTools/FastCombine.h>
@@ -320,14 +322,15 @@ protected:
         });
     }
 
-    // "检查" on the highlighted appointment: the acquisition window records `seconds` of a PTB
-    // record from the box and saves it; returns the record file the live view wrote.
-    fs::path RecordHighlighted(QWidget* page, const char* ptbRecord, const QString& grab = {})
+    // "检查" on the highlighted appointment: the acquisition window records 12 s of a PTB record
+    // from the box as an examination of `checkType` (12, 15 or 18 leads: 0, 1, 4) and saves it;
+    // returns the record file the live view wrote.
+    fs::path RecordHighlighted(QWidget* page, const char* ptbRecord, const QString& grab = {}, int checkType = 0)
     {
         CSystemSet& settings = CSystemSet::GetInstance();
         settings.Machine_Type = 0;
-        settings.DefCheckType = 0;
-        settings.DefTime_ECG12 = 12;
+        settings.DefCheckType = checkType;
+        *SampleTimeOfCheckType(settings, checkType) = 12;
         acqbox::Box box(kBoxCom);
         EXPECT_TRUE(box.Ready());
         box.Stream(acqbox::FrameStream(PtbFrames(ptbRecord, 30.0)), 40000);  // 1000 frames a second
@@ -454,7 +457,7 @@ protected:
     }
 
     // A new appointment recorded on the routine-ECG page; its application id.
-    std::u16string RegisterAndRecord(CMainDlg& main, const Appointment& a, const char* ptbRecord)
+    std::u16string RegisterAndRecord(CMainDlg& main, const Appointment& a, const char* ptbRecord, int checkType = 0)
     {
         QWidget* page = ShowPage(main, QStringLiteral("常规心电"), ListPage::GeneralEcg);
         auto* list = Child<QTableWidget>(page, "patient_record_list");
@@ -465,7 +468,7 @@ protected:
         EXPECT_GE(row, 0);
         if (row < 0) return {};
         list->selectRow(row);
-        const fs::path file = RecordHighlighted(page, ptbRecord);
+        const fs::path file = RecordHighlighted(page, ptbRecord, {}, checkType);
         CItCaseRecord record;
         EXPECT_EQ(record.LoadFile(file), kCaseOk);
         return Field(record.Check.ApplicationId, 64);
@@ -839,15 +842,45 @@ TEST_F(RoutineRoad, RenamedChestLeadsSurviveReopeningAndARestart)
 // in the map picker, the fast 15-lead combination shows its renamed chest leads as leads 13-15
 // (names kept when the view is drawn again), and the renamed map keeps its new chest-lead codes
 // in its own examination: there when that examination is opened again and after a restart, with
-// its conclusion untouched.
-TEST_F(RoutineRoad, FastFifteenKeepsTheRenamedMapAcrossReopeningAndARestart)
+// its conclusion untouched. 快速18导 then shows all eighteen leads and renames the other map the
+// same way.
+TEST_F(RoutineRoad, FastFifteenAndEighteenKeepTheRenamedMapsAcrossReopeningAndARestart)
 {
     const QString secondConclusion = QStringLiteral("窦性心律 右胸导联未见异常");
     // Preset 4: V1 and V2 exchanged, V3-V6 as V3R-V6R.
     const std::vector<std::u16string> renamed = {u"V2", u"V1", u"V3R", u"V4R", u"V5R", u"V6R"};
-    std::u16string secondId;
+    // 快速18导's first preset keeps the shown map and renames the second: V4R-V6R, V7-V9.
+    const std::vector<std::u16string> fast18 = {u"V4R", u"V5R", u"V6R", u"V7", u"V8", u"V9"};
+    std::u16string firstId, secondId;
+    // The map strip's "+" on a case tab: the picker lists the examinations, a double click on the
+    // patient's adds that map.
+    const auto addMap = [](QWidget* tab, const QString& patient, const QString& grab) {
+        const QList<ECGTabCtrl*> strips = tab->findChildren<ECGTabCtrl*>();
+        ASSERT_EQ(strips.size(), 1);
+        ECGTabCtrl* maps = strips.front();
+        ASSERT_EQ(maps->TabCount(), 1);
+        bool picked = false;
+        QTimer::singleShot(0, qApp, [&] {
+            CSelectMapDlg* picker = WaitForWindow<CSelectMapDlg>();
+            ASSERT_NE(picker, nullptr);
+            Press(picker, "SelectMapQueryBtn");
+            QTableWidget* list = picker->List();
+            ASSERT_NE(list, nullptr);
+            const int row = RowOf(list, 1, patient);
+            ASSERT_GE(row, 0) << patient.toStdString() << " is not in the map picker";
+            if (!grab.isEmpty()) Grab(picker, grab);
+            picked = true;
+            DoubleClickRow(list, row);
+            if (picker->isVisible()) picker->done(ui::IDCANCEL);
+        });
+        ASSERT_NE(maps->NewTabButton(), nullptr);
+        QTest::mouseClick(maps->NewTabButton(), Qt::LeftButton);
+        ASSERT_TRUE(picked);
+        ASSERT_TRUE(WaitFor([maps] { return maps->TabCount() == 2; }, 5000));
+    };
     RunProgram([&](CMainDlg& main) {
-        ASSERT_FALSE(RegisterAndRecord(main, {QStringLiteral("Gao"), QStringLiteral("48"), 1}, "s0010_re").empty());
+        firstId = RegisterAndRecord(main, {QStringLiteral("Gao"), QStringLiteral("48"), 1}, "s0010_re");
+        ASSERT_FALSE(firstId.empty());
         secondId = RegisterAndRecord(main, {QStringLiteral("Hu"), QStringLiteral("52"), 2}, "s0010_re");
         ASSERT_FALSE(secondId.empty());
         // The second examination has a conclusion of its own.
@@ -859,29 +892,8 @@ TEST_F(RoutineRoad, FastFifteenKeepsTheRenamedMapAcrossReopeningAndARestart)
 
         QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Gao"));
         ASSERT_NE(tab, nullptr);
-        const QList<ECGTabCtrl*> strips = tab->findChildren<ECGTabCtrl*>();
-        ASSERT_EQ(strips.size(), 1);
-        ECGTabCtrl* maps = strips.front();
-        ASSERT_EQ(maps->TabCount(), 1);
-        // "+": the picker lists the examinations; a double click on Hu's adds its map.
-        bool picked = false;
-        QTimer::singleShot(0, qApp, [&] {
-            CSelectMapDlg* picker = WaitForWindow<CSelectMapDlg>();
-            ASSERT_NE(picker, nullptr);
-            Press(picker, "SelectMapQueryBtn");
-            QTableWidget* list = picker->List();
-            ASSERT_NE(list, nullptr);
-            const int row = RowOf(list, 1, QStringLiteral("Hu"));
-            ASSERT_GE(row, 0) << "Hu is not in the map picker";
-            Grab(picker, QStringLiteral("19_map_picker"));
-            picked = true;
-            DoubleClickRow(list, row);
-            if (picker->isVisible()) picker->done(ui::IDCANCEL);
-        });
-        ASSERT_NE(maps->NewTabButton(), nullptr);
-        QTest::mouseClick(maps->NewTabButton(), Qt::LeftButton);
-        ASSERT_TRUE(picked);
-        ASSERT_TRUE(WaitFor([maps] { return maps->TabCount() == 2; }, 5000));
+        addMap(tab, QStringLiteral("Hu"), QStringLiteral("19_map_picker"));
+        if (HasFatalFailure()) return;
 
         // 快速15导 with the fourth preset.
         bool chosen = false;
@@ -897,19 +909,19 @@ TEST_F(RoutineRoad, FastFifteenKeepsTheRenamedMapAcrossReopeningAndARestart)
         ASSERT_TRUE(chosen);
         CEcgWavePanel* panel = CDlgDrawWava::Instance().Panel();
         ASSERT_NE(panel, nullptr);
-        const auto extraNames = [panel] {
+        const auto extraNames = [](CEcgWavePanel* shown, int last = 15) {
             std::vector<std::u16string> names;
-            for (int i = 12; i < 15; ++i) names.push_back(Field(panel->Cells[size_t(i)].Name, 32));
+            for (int i = 12; i < last; ++i) names.push_back(Field(shown->Cells[size_t(i)].Name, 32));
             return names;
         };
         const std::vector<std::u16string> extra(renamed.begin(), renamed.begin() + 3);
-        EXPECT_EQ(extraNames(), extra);
+        EXPECT_EQ(extraNames(panel), extra);
         Grab(&main, QStringLiteral("21_fast15_combined"));
         // Drawn again at another speed and another gain: the names stay.
         ChooseMenuItem(tab, "Tool_Btn_WavaSpeed", 458);
-        EXPECT_EQ(extraNames(), extra);
+        EXPECT_EQ(extraNames(panel), extra);
         ChooseMenuItem(tab, "Tool_Btn_WavaGain", 463);
-        EXPECT_EQ(extraNames(), extra);
+        EXPECT_EQ(extraNames(panel), extra);
         Grab(&main, QStringLiteral("22_fast15_redrawn"));
         CloseCurrentTab(main);
 
@@ -919,16 +931,47 @@ TEST_F(RoutineRoad, FastFifteenKeepsTheRenamedMapAcrossReopeningAndARestart)
         ASSERT_NE(CDlgDrawWava::Instance().Panel(), nullptr);
         EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, renamed);
         EXPECT_EQ(Child<QPlainTextEdit>(again, "edit_text_result")->toPlainText(), secondConclusion);
+
+        // 快速18导 on Hu's case with Gao's map beside it, first preset: Hu's map as it is, Gao's
+        // renamed as leads 13-18 of the combination; Gao's examination keeps the new codes and,
+        // never concluded, still no conclusion.
+        addMap(again, QStringLiteral("Gao"), {});
+        if (HasFatalFailure()) return;
+        chosen = false;
+        QTimer::singleShot(0, qApp, [&] {
+            CCombineLeadFast18* dialog = WaitForWindow<CCombineLeadFast18>();
+            ASSERT_NE(dialog, nullptr);
+            Press(dialog, "Fast18RenameBatch1");
+            Grab(dialog, QStringLiteral("24_fast18_dialog"));
+            chosen = true;
+            Press(dialog, "CombineLeadFast18OkBtn");
+        });
+        Press(again, "CombineLeadFast18");
+        ASSERT_TRUE(chosen);
+        CEcgWavePanel* combined = CDlgDrawWava::Instance().Panel();
+        ASSERT_NE(combined, nullptr);
+        EXPECT_EQ(extraNames(combined, 18), fast18);
+        EXPECT_EQ(LayoutCells(combined->LayoutWordValue) + LayoutRhythm(combined->LayoutWordValue), 18)
+            << "leads 13-18 are not drawn";
+        Grab(&main, QStringLiteral("25_fast18_combined"));
+        EXPECT_EQ(Child<QPlainTextEdit>(again, "edit_text_result")->toPlainText(), secondConclusion);
+        CloseCurrentTab(main);
+        QWidget* first = OpenCaseFromNetList(main, QStringLiteral("Gao"));
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(CDlgDrawWava::Instance().Panel(), nullptr);
+        EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, fast18);
+        EXPECT_TRUE(Child<QPlainTextEdit>(first, "edit_text_result")->toPlainText().isEmpty());
+        EXPECT_EQ(StoredConclusion(firstId).value_or(u""), u"");
     });
-    // The record file the examination lists carries the codes.
-    std::vector<tagFileList> files;
-    ASSERT_EQ(CItSession::GetInstance().GetFileList(secondId, files), kRequestOk);
-    ASSERT_FALSE(files.empty());
-    std::u16string path;
-    ASSERT_EQ(CItSession::GetInstance().GetFile(files.back().EcgRecordId, 0, files.back().FileType, secondId, path),
-              kRequestOk);
+    // The record files the examinations list carry the codes.
+    {
+        CItCaseRecord record;
+        ASSERT_EQ(record.LoadFile(StoredRecordFile(firstId)), kCaseOk);
+        EXPECT_EQ(std::vector<int>(std::begin(record.ChestLeadCodes), std::end(record.ChestLeadCodes)),
+                  (std::vector<int>{16, 17, 18, 12, 13, 14}));
+    }
     CItCaseRecord record;
-    ASSERT_EQ(record.LoadFile(fs::path(std::string(QString::fromStdU16String(path).toUtf8()))), kCaseOk);
+    ASSERT_EQ(record.LoadFile(StoredRecordFile(secondId)), kCaseOk);
     EXPECT_EQ(std::vector<int>(std::begin(record.ChestLeadCodes), std::end(record.ChestLeadCodes)),
               (std::vector<int>{7, 6, 15, 16, 17, 18}));
 
@@ -939,6 +982,11 @@ TEST_F(RoutineRoad, FastFifteenKeepsTheRenamedMapAcrossReopeningAndARestart)
         EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, renamed);
         EXPECT_EQ(Child<QPlainTextEdit>(tab, "edit_text_result")->toPlainText(), secondConclusion);
         Grab(&main, QStringLiteral("23_fast15_map_after_restart"));
+        CloseCurrentTab(main);
+        QWidget* first = OpenCaseFromNetList(main, QStringLiteral("Gao"));
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(CDlgDrawWava::Instance().Panel(), nullptr);
+        EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, fast18);
     });
 }
 
@@ -1043,6 +1091,71 @@ std::vector<PdfWord> WordsOf(const std::vector<PdfWord>& words, const QString& t
     return found;
 }
 
+// A printed examination of more than twelve leads: who, which check type, how many extra leads,
+// the picture's name; what the print showed.
+struct ManyLeads {
+    QString patient;
+    int checkType = 0;
+    int extra = 0;
+    QString png;
+    mutable QStringList leads;  // the record's lead names, standard first
+    mutable std::vector<PdfWord> words;
+};
+
+// Each lead of the printed page has its label (the rhythm strip repeats one lead's), and its trace
+// in a row of its own: the picture (100 dpi) has trace ink right of every label at the label's
+// height, and between two labels one above the other a line without ink across the column (where
+// the traces of neighbouring rows would cross if they ran into each other).
+void CheckLeadRows(const ManyLeads& many)
+{
+    SCOPED_TRACE(many.png.toStdString());
+    const QImage page(kArtefacts + QLatin1Char('/') + many.png + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    const double scale = 100.0 / 72.0;  // points to pixels
+    std::vector<PdfWord> labels;
+    for (const QString& lead : many.leads) {
+        const auto found = WordsOf(many.words, lead);
+        EXPECT_GE(found.size(), 1u) << lead.toStdString() << " is not printed";
+        EXPECT_LE(found.size(), 2u) << lead.toStdString();
+        if (!found.empty()) labels.push_back(found.front());
+    }
+    ASSERT_EQ(labels.size(), size_t(many.leads.size()));
+    const auto dark = [&page](int x, int y) {
+        const QColor c = page.pixelColor(std::clamp(x, 0, page.width() - 1), std::clamp(y, 0, page.height() - 1));
+        return c.red() < 90 && c.green() < 90 && c.blue() < 90;
+    };
+    for (const PdfWord& label : labels) {
+        const int y = int(label.y * scale);
+        const int left = int(label.x * scale) + 20;
+        int ink = 0;
+        for (int x = left; x < left + 200; ++x)
+            for (int dy = -30; dy <= 30; ++dy) ink += dark(x, y + dy) ? 1 : 0;
+        EXPECT_GT(ink, 150) << "no trace beside " << label.text.toStdString();
+    }
+    int pairs = 0;
+    for (const PdfWord& upper : labels) {
+        // The label straight below in the same column, and the column's width.
+        const PdfWord* lower = nullptr;
+        double right = page.width() / scale;
+        for (const PdfWord& other : labels) {
+            if (std::abs(other.x - upper.x) < 20 && other.y > upper.y + 5 && (lower == nullptr || other.y < lower->y))
+                lower = &other;
+            if (other.x > upper.x + 20) right = std::min(right, other.x);
+        }
+        if (lower == nullptr) continue;
+        ++pairs;
+        const int from = int(upper.x * scale) + 30, to = int(right * scale) - 5;
+        bool apart = false;
+        for (int y = int(upper.y * scale) + 15; y < int(lower->y * scale) && !apart; ++y) {
+            int crossing = 0;
+            for (int x = from; x < to; ++x) crossing += dark(x, y) ? 1 : 0;
+            apart = crossing == 0;
+        }
+        EXPECT_TRUE(apart) << "the traces of " << upper.text.toStdString() << " and " << lower->text.toStdString()
+                           << " run into each other";
+    }
+    EXPECT_GE(pairs, many.leads.size() / 2);
+}
 
 // 打印 prints the case: 直接打印 on the PDF printer that stands in for the default printer gives
 // the ECG page of the print layout chosen under 打印格式, with the patient, the measurements, the
@@ -1058,6 +1171,8 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
     const QString conclusion = QStringLiteral("窦性心律 正常心电图");
     std::map<int, QString> exported;  // export item -> the file the notice names
     std::vector<PdfWord> sixByTwo, threeByFour;
+    std::vector<ManyLeads> manyLeads = {{QStringLiteral("Qian"), 1, 3, QStringLiteral("24_printed_15_leads"), {}, {}},
+                                        {QStringLiteral("Sun"), 4, 6, QStringLiteral("25_printed_18_leads"), {}, {}}};
     QString pDuration, heartRate, sex, doctor;
     // The practice system's request waits in the GDT exchange folder (GDT 2.10 lines).
     QTemporaryDir exchange;
@@ -1194,8 +1309,35 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
                 if (box.startsWith(prefix)) exported[item] = box.mid(prefix.size());
             EXPECT_TRUE(exported.count(item)) << item << " gave no file: " << (boxes.empty() ? "" : boxes.back().toStdString());
         }
+
+        // A 15- and an 18-lead examination print in their own lead set's layout, at the gain the
+        // user chose on the page: 20 mm/mV.
+        for (const ManyLeads& many : manyLeads) {
+            const Appointment patient{many.patient, QStringLiteral("50"), 1};
+            ASSERT_FALSE(RegisterAndRecord(main, patient, "s0010_re", many.checkType).empty());
+            QWidget* shown = OpenCaseFromNetList(main, many.patient);
+            ASSERT_NE(shown, nullptr);
+            const CEcgWavePanel* panel = CDlgDrawWava::Instance().Panel();
+            ASSERT_NE(panel, nullptr);
+            ASSERT_NE(panel->Record(), nullptr);
+            for (int lead = 0; lead < 12; ++lead) many.leads.push_back(QString::fromStdString(GetLeadName(lead)));
+            for (int k = 0; k < many.extra; ++k)
+                many.leads.push_back(QString::fromStdString(GetLeadName(ExtraLeadOf(panel->Record()->Wave.ExtraLeads, k))));
+            ChooseMenuItem(shown, "Tool_Btn_WavaGain", 463);
+            EXPECT_FLOAT_EQ(panel->Gain, 20.0f);
+            QFile::remove(pdf);
+            ChooseMenuItem(shown, "Tool_Btn_Print", 420);
+            ASSERT_TRUE(QFile::exists(pdf)) << "nothing printed";
+            many.words = PdfWords(pdf);
+            EXPECT_EQ(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                                           QStringLiteral("-singlefile"), pdf, kArtefacts + QLatin1Char('/') + many.png}),
+                      0);
+            CloseCurrentTab(main);
+        }
     });
     qputenv("QUENTA_PRINTER_PDF", savedPrinter);
+
+    for (const ManyLeads& many : manyLeads) CheckLeadRows(many);
 
     // The chosen layout decides where the leads are: 6×2 puts I above aVR in one column, 3×4+1
     // puts I, aVR, V1 and V4 side by side in one row, with the configured rhythm lead (lead I as
