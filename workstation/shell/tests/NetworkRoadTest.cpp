@@ -17,6 +17,7 @@
 #include <Workstation/SystemSet.h>
 #include <Workstation/ThreadPool.h>
 #include <WorkstationCases/ItMgrFiles.h>
+#include <WorkstationControls/FlyWnd.h>
 #include <WorkstationControls/TabCtrl.h>
 #include <WorkstationPages/AuditDlg.h>
 #include <WorkstationReview/DlgDrawWava.h>
@@ -276,9 +277,17 @@ protected:
             });
         });
         script.Then("main window", [] { return VisibleTopLevel<CMainDlg>() != nullptr; }, [] {});
+        // The navigation panel slides aside after the start; the steps and their pictures look
+        // at the pages once it is there.
+        script.Then("the navigation panel aside", [] { return NavigationPanelAside(); }, [] {});
     }
 
     static CMainDlg* Main() { return VisibleTopLevel<CMainDlg>(); }
+    static bool NavigationPanelAside()
+    {
+        auto* panel = Main()->FindChildByName<SFlyWnd>(QStringLiteral("NavWindow"));
+        return panel != nullptr && panel->FlyState() == 1 && panel->HasArrived();
+    }
     // The window of the current case tab (null when none is current).
     static QWidget* CurrentCaseTab()
     {
@@ -685,6 +694,8 @@ TEST_F(NetworkRoad, TheDoctorsConclusionReachesTheServerAndTheCaseGoesToAudit)
         EXPECT_EQ(boxes[before], "是否确认审核结果 | ");
         EXPECT_EQ(boxes.back(), "审核完成 | 审核");
         EXPECT_EQ(EditText(tab, "edit_VerifyDoctor"), QStringLiteral("王医生"));
+        // Nothing of the navigation panel but its toggle strip lies over the page.
+        EXPECT_TRUE(NavigationPanelAside()) << "the navigation panel covers the page";
         SaveStep(Main(), QStringLiteral("step4-audited-and-signed"));
         for (const char* operation : {"SaveAuditResult", "AddESignature", "SetAppState"}) {
             const auto sent = Requests(operation, mark);
