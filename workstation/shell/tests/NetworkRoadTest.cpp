@@ -9,12 +9,15 @@
 #include <WorkstationShell/MainDlg.h>
 #include <WorkstationShell/StartUp.h>
 
+#include <Workstation/CaseTransfer.h>
+#include <Workstation/FileServerSync.h>
 #include <Workstation/ItServerCommunication.h>
 #include <Workstation/ItSession.h>
 #include <Workstation/LoginUser.h>
 #include <Workstation/SystemSet.h>
 #include <Workstation/ThreadPool.h>
 #include <WorkstationCases/ItMgrFiles.h>
+#include <WorkstationControls/FlyWnd.h>
 #include <WorkstationControls/TabCtrl.h>
 #include <WorkstationPages/AuditDlg.h>
 #include <WorkstationReview/DlgDrawWava.h>
@@ -23,6 +26,15 @@
 
 #include <IServerCommunication.h>
 
+#ifdef HOLTER_RESULTS_FIXTURE
+#include <HolterCases/PatientManager.h>
+#include <HolterEngine/HolterDataManager.h>
+#include <HolterWidgets/VelmoraMessageBox.h>
+#include <LoopbackFileServer.h>
+#endif
+
+#include <platform/Folders.h>
+#include <platform/Library.h>
 #include <platform/Text.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Layout.h>
@@ -44,6 +56,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTime>
@@ -264,9 +277,17 @@ protected:
             });
         });
         script.Then("main window", [] { return VisibleTopLevel<CMainDlg>() != nullptr; }, [] {});
+        // The navigation panel slides aside after the start; the steps and their pictures look
+        // at the pages once it is there.
+        script.Then("the navigation panel aside", [] { return NavigationPanelAside(); }, [] {});
     }
 
     static CMainDlg* Main() { return VisibleTopLevel<CMainDlg>(); }
+    static bool NavigationPanelAside()
+    {
+        auto* panel = Main()->FindChildByName<SFlyWnd>(QStringLiteral("NavWindow"));
+        return panel != nullptr && panel->FlyState() == 1 && panel->HasArrived();
+    }
     // The window of the current case tab (null when none is current).
     static QWidget* CurrentCaseTab()
     {
@@ -673,6 +694,8 @@ TEST_F(NetworkRoad, TheDoctorsConclusionReachesTheServerAndTheCaseGoesToAudit)
         EXPECT_EQ(boxes[before], "是否确认审核结果 | ");
         EXPECT_EQ(boxes.back(), "审核完成 | 审核");
         EXPECT_EQ(EditText(tab, "edit_VerifyDoctor"), QStringLiteral("王医生"));
+        // Nothing of the navigation panel but its toggle strip lies over the page.
+        EXPECT_TRUE(NavigationPanelAside()) << "the navigation panel covers the page";
         SaveStep(Main(), QStringLiteral("step4-audited-and-signed"));
         for (const char* operation : {"SaveAuditResult", "AddESignature", "SetAppState"}) {
             const auto sent = Requests(operation, mark);
@@ -736,6 +759,202 @@ TEST_F(NetworkRoad, TheDoctorsConclusionReachesTheServerAndTheCaseGoesToAudit)
     QDirIterator files(otherWorkstation.path(), QDir::Files, QDirIterator::Subdirectories);
     EXPECT_TRUE(files.hasNext()) << "nothing downloaded into " << otherWorkstation.path().toStdString();
 }
+
+#ifdef HOLTER_RESULTS_FIXTURE
+// A top-level window of the long-term module, by its class.
+QWidget* VisibleModuleWindow(const char* className)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->inherits(className))
+            return widget;
+    return nullptr;
+}
+
+std::string Bytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A long-term examination opened from 网络病历 arrives from the file server packed: the
+// recording and both result files as "<recording>.zip", "<recording>Rst.zip" and
+// "<recording>RstOrg.zip". The program downloads them (asking first), and the next opening
+// shows the case in the long-term module's window with the beats its packed results hold, the
+// results unpacked beside their archives. A second examination whose results archive is cut
+// short gets no file made from it and opens as a case without results (its analysis is
+// offered).
+TEST_F(NetworkRoad, ALongTermCaseArrivesPackedAndOpensWithItsResults)
+{
+    // An analysed case as the long-term module writes it: one beat a second for a minute.
+    const std::filesystem::path made = folder.path().toStdString() + "/made";
+    QStringList arguments{QString::fromStdString(made.string()), QStringLiteral("REC")};
+    std::vector<int> beats;
+    for (int second = 0; second < 60; ++second) {
+        beats.push_back(100 + 128 * second);
+        arguments << QString::number(beats.back());
+    }
+    QProcess fixture;
+    fixture.start(QStringLiteral(HOLTER_RESULTS_FIXTURE), arguments);
+    ASSERT_TRUE(fixture.waitForFinished(120000));
+    ASSERT_EQ(fixture.exitCode(), 0) << fixture.readAllStandardError().toStdString();
+    const std::string results = Bytes(made / "REC.DATRst");
+    ASSERT_FALSE(results.empty());
+
+    // Two long-term examinations collected at the server.
+    tagDeviceSet deviceSet{};
+    deviceSet.LeadType = 3;
+    deviceSet.SampleRate = 128;
+    const std::u16string names[2] = {u"长程甲", u"长程乙"};
+    std::vector<std::string> appIds;
+    for (const std::u16string& name : names) {
+        tagECGCheckList check{};
+        check.CheckItem = 9;
+        check.State = 1;
+        tagECGPatient patient{};
+        std::copy(name.begin(), name.end(), patient.FirstName);
+        const std::u16string appId = client->AddCheck(check, patient, deviceSet, 0xFFFFFFFFu);
+        ASSERT_FALSE(appId.empty());
+        appIds.push_back(platform::Utf16ToUtf8(appId));
+    }
+
+    // The file server: the packed files of each examination and its list of them. The second
+    // examination's results archive is cut short and it has no unedited results.
+    const platform::Library packer("LzmaPack", platform::ProgramFolder());
+    using PackFn = int (*)(const char*, const char*, int);
+    const auto pack = packer.Function<PackFn>("Pravk_LzmaPackEncode");
+    ASSERT_NE(pack, nullptr) << "libLzmaPack.so in the program folder";
+    quenta::testing::LoopbackFileServer files;
+    std::vector<std::string> lists;
+    for (std::size_t c = 0; c < appIds.size(); ++c) {
+        std::string entries;
+        for (const std::string ending : {".DAT", ".DATRst", ".DATRstOrg"}) {
+            if (c == 1 && ending == ".DATRstOrg")
+                continue;
+            const std::string name = appIds[c] + ending + ".zip";
+            const std::filesystem::path archive = made / name;
+            ASSERT_EQ(pack((made / ("REC" + ending)).c_str(), archive.c_str(), 6), 0) << ending;
+            std::string bytes = Bytes(archive);
+            if (c == 1 && ending == ".DATRst") {
+                bytes.resize(bytes.size() / 2);
+                std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+            }
+            files.Put("/files/" + name, bytes);
+            entries += std::string(entries.empty() ? "" : ",") + R"({"filename":")" + name + R"(","url":")" +
+                       files.Url("/files/" + name) + R"(","md5":")" + GetFileDigest(archive) + R"("})";
+        }
+        lists.push_back(R"({"fileList":[)" + entries + "]}");
+    }
+    // The login learns the file server's address from the consultation service.
+    service.SetAnswer("GetIPPort",
+                      TextAnswer(R"({"IPAddress":"127.0.0.1","Port":)" + std::to_string(files.Port()) + "}"));
+
+    // This workstation's work folder holds nothing of the cases yet.
+    CSystemSet& settings = CSystemSet::GetInstance();
+    const std::string ownWorkPath = settings.DefaultWorkPath;
+    QTemporaryDir work;
+    settings.DefaultWorkPath = work.path().toStdString();
+    settings.WriteIniString("System", "DefaultWorkPath", settings.DefaultWorkPath);
+    const auto caseFile = [&](std::size_t c, const std::string& ending) {
+        return std::filesystem::path(settings.DefaultWorkPath) / "Holter File" / appIds[c] / (appIds[c] + ending);
+    };
+    // The download question is answered yes; the module's questions are kept and answered no.
+    ui::SetMessageBoxHook([this](const ui::MessageBoxRequest& request) {
+        boxes.push_back(request.text.toStdString() + " | " + request.caption.toStdString());
+        return request.type == ui::MB_YESNO ? ui::IDYES : ui::IDOK;
+    });
+    std::vector<std::string> moduleQuestions;
+    const VelmoraMessageBoxHook previousHook = SetVelmoraMessageBoxHook([&](const VelmoraMessageBoxRequest& request) {
+        moduleQuestions.push_back(request.text.toStdString());
+        return int(ui::IDNO);
+    });
+
+    Script script;
+    LogIn(script, "doc", "secret");
+    for (std::size_t c = 0; c < appIds.size(); ++c) {
+        const std::u16string appId = platform::Utf8ToUtf16(appIds[c]);
+        // The double-click on the examination's row (through the event loop: the opening may
+        // run the module's windows), with the file server listing its files.
+        const auto open = [&, c] {
+            files.Put("/ecg/fileListServlet", lists[c]);
+            QWidget* page = PageOf(0);
+            Click(page, "btn_query");
+            QTableWidget* list = ListOf(page);
+            ASSERT_EQ(list->rowCount(), 2);
+            int row = -1;
+            for (int r = 0; r < list->rowCount(); ++r)
+                for (int col = 0; col < list->columnCount(); ++col)
+                    if (list->item(r, col) && list->item(r, col)->text() == QString::fromStdU16String(names[c]))
+                        row = r;
+            ASSERT_GE(row, 0);
+            QTimer::singleShot(0, list, [list, row] { Q_EMIT list->doubleClicked(list->model()->index(row, 0)); });
+        };
+        script.Do("网络病历 opens a long-term case whose files are not here", open);
+        script.Then(
+            "its files downloaded",
+            [&, c, appId] {
+                return !CCaseTransferMgr::GetInstance().IsBusy(appId) && std::filesystem::exists(caseFile(c, ".DAT.zip"));
+            },
+            [&, c] {
+                ASSERT_FALSE(boxes.empty());
+                EXPECT_EQ(boxes.back(), "心电数据文件未下载，是否需要先下载数据？ | ");
+                EXPECT_TRUE(std::filesystem::exists(caseFile(c, ".DATRst.zip")));
+                EXPECT_FALSE(std::filesystem::exists(caseFile(c, ".DATRst"))) << "the results stay packed until opened";
+            });
+        script.Do("opening it again", open);
+        if (c == 0) {
+            script.Then("the module window", [] { return VisibleModuleWindow("CModules") != nullptr; }, [&] {
+                // The open case: its results unpacked beside their archive, the beats they hold.
+                SDiagnosisInfo open;
+                CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(open);
+                EXPECT_EQ(open.Record.DataFilePath, caseFile(0, ".DAT").string());
+                EXPECT_EQ(open.Record.RstFilePath, caseFile(0, ".DATRst").string());
+                EXPECT_EQ(open.Record.RstOrgFilePath, caseFile(0, ".DATRstOrg").string());
+                EXPECT_EQ(Bytes(caseFile(0, ".DATRst")), results);
+                std::vector<int> shown;
+                CHolterMapData<tagDecResult>* qrs = CHolterDataManager::GetInstance()->GetQrsRst();
+                for (int i = 0; i < qrs->GetSize(); ++i) {
+                    int r = 0;
+                    if (qrs->GetAt(i, &r, nullptr))
+                        shown.push_back(r);
+                }
+                EXPECT_EQ(shown, beats);
+                QWidget* window = VisibleModuleWindow("CModules");
+                SaveStep(window, QStringLiteral("step3-long-term-case-with-results"));
+                window->close();
+            });
+            script.Then("back in the main window", [] { return VisibleModuleWindow("CModules") == nullptr; }, [&] {
+                EXPECT_EQ(Bytes(caseFile(0, ".DATRst")), results) << "the review changed nothing";
+            });
+        } else {
+            script.Then("the analysis dialog", [] { return VisibleModuleWindow("CDlgAnsData") != nullptr; }, [&] {
+                // No results file was made from the broken archive, nor a part of one.
+                std::vector<std::string> left;
+                for (const auto& entry : std::filesystem::directory_iterator(caseFile(1, "").parent_path()))
+                    left.push_back(entry.path().filename().string());
+                std::sort(left.begin(), left.end());
+                EXPECT_EQ(left, (std::vector<std::string>{appIds[1] + ".DAT", appIds[1] + ".DAT.zip",
+                                                          appIds[1] + ".DATRst.zip"}));
+                SDiagnosisInfo open;
+                CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(open);
+                EXPECT_EQ(open.Record.DataFilePath, caseFile(1, ".DAT").string());
+                EXPECT_TRUE(open.Record.RstFilePath.empty()) << open.Record.RstFilePath;
+                VisibleModuleWindow("CDlgAnsData")->close();
+            });
+            script.Then("back in the main window", [] { return VisibleModuleWindow("CDlgAnsData") == nullptr; }, [] {});
+        }
+    }
+    script.Do("end", [] { Main()->ExitMainWindow(); });
+    const bool ran = script.Run();
+    SetVelmoraMessageBoxHook(previousHook);
+    settings.DefaultWorkPath = ownWorkPath;
+    settings.WriteIniString("System", "DefaultWorkPath", ownWorkPath);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(moduleQuestions.empty()) << moduleQuestions.front();
+    for (const std::string& box : boxes)
+        EXPECT_EQ(box, "心电数据文件未下载，是否需要先下载数据？ | ");
+}
+
+#endif
 
 // 5. The right-click menu of the list offers 导入 (310) on a row the server sent, and the main
 // window answers it.

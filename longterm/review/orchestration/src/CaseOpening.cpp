@@ -19,6 +19,7 @@
 #include <HolterHost/NewPatientRules.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
+#include <platform/Library.h>
 #include <platform/Text.h>
 #include <platform/ui/MessageBox.h>
 
@@ -34,6 +35,8 @@ namespace {
 
 std::mutex g_windowsLock;
 CaseWindows g_windows;
+std::mutex g_packingLock;
+fs::path g_packingFolder;
 
 CaseWindows Windows()
 {
@@ -192,6 +195,52 @@ HolterFileList AnalysedCaseFiles(const SDiagnosisInfo& closing)
     return files;
 }
 
+void SetPackingLibraryFolder(const fs::path& folder)
+{
+    std::lock_guard lock(g_packingLock);
+    g_packingFolder = folder;
+}
+
+fs::path PackingLibraryFolder()
+{
+    std::lock_guard lock(g_packingLock);
+    return g_packingFolder;
+}
+
+bool UnpackCaseFile(const std::string& source, const std::string& target)
+{
+    // The library is opened for the call and closed before returning, as for every packing call.
+    platform::Library library("LzmaPack", PackingLibraryFolder());
+    if (!library.IsOpen())
+        return false;
+    using DoneFn = int (*)(const char*, const char*);
+    using PackFn = int (*)(const char*, const char*, int);
+    const auto done = library.Function<DoneFn>("Pravk_IsDecodeDone");
+    const auto decode = library.Function<PackFn>("Pravk_LzmaPackDecode");
+    if (done != nullptr && done(source.c_str(), target.c_str()) == 1)
+        return true;
+    return decode != nullptr && decode(source.c_str(), target.c_str(), 0) == 0;
+}
+
+void AddResultsFromArchives(SRecordInfo& record)
+{
+    if (record.DataFilePath.empty())
+        return;
+    const auto unpack = [&record](std::string& named, const char* ending) {
+        std::error_code error;
+        if (!named.empty() && fs::is_regular_file(named, error))
+            return;
+        const std::string target = record.DataFilePath + ending;
+        const std::string archive = target + ".zip";
+        if (!fs::is_regular_file(archive, error))
+            return;
+        if (UnpackCaseFile(archive, target))
+            named = target;
+    };
+    unpack(record.RstFilePath, "Rst");
+    unpack(record.RstOrgFilePath, "RstOrg");
+}
+
 int OpenWorkstationCase(HolterFileList& files, tagECGCheckList* checkList, tagECGPatient* patient,
                         tagDeviceSet* deviceSet, tagECGResult* result, uint32_t* flags, int16_t* changes)
 {
@@ -220,6 +269,7 @@ int OpenWorkstationCase(HolterFileList& files, tagECGCheckList* checkList, tagEC
     }
     if (opened.Record.DataFilePath.empty())
         return noDataFile();
+    AddResultsFromArchives(opened.Record);
 
     const std::optional<int> version = ResultFileVersion(opened.Record.RstFilePath);
     if (version) {

@@ -34,13 +34,11 @@ namespace holter_view {
 namespace {
 
 std::mutex g_hooksLock;
-fs::path g_packingFolder;
 int g_processors = 0;
 
 fs::path PackingFolder()
 {
-    std::lock_guard lock(g_hooksLock);
-    return g_packingFolder;
+    return PackingLibraryFolder();
 }
 
 int Processors()
@@ -71,12 +69,6 @@ NetworkPatientEnd RunNetworkPatientDialog(const std::string& checkListId, const 
     end.info = dialog.GetDiagnosisInfo();
     dialog.GetFileInfo(end.files);
     return end;
-}
-
-void SetPackingLibraryFolder(const fs::path& folder)
-{
-    std::lock_guard lock(g_hooksLock);
-    g_packingFolder = folder;
 }
 
 void SetPoolProcessorCount(int processors)

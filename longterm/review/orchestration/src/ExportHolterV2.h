@@ -5,6 +5,7 @@
 
 #include "EntryQueries.h"
 
+#include <HolterView/CaseOpening.h>
 #include <IHolter.h>
 
 #include <filesystem>
@@ -13,10 +14,9 @@
 
 namespace holter_view {
 
-// Where the packing library LzmaPack is opened from for each packing call (the program folder
-// when empty), and the processor count the pool size is taken from (0: the machine's).
-// Both exist for tests.
-void SetPackingLibraryFolder(const std::filesystem::path& folder);
+// The processor count the pool size is taken from (0: the machine's), for tests. The packing
+// library's folder is set with SetPackingLibraryFolder (HolterView/CaseOpening.h), which the
+// case opening's unpacking shares.
 void SetPoolProcessorCount(int processors);
 
 // The size of the long-term pool for `processors` processors: twice that plus two, at most 64.

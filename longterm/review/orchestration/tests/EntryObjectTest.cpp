@@ -1,13 +1,19 @@
 // The entry object in the test process: what start-up sets, the calls that land in the open
 // case, the blood-pressure slots that must not touch their arguments, and the packing slots with
 // no packing library, a library with one entry and the real library.
+#include "AnalysisDialogsSupport.h"
 #include "ExportHolterV2.h"
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/LanguageLocale.h>
 #include <HolterBase/ThreadManager.h>
 #include <HolterCases/PatientManager.h>
+#include <HolterCases/VelmoraDataBaseEx.h>
+#include <HolterEngine/HolterDataManager.h>
+#include <HolterHost/NetworkCase.h>
+#include <HolterView/CaseOpening.h>
 #include <HolterView/ResourceStrings.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <LongTermTestLanguage.h>
 #include <platform/Folders.h>
 #include <platform/Text.h>
@@ -20,7 +26,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -250,6 +258,112 @@ TEST_F(EntryPacking, TheRealLibraryPacksAndUnpacksThroughTheSlots)
     EXPECT_EQ(h.HolterIsDecompressComplete(U16(packed.string()), U16(unpacked.string())), 1);
     std::ifstream a(source, std::ios::binary), b(unpacked, std::ios::binary);
     EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(a), {}, std::istreambuf_iterator<char>(b), {}));
+}
+
+}  // namespace
+
+namespace {
+
+// The beats of the open case, by R position.
+std::vector<int> OpenBeats()
+{
+    std::vector<int> positions;
+    CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
+    for (int i = 0; i < beats->GetSize(); ++i) {
+        int r = 0;
+        if (beats->GetAt(i, &r, nullptr))
+            positions.push_back(r);
+    }
+    return positions;
+}
+
+// The file server sends a case's results packed ("<recording>Rst.zip", "<recording>RstOrg.zip");
+// the workstation lists only the recording. Opened through the entry object, the module unpacks
+// the results beside their archives and shows the case with the beats they hold. An archive that
+// does not unpack leaves no file behind, and a case whose only results archive is broken opens
+// as one without results (its analysis is offered).
+TEST_F(EntryPacking, ResultsThatArrivePackedOpenAsTheCaseResults)
+{
+    if (!fs::exists(platform::ProgramFolder() / "libLzmaPack.so"))
+        GTEST_SKIP() << "LzmaPack is not built";
+    const fs::path data = Folder() / "A1007.DAT";
+    const std::string rst = data.string() + "Rst", rstOrg = data.string() + "RstOrg";
+    analysistest::WriteRecording(data, 3, 128, 128 * 60);
+    // The case's result files as the result-file service writes them, with three beats.
+    SDiagnosisInfo info = analysistest::OpenCase(data, 3, 128);
+    analysistest::SetBeats({100, 228, 356});
+    ASSERT_TRUE(CHolterRstFileReadAndWrite::GetInstance()->WriteRstToFileV2_1(true));
+    ASSERT_TRUE(fs::is_regular_file(rst) && fs::is_regular_file(rstOrg));
+    const std::string packedResults = analysistest::ReadFile(rst), packedOriginal = analysistest::ReadFile(rstOrg);
+    Entry entry;
+    IHolter& h = *entry.holter;
+    ASSERT_EQ(h.HolterCompression(U16(rst), U16(rst + ".zip"), 6), 0);
+    ASSERT_EQ(h.HolterCompression(U16(rstOrg), U16(rstOrg + ".zip"), 6), 0);
+    fs::remove(rst);
+    fs::remove(rstOrg);
+
+    struct Opening {
+        std::vector<std::vector<int>> shownBeats;
+        std::vector<SRecordInfo> shown;
+        int analysisDialogs = 0;
+        int result = -2;
+    };
+    const auto open = [&] {
+        Opening o;
+        analysistest::SetBeats({999, 1999});  // another case's beats left behind
+        holter_view::CaseWindows windows;
+        windows.moduleWindow = [&](const SDiagnosisInfo&, QWidget*) {
+            SDiagnosisInfo opened;
+            CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(opened);
+            o.shown.push_back(opened.Record);
+            o.shownBeats.push_back(OpenBeats());
+        };
+        windows.analysisDialog = [&](const SDiagnosisInfo&, QWidget*) { ++o.analysisDialogs; };
+        const holter_view::CaseWindows previous = holter_view::SetCaseWindows(windows);
+        tagECGCheckList checkList{};
+        tagECGPatient patient{};
+        tagDeviceSet deviceSet{};
+        uint32_t mask = 0;
+        CVelmoraDataBaseEx::TransStructA(info, checkList, patient, deviceSet, mask);
+        uint32_t flags = 0;
+        int16_t changes = -1;
+        tagFileInfo recording;
+        recording.ItemId = -1;
+        recording.FileKind = kNetFileData;
+        recording.LocalPath = U16(data.string());
+        HolterFileList files{recording};
+        o.result = h.OpenHolterCase(files, &checkList, &patient, &deviceSet, nullptr, &flags, &changes);
+        holter_view::SetCaseWindows(previous);
+        return o;
+    };
+
+    const Opening packed = open();
+    EXPECT_EQ(packed.result, 0);
+    EXPECT_EQ(packed.analysisDialogs, 0) << "shown with its results, not analysed anew";
+    ASSERT_EQ(packed.shown.size(), 1u);
+    EXPECT_EQ(packed.shown[0].RstFilePath, rst);
+    EXPECT_EQ(packed.shown[0].RstOrgFilePath, rstOrg);
+    EXPECT_EQ(packed.shownBeats[0], (std::vector<int>{100, 228, 356}));
+    EXPECT_EQ(analysistest::ReadFile(rst), packedResults);
+    EXPECT_EQ(analysistest::ReadFile(rstOrg), packedOriginal);
+
+    // Broken archives (not a packed stream, a packed stream cut short): no file is made from
+    // them, and the case opens as one without results.
+    fs::remove(rst);
+    fs::remove(rstOrg);
+    const std::string whole = analysistest::ReadFile(rst + ".zip");
+    analysistest::WriteFile(rst + ".zip", whole.substr(0, whole.size() / 2));
+    analysistest::WriteFile(rstOrg + ".zip", "PK not a packed stream");
+    const Opening broken = open();
+    EXPECT_FALSE(fs::exists(rst));
+    EXPECT_FALSE(fs::exists(rstOrg));
+    EXPECT_EQ(broken.analysisDialogs, 1) << "a case without results is offered its analysis";
+    // Nor a temporary file of the unpacking beside them.
+    for (const fs::directory_entry& left : fs::directory_iterator(Folder())) {
+        const std::string name = left.path().filename().string();
+        if (name.rfind("A1007.DATRst", 0) == 0)
+            EXPECT_TRUE(name.ends_with(".zip")) << name;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <CaseRecords.h>
 #include <IHolter.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -64,6 +65,22 @@ HOLTERVIEW_EXPORT bool StartAutoAnalysis(SDiagnosisInfo& info, CAnalysisCaseActi
 // potentials for recorder type 2 with them on, pace file for a pacemaker case, events,
 // activity); only files that exist, each with id -1.
 HOLTERVIEW_EXPORT HolterFileList AnalysedCaseFiles(const SDiagnosisInfo& closing);
+
+// Where the packing library LzmaPack is opened from for each packing call (the program folder
+// when empty); the setter exists for tests.
+HOLTERVIEW_EXPORT void SetPackingLibraryFolder(const std::filesystem::path& folder);
+HOLTERVIEW_EXPORT std::filesystem::path PackingLibraryFolder();
+
+// Unpacks a packed case file (the case-file packer's stream) into `target`: true when the target
+// is complete for the source afterwards (unpacked now or before). A failure leaves no partial
+// target.
+HOLTERVIEW_EXPORT bool UnpackCaseFile(const std::string& source, const std::string& target);
+
+// The result files of a case that arrived packed, as the file server sends them ("<recording>Rst.zip"
+// and "<recording>RstOrg.zip" beside the recording): each one the record names no file for is
+// unpacked beside its archive and named in the record. An archive that does not unpack is left
+// alone (the case then opens as one without results).
+HOLTERVIEW_EXPORT void AddResultsFromArchives(SRecordInfo& record);
 
 // Opens a case the workstation hands over (records and file list), shows it in the module
 // window and writes it back. Returns 0 shown and written back, 1 not shown, -1 no data file in
