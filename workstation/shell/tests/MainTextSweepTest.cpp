@@ -173,7 +173,7 @@ void Press(QWidget& window, const char* name)
 
 // Which languages a page's texts must fit its controls in: the layouts are drawn for Chinese;
 // the list, settings and statistics pages and most dialogs fit English too, and the settings
-// pages every language. The diagnosis page's tool bar and the new-case dialog fit Chinese only.
+// pages every language. The new-case dialog fits Chinese only.
 enum class Fits { Chinese, ChineseAndEnglish, Every };
 
 bool FitChecked(Fits fits, int language)
@@ -348,7 +348,7 @@ TEST_P(TextSweep, MainWindowPages)
             ShowTab(*main, caseTab);
             {
                 SCOPED_TRACE("diagnosis");
-                ExpectPageTexts(*main, language, texts, name, "diagnosis_case", Fits::Chinese);
+                ExpectPageTexts(*main, language, texts, name, "diagnosis_case");
             }
             // The message boxes the pages and dialogs showed, and the lead-rename dialog's presets.
             if (language != 0) {

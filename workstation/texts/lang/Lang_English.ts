@@ -1305,7 +1305,7 @@
     </message>
     <message>
         <source>下一例</source>
-        <translation>Next case</translation>
+        <translation>Next</translation>
     </message>
     <message>
         <source>临床信息</source>
@@ -1317,11 +1317,11 @@
     </message>
     <message>
         <source>共享图谱</source>
-        <translation>Shared tracings</translation>
+        <translation>Shared ECGs</translation>
     </message>
     <message>
         <source>关联图谱</source>
-        <translation>Linked tracings</translation>
+        <translation>Linked ECGs</translation>
     </message>
     <message>
         <source>切换到单导模式</source>
@@ -1333,7 +1333,7 @@
     </message>
     <message>
         <source>删除图谱</source>
-        <translation>Delete tracing</translation>
+        <translation>Delete ECG</translation>
     </message>
     <message>
         <source>删除组合</source>
@@ -1357,23 +1357,23 @@
     </message>
     <message>
         <source>合并15导</source>
-        <translation>Merge 15 leads</translation>
+        <translation>Merge to 15</translation>
     </message>
     <message>
         <source>合并18导</source>
-        <translation>Merge 18 leads</translation>
+        <translation>Merge to 18</translation>
     </message>
     <message>
         <source>同类病例</source>
-        <translation>Similar cases</translation>
+        <translation>Similar</translation>
     </message>
     <message>
         <source>图谱合并</source>
-        <translation>Merge tracings</translation>
+        <translation>Merge ECGs</translation>
     </message>
     <message>
         <source>图谱比较</source>
-        <translation>Compare tracings</translation>
+        <translation>Compare</translation>
     </message>
     <message>
         <source>基本设置</source>
@@ -1381,7 +1381,7 @@
     </message>
     <message>
         <source>导联纠错</source>
-        <translation>Lead correction</translation>
+        <translation>Fix leads</translation>
     </message>
     <message>
         <source>导联组合</source>
@@ -1405,15 +1405,15 @@
     </message>
     <message>
         <source>快速15导</source>
-        <translation>Quick 15 leads</translation>
+        <translation>Fast 15-lead</translation>
     </message>
     <message>
         <source>快速18导</source>
-        <translation>Quick 18 leads</translation>
+        <translation>Fast 18-lead</translation>
     </message>
     <message>
         <source>打印格式</source>
-        <translation>Print layout</translation>
+        <translation>Layout</translation>
     </message>
     <message>
         <source>拉框测量</source>
@@ -1425,11 +1425,11 @@
     </message>
     <message>
         <source>申请单</source>
-        <translation>Request form</translation>
+        <translation>Request</translation>
     </message>
     <message>
         <source>自动诊断</source>
-        <translation>Automatic diagnosis</translation>
+        <translation>Diagnose</translation>
     </message>
     <message>
         <source>跳转</source>
