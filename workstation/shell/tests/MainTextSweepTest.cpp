@@ -173,7 +173,7 @@ void Press(QWidget& window, const char* name)
 
 // Which languages a page's texts must fit its controls in: the layouts are drawn for Chinese;
 // the list, settings and statistics pages and most dialogs fit English too, and the settings
-// pages every language. The new-case dialog fits Chinese only.
+// pages every language.
 enum class Fits { Chinese, ChineseAndEnglish, Every };
 
 bool FitChecked(Fits fits, int language)
@@ -339,7 +339,7 @@ TEST_P(TextSweep, MainWindowPages)
             }
             {
                 CNewCaseDlg dialog;
-                ExpectDialogTexts(dialog, *main, language, texts, name, "new_case", Fits::Chinese, "btn_scan_qr_bar");
+                ExpectDialogTexts(dialog, *main, language, texts, name, "new_case", Fits::ChineseAndEnglish, "btn_scan_qr_bar");
             }
             // The diagnosis page of an open case, on a screen of the width its tool bar is drawn for.
             main->resize(1440, 900);
