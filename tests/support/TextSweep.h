@@ -89,11 +89,11 @@ inline QStringList LongTermBlankControls(const QWidget& window, std::set<int> pi
     return BlankControls(window, pictures, SkinnedText);
 }
 
-// The layout sweep runs for the two languages the layouts are drawn for.
-inline bool SweepsLayout(const ShippedLanguage& language) { return language.code == 0 || language.code == 1; }
+// The layouts are drawn for Chinese; every shipped language's texts must fit them too.
+inline bool SweepsLayout(const ShippedLanguage& language) { return language.code >= 0; }
 
 // The visible labels, buttons and check boxes of a long-term window whose text is wider than the
-// control (CutTexts), empty where the language is not swept for layout.
+// control (CutTexts).
 inline QStringList LongTermCutTexts(const QWidget& window, const ShippedLanguage& language)
 {
     return SweepsLayout(language) ? CutTexts(window) : QStringList();

@@ -207,11 +207,11 @@ TEST(IniReadWrite, IdOverloadsNeedATextForTheId) {
     TestHome home;
     std::string s = "keep";
     int i = 42;
-    // No language file is chosen in this process: no id has a text.
+    // Ids that have a text in no language file (another test of the process may have chosen one).
     EXPECT_EQ(CIniReadWrite::LoadStringW("S", 12345u, s, INI_LAB), 11002);
-    EXPECT_EQ(CIniReadWrite::LoadInt(1u, 2u, i, INI_LAB), 11002);
+    EXPECT_EQ(CIniReadWrite::LoadInt(12345u, 12346u, i, INI_LAB), 11002);
     EXPECT_EQ(CIniReadWrite::SaveString("S", 12345u, "v", INI_LAB), 11002);
-    EXPECT_EQ(CIniReadWrite::SaveInt(1u, 2u, 5, INI_LAB), 11002);
+    EXPECT_EQ(CIniReadWrite::SaveInt(12345u, 12346u, 5, INI_LAB), 11002);
     EXPECT_TRUE(fs::is_empty(home.IniFolder()));
 }
 

@@ -63,7 +63,8 @@ const std::array<SRenamePreset, 7>& RenamePresets()
 
 std::u16string RenamePresetText(const SRenamePreset& preset)
 {
-    std::u16string text = preset.Prefix;
+    // The prefix names the placement in the interface language; the lead names stay as they are.
+    std::u16string text = platform::ui::Translate(QString::fromStdU16String(preset.Prefix)).toStdU16String();
     for (const SRenamePair& pair : preset.Pairs) {
         text += pair.Source;
         text += u'-';

@@ -19,6 +19,7 @@
 #include <WorkstationPages/PatientInfoDlg.h>
 #include <WorkstationReview/ToolDialogs.h>
 #include <WorkstationControls/TabCtrl.h>
+#include <WorkstationLeadTools/RenameLeadsDlg.h>
 #include <WindowTexts.h>
 
 #include <platform/ui/Application.h>
@@ -132,7 +133,11 @@ protected:
         FreshHome();
         ui::ResetQuitRequest();
         setup = std::make_unique<CProgramSetup>(qApp);
-        ui::SetMessageBoxHook([](const ui::MessageBoxRequest&) { return ui::IDOK; });
+        // The boxes' texts are kept: the box shows them translated (ui::Translate).
+        ui::SetMessageBoxHook([this](const ui::MessageBoxRequest& request) {
+            boxTexts << request.text << request.caption;
+            return ui::IDOK;
+        });
         ui::SetMenuHook([](const ui::KitMenu&, const QPoint&) { return 0; });
         // No device input listens during the sweep.
         CMainDlg::SetDeviceInputStarter([](CMainDlg&) {});
@@ -145,11 +150,30 @@ protected:
         ui::ResetQuitRequest();
     }
     std::unique_ptr<CProgramSetup> setup;
+    QStringList boxTexts;
 };
+
+// The Chinese texts among `texts` that the installed translator has no translation for.
+QStringList Untranslated(const QStringList& texts)
+{
+    QStringList found;
+    for (const QString& text : texts) {
+        if (HasChinese(text) && !ui::HasTranslation(text) && !found.contains(text)) found << text;
+    }
+    return found;
+}
+
+// Presses a push button of a window by its name, as a click would.
+void Press(QWidget& window, const char* name)
+{
+    auto* button = ui::FindChildByName<QAbstractButton>(&window, QLatin1String(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
+}
 
 // Which languages a page's texts must fit its controls in: the layouts are drawn for Chinese;
 // the list, settings and statistics pages and most dialogs fit English too, and the settings
-// pages every language. The diagnosis page's tool bar and the new-case dialog fit Chinese only.
+// pages every language.
 enum class Fits { Chinese, ChineseAndEnglish, Every };
 
 bool FitChecked(Fits fits, int language)
@@ -173,7 +197,7 @@ void ExpectPageTexts(CMainDlg& main, int language, holtertest::TextLookupRecorde
 // Runs a dialog of the main window and checks it as a page.
 void ExpectDialogTexts(platform::ui::HostDialog& dialog, CMainDlg& main, int language,
                        holtertest::TextLookupRecorder& texts, const std::string& name, const std::string& picture,
-                       Fits fits = Fits::ChineseAndEnglish)
+                       Fits fits = Fits::ChineseAndEnglish, const char* hintButton = nullptr)
 {
     SCOPED_TRACE(picture);
     bool seen = false;
@@ -188,6 +212,8 @@ void ExpectDialogTexts(platform::ui::HostDialog& dialog, CMainDlg& main, int lan
             EXPECT_EQ(ChineseTexts(dialog).join(QLatin1Char(' ')).toStdString(), "") << "Chinese texts left";
         EXPECT_NO_TEXT_MISSES(texts);
         holtertest::SaveSweepPicture(dialog, name.c_str(), ("dialog_" + picture).c_str());
+        // A button that explains itself in a message box.
+        if (hintButton != nullptr) Press(dialog, hintButton);
         dialog.EndDialog(0);
     });
     dialog.RunModal(&main);
@@ -244,6 +270,16 @@ TEST_P(TextSweep, MainWindowPages)
                 SCOPED_TRACE(kPageNames[entry]);
                 ShowTab(*main, main->NavTabId(entry));
                 ExpectPageTexts(*main, language, texts, name, kPageNames[entry]);
+                // The pages' buttons that explain themselves in a message box.
+                QWidget* page = tabs->GetPageWindow(main->NavTabId(entry));
+                ASSERT_NE(page, nullptr);
+                if (std::string(kPageNames[entry]) == "general_ecg") Press(*page, "btn_independent_report");
+                if (std::string(kPageNames[entry]) == "favourite_case") {
+                    // The view button waits for a ticked row; its hint is the same with one.
+                    if (auto* view = ui::FindChildByName<QAbstractButton>(page, QStringLiteral("btn_view")))
+                        view->setEnabled(true);
+                    Press(*page, "btn_view");
+                }
             }
             // The settings page, each of its four pages.
             ShowTab(*main, main->NavTabId(kNavSettings));
@@ -274,7 +310,8 @@ TEST_P(TextSweep, MainWindowPages)
             // The dialogs the pages open.
             {
                 pages::CPatientInfoDlg dialog;
-                ExpectDialogTexts(dialog, *main, language, texts, name, "patient_info");
+                ExpectDialogTexts(dialog, *main, language, texts, name, "patient_info", Fits::ChineseAndEnglish,
+                                  "btn_patient_correlative");
             }
             {
                 pages::CAuditDlg dialog;
@@ -302,7 +339,7 @@ TEST_P(TextSweep, MainWindowPages)
             }
             {
                 CNewCaseDlg dialog;
-                ExpectDialogTexts(dialog, *main, language, texts, name, "new_case", Fits::Chinese);
+                ExpectDialogTexts(dialog, *main, language, texts, name, "new_case", Fits::ChineseAndEnglish, "btn_scan_qr_bar");
             }
             // The diagnosis page of an open case, on a screen of the width its tool bar is drawn for.
             main->resize(1440, 900);
@@ -311,8 +348,18 @@ TEST_P(TextSweep, MainWindowPages)
             ShowTab(*main, caseTab);
             {
                 SCOPED_TRACE("diagnosis");
-                ExpectPageTexts(*main, language, texts, name, "diagnosis_case", Fits::Chinese);
+                ExpectPageTexts(*main, language, texts, name, "diagnosis_case");
             }
+            // The message boxes the pages and dialogs showed, and the lead-rename dialog's presets.
+            if (language != 0) {
+                EXPECT_EQ(Untranslated(boxTexts).join(QLatin1Char('|')).toStdString(), "")
+                    << "message box texts without a translation";
+                QStringList presets;
+                for (const SRenamePreset& preset : RenamePresets())
+                    presets << QString::fromStdU16String(RenamePresetText(preset));
+                EXPECT_EQ(Untranslated(presets).join(QLatin1Char('|')).toStdString(), "") << "lead-rename presets";
+            }
+            EXPECT_GE(boxTexts.size(), 8) << "the hint buttons showed their boxes";
             main->FindChildByName<QPushButton>("btn_close")->click();
         });
         QTest::keyClick(login.FindChildByName<QLineEdit>("edit_password"), Qt::Key_Return);

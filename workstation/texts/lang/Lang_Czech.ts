@@ -2487,6 +2487,46 @@
         <source>已拒绝来自 %1 的设备连接</source>
         <translation>Připojení zařízení z %1 bylo odmítnuto</translation>
     </message>
+    <message>
+        <source>启动扫描界面，扫描纸质申请单。与预约病历同步存储，后期可在诊断报告界面，通过点击‘申请单’操作查看。（要用到扫描仪等外部仪器）</source>
+        <translation>Otevře okno skenování pro naskenování papírové žádanky. Sken se uloží s objednaným případem a lze jej později zobrazit na stránce diagnostické zprávy tlačítkem „Žádanka“. (Je potřeba skener nebo podobné zařízení.)</translation>
+    </message>
+    <message>
+        <source>主要功能是：从网络病历中获取病人信息，并将其赋予当前病历。点击后，进入网络病历选择框，筛选后，选择所需网络病历，点击确认，将选中病历的病人信息赋予当前病历。</source>
+        <translation>Převezme údaje o pacientovi ze síťového případu a předá je aktuálnímu případu. Kliknutím se otevře výběr síťových případů; vyfiltrujte, zvolte síťový případ a potvrďte: jeho údaje o pacientovi přejdou do aktuálního případu.</translation>
+    </message>
+    <message>
+        <source>1、选中待查看病历后，点击‘打开报告’，则在新标签页打开该病人的诊断报告，同时界面跳转至诊断报告界面；2、某一工作站正在打开时，另一工作站只可以以只读方式打开，此时需弹出提示信息其打开为只读方式；3、	当前有病历正在被打开时，自动将原病历保存并关闭，再执行本次打开操作。选中病历点击‘打开报告’后，进入该病历的诊断分析界面。	</source>
+        <translation>1. Vyberte případ a klikněte na „Otevřít zprávu“: diagnostická zpráva pacienta se otevře na nové kartě a zobrazí se stránka diagnostické zprávy; 2. Dokud má případ otevřený jedna stanice, jiná jej může otevřít jen pro čtení a je na to upozorněna; 3. Již otevřený případ se nejprve uloží a zavře, potom se otevře zvolený případ. Po „Otevřít zprávu“ se zobrazí diagnostická stránka případu.</translation>
+    </message>
+    <message>
+        <source>加做或新做一份检查不需要传图；即生成一份只有病人信息和诊断结论的报告。点击后，进入诊断分析界面，波形显示区显示空白。</source>
+        <translation>Doplňkové nebo nové vyšetření bez křivky: zpráva jen s údaji o pacientovi a diagnózou. Kliknutím se otevře diagnostická stránka s prázdnou oblastí křivky.</translation>
+    </message>
+    <message>
+        <source>1、选中待查看病历后，点击查看，则在新标签页打开该病人的诊断报告，同时界面跳转至诊断报告界面；		2、某一工作站正在打开时，另一工作站只可以以只读方式打开，此时需弹出提示信息其打开为只读方式；		3、当前有病历正在被打开时，自动将原病历保存并关闭，再执行本次打开操作。</source>
+        <translation>1. Vyberte případ a klikněte na Zobrazit: diagnostická zpráva pacienta se otevře na nové kartě a zobrazí se stránka diagnostické zprávy; 2. Dokud má případ otevřený jedna stanice, jiná jej může otevřít jen pro čtení a je na to upozorněna; 3. Již otevřený případ se nejprve uloží a zavře, potom se otevře zvolený případ.</translation>
+    </message>
+    <message>
+        <source>右位心(</source>
+        <translation>Dextrokardie (</translation>
+    </message>
+    <message>
+        <source>右胸(</source>
+        <translation>Pravý hrudník (</translation>
+    </message>
+    <message>
+        <source>后壁(</source>
+        <translation>Zadní stěna (</translation>
+    </message>
+    <message>
+        <source>后壁右胸(</source>
+        <translation>Zadní stěna, pravý hrudník (</translation>
+    </message>
+    <message>
+        <source>右胸后壁(</source>
+        <translation>Pravý hrudník, zadní stěna (</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

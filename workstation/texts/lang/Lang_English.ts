@@ -1305,7 +1305,7 @@
     </message>
     <message>
         <source>下一例</source>
-        <translation>Next case</translation>
+        <translation>Next</translation>
     </message>
     <message>
         <source>临床信息</source>
@@ -1317,11 +1317,11 @@
     </message>
     <message>
         <source>共享图谱</source>
-        <translation>Shared tracings</translation>
+        <translation>Shared ECGs</translation>
     </message>
     <message>
         <source>关联图谱</source>
-        <translation>Linked tracings</translation>
+        <translation>Linked ECGs</translation>
     </message>
     <message>
         <source>切换到单导模式</source>
@@ -1333,7 +1333,7 @@
     </message>
     <message>
         <source>删除图谱</source>
-        <translation>Delete tracing</translation>
+        <translation>Delete ECG</translation>
     </message>
     <message>
         <source>删除组合</source>
@@ -1357,23 +1357,23 @@
     </message>
     <message>
         <source>合并15导</source>
-        <translation>Merge 15 leads</translation>
+        <translation>Merge to 15</translation>
     </message>
     <message>
         <source>合并18导</source>
-        <translation>Merge 18 leads</translation>
+        <translation>Merge to 18</translation>
     </message>
     <message>
         <source>同类病例</source>
-        <translation>Similar cases</translation>
+        <translation>Similar</translation>
     </message>
     <message>
         <source>图谱合并</source>
-        <translation>Merge tracings</translation>
+        <translation>Merge ECGs</translation>
     </message>
     <message>
         <source>图谱比较</source>
-        <translation>Compare tracings</translation>
+        <translation>Compare</translation>
     </message>
     <message>
         <source>基本设置</source>
@@ -1381,7 +1381,7 @@
     </message>
     <message>
         <source>导联纠错</source>
-        <translation>Lead correction</translation>
+        <translation>Fix leads</translation>
     </message>
     <message>
         <source>导联组合</source>
@@ -1405,15 +1405,15 @@
     </message>
     <message>
         <source>快速15导</source>
-        <translation>Quick 15 leads</translation>
+        <translation>Fast 15-lead</translation>
     </message>
     <message>
         <source>快速18导</source>
-        <translation>Quick 18 leads</translation>
+        <translation>Fast 18-lead</translation>
     </message>
     <message>
         <source>打印格式</source>
-        <translation>Print layout</translation>
+        <translation>Layout</translation>
     </message>
     <message>
         <source>拉框测量</source>
@@ -1425,11 +1425,11 @@
     </message>
     <message>
         <source>申请单</source>
-        <translation>Request form</translation>
+        <translation>Request</translation>
     </message>
     <message>
         <source>自动诊断</source>
-        <translation>Automatic diagnosis</translation>
+        <translation>Diagnose</translation>
     </message>
     <message>
         <source>跳转</source>
@@ -2486,6 +2486,46 @@
     <message>
         <source>已拒绝来自 %1 的设备连接</source>
         <translation>A device connection from %1 was refused</translation>
+    </message>
+    <message>
+        <source>启动扫描界面，扫描纸质申请单。与预约病历同步存储，后期可在诊断报告界面，通过点击‘申请单’操作查看。（要用到扫描仪等外部仪器）</source>
+        <translation>Opens the scanning window to scan the paper request form. The scan is stored with the appointment case and can be viewed later on the diagnosis report page with 'Request form'. (A scanner or similar device is needed.)</translation>
+    </message>
+    <message>
+        <source>主要功能是：从网络病历中获取病人信息，并将其赋予当前病历。点击后，进入网络病历选择框，筛选后，选择所需网络病历，点击确认，将选中病历的病人信息赋予当前病历。</source>
+        <translation>Takes the patient information from a network case and gives it to the current case. A click opens the network case chooser; filter, choose the network case and confirm: its patient information goes to the current case.</translation>
+    </message>
+    <message>
+        <source>1、选中待查看病历后，点击‘打开报告’，则在新标签页打开该病人的诊断报告，同时界面跳转至诊断报告界面；2、某一工作站正在打开时，另一工作站只可以以只读方式打开，此时需弹出提示信息其打开为只读方式；3、	当前有病历正在被打开时，自动将原病历保存并关闭，再执行本次打开操作。选中病历点击‘打开报告’后，进入该病历的诊断分析界面。	</source>
+        <translation>1. Choose a case and click 'Open report': the patient's diagnosis report opens in a new tab and the diagnosis report page is shown; 2. While one workstation has the case open, another can open it read-only only, and is told so; 3. A case that is open already is saved and closed first, then the chosen case opens. After 'Open report' the case's diagnosis page is shown.</translation>
+    </message>
+    <message>
+        <source>加做或新做一份检查不需要传图；即生成一份只有病人信息和诊断结论的报告。点击后，进入诊断分析界面，波形显示区显示空白。</source>
+        <translation>An added or new examination without a waveform: a report with only the patient information and the diagnosis. A click opens the diagnosis page with an empty waveform area.</translation>
+    </message>
+    <message>
+        <source>1、选中待查看病历后，点击查看，则在新标签页打开该病人的诊断报告，同时界面跳转至诊断报告界面；		2、某一工作站正在打开时，另一工作站只可以以只读方式打开，此时需弹出提示信息其打开为只读方式；		3、当前有病历正在被打开时，自动将原病历保存并关闭，再执行本次打开操作。</source>
+        <translation>1. Choose a case and click View: the patient's diagnosis report opens in a new tab and the diagnosis report page is shown; 2. While one workstation has the case open, another can open it read-only only, and is told so; 3. A case that is open already is saved and closed first, then the chosen case opens.</translation>
+    </message>
+    <message>
+        <source>右位心(</source>
+        <translation>Dextrocardia (</translation>
+    </message>
+    <message>
+        <source>右胸(</source>
+        <translation>Right chest (</translation>
+    </message>
+    <message>
+        <source>后壁(</source>
+        <translation>Posterior (</translation>
+    </message>
+    <message>
+        <source>后壁右胸(</source>
+        <translation>Posterior, right chest (</translation>
+    </message>
+    <message>
+        <source>右胸后壁(</source>
+        <translation>Right chest, posterior (</translation>
     </message>
 </context>
 <context>

@@ -2487,6 +2487,46 @@
         <source>已拒绝来自 %1 的设备连接</source>
         <translation>Connexion d'appareil depuis %1 refusée</translation>
     </message>
+    <message>
+        <source>启动扫描界面，扫描纸质申请单。与预约病历同步存储，后期可在诊断报告界面，通过点击‘申请单’操作查看。（要用到扫描仪等外部仪器）</source>
+        <translation>Ouvre la fenêtre de numérisation pour numériser la demande papier. Le document est enregistré avec le dossier du rendez-vous et peut être consulté plus tard sur la page du rapport de diagnostic via « Demande ». (Un scanner ou un appareil similaire est nécessaire.)</translation>
+    </message>
+    <message>
+        <source>主要功能是：从网络病历中获取病人信息，并将其赋予当前病历。点击后，进入网络病历选择框，筛选后，选择所需网络病历，点击确认，将选中病历的病人信息赋予当前病历。</source>
+        <translation>Reprend les informations patient d'un dossier réseau pour le dossier actuel. Un clic ouvre le choix des dossiers réseau ; filtrez, choisissez le dossier réseau et confirmez : ses informations patient passent au dossier actuel.</translation>
+    </message>
+    <message>
+        <source>1、选中待查看病历后，点击‘打开报告’，则在新标签页打开该病人的诊断报告，同时界面跳转至诊断报告界面；2、某一工作站正在打开时，另一工作站只可以以只读方式打开，此时需弹出提示信息其打开为只读方式；3、	当前有病历正在被打开时，自动将原病历保存并关闭，再执行本次打开操作。选中病历点击‘打开报告’后，进入该病历的诊断分析界面。	</source>
+        <translation>1. Choisissez un dossier et cliquez sur « Ouvrir le rapport » : le rapport de diagnostic du patient s'ouvre dans un nouvel onglet et la page du rapport de diagnostic s'affiche ; 2. Tant qu'un poste a le dossier ouvert, un autre ne peut l'ouvrir qu'en lecture seule et en est averti ; 3. Un dossier déjà ouvert est d'abord enregistré et fermé, puis le dossier choisi s'ouvre. Après « Ouvrir le rapport », la page de diagnostic du dossier s'affiche.</translation>
+    </message>
+    <message>
+        <source>加做或新做一份检查不需要传图；即生成一份只有病人信息和诊断结论的报告。点击后，进入诊断分析界面，波形显示区显示空白。</source>
+        <translation>Examen complémentaire ou nouvel examen sans tracé : un rapport avec seulement les informations patient et le diagnostic. Un clic ouvre la page de diagnostic avec une zone de tracé vide.</translation>
+    </message>
+    <message>
+        <source>1、选中待查看病历后，点击查看，则在新标签页打开该病人的诊断报告，同时界面跳转至诊断报告界面；		2、某一工作站正在打开时，另一工作站只可以以只读方式打开，此时需弹出提示信息其打开为只读方式；		3、当前有病历正在被打开时，自动将原病历保存并关闭，再执行本次打开操作。</source>
+        <translation>1. Choisissez un dossier et cliquez sur Afficher : le rapport de diagnostic du patient s'ouvre dans un nouvel onglet et la page du rapport de diagnostic s'affiche ; 2. Tant qu'un poste a le dossier ouvert, un autre ne peut l'ouvrir qu'en lecture seule et en est averti ; 3. Un dossier déjà ouvert est d'abord enregistré et fermé, puis le dossier choisi s'ouvre.</translation>
+    </message>
+    <message>
+        <source>右位心(</source>
+        <translation>Dextrocardie (</translation>
+    </message>
+    <message>
+        <source>右胸(</source>
+        <translation>Thorax droit (</translation>
+    </message>
+    <message>
+        <source>后壁(</source>
+        <translation>Paroi postérieure (</translation>
+    </message>
+    <message>
+        <source>后壁右胸(</source>
+        <translation>Paroi postérieure, thorax droit (</translation>
+    </message>
+    <message>
+        <source>右胸后壁(</source>
+        <translation>Thorax droit, paroi postérieure (</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2487,6 +2487,46 @@
         <source>已拒绝来自 %1 的设备连接</source>
         <translation>Geräteverbindung von %1 abgelehnt</translation>
     </message>
+    <message>
+        <source>启动扫描界面，扫描纸质申请单。与预约病历同步存储，后期可在诊断报告界面，通过点击‘申请单’操作查看。（要用到扫描仪等外部仪器）</source>
+        <translation>Öffnet das Scanfenster zum Einscannen des Papierauftrags. Der Scan wird mit dem Terminfall gespeichert und kann später auf der Befundseite über „Auftrag“ angesehen werden. (Ein Scanner oder ähnliches Gerät wird benötigt.)</translation>
+    </message>
+    <message>
+        <source>主要功能是：从网络病历中获取病人信息，并将其赋予当前病历。点击后，进入网络病历选择框，筛选后，选择所需网络病历，点击确认，将选中病历的病人信息赋予当前病历。</source>
+        <translation>Übernimmt die Patientendaten eines Netzwerkfalls in den aktuellen Fall. Ein Klick öffnet die Auswahl der Netzwerkfälle; filtern, den Netzwerkfall wählen und bestätigen: seine Patientendaten gehen in den aktuellen Fall über.</translation>
+    </message>
+    <message>
+        <source>1、选中待查看病历后，点击‘打开报告’，则在新标签页打开该病人的诊断报告，同时界面跳转至诊断报告界面；2、某一工作站正在打开时，另一工作站只可以以只读方式打开，此时需弹出提示信息其打开为只读方式；3、	当前有病历正在被打开时，自动将原病历保存并关闭，再执行本次打开操作。选中病历点击‘打开报告’后，进入该病历的诊断分析界面。	</source>
+        <translation>1. Fall wählen und auf „Befund öffnen“ klicken: der Befund des Patienten öffnet sich in einem neuen Reiter und die Befundseite wird gezeigt; 2. Solange ein Arbeitsplatz den Fall geöffnet hat, kann ein anderer ihn nur schreibgeschützt öffnen und erhält einen Hinweis; 3. Ein bereits geöffneter Fall wird zuerst gespeichert und geschlossen, dann öffnet sich der gewählte Fall. Nach „Befund öffnen“ wird die Diagnoseseite des Falls gezeigt.</translation>
+    </message>
+    <message>
+        <source>加做或新做一份检查不需要传图；即生成一份只有病人信息和诊断结论的报告。点击后，进入诊断分析界面，波形显示区显示空白。</source>
+        <translation>Zusätzliche oder neue Untersuchung ohne Kurve: ein Befund nur mit Patientendaten und Diagnose. Ein Klick öffnet die Diagnoseseite mit leerem Kurvenbereich.</translation>
+    </message>
+    <message>
+        <source>1、选中待查看病历后，点击查看，则在新标签页打开该病人的诊断报告，同时界面跳转至诊断报告界面；		2、某一工作站正在打开时，另一工作站只可以以只读方式打开，此时需弹出提示信息其打开为只读方式；		3、当前有病历正在被打开时，自动将原病历保存并关闭，再执行本次打开操作。</source>
+        <translation>1. Fall wählen und auf Anzeigen klicken: der Befund des Patienten öffnet sich in einem neuen Reiter und die Befundseite wird gezeigt; 2. Solange ein Arbeitsplatz den Fall geöffnet hat, kann ein anderer ihn nur schreibgeschützt öffnen und erhält einen Hinweis; 3. Ein bereits geöffneter Fall wird zuerst gespeichert und geschlossen, dann öffnet sich der gewählte Fall.</translation>
+    </message>
+    <message>
+        <source>右位心(</source>
+        <translation>Dextrokardie (</translation>
+    </message>
+    <message>
+        <source>右胸(</source>
+        <translation>Rechtspräkordial (</translation>
+    </message>
+    <message>
+        <source>后壁(</source>
+        <translation>Hinterwand (</translation>
+    </message>
+    <message>
+        <source>后壁右胸(</source>
+        <translation>Hinterwand, rechtspräkordial (</translation>
+    </message>
+    <message>
+        <source>右胸后壁(</source>
+        <translation>Rechtspräkordial, Hinterwand (</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2487,6 +2487,46 @@
         <source>已拒绝来自 %1 的设备连接</source>
         <translation>Connessione di un dispositivo da %1 rifiutata</translation>
     </message>
+    <message>
+        <source>启动扫描界面，扫描纸质申请单。与预约病历同步存储，后期可在诊断报告界面，通过点击‘申请单’操作查看。（要用到扫描仪等外部仪器）</source>
+        <translation>Apre la finestra di scansione per acquisire la richiesta cartacea. La scansione è salvata con il caso prenotato e si può vedere in seguito nella pagina del referto con 'Richiesta'. (Serve uno scanner o un dispositivo simile.)</translation>
+    </message>
+    <message>
+        <source>主要功能是：从网络病历中获取病人信息，并将其赋予当前病历。点击后，进入网络病历选择框，筛选后，选择所需网络病历，点击确认，将选中病历的病人信息赋予当前病历。</source>
+        <translation>Prende i dati del paziente da un caso di rete e li assegna al caso attuale. Un clic apre la scelta dei casi di rete; filtrare, scegliere il caso di rete e confermare: i suoi dati del paziente passano al caso attuale.</translation>
+    </message>
+    <message>
+        <source>1、选中待查看病历后，点击‘打开报告’，则在新标签页打开该病人的诊断报告，同时界面跳转至诊断报告界面；2、某一工作站正在打开时，另一工作站只可以以只读方式打开，此时需弹出提示信息其打开为只读方式；3、	当前有病历正在被打开时，自动将原病历保存并关闭，再执行本次打开操作。选中病历点击‘打开报告’后，进入该病历的诊断分析界面。	</source>
+        <translation>1. Scegliere un caso e fare clic su 'Apri referto': il referto del paziente si apre in una nuova scheda e si passa alla pagina del referto; 2. Mentre una postazione ha il caso aperto, un'altra può aprirlo solo in lettura e ne viene avvisata; 3. Un caso già aperto viene prima salvato e chiuso, poi si apre il caso scelto. Dopo 'Apri referto' si passa alla pagina di diagnosi del caso.</translation>
+    </message>
+    <message>
+        <source>加做或新做一份检查不需要传图；即生成一份只有病人信息和诊断结论的报告。点击后，进入诊断分析界面，波形显示区显示空白。</source>
+        <translation>Esame aggiuntivo o nuovo senza tracciato: un referto con i soli dati del paziente e la diagnosi. Un clic apre la pagina di diagnosi con l'area del tracciato vuota.</translation>
+    </message>
+    <message>
+        <source>1、选中待查看病历后，点击查看，则在新标签页打开该病人的诊断报告，同时界面跳转至诊断报告界面；		2、某一工作站正在打开时，另一工作站只可以以只读方式打开，此时需弹出提示信息其打开为只读方式；		3、当前有病历正在被打开时，自动将原病历保存并关闭，再执行本次打开操作。</source>
+        <translation>1. Scegliere un caso e fare clic su Visualizza: il referto del paziente si apre in una nuova scheda e si passa alla pagina del referto; 2. Mentre una postazione ha il caso aperto, un'altra può aprirlo solo in lettura e ne viene avvisata; 3. Un caso già aperto viene prima salvato e chiuso, poi si apre il caso scelto.</translation>
+    </message>
+    <message>
+        <source>右位心(</source>
+        <translation>Destrocardia (</translation>
+    </message>
+    <message>
+        <source>右胸(</source>
+        <translation>Torace destro (</translation>
+    </message>
+    <message>
+        <source>后壁(</source>
+        <translation>Parete posteriore (</translation>
+    </message>
+    <message>
+        <source>后壁右胸(</source>
+        <translation>Parete posteriore, torace destro (</translation>
+    </message>
+    <message>
+        <source>右胸后壁(</source>
+        <translation>Torace destro, parete posteriore (</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

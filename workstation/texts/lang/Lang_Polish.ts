@@ -2487,6 +2487,46 @@
         <source>已拒绝来自 %1 的设备连接</source>
         <translation>Odrzucono połączenie urządzenia z %1</translation>
     </message>
+    <message>
+        <source>启动扫描界面，扫描纸质申请单。与预约病历同步存储，后期可在诊断报告界面，通过点击‘申请单’操作查看。（要用到扫描仪等外部仪器）</source>
+        <translation>Otwiera okno skanowania papierowego skierowania. Skan jest zapisywany z umówionym badaniem i można go później obejrzeć na stronie raportu diagnostycznego przyciskiem „Skierowanie”. (Potrzebny jest skaner lub podobne urządzenie.)</translation>
+    </message>
+    <message>
+        <source>主要功能是：从网络病历中获取病人信息，并将其赋予当前病历。点击后，进入网络病历选择框，筛选后，选择所需网络病历，点击确认，将选中病历的病人信息赋予当前病历。</source>
+        <translation>Pobiera dane pacjenta z badania sieciowego i przypisuje je do bieżącego badania. Kliknięcie otwiera wybór badań sieciowych; przefiltruj, wybierz badanie sieciowe i potwierdź: jego dane pacjenta przechodzą do bieżącego badania.</translation>
+    </message>
+    <message>
+        <source>1、选中待查看病历后，点击‘打开报告’，则在新标签页打开该病人的诊断报告，同时界面跳转至诊断报告界面；2、某一工作站正在打开时，另一工作站只可以以只读方式打开，此时需弹出提示信息其打开为只读方式；3、	当前有病历正在被打开时，自动将原病历保存并关闭，再执行本次打开操作。选中病历点击‘打开报告’后，进入该病历的诊断分析界面。	</source>
+        <translation>1. Wybierz badanie i kliknij „Otwórz raport”: raport diagnostyczny pacjenta otworzy się w nowej karcie i zostanie pokazana strona raportu; 2. Gdy jedna stacja ma badanie otwarte, inna może je otworzyć tylko do odczytu i zostanie o tym powiadomiona; 3. Już otwarte badanie jest najpierw zapisywane i zamykane, potem otwiera się wybrane badanie. Po „Otwórz raport” zostanie pokazana strona diagnozy badania.</translation>
+    </message>
+    <message>
+        <source>加做或新做一份检查不需要传图；即生成一份只有病人信息和诊断结论的报告。点击后，进入诊断分析界面，波形显示区显示空白。</source>
+        <translation>Dodatkowe lub nowe badanie bez przebiegu: raport zawierający tylko dane pacjenta i diagnozę. Kliknięcie otwiera stronę diagnozy z pustym obszarem przebiegu.</translation>
+    </message>
+    <message>
+        <source>1、选中待查看病历后，点击查看，则在新标签页打开该病人的诊断报告，同时界面跳转至诊断报告界面；		2、某一工作站正在打开时，另一工作站只可以以只读方式打开，此时需弹出提示信息其打开为只读方式；		3、当前有病历正在被打开时，自动将原病历保存并关闭，再执行本次打开操作。</source>
+        <translation>1. Wybierz badanie i kliknij Pokaż: raport diagnostyczny pacjenta otworzy się w nowej karcie i zostanie pokazana strona raportu; 2. Gdy jedna stacja ma badanie otwarte, inna może je otworzyć tylko do odczytu i zostanie o tym powiadomiona; 3. Już otwarte badanie jest najpierw zapisywane i zamykane, potem otwiera się wybrane badanie.</translation>
+    </message>
+    <message>
+        <source>右位心(</source>
+        <translation>Dekstrokardia (</translation>
+    </message>
+    <message>
+        <source>右胸(</source>
+        <translation>Prawa klatka (</translation>
+    </message>
+    <message>
+        <source>后壁(</source>
+        <translation>Ściana tylna (</translation>
+    </message>
+    <message>
+        <source>后壁右胸(</source>
+        <translation>Ściana tylna, prawa klatka (</translation>
+    </message>
+    <message>
+        <source>右胸后壁(</source>
+        <translation>Prawa klatka, ściana tylna (</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2487,6 +2487,46 @@
         <source>已拒绝来自 %1 的设备连接</source>
         <translation>Ligação de dispositivo de %1 recusada</translation>
     </message>
+    <message>
+        <source>启动扫描界面，扫描纸质申请单。与预约病历同步存储，后期可在诊断报告界面，通过点击‘申请单’操作查看。（要用到扫描仪等外部仪器）</source>
+        <translation>Abre a janela de digitalização para digitalizar o pedido em papel. A digitalização é guardada com o caso agendado e pode ser vista mais tarde na página do relatório de diagnóstico através de 'Pedido'. (É necessário um scanner ou dispositivo semelhante.)</translation>
+    </message>
+    <message>
+        <source>主要功能是：从网络病历中获取病人信息，并将其赋予当前病历。点击后，进入网络病历选择框，筛选后，选择所需网络病历，点击确认，将选中病历的病人信息赋予当前病历。</source>
+        <translation>Obtém os dados do paciente de um caso de rede e atribui-os ao caso atual. Um clique abre a escolha de casos de rede; filtre, escolha o caso de rede e confirme: os seus dados do paciente passam para o caso atual.</translation>
+    </message>
+    <message>
+        <source>1、选中待查看病历后，点击‘打开报告’，则在新标签页打开该病人的诊断报告，同时界面跳转至诊断报告界面；2、某一工作站正在打开时，另一工作站只可以以只读方式打开，此时需弹出提示信息其打开为只读方式；3、	当前有病历正在被打开时，自动将原病历保存并关闭，再执行本次打开操作。选中病历点击‘打开报告’后，进入该病历的诊断分析界面。	</source>
+        <translation>1. Escolha um caso e clique em 'Abrir relatório': o relatório de diagnóstico do paciente abre num novo separador e a página do relatório é mostrada; 2. Enquanto uma estação tiver o caso aberto, outra só o pode abrir em modo de leitura e é avisada disso; 3. Um caso já aberto é primeiro guardado e fechado, depois abre-se o caso escolhido. Depois de 'Abrir relatório' é mostrada a página de diagnóstico do caso.</translation>
+    </message>
+    <message>
+        <source>加做或新做一份检查不需要传图；即生成一份只有病人信息和诊断结论的报告。点击后，进入诊断分析界面，波形显示区显示空白。</source>
+        <translation>Exame adicional ou novo sem traçado: um relatório só com os dados do paciente e o diagnóstico. Um clique abre a página de diagnóstico com a área do traçado vazia.</translation>
+    </message>
+    <message>
+        <source>1、选中待查看病历后，点击查看，则在新标签页打开该病人的诊断报告，同时界面跳转至诊断报告界面；		2、某一工作站正在打开时，另一工作站只可以以只读方式打开，此时需弹出提示信息其打开为只读方式；		3、当前有病历正在被打开时，自动将原病历保存并关闭，再执行本次打开操作。</source>
+        <translation>1. Escolha um caso e clique em Ver: o relatório de diagnóstico do paciente abre num novo separador e a página do relatório é mostrada; 2. Enquanto uma estação tiver o caso aberto, outra só o pode abrir em modo de leitura e é avisada disso; 3. Um caso já aberto é primeiro guardado e fechado, depois abre-se o caso escolhido.</translation>
+    </message>
+    <message>
+        <source>右位心(</source>
+        <translation>Dextrocardia (</translation>
+    </message>
+    <message>
+        <source>右胸(</source>
+        <translation>Tórax direito (</translation>
+    </message>
+    <message>
+        <source>后壁(</source>
+        <translation>Parede posterior (</translation>
+    </message>
+    <message>
+        <source>后壁右胸(</source>
+        <translation>Parede posterior, tórax direito (</translation>
+    </message>
+    <message>
+        <source>右胸后壁(</source>
+        <translation>Tórax direito, parede posterior (</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

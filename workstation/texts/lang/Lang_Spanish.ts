@@ -2487,6 +2487,46 @@
         <source>已拒绝来自 %1 的设备连接</source>
         <translation>Se rechazó la conexión de un dispositivo desde %1</translation>
     </message>
+    <message>
+        <source>启动扫描界面，扫描纸质申请单。与预约病历同步存储，后期可在诊断报告界面，通过点击‘申请单’操作查看。（要用到扫描仪等外部仪器）</source>
+        <translation>Abre la ventana de escaneo para escanear la solicitud en papel. El escaneo se guarda con el caso citado y puede verse después en la página del informe de diagnóstico con 'Solicitud'. (Se necesita un escáner o un dispositivo similar.)</translation>
+    </message>
+    <message>
+        <source>主要功能是：从网络病历中获取病人信息，并将其赋予当前病历。点击后，进入网络病历选择框，筛选后，选择所需网络病历，点击确认，将选中病历的病人信息赋予当前病历。</source>
+        <translation>Toma los datos del paciente de un caso de red y los asigna al caso actual. Un clic abre la selección de casos de red; filtre, elija el caso de red y confirme: sus datos del paciente pasan al caso actual.</translation>
+    </message>
+    <message>
+        <source>1、选中待查看病历后，点击‘打开报告’，则在新标签页打开该病人的诊断报告，同时界面跳转至诊断报告界面；2、某一工作站正在打开时，另一工作站只可以以只读方式打开，此时需弹出提示信息其打开为只读方式；3、	当前有病历正在被打开时，自动将原病历保存并关闭，再执行本次打开操作。选中病历点击‘打开报告’后，进入该病历的诊断分析界面。	</source>
+        <translation>1. Elija un caso y haga clic en 'Abrir informe': el informe de diagnóstico del paciente se abre en una pestaña nueva y se muestra la página del informe; 2. Mientras una estación tenga el caso abierto, otra solo puede abrirlo en modo de lectura y se le avisa; 3. Un caso ya abierto se guarda y se cierra primero, luego se abre el caso elegido. Tras 'Abrir informe' se muestra la página de diagnóstico del caso.</translation>
+    </message>
+    <message>
+        <source>加做或新做一份检查不需要传图；即生成一份只有病人信息和诊断结论的报告。点击后，进入诊断分析界面，波形显示区显示空白。</source>
+        <translation>Examen adicional o nuevo sin trazado: un informe solo con los datos del paciente y el diagnóstico. Un clic abre la página de diagnóstico con el área de trazado vacía.</translation>
+    </message>
+    <message>
+        <source>1、选中待查看病历后，点击查看，则在新标签页打开该病人的诊断报告，同时界面跳转至诊断报告界面；		2、某一工作站正在打开时，另一工作站只可以以只读方式打开，此时需弹出提示信息其打开为只读方式；		3、当前有病历正在被打开时，自动将原病历保存并关闭，再执行本次打开操作。</source>
+        <translation>1. Elija un caso y haga clic en Ver: el informe de diagnóstico del paciente se abre en una pestaña nueva y se muestra la página del informe; 2. Mientras una estación tenga el caso abierto, otra solo puede abrirlo en modo de lectura y se le avisa; 3. Un caso ya abierto se guarda y se cierra primero, luego se abre el caso elegido.</translation>
+    </message>
+    <message>
+        <source>右位心(</source>
+        <translation>Dextrocardia (</translation>
+    </message>
+    <message>
+        <source>右胸(</source>
+        <translation>Tórax derecho (</translation>
+    </message>
+    <message>
+        <source>后壁(</source>
+        <translation>Pared posterior (</translation>
+    </message>
+    <message>
+        <source>后壁右胸(</source>
+        <translation>Pared posterior, tórax derecho (</translation>
+    </message>
+    <message>
+        <source>右胸后壁(</source>
+        <translation>Tórax derecho, pared posterior (</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

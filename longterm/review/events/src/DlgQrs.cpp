@@ -314,10 +314,16 @@ void CDlgQrs::LayoutControls()
     const QRect gain(X - v, top2, v + 10, h2);
     const QRect speed((X - v) - 2 - (v + 10), top2, v + 10, h2);
     const QRect time(L + 5, top2, (5 * v) / 6 - 5, h2);
-    const QRect slow(L + (5 * v) / 6 + 5, top2, 38, h2);
-    const QRect slider(slow.left() + 38, top2, v, h2);
-    const QRect fast(slider.left() + v, top2, 38, h2);
-    const int S = fast.left() + 38;
+    // The speed words take 38 pixels, or what a longer word of the language needs.
+    const auto wordWidth = [](const QLabel* label) {
+        return label == nullptr ? 38 : std::max(38, label->fontMetrics().horizontalAdvance(label->text()) + 2);
+    };
+    const int slowWidth = wordWidth(m_slow);
+    const int fastWidth = wordWidth(m_fast);
+    const QRect slow(L + (5 * v) / 6 + 5, top2, slowWidth, h2);
+    const QRect slider(slow.left() + slowWidth, top2, v, h2);
+    const QRect fast(slider.left() + v, top2, fastWidth, h2);
+    const int S = fast.left() + fastWidth;
     const int P = speed.left();
     const int forwardRight = P - 2;
     const int forwardLeft = forwardRight - ((P - S - 10) / 2 + 5);

@@ -8,6 +8,7 @@
 
 #include <HolterCaseWindow/ModulePage.h>
 #include <PdfPages.h>
+#include <TextLookupRecorder.h>
 
 #include <QMenu>
 #include <QPrinterInfo>
@@ -70,9 +71,13 @@ TEST(HrtRules, TachogramRangeSlopeSegmentAndReportText)
     EXPECT_EQ(holter_hrt::ReportTextFormat(QStringLiteral("TO %.2f TS %.2f")), QStringLiteral("TO %.2f TS %.2f"));
     EXPECT_EQ(holter_hrt::ReportText(QStringLiteral("TO=%.2f\\TS=%.2f\\x\\y"), 1.5, -0.25),
               QStringLiteral("TO=1.50\r\nTS=-0.25\r\nx"));
-    // A text whose conversions do not take two numbers never reaches the formatter.
-    EXPECT_EQ(holter_hrt::ReportText(QStringLiteral("%s and %.2f"), 1.0, 2.0), QStringLiteral("TO: 1.00%\r\nTS: 2.00"));
-    EXPECT_EQ(holter_hrt::ReportText(QStringLiteral("%.2f"), 1.0, 2.0), QStringLiteral("TO: 1.00%\r\nTS: 2.00"));
+    // A text whose conversions do not take two numbers never reaches the formatter, and the
+    // mismatch is told to the text lookup observer.
+    for (const char* unfit : {"%s and %.2f", "%.2f"}) {
+        holtertest::TextLookupRecorder told;
+        EXPECT_EQ(holter_hrt::ReportText(QString::fromLatin1(unfit), 1.0, 2.0), QStringLiteral("TO: 1.00%\r\nTS: 2.00"));
+        EXPECT_FALSE(told.Empty()) << unfit;
+    }
     // The report's buffer holds 256 characters with the terminator.
     const QString longText = QString(400, QLatin1Char('x')) + QStringLiteral("%.2f %.2f");
     EXPECT_EQ(holter_hrt::ReportText(longText, 1.0, 2.0).size(), 255);

@@ -33,7 +33,7 @@ int main(int argc, char** argv)
                                  "IDS3500=None\r\nIDS2007=RR histogram\r\nIDS12502=S prematurity\r\n"
                                  "IDS52780=V prematurity\r\nIDS19033=Row\r\nIDS19034=Column\r\nIDS19035=Page\r\n"
                                  "IDS19036=All\r\nIDS19026=N\r\nIDS19027=S\r\nIDS19028=V\r\nIDS19030=Brush\r\n"
-                                 "IDS18515=Valid\r\nIDS18516=Refused\r\nIDS39098=Refuse\r\nIDS39099=Accept\r\n"
+                                 "IDS18515=Valid\r\nIDS18516=Refused\r\nIDS39098=Accept\r\nIDS39099=Refuse\r\n"
                                  "IDS4026=Save as segments\r\nIDS39068=Delete\r\n"
                                  "IDS39069=Undelete\r\nIDS19012=Overlay\r\nIDS19013=Apply\r\n"
                                  "IDS1240=Apply and close\r\nIDS19025=Type\r\nIDS18521=Template detail: \r\n"

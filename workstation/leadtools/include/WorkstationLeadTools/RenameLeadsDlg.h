@@ -25,7 +25,7 @@ struct SRenamePreset {
     std::vector<SRenamePair> Pairs;
 };
 const std::array<SRenamePreset, 7>& RenamePresets();
-// The text of a preset in the preset box: prefix, "source-destination " per pair, ")".
+// The text of a preset in the preset box: prefix (translated), "source-destination " per pair, ")".
 std::u16string RenamePresetText(const SRenamePreset& preset);
 
 class CQorDlg_NR_RegECG_ReName : public CQorDlg_Modal {
