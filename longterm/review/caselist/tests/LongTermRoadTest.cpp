@@ -745,3 +745,68 @@ TEST_F(LongTermRoad, ExportAndImportThroughTheListsButtons)
     EXPECT_EQ(importedBeats, exportedBeats);
     CEnvSingleton::Instance()->SaveAutoAnalisis(0);
 }
+
+// Step 3 (pacing): the card of a patient without a pacemaker (MIT-BIH 100 and 208, the recorder's
+// pacing detection on, no spike seen) gives no pacing event and no paced beat; the card of a
+// paced patient (LUDB 74, ventricular pacing) gives a ventricular-paced beat at its spikes.
+TEST_F(LongTermRoad, PacingEventsComeOnlyFromThePacedPatientsCard)
+{
+    CEnvSingleton::Instance()->SaveAutoAnalisis(1);
+    struct Seen {
+        int events = 0;
+        int pacedBeats = 0;
+        int ventricularPaced = 0;
+        int spikes = 0;
+        int beats = 0;
+    };
+    const auto analyse = [&](const QString& picture) {
+        Seen seen;
+        const auto caseWindow = [&](QWidget* modules) {
+            CHolterDataManager* store = CHolterDataManager::GetInstance();
+            seen.events = store->GetPaceEventRst()->GetSize();
+            seen.spikes = store->GetPacePos()->GetSize();
+            CHolterMapData<tagDecResult>* beats = store->GetQrsRst();
+            seen.beats = beats->GetSize();
+            tagDecResult* beat = nullptr;
+            for (int i = 0; beats->GetAt(i, nullptr, &beat); ++i) {
+                const int type = beat->TemplateType;
+                seen.pacedBeats += type == TEMPLATE_AP || type == TEMPLATE_VP || type == TEMPLATE_AVP;
+                seen.ventricularPaced += type == TEMPLATE_VP;
+            }
+            for (const auto& [id, name] : {std::pair{IDC_MODULE_PAGE_SCAN, "PageScan"}, std::pair{IDC_MODULE_EVENT, "Events"}}) {
+                Click(modules, id);
+                QTest::qWait(200);
+                SavePicture(modules, picture + QString::fromLatin1(name));
+            }
+            Click(modules, IDC_MODULE_RETURN);
+        };
+        RunCaseList([&](CVelmoraEcgLabDlg& window) {
+            Boxes boxes;
+            CreateCaseFromCard(window, {{"CModules", caseWindow}});
+            EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+        });
+        return seen;
+    };
+
+    const Seen unpaced = analyse(QStringLiteral("UnpacedCard"));
+    EXPECT_GT(unpaced.beats, 1000);
+    EXPECT_EQ(unpaced.spikes, 0);
+    EXPECT_EQ(unpaced.events, 0);
+    EXPECT_EQ(unpaced.pacedBeats, 0);
+
+    const fs::path paced = fs::path(cards.path().toStdString()) / "paced";
+    recorder_cards::CardFacts facts;
+    ASSERT_TRUE(recorder_cards::BuildPacedIniCard3(paced, &facts));
+    ::setenv("QUENTA_REMOVABLE", paced.c_str(), 1);
+    // LUDB 74 paces once a second: ten spikes in each of the 33 passes.
+    ASSERT_EQ(facts.pace.size(), 330u);
+    const Seen withPacemaker = analyse(QStringLiteral("PacedCard"));
+    EXPECT_EQ(withPacemaker.spikes, 330);
+    // Nearly every spike paces a detected beat, which becomes ventricular-paced (a beat at the
+    // seams of the passes may be missed); nearly every detected beat is paced.
+    EXPECT_GE(withPacemaker.events, 300);
+    EXPECT_LE(withPacemaker.events, 330);
+    EXPECT_GE(withPacemaker.ventricularPaced, 300);
+    EXPECT_GE(withPacemaker.ventricularPaced, withPacemaker.beats * 9 / 10);
+    CEnvSingleton::Instance()->SaveAutoAnalisis(0);
+}
