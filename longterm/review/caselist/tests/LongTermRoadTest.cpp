@@ -33,8 +33,12 @@
 #include <platform/ui/Layout.h>
 #include <platform/ui/MessageBox.h>
 
+#include <HolterBase/LanguageLocale.h>
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -718,6 +722,15 @@ TEST_F(LongTermRoad, ExportAndImportThroughTheListsButtons)
                              }}});
         Click(&window, IDC_LAB_IMPORT);
         EXPECT_EQ(driver.seen, std::vector<std::string>{"CImpAndExpDataDlg"});
+        // The question names the patient and says in words that the case exists.
+        const QString exists = QString::fromStdString(exported.Patient.Name) + QLatin1Char(':');
+        bool asked = false;
+        for (const Boxes::Shown& box : boxes.shown)
+            if (box.text.startsWith(exists)) {
+                asked = true;
+                EXPECT_GT(box.text.size(), exists.size() + 4) << box.text.toStdString();
+            }
+        EXPECT_TRUE(asked) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
         QTest::qWait(100);  // the list reloads on the dialog's posted message
         EXPECT_EQ(window.PageCases().size(), 2u);
         SavePicture(&window, QStringLiteral("CaseListAfterImport"));
@@ -809,4 +822,57 @@ TEST_F(LongTermRoad, PacingEventsComeOnlyFromThePacedPatientsCard)
     EXPECT_GE(withPacemaker.ventricularPaced, 300);
     EXPECT_GE(withPacemaker.ventricularPaced, withPacemaker.beats * 9 / 10);
     CEnvSingleton::Instance()->SaveAutoAnalisis(0);
+}
+
+// Step 5 (transfer texts): the import dialog opened through the list's import button shows, in
+// each shipped language, its column headings, button captions and check boxes; pressing Import
+// with nothing ticked says so in words.
+TEST_F(LongTermRoad, ImportDialogShowsItsHeadingsAndButtonsInEveryShippedLanguage)
+{
+    const fs::path backup = fs::path(cards.path().toStdString()) / "backup";
+    fs::create_directories(backup);
+    CIniReadWrite::SaveString("GlobeParam", "DataBackupPath", backup.string(), INI_LAB);
+    const std::pair<int, const char*> languages[] = {{0, "Chinese"}, {1, "English"}, {2, "Italian"},
+                                                     {6, "German"},  {9, "Czech"},   {10, "Turkish"}};
+    for (const auto& [code, name] : languages) {
+        SCOPED_TRACE(name);
+        CLanguageLocale::GetInstance()->SetLanguage(code);
+        ASSERT_NE(CLanguageLocale::FileName().find(std::string("Lang_") + name), std::string::npos)
+            << CLanguageLocale::FileName();
+        RunCaseList([&](CVelmoraEcgLabDlg& window) {
+            Boxes boxes;
+            QStringList headings, captions, checks;
+            ModalDriver driver({{"CImpAndExpDataDlg", [&](QWidget* dialog) {
+                                     auto* transfer = static_cast<CImpAndExpDataDlg*>(dialog);
+                                     QTableWidget* list = transfer->List();
+                                     ASSERT_NE(list, nullptr);
+                                     for (int c = 0; c < list->columnCount(); ++c)
+                                         headings << list->horizontalHeaderItem(c)->text();
+                                     for (int id : {platform::ui::IDCANCEL, IDC_IMPEXP_BROWSE, IDC_IMPEXP_OPEN_FOLDER,
+                                                    IDC_IMPEXP_ACTION}) {
+                                         auto* button = platform::ui::FindChildById<CVelmoraBTN>(dialog, id);
+                                         ASSERT_NE(button, nullptr) << id;
+                                         EXPECT_TRUE(button->isVisible()) << id;
+                                         captions << button->GetCaption();
+                                     }
+                                     for (int id : {IDC_IMPEXP_TICK_ALL, IDC_IMPEXP_DELETE_IMPORT}) {
+                                         auto* box = platform::ui::FindChildById<QCheckBox>(dialog, id);
+                                         ASSERT_NE(box, nullptr) << id;
+                                         checks << box->text();
+                                     }
+                                     SavePicture(dialog, QStringLiteral("ImportDialog_%1").arg(QLatin1String(name)));
+                                     Click(dialog, IDC_IMPEXP_ACTION);  // nothing ticked
+                                     transfer->EndDialog(platform::ui::IDCANCEL);
+                                 }}});
+            Click(&window, IDC_LAB_IMPORT);
+            ASSERT_EQ(driver.seen, std::vector<std::string>{"CImpAndExpDataDlg"});
+            ASSERT_EQ(headings.size(), 7);
+            for (const QString& text : headings + captions + checks)
+                EXPECT_FALSE(text.trimmed().isEmpty())
+                    << (headings + captions + checks).join(QStringLiteral(" | ")).toStdString();
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_FALSE(boxes.shown[0].text.trimmed().isEmpty());
+            EXPECT_FALSE(boxes.shown[0].caption.trimmed().isEmpty());
+        });
+    }
 }
