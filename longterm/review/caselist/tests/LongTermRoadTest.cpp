@@ -28,7 +28,9 @@
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
+#include <Ec57.h>
 #include <RecorderCards.h>
+#include <Wfdb.h>
 #include <platform/Folders.h>
 #include <platform/ui/Layout.h>
 #include <platform/ui/MessageBox.h>
@@ -875,4 +877,141 @@ TEST_F(LongTermRoad, ImportDialogShowsItsHeadingsAndButtonsInEveryShippedLanguag
             EXPECT_FALSE(boxes.shown[0].caption.trimmed().isEmpty());
         });
     }
+}
+
+namespace {
+
+// The R positions of the open case's beats.
+std::vector<int64_t> OpenCaseBeats()
+{
+    std::vector<int64_t> r;
+    CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
+    tagDecResult* beat = nullptr;
+    for (int i = 0; beats != nullptr && beats->GetAt(i, nullptr, &beat); ++i)
+        r.push_back(beat->R);
+    return r;
+}
+
+// The reference beats of the card (MIT-BIH 100, then 208, at 256 Hz) at 128 Hz.
+std::vector<int64_t> CardReferenceAt128Hz()
+{
+    std::vector<int64_t> reference;
+    int64_t offset256 = 0;
+    for (const char* record : {"100", "208"}) {
+        const fs::path base = fs::path(QUENTA_SHARED_DATA) / "wfdb" / record;
+        wfdb::Header header;
+        std::vector<wfdb::Annotation> annotations;
+        std::string error;
+        EXPECT_TRUE(wfdb::ReadHeader(base.string() + ".hea", &header, &error)) << error;
+        EXPECT_TRUE(wfdb::ReadAnnotations(base.string() + ".atr", &annotations, &error)) << error;
+        for (const wfdb::Annotation& a : annotations)
+            if (wfdb::IsBeatCode(a.code))
+                reference.push_back((offset256 + wfdb::ResampleIndex(a.sample, header.frequency, 256.0)) / 2);
+        offset256 += static_cast<int64_t>(header.sampleCount * 256.0 / header.frequency);
+    }
+    return reference;
+}
+
+}  // namespace
+
+// Step 5 (256 Hz): a case recorded at 256 Hz, analysed, exported through the list's export
+// button and imported through its import button becomes a 128 Hz case whose beats lie on the
+// QRS complexes of the recording: its beats are the exported case's at half their positions,
+// and they score against the records' reference beats.
+TEST_F(LongTermRoad, PackageOf256HzThroughTheListsButtonsKeepsItsBeatsOnTheirComplexes)
+{
+    CEnvSingleton::Instance()->SaveAutoAnalisis(1);
+    const fs::path backup = fs::path(cards.path().toStdString()) / "backup";
+    fs::create_directories(backup);
+    CIniReadWrite::SaveString("GlobeParam", "DataBackupPath", backup.string(), INI_LAB);
+    // A case of the list whose recording is the card's own 256 Hz file (as a 256 Hz recorder
+    // stores it), not yet analysed.
+    SDiagnosisInfo made;
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        CreateCaseFromCard(window, {{"CModules", CloseCaseWindow(QStringLiteral("CaseWindow256Made"))}});
+        ASSERT_EQ(window.PageCases().size(), 1u);
+        made = window.PageCases()[0];
+    });
+    ASSERT_FALSE(made.Record.DataFilePath.empty());
+    fs::copy_file(card / "VELMORAECG.DAT", made.Record.DataFilePath, fs::copy_options::overwrite_existing);
+    fs::remove(made.Record.DataFilePath + "Rst");
+    fs::remove(made.Record.DataFilePath + "RstOrg");
+    made.Record.SampleRate = 256;
+    made.Record.AnalysisTime = 0;
+    {
+        CVelmoraDataBaseEx database;
+        ASSERT_EQ(database.ModifyDiagnosisInfo(made), 0);
+    }
+
+    // Opened: analysed at 256 Hz; then exported through the list's button.
+    std::vector<int64_t> exportedBeats;
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        ASSERT_EQ(window.PageCases().size(), 1u);
+        ASSERT_EQ(window.PageCases()[0].Record.SampleRate, 256);
+        Boxes boxes;
+        ModalDriver open({{"CModules", [&](QWidget* modules) {
+                               exportedBeats = OpenCaseBeats();
+                               SavePicture(modules, QStringLiteral("CaseWindow256Hz"));
+                               Click(modules, IDC_MODULE_RETURN);
+                           }}});
+        window.OnNMDblclkListPatientlist(0);
+        ASSERT_EQ(open.seen, std::vector<std::string>{"CModules"});
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_NE(window.PageCases()[0].Record.AnalysisTime, 0);
+        caselisttest::Tick(window, 0);
+        ModalDriver driver({{"CImpAndExpDataDlg", [&](QWidget* dialog) { Click(dialog, IDC_IMPEXP_ACTION); }}});
+        Click(&window, IDC_LAB_EXPORT);
+        EXPECT_EQ(driver.seen, std::vector<std::string>{"CImpAndExpDataDlg"});
+    });
+    ASSERT_GT(exportedBeats.size(), 4000u);
+
+    // Imported through the list's button, after a restart.
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        Boxes boxes;
+        ModalDriver driver({{"CImpAndExpDataDlg", [&](QWidget* dialog) {
+                                 auto* transfer = static_cast<CImpAndExpDataDlg*>(dialog);
+                                 ASSERT_EQ(transfer->List()->rowCount(), 1);
+                                 transfer->OnListClick(0, false);
+                                 Click(dialog, IDC_IMPEXP_ACTION);
+                                 if (dialog->isVisible())
+                                     transfer->EndDialog(platform::ui::IDCANCEL);
+                             }}});
+        Click(&window, IDC_LAB_IMPORT);
+        QTest::qWait(100);
+        ASSERT_EQ(window.PageCases().size(), 2u);
+    });
+    std::vector<int64_t> importedBeats;
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        ASSERT_EQ(window.PageCases().size(), 2u);
+        const int row = window.PageCases()[0].Record.DataFilePath == made.Record.DataFilePath ? 1 : 0;
+        const SDiagnosisInfo imported = window.PageCases()[static_cast<size_t>(row)];
+        EXPECT_EQ(imported.Record.SampleRate, 128);
+        ASSERT_TRUE(fs::is_regular_file(imported.Record.DataFilePath));
+        EXPECT_EQ(fs::file_size(imported.Record.DataFilePath) * 2 / 6 * 6, fs::file_size(made.Record.DataFilePath) / 6 * 6);
+        Boxes boxes;
+        ModalDriver open({{"CModules", [&](QWidget* modules) {
+                               importedBeats = OpenCaseBeats();
+                               Click(modules, IDC_MODULE_PAGE_SCAN);
+                               QTest::qWait(200);
+                               SavePicture(modules, QStringLiteral("CaseWindowImported256HzPageScan"));
+                               Click(modules, IDC_MODULE_RETURN);
+                           }}});
+        window.OnNMDblclkListPatientlist(row);
+        ASSERT_EQ(open.seen, std::vector<std::string>{"CModules"});
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+    });
+    // The imported beats are the exported ones at half their positions.
+    ASSERT_EQ(importedBeats.size(), exportedBeats.size());
+    size_t halved = 0;
+    for (size_t i = 0; i < importedBeats.size(); ++i)
+        halved += importedBeats[i] == exportedBeats[i] / 2;
+    EXPECT_EQ(halved, importedBeats.size());
+    // On the QRS complexes of MIT-BIH 100 and 208.
+    const ec57::Score score = ec57::ScoreBeats(CardReferenceAt128Hz(), importedBeats, 128.0);
+    std::printf("256 Hz package imported through the list: Se %.2f %%, +P %.2f %% (TP %lld FN %lld FP %lld)\n",
+                score.Sensitivity(), score.PositivePredictivity(), static_cast<long long>(score.truePositives),
+                static_cast<long long>(score.falseNegatives), static_cast<long long>(score.falsePositives));
+    EXPECT_GE(score.Sensitivity(), 99.0);
+    EXPECT_GE(score.PositivePredictivity(), 99.0);
+    CEnvSingleton::Instance()->SaveAutoAnalisis(0);
 }
