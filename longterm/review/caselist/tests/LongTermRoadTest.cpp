@@ -36,10 +36,15 @@
 #include <platform/ui/MessageBox.h>
 
 #include <HolterBase/LanguageLocale.h>
+#include <HolterReport/PrintFrame.h>
+#include <HolterSummary/SummaryMainDlg.h>
+#include <WindowPlacement.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QDir>
 #include <QTemporaryDir>
@@ -1013,5 +1018,70 @@ TEST_F(LongTermRoad, PackageOf256HzThroughTheListsButtonsKeepsItsBeatsOnTheirCom
                 static_cast<long long>(score.falseNegatives), static_cast<long long>(score.falsePositives));
     EXPECT_GE(score.Sensitivity(), 99.0);
     EXPECT_GE(score.PositivePredictivity(), 99.0);
+    CEnvSingleton::Instance()->SaveAutoAnalisis(0);
+}
+
+// Step 4 (summary preview), also run under a real window manager: the summary page's Print opens
+// the preview over the screen's work area, its page is the case's summary (printed through the
+// preview's Print, the page names the patient and states the case's beat count), and the preview
+// closes.
+TEST_F(LongTermRoad, SummaryPreviewCoversTheScreenAndShowsTheCasesSummary)
+{
+    CEnvSingleton::Instance()->SaveAutoAnalisis(1);
+    const QString pdf = QString::fromStdString((fs::path(cards.path().toStdString()) / "summary.pdf").string());
+    ::setenv("QUENTA_PRINTER_PDF", pdf.toUtf8().constData(), 1);
+    int beats = 0;
+    bool previewed = false;
+    bool printDialog = false;
+    // The system's printer dialog answered with its defaults (the whole range).
+    const CPrintFrame::PrintDialogHook previousHook =
+        CPrintFrame::SetPrintDialogHook([&](QPrinter&, SPrintDialogRange&) { return printDialog = true; });
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        Boxes boxes;
+        CreateCaseFromCard(window, {{"CModules", [&](QWidget* modules) {
+                                        beats = CHolterDataManager::GetInstance()->GetOverViewInfo()->Beats;
+                                        Click(modules, IDC_MODULE_SUMMARY);
+                                        QTest::qWait(200);
+                                        QAbstractButton* print = nullptr;
+                                        for (auto* page : modules->findChildren<CSummaryMainDlg*>())
+                                            if (page->isVisible())
+                                                print = platform::ui::FindChildById<QAbstractButton>(page, IDC_SUMMARY_PRINT);
+                                        ASSERT_NE(print, nullptr);
+                                        SavePicture(modules, QStringLiteral("SummaryPage"));
+                                        QTest::mouseClick(print, Qt::LeftButton);
+                                        CPreviewPrint* preview = nullptr;
+                                        QTest::qWaitFor([&] {
+                                            for (QWidget* widget : QApplication::topLevelWidgets())
+                                                if (auto* shown = qobject_cast<CPreviewPrint*>(widget); shown && shown->isVisible())
+                                                    preview = shown;
+                                            return preview != nullptr;
+                                        }, 5000);
+                                        ASSERT_NE(preview, nullptr);
+                                        previewed = true;
+                                        holtertest::ExpectOverTheWorkArea(preview);
+                                        EXPECT_EQ(preview->PageCount(), 1u);
+                                        QTest::qWait(300);
+                                        SavePicture(preview, QStringLiteral("SummaryPreview"));
+                                        auto* printButton = preview->findChild<QPushButton*>(QStringLiteral("preview_print"));
+                                        ASSERT_NE(printButton, nullptr);
+                                        QPointer<CPreviewPrint> alive(preview);
+                                        QTest::mouseClick(preview->windowHandle(), Qt::LeftButton, {},
+                                                          printButton->mapTo(preview, printButton->rect().center()));
+                                        QTest::qWaitFor([&] { return alive.isNull() || !alive->isVisible(); }, 5000);
+                                        EXPECT_TRUE(alive.isNull() || !alive->isVisible());  // printing ends the preview
+                                        Click(modules, IDC_MODULE_RETURN);
+                                    }}});
+    });
+    ::unsetenv("QUENTA_PRINTER_PDF");
+    CPrintFrame::SetPrintDialogHook(previousHook);
+    ASSERT_TRUE(previewed);
+    EXPECT_TRUE(printDialog);
+    ASSERT_GT(beats, 1000);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(page.contains(QStringLiteral("Li Si"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QString::number(beats))) << beats << "\n" << page.toStdString();
     CEnvSingleton::Instance()->SaveAutoAnalisis(0);
 }
