@@ -400,9 +400,10 @@ bool BuildPacedIniCard3(const fs::path& root, CardFacts* facts)
     for (int t = 0; t < kTimes; ++t)
         for (int32_t p : found)
             pace.push_back(static_cast<int32_t>(t * once + wfdb::ResampleIndex(p, header.frequency, kRate)));
-    Fill(facts, kRate, 3, static_cast<int64_t>(leads[0].size()), {}, pace);
+    const std::vector<int32_t> events = {30 * kRate};  // the patient pressed the diary key once
+    Fill(facts, kRate, 3, static_cast<int64_t>(leads[0].size()), events, pace);
     return WriteFile(root / "VELMORAECG.DAT", Interleave(leads, 328))
-           && WriteFile(root / "VELMORAEVENT.DAT", "")
+           && WriteFile(root / "VELMORAEVENT.DAT", Positions(events))
            && WriteFile(root / "VELMORAPACE.DAT", Positions(pace))
            && WriteFile(root / "ConfigInfo.ini",
                         IniText({{"PatientInfo",

@@ -42,7 +42,7 @@ bool BuildIniCard3(const std::filesystem::path& root, CardFacts* facts = nullptr
 // Ini card, 3 leads, of a paced patient: LUDB 74 (sinus rhythm, complete heart block, unipolar
 // ventricular pacing, 10 s at 500 Hz) leads I, II and V1 at 256 Hz, 33 times over (5.5 min); the pacing
 // file holds the spikes that PacingSpikes finds in the 500 Hz leads, as the recorder's detector
-// reports them.
+// reports them; one diary mark.
 bool BuildPacedIniCard3(const std::filesystem::path& root, CardFacts* facts = nullptr);
 // The pacemaker spikes of `leads` (millivolts at `rate`): sample indexes where any lead jumps
 // as only a pacing pulse does.
