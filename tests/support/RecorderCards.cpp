@@ -319,11 +319,11 @@ bool BuildIniCard3(const fs::path& root, CardFacts* facts)
         first[c].insert(first[c].end(), second[c].begin(), second[c].end());
     const int64_t frames = static_cast<int64_t>(first[0].size());
     const std::vector<int32_t> events = {5 * 60 * kRate, 40 * 60 * kRate};
-    const std::vector<int32_t> pace = Every(kRate, 60 * kRate, frames, 20);  // stand-in pulse positions
-    Fill(facts, kRate, 3, frames, events, pace);
+    // Neither patient has a pacemaker: the recorder's pacing detection was on and saw no spike.
+    Fill(facts, kRate, 3, frames, events, {});
     return WriteFile(root / "VELMORAECG.DAT", Interleave(first, 328))
            && WriteFile(root / "VELMORAEVENT.DAT", Positions(events))
-           && WriteFile(root / "VELMORAPACE.DAT", Positions(pace))
+           && WriteFile(root / "VELMORAPACE.DAT", "")
            && WriteFile(root / "ConfigInfo.ini",
                         IniText({{"PatientInfo",
                                   {{"PatientName", "Li Si"}, {"Type", "0"}, {"Sex", "1"}, {"Age", "69"},
@@ -331,6 +331,87 @@ bool BuildIniCard3(const fs::path& root, CardFacts* facts)
                                  {"RecordInfo",
                                   {{"PatientNumSw", "0"}, {"PatientNum", "00000000100"},
                                    {"StartTime", "2024-05-01 09:05:00"}, {"VLPSwitch", "0"}, {"LeadType", "0"},
+                                   {"PaceSwitch", "6"}, {"SampleRate", "0"}, {"TimeLength", "1"},
+                                   {"InitFlag", "1"}, {"CopyFlag", "0"}, {"RecorderType", "0"},
+                                   {"BatteryInfo", "3"}}}}));
+}
+
+std::vector<int32_t> PacingSpikes(const std::vector<std::vector<double>>& leads, int rate)
+{
+    // A pacemaker pulse lasts 0.1 to 2 ms: sampled, it is a jump of at least 0.7 mV between two
+    // samples that falls back by half within 6 ms. The fastest slope of a QRS complex (some
+    // 50 mV/s) moves a 500 Hz sample by 0.1 mV, so no beat looks like one. 200 ms refractory.
+    const double jump = 0.7;
+    const size_t back = static_cast<size_t>(std::max(1, rate * 6 / 1000));
+    const size_t refractory = static_cast<size_t>(rate / 5);
+    std::vector<int32_t> spikes;
+    const size_t frames = leads.empty() ? 0 : leads[0].size();
+    for (size_t i = 1; i + back < frames; ++i) {
+        if (!spikes.empty() && i - static_cast<size_t>(spikes.back()) < refractory)
+            continue;
+        for (const std::vector<double>& x : leads) {
+            const double step = x[i] - x[i - 1];
+            bool narrow = false;
+            for (size_t k = 1; k <= back && !narrow; ++k)
+                narrow = std::abs(x[i + k] - x[i - 1]) < std::abs(step) / 2;
+            if (std::abs(step) > jump && narrow) {
+                spikes.push_back(static_cast<int32_t>(i));
+                break;
+            }
+        }
+    }
+    return spikes;
+}
+
+bool BuildPacedIniCard3(const fs::path& root, CardFacts* facts)
+{
+    constexpr int kRate = 256;
+    constexpr int kTimes = 33;  // 5.5 min: the analysis takes recordings of 5 min or more
+    wfdb::Header header;
+    std::vector<std::vector<int32_t>> samples;
+    std::string error;
+    const fs::path record = fs::path(QUENTA_SHARED_DATA) / "ludb" / "74.hea";
+    if (!wfdb::ReadSignals(record, &header, &samples, &error) || samples.size() < 7) {
+        ADD_FAILURE() << record << ": " << error;
+        return false;
+    }
+    // Leads I, II and V1 in millivolts (the samples are microvolts, whatever the header's gains).
+    std::vector<std::vector<double>> original;
+    for (size_t k : {size_t{0}, size_t{1}, size_t{6}}) {
+        std::vector<double> mv(samples[k].size());
+        for (size_t i = 0; i < mv.size(); ++i)
+            mv[i] = samples[k][i] / 1000.0;
+        original.push_back(std::move(mv));
+    }
+    const std::vector<int32_t> found = PacingSpikes(original, static_cast<int>(header.frequency));
+    std::vector<std::vector<double>> leads;
+    for (size_t k : {size_t{0}, size_t{1}, size_t{6}}) {
+        std::vector<int32_t> resampled = wfdb::Resample(samples[k], header.frequency, kRate);
+        std::vector<double> mv(resampled.size());
+        for (size_t i = 0; i < mv.size(); ++i)
+            mv[i] = resampled[i] / 1000.0;
+        std::vector<double> tiled;
+        for (int t = 0; t < kTimes; ++t)
+            tiled.insert(tiled.end(), mv.begin(), mv.end());
+        leads.push_back(std::move(tiled));
+    }
+    const int64_t once = static_cast<int64_t>(leads[0].size()) / kTimes;
+    std::vector<int32_t> pace;
+    for (int t = 0; t < kTimes; ++t)
+        for (int32_t p : found)
+            pace.push_back(static_cast<int32_t>(t * once + wfdb::ResampleIndex(p, header.frequency, kRate)));
+    const std::vector<int32_t> events = {30 * kRate};  // the patient pressed the diary key once
+    Fill(facts, kRate, 3, static_cast<int64_t>(leads[0].size()), events, pace);
+    return WriteFile(root / "VELMORAECG.DAT", Interleave(leads, 328))
+           && WriteFile(root / "VELMORAEVENT.DAT", Positions(events))
+           && WriteFile(root / "VELMORAPACE.DAT", Positions(pace))
+           && WriteFile(root / "ConfigInfo.ini",
+                        IniText({{"PatientInfo",
+                                  {{"PatientName", "Wang Wu"}, {"Type", "0"}, {"Sex", "1"}, {"Age", "77"},
+                                   {"Birthday", "1947-6-3"}},},
+                                 {"RecordInfo",
+                                  {{"PatientNumSw", "0"}, {"PatientNum", "00000000074"},
+                                   {"StartTime", "2024-05-02 08:00:00"}, {"VLPSwitch", "0"}, {"LeadType", "0"},
                                    {"PaceSwitch", "6"}, {"SampleRate", "0"}, {"TimeLength", "1"},
                                    {"InitFlag", "1"}, {"CopyFlag", "0"}, {"RecorderType", "0"},
                                    {"BatteryInfo", "3"}}}}));

@@ -4,7 +4,8 @@
 //
 // - Ini card, 3 leads (BuildIniCard3): MIT-BIH 100 then 208 resampled to 256 Hz, its two signals
 //   and their difference, 328 units/mV, in "VELMORAECG.DAT"; "ConfigInfo.ini" (CR LF);
-//   "VELMORAEVENT.DAT" and "VELMORAPACE.DAT" with 32-bit positions at 256 Hz.
+//   "VELMORAEVENT.DAT" and "VELMORAPACE.DAT" with 32-bit positions at 256 Hz (no pacing spike:
+//   neither patient has a pacemaker).
 // - Ini card, 12 leads (BuildIniCard12): PTB s0010_re resampled to 1024 Hz, channels I, II, V1-V6.
 // - Set-up-file card, 3 channels (BuildSetupFileCard3): SVDB 800 at 128 Hz in "ECGBP.DAT" (header,
 //   then 512-byte blocks of 128 frames of packed 10-bit samples with diary marks, an all-0xFF end
@@ -38,6 +39,14 @@ struct CardFacts {
 inline constexpr int kSetupGainCode = 0x33;
 
 bool BuildIniCard3(const std::filesystem::path& root, CardFacts* facts = nullptr);
+// Ini card, 3 leads, of a paced patient: LUDB 74 (sinus rhythm, complete heart block, unipolar
+// ventricular pacing, 10 s at 500 Hz) leads I, II and V1 at 256 Hz, 33 times over (5.5 min); the pacing
+// file holds the spikes that PacingSpikes finds in the 500 Hz leads, as the recorder's detector
+// reports them; one diary mark.
+bool BuildPacedIniCard3(const std::filesystem::path& root, CardFacts* facts = nullptr);
+// The pacemaker spikes of `leads` (millivolts at `rate`): sample indexes where any lead jumps
+// as only a pacing pulse does.
+std::vector<int32_t> PacingSpikes(const std::vector<std::vector<double>>& leads, int rate);
 bool BuildIniCard12(const std::filesystem::path& root, CardFacts* facts = nullptr);
 bool BuildSetupFileCard3(const std::filesystem::path& root, CardFacts* facts = nullptr);
 bool BuildSetupFileCard12(const std::filesystem::path& root, CardFacts* facts = nullptr);

@@ -28,13 +28,24 @@
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
+#include <Ec57.h>
 #include <RecorderCards.h>
+#include <Wfdb.h>
 #include <platform/Folders.h>
 #include <platform/ui/Layout.h>
 #include <platform/ui/MessageBox.h>
 
+#include <HolterBase/LanguageLocale.h>
+#include <HolterReport/PrintFrame.h>
+#include <HolterSummary/SummaryMainDlg.h>
+#include <WindowPlacement.h>
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -718,6 +729,15 @@ TEST_F(LongTermRoad, ExportAndImportThroughTheListsButtons)
                              }}});
         Click(&window, IDC_LAB_IMPORT);
         EXPECT_EQ(driver.seen, std::vector<std::string>{"CImpAndExpDataDlg"});
+        // The question names the patient and says in words that the case exists.
+        const QString exists = QString::fromStdString(exported.Patient.Name) + QLatin1Char(':');
+        bool asked = false;
+        for (const Boxes::Shown& box : boxes.shown)
+            if (box.text.startsWith(exists)) {
+                asked = true;
+                EXPECT_GT(box.text.size(), exists.size() + 4) << box.text.toStdString();
+            }
+        EXPECT_TRUE(asked) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
         QTest::qWait(100);  // the list reloads on the dialog's posted message
         EXPECT_EQ(window.PageCases().size(), 2u);
         SavePicture(&window, QStringLiteral("CaseListAfterImport"));
@@ -743,5 +763,325 @@ TEST_F(LongTermRoad, ExportAndImportThroughTheListsButtons)
     });
     EXPECT_GT(exportedBeats, 1000);
     EXPECT_EQ(importedBeats, exportedBeats);
+    CEnvSingleton::Instance()->SaveAutoAnalisis(0);
+}
+
+// Step 3 (pacing): the card of a patient without a pacemaker (MIT-BIH 100 and 208, the recorder's
+// pacing detection on, no spike seen) gives no pacing event and no paced beat; the card of a
+// paced patient (LUDB 74, ventricular pacing) gives a ventricular-paced beat at its spikes.
+TEST_F(LongTermRoad, PacingEventsComeOnlyFromThePacedPatientsCard)
+{
+    CEnvSingleton::Instance()->SaveAutoAnalisis(1);
+    struct Seen {
+        int events = 0;
+        int pacedBeats = 0;
+        int ventricularPaced = 0;
+        int spikes = 0;
+        int beats = 0;
+    };
+    const auto analyse = [&](const QString& picture) {
+        Seen seen;
+        const auto caseWindow = [&](QWidget* modules) {
+            CHolterDataManager* store = CHolterDataManager::GetInstance();
+            seen.events = store->GetPaceEventRst()->GetSize();
+            seen.spikes = store->GetPacePos()->GetSize();
+            CHolterMapData<tagDecResult>* beats = store->GetQrsRst();
+            seen.beats = beats->GetSize();
+            tagDecResult* beat = nullptr;
+            for (int i = 0; beats->GetAt(i, nullptr, &beat); ++i) {
+                const int type = beat->TemplateType;
+                seen.pacedBeats += type == TEMPLATE_AP || type == TEMPLATE_VP || type == TEMPLATE_AVP;
+                seen.ventricularPaced += type == TEMPLATE_VP;
+            }
+            for (const auto& [id, name] : {std::pair{IDC_MODULE_PAGE_SCAN, "PageScan"}, std::pair{IDC_MODULE_EVENT, "Events"}}) {
+                Click(modules, id);
+                QTest::qWait(200);
+                SavePicture(modules, picture + QString::fromLatin1(name));
+            }
+            Click(modules, IDC_MODULE_RETURN);
+        };
+        RunCaseList([&](CVelmoraEcgLabDlg& window) {
+            Boxes boxes;
+            CreateCaseFromCard(window, {{"CModules", caseWindow}});
+            EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+        });
+        return seen;
+    };
+
+    const Seen unpaced = analyse(QStringLiteral("UnpacedCard"));
+    EXPECT_GT(unpaced.beats, 1000);
+    EXPECT_EQ(unpaced.spikes, 0);
+    EXPECT_EQ(unpaced.events, 0);
+    EXPECT_EQ(unpaced.pacedBeats, 0);
+
+    const fs::path paced = fs::path(cards.path().toStdString()) / "paced";
+    recorder_cards::CardFacts facts;
+    ASSERT_TRUE(recorder_cards::BuildPacedIniCard3(paced, &facts));
+    ::setenv("QUENTA_REMOVABLE", paced.c_str(), 1);
+    // LUDB 74 paces once a second: ten spikes in each of the 33 passes.
+    ASSERT_EQ(facts.pace.size(), 330u);
+    const Seen withPacemaker = analyse(QStringLiteral("PacedCard"));
+    EXPECT_EQ(withPacemaker.spikes, 330);
+    // Nearly every spike paces a detected beat, which becomes ventricular-paced (a beat at the
+    // seams of the passes may be missed); nearly every detected beat is paced.
+    EXPECT_GE(withPacemaker.events, 300);
+    EXPECT_LE(withPacemaker.events, 330);
+    EXPECT_GE(withPacemaker.ventricularPaced, 300);
+    EXPECT_GE(withPacemaker.ventricularPaced, withPacemaker.beats * 9 / 10);
+    CEnvSingleton::Instance()->SaveAutoAnalisis(0);
+}
+
+// Step 5 (transfer texts): the import dialog opened through the list's import button shows, in
+// each shipped language, its column headings, button captions and check boxes; pressing Import
+// with nothing ticked says so in words.
+TEST_F(LongTermRoad, ImportDialogShowsItsHeadingsAndButtonsInEveryShippedLanguage)
+{
+    const fs::path backup = fs::path(cards.path().toStdString()) / "backup";
+    fs::create_directories(backup);
+    CIniReadWrite::SaveString("GlobeParam", "DataBackupPath", backup.string(), INI_LAB);
+    const std::pair<int, const char*> languages[] = {{0, "Chinese"}, {1, "English"}, {2, "Italian"},
+                                                     {6, "German"},  {9, "Czech"},   {10, "Turkish"}};
+    for (const auto& [code, name] : languages) {
+        SCOPED_TRACE(name);
+        CLanguageLocale::GetInstance()->SetLanguage(code);
+        ASSERT_NE(CLanguageLocale::FileName().find(std::string("Lang_") + name), std::string::npos)
+            << CLanguageLocale::FileName();
+        RunCaseList([&](CVelmoraEcgLabDlg& window) {
+            Boxes boxes;
+            QStringList headings, captions, checks;
+            ModalDriver driver({{"CImpAndExpDataDlg", [&](QWidget* dialog) {
+                                     auto* transfer = static_cast<CImpAndExpDataDlg*>(dialog);
+                                     QTableWidget* list = transfer->List();
+                                     ASSERT_NE(list, nullptr);
+                                     for (int c = 0; c < list->columnCount(); ++c)
+                                         headings << list->horizontalHeaderItem(c)->text();
+                                     for (int id : {platform::ui::IDCANCEL, IDC_IMPEXP_BROWSE, IDC_IMPEXP_OPEN_FOLDER,
+                                                    IDC_IMPEXP_ACTION}) {
+                                         auto* button = platform::ui::FindChildById<CVelmoraBTN>(dialog, id);
+                                         ASSERT_NE(button, nullptr) << id;
+                                         EXPECT_TRUE(button->isVisible()) << id;
+                                         captions << button->GetCaption();
+                                     }
+                                     for (int id : {IDC_IMPEXP_TICK_ALL, IDC_IMPEXP_DELETE_IMPORT}) {
+                                         auto* box = platform::ui::FindChildById<QCheckBox>(dialog, id);
+                                         ASSERT_NE(box, nullptr) << id;
+                                         checks << box->text();
+                                     }
+                                     SavePicture(dialog, QStringLiteral("ImportDialog_%1").arg(QLatin1String(name)));
+                                     Click(dialog, IDC_IMPEXP_ACTION);  // nothing ticked
+                                     transfer->EndDialog(platform::ui::IDCANCEL);
+                                 }}});
+            Click(&window, IDC_LAB_IMPORT);
+            ASSERT_EQ(driver.seen, std::vector<std::string>{"CImpAndExpDataDlg"});
+            ASSERT_EQ(headings.size(), 7);
+            for (const QString& text : headings + captions + checks)
+                EXPECT_FALSE(text.trimmed().isEmpty())
+                    << (headings + captions + checks).join(QStringLiteral(" | ")).toStdString();
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_FALSE(boxes.shown[0].text.trimmed().isEmpty());
+            EXPECT_FALSE(boxes.shown[0].caption.trimmed().isEmpty());
+        });
+    }
+}
+
+namespace {
+
+// The R positions of the open case's beats.
+std::vector<int64_t> OpenCaseBeats()
+{
+    std::vector<int64_t> r;
+    CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
+    tagDecResult* beat = nullptr;
+    for (int i = 0; beats != nullptr && beats->GetAt(i, nullptr, &beat); ++i)
+        r.push_back(beat->R);
+    return r;
+}
+
+// The reference beats of the card (MIT-BIH 100, then 208, at 256 Hz) at 128 Hz.
+std::vector<int64_t> CardReferenceAt128Hz()
+{
+    std::vector<int64_t> reference;
+    int64_t offset256 = 0;
+    for (const char* record : {"100", "208"}) {
+        const fs::path base = fs::path(QUENTA_SHARED_DATA) / "wfdb" / record;
+        wfdb::Header header;
+        std::vector<wfdb::Annotation> annotations;
+        std::string error;
+        EXPECT_TRUE(wfdb::ReadHeader(base.string() + ".hea", &header, &error)) << error;
+        EXPECT_TRUE(wfdb::ReadAnnotations(base.string() + ".atr", &annotations, &error)) << error;
+        for (const wfdb::Annotation& a : annotations)
+            if (wfdb::IsBeatCode(a.code))
+                reference.push_back((offset256 + wfdb::ResampleIndex(a.sample, header.frequency, 256.0)) / 2);
+        offset256 += static_cast<int64_t>(header.sampleCount * 256.0 / header.frequency);
+    }
+    return reference;
+}
+
+}  // namespace
+
+// Step 5 (256 Hz): a case recorded at 256 Hz, analysed, exported through the list's export
+// button and imported through its import button becomes a 128 Hz case whose beats lie on the
+// QRS complexes of the recording: its beats are the exported case's at half their positions,
+// and they score against the records' reference beats.
+TEST_F(LongTermRoad, PackageOf256HzThroughTheListsButtonsKeepsItsBeatsOnTheirComplexes)
+{
+    CEnvSingleton::Instance()->SaveAutoAnalisis(1);
+    const fs::path backup = fs::path(cards.path().toStdString()) / "backup";
+    fs::create_directories(backup);
+    CIniReadWrite::SaveString("GlobeParam", "DataBackupPath", backup.string(), INI_LAB);
+    // A case of the list whose recording is the card's own 256 Hz file (as a 256 Hz recorder
+    // stores it), not yet analysed.
+    SDiagnosisInfo made;
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        CreateCaseFromCard(window, {{"CModules", CloseCaseWindow(QStringLiteral("CaseWindow256Made"))}});
+        ASSERT_EQ(window.PageCases().size(), 1u);
+        made = window.PageCases()[0];
+    });
+    ASSERT_FALSE(made.Record.DataFilePath.empty());
+    fs::copy_file(card / "VELMORAECG.DAT", made.Record.DataFilePath, fs::copy_options::overwrite_existing);
+    fs::remove(made.Record.DataFilePath + "Rst");
+    fs::remove(made.Record.DataFilePath + "RstOrg");
+    made.Record.SampleRate = 256;
+    made.Record.AnalysisTime = 0;
+    {
+        CVelmoraDataBaseEx database;
+        ASSERT_EQ(database.ModifyDiagnosisInfo(made), 0);
+    }
+
+    // Opened: analysed at 256 Hz; then exported through the list's button.
+    std::vector<int64_t> exportedBeats;
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        ASSERT_EQ(window.PageCases().size(), 1u);
+        ASSERT_EQ(window.PageCases()[0].Record.SampleRate, 256);
+        Boxes boxes;
+        ModalDriver open({{"CModules", [&](QWidget* modules) {
+                               exportedBeats = OpenCaseBeats();
+                               SavePicture(modules, QStringLiteral("CaseWindow256Hz"));
+                               Click(modules, IDC_MODULE_RETURN);
+                           }}});
+        window.OnNMDblclkListPatientlist(0);
+        ASSERT_EQ(open.seen, std::vector<std::string>{"CModules"});
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_NE(window.PageCases()[0].Record.AnalysisTime, 0);
+        caselisttest::Tick(window, 0);
+        ModalDriver driver({{"CImpAndExpDataDlg", [&](QWidget* dialog) { Click(dialog, IDC_IMPEXP_ACTION); }}});
+        Click(&window, IDC_LAB_EXPORT);
+        EXPECT_EQ(driver.seen, std::vector<std::string>{"CImpAndExpDataDlg"});
+    });
+    ASSERT_GT(exportedBeats.size(), 4000u);
+
+    // Imported through the list's button, after a restart.
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        Boxes boxes;
+        ModalDriver driver({{"CImpAndExpDataDlg", [&](QWidget* dialog) {
+                                 auto* transfer = static_cast<CImpAndExpDataDlg*>(dialog);
+                                 ASSERT_EQ(transfer->List()->rowCount(), 1);
+                                 transfer->OnListClick(0, false);
+                                 Click(dialog, IDC_IMPEXP_ACTION);
+                                 if (dialog->isVisible())
+                                     transfer->EndDialog(platform::ui::IDCANCEL);
+                             }}});
+        Click(&window, IDC_LAB_IMPORT);
+        QTest::qWait(100);
+        ASSERT_EQ(window.PageCases().size(), 2u);
+    });
+    std::vector<int64_t> importedBeats;
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        ASSERT_EQ(window.PageCases().size(), 2u);
+        const int row = window.PageCases()[0].Record.DataFilePath == made.Record.DataFilePath ? 1 : 0;
+        const SDiagnosisInfo imported = window.PageCases()[static_cast<size_t>(row)];
+        EXPECT_EQ(imported.Record.SampleRate, 128);
+        ASSERT_TRUE(fs::is_regular_file(imported.Record.DataFilePath));
+        EXPECT_EQ(fs::file_size(imported.Record.DataFilePath) * 2 / 6 * 6, fs::file_size(made.Record.DataFilePath) / 6 * 6);
+        Boxes boxes;
+        ModalDriver open({{"CModules", [&](QWidget* modules) {
+                               importedBeats = OpenCaseBeats();
+                               Click(modules, IDC_MODULE_PAGE_SCAN);
+                               QTest::qWait(200);
+                               SavePicture(modules, QStringLiteral("CaseWindowImported256HzPageScan"));
+                               Click(modules, IDC_MODULE_RETURN);
+                           }}});
+        window.OnNMDblclkListPatientlist(row);
+        ASSERT_EQ(open.seen, std::vector<std::string>{"CModules"});
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+    });
+    // The imported beats are the exported ones at half their positions.
+    ASSERT_EQ(importedBeats.size(), exportedBeats.size());
+    size_t halved = 0;
+    for (size_t i = 0; i < importedBeats.size(); ++i)
+        halved += importedBeats[i] == exportedBeats[i] / 2;
+    EXPECT_EQ(halved, importedBeats.size());
+    // On the QRS complexes of MIT-BIH 100 and 208.
+    const ec57::Score score = ec57::ScoreBeats(CardReferenceAt128Hz(), importedBeats, 128.0);
+    std::printf("256 Hz package imported through the list: Se %.2f %%, +P %.2f %% (TP %lld FN %lld FP %lld)\n",
+                score.Sensitivity(), score.PositivePredictivity(), static_cast<long long>(score.truePositives),
+                static_cast<long long>(score.falseNegatives), static_cast<long long>(score.falsePositives));
+    EXPECT_GE(score.Sensitivity(), 99.0);
+    EXPECT_GE(score.PositivePredictivity(), 99.0);
+    CEnvSingleton::Instance()->SaveAutoAnalisis(0);
+}
+
+// Step 4 (summary preview), also run under a real window manager: the summary page's Print opens
+// the preview over the screen's work area, its page is the case's summary (printed through the
+// preview's Print, the page names the patient and states the case's beat count), and the preview
+// closes.
+TEST_F(LongTermRoad, SummaryPreviewCoversTheScreenAndShowsTheCasesSummary)
+{
+    CEnvSingleton::Instance()->SaveAutoAnalisis(1);
+    const QString pdf = QString::fromStdString((fs::path(cards.path().toStdString()) / "summary.pdf").string());
+    ::setenv("QUENTA_PRINTER_PDF", pdf.toUtf8().constData(), 1);
+    int beats = 0;
+    bool previewed = false;
+    bool printDialog = false;
+    // The system's printer dialog answered with its defaults (the whole range).
+    const CPrintFrame::PrintDialogHook previousHook =
+        CPrintFrame::SetPrintDialogHook([&](QPrinter&, SPrintDialogRange&) { return printDialog = true; });
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        Boxes boxes;
+        CreateCaseFromCard(window, {{"CModules", [&](QWidget* modules) {
+                                        beats = CHolterDataManager::GetInstance()->GetOverViewInfo()->Beats;
+                                        Click(modules, IDC_MODULE_SUMMARY);
+                                        QTest::qWait(200);
+                                        QAbstractButton* print = nullptr;
+                                        for (auto* page : modules->findChildren<CSummaryMainDlg*>())
+                                            if (page->isVisible())
+                                                print = platform::ui::FindChildById<QAbstractButton>(page, IDC_SUMMARY_PRINT);
+                                        ASSERT_NE(print, nullptr);
+                                        SavePicture(modules, QStringLiteral("SummaryPage"));
+                                        QTest::mouseClick(print, Qt::LeftButton);
+                                        CPreviewPrint* preview = nullptr;
+                                        QTest::qWaitFor([&] {
+                                            for (QWidget* widget : QApplication::topLevelWidgets())
+                                                if (auto* shown = qobject_cast<CPreviewPrint*>(widget); shown && shown->isVisible())
+                                                    preview = shown;
+                                            return preview != nullptr;
+                                        }, 5000);
+                                        ASSERT_NE(preview, nullptr);
+                                        previewed = true;
+                                        holtertest::ExpectOverTheWorkArea(preview);
+                                        EXPECT_EQ(preview->PageCount(), 1u);
+                                        QTest::qWait(300);
+                                        SavePicture(preview, QStringLiteral("SummaryPreview"));
+                                        auto* printButton = preview->findChild<QPushButton*>(QStringLiteral("preview_print"));
+                                        ASSERT_NE(printButton, nullptr);
+                                        QPointer<CPreviewPrint> alive(preview);
+                                        QTest::mouseClick(preview->windowHandle(), Qt::LeftButton, {},
+                                                          printButton->mapTo(preview, printButton->rect().center()));
+                                        QTest::qWaitFor([&] { return alive.isNull() || !alive->isVisible(); }, 5000);
+                                        EXPECT_TRUE(alive.isNull() || !alive->isVisible());  // printing ends the preview
+                                        Click(modules, IDC_MODULE_RETURN);
+                                    }}});
+    });
+    ::unsetenv("QUENTA_PRINTER_PDF");
+    CPrintFrame::SetPrintDialogHook(previousHook);
+    ASSERT_TRUE(previewed);
+    EXPECT_TRUE(printDialog);
+    ASSERT_GT(beats, 1000);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(page.contains(QStringLiteral("Li Si"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QString::number(beats))) << beats << "\n" << page.toStdString();
     CEnvSingleton::Instance()->SaveAutoAnalisis(0);
 }

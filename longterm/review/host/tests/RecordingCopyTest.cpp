@@ -271,7 +271,7 @@ TEST(RecordingCopy, FailuresGiveTheirCodeAndRemoveWhatWasWritten)
 TEST(RecordingCopy, TheSameCardCopiedTwiceGivesIdenticalFilesAndTheCardStaysUnchanged)
 {
     Case c;
-    ASSERT_TRUE(recorder_cards::BuildIniCard3(c.card));
+    ASSERT_TRUE(recorder_cards::BuildPacedIniCard3(c.card));  // with pacing spikes and a diary mark
     std::map<std::string, std::string> before;
     for (const std::string& f : FilesBelow(c.card))
         before[f] = ReadBytes(c.card / f);
