@@ -12,6 +12,7 @@
 #include <HolterBase/CheckedFormat.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace platform::ui;
 using namespace report_page;
@@ -284,8 +285,27 @@ ChartAxes DFAAxes(const HHRV_Nonlinear_para& result)
     return axes;
 }
 
+std::vector<QLineF> DFALineStrokes(int line, QPointF from, QPointF to, bool inColour, double perTenthMm,
+                                   QColor& colour)
+{
+    if (inColour) {
+        colour = line == 0 ? QColor(0, 0xFF, 0) : QColor(0xFF, 0xFF, 0);
+        return {QLineF(from, to)};
+    }
+    colour = QColor(0, 0, 0);
+    const QLineF whole(from, to);
+    const double dash = 30 * perTenthMm, gap = 15 * perTenthMm;
+    if (line == 0 || dash <= 0 || whole.length() <= dash)
+        return {whole};
+    std::vector<QLineF> dashes;
+    for (double at = 0; at < whole.length(); at += dash + gap)
+        dashes.emplace_back(whole.pointAt(at / whole.length()),
+                            whole.pointAt(std::min(at + dash, whole.length()) / whole.length()));
+    return dashes;
+}
+
 long CReportPainter::DrawDFAChart(const RECT& rect, const TrendChartFonts& fonts, const ChartAxes& axes,
-                                  const HHRV_Nonlinear_para& result)
+                                  const HHRV_Nonlinear_para& result, bool colour)
 {
     if (m_pDC == nullptr) return 0;
     CDC* dc = m_pDC;
@@ -306,14 +326,18 @@ long CReportPainter::DrawDFAChart(const RECT& rect, const TrendChartFonts& fonts
         const POINT p = at(result.DFA_LogN[i], result.DFA_LogF[i]);
         dc->Ellipse(p.x - d, p.y - d, p.x + d, p.y + d);
     }
-    const COLORREF lineColours[2] = {RGB(0, 0xFF, 0), RGB(0xFF, 0xFF, 0)};
     for (int line = 0; line < 2; ++line) {
         const float* l = result.DFA_Lines + 4 * line;
-        dc->SelectPen(LogPen{PS_SOLID, PenWidth(2), lineColours[line]});
         const POINT from = at(l[0], l[2]);
         const POINT to = at(l[1], l[3]);
-        dc->MoveTo(from.x, from.y);
-        dc->LineTo(to.x, to.y);
+        QColor ink;
+        const std::vector<QLineF> strokes =
+            DFALineStrokes(line, QPointF(from.x, from.y), QPointF(to.x, to.y), colour, m_scale, ink);
+        dc->SelectPen(LogPen{PS_SOLID, PenWidth(2), RGB(ink.red(), ink.green(), ink.blue())});
+        for (const QLineF& stroke : strokes) {
+            dc->MoveTo(static_cast<int>(std::lround(stroke.x1())), static_cast<int>(std::lround(stroke.y1())));
+            dc->LineTo(static_cast<int>(std::lround(stroke.x2())), static_cast<int>(std::lround(stroke.y2())));
+        }
     }
     dc->SelectPen(oldPen);
     return 0;
@@ -345,7 +369,8 @@ long CReportPainter::DrawNonlinearCharts(const RECT& block, int segment, const C
     const HHRV_Nonlinear_para* result = data->GetNonlinearData(valid, segment);
     if (result == nullptr || !valid) return 1;
     const TrendChartFonts fonts{title.Get(), scale.Get(), 37};
-    DrawDFAChart(RECT{L, T + 3 * v, L + w, T + 5 * v - g}, fonts, DFAAxes(*result), *result);
+    DrawDFAChart(RECT{L, T + 3 * v, L + w, T + 5 * v - g}, fonts, DFAAxes(*result), *result,
+                 ReportDrawsInColour(pInfo));
     return 0;
 }
 

@@ -381,7 +381,8 @@ void DrawFrequencySegmentBody(CReportPainterPlus& painter, const QRectF& body, i
                               cell, 0);
 }
 
-void DrawDFAChart(CReportPainterPlus& painter, QRectF plot, const TextStyle& style, const HHRV_Nonlinear_para& result)
+void DrawDFAChart(CReportPainterPlus& painter, QRectF plot, const TextStyle& style, const HHRV_Nonlinear_para& result,
+                  bool colour)
 {
     const ChartAxes axes = DFAAxes(result);
     painter.DrawChartAxes(plot, Rc(49572), axes, style, 0);
@@ -400,11 +401,13 @@ void DrawDFAChart(CReportPainterPlus& painter, QRectF plot, const TextStyle& sty
     const int k = std::clamp(result.DFA_Count, 0, kDfaSizes);
     for (int i = 0; i < k; ++i)
         g->drawEllipse(at(result.DFA_LogN[i], result.DFA_LogF[i]), 5 * s, 5 * s);
-    const QColor lineColours[2] = {QColor(0, 0xFF, 0), QColor(0xFF, 0xFF, 0)};
     for (int line = 0; line < 2; ++line) {
         const float* l = result.DFA_Lines + 4 * line;
-        g->setPen(QPen(lineColours[line], 2 * s));
-        g->drawLine(QLineF(at(l[0], l[2]), at(l[1], l[3])));
+        QColor ink;
+        const std::vector<QLineF> strokes = DFALineStrokes(line, at(l[0], l[2]), at(l[1], l[3]), colour, s, ink);
+        g->setPen(QPen(ink, 2 * s));
+        for (const QLineF& stroke : strokes)
+            g->drawLine(stroke);
     }
     g->restore();
 }
@@ -434,7 +437,7 @@ void DrawNonlinearBody(CReportPainterPlus& painter, const QRectF& body, int segm
     bool valid = false;
     const HHRV_Nonlinear_para* result = data->GetNonlinearData(valid, segment);
     if (result != nullptr && valid)
-        DrawDFAChart(painter, QRectF(L, T + 3 * v, w, 2 * v - gap), style, *result);
+        DrawDFAChart(painter, QRectF(L, T + 3 * v, w, 2 * v - gap), style, *result, ReportDrawsInColour(pInfo));
 
     std::vector<std::string> texts;
     data->GetNonlinearParam(texts, segment);

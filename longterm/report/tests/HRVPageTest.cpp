@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <cstdio>
 
 using namespace reporttest;
@@ -445,11 +446,97 @@ TEST_F(HRVPages, ScatterMarksTurnBlackOnAPrinterWithoutColour)
             page.draw(&info);
             EXPECT_EQ(marks(Qt::red), page.strokes);
             const size_t blackInColour = marks(Qt::black);
+            // The DFA chart's fitted lines (green and yellow) turn black too; their strokes lie
+            // on the coloured lines and are not marks.
+            std::vector<QLineF> fitted;
+            for (const QColor& c : {QColor(0, 0xFF, 0), QColor(0xFF, 0xFF, 0)})
+                for (const RecordedOp& op : LinesOf(c))
+                    fitted.push_back(op.line);
             info.m_bColor = false;
             m_page.Clear();
             page.draw(&info);
             EXPECT_EQ(marks(Qt::red), 0u);
-            EXPECT_EQ(marks(Qt::black), blackInColour + page.strokes);
+            auto onFitted = [&](const QLineF& stroke) {
+                auto near = [](const QLineF& line, QPointF p) {
+                    const QPointF d = line.p2() - line.p1();
+                    const double t = std::clamp(QPointF::dotProduct(p - line.p1(), d) / QPointF::dotProduct(d, d), 0.0, 1.0);
+                    return QLineF(p, line.p1() + t * d).length() < 2;
+                };
+                return std::any_of(fitted.begin(), fitted.end(),
+                                   [&](const QLineF& l) { return near(l, stroke.p1()) && near(l, stroke.p2()); });
+            };
+            size_t fittedStrokes = 0;
+            for (const RecordedOp& op : LinesOf(Qt::black))
+                fittedStrokes += onFitted(op.line) ? 1 : 0;
+            EXPECT_EQ(marks(Qt::black) - fittedStrokes, blackInColour + page.strokes);
+        }
+    }
+}
+
+// The DFA chart tells its two fitted lines apart by colour (green and yellow); yellow prints as
+// a faint grey on a black-and-white printer, green as a mid grey. Without colour both lines print
+// black, the long-range one dashed: on the rendered page every column of the first line is dark,
+// the second is dark in dashes with at least three gaps. Both page sets; the lines lie off the
+// points here so that the circles do not cover their gaps.
+TEST_F(HRVPages, DFALinesPrintDarkAndApartWithoutColour)
+{
+    ASSERT_NO_FATAL_FAILURE(SeedFrequencyPages());
+    HHRV_Out_Parameter* first = nullptr;
+    ASSERT_TRUE(CHolterDataManager::GetInstance()->GetHRVRst()->GetAt(0, nullptr, &first));
+    first->Nonlinear = DfaResult(20);
+    const float lines[8] = {1.39f, 2.5f, 3.6f, 4.15f, 2.6f, 4.16f, 2.1f, 2.88f};
+    std::copy(lines, lines + 8, first->Nonlinear.DFA_Lines);
+    CHolterReportGDI direct;
+    const struct {
+        const char* name;
+        CHolterReportInterface* set;
+    } sets[] = {{"direct", &direct}, {"image", CPrintManager::GetInstance()}};
+    for (const auto& set : sets) {
+        SCOPED_TRACE(set.name);
+        auto page = [&](bool colour) {
+            return RenderPagePicture(
+                [&](CDC* dc, CPrintInfo* i) {
+                    i->m_bPreview = false;
+                    i->m_bColor = colour;
+                    return set.set->PrintHRVNLReport(dc, i, 0);
+                },
+                2480, 3508, 300, QStringLiteral("dfa_%1_%2").arg(set.name, colour ? "colour" : "gray"));
+        };
+        const QImage colour = page(true);
+        const QImage gray = page(false);
+        // Each line's pixels as the colour page draws them; per column, whether the grey page
+        // has a dark pixel there.
+        const QRgb inks[2] = {qRgb(0, 0xFF, 0), qRgb(0xFF, 0xFF, 0)};
+        for (int line = 0; line < 2; ++line) {
+            SCOPED_TRACE(line == 0 ? "first line" : "second line");
+            std::map<int, bool> columns;
+            long greyInk = 0;
+            for (int y = 0; y < colour.height(); ++y)
+                for (int x = 0; x < colour.width(); ++x) {
+                    const QRgb g = gray.pixel(x, y);
+                    greyInk += g == inks[line] ? 1 : 0;
+                    if (colour.pixel(x, y) == inks[line])
+                        columns[x] = columns[x] || qGray(g) < 64;
+                }
+            EXPECT_EQ(greyInk, 0);  // no green or yellow left
+            ASSERT_GT(columns.size(), 200u);
+            int dark = 0, gaps = 0;
+            bool previous = true;
+            for (const auto& [x, isDark] : columns) {
+                dark += isDark ? 1 : 0;
+                gaps += previous && !isDark ? 1 : 0;
+                previous = isDark;
+            }
+            const double share = static_cast<double>(dark) / static_cast<double>(columns.size());
+            std::printf("%s line %d: %zu columns, %.2f dark, %d gaps\n", set.name, line + 1, columns.size(), share,
+                        gaps);
+            if (line == 0) {
+                EXPECT_GE(share, 0.98);
+            } else {
+                EXPECT_GE(share, 0.5);
+                EXPECT_LE(share, 0.85);
+                EXPECT_GE(gaps, 3);
+            }
         }
     }
 }

@@ -3,7 +3,7 @@
 // callers' arguments and page sets, kept as 150-dpi pictures, printed through the print frame
 // into one 31-page PDF whose pages follow the orientations and match the pictures, previewed as
 // 31 pages; the image-drawing forms of the other 28 pages drawn once each; the report dialog's PDF
-// export of all 19 kinds, every page drawn.
+// export of all 19 kinds and of three, each exported page compared with the page drawn alone.
 // The record reader first: its header names a member "signals", a word Qt reserves.
 #include <Wfdb.h>
 
@@ -19,7 +19,9 @@
 #include <HolterBase/ThreadManager.h>
 #include <HolterReport/DataManager.h>
 #include <HolterCases/PatientManager.h>
+#include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
+#include <HolterEngine/HolterHRVDataManager.h>
 #include <HolterEngine/HolterTWAAnalyse.h>
 
 #include <HolterReviewKit.h>
@@ -45,6 +47,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPointer>
 #include <QPrinter>
@@ -64,6 +67,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -225,6 +229,288 @@ std::vector<double> TrendBandCover(const QImage& page)
         cover.push_back(static_cast<double>(marked) / static_cast<double>(right - left - 7));
     }
     return cover;
+}
+
+// The report page's file output: A4 at 96 dpi (0.1 mm units truncated), in the page's orientation.
+QSize ExportPageSize(bool landscape)
+{
+    const int longSide = static_cast<int>(96.0f / 254.0f * 2970.0f);
+    const int shortSide = static_cast<int>(96.0f / 254.0f * 2100.0f);
+    return landscape ? QSize(longSide, shortSide) : QSize(shortSide, longSide);
+}
+
+// A page of the report page's list: its row (the page kind), the sub-page of the paged kinds
+// and the title text its title bar shows.
+struct ExportPage {
+    int Kind;
+    int Sub;
+    unsigned Title;
+    bool Landscape() const { return Kind == 14 || Kind == 18; }
+};
+
+// The title text of each row of the report page's list.
+constexpr unsigned kRowTitles[19] = {49522, 49510, 49506, 49509, 49523, 49511, 49512, 49658, 49513, 49514,
+                                     49508, 49507, 49517, 49524, 49527, 49529, 49660, 49515, 49533};
+
+// The pages the checked rows `rows` give, in row order: one page a row, the ST event pages, the
+// three strip kinds' pages and the full-disclosure fragments the print settings choose.
+std::vector<ExportPage> ExpectedExport(const std::vector<int>& rows)
+{
+    CPrintManager* pages = CPrintManager::GetInstance();
+    SPrintSettingInfo print;
+    CEnvSingleton::Instance()->GetPrintSetting(print);
+    std::vector<ExportPage> list;
+    for (const int kind : rows) {
+        const unsigned title = kRowTitles[kind];
+        long count = 1;
+        switch (kind) {
+        case 5: count = pages->GetSTEventPage(); break;
+        case 8: count = pages->GetSegmentPage(SEGMENT_SMALL); break;
+        case 9: count = pages->GetSegmentPage(SEGMENT_BIG); break;
+        case 18: count = pages->GetSegmentPage(SEGMENT_LEAD); break;
+        case 17:
+            for (const int fragment : print.FullViewFragments)
+                list.push_back({kind, fragment, title});
+            continue;
+        default: break;
+        }
+        for (long sub = 0; sub < count; ++sub)
+            list.push_back({kind, static_cast<int>(sub), title});
+    }
+    return list;
+}
+
+// Page `page` of the report page's list, drawn alone with the report library's page set and the
+// arguments the report page hands over (the AF page: the day's AF minutes, seconds and episodes).
+long DrawExportPage(const ExportPage& page, CDC* dc, CPrintInfo* info)
+{
+    CHolterReportInterface* set = CHolterReportFactory::GetInstance(EPrintType(0));
+    switch (page.Kind) {
+    case 0: return set->PrintHolterSummary(dc, info, 0);
+    case 1: return set->Print24HGraph(dc, info);
+    case 2: return set->Print24HHRate(dc, info);
+    case 3: return set->PrintHeartBeat(dc, info);
+    case 4: {
+        std::map<int, int> minutes;
+        int seconds = 0, episodes = 0;
+        CHolterDataGetSingleton::GetInstance()->CalcAFTime(minutes, seconds, episodes);
+        return set->PrintAFReport(dc, info, minutes, seconds, episodes, 0);
+    }
+    case 5: return set->PrintSTEvent(dc, info, page.Sub);
+    case 6: return set->PrintSTReport(dc, info, 0);
+    case 7: return set->PrintTIBReport(dc, info);
+    case 8: return set->PrintSmallSegment(dc, info, page.Sub);
+    case 9: return set->PrintBigSegment(dc, info, page.Sub);
+    case 10: return set->PrintQTReport(dc, info);
+    case 11: return set->PrintPaceData(dc, info);
+    case 12: return set->PrintHRVTDReport(dc, info);
+    case 13: return set->PrintHRVFDReport(dc, info);
+    case 14: return set->PrintHRV3DReport(dc, info, 0);
+    case 15: return set->PrintSleepReport(dc, info, 1);
+    case 16: return set->PrintSleepRiskReport(dc, info);
+    case 17: return set->PrintFullView(dc, info, page.Sub);
+    case 18: return set->PrintLeadSegment(dc, info, page.Sub);
+    }
+    return 0;
+}
+
+// Page `number` of `count` drawn alone as the file output draws it (a preview: the case's print
+// date), on `device`.
+void DrawExportPageOn(QPaintDevice* device, const ExportPage& page, int number, int count)
+{
+    ui::DeviceContext dc(device);
+    dc.SetBkMode(ui::TRANSPARENT);
+    CPrintInfo info;
+    info.SetMaxPage(static_cast<unsigned>(count));
+    info.m_nCurPage = static_cast<unsigned>(number);
+    info.m_bPreview = true;
+    info.m_rectDraw = RECT{0, 0, device->width(), device->height()};
+    DrawExportPage(page, &dc, &info);
+}
+
+QImage ExportPagePicture(const ExportPage& page, int number, int count)
+{
+    QImage picture(ExportPageSize(page.Landscape()), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    picture.setDotsPerMeterX(static_cast<int>(96 / 0.0254 + 0.5));
+    picture.setDotsPerMeterY(static_cast<int>(96 / 0.0254 + 0.5));
+    DrawExportPageOn(&picture, page, number, count);
+    return picture;
+}
+
+// The rectangle of the title text on page `number` drawn alone: the runs of one line (a run ends
+// where the script changes) that together hold the text's longest part between its values. Empty
+// when the page draws no such line.
+QRect ExportTitleRect(const ExportPage& page, int number, int count)
+{
+    QString title;
+    for (const QString& part : QString::fromStdString(CLoadStringFromRc::LoadRcString(page.Title))
+                                   .split(QRegularExpression(QStringLiteral("%[a-z]"))))
+        if (part.trimmed().size() > title.size())
+            title = part.trimmed();
+    const QSize size = ExportPageSize(page.Landscape());
+    RecordingPaintDevice device(size.width(), size.height(), 96);
+    DrawExportPageOn(&device, page, number, count);
+    const std::vector<RecordedOp> runs = device.OfKind(RecordedOp::Text);
+    for (size_t first = 0; first < runs.size() && !title.isEmpty(); ++first) {
+        QString line;
+        QRectF area;
+        for (size_t k = first; k < runs.size() && std::abs(runs[k].at.y() - runs[first].at.y()) < 1; ++k) {
+            line += runs[k].text;
+            const QFontMetricsF metrics(runs[k].font, &device);
+            area |= QRectF(runs[k].at.x(), runs[k].at.y() - metrics.ascent(), metrics.horizontalAdvance(runs[k].text),
+                           metrics.ascent() + metrics.descent());
+            if (line.contains(title))
+                return area.toAlignedRect();
+        }
+    }
+    return {};
+}
+
+// The share of `expected`'s ink (darker than mid-grey) inside `area` that `actual` has within 2
+// pixels, and the count of that ink.
+std::pair<double, long> InkMatchIn(const QImage& expected, const QImage& actual, const QRect& area)
+{
+    const QImage e = expected.copy(area.adjusted(-2, -2, 2, 2));
+    const QImage a = actual.copy(area.adjusted(-2, -2, 2, 2));
+    long ink = 0;
+    for (int y = 2; y < e.height() - 2; ++y)
+        for (int x = 2; x < e.width() - 2; ++x)
+            ink += qGray(e.pixel(x, y)) < 128 ? 1 : 0;
+    return {InkMatch(e, a), ink};
+}
+
+// Exports `rows` of the report page's list to a PDF through its PDF button's path (the save-file
+// dialog answered with `file`, the notice closed); the exported pages rendered at the file
+// output's size, in order.
+std::vector<QImage> ExportRows(const std::vector<int>& rows, const QString& file, const QString& prefix,
+                               const std::vector<ExportPage>& expected)
+{
+    const CReportMainDlg::SaveFileChooser chooser =
+        CReportMainDlg::SetSaveFileChooser([&](const QString&, const QString&, bool) { return file; });
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* notice = qobject_cast<CPDFInfoDlg*>(top); notice != nullptr && notice->isVisible())
+                notice->EndDialog(ui::IDCANCEL);
+    });
+    closer.start(20);
+    {
+        CReportMainDlg dialog;
+        dialog.OnInitDialog();
+        auto* list = ui::FindChildById<QListWidget>(&dialog, 46510);
+        EXPECT_NE(list, nullptr);
+        if (list != nullptr) {
+            EXPECT_EQ(list->count(), 19);
+            for (int r = 0; r < list->count(); ++r)
+                list->item(r)->setCheckState(std::find(rows.begin(), rows.end(), r) != rows.end() ? Qt::Checked
+                                                                                                   : Qt::Unchecked);
+            EXPECT_TRUE(dialog.SaveReportFiles(0));
+        }
+    }
+    closer.stop();
+    CReportMainDlg::SetSaveFileChooser(chooser);
+    const std::vector<QSizeF> sizes = holtertest::PdfPageSizes(file);
+    EXPECT_EQ(sizes.size(), expected.size());
+    std::vector<QImage> pages;
+    for (size_t k = 0; k < sizes.size() && k < expected.size(); ++k) {
+        EXPECT_EQ(sizes[k].width() > sizes[k].height(), expected[k].Landscape()) << "exported page " << k + 1;
+        const QSize size = ExportPageSize(expected[k].Landscape());
+        const QString out = prefix + QString::number(k + 1);
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-f"), QString::number(k + 1), QStringLiteral("-l"), QString::number(k + 1),
+                      QStringLiteral("-scale-to-x"), QString::number(size.width()), QStringLiteral("-scale-to-y"),
+                      QString::number(size.height()), QStringLiteral("-singlefile"), QStringLiteral("-png"), file, out});
+        EXPECT_TRUE(render.waitForFinished(120000) && render.exitCode() == 0);
+        pages.push_back(QImage(out + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32));
+    }
+    return pages;
+}
+
+// The report page's PDF export (the PDF button's path: the pages drawn as images on the pool
+// thread, gathered into a PDF). Every row checked, then three rows alone: the PDF has exactly the
+// pages of the chosen rows, in their orientations; each exported page is the page drawn alone,
+// ink for ink both ways (nothing lost, nothing else drawn); its title text stands in the title
+// bar, centred, where the page drawn alone puts it; and the pages that plot the case's data show
+// it where the page drawn alone does: the marks of the page drawn for the case that the same page
+// drawn with an empty store lacks. Empties the engine's store.
+void ExpectExportedPages(const QString& folder, QTemporaryDir& dir)
+{
+    std::vector<int> everyRow;
+    for (int row = 0; row < 19; ++row)
+        everyRow.push_back(row);
+    const std::vector<ExportPage> expected = ExpectedExport(everyRow);
+    const int count = static_cast<int>(expected.size());
+    const std::vector<QImage> exported =
+        ExportRows(everyRow, dir.filePath(QStringLiteral("export.pdf")), dir.filePath(QStringLiteral("export-")), expected);
+    ASSERT_EQ(exported.size(), expected.size());
+    // The same three pages alone: the pacing page, the HRV time domain and the landscape 3-D spectra.
+    {
+        const std::vector<ExportPage> three = ExpectedExport({11, 12, 14});
+        ASSERT_EQ(three.size(), 3u);
+        const std::vector<QImage> pages =
+            ExportRows({11, 12, 14}, dir.filePath(QStringLiteral("three.pdf")), dir.filePath(QStringLiteral("three-")), three);
+        ASSERT_EQ(pages.size(), 3u);
+        for (int k = 0; k < 3; ++k) {
+            const QImage alone = ExportPagePicture(three[static_cast<size_t>(k)], k + 1, 3);
+            EXPECT_GE(InkMatch(alone, pages[static_cast<size_t>(k)]), 0.97) << "page " << k + 1 << " of three";
+            EXPECT_GE(InkMatch(pages[static_cast<size_t>(k)], alone), 0.97) << "page " << k + 1 << " of three";
+        }
+    }
+    std::vector<QImage> alone;
+    for (int k = 0; k < count; ++k) {
+        const ExportPage& page = expected[static_cast<size_t>(k)];
+        SCOPED_TRACE(testing::Message() << "exported page " << k + 1 << " (row " << page.Kind << ", sub-page "
+                                        << page.Sub << ")");
+        const QImage& out = exported[static_cast<size_t>(k)];
+        ASSERT_EQ(out.size(), ExportPageSize(page.Landscape()));
+        alone.push_back(ExportPagePicture(page, k + 1, count));
+        out.save(folder + QStringLiteral("/export_%1.png").arg(k + 1, 2, 10, QLatin1Char('0')));
+        const QRect whole(QPoint(0, 0), out.size());
+        EXPECT_GE(InkMatch(alone.back(), out), 0.97);
+        EXPECT_GE(InkMatch(out, alone.back()), 0.97);
+        const QRect title = ExportTitleRect(page, k + 1, count);
+        EXPECT_FALSE(title.isEmpty()) << "no title text " << page.Title;
+        if (title.isEmpty())
+            continue;
+        EXPECT_LT(title.bottom(), out.height() / 8);
+        EXPECT_LT(std::abs(title.center().x() - out.width() / 2), out.width() / 10);
+        const auto [match, ink] = InkMatchIn(alone.back(), out, title & whole);
+        EXPECT_GT(ink, 0);
+        EXPECT_GE(match, 0.97) << "title";
+    }
+    // The pages drawn alone with the stores emptied: what they lose above the footer (whose print
+    // time moves on) is the case's data. Every page of this case plots or lists some.
+    CHolterDataGetSingleton::ReleaseObject();
+    CHolterDataManager::ReleaseDM();
+    *CHolterHRVDataManager::GetInstance() = CHolterHRVDataManager();
+    for (int k = 0; k < count; ++k) {
+        const ExportPage& page = expected[static_cast<size_t>(k)];
+        SCOPED_TRACE(testing::Message() << "exported page " << k + 1 << " (row " << page.Kind << ")");
+        const QImage empty = ExportPagePicture(page, k + 1, count);
+        const QImage& with = alone[static_cast<size_t>(k)];
+        const QImage& out = exported[static_cast<size_t>(k)];
+        long data = 0, shown = 0;
+        QRect area;
+        for (int y = 0; y < with.height() * 19 / 20; ++y)
+            for (int x = 0; x < with.width(); ++x) {
+                if (qGray(with.pixel(x, y)) >= 128 || qGray(empty.pixel(x, y)) < 224)
+                    continue;
+                ++data;
+                area |= QRect(x, y, 1, 1);
+                bool found = false;
+                for (int dy = -2; dy <= 2 && !found; ++dy)
+                    for (int dx = -2; dx <= 2 && !found; ++dx)
+                        found = out.valid(x + dx, y + dy) && qGray(out.pixel(x + dx, y + dy)) < 224;
+                shown += found ? 1 : 0;
+            }
+        std::printf("exported page %2d (row %2d): data %ld pixels in %d,%d %dx%d, %ld shown\n", k + 1, page.Kind, data,
+                    area.x(), area.y(), area.width(), area.height(), shown);
+        EXPECT_GT(data, 100);
+        if (data > 0)
+            EXPECT_GE(static_cast<double>(shown) / static_cast<double>(data), 0.97);
+    }
 }
 
 TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
@@ -431,47 +717,6 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
     ui::SetPrinterSource(previous);
     CPrintFrame::SetPrintDialogHook(previousHook);
 
-    // The report dialog's PDF export of every kind carries the real pages: no page is blank.
-    {
-        const QString exported = dir.filePath(QStringLiteral("export.pdf"));
-        const CReportMainDlg::SaveFileChooser chooser =
-            CReportMainDlg::SetSaveFileChooser([&](const QString&, const QString&, bool) { return exported; });
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [] {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* notice = qobject_cast<CPDFInfoDlg*>(top); notice != nullptr && notice->isVisible())
-                    notice->EndDialog(ui::IDCANCEL);
-        });
-        closer.start(20);
-        CReportMainDlg dialog;
-        dialog.OnInitDialog();
-        auto* list = ui::FindChildById<QListWidget>(&dialog, 46510);
-        ASSERT_NE(list, nullptr);
-        ASSERT_EQ(list->count(), 19);
-        for (int r = 0; r < list->count(); ++r)
-            list->item(r)->setCheckState(Qt::Checked);
-        EXPECT_TRUE(dialog.SaveReportFiles(0));
-        closer.stop();
-        CReportMainDlg::SetSaveFileChooser(chooser);
-        const std::vector<QSizeF> exportedSizes = holtertest::PdfPageSizes(exported);
-        // Every kind but the three saved-segment kinds, which have no pages in a case without
-        // saved segments, gives at least a page.
-        EXPECT_GE(exportedSizes.size(), 16u);
-        QProcess pages;
-        pages.start(QStringLiteral("pdftoppm"),
-                    {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"), exported, dir.filePath("export")});
-        ASSERT_TRUE(pages.waitForFinished(300000));
-        for (size_t k = 0; k < exportedSizes.size(); ++k) {
-            const QImage page(dir.filePath(QStringLiteral("export-%1.png").arg(k + 1, 2, 10, QLatin1Char('0'))));
-            ASSERT_FALSE(page.isNull()) << k;
-            long ink = 0;
-            for (int y = 0; y < page.height(); ++y)
-                for (int x = 0; x < page.width(); ++x)
-                    ink += qGray(page.pixel(x, y)) < 200 ? 1 : 0;
-            EXPECT_GT(ink, 500) << "exported page " << k + 1;
-        }
-    }
-
     // The image-drawing forms of the other pages show the same data marks as the direct pages.
     for (int slot = 0; slot < kSlots; ++slot) {
         if (ImageSet(slot))
@@ -497,6 +742,9 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
         };
         EXPECT_GE(span(image), span(direct) / 2);
     }
+
+    // Last, as it empties the engine's store: the report page's PDF export.
+    ExpectExportedPages(folder, dir);
 }
 
 

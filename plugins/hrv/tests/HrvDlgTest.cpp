@@ -268,6 +268,49 @@ TEST_F(HrvDialog, RecordsThatCannotBeUsedAreRefusedWithTheirMessage) {
   }
 }
 
+// The dialog as it opens through its entry, offscreen and under a real window manager
+// (HrvDialogUnderWindowManager): a window without caption over the whole work area of its
+// screen, every control of the layout shown inside it and on the screen (the smoothing check
+// box stays hidden), the close button in the top right corner.
+TEST_F(HrvDialog, OpensOverTheWorkAreaWithEveryControlShown) {
+  const fs::path path = WriteTmpHrv(300, "Placed.hrv");
+  const Outcome out = RunEntry(QString::fromStdString(path.string()), QStringLiteral("english"), [&](QDialog* d) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    const QRect area = d->screen()->availableGeometry();
+    // A window manager may place a window after it is mapped.
+    QTest::qWaitFor([&] { return d->frameGeometry() == area; }, 3000);
+    EXPECT_EQ(d->frameGeometry(), area);
+    EXPECT_EQ(d->geometry(), area);
+    EXPECT_TRUE(d->windowFlags() & Qt::FramelessWindowHint);
+    const QRect screen = d->screen()->geometry();
+    for (const auto& [id, rect] : hrvdlg::DialogLayout(d->size())) {
+      if (id == 1000 || id == 1001) continue;  // the title bar's pictures run under the close button
+      SCOPED_TRACE(testing::Message() << "control " << id);
+      QWidget* control = Control<QWidget>(d, id);
+      ASSERT_NE(control, nullptr);
+      if (id == 1019) {
+        EXPECT_FALSE(control->isVisible());
+        continue;
+      }
+      EXPECT_TRUE(control->isVisible());
+      EXPECT_EQ(control->geometry(), rect);
+      EXPECT_TRUE(d->rect().contains(control->geometry()));
+      EXPECT_TRUE(screen.contains(QRect(control->mapToGlobal(QPoint(0, 0)), control->size())));
+      EXPECT_GE(control->width(), 20);
+      EXPECT_GE(control->height(), 18);
+    }
+    const QRect close(Control<QWidget>(d, 1002)->mapToGlobal(QPoint(0, 0)), Control<QWidget>(d, 1002)->size());
+    EXPECT_LE(area.right() - close.right(), 10);
+    EXPECT_LE(close.top() - area.top(), 10);
+    // What the screen shows (the whole desktop under a window manager).
+    QApplication::processEvents();
+    d->screen()->grabWindow(0).save(Artefact(QStringLiteral("hrv-dialog-on-screen.png")));
+    d->grab().save(Artefact(QStringLiteral("hrv-dialog-opened.png")));
+    Press(d, 1002);
+  });
+  EXPECT_EQ(out.result, platform::ui::IDCANCEL);
+}
+
 TEST_F(HrvDialog, RealRecordTabsDetrendingDiagnosisAndPrintedReport) {
   const fs::path path = WriteTmpHrv(300, "Tmp.hrv");
   const QString pdf = Artefact(QStringLiteral("hrv-report.pdf"));

@@ -127,9 +127,9 @@ HOLTERREPORT_EXPORT void DrawFrequencyBody(CReportPainterPlus& painter, const QR
 HOLTERREPORT_EXPORT void DrawFrequencySegmentBody(CReportPainterPlus& painter, const QRectF& body, int segment);
 
 // The DFA chart: the axes of the k points drawn, each point a circle of 0.5 mm radius, the two
-// fitted lines in green and yellow.
+// fitted lines in green and yellow (without colour black, the second dashed).
 HOLTERREPORT_EXPORT void DrawDFAChart(CReportPainterPlus& painter, QRectF plot, const TextStyle& style,
-                                      const HHRV_Nonlinear_para& result);
+                                      const HHRV_Nonlinear_para& result, bool colour = true);
 // The body of the nonlinear page when the case has hour records: heart-rate trend, the two
 // scatter plots, the DFA chart (with a valid result), the parameter table and the conclusion box.
 HOLTERREPORT_EXPORT void DrawNonlinearBody(CReportPainterPlus& painter, const QRectF& body, int segment,

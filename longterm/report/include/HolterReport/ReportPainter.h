@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLineF>
 #include <QPen>
 #include <QRectF>
 
@@ -303,9 +304,10 @@ public:
     // The segment's RR and RR-difference scatter plots over its DFA chart; 1 (no DFA chart) when
     // the segment has no valid nonlinear result.
     long DrawNonlinearCharts(const RECT& block, int segment, const CPrintInfo* pInfo = nullptr);
-    // The DFA points (the first k stored) and the two fitted lines (green, yellow) on `axes`. 0.
+    // The DFA points (the first k stored) and the two fitted lines on `axes`: green and yellow in
+    // colour, for a printer without colour both black, the second dashed. 0.
     long DrawDFAChart(const RECT& rect, const TrendChartFonts& fonts, const ChartAxes& axes,
-                      const HHRV_Nonlinear_para& result);
+                      const HHRV_Nonlinear_para& result, bool colour = true);
     // The segment's nonlinear table in `table` and the conclusion box in `box`. 0.
     long DrawNonlinearTable(const RECT& table, const RECT& box, int segment);
     // The 3-D spectrum page's two columns (first and second spectrum of every segment result); 1
@@ -658,6 +660,13 @@ HOLTERREPORT_EXPORT ChartAxes SpectrumAxes(float largest);
 // The DFA axes: each range one beyond the smallest and largest of the k points drawn, in four
 // steps, one decimal, the x title carrying both exponents.
 HOLTERREPORT_EXPORT ChartAxes DFAAxes(const HHRV_Nonlinear_para& result);
+// The DFA chart's two fitted lines (0: the short-range exponent's, 1: the long-range one's) as
+// the strokes to draw with a solid pen of `colour` from `from` to `to`. In colour each line is one
+// green or yellow stroke; without colour both are black, which a black-and-white printer prints
+// dark, and the second is cut into dashes 3 mm long with 1.5 mm gaps (`perTenthMm` device pixels
+// to 0.1 mm) so that the two stay apart.
+HOLTERREPORT_EXPORT std::vector<QLineF> DFALineStrokes(int line, QPointF from, QPointF to, bool inColour,
+                                                       double perTenthMm, QColor& colour);
 
 // The stamp a really printed page leaves: the current time (whole seconds) as the print date of
 // the open case.

@@ -4,6 +4,7 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterHost/RecorderCard.h>
 #include <HolterHost/RecorderSetup.h>
+#include <HolterReport/HolterReportGDI.h>
 #include <HolterReport/PrintFrame.h>
 #include <HolterReport/PrintManager.h>
 #include <HolterRecorderUi/RecorderRegDlg.h>
@@ -11,6 +12,7 @@
 #include <HolterWidgets/VelmoraEdit.h>
 
 #include <RecorderCards.h>
+#include <RecordingPaintDevice.h>
 
 #include <platform/Ini.h>
 #include <platform/Time.h>
@@ -330,6 +332,23 @@ TEST_F(RecorderReg, PrintButtonPreviewsTheOneRecordCardPage)
         QImage blank(image.size(), QImage::Format_RGB32);
         blank.fill(Qt::white);
         EXPECT_NE(card, blank);
+        // The card's texts are there for the page to carry: its title, the labels of the fields
+        // to fill in (the name, the patient number, sex, age and the recording's start), the
+        // notes under their heading and the diary's column headings, as the direct set draws
+        // them from the same texts (the image set the preview shows draws into a picture).
+        {
+            RecordingPaintDevice texts(image.width(), image.height(), image.logicalDpiX());
+            platform::ui::DeviceContext dc(&texts);
+            CPrintInfo info;
+            info.m_rectDraw = RECT{0, 0, image.width(), image.height()};
+            info.m_bPreview = true;
+            info.m_nCurPage = 1;
+            CHolterReportGDI direct;
+            direct.PrintRecordCard(&dc, &info);
+            for (const char* text : {"T49645", "T49541-1", "T49541-2", "T49541-4", "T49541-5", "T49542-1", "T49644",
+                                     "T49648", "T49655", "T49557", "T49656"})
+                EXPECT_NE(texts.FindText(QString::fromLatin1(text)), nullptr) << text;
+        }
         // Above the footer, whose print time may change between the two drawings.
         const int aboveFooter = image.height() * 19 / 20;
         EXPECT_EQ(image.copy(0, 0, image.width(), aboveFooter), card.copy(0, 0, card.width(), aboveFooter));

@@ -1,10 +1,12 @@
 #include "RecorderSupport.h"
 
+#include <QStringList>
 #include <QTimer>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -21,6 +23,17 @@ QString LanguageFile()
     for (unsigned id : ids)
         file += QStringLiteral("IDS%1=%2\r\n").arg(id).arg(T(id));
     file += QStringLiteral("IDS298=%d%\r\n");
+    // The record card page the print button previews: its title, its field labels (lists of
+    // pieces ended by a backslash), the notes with their heading and the diary's column headings.
+    for (unsigned id : {49645u, 49644u, 49648u, 49649u, 49650u, 49651u, 49652u, 49653u, 49654u, 49655u, 49557u,
+                        49656u})
+        file += QStringLiteral("IDS%1=%2\r\n").arg(id).arg(T(id));
+    for (const auto& [id, pieces] : {std::pair{49541u, 7}, std::pair{49542u, 6}}) {
+        QStringList list;
+        for (int k = 1; k <= pieces; ++k)
+            list << QStringLiteral("%1-%2").arg(T(id)).arg(k);
+        file += QStringLiteral("IDS%1=%2\r\n").arg(id).arg(list.join(QLatin1Char('\\')));
+    }
     return file;
 }
 
