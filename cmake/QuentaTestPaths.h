@@ -12,5 +12,8 @@ extern const char* const quentaSourceDir;
 }
 #endif
 
+/* The paths a target gives itself by definition (see quenta_move_test_path_definitions). */
+#include "QuentaTestPathDecls.h"
+
 #define QUENTA_SHARED_DATA (quentaSharedDataDir)
 #define QUENTA_SOURCE_DIR (quentaSourceDir)

@@ -8,5 +8,8 @@ if command -v ccache >/dev/null; then
   export CCACHE_NOHASHDIR=1
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
   export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+  # The precompiled headers are 80-220 MB each and every object that uses one hashes it: the
+  # inode cache keeps each file's hash, so a cache hit costs milliseconds, not a second.
+  export CCACHE_INODECACHE="${CCACHE_INODECACHE:-true}"
   QUENTA_LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi

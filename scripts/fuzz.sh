@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes every entry that takes outside bytes: builds only the libFuzzer targets (and what they
 # link) with clang, address and undefined-behaviour sanitizers, in build-fuzz/; writes their seeds
-# with the project's own writers; runs the targets two at a time from those seeds.
+# with the project's own writers; runs the targets from those seeds, one per core (at most six at
+# a time: each may take up to 3 GB).
 #
 # Fails when a run ends in a sanitizer report or a crash (its reproducer is kept in
 # build-fuzz/fuzz/findings/), when a target did not run, and when it ran fewer inputs than
@@ -11,7 +12,8 @@
 # fail the step. The time the step took is printed at the end.
 #
 # Settings (environment): QUENTA_FUZZ_SECONDS per target (default 20), QUENTA_FUZZ_JOBS targets
-# at a time (default 2), QUENTA_FUZZ_TARGETS (space-separated names; default every target),
+# at a time (default the number of cores, at most 6), QUENTA_FUZZ_TARGETS (space-separated names;
+# default every target),
 # QUENTA_FUZZ_MIN_RUNS (default 300; a target may state a lower one, see quenta_add_fuzzer),
 # QUENTA_FUZZ_BUILD_JOBS (compile jobs; default every core),
 # QUENTA_FUZZ_NO_BUILD=1 runs what build-fuzz/ holds without configuring or building.
@@ -20,7 +22,8 @@ cd "$(dirname "$0")/.."
 started=$SECONDS
 
 seconds="${QUENTA_FUZZ_SECONDS:-20}"
-jobs="${QUENTA_FUZZ_JOBS:-2}"
+cores=$(nproc)
+jobs="${QUENTA_FUZZ_JOBS:-$(( cores < 6 ? cores : 6 ))}"
 min_runs="${QUENTA_FUZZ_MIN_RUNS:-300}"
 build_jobs="${QUENTA_FUZZ_BUILD_JOBS:-$(nproc)}"
 build=build-fuzz

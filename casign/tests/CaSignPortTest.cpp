@@ -409,7 +409,7 @@ TEST_F(CaSignPort, SoftwareToken)
     // The host window draws nothing of its own: the token has no visible part.
     window.resize(240, 80);
     std::filesystem::create_directories(QUENTA_ARTEFACTS_DIR);
-    EXPECT_TRUE(window.grab().save(QString::fromUtf8(QUENTA_ARTEFACTS_DIR "/CSZCACwnd.png")));
+    EXPECT_TRUE(window.grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/CSZCACwnd.png"))));
 
     // A certificate without the extension gives no identity.
     casign::testing::WriteTokenFolder(folder, pki.otherKey, 0600);

@@ -258,7 +258,7 @@ void CheckPage(const QImage& image, const Page& page, const std::vector<int16_t>
 }
 
 QString ArtefactDir() {
-    const QString dir = QStringLiteral(QUENTA_ARTEFACT_DIR);
+    const QString dir = QString::fromUtf8(QUENTA_ARTEFACT_DIR);
     QDir().mkpath(dir);
     return dir;
 }

@@ -137,7 +137,7 @@ inline QStringList BlankMenuItems(const std::vector<platform::ui::MenuItem>& ite
 // build/artefacts/texts/<language>/<name>.png; false when it could not be written.
 inline bool SaveSweepPicture(QWidget& widget, const char* language, const char* name)
 {
-    const QString folder = QStringLiteral(QUENTA_TEXT_ARTEFACTS "/") + QLatin1String(language);
+    const QString folder = (QString::fromUtf8(QUENTA_TEXT_ARTEFACTS) + QStringLiteral("/")) + QLatin1String(language);
     QDir().mkpath(folder);
     return widget.grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }

@@ -291,7 +291,7 @@ TEST_F(PlusPages, ImagePageFurnitureHasTheSizesOfTheDirectPage)
                 CPrintManager::GetInstance()->Print24HHRate(&dc, &info);
         }
         if (dpi == 200) {
-            const QString dir = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+            const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
             QDir().mkpath(dir);
             pages[0].save(dir + QStringLiteral("/furniture_direct_200dpi.png"));
             pages[1].save(dir + QStringLiteral("/furniture_image_200dpi.png"));
@@ -515,7 +515,7 @@ TEST_F(PlusPages, EveryImagePageOfTheSetComesAsOneImage)
              return set->PrintAFReport(dc, info, shares, 3725, 2, 1);
          }},
     };
-    const QString dir = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+    const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(dir);
     int index = 0;
     const int w = kA4Width600 / 4, h = kA4Height600 / 4;

@@ -154,8 +154,8 @@ protected:
     }
     static void SaveArtefact(const QImage& image, const char* name)
     {
-        QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-        EXPECT_TRUE(image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/") + QString::fromLatin1(name)));
+        QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+        EXPECT_TRUE(image.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/")) + QString::fromLatin1(name)));
     }
 
     QTemporaryDir dir;

@@ -146,7 +146,7 @@ QImage RenderPagePicture(const PageDraw& draw, int width, int height, int dpi, c
         EXPECT_EQ(draw(&dc, &info), 0) << name.toStdString();
     }
     if (!name.isEmpty()) {
-        const QString folder = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+        const QString folder = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
         QDir().mkpath(folder);
         EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
     }

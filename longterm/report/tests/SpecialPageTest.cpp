@@ -689,8 +689,8 @@ TEST_F(HRTDCPages, TwaPagesAndFrameRender)
     for (int x = 100; x < 700; ++x)
         ink += screen.pixelColor(x, 150) != QColor(0, 0, 40) ? 1 : 0;
     EXPECT_GT(ink, 10);
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    screen.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/twa_frame.png"));
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    screen.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/twa_frame.png")));
     SetADGain(328);
 }
 

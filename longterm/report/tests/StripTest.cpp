@@ -669,8 +669,8 @@ TEST_F(Strips, RealStripOfRecord208LabelsTheReferenceBeats)
         imagePainter.DrawGrid(strip, nullptr);
         imagePainter.DrawLeadStrip({WAVE_I, WAVE_II}, strip, wave, start, 25, 10, 1 | 2 | 4);
     }
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    EXPECT_TRUE(image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/strip_208.png")));
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    EXPECT_TRUE(image.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/strip_208.png"))));
 }
 
 }  // namespace

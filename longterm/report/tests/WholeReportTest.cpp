@@ -524,7 +524,7 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
     ASSERT_TRUE(AnalysedDayArguments(kase, a, twa));
     std::printf("AF: %d episodes, %d s, %zu minutes\n", a.AFEpisodes, a.AFSeconds, a.AF.size());
     // Every slot as a picture.
-    const QString folder = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+    const QString folder = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(folder);
     std::vector<QImage> pictures;
     for (int slot = 0; slot < kSlots; ++slot) {

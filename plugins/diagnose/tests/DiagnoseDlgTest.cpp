@@ -155,8 +155,8 @@ TEST_F(Diagnose, TheDialogCoversTheWorkAreaWithItsControlsInPlace) {
     }
     EXPECT_EQ(d->windowTitle(), QStringLiteral("心电图诊断"));
     EXPECT_EQ(Control<QPushButton>(d, 1038)->text(), QStringLiteral("保存"));
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    d->grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/diagnose-dialog.png"));
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    d->grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/diagnose-dialog.png")));
     Press(d, 1002);
   });
   EXPECT_TRUE(fs::exists(IniFile()));

@@ -131,8 +131,8 @@ TEST(MyStatic, TheControlShowsItsTextOffscreen) {
   EXPECT_TRUE(line->RequiredMark());
   EXPECT_EQ(line->Alignment(), 4);
   const QImage image = dialog.grab().toImage();
-  QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-  image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/patient-line.png"));
+  QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+  image.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/patient-line.png")));
   // The mark's red at the control's right end (its edges are smoothed), and nowhere else.
   auto redIn = [&image](int left, int right) {
     for (int x = left; x < right; ++x) {

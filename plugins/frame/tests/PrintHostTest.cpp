@@ -37,8 +37,8 @@ namespace {
 namespace fs = std::filesystem;
 
 QString Artefact(const char* name) {
-  QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-  return QStringLiteral(QUENTA_ARTEFACTS_DIR "/") + QString::fromLatin1(name);
+  QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+  return (QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/")) + QString::fromLatin1(name);
 }
 
 QString RunTool(const QString& program, const QStringList& arguments) {

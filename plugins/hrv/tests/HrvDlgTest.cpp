@@ -55,8 +55,8 @@ namespace fs = std::filesystem;
 const QString kProduct = QStringLiteral("TavrinNET");
 
 QString Artefact(const QString& name) {
-  QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-  return QStringLiteral(QUENTA_ARTEFACTS_DIR "/") + name;
+  QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+  return (QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/")) + name;
 }
 
 QString RunTool(const QString& program, const QStringList& arguments) {

@@ -48,7 +48,7 @@ struct BoxLog {
 // Saves a grab of `widget` as <artefacts>/<name>.png.
 inline QString SaveGrab(QWidget* widget, const QString& name)
 {
-    const QString dir = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+    const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
     widget->grab().save(path);

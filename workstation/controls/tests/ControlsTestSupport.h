@@ -114,7 +114,7 @@ inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000)
 // Where the pictures of the controls go: build/artefacts/workstation/<file>.
 inline QString ArtefactPath(const QString& file)
 {
-    const QString dir = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+    const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(dir);
     return dir + QLatin1Char('/') + file;
 }

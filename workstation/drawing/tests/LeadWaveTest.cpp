@@ -206,6 +206,6 @@ TEST(LeadWave, PageWithRhythmStripPicture)
     });
     EXPECT_EQ(LayoutColumns(word), 4);
     EXPECT_GT(drawingtest::InkedPixels(page), 20000);
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    EXPECT_TRUE(page.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/DrawLeadWave.png")));
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    EXPECT_TRUE(page.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/DrawLeadWave.png"))));
 }

@@ -62,8 +62,8 @@ inline std::string FileBytes(const fs::path& path)
 // Keeps a picture of a window in build/artefacts/workstation/leadtools.
 inline bool SavePng(QWidget& window, const QString& name)
 {
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    return window.grab().toImage().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/") + name);
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    return window.grab().toImage().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/")) + name);
 }
 
 // Message boxes and menus answered by the test; what they showed is kept.

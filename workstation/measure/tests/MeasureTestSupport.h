@@ -43,8 +43,8 @@ inline void Pump() {
 }
 
 inline QString ArtefactPath(const QString& name) {
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    return QStringLiteral(QUENTA_ARTEFACTS_DIR "/") + name + QStringLiteral(".png");
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    return (QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/")) + name + QStringLiteral(".png");
 }
 
 inline void SaveGrab(QWidget* widget, const QString& name) { widget->grab().save(ArtefactPath(name)); }

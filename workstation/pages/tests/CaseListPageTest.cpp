@@ -116,7 +116,7 @@ TEST(CaseListPage, QueryFillsAPageAndSetsThePagingBar)
     EXPECT_EQ(page.list->item(0, 0)->checkState(), Qt::Unchecked);
     EXPECT_EQ(page.list->item(0, 2), nullptr);  // a column the page does not fill stays empty
     page.window->show();
-    const QString dir = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+    const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(dir);
     page.window->grab().save(dir + QStringLiteral("/case_list_frame.png"));
 

@@ -301,7 +301,7 @@ TEST_P(FavouritesPage, PreviewShowsThePatientAtOnceAndTheResultWhenItArrives)
         d.resize(1100, 720);
         d.show();
         QApplication::processEvents();
-        const QString dir = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+        const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
         QDir().mkpath(dir);
         d.grab().save(dir + QStringLiteral("/page_favourite_preview.png"));
         d.FindChildByName<QPushButton>(QStringLiteral("btn_close"))->click();

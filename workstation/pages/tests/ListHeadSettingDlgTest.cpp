@@ -59,7 +59,7 @@ TEST(ListHeadSettingDlg, ListsTheColumnsCheckedWhenShown)
         ASSERT_NE(caption, nullptr);
         EXPECT_EQ(caption->text(), QStringLiteral("会诊病历"));
         EXPECT_EQ(dialog.pos(), QPoint(40, 30));
-        const QString dir = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+        const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
         QDir().mkpath(dir);
         dialog.grab().save(dir + QStringLiteral("/page_list_head_setting.png"));
         Click(dialog, "btn_cancel");

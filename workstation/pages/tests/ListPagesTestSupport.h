@@ -74,7 +74,7 @@ public:
     {
         show();
         QApplication::processEvents();
-        const QString dir = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+        const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
         QDir().mkpath(dir);
         grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }

@@ -109,7 +109,7 @@ TEST(PatientInfoDlg, ShowsTheRecordWithTheAgeInDays)
         EXPECT_EQ(d.Find<QLineEdit>("ward")->text(), QStringLiteral("三病区"));
         EXPECT_EQ(d.Find<ECGDatePicker>("check_date")->Calendar()->Date(), QDate(2026, 5, 20));
         EXPECT_EQ(d.dialog.windowTitle(), QStringLiteral("李四 Li Si"));
-        const QString dir = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+        const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
         QDir().mkpath(dir);
         d.dialog.grab().save(dir + QStringLiteral("/dialog_patient_info.png"));
     });

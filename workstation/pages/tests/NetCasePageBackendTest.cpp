@@ -68,7 +68,7 @@ using test::Text;
 
 void SaveArtefact(QWidget* window, const QString& name)
 {
-    const QString dir = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+    const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(dir);
     window->grab().save(dir + QLatin1Char('/') + name);
 }

@@ -482,7 +482,7 @@ TEST(NetCasePrint, PreviewRunsOffscreenAndClosesWithoutAPrinterTheBoxSaysPrintEr
                 // Over the work area of the page's screen.
                 holtertest::ExpectOverTheWorkArea(dialog);
                 EXPECT_EQ(dialog->windowTitle(), QStringLiteral("use doc/view print framework in dialog-based app"));
-                const QString out = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+                const QString out = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
                 QDir().mkpath(out);
                 dialog->grab().save(out + QStringLiteral("/print_preview.png"));
                 dialog->reject();

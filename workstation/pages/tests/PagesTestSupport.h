@@ -96,7 +96,7 @@ inline CCaseListPage::QueryFunction Server(int total)
 
 inline void SavePicture(QWidget* window, const QString& name)
 {
-    const QString dir = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+    const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(dir);
     window->show();
     window->grab().save(dir + QLatin1Char('/') + name);

@@ -255,7 +255,7 @@ TEST(StatisticPageTest, EveryChartKindDrawsWithItsImageMap)
         {9, "polar_area", 8, 1, QStringLiteral("[North East] : 3%")},
     };
     StatisticPage page;
-    const QString dir = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+    const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(dir);
     for (int threeD : {0, 1}) {
         page.Find<QCheckBox>("check_view_3D")->setChecked(threeD != 0);

@@ -83,7 +83,7 @@ protected:
     {
         maintest::FreshHome();
         ui::ResetQuitRequest();
-        ui::AddResourceFolder(QStringLiteral(QUENTA_SHELL_TEST_KIT));
+        ui::AddResourceFolder(QString::fromUtf8(QUENTA_SHELL_TEST_KIT));
         ui::SetRealWindowHandler(&realWindows);
         Log() = {};
         maintest::StandInDiagnosis::Count() = 0;
@@ -863,7 +863,7 @@ TEST_F(MainWindow, ACaseTabShowsTheStoredCaseOnTheDiagnosisPage)
 
             main.show();
             Settle(100);
-            const QString artefacts = QStringLiteral(QUENTA_ARTEFACTS_DIR "/review");
+            const QString artefacts = (QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/review"));
             QDir().mkpath(artefacts);
             EXPECT_TRUE(main.grab().save(artefacts + QStringLiteral("/main_case_tab.png")));
             main.ExitMainWindow();

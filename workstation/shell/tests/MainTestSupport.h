@@ -154,7 +154,7 @@ inline void RegisterStandInPages()
 // Saves a grab of `widget` as build/artefacts/workstation/<name>.png; returns the file path.
 inline QString SaveGrab(QWidget* widget, const QString& name)
 {
-    const QString dir = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+    const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
     widget->grab().save(path);

@@ -169,7 +169,7 @@ T* VisibleTopLevel()
 
 void SaveStep(QWidget* window, const QString& name)
 {
-    const QString dir = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+    const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(dir);
     window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }

@@ -33,7 +33,7 @@ class RealWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::AddResourceFolder(QStringLiteral(QUENTA_SHELL_TEST_KIT));
+        ui::AddResourceFolder(QString::fromUtf8(QUENTA_SHELL_TEST_KIT));
         handler = std::make_unique<CSouiRealWndHandler>();
         ui::SetRealWindowHandler(handler.get());
     }

@@ -81,7 +81,7 @@ namespace fs = std::filesystem;
 namespace ui = platform::ui;
 
 constexpr int kBoxCom = 93;  // QUENTA_COM93 maps to the simulator's pseudo-terminal
-const QString kArtefacts = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+const QString kArtefacts = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
 
 // Runs the event loop until `done` holds (true) or a generous limit has passed (false).
 bool WaitFor(const std::function<bool()>& done, int limitMs = 20000)

@@ -21,7 +21,7 @@ const char* const kDocuments[] = {"Chinese", "English", "Russian", "France", "Ge
 const char* const kCodes[] = {"CHS", "ENU", "RUS", "FRA", "DEU", "ESP", "ITA", "PTG", "POL", "CZE"};
 
 QString DocumentPath(int index) {
-    return QStringLiteral(WORKSTATION_TEXTS_LANG_DIR "/Lang_") + QString::fromLatin1(kDocuments[index]) +
+    return (QString::fromUtf8(WORKSTATION_TEXTS_LANG_DIR) + QStringLiteral("/Lang_")) + QString::fromLatin1(kDocuments[index]) +
            QStringLiteral(".ts");
 }
 

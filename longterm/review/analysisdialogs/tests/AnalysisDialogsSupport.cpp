@@ -190,8 +190,8 @@ int RunModal(CVelmoraModalBaseDlg& dialog, const std::function<void()>& step)
 
 bool SaveArtefact(QWidget& widget, const QString& name)
 {
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    return widget.grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/%1.png").arg(name));
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    return widget.grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/%1.png")).arg(name));
 }
 
 int RunWindowTests(int argc, char** argv, const QString& languageFile)

@@ -71,7 +71,7 @@ TEST_F(HRVPagesOfADay, EveryHRVPageDrawsAndPrints)
         {"image-hrv-statistics", false, [&](CDC* dc, CPrintInfo* i) { return image->PrintHRVStatics(dc, i); }},
         {"image-hrv-sleep-risk", false, [&](CDC* dc, CPrintInfo* i) { return image->PrintSleepRiskReport(dc, i); }},
     };
-    const QString folder = QStringLiteral(QUENTA_REPORT_ARTEFACTS_DIR);
+    const QString folder = QString::fromUtf8(QUENTA_REPORT_ARTEFACTS_DIR);
     ASSERT_TRUE(QDir().mkpath(folder));
     QTemporaryDir pdfFolder;
     for (const auto& [name, landscape, draw] : drawn) {

@@ -135,7 +135,7 @@ TEST_F(HeartRatePagesOfADay, PagesShowTheHourRecordsOfTheAnalysedDay)
     info.m_bPreview = true;
 
     // The pictures.
-    const QString folder = QStringLiteral(QUENTA_REPORT_ARTEFACTS_DIR);
+    const QString folder = QString::fromUtf8(QUENTA_REPORT_ARTEFACTS_DIR);
     ASSERT_TRUE(QDir().mkpath(folder));
     using Page = long (CHolterReportGDI::*)(CDC*, CPrintInfo*);
     const std::pair<Page, const char*> drawn[] = {{&CHolterReportGDI::Print24HHRate, "24h-heart-rate.png"},

@@ -144,8 +144,8 @@ TEST(ProgressDlg, AWindowCloseDoesNotEndTheDialogBeforeTheWorkHasFinished)
                     QMetaObject::invokeMethod(
                         dialog,
                         [dialog] {
-                            QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-                            dialog->grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/ProgressDlg.png"));
+                            QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+                            dialog->grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/ProgressDlg.png")));
                             dialog->AnaProc(EPTYPE_FINISHED, 50);
                         },
                         Qt::QueuedConnection);

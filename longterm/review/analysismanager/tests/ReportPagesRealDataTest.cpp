@@ -157,7 +157,7 @@ TEST_F(ReportPagesOfADay, PagesDrawPrintAndPageTheAnalysedDay)
     };
     drawn.insert(drawn.end(), imagePages.begin(), imagePages.end());
 
-    const QString folder = QStringLiteral(QUENTA_REPORT_ARTEFACTS_DIR);
+    const QString folder = QString::fromUtf8(QUENTA_REPORT_ARTEFACTS_DIR);
     ASSERT_TRUE(QDir().mkpath(folder));
     QTemporaryDir pdfFolder;
     // A page drawn at 300 dpi into a white picture kept as "<name>.png".

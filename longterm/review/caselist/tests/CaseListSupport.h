@@ -117,8 +117,8 @@ inline void Tick(CVelmoraEcgLabDlg& window, int row)
 
 inline bool SaveArtefact(QWidget& widget, const QString& name)
 {
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    return widget.grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/%1.png").arg(name));
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    return widget.grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/%1.png")).arg(name));
 }
 
 }  // namespace caselisttest

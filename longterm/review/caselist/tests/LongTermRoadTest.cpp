@@ -68,8 +68,8 @@ namespace {
 
 void SavePicture(QWidget* widget, const QString& name)
 {
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    EXPECT_TRUE(widget->grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/%1.png").arg(name))) << name.toStdString();
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    EXPECT_TRUE(widget->grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/%1.png")).arg(name))) << name.toStdString();
 }
 
 std::optional<std::string> Bytes(const std::string& file)

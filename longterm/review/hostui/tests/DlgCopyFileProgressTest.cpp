@@ -126,8 +126,8 @@ TEST_F(CopyDialog, CopiesTheCardAndEndsWithOkAfterOneCompletionMessage)
     EXPECT_TRUE(fs::exists(Folder() / "P100.DAT"));
     EXPECT_TRUE(fs::exists(Folder() / "P100.Evt"));
     ASSERT_FALSE(dialog.picture.isNull());
-    const QString png = QStringLiteral(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/DlgCopyFileProgress.png");
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
+    const QString png = QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/DlgCopyFileProgress.png");
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
     EXPECT_TRUE(dialog.picture.save(png));
 }
 

@@ -107,7 +107,7 @@ TEST_F(Zelo3Chooser, ListsTheRecordingsAndReadsTheChosenOne)
 
         ClickAt(list, list->visualItemRect(list->item(1, 2)).center());
         EXPECT_EQ(dialog.GetSelectedRow(), 1);
-        const QString artefacts = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+        const QString artefacts = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
         QDir().mkpath(artefacts);
         EXPECT_TRUE(dialog.grab().save(artefacts + QStringLiteral("/Zelo3CaseListDlg.png")));
         QTest::mouseClick(dialog.FindChildById<CVelmoraBTN>(platform::ui::IDOK), Qt::LeftButton);

@@ -80,8 +80,8 @@ TEST_F(LeadFigure, OpensOnTheTwelveLeadPlacement)
         EXPECT_EQ(Combo(IDC_LEAD_FIGURE_COMBO3)->currentIndex(), -1);
         EXPECT_EQ(Combo(IDC_LEAD_FIGURE_COMBO2)->itemText(1), QStringLiteral("十二导联"));
 
-        QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-        EXPECT_TRUE(figure_->grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/LeadFigure.png")));
+        QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+        EXPECT_TRUE(figure_->grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/LeadFigure.png"))));
     });
 }
 
@@ -150,8 +150,8 @@ TEST_F(LeadFigure, AComboChoiceClearsTheOtherTwo)
             // The buttons' type stays.
             EXPECT_EQ(figure_->CurrentType(), 4);
         }
-        QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-        EXPECT_TRUE(figure_->grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/LeadFigurePacing.png")));
+        QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+        EXPECT_TRUE(figure_->grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/LeadFigurePacing.png"))));
     });
 }
 

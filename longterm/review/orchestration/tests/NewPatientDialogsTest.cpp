@@ -74,7 +74,7 @@ void Click(CVelmoraModalBaseDlg& dialog, int id)
 
 void SavePicture(QWidget& window, const char* name)
 {
-    const QString artefacts = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+    const QString artefacts = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(artefacts);
     EXPECT_TRUE(window.grab().save(artefacts + QLatin1Char('/') + QLatin1String(name)));
 }

@@ -148,8 +148,8 @@ TEST_F(FirmwareUpdate, CopyDialogShowsThePercentAndTellsTheResult)
             shown.push_back(percent);
             texts << text;
             if (percent == 100) {
-                QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-                copy.grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/firmware_copy.png"));
+                QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+                copy.grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/firmware_copy.png")));
             }
         });
         copy.SetPaths(source, card / "fw.bin");

@@ -109,14 +109,14 @@ TEST_F(RecorderReg, IniCardTakesThePatientAndTheSetUpAndIsCleared)
         EXPECT_FALSE(List(dialog, IDC_REG_VLP)->isEnabled());
         FillLiSi(dialog);
         dialog.resize(720, 530);
-        QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-        EXPECT_TRUE(dialog.grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/recorder_reg_ini_card.png")));
+        QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+        EXPECT_TRUE(dialog.grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/recorder_reg_ini_card.png"))));
         // The clearing's progress dialog shows while the job runs.
         QTimer::singleShot(150, &dialog, [&] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (auto* p = qobject_cast<CProgressDlg*>(w); p && p->isVisible()) {
                     progressTitles << p->GetTitle();
-                    p->grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/recorder_reg_clearing.png"));
+                    p->grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/recorder_reg_clearing.png")));
                 }
             }
         });
@@ -352,8 +352,8 @@ TEST_F(RecorderReg, PrintButtonPreviewsTheOneRecordCardPage)
         // Above the footer, whose print time may change between the two drawings.
         const int aboveFooter = image.height() * 19 / 20;
         EXPECT_EQ(image.copy(0, 0, image.width(), aboveFooter), card.copy(0, 0, card.width(), aboveFooter));
-        QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-        image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/recorder_reg_record_card_preview.png"));
+        QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+        image.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/recorder_reg_record_card_preview.png")));
         preview->OnPreviewClose();
         dialog.EndDialog(platform::ui::IDCANCEL);
     });
@@ -402,8 +402,8 @@ TEST_F(RecorderReg, CardsInsertedAndRemovedWhileOpenAreAnnounced)
         EXPECT_FALSE(List(dialog, IDC_REG_LEADS)->isEnabled());
         EXPECT_EQ(List(dialog, IDC_REG_LEADS)->count(), 0);
         dialog.resize(720, 530);
-        QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-        EXPECT_TRUE(dialog.grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/recorder_reg_no_card.png")));
+        QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+        EXPECT_TRUE(dialog.grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/recorder_reg_no_card.png"))));
 
         Offer({card});
         EXPECT_TRUE(QTest::qWaitFor([&] { return messages.Texts().contains(T(318)); }, 5000));

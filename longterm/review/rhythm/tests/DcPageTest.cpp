@@ -289,7 +289,7 @@ TEST_F(DcPage, PrintsOnePortraitPageWithTheChartsInsideTheReportsRectangle)
         ASSERT_NE(preview, nullptr);
         EXPECT_EQ(preview->PageCount(), 1u);
         if (hours)
-            preview->grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/dc_print_preview.png"));
+            preview->grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/dc_print_preview.png")));
         preview->OnPreviewPrint();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const std::vector<QSizeF> sizes = holtertest::PdfPageSizes(pdf);

@@ -401,7 +401,7 @@ TEST_F(FcgPage, PrintsOneLandscapePageOfAllSixGraphsEvenWhileOneIsEnlarged)
     const QImage preview = PrintFromGraph(4, pdf);
     ASSERT_FALSE(preview.isNull());
     EXPECT_GT(preview.width(), preview.height());
-    preview.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/fcg_print_preview.png"));
+    preview.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/fcg_print_preview.png")));
     const std::vector<QSizeF> pages = holtertest::PdfPageSizes(QString::fromStdString(pdf.string()));
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NEAR(pages[0].width(), 842, 1);
@@ -419,7 +419,7 @@ TEST_F(FcgPage, EmptyCurvesPrintGridAxesCaptionsAndLegend)
     }
     RECT body{};
     const QImage image = RenderReport(QSize(1700, 1200), 150, &body);
-    image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/fcg_print_empty.png"));
+    image.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/fcg_print_empty.png")));
     const int tableHeight = body.bottom - body.top - static_cast<int>(270 * 150 / 254.0);
     EXPECT_EQ(CellsWithGrid(image, QRect(body.left, body.top, body.right - body.left, tableHeight)), 6);
     // The first cell's legend corner holds its title, scale captions and criterion names, right
@@ -535,7 +535,7 @@ TEST_F(FcgPage, SignatureImageOnlyWhenInUseAndFromTheSignatureFolder)
             lineDark += qGray(image.pixel(x, line - 1)) < 128;
         EXPECT_GT(lineDark, (last - first) * 9 / 10) << c.name;
         if (c.imported && c.inUse)
-            image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/fcg_print_signature.png"));
+            image.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/fcg_print_signature.png")));
     }
 }
 
@@ -553,7 +553,7 @@ TEST_F(FcgPage, ImportedSignaturePrintsWithoutItsWhiteOnThePdf)
     ASSERT_TRUE(render.waitForFinished(60000));
     const QImage page(QString::fromStdString((Home() / "signed.png").string()));
     ASSERT_FALSE(page.isNull());
-    page.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/fcg_print_signed_pdf.png"));
+    page.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/fcg_print_signed_pdf.png")));
     const QRect corner(page.width() * 3 / 4, page.height() * 4 / 5, page.width() / 4 - 1, page.height() / 5 - 1);
     EXPECT_GT(BluePixels(page, corner), 100);
     // The line under the image: a dark row across most of the corner.

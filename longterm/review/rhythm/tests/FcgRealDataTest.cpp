@@ -91,7 +91,7 @@ TEST(FcgRealData, TheDayAtMinutesOneAndSixHundred)
             print.m_rectDraw = RECT{0, 0, paper.width(), paper.height()};
             page->Graphs()[0]->OnPrintPage(&dc, &print);
         }
-        paper.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/fcg_day_print_minute_%1.png").arg(minute));
+        paper.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/fcg_day_print_minute_%1.png")).arg(minute));
     }
     module.reset();
     holter_base::SetAlgorithmLibraryFolder({});

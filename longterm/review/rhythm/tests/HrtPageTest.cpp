@@ -327,7 +327,7 @@ TEST_F(HrtPage, PrintButtonGivesOnePortraitPage)
         ASSERT_NE(preview, nullptr);
         EXPECT_EQ(preview->PageCount(), 1u);
         if (withResults)
-            preview->grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/hrt_print_preview.png"));
+            preview->grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/hrt_print_preview.png")));
         preview->OnPreviewPrint();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const std::vector<QSizeF> sizes = holtertest::PdfPageSizes(pdf);

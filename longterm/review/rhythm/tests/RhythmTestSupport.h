@@ -99,8 +99,8 @@ inline void Drag(QWidget* w, const std::vector<QPoint>& path)
 inline QImage Grab(QWidget* w, const QString& name)
 {
     const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/") + name + QStringLiteral(".png"));
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    image.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/")) + name + QStringLiteral(".png"));
     return image;
 }
 

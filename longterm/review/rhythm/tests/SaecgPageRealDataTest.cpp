@@ -118,8 +118,8 @@ TEST(SaecgPageRealData, PtbCaseShowsAndPrintsItsLatePotentials)
     EXPECT_GT(*std::max_element(page->ModWave()->Curve().begin(), page->ModWave()->Curve().end()), 40)
         << "the filtered QRS rises above 40 uV";
     page->LeadWave()->SelectAt(300, 100);
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    page->grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/saecg_page_ptb.png"));
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    page->grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/saecg_page_ptb.png")));
 
     QImage image(2480, 3508, QImage::Format_RGB32);
     image.setDotsPerMeterX(11811);
@@ -134,7 +134,7 @@ TEST(SaecgPageRealData, PtbCaseShowsAndPrintsItsLatePotentials)
         page->OnWindowMessage(WM_HOLTER_PRINT_PAGE, reinterpret_cast<uintptr_t>(&dc), reinterpret_cast<intptr_t>(&info),
                               result);
     }
-    image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/saecg_print_ptb.png"));
+    image.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/saecg_print_ptb.png")));
     // The printed page's strips: ten seconds of X, Y and Z, each lead's black trace running across
     // the whole strip (the strips fill the page's middle, between 37 % and 72 % of its height).
     const int stripTop = image.height() * 37 / 100, stripBottom = image.height() * 72 / 100;

@@ -39,8 +39,8 @@ namespace {
 QImage Grab(QWidget* w, const QString& name)
 {
     const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/") + name + QStringLiteral(".png"));
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    image.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/")) + name + QStringLiteral(".png"));
     return image;
 }
 
@@ -350,8 +350,8 @@ TEST_F(SaecgPageTest, PrintsOnePortraitPageAndRegistersAsModuleNine)
                               result);
         EXPECT_EQ(result, 0);
     }
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/saecg_print.png"));
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    image.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/saecg_print.png")));
     EXPECT_NEAR(band.bottom - band.top, 60 * 300 / 25.4, 3) << "a 60-mm band";
     ASSERT_GT(band.right - band.left, 300);
     const int third = (band.right - band.left) / 3;

@@ -38,7 +38,7 @@ std::vector<QSizeF> PrintToPdf(const QString& pdf, const QString& picture, Open 
     CPreviewPrint* preview = ShownPreview();
     if (preview == nullptr)
         return {};
-    preview->grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/") + picture);
+    preview->grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/")) + picture);
     preview->OnPreviewPrint();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return holtertest::PdfPageSizes(pdf);

@@ -85,8 +85,8 @@ SOverViewInfo& Engine()
 
 void Artefact(QWidget& page, const char* name)
 {
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    page.grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/%1.png").arg(QLatin1String(name)));
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    page.grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/%1.png")).arg(QLatin1String(name)));
 }
 
 class SummaryTables : public testing::Test {
@@ -331,8 +331,8 @@ TEST_F(SummaryTables, PrintWithAPrinterPreviewsTheOneSummaryPage)
         for (int x = 0; x < image.width() && !inked; x += 4)
             inked = qGray(image.pixel(x, y)) < 128;
     EXPECT_TRUE(inked);
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/SummaryPrintPreview.png"));
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    image.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/SummaryPrintPreview.png")));
     preview->OnPreviewClose();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform::ui::SetPrinterSource(previousSource);

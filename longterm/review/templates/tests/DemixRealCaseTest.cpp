@@ -70,8 +70,8 @@ SSteps TakeTheTemplateApart(bool grab)
         tiles.OnCommand(35001);
         if (grab) {
             reviewkit::GrabToPng(&dialog, "template-detail-dialog-208");
-            QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-            dialog.grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/DemixWaveDlg_real_case.png"));
+            QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+            dialog.grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/DemixWaveDlg_real_case.png")));
         }
         dialog.Button(IDC_DEMIX_APPLY_CLOSE)->click();
     });

@@ -221,8 +221,8 @@ TEST_F(DemixWave, OverlayOpensBesideTheTilesAndMatchMovesReachTheStrip)
         ASSERT_NE(dialog.Superposition()->Overlay(), nullptr);
         EXPECT_EQ(dialog.Superposition()->BeatPositions(), dialog.CurrentBeats());
         EXPECT_EQ(dialog.TileView()->width(), fullWidth - 164);
-        QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-        dialog.grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/DemixWaveDlgOverlay.png"));
+        QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+        dialog.grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/DemixWaveDlgOverlay.png")));
         Press(dialog, IDC_DEMIX_OVERLAY);
         EXPECT_FALSE(dialog.OverlayShown());
         EXPECT_EQ(dialog.Superposition()->Overlay(), nullptr);
@@ -282,8 +282,8 @@ TEST_F(DemixWave, GainStepsAndHistogramKinds)
         tiles.ReleaseAt(tiles.TileRect(3).center());
         tiles.OnCommand(35001);
         reviewkit::GrabToPng(&dialog, "template-detail-dialog");
-        QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-        dialog.grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/DemixWaveDlg.png"));
+        QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+        dialog.grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/DemixWaveDlg.png")));
         Key(&dialog, Qt::Key_Escape);
     });
     EXPECT_TRUE(engine.calls.empty());

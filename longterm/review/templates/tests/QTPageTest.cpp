@@ -298,8 +298,8 @@ TEST_F(QtStrips, PrintCommandGivesOnePortraitQtReportPage)
     const QImage page = preview->PageImage();
     ASSERT_FALSE(page.isNull());
     EXPECT_LT(page.width(), page.height());
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    page.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/CDlgQTWave_print_preview.png"));
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    page.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/CDlgQTWave_print_preview.png")));
     preview->OnPreviewPrint();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

@@ -82,8 +82,8 @@ inline bool HasColour(const QImage& image, COLORREF colour, int top = 0, int bot
 
 inline bool SaveArtefact(QWidget* widget, const QString& name)
 {
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    return widget->grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/%1.png").arg(name));
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    return widget->grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/%1.png")).arg(name));
 }
 
 using reviewkit::CloseZeroCase;

@@ -112,8 +112,8 @@ TEST_F(TemplateClassify, DragMergesInTheEngineAndClicksChooseClasses)
     Drag(*strip, 5, 0);
     EXPECT_EQ(strip->Classes().at(0), (std::vector<int>{200, 400, 600, 800}));
 
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    EXPECT_TRUE(strip->grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/DlgTemplateClassify.png")));
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    EXPECT_TRUE(strip->grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/DlgTemplateClassify.png"))));
 }
 
 TEST_F(TemplateClassify, MenuMarksJoinTheTileViewsMarksInOneStore)

@@ -308,7 +308,7 @@ TEST_F(TileWave, PictureOfMarkedTiles)
     view->OnCommand(35001);
     Click(*view, 2, 2);
     view->show();
-    const QString folder = QStringLiteral(QUENTA_ARTEFACTS_DIR);
+    const QString folder = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(folder);
     EXPECT_TRUE(view->grab().save(folder + QStringLiteral("/TileWaveDlg.png")));
 }

@@ -78,9 +78,9 @@ TEST(TwaRealCase, WindowPickAndExcludeOnTheAnalysedCase)
         waveColumns += ink ? 1 : 0;
     }
     EXPECT_GT(waveColumns, beats.width() / 4 * 3 / 4) << "the wave runs across most of the strip";
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    beats.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/twa_beat_view_real_case.png"));
-    page.grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/twa_page_real_case.png"));
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    beats.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/twa_beat_view_real_case.png")));
+    page.grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/twa_page_real_case.png")));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ int Count(const QImage& image, QRgb colour)
 }
 
 TEST(HolterWidgetGallery, DrawsTheChartFrames) {
-    const QString out = QStringLiteral(QUENTA_ARTEFACTS_DIR "/charts");
+    const QString out = (QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/charts"));
     QString errors;
     ASSERT_EQ(gallerytest::RunGalleryInto(out, &errors), 0) << errors.toStdString();
 

@@ -21,7 +21,7 @@ inline int RunGalleryInto(const QString& out, QString* errors)
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(HOLTER_WIDGET_GALLERY), {QStringLiteral("--out"), out});
+    process.start(QString::fromUtf8(HOLTER_WIDGET_GALLERY), {QStringLiteral("--out"), out});
     if (!process.waitForFinished(120000))
         return -1;
     if (errors != nullptr)

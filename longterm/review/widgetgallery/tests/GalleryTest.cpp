@@ -33,7 +33,7 @@ int RunGallery(const QStringList& arguments, const QString& dataHome, QString* o
     env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(HOLTER_WIDGET_GALLERY), arguments);
+    process.start(QString::fromUtf8(HOLTER_WIDGET_GALLERY), arguments);
     if (!process.waitForFinished(120000)) return -1;
     if (output) *output = QString::fromLocal8Bit(process.readAllStandardOutput());
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -60,8 +60,8 @@ void ExpectSheets(const QString& folder) {
 TEST(HolterWidgetGallery, DrawsEverySheetInBothThemes) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    const QString shaded = QStringLiteral(QUENTA_ARTEFACTS_DIR "/Res3D");
-    const QString plain = QStringLiteral(QUENTA_ARTEFACTS_DIR "/ResPlain");
+    const QString shaded = (QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/Res3D"));
+    const QString plain = (QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/ResPlain"));
 
     QString output;
     ASSERT_EQ(RunGallery({QStringLiteral("--out"), shaded}, home.path(), &output), 0);

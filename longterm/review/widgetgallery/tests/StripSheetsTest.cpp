@@ -29,7 +29,7 @@ int SaturatedColours(const QMap<QRgb, int>& counts, int minimum) {
 }
 
 TEST(HolterWidgetGallery, DrawsTheStripSheets) {
-    const QString out = QStringLiteral(QUENTA_ARTEFACTS_DIR "/strips");
+    const QString out = (QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/strips"));
     QString errors;
     ASSERT_EQ(gallerytest::RunGalleryInto(out, &errors), 0) << errors.toStdString();
 

@@ -79,8 +79,8 @@ TEST_F(MaintainPage, ShowsTheFirstCardInTheProvidersOrderAndIgnoresVolumesWithou
     EXPECT_FALSE(group->isHidden());
 
     page.resize(560, 380);
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    EXPECT_TRUE(page.grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/maintain_page.png")));
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    EXPECT_TRUE(page.grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/maintain_page.png"))));
 }
 
 TEST_F(MaintainPage, TypeAndSoftwareTexts) {

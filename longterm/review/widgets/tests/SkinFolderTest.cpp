@@ -22,11 +22,11 @@ void WriteTitle(const QString& folder, int width, int height) {
 QStringList RunProbeIn(const QString& folder, const QString& dataHome) {
     const QString probe = folder + QStringLiteral("/SkinProbe");
     QFile::remove(probe);
-    if (!QFile::copy(QStringLiteral(HOLTER_SKIN_PROBE), probe)) return {};
+    if (!QFile::copy(QString::fromUtf8(HOLTER_SKIN_PROBE), probe)) return {};
     QFile::setPermissions(probe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(QUENTA_BIN_DIR));
+    env.insert(QStringLiteral("LD_LIBRARY_PATH"), QString::fromUtf8(QUENTA_BIN_DIR));
     env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(QDir::tempPath());  // not the program's folder

@@ -68,8 +68,8 @@ private:
 };
 
 void SaveArtefact(QWidget& widget, const QString& name) {
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    widget.grab().save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/") + name + QStringLiteral(".png"));
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    widget.grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/")) + name + QStringLiteral(".png"));
 }
 
 }  // namespace

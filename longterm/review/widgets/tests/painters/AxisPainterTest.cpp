@@ -40,8 +40,8 @@ LogFont LabelFont()
 
 void SaveArtefact(const QImage& image, const QString& name)
 {
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/") + name);
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    image.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/")) + name);
 }
 
 // 2026-12-17 at hh:mm.

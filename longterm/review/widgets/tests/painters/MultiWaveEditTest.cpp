@@ -584,8 +584,8 @@ TEST_F(Record100, TheSelectionIsDrawnAsABoxOnABeatOrALineElsewhere) {
         painter->DrawTemplateInfo(&dc);
         painter->DrawLMouseSelectPos(&dc);
     }
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/selection100.png"));
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    image.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/selection100.png")));
     EXPECT_EQ(paintertest::PixelAt(image, lastBox.left, y), pen);
     EXPECT_EQ(paintertest::PixelAt(image, lastBox.right - 1, y), pen);
     EXPECT_NE(paintertest::PixelAt(image, X(beats[1]), painter->GetWaveArea().bottom - 2), pen);

@@ -111,8 +111,8 @@ std::map<int, int>* Record208::codes = nullptr;
 
 void SaveArtefact(const QImage& image, const QString& name)
 {
-    QDir().mkpath(QStringLiteral(QUENTA_ARTEFACTS_DIR));
-    image.save(QStringLiteral(QUENTA_ARTEFACTS_DIR "/") + name);
+    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
+    image.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/")) + name);
 }
 
 TEST_F(Record208, BeatsAreColouredByClassAndLabelledWithRateAndRR) {
