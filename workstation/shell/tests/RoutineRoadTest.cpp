@@ -956,6 +956,21 @@ TEST_F(RoutineRoad, FastFifteenAndEighteenKeepTheRenamedMapsAcrossReopeningAndAR
         EXPECT_EQ(extraNames(panel), extra);
         ChooseMenuItem(tab, "Tool_Btn_WavaGain", 463);
         EXPECT_EQ(extraNames(panel), extra);
+        // At 20 mm/mV the fifteen rows do not fit the view at their traces' heights: they stand
+        // evenly spaced, one below the other, each tall enough for its label.
+        {
+            ASSERT_FLOAT_EQ(panel->Gain, 20.0f);
+            std::vector<float> baselines;
+            for (int i = 0; i < 15; ++i) baselines.push_back(panel->Cells[size_t(i)].Baseline);
+            EXPECT_TRUE(std::is_sorted(baselines.begin(), baselines.end()));
+            std::vector<float> steps;
+            for (size_t i = 1; i < baselines.size(); ++i) steps.push_back(baselines[i] - baselines[i - 1]);
+            const auto [fewest, most] = std::minmax_element(steps.begin(), steps.end());
+            EXPECT_LE(*most - *fewest, 1.5f) << "rows from " << *fewest << " to " << *most << " px apart";
+            EXPECT_GE(*fewest, 14.0f) << "a row too low for its label";
+            EXPECT_GE(panel->Cells[0].Top, 0.0f);
+            EXPECT_LE(panel->Cells[14].Bottom, float(panel->WaveRect().height()) + 1.0f);
+        }
         Grab(&main, QStringLiteral("22_fast15_redrawn"));
         CloseCurrentTab(main);
 
