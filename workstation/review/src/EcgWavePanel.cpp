@@ -366,20 +366,40 @@ uint32_t CEcgWavePanel::PaintLeadWaves(platform::ui::DeviceContext& dc, RECT wav
     if (record_ == nullptr) return 0;
     const int* rhythm = RhythmLeads(record_->Check.CheckItem);
     CGraphicsPtr graphics(&dc);
-    cells = {};
-    uint32_t word = DrawLeadWave(graphics, Speed, cells.data(), record_->Wave, Gain, layoutCode, wave, LimbLeadOrder,
-                                 std::span<const int>(rhythm, 3), 0);
-    for (size_t i = 0; i < ChestNames.size() && 6 + i < cells.size(); ++i) {
-        std::fill(std::begin(cells[6 + i].Name), std::end(cells[6 + i].Name), u'\0');
-        std::copy_n(ChestNames[i].data(), std::min<size_t>(ChestNames[i].size(), 31), cells[6 + i].Name);
-    }
-    // A combined block lays its rows out anew: its layout word counts the traces drawn.
-    if (ExtraLeadCount > 0)
-        word = DrawLeadWaveEx(graphics, Speed, cells.data(), record_->Wave, Gain, layoutCode, wave, LimbLeadOrder,
-                       std::span<const int>(rhythm, 3), 0, ExtraLeadCount);
-    // A combined block names its cells itself: the layout's names are those of a plain record.
-    for (size_t i = 0; i < cellNames_.size() && i < cells.size(); ++i)
-        std::copy(cellNames_[i].begin(), cellNames_[i].end(), cells[i].Name);
+    const auto layOut = [&](int evenRows) {
+        cells = {};
+        uint32_t drawn = DrawLeadWave(graphics, Speed, cells.data(), record_->Wave, Gain, layoutCode, wave,
+                                      LimbLeadOrder, std::span<const int>(rhythm, 3), evenRows);
+        for (size_t i = 0; i < ChestNames.size() && 6 + i < cells.size(); ++i) {
+            std::fill(std::begin(cells[6 + i].Name), std::end(cells[6 + i].Name), u'\0');
+            std::copy_n(ChestNames[i].data(), std::min<size_t>(ChestNames[i].size(), 31), cells[6 + i].Name);
+        }
+        // A combined block lays its rows out anew: its layout word counts the traces drawn.
+        if (ExtraLeadCount > 0)
+            drawn = DrawLeadWaveEx(graphics, Speed, cells.data(), record_->Wave, Gain, layoutCode, wave, LimbLeadOrder,
+                                   std::span<const int>(rhythm, 3), evenRows, ExtraLeadCount);
+        // A combined block names its cells itself: the layout's names are those of a plain record.
+        for (size_t i = 0; i < cellNames_.size() && i < cells.size(); ++i)
+            std::copy(cellNames_[i].begin(), cellNames_[i].end(), cells[i].Name);
+        return drawn;
+    };
+    uint32_t word = layOut(0);
+    // Rows sized by their traces fit the area only while the gain leaves room. Otherwise the
+    // library moves them together by the same step, and rows of different heights end up
+    // unevenly spaced: a low-voltage lead's row all but vanishes under its neighbour's, label
+    // and all. Such a layout is laid out again with rows of equal height, as on paper where
+    // each lead has its own row and the traces are cut at half the distance to the next.
+    const auto crowded = [&cells](int count) {
+        for (int i = 0; i < count; ++i)
+            for (int j = i + 1; j < count; ++j) {
+                const SLeadCell& a = cells[size_t(i)];
+                const SLeadCell& b = cells[size_t(j)];
+                if (std::abs(a.Baseline - b.Baseline) < 0.5f) continue;  // one row
+                if (a.Top < b.Bottom - 0.5f && b.Top < a.Bottom - 0.5f) return true;
+            }
+        return false;
+    };
+    if (crowded(std::min(LayoutCells(word) + LayoutRhythm(word), kMaxLeadCells))) word = layOut(1);
     if (graphics) {
         const SWaveStyle style = TraceStyle(Speed, Gain);
         const int count = std::min(LayoutCells(word) + LayoutRhythm(word), kMaxLeadCells);
