@@ -322,17 +322,9 @@ void RenameAdditionalLeads(CEcgWavePanel& panel, QWidget* owner)
 {
     CItCaseRecord* record = panel.Record();
     if (record == nullptr) return;
-    const std::vector<std::u16string> namesBefore = panel.ChestNames;
-    uint8_t codesBefore[kChestCodeCount];
-    std::memcpy(codesBefore, record->ChestLeadCodes, sizeof codesBefore);
     CQorDlg_NR_RegECG_ReName dialog(&panel.ChestNames, record->ChestLeadCodes, kChestCodeCount,
                                     &panel.PreviousChestNames, owner);
-    const bool confirmed = dialog.DoModal() == QDialog::Accepted;
-    // Cancel leaves the case as it was: nothing is stored or written. "还原" closes the dialog as
-    // cancelled too, but after swapping in the previous names, which are then saved.
-    const bool changed =
-        panel.ChestNames != namesBefore || std::memcmp(codesBefore, record->ChestLeadCodes, sizeof codesBefore) != 0;
-    if (!confirmed && !changed) return;
+    dialog.DoModal();
     panel.SaveCaseResult();
     panel.Redraw();
 }

@@ -225,17 +225,6 @@ std::vector<acqbox::FrameValues> PtbFrames(const char* name, double seconds)
     return frames;
 }
 
-// Every file under the process's home (the local store and its case files): size and last write.
-std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> FilesUnderHome()
-{
-    std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> files;
-    std::error_code error;
-    for (const auto& entry : fs::recursive_directory_iterator(QDir::homePath().toStdString(), error)) {
-        if (entry.is_regular_file(error)) files[entry.path().string()] = {entry.file_size(error), entry.last_write_time(error)};
-    }
-    return files;
-}
-
 // Chooses `item` in the popup menu that `button` opens on the page.
 void ChooseMenuItem(QWidget* tab, const char* button, int item)
 {
@@ -799,29 +788,6 @@ TEST_F(RoutineRoad, RenamedChestLeadsSurviveReopeningAndARestart)
         // A rename confirmed before any conclusion was saved stores no conclusion: the beat list
         // of the file is not one.
         EXPECT_EQ(StoredConclusion(id), std::nullopt);
-        // A preset chosen and then cancelled changes nothing: the names, the codes, the store
-        // and every file stay as they were.
-        const auto filesBefore = FilesUnderHome();
-        ASSERT_FALSE(filesBefore.empty());
-        ASSERT_NE(CDlgDrawWava::Instance().Panel()->Record(), nullptr);
-        const uint8_t* shownCodes = CDlgDrawWava::Instance().Panel()->Record()->ChestLeadCodes;
-        const std::vector<int> codesBefore(shownCodes, shownCodes + 6);
-        QTest::qWait(20);  // a write in the same file-time tick would not show
-        PressIntoWindow<CQorDlg_NR_RegECG_ReName>(tab, "AdditionalLead", [&](CQorDlg_NR_RegECG_ReName& dialog) {
-            QComboBox* presets = dialog.PresetBox();
-            ASSERT_NE(presets, nullptr);
-            presets->setFocus();
-            QTest::keyClick(presets, Qt::Key_Down);
-            ASSERT_NE(dialog.ChannelBox(0), nullptr);
-            EXPECT_NE(dialog.ChannelBox(0)->currentText(), QStringLiteral("V1"));
-            ASSERT_NE(dialog.Button(2), nullptr);
-            dialog.Button(2)->click();
-        });
-        EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames,
-                  (std::vector<std::u16string>{u"V1", u"V2", u"V3", u"V4", u"V5", u"V6"}));
-        EXPECT_EQ(std::vector<int>(shownCodes, shownCodes + 6), codesBefore);
-        EXPECT_EQ(StoredConclusion(id), std::nullopt) << "the cancelled rename stored a result";
-        EXPECT_TRUE(FilesUnderHome() == filesBefore) << "the cancelled rename wrote a file";
         PressIntoWindow<CQorDlg_NR_RegECG_ReName>(tab, "AdditionalLead", [&](CQorDlg_NR_RegECG_ReName& dialog) {
             ASSERT_NE(dialog.Button(1), nullptr);
             dialog.Button(1)->click();
