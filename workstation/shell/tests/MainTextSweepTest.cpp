@@ -73,8 +73,8 @@ bool HasChinese(const QString& text)
     return false;
 }
 
-// The visible labels, buttons, group boxes, placeholders and list column headings of `window`
-// that still show a Chinese text.
+// The visible labels, buttons, group boxes, placeholders, tab captions and list column headings
+// of `window` that still show a Chinese text.
 QStringList ChineseTexts(const QWidget& window)
 {
     QStringList found;
@@ -85,6 +85,8 @@ QStringList ChineseTexts(const QWidget& window)
         else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
         else if (const auto* group = qobject_cast<const QGroupBox*>(w)) text = group->title();
         else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) text = edit->placeholderText();
+        // The captions the tab bars paint themselves (the settings page's four pages, the case tabs).
+        else if (const auto* tab = dynamic_cast<const ECGTab*>(w)) text = tab->Text();
         if (HasChinese(text)) found << w->objectName() + QLatin1Char('=') + text;
         // The column headings of the case lists.
         if (const auto* table = qobject_cast<const QTableWidget*>(w)) {
