@@ -7,9 +7,12 @@
 #include <platform/ui/Menu.h>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStringList>
 #include <QWidget>
@@ -61,12 +64,48 @@ inline QStringList BlankControls(const QWidget& window, const std::set<int>& pic
     return blank;
 }
 
+// The visible labels, buttons, edit fields and combo boxes of `window` that reach past the edge of
+// their top-level window (a control laid out for a wider or taller window than the one shown; the
+// swept window itself when its top-level window is not shown), each
+// as "<object name> (outside <window width>x<window height>: <x>,<y> <width>x<height>)". Controls
+// inside a scroll area move with its scrolling and are left out.
+inline QStringList ControlsOutsideTheirWindow(const QWidget& window)
+{
+    QStringList outside;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window) || w->width() <= 1 || w->height() <= 1)
+            continue;
+        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w) &&
+            !qobject_cast<QComboBox*>(w))
+            continue;
+        // A window swept inside a host that is never shown is held to its own rectangle.
+        const QWidget* top = w->window()->isVisible() ? w->window() : &window;
+        bool scrolled = false;
+        for (const QWidget* p = w->parentWidget(); p != nullptr && p != top; p = p->parentWidget())
+            scrolled = scrolled || qobject_cast<const QAbstractScrollArea*>(p) != nullptr;
+        if (scrolled)
+            continue;
+        const QRect rect(w->mapTo(top, QPoint(0, 0)), w->size());
+        if (!top->rect().contains(rect))
+            outside << QStringLiteral("%1 (outside %2x%3: %4,%5 %6x%7)")
+                           .arg(w->objectName())
+                           .arg(top->width())
+                           .arg(top->height())
+                           .arg(rect.x())
+                           .arg(rect.y())
+                           .arg(rect.width())
+                           .arg(rect.height());
+    }
+    return outside;
+}
+
 // The visible labels, check boxes, radio buttons and push buttons of `window` whose text is wider
-// than the control (in the control's own font), each as "<object name> (<text width> > <room>)".
-// Word-wrapped labels and controls with a picture are left out.
+// than the control (in the control's own font), each as "<object name> (<text width> > <room>)",
+// and the controls that reach past their window's edge (ControlsOutsideTheirWindow).
+// Word-wrapped labels and controls with a picture are left out of the text widths.
 inline QStringList CutTexts(const QWidget& window)
 {
-    QStringList cut;
+    QStringList cut = ControlsOutsideTheirWindow(window);
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (!w->isVisibleTo(&window) || w->width() <= 1)
             continue;

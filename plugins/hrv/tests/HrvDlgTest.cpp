@@ -66,32 +66,17 @@ QString RunTool(const QString& program, const QStringList& arguments) {
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-const char* const kTexts =
-    "ID_DLG_Title=HRV Analysis\nIDC_BTN_PrintView=Preview\nID_STR_PrintTitle=HRV Report\n"
-    "ID_STR_RecordNum=No:\nIDC_STATIC_Name=Name:\nIDC_STATIC_Sex=Sex:\nIDC_STATIC_Age=Age:\n"
-    "ID_STR_Male=Male\nID_STR_FeMale=Female\nID_STR_ClinicNum=Clinic:\nID_STR_HospitalNum=Hospital:\n"
-    "ID_STR_DetrendMethod=Detrending:\nID_STR_RRplot=RR intervals\nID_STR_DetrendRRplot=Detrended RR\n"
-    "ID_STR_TDAResult=Time domain\nID_STR_FDAResult=Frequency domain\nID_STR_NLAResult=Nonlinear\n"
-    "ID_STR_DocAdvise=Advice:\nID_STR_DocSign=Doctor:\nID_STR_PrintTime=Printed:\nID_STR_PrintNote=Note\n"
-    "ID_STR_Prompt=Prompt\nID_STR_NoData=No data\nID_STR_DataLengthLimit=Length limit\nID_STR_OK=Fine\n"
-    "ID_STR_YES=Yes\nID_STR_NO=No\nID_STR_CANCEL=Cancel\nIDC_BTN_TDA=Time\nIDC_BTN_FDA=Frequency\n"
-    "IDC_BTN_NLA=Nonlinear\nIDC_BTN_Print=Print\nIDC_BTN_Diagnose=Diagnose\n"
-    "ID_STR_Para=Parameter\nID_STR_Value=Value\nID_STR_Unit=Unit\n";
-
 void WriteFile(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// The product folder's texts: HrvSet.ini (English and Chinese sections with the same words),
-// DiagnoseSet.ini and SystemSet.ini.
+// The product folder: the shipped HrvSet.ini and DiagnoseSet.ini, which the entry puts in place
+// when the folder holds none, and SystemSet.ini.
 void WriteSettings(const std::string& hospital) {
   const fs::path folder = *plugin::ProductFolder(kProduct);
-  WriteFile(folder / "HrvSet.ini", std::string("[English]\n") + kTexts + "[Chinese]\n" + kTexts);
-  const std::string diagnose =
-      "ID_DLG_Title=Diagnosis\nIDC_BTN_Save=Save\nIDC_BTN_JS=End\nIDC_STATIC_XDTTZ=Features\n"
-      "IDC_STATIC_XDTJL=Conclusion\nID_STR_ResultChanged=Keep?\nID_STR_Prompt=Prompt\n";
-  WriteFile(folder / "DiagnoseSet.ini", "[English]\n" + diagnose + "[Chinese]\n" + diagnose);
+  fs::remove(folder / "HrvSet.ini");
+  fs::remove(folder / "DiagnoseSet.ini");
   WriteFile(folder / "SystemSet.ini",
             "[System]\nHospitalName=" + hospital + "\nSignature=Dr Rhythm\nECGPrintPaper=9\n");
 }
@@ -248,9 +233,9 @@ TEST_F(HrvDialog, RecordsThatCannotBeUsedAreRefusedWithTheirMessage) {
     QString path;
     const char* message;
   } cases[] = {
-      {QString::fromStdString((TestFolder() / "missing.hrv").string()), "No data"},
-      {QString::fromStdString(truncated.string()), "No data"},
-      {QString::fromStdString(tooShort.string()), "Length limit"},
+      {QString::fromStdString((TestFolder() / "missing.hrv").string()), "The ECG record cannot be read."},
+      {QString::fromStdString(truncated.string()), "The ECG record cannot be read."},
+      {QString::fromStdString(tooShort.string()), "The record must last 250 to 390 seconds."},
   };
   for (const Case& c : cases) {
     const Outcome out = RunEntry(c.path, QStringLiteral("English"), [](QDialog* d) {
@@ -262,7 +247,7 @@ TEST_F(HrvDialog, RecordsThatCannotBeUsedAreRefusedWithTheirMessage) {
     EXPECT_EQ(out.boxes[0].text, QString::fromLatin1(c.message));
     EXPECT_EQ(out.boxes[0].caption, QStringLiteral("Prompt"));
     EXPECT_EQ(out.boxes[0].type & 0xF0u, platform::ui::MB_ICONWARNING);
-    EXPECT_EQ(out.boxes[0].buttonTexts[platform::ui::IDOK], QStringLiteral("Fine"));
+    EXPECT_EQ(out.boxes[0].buttonTexts[platform::ui::IDOK], QStringLiteral("OK"));
     EXPECT_EQ(out.feature, QStringLiteral("Sinus rhythm"));
     EXPECT_EQ(out.conclusion, QStringLiteral("Normal"));
   }
@@ -271,9 +256,11 @@ TEST_F(HrvDialog, RecordsThatCannotBeUsedAreRefusedWithTheirMessage) {
 // The dialog as it opens through its entry, offscreen and under a real window manager
 // (HrvDialogUnderWindowManager): a window without caption over the whole work area of its
 // screen, every control of the layout shown inside it and on the screen (the smoothing check
-// box stays hidden), the close button in the top right corner.
+// box stays hidden), the close button in the top right corner; every text the dialog and its
+// painted panels ask for is there (an absent one leaves a blank row label or panel header).
 TEST_F(HrvDialog, OpensOverTheWorkAreaWithEveryControlShown) {
   const fs::path path = WriteTmpHrv(300, "Placed.hrv");
+  holtertest::TextLookupRecorder texts;
   const Outcome out = RunEntry(QString::fromStdString(path.string()), QStringLiteral("english"), [&](QDialog* d) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
     const QRect area = d->screen()->availableGeometry();
@@ -309,6 +296,7 @@ TEST_F(HrvDialog, OpensOverTheWorkAreaWithEveryControlShown) {
     Press(d, 1002);
   });
   EXPECT_EQ(out.result, platform::ui::IDCANCEL);
+  EXPECT_NO_TEXT_MISSES(texts);
 }
 
 TEST_F(HrvDialog, RealRecordTabsDetrendingDiagnosisAndPrintedReport) {
@@ -320,9 +308,9 @@ TEST_F(HrvDialog, RealRecordTabsDetrendingDiagnosisAndPrintedReport) {
 
   const Outcome out = RunEntry(QString::fromStdString(path.string()), QStringLiteral("english"), [&](QDialog* d) {
     EXPECT_EQ(d->geometry(), d->screen()->availableGeometry());
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("HRV Analysis"));
-    EXPECT_EQ(Control<QPushButton>(d, 1023)->text(), QStringLiteral("Frequency"));
-    EXPECT_EQ(Control<QPushButton>(d, 1025)->text(), QStringLiteral("Preview"));
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Heart rate variability"));
+    EXPECT_EQ(Control<QPushButton>(d, 1023)->text(), QStringLiteral("Frequency domain"));
+    EXPECT_EQ(Control<QPushButton>(d, 1025)->text(), QStringLiteral("Print preview"));
     EXPECT_EQ(Control<QWidget>(d, 1021)->geometry(), hrvdlg::DialogLayout(d->size()).at(1021));
     EXPECT_FALSE(Control<QWidget>(d, 1019)->isVisible());
     EXPECT_TRUE(Control<QCheckBox>(d, 1015)->isChecked());
@@ -382,7 +370,7 @@ TEST_F(HrvDialog, RealRecordTabsDetrendingDiagnosisAndPrintedReport) {
       if (auto* frame = qobject_cast<QMainWindow*>(w); frame && frame->isVisible()) preview = frame;
     }
     ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->windowTitle(), QStringLiteral("HRV AnalysisPreview"));
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Heart rate variabilityPrint preview"));
     holtertest::ExpectOverTheWorkArea(preview);
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(preview->parentWidget(), d->window());
@@ -429,11 +417,11 @@ TEST_F(HrvDialog, RealRecordTabsDetrendingDiagnosisAndPrintedReport) {
   EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x (841\\.\\d+|842) pts \\(A4\\)"))))
       << info.toStdString();
   const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  EXPECT_TRUE(text.contains(QStringLiteral("City Hospital HRV Report"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("City Hospital Heart rate variability report"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Reduced variability."))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Line two."))) << text.toStdString();
-  EXPECT_TRUE(text.contains(QStringLiteral("Clinic:C-77"))) << text.toStdString();
-  EXPECT_FALSE(text.contains(QStringLiteral("Hospital:"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Outpatient no.:C-77"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("Inpatient no.:"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Sex:Male"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Doctor:Dr Rhythm"))) << text.toStdString();
   const QString prefix = Artefact(QStringLiteral("hrv-report-top"));
@@ -541,12 +529,7 @@ namespace {
 // the dialog, its message-box texts and the diagnosis dialog show every text.
 class TextSweep : public testing::TestWithParam<const char*> {
 protected:
-  void SetUp() override {
-    WriteSettings("City Hospital");
-    const fs::path folder = *plugin::ProductFolder(kProduct);
-    fs::remove(folder / "HrvSet.ini");
-    fs::remove(folder / "DiagnoseSet.ini");
-  }
+  void SetUp() override { WriteSettings("City Hospital"); }
   void TearDown() override { platform::ui::SetMessageBoxHook({}); }
 };
 

@@ -26,7 +26,7 @@ namespace ui = platform::ui;
 namespace {
 
 struct SubPage {
-    const char16_t* title;  // the tab's fixed title, in every interface language
+    const char16_t* title;  // the tab's title (the translator's source text)
     const char* layout;
     const char* headerSkin;
 };
@@ -164,8 +164,9 @@ void CSettingDlg::Build()
     d->Subscribe();
     std::array<QWidget*, kSubPages.size()> pages{};
     for (size_t i = 0; i < kSubPages.size(); ++i) {
+        // The tab shows its title in the interface language; the layout map keeps the source.
         const QString title = QString::fromUtf16(kSubPages[i].title);
-        const int id = tabs->InsertLayoutItem(title, d->layouts[title], false);
+        const int id = tabs->InsertLayoutItem(ui::Translate(title), d->layouts[title], false);
         pages[i] = tabs->GetPageWindow(id);
     }
     const auto handlers = d->Handlers();

@@ -34,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QGroupBox>
 #include <QLabel>
@@ -73,8 +74,8 @@ bool HasChinese(const QString& text)
     return false;
 }
 
-// The visible labels, buttons, group boxes, placeholders and list column headings of `window`
-// that still show a Chinese text.
+// The visible labels, buttons, group boxes, placeholders, tab captions and list column headings
+// of `window` that still show a Chinese text.
 QStringList ChineseTexts(const QWidget& window)
 {
     QStringList found;
@@ -85,6 +86,8 @@ QStringList ChineseTexts(const QWidget& window)
         else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
         else if (const auto* group = qobject_cast<const QGroupBox*>(w)) text = group->title();
         else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) text = edit->placeholderText();
+        // The captions the tab bars paint themselves (the settings page's four pages, the case tabs).
+        else if (const auto* tab = dynamic_cast<const ECGTab*>(w)) text = tab->Text();
         if (HasChinese(text)) found << w->objectName() + QLatin1Char('=') + text;
         // The column headings of the case lists.
         if (const auto* table = qobject_cast<const QTableWidget*>(w)) {
@@ -366,6 +369,34 @@ TEST_P(TextSweep, MainWindowPages)
     });
     login.RunModal(nullptr);
     EXPECT_TRUE(seen);
+}
+
+// The width check reports a control that reaches past its shown window's edge, and leaves alone
+// the controls inside it and those a scroll area moves.
+TEST(WidthCheck, ReportsAControlPastItsWindowsEdge)
+{
+    QWidget window;
+    window.resize(200, 100);
+    auto* inside = new QPushButton(QStringLiteral("OK"), &window);
+    inside->setObjectName(QStringLiteral("inside"));
+    inside->setGeometry(10, 10, 60, 30);
+    auto* past = new QPushButton(QStringLiteral("OK"), &window);
+    past->setObjectName(QStringLiteral("past"));
+    past->setGeometry(150, 60, 60, 30);
+    auto* below = new QLabel(QStringLiteral("a"), &window);
+    below->setObjectName(QStringLiteral("below"));
+    below->setGeometry(10, 90, 40, 20);
+    auto* scroll = new QScrollArea(&window);
+    scroll->setGeometry(80, 10, 60, 40);
+    auto* content = new QWidget;
+    content->resize(400, 400);
+    auto* scrolled = new QLabel(QStringLiteral("b"), content);
+    scrolled->setObjectName(QStringLiteral("scrolled"));
+    scrolled->setGeometry(300, 300, 40, 20);
+    scroll->setWidget(content);
+    window.show();
+    EXPECT_EQ(holtertest::CutTexts(window).join(QLatin1Char(' ')).toStdString(),
+              "past (outside 200x100: 150,60 60x30) below (outside 200x100: 10,90 40x20)");
 }
 
 INSTANTIATE_TEST_SUITE_P(InterfaceLanguages, TextSweep, ::testing::Range(0, 10),
