@@ -1123,7 +1123,8 @@ TEST_F(LongTermRoad, SummaryPreviewCoversTheScreenAndShowsTheCasesSummary)
                                                 ASSERT_NE(caption, nullptr) << button;
                                                 shown << caption->text();
                                             }
-                                            EXPECT_EQ(shown, language.captions);
+                                            EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(),
+                                                      language.captions.join(QStringLiteral(" | ")).toStdString());
                                             auto* printButton = preview->findChild<QPushButton*>(QStringLiteral("preview_print"));
                                             ASSERT_NE(printButton, nullptr);
                                             QPointer<CPreviewPrint> alive(preview);
