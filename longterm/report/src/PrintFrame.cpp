@@ -28,6 +28,11 @@ namespace {
 
 constexpr unsigned kTextFrameTitle = 49501;
 constexpr unsigned kTextNoPrinter = 49502;
+// The preview's buttons take the program's own texts for printing, paging and closing.
+constexpr unsigned kTextPrint = 2518;
+constexpr unsigned kTextPreviousPage = 4008;
+constexpr unsigned kTextNextPage = 4009;
+constexpr unsigned kTextClose = 1217;
 
 QString Rc(unsigned id)
 {
@@ -252,13 +257,13 @@ CPreviewPrint::CPreviewPrint(CPrintFrame* frame, unsigned pageCount, QWidget* ow
     setObjectName(QStringLiteral("print_preview"));
     setWindowTitle(frame->windowTitle());
     auto* bar = new QHBoxLayout;
-    auto* print = new QPushButton(QStringLiteral("Print..."), this);
+    auto* print = new QPushButton(Rc(kTextPrint) + QStringLiteral("..."), this);
     print->setObjectName(QStringLiteral("preview_print"));
-    auto* next = new QPushButton(QStringLiteral("Next Page"), this);
+    auto* next = new QPushButton(Rc(kTextNextPage), this);
     next->setObjectName(QStringLiteral("preview_next"));
-    auto* prev = new QPushButton(QStringLiteral("Prev Page"), this);
+    auto* prev = new QPushButton(Rc(kTextPreviousPage), this);
     prev->setObjectName(QStringLiteral("preview_prev"));
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    auto* close = new QPushButton(Rc(kTextClose), this);
     close->setObjectName(QStringLiteral("preview_close"));
     m_pageNumber = new QLabel(this);
     m_pageNumber->setObjectName(QStringLiteral("preview_page_number"));

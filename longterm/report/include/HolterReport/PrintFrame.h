@@ -92,9 +92,10 @@ private:
     bool m_destroyed = false;
 };
 
-// The preview window: a tool bar (Print…, Next Page, Prev Page, Close), the page number and the
-// current page, drawn on request. The print command prints through the printer dialog and ends
-// the preview; Close and a close request of the window end preview and frame.
+// The preview window: a tool bar (print…, next page, previous page, close, in the program's
+// language), the page number and the current page, drawn on request. The print command prints
+// through the printer dialog and ends the preview; Close and a close request of the window end
+// preview and frame.
 class HOLTERREPORT_EXPORT CPreviewPrint : public QDialog {
     Q_OBJECT
 public:

@@ -18,6 +18,7 @@
 #include <HolterCases/PatientManager.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
 #include <HolterEngine/HolterDataManager.h>
+#include <HolterEvents/DlgPageScanWave.h>
 #include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterView/DlgNewPatient.h>
 #include <HolterServices/HolterRstFileReadAndWrite.h>
@@ -41,6 +42,7 @@
 #include <WindowPlacement.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QProcess>
@@ -53,6 +55,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -779,7 +782,34 @@ TEST_F(LongTermRoad, PacingEventsComeOnlyFromThePacedPatientsCard)
         int spikes = 0;
         int beats = 0;
     };
-    const auto analyse = [&](const QString& picture) {
+    // The page scan's first page: the rows inside the recording carry event bars when there are
+    // events; no bar passes the recording's end, and the rows after it stay empty (before, the
+    // last event's bar never closed and coloured every row after the recording).
+    const auto checkPageScanBars = [](QWidget* modules, double recordingSeconds) {
+        auto* wave = modules->findChild<CDlgPageScanWave*>();
+        ASSERT_NE(wave, nullptr);
+        const QImage image = wave->grab().toImage();
+        const RECT c = wave->ClientRect();
+        const int h = wave->RowHeight();
+        ASSERT_GT(h, 0);
+        const double secondsPerRow = wave->SecondsPerRow();
+        const QRgb bar = qRgb(0, 255, 255);
+        int insideBars = 0;
+        for (int row = 0; row < wave->RowsPerPage(); ++row) {
+            const double start = (wave->FirstRow() + row) * secondsPerRow;
+            const double inside = std::clamp(recordingSeconds - start, 0.0, secondsPerRow);
+            const int endX = c.left + static_cast<int>(inside / secondsPerRow * (c.right - c.left));
+            int before = 0, after = 0;
+            for (int y = c.top + row * h + 1; y < c.top + (row + 1) * h - 1; ++y)
+                for (int x = c.left; x < c.right; ++x)
+                    if (image.pixel(x, y) == bar)
+                        ++(x > endX + 1 ? after : before);
+            insideBars += before;
+            EXPECT_EQ(after, 0) << "row " << row << " past the recording's end at x " << endX;
+        }
+        EXPECT_GT(insideBars, 0);
+    };
+    const auto analyse = [&](const QString& picture, std::optional<double> recordingSeconds) {
         Seen seen;
         const auto caseWindow = [&](QWidget* modules) {
             CHolterDataManager* store = CHolterDataManager::GetInstance();
@@ -797,6 +827,8 @@ TEST_F(LongTermRoad, PacingEventsComeOnlyFromThePacedPatientsCard)
                 Click(modules, id);
                 QTest::qWait(200);
                 SavePicture(modules, picture + QString::fromLatin1(name));
+                if (id == IDC_MODULE_PAGE_SCAN && recordingSeconds)
+                    checkPageScanBars(modules, *recordingSeconds);
             }
             Click(modules, IDC_MODULE_RETURN);
         };
@@ -808,7 +840,7 @@ TEST_F(LongTermRoad, PacingEventsComeOnlyFromThePacedPatientsCard)
         return seen;
     };
 
-    const Seen unpaced = analyse(QStringLiteral("UnpacedCard"));
+    const Seen unpaced = analyse(QStringLiteral("UnpacedCard"), std::nullopt);
     EXPECT_GT(unpaced.beats, 1000);
     EXPECT_EQ(unpaced.spikes, 0);
     EXPECT_EQ(unpaced.events, 0);
@@ -820,7 +852,8 @@ TEST_F(LongTermRoad, PacingEventsComeOnlyFromThePacedPatientsCard)
     ::setenv("QUENTA_REMOVABLE", paced.c_str(), 1);
     // LUDB 74 paces once a second: ten spikes in each of the 33 passes.
     ASSERT_EQ(facts.pace.size(), 330u);
-    const Seen withPacemaker = analyse(QStringLiteral("PacedCard"));
+    const Seen withPacemaker =
+        analyse(QStringLiteral("PacedCard"), static_cast<double>(facts.frames) / facts.rate);
     EXPECT_EQ(withPacemaker.spikes, 330);
     // Nearly every spike paces a detected beat, which becomes ventricular-paced (a beat at the
     // seams of the passes may be missed); nearly every detected beat is paced.
@@ -866,6 +899,13 @@ TEST_F(LongTermRoad, ImportDialogShowsItsHeadingsAndButtonsInEveryShippedLanguag
                                          auto* box = platform::ui::FindChildById<QCheckBox>(dialog, id);
                                          ASSERT_NE(box, nullptr) << id;
                                          checks << box->text();
+                                     }
+                                     // The folder label and the check boxes show their whole text.
+                                     for (int id : {IDC_IMPEXP_LABEL, IDC_IMPEXP_TICK_ALL, IDC_IMPEXP_DELETE_IMPORT}) {
+                                         auto* control = platform::ui::FindChildById<QWidget>(dialog, id);
+                                         ASSERT_NE(control, nullptr) << id;
+                                         EXPECT_LE(control->sizeHint().width(), control->width())
+                                             << id << " " << control->property("text").toString().toStdString();
                                      }
                                      SavePicture(dialog, QStringLiteral("ImportDialog_%1").arg(QLatin1String(name)));
                                      Click(dialog, IDC_IMPEXP_ACTION);  // nothing ticked
@@ -1028,60 +1068,85 @@ TEST_F(LongTermRoad, PackageOf256HzThroughTheListsButtonsKeepsItsBeatsOnTheirCom
 TEST_F(LongTermRoad, SummaryPreviewCoversTheScreenAndShowsTheCasesSummary)
 {
     CEnvSingleton::Instance()->SaveAutoAnalisis(1);
-    const QString pdf = QString::fromStdString((fs::path(cards.path().toStdString()) / "summary.pdf").string());
-    ::setenv("QUENTA_PRINTER_PDF", pdf.toUtf8().constData(), 1);
-    int beats = 0;
-    bool previewed = false;
-    bool printDialog = false;
-    // The system's printer dialog answered with its defaults (the whole range).
-    const CPrintFrame::PrintDialogHook previousHook =
-        CPrintFrame::SetPrintDialogHook([&](QPrinter&, SPrintDialogRange&) { return printDialog = true; });
-    RunCaseList([&](CVelmoraEcgLabDlg& window) {
-        Boxes boxes;
-        CreateCaseFromCard(window, {{"CModules", [&](QWidget* modules) {
-                                        beats = CHolterDataManager::GetInstance()->GetOverViewInfo()->Beats;
-                                        Click(modules, IDC_MODULE_SUMMARY);
-                                        QTest::qWait(200);
-                                        QAbstractButton* print = nullptr;
-                                        for (auto* page : modules->findChildren<CSummaryMainDlg*>())
-                                            if (page->isVisible())
-                                                print = platform::ui::FindChildById<QAbstractButton>(page, IDC_SUMMARY_PRINT);
-                                        ASSERT_NE(print, nullptr);
-                                        SavePicture(modules, QStringLiteral("SummaryPage"));
-                                        QTest::mouseClick(print, Qt::LeftButton);
-                                        CPreviewPrint* preview = nullptr;
-                                        QTest::qWaitFor([&] {
-                                            for (QWidget* widget : QApplication::topLevelWidgets())
-                                                if (auto* shown = qobject_cast<CPreviewPrint*>(widget); shown && shown->isVisible())
-                                                    preview = shown;
-                                            return preview != nullptr;
-                                        }, 5000);
-                                        ASSERT_NE(preview, nullptr);
-                                        previewed = true;
-                                        holtertest::ExpectOverTheWorkArea(preview);
-                                        EXPECT_EQ(preview->PageCount(), 1u);
-                                        QTest::qWait(300);
-                                        SavePicture(preview, QStringLiteral("SummaryPreview"));
-                                        auto* printButton = preview->findChild<QPushButton*>(QStringLiteral("preview_print"));
-                                        ASSERT_NE(printButton, nullptr);
-                                        QPointer<CPreviewPrint> alive(preview);
-                                        QTest::mouseClick(preview->windowHandle(), Qt::LeftButton, {},
-                                                          printButton->mapTo(preview, printButton->rect().center()));
-                                        QTest::qWaitFor([&] { return alive.isNull() || !alive->isVisible(); }, 5000);
-                                        EXPECT_TRUE(alive.isNull() || !alive->isVisible());  // printing ends the preview
-                                        Click(modules, IDC_MODULE_RETURN);
-                                    }}});
-    });
-    ::unsetenv("QUENTA_PRINTER_PDF");
-    CPrintFrame::SetPrintDialogHook(previousHook);
-    ASSERT_TRUE(previewed);
-    EXPECT_TRUE(printDialog);
-    ASSERT_GT(beats, 1000);
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(60000));
-    const QString page = QString::fromUtf8(text.readAllStandardOutput());
-    EXPECT_TRUE(page.contains(QStringLiteral("Li Si"))) << page.toStdString();
-    EXPECT_TRUE(page.contains(QString::number(beats))) << beats << "\n" << page.toStdString();
+    // The preview's buttons speak the program's language.
+    struct Language {
+        int code;
+        const char* name;
+        QStringList captions;
+    };
+    const Language languages[] = {
+        {0, "Chinese", {QStringLiteral("打印..."), QStringLiteral("下一页"), QStringLiteral("上一页"), QStringLiteral("关闭")}},
+        {1, "English", {QStringLiteral("Print..."), QStringLiteral("Next page"), QStringLiteral("Previous page"),
+                        QStringLiteral("Close")}}};
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.name);
+        CLanguageLocale::GetInstance()->SetLanguage(language.code);
+        const QString pdf = QString::fromStdString(
+            (fs::path(cards.path().toStdString()) / (std::string("summary_") + language.name + ".pdf")).string());
+        ::setenv("QUENTA_PRINTER_PDF", pdf.toUtf8().constData(), 1);
+        int beats = 0;
+        bool previewed = false;
+        bool printDialog = false;
+        // The system's printer dialog answered with its defaults (the whole range).
+        const CPrintFrame::PrintDialogHook previousHook =
+            CPrintFrame::SetPrintDialogHook([&](QPrinter&, SPrintDialogRange&) { return printDialog = true; });
+        RunCaseList([&](CVelmoraEcgLabDlg& window) {
+            Boxes boxes;
+            CreateCaseFromCard(window, {{"CModules", [&](QWidget* modules) {
+                                            beats = CHolterDataManager::GetInstance()->GetOverViewInfo()->Beats;
+                                            Click(modules, IDC_MODULE_SUMMARY);
+                                            QTest::qWait(200);
+                                            QAbstractButton* print = nullptr;
+                                            for (auto* page : modules->findChildren<CSummaryMainDlg*>())
+                                                if (page->isVisible())
+                                                    print = platform::ui::FindChildById<QAbstractButton>(page, IDC_SUMMARY_PRINT);
+                                            ASSERT_NE(print, nullptr);
+                                            SavePicture(modules, QStringLiteral("SummaryPage"));
+                                            QTest::mouseClick(print, Qt::LeftButton);
+                                            CPreviewPrint* preview = nullptr;
+                                            QTest::qWaitFor([&] {
+                                                for (QWidget* widget : QApplication::topLevelWidgets())
+                                                    if (auto* shown = qobject_cast<CPreviewPrint*>(widget); shown && shown->isVisible())
+                                                        preview = shown;
+                                                return preview != nullptr;
+                                            }, 5000);
+                                            ASSERT_NE(preview, nullptr);
+                                            previewed = true;
+                                            holtertest::ExpectOverTheWorkArea(preview);
+                                            EXPECT_EQ(preview->PageCount(), 1u);
+                                            QTest::qWait(300);
+                                            SavePicture(preview, QStringLiteral("SummaryPreview_%1").arg(QLatin1String(language.name)));
+                                            QStringList shown;
+                                            for (const char* button : {"preview_print", "preview_next", "preview_prev",
+                                                                       "preview_close"}) {
+                                                auto* caption = preview->findChild<QPushButton*>(QLatin1String(button));
+                                                ASSERT_NE(caption, nullptr) << button;
+                                                shown << caption->text();
+                                            }
+                                            EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(),
+                                                      language.captions.join(QStringLiteral(" | ")).toStdString());
+                                            auto* printButton = preview->findChild<QPushButton*>(QStringLiteral("preview_print"));
+                                            ASSERT_NE(printButton, nullptr);
+                                            QPointer<CPreviewPrint> alive(preview);
+                                            QTest::mouseClick(preview->windowHandle(), Qt::LeftButton, {},
+                                                              printButton->mapTo(preview, printButton->rect().center()));
+                                            QTest::qWaitFor([&] { return alive.isNull() || !alive->isVisible(); }, 5000);
+                                            EXPECT_TRUE(alive.isNull() || !alive->isVisible());  // printing ends the preview
+                                            Click(modules, IDC_MODULE_RETURN);
+                                        }}});
+        });
+        ::unsetenv("QUENTA_PRINTER_PDF");
+        CPrintFrame::SetPrintDialogHook(previousHook);
+        ASSERT_TRUE(previewed);
+        EXPECT_TRUE(printDialog);
+        ASSERT_GT(beats, 1000);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(60000));
+        const QString page = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_TRUE(page.contains(QStringLiteral("Li Si"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QString::number(beats))) << beats << "\n" << page.toStdString();
+    }
+    CLanguageLocale::GetInstance()->SetLanguage(0);
     CEnvSingleton::Instance()->SaveAutoAnalisis(0);
 }

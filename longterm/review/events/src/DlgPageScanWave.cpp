@@ -146,9 +146,13 @@ void CDlgPageScanWave::InitWave()
     m_nFirstRow = 0;
     CPatientManager::GetPatientInInstance()->GetWaveInfo(m_waveInfo);
     m_nRecordingSeconds = 0;
-    if (std::unique_ptr<CHolterRecordingBase> file = holter_review::OpenCaseRecording())
-        m_nRecordingSeconds = pagescan::RecordingSeconds(static_cast<int64_t>(file->GetLength()),
-                                                         m_waveInfo.SampleRate, m_waveInfo.LeadType);
+    m_nRecordingSamples = 0;
+    if (std::unique_ptr<CHolterRecordingBase> file = holter_review::OpenCaseRecording()) {
+        const auto bytes = static_cast<int64_t>(file->GetLength());
+        m_nRecordingSeconds = pagescan::RecordingSeconds(bytes, m_waveInfo.SampleRate, m_waveInfo.LeadType);
+        if (m_waveInfo.LeadType > 0)
+            m_nRecordingSamples = bytes / (int64_t{m_waveInfo.LeadType} * 2);
+    }
     UpdateScrollRange();
     if (m_vScroll != nullptr)
         m_vScroll->setValue(0);
@@ -234,8 +238,10 @@ void CDlgPageScanWave::LoadPage()
     m_fPixelsPerPoint = points > 0 ? static_cast<float>(c.right - c.left) / static_cast<float>(points) : 0.0f;
     CHolterDataGetSingleton* engine = CHolterDataGetSingleton::GetInstance();
     const EWaveType lead = m_lead;
+    const std::vector<int> rowEnds = pagescan::RowEnds(
+        starts, int64_t{m_waveInfo.SampleRate} * m_nSecondsPerRow, m_nRecordingSamples, c.left, c.right);
     pagescan::BuildBars(
-        m_rows, m_fPixelsPerPoint, c.left, c.right,
+        m_rows, rowEnds, m_fPixelsPerPoint, c.left, c.right,
         [engine, lead](int p, SEvent& event) {
             SEvent* out = &event;
             return engine->GetPageScanEvent(&out, p, lead);

@@ -105,8 +105,23 @@ Span BeatBand(int xb, int rate, float pixelsPerPoint, float samplesPerPixel, int
     return {std::max(xb - half, left), std::min(xb + half, right)};
 }
 
-void BuildBars(const std::vector<SWaveData>& rows, float pixelsPerPoint, int left, int right,
-               const EventLookup& lookup, RowBars& bars, std::vector<SEvent>& events)
+std::vector<int> RowEnds(const std::vector<int>& starts, int64_t samplesPerRow, int64_t recordingSamples, int left,
+                         int right)
+{
+    std::vector<int> ends;
+    ends.reserve(starts.size());
+    for (int start : starts) {
+        const int64_t inside = std::clamp<int64_t>(recordingSamples - start, 0, std::max<int64_t>(samplesPerRow, 0));
+        if (samplesPerRow <= 0 || inside >= samplesPerRow)
+            ends.push_back(right);
+        else
+            ends.push_back(left + static_cast<int>(inside * (right - left) / samplesPerRow));
+    }
+    return ends;
+}
+
+void BuildBars(const std::vector<SWaveData>& rows, const std::vector<int>& rowEnds, float pixelsPerPoint, int left,
+               int right, const EventLookup& lookup, RowBars& bars, std::vector<SEvent>& events)
 {
     bars.clear();
     events.clear();
@@ -114,6 +129,9 @@ void BuildBars(const std::vector<SWaveData>& rows, float pixelsPerPoint, int lef
     SEvent current;
     for (size_t r = 0; r < rows.size(); ++r) {
         const int row = static_cast<int>(r);
+        // Where the recording ends in this row: an event bar goes no further, and a bar still
+        // open there ends with the recording instead of running on over the rows after it.
+        const int end = r < rowEnds.size() ? std::clamp(rowEnds[r], left, right) : right;
         Bar open;
         if (inEvent)
             open = Bar{0, left, left};
@@ -123,6 +141,8 @@ void BuildBars(const std::vector<SWaveData>& rows, float pixelsPerPoint, int lef
                 continue;
             const int p = points[j].BeatPos;
             const int x = left + static_cast<int>(static_cast<float>(j) * pixelsPerPoint);
+            if (x >= end)
+                break;
             if (inEvent) {
                 if (p < current.End)
                     continue;
@@ -139,8 +159,11 @@ void BuildBars(const std::vector<SWaveData>& rows, float pixelsPerPoint, int lef
             }
         }
         if (inEvent) {
-            open.right = right;
-            bars[row].push_back(open);
+            open.right = end;
+            if (open.right > open.left)
+                bars[row].push_back(open);
+            if (end < right)
+                inEvent = false;
         }
     }
 }

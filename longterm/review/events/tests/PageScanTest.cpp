@@ -145,7 +145,7 @@ TEST(PageScanGeometry, AnEventAcrossARowEndGivesANamedBarAndAnUnnamedContinuatio
     };
     RowBars bars;
     std::vector<SEvent> events;
-    BuildBars(rows, 2.0f, 0, 200, lookup, bars, events);
+    BuildBars(rows, {}, 2.0f, 0, 200, lookup, bars, events);
     ASSERT_EQ(bars.size(), 2u);
     ASSERT_EQ(bars[0].size(), 1u);
     EXPECT_EQ(bars[0][0].type, EVENT_V_RUN);
@@ -159,6 +159,52 @@ TEST(PageScanGeometry, AnEventAcrossARowEndGivesANamedBarAndAnUnnamedContinuatio
     EXPECT_EQ(events[0].Begin, 1000);
     // Beats inside the event are not looked up; the beat that ends it is looked up again.
     EXPECT_EQ(lookups, 4);
+}
+
+TEST(PageScanGeometry, BarsEndWithTheRecording)
+{
+    // Rows of 60 s at 128 Hz (7680 samples), 100 points at 2 px in [0, 200]; the recording
+    // ends 30 s into row 1 (11520 samples). Every beat is a one-beat event, as on a paced card.
+    const std::vector<int> starts = RowStarts(128, 0, 60, 4);
+    const std::vector<int> ends = RowEnds(starts, 7680, 11520, 0, 200);
+    EXPECT_EQ(ends, (std::vector<int>{200, 100, 0, 0}));
+    EXPECT_EQ(RowEnds(starts, 7680, int64_t{7680} * 4, 0, 200), (std::vector<int>(4, 200)));
+    EXPECT_EQ(RowEnds(starts, 7680, 0, 0, 200), (std::vector<int>(4, 0)));
+    const EventLookup everyBeat = [](int p, SEvent& event) {
+        event.Type = EVENT_PACE_ATRIAL;
+        event.Begin = p;
+        event.End = p + 1;
+        return true;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::array<int, 3>> beats;
+        RowBars expected;
+    };
+    for (const Case& c : {
+             // The last event's bar ends at the recording's end; rows 2 and 3 stay empty.
+             Case{"last beat inside", {{0, 50, 3840}, {1, 10, 8448}, {1, 40, 10752}},
+                  RowBars{{0, {{EVENT_PACE_ATRIAL, 100, 200}}}, {1, {{0, 0, 20}, {EVENT_PACE_ATRIAL, 20, 80}, {EVENT_PACE_ATRIAL, 80, 100}}}}},
+             // A bar open at the end of a full row goes on in the next row up to the recording's end.
+             Case{"last beat in a full row", {{0, 90, 6912}},
+                  RowBars{{0, {{EVENT_PACE_ATRIAL, 180, 200}}}, {1, {{0, 0, 100}}}}},
+             // A beat shown past the recording's end (a stray mark) starts no bar.
+             Case{"beat past the end", {{1, 60, 12288}, {2, 5, 15744}}, RowBars{}},
+         }) {
+        std::vector<SWaveData> rows = RowsWithBeats(4, 100, c.beats);
+        RowBars bars;
+        std::vector<SEvent> events;
+        BuildBars(rows, ends, 2.0f, 0, 200, everyBeat, bars, events);
+        EXPECT_EQ(bars.size(), c.expected.size()) << c.what;
+        for (const auto& [row, expected] : c.expected) {
+            ASSERT_EQ(bars[row].size(), expected.size()) << c.what << " row " << row;
+            for (size_t i = 0; i < expected.size(); ++i) {
+                EXPECT_EQ(bars[row][i].type, expected[i].type) << c.what << " row " << row << " bar " << i;
+                EXPECT_EQ(bars[row][i].left, expected[i].left) << c.what << " row " << row << " bar " << i;
+                EXPECT_EQ(bars[row][i].right, expected[i].right) << c.what << " row " << row << " bar " << i;
+            }
+        }
+    }
 }
 
 TEST(PageScanGeometry, SelectedPartsAreTheBarsInsideTheBandOfTheirRow)

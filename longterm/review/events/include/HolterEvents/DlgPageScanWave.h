@@ -168,6 +168,7 @@ private:
     float m_fPixelsPerPoint = 0.0f;
     SWaveInfo m_waveInfo;
     int64_t m_nRecordingSeconds = 0;
+    int64_t m_nRecordingSamples = 0;  // samples of one lead
     CDrawOneWaveEx m_painter;
     pagescan::RowSpans m_bands;
     pagescan::RowBars m_bars;

@@ -77,12 +77,19 @@ using RowBars = std::map<int, std::vector<Bar>>;
 // The event covering a beat at R position p: fills the event and returns true when there is one.
 using EventLookup = std::function<bool(int p, SEvent& event)>;
 
+// Where the recording ends in each row of a page, as an x in [left, right]: `right` for a row
+// wholly inside the recording, `left` for a row wholly after its last sample.
+HOLTERVIEW_EXPORT std::vector<int> RowEnds(const std::vector<int>& starts, int64_t samplesPerRow,
+                                           int64_t recordingSamples, int left, int right);
+
 // The bars of the rows and the events they belong to (in the order found). A beat inside the
 // current event needs no look-up; a beat at or past its end closes the bar at the beat's column
 // and is looked up again. A bar still open at a row end closes at `right` and goes on from
-// `left` on the next row.
-HOLTERVIEW_EXPORT void BuildBars(const std::vector<SWaveData>& rows, float pixelsPerPoint, int left, int right,
-                                 const EventLookup& lookup, RowBars& bars, std::vector<SEvent>& events);
+// `left` on the next row. `rowEnds` (from RowEnds; `right` for a row it does not list) is where
+// the recording ends in each row: no bar passes it, and a bar open there ends there.
+HOLTERVIEW_EXPORT void BuildBars(const std::vector<SWaveData>& rows, const std::vector<int>& rowEnds,
+                                 float pixelsPerPoint, int left, int right, const EventLookup& lookup, RowBars& bars,
+                                 std::vector<SEvent>& events);
 
 // For every row with bars and a band, each bar's non-empty intersection with the band.
 HOLTERVIEW_EXPORT std::map<int, std::vector<Span>> SelectedParts(const RowBars& bars, const RowSpans& bands);
