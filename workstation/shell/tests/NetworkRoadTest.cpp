@@ -794,7 +794,7 @@ TEST_F(NetworkRoad, ALongTermCaseArrivesPackedAndOpensWithItsResults)
         arguments << QString::number(beats.back());
     }
     QProcess fixture;
-    fixture.start(QStringLiteral(HOLTER_RESULTS_FIXTURE), arguments);
+    fixture.start(QString::fromUtf8(HOLTER_RESULTS_FIXTURE), arguments);
     ASSERT_TRUE(fixture.waitForFinished(120000));
     ASSERT_EQ(fixture.exitCode(), 0) << fixture.readAllStandardError().toStdString();
     const std::string results = Bytes(made / "REC.DATRst");
