@@ -8,12 +8,11 @@ extern "C" {
 #endif
 extern const char* const quentaSharedDataDir;
 extern const char* const quentaSourceDir;
+/* The path a test target names by definition (see quenta_move_test_path_definitions). */
+const char* quentaTestPath(const char* key);
 #ifdef __cplusplus
 }
 #endif
-
-/* The paths a target gives itself by definition (see quenta_move_test_path_definitions). */
-#include "QuentaTestPathDecls.h"
 
 #define QUENTA_SHARED_DATA (quentaSharedDataDir)
 #define QUENTA_SOURCE_DIR (quentaSourceDir)
