@@ -24,7 +24,7 @@ constexpr int kScaleColumn = 80;
 
 // The single heart-rate band of the segment pages over `chart`.
 void DrawHeartRateBand(CReportPainter& painter, CDC* dc, RECT chart, const std::string& start, int titleCode,
-                       int scaleCode, unsigned kind)
+                       int scaleCode, unsigned kind, const CPrintInfo* pInfo)
 {
     const float s = painter.m_scale;
     int weights[1] = {1};
@@ -32,6 +32,7 @@ void DrawHeartRateBand(CReportPainter& painter, CDC* dc, RECT chart, const std::
     int ranges[2] = {0, 210};
     TrendChartLayout layout{
         static_cast<int>(kTitleColumn * s), static_cast<int>(kScaleColumn * s), weights, 1, gridLines, ranges};
+    layout.Colour = ReportDrawsInColour(pInfo);
     PageFont title(dc, titleCode, false);
     PageFont scale(dc, scaleCode, false);
     const TrendChartFonts fonts{title.Get(), scale.Get(), 37};
@@ -149,6 +150,7 @@ long CHolterReportGDI::PrintHRVTDReport(CDC* pDC, CPrintInfo* pInfo)
     int ranges[8] = {0, 210, 0, 500, 0, 500, 0, 100};
     TrendChartLayout layout{
         static_cast<int>(kTitleColumn * s), static_cast<int>(kScaleColumn * s), weights, 4, gridLines, ranges};
+    layout.Colour = ReportDrawsInColour(pInfo);
     {
         PageFont title(pDC, 5, false);
         PageFont scale(pDC, 4, false);
@@ -204,7 +206,7 @@ long CHolterReportGDI::PrintHRVTDReport(CDC* pDC, CPrintInfo* pInfo, int segment
     const std::vector<SHourHRInfo*> hours = HourRecords();
     if (hours.empty()) return 0;
     const RECT block1{C.left, C.top, C.right, static_cast<int>(C.top + 0.3 * H)};
-    DrawHeartRateBand(painter, pDC, block1, HourStart(hours, nullptr), 6, 5, kChartHRVTimeDomain);
+    DrawHeartRateBand(painter, pDC, block1, HourStart(hours, nullptr), 6, 5, kChartHRVTimeDomain, pInfo);
     CDataManager* data = CDataManager::GetInstance();
     const int h1 = block1.bottom - block1.top;
     const RECT block2{block1.left, block1.bottom, block1.right, block1.bottom + h1};
@@ -242,7 +244,7 @@ long CHolterReportGDI::PrintHRVFDReport(CDC* pDC, CPrintInfo* pInfo, int segment
     const std::vector<SHourHRInfo*> hours = HourRecords();
     if (hours.empty()) return 0;
     const RECT block1{C.left, C.top, C.right, static_cast<int>(C.top + 0.3 * H)};
-    DrawHeartRateBand(painter, pDC, block1, HourStart(hours, nullptr), 5, 3, kChartHRVSegment);
+    DrawHeartRateBand(painter, pDC, block1, HourStart(hours, nullptr), 5, 3, kChartHRVSegment, pInfo);
     const int h1 = block1.bottom - block1.top;
     const int gap = static_cast<int>(30 * s);
     const RECT block2{block1.left, block1.top + h1 + gap, block1.right,
@@ -397,7 +399,7 @@ long CHolterReportGDI::PrintHRVNLReport(CDC* pDC, CPrintInfo* pInfo, int segment
     const std::vector<SHourHRInfo*> hours = HourRecords();
     if (hours.empty()) return 0;
     const RECT block1{C.left, C.top, C.right, static_cast<int>(C.top + 0.25 * H)};
-    DrawHeartRateBand(painter, pDC, block1, HourStart(hours, nullptr), 5, 4, kChartHRVSegment);
+    DrawHeartRateBand(painter, pDC, block1, HourStart(hours, nullptr), 5, 4, kChartHRVSegment, pInfo);
     const int gap = static_cast<int>(30 * s);
     RECT block2{block1.left, block1.bottom + gap, block1.right, 0};
     block2.bottom = block2.top + static_cast<int>(0.65 * H) - gap;

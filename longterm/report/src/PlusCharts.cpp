@@ -21,7 +21,6 @@ namespace {
 
 const QColor kBlack(0, 0, 0);
 const QColor kGrey(0x80, 0x80, 0x80);
-const QColor kGridRed(0xFF, 0xCD, 0xCD);
 
 // One band's line (`points`) with a width-1 pen, the separator under the band when asked for, and
 // the band moved down by its height.
@@ -50,7 +49,7 @@ std::vector<int> HourColumn(const std::vector<SHourHRInfo*>& records, int field)
 }  // namespace
 
 long CReportPainterPlus::DrawTrendGrid(int bandCount, const int* weights, const int* gridLines, float titleAndScale,
-                                       QRectF& grid, unsigned startHour, std::vector<float>& heights)
+                                       QRectF& grid, unsigned startHour, std::vector<float>& heights, bool colour)
 {
     const float s = m_scale;
     grid.setHeight(report_chart::PlusTrendGridHeight(static_cast<float>(grid.height()),
@@ -65,7 +64,7 @@ long CReportPainterPlus::DrawTrendGrid(int bandCount, const int* weights, const 
     QPainter& g = *m_graphics;
     g.save();
     // Dashes and gaps of a sixteenth of an hour (the pattern is in pen widths).
-    QPen dashed(kGridRed, 2 * s);
+    QPen dashed(TrendGridInk(colour), 2 * s);
     const double dash = std::max(lines.HourWidth / 16 / (2 * s), 0.1f);
     dashed.setDashPattern({dash, dash});
     g.setPen(dashed);
@@ -100,7 +99,7 @@ long CReportPainterPlus::DrawTrendChart(const QRectF& chart, const TrendChartLay
     QRectF grid = chart;
     std::vector<float> heights;
     DrawTrendGrid(layout.BandCount, layout.Weights, layout.GridLines, T, grid, static_cast<unsigned>(startHour),
-                  heights);
+                  heights, layout.Colour);
 
     // Band titles (their own line breaks kept) and the value labels, centred on their lines.
     const int titleFormat = static_cast<int>(Qt::AlignCenter);

@@ -29,12 +29,13 @@ constexpr float kScaleColumn = 50;
 // rectangles right of the scale column are returned top to bottom.
 std::vector<QRectF> DrawBands(CReportPainterPlus& painter, const QRectF& chart, std::vector<int> weights,
                               std::vector<int> gridLines, std::vector<int> ranges,
-                              const std::vector<std::string>& titles, const std::string& start, unsigned kind)
+                              const std::vector<std::string>& titles, const std::string& start, unsigned kind,
+                              const CPrintInfo* pInfo)
 {
     const float s = painter.m_scale;
     const int count = static_cast<int>(weights.size());
     const TrendChartLayout layout{static_cast<int>(kTitleColumn * s), static_cast<int>(kScaleColumn * s),
-                                  weights.data(), count, gridLines.data(), ranges.data()};
+                                  weights.data(), count, gridLines.data(), ranges.data(), ReportDrawsInColour(pInfo)};
     painter.DrawTrendChart(chart, layout, TextStyle(25 * s, 15 * s, false), titles, start.c_str(), kind);
     // The chart's own band split, over the grid it keeps above its hour axis.
     int startHour = -1, startMinute = -1;
@@ -54,14 +55,15 @@ std::vector<QRectF> DrawBands(CReportPainterPlus& painter, const QRectF& chart, 
 
 // The heart-rate band of the segment pages over the top `share` of the body, when the case has
 // hour records (false, nothing drawn, without them); `block` receives the band's rectangle.
-bool DrawHeartRateBlock(CReportPainterPlus& painter, const QRectF& body, double share, unsigned kind, QRectF& block)
+bool DrawHeartRateBlock(CReportPainterPlus& painter, const QRectF& body, double share, unsigned kind, QRectF& block,
+                        const CPrintInfo* pInfo)
 {
     const std::vector<SHourHRInfo*> hours = HourRecords();
     if (hours.empty())
         return false;
     block = QRectF(body.left(), body.top(), body.width(), share * body.height());
     DrawBands(painter, block, {1}, {6}, {0, 210}, {JoinBandTitle(Rc(kHeartRateBandTitle))}, HourStart(hours, nullptr),
-              kind);
+              kind, pInfo);
     return true;
 }
 
@@ -169,7 +171,7 @@ void DrawTimeDomainBody(CReportPainterPlus& painter, const QRectF& body, const C
     const std::vector<QRectF> bands = DrawBands(
         painter, block1, {1, 1, 1, 1}, {6, 3, 3, 3}, {0, 210, 0, 500, 0, 500, 0, 100},
         {JoinBandTitle(Rc(kHeartRateBandTitle)), "SDNN\r\n(ms)", "RMSSD\r\n(ms)", "pNN50\r\n(%)"}, start,
-        kChartHRVTimeDomain);
+        kChartHRVTimeDomain, pInfo);
     CDataManager* data = CDataManager::GetInstance();
     std::vector<float> values;
     const std::pair<long (CDataManager::*)(std::vector<float>&), int> curves[3] = {
@@ -190,7 +192,7 @@ void DrawTimeDomainBody(CReportPainterPlus& painter, const QRectF& body, const C
 void DrawTimeDomainSegmentBody(CReportPainterPlus& painter, const QRectF& body, const CPrintInfo* pInfo, int segment)
 {
     QRectF block1;
-    if (!DrawHeartRateBlock(painter, body, 0.33, kChartHRVTimeDomain, block1))
+    if (!DrawHeartRateBlock(painter, body, 0.33, kChartHRVTimeDomain, block1, pInfo))
         return;
     const float s = painter.m_scale;
     const double H = body.height();
@@ -344,10 +346,10 @@ void DrawFrequencyBody(CReportPainterPlus& painter, const QRectF& body, const CP
     DrawHRVTable(painter, QRectF(body.left(), block.bottom(), body.width(), 0.15 * H), 9, texts, false);
 }
 
-void DrawFrequencySegmentBody(CReportPainterPlus& painter, const QRectF& body, int segment)
+void DrawFrequencySegmentBody(CReportPainterPlus& painter, const QRectF& body, int segment, const CPrintInfo* pInfo)
 {
     QRectF block1;
-    if (!DrawHeartRateBlock(painter, body, 0.3, kChartHRVSegment, block1))
+    if (!DrawHeartRateBlock(painter, body, 0.3, kChartHRVSegment, block1, pInfo))
         return;
     const float s = painter.m_scale;
     const double H = body.height();
@@ -415,7 +417,7 @@ void DrawDFAChart(CReportPainterPlus& painter, QRectF plot, const TextStyle& sty
 void DrawNonlinearBody(CReportPainterPlus& painter, const QRectF& body, int segment, const CPrintInfo* pInfo)
 {
     QRectF block1;
-    if (!DrawHeartRateBlock(painter, body, 0.25, kChartHRVSegment, block1))
+    if (!DrawHeartRateBlock(painter, body, 0.25, kChartHRVSegment, block1, pInfo))
         return;
     const float s = painter.m_scale;
     const double H = body.height();
@@ -542,7 +544,7 @@ long CPrintManager::PrintHRVFDReport(CDC* pDC, CPrintInfo* pInfo, int segment)
 {
     return report_pages::DrawTitledPlusPage(pDC, pInfo, kTitleFDSegment,
                                             [&](CReportPainterPlus& painter, const QRectF& body) {
-                                                report_plus::DrawFrequencySegmentBody(painter, body, segment);
+                                                report_plus::DrawFrequencySegmentBody(painter, body, segment, pInfo);
                                             });
 }
 

@@ -34,7 +34,6 @@ namespace {
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kGrey = RGB(0x80, 0x80, 0x80);
 constexpr COLORREF kRed = RGB(0xFF, 0, 0);
-constexpr COLORREF kGridRed = RGB(0xFF, 0xCD, 0xCD);
 constexpr int kTextConclusion = 49540;
 constexpr int kTextSignature = 49538;
 using report_chart::kHourColumns;
@@ -121,14 +120,20 @@ QImage LoadSignatureImage(std::string* chosen)
     return image;
 }
 
+QColor TrendGridInk(bool inColour)
+{
+    return inColour ? QColor(0xFF, 0xCD, 0xCD) : QColor(0x99, 0x99, 0x99);
+}
+
 long CReportPainter::DrawTrendGrid(int bandCount, int* weights, const int* gridLines, int titleAndScale, RECT* grid,
-                                   unsigned startHour)
+                                   unsigned startHour, bool colour)
 {
     CDC* dc = m_pDC;
     if (startHour <= 23)
         grid->bottom -= Px(70);
     const LogPen frame{PS_SOLID, PenWidth(3), kBlack};
-    const LogPen dashed{PS_DASH, PenWidth(2), kGridRed};
+    const QColor ink = TrendGridInk(colour);
+    const LogPen dashed{PS_DASH, PenWidth(2), RGB(ink.red(), ink.green(), ink.blue())};
     const LogPen oldPen = dc->SelectPen(dashed);
     const int plotLeft = grid->left + titleAndScale;
 
@@ -175,7 +180,7 @@ long CReportPainter::DrawTrendChart(RECT* chart, TrendChartLayout* layout, const
     const int T = layout->TitleWidth + layout->ScaleWidth;
     RECT grid = *chart;
     DrawTrendGrid(layout->BandCount, layout->Weights, layout->GridLines, T, &grid,
-                  static_cast<unsigned>(startHour));
+                  static_cast<unsigned>(startHour), layout->Colour);
     const int* heights = layout->Weights;
 
     const LogFont oldFont = dc->CurrentFont();

@@ -29,6 +29,8 @@
 #include <HolterEvents/DlgQrs.h>
 #include <HolterView/ReportMainDlg.h>
 #include <HolterView/ReportOutputDialogs.h>
+#include <HolterView/ReportPrintSettings.h>
+#include <HolterBase/IniReadWrite.h>
 #include <HolterBase/LanguageLocale.h>
 #include <PdfPages.h>
 #include <RecordingPaintDevice.h>
@@ -47,6 +49,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPointer>
@@ -480,6 +483,17 @@ void ExpectExportedPages(const QString& folder, QTemporaryDir& dir)
         EXPECT_GT(ink, 0);
         EXPECT_GE(match, 0.97) << "title";
     }
+    // The full-disclosure pages read the recording itself, which the stores do not hold: their
+    // data is what one chosen page shows that another chosen page (another stretch of the
+    // recording) lacks.
+    std::vector<QImage> otherStretch(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k)
+        for (int j = 0; j < count && expected[static_cast<size_t>(k)].Kind == 17; ++j)
+            if (expected[static_cast<size_t>(j)].Kind == 17 &&
+                expected[static_cast<size_t>(j)].Sub != expected[static_cast<size_t>(k)].Sub) {
+                otherStretch[static_cast<size_t>(k)] = alone[static_cast<size_t>(j)];
+                break;
+            }
     // The pages drawn alone with the stores emptied: what they lose above the footer (whose print
     // time moves on) is the case's data. Every page of this case plots or lists some.
     CHolterDataGetSingleton::ReleaseObject();
@@ -488,7 +502,8 @@ void ExpectExportedPages(const QString& folder, QTemporaryDir& dir)
     for (int k = 0; k < count; ++k) {
         const ExportPage& page = expected[static_cast<size_t>(k)];
         SCOPED_TRACE(testing::Message() << "exported page " << k + 1 << " (row " << page.Kind << ")");
-        const QImage empty = ExportPagePicture(page, k + 1, count);
+        const QImage& other = otherStretch[static_cast<size_t>(k)];
+        const QImage empty = other.isNull() ? ExportPagePicture(page, k + 1, count) : other;
         const QImage& with = alone[static_cast<size_t>(k)];
         const QImage& out = exported[static_cast<size_t>(k)];
         long data = 0, shown = 0;
@@ -513,13 +528,69 @@ void ExpectExportedPages(const QString& folder, QTemporaryDir& dir)
     }
 }
 
+// Opens the review kit's day-long case and analyses it with the automatic-saving settings set to
+// save two strips of every event kind (the settings put back after the analysis).
+bool OpenAndAnalyseSavingStrips(reviewkit::ReviewCase& kase)
+{
+    CEnvSingleton* env = CEnvSingleton::Instance();
+    if (env == nullptr)
+        return false;
+    SAutoSaveSegmentCnt saved{};
+    env->GetAutoSaveCfg(saved);
+    SAutoSaveSegmentCnt counts = saved;
+    for (int32_t* n : {&counts.nPac, &counts.nPairPac, &counts.nAT, &counts.nPvc, &counts.nPairPvc, &counts.nVRuns,
+                       &counts.nVBigeminy, &counts.nVTrigeminy, &counts.nVT, &counts.nAfib, &counts.nSTup,
+                       &counts.nSTdown, &counts.nTach, &counts.nBrad, &counts.nFastestHR, &counts.nSlowestHR,
+                       &counts.nLongRR})
+        *n = 2;
+    env->SetAutoSaveCfg(counts);
+    const bool analysed = kase.Open() && kase.AnalyseAll();
+    env->SetAutoSaveCfg(saved);
+    return analysed;
+}
+
+// Chooses the first and third pages of the full-disclosure list in the full-disclosure print
+// settings dialog, as a user does; returns the stored choice it replaced.
+std::string ChooseFullDisclosurePages()
+{
+    SPrintSettingInfo before;
+    CEnvSingleton::Instance()->GetPrintSetting(before);
+    std::string previous;
+    for (const int32_t k : before.FullViewFragments) {
+        previous.resize(std::max(previous.size(), static_cast<size_t>(k) + 1), '0');
+        previous[static_cast<size_t>(k)] = '1';
+    }
+    // The settings file's folder, as the installed program has it (the dialog stores the choice
+    // there).
+    std::string ini;
+    if (CIniReadWrite::GetIniFile(ini, INI_REPORT) == ERR_SUCCESS)
+        QDir().mkpath(QFileInfo(QString::fromStdString(ini)).path());
+    CFullViewSetDlg dialog;
+    bool chosen = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        chosen = true;
+        auto* list = ui::FindChildById<QListWidget>(&dialog, 46562);
+        EXPECT_NE(list, nullptr);
+        if (list != nullptr && list->count() >= 3) {
+            for (int k = 0; k < list->count(); ++k)
+                list->item(k)->setCheckState(k == 0 || k == 2 ? Qt::Checked : Qt::Unchecked);
+            dialog.OnSave();
+        } else {
+            ADD_FAILURE() << "the full-disclosure list has fewer than three pages";
+            dialog.EndDialog(ui::IDCANCEL);
+        }
+    });
+    const int answer = dialog.DoModal();
+    EXPECT_TRUE(chosen) << "the dialog closed at once: " << answer;
+    return previous;
+}
+
 TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
 {
     reviewkit::UseScreenDpi96();
     reviewkit::ReviewCase kase;
-    ASSERT_TRUE(kase.Open());
+    ASSERT_TRUE(OpenAndAnalyseSavingStrips(kase));
     Arguments a;
-    ASSERT_TRUE(kase.AnalyseAll());
     CHolterTWAAnalyse twa;
     ASSERT_TRUE(AnalysedDayArguments(kase, a, twa));
     std::printf("AF: %d episodes, %d s, %zu minutes\n", a.AFEpisodes, a.AFSeconds, a.AF.size());
@@ -599,7 +670,7 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
         {49511, Ink::None, 0},           // ST events
         {49508, Ink::None, 0},           // QT
         {49512, Ink::None, 0},           // ST trend
-        {49513, Ink::None, 0},           // ten segments a page (the case saved none)
+        {49513, Ink::None, 0},           // ten segments a page
         {49514, Ink::None, 0},           // three segments a page
         {49533, Ink::None, 0},           // one segment a page
         {49515, Ink::None, 0},           // full disclosure
@@ -743,8 +814,17 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
         EXPECT_GE(span(image), span(direct) / 2);
     }
 
-    // Last, as it empties the engine's store: the report page's PDF export.
+    // Last, as it empties the engine's store: the report page's PDF export, with the saved strips
+    // on the three strip kinds' pages and two full-disclosure pages chosen.
+    const std::string fragments = ChooseFullDisclosurePages();
+    SPrintSettingInfo settings;
+    CEnvSingleton::Instance()->GetPrintSetting(settings);
+    EXPECT_EQ(settings.FullViewFragments, (std::vector<int32_t>{0, 2}));
+    for (const SegmentType kind : {SEGMENT_SMALL, SEGMENT_BIG, SEGMENT_LEAD})
+        EXPECT_GT(CPrintManager::GetInstance()->GetSegmentPage(kind), 0) << kind;
     ExpectExportedPages(folder, dir);
+    CIniReadWrite::SaveString("PrintSet", "fullview_selTimeFragment", fragments, INI_REPORT);
+    CEnvSingleton::Instance()->UpdatePrintSetting();
 }
 
 
@@ -758,22 +838,8 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
 TEST(WholeReport, StripCaptionsStateTheRateOfTheirBeats)
 {
     reviewkit::UseScreenDpi96();
-    CEnvSingleton* env = CEnvSingleton::Instance();
-    ASSERT_NE(env, nullptr);
-    SAutoSaveSegmentCnt saved{};
-    env->GetAutoSaveCfg(saved);
-    SAutoSaveSegmentCnt counts = saved;
-    for (int32_t* n : {&counts.nPac, &counts.nPairPac, &counts.nAT, &counts.nPvc, &counts.nPairPvc, &counts.nVRuns,
-                       &counts.nVBigeminy, &counts.nVTrigeminy, &counts.nVT, &counts.nAfib, &counts.nSTup,
-                       &counts.nSTdown, &counts.nTach, &counts.nBrad, &counts.nFastestHR, &counts.nSlowestHR,
-                       &counts.nLongRR})
-        *n = 2;
-    env->SetAutoSaveCfg(counts);
     reviewkit::ReviewCase kase;
-    ASSERT_TRUE(kase.Open());
-    const bool analysed = kase.AnalyseAll();
-    env->SetAutoSaveCfg(saved);
-    ASSERT_TRUE(analysed);
+    ASSERT_TRUE(OpenAndAnalyseSavingStrips(kase));
 
     CHolterDataManager* store = CHolterDataManager::GetInstance();
     CHolterMapData<tagDecResult>* beats = store->GetQrsRst();

@@ -124,7 +124,8 @@ HOLTERREPORT_EXPORT void DrawScatterPair(CReportPainterPlus& painter, QRectF rr,
 // result), the two tables and the conclusion box.
 HOLTERREPORT_EXPORT void DrawFrequencyBody(CReportPainterPlus& painter, const QRectF& body,
                                            const CPrintInfo* pInfo = nullptr);
-HOLTERREPORT_EXPORT void DrawFrequencySegmentBody(CReportPainterPlus& painter, const QRectF& body, int segment);
+HOLTERREPORT_EXPORT void DrawFrequencySegmentBody(CReportPainterPlus& painter, const QRectF& body, int segment,
+                                                  const CPrintInfo* pInfo = nullptr);
 
 // The DFA chart: the axes of the k points drawn, each point a circle of 0.5 mm radius, the two
 // fitted lines in green and yellow (without colour black, the second dashed).

@@ -43,6 +43,10 @@ struct TrendChartLayout {
     int BandCount = 0;
     int* GridLines = nullptr;  // dashed value lines per band (0 = none)
     int* Ranges = nullptr;     // per band: the value at its lower edge, then at its upper edge
+    // The target prints in colour: the dashed grid is pale red; without colour it is a mid grey
+    // (pale red prints as a faint grey a black-and-white printer barely shows), still lighter than
+    // the curves and bars over it.
+    bool Colour = true;
 };
 
 struct TrendChartFonts {
@@ -161,10 +165,11 @@ public:
     long DrawTrendChart(RECT* chart, TrendChartLayout* layout, const TrendChartFonts* fonts,
                         const std::vector<std::string>& titles, const char* startTime, unsigned kind,
                         int markerSample);
-    // Frame and grid of the chart; rewrites the weights as band heights and raises `grid`'s
-    // bottom for the hour axis when `startHour` is 0..23. 0.
+    // Frame and grid of the chart (the grid's ink as TrendChartLayout::Colour says); rewrites the
+    // weights as band heights and raises `grid`'s bottom for the hour axis when `startHour` is
+    // 0..23. 0.
     long DrawTrendGrid(int bandCount, int* weights, const int* gridLines, int titleAndScale, RECT* grid,
-                       unsigned startHour);
+                       unsigned startHour, bool colour = true);
     // The heart-rate trend of the per-minute records in one band; 1 when there are none, or when
     // a marker is asked for without hour records.
     long DrawHRTrend(const RECT* band, int minimum, int maximum, CHolterVectorData<SHRInfo>* minutes,
@@ -507,9 +512,10 @@ public:
     long DrawTrendChart(const QRectF& chart, const TrendChartLayout& layout, const TextStyle& style,
                         const std::vector<std::string>& titles, const char* startTime, unsigned kind);
     // Frame and grid of the chart; `heights` receives the band heights and `grid`'s bottom rises
-    // by 7 mm for the hour axis when `startHour` is 0..23. 0.
+    // by 7 mm for the hour axis when `startHour` is 0..23; the grid's ink as
+    // TrendChartLayout::Colour says. 0.
     long DrawTrendGrid(int bandCount, const int* weights, const int* gridLines, float titleAndScale, QRectF& grid,
-                       unsigned startHour, std::vector<float>& heights);
+                       unsigned startHour, std::vector<float>& heights, bool colour = true);
     // The heart-rate trend of the per-minute records in one band; 1 when there are none.
     long DrawHRTrend(const QRectF& band, int minimum, int maximum, CHolterVectorData<SHRInfo>* minutes,
                      int startMinute);
@@ -665,6 +671,8 @@ HOLTERREPORT_EXPORT ChartAxes DFAAxes(const HHRV_Nonlinear_para& result);
 // green or yellow stroke; without colour both are black, which a black-and-white printer prints
 // dark, and the second is cut into dashes 3 mm long with 1.5 mm gaps (`perTenthMm` device pixels
 // to 0.1 mm) so that the two stay apart.
+// The ink of the trend charts' dashed grid: pale red in colour, mid grey (0x99) without.
+HOLTERREPORT_EXPORT QColor TrendGridInk(bool inColour);
 HOLTERREPORT_EXPORT std::vector<QLineF> DFALineStrokes(int line, QPointF from, QPointF to, bool inColour,
                                                        double perTenthMm, QColor& colour);
 

@@ -5,6 +5,8 @@
 #include <HolterHost/RecorderCard.h>
 #include <HolterHost/RecorderSetup.h>
 #include <HolterReport/HolterReportGDI.h>
+#include <HolterReport/PlusPages.h>
+#include <HolterReport/ReportPageSet.h>
 #include <HolterReport/PrintFrame.h>
 #include <HolterReport/PrintManager.h>
 #include <HolterRecorderUi/RecorderRegDlg.h>
@@ -334,17 +336,25 @@ TEST_F(RecorderReg, PrintButtonPreviewsTheOneRecordCardPage)
         EXPECT_NE(card, blank);
         // The card's texts are there for the page to carry: its title, the labels of the fields
         // to fill in (the name, the patient number, sex, age and the recording's start), the
-        // notes under their heading and the diary's column headings, as the direct set draws
-        // them from the same texts (the image set the preview shows draws into a picture).
-        {
+        // notes under their heading and the diary's column headings. Both page sets: the direct
+        // set drawn on a recording page, and the image set's card (what the preview shows) drawn
+        // by its own card routine with the painter and scale its page image gets, on a recording
+        // page instead of the picture, so that its texts can be read.
+        for (const bool imageSet : {false, true}) {
+            SCOPED_TRACE(imageSet ? "image set" : "direct set");
             RecordingPaintDevice texts(image.width(), image.height(), image.logicalDpiX());
             platform::ui::DeviceContext dc(&texts);
             CPrintInfo info;
             info.m_rectDraw = RECT{0, 0, image.width(), image.height()};
             info.m_bPreview = true;
             info.m_nCurPage = 1;
-            CHolterReportGDI direct;
-            direct.PrintRecordCard(&dc, &info);
+            if (imageSet) {
+                CReportPainterPlus painter(CReportPageSet::GetLoMetric(&dc), &dc);
+                report_plus::DrawRecordCard(painter, QRectF(0, 0, image.width(), image.height()), &info);
+            } else {
+                CHolterReportGDI direct;
+                direct.PrintRecordCard(&dc, &info);
+            }
             for (const char* text : {"T49645", "T49541-1", "T49541-2", "T49541-4", "T49541-5", "T49542-1", "T49644",
                                      "T49648", "T49655", "T49557", "T49656"})
                 EXPECT_NE(texts.FindText(QString::fromLatin1(text)), nullptr) << text;
