@@ -106,7 +106,10 @@ function(quenta_pch_host kind qt test o0 out)
     endif()
     if(test)
       target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock)
-      list(APPEND headers ${QUENTA_PCH_TEST_HEADERS} ${PROJECT_SOURCE_DIR}/cmake/QuentaTestPaths.h)
+      # Through an include path, not by its path in the checkout, so the precompiled header is
+      # the same in every clone and a compiler cache serves its users there too.
+      list(APPEND headers ${QUENTA_PCH_TEST_HEADERS} <QuentaTestPaths.h>)
+      target_include_directories(${host} PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
     endif()
     target_precompile_headers(${host} PRIVATE ${headers})
   endif()
