@@ -94,6 +94,12 @@ protected:
             boxes_.push_back(request);
             return answer_ ? answer_(request) : platform::ui::IDOK;
         });
+        // The case database lies in the process's data folder, which every test of the program
+        // shares: cases stored by earlier tests must not be counted as this test's imports.
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+            std::error_code ignored;
+            fs::remove(platform::DataFolder() / (std::string("TavrinDB.db") + suffix), ignored);
+        }
         fs::create_directories(DataFolder());
         CEnvSingleton::Instance()->SetFilePath(DataFolder().string());
         fs::create_directories(Root() / "out");
