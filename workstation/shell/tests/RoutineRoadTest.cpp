@@ -56,6 +56,8 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -838,6 +840,136 @@ TEST_F(RoutineRoad, RenamedChestLeadsSurviveReopeningAndARestart)
     });
 }
 
+// Runs an outside tool; its exit code (-1 when it did not run) and its output.
+int RunTool(const QString& program, const QStringList& arguments, QString* output = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000)) return -1;
+    if (output != nullptr) *output = QString::fromUtf8(process.readAll());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The words of a PDF page with their positions in points (pdftotext -bbox).
+struct PdfWord {
+    QString text;
+    double x = 0, y = 0;
+};
+std::vector<PdfWord> PdfWords(const QString& pdf)
+{
+    QString html;
+    EXPECT_EQ(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, &html), 0) << html.toStdString();
+    std::vector<PdfWord> words;
+    for (const QString& line : html.split(QLatin1Char('\n'))) {
+        const int start = line.indexOf(QStringLiteral("<word "));
+        if (start < 0) continue;
+        const auto attribute = [&line](const char* name) {
+            const QString key = QLatin1String(name) + QStringLiteral("=\"");
+            const int at = line.indexOf(key);
+            return at < 0 ? 0.0 : line.mid(at + key.size(), line.indexOf(QLatin1Char('"'), at + key.size()) - at - key.size()).toDouble();
+        };
+        const int open = line.indexOf(QLatin1Char('>'), start);
+        const int close = line.indexOf(QStringLiteral("</word>"), open);
+        if (open < 0 || close < 0) continue;
+        words.push_back({line.mid(open + 1, close - open - 1), attribute("xMin"), attribute("yMin")});
+    }
+    return words;
+}
+
+// The words that are exactly `text`, top to bottom.
+std::vector<PdfWord> WordsOf(const std::vector<PdfWord>& words, const QString& text)
+{
+    std::vector<PdfWord> found;
+    std::copy_if(words.begin(), words.end(), std::back_inserter(found), [&text](const PdfWord& w) { return w.text == text; });
+    return found;
+}
+
+// A printed examination of more than twelve leads: who, which check type, how many extra leads,
+// the picture's name; what the print showed.
+struct ManyLeads {
+    QString patient;
+    int checkType = 0;
+    int extra = 0;
+    QString png;
+    mutable QStringList leads;  // the record's lead names, standard first
+    mutable std::vector<PdfWord> words;
+};
+
+// Each lead of the printed page has its label (the rhythm strip repeats one lead's), and its trace
+// in a row of its own: the picture (100 dpi) has trace ink right of every label at the label's
+// height, and between two labels one above the other a line without ink across the column (where
+// the traces of neighbouring rows would cross if they ran into each other).
+void CheckLeadRows(const ManyLeads& many)
+{
+    SCOPED_TRACE(many.png.toStdString());
+    const QImage page(kArtefacts + QLatin1Char('/') + many.png + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    const double scale = 100.0 / 72.0;  // points to pixels
+    std::vector<PdfWord> labels;
+    for (const QString& lead : many.leads) {
+        const auto found = WordsOf(many.words, lead);
+        EXPECT_GE(found.size(), 1u) << lead.toStdString() << " is not printed";
+        EXPECT_LE(found.size(), 2u) << lead.toStdString();
+        if (!found.empty()) labels.push_back(found.front());
+    }
+    ASSERT_EQ(labels.size(), size_t(many.leads.size()));
+    const auto dark = [&page](int x, int y) {
+        const QColor c = page.pixelColor(std::clamp(x, 0, page.width() - 1), std::clamp(y, 0, page.height() - 1));
+        return c.red() < 90 && c.green() < 90 && c.blue() < 90;
+    };
+    for (const PdfWord& label : labels) {
+        const int y = int(label.y * scale);
+        const int left = int(label.x * scale) + 20;
+        int ink = 0;
+        for (int x = left; x < left + 200; ++x)
+            for (int dy = -30; dy <= 30; ++dy) ink += dark(x, y + dy) ? 1 : 0;
+        EXPECT_GT(ink, 150) << "no trace beside " << label.text.toStdString();
+    }
+    int pairs = 0;
+    for (const PdfWord& upper : labels) {
+        // The label straight below in the same column, and the column's width.
+        const PdfWord* lower = nullptr;
+        double right = page.width() / scale;
+        for (const PdfWord& other : labels) {
+            if (std::abs(other.x - upper.x) < 20 && other.y > upper.y + 5 && (lower == nullptr || other.y < lower->y))
+                lower = &other;
+            if (other.x > upper.x + 20) right = std::min(right, other.x);
+        }
+        if (lower == nullptr) continue;
+        ++pairs;
+        const int from = int(upper.x * scale) + 30, to = int(right * scale) - 5;
+        bool apart = false;
+        for (int y = int(upper.y * scale) + 15; y < int(lower->y * scale) && !apart; ++y) {
+            int crossing = 0;
+            for (int x = from; x < to; ++x) crossing += dark(x, y) ? 1 : 0;
+            apart = crossing == 0;
+        }
+        EXPECT_TRUE(apart) << "the traces of " << upper.text.toStdString() << " and " << lower->text.toStdString()
+                           << " run into each other";
+    }
+    EXPECT_GE(pairs, many.leads.size() / 2);
+}
+
+// 打印 → 直接打印 on a case tab with the PDF printer that stands in for the default printer: the
+// printed words, and the page as a picture of 100 dpi under `png` in the artefacts.
+std::vector<PdfWord> PrintDirectly(QWidget* tab, const QString& png)
+{
+    QDir().mkpath(kArtefacts);
+    const QString pdf = kArtefacts + QLatin1Char('/') + png + QStringLiteral(".pdf");
+    QFile::remove(pdf);
+    const QByteArray savedPrinter = qgetenv("QUENTA_PRINTER_PDF");
+    qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
+    ChooseMenuItem(tab, "Tool_Btn_Print", 420);
+    qputenv("QUENTA_PRINTER_PDF", savedPrinter);
+    EXPECT_TRUE(QFile::exists(pdf)) << "nothing printed";
+    if (!QFile::exists(pdf)) return {};
+    EXPECT_EQ(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                                   QStringLiteral("-singlefile"), pdf, kArtefacts + QLatin1Char('/') + png}),
+              0);
+    return PdfWords(pdf);
+}
+
 // 快速15导 on a case with a second map: the map strip's "+" picks the patient's other examination
 // in the map picker, the fast 15-lead combination shows its renamed chest leads as leads 13-15
 // (names kept when the view is drawn again), and the renamed map keeps its new chest-lead codes
@@ -938,6 +1070,32 @@ TEST_F(RoutineRoad, FastFifteenAndEighteenKeepTheRenamedMapsAcrossReopeningAndAR
             EXPECT_LE(panel->Cells[14].Bottom, float(panel->WaveRect().height()) + 1.0f);
         }
         Grab(&main, QStringLiteral("22_fast15_redrawn"));
+        // Printed while the combination is shown: the fifteen leads in the fifteen-lead print
+        // layout (3×5+1, as the lead set's print menu first offers it), not in one column: I, aVR,
+        // V1, V4 and lead 13 side by side, leads 13-15 in the fifth column, lead I again as the
+        // strip below, each lead in a row of its own with its name.
+        {
+            ManyLeads printed{QStringLiteral("Gao"), 0, 3, QStringLiteral("26_printed_fast15"), {}, {}};
+            printed.words = PrintDirectly(tab, printed.png);
+            if (HasFatalFailure()) return;
+            for (const char* lead : {"I", "II", "III", "aVR", "aVL", "aVF", "V3", "V4", "V5", "V6"})
+                printed.leads.push_back(QLatin1String(lead));
+            printed.leads.push_back(QStringLiteral("V3R"));
+            CheckLeadRows(printed);
+            const auto at = [&printed](const char* lead) {
+                const auto found = WordsOf(printed.words, QString::fromUtf8(lead));
+                return found.empty() ? PdfWord{QString(), -1000.0, -1000.0} : found.front();
+            };
+            EXPECT_NEAR(at("aVR").y, at("I").y, 3.0);
+            EXPECT_NEAR(at("V4").y, at("I").y, 3.0);
+            EXPECT_NEAR(at("V3R").y, at("III").y, 3.0) << "lead 15 is not in the third row";
+            EXPECT_GT(at("V3R").x, at("V4").x + 20.0) << "leads 13-15 are not in a column of their own";
+            EXPECT_EQ(WordsOf(printed.words, QStringLiteral("I")).size(), 2u) << "the lead and its rhythm strip";
+            EXPECT_EQ(WordsOf(printed.words, QStringLiteral("V1")).size(), 2u);  // leads 8 and 14
+            QString text;
+            for (const PdfWord& w : printed.words) text += w.text + QLatin1Char(' ');
+            EXPECT_TRUE(text.contains(QStringLiteral("Gao"))) << text.toStdString();
+        }
         CloseCurrentTab(main);
 
         // Hu's examination opened again: the renamed chest leads and its own conclusion.
@@ -1052,6 +1210,17 @@ TEST_F(RoutineRoad, AutomaticDiagnosisShowsItsMeasurementsAtOnce)
                 const auto [low, high] = std::minmax_element(beat, beat + perLead);
                 EXPECT_GT(*high - *low, int(0.3 * kAcqUnitsPerMv)) << "lead " << lead;
             }
+            // The consultation tabs beside it have nothing of a local case to show: their titles
+            // are there, a click on one leaves the superposition shown.
+            auto* tabs = window.FindChildByName<QTabWidget>(QStringLiteral("tab_change_page"));
+            ASSERT_NE(tabs, nullptr);
+            ASSERT_EQ(tabs->count(), 4);
+            EXPECT_EQ(tabs->currentIndex(), 0);
+            for (int i = 1; i < tabs->count(); ++i) {
+                EXPECT_FALSE(tabs->tabText(i).isEmpty()) << i;
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+                EXPECT_EQ(tabs->currentIndex(), 0) << "tab " << tabs->tabText(i).toStdString() << " opened blank";
+            }
             QTest::qWait(300);
             const QImage view = window.WaveWindow()->grab().toImage();
             view.save(kArtefacts + QStringLiteral("/18_analysis_superposition.png"));
@@ -1059,117 +1228,6 @@ TEST_F(RoutineRoad, AutomaticDiagnosisShowsItsMeasurementsAtOnce)
             window.done(ui::IDCANCEL);
         });
     });
-}
-
-// Runs an outside tool; its exit code (-1 when it did not run) and its output.
-int RunTool(const QString& program, const QStringList& arguments, QString* output = nullptr)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000)) return -1;
-    if (output != nullptr) *output = QString::fromUtf8(process.readAll());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
-// The words of a PDF page with their positions in points (pdftotext -bbox).
-struct PdfWord {
-    QString text;
-    double x = 0, y = 0;
-};
-std::vector<PdfWord> PdfWords(const QString& pdf)
-{
-    QString html;
-    EXPECT_EQ(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, &html), 0) << html.toStdString();
-    std::vector<PdfWord> words;
-    for (const QString& line : html.split(QLatin1Char('\n'))) {
-        const int start = line.indexOf(QStringLiteral("<word "));
-        if (start < 0) continue;
-        const auto attribute = [&line](const char* name) {
-            const QString key = QLatin1String(name) + QStringLiteral("=\"");
-            const int at = line.indexOf(key);
-            return at < 0 ? 0.0 : line.mid(at + key.size(), line.indexOf(QLatin1Char('"'), at + key.size()) - at - key.size()).toDouble();
-        };
-        const int open = line.indexOf(QLatin1Char('>'), start);
-        const int close = line.indexOf(QStringLiteral("</word>"), open);
-        if (open < 0 || close < 0) continue;
-        words.push_back({line.mid(open + 1, close - open - 1), attribute("xMin"), attribute("yMin")});
-    }
-    return words;
-}
-
-// The words that are exactly `text`, top to bottom.
-std::vector<PdfWord> WordsOf(const std::vector<PdfWord>& words, const QString& text)
-{
-    std::vector<PdfWord> found;
-    std::copy_if(words.begin(), words.end(), std::back_inserter(found), [&text](const PdfWord& w) { return w.text == text; });
-    return found;
-}
-
-// A printed examination of more than twelve leads: who, which check type, how many extra leads,
-// the picture's name; what the print showed.
-struct ManyLeads {
-    QString patient;
-    int checkType = 0;
-    int extra = 0;
-    QString png;
-    mutable QStringList leads;  // the record's lead names, standard first
-    mutable std::vector<PdfWord> words;
-};
-
-// Each lead of the printed page has its label (the rhythm strip repeats one lead's), and its trace
-// in a row of its own: the picture (100 dpi) has trace ink right of every label at the label's
-// height, and between two labels one above the other a line without ink across the column (where
-// the traces of neighbouring rows would cross if they ran into each other).
-void CheckLeadRows(const ManyLeads& many)
-{
-    SCOPED_TRACE(many.png.toStdString());
-    const QImage page(kArtefacts + QLatin1Char('/') + many.png + QStringLiteral(".png"));
-    ASSERT_FALSE(page.isNull());
-    const double scale = 100.0 / 72.0;  // points to pixels
-    std::vector<PdfWord> labels;
-    for (const QString& lead : many.leads) {
-        const auto found = WordsOf(many.words, lead);
-        EXPECT_GE(found.size(), 1u) << lead.toStdString() << " is not printed";
-        EXPECT_LE(found.size(), 2u) << lead.toStdString();
-        if (!found.empty()) labels.push_back(found.front());
-    }
-    ASSERT_EQ(labels.size(), size_t(many.leads.size()));
-    const auto dark = [&page](int x, int y) {
-        const QColor c = page.pixelColor(std::clamp(x, 0, page.width() - 1), std::clamp(y, 0, page.height() - 1));
-        return c.red() < 90 && c.green() < 90 && c.blue() < 90;
-    };
-    for (const PdfWord& label : labels) {
-        const int y = int(label.y * scale);
-        const int left = int(label.x * scale) + 20;
-        int ink = 0;
-        for (int x = left; x < left + 200; ++x)
-            for (int dy = -30; dy <= 30; ++dy) ink += dark(x, y + dy) ? 1 : 0;
-        EXPECT_GT(ink, 150) << "no trace beside " << label.text.toStdString();
-    }
-    int pairs = 0;
-    for (const PdfWord& upper : labels) {
-        // The label straight below in the same column, and the column's width.
-        const PdfWord* lower = nullptr;
-        double right = page.width() / scale;
-        for (const PdfWord& other : labels) {
-            if (std::abs(other.x - upper.x) < 20 && other.y > upper.y + 5 && (lower == nullptr || other.y < lower->y))
-                lower = &other;
-            if (other.x > upper.x + 20) right = std::min(right, other.x);
-        }
-        if (lower == nullptr) continue;
-        ++pairs;
-        const int from = int(upper.x * scale) + 30, to = int(right * scale) - 5;
-        bool apart = false;
-        for (int y = int(upper.y * scale) + 15; y < int(lower->y * scale) && !apart; ++y) {
-            int crossing = 0;
-            for (int x = from; x < to; ++x) crossing += dark(x, y) ? 1 : 0;
-            apart = crossing == 0;
-        }
-        EXPECT_TRUE(apart) << "the traces of " << upper.text.toStdString() << " and " << lower->text.toStdString()
-                           << " run into each other";
-    }
-    EXPECT_GE(pairs, many.leads.size() / 2);
 }
 
 // 打印 prints the case: 直接打印 on the PDF printer that stands in for the default printer gives
