@@ -831,13 +831,44 @@ TEST_F(RoutineRoad, RenamedChestLeadsSurviveReopeningAndARestart)
               (std::vector<int>{15, 16, 17, 12, 13, 14}));
     EXPECT_EQ(record.BeatList, beats);
 
+    // After the restart: the names are there; another rename is confirmed, and 还原 brings the
+    // names before it back. What 还原 chose is saved with the case as a rename is: the case
+    // opened again shows it, its record file carries its codes and the conclusion stays.
+    std::vector<std::u16string> other;
     RunProgram([&](CMainDlg& main) {
         QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Chen"));
         ASSERT_NE(tab, nullptr);
         ASSERT_NE(CDlgDrawWava::Instance().Panel(), nullptr);
         EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, renamed);
         EXPECT_EQ(Child<QPlainTextEdit>(tab, "edit_text_result")->toPlainText(), conclusion);
+        PressIntoWindow<CQorDlg_NR_RegECG_ReName>(tab, "AdditionalLead", [&](CQorDlg_NR_RegECG_ReName& dialog) {
+            // The first two chest channels back to their own names (each box's first entry).
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_NE(dialog.ChannelBox(i), nullptr);
+                dialog.ChannelBox(i)->setFocus();
+                QTest::keyClick(dialog.ChannelBox(i), Qt::Key_Home);
+            }
+            for (int i = 0; i < 6; ++i) other.push_back(dialog.ChannelBox(i)->currentText().toStdU16String());
+            dialog.Button(1)->click();
+        });
+        ASSERT_EQ(other, (std::vector<std::u16string>{u"V1", u"V2", u"V5R", u"V7", u"V8", u"V9"}));
+        EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, other);
+        PressIntoWindow<CQorDlg_NR_RegECG_ReName>(tab, "AdditionalLead", [&](CQorDlg_NR_RegECG_ReName& dialog) {
+            ASSERT_NE(dialog.Button(3), nullptr);
+            EXPECT_EQ(dialog.Button(3)->text(), ui::Translate(QStringLiteral("还原")));
+            dialog.Button(3)->click();
+        });
+        EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, renamed);
+        CloseCurrentTab(main);
+        QWidget* again = OpenCaseFromNetList(main, QStringLiteral("Chen"));
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, renamed);
+        EXPECT_EQ(Child<QPlainTextEdit>(again, "edit_text_result")->toPlainText(), conclusion);
     });
+    ASSERT_EQ(record.LoadFile(StoredRecordFile(id)), kCaseOk);
+    EXPECT_EQ(std::vector<int>(std::begin(record.ChestLeadCodes), std::end(record.ChestLeadCodes)),
+              (std::vector<int>{15, 16, 17, 12, 13, 14}));
+    EXPECT_EQ(StoredConclusion(id), conclusion.toStdU16String());
 }
 
 // Runs an outside tool; its exit code (-1 when it did not run) and its output.
