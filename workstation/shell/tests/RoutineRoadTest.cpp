@@ -1274,7 +1274,7 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
     qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
     const QString conclusion = QStringLiteral("窦性心律 正常心电图");
     std::map<int, QString> exported;  // export item -> the file the notice names
-    std::vector<PdfWord> sixByTwo, threeByFour;
+    std::vector<PdfWord> sixByTwo, threeByFour, threeStrips;
     std::vector<ManyLeads> manyLeads = {{QStringLiteral("Qian"), 1, 3, QStringLiteral("24_printed_15_leads"), {}, {}},
                                         {QStringLiteral("Sun"), 4, 6, QStringLiteral("25_printed_18_leads"), {}, {}}};
     QString pDuration, heartRate, sex, doctor;
@@ -1283,6 +1283,18 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
     ASSERT_TRUE(exchange.isValid());
     {
         CSystemSet& settings = CSystemSet::GetInstance();
+        // The site's rhythm leads of twelve-lead prints (II, V1, V5), from its settings file; the
+        // program's own default is lead I for all three.
+        EXPECT_EQ(std::vector<int>(std::begin(settings.Rhythm12), std::end(settings.Rhythm12)), (std::vector<int>{0, 0, 0}));
+        std::filesystem::path ini;
+        ASSERT_EQ(settings.GetIniPath(ini), 0);
+        {
+            QFile file(QString::fromStdString(ini.string()));
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write("\r\n[ECG3Rhythm]\r\nRhythm12_1=1\r\nRhythm12_2=6\r\nRhythm12_3=10\r\n");
+        }
+        settings.LoadRhythmLeads();
+        ASSERT_EQ(std::vector<int>(std::begin(settings.Rhythm12), std::end(settings.Rhythm12)), (std::vector<int>{1, 6, 10}));
         settings.UseGDT = 1;
         settings.GDTPath = exchange.path().toStdString();
         settings.ReportPath = exchange.path().toStdString();  // a GDT site keeps its reports there
@@ -1367,6 +1379,10 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
                   ui::Translate(QStringLiteral("性别")) == QStringLiteral("性别"))
             << "label and value in different languages";
 
+        // 打印格式 → 3×4+3: the three configured rhythm leads as the strips below the grid.
+        ChooseMenuItem(tab, "Tool_Btn_PrintEcg", 429);
+        threeStrips = PrintDirectly(tab, QStringLiteral("14_printed_3x4_3"));
+
         // 打印预览: the print frame shows the one page and closes.
         bool previewed = false;
         QTimer::singleShot(0, qApp, [&] {
@@ -1444,8 +1460,8 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
     for (const ManyLeads& many : manyLeads) CheckLeadRows(many);
 
     // The chosen layout decides where the leads are: 6×2 puts I above aVR in one column, 3×4+1
-    // puts I, aVR, V1 and V4 side by side in one row, with the configured rhythm lead (lead I as
-    // shipped) again as the strip below.
+    // puts I, aVR, V1 and V4 side by side in one row, with the first configured rhythm lead (II)
+    // again as the strip below.
     static const char* const kLeads[] = {"I", "II", "III", "aVR", "aVL", "aVF", "V1", "V2", "V3", "V4", "V5", "V6"};
     for (const char* lead : kLeads) {
         EXPECT_FALSE(WordsOf(sixByTwo, QLatin1String(lead)).empty()) << "6×2 lacks " << lead;
@@ -1465,6 +1481,17 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
     double lowest = -1000.0;
     for (const PdfWord& w : WordsOf(threeByFour, rhythm)) lowest = std::max(lowest, w.y);
     EXPECT_GT(lowest - y(threeByFour, "III"), 20.0) << "the strip is below the grid";
+    // 3×4+3: II, V1 and V5 each in the grid and again as a strip, the strips one below the other
+    // in the configured order.
+    std::vector<double> strips;
+    for (const char* lead : {"II", "V1", "V5"}) {
+        const auto found = WordsOf(threeStrips, QLatin1String(lead));
+        ASSERT_EQ(found.size(), 2u) << lead << ": the lead and its rhythm strip";
+        strips.push_back(std::max(found[0].y, found[1].y));
+        EXPECT_GT(strips.back() - y(threeStrips, "III"), 20.0) << lead << "'s strip is not below the grid";
+    }
+    EXPECT_TRUE(std::is_sorted(strips.begin(), strips.end()));
+    EXPECT_EQ(WordsOf(threeStrips, QStringLiteral("I")).size(), 1u);
 
     // Each export passes its validator.
     ASSERT_EQ(exported.size(), 5u);
