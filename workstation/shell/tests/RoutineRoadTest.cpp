@@ -83,7 +83,14 @@ namespace fs = std::filesystem;
 namespace ui = platform::ui;
 
 constexpr int kBoxCom = 93;  // QUENTA_COM93 maps to the simulator's pseudo-terminal
-const QString kArtefacts = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
+
+// The pictures and prints of a run: those of the online road in a folder of their own.
+QString& ArtefactsFolder()
+{
+    static QString folder = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
+    return folder;
+}
+const QString& Artefacts() { return ArtefactsFolder(); }
 
 // Runs the event loop until `done` holds (true) or a generous limit has passed (false).
 bool WaitFor(const std::function<bool()>& done, int limitMs = 20000)
@@ -99,9 +106,9 @@ bool WaitFor(const std::function<bool()>& done, int limitMs = 20000)
 
 void Grab(QWidget* window, const QString& name)
 {
-    QDir().mkpath(kArtefacts);
+    QDir().mkpath(Artefacts());
     QTest::qWait(300);  // texts set while a page was hidden are laid out once it shows
-    window->grab().save(kArtefacts + QLatin1Char('/') + name + QStringLiteral(".png"));
+    window->grab().save(Artefacts() + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 template <class Widget = QWidget>
@@ -242,10 +249,26 @@ struct Appointment {
     int sex = 0;  // item of "patient_sex": 0 未知, 1 男, 2 女
 };
 
-class RoutineRoad : public ::testing::Test {
+// Each test runs twice: offline on the local case store, and online against a loopback
+// consultation service that stores what the program sends (the parameter: online).
+class RoutineRoad : public ::testing::TestWithParam<bool> {
 protected:
+    bool Online() const { return GetParam(); }
+
     void SetUp() override
     {
+        ArtefactsFolder() = QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + (Online() ? QStringLiteral("/online") : QString());
+        if (Online()) {
+            service = std::make_unique<teleconsult::testing::LoopbackConsultService>();
+            service->AddUser("doc", "secret",
+                             R"({"UserId":7,"HospitalId":3,"DepartmentId":2,"UserName":"doc","RealName":"李明","DepartmentName":"心电室"})",
+                             "T1");
+            teleconsult::testing::Answer version;
+            version.text = "V4.02.0020";
+            service->SetAnswer("GetVersionNumber", version);
+            service->EnableStore();
+            server = QStringLiteral("127.0.0.1:%1").arg(service->Port());
+        }
         ui::ResetQuitRequest();
         setup = std::make_unique<CProgramSetup>(qApp);
         ui::SetMessageBoxHook([this](const ui::MessageBoxRequest& request) {
@@ -263,15 +286,17 @@ protected:
         ui::ResetQuitRequest();
     }
 
-    // Starts the program's login, logs in offline and runs `steps` in the main window; the
-    // main window is ended afterwards unless the steps ended it.
+    // Starts the program's login, logs in (offline, or online at the service) and runs `steps`
+    // in the main window; the main window is ended afterwards unless the steps ended it.
     void RunProgram(const std::function<void(CMainDlg&)>& steps)
     {
-        RunProgramOn(QString(), steps);
+        RunProgramOn(server, steps);
+        // Online, the checks after a run ask the service under the session the run opened.
+        if (Online()) EXPECT_EQ(CItSession::GetInstance().m_online, 1) << "the online login did not take";
     }
 
-    // The same with a login against the consultation service at `server` (empty: offline).
-    void RunProgramOn(const QString& server, const std::function<void(CMainDlg&)>& steps)
+    // The same with a login against the consultation service at `address` (empty: offline).
+    void RunProgramOn(const QString& address, const std::function<void(CMainDlg&)>& steps)
     {
         ui::ResetQuitRequest();
         CLoginDlg login;
@@ -281,16 +306,16 @@ protected:
             QLineEdit* user = login.FindChildByName<QComboBox>("combo_username")->lineEdit();
             user->selectAll();
             QTest::keyClick(user, Qt::Key_Delete);
-            QTest::keyClicks(user, server.isEmpty() ? "doctor" : "doc");
+            QTest::keyClicks(user, address.isEmpty() ? "doctor" : "doc");
             QLineEdit* password = login.FindChildByName<QLineEdit>("edit_password");
             password->selectAll();
             QTest::keyClick(password, Qt::Key_Delete);
             QTest::keyClicks(password, "secret");
-            QLineEdit* address = login.FindChildByName<QLineEdit>("edit_server_ipport");
-            address->selectAll();
-            QTest::keyClick(address, Qt::Key_Delete);
-            QTest::keyClicks(address, server);
-            login.FindChildByName<QCheckBox>("check_offline_login")->setChecked(server.isEmpty());
+            QLineEdit* serverEdit = login.FindChildByName<QLineEdit>("edit_server_ipport");
+            serverEdit->selectAll();
+            QTest::keyClick(serverEdit, Qt::Key_Delete);
+            QTest::keyClicks(serverEdit, address);
+            login.FindChildByName<QCheckBox>("check_offline_login")->setChecked(address.isEmpty());
             QTimer::singleShot(0, qApp, [&] {
                 CMainDlg* main = WaitForWindow<CMainDlg>();
                 ASSERT_NE(main, nullptr);
@@ -367,8 +392,8 @@ protected:
                 EXPECT_EQ(view->HeartRate(), trend.front());
             }
             if (!grab.isEmpty()) {
-                view->HeartRatePanelImage().save(kArtefacts + QLatin1Char('/') + grab + QStringLiteral("_heart_rate.png"));
-                view->InfoPanelImage().save(kArtefacts + QLatin1Char('/') + grab + QStringLiteral("_information.png"));
+                view->HeartRatePanelImage().save(Artefacts() + QLatin1Char('/') + grab + QStringLiteral("_heart_rate.png"));
+                view->InfoPanelImage().save(Artefacts() + QLatin1Char('/') + grab + QStringLiteral("_information.png"));
                 Grab(&window, grab);
             }
             Press(&window, "btn_start");  // 停止
@@ -505,6 +530,8 @@ protected:
         return std::u16string(stored.Diagnosis, size_t(std::max(stored.DiagnosisLength, 0)));
     }
 
+    std::unique_ptr<teleconsult::testing::LoopbackConsultService> service;
+    QString server;  // empty offline
     std::unique_ptr<CProgramSetup> setup;
     std::vector<QString> boxes;
     std::map<QString, int> answers;
@@ -512,7 +539,7 @@ protected:
 
 // 新建 stores the appointment and the list shows it at once; 修改 changes it in place; 检查 opens
 // the acquisition window on it, and the saved recording carries the typed patient.
-TEST_F(RoutineRoad, NewAppointmentIsStoredListedChangedAndRecordedWithItsPatient)
+TEST_P(RoutineRoad, NewAppointmentIsStoredListedChangedAndRecordedWithItsPatient)
 {
     std::u16string id;
     fs::path file;
@@ -532,7 +559,8 @@ TEST_F(RoutineRoad, NewAppointmentIsStoredListedChangedAndRecordedWithItsPatient
         EXPECT_EQ(list->selectedItems().first()->row(), 0);
         Grab(&main, QStringLiteral("02_routine_list_after_new"));
 
-        // The store holds patient and application.
+        // The store holds patient and application (online: the service holds them).
+        if (Online()) EXPECT_EQ(service->StoredExaminations(), 1u);
         const StoreRows stored = StoredApplications();
         ASSERT_EQ(stored.rows.size(), 1u);
         id = Field(stored.rows[0].ApplicationId, 64);
@@ -585,7 +613,7 @@ TEST_F(RoutineRoad, NewAppointmentIsStoredListedChangedAndRecordedWithItsPatient
 
 // A conclusion typed on the diagnosis page and saved ("保存结论") is there when the case is
 // opened again, in the same run and after the program was started anew; the store keeps it.
-TEST_F(RoutineRoad, SavedConclusionSurvivesReopeningAndARestart)
+TEST_P(RoutineRoad, SavedConclusionSurvivesReopeningAndARestart)
 {
     const QString conclusion = QStringLiteral("窦性心律\n完全性右束支传导阻滞");
     std::u16string id;
@@ -621,12 +649,25 @@ TEST_F(RoutineRoad, SavedConclusionSurvivesReopeningAndARestart)
     ASSERT_EQ(CItSession::GetInstance().GetResult(id, stored), kRequestOk);
     EXPECT_EQ(std::u16string(stored.Diagnosis, size_t(std::max(stored.DiagnosisLength, 0))),
               u"窦性心律\r\n完全性右束支传导阻滞");
-    // The report doctor is the logged-in user, not a folder.
-    ECGCheckListEx row{};
-    tagECGPatient patient{};
-    ASSERT_TRUE(Stored(id, row, patient));
-    EXPECT_EQ(Field(row.ReportDoctor, 32), CLoginUser::GetInstance().m_user.RealName);
-    EXPECT_FALSE(Field(row.ReportDoctor, 32).empty());
+    // The report doctor is the logged-in user, not a folder: offline the store holds the name;
+    // online the result goes to the service under the user's id, and the server names the
+    // report doctor by it.
+    if (Online()) {
+        int saves = 0;
+        for (const auto& request : service->Requests()) {
+            if (request.operation != "SaveResult") continue;
+            ++saves;
+            EXPECT_NE(request.body.find("reportDoctorId>7<"), std::string::npos) << request.body;
+            EXPECT_EQ(request.token, "T1");
+        }
+        EXPECT_GE(saves, 1);
+    } else {
+        ECGCheckListEx row{};
+        tagECGPatient patient{};
+        ASSERT_TRUE(Stored(id, row, patient));
+        EXPECT_EQ(Field(row.ReportDoctor, 32), CLoginUser::GetInstance().m_user.RealName);
+        EXPECT_FALSE(Field(row.ReportDoctor, 32).empty());
+    }
 
     // The program started anew: login, list, open.
     RunProgram([&](CMainDlg& main) {
@@ -639,7 +680,7 @@ TEST_F(RoutineRoad, SavedConclusionSurvivesReopeningAndARestart)
 
 // After a header sort, the fast-case page's double click opens the examination of the row the
 // user sees, and the appointment page's step text names the patient of the highlighted row.
-TEST_F(RoutineRoad, AfterAHeaderSortRowsActOnTheirOwnExamination)
+TEST_P(RoutineRoad, AfterAHeaderSortRowsActOnTheirOwnExamination)
 {
     RunProgram([&](CMainDlg& main) {
         ASSERT_FALSE(RegisterAndRecord(main, {QStringLiteral("Adams"), QStringLiteral("40"), 1}, "s0010_re").empty());
@@ -689,7 +730,7 @@ TEST_F(RoutineRoad, AfterAHeaderSortRowsActOnTheirOwnExamination)
 
 // Esc never ends the program; × asks when a conclusion is unsaved, and "No" keeps the window
 // and the text; the diagnosis page's save with no case loaded claims nothing.
-TEST_F(RoutineRoad, EscAndCloseNeverLoseAnUnsavedConclusion)
+TEST_P(RoutineRoad, EscAndCloseNeverLoseAnUnsavedConclusion)
 {
     RunProgram([&](CMainDlg& main) {
         // The save without a case.
@@ -760,7 +801,7 @@ TEST_F(RoutineRoad, EscAndCloseNeverLoseAnUnsavedConclusion)
 
 // The additional-lead rename ("附加导联") is saved with the case: reopened, and after the program
 // started anew, the chest channels carry the names chosen, read from the record file.
-TEST_F(RoutineRoad, RenamedChestLeadsSurviveReopeningAndARestart)
+TEST_P(RoutineRoad, RenamedChestLeadsSurviveReopeningAndARestart)
 {
     // Stepping through the presets with the keyboard applies each in turn: the right chest
     // (V1-V3 as V3R-V5R) and then the posterior wall (V4-V6 as V7-V9) stay chosen.
@@ -780,6 +821,11 @@ TEST_F(RoutineRoad, RenamedChestLeadsSurviveReopeningAndARestart)
             ASSERT_EQ(record.LoadFile(file), kCaseOk);
             record.BeatList = beats;
             ASSERT_EQ(record.SaveFile(file), kCaseOk);
+            // Online the file the case opens with is the service's: the copy goes back there.
+            if (Online())
+                ASSERT_EQ(CItSession::GetInstance().UpdateFile(id, int(record.Header.RecordType),
+                                                               QString::fromStdString(file.string()).toStdU16String()),
+                          kRequestOk);
         }
         QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Chen"));
         ASSERT_NE(tab, nullptr);
@@ -934,7 +980,7 @@ struct ManyLeads {
 void CheckLeadRows(const ManyLeads& many)
 {
     SCOPED_TRACE(many.png.toStdString());
-    const QImage page(kArtefacts + QLatin1Char('/') + many.png + QStringLiteral(".png"));
+    const QImage page(Artefacts() + QLatin1Char('/') + many.png + QStringLiteral(".png"));
     ASSERT_FALSE(page.isNull());
     const double scale = 100.0 / 72.0;  // points to pixels
     std::vector<PdfWord> labels;
@@ -986,8 +1032,8 @@ void CheckLeadRows(const ManyLeads& many)
 // printed words, and the page as a picture of 100 dpi under `png` in the artefacts.
 std::vector<PdfWord> PrintDirectly(QWidget* tab, const QString& png)
 {
-    QDir().mkpath(kArtefacts);
-    const QString pdf = kArtefacts + QLatin1Char('/') + png + QStringLiteral(".pdf");
+    QDir().mkpath(Artefacts());
+    const QString pdf = Artefacts() + QLatin1Char('/') + png + QStringLiteral(".pdf");
     QFile::remove(pdf);
     const QByteArray savedPrinter = qgetenv("QUENTA_PRINTER_PDF");
     qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
@@ -996,7 +1042,7 @@ std::vector<PdfWord> PrintDirectly(QWidget* tab, const QString& png)
     EXPECT_TRUE(QFile::exists(pdf)) << "nothing printed";
     if (!QFile::exists(pdf)) return {};
     EXPECT_EQ(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
-                                                   QStringLiteral("-singlefile"), pdf, kArtefacts + QLatin1Char('/') + png}),
+                                                   QStringLiteral("-singlefile"), pdf, Artefacts() + QLatin1Char('/') + png}),
               0);
     return PdfWords(pdf);
 }
@@ -1007,7 +1053,7 @@ std::vector<PdfWord> PrintDirectly(QWidget* tab, const QString& png)
 // in its own examination: there when that examination is opened again and after a restart, with
 // its conclusion untouched. 快速18导 then shows all eighteen leads and renames the other map the
 // same way.
-TEST_F(RoutineRoad, FastFifteenAndEighteenKeepTheRenamedMapsAcrossReopeningAndARestart)
+TEST_P(RoutineRoad, FastFifteenAndEighteenKeepTheRenamedMapsAcrossReopeningAndARestart)
 {
     const QString secondConclusion = QStringLiteral("窦性心律 右胸导联未见异常");
     // Preset 4: V1 and V2 exchanged, V3-V6 as V3R-V6R.
@@ -1196,7 +1242,7 @@ TEST_F(RoutineRoad, FastFifteenAndEighteenKeepTheRenamedMapsAcrossReopeningAndAR
 
 // "自动诊断" on the diagnosis page: the measurement fields show the analysis's values at once,
 // and the statements fill the feature and conclusion edits.
-TEST_F(RoutineRoad, AutomaticDiagnosisShowsItsMeasurementsAtOnce)
+TEST_P(RoutineRoad, AutomaticDiagnosisShowsItsMeasurementsAtOnce)
 {
     RunProgram([&](CMainDlg& main) {
         ASSERT_FALSE(RegisterAndRecord(main, {QStringLiteral("Zhao"), QStringLiteral("60"), 1}, "s0010_re").empty());
@@ -1254,7 +1300,7 @@ TEST_F(RoutineRoad, AutomaticDiagnosisShowsItsMeasurementsAtOnce)
             }
             QTest::qWait(300);
             const QImage view = window.WaveWindow()->grab().toImage();
-            view.save(kArtefacts + QStringLiteral("/18_analysis_superposition.png"));
+            view.save(Artefacts() + QStringLiteral("/18_analysis_superposition.png"));
             Grab(&window, QStringLiteral("18_analysis_window"));
             window.done(ui::IDCANCEL);
         });
@@ -1265,10 +1311,10 @@ TEST_F(RoutineRoad, AutomaticDiagnosisShowsItsMeasurementsAtOnce)
 // the ECG page of the print layout chosen under 打印格式, with the patient, the measurements, the
 // conclusion and the lead names; 打印预览 shows the page in the print frame; each export item of
 // 更多 writes its file for the case, and the file passes its validator.
-TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
+TEST_P(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
 {
-    QDir().mkpath(kArtefacts);
-    const QString pdf = kArtefacts + QStringLiteral("/printed.pdf");
+    QDir().mkpath(Artefacts());
+    const QString pdf = Artefacts() + QStringLiteral("/printed.pdf");
     QFile::remove(pdf);
     const QByteArray savedPrinter = qgetenv("QUENTA_PRINTER_PDF");
     qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
@@ -1338,7 +1384,7 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
         ChooseMenuItem(tab, "Tool_Btn_Print", 420);
         ASSERT_TRUE(QFile::exists(pdf)) << "nothing printed";
         sixByTwo = PdfWords(pdf);
-        QFile::copy(pdf, kArtefacts + QStringLiteral("/printed_6x2.pdf"));
+        QFile::copy(pdf, Artefacts() + QStringLiteral("/printed_6x2.pdf"));
         QFile::remove(pdf);
         // 打印格式 → 3×4+1, 直接打印.
         ChooseMenuItem(tab, "Tool_Btn_PrintEcg", 428);
@@ -1350,11 +1396,11 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
         EXPECT_GT(pages[0].width(), pages[0].height()) << "an ECG page is printed landscape";
         EXPECT_EQ(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
                                                        QStringLiteral("-singlefile"), pdf,
-                                                       kArtefacts + QStringLiteral("/14_printed_3x4")}),
+                                                       Artefacts() + QStringLiteral("/14_printed_3x4")}),
                   0);
         RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
-                                             QStringLiteral("-singlefile"), kArtefacts + QStringLiteral("/printed_6x2.pdf"),
-                                             kArtefacts + QStringLiteral("/14_printed_6x2")});
+                                             QStringLiteral("-singlefile"), Artefacts() + QStringLiteral("/printed_6x2.pdf"),
+                                             Artefacts() + QStringLiteral("/14_printed_6x2")});
         const QString text = [&] {
             QString all;
             for (const PdfWord& w : threeByFour) all += w.text + QLatin1Char(' ');
@@ -1450,7 +1496,7 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
             ASSERT_TRUE(QFile::exists(pdf)) << "nothing printed";
             many.words = PdfWords(pdf);
             EXPECT_EQ(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
-                                                           QStringLiteral("-singlefile"), pdf, kArtefacts + QLatin1Char('/') + many.png}),
+                                                           QStringLiteral("-singlefile"), pdf, Artefacts() + QLatin1Char('/') + many.png}),
                       0);
             CloseCurrentTab(main);
         }
@@ -1522,13 +1568,13 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
     const QImage picture(exported[515]);
     EXPECT_FALSE(picture.isNull()) << exported[515].toStdString();
     EXPECT_GT(picture.width(), picture.height());
-    if (!picture.isNull()) picture.save(kArtefacts + QStringLiteral("/16_exported_picture.png"));
+    if (!picture.isNull()) picture.save(Artefacts() + QStringLiteral("/16_exported_picture.png"));
     QString out;
     EXPECT_EQ(RunTool(QStringLiteral("pdfinfo"), {exported[516]}, &out), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Pages:           1"))) << out.toStdString();
     RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
                                          QStringLiteral("-singlefile"), exported[516],
-                                         kArtefacts + QStringLiteral("/17_exported_pdf")});
+                                         Artefacts() + QStringLiteral("/17_exported_pdf")});
     const QString schema = QString::fromUtf8(QUENTA_SHARED_DATA) + QStringLiteral("/aecg/schema/schema/PORT_MT020001.xsd");
     EXPECT_EQ(RunTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"), schema, exported[517]}, &out), 0)
         << out.toStdString();
@@ -1544,68 +1590,8 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
     EXPECT_TRUE(out.contains(QStringLiteral("ECG"))) << out.toStdString();
 }
 
-// The same road online: the appointment, the recording and the conclusion go to the
-// consultation service (a loopback service on 127.0.0.1), and the case opened again from the
-// network-case list, after the program started anew, shows the conclusion.
-TEST_F(RoutineRoad, OnlineTheAppointmentRecordingAndConclusionLiveOnTheService)
-{
-    teleconsult::testing::LoopbackConsultService service;
-    service.AddUser("doc", "secret",
-                    R"({"UserId":7,"HospitalId":3,"DepartmentId":2,"UserName":"doc","RealName":"李明","DepartmentName":"心电室"})",
-                    "T1");
-    teleconsult::testing::Answer version;
-    version.text = "V4.02.0020";
-    service.SetAnswer("GetVersionNumber", version);
-    service.EnableStore();
-    const QString server = QStringLiteral("127.0.0.1:%1").arg(service.Port());
-    const QString conclusion = QStringLiteral("窦性心律");
-    RunProgramOn(server, [&](CMainDlg& main) {
-        EXPECT_EQ(CItSession::GetInstance().m_online, 1);
-        QWidget* page = ShowPage(main, QStringLiteral("常规心电"), ListPage::GeneralEcg);
-        auto* list = Child<QTableWidget>(page, "patient_record_list");
-        ASSERT_NE(list, nullptr);
-        NewAppointment(page, {QStringLiteral("Sun"), QStringLiteral("33"), 2});
-        EXPECT_EQ(service.StoredExaminations(), 1u);
-        const int row = RowOf(list, 1, QStringLiteral("Sun"));
-        ASSERT_GE(row, 0);
-        list->selectRow(row);
-        const fs::path file = RecordHighlighted(page, "s0010_re");
-        ASSERT_FALSE(file.empty());
-        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Sun"));
-        ASSERT_NE(tab, nullptr);
-        EXPECT_EQ(Child<QLineEdit>(tab, "edit_name")->text().trimmed(), QStringLiteral("Sun"));
-        KeyIn(Child<QPlainTextEdit>(tab, "edit_text_result"), conclusion);
-        boxes.clear();
-        Press(tab, "Tool_Btn_Sava");
-        EXPECT_TRUE(std::find(boxes.begin(), boxes.end(), QStringLiteral("保存结论")) != boxes.end());
-
-        // Online the case prints and exports as offline.
-        const QString pdf = kArtefacts + QStringLiteral("/printed_online.pdf");
-        QFile::remove(pdf);
-        const QByteArray savedPrinter = qgetenv("QUENTA_PRINTER_PDF");
-        qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
-        ChooseMenuItem(tab, "Tool_Btn_Print", 420);
-        qputenv("QUENTA_PRINTER_PDF", savedPrinter);
-        QString text;
-        EXPECT_EQ(RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &text), 0) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("Sun"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("aVR"))) << text.toStdString();
-        boxes.clear();
-        ChooseMenuItem(tab, "Tool_Btn_More", 518);
-        ASSERT_FALSE(boxes.empty());
-        const QString prefix = QStringLiteral("导出成功: ");
-        ASSERT_TRUE(boxes.back().startsWith(prefix)) << boxes.back().toStdString();
-        QString out;
-        RunTool(QStringLiteral("dciodvfy"), {boxes.back().mid(prefix.size())}, &out);
-        EXPECT_FALSE(out.contains(QStringLiteral("Error"))) << out.toStdString();
-    });
-    RunProgramOn(server, [&](CMainDlg& main) {
-        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Sun"));
-        ASSERT_NE(tab, nullptr);
-        EXPECT_EQ(Child<QPlainTextEdit>(tab, "edit_text_result")->toPlainText(), conclusion);
-        Grab(&main, QStringLiteral("13_online_case_after_restart"));
-    });
-}
+INSTANTIATE_TEST_SUITE_P(, RoutineRoad, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& mode) { return mode.param ? "Online" : "Offline"; });
 
 }  // namespace
 }  // namespace workstation
