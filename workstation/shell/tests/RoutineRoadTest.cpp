@@ -1204,6 +1204,23 @@ TEST_P(RoutineRoad, FastFifteenAndEighteenKeepTheRenamedMapsAcrossReopeningAndAR
         EXPECT_EQ(LayoutCells(combined->LayoutWordValue) + LayoutRhythm(combined->LayoutWordValue), 18)
             << "leads 13-18 are not drawn";
         Grab(&main, QStringLiteral("25_fast18_combined"));
+        // Printed, the eighteen leads take the eighteen-lead print layout (3×6+1): the limb leads,
+        // the chest leads and leads 13-18 each a column, each lead in a row of its own.
+        {
+            ManyLeads printed{QStringLiteral("Hu"), 0, 6, QStringLiteral("27_printed_fast18"), {}, {}};
+            printed.words = PrintDirectly(again, printed.png);
+            if (HasFatalFailure()) return;
+            for (int lead = 0; lead < 12; ++lead) printed.leads.push_back(QString::fromStdString(GetLeadName(lead)));
+            for (const std::u16string& name : fast18) printed.leads.push_back(QString::fromStdU16String(name));
+            CheckLeadRows(printed);
+            const auto y = [&printed](const QString& lead) {
+                const auto found = WordsOf(printed.words, lead);
+                return found.empty() ? -1000.0 : found.front().y;
+            };
+            for (const QString& top : {QStringLiteral("V1"), QString::fromStdU16String(fast18.front())})
+                EXPECT_NEAR(y(top), y(QStringLiteral("I")), 3.0) << top.toStdString() << " does not head a column";
+            EXPECT_NEAR(y(QString::fromStdU16String(fast18.back())), y(QStringLiteral("aVF")), 3.0);
+        }
         EXPECT_EQ(Child<QPlainTextEdit>(again, "edit_text_result")->toPlainText(), secondConclusion);
         CloseCurrentTab(main);
         QWidget* first = OpenCaseFromNetList(main, QStringLiteral("Gao"));
