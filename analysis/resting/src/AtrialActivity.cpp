@@ -1012,6 +1012,44 @@ void FibrillationPhases()
 }  // namespace
 
 namespace {
+
+// The QRS complex of record k measured on the beat itself with the twelve-lead activity curve:
+// onset and end in window samples, the duration in samples as the return value (13 x D10 when the
+// search gives no plausible complex).
+int MeasureOwnQrs(int k, int* onsetOut, int* endOut)
+{
+    const RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int G = s.wave.qrsPeak;
+    const int start = QrsPosition(k) - 30 * dc.D10;
+    const int length = BuildActivityCurve(start, 5 * dc.D100);
+    const int own = FirstOwnIndex(k, start);
+    const int peak = PeakOfCurve(own, length, length);
+    const int onOffsets[4] = {1, 6, 11, 21};
+    const int endOffsets[4] = {1, 7, 12, 22};
+    // A premature beat's QRS rides on the previous T wave and its own P wave, whose activity
+    // exceeds the fixed thresholds of a quiet baseline: both thresholds are at least a tenth of
+    // the beat's peak activity, so a narrow beat is not measured wide.
+    const int32_t floor = static_cast<int32_t>(Curve(peak, length) / 10);
+    int32_t t = std::max(static_cast<int32_t>(A(60)), floor);
+    int onset = peak;
+    for (int pass = 0; pass < 35 && onset == peak; ++pass) {
+        onset = SearchLeft(peak, length, t, onOffsets, std::max(10, own - 1));
+        t = static_cast<int32_t>(1.1 * t) + 1;
+    }
+    t = std::max(static_cast<int32_t>(A(85)), floor);
+    int end = peak;
+    for (int pass = 0; pass < 35 && end == peak; ++pass) {
+        end = SearchRight(peak, length, t, endOffsets, std::min(length, peak + 2 * dc.D100));
+        t = static_cast<int32_t>(1.1 * t) + 1;
+    }
+    int duration = end - onset;
+    if (duration < 5 * dc.D10 || duration > 250 * dc.D10 || onset == G || end == G) duration = 13 * dc.D10;
+    *onsetOut = onset + start;
+    *endOut = end + start;
+    return duration;
+}
+
 }  // namespace
 
 void BuildBeatSequence()
@@ -1020,7 +1058,6 @@ void BuildBeatSequence()
     const DurationConstants& dc = s.dc;
     const int n = RecordCount();
     const int F = 4 * dc.d500;
-    const int G = s.wave.qrsPeak;
     s.wave.dominantCount = 0;
     s.wave.otherCount = 0;
     for (int k = 0; k < n; ++k) {
@@ -1043,35 +1080,22 @@ void BuildBeatSequence()
             continue;
         }
         ++s.wave.otherCount;
-        const int start = QrsPosition(k) - 30 * dc.D10;
-        const int length = BuildActivityCurve(start, 5 * dc.D100);
-        const int own = FirstOwnIndex(k, start);
-        const int peak = PeakOfCurve(own, length, length);
-        const int onOffsets[4] = {1, 6, 11, 21};
-        const int endOffsets[4] = {1, 7, 12, 22};
-        // A premature beat's QRS rides on the previous T wave and its own P wave, whose activity
-        // exceeds the fixed thresholds of a quiet baseline: both thresholds are at least a tenth of
-        // the beat's peak activity, so a narrow beat is not measured wide.
-        const int32_t floor = static_cast<int32_t>(Curve(peak, length) / 10);
-        int32_t t = std::max(static_cast<int32_t>(A(60)), floor);
-        int onset = peak;
-        for (int pass = 0; pass < 35 && onset == peak; ++pass) {
-            onset = SearchLeft(peak, length, t, onOffsets, std::max(10, own - 1));
-            t = static_cast<int32_t>(1.1 * t) + 1;
-        }
-        t = std::max(static_cast<int32_t>(A(85)), floor);
-        int end = peak;
-        for (int pass = 0; pass < 35 && end == peak; ++pass) {
-            end = SearchRight(peak, length, t, endOffsets, std::min(length, peak + 2 * dc.D100));
-            t = static_cast<int32_t>(1.1 * t) + 1;
-        }
-        int duration = end - onset;
-        if (duration < 5 * dc.D10 || duration > 250 * dc.D10 || onset == G || end == G) duration = 13 * dc.D10;
+        int onset = 0, end = 0;
+        const int duration = MeasureOwnQrs(k, &onset, &end);
         for (int g = 0; g < kAnalysisLeads; ++g) {
-            s.beatSeq[g][k].qrsOnset = onset + start;
-            s.beatSeq[g][k].qrsEnd = end + start;
+            s.beatSeq[g][k].qrsOnset = onset;
+            s.beatSeq[g][k].qrsEnd = end;
         }
         s.beatSeq[0][k].qrsDuration = duration;
+        s.beatSeq[0][k].ownQrsDuration = duration;
+    }
+    // The dominant beats measured the same way, so that a beat of another shape is compared with
+    // them by one method: the median-beat boundaries and the activity curve of a single beat differ
+    // by tens of milliseconds on the same complex.
+    for (int k = 0; k < n; ++k) {
+        if (s.beatSeq[0][k].type != 1) continue;
+        int onset = 0, end = 0;
+        s.beatSeq[0][k].ownQrsDuration = MeasureOwnQrs(k, &onset, &end);
     }
 
     // RR statistics over consecutive dominant pairs.
