@@ -248,27 +248,12 @@ void EvaluateAvBlock()
     }
 }
 
-// The heart rate of the measurement block is rounded to whole beats a minute; the rate limits of
-// the rhythm are limits on the rate itself. A mean RR of 1008 ms is 59.5 beats a minute, below the
-// 60 that bounds a sinus bradycardia, though the block shows 60. The limits are therefore compared
-// with the rate of the mean RR the block's value was rounded from (the block's value where it was
-// not rounded from that RR).
-double UnroundedHeartRate()
-{
-    const RestState& s = State();
-    if (s.meanRr <= 0 || s.settings.rate <= 0) {
-        return HR();
-    }
-    const double exact = 60.0 * s.settings.rate / s.meanRr;
-    return std::fabs(exact - HR()) <= 0.5 ? exact : HR();
-}
-
 // The rate that names the rhythm: that of the rhythm's own beats. Ventricular ectopic beats are
 // not part of the atrial rhythm, yet their short coupling intervals raise the mean rate of all
 // beats: a sinus bradycardia with ventricular bigeminy would read as a normal rate. With ventricular
 // beats present, the rate comes from the intervals between consecutive dominant beats; otherwise
 // (supraventricular premature beats belong to the atrial rhythm) it is the heart rate.
-double RhythmRate()
+int RhythmRate()
 {
     const int count = BeatCount();
     const BeatPart& bp = Beats();
@@ -284,14 +269,14 @@ double RhythmRate()
     }
     const int rate = State().settings.rate > 0 ? State().settings.rate : 1000;
     if (!ectopic || pairs < 2) {
-        return UnroundedHeartRate();
+        return HR();
     }
-    return 60.0 * rate * pairs / static_cast<double>(sum);
+    return static_cast<int>(60.0 * rate * pairs / static_cast<double>(sum) + 0.5);
 }
 
 void EvaluateRateRhythm()
 {
-    const double hr = RhythmRate();
+    const int hr = RhythmRate();
     const int pClass = ClassifyPAxis();
     const int axis = PAxis();
     if (pClass == 1) {

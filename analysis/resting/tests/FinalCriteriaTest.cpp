@@ -101,25 +101,6 @@ TEST(RestFinalRhythm, RateRhythmByPWaveClass)
         EvaluateRateRhythm();
         EXPECT_EQ(SlotOf(c.slot), c.expected) << c.hr << " " << c.pr << " " << c.qrsd;
     }
-    // The block shows the rate rounded to whole beats; the limits judge the rate of the mean RR.
-    // 1008 ms is 59.5 a minute (shown as 60): a bradycardia. 1000 ms is 60 and 600 ms 100 exactly;
-    // 601 ms is 99.8 (shown as 100): below the tachycardia limit. A mean RR the block's rate was
-    // not rounded from leaves the block's rate in charge.
-    const struct {
-        int hr, meanRr;
-        int32_t expected;
-    } unrounded[] = {{60, 1008, 8130}, {60, 1000, 8110}, {100, 600, 8120}, {100, 601, 8110}, {60, 800, 8110}};
-    for (const auto& c : unrounded) {
-        Input in;
-        in.hr = c.hr;
-        in.more = [c](RestState& s) {
-            s.settings.rate = 1000;
-            s.meanRr = c.meanRr;
-        };
-        Prepare(in);
-        EvaluateRateRhythm();
-        EXPECT_EQ(SlotOf(kSlotSinusRate), c.expected) << c.hr << " " << c.meanRr;
-    }
     // Class 2: P axis 150 with a long PR is an atrial rhythm; P axis -70 with a short PR junctional.
     Input atrial;
     atrial.pAxis = 150, atrial.pr = 160;
