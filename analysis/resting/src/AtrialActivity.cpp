@@ -1263,8 +1263,9 @@ inline bool LocalPeak(const float* c, int lag, int maxLag)
     return lag >= 1 && lag <= maxLag && c[lag] >= c[lag - 1] && c[lag] >= c[lag + 1];
 }
 
-// The largest local maximum around twice the lag must be 0.4 to 1.5 times the peak at the lag.
-bool SecondPeakConfirms(const float* c, int lag, int maxLag)
+// The largest local maximum around twice the lag must be 0.4 to 1.5 times the peak at the lag;
+// with `twoToOne` (twice the lag is the ventricular cycle) no upper limit applies.
+bool SecondPeakConfirms(const float* c, int lag, int maxLag, bool twoToOne = false)
 {
     float best = -2.0f;
     bool found = false;
@@ -1275,7 +1276,7 @@ bool SecondPeakConfirms(const float* c, int lag, int maxLag)
     }
     if (!found || c[lag] <= 0.0f) return false;
     const float ratio = best / c[lag];
-    return ratio > 0.4f && ratio < 1.5f;
+    return ratio > 0.4f && (twoToOne || ratio < 1.5f);
 }
 
 }  // namespace
@@ -1290,10 +1291,16 @@ int FlutterLagOfCurve(const float* curve, int maxLag)
     return 0;
 }
 
-bool FlutterConfirmedOnMean(const float* curve, int lag, int maxLag)
+bool FlutterConfirmedOnMean(const float* curve, int lag, int maxLag, int ventricularCycle)
 {
+    // With 2:1 conduction the second flutter wave after a QRS complex falls one ventricular cycle
+    // on, where the ventricles' own activity left outside the blanked QRS (the T wave) repeats as
+    // well: the peak at twice the lag then gathers both and may exceed 1.5 times the first. A
+    // second peak that large otherwise says the lag is half of the true period; at 2:1 it says
+    // nothing, and only its lower limit applies.
+    const bool twoToOne = ventricularCycle > 0 && 10 * ventricularCycle >= 18 * lag && 10 * ventricularCycle <= 22 * lag;
     return lag >= 1 && lag <= maxLag && curve[lag] > 0.2f && LocalPeak(curve, lag, maxLag) &&
-           SecondPeakConfirms(curve, lag, maxLag);
+           SecondPeakConfirms(curve, lag, maxLag, twoToOne);
 }
 
 namespace {
@@ -1327,7 +1334,7 @@ void SearchFlutter()
     const int found = s.wave.flutterMs * rate / 10000;
     int confirmed = 0;
     for (int lag : {found, found - 1, found + 1}) {
-        if (confirmed == 0 && FlutterConfirmedOnMean(mean, lag, maxLag)) confirmed = lag;
+        if (confirmed == 0 && FlutterConfirmedOnMean(mean, lag, maxLag, s.meanRr / 10)) confirmed = lag;
     }
     // Flutter waves are often plain in V1 alone, the lead over the right atrium, while the
     // inferior leads show them too small to stand out: V1's own confirmed peak then holds, provided
