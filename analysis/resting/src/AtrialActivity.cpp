@@ -504,17 +504,44 @@ void DelimitOtherBeat(int k, int rrAfter, EVERYBEATPAR* e)
             tPeak = i;
         }
     }
+    // The activity curve follows the slope of the T wave: it has a hump on each flank and falls
+    // low at the apex. The highest hump is one flank; the other one, where it reaches half the
+    // height within 150 ms beyond a dip below half, is the other. The onset is searched before the
+    // earlier flank and the end after the later one, so the apex is not taken for either.
+    int firstFlank = tPeak, lastFlank = tPeak;
+    {
+        const int32_t half = tValue / 2;
+        const int reach = 15 * dc.D10;
+        int32_t best = 0;
+        bool dipped = false;
+        for (int i = tPeak + 1; i < std::min({tPeak + reach, tLimit, length}); ++i) {
+            dipped = dipped || gCurve[i] < half;
+            if (dipped && gCurve[i] >= half && gCurve[i] > best) {
+                best = gCurve[i];
+                lastFlank = i;
+            }
+        }
+        best = 0;
+        dipped = false;
+        for (int i = tPeak - 1; i > std::max(tPeak - reach, std::max(st, end + 16)); --i) {
+            dipped = dipped || gCurve[i] < half;
+            if (dipped && gCurve[i] >= half && gCurve[i] > best) {
+                best = gCurve[i];
+                firstFlank = i;
+            }
+        }
+    }
     const int tOnOffsets[4] = {1, 6, 11, 15};
     t = std::max(static_cast<int32_t>(0.8 * tValue), static_cast<int32_t>(A(10)));
-    int tOn = tPeak;
-    for (int pass = 0; pass < 5 && tOn == tPeak; ++pass, t = raise(t)) {
-        tOn = SearchLeft(tPeak, length, t, tOnOffsets, end + 16);
+    int tOn = firstFlank;
+    for (int pass = 0; pass < 5 && tOn == firstFlank; ++pass, t = raise(t)) {
+        tOn = SearchLeft(firstFlank, length, t, tOnOffsets, end + 16);
     }
     const int tEndOffsets[4] = {1, 7, 12, 15};
     t = std::max(static_cast<int32_t>(0.7 * tValue), static_cast<int32_t>(A(15)));
-    int tEnd = tPeak;
-    for (int pass = 0; pass < 5 && tEnd == tPeak; ++pass, t = raise(t)) {
-        tEnd = SearchRight(tPeak, length, t, tEndOffsets, tLimit);
+    int tEnd = lastFlank;
+    for (int pass = 0; pass < 5 && tEnd == lastFlank; ++pass, t = raise(t)) {
+        tEnd = SearchRight(lastFlank, length, t, tEndOffsets, tLimit);
     }
     e->QrsOnset = onset + start;
     e->QrsEnd = end + start;
