@@ -1118,8 +1118,8 @@ void BuildBeatSequence()
     }
     // The dominant beats measured the same way, so that a beat of another shape is compared with
     // them by one method: the median-beat boundaries and the activity curve of a single beat differ
-    // by tens of milliseconds on the same complex.
-    for (int k = 0; k < n; ++k) {
+    // by tens of milliseconds on the same complex. Without another shape nothing is compared.
+    for (int k = 0; k < n && s.wave.otherCount > 0; ++k) {
         if (s.beatSeq[0][k].type != 1) continue;
         int onset = 0, end = 0;
         s.beatSeq[0][k].ownQrsDuration = MeasureOwnQrs(k, &onset, &end);
