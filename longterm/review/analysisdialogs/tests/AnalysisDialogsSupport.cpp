@@ -106,7 +106,7 @@ std::vector<int16_t> ReadSamples(const std::filesystem::path& file)
     return samples;
 }
 
-SDiagnosisInfo OpenCase(const std::filesystem::path& dataFile, int leadType, int rate)
+SDiagnosisInfo CaseInfo(const std::filesystem::path& dataFile, int leadType, int rate, int seconds)
 {
     SDiagnosisInfo info;
     info.Patient.Name = "张三";
@@ -117,13 +117,24 @@ SDiagnosisInfo OpenCase(const std::filesystem::path& dataFile, int leadType, int
     info.Record.LeadType = static_cast<int16_t>(leadType);
     info.Record.SampleRate = rate;
     info.Record.BeginRecordTime = 0;
+    info.Record.TimeLenth = seconds;
     info.FreeText = "free";
     info.Diagnosis1 = "one";
     info.Diagnosis2 = "two";
     info.Diagnosis3 = "three";
+    return info;
+}
+
+SDiagnosisInfo OpenCase(const SDiagnosisInfo& info)
+{
     CPatientManager::GetPatientInInstance()->SetClientType(1);
     holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
     return info;
+}
+
+SDiagnosisInfo OpenCase(const std::filesystem::path& dataFile, int leadType, int rate, int seconds)
+{
+    return OpenCase(CaseInfo(dataFile, leadType, rate, seconds));
 }
 
 void SetBeats(const std::vector<int>& rPositions)

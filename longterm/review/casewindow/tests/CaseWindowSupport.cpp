@@ -222,9 +222,7 @@ TestCase OpenTestCase(const std::string& name, int seconds)
     std::filesystem::create_directories(made.folder);
     made.dataFile = made.folder / (name + ".DAT");
     analysistest::WriteRecording(made.dataFile, 3, 128, int64_t{seconds} * 128);
-    made.info = analysistest::OpenCase(made.dataFile, 3, 128);
-    made.info.Record.TimeLenth = seconds;
-    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(made.info);
+    made.info = analysistest::OpenCase(made.dataFile, 3, 128, seconds);
     return made;
 }
 

@@ -22,8 +22,6 @@ TEST_P(TextSweep, ModuleWindowAndPatientPage)
 {
     holtertest::ShippedLanguageScope language(GetParam().code);
     TestCase testCase = OpenTestCase(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    CHolterRstFileReadAndWrite::GetInstance()->InitData();
-    CHolterUpdate::GetInstance()->InitNotify();
     PageLog pages;
     StandInPages standIns(pages, {2, 3, 4, 5, 7, 8, 9});
     holtertest::TextLookupRecorder texts;

@@ -50,10 +50,10 @@ TEST_F(ReportFieldsOfADay, EveryFieldReadsAsPinnedOnTheAnalysedDay)
                                  "IDS45707=male\r\nIDS45708=female\r\nIDS45709=paced\r\nIDS45710=not paced\r\n"
                                  "IDS45712=%dh\r\nIDS45713=%dmin\r\nIDS45714=%d leads\r\n")));
     AnalyseStoredDay();
-    // The patient and doctors of the case, as the workstation hands them over.
-    CPatientManager* open = CPatientManager::GetPatientInInstance();
+    // The analysed case opened with the patient and doctors the workstation hands over; the
+    // results stay those of the analysis.
     SDiagnosisInfo info;
-    open->GetDiagnosisInfo(info);
+    CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(info);
     info.Patient.Name = "张三";
     info.Patient.Sex = 1;
     info.Patient.Age = 61;
@@ -64,7 +64,7 @@ TEST_F(ReportFieldsOfADay, EveryFieldReadsAsPinnedOnTheAnalysedDay)
     info.AdviceDoctor.DoctorName = "Dr. Advice";
     info.ReportDoctor.DoctorName = "Dr. Report";
     info.Record.PrintTime = CVelmoraDateTime::StringToTime("2023-05-02 09:30:15");
-    open->SetDiagnosisInfo(info);
+    holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
 
     const holter_view::SReportFieldData data = holter_view::ReadReportFieldData();
     std::string all;

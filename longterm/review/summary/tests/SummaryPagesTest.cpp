@@ -5,6 +5,7 @@
 #include <HolterSummary/SummaryAovDlg.h>
 #include <HolterSummary/SummaryMainDlg.h>
 
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
@@ -75,7 +76,7 @@ void OpenCase(int leads, int seconds)
     info.Record.LeadType = static_cast<int16_t>(leads);
     info.Record.BeginRecordTime = kBegin;
     info.Record.TimeLenth = seconds;
-    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
+    holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
 }
 
 SOverViewInfo& Engine()

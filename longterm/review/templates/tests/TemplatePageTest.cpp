@@ -229,11 +229,7 @@ TEST_F(TemplatePage, TheLeadComboListsTheRecordingsLeads)
         int selected;
     };
     for (const Case& c : std::vector<Case>{{3, 1, 3, 1}, {12, 7, 12, 7}, {3, 5, 3, -1}}) {
-        OpenCase(256, 10);
-        SRecordInfo record;
-        CPatientManager::GetPatientInInstance()->GetRecordInfo(record);
-        record.LeadType = c.leadType;
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
+        OpenCase(256, 10, reviewkit::BeginTime(), c.leadType);
         SCfgAna cfg;
         cfg.Channel1 = static_cast<EWaveType>(c.channel1);
         cfg.Channel2 = WAVE_II;
