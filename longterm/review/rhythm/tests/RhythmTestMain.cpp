@@ -32,12 +32,12 @@ int main(int argc, char** argv)
         "IDS44501=时域\r\nIDS44502=频域\r\nIDS44503=非线性\r\nIDS44504=三维频谱\r\nIDS44505=全程\r\n"
         "IDS44509=打印\r\nIDS44511=分段列表\r\nIDS43542=打印\r\n"
         "IDS24508=XYZ\r\nIDS24509=X导联\r\nIDS24510=Y导联\r\nIDS24511=Z导联\r\nIDS24512=40uV\r\n"
-        "IDS24513=%.1fuV/格\r\nIDS24514=%dms/格\r\nIDS24515=滤波:40~250Hz\r\nIDS24516=滤波:80~250Hz\r\n"
+        "IDS24513=%.1fuV/格\r\nIDS24514=%dms/格\r\nIDS24515=滤波:25~250Hz\r\nIDS24516=滤波:40~250Hz\r\n"
         "IDS24517=QRSd:%dms\r\nIDS24518=fQRSd:%dms\r\nIDS24519=LAS40:%dms\r\nIDS24520=RMS40:%.1fuV\r\n"
         "IDS24521=噪声:%.2fuV\r\nIDS24522=%d\r\nIDS24523=%d\r\nIDS24524=fQRS:%d~%dms\r\nIDS24525=步长:%dms\r\n"
         "IDS24526=段数:%d\r\nIDS24527=25mm/s 10mm/mV\r\nIDS41001=放大\r\nIDS41002=缩小\r\nIDS41003=复位\r\n"
         "IDS41004=网格\r\nIDS41007=X导联\r\nIDS41008=Y导联\r\nIDS41009=Z导联\r\nIDS41010=加入叠加\r\n"
-        "IDS41011=排除叠加\r\nIDS41012=打印预览\r\nIDS41025=25Hz\r\nIDS41026=40Hz\r\nIDS41027=80Hz\r\n"
+        "IDS41011=排除叠加\r\nIDS41012=打印预览\r\nIDS41025=25Hz\r\nIDS41026=30Hz\r\nIDS41027=40Hz\r\n"
         "IDS55001=共%d个心搏\r\nIDS55002=矩形\r\nIDS55003=任意\r\nIDS55004=第一心搏\r\nIDS55005=第二心搏\r\n");
     if (!holtertest::UseTestLanguage(catalogue, texts))
         return 1;
