@@ -52,4 +52,16 @@ void ExpectTitle(const PageDraw& draw, unsigned titleId, int width, int height, 
 // page drawn before and after `clear`, compared.
 QRect DataArea(const PageDraw& draw, const std::function<void()>& clear, int width, int height, int dpi);
 
+// How page `draw`'s hour-trend grid prints on a printer without colour. The page is drawn at
+// 300 dpi for a colour printer and for a black-and-white one (kept as `<name>_colour.png` and
+// `<name>_gray.png`). In the band of the trend's bars (mid grey 0x80 on the colour page, out to
+// the black rules around them) the counts are taken of the colour page's pale red grid pixels, of
+// those the grey page has paler than grey 180 or darker than the lightest of the bars, of the bar
+// pixels, and of the grey page's pixels still pale red.
+struct GreyTrendGrid {
+    long Grid = 0, Pale = 0, TooDark = 0, Bars = 0, RedLeft = 0;
+    int LightestBar = 0;
+};
+GreyTrendGrid TrendGridOnGrey(const PageDraw& draw, const QString& name);
+
 }  // namespace reporttest
