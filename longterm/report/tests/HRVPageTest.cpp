@@ -553,39 +553,17 @@ TEST_F(HRVPages, HourTrendGridPrintsGreyBelowTheDataWithoutColour)
     AddHour(1);
     for (int k = 0; k < 11; ++k)
         AddResult(60, 30.0f + static_cast<float>(k));
-    for (int m = 0; m < 120; ++m) {
-        SHRInfo minute;
-        minute.MeanHR = 70 + m % 15;
-        minute.MinHR = 50;
-        minute.MaxHR = 110 + m % 20;
-        CHolterDataManager::GetInstance()->GetMinHRInfo()->Add(minute);
-    }
-    CHolterReportGDI direct;
-    using Draw = std::function<long(CHolterReportInterface*, CDC*, CPrintInfo*)>;
-    const struct {
-        const char* name;
-        Draw draw;
-    } pages[] = {
-        {"td", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintHRVTDReport(dc, i); }},
-        {"td_segment", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintHRVTDReport(dc, i, 0); }},
-        {"fd_segment", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintHRVFDReport(dc, i, 0); }},
-        {"nl", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintHRVNLReport(dc, i, 0); }},
-    };
-    const struct {
-        const char* name;
-        CHolterReportInterface* set;
-    } sets[] = {{"direct", &direct}, {"image", CPrintManager::GetInstance()}};
-    for (const auto& set : sets)
-        for (const auto& page : pages) {
-            SCOPED_TRACE(testing::Message() << set.name << " " << page.name);
-            const GreyTrendGrid t = TrendGridOnGrey([&](CDC* dc, CPrintInfo* i) { return page.draw(set.set, dc, i); },
-                                                    QStringLiteral("hrv_grid_%1_%2").arg(set.name, page.name));
-            ASSERT_GT(t.Grid, 5000);  // the grid is drawn: 25 hour columns and the value lines
-            ASSERT_GT(t.Bars, 500);   // and the trend's bars over it
-            EXPECT_EQ(t.RedLeft, 0);
-            EXPECT_EQ(t.Pale, 0);
-            EXPECT_EQ(t.TooDark, 0);
-        }
+    AddMinuteRates(120);
+    ExpectTrendGridGreyBelowTheData(
+        {
+            {"td", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintHRVTDReport(dc, i); }},
+            {"td_segment",
+             [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintHRVTDReport(dc, i, 0); }},
+            {"fd_segment",
+             [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintHRVFDReport(dc, i, 0); }},
+            {"nl", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintHRVNLReport(dc, i, 0); }},
+        },
+        QStringLiteral("hrv_grid"), 5000);
 }
 
 TEST_F(HRVPages, TimeDomainPagesRender)

@@ -3,10 +3,12 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/IniReadWrite.h>
 #include <HolterBase/LanguageLocale.h>
-#include <LongTermTestLanguage.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
+#include <HolterReport/HolterReportGDI.h>
+#include <HolterReport/PrintManager.h>
+#include <LongTermTestLanguage.h>
 
 #include <platform/ui/DeviceContext.h>
 
@@ -116,6 +118,17 @@ void ResetStore()
     CHolterDataManager::ReleaseDM();
 }
 
+void AddMinuteRates(int count)
+{
+    for (int m = 0; m < count; ++m) {
+        SHRInfo minute;
+        minute.MeanHR = 70 + m % 15;
+        minute.MinHR = 50;
+        minute.MaxHR = 110 + m % 20;
+        CHolterDataManager::GetInstance()->GetMinHRInfo()->Add(minute);
+    }
+}
+
 void SetPrintDayInfo(bool on)
 {
     // The settings folder of the test's private data home.
@@ -154,6 +167,13 @@ QImage RenderPagePicture(const PageDraw& draw, int width, int height, int dpi, c
     }
     return picture;
 }
+
+namespace {
+
+struct GreyTrendGrid {
+    long Grid = 0, Pale = 0, TooDark = 0, Bars = 0, RedLeft = 0;
+    int LightestBar = 0;
+};
 
 GreyTrendGrid TrendGridOnGrey(const PageDraw& draw, const QString& name)
 {
@@ -234,6 +254,29 @@ GreyTrendGrid TrendGridOnGrey(const PageDraw& draw, const QString& name)
                 name.toUtf8().constData(), band.x(), band.y(), band.width(), band.height(), t.Grid, t.Pale, t.TooDark,
                 t.LightestBar, t.Bars);
     return t;
+}
+
+}  // namespace
+
+void ExpectTrendGridGreyBelowTheData(const std::vector<SetPage>& pages, const QString& prefix, long leastGrid)
+{
+    CHolterReportGDI direct;
+    const struct {
+        const char* name;
+        CHolterReportInterface* set;
+    } sets[] = {{"direct", &direct}, {"image", CPrintManager::GetInstance()}};
+    for (const auto& set : sets)
+        for (const SetPage& page : pages) {
+            SCOPED_TRACE(testing::Message() << set.name << " " << page.Name);
+            const GreyTrendGrid t = TrendGridOnGrey(
+                [&](CDC* dc, CPrintInfo* i) { return page.Draw(set.set, dc, i); },
+                QStringLiteral("%1_%2_%3").arg(prefix, QLatin1String(set.name), QLatin1String(page.Name)));
+            ASSERT_GT(t.Grid, leastGrid);  // the grid is drawn: 25 hour columns and the value lines
+            ASSERT_GT(t.Bars, 500);        // and the trend's bars over it
+            EXPECT_EQ(t.RedLeft, 0);
+            EXPECT_EQ(t.Pale, 0);
+            EXPECT_EQ(t.TooDark, 0);
+        }
 }
 
 QRect ChangedArea(const QImage& a, const QImage& b)

@@ -712,58 +712,34 @@ TEST_F(HRTDCPages, TrendGridOfEveryTrendPagePrintsGreyBelowTheDataWithoutColour)
         hour.MaxHR = 120;
         CHolterDataManager::GetInstance()->GetHRHourInfo()->Add(hour);
     }
-    for (int m = 0; m < 120; ++m) {
-        SHRInfo minute;
-        minute.MeanHR = 70 + m % 15;
-        minute.MinHR = 50;
-        minute.MaxHR = 110 + m % 20;
-        CHolterDataManager::GetInstance()->GetMinHRInfo()->Add(minute);
-    }
+    AddMinuteRates(120);
     TwaFixture twa;
     twa.Beats(200, 1);
     SaecgFixture leads(300);
     std::map<int, int> af{{10, 30}, {11, 60}, {70, 45}};
-    CHolterReportGDI direct;
-    using Draw = std::function<long(CHolterReportInterface*, CDC*, CPrintInfo*)>;
-    const struct {
-        const char* name;
-        Draw draw;
-    } pages[] = {
-        {"heart_beat", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintHeartBeat(dc, i); }},
-        {"24h_graph", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->Print24HGraph(dc, i); }},
-        {"qt", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintQTReport(dc, i); }},
-        {"st", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintSTReport(dc, i, 1); }},
-        {"af",
-         [&](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintAFReport(dc, i, af, 135, 2, 1); }},
-        {"dc",
-         [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) {
-             RECT chart{};
-             return p->PrintDCReport(dc, i, chart, 1000, 25.0f, 10.0f);
-         }},
-        {"twa", [&](CHolterReportInterface* p, CDC* dc,
-                    CPrintInfo* i) { return p->PrintTWAReport(dc, i, &twa.result, &twa.param); }},
-        {"saecg",
-         [&](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) {
-             RECT band{};
-             return p->PrintSAECGReport(dc, i, band, leads.x.data(), leads.y.data(), leads.z.data(), 300, leads.mins,
-                                        leads.maxs);
-         }},
-    };
-    const struct {
-        const char* name;
-        CHolterReportInterface* set;
-    } sets[] = {{"direct", &direct}, {"image", CPrintManager::GetInstance()}};
-    for (const auto& set : sets)
-        for (const auto& page : pages) {
-            SCOPED_TRACE(testing::Message() << set.name << " " << page.name);
-            const GreyTrendGrid t = TrendGridOnGrey([&](CDC* dc, CPrintInfo* i) { return page.draw(set.set, dc, i); },
-                                                    QStringLiteral("trend_grid_%1_%2").arg(set.name, page.name));
-            ASSERT_GT(t.Grid, 2000);  // the grid is drawn: 25 hour columns and the value lines
-            ASSERT_GT(t.Bars, 500);   // and the heart-rate trend's bars over it
-            EXPECT_EQ(t.RedLeft, 0);
-            EXPECT_EQ(t.Pale, 0);
-            EXPECT_EQ(t.TooDark, 0);
-        }
+    ExpectTrendGridGreyBelowTheData(
+        {
+            {"heart_beat", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintHeartBeat(dc, i); }},
+            {"24h_graph", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->Print24HGraph(dc, i); }},
+            {"qt", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintQTReport(dc, i); }},
+            {"st", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintSTReport(dc, i, 1); }},
+            {"af",
+             [&](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintAFReport(dc, i, af, 135, 2, 1); }},
+            {"dc",
+             [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) {
+                 RECT chart{};
+                 return p->PrintDCReport(dc, i, chart, 1000, 25.0f, 10.0f);
+             }},
+            {"twa", [&](CHolterReportInterface* p, CDC* dc,
+                        CPrintInfo* i) { return p->PrintTWAReport(dc, i, &twa.result, &twa.param); }},
+            {"saecg",
+             [&](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) {
+                 RECT band{};
+                 return p->PrintSAECGReport(dc, i, band, leads.x.data(), leads.y.data(), leads.z.data(), 300,
+                                            leads.mins, leads.maxs);
+             }},
+        },
+        QStringLiteral("trend_grid"), 2000);
     SetADGain(328);
 }
 
