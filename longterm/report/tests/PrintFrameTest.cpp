@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -473,6 +474,60 @@ TEST_F(PrintFrameTest, PagesTakeTheColourModeOfThePrinter)
         qunsetenv("QUENTA_PRINTER_COLOR");
     else
         qputenv("QUENTA_PRINTER_COLOR", saved);
+}
+
+// The preview of a black-and-white printer shows the page as that printer prints it: the report
+// page's sky-blue title bar in the grey the printed page has, and no colour anywhere.
+TEST_F(PrintFrameTest, GreyPreviewShowsTheTitleBarAsTheBlackAndWhitePrinterPrintsIt)
+{
+    const QByteArray saved = qgetenv("QUENTA_PRINTER_COLOR");
+    qputenv("QUENTA_PRINTER_COLOR", "gray");
+    owner.reportPages = true;
+    auto* frame = new CPrintFrame;
+    ASSERT_EQ(frame->CreateFrame(&owner), 1);
+    frame->DoPrintView();
+    ASSERT_NE(frame->Preview(), nullptr);
+    const QImage previewed = frame->Preview()->PageImage().convertToFormat(QImage::Format_RGB32);
+    frame->Preview()->findChild<QPushButton*>(QStringLiteral("preview_close"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Print();
+    if (saved.isNull())
+        qunsetenv("QUENTA_PRINTER_COLOR");
+    else
+        qputenv("QUENTA_PRINTER_COLOR", saved);
+
+    const QString base = dir.filePath(QStringLiteral("gray"));
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-scale-to-x"),
+                  QString::number(previewed.width()), QStringLiteral("-scale-to-y"),
+                  QString::number(previewed.height()), pdf, base});
+    ASSERT_TRUE(render.waitForFinished(120000));
+    const QImage printed = QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(printed.size(), previewed.size());
+    SaveArtefact(previewed, "preview_gray_title.png");
+    SaveArtefact(printed, "printed_gray_title.png");
+    auto colourful = [](const QImage& image) {
+        long n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                n += std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)}) > 4 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_EQ(colourful(printed), 0);
+    EXPECT_EQ(colourful(previewed), 0);
+    // Inside the bar (5 mm margin, 15 mm high), left of the centred title: the printed grey, which
+    // is neither white nor black.
+    for (const double across : {0.05, 0.2, 0.95}) {
+        const int x = static_cast<int>(across * previewed.width());
+        const int y = static_cast<int>((5 + 3) / 297.0 * previewed.height());
+        const int shown = qGray(previewed.pixel(x, y)), inked = qGray(printed.pixel(x, y));
+        EXPECT_GT(inked, 150) << across;
+        EXPECT_LT(inked, 230) << across;
+        EXPECT_NEAR(shown, inked, 6) << across;
+    }
 }
 
 // The print dialog's colour choice reaches the pages.
