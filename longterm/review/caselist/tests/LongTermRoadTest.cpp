@@ -783,9 +783,10 @@ TEST_F(LongTermRoad, PacingEventsComeOnlyFromThePacedPatientsCard)
         int beats = 0;
     };
     // The page scan's first page: the rows inside the recording carry event bars when there are
-    // events; no bar passes the recording's end, and the rows after it stay empty (before, the
-    // last event's bar never closed and coloured every row after the recording).
-    const auto checkPageScanBars = [](QWidget* modules, double recordingSeconds) {
+    // events and their wave; no bar and no wave passes the recording's end, and the rows after it
+    // stay empty (before, the last event's bar never closed and coloured every row after the
+    // recording, and the wave went on as a flat line along every empty row).
+    const auto checkPageScanEnd = [](QWidget* modules, double recordingSeconds) {
         auto* wave = modules->findChild<CDlgPageScanWave*>();
         ASSERT_NE(wave, nullptr);
         const QImage image = wave->grab().toImage();
@@ -794,20 +795,34 @@ TEST_F(LongTermRoad, PacingEventsComeOnlyFromThePacedPatientsCard)
         ASSERT_GT(h, 0);
         const double secondsPerRow = wave->SecondsPerRow();
         const QRgb bar = qRgb(0, 255, 255);
+        // The wave's pixels: dark in every channel (the row backgrounds, bands and bars are light,
+        // the bars' names red).
+        const auto dark = [](QRgb p) { return qRed(p) < 128 && qGreen(p) < 128 && qBlue(p) < 128; };
         int insideBars = 0;
+        int insideWave = 0;
+        int rowsPastTheEnd = 0;
         for (int row = 0; row < wave->RowsPerPage(); ++row) {
             const double start = (wave->FirstRow() + row) * secondsPerRow;
             const double inside = std::clamp(recordingSeconds - start, 0.0, secondsPerRow);
             const int endX = c.left + static_cast<int>(inside / secondsPerRow * (c.right - c.left));
-            int before = 0, after = 0;
+            rowsPastTheEnd += inside == 0.0;
+            int before = 0, after = 0, waveBefore = 0, waveAfter = 0;
             for (int y = c.top + row * h + 1; y < c.top + (row + 1) * h - 1; ++y)
-                for (int x = c.left; x < c.right; ++x)
-                    if (image.pixel(x, y) == bar)
+                for (int x = c.left; x < c.right; ++x) {
+                    const QRgb pixel = image.pixel(x, y);
+                    if (pixel == bar)
                         ++(x > endX + 1 ? after : before);
+                    if (dark(pixel))
+                        ++(x > endX + 1 ? waveAfter : waveBefore);
+                }
             insideBars += before;
-            EXPECT_EQ(after, 0) << "row " << row << " past the recording's end at x " << endX;
+            insideWave += waveBefore;
+            EXPECT_EQ(after, 0) << "bar pixels in row " << row << " past the recording's end at x " << endX;
+            EXPECT_EQ(waveAfter, 0) << "wave pixels in row " << row << " past the recording's end at x " << endX;
         }
         EXPECT_GT(insideBars, 0);
+        EXPECT_GT(insideWave, 0);
+        EXPECT_GT(rowsPastTheEnd, 0);  // the page shows the recording's end
     };
     const auto analyse = [&](const QString& picture, std::optional<double> recordingSeconds) {
         Seen seen;
@@ -828,7 +843,7 @@ TEST_F(LongTermRoad, PacingEventsComeOnlyFromThePacedPatientsCard)
                 QTest::qWait(200);
                 SavePicture(modules, picture + QString::fromLatin1(name));
                 if (id == IDC_MODULE_PAGE_SCAN && recordingSeconds)
-                    checkPageScanBars(modules, *recordingSeconds);
+                    checkPageScanEnd(modules, *recordingSeconds);
             }
             Click(modules, IDC_MODULE_RETURN);
         };
