@@ -26,6 +26,8 @@
 #include <HolterView/ImpAndExpDataDlg.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterView/ReportMainDlg.h>
+#include <HolterView/ReportOutput.h>
+#include <HolterEvents/DlgPageScanFrame.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
@@ -49,6 +51,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -1163,5 +1166,145 @@ TEST_F(LongTermRoad, SummaryPreviewCoversTheScreenAndShowsTheCasesSummary)
         EXPECT_TRUE(page.contains(QString::number(beats))) << beats << "\n" << page.toStdString();
     }
     CLanguageLocale::GetInstance()->SetLanguage(0);
+    CEnvSingleton::Instance()->SaveAutoAnalisis(0);
+}
+
+namespace {
+
+// The pages of a PDF as pdftoppm renders them (grey, 75 dots an inch), in page order.
+std::vector<QImage> PdfPageImages(const fs::path& pdf, const fs::path& folder)
+{
+    fs::create_directories(folder);
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("75"), QStringLiteral("-gray"), QStringLiteral("-png"),
+                  QString::fromStdString(pdf.string()), QString::fromStdString((folder / "page").string())});
+    EXPECT_TRUE(render.waitForFinished(120000));
+    EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files.push_back(entry.path());
+    std::sort(files.begin(), files.end());  // page-01.png, page-02.png, ...: one width of number
+    std::vector<QImage> pages;
+    for (const fs::path& file : files)
+        pages.push_back(QImage(QString::fromStdString(file.string())));
+    return pages;
+}
+
+}  // namespace
+
+// Step 4 (report while browsing): the report page's save button writes the case's report as a
+// PDF beside its data file on the long-term pool and hands the window back at once; the user
+// pages through the page scan and switches between the wave pages while the strips are drawn.
+// The PDF saved that way has every page of the report, and its pages (the strip pages among
+// them) are those of the PDF saved with the window left alone: the job reads the recording
+// through a reader of its own, never the one the wave pages move on the GUI thread.
+TEST_F(LongTermRoad, ReportSavedWhileBrowsingWavesHasTheStripsOfTheIdleSave)
+{
+    CEnvSingleton::Instance()->SaveAutoAnalisis(1);
+    const fs::path work = fs::path(cards.path().toStdString());
+    fs::path saved;
+    std::vector<int> entries;
+    int browsed = 0;
+    const auto caseWindow = [&](QWidget* modules) {
+        // The window closes however the steps end (a failed step returns early).
+        struct Closer {
+            QWidget* modules;
+            ~Closer()
+            {
+                if (modules->isVisible())
+                    Click(modules, IDC_MODULE_RETURN);
+            }
+        } closer{modules};
+        Click(modules, IDC_MODULE_REPORT);
+        auto* report = modules->findChild<CReportMainDlg*>();
+        ASSERT_NE(report, nullptr);
+        ASSERT_TRUE(report->isVisible());
+        // Every page of the report (a new installation has none ticked).
+        auto* all = platform::ui::FindChildById<QCheckBox>(report, 46515);
+        ASSERT_NE(all, nullptr);
+        QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(8, all->height() / 2));  // on its box
+        ASSERT_TRUE(all->isChecked());
+        // Idle: the save, then nothing until the file is written.
+        Click(report, 46505);
+        EXPECT_TRUE(report->WaitForSave());
+        saved = report->OutputPath();
+        entries = report->PageEntries();
+        {
+            SDiagnosisInfo open;
+            CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(open);
+            ASSERT_TRUE(fs::is_regular_file(saved)) << saved << " patient number \"" << open.PatientNo << "\" rule "
+                                                    << CEnvSingleton::Instance()->GetQuentaPDFNameFileRule();
+        }
+        fs::copy_file(saved, work / "idle.pdf");
+        fs::remove(saved);
+        SavePicture(modules, QStringLiteral("ReportPageBeforeSave"));
+
+        // Saved again, and the waves browsed until the file is there.
+        Click(report, 46505);
+        QElapsedTimer clock;
+        clock.start();
+        while (!fs::exists(saved) && clock.elapsed() < 300000) {
+            const int step = browsed++ % 6;
+            if (step == 0) {
+                Click(modules, IDC_MODULE_PAGE_SCAN);
+            } else if (step <= 4) {
+                // Two pages on, two pages back: the page scan reads its rows of the recording.
+                auto* frame = modules->findChild<CDlgPageScanFrame*>();
+                ASSERT_NE(frame, nullptr);
+                Click(frame, step <= 2 ? IDC_PAGE_SCAN_PAGE_DOWN : IDC_PAGE_SCAN_PAGE_UP);
+            } else {
+                Click(modules, browsed % 12 == 6 ? IDC_MODULE_EVENT : IDC_MODULE_TEMPLATE);  // their strips
+            }
+            QApplication::processEvents();
+        }
+        SavePicture(modules, QStringLiteral("BrowsingDuringReportSave"));
+        EXPECT_TRUE(report->WaitForSave());
+    };
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        Boxes boxes;
+        CreateCaseFromCard(window, {{"CModules", caseWindow}});
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+    });
+    ASSERT_TRUE(fs::is_regular_file(saved));
+    std::printf("report of %zu pages saved while browsing: %d browsing steps during the save\n", entries.size(),
+                browsed);
+    EXPECT_GT(browsed, 12);  // the waves moved while the pages were drawn
+    // The report has strip pages: saved segments (ten and three a page) and full disclosure.
+    std::vector<size_t> strips;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (const int kind = holter_view::PageKind(entries[i]); kind == 8 || kind == 9 || kind == 17 || kind == 18)
+            strips.push_back(i);
+    EXPECT_GE(strips.size(), 3u);
+
+    const std::vector<QImage> idle = PdfPageImages(work / "idle.pdf", work / "idle");
+    const std::vector<QImage> browsing = PdfPageImages(saved, work / "browsing");
+    ASSERT_EQ(idle.size(), entries.size());
+    ASSERT_EQ(browsing.size(), entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        ASSERT_FALSE(browsing[i].isNull()) << i;
+        ASSERT_FALSE(idle[i].isNull()) << i;
+        ASSERT_EQ(browsing[i].size(), idle[i].size()) << i;
+        // Above the footer, whose right end states the time the page was drawn.
+        const int footer = idle[i].height() * 94 / 100;
+        QRect changed;
+        for (int y = 0; y < footer; ++y)
+            for (int x = 0; x < idle[i].width(); ++x)
+                if (browsing[i].pixel(x, y) != idle[i].pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+        EXPECT_TRUE(changed.isEmpty()) << "page " << i + 1 << " (kind " << holter_view::PageKind(entries[i])
+                                       << ") differs from the idle save's in x " << changed.left() << "-"
+                                       << changed.right() << " y " << changed.top() << "-" << changed.bottom() << " of "
+                                       << idle[i].width() << "x" << idle[i].height();
+    }
+    // A strip page as saved while browsing, and one of its strips holds ECG (dark ink across it).
+    ASSERT_FALSE(strips.empty());
+    const QImage& strip = browsing[strips.front()];
+    EXPECT_TRUE(strip.save(QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/ReportStripPageSavedWhileBrowsing.png")));
+    int dark = 0;
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = 0; x < strip.width(); ++x)
+            dark += qGray(strip.pixel(x, y)) < 100;
+    EXPECT_GT(dark, strip.width() * strip.height() / 100);
     CEnvSingleton::Instance()->SaveAutoAnalisis(0);
 }
