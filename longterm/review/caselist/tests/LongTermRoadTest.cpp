@@ -42,6 +42,7 @@
 #include <HolterReport/PrintFrame.h>
 #include <HolterSummary/SummaryMainDlg.h>
 #include <WindowPlacement.h>
+#include <PdfPages.h>
 
 #include <QApplication>
 #include <QImage>
@@ -1198,7 +1199,8 @@ std::vector<QImage> PdfPageImages(const fs::path& pdf, const fs::path& folder)
 // pages through the page scan and switches between the wave pages while the strips are drawn.
 // The PDF saved that way has every page of the report, and its pages (the strip pages among
 // them) are those of the PDF saved with the window left alone: the job reads the recording
-// through a reader of its own, never the one the wave pages move on the GUI thread.
+// through a reader of its own, never the one the wave pages move on the GUI thread. Then the
+// page's preview shows the same pages, prints them all (QUENTA_PRINTER_PDF) and closes.
 TEST_F(LongTermRoad, ReportSavedWhileBrowsingWavesHasTheStripsOfTheIdleSave)
 {
     CEnvSingleton::Instance()->SaveAutoAnalisis(1);
@@ -1206,6 +1208,7 @@ TEST_F(LongTermRoad, ReportSavedWhileBrowsingWavesHasTheStripsOfTheIdleSave)
     fs::path saved;
     std::vector<int> entries;
     int browsed = 0;
+    size_t previewPages = 0;
     const auto caseWindow = [&](QWidget* modules) {
         // The window closes however the steps end (a failed step returns early).
         struct Closer {
@@ -1260,15 +1263,50 @@ TEST_F(LongTermRoad, ReportSavedWhileBrowsingWavesHasTheStripsOfTheIdleSave)
         }
         SavePicture(modules, QStringLiteral("BrowsingDuringReportSave"));
         EXPECT_TRUE(report->WaitForSave());
+
+        // 打印预览: the preview of every page over the screen; its Print... prints them all on
+        // the printer (the system's printer dialog answered with the whole range) and ends it.
+        Click(modules, IDC_MODULE_REPORT);
+        Click(report, 46512);
+        CPreviewPrint* preview = nullptr;
+        QTest::qWaitFor([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* shown = qobject_cast<CPreviewPrint*>(widget); shown && shown->isVisible())
+                    preview = shown;
+            return preview != nullptr;
+        }, 10000);
+        ASSERT_NE(preview, nullptr);
+        previewPages = preview->PageCount();
+        holtertest::ExpectOverTheWorkArea(preview);
+        QTest::qWait(200);
+        SavePicture(preview, QStringLiteral("ReportPreview"));
+        auto* print = preview->findChild<QPushButton*>(QStringLiteral("preview_print"));
+        ASSERT_NE(print, nullptr);
+        EXPECT_EQ(print->text(), QStringLiteral("打印..."));
+        QPointer<CPreviewPrint> alive(preview);
+        QTest::mouseClick(preview->windowHandle(), Qt::LeftButton, {}, print->mapTo(preview, print->rect().center()));
+        QTest::qWaitFor([&] { return alive.isNull() || !alive->isVisible(); }, 120000);
+        EXPECT_TRUE(alive.isNull() || !alive->isVisible());
     };
+    const fs::path printed = work / "printed.pdf";
+    ::setenv("QUENTA_PRINTER_PDF", printed.c_str(), 1);
+    bool printDialog = false;
+    const CPrintFrame::PrintDialogHook previousHook =
+        CPrintFrame::SetPrintDialogHook([&](QPrinter&, SPrintDialogRange&) { return printDialog = true; });
     RunCaseList([&](CVelmoraEcgLabDlg& window) {
         Boxes boxes;
         CreateCaseFromCard(window, {{"CModules", caseWindow}});
         EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
     });
+    ::unsetenv("QUENTA_PRINTER_PDF");
+    CPrintFrame::SetPrintDialogHook(previousHook);
     ASSERT_TRUE(fs::is_regular_file(saved));
     std::printf("report of %zu pages saved while browsing: %d browsing steps during the save\n", entries.size(),
                 browsed);
+    // The preview showed the report's pages and printed them all.
+    EXPECT_TRUE(printDialog);
+    EXPECT_EQ(previewPages, entries.size());
+    EXPECT_EQ(holtertest::PdfPageSizes(QString::fromStdString(printed.string())).size(), entries.size());
     EXPECT_GT(browsed, 12);  // the waves moved while the pages were drawn
     // The report has strip pages: saved segments (ten and three a page) and full disclosure.
     std::vector<size_t> strips;
