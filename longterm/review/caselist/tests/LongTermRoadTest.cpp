@@ -97,6 +97,33 @@ void Click(QWidget* owner, int id)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// The print preview once it is on show (null when none shows within `ms`).
+CPreviewPrint* ShownPreview(int ms)
+{
+    CPreviewPrint* preview = nullptr;
+    QTest::qWaitFor([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<CPreviewPrint*>(widget); shown && shown->isVisible())
+                preview = shown;
+        return preview != nullptr;
+    }, ms);
+    return preview;
+}
+
+// Presses the preview's Print... as a click through the window system; true when the preview
+// has ended within `ms`.
+bool PrintFromPreview(CPreviewPrint* preview, int ms)
+{
+    auto* print = preview->findChild<QPushButton*>(QStringLiteral("preview_print"));
+    EXPECT_NE(print, nullptr);
+    if (print == nullptr)
+        return false;
+    QPointer<CPreviewPrint> alive(preview);
+    QTest::mouseClick(preview->windowHandle(), Qt::LeftButton, {}, print->mapTo(preview, print->rect().center()));
+    QTest::qWaitFor([&] { return alive.isNull() || !alive->isVisible(); }, ms);
+    return alive.isNull() || !alive->isVisible();
+}
+
 // Every message box of the review: its text and caption kept, answered by `answer` (OK by
 // default, No to the close question of the case window so that nothing is saved by accident).
 struct Boxes {
@@ -1179,13 +1206,7 @@ TEST_F(LongTermRoad, SummaryPreviewCoversTheScreenAndShowsTheCasesSummary)
                                             ASSERT_NE(print, nullptr);
                                             SavePicture(modules, QStringLiteral("SummaryPage"));
                                             QTest::mouseClick(print, Qt::LeftButton);
-                                            CPreviewPrint* preview = nullptr;
-                                            QTest::qWaitFor([&] {
-                                                for (QWidget* widget : QApplication::topLevelWidgets())
-                                                    if (auto* shown = qobject_cast<CPreviewPrint*>(widget); shown && shown->isVisible())
-                                                        preview = shown;
-                                                return preview != nullptr;
-                                            }, 5000);
+                                            CPreviewPrint* preview = ShownPreview(5000);
                                             ASSERT_NE(preview, nullptr);
                                             previewed = true;
                                             holtertest::ExpectOverTheWorkArea(preview);
@@ -1201,13 +1222,7 @@ TEST_F(LongTermRoad, SummaryPreviewCoversTheScreenAndShowsTheCasesSummary)
                                             }
                                             EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(),
                                                       language.captions.join(QStringLiteral(" | ")).toStdString());
-                                            auto* printButton = preview->findChild<QPushButton*>(QStringLiteral("preview_print"));
-                                            ASSERT_NE(printButton, nullptr);
-                                            QPointer<CPreviewPrint> alive(preview);
-                                            QTest::mouseClick(preview->windowHandle(), Qt::LeftButton, {},
-                                                              printButton->mapTo(preview, printButton->rect().center()));
-                                            QTest::qWaitFor([&] { return alive.isNull() || !alive->isVisible(); }, 5000);
-                                            EXPECT_TRUE(alive.isNull() || !alive->isVisible());  // printing ends the preview
+                                            EXPECT_TRUE(PrintFromPreview(preview, 5000));  // printing ends the preview
                                             Click(modules, IDC_MODULE_RETURN);
                                         }}});
         });
@@ -1325,13 +1340,7 @@ TEST_F(LongTermRoad, ReportSavedWhileBrowsingWavesHasTheStripsOfTheIdleSave)
         // the printer (the system's printer dialog answered with the whole range) and ends it.
         Click(modules, IDC_MODULE_REPORT);
         Click(report, 46512);
-        CPreviewPrint* preview = nullptr;
-        QTest::qWaitFor([&] {
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (auto* shown = qobject_cast<CPreviewPrint*>(widget); shown && shown->isVisible())
-                    preview = shown;
-            return preview != nullptr;
-        }, 10000);
+        CPreviewPrint* preview = ShownPreview(10000);
         ASSERT_NE(preview, nullptr);
         previewPages = preview->PageCount();
         holtertest::ExpectOverTheWorkArea(preview);
@@ -1340,10 +1349,7 @@ TEST_F(LongTermRoad, ReportSavedWhileBrowsingWavesHasTheStripsOfTheIdleSave)
         auto* print = preview->findChild<QPushButton*>(QStringLiteral("preview_print"));
         ASSERT_NE(print, nullptr);
         EXPECT_EQ(print->text(), QStringLiteral("打印..."));
-        QPointer<CPreviewPrint> alive(preview);
-        QTest::mouseClick(preview->windowHandle(), Qt::LeftButton, {}, print->mapTo(preview, print->rect().center()));
-        QTest::qWaitFor([&] { return alive.isNull() || !alive->isVisible(); }, 120000);
-        EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+        EXPECT_TRUE(PrintFromPreview(preview, 120000));
     };
     const fs::path printed = work / "printed.pdf";
     ::setenv("QUENTA_PRINTER_PDF", printed.c_str(), 1);
