@@ -23,6 +23,7 @@
 #include <HolterEvents/DlgPageScanWave.h>
 #include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterView/DlgNewPatient.h>
+#include <HolterHostUi/Zelo3CaseListDlg.h>
 #include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterAnalysisManager/ProgressDlg.h>
 #include <HolterView/ImpAndExpDataDlg.h>
@@ -238,8 +239,11 @@ protected:
         };
         ModalDriver driver(more);
         Click(&window, IDC_LAB_CREATE);
-        EXPECT_FALSE(driver.seen.empty());
-        EXPECT_EQ(driver.seen.front(), "CDlgNewPatient");
+        // The form first; on a Zelo 3 card the choice of its recording comes before it.
+        const size_t form = !driver.seen.empty() && driver.seen.front() == "CZelo3CaseListDlg" ? 1 : 0;
+        EXPECT_GT(driver.seen.size(), form);
+        if (driver.seen.size() > form)
+            EXPECT_EQ(driver.seen[form], "CDlgNewPatient");
         return driver.seen;
     }
 
@@ -1407,5 +1411,90 @@ TEST_F(LongTermRoad, ReportSavedWhileBrowsingWavesHasTheStripsOfTheIdleSave)
         for (int x = 0; x < strip.width(); ++x)
             dark += qGray(strip.pixel(x, y)) < 100;
     EXPECT_GT(dark, strip.width() * strip.height() / 100);
+    CEnvSingleton::Instance()->SaveAutoAnalisis(0);
+}
+
+// Step 1 (recorder types): a card of each other recorder type (ini card with 12 leads, set-up-file
+// cards with 3 and 12 channels, a Zelo 3 card whose recording is chosen in its list first)
+// becomes a case through 新建 and is listed with its data after the program is closed and
+// started again. The 3-channel recordings (SVDB 800, MIT-BIH 100) are analysed and open with
+// their beats; the 12-lead ones (PTB s0010, 38 s) are shorter than the 5 minutes the analysis
+// needs: the user is told so and the case stays listed, not analysed. (Both set-up-file cards
+// carry the same patient, number and start: the second is made after the "already exists"
+// question.)
+TEST_F(LongTermRoad, CardOfEveryRecorderTypeBecomesAListedCase)
+{
+    CEnvSingleton::Instance()->SaveAutoAnalisis(1);
+    const QString tooShort = QStringLiteral("记录时长不足5分钟。");
+    const QString exists = QStringLiteral("该病人的这次记录已经存在，是否继续？");
+    struct Card {
+        const char* name;
+        std::function<bool(const fs::path&)> build;
+        bool analysed;
+        QStringList boxes;
+    };
+    const Card types[] = {
+        {"Ini12", [](const fs::path& root) { return recorder_cards::BuildIniCard12(root); }, false, {tooShort}},
+        {"SetupFile3", [](const fs::path& root) { return recorder_cards::BuildSetupFileCard3(root); }, true, {}},
+        {"SetupFile12", [](const fs::path& root) { return recorder_cards::BuildSetupFileCard12(root); }, false,
+         {exists, tooShort}},
+        {"Zelo3", [](const fs::path& root) { return recorder_cards::BuildZelo3Card(root); }, true, {}},
+    };
+    std::map<std::string, SDiagnosisInfo> made;
+    std::map<std::string, int> beats;
+    bool chooserShown = false;
+    for (const Card& type : types) {
+        SCOPED_TRACE(type.name);
+        const fs::path root = fs::path(cards.path().toStdString()) / type.name;
+        fs::create_directories(root);
+        ASSERT_TRUE(type.build(root));
+        ::setenv("QUENTA_REMOVABLE", root.c_str(), 1);
+        RunCaseList([&](CVelmoraEcgLabDlg& window) {
+            Boxes boxes;
+            const size_t before = window.PageCases().size();
+            CreateCaseFromCard(window, {{"CZelo3CaseListDlg", [&](QWidget* dialog) {
+                                             chooserShown = true;
+                                             auto* list = static_cast<CZelo3CaseListDlg*>(dialog)->List();
+                                             ASSERT_NE(list, nullptr);
+                                             ASSERT_GE(list->rowCount(), 2);
+                                             SavePicture(dialog, QStringLiteral("Zelo3Chooser"));
+                                             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                                               list->visualRect(list->model()->index(0, 0)).center());
+                                             Click(dialog, platform::ui::IDOK);
+                                         }},
+                                        {"CModules", CloseCaseWindow(QStringLiteral("CaseWindow_%1").arg(QLatin1String(type.name)),
+                                                                     &beats[type.name])}});
+            ASSERT_EQ(window.PageCases().size(), before + 1);
+            for (const SDiagnosisInfo& info : window.PageCases())
+                if (std::none_of(made.begin(), made.end(), [&](const auto& m) {
+                        return m.second.Record.DataFilePath == info.Record.DataFilePath;
+                    }))
+                    made[type.name] = info;
+            EXPECT_EQ(boxes.Texts(), type.boxes);
+        });
+        EXPECT_EQ(chooserShown, std::string(type.name) == "Zelo3");
+        chooserShown = false;
+        std::printf("%s card: %d beats shown\n", type.name, beats[type.name]);
+    }
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        SavePicture(&window, QStringLiteral("CaseListOfEveryRecorderType"));
+        ASSERT_EQ(window.PageCases().size(), std::size(types));
+        for (const auto& [name, info] : made) {
+            SCOPED_TRACE(name);
+            const auto listed = std::find_if(window.PageCases().begin(), window.PageCases().end(), [&](const SDiagnosisInfo& l) {
+                return l.Record.DataFilePath == info.Record.DataFilePath;
+            });
+            ASSERT_NE(listed, window.PageCases().end());
+            EXPECT_EQ(listed->Patient.Name, info.Patient.Name);
+            EXPECT_TRUE(fs::is_regular_file(listed->Record.DataFilePath));
+            const bool analysed = std::find_if(std::begin(types), std::end(types), [&](const Card& c) {
+                                      return name == c.name;
+                                  })->analysed;
+            EXPECT_EQ(listed->Record.AnalysisTime != 0, analysed);
+            EXPECT_EQ(fs::is_regular_file(listed->Record.DataFilePath + "Rst"), analysed);
+            if (analysed)
+                EXPECT_GT(beats[name], 1000);
+        }
+    });
     CEnvSingleton::Instance()->SaveAutoAnalisis(0);
 }
