@@ -242,8 +242,9 @@ protected:
         // The form first; on a Zelo 3 card the choice of its recording comes before it.
         const size_t form = !driver.seen.empty() && driver.seen.front() == "CZelo3CaseListDlg" ? 1 : 0;
         EXPECT_GT(driver.seen.size(), form);
-        if (driver.seen.size() > form)
+        if (driver.seen.size() > form) {
             EXPECT_EQ(driver.seen[form], "CDlgNewPatient");
+        }
         return driver.seen;
     }
 
@@ -1492,8 +1493,9 @@ TEST_F(LongTermRoad, CardOfEveryRecorderTypeBecomesAListedCase)
                                   })->analysed;
             EXPECT_EQ(listed->Record.AnalysisTime != 0, analysed);
             EXPECT_EQ(fs::is_regular_file(listed->Record.DataFilePath + "Rst"), analysed);
-            if (analysed)
+            if (analysed) {
                 EXPECT_GT(beats[name], 1000);
+            }
         }
     });
     CEnvSingleton::Instance()->SaveAutoAnalisis(0);
