@@ -8,7 +8,10 @@
 #include <HolterReport/HolterReportFactory.h>
 #include <HolterReport/PrintFrame.h>
 
+#include <HolterBase/LanguageLocale.h>
 #include <HolterCases/PatientManager.h>
+#include <LongTermTestLanguage.h>
+#include <platform/Folders.h>
 
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
@@ -122,6 +125,37 @@ public:
 
 using holtertest::PdfPageSizes;
 
+// The shipped language file of `code` (the program folder's "Language", as the program reads
+// it) for the scope; the test's own file, or the text sweep's language, again after it.
+class ShippedLanguage {
+public:
+    explicit ShippedLanguage(int code)
+    {
+        CLanguageLocale::GetInstance()->AddCatalogLookupPath((platform::ProgramFolder() / "Language").string());
+        CLanguageLocale::GetInstance()->SetLanguage(code);
+    }
+    ~ShippedLanguage()
+    {
+        if (const int sweep = holtertest::TextSweepLanguage(); sweep >= 0)
+            CLanguageLocale::GetInstance()->SetLanguage(sweep);
+        else
+            WriteLanguage();
+    }
+    ShippedLanguage(const ShippedLanguage&) = delete;
+    ShippedLanguage& operator=(const ShippedLanguage&) = delete;
+};
+
+// The captions of the preview's print, next, previous and close buttons.
+QStringList PreviewCaptions(const CPreviewPrint& preview)
+{
+    QStringList captions;
+    for (const char* name : {"preview_print", "preview_next", "preview_prev", "preview_close"}) {
+        auto* button = preview.findChild<QPushButton*>(QLatin1String(name));
+        captions << (button != nullptr ? button->text() : QStringLiteral("<no %1>").arg(QLatin1String(name)));
+    }
+    return captions;
+}
+
 class PrintFrameTest : public testing::Test {
 protected:
     void SetUp() override
@@ -225,6 +259,7 @@ TEST_F(PrintFrameTest, OrientationIsAskedBeforeEachPageAndSwitchesThePrintedPage
 
 TEST_F(PrintFrameTest, PreviewShowsTheSamePagesAndClosesOnceByButtonOrCloseRequest)
 {
+    const ShippedLanguage chinese(0);  // the buttons the user sees, in the picture too
     for (const bool byButton : {true, false}) {
         SCOPED_TRACE(byButton ? "Close button" : "close request");
         owner.count = 3;
@@ -244,6 +279,7 @@ TEST_F(PrintFrameTest, PreviewShowsTheSamePagesAndClosesOnceByButtonOrCloseReque
         EXPECT_TRUE(owner.drawn[0].preview);  // no print date is stamped
         EXPECT_EQ(owner.drawn[0].total, 3u);
         EXPECT_LT(preview->PageImage().width(), preview->PageImage().height());
+        EXPECT_EQ(PreviewCaptions(*preview).join(QStringLiteral(" | ")).toStdString(), "打印... | 下一页 | 上一页 | 关闭");
         preview->findChild<QPushButton*>(QStringLiteral("preview_next"))->click();
         EXPECT_EQ(preview->CurrentPage(), 2u);
         EXPECT_GT(preview->PageImage().width(), preview->PageImage().height());  // landscape
@@ -275,6 +311,7 @@ TEST_F(PrintFrameTest, PreviewShowsTheSamePagesAndClosesOnceByButtonOrCloseReque
 // Close buttons take a real click; Print... prints the pages and ends preview and frame.
 TEST_F(PrintFrameTest, PreviewOverAModalOwnerTakesClicksOnPrintAndClose)
 {
+    const ShippedLanguage english(1);
     for (const char* button : {"preview_print", "preview_close"}) {
         SCOPED_TRACE(button);
         QDialog dialog;
@@ -311,6 +348,45 @@ TEST_F(PrintFrameTest, PreviewOverAModalOwnerTakesClicksOnPrintAndClose)
         if (printed)
             EXPECT_EQ(PdfPageSizes(pdf).size(), 3u);
         QFile::remove(pdf);
+    }
+}
+
+// Each shipped language file gives the preview's buttons their words (the test's own file has
+// none of these texts, so a preview under it shows blank buttons).
+TEST_F(PrintFrameTest, PreviewButtonsTakeTheTextsOfEachShippedLanguage)
+{
+    struct Language {
+        int code;
+        const char* file;
+        const char* captions;
+    };
+    const Language languages[] = {
+        {0, "Lang_Chinese.ini", "打印... | 下一页 | 上一页 | 关闭"},
+        {1, "Lang_English.ini", "Print... | Next page | Previous page | Close"},
+        {2, "Lang_Italian.ini", "Stampa... | Pagina successiva | Pagina precedente | Chiudi"},
+        {6, "Lang_German.ini", "Drucken... | Nächste Seite | Vorherige Seite | Schließen"},
+        {9, "Lang_Czech.ini", "Tisk... | Další stránka | Předchozí stránka | Zavřít"},
+        {10, "Lang_Turkish.ini", "Yazdır... | Sonraki sayfa | Önceki sayfa | Kapat"},
+    };
+    owner.count = 2;
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.file);
+        const ShippedLanguage shipped(language.code);
+        ASSERT_NE(CLanguageLocale::FileName().find(language.file), std::string::npos) << CLanguageLocale::FileName();
+        QPointer<CPrintFrame> frame = new CPrintFrame;
+        ASSERT_EQ(frame->CreateFrame(&owner), 1);
+        frame->DoPrintView();
+        CPreviewPrint* preview = frame->Preview();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(PreviewCaptions(*preview).join(QStringLiteral(" | ")).toStdString(), language.captions);
+        // Every caption fits its button.
+        for (QPushButton* button : preview->findChildren<QPushButton*>())
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width())
+                << button->text().toStdString();
+        SaveArtefact(preview->grab().toImage(), (std::string("print_preview_") + language.file + ".png").c_str());
+        preview->findChild<QPushButton*>(QStringLiteral("preview_close"))->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(frame.isNull());
     }
 }
 
