@@ -99,16 +99,31 @@ inline QStringList ControlsOutsideTheirWindow(const QWidget& window)
     return outside;
 }
 
+// The width of a caption a control paints itself and the room it has there, for controls that
+// keep their caption or font outside Qt's text property; nothing for the others.
+struct CaptionWidth {
+    int width = 0;
+    int room = 0;
+};
+using CaptionWidthOf = std::function<std::optional<CaptionWidth>(const QWidget*)>;
+
 // The visible labels, check boxes, radio buttons and push buttons of `window` whose text is wider
-// than the control (in the control's own font), each as "<object name> (<text width> > <room>)",
-// and the controls that reach past their window's edge (ControlsOutsideTheirWindow).
+// than the control (in the control's own font, or as `paintedWidth` measures a control that paints
+// its caption itself), each as "<object name> (<text width> > <room>)", and the controls that
+// reach past their window's edge (ControlsOutsideTheirWindow).
 // Word-wrapped labels and controls with a picture are left out of the text widths.
-inline QStringList CutTexts(const QWidget& window)
+inline QStringList CutTexts(const QWidget& window, const CaptionWidthOf& paintedWidth = {})
 {
     QStringList cut = ControlsOutsideTheirWindow(window);
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (!w->isVisibleTo(&window) || w->width() <= 1)
             continue;
+        if (paintedWidth)
+            if (const std::optional<CaptionWidth> painted = paintedWidth(w)) {
+                if (painted->width > painted->room)
+                    cut << QStringLiteral("%1 (%2 > %3)").arg(w->objectName()).arg(painted->width).arg(painted->room);
+                continue;
+            }
         QString text;
         int room = w->width();
         if (auto* label = qobject_cast<QLabel*>(w)) {
