@@ -92,12 +92,16 @@ inline QStringList LongTermBlankControls(const QWidget& window, std::set<int> pi
 // The layouts are drawn for Chinese; every shipped language's texts must fit them too.
 inline bool SweepsLayout(const ShippedLanguage& language) { return language.code >= 0; }
 
-// The caption a skinned button paints, in its own caption font, and the room its drawing style
-// leaves it.
+// The caption a skinned button or group box paints, in its own caption font, and the room its
+// drawing style leaves it.
 inline std::optional<CaptionWidth> SkinnedCaptionWidth(const QWidget* w)
 {
     if (const auto* button = dynamic_cast<const CSkinButtonBase*>(w)) {
         const CSkinButtonBase::CaptionFit fit = button->MeasureCaption();
+        return CaptionWidth{fit.width, fit.room};
+    }
+    if (const auto* group = dynamic_cast<const CXPGroupBox*>(w)) {
+        const CXPGroupBox::CaptionFit fit = group->MeasureCaption();
         return CaptionWidth{fit.width, fit.room};
     }
     return std::nullopt;
