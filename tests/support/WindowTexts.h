@@ -66,7 +66,7 @@ inline QStringList BlankControls(const QWidget& window, const std::set<int>& pic
 
 // The visible labels, buttons, edit fields and combo boxes of `window` that reach past the edge of
 // their top-level window (a control laid out for a wider or taller window than the one shown; the
-// swept window itself when its top-level window is not shown), each
+// swept window itself when its top-level window is not shown), labels without a text left out, each
 // as "<object name> (outside <window width>x<window height>: <x>,<y> <width>x<height>)". Controls
 // inside a scroll area move with its scrolling and are left out.
 inline QStringList ControlsOutsideTheirWindow(const QWidget& window)
@@ -77,6 +77,10 @@ inline QStringList ControlsOutsideTheirWindow(const QWidget& window)
             continue;
         if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w) &&
             !qobject_cast<QComboBox*>(w))
+            continue;
+        // A label without a text is a picture or a painted strip (a banner laid out to run past
+        // the edge): clipping it hides nothing to read.
+        if (const auto* label = qobject_cast<QLabel*>(w); label != nullptr && label->text().isEmpty())
             continue;
         // A window swept inside a host that is never shown is held to its own rectangle.
         const QWidget* top = w->window()->isVisible() ? w->window() : &window;

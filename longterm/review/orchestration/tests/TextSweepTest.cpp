@@ -100,6 +100,8 @@ TEST_P(TextSweep, ReportPageAndTemplateEditor)
         analysistest::ProcessEvents();
         // The signature is a picture; the report pages list holds one row per page.
         EXPECT_WINDOW_TEXTS(texts, holtertest::LongTermBlankControls(page, {46597}));
+        EXPECT_EQ(holtertest::LongTermCutTexts(page, GetParam()).join(QLatin1Char(' ')).toStdString(), "")
+            << "texts wider than their control";
         QStringList blankRows;
         if (auto* pages = platform::ui::FindChildById<QListWidget>(&page, 46510))
             for (int row = 0; row < pages->count(); ++row)
