@@ -87,6 +87,16 @@ inline bool UseShippedLanguage(int code = 0)
     return !CLanguageLocale::FileName().empty();
 }
 
+// The text `id` ([String]) of the language file selected; a test that asks for a text the file
+// lacks fails, so that a blank control cannot pass for the right one.
+inline QString ShippedText(unsigned id)
+{
+    const QString text = QString::fromStdString(CLanguageLocale::GetInstance()->gGetString(id));
+    if (text.isEmpty())
+        ADD_FAILURE() << "the language file " << CLanguageLocale::FileName() << " has no text " << id;
+    return text;
+}
+
 // Writes `fileText` as the language file of language 0 into `folder` and selects it; false when
 // the file cannot be written. The folder must outlive the tests. In the text sweep the shipped
 // file of the sweep's language is selected instead.

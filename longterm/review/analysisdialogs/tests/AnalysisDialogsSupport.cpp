@@ -26,13 +26,7 @@
 
 namespace analysistest {
 
-QString T(unsigned id)
-{
-    const QString text = QString::fromStdString(CLanguageLocale::GetInstance()->gGetString(id));
-    if (text.isEmpty())
-        ADD_FAILURE() << "the shipped language file has no text " << id;
-    return text;
-}
+QString T(unsigned id) { return holtertest::ShippedText(id); }
 
 std::filesystem::path DataHome()
 {
