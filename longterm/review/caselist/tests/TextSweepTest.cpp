@@ -34,6 +34,8 @@ TEST_P(TextSweep, CaseListWindow)
                 blankHeaders << QString::number(c);
         }
         EXPECT_EQ(blankHeaders.join(QLatin1Char(' ')).toStdString(), "") << "columns without a header";
+        EXPECT_EQ(window.List()->Header().CutSections().join(QLatin1Char(' ')).toStdString(), "")
+            << "column headings wider than their column";
         EXPECT_EQ(holtertest::LongTermCutTexts(window, GetParam()).join(QLatin1Char(' ')).toStdString(), "")
             << "texts wider than their control";
         holtertest::SaveSweepPicture(window, GetParam().name, "case_list");
