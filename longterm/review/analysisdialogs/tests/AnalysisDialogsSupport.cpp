@@ -26,18 +26,7 @@
 
 namespace analysistest {
 
-QString LanguageFile()
-{
-    QString file = QStringLiteral("[Setting]\r\nLanguage=0\r\n[String]\r\n");
-    const unsigned ranges[][2] = {{1420, 1500}, {15500, 15550}, {16000, 16070}, {16500, 16540},
-                                  {34548, 34570}, {1240, 1241}, {1275, 1276}, {1409, 1410},
-                                  {7014, 7017}, {12620, 12635}, {12504, 12505}, {21519, 21520},
-                                  {8577, 8578}, {1754, 1755}, {1408, 1410}, {45500, 45670}, {45700, 45725}, {45804, 45845}, {45901, 45935}, {46501, 46600}};
-    for (const auto& range : ranges)
-        for (unsigned id = range[0]; id < range[1]; ++id)
-            file += QStringLiteral("IDS%1=%2\r\n").arg(id).arg(T(id));
-    return file;
-}
+QString T(unsigned id) { return holtertest::ShippedText(id); }
 
 std::filesystem::path DataHome()
 {
@@ -205,15 +194,14 @@ bool SaveArtefact(QWidget& widget, const QString& name)
     return widget.grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/%1.png")).arg(name));
 }
 
-int RunWindowTests(int argc, char** argv, const QString& languageFile)
+int RunWindowTests(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     platform::ui::KitApplication app(argc, argv);
 
-    QTemporaryDir catalogue;
-    if (!holtertest::UseTestLanguage(catalogue, languageFile))
+    if (!holtertest::UseShippedLanguage())
         return 1;
     DataHome();
     CEnvSingleton::Instance()->InitParam();

@@ -22,11 +22,12 @@
 
 namespace analysistest {
 
-QString LanguageFile();
-// The main() of the long-term window tests: offscreen, one application object, `languageFile`
-// as the language, an empty data home, the settings and the long-term thread pool.
-int RunWindowTests(int argc, char** argv, const QString& languageFile);
-inline QString T(unsigned id) { return QStringLiteral("T%1").arg(id); }
+// The main() of the long-term window tests: offscreen, one application object, the shipped
+// Chinese language file, an empty data home, the settings and the long-term thread pool.
+int RunWindowTests(int argc, char** argv);
+// The text `id` of the shipped language file the tests run under; a test that asks for a text the
+// file lacks fails, so that a blank control cannot pass for the right one.
+QString T(unsigned id);
 
 std::filesystem::path DataHome();
 std::filesystem::path LabIni();
