@@ -74,7 +74,7 @@ TEST_F(ReportFieldsOfADay, EveryFieldReadsAsPinnedOnTheAnalysedDay)
     }
     // A female patient (sex 0 in the long-term record; 1 is male, 2 unknown).
     info.Patient.Sex = 0;
-    open->SetDiagnosisInfo(info);
+    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
     EXPECT_EQ(holter_view::ReportFieldValue(holter_view::ReadReportFieldData(), 4), "女");
     EXPECT_EQ(holter_view::ReportFieldValue(data, -1), "");
     EXPECT_EQ(holter_view::ReportFieldValue(data, 102), "");
