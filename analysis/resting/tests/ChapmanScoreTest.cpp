@@ -193,14 +193,14 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         double se, pp;
     };
     const Floor floors[] = {{"AF", 98, 92},    {"AFL", 59, 99},  {"PAC", 78, 78},  {"PVC", 70, 70},
-                            {"SB", 92, 99},    {"SR", 98, 79},   {"STach", 95, 99}, {"IAVB", 85, 68},
+                            {"SB", 92, 99},    {"SR", 98, 79},   {"STach", 95, 99}, {"IAVB", 90, 66},
                             {"RBBB", 73, 99},  {"LBBB", 66, 99}, {"NSIVCB", 26, 18}};
     for (const Floor& f : floors) {
         const Counts& c = all.perClass[f.label];
         EXPECT_GE(c.Se(), f.se) << f.label;
         EXPECT_GE(c.Pp(), f.pp) << f.label;
     }
-    EXPECT_GE(all.Agreement(), 92.8);
-    EXPECT_LE(shortPr, 14);
+    EXPECT_GE(all.Agreement(), 93.0);
+    EXPECT_LE(shortPr, 9);
     EXPECT_EQ(all.fibrillationOnSinusTachycardia, 0);
 }

@@ -313,8 +313,8 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // Floors under today's figures against the usual (outer) reference: the size of the mean
     // difference and its standard deviation per boundary (ms).
     const Score& outer = scores[0];
-    const double limits[kBoundaries] = {25, 13, 16, 15, 25};
-    const double spreads[kBoundaries] = {23, 17, 10, 14, 31};
+    const double limits[kBoundaries] = {20, 13, 16, 15, 25};
+    const double spreads[kBoundaries] = {19, 17, 10, 14, 31};
     for (int b = 0; b < kBoundaries; ++b) {
         EXPECT_LE(std::fabs(outer.all[b].Mean()), limits[b]) << kBoundaryNames[b];
         EXPECT_LE(outer.all[b].Sd(), spreads[b]) << kBoundaryNames[b];
