@@ -565,6 +565,18 @@ int DelineatePOn(const int16_t* w, int tEnd, int qrsOnset, int lead)
         start = std::max(start - grow, 0);
         n = std::max(n, std::min(n + grow, qrsOnset));
     }
+    // The composite onset lies where the summed detail has risen to two thirds of its first peak:
+    // on a wide or notched P wave that is inside the first hump, and a lead searching only after
+    // it cuts the wave short (on LUDB by 60 to 100 ms where the atria are enlarged). The lead's
+    // onset search reaches D40 before it, never into the 80 ms after the preceding beat's T end
+    // (in a fast rhythm the P wave sits close to the T wave).
+    bool widened = false;
+    if (s.composite[0] != kNotMeasured) {
+        int from = std::max(s.composite[0] - dc.D40, 0);
+        if (tEnd != kNotMeasured && tEnd > 0) from = std::max(from, tEnd - rr + dc.D80);
+        widened = from < start;
+        start = std::min(start, from);
+    }
     if (n <= start || n > N) {
         return NoP(pp);
     }
@@ -640,6 +652,11 @@ int DelineatePOn(const int16_t* w, int tEnd, int qrsOnset, int lead)
             }
         }
         onT = Grow(onT);
+    }
+    // An onset at the very start of a widened search has run off the window rather than reached
+    // the baseline: the composite onset stands for it.
+    if (widened && onset < s.composite[0] && onset - start < dc.D10 / 2) {
+        onset = s.composite[0];
     }
     int end = rx;
     for (int pass = 0; pass < 15 && end == rx; ++pass) {

@@ -151,6 +151,9 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     ASSERT_EQ(rows.size(), 500u);
     Tally even, odd, all;
     const bool listMisses = std::getenv("CHAPMAN_LIST") != nullptr;
+    // No record of the set is labelled with a short PR or pre-excitation: every "Short PR
+    // interval" is a false call, most often from a P onset found late in a wide P wave.
+    int shortPr = 0;
     for (const LabelRow& row : rows) {
         labelled::Recording r;
         std::string error;
@@ -161,6 +164,7 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         const int number = std::atoi(row.record.c_str() + 2);
         (number % 2 == 0 ? even : odd).Add(row.classes, rhythm, o);
         all.Add(row.classes, rhythm, o);
+        shortPr += o.HasAny({631}) ? 1 : 0;
         // CHAPMAN_BEATS=<record> prints that record's beat sequence (template type, RR before and
         // after, QRS width, P found, PR) beside the dominant QRS duration.
         if (const char* dump = std::getenv("CHAPMAN_BEATS"); dump && row.record == dump) {
@@ -181,6 +185,7 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     even.Print("even-numbered records");
     odd.Print("odd-numbered records");
     all.Print("all records");
+    std::printf("\"Short PR interval\" called on %d records (none labelled)\n", shortPr);
 
     // Floors under today's figures on the whole set: a change that loses ground fails here.
     struct Floor {
@@ -188,13 +193,14 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         double se, pp;
     };
     const Floor floors[] = {{"AF", 98, 92},    {"AFL", 59, 99},  {"PAC", 78, 78},  {"PVC", 70, 70},
-                            {"SB", 92, 99},    {"SR", 98, 79},   {"STach", 95, 99}, {"IAVB", 85, 68},
+                            {"SB", 92, 99},    {"SR", 98, 79},   {"STach", 95, 99}, {"IAVB", 90, 66},
                             {"RBBB", 73, 99},  {"LBBB", 66, 99}, {"NSIVCB", 26, 18}};
     for (const Floor& f : floors) {
         const Counts& c = all.perClass[f.label];
         EXPECT_GE(c.Se(), f.se) << f.label;
         EXPECT_GE(c.Pp(), f.pp) << f.label;
     }
-    EXPECT_GE(all.Agreement(), 92.8);
+    EXPECT_GE(all.Agreement(), 93.0);
+    EXPECT_LE(shortPr, 9);
     EXPECT_EQ(all.fibrillationOnSinusTachycardia, 0);
 }

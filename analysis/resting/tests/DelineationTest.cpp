@@ -139,6 +139,47 @@ TEST(RestEcgDelineation, NarrowCompositePWindowIsWidened)
     }
 }
 
+// A composite P onset inside the wave (as on a wide or notched P wave, where the summed detail
+// reaches its threshold only in the first hump) does not cut the leads' P onsets short: they
+// search up to 40 ms before it. Where the preceding beat's T wave ends less than 80 ms before
+// that reach (a fast rhythm), the search stays after the composite onset.
+TEST(RestEcgDelineation, LeadPOnsetFoundBeforeALateCompositeOnset)
+{
+    const Shape normal = {"normal", 330, 430, 480, 570, 650, 880, 150, -100, 1200, -300, 350};
+    Prepare(normal, 800);
+    ASSERT_TRUE(Delineate());
+    RestState& s = State();
+    const int compositeOnset = 350;
+    const int tEnd = s.fiducials[5];
+    ASSERT_NE(tEnd, kNotMeasured);
+    struct Case {
+        const char* name;
+        int rr;               // mean RR: the preceding T end lies at tEnd - rr
+        bool beforeComposite; // the lead onsets may lie before the composite onset
+    };
+    const Case cases[] = {
+        {"slow rhythm, the T-P segment leaves room", 800, true},
+        {"fast rhythm, the preceding T wave is close", tEnd + 80 - compositeOnset - 10, false},
+    };
+    for (const Case& c : cases) {
+        s.meanRr = c.rr;
+        s.composite[0] = compositeOnset;
+        s.composite[1] = 430;
+        for (int lead : {1, 8, 9}) {
+            s.leadP[lead].pOnset = s.leadP[lead].pEnd = 0;
+            DelineateLeadP(lead);
+            const int onset = s.leadP[lead].pOnset;
+            ASSERT_NE(onset, kNotMeasured) << c.name << ", lead " << lead;
+            if (c.beforeComposite) {
+                EXPECT_LT(onset, compositeOnset - 10) << c.name << ", lead " << lead;
+                EXPECT_GE(onset, normal.pOn - 15) << c.name << ", lead " << lead;
+            } else {
+                EXPECT_GE(onset, compositeOnset) << c.name << ", lead " << lead;
+            }
+        }
+    }
+}
+
 TEST(RestEcgWavelet, ConstantAndImpulse)
 {
     static int16_t x[kMedianSamples];

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -76,11 +77,19 @@ bool Overlaps(const Wave& a, const Wave& b)
 }
 
 // The global reference waves of a record: every wave marked on lead II or V2 (a V2 wave only where
-// lead II marks none of its kind overlapping it), widened to the earliest onset and the latest
-// offset of the same wave over all twelve leads.
-std::vector<Wave> ReferenceWaves(const std::vector<std::vector<Wave>>& leads)
+// lead II marks none of its kind overlapping it), widened over the same wave's marks on all twelve
+// leads. Reference::kOuter takes the earliest onset and the latest offset (the usual definition);
+// kGuarded the second earliest and the second latest, so that one lead whose cardiologist marked
+// wide does not set the boundary; kOwnLead keeps the anchor lead's own marks.
+enum class Reference { kOuter, kGuarded, kOwnLead };
+const char* const kReferenceNames[] = {"earliest onset / latest offset over 12 leads",
+                                       "second earliest onset / second latest offset over 12 leads",
+                                       "the marks of lead II (V2 where II has none)"};
+
+std::vector<Wave> ReferenceWaves(const std::vector<std::vector<Wave>>& leads, Reference kind)
 {
     std::vector<Wave> out;
+    std::vector<int> onsets, offsets;
     for (int anchor : {kLeadII, kLeadV2}) {
         for (const Wave& w : leads[anchor]) {
             if (w.onset < 0 || w.offset < 0) continue;
@@ -90,12 +99,21 @@ std::vector<Wave> ReferenceWaves(const std::vector<std::vector<Wave>>& leads)
                 continue;
             }
             Wave g = w;
-            for (const std::vector<Wave>& lead : leads) {
-                for (const Wave& o : lead) {
-                    if (o.kind != w.kind || !Overlaps(o, w)) continue;
-                    if (o.onset >= 0) g.onset = std::min(g.onset, o.onset);
-                    if (o.offset >= 0) g.offset = std::max(g.offset, o.offset);
+            if (kind != Reference::kOwnLead) {
+                onsets.clear();
+                offsets.clear();
+                for (const std::vector<Wave>& lead : leads) {
+                    for (const Wave& o : lead) {
+                        if (o.kind != w.kind || !Overlaps(o, w)) continue;
+                        if (o.onset >= 0) onsets.push_back(o.onset);
+                        if (o.offset >= 0) offsets.push_back(o.offset);
+                    }
                 }
+                std::sort(onsets.begin(), onsets.end());
+                std::sort(offsets.begin(), offsets.end(), std::greater<int>());
+                const size_t pick = kind == Reference::kGuarded ? 1 : 0;
+                if (!onsets.empty()) g.onset = onsets[std::min(pick, onsets.size() - 1)];
+                if (!offsets.empty()) g.offset = offsets[std::min(pick, offsets.size() - 1)];
             }
             out.push_back(g);
         }
@@ -151,9 +169,10 @@ bool Nearest(const std::vector<BeatBounds>& beats, Boundary b, int reference, do
     return true;
 }
 
-std::set<std::string> PacedRecords()
+// The records whose diagnoses in LABELS.tsv name any of the given abbreviations.
+std::set<std::string> RecordsLabelled(const std::set<std::string>& abbreviations)
 {
-    std::set<std::string> paced;
+    std::set<std::string> found;
     std::ifstream in(kData / "LABELS.tsv");
     std::string line;
     while (std::getline(in, line)) {
@@ -165,10 +184,10 @@ std::set<std::string> PacedRecords()
         std::getline(fields, abbrev, '\t');
         std::istringstream names(abbrev);
         for (std::string name; std::getline(names, name, ',');) {
-            if (name == "PR") paced.insert(record);
+            if (abbreviations.count(name) > 0) found.insert(record);
         }
     }
-    return paced;
+    return found;
 }
 
 double Median(std::vector<int> v)
@@ -178,34 +197,16 @@ double Median(std::vector<int> v)
     return v[v.size() / 2];
 }
 
-}  // namespace
-
-TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
-{
-    const std::set<std::string> paced = PacedRecords();
-    ASSERT_EQ(paced.size(), 8u);
+// The figures of one reference definition over all records.
+struct Score {
     Stat all[kBoundaries], unpaced[kBoundaries], qrsDuration, qt;
     int unmatched[kBoundaries] = {};
-    int refused = 0;
-    const bool perRecord = std::getenv("LUDB_LIST") != nullptr;
-    for (int number = 1; number <= 100; ++number) {
-        const std::string name = std::to_string(number);
-        labelled::Recording r;
-        std::string error;
-        ASSERT_TRUE(labelled::Load(kData, name, &r, &error)) << error;
-        std::vector<std::vector<Wave>> marks;
-        for (int lead = 0; lead < 12; ++lead) marks.push_back(ReadWaves(name, lead));
-        const std::vector<Wave> reference = ReferenceWaves(marks);
-        const labelled::Outcome o = labelled::Analyse(r, r.leads);
-        if (o.result != kRestEcgAnalysed) {
-            ++refused;
-            std::printf("%s: not analysed (%s)\n", name.c_str(), o.Codes().c_str());
-            continue;
-        }
-        const std::vector<BeatBounds> beats = DominantBeatBounds();
-        const bool isPaced = paced.count(name) > 0;
-        Stat record[kBoundaries];
-        std::vector<int> qrsWidths, qtSpans;
+
+    // Scores the analysis's dominant beats of one record against its reference waves; returns the
+    // record's own mean differences in *record.
+    void Add(const std::vector<Wave>& reference, const std::vector<BeatBounds>& beats, bool isPaced, Stat* record,
+             std::vector<int>* qrsWidths, std::vector<int>* qtSpans)
+    {
         for (const Wave& w : reference) {
             const Boundary on = w.kind == kP ? kPOn : w.kind == kQrs ? kQrsOn : kBoundaries;
             const Boundary off = w.kind == kP ? kPOff : w.kind == kQrs ? kQrsOff : kTOff;
@@ -221,42 +222,111 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
                 if (!isPaced) unpaced[b].Add(d);
             }
             if (w.kind == kQrs) {
-                qrsWidths.push_back(w.offset - w.onset);
+                qrsWidths->push_back(w.offset - w.onset);
                 // QT of this beat: the QRS onset to the end of the T wave that follows it.
                 for (const Wave& t : reference) {
                     if (t.kind == kT && t.onset > w.offset && t.offset - w.onset < 700) {
-                        qtSpans.push_back(t.offset - w.onset);
+                        qtSpans->push_back(t.offset - w.onset);
                         break;
                     }
                 }
             }
         }
         const GLOBALPAR& g = State().global;
-        if (!qrsWidths.empty() && g.QrsDuration != kNotMeasured) qrsDuration.Add(g.QrsDuration - Median(qrsWidths));
-        if (!qtSpans.empty() && g.QtInterval != kNotMeasured) qt.Add(g.QtInterval - Median(qtSpans));
-        if (perRecord) {
-            std::printf("%3s %s", name.c_str(), isPaced ? "paced" : "     ");
-            for (int b = 0; b < kBoundaries; ++b) std::printf("  %s %+6.1f (%d)", kBoundaryNames[b], record[b].Mean(), record[b].n);
-            std::printf("  QRS %d/%.0f QT %d/%.0f  %s\n", g.QrsDuration, Median(qrsWidths), g.QtInterval, Median(qtSpans),
-                        o.Codes().c_str());
+        if (!qrsWidths->empty() && g.QrsDuration != kNotMeasured) qrsDuration.Add(g.QrsDuration - Median(*qrsWidths));
+        if (!qtSpans->empty() && g.QtInterval != kNotMeasured) qt.Add(g.QtInterval - Median(*qtSpans));
+    }
+
+    void Print(const char* name) const
+    {
+        std::printf("\nreference: %s\n", name);
+        std::printf("boundary     all records: mean ± SD (n)    without the paced ones   unmatched\n");
+        for (int b = 0; b < kBoundaries; ++b) {
+            std::printf("%-10s  %+6.1f ± %5.1f ms (%4d)    %+6.1f ± %5.1f ms (%4d)   %4d\n", kBoundaryNames[b],
+                        all[b].Mean(), all[b].Sd(), all[b].n, unpaced[b].Mean(), unpaced[b].Sd(), unpaced[b].n,
+                        unmatched[b]);
+        }
+        std::printf("per record: QRS duration %+6.1f ± %5.1f ms (%d), QT %+6.1f ± %5.1f ms (%d)\n", qrsDuration.Mean(),
+                    qrsDuration.Sd(), qrsDuration.n, qt.Mean(), qt.Sd(), qt.n);
+    }
+};
+
+}  // namespace
+
+TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
+{
+    const std::set<std::string> paced = RecordsLabelled({"PR"});
+    ASSERT_EQ(paced.size(), 8u);
+    // Complete bundle-branch blocks and nonspecific intraventricular blocks: a QRS of 120 ms or more.
+    const std::set<std::string> wideLabelled = RecordsLabelled({"CRBBB", "LBBB", "NSIVCB"});
+    ASSERT_EQ(wideLabelled.size(), 9u);
+    int wideLabelledMeasuredWide = 0;
+    const Reference kinds[] = {Reference::kOuter, Reference::kGuarded, Reference::kOwnLead};
+    Score scores[3];
+    // Reference QRS durations of 120 ms or more (unpaced records), against the records whose
+    // cardiologists' diagnoses need such a QRS (bundle-branch and nonspecific blocks).
+    int wideReference[3] = {}, wideMeasured = 0;
+    int refused = 0;
+    const bool perRecord = std::getenv("LUDB_LIST") != nullptr;
+    for (int number = 1; number <= 100; ++number) {
+        const std::string name = std::to_string(number);
+        labelled::Recording r;
+        std::string error;
+        ASSERT_TRUE(labelled::Load(kData, name, &r, &error)) << error;
+        std::vector<std::vector<Wave>> marks;
+        for (int lead = 0; lead < 12; ++lead) marks.push_back(ReadWaves(name, lead));
+        const labelled::Outcome o = labelled::Analyse(r, r.leads);
+        if (o.result != kRestEcgAnalysed) {
+            ++refused;
+            std::printf("%s: not analysed (%s)\n", name.c_str(), o.Codes().c_str());
+            continue;
+        }
+        const std::vector<BeatBounds> beats = DominantBeatBounds();
+        const bool isPaced = paced.count(name) > 0;
+        const GLOBALPAR& g = State().global;
+        if (!isPaced && g.QrsDuration != kNotMeasured && g.QrsDuration >= 120) {
+            ++wideMeasured;
+            wideLabelledMeasuredWide += wideLabelled.count(name) > 0 ? 1 : 0;
+        }
+        for (int k = 0; k < 3; ++k) {
+            Stat record[kBoundaries];
+            std::vector<int> qrsWidths, qtSpans;
+            scores[k].Add(ReferenceWaves(marks, kinds[k]), beats, isPaced, record, &qrsWidths, &qtSpans);
+            if (!isPaced && !qrsWidths.empty() && Median(qrsWidths) >= 120) ++wideReference[k];
+            if (perRecord && k == 0) {
+                std::printf("%3s %s", name.c_str(), isPaced ? "paced" : "     ");
+                for (int b = 0; b < kBoundaries; ++b) {
+                    std::printf("  %s %+6.1f (%d)", kBoundaryNames[b], record[b].Mean(), record[b].n);
+                }
+                std::printf("  QRS %d/%.0f QT %d/%.0f  %s\n", g.QrsDuration, Median(qrsWidths), g.QtInterval,
+                            Median(qtSpans), o.Codes().c_str());
+            }
         }
     }
-    std::printf("\nboundary     all records: mean ± SD (n)    without the paced ones   unmatched\n");
-    for (int b = 0; b < kBoundaries; ++b) {
-        std::printf("%-10s  %+6.1f ± %5.1f ms (%4d)    %+6.1f ± %5.1f ms (%4d)   %4d\n", kBoundaryNames[b], all[b].Mean(),
-                    all[b].Sd(), all[b].n, unpaced[b].Mean(), unpaced[b].Sd(), unpaced[b].n, unmatched[b]);
-    }
-    std::printf("not analysed: %d of 100\n", refused);
-    std::printf("per record: QRS duration %+6.1f ± %5.1f ms (%d), QT %+6.1f ± %5.1f ms (%d)\n", qrsDuration.Mean(),
-                qrsDuration.Sd(), qrsDuration.n, qt.Mean(), qt.Sd(), qt.n);
+    for (int k = 0; k < 3; ++k) scores[k].Print(kReferenceNames[k]);
+    std::printf("\nnot analysed: %d of 100\n", refused);
+    std::printf("unpaced records with a QRS of 120 ms or more: analysis %d; reference", wideMeasured);
+    for (int k = 0; k < 3; ++k) std::printf(" %d", wideReference[k]);
+    std::printf(" (outer, guarded, own lead); labelled with a wide-QRS block %zu, of them measured wide %d\n",
+                wideLabelled.size(), wideLabelledMeasuredWide);
 
-    // Floors under today's figures: a change that loses ground fails here.
-    // Floors under today's figures: the size of the mean difference per boundary (ms).
-    const double limits[kBoundaries] = {25, 13, 16, 15, 25};
+    // Floors under today's figures against the usual (outer) reference: the size of the mean
+    // difference and its standard deviation per boundary (ms).
+    const Score& outer = scores[0];
+    const double limits[kBoundaries] = {20, 13, 16, 15, 25};
+    const double spreads[kBoundaries] = {19, 17, 10, 14, 31};
     for (int b = 0; b < kBoundaries; ++b) {
-        EXPECT_LE(std::fabs(all[b].Mean()), limits[b]) << kBoundaryNames[b];
-        EXPECT_LT(unmatched[b], 40) << kBoundaryNames[b];
+        EXPECT_LE(std::fabs(outer.all[b].Mean()), limits[b]) << kBoundaryNames[b];
+        EXPECT_LE(outer.all[b].Sd(), spreads[b]) << kBoundaryNames[b];
+        EXPECT_LT(outer.unmatched[b], 40) << kBoundaryNames[b];
     }
-    EXPECT_GT(all[kQrsOn].n, 800);
+    EXPECT_GT(outer.all[kQrsOn].n, 800);
+    // The measured QRS duration is the one the conduction statements judge: a QRS of 120 ms or
+    // more in about as many records as the cardiologists found a wide-QRS block in. The outer
+    // reference is not that measure: its QRS is 120 ms or more in 58 of the 92 unpaced records
+    // (independent marks on twelve leads scatter, and their extremes lie outside the complex), and
+    // boundaries moved onto it would call an intraventricular block on half of all records.
+    EXPECT_LE(wideMeasured, 2 * static_cast<int>(wideLabelled.size()));
+    EXPECT_GE(2 * wideLabelledMeasuredWide, static_cast<int>(wideLabelled.size()));
     EXPECT_LE(refused, 1);
 }
