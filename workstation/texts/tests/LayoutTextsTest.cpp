@@ -17,10 +17,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -89,6 +92,22 @@ std::vector<Language> TranslatedLanguages()
     return languages;
 }
 
+// The languages (by document name) in which `text` has no translation, and those in which its
+// translation is still Chinese, each list led by a space; both empty when every language shows it.
+std::pair<std::string, std::string> UntranslatedIn(const std::vector<Language>& languages, const QString& text)
+{
+    const QByteArray source = text.toUtf8();
+    std::pair<std::string, std::string> result;
+    for (const Language& language : languages) {
+        const QString translation = language.translator->translate("", source.constData());
+        if (translation.isEmpty())
+            result.first += " " + language.name;
+        else if (HasChinese(translation))
+            result.second += " " + language.name;
+    }
+    return result;
+}
+
 TEST(LayoutTexts, EveryChineseTextOfALayoutHasATranslationInEveryTranslatedLanguage)
 {
     const std::vector<Language> languages = TranslatedLanguages();
@@ -103,24 +122,51 @@ TEST(LayoutTexts, EveryChineseTextOfALayoutHasATranslationInEveryTranslatedLangu
         for (const QString& text : texts) {
             if (!seen.insert(text).second) continue;
             ++checked;
-            const QByteArray source = text.toUtf8();
-            std::string missing;
-            std::string chinese;
-            for (const Language& language : languages) {
-                const QString translation = language.translator->translate("", source.constData());
-                if (translation.isEmpty())
-                    missing += " " + language.name;
-                else if (HasChinese(translation))
-                    chinese += " " + language.name;
-            }
-            EXPECT_EQ(missing, "") << layout.filename().string() << ": \"" << source.constData()
-                                   << "\" has no translation in";
-            EXPECT_EQ(chinese, "") << layout.filename().string() << ": \"" << source.constData()
+            const auto [missing, chinese] = UntranslatedIn(languages, text);
+            EXPECT_EQ(missing, "") << layout.filename().string() << ": \"" << text.toStdString() << "\" has no translation in";
+            EXPECT_EQ(chinese, "") << layout.filename().string() << ": \"" << text.toStdString()
                                    << "\" is translated into Chinese in";
         }
     }
     // The layouts hold several hundred Chinese texts; far fewer means the walk lost its way.
     EXPECT_GT(checked, 400);
+}
+
+// The Chinese literals the workstation's code hands to the translator on a line of its own: a
+// Translate call (GetStringResource is one) or a message box, which translates its text and
+// caption. Texts the code takes from tables are checked by the window sweeps that show them.
+TEST(LayoutTexts, EveryChineseTextTheCodeTranslatesHasATranslationInEveryTranslatedLanguage)
+{
+    const std::vector<Language> languages = TranslatedLanguages();
+    for (const Language& language : languages) ASSERT_NE(language.translator, nullptr) << language.name;
+
+    const std::regex call(R"re((Translate|GetStringResource|MessageBox)\s*\()re");
+    const std::regex literal(R"re("([^"\\]*)")re");
+    const std::filesystem::path root = std::filesystem::path(QUENTA_SOURCE_DIR) / "workstation";
+    int checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::filesystem::path& path = entry.path();
+        const std::string folder = path.parent_path().filename().string();
+        if ((folder != "src" && path.parent_path().parent_path().filename() != "include") ||
+            (path.extension() != ".cpp" && path.extension() != ".h"))
+            continue;
+        std::ifstream in(path);
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            if (!std::regex_search(line, call)) continue;
+            for (auto it = std::sregex_iterator(line.begin(), line.end(), literal); it != std::sregex_iterator(); ++it) {
+                const QString text = QString::fromStdString((*it)[1]);
+                if (!HasChinese(text)) continue;
+                ++checked;
+                const auto [missing, chinese] = UntranslatedIn(languages, text);
+                EXPECT_EQ(missing, "") << path.filename().string() << ":" << number << ": \"" << text.toStdString()
+                                       << "\" has no translation in";
+                EXPECT_EQ(chinese, "") << path.filename().string() << ":" << number << ": \"" << text.toStdString()
+                                       << "\" is translated into Chinese in";
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
 }
 
 // The walk reads texts as the loader does: a shown property's string with its spaces and line
