@@ -17,6 +17,8 @@
 #include <WorkstationPages/AuditDlg.h>
 #include <WorkstationPages/PageDialogs.h>
 #include <WorkstationPages/PatientInfoDlg.h>
+#include <WorkstationReview/DlgDrawWava.h>
+#include <WorkstationReview/EcgWavePanel.h>
 #include <WorkstationReview/ToolDialogs.h>
 #include <WorkstationControls/TabCtrl.h>
 #include <WorkstationLeadTools/RenameLeadsDlg.h>
@@ -46,6 +48,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -197,6 +200,24 @@ void ExpectPageTexts(CMainDlg& main, int language, holtertest::TextLookupRecorde
     holtertest::SaveSweepPicture(main, name.c_str(), ("main_" + picture).c_str());
 }
 
+// The checks of a dialog or window, as of a page, and its picture.
+void ExpectWindowTexts(QWidget& window, int language, holtertest::TextLookupRecorder& texts, const std::string& name,
+                       const std::string& picture, Fits fits)
+{
+    Settle(50);
+    EXPECT_EQ(BlankLayoutTexts(window).join(QLatin1Char(' ')).toStdString(), "") << "visible controls without a text";
+    if (FitChecked(fits, language))
+        EXPECT_EQ(holtertest::CutTexts(window).join(QLatin1Char(' ')).toStdString(), "") << "texts wider than their control";
+    if (language != 0) {
+        // The report helper's quick keys show the punctuation they type into the conclusion.
+        QStringList chinese = ChineseTexts(window);
+        chinese.removeIf([](const QString& text) { return text.startsWith(QLatin1String("btn_quickKey_")); });
+        EXPECT_EQ(chinese.join(QLatin1Char(' ')).toStdString(), "") << "Chinese texts left";
+    }
+    EXPECT_NO_TEXT_MISSES(texts);
+    holtertest::SaveSweepPicture(window, name.c_str(), ("dialog_" + picture).c_str());
+}
+
 // Runs a dialog of the main window and checks it as a page.
 void ExpectDialogTexts(platform::ui::HostDialog& dialog, CMainDlg& main, int language,
                        holtertest::TextLookupRecorder& texts, const std::string& name, const std::string& picture,
@@ -206,21 +227,51 @@ void ExpectDialogTexts(platform::ui::HostDialog& dialog, CMainDlg& main, int lan
     bool seen = false;
     QTimer::singleShot(0, &dialog, [&] {
         seen = true;
-        Settle(50);
-        EXPECT_EQ(BlankLayoutTexts(dialog).join(QLatin1Char(' ')).toStdString(), "") << "visible controls without a text";
-        if (FitChecked(fits, language))
-            EXPECT_EQ(holtertest::CutTexts(dialog).join(QLatin1Char(' ')).toStdString(), "")
-                << "texts wider than their control";
-        if (language != 0)
-            EXPECT_EQ(ChineseTexts(dialog).join(QLatin1Char(' ')).toStdString(), "") << "Chinese texts left";
-        EXPECT_NO_TEXT_MISSES(texts);
-        holtertest::SaveSweepPicture(dialog, name.c_str(), ("dialog_" + picture).c_str());
+        ExpectWindowTexts(dialog, language, texts, name, picture, fits);
         // A button that explains itself in a message box.
         if (hintButton != nullptr) Press(dialog, hintButton);
         dialog.EndDialog(0);
     });
     dialog.RunModal(&main);
     EXPECT_TRUE(seen);
+}
+
+// The window that `press` opens as the user does (a modal dialog, or a new window that stays
+// open), checked as a page and closed again.
+void ExpectOpenedWindowTexts(const std::function<void()>& press, int language, holtertest::TextLookupRecorder& texts,
+                             const std::string& name, const std::string& picture, Fits fits = Fits::ChineseAndEnglish)
+{
+    SCOPED_TRACE(picture);
+    std::set<QWidget*> earlier;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) earlier.insert(w);
+    bool seen = false;
+    // A timer of this call only: it cannot fire into a later one.
+    QTimer modal;
+    modal.setSingleShot(true);
+    QObject::connect(&modal, &QTimer::timeout, [&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (QApplication::activeModalWidget() == nullptr && clock.elapsed() < 3000) QTest::qWait(20);
+        if (auto* dialog = dynamic_cast<ui::HostDialog*>(QApplication::activeModalWidget())) {
+            seen = true;
+            ExpectWindowTexts(*dialog, language, texts, name, picture, fits);
+            dialog->EndDialog(0);
+        }
+    });
+    modal.start(0);
+    press();
+    if (!seen) {
+        modal.stop();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || earlier.count(w) || w->inherits("QMenu")) continue;
+            seen = true;
+            ExpectWindowTexts(*w, language, texts, name, picture, fits);
+            w->close();
+            break;
+        }
+    }
+    EXPECT_TRUE(seen) << "nothing opened";
 }
 
 void ShowTab(CMainDlg& main, int id)
@@ -352,6 +403,27 @@ TEST_P(TextSweep, MainWindowPages)
             {
                 SCOPED_TRACE("diagnosis");
                 ExpectPageTexts(*main, language, texts, name, "diagnosis_case");
+            }
+            // The windows the diagnosis page's buttons open, and the beat magnifier a double click on
+            // a lead opens.
+            if (QWidget* diagnosis = tabs->GetPageWindow(caseTab)) {
+                const char* const opened[][2] = {
+                    {"Tool_Btn_Analysis", "analysis"},      {"btn_thesaurus", "report_helper"},
+                    {"CombineLead", "combine_lead"},         {"AssociateMap", "associate_map"},
+                    {"CompareMap", "compare_map"}};
+                for (const auto& [button, picture] : opened)
+                    ExpectOpenedWindowTexts([&] { Press(*diagnosis, button); }, language, texts, name, picture);
+            }
+            if (CEcgWavePanel* panel = CDlgDrawWava::Instance().Panel(); panel != nullptr && panel->Cells[1].Bottom > 0) {
+                const SLeadCell& cell = panel->Cells[1];
+                ExpectOpenedWindowTexts(
+                    [&] {
+                        QTest::mouseDClick(&CDlgDrawWava::Instance(), Qt::LeftButton, Qt::NoModifier,
+                                           QPoint(int(cell.TraceStart) + 40, int((cell.Top + cell.Bottom) / 2)));
+                    },
+                    language, texts, name, "beat_magnifier");
+            } else {
+                ADD_FAILURE() << "the diagnosis page shows no leads";
             }
             // The message boxes the pages and dialogs showed, and the lead-rename dialog's presets.
             if (language != 0) {
