@@ -410,9 +410,17 @@ TEST_P(TextSweep, MainWindowPages)
                 const char* const opened[][2] = {
                     {"Tool_Btn_Analysis", "analysis"},      {"btn_thesaurus", "report_helper"},
                     {"CombineLead", "combine_lead"},         {"AssociateMap", "associate_map"},
-                    {"CompareMap", "compare_map"}};
+                    {"CompareMap", "compare_map"},           {"Tool_Btn_Check", "acquisition"}};
                 for (const auto& [button, picture] : opened)
                     ExpectOpenedWindowTexts([&] { Press(*diagnosis, button); }, language, texts, name, picture);
+                // The similar-case list the list button opens over the page, with its column headings.
+                Press(*diagnosis, "Tool_Btn_List");
+                Settle(100);
+                {
+                    SCOPED_TRACE("similar cases");
+                    ExpectPageTexts(*main, language, texts, name, "diagnosis_similar_cases");
+                }
+                Press(*diagnosis, "Tool_Btn_List");
             }
             if (CEcgWavePanel* panel = CDlgDrawWava::Instance().Panel(); panel != nullptr && panel->Cells[1].Bottom > 0) {
                 const SLeadCell& cell = panel->Cells[1];
