@@ -1,9 +1,12 @@
 // The text sweep of the main window: the program's start-up (CProgramSetup: its control classes,
 // real windows and pages), an offline login under each interface language, then each list page,
 // the four settings pages, the statistics page and the diagnosis page of an open case shown in
-// turn. Under any language but Chinese no Chinese source may be left untranslated; in every
+// turn, the pages' dialogs, and the windows the diagnosis page opens (analysis, report helper,
+// lead combination, map association and comparison, acquisition, beat magnifier, similar-case
+// list). Under any language but Chinese no Chinese source may be left untranslated; in every
 // language no visible control whose layout gives a text may be blank and no text may be wider
-// than its control. Pictures in build/artefacts/texts/<language>/main_<page>.png.
+// than its control. Pictures in build/artefacts/texts/<language>/main_<page>.png and
+// dialog_<window>.png.
 #include "S0010Record.h"
 
 #include <WorkstationShell/CaseListPages.h>
@@ -412,7 +415,7 @@ TEST_P(TextSweep, MainWindowPages)
                     {"CombineLead", "combine_lead"},         {"AssociateMap", "associate_map"},
                     {"CompareMap", "compare_map"},           {"Tool_Btn_Check", "acquisition"}};
                 for (const auto& [button, picture] : opened)
-                    ExpectOpenedWindowTexts([&] { Press(*diagnosis, button); }, language, texts, name, picture);
+                    ExpectOpenedWindowTexts([&] { Press(*diagnosis, button); }, language, texts, name, picture, Fits::Every);
                 // The similar-case list the list button opens over the page, with its column headings.
                 Press(*diagnosis, "Tool_Btn_List");
                 Settle(100);
@@ -429,7 +432,7 @@ TEST_P(TextSweep, MainWindowPages)
                         QTest::mouseDClick(&CDlgDrawWava::Instance(), Qt::LeftButton, Qt::NoModifier,
                                            QPoint(int(cell.TraceStart) + 40, int((cell.Top + cell.Bottom) / 2)));
                     },
-                    language, texts, name, "beat_magnifier");
+                    language, texts, name, "beat_magnifier", Fits::Every);
             } else {
                 ADD_FAILURE() << "the diagnosis page shows no leads";
             }

@@ -1891,7 +1891,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>电压测量</source>
-        <translation>Измерение амплитуды</translation>
+        <translation>Измер. амплитуды</translation>
     </message>
     <message>
         <source>测量工具</source>
