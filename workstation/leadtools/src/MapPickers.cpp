@@ -118,7 +118,7 @@ void CMapCaseListDlg::OnInitDialog()
         const auto columns = Columns();
         list_->setColumnCount(int(columns.size()));
         QStringList titles;
-        for (const auto& column : columns) titles << column.first;
+        for (const auto& column : columns) titles << platform::ui::Translate(column.first);  // in the interface language
         list_->setHorizontalHeaderLabels(titles);
         for (int i = 0; i < int(columns.size()); ++i) list_->setColumnWidth(i, columns[size_t(i)].second);
         list_->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -240,14 +240,17 @@ void ExpectDialogTexts(platform::ui::HostDialog& dialog, CMainDlg& main, int lan
 }
 
 // The window that `press` opens as the user does (a modal dialog, or a new window that stays
-// open), checked as a page and closed again.
+// open), checked as a page, then `inside` done in it (it may open a window of its own), and
+// closed again.
 void ExpectOpenedWindowTexts(const std::function<void()>& press, int language, holtertest::TextLookupRecorder& texts,
-                             const std::string& name, const std::string& picture, Fits fits = Fits::ChineseAndEnglish)
+                             const std::string& name, const std::string& picture, Fits fits = Fits::ChineseAndEnglish,
+                             const std::function<void(QWidget&)>& inside = {})
 {
     SCOPED_TRACE(picture);
     std::set<QWidget*> earlier;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) earlier.insert(w);
+    QWidget* const opener = QApplication::activeModalWidget();
     bool seen = false;
     // A timer of this call only: it cannot fire into a later one.
     QTimer modal;
@@ -255,10 +258,11 @@ void ExpectOpenedWindowTexts(const std::function<void()>& press, int language, h
     QObject::connect(&modal, &QTimer::timeout, [&] {
         QElapsedTimer clock;
         clock.start();
-        while (QApplication::activeModalWidget() == nullptr && clock.elapsed() < 3000) QTest::qWait(20);
-        if (auto* dialog = dynamic_cast<ui::HostDialog*>(QApplication::activeModalWidget())) {
+        while (QApplication::activeModalWidget() == opener && clock.elapsed() < 3000) QTest::qWait(20);
+        if (auto* dialog = dynamic_cast<ui::HostDialog*>(QApplication::activeModalWidget()); dialog && dialog != opener) {
             seen = true;
             ExpectWindowTexts(*dialog, language, texts, name, picture, fits);
+            if (inside) inside(*dialog);
             dialog->EndDialog(0);
         }
     });
@@ -270,6 +274,7 @@ void ExpectOpenedWindowTexts(const std::function<void()>& press, int language, h
             if (!w->isVisible() || earlier.count(w) || w->inherits("QMenu")) continue;
             seen = true;
             ExpectWindowTexts(*w, language, texts, name, picture, fits);
+            if (inside) inside(*w);
             w->close();
             break;
         }
@@ -416,6 +421,21 @@ TEST_P(TextSweep, MainWindowPages)
                     {"CompareMap", "compare_map"},           {"Tool_Btn_Check", "acquisition"}};
                 for (const auto& [button, picture] : opened)
                     ExpectOpenedWindowTexts([&] { Press(*diagnosis, button); }, language, texts, name, picture, Fits::Every);
+                // The map pickers the association (one way per opening) and the comparison open; their
+                // rows of search fields are drawn for Chinese only.
+                const char* const pickers[][3] = {
+                    {"AssociateMap", "AssociateExistingPatientsBtn", "associate_existing_patients"},
+                    {"AssociateMap", "AssociateExistingReportsBtn", "associate_existing_reports"},
+                    {"AssociateMap", "AssociateNewPatientBtn", "associate_new_patient"},
+                    {"CompareMap", "CompareMapSelectBtn", "select_map"}};
+                for (const auto& [button, way, picture] : pickers) {
+                    ExpectOpenedWindowTexts(
+                        [&] { Press(*diagnosis, button); }, language, texts, name, button, Fits::Every,
+                        [&](QWidget& opened) {
+                            ExpectOpenedWindowTexts([&] { Press(opened, way); }, language, texts, name, picture,
+                                                    Fits::Chinese);
+                        });
+                }
                 // The similar-case list the list button opens over the page, with its column headings.
                 Press(*diagnosis, "Tool_Btn_List");
                 Settle(100);
