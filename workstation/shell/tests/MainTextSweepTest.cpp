@@ -422,7 +422,7 @@ TEST_P(TextSweep, MainWindowPages)
                 for (const auto& [button, picture] : opened)
                     ExpectOpenedWindowTexts([&] { Press(*diagnosis, button); }, language, texts, name, picture, Fits::Every);
                 // The map pickers the association (one way per opening) and the comparison open; their
-                // rows of search fields are drawn for Chinese only.
+                // rows of search fields fit Chinese and English.
                 const char* const pickers[][3] = {
                     {"AssociateMap", "AssociateExistingPatientsBtn", "associate_existing_patients"},
                     {"AssociateMap", "AssociateExistingReportsBtn", "associate_existing_reports"},
@@ -433,7 +433,7 @@ TEST_P(TextSweep, MainWindowPages)
                         [&] { Press(*diagnosis, button); }, language, texts, name, button, Fits::Every,
                         [&](QWidget& opened) {
                             ExpectOpenedWindowTexts([&] { Press(opened, way); }, language, texts, name, picture,
-                                                    Fits::Chinese);
+                                                    Fits::ChineseAndEnglish);
                         });
                 }
                 // The similar-case list the list button opens over the page, with its column headings.
