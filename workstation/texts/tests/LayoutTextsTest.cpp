@@ -3,7 +3,8 @@
 // placeholder, tab title, list item and column heading up by its exact source text in the empty
 // context (spaces and line breaks included, nothing stripped). A text without a translation in a
 // translated language shows Chinese to a user who chose that language, so each one fails here,
-// named by layout, text and language.
+// named by layout, text and language. No layout text is left out: each one reaches the screen
+// (window titles of pages are their hosts' captions).
 #include "WorkstationTexts/LanguageSetting.h"
 
 #include <QFile>
