@@ -421,19 +421,26 @@ TEST_P(TextSweep, MainWindowPages)
                     {"CompareMap", "compare_map"},           {"Tool_Btn_Check", "acquisition"}};
                 for (const auto& [button, picture] : opened)
                     ExpectOpenedWindowTexts([&] { Press(*diagnosis, button); }, language, texts, name, picture, Fits::Every);
-                // The map pickers the association (one way per opening) and the comparison open; their
-                // rows of search fields fit Chinese and English.
-                const char* const pickers[][3] = {
-                    {"AssociateMap", "AssociateExistingPatientsBtn", "associate_existing_patients"},
-                    {"AssociateMap", "AssociateExistingReportsBtn", "associate_existing_reports"},
-                    {"AssociateMap", "AssociateNewPatientBtn", "associate_new_patient"},
-                    {"CompareMap", "CompareMapSelectBtn", "select_map"}};
-                for (const auto& [button, way, picture] : pickers) {
+                // The map pickers the association (one way per opening) and the comparison open; the
+                // rows of search fields of the lists fit Chinese and English, the new-patient form
+                // every language.
+                struct Picker {
+                    const char* button;
+                    const char* way;
+                    const char* picture;
+                    Fits fits;
+                };
+                const Picker pickers[] = {
+                    {"AssociateMap", "AssociateExistingPatientsBtn", "associate_existing_patients", Fits::ChineseAndEnglish},
+                    {"AssociateMap", "AssociateExistingReportsBtn", "associate_existing_reports", Fits::ChineseAndEnglish},
+                    {"AssociateMap", "AssociateNewPatientBtn", "associate_new_patient", Fits::Every},
+                    {"CompareMap", "CompareMapSelectBtn", "select_map", Fits::ChineseAndEnglish}};
+                for (const Picker& picker : pickers) {
                     ExpectOpenedWindowTexts(
-                        [&] { Press(*diagnosis, button); }, language, texts, name, button, Fits::Every,
+                        [&] { Press(*diagnosis, picker.button); }, language, texts, name, picker.button, Fits::Every,
                         [&](QWidget& opened) {
-                            ExpectOpenedWindowTexts([&] { Press(opened, way); }, language, texts, name, picture,
-                                                    Fits::ChineseAndEnglish);
+                            ExpectOpenedWindowTexts([&] { Press(opened, picker.way); }, language, texts, name,
+                                                    picker.picture, picker.fits);
                         });
                 }
                 // The similar-case list the list button opens over the page, with its column headings.
