@@ -421,9 +421,7 @@ TEST_P(TextSweep, MainWindowPages)
                     {"CompareMap", "compare_map"},           {"Tool_Btn_Check", "acquisition"}};
                 for (const auto& [button, picture] : opened)
                     ExpectOpenedWindowTexts([&] { Press(*diagnosis, button); }, language, texts, name, picture, Fits::Every);
-                // The map pickers the association (one way per opening) and the comparison open; the
-                // rows of search fields of the lists fit Chinese and English, the new-patient form
-                // every language.
+                // The map pickers the association (one way per opening) and the comparison open.
                 struct Picker {
                     const char* button;
                     const char* way;
@@ -431,10 +429,10 @@ TEST_P(TextSweep, MainWindowPages)
                     Fits fits;
                 };
                 const Picker pickers[] = {
-                    {"AssociateMap", "AssociateExistingPatientsBtn", "associate_existing_patients", Fits::ChineseAndEnglish},
-                    {"AssociateMap", "AssociateExistingReportsBtn", "associate_existing_reports", Fits::ChineseAndEnglish},
+                    {"AssociateMap", "AssociateExistingPatientsBtn", "associate_existing_patients", Fits::Every},
+                    {"AssociateMap", "AssociateExistingReportsBtn", "associate_existing_reports", Fits::Every},
                     {"AssociateMap", "AssociateNewPatientBtn", "associate_new_patient", Fits::Every},
-                    {"CompareMap", "CompareMapSelectBtn", "select_map", Fits::ChineseAndEnglish}};
+                    {"CompareMap", "CompareMapSelectBtn", "select_map", Fits::Every}};
                 for (const Picker& picker : pickers) {
                     ExpectOpenedWindowTexts(
                         [&] { Press(*diagnosis, picker.button); }, language, texts, name, picker.button, Fits::Every,
