@@ -304,9 +304,10 @@ endfunction()
 # A part of the current folder's module compiled once into the object library <PART>: its
 # sources lie in the folder's src/ and its headers in include/<MODULE>/, like the module's own.
 # The module links the part (its objects go into the module; its usage requirements reach the
-# module's users), and the folder's tests link the part alone to reach its classes (src/ is on
-# the part's public path, as for WITH_OBJECTS). Declare the module first, in the same folder; a
-# part never makes a deliverable of its own.
+# users of an object module), and the folder's tests link the part alone to reach its classes
+# (src/ is on the part's public path, as for WITH_OBJECTS). A library or program links its parts
+# privately: its users see its own include/ and DEPENDS, not what its parts are built on. Declare
+# the module first, in the same folder; a part never makes a deliverable of its own.
 function(quenta_module_part module part)
   cmake_parse_arguments(P "" "" "SOURCES;DEPENDS" ${ARGN})
   if(P_UNPARSED_ARGUMENTS)
@@ -321,7 +322,34 @@ function(quenta_module_part module part)
   target_include_directories(${part} PUBLIC ${dir}/include ${CMAKE_BINARY_DIR}/exports/${module} ${dir}/src)
   target_link_libraries(${part} PUBLIC ${P_DEPENDS})
   set_target_properties(${part} PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
-  target_link_libraries(${module} PUBLIC ${part})
+  get_target_property(type ${module} TYPE)
+  if(type STREQUAL "OBJECT_LIBRARY")
+    target_link_libraries(${module} PUBLIC ${part})
+  else()
+    target_link_libraries(${module} PRIVATE ${part})
+  endif()
+endfunction()
+
+# quenta_link_module_headers(<target> <modules...>)
+# A test or benchmark that links the library an object module is compiled into (the long-term
+# review's HolterView) and includes the module's headers: it compiles against the module's
+# headers and the headers they build on without linking a second copy of the module's objects,
+# so every singleton it reaches is the library's own.
+function(quenta_link_module_headers target)
+  foreach(module ${ARGN})
+    if(TARGET ${module})  # a module declared later is resolved when the build is generated
+      get_target_property(type ${module} TYPE)
+      if(NOT type STREQUAL "OBJECT_LIBRARY")
+        message(FATAL_ERROR "quenta_link_module_headers(${target}): ${module} is not an object module")
+      endif()
+    endif()
+    # An object library named only in an interface hands on its usage requirements, not its objects.
+    if(NOT TARGET ${module}Headers)
+      add_library(${module}Headers INTERFACE)
+      target_link_libraries(${module}Headers INTERFACE ${module})
+    endif()
+    target_link_libraries(${target} PRIVATE ${module}Headers)
+  endforeach()
 endfunction()
 
 # quenta_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> [MIN_RUNS <n>])

@@ -4,9 +4,10 @@
 // bytes follow), then the result file.
 #include "FuzzSupport.h"
 
+#include <CaseRecords.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterServices/HolterRstFileReadAndWrite.h>
 
-#include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
 
 #include <algorithm>
@@ -36,8 +37,9 @@ struct CaseDay {
         record.RstFilePath = data.string() + "Rst";
         record.RstOrgFilePath = data.string() + "RstOrg";
         record.PaceSwitch = pacing ? 1 : 0;
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
-        service->InitData();
+        SDiagnosisInfo info;
+        info.Record = record;
+        holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
         service->SetProgressFnCallBack(nullptr);
     }
 

@@ -195,7 +195,13 @@ bool ReviewCase::Save()
 bool ReviewCase::Reopen()
 {
     ClearResults();
-    return CHolterRstFileReadAndWrite::GetInstance()->ReadRstFromFile() == 0;
+    SDiagnosisInfo open;
+    CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(open);
+    holter_view::OpenCaseForReview(open, holter_view::ECaseResults::Read);
+    // A file that is missing, unknown or refused reads as nothing: no version, or the containers
+    // left empty (the kit's cases always have beats).
+    return CHolterDataGetSingleton::GetInstance()->GetRstFileVersion() != RST_FILE_VERSION_NONE &&
+           CHolterDataManager::GetInstance()->GetQrsRst()->GetSize() > 0;
 }
 
 bool ReviewCase::SaveAndReopen()

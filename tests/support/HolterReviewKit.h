@@ -55,6 +55,8 @@ public:
     // Saves the result files, empties the result containers in place and reads the files back.
     bool SaveAndReopen();
     bool Save();
+    // Empties the result containers in place (pages keep their container pointers) and opens the
+    // open case again through OpenCaseForReview, reading its stored results as the case list does.
     bool Reopen();
 
     const holtertest::LongTermRecording& Recording() const { return m_recording; }

@@ -1,5 +1,6 @@
-// A language file of the test's own for the long-term windows: written into a temporary folder
-// and made the current language, so that a test can tell the texts a window shows apart.
+// The language file of the long-term window tests: the shipped file of a language
+// (UseShippedLanguage), or, for the tests of the text loaders themselves, a file of the test's
+// own written into a temporary folder and made the current language (UseTestLanguage).
 //
 // Text sweep: with QUENTA_TEXT_SWEEP set to a language code (0 Chinese, 1 English, 2 Italian,
 // 6 German, 9 Czech, 10 Turkish), the shipped language file of that code (the program folder's
@@ -72,6 +73,28 @@ inline bool UseShippedLanguageForSweep(int code)
     CLanguageLocale::GetInstance()->SetLanguage(code);
     testing::AddGlobalTestEnvironment(new TextSweepEnvironment);
     return !CLanguageLocale::FileName().empty();
+}
+
+// Selects the shipped language file of `code` (the program folder's "Language"), as the module's
+// entry does; in the text sweep the shipped file of the sweep's language. False when there is no
+// such file.
+inline bool UseShippedLanguage(int code = 0)
+{
+    if (const int sweep = TextSweepLanguage(); sweep >= 0)
+        return UseShippedLanguageForSweep(sweep);
+    CLanguageLocale::GetInstance()->AddCatalogLookupPath((platform::ProgramFolder() / "Language").string());
+    CLanguageLocale::GetInstance()->SetLanguage(code);
+    return !CLanguageLocale::FileName().empty();
+}
+
+// The text `id` ([String]) of the language file selected; a test that asks for a text the file
+// lacks fails, so that a blank control cannot pass for the right one.
+inline QString ShippedText(unsigned id)
+{
+    const QString text = QString::fromStdString(CLanguageLocale::GetInstance()->gGetString(id));
+    if (text.isEmpty())
+        ADD_FAILURE() << "the language file " << CLanguageLocale::FileName() << " has no text " << id;
+    return text;
 }
 
 // Writes `fileText` as the language file of language 0 into `folder` and selects it; false when

@@ -294,7 +294,6 @@ public:
     TEXT_OPERATION(GetApplicationBPAndBGList)
     TEXT_OPERATION(GetBPAndBGData)
     INT_OPERATION(ModifyDeviceSet)
-    INT_OPERATION(CollectComplete)
     INT_OPERATION(SubmitConsultationApplication)
     INT_OPERATION(SaveConsultationResult)
     INT_OPERATION(CheckSeniorSetPassword)
@@ -336,6 +335,33 @@ public:
                 it->second->record["State"] = 2;
         }
         rs.SubmitPendingApplicationResult = a.integer;
+        return SOAP_OK;
+    }
+
+    // With the store, a held examination is collected as a server records it: the collecting
+    // doctor and the check item, the collection time when it had none, and the state 1
+    // (collected) when it was 0 (registered). An examination the store does not hold gives 1.
+    int CollectComplete(EcgSoap::_ns1__CollectComplete* rq, EcgSoap::_ns1__CollectCompleteResponse& rs) override
+    {
+        const Answer a = Begin("CollectComplete");
+        if (!UsesStore("CollectComplete")) {
+            rs.CollectCompleteResult = a.integer;
+            return SOAP_OK;
+        }
+        std::lock_guard<std::mutex> guard(owner_.mutex_);
+        const auto it = owner_.exams_.find(rq && rq->appId ? rq->appId : "");
+        if (it == owner_.exams_.end()) {
+            rs.CollectCompleteResult = 1;
+            return SOAP_OK;
+        }
+        Json::Value& record = it->second->record;
+        record["CollectDoctor"] = rq->collectDoctor ? rq->collectDoctor : "";
+        record["CheckItem"] = rq->checkItem;
+        if (!TimeSet(record["CollectTime"]))
+            record["CollectTime"] = NowText();
+        if (!record["State"].isInt() || record["State"].asInt() == 0)
+            record["State"] = 1;
+        rs.CollectCompleteResult = 0;
         return SOAP_OK;
     }
 
@@ -412,6 +438,22 @@ public:
 
     // ---- the case store ----
 
+    // The local time as the service writes its times, and whether a record's time is set.
+    static std::string NowText()
+    {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+        return text;
+    }
+    static bool TimeSet(const Json::Value& time)
+    {
+        int year = 0;
+        return time.isString() && std::sscanf(time.asCString(), "%d-", &year) == 1 && year > 0;
+    }
+
     int AddCheck(EcgSoap::_ns1__AddCheck* rq, EcgSoap::_ns1__AddCheckResponse& rs) override
     {
         const Answer a = Begin("AddCheck");
@@ -422,16 +464,8 @@ public:
         auto exam = std::make_shared<LoopbackConsultService::StoredExam>();
         exam->record = MergeExam(rq->ecgCheckListJson, rq->patientJson, rq->deviceSetJson);
         // Registered now when the request names no time, as the server stamps a new application.
-        const Json::Value& advice = exam->record["AdviceTime"];
-        int year = 0;
-        if (!advice.isString() || std::sscanf(advice.asCString(), "%d-", &year) != 1 || year <= 0) {
-            const std::time_t now = std::time(nullptr);
-            std::tm local{};
-            localtime_r(&now, &local);
-            char text[32];
-            std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-            exam->record["AdviceTime"] = text;
-        }
+        if (!TimeSet(exam->record["AdviceTime"]))
+            exam->record["AdviceTime"] = NowText();
         std::lock_guard<std::mutex> guard(owner_.mutex_);
         const std::string id = "A" + std::to_string(owner_.nextExam_++);
         exam->record["ApplicationId"] = id;

@@ -82,8 +82,8 @@ public:
     // would: AddCheck, ModifyCheck, DeleteCHeck, GetApplication, GetApplicationList (the query's
     // filters: check-item and state bit sets, texts that are set, sex, collection time range; rows
     // named with the patient's first name; then paging and sorting by
-    // its OrderField and Order), SaveResult, GetResult, UploadFile, UpdateFile,
-    // GetFileList and GetFile. An operation given an answer with SetAnswer keeps that answer.
+    // its OrderField and Order), CollectComplete (collecting doctor, collection time, state 1),
+    // SaveResult, GetResult, UploadFile, UpdateFile, GetFileList and GetFile. An operation given an answer with SetAnswer keeps that answer.
     // Uploaded content is inflated and kept as the file's bytes; downloads deflate it again and
     // send it raw (marker "100") when that does not shrink it.
     void EnableStore();

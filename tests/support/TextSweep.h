@@ -92,11 +92,26 @@ inline QStringList LongTermBlankControls(const QWidget& window, std::set<int> pi
 // The layouts are drawn for Chinese; every shipped language's texts must fit them too.
 inline bool SweepsLayout(const ShippedLanguage& language) { return language.code >= 0; }
 
+// The caption a skinned button or group box paints, in its own caption font, and the room its
+// drawing style leaves it.
+inline std::optional<CaptionWidth> SkinnedCaptionWidth(const QWidget* w)
+{
+    if (const auto* button = dynamic_cast<const CSkinButtonBase*>(w)) {
+        const CSkinButtonBase::CaptionFit fit = button->MeasureCaption();
+        return CaptionWidth{fit.width, fit.room};
+    }
+    if (const auto* group = dynamic_cast<const CXPGroupBox*>(w)) {
+        const CXPGroupBox::CaptionFit fit = group->MeasureCaption();
+        return CaptionWidth{fit.width, fit.room};
+    }
+    return std::nullopt;
+}
+
 // The visible labels, buttons and check boxes of a long-term window whose text is wider than the
-// control (CutTexts).
+// control (CutTexts), the skinned buttons' captions measured as they paint them.
 inline QStringList LongTermCutTexts(const QWidget& window, const ShippedLanguage& language)
 {
-    return SweepsLayout(language) ? CutTexts(window) : QStringList();
+    return SweepsLayout(language) ? CutTexts(window, SkinnedCaptionWidth) : QStringList();
 }
 
 inline void PrintTo(const ShippedLanguage& language, std::ostream* out) { *out << language.name; }

@@ -66,7 +66,7 @@ inline QStringList BlankControls(const QWidget& window, const std::set<int>& pic
 
 // The visible labels, buttons, edit fields and combo boxes of `window` that reach past the edge of
 // their top-level window (a control laid out for a wider or taller window than the one shown; the
-// swept window itself when its top-level window is not shown), each
+// swept window itself when its top-level window is not shown), labels without a text left out, each
 // as "<object name> (outside <window width>x<window height>: <x>,<y> <width>x<height>)". Controls
 // inside a scroll area move with its scrolling and are left out.
 inline QStringList ControlsOutsideTheirWindow(const QWidget& window)
@@ -77,6 +77,10 @@ inline QStringList ControlsOutsideTheirWindow(const QWidget& window)
             continue;
         if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w) &&
             !qobject_cast<QComboBox*>(w))
+            continue;
+        // A label without a text is a picture or a painted strip (a banner laid out to run past
+        // the edge): clipping it hides nothing to read.
+        if (const auto* label = qobject_cast<QLabel*>(w); label != nullptr && label->text().isEmpty())
             continue;
         // A window swept inside a host that is never shown is held to its own rectangle.
         const QWidget* top = w->window()->isVisible() ? w->window() : &window;
@@ -99,16 +103,31 @@ inline QStringList ControlsOutsideTheirWindow(const QWidget& window)
     return outside;
 }
 
+// The width of a caption a control paints itself and the room it has there, for controls that
+// keep their caption or font outside Qt's text property; nothing for the others.
+struct CaptionWidth {
+    int width = 0;
+    int room = 0;
+};
+using CaptionWidthOf = std::function<std::optional<CaptionWidth>(const QWidget*)>;
+
 // The visible labels, check boxes, radio buttons and push buttons of `window` whose text is wider
-// than the control (in the control's own font), each as "<object name> (<text width> > <room>)",
-// and the controls that reach past their window's edge (ControlsOutsideTheirWindow).
+// than the control (in the control's own font, or as `paintedWidth` measures a control that paints
+// its caption itself), each as "<object name> (<text width> > <room>)", and the controls that
+// reach past their window's edge (ControlsOutsideTheirWindow).
 // Word-wrapped labels and controls with a picture are left out of the text widths.
-inline QStringList CutTexts(const QWidget& window)
+inline QStringList CutTexts(const QWidget& window, const CaptionWidthOf& paintedWidth = {})
 {
     QStringList cut = ControlsOutsideTheirWindow(window);
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (!w->isVisibleTo(&window) || w->width() <= 1)
             continue;
+        if (paintedWidth)
+            if (const std::optional<CaptionWidth> painted = paintedWidth(w)) {
+                if (painted->width > painted->room)
+                    cut << QStringLiteral("%1 (%2 > %3)").arg(w->objectName()).arg(painted->width).arg(painted->room);
+                continue;
+            }
         QString text;
         int room = w->width();
         if (auto* label = qobject_cast<QLabel*>(w)) {

@@ -504,17 +504,44 @@ void DelimitOtherBeat(int k, int rrAfter, EVERYBEATPAR* e)
             tPeak = i;
         }
     }
+    // The activity curve follows the slope of the T wave: it has a hump on each flank and falls
+    // low at the apex. The highest hump is one flank; the other one, where it reaches half the
+    // height within 150 ms beyond a dip below half, is the other. The onset is searched before the
+    // earlier flank and the end after the later one, so the apex is not taken for either.
+    int firstFlank = tPeak, lastFlank = tPeak;
+    {
+        const int32_t half = tValue / 2;
+        const int reach = 15 * dc.D10;
+        int32_t best = 0;
+        bool dipped = false;
+        for (int i = tPeak + 1; i < std::min({tPeak + reach, tLimit, length}); ++i) {
+            dipped = dipped || gCurve[i] < half;
+            if (dipped && gCurve[i] >= half && gCurve[i] > best) {
+                best = gCurve[i];
+                lastFlank = i;
+            }
+        }
+        best = 0;
+        dipped = false;
+        for (int i = tPeak - 1; i > std::max(tPeak - reach, std::max(st, end + 16)); --i) {
+            dipped = dipped || gCurve[i] < half;
+            if (dipped && gCurve[i] >= half && gCurve[i] > best) {
+                best = gCurve[i];
+                firstFlank = i;
+            }
+        }
+    }
     const int tOnOffsets[4] = {1, 6, 11, 15};
     t = std::max(static_cast<int32_t>(0.8 * tValue), static_cast<int32_t>(A(10)));
-    int tOn = tPeak;
-    for (int pass = 0; pass < 5 && tOn == tPeak; ++pass, t = raise(t)) {
-        tOn = SearchLeft(tPeak, length, t, tOnOffsets, end + 16);
+    int tOn = firstFlank;
+    for (int pass = 0; pass < 5 && tOn == firstFlank; ++pass, t = raise(t)) {
+        tOn = SearchLeft(firstFlank, length, t, tOnOffsets, end + 16);
     }
     const int tEndOffsets[4] = {1, 7, 12, 15};
     t = std::max(static_cast<int32_t>(0.7 * tValue), static_cast<int32_t>(A(15)));
-    int tEnd = tPeak;
-    for (int pass = 0; pass < 5 && tEnd == tPeak; ++pass, t = raise(t)) {
-        tEnd = SearchRight(tPeak, length, t, tEndOffsets, tLimit);
+    int tEnd = lastFlank;
+    for (int pass = 0; pass < 5 && tEnd == lastFlank; ++pass, t = raise(t)) {
+        tEnd = SearchRight(lastFlank, length, t, tEndOffsets, tLimit);
     }
     e->QrsOnset = onset + start;
     e->QrsEnd = end + start;
@@ -1012,6 +1039,44 @@ void FibrillationPhases()
 }  // namespace
 
 namespace {
+
+// The QRS complex of record k measured on the beat itself with the twelve-lead activity curve:
+// onset and end in window samples, the duration in samples as the return value (13 x D10 when the
+// search gives no plausible complex).
+int MeasureOwnQrs(int k, int* onsetOut, int* endOut)
+{
+    const RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int G = s.wave.qrsPeak;
+    const int start = QrsPosition(k) - 30 * dc.D10;
+    const int length = BuildActivityCurve(start, 5 * dc.D100);
+    const int own = FirstOwnIndex(k, start);
+    const int peak = PeakOfCurve(own, length, length);
+    const int onOffsets[4] = {1, 6, 11, 21};
+    const int endOffsets[4] = {1, 7, 12, 22};
+    // A premature beat's QRS rides on the previous T wave and its own P wave, whose activity
+    // exceeds the fixed thresholds of a quiet baseline: both thresholds are at least a tenth of
+    // the beat's peak activity, so a narrow beat is not measured wide.
+    const int32_t floor = static_cast<int32_t>(Curve(peak, length) / 10);
+    int32_t t = std::max(static_cast<int32_t>(A(60)), floor);
+    int onset = peak;
+    for (int pass = 0; pass < 35 && onset == peak; ++pass) {
+        onset = SearchLeft(peak, length, t, onOffsets, std::max(10, own - 1));
+        t = static_cast<int32_t>(1.1 * t) + 1;
+    }
+    t = std::max(static_cast<int32_t>(A(85)), floor);
+    int end = peak;
+    for (int pass = 0; pass < 35 && end == peak; ++pass) {
+        end = SearchRight(peak, length, t, endOffsets, std::min(length, peak + 2 * dc.D100));
+        t = static_cast<int32_t>(1.1 * t) + 1;
+    }
+    int duration = end - onset;
+    if (duration < 5 * dc.D10 || duration > 250 * dc.D10 || onset == G || end == G) duration = 13 * dc.D10;
+    *onsetOut = onset + start;
+    *endOut = end + start;
+    return duration;
+}
+
 }  // namespace
 
 void BuildBeatSequence()
@@ -1020,7 +1085,6 @@ void BuildBeatSequence()
     const DurationConstants& dc = s.dc;
     const int n = RecordCount();
     const int F = 4 * dc.d500;
-    const int G = s.wave.qrsPeak;
     s.wave.dominantCount = 0;
     s.wave.otherCount = 0;
     for (int k = 0; k < n; ++k) {
@@ -1043,35 +1107,22 @@ void BuildBeatSequence()
             continue;
         }
         ++s.wave.otherCount;
-        const int start = QrsPosition(k) - 30 * dc.D10;
-        const int length = BuildActivityCurve(start, 5 * dc.D100);
-        const int own = FirstOwnIndex(k, start);
-        const int peak = PeakOfCurve(own, length, length);
-        const int onOffsets[4] = {1, 6, 11, 21};
-        const int endOffsets[4] = {1, 7, 12, 22};
-        // A premature beat's QRS rides on the previous T wave and its own P wave, whose activity
-        // exceeds the fixed thresholds of a quiet baseline: both thresholds are at least a tenth of
-        // the beat's peak activity, so a narrow beat is not measured wide.
-        const int32_t floor = static_cast<int32_t>(Curve(peak, length) / 10);
-        int32_t t = std::max(static_cast<int32_t>(A(60)), floor);
-        int onset = peak;
-        for (int pass = 0; pass < 35 && onset == peak; ++pass) {
-            onset = SearchLeft(peak, length, t, onOffsets, std::max(10, own - 1));
-            t = static_cast<int32_t>(1.1 * t) + 1;
-        }
-        t = std::max(static_cast<int32_t>(A(85)), floor);
-        int end = peak;
-        for (int pass = 0; pass < 35 && end == peak; ++pass) {
-            end = SearchRight(peak, length, t, endOffsets, std::min(length, peak + 2 * dc.D100));
-            t = static_cast<int32_t>(1.1 * t) + 1;
-        }
-        int duration = end - onset;
-        if (duration < 5 * dc.D10 || duration > 250 * dc.D10 || onset == G || end == G) duration = 13 * dc.D10;
+        int onset = 0, end = 0;
+        const int duration = MeasureOwnQrs(k, &onset, &end);
         for (int g = 0; g < kAnalysisLeads; ++g) {
-            s.beatSeq[g][k].qrsOnset = onset + start;
-            s.beatSeq[g][k].qrsEnd = end + start;
+            s.beatSeq[g][k].qrsOnset = onset;
+            s.beatSeq[g][k].qrsEnd = end;
         }
         s.beatSeq[0][k].qrsDuration = duration;
+        s.beatSeq[0][k].ownQrsDuration = duration;
+    }
+    // The dominant beats measured the same way, so that a beat of another shape is compared with
+    // them by one method: the median-beat boundaries and the activity curve of a single beat differ
+    // by tens of milliseconds on the same complex. Without another shape nothing is compared.
+    for (int k = 0; k < n && s.wave.otherCount > 0; ++k) {
+        if (s.beatSeq[0][k].type != 1) continue;
+        int onset = 0, end = 0;
+        s.beatSeq[0][k].ownQrsDuration = MeasureOwnQrs(k, &onset, &end);
     }
 
     // RR statistics over consecutive dominant pairs.
@@ -1239,8 +1290,9 @@ inline bool LocalPeak(const float* c, int lag, int maxLag)
     return lag >= 1 && lag <= maxLag && c[lag] >= c[lag - 1] && c[lag] >= c[lag + 1];
 }
 
-// The largest local maximum around twice the lag must be 0.4 to 1.5 times the peak at the lag.
-bool SecondPeakConfirms(const float* c, int lag, int maxLag)
+// The largest local maximum around twice the lag must be 0.4 to 1.5 times the peak at the lag;
+// with `twoToOne` (twice the lag is the ventricular cycle) no upper limit applies.
+bool SecondPeakConfirms(const float* c, int lag, int maxLag, bool twoToOne = false)
 {
     float best = -2.0f;
     bool found = false;
@@ -1251,7 +1303,7 @@ bool SecondPeakConfirms(const float* c, int lag, int maxLag)
     }
     if (!found || c[lag] <= 0.0f) return false;
     const float ratio = best / c[lag];
-    return ratio > 0.4f && ratio < 1.5f;
+    return ratio > 0.4f && (twoToOne || ratio < 1.5f);
 }
 
 }  // namespace
@@ -1266,10 +1318,16 @@ int FlutterLagOfCurve(const float* curve, int maxLag)
     return 0;
 }
 
-bool FlutterConfirmedOnMean(const float* curve, int lag, int maxLag)
+bool FlutterConfirmedOnMean(const float* curve, int lag, int maxLag, int ventricularCycle)
 {
+    // With 2:1 conduction the second flutter wave after a QRS complex falls one ventricular cycle
+    // on, where the ventricles' own activity left outside the blanked QRS (the T wave) repeats as
+    // well: the peak at twice the lag then gathers both and may exceed 1.5 times the first. A
+    // second peak that large otherwise says the lag is half of the true period; at 2:1 it says
+    // nothing, and only its lower limit applies.
+    const bool twoToOne = ventricularCycle > 0 && 10 * ventricularCycle >= 18 * lag && 10 * ventricularCycle <= 22 * lag;
     return lag >= 1 && lag <= maxLag && curve[lag] > 0.2f && LocalPeak(curve, lag, maxLag) &&
-           SecondPeakConfirms(curve, lag, maxLag);
+           SecondPeakConfirms(curve, lag, maxLag, twoToOne);
 }
 
 namespace {
@@ -1303,7 +1361,7 @@ void SearchFlutter()
     const int found = s.wave.flutterMs * rate / 10000;
     int confirmed = 0;
     for (int lag : {found, found - 1, found + 1}) {
-        if (confirmed == 0 && FlutterConfirmedOnMean(mean, lag, maxLag)) confirmed = lag;
+        if (confirmed == 0 && FlutterConfirmedOnMean(mean, lag, maxLag, s.meanRr / 10)) confirmed = lag;
     }
     // Flutter waves are often plain in V1 alone, the lead over the right atrium, while the
     // inferior leads show them too small to stand out: V1's own confirmed peak then holds, provided

@@ -69,6 +69,57 @@ bool WiderShapeThanDominant(const BeatRecord& b)
     return b.dominant == 0 && static_cast<float>(b.qrsDuration) > DominantWidthSamples() + margin;
 }
 
+// The cycle of the rhythm: the median RR between consecutive dominant beats, 0 with fewer than
+// two such intervals.
+int DominantCycle()
+{
+    const int count = BeatCount();
+    std::vector<int> rr;
+    for (int i = 1; i < count; ++i) {
+        if (Beats().beats[i].dominant != 0 && Beats().beats[i - 1].dominant != 0 && Rr(i) > 0) {
+            rr.push_back(Rr(i));
+        }
+    }
+    if (rr.size() < 2) {
+        return 0;
+    }
+    std::nth_element(rr.begin(), rr.begin() + rr.size() / 2, rr.end());
+    return rr[rr.size() / 2];
+}
+
+// An interpolated beat: an early beat of its own shape after which the next beat comes on time, as
+// if the early one had not been there (the two intervals around it add up to one cycle, within a
+// tenth). A beat from the atria would have reset the sinus node and a full cycle would follow it;
+// only a beat that arises in the ventricles, without reaching the atria, leaves the sinus rhythm
+// undisturbed. The beat after it is the sinus beat on time, not a premature one.
+bool Interpolated(int i, int cycle)
+{
+    const int count = BeatCount();
+    if (cycle <= 0 || i < 0 || i + 1 >= count || Beats().beats[i].dominant != 0) {
+        return false;
+    }
+    const int64_t before = Rr(i), pair = static_cast<int64_t>(Rr(i)) + Rr(i + 1);
+    return 4 * before < 3LL * cycle && 10 * std::llabs(pair - cycle) <= cycle;
+}
+
+// A beat of its own shape wider than the dominant beats by the margin of WiderShapeThanDominant,
+// both measured on the beats themselves by one method.
+bool OwnWidthAboveDominant(const BeatRecord& b)
+{
+    const int count = BeatCount();
+    std::vector<int> widths;
+    for (int i = 0; i < count; ++i) {
+        if (Beats().beats[i].dominant != 0 && Beats().beats[i].ownQrs > 0) {
+            widths.push_back(Beats().beats[i].ownQrs);
+        }
+    }
+    if (widths.empty() || b.dominant != 0) {
+        return false;
+    }
+    std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
+    return static_cast<float>(b.ownQrs) > static_cast<float>(widths[widths.size() / 2]) + Samples(20.0f * K());
+}
+
 // Mean of the RR before over records 1 .. count - 1.
 int MeanRr()
 {
@@ -288,10 +339,15 @@ void EvaluateEctopicBeats()
         withP += bp.beats[i].pClass > 0 ? 1 : 0;
     }
     const bool atrialRhythmSeen = ClassifyPAxis() == 1 || 2 * withP >= count;
+    // Interpolation is judged against the cycle of a rhythm whose atrial activity is followed.
+    const int cycle = atrialRhythmSeen ? DominantCycle() : 0;
     if (atrialRhythmSeen && SlotRef(kSlotMarkedIrregularity) == 0 && !SlotIs(kSlotAvBlockWenckebach, 621) &&
         !SlotIs(kSlotAvBlockMobitz, 622) && SlotRef(kSlotSinusArrhythmia) == 0) {
         std::vector<int> premature;
         for (int i = 1; i < count; ++i) {
+            if (Interpolated(i, cycle) || Interpolated(i - 1, cycle)) {
+                continue;
+            }
             if (Rr(i) < mean * 3 / 4 || (static_cast<float>(Rr(i)) < static_cast<float>(mean) - Samples(100) &&
                                          bp.beats[i].pSign == -1)) {
                 premature.push_back(i);
@@ -323,11 +379,11 @@ void EvaluateEctopicBeats()
             const float margin = Samples(b.pClass > 0 ? 100.0f : 40.0f);
             qualifies = rr + margin < meanRr || (hasAfter && after > meanRr + margin);
         }
-        if (!qualifies) {
+        if (!qualifies && !Interpolated(i, cycle)) {
             continue;
         }
         const float w = static_cast<float>(b.qrsDuration);
-        if (WideAsVentricular(b)) {
+        if (WideAsVentricular(b) || (Interpolated(i, cycle) && OwnWidthAboveDominant(b))) {
             if (i == 0) record0Ventricular = true; else ventricular.push_back(i);
         } else if (w > Samples(60 * k) && (i != 0 || w < Samples(115 * k))) {
             if (i == 0) record0Ectopic = true; else ectopic.push_back(i);

@@ -70,8 +70,9 @@ bool OrganisedRhythm();
 // Flutter search on an autocorrelation curve indexed by lag (valid up to maxLag + 1): the first
 // lag 15..34 with a peak above 0.32 confirmed by a second peak near twice the lag, else 0.
 int FlutterLagOfCurve(const float* curve, int maxLag);
-// Confirmation of a flutter lag on the averaged curve (peak above 0.2 and the second-peak test).
-bool FlutterConfirmedOnMean(const float* curve, int lag, int maxLag);
+// Confirmation of a flutter lag on the averaged curve (peak above 0.2 and the second-peak test);
+// `ventricularCycle` is the mean RR in lag steps (tenth-rate samples), 0 when not known.
+bool FlutterConfirmedOnMean(const float* curve, int lag, int maxLag, int ventricularCycle);
 // Atrial waves in a TQ interval (tenth-rate slope values); may set the AV state 2 or 3.
 int CountAtrialWaves(const int32_t* y, int n);
 

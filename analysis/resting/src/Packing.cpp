@@ -144,6 +144,7 @@ void BuildInterpretationInput()
         BeatRecord& r = s.beatPart.beats[k];
         r.pSign = b.pFound == 1 ? 1 : -1;
         r.pClass = b.pFound;
+        r.ownQrs = b.ownQrsDuration;
         r.qrsDuration = b.qrsDuration;
         r.pr = b.prMs;
         r.rrBefore = b.rrBefore;

@@ -107,6 +107,7 @@ struct BEATSEQPAR {
     int32_t rhythmMark;
     int32_t prMs;
     int32_t pFound;
+    int32_t ownQrsDuration;  // samples, measured on the beat itself (dominant beats: only beside beats of another shape)
 };
 
 }  // namespace ecginterp

@@ -187,7 +187,7 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         const char* label;
         double se, pp;
     };
-    const Floor floors[] = {{"AF", 98, 92},    {"AFL", 55, 99},  {"PAC", 78, 68},  {"PVC", 65, 68},
+    const Floor floors[] = {{"AF", 98, 92},    {"AFL", 59, 99},  {"PAC", 78, 78},  {"PVC", 70, 70},
                             {"SB", 92, 99},    {"SR", 98, 79},   {"STach", 95, 99}, {"IAVB", 85, 68},
                             {"RBBB", 73, 99},  {"LBBB", 66, 99}, {"NSIVCB", 26, 18}};
     for (const Floor& f : floors) {
@@ -195,6 +195,6 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         EXPECT_GE(c.Se(), f.se) << f.label;
         EXPECT_GE(c.Pp(), f.pp) << f.label;
     }
-    EXPECT_GE(all.Agreement(), 92.6);
+    EXPECT_GE(all.Agreement(), 92.8);
     EXPECT_EQ(all.fibrillationOnSinusTachycardia, 0);
 }

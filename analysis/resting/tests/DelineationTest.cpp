@@ -368,17 +368,24 @@ TEST(RestEcgAtrial, FlutterNeedsAConfirmingSecondPeak)
         float first, second;
         int lag;          // found on one lead's curve
         bool onMean;      // confirmed on the averaged curve
+        int cycle = 0;    // mean RR in lag steps (0: not known)
     } cases[] = {
         {0.5f, 0.3f, 20, true},     // ratio 0.6: flutter at 200 ms (1000 Hz)
         {0.5f, 0.15f, 0, false},    // ratio 0.3: no flutter
         {0.5f, 0.8f, 0, false},     // ratio 1.6: the second peak is too large
+        {0.5f, 0.8f, 0, false, 60},  // ... with a ventricular cycle of 600 ms (3:1) as well
+        // Ventricular cycle 400 ms, twice the lag (2:1): the T waves repeat there and add to the
+        // second peak, whose size then says nothing against the lag; too small it still does.
+        {0.5f, 0.8f, 0, true, 40},
+        {0.5f, 0.15f, 0, false, 40},
         {0.3f, 0.2f, 0, true},      // first peak not above 0.32 on a lead
         {0.19f, 0.1f, 0, false},    // the mean must exceed 0.2 at the lag
     };
     for (const Case& c : cases) {
         const std::vector<float> curve = FlutterCurve(c.first, c.second);
-        EXPECT_EQ(FlutterLagOfCurve(curve.data(), 75), c.lag) << c.first << " / " << c.second;
-        EXPECT_EQ(FlutterConfirmedOnMean(curve.data(), 20, 75), c.onMean) << c.first << " / " << c.second;
+        if (c.cycle == 0) EXPECT_EQ(FlutterLagOfCurve(curve.data(), 75), c.lag) << c.first << " / " << c.second;
+        EXPECT_EQ(FlutterConfirmedOnMean(curve.data(), 20, 75, c.cycle), c.onMean)
+            << c.first << " / " << c.second << " cycle " << c.cycle;
     }
 }
 

@@ -295,6 +295,43 @@ TEST(RestFinalRhythm, EctopicBeatsIrregularityAndUndetermined)
     EXPECT_EQ(SlotOf(kSlotVentricularEctopics), 8574) << "500 Hz";
     EXPECT_EQ(SlotOf(kSlotEctopics), 0) << "500 Hz";
 
+    // Sinus cycle 1000 ms, dominant beats 74 ms wide measured on the beats (90 ms on the median
+    // beat). An early beat of its own shape at 480 ms, then the next beat `after` later:
+    // - 520 ms: the next sinus beat comes on time, the early beat is interpolated. Only a beat
+    //   from the ventricles leaves the sinus rhythm undisturbed: 100 ms wide on the beat (26 ms
+    //   over the dominant beats) it is ventricular though under the wide-QRS limit, and the sinus
+    //   beat after it is no premature atrial beat. 80 ms wide it is an ectopic beat of no named
+    //   origin.
+    // - 1000 ms: a full cycle follows, the sinus node was reset: the early beat is not
+    //   interpolated, and under the wide-QRS limit it is not called ventricular.
+    const struct {
+        int after, ownWidth;
+        int32_t ventricular, supraventricular, ectopic;
+    } interpolation[] = {
+        {520, 100, 8570, 0, 0},
+        {520, 80, 0, 0, 8970},
+        {1000, 100, 0, 8470, 0},
+    };
+    for (const auto& c : interpolation) {
+        Input in;
+        in.qrsd = 90;
+        in.more = [c](RestState& s) {
+            Beats(s, {{{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{480, 100, 0, -1}}, {{c.after, 90, 1, 1}},
+                      {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}});
+            for (int i = 0; i < s.beatPart.count; ++i) {
+                BeatRecord& r = s.beatPart.beats[i];
+                r.ownQrs = r.dominant ? 74 : c.ownWidth;
+                r.qrsDuration = r.dominant ? 90 : c.ownWidth;
+                r.pClass = r.dominant;
+            }
+        };
+        Prepare(in);
+        EvaluateEctopicBeats();
+        EXPECT_EQ(SlotOf(kSlotVentricularEctopics), c.ventricular) << c.after << " " << c.ownWidth;
+        EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), c.supraventricular) << c.after << " " << c.ownWidth;
+        EXPECT_EQ(SlotOf(kSlotEctopics), c.ectopic) << c.after << " " << c.ownWidth;
+    }
+
     // Three filled records and no premature beat: no ectopic and no bigeminy statement.
     Input three;
     three.more = [](RestState& s) { Beats(s, {{{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}}); };

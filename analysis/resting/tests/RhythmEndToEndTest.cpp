@@ -195,7 +195,8 @@ TEST(RestRhythmEndToEnd, IrregularRhythmWithoutPWaves)
 
 // The per-beat boundaries of a premature wide beat reach its own T wave: the T-wave search of a
 // beat that is not dominant runs from the end of its QRS complex up to three quarters of the
-// following RR interval, whatever the beat's place in the window.
+// following RR interval, whatever the beat's place in the window, and its onset and end lie on
+// either side of the T wave's apex.
 TEST(RestRhythmEndToEnd, PrematureWideBeatKeepsItsTWave)
 {
     for (const double rr : {0.7, 0.857}) {
@@ -219,10 +220,12 @@ TEST(RestRhythmEndToEnd, PrematureWideBeatKeepsItsTWave)
             const int at = s.qrsList[k + 2];
             ++wide;
             // The wide beat's T wave peaks 300 ms after its QRS peak and is over by about 450 ms;
-            // its QRS complex lasts about 150 ms.
+            // its QRS complex lasts about 150 ms. The T wave's onset lies before its apex and its
+            // end well after it (the slope is flat at the apex, which is neither).
             EXPECT_GT(e.QrsEnd - at, 90) << rr << " beat " << k;
             EXPECT_GT(e.TOnset, e.QrsEnd) << rr << " beat " << k;
-            EXPECT_GT(e.TEnd - at, 250) << rr << " beat " << k;
+            EXPECT_LT(e.TOnset - at, 300) << rr << " beat " << k;
+            EXPECT_GT(e.TEnd - at, 380) << rr << " beat " << k;
             EXPECT_LT(e.TEnd - at, 520) << rr << " beat " << k;
         }
         EXPECT_GE(wide, 2) << rr << " " << Text(o);

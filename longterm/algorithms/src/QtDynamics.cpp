@@ -1,8 +1,10 @@
 // QT, QTc and QT dispersion of a batch of beats. The most regular normal beat of the batch is
 // resampled to 200 Hz per lead, smoothed, high-passed in both directions and smoothed again;
 // Q onset is the sharpest bend before the QRS after a flat stretch, T end the sharpest bend (or
-// the first turn) after the steepest descent of the T wave, searched within the beat's RR. The batch's QT runs from the
-// earliest Q onset to the latest T end of all leads.
+// the first turn) after the steepest descent of the T wave, searched within the beat's RR. The
+// batch's QT runs from the earliest Q onset of all leads to the latest T end of the leads whose
+// T wave is not flat (of all leads when every T wave is flat); the dispersion is taken over the
+// same leads.
 #include <VelmoraZip/StQt.h>
 
 #include "QtResample.h"
@@ -122,7 +124,13 @@ void Condition(Work* w, int n)
 struct LeadPoints {
     int q = kNotMeasuredQ;
     int t = kNotMeasuredT;
+    bool measured = false;
+    double fall = 0.0;  // the T wave's fall from its peak to its end
 };
+
+// A T wave falling less than 50 uV from its peak to its end is flat: its end is lost in the
+// baseline's noise and drift (on a flat T of V1 the bend search lands anywhere on the baseline).
+constexpr double kFlatT = 0.05;  // mV
 
 // Q onset: a flat stretch before the QRS, the QRS start after it, and the sharpest bend between.
 // Returns false when no flat stretch qualifies within the bounded relaxations.
@@ -191,7 +199,7 @@ bool QOnset(const std::vector<double>& s, int q, double amplitude, double gain, 
 // 240 ms before the next QRS, where its P wave may stand; a later peak widens the two searches
 // after it in proportion, as a long QT has a wide T wave. Nothing is read past 90 ms before the
 // next QRS. A fixed multiple of X alone would cap every QT longer than about 1.16 X.
-int TEnd(const std::vector<double>& s, int n, int q, int x, int beat)
+int TEnd(const std::vector<double>& s, int n, int q, int x, int beat, double* fall)
 {
     // c(k) reads 8 samples either side: every search stays within [8, n - 9].
     const int lo = 8, hi = n - 9;
@@ -225,6 +233,7 @@ int TEnd(const std::vector<double>& s, int n, int q, int x, int beat)
     }
     const int e = smallest(steep, std::min(steep + reach, stop));
     const double a = std::fabs(s[p] - s[e]);
+    *fall = a;
     int f = steep;
     for (int k = steep; k < e; ++k)
         if (std::fabs(s[k] - s[steep]) > 0.8 * a) {
@@ -275,7 +284,8 @@ LeadPoints MeasureLead(const std::vector<double>& s, int n, double gain, int x, 
     if (!QOnset(s, q, amplitude, gain, &onset))
         return pts;
     pts.q = onset;
-    pts.t = TEnd(s, n, q, x, beat);
+    pts.t = TEnd(s, n, q, x, beat, &pts.fall);
+    pts.measured = true;
     return pts;
 }
 
@@ -357,13 +367,23 @@ int32_t QTSynDetect(QtSynDetectOutput* out, const QtSynDetectInput* in)
     const int x = static_cast<int>(80.0 * std::sqrt(static_cast<double>(rr) / rate));
     const int beat = static_cast<int>(std::min<int64_t>(rr * kRate / rate, n));  // RR in 200 Hz samples
     Work work;
-    int earliestQ = std::numeric_limits<int>::max(), latestT = std::numeric_limits<int>::min();
-    int shortest = std::numeric_limits<int>::max(), longest = std::numeric_limits<int>::min();
+    std::vector<LeadPoints> points(static_cast<std::size_t>(in->leads));
+    bool anyT = false;
     for (int c = 0; c < in->leads; ++c) {
         To200Hz(in->samples, in->leads, c, first, length, rate, n, &work);
         Condition(&work, n);
-        const LeadPoints p = MeasureLead(work.s, n, gain, x, beat);
+        points[c] = MeasureLead(work.s, n, gain, x, beat);
+        anyT = anyT || (points[c].measured && points[c].fall >= kFlatT * gain);
+    }
+    int earliestQ = std::numeric_limits<int>::max(), latestT = std::numeric_limits<int>::min();
+    int shortest = std::numeric_limits<int>::max(), longest = std::numeric_limits<int>::min();
+    // The T end and the lead QTs come from the leads with a T wave to measure; when every T wave
+    // is flat, from all leads.
+    for (int c = 0; c < in->leads; ++c) {
+        const LeadPoints& p = points[c];
         earliestQ = std::min(earliestQ, p.q);
+        if (anyT && p.measured && p.fall < kFlatT * gain)
+            continue;
         latestT = std::max(latestT, p.t);
         shortest = std::min(shortest, p.t - p.q);
         longest = std::max(longest, p.t - p.q);

@@ -422,8 +422,9 @@ extern "C" int32_t SAECG_Detect(SAECG_OUT* out, SAECG_IN* in)
         out->vectorMagnitude[j] =
             std::sqrt(out->filtX[j] * out->filtX[j] + out->filtY[j] * out->filtY[j] + out->filtZ[j] * out->filtZ[j]);
 
-    // Noise: the mean filtered level 80 to 120 ms after the R.
-    const int spanFrom = pre + static_cast<int>(0.08 * rate), spanLength = static_cast<int>(0.04 * rate);
+    // Noise: the mean filtered level 150 to 190 ms after the R, the stretch the filtered QRS end
+    // takes its noise from (80 to 120 ms after the R still holds the end of a long QRS).
+    const int spanFrom = pre + static_cast<int>(0.15 * rate), spanLength = static_cast<int>(0.04 * rate);
     const int spanEnd = spanFrom + spanLength;
     double means[3] = {};
     for (int lead = 0; lead < 3; ++lead) {

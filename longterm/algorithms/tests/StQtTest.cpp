@@ -328,6 +328,51 @@ TEST(QtSynDetect, LongQtAtEveryHeartRateIsNotCapped)
     EXPECT_GE(measured, 15);
 }
 
+// Three leads of SyntheticBatch (QT about 420 ms) whose third lead's T wave is replaced by a
+// smooth wave of `mv` millivolts from 160 to 480 ms after R (a lead QT of 540 ms).
+Batch LateTBatch(double mv)
+{
+    Batch b = SyntheticBatch(500, 10, 1.0, 3);
+    const int rr = b.r[1] - b.r[0];
+    for (int32_t r : b.r)
+        for (int i = 30; i < rr - 30; ++i) {
+            const double ms = i * 2.0;
+            const double t = ms >= 160 && ms < 480 ? mv * 0.5 * (1 - std::cos(2 * M_PI * (ms - 160) / 320)) : 0.0;
+            b.samples[static_cast<size_t>(r + i) * 3 + 2] = static_cast<int16_t>(std::lround(t * 1000));
+        }
+    return b;
+}
+
+// A flat T wave does not set the batch's QT: its end cannot be told from the baseline, and on
+// PTB s0010_re the flat T of V1 made the QT 470 ms where the other leads end by 450 ms. A T wave
+// of 30 uV is left out; the same wave at 0.35 mV ends the QT. A batch whose only T wave is flat
+// is still measured from it.
+TEST(QtSynDetect, FlatTWaveDoesNotSetTheQt)
+{
+    struct Case {
+        double mv;
+        int leads;
+        int low, high;
+    };
+    for (const Case& k : {Case{0.03, 3, 395, 440}, Case{0.35, 3, 515, 565}, Case{0.03, 1, 301, 1000}}) {
+        Batch b = LateTBatch(k.mv);
+        if (k.leads == 1) {  // the flat lead alone
+            std::vector<int16_t> one;
+            for (size_t i = 2; i < b.samples.size(); i += 3)
+                one.push_back(b.samples[i]);
+            b.samples = one;
+        }
+        QtValues v(10);
+        QtSynDetectOutput out = v.Out();
+        const QtSynDetectInput in = InputOf(b, k.leads);
+        ASSERT_EQ(QTSynDetect(&out, &in), kQtDone);
+        std::printf("T wave of %.2f mV in %d lead(s): QT %d ms, dispersion %d ms\n", k.mv, k.leads, v.qt[0],
+                    v.dispersion[0]);
+        EXPECT_GE(v.qt[0], k.low) << k.mv << " mV, " << k.leads << " leads";
+        EXPECT_LE(v.qt[0], k.high) << k.mv << " mV, " << k.leads << " leads";
+    }
+}
+
 TEST(QtSynDetect, CorrectionFormulas)
 {
     Batch b = SyntheticBatch(500, 10, 0.8);  // RR 800 ms

@@ -128,13 +128,14 @@ TEST_F(StQtRealData, PtbBatchQt)
     std::printf("s0010_re, batch of %zu beats: QT %d ms, QTc %d ms, dispersion %d ms\n", r.size(), qt[0], qtc[0],
                 dispersion[0]);
     // The resting analysis of this record gives a global QT of 444 ms (median beat, all leads).
-    // This measure runs from the earliest Q onset to the latest T end of the twelve leads, and
-    // V1's T wave ends some 25 ms after the others here, so it comes out a little longer (470 ms
-    // measured). While the T end was searched no further than 1.16 X after the QRS (X = 80
-    // sqrt(RR) samples at 200 Hz) it was cut to 400 ms.
+    // This measure runs from the earliest Q onset to the latest T end of the leads with a T wave:
+    // V1's T wave here falls only about 20 uV, and its bend search ended the QT at 470 ms; with
+    // the flat T waves (aVR, V1, V4) left out it ends at V3's T end, 450 ms. While the T end was
+    // searched no further than 1.16 X after the QRS (X = 80 sqrt(RR) samples at 200 Hz) it was
+    // cut to 400 ms.
     const int x = static_cast<int>(80 * std::sqrt((r[2] - r[1]) / 1000.0));
     EXPECT_GT(qt[0], (static_cast<int>(1.16 * x) + 4) * 5) << "T end still capped";
-    EXPECT_NEAR(qt[0], 444, 30);
+    EXPECT_NEAR(qt[0], 444, 20);
     EXPECT_GT(qtc[0], 0);
     EXPECT_LT(dispersion[0], 200);
 }

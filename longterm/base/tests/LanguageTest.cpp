@@ -200,6 +200,27 @@ TEST(LanguageFiles, AllLanguagesHoldTheSameTextsWithTheSameConversions) {
     }
 }
 
+// The late-potential page's filter menu (41025-41027) and its filter line (24515 for the first
+// item, the fixed "Filter:30~250Hz" for the second, 24516 for the third) name the high-pass
+// cut-off the averaging really uses: 25, 30 and 40 Hz, lowest first. A line that names another
+// cut-off than the one the figures come from makes a reader apply the wrong criteria.
+TEST(LanguageFiles, LatePotentialFilterTextsNameTheCutOffInUse) {
+    const struct {
+        const char* key;
+        const char* cutOff;
+    } texts[] = {{"IDS41025", "25Hz"}, {"IDS41026", "30Hz"}, {"IDS41027", "40Hz"},
+                 {"IDS24515", "25~250Hz"}, {"IDS24516", "40~250Hz"}};
+    for (const char* file : kLanguageFiles) {
+        const auto strings = SectionOf(file, "String");
+        for (const auto& t : texts) {
+            const auto found = strings.find(t.key);
+            ASSERT_NE(found, strings.end()) << file << " lacks " << t.key;
+            EXPECT_NE(found->second.find(t.cutOff), std::string::npos)
+                << file << " " << t.key << " \"" << found->second << "\" does not name " << t.cutOff;
+        }
+    }
+}
+
 namespace {
 
 // Keeps what the text lookups tell.

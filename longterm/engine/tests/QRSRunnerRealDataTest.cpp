@@ -140,6 +140,30 @@ TEST_F(QRSRunnerRealData, DayLongRecordingBecomesABeatMap)
     for (const holtertest::JoinedPiece& piece : pieces)
         referenceBeats += static_cast<int64_t>(piece.beats.size());
     const int found = CHolterDataManager::GetInstance()->GetQrsRst()->GetSize();
+    {
+        ec57::Score q{};
+        ec57::VebScore v{};
+        for (const holtertest::JoinedPiece& piece : pieces) {
+            const Scores s = Score(piece, recording.rate, 0.0);
+            q.truePositives += s.qrs.truePositives;
+            q.falseNegatives += s.qrs.falseNegatives;
+            q.falsePositives += s.qrs.falsePositives;
+            v.truePositives += s.veb.truePositives;
+            v.falseNegatives += s.veb.falseNegatives;
+            v.falsePositives += s.veb.falsePositives;
+            v.trueNegatives += s.veb.trueNegatives;
+        }
+        std::printf("day (stored form), all copies: QRS Se %.3f %% +P %.3f %% (FN %lld FP %lld); VEB Se %.2f %% "
+                    "+P %.2f %% FPR %.3f %% (TP %lld FN %lld FP %lld)\n",
+                    q.Sensitivity(), q.PositivePredictivity(), static_cast<long long>(q.falseNegatives),
+                    static_cast<long long>(q.falsePositives), v.Sensitivity(), v.PositivePredictivity(),
+                    v.FalsePositiveRate(), static_cast<long long>(v.truePositives),
+                    static_cast<long long>(v.falseNegatives), static_cast<long long>(v.falsePositives));
+        // The day's ventricular beats as a whole (Se 99.40 %, +P 99.32 % when this was written):
+        // a change that helps one copy of 208 can lose more over the day's later copies.
+        EXPECT_GE(v.Sensitivity(), 99.3);
+        EXPECT_GE(v.PositivePredictivity(), 99.3);
+    }
     const Scores first208 = Score(pieces[1], recording.rate, 0.0);
     const Scores last208 = Score(pieces.back(), recording.rate, 0.0);
     rusage usage{};

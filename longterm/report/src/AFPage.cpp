@@ -173,7 +173,8 @@ void DrawAFBody(CReportPainterPlus& painter, const QRectF& B, const CPrintInfo* 
     int weights[1] = {1};
     int gridLines[1] = {6};
     int ranges[2] = {0, 210};
-    const TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(50 * s), weights, 1, gridLines, ranges};
+    const TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(50 * s), weights, 1, gridLines, ranges,
+                                  ReportDrawsInColour(pInfo)};
     painter.DrawTrendChart(QRectF(B.x(), B.y(), B.width(), 3.5 * u), layout, TextStyle(25 * s, 15 * s, false),
                            {JoinBandTitle(Rc(kHeartRateBandTitle))}, start.c_str(), kChartAF);
     const double dy = 3.5 * u + 30 * s;
@@ -210,7 +211,8 @@ long CReportPainter::DrawAFBody(const CPrintInfo* pInfo, const RECT& B, const st
     int weights[1] = {1};
     int gridLines[1] = {6};
     int ranges[2] = {0, 210};
-    TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(80 * s), weights, 1, gridLines, ranges};
+    TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(80 * s), weights, 1, gridLines, ranges,
+                            ReportDrawsInColour(pInfo)};
     {
         PageFont title(m_pDC, 5, false);
         PageFont scale(m_pDC, 4, false);

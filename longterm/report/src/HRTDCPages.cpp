@@ -226,7 +226,7 @@ long CHolterReportGDI::PrintDCReport(CDC* pDC, CPrintInfo* pInfo, RECT& chart, i
     int weights[1] = {1};
     int gridLines[1] = {3};
     int ranges[2] = {0, 160};
-    TrendChartLayout layout{painter.Px(200), painter.Px(80), weights, 1, gridLines, ranges};
+    TrendChartLayout layout{painter.Px(200), painter.Px(80), weights, 1, gridLines, ranges, ReportDrawsInColour(pInfo)};
     {
         PageFont title(pDC, 5, false);
         PageFont scale(pDC, 4, false);
@@ -367,8 +367,9 @@ long CPrintManager::PrintDCReport(CDC* pDC, CPrintInfo* pInfo, RECT& chart, int 
         int weights[1] = {1};
         int gridLines[1] = {3};
         int ranges[2] = {0, 160};
-        const TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(50 * s), weights, 1, gridLines,
-                                      ranges};
+        const TrendChartLayout layout{
+            static_cast<int>(200 * s), static_cast<int>(50 * s), weights, 1, gridLines, ranges,
+            ReportDrawsInColour(pInfo)};
         const std::string start = HourStartText(hours);
         painter.DrawTrendChart(QRectF(body.left(), body.top(), body.width(), 300 * s), layout,
                                TextStyle(25 * s, 15 * s, false), {JoinBandTitle(Rc(kHeartRateBandTitle))},

@@ -85,7 +85,8 @@ long CHolterReportGDI::PrintHeartBeat(CDC* pDC, CPrintInfo* pInfo)
     int weights[1] = {1};
     int gridLines[1] = {8};
     int ranges[2] = {0, 270};
-    TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(80 * s), weights, 1, gridLines, ranges};
+    TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(80 * s), weights, 1, gridLines, ranges,
+                            ReportDrawsInColour(pInfo)};
     PageFont title(pDC, 6, true);
     PageFont scale(pDC, 5, false);
     const TrendChartFonts chartFonts{title.Get(), scale.Get(), 37};
@@ -111,7 +112,8 @@ long CHolterReportGDI::Print24HGraph(CDC* pDC, CPrintInfo* pInfo)
     int weights[6] = {2, 1, 1, 1, 1, 1};
     int gridLines[6] = {8, 4, 5, 7, 7, 7};
     int ranges[12] = {0, 270, 0, 1000, 0, 12, -4, 4, -4, 4, -4, 4};
-    TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(80 * s), weights, 6, gridLines, ranges};
+    TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(80 * s), weights, 6, gridLines, ranges,
+                            ReportDrawsInColour(pInfo)};
 
     CDataManager* data = CDataManager::GetInstance();
     const std::vector<std::string> titles = GraphBandTitles();

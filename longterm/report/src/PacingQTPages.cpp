@@ -183,7 +183,8 @@ long CHolterReportGDI::PrintQTReport(CDC* pDC, CPrintInfo* pInfo)
     int weights[4] = {1, 1, 1, 1};
     int gridLines[4] = {6, 2, 2, 3};
     int ranges[8] = {0, 210, 0, 600, 0, 600, 0, 100};
-    TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(80 * s), weights, 4, gridLines, ranges};
+    TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(80 * s), weights, 4, gridLines, ranges,
+                            ReportDrawsInColour(pInfo)};
     const std::vector<std::string> titles = QTBandTitles();
 
     const std::vector<SHourHRInfo*> hours = HourRecords();
@@ -211,7 +212,7 @@ void DrawPaceDataBody(CReportPainterPlus& painter, const QRectF& body, const CPr
     painter.DrawRRHistogramChart(pInfo, histogram);
 }
 
-void DrawQTBody(CReportPainterPlus& painter, const QRectF& body)
+void DrawQTBody(CReportPainterPlus& painter, const QRectF& body, const CPrintInfo* pInfo)
 {
     const float s = painter.m_scale;
     const double H = body.height();
@@ -226,7 +227,8 @@ void DrawQTBody(CReportPainterPlus& painter, const QRectF& body)
     int weights[4] = {1, 1, 1, 1};
     int gridLines[4] = {6, 2, 2, 3};
     int ranges[8] = {0, 210, 0, 600, 0, 600, 0, 100};
-    const TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(80 * s), weights, 4, gridLines, ranges};
+    const TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(80 * s), weights, 4, gridLines, ranges,
+                                  ReportDrawsInColour(pInfo)};
     const std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position);
     painter.DrawTrendChart(chart, layout, TextStyle(25 * s, 15 * s, true), QTBandTitles(), start.c_str(), kChartQT);
 }
@@ -243,8 +245,7 @@ long CPrintManager::PrintPaceData(CDC* pDC, CPrintInfo* pInfo)
 
 long CPrintManager::PrintQTReport(CDC* pDC, CPrintInfo* pInfo)
 {
-    return report_pages::DrawTitledPlusPage(pDC, pInfo, kTitleQT,
-                                            [&](CReportPainterPlus& painter, const QRectF& body) {
-                                                report_plus::DrawQTBody(painter, body);
-                                            });
+    return report_pages::DrawTitledPlusPage(pDC, pInfo, kTitleQT, [&](CReportPainterPlus& painter, const QRectF& body) {
+        report_plus::DrawQTBody(painter, body, pInfo);
+    });
 }

@@ -39,7 +39,7 @@ void Draw24HHRateBody(CReportPainterPlus& painter, const QRectF& body)
                             kTableHourlyLower);
 }
 
-void DrawHeartBeatBody(CReportPainterPlus& painter, const QRectF& body)
+void DrawHeartBeatBody(CReportPainterPlus& painter, const QRectF& body, const CPrintInfo* pInfo)
 {
     const float s = painter.m_scale;
     const double H = body.height();
@@ -57,13 +57,14 @@ void DrawHeartBeatBody(CReportPainterPlus& painter, const QRectF& body)
     int weights[1] = {1};
     int gridLines[1] = {8};
     int ranges[2] = {0, 270};
-    const TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(80 * s), weights, 1, gridLines, ranges};
+    const TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(80 * s), weights, 1, gridLines, ranges,
+                                  ReportDrawsInColour(pInfo)};
     const std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position);
     painter.DrawTrendChart(chart, layout, TextStyle(25 * s, 15 * s, false), {JoinBandTitle(Rc(kHeartRateBandTitle))},
                            start.c_str(), kChartHeartBeat);
 }
 
-void Draw24HGraphBody(CReportPainterPlus& painter, const QRectF& body)
+void Draw24HGraphBody(CReportPainterPlus& painter, const QRectF& body, const CPrintInfo* pInfo)
 {
     const std::vector<SHourHRInfo*> hours = HourRecords();
     if (hours.empty())
@@ -74,7 +75,8 @@ void Draw24HGraphBody(CReportPainterPlus& painter, const QRectF& body)
     int weights[6] = {2, 1, 1, 1, 1, 1};
     int gridLines[6] = {8, 4, 5, 7, 7, 7};
     int ranges[12] = {0, 270, 0, 1000, 0, 12, -4, 4, -4, 4, -4, 4};
-    const TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(80 * s), weights, 6, gridLines, ranges};
+    const TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(80 * s), weights, 6, gridLines, ranges,
+                                  ReportDrawsInColour(pInfo)};
     CDataManager* data = CDataManager::GetInstance();
     const std::vector<std::string> titles = GraphBandTitles();
     const int barGridLines[2] = {gridLines[1], gridLines[2]};
@@ -101,16 +103,14 @@ long CPrintManager::Print24HHRate(CDC* pDC, CPrintInfo* pInfo)
 
 long CPrintManager::PrintHeartBeat(CDC* pDC, CPrintInfo* pInfo)
 {
-    return report_pages::DrawTitledPlusPage(pDC, pInfo, kTitleHeartBeat,
-                                            [&](CReportPainterPlus& painter, const QRectF& body) {
-                                                report_plus::DrawHeartBeatBody(painter, body);
-                                            });
+    return report_pages::DrawTitledPlusPage(
+        pDC, pInfo, kTitleHeartBeat,
+        [&](CReportPainterPlus& painter, const QRectF& body) { report_plus::DrawHeartBeatBody(painter, body, pInfo); });
 }
 
 long CPrintManager::Print24HGraph(CDC* pDC, CPrintInfo* pInfo)
 {
-    return report_pages::DrawTitledPlusPage(pDC, pInfo, kTitle24HGraph,
-                                            [&](CReportPainterPlus& painter, const QRectF& body) {
-                                                report_plus::Draw24HGraphBody(painter, body);
-                                            });
+    return report_pages::DrawTitledPlusPage(
+        pDC, pInfo, kTitle24HGraph,
+        [&](CReportPainterPlus& painter, const QRectF& body) { report_plus::Draw24HGraphBody(painter, body, pInfo); });
 }

@@ -72,6 +72,22 @@ QSize PagePixels(int orientation, int dpi)
     return layout.fullRectPixels(dpi).size();
 }
 
+// A page as a black-and-white printer prints it: each colour as the grey the printer's driver
+// gives it (Qt's printing takes qGray, 11:16:5 of red, green and blue). Qt's own conversion to a
+// grey image weighs the colours otherwise and shows the sky-blue title bar lighter than it prints.
+QImage PrinterGrey(const QImage& page)
+{
+    const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
+    QImage grey(rgb.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* out = grey.scanLine(y);
+        for (int x = 0; x < rgb.width(); ++x)
+            out[x] = static_cast<uchar>(qGray(in[x]));
+    }
+    return grey;
+}
+
 }  // namespace
 
 CPrintFrame::CPrintFrame() : QWidget(nullptr, Qt::Window)
@@ -308,7 +324,7 @@ void CPreviewPrint::ShowPage(unsigned page)
     info.m_bColor = m_frame->Printer() == nullptr || ui::PrintsInColour(*m_frame->Printer());
     m_image = m_frame->RenderPage(info, kPreviewDpi);
     if (!info.m_bColor)
-        m_image = m_image.convertToFormat(QImage::Format_Grayscale8);
+        m_image = PrinterGrey(m_image);
     m_pageLabel->setPixmap(QPixmap::fromImage(m_image));
     m_pageNumber->setText(QStringLiteral("%1 / %2").arg(page).arg(m_count));
     m_next->setEnabled(page < m_count);

@@ -210,7 +210,8 @@ long CHolterReportGDI::PrintSTReport(CDC* pDC, CPrintInfo* pInfo, int mode)
     int ranges[2 * kMostTrendBands];
     std::vector<std::string> titles;
     const int bands = STTrendBands(weights, gridLines, ranges, titles);
-    TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(80 * s), weights, bands, gridLines, ranges};
+    TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(80 * s), weights, bands, gridLines, ranges,
+                            ReportDrawsInColour(pInfo)};
 
     // Without hour records there is no start time: the page is its frame alone.
     const std::vector<SHourHRInfo*> hours = HourRecords();
@@ -315,7 +316,7 @@ void DrawSTEventBody(CReportPainterPlus& painter, const QRectF& body, int page)
     painter.DrawSTCriteriaBox(QRectF(body.x(), body.y() + 0.82 * H, body.width(), H - 0.82 * H), Rc(kCriteriaTitle));
 }
 
-void DrawSTReportBody(CReportPainterPlus& painter, const QRectF& body, int mode)
+void DrawSTReportBody(CReportPainterPlus& painter, const QRectF& body, int mode, const CPrintInfo* pInfo)
 {
     const std::vector<SHourHRInfo*> hours = HourRecords();
     if (hours.empty())
@@ -327,8 +328,9 @@ void DrawSTReportBody(CReportPainterPlus& painter, const QRectF& body, int mode)
     int ranges[2 * kMostTrendBands];
     std::vector<std::string> titles;
     const int bands = STTrendBands(weights, gridLines, ranges, titles);
-    const TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(50 * s), weights, bands, gridLines,
-                                  ranges};
+    const TrendChartLayout layout{
+        static_cast<int>(200 * s), static_cast<int>(50 * s), weights, bands, gridLines, ranges,
+        ReportDrawsInColour(pInfo)};
     QRectF chart = body;
     if (mode != 0)
         chart.setHeight(0.85 * H);
@@ -363,7 +365,7 @@ long CPrintManager::PrintSTReport(CDC* pDC, CPrintInfo* pInfo, int mode)
 {
     return report_pages::DrawTitledPlusPage(pDC, pInfo, kTitleSTTrend,
                                             [&](CReportPainterPlus& painter, const QRectF& body) {
-                                                report_plus::DrawSTReportBody(painter, body, mode);
+                                                report_plus::DrawSTReportBody(painter, body, mode, pInfo);
                                             });
 }
 

@@ -133,7 +133,7 @@ long CHolterReportGDI::PrintSAECGReport(CDC* pDC, CPrintInfo* pInfo, RECT& band,
     int weights[1] = {1};
     int gridLines[1] = {8};
     int ranges[2] = {0, 270};
-    TrendChartLayout layout{painter.Px(200), painter.Px(80), weights, 1, gridLines, ranges};
+    TrendChartLayout layout{painter.Px(200), painter.Px(80), weights, 1, gridLines, ranges, ReportDrawsInColour(pInfo)};
     {
         PageFont title(pDC, 6, true);
         PageFont scale(pDC, 5, false);
@@ -216,8 +216,9 @@ long CPrintManager::PrintSAECGReport(CDC* pDC, CPrintInfo* pInfo, RECT& band, co
         int weights[1] = {1};
         int gridLines[1] = {8};
         int ranges[2] = {0, 270};
-        const TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(50 * s), weights, 1, gridLines,
-                                      ranges};
+        const TrendChartLayout layout{
+            static_cast<int>(200 * s), static_cast<int>(50 * s), weights, 1, gridLines, ranges,
+            ReportDrawsInColour(pInfo)};
         // The hour axis is left out ("-1:MM"); the minute still places the trend in its hour.
         const std::string start = "-1:" + CDataManager::GetInstance()->GetMinStr(hours.front()->Position);
         painter.DrawTrendChart(QRectF(P.left(), P.top(), P.width(), 200 * s), layout, TextStyle(25 * s, 15 * s, false),

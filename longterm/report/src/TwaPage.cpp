@@ -392,7 +392,7 @@ long CHolterReportGDI::PrintTWAReport(CDC* pDC, CPrintInfo* pInfo, const out_twa
     int weights[1] = {1};
     int gridLines[1] = {4};
     int ranges[2] = {0, 240};
-    TrendChartLayout layout{painter.Px(200), painter.Px(80), weights, 1, gridLines, ranges};
+    TrendChartLayout layout{painter.Px(200), painter.Px(80), weights, 1, gridLines, ranges, ReportDrawsInColour(pInfo)};
     {
         PageFont title(pDC, 6, false);
         PageFont scale(pDC, 4, false);
@@ -665,8 +665,9 @@ long CPrintManager::PrintTWAReport(CDC* pDC, CPrintInfo* pInfo, const out_twa_re
         int weights[1] = {1};
         int gridLines[1] = {4};
         int ranges[2] = {0, 240};
-        const TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(50 * s), weights, 1, gridLines,
-                                      ranges};
+        const TrendChartLayout layout{
+            static_cast<int>(200 * s), static_cast<int>(50 * s), weights, 1, gridLines, ranges,
+            ReportDrawsInColour(pInfo)};
         const std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position);
         painter.DrawTrendChart(QRectF(B.left(), B.top(), B.width(), 0.15 * H), layout, TextStyle(25 * s, 15 * s, false),
                                {JoinBandTitle(Rc(kHeartRateBandTitle))}, start.c_str(), kChartTWA);

@@ -553,75 +553,17 @@ TEST_F(HRVPages, HourTrendGridPrintsGreyBelowTheDataWithoutColour)
     AddHour(1);
     for (int k = 0; k < 11; ++k)
         AddResult(60, 30.0f + static_cast<float>(k));
-    for (int m = 0; m < 120; ++m) {
-        SHRInfo minute;
-        minute.MeanHR = 70 + m % 15;
-        minute.MinHR = 50;
-        minute.MaxHR = 110 + m % 20;
-        CHolterDataManager::GetInstance()->GetMinHRInfo()->Add(minute);
-    }
-    CHolterReportGDI direct;
-    const QRgb gridRed = qRgb(0xFF, 0xCD, 0xCD), barGrey = qRgb(0x80, 0x80, 0x80);
-    using Draw = std::function<long(CHolterReportInterface*, CDC*, CPrintInfo*)>;
-    const struct {
-        const char* name;
-        Draw draw;
-    } pages[] = {
-        {"td", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintHRVTDReport(dc, i); }},
-        {"td_segment", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintHRVTDReport(dc, i, 0); }},
-        {"fd_segment", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintHRVFDReport(dc, i, 0); }},
-        {"nl", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintHRVNLReport(dc, i, 0); }},
-    };
-    const struct {
-        const char* name;
-        CHolterReportInterface* set;
-    } sets[] = {{"direct", &direct}, {"image", CPrintManager::GetInstance()}};
-    for (const auto& set : sets)
-        for (const auto& page : pages) {
-            SCOPED_TRACE(testing::Message() << set.name << " " << page.name);
-            auto render = [&](bool colour) {
-                return RenderPagePicture(
-                    [&](CDC* dc, CPrintInfo* i) {
-                        i->m_bPreview = false;
-                        i->m_bColor = colour;
-                        return page.draw(set.set, dc, i);
-                    },
-                    2480, 3508, 300,
-                    QStringLiteral("hrv_grid_%1_%2_%3").arg(set.name, page.name, colour ? "colour" : "gray"));
-            };
-            const QImage colour = render(true);
-            const QImage gray = render(false);
-            long grid = 0, pale = 0, tooDark = 0, bars = 0, redLeft = 0;
-            int lightestBar = 0;
-            QRect chart;
-            for (int y = 0; y < colour.height(); ++y)
-                for (int x = 0; x < colour.width(); ++x) {
-                    redLeft += gray.pixel(x, y) == gridRed ? 1 : 0;
-                    if (colour.pixel(x, y) == gridRed)
-                        chart |= QRect(x, y, 1, 1);
-                }
-            for (int y = chart.top(); y <= chart.bottom(); ++y)
-                for (int x = chart.left(); x <= chart.right(); ++x)
-                    if (colour.pixel(x, y) == barGrey) {
-                        ++bars;
-                        lightestBar = std::max(lightestBar, qGray(gray.pixel(x, y)));
-                    }
-            for (int y = chart.top(); y <= chart.bottom(); ++y)
-                for (int x = chart.left(); x <= chart.right(); ++x)
-                    if (colour.pixel(x, y) == gridRed) {
-                        ++grid;
-                        const int g = qGray(gray.pixel(x, y));
-                        pale += g > 180 ? 1 : 0;
-                        tooDark += g < lightestBar ? 1 : 0;
-                    }
-            std::printf("%s %s: %ld grid pixels, %ld pale, %ld darker than the bars (grey %d, %ld pixels)\n",
-                        set.name, page.name, grid, pale, tooDark, lightestBar, bars);
-            ASSERT_GT(grid, 5000);  // the grid is drawn: 25 hour columns and the value lines
-            ASSERT_GT(bars, 500);   // and the trend's bars over it
-            EXPECT_EQ(redLeft, 0);
-            EXPECT_EQ(pale, 0);
-            EXPECT_EQ(tooDark, 0);
-        }
+    AddMinuteRates(120);
+    ExpectTrendGridGreyBelowTheData(
+        {
+            {"td", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintHRVTDReport(dc, i); }},
+            {"td_segment",
+             [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintHRVTDReport(dc, i, 0); }},
+            {"fd_segment",
+             [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintHRVFDReport(dc, i, 0); }},
+            {"nl", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintHRVNLReport(dc, i, 0); }},
+        },
+        QStringLiteral("hrv_grid"), 5000);
 }
 
 TEST_F(HRVPages, TimeDomainPagesRender)

@@ -8,7 +8,10 @@
 #include <HolterReport/HolterReportFactory.h>
 #include <HolterReport/PrintFrame.h>
 
+#include <HolterBase/LanguageLocale.h>
 #include <HolterCases/PatientManager.h>
+#include <LongTermTestLanguage.h>
+#include <platform/Folders.h>
 
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
@@ -34,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -120,6 +124,37 @@ public:
 };
 
 using holtertest::PdfPageSizes;
+
+// The shipped language file of `code` (the program folder's "Language", as the program reads
+// it) for the scope; the test's own file, or the text sweep's language, again after it.
+class ShippedLanguage {
+public:
+    explicit ShippedLanguage(int code)
+    {
+        CLanguageLocale::GetInstance()->AddCatalogLookupPath((platform::ProgramFolder() / "Language").string());
+        CLanguageLocale::GetInstance()->SetLanguage(code);
+    }
+    ~ShippedLanguage()
+    {
+        if (const int sweep = holtertest::TextSweepLanguage(); sweep >= 0)
+            CLanguageLocale::GetInstance()->SetLanguage(sweep);
+        else
+            WriteLanguage();
+    }
+    ShippedLanguage(const ShippedLanguage&) = delete;
+    ShippedLanguage& operator=(const ShippedLanguage&) = delete;
+};
+
+// The captions of the preview's print, next, previous and close buttons.
+QStringList PreviewCaptions(const CPreviewPrint& preview)
+{
+    QStringList captions;
+    for (const char* name : {"preview_print", "preview_next", "preview_prev", "preview_close"}) {
+        auto* button = preview.findChild<QPushButton*>(QLatin1String(name));
+        captions << (button != nullptr ? button->text() : QStringLiteral("<no %1>").arg(QLatin1String(name)));
+    }
+    return captions;
+}
 
 class PrintFrameTest : public testing::Test {
 protected:
@@ -224,6 +259,7 @@ TEST_F(PrintFrameTest, OrientationIsAskedBeforeEachPageAndSwitchesThePrintedPage
 
 TEST_F(PrintFrameTest, PreviewShowsTheSamePagesAndClosesOnceByButtonOrCloseRequest)
 {
+    const ShippedLanguage chinese(0);  // the buttons the user sees, in the picture too
     for (const bool byButton : {true, false}) {
         SCOPED_TRACE(byButton ? "Close button" : "close request");
         owner.count = 3;
@@ -243,6 +279,7 @@ TEST_F(PrintFrameTest, PreviewShowsTheSamePagesAndClosesOnceByButtonOrCloseReque
         EXPECT_TRUE(owner.drawn[0].preview);  // no print date is stamped
         EXPECT_EQ(owner.drawn[0].total, 3u);
         EXPECT_LT(preview->PageImage().width(), preview->PageImage().height());
+        EXPECT_EQ(PreviewCaptions(*preview).join(QStringLiteral(" | ")).toStdString(), "打印... | 下一页 | 上一页 | 关闭");
         preview->findChild<QPushButton*>(QStringLiteral("preview_next"))->click();
         EXPECT_EQ(preview->CurrentPage(), 2u);
         EXPECT_GT(preview->PageImage().width(), preview->PageImage().height());  // landscape
@@ -274,6 +311,7 @@ TEST_F(PrintFrameTest, PreviewShowsTheSamePagesAndClosesOnceByButtonOrCloseReque
 // Close buttons take a real click; Print... prints the pages and ends preview and frame.
 TEST_F(PrintFrameTest, PreviewOverAModalOwnerTakesClicksOnPrintAndClose)
 {
+    const ShippedLanguage english(1);
     for (const char* button : {"preview_print", "preview_close"}) {
         SCOPED_TRACE(button);
         QDialog dialog;
@@ -310,6 +348,45 @@ TEST_F(PrintFrameTest, PreviewOverAModalOwnerTakesClicksOnPrintAndClose)
         if (printed)
             EXPECT_EQ(PdfPageSizes(pdf).size(), 3u);
         QFile::remove(pdf);
+    }
+}
+
+// Each shipped language file gives the preview's buttons their words (the test's own file has
+// none of these texts, so a preview under it shows blank buttons).
+TEST_F(PrintFrameTest, PreviewButtonsTakeTheTextsOfEachShippedLanguage)
+{
+    struct Language {
+        int code;
+        const char* file;
+        const char* captions;
+    };
+    const Language languages[] = {
+        {0, "Lang_Chinese.ini", "打印... | 下一页 | 上一页 | 关闭"},
+        {1, "Lang_English.ini", "Print... | Next page | Previous page | Close"},
+        {2, "Lang_Italian.ini", "Stampa... | Pagina successiva | Pagina precedente | Chiudi"},
+        {6, "Lang_German.ini", "Drucken... | Nächste Seite | Vorherige Seite | Schließen"},
+        {9, "Lang_Czech.ini", "Tisk... | Další stránka | Předchozí stránka | Zavřít"},
+        {10, "Lang_Turkish.ini", "Yazdır... | Sonraki sayfa | Önceki sayfa | Kapat"},
+    };
+    owner.count = 2;
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.file);
+        const ShippedLanguage shipped(language.code);
+        ASSERT_NE(CLanguageLocale::FileName().find(language.file), std::string::npos) << CLanguageLocale::FileName();
+        QPointer<CPrintFrame> frame = new CPrintFrame;
+        ASSERT_EQ(frame->CreateFrame(&owner), 1);
+        frame->DoPrintView();
+        CPreviewPrint* preview = frame->Preview();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(PreviewCaptions(*preview).join(QStringLiteral(" | ")).toStdString(), language.captions);
+        // Every caption fits its button.
+        for (QPushButton* button : preview->findChildren<QPushButton*>())
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width())
+                << button->text().toStdString();
+        SaveArtefact(preview->grab().toImage(), (std::string("print_preview_") + language.file + ".png").c_str());
+        preview->findChild<QPushButton*>(QStringLiteral("preview_close"))->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(frame.isNull());
     }
 }
 
@@ -473,6 +550,60 @@ TEST_F(PrintFrameTest, PagesTakeTheColourModeOfThePrinter)
         qunsetenv("QUENTA_PRINTER_COLOR");
     else
         qputenv("QUENTA_PRINTER_COLOR", saved);
+}
+
+// The preview of a black-and-white printer shows the page as that printer prints it: the report
+// page's sky-blue title bar in the grey the printed page has, and no colour anywhere.
+TEST_F(PrintFrameTest, GreyPreviewShowsTheTitleBarAsTheBlackAndWhitePrinterPrintsIt)
+{
+    const QByteArray saved = qgetenv("QUENTA_PRINTER_COLOR");
+    qputenv("QUENTA_PRINTER_COLOR", "gray");
+    owner.reportPages = true;
+    auto* frame = new CPrintFrame;
+    ASSERT_EQ(frame->CreateFrame(&owner), 1);
+    frame->DoPrintView();
+    ASSERT_NE(frame->Preview(), nullptr);
+    const QImage previewed = frame->Preview()->PageImage().convertToFormat(QImage::Format_RGB32);
+    frame->Preview()->findChild<QPushButton*>(QStringLiteral("preview_close"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Print();
+    if (saved.isNull())
+        qunsetenv("QUENTA_PRINTER_COLOR");
+    else
+        qputenv("QUENTA_PRINTER_COLOR", saved);
+
+    const QString base = dir.filePath(QStringLiteral("gray"));
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-scale-to-x"),
+                  QString::number(previewed.width()), QStringLiteral("-scale-to-y"),
+                  QString::number(previewed.height()), pdf, base});
+    ASSERT_TRUE(render.waitForFinished(120000));
+    const QImage printed = QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(printed.size(), previewed.size());
+    SaveArtefact(previewed, "preview_gray_title.png");
+    SaveArtefact(printed, "printed_gray_title.png");
+    auto colourful = [](const QImage& image) {
+        long n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                n += std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)}) > 4 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_EQ(colourful(printed), 0);
+    EXPECT_EQ(colourful(previewed), 0);
+    // Inside the bar (5 mm margin, 15 mm high), left of the centred title: the printed grey, which
+    // is neither white nor black.
+    for (const double across : {0.05, 0.2, 0.95}) {
+        const int x = static_cast<int>(across * previewed.width());
+        const int y = static_cast<int>((5 + 3) / 297.0 * previewed.height());
+        const int shown = qGray(previewed.pixel(x, y)), inked = qGray(printed.pixel(x, y));
+        EXPECT_GT(inked, 150) << across;
+        EXPECT_LT(inked, 230) << across;
+        EXPECT_NEAR(shown, inked, 6) << across;
+    }
 }
 
 // The print dialog's colour choice reaches the pages.

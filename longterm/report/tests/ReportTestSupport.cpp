@@ -3,10 +3,12 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/IniReadWrite.h>
 #include <HolterBase/LanguageLocale.h>
-#include <LongTermTestLanguage.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
+#include <HolterReport/HolterReportGDI.h>
+#include <HolterReport/PrintManager.h>
+#include <LongTermTestLanguage.h>
 
 #include <platform/ui/DeviceContext.h>
 
@@ -19,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace reporttest {
 
@@ -114,6 +118,17 @@ void ResetStore()
     CHolterDataManager::ReleaseDM();
 }
 
+void AddMinuteRates(int count)
+{
+    for (int m = 0; m < count; ++m) {
+        SHRInfo minute;
+        minute.MeanHR = 70 + m % 15;
+        minute.MinHR = 50;
+        minute.MaxHR = 110 + m % 20;
+        CHolterDataManager::GetInstance()->GetMinHRInfo()->Add(minute);
+    }
+}
+
 void SetPrintDayInfo(bool on)
 {
     // The settings folder of the test's private data home.
@@ -151,6 +166,117 @@ QImage RenderPagePicture(const PageDraw& draw, int width, int height, int dpi, c
         EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
     }
     return picture;
+}
+
+namespace {
+
+struct GreyTrendGrid {
+    long Grid = 0, Pale = 0, TooDark = 0, Bars = 0, RedLeft = 0;
+    int LightestBar = 0;
+};
+
+GreyTrendGrid TrendGridOnGrey(const PageDraw& draw, const QString& name)
+{
+    constexpr QRgb kGridRed = qRgb(0xFF, 0xCD, 0xCD), kBarGrey = qRgb(0x80, 0x80, 0x80);
+    auto render = [&](bool colour) {
+        return RenderPagePicture(
+            [&](CDC* dc, CPrintInfo* info) {
+                info->m_bPreview = false;
+                info->m_bColor = colour;
+                return draw(dc, info);
+            },
+            2480, 3508, 300, name + (colour ? QStringLiteral("_colour") : QStringLiteral("_gray")));
+    };
+    const QImage colour = render(true);
+    const QImage gray = render(false);
+    GreyTrendGrid t;
+    // The trend's band: from its bars out to the black rules that close it (the plot's left axis,
+    // the chart's frame and the band separators), so that the ink of an ECG strip elsewhere on
+    // the page, which has its own rule, is left out.
+    // The bars are the runs of at least 10 bar-grey pixels down a column (the grey edges of
+    // smoothed text are not): the topmost run and every run that overlaps the rows they span
+    // (the bars of a chart further down the page are not).
+    std::vector<QRect> runs;
+    for (int x = 0; x < colour.width(); ++x)
+        for (int y = 0, run = 0; y <= colour.height(); ++y) {
+            if (y < colour.height() && colour.pixel(x, y) == kBarGrey) {
+                ++run;
+                continue;
+            }
+            if (run >= 10) runs.emplace_back(x, y - run, 1, run);
+            run = 0;
+        }
+    std::sort(runs.begin(), runs.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    QRect bars;
+    for (const QRect& run : runs)
+        if (bars.isEmpty() || (run.top() <= bars.bottom() && run.bottom() >= bars.top())) bars |= run;
+    if (bars.isEmpty()) return t;
+    auto darkColumn = [&](int x) {
+        int n = 0;
+        for (int y = bars.top(); y <= bars.bottom(); ++y)
+            n += qGray(colour.pixel(x, y)) < 100 ? 1 : 0;
+        return n * 5 > bars.height() * 4;
+    };
+    int left = bars.left(), right = bars.right();
+    while (left > 0 && !darkColumn(left - 1))
+        --left;
+    while (right + 1 < colour.width() && !darkColumn(right + 1))
+        ++right;
+    auto darkRow = [&](int y) {
+        int n = 0;
+        for (int x = left; x <= right; ++x)
+            n += qGray(colour.pixel(x, y)) < 100 ? 1 : 0;
+        return n * 5 > (right - left + 1) * 4;
+    };
+    int top = bars.top(), bottom = bars.bottom();
+    while (top > 0 && !darkRow(top - 1))
+        --top;
+    while (bottom + 1 < colour.height() && !darkRow(bottom + 1))
+        ++bottom;
+    const QRect band(QPoint(left, top), QPoint(right, bottom));
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x)
+            if (colour.pixel(x, y) == kBarGrey) {
+                ++t.Bars;
+                t.LightestBar = std::max(t.LightestBar, qGray(gray.pixel(x, y)));
+            }
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x) {
+            t.RedLeft += gray.pixel(x, y) == kGridRed ? 1 : 0;
+            if (colour.pixel(x, y) == kGridRed) {
+                ++t.Grid;
+                const int g = qGray(gray.pixel(x, y));
+                t.Pale += g > 180 ? 1 : 0;
+                t.TooDark += g < t.LightestBar ? 1 : 0;
+            }
+        }
+    std::printf("%s: band %d,%d %dx%d: %ld grid pixels, %ld pale, %ld darker than the bars (grey %d, %ld pixels)\n",
+                name.toUtf8().constData(), band.x(), band.y(), band.width(), band.height(), t.Grid, t.Pale, t.TooDark,
+                t.LightestBar, t.Bars);
+    return t;
+}
+
+}  // namespace
+
+void ExpectTrendGridGreyBelowTheData(const std::vector<SetPage>& pages, const QString& prefix, long leastGrid)
+{
+    CHolterReportGDI direct;
+    const struct {
+        const char* name;
+        CHolterReportInterface* set;
+    } sets[] = {{"direct", &direct}, {"image", CPrintManager::GetInstance()}};
+    for (const auto& set : sets)
+        for (const SetPage& page : pages) {
+            SCOPED_TRACE(testing::Message() << set.name << " " << page.Name);
+            const GreyTrendGrid t = TrendGridOnGrey(
+                [&](CDC* dc, CPrintInfo* i) { return page.Draw(set.set, dc, i); },
+                QStringLiteral("%1_%2_%3").arg(prefix, QLatin1String(set.name), QLatin1String(page.Name)));
+            ASSERT_GT(t.Grid, leastGrid);  // the grid is drawn: 25 hour columns and the value lines
+            ASSERT_GT(t.Bars, 500);        // and the trend's bars over it
+            EXPECT_EQ(t.RedLeft, 0);
+            EXPECT_EQ(t.Pale, 0);
+            EXPECT_EQ(t.TooDark, 0);
+        }
 }
 
 QRect ChangedArea(const QImage& a, const QImage& b)

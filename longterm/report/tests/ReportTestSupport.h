@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace reporttest {
 
@@ -28,6 +29,9 @@ std::string TestText(unsigned id);
 void OpenCase(int days, const std::string& dataFile, int day = 1, int channels = 3);
 // Empties the engine's result store.
 void ResetStore();
+// Adds `count` minutes of heart rates to the engine's store: mean 70 to 84, lowest 50, highest
+// 110 to 129 a minute.
+void AddMinuteRates(int count);
 // Turns the print setting "PrintDayInfo" on or off.
 void SetPrintDayInfo(bool on);
 
@@ -51,5 +55,20 @@ void ExpectTitle(const PageDraw& draw, unsigned titleId, int width, int height, 
 // The area of page `draw` above its footer that the data a test removes with `clear` took: the
 // page drawn before and after `clear`, compared.
 QRect DataArea(const PageDraw& draw, const std::function<void()>& clear, int width, int height, int dpi);
+
+// A page as either page set draws it.
+struct SetPage {
+    const char* Name;
+    std::function<long(CHolterReportInterface*, CDC*, CPrintInfo*)> Draw;
+};
+
+// Checks how each page's hour-trend grid prints on a printer without colour, in the direct and
+// the image-drawing page set. The page is drawn at 300 dpi for a colour printer and for a
+// black-and-white one (kept as `<prefix>_<set>_<page>_colour.png` and `..._gray.png`). In the band
+// of the trend's bars (mid grey 0x80 on the colour page, out to the black rules around them) the
+// colour page must have more than `leastGrid` pale red grid pixels and 500 bar pixels; the grey
+// page has none of the grid pixels paler than grey 180 or darker than the lightest bar, and no
+// pale red left.
+void ExpectTrendGridGreyBelowTheData(const std::vector<SetPage>& pages, const QString& prefix, long leastGrid);
 
 }  // namespace reporttest

@@ -29,6 +29,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <map>
 
 using namespace reporttest;
 using platform::ui::DeviceContext;
@@ -691,6 +693,53 @@ TEST_F(HRTDCPages, TwaPagesAndFrameRender)
     EXPECT_GT(ink, 10);
     QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
     screen.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/twa_frame.png")));
+    SetADGain(328);
+}
+
+// Every page with an hour trend, in both page sets: on a printer without colour the trend's dashed
+// grid prints mid grey, never the pale red that a black-and-white printer turns into a faint grey,
+// and stays lighter than the trend's bars.
+TEST_F(HRTDCPages, TrendGridOfEveryTrendPagePrintsGreyBelowTheDataWithoutColour)
+{
+    SetADGain(200);
+    constexpr int kRate = 128;
+    for (int h = 0; h < 2; ++h) {
+        SHourHRInfo hour;
+        hour.Position = h * 3600 * kRate;
+        hour.Beats = 4000;
+        hour.MeanHR = 70;
+        hour.MinHR = 50;
+        hour.MaxHR = 120;
+        CHolterDataManager::GetInstance()->GetHRHourInfo()->Add(hour);
+    }
+    AddMinuteRates(120);
+    TwaFixture twa;
+    twa.Beats(200, 1);
+    SaecgFixture leads(300);
+    std::map<int, int> af{{10, 30}, {11, 60}, {70, 45}};
+    ExpectTrendGridGreyBelowTheData(
+        {
+            {"heart_beat", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintHeartBeat(dc, i); }},
+            {"24h_graph", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->Print24HGraph(dc, i); }},
+            {"qt", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintQTReport(dc, i); }},
+            {"st", [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintSTReport(dc, i, 1); }},
+            {"af",
+             [&](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) { return p->PrintAFReport(dc, i, af, 135, 2, 1); }},
+            {"dc",
+             [](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) {
+                 RECT chart{};
+                 return p->PrintDCReport(dc, i, chart, 1000, 25.0f, 10.0f);
+             }},
+            {"twa", [&](CHolterReportInterface* p, CDC* dc,
+                        CPrintInfo* i) { return p->PrintTWAReport(dc, i, &twa.result, &twa.param); }},
+            {"saecg",
+             [&](CHolterReportInterface* p, CDC* dc, CPrintInfo* i) {
+                 RECT band{};
+                 return p->PrintSAECGReport(dc, i, band, leads.x.data(), leads.y.data(), leads.z.data(), 300,
+                                            leads.mins, leads.maxs);
+             }},
+        },
+        QStringLiteral("trend_grid"), 2000);
     SetADGain(328);
 }
 

@@ -743,7 +743,40 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
             const Tally& t = tally[static_cast<int>(ink)];
             std::printf(" %ld [%d..%d] strong %ld;", t.marks, t.left, t.right, t.strong);
         }
-        std::printf("\n");
+        // No grid of any page, the strip grids and the hour-trend grids (the pixels the colour
+        // print has in their exact inks, FFA8A8 and FFCDCD, away from red labels, whose smoothed
+        // edges take these colours too),
+        // prints paler than grey 180 on the black-and-white printer (pale red comes out as grey
+        // 197 and 222). The image-drawing set's late-potential page keeps its strip grid pale on
+        // every printer.
+        long faint = 0, trendGrid = 0;
+        int gridLeft = printed.width(), gridRight = -1;
+        for (int y = 0; y < printed.height(); ++y)
+            for (int x = 0; x < printed.width(); ++x) {
+                const QRgb p = printed.pixel(x, y);
+                const bool grid = p == qRgb(0xFF, 0xA8, 0xA8) || p == qRgb(0xFF, 0xCD, 0xCD);
+                if (grid && qGray(gray.pixel(x, y)) > 180) {
+                    bool nearRed = false;  // the smoothed edge of a red label
+                    for (int dy = -2; dy <= 2 && !nearRed; ++dy)
+                        for (int dx = -2; dx <= 2 && !nearRed; ++dx)
+                            nearRed = printed.valid(x + dx, y + dy) && IsInk(printed.pixel(x + dx, y + dy), Ink::Red);
+                    faint += nearRed ? 0 : 1;
+                }
+                if (p == qRgb(0xFF, 0xCD, 0xCD)) {
+                    ++trendGrid;
+                    gridLeft = std::min(gridLeft, x);
+                    gridRight = std::max(gridRight, x);
+                }
+            }
+        std::printf(" faint grid %ld\n", faint);
+        if (slot != 12) EXPECT_EQ(faint, 0) << "grid pixels paler than grey 180";
+        // The colour print keeps the pale red grid of the pages with an hour trend, across the
+        // trend's 25 hours (the late-potential page comes as a picture, its colours smoothed).
+        constexpr std::array<int, 9> kTrendPages{2, 3, 5, 6, 13, 14, 15, 17, 26};
+        if (std::find(kTrendPages.begin(), kTrendPages.end(), slot) != kTrendPages.end()) {
+            EXPECT_GE(trendGrid, 5000);
+            EXPECT_GE(gridRight - gridLeft, printed.width() * 7 / 10) << gridLeft << ".." << gridRight;
+        }
         for (const auto& [ink, span] : {std::pair{want.Marks, want.Span}, std::pair{want.More, want.MoreSpan}}) {
             if (ink == Ink::None)
                 continue;

@@ -52,6 +52,9 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS ApplicationRecord ("
     " ApplicationId TEXT PRIMARY KEY, CheckList BLOB NOT NULL, DeviceSet BLOB NOT NULL)",
     "CREATE INDEX IF NOT EXISTS ApplicationByAdviceTime ON Application (AdviceTime)",
+    // The lists of one kind of examination (the long-term case list): counted and paged in time
+    // order on the index alone.
+    "CREATE INDEX IF NOT EXISTS ApplicationByCheckItem ON Application (CheckItem, AdviceTime)",
     "CREATE INDEX IF NOT EXISTS ApplicationByPatientNo ON Application (PatientNo)",
 
     "CREATE TABLE IF NOT EXISTS StaticEcg ("

@@ -8,6 +8,7 @@
 #include <platform/Text.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 
@@ -720,9 +721,19 @@ int SqliteDb::LocalGetApplicationList(const tagQueryConditon& condition, tagQuer
         params.emplace_back(I(PackedFromQueryTime(condition.CheckEndTime)));
     }
     // Bit sets of check items and states; 0 means no filter.
-    if (condition.CheckItem != 0) {
-        where += " AND a.CheckItem < 32 AND ((? >> a.CheckItem) & 1) = 1";
-        params.emplace_back(int64_t{static_cast<uint32_t>(condition.CheckItem)});
+    if (const auto items = static_cast<uint32_t>(condition.CheckItem); items != 0) {
+        if (std::has_single_bit(items)) {
+            // One check item: the same rows as the bit test, found through the check-item index
+            // unless an id or a patient number picks the rows by an index of its own ("+" keeps
+            // the planner off the check-item index then).
+            const bool keyed = !FieldText(condition.CheckList.ApplicationId).empty() ||
+                               !FieldText(condition.CheckList.PatientNo).empty();
+            where += keyed ? " AND +a.CheckItem = ?" : " AND a.CheckItem = ?";
+            params.emplace_back(int64_t{std::countr_zero(items)});
+        } else {
+            where += " AND a.CheckItem < 32 AND ((? >> a.CheckItem) & 1) = 1";
+            params.emplace_back(int64_t{items});
+        }
     }
     if (condition.State != 0) {
         where += " AND a.State < 32 AND ((? >> a.State) & 1) = 1";

@@ -291,6 +291,41 @@ TEST_F(LocalStore, PagesAreOrderedByAdviceTimeAndFilteredByBitSets)
         }
     }
 
+    // A set of one check item (a list of one kind of examination, found through the check-item
+    // index) and of several give the rows the bit rule gives, also with a patient number or an
+    // id (found through their own indexes).
+    Add(u"d", u"D", Day(4), 9, 1);
+    Add(u"e", u"E", Day(5), 31, 1);
+    struct Kind {
+        uint32_t checkItems;
+        std::u16string patientNo, id;
+        std::vector<std::u16string> rows;  // newest first
+    } kinds[] = {
+        {1u << 9, u"", u"", {u"d"}},
+        {1u << 31, u"", u"", {u"e"}},
+        {1u << 0, u"", u"", {u"c", u"a"}},
+        {(1u << 0) | (1u << 9), u"", u"", {u"d", u"c", u"a"}},
+        {(1u << 1) | (1u << 31), u"", u"", {u"e", u"b"}},
+        {1u << 9, u"P-d", u"", {u"d"}},
+        {1u << 0, u"P-d", u"", {}},
+        {1u << 1, u"", u"b", {u"b"}},
+        {1u << 9, u"", u"b", {}},
+    };
+    for (const Kind& k : kinds) {
+        tagQueryConditon c{};
+        c.PageSize = 5;
+        c.CheckItem = static_cast<int32_t>(k.checkItems);
+        Put(c.CheckList.PatientNo, k.patientNo);
+        Put(c.CheckList.ApplicationId, k.id);
+        Page p(5);
+        ASSERT_EQ(db_->LocalGetApplicationList(c, p.result), 0);
+        std::vector<std::u16string> rows;
+        for (int r = 0; r < p.result.Count; ++r)
+            rows.push_back(Get(p.rows[static_cast<size_t>(r)].ApplicationId));
+        EXPECT_EQ(rows, k.rows) << std::hex << k.checkItems;
+        EXPECT_EQ(p.result.Total, static_cast<int32_t>(k.rows.size())) << std::hex << k.checkItems;
+    }
+
     // Time window on the advice time.
     tagQueryConditon window{};
     window.PageSize = 5;

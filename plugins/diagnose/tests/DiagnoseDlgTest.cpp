@@ -104,9 +104,11 @@ Outcome RunDialog(const QString& feature, const QString& conclusion, const QStri
   return outcome;
 }
 
+// The product folder starts without texts of its own: the entry puts the shipped DiagnoseSet.ini
+// in place, as on a new install. The tests of the ini reader write their own.
 class Diagnose : public testing::Test {
 protected:
-  void SetUp() override { WriteIni(kEnglishIni); }
+  void SetUp() override { fs::remove(IniFile()); }
 };
 
 TEST_F(Diagnose, LayoutFollowsTheScreenAndTheClientArea) {
@@ -198,7 +200,7 @@ TEST_F(Diagnose, SaveCloseAndEndKeepOrAskAsTheTextsChanged) {
     EXPECT_EQ(out.conclusion, c.expectedConclusion) << c.name;
     ASSERT_EQ(out.boxes.size(), c.asked ? 1u : 0u) << c.name;
     if (c.asked) {
-      EXPECT_EQ(out.boxes[0].text, QStringLiteral("Keep the changes?"));
+      EXPECT_EQ(out.boxes[0].text, QStringLiteral("The diagnosis has been changed. Keep the changes?"));
       EXPECT_EQ(out.boxes[0].caption, QStringLiteral("Prompt"));
       EXPECT_EQ(out.boxes[0].type & 0xF, platform::ui::MB_YESNO);
       EXPECT_EQ(out.boxes[0].type & 0xF0, platform::ui::MB_ICONINFORMATION);

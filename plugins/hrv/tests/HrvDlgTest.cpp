@@ -544,12 +544,15 @@ TEST_P(TextSweep, HrvPluginAndItsDiagnosisDialog) {
   const Outcome out = RunEntry(QString::fromStdString(path.string()), QString::fromLatin1(language), [&](QDialog* d) {
     EXPECT_FALSE(d->windowTitle().isEmpty());
     EXPECT_EQ(holtertest::BlankControls(*d, kHrvPictures).join(QLatin1Char(' ')).toStdString(), "");
+    EXPECT_EQ(holtertest::CutTexts(*d).join(QLatin1Char(' ')).toStdString(), "") << "texts wider than their control";
     holtertest::SaveSweepPicture(*d, language, "hrv_plugin");
     QTimer::singleShot(0, [&] {
       QDialog* diagnose = FindDialog("VelmoraDiagnose");
       ASSERT_NE(diagnose, nullptr);
       EXPECT_FALSE(diagnose->windowTitle().isEmpty());
       EXPECT_EQ(holtertest::BlankControls(*diagnose, kDiagnosePictures).join(QLatin1Char(' ')).toStdString(), "");
+      EXPECT_EQ(holtertest::CutTexts(*diagnose).join(QLatin1Char(' ')).toStdString(), "")
+          << "texts wider than their control";
       holtertest::SaveSweepPicture(*diagnose, language, "hrv_diagnosis");
       Press(diagnose, 1039);
     });

@@ -12,6 +12,7 @@
 
 #include <CasePackageHeader.h>
 #include <GdtRecords.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/Kinds.h>
 #include <HolterCases/PatientManager.h>
@@ -611,14 +612,14 @@ bool AnalysedCase(const std::string& name, const fs::path& data, holtertest::Lon
     record.DataFilePath = data.string();
     record.RstFilePath = data.string() + "Rst";
     record.RstOrgFilePath = data.string() + "RstOrg";
-    CPatientManager* patient = CPatientManager::GetPatientInInstance();
-    patient->SetRecordInfo(record);
-    patient->SetClientType(1);
+    CPatientManager::GetPatientInInstance()->SetClientType(1);
     holtertest::AnalyseWholeRecordingOnLeadsIAndII();
     CHolterDataGetSingleton::ReleaseObject();
     CHolterDataManager::ReleaseDM();
+    SDiagnosisInfo opened;
+    opened.Record = record;
+    holter_view::OpenCaseForReview(opened, holter_view::ECaseResults::Leave);
     CHolterRstFileReadAndWrite* service = CHolterRstFileReadAndWrite::GetInstance();
-    service->InitData();
     service->SetProgressFnCallBack(nullptr);
 
     // The first five minutes of beats: the result file stays near libFuzzer's default input

@@ -90,9 +90,20 @@ void CAnalysisDiagnosis::SetPrintRunner(CasePrintRunner runner) { PrintRunner() 
 
 int CAnalysisDiagnosis::PrintLayout() const
 {
+    int leadSet = caseRecord_->Wave.LeadSet;
+    // A combined block shown in its tab prints as a record of the lead set it fills, in that lead
+    // set's print layout; a block of another count has no page layout and prints as shown.
+    if (panel_ && panel_->ExtraLeadCount > 0) {
+        switch (panel_->ExtraLeadCount) {
+        case 12: leadSet = 0; break;
+        case 15: leadSet = 1; break;
+        case 18: leadSet = 4; break;
+        default: return -1;
+        }
+    }
     int id = 0;
     int first = 0;
-    switch (caseRecord_->Wave.LeadSet) {
+    switch (leadSet) {
     case 0: id = MenuIds[kPrint12], first = kFirstPrint12; break;
     case 1:
     case 2: id = MenuIds[kPrint15], first = kFirstPrint15; break;
@@ -163,7 +174,8 @@ void CAnalysisDiagnosis::DrawCasePage(platform::ui::DeviceContext& dc, RECT page
     if (wave.bottom - wave.top < 20 * mm) return;
     panel_->PaintGrid(dc, wave, 1);
     std::array<SLeadCell, kMaxLeadCells> cells{};
-    panel_->PaintLeadWaves(dc, wave, PrintLayout(), 0, cells);
+    const int layout = PrintLayout();
+    panel_->PaintLeadWaves(dc, wave, layout >= 0 ? layout : panel_->LayoutCode, 0, cells, layout >= 0);
 }
 
 QImage CAnalysisDiagnosis::RenderCasePage(int dpi)

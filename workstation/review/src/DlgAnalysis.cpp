@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QTabWidget>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <array>
@@ -84,6 +86,7 @@ void CDlgAnalysis::OnInitDialog()
 {
     if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
     FilterLeadButtons();
+    CloseConsultationTabs();
     auto* element = FindChildByName<platform::ui::RealWindowElement>(QStringLiteral("mfcwnd_analysis"));
     if (element != nullptr) wave_ = dynamic_cast<CDlgAnalysisWava*>(element->RealWindow());
     // The panel draws into the wave window; without one (no window class registered) it still
@@ -122,6 +125,18 @@ void CDlgAnalysis::FilterLeadButtons()
         if (mask[size_t(i)] == '0')
             if (QWidget* button = FindChildByName(QStringLiteral("btn_select_lead_%1").arg(i))) button->hide();
     if (QWidget* root = Root()) root->update();
+}
+
+void CDlgAnalysis::CloseConsultationTabs()
+{
+    // The tabs after the superposition hold a consultation's texts, which this page neither loads
+    // nor saves: they stay visible by their titles but cannot be opened, so no one types into an
+    // edit whose text would be lost, or takes an empty page for a failed load.
+    auto* tabs = FindChildByName<QTabWidget>(QStringLiteral("tab_change_page"));
+    if (tabs == nullptr) return;
+    tabs->setCurrentIndex(0);
+    for (int i = 1; i < tabs->count(); ++i) tabs->setTabEnabled(i, false);
+    for (QTextEdit* edit : tabs->findChildren<QTextEdit*>(QStringLiteral("edt_consultation"))) edit->setReadOnly(true);
 }
 
 void CDlgAnalysis::ShowLead(int lead)

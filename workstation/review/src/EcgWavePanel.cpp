@@ -361,7 +361,7 @@ int CEcgWavePanel::Redraw()
 }
 
 uint32_t CEcgWavePanel::PaintLeadWaves(platform::ui::DeviceContext& dc, RECT wave, int layoutCode, int firstSample,
-                                       std::array<SLeadCell, kMaxLeadCells>& cells) const
+                                       std::array<SLeadCell, kMaxLeadCells>& cells, bool combinedInLayout) const
 {
     if (record_ == nullptr) return 0;
     const int* rhythm = RhythmLeads(record_->Check.CheckItem);
@@ -375,12 +375,24 @@ uint32_t CEcgWavePanel::PaintLeadWaves(platform::ui::DeviceContext& dc, RECT wav
             std::copy_n(ChestNames[i].data(), std::min<size_t>(ChestNames[i].size(), 31), cells[6 + i].Name);
         }
         // A combined block lays its rows out anew: its layout word counts the traces drawn.
-        if (ExtraLeadCount > 0)
+        if (ExtraLeadCount > 0 && !combinedInLayout)
             drawn = DrawLeadWaveEx(graphics, Speed, cells.data(), record_->Wave, Gain, layoutCode, wave, LimbLeadOrder,
                                    std::span<const int>(rhythm, 3), evenRows, ExtraLeadCount);
         // A combined block names its cells itself: the layout's names are those of a plain record.
         for (size_t i = 0; i < cellNames_.size() && i < cells.size(); ++i)
             std::copy(cellNames_[i].begin(), cellNames_[i].end(), cells[i].Name);
+        // Its rhythm strips too, each by the lead of the block it shows.
+        if (!cellNames_.empty() && record_->Wave.Samples != nullptr && record_->Wave.SampleCount > 0) {
+            const int first = LayoutCells(drawn);
+            const int last = std::min(first + LayoutRhythm(drawn), kMaxLeadCells);
+            for (int i = first; i < last; ++i) {
+                const SLeadCell& cell = cells[size_t(i)];
+                if (cell.Samples == nullptr || cell.Samples < record_->Wave.Samples) continue;
+                const size_t lead = size_t(cell.Samples - record_->Wave.Samples) / size_t(record_->Wave.SampleCount);
+                if (lead < cellNames_.size())
+                    std::copy(cellNames_[lead].begin(), cellNames_[lead].end(), cells[size_t(i)].Name);
+            }
+        }
         return drawn;
     };
     uint32_t word = layOut(0);

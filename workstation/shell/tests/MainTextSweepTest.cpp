@@ -9,6 +9,7 @@
 // dialog_<window>.png.
 #include "S0010Record.h"
 
+#include <Workstation/ItSession.h>
 #include <WorkstationShell/CaseListPages.h>
 #include <WorkstationShell/StartUp.h>
 #include <WorkstationShell/LoginDlg.h>
@@ -282,6 +283,45 @@ void ExpectOpenedWindowTexts(const std::function<void()>& press, int language, h
     EXPECT_TRUE(seen) << "nothing opened";
 }
 
+// A routine examination in the program's database, so that the routine list has a row to select.
+void RegisterRoutineExamination()
+{
+    static const bool registered = [] {
+        tagECGCheckList check{};
+        check.CheckItem = 0;
+        // 2024-01-10 08:30, inside the list's default period.
+        check.AdviceTime = check.CollectTime = (PackedDateTime(uint32_t(2024 << 16 | 1 << 8 | 10)) << 32) | uint32_t(8 << 16 | 30 << 8);
+        const std::u16string name = u"Zhang Wei";
+        std::copy(name.begin(), name.end(), check.PatientNo);
+        tagECGPatient patient{};
+        std::copy(name.begin(), name.end(), patient.FirstName);
+        patient.Sex = 1;
+        patient.Age = 40 * 365;
+        return !CItSession::GetInstance().AddCheck(check, patient, tagDeviceSet{}, 0xFFFFFFFFu).empty();
+    }();
+    ASSERT_TRUE(registered) << "the examination could not be registered";
+}
+
+// The routine page's open-report button explains itself once a row is selected (before, it asks
+// for one): the box it shows is the hint's, and its text goes through the translator.
+void ExpectOpenReportHint(QWidget& page, const QStringList& boxTexts, int language)
+{
+    RegisterRoutineExamination();
+    Press(page, "btn_query");
+    QTableWidget* list = nullptr;
+    for (QTableWidget* table : page.findChildren<QTableWidget*>())
+        if (list == nullptr && table->isVisibleTo(&page)) list = table;
+    ASSERT_NE(list, nullptr) << "the routine list";
+    ASSERT_GT(list->rowCount(), 0) << "the query listed no examination";
+    list->selectRow(0);
+    const qsizetype before = boxTexts.size();
+    Press(page, "btn_open_report");
+    ASSERT_EQ(boxTexts.size(), before + 2) << "one box, text and caption";
+    EXPECT_EQ(boxTexts[before + 1], QStringLiteral("打开报告")) << "the open-report hint, not the request for a row";
+    if (language != 0)
+        EXPECT_TRUE(ui::HasTranslation(boxTexts[before])) << "the open-report hint has no translation";
+}
+
 void ShowTab(CMainDlg& main, int id)
 {
     ECGTabCtrl* tabs = main.TabStrip();
@@ -335,7 +375,10 @@ TEST_P(TextSweep, MainWindowPages)
                 // The pages' buttons that explain themselves in a message box.
                 QWidget* page = tabs->GetPageWindow(main->NavTabId(entry));
                 ASSERT_NE(page, nullptr);
-                if (std::string(kPageNames[entry]) == "general_ecg") Press(*page, "btn_independent_report");
+                if (std::string(kPageNames[entry]) == "general_ecg") {
+                    Press(*page, "btn_independent_report");
+                    ExpectOpenReportHint(*page, boxTexts, language);
+                }
                 if (std::string(kPageNames[entry]) == "favourite_case") {
                     // The view button waits for a ticked row; its hint is the same with one.
                     if (auto* view = ui::FindChildByName<QAbstractButton>(page, QStringLiteral("btn_view")))

@@ -54,6 +54,7 @@
 #include <QJsonObject>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -558,6 +559,34 @@ TEST_F(NetworkRoad, ADeviceRecordBecomesACaseAtTheServerAndOpensOnTheDiagnosisPa
     if (device.joinable())
         device.join();
     EXPECT_TRUE(ran);
+
+    // The site narrows the peer list to 127.0.0.1: the same machine is refused, nothing reaches
+    // the server, and the main window's message area says who was refused.
+    settings.NET_AllowedPeers = "127.0.0.1";
+    settings.WriteIniString("MachineSample", "NET_AllowedPeers", settings.NET_AllowedPeers);
+    Script narrowed;
+    LogIn(narrowed, "doc", "secret");
+    narrowed.Do("the machine sends again", [&] {
+        mark = service.Requests().size();
+        device = std::thread([&] { devicetest::SendFrom("127.0.0.2", port, frame); });
+    });
+    const QString refusal = QStringLiteral("已拒绝来自 127.0.0.2 的设备连接");
+    narrowed.Then("the refusal in the message area", [&] {
+        auto* area = ui::FindChildByName<QLabel>(Main(), QStringLiteral("message"));
+        return area != nullptr && area->text().contains(refusal);
+    }, [&] {
+        device.join();
+        EXPECT_EQ(service.StoredExaminations(), 1u);
+        EXPECT_TRUE(Requests("AddCheck", mark).empty());
+        EXPECT_TRUE(Requests("UploadFile", mark).empty());
+        SaveStep(Main(), QStringLiteral("step3-device-refused"));
+    });
+    narrowed.Do("end", [] { Main()->ExitMainWindow(); });
+    EXPECT_TRUE(narrowed.Run());
+    if (device.joinable())
+        device.join();
+    settings.NET_AllowedPeers.clear();
+    settings.WriteIniString("MachineSample", "NET_AllowedPeers", "");
     settings.Machine_Type = 0;
     settings.WriteIniInt("MachineSample", "Machine_Type", 0);
 }

@@ -56,6 +56,8 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,7 +83,14 @@ namespace fs = std::filesystem;
 namespace ui = platform::ui;
 
 constexpr int kBoxCom = 93;  // QUENTA_COM93 maps to the simulator's pseudo-terminal
-const QString kArtefacts = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
+
+// The pictures and prints of a run: those of the online road in a folder of their own.
+QString& ArtefactsFolder()
+{
+    static QString folder = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
+    return folder;
+}
+const QString& Artefacts() { return ArtefactsFolder(); }
 
 // Runs the event loop until `done` holds (true) or a generous limit has passed (false).
 bool WaitFor(const std::function<bool()>& done, int limitMs = 20000)
@@ -97,9 +106,9 @@ bool WaitFor(const std::function<bool()>& done, int limitMs = 20000)
 
 void Grab(QWidget* window, const QString& name)
 {
-    QDir().mkpath(kArtefacts);
+    QDir().mkpath(Artefacts());
     QTest::qWait(300);  // texts set while a page was hidden are laid out once it shows
-    window->grab().save(kArtefacts + QLatin1Char('/') + name + QStringLiteral(".png"));
+    window->grab().save(Artefacts() + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 template <class Widget = QWidget>
@@ -240,10 +249,26 @@ struct Appointment {
     int sex = 0;  // item of "patient_sex": 0 未知, 1 男, 2 女
 };
 
-class RoutineRoad : public ::testing::Test {
+// Each test runs twice: offline on the local case store, and online against a loopback
+// consultation service that stores what the program sends (the parameter: online).
+class RoutineRoad : public ::testing::TestWithParam<bool> {
 protected:
+    bool Online() const { return GetParam(); }
+
     void SetUp() override
     {
+        ArtefactsFolder() = QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + (Online() ? QStringLiteral("/online") : QString());
+        if (Online()) {
+            service = std::make_unique<teleconsult::testing::LoopbackConsultService>();
+            service->AddUser("doc", "secret",
+                             R"({"UserId":7,"HospitalId":3,"DepartmentId":2,"UserName":"doc","RealName":"李明","DepartmentName":"心电室"})",
+                             "T1");
+            teleconsult::testing::Answer version;
+            version.text = "V4.02.0020";
+            service->SetAnswer("GetVersionNumber", version);
+            service->EnableStore();
+            server = QStringLiteral("127.0.0.1:%1").arg(service->Port());
+        }
         ui::ResetQuitRequest();
         setup = std::make_unique<CProgramSetup>(qApp);
         ui::SetMessageBoxHook([this](const ui::MessageBoxRequest& request) {
@@ -261,15 +286,17 @@ protected:
         ui::ResetQuitRequest();
     }
 
-    // Starts the program's login, logs in offline and runs `steps` in the main window; the
-    // main window is ended afterwards unless the steps ended it.
+    // Starts the program's login, logs in (offline, or online at the service) and runs `steps`
+    // in the main window; the main window is ended afterwards unless the steps ended it.
     void RunProgram(const std::function<void(CMainDlg&)>& steps)
     {
-        RunProgramOn(QString(), steps);
+        RunProgramOn(server, steps);
+        // Online, the checks after a run ask the service under the session the run opened.
+        if (Online()) EXPECT_EQ(CItSession::GetInstance().m_online, 1) << "the online login did not take";
     }
 
-    // The same with a login against the consultation service at `server` (empty: offline).
-    void RunProgramOn(const QString& server, const std::function<void(CMainDlg&)>& steps)
+    // The same with a login against the consultation service at `address` (empty: offline).
+    void RunProgramOn(const QString& address, const std::function<void(CMainDlg&)>& steps)
     {
         ui::ResetQuitRequest();
         CLoginDlg login;
@@ -279,16 +306,16 @@ protected:
             QLineEdit* user = login.FindChildByName<QComboBox>("combo_username")->lineEdit();
             user->selectAll();
             QTest::keyClick(user, Qt::Key_Delete);
-            QTest::keyClicks(user, server.isEmpty() ? "doctor" : "doc");
+            QTest::keyClicks(user, address.isEmpty() ? "doctor" : "doc");
             QLineEdit* password = login.FindChildByName<QLineEdit>("edit_password");
             password->selectAll();
             QTest::keyClick(password, Qt::Key_Delete);
             QTest::keyClicks(password, "secret");
-            QLineEdit* address = login.FindChildByName<QLineEdit>("edit_server_ipport");
-            address->selectAll();
-            QTest::keyClick(address, Qt::Key_Delete);
-            QTest::keyClicks(address, server);
-            login.FindChildByName<QCheckBox>("check_offline_login")->setChecked(server.isEmpty());
+            QLineEdit* serverEdit = login.FindChildByName<QLineEdit>("edit_server_ipport");
+            serverEdit->selectAll();
+            QTest::keyClick(serverEdit, Qt::Key_Delete);
+            QTest::keyClicks(serverEdit, address);
+            login.FindChildByName<QCheckBox>("check_offline_login")->setChecked(address.isEmpty());
             QTimer::singleShot(0, qApp, [&] {
                 CMainDlg* main = WaitForWindow<CMainDlg>();
                 ASSERT_NE(main, nullptr);
@@ -365,8 +392,8 @@ protected:
                 EXPECT_EQ(view->HeartRate(), trend.front());
             }
             if (!grab.isEmpty()) {
-                view->HeartRatePanelImage().save(kArtefacts + QLatin1Char('/') + grab + QStringLiteral("_heart_rate.png"));
-                view->InfoPanelImage().save(kArtefacts + QLatin1Char('/') + grab + QStringLiteral("_information.png"));
+                view->HeartRatePanelImage().save(Artefacts() + QLatin1Char('/') + grab + QStringLiteral("_heart_rate.png"));
+                view->InfoPanelImage().save(Artefacts() + QLatin1Char('/') + grab + QStringLiteral("_information.png"));
                 Grab(&window, grab);
             }
             Press(&window, "btn_start");  // 停止
@@ -503,6 +530,8 @@ protected:
         return std::u16string(stored.Diagnosis, size_t(std::max(stored.DiagnosisLength, 0)));
     }
 
+    std::unique_ptr<teleconsult::testing::LoopbackConsultService> service;
+    QString server;  // empty offline
     std::unique_ptr<CProgramSetup> setup;
     std::vector<QString> boxes;
     std::map<QString, int> answers;
@@ -510,7 +539,7 @@ protected:
 
 // 新建 stores the appointment and the list shows it at once; 修改 changes it in place; 检查 opens
 // the acquisition window on it, and the saved recording carries the typed patient.
-TEST_F(RoutineRoad, NewAppointmentIsStoredListedChangedAndRecordedWithItsPatient)
+TEST_P(RoutineRoad, NewAppointmentIsStoredListedChangedAndRecordedWithItsPatient)
 {
     std::u16string id;
     fs::path file;
@@ -530,7 +559,8 @@ TEST_F(RoutineRoad, NewAppointmentIsStoredListedChangedAndRecordedWithItsPatient
         EXPECT_EQ(list->selectedItems().first()->row(), 0);
         Grab(&main, QStringLiteral("02_routine_list_after_new"));
 
-        // The store holds patient and application.
+        // The store holds patient and application (online: the service holds them).
+        if (Online()) EXPECT_EQ(service->StoredExaminations(), 1u);
         const StoreRows stored = StoredApplications();
         ASSERT_EQ(stored.rows.size(), 1u);
         id = Field(stored.rows[0].ApplicationId, 64);
@@ -583,7 +613,7 @@ TEST_F(RoutineRoad, NewAppointmentIsStoredListedChangedAndRecordedWithItsPatient
 
 // A conclusion typed on the diagnosis page and saved ("保存结论") is there when the case is
 // opened again, in the same run and after the program was started anew; the store keeps it.
-TEST_F(RoutineRoad, SavedConclusionSurvivesReopeningAndARestart)
+TEST_P(RoutineRoad, SavedConclusionSurvivesReopeningAndARestart)
 {
     const QString conclusion = QStringLiteral("窦性心律\n完全性右束支传导阻滞");
     std::u16string id;
@@ -619,12 +649,25 @@ TEST_F(RoutineRoad, SavedConclusionSurvivesReopeningAndARestart)
     ASSERT_EQ(CItSession::GetInstance().GetResult(id, stored), kRequestOk);
     EXPECT_EQ(std::u16string(stored.Diagnosis, size_t(std::max(stored.DiagnosisLength, 0))),
               u"窦性心律\r\n完全性右束支传导阻滞");
-    // The report doctor is the logged-in user, not a folder.
-    ECGCheckListEx row{};
-    tagECGPatient patient{};
-    ASSERT_TRUE(Stored(id, row, patient));
-    EXPECT_EQ(Field(row.ReportDoctor, 32), CLoginUser::GetInstance().m_user.RealName);
-    EXPECT_FALSE(Field(row.ReportDoctor, 32).empty());
+    // The report doctor is the logged-in user, not a folder: offline the store holds the name;
+    // online the result goes to the service under the user's id, and the server names the
+    // report doctor by it.
+    if (Online()) {
+        int saves = 0;
+        for (const auto& request : service->Requests()) {
+            if (request.operation != "SaveResult") continue;
+            ++saves;
+            EXPECT_NE(request.body.find("reportDoctorId>7<"), std::string::npos) << request.body;
+            EXPECT_EQ(request.token, "T1");
+        }
+        EXPECT_GE(saves, 1);
+    } else {
+        ECGCheckListEx row{};
+        tagECGPatient patient{};
+        ASSERT_TRUE(Stored(id, row, patient));
+        EXPECT_EQ(Field(row.ReportDoctor, 32), CLoginUser::GetInstance().m_user.RealName);
+        EXPECT_FALSE(Field(row.ReportDoctor, 32).empty());
+    }
 
     // The program started anew: login, list, open.
     RunProgram([&](CMainDlg& main) {
@@ -637,7 +680,7 @@ TEST_F(RoutineRoad, SavedConclusionSurvivesReopeningAndARestart)
 
 // After a header sort, the fast-case page's double click opens the examination of the row the
 // user sees, and the appointment page's step text names the patient of the highlighted row.
-TEST_F(RoutineRoad, AfterAHeaderSortRowsActOnTheirOwnExamination)
+TEST_P(RoutineRoad, AfterAHeaderSortRowsActOnTheirOwnExamination)
 {
     RunProgram([&](CMainDlg& main) {
         ASSERT_FALSE(RegisterAndRecord(main, {QStringLiteral("Adams"), QStringLiteral("40"), 1}, "s0010_re").empty());
@@ -687,7 +730,7 @@ TEST_F(RoutineRoad, AfterAHeaderSortRowsActOnTheirOwnExamination)
 
 // Esc never ends the program; × asks when a conclusion is unsaved, and "No" keeps the window
 // and the text; the diagnosis page's save with no case loaded claims nothing.
-TEST_F(RoutineRoad, EscAndCloseNeverLoseAnUnsavedConclusion)
+TEST_P(RoutineRoad, EscAndCloseNeverLoseAnUnsavedConclusion)
 {
     RunProgram([&](CMainDlg& main) {
         // The save without a case.
@@ -758,7 +801,7 @@ TEST_F(RoutineRoad, EscAndCloseNeverLoseAnUnsavedConclusion)
 
 // The additional-lead rename ("附加导联") is saved with the case: reopened, and after the program
 // started anew, the chest channels carry the names chosen, read from the record file.
-TEST_F(RoutineRoad, RenamedChestLeadsSurviveReopeningAndARestart)
+TEST_P(RoutineRoad, RenamedChestLeadsSurviveReopeningAndARestart)
 {
     // Stepping through the presets with the keyboard applies each in turn: the right chest
     // (V1-V3 as V3R-V5R) and then the posterior wall (V4-V6 as V7-V9) stay chosen.
@@ -778,6 +821,11 @@ TEST_F(RoutineRoad, RenamedChestLeadsSurviveReopeningAndARestart)
             ASSERT_EQ(record.LoadFile(file), kCaseOk);
             record.BeatList = beats;
             ASSERT_EQ(record.SaveFile(file), kCaseOk);
+            // Online the file the case opens with is the service's: the copy goes back there.
+            if (Online())
+                ASSERT_EQ(CItSession::GetInstance().UpdateFile(id, int(record.Header.RecordType),
+                                                               QString::fromStdString(file.string()).toStdU16String()),
+                          kRequestOk);
         }
         QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Chen"));
         ASSERT_NE(tab, nullptr);
@@ -829,13 +877,174 @@ TEST_F(RoutineRoad, RenamedChestLeadsSurviveReopeningAndARestart)
               (std::vector<int>{15, 16, 17, 12, 13, 14}));
     EXPECT_EQ(record.BeatList, beats);
 
+    // After the restart: the names are there; another rename is confirmed, and 还原 brings the
+    // names before it back. What 还原 chose is saved with the case as a rename is: the case
+    // opened again shows it, its record file carries its codes and the conclusion stays.
+    std::vector<std::u16string> other;
     RunProgram([&](CMainDlg& main) {
         QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Chen"));
         ASSERT_NE(tab, nullptr);
         ASSERT_NE(CDlgDrawWava::Instance().Panel(), nullptr);
         EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, renamed);
         EXPECT_EQ(Child<QPlainTextEdit>(tab, "edit_text_result")->toPlainText(), conclusion);
+        PressIntoWindow<CQorDlg_NR_RegECG_ReName>(tab, "AdditionalLead", [&](CQorDlg_NR_RegECG_ReName& dialog) {
+            // The first two chest channels back to their own names (each box's first entry).
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_NE(dialog.ChannelBox(i), nullptr);
+                dialog.ChannelBox(i)->setFocus();
+                QTest::keyClick(dialog.ChannelBox(i), Qt::Key_Home);
+            }
+            for (int i = 0; i < 6; ++i) other.push_back(dialog.ChannelBox(i)->currentText().toStdU16String());
+            dialog.Button(1)->click();
+        });
+        ASSERT_EQ(other, (std::vector<std::u16string>{u"V1", u"V2", u"V5R", u"V7", u"V8", u"V9"}));
+        EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, other);
+        PressIntoWindow<CQorDlg_NR_RegECG_ReName>(tab, "AdditionalLead", [&](CQorDlg_NR_RegECG_ReName& dialog) {
+            ASSERT_NE(dialog.Button(3), nullptr);
+            EXPECT_EQ(dialog.Button(3)->text(), ui::Translate(QStringLiteral("还原")));
+            dialog.Button(3)->click();
+        });
+        EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, renamed);
+        CloseCurrentTab(main);
+        QWidget* again = OpenCaseFromNetList(main, QStringLiteral("Chen"));
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(CDlgDrawWava::Instance().Panel()->ChestNames, renamed);
+        EXPECT_EQ(Child<QPlainTextEdit>(again, "edit_text_result")->toPlainText(), conclusion);
     });
+    ASSERT_EQ(record.LoadFile(StoredRecordFile(id)), kCaseOk);
+    EXPECT_EQ(std::vector<int>(std::begin(record.ChestLeadCodes), std::end(record.ChestLeadCodes)),
+              (std::vector<int>{15, 16, 17, 12, 13, 14}));
+    EXPECT_EQ(StoredConclusion(id), conclusion.toStdU16String());
+}
+
+// Runs an outside tool; its exit code (-1 when it did not run) and its output.
+int RunTool(const QString& program, const QStringList& arguments, QString* output = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000)) return -1;
+    if (output != nullptr) *output = QString::fromUtf8(process.readAll());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The words of a PDF page with their positions in points (pdftotext -bbox).
+struct PdfWord {
+    QString text;
+    double x = 0, y = 0;
+};
+std::vector<PdfWord> PdfWords(const QString& pdf)
+{
+    QString html;
+    EXPECT_EQ(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, &html), 0) << html.toStdString();
+    std::vector<PdfWord> words;
+    for (const QString& line : html.split(QLatin1Char('\n'))) {
+        const int start = line.indexOf(QStringLiteral("<word "));
+        if (start < 0) continue;
+        const auto attribute = [&line](const char* name) {
+            const QString key = QLatin1String(name) + QStringLiteral("=\"");
+            const int at = line.indexOf(key);
+            return at < 0 ? 0.0 : line.mid(at + key.size(), line.indexOf(QLatin1Char('"'), at + key.size()) - at - key.size()).toDouble();
+        };
+        const int open = line.indexOf(QLatin1Char('>'), start);
+        const int close = line.indexOf(QStringLiteral("</word>"), open);
+        if (open < 0 || close < 0) continue;
+        words.push_back({line.mid(open + 1, close - open - 1), attribute("xMin"), attribute("yMin")});
+    }
+    return words;
+}
+
+// The words that are exactly `text`, top to bottom.
+std::vector<PdfWord> WordsOf(const std::vector<PdfWord>& words, const QString& text)
+{
+    std::vector<PdfWord> found;
+    std::copy_if(words.begin(), words.end(), std::back_inserter(found), [&text](const PdfWord& w) { return w.text == text; });
+    return found;
+}
+
+// A printed examination of more than twelve leads: who, which check type, how many extra leads,
+// the picture's name; what the print showed.
+struct ManyLeads {
+    QString patient;
+    int checkType = 0;
+    int extra = 0;
+    QString png;
+    mutable QStringList leads;  // the record's lead names, standard first
+    mutable std::vector<PdfWord> words;
+};
+
+// Each lead of the printed page has its label (the rhythm strip repeats one lead's), and its trace
+// in a row of its own: the picture (100 dpi) has trace ink right of every label at the label's
+// height, and between two labels one above the other a line without ink across the column (where
+// the traces of neighbouring rows would cross if they ran into each other).
+void CheckLeadRows(const ManyLeads& many)
+{
+    SCOPED_TRACE(many.png.toStdString());
+    const QImage page(Artefacts() + QLatin1Char('/') + many.png + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    const double scale = 100.0 / 72.0;  // points to pixels
+    std::vector<PdfWord> labels;
+    for (const QString& lead : many.leads) {
+        const auto found = WordsOf(many.words, lead);
+        EXPECT_GE(found.size(), 1u) << lead.toStdString() << " is not printed";
+        EXPECT_LE(found.size(), 2u) << lead.toStdString();
+        if (!found.empty()) labels.push_back(found.front());
+    }
+    ASSERT_EQ(labels.size(), size_t(many.leads.size()));
+    const auto dark = [&page](int x, int y) {
+        const QColor c = page.pixelColor(std::clamp(x, 0, page.width() - 1), std::clamp(y, 0, page.height() - 1));
+        return c.red() < 90 && c.green() < 90 && c.blue() < 90;
+    };
+    for (const PdfWord& label : labels) {
+        const int y = int(label.y * scale);
+        const int left = int(label.x * scale) + 20;
+        int ink = 0;
+        for (int x = left; x < left + 200; ++x)
+            for (int dy = -30; dy <= 30; ++dy) ink += dark(x, y + dy) ? 1 : 0;
+        EXPECT_GT(ink, 150) << "no trace beside " << label.text.toStdString();
+    }
+    int pairs = 0;
+    for (const PdfWord& upper : labels) {
+        // The label straight below in the same column, and the column's width.
+        const PdfWord* lower = nullptr;
+        double right = page.width() / scale;
+        for (const PdfWord& other : labels) {
+            if (std::abs(other.x - upper.x) < 20 && other.y > upper.y + 5 && (lower == nullptr || other.y < lower->y))
+                lower = &other;
+            if (other.x > upper.x + 20) right = std::min(right, other.x);
+        }
+        if (lower == nullptr) continue;
+        ++pairs;
+        const int from = int(upper.x * scale) + 30, to = int(right * scale) - 5;
+        bool apart = false;
+        for (int y = int(upper.y * scale) + 15; y < int(lower->y * scale) && !apart; ++y) {
+            int crossing = 0;
+            for (int x = from; x < to; ++x) crossing += dark(x, y) ? 1 : 0;
+            apart = crossing == 0;
+        }
+        EXPECT_TRUE(apart) << "the traces of " << upper.text.toStdString() << " and " << lower->text.toStdString()
+                           << " run into each other";
+    }
+    EXPECT_GE(pairs, many.leads.size() / 2);
+}
+
+// 打印 → 直接打印 on a case tab with the PDF printer that stands in for the default printer: the
+// printed words, and the page as a picture of 100 dpi under `png` in the artefacts.
+std::vector<PdfWord> PrintDirectly(QWidget* tab, const QString& png)
+{
+    QDir().mkpath(Artefacts());
+    const QString pdf = Artefacts() + QLatin1Char('/') + png + QStringLiteral(".pdf");
+    QFile::remove(pdf);
+    const QByteArray savedPrinter = qgetenv("QUENTA_PRINTER_PDF");
+    qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
+    ChooseMenuItem(tab, "Tool_Btn_Print", 420);
+    qputenv("QUENTA_PRINTER_PDF", savedPrinter);
+    EXPECT_TRUE(QFile::exists(pdf)) << "nothing printed";
+    if (!QFile::exists(pdf)) return {};
+    EXPECT_EQ(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                                   QStringLiteral("-singlefile"), pdf, Artefacts() + QLatin1Char('/') + png}),
+              0);
+    return PdfWords(pdf);
 }
 
 // 快速15导 on a case with a second map: the map strip's "+" picks the patient's other examination
@@ -844,7 +1053,7 @@ TEST_F(RoutineRoad, RenamedChestLeadsSurviveReopeningAndARestart)
 // in its own examination: there when that examination is opened again and after a restart, with
 // its conclusion untouched. 快速18导 then shows all eighteen leads and renames the other map the
 // same way.
-TEST_F(RoutineRoad, FastFifteenAndEighteenKeepTheRenamedMapsAcrossReopeningAndARestart)
+TEST_P(RoutineRoad, FastFifteenAndEighteenKeepTheRenamedMapsAcrossReopeningAndARestart)
 {
     const QString secondConclusion = QStringLiteral("窦性心律 右胸导联未见异常");
     // Preset 4: V1 and V2 exchanged, V3-V6 as V3R-V6R.
@@ -938,6 +1147,32 @@ TEST_F(RoutineRoad, FastFifteenAndEighteenKeepTheRenamedMapsAcrossReopeningAndAR
             EXPECT_LE(panel->Cells[14].Bottom, float(panel->WaveRect().height()) + 1.0f);
         }
         Grab(&main, QStringLiteral("22_fast15_redrawn"));
+        // Printed while the combination is shown: the fifteen leads in the fifteen-lead print
+        // layout (3×5+1, as the lead set's print menu first offers it), not in one column: I, aVR,
+        // V1, V4 and lead 13 side by side, leads 13-15 in the fifth column, lead I again as the
+        // strip below, each lead in a row of its own with its name.
+        {
+            ManyLeads printed{QStringLiteral("Gao"), 0, 3, QStringLiteral("26_printed_fast15"), {}, {}};
+            printed.words = PrintDirectly(tab, printed.png);
+            if (HasFatalFailure()) return;
+            for (const char* lead : {"I", "II", "III", "aVR", "aVL", "aVF", "V3", "V4", "V5", "V6"})
+                printed.leads.push_back(QLatin1String(lead));
+            printed.leads.push_back(QStringLiteral("V3R"));
+            CheckLeadRows(printed);
+            const auto at = [&printed](const char* lead) {
+                const auto found = WordsOf(printed.words, QString::fromUtf8(lead));
+                return found.empty() ? PdfWord{QString(), -1000.0, -1000.0} : found.front();
+            };
+            EXPECT_NEAR(at("aVR").y, at("I").y, 3.0);
+            EXPECT_NEAR(at("V4").y, at("I").y, 3.0);
+            EXPECT_NEAR(at("V3R").y, at("III").y, 3.0) << "lead 15 is not in the third row";
+            EXPECT_GT(at("V3R").x, at("V4").x + 20.0) << "leads 13-15 are not in a column of their own";
+            EXPECT_EQ(WordsOf(printed.words, QStringLiteral("I")).size(), 2u) << "the lead and its rhythm strip";
+            EXPECT_EQ(WordsOf(printed.words, QStringLiteral("V1")).size(), 2u);  // leads 8 and 14
+            QString text;
+            for (const PdfWord& w : printed.words) text += w.text + QLatin1Char(' ');
+            EXPECT_TRUE(text.contains(QStringLiteral("Gao"))) << text.toStdString();
+        }
         CloseCurrentTab(main);
 
         // Hu's examination opened again: the renamed chest leads and its own conclusion.
@@ -969,6 +1204,23 @@ TEST_F(RoutineRoad, FastFifteenAndEighteenKeepTheRenamedMapsAcrossReopeningAndAR
         EXPECT_EQ(LayoutCells(combined->LayoutWordValue) + LayoutRhythm(combined->LayoutWordValue), 18)
             << "leads 13-18 are not drawn";
         Grab(&main, QStringLiteral("25_fast18_combined"));
+        // Printed, the eighteen leads take the eighteen-lead print layout (3×6+1): the limb leads,
+        // the chest leads and leads 13-18 each a column, each lead in a row of its own.
+        {
+            ManyLeads printed{QStringLiteral("Hu"), 0, 6, QStringLiteral("27_printed_fast18"), {}, {}};
+            printed.words = PrintDirectly(again, printed.png);
+            if (HasFatalFailure()) return;
+            for (int lead = 0; lead < 12; ++lead) printed.leads.push_back(QString::fromStdString(GetLeadName(lead)));
+            for (const std::u16string& name : fast18) printed.leads.push_back(QString::fromStdU16String(name));
+            CheckLeadRows(printed);
+            const auto y = [&printed](const QString& lead) {
+                const auto found = WordsOf(printed.words, lead);
+                return found.empty() ? -1000.0 : found.front().y;
+            };
+            for (const QString& top : {QStringLiteral("V1"), QString::fromStdU16String(fast18.front())})
+                EXPECT_NEAR(y(top), y(QStringLiteral("I")), 3.0) << top.toStdString() << " does not head a column";
+            EXPECT_NEAR(y(QString::fromStdU16String(fast18.back())), y(QStringLiteral("aVF")), 3.0);
+        }
         EXPECT_EQ(Child<QPlainTextEdit>(again, "edit_text_result")->toPlainText(), secondConclusion);
         CloseCurrentTab(main);
         QWidget* first = OpenCaseFromNetList(main, QStringLiteral("Gao"));
@@ -1007,7 +1259,7 @@ TEST_F(RoutineRoad, FastFifteenAndEighteenKeepTheRenamedMapsAcrossReopeningAndAR
 
 // "自动诊断" on the diagnosis page: the measurement fields show the analysis's values at once,
 // and the statements fill the feature and conclusion edits.
-TEST_F(RoutineRoad, AutomaticDiagnosisShowsItsMeasurementsAtOnce)
+TEST_P(RoutineRoad, AutomaticDiagnosisShowsItsMeasurementsAtOnce)
 {
     RunProgram([&](CMainDlg& main) {
         ASSERT_FALSE(RegisterAndRecord(main, {QStringLiteral("Zhao"), QStringLiteral("60"), 1}, "s0010_re").empty());
@@ -1052,140 +1304,40 @@ TEST_F(RoutineRoad, AutomaticDiagnosisShowsItsMeasurementsAtOnce)
                 const auto [low, high] = std::minmax_element(beat, beat + perLead);
                 EXPECT_GT(*high - *low, int(0.3 * kAcqUnitsPerMv)) << "lead " << lead;
             }
+            // The consultation tabs beside it have nothing of a local case to show: their titles
+            // are there, a click on one leaves the superposition shown.
+            auto* tabs = window.FindChildByName<QTabWidget>(QStringLiteral("tab_change_page"));
+            ASSERT_NE(tabs, nullptr);
+            ASSERT_EQ(tabs->count(), 4);
+            EXPECT_EQ(tabs->currentIndex(), 0);
+            for (int i = 1; i < tabs->count(); ++i) {
+                EXPECT_FALSE(tabs->tabText(i).isEmpty()) << i;
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+                EXPECT_EQ(tabs->currentIndex(), 0) << "tab " << tabs->tabText(i).toStdString() << " opened blank";
+            }
             QTest::qWait(300);
             const QImage view = window.WaveWindow()->grab().toImage();
-            view.save(kArtefacts + QStringLiteral("/18_analysis_superposition.png"));
+            view.save(Artefacts() + QStringLiteral("/18_analysis_superposition.png"));
             Grab(&window, QStringLiteral("18_analysis_window"));
             window.done(ui::IDCANCEL);
         });
     });
 }
 
-// Runs an outside tool; its exit code (-1 when it did not run) and its output.
-int RunTool(const QString& program, const QStringList& arguments, QString* output = nullptr)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000)) return -1;
-    if (output != nullptr) *output = QString::fromUtf8(process.readAll());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
-// The words of a PDF page with their positions in points (pdftotext -bbox).
-struct PdfWord {
-    QString text;
-    double x = 0, y = 0;
-};
-std::vector<PdfWord> PdfWords(const QString& pdf)
-{
-    QString html;
-    EXPECT_EQ(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}, &html), 0) << html.toStdString();
-    std::vector<PdfWord> words;
-    for (const QString& line : html.split(QLatin1Char('\n'))) {
-        const int start = line.indexOf(QStringLiteral("<word "));
-        if (start < 0) continue;
-        const auto attribute = [&line](const char* name) {
-            const QString key = QLatin1String(name) + QStringLiteral("=\"");
-            const int at = line.indexOf(key);
-            return at < 0 ? 0.0 : line.mid(at + key.size(), line.indexOf(QLatin1Char('"'), at + key.size()) - at - key.size()).toDouble();
-        };
-        const int open = line.indexOf(QLatin1Char('>'), start);
-        const int close = line.indexOf(QStringLiteral("</word>"), open);
-        if (open < 0 || close < 0) continue;
-        words.push_back({line.mid(open + 1, close - open - 1), attribute("xMin"), attribute("yMin")});
-    }
-    return words;
-}
-
-// The words that are exactly `text`, top to bottom.
-std::vector<PdfWord> WordsOf(const std::vector<PdfWord>& words, const QString& text)
-{
-    std::vector<PdfWord> found;
-    std::copy_if(words.begin(), words.end(), std::back_inserter(found), [&text](const PdfWord& w) { return w.text == text; });
-    return found;
-}
-
-// A printed examination of more than twelve leads: who, which check type, how many extra leads,
-// the picture's name; what the print showed.
-struct ManyLeads {
-    QString patient;
-    int checkType = 0;
-    int extra = 0;
-    QString png;
-    mutable QStringList leads;  // the record's lead names, standard first
-    mutable std::vector<PdfWord> words;
-};
-
-// Each lead of the printed page has its label (the rhythm strip repeats one lead's), and its trace
-// in a row of its own: the picture (100 dpi) has trace ink right of every label at the label's
-// height, and between two labels one above the other a line without ink across the column (where
-// the traces of neighbouring rows would cross if they ran into each other).
-void CheckLeadRows(const ManyLeads& many)
-{
-    SCOPED_TRACE(many.png.toStdString());
-    const QImage page(kArtefacts + QLatin1Char('/') + many.png + QStringLiteral(".png"));
-    ASSERT_FALSE(page.isNull());
-    const double scale = 100.0 / 72.0;  // points to pixels
-    std::vector<PdfWord> labels;
-    for (const QString& lead : many.leads) {
-        const auto found = WordsOf(many.words, lead);
-        EXPECT_GE(found.size(), 1u) << lead.toStdString() << " is not printed";
-        EXPECT_LE(found.size(), 2u) << lead.toStdString();
-        if (!found.empty()) labels.push_back(found.front());
-    }
-    ASSERT_EQ(labels.size(), size_t(many.leads.size()));
-    const auto dark = [&page](int x, int y) {
-        const QColor c = page.pixelColor(std::clamp(x, 0, page.width() - 1), std::clamp(y, 0, page.height() - 1));
-        return c.red() < 90 && c.green() < 90 && c.blue() < 90;
-    };
-    for (const PdfWord& label : labels) {
-        const int y = int(label.y * scale);
-        const int left = int(label.x * scale) + 20;
-        int ink = 0;
-        for (int x = left; x < left + 200; ++x)
-            for (int dy = -30; dy <= 30; ++dy) ink += dark(x, y + dy) ? 1 : 0;
-        EXPECT_GT(ink, 150) << "no trace beside " << label.text.toStdString();
-    }
-    int pairs = 0;
-    for (const PdfWord& upper : labels) {
-        // The label straight below in the same column, and the column's width.
-        const PdfWord* lower = nullptr;
-        double right = page.width() / scale;
-        for (const PdfWord& other : labels) {
-            if (std::abs(other.x - upper.x) < 20 && other.y > upper.y + 5 && (lower == nullptr || other.y < lower->y))
-                lower = &other;
-            if (other.x > upper.x + 20) right = std::min(right, other.x);
-        }
-        if (lower == nullptr) continue;
-        ++pairs;
-        const int from = int(upper.x * scale) + 30, to = int(right * scale) - 5;
-        bool apart = false;
-        for (int y = int(upper.y * scale) + 15; y < int(lower->y * scale) && !apart; ++y) {
-            int crossing = 0;
-            for (int x = from; x < to; ++x) crossing += dark(x, y) ? 1 : 0;
-            apart = crossing == 0;
-        }
-        EXPECT_TRUE(apart) << "the traces of " << upper.text.toStdString() << " and " << lower->text.toStdString()
-                           << " run into each other";
-    }
-    EXPECT_GE(pairs, many.leads.size() / 2);
-}
-
 // 打印 prints the case: 直接打印 on the PDF printer that stands in for the default printer gives
 // the ECG page of the print layout chosen under 打印格式, with the patient, the measurements, the
 // conclusion and the lead names; 打印预览 shows the page in the print frame; each export item of
 // 更多 writes its file for the case, and the file passes its validator.
-TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
+TEST_P(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
 {
-    QDir().mkpath(kArtefacts);
-    const QString pdf = kArtefacts + QStringLiteral("/printed.pdf");
+    QDir().mkpath(Artefacts());
+    const QString pdf = Artefacts() + QStringLiteral("/printed.pdf");
     QFile::remove(pdf);
     const QByteArray savedPrinter = qgetenv("QUENTA_PRINTER_PDF");
     qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
     const QString conclusion = QStringLiteral("窦性心律 正常心电图");
     std::map<int, QString> exported;  // export item -> the file the notice names
-    std::vector<PdfWord> sixByTwo, threeByFour;
+    std::vector<PdfWord> sixByTwo, threeByFour, threeStrips;
     std::vector<ManyLeads> manyLeads = {{QStringLiteral("Qian"), 1, 3, QStringLiteral("24_printed_15_leads"), {}, {}},
                                         {QStringLiteral("Sun"), 4, 6, QStringLiteral("25_printed_18_leads"), {}, {}}};
     QString pDuration, heartRate, sex, doctor;
@@ -1194,6 +1346,18 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
     ASSERT_TRUE(exchange.isValid());
     {
         CSystemSet& settings = CSystemSet::GetInstance();
+        // The site's rhythm leads of twelve-lead prints (II, V1, V5), from its settings file; the
+        // program's own default is lead I for all three.
+        EXPECT_EQ(std::vector<int>(std::begin(settings.Rhythm12), std::end(settings.Rhythm12)), (std::vector<int>{0, 0, 0}));
+        std::filesystem::path ini;
+        ASSERT_EQ(settings.GetIniPath(ini), 0);
+        {
+            QFile file(QString::fromStdString(ini.string()));
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write("\r\n[ECG3Rhythm]\r\nRhythm12_1=1\r\nRhythm12_2=6\r\nRhythm12_3=10\r\n");
+        }
+        settings.LoadRhythmLeads();
+        ASSERT_EQ(std::vector<int>(std::begin(settings.Rhythm12), std::end(settings.Rhythm12)), (std::vector<int>{1, 6, 10}));
         settings.UseGDT = 1;
         settings.GDTPath = exchange.path().toStdString();
         settings.ReportPath = exchange.path().toStdString();  // a GDT site keeps its reports there
@@ -1237,7 +1401,7 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
         ChooseMenuItem(tab, "Tool_Btn_Print", 420);
         ASSERT_TRUE(QFile::exists(pdf)) << "nothing printed";
         sixByTwo = PdfWords(pdf);
-        QFile::copy(pdf, kArtefacts + QStringLiteral("/printed_6x2.pdf"));
+        QFile::copy(pdf, Artefacts() + QStringLiteral("/printed_6x2.pdf"));
         QFile::remove(pdf);
         // 打印格式 → 3×4+1, 直接打印.
         ChooseMenuItem(tab, "Tool_Btn_PrintEcg", 428);
@@ -1249,11 +1413,11 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
         EXPECT_GT(pages[0].width(), pages[0].height()) << "an ECG page is printed landscape";
         EXPECT_EQ(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
                                                        QStringLiteral("-singlefile"), pdf,
-                                                       kArtefacts + QStringLiteral("/14_printed_3x4")}),
+                                                       Artefacts() + QStringLiteral("/14_printed_3x4")}),
                   0);
         RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
-                                             QStringLiteral("-singlefile"), kArtefacts + QStringLiteral("/printed_6x2.pdf"),
-                                             kArtefacts + QStringLiteral("/14_printed_6x2")});
+                                             QStringLiteral("-singlefile"), Artefacts() + QStringLiteral("/printed_6x2.pdf"),
+                                             Artefacts() + QStringLiteral("/14_printed_6x2")});
         const QString text = [&] {
             QString all;
             for (const PdfWord& w : threeByFour) all += w.text + QLatin1Char(' ');
@@ -1277,6 +1441,10 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
         EXPECT_EQ(ui::Translate(QStringLiteral("男")) == QStringLiteral("男"),
                   ui::Translate(QStringLiteral("性别")) == QStringLiteral("性别"))
             << "label and value in different languages";
+
+        // 打印格式 → 3×4+3: the three configured rhythm leads as the strips below the grid.
+        ChooseMenuItem(tab, "Tool_Btn_PrintEcg", 429);
+        threeStrips = PrintDirectly(tab, QStringLiteral("14_printed_3x4_3"));
 
         // 打印预览: the print frame shows the one page and closes.
         bool previewed = false;
@@ -1345,7 +1513,7 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
             ASSERT_TRUE(QFile::exists(pdf)) << "nothing printed";
             many.words = PdfWords(pdf);
             EXPECT_EQ(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
-                                                           QStringLiteral("-singlefile"), pdf, kArtefacts + QLatin1Char('/') + many.png}),
+                                                           QStringLiteral("-singlefile"), pdf, Artefacts() + QLatin1Char('/') + many.png}),
                       0);
             CloseCurrentTab(main);
         }
@@ -1355,8 +1523,8 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
     for (const ManyLeads& many : manyLeads) CheckLeadRows(many);
 
     // The chosen layout decides where the leads are: 6×2 puts I above aVR in one column, 3×4+1
-    // puts I, aVR, V1 and V4 side by side in one row, with the configured rhythm lead (lead I as
-    // shipped) again as the strip below.
+    // puts I, aVR, V1 and V4 side by side in one row, with the first configured rhythm lead (II)
+    // again as the strip below.
     static const char* const kLeads[] = {"I", "II", "III", "aVR", "aVL", "aVF", "V1", "V2", "V3", "V4", "V5", "V6"};
     for (const char* lead : kLeads) {
         EXPECT_FALSE(WordsOf(sixByTwo, QLatin1String(lead)).empty()) << "6×2 lacks " << lead;
@@ -1376,6 +1544,17 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
     double lowest = -1000.0;
     for (const PdfWord& w : WordsOf(threeByFour, rhythm)) lowest = std::max(lowest, w.y);
     EXPECT_GT(lowest - y(threeByFour, "III"), 20.0) << "the strip is below the grid";
+    // 3×4+3: II, V1 and V5 each in the grid and again as a strip, the strips one below the other
+    // in the configured order.
+    std::vector<double> strips;
+    for (const char* lead : {"II", "V1", "V5"}) {
+        const auto found = WordsOf(threeStrips, QLatin1String(lead));
+        ASSERT_EQ(found.size(), 2u) << lead << ": the lead and its rhythm strip";
+        strips.push_back(std::max(found[0].y, found[1].y));
+        EXPECT_GT(strips.back() - y(threeStrips, "III"), 20.0) << lead << "'s strip is not below the grid";
+    }
+    EXPECT_TRUE(std::is_sorted(strips.begin(), strips.end()));
+    EXPECT_EQ(WordsOf(threeStrips, QStringLiteral("I")).size(), 1u);
 
     // Each export passes its validator.
     ASSERT_EQ(exported.size(), 5u);
@@ -1406,13 +1585,13 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
     const QImage picture(exported[515]);
     EXPECT_FALSE(picture.isNull()) << exported[515].toStdString();
     EXPECT_GT(picture.width(), picture.height());
-    if (!picture.isNull()) picture.save(kArtefacts + QStringLiteral("/16_exported_picture.png"));
+    if (!picture.isNull()) picture.save(Artefacts() + QStringLiteral("/16_exported_picture.png"));
     QString out;
     EXPECT_EQ(RunTool(QStringLiteral("pdfinfo"), {exported[516]}, &out), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Pages:           1"))) << out.toStdString();
     RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
                                          QStringLiteral("-singlefile"), exported[516],
-                                         kArtefacts + QStringLiteral("/17_exported_pdf")});
+                                         Artefacts() + QStringLiteral("/17_exported_pdf")});
     const QString schema = QString::fromUtf8(QUENTA_SHARED_DATA) + QStringLiteral("/aecg/schema/schema/PORT_MT020001.xsd");
     EXPECT_EQ(RunTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"), schema, exported[517]}, &out), 0)
         << out.toStdString();
@@ -1428,68 +1607,8 @@ TEST_F(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
     EXPECT_TRUE(out.contains(QStringLiteral("ECG"))) << out.toStdString();
 }
 
-// The same road online: the appointment, the recording and the conclusion go to the
-// consultation service (a loopback service on 127.0.0.1), and the case opened again from the
-// network-case list, after the program started anew, shows the conclusion.
-TEST_F(RoutineRoad, OnlineTheAppointmentRecordingAndConclusionLiveOnTheService)
-{
-    teleconsult::testing::LoopbackConsultService service;
-    service.AddUser("doc", "secret",
-                    R"({"UserId":7,"HospitalId":3,"DepartmentId":2,"UserName":"doc","RealName":"李明","DepartmentName":"心电室"})",
-                    "T1");
-    teleconsult::testing::Answer version;
-    version.text = "V4.02.0020";
-    service.SetAnswer("GetVersionNumber", version);
-    service.EnableStore();
-    const QString server = QStringLiteral("127.0.0.1:%1").arg(service.Port());
-    const QString conclusion = QStringLiteral("窦性心律");
-    RunProgramOn(server, [&](CMainDlg& main) {
-        EXPECT_EQ(CItSession::GetInstance().m_online, 1);
-        QWidget* page = ShowPage(main, QStringLiteral("常规心电"), ListPage::GeneralEcg);
-        auto* list = Child<QTableWidget>(page, "patient_record_list");
-        ASSERT_NE(list, nullptr);
-        NewAppointment(page, {QStringLiteral("Sun"), QStringLiteral("33"), 2});
-        EXPECT_EQ(service.StoredExaminations(), 1u);
-        const int row = RowOf(list, 1, QStringLiteral("Sun"));
-        ASSERT_GE(row, 0);
-        list->selectRow(row);
-        const fs::path file = RecordHighlighted(page, "s0010_re");
-        ASSERT_FALSE(file.empty());
-        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Sun"));
-        ASSERT_NE(tab, nullptr);
-        EXPECT_EQ(Child<QLineEdit>(tab, "edit_name")->text().trimmed(), QStringLiteral("Sun"));
-        KeyIn(Child<QPlainTextEdit>(tab, "edit_text_result"), conclusion);
-        boxes.clear();
-        Press(tab, "Tool_Btn_Sava");
-        EXPECT_TRUE(std::find(boxes.begin(), boxes.end(), QStringLiteral("保存结论")) != boxes.end());
-
-        // Online the case prints and exports as offline.
-        const QString pdf = kArtefacts + QStringLiteral("/printed_online.pdf");
-        QFile::remove(pdf);
-        const QByteArray savedPrinter = qgetenv("QUENTA_PRINTER_PDF");
-        qputenv("QUENTA_PRINTER_PDF", pdf.toUtf8());
-        ChooseMenuItem(tab, "Tool_Btn_Print", 420);
-        qputenv("QUENTA_PRINTER_PDF", savedPrinter);
-        QString text;
-        EXPECT_EQ(RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &text), 0) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("Sun"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("aVR"))) << text.toStdString();
-        boxes.clear();
-        ChooseMenuItem(tab, "Tool_Btn_More", 518);
-        ASSERT_FALSE(boxes.empty());
-        const QString prefix = QStringLiteral("导出成功: ");
-        ASSERT_TRUE(boxes.back().startsWith(prefix)) << boxes.back().toStdString();
-        QString out;
-        RunTool(QStringLiteral("dciodvfy"), {boxes.back().mid(prefix.size())}, &out);
-        EXPECT_FALSE(out.contains(QStringLiteral("Error"))) << out.toStdString();
-    });
-    RunProgramOn(server, [&](CMainDlg& main) {
-        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Sun"));
-        ASSERT_NE(tab, nullptr);
-        EXPECT_EQ(Child<QPlainTextEdit>(tab, "edit_text_result")->toPlainText(), conclusion);
-        Grab(&main, QStringLiteral("13_online_case_after_restart"));
-    });
-}
+INSTANTIATE_TEST_SUITE_P(, RoutineRoad, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& mode) { return mode.param ? "Online" : "Offline"; });
 
 }  // namespace
 }  // namespace workstation

@@ -7,7 +7,7 @@ IN: the first line holds the sampling rate, the AD units per mV, the R index in 
 window length and the number of beats averaged; then three lines (X, Y, Z) of window-length values
 of the averaged beat, in AD units.
 OUT receives "name value" lines: fqrs_onset, fqrs_offset (window indices), fqrs_ms, rms40_uv,
-las40_ms, noise_uv.
+las40_ms, noise_uv, filtered_noise_uv.
 
 Filter: a fourth-order Butterworth band of 40 Hz (or the --highpass cut-off) to 250 Hz (or the
 --lowpass cut-off; 0 leaves the high-pass alone) run bidirectionally (forward from the window start
@@ -18,7 +18,10 @@ from 70 ms before R onward) or from the noise after it (searched from 150 ms aft
 whose mean exceeds the mean + 3 SD of the magnitude over 40 ms of that noise (110 to 70 ms before
 R, 150 to 190 ms after R); the point is the centre of that run. LAS40: the time below 40 uV
 between the first sub-40-uV point after R and the offset; RMS40: the root mean square of the
-magnitude over the last 40 ms of the filtered QRS.
+magnitude over the last 40 ms of the filtered QRS. noise_uv: the mean over the leads of the
+unfiltered beat's deviation 60 to 100 ms after R, divided by the root of the beats averaged;
+filtered_noise_uv: the length of the vector of the filtered leads' means over the noise after the
+QRS (150 to 190 ms after R, end excluded).
 """
 import sys
 
@@ -84,9 +87,12 @@ def main():
     rms40 = float(np.sqrt(np.mean(vm[offset - d + 1:offset + 1] ** 2)))
     quiet = slice(pre_r + samples(60, rate), pre_r + samples(100, rate) + 1)
     noise = float(np.mean([x[quiet].std() for x in leads])) / np.sqrt(averaged) * uv
+    after_noise = slice(after[0], after[1])
+    filtered_noise = float(np.sqrt(sum(np.mean(x[after_noise]) ** 2 for x in filtered))) * uv
     with open(args[1], 'w') as out:
         out.write(f"fqrs_onset {onset}\nfqrs_offset {offset}\nfqrs_ms {(offset - onset) * 1000.0 / rate}\n")
         out.write(f"rms40_uv {rms40}\nlas40_ms {las40}\nnoise_uv {noise}\n")
+        out.write(f"filtered_noise_uv {filtered_noise}\n")
 
 
 if __name__ == '__main__':

@@ -29,13 +29,16 @@ HOLTERREPORT_EXPORT void Draw24HHRateBody(CReportPainterPlus& painter, const QRe
 
 // The body of the heart-beat page: the hour-by-hour table of beats, mean rate and the counts of
 // bradycardia and tachycardia events and their beats (the upper 65 % of the body less 3 mm), the
-// heart-rate trend under it when the case has hour records.
-HOLTERREPORT_EXPORT void DrawHeartBeatBody(CReportPainterPlus& painter, const QRectF& body);
+// heart-rate trend under it when the case has hour records. The trend's grid takes the ink of the
+// printer of `pInfo` (as do the other bodies' trend charts below).
+HOLTERREPORT_EXPORT void DrawHeartBeatBody(CReportPainterPlus& painter, const QRectF& body,
+                                           const CPrintInfo* pInfo = nullptr);
 
 // The body of the 24-hour graph page when the case has hour records: the chart of heart-rate
 // trend, hourly class-1 and class-2 beat bars and three ST trends in the upper half (less 2 mm),
 // the hour-by-hour table in the lower half.
-HOLTERREPORT_EXPORT void Draw24HGraphBody(CReportPainterPlus& painter, const QRectF& body);
+HOLTERREPORT_EXPORT void Draw24HGraphBody(CReportPainterPlus& painter, const QRectF& body,
+                                          const CPrintInfo* pInfo = nullptr);
 
 // The body of the pacing page: the hour-by-hour pacing table (65 % of the body less 3 mm) over
 // the RR-interval histogram.
@@ -43,7 +46,7 @@ HOLTERREPORT_EXPORT void DrawPaceDataBody(CReportPainterPlus& painter, const QRe
 
 // The body of the QT page: the hour-by-hour QT table (60 % of the body less 3 mm) over the QT
 // trend chart when the case has hour records.
-HOLTERREPORT_EXPORT void DrawQTBody(CReportPainterPlus& painter, const QRectF& body);
+HOLTERREPORT_EXPORT void DrawQTBody(CReportPainterPlus& painter, const QRectF& body, const CPrintInfo* pInfo = nullptr);
 
 // The body of sub-page `page` of the ST event list: the numbered event table (82 % of the body
 // less 3 mm) over the ST criteria box.
@@ -52,7 +55,8 @@ HOLTERREPORT_EXPORT void DrawSTEventBody(CReportPainterPlus& painter, const QRec
 // The body of the ST trend page when the case has hour records: heart-rate and per-lead ST
 // trend chart over the whole body, or over 85 % of it with the ST parameter box under it when
 // `mode` is not 0.
-HOLTERREPORT_EXPORT void DrawSTReportBody(CReportPainterPlus& painter, const QRectF& body, int mode);
+HOLTERREPORT_EXPORT void DrawSTReportBody(CReportPainterPlus& painter, const QRectF& body, int mode,
+                                          const CPrintInfo* pInfo = nullptr);
 
 // The body of the time-in-band page: the note, then the header and empty grid of 26 rows of the
 // hour-by-hour time-in-band table (one column a lead).

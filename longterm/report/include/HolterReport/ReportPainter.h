@@ -671,10 +671,11 @@ HOLTERREPORT_EXPORT ChartAxes DFAAxes(const HHRV_Nonlinear_para& result);
 // green or yellow stroke; without colour both are black, which a black-and-white printer prints
 // dark, and the second is cut into dashes 3 mm long with 1.5 mm gaps (`perTenthMm` device pixels
 // to 0.1 mm) so that the two stay apart.
-// The ink of the trend charts' dashed grid: pale red in colour, mid grey (0x99) without.
-HOLTERREPORT_EXPORT QColor TrendGridInk(bool inColour);
 HOLTERREPORT_EXPORT std::vector<QLineF> DFALineStrokes(int line, QPointF from, QPointF to, bool inColour,
                                                        double perTenthMm, QColor& colour);
+// The ink of the trend charts' dashed grid on every page that has one, in both page sets: pale red
+// in colour, mid grey (0x99) without.
+HOLTERREPORT_EXPORT QColor TrendGridInk(bool inColour);
 
 // The stamp a really printed page leaves: the current time (whole seconds) as the print date of
 // the open case.

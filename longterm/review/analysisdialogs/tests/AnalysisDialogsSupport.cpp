@@ -26,18 +26,7 @@
 
 namespace analysistest {
 
-QString LanguageFile()
-{
-    QString file = QStringLiteral("[Setting]\r\nLanguage=0\r\n[String]\r\n");
-    const unsigned ranges[][2] = {{1420, 1500}, {15500, 15550}, {16000, 16070}, {16500, 16540},
-                                  {34548, 34570}, {1240, 1241}, {1275, 1276}, {1409, 1410},
-                                  {7014, 7017}, {12620, 12635}, {12504, 12505}, {21519, 21520},
-                                  {8577, 8578}, {1754, 1755}, {1408, 1410}, {45500, 45670}, {45700, 45725}, {45804, 45845}, {45901, 45935}, {46501, 46600}};
-    for (const auto& range : ranges)
-        for (unsigned id = range[0]; id < range[1]; ++id)
-            file += QStringLiteral("IDS%1=%2\r\n").arg(id).arg(T(id));
-    return file;
-}
+QString T(unsigned id) { return holtertest::ShippedText(id); }
 
 std::filesystem::path DataHome()
 {
@@ -106,7 +95,7 @@ std::vector<int16_t> ReadSamples(const std::filesystem::path& file)
     return samples;
 }
 
-SDiagnosisInfo OpenCase(const std::filesystem::path& dataFile, int leadType, int rate)
+SDiagnosisInfo CaseInfo(const std::filesystem::path& dataFile, int leadType, int rate, int seconds)
 {
     SDiagnosisInfo info;
     info.Patient.Name = "张三";
@@ -117,13 +106,24 @@ SDiagnosisInfo OpenCase(const std::filesystem::path& dataFile, int leadType, int
     info.Record.LeadType = static_cast<int16_t>(leadType);
     info.Record.SampleRate = rate;
     info.Record.BeginRecordTime = 0;
+    info.Record.TimeLenth = seconds;
     info.FreeText = "free";
     info.Diagnosis1 = "one";
     info.Diagnosis2 = "two";
     info.Diagnosis3 = "three";
+    return info;
+}
+
+SDiagnosisInfo OpenCase(const SDiagnosisInfo& info)
+{
     CPatientManager::GetPatientInInstance()->SetClientType(1);
     holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
     return info;
+}
+
+SDiagnosisInfo OpenCase(const std::filesystem::path& dataFile, int leadType, int rate, int seconds)
+{
+    return OpenCase(CaseInfo(dataFile, leadType, rate, seconds));
 }
 
 void SetBeats(const std::vector<int>& rPositions)
@@ -194,15 +194,14 @@ bool SaveArtefact(QWidget& widget, const QString& name)
     return widget.grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/%1.png")).arg(name));
 }
 
-int RunWindowTests(int argc, char** argv, const QString& languageFile)
+int RunWindowTests(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     platform::ui::KitApplication app(argc, argv);
 
-    QTemporaryDir catalogue;
-    if (!holtertest::UseTestLanguage(catalogue, languageFile))
+    if (!holtertest::UseShippedLanguage())
         return 1;
     DataHome();
     CEnvSingleton::Instance()->InitParam();

@@ -22,11 +22,12 @@
 
 namespace analysistest {
 
-QString LanguageFile();
-// The main() of the long-term window tests: offscreen, one application object, `languageFile`
-// as the language, an empty data home, the settings and the long-term thread pool.
-int RunWindowTests(int argc, char** argv, const QString& languageFile);
-inline QString T(unsigned id) { return QStringLiteral("T%1").arg(id); }
+// The main() of the long-term window tests: offscreen, one application object, the shipped
+// Chinese language file, an empty data home, the settings and the long-term thread pool.
+int RunWindowTests(int argc, char** argv);
+// The text `id` of the shipped language file the tests run under; a test that asks for a text the
+// file lacks fails, so that a blank control cannot pass for the right one.
+QString T(unsigned id);
 
 std::filesystem::path DataHome();
 std::filesystem::path LabIni();
@@ -41,8 +42,13 @@ void WriteRecording(const std::filesystem::path& file, int channels, int rate, i
                     const std::function<void(int64_t, int16_t*)>& frame = {});
 std::vector<int16_t> ReadSamples(const std::filesystem::path& file);
 
-// Opens a case over `dataFile` (the file need not exist) with a name and an examination id.
-SDiagnosisInfo OpenCase(const std::filesystem::path& dataFile, int leadType, int rate);
+// A case over `dataFile` (the file need not exist) with a name and an examination id; `seconds`
+// is the recording's stated length.
+SDiagnosisInfo CaseInfo(const std::filesystem::path& dataFile, int leadType, int rate, int seconds = 0);
+// Opens the case (client type 1) through the review's one opening, reading no results.
+SDiagnosisInfo OpenCase(const SDiagnosisInfo& info);
+// Opens CaseInfo(dataFile, leadType, rate, seconds).
+SDiagnosisInfo OpenCase(const std::filesystem::path& dataFile, int leadType, int rate, int seconds = 0);
 // Replaces the engine's beats by beats at the given R positions.
 void SetBeats(const std::vector<int>& rPositions);
 

@@ -3,4 +3,4 @@
 // empty data home.
 #include "AnalysisDialogsSupport.h"
 
-int main(int argc, char** argv) { return analysistest::RunWindowTests(argc, argv, analysistest::LanguageFile()); }
+int main(int argc, char** argv) { return analysistest::RunWindowTests(argc, argv); }

@@ -311,7 +311,6 @@ TEST_F(AnalyseManager, PacingRunsOnlyWithBothSwitchesOnAndOtherwiseEmptiesThePac
 TEST_F(AnalyseManager, ResultFileTypeZeroWritesAndEveryOtherTypeReads)
 {
     CHolterDataManager* store = CHolterDataManager::GetInstance();
-    CHolterRstFileReadAndWrite::GetInstance()->InitData();
     tagDecResult beat{};
     beat.R = 640;
     store->GetQrsRst()->AddKey(beat.R, beat);

@@ -57,8 +57,7 @@ TEST_F(CasePackageRealData, Imported256HzCaseKeepsItsBeatsOnTheirQrsComplexes)
     ASSERT_EQ(imported.Record.SampleRate, 128);
 
     ClearStore();
-    CPatientManager::GetPatientInInstance()->SetRecordInfo(imported.Record);
-    service->InitData();
+    holter_view::OpenCaseForReview(imported, holter_view::ECaseResults::Leave);
     ASSERT_EQ(service->ReadRstFromFile(), kRstReadDone);
     const std::vector<int64_t> beats = StoredBeats();
     std::vector<int64_t> reference;

@@ -20,7 +20,6 @@
 
 #include <QDir>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -99,21 +98,10 @@ std::vector<QString> Last(const std::vector<QString>& texts, size_t n)
     return texts.size() <= n ? texts : std::vector<QString>(texts.end() - static_cast<long>(n), texts.end());
 }
 
+// The pages are printed with the shipped Chinese language file, as on a new install.
 void UsePageLanguage()
 {
-    static QTemporaryDir folder;
-    static const bool ok = holtertest::UseTestLanguage(
-        folder, QStringLiteral("[Setting]\r\nLanguage=0\r\n[String]\r\n"
-                               "IDS49506=24-hour heart rate\r\nIDS49509=Heart beat\r\nIDS49510=24-hour graph\r\n"
-                               "IDS49535=HR\\middle\\(1/min)\r\nIDS49537=Long-term ECG report\r\n"
-                               "IDS49539=Printed \r\nIDS49557=Time\r\nIDS49614=Heart rate\r\n"
-                               "IDS49615=Ventricular\r\nIDS49616=Supraventricular\r\nIDS49617=Beats\r\n"
-                               "IDS49618=Mean\r\nIDS49619=Lowest\r\nIDS49620=Highest\r\nIDS49621=Beats\r\n"
-                               "IDS49622=Single\r\nIDS49623=Pairs\r\nIDS49624=Runs\r\nIDS49625=Runs\r\n"
-                               "IDS49626=Bigeminy\r\nIDS49627=Trigeminy\r\nIDS49628=V beats\r\n"
-                               "IDS49629=S beats\r\nIDS49630=Pauses\r\nIDS49631=Beats\r\nIDS49632=Bradycardia\r\n"
-                               "IDS49633=Tachycardia\r\nIDS49634=Beats\r\nIDS49635=Episodes\r\n"
-                               "IDS49669=Duration\r\nIDS49600=Name: \r\nIDS49601=No.: \r\nIDS49602=Recorded: \r\n"));
+    static const bool ok = holtertest::UseShippedLanguage();
     ASSERT_TRUE(ok);
 }
 
@@ -186,12 +174,14 @@ TEST_F(HeartRatePagesOfADay, PagesShowTheHourRecordsOfTheAnalysedDay)
                         static_cast<int>(body.top + 0.65 * H) - static_cast<int>(30 * unit));
     EXPECT_EQ(Last(beat[5], rows), ExpectedColumn(hours, 44, true));
     EXPECT_EQ(Last(beat[9], rows), ExpectedColumn(hours, 40, true));
-    // The heart-rate trend under it, titled with the outer parts of its band title.
+    // The heart-rate trend under it, titled with the pieces of its band title (text 49535,
+    // "心率\(次/分)") on two lines: no backslash is drawn.
     bool titled = false;
-    for (const QString& t : page.Texts())
-        titled = titled || (t.startsWith(QStringLiteral("HR")) && !t.contains(QStringLiteral("middle")));
+    for (const QString& t : page.Texts()) {
+        titled = titled || t.startsWith(QStringLiteral("心率"));
+        EXPECT_FALSE(t.contains(QLatin1Char('\\'))) << t.toStdString();
+    }
     EXPECT_TRUE(titled);
-    EXPECT_EQ(page.FindText(QStringLiteral("middle")), nullptr);
 
     // The image-drawing forms of the three pages and of the pacing and QT pages: their pictures; and the 24-hour heart-rate
     // page's upper table (3 mm shorter than half the body) holding the same cells.

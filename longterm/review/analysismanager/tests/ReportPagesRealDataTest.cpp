@@ -44,39 +44,10 @@ constexpr int kA4Height = 3508;  // 297 mm
 
 using holtertest::PdfPageSizes;
 
+// The pages are printed with the shipped Chinese language file, as on a new install.
 void UsePageLanguage()
 {
-    static QTemporaryDir folder;
-    static const bool ok = holtertest::UseTestLanguage(
-        folder,
-        QStringLiteral("[Setting]\r\nLanguage=0\r\n[String]\r\n"
-                       "IDS49507=Pacing\r\nIDS49508=QT\r\nIDS49511=ST events\r\nIDS49512=ST trend\r\n"
-                       "IDS49522=Summary\r\nIDS49523=Atrial fibrillation\r\nIDS49534=ST criteria\r\n"
-                       "IDS49535=HR\\middle\\(1/min)\r\nIDS49537=Long-term ECG report\r\nIDS49538=Signature\r\n"
-                       "IDS49539=Printed \r\nIDS49540=Conclusion\r\n"
-                       "IDS49541=Name\\No.\\Department\\Sex\\Age\\Height\\Weight\r\n"
-                       "IDS49542=Recorded\\Length\\Pacemaker\\Analysed\\Advising doctor\\Reporting doctor\r\n"
-                       "IDS49543=Beats\\Junctional\\Bundle branch block\\Aberrant\\Mean HR\\Slowest HR\\"
-                       "Fastest HR\\Events\\Longest RR\r\n"
-                       "IDS49545=SDNN\\SDANN\\SDNN index\\rMSSD\\pNN50\\TP\\LF\\HF\r\n"
-                       "IDS49546=QT mean\\QTc mean\\QT max\\QTc max\r\n"
-                       "IDS49547=V1\\V2\\V3\\V4\\V5\\V6\\V7\\V8\\V escape\\V beats\r\n"
-                       "IDS49548=S1\\S2\\S3\\S4\\S5\\S6\\S escape\\AF time\\S beats\r\n"
-                       "IDS49549=Minutes\\Lowest\\Highest\r\n"
-                       "IDS49550=Elevation %.1f mm\\over\\%d s\r\nIDS49551=Depression %.1f mm\\over\\%d s\r\n"
-                       "IDS49552=Patient\r\nIDS49553=Results\r\n"
-                       "IDS49554=%.0d%.0d%.0dAF time %02d:%02d:%02d\\AF burden %.2f %%\\AF events %d\r\n"
-                       "IDS49557=Time\r\nIDS49573=RR histogram\r\nIDS49574=AF per minute\r\n"
-                       "IDS49597=RR (ms)\r\nIDS49598=%\r\nIDS49599=Beats\r\nIDS49614=Heart rate\r\n"
-                       "IDS49618=Mean\r\nIDS49619=Lowest\r\nIDS49620=Highest\r\nIDS49621=Beats\r\n"
-                       "IDS49631=Paced\r\nIDS49636=No.\r\nIDS49637=Lead\r\nIDS49638=Duration\r\n"
-                       "IDS49639=Level\r\nIDS49640=Heart rate\r\nIDS49641=Ventricular\r\n"
-                       "IDS49642=Supraventricular\r\nIDS49643=AP share\r\nIDS49657=Burden\r\n"
-                       "IDS49658=ST time in band\r\nIDS49659=Minutes in band per hour\r\nIDS49662=Hour\r\n"
-                       "IDS49663=Pacing\r\nIDS49664=Normal\r\nIDS49665=VP\\AP\\AVP\\FP\\a\\b\\c\\d\r\n"
-                       "IDS49666=Normal share\\a\\b\\c\\d\\e\\f\r\nIDS49667=Artifacts\r\n"
-                       "IDS49668=Unclassified\\Noise\r\n"
-                       "IDS49600=Name: \r\nIDS49601=No.: \r\nIDS49602=Recorded: \r\n"));
+    static const bool ok = holtertest::UseShippedLanguage();
     ASSERT_TRUE(ok);
 }
 

@@ -43,7 +43,7 @@ TEST(AboutBox, VersionLineWithAndWithoutTheAlgorithmLibrary)
     RunAbout(box, [&] {
         EXPECT_EQ(box.AlgorithmVersion(), QStringLiteral("2.21"));
         EXPECT_EQ(LabelText(box, IDC_ABOUT_VERSION), T(336) + QStringLiteral("3.1.4  A2.21 2026-12-01 10:00"));
-        EXPECT_EQ(LabelText(box, IDC_ABOUT_LINE2), QStringLiteral("first\nlast"));
+        EXPECT_EQ(LabelText(box, IDC_ABOUT_LINE2), QStringLiteral("动态心电图分析系统"));
         EXPECT_EQ(LabelText(box, IDC_ABOUT_LINE3), T(1407));
         EXPECT_EQ(box.GetTitle(), T(333));
         EXPECT_EQ(box.PictureId(), IDB_ABOUT_CHINESE);

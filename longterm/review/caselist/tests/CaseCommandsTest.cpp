@@ -134,7 +134,7 @@ TEST(CaseListDays, DayPathAndMenuOfAThreeDayCase)
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(items[k].command, ID_LAB_DAY_FIRST + k);
             EXPECT_EQ(items[k].from, CVelmoraDateTime::AddMilliSecond(begin, k * day));
-            EXPECT_TRUE(items[k].text.startsWith(QStringLiteral("Day %1   ").arg(k + 1))) << items[k].text.toStdString();
+            EXPECT_TRUE(items[k].text.startsWith(QStringLiteral("第%1天   ").arg(k + 1))) << items[k].text.toStdString();
         }
         EXPECT_EQ(items[0].to, items[1].from);
         EXPECT_EQ(items[1].to, items[2].from);
@@ -278,7 +278,7 @@ TEST(CaseListDeletion, SelectionOverPagesGoesWholeAndLockedCasesStay)
         ASSERT_TRUE(lockedOnShow);
         BoxRecorder boxes;
         window.OnBnClickedDeletecases();
-        EXPECT_EQ(boxes.texts, (QStringList{T(IDS_LAB_DELETE_QUESTION), QStringLiteral("LOCKED is locked")}));
+        EXPECT_EQ(boxes.texts, (QStringList{T(IDS_LAB_DELETE_QUESTION), QStringLiteral("LOCKED 的病例已锁定。")}));
         EXPECT_EQ(window.TotalCount(), 9);
         EXPECT_EQ(window.Selection().size(), 1u);  // the locked case stays ticked
         EXPECT_FALSE(fs::exists(folder));

@@ -8,6 +8,7 @@
 #include <HolterCases/VelmoraDataBaseEx.h>
 #include <HolterWidgets/ListCtrlCl.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
+#include <LongTermTestLanguage.h>
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -22,7 +23,8 @@
 
 namespace caselisttest {
 
-inline QString T(unsigned id) { return QStringLiteral("T%1").arg(id); }
+// The text `id` of the shipped language file the tests run under (holtertest::ShippedText).
+inline QString T(unsigned id) { return holtertest::ShippedText(id); }
 
 // A long-term time: `day` days after 1899-12-30 plus `ms` milliseconds.
 inline int64_t At(int64_t day, int64_t ms) { return (day << 32) | ms; }

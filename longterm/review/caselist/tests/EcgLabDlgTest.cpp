@@ -208,7 +208,7 @@ TEST(EcgLabWindow, TicksSurvivePagingSelectAllAddsAndCancelClearsAll)
         Tick(window, 1);
         Tick(window, 3);
         EXPECT_EQ(window.Selection().size(), 2u);
-        EXPECT_EQ(window.Label(IDC_LAB_SELECTION_TEXT)->text(), QStringLiteral("2 of 8"));
+        EXPECT_EQ(window.Label(IDC_LAB_SELECTION_TEXT)->text(), QStringLiteral("已选 2 / 共 8"));
         window.OnBnClickedBtnNextPage();
         EXPECT_TRUE(TickedRows(window).empty());
         window.OnBnClickedCheckSelallEcgdlg();
@@ -223,7 +223,7 @@ TEST(EcgLabWindow, TicksSurvivePagingSelectAllAddsAndCancelClearsAll)
         EXPECT_TRUE(TickedRows(window).empty());
         window.OnBnClickedBtnNextPage();
         EXPECT_TRUE(TickedRows(window).empty());
-        EXPECT_EQ(window.Label(IDC_LAB_SELECTION_TEXT)->text(), QStringLiteral("0 of 8"));
+        EXPECT_EQ(window.Label(IDC_LAB_SELECTION_TEXT)->text(), QStringLiteral("已选 0 / 共 8"));
     });
 }
 

@@ -14,6 +14,8 @@
 #include <HolterView/VelmoraEcgLabDlg.h>
 #include <HolterCaseWindow/DlgAnalysisModulePanel.h>
 #include <HolterCaseWindow/Modules.h>
+#include <HolterCaseWindow/ModulePage.h>
+#include <HolterRhythm/DlgHRTList.h>
 #include <HolterCases/CaseFiles.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
@@ -21,11 +23,14 @@
 #include <HolterEvents/DlgPageScanWave.h>
 #include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterView/DlgNewPatient.h>
+#include <HolterHostUi/Zelo3CaseListDlg.h>
 #include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterAnalysisManager/ProgressDlg.h>
 #include <HolterView/ImpAndExpDataDlg.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterView/ReportMainDlg.h>
+#include <HolterView/ReportOutput.h>
+#include <HolterEvents/DlgPageScanFrame.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
@@ -40,6 +45,7 @@
 #include <HolterReport/PrintFrame.h>
 #include <HolterSummary/SummaryMainDlg.h>
 #include <WindowPlacement.h>
+#include <PdfPages.h>
 
 #include <QApplication>
 #include <QImage>
@@ -49,6 +55,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -89,6 +96,33 @@ void Click(QWidget* owner, int id)
     ASSERT_NE(button, nullptr) << id;
     ASSERT_TRUE(button->isEnabled()) << id;
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The print preview once it is on show (null when none shows within `ms`).
+CPreviewPrint* ShownPreview(int ms)
+{
+    CPreviewPrint* preview = nullptr;
+    QTest::qWaitFor([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<CPreviewPrint*>(widget); shown && shown->isVisible())
+                preview = shown;
+        return preview != nullptr;
+    }, ms);
+    return preview;
+}
+
+// Presses the preview's Print... as a click through the window system; true when the preview
+// has ended within `ms`.
+bool PrintFromPreview(CPreviewPrint* preview, int ms)
+{
+    auto* print = preview->findChild<QPushButton*>(QStringLiteral("preview_print"));
+    EXPECT_NE(print, nullptr);
+    if (print == nullptr)
+        return false;
+    QPointer<CPreviewPrint> alive(preview);
+    QTest::mouseClick(preview->windowHandle(), Qt::LeftButton, {}, print->mapTo(preview, print->rect().center()));
+    QTest::qWaitFor([&] { return alive.isNull() || !alive->isVisible(); }, ms);
+    return alive.isNull() || !alive->isVisible();
 }
 
 // Every message box of the review: its text and caption kept, answered by `answer` (OK by
@@ -205,8 +239,12 @@ protected:
         };
         ModalDriver driver(more);
         Click(&window, IDC_LAB_CREATE);
-        EXPECT_FALSE(driver.seen.empty());
-        EXPECT_EQ(driver.seen.front(), "CDlgNewPatient");
+        // The form first; on a Zelo 3 card the choice of its recording comes before it.
+        const size_t form = !driver.seen.empty() && driver.seen.front() == "CZelo3CaseListDlg" ? 1 : 0;
+        EXPECT_GT(driver.seen.size(), form);
+        if (driver.seen.size() > form) {
+            EXPECT_EQ(driver.seen[form], "CDlgNewPatient");
+        }
         return driver.seen;
     }
 
@@ -286,15 +324,63 @@ TEST_F(LongTermRoad, CardCaseIsStillListedWithItsDataAfterARestart)
     int beatsShown = 0;
     bool panelShown = false;
     // In the case window, the analysis-module panel: a three-lead case stored with the default
-    // display filter in the late-potential field (late potentials off) has no SAECG page.
+    // display filter in the late-potential field (late potentials off) has no SAECG page, and a
+    // three-lead case no FCG page; every other page opens. The turbulence page lists the
+    // engine's results, one for each ventricular beat with 6 normal beats before and 20 after
+    // that the measure accepts.
+    std::vector<std::string> panelPages;
+    int turbulenceRows = -1;
+    int turbulenceResults = -1;
+    int turbulenceWindows = 0;
     const auto caseWindow = [&](QWidget* modules) {
-        WhenModal("CDlgAnalysisModulePanel", [&](QWidget* panel) {
+        WhenModal("CDlgAnalysisModulePanel", [&](QWidget* widget) {
+            auto* panel = static_cast<CDlgAnalysisModulePanel*>(widget);
+            struct Closer {
+                QWidget* panel;
+                ~Closer() { Click(panel, IDC_PANEL_CLOSE); }
+            } closer{panel};
             panelShown = true;
-            QWidget* saecg = platform::ui::FindChildById(panel, IDC_PANEL_SAECG);
-            ASSERT_NE(saecg, nullptr);
-            EXPECT_FALSE(saecg->isVisible());
+            for (int hidden : {IDC_PANEL_SAECG, IDC_PANEL_FCG}) {
+                QWidget* button = platform::ui::FindChildById(panel, hidden);
+                ASSERT_NE(button, nullptr) << hidden;
+                EXPECT_FALSE(button->isVisible()) << hidden;
+            }
             SavePicture(panel, QStringLiteral("AnalysisModulePanel"));
-            Click(panel, IDC_PANEL_CLOSE);
+            for (const auto& [id, name] : {std::pair{IDC_PANEL_QT, "QT"}, std::pair{IDC_PANEL_ST, "ST"},
+                                           std::pair{IDC_PANEL_EVENT, "Events"}, std::pair{IDC_PANEL_HRV_SHORT, "HRV"},
+                                           std::pair{IDC_PANEL_AF, "AF"}, std::pair{IDC_PANEL_HRT, "HRT"},
+                                           std::pair{IDC_PANEL_TWA, "TWA"}, std::pair{IDC_PANEL_HRV_LONG, "HRVDayNight"},
+                                           std::pair{IDC_PANEL_DC, "DC"}}) {
+                QWidget* button = platform::ui::FindChildById(panel, id);
+                ASSERT_NE(button, nullptr) << name;
+                EXPECT_TRUE(button->isVisible()) << name;
+                if (!button->isVisible())
+                    continue;
+                Click(panel, id);
+                QTest::qWait(300);
+                const int module = panel->CurrentModule();
+                IModulePage* page = module >= 0 ? panel->Page(module) : nullptr;
+                EXPECT_NE(page, nullptr) << name;
+                if (page != nullptr)
+                    panelPages.push_back(name);
+                SavePicture(panel, QStringLiteral("AnalysisModulePanel_%1").arg(QLatin1String(name)));
+                if (id == IDC_PANEL_HRT) {
+                    if (auto* list = panel->findChild<CDlgHRTList*>())
+                        turbulenceRows = list->List()->rowCount();
+                    CHolterDataManager* store = CHolterDataManager::GetInstance();
+                    turbulenceResults = store->GetHRTRst()->GetSize();
+                    std::vector<int> types;
+                    tagDecResult* beat = nullptr;
+                    for (int i = 0; store->GetQrsRst()->GetAt(i, nullptr, &beat); ++i)
+                        types.push_back(beat->TemplateType);
+                    for (size_t v = 6; v + 20 < types.size(); ++v) {
+                        bool window = types[v] == TEMPLATE_V;
+                        for (size_t k = v - 6; k <= v + 20 && window; ++k)
+                            window = k == v || types[k] == TEMPLATE_N;
+                        turbulenceWindows += window;
+                    }
+                }
+            }
         });
         Click(modules, IDC_MODULE_ANALYSIS_PANEL);
         // The page scan and the event and template pages of the analysed case.
@@ -319,6 +405,13 @@ TEST_F(LongTermRoad, CardCaseIsStillListedWithItsDataAfterARestart)
     // MIT-BIH 100 and 208 in turn: well over a thousand beats in the hour of the card.
     EXPECT_GT(beatsShown, 1000);
     EXPECT_TRUE(panelShown);
+    EXPECT_EQ(panelPages,
+              (std::vector<std::string>{"QT", "ST", "Events", "HRV", "AF", "HRT", "TWA", "HRVDayNight", "DC"}));
+    std::printf("turbulence: %d windows of 6 normal beats, a ventricular beat and 20 normal beats; %d results; "
+                "%d rows on the page\n",
+                turbulenceWindows, turbulenceResults, turbulenceRows);
+    EXPECT_EQ(turbulenceRows, turbulenceResults);
+    EXPECT_LE(turbulenceResults, turbulenceWindows);
     EXPECT_NE(created.Record.VlpSwitch & 0xF0, 0);  // the display filter is stored with the case
     EXPECT_FALSE(LatePotentialsOn(created.Record.VlpSwitch));
     ASSERT_FALSE(created.Record.DataFilePath.empty());
@@ -783,9 +876,10 @@ TEST_F(LongTermRoad, PacingEventsComeOnlyFromThePacedPatientsCard)
         int beats = 0;
     };
     // The page scan's first page: the rows inside the recording carry event bars when there are
-    // events; no bar passes the recording's end, and the rows after it stay empty (before, the
-    // last event's bar never closed and coloured every row after the recording).
-    const auto checkPageScanBars = [](QWidget* modules, double recordingSeconds) {
+    // events and their wave; no bar and no wave passes the recording's end, and the rows after it
+    // stay empty (before, the last event's bar never closed and coloured every row after the
+    // recording, and the wave went on as a flat line along every empty row).
+    const auto checkPageScanEnd = [](QWidget* modules, double recordingSeconds) {
         auto* wave = modules->findChild<CDlgPageScanWave*>();
         ASSERT_NE(wave, nullptr);
         const QImage image = wave->grab().toImage();
@@ -794,20 +888,34 @@ TEST_F(LongTermRoad, PacingEventsComeOnlyFromThePacedPatientsCard)
         ASSERT_GT(h, 0);
         const double secondsPerRow = wave->SecondsPerRow();
         const QRgb bar = qRgb(0, 255, 255);
+        // The wave's pixels: dark in every channel (the row backgrounds, bands and bars are light,
+        // the bars' names red).
+        const auto dark = [](QRgb p) { return qRed(p) < 128 && qGreen(p) < 128 && qBlue(p) < 128; };
         int insideBars = 0;
+        int insideWave = 0;
+        int rowsPastTheEnd = 0;
         for (int row = 0; row < wave->RowsPerPage(); ++row) {
             const double start = (wave->FirstRow() + row) * secondsPerRow;
             const double inside = std::clamp(recordingSeconds - start, 0.0, secondsPerRow);
             const int endX = c.left + static_cast<int>(inside / secondsPerRow * (c.right - c.left));
-            int before = 0, after = 0;
+            rowsPastTheEnd += inside == 0.0;
+            int before = 0, after = 0, waveBefore = 0, waveAfter = 0;
             for (int y = c.top + row * h + 1; y < c.top + (row + 1) * h - 1; ++y)
-                for (int x = c.left; x < c.right; ++x)
-                    if (image.pixel(x, y) == bar)
+                for (int x = c.left; x < c.right; ++x) {
+                    const QRgb pixel = image.pixel(x, y);
+                    if (pixel == bar)
                         ++(x > endX + 1 ? after : before);
+                    if (dark(pixel))
+                        ++(x > endX + 1 ? waveAfter : waveBefore);
+                }
             insideBars += before;
-            EXPECT_EQ(after, 0) << "row " << row << " past the recording's end at x " << endX;
+            insideWave += waveBefore;
+            EXPECT_EQ(after, 0) << "bar pixels in row " << row << " past the recording's end at x " << endX;
+            EXPECT_EQ(waveAfter, 0) << "wave pixels in row " << row << " past the recording's end at x " << endX;
         }
         EXPECT_GT(insideBars, 0);
+        EXPECT_GT(insideWave, 0);
+        EXPECT_GT(rowsPastTheEnd, 0);  // the page shows the recording's end
     };
     const auto analyse = [&](const QString& picture, std::optional<double> recordingSeconds) {
         Seen seen;
@@ -828,7 +936,7 @@ TEST_F(LongTermRoad, PacingEventsComeOnlyFromThePacedPatientsCard)
                 QTest::qWait(200);
                 SavePicture(modules, picture + QString::fromLatin1(name));
                 if (id == IDC_MODULE_PAGE_SCAN && recordingSeconds)
-                    checkPageScanBars(modules, *recordingSeconds);
+                    checkPageScanEnd(modules, *recordingSeconds);
             }
             Click(modules, IDC_MODULE_RETURN);
         };
@@ -1103,13 +1211,7 @@ TEST_F(LongTermRoad, SummaryPreviewCoversTheScreenAndShowsTheCasesSummary)
                                             ASSERT_NE(print, nullptr);
                                             SavePicture(modules, QStringLiteral("SummaryPage"));
                                             QTest::mouseClick(print, Qt::LeftButton);
-                                            CPreviewPrint* preview = nullptr;
-                                            QTest::qWaitFor([&] {
-                                                for (QWidget* widget : QApplication::topLevelWidgets())
-                                                    if (auto* shown = qobject_cast<CPreviewPrint*>(widget); shown && shown->isVisible())
-                                                        preview = shown;
-                                                return preview != nullptr;
-                                            }, 5000);
+                                            CPreviewPrint* preview = ShownPreview(5000);
                                             ASSERT_NE(preview, nullptr);
                                             previewed = true;
                                             holtertest::ExpectOverTheWorkArea(preview);
@@ -1125,13 +1227,7 @@ TEST_F(LongTermRoad, SummaryPreviewCoversTheScreenAndShowsTheCasesSummary)
                                             }
                                             EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(),
                                                       language.captions.join(QStringLiteral(" | ")).toStdString());
-                                            auto* printButton = preview->findChild<QPushButton*>(QStringLiteral("preview_print"));
-                                            ASSERT_NE(printButton, nullptr);
-                                            QPointer<CPreviewPrint> alive(preview);
-                                            QTest::mouseClick(preview->windowHandle(), Qt::LeftButton, {},
-                                                              printButton->mapTo(preview, printButton->rect().center()));
-                                            QTest::qWaitFor([&] { return alive.isNull() || !alive->isVisible(); }, 5000);
-                                            EXPECT_TRUE(alive.isNull() || !alive->isVisible());  // printing ends the preview
+                                            EXPECT_TRUE(PrintFromPreview(preview, 5000));  // printing ends the preview
                                             Click(modules, IDC_MODULE_RETURN);
                                         }}});
         });
@@ -1148,5 +1244,259 @@ TEST_F(LongTermRoad, SummaryPreviewCoversTheScreenAndShowsTheCasesSummary)
         EXPECT_TRUE(page.contains(QString::number(beats))) << beats << "\n" << page.toStdString();
     }
     CLanguageLocale::GetInstance()->SetLanguage(0);
+    CEnvSingleton::Instance()->SaveAutoAnalisis(0);
+}
+
+namespace {
+
+// The pages of a PDF as pdftoppm renders them (grey, 75 dots an inch), in page order.
+std::vector<QImage> PdfPageImages(const fs::path& pdf, const fs::path& folder)
+{
+    fs::create_directories(folder);
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("75"), QStringLiteral("-gray"), QStringLiteral("-png"),
+                  QString::fromStdString(pdf.string()), QString::fromStdString((folder / "page").string())});
+    EXPECT_TRUE(render.waitForFinished(120000));
+    EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files.push_back(entry.path());
+    std::sort(files.begin(), files.end());  // page-01.png, page-02.png, ...: one width of number
+    std::vector<QImage> pages;
+    for (const fs::path& file : files)
+        pages.push_back(QImage(QString::fromStdString(file.string())));
+    return pages;
+}
+
+}  // namespace
+
+// Step 4 (report while browsing): the report page's save button writes the case's report as a
+// PDF beside its data file on the long-term pool and hands the window back at once; the user
+// pages through the page scan and switches between the wave pages while the strips are drawn.
+// The PDF saved that way has every page of the report, and its pages (the strip pages among
+// them) are those of the PDF saved with the window left alone: the job reads the recording
+// through a reader of its own, never the one the wave pages move on the GUI thread. Then the
+// page's preview shows the same pages, prints them all (QUENTA_PRINTER_PDF) and closes.
+TEST_F(LongTermRoad, ReportSavedWhileBrowsingWavesHasTheStripsOfTheIdleSave)
+{
+    CEnvSingleton::Instance()->SaveAutoAnalisis(1);
+    const fs::path work = fs::path(cards.path().toStdString());
+    fs::path saved;
+    std::vector<int> entries;
+    int browsed = 0;
+    size_t previewPages = 0;
+    const auto caseWindow = [&](QWidget* modules) {
+        // The window closes however the steps end (a failed step returns early).
+        struct Closer {
+            QWidget* modules;
+            ~Closer()
+            {
+                if (modules->isVisible())
+                    Click(modules, IDC_MODULE_RETURN);
+            }
+        } closer{modules};
+        Click(modules, IDC_MODULE_REPORT);
+        auto* report = modules->findChild<CReportMainDlg*>();
+        ASSERT_NE(report, nullptr);
+        ASSERT_TRUE(report->isVisible());
+        // Every page of the report (a new installation has none ticked).
+        auto* all = platform::ui::FindChildById<QCheckBox>(report, 46515);
+        ASSERT_NE(all, nullptr);
+        QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(8, all->height() / 2));  // on its box
+        ASSERT_TRUE(all->isChecked());
+        // Idle: the save, then nothing until the file is written.
+        Click(report, 46505);
+        EXPECT_TRUE(report->WaitForSave());
+        saved = report->OutputPath();
+        entries = report->PageEntries();
+        {
+            SDiagnosisInfo open;
+            CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(open);
+            ASSERT_TRUE(fs::is_regular_file(saved)) << saved << " patient number \"" << open.PatientNo << "\" rule "
+                                                    << CEnvSingleton::Instance()->GetQuentaPDFNameFileRule();
+        }
+        fs::copy_file(saved, work / "idle.pdf");
+        fs::remove(saved);
+        SavePicture(modules, QStringLiteral("ReportPageBeforeSave"));
+
+        // Saved again, and the waves browsed until the file is there.
+        Click(report, 46505);
+        QElapsedTimer clock;
+        clock.start();
+        while (!fs::exists(saved) && clock.elapsed() < 300000) {
+            const int step = browsed++ % 6;
+            if (step == 0) {
+                Click(modules, IDC_MODULE_PAGE_SCAN);
+            } else if (step <= 4) {
+                // Two pages on, two pages back: the page scan reads its rows of the recording.
+                auto* frame = modules->findChild<CDlgPageScanFrame*>();
+                ASSERT_NE(frame, nullptr);
+                Click(frame, step <= 2 ? IDC_PAGE_SCAN_PAGE_DOWN : IDC_PAGE_SCAN_PAGE_UP);
+            } else {
+                Click(modules, browsed % 12 == 6 ? IDC_MODULE_EVENT : IDC_MODULE_TEMPLATE);  // their strips
+            }
+            QApplication::processEvents();
+        }
+        SavePicture(modules, QStringLiteral("BrowsingDuringReportSave"));
+        EXPECT_TRUE(report->WaitForSave());
+
+        // 打印预览: the preview of every page over the screen; its Print... prints them all on
+        // the printer (the system's printer dialog answered with the whole range) and ends it.
+        Click(modules, IDC_MODULE_REPORT);
+        Click(report, 46512);
+        CPreviewPrint* preview = ShownPreview(10000);
+        ASSERT_NE(preview, nullptr);
+        previewPages = preview->PageCount();
+        holtertest::ExpectOverTheWorkArea(preview);
+        QTest::qWait(200);
+        SavePicture(preview, QStringLiteral("ReportPreview"));
+        auto* print = preview->findChild<QPushButton*>(QStringLiteral("preview_print"));
+        ASSERT_NE(print, nullptr);
+        EXPECT_EQ(print->text(), QStringLiteral("打印..."));
+        EXPECT_TRUE(PrintFromPreview(preview, 120000));
+    };
+    const fs::path printed = work / "printed.pdf";
+    ::setenv("QUENTA_PRINTER_PDF", printed.c_str(), 1);
+    bool printDialog = false;
+    const CPrintFrame::PrintDialogHook previousHook =
+        CPrintFrame::SetPrintDialogHook([&](QPrinter&, SPrintDialogRange&) { return printDialog = true; });
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        Boxes boxes;
+        CreateCaseFromCard(window, {{"CModules", caseWindow}});
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+    });
+    ::unsetenv("QUENTA_PRINTER_PDF");
+    CPrintFrame::SetPrintDialogHook(previousHook);
+    ASSERT_TRUE(fs::is_regular_file(saved));
+    std::printf("report of %zu pages saved while browsing: %d browsing steps during the save\n", entries.size(),
+                browsed);
+    // The preview showed the report's pages and printed them all.
+    EXPECT_TRUE(printDialog);
+    EXPECT_EQ(previewPages, entries.size());
+    EXPECT_EQ(holtertest::PdfPageSizes(QString::fromStdString(printed.string())).size(), entries.size());
+    EXPECT_GE(browsed, 6);  // the waves moved while the pages were drawn
+    // The report has strip pages: saved segments (ten and three a page) and full disclosure.
+    std::vector<size_t> strips;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (const int kind = holter_view::PageKind(entries[i]); kind == 8 || kind == 9 || kind == 17 || kind == 18)
+            strips.push_back(i);
+    EXPECT_GE(strips.size(), 3u);
+
+    const std::vector<QImage> idle = PdfPageImages(work / "idle.pdf", work / "idle");
+    const std::vector<QImage> browsing = PdfPageImages(saved, work / "browsing");
+    ASSERT_EQ(idle.size(), entries.size());
+    ASSERT_EQ(browsing.size(), entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        ASSERT_FALSE(browsing[i].isNull()) << i;
+        ASSERT_FALSE(idle[i].isNull()) << i;
+        ASSERT_EQ(browsing[i].size(), idle[i].size()) << i;
+        // Above the footer, whose right end states the time the page was drawn.
+        const int footer = idle[i].height() * 94 / 100;
+        QRect changed;
+        for (int y = 0; y < footer; ++y)
+            for (int x = 0; x < idle[i].width(); ++x)
+                if (browsing[i].pixel(x, y) != idle[i].pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+        EXPECT_TRUE(changed.isEmpty()) << "page " << i + 1 << " (kind " << holter_view::PageKind(entries[i])
+                                       << ") differs from the idle save's in x " << changed.left() << "-"
+                                       << changed.right() << " y " << changed.top() << "-" << changed.bottom() << " of "
+                                       << idle[i].width() << "x" << idle[i].height();
+    }
+    // A strip page as saved while browsing, and one of its strips holds ECG (dark ink across it).
+    ASSERT_FALSE(strips.empty());
+    const QImage& strip = browsing[strips.front()];
+    EXPECT_TRUE(strip.save(QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/ReportStripPageSavedWhileBrowsing.png")));
+    int dark = 0;
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = 0; x < strip.width(); ++x)
+            dark += qGray(strip.pixel(x, y)) < 100;
+    EXPECT_GT(dark, strip.width() * strip.height() / 100);
+    CEnvSingleton::Instance()->SaveAutoAnalisis(0);
+}
+
+// Step 1 (recorder types): a card of each other recorder type (ini card with 12 leads, set-up-file
+// cards with 3 and 12 channels, a Zelo 3 card whose recording is chosen in its list first)
+// becomes a case through 新建 and is listed with its data after the program is closed and
+// started again. The 3-channel recordings (SVDB 800, MIT-BIH 100) are analysed and open with
+// their beats; the 12-lead ones (PTB s0010, 38 s) are shorter than the 5 minutes the analysis
+// needs: the user is told so and the case stays listed, not analysed. (Both set-up-file cards
+// carry the same patient, number and start: the second is made after the "already exists"
+// question.)
+TEST_F(LongTermRoad, CardOfEveryRecorderTypeBecomesAListedCase)
+{
+    CEnvSingleton::Instance()->SaveAutoAnalisis(1);
+    const QString tooShort = QStringLiteral("记录时长不足5分钟。");
+    const QString exists = QStringLiteral("该病人的这次记录已经存在，是否继续？");
+    struct Card {
+        const char* name;
+        std::function<bool(const fs::path&)> build;
+        bool analysed;
+        QStringList boxes;
+    };
+    const Card types[] = {
+        {"Ini12", [](const fs::path& root) { return recorder_cards::BuildIniCard12(root); }, false, {tooShort}},
+        {"SetupFile3", [](const fs::path& root) { return recorder_cards::BuildSetupFileCard3(root); }, true, {}},
+        {"SetupFile12", [](const fs::path& root) { return recorder_cards::BuildSetupFileCard12(root); }, false,
+         {exists, tooShort}},
+        {"Zelo3", [](const fs::path& root) { return recorder_cards::BuildZelo3Card(root); }, true, {}},
+    };
+    std::map<std::string, SDiagnosisInfo> made;
+    std::map<std::string, int> beats;
+    bool chooserShown = false;
+    for (const Card& type : types) {
+        SCOPED_TRACE(type.name);
+        const fs::path root = fs::path(cards.path().toStdString()) / type.name;
+        fs::create_directories(root);
+        ASSERT_TRUE(type.build(root));
+        ::setenv("QUENTA_REMOVABLE", root.c_str(), 1);
+        RunCaseList([&](CVelmoraEcgLabDlg& window) {
+            Boxes boxes;
+            const size_t before = window.PageCases().size();
+            CreateCaseFromCard(window, {{"CZelo3CaseListDlg", [&](QWidget* dialog) {
+                                             chooserShown = true;
+                                             auto* list = static_cast<CZelo3CaseListDlg*>(dialog)->List();
+                                             ASSERT_NE(list, nullptr);
+                                             ASSERT_GE(list->rowCount(), 2);
+                                             SavePicture(dialog, QStringLiteral("Zelo3Chooser"));
+                                             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                                               list->visualRect(list->model()->index(0, 0)).center());
+                                             Click(dialog, platform::ui::IDOK);
+                                         }},
+                                        {"CModules", CloseCaseWindow(QStringLiteral("CaseWindow_%1").arg(QLatin1String(type.name)),
+                                                                     &beats[type.name])}});
+            ASSERT_EQ(window.PageCases().size(), before + 1);
+            for (const SDiagnosisInfo& info : window.PageCases())
+                if (std::none_of(made.begin(), made.end(), [&](const auto& m) {
+                        return m.second.Record.DataFilePath == info.Record.DataFilePath;
+                    }))
+                    made[type.name] = info;
+            EXPECT_EQ(boxes.Texts(), type.boxes);
+        });
+        EXPECT_EQ(chooserShown, std::string(type.name) == "Zelo3");
+        chooserShown = false;
+        std::printf("%s card: %d beats shown\n", type.name, beats[type.name]);
+    }
+    RunCaseList([&](CVelmoraEcgLabDlg& window) {
+        SavePicture(&window, QStringLiteral("CaseListOfEveryRecorderType"));
+        ASSERT_EQ(window.PageCases().size(), std::size(types));
+        for (const auto& [name, info] : made) {
+            SCOPED_TRACE(name);
+            const auto listed = std::find_if(window.PageCases().begin(), window.PageCases().end(), [&](const SDiagnosisInfo& l) {
+                return l.Record.DataFilePath == info.Record.DataFilePath;
+            });
+            ASSERT_NE(listed, window.PageCases().end());
+            EXPECT_EQ(listed->Patient.Name, info.Patient.Name);
+            EXPECT_TRUE(fs::is_regular_file(listed->Record.DataFilePath));
+            const bool analysed = std::find_if(std::begin(types), std::end(types), [&](const Card& c) {
+                                      return name == c.name;
+                                  })->analysed;
+            EXPECT_EQ(listed->Record.AnalysisTime != 0, analysed);
+            EXPECT_EQ(fs::is_regular_file(listed->Record.DataFilePath + "Rst"), analysed);
+            if (analysed) {
+                EXPECT_GT(beats[name], 1000);
+            }
+        }
+    });
     CEnvSingleton::Instance()->SaveAutoAnalisis(0);
 }

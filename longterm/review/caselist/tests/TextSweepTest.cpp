@@ -20,6 +20,9 @@ TEST_P(TextSweep, CaseListWindow)
     holtertest::TextLookupRecorder texts;
     CVelmoraEcgLabDlg window;
     RunWindow(window, [&] {
+        // The window fills the screen: the smallest the layout is drawn for (the test screen is smaller).
+        window.resize(1366, 768);
+        ProcessEvents();
         // Logo, window buttons and the paging arrows are pictures.
         EXPECT_WINDOW_TEXTS(texts, holtertest::LongTermBlankControls(
                                        window, {IDC_LAB_LOGO, IDC_LAB_CLOSE, IDC_LAB_MINIMISE, 1280, 1281, 1282, 1283}));
@@ -31,6 +34,10 @@ TEST_P(TextSweep, CaseListWindow)
                 blankHeaders << QString::number(c);
         }
         EXPECT_EQ(blankHeaders.join(QLatin1Char(' ')).toStdString(), "") << "columns without a header";
+        EXPECT_EQ(window.List()->Header().CutSections().join(QLatin1Char(' ')).toStdString(), "")
+            << "column headings wider than their column";
+        EXPECT_EQ(holtertest::LongTermCutTexts(window, GetParam()).join(QLatin1Char(' ')).toStdString(), "")
+            << "texts wider than their control";
         holtertest::SaveSweepPicture(window, GetParam().name, "case_list");
     });
 }

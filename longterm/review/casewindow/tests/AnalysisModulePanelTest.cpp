@@ -6,6 +6,7 @@
 
 #include "AnalysisDialogsSupport.h"
 
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterCaseWindow/DlgAnalysisModulePanel.h>
 #include <HolterCaseWindow/Modules.h>
@@ -42,9 +43,6 @@ protected:
     void SetUp() override
     {
         testCase = OpenTestCase(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        CHolterRstFileReadAndWrite::GetInstance()->InitData();
-        CHolterUpdate::GetInstance()->InitNotify();
-        ClearAnalysisFlags();
         CEnvSingleton::Instance()->SetSoftwareType(SOFTWARE_REVIEW);
         SetCase(1, 12, 0);
     }
@@ -56,13 +54,15 @@ protected:
             CHolterUpdate::GetInstance()->SetAnalysisState(static_cast<EAnalysisType>(flag), 0);
     }
 
-    // The open case with its late-potential switch, lead count and recorder type.
+    // The test's recording opened with its late-potential switch, lead count and recorder type,
+    // no analysis pending.
     void SetCase(int vlpSwitch, int leads, int recorderType)
     {
         testCase.info.Record.VlpSwitch = static_cast<int16_t>(vlpSwitch);
         testCase.info.Record.LeadType = static_cast<int16_t>(leads);
         testCase.info.Record.DeviceType = recorderType;
-        CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(testCase.info);
+        holter_view::OpenCaseForReview(testCase.info, holter_view::ECaseResults::Leave);
+        ClearAnalysisFlags();
     }
 
     void ClearSteps()

@@ -13,21 +13,7 @@
 
 namespace casewindowtest {
 
-QString LanguageFile()
-{
-    QString file = analysistest::LanguageFile();
-    const unsigned ranges[][2] = {{120, 130},     {150, 160},     {250, 262},     {340, 350},
-                                  {1040, 1060},   {1190, 1230},   {7020, 7050},   {8000, 8080},
-                                  {8500, 8580},   {16080, 16093}, {35071, 35072}, {51611, 51618},
-                                  {52740, 52782}, {6040, 6048}, {1, 2},
-                                  {215, 221},     {243, 248},     {24529, 24530}};
-    for (const auto& range : ranges)
-        for (unsigned id = range[0]; id < range[1]; ++id)
-            file += QStringLiteral("IDS%1=%2\r\n").arg(id).arg(T(id));
-    // The disk gauge's note: drive, used and total space.
-    file += QStringLiteral("IDS213=%s short: %s of %s\r\nIDS214=%s: %s of %s\r\n");
-    return file;
-}
+QString T(unsigned id) { return analysistest::T(id); }
 
 std::vector<std::string> PageLog::Of(int module) const
 {
@@ -222,9 +208,7 @@ TestCase OpenTestCase(const std::string& name, int seconds)
     std::filesystem::create_directories(made.folder);
     made.dataFile = made.folder / (name + ".DAT");
     analysistest::WriteRecording(made.dataFile, 3, 128, int64_t{seconds} * 128);
-    made.info = analysistest::OpenCase(made.dataFile, 3, 128);
-    made.info.Record.TimeLenth = seconds;
-    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(made.info);
+    made.info = analysistest::OpenCase(made.dataFile, 3, 128, seconds);
     return made;
 }
 

@@ -1,4 +1,4 @@
-// Support of the case window tests: the texts they install ("T<id>"), stand-in module pages that
+// Support of the case window tests: the shipped texts they expect, stand-in module pages that
 // log the calls the module window makes, logging analysis steps behind the real analysis
 // manager, message boxes answered from a plan, and an open case in a private folder.
 #pragma once
@@ -24,8 +24,8 @@
 
 namespace casewindowtest {
 
-QString LanguageFile();
-inline QString T(unsigned id) { return QStringLiteral("T%1").arg(id); }
+// The text `id` of the shipped language file the tests run under (analysistest::T).
+QString T(unsigned id);
 
 // What the stand-in pages were asked, as "<module>:<call>".
 struct PageLog {

@@ -5,4 +5,4 @@
 
 #include "AnalysisDialogsSupport.h"
 
-int main(int argc, char** argv) { return analysistest::RunWindowTests(argc, argv, casewindowtest::LanguageFile()); }
+int main(int argc, char** argv) { return analysistest::RunWindowTests(argc, argv); }

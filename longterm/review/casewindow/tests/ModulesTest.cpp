@@ -34,8 +34,6 @@ protected:
     void SetUp() override
     {
         testCase = OpenTestCase(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        CHolterRstFileReadAndWrite::GetInstance()->InitData();
-        CHolterUpdate::GetInstance()->InitNotify();
         for (int flag = 6; flag <= 12; ++flag)
             CHolterUpdate::GetInstance()->SetAnalysisState(static_cast<EAnalysisType>(flag), 0);
     }

@@ -5,6 +5,7 @@
 
 #include "AnalysisDialogsSupport.h"
 
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterCaseWindow/DlgPatientInfoMain.h>
 #include <HolterCaseWindow/Modules.h>
@@ -89,7 +90,7 @@ TEST_F(PatientPage, LatePotentialLineReadsTheLowBitsOfTheField)
 {
     for (const auto& [field, text] : {std::pair{0x60, 8009u}, std::pair{0x61, 8008u}, std::pair{0x00, 8009u}}) {
         testCase.info.Record.VlpSwitch = static_cast<int16_t>(field);
-        CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(testCase.info);
+        holter_view::OpenCaseForReview(testCase.info, holter_view::ECaseResults::Leave);
         RunOnPatientPage([&](CModules&, CDlgPatientInfoMain& page) {
             EXPECT_EQ(platform::ui::FindChildById<QLineEdit>(page.RecordPage(), IDC_RECORD_VLP)->text(), T(text))
                 << field;
@@ -163,7 +164,7 @@ TEST_F(PatientPage, AStartTimeTheDatabaseRefusesIsNeverReportedAsSaved)
 {
     // The database stores no case without a name.
     testCase.info.Patient.Name.clear();
-    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(testCase.info);
+    holter_view::OpenCaseForReview(testCase.info, holter_view::ECaseResults::Leave);
     PlannedAnswers answers;
     RunOnPatientPage([&](CModules&, CDlgPatientInfoMain& page) {
         platform::ui::FindChildById<QTimeEdit>(page.RecordPage(), IDC_RECORD_TIME)->setTime(QTime(7, 0, 0));

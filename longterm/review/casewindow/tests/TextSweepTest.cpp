@@ -22,8 +22,6 @@ TEST_P(TextSweep, ModuleWindowAndPatientPage)
 {
     holtertest::ShippedLanguageScope language(GetParam().code);
     TestCase testCase = OpenTestCase(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    CHolterRstFileReadAndWrite::GetInstance()->InitData();
-    CHolterUpdate::GetInstance()->InitNotify();
     PageLog pages;
     StandInPages standIns(pages, {2, 3, 4, 5, 7, 8, 9});
     holtertest::TextLookupRecorder texts;
@@ -35,6 +33,8 @@ TEST_P(TextSweep, ModuleWindowAndPatientPage)
         window.ModuleButton(IDC_MODULE_PATIENT)->click();
         analysistest::ProcessEvents();
         EXPECT_WINDOW_TEXTS(texts, holtertest::LongTermBlankControls(window, {IDC_MODULE_GAUGE}));
+        EXPECT_EQ(holtertest::LongTermCutTexts(window, GetParam()).join(QLatin1Char(' ')).toStdString(), "")
+            << "texts wider than their control";
         holtertest::SaveSweepPicture(window, GetParam().name, "case_window_patient");
         window.EndDialog(-1);
     });

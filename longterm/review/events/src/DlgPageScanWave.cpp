@@ -238,10 +238,10 @@ void CDlgPageScanWave::LoadPage()
     m_fPixelsPerPoint = points > 0 ? static_cast<float>(c.right - c.left) / static_cast<float>(points) : 0.0f;
     CHolterDataGetSingleton* engine = CHolterDataGetSingleton::GetInstance();
     const EWaveType lead = m_lead;
-    const std::vector<int> rowEnds = pagescan::RowEnds(
-        starts, int64_t{m_waveInfo.SampleRate} * m_nSecondsPerRow, m_nRecordingSamples, c.left, c.right);
+    m_rowEnds = pagescan::RowEnds(starts, int64_t{m_waveInfo.SampleRate} * m_nSecondsPerRow, m_nRecordingSamples,
+                                  c.left, c.right);
     pagescan::BuildBars(
-        m_rows, rowEnds, m_fPixelsPerPoint, c.left, c.right,
+        m_rows, m_rowEnds, m_fPixelsPerPoint, c.left, c.right,
         [engine, lead](int p, SEvent& event) {
             SEvent* out = &event;
             return engine->GetPageScanEvent(&out, p, lead);
@@ -520,8 +520,16 @@ void CDlgPageScanWave::DrawWaves(DeviceContext* dc, const RECT& c)
     dc->SelectPen(platform::ui::LogPen{platform::ui::PS_SOLID, 1, kWavePen});
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const int top = c.top + static_cast<int>(i) * h;
+        // The reader fills a row past the recording's last sample with zeros: the wave stops
+        // where the recording ends, and a row wholly after it stays empty.
+        const int end = i < m_rowEnds.size() ? m_rowEnds[i] : c.right;
+        if (end <= c.left)
+            continue;
+        const int saved = dc->SaveDC();
+        dc->IntersectClipRect(RECT{c.left, top, end, top + h});
         m_painter.SetWaveData(m_rows[i], 0);
         m_painter.SetBound(RECT{c.left, top, c.right, top + h});
         m_painter.DrawColorWave(dc, 0, 0);
+        dc->RestoreDC(saved);
     }
 }

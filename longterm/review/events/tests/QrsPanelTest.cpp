@@ -2,6 +2,7 @@
 #include "ReviewFixture.h"
 
 #include <HolterEvents/DlgModuleQRS.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterEvents/DlgQrs.h>
 #include <HolterHost/RecordingCopy.h>
 #include <HolterReport/PrintFrame.h>
@@ -430,8 +431,8 @@ TEST_F(ModuleQrs, QrsCheckOfACopiedCardRecordingAsksItsOwnerToDeleteTheCase)
     ASSERT_EQ(copy.Run(), kCardCopyDone);
     info = copy.GetDiagnosisInfo();
     info.Record.DataFilePath = (caseFolder / "P100.DAT").string();
-    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
     CPatientManager::GetPatientInInstance()->SetClientType(1);
+    holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
 
     MessageLog owner;
     int shownLeads = 0;

@@ -1,10 +1,8 @@
-// The host window tests run offscreen with one application object, a language file of their own
-// and a long-term pool of one thread (a test can hold a pool job back behind one of its own).
+// The host window tests run offscreen with one application object, the shipped Chinese language
+// file and a long-term pool of one thread (a test can hold a pool job back behind one of its own).
 #include <HolterBase/ThreadManager.h>
 #include <LongTermTestLanguage.h>
 #include <platform/ui/Application.h>
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -15,11 +13,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     platform::ui::KitApplication app(argc, argv);
 
-    QTemporaryDir catalogue;
-    const QString texts =
-        QStringLiteral("[Setting]\r\nLanguage=0\r\n[String]\r\nIDS361=选择Zelo3病历\r\nIDS1=确定\r\nIDS2=取消\r\n"
-                       "IDS12638=正在复制数据 %d%%\r\nIDS12640=复制数据\r\n");
-    if (!holtertest::UseTestLanguage(catalogue, texts))
+    if (!holtertest::UseShippedLanguage())
         return 1;
     CThreadManager::GetInstance()->RunThreadPool(1);
     const int result = RUN_ALL_TESTS();

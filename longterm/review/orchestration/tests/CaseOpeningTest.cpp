@@ -570,10 +570,4 @@ TEST(AutoAnalysis, FailuresLeaveTheCaseUnanalysedAndTheUneditedResultsInPlace)
     }
 }
 
-int main(int argc, char** argv)
-{
-    // The resource string table of the module's texts goes with the language texts.
-    const QString file = LanguageFile() + QStringLiteral("IDS126=T126\r\nIDS131=T131\r\n") +
-                         QStringLiteral("[ResString]\r\nIDS131=R131\r\nIDS301=R301\r\nIDS323=R323\r\n");
-    return RunWindowTests(argc, argv, file);
-}
+int main(int argc, char** argv) { return RunWindowTests(argc, argv); }

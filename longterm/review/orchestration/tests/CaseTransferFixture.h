@@ -89,11 +89,17 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         holter_ = static_cast<CExportHolterV2*>(GetHolterDlg());
         ASSERT_NE(holter_, nullptr);
-        ASSERT_TRUE(holtertest::UseTestLanguage(language_, LanguageText()));
+        ASSERT_TRUE(holtertest::UseShippedLanguage());
         previousHook_ = SetVelmoraMessageBoxHook([this](const VelmoraMessageBoxRequest& request) {
             boxes_.push_back(request);
             return answer_ ? answer_(request) : platform::ui::IDOK;
         });
+        // The case database lies in the process's data folder, which every test of the program
+        // shares: cases stored by earlier tests must not be counted as this test's imports.
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+            std::error_code ignored;
+            fs::remove(platform::DataFolder() / (std::string("TavrinDB.db") + suffix), ignored);
+        }
         fs::create_directories(DataFolder());
         CEnvSingleton::Instance()->SetFilePath(DataFolder().string());
         fs::create_directories(Root() / "out");
@@ -105,17 +111,6 @@ protected:
         holter_->Release();
         // Back to the program's language files.
         GetHolterDlg()->Release();
-    }
-    // Texts "T<id>" for the ids these windows use; the space messages are formats.
-    static QString LanguageText()
-    {
-        QString text = QStringLiteral("[Setting]\nLanguage=0\n[String]\n");
-        for (const unsigned id : {104u, 105u, 106u, 107u, 108u, 109u, 110u, 114u, 152u, 153u, 186u, 187u, 188u, 189u,
-                                  190u, 191u, 192u, 193u, 194u, 195u, 196u, 197u, 198u, 199u, 321u, 325u, 1261u,
-                                  1264u, 1403u, 1404u, 1405u, 1421u, 1741u, 32777u, 43555u})
-            text += QStringLiteral("IDS%1=T%1\n").arg(id);
-        text += QStringLiteral("IDS326=T326 %s\nIDS8050=T8050 %s\n[ResString]\nIDS131=S131\nIDS250=S250\nIDS301=S301\n");
-        return text;
     }
     fs::path Root() const { return fs::path(dir_.path().toStdString()); }
     fs::path DataFolder() const { return Root() / "data"; }
@@ -282,7 +277,6 @@ protected:
     }
 
     QTemporaryDir dir_;
-    QTemporaryDir language_;
     CExportHolterV2* holter_ = nullptr;
     VelmoraMessageBoxHook previousHook_;
     std::vector<VelmoraMessageBoxRequest> boxes_;

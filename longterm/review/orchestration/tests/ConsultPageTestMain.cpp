@@ -11,7 +11,5 @@ int main(int argc, char** argv)
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu --single-process");
     qputenv("QT_QUICK_BACKEND", "software");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // The frame's title and button texts.
-    return analysistest::RunWindowTests(argc, argv,
-                                        analysistest::LanguageFile() + QStringLiteral("IDS12677=T12677\r\nIDS13013=T13013\r\n"));
+    return analysistest::RunWindowTests(argc, argv);
 }

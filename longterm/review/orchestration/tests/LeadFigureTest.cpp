@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -31,13 +30,8 @@ class LeadFigure : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static QTemporaryDir language;
-        QString text = QStringLiteral("[Setting]\nLanguage=0\n[String]\nIDS251=导联位置图\nIDS306=三导联\nIDS307=十二导联\n"
-                                      "IDS1184=三通道\nIDS1185=起搏\nIDS1183=十导线\nIDS1290=十二导联\n"
-                                      "IDS1327=三导联\nIDS1328=十二导联\nIDS1329=起搏\n");
-        for (unsigned id = 130; id <= 320; ++id)
-            text += QStringLiteral("IDS%1=electrode text %1\n").arg(id);
-        ASSERT_TRUE(holtertest::UseTestLanguage(language, text));
+        // The picture's texts from the shipped Chinese language file, as on a new install.
+        ASSERT_TRUE(holtertest::UseShippedLanguage());
     }
     void SetUp() override { figure_ = std::make_unique<CLeadFigure>(nullptr); }
     // Opens the picture modally, runs the checks in it and closes it.
@@ -74,11 +68,11 @@ TEST_F(LeadFigure, OpensOnTheTwelveLeadPlacement)
         EXPECT_EQ(figure_->BitmapId(), 293u);
         EXPECT_FALSE(figure_->Picture().isNull());
         ASSERT_EQ(ListTexts().size(), 10);
-        EXPECT_EQ(ListTexts().front(), QStringLiteral("electrode text 233"));
+        EXPECT_EQ(ListTexts().front(), QStringLiteral("R（红）：右锁骨下"));  // text 233
         EXPECT_EQ(Combo(IDC_LEAD_FIGURE_COMBO1)->currentIndex(), 1);
         EXPECT_EQ(Combo(IDC_LEAD_FIGURE_COMBO2)->currentIndex(), -1);
         EXPECT_EQ(Combo(IDC_LEAD_FIGURE_COMBO3)->currentIndex(), -1);
-        EXPECT_EQ(Combo(IDC_LEAD_FIGURE_COMBO2)->itemText(1), QStringLiteral("十二导联"));
+        EXPECT_EQ(Combo(IDC_LEAD_FIGURE_COMBO2)->itemText(1), QStringLiteral("IEC 颜色"));  // text 307
 
         QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
         EXPECT_TRUE(figure_->grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/LeadFigure.png"))));

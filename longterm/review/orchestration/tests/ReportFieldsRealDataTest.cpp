@@ -10,7 +10,6 @@
 #include <HolterCases/PatientManager.h>
 #include <LongTermTestLanguage.h>
 
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -21,10 +20,10 @@ namespace {
 
 // The texts of the fields, by field number.
 const char* const kPinned[102] = {
-    /*   0 */ "张三", "张", "三", "H-2023-0501", "male", "61",
+    /*   0 */ "张三", "张", "三", "H-2023-0501", "男", "61",
     /*   6 */ "1962-07-14", "172", "68", "Dr. Advice", "Dr. Report", "08:00:00",
-    /*  12 */ "2023-03-15", "2023-03-15 08:00:00", "not paced", "24:04", "24h", "4min",
-    /*  18 */ "1444", "3 leads", "2023-05-02 09:30:15", "125488", "0", "0%",
+    /*  12 */ "2023-03-15", "2023-03-15 08:00:00", "无起搏器", "24:04", "24小时", "4分钟",
+    /*  18 */ "1444", "3导联", "2023-05-02 09:30:15", "125488", "0", "0%",
     /*  24 */ "0", "0%", "87", "72", "08:26:35", "131",
     /*  30 */ "08:49:46", "0", "08:00:00", "0", "08:00:00", "2532",
     /*  36 */ "10:51:41", "50", "0", "0%", "120", "0",
@@ -44,16 +43,13 @@ class ReportFieldsOfADay : public realcase::DayLongCase {};
 
 TEST_F(ReportFieldsOfADay, EveryFieldReadsAsPinnedOnTheAnalysedDay)
 {
-    static QTemporaryDir language;
-    ASSERT_TRUE(holtertest::UseTestLanguage(
-        language, QStringLiteral("[Setting]\r\nLanguage=0\r\n[String]\r\n"
-                                 "IDS45707=male\r\nIDS45708=female\r\nIDS45709=paced\r\nIDS45710=not paced\r\n"
-                                 "IDS45712=%dh\r\nIDS45713=%dmin\r\nIDS45714=%d leads\r\n")));
+    // The shipped Chinese texts, as a new install shows them.
+    ASSERT_TRUE(holtertest::UseShippedLanguage());
     AnalyseStoredDay();
-    // The patient and doctors of the case, as the workstation hands them over.
-    CPatientManager* open = CPatientManager::GetPatientInInstance();
+    // The analysed case opened with the patient and doctors the workstation hands over; the
+    // results stay those of the analysis.
     SDiagnosisInfo info;
-    open->GetDiagnosisInfo(info);
+    CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(info);
     info.Patient.Name = "张三";
     info.Patient.Sex = 1;
     info.Patient.Age = 61;
@@ -64,7 +60,7 @@ TEST_F(ReportFieldsOfADay, EveryFieldReadsAsPinnedOnTheAnalysedDay)
     info.AdviceDoctor.DoctorName = "Dr. Advice";
     info.ReportDoctor.DoctorName = "Dr. Report";
     info.Record.PrintTime = CVelmoraDateTime::StringToTime("2023-05-02 09:30:15");
-    open->SetDiagnosisInfo(info);
+    holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
 
     const holter_view::SReportFieldData data = holter_view::ReadReportFieldData();
     std::string all;
@@ -76,6 +72,10 @@ TEST_F(ReportFieldsOfADay, EveryFieldReadsAsPinnedOnTheAnalysedDay)
         else
             ADD_FAILURE() << "field " << n << " has no pinned text";
     }
+    // A female patient (sex 0 in the long-term record; 1 is male, 2 unknown).
+    info.Patient.Sex = 0;
+    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
+    EXPECT_EQ(holter_view::ReportFieldValue(holter_view::ReadReportFieldData(), 4), "女");
     EXPECT_EQ(holter_view::ReportFieldValue(data, -1), "");
     EXPECT_EQ(holter_view::ReportFieldValue(data, 102), "");
     if (HasFailure())

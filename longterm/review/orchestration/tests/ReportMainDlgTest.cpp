@@ -48,9 +48,9 @@ SDiagnosisInfo Stored()
 
 TEST(ReportMainDlg, ConclusionOfTheDayIsStoredWithItsLimit)
 {
-    SDiagnosisInfo info = OpenCase(DataHome() / "case7" / "day2" / "rec_2.DAT", 3, 256);
+    SDiagnosisInfo info = CaseInfo(DataHome() / "case7" / "day2" / "rec_2.DAT", 3, 256);
     info.DayCount = 3;
-    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
+    OpenCase(info);
     MessageRecorder messages;
     CReportMainDlg page;
     page.OnInitDialog();

@@ -190,9 +190,9 @@ TEST(ReportPrintSettings, LeadSelectionAllBoxFollowsTheTwelveLeads)
 
 TEST(ReportPrintSettings, FullDisclosureListsTheDayAndKeepsTheStoredPages)
 {
-    SDiagnosisInfo info = OpenCase(DataHome() / "fv" / "day2" / "rec_2.DAT", 3, 128);
+    SDiagnosisInfo info = CaseInfo(DataHome() / "fv" / "day2" / "rec_2.DAT", 3, 128);
     info.DayCount = 3;
-    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
+    OpenCase(info);
     CPatientManager::GetPatientInInstance()->SetBeginTime(
         CVelmoraDateTime(CVelmoraDateTime::MakeTime(45000, int32_t(Clock(8, 13) * 1000)), 0));
     SetPrintKey("fullview_lead", "2");

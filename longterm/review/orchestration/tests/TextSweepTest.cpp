@@ -62,8 +62,7 @@ TEST_P(TextSweep, AnalysisSettingsDialog)
     CDlgAnalysisSetting dialog;
     analysistest::RunModal(dialog, [&] {
         EXPECT_WINDOW_TEXTS(texts, holtertest::LongTermBlankControls(dialog));
-        if (holtertest::SweepsLayout(GetParam()))
-            EXPECT_EQ(holtertest::CutTexts(dialog).join(QLatin1Char(' ')).toStdString(), "") << "texts wider than their control";
+        EXPECT_EQ(holtertest::LongTermCutTexts(dialog, GetParam()).join(QLatin1Char(' ')).toStdString(), "") << "texts wider than their control";
         holtertest::SaveSweepPicture(dialog, GetParam().name, "analysis_settings");
         dialog.EndDialog(platform::ui::IDCANCEL);
     });
@@ -82,8 +81,7 @@ TEST_P(TextSweep, SummaryTablesPage)
         page.show();
         analysistest::ProcessEvents();
         EXPECT_WINDOW_TEXTS(texts, holtertest::LongTermBlankControls(page));
-        if (holtertest::SweepsLayout(GetParam()))
-            EXPECT_EQ(holtertest::CutTexts(page).join(QLatin1Char(' ')).toStdString(), "") << "texts wider than their control";
+        EXPECT_EQ(holtertest::LongTermCutTexts(page, GetParam()).join(QLatin1Char(' ')).toStdString(), "") << "texts wider than their control";
         holtertest::SaveSweepPicture(page, GetParam().name, "summary_tables");
     }
     CHolterDataManager::ReleaseDM();
@@ -102,6 +100,8 @@ TEST_P(TextSweep, ReportPageAndTemplateEditor)
         analysistest::ProcessEvents();
         // The signature is a picture; the report pages list holds one row per page.
         EXPECT_WINDOW_TEXTS(texts, holtertest::LongTermBlankControls(page, {46597}));
+        EXPECT_EQ(holtertest::LongTermCutTexts(page, GetParam()).join(QLatin1Char(' ')).toStdString(), "")
+            << "texts wider than their control";
         QStringList blankRows;
         if (auto* pages = platform::ui::FindChildById<QListWidget>(&page, 46510))
             for (int row = 0; row < pages->count(); ++row)
@@ -121,8 +121,7 @@ TEST_P(TextSweep, ReportPageAndTemplateEditor)
                 blankFields << QString::number(row);
         EXPECT_EQ(blankFields.join(QLatin1Char(' ')).toStdString(), "") << "report fields without a name";
         EXPECT_WINDOW_TEXTS(texts, holtertest::LongTermBlankControls(editor));
-        if (holtertest::SweepsLayout(GetParam()))
-            EXPECT_EQ(holtertest::CutTexts(editor).join(QLatin1Char(' ')).toStdString(), "") << "texts wider than their control";
+        EXPECT_EQ(holtertest::LongTermCutTexts(editor, GetParam()).join(QLatin1Char(' ')).toStdString(), "") << "texts wider than their control";
         holtertest::SaveSweepPicture(editor, GetParam().name, "conclusion_template_editor");
         editor.EndDialog(platform::ui::IDCANCEL);
     });
@@ -145,8 +144,7 @@ TEST_P(TextSweep, AnalysisDataPageLeadCorrectionMenuAndItsProgress)
     EXPECT_WINDOW_TEXTS(texts, holtertest::LongTermBlankControls(page, {IDC_PARAM_BASE_DOWN, IDC_PARAM_BASE_UP,
                                                                         IDC_PARAM_MEASURE_DOWN, IDC_PARAM_MEASURE_UP,
                                                                         IDC_PARAM_J_DOWN, IDC_PARAM_J_UP}));
-    if (holtertest::SweepsLayout(GetParam()))
-        EXPECT_EQ(holtertest::CutTexts(page).join(QLatin1Char(' ')).toStdString(), "") << "texts wider than their control";
+    EXPECT_EQ(holtertest::LongTermCutTexts(page, GetParam()).join(QLatin1Char(' ')).toStdString(), "") << "texts wider than their control";
     holtertest::SaveSweepPicture(page, GetParam().name, "analysis_data_page");
 
     // The lead-correction button's menu, as a click opens it.

@@ -2,4 +2,4 @@
 // test selects the shipped language file it sweeps.
 #include "AnalysisDialogsSupport.h"
 
-int main(int argc, char** argv) { return analysistest::RunWindowTests(argc, argv, analysistest::LanguageFile()); }
+int main(int argc, char** argv) { return analysistest::RunWindowTests(argc, argv); }

@@ -355,9 +355,12 @@ TEST_F(RecorderReg, PrintButtonPreviewsTheOneRecordCardPage)
                 CHolterReportGDI direct;
                 direct.PrintRecordCard(&dc, &info);
             }
-            for (const char* text : {"T49645", "T49541-1", "T49541-2", "T49541-4", "T49541-5", "T49542-1", "T49644",
-                                     "T49648", "T49655", "T49557", "T49656"})
-                EXPECT_NE(texts.FindText(QString::fromLatin1(text)), nullptr) << text;
+            // Field labels are pieces of a list ended by backslashes: name, patient number, sex,
+            // age; the recording's start.
+            const auto piece = [](unsigned id, int k) { return T(id).split(QLatin1Char('\\')).value(k); };
+            for (const QString& text : {T(49645), piece(49541, 0), piece(49541, 1), piece(49541, 3), piece(49541, 4),
+                                        piece(49542, 0), T(49644), T(49648), T(49655), T(49557), T(49656)})
+                EXPECT_NE(texts.FindText(text), nullptr) << text.toStdString();
         }
         // Above the footer, whose print time may change between the two drawings.
         const int aboveFooter = image.height() * 19 / 20;

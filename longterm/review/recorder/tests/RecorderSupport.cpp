@@ -1,5 +1,7 @@
 #include "RecorderSupport.h"
 
+#include <LongTermTestLanguage.h>
+
 #include <QStringList>
 #include <QTimer>
 
@@ -12,30 +14,7 @@ namespace fs = std::filesystem;
 
 namespace recordertest {
 
-QString LanguageFile()
-{
-    QString file = QStringLiteral("[Setting]\r\nLanguage=0\r\n[String]\r\n");
-    const unsigned ids[] = {126,   152,   165,   166,   167,   168,   169,   171,   172,   178,   179,   180,
-                            196,   199,   261,   262,   263,   264,   265,   272,   273,   274,   275,   276,
-                            277,   278,   279,   299,   300,   301,   316,   317,   318,   1241,  1242,  1243,
-                            1244,  1245,  1247,  1248,  1249,  1250,  1301,  1303,  1305,  1320,  1321,  1408,
-                            1409,  1410,  1411,  12566, 12567, 16090, 43554, 12504, 12620, 21519};
-    for (unsigned id : ids)
-        file += QStringLiteral("IDS%1=%2\r\n").arg(id).arg(T(id));
-    file += QStringLiteral("IDS298=%d%\r\n");
-    // The record card page the print button previews: its title, its field labels (lists of
-    // pieces ended by a backslash), the notes with their heading and the diary's column headings.
-    for (unsigned id : {49645u, 49644u, 49648u, 49649u, 49650u, 49651u, 49652u, 49653u, 49654u, 49655u, 49557u,
-                        49656u})
-        file += QStringLiteral("IDS%1=%2\r\n").arg(id).arg(T(id));
-    for (const auto& [id, pieces] : {std::pair{49541u, 7}, std::pair{49542u, 6}}) {
-        QStringList list;
-        for (int k = 1; k <= pieces; ++k)
-            list << QStringLiteral("%1-%2").arg(T(id)).arg(k);
-        file += QStringLiteral("IDS%1=%2\r\n").arg(id).arg(list.join(QLatin1Char('\\')));
-    }
-    return file;
-}
+QString T(unsigned id) { return holtertest::ShippedText(id); }
 
 std::string ReadFile(const fs::path& file)
 {

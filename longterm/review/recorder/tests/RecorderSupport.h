@@ -18,8 +18,8 @@
 namespace recordertest {
 
 // The texts as installed: "T<id>" for every id the dialogs use.
-QString LanguageFile();
-inline QString T(unsigned id) { return QStringLiteral("T%1").arg(id); }
+// The text `id` of the shipped language file the tests run under (holtertest::ShippedText).
+QString T(unsigned id);
 
 std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& bytes);

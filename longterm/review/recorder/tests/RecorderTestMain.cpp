@@ -1,12 +1,10 @@
 // The recorder dialog tests run offscreen with one application object, the long-term thread
-// pool running and a language file of their own; each test case runs in a process of its own.
+// pool running and the shipped Chinese language file; each test case runs in a process of its own.
 #include "RecorderSupport.h"
 
 #include <HolterBase/ThreadManager.h>
 #include <LongTermTestLanguage.h>
 #include <platform/ui/Application.h>
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,8 +15,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     platform::ui::KitApplication app(argc, argv);
 
-    QTemporaryDir catalogue;
-    if (!holtertest::UseTestLanguage(catalogue, recordertest::LanguageFile()))
+    if (!holtertest::UseShippedLanguage())
         return 1;
     CThreadManager::GetInstance()->RunThreadPool(2);
     const int result = RUN_ALL_TESTS();

@@ -3,7 +3,8 @@
 #include <HolterRhythm/SaecgWorkData.h>
 
 #include <HolterBase/ThreadManager.h>
-#include <HolterCases/PatientManager.h>
+#include <CaseRecords.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterContainers.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterResults.h>
@@ -44,7 +45,9 @@ CSaecgWorkData* LoadedWindow()
         record.LeadType = 3;
         record.VlpSwitch = 1;
         record.DataFilePath = path.string();
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
+        SDiagnosisInfo info;
+        info.Record = record;
+        holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
         CThreadManager::GetInstance()->RunThreadPool(1);
         CSaecgWorkData* block = CSaecgWorkData::Instance();
         block->ReadCase();

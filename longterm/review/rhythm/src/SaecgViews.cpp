@@ -31,7 +31,7 @@ constexpr unsigned IDS_REFERENCE_40 = 24512;
 constexpr unsigned IDS_AMPLITUDE_SCALE = 24513;
 constexpr unsigned IDS_TIME_SCALE = 24514;
 constexpr unsigned IDS_FILTER_25 = 24515;
-constexpr unsigned IDS_FILTER_80 = 24516;
+constexpr unsigned IDS_FILTER_40 = 24516;
 constexpr unsigned IDS_QRS = 24517;
 constexpr unsigned IDS_FQRS = 24518;
 constexpr unsigned IDS_LAS40 = 24519;
@@ -292,7 +292,7 @@ QString CDlgModWave::FilterText() const
     // The label of the menu item chosen: the sets come three per rate, lowest cut-off first.
     switch (m_nFilterCode >= 0 && m_nFilterCode <= 11 ? m_nFilterCode % 3 : 1) {
     case 0: return Text(IDS_FILTER_25);
-    case 2: return Text(IDS_FILTER_80);
+    case 2: return Text(IDS_FILTER_40);
     default: return QStringLiteral("Filter:30~250Hz");
     }
 }

@@ -166,8 +166,7 @@ TEST_F(DcPage, ModesAndHalfWindowsShowTheirOwnResults)
     EXPECT_EQ(CHolterDataManager::GetInstance()->GetDCRst()->size(), 8u) << "the page ran the runner";
     EXPECT_EQ(page->RunText(0), QStringLiteral("0.000"));
     EXPECT_EQ(page->RiskText(), QStringLiteral("DR低危"));
-    // Text 26026 takes a string: the built-in form shows the capacity instead.
-    EXPECT_EQ(page->CapacityText(), QStringLiteral("DC: 0.00ms高危"));
+    EXPECT_EQ(page->CapacityText(), QStringLiteral("DC=0.00 ms 高危"));
     EXPECT_FALSE(platform::ui::FindChildById(page, IDC_DC_PRINT)->isVisible());
 
     WriteResults();
@@ -176,11 +175,11 @@ TEST_F(DcPage, ModesAndHalfWindowsShowTheirOwnResults)
     EXPECT_EQ(page->RunText(0), QStringLiteral("4.000"));
     EXPECT_EQ(page->RunText(9), QStringLiteral("4.009"));
     EXPECT_EQ(page->RiskText(), QStringLiteral("DR高危")) << "DR2 4.001";
-    EXPECT_EQ(page->CapacityText(), QStringLiteral("DC: 4.00ms中危"));
+    EXPECT_EQ(page->CapacityText(), QStringLiteral("DC=4.00 ms 中危"));
     page->OnMode(CVelmoraDCDlgNew::MODE_AC);
     EXPECT_EQ(page->RunText(0), QStringLiteral("-7.000"));
     EXPECT_EQ(page->RiskText(), QStringLiteral("AC无DR分级"));
-    EXPECT_EQ(page->CapacityText(), QStringLiteral("AC=0.00ms高危")) << "a negative capacity shows 0";
+    EXPECT_EQ(page->CapacityText(), QStringLiteral("AC=0.00 ms 高危")) << "a negative capacity shows 0";
     EXPECT_EQ(platform::ui::FindChildById<QLabel>(page, IDC_DC_RUN_CAPTION)->text(), QStringLiteral("加速力DR"));
     const int before = page->ChartDrawings();
     Deliver();
@@ -189,7 +188,7 @@ TEST_F(DcPage, ModesAndHalfWindowsShowTheirOwnResults)
     page->OnMode(CVelmoraDCDlgNew::MODE_DC);
     Deliver();
     EXPECT_EQ(page->RunText(0), QStringLiteral("4.000"));
-    EXPECT_EQ(page->CapacityText(), QStringLiteral("DC: 4.00ms中危"));
+    EXPECT_EQ(page->CapacityText(), QStringLiteral("DC=4.00 ms 中危"));
     EXPECT_EQ(platform::ui::FindChildById<QLabel>(page, IDC_DC_RUN_CAPTION)->text(), QStringLiteral("减速力DR"));
 
     // The curve of L = 10: eleven points two apart, red at the anchor, blue at 6, 8 and 12.

@@ -12,6 +12,7 @@
 #include <HolterBase/Globe.h>
 #include <HolterBase/HolterGlobalParam.h>
 #include <HolterCaseWindow/ModulePage.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterReport/HolterReportFactory.h>
@@ -233,7 +234,7 @@ protected:
         info.Record.DataFilePath = file.string();
         info.Record.BeginRecordTime = (int64_t{45000} << 32) + 10 * 3600000LL;
         info.Record.TimeLenth = 601 * 60;
-        CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
+        holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
         CEnvSingleton::Instance()->SetSignature(0);
         CEnvSingleton::Instance()->SetImportESignFlag(false);
 

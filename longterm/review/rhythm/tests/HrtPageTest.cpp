@@ -290,7 +290,7 @@ TEST_F(HrtPage, ReportTextAndAxisFollowTheListAndTheTachogram)
     CDlgHRTMain page;
     page.resize(1000, 600);
     page.OnInitDialog();
-    EXPECT_EQ(page.ReportText(), QStringLiteral("TO: -0.50%\r\nTS: 3.25\r\nHRT"));
+    EXPECT_EQ(page.ReportText(), QStringLiteral("平均TO：-0.50%\r\n平均TS：3.25 ms/RR"));
     int axis[6] = {};
     page.ReportAxis(axis);
     const int expected[6] = {0, 1, 27, 600, 100, 1000};
@@ -298,7 +298,7 @@ TEST_F(HrtPage, ReportTextAndAxisFollowTheListAndTheTachogram)
 
     CHolterDataManager::GetInstance()->ClearHRTRst();
     page.UpdateWnd();
-    EXPECT_EQ(page.ReportText(), QStringLiteral("TO: 0.00%\r\nTS: 0.00\r\nHRT"));
+    EXPECT_EQ(page.ReportText(), QStringLiteral("平均TO：0.00%\r\n平均TS：0.00 ms/RR"));
     EXPECT_EQ(page.Wave()->Result().R, -1) << "no result left: the empty one";
     EXPECT_EQ(holter_hrt::SlopeIndex(page.Wave()->Result()), -1);
     page.OnHrtSelect();

@@ -9,6 +9,7 @@
 #include <HolterRhythm/DlgHRVMain.h>
 
 #include <HolterCaseWindow/ModulePage.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEvents/ReviewCharts.h>
 #include <HolterWidgets/VelmoraBTN.h>
@@ -50,7 +51,9 @@ protected:
         record.SampleRate = kRate;
         record.LeadType = 3;
         record.TimeLenth = 3600;
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
+        SDiagnosisInfo info;
+        info.Record = record;
+        holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
         store->GetQrsRst()->Clear();
         store->GetHRVRst()->Clear();
         store->GetHRVValidRst()->Clear();

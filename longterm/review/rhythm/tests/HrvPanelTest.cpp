@@ -78,7 +78,7 @@ TEST_F(HrvPanelTest, SegmentModeShowsTenLinesOfAValidSegmentAndNothingOtherwise)
         QStringLiteral("SDNN\t41.26\t(ms)"), QStringLiteral("Mean HR\t72.50\t(1/min)"),
         QStringLiteral("RMSSD\t30.00\t(ms)"),
         QStringLiteral("SDSD\t29.99\t(ms)"), QStringLiteral("NN50\t7\t(count)"), QStringLiteral("pNN50\t4.13\t(%)"),
-        QStringLiteral("三角指数\t12.50"), QStringLiteral("TINN\t180\t(ms)")};
+        QStringLiteral("HRV三角指数\t12.50"), QStringLiteral("TINN\t180\t(ms)")};
     EXPECT_EQ(p->PanelLines(), expected);
     const QImage shown = rhythmtest::Grab(p, QStringLiteral("hrv-parameters-segment"));
     // The rows are drawn from 20 pixels in; nothing lies left of them.
@@ -147,6 +147,6 @@ TEST_F(HrvPanelTest, SummaryModeShowsElevenLinesOfTheWholeRecording)
     EXPECT_EQ(lines[0], QStringLiteral("HRV时域参数"));
     EXPECT_TRUE(lines[4].startsWith(QStringLiteral("SDANN\t")));
     EXPECT_TRUE(lines[6].startsWith(QStringLiteral("SDNN Index\t")));
-    EXPECT_TRUE(lines[10].startsWith(QStringLiteral("三角指数\t")));
+    EXPECT_TRUE(lines[10].startsWith(QStringLiteral("HRV三角指数\t")));
     rhythmtest::Grab(p, QStringLiteral("hrv-parameters-summary"));
 }

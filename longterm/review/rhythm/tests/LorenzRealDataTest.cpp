@@ -79,7 +79,7 @@ TEST(RhythmRealData, Record208InThePanelPlotAndTheNNHistogram)
     EXPECT_GT(selected, 0);
     EXPECT_EQ(histogram.m_nTotal, selected);
     EXPECT_EQ(histogram.SelectionText(),
-              QStringLiteral("695.3125 - 906.2500ms共%1个心搏").arg(selected));
+              QStringLiteral("695.3125 - 906.2500ms（共%1个心搏）").arg(selected));
     rhythmtest::Grab(&histogram, QStringLiteral("nn-histogram-208"));
     std::printf("208: %zu beats, %d ventricular, %d NN intervals, %d in 695-906 ms\n", before.size(), ventricular, nn,
                 selected);

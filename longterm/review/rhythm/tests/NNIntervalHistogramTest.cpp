@@ -60,7 +60,7 @@ TEST_F(HistogramTest, DragSelectsTheSameBinsEitherWayAndShowsTheirRange)
         EXPECT_EQ(v->m_nFirstBin, 19);
         EXPECT_EQ(v->m_nLastBin, 38);
         EXPECT_EQ(v->m_nTotal, 23);
-        EXPECT_EQ(v->SelectionText(), QStringLiteral("148.4375 - 304.6875ms共23个心搏"));
+        EXPECT_EQ(v->SelectionText(), QStringLiteral("148.4375 - 304.6875ms（共23个心搏）"));
     }
     rhythmtest::Grab(v, QStringLiteral("nn-histogram-selection"));
 

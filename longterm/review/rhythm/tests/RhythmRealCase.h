@@ -2,6 +2,7 @@
 // (its result file beside it) and its beats found by the engine with the real algorithm library.
 #pragma once
 
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterQRSAnalyse.h>
 #include <LongTermAnalysisSettings.h>
@@ -24,7 +25,7 @@ inline void OpenAndFindBeats(const holtertest::LongTermRecording& recording, con
     info.Record.RstFilePath = rst.string();
     info.Record.BeginRecordTime = (int64_t{45000} << 32) + 10 * 3600000LL;
     info.Record.TimeLenth = static_cast<int>(recording.frames / recording.rate);
-    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
+    holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
 
     CHolterQRSAndTempAnalyse qrs;
     qrs.SetFilePath(recording.path.string());

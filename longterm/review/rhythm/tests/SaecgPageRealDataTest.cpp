@@ -30,6 +30,7 @@ bool ReadRecord(const std::filesystem::path& hea, int* gain, std::vector<std::ve
 #include <HolterRhythm/SaecgViews.h>
 #include <HolterRhythm/SaecgWorkData.h>
 
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/HolterGlobalParam.h>
 #include <HolterBase/ThreadManager.h>
@@ -102,7 +103,9 @@ TEST(SaecgPageRealData, PtbCaseShowsAndPrintsItsLatePotentials)
     record.LeadType = 12;
     record.VlpSwitch = 1;
     record.DataFilePath = path.string();
-    CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
+    SDiagnosisInfo info;
+    info.Record = record;
+    holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
 
     auto page = std::make_unique<CDlgSAECGMain>();
     page->OnInitDialog();

@@ -6,6 +6,7 @@
 #include <HolterRhythm/SaecgViews.h>
 #include <HolterRhythm/SaecgWorkData.h>
 
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterBase/HolterGlobalParam.h>
 #include <HolterBase/ThreadManager.h>
 #include <HolterCaseWindow/ModulePage.h>
@@ -67,10 +68,12 @@ protected:
     // ventricular one).
     void OpenCase(int recorderType, int rate, int seconds, const std::vector<int>& beats)
     {
-        saecgtest::WriteCase(home / "case.dat", recorderType, rate, recorderType == 2 ? 3 : 12, seconds * rate,
-                             [](int f, int c) {
-                                 return 40 * std::sin(f * 0.01 + c) + ((f % 1000) < 20 ? 300 - (f % 1000) * 15 : 0);
-                             });
+        SDiagnosisInfo info;
+        info.Record = saecgtest::WriteRecording(
+            home / "case.dat", recorderType, rate, recorderType == 2 ? 3 : 12, seconds * rate, [](int f, int c) {
+                return 40 * std::sin(f * 0.01 + c) + ((f % 1000) < 20 ? 300 - (f % 1000) * 15 : 0);
+            });
+        holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
         for (int r : beats)
             AddBeat(recorderType == 2 ? LateBeats() : Beats(), r, 1000, r % 3000 == 0 ? TEMPLATE_V : TEMPLATE_N);
     }

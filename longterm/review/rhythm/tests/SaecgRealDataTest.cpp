@@ -287,6 +287,8 @@ TEST_F(SaecgRealData, LatePotentialFiguresAgreeWithAnIndependentComputation)
                                           std::abs(rms40(offset - 1) - rms40(offset)));
             EXPECT_NEAR(result->rms40, ref.at("rms40_uv"), 2.0 + shift) << where;
             EXPECT_NEAR(result->las40Ms, ref.at("las40_ms"), 3.0) << where;
+            std::printf("  noise %.3f uV (reference %.3f)\n", result->noise, ref.at("filtered_noise_uv"));
+            EXPECT_NEAR(result->noise, ref.at("filtered_noise_uv"), 0.05 + 0.1 * ref.at("filtered_noise_uv")) << where;
         }
         CHolterDataManager::GetInstance()->GetQrsRst()->Clear();
         CHolterDataManager::GetInstance()->GetBrevanQRSVlp()->Clear();

@@ -32,11 +32,11 @@ inline void AddBeat(CHolterMapData<tagDecResult>* beats, int r, int rr = 800, in
     beats->AddKey(r, beat);
 }
 
-// Writes `frames` frames of `channels` channels (channel c of frame f = sample(f, c)) to `path`
-// and opens it as the case: the recorder type at the rate, AD gain 328.
+// Writes `frames` frames of `channels` channels (channel c of frame f = sample(f, c)) to `path`:
+// the case's record, the recorder type at the rate, AD gain 328.
 template <typename Sample>
-void WriteCase(const std::filesystem::path& path, int recorderType, int rate, int channels, int frames, Sample sample,
-               bool lateSwitch = true)
+SRecordInfo WriteRecording(const std::filesystem::path& path, int recorderType, int rate, int channels, int frames,
+                           Sample sample, bool lateSwitch = true)
 {
     std::vector<int16_t> data(static_cast<size_t>(frames) * static_cast<size_t>(channels));
     for (int f = 0; f < frames; ++f)
@@ -52,7 +52,18 @@ void WriteCase(const std::filesystem::path& path, int recorderType, int rate, in
     record.LeadType = static_cast<int16_t>(channels);
     record.VlpSwitch = lateSwitch ? 1 : 0;
     record.DataFilePath = path.string();
-    CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
+    return record;
+}
+
+// The recording written and made the case's record, for the work data's own tests: they stand
+// below the review and link neither its windows nor its opening (the page's tests open the
+// recording through holter_view::OpenCaseForReview).
+template <typename Sample>
+void WriteCase(const std::filesystem::path& path, int recorderType, int rate, int channels, int frames, Sample sample,
+               bool lateSwitch = true)
+{
+    CPatientManager::GetPatientInInstance()->SetRecordInfo(
+        WriteRecording(path, recorderType, rate, channels, frames, sample, lateSwitch));
 }
 
 class ScriptedSaecgTest : public ::testing::Test {

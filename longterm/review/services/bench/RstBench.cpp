@@ -2,7 +2,8 @@
 // minutes, 24 hours.
 #include <HolterServices/HolterRstFileReadAndWrite.h>
 
-#include <HolterCases/PatientManager.h>
+#include <CaseRecords.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterEngine/HolterDataManager.h>
 
 #include <benchmark/benchmark.h>
@@ -47,9 +48,10 @@ struct Day {
         SRecordInfo record;
         record.DataFilePath = (folder / "b.DAT").string();
         record.RstFilePath = record.DataFilePath + "Rst";
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
         FillDay();
-        CHolterRstFileReadAndWrite::GetInstance()->InitData();
+        SDiagnosisInfo info;
+        info.Record = record;
+        holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
     }
     ~Day() { std::filesystem::remove_all(folder); }
     std::filesystem::path folder;

@@ -310,9 +310,7 @@ TEST_F(CasePackage, Import256HzConvertsEveryPositionOfTheResultFile)
     EXPECT_EQ(ReadBytes(record.Record.RstFilePath), ReadBytes(record.Record.RstOrgFilePath));
 
     ClearStore();
-    SRecordInfo opened = record.Record;
-    CPatientManager::GetPatientInInstance()->SetRecordInfo(opened);
-    service->InitData();
+    holter_view::OpenCaseForReview(record, holter_view::ECaseResults::Leave);
     ASSERT_EQ(service->ReadRstFromFile(), kRstReadDone);
     std::vector<int64_t> expected = before;
     for (size_t i = 0; i < expected.size(); ++i)

@@ -62,7 +62,7 @@ TEST_F(RstService, AWriteThatCannotCompleteKeepsBothFiles)
     // The day's folder vanished: nothing can be written, and the caller is told so.
     SRecordInfo record;
     record.DataFilePath = (folder / "gone" / "x_1.DAT").string();
-    CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
+    OpenDay(record);
     store->ClearEventRst();
     EXPECT_FALSE(service->WriteRstToFileV2_1(true));
     EXPECT_EQ(ReadBytes(RstOrg()), saved);

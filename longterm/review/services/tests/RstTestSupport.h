@@ -2,6 +2,7 @@
 // store filled with at least one record of every kind, and file helpers.
 #pragma once
 
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterServices/HolterRstFileReadAndWrite.h>
 
 #include <HolterBase/EnvSingleton.h>
@@ -42,7 +43,16 @@ inline void PutI32At(std::vector<uint8_t>& b, size_t offset, int32_t v)
         b[offset + static_cast<size_t>(i)] = static_cast<uint8_t>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
 }
 
-// A temporary folder holding the case day x_1.DAT, made the open case's day.
+// Opens the case of `record` through the review's one opening, reading no results (the test
+// fills the containers or reads the file itself).
+inline void OpenDay(const SRecordInfo& record)
+{
+    SDiagnosisInfo info;
+    info.Record = record;
+    holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
+}
+
+// A temporary folder holding the case day x_1.DAT, opened as the case.
 class CaseDay : public ::testing::Test {
 protected:
     void SetUp() override
@@ -56,11 +66,10 @@ protected:
         record.DataFilePath = data.string();
         record.RstFilePath = data.string() + "Rst";
         record.RstOrgFilePath = data.string() + "RstOrg";
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
         store = CHolterDataManager::GetInstance();
         ClearStore();
+        OpenDay(record);
         service = CHolterRstFileReadAndWrite::GetInstance();
-        service->InitData();
         service->SetProgressFnCallBack(nullptr);
         CEnvSingleton::Instance()->SetCfgST(SCfgST{});
         CEnvSingleton::Instance()->SetCfgHRV(SCfgHRV{});

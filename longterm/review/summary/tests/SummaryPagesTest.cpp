@@ -5,6 +5,7 @@
 #include <HolterSummary/SummaryAovDlg.h>
 #include <HolterSummary/SummaryMainDlg.h>
 
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
@@ -43,29 +44,14 @@ constexpr int kRate = 128;
 // 2024-03-05 10:00:00 as a long-term time value.
 const int64_t kBegin = CVelmoraDateTime::StringToTime("2024-3-5 10:0:0");
 
-// Every other text of the summary tables page is "Item <id>", so that the pictures show the
-// labels in their places.
-QString ItemTexts()
-{
-    QString texts;
-    for (int id = 48508; id <= 48737; ++id)
-        texts += QStringLiteral("IDS%1=Item %1\r\n").arg(id);
-    return texts;
-}
-
+// The pages run under the shipped Chinese language file, as on a new install.
 void UseSummaryLanguage()
 {
-    static QTemporaryDir folder;
-    static const bool ok = holtertest::UseTestLanguage(
-        folder, QStringLiteral("[Setting]\r\nLanguage=0\r\n[String]\r\n"
-                               "IDS48501=Summary\r\nIDS48502=Hourly\r\nIDS48503=Ventricular\r\nIDS48504=Atrial\r\n"
-                               "IDS47504=Hour\r\nIDS47505=Beats\r\nIDS47508=Mean HR\r\nIDS47509=V\r\n"
-                               "IDS47512=T10\r\nIDS47513=T11\r\nIDS47514=T12\r\nIDS47515=T15\r\nIDS47516=T13\r\n"
-                               "IDS47517=T14\r\nIDS47518=T16\r\nIDS47520=Digits only\r\nIDS49502=No printer\r\n"
-                               "IDS48508=Total beats\r\nIDS48638=Save\r\nIDS48737=Print\r\nIDS48522=Beats\r\n") +
-                    ItemTexts());
+    static const bool ok = holtertest::UseShippedLanguage();
     ASSERT_TRUE(ok);
 }
+
+QString T(unsigned id) { return holtertest::ShippedText(id); }
 
 // An open case of `leads` channels at kRate, beginning at kBegin and lasting `seconds`.
 void OpenCase(int leads, int seconds)
@@ -75,7 +61,7 @@ void OpenCase(int leads, int seconds)
     info.Record.LeadType = static_cast<int16_t>(leads);
     info.Record.BeginRecordTime = kBegin;
     info.Record.TimeLenth = seconds;
-    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
+    holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
 }
 
 SOverViewInfo& Engine()
@@ -285,7 +271,7 @@ TEST_F(SummaryTables, PrintWithoutAPrinterReportsItAndChangesNothing)
     ASSERT_NE(print, nullptr);
     print->click();
     platform::ui::SetMessageBoxHook(previous);
-    EXPECT_EQ(told, std::vector<QString>{QStringLiteral("No printer")});
+    EXPECT_EQ(told, std::vector<QString>{T(49502)});
     EXPECT_EQ(0, std::memcmp(&before, &Engine(), sizeof(SOverViewInfo)));
     // One value changed: that one is written, the others stay as they were.
     page->SetControlText(48550, QStringLiteral("50.5"));
@@ -372,14 +358,16 @@ TEST_F(StatisticPage, ColumnsRowsAndTheCellEditor)
     QStringList headers;
     for (int c = 0; c < list->columnCount(); ++c)
         headers << list->horizontalHeaderItem(c)->text();
-    EXPECT_EQ(headers, (QStringList{"Hour", "Beats", "Mean HR", "V", "T10", "T11", "T12", "T15", "T13", "T14", "T16"}));
+    // The counts are in the columns of texts 47512, 47513, 47514, 47515, 47516, 47517 and 47518.
+    EXPECT_EQ(headers, (QStringList{T(47504), T(47505), T(47508), T(47509), T(47512), T(47513), T(47514), T(47515),
+                                    T(47516), T(47517), T(47518)}));
     ASSERT_EQ(list->rowCount(), 1);
     EXPECT_EQ(list->item(0, 0)->text(), QStringLiteral("10:00:00 - 11:30:00"));
     QStringList counts;
     for (int c = 4; c < list->columnCount(); ++c)
         counts << list->item(0, c)->text();
     EXPECT_EQ(counts, (QStringList{"10", "11", "12", "15", "13", "14", "16"}));
-    EXPECT_EQ(platform::ui::FindChildById<QLabel>(&page, IDC_STATISTIC_TITLE)->text(), QStringLiteral("Ventricular"));
+    EXPECT_EQ(platform::ui::FindChildById<QLabel>(&page, IDC_STATISTIC_TITLE)->text(), T(48503));
 
     // A double click below the last row takes the first row.
     auto* cell = platform::ui::FindChildById<QLineEdit>(&page, IDC_STATISTIC_CELL);
@@ -396,7 +384,7 @@ TEST_F(StatisticPage, ColumnsRowsAndTheCellEditor)
     });
     cell->setText(QStringLiteral("-4321"));
     SetVelmoraMessageBoxHook(previous);
-    EXPECT_EQ(told, std::vector<QString>{QStringLiteral("Digits only")});
+    EXPECT_EQ(told, std::vector<QString>{T(47520)});
     EXPECT_EQ(cell->text(), QString());
 
     page.OnDblclkList(QPoint(5, 5), 0);

@@ -3,7 +3,8 @@
 #include <HolterTemplates/DlgSTTIBList.h>
 #include <HolterTemplates/TrendDlg.h>
 
-#include <HolterCases/PatientManager.h>
+#include <CaseRecords.h>
+#include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterEngine/HolterDataManager.h>
 
 #include <QApplication>
@@ -48,7 +49,9 @@ void FillDay()
     record.LeadType = 3;
     record.TimeLenth = 24 * 3600;
     record.DataFilePath = data.string();
-    CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
+    SDiagnosisInfo info;
+    info.Record = record;
+    holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
     CHolterVectorData<SHRInfo>* minutes = CHolterDataManager::GetInstance()->GetMinHRInfo();
     for (int m = 0; m < 1440; ++m) {
         SHRInfo info;

@@ -65,8 +65,8 @@ TEST(HistogramKinds, TypesRangesAndBins)
                   std::tie(c.preceding, c.current, c.end, c.bin, c.step))
             << c.kind;
     }
-    EXPECT_EQ(CHBHistogramDlg::KindText(5), QStringLiteral("N-V histogram"));
-    EXPECT_EQ(CHBHistogramDlg::KindText(12), QStringLiteral("S prematurity"));
+    EXPECT_EQ(CHBHistogramDlg::KindText(5), QStringLiteral("N-V间期"));
+    EXPECT_EQ(CHBHistogramDlg::KindText(12), QStringLiteral("S提前度"));
 }
 
 TEST_F(HistogramPage, ShowsTheFirstBarsBeatsAsTilesWithACounter)

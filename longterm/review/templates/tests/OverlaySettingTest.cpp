@@ -136,7 +136,7 @@ TEST_F(OverlaySetting, DialogPreselectsTheGivenValues)
     EXPECT_EQ(shown.FindChildById<QComboBox>(IDC_OVERLAY_SET_GAIN)->currentText(), QStringLiteral("1/2"));
     EXPECT_EQ(shown.FindChildById<QComboBox>(IDC_OVERLAY_SET_SPEED)->count(), 3);
     EXPECT_EQ(shown.FindChildById<QComboBox>(IDC_OVERLAY_SET_SPEED)->itemText(0), QStringLiteral("12.5 mm/s"));
-    EXPECT_EQ(shown.GetTitle(), QStringLiteral("Display settings"));
+    EXPECT_EQ(shown.GetTitle(), QStringLiteral("显示设置"));
     reviewkit::GrabToPng(&shown, "overlay-display-settings");
 }
 

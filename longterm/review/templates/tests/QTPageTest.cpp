@@ -233,10 +233,10 @@ TEST_F(QtTable, OneRowPerHourAndAnHourWithoutRateHasNoRR)
     MessageLog parent;
     auto strip = MakeStrip(&parent, 1);
     const TableSeen seen = OpenTable(*strip, QStringLiteral("CDlgQTResultList"));
-    EXPECT_EQ(seen.title, QStringLiteral("Hourly QT"));
+    EXPECT_EQ(seen.title, QStringLiteral("QT统计表"));
     EXPECT_EQ(seen.headings,
-              (QStringList{"Time", "Beats", "Mean HR", "RR", "QT max", "QT min", "QT mean", "QTc max", "QTc min",
-                           "QTc mean", "QTd max", "QTd min", "QTd mean"}));
+              (QStringList{"时间", "心搏数", "平均心率", "RR", "QT最大", "QT最小", "QT平均", "QTc最大", "QTc最小", "QTc平均",
+                           "QTd最大", "QTd最小", "QTd平均"}));
     ASSERT_EQ(seen.rows.size(), 3u);
     EXPECT_EQ(seen.rows[0], (QStringList{"10:00:00", "4000", "75", "800", "430", "350", "390", "460", "400", "420",
                                          "90", "10", "45"}));
@@ -274,7 +274,7 @@ TEST_F(QtTable, TheStripMenuOffersTheTableAndThePrint)
     });
     strip->OnRButtonDown(QPoint(200, 80));
     platform::ui::SetMenuHook(previous);
-    EXPECT_EQ(offered, (std::vector<std::pair<int, QString>>{{40001, "Hourly table"}, {40002, "Print"}}));
+    EXPECT_EQ(offered, (std::vector<std::pair<int, QString>>{{40001, "小时列表"}, {40002, "打印"}}));
     EXPECT_TRUE(opened);
 }
 

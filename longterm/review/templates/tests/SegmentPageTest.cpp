@@ -120,7 +120,7 @@ TEST_F(SegmentPage, TypeListCountsEachTypeAndKeepsItsChoiceAcrossUpdates)
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines.contains(a + "(3)"));
     EXPECT_TRUE(lines.contains(b + "(5)"));
-    EXPECT_EQ(lines.last(), QStringLiteral("All types (8)"));
+    EXPECT_EQ(lines.last(), QStringLiteral("全部类型(8)"));
     EXPECT_EQ(p.TypeList()->currentRow(), 2);
     EXPECT_EQ(p.CurrentType(), 0);
     EXPECT_EQ(Panel().ListInUse().size(), 8u);
@@ -140,7 +140,7 @@ TEST_F(SegmentPage, TypeListCountsEachTypeAndKeepsItsChoiceAcrossUpdates)
     const int expectedRow = std::min(rowOfB, 1);
     EXPECT_EQ(p.TypeList()->currentRow(), expectedRow);
     EXPECT_EQ(p.CurrentType(), p.LineTypes()[static_cast<size_t>(expectedRow)]);
-    EXPECT_EQ(Lines().last(), QStringLiteral("All types (3)"));
+    EXPECT_EQ(Lines().last(), QStringLiteral("全部类型(3)"));
     (void)rowOfA;
 
     // Undo brings the type back; with every segment deleted the list empties.

@@ -104,7 +104,7 @@ TEST_F(TemplatePage, ThreeFifthsSplitAndTheBrowsersScreenModes)
     // The overlay column: x 640, 200 wide, ending 4 pixels above the button.
     EXPECT_EQ(p.Overlay()->geometry(), QRect(640, 0, 200, button.top() - 4));
     EXPECT_TRUE(p.Overlay()->m_bListMode);
-    EXPECT_EQ(p.SettingsButton()->text(), QStringLiteral("Display settings"));
+    EXPECT_EQ(p.SettingsButton()->text(), QStringLiteral("显示设置"));
     // The first beat of the first template with beats is the page's and the overlay's; its tile
     // has the look.
     EXPECT_EQ(p.CurrentBeat(), 256);
@@ -229,11 +229,7 @@ TEST_F(TemplatePage, TheLeadComboListsTheRecordingsLeads)
         int selected;
     };
     for (const Case& c : std::vector<Case>{{3, 1, 3, 1}, {12, 7, 12, 7}, {3, 5, 3, -1}}) {
-        OpenCase(256, 10);
-        SRecordInfo record;
-        CPatientManager::GetPatientInInstance()->GetRecordInfo(record);
-        record.LeadType = c.leadType;
-        CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
+        OpenCase(256, 10, reviewkit::BeginTime(), c.leadType);
         SCfgAna cfg;
         cfg.Channel1 = static_cast<EWaveType>(c.channel1);
         cfg.Channel2 = WAVE_II;

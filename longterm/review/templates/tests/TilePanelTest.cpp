@@ -333,7 +333,7 @@ TEST_F(SegmentToolbar, TypeButtonsRelabelTheSelectionAndEndTheBrush)
     d.OnCommand(IDC_SEG_SELECT_ROW);  // beats 0..3
     d.OnCommand(IDC_SEG_TYPE_N);
     EXPECT_EQ(d.BrushType(), -1);
-    EXPECT_EQ(d.Button(IDC_SEG_BRUSH_STATE)->GetCaption(), QStringLiteral("None"));
+    EXPECT_EQ(d.Button(IDC_SEG_BRUSH_STATE)->GetCaption(), QStringLiteral("无"));
     const std::vector<int> r = Positions(beats);
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(TypeAt(r[static_cast<size_t>(k)]), TEMPLATE_N) << k;

@@ -77,23 +77,23 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    // A three-channel recording of `seconds` at `rate`: every channel a ramp of period one
-    // second from -100 to 100.
-    void OpenCase(int rate, int seconds, int64_t begin = reviewkit::BeginTime())
+    // A recording of `leads` channels (three unless given) over `seconds` at `rate`: every
+    // channel a ramp of period one second from -100 to 100.
+    void OpenCase(int rate, int seconds, int64_t begin = reviewkit::BeginTime(), int leads = 3)
     {
         const std::filesystem::path data = folder / "rec_1.DAT";
         {
             std::ofstream out(data, std::ios::binary);
-            std::vector<int16_t> frame(3);
+            std::vector<int16_t> frame(static_cast<size_t>(leads));
             for (int64_t i = 0; i < int64_t{rate} * seconds; ++i) {
                 const auto v = static_cast<int16_t>(-100 + (i % rate) * 200 / rate);
-                frame.assign(3, v);
-                out.write(reinterpret_cast<const char*>(frame.data()), 6);
+                frame.assign(static_cast<size_t>(leads), v);
+                out.write(reinterpret_cast<const char*>(frame.data()), static_cast<std::streamsize>(frame.size() * 2));
             }
         }
         SRecordInfo record;
         record.SampleRate = rate;
-        record.LeadType = 3;
+        record.LeadType = static_cast<int16_t>(leads);
         record.ADGain = 200;
         record.TimeLenth = seconds;
         record.BeginRecordTime = begin;

@@ -193,10 +193,10 @@ TEST_F(TwaPage, WindowsResultsAndControls)
     FakeResult(const_cast<out_twa_res*>(page.Result()));
     EXPECT_EQ(page.TrendAxis().Max, 500);
     EXPECT_EQ(page.TrendAxis().Step, 100);
-    EXPECT_EQ(page.ResultLines(), (QStringList{"TWA 50 uV", "Noise %s uV 15", "Mean 30 uV", "Max 50 uV", "Index 20",
-                                               "Min 10 uV", "Trend min 0 uV", "Trend max 500 uV"}));
+    EXPECT_EQ(page.ResultLines(), (QStringList{"TWA：50 uV", "噪声: 15 uV", "标准差: 30 uV", "最小值: 50 uV",
+                                               "最大值: 20 uV", "均值: 10 uV", "趋势最小值：0 uV", "趋势最大值：500 uV"}));
     page.OnBrief(true);
-    EXPECT_EQ(page.ResultLines(), (QStringList{"TWA 50 uV", "Noise %s uV 15"}));
+    EXPECT_EQ(page.ResultLines(), (QStringList{"TWA：50 uV", "噪声: 15 uV"}));
     page.OnBrief(false);
     page.OnGrid();
     page.OnZoomIn();

@@ -15,4 +15,6 @@ void CBmpButton::SetDrawText(bool drawText) { m_drawText = drawText; }
 
 bool CBmpButton::GetDrawText() const { return m_drawText; }
 
+CSkinButtonBase::CaptionFit CBmpButton::MeasureCaption() const { return {}; }
+
 void CBmpButton::DrawItem(platform::ui::DeviceContext&, const RECT&) {}

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -94,12 +95,40 @@ QSize CHeaderCtrlCl::sizeHint() const {
     return size;
 }
 
-void CHeaderCtrlCl::PaintHeader(DeviceContext& dc, int width, int height) const {
-    dc.FillSolidRect(RECT{0, 0, width, height}, kHeaderBackground);
+namespace {
+
+// The header's 10-point semi-bold face on a device of `dpiY`.
+LogFont HeaderFont(int dpiY) {
     LogFont font;
-    font.Height = platform::ui::FontHeightForPoints(10, logicalDpiY());
+    font.Height = platform::ui::FontHeightForPoints(10, dpiY);
     font.Weight = 600;
     font.Face = kFace;
+    return font;
+}
+
+}  // namespace
+
+QStringList CHeaderCtrlCl::CutSections() const {
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDotsPerMeterX(int(logicalDpiX() / 0.0254 + 0.5));
+    scratch.setDotsPerMeterY(int(logicalDpiY() / 0.0254 + 0.5));
+    DeviceContext dc(&scratch);
+    QStringList cut;
+    if (!dc.IsValid()) return cut;
+    dc.SelectFont(HeaderFont(logicalDpiY()));
+    for (int logical = 0; logical < count() && logical < texts_.size(); ++logical) {
+        if (isSectionHidden(logical) || texts_[logical].isEmpty()) continue;
+        const QChar code = CodeAt(alignment_, logical);
+        const int room = sectionSize(logical) - (code == QLatin1Char('0') || code == QLatin1Char('2') ? 3 : 0);
+        const int width = dc.GetTextExtent(texts_[logical]).cx;
+        if (width > room) cut << QStringLiteral("%1 (%2 > %3)").arg(logical).arg(width).arg(room);
+    }
+    return cut;
+}
+
+void CHeaderCtrlCl::PaintHeader(DeviceContext& dc, int width, int height) const {
+    dc.FillSolidRect(RECT{0, 0, width, height}, kHeaderBackground);
+    const LogFont font = HeaderFont(logicalDpiY());
     dc.SetBkMode(platform::ui::TRANSPARENT);
     dc.SetTextColor(textColour_);
     const auto band = [&](int left, int right) {

@@ -8,6 +8,8 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
+
 using platform::ui::DeviceContext;
 using platform::ui::LogFont;
 
@@ -143,6 +145,37 @@ bool CSkinButtonBase::DrawSkinFace(DeviceContext& dc, const RECT& rect, int pict
     if (drawn) holterwidgets::DrawCaption(dc, textRect, d->caption, captionColour, shiftCaption);
     dc.SelectFont(previous);
     return drawn;
+}
+
+CSkinButtonBase::CaptionFit CSkinButtonBase::MeasureCaption() const {
+    QString caption = d->caption.isEmpty() ? text() : d->caption;
+    const int style = d->style;
+    if (caption.isEmpty() || width() <= 0 || !((style >= 0 && style <= 4) || style == 6)) return {};
+    // Without the background of its state the skin face draws nothing.
+    if (style != 6 && Background(d->state).isNull()) return {};
+    // A scratch surface of the button's resolution: the icon step may draw on it.
+    QImage scratch(width(), std::max(1, height()), QImage::Format_ARGB32_Premultiplied);
+    scratch.setDotsPerMeterX(int(logicalDpiX() / 0.0254 + 0.5));
+    scratch.setDotsPerMeterY(int(logicalDpiY() / 0.0254 + 0.5));
+    DeviceContext dc(&scratch);
+    if (!dc.IsValid()) return {};
+    dc.SelectFont(d->font);
+    const RECT rect{0, 0, width(), height()};
+    RECT textRect = rect;
+    if (style != 6) {
+        // The colour face draws the window text over the whole button; the skin face first
+        // places the icon of the style.
+        holterwidgets::FaceParts parts;
+        parts.style = style;
+        parts.icon = Icon(d->state);
+        parts.gapFromLeft = d->gapFromLeft;
+        if (!holterwidgets::DrawIconForStyle(d->loader, dc, rect, parts, caption, textRect) || caption.isEmpty())
+            return {};
+    }
+    RECT measure = textRect;
+    dc.DrawText(caption, measure, platform::ui::DT_CALCRECT | platform::ui::DT_SINGLELINE);
+    const int room = std::min(textRect.right, rect.right) - std::max(textRect.left, rect.left);
+    return CaptionFit{int(measure.right - measure.left), std::max(0, room)};
 }
 
 void CSkinButtonBase::DrawColorFace(DeviceContext& dc, const RECT& rect, bool hover, bool pressed) {

@@ -34,6 +34,9 @@ void CVelmoraBTN::SetPressFlag(int press) {
 void CVelmoraBTN::OnDestroy() { ReSetBmp(); }
 int CVelmoraBTN::GetCheck() const { return GetButtonState() == VELMORA_STATE_PRESSED ? 1 : 0; }
 int CVelmoraBTN::GetType() const { return d->kind; }
+CSkinButtonBase::CaptionFit CVelmoraBTN::MeasureCaption() const {
+    return d->kind == VELMORA_BTN_PUSH ? CSkinButtonBase::MeasureCaption() : CaptionFit{};
+}
 
 bool CVelmoraBTN::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) {
     if (message != WM_VELMORA_UNCHECK) return CSkinButtonBase::OnWindowMessage(message, wParam, lParam, result);

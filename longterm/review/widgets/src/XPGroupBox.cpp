@@ -3,7 +3,10 @@
 
 #include <platform/ui/DeviceContext.h>
 
+#include <QImage>
 #include <QPainter>
+
+#include <algorithm>
 
 using platform::ui::DeviceContext;
 using platform::ui::LogBrush;
@@ -157,6 +160,21 @@ int CXPGroupBox::GetXPGroupStyle() const { return d->style; }
 QString CXPGroupBox::GetCaption() const { return d->caption; }
 COLORREF CXPGroupBox::GetBorderColor() const { return d->borderColour; }
 const LogFont& CXPGroupBox::GetCaptionFont() const { return d->captionFont; }
+
+CXPGroupBox::CaptionFit CXPGroupBox::MeasureCaption() const {
+    const QString caption =
+        d->caption.isEmpty() && !title().isEmpty() ? QLatin1Char(' ') + title() + QLatin1Char(' ') : d->caption;
+    if (caption.isEmpty() || width() <= 2) return {};
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDotsPerMeterX(int(logicalDpiX() / 0.0254 + 0.5));
+    scratch.setDotsPerMeterY(int(logicalDpiY() / 0.0254 + 0.5));
+    DeviceContext dc(&scratch);
+    if (!dc.IsValid()) return {};
+    dc.SelectFont(d->captionFont);
+    // The paint's insets: 10 pixels into the frame line, 2 into the caption band; none centred.
+    const int inset = d->alignment == 1 ? 0 : (d->style == XPGB_FRAME ? 10 : 2);
+    return CaptionFit{int(dc.GetTextExtent(caption).cx), std::max(0, width() - 2 - inset)};
+}
 
 void CXPGroupBox::paintEvent(QPaintEvent*) {
     DeviceContext dc(this);

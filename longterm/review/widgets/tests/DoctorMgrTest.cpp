@@ -129,7 +129,7 @@ TEST(DoctorMgr, AddModifyAndDeleteRoundTripWithTheirSignatures) {
 
     dialog.Type(QStringLiteral("D01"), QStringLiteral("王医生"));
     dialog.Choose(pictures.Path("sig.png"));
-    EXPECT_TRUE(dialog.lastFilter.startsWith(QStringLiteral("Pictrue File (*.jpg *.jpeg *.jpe *.jfif *.bmp *.png)")));
+    EXPECT_TRUE(dialog.lastFilter.startsWith(T(46598) + QStringLiteral(" (*.jpg *.jpeg *.jpe *.jfif *.bmp *.png)")));
     dialog.Click(IDC_DOCTOR_ADD);
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].text, T(8026));

@@ -3,19 +3,23 @@
 
 #include "SettingsDialogsSupport.h"
 
+#include <HolterBase/LanguageLocale.h>
+#include <LongTermTestLanguage.h>
+
 #include <platform/ui/MessageBox.h>
 
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 using namespace settingstest;
 
-TEST(Precaution, ShowsTheEightTextsEachEndedByCrLfAMissingOneAsAnEmptyLine) {
-    // Text 55015 is not in the test's language file.
-    const QString expected = T(55012) + "\r\n" + T(55013) + "\r\n" + T(55014) + "\r\n" + "\r\n" + T(55016) + "\r\n" +
-                             T(55017) + "\r\n" + T(55018) + "\r\n" + T(55019) + "\r\n";
+TEST(Precaution, ShowsTheEightTextsEachEndedByCrLf) {
+    QString expected;
+    for (unsigned id = 55012; id <= 55019; ++id)
+        expected += T(id) + "\r\n";
     EXPECT_EQ(CDlgPrecaution::PrecautionText(), expected);
 
     CDlgPrecaution dialog;
@@ -25,7 +29,7 @@ TEST(Precaution, ShowsTheEightTextsEachEndedByCrLfAMissingOneAsAnEmptyLine) {
         const QStringList lines = edit->toPlainText().split(QLatin1Char('\n'));
         ASSERT_GE(lines.size(), 8);
         EXPECT_EQ(lines[0].trimmed(), T(55012));
-        EXPECT_TRUE(lines[3].trimmed().isEmpty());
+        EXPECT_EQ(lines[3].trimmed(), T(55015));
         EXPECT_EQ(lines[7].trimmed(), T(55019));
         EXPECT_FALSE(edit->textCursor().hasSelection());
         EXPECT_EQ(edit->geometry(), QRect(52, 60, dialog.width() - 104, dialog.height() - 80));
@@ -37,4 +41,19 @@ TEST(Precaution, ShowsTheEightTextsEachEndedByCrLfAMissingOneAsAnEmptyLine) {
     });
     EXPECT_EQ(code, platform::ui::IDCANCEL);
     EXPECT_EQ(dialog.GetTitle(), T(55011));
+}
+
+// A language file of an older install that lacks one of the texts: its line stays empty and the
+// others keep their places.
+TEST(Precaution, AMissingTextIsAnEmptyLine) {
+    const std::string shipped = CLanguageLocale::FileName();
+    QTemporaryDir folder;
+    QString file = QStringLiteral("[Setting]\r\nLanguage=0\r\n[String]\r\n");
+    for (unsigned id = 55012; id <= 55019; ++id)
+        if (id != 55015) file += QStringLiteral("IDS%1=L%1\r\n").arg(id);
+    ASSERT_TRUE(holtertest::UseTestLanguage(folder, file));
+    const QString text = CDlgPrecaution::PrecautionText();
+    CLanguageLocale::GetInstance()->AddCatalogLookupPath(CLanguageLocale::GetInstance()->GetUpFolder(shipped));
+    CLanguageLocale::GetInstance()->SetLanguage(0);
+    EXPECT_EQ(text, QStringLiteral("L55012\r\nL55013\r\nL55014\r\n\r\nL55016\r\nL55017\r\nL55018\r\nL55019\r\n"));
 }

@@ -37,6 +37,13 @@ int LeftmostInk(const QImage& image) {
     return -1;
 }
 
+int RightmostInk(const QImage& image) {
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != kFace) return x;
+    return -1;
+}
+
 }  // namespace
 
 TEST(VelmoraBTN, DrawsCapsAndStretchesOneColumn) {
@@ -225,6 +232,56 @@ TEST(VelmoraBTN, CaptionWiderThanItsRectangleIsLeftAligned) {
     ASSERT_GE(narrow, 0);
     EXPECT_LE(narrow, 2);
     EXPECT_GT(centred, 35);
+}
+
+// The width check of the text sweeps measures a caption as the button paints it: in the caption
+// font (not the widget's), in the room its style leaves, and not at all when nothing is painted.
+TEST(VelmoraBTN, MeasuresItsCaptionAsItPaintsIt) {
+    auto wide = PlainButton(2, QStringLiteral("Save as segments"), {200, 30});
+    QFont huge = wide->font();
+    huge.setPixelSize(40);
+    wide->setFont(huge);
+    const CSkinButtonBase::CaptionFit fit = wide->MeasureCaption();
+    const QImage painted = Paint(*wide);
+    const int ink = RightmostInk(painted) - LeftmostInk(painted) + 1;
+    EXPECT_EQ(fit.room, 200);
+    EXPECT_GT(fit.width, 40);
+    EXPECT_NEAR(fit.width, ink, 4) << "the measured caption is the painted one";
+
+    auto narrow = PlainButton(2, QStringLiteral("Save as segments"), {60, 30});
+    EXPECT_GT(narrow->MeasureCaption().width, narrow->MeasureCaption().room);
+    EXPECT_EQ(narrow->MeasureCaption().room, 60);
+    EXPECT_EQ(narrow->MeasureCaption().width, fit.width);
+
+    // Style 1 leaves the caption what is right of the icon (gap 16, icon 10).
+    auto withIcon = PlainButton(1, QStringLiteral("Go"), {100, 30});
+    for (int state = 0; state < 4; ++state) withIcon->SetOneBmp(state, Filled(10, 10, kIcon), VELMORA_BMP_ICON);
+    EXPECT_EQ(withIcon->MeasureCaption().room, 100 - 26);
+    // Style 3 sets the caption 10 pixels in from the right, with 10 more before it.
+    auto right = PlainButton(3, QStringLiteral("Go"), {100, 30});
+    EXPECT_EQ(right->MeasureCaption().room, right->MeasureCaption().width + 10);
+
+    // Buttons that paint no caption: none is measured.
+    auto iconOnly = PlainButton(4, QStringLiteral("Caption"));
+    for (int state = 0; state < 4; ++state) iconOnly->SetOneBmp(state, Filled(10, 10, kIcon), VELMORA_BMP_ICON);
+    auto noIcon = PlainButton(1, QStringLiteral("Caption"));
+    auto style5 = PlainButton(5, QStringLiteral("Caption"));
+    auto check = PlainButton(2, QStringLiteral("Caption"));
+    check->SetType(VELMORA_BTN_CHECK);
+    CVelmoraBTN noBackground;
+    noBackground.resize(100, 30);
+    noBackground.setText(QStringLiteral("Caption"));
+    CBmpButton bitmapButton;
+    bitmapButton.resize(100, 30);
+    bitmapButton.SetOneBmp(0, Filled(30, 30, kFace), VELMORA_BMP_BACKGROUND);
+    bitmapButton.setText(QStringLiteral("Caption"));
+    const std::pair<const char*, const CSkinButtonBase*> silent[] = {
+        {"icon only", iconOnly.get()}, {"icon style without icon", noIcon.get()}, {"style 5", style5.get()},
+        {"check kind", check.get()},   {"no background", &noBackground},       {"bitmap button", &bitmapButton}};
+    for (const auto& [what, button] : silent) {
+        EXPECT_EQ(button->MeasureCaption().width, 0) << what;
+        EXPECT_EQ(button->MeasureCaption().room, 0) << what;
+    }
 }
 
 TEST(VelmoraBTN, FailedLoadsKeepThePicture) {

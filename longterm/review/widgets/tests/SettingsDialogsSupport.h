@@ -16,8 +16,8 @@
 namespace settingstest {
 
 // The texts as installed: "T<id>" for most ids, real words where a test reads them.
-QString LanguageFile();
-inline QString T(unsigned id) { return QStringLiteral("T%1").arg(id); }
+// The text `id` of the shipped language file the tests run under (holtertest::ShippedText).
+QString T(unsigned id);
 
 // <data home>/TavrinNET (created) and its VelmoraEcgLab.ini.
 std::filesystem::path IniFolder();

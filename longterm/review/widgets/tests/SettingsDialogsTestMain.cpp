@@ -1,12 +1,10 @@
-// The settings dialog tests run offscreen with one application object and a language file of
-// their own; each test case runs in a process of its own with an empty data home.
+// The settings dialog tests run offscreen with one application object and the shipped Chinese
+// language file; each test case runs in a process of its own with an empty data home.
 #include "SettingsDialogsSupport.h"
 
 #include <HolterBase/EnvSingleton.h>
 #include <LongTermTestLanguage.h>
 #include <platform/ui/Application.h>
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -15,8 +13,7 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     platform::ui::KitApplication app(argc, argv);
 
-    QTemporaryDir catalogue;
-    if (!holtertest::UseTestLanguage(catalogue, settingstest::LanguageFile()))
+    if (!holtertest::UseShippedLanguage())
         return 1;
     // A fresh lab ini with every default, as the host's start-up leaves it.
     settingstest::IniFolder();

@@ -131,3 +131,30 @@ TEST(XPGroupBox, AlignmentAndCaption) {
     EXPECT_EQ(qAlpha(frame.pixel(9, 40)), 0);      // inside the frame: not painted
     EXPECT_NE(qAlpha(frame.pixel(1, 40)), 0);      // the frame's left line
 }
+
+// The width check of the text sweeps measures the caption as the box paints it: the frame style
+// fills the caption's own rectangle in the caption colour, so its span is the caption's width.
+TEST(XPGroupBox, MeasuresItsCaptionAsItPaintsIt) {
+    CXPGroupBox box;
+    box.resize(200, 80);
+    QFont huge = box.font();
+    huge.setPixelSize(40);  // the widget font is not the caption font
+    box.setFont(huge);
+    box.SetXPGroupStyle(XPGB_FRAME).SetAlignment(0).SetBackgroundColor(RGB(255, 0, 0), RGB(0, 0, 255));
+    box.SetText(QStringLiteral("Late potentials"));
+    const QImage frame = Paint(box);
+    int span = 0;
+    while (11 + span < frame.width() && frame.pixel(11 + span, 2) == qRgb(255, 0, 0)) ++span;
+    const CXPGroupBox::CaptionFit fit = box.MeasureCaption();
+    EXPECT_GT(span, 20);
+    EXPECT_EQ(fit.width, span);
+    EXPECT_EQ(fit.room, 200 - 12);
+
+    box.resize(60, 80);
+    EXPECT_GT(box.MeasureCaption().width, box.MeasureCaption().room);
+    box.resize(200, 80);
+    EXPECT_EQ(box.SetAlignment(1).MeasureCaption().room, 198);
+    EXPECT_EQ(box.SetAlignment(2).SetXPGroupStyle(XPGB_WINDOW).MeasureCaption().room, 196);
+    CXPGroupBox empty;
+    EXPECT_EQ(empty.MeasureCaption().width, 0);
+}

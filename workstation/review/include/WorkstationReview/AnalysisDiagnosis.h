@@ -145,7 +145,9 @@ public:
     // ---- printing and export (CasePrint.cpp) ----
     // The program's printing of the case page (set once at start-up; unset: nothing prints).
     static void SetPrintRunner(CasePrintRunner runner);
-    // The layout the case prints with: that of the print id chosen for the record's lead set.
+    // The layout the case prints with: that of the print id chosen for the record's lead set;
+    // while a combined block of 12, 15 or 18 leads is shown, that of the lead set it fills; -1
+    // for a block of another count (printed one lead a row, as shown).
     int PrintLayout() const;
     // The printed case page: the patient and measurement fields and the texts as the page shows
     // them, then the lead waves of PrintLayout on ECG paper at the panel's speed and gain.

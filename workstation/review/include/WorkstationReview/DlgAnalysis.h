@@ -63,6 +63,8 @@ public:
 
 private:
     void FilterLeadButtons();
+    // Shows the consultation tabs closed: they have no content of their own on this page.
+    void CloseConsultationTabs();
     void ShowLead(int lead);
     // Gives the page's copy of the case its median beats when it has none.
     void ShowMedianBeats();

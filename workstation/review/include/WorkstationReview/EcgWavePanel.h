@@ -128,9 +128,10 @@ public:
     // Lays out the lead waves of a layout code over `wave` on a device context (screen picture,
     // printer or image) and draws them with their names, rhythm strips and the gain, speed and
     // filter caption, from sample `firstSample` on; fills `cells`. The layout word, 0 without a
-    // record.
+    // record. A combined block (extra-lead count set) is drawn one lead a row, as its tab shows
+    // it, unless `combinedInLayout` asks for the layout code's columns and rhythm strips.
     uint32_t PaintLeadWaves(platform::ui::DeviceContext& dc, RECT wave, int layoutCode, int firstSample,
-                            std::array<SLeadCell, kMaxLeadCells>& cells) const;
+                            std::array<SLeadCell, kMaxLeadCells>& cells, bool combinedInLayout = false) const;
     // The panel's ECG paper grid over the rectangle (square size 1 small, 2 big).
     void PaintGrid(platform::ui::DeviceContext& dc, RECT rect, int squareSize) const;
     // Names cells 0..n-1 with n names of 32 UTF-16 units. The names stay with the bound record:

@@ -161,6 +161,7 @@ private:
     float m_fSamplesPerPixel = 0.0f;
     int m_nClientWidth = 0;
     std::vector<SWaveData> m_rows;
+    std::vector<int> m_rowEnds;  // where the recording ends in each row of the page (client x)
     std::recursive_mutex m_lock;
     EWaveType m_lead = static_cast<EWaveType>(1);
     int m_nMinutesPerPage = 20;

@@ -18,6 +18,8 @@ public:
     virtual void DrawButton(platform::ui::DeviceContext& dc, const RECT& rect, const QImage& bitmap);
     void SetDrawText(bool drawText);
     bool GetDrawText() const;
+    // The button paints nothing of its own, caption included.
+    CaptionFit MeasureCaption() const override;
 
 protected:
     void DrawItem(platform::ui::DeviceContext& dc, const RECT& rect) override;

@@ -68,6 +68,9 @@ public:
     static int ScaledHeight(int platformHeight, float factor);
     // Paints the header onto `dc` over `width` x `height` pixels (what paintEvent shows).
     void PaintHeader(platform::ui::DeviceContext& dc, int width, int height) const;
+    // The visible sections whose text is wider than the room the paint leaves it (the section,
+    // 3 pixels less at an aligned edge), each as "<column> (<text width> > <room>)".
+    QStringList CutSections() const;
 
     QSize sizeHint() const override;
 

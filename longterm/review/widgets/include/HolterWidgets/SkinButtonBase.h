@@ -70,6 +70,15 @@ public:
     QString GetCaption() const;
     CVelmoraBmpManage& BmpManage();
 
+    // The caption as the next paint draws it: its width in the caption font and the width its
+    // drawing style leaves it (the button less the icon of style 1, less the margins of style 3);
+    // both 0 when the button paints no caption (style 4 and 5, an icon style without its icon).
+    struct CaptionFit {
+        int width = 0;
+        int room = 0;
+    };
+    virtual CaptionFit MeasureCaption() const;
+
     QSize sizeHint() const override;
 
     // WM_VELMORA_TOGGLE_SEPARATOR toggles the separator.

@@ -46,6 +46,8 @@ public:
     // 1 when the state is 2, else 0.
     int GetCheck() const;
     int GetType() const;
+    // Check, radio and no-release kinds paint no caption.
+    CaptionFit MeasureCaption() const override;
 
     // WM_VELMORA_UNCHECK unchecks a radio button; the rest as the base.
     bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override;

@@ -60,6 +60,15 @@ public:
     COLORREF GetBorderColor() const;
     const platform::ui::LogFont& GetCaptionFont() const;
 
+    // The caption as the next paint draws it: its width in the caption font and the width the
+    // box leaves it (the box less its frame and, unless centred, the caption's inset); both 0
+    // without a caption.
+    struct CaptionFit {
+        int width = 0;
+        int room = 0;
+    };
+    CaptionFit MeasureCaption() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

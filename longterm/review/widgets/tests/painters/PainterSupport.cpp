@@ -12,13 +12,6 @@ namespace paintertest {
 
 using namespace platform::ui;
 
-QString LanguageFile()
-{
-    return QStringLiteral("[Setting]\r\nLanguage=0\r\n[String]\r\n") +
-           QStringLiteral("IDS12500=%1\r\nIDS12501=%2\r\nIDS12552=%3\r\n").arg(kSelectCaption, kCancelCaption, kDiaryName) +
-           QStringLiteral("IDS15547=ST-J\r\nIDS15548=ST-M\r\nIDS15549=ST-T\r\n");
-}
-
 void ResetResults()
 {
     CHolterDataGetSingleton::ReleaseObject();

@@ -19,11 +19,12 @@ class CDrawMultiWave;
 
 namespace paintertest {
 
-inline const QString kSelectCaption = QStringLiteral("多选");
-inline const QString kCancelCaption = QStringLiteral("取消多选");
-inline const QString kDiaryName = QStringLiteral("Diary");
-
-QString LanguageFile();
+// Texts of the shipped Chinese language file the painters show: the multi-selection caption at
+// construction and with the cancel flag set (text 12500), the one while a multi-selection is not
+// cancelled (12501), and the diary event's name (12552).
+inline const QString kSelectCaption = QStringLiteral("取消多选");
+inline const QString kCancelCaption = QStringLiteral("多选");
+inline const QString kDiaryName = QStringLiteral("病人事件");
 
 // Releases the result store and its query door; both start empty on next use.
 void ResetResults();

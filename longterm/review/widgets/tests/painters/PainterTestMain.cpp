@@ -1,12 +1,10 @@
-// The painter tests need one application object (offscreen) for fonts and a language file with
-// the texts the painters show, and the settings' beat colours.
+// The painter tests need one application object (offscreen) for fonts, the shipped Chinese
+// language file for the texts the painters show, and the settings' beat colours.
 #include "PainterSupport.h"
 
 #include <HolterBase/EnvSingleton.h>
 #include <LongTermTestLanguage.h>
 #include <platform/ui/Application.h>
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,8 +15,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     platform::ui::KitApplication app(argc, argv);
 
-    QTemporaryDir catalogue;
-    if (!holtertest::UseTestLanguage(catalogue, paintertest::LanguageFile()))
+    if (!holtertest::UseShippedLanguage())
         return 1;
     // The settings (beat colours among them), as the host loads them at start.
     CEnvSingleton::Instance()->InitParam();
