@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QTextEdit>
 #include <QUiLoader>
@@ -342,6 +343,22 @@ void TranslateTreeItem(QTreeWidgetItem* item) {
   for (int i = 0; i < item->childCount(); ++i) TranslateTreeItem(item->child(i));
 }
 
+// Translates a table's column headings from their kept sources.
+void TranslateTableHeadings(QTableWidget* table) {
+  for (int column = 0; column < table->columnCount(); ++column) {
+    QTableWidgetItem* heading = table->horizontalHeaderItem(column);
+    if (!heading) continue;
+    QVariant source = heading->data(kSourceTextRole);
+    if (!source.isValid()) {
+      const QString text = heading->text();
+      if (text.isEmpty()) continue;
+      heading->setData(kSourceTextRole, text);
+      source = text;
+    }
+    heading->setText(Translate(ResolveText(source.toString())));
+  }
+}
+
 }  // namespace
 
 QString SourceText(const QTreeWidgetItem* item, int column) {
@@ -384,7 +401,10 @@ void TranslateLayout(QWidget* root) {
       const QSignalBlocker block(c);  // item texts change, the selection does not
       for (int i = 0; i < c->count(); ++i) c->setItemText(i, Translate(ResolveText(sources.at(i))));
     } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+      if (QTreeWidgetItem* header = tree->headerItem()) TranslateTreeItem(header);
       for (int i = 0; i < tree->topLevelItemCount(); ++i) TranslateTreeItem(tree->topLevelItem(i));
+    } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
+      TranslateTableHeadings(table);
     } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
       QStringList sources = tabs->property("_kit_src_tabs").toStringList();
       if (sources.size() != tabs->count()) {

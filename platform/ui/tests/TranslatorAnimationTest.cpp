@@ -8,7 +8,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QApplication>
+#include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,12 @@ TEST_F(TranslatorTest, LayoutTextsAreTranslatedBySourceText) {
   EXPECT_EQ(FindChildByName<QPushButton>(root.get(), "check_remember_pwd"), nullptr);  // a check box
   // Without translation a text stays its source.
   EXPECT_EQ(FindChildByName<QAbstractButton>(root.get(), "check_remember_pwd")->text(), QString::fromUtf8("记住密码"));
+  // Column headings of tables and trees, each left alone where the document has no translation.
+  auto* table = FindChildByName<QTableWidget>(root.get(), "patient_record_list");
+  auto* tree = FindChildByName<QTreeWidget>(root.get(), "hospital_organization");
+  EXPECT_EQ(table->horizontalHeaderItem(0)->text(), "Name");
+  EXPECT_EQ(table->horizontalHeaderItem(1)->text(), QString::fromUtf8("性别"));
+  EXPECT_EQ(tree->headerItem()->text(0), "Organisation");
 
   // After a language change the layout translates again from its sources.
   ASSERT_TRUE(InstallTranslator("Lang_Other"));
@@ -88,6 +96,8 @@ TEST_F(TranslatorTest, LayoutTextsAreTranslatedBySourceText) {
   TranslateLayout(root.get());
   EXPECT_EQ(FindChildByName<QPushButton>(root.get(), "btn_login")->text(), QString::fromUtf8("登录"));
   EXPECT_EQ(FindChildByName<QComboBox>(root.get(), "combo_username")->itemText(0), "alice");
+  EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QString::fromUtf8("姓名"));
+  EXPECT_EQ(tree->headerItem()->text(0), QString::fromUtf8("机构"));
 }
 
 TEST_F(TranslatorTest, MessageBoxButtonsUseTheMessageboxContext) {

@@ -76,10 +76,11 @@ void MakeMapQuery(tagQueryConditon& condition, const QDate& begin, const QDate& 
 
 QString SexText(int sex)
 {
+    // Shown in the lists and the comparison's patient line, in the interface language.
     switch (sex) {
-    case 0: return QStringLiteral("未知");
-    case 1: return QStringLiteral("男");
-    case 2: return QStringLiteral("女");
+    case 0: return platform::ui::Translate(QStringLiteral("未知"));
+    case 1: return platform::ui::Translate(QStringLiteral("男"));
+    case 2: return platform::ui::Translate(QStringLiteral("女"));
     default: return QString();
     }
 }
@@ -117,7 +118,7 @@ void CMapCaseListDlg::OnInitDialog()
         const auto columns = Columns();
         list_->setColumnCount(int(columns.size()));
         QStringList titles;
-        for (const auto& column : columns) titles << column.first;
+        for (const auto& column : columns) titles << platform::ui::Translate(column.first);  // in the interface language
         list_->setHorizontalHeaderLabels(titles);
         for (int i = 0; i < int(columns.size()); ++i) list_->setColumnWidth(i, columns[size_t(i)].second);
         list_->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,9 +1,12 @@
 // The text sweep of the main window: the program's start-up (CProgramSetup: its control classes,
 // real windows and pages), an offline login under each interface language, then each list page,
 // the four settings pages, the statistics page and the diagnosis page of an open case shown in
-// turn. Under any language but Chinese no Chinese source may be left untranslated; in every
+// turn, the pages' dialogs, and the windows the diagnosis page opens (analysis, report helper,
+// lead combination, map association and comparison, acquisition, beat magnifier, similar-case
+// list). Under any language but Chinese no Chinese source may be left untranslated; in every
 // language no visible control whose layout gives a text may be blank and no text may be wider
-// than its control. Pictures in build/artefacts/texts/<language>/main_<page>.png.
+// than its control. Pictures in build/artefacts/texts/<language>/main_<page>.png and
+// dialog_<window>.png.
 #include "S0010Record.h"
 
 #include <Workstation/ItSession.h>
@@ -18,6 +21,8 @@
 #include <WorkstationPages/AuditDlg.h>
 #include <WorkstationPages/PageDialogs.h>
 #include <WorkstationPages/PatientInfoDlg.h>
+#include <WorkstationReview/DlgDrawWava.h>
+#include <WorkstationReview/EcgWavePanel.h>
 #include <WorkstationReview/ToolDialogs.h>
 #include <WorkstationControls/TabCtrl.h>
 #include <WorkstationLeadTools/RenameLeadsDlg.h>
@@ -47,6 +52,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -198,6 +204,24 @@ void ExpectPageTexts(CMainDlg& main, int language, holtertest::TextLookupRecorde
     holtertest::SaveSweepPicture(main, name.c_str(), ("main_" + picture).c_str());
 }
 
+// The checks of a dialog or window, as of a page, and its picture.
+void ExpectWindowTexts(QWidget& window, int language, holtertest::TextLookupRecorder& texts, const std::string& name,
+                       const std::string& picture, Fits fits)
+{
+    Settle(50);
+    EXPECT_EQ(BlankLayoutTexts(window).join(QLatin1Char(' ')).toStdString(), "") << "visible controls without a text";
+    if (FitChecked(fits, language))
+        EXPECT_EQ(holtertest::CutTexts(window).join(QLatin1Char(' ')).toStdString(), "") << "texts wider than their control";
+    if (language != 0) {
+        // The report helper's quick keys show the punctuation they type into the conclusion.
+        QStringList chinese = ChineseTexts(window);
+        chinese.removeIf([](const QString& text) { return text.startsWith(QLatin1String("btn_quickKey_")); });
+        EXPECT_EQ(chinese.join(QLatin1Char(' ')).toStdString(), "") << "Chinese texts left";
+    }
+    EXPECT_NO_TEXT_MISSES(texts);
+    holtertest::SaveSweepPicture(window, name.c_str(), ("dialog_" + picture).c_str());
+}
+
 // Runs a dialog of the main window and checks it as a page.
 void ExpectDialogTexts(platform::ui::HostDialog& dialog, CMainDlg& main, int language,
                        holtertest::TextLookupRecorder& texts, const std::string& name, const std::string& picture,
@@ -207,21 +231,56 @@ void ExpectDialogTexts(platform::ui::HostDialog& dialog, CMainDlg& main, int lan
     bool seen = false;
     QTimer::singleShot(0, &dialog, [&] {
         seen = true;
-        Settle(50);
-        EXPECT_EQ(BlankLayoutTexts(dialog).join(QLatin1Char(' ')).toStdString(), "") << "visible controls without a text";
-        if (FitChecked(fits, language))
-            EXPECT_EQ(holtertest::CutTexts(dialog).join(QLatin1Char(' ')).toStdString(), "")
-                << "texts wider than their control";
-        if (language != 0)
-            EXPECT_EQ(ChineseTexts(dialog).join(QLatin1Char(' ')).toStdString(), "") << "Chinese texts left";
-        EXPECT_NO_TEXT_MISSES(texts);
-        holtertest::SaveSweepPicture(dialog, name.c_str(), ("dialog_" + picture).c_str());
+        ExpectWindowTexts(dialog, language, texts, name, picture, fits);
         // A button that explains itself in a message box.
         if (hintButton != nullptr) Press(dialog, hintButton);
         dialog.EndDialog(0);
     });
     dialog.RunModal(&main);
     EXPECT_TRUE(seen);
+}
+
+// The window that `press` opens as the user does (a modal dialog, or a new window that stays
+// open), checked as a page, then `inside` done in it (it may open a window of its own), and
+// closed again.
+void ExpectOpenedWindowTexts(const std::function<void()>& press, int language, holtertest::TextLookupRecorder& texts,
+                             const std::string& name, const std::string& picture, Fits fits = Fits::ChineseAndEnglish,
+                             const std::function<void(QWidget&)>& inside = {})
+{
+    SCOPED_TRACE(picture);
+    std::set<QWidget*> earlier;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) earlier.insert(w);
+    QWidget* const opener = QApplication::activeModalWidget();
+    bool seen = false;
+    // A timer of this call only: it cannot fire into a later one.
+    QTimer modal;
+    modal.setSingleShot(true);
+    QObject::connect(&modal, &QTimer::timeout, [&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (QApplication::activeModalWidget() == opener && clock.elapsed() < 3000) QTest::qWait(20);
+        if (auto* dialog = dynamic_cast<ui::HostDialog*>(QApplication::activeModalWidget()); dialog && dialog != opener) {
+            seen = true;
+            ExpectWindowTexts(*dialog, language, texts, name, picture, fits);
+            if (inside) inside(*dialog);
+            dialog->EndDialog(0);
+        }
+    });
+    modal.start(0);
+    press();
+    if (!seen) {
+        modal.stop();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || earlier.count(w) || w->inherits("QMenu")) continue;
+            seen = true;
+            ExpectWindowTexts(*w, language, texts, name, picture, fits);
+            if (inside) inside(*w);
+            w->close();
+            break;
+        }
+    }
+    EXPECT_TRUE(seen) << "nothing opened";
 }
 
 // A routine examination in the program's database, so that the routine list has a row to select.
@@ -395,6 +454,55 @@ TEST_P(TextSweep, MainWindowPages)
             {
                 SCOPED_TRACE("diagnosis");
                 ExpectPageTexts(*main, language, texts, name, "diagnosis_case");
+            }
+            // The windows the diagnosis page's buttons open, and the beat magnifier a double click on
+            // a lead opens.
+            if (QWidget* diagnosis = tabs->GetPageWindow(caseTab)) {
+                const char* const opened[][2] = {
+                    {"Tool_Btn_Analysis", "analysis"},      {"btn_thesaurus", "report_helper"},
+                    {"CombineLead", "combine_lead"},         {"AssociateMap", "associate_map"},
+                    {"CompareMap", "compare_map"},           {"Tool_Btn_Check", "acquisition"}};
+                for (const auto& [button, picture] : opened)
+                    ExpectOpenedWindowTexts([&] { Press(*diagnosis, button); }, language, texts, name, picture, Fits::Every);
+                // The map pickers the association (one way per opening) and the comparison open.
+                struct Picker {
+                    const char* button;
+                    const char* way;
+                    const char* picture;
+                    Fits fits;
+                };
+                const Picker pickers[] = {
+                    {"AssociateMap", "AssociateExistingPatientsBtn", "associate_existing_patients", Fits::Every},
+                    {"AssociateMap", "AssociateExistingReportsBtn", "associate_existing_reports", Fits::Every},
+                    {"AssociateMap", "AssociateNewPatientBtn", "associate_new_patient", Fits::Every},
+                    {"CompareMap", "CompareMapSelectBtn", "select_map", Fits::Every}};
+                for (const Picker& picker : pickers) {
+                    ExpectOpenedWindowTexts(
+                        [&] { Press(*diagnosis, picker.button); }, language, texts, name, picker.button, Fits::Every,
+                        [&](QWidget& opened) {
+                            ExpectOpenedWindowTexts([&] { Press(opened, picker.way); }, language, texts, name,
+                                                    picker.picture, picker.fits);
+                        });
+                }
+                // The similar-case list the list button opens over the page, with its column headings.
+                Press(*diagnosis, "Tool_Btn_List");
+                Settle(100);
+                {
+                    SCOPED_TRACE("similar cases");
+                    ExpectPageTexts(*main, language, texts, name, "diagnosis_similar_cases");
+                }
+                Press(*diagnosis, "Tool_Btn_List");
+            }
+            if (CEcgWavePanel* panel = CDlgDrawWava::Instance().Panel(); panel != nullptr && panel->Cells[1].Bottom > 0) {
+                const SLeadCell& cell = panel->Cells[1];
+                ExpectOpenedWindowTexts(
+                    [&] {
+                        QTest::mouseDClick(&CDlgDrawWava::Instance(), Qt::LeftButton, Qt::NoModifier,
+                                           QPoint(int(cell.TraceStart) + 40, int((cell.Top + cell.Bottom) / 2)));
+                    },
+                    language, texts, name, "beat_magnifier", Fits::Every);
+            } else {
+                ADD_FAILURE() << "the diagnosis page shows no leads";
             }
             // The message boxes the pages and dialogs showed, and the lead-rename dialog's presets.
             if (language != 0) {

@@ -4,6 +4,216 @@
 <context>
     <name></name>
     <message>
+        <source>快速心电</source>
+        <translation>Rychlé EKG</translation>
+    </message>
+    <message>
+        <source>布局</source>
+        <translation>Formát</translation>
+    </message>
+    <message>
+        <source>一列</source>
+        <translation>1 sloupec</translation>
+    </message>
+    <message>
+        <source>高通</source>
+        <translation>Horní propust</translation>
+    </message>
+    <message>
+        <source>低通</source>
+        <translation>Dolní propust</translation>
+    </message>
+    <message>
+        <source>工频</source>
+        <translation>Síťový filtr</translation>
+    </message>
+    <message>
+        <source>现有病人</source>
+        <translation>Stávající pacienti</translation>
+    </message>
+    <message>
+        <source>现有报告列表</source>
+        <translation>Stávající zprávy</translation>
+    </message>
+    <message>
+        <source>报告列表</source>
+        <translation>Seznam zpráv</translation>
+    </message>
+    <message>
+        <source>姓   名</source>
+        <translation>Jméno</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Vymazat</translation>
+    </message>
+    <message>
+        <source>现有报告</source>
+        <translation>Stávající zprávy</translation>
+    </message>
+    <message>
+        <source>新病人</source>
+        <translation>Nový pacient</translation>
+    </message>
+    <message>
+        <source>组合导联--实验数据处理</source>
+        <translation>Kombinace svodů -- zpracování dat testu</translation>
+    </message>
+    <message>
+        <source>阿托品</source>
+        <translation>Atropin</translation>
+    </message>
+    <message>
+        <source>肢导联</source>
+        <translation>Končetiny</translation>
+    </message>
+    <message>
+        <source>处理结果</source>
+        <translation>Výsledek zpracování</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Výš</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Níž</translation>
+    </message>
+    <message>
+        <source>整体描述</source>
+        <translation>Celkový popis</translation>
+    </message>
+    <message>
+        <source>15导  附加导联模式</source>
+        <translation>15 svodů  režim přídavných svodů</translation>
+    </message>
+    <message>
+        <source>18导  附加导联模式</source>
+        <translation>18 svodů  režim přídavných svodů</translation>
+    </message>
+    <message>
+        <source>右胸 V1-V3R V2-V4R V3-V5R</source>
+        <translation>Pravý hrudník V1-V3R V2-V4R V3-V5R</translation>
+    </message>
+    <message>
+        <source>右胸 V4-V3R V5-V4R V6-V5R</source>
+        <translation>Pravý hrudník V4-V3R V5-V4R V6-V5R</translation>
+    </message>
+    <message>
+        <source>右胸 V1-V2 V2-V1 V3-V3R V4-V4R V5-V5R V6-V6R</source>
+        <translation>Pravý hrudník V1-V2 V2-V1 V3-V3R V4-V4R V5-V5R V6-V6R</translation>
+    </message>
+    <message>
+        <source>后壁 V4-V7 V5-V8 V6-V9</source>
+        <translation>Zadní stěna V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+V7 V4-V3R V5-V4R V6-V7</source>
+        <translation>Pravý hrudník+V7 V4-V3R V5-V4R V6-V7</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V4R V2-V5R V3-V6R V4-V7 V5-V8 V6-V9</source>
+        <translation>Pravý hrudník+zadní stěna v jednom záznamu
+V1-V4R V2-V5R V3-V6R V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V3R V2-V4R V3-V5R V4-VE V5-V7 V6-V8</source>
+        <translation>Pravý hrudník+zadní stěna v jednom záznamu
+V1-V3R V2-V4R V3-V5R V4-VE V5-V7 V6-V8</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V3R V2-V4R V3-V5R V4-V7 V5-V8 V6-V9</source>
+        <translation>Pravý hrudník+zadní stěna v jednom záznamu
+V1-V3R V2-V4R V3-V5R V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in two
+one:V4-V3R V5-V4R V6-V5R
+two:V1-V4 V2-V5 V3-V6 V4-V7 V5-V8 V6-V9</source>
+        <translation>Pravý hrudník+zadní stěna ve dvou záznamech
+první:V4-V3R V5-V4R V6-V5R
+druhý:V1-V4 V2-V5 V3-V6 V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in two
+one:V1-V7 V2-V8 V3-V9
+two:V4-V3R V5-V4R V6-V5R</source>
+        <translation>Pravý hrudník+zadní stěna ve dvou záznamech
+první:V1-V7 V2-V8 V3-V9
+druhý:V4-V3R V5-V4R V6-V5R</translation>
+    </message>
+    <message>
+        <source>图谱对比</source>
+        <translation>Porovnat EKG</translation>
+    </message>
+    <message>
+        <source>选择图谱</source>
+        <translation>Vybrat záznam</translation>
+    </message>
+    <message>
+        <source>导联:</source>
+        <translation>Svod:</translation>
+    </message>
+    <message>
+        <source>倍数</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>个数</source>
+        <translation>Počet</translation>
+    </message>
+    <message>
+        <source>上一心搏</source>
+        <translation>Předchozí stah</translation>
+    </message>
+    <message>
+        <source>下一心搏</source>
+        <translation>Další stah</translation>
+    </message>
+    <message>
+        <source>叠加波形</source>
+        <translation>Překrýt křivky</translation>
+    </message>
+    <message>
+        <source>自动分析</source>
+        <translation>Automat. analýza</translation>
+    </message>
+    <message>
+        <source>正常波形</source>
+        <translation>Normální křivka</translation>
+    </message>
+    <message>
+        <source>整体发送</source>
+        <translation>Odeslat vše</translation>
+    </message>
+    <message>
+        <source>心电轴</source>
+        <translation>Osa</translation>
+    </message>
+    <message>
+        <source>诊断分析 - 报告助手</source>
+        <translation>Diagnostika - asistent zprávy</translation>
+    </message>
+    <message>
+        <source>叠加分析</source>
+        <translation>Analýza překrytí</translation>
+    </message>
+    <message>
+        <source>会诊记录</source>
+        <translation>Záznamy konzultací</translation>
+    </message>
+    <message>
+        <source>会诊报告</source>
+        <translation>Konzultační zpráva</translation>
+    </message>
+    <message>
+        <source>病人</source>
+        <translation>Pacient</translation>
+    </message>
+    <message>
         <source>P波时限</source>
         <translation>Trvání P</translation>
     </message>

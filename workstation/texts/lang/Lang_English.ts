@@ -4,6 +4,216 @@
 <context>
     <name></name>
     <message>
+        <source>快速心电</source>
+        <translation>Quick ECG</translation>
+    </message>
+    <message>
+        <source>布局</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>一列</source>
+        <translation>1 column</translation>
+    </message>
+    <message>
+        <source>高通</source>
+        <translation>High-pass</translation>
+    </message>
+    <message>
+        <source>低通</source>
+        <translation>Low-pass</translation>
+    </message>
+    <message>
+        <source>工频</source>
+        <translation>AC filter</translation>
+    </message>
+    <message>
+        <source>现有病人</source>
+        <translation>Existing patients</translation>
+    </message>
+    <message>
+        <source>现有报告列表</source>
+        <translation>Existing reports</translation>
+    </message>
+    <message>
+        <source>报告列表</source>
+        <translation>Report list</translation>
+    </message>
+    <message>
+        <source>姓   名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>现有报告</source>
+        <translation>Existing reports</translation>
+    </message>
+    <message>
+        <source>新病人</source>
+        <translation>New patient</translation>
+    </message>
+    <message>
+        <source>组合导联--实验数据处理</source>
+        <translation>Combine leads -- test data processing</translation>
+    </message>
+    <message>
+        <source>阿托品</source>
+        <translation>Atropine</translation>
+    </message>
+    <message>
+        <source>肢导联</source>
+        <translation>Limb leads</translation>
+    </message>
+    <message>
+        <source>处理结果</source>
+        <translation>Processing result</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>整体描述</source>
+        <translation>Overall description</translation>
+    </message>
+    <message>
+        <source>15导  附加导联模式</source>
+        <translation>15-lead  extra lead mode</translation>
+    </message>
+    <message>
+        <source>18导  附加导联模式</source>
+        <translation>18-lead  extra lead mode</translation>
+    </message>
+    <message>
+        <source>右胸 V1-V3R V2-V4R V3-V5R</source>
+        <translation>Right chest V1-V3R V2-V4R V3-V5R</translation>
+    </message>
+    <message>
+        <source>右胸 V4-V3R V5-V4R V6-V5R</source>
+        <translation>Right chest V4-V3R V5-V4R V6-V5R</translation>
+    </message>
+    <message>
+        <source>右胸 V1-V2 V2-V1 V3-V3R V4-V4R V5-V5R V6-V6R</source>
+        <translation>Right chest V1-V2 V2-V1 V3-V3R V4-V4R V5-V5R V6-V6R</translation>
+    </message>
+    <message>
+        <source>后壁 V4-V7 V5-V8 V6-V9</source>
+        <translation>Posterior V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+V7 V4-V3R V5-V4R V6-V7</source>
+        <translation>Right chest+V7 V4-V3R V5-V4R V6-V7</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V4R V2-V5R V3-V6R V4-V7 V5-V8 V6-V9</source>
+        <translation>Right chest+posterior in one
+V1-V4R V2-V5R V3-V6R V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V3R V2-V4R V3-V5R V4-VE V5-V7 V6-V8</source>
+        <translation>Right chest+posterior in one
+V1-V3R V2-V4R V3-V5R V4-VE V5-V7 V6-V8</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V3R V2-V4R V3-V5R V4-V7 V5-V8 V6-V9</source>
+        <translation>Right chest+posterior in one
+V1-V3R V2-V4R V3-V5R V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in two
+one:V4-V3R V5-V4R V6-V5R
+two:V1-V4 V2-V5 V3-V6 V4-V7 V5-V8 V6-V9</source>
+        <translation>Right chest+posterior in two
+one:V4-V3R V5-V4R V6-V5R
+two:V1-V4 V2-V5 V3-V6 V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in two
+one:V1-V7 V2-V8 V3-V9
+two:V4-V3R V5-V4R V6-V5R</source>
+        <translation>Right chest+posterior in two
+one:V1-V7 V2-V8 V3-V9
+two:V4-V3R V5-V4R V6-V5R</translation>
+    </message>
+    <message>
+        <source>图谱对比</source>
+        <translation>Compare ECGs</translation>
+    </message>
+    <message>
+        <source>选择图谱</source>
+        <translation>Choose ECG</translation>
+    </message>
+    <message>
+        <source>导联:</source>
+        <translation>Lead:</translation>
+    </message>
+    <message>
+        <source>倍数</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>个数</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>上一心搏</source>
+        <translation>Previous beat</translation>
+    </message>
+    <message>
+        <source>下一心搏</source>
+        <translation>Next beat</translation>
+    </message>
+    <message>
+        <source>叠加波形</source>
+        <translation>Superimpose</translation>
+    </message>
+    <message>
+        <source>自动分析</source>
+        <translation>Auto analysis</translation>
+    </message>
+    <message>
+        <source>正常波形</source>
+        <translation>Normal wave</translation>
+    </message>
+    <message>
+        <source>整体发送</source>
+        <translation>Send all</translation>
+    </message>
+    <message>
+        <source>心电轴</source>
+        <translation>Axis</translation>
+    </message>
+    <message>
+        <source>诊断分析 - 报告助手</source>
+        <translation>Diagnosis - report assistant</translation>
+    </message>
+    <message>
+        <source>叠加分析</source>
+        <translation>Overlay analysis</translation>
+    </message>
+    <message>
+        <source>会诊记录</source>
+        <translation>Consultation records</translation>
+    </message>
+    <message>
+        <source>会诊报告</source>
+        <translation>Consultation report</translation>
+    </message>
+    <message>
+        <source>病人</source>
+        <translation>Patient</translation>
+    </message>
+    <message>
         <source>P波时限</source>
         <translation>P duration</translation>
     </message>

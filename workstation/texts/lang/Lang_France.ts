@@ -4,6 +4,216 @@
 <context>
     <name></name>
     <message>
+        <source>快速心电</source>
+        <translation>ECG rapide</translation>
+    </message>
+    <message>
+        <source>布局</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>一列</source>
+        <translation>1 colonne</translation>
+    </message>
+    <message>
+        <source>高通</source>
+        <translation>Passe-haut</translation>
+    </message>
+    <message>
+        <source>低通</source>
+        <translation>Passe-bas</translation>
+    </message>
+    <message>
+        <source>工频</source>
+        <translation>Filtre secteur</translation>
+    </message>
+    <message>
+        <source>现有病人</source>
+        <translation>Patients existants</translation>
+    </message>
+    <message>
+        <source>现有报告列表</source>
+        <translation>Rapports existants</translation>
+    </message>
+    <message>
+        <source>报告列表</source>
+        <translation>Liste des rapports</translation>
+    </message>
+    <message>
+        <source>姓   名</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>现有报告</source>
+        <translation>Rapports existants</translation>
+    </message>
+    <message>
+        <source>新病人</source>
+        <translation>Nouveau patient</translation>
+    </message>
+    <message>
+        <source>组合导联--实验数据处理</source>
+        <translation>Combinaison des dérivations -- traitement des données du test</translation>
+    </message>
+    <message>
+        <source>阿托品</source>
+        <translation>Atropine</translation>
+    </message>
+    <message>
+        <source>肢导联</source>
+        <translation>Membres</translation>
+    </message>
+    <message>
+        <source>处理结果</source>
+        <translation>Résultat du traitement</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>整体描述</source>
+        <translation>Description globale</translation>
+    </message>
+    <message>
+        <source>15导  附加导联模式</source>
+        <translation>15 dérivations  mode dérivations supplémentaires</translation>
+    </message>
+    <message>
+        <source>18导  附加导联模式</source>
+        <translation>18 dérivations  mode dérivations supplémentaires</translation>
+    </message>
+    <message>
+        <source>右胸 V1-V3R V2-V4R V3-V5R</source>
+        <translation>Thorax droit V1-V3R V2-V4R V3-V5R</translation>
+    </message>
+    <message>
+        <source>右胸 V4-V3R V5-V4R V6-V5R</source>
+        <translation>Thorax droit V4-V3R V5-V4R V6-V5R</translation>
+    </message>
+    <message>
+        <source>右胸 V1-V2 V2-V1 V3-V3R V4-V4R V5-V5R V6-V6R</source>
+        <translation>Thorax droit V1-V2 V2-V1 V3-V3R V4-V4R V5-V5R V6-V6R</translation>
+    </message>
+    <message>
+        <source>后壁 V4-V7 V5-V8 V6-V9</source>
+        <translation>Paroi postérieure V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+V7 V4-V3R V5-V4R V6-V7</source>
+        <translation>Thorax droit+V7 V4-V3R V5-V4R V6-V7</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V4R V2-V5R V3-V6R V4-V7 V5-V8 V6-V9</source>
+        <translation>Thorax droit+paroi postérieure en une fois
+V1-V4R V2-V5R V3-V6R V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V3R V2-V4R V3-V5R V4-VE V5-V7 V6-V8</source>
+        <translation>Thorax droit+paroi postérieure en une fois
+V1-V3R V2-V4R V3-V5R V4-VE V5-V7 V6-V8</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V3R V2-V4R V3-V5R V4-V7 V5-V8 V6-V9</source>
+        <translation>Thorax droit+paroi postérieure en une fois
+V1-V3R V2-V4R V3-V5R V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in two
+one:V4-V3R V5-V4R V6-V5R
+two:V1-V4 V2-V5 V3-V6 V4-V7 V5-V8 V6-V9</source>
+        <translation>Thorax droit+paroi postérieure en deux fois
+première :V4-V3R V5-V4R V6-V5R
+seconde :V1-V4 V2-V5 V3-V6 V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in two
+one:V1-V7 V2-V8 V3-V9
+two:V4-V3R V5-V4R V6-V5R</source>
+        <translation>Thorax droit+paroi postérieure en deux fois
+première :V1-V7 V2-V8 V3-V9
+seconde :V4-V3R V5-V4R V6-V5R</translation>
+    </message>
+    <message>
+        <source>图谱对比</source>
+        <translation>Comparer les ECG</translation>
+    </message>
+    <message>
+        <source>选择图谱</source>
+        <translation>Choisir un tracé</translation>
+    </message>
+    <message>
+        <source>导联:</source>
+        <translation>Dériv. :</translation>
+    </message>
+    <message>
+        <source>倍数</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>个数</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>上一心搏</source>
+        <translation>Batt. précédent</translation>
+    </message>
+    <message>
+        <source>下一心搏</source>
+        <translation>Batt. suivant</translation>
+    </message>
+    <message>
+        <source>叠加波形</source>
+        <translation>Superposer</translation>
+    </message>
+    <message>
+        <source>自动分析</source>
+        <translation>Analyse auto</translation>
+    </message>
+    <message>
+        <source>正常波形</source>
+        <translation>Tracé normal</translation>
+    </message>
+    <message>
+        <source>整体发送</source>
+        <translation>Tout envoyer</translation>
+    </message>
+    <message>
+        <source>心电轴</source>
+        <translation>Axe</translation>
+    </message>
+    <message>
+        <source>诊断分析 - 报告助手</source>
+        <translation>Diagnostic - assistant de rapport</translation>
+    </message>
+    <message>
+        <source>叠加分析</source>
+        <translation>Analyse superposée</translation>
+    </message>
+    <message>
+        <source>会诊记录</source>
+        <translation>Historique des consultations</translation>
+    </message>
+    <message>
+        <source>会诊报告</source>
+        <translation>Rapport de consultation</translation>
+    </message>
+    <message>
+        <source>病人</source>
+        <translation>Patient</translation>
+    </message>
+    <message>
         <source>P波时限</source>
         <translation>Durée P</translation>
     </message>

@@ -4,6 +4,216 @@
 <context>
     <name></name>
     <message>
+        <source>快速心电</source>
+        <translation>Schnell-EKG</translation>
+    </message>
+    <message>
+        <source>布局</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>一列</source>
+        <translation>1 Spalte</translation>
+    </message>
+    <message>
+        <source>高通</source>
+        <translation>Hochpass</translation>
+    </message>
+    <message>
+        <source>低通</source>
+        <translation>Tiefpass</translation>
+    </message>
+    <message>
+        <source>工频</source>
+        <translation>Netzfilter</translation>
+    </message>
+    <message>
+        <source>现有病人</source>
+        <translation>Vorh. Patienten</translation>
+    </message>
+    <message>
+        <source>现有报告列表</source>
+        <translation>Vorhandene Befunde</translation>
+    </message>
+    <message>
+        <source>报告列表</source>
+        <translation>Befundliste</translation>
+    </message>
+    <message>
+        <source>姓   名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>现有报告</source>
+        <translation>Vorh. Befunde</translation>
+    </message>
+    <message>
+        <source>新病人</source>
+        <translation>Neuer Patient</translation>
+    </message>
+    <message>
+        <source>组合导联--实验数据处理</source>
+        <translation>Ableitungen kombinieren -- Auswertung der Testdaten</translation>
+    </message>
+    <message>
+        <source>阿托品</source>
+        <translation>Atropin</translation>
+    </message>
+    <message>
+        <source>肢导联</source>
+        <translation>Extr.-Abl.</translation>
+    </message>
+    <message>
+        <source>处理结果</source>
+        <translation>Verarbeitungsergebnis</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Runter</translation>
+    </message>
+    <message>
+        <source>整体描述</source>
+        <translation>Gesamtbeschreibung</translation>
+    </message>
+    <message>
+        <source>15导  附加导联模式</source>
+        <translation>15 Ableitungen  Zusatzableitungsmodus</translation>
+    </message>
+    <message>
+        <source>18导  附加导联模式</source>
+        <translation>18 Ableitungen  Zusatzableitungsmodus</translation>
+    </message>
+    <message>
+        <source>右胸 V1-V3R V2-V4R V3-V5R</source>
+        <translation>Rechtspräkordial V1-V3R V2-V4R V3-V5R</translation>
+    </message>
+    <message>
+        <source>右胸 V4-V3R V5-V4R V6-V5R</source>
+        <translation>Rechtspräkordial V4-V3R V5-V4R V6-V5R</translation>
+    </message>
+    <message>
+        <source>右胸 V1-V2 V2-V1 V3-V3R V4-V4R V5-V5R V6-V6R</source>
+        <translation>Rechtspräkordial V1-V2 V2-V1 V3-V3R V4-V4R V5-V5R V6-V6R</translation>
+    </message>
+    <message>
+        <source>后壁 V4-V7 V5-V8 V6-V9</source>
+        <translation>Hinterwand V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+V7 V4-V3R V5-V4R V6-V7</source>
+        <translation>Rechtspräkordial+V7 V4-V3R V5-V4R V6-V7</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V4R V2-V5R V3-V6R V4-V7 V5-V8 V6-V9</source>
+        <translation>Rechtspräkordial+Hinterwand in einer Aufnahme
+V1-V4R V2-V5R V3-V6R V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V3R V2-V4R V3-V5R V4-VE V5-V7 V6-V8</source>
+        <translation>Rechtspräkordial+Hinterwand in einer Aufnahme
+V1-V3R V2-V4R V3-V5R V4-VE V5-V7 V6-V8</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V3R V2-V4R V3-V5R V4-V7 V5-V8 V6-V9</source>
+        <translation>Rechtspräkordial+Hinterwand in einer Aufnahme
+V1-V3R V2-V4R V3-V5R V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in two
+one:V4-V3R V5-V4R V6-V5R
+two:V1-V4 V2-V5 V3-V6 V4-V7 V5-V8 V6-V9</source>
+        <translation>Rechtspräkordial+Hinterwand in zwei Aufnahmen
+erste:V4-V3R V5-V4R V6-V5R
+zweite:V1-V4 V2-V5 V3-V6 V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in two
+one:V1-V7 V2-V8 V3-V9
+two:V4-V3R V5-V4R V6-V5R</source>
+        <translation>Rechtspräkordial+Hinterwand in zwei Aufnahmen
+erste:V1-V7 V2-V8 V3-V9
+zweite:V4-V3R V5-V4R V6-V5R</translation>
+    </message>
+    <message>
+        <source>图谱对比</source>
+        <translation>EKG vergleichen</translation>
+    </message>
+    <message>
+        <source>选择图谱</source>
+        <translation>Kurve wählen</translation>
+    </message>
+    <message>
+        <source>导联:</source>
+        <translation>Abl.:</translation>
+    </message>
+    <message>
+        <source>倍数</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>个数</source>
+        <translation>Anzahl</translation>
+    </message>
+    <message>
+        <source>上一心搏</source>
+        <translation>Voriger Schlag</translation>
+    </message>
+    <message>
+        <source>下一心搏</source>
+        <translation>Nächster Schlag</translation>
+    </message>
+    <message>
+        <source>叠加波形</source>
+        <translation>Überlagern</translation>
+    </message>
+    <message>
+        <source>自动分析</source>
+        <translation>Autom. Analyse</translation>
+    </message>
+    <message>
+        <source>正常波形</source>
+        <translation>Normale Kurve</translation>
+    </message>
+    <message>
+        <source>整体发送</source>
+        <translation>Alle senden</translation>
+    </message>
+    <message>
+        <source>心电轴</source>
+        <translation>Achse</translation>
+    </message>
+    <message>
+        <source>诊断分析 - 报告助手</source>
+        <translation>Diagnose - Befundassistent</translation>
+    </message>
+    <message>
+        <source>叠加分析</source>
+        <translation>Überlagerungsanalyse</translation>
+    </message>
+    <message>
+        <source>会诊记录</source>
+        <translation>Konsileinträge</translation>
+    </message>
+    <message>
+        <source>会诊报告</source>
+        <translation>Konsilbefund</translation>
+    </message>
+    <message>
+        <source>病人</source>
+        <translation>Patient</translation>
+    </message>
+    <message>
         <source>P波时限</source>
         <translation>P-Dauer</translation>
     </message>

@@ -4,6 +4,216 @@
 <context>
     <name></name>
     <message>
+        <source>快速心电</source>
+        <translation>ECG rapido</translation>
+    </message>
+    <message>
+        <source>布局</source>
+        <translation>Formato</translation>
+    </message>
+    <message>
+        <source>一列</source>
+        <translation>1 colonna</translation>
+    </message>
+    <message>
+        <source>高通</source>
+        <translation>Passa-alto</translation>
+    </message>
+    <message>
+        <source>低通</source>
+        <translation>Passa-basso</translation>
+    </message>
+    <message>
+        <source>工频</source>
+        <translation>Filtro rete</translation>
+    </message>
+    <message>
+        <source>现有病人</source>
+        <translation>Pazienti esistenti</translation>
+    </message>
+    <message>
+        <source>现有报告列表</source>
+        <translation>Referti esistenti</translation>
+    </message>
+    <message>
+        <source>报告列表</source>
+        <translation>Elenco referti</translation>
+    </message>
+    <message>
+        <source>姓   名</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Svuota</translation>
+    </message>
+    <message>
+        <source>现有报告</source>
+        <translation>Referti esistenti</translation>
+    </message>
+    <message>
+        <source>新病人</source>
+        <translation>Nuovo paziente</translation>
+    </message>
+    <message>
+        <source>组合导联--实验数据处理</source>
+        <translation>Combinazione derivazioni -- elaborazione dati del test</translation>
+    </message>
+    <message>
+        <source>阿托品</source>
+        <translation>Atropina</translation>
+    </message>
+    <message>
+        <source>肢导联</source>
+        <translation>Periferiche</translation>
+    </message>
+    <message>
+        <source>处理结果</source>
+        <translation>Risultato</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Su</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Giù</translation>
+    </message>
+    <message>
+        <source>整体描述</source>
+        <translation>Descrizione generale</translation>
+    </message>
+    <message>
+        <source>15导  附加导联模式</source>
+        <translation>15 derivazioni  modalità derivazioni aggiuntive</translation>
+    </message>
+    <message>
+        <source>18导  附加导联模式</source>
+        <translation>18 derivazioni  modalità derivazioni aggiuntive</translation>
+    </message>
+    <message>
+        <source>右胸 V1-V3R V2-V4R V3-V5R</source>
+        <translation>Torace destro V1-V3R V2-V4R V3-V5R</translation>
+    </message>
+    <message>
+        <source>右胸 V4-V3R V5-V4R V6-V5R</source>
+        <translation>Torace destro V4-V3R V5-V4R V6-V5R</translation>
+    </message>
+    <message>
+        <source>右胸 V1-V2 V2-V1 V3-V3R V4-V4R V5-V5R V6-V6R</source>
+        <translation>Torace destro V1-V2 V2-V1 V3-V3R V4-V4R V5-V5R V6-V6R</translation>
+    </message>
+    <message>
+        <source>后壁 V4-V7 V5-V8 V6-V9</source>
+        <translation>Parete posteriore V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+V7 V4-V3R V5-V4R V6-V7</source>
+        <translation>Torace destro+V7 V4-V3R V5-V4R V6-V7</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V4R V2-V5R V3-V6R V4-V7 V5-V8 V6-V9</source>
+        <translation>Torace destro+parete posteriore in una registrazione
+V1-V4R V2-V5R V3-V6R V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V3R V2-V4R V3-V5R V4-VE V5-V7 V6-V8</source>
+        <translation>Torace destro+parete posteriore in una registrazione
+V1-V3R V2-V4R V3-V5R V4-VE V5-V7 V6-V8</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V3R V2-V4R V3-V5R V4-V7 V5-V8 V6-V9</source>
+        <translation>Torace destro+parete posteriore in una registrazione
+V1-V3R V2-V4R V3-V5R V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in two
+one:V4-V3R V5-V4R V6-V5R
+two:V1-V4 V2-V5 V3-V6 V4-V7 V5-V8 V6-V9</source>
+        <translation>Torace destro+parete posteriore in due registrazioni
+prima:V4-V3R V5-V4R V6-V5R
+seconda:V1-V4 V2-V5 V3-V6 V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in two
+one:V1-V7 V2-V8 V3-V9
+two:V4-V3R V5-V4R V6-V5R</source>
+        <translation>Torace destro+parete posteriore in due registrazioni
+prima:V1-V7 V2-V8 V3-V9
+seconda:V4-V3R V5-V4R V6-V5R</translation>
+    </message>
+    <message>
+        <source>图谱对比</source>
+        <translation>Confronta ECG</translation>
+    </message>
+    <message>
+        <source>选择图谱</source>
+        <translation>Scegli tracciato</translation>
+    </message>
+    <message>
+        <source>导联:</source>
+        <translation>Deriv.:</translation>
+    </message>
+    <message>
+        <source>倍数</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>个数</source>
+        <translation>Numero</translation>
+    </message>
+    <message>
+        <source>上一心搏</source>
+        <translation>Battito prec.</translation>
+    </message>
+    <message>
+        <source>下一心搏</source>
+        <translation>Battito succ.</translation>
+    </message>
+    <message>
+        <source>叠加波形</source>
+        <translation>Sovrapponi</translation>
+    </message>
+    <message>
+        <source>自动分析</source>
+        <translation>Analisi autom.</translation>
+    </message>
+    <message>
+        <source>正常波形</source>
+        <translation>Tracciato normale</translation>
+    </message>
+    <message>
+        <source>整体发送</source>
+        <translation>Invia tutto</translation>
+    </message>
+    <message>
+        <source>心电轴</source>
+        <translation>Asse</translation>
+    </message>
+    <message>
+        <source>诊断分析 - 报告助手</source>
+        <translation>Diagnosi - assistente referto</translation>
+    </message>
+    <message>
+        <source>叠加分析</source>
+        <translation>Analisi sovrapposta</translation>
+    </message>
+    <message>
+        <source>会诊记录</source>
+        <translation>Registro consulti</translation>
+    </message>
+    <message>
+        <source>会诊报告</source>
+        <translation>Referto consulto</translation>
+    </message>
+    <message>
+        <source>病人</source>
+        <translation>Paziente</translation>
+    </message>
+    <message>
         <source>P波时限</source>
         <translation>Durata P</translation>
     </message>

@@ -4,6 +4,216 @@
 <context>
     <name></name>
     <message>
+        <source>快速心电</source>
+        <translation>Szybkie EKG</translation>
+    </message>
+    <message>
+        <source>布局</source>
+        <translation>Układ</translation>
+    </message>
+    <message>
+        <source>一列</source>
+        <translation>1 kolumna</translation>
+    </message>
+    <message>
+        <source>高通</source>
+        <translation>Filtr GP</translation>
+    </message>
+    <message>
+        <source>低通</source>
+        <translation>Filtr DP</translation>
+    </message>
+    <message>
+        <source>工频</source>
+        <translation>Filtr sieci</translation>
+    </message>
+    <message>
+        <source>现有病人</source>
+        <translation>Istniejący pacjenci</translation>
+    </message>
+    <message>
+        <source>现有报告列表</source>
+        <translation>Istniejące raporty</translation>
+    </message>
+    <message>
+        <source>报告列表</source>
+        <translation>Lista raportów</translation>
+    </message>
+    <message>
+        <source>姓   名</source>
+        <translation>Nazwisko</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Wyczyść</translation>
+    </message>
+    <message>
+        <source>现有报告</source>
+        <translation>Istniejące raporty</translation>
+    </message>
+    <message>
+        <source>新病人</source>
+        <translation>Nowy pacjent</translation>
+    </message>
+    <message>
+        <source>组合导联--实验数据处理</source>
+        <translation>Łączenie odprowadzeń -- przetwarzanie danych próby</translation>
+    </message>
+    <message>
+        <source>阿托品</source>
+        <translation>Atropina</translation>
+    </message>
+    <message>
+        <source>肢导联</source>
+        <translation>Kończyny</translation>
+    </message>
+    <message>
+        <source>处理结果</source>
+        <translation>Wynik przetwarzania</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Wyżej</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Niżej</translation>
+    </message>
+    <message>
+        <source>整体描述</source>
+        <translation>Opis ogólny</translation>
+    </message>
+    <message>
+        <source>15导  附加导联模式</source>
+        <translation>15 odprowadzeń  tryb dodatkowych odprowadzeń</translation>
+    </message>
+    <message>
+        <source>18导  附加导联模式</source>
+        <translation>18 odprowadzeń  tryb dodatkowych odprowadzeń</translation>
+    </message>
+    <message>
+        <source>右胸 V1-V3R V2-V4R V3-V5R</source>
+        <translation>Prawa klatka V1-V3R V2-V4R V3-V5R</translation>
+    </message>
+    <message>
+        <source>右胸 V4-V3R V5-V4R V6-V5R</source>
+        <translation>Prawa klatka V4-V3R V5-V4R V6-V5R</translation>
+    </message>
+    <message>
+        <source>右胸 V1-V2 V2-V1 V3-V3R V4-V4R V5-V5R V6-V6R</source>
+        <translation>Prawa klatka V1-V2 V2-V1 V3-V3R V4-V4R V5-V5R V6-V6R</translation>
+    </message>
+    <message>
+        <source>后壁 V4-V7 V5-V8 V6-V9</source>
+        <translation>Ściana tylna V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+V7 V4-V3R V5-V4R V6-V7</source>
+        <translation>Prawa klatka+V7 V4-V3R V5-V4R V6-V7</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V4R V2-V5R V3-V6R V4-V7 V5-V8 V6-V9</source>
+        <translation>Prawa klatka+ściana tylna w jednym zapisie
+V1-V4R V2-V5R V3-V6R V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V3R V2-V4R V3-V5R V4-VE V5-V7 V6-V8</source>
+        <translation>Prawa klatka+ściana tylna w jednym zapisie
+V1-V3R V2-V4R V3-V5R V4-VE V5-V7 V6-V8</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V3R V2-V4R V3-V5R V4-V7 V5-V8 V6-V9</source>
+        <translation>Prawa klatka+ściana tylna w jednym zapisie
+V1-V3R V2-V4R V3-V5R V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in two
+one:V4-V3R V5-V4R V6-V5R
+two:V1-V4 V2-V5 V3-V6 V4-V7 V5-V8 V6-V9</source>
+        <translation>Prawa klatka+ściana tylna w dwóch zapisach
+pierwszy:V4-V3R V5-V4R V6-V5R
+drugi:V1-V4 V2-V5 V3-V6 V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in two
+one:V1-V7 V2-V8 V3-V9
+two:V4-V3R V5-V4R V6-V5R</source>
+        <translation>Prawa klatka+ściana tylna w dwóch zapisach
+pierwszy:V1-V7 V2-V8 V3-V9
+drugi:V4-V3R V5-V4R V6-V5R</translation>
+    </message>
+    <message>
+        <source>图谱对比</source>
+        <translation>Porównaj EKG</translation>
+    </message>
+    <message>
+        <source>选择图谱</source>
+        <translation>Wybierz zapis</translation>
+    </message>
+    <message>
+        <source>导联:</source>
+        <translation>Odpr.:</translation>
+    </message>
+    <message>
+        <source>倍数</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>个数</source>
+        <translation>Liczba</translation>
+    </message>
+    <message>
+        <source>上一心搏</source>
+        <translation>Poprz. pobudz.</translation>
+    </message>
+    <message>
+        <source>下一心搏</source>
+        <translation>Nast. pobudz.</translation>
+    </message>
+    <message>
+        <source>叠加波形</source>
+        <translation>Nakładanie</translation>
+    </message>
+    <message>
+        <source>自动分析</source>
+        <translation>Analiza autom.</translation>
+    </message>
+    <message>
+        <source>正常波形</source>
+        <translation>Zwykły przebieg</translation>
+    </message>
+    <message>
+        <source>整体发送</source>
+        <translation>Wyślij wszystko</translation>
+    </message>
+    <message>
+        <source>心电轴</source>
+        <translation>Oś</translation>
+    </message>
+    <message>
+        <source>诊断分析 - 报告助手</source>
+        <translation>Diagnoza - asystent raportu</translation>
+    </message>
+    <message>
+        <source>叠加分析</source>
+        <translation>Analiza nałożenia</translation>
+    </message>
+    <message>
+        <source>会诊记录</source>
+        <translation>Rejestr konsultacji</translation>
+    </message>
+    <message>
+        <source>会诊报告</source>
+        <translation>Raport konsultacji</translation>
+    </message>
+    <message>
+        <source>病人</source>
+        <translation>Pacjent</translation>
+    </message>
+    <message>
         <source>P波时限</source>
         <translation>Czas trwania P</translation>
     </message>

@@ -4,6 +4,216 @@
 <context>
     <name></name>
     <message>
+        <source>快速心电</source>
+        <translation>ECG rápido</translation>
+    </message>
+    <message>
+        <source>布局</source>
+        <translation>Formato</translation>
+    </message>
+    <message>
+        <source>一列</source>
+        <translation>1 coluna</translation>
+    </message>
+    <message>
+        <source>高通</source>
+        <translation>Passa-alto</translation>
+    </message>
+    <message>
+        <source>低通</source>
+        <translation>Passa-baixo</translation>
+    </message>
+    <message>
+        <source>工频</source>
+        <translation>Filtro de rede</translation>
+    </message>
+    <message>
+        <source>现有病人</source>
+        <translation>Pac. existentes</translation>
+    </message>
+    <message>
+        <source>现有报告列表</source>
+        <translation>Relatórios existentes</translation>
+    </message>
+    <message>
+        <source>报告列表</source>
+        <translation>Lista de relatórios</translation>
+    </message>
+    <message>
+        <source>姓   名</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Limpar</translation>
+    </message>
+    <message>
+        <source>现有报告</source>
+        <translation>Rel. existentes</translation>
+    </message>
+    <message>
+        <source>新病人</source>
+        <translation>Novo paciente</translation>
+    </message>
+    <message>
+        <source>组合导联--实验数据处理</source>
+        <translation>Combinar derivações -- processamento dos dados do teste</translation>
+    </message>
+    <message>
+        <source>阿托品</source>
+        <translation>Atropina</translation>
+    </message>
+    <message>
+        <source>肢导联</source>
+        <translation>Membros</translation>
+    </message>
+    <message>
+        <source>处理结果</source>
+        <translation>Resultado</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Subir</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Descer</translation>
+    </message>
+    <message>
+        <source>整体描述</source>
+        <translation>Descrição geral</translation>
+    </message>
+    <message>
+        <source>15导  附加导联模式</source>
+        <translation>15 derivações  modo derivações adicionais</translation>
+    </message>
+    <message>
+        <source>18导  附加导联模式</source>
+        <translation>18 derivações  modo derivações adicionais</translation>
+    </message>
+    <message>
+        <source>右胸 V1-V3R V2-V4R V3-V5R</source>
+        <translation>Tórax direito V1-V3R V2-V4R V3-V5R</translation>
+    </message>
+    <message>
+        <source>右胸 V4-V3R V5-V4R V6-V5R</source>
+        <translation>Tórax direito V4-V3R V5-V4R V6-V5R</translation>
+    </message>
+    <message>
+        <source>右胸 V1-V2 V2-V1 V3-V3R V4-V4R V5-V5R V6-V6R</source>
+        <translation>Tórax direito V1-V2 V2-V1 V3-V3R V4-V4R V5-V5R V6-V6R</translation>
+    </message>
+    <message>
+        <source>后壁 V4-V7 V5-V8 V6-V9</source>
+        <translation>Parede posterior V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+V7 V4-V3R V5-V4R V6-V7</source>
+        <translation>Tórax direito+V7 V4-V3R V5-V4R V6-V7</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V4R V2-V5R V3-V6R V4-V7 V5-V8 V6-V9</source>
+        <translation>Tórax direito+parede posterior num registo
+V1-V4R V2-V5R V3-V6R V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V3R V2-V4R V3-V5R V4-VE V5-V7 V6-V8</source>
+        <translation>Tórax direito+parede posterior num registo
+V1-V3R V2-V4R V3-V5R V4-VE V5-V7 V6-V8</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V3R V2-V4R V3-V5R V4-V7 V5-V8 V6-V9</source>
+        <translation>Tórax direito+parede posterior num registo
+V1-V3R V2-V4R V3-V5R V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in two
+one:V4-V3R V5-V4R V6-V5R
+two:V1-V4 V2-V5 V3-V6 V4-V7 V5-V8 V6-V9</source>
+        <translation>Tórax direito+parede posterior em dois registos
+primeiro:V4-V3R V5-V4R V6-V5R
+segundo:V1-V4 V2-V5 V3-V6 V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in two
+one:V1-V7 V2-V8 V3-V9
+two:V4-V3R V5-V4R V6-V5R</source>
+        <translation>Tórax direito+parede posterior em dois registos
+primeiro:V1-V7 V2-V8 V3-V9
+segundo:V4-V3R V5-V4R V6-V5R</translation>
+    </message>
+    <message>
+        <source>图谱对比</source>
+        <translation>Comparar ECG</translation>
+    </message>
+    <message>
+        <source>选择图谱</source>
+        <translation>Escolher traçado</translation>
+    </message>
+    <message>
+        <source>导联:</source>
+        <translation>Deriv.:</translation>
+    </message>
+    <message>
+        <source>倍数</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>个数</source>
+        <translation>Número</translation>
+    </message>
+    <message>
+        <source>上一心搏</source>
+        <translation>Batim. anterior</translation>
+    </message>
+    <message>
+        <source>下一心搏</source>
+        <translation>Próximo batim.</translation>
+    </message>
+    <message>
+        <source>叠加波形</source>
+        <translation>Sobrepor</translation>
+    </message>
+    <message>
+        <source>自动分析</source>
+        <translation>Análise auto</translation>
+    </message>
+    <message>
+        <source>正常波形</source>
+        <translation>Traçado normal</translation>
+    </message>
+    <message>
+        <source>整体发送</source>
+        <translation>Enviar tudo</translation>
+    </message>
+    <message>
+        <source>心电轴</source>
+        <translation>Eixo</translation>
+    </message>
+    <message>
+        <source>诊断分析 - 报告助手</source>
+        <translation>Diagnóstico - assistente de relatório</translation>
+    </message>
+    <message>
+        <source>叠加分析</source>
+        <translation>Análise sobreposta</translation>
+    </message>
+    <message>
+        <source>会诊记录</source>
+        <translation>Registo de consultas</translation>
+    </message>
+    <message>
+        <source>会诊报告</source>
+        <translation>Relatório de consulta</translation>
+    </message>
+    <message>
+        <source>病人</source>
+        <translation>Paciente</translation>
+    </message>
+    <message>
         <source>P波时限</source>
         <translation>Duração P</translation>
     </message>

@@ -4,6 +4,216 @@
 <context>
     <name></name>
     <message>
+        <source>快速心电</source>
+        <translation>Быстрая ЭКГ</translation>
+    </message>
+    <message>
+        <source>布局</source>
+        <translation>Формат</translation>
+    </message>
+    <message>
+        <source>一列</source>
+        <translation>1 столбец</translation>
+    </message>
+    <message>
+        <source>高通</source>
+        <translation>ФВЧ</translation>
+    </message>
+    <message>
+        <source>低通</source>
+        <translation>ФНЧ</translation>
+    </message>
+    <message>
+        <source>工频</source>
+        <translation>Сет. фильтр</translation>
+    </message>
+    <message>
+        <source>现有病人</source>
+        <translation>Пациенты в базе</translation>
+    </message>
+    <message>
+        <source>现有报告列表</source>
+        <translation>Заключения в базе</translation>
+    </message>
+    <message>
+        <source>报告列表</source>
+        <translation>Список заключений</translation>
+    </message>
+    <message>
+        <source>姓   名</source>
+        <translation>ФИО</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Сброс</translation>
+    </message>
+    <message>
+        <source>现有报告</source>
+        <translation>Заключения в базе</translation>
+    </message>
+    <message>
+        <source>新病人</source>
+        <translation>Новый пациент</translation>
+    </message>
+    <message>
+        <source>组合导联--实验数据处理</source>
+        <translation>Комбинирование отведений -- обработка данных пробы</translation>
+    </message>
+    <message>
+        <source>阿托品</source>
+        <translation>Атропин</translation>
+    </message>
+    <message>
+        <source>肢导联</source>
+        <translation>Конечности</translation>
+    </message>
+    <message>
+        <source>处理结果</source>
+        <translation>Результат обработки</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Вверх</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Вниз</translation>
+    </message>
+    <message>
+        <source>整体描述</source>
+        <translation>Общее описание</translation>
+    </message>
+    <message>
+        <source>15导  附加导联模式</source>
+        <translation>15 отведений  режим доп. отведений</translation>
+    </message>
+    <message>
+        <source>18导  附加导联模式</source>
+        <translation>18 отведений  режим доп. отведений</translation>
+    </message>
+    <message>
+        <source>右胸 V1-V3R V2-V4R V3-V5R</source>
+        <translation>Правые грудные V1-V3R V2-V4R V3-V5R</translation>
+    </message>
+    <message>
+        <source>右胸 V4-V3R V5-V4R V6-V5R</source>
+        <translation>Правые грудные V4-V3R V5-V4R V6-V5R</translation>
+    </message>
+    <message>
+        <source>右胸 V1-V2 V2-V1 V3-V3R V4-V4R V5-V5R V6-V6R</source>
+        <translation>Правые грудные V1-V2 V2-V1 V3-V3R V4-V4R V5-V5R V6-V6R</translation>
+    </message>
+    <message>
+        <source>后壁 V4-V7 V5-V8 V6-V9</source>
+        <translation>Задняя стенка V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+V7 V4-V3R V5-V4R V6-V7</source>
+        <translation>Правые грудные+V7 V4-V3R V5-V4R V6-V7</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V4R V2-V5R V3-V6R V4-V7 V5-V8 V6-V9</source>
+        <translation>Правые грудные+задняя стенка в одной записи
+V1-V4R V2-V5R V3-V6R V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V3R V2-V4R V3-V5R V4-VE V5-V7 V6-V8</source>
+        <translation>Правые грудные+задняя стенка в одной записи
+V1-V3R V2-V4R V3-V5R V4-VE V5-V7 V6-V8</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in one
+V1-V3R V2-V4R V3-V5R V4-V7 V5-V8 V6-V9</source>
+        <translation>Правые грудные+задняя стенка в одной записи
+V1-V3R V2-V4R V3-V5R V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in two
+one:V4-V3R V5-V4R V6-V5R
+two:V1-V4 V2-V5 V3-V6 V4-V7 V5-V8 V6-V9</source>
+        <translation>Правые грудные+задняя стенка в двух записях
+первая:V4-V3R V5-V4R V6-V5R
+вторая:V1-V4 V2-V5 V3-V6 V4-V7 V5-V8 V6-V9</translation>
+    </message>
+    <message>
+        <source>右胸+后壁 in two
+one:V1-V7 V2-V8 V3-V9
+two:V4-V3R V5-V4R V6-V5R</source>
+        <translation>Правые грудные+задняя стенка в двух записях
+первая:V1-V7 V2-V8 V3-V9
+вторая:V4-V3R V5-V4R V6-V5R</translation>
+    </message>
+    <message>
+        <source>图谱对比</source>
+        <translation>Сравнение ЭКГ</translation>
+    </message>
+    <message>
+        <source>选择图谱</source>
+        <translation>Выбор записи</translation>
+    </message>
+    <message>
+        <source>导联:</source>
+        <translation>Отв.:</translation>
+    </message>
+    <message>
+        <source>倍数</source>
+        <translation>Масшт.</translation>
+    </message>
+    <message>
+        <source>个数</source>
+        <translation>Кол-во</translation>
+    </message>
+    <message>
+        <source>上一心搏</source>
+        <translation>Пред. комплекс</translation>
+    </message>
+    <message>
+        <source>下一心搏</source>
+        <translation>След. комплекс</translation>
+    </message>
+    <message>
+        <source>叠加波形</source>
+        <translation>Наложение</translation>
+    </message>
+    <message>
+        <source>自动分析</source>
+        <translation>Автоанализ</translation>
+    </message>
+    <message>
+        <source>正常波形</source>
+        <translation>Обычный вид</translation>
+    </message>
+    <message>
+        <source>整体发送</source>
+        <translation>Отправить всё</translation>
+    </message>
+    <message>
+        <source>心电轴</source>
+        <translation>Ось</translation>
+    </message>
+    <message>
+        <source>诊断分析 - 报告助手</source>
+        <translation>Диагностика - помощник заключения</translation>
+    </message>
+    <message>
+        <source>叠加分析</source>
+        <translation>Анализ наложения</translation>
+    </message>
+    <message>
+        <source>会诊记录</source>
+        <translation>Записи консультаций</translation>
+    </message>
+    <message>
+        <source>会诊报告</source>
+        <translation>Консультативное заключение</translation>
+    </message>
+    <message>
+        <source>病人</source>
+        <translation>Пациент</translation>
+    </message>
+    <message>
         <source>P波时限</source>
         <translation>Длительность P</translation>
     </message>
@@ -1681,7 +1891,7 @@
     </message>
     <message>
         <source>电压测量</source>
-        <translation>Измерение амплитуды</translation>
+        <translation>Измер. амплитуды</translation>
     </message>
     <message>
         <source>测量工具</source>

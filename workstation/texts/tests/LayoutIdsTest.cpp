@@ -4,6 +4,8 @@
 // renamed in a layout without the table (or the other way round) fails here.
 #include "WorkstationTexts/NamedIds.h"
 
+#include "WorkstationLayouts.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,19 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::filesystem::path> WorkstationLayouts()
-{
-    std::vector<std::filesystem::path> layouts;
-    const std::filesystem::path root = std::filesystem::path(QUENTA_SOURCE_DIR) / "workstation";
-    for (const auto& area : std::filesystem::directory_iterator(root)) {
-        const std::filesystem::path folder = area.path() / "layout";
-        if (!std::filesystem::is_directory(folder)) continue;
-        for (const auto& file : std::filesystem::directory_iterator(folder))
-            if (file.path().extension() == ".ui") layouts.push_back(file.path());
-    }
-    return layouts;
-}
 
 TEST(LayoutIds, EveryEventRaisingControlOfALayoutHasItsNamedId)
 {

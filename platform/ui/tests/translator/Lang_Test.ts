@@ -19,6 +19,14 @@
         <source>alice</source>
         <translation>Alice</translation>
     </message>
+    <message>
+        <source>姓名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>机构</source>
+        <translation>Organisation</translation>
+    </message>
 </context>
 <context>
     <name>messagebox</name>

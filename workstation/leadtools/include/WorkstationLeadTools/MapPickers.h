@@ -33,7 +33,7 @@ int MapQueryPages(int total);
 // The query of the map pickers: `begin` 00:00:00 to `end` 23:59:59, page `page`, 50 rows, order
 // "AdviceTime" "DESC", every item and state. Nothing else is set.
 void MakeMapQuery(tagQueryConditon& condition, const QDate& begin, const QDate& end, int page);
-// The sex cell: "未知", "男", "女" for 0, 1, 2; empty otherwise.
+// The sex cell: "未知", "男", "女" for 0, 1, 2 (translated); empty otherwise.
 QString SexText(int sex);
 // Asks for the examination in full (kind 34) and whether it may be used: refused in state 2
 // while online, or when locked by another workstation (kind 41 with the logged-in user). True
