@@ -15,6 +15,7 @@
 #include <TextLookupRecorder.h>
 #include <platform/Folders.h>
 
+#include <HolterWidgets/ListCtrlCl.h>
 #include <HolterWidgets/SkinButtonBase.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 #include <HolterWidgets/XPGroupBox.h>
@@ -107,11 +108,36 @@ inline std::optional<CaptionWidth> SkinnedCaptionWidth(const QWidget* w)
     return std::nullopt;
 }
 
+// The cells of the visible long-term report lists (they paint their rows themselves) whose text
+// is wider than its column, each as "<list name> cell <row>,<column> (<text width> > <room>)".
+inline QStringList CutListCells(const QWidget& window)
+{
+    QStringList cut;
+    for (const CListCtrlCl* list : window.findChildren<CListCtrlCl*>()) {
+        if (!list->isVisibleTo(&window))
+            continue;
+        for (int row = 0; row < list->rowCount(); ++row)
+            for (int column = 0; column < list->columnCount(); ++column) {
+                if (list->isColumnHidden(column))
+                    continue;
+                const CListCtrlCl::CellFit fit = list->MeasureCell(row, column);
+                if (fit.width > fit.room)
+                    cut << QStringLiteral("%1 cell %2,%3 (%4 > %5)")
+                               .arg(list->objectName())
+                               .arg(row)
+                               .arg(column)
+                               .arg(fit.width)
+                               .arg(fit.room);
+            }
+    }
+    return cut;
+}
+
 // The visible labels, buttons and check boxes of a long-term window whose text is wider than the
 // control (CutTexts), the skinned buttons' captions measured as they paint them.
 inline QStringList LongTermCutTexts(const QWidget& window, const ShippedLanguage& language)
 {
-    return SweepsLayout(language) ? CutTexts(window, SkinnedCaptionWidth) : QStringList();
+    return SweepsLayout(language) ? CutTexts(window, SkinnedCaptionWidth) << CutListCells(window) : QStringList();
 }
 
 inline void PrintTo(const ShippedLanguage& language, std::ostream* out) { *out << language.name; }

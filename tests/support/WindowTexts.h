@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStringList>
+#include <QStyle>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -111,8 +113,11 @@ struct CaptionWidth {
 };
 using CaptionWidthOf = std::function<std::optional<CaptionWidth>(const QWidget*)>;
 
-// The visible labels, check boxes, radio buttons and push buttons of `window` whose text is wider
-// than the control (in the control's own font, or as `paintedWidth` measures a control that paints
+// The space a line edit keeps on either side of its text inside its frame.
+inline constexpr int kLineEditTextMargin = 2;
+
+// The visible labels, check boxes, radio buttons, push buttons and edit fields (those of spin
+// boxes and time pickers too) of `window` whose text is wider than the control (in the control's own font, or as `paintedWidth` measures a control that paints
 // its caption itself), each as "<object name> (<text width> > <room>)", and the controls that
 // reach past their window's edge (ControlsOutsideTheirWindow).
 // Word-wrapped labels and controls with a picture are left out of the text widths.
@@ -145,15 +150,26 @@ inline QStringList CutTexts(const QWidget& window, const CaptionWidthOf& painted
                 continue;    // a caption button's glyph (minimise, close), drawn without a frame
             else
                 room -= 8;   // the frame of a push button
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            // An edit field, read-only or not, and the field inside a spin box or time picker
+            // (next to its arrows): the value shown must fit the text area inside the frame and
+            // the edit's own margins.
+            text = edit->displayText();
+            const QMargins margins = edit->textMargins();
+            const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
+            room -= 2 * frame + margins.left() + margins.right() + 2 * kLineEditTextMargin;
         } else {
             continue;
         }
-        text.remove(QLatin1Char('&'));
+        if (qobject_cast<QLineEdit*>(w) == nullptr)
+            text.remove(QLatin1Char('&'));
         if (text.isEmpty())
             continue;
         const int width = w->fontMetrics().horizontalAdvance(text);
+        // The field of a spin box is named after the spin box.
+        const QWidget* named = qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) != nullptr ? w->parentWidget() : w;
         if (width > room)
-            cut << QStringLiteral("%1 (%2 > %3)").arg(w->objectName()).arg(width).arg(room);
+            cut << QStringLiteral("%1 (%2 > %3)").arg(named->objectName()).arg(width).arg(room);
     }
     return cut;
 }

@@ -22,10 +22,12 @@ struct Column {
     const char* key;
     int32_t width;  // default; columns 0..9 are shown by default
 };
+// The three date-and-time columns are 160 wide, so that "2024-03-05 08:02:00" shows whole in the
+// list's cell font.
 constexpr Column kColumnKeys[kColumns] = {
     {"CaseSeqence", 80},    {"CaseLock", 80},         {"CaseName", 150},     {"CaseMRN", 150},
-    {"CaseStartTime", 150}, {"CaseLeadType", 110},    {"CaseRcdLength", 110}, {"CaseNoBattery", 150},
-    {"CaseAnaTime", 150},   {"CasePrtTime", 150},     {"CaseConclusion", 150}, {"CaseRecorderNo", 150},
+    {"CaseStartTime", 160}, {"CaseLeadType", 110},    {"CaseRcdLength", 110}, {"CaseNoBattery", 150},
+    {"CaseAnaTime", 160},   {"CasePrtTime", 160},     {"CaseConclusion", 150}, {"CaseRecorderNo", 150},
     {"CaseFilePath", 550},  {"CaseComment", 150},     {"CaseOptDoctor", 150}, {"CaseAttention", 150},
     {"CaseDepartment", 150},
 };

@@ -180,8 +180,8 @@ TEST_F(EnvStore, FreshIniFilesFillThemselvesWithTheDefaults) {
     ASSERT_TRUE(autoSave);
     for (const auto& [key, value] : *autoSave) EXPECT_EQ(value, key == "SortType" ? "0" : "1") << key;
 
-    const char* widths[] = {"65616", "65616", "65686", "65686", "65686", "65646", "65646", "65686", "65686",
-                            "65686", "150",   "150",   "550",   "150",   "150",   "150",   "150"};
+    const char* widths[] = {"65616", "65616", "65686", "65686", "65696", "65646", "65646", "65686", "65696",
+                            "65696", "150",   "150",   "550",   "150",   "150",   "150",   "150"};
     auto display = platform::IniGetSection(Lab(), "DisplayConfig");
     ASSERT_TRUE(display);
     ASSERT_EQ(display->size(), 18u);

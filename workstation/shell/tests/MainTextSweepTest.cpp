@@ -45,6 +45,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -548,6 +549,40 @@ TEST(WidthCheck, ReportsAControlPastItsWindowsEdge)
     window.show();
     EXPECT_EQ(holtertest::CutTexts(window).join(QLatin1Char(' ')).toStdString(),
               "past (outside 200x100: 150,60 60x30) below (outside 200x100: 10,90 40x20)");
+}
+
+// The width check reads edit fields too: a read-only field and a time picker whose value is
+// wider than the text area inside their frame (and, for the picker, beside its arrows) are
+// reported, under the picker's name; fields that fit and empty ones are not.
+TEST(WidthCheck, ReportsAValueCutInAnEditOrTimePicker)
+{
+    QWidget window;
+    window.resize(400, 200);
+    const auto picker = [&window](const char* name, int width, int y) {
+        auto* time = new QTimeEdit(QTime(12, 34, 56), &window);
+        time->setObjectName(QLatin1String(name));
+        time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        time->setGeometry(10, y, width, 22);
+        return time;
+    };
+    picker("narrowTime", 50, 10);
+    picker("wideTime", 200, 40);
+    const auto edit = [&window](const char* name, const QString& text, int width, int y) {
+        auto* field = new QLineEdit(text, &window);
+        field->setObjectName(QLatin1String(name));
+        field->setReadOnly(true);
+        field->setGeometry(10, y, width, 22);
+        return field;
+    };
+    edit("narrowEdit", QStringLiteral("2024-03-05 08:02:00"), 60, 70);
+    edit("wideEdit", QStringLiteral("2024-03-05 08:02:00"), 300, 100);
+    edit("emptyEdit", QString(), 10, 130);
+    window.show();
+    const QStringList cut = holtertest::CutTexts(window);
+    QStringList names;
+    for (const QString& entry : cut)
+        names << entry.section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(names.join(QLatin1Char(' ')).toStdString(), "narrowTime narrowEdit") << cut.join(QLatin1Char(' ')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(InterfaceLanguages, TextSweep, ::testing::Range(0, 10),

@@ -42,6 +42,29 @@ TEST_P(TextSweep, CaseListWindow)
     });
 }
 
+// The long-term width check reads the cells the report list paints itself: a text wider than its
+// column is reported by row and column, a cell that fits and an empty one are not.
+TEST(WidthCheck, ReportsAListCellWiderThanItsColumn)
+{
+    QWidget window;
+    window.resize(600, 200);
+    auto* list = new CListCtrlCl(&window);
+    list->setObjectName(QStringLiteral("cases"));
+    list->setGeometry(0, 0, 600, 200);
+    list->InsertColumn(0, QStringLiteral("No."), 2, 80);
+    list->InsertColumn(1, QStringLiteral("Narrow"), 2, 60);
+    list->InsertColumn(2, QStringLiteral("Wide"), 2, 300);
+    for (int row = 0; row < 2; ++row) {
+        list->InsertItem(row, QString::number(row + 1));
+        list->SetItemText(row, 2, QStringLiteral("2024-03-05 08:02:00"));
+    }
+    list->SetItemText(1, 1, QStringLiteral("2024-03-05 08:02:00"));
+    window.show();
+    const QStringList cut = holtertest::CutListCells(window);
+    ASSERT_EQ(cut.size(), 1) << cut.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(cut[0].startsWith(QStringLiteral("cases cell 1,1 ("))) << cut[0].toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, TextSweep, holtertest::ShippedLanguages(), holtertest::LanguageName);
 
 }  // namespace

@@ -15,9 +15,9 @@ namespace {
 constexpr ColumnKindInfo kKinds[kColumnKinds] = {
     {"CaseSeqence", 203, 80, true, true},        {"CaseLock", 204, 80, true, true},
     {"CaseName", 205, 150, true, true},          {"CaseMRN", 206, 150, true, true},
-    {"CaseStartTime", 207, 150, true, true},     {"CaseLeadType", 208, 110, true, true},
+    {"CaseStartTime", 207, 160, true, true},     {"CaseLeadType", 208, 110, true, true},
     {"CaseRcdLength", 209, 110, true, true},     {"CaseNoBattery", 210, 150, true, true},
-    {"CaseAnaTime", 211, 150, true, true},       {"CasePrtTime", 212, 150, true, true},
+    {"CaseAnaTime", 211, 160, true, true},       {"CasePrtTime", 212, 160, true, true},
     {"CaseConclusion", 51634, 150, false, false}, {"CaseRecorderNo", 1712, 150, false, true},
     {"CaseFilePath", 1713, 550, false, false},   {"CaseComment", 51573, 150, false, false},
     {"CaseOptDoctor", 45535, 150, false, true},  {"CaseAttention", 45536, 150, false, true},

@@ -340,6 +340,22 @@ QRect CListCtrlCl::LockIconRect(const QRect& cell) const {
     return QRect(QPoint(left, cell.top() + 2), QPoint(left + lockBitmapWidth_ - 1, cell.bottom()));
 }
 
+CListCtrlCl::CellFit CListCtrlCl::MeasureCell(int row, int column) const {
+    const QString text = GetItemText(row, column);
+    if (text.isEmpty() || column < 0 || column >= columnCount()) return {};
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDotsPerMeterX(int(viewport()->logicalDpiX() / 0.0254 + 0.5));
+    scratch.setDotsPerMeterY(int(viewport()->logicalDpiY() / 0.0254 + 0.5));
+    DeviceContext dc(&scratch);
+    if (!dc.IsValid()) return {};
+    LogFont font;
+    font.Height = fontHeight_;
+    font.Face = kFace;
+    dc.SelectFont(font);
+    const int room = columnWidth(column) - (column == 0 ? kCheckIndent + kTextClearOfBox : 0);
+    return {static_cast<int>(dc.GetTextExtent(text).cx), room};
+}
+
 void CListCtrlCl::PaintRow(DeviceContext& dc, int row, const QRect& rowRect, bool selected) const {
     const int textHeight = QFontMetrics(QApplication::font()).height();
     for (int column = 0; column < columnCount(); ++column) {

@@ -59,7 +59,11 @@ TEST(CaseListSetting, DefaultsOfferColumnsTwoToSixteenWithTwoToNineTicked) {
         const int column = i + 2;
         EXPECT_EQ(list->item(i)->text(), T(CDlgCaseListSetting::CaseItemStrIndex[column])) << i;
         EXPECT_EQ(list->item(i)->checkState() == Qt::Checked, column <= 9) << i;
-        const int width = column == 12 ? 550 : (column == 5 || column == 6) ? 110 : 150;
+        // The three date-and-time columns (start, analysis and print time) are 160 wide.
+        const int width = column == 12                                 ? 550
+                          : (column == 5 || column == 6)               ? 110
+                          : (column == 4 || column == 8 || column == 9) ? 160
+                                                                        : 150;
         EXPECT_EQ(list->item(i)->data(Qt::UserRole).toUInt(), (uint32_t(column) << 16) | uint32_t(width)) << i;
     }
     EXPECT_EQ(list->currentRow(), 0);

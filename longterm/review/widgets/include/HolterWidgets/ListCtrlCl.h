@@ -148,6 +148,13 @@ public:
     PressZone ZoneAt(const QPoint& pos) const;
     // Paints row `row` onto `dc` in the rectangle `rowRect` (what the view shows for the row).
     void PaintRow(platform::ui::DeviceContext& dc, int row, const QRect& rowRect, bool selected) const;
+    // The width of a cell's text in the cell font and the room the row painting leaves it there
+    // (the column's width, less the check box in the first column).
+    struct CellFit {
+        int width = 0;
+        int room = 0;
+    };
+    CellFit MeasureCell(int row, int column) const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
