@@ -14,7 +14,8 @@
 #     in one translation unit would clash or, worse, overload each other.
 # Within a batched target, a source stays on its own when it is generated, used by another target
 # too, has compile settings of its own, or declares a Qt meta-object (its moc output is included or
-# compiled beside it). A target with fewer than two sources left is not batched.
+# compiled beside it); in a library or program also when it has a using-directive at file scope or
+# leaves a macro defined. A target with fewer than two sources left is not batched.
 
 option(QUENTA_UNITY_TESTS "Compile test programs in unity batches" ON)
 option(QUENTA_UNITY_LIBRARIES "Compile libraries and programs in unity batches" ON)
@@ -73,10 +74,34 @@ function(quenta_unity_cxx_sources target out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# TRUE in <out> when nothing of <source> reaches the sources after it in a batch: no
+# using-directive at file scope and no macro left defined (either could change what a later
+# source's names mean).
+function(quenta_unity_closed source out)
+  file(STRINGS "${source}" lines REGEX "^using[ \t]+namespace[ \t]|^[ \t]*#[ \t]*(define|undef)[ \t]+[A-Za-z_]")
+  set(defined "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^using")
+      set(${out} FALSE PARENT_SCOPE)
+      return()
+    elseif(line MATCHES "#[ \t]*define[ \t]+([A-Za-z_][A-Za-z0-9_]*)")
+      list(APPEND defined ${CMAKE_MATCH_1})
+    elseif(line MATCHES "#[ \t]*undef[ \t]+([A-Za-z_][A-Za-z0-9_]*)")
+      list(REMOVE_ITEM defined ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  if(defined)
+    set(${out} FALSE PARENT_SCOPE)
+  else()
+    set(${out} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
 # The sources of <target> that may join a batch, as absolute paths, in <out>.
 function(quenta_unity_sources target out)
   quenta_unity_cxx_sources(${target} sources)
   get_target_property(automoc ${target} AUTOMOC)
+  get_target_property(test ${target} QUENTA_TEST)
   set(kept "")
   foreach(source IN LISTS sources)
     cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${source}" generated)
@@ -98,6 +123,12 @@ function(quenta_unity_sources target out)
     endforeach()
     if(own)
       continue()
+    endif()
+    if(NOT test)
+      quenta_unity_closed("${source}" closed)
+      if(NOT closed)
+        continue()
+      endif()
     endif()
     if(automoc)
       file(STRINGS "${source}" meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|#[ \t]*include[ \t]*[\"<][^\">]*(\\.moc|moc_[^\">]*)[\">]")
