@@ -91,11 +91,10 @@ endfunction()
 # One GoogleTest executable per module; every test case is registered with CTest at test time.
 # Each test process gets a private, empty XDG_DATA_HOME / XDG_CONFIG_HOME / HOME so it never
 # touches the real home folder, and runs Qt offscreen.
-# A test program compiles its sources in unity batches (QUENTA_UNITY_TESTS): most of a test
-# source's compile time is the GoogleTest and Qt templates it instantiates, which a batch
+# A test program compiles its sources in unity batches (cmake/QuentaUnity.cmake): most of a
+# test source's compile time is the GoogleTest and Qt templates it instantiates, which a batch
 # instantiates once. NO_UNITY keeps one object per source, for programs whose sources define
 # the same file-local names (helpers in anonymous namespaces, static functions).
-option(QUENTA_UNITY_TESTS "Compile test programs in unity batches" ON)
 function(quenta_add_test name)
   cmake_parse_arguments(T "NO_UNITY" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT QUENTA_BUILD_TESTS)
@@ -113,12 +112,10 @@ function(quenta_add_test name)
   # Test code is compiled without optimisation: it compiles far faster, and the code under test
   # (the libraries) keeps the build's own optimisation.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
-  if(QUENTA_UNITY_TESTS AND NOT T_NO_UNITY)
-    # A batch may hold two sources' types of one name in anonymous namespaces of headers.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    endif()
+  if(T_NO_UNITY)
+    set_target_properties(${name} PROPERTIES QUENTA_TEST ON QUENTA_UNITY OFF)
+  else()
+    set_target_properties(${name} PROPERTIES QUENTA_TEST ON QUENTA_UNITY ON)
   endif()
   set(home ${CMAKE_BINARY_DIR}/testhome/${name})
   # Every test process runs through a small launcher that gives it a private, empty home (the

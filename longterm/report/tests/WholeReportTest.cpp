@@ -85,18 +85,19 @@ constexpr int kA4Width = 1240;  // 210 mm at 150 dpi
 constexpr int kA4Height = 1754;
 
 // The printed PDF's pages as pictures at kDpi, vector art without smoothing: a bar or curve
-// keeps its own colour on every pixel it covers. Files `prefix`-NN.png.
+// keeps its own colour on every pixel it covers. Files `prefix`-NN.ppm: uncompressed, since
+// compressing and reading back 62 pages as PNG took a fifth of this test's time.
 bool RenderPdf(const QString& pdf, const QString& prefix)
 {
     QProcess render;
     render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-aaVector"),
-                                              QStringLiteral("no"), QStringLiteral("-png"), pdf, prefix});
+                                              QStringLiteral("no"), pdf, prefix});
     return render.waitForFinished(300000) && render.exitCode() == 0;
 }
 
 QImage RenderedPage(const QString& prefix, int slot)
 {
-    return QImage(prefix + QStringLiteral("-%1.png").arg(slot + 1, 2, 10, QLatin1Char('0')))
+    return QImage(prefix + QStringLiteral("-%1.ppm").arg(slot + 1, 2, 10, QLatin1Char('0')))
         .convertToFormat(QImage::Format_RGB32);
 }
 
