@@ -34,7 +34,6 @@ set(QUENTA_NO_UNITY_TARGETS
     HolterEvents
     HolterHost
     HolterRecorderUi
-    HolterReportObjects
     HolterRhythm
     HolterSummary
     HolterTemplates
