@@ -39,7 +39,6 @@ set(QUENTA_NO_UNITY_TARGETS
     HolterTemplates
     HolterViewEntryObjects
     HolterViewNewPatient
-    HolterWidgets
     PlatformBase
     PlatformUi
     restcore

@@ -32,7 +32,7 @@ using settingsdlg::Text;
 
 namespace {
 
-constexpr unsigned kTitle = 8057;
+constexpr unsigned kDoctorTitle = 8057;
 constexpr unsigned kColumnNo = 8014;
 constexpr unsigned kColumnName = 8015;
 constexpr unsigned kTextMissing = 8013;
@@ -85,7 +85,7 @@ const QImage& CDlgDoctorMgr::Picture() const { return m_picture; }
 
 void CDlgDoctorMgr::OnInitDialog() {
     CVelmoraModalBaseDlg::OnInitDialog();
-    SetTitle(Text(kTitle));
+    SetTitle(Text(kDoctorTitle));
 
     m_list = FindChildById<QTableWidget>(IDC_DOCTOR_LIST);
     if (m_list) {
