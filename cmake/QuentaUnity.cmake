@@ -36,7 +36,6 @@ set(QUENTA_NO_UNITY_TARGETS
     HolterRecorderUi
     HolterRhythm
     HolterSummary
-    HolterTemplates
     HolterViewEntryObjects
     HolterViewNewPatient
     PlatformBase
