@@ -26,18 +26,14 @@ set(QUENTA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 set(QUENTA_NO_UNITY_TARGETS
     EcgInterpObjects
     EcgSignalObjects
-    HolterAnalysisDialogs
     HolterBase
-    HolterCaseWindow
     HolterEngineBench
     HolterEngineObjects
     HolterEvents
     HolterHost
     HolterRecorderUi
     HolterRhythm
-    HolterSummary
     HolterViewEntryObjects
-    HolterViewNewPatient
     PlatformBase
     PlatformUi
     restcore
@@ -48,7 +44,6 @@ set(QUENTA_NO_UNITY_TARGETS
     WorkstationBackend
     WorkstationCases
     WorkstationControls
-    WorkstationLeadTools
     WorkstationMeasure
     WorkstationPages
     WorkstationShell)

@@ -38,7 +38,7 @@ unsigned GdtRegisteredTemplate() {
 }
 
 std::string S(const QString& text) { return text.toStdString(); }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString GdtQ(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -113,7 +113,7 @@ void CDlgGDTSetting::OnInitDialog() {
         {m_folder, &cfg.Path}, {m_input, &cfg.InputName}, {m_output, &cfg.OutputName},
         {m_send, &cfg.SendID}, {m_receive, &cfg.RecieveID}};
     for (const auto& [edit, value] : values)
-        if (edit) edit->setText(Q(*value));
+        if (edit) edit->setText(GdtQ(*value));
     EnableControls(cfg.Switch != 0);
 }
 
