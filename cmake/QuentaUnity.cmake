@@ -28,7 +28,6 @@ set(QUENTA_NO_UNITY_TARGETS
     EcgSignalObjects
     HolterBase
     HolterEngineBench
-    HolterEngineObjects
     HolterEvents
     HolterHost
     HolterRecorderUi
