@@ -26,21 +26,13 @@ set(QUENTA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 set(QUENTA_NO_UNITY_TARGETS
     EcgInterpObjects
     EcgSignalObjects
-    HolterAnalysisDialogs
     HolterBase
-    HolterCaseWindow
     HolterEngineBench
-    HolterEngineObjects
     HolterEvents
     HolterHost
     HolterRecorderUi
-    HolterReportObjects
     HolterRhythm
-    HolterSummary
-    HolterTemplates
     HolterViewEntryObjects
-    HolterViewNewPatient
-    HolterWidgets
     PlatformBase
     PlatformUi
     restcore
@@ -51,7 +43,6 @@ set(QUENTA_NO_UNITY_TARGETS
     WorkstationBackend
     WorkstationCases
     WorkstationControls
-    WorkstationLeadTools
     WorkstationMeasure
     WorkstationPages
     WorkstationShell)

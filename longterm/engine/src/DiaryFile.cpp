@@ -13,7 +13,7 @@ namespace holter_engine {
 namespace {
 
 constexpr int kRecordBytes = 8;
-constexpr int64_t kSecondsPerDay = 86400;
+constexpr int64_t kDiarySecondsPerDay = 86400;
 
 int32_t WordAt(const char* bytes)
 {
@@ -56,7 +56,7 @@ void ReadDiaryRecords(const std::filesystem::path& file, int dayCount, int day, 
     if (file.empty() || !in || !in.read(header, sizeof header))
         return;
     const bool oneDay = dayCount < 2;
-    const int64_t dayLength = static_cast<int64_t>(sampleRate) * kSecondsPerDay;
+    const int64_t dayLength = static_cast<int64_t>(sampleRate) * kDiarySecondsPerDay;
     const int64_t start = static_cast<int64_t>(std::max(day, 1) - 1) * dayLength;
     const int64_t end = start + dayLength;
     char block[512 * kRecordBytes];

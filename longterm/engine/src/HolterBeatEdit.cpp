@@ -20,25 +20,25 @@ using holter_engine::IndexSet;
 
 namespace {
 
-CHolterUpdate* Hub() { return CHolterUpdate::GetInstance(); }
+CHolterUpdate* BeatEditHub() { return CHolterUpdate::GetInstance(); }
 
 // Window flags 0..20 with analysis states 1 and 2 (all analysis states for a full refresh).
 void Refresh(bool full)
 {
-    if (CHolterUpdate* hub = Hub())
+    if (CHolterUpdate* hub = BeatEditHub())
         hub->OnTemplateChanged(ANALYSIS_NONE, full ? 1 : 0);
 }
 
-void Notify()
+void BeatEditNotify()
 {
-    if (CHolterUpdate* hub = Hub())
+    if (CHolterUpdate* hub = BeatEditHub())
         hub->OnNotifyUpdate();
 }
 
 // A change of ventricular beats makes the HRT stale; every class change the long-term HRV.
 void ClassChangeFlags(bool ventricularInvolved)
 {
-    CHolterUpdate* hub = Hub();
+    CHolterUpdate* hub = BeatEditHub();
     if (hub == nullptr)
         return;
     if (ventricularInvolved) {
@@ -148,7 +148,7 @@ int CHolterDataGetSingleton::ModifyRTemplate(int r, ETemplateType type, bool not
     if (notify) {
         Refresh(false);
         ClassChangeFlags(ventricular);
-        Notify();
+        BeatEditNotify();
     }
     return 1;
 }
@@ -170,7 +170,7 @@ void CHolterDataGetSingleton::ModifyRTemplate(int begin, int end, ETemplateType 
     }
     Refresh(false);
     ClassChangeFlags(ventricular);
-    Notify();
+    BeatEditNotify();
 }
 
 void CHolterDataGetSingleton::ModifyRTemplate(std::map<int, ETemplateType>& changes, bool notify)
@@ -186,7 +186,7 @@ void CHolterDataGetSingleton::ModifyRTemplate(std::map<int, ETemplateType>& chan
     ClassChangeFlags(ventricular);
     if (notify) {
         Refresh(false);
-        Notify();
+        BeatEditNotify();
     }
 }
 
@@ -256,7 +256,7 @@ void CHolterDataGetSingleton::DeleteTemplateS()
         }
         ModifyRTemplate(changes, false);
     }
-    if (CHolterUpdate* hub = Hub()) {
+    if (CHolterUpdate* hub = BeatEditHub()) {
         hub->SetWndState(WND_AF, 1);
         hub->SetWndState(WND_TEMPLATE, 1);
         hub->OnNotifyUpdate();
@@ -290,7 +290,7 @@ void CHolterDataGetSingleton::ErasureRTemplate(int r, bool notify)
     Erase(r, runner);
     if (notify) {
         Refresh(true);
-        Notify();
+        BeatEditNotify();
     }
 }
 
@@ -318,7 +318,7 @@ void CHolterDataGetSingleton::DeleteRTemplate(std::vector<int>& positions, bool 
     }
     if (notify) {
         Refresh(true);
-        Notify();
+        BeatEditNotify();
     }
 }
 
@@ -417,7 +417,7 @@ void CHolterDataGetSingleton::AddRTemplate(tagDecResult& beat, int nextR, bool n
     }
     if (notify) {
         Refresh(true);
-        Notify();
+        BeatEditNotify();
     }
 }
 

@@ -13,24 +13,24 @@
 
 namespace {
 
-CCriticalSection& CreationLock()
+CCriticalSection& DataGetCreationLock()
 {
     static CCriticalSection lock;
     return lock;
 }
 
-std::atomic<CHolterDataGetSingleton*> g_instance{nullptr};
+std::atomic<CHolterDataGetSingleton*> g_dataGetInstance{nullptr};
 
 }  // namespace
 
-CCriticalSection* CHolterDataGetSingleton::m_pCriticalSec = &CreationLock();
+CCriticalSection* CHolterDataGetSingleton::m_pCriticalSec = &DataGetCreationLock();
 
 CHolterDataGetSingleton* CHolterDataGetSingleton::GetInstance()
 {
-    return holter_engine::CreateOnce(g_instance, CreationLock(), [] { return new CHolterDataGetSingleton; });
+    return holter_engine::CreateOnce(g_dataGetInstance, DataGetCreationLock(), [] { return new CHolterDataGetSingleton; });
 }
 
-void CHolterDataGetSingleton::ReleaseObject() { delete holter_engine::TakeInstance(g_instance, CreationLock()); }
+void CHolterDataGetSingleton::ReleaseObject() { delete holter_engine::TakeInstance(g_dataGetInstance, DataGetCreationLock()); }
 
 CHolterDataGetSingleton::CHolterDataGetSingleton() : m_library(std::make_unique<Library>())
 {

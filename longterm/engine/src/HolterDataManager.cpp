@@ -10,17 +10,17 @@
 
 namespace {
 
-CCriticalSection& CreationLock()
+CCriticalSection& DataManagerCreationLock()
 {
     static CCriticalSection lock;
     return lock;
 }
 
-std::atomic<CHolterDataManager*> g_instance{nullptr};
+std::atomic<CHolterDataManager*> g_dataManagerInstance{nullptr};
 
 }  // namespace
 
-CCriticalSection* CHolterDataManager::m_pCriticalSection = &CreationLock();
+CCriticalSection* CHolterDataManager::m_pCriticalSection = &DataManagerCreationLock();
 
 struct CHolterDataManager::Impl {
     CHolterMapData<tagDecResult> qrs;
@@ -62,10 +62,10 @@ CHolterDataManager::~CHolterDataManager() = default;
 
 CHolterDataManager* CHolterDataManager::GetInstance()
 {
-    return holter_engine::CreateOnce(g_instance, CreationLock(), [] { return new CHolterDataManager; });
+    return holter_engine::CreateOnce(g_dataManagerInstance, DataManagerCreationLock(), [] { return new CHolterDataManager; });
 }
 
-void CHolterDataManager::ReleaseDM() { delete holter_engine::TakeInstance(g_instance, CreationLock()); }
+void CHolterDataManager::ReleaseDM() { delete holter_engine::TakeInstance(g_dataManagerInstance, DataManagerCreationLock()); }
 
 CHolterMapData<tagDecResult>* CHolterDataManager::GetQrsRst() { return &d->qrs; }
 HolterEventMap* CHolterDataManager::GetEventRst() { return &d->events; }

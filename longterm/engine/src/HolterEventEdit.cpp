@@ -13,24 +13,24 @@ using namespace holter_engine;
 
 namespace {
 
-CHolterUpdate* Hub() { return CHolterUpdate::GetInstance(); }
+CHolterUpdate* EventEditHub() { return CHolterUpdate::GetInstance(); }
 
 void Flags(std::initializer_list<EUpdateWnd> windows)
 {
-    if (CHolterUpdate* hub = Hub())
+    if (CHolterUpdate* hub = EventEditHub())
         for (EUpdateWnd w : windows)
             hub->SetWndState(w, 1);
 }
 
 void Analysis(EAnalysisType analysis, int value)
 {
-    if (CHolterUpdate* hub = Hub())
+    if (CHolterUpdate* hub = EventEditHub())
         hub->SetAnalysisState(analysis, value);
 }
 
-void Notify()
+void EventEditNotify()
 {
-    if (CHolterUpdate* hub = Hub())
+    if (CHolterUpdate* hub = EventEditHub())
         hub->OnNotifyUpdate();
 }
 
@@ -256,7 +256,7 @@ bool CHolterDataGetSingleton::RemoveFromTypeList(const SEvent& event, std::map<i
         beats.erase(stored.End);
         for (const auto& [r, type] : beats) {
             ModifyRTemplate(r, type, false);
-            if (CHolterUpdate* hub = Hub()) {
+            if (CHolterUpdate* hub = EventEditHub()) {
                 for (int w = 0; w < kHolterUpdateWnds; ++w)
                     hub->SetWndState(static_cast<EUpdateWnd>(w), 1);
                 hub->SetAnalysisState(ANALYSIS_OVERVIEW, 1);
@@ -366,7 +366,7 @@ bool CHolterDataGetSingleton::InsertEvent(SEvent* event, bool notify)
     Flags({WND_EVENT, WND_RESERVED_3, WND_PANEL_EVENT, WND_PAGE_SCAN, WND_SEGMENT});
     Analysis(ANALYSIS_OVERVIEW, 1);
     if (notify)
-        Notify();
+        EventEditNotify();
     return true;
 }
 
@@ -517,7 +517,7 @@ bool CHolterDataGetSingleton::ModifyEvent(std::vector<SEvent>& events, EEventTyp
     }
     Flags({WND_EVENT, WND_RESERVED_3, WND_PANEL_EVENT, WND_PAGE_SCAN});
     Analysis(ANALYSIS_OVERVIEW, 1);
-    Notify();
+    EventEditNotify();
     return true;
 }
 
@@ -573,7 +573,7 @@ bool CHolterDataGetSingleton::DeleteEvent(std::vector<SEvent*>& events, EWaveTyp
     Analysis(ANALYSIS_OVERVIEW, 1);
     Analysis(ANALYSIS_HRT, 1);
     Flags({WND_HRT});
-    Notify();
+    EventEditNotify();
     return true;
 }
 
@@ -668,7 +668,7 @@ bool CHolterDataGetSingleton::DeleteEvent(const std::vector<EEventType>& types)
     Analysis(ANALYSIS_ST, 0);
     Flags({WND_EVENT, WND_RESERVED_3, WND_PANEL_EVENT, WND_PAGE_SCAN});
     Analysis(ANALYSIS_OVERVIEW, 1);
-    Notify();
+    EventEditNotify();
     return true;
 }
 
@@ -706,7 +706,7 @@ void CHolterDataGetSingleton::InsertSTEvent(SSTEvent& event, int notify)
     Flags({WND_ST, WND_EVENT, WND_RESERVED_3, WND_PANEL_EVENT, WND_PAGE_SCAN});
     Analysis(ANALYSIS_OVERVIEW, 1);
     if (notify != 0)
-        Notify();
+        EventEditNotify();
 }
 
 void CHolterDataGetSingleton::DeleteSTEvent(SSTEvent& event, int notify)
@@ -720,7 +720,7 @@ void CHolterDataGetSingleton::DeleteSTEvent(SSTEvent& event, int notify)
     LogUserEvent(m_pUserDelEventRst, PlainCopy(event, event.HeartRate), false);
     Flags({WND_ST, WND_EVENT, WND_RESERVED_3, WND_PANEL_EVENT, WND_PAGE_SCAN});
     if (notify != 0)
-        Notify();
+        EventEditNotify();
 }
 
 void CHolterDataGetSingleton::ModifySTEvent(SSTEvent& updated, SSTEvent& old)

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int64_t kWindowMs = 300000;
+constexpr int64_t kShortWindowMs = 300000;
 constexpr int64_t kDayMs = 86400000;
 
 // The two points of a triple of beats: two successive intervals, and two successive changes.
@@ -387,7 +387,7 @@ void CHolterHRVShortAnalyse::CalcMean()
     const int64_t e = m_nDayEnd;
     const int64_t w = m_pHRVRst->GetSize();
     // The last 5-minute window that starts before x ms after the start.
-    const auto c = [](int64_t x) { return x % kWindowMs == 0 ? x / kWindowMs - 1 : x / kWindowMs; };
+    const auto c = [](int64_t x) { return x % kShortWindowMs == 0 ? x / kShortWindowMs - 1 : x / kShortWindowMs; };
     bool firstIsDay = false;
     int64_t h = 0;
     int64_t a = 0;
@@ -395,19 +395,19 @@ void CHolterHRVShortAnalyse::CalcMean()
         if (d < f && f < e) {
             firstIsDay = true;
             h = c(e - f);
-            a = h + (d - e + kDayMs) / kWindowMs;
+            a = h + (d - e + kDayMs) / kShortWindowMs;
         } else {
             h = f < d ? c(d - f) : c(d - f + kDayMs);
-            a = h + (e - d) / kWindowMs;
+            a = h + (e - d) / kShortWindowMs;
         }
     } else {
         if (e < f && f < d) {
             h = c(d - f);
-            a = h + (e - d + kDayMs) / kWindowMs;
+            a = h + (e - d + kDayMs) / kShortWindowMs;
         } else {
             firstIsDay = true;
             h = f < e ? c(e - f) : c(e - f + kDayMs);
-            a = h + (d - e) / kWindowMs;
+            a = h + (d - e) / kShortWindowMs;
         }
     }
     h = std::clamp<int64_t>(h, 0, w);

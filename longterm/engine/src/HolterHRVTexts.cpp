@@ -16,7 +16,7 @@
 namespace {
 
 constexpr unsigned kFirstLabelId = 12568;
-constexpr int64_t kWindowMs = 300000;
+constexpr int64_t kTextsWindowMs = 300000;
 const char* const kCheck = "√";
 
 // "%.2f" in the C locale.
@@ -48,8 +48,8 @@ long CHolterHRVDataManager::FormatIndexTime(std::string& out, int index)
 {
     CVelmoraDateTime begin;
     CPatientManager::GetPatientInInstance()->GetBeginTime(begin);
-    const int64_t start = CVelmoraDateTime::AddMilliSecond(begin.GetDateTime(), int64_t{index} * kWindowMs);
-    const int64_t end = CVelmoraDateTime::AddMilliSecond(start, kWindowMs);
+    const int64_t start = CVelmoraDateTime::AddMilliSecond(begin.GetDateTime(), int64_t{index} * kTextsWindowMs);
+    const int64_t end = CVelmoraDateTime::AddMilliSecond(start, kTextsWindowMs);
     const std::string times[] = {CVelmoraDateTime(start, 0).Format("%H:%M", nullptr),
                                  CVelmoraDateTime(end, 0).Format("%H:%M", nullptr)};
     // The language text carries "%s~%s": the two times go in its place, the text itself is never

@@ -5,7 +5,7 @@
 
 namespace {
 
-CCriticalSection& CreationLock()
+CCriticalSection& UpdateCreationLock()
 {
     static CCriticalSection lock;
     return lock;
@@ -15,14 +15,14 @@ std::atomic<CHolterUpdate*> g_hub{nullptr};
 
 }  // namespace
 
-CCriticalSection* CHolterUpdate::m_pCriticalSec = &CreationLock();
+CCriticalSection* CHolterUpdate::m_pCriticalSec = &UpdateCreationLock();
 
 CHolterUpdate* CHolterUpdate::GetInstance()
 {
-    return holter_engine::CreateOnce(g_hub, CreationLock(), [] { return new CHolterUpdate; });
+    return holter_engine::CreateOnce(g_hub, UpdateCreationLock(), [] { return new CHolterUpdate; });
 }
 
-void CHolterUpdate::ReleaseObject() { delete holter_engine::TakeInstance(g_hub, CreationLock()); }
+void CHolterUpdate::ReleaseObject() { delete holter_engine::TakeInstance(g_hub, UpdateCreationLock()); }
 
 void CHolterUpdate::SetAllWindows(int value)
 {

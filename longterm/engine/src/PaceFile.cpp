@@ -14,7 +14,7 @@ namespace holter_engine {
 
 namespace {
 
-constexpr int64_t kSecondsPerDay = 86400;
+constexpr int64_t kPaceSecondsPerDay = 86400;
 
 int32_t EntryAt(const char* bytes)
 {
@@ -41,7 +41,7 @@ void ReadWholeDay(std::ifstream& in, CHolterVectorData<int>& positions)
 // a block at a time as well, so a long file never needs a buffer of its size.
 void ReadOneOfDays(std::ifstream& in, int day, int sampleRate, CHolterVectorData<int>& positions)
 {
-    const int64_t dayLength = static_cast<int64_t>(sampleRate) * kSecondsPerDay;
+    const int64_t dayLength = static_cast<int64_t>(sampleRate) * kPaceSecondsPerDay;
     const int64_t start = static_cast<int64_t>(day - 1) * dayLength;
     const int64_t end = start + dayLength;
     char block[kPaceReadBlock];

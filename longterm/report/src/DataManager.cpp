@@ -31,12 +31,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Rc(unsigned id)
+std::string DataRc(unsigned id)
 {
     return CLoadStringFromRc::LoadRcString(id);
 }
 
-std::string Printf(const char* format, std::initializer_list<CFormatValue> values)
+std::string DataPrintf(const char* format, std::initializer_list<CFormatValue> values)
 {
     return FormatTextChecked(0, format, format, values);
 }
@@ -73,7 +73,7 @@ std::string SampleTime(int position, const char* format)
 // A number of an hourly table, as "%.1f" of tenths or as "%d".
 std::string HourValue(double value, bool tenths)
 {
-    return tenths ? Printf("%.1f", {value / 10.0}) : Printf("%d", {static_cast<int>(value)});
+    return tenths ? DataPrintf("%.1f", {value / 10.0}) : DataPrintf("%d", {static_cast<int>(value)});
 }
 
 // Hourly values and their summary by mode. `meanOverAll` divides the mean by every hour (paced
@@ -118,7 +118,7 @@ void HourTable(const std::vector<long long>& values, std::vector<std::string>& o
 
 std::string ActivityText(int code)
 {
-    return Rc(static_cast<unsigned>(7033 + code));
+    return DataRc(static_cast<unsigned>(7033 + code));
 }
 
 }  // namespace
@@ -233,33 +233,33 @@ void OverviewTexts(const SOverViewInfo& info, std::vector<std::string>& texts,
     auto I = [&](int k) { return OverviewInt(info, k); };
     auto F = [&](int k) { return static_cast<double>(OverviewFloat(info, k)); };
     auto share = [](int count, int all) { return all == 0 ? 0.0 : 100.0 * count / all; };
-    auto percent = [&](double value) { return Printf(value > 10 ? "(%.1f%%)" : "(%.2f%%)", {value}); };
+    auto percent = [&](double value) { return DataPrintf(value > 10 ? "(%.1f%%)" : "(%.2f%%)", {value}); };
 
-    std::string first = Printf("%d\n", {I(0)});
+    std::string first = DataPrintf("%d\n", {I(0)});
     for (int k : {4, 5, 6})
-        first += Printf("%d(%.2f%%)\n", {I(k), share(I(k), I(0))});
-    first += Printf("%d\n", {I(20)});
-    first += Printf("%d/%s\n%d/%s\n", {I(21), timeOf(I(22)), I(23), timeOf(I(24))});
-    first += Printf("%d\n", {I(39)});
-    first += Printf("%d/", {I(37)});
+        first += DataPrintf("%d(%.2f%%)\n", {I(k), share(I(k), I(0))});
+    first += DataPrintf("%d\n", {I(20)});
+    first += DataPrintf("%d/%s\n%d/%s\n", {I(21), timeOf(I(22)), I(23), timeOf(I(24))});
+    first += DataPrintf("%d\n", {I(39)});
+    first += DataPrintf("%d/", {I(37)});
     first += I(38) == 0 ? std::string("00:00:00") : timeOf(I(38));
     texts.push_back(first);
 
-    texts.push_back(Printf("%.2f%%\n%d\n%d\n%.2f\n%d\n%d\n%.2f",
+    texts.push_back(DataPrintf("%.2f%%\n%d\n%d\n%.2f\n%d\n%d\n%.2f",
                            {F(43), I(30), I(32), F(36), I(29), I(31), F(35)}));
-    texts.push_back(Printf("%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d",
+    texts.push_back(DataPrintf("%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d",
                            {I(44), I(45), I(47), I(48), I(46), I(49), I(50), I(51), I(7), I(2)}) +
                     percent(F(52)));
     const int af = I(60);
-    const std::string afTime = Printf("%02d:%02d:%02d", {af / 3600, af / 60 % 60, af % 60});
-    texts.push_back(Printf("%d\n%d\n%d\n%d\n%d\n%d\n%d\n%s\n%d",
+    const std::string afTime = DataPrintf("%02d:%02d:%02d", {af / 3600, af / 60 % 60, af % 60});
+    texts.push_back(DataPrintf("%d\n%d\n%d\n%d\n%d\n%d\n%d\n%s\n%d",
                            {I(53), I(54), I(55), I(56), I(57), I(58), I(8), afTime, I(3)}) +
                     percent(F(61)));
-    texts.push_back(Printf("%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d",
+    texts.push_back(DataPrintf("%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d",
                            {I(12), I(13), I(14), I(15), I(16), I(17), I(18), I(19)}));
-    texts.push_back(Printf("%.2f\n%.2f\n%.2f\n%.2f\n%.1f\n%d\n%.2f\n%.2f",
+    texts.push_back(DataPrintf("%.2f\n%.2f\n%.2f\n%.2f\n%.1f\n%d\n%.2f\n%.2f",
                            {F(66), F(67), F(68), F(69), F(70), I(71), F(72), F(73)}));
-    texts.push_back(Printf("%d\n%d\n%d\n%d", {I(62), I(63), I(64), I(65)}));
+    texts.push_back(DataPrintf("%d\n%d\n%d\n%d", {I(62), I(63), I(64), I(65)}));
 }
 
 }  // namespace report_data
@@ -277,9 +277,9 @@ long CDataManager::GetPatientInfo(std::vector<std::string>& lines)
     SDiagnosisInfo info;
     if (CPatientManager* patient = Patient())
         patient->GetDiagnosisInfo(info);
-    lines.push_back(Rc(49600) + info.Patient.Name);
-    lines.push_back(Rc(49601) + info.PatientNo);
-    lines.push_back(Rc(49602) + DateText(info.Record.BeginRecordTime));
+    lines.push_back(DataRc(49600) + info.Patient.Name);
+    lines.push_back(DataRc(49601) + info.PatientNo);
+    lines.push_back(DataRc(49602) + DateText(info.Record.BeginRecordTime));
     return 0;
 }
 
@@ -292,14 +292,14 @@ long CDataManager::GetPatientInfo(std::string& left, std::string& right)
     CEnvSingleton::Instance()->GetHospitalInfo(hospital);
     const SPatientInfo& p = info.Patient;
     const unsigned sexText = p.Sex == 0 ? 49604 : p.Sex == 1 ? 49605 : 8042;
-    left = p.Name + "\n" + info.PatientNo + "\n" + hospital.Department + "\n" + Rc(sexText) + "\n" +
-           Printf("%d%s", {static_cast<int>(p.Age), Rc(49603)}) + "\n" +
-           Printf("%d %s", {static_cast<int>(p.Height), p.HeightUnit != 0 ? "Inch" : "cm"}) + "\n" +
-           Printf("%d %s", {static_cast<int>(p.Weight), p.WeightUnit != 0 ? "Pounds" : "kg"});
+    left = p.Name + "\n" + info.PatientNo + "\n" + hospital.Department + "\n" + DataRc(sexText) + "\n" +
+           DataPrintf("%d%s", {static_cast<int>(p.Age), DataRc(49603)}) + "\n" +
+           DataPrintf("%d %s", {static_cast<int>(p.Height), p.HeightUnit != 0 ? "Inch" : "cm"}) + "\n" +
+           DataPrintf("%d %s", {static_cast<int>(p.Weight), p.WeightUnit != 0 ? "Pounds" : "kg"});
     const int length = info.Record.TimeLenth;
     right = DateText(info.Record.BeginRecordTime) + "\n" +
-            Printf("%02d:%02d:%02d", {length / 3600, length / 60 % 60, length % 60}) + "\n" +
-            Rc(info.Record.PaceSwitch != 0 ? 49606 : 49607) + "\n" + // The case record keeps the time of its stored analysis as its report time.
+            DataPrintf("%02d:%02d:%02d", {length / 3600, length / 60 % 60, length % 60}) + "\n" +
+            DataRc(info.Record.PaceSwitch != 0 ? 49606 : 49607) + "\n" + // The case record keeps the time of its stored analysis as its report time.
             DateText(info.Record.AnalysisTime) + "\n" + info.AdviceDoctor.DoctorName + "\n" +
             info.ReportDoctor.DoctorName + "\n";
     return 0;
@@ -455,7 +455,7 @@ std::string CDataManager::GetHRValue(int r)
     int hr = 0;
     if (CHolterDataGetSingleton* beats = CHolterDataGetSingleton::GetInstance())
         beats->GetHR(hr, r);
-    return Printf("%d", {hr});
+    return DataPrintf("%d", {hr});
 }
 
 CHolterMapData<tagDecResult>* CDataManager::GetQRSResult()
@@ -651,7 +651,7 @@ std::string CDataManager::GetArtifactValueStr()
     SOverViewInfo overview;
     if (Store() != nullptr && Store()->GetOverViewInfo() != nullptr)
         overview = *Store()->GetOverViewInfo();
-    return Printf("%.2f%%\n%.2f%%", {static_cast<double>(report_data::OverviewFloat(overview, 80)),
+    return DataPrintf("%.2f%%\n%.2f%%", {static_cast<double>(report_data::OverviewFloat(overview, 80)),
                                       static_cast<double>(report_data::OverviewFloat(overview, 81))});
 }
 
@@ -678,7 +678,7 @@ std::string CDataManager::GetMinStr(int position)
 
 std::string CDataManager::IntTime2StringTime(int n)
 {
-    return n <= 9 ? Printf("0%d", {n}) : Printf("%d", {n});
+    return n <= 9 ? DataPrintf("0%d", {n}) : DataPrintf("%d", {n});
 }
 
 long CDataManager::GetSTSummary(std::vector<std::string>& texts)
@@ -694,7 +694,7 @@ long CDataManager::GetSTSummary(std::vector<std::string>& texts)
         const EWaveType lead = leads[k];
         if (lead < 0 || lead >= channels)
             continue;
-        texts[4 * k] = Printf("ST%d(%s)", {static_cast<int>(k) + 1, GetLeadName(lead, channels)});
+        texts[4 * k] = DataPrintf("ST%d(%s)", {static_cast<int>(k) + 1, GetLeadName(lead, channels)});
         CHolterMapData<SSTEvent>* events = nullptr;
         if (store == nullptr || !store->FindKey(lead, &events))
             events = nullptr;
@@ -721,9 +721,9 @@ long CDataManager::GetSTSummary(std::vector<std::string>& texts)
                 highestBegin = event->Begin;
             }
         }
-        texts[4 * k + 1] = Printf("%d", {static_cast<long>(samples / (static_cast<long long>(rate) * 60))});
-        texts[4 * k + 2] = Printf("%.1fmm/%s", {lowest / 10.0, lowest != 0 ? GetTimeStr(lowestBegin) : "-"});
-        texts[4 * k + 3] = Printf("%.1fmm/%s", {highest / 10.0, highest != 0 ? GetTimeStr(highestBegin) : "-"});
+        texts[4 * k + 1] = DataPrintf("%d", {static_cast<long>(samples / (static_cast<long long>(rate) * 60))});
+        texts[4 * k + 2] = DataPrintf("%.1fmm/%s", {lowest / 10.0, lowest != 0 ? GetTimeStr(lowestBegin) : "-"});
+        texts[4 * k + 3] = DataPrintf("%.1fmm/%s", {highest / 10.0, highest != 0 ? GetTimeStr(highestBegin) : "-"});
     }
     return 0;
 }
@@ -763,18 +763,18 @@ long CDataManager::GetSTParam(std::string& text)
     };
     const report_data::SSTExtremes kept = report_data::FindSTExtremes(events);
 
-    std::string elevation = Rc(49608);
+    std::string elevation = DataRc(49608);
     if (kept.Highest >= 0 && events[kept.Highest].Level >= 1) {
         const auto& e = events[kept.Highest];
         elevation = FormatRcString(49609, "%.1fmm %.1fmin %s", {e.Level / 10.0, minutes(e), leadName(e)});
     }
-    std::string depression = Rc(49610);
+    std::string depression = DataRc(49610);
     if (kept.Lowest >= 0) {
         const auto& e = events[kept.Lowest];
         depression = FormatRcString(49611, "%.1fmm %.1fmin %s", {e.Level / 10.0, minutes(e), leadName(e)});
     }
     // A backslash in the paragraph marks a line break (at most three lines).
-    std::string paragraph = Rc(49612);
+    std::string paragraph = DataRc(49612);
     if (paragraph.find('\\') != std::string::npos) {
         std::vector<std::string> parts;
         size_t start = 0;
@@ -818,18 +818,18 @@ long CDataManager::GetHourData(std::vector<std::string>& counts, int countIndex,
     if (hours == nullptr)
         return 1;
     auto share = [](long long count, long long total) {
-        return total == 0 ? std::string("0.00") : Printf("%.2f", {100.0 * count / total});
+        return total == 0 ? std::string("0.00") : DataPrintf("%.2f", {100.0 * count / total});
     };
     long long countSum = 0, totalSum = 0;
     for (SHourHRInfo* hour : ContainerRecords(hours)) {
         const int count = report_data::HourField(*hour, countIndex);
         const int total = report_data::HourField(*hour, totalIndex);
-        counts.push_back(Printf("%d", {count}));
+        counts.push_back(DataPrintf("%d", {count}));
         shares.push_back(share(count, total));
         countSum += count;
         totalSum += total;
     }
-    counts.push_back(Printf("%d", {static_cast<long>(countSum)}));
+    counts.push_back(DataPrintf("%d", {static_cast<long>(countSum)}));
     shares.push_back(share(countSum, totalSum));
     return 0;
 }
@@ -840,18 +840,18 @@ long CDataManager::GetHourData(std::vector<std::string>& rates, int index, std::
     if (hours == nullptr)
         return 1;
     auto interval = [](long long rate) {
-        return rate == 0 ? std::string("0") : Printf("%d", {static_cast<long>(60000 / rate)});
+        return rate == 0 ? std::string("0") : DataPrintf("%d", {static_cast<long>(60000 / rate)});
     };
     long long sum = 0, n = 0;
     for (SHourHRInfo* hour : ContainerRecords(hours)) {
         const int rate = report_data::HourField(*hour, index);
-        rates.push_back(Printf("%d", {rate}));
+        rates.push_back(DataPrintf("%d", {rate}));
         intervals.push_back(interval(rate));
         sum += rate;
         ++n;
     }
     const long long mean = n > 0 ? sum / n : 0;
-    rates.push_back(Printf("%d", {static_cast<long>(mean)}));
+    rates.push_back(DataPrintf("%d", {static_cast<long>(mean)}));
     intervals.push_back(interval(mean));
     return 0;
 }

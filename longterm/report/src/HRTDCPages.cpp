@@ -70,7 +70,7 @@ int SlopeStart(const SHRTResult* result)
     return static_cast<int>(result->SlopeFirst >= 0 ? result->SlopeFirst + 0.5f : result->SlopeFirst - 0.5f);
 }
 
-std::string Printf(const char* format, double value)
+std::string HrtPrintf(const char* format, double value)
 {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
@@ -138,14 +138,14 @@ long CReportPainter::DrawHRTCharts(const RECT& block, const CPrintInfo* pInfo, c
                              {static_cast<int>(low.X(9)), static_cast<int>(low.Y(8))},
                              {static_cast<int>(low.X(7)), static_cast<int>(low.Y(8))}};
         dc->Polyline(to, 4);
-        text(Printf("TO:%.2f%%", result->TurbulenceOnset / 1000.0),
+        text(HrtPrintf("TO:%.2f%%", result->TurbulenceOnset / 1000.0),
              RECT{to[1].x, to[2].y, static_cast<int>(low.X(15)), lower.bottom}, DT_LEFT | DT_TOP | DT_NOPREFIX);
         int k = SlopeStart(result), e = 0;
         if (HRTSlopeLine(k, e)) {
             line(low.X(k), low.Y(k), low.X(e), low.Y(e));
             const int x = static_cast<int>(low.X(k)), y = static_cast<int>(low.Y(k));
             const int w = lower.right - lower.left, h = lower.bottom - lower.top;
-            const std::string ts = Printf("TS:%.2f", result->SlopeSecond / 1000.0);
+            const std::string ts = HrtPrintf("TS:%.2f", result->SlopeSecond / 1000.0);
             if (low.Y(k) > low.Y(e))
                 text(ts, RECT{x, y, x + w, y + h}, DT_LEFT | DT_TOP | DT_NOPREFIX);
             else
@@ -293,14 +293,14 @@ long CReportPainterPlus::DrawHRTCharts(const QRectF& block, const CPrintInfo* pI
     g.setPen(marker);
     const QPointF to[4] = {{low.X(3), low.Y(3)}, {low.X(9), low.Y(3)}, {low.X(9), low.Y(8)}, {low.X(7), low.Y(8)}};
     g.drawPolyline(to, 4);
-    DrawString(Printf("TO:%.2f%%", result->TurbulenceOnset / 1000.0),
+    DrawString(HrtPrintf("TO:%.2f%%", result->TurbulenceOnset / 1000.0),
                QRectF(to[1].x(), to[2].y(), low.X(15) - to[1].x(), lower.bottom() - to[2].y()), style.First, &nearTop,
                &black);
     int k = SlopeStart(result), e = 0;
     if (HRTSlopeLine(k, e)) {
         g.setPen(marker);
         g.drawLine(QPointF(low.X(k), low.Y(k)), QPointF(low.X(e), low.Y(e)));
-        const std::string ts = Printf("TS:%.2f", result->SlopeSecond / 1000.0);
+        const std::string ts = HrtPrintf("TS:%.2f", result->SlopeSecond / 1000.0);
         if (low.Y(k) > low.Y(e))
             DrawString(ts, QRectF(low.X(k), low.Y(k), lower.width(), lower.height()), style.First, &nearTop, &black);
         else

@@ -21,20 +21,20 @@ using namespace report_page;
 
 namespace {
 
-constexpr unsigned kTitle3D = 49527;
+constexpr unsigned kHrv3DTitle3D = 49527;
 constexpr unsigned kFirstTitle = 49581;
 constexpr unsigned kSecondTitle = 49585;
 // A day of 5-minute segments, and the angle of the time axis (75 degrees with pi as 3.1415).
-constexpr int kDaySegments = 288;
-constexpr float kAxisAngle = 1.3089583f;
+constexpr int kHrv3DDaySegments = 288;
+constexpr float kHrv3DAxisAngle = 1.3089583f;
 
-std::vector<HHRV_Out_Parameter*> SegmentResults()
+std::vector<HHRV_Out_Parameter*> Hrv3DSegmentResults()
 {
     CHolterDataManager* store = CHolterDataManager::GetInstance();
     return ContainerRecords(store != nullptr ? store->GetHRVRst() : nullptr);
 }
 
-const HHRV_Spectrum_para& Spectrum(const HHRV_Out_Parameter& result, int which)
+const HHRV_Spectrum_para& Hrv3DSpectrum(const HHRV_Out_Parameter& result, int which)
 {
     return which != 0 ? result.Fredomain.Welch : result.Fredomain.AR;
 }
@@ -94,9 +94,9 @@ long CReportPainter::DrawSpectrumWaterfall(const RECT& column, const std::vector
     CDC* dc = m_pDC;
     if (dc == nullptr || axes.XMax <= axes.XMin || axes.YMax <= axes.YMin) return 0;
     // Segments past a day would stand above the column; they are left out.
-    const int n = std::min(static_cast<int>(results.size()), kDaySegments);
-    const float xstep = static_cast<float>(pair[0]) / kDaySegments;
-    const float ystep = static_cast<float>(column.bottom - column.top) / kDaySegments;
+    const int n = std::min(static_cast<int>(results.size()), kHrv3DDaySegments);
+    const float xstep = static_cast<float>(pair[0]) / kHrv3DDaySegments;
+    const float ystep = static_cast<float>(column.bottom - column.top) / kHrv3DDaySegments;
     const float sx = static_cast<float>(column.right - column.left) / (axes.XMax - axes.XMin);
     const float sy = static_cast<float>(pair[1]) / (axes.YMax - axes.YMin);
     const LogBrush oldBrush = dc->SelectBrush(LogBrush{BS_SOLID, RGB(0xFF, 0xFF, 0xFF), 0});
@@ -104,9 +104,9 @@ long CReportPainter::DrawSpectrumWaterfall(const RECT& column, const std::vector
     const LogPen noPen{PS_NULL, 0, 0};
     // From the farthest segment to the nearest (segment 0 included), so nearer ones cover.
     for (int l = n - 1; l >= 0; --l) {
-        const HHRV_Spectrum_para& s = Spectrum(*results[static_cast<size_t>(l)], which);
+        const HHRV_Spectrum_para& s = Hrv3DSpectrum(*results[static_cast<size_t>(l)], which);
         const int count = std::min(s.Count, kHrvSpectrumPoints);
-        const float base = static_cast<float>(column.top) + static_cast<float>(kDaySegments - 1 - l) * ystep;
+        const float base = static_cast<float>(column.top) + static_cast<float>(kHrv3DDaySegments - 1 - l) * ystep;
         const float back = base - ystep;
         const float shift = static_cast<float>(l) * xstep;
         auto x = [&](int j) { return s.Freq[j] * sx + static_cast<float>(column.left) + shift; };
@@ -141,7 +141,7 @@ long CReportPainter::DrawSpectrumWaterfall(const RECT& column, const std::vector
 
 long CReportPainter::DrawSpectrum3D(const RECT& content, const CPrintInfo* pInfo)
 {
-    const std::vector<HHRV_Out_Parameter*> results = SegmentResults();
+    const std::vector<HHRV_Out_Parameter*> results = Hrv3DSegmentResults();
     if (results.empty() || m_pDC == nullptr) return 1;
     float max1 = 0, max2 = 0;
     for (const HHRV_Out_Parameter* r : results) {
@@ -164,7 +164,7 @@ long CReportPainter::DrawSpectrum3D(const RECT& content, const CPrintInfo* pInfo
         RECT column = c.column;
         const ChartAxes axes = SpectrumAxes(c.largest);
         int pair[2] = {0, 0};
-        DrawSpectrum3DAxes(column, axes, fonts, pair, Rc(c.title), kAxisAngle);
+        DrawSpectrum3DAxes(column, axes, fonts, pair, Rc(c.title), kHrv3DAxisAngle);
         DrawSpectrumWaterfall(column, results, c.which, pen, pair, axes);
     }
     return 0;
@@ -176,7 +176,7 @@ long CHolterReportGDI::PrintHRV3DReport(CDC* pDC, CPrintInfo* pInfo, int fromVie
     if (pDC == nullptr || pInfo == nullptr || !pDC->IsValid()) return 0;
     pDC->SetBkMode(TRANSPARENT);
     RECT C = pInfo->m_rectDraw;
-    painter.DrawPageFrame(C, CDataManager::GetInstance()->GetHospitalName() + "\n" + Rc(kTitle3D), pInfo,
+    painter.DrawPageFrame(C, CDataManager::GetInstance()->GetHospitalName() + "\n" + Rc(kHrv3DTitle3D), pInfo,
                           fromView != 0 ? kFramePatientBlock | kFrameSecondLabel : kFramePatientBlock);
     painter.DrawSpectrum3D(C, pInfo);
     return 0;

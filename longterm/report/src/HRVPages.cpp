@@ -19,8 +19,8 @@ using namespace report_page;
 
 namespace {
 
-constexpr int kTitleColumn = 200;
-constexpr int kScaleColumn = 80;
+constexpr int kHrvTitleColumn = 200;
+constexpr int kHrvScaleColumn = 80;
 
 // The single heart-rate band of the segment pages over `chart`.
 void DrawHeartRateBand(CReportPainter& painter, CDC* dc, RECT chart, const std::string& start, int titleCode,
@@ -31,7 +31,7 @@ void DrawHeartRateBand(CReportPainter& painter, CDC* dc, RECT chart, const std::
     int gridLines[1] = {6};
     int ranges[2] = {0, 210};
     TrendChartLayout layout{
-        static_cast<int>(kTitleColumn * s), static_cast<int>(kScaleColumn * s), weights, 1, gridLines, ranges};
+        static_cast<int>(kHrvTitleColumn * s), static_cast<int>(kHrvScaleColumn * s), weights, 1, gridLines, ranges};
     layout.Colour = ReportDrawsInColour(pInfo);
     PageFont title(dc, titleCode, false);
     PageFont scale(dc, scaleCode, false);
@@ -149,7 +149,7 @@ long CHolterReportGDI::PrintHRVTDReport(CDC* pDC, CPrintInfo* pInfo)
     int gridLines[4] = {6, 3, 3, 3};
     int ranges[8] = {0, 210, 0, 500, 0, 500, 0, 100};
     TrendChartLayout layout{
-        static_cast<int>(kTitleColumn * s), static_cast<int>(kScaleColumn * s), weights, 4, gridLines, ranges};
+        static_cast<int>(kHrvTitleColumn * s), static_cast<int>(kHrvScaleColumn * s), weights, 4, gridLines, ranges};
     layout.Colour = ReportDrawsInColour(pInfo);
     {
         PageFont title(pDC, 5, false);

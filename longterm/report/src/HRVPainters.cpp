@@ -19,10 +19,10 @@ using namespace report_page;
 
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRed = RGB(0xFF, 0, 0);
+constexpr COLORREF kHrvPaintBlack = RGB(0, 0, 0);
+constexpr COLORREF kHrvPaintRed = RGB(0xFF, 0, 0);
 constexpr COLORREF kSkyBlue = RGB(0x87, 0xCE, 0xFA);
-constexpr uint32_t kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;  // 37
+constexpr uint32_t kHrvPaintCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;  // 37
 
 QString Q(const std::string& text)
 {
@@ -78,9 +78,9 @@ int CReportPainter::DrawGridTable(const RECT& rect, const std::vector<std::strin
     const LogFont oldFont = dc->CurrentFont();
     if (titleFont != nullptr) dc->SelectFont(*titleFont);
     RECT title{rect.left, rect.top, rect.right, rect.top + h};
-    dc->DrawText(Q(texts[0]), title, kCentred | DT_NOPREFIX);
+    dc->DrawText(Q(texts[0]), title, kHrvPaintCentred | DT_NOPREFIX);
 
-    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), kBlack});
+    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), kHrvPaintBlack});
     if (cellFont != nullptr) dc->SelectFont(*cellFont);
     for (int c = 0; c < columns; ++c) {
         const int x = rect.left + c * w;
@@ -88,7 +88,7 @@ int CReportPainter::DrawGridTable(const RECT& rect, const std::vector<std::strin
         dc->LineTo(x, rect.bottom);
         for (int i = 0; i < rows; ++i) {
             RECT cell{x, rect.top + h + i * h, x + w, rect.top + h + (i + 1) * h};
-            dc->DrawText(Q(texts[static_cast<size_t>(1 + c * rows + i)]), cell, kCentred | DT_NOPREFIX);
+            dc->DrawText(Q(texts[static_cast<size_t>(1 + c * rows + i)]), cell, kHrvPaintCentred | DT_NOPREFIX);
         }
     }
     for (int k = 0; k < rows; ++k) {
@@ -142,7 +142,7 @@ long CReportPainter::DrawScatterPoints(const RECT& plot, const std::vector<SRRPe
     if (m_pDC == nullptr) return 0;
     CDC* dc = m_pDC;
     marks.resize(static_cast<size_t>(kScatterSide) * kScatterSide, 0);
-    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(2.5), colour ? kRed : RGB(0, 0, 0)});
+    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(2.5), colour ? kHrvPaintRed : RGB(0, 0, 0)});
     const int d = Px(3);
     for (const SRRPeriod& p : series) {
         if (counters != nullptr) {
@@ -221,7 +221,7 @@ long CReportPainter::DrawHRVTable(const RECT& block, int columns, const std::vec
     if (m_pDC == nullptr) return 0;
     PageFont title(m_pDC, 6, false);
     PageFont cell(m_pDC, 4, false);
-    const LogBrush brush{BS_SOLID, kBlack, 0};
+    const LogBrush brush{BS_SOLID, kHrvPaintBlack, 0};
     const int k = withConclusion != 0 ? static_cast<int>(0.45 * (block.bottom - block.top)) : Px(50);
     const RECT table{block.left, block.top + Px(30), block.right, block.bottom + Px(30) - k};
     DrawGridTable(table, texts, columns, title.Get(), cell.Get(), false);
@@ -240,7 +240,7 @@ long CReportPainter::DrawSegmentCurve(const RECT& band, int minValue, int maxVal
     CDC* dc = m_pDC;
     const float perMinute = static_cast<float>(band.right - band.left) / 25 / 60;
     const float unitsPerPixel = static_cast<float>(maxValue - minValue) / static_cast<float>(band.bottom - band.top);
-    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), kBlack});
+    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), kHrvPaintBlack});
     float x = static_cast<float>(band.left) + static_cast<float>(startMinute) * perMinute;
     for (size_t i = 0; i < values.size(); ++i) {
         int y = band.bottom - static_cast<int>((values[i] - static_cast<float>(minValue)) / unitsPerPixel);
@@ -263,7 +263,7 @@ long CReportPainter::DrawRRHistograms(const CPrintInfo* pInfo, const RECT& block
     const int w = (block.right - block.left - Px(30)) / 2;
     RECT left{block.left, block.top, block.left + w, block.bottom};
     RECT right{block.left + w + Px(30), block.top, block.left + Px(30) + 2 * w, block.bottom};
-    const LogBrush bar{BS_SOLID, ReportDrawsInColour(pInfo) ? kRed : kBlack, 0};
+    const LogBrush bar{BS_SOLID, ReportDrawsInColour(pInfo) ? kHrvPaintRed : kHrvPaintBlack, 0};
     PageFont title(m_pDC, 5, false);
     PageFont ticks(m_pDC, 3, false);
 

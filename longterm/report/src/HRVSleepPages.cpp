@@ -14,11 +14,11 @@ using namespace report_page;
 
 namespace {
 
-constexpr unsigned kTitleStatistics = 49528;
-constexpr unsigned kTitleSleepReport = 49529;
-constexpr unsigned kTitleSleepView = 49530;
-constexpr unsigned kTitleSleepRisk = 49660;
-constexpr uint32_t kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;  // 37
+constexpr unsigned kHrvSleepTitleStatistics = 49528;
+constexpr unsigned kHrvSleepTitleSleepReport = 49529;
+constexpr unsigned kHrvSleepTitleSleepView = 49530;
+constexpr unsigned kHrvSleepTitleSleepRisk = 49660;
+constexpr uint32_t kHrvSleepCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;  // 37
 
 // The page's scale, transparent text and furniture with `flags`; false when it cannot be drawn.
 bool OpenSleepPage(CDC* pDC, CPrintInfo* pInfo, unsigned titleId, CReportPainter& painter, RECT& body, int flags)
@@ -127,7 +127,7 @@ long CReportPainter::DrawRiskTable(const RECT& table, const std::vector<std::str
     const LogFont oldFont = dc->CurrentFont();
     if (titleFont != nullptr) dc->SelectFont(*titleFont);
     RECT title{table.left, table.top, table.right, table.top + r};
-    dc->DrawText(QString::fromStdString(texts[0]), title, kCentred | DT_NOPREFIX);
+    dc->DrawText(QString::fromStdString(texts[0]), title, kHrvSleepCentred | DT_NOPREFIX);
     if (cellFont != nullptr) dc->SelectFont(*cellFont);
     const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), RGB(0, 0, 0)});
     for (int c = 0; c < 4; ++c) {
@@ -137,7 +137,7 @@ long CReportPainter::DrawRiskTable(const RECT& table, const std::vector<std::str
         for (int i = 0; i < n; ++i) {
             RECT cell{left + Px(20), table.top + r * (i + 1), right - Px(20), table.top + r * (i + 2)};
             dc->DrawText(QString::fromStdString(texts[static_cast<size_t>(c * n + i + 1)]), cell,
-                         kCentred | DT_NOPREFIX);
+                         kHrvSleepCentred | DT_NOPREFIX);
             if (RiskCellRuled(c, i)) {
                 dc->MoveTo(cell.left, cell.bottom);
                 dc->LineTo(cell.right, cell.bottom);
@@ -175,7 +175,7 @@ long CHolterReportGDI::PrintHRVStatics(CDC* pDC, CPrintInfo* pInfo)
 {
     CReportPainter painter(GetLoMetric(pDC), pDC);
     RECT B{};
-    if (!OpenSleepPage(pDC, pInfo, kTitleStatistics, painter, B, kFramePatientBlock)) return 0;
+    if (!OpenSleepPage(pDC, pInfo, kHrvSleepTitleStatistics, painter, B, kFramePatientBlock)) return 0;
     B.top += painter.Px(10);
     B.bottom -= painter.Px(10);
     PageFont header(pDC, 5, true);
@@ -194,7 +194,7 @@ long CHolterReportGDI::PrintSleepReport(CDC* pDC, CPrintInfo* pInfo, int mode)
     CReportPainter painter(GetLoMetric(pDC), pDC);
     RECT B{};
     const int flags = mode != 0 ? kFramePatientBlock : kFramePatientBlock | kFrameSecondLabel;
-    if (!OpenSleepPage(pDC, pInfo, mode != 0 ? kTitleSleepReport : kTitleSleepView, painter, B, flags)) return 0;
+    if (!OpenSleepPage(pDC, pInfo, mode != 0 ? kHrvSleepTitleSleepReport : kHrvSleepTitleSleepView, painter, B, flags)) return 0;
     if (mode == 0) {
         painter.DrawSleepRRCharts(B, pInfo);
         return 0;
@@ -209,7 +209,7 @@ long CHolterReportGDI::PrintSleepRiskReport(CDC* pDC, CPrintInfo* pInfo)
 {
     CReportPainter painter(GetLoMetric(pDC), pDC);
     RECT B{};
-    if (!OpenSleepPage(pDC, pInfo, kTitleSleepRisk, painter, B, kFramePatientBlock)) return 0;
+    if (!OpenSleepPage(pDC, pInfo, kHrvSleepTitleSleepRisk, painter, B, kFramePatientBlock)) return 0;
     painter.DrawSleepRiskBody(B);
     return 0;
 }

@@ -19,18 +19,18 @@
 
 namespace {
 
-const QColor kBlack(0, 0, 0);
-const QColor kGrey(0x80, 0x80, 0x80);
+const QColor kPlusChartBlack(0, 0, 0);
+const QColor kPlusChartGrey(0x80, 0x80, 0x80);
 
 // One band's line (`points`) with a width-1 pen, the separator under the band when asked for, and
 // the band moved down by its height.
 void DrawBandLine(QPainter& g, const std::vector<QPointF>& points, QRectF& band, float scale, bool separator)
 {
-    g.setPen(QPen(kBlack, scale));
+    g.setPen(QPen(kPlusChartBlack, scale));
     if (points.size() > 1)
         g.drawPolyline(points.data(), static_cast<int>(points.size()));
     if (separator) {
-        g.setPen(QPen(kBlack, 3 * scale));
+        g.setPen(QPen(kPlusChartBlack, 3 * scale));
         g.drawLine(QLineF(band.left(), band.bottom(), band.right(), band.bottom()));
     }
     band.translate(0, band.height());
@@ -72,7 +72,7 @@ long CReportPainterPlus::DrawTrendGrid(int bandCount, const int* weights, const 
         g.drawLine(line);
     for (const QLineF& line : lines.Values)
         g.drawLine(line);
-    g.setPen(QPen(kBlack, 3 * s));
+    g.setPen(QPen(kPlusChartBlack, 3 * s));
     for (const QLineF& line : lines.Separators)
         g.drawLine(line);
     g.setBrush(Qt::NoBrush);
@@ -177,8 +177,8 @@ long CReportPainterPlus::DrawHRTrend(const QRectF& band, int minimum, int maximu
     }
     QPainter& g = *m_graphics;
     g.save();
-    const QPen mean(kBlack, 4 * m_scale);
-    const QPen bar(kGrey, 1.2 * m_scale);
+    const QPen mean(kPlusChartBlack, 4 * m_scale);
+    const QPen bar(kPlusChartGrey, 1.2 * m_scale);
     report_chart::WalkHRTrend(
         band, minimum, maximum, records, startMinute, false,
         [&](const QLineF& line) {
@@ -231,10 +231,10 @@ long CReportPainterPlus::DrawHourlyBars(QRectF& band, const int* ranges, CHolter
         if (m_graphics != nullptr) {
             for (const QRectF& bar :
                  report_chart::HourBars(band, ranges[2 * k], ranges[2 * k + 1], counts, startMinute, false))
-                m_graphics->fillRect(bar, kBlack);
+                m_graphics->fillRect(bar, kPlusChartBlack);
             if (k == 0) {
                 m_graphics->save();
-                m_graphics->setPen(QPen(kBlack, 3 * m_scale));
+                m_graphics->setPen(QPen(kPlusChartBlack, 3 * m_scale));
                 m_graphics->drawLine(QLineF(band.left(), band.bottom(), band.right(), band.bottom()));
                 m_graphics->restore();
             }
@@ -329,7 +329,7 @@ long CReportPainterPlus::DrawChartAxes(QRectF& frame, const std::string& title, 
     }
     QPainter& g = *m_graphics;
     g.save();
-    g.setPen(QPen(kBlack, 2 * s));
+    g.setPen(QPen(kPlusChartBlack, 2 * s));
     const int below = static_cast<int>(Qt::AlignHCenter | Qt::AlignBottom);
     float e = 0;
     for (const report_chart::AxisTick& tick :
@@ -381,7 +381,7 @@ long CReportPainterPlus::DrawConclusionBox(const QRectF& box, const std::string&
 {
     const float s = m_scale;
     QRectF R = box;
-    const QColor black = kBlack;
+    const QColor black = kPlusChartBlack;
     auto measure = [&](const std::string& t, const QFont& font, int flags) {
         QRectF used;
         DrawString(t, R, font, &flags, nullptr, &used);
@@ -397,7 +397,7 @@ long CReportPainterPlus::DrawConclusionBox(const QRectF& box, const std::string&
     }
     QPainter& g = *m_graphics;
     g.save();
-    g.setPen(QPen(kBlack, s));
+    g.setPen(QPen(kPlusChartBlack, s));
     g.setBrush(Qt::NoBrush);
     g.drawRect(R);
     g.restore();
@@ -424,7 +424,7 @@ long CReportPainterPlus::DrawConclusionBox(const QRectF& box, const std::string&
     DrawString(caption, QRectF(left, R.top(), right - left, R.height()), heading, &single, &black);
     const double lineLeft = std::min(left + captionWidth, right);
     g.save();
-    g.setPen(QPen(kBlack, s));
+    g.setPen(QPen(kPlusChartBlack, s));
     g.drawLine(QLineF(lineLeft, R.bottom(), right, R.bottom()));
     g.restore();
     if (!signature.isNull() && signature.width() > 0 && signature.height() > 0) {

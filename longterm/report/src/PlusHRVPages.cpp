@@ -20,10 +20,10 @@ using namespace report_page;
 
 namespace {
 
-constexpr unsigned kTitleStatistics = 49528;
-constexpr unsigned kTitleSleepRisk = 49660;
-constexpr float kTitleColumn = 200;
-constexpr float kScaleColumn = 50;
+constexpr unsigned kPlusHrvTitleStatistics = 49528;
+constexpr unsigned kPlusHrvTitleSleepRisk = 49660;
+constexpr float kPlusHrvTitleColumn = 200;
+constexpr float kPlusHrvScaleColumn = 50;
 
 // The banded trend chart of the time-domain pages (title column 200, scale column 50); the band
 // rectangles right of the scale column are returned top to bottom.
@@ -34,7 +34,7 @@ std::vector<QRectF> DrawBands(CReportPainterPlus& painter, const QRectF& chart, 
 {
     const float s = painter.m_scale;
     const int count = static_cast<int>(weights.size());
-    const TrendChartLayout layout{static_cast<int>(kTitleColumn * s), static_cast<int>(kScaleColumn * s),
+    const TrendChartLayout layout{static_cast<int>(kPlusHrvTitleColumn * s), static_cast<int>(kPlusHrvScaleColumn * s),
                                   weights.data(), count, gridLines.data(), ranges.data(), ReportDrawsInColour(pInfo)};
     painter.DrawTrendChart(chart, layout, TextStyle(25 * s, 15 * s, false), titles, start.c_str(), kind);
     // The chart's own band split, over the grid it keeps above its hour axis.
@@ -558,7 +558,7 @@ long CPrintManager::PrintHRVNLReport(CDC* pDC, CPrintInfo* pInfo, int segment)
 
 long CPrintManager::PrintHRVStatics(CDC* pDC, CPrintInfo* pInfo)
 {
-    return report_pages::DrawTitledPlusPage(pDC, pInfo, kTitleStatistics,
+    return report_pages::DrawTitledPlusPage(pDC, pInfo, kPlusHrvTitleStatistics,
                                             [&](CReportPainterPlus& painter, const QRectF& body) {
                                                 report_plus::DrawHRVStatisticsBody(painter, body, pInfo);
                                             });
@@ -566,7 +566,7 @@ long CPrintManager::PrintHRVStatics(CDC* pDC, CPrintInfo* pInfo)
 
 long CPrintManager::PrintSleepRiskReport(CDC* pDC, CPrintInfo* pInfo)
 {
-    return report_pages::DrawTitledPlusPage(pDC, pInfo, kTitleSleepRisk,
+    return report_pages::DrawTitledPlusPage(pDC, pInfo, kPlusHrvTitleSleepRisk,
                                             [&](CReportPainterPlus& painter, const QRectF& body) {
                                                 report_plus::DrawSleepRiskBody(painter, body);
                                             });

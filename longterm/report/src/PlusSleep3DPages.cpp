@@ -20,19 +20,19 @@ using namespace report_page;
 
 namespace {
 
-constexpr unsigned kTitleSleepReport = 49529;
-constexpr unsigned kTitleSleepView = 49530;
-constexpr unsigned kTitle3D = 49527;
-constexpr int kDaySegments = 288;
-constexpr float kAxisAngle = 1.3089583f;
+constexpr unsigned kPlusSleepTitleSleepReport = 49529;
+constexpr unsigned kPlusSleepTitleSleepView = 49530;
+constexpr unsigned kPlusSleepTitle3D = 49527;
+constexpr int kPlusSleepDaySegments = 288;
+constexpr float kPlusSleepAxisAngle = 1.3089583f;
 
 
-const HHRV_Spectrum_para& Spectrum(const HHRV_Out_Parameter& result, int which)
+const HHRV_Spectrum_para& PlusSleepSpectrum(const HHRV_Out_Parameter& result, int which)
 {
     return which != 0 ? result.Fredomain.Welch : result.Fredomain.AR;
 }
 
-std::vector<HHRV_Out_Parameter*> SegmentResults()
+std::vector<HHRV_Out_Parameter*> PlusSleepSegmentResults()
 {
     CHolterDataManager* store = CHolterDataManager::GetInstance();
     return ContainerRecords(store != nullptr ? store->GetHRVRst() : nullptr);
@@ -54,7 +54,7 @@ void DrawSleepSpectra(CReportPainterPlus& painter, const QRectF& block)
     const unsigned titles[2][3] = {{49582, 49583, 49584}, {49586, 49587, 49588}};
     for (int row = 0; row < 2; ++row)
         for (int k = 0; k < 3; ++k) {
-            const HHRV_Spectrum_para& sp = Spectrum(*results[k], row == 0 ? 1 : 0);
+            const HHRV_Spectrum_para& sp = PlusSleepSpectrum(*results[k], row == 0 ? 1 : 0);
             QRectF chart(block.left() + k * (w + 30 * s), block.top() + row * (h + 60 * s), w, h);
             const ChartAxes axes = SpectrumAxes(sp.PSDMax);
             painter.DrawChartAxes(chart, Rc(titles[row][k]), axes, style, 0);
@@ -156,16 +156,16 @@ void DrawSpectrumWaterfall(CReportPainterPlus& painter, const QRectF& column,
     if (g == nullptr || results.empty() || axes.XMax <= axes.XMin || axes.YMax <= axes.YMin)
         return;
     // Segments past a day would stand above the column; they are left out. Segment 0 is drawn.
-    const int n = std::min(static_cast<int>(results.size()), kDaySegments);
-    const double xstep = pair[0] / kDaySegments;
-    const double ystep = column.height() / kDaySegments;
+    const int n = std::min(static_cast<int>(results.size()), kPlusSleepDaySegments);
+    const double xstep = pair[0] / kPlusSleepDaySegments;
+    const double ystep = column.height() / kPlusSleepDaySegments;
     const double sx = column.width() / (axes.XMax - axes.XMin);
     const double sy = pair[1] / (axes.YMax - axes.YMin);
     g->save();
     for (int l = n - 1; l >= 0; --l) {
-        const HHRV_Spectrum_para& sp = Spectrum(*results[static_cast<size_t>(l)], which);
+        const HHRV_Spectrum_para& sp = PlusSleepSpectrum(*results[static_cast<size_t>(l)], which);
         const int count = std::min(sp.Count, kHrvSpectrumPoints);
-        const double base = column.top() + (kDaySegments - 1 - l) * ystep;
+        const double base = column.top() + (kPlusSleepDaySegments - 1 - l) * ystep;
         const double back = base - ystep;
         const double shift = l * xstep;
         auto point = [&](int j) { return QPointF(sp.Freq[j] * sx + column.left() + shift, base - sp.PSD[j] * sy); };
@@ -194,7 +194,7 @@ void DrawSpectrumWaterfall(CReportPainterPlus& painter, const QRectF& column,
 
 void DrawSpectrum3D(CReportPainterPlus& painter, const QRectF& content, const CPrintInfo* pInfo)
 {
-    const std::vector<HHRV_Out_Parameter*> results = SegmentResults();
+    const std::vector<HHRV_Out_Parameter*> results = PlusSleepSegmentResults();
     if (results.empty())
         return;
     const float s = painter.m_scale;
@@ -217,7 +217,7 @@ void DrawSpectrum3D(CReportPainterPlus& painter, const QRectF& content, const CP
         QRectF column = c.column;
         const ChartAxes axes = SpectrumAxes(c.largest);
         double pair[2] = {0, 0};
-        DrawSpectrum3DAxes(painter, column, axes, style, pair, Rc(c.title), kAxisAngle);
+        DrawSpectrum3DAxes(painter, column, axes, style, pair, Rc(c.title), kPlusSleepAxisAngle);
         DrawSpectrumWaterfall(painter, column, results, c.which, pen, pair, axes);
     }
 }
@@ -226,7 +226,7 @@ void DrawSpectrum3D(CReportPainterPlus& painter, const QRectF& content, const CP
 
 long CPrintManager::PrintSleepReport(CDC* pDC, CPrintInfo* pInfo, int mode)
 {
-    const unsigned title = mode != 0 ? kTitleSleepReport : kTitleSleepView;
+    const unsigned title = mode != 0 ? kPlusSleepTitleSleepReport : kPlusSleepTitleSleepView;
     const int flags = mode != 0 ? kFramePatientBlock : kFramePatientBlock | kFrameSecondLabel;
     return report_pages::DrawPlusPage(pDC, pInfo, [&](CReportPainterPlus& painter, QRectF& page) {
         painter.DrawPageFrame(page, CDataManager::GetInstance()->GetHospitalName() + "\n" + Rc(title) +
@@ -246,7 +246,7 @@ long CPrintManager::PrintSleepReport(CDC* pDC, CPrintInfo* pInfo, int mode)
 long CPrintManager::PrintHRV3DReport(CDC* pDC, CPrintInfo* pInfo, int fromView)
 {
     return report_pages::DrawPlusPage(pDC, pInfo, [&](CReportPainterPlus& painter, QRectF& page) {
-        painter.DrawPageFrame(page, CDataManager::GetInstance()->GetHospitalName() + "\n" + Rc(kTitle3D) +
+        painter.DrawPageFrame(page, CDataManager::GetInstance()->GetHospitalName() + "\n" + Rc(kPlusSleepTitle3D) +
                                         AnalysisDaySuffix(),
                               pInfo, fromView != 0 ? kFramePatientBlock | kFrameSecondLabel : kFramePatientBlock);
         report_plus::DrawSpectrum3D(painter, page, pInfo);

@@ -25,8 +25,8 @@ using namespace report_page;
 
 namespace {
 
-const QColor kInk(0, 0, 0);
-const QColor kRed(0xFF, 0, 0);
+const QColor kPlusStripInk(0, 0, 0);
+const QColor kPlusStripRed(0xFF, 0, 0);
 
 // The caption rate of a strip of `window` samples from `start`: the rate of the beats it shows.
 std::string StripRateText(int start, int window, int sampleRate)
@@ -57,7 +57,7 @@ long CReportPainterPlus::DrawWave(const QRectF& lead, const tagWaveData* points,
     }
     QPainter& g = *m_graphics;
     g.save();
-    g.setPen(QPen(kInk, 2 * m_scale));
+    g.setPen(QPen(kPlusStripInk, 2 * m_scale));
     // In pieces, as the direct strips: a wide polyline of thousands of points is slow to stroke.
     constexpr int kPiece = 64;
     for (int from = 0; from + 1 < line.size(); from += kPiece)
@@ -66,7 +66,7 @@ long CReportPainterPlus::DrawWave(const QRectF& lead, const tagWaveData* points,
     if (!name.empty()) {
         const int format = static_cast<int>(Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine);
         DrawString(name, QRectF(lead.x(), lead.y(), lead.width(), lead.height() + 100),
-                   report_pages::GenericFont(20 * m_scale, true), &format, &kInk);
+                   report_pages::GenericFont(20 * m_scale, true), &format, &kPlusStripInk);
     }
     return 0;
 }
@@ -79,7 +79,7 @@ long CReportPainterPlus::DrawBeatLabels(const QRectF& band, const tagWaveData* p
     for (const report_strip::BeatLabel& label : report_strip::BeatLabels(points, count, xStep, flags, sampleRate))
         DrawString(label.Text,
                    QRectF(band.left() + label.Centre - label.HalfWidth, band.top(), 2 * label.HalfWidth, band.height()),
-                   font, &centred, label.Red ? &kRed : &kInk);
+                   font, &centred, label.Red ? &kPlusStripRed : &kPlusStripInk);
     return 0;
 }
 
@@ -172,7 +172,7 @@ float CReportPainterPlus::DrawContextStrip(const QRectF& area, int start, int wi
     }
     QPainter& g = *m_graphics;
     g.save();
-    g.setPen(QPen(kInk, m_scale));
+    g.setPen(QPen(kPlusStripInk, m_scale));
     g.setBrush(Qt::NoBrush);
     g.drawRect(QRectF(area.left(), top, area.width(), h));
     g.fillRect(QRectF(area.left() + (start - std::max(minuteStart, 0)) * perSample, top, window * perSample, h),
@@ -279,7 +279,7 @@ long CReportPainterPlus::DrawFullView(const QRectF& body, int minutes, EWaveType
     const QFont labelFont = report_pages::GenericFont(25 * m_scale, false);
     const int centred = static_cast<int>(Qt::AlignCenter | Qt::TextSingleLine);
     QPainter& g = *m_graphics;
-    const QPen pen(kInk, m_scale);
+    const QPen pen(kPlusStripInk, m_scale);
     double labelTop = body.top();
     for (int i = 0; i < m; ++i) {
         const long long minute = static_cast<long long>(m) * fragment - M0 % m + i;
@@ -296,7 +296,7 @@ long CReportPainterPlus::DrawFullView(const QRectF& body, int minutes, EWaveType
                      static_cast<float>((waveRight - waveLeft) / count), yScale, std::string());
         }
         if (i % 5 == 0) {
-            DrawString(report_strip::FullViewLabel(H0, S, i), QRectF(body.left(), labelTop, mm15, pitch), labelFont, &centred, &kInk);
+            DrawString(report_strip::FullViewLabel(H0, S, i), QRectF(body.left(), labelTop, mm15, pitch), labelFont, &centred, &kPlusStripInk);
             labelTop += 5 * pitch;
         }
     }

@@ -34,7 +34,7 @@ constexpr unsigned kTextPreviousPage = 4008;
 constexpr unsigned kTextNextPage = 4009;
 constexpr unsigned kTextClose = 1217;
 
-QString Rc(unsigned id)
+QString FrameRc(unsigned id)
 {
     return QString::fromStdString(CLoadStringFromRc::LoadRcString(id));
 }
@@ -112,14 +112,14 @@ int CPrintFrame::CreateFrame(QWidget* owner)
 {
     m_printer = ui::DefaultPrinter();
     if (!m_printer) {
-        ui::MessageBox(owner, Rc(kTextNoPrinter), Rc(kTextFrameTitle), ui::MB_OK | ui::MB_ICONWARNING);
+        ui::MessageBox(owner, FrameRc(kTextNoPrinter), FrameRc(kTextFrameTitle), ui::MB_OK | ui::MB_ICONWARNING);
         deleteLater();  // no frame window: the object goes as after a destroyed one
         return 0;
     }
     // Pages are laid out on the whole sheet; the page rectangle starts at the paper's corner.
     m_printer->setFullPage(true);
     m_owner = owner;
-    setWindowTitle(Rc(kTextFrameTitle));
+    setWindowTitle(FrameRc(kTextFrameTitle));
     setGeometry(0, 0, 800, 600);
     return 1;
 }
@@ -273,13 +273,13 @@ CPreviewPrint::CPreviewPrint(CPrintFrame* frame, unsigned pageCount, QWidget* ow
     setObjectName(QStringLiteral("print_preview"));
     setWindowTitle(frame->windowTitle());
     auto* bar = new QHBoxLayout;
-    auto* print = new QPushButton(Rc(kTextPrint) + QStringLiteral("..."), this);
+    auto* print = new QPushButton(FrameRc(kTextPrint) + QStringLiteral("..."), this);
     print->setObjectName(QStringLiteral("preview_print"));
-    auto* next = new QPushButton(Rc(kTextNextPage), this);
+    auto* next = new QPushButton(FrameRc(kTextNextPage), this);
     next->setObjectName(QStringLiteral("preview_next"));
-    auto* prev = new QPushButton(Rc(kTextPreviousPage), this);
+    auto* prev = new QPushButton(FrameRc(kTextPreviousPage), this);
     prev->setObjectName(QStringLiteral("preview_prev"));
-    auto* close = new QPushButton(Rc(kTextClose), this);
+    auto* close = new QPushButton(FrameRc(kTextClose), this);
     close->setObjectName(QStringLiteral("preview_close"));
     m_pageNumber = new QLabel(this);
     m_pageNumber->setObjectName(QStringLiteral("preview_page_number"));

@@ -83,7 +83,7 @@ TableLayout DiaryLayout(int timeWidth, int activityWidth)
     return layout;
 }
 
-const QColor kInk(0, 0, 0);
+const QColor kCardInk(0, 0, 0);
 
 }  // namespace
 
@@ -204,14 +204,14 @@ float CReportPainterPlus::DrawFillInField(float x, float y, float width, float h
     const QRectF field(x, y, width, height);
     const int format = static_cast<int>(Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine);
     QRectF measured;
-    DrawString(label, field, font, &format, &kInk, &measured);
+    DrawString(label, field, font, &format, &kCardInk, &measured);
     const double labelHeight = label.empty() ? 0.0 : measured.height();
     const double lineFrom = label.empty() ? x : measured.right();
     if (m_graphics == nullptr) {
         m_ok = false;
     } else {
         m_graphics->save();
-        m_graphics->setPen(QPen(kInk, 2));
+        m_graphics->setPen(QPen(kCardInk, 2));
         m_graphics->drawLine(QLineF(lineFrom, y + labelHeight, x + width, y + labelHeight));
         m_graphics->restore();
     }
@@ -236,7 +236,7 @@ float CReportPainterPlus::DrawRecordCardFields(const QRectF& area)
     DrawFillInField(x2, row2, half, H, LabelPiece(Rc(kCardRecordingLabels), 1));
     if (m_graphics != nullptr) {
         m_graphics->save();
-        m_graphics->setPen(QPen(kInk, 2));
+        m_graphics->setPen(QPen(kCardInk, 2));
         m_graphics->setBrush(Qt::NoBrush);
         m_graphics->drawRect(QRectF(x0, y0, W, r1 + r2 + 20));
         m_graphics->restore();
@@ -250,16 +250,16 @@ float CReportPainterPlus::DrawRecordCardNotes(const QRectF& area)
     QRectF inner(x + 10, y + 10, w - 20, h - 20);
     const int notesFormat = static_cast<int>(Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap);
     QRectF measured;
-    DrawString(NotesText(), inner, report_pages::GenericFont(25 * m_scale, false), &notesFormat, &kInk, &measured);
+    DrawString(NotesText(), inner, report_pages::GenericFont(25 * m_scale, false), &notesFormat, &kCardInk, &measured);
     const double hn = measured.height();
     inner.setHeight(inner.height() - hn - 10);
     const int headingFormat = static_cast<int>(Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap);
-    DrawString(Rc(kNotesHeading), inner, report_pages::GenericFont(28 * m_scale, true), &headingFormat, &kInk, &measured);
+    DrawString(Rc(kNotesHeading), inner, report_pages::GenericFont(28 * m_scale, true), &headingFormat, &kCardInk, &measured);
     const double hh = measured.height();
     const double top = y + h - 30 - hn - hh;
     if (m_graphics != nullptr) {
         m_graphics->save();
-        m_graphics->setPen(QPen(kInk, 2));
+        m_graphics->setPen(QPen(kCardInk, 2));
         m_graphics->setBrush(Qt::NoBrush);
         m_graphics->drawRect(QRectF(x, top, w, y + h - top));
         m_graphics->restore();

@@ -31,9 +31,9 @@ using namespace platform::ui;
 
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kGrey = RGB(0x80, 0x80, 0x80);
-constexpr COLORREF kRed = RGB(0xFF, 0, 0);
+constexpr COLORREF kChartBlack = RGB(0, 0, 0);
+constexpr COLORREF kChartGrey = RGB(0x80, 0x80, 0x80);
+constexpr COLORREF kChartRed = RGB(0xFF, 0, 0);
 constexpr int kTextConclusion = 49540;
 constexpr int kTextSignature = 49538;
 using report_chart::kHourColumns;
@@ -44,7 +44,7 @@ QString Q(const std::string& text)
     return QString::fromStdString(text);
 }
 
-std::string Printf(const char* format, std::initializer_list<CFormatValue> values)
+std::string ChartPrintf(const char* format, std::initializer_list<CFormatValue> values)
 {
     return FormatTextChecked(0, format, format, values);
 }
@@ -131,7 +131,7 @@ long CReportPainter::DrawTrendGrid(int bandCount, int* weights, const int* gridL
     CDC* dc = m_pDC;
     if (startHour <= 23)
         grid->bottom -= Px(70);
-    const LogPen frame{PS_SOLID, PenWidth(3), kBlack};
+    const LogPen frame{PS_SOLID, PenWidth(3), kChartBlack};
     const QColor ink = TrendGridInk(colour);
     const LogPen dashed{PS_DASH, PenWidth(2), RGB(ink.red(), ink.green(), ink.blue())};
     const LogPen oldPen = dc->SelectPen(dashed);
@@ -184,7 +184,7 @@ long CReportPainter::DrawTrendChart(RECT* chart, TrendChartLayout* layout, const
     const int* heights = layout->Weights;
 
     const LogFont oldFont = dc->CurrentFont();
-    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), kBlack});
+    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), kChartBlack});
 
     // Band titles.
     if (fonts->TitleFont != nullptr)
@@ -209,7 +209,7 @@ long CReportPainter::DrawTrendChart(RECT* chart, TrendChartLayout* layout, const
                                  [&](float line, float c, int value) {
                                      RECT cell{chart->left + layout->TitleWidth, static_cast<int>(line - c / 2),
                                                X - Px(5), static_cast<int>(line + c / 2)};
-                                     dc->DrawText(Q(Printf("%d", {value})), cell,
+                                     dc->DrawText(Q(ChartPrintf("%d", {value})), cell,
                                                   DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
                                      dc->MoveTo(X, static_cast<int>(line));
                                      dc->LineTo(X + Px(10), static_cast<int>(line));
@@ -224,14 +224,14 @@ long CReportPainter::DrawTrendChart(RECT* chart, TrendChartLayout* layout, const
         for (int i = 0; i < kHourColumns; ++i) {
             const int x = chart->left + T + i * w;
             RECT cell{x - w, grid.bottom, x + w, chart->bottom};
-            dc->DrawText(Q(Printf("%02d", {(startHour + i) % 24})), cell, fonts->HourFormat);
+            dc->DrawText(Q(ChartPrintf("%02d", {(startHour + i) % 24})), cell, fonts->HourFormat);
             dc->MoveTo(x, grid.bottom);
             dc->LineTo(x, grid.bottom + Px(10));
         }
     }
 
     // Content.
-    dc->SelectPen(LogPen{PS_SOLID, PenWidth(3), kBlack});
+    dc->SelectPen(LogPen{PS_SOLID, PenWidth(3), kChartBlack});
     RECT band{chart->left + T, chart->top, chart->right, chart->top + heights[0]};
     auto range = [&](int i) { return layout->Ranges + 2 * i; };
     auto redrawSeparator = [&] {
@@ -293,8 +293,8 @@ long CReportPainter::DrawHRTrend(const RECT* band, int minimum, int maximum, CHo
     CDC* dc = m_pDC;
     const RECT& b = *band;
     const float p = static_cast<float>(Width(b)) / 25 / 60;
-    const LogPen mean{PS_SOLID, PenWidth(4), kBlack};
-    const LogPen bar{PS_SOLID, PenWidth(1.2), kGrey};
+    const LogPen mean{PS_SOLID, PenWidth(4), kChartBlack};
+    const LogPen bar{PS_SOLID, PenWidth(1.2), kChartGrey};
     const LogPen oldPen = dc->SelectPen(mean);
     auto draw = [dc](const QLineF& line, const LogPen& pen) {
         dc->SelectPen(pen);
@@ -317,7 +317,7 @@ long CReportPainter::DrawHRTrend(const RECT* band, int minimum, int maximum, CHo
             if (K < 0)
                 K += 1440;
             const int xm = b.left + static_cast<int>(static_cast<float>(K) * p);
-            dc->SelectPen(LogPen{PS_SOLID, PenWidth(3), kRed});
+            dc->SelectPen(LogPen{PS_SOLID, PenWidth(3), kChartRed});
             dc->MoveTo(xm, b.top);
             dc->LineTo(xm, b.bottom);
         }
@@ -335,8 +335,8 @@ long CReportPainter::DrawHourlyCurves(RECT* band, const int* ranges, CHolterVect
         return 0;
     CDC* dc = m_pDC;
     const std::vector<SHourHRInfo*> records = ContainerRecords(hours);
-    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), kBlack});
-    const LogPen separator{PS_SOLID, PenWidth(3), kBlack};
+    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), kChartBlack});
+    const LogPen separator{PS_SOLID, PenWidth(3), kChartBlack};
     const int fields[3] = {31, 34, 37};  // the hour's mean QT, QTc and QTd
     for (int k = 0; k < 3; ++k) {
         const RECT& b = *band;
@@ -346,7 +346,7 @@ long CReportPainter::DrawHourlyCurves(RECT* band, const int* ranges, CHolterVect
         std::vector<int> values;
         for (const SHourHRInfo* record : records)
             values.push_back(report_data::HourField(*record, fields[k]));
-        dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), kBlack});
+        dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), kChartBlack});
         const std::vector<QPointF> points =
             report_chart::HourlyCurvePoints(AsRectF(b), lo, hi, values, startMinute, true);
         for (size_t j = 0; j < points.size(); ++j) {
@@ -388,7 +388,7 @@ long CReportPainter::DrawHourlyBars(RECT* band, const int* ranges, CHolterVector
         for (const QRectF& bar : report_chart::HourBars(AsRectF(b), lo, hi, counts, startMinute, true))
             dc->FillSolidRect(RECT{static_cast<int>(bar.left()), static_cast<int>(bar.top()),
                                    static_cast<int>(bar.right()), static_cast<int>(bar.bottom())},
-                              kBlack);
+                              kChartBlack);
         if (k == 0) {
             dc->MoveTo(b.left, b.bottom);
             dc->LineTo(b.right, b.bottom);
@@ -409,7 +409,7 @@ long CReportPainter::DrawSTTrend(RECT* band, const int* ranges, const std::vecto
     if (band == nullptr || ranges == nullptr)
         return 0;
     CDC* dc = m_pDC;
-    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), kBlack});
+    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), kChartBlack});
     for (size_t k = 0; k < channels.size(); ++k) {
         const RECT& b = *band;
         const int channel = channels[k];
@@ -443,7 +443,7 @@ long CReportPainter::DrawChartAxes(RECT* frame, const std::string& title, const 
         return 0;
     CDC* dc = m_pDC;
     RECT& f = *frame;
-    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(2), kBlack});
+    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(2), kChartBlack});
     const LogFont oldFont = dc->CurrentFont();
     const bool ownBrush = brush != nullptr;
     const LogBrush oldBrush = ownBrush ? dc->SelectBrush(*brush) : LogBrush{};
@@ -477,12 +477,12 @@ long CReportPainter::DrawChartAxes(RECT* frame, const std::string& title, const 
         dc->SelectFont(*labelFont);
     const bool xDecimals = (axes->XFlags & kAxisDecimals) != 0;
     const bool yDecimals = (axes->YFlags & kAxisDecimals) != 0;
-    const std::string xSample = xDecimals ? Printf("%.3f", {static_cast<double>(axes->XMin + axes->XStep)})
-                                          : Printf("%03d", {static_cast<int>(axes->XMin + axes->XStep)});
+    const std::string xSample = xDecimals ? ChartPrintf("%.3f", {static_cast<double>(axes->XMin + axes->XStep)})
+                                          : ChartPrintf("%03d", {static_cast<int>(axes->XMin + axes->XStep)});
     const int hx = Height(measure(xSample, DT_SINGLELINE));
     f.bottom -= hx + Px(10);
-    const std::string ySample = yDecimals ? Printf("%.4f", {static_cast<double>(axes->YMax)})
-                                          : Printf("%04d", {static_cast<int>(axes->YMax)});
+    const std::string ySample = yDecimals ? ChartPrintf("%.4f", {static_cast<double>(axes->YMax)})
+                                          : ChartPrintf("%04d", {static_cast<int>(axes->YMax)});
     const int wy = Width(measure(ySample, DT_SINGLELINE));
     f.left += wy + Px(10);
 
@@ -537,7 +537,7 @@ long CReportPainter::DrawHistogramBars(float xScale, const RECT* plot, const std
     const RECT& p = *plot;
     // Narrow bars are lines in the bar colour, so a monochrome print turns them black like the
     // wide ones.
-    const LogBrush bar = brush != nullptr ? *brush : LogBrush{BS_SOLID, kRed, 0};
+    const LogBrush bar = brush != nullptr ? *brush : LogBrush{BS_SOLID, kChartRed, 0};
     const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), bar.Colour});
     const int n = static_cast<int>(std::ceil(0.7 * static_cast<double>(xScale)));
     for (const auto& [key, count] : histogram) {
@@ -587,7 +587,7 @@ long CReportPainter::DrawConclusionBox(const RECT* box, const char* text, const 
         R.top += heightOf(heading, DT_CENTER) + Px(10);
     }
     // The frame, with the caller's pen kept for the signature line.
-    const LogPen callerPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), kBlack});
+    const LogPen callerPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), kChartBlack});
     const LogBrush boxBrush = dc->SelectBrush(LogBrush{BS_NULL, 0, 0});
     dc->Rectangle(R.left, R.top, R.right, R.bottom);
     dc->SelectBrush(boxBrush);

@@ -35,7 +35,7 @@ QString Q(const std::string& text)
     return QString::fromStdString(text);
 }
 
-std::string Rc(unsigned id)
+std::string PainterRc(unsigned id)
 {
     return CLoadStringFromRc::LoadRcString(id);
 }
@@ -44,7 +44,7 @@ std::string Rc(unsigned id)
 std::string PrintTimeText()
 {
     const CVelmoraDateTime now;
-    return Rc(kTextPrintTime) +
+    return PainterRc(kTextPrintTime) +
            now.Format(report_data::DateFormatText(CEnvSingleton::Instance()->GetDateFormatW()), nullptr);
 }
 
@@ -167,7 +167,7 @@ long CReportPainter::DrawPageFooter(const RECT& rect, const CPrintInfo* pInfo, i
     const RECT area{rect.left + Px(10), rect.top, rect.right - Px(10), rect.bottom - Px(10)};
     const uint32_t line = DT_SINGLELINE | DT_BOTTOM | DT_NOPREFIX;
     RECT left = area;
-    const int h = dc->DrawText(Q(Rc((flags & kFrameSecondLabel) != 0 ? kTextFooterLabelSecond : kTextFooterLabel)),
+    const int h = dc->DrawText(Q(PainterRc((flags & kFrameSecondLabel) != 0 ? kTextFooterLabelSecond : kTextFooterLabel)),
                                left, DT_LEFT | line);
     if (pInfo != nullptr && pInfo->GetMaxPage() > 1) {
         RECT centre = area;
@@ -298,7 +298,7 @@ float CReportPainterPlus::DrawPageFooter(const QRectF& rect, const CPrintInfo* p
     const QRectF area(rect.x() + 10 * s, rect.y(), rect.width() - 20 * s, rect.height() - 10 * s);
     QRectF used;
     g.drawText(area, Qt::AlignLeft | Qt::AlignBottom,
-               Q(Rc((flags & kFrameSecondLabel) != 0 ? kTextFooterLabelSecond : kTextFooterLabel)), &used);
+               Q(PainterRc((flags & kFrameSecondLabel) != 0 ? kTextFooterLabelSecond : kTextFooterLabel)), &used);
     const float h = static_cast<float>(used.height());
     if (pInfo != nullptr && pInfo->GetMaxPage() >= 2)
         g.drawText(area, Qt::AlignHCenter | Qt::AlignBottom, Q(PageNumberText(pInfo)));

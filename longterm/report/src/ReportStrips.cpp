@@ -92,7 +92,7 @@ namespace {
 
 constexpr COLORREF kWaveColour = RGB(0, 0, 0);
 constexpr COLORREF kPulseColour = RGB(0x00, 0x03, 0xF6);
-constexpr COLORREF kRed = RGB(0xFF, 0, 0);
+constexpr COLORREF kStripRed = RGB(0xFF, 0, 0);
 constexpr COLORREF kShade = RGB(0x87, 0xCE, 0xFA);
 
 }  // namespace
@@ -161,7 +161,7 @@ long CReportPainter::DrawBeatLabels(const RECT& band, const tagWaveData* points,
         const double centre = band.left + label.Centre;
         RECT box{static_cast<int>(centre - label.HalfWidth), band.top, static_cast<int>(centre + label.HalfWidth),
                  band.bottom};
-        dc->SetTextColor(label.Red ? kRed : RGB(0, 0, 0));
+        dc->SetTextColor(label.Red ? kStripRed : RGB(0, 0, 0));
         dc->DrawText(QString::fromStdString(label.Text), box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     dc->SetTextColor(oldColour);
@@ -288,7 +288,7 @@ long CReportPainter::DrawPaceMarks(float speed, const RECT& area, int start)
     if (xStep <= 0)
         return 0;
     const int n = static_cast<int>(static_cast<float>(area.right - area.left) / xStep);
-    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, static_cast<int>(3 * m_scale), kRed});
+    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, static_cast<int>(3 * m_scale), kStripRed});
     const int y0 = area.bottom - Px(6);
     const int count = spikes->GetSize();
     for (int i = 0; i < count; ++i) {

@@ -24,7 +24,7 @@ using namespace platform::ui;
 
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kTableBlack = RGB(0, 0, 0);
 constexpr uint32_t kCellFormat = DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX;
 constexpr int kHRVRowsPerPage = 42;
 constexpr int64_t kFiveMinutesMs = 300000;
@@ -35,7 +35,7 @@ QString Q(const std::string& text)
     return QString::fromStdString(text);
 }
 
-std::string Printf(const char* format, std::initializer_list<CFormatValue> values)
+std::string TablePrintf(const char* format, std::initializer_list<CFormatValue> values)
 {
     return FormatTextChecked(0, format, format, values);
 }
@@ -82,7 +82,7 @@ float CReportPainter::DrawTableGrid(int columnCount, std::vector<int>& subColumn
     const int n = std::max(columnCount, 0);
     widths.resize(static_cast<size_t>(std::max<size_t>(widths.size(), static_cast<size_t>(n))), 0);
     subColumns.resize(std::max(subColumns.size(), static_cast<size_t>(n)), 0);
-    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, static_cast<int>(m_scale), kBlack});
+    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, static_cast<int>(m_scale), kTableBlack});
     dc->Rectangle(table.left, table.top, table.right, table.bottom);
     const QRectF area(table.left, table.top, table.right - table.left, table.bottom - table.top);
     const report_table::GridSizes sizes = report_table::LayTableGrid(
@@ -238,13 +238,13 @@ bool report_table::STEventRows(int page, std::vector<std::vector<std::string>>& 
                 continue;
             const long long seconds = (static_cast<long long>(event->End) - event->Begin) / rate;
             rows.push_back({
-                Printf("%d", {static_cast<long>(number)}),
+                TablePrintf("%d", {static_cast<long>(number)}),
                 data->GetPointTime(event->Begin),
                 data->GetLeadName(static_cast<EWaveType>(channel), wave.LeadType),
-                Printf("%02d:%02d:%02d", {static_cast<long>(seconds / 3600), static_cast<long>(seconds / 60 % 60),
+                TablePrintf("%02d:%02d:%02d", {static_cast<long>(seconds / 3600), static_cast<long>(seconds / 60 % 60),
                                           static_cast<long>(seconds % 60)}),
-                Printf("%.2f", {event->STLevel / 10.0}),
-                Printf("%.2f", {event->STBurden / 100.0}),
+                TablePrintf("%.2f", {event->STLevel / 10.0}),
+                TablePrintf("%.2f", {event->STBurden / 100.0}),
                 data->GetHRValue(event->Begin),
             });
         }
@@ -290,14 +290,14 @@ bool report_table::HRVStatisticsRows(int page, int cells, std::vector<std::vecto
             texts.resize(static_cast<size_t>(std::max(cells, 1)), "-");
         } else {
             const HHRV_Timedomain_para& t = r->Timedomain;
-            auto f1 = [](double v) { return Printf("%.1f", {v}); };
+            auto f1 = [](double v) { return TablePrintf("%.1f", {v}); };
             texts.push_back(f1(t.SDNN));
             texts.push_back(f1(t.RMSSD));
             texts.push_back(f1(t.SDSD));
-            texts.push_back(Printf("%d", {static_cast<int>(t.NN50)}));
+            texts.push_back(TablePrintf("%d", {static_cast<int>(t.NN50)}));
             texts.push_back(f1(t.pNN50));
             texts.push_back(f1(t.TriIndex));
-            texts.push_back(Printf("%d", {static_cast<int>(t.TINN)}));
+            texts.push_back(TablePrintf("%d", {static_cast<int>(t.TINN)}));
             for (const HHRV_Spectrum_para* s : {&r->Fredomain.AR, &r->Fredomain.Welch})
                 for (float v : {s->TP, s->VLF, s->LF, s->HF, s->LF_HF, s->LFnorm, s->HFnorm})
                     texts.push_back(f1(v));
@@ -320,7 +320,7 @@ long CReportPainter::DrawHRVStatisticsTableBody(const RECT& firstRow, const std:
 long CReportPainter::DrawTableRowLines(const RECT& firstRow, int bodyRows, float rowHeight)
 {
     CDC* dc = m_pDC;
-    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, 2, kBlack});
+    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, 2, kTableBlack});
     for (int i = 1; i < bodyRows; ++i) {
         const int y = static_cast<int>(static_cast<float>(i) * rowHeight + static_cast<float>(firstRow.top));
         dc->MoveTo(firstRow.left, y);
@@ -360,7 +360,7 @@ long CReportPainter::DrawTIBTableBody(const RECT& firstRow, const std::vector<in
     }
     auto burdens = [&](const STIBHourInfo* r, std::vector<std::string>& texts) {
         for (int j = 0; j < channels; ++j)
-            texts.push_back(r != nullptr ? Printf("%.2f", {r->Burden[j] / 100.0}) : std::string("0.00"));
+            texts.push_back(r != nullptr ? TablePrintf("%.2f", {r->Burden[j] / 100.0}) : std::string("0.00"));
     };
 
     CDC* dc = m_pDC;
@@ -389,7 +389,7 @@ long CReportPainter::DrawTIBTableBody(const RECT& firstRow, const std::vector<in
         const STIBHourInfo* summary = tib.size() >= 2 ? tib[tib.size() - 2 + static_cast<size_t>(k)] : nullptr;
         if (summary != nullptr)
             for (int j = 0; j < channels; ++j)
-                texts.push_back(Printf("%.2f", {summary->Burden[j] / 100.0}));
+                texts.push_back(TablePrintf("%.2f", {summary->Burden[j] / 100.0}));
         DrawListRow(dc, row, widths, texts, channels + 1, format);
         row.top += height;
         row.bottom += height;

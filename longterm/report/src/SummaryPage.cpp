@@ -38,7 +38,7 @@ constexpr int kSTRowLabels = 49549;
 constexpr int kArtifactHeading = 49667;
 constexpr int kArtifactLabels = 49668;
 
-constexpr uint32_t kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+constexpr uint32_t kSummaryCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr uint32_t kRowFormat = DT_VCENTER | DT_SINGLELINE;
 constexpr uint32_t kTopLeft = DT_TOP | DT_LEFT;
 
@@ -74,7 +74,7 @@ std::vector<std::string> Split(const std::string& text, const char* separators)
 
 void Centred(CDC* dc, const std::string& text, RECT cell)
 {
-    dc->DrawText(QString::fromStdString(text), cell, kCentred);
+    dc->DrawText(QString::fromStdString(text), cell, kSummaryCentred);
 }
 
 void Frame(CDC* dc, int left, int top, int right, int bottom)
@@ -334,7 +334,7 @@ long CHolterReportGDI::PrintHolterSummary(CDC* pDC, CPrintInfo* pInfo, int)
 
 namespace {
 
-const QColor kInk(0, 0, 0);
+const QColor kSummaryInk(0, 0, 0);
 constexpr int kPlusCentred = static_cast<int>(Qt::AlignCenter | Qt::TextSingleLine);
 constexpr int kPlusRow = static_cast<int>(Qt::AlignVCenter | Qt::TextSingleLine);
 constexpr int kPlusTopLeft = static_cast<int>(Qt::AlignLeft | Qt::AlignTop);
@@ -353,9 +353,9 @@ double CReportPainterPlus::DrawLabelValueColumn(const QRectF& firstRow, const st
     const int left = (format & ~static_cast<int>(Qt::AlignHorizontal_Mask)) | static_cast<int>(Qt::AlignLeft);
     const int right = (format & ~static_cast<int>(Qt::AlignHorizontal_Mask)) | static_cast<int>(Qt::AlignRight);
     for (size_t i = 0; i < rows.size(); ++i) {
-        DrawString(rows[i], row, font, &left, &kInk);
+        DrawString(rows[i], row, font, &left, &kSummaryInk);
         if (i < texts.size())
-            DrawString(texts[i], row, font, &right, &kInk);
+            DrawString(texts[i], row, font, &right, &kSummaryInk);
         row.translate(0, firstRow.height());
     }
     return static_cast<double>(rows.size()) * firstRow.height();
@@ -365,7 +365,7 @@ double CReportPainterPlus::DrawSummaryPatientBlock(const QRectF& headingRow, con
 {
     const double L = headingRow.left(), T = headingRow.top(), R = headingRow.right();
     const double u = headingRow.height();
-    DrawString(Rc(kPatientHeading), headingRow, a, &kPlusCentred, &kInk);
+    DrawString(Rc(kPatientHeading), headingRow, a, &kPlusCentred, &kSummaryInk);
     std::string left, right;
     CDataManager::GetInstance()->GetPatientInfo(left, right);
     const double M = L + (R - L) / 2;
@@ -377,7 +377,7 @@ double CReportPainterPlus::DrawSummaryPatientBlock(const QRectF& headingRow, con
     }
     QPainter& g = *m_graphics;
     g.save();
-    g.setPen(QPen(kInk, m_scale));
+    g.setPen(QPen(kSummaryInk, m_scale));
     g.setBrush(Qt::NoBrush);
     g.drawRect(QRectF(L, T + u, R - L, m));
     g.drawLine(QLineF(M, T + u, M, T + u + m));
@@ -396,17 +396,17 @@ double CReportPainterPlus::DrawSummarySTGrid(const QRectF& firstRow, const QFont
         for (int row = 0; row < 4; ++row)
             DrawString(texts[static_cast<size_t>(4 * k + row)],
                        QRectF(x0 + (k + 1) * q, firstRow.top() + row * u, q, u), row == 0 ? a : b, &kPlusCentred,
-                       &kInk);
+                       &kSummaryInk);
     const std::vector<std::string> labels = Split(Rc(kSTRowLabels), "\\\n");
     const int right = static_cast<int>(Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine);
     for (size_t i = 0; i < labels.size() && i < 3; ++i)
-        DrawString(labels[i], QRectF(x0, firstRow.top() + static_cast<double>(i + 1) * u, q, u), b, &right, &kInk);
+        DrawString(labels[i], QRectF(x0, firstRow.top() + static_cast<double>(i + 1) * u, q, u), b, &right, &kSummaryInk);
     return 4 * u;
 }
 
 double CReportPainterPlus::DrawSummaryPercentBlock(const QRectF& firstRow, const QFont& a, const QFont& b)
 {
-    DrawString(Rc(kArtifactHeading), firstRow, a, &kPlusCentred, &kInk);
+    DrawString(Rc(kArtifactHeading), firstRow, a, &kPlusCentred, &kSummaryInk);
     DrawLabelValueColumn(firstRow.translated(0, firstRow.height()), Rc(kArtifactLabels),
                          CDataManager::GetInstance()->GetArtifactValueStr(), b, kPlusTopLeft);
     return 0;
@@ -418,14 +418,14 @@ double CReportPainterPlus::DrawSummaryResultsBlock(const QRectF& headingRow, con
     const double u = headingRow.height();
     const double W = R - L;
     const double v = T + u;
-    DrawString(Rc(kResultsHeading), headingRow, a, &kPlusCentred, &kInk);
+    DrawString(Rc(kResultsHeading), headingRow, a, &kPlusCentred, &kSummaryInk);
     if (m_graphics == nullptr) {
         m_ok = false;
         return 0;
     }
     QPainter& g = *m_graphics;
     g.save();
-    g.setPen(QPen(kInk, m_scale));
+    g.setPen(QPen(kSummaryInk, m_scale));
     g.setBrush(Qt::NoBrush);
 
     std::vector<std::string> results;
@@ -440,7 +440,7 @@ double CReportPainterPlus::DrawSummaryResultsBlock(const QRectF& headingRow, con
     auto section = [&](double top, const std::vector<Column>& columns) {
         double height = 0;
         for (const Column& c : columns) {
-            DrawString(c.header, QRectF(c.left, top, c.right - c.left, u), a, &kPlusCentred, &kInk);
+            DrawString(c.header, QRectF(c.left, top, c.right - c.left, u), a, &kPlusCentred, &kSummaryInk);
             height = std::max(height, DrawLabelValueColumn(QRectF(c.left, top + u, c.right - c.left, u),
                                                            Rc(c.labels), results[c.result], b, kPlusRow));
         }

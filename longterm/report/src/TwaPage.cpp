@@ -108,7 +108,7 @@ COLORREF Ref(const QColor& c)
     return RGB(c.red(), c.green(), c.blue());
 }
 
-std::string Printf(const char* format, int value)
+std::string TwaPrintf(const char* format, int value)
 {
     char text[16];
     std::snprintf(text, sizeof text, format, value);
@@ -282,7 +282,7 @@ long CReportPainter::DrawTWAWaveAndMarks(const RECT& Wr, const tagWaveData* poin
                                (lastTEnd >= 0 && points[lastTEnd].Value < points[m.Sample].Value);
             const int t = below ? cy - Px(50) : cy;
             RECT box{cx - Px(50), t, cx + Px(50), t + Px(50)};
-            dc->DrawText(QString::fromStdString(Printf("%d", m.MicroVolts)), box,
+            dc->DrawText(QString::fromStdString(TwaPrintf("%d", m.MicroVolts)), box,
                          DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
             lastQrs = lastTEnd = -1;
         }
@@ -570,7 +570,7 @@ long CReportPainterPlus::DrawTWAWaveAndMarks(const QRectF& Wr, const tagWaveData
             const bool below = (lastQrs >= 0 && points[lastQrs].Value < points[m.Sample].Value) ||
                                (lastTEnd >= 0 && points[lastTEnd].Value < points[m.Sample].Value);
             const double t = below ? cy - 50 * s : cy;
-            DrawString(Printf("%d", m.MicroVolts), QRectF(cx - 50 * s, t, 100 * s, 50 * s), font, &centred, &black);
+            DrawString(TwaPrintf("%d", m.MicroVolts), QRectF(cx - 50 * s, t, 100 * s, 50 * s), font, &centred, &black);
             lastQrs = lastTEnd = -1;
         }
         for (const StripLabel& l : marks.Labels)

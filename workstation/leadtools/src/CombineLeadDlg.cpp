@@ -32,7 +32,7 @@ using platform::ui::KitEvent;
 
 constexpr int kNameLimit = kCombineNameUnits - 1;
 
-std::u16string Field(const char16_t* field, size_t capacity)
+std::u16string CombineField(const char16_t* field, size_t capacity)
 {
     size_t n = 0;
     while (n < capacity && field[n] != u'\0') ++n;
@@ -40,9 +40,9 @@ std::u16string Field(const char16_t* field, size_t capacity)
 }
 
 template <size_t N>
-std::u16string Field(const char16_t (&field)[N])
+std::u16string CombineField(const char16_t (&field)[N])
 {
-    return Field(field, N);
+    return CombineField(field, N);
 }
 
 QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
@@ -218,7 +218,7 @@ void CCombineLeadDlg::QueryPatientCases()
     caseList_->setRowCount(rowCount_);
     for (int row = 0; row < rowCount_; ++row) {
         SetCell(caseList_, row, 0, QString::number(row));
-        SetCell(caseList_, row, 1, Q(Field(rows_[size_t(row)].CollectTimeText)));
+        SetCell(caseList_, row, 1, Q(CombineField(rows_[size_t(row)].CollectTimeText)));
         SetCell(caseList_, row, 2, QString());
     }
 }
@@ -227,7 +227,7 @@ bool CCombineLeadDlg::LoadCaseRow(int row)
 {
     if (row < 0 || row >= rowCount_) return false;
     CItSession& session = CItSession::GetInstance();
-    const std::u16string id = Field(rows_[size_t(row)].ApplicationId);
+    const std::u16string id = CombineField(rows_[size_t(row)].ApplicationId);
     ECGCheckListEx full{};
     tagECGPatient patient{};
     tagDeviceSet deviceSet{};
@@ -276,7 +276,7 @@ void CCombineLeadDlg::AppendLead(int lead)
     if (resultList_) {
         resultList_->insertRow(0);
         SetCell(resultList_, 0, 0, Q(name));
-        SetCell(resultList_, 0, 1, Q(Field(rows_[size_t(selectedCase_)].CollectTimeText)));
+        SetCell(resultList_, 0, 1, Q(CombineField(rows_[size_t(selectedCase_)].CollectTimeText)));
         SetCell(resultList_, 0, 2, QString());
     }
 }
@@ -346,7 +346,7 @@ void CCombineLeadDlg::Modify(const std::u16string& remark)
     if (r < 0 || r >= count || names_ == nullptr) return;
     const int lead = count - r - 1;
     if (lead < 0 || lead > last_) return;
-    const std::u16string name = Field(names_[lead], kCombineNameUnits);
+    const std::u16string name = CombineField(names_[lead], kCombineNameUnits);
     SetCombinedName(names_[lead], CombinedLeadName(name, remark));
     if (wave_) wave_->SetLeadNames(names_, last_ + 1);
     RedrawWave();

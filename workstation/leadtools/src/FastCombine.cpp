@@ -21,7 +21,7 @@ using platform::ui::KitEvent;
 
 constexpr int kChestCodeCount = int(sizeof(CItCaseRecord::ChestLeadCodes));
 
-std::u16string LeadName(int code) { return platform::Utf8ToUtf16(GetLeadName(code)); }
+std::u16string CombineLeadName(int code) { return platform::Utf8ToUtf16(GetLeadName(code)); }
 
 bool Is(const KitEvent& event, const char* name) { return event.senderName == QLatin1String(name); }
 
@@ -103,7 +103,7 @@ void ApplyFastPairs(const SFastPreset& pairs, uint8_t* codes, int codeCount, std
         if (pair.Source < 6) continue;
         const int index = pair.Source - 6;
         if (codes != nullptr && index < codeCount) codes[index] = uint8_t(pair.Code);
-        if (names != nullptr && size_t(index) < names->size()) (*names)[size_t(index)] = LeadName(pair.Code);
+        if (names != nullptr && size_t(index) < names->size()) (*names)[size_t(index)] = CombineLeadName(pair.Code);
     }
 }
 
@@ -163,14 +163,14 @@ void CombineRecordByFast18Row(CItCaseRecord& record, int row, int16_t* block, ch
 {
     if (row < 0 || row > kFast18PlainRow) return;
     if (row == kFast18PlainRow) {
-        for (int k = 0; k < 12; ++k) CopyRow(record, k, block, names, k, LeadName(k));
+        for (int k = 0; k < 12; ++k) CopyRow(record, k, block, names, k, CombineLeadName(k));
         return;
     }
     const SFastPreset& pairs = Fast18Rows()[size_t(row)];
     ApplyFastPairs(pairs, record.ChestLeadCodes, kChestCodeCount, nullptr);
     auto nameOf = [&](int k) {
         const int code = PairCodeOf(pairs, k);
-        return LeadName(code >= 0 ? code : k);
+        return CombineLeadName(code >= 0 ? code : k);
     };
     if (row == 3 || row == 5) {
         for (int k = 0; k < 12; ++k) CopyRow(record, k, block, names, k, nameOf(k));
@@ -192,7 +192,7 @@ void CombineLeadFast15(IMapTabHost& page)
     std::vector<std::u16string> names;
     for (int k = 6; k < 12; ++k) {
         const int code = secondMap.ChestLeadCodes[k - 6];
-        names.push_back(LeadName(code != 0 ? code : k));
+        names.push_back(CombineLeadName(code != 0 ? code : k));
     }
     CCombineLeadFast15 dialog(&names, secondMap.ChestLeadCodes, kChestCodeCount, page.Owner());
     dialog.RunModal(page.Owner());
@@ -209,11 +209,11 @@ void CombineLeadFast15(IMapTabHost& page)
     const SFastPreset& pairs = Fast15Presets()[size_t(preset)];
     for (int i = 0; i < 6; ++i)
         if (pairs[size_t(i)].Source != 0)
-            CopyRow(secondMap, pairs[size_t(i)].Source, block, blockNames, 12 + i, LeadName(pairs[size_t(i)].Code));
+            CopyRow(secondMap, pairs[size_t(i)].Source, block, blockNames, 12 + i, CombineLeadName(pairs[size_t(i)].Code));
     CItCaseRecord firstMap;
     const bool firstLoaded = LoadMap(firstMap, page.MapTabPath(first));
     if (firstLoaded)
-        for (int k = 0; k < 12; ++k) CopyRow(firstMap, k, block, blockNames, k, LeadName(k));
+        for (int k = 0; k < 12; ++k) CopyRow(firstMap, k, block, blockNames, k, CombineLeadName(k));
     ShowFullBlock(page, firstLoaded ? firstMap : secondMap, 15, kTabFast15Leads);
 }
 

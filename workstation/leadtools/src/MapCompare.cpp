@@ -19,7 +19,7 @@
 namespace workstation {
 namespace {
 
-constexpr int kScrollBand = 18;
+constexpr int kCompareScrollBand = 18;
 constexpr float kSpeeds[] = {6.25f, 12.5f, 25.0f, 50.0f, 100.0f};
 constexpr float kGains[] = {2.5f, 5.0f, 10.0f, 20.0f};
 
@@ -31,7 +31,7 @@ QString Text(const char16_t* buffer, int32_t length, int32_t capacity)
 }
 
 template <std::size_t N>
-QString Field(const char16_t (&field)[N])
+QString CompareField(const char16_t (&field)[N])
 {
     return QString::fromUtf16(field, qsizetype(platform::FieldLength(field, N)));
 }
@@ -79,7 +79,7 @@ QString CompareTextLine(const CItCaseRecord& record)
     const tagECGResult& r = record.Result;
     // The record keeps the age in days; the line shows whole years.
     return (platform::ui::Translate(QStringLiteral("姓名:%1 %2  性别:%3  年龄:%4  诊断:%5  描述:%6")) + QStringLiteral("\r\n"))
-        .arg(Field(p.FirstName), Field(p.LastName), SexText(p.Sex), QString::number(int(p.Age / 365)),
+        .arg(CompareField(p.FirstName), CompareField(p.LastName), SexText(p.Sex), QString::number(int(p.Age / 365)),
              Text(r.Diagnosis, r.DiagnosisLength, kEcgDiagnosisCapacity), Text(r.Feature, r.FeatureLength, kEcgFeatureCapacity));
 }
 
@@ -89,7 +89,7 @@ CCompareMapWaveWnd::CCompareMapWaveWnd(QWidget* parent) : CNaviStripWindow(paren
 
 void CCompareMapWaveWnd::PlaceWave()
 {
-    WaveRect = rect().adjusted(0, 0, 0, -kScrollBand);
+    WaveRect = rect().adjusted(0, 0, 0, -kCompareScrollBand);
     if (WaveRect.height() < 1) WaveRect.setHeight(1);
     PlaceScrollBar(this, false);
 }
@@ -242,7 +242,7 @@ void CCompareMapDlg::Refresh()
         const CItCaseRecord* record = shown[size_t(i)];
         if (record == nullptr) continue;
         lines += CompareTextLine(*record);
-        title += QStringLiteral("<--->    %1 %2").arg(Field(record->Patient.FirstName), Field(record->Patient.LastName));
+        title += QStringLiteral("<--->    %1 %2").arg(CompareField(record->Patient.FirstName), CompareField(record->Patient.LastName));
     }
     if (text_) text_->setText(lines);
     if (title_) title_->setText(title);

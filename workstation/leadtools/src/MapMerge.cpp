@@ -22,9 +22,9 @@
 namespace workstation {
 namespace {
 
-constexpr int kScrollBand = 18;
+constexpr int kMergeScrollBand = 18;
 
-RECT SurfaceRect(const QImage& surface) { return RECT{0, 0, surface.width(), surface.height()}; }
+RECT MergeSurfaceRect(const QImage& surface) { return RECT{0, 0, surface.width(), surface.height()}; }
 
 }  // namespace
 
@@ -151,7 +151,7 @@ void CMergeMapWnd::PlaceAreas()
     const QRect client = rect();
     WaveRect = client.adjusted(1, 0, -1, 0);
     PlaceScrollBar(this, true);
-    WaveRect = client.adjusted(1, 0, -1, -kScrollBand);
+    WaveRect = client.adjusted(1, 0, -1, -kMergeScrollBand);
     boxRow_ = QRect(WaveRect.left(), WaveRect.bottom() + 1 - kMergeBoxRowHeight, WaveRect.width(), kMergeBoxRowHeight);
     WaveRect.setBottom(boxRow_.top() - 1);
     if (WaveRect.height() < 1) WaveRect.setHeight(1);
@@ -175,7 +175,7 @@ void CMergeMapWnd::DrawMerged()
     {
         platform::ui::DeviceContext dc(&work);
         CGraphicsPtr graphics(&dc);
-        const RECT area = SurfaceRect(work);
+        const RECT area = MergeSurfaceRect(work);
         DrawLeads(graphics, Cells.data(), DrawnLayout, area, LayoutCode, FixedHeight, LeadCountOverride);
         // The drawn cells carry the names of the leads they now hold.
         for (size_t i = 0; i < shownNames_.size() && i < Cells.size(); ++i) {

@@ -23,7 +23,7 @@ namespace workstation {
 namespace {
 
 template <std::size_t N>
-QString Field(const char16_t (&field)[N])
+QString PickerField(const char16_t (&field)[N])
 {
     return QString::fromStdU16String(std::u16string(field, platform::FieldLength(field, N)));
 }
@@ -165,7 +165,7 @@ void CMapCaseListDlg::ClearList()
 QStringList CMapCaseListDlg::RowTexts(int i) const
 {
     const ECGCheckListEx& row = checkLists_[size_t(i)];
-    return {QString::number(i), Field(row.PatientName), SexText(row.Sex)};
+    return {QString::number(i), PickerField(row.PatientName), SexText(row.Sex)};
 }
 
 bool CMapCaseListDlg::RunQuery()
@@ -243,7 +243,7 @@ std::vector<std::pair<QString, int>> CSelectMapDlg::Columns() const
 
 QStringList CSelectMapDlg::RowTexts(int i) const
 {
-    return CMapCaseListDlg::RowTexts(i) << Field(Row(i).CollectTimeText);
+    return CMapCaseListDlg::RowTexts(i) << PickerField(Row(i).CollectTimeText);
 }
 
 bool CSelectMapDlg::IsCloseButton(const QString& name) const
@@ -305,7 +305,7 @@ void CAssociateListDlg::ChooseRow(int row)
     tagDeviceSet deviceSet{};
     if (!FetchUsableExamination(FieldU16(Row(row).ApplicationId), full, patient, deviceSet)) return;
     // The map changes its patient for good: the physician confirms it first.
-    const QString text = platform::ui::Translate(QStringLiteral("是否将当前图谱关联到病人“%1”？")).arg(Field(Row(row).PatientName));
+    const QString text = platform::ui::Translate(QStringLiteral("是否将当前图谱关联到病人“%1”？")).arg(PickerField(Row(row).PatientName));
     if (platform::ui::MessageBox(this, text, QStringLiteral("关联图谱"),
                                  platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION) != platform::ui::IDYES)
         return;
@@ -342,7 +342,7 @@ std::vector<std::pair<QString, int>> CAssociateExistingPatientsDlg::Columns() co
 
 QStringList CAssociateExistingPatientsDlg::RowTexts(int i) const
 {
-    return CMapCaseListDlg::RowTexts(i) << Field(Row(i).AgeText) << Field(Row(i).CollectTimeText);
+    return CMapCaseListDlg::RowTexts(i) << PickerField(Row(i).AgeText) << PickerField(Row(i).CollectTimeText);
 }
 
 bool CAssociateExistingPatientsDlg::IsCloseButton(const QString& name) const
@@ -381,8 +381,8 @@ std::vector<std::pair<QString, int>> CAssociateExistingReportsDlg::Columns() con
 QStringList CAssociateExistingReportsDlg::RowTexts(int i) const
 {
     // The unit column shows the acquisition time as well: the rows carry no unit.
-    const QString acquired = Field(Row(i).CollectTimeText);
-    return CMapCaseListDlg::RowTexts(i) << Field(Row(i).AgeText) << acquired << acquired;
+    const QString acquired = PickerField(Row(i).CollectTimeText);
+    return CMapCaseListDlg::RowTexts(i) << PickerField(Row(i).AgeText) << acquired << acquired;
 }
 
 bool CAssociateExistingReportsDlg::IsCloseButton(const QString& name) const

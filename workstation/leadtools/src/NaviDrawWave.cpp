@@ -50,7 +50,7 @@ const int* RhythmLeadsOfLeadSet(const CSystemSet& set, int leadSet)
 // A painter for conversions only (no drawing target of its own).
 CGraphicsPtr ConversionPainter() { return CGraphicsPtr(QImage(1, 1, QImage::Format_RGB32), nullptr); }
 
-RECT SurfaceRect(const QImage& surface) { return RECT{0, 0, surface.width(), surface.height()}; }
+RECT NaviSurfaceRect(const QImage& surface) { return RECT{0, 0, surface.width(), surface.height()}; }
 
 }  // namespace
 
@@ -124,7 +124,7 @@ int CNaviDrawWave::DrawBackground()
     platform::ui::DeviceContext dc(&surface);
     CGraphicsPtr graphics(&dc);
     if (!graphics) return -1;
-    if (GridType >= 1) graphics.DrawGrid(SurfaceRect(surface), 2, kMinorGridColour, 0, 1, 2, kMajorGridColour, GridType);
+    if (GridType >= 1) graphics.DrawGrid(NaviSurfaceRect(surface), 2, kMinorGridColour, 0, 1, 2, kMajorGridColour, GridType);
     return 0;
 }
 
@@ -139,7 +139,7 @@ int CNaviDrawWave::Redraw()
     {
         platform::ui::DeviceContext dc(&work);
         CGraphicsPtr graphics(&dc);
-        const RECT rect = SurfaceRect(work);
+        const RECT rect = NaviSurfaceRect(work);
         DrawLeads(graphics, Cells.data(), DrawnLayout, rect, LayoutCode, FixedHeight, LeadCountOverride);
         const int scroll = ScrollPosition();
         DrawTraces(graphics, rect, Cells.data(), DrawnLayout, scroll);

@@ -37,7 +37,7 @@ const std::array<SFixed, 9>& FixedEntries()
     return fixed;
 }
 
-std::u16string LeadName(int code) { return platform::Utf8ToUtf16(GetLeadName(code)); }
+std::u16string RenameLeadName(int code) { return platform::Utf8ToUtf16(GetLeadName(code)); }
 
 bool StartsWithNoCase(const QString& entry, const std::u16string& name)
 {
@@ -68,7 +68,7 @@ std::u16string RenamePresetText(const SRenamePreset& preset)
     for (const SRenamePair& pair : preset.Pairs) {
         text += pair.Source;
         text += u'-';
-        text += LeadName(pair.Code);
+        text += RenameLeadName(pair.Code);
         text += u' ';
     }
     text += u')';
@@ -135,7 +135,7 @@ void CQorDlg_NR_RegECG_ReName::OnInitDialog()
         box->setObjectName(QStringLiteral("RenameChannel%1").arg(i + 1));
         box->setGeometry(kBoxRects[size_t(i)]);
         for (const char16_t* fixed : FixedEntries()[size_t(i)].Names) box->AddString(QString::fromUtf16(fixed));
-        for (int code = 12; code <= 25; ++code) box->AddString(QString::fromStdU16String(LeadName(code)));
+        for (int code = 12; code <= 25; ++code) box->AddString(QString::fromStdU16String(RenameLeadName(code)));
         boxes_[size_t(i)] = box;
         if (i < channels) SelectStartingWith(i, (*names_)[size_t(i)]);
         else box->setCurrentIndex(0);
@@ -181,7 +181,7 @@ void CQorDlg_NR_RegECG_ReName::OnPresetChanged(int index)
     for (const SRenamePair& pair : RenamePresets()[size_t(index)].Pairs)
         for (int i = 0; i < 6; ++i)
             if (labels_[size_t(i)] && labels_[size_t(i)]->text() == QString::fromUtf16(pair.Source))
-                SelectStartingWith(i, LeadName(pair.Code));
+                SelectStartingWith(i, RenameLeadName(pair.Code));
     currentPreset_ = index;
 }
 

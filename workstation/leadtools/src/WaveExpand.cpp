@@ -29,7 +29,7 @@ constexpr int kTEndReach = 1300;     // T end at most this far after the strip s
 constexpr int kMarkReach = 10;       // samples within which a mark is hit
 constexpr int kSuperimposed = 5;
 
-RECT SurfaceRect(const QImage& surface) { return RECT{0, 0, surface.width(), surface.height()}; }
+RECT ExpandSurfaceRect(const QImage& surface) { return RECT{0, 0, surface.width(), surface.height()}; }
 
 int ToMs(int samples, int sampleRate)
 {
@@ -132,7 +132,7 @@ void CWaveExpandWnd::SetRecord(CItCaseRecord* record, QWidget* host)
     if (work.isNull() || Record == nullptr) return;
     platform::ui::DeviceContext dc(&work);
     CGraphicsPtr graphics(&dc);
-    DrawLeads(graphics, Cells.data(), DrawnLayout, SurfaceRect(work), LayoutCode, FixedHeight, LeadCountOverride);
+    DrawLeads(graphics, Cells.data(), DrawnLayout, ExpandSurfaceRect(work), LayoutCode, FixedHeight, LeadCountOverride);
 }
 
 int CWaveExpandWnd::StripStart() const
@@ -157,7 +157,7 @@ void CWaveExpandWnd::DrawBeats()
     paintedLeads_.clear();
     if (!graphics) return;
     const CSystemSet& set = CSystemSet::GetInstance();
-    const RECT rect = SurfaceRect(background);
+    const RECT rect = ExpandSurfaceRect(background);
     graphics->DrawPaperGrid(rect, set.ECGSMGWidth, COLORREF(set.ECGDefSMGColor), set.ECGBMGType, set.ECGSMGType,
                             set.ECGBGGWidth, COLORREF(set.ECGDEFBGGColor), std::max(1, int(std::lround(5 * Scale))));
     SWaveStyle style{};

@@ -37,7 +37,7 @@ constexpr int IDC_ST_UP = 16029;
 constexpr int IDC_ST_MIN_TIME = 16030;
 constexpr int IDC_ST_GAP_TIME = 16031;
 
-constexpr int kMsPerHour = 3600000;
+constexpr int kSettingMsPerHour = 3600000;
 constexpr int kMsPerMinute = 60000;
 constexpr int kMsPerSecond = 1000;
 
@@ -92,12 +92,12 @@ QString TwoDecimals(double value) { return QString::asprintf("%.2f", value); }
 
 QTime TimeOfDay(int32_t ms)
 {
-    return QTime(ms / kMsPerHour % 24, ms % kMsPerHour / kMsPerMinute, ms % kMsPerMinute / kMsPerSecond);
+    return QTime(ms / kSettingMsPerHour % 24, ms % kSettingMsPerHour / kMsPerMinute, ms % kMsPerMinute / kMsPerSecond);
 }
 
 int32_t MsOfDay(const QTime& time)
 {
-    return time.hour() * kMsPerHour + time.minute() * kMsPerMinute + time.second() * kMsPerSecond;
+    return time.hour() * kSettingMsPerHour + time.minute() * kMsPerMinute + time.second() * kMsPerSecond;
 }
 
 void FillSensitivity(QComboBox* list)

@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kTrackGap = 20;
 constexpr int kTicks = 24;
-constexpr int64_t kMsPerHour = 3600000;
+constexpr int64_t kTimeRangeMsPerHour = 3600000;
 
 }  // namespace
 
@@ -186,7 +186,7 @@ void CDlgSetAnalyseTimeRange::paintEvent(QPaintEvent*)
         const int x = left + static_cast<int>(distance);
         painter.drawLine(x, axis, x, axis + 3);
         const std::string label =
-            CVelmoraDateTime::TimeToString(CVelmoraDateTime::AddMilliSecond(m_beginTime, k * kMsPerHour), "%H:%M");
+            CVelmoraDateTime::TimeToString(CVelmoraDateTime::AddMilliSecond(m_beginTime, k * kTimeRangeMsPerHour), "%H:%M");
         painter.drawText(QRect(x - 20, axis + 3, 40, 17), Qt::AlignCenter, QString::fromStdString(label));
         distance += static_cast<float>(m_nMinutesPerTick) * m_fPxPerMinute;
     }

@@ -47,7 +47,7 @@ const SPanelRow kPanelRows[kPanelModuleCount] = {
 };
 
 // The pending analyses each page needs, in order.
-std::vector<SPending> PendingOf(int module)
+std::vector<SPending> PanelPendingOf(int module)
 {
     switch (module) {
     case PANEL_QT: return {{ANALYSIS_QT, {EStep::QT}}};
@@ -65,7 +65,7 @@ std::vector<SPending> PendingOf(int module)
     }
 }
 
-int ModuleOfButton(int buttonId)
+int PanelModuleOfButton(int buttonId)
 {
     for (int module = 0; module < kPanelModuleCount; ++module)
         if (kPanelRows[module].buttonId == buttonId)
@@ -74,16 +74,16 @@ int ModuleOfButton(int buttonId)
 }
 
 // The column from the top; hidden buttons take no place.
-constexpr int kColumnOrder[kPanelButtonCount] = {
+constexpr int kPanelColumnOrder[kPanelButtonCount] = {
     IDC_PANEL_QT,  IDC_PANEL_AF,  IDC_PANEL_ST, IDC_PANEL_HRV_SHORT, IDC_PANEL_HRV_LONG,
     IDC_PANEL_SAECG, IDC_PANEL_EVENT, IDC_PANEL_HRT, IDC_PANEL_TWA, IDC_PANEL_DC,
     IDC_PANEL_FCG, IDC_PANEL_SETTINGS, IDC_PANEL_CLOSE,
 };
 constexpr int kColumnLeftFromRight = 139;
-constexpr int kColumnWidth = 126;
-constexpr int kColumnTop = 36;
-constexpr int kButtonHeight = 48;
-constexpr int kSlot = 51;
+constexpr int kPanelColumnWidth = 126;
+constexpr int kPanelColumnTop = 36;
+constexpr int kPanelButtonHeight = 48;
+constexpr int kPanelSlot = 51;
 constexpr COLORREF kPanelBackground = 0xECE2DE;  // RGB(222, 226, 236)
 // A late-potential frame of the ".ZVlp" file and the frames a signal average needs.
 constexpr std::uintmax_t kVlpBlock = 360000;
@@ -138,7 +138,7 @@ void CDlgAnalysisModulePanel::OnInitDialog()
 
 void CDlgAnalysisModulePanel::InitButtons()
 {
-    for (const int id : kColumnOrder) {
+    for (const int id : kPanelColumnOrder) {
         CVelmoraBTN* button = Button(id);
         if (button == nullptr)
             continue;
@@ -149,7 +149,7 @@ void CDlgAnalysisModulePanel::InitButtons()
             button->SetOneBmp(state, ModuleBmp(id == IDC_PANEL_QT ? 2 : state), VELMORA_BMP_BACKGROUND);
         button->SetText(Text(static_cast<unsigned>(id)));
         // A module whose page is not part of this build cannot be chosen.
-        const int module = ModuleOfButton(id);
+        const int module = PanelModuleOfButton(id);
         if (module >= 0)
             button->setEnabled(static_cast<bool>(GetPanelPageFactory(module)));
     }
@@ -173,7 +173,7 @@ void CDlgAnalysisModulePanel::LayoutButtons()
     };
     const int left = width() - kColumnLeftFromRight;
     int slot = 0;
-    for (const int id : kColumnOrder) {
+    for (const int id : kPanelColumnOrder) {
         CVelmoraBTN* button = Button(id);
         if (button == nullptr)
             continue;
@@ -181,7 +181,7 @@ void CDlgAnalysisModulePanel::LayoutButtons()
             button->hide();
             continue;
         }
-        button->setGeometry(left, kColumnTop + slot * kSlot, kColumnWidth, kButtonHeight);
+        button->setGeometry(left, kPanelColumnTop + slot * kPanelSlot, kPanelColumnWidth, kPanelButtonHeight);
         button->show();
         ++slot;
     }
@@ -204,7 +204,7 @@ void CDlgAnalysisModulePanel::ShowModule(int module)
 {
     if (module < 0 || module >= kPanelModuleCount)
         return;
-    casewindow::RunPending(PendingOf(module));
+    casewindow::RunPending(PanelPendingOf(module));
     CHolterUpdate* hub = CHolterUpdate::GetInstance();
     const EUpdateWnd flag = kPanelRows[module].dirtyFlag;
     if (hub->GetWndState(flag) != 0) {
@@ -318,7 +318,7 @@ bool CDlgAnalysisModulePanel::OnEvent(const platform::ui::KitEvent& event)
 {
     if (event.id != platform::ui::EventId::Command)
         return CVelmoraModalBaseDlg::OnEvent(event);
-    const int module = ModuleOfButton(event.senderId);
+    const int module = PanelModuleOfButton(event.senderId);
     if (module >= 0) {
         OnModuleButton(module);
         return true;

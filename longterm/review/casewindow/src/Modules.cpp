@@ -65,7 +65,7 @@ const SModuleRow* RowOf(int module)
     return nullptr;
 }
 
-int ModuleOfButton(int buttonId)
+int ModulesModuleOfButton(int buttonId)
 {
     for (const SModuleRow& row : kModuleRows)
         if (row.buttonId == buttonId)
@@ -84,16 +84,16 @@ constexpr std::pair<int, const char*> kButtons[kModuleButtonCount] = {
 };
 
 // The column from top to bottom, one 51-pixel slot each.
-constexpr int kColumnOrder[kModuleButtonCount] = {
+constexpr int kModulesColumnOrder[kModuleButtonCount] = {
     IDC_MODULE_PATIENT, IDC_MODULE_SUMMARY, IDC_MODULE_TEMPLATE, IDC_MODULE_EVENT,
     IDC_MODULE_HB_HISTOGRAM, IDC_MODULE_PLOT, IDC_MODULE_ANALYSIS_PANEL, IDC_MODULE_SEGMENT,
     IDC_MODULE_PAGE_SCAN, IDC_MODULE_REPORT, IDC_MODULE_SETTINGS, IDC_MODULE_RETURN,
 };
 constexpr int kColumnRight = 8;
-constexpr int kColumnWidth = 134;
-constexpr int kColumnTop = 35;
-constexpr int kButtonHeight = 48;
-constexpr int kSlot = 51;
+constexpr int kModulesColumnWidth = 134;
+constexpr int kModulesColumnTop = 35;
+constexpr int kModulesButtonHeight = 48;
+constexpr int kModulesSlot = 51;
 constexpr COLORREF kBackground = 0xECE2DE;
 const QChar kFullWidthHyphen(0xFF0D);
 
@@ -102,7 +102,7 @@ QString Format(const char* pattern, int n)
     return QString::fromLatin1(pattern).replace(QStringLiteral("%d"), QString::number(n));
 }
 
-std::vector<SPending> PendingOf(int module)
+std::vector<SPending> ModulesPendingOf(int module)
 {
     switch (module) {
     case MODULE_EVENT:
@@ -252,7 +252,7 @@ void CModules::InitModuleButtons()
         button->SetText(Text(static_cast<unsigned>(id)));
         // A module whose page is not part of this build cannot be chosen; nor can the panel
         // when there is none.
-        const int module = ModuleOfButton(id);
+        const int module = ModulesModuleOfButton(id);
         if (module != MODULE_NONE)
             button->setEnabled(static_cast<bool>(GetModulePageFactory(module)));
         else if (id == IDC_MODULE_ANALYSIS_PANEL)
@@ -264,19 +264,19 @@ void CModules::InitModuleButtons()
 
 void CModules::LayoutColumn(int width, int height)
 {
-    const int left = width - kColumnRight - kColumnWidth;
+    const int left = width - kColumnRight - kModulesColumnWidth;
     for (int slot = 0; slot < kModuleButtonCount; ++slot)
-        if (CVelmoraBTN* button = ModuleButton(kColumnOrder[slot]))
-            button->setGeometry(left, kColumnTop + slot * kSlot, kColumnWidth, kButtonHeight);
+        if (CVelmoraBTN* button = ModuleButton(kModulesColumnOrder[slot]))
+            button->setGeometry(left, kModulesColumnTop + slot * kModulesSlot, kModulesColumnWidth, kModulesButtonHeight);
     int gaugeTop = height;
     if (m_gauge != nullptr) {
         const int h = m_gauge->height();
         gaugeTop = height + 5 - h;
-        m_gauge->setGeometry(left, gaugeTop, kColumnWidth, h);
+        m_gauge->setGeometry(left, gaugeTop, kModulesColumnWidth, h);
     }
     if (m_note != nullptr) {
-        const int noteTop = kColumnTop + kModuleButtonCount * kSlot;
-        m_note->setGeometry(left, noteTop, kColumnWidth, std::max(0, gaugeTop - 3 - noteTop));
+        const int noteTop = kModulesColumnTop + kModuleButtonCount * kModulesSlot;
+        m_note->setGeometry(left, noteTop, kModulesColumnWidth, std::max(0, gaugeTop - 3 - noteTop));
     }
     // The pages follow the window.
     for (const auto& page : m_pages)
@@ -357,7 +357,7 @@ void CModules::HideModule(int module)
         page->Window()->hide();
 }
 
-void CModules::RunPendingAnalyses(int module) { RunPending(PendingOf(module)); }
+void CModules::RunPendingAnalyses(int module) { RunPending(ModulesPendingOf(module)); }
 
 void CModules::RefreshDirtyPage(int module)
 {
@@ -421,7 +421,7 @@ bool CModules::OnEvent(const platform::ui::KitEvent& event)
 {
     if (event.id != platform::ui::EventId::Command)
         return CVelmoraModalBaseDlg::OnEvent(event);
-    const int module = ModuleOfButton(event.senderId);
+    const int module = ModulesModuleOfButton(event.senderId);
     if (module != MODULE_NONE) {
         SwitchModule(module);
         return true;

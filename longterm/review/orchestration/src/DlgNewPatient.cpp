@@ -50,7 +50,7 @@ namespace {
 std::mutex g_chooserLock;
 RecordingFolderChooser g_chooser;
 
-unsigned RegisteredTemplate()
+unsigned NewPatientRegisteredTemplate()
 {
     if (!platform::ui::IsControlClassRegistered(QStringLiteral("CXPGroupBox")))
         platform::ui::RegisterControlClass(QStringLiteral("CXPGroupBox"),
@@ -58,7 +58,7 @@ unsigned RegisteredTemplate()
     return IDD_NEW_PATIENT;
 }
 
-bool Exists(const fs::path& path)
+bool NewPatientExists(const fs::path& path)
 {
     std::error_code error;
     return fs::exists(path, error);
@@ -108,7 +108,7 @@ RecordingFolderChooser SetRecordingFolderChooser(RecordingFolderChooser chooser)
 }
 
 CDlgNewPatient::CDlgNewPatient(QWidget* parent)
-    : CVelmoraModalBaseDlg(RegisteredTemplate(), parent), m_database(std::make_unique<CVelmoraDataBaseEx>())
+    : CVelmoraModalBaseDlg(NewPatientRegisteredTemplate(), parent), m_database(std::make_unique<CVelmoraDataBaseEx>())
 {
 }
 
@@ -315,7 +315,7 @@ bool CDlgNewPatient::ReadRecording(bool atOpening)
     const bool readPatient = m_addToExisting == 0;
     bool read = false;
     if (m_cardKind == 1) {
-        read = Exists(m_folder / kCardSetupSamples) && ReadSetupFileCard(m_folder / kCardSetupSamples, m_info, readPatient);
+        read = NewPatientExists(m_folder / kCardSetupSamples) && ReadSetupFileCard(m_folder / kCardSetupSamples, m_info, readPatient);
     } else if (m_cardKind == 2) {
         if (!atOpening)
             return false;  // the recordings of a Zelo 3 card are offered by the chooser only
@@ -329,7 +329,7 @@ bool CDlgNewPatient::ReadRecording(bool atOpening)
         m_info = chooser.GetDiagnosisInfo();
         read = true;
     } else {
-        read = Exists(m_folder / kCardIniFile) && ReadIniCard(m_folder, m_info, readPatient);
+        read = NewPatientExists(m_folder / kCardIniFile) && ReadIniCard(m_folder, m_info, readPatient);
     }
     if (read)
         InitCtrl();
@@ -517,7 +517,7 @@ bool CDlgNewPatient::CopyRecording()
     // already (two cases in one second) is never written into.
     const std::string stamp = COleDateTime::GetCurrentTime().Format("%Y%m%d%H%M%S");
     fs::path caseFolder = fs::path(data) / stamp;
-    for (int n = 1; Exists(caseFolder); ++n)
+    for (int n = 1; NewPatientExists(caseFolder); ++n)
         caseFolder = fs::path(data) / (stamp + std::to_string(n));
     const std::string caseName = caseFolder.filename().string();
     fs::path source;
@@ -600,7 +600,7 @@ void CDlgNewPatient::OnStoreAndOpen()
         exchange->Result() = {};
         CVelmoraDataBaseEx::TransStructA(open, exchange->CheckList(), exchange->Patient(), deviceSet, mask);
         CVelmoraDataBaseEx::SDiag2ECGRst(open, exchange->Result());
-        if (Exists(fs::path(gdt.Path) / gdt.InputName) && exchange->ReadRequest() != 0)
+        if (NewPatientExists(fs::path(gdt.Path) / gdt.InputName) && exchange->ReadRequest() != 0)
             Message(Text(2013), Text(301));
     }
     EndDialog(platform::ui::IDOK);

@@ -51,7 +51,7 @@ std::mutex g_seamLock;
 NewRecordingQrsCheck g_qrsCheck;
 NewRecordingAnalysisSetup g_analysisSetup;
 
-unsigned RegisteredTemplate()
+unsigned QuentaRegisteredTemplate()
 {
     if (!platform::ui::IsControlClassRegistered(QStringLiteral("CXPGroupBox")))
         platform::ui::RegisterControlClass(QStringLiteral("CXPGroupBox"),
@@ -61,7 +61,7 @@ unsigned RegisteredTemplate()
 
 QString Res(unsigned id) { return QString::fromStdString(LoadResString(id)); }
 
-bool Exists(const fs::path& path)
+bool QuentaExists(const fs::path& path)
 {
     std::error_code error;
     return fs::exists(path, error);
@@ -99,7 +99,7 @@ NewRecordingAnalysisSetup SetNewRecordingAnalysisSetup(NewRecordingAnalysisSetup
     return setup;
 }
 
-CDlgNewPatientQuenta::CDlgNewPatientQuenta(QWidget* parent) : CVelmoraModalBaseDlg(RegisteredTemplate(), parent) {}
+CDlgNewPatientQuenta::CDlgNewPatientQuenta(QWidget* parent) : CVelmoraModalBaseDlg(QuentaRegisteredTemplate(), parent) {}
 
 CDlgNewPatientQuenta::~CDlgNewPatientQuenta() = default;
 
@@ -132,7 +132,7 @@ void CDlgNewPatientQuenta::OnInitDialog()
     m_folder = CPatientManager::GetPatientInInstance()->GetDataProfilePath();
     if (m_status)
         m_status->setText(Res(8018) + QString::fromStdString(m_folder.string()));
-    if (Exists(m_folder / kCardIniFile))
+    if (QuentaExists(m_folder / kCardIniFile))
         InitCtrl();
 
     for (int id : {IDC_NETPAT_FIND, IDC_NETPAT_ANALYSE, IDC_NETPAT_SAVE}) {
@@ -183,7 +183,7 @@ void CDlgNewPatientQuenta::CheckDevice()
         roots.push_back(volume.root);
     // Three passes over the volumes, each taking its first hit.
     for (const fs::path& root : roots) {
-        if (Exists(root / kCardIniSamples) && Exists(root / kCardIniFile)) {
+        if (QuentaExists(root / kCardIniSamples) && QuentaExists(root / kCardIniFile)) {
             m_folder = root;
             m_recorderKind = 0;
             m_cardPresent = true;
@@ -191,7 +191,7 @@ void CDlgNewPatientQuenta::CheckDevice()
         }
     }
     for (const fs::path& root : roots) {
-        if (Exists(root / kCardSetupSamples)) {
+        if (QuentaExists(root / kCardSetupSamples)) {
             m_folder = root;
             m_recorderKind = 2;
             m_cardPresent = true;
@@ -199,7 +199,7 @@ void CDlgNewPatientQuenta::CheckDevice()
         }
     }
     for (const fs::path& root : roots) {
-        if (Exists(root / kCardZelo3Folder / kCardZelo3List)) {
+        if (QuentaExists(root / kCardZelo3Folder / kCardZelo3List)) {
             m_folder = root;
             m_recorderKind = 4;
             m_cardPresent = true;
@@ -220,9 +220,9 @@ void CDlgNewPatientQuenta::ReadCard()
         if (m_status)
             m_status->setText(Res(8018) + QString::fromStdString(m_folder.string()));
         if (m_recorderKind == 2) {
-            if (Exists(m_folder / kCardSetupSamples) && ReadSetupFileCard(m_folder / kCardSetupSamples, m_info))
+            if (QuentaExists(m_folder / kCardSetupSamples) && ReadSetupFileCard(m_folder / kCardSetupSamples, m_info))
                 InitCtrl();
-        } else if (Exists(m_folder / kCardIniFile)) {
+        } else if (QuentaExists(m_folder / kCardIniFile)) {
             if (ReadNetworkIniCard(m_folder, m_info))
                 InitCtrl();
         }

@@ -59,7 +59,7 @@ int FieldAt(const SHourHRInfo& record, int offset)
     return value;
 }
 
-QString RcText(unsigned id)
+QString StatisticRcText(unsigned id)
 {
     return QString::fromStdString(CLoadStringFromRc::LoadRcString(id));
 }
@@ -134,7 +134,7 @@ void CStatisticDlg::InsertColumns()
     const auto columns = ColumnsOf(m_nMode);
     m_list->setColumnCount(static_cast<int>(columns.size()));
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-        auto* header = new QTableWidgetItem(RcText(columns[static_cast<size_t>(i)].textId));
+        auto* header = new QTableWidgetItem(StatisticRcText(columns[static_cast<size_t>(i)].textId));
         header->setTextAlignment(Qt::AlignCenter);
         m_list->setHorizontalHeaderItem(i, header);
         m_list->setColumnWidth(i, columns[static_cast<size_t>(i)].width);
@@ -254,7 +254,7 @@ void CStatisticDlg::OnEnChangeCell()
     const QString text = m_cell->text();
     for (const QChar c : text) {
         if (c < u'0' || c > u'9') {
-            CVelmoraMessageBox box(RcText(IDS_STATISTIC_DIGITS_ONLY), RcText(IDS_STATISTIC_DIGITS_CAPTION), 0, 0, this);
+            CVelmoraMessageBox box(StatisticRcText(IDS_STATISTIC_DIGITS_ONLY), StatisticRcText(IDS_STATISTIC_DIGITS_CAPTION), 0, 0, this);
             box.DoModal();
             m_cell->clear();
             return;

@@ -192,7 +192,7 @@ int32_t DurationSeconds(const QString& text)
     return static_cast<int32_t>(total);
 }
 
-QString RcText(unsigned id)
+QString SummaryRcText(unsigned id)
 {
     return QString::fromStdString(CLoadStringFromRc::LoadRcString(id));
 }
@@ -240,7 +240,7 @@ void CSummaryMainDlg::OnInitDialog()
         // The three time labels share one text.
         const unsigned textId = (id == 48545 || id == 48549) ? 48544u : static_cast<unsigned>(id);
         if (auto* label = platform::ui::FindChildById<QLabel>(this, id))
-            label->setText(RcText(textId));
+            label->setText(SummaryRcText(textId));
     }
     m_nWidth = width();
     m_nHeight = height();
@@ -251,7 +251,7 @@ void CSummaryMainDlg::OnInitDialog()
         auto* group = platform::ui::FindChildById<CXPGroupBox>(this, id);
         if (group == nullptr)
             continue;
-        group->SetText(RcText(static_cast<unsigned>(id)));
+        group->SetText(SummaryRcText(static_cast<unsigned>(id)));
         if (theme == THEME_0 || theme == THEME_1)
             group->SetBackgroundColor(RGB(238, 246, 252));
     }
@@ -259,7 +259,7 @@ void CSummaryMainDlg::OnInitDialog()
         auto* button = platform::ui::FindChildById<CVelmoraBTN>(this, id);
         if (button == nullptr)
             continue;
-        summarypage::StyleButton(*button, RcText(static_cast<unsigned>(id)));
+        summarypage::StyleButton(*button, SummaryRcText(static_cast<unsigned>(id)));
     }
 }
 

@@ -40,16 +40,16 @@ constexpr int kStripHeight = 110;
 constexpr int kHistogramHeight = 114;
 constexpr int kLeftColumn = 28;
 constexpr int kPanelWidth = 336;
-constexpr int kOverlayWidth = 164;
+constexpr int kDemixWaveOverlayWidth = 164;
 constexpr float kGainStep = 0.5f;
 constexpr float kGainMin = 0.5f;
 constexpr float kGainMax = 1.5f;
-const QString kFace = QStringLiteral("微软雅黑");
+const QString kDemixWaveFace = QStringLiteral("微软雅黑");
 
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
-QString ShortName(int type)
+QString DemixWaveFromStd(const std::string& text) { return QString::fromStdString(text); }
+QString DemixWaveShortName(int type)
 {
-    return FromStd(CConvertString::ConvertTemplateSimpleType(static_cast<ETemplateType>(type)));
+    return DemixWaveFromStd(CConvertString::ConvertTemplateSimpleType(static_cast<ETemplateType>(type)));
 }
 
 // The buttons of the dialog: control, caption text (0: a picture only).
@@ -57,7 +57,7 @@ struct DialogButton {
     int id;
     unsigned caption;
 };
-constexpr DialogButton kButtons[] = {
+constexpr DialogButton kDemixWaveButtons[] = {
     {IDC_DEMIX_OVERLAY, 19012},   {IDC_DEMIX_APPLY, 19013},     {IDC_DEMIX_APPLY_CLOSE, 1240},
     {IDC_DEMIX_TYPE_MENU, 19025}, {IDC_DEMIX_STRIP_3, 0},       {IDC_DEMIX_STRIP_12, 0},
     {IDC_DEMIX_GAIN_DOWN, 0},     {IDC_DEMIX_GAIN_UP, 0},       {IDC_DEMIX_COLOUR, 0},
@@ -95,9 +95,9 @@ void CDemixWaveDlg::OnInitDialog()
     m_pKindList = FindChildById<QListWidget>(IDC_DEMIX_HISTOGRAM_KIND);
     if (m_pKindList != nullptr) {
         m_pKindList->clear();
-        m_pKindList->addItem(QStringLiteral("N-%1").arg(ShortName(m_nTemplateType)));
+        m_pKindList->addItem(QStringLiteral("N-%1").arg(DemixWaveShortName(m_nTemplateType)));
         if (m_nTemplateType == 1 || m_nTemplateType == 2)
-            m_pKindList->addItem(ShortName(m_nTemplateType) + QStringLiteral("(%)"));
+            m_pKindList->addItem(DemixWaveShortName(m_nTemplateType) + QStringLiteral("(%)"));
         m_pKindList->setCurrentRow(0);
         m_pKindList->installEventFilter(this);
         connect(m_pKindList, &QListWidget::currentRowChanged, this, &CDemixWaveDlg::OnHistogramKind);
@@ -105,8 +105,8 @@ void CDemixWaveDlg::OnInitDialog()
     CreateChildren();
     SPatientInfo patient;
     CPatientManager::GetPatientInInstance()->GetPatientInfo(patient);
-    SetTitle(Text(IDS_TITLE) + FromStd(CConvertString::ConvertTemplateName(m_nTemplateType)) + QStringLiteral("－") +
-             FromStd(patient.Name));
+    SetTitle(Text(IDS_TITLE) + DemixWaveFromStd(CConvertString::ConvertTemplateName(m_nTemplateType)) + QStringLiteral("－") +
+             DemixWaveFromStd(patient.Name));
     InitButtons();
     SWaveInfo info;
     CPatientManager::GetPatientInInstance()->GetWaveInfo(info);
@@ -210,11 +210,11 @@ void CDemixWaveDlg::DestroyChildren()
 
 void CDemixWaveDlg::InitButtons()
 {
-    for (const DialogButton& b : kButtons) {
+    for (const DialogButton& b : kDemixWaveButtons) {
         CVelmoraBTN* button = Button(b.id);
         if (button == nullptr)
             continue;
-        button->SetFontSize(10, 600, kFace);
+        button->SetFontSize(10, 600, kDemixWaveFace);
         button->SetBmpFormat(4, 4);
         for (int state = 0; state < 4; ++state)
             button->SetOneBmp(state, QStringLiteral("button_%1.bmp").arg(state), VELMORA_BMP_BACKGROUND);
@@ -410,13 +410,13 @@ void CDemixWaveDlg::ToggleOverlay()
         return;
     }
     SetPressedLook(IDC_DEMIX_OVERLAY, true);
-    m_pTileView->setGeometry(tiles.left(), tiles.top(), std::max(0, right - kOverlayWidth - tiles.left()), tiles.height());
+    m_pTileView->setGeometry(tiles.left(), tiles.top(), std::max(0, right - kDemixWaveOverlayWidth - tiles.left()), tiles.height());
     m_pTileView->update();
     m_pOverlay->m_nLead = m_nLead;
     m_pOverlay->m_nTemplateType = m_nTemplateType;
     m_pOverlay->m_pDetailWnd = this;
     m_pOverlay->Create(IDD_SUPERPOSITION, this);
-    m_pOverlay->setGeometry(right - kOverlayWidth, tiles.top(), kOverlayWidth, tiles.height());
+    m_pOverlay->setGeometry(right - kDemixWaveOverlayWidth, tiles.top(), kDemixWaveOverlayWidth, tiles.height());
     m_pOverlay->show();
     m_pOverlay->SetBeatPositions(m_vecCurrentBeats, false);
     m_pOverlay->CreateChildren();

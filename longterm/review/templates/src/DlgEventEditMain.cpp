@@ -26,15 +26,15 @@ using namespace holter_templates;
 
 namespace {
 
-const QString kFace = QStringLiteral("微软雅黑");
-constexpr COLORREF kBackground = RGB(211, 219, 226);
+const QString kEventEditMainFace = QStringLiteral("微软雅黑");
+constexpr COLORREF kEventEditMainBackground = RGB(211, 219, 226);
 constexpr unsigned kTitleText = 3505;
 constexpr unsigned kAppliedText = 7025;
 constexpr unsigned kAppliedCaption = 3513;
 constexpr unsigned kPageUpTip = 21520;
 constexpr unsigned kPageDownTip = 21521;
-constexpr unsigned ID_PAGE_UP = 30006;
-constexpr unsigned ID_PAGE_DOWN = 30007;
+constexpr unsigned ID_EVENTEDITMAIN_PAGE_UP = 30006;
+constexpr unsigned ID_EVENTEDITMAIN_PAGE_DOWN = 30007;
 
 // The row of captioned buttons, left to right.
 constexpr int kRow[] = {IDC_EDIT_REFUSE,      IDC_EDIT_ACCEPT,     IDC_EDIT_REFUSE_PAGE,
@@ -50,9 +50,9 @@ CDlgEventEditMain::CDlgEventEditMain(QWidget* parent) : CVelmoraModalBaseDlg(IDD
 {
     // The accelerators of the page: previous and next page.
     auto* up = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
-    connect(up, &QShortcut::activated, this, [this] { OnCommand(ID_PAGE_UP); });
+    connect(up, &QShortcut::activated, this, [this] { OnCommand(ID_EVENTEDITMAIN_PAGE_UP); });
     auto* down = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
-    connect(down, &QShortcut::activated, this, [this] { OnCommand(ID_PAGE_DOWN); });
+    connect(down, &QShortcut::activated, this, [this] { OnCommand(ID_EVENTEDITMAIN_PAGE_DOWN); });
 }
 
 CDlgEventEditMain::~CDlgEventEditMain()
@@ -77,7 +77,7 @@ void CDlgEventEditMain::OnInitDialog()
         const QRect work = screen->availableGeometry();
         setGeometry(0, 0, screen->geometry().width(), work.bottom() + 1);
     }
-    SetBackColor(kBackground);
+    SetBackColor(kEventEditMainBackground);
 
     m_pWave = new CDlgEventEditWave(this);
     m_pWave->SetEventType(m_eventType);
@@ -93,7 +93,7 @@ void CDlgEventEditMain::OnInitDialog()
         if (button == nullptr)
             continue;
         button->SetBmpFormat(4, 4);
-        button->SetFontSize(10, 600, kFace);
+        button->SetFontSize(10, 600, kEventEditMainFace);
         for (int state = 0; state < 4; ++state)
             button->SetOneBmp(state, QStringLiteral("QRSButton_%1.bmp").arg(state), VELMORA_BMP_BACKGROUND);
         button->SetText(Text(static_cast<unsigned>(id)));
@@ -221,9 +221,9 @@ void CDlgEventEditMain::OnCommand(int id)
         End(platform::ui::IDOK);
         break;
     case IDC_EDIT_PAGE_UP:
-    case static_cast<int>(ID_PAGE_UP): m_pWave->PageUp(); break;
+    case static_cast<int>(ID_EVENTEDITMAIN_PAGE_UP): m_pWave->PageUp(); break;
     case IDC_EDIT_PAGE_DOWN:
-    case static_cast<int>(ID_PAGE_DOWN): m_pWave->PageDown(); break;
+    case static_cast<int>(ID_EVENTEDITMAIN_PAGE_DOWN): m_pWave->PageDown(); break;
     case static_cast<int>(ID_CLICK_ACCEPT):
     case static_cast<int>(ID_CLICK_REFUSE):
     case static_cast<int>(ID_CLICK_NORMAL): SetClickMode(static_cast<unsigned>(id)); break;

@@ -20,8 +20,8 @@ namespace {
 constexpr unsigned kTileTemplate = 18507;
 constexpr unsigned kSavedText = 8026;
 constexpr unsigned kSavedCaption = 18529;
-constexpr unsigned ID_PAGE_UP = 30006;
-constexpr unsigned ID_PAGE_DOWN = 30007;
+constexpr unsigned ID_EVENTEDITWAVE_PAGE_UP = 30006;
+constexpr unsigned ID_EVENTEDITWAVE_PAGE_DOWN = 30007;
 
 bool HasLeads(int type) { return CDlgSingleWave::IsSTType(type); }
 
@@ -489,9 +489,9 @@ bool CDlgEventEditWave::OnWindowMessage(uint32_t message, uintptr_t wParam, intp
     case WM_HOLTER_TILE_RELOAD: ReloadEvents(); return true;
     case WM_HOLTER_TILE_RELEASED: return true;
     case WM_HOLTER_TILE_COMMAND:
-        if (wParam == ID_PAGE_UP)
+        if (wParam == ID_EVENTEDITWAVE_PAGE_UP)
             PageUp();
-        else if (wParam == ID_PAGE_DOWN)
+        else if (wParam == ID_EVENTEDITWAVE_PAGE_DOWN)
             PageDown();
         return true;
     default: return false;

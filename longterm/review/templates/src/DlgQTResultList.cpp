@@ -26,7 +26,7 @@ constexpr std::array<SColumn, kQtResultColumns> kColumns = {{{21500, 120}, {2150
     {21511, 80}}};
 
 constexpr unsigned IDS_QT_TABLE_TITLE = 21516;
-constexpr unsigned IDS_OK = 1408;
+constexpr unsigned IDS_QTRESULTLIST_OK = 1408;
 
 // The cells of one hour, column by column.
 std::array<QString, kQtResultColumns> RowTexts(const SHourHRInfo& hour)
@@ -60,7 +60,7 @@ void CDlgQTResultList::OnInitDialog()
         ok->SetFontSize(10, 600, QStringLiteral("微软雅黑"));
         for (int state = 0; state < 4; ++state)
             ok->SetOneBmp(state, QStringLiteral("button_%1.bmp").arg(state), 0);
-        ok->SetText(Text(IDS_OK));
+        ok->SetText(Text(IDS_QTRESULTLIST_OK));
     }
 }
 

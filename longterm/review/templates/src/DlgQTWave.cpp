@@ -26,16 +26,16 @@ namespace {
 
 constexpr unsigned IDS_QT_TITLE = 21517;
 constexpr unsigned IDS_QT_NAME_FIRST = 21513;  // 21513 QT, 21514 QTc, 21515 QT dispersion
-constexpr int kMinutesPerDay = 1440;
-const QString kFace = QStringLiteral("微软雅黑");
+constexpr int kQTWaveMinutesPerDay = 1440;
+const QString kQTWaveFace = QStringLiteral("微软雅黑");
 constexpr COLORREF kThemePageColour = RGB(238, 246, 252);
-constexpr COLORREF kAxisColour = RGB(0, 40, 99);
-constexpr COLORREF kGridColour = RGB(180, 180, 180);
+constexpr COLORREF kQTWaveAxisColour = RGB(0, 40, 99);
+constexpr COLORREF kQTWaveGridColour = RGB(180, 180, 180);
 constexpr COLORREF kTipColour = RGB(81, 218, 88);
 constexpr COLORREF kMaxColour = RGB(255, 0, 0);
 constexpr COLORREF kMeanColour = RGB(0, 255, 0);
 constexpr COLORREF kMinColour = RGB(100, 130, 190);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kQTWaveWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr int kTipWidth = 190;
 constexpr int kTipHeight = 20;
@@ -45,7 +45,7 @@ LogFont PointFont(const DeviceContext& dc, double points)
     LogFont font;
     font.Height = FontHeightForPoints(points, dc.GetDeviceCaps(LOGPIXELSY));
     font.Weight = FW_SEMIBOLD;
-    font.Face = kFace;
+    font.Face = kQTWaveFace;
     return font;
 }
 
@@ -158,7 +158,7 @@ void CDlgQTWave::OnSize()
     m_nOriginX = 31;
     const int span = m_nAxisMax - m_nAxisMin;
     m_fPixelsPerMs = span != 0 ? std::fabs(static_cast<float>(m_nPlotBottom - 20) / static_cast<float>(span)) : 0.0f;
-    m_fPixelsPerMinute = static_cast<float>(width() - 35) / static_cast<float>(kMinutesPerDay);
+    m_fPixelsPerMinute = static_cast<float>(width() - 35) / static_cast<float>(kQTWaveMinutesPerDay);
     LoadPoints();
     update();
 }
@@ -228,9 +228,9 @@ std::vector<int> CDlgQTWave::HourTicks(RECT plot) const
 
 void CDlgQTWave::DrawAxes(CDC* dc, RECT plot)
 {
-    const LogPen oldPen = dc->SelectPen(Pen(PS_SOLID, kAxisColour));
-    const COLORREF oldText = dc->SetTextColor(kAxisColour);
-    dc->FillSolidRect(plot, kWhite);
+    const LogPen oldPen = dc->SelectPen(Pen(PS_SOLID, kQTWaveAxisColour));
+    const COLORREF oldText = dc->SetTextColor(kQTWaveAxisColour);
+    dc->FillSolidRect(plot, kQTWaveWhite);
     dc->MoveTo(plot.left, plot.bottom);
     dc->LineTo(plot.right, plot.bottom);
     dc->MoveTo(plot.left, plot.bottom);
@@ -275,7 +275,7 @@ void CDlgQTWave::DrawCursor(CDC* dc, RECT plot)
 
 void CDlgQTWave::DrawGrid(CDC* dc, RECT plot)
 {
-    const LogPen oldPen = dc->SelectPen(Pen(PS_DOT, kGridColour));
+    const LogPen oldPen = dc->SelectPen(Pen(PS_DOT, kQTWaveGridColour));
     for (const int x : HourTicks(plot)) {
         dc->MoveTo(x, plot.bottom);
         dc->LineTo(x, plot.top);

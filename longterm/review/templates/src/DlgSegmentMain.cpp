@@ -24,7 +24,7 @@ constexpr unsigned IDS_ALL_TYPES = 30543;
 constexpr unsigned IDS_SEGMENT_CAPTION = 30544;
 constexpr unsigned IDS_SEGMENT_COUNT = 30545;
 constexpr int kPlotLeft = 31;
-constexpr int kListWidth = 150;
+constexpr int kSegmentMainListWidth = 150;
 constexpr int kTopHeight = 200;
 
 // The engine's saved segments: event type and count, in the map's order.
@@ -192,7 +192,7 @@ void CDlgSegmentMain::OnSelChange(int row)
 void CDlgSegmentMain::CreateSubWnd()
 {
     const QRect c = rect();
-    m_pList->setGeometry(c.left(), c.top(), kListWidth, kTopHeight);
+    m_pList->setGeometry(c.left(), c.top(), kSegmentMainListWidth, kTopHeight);
     m_pHis = new CDlgSegmentHis();
     m_pHis->SetSegmentType(m_nCurrentType, false);
     m_pHis->Create(IDD_TIME_SEGMENT_HISTOGRAM, this);

@@ -13,7 +13,7 @@ using holter_ui::Text;
 namespace {
 
 constexpr int kBarHeight = 46;
-const QString kFace = QStringLiteral("微软雅黑");
+const QString kSegmentWidgetFace = QStringLiteral("微软雅黑");
 
 // The button bar from the right edge leftwards: control, offset from the right edge, width,
 // caption text, icon bitmaps (null: a plain delete button).
@@ -87,7 +87,7 @@ void CDlgSegmentWidget::InitButtons()
         if (button == nullptr)
             continue;
         button->SetBmpFormat(4, 4);
-        button->SetFontSize(10, 600, kFace);
+        button->SetFontSize(10, 600, kSegmentWidgetFace);
         for (int state = 0; state < 4; ++state) {
             if (b.icon != nullptr) {
                 button->SetOneBmp(state, QStringLiteral("QRSButton_%1.bmp").arg(state), VELMORA_BMP_BACKGROUND);

@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kTabTop = 55;
 constexpr int kTrendTop = 185;
-constexpr int kScrollWidth = 18;
+constexpr int kStMainScrollWidth = 18;
 constexpr int kHRTrendHeight = 120;
 
 }  // namespace
@@ -197,12 +197,12 @@ void CDlgStMain::PlaceTab(int tab)
             m_pHRTrend->setGeometry(client.left(), client.top() + kTabTop, client.width(), kHRTrendHeight);
         const int band = std::max(0, h * 2 / 5 - 10);
         if (m_scroll != nullptr)
-            m_scroll->setGeometry(client.right() + 1 - kScrollWidth, client.top() + kTrendTop, kScrollWidth, band);
+            m_scroll->setGeometry(client.right() + 1 - kStMainScrollWidth, client.top() + kTrendTop, kStMainScrollWidth, band);
         const int each = std::max(0, band / 3 - 5);
         for (int i = 0; i < 3; ++i)
             if (CTrendDlg* trend = Trend(tab, i))
                 trend->setGeometry(client.left(), client.top() + kTrendTop + i * (band / 3),
-                                   std::max(0, client.width() - kScrollWidth), each);
+                                   std::max(0, client.width() - kStMainScrollWidth), each);
         PlaceBrowser();
         break;
     }

@@ -30,8 +30,8 @@ namespace {
 
 constexpr unsigned IDS_OVERLAY_SETTINGS = 18536;
 constexpr int kLastTemplateType = 118;
-constexpr int kListWidth = 140;
-constexpr int kOverlayWidth = 200;
+constexpr int kTemplateListWidth = 140;
+constexpr int kTemplateOverlayWidth = 200;
 
 }  // namespace
 
@@ -70,7 +70,7 @@ void CDlgTemplate::CreateSubWnd()
 
     m_pList = new CTemplateListDlg(this);
     m_pList->Create(IDD_TEMPLATE_LIST, this);
-    m_pList->setGeometry(R - 150, T, kListWidth, split - T);
+    m_pList->setGeometry(R - 150, T, kTemplateListWidth, split - T);
     m_pList->show();
 
     // The first template type that has beats gives the page its first beat.
@@ -84,7 +84,7 @@ void CDlgTemplate::CreateSubWnd()
         m_pOverlay->m_nSelectedBeat = m_nCurBeat;
     }
     m_pOverlay->m_bHostedByTemplatePage = true;
-    m_pOverlay->setGeometry(R - 360, T, kOverlayWidth, split - T);
+    m_pOverlay->setGeometry(R - 360, T, kTemplateOverlayWidth, split - T);
     m_pOverlay->Create(IDD_OVERLAY_WAVE, this);
     m_pOverlay->show();
 
@@ -109,11 +109,11 @@ void CDlgTemplate::CreateSubWnd()
     // The lead combo box at the bottom of the overlay column, the settings button above it.
     const int h = m_pSettings != nullptr ? m_pSettings->height() : 26;
     if (m_pLeadCombo != nullptr)
-        m_pLeadCombo->setGeometry(R - 360, split - 2 - h, kOverlayWidth, h);
+        m_pLeadCombo->setGeometry(R - 360, split - 2 - h, kTemplateOverlayWidth, h);
     if (m_pSettings != nullptr)
-        m_pSettings->setGeometry(R - 360, split - 2 - h - 4 - h, kOverlayWidth, h);
+        m_pSettings->setGeometry(R - 360, split - 2 - h - 4 - h, kTemplateOverlayWidth, h);
     // The overlay ends 4 pixels above the button.
-    m_pOverlay->setGeometry(R - 360, T, kOverlayWidth, std::max(0, split - 2 - h - 4 - h - 4 - T));
+    m_pOverlay->setGeometry(R - 360, T, kTemplateOverlayWidth, std::max(0, split - 2 - h - 4 - h - 4 - T));
     if (m_pSettings != nullptr) {
         m_pSettings->setText(holter_ui::Text(IDS_OVERLAY_SETTINGS));
         m_pSettings->SetFontSize(10, 600, QStringLiteral("微软雅黑"));

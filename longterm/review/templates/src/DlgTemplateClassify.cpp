@@ -35,27 +35,27 @@ holter_templates::IClassStripOwner::~IClassStripOwner() = default;
 namespace {
 
 constexpr int kWaveMs = 300;
-constexpr int kMaxWindowMs = 550;
-constexpr COLORREF kBack = RGB(50, 50, 50);
+constexpr int kTemplateClassifyMaxWindowMs = 550;
+constexpr COLORREF kTemplateClassifyBack = RGB(50, 50, 50);
 constexpr COLORREF kLight = RGB(240, 240, 240);
 constexpr COLORREF kCurrentBorder = RGB(243, 72, 5);
 constexpr COLORREF kBorder = RGB(127, 127, 127);
 constexpr COLORREF kReferenceBand = RGB(255, 255, 0);
-constexpr COLORREF kBand = RGB(64, 64, 64);
+constexpr COLORREF kTemplateClassifyBand = RGB(64, 64, 64);
 constexpr COLORREF kCount = RGB(0, 240, 0);
 constexpr unsigned IDS_MAIN_CLASS = 18519;
-constexpr unsigned IDS_USER_GROUP = 342;
+constexpr unsigned IDS_TEMPLATECLASSIFY_USER_GROUP = 342;
 constexpr unsigned IDS_USER_GROUP_TAIL = 340;
-const QString kFace = QStringLiteral("微软雅黑");
+const QString kTemplateClassifyFace = QStringLiteral("微软雅黑");
 
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+QString TemplateClassifyFromStd(const std::string& text) { return QString::fromStdString(text); }
 
-LogFont Font(const DeviceContext& dc, double points, int weight)
+LogFont TemplateClassifyFont(const DeviceContext& dc, double points, int weight)
 {
     LogFont font;
     font.Height = platform::ui::FontHeightForPoints(points, dc.GetDeviceCaps(platform::ui::LOGPIXELSY));
     font.Weight = weight;
-    font.Face = kFace;
+    font.Face = kTemplateClassifyFace;
     return font;
 }
 
@@ -66,14 +66,14 @@ std::vector<MenuItem> holter_templates::TemplateTypeMenu(bool withDeletions)
     std::vector<MenuItem> items;
     for (int t = 0; t <= 17; ++t)
         items.push_back(MenuCommand(35001 + static_cast<unsigned>(t),
-                             FromStd(CConvertString::ConvertTemplateName(static_cast<ETemplateType>(t)))));
+                             TemplateClassifyFromStd(CConvertString::ConvertTemplateName(static_cast<ETemplateType>(t)))));
     CEnvSingleton::NameMap custom;
     CEnvSingleton::Instance()->GetCustomTemplate(custom);
     if (!custom.empty()) {
         MenuItem users;
-        users.text = Text(IDS_USER_GROUP) + Text(IDS_USER_GROUP_TAIL);
+        users.text = Text(IDS_TEMPLATECLASSIFY_USER_GROUP) + Text(IDS_USER_GROUP_TAIL);
         for (const auto& entry : custom)
-            users.children.push_back(MenuCommand(20750 + static_cast<unsigned>(entry.first), FromStd(entry.second)));
+            users.children.push_back(MenuCommand(20750 + static_cast<unsigned>(entry.first), TemplateClassifyFromStd(entry.second)));
         items.push_back(users);
     }
     if (withDeletions) {
@@ -178,7 +178,7 @@ int CDlgTemplateClassify::WindowMs() const
 {
     const double pxPerMm = logicalDpiX() / 25.4;
     const int ms = static_cast<int>((m_nColumnWidth - 1) / pxPerMm * 1000.0 / 12.5);
-    return std::min(ms, kMaxWindowMs);
+    return std::min(ms, kTemplateClassifyMaxWindowMs);
 }
 
 void CDlgTemplateClassify::LoadClassWaves(int classNumber)
@@ -450,16 +450,16 @@ bool CDlgTemplateClassify::OnWindowMessage(uint32_t message, uintptr_t wParam, i
 void CDlgTemplateClassify::paintEvent(QPaintEvent*)
 {
     QImage image(size(), QImage::Format_RGB32);
-    image.fill(QColor(kBack & 0xFF, (kBack >> 8) & 0xFF, (kBack >> 16) & 0xFF));
+    image.fill(QColor(kTemplateClassifyBack & 0xFF, (kTemplateClassifyBack >> 8) & 0xFF, (kTemplateClassifyBack >> 16) & 0xFF));
     {
         DeviceContext dc(&image);
         const QRect c = ClientArea();
-        dc.FillSolidRect(RECT{0, 0, c.width(), c.height()}, kBack);
+        dc.FillSolidRect(RECT{0, 0, c.width(), c.height()}, kTemplateClassifyBack);
         dc.SetBkMode(platform::ui::TRANSPARENT);
-        const LogFont old = dc.SelectFont(Font(dc, 8, 600));
+        const LogFont old = dc.SelectFont(TemplateClassifyFont(dc, 8, 600));
         dc.SetTextColor(kLight);
         RECT caption{0, 0, kClassCaptionWidth, c.height()};
-        dc.DrawText(FromStd(CConvertString::ConvertWaveType(m_nCaptionLead, m_waveInfo.LeadType)), caption,
+        dc.DrawText(TemplateClassifyFromStd(CConvertString::ConvertWaveType(m_nCaptionLead, m_waveInfo.LeadType)), caption,
                     platform::ui::DT_CENTER | platform::ui::DT_VCENTER | platform::ui::DT_SINGLELINE);
         const bool histogram = GetLorenzPlotContext().HistogramSelection;
         for (int r = 0; r < m_nRows; ++r)
@@ -474,13 +474,13 @@ void CDlgTemplateClassify::paintEvent(QPaintEvent*)
                     dc.FrameRect(box, kBorder);
                 }
                 RECT band{box.left + 1, box.top + 1, box.right - 2, box.top + 1 + kClassLabelBand};
-                dc.FillSolidRect(band, cell == m_nReferenceClass ? kReferenceBand : kBand);
+                dc.FillSolidRect(band, cell == m_nReferenceClass ? kReferenceBand : kTemplateClassifyBand);
                 if (cell == 0) {
-                    dc.SelectFont(Font(dc, 8, 400));
+                    dc.SelectFont(TemplateClassifyFont(dc, 8, 400));
                     dc.SetTextColor(kLight);
                     RECT bottom{box.left, box.bottom - 20, box.right, box.bottom};
                     dc.DrawText(Text(IDS_MAIN_CLASS), bottom, platform::ui::DT_CENTER | platform::ui::DT_WORDBREAK);
-                    dc.SelectFont(Font(dc, 8, 600));
+                    dc.SelectFont(TemplateClassifyFont(dc, 8, 600));
                 }
                 const auto it = m_mapClasses.find(cell);
                 const bool has = it != m_mapClasses.end() && !it->second.empty();

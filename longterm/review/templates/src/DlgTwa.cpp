@@ -42,7 +42,7 @@ constexpr int kTrendBeats = 120;
 constexpr unsigned kMsgPrintPage = 2025;
 constexpr unsigned kMsgPrintPrepare = 2026;
 constexpr unsigned kMsgPrintPrepareDc = 2027;
-const QColor kAxisColour(0, 40, 99);
+const QColor kTwaAxisColour(0, 40, 99);
 
 QString Face()
 {
@@ -419,7 +419,7 @@ void CDlgTwa::PaintTrend(QPainter& painter, const QRect& panel)
     painter.drawText(QRect(plot.left(), plot.top() - mm(5), plot.width(), mm(4)), Qt::AlignLeft | Qt::AlignBottom,
                      Text(9527));
     const SAxis y = TrendAxis();
-    QPen axisPen(kAxisColour);
+    QPen axisPen(kTwaAxisColour);
     axisPen.setWidthF(std::max(1.0, 0.3 * m_pxPerMm));
     painter.setPen(axisPen);
     painter.drawLine(plot.bottomLeft(), plot.topLeft());

@@ -23,7 +23,7 @@ using holter_ui::Text;
 
 namespace {
 
-constexpr unsigned IDS_NO_TYPE = 3500;
+constexpr unsigned IDS_EDITSEGMENT_NO_TYPE = 3500;
 constexpr int kPanelColumns = 4;
 constexpr int kPanelRows = 2;
 // The buttons of the toolbar: control, caption text (0: set elsewhere), icon bitmaps (null:
@@ -34,7 +34,7 @@ struct ToolButton {
     const char* icon;
     int type;
 };
-constexpr ToolButton kButtons[] = {
+constexpr ToolButton kEditSegmentButtons[] = {
     {IDC_SEG_SELECT_ROW, 19033, nullptr, -1},    {IDC_SEG_SELECT_COLUMN, 19034, nullptr, -1},
     {IDC_SEG_SELECT_PAGE, 19035, nullptr, -1},   {IDC_SEG_SELECT_ALL, 19036, nullptr, -1},
     {IDC_SEG_TYPE_N, 19026, nullptr, 0},         {IDC_SEG_TYPE_V, 19028, nullptr, 1},
@@ -51,7 +51,7 @@ CEditSegmentDlg::CEditSegmentDlg(QWidget* parent)
       m_pBrushList(new CVelmoraListWnd(this))
 {
     m_pCombo = platform::ui::FindChildById<QComboBox>(this, IDC_SEG_COMBO);
-    for (const ToolButton& b : kButtons)
+    for (const ToolButton& b : kEditSegmentButtons)
         if (CVelmoraBTN* button = Button(b.id))
             connect(button, &QAbstractButton::clicked, this, [this, id = b.id] { OnCommand(id); });
     if (m_pCombo != nullptr)
@@ -95,7 +95,7 @@ void CEditSegmentDlg::OnInitDialog()
 
 void CEditSegmentDlg::InitButtons()
 {
-    for (const ToolButton& b : kButtons) {
+    for (const ToolButton& b : kEditSegmentButtons) {
         if (b.type >= 0)
             SkinTypeButton(Button(b.id), b.type, b.caption != 0 ? Text(b.caption) : TypeShortName(b.type));
         else
@@ -192,7 +192,7 @@ void CEditSegmentDlg::Relabel(int type)
 {
     BrushOff();
     m_pPanel->ChangeSelectedType(type);
-    OnBrushChoice(-1, Text(IDS_NO_TYPE));
+    OnBrushChoice(-1, Text(IDS_EDITSEGMENT_NO_TYPE));
 }
 
 void CEditSegmentDlg::OnCommand(int id)

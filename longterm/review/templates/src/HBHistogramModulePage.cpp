@@ -6,7 +6,7 @@
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kHBHistogramModulePageRegistered = [] {
     holter_templates::TBrowserModulePage<CHBHistogramDlg>::Register(MODULE_HB_HISTOGRAM, IDD_HB_HISTOGRAM);
     return true;
 }();

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr COLORREF kGridColour = RGB(230, 230, 230);
+constexpr COLORREF kLorenzPlotGridColour = RGB(230, 230, 230);
 constexpr int kTitleBar = 32;  // the modal base's title bar above the large window's panel
 constexpr QSize kCompactDesignSize(300, 300);  // the compact plot's template
 
@@ -36,7 +36,7 @@ QPointer<CQorLorrenzPlotMainDlg>& LargePlot()
     return plot;
 }
 
-QColor Colour(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor LorenzPlotColour(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 }  // namespace
 
@@ -182,7 +182,7 @@ QImage CQorLorrenzPlotSimpleDlg::RenderPicture() const
     const int top = 0;
     const int right = width();
     const int bottom = height() - 1;
-    painter.setPen(QPen(Colour(kGridColour), 1));
+    painter.setPen(QPen(LorenzPlotColour(kLorenzPlotGridColour), 1));
     if (m_nXStep > 0 && m_fXScale > 0.0f)
         for (int k = 1;; ++k) {
             const int x = left + static_cast<int>(static_cast<float>(k * m_nXStep) * m_fXScale);

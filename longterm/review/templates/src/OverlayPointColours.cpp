@@ -7,11 +7,11 @@
 
 namespace {
 
-constexpr double kMargin = 1e-5;  // every "<" of the bands holds with this margin
+constexpr double kOverlayPointColoursMargin = 1e-5;  // every "<" of the bands holds with this margin
 
 bool Inside(double value, double low, double high)
 {
-    return value > low + kMargin && value < high - kMargin;
+    return value > low + kOverlayPointColoursMargin && value < high - kOverlayPointColoursMargin;
 }
 
 }  // namespace

@@ -40,10 +40,10 @@ constexpr COLORREF kRowPen = RGB(140, 140, 140);
 constexpr COLORREF kSelectedPen = RGB(255, 140, 0);
 constexpr COLORREF kLinePen = RGB(0, 255, 0);
 constexpr COLORREF kBandPen = RGB(0, 0, 255);
-constexpr float kPreR = 0.3f;  // R at 30 % of every read window
-constexpr int kScrollWidth = 16;
+constexpr float kOverlayWavePreR = 0.3f;  // R at 30 % of every read window
+constexpr int kOverlayWaveScrollWidth = 16;
 
-QColor Colour(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor OverlayWaveColour(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 // How a list is paged: 0 to count - page when it is longer than a page, else nothing.
 int ListRange(int count, int page) { return count > page ? count - page : 0; }
@@ -145,7 +145,7 @@ void COverlayWaveDlg::OnInitDialog()
 
 void COverlayWaveDlg::UpdateScale()
 {
-    m_nClientWidth = std::max(0, width() - kScrollWidth);
+    m_nClientWidth = std::max(0, width() - kOverlayWaveScrollWidth);
     m_nSamplesPerWindow = static_cast<int>(m_waveInfo.SampleRate * m_nTimeLength / 1000.0 + 0.5);
     m_fSamplesPerPixel =
         m_nClientWidth > 0 ? static_cast<float>(m_nSamplesPerWindow) / static_cast<float>(m_nClientWidth) : 0.0f;
@@ -264,7 +264,7 @@ void COverlayWaveDlg::LoadListWaves()
     // The width at the display speed.
     const int windowMs = static_cast<int>(m_nClientWidth / perMm.cx * 1000.0 / m_waveInfo.PaperSpeed);
     holter_templates::ReadBeatStrips(m_vecPageWaves, m_waveInfo, static_cast<EWaveType>(m_nLead), page, windowMs,
-                                     m_nClientWidth, static_cast<double>(m_waveInfo.GainFactor), kPreR);
+                                     m_nClientWidth, static_cast<double>(m_waveInfo.GainFactor), kOverlayWavePreR);
 }
 
 void COverlayWaveDlg::LoadTemplateOverlay()
@@ -320,7 +320,7 @@ void COverlayWaveDlg::LoadSuperposition()
         if (!missing.empty()) {
             HolterOverlayMap read;
             CHolterDataGetSingleton::GetInstance()->ReadMultiWaveData(read, static_cast<EWaveType>(m_nLead), missing,
-                                                                      kBeatSamples, nullptr, nullptr, kPreR);
+                                                                      kBeatSamples, nullptr, nullptr, kOverlayWavePreR);
             for (auto& [r, samples] : read)
                 m_mapBeatWaves[r] = std::move(samples);
             m_bReadOneByOne = true;
@@ -450,7 +450,7 @@ void COverlayWaveDlg::paintEvent(QPaintEvent*)
         RenderSuperposition();
     painter.drawImage(0, 0, m_picture);
     if (m_bBand && !m_bBandEvaluationOff) {
-        painter.setPen(QPen(Colour(kBandPen), 1));
+        painter.setPen(QPen(OverlayWaveColour(kBandPen), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRect(m_bandStart, m_bandEnd).normalized());
     }
@@ -758,11 +758,11 @@ void COverlayWaveDlg::ToggleDrawMode()
 void COverlayWaveDlg::LayoutControls()
 {
     if (m_pScroll != nullptr)
-        m_pScroll->setGeometry(width() - kScrollWidth, 0, kScrollWidth, height());
+        m_pScroll->setGeometry(width() - kOverlayWaveScrollWidth, 0, kOverlayWaveScrollWidth, height());
     if (m_pTitle != nullptr && m_bListMode)
-        m_pTitle->setGeometry(0, 0, std::max(1, width() - kScrollWidth), kTitleHeight);
+        m_pTitle->setGeometry(0, 0, std::max(1, width() - kOverlayWaveScrollWidth), kTitleHeight);
     if (m_pCaption != nullptr)
-        m_pCaption->setGeometry(0, 0, std::max(1, width() - kScrollWidth), kTitleHeight);
+        m_pCaption->setGeometry(0, 0, std::max(1, width() - kOverlayWaveScrollWidth), kTitleHeight);
 }
 
 void COverlayWaveDlg::resizeEvent(QResizeEvent* event)

@@ -28,12 +28,12 @@ constexpr int kGainChoices = 4;   // 1/4, 1/2, 1, 2
 constexpr int kSpeedChoices = 3;  // 12.5, 25, 50 mm/s
 
 constexpr unsigned IDS_SPEED_12_5 = 7008;
-constexpr unsigned IDS_OK = 1408;
+constexpr unsigned IDS_OVERLAYWAVESETTING_OK = 1408;
 constexpr unsigned IDS_CANCEL = 1409;
 constexpr unsigned IDS_SETTING_TITLE = 18536;
 constexpr unsigned kLabels[] = {16077, 16078, 16079};
 
-COverlayWaveSettingDlg::ModalHook& Hook()
+COverlayWaveSettingDlg::ModalHook& OverlayWaveSettingHook()
 {
     static COverlayWaveSettingDlg::ModalHook hook;
     return hook;
@@ -73,17 +73,17 @@ COverlayWaveSettingDlg::~COverlayWaveSettingDlg() = default;
 
 COverlayWaveSettingDlg::ModalHook COverlayWaveSettingDlg::SetModalHook(ModalHook hook)
 {
-    ModalHook previous = std::move(Hook());
-    Hook() = std::move(hook);
+    ModalHook previous = std::move(OverlayWaveSettingHook());
+    OverlayWaveSettingHook() = std::move(hook);
     return previous;
 }
 
 int COverlayWaveSettingDlg::DoModal()
 {
-    if (Hook()) {
+    if (OverlayWaveSettingHook()) {
         LoadHostLayout();
         OnInitDialog();
-        return Hook()(*this);
+        return OverlayWaveSettingHook()(*this);
     }
     return CVelmoraModalBaseDlg::DoModal();
 }
@@ -121,7 +121,7 @@ void COverlayWaveSettingDlg::OnInitDialog()
         speed->setCurrentIndex(m_nSpeedIndex);
     }
     const int buttons[] = {platform::ui::IDOK, platform::ui::IDCANCEL};
-    const unsigned captions[] = {IDS_OK, IDS_CANCEL};
+    const unsigned captions[] = {IDS_OVERLAYWAVESETTING_OK, IDS_CANCEL};
     for (int k = 0; k < 2; ++k) {
         auto* button = FindChildById<CVelmoraBTN>(buttons[k]);
         if (button == nullptr)

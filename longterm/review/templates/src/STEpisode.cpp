@@ -28,7 +28,7 @@ using holter_ui::Text;
 
 namespace {
 
-STEpisode::ModalHook& Hook()
+STEpisode::ModalHook& STEpisodeHook()
 {
     static STEpisode::ModalHook hook;
     return hook;
@@ -61,17 +61,17 @@ STEpisode::~STEpisode() = default;
 
 STEpisode::ModalHook STEpisode::SetModalHook(ModalHook hook)
 {
-    ModalHook previous = std::move(Hook());
-    Hook() = std::move(hook);
+    ModalHook previous = std::move(STEpisodeHook());
+    STEpisodeHook() = std::move(hook);
     return previous;
 }
 
 int STEpisode::DoModal()
 {
-    if (Hook()) {
+    if (STEpisodeHook()) {
         LoadHostLayout();
         OnInitDialog();
-        return Hook()(*this);
+        return STEpisodeHook()(*this);
     }
     return CVelmoraModalBaseDlg::DoModal();
 }

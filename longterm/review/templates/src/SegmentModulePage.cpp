@@ -29,7 +29,7 @@ private:
     QPointer<CDlgSegmentMain> m_page;
 };
 
-const bool kRegistered = [] {
+const bool kSegmentModulePageRegistered = [] {
     SetModulePageFactory(MODULE_SEGMENT, [](QWidget* parent) { return std::make_unique<SegmentModulePage>(parent); });
     return true;
 }();

@@ -54,31 +54,31 @@ constexpr float kPreRFraction = 0.4f;
 constexpr int kLabelBand = 30;
 constexpr int kInfoBand = 20;
 constexpr COLORREF kSelectedBack = RGB(100, 100, 100);
-constexpr COLORREF kBack = RGB(50, 50, 50);
+constexpr COLORREF kSegmentSubBack = RGB(50, 50, 50);
 constexpr COLORREF kBeatBand = RGB(150, 150, 150);
 constexpr COLORREF kRateText = RGB(200, 200, 200);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kSegmentSubGreen = RGB(0, 255, 0);
 constexpr COLORREF kTimeText = RGB(48, 226, 56);
 constexpr COLORREF kStatusOn = RGB(43, 168, 255);
 constexpr COLORREF kStatusOff = RGB(200, 0, 0);
 constexpr unsigned IDS_STATUS_ON = 18515;
 constexpr unsigned IDS_STATUS_OFF = 18516;
-constexpr unsigned IDS_USER_GROUP = 342;
-constexpr unsigned IDS_USER_TEMPLATES = 340;
+constexpr unsigned IDS_SEGMENTSUB_USER_GROUP = 342;
+constexpr unsigned IDS_SEGMENTSUB_USER_TEMPLATES = 340;
 constexpr unsigned IDS_USER_EVENTS = 341;
 
-const QString kFace = QStringLiteral("微软雅黑");
+const QString kSegmentSubFace = QStringLiteral("微软雅黑");
 
 LogFont TileFont(const DeviceContext& dc, double points)
 {
     LogFont font;
     font.Height = platform::ui::FontHeightForPoints(points, dc.GetDeviceCaps(platform::ui::LOGPIXELSY));
     font.Weight = 600;
-    font.Face = kFace;
+    font.Face = kSegmentSubFace;
     return font;
 }
 
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+QString SegmentSubFromStd(const std::string& text) { return QString::fromStdString(text); }
 
 // The event categories of a segment tile's type menu: title text, first event type, first
 // command, count (types and commands run in step).
@@ -100,7 +100,7 @@ const std::vector<EventCategory>& EventCategories()
     return table;
 }
 
-CSegmentSubDlg::ReviewRunner& Runner()
+CSegmentSubDlg::ReviewRunner& SegmentSubRunner()
 {
     static CSegmentSubDlg::ReviewRunner runner = [](CDlgModuleQRS& review) { review.DoModal(); };
     return runner;
@@ -324,7 +324,7 @@ void CSegmentSubDlg::paintEvent(QPaintEvent*)
 void CSegmentSubDlg::Draw(DeviceContext& dc)
 {
     const RECT client{0, 0, width(), height()};
-    dc.FillSolidRect(client, m_bSelected ? kSelectedBack : kBack);
+    dc.FillSolidRect(client, m_bSelected ? kSelectedBack : kSegmentSubBack);
     const RECT frame{2, 2, width() - 2, height() - 2};
     dc.FrameRect(frame, RGB(255, 255, 255));
     if (m_vecWaves.empty())
@@ -348,9 +348,9 @@ void CSegmentSubDlg::Draw(DeviceContext& dc)
             m_painter.SetWaveRect(r);
             m_painter.SetWaveData(m_vecWaves[static_cast<size_t>(i)], 0);
             m_painter.DrawWave(&dc, false);
-            dc.SetTextColor(kGreen);
+            dc.SetTextColor(kSegmentSubGreen);
             RECT name{r.left + 3, r.top, r.right, r.bottom};
-            dc.DrawText(FromStd(CConvertString::ConvertWaveType(m_vecLeads[static_cast<size_t>(i)], m_waveInfo.LeadType)),
+            dc.DrawText(SegmentSubFromStd(CConvertString::ConvertWaveType(m_vecLeads[static_cast<size_t>(i)], m_waveInfo.LeadType)),
                         name, platform::ui::DT_LEFT | platform::ui::DT_VCENTER | platform::ui::DT_SINGLELINE);
         }
         dc.SelectPen(oldPen);
@@ -419,10 +419,10 @@ void CSegmentSubDlg::DrawBeatLabels(DeviceContext& dc, const RECT& frame)
                 dc.DrawText(QString::number(rate), r, platform::ui::DT_CENTER | platform::ui::DT_SINGLELINE);
             }
             if (beat->TemplateType != 0) {
-                const QString name = FromStd(CConvertString::ConvertTemplateSimpleType(static_cast<ETemplateType>(beat->TemplateType)));
+                const QString name = SegmentSubFromStd(CConvertString::ConvertTemplateSimpleType(static_cast<ETemplateType>(beat->TemplateType)));
                 const int textWidth = dc.GetTextExtent(name).cx;
                 RECT r{x - 10, frame.top + 15, std::max(x + 16, x - 10 + textWidth), frame.top + kLabelBand};
-                dc.SetTextColor(kGreen);
+                dc.SetTextColor(kSegmentSubGreen);
                 dc.DrawText(name, r, platform::ui::DT_LEFT | platform::ui::DT_SINGLELINE);
             }
         }
@@ -444,7 +444,7 @@ void CSegmentSubDlg::DrawInfoLine(DeviceContext& dc, const RECT& frame)
     if (m_bShowRate)
         write(QStringLiteral("%1bpm").arg(m_nTileRate), kTimeText);
     if (m_bShowEventName)
-        write(FromStd(CConvertString::ConvertEventType(static_cast<EEventType>(m_nEventType))), kTimeText);
+        write(SegmentSubFromStd(CConvertString::ConvertEventType(static_cast<EEventType>(m_nEventType))), kTimeText);
     if (m_bShowStatus) {
         dc.SetTextColor(m_bStatus ? kStatusOn : kStatusOff);
         RECT r{frame.left, frame.bottom - kInfoBand, frame.right - 3, frame.bottom};
@@ -534,8 +534,8 @@ void CSegmentSubDlg::mouseDoubleClickEvent(QMouseEvent* event)
 
 CSegmentSubDlg::ReviewRunner CSegmentSubDlg::SetReviewRunner(ReviewRunner runner)
 {
-    ReviewRunner previous = std::move(Runner());
-    Runner() = runner ? std::move(runner) : [](CDlgModuleQRS& review) { review.DoModal(); };
+    ReviewRunner previous = std::move(SegmentSubRunner());
+    SegmentSubRunner() = runner ? std::move(runner) : [](CDlgModuleQRS& review) { review.DoModal(); };
     return previous;
 }
 
@@ -556,7 +556,7 @@ void CSegmentSubDlg::OnDoubleClick()
     }
     if (m_nMode == TILE_MODE_EVENT)
         review.m_eventType = static_cast<EEventType>(m_nEventType);
-    Runner()(review);
+    SegmentSubRunner()(review);
     if (parent != nullptr)
         platform::ui::SendWindowMessage(parent, WM_HOLTER_BEATS_EDITED, 0, 0);
 }
@@ -579,7 +579,7 @@ std::vector<MenuItem> CSegmentSubDlg::ContextMenuItems(int mode, int eventType, 
             std::vector<MenuItem> types;
             for (size_t i = 0; i < category.types.size(); ++i)
                 types.push_back(MenuCommand(category.firstCommand + static_cast<unsigned>(i),
-                                     FromStd(CConvertString::ConvertEventType(static_cast<EEventType>(category.types[i])))));
+                                     SegmentSubFromStd(CConvertString::ConvertEventType(static_cast<EEventType>(category.types[i])))));
             categories.push_back(Popup(Text(category.title), std::move(types)));
         }
         CEnvSingleton::NameMap custom;
@@ -588,8 +588,8 @@ std::vector<MenuItem> CSegmentSubDlg::ContextMenuItems(int mode, int eventType, 
             categories.push_back(Separator());
             std::vector<MenuItem> user;
             for (const auto& [key, name] : custom)
-                user.push_back(MenuCommand(holter_review::ID_INSERT_USER_EVENT_FIRST + static_cast<unsigned>(key), FromStd(name)));
-            categories.push_back(Popup(Text(IDS_USER_GROUP) + Text(IDS_USER_EVENTS), std::move(user)));
+                user.push_back(MenuCommand(holter_review::ID_INSERT_USER_EVENT_FIRST + static_cast<unsigned>(key), SegmentSubFromStd(name)));
+            categories.push_back(Popup(Text(IDS_SEGMENTSUB_USER_GROUP) + Text(IDS_USER_EVENTS), std::move(user)));
         }
         items.push_back(Popup(Text(ID_TILE_EVENT_TYPE_MENU), std::move(categories)));
         items.push_back(Separator());
@@ -600,14 +600,14 @@ std::vector<MenuItem> CSegmentSubDlg::ContextMenuItems(int mode, int eventType, 
     } else if (mode == TILE_MODE_BEAT) {
         for (int type = 0; type < holter_review::kBuiltInBeatTypes; ++type)
             items.push_back(MenuCommand(holter_review::ID_RELABEL_FIRST + static_cast<unsigned>(type),
-                                 FromStd(CConvertString::ConvertTemplateName(static_cast<ETemplateType>(type)))));
+                                 SegmentSubFromStd(CConvertString::ConvertTemplateName(static_cast<ETemplateType>(type)))));
         CEnvSingleton::NameMap custom;
         CEnvSingleton::Instance()->GetCustomTemplate(custom);
         if (!custom.empty()) {
             std::vector<MenuItem> user;
             for (const auto& [key, name] : custom)
-                user.push_back(MenuCommand(holter_review::ID_RELABEL_USER_FIRST + static_cast<unsigned>(key), FromStd(name)));
-            items.push_back(Popup(Text(IDS_USER_GROUP) + Text(IDS_USER_TEMPLATES), std::move(user)));
+                user.push_back(MenuCommand(holter_review::ID_RELABEL_USER_FIRST + static_cast<unsigned>(key), SegmentSubFromStd(name)));
+            items.push_back(Popup(Text(IDS_SEGMENTSUB_USER_GROUP) + Text(IDS_SEGMENTSUB_USER_TEMPLATES), std::move(user)));
         }
     }
     return items;

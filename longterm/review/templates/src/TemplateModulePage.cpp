@@ -6,7 +6,7 @@
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kTemplateModulePageRegistered = [] {
     holter_templates::TBrowserModulePage<CDlgTemplate>::Register(MODULE_TEMPLATE, IDD_TEMPLATE_PAGE);
     return true;
 }();

@@ -40,16 +40,16 @@ namespace {
 
 using namespace holter_templates;
 
-constexpr int kBand = 20;
-constexpr int kMaxWindowMs = 550;
+constexpr int kTemplateSubBand = 20;
+constexpr int kTemplateSubMaxWindowMs = 550;
 constexpr double kTileGain = 0.5;     // 5 mm/mV
 constexpr float kRFraction = 0.3f;    // R at 30 % of the window
 constexpr COLORREF kFocusFrame = RGB(231, 228, 173);
 constexpr COLORREF kFrame = RGB(170, 204, 148);
 constexpr COLORREF kFill = RGB(232, 251, 221);
 constexpr COLORREF kText = RGB(47, 105, 116);
-constexpr unsigned IDS_USER_GROUP = 342;
-constexpr unsigned IDS_USER_TEMPLATES = 340;
+constexpr unsigned IDS_TEMPLATESUB_USER_GROUP = 342;
+constexpr unsigned IDS_TEMPLATESUB_USER_TEMPLATES = 340;
 
 }  // namespace
 
@@ -205,7 +205,7 @@ int CTemplateSubDlg::WindowMs(int usableWidth, double dpi)
 {
     if (usableWidth <= 0 || dpi <= 0)
         return 0;
-    return std::min(kMaxWindowMs, static_cast<int>(usableWidth / (dpi / 25.4) * 1000.0 / 25.0));
+    return std::min(kTemplateSubMaxWindowMs, static_cast<int>(usableWidth / (dpi / 25.4) * 1000.0 / 25.0));
 }
 
 void CTemplateSubDlg::UpdateScale()
@@ -275,17 +275,17 @@ void CTemplateSubDlg::Draw(DeviceContext& dc)
     const int count = static_cast<int>(m_vecBeats.size());
     const QString head = QStringLiteral("%1/%2 ").arg(m_nCurIndex + 1).arg(count) +
                          QString::fromStdString(CConvertString::ConvertTemplateSimpleType(static_cast<ETemplateType>(m_nTemplateType)));
-    RECT top{inner.left, inner.top, inner.right, inner.top + kBand};
+    RECT top{inner.left, inner.top, inner.right, inner.top + kTemplateSubBand};
     dc.DrawText(head, top, platform::ui::DT_CENTER | platform::ui::DT_VCENTER | platform::ui::DT_SINGLELINE);
-    RECT second{inner.left + 2, inner.top + kBand, inner.right, inner.top + 2 * kBand};
+    RECT second{inner.left + 2, inner.top + kTemplateSubBand, inner.right, inner.top + 2 * kTemplateSubBand};
     dc.DrawText(QString::fromStdString(CConvertString::ConvertWaveType(static_cast<EWaveType>(m_nLead), m_waveInfo.LeadType)),
                 second, platform::ui::DT_LEFT | platform::ui::DT_VCENTER | platform::ui::DT_SINGLELINE);
-    RECT bottom{inner.left, inner.bottom - kBand, inner.right, inner.bottom};
+    RECT bottom{inner.left, inner.bottom - kTemplateSubBand, inner.right, inner.bottom};
     dc.DrawText(m_strTime, bottom, platform::ui::DT_CENTER | platform::ui::DT_VCENTER | platform::ui::DT_SINGLELINE);
 
     if (m_wave.empty())
         return;
-    const RECT waveRect{inner.left, second.top + (H - 40) / 3, inner.right, inner.bottom - kBand};
+    const RECT waveRect{inner.left, second.top + (H - 40) / 3, inner.right, inner.bottom - kTemplateSubBand};
     if (waveRect.bottom <= waveRect.top)
         return;
     m_painter.SetBound(waveRect);
@@ -456,7 +456,7 @@ std::vector<MenuItem> CTemplateSubDlg::ContextMenuItems(int ownType)
     CEnvSingleton::Instance()->GetCustomTemplate(custom);
     if (!custom.empty()) {
         MenuItem user;
-        user.text = holter_ui::Text(IDS_USER_GROUP) + holter_ui::Text(IDS_USER_TEMPLATES);
+        user.text = holter_ui::Text(IDS_TEMPLATESUB_USER_GROUP) + holter_ui::Text(IDS_TEMPLATESUB_USER_TEMPLATES);
         for (const auto& [key, name] : custom)
             user.children.push_back(MenuCommand(holter_review::ID_RELABEL_USER_FIRST + static_cast<unsigned>(key),
                                          QString::fromStdString(name),

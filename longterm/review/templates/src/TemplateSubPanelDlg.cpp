@@ -18,7 +18,7 @@ using namespace holter_templates;
 namespace {
 
 constexpr int kTileWidth = 140;
-constexpr int kMargin = 5;
+constexpr int kTemplateSubPanelMargin = 5;
 constexpr int kNoScrollBarRoom = 20;
 
 }  // namespace
@@ -67,7 +67,7 @@ CTemplateSubPanelDlg::TemplateMap CTemplateSubPanelDlg::AllTemplates()
 
 QRect CTemplateSubPanelDlg::UsableRect() const
 {
-    QRect r = rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    QRect r = rect().adjusted(kTemplateSubPanelMargin, kTemplateSubPanelMargin, -kTemplateSubPanelMargin, -kTemplateSubPanelMargin);
     // Without a scroll bar its room at the right stays free all the same.
     r.setRight(r.right() - (!m_pScroll->isHidden() ? m_pScroll->width() : kNoScrollBarRoom));
     return r;

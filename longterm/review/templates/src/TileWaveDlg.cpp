@@ -45,22 +45,22 @@ namespace {
 constexpr int kHeader = 20;
 constexpr int kFooter = 30;
 constexpr int kStripMs = 550;
-constexpr float kPreR = 0.3f;
+constexpr float kTileWavePreR = 0.3f;
 constexpr double kSpeed = 12.5;
-constexpr COLORREF kBack = RGB(50, 50, 50);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kTileWaveBack = RGB(50, 50, 50);
+constexpr COLORREF kTileWaveWhite = RGB(255, 255, 255);
+constexpr COLORREF kTileWaveGreen = RGB(0, 255, 0);
 constexpr COLORREF kYellow = RGB(255, 255, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr unsigned IDS_NO_TYPE = 3500;
+constexpr unsigned IDS_TILEWAVE_NO_TYPE = 3500;
 constexpr unsigned IDS_TYPE_SUBMENU = 39000;
 
 // Template types of the match commands 39161..39173.
 constexpr int kMatchTypes[] = {0, 1, 2, 11, 12, 13, 14, 3, 9, 10, 5, 8, 3};
 
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
-QString ShortName(int type) { return TypeShortName(type); }
-QString LongName(int type) { return FromStd(CConvertString::ConvertTemplateName(static_cast<ETemplateType>(type))); }
+QString TileWaveFromStd(const std::string& text) { return QString::fromStdString(text); }
+QString TileWaveShortName(int type) { return TypeShortName(type); }
+QString LongName(int type) { return TileWaveFromStd(CConvertString::ConvertTemplateName(static_cast<ETemplateType>(type))); }
 
 RECT ToRect(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
@@ -69,7 +69,7 @@ ITemplateEditEngine& EngineOf(ITemplateEditEngine* engine)
     return engine != nullptr ? *engine : TemplateEditEngine();
 }
 
-CTileWaveDlg::ReviewRunner& Runner()
+CTileWaveDlg::ReviewRunner& TileWaveRunner()
 {
     static CTileWaveDlg::ReviewRunner runner = [](CDlgModuleQRS& review) { review.DoModal(); };
     return runner;
@@ -83,7 +83,7 @@ struct FooterButton {
     const char* icon;
     int type;
 };
-constexpr FooterButton kButtons[] = {
+constexpr FooterButton kTileWaveButtons[] = {
     {IDC_TILE_SELECT_RECT, 19032, nullptr, -1},   {IDC_TILE_SELECT_ROW, 19033, nullptr, -1},
     {IDC_TILE_SELECT_COLUMN, 19034, nullptr, -1}, {IDC_TILE_SELECT_PAGE, 19035, nullptr, -1},
     {IDC_TILE_SELECT_ALL, 19036, nullptr, -1},    {IDC_TILE_TYPE_N, 19026, nullptr, 0},
@@ -119,7 +119,7 @@ CTileWaveDlg::CTileWaveDlg(QWidget* parent) : CVelmoraBaseWnd(IDD_TILE_WAVE, par
     connect(m_pScroll, &QAbstractSlider::actionTriggered, this, &CTileWaveDlg::OnScrollAction);
     m_pLeadList = platform::ui::FindChildById<QComboBox>(this, IDC_TILE_LEAD_LIST);
     m_pTypeList = platform::ui::FindChildById<QComboBox>(this, IDC_TILE_TYPE_LIST);
-    for (const FooterButton& b : kButtons)
+    for (const FooterButton& b : kTileWaveButtons)
         if (CVelmoraBTN* button = Button(b.id))
             connect(button, &QAbstractButton::clicked, this, [this, id = b.id] { OnCommand(static_cast<unsigned>(id)); });
     if (m_pLeadList != nullptr)
@@ -152,7 +152,7 @@ void CTileWaveDlg::OnInitDialog()
     if (m_pLeadList != nullptr) {
         m_pLeadList->clear();
         for (int lead = 0; lead < m_waveInfo.LeadType; ++lead)
-            m_pLeadList->addItem(FromStd(CConvertString::ConvertWaveType(static_cast<EWaveType>(lead), m_waveInfo.LeadType)));
+            m_pLeadList->addItem(TileWaveFromStd(CConvertString::ConvertWaveType(static_cast<EWaveType>(lead), m_waveInfo.LeadType)));
         m_pLeadList->setCurrentIndex(static_cast<int>(m_nLead));
     }
     Layout();
@@ -160,16 +160,16 @@ void CTileWaveDlg::OnInitDialog()
 
 void CTileWaveDlg::InitControls()
 {
-    for (const FooterButton& b : kButtons) {
+    for (const FooterButton& b : kTileWaveButtons) {
         if (b.type >= 0)
-            SkinTypeButton(Button(b.id), b.type, b.caption != 0 ? Text(b.caption) : ShortName(b.type));
+            SkinTypeButton(Button(b.id), b.type, b.caption != 0 ? Text(b.caption) : TileWaveShortName(b.type));
         else
             SkinBarButton(Button(b.id), b.icon, b.caption != 0 ? Text(b.caption) : QString());
     }
     if (CVelmoraBTN* rect = Button(IDC_TILE_SELECT_RECT))
         rect->hide();
     if (CVelmoraBTN* indicator = Button(IDC_TILE_BRUSH_STATE)) {
-        indicator->SetText(Text(IDS_NO_TYPE));
+        indicator->SetText(Text(IDS_TILEWAVE_NO_TYPE));
         indicator->setEnabled(false);
     }
     if (CVelmoraBTN* b = Button(IDC_TILE_PAGE_UP))
@@ -386,7 +386,7 @@ void CTileWaveDlg::LoadPageStrips()
     const int stripWidth = (ClientArea().width() - 4) / m_nColumns;
     m_waveInfo.PaperSpeed = static_cast<float>(kSpeed);
     m_nStripMs = kStripMs;
-    ReadBeatStrips(m_vecReadStrips, m_waveInfo, m_nLead, page, m_nStripMs, stripWidth, m_fGain, kPreR);
+    ReadBeatStrips(m_vecReadStrips, m_waveInfo, m_nLead, page, m_nStripMs, stripWidth, m_fGain, kTileWavePreR);
     m_fReadGain = m_fGain;
     ApplyGain();
 }
@@ -428,10 +428,10 @@ void CTileWaveDlg::Draw(DeviceContext& dc)
 {
     const QRect c = ClientArea();
     const RECT body{c.left(), c.top(), c.left() + c.width(), c.top() + c.height() - kFooter};
-    dc.FillSolidRect(body, kBack);
-    dc.FrameRect(body, kWhite);
+    dc.FillSolidRect(body, kTileWaveBack);
+    dc.FrameRect(body, kTileWaveWhite);
     dc.SetBkMode(platform::ui::TRANSPARENT);
-    dc.SetTextColor(kWhite);
+    dc.SetTextColor(kTileWaveWhite);
     RECT header{body.left + 20, body.top, body.right - 4, body.top + kHeader};
     dc.DrawText(PageText(), header, platform::ui::DT_LEFT | platform::ui::DT_VCENTER | platform::ui::DT_SINGLELINE);
     dc.DrawText(QString::asprintf("%.1f mm/s, %g mm/mV", kSpeed, 10.0 * m_fGain), header,
@@ -443,7 +443,7 @@ void CTileWaveDlg::Draw(DeviceContext& dc)
         m_painter.SetBound(strip);
         m_painter.SetWaveRect(strip);
         m_painter.SetWaveData(m_vecStrips[static_cast<size_t>(k)], 0);
-        const platform::ui::LogPen old = dc.SelectPen(platform::ui::LogPen{platform::ui::PS_SOLID, 1, kWhite});
+        const platform::ui::LogPen old = dc.SelectPen(platform::ui::LogPen{platform::ui::PS_SOLID, 1, kTileWaveWhite});
         if (m_bColoured)
             m_painter.DrawColorWave(&dc, 1, 0);
         else
@@ -463,7 +463,7 @@ void CTileWaveDlg::Draw(DeviceContext& dc)
         } else if (const int type = m_pMarks->RelabelOf(r); type >= 0) {
             dc.SetTextColor(kRed);
             RECT label = strip;
-            dc.DrawText(ShortName(type), label, platform::ui::DT_CENTER | platform::ui::DT_BOTTOM | platform::ui::DT_SINGLELINE);
+            dc.DrawText(TileWaveShortName(type), label, platform::ui::DT_CENTER | platform::ui::DT_BOTTOM | platform::ui::DT_SINGLELINE);
         }
     }
     const int base = m_nSelectionMode == TILE_SELECT_ALL ? 0 : m_nFirstIndex;
@@ -476,7 +476,7 @@ void CTileWaveDlg::Draw(DeviceContext& dc)
         const QRect strip = StripRect(tile);
         if (strip.left() + strip.width() > c.left() + c.width())
             break;
-        dc.FrameRect(ToRect(strip), kGreen);
+        dc.FrameRect(ToRect(strip), kTileWaveGreen);
     }
 }
 
@@ -621,7 +621,7 @@ void CTileWaveDlg::DoubleClickAt(QPoint point)
         review.m_nStartPos = m_nCurrentBeat;
         review.m_templateType = m_nTemplateType;
         review.m_bSubTemplate = true;
-        Runner()(review);
+        TileWaveRunner()(review);
     }
     data->SetSubTemplateChangeRFlag(false);
     if (QWidget* owner = parentWidget())
@@ -632,8 +632,8 @@ void CTileWaveDlg::DoubleClickAt(QPoint point)
 
 CTileWaveDlg::ReviewRunner CTileWaveDlg::SetReviewRunner(ReviewRunner runner)
 {
-    ReviewRunner previous = std::move(Runner());
-    Runner() = runner ? std::move(runner) : [](CDlgModuleQRS& review) { review.DoModal(); };
+    ReviewRunner previous = std::move(TileWaveRunner());
+    TileWaveRunner() = runner ? std::move(runner) : [](CDlgModuleQRS& review) { review.DoModal(); };
     return previous;
 }
 
@@ -860,7 +860,7 @@ void CTileWaveDlg::OnTypeButton(unsigned id)
     // A quick type button turns the brush off.
     m_nBrushType = -1;
     MarkSelected(type);
-    OnBrushChoice(-1, Text(IDS_NO_TYPE));
+    OnBrushChoice(-1, Text(IDS_TILEWAVE_NO_TYPE));
 }
 
 void CTileWaveDlg::OnCommand(unsigned id)
@@ -964,7 +964,7 @@ void CTileWaveDlg::OpenBrushList()
 
 void CTileWaveDlg::ShowListType()
 {
-    SkinTypeButton(Button(IDC_TILE_TYPE_LIST_BUTTON), m_nListType, ShortName(m_nListType));
+    SkinTypeButton(Button(IDC_TILE_TYPE_LIST_BUTTON), m_nListType, TileWaveShortName(m_nListType));
 }
 
 void CTileWaveDlg::OnTypeListChanged(int row)
@@ -994,7 +994,7 @@ std::vector<MenuItem> CTileWaveDlg::ContextMenuItems() const
         context.HistogramSelection || (context.CurrentClass == context.ReferenceClass && context.CurrentClass != 0);
     // The long and the short name joined as text: a user template's name is no format.
     match.push_back(
-        MenuCommand(ID_TILE_MATCH_CLASS, LongName(m_nTemplateType) + QStringLiteral(" (") + ShortName(m_nTemplateType) + ')',
+        MenuCommand(ID_TILE_MATCH_CLASS, LongName(m_nTemplateType) + QStringLiteral(" (") + TileWaveShortName(m_nTemplateType) + ')',
              !classGreyed));
     if (m_vecSelection.size() <= 1)
         items.push_back(Popup(Text(IDS_TYPE_SUBMENU), std::move(match)));
@@ -1004,7 +1004,7 @@ std::vector<MenuItem> CTileWaveDlg::ContextMenuItems() const
     std::vector<MenuItem> leads;
     for (int lead = 0; lead < std::min(m_waveInfo.LeadType, 12); ++lead) {
         MenuItem item = MenuCommand(ID_TILE_LEAD_FIRST + static_cast<unsigned>(lead),
-                             FromStd(CConvertString::ConvertWaveType(static_cast<EWaveType>(lead), m_waveInfo.LeadType)));
+                             TileWaveFromStd(CConvertString::ConvertWaveType(static_cast<EWaveType>(lead), m_waveInfo.LeadType)));
         item.checked = lead == static_cast<int>(m_nLead);
         leads.push_back(item);
     }

@@ -17,18 +17,18 @@
 
 namespace {
 
-const QColor kBackground(245, 246, 250);
+const QColor kTrendBackground(245, 246, 250);
 const QColor kAxis(0, 40, 99);
 const QColor kGrid(180, 180, 180);
 const QColor kRise(0, 128, 0);
 const QColor kFall(255, 0, 0);
 const QColor kTip(81, 218, 88);
-const QString kFace = QStringLiteral("微软雅黑");
-constexpr int kMinutesPerDay = 1440;
+const QString kTrendFace = QStringLiteral("微软雅黑");
+constexpr int kTrendMinutesPerDay = 1440;
 
-QFont Font(int points, int weight)
+QFont TrendFont(int points, int weight)
 {
-    QFont font(kFace);
+    QFont font(kTrendFace);
     font.setPointSize(points);
     font.setWeight(static_cast<QFont::Weight>(weight));
     return font;
@@ -130,7 +130,7 @@ void CTrendDlg::OnSize()
     m_nPlotBottom = m_bShowTime ? client.bottom() + 1 - 21 : client.bottom() + 1 - 1;
     m_nOriginX = client.left() + 31;
     m_fPxPerMm = static_cast<float>(m_nPlotBottom - client.top() - 20) / 8.0f;
-    m_fPxPerMinute = static_cast<float>(client.width() - 35) / static_cast<float>(kMinutesPerDay);
+    m_fPxPerMinute = static_cast<float>(client.width() - 35) / static_cast<float>(kTrendMinutesPerDay);
 }
 
 void CTrendDlg::resizeEvent(QResizeEvent* event)
@@ -152,7 +152,7 @@ QRect CTrendDlg::PlotRect() const
 void CTrendDlg::paintEvent(QPaintEvent*)
 {
     QPixmap buffer(size());
-    buffer.fill(kBackground);
+    buffer.fill(kTrendBackground);
     {
         QPainter painter(&buffer);
         Draw(painter);
@@ -170,8 +170,8 @@ void CTrendDlg::mousePressEvent(QMouseEvent* event)
 
 void CTrendDlg::Draw(QPainter& painter) const
 {
-    painter.fillRect(rect(), kBackground);
-    painter.setFont(Font(8, 600));
+    painter.fillRect(rect(), kTrendBackground);
+    painter.setFont(TrendFont(8, 600));
     painter.setPen(Qt::black);
     painter.drawText(QRect(2, 0, width(), 18), Qt::AlignLeft | Qt::AlignVCenter, holter_ui::Text(m_nSeries == 0 ? 11013 : 11026));
     const QRect plot = PlotRect();
@@ -193,7 +193,7 @@ void CTrendDlg::DrawAxes(QPainter& painter, const QRect& plot, std::vector<int>&
 {
     painter.fillRect(plot, Qt::white);
     painter.setPen(QPen(kAxis, 1));
-    painter.setFont(Font(8, 600));
+    painter.setFont(TrendFont(8, 600));
     // The time axis: a tick every hour of pixels from one hour after the start.
     painter.drawLine(plot.left(), plot.bottom(), plot.right(), plot.bottom());
     const float hourPx = m_fPxPerMinute * static_cast<float>(m_nHourStep);
@@ -230,7 +230,7 @@ void CTrendDlg::DrawGrid(QPainter& painter, const QRect& plot, const std::vector
         const int y = plot.bottom() - static_cast<int>(static_cast<float>(v - m_nYMin) * m_fPxPerMm);
         painter.drawLine(plot.left() + 1, y, plot.right(), y);
     }
-    QFont name(kFace);
+    QFont name(kTrendFace);
     name.setPointSize(16);
     painter.setFont(name);
     painter.setPen(Qt::black);
@@ -269,7 +269,7 @@ void CTrendDlg::DrawCursorTip(QPainter& painter, const QRect& plot) const
     if (box.left() < plot.left())
         box.moveLeft(plot.left());
     painter.fillRect(box, kTip);
-    painter.setFont(Font(10, 600));
+    painter.setFont(TrendFont(10, 600));
     painter.setPen(Qt::black);
     const int v = m_values[static_cast<size_t>(m_nSelMinute)];
     painter.drawText(box, Qt::AlignCenter,

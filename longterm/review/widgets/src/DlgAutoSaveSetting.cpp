@@ -35,7 +35,7 @@ constexpr SwitchRow kSwitchRows[] = {
 };
 
 // Group frames and their title texts.
-constexpr std::pair<int, unsigned> kGroups[] = {{1597, 49616}, {1598, 49615}, {1599, 12527}, {1600, 48630},
+constexpr std::pair<int, unsigned> kAutoSaveGroups[] = {{1597, 49616}, {1598, 49615}, {1599, 12527}, {1600, 48630},
                                                 {1607, 55006}, {1601, 49643}, {1602, 55007}, {1603, 55008},
                                                 {1604, 55009}, {1605, 55010}, {1606, 16053}};
 
@@ -77,7 +77,7 @@ void CDlgAutoSaveSetting::OnInitDialog() {
 }
 
 void CDlgAutoSaveSetting::InitStaticText() {
-    for (const auto& [id, text] : kGroups)
+    for (const auto& [id, text] : kAutoSaveGroups)
         if (auto* group = FindChildById<CXPGroupBox>(id)) group->SetText(Text(text));
     const auto label = [this](int id, const QString& text) {
         if (auto* l = FindChildById<QLabel>(id)) l->setText(text + QStringLiteral(":"));

@@ -32,7 +32,7 @@ using settingsdlg::Text;
 
 namespace {
 
-constexpr unsigned kTitle = 8057;
+constexpr unsigned kDoctorTitle = 8057;
 constexpr unsigned kColumnNo = 8014;
 constexpr unsigned kColumnName = 8015;
 constexpr unsigned kTextMissing = 8013;
@@ -57,7 +57,7 @@ bool InSignatureFolder(const std::string& path) {
     return parent == base && !file.filename().empty();
 }
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString DoctorQ(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -68,7 +68,7 @@ CDlgDoctorMgr::CDlgDoctorMgr(QWidget* parent)
 
 CDlgDoctorMgr::~CDlgDoctorMgr() = default;
 
-QString CDlgDoctorMgr::SignatureFolder() { return Q(CGlobe::GetAppDataPath()) + QStringLiteral("Signatrue/"); }
+QString CDlgDoctorMgr::SignatureFolder() { return DoctorQ(CGlobe::GetAppDataPath()) + QStringLiteral("Signatrue/"); }
 
 bool CDlgDoctorMgr::IsKeySafe(const QString& key) {
     return !key.contains(QLatin1Char('/')) && !key.contains(QLatin1Char('\\')) && !key.contains(QStringLiteral(".."))
@@ -85,7 +85,7 @@ const QImage& CDlgDoctorMgr::Picture() const { return m_picture; }
 
 void CDlgDoctorMgr::OnInitDialog() {
     CVelmoraModalBaseDlg::OnInitDialog();
-    SetTitle(Text(kTitle));
+    SetTitle(Text(kDoctorTitle));
 
     m_list = FindChildById<QTableWidget>(IDC_DOCTOR_LIST);
     if (m_list) {
@@ -147,8 +147,8 @@ void CDlgDoctorMgr::Refill() {
     m_list->clearContents();
     m_list->setRowCount(int(m_doctors.size()));
     for (int i = 0; i < int(m_doctors.size()); ++i) {
-        m_list->setItem(i, 0, new QTableWidgetItem(Q(m_doctors[std::size_t(i)].DoctorNo)));
-        m_list->setItem(i, 1, new QTableWidgetItem(Q(m_doctors[std::size_t(i)].DoctorName)));
+        m_list->setItem(i, 0, new QTableWidgetItem(DoctorQ(m_doctors[std::size_t(i)].DoctorNo)));
+        m_list->setItem(i, 1, new QTableWidgetItem(DoctorQ(m_doctors[std::size_t(i)].DoctorName)));
     }
     m_list->clearSelection();
 }
@@ -293,9 +293,9 @@ void CDlgDoctorMgr::OnSelectDoctor() {
     m_selected = selected.first()->row();
     if (m_selected >= 0 && m_selected < int(m_doctors.size())) {
         const SDoctorInfo& doctor = m_doctors[std::size_t(m_selected)];
-        m_first = Q(doctor.DoctorNo);
-        m_second = Q(doctor.DoctorName);
-        m_picturePath = Q(doctor.SignaturePath);
+        m_first = DoctorQ(doctor.DoctorNo);
+        m_second = DoctorQ(doctor.DoctorName);
+        m_picturePath = DoctorQ(doctor.SignaturePath);
         m_pictureChosen = false;
         ShowPreview();
     }

@@ -25,20 +25,20 @@ namespace {
 constexpr unsigned kBrowseCaption = 1238;
 constexpr unsigned kChooserTitle = 161;
 constexpr int kNameLimit = 52;  // bytes in the legacy code page
-const int kLabels[] = {53528, 53531, 53533, 53535, 53537};
+const int kGdtLabels[] = {53528, 53531, 53533, 53535, 53537};
 
 SettingsFolderChooser& FolderChooser() {
     static SettingsFolderChooser chooser;
     return chooser;
 }
 
-unsigned RegisteredTemplate() {
+unsigned GdtRegisteredTemplate() {
     settingsdlg::RegisterDialogClasses();
     return IDD_GDT_SETTING;
 }
 
 std::string S(const QString& text) { return text.toStdString(); }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString GdtQ(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -49,7 +49,7 @@ SettingsFolderChooser SetSettingsFolderChooser(SettingsFolderChooser chooser) {
 }
 
 CDlgGDTSetting::CDlgGDTSetting(QWidget* parent)
-    : CVelmoraBaseWnd(RegisteredTemplate(), parent), m_layout(std::make_unique<settingsdlg::ProportionalLayout>()) {
+    : CVelmoraBaseWnd(GdtRegisteredTemplate(), parent), m_layout(std::make_unique<settingsdlg::ProportionalLayout>()) {
     SGDTCfg cfg;
     CEnvSingleton::Instance()->GetGDTInfo(cfg);
     m_radioIndex = cfg.CreateAftDia != 0 ? 1 : 0;
@@ -113,14 +113,14 @@ void CDlgGDTSetting::OnInitDialog() {
         {m_folder, &cfg.Path}, {m_input, &cfg.InputName}, {m_output, &cfg.OutputName},
         {m_send, &cfg.SendID}, {m_receive, &cfg.RecieveID}};
     for (const auto& [edit, value] : values)
-        if (edit) edit->setText(Q(*value));
+        if (edit) edit->setText(GdtQ(*value));
     EnableControls(cfg.Switch != 0);
 }
 
 void CDlgGDTSetting::SetCaptionsOfPage() {
     if (m_switch) m_switch->setText(Text(IDC_GDT_SWITCH));
     if (m_group) m_group->SetText(Text(IDC_GDT_GROUP));
-    for (int id : kLabels)
+    for (int id : kGdtLabels)
         if (auto* label = qobject_cast<QLabel*>(platform::ui::FindChildById(this, id))) label->setText(Text(unsigned(id)));
     if (m_afterNew) m_afterNew->setText(Text(IDC_GDT_AFTER_NEW));
     if (m_afterDiagnosis) m_afterDiagnosis->setText(Text(IDC_GDT_AFTER_DIAGNOSIS));

@@ -12,13 +12,13 @@ using settingsdlg::Text;
 
 namespace {
 
-constexpr unsigned kTitle = 55011;
+constexpr unsigned kPrecautionTitle = 55011;
 constexpr unsigned kFirstText = 55012;
 constexpr unsigned kLastText = 55019;
 
 }  // namespace
 
-CDlgPrecaution::CDlgPrecaution(QWidget*) : CVelmoraModalBaseDlg(IDD_PRECAUTION, nullptr) { SetTitle(Text(kTitle)); }
+CDlgPrecaution::CDlgPrecaution(QWidget*) : CVelmoraModalBaseDlg(IDD_PRECAUTION, nullptr) { SetTitle(Text(kPrecautionTitle)); }
 
 CDlgPrecaution::~CDlgPrecaution() = default;
 

@@ -19,7 +19,7 @@ using settingsdlg::Text;
 
 namespace {
 
-constexpr unsigned kTitle = 248;
+constexpr unsigned kSettingTitle = 248;
 constexpr int kTabIds[] = {IDC_SETTING_TAB_BASIC, IDC_SETTING_TAB_ADVANCE, IDC_SETTING_TAB_MAINTAIN,
                            IDC_SETTING_TAB_GDT};
 constexpr int kMaintainButtons[] = {IDC_MAINTAIN_FIRMWARE, IDC_MAINTAIN_MANUAL};
@@ -28,7 +28,7 @@ constexpr int kMaintainButtons[] = {IDC_MAINTAIN_FIRMWARE, IDC_MAINTAIN_MANUAL};
 
 CDlgSystemSetting::CDlgSystemSetting(QWidget* parent) : CVelmoraModalBaseDlg(IDD_SYSTEM_SETTING, parent) {
     settingsdlg::RegisterDialogClasses();
-    SetTitle(Text(kTitle));
+    SetTitle(Text(kSettingTitle));
 }
 
 // The pages go first, in the order basic, advanced, maintenance, GDT.
@@ -144,7 +144,7 @@ void CDlgSystemSetting::OnBnClickedOk() {
 }
 
 void CDlgSystemSetting::OnLanguageChanged() {
-    SetTitle(Text(kTitle));
+    SetTitle(Text(kSettingTitle));
     SetCaptions();
     for (CVelmoraBTN* button : m_tabs)
         if (button) button->repaint();

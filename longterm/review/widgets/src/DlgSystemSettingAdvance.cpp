@@ -30,13 +30,13 @@ namespace {
 constexpr int kColourStyle = 6;
 constexpr unsigned kFilterOff = 1707;
 constexpr unsigned kHertz = 1708;
-const int kGroups[] = {1276, 52774, 1351, 1700};
-const int kLabels[] = {1354, 1355, 1356, 1357, 1358, 1392, 1359, 1360, 1361, 1362, 1363, 1364,
+const int kAdvanceGroups[] = {1276, 52774, 1351, 1700};
+const int kAdvanceLabels[] = {1354, 1355, 1356, 1357, 1358, 1392, 1359, 1360, 1361, 1362, 1363, 1364,
                        1365, 1366, 1367, 1368, 1369, 1370, 1371, 1390, 1391, 1704, 1705, 1706};
 const int kPushButtons[] = {IDC_ADVANCE_RESTORE_COLOURS, IDC_ADVANCE_CUSTOM_TEMPLATES, IDC_ADVANCE_CUSTOM_EVENTS,
                             IDC_ADVANCE_AUTO_SAVE,       IDC_ADVANCE_CASE_LIST,        IDC_ADVANCE_PRECAUTION};
 
-unsigned RegisteredTemplate() {
+unsigned AdvanceRegisteredTemplate() {
     settingsdlg::RegisterDialogClasses();
     return IDD_SYSTEM_SETTING_ADVANCE;
 }
@@ -58,7 +58,7 @@ const std::array<COLORREF, CDlgSystemSettingAdvance::kColourCount> CDlgSystemSet
     0xBAAF67, 0xBAAF67, 0xBAAF67, 0xBAAF67, 0xBAAF67, 0xBAAF67, 0xBAAF67, 0xBAAF67, 0xBAAF67};
 
 CDlgSystemSettingAdvance::CDlgSystemSettingAdvance(QWidget* parent)
-    : CVelmoraBaseWnd(RegisteredTemplate(), parent), m_layout(std::make_unique<settingsdlg::ProportionalLayout>()) {
+    : CVelmoraBaseWnd(AdvanceRegisteredTemplate(), parent), m_layout(std::make_unique<settingsdlg::ProportionalLayout>()) {
     OnInitDialog();
 }
 
@@ -157,12 +157,12 @@ void CDlgSystemSettingAdvance::FillLists() {
 }
 
 void CDlgSystemSettingAdvance::SetCaptions() {
-    for (int id : kGroups)
+    for (int id : kAdvanceGroups)
         if (auto* group = qobject_cast<CXPGroupBox*>(platform::ui::FindChildById(this, id))) {
             group->SetText(Text(unsigned(id)));
             group->update();
         }
-    for (int id : kLabels)
+    for (int id : kAdvanceLabels)
         if (auto* label = qobject_cast<QLabel*>(platform::ui::FindChildById(this, id))) label->setText(Text(unsigned(id)));
     for (int id : kPushButtons)
         if (auto* button = qobject_cast<CVelmoraBTN*>(platform::ui::FindChildById(this, id))) button->SetText(Text(unsigned(id)));

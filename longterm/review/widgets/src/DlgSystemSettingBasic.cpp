@@ -46,15 +46,15 @@ constexpr unsigned kLogoCaption = 52754;
 const unsigned kLanguageTexts[] = {349, 350};
 const unsigned kThemeTexts[] = {1761, 1762};
 const unsigned kDateFormatTexts[] = {45800, 45801, 45802, 45803, 45810, 45809};
-const int kGroups[] = {1256, 1258};
-const int kLabels[] = {1416, 1417, 1418, 1419, 1420, 1759};
+const int kBasicGroups[] = {1256, 1258};
+const int kBasicLabels[] = {1416, 1417, 1418, 1419, 1420, 1759};
 
 SettingsPictureChooser& PictureChooser() {
     static SettingsPictureChooser chooser;
     return chooser;
 }
 
-unsigned RegisteredTemplate() {
+unsigned BasicRegisteredTemplate() {
     settingsdlg::RegisterDialogClasses();
     return IDD_SYSTEM_SETTING_BASIC;
 }
@@ -85,7 +85,7 @@ SettingsPictureChooser SetSettingsPictureChooser(SettingsPictureChooser chooser)
     return previous;
 }
 
-CDlgSystemSettingBasic::CDlgSystemSettingBasic(QWidget* parent) : CVelmoraBaseWnd(RegisteredTemplate(), parent) {
+CDlgSystemSettingBasic::CDlgSystemSettingBasic(QWidget* parent) : CVelmoraBaseWnd(BasicRegisteredTemplate(), parent) {
     OnInitDialog();
 }
 
@@ -132,9 +132,9 @@ void CDlgSystemSettingBasic::InitLogo() {
 }
 
 void CDlgSystemSettingBasic::SetCaptions() {
-    for (int id : kGroups)
+    for (int id : kBasicGroups)
         if (auto* group = qobject_cast<CXPGroupBox*>(platform::ui::FindChildById(this, id))) group->SetText(Text(unsigned(id)));
-    for (int id : kLabels)
+    for (int id : kBasicLabels)
         if (auto* label = qobject_cast<QLabel*>(platform::ui::FindChildById(this, id))) label->setText(Text(unsigned(id)));
     if (m_browse) m_browse->SetText(Text(IDC_BASIC_BROWSE));
     // The logo button shows the text of its own id.

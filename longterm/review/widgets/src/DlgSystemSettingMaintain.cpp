@@ -33,7 +33,7 @@ constexpr int kPollMs = 1000;  // card insertion and removal, in place of the de
 
 std::atomic<RecorderFirmwareUpdateHook> g_firmwareHook{nullptr};
 
-unsigned RegisteredTemplate() {
+unsigned MaintainRegisteredTemplate() {
     settingsdlg::RegisterDialogClasses();
     return IDD_SYSTEM_SETTING_MAINTAIN;
 }
@@ -61,7 +61,7 @@ struct CDlgSystemSettingMaintain::Impl {
 };
 
 CDlgSystemSettingMaintain::CDlgSystemSettingMaintain(QWidget* parent)
-    : CVelmoraBaseWnd(RegisteredTemplate(), parent), d(std::make_unique<Impl>()) {
+    : CVelmoraBaseWnd(MaintainRegisteredTemplate(), parent), d(std::make_unique<Impl>()) {
     OnInitDialog();
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 constexpr COLORREF kAxisColour = RGB(0, 40, 99);
 constexpr COLORREF kGridColour = RGB(180, 180, 180);
-constexpr int kTickLength = 3;
+constexpr int kHistogramTickLength = 3;
 
 using Label = std::function<QString(int k)>;
 
@@ -68,8 +68,8 @@ void ScreenAxes(DeviceContext* dc, const RECT& rc, double xScaledStep, const Lab
             if (x > rc.right - 2)
                 break;
             dc->MoveTo(x + 1, rc.bottom);
-            dc->LineTo(x + 1, rc.bottom + kTickLength);
-            RECT box{x - 20, rc.bottom + kTickLength, x + 20, rc.bottom + 20};
+            dc->LineTo(x + 1, rc.bottom + kHistogramTickLength);
+            RECT box{x - 20, rc.bottom + kHistogramTickLength, x + 20, rc.bottom + 20};
             dc->DrawText(xLabel(k), box, DT_CENTER | DT_TOP | DT_SINGLELINE);
         }
     }
@@ -82,8 +82,8 @@ void ScreenAxes(DeviceContext* dc, const RECT& rc, double xScaledStep, const Lab
             if (y < rc.top + 2)
                 break;
             dc->MoveTo(rc.left, y - 1);
-            dc->LineTo(rc.left - kTickLength, y - 1);
-            RECT box{rc.left - 30, y - 10, rc.left - kTickLength, y + 10};
+            dc->LineTo(rc.left - kHistogramTickLength, y - 1);
+            RECT box{rc.left - 30, y - 10, rc.left - kHistogramTickLength, y + 10};
             dc->DrawText(yLabel(k), box, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
         }
     }

@@ -23,7 +23,7 @@ constexpr int kTextFace = 12624;  // language text: the face of the lead painter
 constexpr COLORREF kEventBoxHatch = RGB(137, 196, 233);
 constexpr int kEventBoxHeight = 15;
 constexpr int kLabelHalfWidth = 30;
-constexpr int kTickLength = 10;
+constexpr int kWaveTickLength = 10;
 constexpr int kRRSpanLimit = 300;  // samples: longer RR intervals are spanned from the previous label
 
 bool IsDiaryEvent(int type) { return type >= EVENT_PATIENT && type <= EVENT_PATIENT_5; }
@@ -274,7 +274,7 @@ void CDrawOneWave::DrawTemplateInfo(CDC* dc, EEventType eventType, int show, int
             dc->DrawText(QString::asprintf("%d", milliseconds), bottom, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
         }
 
-        dc->MoveTo(x, m_rrBound.bottom - kTickLength);
+        dc->MoveTo(x, m_rrBound.bottom - kWaveTickLength);
         dc->LineTo(x, m_rrBound.bottom);
 
         if (eventType != 0 && !IsDiaryEvent(eventType) && data != nullptr && beat->R > lastEventEnd) {
