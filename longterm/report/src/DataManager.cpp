@@ -36,11 +36,6 @@ std::string DataRc(unsigned id)
     return CLoadStringFromRc::LoadRcString(id);
 }
 
-std::string DataPrintf(const char* format, std::initializer_list<CFormatValue> values)
-{
-    return FormatTextChecked(0, format, format, values);
-}
-
 CPatientManager* Patient()
 {
     return CPatientManager::GetPatientInInstance();
@@ -73,7 +68,7 @@ std::string SampleTime(int position, const char* format)
 // A number of an hourly table, as "%.1f" of tenths or as "%d".
 std::string HourValue(double value, bool tenths)
 {
-    return tenths ? DataPrintf("%.1f", {value / 10.0}) : DataPrintf("%d", {static_cast<int>(value)});
+    return tenths ? FormatCode("%.1f", {value / 10.0}) : FormatCode("%d", {static_cast<int>(value)});
 }
 
 // Hourly values and their summary by mode. `meanOverAll` divides the mean by every hour (paced
@@ -233,33 +228,33 @@ void OverviewTexts(const SOverViewInfo& info, std::vector<std::string>& texts,
     auto I = [&](int k) { return OverviewInt(info, k); };
     auto F = [&](int k) { return static_cast<double>(OverviewFloat(info, k)); };
     auto share = [](int count, int all) { return all == 0 ? 0.0 : 100.0 * count / all; };
-    auto percent = [&](double value) { return DataPrintf(value > 10 ? "(%.1f%%)" : "(%.2f%%)", {value}); };
+    auto percent = [&](double value) { return FormatCode(value > 10 ? "(%.1f%%)" : "(%.2f%%)", {value}); };
 
-    std::string first = DataPrintf("%d\n", {I(0)});
+    std::string first = FormatCode("%d\n", {I(0)});
     for (int k : {4, 5, 6})
-        first += DataPrintf("%d(%.2f%%)\n", {I(k), share(I(k), I(0))});
-    first += DataPrintf("%d\n", {I(20)});
-    first += DataPrintf("%d/%s\n%d/%s\n", {I(21), timeOf(I(22)), I(23), timeOf(I(24))});
-    first += DataPrintf("%d\n", {I(39)});
-    first += DataPrintf("%d/", {I(37)});
+        first += FormatCode("%d(%.2f%%)\n", {I(k), share(I(k), I(0))});
+    first += FormatCode("%d\n", {I(20)});
+    first += FormatCode("%d/%s\n%d/%s\n", {I(21), timeOf(I(22)), I(23), timeOf(I(24))});
+    first += FormatCode("%d\n", {I(39)});
+    first += FormatCode("%d/", {I(37)});
     first += I(38) == 0 ? std::string("00:00:00") : timeOf(I(38));
     texts.push_back(first);
 
-    texts.push_back(DataPrintf("%.2f%%\n%d\n%d\n%.2f\n%d\n%d\n%.2f",
+    texts.push_back(FormatCode("%.2f%%\n%d\n%d\n%.2f\n%d\n%d\n%.2f",
                            {F(43), I(30), I(32), F(36), I(29), I(31), F(35)}));
-    texts.push_back(DataPrintf("%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d",
+    texts.push_back(FormatCode("%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d",
                            {I(44), I(45), I(47), I(48), I(46), I(49), I(50), I(51), I(7), I(2)}) +
                     percent(F(52)));
     const int af = I(60);
-    const std::string afTime = DataPrintf("%02d:%02d:%02d", {af / 3600, af / 60 % 60, af % 60});
-    texts.push_back(DataPrintf("%d\n%d\n%d\n%d\n%d\n%d\n%d\n%s\n%d",
+    const std::string afTime = FormatCode("%02d:%02d:%02d", {af / 3600, af / 60 % 60, af % 60});
+    texts.push_back(FormatCode("%d\n%d\n%d\n%d\n%d\n%d\n%d\n%s\n%d",
                            {I(53), I(54), I(55), I(56), I(57), I(58), I(8), afTime, I(3)}) +
                     percent(F(61)));
-    texts.push_back(DataPrintf("%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d",
+    texts.push_back(FormatCode("%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d",
                            {I(12), I(13), I(14), I(15), I(16), I(17), I(18), I(19)}));
-    texts.push_back(DataPrintf("%.2f\n%.2f\n%.2f\n%.2f\n%.1f\n%d\n%.2f\n%.2f",
+    texts.push_back(FormatCode("%.2f\n%.2f\n%.2f\n%.2f\n%.1f\n%d\n%.2f\n%.2f",
                            {F(66), F(67), F(68), F(69), F(70), I(71), F(72), F(73)}));
-    texts.push_back(DataPrintf("%d\n%d\n%d\n%d", {I(62), I(63), I(64), I(65)}));
+    texts.push_back(FormatCode("%d\n%d\n%d\n%d", {I(62), I(63), I(64), I(65)}));
 }
 
 }  // namespace report_data
@@ -293,12 +288,12 @@ long CDataManager::GetPatientInfo(std::string& left, std::string& right)
     const SPatientInfo& p = info.Patient;
     const unsigned sexText = p.Sex == 0 ? 49604 : p.Sex == 1 ? 49605 : 8042;
     left = p.Name + "\n" + info.PatientNo + "\n" + hospital.Department + "\n" + DataRc(sexText) + "\n" +
-           DataPrintf("%d%s", {static_cast<int>(p.Age), DataRc(49603)}) + "\n" +
-           DataPrintf("%d %s", {static_cast<int>(p.Height), p.HeightUnit != 0 ? "Inch" : "cm"}) + "\n" +
-           DataPrintf("%d %s", {static_cast<int>(p.Weight), p.WeightUnit != 0 ? "Pounds" : "kg"});
+           FormatCode("%d%s", {static_cast<int>(p.Age), DataRc(49603)}) + "\n" +
+           FormatCode("%d %s", {static_cast<int>(p.Height), p.HeightUnit != 0 ? "Inch" : "cm"}) + "\n" +
+           FormatCode("%d %s", {static_cast<int>(p.Weight), p.WeightUnit != 0 ? "Pounds" : "kg"});
     const int length = info.Record.TimeLenth;
     right = DateText(info.Record.BeginRecordTime) + "\n" +
-            DataPrintf("%02d:%02d:%02d", {length / 3600, length / 60 % 60, length % 60}) + "\n" +
+            FormatCode("%02d:%02d:%02d", {length / 3600, length / 60 % 60, length % 60}) + "\n" +
             DataRc(info.Record.PaceSwitch != 0 ? 49606 : 49607) + "\n" + // The case record keeps the time of its stored analysis as its report time.
             DateText(info.Record.AnalysisTime) + "\n" + info.AdviceDoctor.DoctorName + "\n" +
             info.ReportDoctor.DoctorName + "\n";
@@ -455,7 +450,7 @@ std::string CDataManager::GetHRValue(int r)
     int hr = 0;
     if (CHolterDataGetSingleton* beats = CHolterDataGetSingleton::GetInstance())
         beats->GetHR(hr, r);
-    return DataPrintf("%d", {hr});
+    return FormatCode("%d", {hr});
 }
 
 CHolterMapData<tagDecResult>* CDataManager::GetQRSResult()
@@ -651,7 +646,7 @@ std::string CDataManager::GetArtifactValueStr()
     SOverViewInfo overview;
     if (Store() != nullptr && Store()->GetOverViewInfo() != nullptr)
         overview = *Store()->GetOverViewInfo();
-    return DataPrintf("%.2f%%\n%.2f%%", {static_cast<double>(report_data::OverviewFloat(overview, 80)),
+    return FormatCode("%.2f%%\n%.2f%%", {static_cast<double>(report_data::OverviewFloat(overview, 80)),
                                       static_cast<double>(report_data::OverviewFloat(overview, 81))});
 }
 
@@ -678,7 +673,7 @@ std::string CDataManager::GetMinStr(int position)
 
 std::string CDataManager::IntTime2StringTime(int n)
 {
-    return n <= 9 ? DataPrintf("0%d", {n}) : DataPrintf("%d", {n});
+    return n <= 9 ? FormatCode("0%d", {n}) : FormatCode("%d", {n});
 }
 
 long CDataManager::GetSTSummary(std::vector<std::string>& texts)
@@ -694,7 +689,7 @@ long CDataManager::GetSTSummary(std::vector<std::string>& texts)
         const EWaveType lead = leads[k];
         if (lead < 0 || lead >= channels)
             continue;
-        texts[4 * k] = DataPrintf("ST%d(%s)", {static_cast<int>(k) + 1, GetLeadName(lead, channels)});
+        texts[4 * k] = FormatCode("ST%d(%s)", {static_cast<int>(k) + 1, GetLeadName(lead, channels)});
         CHolterMapData<SSTEvent>* events = nullptr;
         if (store == nullptr || !store->FindKey(lead, &events))
             events = nullptr;
@@ -721,9 +716,9 @@ long CDataManager::GetSTSummary(std::vector<std::string>& texts)
                 highestBegin = event->Begin;
             }
         }
-        texts[4 * k + 1] = DataPrintf("%d", {static_cast<long>(samples / (static_cast<long long>(rate) * 60))});
-        texts[4 * k + 2] = DataPrintf("%.1fmm/%s", {lowest / 10.0, lowest != 0 ? GetTimeStr(lowestBegin) : "-"});
-        texts[4 * k + 3] = DataPrintf("%.1fmm/%s", {highest / 10.0, highest != 0 ? GetTimeStr(highestBegin) : "-"});
+        texts[4 * k + 1] = FormatCode("%d", {static_cast<long>(samples / (static_cast<long long>(rate) * 60))});
+        texts[4 * k + 2] = FormatCode("%.1fmm/%s", {lowest / 10.0, lowest != 0 ? GetTimeStr(lowestBegin) : "-"});
+        texts[4 * k + 3] = FormatCode("%.1fmm/%s", {highest / 10.0, highest != 0 ? GetTimeStr(highestBegin) : "-"});
     }
     return 0;
 }
@@ -818,18 +813,18 @@ long CDataManager::GetHourData(std::vector<std::string>& counts, int countIndex,
     if (hours == nullptr)
         return 1;
     auto share = [](long long count, long long total) {
-        return total == 0 ? std::string("0.00") : DataPrintf("%.2f", {100.0 * count / total});
+        return total == 0 ? std::string("0.00") : FormatCode("%.2f", {100.0 * count / total});
     };
     long long countSum = 0, totalSum = 0;
     for (SHourHRInfo* hour : ContainerRecords(hours)) {
         const int count = report_data::HourField(*hour, countIndex);
         const int total = report_data::HourField(*hour, totalIndex);
-        counts.push_back(DataPrintf("%d", {count}));
+        counts.push_back(FormatCode("%d", {count}));
         shares.push_back(share(count, total));
         countSum += count;
         totalSum += total;
     }
-    counts.push_back(DataPrintf("%d", {static_cast<long>(countSum)}));
+    counts.push_back(FormatCode("%d", {static_cast<long>(countSum)}));
     shares.push_back(share(countSum, totalSum));
     return 0;
 }
@@ -840,18 +835,18 @@ long CDataManager::GetHourData(std::vector<std::string>& rates, int index, std::
     if (hours == nullptr)
         return 1;
     auto interval = [](long long rate) {
-        return rate == 0 ? std::string("0") : DataPrintf("%d", {static_cast<long>(60000 / rate)});
+        return rate == 0 ? std::string("0") : FormatCode("%d", {static_cast<long>(60000 / rate)});
     };
     long long sum = 0, n = 0;
     for (SHourHRInfo* hour : ContainerRecords(hours)) {
         const int rate = report_data::HourField(*hour, index);
-        rates.push_back(DataPrintf("%d", {rate}));
+        rates.push_back(FormatCode("%d", {rate}));
         intervals.push_back(interval(rate));
         sum += rate;
         ++n;
     }
     const long long mean = n > 0 ? sum / n : 0;
-    rates.push_back(DataPrintf("%d", {static_cast<long>(mean)}));
+    rates.push_back(FormatCode("%d", {static_cast<long>(mean)}));
     intervals.push_back(interval(mean));
     return 0;
 }

@@ -44,11 +44,6 @@ QString Q(const std::string& text)
     return QString::fromStdString(text);
 }
 
-std::string ChartPrintf(const char* format, std::initializer_list<CFormatValue> values)
-{
-    return FormatTextChecked(0, format, format, values);
-}
-
 int Height(const RECT& r)
 {
     return r.bottom - r.top;
@@ -209,7 +204,7 @@ long CReportPainter::DrawTrendChart(RECT* chart, TrendChartLayout* layout, const
                                  [&](float line, float c, int value) {
                                      RECT cell{chart->left + layout->TitleWidth, static_cast<int>(line - c / 2),
                                                X - Px(5), static_cast<int>(line + c / 2)};
-                                     dc->DrawText(Q(ChartPrintf("%d", {value})), cell,
+                                     dc->DrawText(Q(FormatCode("%d", {value})), cell,
                                                   DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
                                      dc->MoveTo(X, static_cast<int>(line));
                                      dc->LineTo(X + Px(10), static_cast<int>(line));
@@ -224,7 +219,7 @@ long CReportPainter::DrawTrendChart(RECT* chart, TrendChartLayout* layout, const
         for (int i = 0; i < kHourColumns; ++i) {
             const int x = chart->left + T + i * w;
             RECT cell{x - w, grid.bottom, x + w, chart->bottom};
-            dc->DrawText(Q(ChartPrintf("%02d", {(startHour + i) % 24})), cell, fonts->HourFormat);
+            dc->DrawText(Q(FormatCode("%02d", {(startHour + i) % 24})), cell, fonts->HourFormat);
             dc->MoveTo(x, grid.bottom);
             dc->LineTo(x, grid.bottom + Px(10));
         }
@@ -477,12 +472,12 @@ long CReportPainter::DrawChartAxes(RECT* frame, const std::string& title, const 
         dc->SelectFont(*labelFont);
     const bool xDecimals = (axes->XFlags & kAxisDecimals) != 0;
     const bool yDecimals = (axes->YFlags & kAxisDecimals) != 0;
-    const std::string xSample = xDecimals ? ChartPrintf("%.3f", {static_cast<double>(axes->XMin + axes->XStep)})
-                                          : ChartPrintf("%03d", {static_cast<int>(axes->XMin + axes->XStep)});
+    const std::string xSample = xDecimals ? FormatCode("%.3f", {static_cast<double>(axes->XMin + axes->XStep)})
+                                          : FormatCode("%03d", {static_cast<int>(axes->XMin + axes->XStep)});
     const int hx = Height(measure(xSample, DT_SINGLELINE));
     f.bottom -= hx + Px(10);
-    const std::string ySample = yDecimals ? ChartPrintf("%.4f", {static_cast<double>(axes->YMax)})
-                                          : ChartPrintf("%04d", {static_cast<int>(axes->YMax)});
+    const std::string ySample = yDecimals ? FormatCode("%.4f", {static_cast<double>(axes->YMax)})
+                                          : FormatCode("%04d", {static_cast<int>(axes->YMax)});
     const int wy = Width(measure(ySample, DT_SINGLELINE));
     f.left += wy + Px(10);
 

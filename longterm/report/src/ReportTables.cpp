@@ -35,11 +35,6 @@ QString Q(const std::string& text)
     return QString::fromStdString(text);
 }
 
-std::string TablePrintf(const char* format, std::initializer_list<CFormatValue> values)
-{
-    return FormatTextChecked(0, format, format, values);
-}
-
 // Left edges of consecutive cells of the given widths from `left`.
 int CellLeft(const std::vector<int>& widths, size_t index, int left)
 {
@@ -238,13 +233,13 @@ bool report_table::STEventRows(int page, std::vector<std::vector<std::string>>& 
                 continue;
             const long long seconds = (static_cast<long long>(event->End) - event->Begin) / rate;
             rows.push_back({
-                TablePrintf("%d", {static_cast<long>(number)}),
+                FormatCode("%d", {static_cast<long>(number)}),
                 data->GetPointTime(event->Begin),
                 data->GetLeadName(static_cast<EWaveType>(channel), wave.LeadType),
-                TablePrintf("%02d:%02d:%02d", {static_cast<long>(seconds / 3600), static_cast<long>(seconds / 60 % 60),
+                FormatCode("%02d:%02d:%02d", {static_cast<long>(seconds / 3600), static_cast<long>(seconds / 60 % 60),
                                           static_cast<long>(seconds % 60)}),
-                TablePrintf("%.2f", {event->STLevel / 10.0}),
-                TablePrintf("%.2f", {event->STBurden / 100.0}),
+                FormatCode("%.2f", {event->STLevel / 10.0}),
+                FormatCode("%.2f", {event->STBurden / 100.0}),
                 data->GetHRValue(event->Begin),
             });
         }
@@ -290,14 +285,14 @@ bool report_table::HRVStatisticsRows(int page, int cells, std::vector<std::vecto
             texts.resize(static_cast<size_t>(std::max(cells, 1)), "-");
         } else {
             const HHRV_Timedomain_para& t = r->Timedomain;
-            auto f1 = [](double v) { return TablePrintf("%.1f", {v}); };
+            auto f1 = [](double v) { return FormatCode("%.1f", {v}); };
             texts.push_back(f1(t.SDNN));
             texts.push_back(f1(t.RMSSD));
             texts.push_back(f1(t.SDSD));
-            texts.push_back(TablePrintf("%d", {static_cast<int>(t.NN50)}));
+            texts.push_back(FormatCode("%d", {static_cast<int>(t.NN50)}));
             texts.push_back(f1(t.pNN50));
             texts.push_back(f1(t.TriIndex));
-            texts.push_back(TablePrintf("%d", {static_cast<int>(t.TINN)}));
+            texts.push_back(FormatCode("%d", {static_cast<int>(t.TINN)}));
             for (const HHRV_Spectrum_para* s : {&r->Fredomain.AR, &r->Fredomain.Welch})
                 for (float v : {s->TP, s->VLF, s->LF, s->HF, s->LF_HF, s->LFnorm, s->HFnorm})
                     texts.push_back(f1(v));
@@ -360,7 +355,7 @@ long CReportPainter::DrawTIBTableBody(const RECT& firstRow, const std::vector<in
     }
     auto burdens = [&](const STIBHourInfo* r, std::vector<std::string>& texts) {
         for (int j = 0; j < channels; ++j)
-            texts.push_back(r != nullptr ? TablePrintf("%.2f", {r->Burden[j] / 100.0}) : std::string("0.00"));
+            texts.push_back(r != nullptr ? FormatCode("%.2f", {r->Burden[j] / 100.0}) : std::string("0.00"));
     };
 
     CDC* dc = m_pDC;
@@ -389,7 +384,7 @@ long CReportPainter::DrawTIBTableBody(const RECT& firstRow, const std::vector<in
         const STIBHourInfo* summary = tib.size() >= 2 ? tib[tib.size() - 2 + static_cast<size_t>(k)] : nullptr;
         if (summary != nullptr)
             for (int j = 0; j < channels; ++j)
-                texts.push_back(TablePrintf("%.2f", {summary->Burden[j] / 100.0}));
+                texts.push_back(FormatCode("%.2f", {summary->Burden[j] / 100.0}));
         DrawListRow(dc, row, widths, texts, channels + 1, format);
         row.top += height;
         row.bottom += height;

@@ -43,6 +43,12 @@ HOLTERBASE_EXPORT bool FormatMatchesValues(const std::string& format, std::initi
 HOLTERBASE_EXPORT std::string FormatTextChecked(unsigned textId, const std::string& format, const char* builtIn,
                                                 std::initializer_list<CFormatValue> values);
 
+// A format written in the code filled with the values (checked as above, against itself).
+inline std::string FormatCode(const char* format, std::initializer_list<CFormatValue> values)
+{
+    return FormatTextChecked(0, format, format, values);
+}
+
 // The language text `textId` (CLoadStringFromRc) used as a format, checked as above.
 HOLTERBASE_EXPORT std::string FormatRcString(unsigned textId, const char* builtIn,
                                              std::initializer_list<CFormatValue> values);
