@@ -1,7 +1,7 @@
 // Report lines: conclusion box text, packed date and time, record texts.
 #include <PluginFrame/ReportLines.h>
 
-#include <cstring>
+#include <platform/Text.h>
 
 namespace plugin {
 
@@ -43,10 +43,9 @@ QString SexText(uint8_t sex, const QString& male, const QString& female) {
 }
 
 QString RecordText(const char* field, std::size_t size) {
-  // A field that fills its bytes without a terminator ends at its last byte.
-  const void* end = std::memchr(field, '\0', size);
-  const std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - field) : size;
-  return QString::fromLocal8Bit(field, static_cast<qsizetype>(length));
+  // Record texts are in the legacy code page, whatever the desktop's locale; a field that fills
+  // its bytes without a terminator ends at its last byte.
+  return QString::fromStdString(platform::LegacyFieldToUtf8(field, size));
 }
 
 QString LabelLine(const QString& label, const QString& value) { return label + QLatin1Char(':') + value; }
