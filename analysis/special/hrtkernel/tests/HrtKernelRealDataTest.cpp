@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -108,6 +109,22 @@ TEST(HrtKernelRealData, Record208VentricularLabelsScoreFromTheStart) {
     if (run.result > 0) std::printf("  average: TO %.4f %%, TS %.4f ms/RR\n", run.average.to, run.average.ts);
     EXPECT_GE(score.Sensitivity(), 90.0);
     EXPECT_GE(score.PositivePredictivity(), 90.0);
+
+    // The reference beats and labels through the same rules (fusion and unclassifiable beats
+    // count as not normal) give the turbulence the labels should give: none here, as in these
+    // ten minutes no ventricular beat has five normal intervals before and fifteen after it.
+    std::vector<double> rr;
+    std::vector<int16_t> refV;
+    for (std::size_t k = 0; k < mit.reference.size(); ++k) {
+        rr.push_back(k == 0 ? 0.0 : (mit.reference[k].sample - mit.reference[k - 1].sample) * 1000.0 / 500.0);
+        refV.push_back(mit.reference[k].ventricular || mit.reference[k].excluded ? 1 : 0);
+    }
+    std::vector<HRTINFO> refBeats(kHrtMaxQualifyingBeats);
+    AVERHRTINFO refAverage{};
+    const int refQualifying = hrtkernel::TurbulenceOfSeries(rr.data(), refV.data(), static_cast<int>(rr.size()),
+                                                            refBeats.data(), kHrtMaxQualifyingBeats, &refAverage);
+    std::printf("  the reference labels give %d qualifying beats\n", refQualifying);
+    EXPECT_LE(std::abs(run.result - refQualifying), 2);
 }
 
 TEST(HrtKernelRealData, Record100HasNoVentricularBeatAndNoResult) {
