@@ -2,7 +2,8 @@
 """Checks the HRT plug-in's shipped HRTAnanlysis.ini: the eight language sections, each with
 exactly the 34 text keys spelt as the plug-in reads them (CString_Mean, CString_Max and
 CString_Min next to the Cstring_... keys), every value present and at most 99 characters.
-Usage: check-hrt-texts.py [path to HRTAnanlysis.ini]"""
+Usage: check-shipped-texts.py [path to HRTAnanlysis.ini]"""
+import os
 import sys
 
 KEYS = ["IDOK", "Cstring_NoFile", "Cstring_NotSupport", "Cstring_WindowTitle", "Cstring_ComboBoxYes",
@@ -55,7 +56,7 @@ def check(path):
 
 
 if __name__ == "__main__":
-    path = sys.argv[1] if len(sys.argv) > 1 else "plugins/hrt/shipped/HRTAnanlysis.ini"
+    path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "shipped", "HRTAnanlysis.ini")
     problems = check(path)
     for p in problems:
         print(p)
