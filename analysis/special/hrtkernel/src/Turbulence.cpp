@@ -86,6 +86,8 @@ int TurbulenceOfSeries(const double* rr, const int16_t* ventricular, int count, 
         for (int p = 0; p < kHrtTachogramPositions; ++p) {
             const int k = v - kHrtCouplingPosition + p;
             if (k < 1 || k >= count) continue;
+            // Past the fifteen checked intervals a row takes only intervals between normal beats.
+            if (p > kHrtCouplingPosition + 1 + kTurbAfter && (ventricular[k] != 0 || ventricular[k - 1] != 0)) continue;
             sum[p] += rr[k];
             ++present[p];
             lowest[p] = std::min(lowest[p], rr[k]);

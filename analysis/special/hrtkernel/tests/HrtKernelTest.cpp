@@ -180,6 +180,19 @@ TEST(HrtTurbulence, QualificationRules) {
     }
 }
 
+TEST(HrtTurbulence, RowsPastTheCheckedIntervalsTakeOnlyNormalIntervals) {
+    std::vector<HRTINFO> beats(kHrtMaxQualifyingBeats);
+    AVERHRTINFO average{};
+    // A V right after the fifteen: its coupling (position 20) and pause (21) are left out.
+    Series t;
+    t.Normal(8, 800);
+    t.Premature(560, 1100, FixtureRecovery());
+    t.Premature(600, 1100, {800, 800, 800, 800});
+    ASSERT_EQ(hrtkernel::TurbulenceOfSeries(t.rr.data(), t.v.data(), t.Count(), beats.data(), 273, &average), 1);
+    EXPECT_EQ(average.meanRR[20], 0);  // no beat has a normal interval there
+    EXPECT_EQ(average.meanRR[22], 800);
+}
+
 TEST(HrtTurbulence, QualifyingBeatsStopAtTheCallersCapacity) {
     Series s;
     s.Normal(8, 800);

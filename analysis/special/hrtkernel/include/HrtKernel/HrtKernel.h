@@ -31,7 +31,8 @@
 //     through five consecutive intervals among the fifteen after the pause.
 //  5. The averaged tachogram: position p (0 .. 23) holds RR(v - 3 + p) of every qualifying beat
 //     (position 3 the coupling); its rows are the mean, largest and smallest interval at each
-//     position over the beats that have that interval. The averaged TO is the mean of the single
+//     position over the beats that have that interval (positions 20 to 23, past the checked
+//     intervals, only where it joins normal beats). The averaged TO is the mean of the single
 //     TOs; the averaged TS is the TS of the mean row (taken before rounding).
 //
 // The kernel keeps no state between calls: every call runs the R pass afresh.
