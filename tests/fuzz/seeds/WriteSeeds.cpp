@@ -775,6 +775,18 @@ void RecorderCardSeeds()
 
 }  // namespace
 
+// Leads II and V1 of a few seconds of rhythm for the heart-rate turbulence kernel, at 500 and
+// 250 Hz.
+void HrtKernelSeeds()
+{
+    for (const int rate : {500, 250}) {
+        std::string input;
+        Append(input, uint16_t(rate));
+        input += Interleaved(2, rate * 6, rate, 1000);
+        Put("fuzz_hrt_kernel", "hrt-" + std::to_string(rate) + ".bin", input);
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -796,5 +808,6 @@ int main(int argc, char** argv)
     DevicePacketSeeds();
     LongTermResultSeeds(fs::read_symlink("/proc/self/exe").parent_path());
     RecorderCardSeeds();
+    HrtKernelSeeds();
     return g_failures == 0 ? 0 : 1;
 }
