@@ -350,26 +350,25 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     std::printf(" (outer, guarded, own lead, voted); labelled with a wide-QRS block %zu, of them measured wide %d\n",
                 wideLabelled.size(), wideLabelledMeasuredWide);
 
-    // Floors under today's figures against the usual (outer) reference: the size of the mean
-    // difference and its standard deviation per boundary (ms).
+    // Floors under today's figures (ms): per boundary the size of the mean difference and its
+    // standard deviation, against the usual (outer) reference and against the marks voted as the
+    // analysis votes its global boundaries, the measurement's own definition (there every mean is
+    // within 10 ms, the T offset's within 25).
+    const auto floors = [](const Score& score, const char* reference, const double* limits, const double* spreads) {
+        for (int b = 0; b < kBoundaries; ++b) {
+            EXPECT_LE(std::fabs(score.all[b].Mean()), limits[b]) << reference << ": " << kBoundaryNames[b];
+            EXPECT_LE(score.all[b].Sd(), spreads[b]) << reference << ": " << kBoundaryNames[b];
+            EXPECT_LT(score.unmatched[b], 40) << reference << ": " << kBoundaryNames[b];
+        }
+    };
     const Score& outer = scores[0];
-    const double limits[kBoundaries] = {20, 13, 16, 15, 25};
-    const double spreads[kBoundaries] = {19, 17, 10, 14, 31};
-    for (int b = 0; b < kBoundaries; ++b) {
-        EXPECT_LE(std::fabs(outer.all[b].Mean()), limits[b]) << kBoundaryNames[b];
-        EXPECT_LE(outer.all[b].Sd(), spreads[b]) << kBoundaryNames[b];
-        EXPECT_LT(outer.unmatched[b], 40) << kBoundaryNames[b];
-    }
-    EXPECT_GT(outer.all[kQrsOn].n, 800);
-    // Against the marks voted as the analysis votes its global boundaries, the measurement's own
-    // definition: floors under today's figures (every mean within 10 ms, T offset within 25).
-    const Score& voted = scores[3];
+    const double outerLimits[kBoundaries] = {20, 13, 16, 15, 25};
+    const double outerSpreads[kBoundaries] = {19, 17, 10, 14, 31};
+    floors(outer, "outer", outerLimits, outerSpreads);
     const double votedLimits[kBoundaries] = {9, 1.5, 9, 5, 3};
     const double votedSpreads[kBoundaries] = {11.5, 13, 8, 10.5, 15};
-    for (int b = 0; b < kBoundaries; ++b) {
-        EXPECT_LE(std::fabs(voted.all[b].Mean()), votedLimits[b]) << kBoundaryNames[b];
-        EXPECT_LE(voted.all[b].Sd(), votedSpreads[b]) << kBoundaryNames[b];
-    }
+    floors(scores[3], "voted", votedLimits, votedSpreads);
+    EXPECT_GT(outer.all[kQrsOn].n, 800);
     // The measured QRS duration is the one the conduction statements judge: a QRS of 120 ms or
     // more in about as many records as the cardiologists found a wide-QRS block in. The outer
     // reference is not that measure: its QRS is 120 ms or more in 58 of the 92 unpaced records
