@@ -1330,6 +1330,37 @@ bool FlutterConfirmedOnMean(const float* curve, int lag, int maxLag, int ventric
            SecondPeakConfirms(curve, lag, maxLag, twoToOne);
 }
 
+// A lag at the ventricular cycle (within one step) is the ventricles' own repetition, the T waves
+// outside the blanked QRS complexes and the one P wave of every cycle of a fast sinus or atrial
+// rhythm; it says nothing of flutter. With 2:1 conduction the flutter waves repeat at half of it
+// as well: every lead then peaks at half the lag, where a rhythm with one atrial wave per beat
+// shows nothing (its P and T waves differ). Such a peak in all three leads names the flutter
+// cycle; otherwise the lag stands.
+int FlutterHalfOfVentricularCycle(const float* const curves[3], int lag, int ventricularCycle, int maxLag)
+{
+    if (std::abs(lag - ventricularCycle) > 1) return lag;
+    int best = 0;
+    float bestSum = 0.0f;
+    // Each lead's peak within a step of half the lag (the lags are whole steps of 10 ms); the
+    // cycle is the lag where the three curves sum highest.
+    const int from = std::max(lag / 2 - 1, 15), to = (lag + 1) / 2 + 1;
+    for (int k = 0; k < 3; ++k) {
+        bool peak = false;
+        for (int half = from; half <= to && !peak; ++half) {
+            peak = curves[k][half] > 0.15f && LocalPeak(curves[k], half, maxLag);
+        }
+        if (!peak) return lag;
+    }
+    for (int half = from; half <= to; ++half) {
+        const float sum = curves[0][half] + curves[1][half] + curves[2][half];
+        if (best == 0 || sum > bestSum) {
+            best = half;
+            bestSum = sum;
+        }
+    }
+    return best > 0 ? best : lag;
+}
+
 namespace {
 
 void SearchFlutter()
@@ -1383,6 +1414,8 @@ void SearchFlutter()
                 }
             }
         }
+        const float* const curves[3] = {gCurves[0], gCurves[1], gCurves[2]};
+        if (cycle == confirmed) cycle = FlutterHalfOfVentricularCycle(curves, confirmed, s.meanRr / 10, maxLag);
         s.wave.flutterMs = cycle * 10000 / rate;
     }
 }

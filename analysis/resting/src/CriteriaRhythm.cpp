@@ -102,6 +102,22 @@ bool Interpolated(int i, int cycle)
     return 4 * before < 3LL * cycle && 10 * std::llabs(pair - cycle) <= cycle;
 }
 
+// A beat of its own shape that comes only a little early (at 85 % of the cycle or later) and is
+// followed by a fully compensatory pause (the next beat comes where the second sinus beat was due:
+// the two intervals around it make two cycles, within a tenth of one cycle). This late in the
+// cycle the bundle branches have long recovered from the preceding beat and a beat from the atria
+// would be conducted like the dominant beat (aberrant conduction needs an early beat): a wider one
+// arose in the ventricles, and the undisturbed sinus rhythm says the same.
+bool LateAndCompensated(int i, int cycle)
+{
+    const int count = BeatCount();
+    if (cycle <= 0 || i < 1 || i + 1 >= count || Beats().beats[i].dominant != 0) {
+        return false;
+    }
+    const int64_t before = Rr(i), pair = before + Rr(i + 1);
+    return before < cycle && 20 * before >= 17LL * cycle && 10 * std::llabs(pair - 2LL * cycle) <= cycle;
+}
+
 // A beat of its own shape wider than the dominant beats by the margin of WiderShapeThanDominant,
 // both measured on the beats themselves by one method.
 bool OwnWidthAboveDominant(const BeatRecord& b)
@@ -344,6 +360,12 @@ void EvaluateEctopicBeats()
     if (atrialRhythmSeen && SlotRef(kSlotMarkedIrregularity) == 0 && !SlotIs(kSlotAvBlockWenckebach, 621) &&
         !SlotIs(kSlotAvBlockMobitz, 622) && SlotRef(kSlotSinusArrhythmia) == 0) {
         std::vector<int> premature;
+        // The first record's interval runs from the first QRS complex found, which the record may
+        // have cut; it makes the first beat premature only when the pause that a premature atrial
+        // beat leaves (the reset sinus node needs a full cycle or more) follows it.
+        if (count >= 3 && Rr(0) > 0 && Rr(0) < mean * 3 / 4 && Rr(1) >= mean && !Interpolated(0, cycle)) {
+            premature.push_back(0);
+        }
         for (int i = 1; i < count; ++i) {
             if (Interpolated(i, cycle) || Interpolated(i - 1, cycle)) {
                 continue;
@@ -383,7 +405,8 @@ void EvaluateEctopicBeats()
             continue;
         }
         const float w = static_cast<float>(b.qrsDuration);
-        if (WideAsVentricular(b) || (Interpolated(i, cycle) && OwnWidthAboveDominant(b))) {
+        const bool sinusUndisturbed = Interpolated(i, cycle) || LateAndCompensated(i, cycle);
+        if (WideAsVentricular(b) || (sinusUndisturbed && OwnWidthAboveDominant(b))) {
             if (i == 0) record0Ventricular = true; else ventricular.push_back(i);
         } else if (w > Samples(60 * k) && (i != 0 || w < Samples(115 * k))) {
             if (i == 0) record0Ectopic = true; else ectopic.push_back(i);

@@ -73,6 +73,9 @@ int FlutterLagOfCurve(const float* curve, int maxLag);
 // Confirmation of a flutter lag on the averaged curve (peak above 0.2 and the second-peak test);
 // `ventricularCycle` is the mean RR in lag steps (tenth-rate samples), 0 when not known.
 bool FlutterConfirmedOnMean(const float* curve, int lag, int maxLag, int ventricularCycle);
+// The flutter cycle when the lag found is the ventricular cycle (within a step): the lag near half
+// of it where the three leads' curves (II, aVF, V1) each peak above 0.15, else the lag itself.
+int FlutterHalfOfVentricularCycle(const float* const curves[3], int lag, int ventricularCycle, int maxLag);
 // Atrial waves in a TQ interval (tenth-rate slope values); may set the AV state 2 or 3.
 int CountAtrialWaves(const int32_t* y, int n);
 

@@ -172,7 +172,7 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
             std::printf("QRSd %d HR %d\n", st.globalPart.qrsDuration, st.globalPart.heartRate);
             for (int k = 0; k < st.beatPart.count; ++k) {
                 const auto& b = st.beatSeq[0][k];
-                std::printf("  %2d type %2d rr %4d rrA %4d qrs %3d pF %d pr %d\n", k, b.type, b.rrBefore, b.rrAfter, b.qrsDuration, b.pFound, b.prMs);
+                std::printf("  %2d type %2d rr %4d rrA %4d qrs %3d own %3d pF %d pr %d\n", k, b.type, b.rrBefore, b.rrAfter, b.qrsDuration, b.ownQrsDuration, b.pFound, b.prMs);
             }
         }
         if (listMisses) {
@@ -192,7 +192,7 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         const char* label;
         double se, pp;
     };
-    const Floor floors[] = {{"AF", 98, 92},    {"AFL", 59, 99},  {"PAC", 78, 78},  {"PVC", 70, 70},
+    const Floor floors[] = {{"AF", 98, 92},    {"AFL", 62, 99},  {"PAC", 85, 80},  {"PVC", 75, 71},
                             {"SB", 92, 99},    {"SR", 98, 79},   {"STach", 95, 99}, {"IAVB", 90, 66},
                             {"RBBB", 73, 99},  {"LBBB", 66, 99}, {"NSIVCB", 26, 18}};
     for (const Floor& f : floors) {
@@ -200,7 +200,7 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         EXPECT_GE(c.Se(), f.se) << f.label;
         EXPECT_GE(c.Pp(), f.pp) << f.label;
     }
-    EXPECT_GE(all.Agreement(), 93.0);
+    EXPECT_GE(all.Agreement(), 93.2);
     EXPECT_LE(shortPr, 9);
     EXPECT_EQ(all.fibrillationOnSinusTachycardia, 0);
 }

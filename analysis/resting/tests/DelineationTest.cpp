@@ -430,6 +430,36 @@ TEST(RestEcgAtrial, FlutterNeedsAConfirmingSecondPeak)
     }
 }
 
+TEST(RestEcgAtrial, FlutterAtTheVentricularCycleLooksForHalfTheLag)
+{
+    // Curves of II, aVF and V1 with a peak at lag 34 (340 ms at 1000 Hz) and, in each lead, a
+    // smaller one near 17: with a ventricular cycle of 34 steps the lag is the ventricles' own
+    // repetition and the half-lag peaks seen in every lead are 2:1 flutter at 170 ms.
+    struct Case {
+        const char* name;
+        float half[3];  // peak height of each lead near lag 17
+        int halfLag[3];
+        int ventricularCycle;
+        int expected;
+    } cases[] = {
+        {"every lead peaks near half the lag", {0.24f, 0.17f, 0.27f}, {17, 16, 17}, 34, 17},
+        {"the ventricular cycle within one step", {0.24f, 0.17f, 0.27f}, {17, 16, 17}, 35, 17},
+        {"one lead without a peak there", {0.24f, 0.0f, 0.27f}, {17, 16, 17}, 34, 34},
+        {"one lead's peak too small", {0.24f, 0.12f, 0.27f}, {17, 16, 17}, 34, 34},
+        {"the lag is not the ventricular cycle", {0.24f, 0.17f, 0.27f}, {17, 16, 17}, 60, 34},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> curve[3];
+        for (int k = 0; k < 3; ++k) {
+            curve[k].assign(80, 0.0f);
+            curve[k][34] = 0.5f;
+            if (c.half[k] > 0.0f) curve[k][c.halfLag[k]] = c.half[k];
+        }
+        const float* const curves[3] = {curve[0].data(), curve[1].data(), curve[2].data()};
+        EXPECT_EQ(FlutterHalfOfVentricularCycle(curves, 34, c.ventricularCycle, 75), c.expected) << c.name;
+    }
+}
+
 TEST(RestEcgAtrial, TwoLikeAtrialWavesInATqIntervalMeanBlock)
 {
     struct Case {

@@ -304,20 +304,25 @@ TEST(RestFinalRhythm, EctopicBeatsIrregularityAndUndetermined)
     //   origin.
     // - 1000 ms: a full cycle follows, the sinus node was reset: the early beat is not
     //   interpolated, and under the wide-QRS limit it is not called ventricular.
+    // A beat of its own shape only a little early (900 ms) with a fully compensatory pause (1100)
+    // reaches bundle branches that have recovered: 26 ms wider than the dominant beats it is
+    // ventricular, 6 ms wider an ectopic beat of no named origin, and without the compensatory
+    // pause (850) it is not called ventricular either. Early (640 ms), where a beat from the atria
+    // may be conducted aberrantly, the compensatory pause (1360) does not make it ventricular.
     const struct {
-        int after, ownWidth;
+        int before, after, ownWidth;
         int32_t ventricular, supraventricular, ectopic;
     } interpolation[] = {
-        {520, 100, 8570, 0, 0},
-        {520, 80, 0, 0, 8970},
-        {1000, 100, 0, 8470, 0},
+        {480, 520, 100, 8570, 0, 0},    {480, 520, 80, 0, 0, 8970},  {480, 1000, 100, 0, 8470, 0},
+        {900, 1100, 100, 8570, 0, 0},   {900, 1100, 80, 0, 0, 8970}, {900, 850, 100, 0, 0, 8970},
+        {640, 1360, 100, 0, 8470, 0},
     };
     for (const auto& c : interpolation) {
         Input in;
         in.qrsd = 90;
         in.more = [c](RestState& s) {
-            Beats(s, {{{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{480, 100, 0, -1}}, {{c.after, 90, 1, 1}},
-                      {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}});
+            Beats(s, {{{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{c.before, 100, 0, -1}},
+                      {{c.after, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}});
             for (int i = 0; i < s.beatPart.count; ++i) {
                 BeatRecord& r = s.beatPart.beats[i];
                 r.ownQrs = r.dominant ? 74 : c.ownWidth;
@@ -327,9 +332,23 @@ TEST(RestFinalRhythm, EctopicBeatsIrregularityAndUndetermined)
         };
         Prepare(in);
         EvaluateEctopicBeats();
-        EXPECT_EQ(SlotOf(kSlotVentricularEctopics), c.ventricular) << c.after << " " << c.ownWidth;
-        EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), c.supraventricular) << c.after << " " << c.ownWidth;
-        EXPECT_EQ(SlotOf(kSlotEctopics), c.ectopic) << c.after << " " << c.ownWidth;
+        EXPECT_EQ(SlotOf(kSlotVentricularEctopics), c.ventricular) << c.before << " " << c.after << " " << c.ownWidth;
+        EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), c.supraventricular) << c.before << " " << c.after << " " << c.ownWidth;
+        EXPECT_EQ(SlotOf(kSlotEctopics), c.ectopic) << c.before << " " << c.after << " " << c.ownWidth;
+    }
+
+    // The first record's interval starts at the first QRS complex found: short (700 ms), it makes
+    // the first beat premature when a reset sinus node's full cycle or more follows (1300, 1000),
+    // not when a short interval does (850).
+    for (const auto& [second, expected] : {std::pair{1300, 8470}, std::pair{1000, 8470}, std::pair{850, 0}}) {
+        Input first;
+        first.more = [second = second](RestState& s) {
+            Beats(s, {{{700, 90, 1, 1}}, {{second, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}},
+                      {{1000, 90, 1, 1}}});
+        };
+        Prepare(first);
+        EvaluateEctopicBeats();
+        EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), expected) << "first interval 700, then " << second;
     }
 
     // Three filled records and no premature beat: no ectopic and no bigeminy statement.

@@ -1,7 +1,9 @@
 // The wave boundaries of the analysis against the cardiologists' marks of the Lobachevsky
 // University database (LUDB: 100 ten-second twelve-lead recordings, every P, QRS and T marked on
 // every lead with onset, peak and offset). The reference boundary of a wave is the usual global
-// one: the earliest onset and the latest offset of that wave over the twelve leads. Each wave
+// one: the earliest onset and the latest offset of that wave over the twelve leads; three more
+// references are scored beside it, among them the twelve marks combined by the analysis's own
+// vote of its global boundaries (the measurement's definition applied to the marks). Each wave
 // marked on lead II or V2 is paired with the nearest boundary the analysis gives a beat within
 // 150 ms; per boundary the runner prints the mean difference (analysis - reference) and its
 // standard deviation, with and without the paced recordings, and per record the QRS duration
@@ -80,11 +82,40 @@ bool Overlaps(const Wave& a, const Wave& b)
 // lead II marks none of its kind overlapping it), widened over the same wave's marks on all twelve
 // leads. Reference::kOuter takes the earliest onset and the latest offset (the usual definition);
 // kGuarded the second earliest and the second latest, so that one lead whose cardiologist marked
-// wide does not set the boundary; kOwnLead keeps the anchor lead's own marks.
-enum class Reference { kOuter, kGuarded, kOwnLead };
+// wide does not set the boundary; kOwnLead keeps the anchor lead's own marks. kVoted combines the
+// twelve leads' marks the way the analysis combines its own per-lead boundaries into the global
+// ones: the earliest onset (latest offset) on which three leads agree within the vote's tolerance.
+enum class Reference { kOuter, kGuarded, kOwnLead, kVoted };
 const char* const kReferenceNames[] = {"earliest onset / latest offset over 12 leads",
                                        "second earliest onset / second latest offset over 12 leads",
-                                       "the marks of lead II (V2 where II has none)"};
+                                       "the marks of lead II (V2 where II has none)",
+                                       "the 12 leads' marks voted as the analysis votes its per-lead boundaries"};
+constexpr int kReferences = 4;
+
+// The vote of the global QRS onset and end applied to marks (ms at 1000 Hz, sorted earliest onset
+// or latest offset first): going through the candidates in order, the first one with two more
+// marks within `tolerance` of it gives the second of the agreeing marks. Fewer than three marks or
+// no agreement give the median mark.
+int VotedMark(const std::vector<int>& sorted, int tolerance)
+{
+    const size_t n = sorted.size();
+    if (n >= 3) {
+        for (size_t c = 0; c < n; ++c) {
+            int count = 0;
+            for (size_t j = 0; j < n; ++j) {
+                if (std::abs(sorted[j] - sorted[c]) > tolerance) continue;
+                if (++count > 2) return sorted[j - 1];
+            }
+        }
+    }
+    return sorted[n / 2];
+}
+
+// The analysis's vote tolerances (ms): P onset 8, P end 6, QRS onset 6, QRS end 8, T 15.
+int VoteTolerance(Kind kind, bool onset)
+{
+    return kind == kP ? (onset ? 8 : 6) : kind == kQrs ? (onset ? 6 : 8) : 15;
+}
 
 std::vector<Wave> ReferenceWaves(const std::vector<std::vector<Wave>>& leads, Reference kind)
 {
@@ -112,8 +143,13 @@ std::vector<Wave> ReferenceWaves(const std::vector<std::vector<Wave>>& leads, Re
                 std::sort(onsets.begin(), onsets.end());
                 std::sort(offsets.begin(), offsets.end(), std::greater<int>());
                 const size_t pick = kind == Reference::kGuarded ? 1 : 0;
-                if (!onsets.empty()) g.onset = onsets[std::min(pick, onsets.size() - 1)];
-                if (!offsets.empty()) g.offset = offsets[std::min(pick, offsets.size() - 1)];
+                if (kind == Reference::kVoted) {
+                    if (!onsets.empty()) g.onset = VotedMark(onsets, VoteTolerance(w.kind, true));
+                    if (!offsets.empty()) g.offset = VotedMark(offsets, VoteTolerance(w.kind, false));
+                } else {
+                    if (!onsets.empty()) g.onset = onsets[std::min(pick, onsets.size() - 1)];
+                    if (!offsets.empty()) g.offset = offsets[std::min(pick, offsets.size() - 1)];
+                }
             }
             out.push_back(g);
         }
@@ -261,11 +297,12 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     const std::set<std::string> wideLabelled = RecordsLabelled({"CRBBB", "LBBB", "NSIVCB"});
     ASSERT_EQ(wideLabelled.size(), 9u);
     int wideLabelledMeasuredWide = 0;
-    const Reference kinds[] = {Reference::kOuter, Reference::kGuarded, Reference::kOwnLead};
-    Score scores[3];
+    const Reference kinds[kReferences] = {Reference::kOuter, Reference::kGuarded, Reference::kOwnLead,
+                                          Reference::kVoted};
+    Score scores[kReferences];
     // Reference QRS durations of 120 ms or more (unpaced records), against the records whose
     // cardiologists' diagnoses need such a QRS (bundle-branch and nonspecific blocks).
-    int wideReference[3] = {}, wideMeasured = 0;
+    int wideReference[kReferences] = {}, wideReferenceLabelled[kReferences] = {}, wideMeasured = 0;
     int refused = 0;
     const bool perRecord = std::getenv("LUDB_LIST") != nullptr;
     for (int number = 1; number <= 100; ++number) {
@@ -288,11 +325,14 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
             ++wideMeasured;
             wideLabelledMeasuredWide += wideLabelled.count(name) > 0 ? 1 : 0;
         }
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < kReferences; ++k) {
             Stat record[kBoundaries];
             std::vector<int> qrsWidths, qtSpans;
             scores[k].Add(ReferenceWaves(marks, kinds[k]), beats, isPaced, record, &qrsWidths, &qtSpans);
-            if (!isPaced && !qrsWidths.empty() && Median(qrsWidths) >= 120) ++wideReference[k];
+            if (!isPaced && !qrsWidths.empty() && Median(qrsWidths) >= 120) {
+                ++wideReference[k];
+                wideReferenceLabelled[k] += wideLabelled.count(name) > 0 ? 1 : 0;
+            }
             if (perRecord && k == 0) {
                 std::printf("%3s %s", name.c_str(), isPaced ? "paced" : "     ");
                 for (int b = 0; b < kBoundaries; ++b) {
@@ -303,23 +343,31 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
             }
         }
     }
-    for (int k = 0; k < 3; ++k) scores[k].Print(kReferenceNames[k]);
+    for (int k = 0; k < kReferences; ++k) scores[k].Print(kReferenceNames[k]);
     std::printf("\nnot analysed: %d of 100\n", refused);
     std::printf("unpaced records with a QRS of 120 ms or more: analysis %d; reference", wideMeasured);
-    for (int k = 0; k < 3; ++k) std::printf(" %d", wideReference[k]);
-    std::printf(" (outer, guarded, own lead); labelled with a wide-QRS block %zu, of them measured wide %d\n",
+    for (int k = 0; k < kReferences; ++k) std::printf(" %d (%d labelled)", wideReference[k], wideReferenceLabelled[k]);
+    std::printf(" (outer, guarded, own lead, voted); labelled with a wide-QRS block %zu, of them measured wide %d\n",
                 wideLabelled.size(), wideLabelledMeasuredWide);
 
-    // Floors under today's figures against the usual (outer) reference: the size of the mean
-    // difference and its standard deviation per boundary (ms).
+    // Floors under today's figures (ms): per boundary the size of the mean difference and its
+    // standard deviation, against the usual (outer) reference and against the marks voted as the
+    // analysis votes its global boundaries, the measurement's own definition (there every mean is
+    // within 10 ms, the T offset's within 25).
+    const auto floors = [](const Score& score, const char* reference, const double* limits, const double* spreads) {
+        for (int b = 0; b < kBoundaries; ++b) {
+            EXPECT_LE(std::fabs(score.all[b].Mean()), limits[b]) << reference << ": " << kBoundaryNames[b];
+            EXPECT_LE(score.all[b].Sd(), spreads[b]) << reference << ": " << kBoundaryNames[b];
+            EXPECT_LT(score.unmatched[b], 40) << reference << ": " << kBoundaryNames[b];
+        }
+    };
     const Score& outer = scores[0];
-    const double limits[kBoundaries] = {20, 13, 16, 15, 25};
-    const double spreads[kBoundaries] = {19, 17, 10, 14, 31};
-    for (int b = 0; b < kBoundaries; ++b) {
-        EXPECT_LE(std::fabs(outer.all[b].Mean()), limits[b]) << kBoundaryNames[b];
-        EXPECT_LE(outer.all[b].Sd(), spreads[b]) << kBoundaryNames[b];
-        EXPECT_LT(outer.unmatched[b], 40) << kBoundaryNames[b];
-    }
+    const double outerLimits[kBoundaries] = {20, 13, 16, 15, 25};
+    const double outerSpreads[kBoundaries] = {19, 17, 10, 14, 31};
+    floors(outer, "outer", outerLimits, outerSpreads);
+    const double votedLimits[kBoundaries] = {9, 1.5, 9, 5, 3};
+    const double votedSpreads[kBoundaries] = {11.5, 13, 8, 10.5, 15};
+    floors(scores[3], "voted", votedLimits, votedSpreads);
     EXPECT_GT(outer.all[kQrsOn].n, 800);
     // The measured QRS duration is the one the conduction statements judge: a QRS of 120 ms or
     // more in about as many records as the cardiologists found a wide-QRS block in. The outer
