@@ -166,7 +166,15 @@ int CSubHFECGDlg::ScreenPixelsPerMillimetre() const {
 void CSubHFECGDlg::LayOut() {
   if (!root_) return;
   for (const auto& [id, rect] : PageLayout(size())) {
-    if (QWidget* control = FindChildById(this, id)) control->setGeometry(rect);
+    QWidget* control = FindChildById(this, id);
+    if (!control) continue;
+    // A drop-down list's height in the layout includes its open list; the closed box keeps its
+    // own height.
+    if (id == kPageGainBox) {
+      control->setGeometry(QRect(rect.topLeft(), QSize(rect.width(), std::min(rect.height(), control->sizeHint().height()))));
+    } else {
+      control->setGeometry(rect);
+    }
   }
 }
 
@@ -188,7 +196,8 @@ void CSubHFECGDlg::Initialise() {
     list_->setShowGrid(true);
     list_->verticalHeader()->hide();
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    const int third = list_->viewport()->width() / 3;
+    // The client width: the list's own, less its frame (the viewport may not be laid out yet).
+    const int third = (list_->width() - 2 * list_->frameWidth()) / 3;
     list_->InsertColumn(0, QString(), plugin::kColumnCentre, third, plugin::kEditNone);
     list_->InsertColumn(1, StateText("Cstring_Notch"), plugin::kColumnCentre, third, plugin::kEditBox);
     list_->InsertColumn(2, StateText("Cstring_Slur"), plugin::kColumnCentre, third, plugin::kEditBox);

@@ -255,7 +255,12 @@ TEST_F(HfEcgDialog, RealRecordFirstBeatPickingGainAndTheListsCountsOnThePrintedR
       EXPECT_EQ(Control<QWidget>(d, id)->geometry(), rect) << id;
     }
     for (const auto& [id, rect] : hfecgdlg::PageLayout(Page(d)->size())) {
-      EXPECT_EQ(Control<QWidget>(d, id)->geometry(), rect) << id;
+      if (id == 1011) {  // the gain box closed: its own height, at most the layout's
+        EXPECT_EQ(Control<QWidget>(d, id)->geometry().topLeft(), rect.topLeft());
+        EXPECT_LE(Control<QWidget>(d, id)->height(), rect.height());
+      } else {
+        EXPECT_EQ(Control<QWidget>(d, id)->geometry(), rect) << id;
+      }
       EXPECT_TRUE(Control<QWidget>(d, id)->isVisible()) << id;
     }
     // The second R wave is shown first, highlighted 300 ms either side, with its own counts.
@@ -265,6 +270,11 @@ TEST_F(HfEcgDialog, RealRecordFirstBeatPickingGainAndTheListsCountsOnThePrintedR
     EXPECT_EQ(Prop(d, "windowFirst"), e.r[1] - 300);
     EXPECT_EQ(Prop(d, "windowLast"), e.r[1] + 300);
     EXPECT_EQ(Cell(d, 3, 0), QStringLiteral("aVR"));
+    auto* results = Control<QTableWidget>(d, 1013);
+    for (int column = 0; column < 3; ++column) {
+      EXPECT_EQ(results->columnWidth(column), (results->width() - 2 * results->frameWidth()) / 3) << column;
+    }
+    EXPECT_EQ(Control<QComboBox>(d, 1011)->currentText(), QStringLiteral("10 mm/mV"));
     ASSERT_GE(e.Paired(1, rate), 0);
     ExpectListShows(d, e, e.Paired(1, rate), "first beat");
     d->grab().save(Artefact(QStringLiteral("hfecg-dialog-10mm.png")));
