@@ -447,8 +447,8 @@ void CHFECGDlg::LayOut() {
 
 void CHFECGDlg::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
+  // The list keeps what the physician typed: a new size lays out and repaints, never refills.
   LayOut();
-  if (page_) page_->FillResultList();
 }
 
 void CHFECGDlg::keyPressEvent(QKeyEvent* event) {

@@ -316,6 +316,14 @@ TEST_F(HfEcgDialog, RealRecordFirstBeatPickingGainAndTheListsCountsOnThePrintedR
     QApplication::processEvents();
     EXPECT_EQ(Cell(d, 6, 1), QStringLiteral("97531"));
     EXPECT_TRUE(d->isVisible());  // Return ended the edit, not the dialog
+    // A new size lays the page out again and keeps the typed count.
+    const QRect placed = d->geometry();
+    d->resize(placed.width() - 200, placed.height() - 100);
+    QApplication::processEvents();
+    EXPECT_EQ(Control<QWidget>(d, 1007)->geometry(), hfecgdlg::DialogLayout(d->size()).at(1007));
+    EXPECT_EQ(Cell(d, 6, 1), QStringLiteral("97531"));
+    d->setGeometry(placed);
+    QApplication::processEvents();
 
     // Printed at once on the PDF printer; the print dialog is accepted as it shows.
     QTimer accept;
