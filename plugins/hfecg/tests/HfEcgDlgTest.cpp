@@ -19,6 +19,8 @@
 #include <platform/ui/Printing.h>
 
 #include "TwelveLeadRecord.h"
+#include <TextLookupRecorder.h>
+#include <WindowTexts.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,6 +28,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -41,6 +44,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -553,5 +557,57 @@ TEST_F(HfEcgDialog, NoOrOneRWaveAndRefusedRecords) {
     EXPECT_EQ(out.conclusion, u"Normal");
   }
 }
+
+// ---- text sweep ----
+
+// The plug-in under each language name a host passes, with the product folder holding no texts
+// of its own: the entry puts the shipped HFECGAnanlysis.ini and DiagnoseSet.ini in place, and the
+// dialog, its page and the diagnosis dialog show every text, none cut by its control.
+class HfEcgTextSweep : public testing::TestWithParam<const char*> {
+protected:
+  void SetUp() override { WriteSettings(); }
+  void TearDown() override { platform::ui::SetMessageBoxHook({}); }
+};
+
+// Pictures and painted areas: logo, banner, strip, twelve-lead view.
+const std::set<int> kHfEcgPictures = {1000, 1001, 1015, 1016};
+const std::set<int> kDiagnosePictures = {1000, 1001, 1002};
+
+TEST_P(HfEcgTextSweep, PluginPageAndDiagnosisDialog) {
+  const char* language = GetParam();
+  static const fs::path path = [] {
+    auto record = S0010();
+    return WriteRecord(*record, "sweep.ecg");
+  }();
+  holtertest::TextLookupRecorder texts;
+  const Outcome out = RunEntry(path, [&](QDialog* d) {
+    EXPECT_FALSE(d->windowTitle().isEmpty());
+    EXPECT_EQ(holtertest::BlankControls(*d, kHfEcgPictures).join(QLatin1Char(' ')).toStdString(), "");
+    EXPECT_EQ(holtertest::CutTexts(*d).join(QLatin1Char(' ')).toStdString(), "") << "texts wider than their control";
+    auto* list = Control<QTableWidget>(d, 1013);
+    for (int column = 1; column < 3; ++column) {
+      EXPECT_FALSE(list->horizontalHeaderItem(column)->text().isEmpty()) << column;
+    }
+    holtertest::SaveSweepPicture(*d, language, "hfecg_plugin");
+    QTimer::singleShot(0, [&] {
+      QDialog* diagnose = FindDialog("VelmoraDiagnose");
+      ASSERT_NE(diagnose, nullptr);
+      EXPECT_FALSE(diagnose->windowTitle().isEmpty());
+      EXPECT_EQ(holtertest::BlankControls(*diagnose, kDiagnosePictures).join(QLatin1Char(' ')).toStdString(), "");
+      holtertest::SaveSweepPicture(*diagnose, language, "hfecg_diagnosis");
+      QTest::mouseClick(Control<QWidget>(diagnose, 1039), Qt::LeftButton);
+    });
+    QTest::mouseClick(Control<QWidget>(d, 1004), Qt::LeftButton);
+    Close(d);
+  }, u"Normal", language);
+  EXPECT_TRUE(out.shown);
+  EXPECT_NO_TEXT_MISSES(texts);
+  EXPECT_TRUE(fs::exists(*plugin::ProductFolder(QString::fromLatin1(kProduct)) / "HFECGAnanlysis.ini"));
+}
+
+INSTANTIATE_TEST_SUITE_P(HostLanguages, HfEcgTextSweep,
+                         testing::Values("Chinese", "English", "Russian", "France", "German", "Spanish", "Itanian",
+                                         "Portuguese", "Polish", "Czech"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
