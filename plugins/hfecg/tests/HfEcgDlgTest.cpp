@@ -28,6 +28,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -201,7 +203,7 @@ Outcome RunEntry(const fs::path& path, const std::function<void(QDialog*)>& scri
   if (!entry) return out;
   platform::ui::SetMessageBoxHook([&](const platform::ui::MessageBoxRequest& request) {
     out.boxes.push_back(request);
-    return platform::ui::IDOK;
+    return platform::ui::IDYES;  // also keeps the diagnosis dialog's edits when it asks
   });
   QTimer::singleShot(0, [&] {
     QDialog* d = FindDialog("VelmoraHFECG");
@@ -374,6 +376,68 @@ TEST_F(HfEcgDialog, RealRecordFirstBeatPickingGainAndTheListsCountsOnThePrintedR
   EXPECT_TRUE(decoded.contains(QStringLiteral("CODE-128:HF2026"))) << decoded.toStdString();
   RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
                                        QStringLiteral("-singlefile"), pdf, Artefact(QStringLiteral("hfecg-report-page"))});
+}
+
+// The diagnosis dialog's conclusion reaches the printed report and the caller; the preview
+// shows over the dialog and gives it back when closed.
+TEST_F(HfEcgDialog, DiagnosisTextsReachTheReportAndThePreviewClosesBackToTheDialog) {
+  auto record = S0010();
+  ASSERT_NE(record, nullptr);
+  const fs::path path = WriteRecord(*record, "s0010_re.ecg");
+  const QString pdf = Artefact(QStringLiteral("hfecg-report-diagnosis.pdf"));
+  QFile::remove(pdf);
+  platform::ui::SetPrinterSource([pdf] { return platform::ui::PdfPrinter(pdf.toUtf8().constData()); });
+  const Outcome out = RunEntry(path, [&](QDialog* d) {
+    QTimer::singleShot(0, [&] {
+      QDialog* diagnose = FindDialog("VelmoraDiagnose");
+      ASSERT_NE(diagnose, nullptr);
+      auto* conclusion = Control<QPlainTextEdit>(diagnose, 1008);
+      QTest::mouseClick(conclusion->viewport(), Qt::LeftButton);
+      conclusion->selectAll();
+      QTest::keyClicks(conclusion, QStringLiteral("Notched QRS in V1."));
+      QTest::mouseClick(Control<QWidget>(diagnose, 1039), Qt::LeftButton);
+    });
+    QTest::mouseClick(Control<QWidget>(d, 1004), Qt::LeftButton);
+    EXPECT_EQ(FindDialog("VelmoraDiagnose"), nullptr);
+
+    QTest::mouseClick(Control<QWidget>(d, 1005), Qt::LeftButton);
+    QApplication::processEvents();
+    QMainWindow* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* frame = qobject_cast<QMainWindow*>(w); frame && frame->isVisible()) preview = frame;
+    }
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("High-frequency ECG analysisPrint preview"));
+    preview->grab().save(Artefact(QStringLiteral("hfecg-print-preview.png")));
+    auto* closePreview = preview->findChild<QToolButton*>(QStringLiteral("preview_e300"));
+    ASSERT_NE(closePreview, nullptr);
+    closePreview->click();
+    for (int i = 0; i < 5; ++i) {
+      QApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(d->isVisible());
+
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(w); dialog && dialog->isVisible()) dialog->accept();
+      }
+    });
+    accept.start(20);
+    QTest::mouseClick(Control<QWidget>(d, 1006), Qt::LeftButton);
+    accept.stop();
+    for (int i = 0; i < 5; ++i) {
+      QApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Close(d);
+  });
+  EXPECT_TRUE(out.shown);
+  EXPECT_EQ(out.conclusion, u"Notched QRS in V1.");
+  ASSERT_TRUE(QFile::exists(pdf));
+  const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  EXPECT_TRUE(text.contains(QStringLiteral("Notched QRS in V1."))) << text.toStdString();
 }
 
 TEST_F(HfEcgDialog, StripScrollFollowsItsLineAndPageRules) {
