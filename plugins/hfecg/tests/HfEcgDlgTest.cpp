@@ -46,6 +46,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <memory>
 #include <vector>
@@ -238,6 +239,47 @@ protected:
     platform::ui::SetMessageBoxHook({});
   }
 };
+
+// The dialog as it opens through its entry, offscreen and under a real window manager
+// (VelmoraHFECGDialogUnderWindowManager): a window without caption over the whole work area, every
+// control of both layouts shown inside it and on the screen, the close button top right.
+TEST_F(HfEcgDialog, OpensOverTheWorkAreaWithEveryControlShown) {
+  auto record = S0010();
+  ASSERT_NE(record, nullptr);
+  const fs::path path = WriteRecord(*record, "placed.ecg");
+  const Outcome out = RunEntry(path, [&](QDialog* d) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    const QRect area = d->screen()->availableGeometry();
+    // A window manager may place a window after it is mapped.
+    QTest::qWaitFor([&] { return d->frameGeometry() == area; }, 3000);
+    EXPECT_EQ(d->frameGeometry(), area);
+    EXPECT_TRUE(d->windowFlags() & Qt::FramelessWindowHint);
+    const QRect screen = d->screen()->geometry();
+    std::map<int, QRect> controls = hfecgdlg::DialogLayout(d->size());
+    controls.erase(1000);  // the title bar's pictures run under the close button
+    controls.erase(1001);
+    for (const auto& [id, rect] : hfecgdlg::PageLayout(Page(d)->size())) controls[id] = rect;
+    for (const auto& [id, rect] : controls) {
+      SCOPED_TRACE(testing::Message() << "control " << id);
+      QWidget* control = Control<QWidget>(d, id);
+      ASSERT_NE(control, nullptr);
+      EXPECT_TRUE(control->isVisible());
+      const QRect global(control->mapToGlobal(QPoint(0, 0)), control->size());
+      EXPECT_TRUE(screen.contains(global));
+      EXPECT_TRUE(QRect(d->mapToGlobal(QPoint(0, 0)), d->size()).contains(global));
+      EXPECT_GE(control->width(), 20);
+      EXPECT_GE(control->height(), 18);
+    }
+    const QRect close(Control<QWidget>(d, 1002)->mapToGlobal(QPoint(0, 0)), Control<QWidget>(d, 1002)->size());
+    EXPECT_LE(area.right() - close.right(), 10);
+    EXPECT_LE(close.top() - area.top(), 10);
+    QApplication::processEvents();
+    d->screen()->grabWindow(0).save(Artefact(QStringLiteral("hfecg-dialog-on-screen.png")));
+    Close(d);
+  });
+  EXPECT_TRUE(out.shown);
+  EXPECT_EQ(out.result, 1);
+}
 
 TEST_F(HfEcgDialog, RealRecordFirstBeatPickingGainAndTheListsCountsOnThePrintedReport) {
   auto record = S0010();
