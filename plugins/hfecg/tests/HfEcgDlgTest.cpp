@@ -230,6 +230,28 @@ Outcome RunEntry(const fs::path& path, const std::function<void(QDialog*)>& scri
 
 void Close(QDialog* d) { QTest::mouseClick(Control<QWidget>(d, 1002), Qt::LeftButton); }
 
+// Lets a finished print job's frame go.
+void SettleDeletes() {
+  for (int i = 0; i < 5; ++i) {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// The print button, its print dialog accepted as a user would.
+void PrintAtOnce(QDialog* d) {
+  QTimer accept;
+  QObject::connect(&accept, &QTimer::timeout, [] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* dialog = qobject_cast<QPrintDialog*>(w); dialog && dialog->isVisible()) dialog->accept();
+    }
+  });
+  accept.start(20);
+  QTest::mouseClick(Control<QWidget>(d, 1006), Qt::LeftButton);
+  accept.stop();
+  SettleDeletes();
+}
+
 class HfEcgDialog : public testing::Test {
 protected:
   void SetUp() override { WriteSettings(); }
@@ -373,20 +395,8 @@ TEST_F(HfEcgDialog, RealRecordFirstBeatPickingGainAndTheListsCountsOnThePrintedR
     d->setGeometry(placed);
     QApplication::processEvents();
 
-    // Printed at once on the PDF printer; the print dialog is accepted as it shows.
-    QTimer accept;
-    QObject::connect(&accept, &QTimer::timeout, [] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QPrintDialog*>(w); dialog && dialog->isVisible()) dialog->accept();
-      }
-    });
-    accept.start(20);
-    QTest::mouseClick(Control<QWidget>(d, 1006), Qt::LeftButton);
-    accept.stop();
-    for (int i = 0; i < 5; ++i) {
-      QApplication::processEvents();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    // Printed at once on the PDF printer.
+    PrintAtOnce(d);
     EXPECT_EQ(Cell(d, 6, 1), QStringLiteral("97531"));  // printing never ran the library again
     Close(d);
   }, conclusion);
@@ -454,25 +464,10 @@ TEST_F(HfEcgDialog, DiagnosisTextsReachTheReportAndThePreviewClosesBackToTheDial
     auto* closePreview = preview->findChild<QToolButton*>(QStringLiteral("preview_e300"));
     ASSERT_NE(closePreview, nullptr);
     closePreview->click();
-    for (int i = 0; i < 5; ++i) {
-      QApplication::processEvents();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    SettleDeletes();
     EXPECT_TRUE(d->isVisible());
 
-    QTimer accept;
-    QObject::connect(&accept, &QTimer::timeout, [] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QPrintDialog*>(w); dialog && dialog->isVisible()) dialog->accept();
-      }
-    });
-    accept.start(20);
-    QTest::mouseClick(Control<QWidget>(d, 1006), Qt::LeftButton);
-    accept.stop();
-    for (int i = 0; i < 5; ++i) {
-      QApplication::processEvents();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    PrintAtOnce(d);
     Close(d);
   });
   EXPECT_TRUE(out.shown);
