@@ -356,8 +356,10 @@ TEST_F(HfEcgDialog, RealRecordFirstBeatPickingGainAndTheListsCountsOnThePrintedR
       ASSERT_EQ(Prop(d, "beatIndex"), i);
       EXPECT_EQ(Prop(d, "currentR"), e.r[static_cast<std::size_t>(i)]);
       ExpectListShows(d, e, e.Paired(i, rate), "picked");
-      ClickFrame(d, e.r[static_cast<std::size_t>(i)] - 150, rate);
-      EXPECT_EQ(Prop(d, "beatIndex"), i);
+      for (const int beside : {-150, 150}) {
+        ClickFrame(d, e.r[static_cast<std::size_t>(i)] + beside, rate);
+        EXPECT_EQ(Prop(d, "beatIndex"), i) << beside;
+      }
     }
     ClickFrame(d, e.r[3] + 50, rate);
     ASSERT_EQ(Prop(d, "beatIndex"), 3);

@@ -39,7 +39,8 @@ std::vector<RecordedOp> Ops(const RecordingPaintDevice& device, RecordedOp::Kind
 TEST(HfEcgStrip, TenFramesAColumnAndMarkersAtTheirFrameOffset) {
   auto record = Record(30000, 1000);
   for (int f = 0; f < 30000; ++f) record->samples[f][1] = static_cast<int16_t>(f % 200);
-  const int positions[] = {800, 1800, 2800, 3800, 4800, 29900};
+  // The first and the last R wave lie on the strip too (frames 1000 to 8799).
+  const int positions[] = {1200, 1800, 2800, 3800, 4800, 5800};
   HfEcgView view;
   view.scrollPos = 10;  // the strip starts at frame 1000
   view.currentR = 2800;
@@ -63,7 +64,7 @@ TEST(HfEcgStrip, TenFramesAColumnAndMarkersAtTheirFrameOffset) {
   int traceLines = 0;
   for (const RecordedOp& op : black) traceLines += op.line.x2() >= 20 && op.line.y2() <= 75 + 10 ? 1 : 0;
   EXPECT_GT(traceLines, 1000);
-  // Markers: R waves 1 to count - 2 on the strip (1800, 2800, 3800, 4800), tip at
+  // Markers: R waves 1 to count - 2 (1800, 2800, 3800, 4800), never the first or the last, tip at
   // int((R - F) x 100 / 1000) + 22, 24 below the top; red for the current R wave.
   std::vector<RecordedOp> hearts;  // the filled polygons (the calibration pulse is an open polyline)
   for (const RecordedOp& op : device.OfKind(RecordedOp::Polygon)) {
