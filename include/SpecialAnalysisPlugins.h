@@ -42,6 +42,10 @@ QUENTA_DECL_EXPORT int32_t ShowVlpDlg(const char* inputPath, char16_t* feature, 
                                       const char* productFolder, const char* languageName);
 QUENTA_DECL_EXPORT int32_t ShowHrvDlg(const char* inputPath, char16_t* feature, char16_t* diagnosis,
                                       const char* productFolder, const char* languageName);
+// VelmoraHFECG (opened by an outside host, not by the workstation): the ShowSpecialDlgFn form,
+// on a packed 12-lead record file.
+QUENTA_DECL_EXPORT int32_t ShowHfEcgDlg(const char* inputPath, char16_t* feature, char16_t* diagnosis,
+                                        const char* productFolder, const char* languageName);
 #ifdef __cplusplus
 }
 #endif

@@ -59,6 +59,7 @@ CHfEcgCalc::~CHfEcgCalc() = default;
 
 void CHfEcgCalc::MyNotchSlurDetectFun(ECGRECORD* record, int (*table)[kHfEcgRowLength])
 {
+    lastBeats_.clear();
     if (record == nullptr || table == nullptr || record->sampleRate < kDetectorRate) return;
     const int rate = record->sampleRate;
     const int frames = std::clamp(static_cast<int32_t>(record->frameCount), 0, kEcgRecordMaxFrames);
@@ -66,6 +67,7 @@ void CHfEcgCalc::MyNotchSlurDetectFun(ECGRECORD* record, int (*table)[kHfEcgRowL
     // The detector sees the same three leads for every analysed lead, so it runs once.
     const std::vector<int> beats = BeatPositions(*record, frames, rate / kDetectorRate);
     if (beats.empty()) return;
+    lastBeats_ = beats;
     const NotchSlurLimits limits = LimitsFor(rate);
     const int kept = std::min(static_cast<int>(beats.size()), kHfEcgRowLength);
     std::vector<float> x;

@@ -350,6 +350,31 @@ TEST(HfEcgRecord, RefusedAndEdgeRecordsKeepOrZeroTheirRows)
     EXPECT_EQ(count, 0);
 }
 
+// The beats of the last run, in table order: one per QRS of the synthetic record (starts 500,
+// 1300, ...), each near its QRS; a later run that finds no beat leaves none behind.
+TEST(HfEcgRecord, LastRunsBeatPositionsAreTheTablesBeats)
+{
+    CHfEcgCalc calc;
+    EXPECT_TRUE(calc.LastBeatPositions().empty());
+    auto rec = SyntheticRecord(12000, kRate, 800);
+    Table table = Filled(-1);
+    calc.MyNotchSlurDetectFun(rec.get(), reinterpret_cast<int(*)[kHfEcgRowLength]>(table.data()));
+    const std::vector<int>& beats = calc.LastBeatPositions();
+    ASSERT_EQ(beats.size(), 15u);
+    for (std::size_t b = 0; b < beats.size(); ++b) {
+        EXPECT_LE(std::abs(beats[b] - (500 + 800 * static_cast<int>(b))), 100) << b;
+        EXPECT_NE(table[0][b], -1) << b;
+    }
+    EXPECT_EQ(table[0][beats.size()], -1);
+
+    auto flat = SyntheticRecord(6000, kRate, 800, {7000});
+    calc.MyNotchSlurDetectFun(flat.get(), reinterpret_cast<int(*)[kHfEcgRowLength]>(table.data()));
+    EXPECT_TRUE(calc.LastBeatPositions().empty());
+    calc.MyNotchSlurDetectFun(rec.get(), reinterpret_cast<int(*)[kHfEcgRowLength]>(table.data()));
+    calc.MyNotchSlurDetectFun(nullptr, nullptr);
+    EXPECT_TRUE(calc.LastBeatPositions().empty());
+}
+
 // One beat of lead I's notched QRS placed at `onset` in a lead of 400 samples, analysed from
 // R position `p`.
 hfecg::BeatCounts NotchedBeat(int onset, int p, bool flat = false)

@@ -8,6 +8,8 @@
 #include <EcgRecord.h>
 #include <HfEcgCalc/HfEcgCalcExport.h>
 
+#include <vector>
+
 // The result table: 24 rows of kHfEcgRowLength beats. Row 2k holds the notch counts and row
 // 2k + 1 the slur counts of lead k (record order I, II, III, aVR, aVL, aVF, V1 .. V6).
 inline constexpr int kHfEcgRows = 2 * kEcgRecordLeads;
@@ -32,4 +34,13 @@ public:
     // R positions of lead II (frame indices, ascending, at most kHfEcgPositionCapacity) into
     // `positions` and their number into `*count` (0 for a null record or positions array).
     void DetectRPosition(ECGRECORD* record, int* positions, int* count);
+
+    // The beats of the last MyNotchSlurDetectFun call of this object, as frame indices of the
+    // record: entry b is the beat whose counts are entry b of the table's rows (only the first
+    // kHfEcgRowLength have counts). Empty before the first call and after a call that wrote
+    // nothing.
+    const std::vector<int>& LastBeatPositions() const { return lastBeats_; }
+
+private:
+    std::vector<int> lastBeats_;
 };
