@@ -304,6 +304,39 @@ TEST(FcgScreenCharts, RussianLibraryLanguageGivesRussianUnits) {
   fcg::TheFcgState().libraryLanguage = QStringLiteral("English");
 }
 
+TEST(FcgSegments, ASegmentTakesOnlyRecordedFramesAndOnlySegmentsStartingInTheRecordingAreOffered) {
+  auto record = std::make_unique<ECGRECORD>();
+  std::memset(static_cast<void*>(record.get()), 0, sizeof(ECGRECORD));
+  // Samples everywhere, as a record that was not cleared would hold them past its frames.
+  for (int f = 0; f < kEcgRecordMaxFrames; ++f) {
+    record->samples[f][fcg::kLeadII] = static_cast<int16_t>(1 + f % 1000);
+    record->samples[f][fcg::kLeadV5] = static_cast<int16_t>(-1 - f % 1000);
+    record->samples[f][0] = 9999;
+  }
+  struct Case {
+    uint32_t frames;
+    int offered;
+    int segment;
+    int recorded;  // frames of the segment copied
+  } cases[] = {
+      {300000, 5, 4, 60000}, {150000, 3, 2, 30000}, {150000, 3, 3, 0}, {60000, 1, 0, 60000},
+      {60001, 2, 1, 1},      {0, 1, 0, 0},          {400000, 5, 4, 60000}, {120000, 2, 4, 0},
+  };
+  std::vector<short> ii(fcg::kSegmentFrames, 5), v5(fcg::kSegmentFrames, 5);
+  for (const Case& c : cases) {
+    record->frameCount = c.frames;
+    EXPECT_EQ(fcg::OfferedSegments(*record), c.offered) << c.frames;
+    fcg::CopySegment(*record, c.segment, ii.data(), v5.data());
+    for (int i : {0, c.recorded - 1, c.recorded, fcg::kSegmentFrames - 1}) {
+      if (i < 0 || i >= fcg::kSegmentFrames) continue;
+      const int f = c.segment * fcg::kSegmentFrames + i;
+      EXPECT_EQ(ii[i], i < c.recorded ? 1 + f % 1000 : 0) << c.frames << " segment " << c.segment << " at " << i;
+      EXPECT_EQ(v5[i], i < c.recorded ? -1 - f % 1000 : 0) << c.frames << " segment " << c.segment << " at " << i;
+    }
+    EXPECT_EQ(std::count(ii.begin() + c.recorded, ii.end(), 0), fcg::kSegmentFrames - c.recorded) << c.frames;
+  }
+}
+
 // ---- paper ----
 
 struct PaperCharts {
