@@ -9,6 +9,9 @@
 #include <Wfdb.h>
 
 #include <RecordingPaintDevice.h>
+#include <TextLookupRecorder.h>
+#include <WindowPlacement.h>
+#include <WindowTexts.h>
 
 #include <VelmoraFCG/FcgPlot.h>
 #include <VelmoraFCG/FcgState.h>
@@ -30,6 +33,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QMainWindow>
+#include <QScreen>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -46,6 +52,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -455,6 +462,26 @@ TEST_F(FcgDialog, MitBih100SegmentsCurvesHarmonicScalesEnlargingDiagnosisAndTheP
     FcgPress(d, 1013);
     EXPECT_EQ(s.reportConclusion, plugin::FormatReportConclusion(edited, 5, 312));
 
+    // The preview: a maximised frame titled with the window title, closed by its own button.
+    FcgPress(d, 1014);
+    QApplication::processEvents();
+    QMainWindow* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* frame = qobject_cast<QMainWindow*>(w); frame && frame->isVisible()) preview = frame;
+    }
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("FCG analysis"));
+    holtertest::ExpectOverTheWorkArea(preview);
+    preview->grab().save(FcgArtefact(QStringLiteral("fcg-print-preview.png")));
+    auto* closePreview = preview->findChild<QToolButton*>(QStringLiteral("preview_e300"));
+    ASSERT_NE(closePreview, nullptr);
+    closePreview->click();
+    for (int i = 0; i < 5; ++i) {
+      QApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(d->isVisible());
+
     // Printed at once on the PDF printer, the print dialog accepted as a user would.
     box->setCurrentIndex(1);
     bool printDialogShown = false;
@@ -604,5 +631,83 @@ TEST_F(FcgDialog, TheSystemLanguageRussianGivesRussianUnitsAndTallerFontsWhileTh
   EXPECT_GT(russian.fontPixels, english.fontPixels);
   EXPECT_GT(english.fontPixels, 0);
 }
+
+// The dialog as it opens through its entry, offscreen and under a real window manager
+// (VelmoraFCGDialogUnderWindowManager): a window without caption over the whole work area,
+// every control of the layout shown inside it, the close button in the top right corner.
+TEST_F(FcgDialog, OpensOverTheWorkAreaWithEveryControlShown) {
+  const fs::path path = FcgWriteRecord("Placed.ecg", 60000);
+  holtertest::TextLookupRecorder texts;
+  const FcgOutcome out = RunFcgEntry(path, "English", [&](QDialog* d) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    const QRect area = d->screen()->availableGeometry();
+    QTest::qWaitFor([&] { return d->frameGeometry() == area; }, 3000);
+    EXPECT_EQ(d->frameGeometry(), area);
+    EXPECT_TRUE(d->windowFlags() & Qt::FramelessWindowHint);
+    for (const auto& [id, rect] : fcg::DialogLayout(d->size())) {
+      if (id == 1000 || id == 1001) continue;  // the title bar's pictures run under the close button
+      SCOPED_TRACE(testing::Message() << "control " << id);
+      QWidget* control = FcgControl<QWidget>(d, id);
+      ASSERT_NE(control, nullptr);
+      EXPECT_TRUE(control->isVisible());
+      EXPECT_EQ(control->geometry(), rect);
+      EXPECT_TRUE(d->rect().contains(control->geometry()));
+    }
+    QWidget* close = FcgControl<QWidget>(d, 1004);
+    EXPECT_LE(area.right() - QRect(close->mapToGlobal(QPoint(0, 0)), close->size()).right(), 10);
+    d->screen()->grabWindow(0).save(FcgArtefact(QStringLiteral("fcg-dialog-on-screen.png")));
+    FcgPress(d, 1004);
+  });
+  EXPECT_EQ(out.result, 1);
+  EXPECT_NO_TEXT_MISSES(texts);
+}
+
+}  // namespace
+
+// ---- text sweep ----
+
+namespace {
+
+// The plug-in under each language name a host passes, with the product folder holding no texts
+// of its own: the entry puts the shipped FCGAnanlysis.ini and DiagnoseSet.ini in place, and the
+// dialog and the diagnosis dialog show every text.
+class FcgTextSweep : public testing::TestWithParam<const char*> {
+protected:
+  void SetUp() override { FcgWriteSettings(""); }
+  void TearDown() override { platform::ui::SetMessageBoxHook({}); }
+};
+
+// Pictures and painted areas: logo, banner, close, chart area.
+const std::set<int> kFcgPictures = {1000, 1001, 1004, 1016};
+const std::set<int> kFcgDiagnosePictures = {1000, 1001, 1002};
+
+TEST_P(FcgTextSweep, FcgPluginAndItsDiagnosisDialog) {
+  const char* language = GetParam();
+  const fs::path path = FcgWriteRecord("Sweep.ecg", 60000);
+  holtertest::TextLookupRecorder texts;
+  RunFcgEntry(path, language, [&](QDialog* d) {
+    EXPECT_FALSE(d->windowTitle().isEmpty());
+    EXPECT_EQ(holtertest::BlankControls(*d, kFcgPictures).join(QLatin1Char(' ')).toStdString(), "");
+    EXPECT_EQ(holtertest::CutTexts(*d).join(QLatin1Char(' ')).toStdString(), "") << "texts wider than their control";
+    holtertest::SaveSweepPicture(*d, language, "fcg_plugin");
+    QTimer::singleShot(0, [&] {
+      QDialog* diagnose = FcgFindDialog("VelmoraDiagnose");
+      ASSERT_NE(diagnose, nullptr);
+      EXPECT_FALSE(diagnose->windowTitle().isEmpty());
+      EXPECT_EQ(holtertest::BlankControls(*diagnose, kFcgDiagnosePictures).join(QLatin1Char(' ')).toStdString(), "");
+      holtertest::SaveSweepPicture(*diagnose, language, "fcg_diagnosis");
+      FcgPress(diagnose, 1039);
+    });
+    FcgPress(d, 1013);
+    FcgPress(d, 1004);
+  });
+  EXPECT_NO_TEXT_MISSES(texts);
+  EXPECT_TRUE(fs::exists(*plugin::ProductFolder(kFcgProduct) / "FCGAnanlysis.ini"));
+}
+
+INSTANTIATE_TEST_SUITE_P(HostLanguages, FcgTextSweep,
+                         testing::Values("Chinese", "English", "Russian", "France", "German", "Spanish", "Itanian",
+                                         "Portuguese", "Polish", "Czech"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
