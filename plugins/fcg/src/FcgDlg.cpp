@@ -4,6 +4,7 @@
 #include <VelmoraFCG/FcgReport.h>
 #include <VelmoraFCG/VelmoraFCG.h>
 
+#include <PluginFrame/ButtonImage.h>
 #include <PluginFrame/MyStatic.h>
 #include <PluginFrame/PluginTexts.h>
 #include <PluginFrame/ReportLines.h>
@@ -14,7 +15,6 @@
 #include <platform/ui/MessageBox.h>
 
 #include <QAbstractButton>
-#include <QBitmap>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -168,16 +168,7 @@ void CFCGDlg::OnInitDialog() {
 }
 
 void CFCGDlg::LoadButtonImage(int id, const char* file) {
-  auto* button = FindChildById<QAbstractButton>(id);
-  const std::optional<std::filesystem::path> folder = TheFcgState().plugin.folder;
-  if (!button || !folder) return;
-  // Red is transparent. A missing image leaves the button with its text.
-  QPixmap image(QString::fromStdString((*folder / "Images" / file).string()));
-  if (image.isNull()) return;
-  image.setMask(image.createMaskFromColor(QColor(255, 0, 0)));
-  button->setIcon(QIcon(image));
-  button->setIconSize(image.size());
-  button->setText({});
+  plugin::SetButtonImage(FindChildById<QAbstractButton>(id), TheFcgState().plugin.folder, file);
 }
 
 void CFCGDlg::LayOut() {

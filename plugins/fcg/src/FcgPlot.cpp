@@ -508,54 +508,66 @@ int CPlotFcgCalc::ImpulseResponse(DeviceContext& dc, RECT c, short* ii, short* v
 
 // ---- screen form ----
 
-int CPlotFcgCalc::DrawPowerSpectrum(DeviceContext& dc, RECT cell, short* lead, int scale, int kind) {
+CPlotFcgCalc::Form CPlotFcgCalc::ScreenForm() {
   const fcg::FcgState& s = fcg::TheFcgState();
-  return Spectrum(dc, cell, lead, scale, kind, Form{false, s.currentPx, s.currentPy});
+  return Form{false, s.currentPx, s.currentPy};
+}
+
+CPlotFcgCalc::Form CPlotFcgCalc::PaperForm() {
+  const fcg::FcgState& s = fcg::TheFcgState();
+  return Form{true, s.printerPx, s.printerPy};
+}
+
+// Chart k of the six (in the order of the cells) in `cell`.
+int CPlotFcgCalc::Chart(int k, DeviceContext& dc, RECT cell, short* ii, short* v5, const Form& f) {
+  const fcg::FcgState& s = fcg::TheFcgState();
+  switch (k) {
+    case 0: return Spectrum(dc, cell, ii, s.iiScale, 1, f);
+    case 1: return Spectrum(dc, cell, v5, s.v5Scale, 2, f);
+    case 2: return Coherence(dc, cell, ii, v5, f);
+    case 3: return Phase(dc, cell, ii, v5, f);
+    case 4: return CrossCorrelation(dc, cell, ii, v5, f);
+    default: return ImpulseResponse(dc, cell, ii, v5, f);
+  }
+}
+
+int CPlotFcgCalc::SixCharts(DeviceContext& dc, const std::array<RECT, 6>& cells, short* ii, short* v5, const Form& f) {
+  int result = 0;
+  for (int k = 0; k < 6; ++k) result = Chart(k, dc, cells[static_cast<std::size_t>(k)], ii, v5, f);
+  return result;
+}
+
+int CPlotFcgCalc::DrawPowerSpectrum(DeviceContext& dc, RECT cell, short* lead, int scale, int kind) {
+  return Spectrum(dc, cell, lead, scale, kind, ScreenForm());
 }
 int CPlotFcgCalc::DrawCoherence(DeviceContext& dc, RECT cell, short* ii, short* v5) {
-  const fcg::FcgState& s = fcg::TheFcgState();
-  return Coherence(dc, cell, ii, v5, Form{false, s.currentPx, s.currentPy});
+  return Coherence(dc, cell, ii, v5, ScreenForm());
 }
 int CPlotFcgCalc::DrawPhase(DeviceContext& dc, RECT cell, short* ii, short* v5) {
-  const fcg::FcgState& s = fcg::TheFcgState();
-  return Phase(dc, cell, ii, v5, Form{false, s.currentPx, s.currentPy});
+  return Phase(dc, cell, ii, v5, ScreenForm());
 }
 int CPlotFcgCalc::DrawCrossCorrelation(DeviceContext& dc, RECT cell, short* ii, short* v5) {
-  const fcg::FcgState& s = fcg::TheFcgState();
-  return CrossCorrelation(dc, cell, ii, v5, Form{false, s.currentPx, s.currentPy});
+  return CrossCorrelation(dc, cell, ii, v5, ScreenForm());
 }
 int CPlotFcgCalc::DrawImpulseResponse(DeviceContext& dc, RECT cell, short* ii, short* v5) {
-  const fcg::FcgState& s = fcg::TheFcgState();
-  return ImpulseResponse(dc, cell, ii, v5, Form{false, s.currentPx, s.currentPy});
+  return ImpulseResponse(dc, cell, ii, v5, ScreenForm());
 }
 
 int CPlotFcgCalc::DrawCharts(DeviceContext& dc, RECT area, short* ii, short* v5) {
   const fcg::FcgState& s = fcg::TheFcgState();
-  const std::array<RECT, 6> cells = ChartCells(area, s.screenPx, s.screenPy);
-  DrawPowerSpectrum(dc, cells[0], ii, s.iiScale, 1);
-  DrawPowerSpectrum(dc, cells[1], v5, s.v5Scale, 2);
-  DrawCoherence(dc, cells[2], ii, v5);
-  DrawPhase(dc, cells[3], ii, v5);
-  DrawCrossCorrelation(dc, cells[4], ii, v5);
-  return DrawImpulseResponse(dc, cells[5], ii, v5);
+  return SixCharts(dc, ChartCells(area, s.screenPx, s.screenPy), ii, v5, ScreenForm());
 }
 
 int CPlotFcgCalc::DrawZoomedChart(DeviceContext& dc, RECT window, RECT client, short* ii, short* v5) {
   const fcg::FcgState& s = fcg::TheFcgState();
   const std::array<RECT, 6> cells = ChartCells(window, s.screenPx, s.screenPy);
   const QPoint p = s.zoomPoint;
-  for (std::size_t k = 0; k < cells.size(); ++k) {
-    const RECT& c = cells[k];
-    if (!(c.left < p.x() && p.x() < c.right && c.top < p.y() && p.y() < c.bottom)) continue;
-    switch (k) {
-      case 0: DrawPowerSpectrum(dc, client, ii, s.iiScale, 1); break;
-      case 1: DrawPowerSpectrum(dc, client, v5, s.v5Scale, 2); break;
-      case 2: DrawCoherence(dc, client, ii, v5); break;
-      case 3: DrawPhase(dc, client, ii, v5); break;
-      case 4: DrawCrossCorrelation(dc, client, ii, v5); break;
-      default: DrawImpulseResponse(dc, client, ii, v5); break;
+  for (int k = 0; k < 6; ++k) {
+    const RECT& c = cells[static_cast<std::size_t>(k)];
+    if (c.left < p.x() && p.x() < c.right && c.top < p.y() && p.y() < c.bottom) {
+      Chart(k, dc, client, ii, v5, ScreenForm());
+      return 0;
     }
-    return 0;
   }
   return 1;
 }
@@ -570,33 +582,21 @@ void CPlotFcgCalc::MakePatientLine(QString& line) const {
 // ---- paper form ----
 
 int CPlotFcgCalc::PrintPowerSpectrum(DeviceContext& dc, RECT cell, short* lead, int scale, int kind) {
-  const fcg::FcgState& s = fcg::TheFcgState();
-  return Spectrum(dc, cell, lead, scale, kind, Form{true, s.printerPx, s.printerPy});
+  return Spectrum(dc, cell, lead, scale, kind, PaperForm());
 }
 int CPlotFcgCalc::PrintCoherence(DeviceContext& dc, RECT cell, short* ii, short* v5) {
-  const fcg::FcgState& s = fcg::TheFcgState();
-  return Coherence(dc, cell, ii, v5, Form{true, s.printerPx, s.printerPy});
+  return Coherence(dc, cell, ii, v5, PaperForm());
 }
 int CPlotFcgCalc::PrintPhase(DeviceContext& dc, RECT cell, short* ii, short* v5) {
-  const fcg::FcgState& s = fcg::TheFcgState();
-  return Phase(dc, cell, ii, v5, Form{true, s.printerPx, s.printerPy});
+  return Phase(dc, cell, ii, v5, PaperForm());
 }
 int CPlotFcgCalc::PrintCrossCorrelation(DeviceContext& dc, RECT cell, short* ii, short* v5) {
-  const fcg::FcgState& s = fcg::TheFcgState();
-  return CrossCorrelation(dc, cell, ii, v5, Form{true, s.printerPx, s.printerPy});
+  return CrossCorrelation(dc, cell, ii, v5, PaperForm());
 }
 int CPlotFcgCalc::PrintImpulseResponse(DeviceContext& dc, RECT cell, short* ii, short* v5) {
-  const fcg::FcgState& s = fcg::TheFcgState();
-  return ImpulseResponse(dc, cell, ii, v5, Form{true, s.printerPx, s.printerPy});
+  return ImpulseResponse(dc, cell, ii, v5, PaperForm());
 }
 
 int CPlotFcgCalc::PrintCharts(DeviceContext& dc, RECT region, short* ii, short* v5) {
-  const fcg::FcgState& s = fcg::TheFcgState();
-  const std::array<RECT, 6> cells = ChartCells(region, 0, 0);
-  PrintPowerSpectrum(dc, cells[0], ii, s.iiScale, 1);
-  PrintPowerSpectrum(dc, cells[1], v5, s.v5Scale, 2);
-  PrintCoherence(dc, cells[2], ii, v5);
-  PrintPhase(dc, cells[3], ii, v5);
-  PrintCrossCorrelation(dc, cells[4], ii, v5);
-  return PrintImpulseResponse(dc, cells[5], ii, v5);
+  return SixCharts(dc, ChartCells(region, 0, 0), ii, v5, PaperForm());
 }

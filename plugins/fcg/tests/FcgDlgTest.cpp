@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QScreen>
@@ -660,6 +661,36 @@ TEST_F(FcgDialog, OpensOverTheWorkAreaWithEveryControlShown) {
   });
   EXPECT_EQ(out.result, 1);
   EXPECT_NO_TEXT_MISSES(texts);
+}
+
+// The scale buttons' pictures from the product folder's "Images", red left transparent; a
+// button whose picture is missing keeps its caption.
+TEST_F(FcgDialog, ButtonPicturesComeFromTheProductFolderAndAMissingOneLeavesTheCaption) {
+  const fs::path images = *plugin::ProductFolder(kFcgProduct) / "Images";
+  fs::create_directories(images);
+  QImage plus(27, 16, QImage::Format_RGB32);
+  plus.fill(QColor(255, 0, 0));
+  for (int x = 8; x < 19; ++x) plus.setPixel(x, 8, qRgb(0, 0, 0));
+  ASSERT_TRUE(plus.save(QString::fromStdString((images / "Plus.bmp").string())));
+  fs::remove(images / "Minus.bmp");
+  fs::remove(images / "Close.bmp");
+  const fs::path path = FcgWriteRecord("Pictures.ecg", 60000);
+  RunFcgEntry(path, "English", [](QDialog* d) {
+    for (const int id : {1007, 1011}) {
+      auto* button = FcgControl<QAbstractButton>(d, id);
+      EXPECT_FALSE(button->icon().isNull()) << id;
+      EXPECT_EQ(button->iconSize(), QSize(27, 16)) << id;
+      EXPECT_TRUE(button->text().isEmpty()) << id;
+      const QImage shown = button->icon().pixmap(QSize(27, 16)).toImage();
+      EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0) << id;      // red is transparent
+      EXPECT_EQ(qAlpha(shown.pixel(10, 8)), 255) << id;   // the stroke is not
+    }
+    EXPECT_TRUE(FcgControl<QAbstractButton>(d, 1008)->icon().isNull());
+    EXPECT_EQ(FcgControl<QAbstractButton>(d, 1008)->text(), QStringLiteral("-"));
+    EXPECT_EQ(FcgControl<QAbstractButton>(d, 1004)->text(), QStringLiteral("X"));
+    FcgPress(d, 1004);
+  });
+  fs::remove(images / "Plus.bmp");
 }
 
 }  // namespace

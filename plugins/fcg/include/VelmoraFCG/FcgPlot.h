@@ -77,6 +77,11 @@ public:
 
 private:
   struct Form;
+  static Form ScreenForm();
+  static Form PaperForm();
+  int Chart(int k, platform::ui::DeviceContext& dc, RECT cell, short* ii, short* v5, const Form& form);
+  int SixCharts(platform::ui::DeviceContext& dc, const std::array<RECT, 6>& cells, short* ii, short* v5,
+                const Form& form);
   void DrawGrid(platform::ui::DeviceContext& dc, RECT cell, const Form& form);
   void PrintGrid(platform::ui::DeviceContext& dc, RECT cell, const Form& form);
   int Spectrum(platform::ui::DeviceContext& dc, RECT cell, short* lead, int scale, int kind, const Form& form);
