@@ -401,6 +401,13 @@ TEST_F(FcgDialog, MitBih100SegmentsCurvesHarmonicScalesEnlargingDiagnosisAndTheP
       const double rate = static_cast<double>(beats) / 120.0;  // beats per second
       const double bin = 100.0 / 512.0;
       const int harmonic = static_cast<int>(std::lround(peak * bin / rate));
+      testing::Test::RecordProperty("segment" + std::to_string(k + 1),
+                                    QStringLiteral("peak bin %1 (%2 Hz), heart rate %3/min, harmonic %4")
+                                        .arg(peak)
+                                        .arg(peak * bin, 0, 'f', 2)
+                                        .arg(rate * 60, 0, 'f', 1)
+                                        .arg(harmonic)
+                                        .toStdString());
       EXPECT_GE(harmonic, 1) << k;
       EXPECT_LE(std::abs(peak - harmonic * rate / bin), 1.0)
           << "segment " << k << ": peak at bin " << peak << ", heart rate " << rate * 60 << "/min";
