@@ -46,6 +46,10 @@ QUENTA_DECL_EXPORT int32_t ShowHrvDlg(const char* inputPath, char16_t* feature, 
 // on a packed 12-lead record file.
 QUENTA_DECL_EXPORT int32_t ShowHfEcgDlg(const char* inputPath, char16_t* feature, char16_t* diagnosis,
                                         const char* productFolder, const char* languageName);
+// VelmoraFCG (for a host outside the workstation, in the ShowSpecialDlgFn form): an ECG record
+// file, the two texts, the product folder name and the language name.
+QUENTA_DECL_EXPORT int32_t ShowFcgDlg(const char* inputPath, char16_t* feature, char16_t* diagnosis,
+                                      const char* productFolder, const char* languageName);
 #ifdef __cplusplus
 }
 #endif

@@ -74,7 +74,7 @@ public:
             op.line = QLineF(polygon[0], polygon[1]);
             return;
         }
-        Add(RecordedOp::Polygon, polygon.boundingRect());
+        Add(RecordedOp::Polygon, polygon.boundingRect()).points = polygon;
     }
     void drawPixmap(const QRectF& rect, const QPixmap&, const QRectF&) override
     {

@@ -9,6 +9,7 @@
 #include <QLineF>
 #include <QPaintDevice>
 #include <QPen>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 
@@ -22,6 +23,7 @@ struct RecordedOp {
     QPointF at;          // Text: baseline start; Point: the point
     QRectF rect;         // Rect, Ellipse, Image, Polygon and Path (bounding box)
     QLineF line;         // Line
+    QPolygonF points;    // Polygon: the vertices in drawing order (a polyline's points too)
     QPen pen;
     QBrush brush;
     QFont font;          // Text

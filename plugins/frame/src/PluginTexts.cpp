@@ -46,6 +46,7 @@ SystemSettings ReadSystemSettings(const std::optional<fs::path>& folder) {
   settings.signature = QString::fromStdString(platform::IniGetString(ini, "System", "Signature", ""));
   settings.hospitalName = QString::fromStdString(platform::IniGetString(ini, "System", "HospitalName", ""));
   settings.paperCode = platform::IniGetInt(ini, "System", "ECGPrintPaper", 9);
+  settings.language = QString::fromStdString(platform::IniGetString(ini, "System", "Language", ""));
   return settings;
 }
 

@@ -44,7 +44,7 @@ TEST(PluginTexts, TextsComeFromTheLanguageSectionInKeyOrderWithoutFallback) {
             "[Chinese]\nCstring_WindowTitle=高频心电分析\nCstring_OK=确定\n"
             "[English]\nCstring_OK=OK\nCstring_WindowTitle=HF-ECG analysis\n"
             "[Italian]\nCstring_OK=Va bene\n");
-  WriteFile(*folder / "SystemSet.ini", "[System]\nSignature=Dr. Rossi\nHospitalName=Ospedale\nECGPrintPaper=8\n");
+  WriteFile(*folder / "SystemSet.ini", "[System]\nSignature=Dr. Rossi\nHospitalName=Ospedale\nECGPrintPaper=8\nLanguage=Russian\n");
   const std::vector<const char*> keys = {"Cstring_WindowTitle", "Cstring_OK", "Cstring_NoFile"};
   struct Case {
     const char* language;
@@ -66,8 +66,10 @@ TEST(PluginTexts, TextsComeFromTheLanguageSectionInKeyOrderWithoutFallback) {
   EXPECT_EQ(settings.signature, QStringLiteral("Dr. Rossi"));
   EXPECT_EQ(settings.hospitalName, QStringLiteral("Ospedale"));
   EXPECT_EQ(settings.paperCode, 8);
+  EXPECT_EQ(settings.language, QStringLiteral("Russian"));
   const plugin::SystemSettings defaults = plugin::ReadSystemSettings(plugin::ProductFolder(QStringLiteral("Other")));
   EXPECT_TRUE(defaults.signature.isEmpty());
+  EXPECT_TRUE(defaults.language.isEmpty());
   EXPECT_EQ(defaults.paperCode, 9);
 }
 

@@ -28,6 +28,8 @@ struct SystemSettings {
   QString signature;      // "Signature", default empty
   QString hospitalName;   // "HospitalName", default empty
   int paperCode = 9;      // "ECGPrintPaper", default 9 (A4)
+  QString language;       // "Language", default empty: the system's language name (the FCG plug-in's
+                          // fonts and unit texts follow it rather than its entry's language)
 };
 SystemSettings ReadSystemSettings(const std::optional<std::filesystem::path>& folder);
 
