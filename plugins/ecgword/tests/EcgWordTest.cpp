@@ -34,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -185,6 +186,7 @@ std::string TextOf(const XMLElement* e) {
     } else if (const XMLElement* c = n->ToElement()) {
       if (std::string(c->Name()) == "text:s") out += std::string(size_t(std::max(1, c->IntAttribute("text:c", 1))), ' ');
       else if (std::string(c->Name()) == "text:line-break") out += "\n";
+      else if (std::string(c->Name()) == "text:tab") out += "\t";
       else out += TextOf(c);
     }
   }
@@ -270,6 +272,7 @@ protected:
     lines.push_back(u"静息心电图报告 & <ECG>");
     for (int i = 1; i < 22; ++i) lines.push_back(u"L" + std::u16string(QString::number(i).toStdU16String()));
     lines[1] = u"姓名: 张三";
+    lines[2] = u"  two leading, three   inside\tand a tab";
     lines[4] = u"ID < 42 & more";
     lines[16] = u"窦性心律  normal ECG";
     lines[17] = u"医师:";
@@ -442,7 +445,8 @@ TEST_F(EcgWord, ReportPackagePassesTheOutsideToolsAndHoldsTheReport) {
   // Rendered by the office suite where one is installed, for people to look at.
   if (RunTool(QStringLiteral("soffice"), {QStringLiteral("--version")}) == 0) {
     const QString pdfDir = ArtefactDir();
-    QFile::copy(QString::fromStdString(out.string()), pdfDir + QStringLiteral("/report.odt"));
+    QFile::remove(pdfDir + QStringLiteral("/report.odt"));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(out.string()), pdfDir + QStringLiteral("/report.odt")));
     EXPECT_EQ(RunTool(QStringLiteral("soffice"),
                       {QStringLiteral("-env:UserInstallation=file://") + dir_.filePath(QStringLiteral("lo")),
                        QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
@@ -559,6 +563,29 @@ TEST_F(EcgWord, RefusalsLeaveNothingBehind) {
   // Null arguments are refused the same way.
   EXPECT_EQ(generate_(nullptr, nullptr, 0, 0, 9, nullptr), kEcgWordBadArgument);
   ::chmod(locked.c_str(), 0700);
+}
+
+// Off the window application's thread there is no box: the failure goes to the log.
+std::vector<std::string>* gEcgWordLog = nullptr;
+void EcgWordLogHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (gEcgWordLog && type == QtWarningMsg) gEcgWordLog->push_back(message.toStdString());
+}
+
+TEST_F(EcgWord, FailureOffTheWindowThreadIsLogged) {
+  std::vector<std::u16string> lines = Lines();
+  lines.resize(21);
+  std::vector<std::string> log;
+  gEcgWordLog = &log;
+  const QtMessageHandler previous = qInstallMessageHandler(EcgWordLogHandler);
+  int32_t result = -1;
+  std::thread([&] { result = Generate(Path("t.odt"), lines, 0, 9, picture_); }).join();
+  qInstallMessageHandler(previous);
+  gEcgWordLog = nullptr;
+  EXPECT_EQ(result, kEcgWordTooFewLines);
+  EXPECT_TRUE(boxes_.empty());
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("22 lines"), std::string::npos) << log[0];
+  EXPECT_FALSE(fs::exists(Path("t.odt")));
 }
 
 // The page of each paper code and orientation, from the system's one paper-code table; the ECG
