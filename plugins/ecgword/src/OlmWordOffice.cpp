@@ -111,7 +111,6 @@ bool COlmWordOffice::AddTableAt(int rows, int columns, bool firstBecomesCurrent)
     std::get<Paragraph>(document_.body[index]).mark = typing_;
   }
   document_.body.insert(document_.body.begin() + std::ptrdiff_t(index), Block(std::move(table)));
-  if (table_ >= 0 && size_t(table_) >= index) ++table_;
   table_ = int(index);
   if (firstBecomesCurrent) {
     for (size_t i = 0; i < document_.body.size(); ++i)

@@ -16,8 +16,10 @@
 #include <platform/ui/MessageBox.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QSaveFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -120,8 +122,14 @@ fs::path EcgPicture() {
   }
   (void)gdi->Shutdown();
   gdi->Release();
-  const QString file = ArtefactDir() + QStringLiteral("/s0010_re_page.png");
+  // Each test process draws its own copy (tests run in parallel); the artefact is replaced
+  // whole, so a reader never sees half a picture.
+  static QTemporaryDir own;
+  const QString file = own.filePath(QStringLiteral("s0010_re_page.png"));
   if (!image.save(file)) ADD_FAILURE() << "cannot save " << file.toStdString();
+  QSaveFile artefact(ArtefactDir() + QStringLiteral("/s0010_re_page.png"));
+  if (!artefact.open(QIODevice::WriteOnly) || !image.save(&artefact, "PNG") || !artefact.commit())
+    ADD_FAILURE() << "cannot keep the artefact";
   made = fs::path(file.toStdString());
   return made;
 }
