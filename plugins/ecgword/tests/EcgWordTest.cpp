@@ -573,6 +573,29 @@ TEST_F(EcgWord, RefusalsLeaveNothingBehind) {
   ::chmod(locked.c_str(), 0700);
 }
 
+// A caller linking the export class gets the document the C entry writes.
+TEST_F(EcgWord, ExportClassWritesWhatTheEntryWrites) {
+  const std::vector<std::u16string> lines = Lines();
+  const fs::path byEntry = Path("entry.odt"), byClass = Path("class.odt");
+  ASSERT_EQ(Generate(byEntry, lines, 1, 8, picture_), kEcgWordSaved);
+  CVelmoraEcgWord writer;
+  writer.GenerateECGReportWord(QString::fromStdString(byClass.string()).toStdU16String(), lines, 1, 8,
+                               QString::fromStdString(picture_.string()).toStdU16String());
+  const std::vector<ZipEntry> a = ReadPackage(byEntry), b = ReadPackage(byClass);
+  ASSERT_EQ(a.size(), b.size());
+  ASSERT_FALSE(a.empty());
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].name, b[i].name);
+    EXPECT_EQ(a[i].bytes, b[i].bytes) << a[i].name;
+  }
+  EXPECT_EQ(opened_, (std::vector<fs::path>{byEntry, byClass}));
+  // Its failures stay inside it too.
+  writer.GenerateECGReportWord(QString::fromStdString(Path("short.odt").string()).toStdU16String(),
+                               std::vector<std::u16string>(3), 0, 9, u"");
+  EXPECT_FALSE(fs::exists(Path("short.odt")));
+  EXPECT_EQ(boxes_.size(), 1u);
+}
+
 // Off the window application's thread there is no box: the failure goes to the log.
 std::vector<std::string>* gEcgWordLog = nullptr;
 void EcgWordLogHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
