@@ -19,6 +19,7 @@ packages=(
   gsoap libgsoap-dev
   liblog4cpp5-dev
   libxlsxwriter-dev python3-openpyxl
+  libzip-dev python3-odf
   libssl-dev
   libboost-dev
   dcmtk dicom3tools libxml2-utils poppler-utils zbar-tools

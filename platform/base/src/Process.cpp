@@ -56,8 +56,26 @@ int SpawnDetached(const std::filesystem::path& program, const std::vector<std::s
     return static_cast<int>(pid);
 }
 
+namespace {
+
+DesktopOpener& DesktopOpenerSlot()
+{
+    static DesktopOpener opener;
+    return opener;
+}
+
+}  // namespace
+
+DesktopOpener SetDesktopOpener(DesktopOpener opener)
+{
+    DesktopOpener previous = std::move(DesktopOpenerSlot());
+    DesktopOpenerSlot() = std::move(opener);
+    return previous;
+}
+
 bool OpenWithDesktop(const std::filesystem::path& target)
 {
+    if (const DesktopOpener& opener = DesktopOpenerSlot()) return opener(target);
     std::string argument = target.string();
     if (argument.empty()) return false;
     // A leading '-' would be read as an option.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -27,6 +28,25 @@ TEST(Process, MissingProgramFails)
     EXPECT_EQ(SpawnDetached("/no/such/program", {}), -1);
     EXPECT_EQ(SpawnDetached("no-such-program-on-path-x9", {}), -1);
     EXPECT_EQ(SpawnDetached("", {}), -1);
+}
+
+TEST(Process, DesktopOpenerHookReplacesTheHandlerUntilRemoved)
+{
+    std::vector<std::filesystem::path> opened;
+    const DesktopOpener previous = SetDesktopOpener([&](const std::filesystem::path& target) {
+        opened.push_back(target);
+        return false;
+    });
+    EXPECT_FALSE(previous);
+    // The hook's answer is the result, and it sees the target unchanged.
+    EXPECT_FALSE(OpenWithDesktop("/tmp/report.odt"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], std::filesystem::path("/tmp/report.odt"));
+    const DesktopOpener mine = SetDesktopOpener({});
+    EXPECT_TRUE(mine);
+    // Without the hook an empty target still starts nothing.
+    EXPECT_FALSE(OpenWithDesktop(""));
+    EXPECT_EQ(opened.size(), 1u);
 }
 
 }  // namespace

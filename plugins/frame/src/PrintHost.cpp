@@ -1,6 +1,8 @@
 // The plug-ins' print host over Qt's printer and print-preview widget.
 #include <PluginFrame/PrintHost.h>
 
+#include <PluginFrame/PaperCodes.h>
+
 #include <VelmoraAux/VelmoraAux.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/MessageBox.h>
@@ -39,18 +41,6 @@ bool AskPrint(QPrinter& printer, QWidget* parent) {
 // The print quality the plug-ins ask of every printer, in dots per inch.
 constexpr int kPrintQuality = 600;
 
-QPageSize PageSizeOf(int paperCode) {
-  switch (paperCode) {
-    case 1: return QPageSize(QPageSize::Letter);
-    case 5: return QPageSize(QPageSize::Legal);
-    case 8: return QPageSize(QPageSize::A3);
-    case 11: return QPageSize(QPageSize::A5);
-    case 12: return QPageSize(QPageSize::B4);
-    case 13: return QPageSize(QPageSize::B5);
-    default: return QPageSize(QPageSize::A4);
-  }
-}
-
 }  // namespace
 
 PrintPageEvent::PrintPageEvent(platform::ui::DeviceContext& dc, PrintInfo& info) : QEvent(Type()), dc(dc), info(info) {}
@@ -67,7 +57,7 @@ PrintDialogStep SetPrintDialogStep(PrintDialogStep step) {
 }
 
 void SetUpPrinter(QPrinter& printer, int paperCode, bool landscape) {
-  printer.setPageSize(PageSizeOf(paperCode));
+  printer.setPageSize(PageSizeOfPaperCode(paperCode));
   printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   printer.setResolution(kPrintQuality);
 }

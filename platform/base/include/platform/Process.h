@@ -4,6 +4,7 @@
 #include <platform/Export.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,10 @@ PLATFORM_BASE_EXPORT int SpawnDetached(const std::filesystem::path& program,
 // Opens a document or folder with the desktop's handler ("xdg-open"); false when it cannot
 // be started.
 PLATFORM_BASE_EXPORT bool OpenWithDesktop(const std::filesystem::path& target);
+
+// Test hook: when set, OpenWithDesktop starts nothing and returns what the hook answers for the
+// target. Returns the previous hook; an empty function restores the desktop's handler.
+using DesktopOpener = std::function<bool(const std::filesystem::path& target)>;
+PLATFORM_BASE_EXPORT DesktopOpener SetDesktopOpener(DesktopOpener opener);
 
 }  // namespace platform

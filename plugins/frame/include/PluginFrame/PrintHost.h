@@ -53,8 +53,8 @@ public:
 using PrintDialogStep = std::function<bool(QPrinter& printer, QWidget* parent)>;
 PrintDialogStep SetPrintDialogStep(PrintDialogStep step);
 
-// Paper of a printer code (1 Letter, 5 Legal, 8 A3, 9 A4, 11 A5, 12 B4, 13 B5; others A4),
-// the orientation and print quality 600.
+// Paper of a printer code (PageSizeOfPaperCode of PaperCodes.h), the orientation and print
+// quality 600.
 void SetUpPrinter(QPrinter& printer, int paperCode, bool landscape);
 
 class CMainFrame : public QMainWindow {
