@@ -401,7 +401,7 @@ void CVLPPlot::RRChart(DeviceContext& dc, RECT r, const VlpAnalysisState& s, con
     if (s.rrWindow[i] != 1) continue;
     const int ms = SamplesToMs(s.rr[i], rate);
     const int top = plot.bottom - (ms - 300) * row / 100;
-    VlpLine(dc, plot.left + i, plot.bottom - 2, plot.left + i, std::max(static_cast<int>(plot.top), top));
+    VlpLine(dc, plot.left + i, plot.bottom - 2, plot.left + i, std::clamp(top, static_cast<int>(plot.top), static_cast<int>(plot.bottom)));
   }
 }
 

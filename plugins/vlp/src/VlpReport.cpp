@@ -161,11 +161,14 @@ public:
       RECT s{r.left + 10, r.bottom - 3 * h, r.right - 10, r.bottom};
       dc_.DrawText(sign, s, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
     } else {
-      RECT measure{r.left + 10, r.top + 20, r.right - 10, r.bottom};
-      dc_.DrawText(VlpLines(in_.conclusion), measure, kVlpMeasureWrapped);
+      // The signature stands right of the conclusion's longest line, and never leaves the box.
+      int widest = 0;
+      for (const QString& line : VlpLines(in_.conclusion).split(u'\n')) widest = std::max(widest, static_cast<int>(dc_.GetTextExtent(line).cx));
       const int inner = (r.right - 10) - (r.left + 10);
-      RECT s{std::max(static_cast<int>(measure.right) + 30, (r.right - 10) - inner / 3), r.top + 20, r.right - 10,
-             r.bottom - 10};
+      const int signWidth = static_cast<int>(dc_.GetTextExtent(sign).cx);
+      const int left = std::min(std::max(r.left + 10 + std::min(widest, inner) + 30, (r.right - 10) - inner / 3),
+                                static_cast<int>(r.right) - 10 - signWidth);
+      RECT s{left, r.top + 20, r.right - 10, r.bottom - 10};
       dc_.DrawText(sign, s, DT_LEFT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
     }
   }
@@ -281,7 +284,9 @@ public:
     int B = page.bottom;
     Barcode(page, layout);
     layout.titleHeight = Title(RECT{page.left, T, page.right, B});
-    T += std::max(layout.titleHeight, 8 * dc_.GetDeviceCaps(LOGPIXELSX) * 10 / 254) + 10;
+    // The header starts below the barcode box too, so that the check date stays readable.
+    T += std::max({layout.titleHeight, 8 * dc_.GetDeviceCaps(LOGPIXELSX) * 10 / 254,
+                   static_cast<int>(layout.barcode.bottom - layout.barcode.top)}) + 10;
     layout.headerHeight = Header(RECT{page.left, T, page.right, B}, layout);
     T += layout.headerHeight + 20;
     layout.footerHeight = Footer(RECT{page.left, T, page.right, B});
