@@ -336,8 +336,9 @@ TEST_F(VlpDialog, RealRecordDetectionViewsAndBothReports) {
     QApplication::processEvents();
     EXPECT_TRUE(d->isVisible());
 
-    // Report 1, then report 2 from the first time-frequency view: the view comes back after it.
-    Press(d, 1012);
+    // Report 1, then report 2 from the second time-frequency view (report 2 draws it first and
+    // the first view last): the screen's view comes back after it.
+    Press(d, 1013);
     const std::vector<double> screen = s.spectrum;
     auto* combo = Control<QComboBox>(d, 1006);
     ASSERT_NE(combo, nullptr);
@@ -348,8 +349,9 @@ TEST_F(VlpDialog, RealRecordDetectionViewsAndBothReports) {
     combo->setCurrentIndex(1);
     currentPdf = pdf2;
     PrintAtOnce(d);
-    EXPECT_EQ(s.displayMode, 1);
-    EXPECT_EQ(s.spectrum, screen);
+    EXPECT_EQ(s.displayMode, 2);
+    EXPECT_TRUE(s.spectrum == screen);
+    d->grab().save(Artefact(QStringLiteral("vlp-after-report-2.png")));
     Press(d, 1010);
   });
   EXPECT_EQ(out.result, platform::ui::IDCANCEL);

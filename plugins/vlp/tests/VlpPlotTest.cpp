@@ -228,7 +228,8 @@ TEST(VlpReport, HeaderBarcodeBoxAndTheScreenAfterReportTwo) {
   std::memcpy(s->record.bytes + vlprec::kRecordNumber, "VLP7", 4);
   s->record.bytes[vlprec::kSex] = 2;
   for (int k = 0; k < 800; ++k) s->record.Put<double>(vlprec::kVectorMagnitude + 8 * k, (k % 40) * 10.0);
-  s->displayMode = 1;
+  // The second view on screen: report 2 draws it first and the first view last.
+  s->displayMode = 2;
   vlp::ComputeSpectrum(*s);
   const std::vector<double> screen = s->spectrum;
   vlp::VlpReportInputs in;
@@ -254,8 +255,8 @@ TEST(VlpReport, HeaderBarcodeBoxAndTheScreenAfterReportTwo) {
     EXPECT_NE(device.FindText(QStringLiteral("Examined:2016-08-18  09:05:07")), nullptr);
     EXPECT_NE(device.FindText(QStringLiteral("Sex:")), nullptr);
     EXPECT_EQ(device.FindText(QStringLiteral("Female")), nullptr);
-    EXPECT_EQ(s->displayMode, 1);
-    EXPECT_EQ(s->spectrum, screen);
+    EXPECT_EQ(s->displayMode, 2);
+    EXPECT_TRUE(s->spectrum == screen);
   }
 }
 
