@@ -434,6 +434,34 @@ TEST_F(VlpDialog, TooShortARecordIsAnnouncedAfterTheWaitDialog) {
   EXPECT_FALSE(out.waitVisibleAtBox[0]);
 }
 
+// Every language name the workstation passes: the dialog, its pages and the views read the
+// section of that name (shipped for each), and only "Russian" takes the Russian units. Each call
+// starts in the time-domain view, whatever the call before left.
+TEST_F(VlpDialog, EveryWorkstationLanguageReadsItsOwnSection) {
+  const fs::path path = WriteTmpVlp(20, "Tmp.vlp");
+  for (const char* language : {"Chinese", "English", "Russian", "France", "German", "Spanish", "Itanian", "Portuguese",
+                               "Polish", "Czech"}) {
+    SCOPED_TRACE(language);
+    const Outcome out = RunEntry(QString::fromStdString(path.string()), QString::fromLatin1(language), [&](QDialog* d) {
+      EXPECT_EQ(vlp::TheVlpState().displayMode, 0);
+      EXPECT_EQ(d->windowTitle(), ShippedText(language, "ID_DLG_Title"));
+      EXPECT_FALSE(d->windowTitle().isEmpty());
+      for (const int id : {1004, 1012, 1013, 1014, 1015, 1016, 1017}) {
+        EXPECT_FALSE(Control<QPushButton>(d, id)->text().isEmpty()) << id;
+      }
+      WaitForDetection(d);
+      Press(d, 1014);
+      const QString mean = Control<QLabel>(d, 1030)->text();
+      EXPECT_TRUE(mean.startsWith(ShippedText(language, "IDC_STATIC_RRMeanRR"))) << mean.toStdString();
+      EXPECT_TRUE(mean.endsWith(std::string(language) == "Russian" ? QStringLiteral("мс") : QStringLiteral("ms")))
+          << mean.toStdString();
+      Press(d, 1013);
+      Press(d, 1010);
+    });
+    EXPECT_EQ(out.result, platform::ui::IDCANCEL);
+  }
+}
+
 #ifdef VLP_TEST_BRIDGE
 TEST_F(VlpDialog, TheWorkstationBridgeLoadsTheLibraryByName) {
   const fs::path path = WriteTmpVlp(38.4, "Tmp.vlp");
