@@ -3,6 +3,7 @@
 #include <VelmoraVLP/VelmoraVLP.h>
 #include <VelmoraVLP/VlpReport.h>
 
+#include <PluginFrame/ButtonImage.h>
 #include <PluginFrame/PluginTexts.h>
 #include <PluginFrame/PrintHost.h>
 #include <PluginFrame/RecordReader.h>
@@ -119,6 +120,18 @@ const std::vector<std::pair<const char*, const char*>>& VlpTextKeys() {
   return keys;
 }
 
+// The scroll bar action as the pages' scroll rules name it; false for the others.
+bool VlpScrollCodeOf(int action, vlp::ScrollCode* code) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: *code = vlp::kLineBack; return true;
+    case QAbstractSlider::SliderSingleStepAdd: *code = vlp::kLineForward; return true;
+    case QAbstractSlider::SliderPageStepSub: *code = vlp::kPageBack; return true;
+    case QAbstractSlider::SliderPageStepAdd: *code = vlp::kPageForward; return true;
+    case QAbstractSlider::SliderMove: *code = vlp::kThumb; return true;
+    default: return false;
+  }
+}
+
 // The wait dialog: a borderless box with one centred text; the detection starts once it shows.
 class VlpWaitDlg : public QDialog {
 public:
@@ -224,14 +237,7 @@ CDlgTDA::CDlgTDA(CTestVLPDlg* owner, QWidget* parent) : VlpPage(owner, parent, "
     bar->setRange(0, 0);
     connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar](int action) {
       vlp::ScrollCode code;
-      switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: code = vlp::kLineBack; break;
-        case QAbstractSlider::SliderSingleStepAdd: code = vlp::kLineForward; break;
-        case QAbstractSlider::SliderPageStepSub: code = vlp::kPageBack; break;
-        case QAbstractSlider::SliderPageStepAdd: code = vlp::kPageForward; break;
-        case QAbstractSlider::SliderMove: code = vlp::kThumb; break;
-        default: return;
-      }
+      if (!VlpScrollCodeOf(action, &code)) return;
       const vlp::VlpAnalysisState& s = vlp::TheVlpState();
       m_nScroll = vlp::LeadScroll(code, m_nScroll, bar->sliderPosition(), property("samplesPerRow").toInt(),
                                   static_cast<int>(std::min<std::size_t>(s.SampleCount(), s.x.size())));
@@ -338,14 +344,7 @@ CDlgRR::CDlgRR(CTestVLPDlg* owner, QWidget* parent) : VlpPage(owner, parent, "LA
     bar->setRange(0, 0);
     connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar](int action) {
       vlp::ScrollCode code;
-      switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: code = vlp::kLineBack; break;
-        case QAbstractSlider::SliderSingleStepAdd: code = vlp::kLineForward; break;
-        case QAbstractSlider::SliderPageStepSub: code = vlp::kPageBack; break;
-        case QAbstractSlider::SliderPageStepAdd: code = vlp::kPageForward; break;
-        case QAbstractSlider::SliderMove: code = vlp::kThumb; break;
-        default: return;
-      }
+      if (!VlpScrollCodeOf(action, &code)) return;
       const vlp::VlpAnalysisState& s = vlp::TheVlpState();
       m_nStrip = vlp::StripScroll(code, m_nStrip, bar->sliderPosition(), property("samplesPerStrip").toInt(),
                                   static_cast<int>(std::min<std::size_t>(s.SampleCount(), s.x.size())));
@@ -504,17 +503,7 @@ void CTestVLPDlg::OnInitDialog() {
 }
 
 void CTestVLPDlg::LoadButtonImage(int id, const char* file) {
-  auto* button = FindChildById<QAbstractButton>(id);
-  const std::optional<std::filesystem::path> folder = plugin::ProductFolder(m_strProduct);
-  if (!button || !folder) return;
-  QPixmap image(QString::fromStdString((*folder / "Images" / file).string()));
-  if (image.isNull()) {
-    button->setIcon(QIcon());
-    return;
-  }
-  image.setMask(image.createMaskFromColor(QColor(255, 0, 0)));
-  button->setIcon(QIcon(image));
-  button->setIconSize(image.size());
+  plugin::SetButtonImage(FindChildById<QAbstractButton>(id), m_strProduct, file);
 }
 
 void CTestVLPDlg::LayOut() {
