@@ -462,6 +462,33 @@ TEST_F(VlpDialog, EveryWorkstationLanguageReadsItsOwnSection) {
   }
 }
 
+// The criteria thresholds of the product folder's Vlp.ini [Constant] reach the views.
+TEST_F(VlpDialog, ConfiguredThresholdsDecideTheMarks) {
+  const fs::path path = WriteTmpVlp(38.4, "Tmp.vlp");
+  std::ifstream in(Shipped(), std::ios::binary);
+  std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"IDC_QRST=120", "IDC_QRST=130"},
+                                 {"IDC_LAS40=40", "IDC_LAS40=50"}, {"IDC_RMS40=20", "IDC_RMS40=30"}}) {
+    ASSERT_NE(ini.find(from), std::string::npos);
+    ini.replace(ini.find(from), from.size(), to);
+  }
+  WriteFile(*plugin::ProductFolder(kProduct) / "Vlp.ini", ini);
+  RunEntry(QString::fromStdString(path.string()), QStringLiteral("English"), [](QDialog* d) {
+    WaitForDetection(d);
+    const vlp::VlpAnalysisState& s = vlp::TheVlpState();
+    EXPECT_EQ(s.qrstMs, 130);
+    EXPECT_EQ(s.las40Ms, 50);
+    EXPECT_EQ(s.rms40uV, 30);
+    // s0010_re: filtered QRS 122 ms, LAS40 48 ms, RMS40 27.7 uV: all three marks turn round.
+    const vlp::ResultValues v = vlp::ReadResultValues(s.record);
+    EXPECT_FALSE(vlp::DurationCriterion(QString(), v.fqrsMs, s.qrstMs, QString()).positive);
+    EXPECT_FALSE(vlp::DurationCriterion(QString(), v.las40Ms, s.las40Ms, QString()).positive);
+    EXPECT_TRUE(vlp::Rms40Criterion(QString(), v.rms40uV, s.rms40uV, QString()).positive);
+    d->grab().save(Artefact(QStringLiteral("vlp-time-domain-thresholds.png")));
+    Press(d, 1010);
+  });
+}
+
 #ifdef VLP_TEST_BRIDGE
 TEST_F(VlpDialog, TheWorkstationBridgeLoadsTheLibraryByName) {
   const fs::path path = WriteTmpVlp(38.4, "Tmp.vlp");
