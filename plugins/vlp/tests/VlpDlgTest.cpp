@@ -29,6 +29,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -37,6 +39,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -168,7 +171,9 @@ Outcome RunEntry(const QString& path, const QString& language, const std::functi
   platform::ui::SetMessageBoxHook([&](const platform::ui::MessageBoxRequest& request) {
     out.boxes.push_back(request);
     out.waitVisibleAtBox.push_back(FindDialog("VelmoraVLPWait") != nullptr);
-    return platform::ui::IDOK;
+    // The diagnosis dialog's question whether to keep the edited texts gets Yes.
+    const unsigned buttons = request.type & 0xFu;
+    return buttons == 3 || buttons == 4 ? platform::ui::IDYES : platform::ui::IDOK;
   });
   bool shown = false;
   QTimer::singleShot(0, [&] {
@@ -336,6 +341,38 @@ TEST_F(VlpDialog, RealRecordDetectionViewsAndBothReports) {
     QApplication::processEvents();
     EXPECT_TRUE(d->isVisible());
 
+    // The diagnosis dialog: the conclusion is replaced and kept (the closing question gets Yes).
+    QTimer::singleShot(0, [&] {
+      QDialog* diagnose = FindDialog("VelmoraDiagnose");
+      ASSERT_NE(diagnose, nullptr);
+      auto* conclusion = Control<QPlainTextEdit>(diagnose, 1008);
+      QTest::mouseClick(conclusion->viewport(), Qt::LeftButton);
+      conclusion->selectAll();
+      QTest::keyClicks(conclusion, QStringLiteral("Late potentials absent."));
+      Press(diagnose, 1039);
+    });
+    Press(d, 1015);
+    EXPECT_EQ(FindDialog("VelmoraDiagnose"), nullptr);
+
+    // The preview: a frame titled with the chosen report's name over the dialog.
+    Press(d, 1016);
+    QApplication::processEvents();
+    QMainWindow* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* frame = qobject_cast<QMainWindow*>(w); frame && frame->isVisible()) preview = frame;
+    }
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->windowTitle(), ShippedText("English", "ID_STR_Report1"));
+    preview->grab().save(Artefact(QStringLiteral("vlp-print-preview.png")));
+    auto* closePreview = preview->findChild<QToolButton*>(QStringLiteral("preview_e300"));
+    ASSERT_NE(closePreview, nullptr);
+    closePreview->click();
+    for (int i = 0; i < 5; ++i) {
+      QApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(d->isVisible());
+
     // Report 1, then report 2 from the second time-frequency view (report 2 draws it first and
     // the first view last): the screen's view comes back after it.
     Press(d, 1013);
@@ -355,9 +392,11 @@ TEST_F(VlpDialog, RealRecordDetectionViewsAndBothReports) {
     Press(d, 1010);
   });
   EXPECT_EQ(out.result, platform::ui::IDCANCEL);
-  EXPECT_TRUE(out.boxes.empty());
+  // Only the diagnosis dialog's question.
+  ASSERT_EQ(out.boxes.size(), 1u);
+  EXPECT_EQ(out.boxes[0].type & 0xFu, 4u);
   EXPECT_EQ(out.feature, QStringLiteral("Sinus rhythm"));
-  EXPECT_EQ(out.conclusion, QStringLiteral("No late potentials"));
+  EXPECT_EQ(out.conclusion, QStringLiteral("Late potentials absent."));
 
   for (const QString& pdf : {pdf1, pdf2}) {
     SCOPED_TRACE(pdf.toStdString());
@@ -372,7 +411,7 @@ TEST_F(VlpDialog, RealRecordDetectionViewsAndBothReports) {
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("2016-08-18\\s+09:05:07")))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Record no.:VLP2026"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Outpatient no.:C-77"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("No late potentials"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Late potentials absent."))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Doctor:Dr Potential"))) << text.toStdString();
     const QString stem = pdf.left(pdf.size() - 4);
     // The barcode box: 50 x 10 mm at the top right, 1200 x 240 pixels at 600 dpi.
