@@ -490,6 +490,8 @@ TEST_F(VlpDialog, EveryWorkstationLanguageReadsItsOwnSection) {
       }
       WaitForDetection(d);
       Press(d, 1014);
+      QApplication::processEvents();
+      d->grab().save(Artefact(QStringLiteral("vlp-rr-page-%1.png").arg(QLatin1String(language))));
       const QString mean = Control<QLabel>(d, 1030)->text();
       EXPECT_TRUE(mean.startsWith(ShippedText(language, "IDC_STATIC_RRMeanRR"))) << mean.toStdString();
       EXPECT_TRUE(mean.endsWith(std::string(language) == "Russian" ? QStringLiteral("мс") : QStringLiteral("ms")))
