@@ -13,6 +13,7 @@
 #include <VelmoraVLP/VlpReport.h>
 
 #include <IEcgSignal.h>
+#include <PluginDialogTools.h>
 #include <PluginFrame/PluginTexts.h>
 #include <SaecgCalc/DetectSAECG.h>
 #include <platform/Ini.h>
@@ -53,24 +54,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+using plugintest::Control;
+using plugintest::FindDialog;
+using plugintest::Press;
+using plugintest::RunTool;
+using plugintest::WriteFile;
 
 const QString kProduct = QStringLiteral("TavrinNET");
 
 QString Artefact(const QString& name) {
   QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
   return (QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/")) + name;
-}
-
-QString RunTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
 }
 
 fs::path Shipped() { return fs::path(QUENTA_PLUGIN_FOLDER) / "VelmoraVLP" / "Vlp.ini"; }
@@ -138,24 +132,6 @@ fs::path WriteTmpVlp(double seconds, const char* name) {
   EXPECT_EQ(signal->WriteSarvoFile(path.c_str(), exam, patient, wave, rhythm, results, kEcgMarkVlp), 1);
   signal->Release();
   return path;
-}
-
-QDialog* FindDialog(const char* name) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->objectName() == QLatin1String(name) && w->isVisible()) return qobject_cast<QDialog*>(w);
-  }
-  return nullptr;
-}
-
-template <class T = QWidget>
-T* Control(QWidget* root, int id) {
-  return platform::ui::FindChildById<T>(root, id);
-}
-
-void Press(QWidget* d, int id) {
-  auto* button = Control<QAbstractButton>(d, id);
-  ASSERT_NE(button, nullptr) << id;
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() / 2, button->height() / 2));
 }
 
 struct Outcome {
