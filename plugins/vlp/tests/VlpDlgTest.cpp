@@ -442,8 +442,18 @@ TEST_F(VlpDialog, TooShortARecordIsAnnouncedAfterTheWaitDialog) {
     EXPECT_EQ(vlp::TheVlpState().record.Get<int32_t>(vlprec::kAveragedBeats), 0);
     Press(d, 1014);
     Press(d, 1004);
+    // A picture whose memory surface cannot be made (6.4 GB) is skipped; the dialog goes on.
+    QWidget* pane = Control<QWidget>(d, 1002);
+    pane->setGeometry(0, 0, 40000, 40000);
+    Press(d, 1012);
+    QTest::qWait(20);
+    EXPECT_TRUE(d->isVisible());
+    pane->setGeometry(0, 0, 400, 400);
+    Press(d, 1004);
+    EXPECT_FALSE(Control<QLabel>(d, 1002)->pixmap().isNull());
     Press(d, 1010);
   });
+  EXPECT_EQ(out.result, platform::ui::IDCANCEL);
   ASSERT_EQ(out.boxes.size(), 1u);
   EXPECT_EQ(out.boxes[0].text, ShippedText("English", "ID_STR_CannotAnalyse"));
   EXPECT_FALSE(out.waitVisibleAtBox[0]);
