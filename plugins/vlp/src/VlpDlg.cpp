@@ -311,6 +311,7 @@ void CDlgTDA::RunDetection() {
     if (worker.joinable()) worker.join();
     state.busy = false;
     window()->setProperty("waitShownDuringRun", wait.shown);
+    if (auto* label = wait.findChild<QLabel*>(QStringLiteral("wait_text"))) window()->setProperty("waitText", label->text());
   }
   owner_->analysisRuns++;
   window()->setProperty("analysisRuns", owner_->analysisRuns);

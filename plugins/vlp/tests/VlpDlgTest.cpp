@@ -38,6 +38,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -240,6 +242,7 @@ TEST_F(VlpDialog, RealRecordDetectionViewsAndBothReports) {
     WaitForDetection(d);
     EXPECT_EQ(d->property("analysisRuns").toInt(), 1);
     EXPECT_TRUE(d->property("waitShownDuringRun").toBool());
+    EXPECT_EQ(d->property("waitText").toString(), ShippedText("English", "ID_STR_Wait"));
     EXPECT_EQ(d->property("analysisResult").toInt(), 0);
 
     vlp::VlpAnalysisState& s = vlp::TheVlpState();
@@ -309,6 +312,30 @@ TEST_F(VlpDialog, RealRecordDetectionViewsAndBothReports) {
     const QString total = Control<QLabel>(d, 1024)->text();
     EXPECT_EQ(total, ShippedText("English", "IDC_STATIC_RRTotalBeats") + QStringLiteral(" %1").arg(s.beatCount - 1));
     EXPECT_EQ(Control<QLabel>(d, 1022)->text(), ShippedText("English", "IDC_STATIC_RRTotalTime") + QStringLiteral(" 38s"));
+
+    // The RR window's lower slider: the percentage, the window and the statistics follow it.
+    auto* lower = Control<QSlider>(d, 1035);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(lower->value(), 10);
+    EXPECT_EQ(s.lowerPercent, 7);
+    lower->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(s.lowerPercent, 11);
+    EXPECT_TRUE(Control<QLabel>(d, 1036)->text().endsWith(QStringLiteral(" 11%")));
+    EXPECT_EQ(Control<QLabel>(d, 1025)->text(),
+              ShippedText("English", "IDC_STATIC_RRValidBeats") + QStringLiteral(" %1").arg(s.insideWindow));
+    Press(d, 1004);
+    // The lead pane's scroll bar: page right twice, then page left twice (the second stays at 10).
+    auto* bar = Control<QScrollBar>(d, 1007);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->maximum(), 20);
+    for (const auto& [action, position] :
+         {std::pair<QAbstractSlider::SliderAction, int>{QAbstractSlider::SliderPageStepAdd, 10},
+          {QAbstractSlider::SliderPageStepAdd, 20}, {QAbstractSlider::SliderPageStepSub, 10},
+          {QAbstractSlider::SliderPageStepSub, 10}, {QAbstractSlider::SliderSingleStepSub, 9}}) {
+      bar->triggerAction(action);
+      EXPECT_EQ(bar->value(), position);
+    }
+    Press(d, 1014);
 
     // Keys and the caption area never close the dialog.
     QTest::keyClick(d, Qt::Key_Return);
