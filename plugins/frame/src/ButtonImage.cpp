@@ -1,5 +1,7 @@
 #include <PluginFrame/ButtonImage.h>
 
+#include <PluginFrame/PluginTexts.h>
+
 #include <QAbstractButton>
 #include <QBitmap>
 #include <QIcon>
@@ -7,16 +9,40 @@
 
 namespace plugin {
 
-bool SetButtonImage(QAbstractButton* button, const std::optional<std::filesystem::path>& folder, const char* file) {
-  if (!button || !folder || !file) return false;
-  // Read from disk each time, as the pictures may be replaced while the program runs.
-  QPixmap image(QString::fromStdString((*folder / "Images" / file).string()));
-  if (image.isNull()) return false;
-  image.setMask(image.createMaskFromColor(QColor(255, 0, 0)));
+namespace {
+
+// The picture with its red parts made transparent; a null picture when it cannot be read.
+QPixmap ButtonImagePicture(const std::optional<std::filesystem::path>& folder, const char* file) {
+  QPixmap image;
+  if (folder && file) image.load(QString::fromStdString((*folder / "Images" / file).string()));
+  if (!image.isNull()) image.setMask(image.createMaskFromColor(QColor(255, 0, 0)));
+  return image;
+}
+
+void ButtonImageShow(QAbstractButton* button, const QPixmap& image) {
   button->setIcon(QIcon(image));
   button->setIconSize(image.size());
+}
+
+}  // namespace
+
+bool SetButtonImage(QAbstractButton* button, const std::optional<std::filesystem::path>& folder, const char* file) {
+  if (!button) return false;
+  const QPixmap image = ButtonImagePicture(folder, file);
+  if (image.isNull()) return false;
+  ButtonImageShow(button, image);
   button->setText({});
   return true;
+}
+
+void SetButtonImage(QAbstractButton* button, const QString& product, const char* file) {
+  if (!button) return;
+  const QPixmap image = ButtonImagePicture(ProductFolder(product), file);
+  if (image.isNull()) {
+    button->setIcon(QIcon());
+    return;
+  }
+  ButtonImageShow(button, image);
 }
 
 }  // namespace plugin

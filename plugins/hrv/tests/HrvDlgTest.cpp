@@ -10,6 +10,7 @@
 #include <VelmoraHRV/VelmoraHRV.h>
 
 #include <IEcgSignal.h>
+#include <PluginDialogTools.h>
 #include <PluginFrame/PluginTexts.h>
 #include <WindowPlacement.h>
 #include <WindowTexts.h>
@@ -51,24 +52,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+using plugintest::Control;
+using plugintest::FindDialog;
+using plugintest::Press;
+using plugintest::RunTool;
+using plugintest::WriteFile;
 
 const QString kProduct = QStringLiteral("TavrinNET");
 
 QString Artefact(const QString& name) {
   QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
   return (QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/")) + name;
-}
-
-QString RunTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
 }
 
 // The product folder: the shipped HrvSet.ini and DiagnoseSet.ini, which the entry puts in place
@@ -125,27 +119,6 @@ fs::path WriteTmpHrv(int seconds, const char* name) {
   EXPECT_EQ(signal->WriteSarvoFile(path.c_str(), exam, patient, wave, rhythm, results, kEcgMarkHrv), 1);
   signal->Release();
   return path;
-}
-
-QDialog* FindDialog(const char* name) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->objectName() == QLatin1String(name) && w->isVisible()) return qobject_cast<QDialog*>(w);
-  }
-  return nullptr;
-}
-
-template <class T = QWidget>
-T* Control(QWidget* dialog, int id) {
-  return platform::ui::FindChildById<T>(dialog, id);
-}
-
-void Press(QWidget* d, int id) {
-  auto* button = Control<QAbstractButton>(d, id);
-  ASSERT_NE(button, nullptr) << id;
-  // A check box takes clicks on its box and caption only.
-  const QPoint at = qobject_cast<QCheckBox*>(button) ? QPoint(8, button->height() / 2)
-                                                      : QPoint(button->width() / 2, button->height() / 2);
-  QTest::mouseClick(button, Qt::LeftButton, {}, at);
 }
 
 int Runs(QWidget* d) { return d->property("analysisRuns").toInt(); }

@@ -2,6 +2,7 @@
 #include "Parse.h"
 
 #include <IEcgSignal.h>
+#include <VlpRecord.h>
 #include <platform/Text.h>
 
 #include <algorithm>
@@ -16,7 +17,6 @@ namespace {
 
 constexpr uint32_t kEcgRecordSize = 10870740;
 constexpr uint32_t kHrvFileSize = 605836;
-constexpr uint32_t kVlpHeadSize = 56416;
 constexpr uint64_t kFrameCapacity = 300000;  // frames the fixed sample areas hold
 
 struct FileCloser {
@@ -130,17 +130,17 @@ SarvoWrite WriteSarvoFile(const char* path, const tagECGCheckList& exam, const t
     } else if (kind == kEcgMarkVlp) {
         // A VLP recording holds X, Y and Z one after the other: 3N samples.
         const uint64_t count = wave.Samples ? stride : 0;
-        img.assign(kVlpHeadSize + 16 + 12 * count, 0);
+        img.assign(vlprec::kHeadBytes + 12 * count, 0);
         WriteHead(img.data(), kind, exam);
         WritePatientArea(img.data() + 72, exam, patient, time);
         WriteTextBlock(img.data() + 280, exam);
-        WriteWaveArea(img.data() + 728, wave, static_cast<uint32_t>(stride));
-        Put<uint32_t>(img.data(), kVlpHeadSize, 56432);
-        Put<uint32_t>(img.data(), kVlpHeadSize + 4, static_cast<uint32_t>(56432 + 4 * stride));
-        Put<uint32_t>(img.data(), kVlpHeadSize + 8, static_cast<uint32_t>(56432 + 8 * stride));
-        Put<uint32_t>(img.data(), kVlpHeadSize + 12, 0);
+        WriteWaveArea(img.data() + vlprec::kRecordingBlock, wave, static_cast<uint32_t>(stride));
+        Put<uint32_t>(img.data(), vlprec::kArrayWords, vlprec::kHeadBytes);
+        Put<uint32_t>(img.data(), vlprec::kArrayWords + 4, static_cast<uint32_t>(vlprec::kHeadBytes + 4 * stride));
+        Put<uint32_t>(img.data(), vlprec::kArrayWords + 8, static_cast<uint32_t>(vlprec::kHeadBytes + 8 * stride));
+        Put<uint32_t>(img.data(), vlprec::kArrayWords + 12, 0);
         for (uint64_t i = 0; i < 3 * count; ++i)
-            Put<int32_t>(img.data(), 56432 + 4 * i, wave.Samples[i]);
+            Put<int32_t>(img.data(), vlprec::kHeadBytes + 4 * i, wave.Samples[i]);
     }
     return WriteAll(path, img.data(), img.size()) ? SarvoWrite::Written : SarvoWrite::NotWritten;
 }

@@ -243,6 +243,9 @@ void RecordSeeds()
             const fs::path path = Folder("fuzz_record_parse") / (std::string(k.name) + "-" + std::to_string(kind++) + ".sarvo");
             if (!signal->WriteSarvoFile(path.c_str(), e.check, e.patient, e.wave, e.rhythm, e.result, mark))
                 Fail("older-program file not written");
+            else if (mark == kEcgMarkVlp)
+                fs::copy_file(path, Folder("fuzz_vlp_reader") / (std::string(k.name) + ".vlp"),
+                              fs::copy_options::overwrite_existing);
         }
     }
     signal->Release();

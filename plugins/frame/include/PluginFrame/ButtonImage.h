@@ -1,6 +1,9 @@
 // The bitmap buttons of the plug-in dialogs: their pictures are files in the folder "Images" of
-// the product folder, red (255, 0, 0) standing for transparent.
+// the product folder, red (255, 0, 0) standing for transparent, read from disk each time (the
+// pictures may be replaced while the program runs).
 #pragma once
+
+#include <QString>
 
 #include <filesystem>
 #include <optional>
@@ -9,9 +12,13 @@ class QAbstractButton;
 
 namespace plugin {
 
-// Gives `button` the picture `file` of the product folder's "Images" as its icon at the
-// picture's own size, and no caption. A missing or unreadable file (or no folder) leaves the
-// button as it is, caption included; false then.
+// Gives `button` the picture `file` of `folder`'s "Images" as its icon at the picture's own
+// size, and no caption. A missing or unreadable file (or no folder) leaves the button as it is,
+// caption included; false then.
 bool SetButtonImage(QAbstractButton* button, const std::optional<std::filesystem::path>& folder, const char* file);
+
+// Shows the picture `file` of the product folder's "Images" on `button` beside its caption. A
+// missing picture or folder leaves the button plain (no icon).
+void SetButtonImage(QAbstractButton* button, const QString& product, const char* file);
 
 }  // namespace plugin

@@ -2,8 +2,12 @@
 #pragma once
 
 #include <EcgRecord.h>
+#include <VlpRecord.h>
 
 #include <QString>
+
+#include <cstdint>
+#include <vector>
 
 // Results of CMyReadFile::ReadEcgRecord.
 inline constexpr int kRecordRead = 0;
@@ -33,4 +37,12 @@ public:
   // file is shorter than one record or its sample count lies outside 0..300000, so that nothing
   // past the recording is ever taken for samples.
   int ReadHrvFile(const QString& path, unsigned char* record);
+  // Reads the late-potential data record at `path`: its first vlprec::kHeadBytes bytes into
+  // `record` and its X, Y and Z leads from the offsets the file names. The record and the three
+  // leads are cleared first. kRecordNoFile when the path is empty or cannot be opened as a
+  // regular file; kRecordRefused, with everything cleared, when the file is shorter than the
+  // head, its sample count or rate is 0, or an array starts inside the head or runs past the
+  // file's end. Nothing is allocated before the file is known to hold the leads.
+  int ReadVlpFile(const QString& path, VLPRECORD* record, std::vector<int32_t>* x, std::vector<int32_t>* y,
+                  std::vector<int32_t>* z);
 };
