@@ -42,7 +42,10 @@ TEST_F(BeatDetectDay, VentricularBeatsHoldOverADay)
         for (const ec57::LabelledBeat& d : detected)
             if (d.sample >= p.first && d.sample < p.first + p.frames)
                 det.push_back({d.sample - p.first, d.ventricular, false});
-        return ec57::ScoreVeb(ref, det, rec.rate, 0.150, leadIn);
+        std::vector<ec57::Stretch> unreadable;
+        for (const auto& [first, end] : p.unreadable)
+            unreadable.emplace_back(first - p.first, end - p.first);
+        return ec57::ScoreVeb(ref, det, rec.rate, 0.150, leadIn, unreadable);
     };
     ec57::VebScore day;
     std::vector<ec57::VebScore> copies208;

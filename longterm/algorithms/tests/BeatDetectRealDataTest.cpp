@@ -64,8 +64,8 @@ protected:
             if (b.beatClass >= 0 && b.beatClass <= 8)
                 classes[b.beatClass] += 1;
         }
-        out.qrs = ec57::ScoreBeats(rec.referenceBeats, positions, rec.rate);
-        out.veb = ec57::ScoreVeb(reference, detected, rec.rate);
+        out.qrs = ec57::ScoreBeats(rec.referenceBeats, positions, rec.rate, 0.150, 300.0, rec.unreadable);
+        out.veb = ec57::ScoreVeb(reference, detected, rec.rate, 0.150, 300.0, rec.unreadable);
         std::printf("record %s: %d beats (N %d, V %d, S %d, E %d, Q %d); QRS Se %.2f %% +P %.2f %%; "
                     "VEB Se %.2f %% +P %.2f %% FPR %.2f %% (TP %lld FN %lld FP %lld)\n",
                     name.c_str(), n, classes[0], classes[1], classes[2], classes[3], classes[8],
