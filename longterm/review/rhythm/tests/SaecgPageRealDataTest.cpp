@@ -84,10 +84,12 @@ TEST(SaecgPageRealData, PtbCaseShowsAndPrintsItsLatePotentials)
                                                 static_cast<std::streamsize>(data.size() * 2));
     saecgtest::XyzRecording frank;
     ASSERT_TRUE(saecgtest::LoadXyz("s0010_re", kCopies, &frank, &error)) << error;
+    int32_t previous = 0;
     for (int32_t r : frank.r) {
         tagDecResult beat;
         beat.R = r;
-        beat.RR = 800;
+        beat.RR = previous > 0 ? r - previous : 0;  // the first beat's RR is no interval
+        previous = r;
         CHolterDataManager::GetInstance()->GetQrsRst()->AddKey(r, beat);
     }
     SRecordInfo record;
