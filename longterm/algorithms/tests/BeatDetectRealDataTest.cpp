@@ -82,10 +82,11 @@ protected:
 TEST_F(BeatDetectRealData, MitBih208Ventricular)
 {
     // 820 of the 824 scored ventricular beats found, 4 false (Se 99.51 %, +P 99.51 %); QRS Se
-    // 99.67 %, +P 99.79 %.
+    // 99.67 %, +P 99.88 % (three detections without a reference beat: a ventricular beat placed
+    // on its T wave and two QRS-like artefacts the reference marks as such).
     const Result r = Analyse("208");
     EXPECT_GE(r.qrs.Sensitivity(), 99.6);
-    EXPECT_GE(r.qrs.PositivePredictivity(), 99.7);
+    EXPECT_GE(r.qrs.PositivePredictivity(), 99.8);
     EXPECT_GE(r.veb.Sensitivity(), 99.5);
     EXPECT_GE(r.veb.PositivePredictivity(), 99.5);
 }
