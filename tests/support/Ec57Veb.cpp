@@ -14,7 +14,7 @@ double VebScore::PositivePredictivity() const { return Percent(truePositives, tr
 double VebScore::FalsePositiveRate() const { return Percent(falsePositives, falsePositives + trueNegatives); }
 
 VebScore ScoreVeb(const std::vector<LabelledBeat>& reference, const std::vector<LabelledBeat>& detected, double rateHz,
-                  double matchWindowS, double leadInS)
+                  double matchWindowS, double leadInS, const std::vector<Stretch>& unreadable)
 {
     VebScore score;
     const auto window = static_cast<int64_t>(std::llround(matchWindowS * rateHz));
@@ -22,7 +22,7 @@ VebScore ScoreVeb(const std::vector<LabelledBeat>& reference, const std::vector<
     std::vector<char> paired(detected.size(), 0);
     size_t first = 0;
     for (const LabelledBeat& ref : reference) {
-        if (ref.sample < start)
+        if (ref.sample < start || InStretches(unreadable, ref.sample))
             continue;
         while (first < detected.size() && detected[first].sample < ref.sample - window)
             ++first;

@@ -3,8 +3,11 @@
 // minutes left out); among the paired beats, a reference VEB labelled ventricular is a true
 // positive, a reference VEB labelled otherwise a false negative, and a reference non-VEB
 // labelled ventricular a false positive. Reference fusion and unclassifiable beats are not
-// counted as non-VEBs. An unpaired reference VEB is a false negative.
+// counted as non-VEBs. An unpaired reference VEB is a false negative. Reference beats in the
+// stretches the reference marks unreadable are not scored.
 #pragma once
+
+#include "Ec57.h"
 
 #include <cstdint>
 #include <vector>
@@ -28,6 +31,6 @@ struct VebScore {
 };
 
 VebScore ScoreVeb(const std::vector<LabelledBeat>& reference, const std::vector<LabelledBeat>& detected, double rateHz,
-                  double matchWindowS = 0.150, double leadInS = 300.0);
+                  double matchWindowS = 0.150, double leadInS = 300.0, const std::vector<Stretch>& unreadable = {});
 
 }  // namespace ec57

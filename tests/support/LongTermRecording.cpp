@@ -35,6 +35,7 @@ bool MakeLongTermRecording(const std::string& name, const std::filesystem::path&
     }
     const double fromHz = header.frequency;
     const int toRate = rate > 0 ? rate : static_cast<int>(std::lround(fromHz));
+    const auto recordLength = static_cast<int64_t>(std::min(signals[0].size(), signals[1].size()));
     for (int c = 0; c < 2; ++c) {
         for (int32_t& v : signals[c])
             v = std::clamp(v - header.signals[c].baseline + offset, -32768, 32767);
@@ -46,12 +47,16 @@ bool MakeLongTermRecording(const std::string& name, const std::filesystem::path&
     out->channels = 3;
     out->adGain = static_cast<int>(std::lround(header.signals[0].gain));
     out->frames = static_cast<int64_t>(std::min(signals[0].size(), signals[1].size()));
+    const auto place = [&](int64_t sample) {
+        return toRate != static_cast<int>(std::lround(fromHz)) ? wfdb::ResampleIndex(sample, fromHz, toRate) : sample;
+    };
     out->referenceBeats.clear();
     for (const wfdb::Annotation& a : annotations)
         if (wfdb::IsBeatCode(a.code))
-            out->referenceBeats.push_back(toRate != static_cast<int>(std::lround(fromHz))
-                                              ? wfdb::ResampleIndex(a.sample, fromHz, toRate)
-                                              : a.sample);
+            out->referenceBeats.push_back(place(a.sample));
+    out->unreadable.clear();
+    for (const auto& [first, end] : wfdb::UnreadableStretches(annotations, recordLength))
+        out->unreadable.emplace_back(place(first), std::min(place(end), out->frames));
 
     std::filesystem::remove(path);
     std::FILE* file = std::fopen(path.string().c_str(), "wb");
@@ -105,6 +110,7 @@ bool ReadForJoining(const std::filesystem::path& base, const std::string& name, 
     }
     *rate = recordRate;
     const bool resample = toRate > 0 && toRate != recordRate;
+    const auto recordLength = static_cast<int64_t>(std::min(signals[0].size(), signals[1].size()));
     if (resample)
         for (int c = 0; c < 2; ++c)
             signals[c] = wfdb::Resample(signals[c], recordRate, toRate);
@@ -133,6 +139,8 @@ bool ReadForJoining(const std::filesystem::path& base, const std::string& name, 
             rec->piece.rhythm.emplace_back(place(a.sample), af);
         }
     }
+    for (const auto& [first, end] : wfdb::UnreadableStretches(annotations, recordLength))
+        rec->piece.unreadable.emplace_back(place(first), std::min<int64_t>(place(end), static_cast<int64_t>(n)));
     return true;
 }
 
@@ -152,6 +160,7 @@ std::FILE* StartJoined(const std::filesystem::path& path, int rate, int adGain, 
     out->adGain = adGain;
     out->frames = 0;
     out->referenceBeats.clear();
+    out->unreadable.clear();
     pieces->clear();
     return f;
 }
@@ -172,6 +181,14 @@ bool AppendPiece(std::FILE* f, const ReadRecord& rec, int64_t from, int64_t to, 
         piece.ventricular.push_back(rec.piece.ventricular[b]);
         piece.excluded.push_back(rec.piece.excluded[b]);
         out->referenceBeats.push_back(piece.beats.back());
+    }
+    for (const auto& [first, end] : rec.piece.unreadable) {
+        const int64_t a = std::max(first, from);
+        const int64_t b = std::min(end, to);
+        if (a < b) {
+            piece.unreadable.emplace_back(a - from + piece.first, b - from + piece.first);
+            out->unreadable.push_back(piece.unreadable.back());
+        }
     }
     // The rhythm in force at the cut's start (not AF before the record's first rhythm label), then
     // the changes inside it. A whole record keeps its own labels only.

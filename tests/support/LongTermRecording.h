@@ -20,6 +20,8 @@ struct LongTermRecording {
     int adGain = 200;      // sample units per millivolt
     int64_t frames = 0;
     std::vector<int64_t> referenceBeats;  // sample positions of the reference beats
+    // Stretches [first, end) the reference marks unreadable in every signal (left out of scoring).
+    std::vector<std::pair<int64_t, int64_t>> unreadable;
 };
 
 // Writes record `name` of the shared WFDB folder to `path`; resampled to `rate` when it is
@@ -39,6 +41,7 @@ struct JoinedPiece {
     std::vector<bool> ventricular;                 // per reference beat
     std::vector<bool> excluded;                    // per reference beat: fusion or unclassifiable
     std::vector<std::pair<int64_t, bool>> rhythm;  // rhythm changes: position, true for atrial fibrillation
+    std::vector<std::pair<int64_t, int64_t>> unreadable;  // stretches marked unreadable [first, end)
 };
 
 // Writes records of `folder` (a subfolder of the shared data) one after another, repeated in

@@ -131,6 +131,23 @@ bool ParseGain(std::string_view field, SignalSpec* spec, bool* baselineGiven)
 
 }  // namespace
 
+std::vector<std::pair<int64_t, int64_t>> UnreadableStretches(const std::vector<Annotation>& annotations,
+                                                             int64_t endSample)
+{
+    std::vector<std::pair<int64_t, int64_t>> stretches;
+    int64_t open = -1;
+    for (const Annotation& a : annotations) {
+        if (a.code != kNoise)
+            continue;
+        if (open >= 0 && a.sample > open)
+            stretches.emplace_back(open, a.sample);
+        open = a.subtype == -1 ? a.sample : -1;
+    }
+    if (open >= 0 && endSample > open)
+        stretches.emplace_back(open, endSample);
+    return stretches;
+}
+
 bool IsBeatCode(int code)
 {
     switch (code) {
@@ -396,8 +413,9 @@ bool ParseAnnotations(const uint8_t* data, std::size_t size, std::vector<Annotat
             }
             break;
         case kSub:
+            // The subtype is a signed byte (noise subtype -1 is stored as 0x3ff).
             if (lastAnnotation) {
-                lastAnnotation->subtype = value;
+                lastAnnotation->subtype = static_cast<signed char>(value & 0xff);
             }
             break;
         case kChn:

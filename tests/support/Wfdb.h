@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace wfdb {
@@ -37,7 +38,7 @@ struct Header {
 struct Annotation {
     int64_t sample = 0;         // sample index of the annotated event
     int code = 0;               // annotation code (1 normal beat, 5 premature ventricular, ...)
-    int subtype = 0;
+    int subtype = 0;            // -128..127
     int channel = 0;
     int number = 0;
     std::string aux;
@@ -49,11 +50,17 @@ inline constexpr int kPvc = 5;
 inline constexpr int kFusion = 6;
 inline constexpr int kVentricularEscape = 10;
 inline constexpr int kRonT = 41;
+inline constexpr int kNoise = 14;  // signal quality change; subtype -1: every signal unreadable
 
 // True for the codes that mark a QRS complex (a beat).
 bool IsBeatCode(int code);
 // True for ventricular ectopic beats: premature ventricular, ventricular escape, R-on-T.
 bool IsVentricularCode(int code);
+
+// The stretches [first, end) the annotations mark unreadable in every signal: each opens at a
+// noise annotation of subtype -1 and closes at the next noise annotation, or at `endSample`.
+std::vector<std::pair<int64_t, int64_t>> UnreadableStretches(const std::vector<Annotation>& annotations,
+                                                             int64_t endSample);
 
 // Parses the text of a .hea file (single-segment records only).
 bool ParseHeader(std::string_view text, Header* header, std::string* error);

@@ -622,7 +622,8 @@ void Classify(int rate, const SBeatDetParam& param, WindowReader* reader)
         // A beat the on-line classifier called normal in a template judged ventricular (a
         // template long in use drifts as it averages in fusion beats): it stays ventricular
         // when it resembles the template more than the normal shape closest to it, when a
-        // ventricular beat follows it (the first of a ventricular pair, often fused), or when
+        // ventricular beat follows it (the first of a ventricular pair, often fused; not when a
+        // ventricular beat also comes before it: that is the normal beat of a bigeminy), or when
         // its QRS is wide and unlike the normal shape (a fusion beat keeps part of the normal
         // shape; a beat like neither is a ventricular beat the template has drifted from).
         for (int i = 0; i < count; ++i) {
@@ -632,7 +633,9 @@ void Classify(int rate, const SBeatDetParam& param, WindowReader* reader)
                 continue;
             const float own = CorrelateWithLag(ts.waveform[b.templ], window);
             const float normal = CorrelateWithLag(ts.waveform[closest[b.templ]], window);
-            const bool beforeVentricular = i + 1 < count && s.beats[static_cast<size_t>(i) + 1].beatClass == 1;
+            const bool afterVentricular = i > 0 && s.beats[static_cast<size_t>(i) - 1].beatClass == 1;
+            const bool beforeVentricular =
+                !afterVentricular && i + 1 < count && s.beats[static_cast<size_t>(i) + 1].beatClass == 1;
             const bool wideUnlikeNormal =
                 WideQrs(s.widths[static_cast<size_t>(i)], mWidth[closest[b.templ]]) && normal < kUnlikeNormal;
             if (normal > own && !beforeVentricular && !wideUnlikeNormal)

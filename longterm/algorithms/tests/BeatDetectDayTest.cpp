@@ -42,8 +42,32 @@ TEST_F(BeatDetectDay, VentricularBeatsHoldOverADay)
         for (const ec57::LabelledBeat& d : detected)
             if (d.sample >= p.first && d.sample < p.first + p.frames)
                 det.push_back({d.sample - p.first, d.ventricular, false});
-        return ec57::ScoreVeb(ref, det, rec.rate, 0.150, leadIn);
+        std::vector<ec57::Stretch> unreadable;
+        for (const auto& [first, end] : p.unreadable)
+            unreadable.emplace_back(first - p.first, end - p.first);
+        return ec57::ScoreVeb(ref, det, rec.rate, 0.150, leadIn, unreadable);
     };
+    // The normal beats of a bigeminy (a normal beat between two ventricular ones) are not made
+    // ventricular by the template they were filed under: a drifted ventricular template takes
+    // in such beats, and the rule that keeps the first beat of a ventricular pair ventricular
+    // must not take a normal beat that follows a ventricular one for it.
+    int64_t bigeminyNormalsAsVentricular = 0;
+    for (const holtertest::JoinedPiece& p : pieces) {
+        size_t k = 0;
+        for (size_t j = 1; j + 1 < beats.size(); ++j) {
+            const SBeatDetItem& b = beats[j];
+            if (b.rPosition < p.first || b.rPosition >= p.first + p.frames)
+                continue;
+            while (k < p.beats.size() && p.beats[k] < b.rPosition - rec.rate * 15 / 100)
+                ++k;
+            const bool normalBeat = k < p.beats.size() && p.beats[k] <= b.rPosition + rec.rate * 15 / 100 &&
+                                    !p.ventricular[k] && !p.excluded[k];
+            if (normalBeat && b.beatClass == 1 && beats[j - 1].beatClass == 1 && beats[j + 1].beatClass == 1)
+                ++bigeminyNormalsAsVentricular;
+        }
+    }
+    EXPECT_EQ(bigeminyNormalsAsVentricular, 0);
+
     ec57::VebScore day;
     std::vector<ec57::VebScore> copies208;
     for (size_t k = 0; k < pieces.size(); ++k) {

@@ -64,8 +64,8 @@ protected:
             if (b.beatClass >= 0 && b.beatClass <= 8)
                 classes[b.beatClass] += 1;
         }
-        out.qrs = ec57::ScoreBeats(rec.referenceBeats, positions, rec.rate);
-        out.veb = ec57::ScoreVeb(reference, detected, rec.rate);
+        out.qrs = ec57::ScoreBeats(rec.referenceBeats, positions, rec.rate, 0.150, 300.0, rec.unreadable);
+        out.veb = ec57::ScoreVeb(reference, detected, rec.rate, 0.150, 300.0, rec.unreadable);
         std::printf("record %s: %d beats (N %d, V %d, S %d, E %d, Q %d); QRS Se %.2f %% +P %.2f %%; "
                     "VEB Se %.2f %% +P %.2f %% FPR %.2f %% (TP %lld FN %lld FP %lld)\n",
                     name.c_str(), n, classes[0], classes[1], classes[2], classes[3], classes[8],
@@ -82,10 +82,11 @@ protected:
 TEST_F(BeatDetectRealData, MitBih208Ventricular)
 {
     // 820 of the 824 scored ventricular beats found, 4 false (Se 99.51 %, +P 99.51 %); QRS Se
-    // 99.67 %, +P 99.79 %.
+    // 99.67 %, +P 99.88 % (three detections without a reference beat: a ventricular beat placed
+    // on its T wave and two QRS-like artefacts the reference marks as such).
     const Result r = Analyse("208");
     EXPECT_GE(r.qrs.Sensitivity(), 99.6);
-    EXPECT_GE(r.qrs.PositivePredictivity(), 99.7);
+    EXPECT_GE(r.qrs.PositivePredictivity(), 99.8);
     EXPECT_GE(r.veb.Sensitivity(), 99.5);
     EXPECT_GE(r.veb.PositivePredictivity(), 99.5);
 }

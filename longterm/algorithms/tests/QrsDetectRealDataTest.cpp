@@ -4,9 +4,11 @@
 #include "LongTermRecordingFixture.h"
 
 #include "Ec57.h"
+#include "Wfdb.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
@@ -30,7 +32,7 @@ protected:
         if (!holtertest::MakeLongTermRecording(name, dir_ / (name + ".dat"), &rec, rate))
             return {};
         const std::vector<int64_t> beats = holtertest::DetectBeats(rec, factor);
-        const ec57::Score s = ec57::ScoreBeats(rec.referenceBeats, beats, rec.rate);
+        const ec57::Score s = ec57::ScoreBeats(rec.referenceBeats, beats, rec.rate, 0.150, 300.0, rec.unreadable);
         std::printf("record %s at %d Hz (averaging %d): Se %.2f %%, +P %.2f %% (TP %lld, FN %lld, FP %lld)\n",
                     name.c_str(), rec.rate, factor, s.Sensitivity(), s.PositivePredictivity(),
                     static_cast<long long>(s.truePositives), static_cast<long long>(s.falseNegatives),
@@ -74,3 +76,41 @@ TEST_F(QrsDetectRealData, Recording192HzFindsItsBeats)
 }
 
 }  // namespace
+
+// The scoring leaves out what the reference marks unreadable: 208's annotator marks both leads
+// unreadable from 21:11.06 to 21:13.80 (a noise annotation of subtype -1 up to the next noise
+// annotation). A detection there is no false positive; the same detection a second later is.
+TEST(Ec57Scoring, UnreadableStretchesAreNotScored)
+{
+    std::vector<wfdb::Annotation> annotations;
+    std::string error;
+    ASSERT_TRUE(wfdb::ReadAnnotations(fs::path(QUENTA_SHARED_DATA) / "wfdb" / "208.atr", &annotations, &error))
+        << error;
+    const std::vector<ec57::Stretch> unreadable = wfdb::UnreadableStretches(annotations, 650000);
+    ASSERT_EQ(unreadable.size(), 1u);
+    EXPECT_EQ(unreadable[0], ec57::Stretch(457582, 458569));
+
+    std::vector<int64_t> reference;
+    for (const wfdb::Annotation& a : annotations)
+        if (wfdb::IsBeatCode(a.code))
+            reference.push_back(a.sample);
+    struct Case {
+        int64_t extra;       // one detection added to the reference beats
+        int64_t falsePositives;
+    };
+    const Case cases[] = {
+        {458300, 0},  // 21:13.06, inside the stretch
+        {459100, 1},  // 21:15.28, after it, between two beats
+    };
+    for (const Case& c : cases) {
+        std::vector<int64_t> detected = reference;
+        detected.insert(std::upper_bound(detected.begin(), detected.end(), c.extra), c.extra);
+        const ec57::Score s = ec57::ScoreBeats(reference, detected, 360.0, 0.150, 300.0, unreadable);
+        EXPECT_EQ(s.falsePositives, c.falsePositives) << c.extra;
+        EXPECT_EQ(s.falseNegatives, 0);
+    }
+    // A reference beat inside the stretch is not scored either: missing it costs nothing.
+    std::vector<int64_t> withBeat = reference;
+    withBeat.insert(std::upper_bound(withBeat.begin(), withBeat.end(), int64_t{458300}), int64_t{458300});
+    EXPECT_EQ(ec57::ScoreBeats(withBeat, reference, 360.0, 0.150, 300.0, unreadable).falseNegatives, 0);
+}

@@ -81,10 +81,13 @@ protected:
             referenceBeats.push_back(piece.beats[i] - piece.first);
             reference.push_back({piece.beats[i] - piece.first, piece.ventricular[i], piece.excluded[i]});
         }
+        std::vector<ec57::Stretch> unreadable;
+        for (const auto& [first, end] : piece.unreadable)
+            unreadable.emplace_back(first - piece.first, end - piece.first);
         Scores scores;
         scores.beats = static_cast<int>(positions.size());
-        scores.qrs = ec57::ScoreBeats(referenceBeats, positions, rate, 0.150, leadIn);
-        scores.veb = ec57::ScoreVeb(reference, detected, rate, 0.150, leadIn);
+        scores.qrs = ec57::ScoreBeats(referenceBeats, positions, rate, 0.150, leadIn, unreadable);
+        scores.veb = ec57::ScoreVeb(reference, detected, rate, 0.150, leadIn, unreadable);
         return scores;
     }
 

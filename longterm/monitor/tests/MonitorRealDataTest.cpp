@@ -83,7 +83,10 @@ Outcome RunRecord(const char* record, int sampleRate = 500)
     std::vector<int64_t> reference;
     for (const auto& a : annotations)
         if (wfdb::IsBeatCode(a.code)) reference.push_back(wfdb::ResampleIndex(a.sample, header.frequency, rate));
-    out.score = ec57::ScoreBeats(reference, detected, rate);
+    std::vector<ec57::Stretch> unreadable;
+    for (const auto& [from, to] : wfdb::UnreadableStretches(annotations, static_cast<int64_t>(signals[0].size())))
+        unreadable.emplace_back(wfdb::ResampleIndex(from, header.frequency, rate), wfdb::ResampleIndex(to, header.frequency, rate));
+    out.score = ec57::ScoreBeats(reference, detected, rate, 0.150, 300.0, unreadable);
     std::printf("ArrhymiaDetect record %s at %d Hz: Se %.2f %%, +P %.2f %% (TP %lld, FN %lld, FP %lld); "
                 "rhythm bits 0x%08X, event bits 0x%08X, most ventricular beats a minute %d, "
                 "ventricular beats counted %d (reference %d)\n",

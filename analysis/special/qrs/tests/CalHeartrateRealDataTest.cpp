@@ -39,7 +39,10 @@ ec57::Score ScoreRecord(const char* record, double rate)
     std::vector<int64_t> reference;
     for (const auto& a : annotations)
         if (wfdb::IsBeatCode(a.code)) reference.push_back(wfdb::ResampleIndex(a.sample, header.frequency, rate));
-    const ec57::Score score = ec57::ScoreBeats(reference, detected, rate);
+    std::vector<ec57::Stretch> unreadable;
+    for (const auto& [from, to] : wfdb::UnreadableStretches(annotations, static_cast<int64_t>(signals[0].size())))
+        unreadable.emplace_back(wfdb::ResampleIndex(from, header.frequency, rate), wfdb::ResampleIndex(to, header.frequency, rate));
+    const ec57::Score score = ec57::ScoreBeats(reference, detected, rate, 0.150, 300.0, unreadable);
     std::printf("CalHeartrate record %s at %d Hz: Se %.2f %%, +P %.2f %% (TP %lld, FN %lld, FP %lld)\n", record, r,
                 score.Sensitivity(), score.PositivePredictivity(), static_cast<long long>(score.truePositives),
                 static_cast<long long>(score.falseNegatives), static_cast<long long>(score.falsePositives));

@@ -84,17 +84,13 @@ TEST(SaecgPageRealData, PtbCaseShowsAndPrintsItsLatePotentials)
                                                 static_cast<std::streamsize>(data.size() * 2));
     saecgtest::XyzRecording frank;
     ASSERT_TRUE(saecgtest::LoadXyz("s0010_re", kCopies, &frank, &error)) << error;
+    int32_t previous = 0;
     for (int32_t r : frank.r) {
         tagDecResult beat;
         beat.R = r;
-        beat.RR = 800;
+        beat.RR = previous > 0 ? r - previous : 0;  // the first beat's RR is no interval
+        previous = r;
         CHolterDataManager::GetInstance()->GetQrsRst()->AddKey(r, beat);
-    }
-    for (int h = 0; h < 1; ++h) {
-        SHourHRInfo hour;
-        hour.Beats = static_cast<int>(frank.r.size());
-        hour.MeanHR = 75;
-        CHolterDataManager::GetInstance()->GetHRHourInfo()->Add(hour);
     }
     SRecordInfo record;
     record.DeviceType = 0;
@@ -106,6 +102,9 @@ TEST(SaecgPageRealData, PtbCaseShowsAndPrintsItsLatePotentials)
     SDiagnosisInfo info;
     info.Record = record;
     holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
+    // The minute and hour heart rates come from the beats as the analysis makes them: its QRS
+    // statistics step.
+    CHolterAnalyseManager::GetInstance()->StaticQRS();
 
     auto page = std::make_unique<CDlgSAECGMain>();
     page->OnInitDialog();
@@ -120,6 +119,22 @@ TEST(SaecgPageRealData, PtbCaseShowsAndPrintsItsLatePotentials)
     EXPECT_EQ(page->ModWave()->Curve().size(), 800u);
     EXPECT_GT(*std::max_element(page->ModWave()->Curve().begin(), page->ModWave()->Curve().end()), 40)
         << "the filtered QRS rises above 40 uV";
+    // The heart-rate trend shows the case's minutes: its mean-rate line (near black) runs over
+    // the first minutes of the day axis, and nothing is drawn at noon, where the case has no data.
+    ASSERT_NE(page->HRTrend(), nullptr);
+    EXPECT_GE(page->HRTrend()->RecordCount(), 5);
+    {
+        const QImage trend = page->HRTrend()->grab().toImage();
+        const auto darkRows = [&](float minute) {
+            const int x = 31 + 1 + static_cast<int>(minute * page->HRTrend()->XScale());
+            int dark = 0;
+            for (int y = 22; y < trend.height() - 22; ++y)
+                dark += qGray(trend.pixel(x, y)) < 60;
+            return dark;
+        };
+        EXPECT_GT(darkRows(1.5f) + darkRows(2.5f), 0) << "the first minutes of the trend are drawn";
+        EXPECT_EQ(darkRows(720.5f), 0) << "nothing is drawn where the case has no minutes";
+    }
     page->LeadWave()->SelectAt(300, 100);
     QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
     page->grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/saecg_page_ptb.png")));
@@ -172,5 +187,6 @@ TEST(SaecgPageRealData, PtbCaseShowsAndPrintsItsLatePotentials)
     }
     page.reset();
     CHolterDataManager::GetInstance()->GetHRHourInfo()->Clear();
+    CHolterDataManager::GetInstance()->GetMinHRInfo()->Clear();
     CHolterDataManager::GetInstance()->GetQrsRst()->Clear();
 }
