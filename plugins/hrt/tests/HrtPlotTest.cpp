@@ -131,6 +131,7 @@ TEST(HrtTachogram, SingleModeStartsAndEndsWithTheMeanWhereTheRecordHasNoInterval
         {"selected beat 1", 40, 1, 3, 20},
         {"selected beat 8", 40, 8, 0, 20},
         {"ten R positions", 10, 1, 3, 12},  // RR(1) .. RR(9) at positions 3 .. 11
+        {"one R position", 1, 1, 20, 20},   // no interval at all: the mean throughout
     };
     for (const Case& c : cases) {
         // Interval i (ending at R i) is 600 + 20 i ms: each position tells which interval it shows.
