@@ -2,19 +2,18 @@
 
 #include <VelmoraHRT/PublicBase.h>
 
+#include <PluginFrame/ButtonImage.h>
 #include <PluginFrame/MyStatic.h>
 #include <PluginFrame/PluginDialog.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/MessageBox.h>
 
 #include <QAbstractButton>
-#include <QBitmap>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -212,17 +211,7 @@ void CHRTDlg::FillHistoryCombo() {
 }
 
 void CHRTDlg::LoadButtonImage(int id, const char* file) {
-    auto* button = FindChildById<QAbstractButton>(id);
-    if (!button) return;
-    // Read from the data folder each time; red is transparent. A missing file leaves no image.
-    QPixmap image(CPublicBase::GetImagePath(m_strProduct, QLatin1String(file)));
-    if (image.isNull()) {
-        button->setIcon(QIcon());
-        return;
-    }
-    image.setMask(image.createMaskFromColor(QColor(255, 0, 0)));
-    button->setIcon(QIcon(image));
-    button->setIconSize(image.size());
+    plugin::SetButtonImage(FindChildById<QAbstractButton>(id), CPublicBase::GetImagePath(m_strProduct, QLatin1String(file)));
 }
 
 void CHRTDlg::LayoutControls() {

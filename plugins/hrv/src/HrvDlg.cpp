@@ -4,6 +4,7 @@
 #include <VelmoraHRV/HrvRecord.h>
 #include <VelmoraHRV/VelmoraHRV.h>
 
+#include <PluginFrame/ButtonImage.h>
 #include <PluginFrame/PluginTexts.h>
 #include <PluginFrame/PrintHost.h>
 #include <PluginFrame/RecordReader.h>
@@ -14,7 +15,6 @@
 #include <platform/ui/MessageBox.h>
 
 #include <QAbstractButton>
-#include <QBitmap>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -187,15 +187,7 @@ void CTestHRVDlg::LoadButtonImage(int id, const char* file) {
   auto* button = FindChildById<QAbstractButton>(id);
   const std::optional<std::filesystem::path> folder = plugin::ProductFolder(m_strProduct);
   if (!button || !folder) return;
-  // Read from disk each time; red is transparent. A missing image leaves the button plain.
-  QPixmap image(QString::fromStdString((*folder / "Images" / file).string()));
-  if (image.isNull()) {
-    button->setIcon(QIcon());
-    return;
-  }
-  image.setMask(image.createMaskFromColor(QColor(255, 0, 0)));
-  button->setIcon(QIcon(image));
-  button->setIconSize(image.size());
+  plugin::SetButtonImage(button, QString::fromStdString((*folder / "Images" / file).string()));
 }
 
 void CTestHRVDlg::LayOut() {
