@@ -371,6 +371,32 @@ TEST_F(HrtDialog, SteadyRhythmMeanRateAndTwoDialogsInARow) {
     EXPECT_FALSE(refused.shown);
 }
 
+TEST_F(HrtDialog, FewerThanTwoBeatsLeaveNothingToSelect) {
+    for (int beats : {1, 0}) {
+        std::vector<int> r;
+        const auto record = SteadyRecord(beats, &r);
+        const fs::path path = WriteRecord(*record, "beats" + std::to_string(beats) + ".ecg");
+        const Outcome out = RunEntry(U16(path), u"English", [&](QDialog* d) {
+            HrtViewState& view = TheHrtView();
+            // The R pass needs more than one beat to learn from: a lone beat may go unfound.
+            ASSERT_LT(view.rCount, 2);
+            EXPECT_EQ(view.selectedR, 0);
+            // One R position: no interval, so no rate; none: no analysis, the template texts stay.
+            EXPECT_EQ(TextOf(d, 1011), view.rCount == 1 ? QStringLiteral(" bpm") : QStringLiteral("Static"));
+            EXPECT_EQ(TextOf(d, 1007), view.rCount == 1 ? QStringLiteral("0.0000") : QStringLiteral("Static"));
+            QWidget* strip = Control(d, 1021);
+            for (int x = 30; x < 400; x += 10) QTest::mouseClick(d, Qt::LeftButton, {}, strip->mapTo(d, QPoint(x, 10)));
+            EXPECT_EQ(view.selectedBeat, 1);
+            Press(d, 1003);
+            Press(d, 1002);
+            const std::vector<QString> texts = StripTexts(d);
+            EXPECT_EQ(std::find(texts.begin(), texts.end(), QStringLiteral("N")), texts.end());
+            Press(d, 1000);
+        });
+        EXPECT_EQ(out.result, 1) << beats;
+    }
+}
+
 TEST_F(HrtDialog, RussianUnitsAndOtherCaseUnchanged) {
     std::vector<int> r;
     const auto steady = SteadyRecord(20, &r);
