@@ -12,16 +12,29 @@ namespace plugin {
 namespace {
 
 // The picture with its red parts made transparent; a null picture when it cannot be read.
-QPixmap ButtonImagePicture(const std::optional<std::filesystem::path>& folder, const char* file) {
+QPixmap ButtonImageFromFile(const QString& path) {
   QPixmap image;
-  if (folder && file) image.load(QString::fromStdString((*folder / "Images" / file).string()));
+  if (!path.isEmpty()) image.load(path);
   if (!image.isNull()) image.setMask(image.createMaskFromColor(QColor(255, 0, 0)));
   return image;
+}
+
+QPixmap ButtonImagePicture(const std::optional<std::filesystem::path>& folder, const char* file) {
+  if (!folder || !file) return {};
+  return ButtonImageFromFile(QString::fromStdString((*folder / "Images" / file).string()));
 }
 
 void ButtonImageShow(QAbstractButton* button, const QPixmap& image) {
   button->setIcon(QIcon(image));
   button->setIconSize(image.size());
+}
+
+void ButtonImageShowOrClear(QAbstractButton* button, const QPixmap& image) {
+  if (image.isNull()) {
+    button->setIcon(QIcon());
+    return;
+  }
+  ButtonImageShow(button, image);
 }
 
 }  // namespace
@@ -37,12 +50,12 @@ bool SetButtonImage(QAbstractButton* button, const std::optional<std::filesystem
 
 void SetButtonImage(QAbstractButton* button, const QString& product, const char* file) {
   if (!button) return;
-  const QPixmap image = ButtonImagePicture(ProductFolder(product), file);
-  if (image.isNull()) {
-    button->setIcon(QIcon());
-    return;
-  }
-  ButtonImageShow(button, image);
+  ButtonImageShowOrClear(button, ButtonImagePicture(ProductFolder(product), file));
+}
+
+void SetButtonImage(QAbstractButton* button, const QString& path) {
+  if (!button) return;
+  ButtonImageShowOrClear(button, ButtonImageFromFile(path));
 }
 
 }  // namespace plugin

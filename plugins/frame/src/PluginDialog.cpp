@@ -33,16 +33,14 @@ bool StartPluginDialog(const PluginStartSpec& spec, const QString& path, const Q
 
   CMyReadFile reader;
   const int result = reader.ReadEcgRecord(path, state.record.get());
-  QString message;
-  if (result == kRecordNoFile) {
-    message = state.Text(spec.noFileKey);
-  } else if (result == kRecordRefused || state.record->leadSet != 0) {
-    message = state.Text(spec.notSupportKey);
-  }
-  if (result == kRecordRead && state.record->leadSet == 0) {
+  const bool noFile = result == kRecordNoFile || (result == kRecordRefused && spec.refusedReadIsNoFile);
+  const bool usable = result == kRecordRead && state.record->leadSet == 0 &&
+                      (!spec.recordUsable || spec.recordUsable(*state.record));
+  if (usable) {
     state.recordLoaded = true;
     return true;
   }
+  const QString message = state.Text(noFile ? spec.noFileKey : spec.notSupportKey);
   state.recordLoaded = false;
   const std::wstring title = state.Text(spec.titleKey).toStdWString();
   const std::wstring ok = state.Text(spec.okKey).toStdWString();

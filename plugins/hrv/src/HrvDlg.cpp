@@ -15,7 +15,6 @@
 #include <platform/ui/MessageBox.h>
 
 #include <QAbstractButton>
-#include <QBitmap>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>

@@ -21,4 +21,8 @@ bool SetButtonImage(QAbstractButton* button, const std::optional<std::filesystem
 // missing picture or folder leaves the button plain (no icon).
 void SetButtonImage(QAbstractButton* button, const QString& product, const char* file);
 
+// Shows the picture file at `path` on `button` beside its caption. A missing or unreadable file
+// leaves the button plain (no icon).
+void SetButtonImage(QAbstractButton* button, const QString& path);
+
 }  // namespace plugin

@@ -36,6 +36,12 @@ struct PluginStartSpec {
   const char* noFileKey = "Cstring_NoFile";
   const char* notSupportKey = "Cstring_NotSupport";
   unsigned icon = 0x40;            // information; the HRV plug-in uses the exclamation icon
+  // A file the reader refused (cut short, frame count out of range) shows the missing-file
+  // text instead of the unsupported-recording text.
+  bool refusedReadIsNoFile = false;
+  // A further test of a record that was read with the standard lead set; false refuses it with
+  // the unsupported-recording text. None: every such record is taken.
+  std::function<bool(const ECGRECORD&)> recordUsable;
 };
 
 // The library-wide state of a plug-in.
