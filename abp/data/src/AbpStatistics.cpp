@@ -170,12 +170,13 @@ int CAbpDataMgr::CalcStatisticsInterval(int period)
         s.period = static_cast<int16_t>(period);
         s.param = static_cast<int16_t>(param);
         s.mean = static_cast<int16_t>(CalcAverage(c, period, param));
-        s.maxIndex = static_cast<int16_t>(CalcMaxPos(c, period, param));
-        s.max = s.maxIndex == kAbpNoValue ? kAbpNoValue
-                                          : static_cast<int16_t>(abpdata::ParamValue(m_readings[s.maxIndex], param));
-        s.minIndex = static_cast<int16_t>(CalcMinPos(c, period, param));
-        s.min = s.minIndex == kAbpNoValue ? kAbpNoValue
-                                          : static_cast<int16_t>(abpdata::ParamValue(m_readings[s.minIndex], param));
+        // The value is taken by the full index: the stored 16-bit index wraps past 32767 readings.
+        const int maxAt = CalcMaxPos(c, period, param);
+        const int minAt = CalcMinPos(c, period, param);
+        s.maxIndex = static_cast<int16_t>(maxAt);
+        s.max = maxAt == kAbpNoValue ? kAbpNoValue : static_cast<int16_t>(abpdata::ParamValue(m_readings[maxAt], param));
+        s.minIndex = static_cast<int16_t>(minAt);
+        s.min = minAt == kAbpNoValue ? kAbpNoValue : static_cast<int16_t>(abpdata::ParamValue(m_readings[minAt], param));
         s.range = (param == 4 || s.max == kAbpNoValue || s.min == kAbpNoValue) ? kAbpNoValue
                                                                               : static_cast<int16_t>(s.max - s.min);
         if (param <= 2) {
