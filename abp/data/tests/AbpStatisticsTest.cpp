@@ -135,6 +135,22 @@ TEST_F(AbpStatistics, PeriodRecordsMeansExtremesAndUsability)
     EXPECT_FLOAT_EQ(s.successRatio, 7.0f / 8.0f);
 }
 
+TEST_F(AbpStatistics, ExtremesPastThe16BitIndexRangeTakeTheirOwnValue)
+{
+    // A result file may hold more readings than a 16-bit index reaches: the stored index wraps,
+    // the value is still the reading's own.
+    StartAt(8, 0);
+    std::vector<SAbpBpInfo> readings(33000, Reading(0, 0, 120, 80, 95, 70));
+    readings[32800].sys = 190;
+    readings[32900].sys = 100;
+    Mgr().SetAbpBpInfo(readings);
+    ASSERT_EQ(Mgr().CalcDev(), 0);
+    ASSERT_EQ(Mgr().CalcStatistics(), 0);
+    EXPECT_EQ(Stat(1, 1).max, 190);
+    EXPECT_EQ(Stat(1, 1).min, 100);
+    EXPECT_EQ(Stat(1, 1).range, 90);
+}
+
 TEST_F(AbpStatistics, ChangesBetweenUsableReadings)
 {
     StartAt(8, 0);
