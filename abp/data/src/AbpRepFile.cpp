@@ -189,7 +189,14 @@ int CAbpDataMgr::ConverRepToLocal()
     info.Record.RecordInfoId = -1;
     patients->SetDiagnosisInfo(info);
     env->SetCfgABPAna(ana);
-    ReCalcAll();
+    if (ReCalcAll() != 0) {
+        // Not saved: the case names no result file, so its next opening converts it again
+        // instead of failing on a file that was never written.
+        SRecordInfo record;
+        patients->GetRecordInfo(record);
+        record.RstFilePath.clear();
+        patients->SetRecordInfo(record);
+    }
     return 0;
 }
 

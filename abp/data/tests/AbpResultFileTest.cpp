@@ -155,6 +155,20 @@ TEST_F(AbpResultFile, AFileThatCannotBeCreatedLeavesRecordsAndCase)
     EXPECT_FALSE(fs::exists(folder / "missing"));
 }
 
+TEST_F(AbpResultFile, AConversionThatCannotBeSavedIsConvertedAgainNextTime)
+{
+    RecordingOf(12);
+    fs::create_directories(resultPath / "blocked");  // a folder where the result file would go
+    ASSERT_EQ(Mgr().ReadResult(), 0);
+    EXPECT_EQ(Mgr().GetAbpBpInfo().size(), 12u);
+    EXPECT_EQ(Case().Record.RstFilePath, "");
+    EXPECT_EQ(Case().Record.BatteryInfo, 0);
+    fs::remove_all(resultPath);
+    ASSERT_EQ(Mgr().ReadResult(), 0);
+    EXPECT_EQ(Case().Record.RstFilePath, resultPath.string());
+    EXPECT_EQ(ReadBytes(resultPath).size(), 804u + 12 * 56 + 3 * 248);
+}
+
 TEST_F(AbpResultFile, HostileFilesAreRefusedAndLeaveTheManagerEmpty)
 {
     UseReadings({Reading(0, 0, 120), Reading(0, 30, 130), Reading(1, 0, 125)});
