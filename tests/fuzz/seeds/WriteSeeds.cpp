@@ -16,6 +16,7 @@
 #include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/Kinds.h>
 #include <HolterCases/PatientManager.h>
+#include <VelmoraAbpDataMgr/AbpDataMgr.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterEventAnalyse.h>
@@ -776,6 +777,62 @@ void RecorderCardSeeds()
     fs::remove_all(scratch, ignored);
 }
 
+
+// Blood-pressure recorder files laid out at the recorder's offsets (a day of readings every 30 and
+// 60 minutes, some failed, one excluded), and the result files the data manager writes when it
+// converts them, once as converted and once with a user range added.
+void AbpSeeds()
+{
+    const fs::path scratch = fs::temp_directory_path() / ("quenta-fuzz-abp-" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    CAbpDataMgr* mgr = CAbpDataMgr::GetInstance();
+    for (const int count : {0, 12, 48}) {
+        std::string rep(24592 + 16 * count, '\0');
+        const std::string name = "Wang Fang           ";
+        rep.replace(528, 20, name);
+        rep.replace(548, 3, "61 ");
+        rep[551] = '0';
+        rep.replace(552, 3, "158");
+        rep.replace(555, 5, "52   ");
+        rep.replace(560, 16, "ABP-0042        ");
+        const unsigned char start[] = {0xEA, 0x07, 3, 2, 9, 15, 0};  // 2026-03-02 09:15:00
+        rep.replace(610, sizeof start, reinterpret_cast<const char*>(start), sizeof start);
+        rep[621] = 7, rep[624] = 30, rep[625] = 22, rep[628] = 60;
+        rep[265] = 23, rep[266] = 45;
+        rep[260] = static_cast<char>(count);
+        for (int i = 0; i < count; ++i) {
+            const int minutes = i * 30;
+            const unsigned char m[16] = {static_cast<unsigned char>(minutes / 60), static_cast<unsigned char>(minutes % 60),
+                                         static_cast<unsigned char>(50 + i % 40), static_cast<unsigned char>(25 + i % 20),
+                                         static_cast<unsigned char>(10 + i % 25), static_cast<unsigned char>(60 + i % 35),
+                                         static_cast<unsigned char>(i % 11 == 5 ? 0x23 : 0), 70, 0x20, 0x01, 0x80, 0x01,
+                                         0xE0, 0x01, static_cast<unsigned char>(i % 7 == 0), static_cast<unsigned char>(i % 13 == 6 ? 112 : 0)};
+            rep.replace(24592 + 16 * i, 16, reinterpret_cast<const char*>(m), 16);
+        }
+        const std::string stem = "abp-" + std::to_string(count);
+        Put("fuzz_abp_recorder_file", stem + ".rep", rep);
+        const fs::path data = scratch / (stem + ".abp");
+        std::ofstream(scratch / (stem + ".rep"), std::ios::binary) << rep;
+        SDiagnosisInfo info;
+        info.Record.DataFilePath = data.string();
+        CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
+        if (mgr->ReadPatientFromRepFile() != 1 || mgr->ReadResult() != 0) {
+            Fail("ABP recorder file " + stem + " not converted");
+            continue;
+        }
+        const fs::path result = scratch / (stem + ".result");
+        Put("fuzz_abp_result", stem + ".result", ReadFile(result));
+        if (mgr->CalcDev(0, 3600, "first hour") != 0) {
+            Fail("ABP user range of " + stem + " not saved");
+            continue;
+        }
+        Put("fuzz_abp_result", stem + "-range.result", ReadFile(result));
+    }
+    mgr->ReleaseData();
+    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(SDiagnosisInfo{});
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+}
 }  // namespace
 
 // Leads II and V1 of a few seconds of rhythm for the heart-rate turbulence kernel, at 500 and
@@ -812,5 +869,6 @@ int main(int argc, char** argv)
     LongTermResultSeeds(fs::read_symlink("/proc/self/exe").parent_path());
     RecorderCardSeeds();
     HrtKernelSeeds();
+    AbpSeeds();
     return g_failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,70 @@
+// What one computation step of the ABP data manager reads of the open case and the settings,
+// taken once per step.
+#pragma once
+
+#include <VelmoraAbpDataMgr/AbpDataMgr.h>
+
+#include <HolterBase/EnvSettings.h>
+
+#include <cstdint>
+#include <string>
+
+struct CAbpDataMgr::Context {
+    SAbpAnalysisArgu ana;
+    SAbpSystemSetting sys;
+    int32_t startSecondOfDay = 0;  // the recording start's time of day, seconds
+    int32_t recordLength = 0;      // seconds
+
+    // Night test of a time of day in seconds (taken modulo one day; a negative time stays negative).
+    bool Night(int64_t seconds) const
+    {
+        const int64_t t = seconds % 86400;
+        const int64_t d = ana.DayTimeStart;
+        const int64_t n = ana.NightTimeStart;
+        if (n >= d)
+            return t >= n || t < d;
+        return t >= n && t < d;
+    }
+    // Night test of a reading's time.
+    bool Night(const SAbpBpInfo& r) const
+    {
+        return Night(int64_t{startSecondOfDay} + int64_t{r.minute} * 60 + int64_t{r.hour} * 3600);
+    }
+    // Whether a reading lies in period 1 (all day), 2 (day) or 3 (night).
+    bool InPeriod(const SAbpBpInfo& r, int period) const
+    {
+        if (period == 1)
+            return true;
+        return Night(r) == (period == 3);
+    }
+};
+
+namespace abpdata {
+
+// The value of parameter 1 SYS, 2 DIA, 3 MAP, 4 HR of a reading.
+inline int ParamValue(const SAbpBpInfo& r, int param)
+{
+    switch (param) {
+    case 1: return r.sys;
+    case 2: return r.dia;
+    case 3: return r.map;
+    default: return r.heartRate;
+    }
+}
+// Whether a reading counts for a parameter: pressures need pressure-usable, HR rate-usable readings.
+inline bool UsableFor(const SAbpBpInfo& r, int param)
+{
+    return param == 4 ? AbpRateUsable(r) : AbpPressureUsable(r);
+}
+// Minutes from reading a to reading b by their hour and minute fields.
+inline int MinutesBetween(const SAbpBpInfo& a, const SAbpBpInfo& b)
+{
+    return (b.hour - a.hour) * 60 + b.minute - a.minute;
+}
+// The recorder file of a data path: the extension replaced by "rep" (appended when the file
+// name has none).
+std::string RecorderPathOf(const std::string& dataPath);
+// A path with its file name's extension replaced (appended when it has none).
+std::string WithExtension(const std::string& path, const std::string& extension);
+
+}  // namespace abpdata
