@@ -7,7 +7,7 @@
 #include <VelmoraHRT/PublicBase.h>
 #include <VelmoraHRT/VelmoraHRT.h>
 
-#include "../../../analysis/special/hrtkernel/tests/HrtSynthRecord.h"
+#include <HrtSynthRecord.h>
 
 #include <EcgRecordFile/EcgRecordFile.h>
 #include <RecordingPaintDevice.h>

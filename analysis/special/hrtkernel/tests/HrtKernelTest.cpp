@@ -3,7 +3,7 @@
 // inserted at known places, through the kernel's two calls.
 #include <HrtKernel/HrtKernel.h>
 
-#include "HrtSynthRecord.h"
+#include <HrtSynthRecord.h>
 
 #include <gtest/gtest.h>
 
