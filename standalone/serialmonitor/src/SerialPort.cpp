@@ -1,6 +1,7 @@
-// The serial monitor's port over the serial library LinkSerial. The library's read thread is the
-// port thread: it calls back here whenever bytes are queued, and the receive step hands full
-// blocks and the first-bytes notice to the owner window synchronously.
+// The serial monitor's port over the serial library LinkSerial. The port's own thread does every
+// read and write: it purges the line when it starts, writes the queued commands (each after a
+// purge), and hands full receive blocks and the first-bytes notice to the owner window
+// synchronously.
 #include <VelmoraSerialPort/SerialPort.h>
 
 #include <LinkSerial.h>
@@ -19,7 +20,10 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <deque>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace serialmon {
 namespace {
@@ -48,26 +52,29 @@ IComPort* SerialPortComLibrary()
   return binding.com;
 }
 
+// How often the port thread looks at the line when no event wakes it: the serial library has no
+// wait for communication events, so received bytes are found by asking for the queued count.
+constexpr uint32_t kSerialPortLookMs = 2;
+
 }  // namespace
 
 struct CSerialPort::Impl {
   ISerialPort* port = nullptr;
   std::mutex portLock;  // the port during open, each read and each write
   bool open = false;
-  bool threadStarted = false;
   QPointer<QWidget> owner;
   int number = -1;
   std::array<uint8_t, kReceiveBlockBytes> rx{};
   std::atomic<int> rxFill{0};
   bool firstBytesArmed = true;
-  // Closing: no new notification starts; `inReceive` counts receive steps under way.
-  std::atomic<bool> stopping{false};
-  std::atomic<int> inReceive{0};
-
-  static int OnBytes(ISerialPort*, void* context, int, int) {
-    static_cast<Impl*>(context)->ReceiveStep();
-    return 0;
-  }
+  // The port thread and its two events (end, send). `threadRunning` is 1 from its start to its end.
+  std::thread thread;
+  std::atomic<bool> threadRunning{false};
+  platform::Event stopEvent{true};
+  platform::Event sendEvent{true};
+  // Commands waiting for the port thread, each written after a purge.
+  std::mutex sendLock;
+  std::deque<std::vector<uint8_t>> sends;
 
   void Notify(uintptr_t wParam)
   {
@@ -75,22 +82,38 @@ struct CSerialPort::Impl {
     if (window) platform::ui::SendWindowMessage(window, kMsgReceive, wParam, reinterpret_cast<intptr_t>(rx.data()));
   }
 
+  void PortThread()
+  {
+    {
+      std::lock_guard guard(portLock);
+      uint32_t errors = 0;
+      port->ClearCommError(&errors, nullptr);
+      port->PurgeComm(kSerialPortPurgeAll);
+    }
+    std::vector<platform::Event*> events{&stopEvent, &sendEvent};
+    for (;;) {
+      const int which = platform::WaitForAny(events, kSerialPortLookMs);
+      if (which == 0) break;
+      if (which == 1) SendStep();
+      ReceiveStep();
+    }
+    threadRunning.store(false);
+  }
+
   // Reads what is queued, block by block: a full block is handed over and cleared; the first
   // bytes of an empty block are announced once.
   void ReceiveStep()
   {
-    inReceive.fetch_add(1);
-    while (!stopping.load()) {
-      int got = 0;
+    while (!stopEvent.IsSet()) {
       {
         std::lock_guard guard(portLock);
         uint32_t errors = 0;
         SerialComStat status;
-        if (!port || !port->ClearCommError(&errors, &status) || status.cbInQue == 0) break;
+        if (!port->ClearCommError(&errors, &status) || status.cbInQue == 0) return;
         const int fill = rxFill.load();
         const int want = std::min<int>(static_cast<int>(status.cbInQue), kReceiveBlockBytes - fill);
-        got = port->Read(rx.data() + fill, want);
-        if (got <= 0) break;  // a failed read leaves the buffer as it was
+        const int got = port->Read(rx.data() + fill, want);
+        if (got <= 0) return;  // a failed read leaves the buffer as it was
         rxFill.store(fill + got);
       }
       if (rxFill.load() == kReceiveBlockBytes) {
@@ -103,7 +126,21 @@ struct CSerialPort::Impl {
         firstBytesArmed = false;
       }
     }
-    inReceive.fetch_sub(1);
+  }
+
+  void SendStep()
+  {
+    std::deque<std::vector<uint8_t>> pending;
+    {
+      std::lock_guard guard(sendLock);
+      sendEvent.Reset();
+      pending.swap(sends);
+    }
+    for (const auto& bytes : pending) {
+      std::lock_guard guard(portLock);
+      port->PurgeComm(kSerialPortPurgeAll);
+      port->Write(bytes.data(), static_cast<int>(bytes.size()));  // a failed write is dropped
+    }
   }
 };
 
@@ -125,7 +162,7 @@ int CSerialPort::OpenPort(QWidget* owner, int number)
 {
   if (d->open) ClosePortHandle();
   if (!d->port) {
-    if (IComPort* com = SerialPortComLibrary()) d->port = com->CreateSerialPort(&Impl::OnBytes, d.get());
+    if (IComPort* com = SerialPortComLibrary()) d->port = com->CreateSerialPort(nullptr, nullptr);
     if (!d->port) return 0;
   }
   d->owner = owner;
@@ -147,29 +184,44 @@ int CSerialPort::OpenPort(QWidget* owner, int number)
 
 void CSerialPort::ClosePortHandle()
 {
-  d->stopping.store(true);
-  // A receive step may be waiting inside a notification sent to the owner window: on that
+  d->stopEvent.Set();
+  // The port thread may be waiting inside a notification sent to the owner window: on that
   // window's thread the notification is delivered here, elsewhere the window's thread does it.
-  while (d->inReceive.load() > 0) {
+  while (d->threadRunning.load()) {
     QWidget* window = d->owner.data();
     if (window && QThread::currentThread() == window->thread())
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     else
       platform::SleepMs(1);
   }
+  if (d->thread.joinable()) d->thread.join();
   if (d->port && d->open) d->port->Close();
   d->open = false;
-  d->threadStarted = false;
+  {
+    std::lock_guard guard(d->sendLock);
+    d->sends.clear();
+  }
+  d->stopEvent.Reset();
+  d->sendEvent.Reset();
+  // The buffer starts empty again, so its first bytes are announced again.
   d->rx.fill(0);
   d->rxFill.store(0);
-  d->stopping.store(false);
+  d->firstBytesArmed = true;
 }
 
 bool CSerialPort::StartPortThread()
 {
   if (!d->port || !d->open) return false;
-  if (!d->threadStarted) d->threadStarted = d->port->StartReadThread() != 0;
-  return d->threadStarted;
+  if (d->thread.joinable()) return true;
+  d->stopEvent.Reset();
+  d->threadRunning.store(true);
+  try {
+    d->thread = std::thread([impl = d.get()] { impl->PortThread(); });
+  } catch (...) {
+    d->threadRunning.store(false);
+    return false;
+  }
+  return true;
 }
 
 bool CSerialPort::IsPortOpen() const { return d->open; }
@@ -177,9 +229,10 @@ bool CSerialPort::IsPortOpen() const { return d->open; }
 int CSerialPort::SendCommand(const uint8_t* bytes, int length)
 {
   if (!d->port || !d->open || !bytes || length <= 0 || length > kSendBufferBytes) return 0;
-  std::lock_guard guard(d->portLock);
-  d->port->PurgeComm(kSerialPortPurgeAll);
-  return d->port->Write(bytes, length) < 0 ? 0 : 1;
+  std::lock_guard guard(d->sendLock);
+  d->sends.emplace_back(bytes, bytes + length);
+  d->sendEvent.Set();
+  return 1;
 }
 
 int CSerialPort::FindBridgePort() { return platform::FindCp210xPort(); }

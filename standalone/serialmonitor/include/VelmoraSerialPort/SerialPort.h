@@ -43,11 +43,12 @@ class VELMORASERIALPORT_EXPORT CSerialPort {
   // Ends the port thread and closes the port. On the owner window's thread it keeps delivering
   // the notifications the port thread is waiting to send, so it never deadlocks with it.
   void ClosePortHandle();
-  // Starts the port thread; false when it cannot be started or the port is not open.
+  // Starts the port thread (it purges the line first); false when it cannot be started or the
+  // port is not open.
   bool StartPortThread();
   bool IsPortOpen() const;
-  // Writes `length` bytes (at most 512) after purging both directions of the line. 0 when the
-  // port is not open or the write fails, else 1.
+  // Queues `length` bytes (at most 512) for the port thread, which writes them after purging
+  // both directions of the line. 0 when the port is not open or the length is out of range.
   int SendCommand(const uint8_t* bytes, int length);
   // COM number of the CP210x bridge (vendor 10C4, product EA60), -1 when none is attached.
   static int FindBridgePort();
