@@ -39,12 +39,12 @@ inline Frame MakeFrame(const std::array<int16_t, 12>& leads, uint8_t flags, bool
 }
 
 // The known signal of the simulated recorder at frame n (500 frames a second): lead I a 1 mV
-// square wave (3495 units high, 0.5 s per level), II a 2 Hz sine of 1000 units, V1..V6 steps of
+// square wave (3495 units high, 0.4 s per level), II a 2 Hz sine of 1000 units, V1..V6 steps of
 // the frame number; a pace mark every 500th frame.
 inline Frame KnownSignalFrame(int n)
 {
   std::array<int16_t, 12> leads{};
-  leads[0] = static_cast<int16_t>((n / 250) % 2 ? serialmon::kAdUnitsPerMillivolt : 0);
+  leads[0] = static_cast<int16_t>((n / 200) % 2 ? serialmon::kAdUnitsPerMillivolt : 0);
   leads[1] = static_cast<int16_t>(std::lround(1000.0 * std::sin(2.0 * 3.14159265358979 * 2.0 * n / 500.0)));
   for (int k = 0; k < 6; ++k) leads[static_cast<size_t>(6 + k)] = static_cast<int16_t>((n % 100) * (k + 1));
   return MakeFrame(leads, n % 500 == 0 ? serialmon::kPaceFlagBit : 0);
