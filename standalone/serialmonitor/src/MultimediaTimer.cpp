@@ -87,25 +87,18 @@ void CMultimediaTimer::Pause()
   if (!d->stop) d->pause = true;
 }
 
-int CMultimediaTimer::SpeedUp()
-{
-  d->curDelay = std::clamp(d->curDelay, d->minDelay, d->maxDelay);
-  unsigned proposed = d->curDelay;
-  OnSpeedUp(proposed);
-  if (proposed < d->minDelay || proposed > d->maxDelay) return 0;
-  d->curDelay = proposed;
-  if (!d->stop && !d->pause) {
-    KillEvent();
-    CreateEvent(false);
-  }
-  return 1;
-}
+int CMultimediaTimer::SpeedUp() { return StepPeriod(true); }
 
-int CMultimediaTimer::SlowDown()
+int CMultimediaTimer::SlowDown() { return StepPeriod(false); }
+
+int CMultimediaTimer::StepPeriod(bool faster)
 {
   d->curDelay = std::clamp(d->curDelay, d->minDelay, d->maxDelay);
   unsigned proposed = d->curDelay;
-  OnSlowDown(proposed);
+  if (faster)
+    OnSpeedUp(proposed);
+  else
+    OnSlowDown(proposed);
   if (proposed < d->minDelay || proposed > d->maxDelay) return 0;
   d->curDelay = proposed;
   if (!d->stop && !d->pause) {

@@ -54,6 +54,16 @@ class MonitorLink : public testing::Test {
   }
   QTemporaryDir dir;
   std::filesystem::path capture;
+  // Opens the bridge for `host`, starts the port and checks that the recorder was told to enter
+  // its debug mode.
+  void StartLink(MonitorTestHost& host, acqbox::Box& box)
+  {
+    ASSERT_TRUE(box.Ready());
+    mgr->InitBuffer(1000, 500, kTwelveLeads);
+    ASSERT_EQ(mgr->InitPort(capture.string(), &host), kInitPortDone);
+    ASSERT_NE(mgr->StartPort(), 0);
+    ASSERT_EQ(Text(box.Receive(13)), "$Debug ENTER%");
+  }
   CHolterDataMgr* mgr = nullptr;
 };
 
@@ -132,11 +142,7 @@ TEST_F(MonitorLink, ThousandBytesGiveOneFullBlockAndOneFirstBytesNotice)
 {
   MonitorTestHost host;
   acqbox::Box box(kBridgeCom);
-  ASSERT_TRUE(box.Ready());
-  mgr->InitBuffer(1000, 500, kTwelveLeads);
-  ASSERT_EQ(mgr->InitPort(capture.string(), &host), kInitPortDone);
-  ASSERT_NE(mgr->StartPort(), 0);
-  ASSERT_EQ(Text(box.Receive(13)), "$Debug ENTER%");
+  ASSERT_NO_FATAL_FAILURE(StartLink(host, box));
 
   std::vector<uint8_t> bytes(1000);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 1);
@@ -164,11 +170,7 @@ TEST_F(MonitorLink, StreamedFramesReachTheCaptureFileAsDecoded)
 {
   MonitorTestHost host;
   acqbox::Box box(kBridgeCom);
-  ASSERT_TRUE(box.Ready());
-  mgr->InitBuffer(1000, 500, kTwelveLeads);
-  ASSERT_EQ(mgr->InitPort(capture.string(), &host), kInitPortDone);
-  ASSERT_NE(mgr->StartPort(), 0);
-  ASSERT_EQ(Text(box.Receive(13)), "$Debug ENTER%");
+  ASSERT_NO_FATAL_FAILURE(StartLink(host, box));
 
   // 10000 frames are 312.5 blocks: the last 16 frames wait in the receive buffer for the block
   // to fill, and arrive with the next 16.
@@ -204,11 +206,7 @@ TEST_F(MonitorLink, ClosingOnTheWindowThreadDeliversTheWaitingNotice)
 {
   MonitorTestHost host;
   acqbox::Box box(kBridgeCom);
-  ASSERT_TRUE(box.Ready());
-  mgr->InitBuffer(1000, 500, kTwelveLeads);
-  ASSERT_EQ(mgr->InitPort(capture.string(), &host), kInitPortDone);
-  ASSERT_NE(mgr->StartPort(), 0);
-  ASSERT_EQ(Text(box.Receive(13)), "$Debug ENTER%");
+  ASSERT_NO_FATAL_FAILURE(StartLink(host, box));
   // The window's thread does not take events while the bytes arrive: the port thread ends up
   // waiting inside its notice to the window when the port is closed.
   box.Send(monitortest::KnownSignalStream(0, 10));

@@ -57,6 +57,9 @@ class VELMORASERIALPORT_EXPORT CMultimediaTimer {
   virtual void OnSlowDown(unsigned& period);
 
  private:
+  // Clamps the period into the range, lets the virtual step propose the next one and takes it
+  // when it lies in the range (restarting a running timer).
+  int StepPeriod(bool faster);
   void CreateEvent(bool oneShot);
   void KillEvent();
   struct Impl;
