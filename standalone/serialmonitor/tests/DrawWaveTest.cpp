@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 
 #include <vector>
@@ -153,6 +154,55 @@ TEST(DrawWave, StripLeavesTheSweepGapOut)
       EXPECT_TRUE(black[static_cast<size_t>(c.gapTo)]);
     }
   }
+}
+
+
+// Whether any dark pixel lies in the rectangle [x0, x1) x [y0, y1).
+bool HasInk(const QImage& image, int x0, int x1, int y0, int y1)
+{
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (qGray(image.pixel(x, y)) < 128) return true;
+  return false;
+}
+
+TEST(DrawWave, MeasurementWritesEachStripsAmplitudeInItsCell)
+{
+  // 6 rows x 2 columns of 200 x 40 px; samples 100 and 200 of 400 lie at x 100 and 200. Only
+  // strips 0..7 are given: column 0 holds 0..5, column 1 rows 0 and 1 hold 6 and 7.
+  QImage image = WhiteImage(400, 240);
+  std::vector<std::vector<int16_t>> strips(8, std::vector<int16_t>(400, 0));
+  std::vector<int16_t*> pointers(12, nullptr);
+  for (int k = 0; k < 8; ++k) {
+    strips[static_cast<size_t>(k)][200] = static_cast<int16_t>(-3495 * (k + 1) / 4);
+    pointers[static_cast<size_t>(k)] = strips[static_cast<size_t>(k)].data();
+  }
+  {
+    DeviceContext dc(&image);
+    Painter().DrawMeasureRst(&dc, RECT{0, 0, 400, 240}, 6, 2, 500, 10.0f, 100, 200, pointers.data(), 400);
+  }
+  // The box edges run over the full height.
+  EXPECT_TRUE(HasInk(image, 100, 101, 0, 240));
+  EXPECT_TRUE(HasInk(image, 200, 201, 0, 240));
+  for (int row = 0; row < 6; ++row) {
+    SCOPED_TRACE(row);
+    const int y0 = row * 40 + 8, y1 = row * 40 + 32;  // the middle of the cell, clear of the box's ends
+    // Column 0: moved left to end at the cell's right edge (x 200), so it reaches into the box.
+    EXPECT_TRUE(HasInk(image, 110, 199, y0, y1));
+    // Column 1: starting 5 px right of the second sample.
+    EXPECT_EQ(HasInk(image, 205, 400, y0, y1), row < 2);
+    EXPECT_FALSE(HasInk(image, 201, 205, y0, y1));
+  }
+  // Nothing without rows or columns.
+  QImage none = WhiteImage(400, 240);
+  {
+    DeviceContext dc(&none);
+    Painter().DrawMeasureRst(&dc, RECT{0, 0, 400, 240}, 0, 2, 500, 10.0f, 100, 200, pointers.data(), 400);
+  }
+  EXPECT_FALSE(HasInk(none, 0, 400, 0, 240));
+  const QString artefacts = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
+  QDir().mkpath(artefacts);
+  EXPECT_TRUE(image.save(artefacts + "/measure.png"));
 }
 
 }  // namespace
