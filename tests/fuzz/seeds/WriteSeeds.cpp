@@ -844,6 +844,31 @@ void HrtKernelSeeds()
         Append(input, uint16_t(rate));
         input += Interleaved(2, rate * 6, rate, 1000);
         Put("fuzz_hrt_kernel", "hrt-" + std::to_string(rate) + ".bin", input);
+// Blocks of the serial monitor: recorder frames (23 bytes: flags at byte 2, int16 leads from
+// byte 4) of a 12-lead and a 3-channel recording, whole blocks and blocks with a broken tail.
+void MonitorFrameSeeds()
+{
+    std::string frames;
+    for (int n = 0; n < 70; ++n) {
+        char frame[23] = {};
+        frame[2] = static_cast<char>(n % 10 == 0 ? 0x04 : 0x03);
+        for (int k = 0; k < 8; ++k) {
+            const auto v = static_cast<uint16_t>(static_cast<int16_t>(std::lround(1500.0 * std::sin(0.07 * (n + 9 * k)))));
+            frame[4 + 2 * k] = static_cast<char>(v & 0xFF);
+            frame[5 + 2 * k] = static_cast<char>(v >> 8);
+        }
+        frames.append(frame, sizeof frame);
+    }
+    const struct {
+        const char* name;
+        uint8_t pick, length, offset;
+        std::size_t bytes;
+    } seeds[] = {{"twelve-leads", 0x01, 40, 0, 736 * 2}, {"three-channels-filtered", 0x02, 16, 0, 736},
+                 {"broken-tail", 0x03, 63, 0, 750}, {"offset", 0x05, 7, 23, 1000}};
+    for (const auto& s : seeds) {
+        std::string bytes{static_cast<char>(s.pick), static_cast<char>(s.length), static_cast<char>(s.offset)};
+        bytes.append(frames.substr(0, std::min(s.bytes, frames.size())));
+        Put("fuzz_monitor_frames", s.name, bytes);
     }
 }
 
@@ -870,5 +895,6 @@ int main(int argc, char** argv)
     RecorderCardSeeds();
     HrtKernelSeeds();
     AbpSeeds();
+    MonitorFrameSeeds();
     return g_failures == 0 ? 0 : 1;
 }
