@@ -1,0 +1,292 @@
+// The printed QT-dispersion report: barcode, title, patient box, the index box with the advice
+// and the signature, the footer, and the twelve leads of the shown stretch on the paper grid
+// with the QT marks.
+#include <VelmoraQTd/QtdPlot.h>
+
+#include <PluginFrame/PluginDialog.h>
+#include <PluginFrame/PrintBarCode.h>
+#include <PluginFrame/ReportLines.h>
+#include <platform/ui/DeviceContext.h>
+
+#include <QDateTime>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+using namespace platform::ui;
+
+namespace qtddlg {
+
+namespace {
+
+constexpr uint32_t kQtdReportLine = DT_SINGLELINE | DT_NOPREFIX;
+constexpr uint32_t kQtdReportTabs = DT_EXPANDTABS | DT_TABSTOP | (2u << 8) | DT_NOPREFIX;
+constexpr COLORREF kQtdReportDots = RGB(255, 205, 205);
+constexpr COLORREF kQtdReportLines = RGB(255, 168, 168);
+
+class QtdReportPage {
+public:
+  QtdReportPage(DeviceContext& dc, RECT page, const QtdReportInputs& in)
+      : dc_(dc), p_(page), in_(in),
+        px_(plugin::PixelsPerMillimetre(dc.GetDeviceCaps(LOGPIXELSX))),
+        py_(plugin::PixelsPerMillimetre(dc.GetDeviceCaps(LOGPIXELSY))) {}
+
+  QtdReportLayout Draw() {
+    dc_.SetBkMode(TRANSPARENT);
+    dc_.SetTextColor(RGB(0, 0, 0));
+    const LogPen oldPen = dc_.SelectPen(LogPen{PS_SOLID, 1, RGB(0, 0, 0)});
+    const LogBrush oldBrush = dc_.SelectBrush(LogBrush{BS_NULL});
+    const LogFont oldFont = dc_.CurrentFont();
+    Barcode();
+    Header();
+    IndexBox();
+    Footer();
+    Traces();
+    dc_.SelectFont(oldFont);
+    dc_.SelectBrush(oldBrush);
+    dc_.SelectPen(oldPen);
+    return out_;
+  }
+
+private:
+  QString Text(const char* key) const { return in_.texts.value(QLatin1String(key)); }
+  LogFont Font(int points, bool bold) const {
+    LogFont font;
+    font.Height = QtdFontHeight(points, dc_.GetDeviceCaps(LOGPIXELSY), in_.language);
+    font.Weight = bold ? FW_BOLD : FW_NORMAL;
+    font.Face = QStringLiteral("Arial");
+    return font;
+  }
+  int Measure(const QString& text, int width, uint32_t flags) {
+    RECT r{0, 0, width, 0};
+    return dc_.DrawText(text, r, flags | DT_CALCRECT);
+  }
+  void Line(int x1, int y1, int x2, int y2) {
+    dc_.MoveTo(x1, y1);
+    dc_.LineTo(x2, y2);
+  }
+
+  void Barcode() {
+    if (!in_.record) return;
+    const char* field = in_.record->recordNumber;
+    const std::string bytes(field, strnlen(field, sizeof(in_.record->recordNumber)));
+    QPainter* painter = dc_.Painter();
+    if (bytes.empty() || !painter) return;
+    const int module = std::max(1, static_cast<int>(0.2 * px_));
+    const int width = module * (11 * (static_cast<int>(bytes.size()) + 3) + 2);  // start, data, check, stop
+    const RECT bars{p_.right - 45 * px_, p_.top, p_.right - 45 * px_ + width, p_.top + 8 * py_};
+    if (CPrintBarCode::Paint(*painter, QRectF(bars.left, bars.top, width, bars.bottom - bars.top), bytes,
+                             CPrintBarCode::Symbology::Code128)) {
+      out_.barcode = bars;
+    }
+  }
+
+  void Header() {
+    const int pl = p_.left, pt = p_.top, pr = p_.right;
+    dc_.SelectFont(Font(16, true));
+    const QString title = in_.hospitalName + QLatin1Char(' ') + Text("Cstring_QTdReport");
+    const int t = Measure(title, pr - pl, kQtdReportLine);
+    RECT titleBox{pl, pt, pr, pt + std::max(8 * py_, t)};
+    dc_.DrawText(title, titleBox, DT_CENTER | DT_TOP | kQtdReportLine);
+    hdr_ = std::max(8 * py_, t) + 15;
+
+    dc_.SelectFont(Font(10, false));
+    const ECGRECORD* rec = in_.record;
+    auto field = [rec](const char* f, std::size_t n) { return rec ? plugin::RecordText(f, n) : QString(); };
+    const QString checkTime = plugin::LabelLine(Text("Cstring_CheckTime"), rec ? plugin::CheckTime(*rec) : QString());
+    lh_ = Measure(checkTime, pr - pl, kQtdReportLine);
+    out_.lineHeight = lh_;
+    RECT line{pl, pt + hdr_, pr, pt + hdr_ + lh_};
+    dc_.DrawText(plugin::LabelLine(Text("Cstring_RecordNum"), field(rec ? rec->recordNumber : nullptr, 32)), line,
+                 DT_LEFT | DT_TOP | kQtdReportLine);
+    dc_.DrawText(checkTime, line, DT_RIGHT | DT_TOP | kQtdReportLine);
+
+    const int top = pt + hdr_ + lh_;
+    const int bottom = top + 2 * (lh_ + 15);
+    out_.patientBox = RECT{pl, top, pr, bottom};
+    dc_.Rectangle(pl, top, pr, bottom);
+    const int w = (pr - pl) / 11;
+    QString age;
+    if (rec) {
+      age = QString::number(rec->age);
+      if (rec->ageUnit != 0) age += QChar::fromLatin1(static_cast<char>(rec->ageUnit));
+    }
+    const QString cells[] = {
+        plugin::LabelLine(Text("Cstring_Name"), rec ? field(rec->patientName, 64) : QString()),
+        plugin::LabelLine(Text("Cstring_Sex"),
+                          rec ? plugin::SexText(rec->sex, Text("Cstring_Male"), Text("Cstring_Female")) : QString()),
+        plugin::LabelLine(Text("Cstring_Age"), age),
+        plugin::LabelLine(Text("Cstring_HospitalNum"), rec ? field(rec->texts.hospitalizedNo, 32) : QString()),
+        plugin::LabelLine(Text("Cstring_ClinicalNum"), rec ? field(rec->texts.outpatientNo, 32) : QString()),
+        plugin::LabelLine(Text("Cstring_ApplySection"), rec ? field(rec->texts.ward, 16) : QString()),
+        plugin::LabelLine(Text("Cstring_BedNum"), rec ? field(rec->texts.bedNo, 16) : QString()),
+    };
+    const int widths[] = {1, 1, 1, 2, 2, 2, 2};
+    int before = 0;
+    for (int k = 0; k < 7; ++k) {
+      RECT cell{pl + w * before + 15, top + 15, pl + w * (before + widths[k]), bottom - 15};
+      before += widths[k];
+      if (dc_.GetTextExtent(cells[k]).cx < cell.right - cell.left) {
+        dc_.DrawText(cells[k], cell, DT_LEFT | DT_VCENTER | kQtdReportLine);
+      } else {
+        dc_.DrawText(cells[k], cell, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+      }
+      if (k < 6) Line(pl + w * before, top, pl + w * before, bottom);
+    }
+    boxTop_ = bottom + 15;
+  }
+
+  void IndexBox() {
+    const int pl = p_.left, pr = p_.right, pb = p_.bottom;
+    const int w12 = (pr - pl) / 12;
+    const RECT box{pr - static_cast<int>(w12 * 2.5), boxTop_, pr, pb - (lh_ + 75)};
+    out_.indexBox = box;
+    dc_.Rectangle(box.left, box.top, box.right, box.bottom);
+    const RECT area{box.left + 15, box.top + 15, box.right - 15, box.bottom - 15};
+    const QtdResults& results = in_.view ? in_.view->results : QtdResults{};
+    const std::vector<IndexLine> lines = IndexLines(results, Text("Cstring_RRInterval"), in_.language);
+    QString labels = Text("Cstring_QTdIndex2");
+    QString values;
+    for (const IndexLine& line : lines) {
+      labels += QStringLiteral("\r\n\t") + line.label + QStringLiteral("\r\n");
+      values += QStringLiteral("\r\n") + line.value + QStringLiteral("\r\n");
+    }
+    RECT labelBox = area;
+    dc_.DrawText(labels, labelBox, DT_LEFT | DT_TOP | kQtdReportTabs);
+    RECT valueBox = area;
+    dc_.DrawText(values, valueBox, DT_RIGHT | DT_TOP | kQtdReportTabs);
+    const int used = Measure(labels, area.right - area.left, DT_LEFT | kQtdReportTabs);
+
+    QString advice = in_.view ? in_.view->advice : QString();
+    advice.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    advice.replace(QLatin1Char('\n'), QStringLiteral("\r\n\t"));
+    const QString text = Text("Cstring_DoctorAdvice2") + QStringLiteral("\r\n\t") + advice;
+    out_.adviceText = text;
+    RECT adviceBox{area.left, area.top + used, area.right, area.bottom - static_cast<int>(lh_ * 2.5)};
+    out_.adviceBox = adviceBox;
+    if (adviceBox.bottom > adviceBox.top) {
+      dc_.DrawText(text, adviceBox, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_EDITCONTROL | kQtdReportTabs);
+    }
+    RECT sign{area.left, area.bottom - static_cast<int>(lh_ * 2.5), area.right, area.bottom};
+    dc_.DrawText(Text("Cstring_DoctorSignature") + QLatin1Char(':') + in_.signature, sign,
+                 DT_LEFT | DT_TOP | kQtdReportLine);
+  }
+
+  void Footer() {
+    const int pl = p_.left, pr = p_.right, pb = p_.bottom;
+    Line(pl, pb - (lh_ + 15), pr, pb - (lh_ + 15));
+    Line(pl, pb - (lh_ + 30), pr, pb - (lh_ + 30));
+    RECT footer{pl, pb - lh_, pr, pb};
+    dc_.DrawText(Text("Cstring_ReportNote"), footer, DT_LEFT | DT_BOTTOM | kQtdReportLine);
+    dc_.DrawText(plugin::LabelLine(Text("Cstring_PrintTime"),
+                                   QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+                 footer, DT_RIGHT | DT_BOTTOM | kQtdReportLine);
+  }
+
+  void Traces() {
+    const RECT& box = out_.indexBox;
+    const RECT a{p_.left, box.top, p_.right - ((box.right - box.left) + 45), p_.bottom - (lh_ + 75)};
+    out_.area = a;
+    if (a.right <= a.left || a.bottom <= a.top || px_ <= 0 || py_ <= 0) return;
+    // Grid: a short stroke at every millimetre point, lines every 5 mm, the right and bottom edges.
+    dc_.SelectPen(LogPen{PS_SOLID, 1, kQtdReportDots});
+    const int d = static_cast<int>(px_ * 0.125 + 0.5);
+    for (int x = a.left; x < a.right; x += px_) {
+      for (int y = a.top + py_; y < a.bottom; y += py_) Line(x, y, x + d, y + d);
+    }
+    dc_.SelectPen(LogPen{PS_SOLID, 1, kQtdReportLines});
+    for (int x = a.left; x < a.right; x += 5 * px_) Line(x, a.top, x, a.bottom);
+    for (int y = a.top; y < a.bottom; y += 5 * py_) Line(a.left, y, a.right, y);
+    Line(a.right, a.top, a.right, a.bottom);
+    Line(a.left, a.bottom, a.right, a.bottom);
+
+    const int row = static_cast<int>((a.bottom - a.top - 70) / 12.2);
+    out_.rowHeight = row;
+    out_.baseline1 = a.top + 70 + row;
+    if (!in_.record || !in_.view) return;
+    const ECGRECORD& record = *in_.record;
+    QtdView& view = *in_.view;
+    dc_.SelectFont(Font(10, false));
+    dc_.SelectPen(LogPen{PS_SOLID, 3, RGB(0, 0, 0)});
+    for (int k = 0; k < kEcgRecordLeads; ++k) {
+      const int base = a.top + 70 + (k + 1) * row;
+      const int up = base - view.gain * py_;
+      const POINT pulse[] = {{a.left, base}, {a.left + px_, base}, {a.left + px_, up}, {a.left + 4 * px_, up},
+                             {a.left + 4 * px_, base}, {a.left + 5 * px_, base}};
+      dc_.Polyline(pulse, 6);
+      RECT name{a.left + 4 * px_, up, a.left + 11 * px_, base};
+      dc_.DrawText(QtdLeadNames()[static_cast<std::size_t>(k)], name, DT_CENTER | DT_VCENTER | kQtdReportLine);
+    }
+    const bool russian = plugin::IsRussian(in_.language);
+    const QString caption = QStringLiteral("%1%2  %3%4")
+                                .arg(view.gain)
+                                .arg(russian ? QStringLiteral("мм/мВ") : QStringLiteral("mm/mV"))
+                                .arg(static_cast<double>(view.speed), 3, 'f', 1)
+                                .arg(russian ? QStringLiteral("мм/с") : QStringLiteral("mm/s"));
+    RECT captionBox{a.left, p_.top + 3 * py_, a.right - 8 * px_, p_.top + 8 * py_};
+    dc_.DrawText(caption, captionBox, DT_RIGHT | DT_VCENTER | kQtdReportLine);
+
+    const int rate = record.sampleRate;
+    const int frames = std::clamp(static_cast<int>(static_cast<int32_t>(record.frameCount)), 0, kEcgRecordMaxFrames);
+    if (rate <= 0 || view.speed <= 0 || frames == 0) return;
+    const double pps = px_ / (rate / static_cast<double>(view.speed));
+    const int s0 = view.scrollPos * view.scrollUnit;
+    const int o = a.left + 5 * px_;
+    const int n = std::min(frames, std::max(0, static_cast<int>((a.right - a.left - 5 * px_) / pps)));
+    out_.firstSample = s0;
+    out_.shown = n;
+    const double z = record.countsPerMillivolt > 0 ? static_cast<double>(py_) * view.gain / record.countsPerMillivolt : 0.0;
+    const bool marks = QtMarksAllowed(frames, rate, view.rCount, view.onsetCount, view.endCount);
+    out_.marks = marks;
+    const int zone = in_.screenPy > 0 ? 10 * py_ / in_.screenPy : 10;
+    std::array<int, kEcgRecordLeads> onsetY{}, endY{};
+    std::array<bool, kEcgRecordLeads> onsetSet{}, endSet{};
+    for (int k = 0; k < kEcgRecordLeads; ++k) {
+      const std::size_t lead = static_cast<std::size_t>(k);
+      const int base = a.top + 70 + (k + 1) * row;
+      for (int i = 0; i < n; ++i) {
+        const int f = s0 + i;
+        if (f < 0 || f >= frames) break;
+        const int x = o + static_cast<int>(i * pps);
+        const int y = base - static_cast<int>(LeadValue(record.samples[f], k) * z);
+        if (i == 0) dc_.MoveTo(x, y);
+        else dc_.LineTo(x, y);
+        if (f == view.liveOnset) { onsetY[lead] = y; onsetSet[lead] = true; }
+        if (f == view.liveEnd[lead]) { endY[lead] = y; endSet[lead] = true; }
+      }
+    }
+    if (!marks) return;
+    dc_.SelectPen(LogPen{PS_SOLID, 10, RGB(0, 0, 0)});
+    for (int k = 0; k < kEcgRecordLeads; ++k) {
+      const std::size_t lead = static_cast<std::size_t>(k);
+      if (onsetSet[lead]) {
+        const int x = o + static_cast<int>(pps * (view.liveOnset - s0));
+        Line(x, onsetY[lead] - zone, x, onsetY[lead] + zone);
+      }
+      if (endSet[lead]) {
+        const int x = o + static_cast<int>(pps * (view.liveEnd[lead] - s0));
+        Line(x, endY[lead] - zone, x, endY[lead] + zone);
+      }
+    }
+  }
+
+  DeviceContext& dc_;
+  RECT p_;
+  const QtdReportInputs& in_;
+  int px_;
+  int py_;
+  int hdr_ = 0;
+  int lh_ = 0;
+  int boxTop_ = 0;
+  QtdReportLayout out_;
+};
+
+}  // namespace
+
+QtdReportLayout PrintQtdReportPage(DeviceContext& dc, RECT page, const QtdReportInputs& in) {
+  return QtdReportPage(dc, page, in).Draw();
+}
+
+}  // namespace qtddlg
