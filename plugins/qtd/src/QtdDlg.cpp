@@ -423,13 +423,15 @@ void CQTdDlg::PlotPress(QPoint at) {
   // Every hit test works from the cursors' live positions.
   cursorX_[0] = CursorX(view.liveOnset);
   for (int k = 0; k < kEcgRecordLeads; ++k) cursorX_[k + 1] = CursorX(view.liveEnd[static_cast<std::size_t>(k)]);
+  const bool caliper = measure_ && measure_->isChecked();
+  // While the caliper is on it owns the presses: a press on a cursor line measures from there
+  // rather than also picking the cursor up.
   if (grabbed_ == 0) {
-    grabbed_ = HitCursor(at);
+    grabbed_ = caliper ? 0 : HitCursor(at);
     dragState_ = grabbed_ != 0 ? 1 : 0;
   } else {
     dragState_ = 2;
   }
-  const bool caliper = measure_ && measure_->isChecked();
   const QRect area = plot_->rect();
   const QPoint kept(std::clamp(at.x(), area.left(), area.right()), std::clamp(at.y(), area.top(), area.bottom()));
   if (caliper) {
