@@ -22,7 +22,11 @@ namespace qtddlg {
 namespace {
 
 constexpr uint32_t kQtdReportLine = DT_SINGLELINE | DT_NOPREFIX;
-constexpr uint32_t kQtdReportTabs = DT_EXPANDTABS | DT_TABSTOP | (2u << 8) | DT_NOPREFIX;
+// Tabs expanded to stops of two characters. The stop width sits in bits 8 to 15, where the
+// no-prefix, edit-control and measuring flags would also land, so those are never added to it.
+constexpr uint32_t kQtdReportTabs = DT_EXPANDTABS | DT_TABSTOP | (2u << 8);
+// Measuring the same text: the stop width does not change its height.
+constexpr uint32_t kQtdReportTabsMeasured = DT_EXPANDTABS | DT_NOPREFIX;
 constexpr COLORREF kQtdReportDots = RGB(255, 205, 205);
 constexpr COLORREF kQtdReportLines = RGB(255, 168, 168);
 
@@ -157,7 +161,7 @@ private:
     dc_.DrawText(labels, labelBox, DT_LEFT | DT_TOP | kQtdReportTabs);
     RECT valueBox = area;
     dc_.DrawText(values, valueBox, DT_RIGHT | DT_TOP | kQtdReportTabs);
-    const int used = Measure(labels, area.right - area.left, DT_LEFT | kQtdReportTabs);
+    const int used = Measure(labels, area.right - area.left, DT_LEFT | kQtdReportTabsMeasured);
 
     QString advice = in_.view ? in_.view->advice : QString();
     advice.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -167,7 +171,7 @@ private:
     RECT adviceBox{area.left, area.top + used, area.right, area.bottom - static_cast<int>(lh_ * 2.5)};
     out_.adviceBox = adviceBox;
     if (adviceBox.bottom > adviceBox.top) {
-      dc_.DrawText(text, adviceBox, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_EDITCONTROL | kQtdReportTabs);
+      dc_.DrawText(text, adviceBox, DT_LEFT | DT_TOP | DT_WORDBREAK | kQtdReportTabs);
     }
     RECT sign{area.left, area.bottom - static_cast<int>(lh_ * 2.5), area.right, area.bottom};
     dc_.DrawText(Text("Cstring_DoctorSignature") + QLatin1Char(':') + in_.signature, sign,

@@ -6,6 +6,8 @@
 
 #include <platform/ui/DeviceContext.h>
 
+#include <RecordingPaintDevice.h>
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -235,6 +237,105 @@ TEST(QtdScreenPlot, QtMarksAndCrossingZonesOnlyWhenTheListsMatch) {
   EXPECT_FALSE(out.marks);
   EXPECT_FALSE(view.zones[0][0].set);
   EXPECT_EQ(dc->Bitmap()->pixelColor(out.origin + 120, 20 + row), QColor(0, 0, 200));
+}
+
+TEST(QtdReport, IndexBoxTraceAreaAdviceAndMarksOnA4LandscapeAt600Dpi) {
+  auto record = FlatRecord(1000, 30000);
+  std::strcpy(record->recordNumber, "QT2026");
+  QtdView view;
+  view.px = view.py = 4;
+  view.scrollPos = 30;  // the screen shows from sample 3000
+  view.rCount = 10;
+  view.onsetCount = view.endCount = 10;
+  view.onset = view.liveOnset = 4000;
+  view.end.fill(4400);
+  view.end[7] = 4420;
+  view.liveEnd = view.end;
+  view.results = ComputeIndices(view, 1000, 800);
+  view.advice = QStringLiteral("one\r\ntwo\nthree");
+  QtdReportInputs in;
+  in.record = record.get();
+  in.view = &view;
+  in.language = QStringLiteral("English");
+  in.texts = {{QStringLiteral("Cstring_DoctorAdvice2"), QStringLiteral("Doctor's advice")},
+              {QStringLiteral("Cstring_RRInterval"), QStringLiteral("RR interval")},
+              {QStringLiteral("Cstring_QTdIndex2"), QStringLiteral("QT dispersion indices")}};
+  in.screenPy = 4;
+  const RECT page{0, 0, 7016, 4961};
+  RecordingPaintDevice device(7016, 4961, 600);
+  QtdReportLayout layout;
+  {
+    platform::ui::DeviceContext dc(&device);
+    layout = PrintQtdReportPage(dc, page, in);
+  }
+  // The index box from R - int(w12 x 2.5) to R; the traces left of it, 45 pixels apart.
+  EXPECT_EQ(layout.indexBox.left, 7016 - static_cast<int>((7016 / 12) * 2.5));
+  EXPECT_EQ(layout.indexBox.right, 7016);
+  EXPECT_EQ(layout.area.right, layout.indexBox.left - 45);
+  EXPECT_EQ(layout.indexBox.bottom, 4961 - (layout.lineHeight + 75));
+  bool boxDrawn = false;
+  for (const RecordedOp& op : device.OfKind(RecordedOp::Rect)) {
+    if (static_cast<int>(op.rect.left()) == layout.indexBox.left && op.pen.color() == QColor(0, 0, 0)) boxDrawn = true;
+  }
+  EXPECT_TRUE(boxDrawn);
+  // Lead 1's baseline 70 pixels and one row below the area's top: the flat trace runs there.
+  EXPECT_EQ(layout.rowHeight, static_cast<int>((layout.area.bottom - layout.area.top - 70) / 12.2));
+  EXPECT_EQ(layout.baseline1, layout.area.top + 70 + layout.rowHeight);
+  int onBaseline = 0;
+  for (const RecordedOp& op : device.OfKind(RecordedOp::Line)) {
+    if (op.pen.widthF() == 3 && op.line.y1() == layout.baseline1 && op.line.y2() == layout.baseline1 &&
+        op.line.x1() > layout.area.left + 5 * 24) {
+      ++onBaseline;
+    }
+  }
+  EXPECT_GT(onBaseline, 100);
+  // The screen's stretch, as many samples as fit the area at 24 pixels per millimetre.
+  EXPECT_EQ(layout.firstSample, 3000);
+  EXPECT_EQ(layout.shown, static_cast<int>((layout.area.right - layout.area.left - 5 * 24) / (24 / (1000 / 25.0))));
+  // QT marks, 10 pixels wide, at the onset and at V2's later T end.
+  ASSERT_TRUE(layout.marks);
+  const double pps = 24 / 40.0;
+  std::vector<int> marks;
+  for (const RecordedOp& op : device.OfKind(RecordedOp::Line)) {
+    if (op.pen.widthF() == 10 && op.line.x1() == op.line.x2()) marks.push_back(static_cast<int>(op.line.x1()));
+  }
+  const int o = layout.area.left + 5 * 24;
+  EXPECT_EQ(std::count(marks.begin(), marks.end(), o + static_cast<int>(pps * 1000)), 12);
+  EXPECT_EQ(std::count(marks.begin(), marks.end(), o + static_cast<int>(pps * 1400)), 11);
+  EXPECT_EQ(std::count(marks.begin(), marks.end(), o + static_cast<int>(pps * 1420)), 1);
+  // QTmax and QTcmax name V2, QTmin and QTcmin lead I.
+  for (const char* label : {"QTmax(V2):", "QTcmax(V2):", "QTmin(I):", "QTcmin(I):"}) {
+    EXPECT_NE(device.FindText(QString::fromLatin1(label)), nullptr) << label;
+  }
+  EXPECT_NE(device.FindText(QStringLiteral("20ms")), nullptr);
+  // The advice: three lines, each after a tab, under its heading.
+  EXPECT_EQ(layout.adviceText, QStringLiteral("Doctor's advice\r\n\tone\r\n\ttwo\r\n\tthree"));
+  const RecordedOp* heading = device.FindText(QStringLiteral("Doctor's advice"));
+  ASSERT_NE(heading, nullptr);
+  double lastY = heading->at.y();
+  for (const char* line : {"one", "two", "three"}) {
+    const RecordedOp* op = device.FindText(QString::fromLatin1(line));
+    ASSERT_NE(op, nullptr) << line;
+    // The tab at the line's start expands to a stop of two characters.
+    EXPECT_TRUE(op->text.startsWith(QStringLiteral("  ") + QString::fromLatin1(line))) << op->text.toStdString();
+    EXPECT_EQ(op->text.trimmed(), QString::fromLatin1(line));
+    EXPECT_EQ(op->at.x(), heading->at.x()) << line;
+    EXPECT_GT(op->at.y(), lastY) << line;
+    lastY = op->at.y();
+  }
+  // Barcode: 0.2-mm modules (4 px at 24 px/mm), 8 mm high, 45 mm left of the right edge.
+  EXPECT_EQ(layout.barcode.left, 7016 - 45 * 24);
+  EXPECT_EQ(layout.barcode.bottom - layout.barcode.top, 8 * 24);
+
+  // A record under ten seconds: the same page without QT marks.
+  record->frameCount = 9999;
+  device.Clear();
+  {
+    platform::ui::DeviceContext dc(&device);
+    layout = PrintQtdReportPage(dc, page, in);
+  }
+  EXPECT_FALSE(layout.marks);
+  for (const RecordedOp& op : device.OfKind(RecordedOp::Line)) EXPECT_NE(op.pen.widthF(), 10);
 }
 
 }  // namespace
