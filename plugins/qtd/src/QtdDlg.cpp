@@ -327,10 +327,7 @@ void CQTdDlg::DrawPanel() {
   if (!panel_ || panel_->width() <= 0 || panel_->height() <= 0) return;
   QtdView& view = TheQtdView();
   const ECGRECORD& record = *TheQtdState().record;
-  if (view.rCount != 0) {
-    const QString maxLead = view.results.qtMaxLead, minLead = view.results.qtMinLead;
-    view.results = ComputeIndices(view, record.sampleRate, rr_);
-  }
+  if (view.rCount != 0) view.results = ComputeIndices(view, record.sampleRate, rr_);
   auto memory = DeviceContext::CreateMemory(nullptr, panel_->width(), panel_->height());
   const RECT client{0, 0, panel_->width(), panel_->height()};
   CQTdPlot().DrawPanel(*memory, client, view.results, QtdText("Cstring_QTdIndex1"), QtdText("Cstring_RRInterval"),

@@ -7,6 +7,7 @@
 #include <EcgRecordFile/EcgRecordFile.h>
 #include <QtdCalc/QtdCalc.h>
 #include <VelmoraQTd/QtdView.h>
+#include <VelmoraQTd/VelmoraQTd.h>
 
 #include <PluginFrame/PluginTexts.h>
 #include <SpecialAnalysisPlugins.h>
@@ -22,6 +23,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -31,6 +33,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -254,6 +257,15 @@ TEST_F(QtdDialog, RealRecordTEndDragPickingCaliperMenusAndTheReportAgree) {
     EXPECT_EQ(d->geometry(), d->screen()->availableGeometry());
     EXPECT_EQ(d->windowTitle(), QStringLiteral("QT dispersion analysis"));
     EXPECT_EQ(Control<QAbstractButton>(d, 1000)->text(), QStringLiteral("Paper speed"));
+    EXPECT_TRUE(d->windowFlags() & Qt::FramelessWindowHint);
+    for (const auto& [id, rect] : qtddlg::DialogLayout(d->size())) {
+      if (id == 1009 || id == 1010) continue;  // the title band's pictures run under the close button
+      QWidget* control = id == 0 ? d->findChild<QWidget*>(QStringLiteral("static_results")) : Control<QWidget>(d, id);
+      ASSERT_NE(control, nullptr) << id;
+      EXPECT_EQ(control->geometry(), rect) << id;
+      EXPECT_TRUE(control->isVisible()) << id;
+      EXPECT_TRUE(d->rect().contains(control->geometry())) << id;
+    }
     qtddlg::QtdView& view = TheQtdView();
     // The lists and the first beat are the library's for the record.
     ASSERT_EQ(view.rCount, static_cast<int>(e.r.size()));
@@ -487,6 +499,68 @@ TEST_F(QtdDialog, ShortBeatlessAndMissingRecords) {
   ASSERT_EQ(out.boxes.size(), 1u);
   EXPECT_EQ(out.boxes[0].text, QStringLiteral("The ECG record file does not exist!"));
   EXPECT_EQ(out.boxes[0].caption, QStringLiteral("QT dispersion analysis"));
+}
+
+// The menus under the Russian host: their items in Russian units, the current value as the
+// default item; the preview shows over the dialog and gives it back when closed.
+TEST_F(QtdDialog, RussianMenusKeepTheCurrentItemAsDefaultAndThePreviewClosesBack) {
+  auto record = S0010();
+  ASSERT_NE(record, nullptr);
+  const fs::path path = WriteRecord(*record, "s0010_ru.ecg");
+  const QString pdf = Artefact(QStringLiteral("qtd-report-preview.pdf"));
+  platform::ui::SetPrinterSource([pdf] { return platform::ui::PdfPrinter(pdf.toUtf8().constData()); });
+  const Outcome out = RunEntry(path, [](QDialog* d, Outcome&) {
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Анализ дисперсии QT"));
+    struct Menu {
+      int button;
+      QStringList items;
+      int current;
+    };
+    const Menu menus[] = {{1000, {QStringLiteral("12.5мм/с"), QStringLiteral("25мм/с"), QStringLiteral("50мм/с")}, 1},
+                          {1001, {QStringLiteral("5мм/мВ"), QStringLiteral("10мм/мВ"), QStringLiteral("20мм/мВ")}, 1}};
+    for (const Menu& m : menus) {
+      QStringList seen;
+      QString byDefault;
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions()) seen << a->text();
+        if (menu->defaultAction()) byDefault = menu->defaultAction()->text();
+        menu->close();
+      });
+      poll.start(20);
+      QTest::mouseClick(Control<QWidget>(d, m.button), Qt::LeftButton);
+      poll.stop();
+      EXPECT_EQ(seen, m.items) << m.button;
+      EXPECT_EQ(byDefault, m.items[m.current]) << m.button;
+    }
+    // Nothing chosen: speed, gain and view as they were.
+    EXPECT_EQ(TheQtdView().speed, 25.0f);
+    EXPECT_EQ(TheQtdView().gain, 10);
+    ChooseFromMenu(d, 1000, QStringLiteral("12.5мм/с"));
+    EXPECT_EQ(TheQtdView().speed, 12.5f);
+
+    // The preview over the dialog; closing it gives the dialog back.
+    QTest::mouseClick(Control<QWidget>(d, 1011), Qt::LeftButton);
+    QApplication::processEvents();
+    QMainWindow* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* frame = qobject_cast<QMainWindow*>(w); frame && frame->isVisible()) preview = frame;
+    }
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Анализ дисперсии QT"));
+    EXPECT_EQ(preview->geometry(), d->geometry());  // over the dialog, which keeps running modal
+    preview->grab().save(Artefact(QStringLiteral("qtd-print-preview.png")));
+    auto* closePreview = preview->findChild<QToolButton*>(QStringLiteral("preview_e300"));
+    ASSERT_NE(closePreview, nullptr);
+    closePreview->click();
+    SettleDeletes();
+    EXPECT_TRUE(d->isVisible());
+    Close(d);
+  }, "Russian");
+  EXPECT_TRUE(out.shown);
+  EXPECT_EQ(out.result, 1);
 }
 
 }  // namespace
