@@ -6,6 +6,7 @@
 #include <PluginFrame/MyStatic.h>
 #include <PluginFrame/PrintHost.h>
 #include <PluginFrame/ReportLines.h>
+#include <PluginFrame/StripScroll.h>
 #include <VelmoraAux/VelmoraAux.h>
 #include <VelmoraDiagnose/VelmoraDiagnose.h>
 #include <platform/ui/DeviceContext.h>
@@ -346,19 +347,13 @@ void CSubHFECGDlg::OnGainChanged(int selection) {
 void CSubHFECGDlg::OnScrollAction(int action) {
   if (!bar_) return;
   const HfEcgView& view = TheHfEcgView();
-  const int p = bar_->value();
   const int n = std::clamp(static_cast<int>(static_cast<int32_t>(TheHfEcgState().record->frameCount)), 0,
                            kEcgRecordMaxFrames);
-  const int s = view.stripFrames;
-  const int unit = view.scrollUnit;
-  int next = p;
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: next = p > 0 ? p - 1 : p; break;
-    case QAbstractSlider::SliderSingleStepAdd: next = (p + 1) * unit + s <= n ? p + 1 : p; break;
-    case QAbstractSlider::SliderPageStepSub: next = std::max(0, p - 10); break;
-    case QAbstractSlider::SliderPageStepAdd: next = (p + 10) * unit + s <= n ? p + 10 : p; break;
-    case QAbstractSlider::SliderMove: next = bar_->sliderPosition(); break;
-    default: PaintStrip(); return;
+  const int next = plugin::StripScrollTarget(action, bar_->value(), bar_->sliderPosition(), view.scrollUnit,
+                                             view.stripFrames, n);
+  if (next < 0) {
+    PaintStrip();
+    return;
   }
   bar_->setSliderPosition(next);
 }

@@ -4,6 +4,7 @@
 
 #include <PluginFrame/PrintHost.h>
 #include <PluginFrame/ReportLines.h>
+#include <PluginFrame/StripScroll.h>
 #include <VelmoraAux/VelmoraAux.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/Layout.h>
@@ -579,20 +580,9 @@ void CQTdDlg::OnAdvice() {
 void CQTdDlg::OnScrollAction(int action) {
   if (!bar_) return;
   const QtdView& view = TheQtdView();
-  const int p = bar_->value();
-  const int n = QtdFrames(*TheQtdState().record);
-  const int s = view.shownSamples;
-  const int unit = view.scrollUnit;
-  int next = p;
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: next = p > 0 ? p - 1 : p; break;
-    case QAbstractSlider::SliderSingleStepAdd: next = (p + 1) * unit + s <= n ? p + 1 : p; break;
-    case QAbstractSlider::SliderPageStepSub: next = std::max(0, p - 10); break;
-    case QAbstractSlider::SliderPageStepAdd: next = (p + 10) * unit + s <= n ? p + 10 : p; break;
-    case QAbstractSlider::SliderMove: next = bar_->sliderPosition(); break;
-    default: return;
-  }
-  bar_->setSliderPosition(next);
+  const int next = plugin::StripScrollTarget(action, bar_->value(), bar_->sliderPosition(), view.scrollUnit,
+                                             view.shownSamples, QtdFrames(*TheQtdState().record));
+  if (next >= 0) bar_->setSliderPosition(next);
 }
 
 void CQTdDlg::Print(bool atOnce) {

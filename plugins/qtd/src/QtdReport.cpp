@@ -4,16 +4,13 @@
 #include <VelmoraQTd/QtdPlot.h>
 
 #include <PluginFrame/PluginDialog.h>
-#include <PluginFrame/PrintBarCode.h>
+#include <PluginFrame/ReportHeader.h>
 #include <PluginFrame/ReportLines.h>
 #include <platform/ui/DeviceContext.h>
 
 #include <QDateTime>
-#include <QPainter>
 
 #include <algorithm>
-#include <cstring>
-#include <string>
 
 using namespace platform::ui;
 
@@ -72,20 +69,7 @@ private:
     dc_.LineTo(x2, y2);
   }
 
-  void Barcode() {
-    if (!in_.record) return;
-    const char* field = in_.record->recordNumber;
-    const std::string bytes(field, strnlen(field, sizeof(in_.record->recordNumber)));
-    QPainter* painter = dc_.Painter();
-    if (bytes.empty() || !painter) return;
-    const int module = std::max(1, static_cast<int>(0.2 * px_));
-    const int width = module * (11 * (static_cast<int>(bytes.size()) + 3) + 2);  // start, data, check, stop
-    const RECT bars{p_.right - 45 * px_, p_.top, p_.right - 45 * px_ + width, p_.top + 8 * py_};
-    if (CPrintBarCode::Paint(*painter, QRectF(bars.left, bars.top, width, bars.bottom - bars.top), bytes,
-                             CPrintBarCode::Symbology::Code128)) {
-      out_.barcode = bars;
-    }
-  }
+  void Barcode() { out_.barcode = plugin::PrintRecordBarcode(dc_, in_.record, p_.right - 45 * px_, p_.top, px_, py_); }
 
   void Header() {
     const int pl = p_.left, pt = p_.top, pr = p_.right;
@@ -110,35 +94,11 @@ private:
     const int top = pt + hdr_ + lh_;
     const int bottom = top + 2 * (lh_ + 15);
     out_.patientBox = RECT{pl, top, pr, bottom};
-    dc_.Rectangle(pl, top, pr, bottom);
-    const int w = (pr - pl) / 11;
-    QString age;
-    if (rec) {
-      age = QString::number(rec->age);
-      if (rec->ageUnit != 0) age += QChar::fromLatin1(static_cast<char>(rec->ageUnit));
-    }
-    const QString cells[] = {
-        plugin::LabelLine(Text("Cstring_Name"), rec ? field(rec->patientName, 64) : QString()),
-        plugin::LabelLine(Text("Cstring_Sex"),
-                          rec ? plugin::SexText(rec->sex, Text("Cstring_Male"), Text("Cstring_Female")) : QString()),
-        plugin::LabelLine(Text("Cstring_Age"), age),
-        plugin::LabelLine(Text("Cstring_HospitalNum"), rec ? field(rec->texts.hospitalizedNo, 32) : QString()),
-        plugin::LabelLine(Text("Cstring_ClinicalNum"), rec ? field(rec->texts.outpatientNo, 32) : QString()),
-        plugin::LabelLine(Text("Cstring_ApplySection"), rec ? field(rec->texts.ward, 16) : QString()),
-        plugin::LabelLine(Text("Cstring_BedNum"), rec ? field(rec->texts.bedNo, 16) : QString()),
-    };
-    const int widths[] = {1, 1, 1, 2, 2, 2, 2};
-    int before = 0;
-    for (int k = 0; k < 7; ++k) {
-      RECT cell{pl + w * before + 15, top + 15, pl + w * (before + widths[k]), bottom - 15};
-      before += widths[k];
-      if (dc_.GetTextExtent(cells[k]).cx < cell.right - cell.left) {
-        dc_.DrawText(cells[k], cell, DT_LEFT | DT_VCENTER | kQtdReportLine);
-      } else {
-        dc_.DrawText(cells[k], cell, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
-      }
-      if (k < 6) Line(pl + w * before, top, pl + w * before, bottom);
-    }
+    plugin::DrawPatientBox(dc_, out_.patientBox, rec,
+                           plugin::PatientBoxLabels{Text("Cstring_Name"), Text("Cstring_Sex"), Text("Cstring_Male"),
+                                                    Text("Cstring_Female"), Text("Cstring_Age"),
+                                                    Text("Cstring_HospitalNum"), Text("Cstring_ClinicalNum"),
+                                                    Text("Cstring_ApplySection"), Text("Cstring_BedNum")});
     boxTop_ = bottom + 15;
   }
 
