@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 using namespace platform::ui;
 
@@ -526,48 +527,44 @@ void CQTdDlg::CaliperOff() {
   Redraw();
 }
 
+// Opens the popup of `items` at the lower-left corner of button `id` with item `current` as its
+// default; the index of the item chosen, -1 for none.
+int CQTdDlg::PopupChoice(int id, const QStringList& items, int current) {
+  QMenu menu(this);
+  std::vector<QAction*> actions;
+  for (const QString& item : items) actions.push_back(menu.addAction(item));
+  menu.setDefaultAction(actions[static_cast<std::size_t>(current)]);
+  auto* button = FindChildById<QWidget>(this, id);
+  QAction* chosen = menu.exec(button ? button->mapToGlobal(button->rect().bottomLeft()) : QCursor::pos());
+  const auto at = std::find(actions.begin(), actions.end(), chosen);
+  return at == actions.end() ? -1 : static_cast<int>(at - actions.begin());
+}
+
 void CQTdDlg::OnSpeed() {
   CaliperOff();
   QtdView& view = TheQtdView();
-  const bool russian = plugin::IsRussian(TheQtdState().language);
-  QMenu menu(this);
-  menu.setObjectName(QStringLiteral("VelmoraQTd_speed"));
+  const QString unit = plugin::IsRussian(TheQtdState().language) ? QStringLiteral("мм/с") : QStringLiteral("mm/s");
   const float speeds[] = {12.5f, 25.0f, 50.0f};
-  const QString items[] = {russian ? QStringLiteral("12.5мм/с") : QStringLiteral("12.5mm/s"),
-                           russian ? QStringLiteral("25мм/с") : QStringLiteral("25mm/s"),
-                           russian ? QStringLiteral("50мм/с") : QStringLiteral("50mm/s")};
-  QAction* actions[3] = {};
-  for (int i = 0; i < 3; ++i) actions[i] = menu.addAction(items[i]);
-  menu.setDefaultAction(view.speed == 25.0f ? actions[1] : view.speed == 50.0f ? actions[2] : actions[0]);
-  auto* button = FindChildById<QWidget>(this, kQtdSpeed);
-  QAction* chosen = menu.exec(button ? button->mapToGlobal(button->rect().bottomLeft()) : QCursor::pos());
-  for (int i = 0; i < 3; ++i) {
-    if (chosen != actions[i]) continue;
-    view.speed = speeds[i];
-    view.scrollPos = 0;
-    Redraw();
-  }
+  const int current = view.speed == 25.0f ? 1 : view.speed == 50.0f ? 2 : 0;
+  const int chosen = PopupChoice(kQtdSpeed, {QStringLiteral("12.5") + unit, QStringLiteral("25") + unit,
+                                             QStringLiteral("50") + unit}, current);
+  if (chosen < 0) return;
+  view.speed = speeds[chosen];
+  view.scrollPos = 0;
+  Redraw();
 }
 
 void CQTdDlg::OnGain() {
   CaliperOff();
   QtdView& view = TheQtdView();
-  const bool russian = plugin::IsRussian(TheQtdState().language);
-  QMenu menu(this);
-  menu.setObjectName(QStringLiteral("VelmoraQTd_gain"));
+  const QString unit = plugin::IsRussian(TheQtdState().language) ? QStringLiteral("мм/мВ") : QStringLiteral("mm/mV");
   const int gains[] = {5, 10, 20};
-  QAction* actions[3] = {};
-  for (int i = 0; i < 3; ++i) {
-    actions[i] = menu.addAction(QString::number(gains[i]) + (russian ? QStringLiteral("мм/мВ") : QStringLiteral("mm/mV")));
-  }
-  menu.setDefaultAction(view.gain == 5 ? actions[0] : view.gain == 20 ? actions[2] : actions[1]);
-  auto* button = FindChildById<QWidget>(this, kQtdGain);
-  QAction* chosen = menu.exec(button ? button->mapToGlobal(button->rect().bottomLeft()) : QCursor::pos());
-  for (int i = 0; i < 3; ++i) {
-    if (chosen != actions[i]) continue;
-    view.gain = gains[i];
-    Redraw();
-  }
+  const int current = view.gain == 5 ? 0 : view.gain == 20 ? 2 : 1;
+  const int chosen = PopupChoice(kQtdGain, {QStringLiteral("5") + unit, QStringLiteral("10") + unit,
+                                            QStringLiteral("20") + unit}, current);
+  if (chosen < 0) return;
+  view.gain = gains[chosen];
+  Redraw();
 }
 
 void CQTdDlg::OnAdvice() {

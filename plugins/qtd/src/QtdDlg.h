@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <QStringList>
 
 class QAbstractButton;
 class QLabel;
@@ -55,6 +56,7 @@ private:
   void DrawPanel();
   void DrawPatientLine();
   void PublishState();
+  int PopupChoice(int id, const QStringList& items, int current);
   void OnSpeed();
   void OnGain();
   void OnAdvice();

@@ -111,11 +111,7 @@ QtdPlotLayout CQTdPlot::DrawScreen(DeviceContext& dc, RECT client, const ECGRECO
   const bool russian = plugin::IsRussian(language);
   dc.SelectFont(QtdPlotFont(12, dpi, language));
   dc.SetTextColor(RGB(0, 0, 255));
-  const QString caption = QStringLiteral("%1%2  %3%4")
-                              .arg(view.gain)
-                              .arg(russian ? QStringLiteral("мм/мВ") : QStringLiteral("mm/mV"))
-                              .arg(static_cast<double>(view.speed), 3, 'f', 1)
-                              .arg(russian ? QStringLiteral("мм/с") : QStringLiteral("mm/s"));
+  const QString caption = SpeedGainCaption(view.gain, view.speed, language);
   RECT captionBox{client.left, client.top + 10 * py, client.right - 8 * px, client.top + 20 * py};
   dc.DrawText(caption, captionBox, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 

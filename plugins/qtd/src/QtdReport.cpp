@@ -183,12 +183,7 @@ private:
       RECT name{a.left + 4 * px_, up, a.left + 11 * px_, base};
       dc_.DrawText(QtdLeadNames()[static_cast<std::size_t>(k)], name, DT_CENTER | DT_VCENTER | kQtdReportLine);
     }
-    const bool russian = plugin::IsRussian(in_.language);
-    const QString caption = QStringLiteral("%1%2  %3%4")
-                                .arg(view.gain)
-                                .arg(russian ? QStringLiteral("мм/мВ") : QStringLiteral("mm/mV"))
-                                .arg(static_cast<double>(view.speed), 3, 'f', 1)
-                                .arg(russian ? QStringLiteral("мм/с") : QStringLiteral("mm/s"));
+    const QString caption = SpeedGainCaption(view.gain, view.speed, in_.language);
     RECT captionBox{a.left, p_.top + 3 * py_, a.right - 8 * px_, p_.top + 8 * py_};
     dc_.DrawText(caption, captionBox, DT_RIGHT | DT_VCENTER | kQtdReportLine);
 

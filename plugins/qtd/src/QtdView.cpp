@@ -139,6 +139,15 @@ QString CaliperText(int x1, int y1, int x2, int y2, int px, int py, double speed
   return text;
 }
 
+QString SpeedGainCaption(int gain, float speed, const QString& language) {
+  const bool russian = plugin::IsRussian(language);
+  return QStringLiteral("%1%2  %3%4")
+      .arg(gain)
+      .arg(russian ? QStringLiteral("мм/мВ") : QStringLiteral("mm/mV"))
+      .arg(static_cast<double>(speed), 3, 'f', 1)
+      .arg(russian ? QStringLiteral("мм/с") : QStringLiteral("mm/s"));
+}
+
 QString QtdUnit(const QString& language) {
   return plugin::IsRussian(language) ? QStringLiteral("мс") : QStringLiteral("ms");
 }

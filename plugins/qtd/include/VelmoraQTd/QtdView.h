@@ -107,6 +107,8 @@ struct CaliperLabels {
 VELMORAQTD_EXPORT QString CaliperText(int x1, int y1, int x2, int y2, int px, int py, double speed, int gain,
                                       const CaliperLabels& labels, const QString& language);
 
+// "%d%s  %3.1f%s" of the gain and the speed with "mm/mV" and "mm/s" ("мм/мВ", "мм/с" for Russian).
+VELMORAQTD_EXPORT QString SpeedGainCaption(int gain, float speed, const QString& language);
 // "ms" or "мс".
 VELMORAQTD_EXPORT QString QtdUnit(const QString& language);
 // Pixels of a font of `points` points on a device of `dpi` (plus 1 for Russian).
