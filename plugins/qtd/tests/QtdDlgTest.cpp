@@ -239,6 +239,55 @@ protected:
   }
 };
 
+// The dialog as it opens through its entry, offscreen and under a real window manager
+// (VelmoraQTdDialogUnderWindowManager): a window without caption over the whole work area, every
+// control of the layout shown inside it and on the screen, the close button top right, and a
+// T-end cursor that follows the pointer between the two clicks.
+TEST_F(QtdDialog, OpensOverTheWorkAreaWithEveryControlShown) {
+  auto record = S0010();
+  ASSERT_NE(record, nullptr);
+  const fs::path path = WriteRecord(*record, "placed.ecg");
+  const Outcome out = RunEntry(path, [&](QDialog* d, Outcome&) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    const QRect area = d->screen()->availableGeometry();
+    // A window manager may place a window after it is mapped.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d->frameGeometry() == area; }, 3000));
+    EXPECT_EQ(d->frameGeometry(), area);
+    const QRect screen = d->screen()->geometry();
+    for (const auto& [id, rect] : qtddlg::DialogLayout(d->size())) {
+      if (id == 1009 || id == 1010) continue;  // the title band's pictures run under the close button
+      SCOPED_TRACE(testing::Message() << "control " << id);
+      QWidget* control = id == 0 ? d->findChild<QWidget*>(QStringLiteral("static_results")) : Control<QWidget>(d, id);
+      ASSERT_NE(control, nullptr);
+      EXPECT_TRUE(control->isVisible());
+      const QRect global(control->mapToGlobal(QPoint(0, 0)), control->size());
+      EXPECT_TRUE(screen.contains(global));
+      EXPECT_GE(control->width(), 20);
+      EXPECT_GE(control->height(), 18);
+    }
+    QWidget* close = Control<QWidget>(d, 1008);
+    const QRect closeRect(close->mapToGlobal(QPoint(0, 0)), close->size());
+    EXPECT_LE(area.right() - closeRect.right(), 10);
+    EXPECT_LE(closeRect.top() - area.top(), 10);
+    // V1's T end picked up, moved 50 pixels right with no button held, kept where it is dropped.
+    qtddlg::QtdView& view = TheQtdView();
+    auto* plot = Control<QLabel>(d, 1007);
+    const qtddlg::CrossingZone zone = view.zones[7][6];
+    ASSERT_TRUE(zone.set);
+    const double pps = d->property("perSample").toDouble();
+    const QPoint at(d->property("plotOrigin").toInt() + static_cast<int>(pps * view.liveEnd[6]), (zone.top + zone.bottom) / 2);
+    const int before = view.end[6];
+    MoveCursor(plot, at, 50);
+    EXPECT_GT(view.end[6], before);
+    EXPECT_LE(view.end[6], std::min(view.dragLast, before + static_cast<int>(51 / pps)));
+    QApplication::processEvents();
+    d->screen()->grabWindow(0).save(Artefact(QStringLiteral("qtd-dialog-on-screen.png")));
+    Close(d);
+  });
+  EXPECT_TRUE(out.shown);
+  EXPECT_EQ(out.result, 1);
+}
+
 TEST_F(QtdDialog, RealRecordTEndDragPickingCaliperMenusAndTheReportAgree) {
   auto record = S0010();
   ASSERT_NE(record, nullptr);
