@@ -2,10 +2,9 @@
 
 #include <VelmoraQTd/VelmoraQTd.h>
 
-#include <PluginFrame/PrintHost.h>
+#include <PluginFrame/ReportJob.h>
 #include <PluginFrame/ReportLines.h>
 #include <PluginFrame/StripScroll.h>
-#include <VelmoraAux/VelmoraAux.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/Layout.h>
 #include <platform/ui/MessageBox.h>
@@ -18,7 +17,6 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -583,29 +581,20 @@ void CQTdDlg::OnScrollAction(int action) {
 }
 
 void CQTdDlg::Print(bool atOnce) {
-  CVelmoraAux::PrintPreview_ChangeToolBar(1);
   const int screenPy = TheQtdView().py;
-  auto* frame = new plugin::CMainFrame(
-      [screenPy](DeviceContext& dc, plugin::PrintInfo& info, QWidget*) {
-        plugin::PrintJobScope printing;
-        const plugin::PluginState& state = TheQtdState();
-        QtdReportInputs in;
-        in.record = state.record.get();
-        in.view = &TheQtdView();
-        for (std::size_t i = 0; i < state.keys.size() && i < static_cast<std::size_t>(state.texts.size()); ++i) {
-          in.texts.insert(QLatin1String(state.keys[i]), state.texts[static_cast<qsizetype>(i)]);
-        }
-        in.language = state.language;
-        in.hospitalName = state.settings.hospitalName;
-        in.signature = state.settings.signature;
-        in.screenPy = screenPy;
-        const RECT page{0, 0, info.pageRect.width(), info.pageRect.height()};
-        PrintQtdReportPage(dc, page, in);
-        info.maxPage = 1;
-      },
-      parentWidget(), this, atOnce ? 1 : 0);
-  const int paper = TheQtdState().settings.paperCode;
-  frame->Create(QtdText("Cstring_WindowTitle"), [paper](QPrinter& printer) { plugin::SetUpPrinter(printer, paper, true); });
+  plugin::StartReportJob(this, atOnce, QtdText("Cstring_WindowTitle"), TheQtdState().settings.paperCode,
+                         [screenPy](DeviceContext& dc, RECT page) {
+                           const plugin::PluginState& state = TheQtdState();
+                           QtdReportInputs in;
+                           in.record = state.record.get();
+                           in.view = &TheQtdView();
+                           in.texts = plugin::TextsByKey(state);
+                           in.language = state.language;
+                           in.hospitalName = state.settings.hospitalName;
+                           in.signature = state.settings.signature;
+                           in.screenPy = screenPy;
+                           PrintQtdReportPage(dc, page, in);
+                         });
 }
 
 }  // namespace qtddlg
