@@ -17,6 +17,7 @@
 #include <platform/ui/Printing.h>
 
 #include "TwelveLeadRecord.h"
+#include <PluginDialogTestKit.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -47,6 +48,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using plugintest::Control;
+using plugintest::FindDialog;
+using plugintest::PrintAtOnce;
+using plugintest::RunTool;
+using plugintest::SettleDeletes;
+using plugintest::TestFolder;
 using qtddlg::TheQtdView;
 
 const char* const kProduct = "TavrinNET";
@@ -54,19 +61,6 @@ const char* const kProduct = "TavrinNET";
 QString Artefact(const QString& name) {
   QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
   return QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/") + name;
-}
-
-QString RunTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-fs::path TestFolder() {
-  const fs::path dir = fs::temp_directory_path() / ("qtd-dialog-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  return dir;
 }
 
 // The product folder without texts of its own (the entry puts the shipped ones in place).
@@ -94,7 +88,7 @@ std::unique_ptr<ECGRECORD> S0010() {
 }
 
 fs::path WriteRecord(const ECGRECORD& record, const char* name) {
-  const fs::path path = TestFolder() / name;
+  const fs::path path = TestFolder("qtd-dialog") / name;
   EXPECT_EQ(WritePackedEcgRecord(path.c_str(), &record), 0);
   return path;
 }
@@ -121,18 +115,6 @@ Expected Analyse(const fs::path& path) {
   e.onsets.resize(static_cast<std::size_t>(q));
   e.ends.resize(static_cast<std::size_t>(t));
   return e;
-}
-
-QDialog* FindDialog(const char* name) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->objectName() == QLatin1String(name) && w->isVisible()) return qobject_cast<QDialog*>(w);
-  }
-  return nullptr;
-}
-
-template <class T = QWidget>
-T* Control(QWidget* root, int id) {
-  return platform::ui::FindChildById<T>(root, id);
 }
 
 struct Outcome {
@@ -179,26 +161,6 @@ Outcome RunEntry(const fs::path& path, const std::function<void(QDialog*, Outcom
 }
 
 void Close(QDialog* d) { QTest::mouseClick(Control<QWidget>(d, 1008), Qt::LeftButton); }
-
-void SettleDeletes() {
-  for (int i = 0; i < 5; ++i) {
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
-
-void PrintAtOnce(QDialog* d) {
-  QTimer accept;
-  QObject::connect(&accept, &QTimer::timeout, [] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (auto* dialog = qobject_cast<QPrintDialog*>(w); dialog && dialog->isVisible()) dialog->accept();
-    }
-  });
-  accept.start(20);
-  QTest::mouseClick(Control<QWidget>(d, 1012), Qt::LeftButton);
-  accept.stop();
-  SettleDeletes();
-}
 
 // Opens the menu of `button` and chooses the item reading `item`.
 void ChooseFromMenu(QDialog* d, int button, const QString& item) {
@@ -377,7 +339,7 @@ TEST_F(QtdDialog, RealRecordTEndDragPickingCaliperMenusAndTheReportAgree) {
     QTest::mouseClick(Control<QWidget>(d, 1005), Qt::LeftButton);
     EXPECT_EQ(view.advice, QStringLiteral("Advice one\nAdvice two\nAdvice three"));
     // Printed at once on the PDF printer, with the values the panel shows.
-    PrintAtOnce(d);
+    PrintAtOnce(d, 1012);
 
 
     // The onset cursor dragged past every T end stops 20 ms before the earliest.
@@ -542,7 +504,7 @@ TEST_F(QtdDialog, ShortBeatlessAndMissingRecords) {
   });
   EXPECT_EQ(out.result, 1);
 
-  out = RunEntry(TestFolder() / "missing.ecg", [](QDialog*, Outcome&) {});
+  out = RunEntry(TestFolder("qtd-dialog") / "missing.ecg", [](QDialog*, Outcome&) {});
   EXPECT_FALSE(out.shown);
   EXPECT_EQ(out.result, 2);
   ASSERT_EQ(out.boxes.size(), 1u);
