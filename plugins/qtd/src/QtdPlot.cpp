@@ -68,162 +68,192 @@ std::vector<IndexLine> IndexLines(const QtdResults& r, const QString& rrLabel, c
   };
 }
 
-QtdPlotLayout CQTdPlot::DrawScreen(DeviceContext& dc, RECT client, const ECGRECORD& record, QtdView& view,
-                                   const QString& language) const {
-  QtdPlotLayout out;
-  for (auto& cursor : view.zones) cursor.fill(CrossingZone{});
-  const int px = view.px, py = view.py;
-  const int w = client.right - client.left, h = client.bottom - client.top;
-  const int rate = record.sampleRate;
-  const int frames = QtdPlotFrames(record);
-  const int dpi = dc.GetDeviceCaps(LOGPIXELSY);
-  dc.FillSolidRect(client, RGB(255, 255, 255));
-  if (px <= 0 || py <= 0 || w <= 0 || h <= 0) return out;
+namespace {
 
-  // Grid: a dot at every millimetre, a line every 5 mm.
-  for (int x = client.left; x < client.right; x += px) {
-    for (int y = client.top; y < client.bottom; y += py) dc.SetPixel(x, y, kQtdPlotGrid1);
-  }
-  LogPen oldPen = dc.SelectPen(LogPen{PS_SOLID, 1, kQtdPlotGrid5});
-  for (int x = client.left; x < client.right; x += 5 * px) QtdPlotLine(dc, x, client.top, x, client.bottom);
-  for (int y = client.top; y < client.bottom; y += 5 * py) QtdPlotLine(dc, client.left, y, client.right, y);
+// One drawing of the twelve leads, step by step; the scales are computed once.
+class QtdScreenPass {
+public:
+  QtdScreenPass(DeviceContext& dc, RECT client, const ECGRECORD& record, QtdView& view, const QString& language)
+      : dc_(dc), c_(client), record_(record), view_(view), language_(language), px_(view.px), py_(view.py),
+        rate_(record.sampleRate), frames_(QtdPlotFrames(record)), dpi_(dc.GetDeviceCaps(LOGPIXELSY)),
+        russian_(plugin::IsRussian(language)) {}
 
-  const int row = static_cast<int>((h - 20) / 12.5);
-  out.rowHeight = row;
-  out.baseline1 = client.top + 20 + row;
-  const int oldMode = dc.SetBkMode(TRANSPARENT);
-
-  // Calibration pulse (1 mV) and lead name of each lead.
-  dc.SelectPen(LogPen{PS_SOLID, 1, RGB(0, 0, 0)});
-  LogFont oldFont = dc.SelectFont(QtdPlotFont(11, dpi, language));
-  dc.SetTextColor(RGB(0, 0, 0));
-  for (int k = 0; k < kEcgRecordLeads; ++k) {
-    const int base = client.top + 20 + (k + 1) * row;
-    const int up = base - view.gain * py;
-    const POINT pulse[] = {{client.left, base}, {client.left + px, base},     {client.left + px, up},
-                           {client.left + 4 * px, up}, {client.left + 4 * px, base}, {client.left + 5 * px, base}};
-    dc.Polyline(pulse, 6);
-    RECT name{client.left + 4 * px, up, client.left + 11 * px, base};
-    dc.DrawText(QtdLeadNames()[static_cast<std::size_t>(k)], name, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  }
-
-  // Speed and gain caption.
-  const bool russian = plugin::IsRussian(language);
-  dc.SelectFont(QtdPlotFont(12, dpi, language));
-  dc.SetTextColor(RGB(0, 0, 255));
-  const QString caption = SpeedGainCaption(view.gain, view.speed, language);
-  RECT captionBox{client.left, client.top + 10 * py, client.right - 8 * px, client.top + 20 * py};
-  dc.DrawText(caption, captionBox, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-
-  if (rate <= 0 || frames == 0 || view.speed <= 0) {
-    dc.SelectFont(oldFont);
-    dc.SelectPen(oldPen);
-    dc.SetBkMode(oldMode);
-    return out;
+  QtdPlotLayout Draw() {
+    for (auto& cursor : view_.zones) cursor.fill(CrossingZone{});
+    dc_.FillSolidRect(c_, RGB(255, 255, 255));
+    const int w = c_.right - c_.left, h = c_.bottom - c_.top;
+    if (px_ <= 0 || py_ <= 0 || w <= 0 || h <= 0) return out_;
+    const LogPen oldPen = dc_.SelectPen(LogPen{PS_SOLID, 1, kQtdPlotGrid5});
+    const LogFont oldFont = dc_.CurrentFont();
+    const LogBrush oldBrush = dc_.SelectBrush(LogBrush{BS_SOLID, kQtdPlotMarkerGrey});
+    const int oldMode = dc_.SetBkMode(TRANSPARENT);
+    row_ = static_cast<int>((h - 20) / 12.5);
+    out_.rowHeight = row_;
+    out_.baseline1 = Baseline(0);
+    Grid();
+    Calibration();
+    Caption();
+    if (rate_ > 0 && frames_ > 0 && view_.speed > 0) {
+      pps_ = px_ / (rate_ / static_cast<double>(view_.speed));
+      s0_ = view_.scrollPos * view_.scrollUnit;
+      o_ = c_.left + 5 * px_;
+      n_ = std::min(frames_, std::max(0, static_cast<int>((w - 5 * px_) / pps_)));
+      view_.shownSamples = n_;
+      out_.origin = o_;
+      out_.firstSample = s0_;
+      out_.shown = n_;
+      out_.perSample = pps_;
+      out_.marks = QtMarksAllowed(frames_, rate_, view_.rCount, view_.onsetCount, view_.endCount);
+      Traces();
+      BeatMarkers();
+      Ruler();
+      if (out_.marks) QtMarks();
+    }
+    dc_.SetBkMode(oldMode);
+    dc_.SelectBrush(oldBrush);
+    dc_.SelectFont(oldFont);
+    dc_.SelectPen(oldPen);
+    return out_;
   }
 
-  const double pps = px / (rate / static_cast<double>(view.speed));
-  const int s0 = view.scrollPos * view.scrollUnit;
-  const int o = client.left + 5 * px;
-  const int n = std::min(frames, std::max(0, static_cast<int>((w - 5 * px) / pps)));
-  view.shownSamples = n;
-  out.origin = o;
-  out.firstSample = s0;
-  out.shown = n;
-  out.perSample = pps;
-  const bool marks = QtMarksAllowed(frames, rate, view.rCount, view.onsetCount, view.endCount);
-  out.marks = marks;
-  const double z = record.countsPerMillivolt > 0
-                       ? static_cast<double>(py) * view.gain / record.countsPerMillivolt
-                       : 0.0;
+private:
+  int Baseline(int lead) const { return c_.top + 20 + (lead + 1) * row_; }
+  int XOf(int sample) const { return o_ + static_cast<int>(pps_ * (sample - s0_)); }
 
-  // The twelve traces, the QT stretch in green; the crossing zones of the live cursors.
-  for (int k = 0; k < kEcgRecordLeads; ++k) {
-    const int base = client.top + 20 + (k + 1) * row;
-    const std::size_t lead = static_cast<std::size_t>(k);
-    bool inQt = false;
-    dc.SelectPen(LogPen{PS_SOLID, 1, kQtdPlotTrace});
-    bool started = false;
-    for (int i = 0; i < n; ++i) {
-      const int f = s0 + i;
-      if (f < 0 || f >= frames) break;
-      const int x = o + static_cast<int>(i * pps);
-      const int y = base - static_cast<int>(LeadValue(record.samples[f], k) * z);
-      const bool qt = marks && f >= view.onset && f <= view.end[lead];
-      if (qt != inQt) {
-        dc.SelectPen(LogPen{PS_SOLID, qt ? 2 : 1, qt ? kQtdPlotQt : kQtdPlotTrace});
-        inQt = qt;
-      }
-      if (!started) {
-        dc.MoveTo(x, y);
-        started = true;
-      } else {
-        dc.LineTo(x, y);
-      }
-      if (marks) {
-        if (f == view.liveOnset) view.zones[0][lead] = CrossingZone{true, y - 10, y + 10};
-        if (f == view.liveEnd[lead]) view.zones[lead + 1][lead] = CrossingZone{true, y - 10, y + 10};
-      }
+  // A dot at every millimetre, a line every 5 mm.
+  void Grid() {
+    for (int x = c_.left; x < c_.right; x += px_) {
+      for (int y = c_.top; y < c_.bottom; y += py_) dc_.SetPixel(x, y, kQtdPlotGrid1);
+    }
+    dc_.SelectPen(LogPen{PS_SOLID, 1, kQtdPlotGrid5});
+    for (int x = c_.left; x < c_.right; x += 5 * px_) QtdPlotLine(dc_, x, c_.top, x, c_.bottom);
+    for (int y = c_.top; y < c_.bottom; y += 5 * py_) QtdPlotLine(dc_, c_.left, y, c_.right, y);
+  }
+
+  // The 1-mV pulse and the name of each lead.
+  void Calibration() {
+    dc_.SelectPen(LogPen{PS_SOLID, 1, RGB(0, 0, 0)});
+    dc_.SelectFont(QtdPlotFont(11, dpi_, language_));
+    dc_.SetTextColor(RGB(0, 0, 0));
+    for (int k = 0; k < kEcgRecordLeads; ++k) {
+      const int base = Baseline(k);
+      const int up = base - view_.gain * py_;
+      const POINT pulse[] = {{c_.left, base},          {c_.left + px_, base},     {c_.left + px_, up},
+                             {c_.left + 4 * px_, up}, {c_.left + 4 * px_, base}, {c_.left + 5 * px_, base}};
+      dc_.Polyline(pulse, 6);
+      RECT name{c_.left + 4 * px_, up, c_.left + 11 * px_, base};
+      dc_.DrawText(QtdLeadNames()[static_cast<std::size_t>(k)], name, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
   }
 
-  // Beat markers with heart rate and RR above each beat but the first and the last.
-  dc.SelectFont(QtdPlotFont(10, dpi, language));
-  dc.SetTextColor(RGB(0, 0, 0));
-  const LogBrush oldBrush = dc.SelectBrush(LogBrush{BS_SOLID, kQtdPlotMarkerGrey});
-  dc.SelectPen(LogPen{PS_SOLID, 1, kQtdPlotMarkerGrey});
-  for (int j = 1; j + 1 < view.rCount; ++j) {
-    const int r = view.r[static_cast<std::size_t>(j)];
-    if (r < s0 || r >= s0 + n) continue;
-    const int x = client.left + static_cast<int>(static_cast<double>(r - s0) * view.speed * px / rate);
-    const bool selected = view.selectedBeat == j;
-    dc.SelectBrush(LogBrush{BS_SOLID, selected ? kQtdPlotMarkerRed : kQtdPlotMarkerGrey});
-    plugin::DrawHeartMarker(dc, x + 22, client.top + 24);
-    const int rr = (r - view.r[static_cast<std::size_t>(j - 1)]) * 1000 / rate;
-    if (rr > 0) dc.TextOut(x - 5, client.top + 9, QString::number(60000 / rr));
-    dc.TextOut(x - 10, client.top + 29, QString::number(rr));
-  }
-  dc.SelectBrush(oldBrush);
-
-  // Time ruler along the bottom: a short tick every 0.1 s, a long one with the seconds at every
-  // whole second of the recording.
-  dc.SelectPen(LogPen{PS_SOLID, 1, kQtdPlotRuler});
-  dc.SelectFont(QtdPlotFont(11, dpi, language, true));
-  dc.SetTextColor(kQtdPlotRuler);
-  const int t10 = static_cast<int>(px * view.speed / 10);
-  const int rulerEnd = o + static_cast<int>(n * px * view.speed / rate);
-  if (t10 > 0) {
-    for (int x = o; x <= rulerEnd; x += t10) {
-      QtdPlotLine(dc, x, client.bottom - 1, x, client.bottom - 11);
-      out.ruler.push_back(RulerTick{x, false, {}});
-    }
-  }
-  for (int second = (s0 + rate - 1) / rate; second * rate <= s0 + n; ++second) {
-    const int x = o + static_cast<int>(pps * (second * rate - s0));
-    if (x > rulerEnd) break;
-    QtdPlotLine(dc, x, client.bottom - 1, x, client.bottom - 21);
-    const QString label = QString::number(second) + (russian ? QStringLiteral("с") : QStringLiteral("s"));
-    RECT box{x + 2, client.bottom - 30, x + 52, client.bottom};
-    dc.DrawText(label, box, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-    out.ruler.push_back(RulerTick{x, true, label});
+  void Caption() {
+    dc_.SelectFont(QtdPlotFont(12, dpi_, language_));
+    dc_.SetTextColor(RGB(0, 0, 255));
+    RECT box{c_.left, c_.top + 10 * py_, c_.right - 8 * px_, c_.top + 20 * py_};
+    dc_.DrawText(SpeedGainCaption(view_.gain, view_.speed, language_), box,
+                 DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
 
-  // QT marks over the crossing zones of the live cursors.
-  if (marks) {
-    dc.SelectPen(LogPen{PS_SOLID, 2, kQtdPlotMark});
+  // The twelve traces, the committed QT stretch in green; the crossing zones of the live cursors.
+  void Traces() {
+    const double z = record_.countsPerMillivolt > 0 ? static_cast<double>(py_) * view_.gain / record_.countsPerMillivolt : 0.0;
     for (int k = 0; k < kEcgRecordLeads; ++k) {
       const std::size_t lead = static_cast<std::size_t>(k);
-      const int xs[] = {o + static_cast<int>(pps * (view.liveOnset - s0)), o + static_cast<int>(pps * (view.liveEnd[lead] - s0))};
-      const CrossingZone zs[] = {view.zones[0][lead], view.zones[lead + 1][lead]};
-      for (int m = 0; m < 2; ++m) {
-        if (zs[m].set) QtdPlotLine(dc, xs[m], zs[m].top, xs[m], zs[m].bottom);
+      const int base = Baseline(k);
+      bool inQt = false;
+      dc_.SelectPen(LogPen{PS_SOLID, 1, kQtdPlotTrace});
+      for (int i = 0; i < n_; ++i) {
+        const int f = s0_ + i;
+        if (f < 0 || f >= frames_) break;
+        const int x = o_ + static_cast<int>(i * pps_);
+        const int y = base - static_cast<int>(LeadValue(record_.samples[f], k) * z);
+        const bool qt = out_.marks && f >= view_.onset && f <= view_.end[lead];
+        if (qt != inQt) {
+          dc_.SelectPen(LogPen{PS_SOLID, qt ? 2 : 1, qt ? kQtdPlotQt : kQtdPlotTrace});
+          inQt = qt;
+        }
+        if (i == 0) dc_.MoveTo(x, y);
+        else dc_.LineTo(x, y);
+        // Cursors that are not drawn cannot be picked up: their zones stay unset.
+        if (!out_.marks) continue;
+        if (f == view_.liveOnset) view_.zones[0][lead] = CrossingZone{true, y - 10, y + 10};
+        if (f == view_.liveEnd[lead]) view_.zones[lead + 1][lead] = CrossingZone{true, y - 10, y + 10};
       }
     }
   }
-  dc.SelectFont(oldFont);
-  dc.SelectPen(oldPen);
-  dc.SetBkMode(oldMode);
-  return out;
+
+  // Heart markers with heart rate and RR above each beat but the first and the last.
+  void BeatMarkers() {
+    dc_.SelectFont(QtdPlotFont(10, dpi_, language_));
+    dc_.SetTextColor(RGB(0, 0, 0));
+    dc_.SelectPen(LogPen{PS_SOLID, 1, kQtdPlotMarkerGrey});
+    for (int j = 1; j + 1 < view_.rCount; ++j) {
+      const int r = view_.r[static_cast<std::size_t>(j)];
+      if (r < s0_ || r >= s0_ + n_) continue;
+      const int x = c_.left + static_cast<int>(static_cast<double>(r - s0_) * view_.speed * px_ / rate_);
+      dc_.SelectBrush(LogBrush{BS_SOLID, view_.selectedBeat == j ? kQtdPlotMarkerRed : kQtdPlotMarkerGrey});
+      plugin::DrawHeartMarker(dc_, x + 22, c_.top + 24);
+      const int rr = (r - view_.r[static_cast<std::size_t>(j - 1)]) * 1000 / rate_;
+      if (rr > 0) dc_.TextOut(x - 5, c_.top + 9, QString::number(60000 / rr));
+      dc_.TextOut(x - 10, c_.top + 29, QString::number(rr));
+    }
+  }
+
+  // A short tick every 0.1 s along the bottom; a long one with the seconds since the start of
+  // the recording at every whole second.
+  void Ruler() {
+    dc_.SelectPen(LogPen{PS_SOLID, 1, kQtdPlotRuler});
+    dc_.SelectFont(QtdPlotFont(11, dpi_, language_, true));
+    dc_.SetTextColor(kQtdPlotRuler);
+    const int t10 = static_cast<int>(px_ * view_.speed / 10);
+    const int end = o_ + static_cast<int>(n_ * px_ * view_.speed / rate_);
+    if (t10 > 0) {
+      for (int x = o_; x <= end; x += t10) {
+        QtdPlotLine(dc_, x, c_.bottom - 1, x, c_.bottom - 11);
+        out_.ruler.push_back(RulerTick{x, false, {}});
+      }
+    }
+    for (int second = (s0_ + rate_ - 1) / rate_; second * rate_ <= s0_ + n_; ++second) {
+      const int x = XOf(second * rate_);
+      if (x > end) break;
+      QtdPlotLine(dc_, x, c_.bottom - 1, x, c_.bottom - 21);
+      const QString label = QString::number(second) + (russian_ ? QStringLiteral("с") : QStringLiteral("s"));
+      RECT box{x + 2, c_.bottom - 30, x + 52, c_.bottom};
+      dc_.DrawText(label, box, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+      out_.ruler.push_back(RulerTick{x, true, label});
+    }
+  }
+
+  // A stroke over each crossing zone of the live cursors.
+  void QtMarks() {
+    dc_.SelectPen(LogPen{PS_SOLID, 2, kQtdPlotMark});
+    for (int k = 0; k < kEcgRecordLeads; ++k) {
+      const std::size_t lead = static_cast<std::size_t>(k);
+      const CrossingZone& onset = view_.zones[0][lead];
+      const CrossingZone& end = view_.zones[lead + 1][lead];
+      if (onset.set) QtdPlotLine(dc_, XOf(view_.liveOnset), onset.top, XOf(view_.liveOnset), onset.bottom);
+      if (end.set) QtdPlotLine(dc_, XOf(view_.liveEnd[lead]), end.top, XOf(view_.liveEnd[lead]), end.bottom);
+    }
+  }
+
+  DeviceContext& dc_;
+  RECT c_;
+  const ECGRECORD& record_;
+  QtdView& view_;
+  const QString& language_;
+  int px_, py_, rate_, frames_, dpi_;
+  bool russian_;
+  int row_ = 0;
+  double pps_ = 0.0;
+  int s0_ = 0, o_ = 0, n_ = 0;
+  QtdPlotLayout out_;
+};
+
+}  // namespace
+
+QtdPlotLayout CQTdPlot::DrawScreen(DeviceContext& dc, RECT client, const ECGRECORD& record, QtdView& view,
+                                   const QString& language) const {
+  return QtdScreenPass(dc, client, record, view, language).Draw();
 }
 
 void CQTdPlot::DrawPanel(DeviceContext& dc, RECT r, const QtdResults& results, const QString& heading,
