@@ -242,6 +242,12 @@ TEST_F(QtdDialog, OpensOverTheWorkAreaWithEveryControlShown) {
     MoveCursor(plot, at, 50);
     EXPECT_GT(view.end[6], before);
     EXPECT_LE(view.end[6], std::min(view.dragLast, before + static_cast<int>(51 / pps)));
+    // V3's T end dragged left past the onset stops 20 ms after it.
+    const qtddlg::CrossingZone v3 = view.zones[9][8];
+    ASSERT_TRUE(v3.set);
+    MoveCursor(plot, QPoint(d->property("plotOrigin").toInt() + static_cast<int>(pps * view.liveEnd[8]), (v3.top + v3.bottom) / 2),
+               -static_cast<int>(pps * (view.liveEnd[8] - view.onset)) - 40);
+    EXPECT_EQ(view.end[8], view.onset + 20);
     QApplication::processEvents();
     d->screen()->grabWindow(0).save(Artefact(QStringLiteral("qtd-dialog-on-screen.png")));
     Close(d);
@@ -410,6 +416,14 @@ TEST_F(QtdDialog, RealRecordTEndDragPickingCaliperMenusAndTheReportAgree) {
     EXPECT_EQ(view.speed, 50.0f);
     EXPECT_EQ(view.scrollPos, 0);
     EXPECT_EQ(bar->value(), 0);
+    // Line right at the end of the recording stays: the shown samples would run past it.
+    bar->setSliderPosition(bar->maximum());
+    const int last = view.scrollPos;
+    EXPECT_GT((last + 1) * 100 + view.shownSamples, static_cast<int>(record->frameCount));
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(view.scrollPos, last);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(view.scrollPos, last - 1);
     // Page left from 5 goes to 0.
     bar->setSliderPosition(5);
     bar->triggerAction(QAbstractSlider::SliderPageStepSub);
