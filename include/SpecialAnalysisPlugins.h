@@ -50,6 +50,10 @@ QUENTA_DECL_EXPORT int32_t ShowHfEcgDlg(const char* inputPath, char16_t* feature
 // file, the two texts, the product folder name and the language name.
 QUENTA_DECL_EXPORT int32_t ShowFcgDlg(const char* inputPath, char16_t* feature, char16_t* diagnosis,
                                       const char* productFolder, const char* languageName);
+// VelmoraQTd (opened by an outside host): the ShowSpecialDlgFn form on a packed 12-lead record
+// file; the analysis has no texts, so the two buffers come back as they went in.
+QUENTA_DECL_EXPORT int32_t ShowQtdDlg(const char* inputPath, char16_t* feature, char16_t* diagnosis,
+                                      const char* productFolder, const char* languageName);
 #ifdef __cplusplus
 }
 #endif

@@ -4,9 +4,9 @@
 
 #include <PluginFrame/ListCtrlEx.h>
 #include <PluginFrame/MyStatic.h>
-#include <PluginFrame/PrintHost.h>
+#include <PluginFrame/ReportJob.h>
 #include <PluginFrame/ReportLines.h>
-#include <VelmoraAux/VelmoraAux.h>
+#include <PluginFrame/StripScroll.h>
 #include <VelmoraDiagnose/VelmoraDiagnose.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/Layout.h>
@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -346,19 +345,13 @@ void CSubHFECGDlg::OnGainChanged(int selection) {
 void CSubHFECGDlg::OnScrollAction(int action) {
   if (!bar_) return;
   const HfEcgView& view = TheHfEcgView();
-  const int p = bar_->value();
   const int n = std::clamp(static_cast<int>(static_cast<int32_t>(TheHfEcgState().record->frameCount)), 0,
                            kEcgRecordMaxFrames);
-  const int s = view.stripFrames;
-  const int unit = view.scrollUnit;
-  int next = p;
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: next = p > 0 ? p - 1 : p; break;
-    case QAbstractSlider::SliderSingleStepAdd: next = (p + 1) * unit + s <= n ? p + 1 : p; break;
-    case QAbstractSlider::SliderPageStepSub: next = std::max(0, p - 10); break;
-    case QAbstractSlider::SliderPageStepAdd: next = (p + 10) * unit + s <= n ? p + 10 : p; break;
-    case QAbstractSlider::SliderMove: next = bar_->sliderPosition(); break;
-    default: PaintStrip(); return;
+  const int next = plugin::StripScrollTarget(action, bar_->value(), bar_->sliderPosition(), view.scrollUnit,
+                                             view.stripFrames, n);
+  if (next < 0) {
+    PaintStrip();
+    return;
   }
   bar_->setSliderPosition(next);
 }
@@ -473,9 +466,7 @@ HfEcgReportInputs CHFECGDlg::ReportInputs() const {
   HfEcgReportInputs in;
   in.record = state.record.get();
   in.view = &TheHfEcgView();
-  for (std::size_t i = 0; i < state.keys.size() && i < static_cast<std::size_t>(state.texts.size()); ++i) {
-    in.texts.insert(QLatin1String(state.keys[i]), state.texts[static_cast<qsizetype>(i)]);
-  }
+  in.texts = plugin::TextsByKey(state);
   in.language = state.language;
   in.hospitalName = state.settings.hospitalName;
   in.signature = state.settings.signature;
@@ -485,18 +476,9 @@ HfEcgReportInputs CHFECGDlg::ReportInputs() const {
 }
 
 void CHFECGDlg::Print(bool atOnce) {
-  CVelmoraAux::PrintPreview_ChangeToolBar(1);
-  auto* frame = new plugin::CMainFrame(
-      [this](DeviceContext& dc, plugin::PrintInfo& info, QWidget*) {
-        plugin::PrintJobScope printing;
-        const RECT page{0, 0, info.pageRect.width(), info.pageRect.height()};
-        PrintReportPage(dc, page, ReportInputs());
-        info.maxPage = 1;
-      },
-      parentWidget(), this, atOnce ? 1 : 0);
-  const int paper = TheHfEcgState().settings.paperCode;
-  frame->Create(StateText("Cstring_WindowTitle") + StateText("Cstring_PrintView"),
-                [paper](QPrinter& printer) { plugin::SetUpPrinter(printer, paper, true); });
+  plugin::StartReportJob(this, atOnce, StateText("Cstring_WindowTitle") + StateText("Cstring_PrintView"),
+                         TheHfEcgState().settings.paperCode,
+                         [this](DeviceContext& dc, RECT page) { PrintReportPage(dc, page, ReportInputs()); });
 }
 
 }  // namespace hfecgdlg

@@ -3,7 +3,7 @@
 #include <VelmoraHFECG/HfEcgPlot.h>
 
 #include <PluginFrame/PluginDialog.h>
-#include <PluginFrame/PrintBarCode.h>
+#include <PluginFrame/ReportHeader.h>
 #include <PluginFrame/ReportLines.h>
 #include <platform/ui/DeviceContext.h>
 
@@ -63,20 +63,7 @@ private:
 
   // The record number as Code 128 (code set B), 0.2-mm modules, 8 mm high, from 45 mm left of
   // the page's right edge at its top.
-  void Barcode() {
-    if (!in_.record) return;
-    const char* field = in_.record->recordNumber;
-    const std::string bytes(field, strnlen(field, sizeof(in_.record->recordNumber)));
-    QPainter* painter = dc_.Painter();
-    if (bytes.empty() || !painter) return;
-    const int module = std::max(1, static_cast<int>(0.2 * sx_));
-    const int width = module * (11 * (static_cast<int>(bytes.size()) + 3) + 2);  // start, data, check, stop
-    const RECT bars{p_.right - 45 * sx_, p_.top, p_.right - 45 * sx_ + width, p_.top + 8 * sy_};
-    if (CPrintBarCode::Paint(*painter, QRectF(bars.left, bars.top, width, bars.bottom - bars.top), bytes,
-                             CPrintBarCode::Symbology::Code128)) {
-      layout_.barcode = bars;
-    }
-  }
+  void Barcode() { layout_.barcode = plugin::PrintRecordBarcode(dc_, in_.record, p_.right - 45 * sx_, p_.top, sx_, sy_); }
 
   RECT Frame() {
     const int pl = p_.left, pt = p_.top, pr = p_.right, pb = p_.bottom;
@@ -106,37 +93,12 @@ private:
     const int boxTop = pt + a + g;
     const int boxBottom = boxTop + 2 * (g + 15);
     const LogPen oldPen = dc_.SelectPen(LogPen{PS_SOLID, 1, RGB(0, 0, 0)});
+    plugin::DrawPatientBox(dc_, RECT{pl, boxTop, pr, boxBottom}, rec,
+                           plugin::PatientBoxLabels{Text("Cstring_Name"), Text("Cstring_Sex"), Text("Cstring_Male"),
+                                                    Text("Cstring_Female"), Text("Cstring_Age"),
+                                                    Text("Cstring_HospitalNum"), Text("Cstring_ClinicNum"),
+                                                    Text("Cstring_Section"), Text("Cstring_BedNum")});
     const LogBrush oldBrush = dc_.SelectBrush(LogBrush{BS_NULL});
-    dc_.Rectangle(pl, boxTop, pr, boxBottom);
-    const int u = (pr - pl) / 11;
-    QString age;
-    if (rec) {
-      age = QString::number(rec->age);
-      if (rec->ageUnit != 0) age += QChar::fromLatin1(static_cast<char>(rec->ageUnit));
-    }
-    const QString cells[] = {
-        plugin::LabelLine(Text("Cstring_Name"), rec ? field(rec->patientName, 64) : QString()),
-        plugin::LabelLine(Text("Cstring_Sex"),
-                          rec ? plugin::SexText(rec->sex, Text("Cstring_Male"), Text("Cstring_Female")) : QString()),
-        plugin::LabelLine(Text("Cstring_Age"), age),
-        plugin::LabelLine(Text("Cstring_HospitalNum"), rec ? field(rec->texts.hospitalizedNo, 32) : QString()),
-        plugin::LabelLine(Text("Cstring_ClinicNum"), rec ? field(rec->texts.outpatientNo, 32) : QString()),
-        plugin::LabelLine(Text("Cstring_Section"), rec ? field(rec->texts.ward, 16) : QString()),
-        plugin::LabelLine(Text("Cstring_BedNum"), rec ? field(rec->texts.bedNo, 16) : QString()),
-    };
-    const int widths[] = {1, 1, 1, 2, 2, 2, 2};
-    int before = 0;
-    for (int k = 0; k < 7; ++k) {
-      RECT cell{pl + u * before + 15, boxTop + 15, pl + u * (before + widths[k]), boxBottom - 15};
-      before += widths[k];
-      const int textWidth = dc_.GetTextExtent(cells[k]).cx;
-      if (textWidth < cell.right - cell.left) {
-        dc_.DrawText(cells[k], cell, DT_LEFT | DT_VCENTER | kReportLine);
-      } else {
-        dc_.DrawText(cells[k], cell, DT_LEFT | DT_TOP | kReportWrapped);
-      }
-      if (k < 6) Line(pl + u * before, boxTop, pl + u * before, boxBottom);
-    }
     const int h = a + g + 2 * (g + 15) + 15;
     layout_.headerHeight = h;
 

@@ -19,6 +19,7 @@
 #include <platform/ui/Printing.h>
 
 #include "TwelveLeadRecord.h"
+#include <PluginDialogTestKit.h>
 #include <TextLookupRecorder.h>
 #include <WindowTexts.h>
 
@@ -54,25 +55,18 @@
 namespace {
 
 namespace fs = std::filesystem;
+using plugintest::Control;
+using plugintest::FindDialog;
+using plugintest::PrintAtOnce;
+using plugintest::RunTool;
+using plugintest::SettleDeletes;
+using plugintest::TestFolder;
 
 const char* const kProduct = "TavrinNET";
 
 QString Artefact(const QString& name) {
   QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
   return QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/") + name;
-}
-
-QString RunTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-fs::path TestFolder() {
-  const fs::path dir = fs::temp_directory_path() / ("hfecg-dialog-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  return dir;
 }
 
 // The product folder without texts of its own (the entry puts the shipped ones in place).
@@ -101,7 +95,7 @@ std::unique_ptr<ECGRECORD> S0010() {
 }
 
 fs::path WriteRecord(const ECGRECORD& record, const char* name) {
-  const fs::path path = TestFolder() / name;
+  const fs::path path = TestFolder("hfecg-dialog") / name;
   EXPECT_EQ(WritePackedEcgRecord(path.c_str(), &record), 0);
   return path;
 }
@@ -138,18 +132,6 @@ Expected Analyse(const fs::path& path) {
   calc.MyNotchSlurDetectFun(record.get(), reinterpret_cast<int (*)[kHfEcgRowLength]>(e.table.data()));
   e.beats = calc.LastBeatPositions();
   return e;
-}
-
-QDialog* FindDialog(const char* name) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->objectName() == QLatin1String(name) && w->isVisible()) return qobject_cast<QDialog*>(w);
-  }
-  return nullptr;
-}
-
-template <class T = QWidget>
-T* Control(QWidget* root, int id) {
-  return platform::ui::FindChildById<T>(root, id);
 }
 
 QWidget* Page(QWidget* d) { return d->findChild<QWidget*>(QStringLiteral("VelmoraHFECG_page")); }
@@ -229,28 +211,6 @@ Outcome RunEntry(const fs::path& path, const std::function<void(QDialog*)>& scri
 }
 
 void Close(QDialog* d) { QTest::mouseClick(Control<QWidget>(d, 1002), Qt::LeftButton); }
-
-// Lets a finished print job's frame go.
-void SettleDeletes() {
-  for (int i = 0; i < 5; ++i) {
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
-
-// The print button, its print dialog accepted as a user would.
-void PrintAtOnce(QDialog* d) {
-  QTimer accept;
-  QObject::connect(&accept, &QTimer::timeout, [] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (auto* dialog = qobject_cast<QPrintDialog*>(w); dialog && dialog->isVisible()) dialog->accept();
-    }
-  });
-  accept.start(20);
-  QTest::mouseClick(Control<QWidget>(d, 1006), Qt::LeftButton);
-  accept.stop();
-  SettleDeletes();
-}
 
 class HfEcgDialog : public testing::Test {
 protected:
@@ -398,7 +358,7 @@ TEST_F(HfEcgDialog, RealRecordFirstBeatPickingGainAndTheListsCountsOnThePrintedR
     QApplication::processEvents();
 
     // Printed at once on the PDF printer.
-    PrintAtOnce(d);
+    PrintAtOnce(d, 1006);
     EXPECT_EQ(Cell(d, 6, 1), QStringLiteral("97531"));  // printing never ran the library again
     Close(d);
   }, conclusion);
@@ -469,7 +429,7 @@ TEST_F(HfEcgDialog, DiagnosisTextsReachTheReportAndThePreviewClosesBackToTheDial
     SettleDeletes();
     EXPECT_TRUE(d->isVisible());
 
-    PrintAtOnce(d);
+    PrintAtOnce(d, 1006);
     Close(d);
   });
   EXPECT_TRUE(out.shown);
@@ -646,7 +606,7 @@ TEST_F(HfEcgDialog, NoOrOneRWaveAndRefusedRecords) {
   struct Refusal {
     fs::path path;
     const char* text;
-  } refusals[] = {{TestFolder() / "missing.ecg", "The ECG record file does not exist!"},
+  } refusals[] = {{TestFolder("hfecg-dialog") / "missing.ecg", "The ECG record file does not exist!"},
                   {other, "Records of this lead set are not supported!"}};
   for (const Refusal& r : refusals) {
     const Outcome out = RunEntry(r.path, [](QDialog* d) {
