@@ -66,6 +66,14 @@ void ConvCopyOut(void* to, const void* base, std::size_t offset, std::size_t siz
   std::memcpy(to, static_cast<const unsigned char*>(base) + offset, size);
 }
 
+// A single-precision sample value truncated toward zero and held in 16 bits.
+int16_t ConvClampFloat(float r) {
+  if (std::isnan(r)) return 0;
+  if (r >= 32767.0f) return 32767;
+  if (r <= -32768.0f) return -32768;
+  return static_cast<int16_t>(r);
+}
+
 // value x 1.0 x t / s in single precision, truncated toward zero, held in 16 bits. A source
 // without a scale keeps its values.
 struct ConvRescale {
@@ -77,13 +85,7 @@ struct ConvRescale {
       source = static_cast<float>(s);
     }
   }
-  int16_t operator()(int16_t v) const {
-    const float r = static_cast<float>(v) * 1.0f * target / source;
-    if (std::isnan(r)) return 0;
-    if (r >= 32767.0f) return 32767;
-    if (r <= -32768.0f) return -32768;
-    return static_cast<int16_t>(r);
-  }
+  int16_t operator()(int16_t v) const { return ConvClampFloat(static_cast<float>(v) * 1.0f * target / source); }
 };
 
 int16_t ConvClamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
@@ -464,13 +466,7 @@ int CMyReadFile::MirelKeToEcgRecord(ECGRECORD* target, const MIRELKE_RECORD* sou
   // The source is left as it is: its missing factor is replaced here only.
   float f = source->millivoltsPerUnit;
   if (!(std::fabs(f) >= 1e-6f)) f = 0.002469136f;
-  auto convert = [f](int16_t v) {
-    const float r = static_cast<float>(v) * f * 437.0f;
-    if (std::isnan(r)) return int16_t{0};
-    if (r >= 32767.0f) return int16_t{32767};
-    if (r <= -32768.0f) return int16_t{-32768};
-    return static_cast<int16_t>(r);
-  };
+  auto convert = [f](int16_t v) { return ConvClampFloat(static_cast<float>(v) * f * 437.0f); };
   for (uint32_t i = 0; i < n; ++i) {
     int16_t* to = target->samples[i];
     const int16_t* from = source->samples[i];

@@ -665,6 +665,8 @@ TEST(DeviceConverters, RealRecordingThroughTheRestingAnalysis) {
   auto copy = std::make_unique<ECGRECORD>(*rec);
   ASSERT_EQ(analyseRecord(copy.get(), 0), 1);
   const int coreRate = At<int16_t>(copy->measurements, kEcgMeasHeartRate);
+  RecordProperty("analysisRate", rate);
+  RecordProperty("recordRate", coreRate);
   EXPECT_GT(rate, 30);
   EXPECT_NEAR(rate, coreRate, 1);
 
@@ -680,6 +682,7 @@ TEST(DeviceConverters, RealRecordingThroughTheRestingAnalysis) {
       worst = std::max(worst, std::fabs(back->samples[f][l] - expected));
     }
   }
+  RecordProperty("worstSampleError", std::to_string(worst));
   EXPECT_LE(worst, 1.0);
 }
 
