@@ -88,6 +88,15 @@ TEST(RecordReaderSmallCases, TextsDeviceNamesAndFilterWords) {
   head->examDate = 0x464B6C65;  // "elKF" right behind the field must not be found
   EXPECT_EQ(r.GetDeviceFormat(head.get()), 2);
 
+  // Narrow texts: the field cleared whole, at most size - 1 bytes in the legacy code page.
+  char field[8];
+  std::memset(field, 'x', sizeof field);
+  r.SetNarrowText(QStringLiteral("ABCDEFGHIJ"), field, sizeof field);
+  EXPECT_EQ(std::string(field, sizeof field), std::string("ABCDEFG") + '\0');
+  std::memset(field, 'x', sizeof field);
+  r.SetNarrowText(QStringLiteral("AB"), field, sizeof field);
+  EXPECT_EQ(std::string(field, sizeof field), std::string("AB") + std::string(6, '\0'));
+
   const int codes[][2] = {{1, 1}, {2, 13}, {3, 73}, {4, 20}, {0, 20}, {5, 2},   {6, 14},
                           {7, 10}, {8, 0}, {9, 0},  {255, 0}, {0x104, 20}, {0x101, 1}};
   for (const auto& c : codes) EXPECT_EQ(CMyReadFile::FilterCodeToWord(c[0]), c[1]) << c[0];
