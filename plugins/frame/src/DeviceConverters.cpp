@@ -96,7 +96,7 @@ bool ConvEmpty(const char* field) { return field[0] == '\0'; }
 
 void ConvSetText(char* field, std::size_t size, std::string_view text) {
   std::memset(field, 0, size);
-  std::memcpy(field, text.data(), std::min(text.size(), size - 1));
+  if (!text.empty()) std::memcpy(field, text.data(), std::min(text.size(), size - 1));
 }
 
 char ConvAgeUnitLetter(uint8_t code) {
@@ -469,7 +469,8 @@ int CMyReadFile::MirelKeToEcgRecord(ECGRECORD* target, const MIRELKE_RECORD* sou
   auto convert = [f](int16_t v) { return ConvClampFloat(static_cast<float>(v) * f * 437.0f); };
   for (uint32_t i = 0; i < n; ++i) {
     int16_t* to = target->samples[i];
-    const int16_t* from = source->samples[i];
+    int16_t from[8];
+    std::memcpy(from, source->samples[i], sizeof from);
     to[0] = convert(from[0]);
     to[1] = convert(from[1]);
     for (int v = 0; v < 6; ++v) to[6 + v] = convert(from[2 + v]);
@@ -551,7 +552,8 @@ int CMyReadFile::StreamToEcgRecord(ECGRECORD* target, const unsigned char* strea
   target->sampleRate = ConvStreamRate(*s);
   std::memset(target->acquisitionTail, 1, 9);
 
-  const int16_t* m = s->measurements;
+  int16_t m[64];  // the stream may lie anywhere in memory: its values are copied out
+  std::memcpy(m, s->measurements, sizeof m);
   uint8_t* g = target->measurements;  // record offset 360
   ConvPut<int16_t>(g, 0, m[9]);
   ConvPut<int16_t>(g, 2, static_cast<int16_t>(m[8] / 10));
@@ -600,7 +602,8 @@ int CMyReadFile::StreamToAnalysis(RESTECG_RECORD* target, const unsigned char* s
   target->LeadSet = 0;
   std::memset(reinterpret_cast<unsigned char*>(target) + kConvAcquisitionTail, 1, 9);
 
-  const int16_t* m = s->measurements;
+  int16_t m[64];  // the stream may lie anywhere in memory: its values are copied out
+  std::memcpy(m, s->measurements, sizeof m);
   ConvPut<int16_t>(target, 1812, m[9]);
   ConvPut<int16_t>(target, 1814, static_cast<int16_t>(m[8] / 10));
   ConvPut<int16_t>(target, 1822, static_cast<int16_t>(m[7] / 10));

@@ -814,7 +814,7 @@ void RecordConvertSeeds()
     std::memcpy(stream.data(), signature, sizeof signature);
     put("stream", 3, stream.data(), stream.size());
     put("stream-analysis", 4, stream.data(), stream.size());
-    std::vector<unsigned char> packed(PackedEcgRecordSize(40));
+    std::vector<unsigned char> packed(offsetof(ECGRECORD, samples) + 40 * 36 + (sizeof(ECGRECORD) - offsetof(ECGRECORD, beatTable)));
     int32_t length = 0;
     reader.PackEcgRecord(record.get(), packed.data(), &length);
     put("packed", 5, packed.data(), static_cast<std::size_t>(length));
