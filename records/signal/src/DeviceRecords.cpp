@@ -6,6 +6,7 @@
 #include "Parse.h"
 
 #include <IEcgSignal.h>
+#include <MirelRecords.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,7 +15,7 @@ namespace records {
 
 namespace {
 
-constexpr int32_t kMaxFrames = 12000;          // KF and JZ sample areas
+constexpr int32_t kMaxFrames = kMirelMaxFrames;  // KF and JZ sample areas
 constexpr uint32_t kRhythmCapacity = 300000;   // samples of the common rhythm layout
 constexpr uint64_t kRhythmLayoutSize = 604004;
 
@@ -110,7 +111,7 @@ ReadResult ReadKF(const Bytes& in, Staging& s, const Environment& env)
     const uint64_t length = in.Size();
     const bool vcg = type == EcgRecordType_Ecg && length == 479528;
     if (type == EcgRecordType_Ecg) {
-        if (length != 472932 && length != 479528) return ReadResult::WrongLength;
+        if (length != kMirelKfRecordSize && length != 479528) return ReadResult::WrongLength;
     } else if (type == EcgRecordType_Rr) {
         if (length != 604364) return ReadResult::WrongLength;
     } else if (length != 360) {
@@ -169,8 +170,8 @@ ReadResult ReadKF(const Bytes& in, Staging& s, const Environment& env)
         Deinterleave(in, 3908, 12, 0, std::min(leads, 12), 1500, s.templates.data(), 0, 1500);
         s.hasTemplates = true;
         s.samples.assign(static_cast<uint64_t>(leads) * n, 0);
-        Deinterleave(in, 39908, 12, 0, std::min(leads, 12), n, s.samples.data(), 0, n);
-        if (leads >= 15) Deinterleave(in, 327908, 6, 0, 3, n, s.samples.data(), 12, n);
+        Deinterleave(in, offsetof(MIRELKF_RECORD, samples), 12, 0, std::min(leads, 12), n, s.samples.data(), 0, n);
+        if (leads >= 15) Deinterleave(in, offsetof(MIRELKF_RECORD, extraSamples), 6, 0, 3, n, s.samples.data(), 12, n);
         s.hasSamples = true;
 
         if (vcg) {
@@ -208,29 +209,29 @@ ReadResult ReadJZ(const Bytes& in, Staging& s, const Environment& env)
 {
     const uint32_t markType = RecordTypeOfMark(in.U32(0));
     const uint32_t type = markType ? markType : s.header.RecordType;
-    const uint64_t need = type == EcgRecordType_Ecg ? 219420 : type == EcgRecordType_Rr ? 244 + kRhythmLayoutSize : 229;
+    const uint64_t need = type == EcgRecordType_Ecg ? offsetof(MIRELKE_RECORD, reserved219420) : type == EcgRecordType_Rr ? 244 + kRhythmLayoutSize : 229;
     if (!in.Fits(0, need)) return ReadResult::Short;
 
     CommonHeader(in, s);
     CollectTimeFromRecord(in, s);
-    LegacyToField(s.exam.MedicalRecordNo, in.Text(72, 32));
-    LegacyToField(s.exam.PatientNo, in.Text(104, 32));
-    LegacyToField(s.patient.FirstName, in.Text(136, 32));
-    s.patient.Sex = static_cast<uint8_t>(in.U8(168) + 1);
-    s.patient.Age = static_cast<uint32_t>(env.time->DaysInLastYears(in.U8(169)));
-    s.patient.Birthdate = static_cast<uint64_t>(in.U32(172)) << 32;
-    s.patient.Height = static_cast<uint16_t>(in.I16(176) * 10);
-    s.patient.Weight = static_cast<uint16_t>(in.I16(178) * 10);
-    s.patient.BloodPressure = in.U32(180);
-    s.patient.Race = in.U8(184);
-    in.Copy(186, s.patient.DrugTherapy, 4);
+    LegacyToField(s.exam.MedicalRecordNo, in.Text(offsetof(MIRELKE_RECORD, patientId), 32));
+    LegacyToField(s.exam.PatientNo, in.Text(offsetof(MIRELKE_RECORD, recordNumber), 32));
+    LegacyToField(s.patient.FirstName, in.Text(offsetof(MIRELKE_RECORD, patientName), 32));
+    s.patient.Sex = static_cast<uint8_t>(in.U8(offsetof(MIRELKE_RECORD, sex)) + 1);
+    s.patient.Age = static_cast<uint32_t>(env.time->DaysInLastYears(in.U8(offsetof(MIRELKE_RECORD, age))));
+    s.patient.Birthdate = static_cast<uint64_t>(in.U32(offsetof(MIRELKE_RECORD, birthDate))) << 32;
+    s.patient.Height = static_cast<uint16_t>(in.I16(offsetof(MIRELKE_RECORD, height)) * 10);
+    s.patient.Weight = static_cast<uint16_t>(in.I16(offsetof(MIRELKE_RECORD, weight)) * 10);
+    s.patient.BloodPressure = in.U32(offsetof(MIRELKE_RECORD, bloodPressure));
+    s.patient.Race = in.U8(offsetof(MIRELKE_RECORD, race));
+    in.Copy(offsetof(MIRELKE_RECORD, medication), s.patient.DrugTherapy, 4);
     s.wave.LeadSet = 0;
     s.wave.Resolution = type == EcgRecordType_Rr ? 405 : 419;
-    s.wave.DeviceWord = in.I16(208);
-    s.wave.SampleRate = in.U16(210);
-    s.wave.Notch = in.U8(212);
-    s.wave.SampleCount = static_cast<int32_t>(std::min<uint32_t>(in.U32(216), kMaxFrames));
-    s.wave.TemplateCount = std::min<uint16_t>(in.U16(220), 1000);
+    s.wave.DeviceWord = in.I16(offsetof(MIRELKE_RECORD, acquisitionWord1));
+    s.wave.SampleRate = in.U16(offsetof(MIRELKE_RECORD, sampleRate));
+    s.wave.Notch = in.U8(offsetof(MIRELKE_RECORD, filterCode));
+    s.wave.SampleCount = static_cast<int32_t>(std::min<uint32_t>(in.U32(offsetof(MIRELKE_RECORD, frameCount)), kMaxFrames));
+    s.wave.TemplateCount = std::min<uint16_t>(in.U16(offsetof(MIRELKE_RECORD, templateCount)), kMirelKeTemplateFrames);
     if (type == EcgRecordType_Rr) {
         s.wave.RhythmLeads[0] = in.U8(228);
         s.wave.RhythmLeads[1] = 255;
@@ -258,15 +259,15 @@ ReadResult ReadJZ(const Bytes& in, Staging& s, const Environment& env)
         }
         const uint64_t n = static_cast<uint64_t>(s.wave.SampleCount);
         s.samples.assign(12 * n, 0);
-        Deinterleave(in, 3420, 8, 0, 2, n, s.samples.data(), 0, n);  // I, II
-        Deinterleave(in, 3420, 8, 2, 6, n, s.samples.data(), 6, n);  // V1..V6
+        Deinterleave(in, offsetof(MIRELKE_RECORD, samples), 8, 0, 2, n, s.samples.data(), 0, n);  // I, II
+        Deinterleave(in, offsetof(MIRELKE_RECORD, samples), 8, 2, 6, n, s.samples.data(), 6, n);  // V1..V6
         DeriveLimbLeads(s.samples.data(), n);
         s.hasSamples = true;
         // The device's template area always holds 1000 frames; M of them fill each lead.
         const uint64_t m = s.wave.TemplateCount;
         if (m) {
             s.templates.assign(12 * m, 0);
-            Deinterleave(in, 195420, 12, 0, 12, m, s.templates.data(), 0, m);
+            Deinterleave(in, offsetof(MIRELKE_RECORD, templates), 12, 0, 12, m, s.templates.data(), 0, m);
             s.hasTemplates = true;
         }
     } else if (type == EcgRecordType_Rr) {
@@ -279,9 +280,9 @@ ReadResult ReadJZ(const Bytes& in, Staging& s, const Environment& env)
 
 ReadResult ReadWQ(const Bytes& in, Staging& s, const Environment& env)
 {
-    constexpr uint64_t kEnd = 191352;
-    constexpr uint64_t kSamplesPerLead = 10240;
-    constexpr uint64_t kTemplatePerLead = 1024;
+    constexpr uint64_t kEnd = kDeviceStreamSize;
+    constexpr uint64_t kSamplesPerLead = kDeviceStreamChannelSamples;
+    constexpr uint64_t kTemplatePerLead = kDeviceStreamBeatSamples;
     if (!in.Fits(0, kEnd)) return ReadResult::Short;
 
     s.header.FormatWord = 0x04000000;
@@ -290,7 +291,7 @@ ReadResult ReadWQ(const Bytes& in, Staging& s, const Environment& env)
     SetFixedText(s.header.Maker, sizeof s.header.Maker, "Velmora");
     s.exam.CollectTime = PackedNow(*env.time);
 
-    const uint8_t flags = in.U8(7);
+    const uint8_t flags = in.U8(offsetof(DEVICE_STREAM, flags));
     s.wave.DeviceFlags = flags;
     s.wave.Notch = flags & 1;
     s.wave.LowPass = (flags >> 1) & 1;
@@ -302,22 +303,23 @@ ReadResult ReadWQ(const Bytes& in, Staging& s, const Environment& env)
     s.wave.TemplateCount = kTemplatePerLead;
 
     s.samples.assign(12 * kSamplesPerLead, 0);
-    in.Copy(8, s.samples.data(), 2 * 2 * kSamplesPerLead);                           // I, II
-    in.Copy(40968, s.samples.data() + 6 * kSamplesPerLead, 6 * 2 * kSamplesPerLead);  // V1..V6
+    in.Copy(offsetof(DEVICE_STREAM, channels), s.samples.data(), 2 * 2 * kSamplesPerLead);  // I, II
+    in.Copy(offsetof(DEVICE_STREAM, channels[2]), s.samples.data() + 6 * kSamplesPerLead,
+            6 * 2 * kSamplesPerLead);  // V1..V6
     DeriveLimbLeads(s.samples.data(), kSamplesPerLead);
     s.hasSamples = true;
     s.templates.assign(12 * kTemplatePerLead, 0);
-    in.Copy(163848, s.templates.data(), 12 * 2 * kTemplatePerLead);
+    in.Copy(offsetof(DEVICE_STREAM, beats), s.templates.data(), 12 * 2 * kTemplatePerLead);
     s.hasTemplates = true;
 
-    const int ageYears = in.U8(189772);
+    const int ageYears = in.U8(offsetof(DEVICE_STREAM, age));
     s.patient.Birthdate = BirthDateDaysAgo(*env.time, env.time->DaysInLastYears(ageYears));
-    s.patient.Sex = static_cast<uint8_t>(in.U8(189773) + 1);
-    LegacyToField(s.exam.PatientNo, in.Text(189774, 32));
-    LegacyToField(s.patient.FirstName, in.Text(189806, 32));
-    LegacyToField(s.exam.MedicareNo, in.Text(189838, 32));
+    s.patient.Sex = static_cast<uint8_t>(in.U8(offsetof(DEVICE_STREAM, sex)) + 1);
+    LegacyToField(s.exam.PatientNo, in.Text(offsetof(DEVICE_STREAM, patientId), 32));
+    LegacyToField(s.patient.FirstName, in.Text(offsetof(DEVICE_STREAM, patientName), 32));
+    LegacyToField(s.exam.MedicareNo, in.Text(offsetof(DEVICE_STREAM, patientText), 32));
 
-    constexpr uint64_t m = 190696;
+    constexpr uint64_t m = offsetof(DEVICE_STREAM, measurements);
     auto& g = s.results.Measurements;
     g.Rate = in.I16(m + 18);
     g.PRInterval = static_cast<int16_t>(in.I16(m + 16) / 10);
@@ -331,10 +333,10 @@ ReadResult ReadWQ(const Bytes& in, Staging& s, const Environment& env)
     g.SV1 = static_cast<float>(in.I16(m + 2) / 100);
     // The device sends 32 codes; the statement table holds 16 pairs, so codes 17..32 are not
     // kept (the fields after the table must stay intact).
-    for (int i = 0; i < 10; ++i) s.results.Statements[i].Code = in.I16(190824 + 2 * i);
-    for (int i = 0; i < 6; ++i) s.results.MoreStatements[i].Code = in.I16(190824 + 2 * (10 + i));
-    LegacyToField(s.exam.MedicalRecordNo, in.Text(191336, 14));
-    const uint16_t rate = in.U16(191350);
+    for (int i = 0; i < 10; ++i) s.results.Statements[i].Code = in.I16(offsetof(DEVICE_STREAM, furtherValues) + 2 * i);
+    for (int i = 0; i < 6; ++i) s.results.MoreStatements[i].Code = in.I16(offsetof(DEVICE_STREAM, furtherValues) + 2 * (10 + i));
+    LegacyToField(s.exam.MedicalRecordNo, in.Text(offsetof(DEVICE_STREAM, recordNumber), 14));
+    const uint16_t rate = in.U16(offsetof(DEVICE_STREAM, sampleRate));
     if (rate == 800 || rate == 960 || rate == 1000) s.wave.SampleRate = rate;
     s.exam.CheckItem = 0;
     return ReadResult::Read;

@@ -27,6 +27,7 @@
 #include <LongTermAnalysisSettings.h>
 #include <LongTermRecording.h>
 #include <RecorderCards.h>
+#include <PluginFrame/RecordReader.h>
 #include <Workstation/DevicePackets.h>
 #include <HolterRecording/HolterRecordingBase.h>
 #include <IEcgRecord.h>
@@ -44,6 +45,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -870,6 +872,44 @@ void MonitorFrameSeeds()
         bytes.append(frames.substr(0, std::min(s.bytes, frames.size())));
         Put("fuzz_monitor_frames", s.name, bytes);
     }
+// The record converters' inputs, made by the converters themselves from a short recording: a
+// form byte, then the start of a Mirel-KF, Mirel-KE or resting-analysis record, a device stream,
+// or a packed record.
+void RecordConvertSeeds()
+{
+    auto record = std::make_unique<ECGRECORD>();
+    std::memset(static_cast<void*>(record.get()), 0, sizeof(ECGRECORD));
+    std::strcpy(record->patientName, "Ann Lee");
+    record->countsPerMillivolt = 437;
+    record->sampleRate = 500;
+    record->frameCount = 40;
+    for (int f = 0; f < 40; ++f)
+        for (int l = 0; l < 12; ++l)
+            record->samples[f][l] = static_cast<int16_t>(100 * std::sin(f * 0.3 + l));
+    CMyReadFile reader;
+    auto put = [](const char* name, uint8_t form, const void* data, std::size_t size) {
+        std::string bytes(1, static_cast<char>(form));
+        bytes.append(static_cast<const char*>(data), size);
+        Put("fuzz_record_convert", name, bytes);
+    };
+    std::vector<unsigned char> analysis(kAnalysisImageBytes);
+    reader.EcgRecordToAnalysis(reinterpret_cast<RESTECG_RECORD*>(analysis.data()), record.get());
+    put("analysis", 0, analysis.data(), kRestEcgSampleOffset + 2 * 18 * 40);
+    auto kf = std::make_unique<MIRELKF_RECORD>();
+    reader.EcgRecordToMirelKf(kf.get(), record.get());
+    put("mirel-kf", 1, kf.get(), offsetof(MIRELKF_RECORD, samples) + 40 * sizeof kf->samples[0]);
+    auto ke = std::make_unique<MIRELKE_RECORD>();
+    reader.EcgRecordToMirelKe(ke.get(), record.get());
+    put("mirel-ke", 2, ke.get(), offsetof(MIRELKE_RECORD, samples) + 40 * sizeof ke->samples[0]);
+    std::vector<unsigned char> stream(kDeviceStreamSize, 0);
+    const unsigned char signature[8] = {0xFF, 0x00, 0xAA, 0x55, 'O', 'K', 0, 0x80};
+    std::memcpy(stream.data(), signature, sizeof signature);
+    put("stream", 3, stream.data(), stream.size());
+    put("stream-analysis", 4, stream.data(), stream.size());
+    std::vector<unsigned char> packed(offsetof(ECGRECORD, samples) + 40 * 36 + (sizeof(ECGRECORD) - offsetof(ECGRECORD, beatTable)));
+    int32_t length = 0;
+    reader.PackEcgRecord(record.get(), packed.data(), &length);
+    put("packed", 5, packed.data(), static_cast<std::size_t>(length));
 }
 
 int main(int argc, char** argv)
@@ -896,5 +936,6 @@ int main(int argc, char** argv)
     HrtKernelSeeds();
     AbpSeeds();
     MonitorFrameSeeds();
+    RecordConvertSeeds();
     return g_failures == 0 ? 0 : 1;
 }
