@@ -536,6 +536,7 @@ struct PrintedCase {
     std::string hospital;
     const char* recordNumber;  // Code 39 carries upper case, digits and "-. $/+%" only
     bool barcode;
+    const char16_t* language;
     int rows;             // the tachogram's height in W / 40
     int leadColumns, leadsPerColumn;
     double pulseMm;
@@ -575,7 +576,12 @@ TEST_P(HrtPrintedReport, PrintedThroughTheHostAsTheScreenShowsIt) {
 
     QString shownTo, shownTs;
     HrtReportLayout layout;
-    const Outcome out = RunEntry(U16(path), u"English", [&](QDialog* d) {
+    QString windowTitle, reportTitle, recordLabel;
+    const Outcome out = RunEntry(U16(path), c.language, [&](QDialog* d) {
+        // The shipped texts of the language, as the entry loaded them.
+        windowTitle = CPublicBase::GetWindowTitle();
+        reportTitle = CPublicBase::GetReportTitle();
+        recordLabel = CPublicBase::GetText(kHrtTextRecordNum);
         Press(d, c.modeButton);
         if (c.synthetic && c.modeButton == 1002) {
             // The first premature beat picked on the strip, as a physician does.
@@ -610,7 +616,7 @@ TEST_P(HrtPrintedReport, PrintedThroughTheHostAsTheScreenShowsIt) {
             if (auto* frame = qobject_cast<QMainWindow*>(w); frame && frame->isVisible()) preview = frame;
         }
         ASSERT_NE(preview, nullptr);
-        EXPECT_EQ(preview->windowTitle(), QStringLiteral("Heart Rate Turbulence Analysis"));
+        EXPECT_EQ(preview->windowTitle(), windowTitle);
         auto* pages = preview->findChild<QPrintPreviewWidget*>();
         ASSERT_NE(pages, nullptr);
         EXPECT_EQ(pages->pageCount(), 1);
@@ -643,16 +649,45 @@ TEST_P(HrtPrintedReport, PrintedThroughTheHostAsTheScreenShowsIt) {
     EXPECT_TRUE(text.contains(QStringLiteral("TO(Turbulence Onset) ="))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("TO >= 0\n"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("TO >= 1.0"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("TS <= 2.5 ms/RR"))) << text.toStdString();
+    const bool russian = std::u16string_view(c.language) == u"Russian";
+    EXPECT_TRUE(text.contains(russian ? QStringLiteral("TS <= 2.5 мс/RR") : QStringLiteral("TS <= 2.5 ms/RR")))
+        << text.toStdString();
+    EXPECT_EQ(text.contains(QStringLiteral("мм/мВ")), russian) << text.toStdString();
     // The mode's values as the dialog shows them, each printed twice (result and criterion).
     EXPECT_EQ(text.count(shownTo), shownTo == shownTs ? 4 : 2) << shownTo.toStdString() << "\n" << text.toStdString();
     EXPECT_GE(text.count(shownTs), 2) << shownTs.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Anterior MI 2019"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("18.5"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("35 %"))) << text.toStdString();
-    EXPECT_EQ(layout.title, QString::fromStdString(c.hospital) + QStringLiteral(" Heart Rate Turbulence Report"));
+    EXPECT_EQ(layout.title, QString::fromStdString(c.hospital) + QLatin1Char(' ') + reportTitle);
     if (!c.hospital.empty()) {
         EXPECT_TRUE(text.contains(layout.title)) << text.toStdString();
+    }
+    // The title is centred with its blank: without a hospital name the visible words sit half a
+    // blank (about 2 points at 16 points bold) right of the page's centre.
+    const QString boxes = RunHrtTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression word(
+        QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">(\\w+)<"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpression letters(QStringLiteral("\\w+"), QRegularExpression::UseUnicodePropertiesOption);
+    const QString firstWord = letters.match(c.hospital.empty() ? reportTitle : QString::fromStdString(c.hospital)).captured();
+    QString lastWord;
+    for (auto it = letters.globalMatch(reportTitle); it.hasNext();) lastWord = it.next().captured();
+    double titleLeft = -1, titleRight = -1;
+    for (auto it = word.globalMatch(boxes); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString w = m.captured(3);
+        if (titleLeft < 0 && w == firstWord) titleLeft = m.captured(1).toDouble();
+        if (titleLeft >= 0 && titleRight < 0 && w == lastWord) titleRight = m.captured(2).toDouble();
+    }
+    ASSERT_GT(titleRight, titleLeft) << boxes.left(2000).toStdString();
+    const double pageCentre = (PrintedOrigin().x() + layout.pageWidth / 2.0) * 72.0 / 600.0;
+    const double offCentre = (titleLeft + titleRight) / 2 - pageCentre;
+    if (c.hospital.empty()) {
+        EXPECT_GT(offCentre, 1.0);
+        EXPECT_LT(offCentre, 4.0);
+    } else {
+        EXPECT_NEAR(offCentre, 0.0, 0.6);
     }
     EXPECT_EQ(text.contains(QStringLiteral("No virtual value!")), !c.synthetic) << text.toStdString();
 
@@ -662,7 +697,7 @@ TEST_P(HrtPrintedReport, PrintedThroughTheHostAsTheScreenShowsIt) {
     EXPECT_EQ(layout.leadColumns, c.leadColumns);
     EXPECT_EQ(layout.leadsPerColumn, c.leadsPerColumn);
     EXPECT_EQ(layout.barcodePrinted, c.barcode);
-    EXPECT_TRUE(text.contains(QStringLiteral("Record No.:") + QLatin1String(c.recordNumber))) << text.toStdString();
+    EXPECT_TRUE(text.contains(recordLabel + QLatin1Char(':') + QLatin1String(c.recordNumber))) << text.toStdString();
 
     // The page at 600 dpi: the barcode, the tachogram's value axis and the calibration pulses.
     const QString page = Artefact(base + QStringLiteral("-600dpi"));
@@ -706,12 +741,14 @@ TEST_P(HrtPrintedReport, PrintedThroughTheHostAsTheScreenShowsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, HrtPrintedReport,
-    testing::Values(PrintedCase{"single", true, 1002, "City Hospital", "HRT-0001", true, 11, 2, 6, 5.0},
-                    PrintedCase{"mean", true, 1003, "City Hospital", "HRT-0001", true, 12, 1, 3, 10.0},
+    testing::Values(PrintedCase{"single", true, 1002, "City Hospital", "HRT-0001", true, u"English", 11, 2, 6, 5.0},
+                    PrintedCase{"mean", true, 1003, "City Hospital", "HRT-0001", true, u"English", 12, 1, 3, 10.0},
                     // Not Code 39: no bars, the rest of the page as ever.
-                    PrintedCase{"lowercase", true, 1003, "City Hospital", "hrt_0001", false, 12, 1, 3, 10.0},
+                    PrintedCase{"lowercase", true, 1003, "City Hospital", "hrt_0001", false, u"English", 12, 1, 3, 10.0},
                     // No qualifying beat, and no hospital name: the title starts with the blank.
-                    PrintedCase{"ptb", false, 1003, "", "S0010-RE", true, 12, 1, 3, 10.0}),
+                    PrintedCase{"ptb", false, 1003, "", "S0010-RE", true, u"English", 12, 1, 3, 10.0},
+                    // Russian units and texts.
+                    PrintedCase{"russian", true, 1002, "City Hospital", "HRT-0001", true, u"Russian", 11, 2, 6, 5.0}),
     [](const testing::TestParamInfo<PrintedCase>& info) { return std::string(info.param.name); });
 
 // The host's own printing after a landscape report: its default printer still prints portrait.
