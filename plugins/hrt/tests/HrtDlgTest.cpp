@@ -758,6 +758,7 @@ TEST_F(HrtDialog, HostJobAfterTheReportStillPrintsPortrait) {
     QString next = report;
     platform::ui::SetPrinterSource([&next] { return platform::ui::PdfPrinter(next.toUtf8().constData()); });
     const fs::path path = WriteRecord(*Synth().record, "host.ecg");
+    const int hostResolution = platform::ui::DefaultPrinter()->resolution();
     RunEntry(U16(path), u"English", [&](QDialog* d) {
         EXPECT_TRUE(PressAndAcceptPrintDialog(d, 1005));
         Press(d, 1000);
@@ -766,6 +767,7 @@ TEST_F(HrtDialog, HostJobAfterTheReportStillPrintsPortrait) {
     const std::unique_ptr<QPrinter> printer = platform::ui::DefaultPrinter();
     ASSERT_NE(printer, nullptr);
     EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(printer->resolution(), hostResolution);
     {
         QPainter painter(printer.get());
         painter.drawText(100, 100, QStringLiteral("host job"));
@@ -774,6 +776,27 @@ TEST_F(HrtDialog, HostJobAfterTheReportStillPrintsPortrait) {
     EXPECT_TRUE(RunHrtTool(QStringLiteral("pdfinfo"), {report}).contains(QRegularExpression(QStringLiteral("(841\\.89|842) x (595\\.28|595) pts"))));
     const QString info = RunHrtTool(QStringLiteral("pdfinfo"), {host});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x (841\\.\\d+|842) pts")))) << info.toStdString();
+}
+
+// Without a default printer both buttons say so and draw no page; the dialog stays as it was.
+TEST_F(HrtDialog, WithoutAPrinterBothButtonsSaySoAndTheDialogStays) {
+    platform::ui::SetPrinterSource([] { return std::unique_ptr<QPrinter>(); });
+    const fs::path path = WriteRecord(*Synth().record, "no-printer.ecg");
+    bool stillOpen = false;
+    const HrtReportLayout before = LastHrtReportLayout();
+    const Outcome out = RunEntry(U16(path), u"English", [&](QDialog* d) {
+        Press(d, 1005);
+        Press(d, 1004);
+        SettleHrtEvents();
+        stillOpen = d->isVisible();
+        Press(d, 1000);
+    });
+    platform::ui::SetPrinterSource({});
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(out.result, 1);
+    ASSERT_EQ(out.boxes.size(), 2u);
+    for (const auto& box : out.boxes) EXPECT_EQ(box.text, QStringLiteral("Not installed printers!"));
+    EXPECT_EQ(LastHrtReportLayout().pageWidth, before.pageWidth);
 }
 
 }  // namespace
