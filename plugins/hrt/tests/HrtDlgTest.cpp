@@ -465,11 +465,11 @@ QString RunHrtTool(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-void WriteHrtSettings(const std::string& hospital) {
+void WriteHrtSettings(const std::string& hospital, int paper = 9) {
     const fs::path folder = CPublicBase::GetDataFolder(QString::fromStdU16String(kHrtProduct)).toStdString();
     fs::create_directories(folder);
     std::ofstream(folder / "SystemSet.ini", std::ios::binary)
-        << "[System]\nHospitalName=" << hospital << "\nECGPrintPaper=9\n";
+        << "[System]\nHospitalName=" << hospital << "\nECGPrintPaper=" << paper << "\n";
 }
 
 void SettleHrtEvents() {
@@ -797,6 +797,29 @@ TEST_F(HrtDialog, WithoutAPrinterBothButtonsSaySoAndTheDialogStays) {
     ASSERT_EQ(out.boxes.size(), 2u);
     for (const auto& box : out.boxes) EXPECT_EQ(box.text, QStringLiteral("Not installed printers!"));
     EXPECT_EQ(LastHrtReportLayout().pageWidth, before.pageWidth);
+}
+
+// The paper code of the settings: A3 (8) prints one A3 landscape page, the tachogram still W / 40
+// rows tall.
+TEST_F(HrtDialog, ThePaperOfTheSettingsPrintsLandscape) {
+    WriteHrtSettings("City Hospital", 8);
+    const QString pdf = Artefact(QStringLiteral("hrt-report-a3.pdf"));
+    QFile::remove(pdf);
+    platform::ui::SetPrinterSource([pdf] { return platform::ui::PdfPrinter(pdf.toUtf8().constData()); });
+    const fs::path path = WriteRecord(*Synth().record, "a3.ecg");
+    HrtReportLayout layout;
+    RunEntry(U16(path), u"English", [&](QDialog* d) {
+        EXPECT_TRUE(PressAndAcceptPrintDialog(d, 1005));
+        layout = LastHrtReportLayout();
+        Press(d, 1000);
+    });
+    platform::ui::SetPrinterSource({});
+    WriteHrtSettings("");
+    const QString info = RunHrtTool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+(1190\\.55|1191) x (841\\.89|842) pts"))))
+        << info.toStdString();
+    EXPECT_GT(layout.pageWidth, 9000);
+    EXPECT_EQ(layout.tachogram.bottom - layout.tachogram.top, 11 * (layout.pageWidth / 40));
 }
 
 }  // namespace
