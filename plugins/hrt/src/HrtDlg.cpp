@@ -5,6 +5,10 @@
 #include <PluginFrame/ButtonImage.h>
 #include <PluginFrame/MyStatic.h>
 #include <PluginFrame/PluginDialog.h>
+#include <PluginFrame/PluginTexts.h>
+#include <PluginFrame/PrintHost.h>
+#include <VelmoraAux/VelmoraAux.h>
+#include <VelmoraHRT/HrtReport.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/MessageBox.h>
 
@@ -13,7 +17,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QLineEdit>
 #include <QPaintEvent>
+#include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -103,10 +109,8 @@ void CHRTDlg::OnInitDialog() {
     click(kHrtClose, [this] { EndDialog(IDOK); });
     click(kHrtSingle, [this] { SetMode(1); });
     click(kHrtMean, [this] { SetMode(0); });
-    // The printed report comes with the report module; until then its buttons stay disabled.
-    for (int id : {kHrtPreview, kHrtPrint}) {
-        if (QWidget* button = FindChildById(id)) button->setEnabled(false);
-    }
+    click(kHrtPreview, [this] { OnBnClickedPrintPreview(); });
+    click(kHrtPrint, [this] { OnBnClickedPrint(); });
     if (auto* bar = FindChildById<QScrollBar>(kHrtScroll)) {
         bar->setRange(0, 0);
         connect(bar, &QAbstractSlider::actionTriggered, this, [this](int action) { OnScroll(action); });
@@ -352,6 +356,35 @@ void CHRTDlg::mousePressEvent(QMouseEvent* event) {
         }
     }
     HostDialog::mousePressEvent(event);
+}
+
+void CHRTDlg::OnBnClickedPrint() { PrintReport(true); }
+
+void CHRTDlg::OnBnClickedPrintPreview() { PrintReport(false); }
+
+void CHRTDlg::PrintReport(bool atOnce) {
+    if (!TheHrtRecordState().recordLoaded) return;
+    CVelmoraAux::PrintPreview_ChangeToolBar(1);
+    auto* frame = new plugin::CMainFrame(
+        [this](DeviceContext& dc, plugin::PrintInfo& info, QWidget*) {
+            plugin::PrintJobScope printing;
+            PrintHrtReport(dc, RECT{0, 0, info.pageRect.width(), info.pageRect.height()}, TheHrtView(), ReportInputs());
+            info.maxPage = 1;
+        },
+        parentWidget(), this, atOnce ? 1 : 0, 1);
+    // The paper, landscape and 600 dpi on this job's printer only: the host's own settings and
+    // its later jobs stay as they were.
+    const int paper = CPublicBase::GetPrintPaper();
+    frame->Create(CPublicBase::GetWindowTitle(), [paper](QPrinter& printer) { plugin::SetUpPrinter(printer, paper, true); });
+}
+
+HrtReportInputs CHRTDlg::ReportInputs() const {
+    HrtReportInputs in;
+    // The history box takes typed text; text that selects no item prints as typed.
+    if (auto* combo = FindChildById<QComboBox>(kHrtHistory)) in.history = combo->currentText();
+    if (auto* edit = FindChildById<QLineEdit>(1013)) in.sdnn = edit->text();
+    if (auto* edit = FindChildById<QLineEdit>(1016)) in.lvef = edit->text();
+    return in;
 }
 
 void CHRTDlg::keyPressEvent(QKeyEvent* event) {

@@ -2,6 +2,7 @@
 // results with the risk criteria, and the scrollable ECG strip with its beat markers.
 #pragma once
 
+#include <VelmoraHRT/HrtReport.h>
 #include <VelmoraHRT/HrtView.h>
 
 #include <HrtKernel/HrtKernel.h>
@@ -33,7 +34,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // Button 1005 prints the report at once, button 1004 shows it in the print preview.
+    void OnBnClickedPrint();
+    void OnBnClickedPrintPreview();
+
 private:
+    void PrintReport(bool atOnce);
+    HrtReportInputs ReportInputs() const;
     void RunAnalysis();
     void LoadTexts();
     bool LoadRecord();

@@ -3,6 +3,7 @@
 // the swallowed keys, the record built from the PTB s0010_re median beat with inserted premature
 // beats (labels, markers, modes, selection by a click, scrolling), a steady rhythm's mean rate,
 // two dialogs in a row, Russian, and PTB s0010_re itself. Pictures of both modes are kept.
+#include <VelmoraHRT/HrtReport.h>
 #include <VelmoraHRT/HrtView.h>
 #include <VelmoraHRT/PublicBase.h>
 #include <VelmoraHRT/VelmoraHRT.h>
@@ -13,13 +14,28 @@
 #include <RecordingPaintDevice.h>
 #include <platform/ui/Layout.h>
 #include <platform/ui/MessageBox.h>
+#include <platform/ui/Printing.h>
+#include <PluginFrame/PluginDialog.h>
+#include <PluginFrame/PrintHost.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QToolButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -439,6 +455,371 @@ TEST_F(HrtDialog, PtbRecordHasNoPrematureBeatAndNoAverage) {
         Press(d, 1000);
     });
     EXPECT_EQ(out.result, 1);
+}
+
+// The printed report: a tool's standard output.
+QString RunHrtTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void WriteHrtSettings(const std::string& hospital, int paper = 9) {
+    const fs::path folder = CPublicBase::GetDataFolder(QString::fromStdU16String(kHrtProduct)).toStdString();
+    fs::create_directories(folder);
+    std::ofstream(folder / "SystemSet.ini", std::ios::binary)
+        << "[System]\nHospitalName=" << hospital << "\nECGPrintPaper=" << paper << "\n";
+}
+
+void SettleHrtEvents() {
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Presses `id` while a timer accepts the print dialog as a user would; true when it showed.
+bool PressAndAcceptPrintDialog(QDialog* d, int id) {
+    bool shown = false;
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(w); dialog && dialog->isVisible()) {
+                shown = true;
+                dialog->accept();
+            }
+        }
+    });
+    accept.start(20);
+    Press(d, id);
+    accept.stop();
+    SettleHrtEvents();
+    return shown;
+}
+
+// Where the painter's origin lies on the PDF page: the printable rectangle of the job's printer.
+QPoint PrintedOrigin() {
+    auto printer = platform::ui::PdfPrinter("/dev/null");
+    plugin::SetUpPrinter(*printer, 9, true);
+    return printer->pageLayout().paintRectPixels(600).topLeft();
+}
+
+bool HrtDark(const QImage& image, int x, int y) {
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return false;
+    const QRgb c = image.pixel(x, y);
+    return qRed(c) < 128 && qGreen(c) < 128 && qBlue(c) < 128;
+}
+
+// The dark vertical runs of column x (any of x-2 .. x+2 dark) between y0 and y1 at least `least` long.
+std::vector<int> DarkRuns(const QImage& image, int x, int y0, int y1, int least) {
+    std::vector<int> runs;
+    int run = 0;
+    for (int y = y0; y <= y1; ++y) {
+        bool dark = false;
+        for (int dx = -2; dx <= 2; ++dx) dark = dark || HrtDark(image, x + dx, y);
+        if (dark) {
+            ++run;
+        } else {
+            if (run >= least) runs.push_back(run);
+            run = 0;
+        }
+    }
+    if (run >= least) runs.push_back(run);
+    return runs;
+}
+
+struct PrintedCase {
+    const char* name;
+    bool synthetic;       // the turbulence record, else PTB s0010_re
+    int modeButton;       // 1002 single, 1003 mean
+    std::string hospital;
+    const char* recordNumber;  // Code 39 carries upper case, digits and "-. $/+%" only
+    bool barcode;
+    const char16_t* language;
+    int rows;             // the tachogram's height in W / 40
+    int leadColumns, leadsPerColumn;
+    double pulseMm;
+};
+
+void PrintTo(const PrintedCase& c, std::ostream* os) { *os << c.name; }
+
+class HrtPrintedReport : public HrtDialog, public testing::WithParamInterface<PrintedCase> {
+protected:
+    void TearDown() override {
+        platform::ui::SetPrinterSource({});
+        WriteHrtSettings("");
+        HrtDialog::TearDown();
+    }
+};
+
+TEST_P(HrtPrintedReport, PrintedThroughTheHostAsTheScreenShowsIt) {
+    const PrintedCase& c = GetParam();
+    WriteHrtSettings(c.hospital);
+    fs::path path;
+    if (c.synthetic) {
+        auto record = std::make_unique<ECGRECORD>(*Synth().record);
+        std::memset(record->recordNumber, 0, sizeof record->recordNumber);
+        std::strncpy(record->recordNumber, c.recordNumber, sizeof record->recordNumber - 1);
+        path = WriteRecord(*record, "printed.ecg");
+    } else {
+        std::string error;
+        std::unique_ptr<ECGRECORD> ptb = wfdb::LoadTwelveLeadRecord("s0010_re", &error);
+        ASSERT_TRUE(ptb) << error;
+        SetPatient(*ptb, c.recordNumber, "PTB");
+        path = WriteRecord(*ptb, "printed-ptb.ecg");
+    }
+    const QString base = QStringLiteral("hrt-report-%1").arg(QLatin1String(c.name));
+    const QString pdf = Artefact(base + QStringLiteral(".pdf"));
+    QFile::remove(pdf);
+    platform::ui::SetPrinterSource([pdf] { return platform::ui::PdfPrinter(pdf.toUtf8().constData()); });
+
+    QString shownTo, shownTs;
+    HrtReportLayout layout;
+    QString windowTitle, reportTitle, recordLabel;
+    const Outcome out = RunEntry(U16(path), c.language, [&](QDialog* d) {
+        // The shipped texts of the language, as the entry loaded them.
+        windowTitle = CPublicBase::GetWindowTitle();
+        reportTitle = CPublicBase::GetReportTitle();
+        recordLabel = CPublicBase::GetText(kHrtTextRecordNum);
+        Press(d, c.modeButton);
+        if (c.synthetic && c.modeButton == 1002) {
+            // The first premature beat picked on the strip, as a physician does.
+            const HrtViewState& view = TheHrtView();
+            int firstV = 1;
+            while (firstV < view.rCount && view.beatLabel[firstV] != 1) ++firstV;
+            ASSERT_LT(firstV, view.rCount);
+            auto* bar = Control<QScrollBar>(d, 1006);
+            bar->setSliderPosition((view.rPos[firstV] - 1000) / 100);
+            bar->triggerAction(QAbstractSlider::SliderMove);
+            const double perFrame = view.pxPerMmX / (view.record->sampleRate / 25.0);
+            const QPoint marker(22 + static_cast<int>((view.rPos[firstV] - view.scrollPos * 100) * perFrame), 10);
+            QTest::mouseClick(d, Qt::LeftButton, {}, Control(d, 1021)->mapTo(d, marker));
+            ASSERT_EQ(view.selectedBeat, firstV);
+        }
+        // The physician's entries; the history typed, selecting no item of the box.
+        auto* combo = Control<QComboBox>(d, 1012);
+        ASSERT_NE(combo, nullptr);
+        combo->setEditText(QStringLiteral("Anterior MI 2019"));
+        ASSERT_EQ(combo->findText(combo->currentText()), -1);
+        Control<QLineEdit>(d, 1013)->setText(QStringLiteral("18.5"));
+        Control<QLineEdit>(d, 1016)->setText(QStringLiteral("35"));
+        shownTo = TextOf(d, 1007);
+        shownTs = TextOf(d, 1008);
+        const int scroll = TheHrtView().visibleSamples;
+
+        // The preview: offscreen, over the dialog; the dialog is back when it closes.
+        Press(d, 1004);
+        QApplication::processEvents();
+        QMainWindow* preview = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* frame = qobject_cast<QMainWindow*>(w); frame && frame->isVisible()) preview = frame;
+        }
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->windowTitle(), windowTitle);
+        auto* pages = preview->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(pages, nullptr);
+        EXPECT_EQ(pages->pageCount(), 1);
+        EXPECT_EQ(pages->orientation(), QPageLayout::Landscape);
+        preview->grab().save(Artefact(base + QStringLiteral("-preview.png")));
+        auto* close = preview->findChild<QToolButton*>(QStringLiteral("preview_e300"));
+        ASSERT_NE(close, nullptr);
+        close->click();
+        SettleHrtEvents();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(FindHrtDialog(), d);
+
+        // Printed at once on the PDF printer through the print dialog.
+        EXPECT_TRUE(PressAndAcceptPrintDialog(d, 1005));
+        layout = LastHrtReportLayout();
+        // The screen's strip keeps its own geometry.
+        EXPECT_EQ(TheHrtView().visibleSamples, scroll);
+        EXPECT_EQ(TheHrtView().pxPerMmX, plugin::PixelsPerMillimetre(d->logicalDpiX()));
+        Press(d, 1000);
+    });
+    EXPECT_EQ(out.result, 1);
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    const QString info = RunHrtTool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+(841\\.89|842) x (595\\.28|595) pts"))))
+        << info.toStdString();
+
+    const QString text = RunHrtTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("TO(Turbulence Onset) ="))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("TO >= 0\n"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("TO >= 1.0"))) << text.toStdString();
+    const bool russian = std::u16string_view(c.language) == u"Russian";
+    EXPECT_TRUE(text.contains(russian ? QStringLiteral("TS <= 2.5 мс/RR") : QStringLiteral("TS <= 2.5 ms/RR")))
+        << text.toStdString();
+    EXPECT_EQ(text.contains(QStringLiteral("мм/мВ")), russian) << text.toStdString();
+    // The mode's values as the dialog shows them, each printed twice (result and criterion).
+    EXPECT_EQ(text.count(shownTo), shownTo == shownTs ? 4 : 2) << shownTo.toStdString() << "\n" << text.toStdString();
+    EXPECT_GE(text.count(shownTs), 2) << shownTs.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Anterior MI 2019"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("18.5"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("35 %"))) << text.toStdString();
+    EXPECT_EQ(layout.title, QString::fromStdString(c.hospital) + QLatin1Char(' ') + reportTitle);
+    if (!c.hospital.empty()) {
+        EXPECT_TRUE(text.contains(layout.title)) << text.toStdString();
+    }
+    // The title is centred with its blank: without a hospital name the visible words sit half a
+    // blank (about 2 points at 16 points bold) right of the page's centre.
+    const QString boxes = RunHrtTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression word(
+        QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">(\\w+)<"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpression letters(QStringLiteral("\\w+"), QRegularExpression::UseUnicodePropertiesOption);
+    const QString firstWord = letters.match(c.hospital.empty() ? reportTitle : QString::fromStdString(c.hospital)).captured();
+    QString lastWord;
+    for (auto it = letters.globalMatch(reportTitle); it.hasNext();) lastWord = it.next().captured();
+    double titleLeft = -1, titleRight = -1;
+    for (auto it = word.globalMatch(boxes); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString w = m.captured(3);
+        if (titleLeft < 0 && w == firstWord) titleLeft = m.captured(1).toDouble();
+        if (titleLeft >= 0 && titleRight < 0 && w == lastWord) titleRight = m.captured(2).toDouble();
+    }
+    ASSERT_GT(titleRight, titleLeft) << boxes.left(2000).toStdString();
+    const double pageCentre = (PrintedOrigin().x() + layout.pageWidth / 2.0) * 72.0 / 600.0;
+    const double offCentre = (titleLeft + titleRight) / 2 - pageCentre;
+    if (c.hospital.empty()) {
+        EXPECT_GT(offCentre, 1.0);
+        EXPECT_LT(offCentre, 4.0);
+    } else {
+        EXPECT_NEAR(offCentre, 0.0, 0.6);
+    }
+    EXPECT_EQ(text.contains(QStringLiteral("No virtual value!")), !c.synthetic) << text.toStdString();
+
+    // The layout: W / 40 rows of the tachogram, the leads of the mode, 24 printer pixels a mm.
+    ASSERT_EQ(layout.pxPerMmX, 24);
+    EXPECT_EQ(layout.tachogram.bottom - layout.tachogram.top, c.rows * (layout.pageWidth / 40));
+    EXPECT_EQ(layout.leadColumns, c.leadColumns);
+    EXPECT_EQ(layout.leadsPerColumn, c.leadsPerColumn);
+    EXPECT_EQ(layout.barcodePrinted, c.barcode);
+    EXPECT_TRUE(text.contains(recordLabel + QLatin1Char(':') + QLatin1String(c.recordNumber))) << text.toStdString();
+
+    // The page at 600 dpi: the barcode, the tachogram's value axis and the calibration pulses.
+    const QString page = Artefact(base + QStringLiteral("-600dpi"));
+    RunHrtTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-png"),
+                                            QStringLiteral("-singlefile"), pdf, page});
+    QImageReader::setAllocationLimit(1024);  // A4 at 600 dpi
+    const QImage image(page + QStringLiteral(".png"));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_NEAR(image.width(), 7016, 2);  // 842 points wide
+    const QPoint o = PrintedOrigin();
+    const QRect code(o.x() + layout.barcode.left - 200, o.y() + layout.barcode.top, 1400,
+                     layout.barcode.bottom - layout.barcode.top + 200);
+    image.copy(code).save(Artefact(base + QStringLiteral("-barcode.png")));
+    const QString decoded =
+        RunHrtTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), Artefact(base + QStringLiteral("-barcode.png"))});
+    if (c.barcode) {
+        EXPECT_EQ(decoded.trimmed(), QStringLiteral("CODE-39:") + QLatin1String(c.recordNumber));
+    } else {
+        EXPECT_EQ(decoded.trimmed(), QString());
+    }
+
+    const RECT& t = layout.tachogram;
+    const int qLeft = o.x() + t.left + (t.right - t.left) / 12;
+    const int qHeight = (t.bottom - t.top) - 20 - (c.modeButton == 1002 ? 250 : 500);
+    // The axis runs from the plot's top to its bottom and on with the first position tick (21).
+    const std::vector<int> axis = DarkRuns(image, qLeft, o.y() + t.top, o.y() + t.bottom, 200);
+    ASSERT_EQ(axis.size(), 1u);
+    EXPECT_NEAR(axis[0], qHeight + 21, 4);
+
+    const double pxPerMm = 600 / 25.4;
+    for (int column = 0; column < c.leadColumns; ++column) {
+        const int x = o.x() + layout.pulseX[column] + layout.pxPerMmX;  // the pulse's rising edge
+        const std::vector<int> pulses =
+            DarkRuns(image, x, o.y() + layout.strips.top, o.y() + layout.strips.bottom, layout.pulseHeight / 2);
+        ASSERT_EQ(static_cast<int>(pulses.size()), c.leadsPerColumn) << column;
+        for (int run : pulses) EXPECT_NEAR((run - 3) / pxPerMm, c.pulseMm, 0.2) << column;
+    }
+    RunHrtTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
+                                            QStringLiteral("-singlefile"), pdf, Artefact(base + QStringLiteral("-page"))});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, HrtPrintedReport,
+    testing::Values(PrintedCase{"single", true, 1002, "City Hospital", "HRT-0001", true, u"English", 11, 2, 6, 5.0},
+                    PrintedCase{"mean", true, 1003, "City Hospital", "HRT-0001", true, u"English", 12, 1, 3, 10.0},
+                    // Not Code 39: no bars, the rest of the page as ever.
+                    PrintedCase{"lowercase", true, 1003, "City Hospital", "hrt_0001", false, u"English", 12, 1, 3, 10.0},
+                    // No qualifying beat, and no hospital name: the title starts with the blank.
+                    PrintedCase{"ptb", false, 1003, "", "S0010-RE", true, u"English", 12, 1, 3, 10.0},
+                    // Russian units and texts.
+                    PrintedCase{"russian", true, 1002, "City Hospital", "HRT-0001", true, u"Russian", 11, 2, 6, 5.0}),
+    [](const testing::TestParamInfo<PrintedCase>& info) { return std::string(info.param.name); });
+
+// The host's own printing after a landscape report: its default printer still prints portrait.
+TEST_F(HrtDialog, HostJobAfterTheReportStillPrintsPortrait) {
+    const QString report = Artefact(QStringLiteral("hrt-report-before-host.pdf"));
+    const QString host = Artefact(QStringLiteral("hrt-host-job.pdf"));
+    QString next = report;
+    platform::ui::SetPrinterSource([&next] { return platform::ui::PdfPrinter(next.toUtf8().constData()); });
+    const fs::path path = WriteRecord(*Synth().record, "host.ecg");
+    const int hostResolution = platform::ui::DefaultPrinter()->resolution();
+    RunEntry(U16(path), u"English", [&](QDialog* d) {
+        EXPECT_TRUE(PressAndAcceptPrintDialog(d, 1005));
+        Press(d, 1000);
+    });
+    next = host;
+    const std::unique_ptr<QPrinter> printer = platform::ui::DefaultPrinter();
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(printer->resolution(), hostResolution);
+    {
+        QPainter painter(printer.get());
+        painter.drawText(100, 100, QStringLiteral("host job"));
+    }
+    platform::ui::SetPrinterSource({});
+    EXPECT_TRUE(RunHrtTool(QStringLiteral("pdfinfo"), {report}).contains(QRegularExpression(QStringLiteral("(841\\.89|842) x (595\\.28|595) pts"))));
+    const QString info = RunHrtTool(QStringLiteral("pdfinfo"), {host});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x (841\\.\\d+|842) pts")))) << info.toStdString();
+}
+
+// Without a default printer both buttons say so and draw no page; the dialog stays as it was.
+TEST_F(HrtDialog, WithoutAPrinterBothButtonsSaySoAndTheDialogStays) {
+    platform::ui::SetPrinterSource([] { return std::unique_ptr<QPrinter>(); });
+    const fs::path path = WriteRecord(*Synth().record, "no-printer.ecg");
+    bool stillOpen = false;
+    const HrtReportLayout before = LastHrtReportLayout();
+    const Outcome out = RunEntry(U16(path), u"English", [&](QDialog* d) {
+        Press(d, 1005);
+        Press(d, 1004);
+        SettleHrtEvents();
+        stillOpen = d->isVisible();
+        Press(d, 1000);
+    });
+    platform::ui::SetPrinterSource({});
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(out.result, 1);
+    ASSERT_EQ(out.boxes.size(), 2u);
+    for (const auto& box : out.boxes) EXPECT_EQ(box.text, QStringLiteral("Not installed printers!"));
+    EXPECT_EQ(LastHrtReportLayout().pageWidth, before.pageWidth);
+}
+
+// The paper code of the settings: A3 (8) prints one A3 landscape page, the tachogram still W / 40
+// rows tall.
+TEST_F(HrtDialog, ThePaperOfTheSettingsPrintsLandscape) {
+    WriteHrtSettings("City Hospital", 8);
+    const QString pdf = Artefact(QStringLiteral("hrt-report-a3.pdf"));
+    QFile::remove(pdf);
+    platform::ui::SetPrinterSource([pdf] { return platform::ui::PdfPrinter(pdf.toUtf8().constData()); });
+    const fs::path path = WriteRecord(*Synth().record, "a3.ecg");
+    HrtReportLayout layout;
+    RunEntry(U16(path), u"English", [&](QDialog* d) {
+        EXPECT_TRUE(PressAndAcceptPrintDialog(d, 1005));
+        layout = LastHrtReportLayout();
+        Press(d, 1000);
+    });
+    platform::ui::SetPrinterSource({});
+    WriteHrtSettings("");
+    const QString info = RunHrtTool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+(1190\\.55|1191) x (841\\.89|842) pts"))))
+        << info.toStdString();
+    EXPECT_GT(layout.pageWidth, 9000);
+    EXPECT_EQ(layout.tachogram.bottom - layout.tachogram.top, 11 * (layout.pageWidth / 40));
 }
 
 }  // namespace
