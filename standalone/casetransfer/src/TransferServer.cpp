@@ -103,7 +103,94 @@ bool ServerPublish(const std::filesystem::path& temporary, const std::filesystem
     return false;
 }
 
+// Gathers the 40 header bytes over as many receives as they take; a peer may pause between
+// files for as long as it likes (the wait repeats in 10 s steps until the server stops).
+bool ServerReadHeader(int fd, CaseTransferHeader& header, const std::atomic<bool>& stopping)
+{
+    char bytes[sizeof(CaseTransferHeader)];
+    std::size_t have = 0;
+    while (have < sizeof bytes) {
+        std::size_t got = 0;
+        const ReceiveResult result = ReceiveSome(fd, bytes + have, sizeof bytes - have, kServerReceiveWaitMs, got);
+        if (result == ReceiveResult::kTimeout && !stopping)
+            continue;
+        if (result != ReceiveResult::kData)
+            return false;
+        have += got;
+    }
+    std::memcpy(&header, bytes, sizeof header);
+    return true;
+}
+
+void ServerPostReceived(const std::filesystem::path& stored, const CaseTransferHeader& header,
+                        const std::function<platform::WindowPoster()>& mainWindow)
+{
+    const platform::WindowPoster post = mainWindow ? mainWindow() : platform::WindowPoster{};
+    if (!post)
+        return;
+    auto message = std::make_unique<SReceivedFileMessage>();
+    const std::u16string path = platform::Utf8ToUtf16(stored.string());
+    std::memcpy(message->Path, path.data(), std::min(path.size(), kServerMaxPathUnits) * sizeof(char16_t));
+    message->Record.Kind = header.Kind;
+    std::memcpy(message->Record.CaseId, header.CaseId, sizeof header.CaseId);
+    SReceivedFileMessage* raw = message.release();
+    post(kCaseTransferReceivedMessage, reinterpret_cast<uintptr_t>(raw->Path),
+         reinterpret_cast<intptr_t>(&raw->Record), &FreeReceivedFileMessage);
+}
+
+bool ServerReceiveFile(int fd, const CaseTransferHeader& header, const std::string& folderName, std::vector<char>& buffer,
+                       const std::function<platform::WindowPoster()>& mainWindow)
+{
+    const std::filesystem::path folder = platform::DataFolder() / folderName;
+    std::error_code error;
+    std::filesystem::create_directory(folder, error);
+    if (!std::filesystem::is_directory(folder, error))
+        return false;
+    const long long space = platform::FreeSpace(folder);
+    if (space >= 0 && space < header.Length)
+        return false;
+
+    const std::string base = ServerTimeStamp() + std::to_string(header.Kind);
+    std::string pattern = (folder / ("." + base + ".XXXXXX")).string();
+    UniqueFd file(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (!file.Valid())
+        return false;
+    const std::filesystem::path temporary = pattern;
+    bool whole = true;
+    std::size_t remaining = static_cast<std::size_t>(header.Length);
+    if (remaining > 0 && buffer.empty())
+        buffer.resize(kServerChunkBytes);
+    while (whole && remaining > 0) {
+        const std::size_t chunk = std::min(remaining, kServerChunkBytes);
+        whole = ServerReceiveExactly(fd, buffer.data(), chunk) && ServerWriteAll(file.Get(), buffer.data(), chunk);
+        remaining -= chunk;
+    }
+    whole = ::close(file.Release()) == 0 && whole;
+    std::filesystem::path stored;
+    whole = whole && ServerPublish(temporary, folder, base, stored);
+    ::unlink(temporary.c_str());
+    if (whole)
+        ServerPostReceived(stored, header, mainWindow);
+    return whole;
+}
+
 }  // namespace
+
+void ServeTransferConnection(int fd, const std::function<platform::WindowPoster()>& mainWindow,
+                             const std::atomic<bool>& stopping)
+{
+    std::vector<char> buffer;
+    for (;;) {
+        CaseTransferHeader header;
+        if (!ServerReadHeader(fd, header, stopping))
+            return;
+        std::string folderName;
+        if (header.Length < 0 || !TransferFolderName(header, folderName))
+            return;
+        if (!ServerReceiveFile(fd, header, folderName, buffer, mainWindow))
+            return;
+    }
+}
 
 struct TransferServer::Impl {
     std::function<platform::WindowPoster()> mainWindow;
@@ -117,9 +204,6 @@ struct TransferServer::Impl {
     void AcceptLoop();
     void ReapFinishedPeers();
     void PeerLoop(ServerPeer* peer);
-    bool ReadHeader(int fd, CaseTransferHeader& header);
-    bool ReceiveFile(int fd, const CaseTransferHeader& header, const std::string& folderName, std::vector<char>& buffer);
-    void PostReceived(const std::filesystem::path& stored, const CaseTransferHeader& header);
 };
 
 TransferServer::TransferServer(std::function<platform::WindowPoster()> mainWindow) : d(std::make_unique<Impl>())
@@ -232,17 +316,7 @@ void TransferServer::Impl::ReapFinishedPeers()
 void TransferServer::Impl::PeerLoop(ServerPeer* peer)
 {
     const int fd = peer->fd;  // only this thread closes it, under the peer lock
-    std::vector<char> buffer;
-    for (;;) {
-        CaseTransferHeader header;
-        if (!ReadHeader(fd, header))
-            break;
-        std::string folderName;
-        if (header.Length < 0 || !TransferFolderName(header, folderName))
-            break;
-        if (!ReceiveFile(fd, header, folderName, buffer))
-            break;
-    }
+    ServeTransferConnection(fd, mainWindow, stopping);
     {
         std::lock_guard lock(peerLock);
         ::shutdown(fd, SHUT_RDWR);
@@ -250,76 +324,6 @@ void TransferServer::Impl::PeerLoop(ServerPeer* peer)
         peer->fd = -1;
     }
     peer->done = true;
-}
-
-// Gathers the 40 header bytes over as many receives as they take; a peer may pause between
-// files for as long as it likes (the wait repeats in 10 s steps until the server stops).
-bool TransferServer::Impl::ReadHeader(int fd, CaseTransferHeader& header)
-{
-    char bytes[sizeof(CaseTransferHeader)];
-    std::size_t have = 0;
-    while (have < sizeof bytes) {
-        std::size_t got = 0;
-        const ReceiveResult result = ReceiveSome(fd, bytes + have, sizeof bytes - have, kServerReceiveWaitMs, got);
-        if (result == ReceiveResult::kTimeout && !stopping)
-            continue;
-        if (result != ReceiveResult::kData)
-            return false;
-        have += got;
-    }
-    std::memcpy(&header, bytes, sizeof header);
-    return true;
-}
-
-bool TransferServer::Impl::ReceiveFile(int fd, const CaseTransferHeader& header, const std::string& folderName,
-                                       std::vector<char>& buffer)
-{
-    const std::filesystem::path folder = platform::DataFolder() / folderName;
-    std::error_code error;
-    std::filesystem::create_directory(folder, error);
-    if (!std::filesystem::is_directory(folder, error))
-        return false;
-    const long long space = platform::FreeSpace(folder);
-    if (space >= 0 && space < header.Length)
-        return false;
-
-    const std::string base = ServerTimeStamp() + std::to_string(header.Kind);
-    std::string pattern = (folder / ("." + base + ".XXXXXX")).string();
-    UniqueFd file(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (!file.Valid())
-        return false;
-    const std::filesystem::path temporary = pattern;
-    bool whole = true;
-    std::size_t remaining = static_cast<std::size_t>(header.Length);
-    if (remaining > 0 && buffer.empty())
-        buffer.resize(kServerChunkBytes);
-    while (whole && remaining > 0) {
-        const std::size_t chunk = std::min(remaining, kServerChunkBytes);
-        whole = ServerReceiveExactly(fd, buffer.data(), chunk) && ServerWriteAll(file.Get(), buffer.data(), chunk);
-        remaining -= chunk;
-    }
-    whole = ::close(file.Release()) == 0 && whole;
-    std::filesystem::path stored;
-    whole = whole && ServerPublish(temporary, folder, base, stored);
-    ::unlink(temporary.c_str());
-    if (whole)
-        PostReceived(stored, header);
-    return whole;
-}
-
-void TransferServer::Impl::PostReceived(const std::filesystem::path& stored, const CaseTransferHeader& header)
-{
-    const platform::WindowPoster post = mainWindow ? mainWindow() : platform::WindowPoster{};
-    if (!post)
-        return;
-    auto message = std::make_unique<SReceivedFileMessage>();
-    const std::u16string path = platform::Utf8ToUtf16(stored.string());
-    std::memcpy(message->Path, path.data(), std::min(path.size(), kServerMaxPathUnits) * sizeof(char16_t));
-    message->Record.Kind = header.Kind;
-    std::memcpy(message->Record.CaseId, header.CaseId, sizeof header.CaseId);
-    SReceivedFileMessage* raw = message.release();
-    post(kCaseTransferReceivedMessage, reinterpret_cast<uintptr_t>(raw->Path),
-         reinterpret_cast<intptr_t>(&raw->Record), &FreeReceivedFileMessage);
 }
 
 }  // namespace casetransfer

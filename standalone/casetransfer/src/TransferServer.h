@@ -4,11 +4,18 @@
 
 #include <platform/WindowPoster.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 namespace casetransfer {
+
+// Serves one peer connection on `fd` until it closes, fails or sends something refused: reads
+// headers and files, stores each whole file under the data folder and posts 1338. Leaves `fd`
+// open. `stopping` ends the wait for a next header.
+void ServeTransferConnection(int fd, const std::function<platform::WindowPoster()>& mainWindow,
+                             const std::atomic<bool>& stopping);
 
 class TransferServer {
 public:

@@ -2,6 +2,8 @@
 // layout sits where peers read it, and hostile files are refused with the record untouched.
 #include <VelmoraSocket/VelmoraSocketDemo.h>
 
+#include <platform/Text.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -34,15 +36,15 @@ SDiagnosisInfo PfFilledCase(const fs::path& folder)
     c.Patient.Weight = 81;
     c.Patient.HeightUnit = 1;
     c.Patient.WeightUnit = 2;
-    c.ReportDoctor = {9, "D-9", "李医生", "/sig/nine.png"};
-    c.AdviceDoctor = {10, "D-10", "Dr. Ng", "/sig/ten.png"};
+    c.ReportDoctor = {9, "D-9", "李大医生主任", "/sig/nine.png"};
+    c.AdviceDoctor = {10, "D-100", "Dr. Ngoma", "/sig/ten.png"};
     c.Record.RecordInfoId = 77;
     c.Record.DeviceType = 0x1203;
     c.Record.BeginRecordTime = (int64_t{45000} << 32) | 36000000u;
     c.Record.TimeLenth = 86400;
     c.Record.AnalysisTime = (int64_t{45001} << 32) | 1234u;
     c.Record.PrintTime = (int64_t{45002} << 32) | 99u;
-    c.Record.DataFilePath = (folder / "data.dat").string();
+    c.Record.DataFilePath = (folder / "recording.dat").string();
     c.Record.RstFilePath = (folder / "case.rst").string();
     c.Record.RstOrgFilePath = (folder / "case.rstorg").string();
     c.Record.BatteryInfo = 3300;
@@ -51,11 +53,11 @@ SDiagnosisInfo PfFilledCase(const fs::path& folder)
     c.Record.ADGain = 400;
     c.Record.PaceSwitch = 1;
     c.Record.VlpSwitch = 1;
-    c.FreeText = "free text";
-    c.Diagnosis1 = "窦性心律";
-    c.Diagnosis2 = "day two";
-    c.Diagnosis3 = "day three";
-    c.ClinicalInfo = "β-blocker";
+    c.FreeText = "f";
+    c.Diagnosis1 = "窦性心律，正常";
+    c.Diagnosis2 = "day two, longer";
+    c.Diagnosis3 = "day three, longest text";
+    c.ClinicalInfo = "β-blocker, daily";
     c.DayCount = 3;
     c.LockFlag = 1;
     c.Spare1 = -7;
@@ -168,7 +170,16 @@ TEST_F(PatientFileTest, RoundTripRestoresEveryCarriedFieldAndTheLayoutIsWherePee
     for (std::size_t offset = 0; offset < 28; ++offset)
         EXPECT_EQ(bytes[offset], '\0');
     // A few fixed places, so a writer and reader that agree on a wrong layout still fail.
-    EXPECT_EQ(PfLe32(bytes, 28), 8) << "\"0007\" as UTF-16";
+    // Each length slot holds its own string's UTF-16 byte count (the strings differ in length).
+    const std::pair<std::size_t, const std::string*> slots[] = {
+        {28, &sent.PatientNo}, {32, &sent.Diagnosis1}, {36, &sent.Diagnosis2}, {40, &sent.Diagnosis3},
+        {44, &sent.FreeText}, {48, &sent.Patient.Name}, {52, &sent.ReportDoctor.DoctorNo},
+        {56, &sent.ReportDoctor.DoctorName}, {60, &sent.AdviceDoctor.DoctorNo}, {64, &sent.AdviceDoctor.DoctorName},
+        {68, &sent.Record.DataFilePath}, {72, &sent.Record.RstFilePath}, {76, &sent.Record.RstOrgFilePath},
+        {80, &sent.ClinicalInfo},
+    };
+    for (const auto& [offset, text] : slots)
+        EXPECT_EQ(PfLe32(bytes, offset), static_cast<int32_t>(platform::Utf8ToUtf16(*text).size() * 2)) << "slot " << offset;
     EXPECT_EQ(PfLe32(bytes, 88 + 256), 3) << "day count";
     EXPECT_EQ(PfLe32(bytes, 88 + 340), 1024) << "sample rate";
     EXPECT_EQ(PfLe32(bytes, 88 + 308), 45000) << "begin time, high half";

@@ -329,6 +329,12 @@ TEST_F(TransferTest, SixtyFourMebibyteFileArrivesWhole)
     ASSERT_TRUE(TtWaitUntil([&] { return main_.Of(kCaseTransferReceivedMessage).size() == 2; }, 60000));
     const auto stored = main_.Of(kCaseTransferReceivedMessage);
     EXPECT_TRUE(TtRead(stored[1].path) == TtRead(folder_ / "case.rst"));
+    // 32 blocks of 2 MB: a report each time the percent has grown by more than 10.
+    std::vector<uintptr_t> percents;
+    for (const TtMessage& m : progress_.Of(kCaseTransferProgressMessage))
+        if (m.lParam == kCaseFileResult)
+            percents.push_back(m.wParam);
+    EXPECT_EQ(percents, (std::vector<uintptr_t>{12, 25, 37, 50, 62, 75, 87, 100}));
 }
 
 // Raw peers: what a peer sends and what the server must store (by kind, in order) and whether it
