@@ -18,6 +18,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -246,26 +248,28 @@ void CVelmoraSocketDemo::BeginSendAnaRst(SDiagnosisInfo& info)
     QueueSend(this, info, &SendAnaRstThreadProc, [this] { d->Post(kCaseTransferFailedMessage, 0, -1); });
 }
 
-long CVelmoraSocketDemo::SendDataThreadProc(void* argument)
+// A queued send: runs it on the job's copy of the case, reports no connection (1337, -1) or done
+// (1336 with `doneKind`), and frees the job.
+long CVelmoraSocketDemo::RunSendJob(void* argument, int (CVelmoraSocketDemo::*send)(SDiagnosisInfo&), int32_t doneKind)
 {
     const std::unique_ptr<SendJob> job(static_cast<SendJob*>(argument));
-    const int result = job->owner->SendData(job->info);
+    CVelmoraSocketDemo& self = *job->owner;
+    const int result = (self.*send)(job->info);
     if (result == kSendNoConnection)
-        job->owner->d->Post(kCaseTransferFailedMessage, 0, -1);
+        self.d->Post(kCaseTransferFailedMessage, 0, -1);
     else if (result == kSendDone)
-        job->owner->d->Post(kCaseTransferDoneMessage, 0, kCaseFilePatient);
+        self.d->Post(kCaseTransferDoneMessage, 0, doneKind);
     return 0;
+}
+
+long CVelmoraSocketDemo::SendDataThreadProc(void* argument)
+{
+    return RunSendJob(argument, &CVelmoraSocketDemo::SendData, kCaseFilePatient);
 }
 
 long CVelmoraSocketDemo::SendAnaRstThreadProc(void* argument)
 {
-    const std::unique_ptr<SendJob> job(static_cast<SendJob*>(argument));
-    const int result = job->owner->SendReport(job->info);
-    if (result == kSendNoConnection)
-        job->owner->d->Post(kCaseTransferFailedMessage, 0, -1);
-    else if (result == kSendDone)
-        job->owner->d->Post(kCaseTransferDoneMessage, 0, kCaseFileResult);
-    return 0;
+    return RunSendJob(argument, &CVelmoraSocketDemo::SendReport, kCaseFileResult);
 }
 
 int CVelmoraSocketDemo::CreatePatientFile(SDiagnosisInfo& info, std::string& path)

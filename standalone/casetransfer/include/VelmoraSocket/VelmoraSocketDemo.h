@@ -76,6 +76,7 @@ public:
 
 private:
     CVelmoraSocketDemo();
+    static long RunSendJob(void* job, int (CVelmoraSocketDemo::*send)(SDiagnosisInfo&), int32_t doneKind);
     struct Impl;
     std::unique_ptr<Impl> d;
 };
