@@ -459,6 +459,7 @@ TEST_F(TransferTest, ServerStartsOnceStopsAlwaysAndLeavesNoThreadBehind)
 // A listener that takes the header and part of the data file, then hangs up.
 class TtHangUpListener {
 public:
+    // `takeBytes` 0: accepts and reads nothing until the listener is destroyed.
     explicit TtHangUpListener(std::size_t takeBytes)
     {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -471,6 +472,10 @@ public:
         listening_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 4) == 0;
         thread_ = std::thread([this, takeBytes] {
             const int peer = ::accept(fd_, nullptr, nullptr);
+            if (takeBytes == 0) {
+                pollfd p{fd_, POLLIN, 0};
+                ::poll(&p, 1, -1);  // ends when the listening socket is shut down
+            }
             std::vector<char> b(65536);
             std::size_t taken = 0;
             while (peer >= 0 && taken < takeBytes) {
@@ -571,6 +576,19 @@ TEST_F(TransferTest, SenderRefusesFilesOfTwoGibibytesOrMore)
     EXPECT_EQ(progress_.Of(kCaseTransferFailedMessage)[0].lParam, kCaseFileResult);
     for (const TtMessage& m : progress_.Of(kCaseTransferProgressMessage))
         EXPECT_EQ(m.lParam, kCaseFilePatient) << "nothing of the result file went out";
+}
+
+// A peer that takes no data: the send gives up once nothing has gone out for 30 s, and says so.
+TEST_F(TransferTest, SendToAPeerThatTakesNothingGivesUp)
+{
+    TtWrite(folder_ / "case.rst", TtRandomBytes(64 * 1024 * 1024, 8));
+    TtHangUpListener listener(0);
+    ASSERT_TRUE(listener.Listening());
+    SDiagnosisInfo info = CaseIn("stall", 0);
+    EXPECT_EQ(demo_.SendReport(info), kSendNotComplete);
+    TtSettle();
+    ASSERT_EQ(progress_.Of(kCaseTransferFailedMessage).size(), 1u);
+    EXPECT_EQ(progress_.Of(kCaseTransferFailedMessage)[0].lParam, kCaseFileResult);
 }
 
 }  // namespace
