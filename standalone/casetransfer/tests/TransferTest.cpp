@@ -356,6 +356,7 @@ TEST_F(TransferTest, ServerStoresWhatArrivesWholeAndRefusesWhatIsUnsafe)
         {"header in two parts with a pause", "split",
          {TtHeader(3000, 2, "split").substr(0, 17), TtHeader(3000, 2, "split").substr(17) + body}, {2}, false},
         {"an empty file", "empty", {TtHeader(0, 4, "empty")}, {4}, false},
+        {"identifier in the legacy code page", "病例七", {TtHeader(5, 1, platform::Utf8ToLegacy("病例七")) + "hello"}, {1}, false},
         {"identifier ..", "..", {TtHeader(5, 1, "..") + "hello"}, {}, true},
         {"identifier a/b", "a", {TtHeader(5, 1, "a/b") + "hello"}, {}, true},
         {"identifier with a colon", "c:d", {TtHeader(5, 1, "c:d") + "hello"}, {}, true},
@@ -398,6 +399,9 @@ TEST_F(TransferTest, ServerStoresWhatArrivesWholeAndRefusesWhatIsUnsafe)
         }
         if (c.id == "split") {
             EXPECT_EQ(TtRead(stored[0].path), body);
+        }
+        if (c.id == "病例七") {
+            EXPECT_EQ(stored[0].caseId, platform::Utf8ToLegacy("病例七")) << "the record keeps the header's bytes";
         }
         if (c.id == "empty") {
             EXPECT_EQ(fs::file_size(stored[0].path), 0u);
