@@ -87,7 +87,8 @@ const char* quentaTestPath(const char* key)
   target_sources(QuentaTestPaths PRIVATE ${file})
 endfunction()
 
-# quenta_add_test(<name> [NO_UNITY] SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [TIMEOUT <s>])
+# quenta_add_test(<name> [NO_UNITY] SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [TIMEOUT <s>]
+#                  [RESOURCE_LOCK <name>])
 # One GoogleTest executable per module; every test case is registered with CTest at test time.
 # Each test process gets a private, empty XDG_DATA_HOME / XDG_CONFIG_HOME / HOME so it never
 # touches the real home folder, and runs Qt offscreen.
@@ -95,8 +96,9 @@ endfunction()
 # test source's compile time is the GoogleTest and Qt templates it instantiates, which a batch
 # instantiates once. NO_UNITY keeps one object per source, for programs whose sources define
 # the same file-local names (helpers in anonymous namespaces, static functions).
+# RESOURCE_LOCK names a resource (a fixed TCP port) that the program's test cases hold one at a time.
 function(quenta_add_test name)
-  cmake_parse_arguments(T "NO_UNITY" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "NO_UNITY" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT QUENTA_BUILD_TESTS)
     return()
   endif()
@@ -117,6 +119,10 @@ function(quenta_add_test name)
   else()
     set_target_properties(${name} PROPERTIES QUENTA_TEST ON QUENTA_UNITY ON)
   endif()
+  set(T_RESOURCE_LOCK_PROPERTY)
+  if(T_RESOURCE_LOCK)
+    set(T_RESOURCE_LOCK_PROPERTY RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
   set(home ${CMAKE_BINARY_DIR}/testhome/${name})
   # Every test process runs through a small launcher that gives it a private, empty home (the
   # launcher is the test executor: a list-valued ENVIRONMENT property does not survive
@@ -128,7 +134,8 @@ function(quenta_add_test name)
       WORKING_DIRECTORY ${QUENTA_BIN_DIR}
       PROPERTIES
         LABELS "${T_LABELS}"
-        TIMEOUT ${T_TIMEOUT})
+        TIMEOUT ${T_TIMEOUT}
+        ${T_RESOURCE_LOCK_PROPERTY})
 endfunction()
 
 # quenta_add_window_manager_test(<name> <test target> <gtest filter>)

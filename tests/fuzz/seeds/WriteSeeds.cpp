@@ -33,6 +33,7 @@
 #include <IEcgRecord.h>
 #include <IEcgSignal.h>
 #include <RecordJson.h>
+#include <VelmoraSocket/VelmoraSocketDemo.h>
 #include <platform/Ini.h>
 #include <platform/Text.h>
 
@@ -835,6 +836,48 @@ void AbpSeeds()
     std::error_code ignored;
     fs::remove_all(scratch, ignored);
 }
+// The case transfer: patient files written by the transfer's own writer, and the byte streams of
+// peer connections built from them (one file, two files, an empty file, a refused identifier).
+void CaseTransferSeeds()
+{
+    const fs::path scratch = fs::temp_directory_path() / ("quenta-fuzz-transfer-seeds-" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    SDiagnosisInfo info;
+    info.PatientNo = "0007";
+    info.Patient.Name = "张三";
+    info.ReportDoctor.DoctorName = "Dr. Li";
+    info.Record.DataFilePath = (scratch / "data.dat").string();
+    info.Record.PaceSwitch = 1;
+    info.Diagnosis1 = "窦性心律";
+    std::string path;
+    if (CVelmoraSocketDemo::GetInstance()->CreatePatientFile(info, path) != 1) {
+        Fail("patient file not written");
+        return;
+    }
+    const std::string patient = ReadFile(path);
+    Put("fuzz_patient_file", "patient.dat", patient);
+    SDiagnosisInfo empty;
+    empty.Record.DataFilePath = info.Record.DataFilePath;
+    if (CVelmoraSocketDemo::GetInstance()->CreatePatientFile(empty, path) == 1)
+        Put("fuzz_patient_file", "empty-case.dat", ReadFile(path));
+
+    const auto header = [](int32_t length, int32_t kind, const std::string& id) {
+        CaseTransferHeader h;
+        h.Length = length;
+        h.Kind = kind;
+        std::memcpy(h.CaseId, id.data(), std::min<std::size_t>(id.size(), 31));
+        return std::string(reinterpret_cast<const char*>(&h), sizeof h);
+    };
+    const auto size = static_cast<int32_t>(patient.size());
+    Put("fuzz_transfer_stream", "patient.stream", header(size, 1, "0007") + patient);
+    Put("fuzz_transfer_stream", "two-files.stream",
+        header(size, 1, "0007") + patient + header(6, 2, "0007") + std::string("\1\2\3\4\5\6", 6));
+    Put("fuzz_transfer_stream", "empty-file.stream", header(0, 4, "0007"));
+    Put("fuzz_transfer_stream", "refused-id.stream", header(5, 1, "..") + "hello");
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+}
+
 }  // namespace
 
 // Leads II and V1 of a few seconds of rhythm for the heart-rate turbulence kernel, at 500 and
@@ -937,5 +980,6 @@ int main(int argc, char** argv)
     AbpSeeds();
     MonitorFrameSeeds();
     RecordConvertSeeds();
+    CaseTransferSeeds();
     return g_failures == 0 ? 0 : 1;
 }

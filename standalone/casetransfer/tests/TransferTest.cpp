@@ -1,0 +1,598 @@
+// The case transfer over loopback with the real server on port 7999: sends queued on the
+// long-term pool, files received by the server and announced to a real Qt window (offscreen)
+// through the platform's window poster, and raw peers that speak the wire format badly.
+#include <VelmoraSocket/VelmoraSocketDemo.h>
+
+#include <HolterBase/ThreadManager.h>
+
+#include <platform/Folders.h>
+#include <platform/Text.h>
+#include <platform/ui/HostWindow.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TtMessage {
+    uint32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+    std::string path;   // 1338: the stored file
+    int32_t kind = 0;   // 1338: the record's kind
+    std::string caseId; // 1338: the record's identifier
+};
+
+// A host window of the kind a program would give: it lists what arrives and frees 1338's block.
+class TtWindow : public QWidget, public platform::ui::WindowMessageTarget {
+public:
+    TtWindow()
+    {
+        auto* layout = new QVBoxLayout(this);
+        label_ = new QLabel(this);
+        layout->addWidget(label_);
+        resize(640, 200);
+        show();
+    }
+    bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override
+    {
+        TtMessage m{message, wParam, lParam, {}, 0, {}};
+        if (message == kCaseTransferReceivedMessage) {
+            const auto* path = reinterpret_cast<const char16_t*>(wParam);
+            const auto* record = reinterpret_cast<const SReceivedFile*>(lParam);
+            m.path = platform::Utf16ToUtf8(path);
+            m.kind = record->Kind;
+            m.caseId = std::string(record->CaseId, strnlen(record->CaseId, sizeof record->CaseId));
+            FreeReceivedFileMessage(wParam);
+            label_->setText(label_->text() + QString::fromStdString("1338 kind " + std::to_string(m.kind) + ": " + m.path + "\n"));
+        } else {
+            label_->setText(label_->text() + QString("%1 %2 %3\n").arg(message).arg(wParam).arg(lParam));
+        }
+        received.push_back(m);
+        result = 0;
+        return true;
+    }
+    std::vector<TtMessage> Of(uint32_t message) const
+    {
+        std::vector<TtMessage> out;
+        for (const TtMessage& m : received)
+            if (m.message == message)
+                out.push_back(m);
+        return out;
+    }
+    std::vector<TtMessage> received;
+
+private:
+    QLabel* label_;
+};
+
+bool TtWaitUntil(const std::function<bool()>& done, int timeoutMs = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Lets queued messages arrive for a while (to see that nothing more comes).
+void TtSettle(int ms = 300)
+{
+    TtWaitUntil([] { return false; }, ms);
+}
+
+std::string TtRead(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string TtRandomBytes(std::size_t size, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i + 4 <= size; i += 4) {
+        const uint32_t v = random();
+        std::memcpy(bytes.data() + i, &v, 4);
+    }
+    return bytes;
+}
+
+void TtWrite(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Every entry of the received folder of an identifier, hidden temporary files included.
+std::vector<std::string> TtEntries(const std::string& caseId)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(platform::DataFolder() / caseId, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string TtHeader(int32_t length, int32_t kind, const std::string& id, bool terminate = true)
+{
+    std::string header(40, '\0');
+    std::memcpy(header.data(), &length, 4);
+    std::memcpy(header.data() + 4, &kind, 4);
+    std::memcpy(header.data() + 8, id.data(), std::min<std::size_t>(id.size(), 32));
+    if (!terminate)
+        std::memset(header.data() + 8 + id.size(), 'x', 32 - id.size());
+    return header;
+}
+
+// A raw peer of the server.
+class TtPeer {
+public:
+    TtPeer()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(kCaseTransferPort);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    ~TtPeer() { Close(); }
+    bool Connected() const { return connected_; }
+    bool Send(const std::string& bytes)
+    {
+        return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+    // Whether the server closes the connection within the time (reads and drops anything).
+    bool ClosedByServer(int timeoutMs = 5000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeoutMs) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0) {
+                char b[64];
+                const ssize_t n = ::recv(fd_, b, sizeof b, 0);
+                if (n <= 0)
+                    return true;
+            }
+            QCoreApplication::processEvents();
+        }
+        return false;
+    }
+    void Close()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+    bool connected_ = false;
+};
+
+int TtThreadCount()
+{
+    int count = 0;
+    if (DIR* dir = ::opendir("/proc/self/task")) {
+        while (const dirent* entry = ::readdir(dir))
+            count += entry->d_name[0] != '.';
+        ::closedir(dir);
+    }
+    return count;
+}
+
+class TransferTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { CThreadManager::GetInstance()->RunThreadPool(4); }
+    static void TearDownTestSuite() { CThreadManager::GetInstance()->QuitThreadPool(); }
+
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() / ("quenta-transfer-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+        demo_.SetIP("127.0.0.1");
+        demo_.SetWndHandle(platform::ui::MakeWindowPoster(&progress_));
+        demo_.SetMainWndHandle(platform::ui::MakeWindowPoster(&main_));
+    }
+    void TearDown() override
+    {
+        demo_.StopServer();
+        demo_.SetWndHandle({});
+        demo_.SetMainWndHandle({});
+        fs::remove_all(folder_);
+    }
+
+    SDiagnosisInfo CaseIn(const std::string& id, int16_t pace)
+    {
+        SDiagnosisInfo c;
+        c.PatientNo = id;
+        c.Patient.Name = "王五";
+        c.Record.DataFilePath = (folder_ / "data.dat").string();
+        c.Record.RstFilePath = (folder_ / "case.rst").string();
+        c.Record.PaceSwitch = pace;
+        return c;
+    }
+
+    void SaveGrab(const char* name)
+    {
+        fs::create_directories(CASETRANSFER_ARTEFACTS);
+        main_.grab().save(QString::fromStdString((fs::path(CASETRANSFER_ARTEFACTS) / name).string()));
+    }
+
+    fs::path folder_;
+    CVelmoraSocketDemo& demo_ = *CVelmoraSocketDemo::GetInstance();
+    TtWindow progress_;
+    TtWindow main_;
+};
+
+// A queued send of a case: the files arrive as sent, the window hears of each, and the data file
+// reports 40, 80 and 100 percent.
+TEST_F(TransferTest, QueuedSendsStoreByteIdenticalFilesAndAnnounceEach)
+{
+    struct Case {
+        const char* id;
+        int16_t pace;
+        bool report;
+        std::vector<int32_t> kinds;
+    };
+    const Case cases[] = {
+        {"0007", 1, false, {1, 2, 3}},
+        {"0008", 0, false, {1, 2}},
+        {"0009", 0, true, {1, 4}},
+    };
+    ASSERT_EQ(demo_.StartServer(), 1);
+    const std::string data = TtRandomBytes(5 * 1024 * 1024, 1);
+    TtWrite(folder_ / "data.dat", data);
+    TtWrite(folder_ / "VELMORAPACE.DAT", TtRandomBytes(4000, 2));
+    TtWrite(folder_ / "case.rst", TtRandomBytes(70001, 3));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        progress_.received.clear();
+        main_.received.clear();
+        SDiagnosisInfo info = CaseIn(c.id, c.pace);
+        if (c.report)
+            demo_.BeginSendAnaRst(info);
+        else
+            demo_.BeginSendData(info);
+        ASSERT_TRUE(TtWaitUntil([&] {
+            return !progress_.Of(kCaseTransferDoneMessage).empty() && main_.Of(kCaseTransferReceivedMessage).size() >= c.kinds.size();
+        }));
+        TtSettle();
+        EXPECT_EQ(progress_.Of(kCaseTransferDoneMessage)[0].lParam, c.report ? 4 : 1);
+        EXPECT_TRUE(progress_.Of(kCaseTransferFailedMessage).empty());
+        const auto stored = main_.Of(kCaseTransferReceivedMessage);
+        ASSERT_EQ(stored.size(), c.kinds.size());
+        const std::map<int32_t, fs::path> sentFiles = {{1, folder_ / "PatientInfo.DAT"}, {2, folder_ / "data.dat"},
+                                                       {3, folder_ / "VELMORAPACE.DAT"}, {4, folder_ / "case.rst"}};
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            EXPECT_EQ(stored[i].kind, c.kinds[i]);
+            EXPECT_EQ(stored[i].caseId, c.id);
+            EXPECT_EQ(fs::path(stored[i].path).parent_path(), platform::DataFolder() / c.id);
+            EXPECT_EQ(fs::path(stored[i].path).filename().string().back(), static_cast<char>('0' + c.kinds[i]));
+            EXPECT_TRUE(TtRead(stored[i].path) == TtRead(sentFiles.at(c.kinds[i]))) << "kind " << c.kinds[i] << " differs";
+        }
+        EXPECT_EQ(TtEntries(c.id).size(), c.kinds.size()) << "no temporary file is left";
+        // The receiving host reads the patient file back into a case.
+        SDiagnosisInfo back;
+        ASSERT_EQ(demo_.GetPatientInfo(stored[0].path, back), 1);
+        EXPECT_EQ(back.PatientNo, c.id);
+        EXPECT_EQ(back.Patient.Name, "王五");
+        if (!c.report) {
+            std::vector<uintptr_t> percents;
+            for (const TtMessage& m : progress_.Of(kCaseTransferProgressMessage))
+                if (m.lParam == kCaseFileData)
+                    percents.push_back(m.wParam);
+            EXPECT_EQ(percents, (std::vector<uintptr_t>{40, 80, 100}));
+        }
+    }
+    SaveGrab("received.png");
+}
+
+TEST_F(TransferTest, SixtyFourMebibyteFileArrivesWhole)
+{
+    ASSERT_EQ(demo_.StartServer(), 1);
+    TtWrite(folder_ / "case.rst", TtRandomBytes(64 * 1024 * 1024, 4));
+    SDiagnosisInfo info = CaseIn("big", 0);
+    EXPECT_EQ(demo_.SendReport(info), kSendDone);
+    ASSERT_TRUE(TtWaitUntil([&] { return main_.Of(kCaseTransferReceivedMessage).size() == 2; }, 60000));
+    const auto stored = main_.Of(kCaseTransferReceivedMessage);
+    EXPECT_TRUE(TtRead(stored[1].path) == TtRead(folder_ / "case.rst"));
+    // 32 blocks of 2 MB: a report each time the percent has grown by more than 10.
+    std::vector<uintptr_t> percents;
+    for (const TtMessage& m : progress_.Of(kCaseTransferProgressMessage))
+        if (m.lParam == kCaseFileResult)
+            percents.push_back(m.wParam);
+    EXPECT_EQ(percents, (std::vector<uintptr_t>{12, 25, 37, 50, 62, 75, 87, 100}));
+}
+
+// Raw peers: what a peer sends and what the server must store (by kind, in order) and whether it
+// must close the connection.
+TEST_F(TransferTest, ServerStoresWhatArrivesWholeAndRefusesWhatIsUnsafe)
+{
+    const std::string body = TtRandomBytes(3000, 5);
+    struct Case {
+        const char* what;
+        std::string id;
+        std::vector<std::string> parts;  // sent one after the other with a pause between
+        std::vector<int32_t> storedKinds;
+        bool closedByServer;
+    };
+    const std::vector<Case> cases = {
+        {"two files of one kind over one connection within a second", "two",
+         {TtHeader(3000, 1, "two") + body + TtHeader(5, 1, "two") + "hello"}, {1, 1}, false},
+        {"header in two parts with a pause", "split",
+         {TtHeader(3000, 2, "split").substr(0, 17), TtHeader(3000, 2, "split").substr(17) + body}, {2}, false},
+        {"an empty file", "empty", {TtHeader(0, 4, "empty")}, {4}, false},
+        {"identifier in the legacy code page", "病例七", {TtHeader(5, 1, platform::Utf8ToLegacy("病例七")) + "hello"}, {1}, false},
+        {"identifier ..", "..", {TtHeader(5, 1, "..") + "hello"}, {}, true},
+        {"identifier a/b", "a", {TtHeader(5, 1, "a/b") + "hello"}, {}, true},
+        {"identifier with a colon", "c:d", {TtHeader(5, 1, "c:d") + "hello"}, {}, true},
+        {"identifier without NUL", "nonul", {TtHeader(5, 1, "nonul", false) + "hello"}, {}, true},
+        {"identifier with a control character", "tab", {TtHeader(5, 1, "tab\tx") + "hello"}, {}, true},
+        {"identifier not in the code page", "bad", {TtHeader(5, 1, "\x81\x20") + "hello"}, {}, true},
+        {"empty identifier", "", {TtHeader(5, 1, "") + "hello"}, {}, true},
+        {"negative length", "neg", {TtHeader(-5, 1, "neg") + "hello"}, {}, true},
+    };
+    ASSERT_EQ(demo_.StartServer(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        main_.received.clear();
+        TtPeer peer;
+        ASSERT_TRUE(peer.Connected());
+        for (std::size_t i = 0; i < c.parts.size(); ++i) {
+            if (i > 0)
+                TtSettle(400);
+            ASSERT_TRUE(peer.Send(c.parts[i]));
+        }
+        if (!c.storedKinds.empty()) {
+            ASSERT_TRUE(TtWaitUntil([&] { return main_.Of(kCaseTransferReceivedMessage).size() == c.storedKinds.size(); }));
+        }
+        EXPECT_EQ(peer.ClosedByServer(c.closedByServer ? 5000 : 300), c.closedByServer);
+        TtSettle();
+        const auto stored = main_.Of(kCaseTransferReceivedMessage);
+        ASSERT_EQ(stored.size(), c.storedKinds.size());
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            EXPECT_EQ(stored[i].kind, c.storedKinds[i]);
+            names.push_back(fs::path(stored[i].path).filename().string());
+        }
+        if (!c.id.empty() && c.id != "..") {
+            EXPECT_EQ(TtEntries(c.id).size(), stored.size()) << "nothing else is stored";
+        }
+        if (std::string(c.what).rfind("two", 0) == 0) {
+            EXPECT_NE(names[0], names[1]) << "the second file does not replace the first";
+            EXPECT_EQ(TtRead(stored[0].path), body);
+            EXPECT_EQ(TtRead(stored[1].path), "hello");
+        }
+        if (c.id == "split") {
+            EXPECT_EQ(TtRead(stored[0].path), body);
+        }
+        if (c.id == "病例七") {
+            EXPECT_EQ(stored[0].caseId, platform::Utf8ToLegacy("病例七")) << "the record keeps the header's bytes";
+        }
+        if (c.id == "empty") {
+            EXPECT_EQ(fs::file_size(stored[0].path), 0u);
+        }
+    }
+    EXPECT_FALSE(fs::exists(platform::DataFolder().parent_path() / "hello"));
+}
+
+TEST_F(TransferTest, PeerThatClosesMidFileLeavesNoFileAndNoMessage)
+{
+    ASSERT_EQ(demo_.StartServer(), 1);
+    {
+        TtPeer peer;
+        ASSERT_TRUE(peer.Connected());
+        ASSERT_TRUE(peer.Send(TtHeader(1000000, 2, "broken") + TtRandomBytes(300000, 6)));
+        TtSettle(300);
+    }
+    TtSettle(500);
+    EXPECT_TRUE(main_.Of(kCaseTransferReceivedMessage).empty());
+    EXPECT_TRUE(TtEntries("broken").empty()) << "neither a final nor a temporary file";
+}
+
+// A 1338 whose window is gone is dropped with its block freed (the leak check of the sanitizer
+// build sees it otherwise).
+TEST_F(TransferTest, ReceivedFileForAWindowThatIsGoneIsDropped)
+{
+    ASSERT_EQ(demo_.StartServer(), 1);
+    auto* gone = new TtWindow;
+    demo_.SetMainWndHandle(platform::ui::MakeWindowPoster(gone));
+    delete gone;
+    TtPeer peer;
+    ASSERT_TRUE(peer.Send(TtHeader(5, 1, "gone") + "hello"));
+    ASSERT_TRUE(TtWaitUntil([] { return TtEntries("gone").size() == 1; }));
+    TtSettle();
+}
+
+TEST_F(TransferTest, ServerStartsOnceStopsAlwaysAndLeavesNoThreadBehind)
+{
+    EXPECT_EQ(demo_.StopServer(), 1) << "without a start";
+    const int threadsBefore = TtThreadCount();
+    ASSERT_EQ(demo_.StartServer(), 1);
+    EXPECT_EQ(demo_.StartServer(), 0);
+    TtPeer idle;
+    TtPeer halfHeader;
+    ASSERT_TRUE(idle.Connected());
+    ASSERT_TRUE(halfHeader.Send(std::string(39, 'z')));
+    TtPeer midFile;
+    ASSERT_TRUE(midFile.Send(TtHeader(100, 2, "stop") + "abc"));
+    ASSERT_TRUE(TtWaitUntil([&] { return TtThreadCount() >= threadsBefore + 4; }));
+    EXPECT_EQ(demo_.StopServer(), 1);
+    EXPECT_EQ(TtThreadCount(), threadsBefore) << "the accept thread and every peer thread are joined";
+    EXPECT_TRUE(idle.ClosedByServer(1000));
+    EXPECT_TRUE(halfHeader.ClosedByServer(1000));
+    EXPECT_TRUE(TtEntries("stop").empty());
+    EXPECT_EQ(demo_.StartServer(), 1) << "a stopped server starts again";
+    EXPECT_EQ(demo_.StopServer(), 1);
+}
+
+// A listener that takes the header and part of the data file, then hangs up.
+class TtHangUpListener {
+public:
+    // `takeBytes` 0: accepts and reads nothing until the listener is destroyed.
+    explicit TtHangUpListener(std::size_t takeBytes)
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int on = 1;
+        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(kCaseTransferPort);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        listening_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 4) == 0;
+        thread_ = std::thread([this, takeBytes] {
+            const int peer = ::accept(fd_, nullptr, nullptr);
+            if (takeBytes == 0) {
+                pollfd p{fd_, POLLIN, 0};
+                ::poll(&p, 1, -1);  // ends when the listening socket is shut down
+            }
+            std::vector<char> b(65536);
+            std::size_t taken = 0;
+            while (peer >= 0 && taken < takeBytes) {
+                const ssize_t n = ::recv(peer, b.data(), std::min(b.size(), takeBytes - taken), 0);
+                if (n <= 0)
+                    break;
+                taken += static_cast<std::size_t>(n);
+            }
+            if (peer >= 0)
+                ::close(peer);
+        });
+    }
+    ~TtHangUpListener()
+    {
+        ::shutdown(fd_, SHUT_RDWR);
+        thread_.join();
+        ::close(fd_);
+    }
+    bool Listening() const { return listening_; }
+
+private:
+    int fd_ = -1;
+    bool listening_ = false;
+    std::thread thread_;
+};
+
+// What a send reports when something is wrong: never done unless every file went out whole.
+TEST_F(TransferTest, SendsThatDoNotGoOutWholeAreNotReportedDone)
+{
+    TtWrite(folder_ / "data.dat", TtRandomBytes(8 * 1024 * 1024, 7));
+    {
+        SCOPED_TRACE("no peer listening");
+        progress_.received.clear();
+        SDiagnosisInfo info = CaseIn("none", 0);
+        demo_.BeginSendData(info);
+        ASSERT_TRUE(TtWaitUntil([&] { return !progress_.Of(kCaseTransferFailedMessage).empty(); }));
+        EXPECT_EQ(progress_.Of(kCaseTransferFailedMessage)[0].lParam, -1);
+        EXPECT_TRUE(progress_.Of(kCaseTransferDoneMessage).empty());
+    }
+    {
+        SCOPED_TRACE("no progress window");
+        demo_.SetWndHandle({});
+        SDiagnosisInfo info = CaseIn("none", 0);
+        EXPECT_EQ(demo_.SendData(info), kSendNoConnection);
+        demo_.SetWndHandle(platform::ui::MakeWindowPoster(&progress_));
+    }
+    {
+        SCOPED_TRACE("peer hangs up inside the data file");
+        progress_.received.clear();
+        TtHangUpListener listener(2 * 1024 * 1024);
+        ASSERT_TRUE(listener.Listening());
+        SDiagnosisInfo info = CaseIn("hangup", 0);
+        demo_.BeginSendData(info);
+        ASSERT_TRUE(TtWaitUntil([&] { return !progress_.Of(kCaseTransferFailedMessage).empty(); }));
+        TtSettle();
+        EXPECT_EQ(progress_.Of(kCaseTransferFailedMessage)[0].lParam, kCaseFileData);
+        EXPECT_TRUE(progress_.Of(kCaseTransferDoneMessage).empty());
+    }
+    ASSERT_EQ(demo_.StartServer(), 1);
+    struct Case {
+        const char* what;
+        std::function<void(SDiagnosisInfo&)> spoil;
+        int32_t failedKind;
+    };
+    const Case cases[] = {
+        {"missing data file", [&](SDiagnosisInfo& c) { c.Record.DataFilePath = (folder_ / "absent.dat").string(); }, 2},
+        {"pace switch without a pace file", [](SDiagnosisInfo& c) { c.Record.PaceSwitch = 1; }, 3},
+        {"identifier too long for the header", [](SDiagnosisInfo& c) { c.PatientNo = std::string(32, '7'); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        progress_.received.clear();
+        fs::remove(folder_ / "absent.dat");
+        SDiagnosisInfo info = CaseIn("fail", 0);
+        c.spoil(info);
+        if (c.failedKind == 2)
+            fs::create_directories(folder_);
+        EXPECT_EQ(demo_.SendData(info), kSendNotComplete);
+        TtSettle();
+        ASSERT_EQ(progress_.Of(kCaseTransferFailedMessage).size(), 1u);
+        EXPECT_EQ(progress_.Of(kCaseTransferFailedMessage)[0].lParam, c.failedKind);
+    }
+}
+
+TEST_F(TransferTest, SenderRefusesFilesOfTwoGibibytesOrMore)
+{
+    ASSERT_EQ(demo_.StartServer(), 1);
+    {
+        std::ofstream big(folder_ / "case.rst", std::ios::binary);
+        big.seekp((int64_t{1} << 31) - 1);
+        big.put('\0');
+    }
+    ASSERT_EQ(fs::file_size(folder_ / "case.rst"), uint64_t{1} << 31) << "a sparse file";
+    SDiagnosisInfo info = CaseIn("huge", 0);
+    EXPECT_EQ(demo_.SendReport(info), kSendNotComplete);
+    TtSettle();
+    ASSERT_EQ(progress_.Of(kCaseTransferFailedMessage).size(), 1u);
+    EXPECT_EQ(progress_.Of(kCaseTransferFailedMessage)[0].lParam, kCaseFileResult);
+    for (const TtMessage& m : progress_.Of(kCaseTransferProgressMessage))
+        EXPECT_EQ(m.lParam, kCaseFilePatient) << "nothing of the result file went out";
+}
+
+// A peer that takes no data: the send gives up once nothing has gone out for 30 s, and says so.
+TEST_F(TransferTest, SendToAPeerThatTakesNothingGivesUp)
+{
+    TtWrite(folder_ / "case.rst", TtRandomBytes(64 * 1024 * 1024, 8));
+    TtHangUpListener listener(0);
+    ASSERT_TRUE(listener.Listening());
+    SDiagnosisInfo info = CaseIn("stall", 0);
+    EXPECT_EQ(demo_.SendReport(info), kSendNotComplete);
+    TtSettle();
+    ASSERT_EQ(progress_.Of(kCaseTransferFailedMessage).size(), 1u);
+    EXPECT_EQ(progress_.Of(kCaseTransferFailedMessage)[0].lParam, kCaseFileResult);
+}
+
+}  // namespace
