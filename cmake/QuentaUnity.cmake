@@ -25,27 +25,8 @@ set(QUENTA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 # their objects, and by the batches that did not compile). Test programs say NO_UNITY in their own quenta_add_test instead.
 set(QUENTA_NO_UNITY_TARGETS
     EcgInterpObjects
-    EcgSignalObjects
-    HolterBase
-    HolterEngineBench
     HolterEvents
-    HolterHost
-    HolterRecorderUi
-    HolterRhythm
-    HolterViewEntryObjects
-    PlatformBase
-    PlatformUi
-    restcore
-    TeleconsultClient
-    VcgCalcObjects
-    VelmoraHRV
-    VelmoraZip
-    WorkstationBackend
-    WorkstationCases
-    WorkstationControls
-    WorkstationMeasure
-    WorkstationPages
-    WorkstationShell)
+    HolterRhythm)
 
 # The C++ sources <target> lists (not those of generator expressions), as absolute paths, in <out>.
 function(quenta_unity_cxx_sources target out)
