@@ -24,7 +24,6 @@ set(QUENTA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 # Targets whose sources share file-local names (found by comparing the internal-linkage names of
 # their objects, and by the batches that did not compile). Test programs say NO_UNITY in their own quenta_add_test instead.
 set(QUENTA_NO_UNITY_TARGETS
-    EcgInterpObjects
     HolterEvents
     HolterRhythm)
 
