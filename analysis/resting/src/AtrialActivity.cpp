@@ -20,7 +20,7 @@ constexpr double kOrganisedRrTolerance = 0.15;
 
 namespace {
 
-inline int AtrialAbs(int v) { return v < 0 ? -v : v; }
+inline int Abs(int v) { return v < 0 ? -v : v; }
 
 int RecordCount()
 {
@@ -35,7 +35,7 @@ int QrsPosition(int k)  // position of the QRS that record k describes
     return (slot >= 1 && slot < kQrsSlots) ? s.qrsList[slot] : 0;
 }
 
-int AtrialCollectedIndexOf(int beat)
+int CollectedIndexOf(int beat)
 {
     const RestState& s = State();
     for (int j = 0; j < s.collectedCount && j < kBeatSlots; ++j) {
@@ -56,7 +56,7 @@ int BuildActivityCurve(int start, int length)
         const int i = start + k;
         int32_t sum = 0;
         if (i >= 2 && i < n) {
-            for (int lead = 0; lead < kStandardLeads; ++lead) sum += AtrialAbs(s.lowPass[lead][i] - s.lowPass[lead][i - 2]);
+            for (int lead = 0; lead < kStandardLeads; ++lead) sum += Abs(s.lowPass[lead][i] - s.lowPass[lead][i - 2]);
         }
         gCurve[k] = sum;
     }
@@ -179,8 +179,8 @@ int Clusters(const int32_t* v, int n, int used, int tolerance, int replaceDistan
         const int last = entries[count];
         if (last - v[c] <= replaceDistance) {
             const int a = firstOnset - v[c], b = firstOnset - last;
-            const int ya = (a >= 0 && a < m) ? AtrialAbs(gSlope[a]) : 0;
-            const int yb = (b >= 0 && b < m) ? AtrialAbs(gSlope[b]) : 0;
+            const int ya = (a >= 0 && a < m) ? Abs(gSlope[a]) : 0;
+            const int yb = (b >= 0 && b < m) ? Abs(gSlope[b]) : 0;
             if (ya > yb) entries[count] = v[c];
         } else {
             if (count == 3) break;
@@ -227,7 +227,7 @@ int PCandidatesOfLead(int lead, int32_t* entries)
         if (o - start > 40 * dc.D10 / 10) start = o - 40 * dc.D10 / 10;
         for (int i = std::max(start + 2, 2); i <= o - 3 && i + 2 < m; ++i) {
             const int32_t y = gSlope[i];
-            if (AtrialAbs(y) <= floor15) continue;
+            if (Abs(y) <= floor15) continue;
             if (y >= gSlope[i + 1] && y >= gSlope[i - 1] && gSlope[i + 1] > gSlope[i + 2] && gSlope[i - 1] > gSlope[i - 2]) {
                 gPeaks[peaks++] = o - i;
             } else if (y <= gSlope[i + 1] && y <= gSlope[i - 1] && gSlope[i + 1] < gSlope[i + 2] &&
@@ -1095,7 +1095,7 @@ void BuildBeatSequence()
         }
         if (s.beatSeq[0][k].type == 1) {
             ++s.wave.dominantCount;
-            const int j = AtrialCollectedIndexOf(k + 1);
+            const int j = CollectedIndexOf(k + 1);
             for (int g = 0; g < kAnalysisLeads; ++g) {
                 const int shift = j >= 0 ? s.alignShift[kAnalysisLeadIndex[g]][j] : 0;
                 const int base = QrsPosition(k) + shift - F;
@@ -1205,7 +1205,7 @@ void FillEveryBeatPar()
         e.QrsAxis = g.QrsAxis;
         int base;
         if (r.type == 1) {
-            const int j = AtrialCollectedIndexOf(k + 1);
+            const int j = CollectedIndexOf(k + 1);
             base = QrsPosition(k) + (j >= 0 ? s.alignShift[kAnalysisLeadIndex[0]][j] : 0) - F;
             e.QrsOnset = base + s.fiducials[2];
             e.QrsEnd = base + s.fiducials[3];

@@ -14,20 +14,20 @@
 namespace ecginterp {
 namespace {
 
-enum RhythmLead { kRhythmI, kRhythmII, kRhythmIII, kRhythmAVR, kRhythmAVL, kRhythmAVF, kRhythmV1, kRhythmV2, kRhythmV3, kRhythmV4, kRhythmV5, kRhythmV6 };
+enum Lead { kI, kII, kIII, kAVR, kAVL, kAVF, kV1, kV2, kV3, kV4, kV5, kV6 };
 
-int32_t& RhythmSlotRef(int slot) { return State().slots[slot]; }
-bool RhythmSlotIs(int slot, int32_t code) { return State().slots[slot] == code; }
-float RhythmK() { return State().ageSex.durationScale; }
+int32_t& SlotRef(int slot) { return State().slots[slot]; }
+bool SlotIs(int slot, int32_t code) { return State().slots[slot] == code; }
+float K() { return State().ageSex.durationScale; }
 int HR() { return State().globalPart.heartRate; }
 int PR() { return State().globalPart.pr; }
-int RhythmQRSd() { return State().globalPart.qrsDuration; }
+int QRSd() { return State().globalPart.qrsDuration; }
 int PAxis() { return static_cast<int16_t>(State().globalPart.pAxis); }
 int QrsAxis() { return static_cast<int16_t>(State().globalPart.qrsAxis); }
 int TAxis() { return static_cast<int16_t>(State().globalPart.tAxis); }
-const LeadInterp& RhythmL(int lead) { return State().leadInterp[lead]; }
-int RhythmAgeYears() { return State().patient.ageYears; }
-bool RhythmPaediatric() { return State().patient.ageDays <= 5400; }
+const LeadInterp& L(int lead) { return State().leadInterp[lead]; }
+int AgeYears() { return State().patient.ageYears; }
+bool Paediatric() { return State().patient.ageDays <= 5400; }
 int Brady() { return State().ageSex.bradycardiaBase; }
 int Tachy() { return State().ageSex.tachycardiaLimit; }
 
@@ -45,7 +45,7 @@ float Samples(float ms)
 // QRS duration of the dominant beat in samples.
 float DominantWidthSamples()
 {
-    return Samples(static_cast<float>(RhythmQRSd()));
+    return Samples(static_cast<float>(QRSd()));
 }
 
 // A beat conducted from the atria spreads through the bundle branches like the dominant beat and
@@ -54,7 +54,7 @@ float DominantWidthSamples()
 bool WideAsVentricular(const BeatRecord& b)
 {
     const float w = static_cast<float>(b.qrsDuration);
-    return w > Samples(115 * RhythmK()) && w > DominantWidthSamples();
+    return w > Samples(115 * K()) && w > DominantWidthSamples();
 }
 
 // A beat of its own shape (not of the dominant template) whose QRS lasts clearly longer than the
@@ -65,7 +65,7 @@ bool WideAsVentricular(const BeatRecord& b)
 // record there is no shape to differ from, and the test does not apply.
 bool WiderShapeThanDominant(const BeatRecord& b)
 {
-    const float margin = Samples(20.0f * RhythmK());
+    const float margin = Samples(20.0f * K());
     return b.dominant == 0 && static_cast<float>(b.qrsDuration) > DominantWidthSamples() + margin;
 }
 
@@ -117,7 +117,7 @@ bool OwnWidthAboveDominant(const BeatRecord& b)
         return false;
     }
     std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
-    return static_cast<float>(b.ownQrs) > static_cast<float>(widths[widths.size() / 2]) + Samples(20.0f * RhythmK());
+    return static_cast<float>(b.ownQrs) > static_cast<float>(widths[widths.size() / 2]) + Samples(20.0f * K());
 }
 
 // Mean of the RR before over records 1 .. count - 1.
@@ -149,7 +149,7 @@ int BigeminalPairs(const std::vector<int>& list)
     return pairs;
 }
 
-bool RhythmBigeminy(const std::vector<int>& list, bool needMoreThanTwo)
+bool Bigeminy(const std::vector<int>& list, bool needMoreThanTwo)
 {
     const int pairs = BigeminalPairs(list);
     if (needMoreThanTwo && list.size() <= 2) {
@@ -158,21 +158,21 @@ bool RhythmBigeminy(const std::vector<int>& list, bool needMoreThanTwo)
     return pairs >= 1 && pairs >= BeatCount() / 4;
 }
 
-float RhythmRmax(int l) { return std::max(RhythmL(l).r, RhythmL(l).r2); }
+float Rmax(int l) { return std::max(L(l).r, L(l).r2); }
 
 bool IsDextroLead(int l)
 {
-    const LeadInterp& x = RhythmL(l);
+    const LeadInterp& x = L(l);
     return (x.p2p < 4 * std::fabs(x.q) && x.r > 0.1f) || (x.r < 0.05f && x.r2 > 0.1f && x.p2p < 4 * std::fabs(x.s));
 }
 
 bool RepolarisationExclusions(int32_t repolCCode)
 {
     const RestState& s = State();
-    if (RhythmQRSd() >= 120 || HR() > 125 || RhythmAgeYears() == 0) {
+    if (QRSd() >= 120 || HR() > 125 || AgeYears() == 0) {
         return false;
     }
-    if (RhythmSlotIs(kSlotNonspecificBlock, 741) || RhythmSlotIs(kSlotRightBundle, 722) || RhythmSlotIs(kSlotLeftBundle, 711)) {
+    if (SlotIs(kSlotNonspecificBlock, 741) || SlotIs(kSlotRightBundle, 722) || SlotIs(kSlotLeftBundle, 711)) {
         return false;
     }
     for (int slot = kSlotAnteriorInfarct; slot <= kSlotInferiorInfarct; ++slot) {
@@ -180,8 +180,8 @@ bool RepolarisationExclusions(int32_t repolCCode)
             return false;
         }
     }
-    if (RhythmSlotIs(kSlotRepolB, 562) || RhythmSlotIs(repolCCode == 561 ? kSlotRepolB : kSlotRepolC, repolCCode) ||
-        RhythmSlotIs(kSlotRepolA, 51) || RhythmSlotIs(kSlotRightHypertrophy, 313) || RhythmSlotIs(kSlotLeftHypertrophy, 325)) {
+    if (SlotIs(kSlotRepolB, 562) || SlotIs(repolCCode == 561 ? kSlotRepolB : kSlotRepolC, repolCCode) ||
+        SlotIs(kSlotRepolA, 51) || SlotIs(kSlotRightHypertrophy, 313) || SlotIs(kSlotLeftHypertrophy, 325)) {
         return false;
     }
     return true;
@@ -204,7 +204,7 @@ void EvaluateAtrialFibrillationFlutter()
         widthSum += Beats().beats[i].qrsDuration;
     }
     const int64_t meanWidth = widthSum / count;
-    const float wideLimit = Samples((flutter ? 130.0f : 120.0f) * RhythmK());
+    const float wideLimit = Samples((flutter ? 130.0f : 120.0f) * K());
     int nWide = 0, nWider = 0, nShape = 0, nDominant = 0;
     for (int i = 0; i < count; ++i) {
         const BeatRecord& b = Beats().beats[i];
@@ -217,19 +217,19 @@ void EvaluateAtrialFibrillationFlutter()
         nWider += static_cast<float>(b.qrsDuration - meanWidth) > Samples(20) ? 1 : 0;
     }
     if (flutter) {
-        RhythmSlotRef(kSlotAtrialFlutter) = 8250;
+        SlotRef(kSlotAtrialFlutter) = 8250;
     } else if (!fibrillation) {
-        if (pClass == 3 && HR() >= 140 && HR() <= 154 && RhythmAgeYears() > 2) {
-            RhythmSlotRef(kSlotAtrialFlutter) = 82505;
+        if (pClass == 3 && HR() >= 140 && HR() <= 154 && AgeYears() > 2) {
+            SlotRef(kSlotAtrialFlutter) = 82505;
         }
     }
     if (fibrillation) {
-        RhythmSlotRef(kSlotAtrialFibrillation) = HR() >= Tachy() ? 82101 : HR() < Brady() ? 82102 : 8210;
+        SlotRef(kSlotAtrialFibrillation) = HR() >= Tachy() ? 82101 : HR() < Brady() ? 82102 : 8210;
     }
     if ((nWider > 0 && nWide == count) || (nWide > 0 && nWide < count) || (nShape > 0 && nDominant > 0)) {
-        int32_t& af = RhythmSlotRef(kSlotAtrialFibrillation);
+        int32_t& af = SlotRef(kSlotAtrialFibrillation);
         af = af == 8210 ? 82103 : af == 82101 ? 82108 : af == 82102 ? 82109 : af;
-        int32_t& fl = RhythmSlotRef(kSlotAtrialFlutter);
+        int32_t& fl = SlotRef(kSlotAtrialFlutter);
         fl = fl == 8250 ? 82503 : fl;
     }
 }
@@ -238,13 +238,13 @@ void EvaluateAvBlock()
 {
     const ConditionFlags& c = State().conditions;
     if (c.avState == 2) {
-        RhythmSlotRef(kSlotAvBlockMobitz) = 622;
+        SlotRef(kSlotAvBlockMobitz) = 622;
     } else if (c.avState == 1) {
-        RhythmSlotRef(kSlotAvBlockWenckebach) = 621;
+        SlotRef(kSlotAvBlockWenckebach) = 621;
     } else if (c.atrialCode3 != 0) {
-        RhythmSlotRef(kSlotAvBlockThird) = 611;
-    } else if (PAxis() >= -60 && PAxis() <= 240 && PR() >= 210 * RhythmK()) {
-        RhythmSlotRef(kSlotAvBlockFirst) = 623;
+        SlotRef(kSlotAvBlockThird) = 611;
+    } else if (PAxis() >= -60 && PAxis() <= 240 && PR() >= 210 * K()) {
+        SlotRef(kSlotAvBlockFirst) = 623;
     }
 }
 
@@ -280,30 +280,30 @@ void EvaluateRateRhythm()
     const int pClass = ClassifyPAxis();
     const int axis = PAxis();
     if (pClass == 1) {
-        RhythmSlotRef(kSlotSinusRate) = hr >= Tachy() ? 8120 : hr < Brady() + 10 ? 8130 : 8110;
+        SlotRef(kSlotSinusRate) = hr >= Tachy() ? 8120 : hr < Brady() + 10 ? 8130 : 8110;
     } else if (pClass == 2) {
-        const bool shortPr = PR() <= 140 * RhythmK();
+        const bool shortPr = PR() <= 140 * K();
         const bool atrial = shortPr ? ((axis >= 120 && axis <= 240) || (axis >= -60 && axis <= -31))
                                     : ((axis >= 120 && axis <= 270) || (axis >= -90 && axis <= -31));
         if (atrial) {
-            RhythmSlotRef(kSlotAtrialRhythm) = hr > 100 ? 8220 : 8200;
+            SlotRef(kSlotAtrialRhythm) = hr > 100 ? 8220 : 8200;
         }
         if (shortPr && ((axis >= -89 && axis <= -61) || (axis >= 241 && axis <= 270))) {
             if (hr < 71) {
-                RhythmSlotRef(kSlotJunctionalRhythm) = 8300;
-            } else if (RhythmAgeYears() > 3) {
-                RhythmSlotRef(kSlotJunctionalRhythm) = 8320;
+                SlotRef(kSlotJunctionalRhythm) = 8300;
+            } else if (AgeYears() > 3) {
+                SlotRef(kSlotJunctionalRhythm) = 8320;
             }
-            if (hr > 80 && RhythmAgeYears() < 4) {
-                RhythmSlotRef(kSlotJunctionalRhythm) = 8320;
+            if (hr > 80 && AgeYears() < 4) {
+                SlotRef(kSlotJunctionalRhythm) = 8320;
             }
         }
     } else if (pClass == 3) {
-        if (RhythmSlotRef(kSlotAtrialFibrillation) == 0 && RhythmSlotRef(kSlotAtrialFlutter) == 0 && RhythmQRSd() < 120 * RhythmK()) {
-            RhythmSlotRef(kSlotSupraventricularRhythm) = hr >= Tachy() ? 8420 : hr < Brady() ? 8430 : 8400;
+        if (SlotRef(kSlotAtrialFibrillation) == 0 && SlotRef(kSlotAtrialFlutter) == 0 && QRSd() < 120 * K()) {
+            SlotRef(kSlotSupraventricularRhythm) = hr >= Tachy() ? 8420 : hr < Brady() ? 8430 : 8400;
         }
-        if (RhythmQRSd() >= 120) {
-            RhythmSlotRef(kSlotVentricularRhythm) = hr < Tachy() ? 8500 : 8520;
+        if (QRSd() >= 120) {
+            SlotRef(kSlotVentricularRhythm) = hr < Tachy() ? 8500 : 8520;
         }
     }
 }
@@ -318,9 +318,9 @@ void EvaluateMarkedIrregularity()
             pairs += 8LL * (Rr(i) - Rr(j)) > mean ? 1 : 0;
         }
     }
-    if (HR() < 100 && 3 * pairs > static_cast<int64_t>(count - 2) * (count - 1) && !RhythmSlotIs(kSlotAvBlockWenckebach, 621) &&
-        !RhythmSlotIs(kSlotAvBlockMobitz, 622)) {
-        RhythmSlotRef(kSlotMarkedIrregularity) = 8002;
+    if (HR() < 100 && 3 * pairs > static_cast<int64_t>(count - 2) * (count - 1) && !SlotIs(kSlotAvBlockWenckebach, 621) &&
+        !SlotIs(kSlotAvBlockMobitz, 622)) {
+        SlotRef(kSlotMarkedIrregularity) = 8002;
     }
 }
 
@@ -341,8 +341,8 @@ void EvaluateEctopicBeats()
     const bool atrialRhythmSeen = ClassifyPAxis() == 1 || 2 * withP >= count;
     // Interpolation is judged against the cycle of a rhythm whose atrial activity is followed.
     const int cycle = atrialRhythmSeen ? DominantCycle() : 0;
-    if (atrialRhythmSeen && RhythmSlotRef(kSlotMarkedIrregularity) == 0 && !RhythmSlotIs(kSlotAvBlockWenckebach, 621) &&
-        !RhythmSlotIs(kSlotAvBlockMobitz, 622) && RhythmSlotRef(kSlotSinusArrhythmia) == 0) {
+    if (atrialRhythmSeen && SlotRef(kSlotMarkedIrregularity) == 0 && !SlotIs(kSlotAvBlockWenckebach, 621) &&
+        !SlotIs(kSlotAvBlockMobitz, 622) && SlotRef(kSlotSinusArrhythmia) == 0) {
         std::vector<int> premature;
         for (int i = 1; i < count; ++i) {
             if (Interpolated(i, cycle) || Interpolated(i - 1, cycle)) {
@@ -354,16 +354,16 @@ void EvaluateEctopicBeats()
             }
         }
         if (!premature.empty()) {
-            RhythmSlotRef(kSlotSupraventricularEctopics) = premature.size() <= 2 ? 8470 : 8474;
-            if (premature.size() >= 3 && RhythmBigeminy(premature, false)) {
-                RhythmSlotRef(kSlotSupraventricularEctopics) = 8475;
+            SlotRef(kSlotSupraventricularEctopics) = premature.size() <= 2 ? 8470 : 8474;
+            if (premature.size() >= 3 && Bigeminy(premature, false)) {
+                SlotRef(kSlotSupraventricularEctopics) = 8475;
             }
         }
     }
 
     std::vector<int> ventricular, ectopic;
     bool record0Ventricular = false, record0Ectopic = false;
-    const float k = RhythmK();
+    const float k = K();
     for (int i = 0; i < count; ++i) {
         const BeatRecord& b = bp.beats[i];
         if (b.dominant != 0) {
@@ -392,30 +392,30 @@ void EvaluateEctopicBeats()
     const size_t nv = ventricular.size() + (record0Ventricular ? 1 : 0);
     const size_t ne = ectopic.size() + (record0Ectopic ? 1 : 0);
     if (nv > 0) {
-        RhythmSlotRef(kSlotVentricularEctopics) = nv <= 2 ? 8570 : 8574;
-        if (RhythmBigeminy(ventricular, true)) {
-            RhythmSlotRef(kSlotVentricularEctopics) = 8575;
+        SlotRef(kSlotVentricularEctopics) = nv <= 2 ? 8570 : 8574;
+        if (Bigeminy(ventricular, true)) {
+            SlotRef(kSlotVentricularEctopics) = 8575;
         }
     }
     if (ne > 0) {
-        RhythmSlotRef(kSlotEctopics) = ne <= 2 ? 8970 : 8974;
-        if (RhythmBigeminy(ectopic, true)) {
-            RhythmSlotRef(kSlotEctopics) = 8975;
+        SlotRef(kSlotEctopics) = ne <= 2 ? 8970 : 8974;
+        if (Bigeminy(ectopic, true)) {
+            SlotRef(kSlotEctopics) = 8975;
         }
     }
-    if (RhythmSlotRef(kSlotSupraventricularEctopics) != 0 && RhythmSlotRef(kSlotEctopics) != 0) {
-        RhythmSlotRef(kSlotEctopics) = 0;
+    if (SlotRef(kSlotSupraventricularEctopics) != 0 && SlotRef(kSlotEctopics) != 0) {
+        SlotRef(kSlotEctopics) = 0;
     }
-    if (RhythmSlotRef(kSlotVentricularEctopics) != 0) {
-        RhythmSlotRef(kSlotSupraventricularEctopics) = 0;
+    if (SlotRef(kSlotVentricularEctopics) != 0) {
+        SlotRef(kSlotSupraventricularEctopics) = 0;
     }
 }
 
 void EvaluateSinusArrhythmia()
 {
     const int count = BeatCount();
-    if (RhythmSlotRef(kSlotSinusRate) == 0 || RhythmSlotRef(kSlotMarkedIrregularity) != 0 || RhythmSlotRef(kSlotSupraventricularEctopics) != 0 ||
-        RhythmSlotRef(kSlotVentricularEctopics) != 0 || RhythmSlotRef(kSlotEctopics) != 0 || count < 1) {
+    if (SlotRef(kSlotSinusRate) == 0 || SlotRef(kSlotMarkedIrregularity) != 0 || SlotRef(kSlotSupraventricularEctopics) != 0 ||
+        SlotRef(kSlotVentricularEctopics) != 0 || SlotRef(kSlotEctopics) != 0 || count < 1) {
         return;
     }
     int lo = Rr(0), hi = Rr(0);
@@ -426,9 +426,9 @@ void EvaluateSinusArrhythmia()
     const int64_t range5 = 5LL * (hi - lo);
     const int64_t mean = MeanRr();
     if (range5 > 2 * mean) {
-        RhythmSlotRef(kSlotSinusArrhythmia) = 8108;
+        SlotRef(kSlotSinusArrhythmia) = 8108;
     } else if (mean < range5) {
-        RhythmSlotRef(kSlotSinusArrhythmia) = 8102;
+        SlotRef(kSlotSinusArrhythmia) = 8102;
     }
 }
 
@@ -436,7 +436,7 @@ void EvaluateUndeterminedRhythm()
 {
     for (int slot : {kSlotAtrialFlutter, kSlotAtrialFibrillation, kSlotSinusRate, kSlotAtrialRhythm, kSlotJunctionalRhythm,
                      kSlotSupraventricularRhythm, kSlotVentricularRhythm}) {
-        if (RhythmSlotRef(slot) != 0) {
+        if (SlotRef(slot) != 0) {
             return;
         }
     }
@@ -446,13 +446,13 @@ void EvaluateUndeterminedRhythm()
         lo = i == 1 ? Rr(i) : std::min(lo, Rr(i));
         hi = i == 1 ? Rr(i) : std::max(hi, Rr(i));
     }
-    RhythmSlotRef(kSlotUndeterminedRhythm) = MeanRr() <= 8LL * (hi - lo) ? 8902 : 8901;
+    SlotRef(kSlotUndeterminedRhythm) = MeanRr() <= 8LL * (hi - lo) ? 8902 : 8901;
 }
 
 void EvaluateShortPr()
 {
-    if (PAxis() >= -60 && PAxis() <= 240 && PR() < 120 * RhythmK()) {
-        RhythmSlotRef(kSlotShortPr) = 631;
+    if (PAxis() >= -60 && PAxis() <= 240 && PR() < 120 * K()) {
+        SlotRef(kSlotShortPr) = 631;
     }
 }
 
@@ -464,62 +464,62 @@ void EvaluatePreexcitation()
     }
     int nd = 0;
     for (int l = 0; l < kStandardLeads; ++l) {
-        nd += RhythmL(l).delta != 0 ? 1 : 0;
+        nd += L(l).delta != 0 ? 1 : 0;
     }
-    const float k = RhythmK();
-    if (RhythmPaediatric()) {
+    const float k = K();
+    if (Paediatric()) {
         const int limit = s.ageBand[6].i;
         if (nd > 2 && PAxis() >= -29 && PAxis() <= 119 && PR() <= limit) {
-            RhythmSlotRef(kSlotPreexcitation) = 643;
+            SlotRef(kSlotPreexcitation) = 643;
         }
         const int gap = s.global.Fiducials[2] - s.global.Fiducials[1];
         if (nd > 4 && PR() <= limit + 25 && gap < 12) {
-            RhythmSlotRef(kSlotPreexcitation) = 643;
+            SlotRef(kSlotPreexcitation) = 643;
         }
         return;
     }
-    if (!(PR() <= 170 * k && RhythmQRSd() >= 100 * k && RhythmQRSd() <= 200 * k && HR() <= 120)) {
+    if (!(PR() <= 170 * k && QRSd() >= 100 * k && QRSd() <= 200 * k && HR() <= 120)) {
         return;
     }
-    const LeadInterp& v1 = RhythmL(kRhythmV1);
+    const LeadInterp& v1 = L(kV1);
     const float n1 = v1.s == 0 ? std::fabs(v1.q) : std::max(std::fabs(v1.s), std::fabs(v1.s2));
-    const int32_t code = RhythmRmax(kRhythmV1) > n1 ? 641 : 642;
+    const int32_t code = Rmax(kV1) > n1 ? 641 : 642;
     if ((PR() <= 130 * k && nd > 1) || (PR() > 130 * k && PR() <= 140 * k && nd > 2)) {
-        RhythmSlotRef(kSlotPreexcitation) = code;
+        SlotRef(kSlotPreexcitation) = code;
     }
     if (nd > 4) {
-        RhythmSlotRef(kSlotPreexcitation) = code;
+        SlotRef(kSlotPreexcitation) = code;
     }
 }
 
 void EvaluateDextrocardia()
 {
-    if (RhythmPaediatric()) {
-        const LeadInterp& v1 = RhythmL(kRhythmV1);
-        if (v1.p2p >= 1.9f * RhythmL(kRhythmV5).p2p && v1.p2p >= 1.9f * RhythmL(kRhythmV6).p2p && RhythmQRSd() < State().ageBand[9].i) {
+    if (Paediatric()) {
+        const LeadInterp& v1 = L(kV1);
+        if (v1.p2p >= 1.9f * L(kV5).p2p && v1.p2p >= 1.9f * L(kV6).p2p && QRSd() < State().ageBand[9].i) {
             int passing = 0;
-            for (int l : {kRhythmI, kRhythmAVL, kRhythmV5, kRhythmV6}) {
+            for (int l : {kI, kAVL, kV5, kV6}) {
                 passing += IsDextroLead(l) ? 1 : 0;
             }
             if (passing >= 2) {
-                RhythmSlotRef(kSlotDextrocardia) = 971;
+                SlotRef(kSlotDextrocardia) = 971;
             }
         }
         return;
     }
     const int qa = QrsAxis(), pa = PAxis();
-    if (!(qa >= 91 && qa <= 270 && pa >= 91 && pa <= 270 && PR() >= 110 * RhythmK() && (RhythmL(kRhythmI).q != 0 || RhythmL(kRhythmI).r < 0.15f))) {
+    if (!(qa >= 91 && qa <= 270 && pa >= 91 && pa <= 270 && PR() >= 110 * K() && (L(kI).q != 0 || L(kI).r < 0.15f))) {
         return;
     }
-    const LeadInterp& v6 = RhythmL(kRhythmV6);
+    const LeadInterp& v6 = L(kV6);
     // net: the QRS area value of the lead record (already in units of 1000).
     const int net = v6.qrsArea;
     if (v6.r < 0.5f && net <= 0 && v6.p1 < 0.02f && v6.p2 < 0.02f && (v6.p1 < -0.02f || v6.p2 < -0.02f)) {
-        RhythmSlotRef(kSlotDextrocardia) = 971;
+        SlotRef(kSlotDextrocardia) = 971;
     } else if (v6.r >= 0.5f || std::fabs(v6.s) < v6.r || v6.p1 >= 0.02f || v6.p2 >= 0.02f) {
-        RhythmSlotRef(kSlotDextrocardia) = 972;
+        SlotRef(kSlotDextrocardia) = 972;
     } else if (v6.p1 >= -0.02f && v6.p2 >= -0.02f) {
-        RhythmSlotRef(kSlotDextrocardia) = 972;
+        SlotRef(kSlotDextrocardia) = 972;
     }
 }
 
@@ -529,17 +529,17 @@ void EvaluateQtAndQrsTAngle()
     if (RepolarisationExclusions(561)) {
         const int qt = s.globalPart.qt, qtc = s.globalPart.qtc;
         const int qtm = (qt + static_cast<int>(std::trunc(1.75 * (HR() - 60))) + qtc) / 2;
-        const bool longQt = s.patient.male ? qtm >= 460 : (qtm >= 470 || (qtm >= 460 && RhythmAgeYears() <= 49));
+        const bool longQt = s.patient.male ? qtm >= 460 : (qtm >= 470 || (qtm >= 460 && AgeYears() <= 49));
         if (longQt) {
-            RhythmSlotRef(kSlotQt) = 941;
+            SlotRef(kSlotQt) = 941;
         } else if (qtm < 351) {
-            RhythmSlotRef(kSlotQt) = 942;
+            SlotRef(kSlotQt) = 942;
         }
     }
     if (RepolarisationExclusions(571)) {
         const int diff = QrsAxis() - TAxis();
         if ((diff > 60 && TAxis() < 0) || (diff < -60 && TAxis() > 90)) {
-            RhythmSlotRef(kSlotQrsTAngle) = 973;
+            SlotRef(kSlotQrsTAngle) = 973;
         }
     }
 }

@@ -31,7 +31,7 @@ constexpr size_t kInitialBeats = 150000;
 constexpr size_t kBeatGrowth = 2000;
 constexpr int kReferenceMembers = 50;  // members of a normal template that others are judged against
 constexpr double kEarly = 0.85;        // a beat is early below this share of the recent normal RR
-constexpr double kBeatDetectPause = 1.1;         // and followed by a pause above this share
+constexpr double kPause = 1.1;         // and followed by a pause above this share
 constexpr float kUnlikeNormal = 0.5f;  // correlation below which a beat does not have the normal shape
 
 // A QRS (widths in samples at 128 Hz) wider than the normal one by more than 5 (about 40 ms)
@@ -701,7 +701,7 @@ void Classify(int rate, const SBeatDetParam& param, WindowReader* reader)
                 const int nextLead = i + 1 < count ? onsetLead(i + 1) : normalLead;
                 const bool onsetEarly = lead > normalLead && b.rr - (lead - normalLead) < kEarly * normal &&
                                         next + lead - nextLead >= normal;
-                if (b.rr >= kEarly * normal && next < kBeatDetectPause * normal && !onsetEarly)
+                if (b.rr >= kEarly * normal && next < kPause * normal && !onsetEarly)
                     b.beatClass = 0;
             }
             if (b.beatClass == 0 && i > 0 && s.beats[static_cast<size_t>(i) - 1].beatClass == 0) {

@@ -14,7 +14,7 @@ namespace records {
 
 namespace {
 
-constexpr uint32_t kSarvoEcgRecordSize = 10870740;
+constexpr uint32_t kEcgRecordSize = 10870740;
 constexpr uint32_t kHrvFileSize = 605836;
 constexpr uint32_t kVlpHeadSize = 56416;
 constexpr uint64_t kFrameCapacity = 300000;  // frames the fixed sample areas hold
@@ -27,7 +27,7 @@ struct FileCloser {
 void WriteHead(uint8_t* img, uint32_t kind, const tagECGCheckList& exam)
 {
     Put<uint32_t>(img, 0, kind);
-    Put<uint32_t>(img, 4, kSarvoEcgRecordSize);
+    Put<uint32_t>(img, 4, kEcgRecordSize);
     SetFixedText(reinterpret_cast<char*>(img + 8), 16, "Sarvo");
     Put<uint32_t>(img, 24, static_cast<uint32_t>(exam.CollectTime >> 32));
     Put<uint32_t>(img, 28, static_cast<uint32_t>(exam.CollectTime));
@@ -109,7 +109,7 @@ SarvoWrite WriteSarvoFile(const char* path, const tagECGCheckList& exam, const t
 
     std::vector<uint8_t> img;
     if (kind == kEcgMarkEcg || kind == kEcgMarkVcg) {
-        img.assign(kSarvoEcgRecordSize, 0);
+        img.assign(kEcgRecordSize, 0);
         WriteHead(img.data(), kind, exam);
         WritePatientArea(img.data() + 72, exam, patient, time);
         WriteTextBlock(img.data() + 10869716, exam);
