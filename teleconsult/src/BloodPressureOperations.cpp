@@ -9,7 +9,7 @@
 namespace teleconsult {
 namespace {
 
-const Json::Value* Present(const Json::Value& row, const char* key)
+const Json::Value* BloodPressurePresent(const Json::Value& row, const char* key)
 {
     if (!row.isObject())
         return nullptr;
@@ -21,7 +21,7 @@ const Json::Value* Present(const Json::Value& row, const char* key)
 // the 16-bit field leaves it 0.
 void ReadPressure(const Json::Value& row, const char* key, int16_t& field)
 {
-    const Json::Value* value = Present(row, key);
+    const Json::Value* value = BloodPressurePresent(row, key);
     if (value == nullptr || !(value->isNumeric() || value->isBool()))
         return;
     const double whole = std::trunc(value->isBool() ? (value->asBool() ? 1.0 : 0.0)

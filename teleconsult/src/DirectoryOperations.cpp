@@ -33,7 +33,7 @@ bool IntValue(const Json::Value& value, int32_t& out)
     return true;
 }
 
-const Json::Value* Present(const Json::Value& row, const char* key)
+const Json::Value* DirectoryPresent(const Json::Value& row, const char* key)
 {
     if (!row.isObject())
         return nullptr;
@@ -44,14 +44,14 @@ const Json::Value* Present(const Json::Value& row, const char* key)
 // Integer key: absent, null or of another type leaves the field (0 in a fresh row).
 void ReadInt(const Json::Value& row, const char* key, int32_t& field)
 {
-    if (const Json::Value* value = Present(row, key))
+    if (const Json::Value* value = DirectoryPresent(row, key))
         IntValue(*value, field);
 }
 
 // Text key that may also hold a number or true/false, taken in its JSON text form.
 void ReadScalarText(const Json::Value& row, const char* key, std::u16string& field)
 {
-    const Json::Value* value = Present(row, key);
+    const Json::Value* value = DirectoryPresent(row, key);
     if (value == nullptr)
         return;
     if (value->isString())

@@ -10,7 +10,7 @@
 namespace teleconsult {
 namespace {
 
-bool ReadText(const Json::Value& object, const char* key, char16_t* field, std::size_t capacity)
+bool HisReadText(const Json::Value& object, const char* key, char16_t* field, std::size_t capacity)
 {
     std::u16string text;
     if (!ReadTextMember(object, key, text))
@@ -20,9 +20,9 @@ bool ReadText(const Json::Value& object, const char* key, char16_t* field, std::
 }
 
 template <std::size_t N>
-bool ReadText(const Json::Value& object, const char* key, char16_t (&field)[N])
+bool HisReadText(const Json::Value& object, const char* key, char16_t (&field)[N])
 {
-    return ReadText(object, key, field, N);
+    return HisReadText(object, key, field, N);
 }
 
 }  // namespace
@@ -32,30 +32,30 @@ bool ReadText(const Json::Value& object, const char* key, char16_t (&field)[N])
 void JsonToExternalPatient(const Json::Value& object, tagECGCheckList& checkList,
                            tagECGPatient& patient)
 {
-    if (!ReadText(object, "ApplyId", checkList.MedicalRecordNo))
+    if (!HisReadText(object, "ApplyId", checkList.MedicalRecordNo))
         return;
     CopyToField(FieldText(checkList.MedicalRecordNo, 32), checkList.PatientNo, 32);
 
-    ReadText(object, "PatientName", patient.FirstName);
+    HisReadText(object, "PatientName", patient.FirstName);
     int32_t sex = 0;  // the outside system's record replaces the sex, "unknown" when it has none
     ReadSignedMember(object, "Sex", sex);
     patient.Sex = static_cast<uint8_t>(sex);
     int32_t age;
     if (ReadSignedMember(object, "Age", age))
         patient.Age = static_cast<uint32_t>(age);
-    ReadText(object, "Address", patient.Address);
-    ReadText(object, "Phone", patient.Phone);
-    ReadText(object, "IDNo", patient.IDNo);
-    ReadText(object, "BedNo", checkList.BedNo);
-    ReadText(object, "PatientNo", checkList.PatientNo);
-    ReadText(object, "ApplyDoctor", checkList.AdviceDoctor);
-    ReadText(object, "ApplyDepartment", checkList.AdviceDept);
-    ReadText(object, "ClinicalInfo", checkList.ClinicalInfo);
+    HisReadText(object, "Address", patient.Address);
+    HisReadText(object, "Phone", patient.Phone);
+    HisReadText(object, "IDNo", patient.IDNo);
+    HisReadText(object, "BedNo", checkList.BedNo);
+    HisReadText(object, "PatientNo", checkList.PatientNo);
+    HisReadText(object, "ApplyDoctor", checkList.AdviceDoctor);
+    HisReadText(object, "ApplyDepartment", checkList.AdviceDept);
+    HisReadText(object, "ClinicalInfo", checkList.ClinicalInfo);
 
     // The outside system's number goes where its medical type says: out-patient, in-patient or
     // the free field.
     char16_t code[32] = {};
-    ReadText(object, "FCode", code);
+    HisReadText(object, "FCode", code);
     int32_t medicalType;
     if (!ReadSignedMember(object, "MedicalType", medicalType))
         return;

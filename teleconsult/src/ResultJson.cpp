@@ -17,7 +17,7 @@ std::string BufferText(const char16_t* buffer, int32_t length, int32_t capacity)
     return WideToUtf8String(FieldText(buffer, static_cast<std::size_t>(capacity)));
 }
 
-void ReadText(const Json::Value& object, const char* key, char16_t* buffer, int32_t capacity,
+void ResultJsonReadText(const Json::Value& object, const char* key, char16_t* buffer, int32_t capacity,
               int32_t& length)
 {
     std::u16string text;
@@ -76,8 +76,8 @@ void EcgResultToJson(const tagECGResult& result, Json::Value& object)
 void JsonToEcgResult(const Json::Value& object, tagECGResult& result)
 {
     tagECGMeasurements& m = result.Measurements;
-    ReadText(object, "Diagnosis", result.Diagnosis, kEcgDiagnosisCapacity, result.DiagnosisLength);
-    ReadText(object, "Feature", result.Feature, kEcgFeatureCapacity, result.FeatureLength);
+    ResultJsonReadText(object, "Diagnosis", result.Diagnosis, kEcgDiagnosisCapacity, result.DiagnosisLength);
+    ResultJsonReadText(object, "Feature", result.Feature, kEcgFeatureCapacity, result.FeatureLength);
     ReadShort(object, "Rate", m.Rate);
     ReadShort(object, "PRInterval", m.PRInterval);
     ReadShort(object, "QRSDuration", m.QRSDuration);

@@ -15,7 +15,7 @@ namespace {
 constexpr int kFirstBeatLabel = 13;
 constexpr int kWindow = kBeatWindowDecimated;
 
-int Abs(int v)
+int BeatTemplatesAbs(int v)
 {
     return v < 0 ? -v : v;
 }
@@ -203,7 +203,7 @@ int32_t TemplateDistance(const int16_t* templ, const int16_t* beat, int* shift)
         for (int j = from; j <= to; ++j) {
             const int i = j + s;
             const int b = i >= 0 && i < kWindow ? beat[i] : 0;
-            d += Abs(templ[j] - b);
+            d += BeatTemplatesAbs(templ[j] - b);
         }
         if (best < 0 || d < best) {
             best = d;
@@ -398,7 +398,7 @@ void ReviseBeatLabels()
     if (haveTemplate) {
         int32_t p = 0;
         for (int k = 0; k < length; ++k) {
-            p += Abs(templ[k]);
+            p += BeatTemplatesAbs(templ[k]);
         }
         for (int k = 1; k < n; ++k) {
             const int matching = MatchingLeads(k);
@@ -413,13 +413,13 @@ void ReviseBeatLabels()
                 }
                 int32_t q = 0;
                 for (int j = 0; j < length; ++j) {
-                    q += Abs(segment[j]);
+                    q += BeatTemplatesAbs(segment[j]);
                 }
                 const double delta = std::abs(static_cast<double>(p) - q);
                 bool relabel = false;
                 if (delta < 0.2 * p && delta < 0.2 * q) {
                     relabel = true;
-                } else if (delta < 0.3 * p && delta < 0.3 * q && Abs(BeatWidth(k) - refWidth) < dc.D10) {
+                } else if (delta < 0.3 * p && delta < 0.3 * q && BeatTemplatesAbs(BeatWidth(k) - refWidth) < dc.D10) {
                     relabel = true;
                 }
                 if (relabel) {

@@ -13,17 +13,17 @@ namespace ecginterp {
 
 namespace {
 
-constexpr int N = kMedianSamples;
+constexpr int kCompositeSamples = kMedianSamples;
 
-inline int At(const int16_t* w, int i) { return (i >= 0 && i < N) ? w[i] : 0; }
-inline int Abs(int v) { return v < 0 ? -v : v; }
-inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline int CompositeAt(const int16_t* w, int i) { return (i >= 0 && i < kCompositeSamples) ? w[i] : 0; }
+inline int CompositeAbs(int v) { return v < 0 ? -v : v; }
+inline int CompositeClamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // Second largest of c over [from, to) (the largest when only one sample, 0 when empty).
 int SecondLargest(const int16_t* c, int from, int to)
 {
     int first = 0, second = 0, count = 0;
-    for (int i = std::max(from, 0); i < std::min(to, N); ++i) {
+    for (int i = std::max(from, 0); i < std::min(to, kCompositeSamples); ++i) {
         const int v = c[i];
         if (count == 0 || v > first) {
             second = count == 0 ? v : first;
@@ -45,10 +45,10 @@ int MaxOver(const int16_t* c, int from, int to)
 
 int LeadSlopeEnergy(const int16_t* x, int i)
 {
-    auto d1 = [&](int k) { return At(x, k) - At(x, k - 2); };
-    auto d2 = [&](int k) { return At(x, k - 4) - 2 * At(x, k - 2) + At(x, k); };
-    const float a = 0.26f * static_cast<float>(2 * Abs(d1(i)) + Abs(d1(i - 1)) + Abs(d1(i + 1)));
-    const float b = 0.22f * static_cast<float>(2 * Abs(d2(i)) + Abs(d2(i - 1)) + Abs(d2(i + 1)));
+    auto d1 = [&](int k) { return CompositeAt(x, k) - CompositeAt(x, k - 2); };
+    auto d2 = [&](int k) { return CompositeAt(x, k - 4) - 2 * CompositeAt(x, k - 2) + CompositeAt(x, k); };
+    const float a = 0.26f * static_cast<float>(2 * CompositeAbs(d1(i)) + CompositeAbs(d1(i - 1)) + CompositeAbs(d1(i + 1)));
+    const float b = 0.22f * static_cast<float>(2 * CompositeAbs(d2(i)) + CompositeAbs(d2(i - 1)) + CompositeAbs(d2(i + 1)));
     return static_cast<int>(a + b);
 }
 
@@ -59,7 +59,7 @@ void BuildQrsComposite()
     std::memset(c, 0, sizeof s.wave.qrsComposite);
     const int f = 4 * s.dc.d500;
     const int from = std::max(f - 30 * s.dc.D10, 0);
-    const int to = std::min(f + 60 * s.dc.D10, N);
+    const int to = std::min(f + 60 * s.dc.D10, kCompositeSamples);
     for (int i = from; i < to; ++i) {
         int sum = 0;
         for (int lead = 0; lead < kStandardLeads; ++lead) {
@@ -75,40 +75,40 @@ int CompositeNoiseFloor(int start)
     const DurationConstants& dc = s.dc;
     const int16_t* c = s.wave.qrsComposite;
     const int rr = s.meanRr;
-    const int w = Clamp(rr / 25, dc.D20, dc.D40);
-    static int32_t a[N];
+    const int w = CompositeClamp(rr / 25, dc.D20, dc.D40);
+    static int32_t a[kCompositeSamples];
     std::memset(a, 0, sizeof a);
     long sum = 0;
-    for (int i = start - w; i < start + w; ++i) sum += At(c, i);
-    for (int i = start + w; i < N - w; ++i) {
-        sum += At(c, i) - At(c, i - w);
+    for (int i = start - w; i < start + w; ++i) sum += CompositeAt(c, i);
+    for (int i = start + w; i < kCompositeSamples - w; ++i) {
+        sum += CompositeAt(c, i) - CompositeAt(c, i - w);
         a[i] = static_cast<int32_t>(sum / w);
     }
-    for (int i = 0; i < w && i + w < N; ++i) a[i] = a[i + w];
+    for (int i = 0; i < w && i + w < kCompositeSamples; ++i) a[i] = a[i + w];
     const int t = rr < 80 * dc.D10 ? dc.D100 : rr > 16 * dc.D100 ? dc.D200 : rr / 8;
     int minV = 0, minP = -1;
-    for (int i = std::max(start + w + 1, 0); i < std::min(50 * dc.D10 - t, N); ++i) {
+    for (int i = std::max(start + w + 1, 0); i < std::min(50 * dc.D10 - t, kCompositeSamples); ++i) {
         if (minP < 0 || a[i] <= minV) {
             minV = a[i];
             minP = i;
         }
     }
     if (minP < 0) {
-        minV = a[Clamp(start + w + 1, 0, N - 1)];
-        minP = Clamp(start + w + 1, 0, N - 1);
+        minV = a[CompositeClamp(start + w + 1, 0, kCompositeSamples - 1)];
+        minP = CompositeClamp(start + w + 1, 0, kCompositeSamples - 1);
     }
     if (minV < A(5)) return static_cast<int>(A(5));
     const int from = minP - w;
     long total = 0;
     int count = 0;
     for (int i = from; i < from + 2 * w; ++i) {
-        total += (i >= 0 && i < N) ? a[i] : 0;
+        total += (i >= 0 && i < kCompositeSamples) ? a[i] : 0;
         ++count;
     }
     const long mean = count ? total / count : 0;
     long sq = 0;
     for (int i = from; i < from + 2 * w; ++i) {
-        const long d = ((i >= 0 && i < N) ? a[i] : 0) - mean;
+        const long d = ((i >= 0 && i < kCompositeSamples) ? a[i] : 0) - mean;
         sq += d * d;
     }
     const int dev = count ? static_cast<int>(std::sqrt(static_cast<double>(sq / count))) : 0;
@@ -121,19 +121,19 @@ int LeadNotch(const int16_t* y, int onset, int p, int* levelOut)
     const int d10 = s.dc.D10;
     long sum = 0;
     int count = 0;
-    const int y0 = At(y, onset);
+    const int y0 = CompositeAt(y, onset);
     for (int j = p - d10; j < p + d10; ++j) {
-        sum += At(y, j) - y0;
+        sum += CompositeAt(y, j) - y0;
         ++count;
     }
     const int level = count ? static_cast<int>(sum / count) : 0;
     *levelOut = level;
     if (level <= A(200)) return 0;
-    const int q = static_cast<int>(std::floor(Abs(level) / 4.0));
+    const int q = static_cast<int>(std::floor(CompositeAbs(level) / 4.0));
     for (int i = 0; i < s.meanRr / 8; ++i) {
-        const int a = At(y, p + i) - y0;
-        const int b = At(y, p - i) - y0;
-        if (Abs(a) > q && Abs(b) > q && SameSign(a, b)) return 1;
+        const int a = CompositeAt(y, p + i) - y0;
+        const int b = CompositeAt(y, p - i) - y0;
+        if (CompositeAbs(a) > q && CompositeAbs(b) > q && SameSign(a, b)) return 1;
     }
     return 0;
 }
@@ -147,7 +147,7 @@ int QrsEndNotchTest(int onset, int p)
         int level = 0;
         notches += LeadNotch(s.medianRaw[lead], onset, p, &level);
         if (notches >= 2) return 1;
-        levels += Abs(level);
+        levels += CompositeAbs(level);
     }
     return levels / 12 > A(250) ? 1 : 0;
 }
@@ -159,10 +159,10 @@ int OnsetSlurTest(int r, int qc, int n0)
     const int16_t* c = s.wave.qrsComposite;
     int count = 0;
     for (int lead = 0; lead < kStandardLeads; ++lead) {
-        if (!SameSign(At(s.medianSmoothed[lead], r + dc.D10), At(s.medianSmoothed[lead], r - dc.D10))) ++count;
+        if (!SameSign(CompositeAt(s.medianSmoothed[lead], r + dc.D10), CompositeAt(s.medianSmoothed[lead], r - dc.D10))) ++count;
     }
-    if (count > 4 && At(c, r) < MaxOver(c, r - dc.D15, r) && At(c, r) < MaxOver(c, r - dc.D30, r - dc.D20)) return 1;
-    if (qc - r > 13 * dc.D10 && At(c, r) < n0 + A(30) && (At(c, r) < At(c, r - dc.D10 / 2) || At(c, r) < At(c, r - dc.D10))) {
+    if (count > 4 && CompositeAt(c, r) < MaxOver(c, r - dc.D15, r) && CompositeAt(c, r) < MaxOver(c, r - dc.D30, r - dc.D20)) return 1;
+    if (qc - r > 13 * dc.D10 && CompositeAt(c, r) < n0 + A(30) && (CompositeAt(c, r) < CompositeAt(c, r - dc.D10 / 2) || CompositeAt(c, r) < CompositeAt(c, r - dc.D10))) {
         return 1;
     }
     return 0;
@@ -185,7 +185,7 @@ void FindCompositeQrs()
     if (s.pacingIndicator) n0 = static_cast<int>(A(40));
 
     const int ws = std::max(f - dc.D100, 0);
-    const int we = std::min(rr > rate / 2 ? f + 25 * dc.D10 : f + static_cast<int>(0.75 * rr), N);
+    const int we = std::min(rr > rate / 2 ? f + 25 * dc.D10 : f + static_cast<int>(0.75 * rr), kCompositeSamples);
     int k = 0;
     for (int lead = 0; lead < kStandardLeads; ++lead) {
         int mx, mp, mn, np;
@@ -207,11 +207,11 @@ void FindCompositeQrs()
     for (int p = 0; p < 20 && onset == qc; ++p) {
         onsetPass = p;
         for (int r = qc - 1; r > qc - 16 * dc.D10 && r > 0; --r) {
-            const bool far = At(c, r - 8) < t2 && At(c, r - 10) < t2 && At(c, r - 12) < t2;
-            const bool a = At(c, r - 1) < t1 && At(c, r - 2) < t1 && At(c, r - 3) < t1 && At(c, r - 6) < t1 && far;
-            const bool b = At(c, r - 1) < quiet && At(c, r - 2) < quiet && far;
-            const bool cc = (rr < rate / 3 || p < 2) && At(c, r - 1) < t1 && At(c, r - 2) < t1 &&
-                            At(c, r - 3) < t1 && At(c, r - 6) < t2 && At(c, r - 8) < t2 && At(c, r - 10) < t2;
+            const bool far = CompositeAt(c, r - 8) < t2 && CompositeAt(c, r - 10) < t2 && CompositeAt(c, r - 12) < t2;
+            const bool a = CompositeAt(c, r - 1) < t1 && CompositeAt(c, r - 2) < t1 && CompositeAt(c, r - 3) < t1 && CompositeAt(c, r - 6) < t1 && far;
+            const bool b = CompositeAt(c, r - 1) < quiet && CompositeAt(c, r - 2) < quiet && far;
+            const bool cc = (rr < rate / 3 || p < 2) && CompositeAt(c, r - 1) < t1 && CompositeAt(c, r - 2) < t1 &&
+                            CompositeAt(c, r - 3) < t1 && CompositeAt(c, r - 6) < t2 && CompositeAt(c, r - 8) < t2 && CompositeAt(c, r - 10) < t2;
             if (a || b || cc) {
                 onset = r - h;
                 break;
@@ -234,7 +234,7 @@ void FindCompositeQrs()
     if (qc - onset > dc.D60 && onsetPass < 2) {
         const int t3 = t1 + static_cast<int>(A(20));
         for (int r = qc; r > onset; --r) {
-            if (At(c, r) < t3 && At(c, r - 1) < t3 && At(c, r - 3) < t3 && At(c, r - 5) < t3 && At(c, r - 1) > At(c, r) &&
+            if (CompositeAt(c, r) < t3 && CompositeAt(c, r - 1) < t3 && CompositeAt(c, r - 3) < t3 && CompositeAt(c, r - 5) < t3 && CompositeAt(c, r - 1) > CompositeAt(c, r) &&
                 OnsetSlurTest(r, qc, n0) == 1) {
                 int v, pos;
                 FindMinimum(c, r - dc.D10, r, &v, &pos);
@@ -247,9 +247,9 @@ void FindCompositeQrs()
     if (!slur && clean) {
         if (onsetPass < 2 && rr > rate / 2 && n0 < A(60)) {
             const int from = onset;
-            for (int r = from; r > from - dc.D15 && At(c, r) > n0 + A(5); --r) {
+            for (int r = from; r > from - dc.D15 && CompositeAt(c, r) > n0 + A(5); --r) {
                 if (SecondLargest(c, r - dc.D10, r) > n0 + A(15) &&
-                    SecondLargest(c, r - dc.D20, r - dc.D10) < At(c, r) - A(15)) {
+                    SecondLargest(c, r - dc.D20, r - dc.D10) < CompositeAt(c, r) - A(15)) {
                     onset = r - dc.D10;
                     onsetPass = 3;
                 }
@@ -271,22 +271,22 @@ void FindCompositeQrs()
     int endPass = 20;
     for (int p = 0; p < 20 && end == qc; ++p) {
         endPass = p;
-        for (int r = qc + 1; r < qc + 15 * dc.D10 && r < N; ++r) {
+        for (int r = qc + 1; r < qc + 15 * dc.D10 && r < kCompositeSamples; ++r) {
             bool hit = false;
-            if (SecondLargest(c, r, r + w) < e1 && At(c, r + w + 5) < 3 * e1 && At(c, r + w + 10) < 2 * e1 &&
-                At(c, r + w + 15) < 3 * e1) {
-                int mean = At(c, r + 1);
+            if (SecondLargest(c, r, r + w) < e1 && CompositeAt(c, r + w + 5) < 3 * e1 && CompositeAt(c, r + w + 10) < 2 * e1 &&
+                CompositeAt(c, r + w + 15) < 3 * e1) {
+                int mean = CompositeAt(c, r + 1);
                 if (w / 3 >= 1) {
                     long sum = 0;
-                    for (int i = r + 1; i <= r + w / 3; ++i) sum += At(c, i);
+                    for (int i = r + 1; i <= r + w / 3; ++i) sum += CompositeAt(c, i);
                     mean = static_cast<int>(sum / (w / 3));
                 }
-                if (mean < At(c, r) &&
+                if (mean < CompositeAt(c, r) &&
                     (MaxOver(c, r + w, r + 2 * w) <= e1 + A(30) || QrsEndNotchTest(onset, r + h - 1) == 0)) {
                     hit = true;
                 }
             }
-            if (!hit && At(c, r + 1) < quiet && At(c, r + 2) < quiet && p == 0 &&
+            if (!hit && CompositeAt(c, r + 1) < quiet && CompositeAt(c, r + 2) < quiet && p == 0 &&
                 QrsEndNotchTest(onset, r + h - 1) == 0) {
                 hit = true;
             }
@@ -300,8 +300,8 @@ void FindCompositeQrs()
     if (end - qc > 12 * dc.D10 && end - onset > 15 * dc.D10) {
         const int e2 = e1 + static_cast<int>(A(20));
         for (int r = qc; r < end; ++r) {
-            if (At(c, r) < e2 && At(c, r + 1) < e2 && At(c, r + 3) < e2 && At(c, r + 5) < e2 && At(c, r + 7) < e2 &&
-                At(c, r + 10) < e2 && MaxOver(c, r, r + std::max(l, 1)) < 0.85f * static_cast<float>(cmax) &&
+            if (CompositeAt(c, r) < e2 && CompositeAt(c, r + 1) < e2 && CompositeAt(c, r + 3) < e2 && CompositeAt(c, r + 5) < e2 && CompositeAt(c, r + 7) < e2 &&
+                CompositeAt(c, r + 10) < e2 && MaxOver(c, r, r + std::max(l, 1)) < 0.85f * static_cast<float>(cmax) &&
                 QrsEndNotchTest(onset, r + h) == 0) {
                 end = r + h;
                 break;
@@ -312,9 +312,9 @@ void FindCompositeQrs()
     if (clean && endPass < 3 && n0 < A(60) && end != qc) {
         if (rr > 40 * dc.D10) {
             const int from = end;
-            for (int r = from; r < from + dc.D15 && At(c, r) > n0 + A(5); ++r) {
+            for (int r = from; r < from + dc.D15 && CompositeAt(c, r) > n0 + A(5); ++r) {
                 if (SecondLargest(c, r, r + dc.D20) > n0 + A(20) &&
-                    SecondLargest(c, r + dc.D20, r + dc.D40) < At(c, r) - A(15)) {
+                    SecondLargest(c, r + dc.D20, r + dc.D40) < CompositeAt(c, r) - A(15)) {
                     end = r + h;
                     endPass = 3;
                 }
@@ -350,9 +350,9 @@ int TwoPeakScan(const int16_t* v, int from, int to, bool pWave, int rounds, int*
     if (t < A(lo)) t = static_cast<int>(A(lo));
     if (t > A(2000)) t = static_cast<int>(A(2000));
     auto candidate = [&](int i) {
-        const int x = At(v, i);
-        return x > t && x >= At(v, i - 1) && x >= At(v, i - 2) && x >= At(v, i - 5) && x >= At(v, i + 1) &&
-               x >= At(v, i + 3) && x >= At(v, i + 5) && x > At(v, i - 7) && x > At(v, i - 12) && x > At(v, i + 12);
+        const int x = CompositeAt(v, i);
+        return x > t && x >= CompositeAt(v, i - 1) && x >= CompositeAt(v, i - 2) && x >= CompositeAt(v, i - 5) && x >= CompositeAt(v, i + 1) &&
+               x >= CompositeAt(v, i + 3) && x >= CompositeAt(v, i + 5) && x > CompositeAt(v, i - 7) && x > CompositeAt(v, i - 12) && x > CompositeAt(v, i + 12);
     };
     int slots[4];
     int slotCount = 0;
@@ -364,12 +364,12 @@ int TwoPeakScan(const int16_t* v, int from, int to, bool pWave, int rounds, int*
                 left[leftCount++] = i;
                 continue;
             }
-            const int sv = At(v, left[leftCount - 1]);
-            if (At(v, i) < sv) continue;
+            const int sv = CompositeAt(v, left[leftCount - 1]);
+            if (CompositeAt(v, i) < sv) continue;
             if (pWave) {
-                if (At(v, i) < 0.75 * sv || Abs(i - left[leftCount - 1]) <= d10) left[leftCount - 1] = i;
+                if (CompositeAt(v, i) < 0.75 * sv || CompositeAbs(i - left[leftCount - 1]) <= d10) left[leftCount - 1] = i;
                 else left[leftCount++] = i;
-            } else if (Abs(i - left[leftCount - 1]) > d10) {
+            } else if (CompositeAbs(i - left[leftCount - 1]) > d10) {
                 left[leftCount++] = i;
             } else {
                 left[leftCount - 1] = i;
@@ -382,8 +382,8 @@ int TwoPeakScan(const int16_t* v, int from, int to, bool pWave, int rounds, int*
                 right[rightCount++] = i;
                 continue;
             }
-            if (At(v, i) < At(v, right[rightCount - 1])) continue;
-            if (Abs(i - right[rightCount - 1]) > d10) right[rightCount++] = i;
+            if (CompositeAt(v, i) < CompositeAt(v, right[rightCount - 1])) continue;
+            if (CompositeAbs(i - right[rightCount - 1]) > d10) right[rightCount++] = i;
             else right[rightCount - 1] = i;
         }
         slotCount = 0;
@@ -402,10 +402,10 @@ int TwoPeakScan(const int16_t* v, int from, int to, bool pWave, int rounds, int*
 void BuildDetailComposite()
 {
     RestState& s = State();
-    for (int i = 0; i < N; ++i) {
+    for (int i = 0; i < kCompositeSamples; ++i) {
         int sum = 0;
         for (int lead = 0; lead < kStandardLeads; ++lead) {
-            sum += Abs(s.wave.detail6[lead][i]) / 12;
+            sum += CompositeAbs(s.wave.detail6[lead][i]) / 12;
         }
         s.wave.d6[i] = static_cast<int16_t>(std::min(sum, 32767));
     }
@@ -424,7 +424,7 @@ void FindCompositeT()
     s.composite[5] = kNotMeasured;
     // The detail composite is built from the kept scale-6 rows of the flattened median beats.
     for (int lead = 0; lead < kStandardLeads; ++lead) {
-        for (int i = 0; i < N; ++i) s.wave.detail6[lead][i] = static_cast<int16_t>(s.waveletDetail[lead][i]);
+        for (int i = 0; i < kCompositeSamples; ++i) s.wave.detail6[lead][i] = static_cast<int16_t>(s.waveletDetail[lead][i]);
     }
     BuildDetailComposite();
 
@@ -441,7 +441,7 @@ void FindCompositeT()
     const int c = MeanPrematureCoupling();
     if (c != 0 && qon - dc.D10 + c <= e) e = qon - dc.D10 + c;
     if (e > qon + 55 * dc.D10) e = qon + 55 * dc.D10;
-    e = std::min(e, N);
+    e = std::min(e, kCompositeSamples);
     int st = s.fiducials[3] + static_cast<int>(0.002 * rr);
     if (e <= st + dc.D30) return;
 
@@ -456,12 +456,12 @@ void FindCompositeT()
     s.wave.tPeak = pk;
     int l1 = 0, l2 = 0, mainPeak = 0;
     if (TwoPeakScan(s.wave.d6, st, e, false, 5, &l1, &l2, &mainPeak) != 1) return;
-    int t = At(s.wave.d6, l2) / 3;
+    int t = CompositeAt(s.wave.d6, l2) / 3;
     if (t < A(150)) t = static_cast<int>(A(150));
     int end = l2;
     for (int pass = 0; pass < 10 && end == l2; ++pass) {
         for (int i = l2 + 5; i < e; i += 2) {
-            if (At(s.wave.d6, i + 1) < t && At(s.wave.d6, i + 2) < t) {
+            if (CompositeAt(s.wave.d6, i + 1) < t && CompositeAt(s.wave.d6, i + 2) < t) {
                 end = i + rr / 25;
                 break;
             }
@@ -488,14 +488,14 @@ int DelineatePOnComposite(const int16_t* v, int start, int end, int rounds, bool
     s.wave.pWindowStart = start;
     s.wave.pWindowEnd = end;
     const int ref = l1 == pk ? l2 : l1;
-    const int t0 = std::max(thirds ? 2 * At(v, ref) / 3 : static_cast<int>(0.666 * At(v, ref)),
+    const int t0 = std::max(thirds ? 2 * CompositeAt(v, ref) / 3 : static_cast<int>(0.666 * CompositeAt(v, ref)),
                             static_cast<int>(A(100)));
     int t = t0;
     int pe = l2, pon = l1;
     int pass = 0;
     for (; pass < 10 && pe == l2; ++pass) {
         for (int i = l2 + 5; i < end; i += 2) {
-            if (At(v, i + 1) < t && At(v, i + 2) < t) {
+            if (CompositeAt(v, i + 1) < t && CompositeAt(v, i + 2) < t) {
                 pe = std::min(i + rr / 40, end);
                 break;
             }
@@ -505,14 +505,14 @@ int DelineatePOnComposite(const int16_t* v, int start, int end, int rounds, bool
     t = t0;
     for (; pass < 10 && pon == l1; ++pass) {
         for (int i = l1 - 5; i > start; i -= 2) {
-            if (At(v, i - 1) < t && At(v, i - 2) < t) {
+            if (CompositeAt(v, i - 1) < t && CompositeAt(v, i - 2) < t) {
                 pon = std::max(i - rr / 40, start);
                 break;
             }
         }
         t = static_cast<int>(1.2 * t) + 1;
     }
-    if (Abs(pe - pon) > 40 * dc.D10 || Abs(pe - pon) < 5 * dc.D10) {
+    if (CompositeAbs(pe - pon) > 40 * dc.D10 || CompositeAbs(pe - pon) < 5 * dc.D10) {
         s.wave.pPeak = kNotMeasured;
         return slots;
     }
@@ -526,9 +526,9 @@ void FindPOnScale4Sum(int start, int end)
 {
     RestState& s = State();
     s.wave.pFallback = 0;
-    for (int i = 0; i < N; ++i) {
+    for (int i = 0; i < kCompositeSamples; ++i) {
         int sum = 0;
-        for (int lead = 0; lead < kStandardLeads; ++lead) sum += Abs(s.wave.detail4[lead][i]);
+        for (int lead = 0; lead < kStandardLeads; ++lead) sum += CompositeAbs(s.wave.detail4[lead][i]);
         s.wave.d4[i] = static_cast<int16_t>(std::min(sum, 32767));
     }
     int vmax, pk;
@@ -557,16 +557,16 @@ void BuildPSecondDifference()
 {
     RestState& s = State();
     const int k = s.dc.D30 / 5;
-    for (int i = 0; i < N; ++i) {
-        if (i < 2 * k + 1 || i >= N - 2 * k - 1) {
+    for (int i = 0; i < kCompositeSamples; ++i) {
+        if (i < 2 * k + 1 || i >= kCompositeSamples - 2 * k - 1) {
             s.wave.p2[i] = 0;
             continue;
         }
         int curve = 0, slope = 0;
         for (int lead = 0; lead < kStandardLeads; ++lead) {
             const int16_t* x = s.wave.detail6[lead];
-            curve += Abs(x[i - 2 * k] - 2 * x[i] + x[i + 2 * k]) >> 2;
-            slope += Abs(x[i + k] - x[i - k]) >> 1;
+            curve += CompositeAbs(x[i - 2 * k] - 2 * x[i] + x[i + 2 * k]) >> 2;
+            slope += CompositeAbs(x[i + k] - x[i - k]) >> 1;
         }
         s.wave.p2[i] = static_cast<int16_t>(std::min((curve + slope) / 12, 32767));
     }
@@ -581,8 +581,8 @@ void FindPOnSecondDifference(int start, int end)
     const int h = dc.D10 >> 1;
     const int qon = s.fiducials[2];
     const int16_t* p2 = s.wave.p2;
-    start = Clamp(start, 0, N - 1);
-    end = Clamp(end, 0, N);
+    start = CompositeClamp(start, 0, kCompositeSamples - 1);
+    end = CompositeClamp(end, 0, kCompositeSamples);
     int vmax = 0, pk = start;
     for (int pass = 0; pass < 30; ++pass) {
         FindMaximum(p2, start, end, &vmax, &pk);
@@ -604,12 +604,12 @@ void FindPOnSecondDifference(int start, int end)
     }
     int base;
     {
-        const int from = std::max(m - dc.D10 / 2, 0), to = std::min(m + h, N);
+        const int from = std::max(m - dc.D10 / 2, 0), to = std::min(m + h, kCompositeSamples);
         long sum = 0;
         for (int i = from; i < to; ++i) sum += p2[i];
-        base = to > from ? static_cast<int>(sum / (to - from)) : At(p2, start);
+        base = to > from ? static_cast<int>(sum / (to - from)) : CompositeAt(p2, start);
     }
-    int t = static_cast<int>(base + (At(p2, pk) - base) / 4.5 + A(10));
+    int t = static_cast<int>(base + (CompositeAt(p2, pk) - base) / 4.5 + A(10));
     if (t < A(40)) t = static_cast<int>(A(40));
     int t2 = t - static_cast<int>(A(20));
     const int t3 = static_cast<int>(0.7f * t);
@@ -618,7 +618,7 @@ void FindPOnSecondDifference(int start, int end)
     s.wave.pPeak = pk;
     int onset = kNotMeasured;
     for (int i = pk; i > start; --i) {
-        if (At(p2, i) < t && At(p2, i - h) < t && At(p2, i - dc.D10) < t) {
+        if (CompositeAt(p2, i) < t && CompositeAt(p2, i - h) < t && CompositeAt(p2, i - dc.D10) < t) {
             onset = i;
             break;
         }
@@ -626,7 +626,7 @@ void FindPOnSecondDifference(int start, int end)
     if (onset != kNotMeasured) {
         const int limit = onset - rr / 40;
         for (int i = onset; i > start && i > limit; --i) {
-            if (At(p2, i - dc.D10 - 3) < t4 && At(p2, i - dc.D10 - 6) < t4 && At(p2, i - dc.D10) < t4 && At(p2, i) > t3) {
+            if (CompositeAt(p2, i - dc.D10 - 3) < t4 && CompositeAt(p2, i - dc.D10 - 6) < t4 && CompositeAt(p2, i - dc.D10) < t4 && CompositeAt(p2, i) > t3) {
                 onset = i - 1;
             } else {
                 break;
@@ -636,7 +636,7 @@ void FindPOnSecondDifference(int start, int end)
     int pe = pk;
     for (int pass = 0; pass < 20 && pe == pk; ++pass) {
         for (int i = pk; i < end; ++i) {
-            if (At(p2, i) < t2 && At(p2, i + 1) < t2 && At(p2, i + h) < t2) {
+            if (CompositeAt(p2, i) < t2 && CompositeAt(p2, i + 1) < t2 && CompositeAt(p2, i + h) < t2) {
                 pe = i;
                 break;
             }
@@ -648,8 +648,8 @@ void FindPOnSecondDifference(int start, int end)
     } else {
         const int previous = pe;
         for (int i = pe; i < end && i < previous + dc.D40 + rr / 30; ++i) {
-            const int next = At(p2, i + h);
-            if (!(At(p2, i) < t2 && t < next && next < t2)) break;
+            const int next = CompositeAt(p2, i + h);
+            if (!(CompositeAt(p2, i) < t2 && t < next && next < t2)) break;
             pe = i - previous > dc.D20 ? i - dc.D20 : i;
         }
     }
@@ -696,9 +696,9 @@ void FindCompositeP()
     const int slots = DelineatePOnComposite(s.wave.d6, st, e, 7, false, &on, &end);
     s.composite[0] = on;
     s.composite[1] = end;
-    auto width = [&]() { return Abs(s.composite[1] - s.composite[0]); };
+    auto width = [&]() { return CompositeAbs(s.composite[1] - s.composite[0]); };
     auto clear = [&]() { s.composite[0] = s.composite[1] = kNotMeasured; };
-    if (slots == 0 && At(s.wave.d6, pk) > A(600) && s.wave.rrVariability < 0.1f && s.wave.rrMean < 0.6 * rate) {
+    if (slots == 0 && CompositeAt(s.wave.d6, pk) > A(600) && s.wave.rrVariability < 0.1f && s.wave.rrMean < 0.6 * rate) {
         FindPOnScale4Sum(st, e);
         if (width() > 40 * dc.D10 || width() < 4 * dc.D10) clear();
     }

@@ -13,10 +13,10 @@
 namespace ecginterp {
 namespace {
 
-constexpr int kLeadI = 0, kLeadII = 1, kLeadIII = 2, kLeadAvr = 3, kLeadAvl = 4, kLeadAvf = 5;
-constexpr int kLeadV1 = 6, kLeadV2 = 7, kLeadV3 = 8, kLeadV4 = 9, kLeadV5 = 10, kLeadV6 = 11;
+constexpr int kLeadI = 0, kConditioningLeadII = 1, kLeadIII = 2, kLeadAvr = 3, kLeadAvl = 4, kLeadAvf = 5;
+constexpr int kConditioningLeadV1 = 6, kLeadV2 = 7, kLeadV3 = 8, kLeadV4 = 9, kLeadV5 = 10, kConditioningLeadV6 = 11;
 
-bool IsDerivedLimbLead(int lead)
+bool ConditioningIsDerivedLimbLead(int lead)
 {
     return lead >= kLeadIII && lead <= kLeadAvf;
 }
@@ -106,10 +106,10 @@ int IntactStandIn(int lead)
     if (!LeadBroken(lead)) return lead;
     if (lead <= kLeadAvf) {
         // III, aVR, aVL and aVF are broken whenever I or II is: the intact one of I and II stands in.
-        return !LeadBroken(kLeadI) ? kLeadI : !LeadBroken(kLeadII) ? kLeadII : lead;
+        return !LeadBroken(kLeadI) ? kLeadI : !LeadBroken(kConditioningLeadII) ? kConditioningLeadII : lead;
     }
     // V1-V3 and V4-V6: the nearest intact lead of the same three, the lower one first.
-    const int first = lead <= kLeadV3 ? kLeadV1 : kLeadV4;
+    const int first = lead <= kLeadV3 ? kConditioningLeadV1 : kLeadV4;
     for (int d = 1; d <= 2; ++d) {
         for (int other : {lead - d, lead + d}) {
             if (other >= first && other < first + 3 && !LeadBroken(other)) return other;
@@ -194,12 +194,12 @@ uint32_t FindBrokenLeads()
     const int n = s.settings.windowSamples;
     uint32_t broken = 0;
     for (int lead = 0; lead < s.settings.leadCount && lead < 32; ++lead) {
-        if (IsDerivedLimbLead(lead)) continue;
+        if (ConditioningIsDerivedLimbLead(lead)) continue;
         if (Clipped(s.input[lead], n, s.settings.rate) || Stepping(s.input[lead], n, s.settings.rate)) {
             broken |= 1u << lead;
         }
     }
-    if (broken & ((1u << kLeadI) | (1u << kLeadII))) {
+    if (broken & ((1u << kLeadI) | (1u << kConditioningLeadII))) {
         broken |= (1u << kLeadIII) | (1u << kLeadAvr) | (1u << kLeadAvl) | (1u << kLeadAvf);
     }
     return broken;
@@ -208,11 +208,11 @@ uint32_t FindBrokenLeads()
 bool TooFewIntactLeads(uint32_t broken)
 {
     auto intact = [broken](int lead) { return (broken >> lead & 1u) == 0; };
-    const bool limb = intact(kLeadI) || intact(kLeadII);
-    const bool right = intact(kLeadV1) || intact(kLeadV2) || intact(kLeadV3);
-    const bool left = intact(kLeadV4) || intact(kLeadV5) || intact(kLeadV6);
+    const bool limb = intact(kLeadI) || intact(kConditioningLeadII);
+    const bool right = intact(kConditioningLeadV1) || intact(kLeadV2) || intact(kLeadV3);
+    const bool left = intact(kLeadV4) || intact(kLeadV5) || intact(kConditioningLeadV6);
     int brokenIndependent = 0;
-    for (int lead : {kLeadI, kLeadII, kLeadV1, kLeadV2, kLeadV3, kLeadV4, kLeadV5, kLeadV6}) {
+    for (int lead : {kLeadI, kConditioningLeadII, kConditioningLeadV1, kLeadV2, kLeadV3, kLeadV4, kLeadV5, kConditioningLeadV6}) {
         brokenIndependent += intact(lead) ? 0 : 1;
     }
     return !limb || !right || !left || 2 * brokenIndependent > 8;
@@ -232,12 +232,12 @@ void ConditionLeads()
     SilenceBrokenLeads(s.signal);
     if (s.settings.baselineFilter < 4) {
         for (int lead = 0; lead < leads; ++lead) {
-            if (!IsDerivedLimbLead(lead)) {
+            if (!ConditioningIsDerivedLimbLead(lead)) {
                 RemoveBaseline(s.signal[lead], n);
             }
         }
     }
-    RebuildLimbLeads(s.signal[kLeadI], s.signal[kLeadII], s.signal[kLeadIII], s.signal[kLeadAvr],
+    RebuildLimbLeads(s.signal[kLeadI], s.signal[kConditioningLeadII], s.signal[kLeadIII], s.signal[kLeadAvr],
                      s.signal[kLeadAvl], s.signal[kLeadAvf], n);
     SilenceBrokenLeads(s.signal);
 }
@@ -247,13 +247,13 @@ void LowPassLeads()
     RestState& s = State();
     const int n = s.settings.windowSamples;
     for (int lead = 0; lead < s.settings.leadCount; ++lead) {
-        if (IsDerivedLimbLead(lead)) {
+        if (ConditioningIsDerivedLimbLead(lead)) {
             continue;
         }
         std::memcpy(s.lowPass[lead], s.signal[lead], sizeof(int16_t) * n);
         LowPassInPlace(s.lowPass[lead], n);
     }
-    RebuildLimbLeads(s.lowPass[kLeadI], s.lowPass[kLeadII], s.lowPass[kLeadIII], s.lowPass[kLeadAvr],
+    RebuildLimbLeads(s.lowPass[kLeadI], s.lowPass[kConditioningLeadII], s.lowPass[kLeadIII], s.lowPass[kLeadAvr],
                      s.lowPass[kLeadAvl], s.lowPass[kLeadAvf], n);
     SilenceBrokenLeads(s.lowPass);
 }
@@ -319,9 +319,9 @@ void ChooseQuietLeads()
     // A broken lead is never chosen; when the group's first lead is broken, its intact stand-in.
     auto quiet = [&](int lead) { return s.noiseLevel[lead] < limit && !LeadBroken(lead); };
     auto pick = [&](int a, int b, int c) { return quiet(a) ? a : quiet(b) ? b : quiet(c) ? c : IntactStandIn(a); };
-    s.quietLeads[0] = pick(kLeadII, kLeadI, kLeadIII);
-    s.quietLeads[1] = pick(kLeadV1, kLeadV2, kLeadV3);
-    s.quietLeads[2] = pick(kLeadV6, kLeadV5, kLeadV4);
+    s.quietLeads[0] = pick(kConditioningLeadII, kLeadI, kLeadIII);
+    s.quietLeads[1] = pick(kConditioningLeadV1, kLeadV2, kLeadV3);
+    s.quietLeads[2] = pick(kConditioningLeadV6, kLeadV5, kLeadV4);
 }
 
 int FibrillationTest(const int16_t* x, int rate)
@@ -393,7 +393,7 @@ void BuildDetectionSignal()
     const int w = std::max(1, s.dc.D10);
     const int frames = n / 4;
     // A broken detection lead gives way to its intact stand-in of the same group.
-    const int limb = IntactStandIn(kLeadII);
+    const int limb = IntactStandIn(kConditioningLeadII);
     const int right = IntactStandIn(kLeadV2);
     const int left = IntactStandIn(kLeadV5);
     for (int f = 0; f < frames; ++f) {

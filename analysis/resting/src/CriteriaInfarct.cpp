@@ -14,7 +14,7 @@
 namespace ecginterp {
 namespace {
 
-enum { I, II, III, AVR, AVL, AVF, V1, V2, V3, V4, V5, V6 };
+enum { kInfarctI, kInfarctII, kInfarctIII, kInfarctAVR, kInfarctAVL, kInfarctAVF, kInfarctV1, kInfarctV2, kInfarctV3, kInfarctV4, kInfarctV5, kInfarctV6 };
 
 // Indicators of the anterior rule that the lateral rule reads, (a) .. (h).
 struct InfarctIndicators {
@@ -26,7 +26,7 @@ InfarctIndicators& Indicators()
     return indicators;
 }
 
-const LeadInterp& L(int lead) { return State().leadInterp[lead]; }
+const LeadInterp& InfarctL(int lead) { return State().leadInterp[lead]; }
 int32_t& SlotValue(int slot) { return State().slots[slot]; }
 int QrsD() { return State().globalPart.qrsDuration; }
 
@@ -40,20 +40,20 @@ bool Found(int32_t code)
     return false;
 }
 
-bool NoQ(int lead) { return L(lead).q == 0.0f; }
-float AbsQ(int lead) { return std::fabs(L(lead).q); }
-float AbsR(int lead) { return std::fabs(L(lead).r); }
-float AbsR2(int lead) { return std::fabs(L(lead).r2); }
-float Rmax(int lead) { return std::max(L(lead).r, L(lead).r2); }
-float Smax(int lead) { return std::max(std::fabs(L(lead).s), std::fabs(L(lead).s2)); }
-int Qd(int lead) { return static_cast<int>(L(lead).qd); }
-int Rd(int lead) { return static_cast<int>(L(lead).rd); }
-int Sd(int lead) { return static_cast<int>(L(lead).sd); }
-int QrsSum(int lead) { return Qd(lead) + Rd(lead) + Sd(lead); }
-float T(int lead) { return L(lead).tAmplitude; }
-float St1(int lead) { return L(lead).stAtJ; }
-float St2(int lead) { return L(lead).stAtJ16; }
-float St3(int lead) { return L(lead).stAtJ8; }
+bool NoQ(int lead) { return InfarctL(lead).q == 0.0f; }
+float InfarctAbsQ(int lead) { return std::fabs(InfarctL(lead).q); }
+float AbsR(int lead) { return std::fabs(InfarctL(lead).r); }
+float AbsR2(int lead) { return std::fabs(InfarctL(lead).r2); }
+float InfarctRmax(int lead) { return std::max(InfarctL(lead).r, InfarctL(lead).r2); }
+float InfarctSmax(int lead) { return std::max(std::fabs(InfarctL(lead).s), std::fabs(InfarctL(lead).s2)); }
+int InfarctQd(int lead) { return static_cast<int>(InfarctL(lead).qd); }
+int InfarctRd(int lead) { return static_cast<int>(InfarctL(lead).rd); }
+int InfarctSd(int lead) { return static_cast<int>(InfarctL(lead).sd); }
+int QrsSum(int lead) { return InfarctQd(lead) + InfarctRd(lead) + InfarctSd(lead); }
+float InfarctT(int lead) { return InfarctL(lead).tAmplitude; }
+float St1(int lead) { return InfarctL(lead).stAtJ; }
+float St2(int lead) { return InfarctL(lead).stAtJ16; }
+float St3(int lead) { return InfarctL(lead).stAtJ8; }
 bool Hypertrophy() { return Found(323) || Found(325) || SlotValue(kSlotBiventricularNote) != 0; }
 
 struct AgeLead {
@@ -67,15 +67,15 @@ int AgeDigit(std::initializer_list<AgeLead> leads)
     bool acute = true, recent = true, old = true;
     for (const AgeLead& g : leads) {
         const int l = g.lead;
-        acute = acute && St2(l) > g.limit && St3(l) > g.limit && T(l) >= 0;
-        recent = recent && St2(l) > 0.05f && St3(l) > 0.05f && T(l) < 0;
-        old = old && St2(l) < 0.03f && St3(l) < 0.03f && T(l) >= 0;
+        acute = acute && St2(l) > g.limit && St3(l) > g.limit && InfarctT(l) >= 0;
+        recent = recent && St2(l) > 0.05f && St3(l) > 0.05f && InfarctT(l) < 0;
+        old = old && St2(l) < 0.03f && St3(l) < 0.03f && InfarctT(l) >= 0;
     }
     return acute ? 1 : (recent ? 2 : (old ? 3 : 4));
 }
 
 // Width of a chest lead: its Q duration, or its S duration when it has no Q and a short R.
-int Width(int lead, int rBound) { return (NoQ(lead) && Rd(lead) < rBound) ? Sd(lead) : Qd(lead); }
+int Width(int lead, int rBound) { return (NoQ(lead) && InfarctRd(lead) < rBound) ? InfarctSd(lead) : InfarctQd(lead); }
 
 void EvaluateAnteriorInfarct()
 {
@@ -85,35 +85,35 @@ void EvaluateAnteriorInfarct()
     const bool hyp = Hypertrophy();
     int qLimit = 35;
     if (QrsD() < 120) {
-        if (L(V4).r > 1.2f) {
-            qLimit = std::min(30 + static_cast<int>((L(V4).r - 1.2f) / 0.1f), 40);
+        if (InfarctL(kInfarctV4).r > 1.2f) {
+            qLimit = std::min(30 + static_cast<int>((InfarctL(kInfarctV4).r - 1.2f) / 0.1f), 40);
         }
-    } else if (NoQ(V1) && L(V1).r2 == 0.0f && L(V1).s < 0 && Rd(V1) > 35) {
-        qLimit = std::min(Rd(V1) + 3, 45);
+    } else if (NoQ(kInfarctV1) && InfarctL(kInfarctV1).r2 == 0.0f && InfarctL(kInfarctV1).s < 0 && InfarctRd(kInfarctV1) > 35) {
+        qLimit = std::min(InfarctRd(kInfarctV1) + 3, 45);
     }
 
     int32_t* ind = Indicators().anterior;
-    ind[0] = Qd(V3) > 30 && AbsQ(V3) > 0.075f;
-    ind[1] = Qd(V4) > qLimit && AbsQ(V4) >= 0.075f;
-    ind[2] = AbsQ(V3) > 0.1f && L(V3).pol == -1;
-    ind[3] = AbsQ(V4) >= 0.1f && L(V4).pol == -1;
-    ind[4] = AbsQ(V2) > 0.2f && Qd(V2) > 20 && AbsQ(V3) > 0.2f && Qd(V3) > 20;
-    const bool negativeV1V2 = L(V1).pol == -1 && L(V2).pol == -1;
+    ind[0] = InfarctQd(kInfarctV3) > 30 && InfarctAbsQ(kInfarctV3) > 0.075f;
+    ind[1] = InfarctQd(kInfarctV4) > qLimit && InfarctAbsQ(kInfarctV4) >= 0.075f;
+    ind[2] = InfarctAbsQ(kInfarctV3) > 0.1f && InfarctL(kInfarctV3).pol == -1;
+    ind[3] = InfarctAbsQ(kInfarctV4) >= 0.1f && InfarctL(kInfarctV4).pol == -1;
+    ind[4] = InfarctAbsQ(kInfarctV2) > 0.2f && InfarctQd(kInfarctV2) > 20 && InfarctAbsQ(kInfarctV3) > 0.2f && InfarctQd(kInfarctV3) > 20;
+    const bool negativeV1V2 = InfarctL(kInfarctV1).pol == -1 && InfarctL(kInfarctV2).pol == -1;
     if (!hyp && negativeV1V2) {
-        const bool lowV3 = AbsR(V3) < 0.2f && AbsR(V2) - AbsR(V3) >= 0.025f;
-        ind[5] = (lowV3 && AbsR2(V3) < 0.2f && AbsR(V2) - AbsR2(V3) >= 0.025f && QrsSum(V3) <= 50) ||
-                 (lowV3 && QrsSum(V3) >= 50);
+        const bool lowV3 = AbsR(kInfarctV3) < 0.2f && AbsR(kInfarctV2) - AbsR(kInfarctV3) >= 0.025f;
+        ind[5] = (lowV3 && AbsR2(kInfarctV3) < 0.2f && AbsR(kInfarctV2) - AbsR2(kInfarctV3) >= 0.025f && QrsSum(kInfarctV3) <= 50) ||
+                 (lowV3 && QrsSum(kInfarctV3) >= 50);
     }
-    if (QrsD() < 120 && NoQ(V2) && !hyp) {
-        const LeadInterp& v3 = L(V3);
+    if (QrsD() < 120 && NoQ(kInfarctV2) && !hyp) {
+        const LeadInterp& v3 = InfarctL(kInfarctV3);
         const int all = static_cast<int>(v3.qd + v3.rd + v3.r2d + v3.sd + v3.s2d);
-        ind[6] = (AbsR(V3) < 0.1f && AbsR2(V3) < 0.1f && QrsSum(V3) < 51 && all > 10) ||
-                 (AbsR(V3) < 0.1f && QrsSum(V3) >= 50);
+        ind[6] = (AbsR(kInfarctV3) < 0.1f && AbsR2(kInfarctV3) < 0.1f && QrsSum(kInfarctV3) < 51 && all > 10) ||
+                 (AbsR(kInfarctV3) < 0.1f && QrsSum(kInfarctV3) >= 50);
     }
-    if (Rmax(V4) + Smax(V4) > 0.05f) {
-        const bool dropV4 = AbsR(V3) - AbsR(V4) >= 0.025f;
-        ind[7] = (QrsSum(V4) <= 50 && !hyp && negativeV1V2 && dropV4 && AbsR(V3) - AbsR2(V4) >= 0.025f) ||
-                 (QrsSum(V4) >= 50 && AbsR(V4) < 0.2f && negativeV1V2 && dropV4 && !hyp);
+    if (InfarctRmax(kInfarctV4) + InfarctSmax(kInfarctV4) > 0.05f) {
+        const bool dropV4 = AbsR(kInfarctV3) - AbsR(kInfarctV4) >= 0.025f;
+        ind[7] = (QrsSum(kInfarctV4) <= 50 && !hyp && negativeV1V2 && dropV4 && AbsR(kInfarctV3) - AbsR2(kInfarctV4) >= 0.025f) ||
+                 (QrsSum(kInfarctV4) >= 50 && AbsR(kInfarctV4) < 0.2f && negativeV1V2 && dropV4 && !hyp);
     }
     bool any = false;
     for (int k = 0; k < 8; ++k) {
@@ -123,42 +123,42 @@ void EvaluateAnteriorInfarct()
         return;
     }
     bool changed = false;
-    for (int l : {V3, V4}) {
-        changed = changed || St2(l) >= 0.03f || St3(l) >= 0.03f || T(l) < 0;
+    for (int l : {kInfarctV3, kInfarctV4}) {
+        changed = changed || St2(l) >= 0.03f || St3(l) >= 0.03f || InfarctT(l) < 0;
     }
     SlotValue(kSlotAnteriorInfarct) = changed ? 1114 : 1113;
     if (Found(913) || Found(741)) {
         return;
     }
 
-    const int digit = AgeDigit({{V3, 0.2f}, {V4, 0.2f}});
+    const int digit = AgeDigit({{kInfarctV3, 0.2f}, {kInfarctV4, 0.2f}});
     // Possible evidence.
     auto v3Test = [] {
-        bool evidence = (!NoQ(V3) || Rd(V3) > 19) ? Qd(V3) >= 36 : Sd(V3) > 40;
-        return evidence || Width(V4, 25) > 40;
+        bool evidence = (!NoQ(kInfarctV3) || InfarctRd(kInfarctV3) > 19) ? InfarctQd(kInfarctV3) >= 36 : InfarctSd(kInfarctV3) > 40;
+        return evidence || Width(kInfarctV4, 25) > 40;
     };
     auto v4Test = [&] {
-        if (NoQ(V4) && Rd(V4) < 45) {
-            return Sd(V4) >= 41 || v3Test();
+        if (NoQ(kInfarctV4) && InfarctRd(kInfarctV4) < 45) {
+            return InfarctSd(kInfarctV4) >= 41 || v3Test();
         }
-        return Qd(V4) >= 36 || v3Test();
+        return InfarctQd(kInfarctV4) >= 36 || v3Test();
     };
     bool possible;
-    if (NoQ(V3) && Rd(V3) < 30) {
-        possible = Sd(V3) >= 41 ? v4Test() : v3Test();
+    if (NoQ(kInfarctV3) && InfarctRd(kInfarctV3) < 30) {
+        possible = InfarctSd(kInfarctV3) >= 41 ? v4Test() : v3Test();
     } else {
-        possible = Qd(V3) > 30 ? v4Test() : v3Test();
+        possible = InfarctQd(kInfarctV3) > 30 ? v4Test() : v3Test();
     }
     if (possible) {
         SlotValue(kSlotAnteriorInfarct) = 1120 + digit;
     }
     // Definite evidence.
     bool definite = false;
-    if ((NoQ(V3) && Rd(V3) < 26 && Sd(V3) > 40) || Qd(V3) > 29) {
-        definite = Width(V4, 31) > 40;
+    if ((NoQ(kInfarctV3) && InfarctRd(kInfarctV3) < 26 && InfarctSd(kInfarctV3) > 40) || InfarctQd(kInfarctV3) > 29) {
+        definite = Width(kInfarctV4, 31) > 40;
     }
     if (!definite) {
-        definite = Width(V3, 15) >= 41 || (NoQ(V4) && Rd(V4) < 20 && Sd(V4) > 40) || Qd(V4) > 50 || T(V3) < -0.15f;
+        definite = Width(kInfarctV3, 15) >= 41 || (NoQ(kInfarctV4) && InfarctRd(kInfarctV4) < 20 && InfarctSd(kInfarctV4) > 40) || InfarctQd(kInfarctV4) > 50 || InfarctT(kInfarctV3) < -0.15f;
     }
     if (definite) {
         SlotValue(kSlotAnteriorInfarct) = 1130 + digit;
@@ -172,23 +172,23 @@ void EvaluateSeptalInfarct()
     }
     const RestState& s = State();
     const int32_t anterior = SlotValue(kSlotAnteriorInfarct);
-    const bool v1Qr = !NoQ(V1) && L(V1).r != 0.0f && L(V1).s == 0.0f && s.conditions.atrialFibrillation == 0 &&
-                      s.conditions.atrialFlutter == 0 && Qd(V2) > 29;
+    const bool v1Qr = !NoQ(kInfarctV1) && InfarctL(kInfarctV1).r != 0.0f && InfarctL(kInfarctV1).s == 0.0f && s.conditions.atrialFibrillation == 0 &&
+                      s.conditions.atrialFlutter == 0 && InfarctQd(kInfarctV2) > 29;
     const bool indicator =
-        v1Qr || Qd(V2) > 34 || (AbsQ(V2) >= 0.1f && (L(V2).pol == -1 || Found(721) || Found(722))) ||
-        (NoQ(V1) && AbsR(V1) - AbsR(V2) > 0.05f && AbsR(V2) <= 0.2f && !(anterior >= 1131 && anterior <= 1134) &&
-         Rmax(V2) + Smax(V2) > 0.05f);
+        v1Qr || InfarctQd(kInfarctV2) > 34 || (InfarctAbsQ(kInfarctV2) >= 0.1f && (InfarctL(kInfarctV2).pol == -1 || Found(721) || Found(722))) ||
+        (NoQ(kInfarctV1) && AbsR(kInfarctV1) - AbsR(kInfarctV2) > 0.05f && AbsR(kInfarctV2) <= 0.2f && !(anterior >= 1131 && anterior <= 1134) &&
+         InfarctRmax(kInfarctV2) + InfarctSmax(kInfarctV2) > 0.05f);
     if (!indicator) {
         return;
     }
-    SlotValue(kSlotSeptalInfarct) = (St2(V2) >= 0.05f || T(V2) < 0) ? 1414 : 1413;
-    if ((St2(V2) > 0.05f && L(V2).t1 <= 0 && L(V2).t2 <= 0) ||
+    SlotValue(kSlotSeptalInfarct) = (St2(kInfarctV2) >= 0.05f || InfarctT(kInfarctV2) < 0) ? 1414 : 1413;
+    if ((St2(kInfarctV2) > 0.05f && InfarctL(kInfarctV2).t1 <= 0 && InfarctL(kInfarctV2).t2 <= 0) ||
         (!Found(323) && !Found(325) && SlotValue(kSlotBiventricularNote) == 0 && !Found(741))) {
-        if (St2(V2) > 0.2f && St3(V2) > 0.2f && T(V2) >= 0) {
+        if (St2(kInfarctV2) > 0.2f && St3(kInfarctV2) > 0.2f && InfarctT(kInfarctV2) >= 0) {
             SlotValue(kSlotSeptalInfarct) = 1431;
-        } else if (St2(V2) > 0.05f && St3(V2) > 0.05f && T(V2) < 0) {
+        } else if (St2(kInfarctV2) > 0.05f && St3(kInfarctV2) > 0.05f && InfarctT(kInfarctV2) < 0) {
             SlotValue(kSlotSeptalInfarct) = 1432;
-        } else if (St2(V2) < 0.05f && T(V2) >= 0) {
+        } else if (St2(kInfarctV2) < 0.05f && InfarctT(kInfarctV2) >= 0) {
             SlotValue(kSlotSeptalInfarct) = 1433;
         } else {
             SlotValue(kSlotSeptalInfarct) = 1434;
@@ -198,21 +198,21 @@ void EvaluateSeptalInfarct()
 
 bool IsLateralQ(int lead, int minDuration)
 {
-    const float factor = (lead == I || lead == AVL) ? 4.0f : 5.0f;
-    return Qd(lead) > minDuration && AbsQ(lead) > 0.075f && AbsR(lead) < factor * AbsQ(lead);
+    const float factor = (lead == kInfarctI || lead == kInfarctAVL) ? 4.0f : 5.0f;
+    return InfarctQd(lead) > minDuration && InfarctAbsQ(lead) > 0.075f && AbsR(lead) < factor * InfarctAbsQ(lead);
 }
 
 void EvaluateLateralInfarct()
 {
-    const int digit = AgeDigit({{V5, 0.2f}, {V6, 0.2f}, {I, 0.1f}, {AVL, 0.1f}});
+    const int digit = AgeDigit({{kInfarctV5, 0.2f}, {kInfarctV6, 0.2f}, {kInfarctI, 0.1f}, {kInfarctAVL, 0.1f}});
     const int32_t* ind = Indicators().anterior;
     const bool noAnterior = !(ind[0] || ind[1] || ind[2] || ind[3] || ind[4]);
-    const bool poorV5 = (QrsSum(V5) < 51 && AbsR(V5) < 0.1f && AbsR2(V5) < 0.1f && Rmax(V5) + Smax(V5) > 0.05f) ||
-                        (QrsSum(V5) >= 51 && AbsR(V5) < 0.1f);
-    const bool poorV6 = AbsR(V6) < 0.1f && AbsR2(V6) < 0.1f &&
-                        ((QrsSum(V6) < 51 && Rmax(V6) + Smax(V6) > 0.05f) || QrsSum(V6) > 50);
+    const bool poorV5 = (QrsSum(kInfarctV5) < 51 && AbsR(kInfarctV5) < 0.1f && AbsR2(kInfarctV5) < 0.1f && InfarctRmax(kInfarctV5) + InfarctSmax(kInfarctV5) > 0.05f) ||
+                        (QrsSum(kInfarctV5) >= 51 && AbsR(kInfarctV5) < 0.1f);
+    const bool poorV6 = AbsR(kInfarctV6) < 0.1f && AbsR2(kInfarctV6) < 0.1f &&
+                        ((QrsSum(kInfarctV6) < 51 && InfarctRmax(kInfarctV6) + InfarctSmax(kInfarctV6) > 0.05f) || QrsSum(kInfarctV6) > 50);
     int weak = 0, strong = 0;
-    for (int l : {I, V5, V6, AVL}) {
+    for (int l : {kInfarctI, kInfarctV5, kInfarctV6, kInfarctAVL}) {
         weak += IsLateralQ(l, 25) ? 1 : 0;
         strong += IsLateralQ(l, 30) ? 1 : 0;
     }
@@ -221,7 +221,7 @@ void EvaluateLateralInfarct()
     }
     if (strong >= 2) {
         SlotValue(kSlotAxisDeviation) = 0;
-        if (L(V3).qd == 0 && AbsQ(V3) > 0.2f) {
+        if (InfarctL(kInfarctV3).qd == 0 && InfarctAbsQ(kInfarctV3) > 0.2f) {
             SlotValue(kSlotAnteriorInfarct) = 0;
         }
         if (!Found(731)) {
@@ -249,37 +249,37 @@ void CombineAnteriorInfarcts()
     }
 }
 
-float QLessTmin(int lead) { return AbsQ(lead) - L(lead).tMin; }
+float QLessTmin(int lead) { return InfarctAbsQ(lead) - InfarctL(lead).tMin; }
 
 bool IsWeakInferiorQ(int lead)
 {
     const int axis = static_cast<int16_t>(State().globalPart.qrsAxis);
-    return (AbsQ(lead) > 0.05f && Qd(lead) >= 25 && L(lead).r < 4.5f * QLessTmin(lead)) ||
-           (AbsQ(lead) > 0.05f && Qd(lead) >= 20 && (axis > 240 || axis < -45) && L(AVF).r < 0.1f &&
-            L(AVF).r2 < 0.1f);
+    return (InfarctAbsQ(lead) > 0.05f && InfarctQd(lead) >= 25 && InfarctL(lead).r < 4.5f * QLessTmin(lead)) ||
+           (InfarctAbsQ(lead) > 0.05f && InfarctQd(lead) >= 20 && (axis > 240 || axis < -45) && InfarctL(kInfarctAVF).r < 0.1f &&
+            InfarctL(kInfarctAVF).r2 < 0.1f);
 }
 
 bool IsMediumInferiorQ(int lead)
 {
-    if (AbsQ(lead) <= 0.075f) {
+    if (InfarctAbsQ(lead) <= 0.075f) {
         return false;
     }
-    const float r = L(lead).r;
+    const float r = InfarctL(lead).r;
     const float m = QLessTmin(lead);
-    const int qd = Qd(lead);
+    const int qd = InfarctQd(lead);
     return (qd > 34 && r < 5 * m) || (qd > 29 && r < 4 * m) || (qd > 24 && r < 3 * m) ||
-           (qd > 19 && St1(lead) > 0.05f && St2(lead) >= 0.05f && T(lead) < -0.05f) ||
-           (qd > 19 && St1(lead) >= 0.1f && St2(lead) >= 0.1f && L(lead).t1 <= St3(lead) + 0.1f &&
-            L(lead).t2 <= St3(lead) + 0.1f);
+           (qd > 19 && St1(lead) > 0.05f && St2(lead) >= 0.05f && InfarctT(lead) < -0.05f) ||
+           (qd > 19 && St1(lead) >= 0.1f && St2(lead) >= 0.1f && InfarctL(lead).t1 <= St3(lead) + 0.1f &&
+            InfarctL(lead).t2 <= St3(lead) + 0.1f);
 }
 
 bool IsStrongInferiorQ(int lead)
 {
-    const float r = L(lead).r;
+    const float r = InfarctL(lead).r;
     const float m = QLessTmin(lead);
-    const int qd = Qd(lead);
-    return (St1(lead) > 0.1f && T(lead) <= St3(lead) - 0.2f) ||
-           (AbsQ(lead) > 0.1f && ((qd >= 40 && r < 4 * m) || (qd >= 35 && r < 3 * m) || (qd >= 30 && r < 2 * m)));
+    const int qd = InfarctQd(lead);
+    return (St1(lead) > 0.1f && InfarctT(lead) <= St3(lead) - 0.2f) ||
+           (InfarctAbsQ(lead) > 0.1f && ((qd >= 40 && r < 4 * m) || (qd >= 35 && r < 3 * m) || (qd >= 30 && r < 2 * m)));
 }
 
 void EvaluateInferiorInfarct()
@@ -287,17 +287,17 @@ void EvaluateInferiorInfarct()
     if (Found(711)) {
         return;
     }
-    if (IsWeakInferiorQ(II) || IsWeakInferiorQ(AVF) || (Qd(AVF) + Rd(AVF) <= 19 && L(AVF).r < 0.05f && Found(731))) {
+    if (IsWeakInferiorQ(kInfarctII) || IsWeakInferiorQ(kInfarctAVF) || (InfarctQd(kInfarctAVF) + InfarctRd(kInfarctAVF) <= 19 && InfarctL(kInfarctAVF).r < 0.05f && Found(731))) {
         bool changed = false;
-        for (int l : {II, AVF}) {
-            changed = changed || St2(l) >= 0.03f || St3(l) >= 0.03f || T(l) < 0;
+        for (int l : {kInfarctII, kInfarctAVF}) {
+            changed = changed || St2(l) >= 0.03f || St3(l) >= 0.03f || InfarctT(l) < 0;
         }
         SlotValue(kSlotInferiorInfarct) = changed ? 1614 : 1613;
     }
-    if (IsMediumInferiorQ(II) || IsMediumInferiorQ(AVF)) {
-        const int digit = AgeDigit({{II, 0.1f}, {AVF, 0.1f}});
+    if (IsMediumInferiorQ(kInfarctII) || IsMediumInferiorQ(kInfarctAVF)) {
+        const int digit = AgeDigit({{kInfarctII, 0.1f}, {kInfarctAVF, 0.1f}});
         SlotValue(kSlotInferiorInfarct) = 1620 + digit;
-        if (IsStrongInferiorQ(II) || IsStrongInferiorQ(AVF)) {
+        if (IsStrongInferiorQ(kInfarctII) || IsStrongInferiorQ(kInfarctAVF)) {
             SlotValue(kSlotInferiorInfarct) = 1630 + digit;
         }
     }
@@ -308,23 +308,23 @@ bool BothBelow(int lead, float limit) { return St1(lead) < limit && St2(lead) < 
 void EvaluateInferoposteriorInfarct()
 {
     const int32_t inferior = SlotValue(kSlotInferiorInfarct);
-    if (inferior < 1631 || inferior > 1634 || !NoQ(V1) || !NoQ(V2) || QrsD() >= 120 || Found(721) || Found(722)) {
+    if (inferior < 1631 || inferior > 1634 || !NoQ(kInfarctV1) || !NoQ(kInfarctV2) || QrsD() >= 120 || Found(721) || Found(722)) {
         return;
     }
     const bool evidence =
-        (Rd(V1) >= 35 && Rd(V2) >= 35 && L(V1).pol == 1 && L(V2).pol == 1) ||
-        (BothBelow(V1, -0.05f) && L(V2).pol == 1) ||
-        ((Rd(V1) >= 41 || Rd(V2) >= 41) && (L(V1).r > 0.2f || L(V2).r > 0.2f) &&
-         (BothBelow(V1, -0.1f) || BothBelow(V2, -0.1f))) ||
-        (L(V3).pol == 1 && BothBelow(V3, -0.1f) && BothBelow(V2, -0.05f)) ||
-        (BothBelow(V1, -0.05f) && BothBelow(V2, -0.05f) && BothBelow(V3, -0.05f));
+        (InfarctRd(kInfarctV1) >= 35 && InfarctRd(kInfarctV2) >= 35 && InfarctL(kInfarctV1).pol == 1 && InfarctL(kInfarctV2).pol == 1) ||
+        (BothBelow(kInfarctV1, -0.05f) && InfarctL(kInfarctV2).pol == 1) ||
+        ((InfarctRd(kInfarctV1) >= 41 || InfarctRd(kInfarctV2) >= 41) && (InfarctL(kInfarctV1).r > 0.2f || InfarctL(kInfarctV2).r > 0.2f) &&
+         (BothBelow(kInfarctV1, -0.1f) || BothBelow(kInfarctV2, -0.1f))) ||
+        (InfarctL(kInfarctV3).pol == 1 && BothBelow(kInfarctV3, -0.1f) && BothBelow(kInfarctV2, -0.05f)) ||
+        (BothBelow(kInfarctV1, -0.05f) && BothBelow(kInfarctV2, -0.05f) && BothBelow(kInfarctV3, -0.05f));
     if (!evidence) {
         return;
     }
     SlotValue(kSlotRightHypertrophy) = 0;
     SlotValue(kSlotRightBundle) = 0;
     SlotValue(kSlotBiventricularNote) = 0;
-    SlotValue(kSlotInferiorInfarct) = 16302 + 10 * AgeDigit({{II, 0.1f}, {AVF, 0.1f}});
+    SlotValue(kSlotInferiorInfarct) = 16302 + 10 * AgeDigit({{kInfarctII, 0.1f}, {kInfarctAVF, 0.1f}});
 }
 
 void EvaluatePosteriorInfarct()
@@ -334,11 +334,11 @@ void EvaluatePosteriorInfarct()
         Found(722) || Found(723) || SlotValue(kSlotBiventricularNote) != 0 || Found(311) || Found(312)) {
         return;
     }
-    const bool b1 = (L(V1).pol == 1 && L(V2).pol == 1) || (L(V3).pol == 1 && L(V2).pol == 1);
-    const bool b3 = T(V1) > 0 || T(V2) > 0;
-    const bool b4 = BothBelow(V1, -0.1f) || BothBelow(V2, -0.1f);
-    const bool normalVariant = std::fabs(L(V1).s) < 3 * L(V1).r && L(V1).r > 0.1f && Rd(V1) > 39 && T(V1) >= 0 &&
-                               T(V2) > 0.2f && T(V3) > 0.2f && !Found(323) && !Found(325);
+    const bool b1 = (InfarctL(kInfarctV1).pol == 1 && InfarctL(kInfarctV2).pol == 1) || (InfarctL(kInfarctV3).pol == 1 && InfarctL(kInfarctV2).pol == 1);
+    const bool b3 = InfarctT(kInfarctV1) > 0 || InfarctT(kInfarctV2) > 0;
+    const bool b4 = BothBelow(kInfarctV1, -0.1f) || BothBelow(kInfarctV2, -0.1f);
+    const bool normalVariant = std::fabs(InfarctL(kInfarctV1).s) < 3 * InfarctL(kInfarctV1).r && InfarctL(kInfarctV1).r > 0.1f && InfarctRd(kInfarctV1) > 39 && InfarctT(kInfarctV1) >= 0 &&
+                               InfarctT(kInfarctV2) > 0.2f && InfarctT(kInfarctV3) > 0.2f && !Found(323) && !Found(325);
     if (b1 && b3 && b4 && !normalVariant) {
         SlotValue(kSlotPosteriorInfarct) = 1712;
     }
@@ -367,15 +367,15 @@ void EvaluatePaediatricInfarcts()
 {
     if (!Found(711)) {
         int count = 0;
-        for (int l : {I, AVL, V4, V5, V6}) {
-            count += (AbsQ(l) > 0.1f && Qd(l) >= 25 && L(l).r < 2.5f * AbsQ(l)) ? 1 : 0;
+        for (int l : {kInfarctI, kInfarctAVL, kInfarctV4, kInfarctV5, kInfarctV6}) {
+            count += (InfarctAbsQ(l) > 0.1f && InfarctQd(l) >= 25 && InfarctL(l).r < 2.5f * InfarctAbsQ(l)) ? 1 : 0;
         }
         if (count >= 3) {
             SlotValue(kSlotLateralInfarct) = 1524;
         }
     }
     if (!Found(323) && !Found(325) && SlotValue(kSlotBiventricularNote) == 0 && !Found(312) && !Found(313) &&
-        !Found(722) && Qd(AVF) > 30 && AbsQ(AVF) > 0.1f && AbsQ(AVF) > 0.35f * L(AVF).r) {
+        !Found(722) && InfarctQd(kInfarctAVF) > 30 && InfarctAbsQ(kInfarctAVF) > 0.1f && InfarctAbsQ(kInfarctAVF) > 0.35f * InfarctL(kInfarctAVF).r) {
         SlotValue(kSlotInferiorInfarct) = 1624;
     }
 }
@@ -385,7 +385,7 @@ void EvaluateRepolarisationPatterns()
     RestState& s = State();
     bool eligible[kStandardLeads];
     for (int l = 0; l < kStandardLeads; ++l) {
-        eligible[l] = l != III && l != AVR && l != AVL && l != V1 && s.qWaveScores[l] < 30;
+        eligible[l] = l != kInfarctIII && l != kInfarctAVR && l != kInfarctAVL && l != kInfarctV1 && s.qWaveScores[l] < 30;
     }
 
     int marked = 0;
@@ -411,11 +411,11 @@ void EvaluateRepolarisationPatterns()
     }
 
     auto above = [](int l, float v) { return St1(l) > v && St2(l) > v && St3(l) > v; };
-    auto largestPositiveT = [](int l) { return std::max({L(l).t1, L(l).t2, 0.0f}); };
+    auto largestPositiveT = [](int l) { return std::max({InfarctL(l).t1, InfarctL(l).t2, 0.0f}); };
     if (!Found(324) && !Found(721)) {
-        if (above(I, 0.05f) || above(II, 0.05f) || above(AVF, 0.05f)) {
+        if (above(kInfarctI, 0.05f) || above(kInfarctII, 0.05f) || above(kInfarctAVF, 0.05f)) {
             uint16_t mask = 0;
-            for (int l = V2; l <= V6; ++l) {
+            for (int l = kInfarctV2; l <= kInfarctV6; ++l) {
                 if (above(l, 0.075f) && s.qWaveScores[l] < 30 && s.qWaveScores[l] >= 25) {
                     mask = static_cast<uint16_t>(mask | (1u << l));
                 }
@@ -426,10 +426,10 @@ void EvaluateRepolarisationPatterns()
             }
         }
         bool limb = false;
-        for (int l : {I, II, AVF}) {
+        for (int l : {kInfarctI, kInfarctII, kInfarctAVF}) {
             limb = limb || (above(l, 0.075f) && 4 * St1(l) > largestPositiveT(l));
         }
-        if (limb && above(V2, 0.09f) && s.qWaveScores[V2] <= 29 && 4 * St1(V2) > largestPositiveT(V2)) {
+        if (limb && above(kInfarctV2, 0.09f) && s.qWaveScores[kInfarctV2] <= 29 && 4 * St1(kInfarctV2) > largestPositiveT(kInfarctV2)) {
             SlotValue(kSlotRepolB) = 561;
         }
         if (Found(561) && s.globalPart.heartRate > 140) {
@@ -442,7 +442,7 @@ void EvaluateRepolarisationPatterns()
     }
     bool set52 = false;
     for (int l = 0; l < kStandardLeads; ++l) {
-        if (eligible[l] && (L(l).t1 < -0.5f || L(l).t2 < -0.5f)) {
+        if (eligible[l] && (InfarctL(l).t1 < -0.5f || InfarctL(l).t2 < -0.5f)) {
             set52 = true;
         }
     }
@@ -451,17 +451,17 @@ void EvaluateRepolarisationPatterns()
     }
     bool flat = false;
     for (int l = 0; l < kStandardLeads; ++l) {
-        flat = flat || (eligible[l] && L(l).qrsArea / 1000 > 0 && 10 * std::fabs(L(l).t1) < L(l).r &&
-                        10 * std::fabs(L(l).t2) < L(l).r);
+        flat = flat || (eligible[l] && InfarctL(l).qrsArea / 1000 > 0 && 10 * std::fabs(InfarctL(l).t1) < InfarctL(l).r &&
+                        10 * std::fabs(InfarctL(l).t2) < InfarctL(l).r);
     }
     if (flat && !set52) {
         SlotValue(kSlotRepolE) = 53;
     }
     bool allTall = true;
     int moderate = 0, high = 0;
-    for (int l : {I, II, V2, V3, V4, V5, V6}) {
-        const float t1 = L(l).t1, t2 = L(l).t2;
-        allTall = allTall && eligible[l] && ((t1 > 0 && t1 > L(l).r / 2) || (t2 > 0 && t2 > L(l).r / 2));
+    for (int l : {kInfarctI, kInfarctII, kInfarctV2, kInfarctV3, kInfarctV4, kInfarctV5, kInfarctV6}) {
+        const float t1 = InfarctL(l).t1, t2 = InfarctL(l).t2;
+        allTall = allTall && eligible[l] && ((t1 > 0 && t1 > InfarctL(l).r / 2) || (t2 > 0 && t2 > InfarctL(l).r / 2));
         moderate += ((t1 > 1.0f && t1 <= 1.5f) || (t2 > 1.0f && t2 <= 1.5f)) ? 1 : 0;
         high += (t1 > 1.5f || t2 > 1.5f) ? 1 : 0;
     }

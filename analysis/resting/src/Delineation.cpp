@@ -15,24 +15,24 @@ namespace ecginterp {
 
 namespace {
 
-constexpr int N = kMedianSamples;
+constexpr int kDelineationSamples = kMedianSamples;
 
-inline int At(const int16_t* w, int i) { return (i >= 0 && i < N) ? w[i] : 0; }
-inline int Abs(int v) { return v < 0 ? -v : v; }
-inline int AbsAt(const int16_t* w, int i) { return Abs(At(w, i)); }
-inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline int DelineationAt(const int16_t* w, int i) { return (i >= 0 && i < kDelineationSamples) ? w[i] : 0; }
+inline int DelineationAbs(int v) { return v < 0 ? -v : v; }
+inline int AbsAt(const int16_t* w, int i) { return DelineationAbs(DelineationAt(w, i)); }
+inline int DelineationClamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline int Grow(int t) { return static_cast<int>(1.1 * t) + 5; }
 
 int16_t gWork[kWaveletBuffer];
 int16_t gDetail[kWaveletBuffer];
 int16_t gSmooth[kWaveletBuffer];
-int16_t gRows[6][N];
+int16_t gRows[6][kDelineationSamples];
 
 }  // namespace
 
 int WaveletRows(int count, const int16_t* samples, int16_t* out, int scales)
 {
-    count = Clamp(count, 0, N);
+    count = DelineationClamp(count, 0, kDelineationSamples);
     std::memset(gWork, 0, sizeof gWork);
     std::memcpy(gWork, samples, sizeof(int16_t) * count);
     int L = 2, M = 4;
@@ -41,9 +41,9 @@ int WaveletRows(int count, const int16_t* samples, int16_t* out, int scales)
         for (int k = L - 1; k < count; ++k) {
             gDetail[k] = static_cast<int16_t>(gWork[k] - gWork[k - (L - 1)]);
         }
-        int16_t* row = out + (j - 1) * N;
+        int16_t* row = out + (j - 1) * kDelineationSamples;
         const int dshift = (L - 1) / 2;
-        for (int k = 0; k < N; ++k) {
+        for (int k = 0; k < kDelineationSamples; ++k) {
             row[k] = (k < count) ? gDetail[k + dshift] : 0;
         }
         const int a = M / 3;
@@ -64,17 +64,17 @@ int WaveletRows(int count, const int16_t* samples, int16_t* out, int scales)
 
 void WaveletTransform(const int16_t* x, int scales, int32_t* detail)
 {
-    scales = Clamp(scales, 1, 6);
-    WaveletRows(N, x, &gRows[0][0], scales);
-    for (int i = 0; i < N; ++i) {
+    scales = DelineationClamp(scales, 1, 6);
+    WaveletRows(kDelineationSamples, x, &gRows[0][0], scales);
+    for (int i = 0; i < kDelineationSamples; ++i) {
         detail[i] = gRows[scales - 1][i];
     }
 }
 
 int FindMaximum(const int16_t* x, int from, int to, int* value, int* position)
 {
-    from = Clamp(from, 0, N - 1);
-    to = Clamp(to, 0, N);
+    from = DelineationClamp(from, 0, kDelineationSamples - 1);
+    to = DelineationClamp(to, 0, kDelineationSamples);
     *value = x[from];
     *position = from;
     if (from >= to) {
@@ -91,8 +91,8 @@ int FindMaximum(const int16_t* x, int from, int to, int* value, int* position)
 
 int FindMinimum(const int16_t* x, int from, int to, int* value, int* position)
 {
-    from = Clamp(from, 0, N - 1);
-    to = Clamp(to, 0, N);
+    from = DelineationClamp(from, 0, kDelineationSamples - 1);
+    to = DelineationClamp(to, 0, kDelineationSamples);
     *value = x[from];
     *position = from;
     if (from >= to) {
@@ -112,7 +112,7 @@ void FindLargestPeak(const int16_t* x, int from, int to, int* value, int* positi
     *value = 0;
     *position = from;
     bool found = false;
-    for (int i = std::max(from, 1); i < std::min(to, N - 1); ++i) {
+    for (int i = std::max(from, 1); i < std::min(to, kDelineationSamples - 1); ++i) {
         if (x[i] >= x[i - 1] && x[i] >= x[i + 1] && (!found || x[i] > *value)) {
             *value = x[i];
             *position = i;
@@ -126,7 +126,7 @@ void FindSmallestTrough(const int16_t* x, int from, int to, int* value, int* pos
     *value = 0;
     *position = from;
     bool found = false;
-    for (int i = std::max(from, 1); i < std::min(to, N - 1); ++i) {
+    for (int i = std::max(from, 1); i < std::min(to, kDelineationSamples - 1); ++i) {
         if (x[i] <= x[i - 1] && x[i] <= x[i + 1] && (!found || x[i] < *value)) {
             *value = x[i];
             *position = i;
@@ -152,12 +152,12 @@ void DelineateQrsOn(const int16_t* w, int lead)
     FindMaximum(w, qc - dc.D100, qc + dc.D100, &maxV, &maxP);
     FindMinimum(w, qc - dc.D100, qc + dc.D100, &minV, &minP);
     int m = maxV, p = maxP;
-    if (Abs(maxV) <= Abs(minV)) {
+    if (DelineationAbs(maxV) <= DelineationAbs(minV)) {
         m = minV;
         p = minP;
     }
-    const int tA = Abs(m) * 5 / 100;
-    int tB = Abs(m) * 8 / 100;
+    const int tA = DelineationAbs(m) * 5 / 100;
+    int tB = DelineationAbs(m) * 8 / 100;
     if (tB > A(90)) {
         tB = static_cast<int>(A(90));
     }
@@ -171,10 +171,10 @@ void DelineateQrsOn(const int16_t* w, int lead)
     }
     int e = qend;
     if (qend == kNotMeasured) {
-        e = p + Clamp(static_cast<int>(rr * 0.14), dc.D60, dc.D125);
+        e = p + DelineationClamp(static_cast<int>(rr * 0.14), dc.D60, dc.D125);
     }
     int g = p;
-    for (int r = p + 1; r < e && r < N; ++r) {
+    for (int r = p + 1; r < e && r < kDelineationSamples; ++r) {
         const int v = AbsAt(w, r);
         if (v > tB && v >= AbsAt(w, r - 1) && v >= AbsAt(w, r + 1) && v >= AbsAt(w, r - 2) &&
             v >= AbsAt(w, r + 2)) {
@@ -184,22 +184,22 @@ void DelineateQrsOn(const int16_t* w, int lead)
     s.wave.firstPeak[lead] = f;
     s.wave.lastPeak[lead] = g;
 
-    const int v = At(w, f);
+    const int v = DelineationAt(w, f);
     int onsetT;
     if (v > 0) {
-        onsetT = Abs(v) * 5 / 100;
-    } else if (Abs(v) >= A(250)) {
-        onsetT = Abs(v) * 7 / 100;
+        onsetT = DelineationAbs(v) * 5 / 100;
+    } else if (DelineationAbs(v) >= A(250)) {
+        onsetT = DelineationAbs(v) * 7 / 100;
     } else {
-        onsetT = Abs(v) * 80 / 100;
+        onsetT = DelineationAbs(v) * 80 / 100;
     }
-    const int u = At(w, g);
+    const int u = DelineationAt(w, g);
     int endT;
     if (u > 0) {
         const int pct = u >= A(3500) ? 9 : u >= A(1500) ? 15 : u >= A(500) ? 35 : 60;
         endT = u * pct / 100;
     } else {
-        const int au = Abs(u);
+        const int au = DelineationAbs(u);
         const int pct = au >= A(1000) ? 40 : au >= A(500) ? 70 : 85;
         endT = au * pct / 100;
     }
@@ -209,11 +209,11 @@ void DelineateQrsOn(const int16_t* w, int lead)
 
     int end = g;
     for (int pass = 0; pass < 15 && end == g; ++pass) {
-        for (int r = g + 2; r < g + dc.D125 && r < N; ++r) {
+        for (int r = g + 2; r < g + dc.D125 && r < kDelineationSamples; ++r) {
             const int a = AbsAt(w, r);
-            const bool valley = a < Abs(At(w, r + 1) - 5) && a < Abs(At(w, r - 1) - 5) &&
-                                a < Abs(At(w, r + 2) - 5) && a < AbsAt(w, r - 2) - 5;
-            if (valley || a < Abs(endT) || static_cast<long>(At(w, r)) * At(w, r + 1) <= 0) {
+            const bool valley = a < DelineationAbs(DelineationAt(w, r + 1) - 5) && a < DelineationAbs(DelineationAt(w, r - 1) - 5) &&
+                                a < DelineationAbs(DelineationAt(w, r + 2) - 5) && a < AbsAt(w, r - 2) - 5;
+            if (valley || a < DelineationAbs(endT) || static_cast<long>(DelineationAt(w, r)) * DelineationAt(w, r + 1) <= 0) {
                 end = r;
                 break;
             }
@@ -229,8 +229,8 @@ void DelineateQrsOn(const int16_t* w, int lead)
         if (f > 3) {
             for (int r = f; r >= 4 && r > f - dc.D125; --r) {
                 const int a = AbsAt(w, r);
-                if ((a < AbsAt(w, r + 1) && a < AbsAt(w, r - 1)) || a < Abs(onsetT) ||
-                    static_cast<long>(At(w, r - 1)) * At(w, r) <= 0) {
+                if ((a < AbsAt(w, r + 1) && a < AbsAt(w, r - 1)) || a < DelineationAbs(onsetT) ||
+                    static_cast<long>(DelineationAt(w, r - 1)) * DelineationAt(w, r) <= 0) {
                     onset = r;
                     break;
                 }
@@ -252,7 +252,7 @@ void DelineateLeadQrs(int lead)
 {
     RestState& s = State();
     int16_t* keep = s.wave.detail4[lead];
-    for (int i = 0; i < N; ++i) {
+    for (int i = 0; i < kDelineationSamples; ++i) {
         keep[i] = static_cast<int16_t>(s.waveletDetail[lead][i]);
     }
     DelineateQrsOn(keep, lead);
@@ -356,11 +356,11 @@ void DelineateTOn(const int16_t* w, int count, int qrsOnset, int lead)
     FindMaximum(w, start, y, &maxV, &maxP);
     FindMinimum(w, start, y, &minV, &minP);
     int v = maxV, pk = maxP;
-    if (Abs(minV) > Abs(maxV)) {
+    if (DelineationAbs(minV) > DelineationAbs(maxV)) {
         v = minV;
         pk = minP;
     }
-    const int a = Abs(v);
+    const int a = DelineationAbs(v);
     int p = a > A(3500) ? a / 6 : a > A(2500) ? a / 5 : a * 40 / 100;
     if (a < A(400)) {
         NoT(t);
@@ -374,30 +374,30 @@ void DelineateTOn(const int16_t* w, int count, int qrsOnset, int lead)
     for (int round = 0; round < 6 && lx == rx; ++round) {
         for (int r = lx - 5; r > start && pk - r < 25 * dc.D10 && listCount < 3; --r) {
             if (!TCandidate(w, r, p)) continue;
-            const int wr = At(w, r);
-            if (Abs(wr) > cMag && !SameSign(wr, v)) {
-                cMag = Abs(wr);
+            const int wr = DelineationAt(w, r);
+            if (DelineationAbs(wr) > cMag && !SameSign(wr, v)) {
+                cMag = DelineationAbs(wr);
                 b = r;
             }
             lx = r;
             lv = wr;
             const int last = list[listCount - 1];
-            if (a < 4 * Abs(wr) && !SameSign(wr, At(w, last)) && Abs(r - last) > dc.D10) {
+            if (a < 4 * DelineationAbs(wr) && !SameSign(wr, DelineationAt(w, last)) && DelineationAbs(r - last) > dc.D10) {
                 list[listCount++] = r;
             }
         }
         std::swap(list[0], list[listCount - 1]);
         for (int r = rx + 5; r < y - rr * 40 / 1000 && r - pk < 25 * dc.D10 && listCount < 3; ++r) {
             if (!TCandidate(w, r, p)) continue;
-            const int wr = At(w, r);
-            if (Abs(wr) > cMag && !SameSign(wr, v)) {
-                cMag = Abs(wr);
+            const int wr = DelineationAt(w, r);
+            if (DelineationAbs(wr) > cMag && !SameSign(wr, v)) {
+                cMag = DelineationAbs(wr);
                 b = r;
             }
             rx = r;
             rv = wr;
             const int last = list[listCount - 1];
-            if (a < 5 * Abs(wr) && !SameSign(wr, At(w, last)) && Abs(r - last) > dc.D10) {
+            if (a < 5 * DelineationAbs(wr) && !SameSign(wr, DelineationAt(w, last)) && DelineationAbs(r - last) > dc.D10) {
                 list[listCount++] = r;
             }
         }
@@ -409,7 +409,7 @@ void DelineateTOn(const int16_t* w, int count, int qrsOnset, int lead)
     while (listCount > 3) {
         --listCount;
         rx = list[listCount - 1];
-        rv = At(w, rx);
+        rv = DelineationAt(w, rx);
     }
 
     t.phase[0] = TPhase{};
@@ -418,20 +418,20 @@ void DelineateTOn(const int16_t* w, int count, int qrsOnset, int lead)
         t.phaseCount = 1;
         t.phase[0].start = list[0];
         t.phase[0].end = list[1];
-        t.shapeCode = At(w, list[0]) > 0 ? 1 : 2;
+        t.shapeCode = DelineationAt(w, list[0]) > 0 ? 1 : 2;
     } else if (listCount == 3) {
         t.phaseCount = 2;
         t.phase[0].start = list[0];
         t.phase[0].end = list[1];
         t.phase[1].start = list[1];
         t.phase[1].end = list[2];
-        t.shapeCode = At(w, list[0]) > 0 ? 3 : 4;
+        t.shapeCode = DelineationAt(w, list[0]) > 0 ? 3 : 4;
     } else if (b != 0) {
         const int e0 = std::min(list[0], b), e1 = std::max(list[0], b);
         t.phaseCount = 1;
         t.phase[0].start = e0;
         t.phase[0].end = e1;
-        t.shapeCode = At(w, e0) > 0 ? 1 : 2;
+        t.shapeCode = DelineationAt(w, e0) > 0 ? 1 : 2;
     } else {
         t.phaseCount = 1;
         t.shapeCode = 0;
@@ -439,13 +439,13 @@ void DelineateTOn(const int16_t* w, int count, int qrsOnset, int lead)
         t.phase[0].end = list[0];
     }
 
-    const int l = Abs(lv);
+    const int l = DelineationAbs(lv);
     int onT;
     if (l > A(3000)) onT = l * 30 / 100;
     else if (l > A(1500)) onT = l * 40 / 100;
-    else if (l >= A(500)) onT = Abs(rv) * 60 / 100;
+    else if (l >= A(500)) onT = DelineationAbs(rv) * 60 / 100;
     else onT = l * 90 / 100;
-    const int rmag = Abs(rv);
+    const int rmag = DelineationAbs(rv);
     const int pct = rmag > A(3000) ? 30 : rmag > A(1500) ? 40 : rmag > A(600) ? 70 : rmag > A(400) ? 85 : 98;
     int endT = rmag * pct / 100;
 
@@ -477,10 +477,10 @@ void DelineateLeadT(int lead)
 {
     RestState& s = State();
     int16_t* keep = s.wave.detail6[lead];
-    for (int i = 0; i < N; ++i) {
+    for (int i = 0; i < kDelineationSamples; ++i) {
         keep[i] = static_cast<int16_t>(s.waveletDetail[lead][i]);
     }
-    DelineateTOn(keep, N, s.fiducials[2], lead);
+    DelineateTOn(keep, kDelineationSamples, s.fiducials[2], lead);
 }
 
 // --- P -----------------------------------------------------------------------------------------
@@ -577,7 +577,7 @@ int DelineatePOn(const int16_t* w, int tEnd, int qrsOnset, int lead)
         widened = from < start;
         start = std::min(start, from);
     }
-    if (n <= start || n > N) {
+    if (n <= start || n > kDelineationSamples) {
         return NoP(pp);
     }
 
@@ -586,12 +586,12 @@ int DelineatePOn(const int16_t* w, int tEnd, int qrsOnset, int lead)
     FindSmallestTrough(w, start, n, &lv, &lp);
     const int lastCandidate = s.wave.pCandidateCount > 0 ? s.wave.pCandidates[s.wave.pCandidateCount] : 0;
     const int d = lastCandidate - qrsOnset;
-    bool chooseMin = (Abs(hp + d) > 15 * dc.D10 && Abs(lp + d) < 15 * dc.D10) ||
-                     (Abs(hp - lp) <= dc.D150 && Abs(hv) < Abs(lv)) ||
-                     (Abs(hp - lp) > dc.D150 && hp < lp && hv < 1.2 * Abs(lv));
+    bool chooseMin = (DelineationAbs(hp + d) > 15 * dc.D10 && DelineationAbs(lp + d) < 15 * dc.D10) ||
+                     (DelineationAbs(hp - lp) <= dc.D150 && DelineationAbs(hv) < DelineationAbs(lv)) ||
+                     (DelineationAbs(hp - lp) > dc.D150 && hp < lp && hv < 1.2 * DelineationAbs(lv));
     const int v = chooseMin ? lv : hv;
     const int pk = chooseMin ? lp : hp;
-    const int a = Abs(v);
+    const int a = DelineationAbs(v);
     if (a < A(400)) {
         return NoP(pp);
     }
@@ -607,26 +607,26 @@ int DelineatePOn(const int16_t* w, int tEnd, int qrsOnset, int lead)
     for (int round = 0; round < 6 && lx == rx; ++round) {
         for (int r = rx + 5; r < n && r < rx + 18 * dc.D10; ++r) {
             if (!PCandidate(w, r, pr)) continue;
-            const int wr = At(w, r);
+            const int wr = DelineationAt(w, r);
             int limit = -1;
             if (!SameSign(wr, lastRight)) limit = dc.D150;
-            else if (2.5 * Abs(wr) > a) limit = 18 * dc.D10;
+            else if (2.5 * DelineationAbs(wr) > a) limit = 18 * dc.D10;
             if (limit < 0) continue;
             lastRight = wr;
             ++rightCount;
-            if (Abs(r - lx) > limit || rightCount > 2) break;
+            if (DelineationAbs(r - lx) > limit || rightCount > 2) break;
             rx = r;
         }
         for (int r = lx - 5; r > start && r > lx - 18 * dc.D10; --r) {
             if (!PCandidate(w, r, pl)) continue;
-            const int wr = At(w, r);
+            const int wr = DelineationAt(w, r);
             int limit = -1;
             if (!SameSign(wr, lastLeft)) limit = dc.D200;
-            else if (2.5 * Abs(wr) > a) limit = 18 * dc.D10;
+            else if (2.5 * DelineationAbs(wr) > a) limit = 18 * dc.D10;
             if (limit < 0) continue;
             lastLeft = wr;
             ++leftCount;
-            if (Abs(r - rx) > limit || leftCount > 2) break;
+            if (DelineationAbs(r - rx) > limit || leftCount > 2) break;
             lx = r;
         }
         pr = static_cast<int>(0.85 * pr + 1);
@@ -671,7 +671,7 @@ int DelineatePOn(const int16_t* w, int tEnd, int qrsOnset, int lead)
 
     const int16_t* x = s.medianSmoothed[lead];
     const int width = end - onset;
-    if (Abs(At(x, end) - At(x, onset)) <= A(60)) {
+    if (DelineationAbs(DelineationAt(x, end) - DelineationAt(x, onset)) <= A(60)) {
         if (width > 350 * dc.D10 || width < 5 * dc.D10) return NoP(pp);
     } else if (width > 15 * dc.D10) {
         return NoP(pp);

@@ -12,10 +12,10 @@
 namespace ecginterp {
 namespace {
 
-constexpr int32_t kCodeVentricularFibrillation = 85201;
-constexpr int32_t kFirstPacemakerCode = 8705;  // + pacing type 1..5 = 8706..8710
+constexpr int32_t kEntryCodeVentricularFibrillation = 85201;
+constexpr int32_t kEntryFirstPacemakerCode = 8705;  // + pacing type 1..5 = 8706..8710
 
-void Message(const char* text)
+void EntryMessage(const char* text)
 {
     std::fputs(text, stdout);
     std::fputs("\n", stdout);
@@ -122,11 +122,11 @@ int CheckAndAnalyse()
     const int rate = s.settings.rate;
     const int n = s.settings.windowSamples;
     if (n < 8 * rate) {
-        Message("数据量过短，无法分析！");
+        EntryMessage("数据量过短，无法分析！");
         return 0;
     }
     if (rate > kMaxRate || rate < kMinRate) {
-        Message("数据采样率不对，无法分析！");
+        EntryMessage("数据采样率不对，无法分析！");
         return 0;
     }
 
@@ -138,7 +138,7 @@ int FinishAnalysis(int flow)
     RestState& s = State();
     if (s.fibrillationIndicator) {
         std::memset(s.statements, 0, sizeof s.statements);
-        s.statements[0].Code = kCodeVentricularFibrillation;
+        s.statements[0].Code = kEntryCodeVentricularFibrillation;
         return 1;
     }
     if (flow != kFlowComplete) {
@@ -147,7 +147,7 @@ int FinishAnalysis(int flow)
 
     if (s.pacingType >= 1 && s.pacingType <= 5) {
         std::memset(s.statements, 0, sizeof s.statements);
-        s.statements[0].Code = kFirstPacemakerCode + s.pacingType;
+        s.statements[0].Code = kEntryFirstPacemakerCode + s.pacingType;
         std::memset(s.minnesotaOut, 0, sizeof s.minnesotaOut);
     }
 
@@ -215,7 +215,7 @@ int RunRestEcgAnalysis(RESTECG_RECORD* record, const int32_t* pacingChannel)
     // The working arrays hold 10 s at 1200 Hz: a rate outside the accepted range is refused before
     // anything is copied. A record without a resolution cannot be measured.
     if (set.rate > kMaxRate || set.rate < kMinRate) {
-        Message("数据采样率不对，无法分析！");
+        EntryMessage("数据采样率不对，无法分析！");
         WriteClearedForm(record);
         return kRestEcgFailed;
     }

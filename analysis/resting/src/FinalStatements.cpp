@@ -12,20 +12,20 @@
 namespace ecginterp {
 namespace {
 
-int32_t& SlotRef(int slot) { return State().slots[slot]; }
-bool SlotIs(int slot, int32_t code) { return State().slots[slot] == code; }
-bool SlotIn(int slot, std::initializer_list<int32_t> codes)
+int32_t& FinalSlotRef(int slot) { return State().slots[slot]; }
+bool FinalSlotIs(int slot, int32_t code) { return State().slots[slot] == code; }
+bool FinalSlotIn(int slot, std::initializer_list<int32_t> codes)
 {
     const int32_t v = State().slots[slot];
     return v != 0 && std::find(codes.begin(), codes.end(), v) != codes.end();
 }
 void ClearIf(int slot, std::initializer_list<int32_t> codes)
 {
-    if (SlotIn(slot, codes)) {
-        SlotRef(slot) = 0;
+    if (FinalSlotIn(slot, codes)) {
+        FinalSlotRef(slot) = 0;
     }
 }
-float K() { return State().ageSex.durationScale; }
+float FinalK() { return State().ageSex.durationScale; }
 
 void ComputeLeadWorkingValues()
 {
@@ -81,7 +81,7 @@ void RunCriteriaChain()
 {
     RestState& s = State();
     if (s.conditions.notAnalysable == 1 || s.globalPart.heartRate == 0) {
-        SlotRef(kSlotNotAnalysable) = 982;
+        FinalSlotRef(kSlotNotAnalysable) = 982;
         return;
     }
     SetAgeSexLimits();
@@ -89,20 +89,20 @@ void RunCriteriaChain()
 
     if (ClassifyPAxis() != 3) {
         EvaluateDextrocardia();
-        if (SlotIn(kSlotDextrocardia, {971, 972})) {
+        if (FinalSlotIn(kSlotDextrocardia, {971, 972})) {
             return;
         }
         EvaluatePreexcitation();
-        if (SlotIn(kSlotPreexcitation, {641, 642, 643}) || SlotIs(kSlotIntermittentPreexcitation, 644)) {
+        if (FinalSlotIn(kSlotPreexcitation, {641, 642, 643}) || FinalSlotIs(kSlotIntermittentPreexcitation, 644)) {
             return;
         }
     }
 
     EvaluateAtrialFibrillationFlutter();
-    if (SlotRef(kSlotAtrialFibrillation) == 0 && SlotRef(kSlotAtrialFlutter) == 0) {
+    if (FinalSlotRef(kSlotAtrialFibrillation) == 0 && FinalSlotRef(kSlotAtrialFlutter) == 0) {
         EvaluateAvBlock();
-        const bool avBlock = SlotIs(kSlotAvBlockThird, 611) || SlotIs(kSlotAvBlockWenckebach, 621) ||
-                             SlotIs(kSlotAvBlockMobitz, 622);
+        const bool avBlock = FinalSlotIs(kSlotAvBlockThird, 611) || FinalSlotIs(kSlotAvBlockWenckebach, 621) ||
+                             FinalSlotIs(kSlotAvBlockMobitz, 622);
         if (!avBlock) {
             EvaluateRateRhythm();
             EvaluateMarkedIrregularity();
@@ -112,10 +112,10 @@ void RunCriteriaChain()
         }
     }
 
-    if (SlotRef(kSlotVentricularRhythm) != 0) {
-        SlotRef(kSlotSupraventricularEctopics) = 0;
-        SlotRef(kSlotVentricularEctopics) = 0;
-        SlotRef(kSlotEctopics) = 0;
+    if (FinalSlotRef(kSlotVentricularRhythm) != 0) {
+        FinalSlotRef(kSlotSupraventricularEctopics) = 0;
+        FinalSlotRef(kSlotVentricularEctopics) = 0;
+        FinalSlotRef(kSlotEctopics) = 0;
         return;
     }
 
@@ -125,8 +125,8 @@ void RunCriteriaChain()
         EvaluateLeftAtrium();
         EvaluateRightAtrium();
         EvaluatePulmonaryPattern();
-        const bool avBlock = SlotIs(kSlotAvBlockThird, 611) || SlotIs(kSlotAvBlockWenckebach, 621) ||
-                             SlotIs(kSlotAvBlockMobitz, 622) || SlotIs(kSlotAvBlockFirst, 623);
+        const bool avBlock = FinalSlotIs(kSlotAvBlockThird, 611) || FinalSlotIs(kSlotAvBlockWenckebach, 621) ||
+                             FinalSlotIs(kSlotAvBlockMobitz, 622) || FinalSlotIs(kSlotAvBlockFirst, 623);
         if (!avBlock) {
             EvaluateShortPr();
         }
@@ -143,7 +143,7 @@ void RunCriteriaChain()
         EvaluatePaediatricInfarcts();
     }
 
-    if (!SlotIs(kSlotNonspecificBlock, 741) && !SlotIs(kSlotLeftBundle, 711) && !SlotIs(kSlotLeftHypertrophy, 325)) {
+    if (!FinalSlotIs(kSlotNonspecificBlock, 741) && !FinalSlotIs(kSlotLeftBundle, 711) && !FinalSlotIs(kSlotLeftHypertrophy, 325)) {
         EvaluateRepolarisationPatterns();
     }
 
@@ -156,83 +156,83 @@ void ResolveConflicts()
     const float qrsd = static_cast<float>(s.globalPart.qrsDuration);
 
     // 1. QT and QRS-T angle only without major conduction, hypertrophy or repolarisation findings.
-    const bool majorFinding = SlotIs(kSlotLeftBundle, 711) || SlotIn(kSlotRightBundle, {721, 722}) ||
-                              SlotIs(kSlotRightHypertrophy, 313) || SlotIs(kSlotLeftHypertrophy, 325) ||
-                              SlotIs(kSlotRepolA, 51) || SlotIs(kSlotRepolD, 52) || SlotIs(kSlotRepolE, 53) ||
-                              SlotIn(kSlotRepolB, {561, 562}) || SlotIs(kSlotRepolC, 571) ||
-                              SlotIs(kSlotRepolF, 572);
+    const bool majorFinding = FinalSlotIs(kSlotLeftBundle, 711) || FinalSlotIn(kSlotRightBundle, {721, 722}) ||
+                              FinalSlotIs(kSlotRightHypertrophy, 313) || FinalSlotIs(kSlotLeftHypertrophy, 325) ||
+                              FinalSlotIs(kSlotRepolA, 51) || FinalSlotIs(kSlotRepolD, 52) || FinalSlotIs(kSlotRepolE, 53) ||
+                              FinalSlotIn(kSlotRepolB, {561, 562}) || FinalSlotIs(kSlotRepolC, 571) ||
+                              FinalSlotIs(kSlotRepolF, 572);
     if (!majorFinding) {
         EvaluateQtAndQrsTAngle();
     }
     // 2.
-    if (SlotIs(kSlotLeftBundle, 711)) {
+    if (FinalSlotIs(kSlotLeftBundle, 711)) {
         ClearIf(kSlotAxisDeviation, {21});
-        SlotRef(kSlotLeftAnteriorFascicle) = 0;
-        SlotRef(kSlotLeftPosteriorFascicle) = 0;
-    } else if (SlotIs(kSlotLeftBundle, 712)) {
+        FinalSlotRef(kSlotLeftAnteriorFascicle) = 0;
+        FinalSlotRef(kSlotLeftPosteriorFascicle) = 0;
+    } else if (FinalSlotIs(kSlotLeftBundle, 712)) {
         ClearIf(kSlotAxisDeviation, {21});
     }
     // 3. - 5.
-    if (SlotIn(kSlotRightBundle, {721, 722})) {
+    if (FinalSlotIn(kSlotRightBundle, {721, 722})) {
         ClearIf(kSlotAxisDeviation, {24, 25});
     }
-    if (SlotIs(kSlotLeftAnteriorFascicle, 731)) {
+    if (FinalSlotIs(kSlotLeftAnteriorFascicle, 731)) {
         ClearIf(kSlotAxisDeviation, {21, 22});
     }
-    if (SlotIs(kSlotLeftPosteriorFascicle, 732)) {
+    if (FinalSlotIs(kSlotLeftPosteriorFascicle, 732)) {
         ClearIf(kSlotAxisDeviation, {24, 25});
     }
     // 6.
-    if (SlotIn(kSlotRightHypertrophy, {311, 312}) && SlotIn(kSlotRepolA, {51, 54}) && qrsd < 120 * K()) {
-        SlotRef(kSlotRepolA) = 0;
-        SlotRef(kSlotRightHypertrophy) = 313;
+    if (FinalSlotIn(kSlotRightHypertrophy, {311, 312}) && FinalSlotIn(kSlotRepolA, {51, 54}) && qrsd < 120 * FinalK()) {
+        FinalSlotRef(kSlotRepolA) = 0;
+        FinalSlotRef(kSlotRightHypertrophy) = 313;
     }
     // 7.
-    if (SlotIs(kSlotLeftHypertrophy, 325)) {
+    if (FinalSlotIs(kSlotLeftHypertrophy, 325)) {
         ClearIf(kSlotLeftBundle, {712});
-        SlotRef(kSlotConductionDelay) = 0;
-        SlotRef(kSlotNonspecificBlock) = 0;
-    } else if (SlotIs(kSlotLeftHypertrophy, 322)) {
-        SlotRef(kSlotRightAtrial) = 0;
-        if (SlotIn(kSlotRepolA, {51, 54})) {
-            SlotRef(kSlotLeftHypertrophy) = 325;
-            SlotRef(kSlotRepolA) = 0;
+        FinalSlotRef(kSlotConductionDelay) = 0;
+        FinalSlotRef(kSlotNonspecificBlock) = 0;
+    } else if (FinalSlotIs(kSlotLeftHypertrophy, 322)) {
+        FinalSlotRef(kSlotRightAtrial) = 0;
+        if (FinalSlotIn(kSlotRepolA, {51, 54})) {
+            FinalSlotRef(kSlotLeftHypertrophy) = 325;
+            FinalSlotRef(kSlotRepolA) = 0;
         }
     }
     // 8.
-    if (SlotRef(kSlotRightHypertrophy) != 0) {
-        SlotRef(kSlotNonspecificBlock) = 0;
+    if (FinalSlotRef(kSlotRightHypertrophy) != 0) {
+        FinalSlotRef(kSlotNonspecificBlock) = 0;
         ClearIf(kSlotRightBundle, {724});
         ClearIf(kSlotAxisDeviation, {24, 25});
-        SlotRef(kSlotS1S2S3) = 0;
-        SlotRef(kSlotLowVoltage) = 0;
-        SlotRef(kSlotIndeterminateAxis) = 0;
+        FinalSlotRef(kSlotS1S2S3) = 0;
+        FinalSlotRef(kSlotLowVoltage) = 0;
+        FinalSlotRef(kSlotIndeterminateAxis) = 0;
         ClearIf(kSlotRightAtrial, {341});
-        SlotRef(kSlotConductionDelay) = 0;
-        SlotRef(kSlotLeftPosteriorFascicle) = 0;
+        FinalSlotRef(kSlotConductionDelay) = 0;
+        FinalSlotRef(kSlotLeftPosteriorFascicle) = 0;
     }
     // 9.
-    if (SlotIs(kSlotS1S2S3, 23)) {
+    if (FinalSlotIs(kSlotS1S2S3, 23)) {
         ClearIf(kSlotAxisDeviation, {24, 25});
     }
     // 10.
-    if (SlotIs(kSlotRepolC, 571)) {
-        SlotRef(kSlotRepolF) = 0;
+    if (FinalSlotIs(kSlotRepolC, 571)) {
+        FinalSlotRef(kSlotRepolF) = 0;
     }
     // 11.
-    if (SlotRef(kSlotSupraventricularEctopics) != 0 || SlotRef(kSlotVentricularEctopics) != 0 || SlotRef(kSlotEctopics) != 0) {
-        SlotRef(kSlotSinusArrhythmia) = 0;
-        if (SlotRef(kSlotVentricularEctopics) != 0) {
-            SlotRef(kSlotSupraventricularEctopics) = 0;
-            SlotRef(kSlotEctopics) = 0;
+    if (FinalSlotRef(kSlotSupraventricularEctopics) != 0 || FinalSlotRef(kSlotVentricularEctopics) != 0 || FinalSlotRef(kSlotEctopics) != 0) {
+        FinalSlotRef(kSlotSinusArrhythmia) = 0;
+        if (FinalSlotRef(kSlotVentricularEctopics) != 0) {
+            FinalSlotRef(kSlotSupraventricularEctopics) = 0;
+            FinalSlotRef(kSlotEctopics) = 0;
         }
     }
     // 12.
-    if (SlotIs(kSlotPulmonaryPattern, 974)) {
-        SlotRef(kSlotRightAtrial) = 0;
-        SlotRef(kSlotIndeterminateAxis) = 0;
-        SlotRef(kSlotS1S2S3) = 0;
-        SlotRef(kSlotLowVoltage) = 0;
+    if (FinalSlotIs(kSlotPulmonaryPattern, 974)) {
+        FinalSlotRef(kSlotRightAtrial) = 0;
+        FinalSlotRef(kSlotIndeterminateAxis) = 0;
+        FinalSlotRef(kSlotS1S2S3) = 0;
+        FinalSlotRef(kSlotLowVoltage) = 0;
     }
 }
 
@@ -245,10 +245,10 @@ void TranslateSlotsToFlags()
             s.finalFlags[entry.flag] = kFinalFlagFound;
         }
     }
-    if (SlotIn(kSlotSinusArrhythmia, {8102, 8108})) {
+    if (FinalSlotIn(kSlotSinusArrhythmia, {8102, 8108})) {
         s.finalFlags[1] = 0;
     }
-    if (SlotIs(kSlotRepolC, 571)) {
+    if (FinalSlotIs(kSlotRepolC, 571)) {
         s.finalFlags[152] = static_cast<uint16_t>(kFinalFlagFound | (s.repol571LeadMask & 0x0FFF));
     }
     for (int slot = kSlotAnteriorInfarct; slot <= kSlotInferiorInfarct; ++slot) {
@@ -277,7 +277,7 @@ void FinishFinalStatements()
 {
     RestState& s = State();
 
-    if (SlotIs(kSlotNotAnalysable, 982)) {
+    if (FinalSlotIs(kSlotNotAnalysable, 982)) {
         s.finalFlags[kFlagCannotAnalyse] = kFinalFlagFound;
         return;
     }
@@ -292,7 +292,7 @@ void FinishFinalStatements()
             kFinalFlagFound;
     }
 
-    if (SlotRef(kSlotPreexcitation) == 0 && SlotRef(kSlotIntermittentPreexcitation) == 0) {
+    if (FinalSlotRef(kSlotPreexcitation) == 0 && FinalSlotRef(kSlotIntermittentPreexcitation) == 0) {
         for (int lead = 0; lead < kStandardLeads; ++lead) {
             s.leadInterp[lead].delta = 0;
         }
@@ -303,7 +303,7 @@ void FinishFinalStatements()
         any = any || s.finalFlags[i] != 0;
     }
     if (!any) {
-        SlotRef(kSlotNotAnalysable) = 982;
+        FinalSlotRef(kSlotNotAnalysable) = 982;
         s.finalFlags[kFlagCannotAnalyse] = kFinalFlagFound;
     }
 }

@@ -12,10 +12,10 @@ namespace ecginterp {
 
 namespace {
 
-constexpr int N = kMedianSamples;
+constexpr int kGlobalSamples = kMedianSamples;
 
-inline int At(const int16_t* w, int i) { return (i >= 0 && i < N) ? w[i] : 0; }
-inline int ToMicrovolts(double v) { return static_cast<int>(v / State().settings.amplitudeScale); }
+inline int GlobalAt(const int16_t* w, int i) { return (i >= 0 && i < kGlobalSamples) ? w[i] : 0; }
+inline int GlobalToMicrovolts(double v) { return static_cast<int>(v / State().settings.amplitudeScale); }
 
 // Amplitude in µV of a labelled wave of a lead: 0 first R, 1 R', 2 first S (0 when the only wave
 // is a Q wave), 3 S', 4 Q (the first wave when it is labelled Q); 0 when there is no such wave.
@@ -25,7 +25,7 @@ int WaveAmplitude(int selector, int lead)
     int rSeen = 0, sSeen = 0;
     for (int k = 0; k < q.waveCount && k < 10; ++k) {
         const int type = q.waveType[k];
-        const int uv = ToMicrovolts(q.wave[k].peak - q.baseline);
+        const int uv = GlobalToMicrovolts(q.wave[k].peak - q.baseline);
         if (type == kWaveQ) {
             if (k == 0 && selector == 4) return uv;
             continue;
@@ -98,7 +98,7 @@ void MeasureGlobalIntervals()
 
     // P axis: leads I and II with the chord between the P fiducials removed.
     double aI = 0, aII = 0;
-    if (pValid && pon >= 0 && poff < N && poff > pon) {
+    if (pValid && pon >= 0 && poff < kGlobalSamples && poff > pon) {
         for (int leadIdx = 0; leadIdx < 2; ++leadIdx) {
             const int16_t* x = s.medianSmoothed[leadIdx];
             double sum = 0;
@@ -115,11 +115,11 @@ void MeasureGlobalIntervals()
     {
         const int16_t* x2 = s.medianSmoothed[1];
         long area = 0;
-        if (pValid && pon >= 0 && poff < N) {
+        if (pValid && pon >= 0 && poff < kGlobalSamples) {
             if (std::abs(x2[pon] - x2[poff]) > 30 / s.settings.amplitudeScale) {
-                for (int i = pon; i < pon + dc.D50 && i < N; ++i) area += x2[i] - s.leadP[1].baseline;
+                for (int i = pon; i < pon + dc.D50 && i < kGlobalSamples; ++i) area += x2[i] - s.leadP[1].baseline;
             } else {
-                for (int i = pon; i < poff; ++i) area += x2[i] - At(x2, pon - dc.D10);
+                for (int i = pon; i < poff; ++i) area += x2[i] - GlobalAt(x2, pon - dc.D10);
             }
         }
         const int type = s.leadP[1].pType;
@@ -141,11 +141,11 @@ void MeasureGlobalIntervals()
     // T axis: lead I over the global T window, lead III over its own.
     double tI = 0, tIII = 0;
     if (ton != kNotMeasured && tend != kNotMeasured) {
-        for (int i = std::max(ton, 0); i < std::min(tend, N); ++i) tI += s.medianSmoothed[0][i] - s.leadQrs[0].baseline;
+        for (int i = std::max(ton, 0); i < std::min(tend, kGlobalSamples); ++i) tI += s.medianSmoothed[0][i] - s.leadQrs[0].baseline;
     }
     const LEADTPAR& t3 = s.leadT[2];
     if (t3.tOnset != kNotMeasured && t3.tEnd != kNotMeasured) {
-        for (int i = std::max(t3.tOnset, 0); i < std::min(t3.tEnd, N); ++i) tIII += s.medianSmoothed[2][i] - s.leadQrs[2].baseline;
+        for (int i = std::max(t3.tOnset, 0); i < std::min(t3.tEnd, kGlobalSamples); ++i) tIII += s.medianSmoothed[2][i] - s.leadQrs[2].baseline;
     }
     g.TAxis = AxisOf(tI, tIII);
 
@@ -169,13 +169,13 @@ void MeasureStAndP()
     const double kMs = static_cast<double>(k) * 1000 / rate;
     const int j = qend;
     const bool pPresent = pon != kNotMeasured && poff != kNotMeasured && s.wave.sinusP == 1 && pon >= 0 &&
-                          poff < N && poff > pon;
+                          poff < kGlobalSamples && poff > pon;
     const int n = rate == 960 ? 16 : 20;
-    static int16_t w[N];
+    static int16_t w[kGlobalSamples];
 
     auto meanFrom = [&](const int16_t* x, int from) {
         long sum = 0;
-        for (int i = from; i < from + n - 1; ++i) sum += At(x, i);
+        for (int i = from; i < from + n - 1; ++i) sum += GlobalAt(x, i);
         return static_cast<int>(sum / (n - 1));
     };
     for (int lead = 0; lead < s.settings.leadCount; ++lead) {
@@ -183,8 +183,8 @@ void MeasureStAndP()
         std::memcpy(w, x, sizeof w);
         LEADSTPAR& st = s.leadSt[lead];
         const int base = s.leadQrs[lead].baseline;
-        st.stAtJ = ToMicrovolts(At(x, j) - base);
-        st.stAtJK = ToMicrovolts(At(x, j + k) - base);
+        st.stAtJ = GlobalToMicrovolts(GlobalAt(x, j) - base);
+        st.stAtJK = GlobalToMicrovolts(GlobalAt(x, j + k) - base);
         const int m1 = meanFrom(x, j - n / 2 - 1);
         const int m2 = meanFrom(x, j + k - n / 2 - 1);
         st.stSlopeAngle = static_cast<int>(std::atan2(std::trunc((m2 - m1) / scale), kMs) * 57.3);
@@ -197,17 +197,17 @@ void MeasureStAndP()
         for (int i = 0; i < poff - pon; ++i) {
             w[pon + i] = static_cast<int16_t>(w[pon + i] - (x[pon] + i * (x[poff] - x[pon]) / (poff - pon)));
         }
-        st.pMaximum = ToMicrovolts(w[mp]);
-        st.pMinimum = ToMicrovolts(w[np]);
+        st.pMaximum = GlobalToMicrovolts(w[mp]);
+        st.pMinimum = GlobalToMicrovolts(w[np]);
         if (lead == 6) {
             long baseSum = 0;
-            for (int i = pon - dc.D10 + 1; i <= pon; ++i) baseSum += At(w, i);
+            for (int i = pon - dc.D10 + 1; i <= pon; ++i) baseSum += GlobalAt(w, i);
             const int pBase = dc.D10 > 0 ? static_cast<int>(baseSum / dc.D10) : 0;
             const LEADPPAR& p = s.leadP[6];
             const int comp = (p.pType == 2 || p.pType == 3) ? 0 : p.pType == 4 ? 1 : -1;
             long sum = 0;
             if (comp >= 0 && comp < p.componentCount) {
-                for (int i = std::max(p.component[comp].start, 0); i < std::min(p.component[comp].end, N); ++i) {
+                for (int i = std::max(p.component[comp].start, 0); i < std::min(p.component[comp].end, kGlobalSamples); ++i) {
                     sum += w[i] - pBase;
                 }
             }
@@ -226,11 +226,11 @@ void MeasureStAndP()
     }
 
     // Upstroke slope levels from II, V2 and V6.
-    static int32_t slope[N];
+    static int32_t slope[kGlobalSamples];
     std::memset(slope, 0, sizeof slope);
     int32_t m = 0;
     int mpos = 4;
-    for (int i = 4; i < N - 4; ++i) {
+    for (int i = 4; i < kGlobalSamples - 4; ++i) {
         const int16_t* ii = s.medianSmoothed[1];
         const int16_t* v2 = s.medianSmoothed[7];
         const int16_t* v6 = s.medianSmoothed[11];
@@ -248,7 +248,7 @@ void MeasureStAndP()
                 break;
             }
         }
-        for (int i = mpos + 1; i < N - 2; ++i) {
+        for (int i = mpos + 1; i < kGlobalSamples - 2; ++i) {
             if (slope[i + 1] < t && slope[i] < t) {
                 right = i;
                 break;
@@ -269,7 +269,7 @@ void MeasureStAndP()
         int mx, mp, mn, np;
         FindMaximum(s.medianRaw[lead], qon, qend, &mx, &mp);
         FindMinimum(s.medianRaw[lead], qon, qend, &mn, &np);
-        s.leadQrs[lead].qrsAmplitude = ToMicrovolts(mx - mn);
+        s.leadQrs[lead].qrsAmplitude = GlobalToMicrovolts(mx - mn);
     }
 }
 

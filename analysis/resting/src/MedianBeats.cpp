@@ -13,12 +13,12 @@ namespace {
 
 constexpr int kIndependentLeads[8] = {0, 1, 6, 7, 8, 9, 10, 11};  // I, II, V1 .. V6
 
-bool IsDerivedLimbLead(int lead)
+bool MedianIsDerivedLimbLead(int lead)
 {
     return lead >= 2 && lead <= 5;
 }
 
-int Abs(int v)
+int MedianAbs(int v)
 {
     return v < 0 ? -v : v;
 }
@@ -45,7 +45,7 @@ void CutWindow(const int16_t* x, int n, int start, int16_t* out)
 
 // The collected window of the reference beat. The reference is a beat number; the windows are
 // numbered in collection order, so the window is looked up by the beat it was cut from.
-int CollectedIndexOf(int beat)
+int MedianCollectedIndexOf(int beat)
 {
     const RestState& s = State();
     for (int j = 0; j < s.collectedCount; ++j) {
@@ -62,7 +62,7 @@ void AlignLead(int lead, int referenceBeat)
     const DurationConstants& dc = s.dc;
     const int F = 4 * dc.d500;
     const int from = F + (s.pacingIndicator ? dc.D60 : 0);
-    const int16_t* reference = s.collected[CollectedIndexOf(referenceBeat)];
+    const int16_t* reference = s.collected[MedianCollectedIndexOf(referenceBeat)];
     for (int j = 0; j < s.collectedCount; ++j) {
         s.alignShift[lead][j] = AlignBeat(reference + from, s.collected[j] + from, 12 * dc.D10, dc.D60, dc.D60);
     }
@@ -98,7 +98,7 @@ int32_t AlignBeat(const int16_t* a, const int16_t* b, int length, int range, int
     auto cost = [&](int s) {
         int32_t sum = 0;
         for (int i = -before; i < length; ++i) {
-            sum += Abs(a[i] - b[i + s]);
+            sum += MedianAbs(a[i] - b[i + s]);
         }
         return sum;
     };
@@ -195,7 +195,7 @@ int FormMedianBeats()
     // 2.-3. Collection and alignment, lead by lead.
     int lastLead = -1;
     for (int lead = 0; lead < leads; ++lead) {
-        if (IsDerivedLimbLead(lead)) {
+        if (MedianIsDerivedLimbLead(lead)) {
             continue;
         }
         CollectLead(lead);
@@ -242,7 +242,7 @@ int FormMedianBeats()
 
     // 8.-9. Median beat per lead, raw and low-passed (and unblanked for paced recordings).
     for (int lead = 0; lead < leads; ++lead) {
-        if (IsDerivedLimbLead(lead)) {
+        if (MedianIsDerivedLimbLead(lead)) {
             continue;
         }
         int count = 0;
@@ -253,7 +253,7 @@ int FormMedianBeats()
             if (s.medianMode == 0 && !IsDominant(b + 1)) {
                 continue;
             }
-            const int j = CollectedIndexOf(b);
+            const int j = MedianCollectedIndexOf(b);
             const int start = s.qrsList[b + 1] + s.alignShift[lead][j] - F;
             CutWindow(s.signal[lead], N, start, s.taken[count]);
             if (s.pacingIndicator) {

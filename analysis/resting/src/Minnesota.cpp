@@ -14,7 +14,7 @@
 namespace ecginterp {
 namespace {
 
-enum { I, II, III, AVR, AVL, AVF, V1, V2, V3, V4, V5, V6 };
+enum { kMinnesotaI, kMinnesotaII, kMinnesotaIII, kMinnesotaAVR, kMinnesotaAVL, kMinnesotaAVF, kMinnesotaV1, kMinnesotaV2, kMinnesotaV3, kMinnesotaV4, kMinnesotaV5, kMinnesotaV6 };
 enum Group { kA, kB, kC, kGroups };
 enum Guard { kQ1, kQ2, kSt1, kSt2, kSt3, kGuards };
 
@@ -22,7 +22,7 @@ struct CodeSlot {
     int32_t code;
     int slot;
 };
-constexpr CodeSlot kSlots[] = {
+constexpr CodeSlot kMinnesotaCodeSlots[] = {
     {111, 0}, {112, 1}, {113, 2}, {114, 3}, {115, 4}, {116, 5}, {117, 6}, {121, 10}, {122, 11},
     {123, 12}, {124, 13}, {125, 14}, {127, 16}, {131, 20}, {132, 21}, {133, 22}, {134, 23}, {135, 24},
     {136, 25}, {137, 26}, {138, 27}, {21, 30}, {22, 31}, {23, 32}, {24, 33}, {25, 34}, {31, 40},
@@ -36,13 +36,13 @@ constexpr CodeSlot kSlots[] = {
 int GroupOf(int lead)
 {
     switch (lead) {
-    case I:
-    case AVL:
-    case V6:
+    case kMinnesotaI:
+    case kMinnesotaAVL:
+    case kMinnesotaV6:
         return kA;
-    case II:
-    case III:
-    case AVF:
+    case kMinnesotaII:
+    case kMinnesotaIII:
+    case kMinnesotaAVF:
         return kB;
     default:
         return kC;
@@ -130,57 +130,57 @@ private:
     void QCodes()
     {
         const auto q111 = [](const MinnesotaLead& l) { return 3 * l.qAmplitude >= l.rAmplitude && l.qDuration >= 30; };
-        Rule(111, {I, V6, II, V2, V3, V4, V5}, q111, kQ1);
-        Rule(112, {I, V6, II, V1, V2, V3, V4, V5}, [](const MinnesotaLead& l) { return l.qDuration >= 40; }, kQ1);
-        if (L(AVL).qDuration >= 40 && L(AVL).rAmplitude >= 300) {
+        Rule(111, {kMinnesotaI, kMinnesotaV6, kMinnesotaII, kMinnesotaV2, kMinnesotaV3, kMinnesotaV4, kMinnesotaV5}, q111, kQ1);
+        Rule(112, {kMinnesotaI, kMinnesotaV6, kMinnesotaII, kMinnesotaV1, kMinnesotaV2, kMinnesotaV3, kMinnesotaV4, kMinnesotaV5}, [](const MinnesotaLead& l) { return l.qDuration >= 40; }, kQ1);
+        if (L(kMinnesotaAVL).qDuration >= 40 && L(kMinnesotaAVL).rAmplitude >= 300) {
             Set(113);
             guard_[kA][kQ1] = true;
         }
-        if (L(III).qDuration >= 50 && L(AVF).qAmplitude >= 100) {
+        if (L(kMinnesotaIII).qDuration >= 50 && L(kMinnesotaAVF).qAmplitude >= 100) {
             Set(114);
             guard_[kB][kQ1] = true;
         }
-        if (!Has(114) && L(AVF).qDuration >= 50 && L(AVF).qAmplitude >= 100) {
+        if (!Has(114) && L(kMinnesotaAVF).qDuration >= 50 && L(kMinnesotaAVF).qAmplitude >= 100) {
             Set(115);
             guard_[kB][kQ1] = true;
         }
-        if ((L(V3).qs && L(V2).initialRAmplitude > 25) || (L(V4).qs && L(V3).initialRAmplitude > 25) ||
-            (L(V5).qs && L(V4).initialRAmplitude > 25) || (L(V6).qs && L(V5).initialRAmplitude > 25)) {
+        if ((L(kMinnesotaV3).qs && L(kMinnesotaV2).initialRAmplitude > 25) || (L(kMinnesotaV4).qs && L(kMinnesotaV3).initialRAmplitude > 25) ||
+            (L(kMinnesotaV5).qs && L(kMinnesotaV4).initialRAmplitude > 25) || (L(kMinnesotaV6).qs && L(kMinnesotaV5).initialRAmplitude > 25)) {
             Set(116);
             guard_[kC][kQ1] = true;
         }
-        if (L(V1).qs && L(V2).qs && L(V3).qs && L(V4).qs) {
+        if (L(kMinnesotaV1).qs && L(kMinnesotaV2).qs && L(kMinnesotaV3).qs && L(kMinnesotaV4).qs) {
             Set(117);
             guard_[kC][kQ1] = true;
         }
 
-        Rule(121, {I, V6, II, V2, V3, V4, V5},
+        Rule(121, {kMinnesotaI, kMinnesotaV6, kMinnesotaII, kMinnesotaV2, kMinnesotaV3, kMinnesotaV4, kMinnesotaV5},
              [](const MinnesotaLead& l) {
                  return 3 * l.qAmplitude >= l.rAmplitude && l.qAmplitude >= 100 && Between(l.qDuration, 20, 30);
              },
              kQ2, {kQ1});
-        Rule(122, {I, V6, II, V2, V3, V4, V5},
+        Rule(122, {kMinnesotaI, kMinnesotaV6, kMinnesotaII, kMinnesotaV2, kMinnesotaV3, kMinnesotaV4, kMinnesotaV5},
              [](const MinnesotaLead& l) { return 3 * l.qAmplitude < l.rAmplitude && Between(l.qDuration, 30, 40); },
              kQ2, {kQ1});
-        Rule(123, {I, II}, [](const MinnesotaLead& l) { return l.qs != 0; }, kQ2, {kQ1});
+        Rule(123, {kMinnesotaI, kMinnesotaII}, [](const MinnesotaLead& l) { return l.qs != 0; }, kQ2, {kQ1});
         if (!guard_[kB][kQ1]) {
-            if (Between(L(III).qDuration, 40, 50) && L(III).qAmplitude >= 100 && L(AVF).qDuration <= 50 &&
-                L(AVF).qAmplitude >= 100) {
+            if (Between(L(kMinnesotaIII).qDuration, 40, 50) && L(kMinnesotaIII).qAmplitude >= 100 && L(kMinnesotaAVF).qDuration <= 50 &&
+                L(kMinnesotaAVF).qAmplitude >= 100) {
                 Set(124);
                 guard_[kB][kQ2] = true;
             }
-            if (!Has(124) && Between(L(AVF).qDuration, 40, 50) && L(AVF).qAmplitude >= 100) {
+            if (!Has(124) && Between(L(kMinnesotaAVF).qDuration, 40, 50) && L(kMinnesotaAVF).qAmplitude >= 100) {
                 Set(125);
                 guard_[kB][kQ2] = true;
             }
         }
-        if (!guard_[kC][kQ1] && L(V1).qs && L(V2).qs && L(V3).qs) {
+        if (!guard_[kC][kQ1] && L(kMinnesotaV1).qs && L(kMinnesotaV2).qs && L(kMinnesotaV3).qs) {
             Set(127);
             guard_[kC][kQ2] = true;
         }
 
         // 131: in each group the first lead with a Q of 20..30 decides.
-        const std::initializer_list<int> order131[kGroups] = {{I, V6}, {II}, {V2, V3, V4, V5}};
+        const std::initializer_list<int> order131[kGroups] = {{kMinnesotaI, kMinnesotaV6}, {kMinnesotaII}, {kMinnesotaV2, kMinnesotaV3, kMinnesotaV4, kMinnesotaV5}};
         for (int group = 0; group < kGroups; ++group) {
             if (Guarded(group, {kQ1, kQ2})) {
                 continue;
@@ -196,32 +196,32 @@ private:
                 break;
             }
         }
-        if (!Guarded(kC, {kQ1, kQ2}) && L(V1).qs && L(V2).qs) {
+        if (!Guarded(kC, {kQ1, kQ2}) && L(kMinnesotaV1).qs && L(kMinnesotaV2).qs) {
             Set(132);
         }
-        if (!Guarded(kA, {kQ1, kQ2}) && Between(L(AVL).qDuration, 30, 40) && L(AVL).rAmplitude >= 300) {
+        if (!Guarded(kA, {kQ1, kQ2}) && Between(L(kMinnesotaAVL).qDuration, 30, 40) && L(kMinnesotaAVL).rAmplitude >= 300) {
             Set(133);
         }
         if (!Guarded(kB, {kQ1, kQ2})) {
-            if (L(AVF).qAmplitude >= 100 && Between(L(III).qDuration, 30, 40)) {
+            if (L(kMinnesotaAVF).qAmplitude >= 100 && Between(L(kMinnesotaIII).qDuration, 30, 40)) {
                 Set(134);
             }
-            if (Between(L(AVF).qDuration, 30, 40) && L(AVF).qAmplitude >= 100) {
+            if (Between(L(kMinnesotaAVF).qDuration, 30, 40) && L(kMinnesotaAVF).qAmplitude >= 100) {
                 Set(135);
             }
-            if (L(III).qs && L(AVF).qs) {
+            if (L(kMinnesotaIII).qs && L(kMinnesotaAVF).qs) {
                 Set(136);
             }
-            if (!Has(136) && L(AVF).qs) {
+            if (!Has(136) && L(kMinnesotaAVF).qs) {
                 Set(137);
             }
         }
         if (!Guarded(kC, {kQ1, kQ2})) {
-            for (int lead = V2; lead <= V5 && !Has(138); ++lead) {
+            for (int lead = kMinnesotaV2; lead <= kMinnesotaV5 && !Has(138); ++lead) {
                 if (L(lead).initialRAmplitude < 201) {
                     continue;
                 }
-                for (int later = lead + 1; later <= V6; ++later) {
+                for (int later = lead + 1; later <= kMinnesotaV6; ++later) {
                     if (L(later).initialRAmplitude < 201) {
                         Set(138);
                         break;
@@ -253,20 +253,20 @@ private:
 
     void HighRCodes()
     {
-        if (L(V5).rAmplitude > 2600 || L(V6).rAmplitude > 2600 || L(I).rAmplitude > 2000 ||
-            L(II).rAmplitude > 2000 || L(III).rAmplitude > 2000 || L(AVF).rAmplitude > 2000 ||
-            L(AVL).rAmplitude > 1200) {
+        if (L(kMinnesotaV5).rAmplitude > 2600 || L(kMinnesotaV6).rAmplitude > 2600 || L(kMinnesotaI).rAmplitude > 2000 ||
+            L(kMinnesotaII).rAmplitude > 2000 || L(kMinnesotaIII).rAmplitude > 2000 || L(kMinnesotaAVF).rAmplitude > 2000 ||
+            L(kMinnesotaAVL).rAmplitude > 1200) {
             Set(31);
         }
         bool deepS = false;
-        for (int lead = V2; lead <= V6; ++lead) {
+        for (int lead = kMinnesotaV2; lead <= kMinnesotaV6; ++lead) {
             deepS = deepS || L(lead).SSize() > L(lead).rAmplitude;
         }
-        if (L(V1).rAmplitude >= 500 && L(V1).rAmplitude >= L(V1).SSize() && deepS) {
+        if (L(kMinnesotaV1).rAmplitude >= 500 && L(kMinnesotaV1).rAmplitude >= L(kMinnesotaV1).SSize() && deepS) {
             Set(32);
         }
-        if (Between(L(I).rAmplitude, 1501, 1999) || L(V1).SSize() + L(V5).rAmplitude > 3500 ||
-            L(V1).SSize() + L(V6).rAmplitude > 3500) {
+        if (Between(L(kMinnesotaI).rAmplitude, 1501, 1999) || L(kMinnesotaV1).SSize() + L(kMinnesotaV5).rAmplitude > 3500 ||
+            L(kMinnesotaV1).SSize() + L(kMinnesotaV6).rAmplitude > 3500) {
             Set(33);
         }
         if (Has(31) && Has(32)) {
@@ -276,13 +276,13 @@ private:
 
     void StCodes()
     {
-        const std::initializer_list<int> leads = {I, AVL, V6, II, AVF, V1, V2, V3, V4, V5};
+        const std::initializer_list<int> leads = {kMinnesotaI, kMinnesotaAVL, kMinnesotaV6, kMinnesotaII, kMinnesotaAVF, kMinnesotaV1, kMinnesotaV2, kMinnesotaV3, kMinnesotaV4, kMinnesotaV5};
         const auto flatOrDown = [](const MinnesotaLead& l) { return l.stSlope == 0 || l.stSlope == 2; };
         Rule(411, leads, [&](const MinnesotaLead& l) { return l.stJ <= -200 && flatOrDown(l); }, kSt1);
         Rule(412, leads, [&](const MinnesotaLead& l) { return Between(l.stJ, -199, -100) && flatOrDown(l); }, kSt1);
         Rule(42, leads, [&](const MinnesotaLead& l) { return Between(l.stJ, -99, -50) && flatOrDown(l); }, kSt2,
              {kSt1});
-        Rule(43, {I, AVL, V6, II, AVF, V2, V3, V4, V5},
+        Rule(43, {kMinnesotaI, kMinnesotaAVL, kMinnesotaV6, kMinnesotaII, kMinnesotaAVF, kMinnesotaV2, kMinnesotaV3, kMinnesotaV4, kMinnesotaV5},
              [](const MinnesotaLead& l) {
                  return Between(l.stJ, -49, -1) && l.stSlope == 2 && (l.stLate <= -50 || l.tAmplitude <= -50);
              },
@@ -293,18 +293,18 @@ private:
 
     bool TLeadCondition(int lead) const
     {
-        if (lead == AVL) {
-            return L(AVL).rAmplitude >= 500;
+        if (lead == kMinnesotaAVL) {
+            return L(kMinnesotaAVL).rAmplitude >= 500;
         }
-        if (lead == AVF) {
-            return L(AVF).rPlusS >= 1;
+        if (lead == kMinnesotaAVF) {
+            return L(kMinnesotaAVF).rPlusS >= 1;
         }
         return true;
     }
 
     void TCodes()
     {
-        for (int lead : {I, V6, AVL, II, AVF, V2, V3, V4, V5}) {
+        for (int lead : {kMinnesotaI, kMinnesotaV6, kMinnesotaAVL, kMinnesotaII, kMinnesotaAVF, kMinnesotaV2, kMinnesotaV3, kMinnesotaV4, kMinnesotaV5}) {
             if (!TLeadCondition(lead)) {
                 continue;
             }
@@ -321,7 +321,7 @@ private:
             return p == 0 || p == 2 || p == 4;
         };
         bool decided = false;
-        for (int lead : {I, V6}) {
+        for (int lead : {kMinnesotaI, kMinnesotaV6}) {
             if (patterned(lead)) {
                 if (L(lead).tAmplitude > -100) {
                     Set(53);
@@ -330,13 +330,13 @@ private:
                 break;
             }
         }
-        if (!decided && patterned(AVL) && L(AVL).tAmplitude >= -99 && L(AVL).rAmplitude >= 500) {
+        if (!decided && patterned(kMinnesotaAVL) && L(kMinnesotaAVL).tAmplitude >= -99 && L(kMinnesotaAVL).rAmplitude >= 500) {
             Set(53);
         }
-        if (patterned(II) && L(II).tAmplitude > -100) {
+        if (patterned(kMinnesotaII) && L(kMinnesotaII).tAmplitude > -100) {
             Set(53);
         }
-        for (int lead : {V3, V4, V5}) {
+        for (int lead : {kMinnesotaV3, kMinnesotaV4, kMinnesotaV5}) {
             if (patterned(lead)) {
                 if (L(lead).tAmplitude > -100) {
                     Set(53);
@@ -345,7 +345,7 @@ private:
             }
         }
 
-        for (int lead : {I, AVL, V6, II, V3, V4, V5}) {
+        for (int lead : {kMinnesotaI, kMinnesotaAVL, kMinnesotaV6, kMinnesotaII, kMinnesotaV3, kMinnesotaV4, kMinnesotaV5}) {
             const MinnesotaLead& l = L(lead);
             if (l.tPattern == 1 && 20 * l.tPeak < l.rAmplitude && l.rAmplitude >= 1000) {
                 Set(54);
@@ -355,7 +355,7 @@ private:
 
     void ConductionCodes()
     {
-        const std::initializer_list<int> limb = {I, II, III, AVL, AVF};
+        const std::initializer_list<int> limb = {kMinnesotaI, kMinnesotaII, kMinnesotaIII, kMinnesotaAVL, kMinnesotaAVF};
         if (in_.rhythm & kMcAvb3) {
             Set(61);
         }
@@ -387,7 +387,7 @@ private:
             allNarrowLimb = allNarrowLimb && L(lead).qrsDuration < 120;
         }
         bool lateR = false;
-        for (int lead : {I, II, III, V5, V6}) {
+        for (int lead : {kMinnesotaI, kMinnesotaII, kMinnesotaIII, kMinnesotaV5, kMinnesotaV6}) {
             lateR = lateR || L(lead).rPeakTime >= 60;
         }
         if (wideLimb && lateR) {
@@ -395,17 +395,17 @@ private:
         }
         const auto rsr = [this](int lead) { return L(lead).r2Amplitude > L(lead).rAmplitude && L(lead).sAmplitude < -25; };
         const auto lateNet = [this](int lead) { return L(lead).rPlusS >= 1 && L(lead).rPeakTime >= 60; };
-        if (wideLimb && (rsr(V1) || rsr(V2) || lateNet(V1) || lateNet(V2) || L(I).sDuration > L(I).rDuration ||
-                         L(II).sDuration > L(II).rDuration)) {
+        if (wideLimb && (rsr(kMinnesotaV1) || rsr(kMinnesotaV2) || lateNet(kMinnesotaV1) || lateNet(kMinnesotaV2) || L(kMinnesotaI).sDuration > L(kMinnesotaI).rDuration ||
+                         L(kMinnesotaII).sDuration > L(kMinnesotaII).rDuration)) {
             Set(721);
         }
-        if (allNarrowLimb && L(V1).r2Amplitude > L(V1).rAmplitude) {
+        if (allNarrowLimb && L(kMinnesotaV1).r2Amplitude > L(kMinnesotaV1).rAmplitude) {
             Set(73);
         }
         if (!Has(711) && !Has(721) && wideLimb) {
             Set(74);
         }
-        for (int lead : {V1, V2}) {
+        for (int lead : {kMinnesotaV1, kMinnesotaV2}) {
             const MinnesotaLead& l = L(lead);
             if (l.rAmplitude >= l.r2Amplitude && l.rAmplitude >= 25 && l.r2Amplitude >= 25 && l.sAmplitude <= -25) {
                 Set(75);
@@ -416,7 +416,7 @@ private:
             early = early || slots_[k] != 0;
         }
         bool borderline = true;
-        for (int lead : {I, AVL, V5, V6}) {
+        for (int lead : {kMinnesotaI, kMinnesotaAVL, kMinnesotaV5, kMinnesotaV6}) {
             borderline = borderline && Between(L(lead).qrsDuration, 100, 120);
         }
         if (!early && borderline) {
@@ -444,24 +444,24 @@ private:
     void MiscellaneousCodes()
     {
         bool lowLimb = true;
-        for (int lead : {I, II, III}) {
+        for (int lead : {kMinnesotaI, kMinnesotaII, kMinnesotaIII}) {
             lowLimb = lowLimb && L(lead).rMinusS < 500;
         }
         bool lowChest = true;
-        for (int lead = V1; lead <= V6; ++lead) {
+        for (int lead = kMinnesotaV1; lead <= kMinnesotaV6; ++lead) {
             lowChest = lowChest && L(lead).rMinusS < 1000;
         }
         if (lowLimb || lowChest) {
             Set(91);
         }
         bool st = false;
-        for (int lead : {I, II, III, AVL, V5, V6}) {
+        for (int lead : {kMinnesotaI, kMinnesotaII, kMinnesotaIII, kMinnesotaAVL, kMinnesotaV5, kMinnesotaV6}) {
             st = st || L(lead).stJ >= 100;
         }
-        for (int lead : {V1, V2, V3, V4}) {
+        for (int lead : {kMinnesotaV1, kMinnesotaV2, kMinnesotaV3, kMinnesotaV4}) {
             st = st || L(lead).stJ >= 200;
         }
-        for (int lead : {II, III, AVF}) {
+        for (int lead : {kMinnesotaII, kMinnesotaIII, kMinnesotaAVF}) {
             st = st || L(lead).pAmplitude >= 250;
         }
         if (st) {
@@ -469,7 +469,7 @@ private:
         }
         bool positiveRight = false;
         bool allPositiveRight = true;
-        for (int lead : {V1, V2, V3}) {
+        for (int lead : {kMinnesotaV1, kMinnesotaV2, kMinnesotaV3}) {
             positiveRight = positiveRight || L(lead).rPlusS >= 1;
             allPositiveRight = allPositiveRight && L(lead).rPlusS >= 1;
         }
@@ -477,14 +477,14 @@ private:
             Set(941);
         }
         bool negativeLeft = false;
-        for (int lead : {V4, V5, V6}) {
+        for (int lead : {kMinnesotaV4, kMinnesotaV5, kMinnesotaV6}) {
             negativeLeft = negativeLeft || L(lead).rPlusS < 0;
         }
         if (negativeLeft && allPositiveRight) {
             Set(942);
         }
         for (int lead = 0; lead < 12; ++lead) {
-            if (lead != AVR && L(lead).tPeak >= 1201) {
+            if (lead != kMinnesotaAVR && L(lead).tPeak >= 1201) {
                 Set(95);
             }
         }
@@ -679,7 +679,7 @@ bool MorphologyHolds(int32_t code)
 
 int MinnesotaSlot(int32_t code)
 {
-    for (const CodeSlot& cs : kSlots) {
+    for (const CodeSlot& cs : kMinnesotaCodeSlots) {
         if (cs.code == code) {
             return cs.slot;
         }

@@ -16,7 +16,7 @@
 namespace ecginterp {
 namespace {
 
-enum Lead { kI, kII, kIII, kAVR, kAVL, kAVF, kV1, kV2, kV3, kV4, kV5, kV6 };
+enum MorphologyLead { kMorphologyI, kMorphologyII, kMorphologyIII, kMorphologyAVR, kMorphologyAVL, kMorphologyAVF, kMorphologyV1, kMorphologyV2, kMorphologyV3, kMorphologyV4, kMorphologyV5, kMorphologyV6 };
 enum Selector { kR = 0, kR2 = 1, kS = 2, kS2 = 3, kQ = 4 };
 
 const QrsWave* SelectWave(int selector, int lead)
@@ -47,11 +47,11 @@ int R2(int lead) { return Amp(kR2, lead); }
 int S(int lead) { return Amp(kS, lead); }
 int S2(int lead) { return Amp(kS2, lead); }
 int Q(int lead) { return Amp(kQ, lead); }
-int Rd(int lead) { return Dur(kR, lead); }
+int MorphologyRd(int lead) { return Dur(kR, lead); }
 int R2d(int lead) { return Dur(kR2, lead); }
-int Sd(int lead) { return Dur(kS, lead); }
+int MorphologySd(int lead) { return Dur(kS, lead); }
 int S2d(int lead) { return Dur(kS2, lead); }
-int Qd(int lead) { return Dur(kQ, lead); }
+int MorphologyQd(int lead) { return Dur(kQ, lead); }
 int LeadQrsMs(int lead) { return State().leadQrs[lead].qrsDurationMs; }
 const GLOBALPAR& G() { return State().global; }
 const LEADSTPAR& St(int lead) { return State().leadSt[lead]; }
@@ -59,7 +59,7 @@ const LEADSTPAR& St(int lead) { return State().leadSt[lead]; }
 // |a / b| with the substitute value when b is 0 (integer division toward zero).
 int AbsRatio(int a, int b, int substitute) { return b == 0 ? substitute : std::abs(a / b); }
 
-int AgeYears() { return State().settings.ageYears > 0 ? State().settings.ageYears : 30; }
+int MorphologyAgeYears() { return State().settings.ageYears > 0 ? State().settings.ageYears : 30; }
 
 }  // namespace
 
@@ -152,26 +152,26 @@ int InitialSlurTest(int lead)
 // 512: left bundle branch block.
 void EvaluateLeftBundleBlock()
 {
-    const int lateral[] = {kI, kV5, kV6};
+    const int lateral[] = {kMorphologyI, kMorphologyV5, kMorphologyV6};
     bool broadR = false;
     int durationSum = 0;
     for (int l : lateral) {
-        broadR = broadR || (Rd(l) > 100 && Q(l) > -20) || (R2d(l) > 100 && S(l) > -20);
-        durationSum += Rd(l) + R2d(l);
+        broadR = broadR || (MorphologyRd(l) > 100 && Q(l) > -20) || (R2d(l) > 100 && S(l) > -20);
+        durationSum += MorphologyRd(l) + R2d(l);
     }
-    const bool v1Deep = (Qd(kV1) >= 90 && Q(kV1) < -1000) || (Sd(kV1) >= 90 && S(kV1) < -1000);
+    const bool v1Deep = (MorphologyQd(kMorphologyV1) >= 90 && Q(kMorphologyV1) < -1000) || (MorphologySd(kMorphologyV1) >= 90 && S(kMorphologyV1) < -1000);
     auto slowDominantR = [](int l) {
-        const int slope = (R(l) == 0 || Rd(l) == 0) ? 19 : R(l) / Rd(l);
+        const int slope = (R(l) == 0 || MorphologyRd(l) == 0) ? 19 : R(l) / MorphologyRd(l);
         return slope < 20 && AbsRatio(R(l), S(l), 5) >= 5;
     };
-    const bool slowR = slowDominantR(kI) && (slowDominantR(kV5) || slowDominantR(kV6));
+    const bool slowR = slowDominantR(kMorphologyI) && (slowDominantR(kMorphologyV5) || slowDominantR(kMorphologyV6));
     const int rate = State().settings.rate;
     int wide = 0;
     for (int l = 0; l < kStandardLeads; ++l) {
         const LEADQRSPAR& q = State().leadQrs[l];
         wide += (q.qrsEnd - q.qrsOnset) > rate * 120 / 1000 ? 1 : 0;
     }
-    if (broadR && v1Deep && durationSum >= 271 && slowR && wide >= 2 && R(kV2) + R2(kV2) < 300) {
+    if (broadR && v1Deep && durationSum >= 271 && slowR && wide >= 2 && R(kMorphologyV2) + R2(kMorphologyV2) < 300) {
         AssertMorphology(512);
     }
 }
@@ -179,29 +179,29 @@ void EvaluateLeftBundleBlock()
 // 514: incomplete left bundle branch block.
 void EvaluateIncompleteLeftBundleBlock()
 {
-    const bool lateral = (R2d(kV5) >= 71 && R2(kV5) >= -19) || (Sd(kV6) >= 71 && S(kV6) >= -19) ||
-                         (Rd(kV5) >= 71 && Q(kV5) >= -19) || (Rd(kV6) >= 71 && Q(kV6) >= -19);
+    const bool lateral = (R2d(kMorphologyV5) >= 71 && R2(kMorphologyV5) >= -19) || (MorphologySd(kMorphologyV6) >= 71 && S(kMorphologyV6) >= -19) ||
+                         (MorphologyRd(kMorphologyV5) >= 71 && Q(kMorphologyV5) >= -19) || (MorphologyRd(kMorphologyV6) >= 71 && Q(kMorphologyV6) >= -19);
     auto inRange = [](int l) { return LeadQrsMs(l) >= 101 && LeadQrsMs(l) <= 129; };
-    const bool duration = (inRange(kV5) || inRange(kV6)) && (inRange(kV1) || inRange(kV2));
+    const bool duration = (inRange(kMorphologyV5) || inRange(kMorphologyV6)) && (inRange(kMorphologyV1) || inRange(kMorphologyV2));
     const bool slopes = St(0).slopeLevelHalf < 100 && St(0).slopeLevelFiveEighths < 100;
     if (!lateral || !duration || !slopes) {
         return;
     }
-    if (Sd(kI) >= 36 && S(kI) < -150 && AbsRatio(R(kI), S(kI), 5) < 5) {
+    if (MorphologySd(kMorphologyI) >= 36 && S(kMorphologyI) < -150 && AbsRatio(R(kMorphologyI), S(kMorphologyI), 5) < 5) {
         return;
     }
-    if (S2d(kI) < 36 || S2(kI) >= -150 || AbsRatio(R(kI), S2(kI), 5) >= 5) {
+    if (S2d(kMorphologyI) < 36 || S2(kMorphologyI) >= -150 || AbsRatio(R(kMorphologyI), S2(kMorphologyI), 5) >= 5) {
         AssertMorphology(514);
     }
 }
 
 bool RightBundleCore()
 {
-    const bool lateral = LeadQrsMs(kV5) > 100 || LeadQrsMs(kV6) > 100;
-    const bool right = LeadQrsMs(kV1) > 100 || LeadQrsMs(kV2) > 100;
-    const bool broadS = (Sd(kI) > 35 && S(kI) < -150) || (S2d(kI) > 35 && S2(kI) < -150);
-    const bool sRatio = S(kI) != 0 && std::abs((S(kI) / 2 + R(kI)) / S(kI)) < 5;
-    const bool rV1 = Rd(kV1) > 45 || R2d(kV1) > 45 || Rd(kV2) > 45 || R2d(kV2) > 45;
+    const bool lateral = LeadQrsMs(kMorphologyV5) > 100 || LeadQrsMs(kMorphologyV6) > 100;
+    const bool right = LeadQrsMs(kMorphologyV1) > 100 || LeadQrsMs(kMorphologyV2) > 100;
+    const bool broadS = (MorphologySd(kMorphologyI) > 35 && S(kMorphologyI) < -150) || (S2d(kMorphologyI) > 35 && S2(kMorphologyI) < -150);
+    const bool sRatio = S(kMorphologyI) != 0 && std::abs((S(kMorphologyI) / 2 + R(kMorphologyI)) / S(kMorphologyI)) < 5;
+    const bool rV1 = MorphologyRd(kMorphologyV1) > 45 || R2d(kMorphologyV1) > 45 || MorphologyRd(kMorphologyV2) > 45 || R2d(kMorphologyV2) > 45;
     return lateral && right && broadS && sRatio && rV1;
 }
 
@@ -218,14 +218,14 @@ void EvaluateRightBundleBlock()
     if (st.slopeLevelHalf >= 40 && st.slopeLevelFiveEighths >= 40) {
         return;
     }
-    if (State().leadT[kV1].tMinimum >= -100) {
+    if (State().leadT[kMorphologyV1].tMinimum >= -100) {
         return;
     }
     if (!(axis < -120 || axis > -60 || indeterminate)) {
         return;
     }
-    const bool any = (axis < 100 || axis > 135 || indeterminate) || (R(kII) < 800 && R2(kII) < 800) ||
-                     (R(kIII) < 1000 && R2(kIII) < 1000) || rvh;
+    const bool any = (axis < 100 || axis > 135 || indeterminate) || (R(kMorphologyII) < 800 && R2(kMorphologyII) < 800) ||
+                     (R(kMorphologyIII) < 1000 && R2(kMorphologyIII) < 1000) || rvh;
     if (!any) {
         return;
     }
@@ -246,7 +246,7 @@ void EvaluateRightBundleWithLafb()
     }
     const LEADSTPAR& st = St(0);
     const int axis = G().QrsAxis;
-    if (st.slopeLevelHalf < 40 && st.slopeLevelFiveEighths < 40 && State().leadT[kV1].tMinimum < -100 &&
+    if (st.slopeLevelHalf < 40 && st.slopeLevelFiveEighths < 40 && State().leadT[kMorphologyV1].tMinimum < -100 &&
         axis >= -119 && axis <= -61 && !MorphologyPresent(41)) {
         AssertMorphology(516);
     }
@@ -265,13 +265,13 @@ void EvaluateRightBundleTypeDelay()
         wide += LeadQrsMs(l) > 110 ? 1 : 0;
     }
     const bool a = wide >= 2 && G().QrsDuration > 120 && !MorphologyPresent(621);
-    auto bLead = [](int l) { return (Rd(l) > 45 && Sd(l) == 0) || R2d(l) > 45; };
-    const bool b = bLead(kV1) || bLead(kV2);
-    auto sTest = [](int l) { return Sd(l) > 35 && (S(l) < -150 || AbsRatio(R(l), S(l), 5) < 4); };
+    auto bLead = [](int l) { return (MorphologyRd(l) > 45 && MorphologySd(l) == 0) || R2d(l) > 45; };
+    const bool b = bLead(kMorphologyV1) || bLead(kMorphologyV2);
+    auto sTest = [](int l) { return MorphologySd(l) > 35 && (S(l) < -150 || AbsRatio(R(l), S(l), 5) < 4); };
     auto s2Test = [](int l) { return S2d(l) > 35 && (S2(l) < -150 || AbsRatio(R2(l), S2(l), 5) < 4); };
-    const bool onlyQ = S(kI) == 0 && S2(kI) == 0 && R(kI) == 0 && Q(kI) != 0;
-    const bool c = onlyQ || (sTest(kI) && (sTest(kV5) || sTest(kV6))) || (s2Test(kI) && (s2Test(kV5) || s2Test(kV6)));
-    if ((a && b && c) || Rd(kV1) > 120 || R2d(kV1) > 120) {
+    const bool onlyQ = S(kMorphologyI) == 0 && S2(kMorphologyI) == 0 && R(kMorphologyI) == 0 && Q(kMorphologyI) != 0;
+    const bool c = onlyQ || (sTest(kMorphologyI) && (sTest(kMorphologyV5) || sTest(kMorphologyV6))) || (s2Test(kMorphologyI) && (s2Test(kMorphologyV5) || s2Test(kMorphologyV6)));
+    if ((a && b && c) || MorphologyRd(kMorphologyV1) > 120 || R2d(kMorphologyV1) > 120) {
         AssertMorphology(518);
     }
 }
@@ -283,7 +283,7 @@ void EvaluateIncompleteRightBundleBlock()
         return;
     }
     const bool fibrillation = State().morphologyCodes[kMarkerAtrialFibrillation] == kMarkerAtrialFibrillation;
-    for (int l : {kV1, kV2}) {
+    for (int l : {kMorphologyV1, kMorphologyV2}) {
         const int r2 = R2(l);
         bool ok = r2 > 100 && r2 - St(l).stAtJK > 50 && S2(l) > -200 && r2 > R(l);
         if (ok && fibrillation) {
@@ -308,9 +308,9 @@ void EvaluateMorphologyPreexcitation()
     auto lateral = [&](int l) {
         return s.leadQrs[l].qrsOnset - s.leadP[l].pOnset <= 120 && s.leadQrs[l].rPeakTimeMs >= 120;
     };
-    if (G().PrInterval != 0 && pAxis >= -29 && pAxis <= 119 && St(kAVF).pMinimum + St(kAVF).pMaximum >= -49 &&
-        wide >= 6 && slurred >= 4 && lateral(kV5) && lateral(kV6)) {
-        const float area = s.leadQrs[kV1].qrsArea;
+    if (G().PrInterval != 0 && pAxis >= -29 && pAxis <= 119 && St(kMorphologyAVF).pMinimum + St(kMorphologyAVF).pMaximum >= -49 &&
+        wide >= 6 && slurred >= 4 && lateral(kMorphologyV5) && lateral(kMorphologyV6)) {
+        const float area = s.leadQrs[kMorphologyV1].qrsArea;
         AssertMorphology(area > 0 ? 521 : area < 0 ? 522 : 523);
     }
 }
@@ -321,45 +321,45 @@ int RightHypertrophyScore()
         return 0;
     }
     const RestState& s = State();
-    const int age = AgeYears();
+    const int age = MorphologyAgeYears();
     const int axis = G().QrsAxis;
     const bool indeterminate = MorphologyPresent(41);
     int score = 0;
-    if ((std::abs(S(kI)) > 400 || std::abs(S2(kI)) > 400) && R(kI) > 100 &&
-        (std::abs(S(kI)) > R(kI) || std::abs(S2(kI)) > R2(kI))) {
+    if ((std::abs(S(kMorphologyI)) > 400 || std::abs(S2(kMorphologyI)) > 400) && R(kMorphologyI) > 100 &&
+        (std::abs(S(kMorphologyI)) > R(kMorphologyI) || std::abs(S2(kMorphologyI)) > R2(kMorphologyI))) {
         score += 2;
     }
     const int rLimit = age > 29 ? 900 : 800;
     const int tLimit = age < 30 ? 700 : 500;
-    if ((R(kV1) > rLimit || R2(kV1) > rLimit) && s.leadT[kV1].tMaximum < tLimit) {
+    if ((R(kMorphologyV1) > rLimit || R2(kMorphologyV1) > rLimit) && s.leadT[kMorphologyV1].tMaximum < tLimit) {
         score += 2;
     }
-    if (R2(kV1) > 100 && R(kV1) > R2(kV1)) {
+    if (R2(kMorphologyV1) > 100 && R(kMorphologyV1) > R2(kMorphologyV1)) {
         score += 1;
     }
-    if (S(kV1) == 0 && S2(kV1) == 0 && Q(kV1) == 0 && (R(kV1) >= 401 || R2(kV1) >= 401) && s.leadT[kV1].tMaximum <= 500) {
+    if (S(kMorphologyV1) == 0 && S2(kMorphologyV1) == 0 && Q(kMorphologyV1) == 0 && (R(kMorphologyV1) >= 401 || R2(kMorphologyV1) >= 401) && s.leadT[kMorphologyV1].tMaximum <= 500) {
         score += 3;
     }
-    const int stj = St(kV1).stAtJ;
-    const bool qR = std::abs(Q(kV1)) >= 101 && Qd(kV1) >= 26 && R(kV1) >= 301 && R(kV1) - stj >= 41 && S(kV1) == 0;
-    const bool rsr = std::abs(S(kV1)) >= 101 && Sd(kV1) >= 26 && R2(kV1) >= 301 && R2(kV1) - stj >= 41 && R(kV1) < 75;
+    const int stj = St(kMorphologyV1).stAtJ;
+    const bool qR = std::abs(Q(kMorphologyV1)) >= 101 && MorphologyQd(kMorphologyV1) >= 26 && R(kMorphologyV1) >= 301 && R(kMorphologyV1) - stj >= 41 && S(kMorphologyV1) == 0;
+    const bool rsr = std::abs(S(kMorphologyV1)) >= 101 && MorphologySd(kMorphologyV1) >= 26 && R2(kMorphologyV1) >= 301 && R2(kMorphologyV1) - stj >= 41 && R(kMorphologyV1) < 75;
     if (qR || rsr) {
         score += 3;
     }
-    if (St(kAVF).pMaximum > 300) {
+    if (St(kMorphologyAVF).pMaximum > 300) {
         score += 1;
     }
-    const int pattern = s.leadT[kAVF].shapeCode;
-    if (St(kAVF).stAtJ < 0 || (s.leadT[kAVF].tMinimum < -100 && pattern != 2 && pattern != 3 && pattern != 4)) {
+    const int pattern = s.leadT[kMorphologyAVF].shapeCode;
+    if (St(kMorphologyAVF).stAtJ < 0 || (s.leadT[kMorphologyAVF].tMinimum < -100 && pattern != 2 && pattern != 3 && pattern != 4)) {
         score += 1;
     }
-    if (St(kV2).stAtJK < 0 && St(kV2).stSlopeAngle < -10 && s.leadT[kV2].tMinimum < -200) {
+    if (St(kMorphologyV2).stAtJK < 0 && St(kMorphologyV2).stSlopeAngle < -10 && s.leadT[kMorphologyV2].tMinimum < -200) {
         score += 1;
     }
     if (!indeterminate && axis >= 90 && axis <= 269) {
         score += 1;
     }
-    if (std::abs(S(kI)) > 200 && std::abs(S(kII)) > 200 && std::abs(S(kIII)) >= 201 && !indeterminate && axis >= 1) {
+    if (std::abs(S(kMorphologyI)) > 200 && std::abs(S(kMorphologyII)) > 200 && std::abs(S(kMorphologyIII)) >= 201 && !indeterminate && axis >= 1) {
         score += 1;
     }
     if (score >= 6) {
@@ -386,7 +386,7 @@ void RunMorphologyCriteria(int mode)
         }
     }
     AssertMorphology(41);
-    for (int lead : {kI, kII, kIII}) {
+    for (int lead : {kMorphologyI, kMorphologyII, kMorphologyIII}) {
         if (std::abs(R(lead) + Q(lead) + S(lead)) > 150) {
             WithdrawMorphology(41);
             break;

@@ -10,10 +10,10 @@
 namespace ecginterp {
 namespace {
 
-constexpr int kLeadII = 1, kLeadV1 = 6, kLeadV6 = 11;
+constexpr int kPacemakerLeadII = 1, kPacemakerLeadV1 = 6, kPacemakerLeadV6 = 11;
 constexpr int kChannelRing = 1000;
 
-int Abs(int v)
+int PacemakerAbs(int v)
 {
     return v < 0 ? -v : v;
 }
@@ -23,7 +23,7 @@ int Background(const int16_t* d, int from, int to)
 {
     int b = 0;
     for (int j = std::max(from, 0); j < to; ++j) {
-        b = std::max(b, Abs(d[j]));
+        b = std::max(b, PacemakerAbs(d[j]));
     }
     return b;
 }
@@ -31,18 +31,18 @@ int Background(const int16_t* d, int from, int to)
 // The biphasic test at position s: above the threshold, a rise, then a lobe of the other sign.
 bool BiphasicAt(const int16_t* d, int s, double t, int n, const DurationConstants& dc)
 {
-    if (s < 1 || s >= n || !(Abs(d[s]) > t)) {
+    if (s < 1 || s >= n || !(PacemakerAbs(d[s]) > t)) {
         return false;
     }
     const int riseWindow = dc.D80 / 20;
     int p = s;
     for (int j = s + 1; j < s + riseWindow && j < n; ++j) {
-        if (Abs(d[j]) > Abs(d[j - 1]) && d[j] * d[j - 1] >= 1) {
+        if (PacemakerAbs(d[j]) > PacemakerAbs(d[j - 1]) && d[j] * d[j - 1] >= 1) {
             ++p;
         }
     }
     for (int j = p + 1; j < p + dc.D80 / 13 && j < n; ++j) {
-        if (Abs(d[j]) > t && ((d[j] < 0) != (d[s] < 0)) && d[j] != 0) {
+        if (PacemakerAbs(d[j]) > t && ((d[j] < 0) != (d[s] < 0)) && d[j] != 0) {
             return true;
         }
     }
@@ -150,7 +150,7 @@ int DetectPulsesOnLeads(int mode)
     }
     const double floor = A(floorUv);
     const int n = s.settings.windowSamples;
-    static const int kLeads[3] = {kLeadII, kLeadV1, kLeadV6};
+    static const int kLeads[3] = {kPacemakerLeadII, kPacemakerLeadV1, kPacemakerLeadV6};
 
     for (int k = 0; k < 3; ++k) {
         const int16_t* x = s.input[kLeads[k]];
@@ -171,7 +171,7 @@ int DetectPulsesOnLeads(int mode)
             }
             int peak = 0;
             for (int j = pos; j < pos + dc.D10 && j < n; ++j) {
-                peak = std::max(peak, Abs(d[j]));
+                peak = std::max(peak, PacemakerAbs(d[j]));
             }
             const int strength = static_cast<int>(peak / t);
             const double factor = strength > 1.2 ? 2.4 : 3.0;
@@ -219,7 +219,7 @@ void BlankPulses()
             int e = endBase;
             int best = -1;
             for (int j = 0; j < dc.D30; ++j) {
-                const int diff = Abs(x[endBase + j] - m);
+                const int diff = PacemakerAbs(x[endBase + j] - m);
                 if (best < 0 || diff <= best) {
                     best = diff;
                     e = endBase + j;

@@ -13,7 +13,7 @@ namespace ecginterp {
 namespace {
 
 constexpr int kSeconds = kWindowSeconds;
-constexpr int kSlots = kQrsSlots;
+constexpr int kQrsDetectionSlots = kQrsSlots;
 
 // Detector working data (process-wide like the rest of the analysis; filled anew per call).
 struct Detector {
@@ -27,7 +27,7 @@ struct Detector {
 };
 Detector g_det;
 
-int Abs(int v)
+int QrsDetectionAbs(int v)
 {
     return v < 0 ? -v : v;
 }
@@ -171,8 +171,8 @@ int QrsRrAverage(const int32_t* A, int c)
 int DetectQrsOnSignal(const int16_t (*x)[3], int n, int R, uint16_t* O, uint16_t* E)
 {
     Detector& g = g_det;
-    std::memset(O, 0, sizeof(uint16_t) * kSlots);
-    std::memset(E, 0, sizeof(uint16_t) * kSlots);
+    std::memset(O, 0, sizeof(uint16_t) * kQrsDetectionSlots);
+    std::memset(E, 0, sizeof(uint16_t) * kQrsDetectionSlots);
     if (n > kMaxWindowSamples / 4) {
         n = kMaxWindowSamples / 4;
     }
@@ -195,7 +195,7 @@ int DetectQrsOnSignal(const int16_t (*x)[3], int n, int R, uint16_t* O, uint16_t
     for (int i = std::max(n - last, 2); i <= last - 1 && i + 2 < n; ++i) {
         int sum = 0;
         for (int c = 0; c < 3; ++c) {
-            sum += Abs(x[i + 2][c] - x[i - 2][c]);
+            sum += QrsDetectionAbs(x[i + 2][c] - x[i - 2][c]);
         }
         g.D[i] = static_cast<int16_t>(sum >> 2);
     }
@@ -225,7 +225,7 @@ int DetectQrsOnSignal(const int16_t (*x)[3], int n, int R, uint16_t* O, uint16_t
     int crossings = 0;
     for (int pass = 0; pass < 5; ++pass) {
         for (int i = 4 * R - 10; i < n; ++i) {
-            if (Abs(i - p0) > R / 2 && g.s(i - 1) > T && g.s(i) > T && g.s(i + 1) > T) {
+            if (QrsDetectionAbs(i - p0) > R / 2 && g.s(i - 1) > T && g.s(i) > T && g.s(i + 1) > T) {
                 ++crossings;
                 i += R / 2 - 1;
             }
@@ -290,11 +290,11 @@ int DetectQrsOnSignal(const int16_t (*x)[3], int n, int R, uint16_t* O, uint16_t
             if (2 * rrAverage / 3 < since && since <= rrAverage) {
                 Db = Db - 2.0f * (Th / R) / 7.0f;
             }
-            if (searchedBackFor != c && c >= 3 && c + 1 < kSlots) {
+            if (searchedBackFor != c && c >= 3 && c + 1 < kQrsDetectionSlots) {
                 searchedBackFor = c;
                 const int rrPrevious = At[c - 1] - At[c - 2] + 1;  // RR[c-2]
                 const int rrLast = At[c] - At[c - 1] + 1;          // RR[c-1]
-                if (rrAverage - rrPrevious < 0.34 * rrAverage && Abs(rrLast - 2 * rrAverage) < rrAverage / 2) {
+                if (rrAverage - rrPrevious < 0.34 * rrAverage && QrsDetectionAbs(rrLast - 2 * rrAverage) < rrAverage / 2) {
                     int historySum = 0;
                     for (int v : history) {
                         historySum += v;
@@ -344,15 +344,15 @@ int DetectQrsOnSignal(const int16_t (*x)[3], int n, int R, uint16_t* O, uint16_t
                 Db = 0;
                 c = 0;
                 std::memset(At, 0, sizeof At);
-                std::memset(O, 0, sizeof(uint16_t) * kSlots);
-                std::memset(E, 0, sizeof(uint16_t) * kSlots);
+                std::memset(O, 0, sizeof(uint16_t) * kQrsDetectionSlots);
+                std::memset(E, 0, sizeof(uint16_t) * kQrsDetectionSlots);
                 rrAverageFor = -1;
                 searchedBackFor = -1;
                 i = 0;
             }
             continue;
         }
-        if (c + 1 >= kSlots) {
+        if (c + 1 >= kQrsDetectionSlots) {
             return 0;
         }
         ++c;
@@ -388,22 +388,22 @@ void CompactQrsList()
 {
     RestState& s = State();
     int first = 1;
-    while (first < kSlots && s.qrsList[first] == 0) {
+    while (first < kQrsDetectionSlots && s.qrsList[first] == 0) {
         ++first;
     }
-    if (first >= kSlots) {
+    if (first >= kQrsDetectionSlots) {
         return;
     }
     if (first > 1) {
-        const int count = kSlots - first;
+        const int count = kQrsDetectionSlots - first;
         std::memmove(s.qrsList + 1, s.qrsList + first, sizeof(uint16_t) * count);
         std::memmove(s.qrsWidths + 1, s.qrsWidths + first, sizeof(uint16_t) * count);
-        for (int k = 1 + count; k < kSlots; ++k) {
+        for (int k = 1 + count; k < kQrsDetectionSlots; ++k) {
             s.qrsList[k] = 0;
             s.qrsWidths[k] = 0;
         }
     }
-    for (int k = 1; k < kSlots && s.qrsList[k] != 0; ++k) {
+    for (int k = 1; k < kQrsDetectionSlots && s.qrsList[k] != 0; ++k) {
         s.qrsList[k] = static_cast<uint16_t>(s.qrsList[k] * 4);
         s.qrsWidths[k] = static_cast<uint16_t>(s.qrsWidths[k] * 4);
     }

@@ -12,14 +12,14 @@
 namespace ecginterp {
 namespace {
 
-constexpr int32_t kCodeVentricularFibrillation = 85201;
-constexpr int32_t kFirstPacemakerCode = 8705;   // + pacing type 1..5
+constexpr int32_t kRestCoreCodeVentricularFibrillation = 85201;
+constexpr int32_t kRestCoreFirstPacemakerCode = 8705;   // + pacing type 1..5
 constexpr int kFinalStatementsInList = 20;
 constexpr int kPacingClearedPairs = 15;
 constexpr int kLeadRecordsWritten = 12;
 constexpr int kLeadRecordFilledByte = 224;
 
-void Message(const char* text)
+void RestCoreMessage(const char* text)
 {
     std::fputs(text, stdout);
     std::fputs("\n", stdout);
@@ -161,15 +161,15 @@ int RunRestCore(ECGRECORD* record, int start)
     // Window length in whole seconds at the record's rate.
     const int seconds = set.rate > 0 ? kRestCoreWindowFrames / set.rate : kRestCoreWindowFrames;
     if (seconds > 15) {
-        Message("数据量过长，无法分析！");
+        RestCoreMessage("数据量过长，无法分析！");
         return Fail(record);
     }
     if (seconds < 8) {
-        Message("数据量过短，无法分析！");
+        RestCoreMessage("数据量过短，无法分析！");
         return Fail(record);
     }
     if (set.rate < kMinRate || set.rate > kMaxRate) {
-        Message("数据采样率不对，无法分析！");
+        RestCoreMessage("数据采样率不对，无法分析！");
         return Fail(record);
     }
     if (set.amplitudeScale <= 0) {
@@ -189,7 +189,7 @@ int RunRestCore(ECGRECORD* record, int start)
     const bool paced = !s.fibrillationIndicator && s.pacingType >= 1 && s.pacingType <= 5;
     if (s.fibrillationIndicator) {
         ClearResultAreas(record);
-        record->statements[0].code = kCodeVentricularFibrillation;
+        record->statements[0].code = kRestCoreCodeVentricularFibrillation;
         return 1;
     }
     if (finished != 1 && !paced) {
@@ -200,7 +200,7 @@ int RunRestCore(ECGRECORD* record, int start)
     WriteStatementList(record);
     if (paced) {
         std::memset(record->statements, 0, sizeof(record->statements[0]) * kPacingClearedPairs);
-        record->statements[0].code = kFirstPacemakerCode + s.pacingType;
+        record->statements[0].code = kRestCoreFirstPacemakerCode + s.pacingType;
         std::memset(record->analysisFlags, 0, sizeof record->analysisFlags);
     }
     return 1;

@@ -186,7 +186,7 @@ void EctopicRuns(const Inputs& in)
 }
 
 // B. Bigeminy over the whole sequence or locally.
-void Bigeminy(const Inputs& in)
+void RhythmStatementsBigeminy(const Inputs& in)
 {
     int from = 0;
     int r = 0;
@@ -802,7 +802,7 @@ int DecideRhythm()
     }
     if (in.types != 1) {
         EctopicRuns(in);
-        Bigeminy(in);
+        RhythmStatementsBigeminy(in);
         PairsAndPeriods(in);
         SingleEctopics(in);
     }

@@ -212,15 +212,15 @@ void MeasureStT(int lead)
 
 namespace {
 
-const LEADTPAR& T(int lead) { return State().leadT[lead]; }
-int E1(int lead) { return State().leadT[lead].phase[0].amplitude; }
+const LEADTPAR& StT(int lead) { return State().leadT[lead]; }
+int StE1(int lead) { return State().leadT[lead].phase[0].amplitude; }
 int E2(int lead) { return State().leadT[lead].phase[1].amplitude; }
 int RPlusS(int lead) { return State().leadQrs[lead].rPlusS; }
 int RMinusS(int lead) { return State().leadQrs[lead].rMinusS; }
 bool Limb(int lead) { return lead <= kLeadAVF; }
 int QrsDuration() { return State().global.QrsDuration; }
 
-bool AnyFinal(std::initializer_list<int32_t> codes)
+bool StAnyFinal(std::initializer_list<int32_t> codes)
 {
     for (int32_t c : codes) {
         if (FinalPresent(c)) {
@@ -271,20 +271,20 @@ int Rule1141()
     uint32_t mask = 0;
     int elevated = 0;
     for (int lead : {kLeadI, kLeadII, kLeadAVF}) {
-        if (T(lead).stMinimum > 74) {
+        if (StT(lead).stMinimum > 74) {
             ++elevated;
             mask |= Bit(lead);
         }
     }
     for (int lead = kLeadV2; lead <= kLeadV6; ++lead) {
-        if (T(lead).stMinimum > 89) {
+        if (StT(lead).stMinimum > 89) {
             ++elevated;
             mask |= Bit(lead);
         }
     }
     int upright = 0;
     for (int lead : {kLeadI, kLeadII, kLeadV4, kLeadV5, kLeadV6}) {
-        if (E1(lead) > 0 && E1(lead) < 4 * T(lead).stAtJ) {
+        if (StE1(lead) > 0 && StE1(lead) < 4 * StT(lead).stAtJ) {
             ++upright;
         }
     }
@@ -292,7 +292,7 @@ int Rule1141()
         if (lead == kLeadAVR || lead == kLeadV1) {
             continue;
         }
-        if (T(lead).stMinimum <= -100 || E1(lead) <= 0) {
+        if (StT(lead).stMinimum <= -100 || StE1(lead) <= 0) {
             return 0;
         }
     }
@@ -312,13 +312,13 @@ int Rule1142()
     uint32_t mask = 0;
     int count = 0;
     for (int lead : {kLeadI, kLeadII, kLeadAVF}) {
-        if (T(lead).stMinimum > 89) {
+        if (StT(lead).stMinimum > 89) {
             ++count;
             mask |= Bit(lead);
         }
     }
     for (int lead = kLeadV2; lead <= kLeadV6; ++lead) {
-        if (T(lead).stMinimum > 109) {
+        if (StT(lead).stMinimum > 109) {
             ++count;
             mask |= Bit(lead);
         }
@@ -339,35 +339,35 @@ constexpr std::initializer_list<int> kListB = {kLeadI, kLeadII, kLeadAVL, kLeadA
 
 int DepressionGroup(int pericarditis)
 {
-    if (AnyFinal({741, 711, 712, 325}) || pericarditis != 0) {
+    if (StAnyFinal({741, 711, 712, 325}) || pericarditis != 0) {
         return 0;
     }
     const bool young = State().settings.ageYears < 16;
-    const bool blockOrHypertrophy = AnyFinal({721, 722, 723, 313});
+    const bool blockOrHypertrophy = StAnyFinal({721, 722, 723, 313});
     if (!blockOrHypertrophy) {
         const auto& ageList = young ? kListB : kListA;
         CollectAndAssert(1101, ageList, 2, [](int l) {
-            const LEADTPAR& t = T(l);
+            const LEADTPAR& t = StT(l);
             return (t.stAtJ16 < t.stAtJ && t.stAtJ16 < -50) || (t.stAtJ8 < t.stAtJ && t.stAtJ8 < -50);
         });
         CollectAndAssert(1102, ageList, 2, [](int l) {
-            const LEADTPAR& t = T(l);
+            const LEADTPAR& t = StT(l);
             return t.stAtJ < -25 && t.stAtJ16 < -25 && t.stAtJ8 < -25;
         });
         CollectAndAssert(1103, kListA, 2, [](int l) {
-            const LEADTPAR& t = T(l);
+            const LEADTPAR& t = StT(l);
             return (t.stAtJ16 < -50 && t.stAtJ8 < 0) ||
                    (t.stAtJ8 < t.stAtJ && t.stAtJ8 < t.stAtJ16 && t.stAtJ8 < -50);
         });
-        CollectAndAssert(1107, kListA, 2, [](int l) { return T(l).stAtJ < -100 && T(l).stAtJ8 >= 0; });
+        CollectAndAssert(1107, kListA, 2, [](int l) { return StT(l).stAtJ < -100 && StT(l).stAtJ8 >= 0; });
         CollectAndAssert(1108, kListA, 2, [](int l) {
-            const LEADTPAR& t = T(l);
+            const LEADTPAR& t = StT(l);
             return t.stAtJ < -100 && t.stAtJ8 < 0 && t.stAtJ <= 2 * t.stAtJ8;
         });
     }
     const auto& markedList = blockOrHypertrophy ? kListB : kListA;
     CollectAndAssert(1104, markedList, 2, [](int l) {
-        const LEADTPAR& t = T(l);
+        const LEADTPAR& t = StT(l);
         return t.stAtJ < -100 && t.stAtJ16 < -100 && t.stAtJ8 < -100;
     });
     if (StPresent(1104) && FibrillationMarker()) {
@@ -375,7 +375,7 @@ int DepressionGroup(int pericarditis)
         StMask(1105) = StMask(1104);
     }
     CollectAndAssert(1106, markedList, 2, [](int l) {
-        const LEADTPAR& t = T(l);
+        const LEADTPAR& t = StT(l);
         return t.stAtJ < -200 && t.stAtJ16 < -200 && t.stAtJ8 < -200;
     });
 
@@ -424,7 +424,7 @@ void InjuryFlags(bool flags[kStandardLeads])
     bool elevated[kStandardLeads] = {};
     bool candidate[kStandardLeads] = {};
     for (int lead = 0; lead < kStandardLeads; ++lead) {
-        const LEADTPAR& t = T(lead);
+        const LEADTPAR& t = StT(lead);
         if (!eligible[lead] || t.stAtJ <= t.elevationLimit) {
             continue;
         }
@@ -450,13 +450,13 @@ void InjuryFlags(bool flags[kStandardLeads])
             const int a = limb ? 201 : 301;
             const int b = limb ? 100 : 200;
             const int c = limb ? 750 : 1000;
-            const LEADTPAR& t = T(lead);
+            const LEADTPAR& t = StT(lead);
             if (t.stAtJ >= a || t.stAtJ16 >= a) {
                 flags[lead] = true;
             } else if (RMinusS(lead) < c) {
                 flags[lead] = flags[lead] || t.stAtJ > b || t.stAtJ16 > b;
             } else {
-                flags[lead] = flags[lead] || 2 * t.stAtJ > E1(lead) || 2 * t.stAtJ16 > E1(lead);
+                flags[lead] = flags[lead] || 2 * t.stAtJ > StE1(lead) || 2 * t.stAtJ16 > StE1(lead);
             }
         }
     }
@@ -464,8 +464,8 @@ void InjuryFlags(bool flags[kStandardLeads])
         if (!elevated[lead]) {
             continue;
         }
-        const LEADTPAR& t = T(lead);
-        const int e1 = E1(lead);
+        const LEADTPAR& t = StT(lead);
+        const int e1 = StE1(lead);
         const int e2 = E2(lead);
         const bool uprightTall = e1 >= 0 && 2 * t.stAtJ <= e1 && 2 * t.stAtJ16 <= e1;
         if (!uprightTall) {
@@ -479,9 +479,9 @@ void InjuryFlags(bool flags[kStandardLeads])
         if (!candidate[lead]) {
             continue;
         }
-        const LEADTPAR& t = T(lead);
+        const LEADTPAR& t = StT(lead);
         const int level = Limb(lead) ? 100 : 50;
-        const int e1 = E1(lead);
+        const int e1 = StE1(lead);
         const int e2 = E2(lead);
         if (t.stAtJ > level && t.stAtJ16 > level && e2 < -150 && t.stAtJ > t.elevationLimit &&
             (e1 < -8 * e2 || e1 < 0)) {
@@ -495,7 +495,7 @@ void InjuryFlags(bool flags[kStandardLeads])
         if (lead == kLeadAVR || lead == kLeadV1 || !(elevated[lead] || allLow)) {
             continue;
         }
-        if (T(lead).stAtJ < -50 && T(lead).stAtJ16 < -50) {
+        if (StT(lead).stAtJ < -50 && StT(lead).stAtJ16 < -50) {
             ++reciprocal;
         }
     }
@@ -515,14 +515,14 @@ void InjuryFlags(bool flags[kStandardLeads])
 
 int InjuryGroup(int pericarditis)
 {
-    if (AnyFinal({711, 712, 721, 722, 723, 741}) || pericarditis != 0) {
+    if (StAnyFinal({711, 712, 721, 722, 723, 741}) || pericarditis != 0) {
         return 0;
     }
     bool flags[kStandardLeads];
     InjuryFlags(flags);
     auto injured = [&flags](std::initializer_list<int> leads) {
         for (int lead : leads) {
-            if (T(lead).stAtJ > T(lead).elevationLimit && flags[lead]) {
+            if (StT(lead).stAtJ > StT(lead).elevationLimit && flags[lead]) {
                 return true;
             }
         }
@@ -547,18 +547,18 @@ int InjuryGroup(int pericarditis)
 int Rule1133()
 {
     const RestState& s = State();
-    if (AnyFinal({711, 721, 722}) || AnyInfarctStatement()) {
+    if (StAnyFinal({711, 721, 722}) || AnyInfarctStatement()) {
         return 0;
     }
     const bool male = s.settings.male != 0;
     const int chestLimit = male ? (s.settings.ageYears < 40 ? 250 : 200) : 150;
     bool chest = false;
     for (int lead = kLeadV2; lead <= kLeadV6; ++lead) {
-        chest = chest || (T(lead).stAtJ >= chestLimit && RPlusS(lead) > 0);
+        chest = chest || (StT(lead).stAtJ >= chestLimit && RPlusS(lead) > 0);
     }
     bool limb = false;
     for (int lead : {kLeadI, kLeadII, kLeadIII, kLeadAVF, kLeadAVL}) {
-        limb = limb || (T(lead).stAtJ > 99 && RPlusS(lead) > 0);
+        limb = limb || (StT(lead).stAtJ > 99 && RPlusS(lead) > 0);
     }
     if (!chest || !limb) {
         return 0;
@@ -566,30 +566,30 @@ int Rule1133()
 
     bool fire = false;
     for (int lead : {kLeadI, kLeadII, kLeadAVF, kLeadV3, kLeadV4, kLeadV5, kLeadV6}) {
-        fire = fire || E1(lead) < 0 || E2(lead) < -50;
+        fire = fire || StE1(lead) < 0 || E2(lead) < -50;
     }
-    if (!fire && (E1(kLeadAVL) < -100 || E2(kLeadAVL) < -100)) {
-        const bool inferior = T(kLeadII).stMinimum > 100 || T(kLeadIII).stMinimum > 100 ||
-                              T(kLeadAVF).stMinimum > 100;
-        const bool lateral = T(kLeadV5).stMinimum < 50 || T(kLeadV6).stMinimum < 50;
+    if (!fire && (StE1(kLeadAVL) < -100 || E2(kLeadAVL) < -100)) {
+        const bool inferior = StT(kLeadII).stMinimum > 100 || StT(kLeadIII).stMinimum > 100 ||
+                              StT(kLeadAVF).stMinimum > 100;
+        const bool lateral = StT(kLeadV5).stMinimum < 50 || StT(kLeadV6).stMinimum < 50;
         fire = s.global.QrsAxis < 50 || (inferior && lateral);
     }
     auto counted = [](int lead) { return lead != kLeadAVR && lead != kLeadV1; };
     if (!fire) {
         int negative = 0;
         for (int lead = 0; lead < kStandardLeads; ++lead) {
-            negative += counted(lead) && T(lead).stMinimum < 0 ? 1 : 0;
+            negative += counted(lead) && StT(lead).stMinimum < 0 ? 1 : 0;
         }
         fire = negative >= 2;
     }
     if (!fire) {
         int count = 0;
         for (int lead = 0; lead < kStandardLeads && !fire; ++lead) {
-            if (!counted(lead) || T(lead).stMinimum >= -50) {
+            if (!counted(lead) || StT(lead).stMinimum >= -50) {
                 continue;
             }
             for (int other = 0; other < kStandardLeads && !fire; ++other) {
-                if (other != lead && counted(other) && T(other).stMinimum < 20) {
+                if (other != lead && counted(other) && StT(other).stMinimum < 20) {
                     fire = ++count >= 2;
                 }
             }
@@ -619,7 +619,7 @@ int ElevationStep()
 int Rule1161()
 {
     const RestState& s = State();
-    if (AnyFinal({641, 642, 643, 644, 711, 712, 721, 722, 723}) || AnyInfarctStatement() ||
+    if (StAnyFinal({641, 642, 643, 644, 711, 712, 721, 722, 723}) || AnyInfarctStatement() ||
         QrsDuration() >= 120) {
         return 0;
     }
@@ -630,7 +630,7 @@ int Rule1161()
     }
     return CollectAndAssert(1161, {kLeadI, kLeadII, kLeadIII, kLeadAVF, kLeadV3, kLeadV4, kLeadV5, kLeadV6}, 2,
                             [&](int lead) {
-                                const LEADTPAR& t = T(lead);
+                                const LEADTPAR& t = StT(lead);
                                 const int16_t* x = s.medianLowPass[lead];
                                 const int u = static_cast<int>(((x[j] - x[onset]) * 16 / (j - onset)) /
                                                                s.settings.amplitudeScale);

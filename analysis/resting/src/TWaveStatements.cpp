@@ -10,7 +10,7 @@ namespace ecginterp {
 namespace {
 
 int TAmp(int lead) { return State().leadT[lead].tAmplitude; }
-int E1(int lead) { return State().leadT[lead].phase[0].amplitude; }
+int TWaveE1(int lead) { return State().leadT[lead].phase[0].amplitude; }
 bool Deep(int lead) { return TAmp(lead) < -500; }
 bool Inverted(int lead) { return TAmp(lead) < -100; }
 bool Young() { return State().settings.ageYears < 16; }
@@ -27,7 +27,7 @@ bool IncompleteRightBundleBranchBlock()
     return false;
 }
 
-bool AnyFinal(std::initializer_list<int32_t> codes)
+bool TWaveAnyFinal(std::initializer_list<int32_t> codes)
 {
     for (int32_t c : codes) {
         if (FinalPresent(c)) {
@@ -98,7 +98,7 @@ bool StPresentAll(std::initializer_list<int32_t> codes)
 int RunTWaveGroup()
 {
     const StTGroupResults& g = StTResults();
-    if (AnyFinal({741, 711, 712, 311, 312, 313, 322, 325}) || g.injury != 0 || g.pericarditis != 0 ||
+    if (TWaveAnyFinal({741, 711, 712, 311, 312, 313, 322, 325}) || g.injury != 0 || g.pericarditis != 0 ||
         StPresent(1104) || StPresent(1105) || StPresent(1106)) {
         return 0;
     }
@@ -213,7 +213,7 @@ int RunTWaveGroup()
 int RunNonspecificGroup()
 {
     const StTGroupResults& g = StTResults();
-    if (AnyFinal({741, 721, 722, 723, 711, 712, 311, 312, 313, 322, 325}) || AnyInfarctStatement() ||
+    if (TWaveAnyFinal({741, 721, 722, 723, 711, 712, 311, 312, 313, 322, 325}) || AnyInfarctStatement() ||
         g.pericarditis != 0 || g.elevation != 0 || g.injury != 0 || g.tWave != 0 || StPresent(1104) ||
         StPresent(1105) || StPresent(1106)) {
         return 0;
@@ -234,12 +234,12 @@ int RunNonspecificGroup()
     if (State().global.QtcInterval <= 450) {
         const std::initializer_list<int> tall = {kLeadI, kLeadII, kLeadV1, kLeadV2, kLeadV3, kLeadV4,
                                                      kLeadV5, kLeadV6};
-        m = Leads(tall, [](int lead) { return E1(lead) > 2000 && FirstRAmplitude(lead) < 4000; }, &n);
+        m = Leads(tall, [](int lead) { return TWaveE1(lead) > 2000 && FirstRAmplitude(lead) < 4000; }, &n);
         if (n >= 3) {
             Assert(1153, m);
             ++made;
         } else {
-            m = Leads(tall, [](int lead) { return E1(lead) > 3000 && FirstRAmplitude(lead) < 6000; }, &n);
+            m = Leads(tall, [](int lead) { return TWaveE1(lead) > 3000 && FirstRAmplitude(lead) < 6000; }, &n);
             if (n >= 1) {
                 Assert(1153, m);
                 ++made;

@@ -14,16 +14,16 @@ namespace ecginterp {
 
 namespace {
 
-constexpr int N = kMedianSamples;
+constexpr int kWaveMeasureSamples = kMedianSamples;
 
-inline int At(const int16_t* w, int i) { return (i >= 0 && i < N) ? w[i] : 0; }
-inline int Abs(int v) { return v < 0 ? -v : v; }
-inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline int ToMicrovolts(double v) { return static_cast<int>(v / State().settings.amplitudeScale); }
+inline int WaveMeasureAt(const int16_t* w, int i) { return (i >= 0 && i < kWaveMeasureSamples) ? w[i] : 0; }
+inline int WaveMeasureAbs(int v) { return v < 0 ? -v : v; }
+inline int WaveMeasureClamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline int WaveMeasureToMicrovolts(double v) { return static_cast<int>(v / State().settings.amplitudeScale); }
 
 void AddOver(int16_t* x, int from, int to, int value)
 {
-    for (int i = std::max(from, 0); i < std::min(to, N); ++i) {
+    for (int i = std::max(from, 0); i < std::min(to, kWaveMeasureSamples); ++i) {
         x[i] = static_cast<int16_t>(x[i] + value);
     }
 }
@@ -31,7 +31,7 @@ void AddOver(int16_t* x, int from, int to, int value)
 long SumOver(const int16_t* x, int from, int to)
 {
     long sum = 0;
-    for (int i = std::max(from, 0); i < std::min(to, N); ++i) sum += x[i];
+    for (int i = std::max(from, 0); i < std::min(to, kWaveMeasureSamples); ++i) sum += x[i];
     return sum;
 }
 
@@ -41,7 +41,7 @@ int SegmentHumpTest(const int16_t* s, int from, int to, int noise)
     if (to - from < d6) return 0;
     bool found = false;
     for (int i = from + d6 / 3; i < to - d6 / 3; ++i) {
-        if (static_cast<long>(At(s, i) - At(s, to)) * (At(s, i) - At(s, from)) > 0) {
+        if (static_cast<long>(WaveMeasureAt(s, i) - WaveMeasureAt(s, to)) * (WaveMeasureAt(s, i) - WaveMeasureAt(s, from)) > 0) {
             found = true;
             break;
         }
@@ -51,7 +51,7 @@ int SegmentHumpTest(const int16_t* s, int from, int to, int noise)
     FindMaximum(s, from, to, &mx, &mp);
     FindMinimum(s, from, to, &mn, &np);
     const double k = (noise >> 1) + A(25);
-    if ((mx - At(s, from) > k && mx - At(s, to) > k) || (At(s, from) - mn > k && At(s, to) - mn > k)) return 1;
+    if ((mx - WaveMeasureAt(s, from) > k && mx - WaveMeasureAt(s, to) > k) || (WaveMeasureAt(s, from) - mn > k && WaveMeasureAt(s, to) - mn > k)) return 1;
     return 0;
 }
 
@@ -59,18 +59,18 @@ int FirstWaveTest(const int16_t* s, int from, int to, int noise)
 {
     const DurationConstants& dc = State().dc;
     for (int i = from; i < to; ++i) {
-        if (Abs(At(s, i)) > A(25) + noise / 2) return 1;
+        if (WaveMeasureAbs(WaveMeasureAt(s, i)) > A(25) + noise / 2) return 1;
     }
     for (int i = from; i < std::min(from + dc.D20, to); ++i) {
         for (int k = 0; k <= 3; ++k) {
-            if (Abs(At(s, i) - At(s, from - k)) > A(20) + noise / 3) return 1;
+            if (WaveMeasureAbs(WaveMeasureAt(s, i) - WaveMeasureAt(s, from - k)) > A(20) + noise / 3) return 1;
         }
     }
     if (SumOver(s, from, to) > 0) {
         int start = from;
-        for (int step = 0; step < 5 && start > 0 && At(s, start - 1) <= At(s, start); ++step) --start;
+        for (int step = 0; step < 5 && start > 0 && WaveMeasureAt(s, start - 1) <= WaveMeasureAt(s, start); ++step) --start;
         long sum = 0;
-        for (int i = start; i < to + 5 && i < N && At(s, i) >= At(s, start); ++i) sum += At(s, i) - At(s, start);
+        for (int i = start; i < to + 5 && i < kWaveMeasureSamples && WaveMeasureAt(s, i) >= WaveMeasureAt(s, start); ++i) sum += WaveMeasureAt(s, i) - WaveMeasureAt(s, start);
         if (sum > A(180)) return 1;
     }
     return 0;
@@ -80,13 +80,13 @@ int FirstWaveTest(const int16_t* s, int from, int to, int noise)
 // counted only above A(30); g when none.
 int ChordDeviationPeak(const int16_t* x, int g, int w)
 {
-    const double a = At(x, g), b = At(x, w);
+    const double a = WaveMeasureAt(x, g), b = WaveMeasureAt(x, w);
     const double floor30 = std::trunc(A(30));
     int best = g;
     double bestDev = floor30;
     for (int i = g; i < w; ++i) {
         const double chord = a + (b - a) * (i - g) / (w - g);
-        const double dev = std::fabs(chord - At(x, i));
+        const double dev = std::fabs(chord - WaveMeasureAt(x, i));
         if (dev > bestDev) {
             bestDev = dev;
             best = i;
@@ -103,8 +103,8 @@ int SlopeAngleChangePeak(const int16_t* x, int g, int w)
     int best = g;
     double bestChange = -1.0;
     for (int i = g; i < w; ++i) {
-        const double change = std::fabs(std::atan(20.0 * (At(x, i + d10) - At(x, i))) -
-                                        std::atan(20.0 * (At(x, i) - At(x, i - d10))));
+        const double change = std::fabs(std::atan(20.0 * (WaveMeasureAt(x, i + d10) - WaveMeasureAt(x, i))) -
+                                        std::atan(20.0 * (WaveMeasureAt(x, i) - WaveMeasureAt(x, i - d10))));
         if (change > bestChange) {
             bestChange = change;
             best = i;
@@ -118,11 +118,11 @@ int SlopeAngleChangePeak(const int16_t* x, int g, int w)
 int QrsEndFromChordAndSlope(const int16_t* x, int g, int qend, bool raw)
 {
     const DurationConstants& dc = State().dc;
-    const int w = std::min(qend + dc.D40, N - 1);
+    const int w = std::min(qend + dc.D40, kWaveMeasureSamples - 1);
     if (g < 0 || w <= g) return kNotMeasured;
     const int e1 = ChordDeviationPeak(x, g, w);
     const int e2 = SlopeAngleChangePeak(x, g, w);
-    if (Abs(e1 - e2) < dc.D30 / 3 && e2 <= qend) return raw ? e2 : e2 - dc.D10 / 3;
+    if (WaveMeasureAbs(e1 - e2) < dc.D30 / 3 && e2 <= qend) return raw ? e2 : e2 - dc.D10 / 3;
     return kNotMeasured;
 }
 
@@ -139,18 +139,18 @@ int RefineQrsEnd(int lead, const int16_t* x, bool raw, int* end)
     if (z < g || g < 0) return 0;
     const int noise = s.noiseLevel[lead];
     const double flatMax = (raw ? A(300) : A(200)) + noise;
-    for (int i = g + dc.D10; i < z && i + dc.D10 <= N; ++i) {
+    for (int i = g + dc.D10; i < z && i + dc.D10 <= kWaveMeasureSamples; ++i) {
         int mx, mp, mn, np;
         FindMaximum(x, i, i + dc.D10, &mx, &mp);
         FindMinimum(x, i, i + dc.D10, &mn, &np);
-        if (mx - mn > A(20) + noise || std::max(Abs(mx), Abs(mn)) >= flatMax) continue;
+        if (mx - mn > A(20) + noise || std::max(WaveMeasureAbs(mx), WaveMeasureAbs(mn)) >= flatMax) continue;
         const int level = static_cast<int>(SumOver(x, i, i + dc.D10) / dc.D10);
         int d = noise + mx - mn;
         d = raw ? std::max(d, static_cast<int>(A(5))) : std::max(d, 4);
         const int d2 = raw ? static_cast<int>(1.8 * d) : 2 * d;
         const int first = raw ? d / 2 : d;
         for (int j = i; j > g - 4 && j >= 5; --j) {
-            auto dev = [&](int k) { return Abs(At(x, k) - level); };
+            auto dev = [&](int k) { return WaveMeasureAbs(WaveMeasureAt(x, k) - level); };
             if (dev(j) >= first && dev(j - 1) > d && dev(j - 2) > d2 && dev(j - 3) > d2 && dev(j - 4) > d2 &&
                 dev(j - 5) > dev(j - 1)) {
                 *end = raw ? j + 1 : j;
@@ -172,13 +172,13 @@ int RefineQrsEnd(int lead, const int16_t* x, bool raw, int* end)
 int MedianBaseline(const int16_t* s, int from, int to)
 {
     const int n = to - from;
-    if (n >= 2 && n <= 50 && from >= 0 && to <= N) {
+    if (n >= 2 && n <= 50 && from >= 0 && to <= kWaveMeasureSamples) {
         int16_t copy[50];
         std::memcpy(copy, s + from, sizeof(int16_t) * n);
         std::sort(copy, copy + n);
         return copy[n / 2];
     }
-    return At(s, from);
+    return WaveMeasureAt(s, from);
 }
 
 void LabelQrsWaves()
@@ -210,13 +210,13 @@ void LabelQrsWaves()
         AddOver(x, qon - dc.D10, qend, -baseline);
         AddOver(y, qon - dc.D10, qend, -baseline);
 
-        int noise = Clamp(s.noiseLevel[lead], static_cast<int>(A(10)), static_cast<int>(A(100)));
+        int noise = WaveMeasureClamp(s.noiseLevel[lead], static_cast<int>(A(10)), static_cast<int>(A(100)));
         int onsetFound = 0;
         for (int pass = 0; pass < 2 && !onsetFound; ++pass) {
             const int t = pass == 0 ? noise : noise >> 1;
             for (int i = qon; i < qon + dc.D80 && !onsetFound; ++i) {
                 for (int sign = 1; sign >= -1; sign -= 2) {
-                    auto v = [&](int k) { return sign * At(y, k); };
+                    auto v = [&](int k) { return sign * WaveMeasureAt(y, k); };
                     const bool any = v(i + 4) > 3 * t || v(i + 5) > 3 * t || v(i + 6) > 3 * t || v(i + 7) > 3 * t;
                     if (v(i) > t / 4.0 && v(i + 1) > t / 2.0 && v(i + 3) > 1.5 * t && any) {
                         q.qrsOnset = i - 1;
@@ -227,20 +227,20 @@ void LabelQrsWaves()
             }
         }
 
-        const int onset = Clamp(q.qrsOnset, 0, N - 1);
-        const int lend = Clamp(q.qrsEnd, 0, N);
+        const int onset = WaveMeasureClamp(q.qrsOnset, 0, kWaveMeasureSamples - 1);
+        const int lend = WaveMeasureClamp(q.qrsEnd, 0, kWaveMeasureSamples);
         int bounds[21];
         int nb = 0;
         bounds[nb++] = onset;
         for (int i = onset + 1; i < lend - 1 && nb < 20; ++i) {
             const int gap = nb < 2 ? dc.D6 - 2 : dc.D6 >> 1;
-            if (static_cast<long>(At(y, i)) * At(y, i + 1) <= 0 && static_cast<long>(At(y, i - 1)) * At(y, i + 2) <= 0 &&
+            if (static_cast<long>(WaveMeasureAt(y, i)) * WaveMeasureAt(y, i + 1) <= 0 && static_cast<long>(WaveMeasureAt(y, i - 1)) * WaveMeasureAt(y, i + 2) <= 0 &&
                 i - bounds[nb - 1] >= gap) {
                 bounds[nb++] = i;
             }
         }
         const long lastArea = SumOver(y, bounds[nb - 1], lend);
-        if (SegmentHumpTest(y, bounds[nb - 1] + 1, s.fiducials[3] - 1, noise) == 1 && Abs(static_cast<int>(2 * lastArea)) > A(160) &&
+        if (SegmentHumpTest(y, bounds[nb - 1] + 1, s.fiducials[3] - 1, noise) == 1 && WaveMeasureAbs(static_cast<int>(2 * lastArea)) > A(160) &&
             lend - bounds[nb - 1] > dc.D10 / 2) {
             bounds[nb++] = lend;
         } else if (nb > 1) {
@@ -257,7 +257,7 @@ void LabelQrsWaves()
             const bool firstWave = q.waveCount == 0;
             const int minDur = firstWave ? dc.D6 : dc.D6 / 2;
             const int test = firstWave ? FirstWaveTest(y, bounds[j], bounds[k], noise) : 1;
-            const bool kept = (Abs(static_cast<int>(area)) > A(160) && bounds[k] - bounds[j] >= minDur && test) ||
+            const bool kept = (WaveMeasureAbs(static_cast<int>(area)) > A(160) && bounds[k] - bounds[j] >= minDur && test) ||
                               (area > A(80) && test);
             if (!kept) {
                 ++k;
@@ -267,7 +267,7 @@ void LabelQrsWaves()
             if (q.waveCount > 0 && sign == prevSign) {
                 QrsWave& wv = q.wave[q.waveCount - 1];
                 wv.end = bounds[k];
-                wv.durationMs = Abs(wv.end - wv.start) * 1000 / rate;
+                wv.durationMs = WaveMeasureAbs(wv.end - wv.start) * 1000 / rate;
                 int v, p;
                 if (wv.negative) FindMinimum(y, wv.start, wv.end, &v, &p);
                 else FindMaximum(y, wv.start, wv.end, &v, &p);
@@ -280,7 +280,7 @@ void LabelQrsWaves()
                 QrsWave& wv = q.wave[q.waveCount++];
                 wv.start = bounds[j];
                 wv.end = bounds[k];
-                wv.durationMs = Abs(wv.end - wv.start) * 1000 / rate;
+                wv.durationMs = WaveMeasureAbs(wv.end - wv.start) * 1000 / rate;
                 wv.negative = area <= 0 ? 1 : 0;
                 int v, p;
                 if (wv.negative) FindMinimum(y, wv.start, wv.end, &v, &p);
@@ -312,7 +312,7 @@ double DetailNoise(const int16_t* s, int from, int to)
 {
     if (to <= from) return 0;
     double sq = 0;
-    for (int i = from; i < to; ++i) sq += static_cast<double>(At(s, i)) * At(s, i);
+    for (int i = from; i < to; ++i) sq += static_cast<double>(WaveMeasureAt(s, i)) * WaveMeasureAt(s, i);
     return std::sqrt(sq) / (to - from);
 }
 
@@ -324,7 +324,7 @@ void MeasureLeadP()
     const DurationConstants& dc = s.dc;
     const int rate = s.settings.rate;
     const int pon = s.fiducials[0], poff = s.fiducials[1];
-    if (pon == kNotMeasured || poff == kNotMeasured || pon < 0 || poff > N || poff <= pon) {
+    if (pon == kNotMeasured || poff == kNotMeasured || pon < 0 || poff > kWaveMeasureSamples || poff <= pon) {
         for (int lead = 0; lead < kMaxLeads; ++lead) s.leadP[lead].pType = 0;
         return;
     }
@@ -341,23 +341,23 @@ void MeasureLeadP()
         int mx, mp, mn, np;
         FindMaximum(x, pon, poff, &mx, &mp);
         FindMinimum(x, pon, poff, &mn, &np);
-        p.pMaximum = ToMicrovolts(mx);
-        p.pMinimum = ToMicrovolts(mn);
+        p.pMaximum = WaveMeasureToMicrovolts(mx);
+        p.pMinimum = WaveMeasureToMicrovolts(mn);
 
         const int16_t* s4 = s.wave.detail4[lead];
         int onset = p.pOnset, end = p.pEnd;
         double t = 2 * std::max(DetailNoise(s4, pon - dc.D10, pon), A(20));
         for (int i = pon; i < pon + dc.D40; ++i) {
-            if (Abs(At(s4, i)) > t && Abs(At(s4, i + 1)) > t && Abs(At(s4, i + 2)) > t && Abs(At(s4, i + 5)) > t &&
-                static_cast<long>(At(s4, i)) * At(s4, i + 1) > 0) {
+            if (WaveMeasureAbs(WaveMeasureAt(s4, i)) > t && WaveMeasureAbs(WaveMeasureAt(s4, i + 1)) > t && WaveMeasureAbs(WaveMeasureAt(s4, i + 2)) > t && WaveMeasureAbs(WaveMeasureAt(s4, i + 5)) > t &&
+                static_cast<long>(WaveMeasureAt(s4, i)) * WaveMeasureAt(s4, i + 1) > 0) {
                 onset = i;
                 break;
             }
         }
         t = 2.5 * std::max(DetailNoise(s4, poff, poff + dc.D10), A(20));
         for (int i = poff; i > poff - dc.D20; --i) {
-            if (Abs(At(s4, i)) > t && Abs(At(s4, i - 1)) > t && Abs(At(s4, i - 2)) > t && Abs(At(s4, i - 5)) > t &&
-                static_cast<long>(At(s4, i - 1)) * At(s4, i) > 0) {
+            if (WaveMeasureAbs(WaveMeasureAt(s4, i)) > t && WaveMeasureAbs(WaveMeasureAt(s4, i - 1)) > t && WaveMeasureAbs(WaveMeasureAt(s4, i - 2)) > t && WaveMeasureAbs(WaveMeasureAt(s4, i - 5)) > t &&
+                static_cast<long>(WaveMeasureAt(s4, i - 1)) * WaveMeasureAt(s4, i) > 0) {
                 end = i;
                 break;
             }
@@ -369,7 +369,7 @@ void MeasureLeadP()
         int nb = 0;
         bounds[nb++] = onset;
         for (int i = onset + 1; i < end - 2 && nb < 20; ++i) {
-            if (static_cast<long>(At(x, i)) * At(x, i + 1) <= 0 && i - bounds[nb - 1] > dc.D10) bounds[nb++] = i;
+            if (static_cast<long>(WaveMeasureAt(x, i)) * WaveMeasureAt(x, i + 1) <= 0 && i - bounds[nb - 1] > dc.D10) bounds[nb++] = i;
         }
         if (SegmentHumpTest(x, bounds[nb - 1] + 1, poff - 1, 0) == 1 || nb == 1) bounds[nb++] = end;
         else bounds[nb - 1] = end;
@@ -380,7 +380,7 @@ void MeasureLeadP()
         int prevSign = 0;
         for (int k = 1; k < nb;) {
             const long area = SumOver(x, bounds[j], bounds[k]);
-            if (!(Abs(static_cast<int>(2 * area)) > A(160) && bounds[k] - bounds[j] > dc.D30)) {
+            if (!(WaveMeasureAbs(static_cast<int>(2 * area)) > A(160) && bounds[k] - bounds[j] > dc.D30)) {
                 ++k;
                 continue;
             }
@@ -389,7 +389,7 @@ void MeasureLeadP()
                 if (total <= 5) {
                     PComponent& c = p.component[total - 1];
                     c.end = bounds[k];
-                    c.durationMs = Abs(c.end - c.start) * 1000 / rate;
+                    c.durationMs = WaveMeasureAbs(c.end - c.start) * 1000 / rate;
                     int v, pos;
                     if (c.negative) FindMinimum(x, c.start, c.end, &v, &pos);
                     else FindMaximum(x, c.start, c.end, &v, &pos);
@@ -401,7 +401,7 @@ void MeasureLeadP()
                     PComponent& c = p.component[total];
                     c.start = bounds[j];
                     c.end = bounds[k];
-                    c.durationMs = Abs(c.end - c.start) * 1000 / rate;
+                    c.durationMs = WaveMeasureAbs(c.end - c.start) * 1000 / rate;
                     c.negative = area <= 0 ? 1 : 0;
                     int v, pos;
                     if (c.negative) FindMinimum(x, c.start, c.end, &v, &pos);
@@ -424,7 +424,7 @@ void MeasureLeadP()
         } else {
             p.pType = 0;
         }
-        for (int k = 0; k < p.componentCount; ++k) p.component[k].peak = ToMicrovolts(p.component[k].peak);
+        for (int k = 0; k < p.componentCount; ++k) p.component[k].peak = WaveMeasureToMicrovolts(p.component[k].peak);
 
         AddOver(x, pon, poff, baseline);
         AddOver(y, pon, poff, baseline);
@@ -450,13 +450,13 @@ void MeasureLeadT()
         int mx, mp, mn, np;
         FindMaximum(y, ton, toff, &mx, &mp);
         FindMinimum(y, ton, toff, &mn, &np);
-        t.tMaximum = ToMicrovolts(mx);
-        t.tMinimum = ToMicrovolts(mn);
+        t.tMaximum = WaveMeasureToMicrovolts(mx);
+        t.tMinimum = WaveMeasureToMicrovolts(mn);
         auto extreme = [&](TPhase& ph, bool maximum) {
             int v, pos;
             if (maximum) FindMaximum(y, ph.start, ph.end, &v, &pos);
             else FindMinimum(y, ph.start, ph.end, &v, &pos);
-            ph.amplitude = ToMicrovolts(v);
+            ph.amplitude = WaveMeasureToMicrovolts(v);
             ph.amplitudePosition = pos;
         };
         switch (t.shapeCode) {
@@ -467,7 +467,7 @@ void MeasureLeadT()
         default: {
             int v, pos;
             FindMinimum(y, ton, toff, &v, &pos);
-            t.phase[0].amplitude = ToMicrovolts(v);
+            t.phase[0].amplitude = WaveMeasureToMicrovolts(v);
             t.phase[0].amplitudePosition = pos;
             t.phaseCount = 1;
             t.shapeCode = t.phase[0].amplitude <= 0 ? 2 : 1;
@@ -489,7 +489,7 @@ void ClampLeadFiducials()
         LEADQRSPAR& q = s.leadQrs[lead];
         if (q.qrsOnset < g[2] || q.qrsOnset > g[2] + dc.D40) q.qrsOnset = g[2];
         if (q.qrsEnd > g[3] || q.qrsEnd < g[3] - dc.D80) q.qrsEnd = g[3];
-        q.qrsDurationMs = rate > 0 ? Clamp((q.qrsEnd - q.qrsOnset) * 1000 / rate, 30, 2 * dc.D100) : 0;
+        q.qrsDurationMs = rate > 0 ? WaveMeasureClamp((q.qrsEnd - q.qrsOnset) * 1000 / rate, 30, 2 * dc.D100) : 0;
         LEADTPAR& t = s.leadT[lead];
         if (t.tOnset < g[4] || t.tOnset > g[4] + dc.D40) t.tOnset = g[4];
         if (t.tEnd > g[5] || t.tEnd < g[5] - dc.D100) t.tEnd = g[5];

@@ -18,8 +18,8 @@
 namespace {
 
 constexpr int kTaps = 35;        // triangular weights 1..18..1
-constexpr int kHalf = 17;        // output lags the input by 17 steps
-constexpr int kHistory = 37;
+constexpr int kAbpOscilloHalf = 17;        // output lags the input by 17 steps
+constexpr int kAbpOscilloHistory = 37;
 constexpr int kWeightSum = 324;
 constexpr int kPad = 18;         // copies of the first and of the last sample
 constexpr int kLead = kTaps;     // E[j] belongs to position j - 35
@@ -31,17 +31,17 @@ class OscillationFilterState {
 public:
     int32_t Step(int32_t x)
     {
-        pos_ = (pos_ + 1) % kHistory;
+        pos_ = (pos_ + 1) % kAbpOscilloHistory;
         h_[pos_] = x;
         const int64_t s = 2 * s1_ - s2_ + x - 2 * static_cast<int64_t>(At(18)) + At(36);
         s2_ = s1_;
         s1_ = s;
-        return At(kHalf) - static_cast<int32_t>(s / kWeightSum);
+        return At(kAbpOscilloHalf) - static_cast<int32_t>(s / kWeightSum);
     }
 
 private:
-    int32_t At(int back) const { return h_[(pos_ - back + kHistory) % kHistory]; }
-    int32_t h_[kHistory] = {};
+    int32_t At(int back) const { return h_[(pos_ - back + kAbpOscilloHistory) % kAbpOscilloHistory]; }
+    int32_t h_[kAbpOscilloHistory] = {};
     int pos_ = 0;
     int64_t s1_ = 0, s2_ = 0;
 };

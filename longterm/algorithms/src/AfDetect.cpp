@@ -19,7 +19,7 @@ constexpr int kHistBeats = 100;
 constexpr int kMedianBeats = 17;
 constexpr int kWordWindow = 127;
 constexpr int kWordCodes = 2458;
-constexpr int kDelay = 63;
+constexpr int kAfDetectDelay = 63;
 
 // T[c] = round(1e6 x (c / 127) x log127(127 / c)), the entropy contribution of a word seen c
 // times in the 127-word window.
@@ -122,7 +122,7 @@ struct Detector {
             if (newest != 1 || marksHeld < 127)
                 return false;
         } else {
-            if (marksHeld < kMarkRing || Mark(marksHeld - 1 - kDelay) != 1)
+            if (marksHeld < kMarkRing || Mark(marksHeld - 1 - kAfDetectDelay) != 1)
                 return false;
         }
         int positive = 0, positiveOldest = 0, run = 0, longestRun = 0;
@@ -265,8 +265,8 @@ struct Detector {
             s1 = s;
             const int64_t smoothed = RoundDiv(s, 2048);
             rrDelay[at(j)] = rrMs;
-            if (j >= kDelay) {
-                const int64_t d = static_cast<int64_t>(rrDelay[at(j - kDelay)]) - a[at(j - 47)];
+            if (j >= kAfDetectDelay) {
+                const int64_t d = static_cast<int64_t>(rrDelay[at(j - kAfDetectDelay)]) - a[at(j - 47)];
                 full = AddSymbol(Symbol(d, smoothed));
             }
             ++j;
@@ -482,7 +482,7 @@ extern "C" int Az_AFdetect(SRhythmEvent* events, const SRhythmBeat* beats, SAfCo
             load(k);
             d.AddMark(type, rrMs);
             if (d.Entropy(Mode::Delayed, rrMs, g_thresholds))
-                candidates.emplace_back(std::max(k - 189, 0), std::max(k - kDelay, 0));
+                candidates.emplace_back(std::max(k - 189, 0), std::max(k - kAfDetectDelay, 0));
             control->firstOfPhase = 0;
         }
     }

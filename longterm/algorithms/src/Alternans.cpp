@@ -49,7 +49,7 @@ struct Beat {
 };
 
 // Everything the call works on, taken from the heap once per call.
-struct Work {
+struct AlternansWork {
     Beat beats[kTwaMaxBeats];
     double qrsTemplate[kTwaRow];
     double tTemplate[kTwaRow];
@@ -64,7 +64,7 @@ struct Work {
 int16_t Clamp16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767)); }
 
 // T-window length from the mean RR of the beats from `from` within 15 s; 320 ms without an RR.
-int TWindowLength(const Work& w, int kept, int from, const Timing& t)
+int TWindowLength(const AlternansWork& w, int kept, int from, const Timing& t)
 {
     int64_t sum = 0;
     int n = 0;
@@ -149,7 +149,7 @@ namespace {
 
 class Analysis {
 public:
-    Analysis(const TwaInput& in, out_twa_res& out, Work& w) : in_(in), out_(out), w_(w), t_(in.SampleRate) {}
+    Analysis(const TwaInput& in, out_twa_res& out, AlternansWork& w) : in_(in), out_(out), w_(w), t_(in.SampleRate) {}
 
     void Run();
 
@@ -163,7 +163,7 @@ private:
 
     const TwaInput& in_;
     out_twa_res& out_;
-    Work& w_;
+    AlternansWork& w_;
     Timing t_;
     int kept_ = 0;
     int before_ = 0, after_ = 0;  // QRS window around R
@@ -499,7 +499,7 @@ void TWAProcInterface(const TwaInput* in, out_twa_res* out)
     std::memset(out->TEnd, 0, sizeof(int32_t) * kTwaMaxBeats);
     std::memset(out->TPeakPos, 0, sizeof(int32_t) * kTwaMaxBeats);
 
-    std::unique_ptr<Work> work(new (std::nothrow) Work);
+    std::unique_ptr<AlternansWork> work(new (std::nothrow) AlternansWork);
     if (!work) {
         out->Status = static_cast<int16_t>(velmora::Refuse(kEntry, kTwaInconsistent, "no work memory"));
         return;

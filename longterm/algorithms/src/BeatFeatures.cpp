@@ -11,7 +11,7 @@ namespace velmora::beat {
 
 namespace {
 
-int Ms(int ms, float msPerSample) { return static_cast<int>(static_cast<float>(ms) / msPerSample + 0.5f); }
+int BeatFeaturesMs(int ms, float msPerSample) { return static_cast<int>(static_cast<float>(ms) / msPerSample + 0.5f); }
 
 }  // namespace
 
@@ -25,17 +25,17 @@ void FeatureExtractor::InitConsts(int rate, int gain)
     c_.flat = static_cast<int>(0.1 * gain);
     // The slope floor of the boundary search: a fixed 8 units, or a share of a millivolt.
     c_.minSlope = slopeFloorMv_ > 0.0f ? std::max(static_cast<int>(slopeFloorMv_ * static_cast<float>(gain)), 1) : 8;
-    c_.m12 = Ms(12, mps);
-    c_.m30 = Ms(30, mps);
-    c_.m40 = Ms(40, mps);
-    c_.m50 = Ms(50, mps);
-    c_.m80 = Ms(80, mps);
-    c_.m100 = Ms(100, mps);
-    c_.m110 = Ms(110, mps);
-    c_.m130 = Ms(130, mps);
-    c_.m250 = Ms(250, mps);
-    c_.m300 = Ms(300, mps);
-    c_.m400 = Ms(400, mps);
+    c_.m12 = BeatFeaturesMs(12, mps);
+    c_.m30 = BeatFeaturesMs(30, mps);
+    c_.m40 = BeatFeaturesMs(40, mps);
+    c_.m50 = BeatFeaturesMs(50, mps);
+    c_.m80 = BeatFeaturesMs(80, mps);
+    c_.m100 = BeatFeaturesMs(100, mps);
+    c_.m110 = BeatFeaturesMs(110, mps);
+    c_.m130 = BeatFeaturesMs(130, mps);
+    c_.m250 = BeatFeaturesMs(250, mps);
+    c_.m300 = BeatFeaturesMs(300, mps);
+    c_.m400 = BeatFeaturesMs(400, mps);
 }
 
 bool FeatureExtractor::Flat(int i, int w) const

@@ -1,4 +1,4 @@
-// Deceleration and acceleration capacity (phase-rectified signal averaging). Window sums are
+// Deceleration and acceleration capacity (phase-rectified signal averaging). CapacityWindow sums are
 // integers; the averaged curve and the capacity are single precision.
 #include <VelmoraZip/Capacity.h>
 
@@ -14,11 +14,11 @@ constexpr double kArtefactFactor = 3.5;  // an interval above 3.5 x the window m
 // The window of the last L accepted intervals, oldest first, with the interval acceptance rule:
 // the first L intervals fill it; a later interval above 3.5 times the mean of the window it
 // would make is an artefact, skipped with the next L intervals.
-class Window {
+class CapacityWindow {
 public:
     enum class Step { Filling, Accepted, Artefact, Skipped };
 
-    explicit Window(int length) : length_(length) {}
+    explicit CapacityWindow(int length) : length_(length) {}
 
     Step Offer(int16_t x)
     {
@@ -66,7 +66,7 @@ bool ValidLength(int32_t L) { return L >= kCapacityMinWindow && L <= kCapacityMa
 // Multiples of 100 around a value, rounded outward (also below 0).
 int32_t HundredsBelow(int32_t v) { return (v >= 0 ? v / 100 : (v - 99) / 100) * 100; }
 
-DcAcResult* Capacity(const char* entry, bool deceleration, DcAcResult* result, int32_t count, const int16_t* rr,
+DcAcResult* CapacityEntry(const char* entry, bool deceleration, DcAcResult* result, int32_t count, const int16_t* rr,
                      int32_t L, int32_t* anchors)
 {
     if (result == nullptr)
@@ -91,9 +91,9 @@ DcAcResult* Capacity(const char* entry, bool deceleration, DcAcResult* result, i
     int32_t runs[kCapacityRuns] = {};
     int run = 0;
     int32_t found = 0;
-    Window window(L);
+    CapacityWindow window(L);
     for (int32_t i = 0; i < count; ++i) {
-        if (window.Offer(rr[i]) != Window::Step::Accepted)
+        if (window.Offer(rr[i]) != CapacityWindow::Step::Accepted)
             continue;
         if (!window.Anchor(deceleration)) {
             if (run > 0)
@@ -125,9 +125,9 @@ DcAcResult* Capacity(const char* entry, bool deceleration, DcAcResult* result, i
 
     // Pass 2: the anchor intervals into 50 bins of the range.
     const int32_t width = (result->rangeUpper - result->rangeLower) / kCapacityBins;
-    Window again(L);
+    CapacityWindow again(L);
     for (int32_t i = 0; i < count; ++i)
-        if (again.Offer(rr[i]) == Window::Step::Accepted && again.Anchor(deceleration))
+        if (again.Offer(rr[i]) == CapacityWindow::Step::Accepted && again.Anchor(deceleration))
             ++result->histogram[(again.Centre() - result->rangeLower) / width];
     return result;
 }
@@ -135,7 +135,7 @@ DcAcResult* Capacity(const char* entry, bool deceleration, DcAcResult* result, i
 // Streaming state of one of the two variants, kept from library load.
 struct Stream {
     int length = 0;
-    Window window{kCapacityMaxWindow};
+    CapacityWindow window{kCapacityMaxWindow};
 };
 
 int Single(Stream& stream, bool deceleration, int16_t* out, int16_t rr, int32_t L)
@@ -145,9 +145,9 @@ int Single(Stream& stream, bool deceleration, int16_t* out, int16_t rr, int32_t 
     if (stream.length != L) {
         // The window length is part of the state: a new length starts a new window.
         stream.length = L;
-        stream.window = Window(L);
+        stream.window = CapacityWindow(L);
     }
-    if (stream.window.Offer(rr) != Window::Step::Accepted || !stream.window.Anchor(deceleration))
+    if (stream.window.Offer(rr) != CapacityWindow::Step::Accepted || !stream.window.Anchor(deceleration))
         return 0;
     std::memcpy(out, stream.window.Values(), sizeof(int16_t) * static_cast<std::size_t>(L));
     return 1;
@@ -160,12 +160,12 @@ Stream g_accelerationStream;
 
 extern "C" DcAcResult* dc(DcAcResult* result, int32_t count, const int16_t* rr, int32_t L, int32_t* anchors)
 {
-    return Capacity("dc", true, result, count, rr, L, anchors);
+    return CapacityEntry("dc", true, result, count, rr, L, anchors);
 }
 
 extern "C" DcAcResult* ac(DcAcResult* result, int32_t count, const int16_t* rr, int32_t L, int32_t* anchors)
 {
-    return Capacity("ac", false, result, count, rr, L, anchors);
+    return CapacityEntry("ac", false, result, count, rr, L, anchors);
 }
 
 extern "C" int single_dc(int16_t* window, int16_t rr, int32_t L)

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kClipMs = 6000;            // longest interval taken as it is
-constexpr double kNominalBinMs = 7.8125; // 1/128 s
+constexpr double kHrvLongTermNominalBinMs = 7.8125; // 1/128 s
 constexpr float kToSeconds = 0.001f;
 
 HCCHRV_Out_Parameter g_result;  // the working record, cleared by every call
@@ -50,7 +50,7 @@ float TriangularIndex(const int* v, int n)
     const int min = *lo;
     const int max = *hi;
     // A span under half a bin rounds to no bin at all; it is one bin.
-    const int bins = std::max(1, static_cast<int>((max - min) / kNominalBinMs + 0.5));
+    const int bins = std::max(1, static_cast<int>((max - min) / kHrvLongTermNominalBinMs + 0.5));
     const float width = static_cast<float>(max - min) / static_cast<float>(bins);
     std::vector<float> edges(static_cast<std::size_t>(bins) + 1);
     edges[0] = static_cast<float>(min);
@@ -127,7 +127,7 @@ void SegmentStatistics(const int* v, const int* segCounts, int segCount, HCCHRV_
     r->SDNN_Index = deviationSum / static_cast<float>(k);
 }
 
-int Finish(HCCHRV_Out_Parameter* out, int result)
+int HrvLongTermFinish(HCCHRV_Out_Parameter* out, int result)
 {
     *out = g_result;
     return result;
@@ -142,27 +142,27 @@ extern "C" int HCCHRVAnalyse(HCCHRV_Out_Parameter* out, int* nn_ms, int nn_count
     if (out == nullptr)
         return velmora::Refuse("HCCHRVAnalyse", kHrvNotComputed, "the out record is null");
     if (nn_count < 1)
-        return Finish(out, kHrvNotComputed);
+        return HrvLongTermFinish(out, kHrvNotComputed);
     if (nn_ms == nullptr) {
         velmora::Refuse("HCCHRVAnalyse", kHrvNotComputed, "the interval array is null");
-        return Finish(out, kHrvNotComputed);
+        return HrvLongTermFinish(out, kHrvNotComputed);
     }
     if (seg_count > 0) {
         if (seg_counts == nullptr) {
             velmora::Refuse("HCCHRVAnalyse", kHrvNotComputed, "the segment counts are null");
-            return Finish(out, kHrvNotComputed);
+            return HrvLongTermFinish(out, kHrvNotComputed);
         }
         long long covered = 0;
         for (int s = 0; s < seg_count; ++s) {
             if (seg_counts[s] < 0) {
                 velmora::Refuse("HCCHRVAnalyse", kHrvNotComputed, "a segment count is negative");
-                return Finish(out, kHrvNotComputed);
+                return HrvLongTermFinish(out, kHrvNotComputed);
             }
             covered += seg_counts[s];
         }
         if (covered > nn_count) {
             velmora::Refuse("HCCHRVAnalyse", kHrvNotComputed, "the segment counts reach past the series");
-            return Finish(out, kHrvNotComputed);
+            return HrvLongTermFinish(out, kHrvNotComputed);
         }
     }
 
@@ -172,7 +172,7 @@ extern "C" int HCCHRVAnalyse(HCCHRV_Out_Parameter* out, int* nn_ms, int nn_count
     for (int i = 1; i < nn_count && !varies; ++i)
         varies = nn_ms[i] != nn_ms[i - 1];
     if (!varies)
-        return Finish(out, kHrvNotComputed);
+        return HrvLongTermFinish(out, kHrvNotComputed);
 
     try {
         HCCHRV_Out_Parameter r{};
@@ -184,7 +184,7 @@ extern "C" int HCCHRVAnalyse(HCCHRV_Out_Parameter* out, int* nn_ms, int nn_count
         g_result = r;
     } catch (const std::exception&) {
         velmora::Refuse("HCCHRVAnalyse", kHrvNotComputed, "out of memory");
-        return Finish(out, kHrvNotComputed);
+        return HrvLongTermFinish(out, kHrvNotComputed);
     }
-    return Finish(out, kHrvComputed);
+    return HrvLongTermFinish(out, kHrvComputed);
 }

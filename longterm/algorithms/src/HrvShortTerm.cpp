@@ -19,7 +19,7 @@ namespace {
 using velmora::hrv::SpectrumSettings;
 
 constexpr int kSpectrumMinimum = 256;     // intervals needed for the spectra
-constexpr double kNominalBinMs = 7.8125;  // 1/128 s
+constexpr double kHrvShortTermNominalBinMs = 7.8125;  // 1/128 s
 constexpr double kTinnStep = 5.0;         // ms grid of the triangle's feet
 constexpr double kTinnReach = 200.0;      // ms the feet are searched beyond the histogram
 constexpr double kGridLimit = 1e8;         // resampled points (about 290 days at 4 Hz)
@@ -161,7 +161,7 @@ Histogram MakeHistogram(const std::vector<double>& x)
     const double min = *lo;
     const double max = *hi;
     // A span under half a bin rounds to no bin at all; it is one bin.
-    const int bins = std::max(1, static_cast<int>((max - min) / kNominalBinMs + 0.5));
+    const int bins = std::max(1, static_cast<int>((max - min) / kHrvShortTermNominalBinMs + 0.5));
     const double width = (max - min) / bins;
     std::vector<double> edges(static_cast<std::size_t>(bins) + 1);
     edges[0] = min;
@@ -337,7 +337,7 @@ bool Analyse(const int* nn, int n, const Settings& s, bool nonlinear, HHRV_Out_P
     return true;
 }
 
-int Finish(HHRV_Out_Parameter* out, int result)
+int HrvShortTermFinish(HHRV_Out_Parameter* out, int result)
 {
     std::memcpy(out, &g_record, sizeof g_record);
     return result;
@@ -352,10 +352,10 @@ extern "C" int HHRVAnalyse(HHRV_Out_Parameter* out, int detrend, int rate, int a
     if (out == nullptr)
         return velmora::Refuse("HHRVAnalyse", kHrvNotComputed, "the out record is null");
     if (nn_count < 1)
-        return Finish(out, kHrvNotComputed);
+        return HrvShortTermFinish(out, kHrvNotComputed);
     if (nn_ms == nullptr) {
         velmora::Refuse("HHRVAnalyse", kHrvNotComputed, "the interval array is null");
-        return Finish(out, kHrvNotComputed);
+        return HrvShortTermFinish(out, kHrvNotComputed);
     }
     bool varies = false;
     for (int i = 1; i < nn_count && !varies; ++i)
@@ -366,15 +366,15 @@ extern "C" int HHRVAnalyse(HHRV_Out_Parameter* out, int detrend, int rate, int a
         g_record.Timedomain.MeanNN = static_cast<float>(interval);
         if (interval != 0)
             g_record.Timedomain.MeanHR = static_cast<float>(60000.0 / interval);
-        return Finish(out, kHrvNotComputed);
+        return HrvShortTermFinish(out, kHrvNotComputed);
     }
     const Settings settings = CheckSettings(detrend, rate, arOrder, vlf, lf, hf);
     try {
         const bool spectra = Analyse(nn_ms, nn_count, settings, nonlinear != 0, &g_record);
-        return Finish(out, spectra ? kHrvComputed : kHrvNotComputed);
+        return HrvShortTermFinish(out, spectra ? kHrvComputed : kHrvNotComputed);
     } catch (const std::exception&) {
         std::memset(&g_record, 0, sizeof g_record);
         velmora::Refuse("HHRVAnalyse", kHrvNotComputed, "out of memory");
-        return Finish(out, kHrvNotComputed);
+        return HrvShortTermFinish(out, kHrvNotComputed);
     }
 }

@@ -10,7 +10,7 @@
 namespace velmora::hrv {
 namespace {
 
-constexpr int kHalf = kFftSize / 2;  // index of the last one-sided point (512)
+constexpr int kHrvSpectrumHalf = kFftSize / 2;  // index of the last one-sided point (512)
 
 // The one Hann table: w(i) = 0.5 (1 - cos(2 pi i / 1023)), the symmetric 1024-point window.
 // Shorter segments use its first values, not a shorter window.
@@ -57,13 +57,13 @@ void Fft(std::array<double, kFftSize>& re, std::array<double, kFftSize>& im)
     }
 }
 
-using Density = std::array<double, kHalf + 1>;
+using Density = std::array<double, kHrvSpectrumHalf + 1>;
 
 // Two-sided power of the first 513 points to the one-sided density (ms^2/Hz).
 void OneSided(Density& p, int rate)
 {
-    for (int k = 0; k <= kHalf; ++k)
-        p[k] = (k == 0 || k == kHalf ? p[k] : 2.0 * p[k]) / rate;
+    for (int k = 0; k <= kHrvSpectrumHalf; ++k)
+        p[k] = (k == 0 || k == kHrvSpectrumHalf ? p[k] : 2.0 * p[k]) / rate;
 }
 
 Density Welch(const std::vector<double>& y, int segment, int rate)
@@ -86,7 +86,7 @@ Density Welch(const std::vector<double>& y, int segment, int rate)
         for (int i = 0; i < segment; ++i)
             re[i] = x[i] * w[i];
         Fft(re, im);
-        for (int k = 0; k <= kHalf; ++k)
+        for (int k = 0; k <= kHrvSpectrumHalf; ++k)
             p[k] += (re[k] * re[k] + im[k] * im[k]) / u;
     }
     for (double& v : p)
@@ -133,7 +133,7 @@ Density Burg(const std::vector<double>& y, int order, int rate)
     std::copy(a.begin(), a.end(), re.begin());
     Fft(re, im);
     Density p{};
-    for (int k = 0; k <= kHalf; ++k)
+    for (int k = 0; k <= kHrvSpectrumHalf; ++k)
         p[k] = power / (re[k] * re[k] + im[k] * im[k]);
     OneSided(p, rate);
     return p;
@@ -153,8 +153,8 @@ int EdgeIndex(const Density& f, double limit, int from, int count)
 // Density interpolated linearly at `e` inside [f(j), f(j + 1)].
 double At(const Density& f, const Density& p, int j, double e)
 {
-    if (j >= kHalf)
-        return p[kHalf];
+    if (j >= kHrvSpectrumHalf)
+        return p[kHrvSpectrumHalf];
     return p[j] + (p[j + 1] - p[j]) * (e - f[j]) / (f[j + 1] - f[j]);
 }
 
@@ -202,7 +202,7 @@ void Bands(const Density& p, const Density& f, int count, const SpectrumSettings
 
 void Store(const Density& p, const Density& f, int count, const SpectrumSettings& s, HHRV_Spectrum_para* block)
 {
-    for (int k = 0; k <= kHalf; ++k) {
+    for (int k = 0; k <= kHrvSpectrumHalf; ++k) {
         block->PSD[k] = static_cast<float>(p[k]);
         block->Freq[k] = static_cast<float>(f[k]);
     }
@@ -218,10 +218,10 @@ void ComputeSpectra(const std::vector<double>& y, const SpectrumSettings& settin
     if (std::none_of(y.begin(), y.end(), [](double v) { return v > 0.000001; }))
         return;
     Density f{};
-    for (int k = 1; k <= kHalf; ++k)
+    for (int k = 1; k <= kHrvSpectrumHalf; ++k)
         f[k] = f[k - 1] + settings.rate * 0.0009765625;
-    int count = kHalf + 1;
-    for (int k = 0; k <= kHalf; ++k)
+    int count = kHrvSpectrumHalf + 1;
+    for (int k = 0; k <= kHrvSpectrumHalf; ++k)
         if (f[k] > 0.5) {
             count = k;
             break;

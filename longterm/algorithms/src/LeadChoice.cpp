@@ -40,7 +40,7 @@ constexpr double kThresholdFactor = 0.3715;
 constexpr int kBuffer = 8;
 constexpr int kBlockSeconds = 180;
 constexpr int kLearnSeconds = 8;
-constexpr int32_t kMaxRate = 100000;
+constexpr int32_t kLeadChoiceMaxRate = 100000;
 
 // A ring of the last `length` values (at least one).
 class Ring {
@@ -175,7 +175,7 @@ private:
     int sinceMax_ = 0, wait_ = 0;
 };
 
-int32_t Mean8(const int32_t* v)
+int32_t LeadChoiceMean8(const int32_t* v)
 {
     int64_t s = 0;
     for (int i = 0; i < kBuffer; ++i)
@@ -202,7 +202,7 @@ public:
     {
         std::memcpy(qrs_, peaks, sizeof qrs_);
         std::memset(noise_, 0, sizeof noise_);
-        qmean_ = Mean8(qrs_);
+        qmean_ = LeadChoiceMean8(qrs_);
         nmean_ = 0;
         rrmean_ = d_.ms1000;
         searchBack_ = d_.ms1500 + d_.ms150;
@@ -249,16 +249,16 @@ private:
     void Noise(int32_t peak)
     {
         ShiftIn(noise_, peak);
-        nmean_ = Mean8(noise_);
+        nmean_ = LeadChoiceMean8(noise_);
         Threshold();
     }
 
     void Qrs(int32_t peak, int32_t rr)
     {
         ShiftIn(qrs_, peak);
-        qmean_ = Mean8(qrs_);
+        qmean_ = LeadChoiceMean8(qrs_);
         ShiftIn(rr_, rr);
-        rrmean_ = Mean8(rr_);
+        rrmean_ = LeadChoiceMean8(rr_);
         Threshold();
         searchBack_ = rrmean_ + rrmean_ / 2 + d_.window;
         sbPeak_ = 0;
@@ -363,7 +363,7 @@ int32_t ChooseLeadPravk(const CHOOSELEAD_PARAM* param, int32_t* outLeads)
     const int rate = param->sampleRate;
     if (channels < 1 || channels > kLeadChoiceMaxChannels)
         return velmora::Refuse(kEntry, kLeadNotChosen, "channel count outside 1..12");
-    if (rate < 1 || rate > kMaxRate)
+    if (rate < 1 || rate > kLeadChoiceMaxRate)
         return velmora::Refuse(kEntry, kLeadNotChosen, "sample rate outside 1..100000");
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(param->rawFilePath, "rb"), &std::fclose);
     if (!file)

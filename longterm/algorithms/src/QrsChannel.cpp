@@ -20,7 +20,7 @@ thread_local const SQrsDetParam* g_p = nullptr;
 
 inline float Ratio() { return g_p->qrsRatio; }
 
-inline int Ms(int fs, int k) { return (fs * k + 500) / 1000; }
+inline int QrsChannelMs(int fs, int k) { return (fs * k + 500) / 1000; }
 
 // Wraps any position into 0..n-1.
 inline int Wrap(int i, int n)
@@ -802,26 +802,26 @@ void InitQrsChannel(DetectorState& q, int fs, int ch, const SQrsDetParam& p)
 {
     Channel& c = q.ch[ch];
     c.fs = fs;
-    c.ms10 = Ms(fs, 10);
-    c.ms25 = Ms(fs, 25);
-    c.ms30 = Ms(fs, 30);
-    c.ms80 = Ms(fs, 80);
-    c.ms95 = Ms(fs, 95);
-    c.ms100 = Ms(fs, 100);
-    c.ms120 = Ms(fs, 120);
-    c.ms125 = Ms(fs, 125);
-    c.ms150 = Ms(fs, 150);
-    c.ms160 = Ms(fs, 160);
-    c.ms175 = Ms(fs, 175);
-    c.ms195 = Ms(fs, 195);
-    c.ms200 = Ms(fs, 200);
-    c.ms220 = Ms(fs, 220);
-    c.ms250 = Ms(fs, 250);
-    c.ms300 = Ms(fs, 300);
-    c.ms360 = Ms(fs, 360);
-    c.ms450 = Ms(fs, 450);
-    c.ms1200 = Ms(fs, 1200);
-    c.ms1500 = Ms(fs, 1500);
+    c.ms10 = QrsChannelMs(fs, 10);
+    c.ms25 = QrsChannelMs(fs, 25);
+    c.ms30 = QrsChannelMs(fs, 30);
+    c.ms80 = QrsChannelMs(fs, 80);
+    c.ms95 = QrsChannelMs(fs, 95);
+    c.ms100 = QrsChannelMs(fs, 100);
+    c.ms120 = QrsChannelMs(fs, 120);
+    c.ms125 = QrsChannelMs(fs, 125);
+    c.ms150 = QrsChannelMs(fs, 150);
+    c.ms160 = QrsChannelMs(fs, 160);
+    c.ms175 = QrsChannelMs(fs, 175);
+    c.ms195 = QrsChannelMs(fs, 195);
+    c.ms200 = QrsChannelMs(fs, 200);
+    c.ms220 = QrsChannelMs(fs, 220);
+    c.ms250 = QrsChannelMs(fs, 250);
+    c.ms300 = QrsChannelMs(fs, 300);
+    c.ms360 = QrsChannelMs(fs, 360);
+    c.ms450 = QrsChannelMs(fs, 450);
+    c.ms1200 = QrsChannelMs(fs, 1200);
+    c.ms1500 = QrsChannelMs(fs, 1500);
     c.fiveS = 5 * fs;
     c.bpmNum = 60 * fs;
     c.k = std::max(fs / 125, 1);

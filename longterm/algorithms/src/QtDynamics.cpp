@@ -23,7 +23,7 @@ constexpr int kNotMeasuredQ = 60;      // lead positions given to a lead that ca
 constexpr int kNotMeasuredT = 120;
 constexpr int kFlatPasses = 1000;      // relaxations of the flat-point threshold before giving up
 constexpr int kMinSamples = 120;       // the QRS search and Q onset read up to index 98
-constexpr int32_t kMaxRate = 100000;
+constexpr int32_t kQtDynamicsMaxRate = 100000;
 constexpr int kSearchBeats = 119;
 
 struct Remembered {
@@ -257,7 +257,7 @@ int TEnd(const std::vector<double>& s, int n, int q, int x, int beat, double* fa
     return f + (best - b);
 }
 
-LeadPoints MeasureLead(const std::vector<double>& s, int n, double gain, int x, int beat)
+LeadPoints QtDynamicsMeasureLead(const std::vector<double>& s, int n, double gain, int x, int beat)
 {
     LeadPoints pts;
     if (gain <= 0.0)
@@ -329,7 +329,7 @@ int32_t QTSynDetect(QtSynDetectOutput* out, const QtSynDetectInput* in)
         return velmora::Refuse("QTSynDetect", kQtNullPointer, "a record, array or sample pointer is null");
     if (in->beatCount < 5)
         return Remember(out, *in, nullptr);
-    if (in->sampleRate < 1 || in->sampleRate > kMaxRate)
+    if (in->sampleRate < 1 || in->sampleRate > kQtDynamicsMaxRate)
         return Remember(out, *in, "sample rate outside 1..100000");
     if (in->leads < 1 || in->leads > kQtMaxLeads)
         return Remember(out, *in, "lead count outside 1..18");
@@ -372,7 +372,7 @@ int32_t QTSynDetect(QtSynDetectOutput* out, const QtSynDetectInput* in)
     for (int c = 0; c < in->leads; ++c) {
         To200Hz(in->samples, in->leads, c, first, length, rate, n, &work);
         Condition(&work, n);
-        points[c] = MeasureLead(work.s, n, gain, x, beat);
+        points[c] = QtDynamicsMeasureLead(work.s, n, gain, x, beat);
         anyT = anyT || (points[c].measured && points[c].fall >= kFlatT * gain);
     }
     int earliestQ = std::numeric_limits<int>::max(), latestT = std::numeric_limits<int>::min();

@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr int kHistory = 12;
+constexpr int kRhythmEventsHistory = 12;
 
 struct PatternState {
-    std::array<SRhythmBeat, kHistory> history{};  // newest first
+    std::array<SRhythmBeat, kRhythmEventsHistory> history{};  // newest first
     int held = 0;                                 // entries that hold a beat
     uint32_t first = 0;
     uint32_t second = 0;
@@ -64,7 +64,7 @@ bool MakeLimits(const SEventLmt& t, int32_t rate, Limits* l)
     // A limit beyond the int range (or not a number) means "never".
     l->arrest = (arrest >= 2147483520.0f || arrest != arrest) ? INT32_MAX : static_cast<int32_t>(arrest);
     l->vtBeats = t.T[kLmtVtBeats];
-    l->rrNum = std::clamp(t.T[kLmtRRNum], 0, kHistory);
+    l->rrNum = std::clamp(t.T[kLmtRRNum], 0, kRhythmEventsHistory);
     return true;
 }
 
@@ -321,7 +321,7 @@ int Mycodeout(uint32_t* words, SRhythmBeat beat, SEventLmt limits, int notFirst,
     if (beat.newBeat == 1) {
         std::copy_backward(g.history.begin(), g.history.end() - 1, g.history.end());
         g.history[0] = beat;
-        g.held = std::min(g.held + 1, kHistory);
+        g.held = std::min(g.held + 1, kRhythmEventsHistory);
         int64_t sum = 0;
         int count = 0;
         for (int k = 1; k <= 5; ++k) {
@@ -365,7 +365,7 @@ int rhymthout(SRhythmEvent* out, const SRhythmBeat* beats, int n, SEventLmt limi
         if (beats[i].rate <= 0)
             return 0;
 
-    const int rrNum = std::clamp(limits.T[kLmtRRNum], 0, kHistory);
+    const int rrNum = std::clamp(limits.T[kLmtRRNum], 0, kRhythmEventsHistory);
     EventList list{out, n};
     for (int i = 0; i < n; ++i) {
         HeartRateWindow(out, beats, n, i, rrNum, beats[0].rate);

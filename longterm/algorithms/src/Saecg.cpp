@@ -33,7 +33,7 @@ constexpr HighPassSet kHighPass[12] = {
     {{0.259547, -1.038187, 1.557280, -1.038187, 0.259547}, {1.0, -1.471339, 1.178045, -0.435549, 0.067813}},
 };
 
-constexpr int kTemplates = 8;
+constexpr int kSaecgTemplates = 8;
 constexpr int kLearnBeats = 10;
 
 // Time base shared by the averaging and the beat selection.
@@ -41,12 +41,12 @@ int g_pre = 0;     // R position inside the window
 int g_window = 0;  // window length N of the last averaging
 int g_corrLength = 0;
 
-struct TemplateStore {
-    std::array<std::array<int32_t, kSaecgPoints>, kTemplates> wave{};
-    std::array<int, kTemplates> beats{};
+struct SaecgTemplateStore {
+    std::array<std::array<int32_t, kSaecgPoints>, kSaecgTemplates> wave{};
+    std::array<int, kSaecgTemplates> beats{};
     int count = 0;
 };
-TemplateStore g_templates[3];
+SaecgTemplateStore g_templates[3];
 
 bool RateAccepted(int rate)
 {
@@ -142,8 +142,8 @@ int64_t Corr(const int32_t* t, const int32_t* b, int L)
 // The templates of one lead from the first ten beats; the dominant one ends in slot 0.
 void ConfirmTemplet(const SAECG_IN& in, int lead, int first, int rate)
 {
-    TemplateStore& store = g_templates[lead];
-    store = TemplateStore{};
+    SaecgTemplateStore& store = g_templates[lead];
+    store = SaecgTemplateStore{};
     const int n = g_window;
     const int L = g_corrLength;
     // Template 0: the first beat's window, cut at the lead's end.
@@ -168,7 +168,7 @@ void ConfirmTemplet(const SAECG_IN& in, int lead, int first, int rate)
                     Accumulate(store.wave[static_cast<std::size_t>(t)].data(), w, n);
             }
         }
-        if (!matched && store.count < kTemplates) {
+        if (!matched && store.count < kSaecgTemplates) {
             auto& wave = store.wave[static_cast<std::size_t>(store.count)];
             wave.fill(0);
             std::copy(w, w + n, wave.begin());
@@ -180,7 +180,7 @@ void ConfirmTemplet(const SAECG_IN& in, int lead, int first, int rate)
     int most = 0;
     for (int t = 0; t < store.count; ++t)
         most = std::max(most, store.beats[static_cast<std::size_t>(t)]);
-    std::array<int, kTemplates> score{};
+    std::array<int, kSaecgTemplates> score{};
     const bool byCount = most >= 7;
     for (int t = 0; t < store.count; ++t) {
         if (byCount) {

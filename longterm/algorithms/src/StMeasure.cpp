@@ -12,7 +12,7 @@
 namespace {
 
 // Median of the last 33 values fed, with the 33 zeros of the set-up counting as earlier values.
-class RunningMedian {
+class StRunningMedian {
 public:
     void Reset()
     {
@@ -49,7 +49,7 @@ private:
 struct StState {
     int rate = 0;               // 0: not set up
     float msPerSample = 0.0f;
-    RunningMedian medians[2 * kStOutputLeads];  // levels of output leads 0..11, then their slopes
+    StRunningMedian medians[2 * kStOutputLeads];  // levels of output leads 0..11, then their slopes
 };
 
 StState g_st;
@@ -57,7 +57,7 @@ StState g_st;
 int16_t Wrap16(int32_t v) { return static_cast<int16_t>(v); }
 
 // Level and slope of one lead, fed to the medians of output lead o.
-void MeasureLead(const int16_t* x, int iso, int j, int st, int spanMs, int o, int16_t* out)
+void StMeasureLead(const int16_t* x, int iso, int j, int st, int spanMs, int o, int16_t* out)
 {
     const int16_t level = Wrap16(x[st] - x[iso]);
     const int16_t rise = Wrap16(x[st] - x[j]);
@@ -83,7 +83,7 @@ int16_t calST(const int16_t* samples, int16_t count, int16_t leads, int16_t samp
     if (sampleRate != g_st.rate) {
         g_st.rate = sampleRate;
         g_st.msPerSample = 1000.0f / static_cast<float>(sampleRate);
-        for (RunningMedian& m : g_st.medians)
+        for (StRunningMedian& m : g_st.medians)
             m.Reset();
     }
     const float mps = g_st.msPerSample;
@@ -110,12 +110,12 @@ int16_t calST(const int16_t* samples, int16_t count, int16_t leads, int16_t samp
     const int span = stPointMs - jPointMs;
     if (leads == 3) {
         for (int c = 0; c < 3; ++c)
-            MeasureLead(samples + c * count, iso, j, st, span, c, out);
+            StMeasureLead(samples + c * count, iso, j, st, span, c, out);
         return kStMeasured;
     }
     static constexpr int kOutputOf[8] = {1, 2, 6, 7, 8, 9, 10, 11};  // II, III, V1..V6
     for (int k = 0; k < 8; ++k)
-        MeasureLead(samples + k * count, iso, j, st, span, kOutputOf[k], out);
+        StMeasureLead(samples + k * count, iso, j, st, span, kOutputOf[k], out);
     // The limb leads from the smoothed II and III, level and slope alike, halving by a shift.
     for (int v = 0; v < 2; ++v) {
         const int16_t ii = out[2 * 1 + v];

@@ -12,25 +12,25 @@
 
 namespace {
 
-constexpr int kPause = kHrtPremature + 1;   // item 7: the compensatory pause
-constexpr int kFirstAfter = kPause + 1;     // item 8
+constexpr int kTurbulencePause = kHrtPremature + 1;   // item 7: the compensatory pause
+constexpr int kFirstAfter = kTurbulencePause + 1;     // item 8
 constexpr int kLastRunStart = 20;           // runs of five intervals start at 8..20
 constexpr int kRunLength = 5;
 constexpr int kShortestRR = 300;            // ms
 constexpr int kLongestRR = 2000;            // ms
 constexpr int kLargestStep = 200;           // ms between neighbouring intervals
 
-bool Accepted(const HrtRRItem* w)
+bool TurbulenceAccepted(const HrtRRItem* w)
 {
     for (int i = 0; i < kHrtWindow; ++i) {
         const bool premature = i == kHrtPremature;
         if (premature ? (w[i].BeatType < 1 || w[i].BeatType > 7) : w[i].BeatType != 0)
             return false;
-        if (i != kHrtPremature && i != kPause && (w[i].RRms < kShortestRR || w[i].RRms > kLongestRR))
+        if (i != kHrtPremature && i != kTurbulencePause && (w[i].RRms < kShortestRR || w[i].RRms > kLongestRR))
             return false;
     }
     for (int i = 1; i < kHrtWindow; ++i) {
-        if (i == kHrtPremature || i == kPause || i == kFirstAfter)
+        if (i == kHrtPremature || i == kTurbulencePause || i == kFirstAfter)
             continue;  // the coupling interval, the pause and the step after it are not compared
         const int step = w[i].RRms - w[i - 1].RRms;
         if (step > kLargestStep || step < -kLargestStep)
@@ -93,7 +93,7 @@ int ForEachAccepted(int item_count, const HrtRRItem* items, Visit visit)
     int accepted = 0;
     for (int w = 0; w < item_count / kHrtWindow; ++w) {
         const HrtRRItem* window = items + static_cast<std::ptrdiff_t>(w) * kHrtWindow;
-        if (!Accepted(window))
+        if (!TurbulenceAccepted(window))
             continue;
         int32_t rr[kHrtWindow];
         Intervals(window, rr);
@@ -167,7 +167,7 @@ extern "C" int hrt_algorithm(HrtSingleResult* out, const HrtRRItem* window)
 {
     if (out == nullptr)
         return velmora::Refuse("hrt_algorithm", kHrtRejected, "the result is null");
-    if (window == nullptr || !Accepted(window)) {
+    if (window == nullptr || !TurbulenceAccepted(window)) {
         out->RPos = 0;
         out->TO = 0.1f;
         out->StartIndex = 1;

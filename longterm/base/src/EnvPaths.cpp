@@ -12,8 +12,8 @@ using Guard = holterbase::EnvGuard;
 
 namespace {
 
-constexpr const char* kSystem = "System";
-constexpr const char* kModuleSet = "ModuleSet";
+constexpr const char* kEnvPathsSystem = "System";
+constexpr const char* kEnvPathsModuleSet = "ModuleSet";
 
 constexpr float kSpeeds[] = {6.25f, 12.5f, 25.0f, 50.0f, 100.0f};       // mm/s by EWavePSpeed
 constexpr float kGains[] = {1.25f, 2.5f, 5.0f, 10.0f, 20.0f, 40.0f, 80.0f};  // mm/mV by EWaveGain
@@ -60,7 +60,7 @@ int CEnvSingleton::SetSoftwareType(ESoftwareType type) {
 void CEnvSingleton::InitSoftWareTheme() {
     Guard lock(d->themeLock);
     // A theme chosen here is kept in the lab ini (-1 there: none chosen).
-    d->theme = static_cast<ETheme>(holterbase::LoadLabOrSystemInt("SoftWareTheme", kModuleSet, "SoftWareTheme"));
+    d->theme = static_cast<ETheme>(holterbase::LoadLabOrSystemInt("SoftWareTheme", kEnvPathsModuleSet, "SoftWareTheme"));
 }
 
 ETheme CEnvSingleton::GetSoftWareTheme() {
@@ -133,7 +133,7 @@ void CEnvSingleton::InitFilePath() {
     }
     CIniBatch system(INI_SYSTEM);
     std::string path = folder;
-    LoadOrWriteBack(system, kSystem, "DefaultWorkPath", path);
+    LoadOrWriteBack(system, kEnvPathsSystem, "DefaultWorkPath", path);
     d->filePath = std::move(path);
 }
 
@@ -248,14 +248,14 @@ bool CEnvSingleton::GetImportESignFlag() { return d->importESign; }
 
 int CEnvSingleton::CreatePDF() {
     int upload = 0;
-    if (CIniReadWrite::LoadInt(kSystem, "UploadResultFile", upload, INI_SYSTEM) != ERR_SUCCESS || upload != 1)
+    if (CIniReadWrite::LoadInt(kEnvPathsSystem, "UploadResultFile", upload, INI_SYSTEM) != ERR_SUCCESS || upload != 1)
         return 0;
     int type = 0;
-    return CIniReadWrite::LoadInt(kSystem, "FileType", type, INI_SYSTEM) == ERR_SUCCESS && type == 2 ? 1 : 0;
+    return CIniReadWrite::LoadInt(kEnvPathsSystem, "FileType", type, INI_SYSTEM) == ERR_SUCCESS && type == 2 ? 1 : 0;
 }
 
 int CEnvSingleton::GetQuentaPDFNameFileRule() {
     int rule = 1;
-    if (CIniReadWrite::LoadInt(kSystem, "FileNameRule", rule, INI_SYSTEM) != ERR_SUCCESS) return 1;
+    if (CIniReadWrite::LoadInt(kEnvPathsSystem, "FileNameRule", rule, INI_SYSTEM) != ERR_SUCCESS) return 1;
     return rule;
 }

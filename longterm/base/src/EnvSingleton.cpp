@@ -50,8 +50,8 @@ using Guard = holterbase::EnvGuard;
 
 namespace {
 
-constexpr const char* kSystem = "System";
-constexpr const char* kModuleSet = "ModuleSet";
+constexpr const char* kEnvSingletonSystem = "System";
+constexpr const char* kEnvSingletonModuleSet = "ModuleSet";
 
 struct ColourEntry {
     const char* key;
@@ -154,7 +154,7 @@ void CEnvSingleton::InitDateFormat() {
     Guard lock(d->dateFormatLock);
     // A format chosen here is kept in the lab ini and wins over the workstation's.
     bool fromLab = false;
-    int index = holterbase::LoadLabOrSystemInt("DateFormat", kSystem, "DateFomat", &fromLab);
+    int index = holterbase::LoadLabOrSystemInt("DateFormat", kEnvSingletonSystem, "DateFomat", &fromLab);
     if (fromLab) {
         d->dateFormat = static_cast<EDateFormat>(index);
         return;
@@ -184,7 +184,7 @@ int CEnvSingleton::SetDateFormat(EDateFormat format) {
 
 void CEnvSingleton::InitLaguage() {
     Guard lock(d->languageLock);
-    d->language = static_cast<ELanguage>(holterbase::LoadLabOrSystemInt("Language", kModuleSet, "Language"));
+    d->language = static_cast<ELanguage>(holterbase::LoadLabOrSystemInt("Language", kEnvSingletonModuleSet, "Language"));
 }
 
 ELanguage CEnvSingleton::GetLanguage() {

@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kStringBufferUnits = 10240;  // read buffer of a string value
-constexpr const char* kMissingText = "ERROR";
+constexpr std::size_t kIniBatchStringBufferUnits = 10240;  // read buffer of a string value
+constexpr const char* kIniBatchMissingText = "ERROR";
 
 // The lock the platform's ini writes take on the file's folder (an exclusive flock on the
 // folder itself, since each write replaces the file). flock locks belong to the open file
@@ -77,8 +77,8 @@ CIniBatch::~CIniBatch() {
 int CIniBatch::LoadStringW(const std::string& section, const std::string& key, std::string& value) const {
     if (d->typeCode != ERR_SUCCESS) return d->typeCode;
     std::optional<std::string> raw = d->Raw(section, key);
-    std::string text = raw ? holterbase::CutToUtf16Units(*raw, kStringBufferUnits - 1) : std::string(kMissingText);
-    if (platform::EqualsNoCase(text, kMissingText)) return ERR_VALUE_MISSING;
+    std::string text = raw ? holterbase::CutToUtf16Units(*raw, kIniBatchStringBufferUnits - 1) : std::string(kIniBatchMissingText);
+    if (platform::EqualsNoCase(text, kIniBatchMissingText)) return ERR_VALUE_MISSING;
     value = std::move(text);
     return ERR_SUCCESS;
 }

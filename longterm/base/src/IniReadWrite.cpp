@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr std::size_t kStringBufferUnits = 10240;  // read buffer of a string value
+constexpr std::size_t kIniReadWriteStringBufferUnits = 10240;  // read buffer of a string value
 constexpr std::size_t kSectionLineUnits = 255;     // line buffer of a section listing
-constexpr const char* kMissingText = "ERROR";
+constexpr const char* kIniReadWriteMissingText = "ERROR";
 constexpr int kMissingInt = -1;
 
 std::mutex& CustomPathMutex() {
@@ -89,10 +89,10 @@ int CIniReadWrite::LoadStringW(const std::string& section, const std::string& ke
                                EIniType type) {
     std::string file;
     if (int rc = GetIniFile(file, type); rc != ERR_SUCCESS) return rc;
-    std::string text = file.empty() ? std::string(kMissingText)
-                                    : platform::IniGetString(file, section, key, kMissingText);
-    text = holterbase::CutToUtf16Units(text, kStringBufferUnits - 1);
-    if (platform::EqualsNoCase(text, kMissingText)) return ERR_VALUE_MISSING;
+    std::string text = file.empty() ? std::string(kIniReadWriteMissingText)
+                                    : platform::IniGetString(file, section, key, kIniReadWriteMissingText);
+    text = holterbase::CutToUtf16Units(text, kIniReadWriteStringBufferUnits - 1);
+    if (platform::EqualsNoCase(text, kIniReadWriteMissingText)) return ERR_VALUE_MISSING;
     value = std::move(text);
     return ERR_SUCCESS;
 }

@@ -13,7 +13,7 @@ using holterbase::FloorMod;
 
 namespace {
 
-constexpr int64_t kMsPerDay = CVelmoraDateTime::kMsPerDay;
+constexpr int64_t kDateTimeMsPerDay = CVelmoraDateTime::kMsPerDay;
 
 // Time value of a calendar date and clock time; the caller has checked the fields.
 int64_t TimeOfFields(int year, int month, int day, int hour, int minute, int second) {
@@ -36,7 +36,7 @@ int64_t NowInWholeSeconds() {
 bool FieldsOfTime(int64_t time, int& year, int& month, int& day, int& hour, int& minute, int& second) {
     const int64_t days = CVelmoraDateTime::DaysOf(time);
     const int64_t ms = CVelmoraDateTime::MsOf(time);
-    if (ms < 0 || ms >= kMsPerDay) return false;
+    if (ms < 0 || ms >= kDateTimeMsPerDay) return false;
     platform::CivilFromDays(days, year, month, day);
     if (year < 100 || year > 9999) return false;
     hour = static_cast<int>(ms / 3600000);
@@ -128,15 +128,15 @@ int64_t CVelmoraDateTime::MachineTimeToVelmoraTime(const SMachineTime& machine) 
 
 int64_t CVelmoraDateTime::AddMilliSecond(int64_t time, int64_t n) {
     // Whole days and the rest are carried separately, so no offset can overflow.
-    int64_t days = DaysOf(time) + FloorDiv(n, kMsPerDay);
-    int64_t ms = static_cast<int64_t>(MsOf(time)) + FloorMod(n, kMsPerDay);
-    days += FloorDiv(ms, kMsPerDay);
-    ms = FloorMod(ms, kMsPerDay);
+    int64_t days = DaysOf(time) + FloorDiv(n, kDateTimeMsPerDay);
+    int64_t ms = static_cast<int64_t>(MsOf(time)) + FloorMod(n, kDateTimeMsPerDay);
+    days += FloorDiv(ms, kDateTimeMsPerDay);
+    ms = FloorMod(ms, kDateTimeMsPerDay);
     return MakeTime(static_cast<int32_t>(days), static_cast<int32_t>(ms));
 }
 
 int64_t CVelmoraDateTime::SpanTime(int64_t a, int64_t b) {
-    return (static_cast<int64_t>(DaysOf(b)) - DaysOf(a)) * kMsPerDay + (static_cast<int64_t>(MsOf(b)) - MsOf(a));
+    return (static_cast<int64_t>(DaysOf(b)) - DaysOf(a)) * kDateTimeMsPerDay + (static_cast<int64_t>(MsOf(b)) - MsOf(a));
 }
 
 CVelmoraDateTime CVelmoraDateTime::GetCurrentDateTime() { return CVelmoraDateTime(NowInWholeSeconds(), 0); }

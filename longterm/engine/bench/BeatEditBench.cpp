@@ -10,17 +10,17 @@
 
 namespace {
 
-constexpr int kDayBeats = 120000;
-constexpr int kRR = 180;
+constexpr int kBeatEditDayBeats = 120000;
+constexpr int kBeatEditRR = 180;
 
-void FillDay()
+void BeatEditFillDay()
 {
     CHolterDataManager* store = CHolterDataManager::GetInstance();
     store->ClearQrsRst();
-    for (int i = 0; i < kDayBeats; ++i) {
+    for (int i = 0; i < kBeatEditDayBeats; ++i) {
         tagDecResult beat;
-        beat.R = (i + 1) * kRR;
-        beat.RR = kRR;
+        beat.R = (i + 1) * kBeatEditRR;
+        beat.RR = kBeatEditRR;
         beat.TemplateType = i % 7 == 0 ? TEMPLATE_V : TEMPLATE_N;
         beat.Channel = static_cast<uint8_t>(i % 3);
         store->GetQrsRst()->AddKey(beat.R, beat);
@@ -35,9 +35,9 @@ void BM_DeleteFirstTenthOfTheDay(benchmark::State& state)
     CHolterDataGetSingleton* get = CHolterDataGetSingleton::GetInstance();
     for (auto _ : state) {
         state.PauseTiming();
-        FillDay();
+        BeatEditFillDay();
         state.ResumeTiming();
-        get->DeleteRTemplate(kDayBeats / 10 * kRR, 0, 2, false);
+        get->DeleteRTemplate(kBeatEditDayBeats / 10 * kBeatEditRR, 0, 2, false);
     }
 }
 BENCHMARK(BM_DeleteFirstTenthOfTheDay)->Unit(benchmark::kMillisecond);
@@ -46,11 +46,11 @@ void BM_MoveATenthToAnotherClass(benchmark::State& state)
 {
     CHolterDataGetSingleton* get = CHolterDataGetSingleton::GetInstance();
     std::map<int, ETemplateType> changes;
-    for (int i = 0; i < kDayBeats; i += 10)
-        changes[(i + 1) * kRR] = TEMPLATE_S;
+    for (int i = 0; i < kBeatEditDayBeats; i += 10)
+        changes[(i + 1) * kBeatEditRR] = TEMPLATE_S;
     for (auto _ : state) {
         state.PauseTiming();
-        FillDay();
+        BeatEditFillDay();
         state.ResumeTiming();
         get->ModifyRTemplate(changes, false);
     }

@@ -15,15 +15,15 @@
 
 namespace {
 
-constexpr int kDayBeats = 120000;
-constexpr int kRR = 180;  // samples at 256 Hz (about 85 beats per minute)
+constexpr int kContainersDayBeats = 120000;
+constexpr int kContainersRR = 180;  // samples at 256 Hz (about 85 beats per minute)
 
-void FillDay(CHolterMapData<tagDecResult>& beats)
+void ContainersFillDay(CHolterMapData<tagDecResult>& beats)
 {
-    for (int i = 0; i < kDayBeats; ++i) {
+    for (int i = 0; i < kContainersDayBeats; ++i) {
         tagDecResult beat;
-        beat.R = (i + 1) * kRR;
-        beat.RR = kRR;
+        beat.R = (i + 1) * kContainersRR;
+        beat.RR = kContainersRR;
         beats.AddKey(beat.R, beat);
     }
 }
@@ -31,7 +31,7 @@ void FillDay(CHolterMapData<tagDecResult>& beats)
 void BM_BeatMapWalk(benchmark::State& state)
 {
     CHolterMapData<tagDecResult> beats;
-    FillDay(beats);
+    ContainersFillDay(beats);
     for (auto _ : state) {
         int64_t sum = 0;
         tagDecResult* beat = nullptr;
@@ -39,7 +39,7 @@ void BM_BeatMapWalk(benchmark::State& state)
             sum += beat->RR;
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * kDayBeats);
+    state.SetItemsProcessed(state.iterations() * kContainersDayBeats);
 }
 BENCHMARK(BM_BeatMapWalk)->Unit(benchmark::kMillisecond);
 
@@ -48,7 +48,7 @@ void BM_BeatMapWalkRemovingEveryTenth(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         CHolterMapData<tagDecResult> beats;
-        FillDay(beats);
+        ContainersFillDay(beats);
         state.ResumeTiming();
         int key = 0;
         for (int i = 1; beats.GetAt(i, &key, nullptr) || i < beats.GetSize(); ++i)
@@ -62,11 +62,11 @@ BENCHMARK(BM_BeatMapWalkRemovingEveryTenth)->Unit(benchmark::kMillisecond);
 void BM_BeatMapFindKey(benchmark::State& state)
 {
     CHolterMapData<tagDecResult> beats;
-    FillDay(beats);
+    ContainersFillDay(beats);
     int i = 0;
     for (auto _ : state) {
         tagDecResult* beat = nullptr;
-        benchmark::DoNotOptimize(beats.FindKey(((i++ % kDayBeats) + 1) * kRR, &beat));
+        benchmark::DoNotOptimize(beats.FindKey(((i++ % kContainersDayBeats) + 1) * kContainersRR, &beat));
     }
 }
 BENCHMARK(BM_BeatMapFindKey);
@@ -76,9 +76,9 @@ void BM_ReadPaceFileOneDay(benchmark::State& state)
     // One spike per beat of a paced day.
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "HolterEngineBench.Pac";
     {
-        std::vector<int32_t> entries(kDayBeats);
-        for (int i = 0; i < kDayBeats; ++i)
-            entries[static_cast<size_t>(i)] = (i + 1) * kRR - 10;
+        std::vector<int32_t> entries(kContainersDayBeats);
+        for (int i = 0; i < kContainersDayBeats; ++i)
+            entries[static_cast<size_t>(i)] = (i + 1) * kContainersRR - 10;
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(entries.data()), static_cast<std::streamsize>(entries.size() * 4));
     }

@@ -13,22 +13,22 @@
 
 namespace {
 
-constexpr int kDayBeats = 120000;
-constexpr int kRR = 92;  // 128 Hz: 83 bpm, about 24 hours
-constexpr int kRate = 128;
+constexpr int kHrvDayBeats = 120000;
+constexpr int kHrvRR = 92;  // 128 Hz: 83 bpm, about 24 hours
+constexpr int kHrvRate = 128;
 
-void FillDay()
+void HrvFillDay()
 {
     SRecordInfo record;
-    record.SampleRate = kRate;
+    record.SampleRate = kHrvRate;
     record.BeginRecordTime = (int64_t{45000} << 32) + 10 * 3600000LL;
     CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
     CHolterDataManager* store = CHolterDataManager::GetInstance();
     store->ClearQrsRst();
     int r = 0;
-    for (int i = 0; i < kDayBeats; ++i) {
+    for (int i = 0; i < kHrvDayBeats; ++i) {
         tagDecResult beat;
-        beat.RR = kRR + (i % 7) - 3 + (i / 50) % 5;
+        beat.RR = kHrvRR + (i % 7) - 3 + (i / 50) % 5;
         beat.R = r += beat.RR;
         beat.TemplateType = i % 9 == 0 ? TEMPLATE_V : TEMPLATE_N;
         store->GetQrsRst()->AddKey(beat.R, beat);
@@ -37,7 +37,7 @@ void FillDay()
 
 void BM_LongTermHrvOfADay(benchmark::State& state)
 {
-    FillDay();
+    HrvFillDay();
     for (auto _ : state) {
         CHolterHRVAnalyse runner;
         runner.InitParam();
@@ -49,7 +49,7 @@ BENCHMARK(BM_LongTermHrvOfADay)->Unit(benchmark::kMillisecond);
 
 void BM_ShortTermHrvOfADay(benchmark::State& state)
 {
-    FillDay();
+    HrvFillDay();
     for (auto _ : state) {
         CHolterHRVShortAnalyse runner;
         runner.InitParam();
@@ -60,7 +60,7 @@ BENCHMARK(BM_ShortTermHrvOfADay)->Unit(benchmark::kMillisecond);
 
 void BM_LorenzPlotOfADay(benchmark::State& state)
 {
-    FillDay();
+    HrvFillDay();
     for (auto _ : state) {
         CHolterHRVShortAnalyse runner;
         runner.InitParam();

@@ -9,23 +9,23 @@
 
 namespace {
 
-constexpr int kDayBeats = 120000;
-constexpr int kRR = 92;
-constexpr int kRate = 128;
+constexpr int kSTStatisticsDayBeats = 120000;
+constexpr int kSTStatisticsRR = 92;
+constexpr int kSTStatisticsRate = 128;
 
-void FillDay()
+void STStatisticsFillDay()
 {
     SRecordInfo record;
-    record.SampleRate = kRate;
+    record.SampleRate = kSTStatisticsRate;
     record.LeadType = 12;
     CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
     CHolterDataManager* store = CHolterDataManager::GetInstance();
     store->ClearQrsRst();
     store->ClearSTEventRst();
-    for (int i = 0; i < kDayBeats; ++i) {
+    for (int i = 0; i < kSTStatisticsDayBeats; ++i) {
         tagDecResult beat;
-        beat.R = (i + 1) * kRR;
-        beat.RR = kRR;
+        beat.R = (i + 1) * kSTStatisticsRR;
+        beat.RR = kSTStatisticsRR;
         for (int c = 0; c < kHolterMaxLeads; ++c) {
             const int phase = (i + c * 37) % 500;
             beat.STLevel[c] = static_cast<int16_t>(phase < 90 ? (c % 3 == 0 ? 25 : -15 - phase % 7) : phase % 5);
@@ -36,7 +36,7 @@ void FillDay()
 
 void BM_STStatisticsOfADay(benchmark::State& state)
 {
-    FillDay();
+    STStatisticsFillDay();
     for (auto _ : state) {
         CHolterSTStatistics statistics;
         statistics.InitParam();

@@ -9,22 +9,22 @@
 
 namespace {
 
-constexpr int kDayBeats = 120000;
-constexpr int kRR = 92;  // 128 Hz: 83 bpm, about 24 hours
-constexpr int kRate = 128;
+constexpr int kStatisticsDayBeats = 120000;
+constexpr int kStatisticsRR = 92;  // 128 Hz: 83 bpm, about 24 hours
+constexpr int kStatisticsRate = 128;
 
-void FillDay()
+void StatisticsFillDay()
 {
     SRecordInfo record;
-    record.SampleRate = kRate;
+    record.SampleRate = kStatisticsRate;
     CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
     CHolterDataManager* store = CHolterDataManager::GetInstance();
     store->ClearQrsRst();
     store->ClearEventRst();
-    for (int i = 0; i < kDayBeats; ++i) {
+    for (int i = 0; i < kStatisticsDayBeats; ++i) {
         tagDecResult beat;
-        beat.R = (i + 1) * kRR;
-        beat.RR = kRR + (i % 5);
+        beat.R = (i + 1) * kStatisticsRR;
+        beat.RR = kStatisticsRR + (i % 5);
         beat.TemplateType = i % 9 == 0 ? TEMPLATE_V : TEMPLATE_N;
         beat.QT = 380 + i % 20;
         store->GetQrsRst()->AddKey(beat.R, beat);
@@ -34,8 +34,8 @@ void FillDay()
         for (int k = 0; k < 1000; ++k) {
             SPVCEvent event;
             event.Type = type;
-            event.Begin = (k * 120 + 1) * kRR;
-            event.End = event.Begin + 8 * kRR;
+            event.Begin = (k * 120 + 1) * kStatisticsRR;
+            event.End = event.Begin + 8 * kStatisticsRR;
             list.Add(event);
         }
         store->GetEventRst()->AddKey(type, list);
@@ -44,7 +44,7 @@ void FillDay()
 
 void BM_QRSStatisticsOfADay(benchmark::State& state)
 {
-    FillDay();
+    StatisticsFillDay();
     for (auto _ : state) {
         CHolterQRSStatistics statistics;
         statistics.InitParam();
@@ -55,7 +55,7 @@ BENCHMARK(BM_QRSStatisticsOfADay)->Unit(benchmark::kMillisecond);
 
 void BM_EventStatisticsOfADay(benchmark::State& state)
 {
-    FillDay();
+    StatisticsFillDay();
     CHolterQRSStatistics tables;
     tables.InitParam();
     tables.ExecuteStatistics();

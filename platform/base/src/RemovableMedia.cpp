@@ -60,7 +60,7 @@ bool DeviceAndMountPoint(std::string_view line, std::string& device, std::string
     return true;
 }
 
-std::string ReadSmallFile(const fs::path& file)
+std::string RemovableMediaReadSmallFile(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     std::string text;
@@ -103,7 +103,7 @@ bool IsRemovableDisk(const fs::path& disk)
 {
     if (disk.empty())
         return false;
-    const std::string flag = ReadSmallFile(disk / "removable");
+    const std::string flag = RemovableMediaReadSmallFile(disk / "removable");
     if (!flag.empty() && flag[0] == '1')
         return true;
     // SD and MMC cards in built-in readers report 0 but are cards all the same.

@@ -19,7 +19,7 @@ struct Family {
 
 constexpr Family kFamilies[] = {{"ttyUSB", 33}, {"ttyACM", 65}, {"ttyS", 1}};
 
-std::string ReadSmallFile(const std::filesystem::path& file) {
+std::string SerialPortsReadSmallFile(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::string text;
     std::getline(in, text);
@@ -41,9 +41,9 @@ void FillUsbIdentity(const std::filesystem::path& ttySysDir, SerialPortInfo& inf
     if (ec) return;
     for (int depth = 0; depth < 6 && !dev.empty() && dev != dev.root_path(); ++depth) {
         if (std::filesystem::exists(dev / "idVendor", ec)) {
-            info.usbVendor = ParseHex16(ReadSmallFile(dev / "idVendor"));
-            info.usbProduct = ParseHex16(ReadSmallFile(dev / "idProduct"));
-            info.usbSerial = ReadSmallFile(dev / "serial");
+            info.usbVendor = ParseHex16(SerialPortsReadSmallFile(dev / "idVendor"));
+            info.usbProduct = ParseHex16(SerialPortsReadSmallFile(dev / "idProduct"));
+            info.usbSerial = SerialPortsReadSmallFile(dev / "serial");
             return;
         }
         dev = dev.parent_path();
@@ -128,7 +128,7 @@ std::optional<std::vector<SerialPortInfo>> ListSerialPortsIn(const std::filesyst
         if (!std::filesystem::exists(it->path() / "device", linkError)) continue;
         // The legacy 8250 driver lists every possible ttyS; only those with a real port type count.
         if (name.rfind("ttyS", 0) == 0) {
-            const std::string type = ReadSmallFile(it->path() / "type");
+            const std::string type = SerialPortsReadSmallFile(it->path() / "type");
             if (type.empty() || type == "0") continue;
         }
         if (std::any_of(ports.begin(), ports.end(), [&](const SerialPortInfo& p) { return p.number == number; }))

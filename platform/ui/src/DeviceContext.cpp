@@ -30,7 +30,7 @@ int PixelsToHimetric(int pixels, int dpi) { return dpi ? int(std::llround(double
 
 namespace {
 
-struct State {
+struct DeviceContextState {
   LogPen pen;
   LogBrush brush;
   LogFont font;
@@ -75,8 +75,8 @@ struct DeviceContext::Impl {
   std::unique_ptr<QImage> bitmap;  // memory context
   int dpiX = 96, dpiY = 96;
   QPoint physicalOffset{0, 0};
-  State s;
-  std::vector<State> saved;
+  DeviceContextState s;
+  std::vector<DeviceContextState> saved;
 
   // Logical units per device pixel scale (signed) of the mapping.
   QTransform Mapping() const {
@@ -305,7 +305,7 @@ QImage* DeviceContext::Bitmap() { return d->bitmap.get(); }
 QImage DeviceContext::SelectBitmap(const QImage& bitmap) {
   if (!d->bitmap) return {};
   QImage previous = *d->bitmap;
-  const State state = d->s;
+  const DeviceContextState state = d->s;
   d->ownPainter->end();
   *d->bitmap = bitmap.convertToFormat(QImage::Format_RGB32);
   d->ownPainter->begin(d->bitmap.get());

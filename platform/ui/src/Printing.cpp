@@ -12,7 +12,7 @@ namespace platform::ui {
 
 namespace {
 
-PrinterSource& Source()
+PrinterSource& PrintingSource()
 {
     static PrinterSource source;
     return source;
@@ -22,8 +22,8 @@ PrinterSource& Source()
 
 PrinterSource SetPrinterSource(PrinterSource source)
 {
-    PrinterSource previous = std::move(Source());
-    Source() = std::move(source);
+    PrinterSource previous = std::move(PrintingSource());
+    PrintingSource() = std::move(source);
     return previous;
 }
 
@@ -45,8 +45,8 @@ std::unique_ptr<QPrinter> PdfPrinter(const char* fileName)
 
 std::unique_ptr<QPrinter> DefaultPrinter()
 {
-    if (Source())
-        return Source()();
+    if (PrintingSource())
+        return PrintingSource()();
     return DefaultPrinterOf(QPrinterInfo::defaultPrinter());
 }
 

@@ -6,13 +6,13 @@
 
 namespace {
 
-struct Row {
+struct HrvLabelsRow {
   const char* mean;
   const char* heartRate;
   const char* freqTitle;
 };
 // Rows 0 to 7 follow the language index; 8 is French, 9 English for Czech.
-const Row kRows[10] = {
+const HrvLabelsRow kRows[10] = {
     {"Mean", "HR", "频率(Hz)"},
     {"Mean", "HR", "Frequency(Hz)"},
     {"Mitt.", "HF", "Frequenz (Hz)"},
@@ -55,7 +55,7 @@ HrvLanguage SelectHrvLanguage(const QString& name) {
 }
 
 HrvWords HrvWordsFor(const HrvLanguage& language) {
-  const Row& row = kRows[std::clamp(language.labelRow, 0, 9)];
+  const HrvLabelsRow& row = kRows[std::clamp(language.labelRow, 0, 9)];
   const bool ru = language.index == 5;
   HrvWords w;
   w.mean = QString::fromUtf8(row.mean);

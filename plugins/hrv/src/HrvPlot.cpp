@@ -20,12 +20,12 @@ constexpr uint32_t kTopLeft = DT_LEFT | DT_TOP | DT_SINGLELINE;
 constexpr uint32_t kTopCentre = DT_CENTER | DT_TOP | DT_SINGLELINE;
 constexpr uint32_t kBottomRight = DT_RIGHT | DT_BOTTOM | DT_SINGLELINE;
 
-void Put(DeviceContext& dc, const QString& text, int left, int top, int right, int bottom, uint32_t format) {
+void HrvPlotPut(DeviceContext& dc, const QString& text, int left, int top, int right, int bottom, uint32_t format) {
   RECT r{left, top, right, bottom};
   dc.DrawText(text, r, format);
 }
 
-int Width(const RECT& r) { return r.right - r.left; }
+int HrvPlotWidth(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
 
 }  // namespace
@@ -74,7 +74,7 @@ LogFont CHrvPlot::BeginPanel(DeviceContext& dc, RECT r, int barHeight, const cha
   dc.SetBkMode(TRANSPARENT);
   Frame(dc, r, kPanel, kBorder);
   TitleBar(dc, RECT{r.left + f, r.top + f, r.right - f, r.top + barHeight});
-  Put(dc, Text(titleKey), r.left + 5 * f, r.top + f, r.right - f, r.top + barHeight, kLeft);
+  HrvPlotPut(dc, Text(titleKey), r.left + 5 * f, r.top + f, r.right - f, r.top + barHeight, kLeft);
   return oldFont;
 }
 
@@ -85,21 +85,21 @@ void CHrvPlot::DetrendPanel(DeviceContext& dc, RECT r) {
   dc.SetBkMode(TRANSPARENT);
   Frame(dc, r, kPlot, kBorder);
   TitleBar(dc, RECT{r.left + f, r.top + f, r.right - f, r.top + Height(r) / 8});
-  Put(dc, Text("ID_STR_DetrendMethod"), r.left + f + 10, r.top + f, r.right - f, r.top + Height(r) / 8, kLeft);
+  HrvPlotPut(dc, Text("ID_STR_DetrendMethod"), r.left + f + 10, r.top + f, r.right - f, r.top + Height(r) / 8, kLeft);
   dc.SelectFont(oldFont);
 }
 
 void CHrvPlot::RRPlot(DeviceContext& dc, RECT r, const short* series, int count, const QString& title, int order,
                       const int* trend, int trendCount, const QString& lengthText) {
   const int f = m_lineWidth;
-  const int u = Width(r) / 16;
+  const int u = HrvPlotWidth(r) / 16;
   const int v = Height(r) / 8;
   const LogFont oldFont = dc.SelectFont(Font(m_smallSize, false));
   dc.SetTextColor(m_textColour);
   dc.SetBkMode(TRANSPARENT);
   TitleBar(dc, RECT{r.left + f, r.top + f, r.right - f, r.top + v});
-  Put(dc, title, r.left + 10, r.top + f, r.right - f, r.top + v, kLeft);
-  if (order != -1) Put(dc, Text("ID_STR_DetrendMethod") + DetrendName(order), r.left, r.top + v, r.right, r.top + 2 * v, kCentre);
+  HrvPlotPut(dc, title, r.left + 10, r.top + f, r.right - f, r.top + v, kLeft);
+  if (order != -1) HrvPlotPut(dc, Text("ID_STR_DetrendMethod") + DetrendName(order), r.left, r.top + v, r.right, r.top + 2 * v, kCentre);
 
   const RECT plot{r.left + u, r.top + 2 * v, r.left + 16 * u, r.top + 7 * v};
   Frame(dc, plot, kPlot, kBorder);
@@ -110,7 +110,7 @@ void CHrvPlot::RRPlot(DeviceContext& dc, RECT r, const short* series, int count,
   // A constant series gets one 100 ms step above it, so the scale never divides by zero.
   const HrvAxis axis = StepAxis(series, count, 100);
   if (series && count > 0) {
-    const double sx = static_cast<double>(Width(plot)) / count;
+    const double sx = static_cast<double>(HrvPlotWidth(plot)) / count;
     const double sy = static_cast<double>(Height(plot)) / (axis.high - axis.low);
     auto curve = [&](auto value, int n, double step) {
       std::vector<POINT> points;
@@ -127,24 +127,24 @@ void CHrvPlot::RRPlot(DeviceContext& dc, RECT r, const short* series, int count,
     if (order >= 1 && order <= 3 && trend && trendCount > 0) {
       dc.SelectPen(LogPen{PS_SOLID, f / 2, RGB(255, 0, 0)});
       const int n = std::min(trendCount, CHrvana::kMaxIntervals);
-      curve([&](int i) { return static_cast<double>(trend[i]); }, n, static_cast<double>(Width(plot)) / n);
+      curve([&](int i) { return static_cast<double>(trend[i]); }, n, static_cast<double>(HrvPlotWidth(plot)) / n);
     }
     dc.SelectPen(oldPen);
   }
 
   const int m = dc.CurrentFont().Height / 15;
-  Put(dc, QString::number(axis.high), r.left, r.top + 2 * v, r.left + u, r.top + 3 * v, kTopRight);
-  Put(dc, QStringLiteral("RR(%1)").arg(m_words.ms), r.left, r.top + 4 * v, r.left + u, r.top + 5 * v, kRight);
-  Put(dc, QString::number(axis.low), r.left, r.top + 6 * v, r.left + u, r.top + 7 * v, kBottomRight);
-  Put(dc, QStringLiteral("00:00:00"), r.left + u, r.bottom - v + m, r.left + 4 * u, r.bottom, kTopLeft);
-  Put(dc, m_words.timeTitle, r.left + u, r.bottom - v + m, r.right, r.bottom, kTopCentre);
-  Put(dc, lengthText, r.right - 3 * u, r.bottom - v + m, r.right - 5 * m, r.bottom, kTopRight);
+  HrvPlotPut(dc, QString::number(axis.high), r.left, r.top + 2 * v, r.left + u, r.top + 3 * v, kTopRight);
+  HrvPlotPut(dc, QStringLiteral("RR(%1)").arg(m_words.ms), r.left, r.top + 4 * v, r.left + u, r.top + 5 * v, kRight);
+  HrvPlotPut(dc, QString::number(axis.low), r.left, r.top + 6 * v, r.left + u, r.top + 7 * v, kBottomRight);
+  HrvPlotPut(dc, QStringLiteral("00:00:00"), r.left + u, r.bottom - v + m, r.left + 4 * u, r.bottom, kTopLeft);
+  HrvPlotPut(dc, m_words.timeTitle, r.left + u, r.bottom - v + m, r.right, r.bottom, kTopCentre);
+  HrvPlotPut(dc, lengthText, r.right - 3 * u, r.bottom - v + m, r.right - 5 * m, r.bottom, kTopRight);
   dc.SelectFont(oldFont);
 }
 
 void CHrvPlot::TimeDomainPanel(DeviceContext& dc, RECT r, const HRV_parameter& p, const HIST_para& hist) {
   const int f = m_lineWidth;
-  const int t = Width(r) / 3;
+  const int t = HrvPlotWidth(r) / 3;
   const LogFont oldFont = dc.SelectFont(Font(m_smallSize, false));
   dc.SetTextColor(m_textColour);
   dc.SetBkMode(TRANSPARENT);
@@ -160,23 +160,23 @@ void CHrvPlot::TimeDomainPanel(DeviceContext& dc, RECT r, const HRV_parameter& p
 void CHrvPlot::Histogram(DeviceContext& dc, RECT r, const float* edges, const short* counts, int nbin, int step,
                          bool rr) {
   const int f = m_lineWidth;
-  const int g = Width(r) / 6;
+  const int g = HrvPlotWidth(r) / 6;
   const int h = Height(r) / 15;
-  if (rr) Put(dc, Text("ID_STR_Hist"), r.left + 5 * f, r.top, r.left + 5 * f + 5 * g, r.top + h, kLeft);
+  if (rr) HrvPlotPut(dc, Text("ID_STR_Hist"), r.left + 5 * f, r.top, r.left + 5 * f + 5 * g, r.top + h, kLeft);
   const RECT plot{r.left + 10, r.top + h + 10, r.left + 6 * g - 10, r.top + 14 * h + 10};
   Frame(dc, plot, kPlot, kBorder);
 
   const HrvAxis axis = StepAxis(edges, nbin, step);
-  const double sx = static_cast<double>(Width(plot) - 10 * f) / (axis.high - axis.low);
+  const double sx = static_cast<double>(HrvPlotWidth(plot) - 10 * f) / (axis.high - axis.low);
   int cmax = 0;
   for (int i = 0; i < nbin; ++i) cmax = std::max(cmax, static_cast<int>(counts[i]));
   const double sy = static_cast<double>(Height(plot) - (rr ? 5 : 2) * f) / (cmax + 10);
 
-  Put(dc, QString::number(axis.low), r.left + 10, r.top + 14 * h, r.left + 3 * g + 10, r.top + 15 * h, kLeft);
-  Put(dc, QString::number(axis.high), r.left + 3 * g, r.top + 14 * h, r.left + 6 * g - 10, r.top + 15 * h, kRight);
+  HrvPlotPut(dc, QString::number(axis.low), r.left + 10, r.top + 14 * h, r.left + 3 * g + 10, r.top + 15 * h, kLeft);
+  HrvPlotPut(dc, QString::number(axis.high), r.left + 3 * g, r.top + 14 * h, r.left + 6 * g - 10, r.top + 15 * h, kRight);
   const QString title = rr ? QStringLiteral("RR(%1)").arg(m_words.ms)
                            : QStringLiteral("%1(beats/%2)").arg(m_words.heartRate, m_words.minute);
-  Put(dc, title, r.left + 10, r.top + 14 * h + 10, r.left + 6 * g, r.top + 15 * h + 10, kCentre);
+  HrvPlotPut(dc, title, r.left + 10, r.top + 14 * h + 10, r.left + 6 * g, r.top + 15 * h + 10, kCentre);
 
   if (nbin <= 0) return;
   const LogBrush oldBrush = dc.SelectBrush(LogBrush{BS_SOLID, kBar});
@@ -192,15 +192,15 @@ void CHrvPlot::Histogram(DeviceContext& dc, RECT r, const float* edges, const sh
 
 void CHrvPlot::TimeDomainTable(DeviceContext& dc, RECT r, const HRV_parameter& p) {
   const int f = m_lineWidth;
-  const int u = Width(r) / 10;
+  const int u = HrvPlotWidth(r) / 10;
   const int h = Height(r) / 15;
   const int x0 = r.left + 20;
   Frame(dc, r, kPanel, kBorder);
   TitleBar(dc, RECT{r.left + f, r.top + f, r.right - f, r.top + h});
-  Put(dc, Text("ID_STR_TDAResult"), r.left + 20, r.top + f, r.right - f, r.top + h, kLeft);
-  Put(dc, Text("ID_STR_Para"), x0, r.top + h, x0 + 3 * u, r.top + 2 * h, kLeft);
-  Put(dc, Text("ID_STR_Unit"), x0 + 2 * u, r.top + h, x0 + 5 * u, r.top + 2 * h, kRight);
-  Put(dc, Text("ID_STR_Value"), x0 + 6 * u, r.top + h, x0 + 9 * u, r.top + 2 * h, kRight);
+  HrvPlotPut(dc, Text("ID_STR_TDAResult"), r.left + 20, r.top + f, r.right - f, r.top + h, kLeft);
+  HrvPlotPut(dc, Text("ID_STR_Para"), x0, r.top + h, x0 + 3 * u, r.top + 2 * h, kLeft);
+  HrvPlotPut(dc, Text("ID_STR_Unit"), x0 + 2 * u, r.top + h, x0 + 5 * u, r.top + 2 * h, kRight);
+  HrvPlotPut(dc, Text("ID_STR_Value"), x0 + 6 * u, r.top + h, x0 + 9 * u, r.top + 2 * h, kRight);
   const LogPen oldPen = dc.SelectPen(LogPen{PS_SOLID, f / 2, kBorder});
   dc.MoveTo(r.left + 10, r.top + 2 * h);
   dc.LineTo(r.right - 10, r.top + 2 * h);
@@ -226,9 +226,9 @@ void CHrvPlot::TimeDomainTable(DeviceContext& dc, RECT r, const HRV_parameter& p
   };
   for (int row = 0; row < 12; ++row) {
     const int top = r.top + (row + 2) * h + 10;
-    Put(dc, rows[row][0], x0, top, x0 + 3 * u, top + h, kLeft);
-    Put(dc, rows[row][1], x0 + 2 * u, top, x0 + 5 * u, top + h, kRight);
-    Put(dc, rows[row][2], x0 + 6 * u, top, x0 + 9 * u, top + h, kRight);
+    HrvPlotPut(dc, rows[row][0], x0, top, x0 + 3 * u, top + h, kLeft);
+    HrvPlotPut(dc, rows[row][1], x0 + 2 * u, top, x0 + 5 * u, top + h, kRight);
+    HrvPlotPut(dc, rows[row][2], x0 + 6 * u, top, x0 + 9 * u, top + h, kRight);
   }
 }
 
@@ -237,10 +237,10 @@ void CHrvPlot::FrequencyDomainPanel(DeviceContext& dc, RECT r, const HRV_paramet
   const int e = Height(r) / 16;
   const LogFont oldFont = BeginPanel(dc, r, e, "ID_STR_FDAResult");
   LogPen oldPen = dc.SelectPen(LogPen{PS_SOLID, 1, kBorder});
-  dc.MoveTo(r.left + Width(r) / 2, r.top + e);
-  dc.LineTo(r.left + Width(r) / 2, r.bottom);
+  dc.MoveTo(r.left + HrvPlotWidth(r) / 2, r.top + e);
+  dc.LineTo(r.left + HrvPlotWidth(r) / 2, r.bottom);
   dc.SelectPen(oldPen);
-  const int half = (Width(r) / 28) * 14;
+  const int half = (HrvPlotWidth(r) / 28) * 14;
   Spectrum(dc, RECT{r.left, r.top + e, r.left + half, r.top + 11 * e}, freq, welch, false);
   SpectralTable(dc, RECT{r.left, r.top + 11 * e, r.left + half, r.top + 16 * e}, &p.fftTP);
   Spectrum(dc, RECT{r.left + half, r.top + e, r.left + 2 * half, r.top + 11 * e}, freq, ar, true);
@@ -250,11 +250,11 @@ void CHrvPlot::FrequencyDomainPanel(DeviceContext& dc, RECT r, const HRV_paramet
 
 void CHrvPlot::Spectrum(DeviceContext& dc, RECT r, const float* freq, const float* psd, bool ar) {
   const int f = m_lineWidth;
-  const int u = Width(r) / (ar ? 22 : 21);
+  const int u = HrvPlotWidth(r) / (ar ? 22 : 21);
   const int first = ar ? 5 : 4;
   const int v = Height(r) / 10;
   const int plotColumn = first * u;
-  Put(dc, Text(ar ? "ID_STR_ARMSA" : "ID_STR_FFTSA"), r.left, r.top, r.right, r.top + v, kCentre);
+  HrvPlotPut(dc, Text(ar ? "ID_STR_ARMSA" : "ID_STR_FFTSA"), r.left, r.top, r.right, r.top + v, kCentre);
   const RECT plot{r.left + plotColumn, r.top + v, r.left + plotColumn + 16 * u, r.top + 8 * v};
   Frame(dc, plot, kPlot, kBorder);
 
@@ -266,7 +266,7 @@ void CHrvPlot::Spectrum(DeviceContext& dc, RECT r, const float* freq, const floa
     fmax = std::max(fmax, freq[i]);
   }
   // An all-zero spectrum or a flat axis still gets a scale.
-  const double sx = fmax > fmin ? Width(plot) / static_cast<double>(fmax - fmin) : 0.0;
+  const double sx = fmax > fmin ? HrvPlotWidth(plot) / static_cast<double>(fmax - fmin) : 0.0;
   const int ymax = SpectrumTop(psd, kPoints);
   const double sy = static_cast<double>(Height(plot) - 5) / ymax;
 
@@ -292,33 +292,33 @@ void CHrvPlot::Spectrum(DeviceContext& dc, RECT r, const float* freq, const floa
   dc.SelectPen(oldPen);
 
   const int m = dc.CurrentFont().Height / 15;
-  Put(dc, QString::number(ymax), r.left, r.top + v, r.left + plotColumn - m, r.top + 2 * v, kTopRight);
-  Put(dc, QStringLiteral("PSD"), r.left, r.top + 4 * v, r.left + plotColumn, r.top + 5 * v, kTopCentre);
-  Put(dc, QStringLiteral("(%1*%1/%2)").arg(m_words.ms, m_words.hz), r.left, r.top + 5 * v, r.left + plotColumn,
+  HrvPlotPut(dc, QString::number(ymax), r.left, r.top + v, r.left + plotColumn - m, r.top + 2 * v, kTopRight);
+  HrvPlotPut(dc, QStringLiteral("PSD"), r.left, r.top + 4 * v, r.left + plotColumn, r.top + 5 * v, kTopCentre);
+  HrvPlotPut(dc, QStringLiteral("(%1*%1/%2)").arg(m_words.ms, m_words.hz), r.left, r.top + 5 * v, r.left + plotColumn,
       r.top + 6 * v, kTopCentre);
-  Put(dc, QStringLiteral("0"), r.left, r.top + 7 * v, r.left + plotColumn - m, r.top + 8 * v, kBottomRight);
+  HrvPlotPut(dc, QStringLiteral("0"), r.left, r.top + 7 * v, r.left + plotColumn - m, r.top + 8 * v, kBottomRight);
   static const char* const kLabels[] = {"0", "0.1", "0.2", "0.3", "0.4"};
   for (int k = 0; k < 5; ++k) {
     const int column = (first + 3 * k) * u;
-    Put(dc, QString::fromLatin1(kLabels[k]), r.left + column, r.top + 8 * v + m, r.left + column + 3 * u,
+    HrvPlotPut(dc, QString::fromLatin1(kLabels[k]), r.left + column, r.top + 8 * v + m, r.left + column + 3 * u,
         r.top + 9 * v, kTopLeft);
   }
   const int last = (first + 15) * u;
-  Put(dc, QStringLiteral("0.5"), r.left + last, r.top + 8 * v + m, r.left + last + 2 * u, r.top + 9 * v, kTopCentre);
-  Put(dc, m_words.freqTitle, r.left, r.top + 9 * v, r.right, r.top + 10 * v, kTopCentre);
+  HrvPlotPut(dc, QStringLiteral("0.5"), r.left + last, r.top + 8 * v + m, r.left + last + 2 * u, r.top + 9 * v, kTopCentre);
+  HrvPlotPut(dc, m_words.freqTitle, r.left, r.top + 9 * v, r.right, r.top + 10 * v, kTopCentre);
 }
 
 void CHrvPlot::SpectralTable(DeviceContext& dc, RECT r, const float* values) {
   const int f = m_lineWidth;
-  const int c = Width(r) / 8;
+  const int c = HrvPlotWidth(r) / 8;
   const int m = Height(r) / 5;
-  const int x0 = r.left + Width(r) / 16;
+  const int x0 = r.left + HrvPlotWidth(r) / 16;
   const LogPen oldPen = dc.SelectPen(LogPen{PS_SOLID, f / 2, kBorder});
-  dc.MoveTo(r.left + Width(r) / 2, r.top + 10);
-  dc.LineTo(r.left + Width(r) / 2, r.bottom - 10);
+  dc.MoveTo(r.left + HrvPlotWidth(r) / 2, r.top + 10);
+  dc.LineTo(r.left + HrvPlotWidth(r) / 2, r.bottom - 10);
   dc.SelectPen(oldPen);
   auto cell = [&](int row, int k, const QString& text, uint32_t format) {
-    Put(dc, text, x0 + k * c, r.top + row * m, x0 + (k + 1) * c, r.top + (row + 1) * m, format);
+    HrvPlotPut(dc, text, x0 + k * c, r.top + row * m, x0 + (k + 1) * c, r.top + (row + 1) * m, format);
   };
   auto num = [](float value) { return QString::asprintf("%.2f", static_cast<double>(value)); };
   static const char* const kBands[] = {"TP", "VLF", "LF", "HF"};
@@ -367,10 +367,10 @@ void CHrvPlot::NonlinearTable(DeviceContext& dc, RECT r, const HRV_parameter& p)
   };
   for (int row = 0; row < 11; ++row) {
     RECT cell{box.left + 30, box.top + row * h, box.right - 60, box.top + (row + 1) * h};
-    Put(dc, rows[row][0], cell.left, cell.top, cell.right, cell.bottom, kLeft);
-    if (!rows[row][1].isEmpty()) Put(dc, rows[row][1], cell.left, cell.top, cell.right, cell.bottom, kRight);
+    HrvPlotPut(dc, rows[row][0], cell.left, cell.top, cell.right, cell.bottom, kLeft);
+    if (!rows[row][1].isEmpty()) HrvPlotPut(dc, rows[row][1], cell.left, cell.top, cell.right, cell.bottom, kRight);
     if (!rows[row][2].isEmpty()) {
-      Put(dc, rows[row][2], cell.left, cell.top, cell.right - Width(cell) / 3, cell.bottom, kRight);
+      HrvPlotPut(dc, rows[row][2], cell.left, cell.top, cell.right - HrvPlotWidth(cell) / 3, cell.bottom, kRight);
     }
   }
   dc.SelectFont(oldFont);
@@ -378,7 +378,7 @@ void CHrvPlot::NonlinearTable(DeviceContext& dc, RECT r, const HRV_parameter& p)
 
 void CHrvPlot::NonlinearPanel(DeviceContext& dc, RECT r, const HRV_parameter& p, const DFA_para& dfa, const short* x,
                               const short* y, int pairs) {
-  const int t = Width(r) / 3;
+  const int t = HrvPlotWidth(r) / 3;
   const int h = Height(r) / 15;
   const LogFont oldFont = BeginPanel(dc, r, h, "ID_STR_NLAResult");
   PoincarePlot(dc, RECT{r.left, r.top + h, r.right - 2 * t, r.bottom}, p, x, y, pairs);
@@ -390,19 +390,19 @@ void CHrvPlot::NonlinearPanel(DeviceContext& dc, RECT r, const HRV_parameter& p,
 void CHrvPlot::PoincarePlot(DeviceContext& dc, RECT r, const HRV_parameter& p, const short* xs, const short* ys,
                             int pairs) {
   const int f = m_lineWidth;
-  const int u = Width(r) / 17;
+  const int u = HrvPlotWidth(r) / 17;
   const int h = Height(r) / 15;
   const int x0 = r.left + 2 * f;
   const int y0 = r.top + 2 * f;
   Frame(dc, RECT{x0, y0, r.right - f, r.bottom - 5 * f}, kPanel, kBorder);
-  Put(dc, Text("ID_STR_PPA"), x0, y0, r.right - f, y0 + h, kCentre);
+  HrvPlotPut(dc, Text("ID_STR_PPA"), x0, y0, r.right - f, y0 + h, kCentre);
   const RECT plot{x0 + 4 * u, y0 + h, x0 + 16 * u, y0 + 9 * h};
   Frame(dc, plot, kPlot, kBorder);
 
   const int n = (xs && ys) ? std::clamp(pairs, 0, 900) : 0;
   const HrvAxis ax = PoincareAxis(xs, n);
   const HrvAxis ay = PoincareAxis(ys, n);
-  const double sx = static_cast<double>(Width(plot)) / (ax.high - ax.low);
+  const double sx = static_cast<double>(HrvPlotWidth(plot)) / (ax.high - ax.low);
   const double sy = static_cast<double>(Height(plot)) / (ay.high - ay.low);
   int64_t sumX = 0;
   int64_t sumY = 0;
@@ -462,36 +462,36 @@ void CHrvPlot::PoincarePlot(DeviceContext& dc, RECT r, const HRV_parameter& p, c
   dc.SelectBrush(oldBrush);
 
   const int m = dc.CurrentFont().Height / 15;
-  Put(dc, QStringLiteral("SD2"), cx + 2 * u, cy - 2 * h, cx + 5 * u, cy + h, kLeft);
-  Put(dc, QStringLiteral("SD1"), cx - u, cy - 3 * h, cx + 3 * u, cy, kLeft);
-  Put(dc, QString::number(ay.high), x0, y0 + h, x0 + 4 * u - m, y0 + 2 * h, kTopRight);
-  Put(dc, QStringLiteral("RR(n+1)"), x0, y0 + 4 * h, x0 + 4 * u - m, y0 + 5 * h, kRight);
-  Put(dc, QString::number(ay.low), x0, y0 + 8 * h, x0 + 4 * u - m, y0 + 9 * h, kBottomRight);
-  Put(dc, QString::number(ax.low), x0 + 4 * u, y0 + 9 * h + m, x0 + 7 * u, y0 + 10 * h, kTopLeft);
-  Put(dc, QString::number(ax.high), x0 + 13 * u, y0 + 9 * h + m, x0 + 16 * u, y0 + 10 * h, kTopRight);
-  Put(dc, QStringLiteral("RR(n)"), x0 + 4 * u, y0 + 9 * h, x0 + 16 * u, y0 + 10 * h, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+  HrvPlotPut(dc, QStringLiteral("SD2"), cx + 2 * u, cy - 2 * h, cx + 5 * u, cy + h, kLeft);
+  HrvPlotPut(dc, QStringLiteral("SD1"), cx - u, cy - 3 * h, cx + 3 * u, cy, kLeft);
+  HrvPlotPut(dc, QString::number(ay.high), x0, y0 + h, x0 + 4 * u - m, y0 + 2 * h, kTopRight);
+  HrvPlotPut(dc, QStringLiteral("RR(n+1)"), x0, y0 + 4 * h, x0 + 4 * u - m, y0 + 5 * h, kRight);
+  HrvPlotPut(dc, QString::number(ay.low), x0, y0 + 8 * h, x0 + 4 * u - m, y0 + 9 * h, kBottomRight);
+  HrvPlotPut(dc, QString::number(ax.low), x0 + 4 * u, y0 + 9 * h + m, x0 + 7 * u, y0 + 10 * h, kTopLeft);
+  HrvPlotPut(dc, QString::number(ax.high), x0 + 13 * u, y0 + 9 * h + m, x0 + 16 * u, y0 + 10 * h, kTopRight);
+  HrvPlotPut(dc, QStringLiteral("RR(n)"), x0 + 4 * u, y0 + 9 * h, x0 + 16 * u, y0 + 10 * h, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
   const QString ms = QStringLiteral("(%1)").arg(m_words.ms);
   const QString rows[3][3] = {{QStringLiteral("SD1"), QString::asprintf("%.2f", static_cast<double>(p.SD1)), ms},
                               {QStringLiteral("SD2"), QString::asprintf("%.2f", static_cast<double>(p.SD2)), ms},
                               {QStringLiteral("Parea"), QString::asprintf("%.2f", static_cast<double>(p.Parea)), {}}};
   for (int k = 0; k < 3; ++k) {
     const int top = y0 + (11 + k) * h;
-    Put(dc, rows[k][0], x0 + 4 * u, top, x0 + 8 * u, top + h, kLeft);
-    Put(dc, rows[k][1], x0 + 7 * u, top, x0 + 11 * u, top + h, kRight);
-    Put(dc, rows[k][2], x0 + 12 * u, top, x0 + 16 * u, top + h, kRight);
+    HrvPlotPut(dc, rows[k][0], x0 + 4 * u, top, x0 + 8 * u, top + h, kLeft);
+    HrvPlotPut(dc, rows[k][1], x0 + 7 * u, top, x0 + 11 * u, top + h, kRight);
+    HrvPlotPut(dc, rows[k][2], x0 + 12 * u, top, x0 + 16 * u, top + h, kRight);
   }
 }
 
 void CHrvPlot::DfaPlot(DeviceContext& dc, RECT r, const HRV_parameter& p, const DFA_para& dfa) {
   const int f = m_lineWidth;
-  const int u = Width(r) / 17;
+  const int u = HrvPlotWidth(r) / 17;
   const int h = Height(r) / 15;
   const int x0 = r.left + f;
   const int y0 = r.top + 2 * f;
   const int x1 = r.right - f;
   const int y1 = r.bottom - 5 * f;
   Frame(dc, RECT{x0, y0, x1, y1}, kPanel, kBorder);
-  Put(dc, Text("ID_STR_DFA"), x0, y0, x1, y0 + h, kCentre);
+  HrvPlotPut(dc, Text("ID_STR_DFA"), x0, y0, x1, y0 + h, kCentre);
   const RECT plot{x0 + 4 * u, y0 + h, x0 + 16 * u, y0 + 9 * h};
   Frame(dc, plot, kPlot, kBorder);
 
@@ -518,7 +518,7 @@ void CHrvPlot::DfaPlot(DeviceContext& dc, RECT r, const HRV_parameter& p, const 
   xmax += 0.1;
   ymin -= 0.1;
   ymax += 0.1;
-  const double sx = Width(plot) / (xmax - xmin);
+  const double sx = HrvPlotWidth(plot) / (xmax - xmin);
   const double sy = Height(plot) / (ymax - ymin);
   auto px = [&](double v) { return static_cast<int>(plot.left + (v - xmin) * sx); };
   auto py = [&](double v) { return static_cast<int>(plot.bottom - (v - ymin) * sy); };
@@ -538,7 +538,7 @@ void CHrvPlot::DfaPlot(DeviceContext& dc, RECT r, const HRV_parameter& p, const 
     const int ex = px(xs[n - 1]);
     const int ey = py(last);
     dc.LineTo(ex, ey);
-    Put(dc, QString::fromLatin1(name), ex - 2 * u, ey, ex, ey + h, format);
+    HrvPlotPut(dc, QString::fromLatin1(name), ex - 2 * u, ey, ex, ey + h, format);
   };
   fit(dfa.logN1, n1, dfa.fit1First, dfa.fit1Last, RGB(255, 0, 0), f / 2, "r1", DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
   fit(dfa.logN2, n2, dfa.fit2First, dfa.fit2Last, RGB(0, 255, 0), 2, "r2", kLeft);
@@ -547,17 +547,17 @@ void CHrvPlot::DfaPlot(DeviceContext& dc, RECT r, const HRV_parameter& p, const 
 
   const int m = dc.CurrentFont().Height / 15;
   auto one = [](double v) { return QString::asprintf("%.1f", v); };
-  Put(dc, one(ymax), x0, y0 + h, x0 + 4 * u - m, y0 + 2 * h, kTopRight);
-  Put(dc, QStringLiteral("ln(F(n))"), x0, y0 + 4 * h, x0 + 4 * u - m, y0 + 5 * h, kRight);
-  Put(dc, one(ymin), x0, y0 + 8 * h, x0 + 4 * u - m, y0 + 9 * h, kBottomRight);
-  Put(dc, one(xmin), x0 + 4 * u, y0 + 9 * h + m, x0 + 7 * u, y0 + 10 * h, kTopLeft);
-  Put(dc, one(xmax), x0 + 13 * u, y0 + 9 * h + m, x0 + 16 * u, y0 + 10 * h, kTopRight);
-  Put(dc, QStringLiteral("ln(n)(beats)"), x0 + 4 * u, y0 + 9 * h, x0 + 16 * u, y0 + 10 * h,
+  HrvPlotPut(dc, one(ymax), x0, y0 + h, x0 + 4 * u - m, y0 + 2 * h, kTopRight);
+  HrvPlotPut(dc, QStringLiteral("ln(F(n))"), x0, y0 + 4 * h, x0 + 4 * u - m, y0 + 5 * h, kRight);
+  HrvPlotPut(dc, one(ymin), x0, y0 + 8 * h, x0 + 4 * u - m, y0 + 9 * h, kBottomRight);
+  HrvPlotPut(dc, one(xmin), x0 + 4 * u, y0 + 9 * h + m, x0 + 7 * u, y0 + 10 * h, kTopLeft);
+  HrvPlotPut(dc, one(xmax), x0 + 13 * u, y0 + 9 * h + m, x0 + 16 * u, y0 + 10 * h, kTopRight);
+  HrvPlotPut(dc, QStringLiteral("ln(n)(beats)"), x0 + 4 * u, y0 + 9 * h, x0 + 16 * u, y0 + 10 * h,
       DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
-  Put(dc, QStringLiteral("DFA:alpha1"), x0 + 6 * u, y0 + 11 * h, x0 + 11 * u, y0 + 12 * h, kLeft);
-  Put(dc, QString::asprintf("%f", static_cast<double>(p.alpha1)), x0 + 11 * u, y0 + 11 * h, x0 + 16 * u, y0 + 12 * h,
+  HrvPlotPut(dc, QStringLiteral("DFA:alpha1"), x0 + 6 * u, y0 + 11 * h, x0 + 11 * u, y0 + 12 * h, kLeft);
+  HrvPlotPut(dc, QString::asprintf("%f", static_cast<double>(p.alpha1)), x0 + 11 * u, y0 + 11 * h, x0 + 16 * u, y0 + 12 * h,
       kLeft);
-  Put(dc, QStringLiteral("DFA:alpha2"), x0 + 6 * u, y0 + 12 * h, x0 + 11 * u, y0 + 13 * h, kLeft);
-  Put(dc, QString::asprintf("%f", static_cast<double>(p.alpha2)), x0 + 11 * u, y0 + 12 * h, x0 + 16 * u, y0 + 13 * h,
+  HrvPlotPut(dc, QStringLiteral("DFA:alpha2"), x0 + 6 * u, y0 + 12 * h, x0 + 11 * u, y0 + 13 * h, kLeft);
+  HrvPlotPut(dc, QString::asprintf("%f", static_cast<double>(p.alpha2)), x0 + 11 * u, y0 + 12 * h, x0 + 16 * u, y0 + 13 * h,
       kLeft);
 }

@@ -21,7 +21,7 @@ namespace {
 constexpr uint32_t kMeasureWrapped = DT_LEFT | DT_TOP | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_CALCRECT;
 constexpr uint32_t kMeasureLine = DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT;
 
-int Width(const RECT& r) { return r.right - r.left; }
+int HrvReportWidth(const RECT& r) { return r.right - r.left; }
 
 // Line breaks as the device context's text layout takes them.
 QString Lines(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'); }
@@ -80,11 +80,11 @@ public:
     while (text.startsWith(QLatin1Char(' '))) text.remove(0, 1);
     RECT measure = p;
     int height = dc_.DrawText(text, measure, kMeasureLine);
-    if (Width(measure) > Width(p) - 2 * barcodeWidth) {
+    if (HrvReportWidth(measure) > HrvReportWidth(p) - 2 * barcodeWidth) {
       RECT narrow{p.left + barcodeWidth, p.top, p.right - barcodeWidth, p.bottom};
       RECT hospital = narrow;
       dc_.DrawText(in_.hospitalName, hospital, kMeasureLine);
-      if (Width(hospital) <= Width(narrow)) text = in_.hospitalName + QStringLiteral("\r\n") + printTitle;
+      if (HrvReportWidth(hospital) <= HrvReportWidth(narrow)) text = in_.hospitalName + QStringLiteral("\r\n") + printTitle;
       height = dc_.DrawText(Lines(text), narrow, DT_CENTER | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
     } else {
       RECT line{p.left, p.top, p.right, p.top + height};
@@ -129,7 +129,7 @@ public:
 
   int PatientTable(RECT p) {
     const LogFont old = dc_.SelectFont(middle_);
-    const int u = Width(p) / 21;
+    const int u = HrvReportWidth(p) / 21;
     const unsigned char* rec = in_.record;
     const uint8_t sex = rec ? rec[hrvrec::kSex] : 0;
     const int age = rec ? rec[hrvrec::kAge] : 0;
@@ -211,7 +211,7 @@ public:
     RECT measured = text;
     dc_.DrawText(Lines(in_.conclusion), measured, DT_LEFT | DT_TOP | DT_NOPREFIX | DT_CALCRECT);
     dc_.DrawText(Lines(in_.conclusion), text, DT_LEFT | DT_TOP | DT_NOPREFIX);
-    const int left = std::max(inner.right - Width(p) / 3, measured.right + 30);
+    const int left = std::max(inner.right - HrvReportWidth(p) / 3, measured.right + 30);
     RECT sign{left, inner.top, inner.right, inner.bottom};
     dc_.DrawText(Text("ID_STR_DocSign") + in_.signature, sign, DT_LEFT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
     dc_.SelectFont(old);

@@ -11,7 +11,7 @@ namespace records {
 
 namespace {
 
-constexpr uint64_t kEcgRecordSize = 2466980;
+constexpr uint64_t kAnalysisRecordEcgSize = 2466980;
 constexpr uint64_t kRrRecordSize = 612968;
 constexpr uint64_t kFixedAreasEnd = 1794;  // patient and wave areas
 constexpr uint64_t kRhythmSlots = 300000;
@@ -41,7 +41,7 @@ void BuildAnalysisRecord(uint8_t* r, const SEcgRecordHeader& header, const tagEC
     const uint32_t type = header.RecordType;
     if (type == EcgRecordType_Ecg) {
         Put<uint32_t>(r, 0, kEcgMarkEcg);
-        Put<uint32_t>(r, 4, static_cast<uint32_t>(kEcgRecordSize));
+        Put<uint32_t>(r, 4, static_cast<uint32_t>(kAnalysisRecordEcgSize));
     } else if (type == EcgRecordType_Rr) {
         Put<uint32_t>(r, 0, kEcgMarkRr);
         Put<uint32_t>(r, 4, static_cast<uint32_t>(kRrRecordSize));

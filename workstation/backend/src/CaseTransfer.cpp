@@ -24,7 +24,7 @@ namespace {
 // The watchers look at their transfers this often, so that the manager can stop them.
 constexpr int kWatchSliceMs = 200;
 
-bool EndsWithNoCase(std::u16string_view text, std::u16string_view end)
+bool CaseTransferEndsWithNoCase(std::u16string_view text, std::u16string_view end)
 {
     if (text.size() < end.size())
         return false;
@@ -56,7 +56,7 @@ bool SameDigest(const std::string& file, const std::u16string& listed)
     return true;
 }
 
-fs::path PathOf(const std::u16string& text)
+fs::path CaseTransferPathOf(const std::u16string& text)
 {
     return fs::path(platform::Utf16ToUtf8(text));
 }
@@ -71,7 +71,7 @@ int LongTermFileType(std::u16string_view name)
         {u".SD", 104},        {u".Evt", 105},    {u".Act", 106}, {u".ZVlp", 107},
     };
     for (const auto& [ending, type] : kTypes)
-        if (EndsWithNoCase(name, ending))
+        if (CaseTransferEndsWithNoCase(name, ending))
             return type;
     return 0;
 }
@@ -85,7 +85,7 @@ int ListCaseArchives(const fs::path& workFolder, const std::u16string& appId, st
 {
     if (!IsPlainFileName(appId))
         return 1;
-    const fs::path folder = workFolder / "Holter File" / PathOf(appId);
+    const fs::path folder = workFolder / "Holter File" / CaseTransferPathOf(appId);
     std::vector<std::u16string> paths;
     ListFolderFiles(platform::Utf8ToUtf16(folder.string()), paths);
     for (const std::u16string& path : paths)
@@ -293,7 +293,7 @@ LongTermOpen OpenNetworkLongTermCase(const ECGCheckListEx& row, tagECGPatient& p
     job.leadType = freshSet.LeadType;
     job.sampleRate = freshSet.SampleRate;
     job.state = static_cast<int>(fresh.State);
-    const fs::path folder = workFolder / "Holter File" / PathOf(appId);
+    const fs::path folder = workFolder / "Holter File" / CaseTransferPathOf(appId);
     std::error_code error;
     fs::create_directories(folder, error);
     for (const tagFileInfo& entry : downloads) {
@@ -303,13 +303,13 @@ LongTermOpen OpenNetworkLongTermCase(const ECGCheckListEx& row, tagECGPatient& p
         file.fileType = entry.FileKind;
         file.digest = entry.md5;
         file.url = entry.url;
-        file.localPath = folder / PathOf(entry.filename);
-        file.partPath = folder / PathOf(entry.filename + u".part");
+        file.localPath = folder / CaseTransferPathOf(entry.filename);
+        file.partPath = folder / CaseTransferPathOf(entry.filename + u".part");
         job.files.push_back(std::move(file));
     }
     // The old results archive goes once the new files are in place (unless a new file replaces it).
     for (const tagFileInfo& archive : archives) {
-        const fs::path path = PathOf(archive.LocalPath);
+        const fs::path path = CaseTransferPathOf(archive.LocalPath);
         if (archive.LocalPath.find(u"DATRst.zip") == std::u16string::npos || !fs::exists(path))
             continue;
         const bool replaced = std::any_of(job.files.begin(), job.files.end(),

@@ -50,7 +50,7 @@ std::size_t CollectBody(char* data, std::size_t size, std::size_t count, void* u
     return bytes;
 }
 
-bool EndsWithNoCase(std::u16string_view text, std::u16string_view ending)
+bool FileServerSyncEndsWithNoCase(std::u16string_view text, std::u16string_view ending)
 {
     if (text.size() < ending.size())
         return false;
@@ -58,7 +58,7 @@ bool EndsWithNoCase(std::u16string_view text, std::u16string_view ending)
                                   platform::Utf16ToUtf8(ending));
 }
 
-fs::path PathOf(const std::u16string& text)
+fs::path FileServerSyncPathOf(const std::u16string& text)
 {
     return fs::path(platform::Utf16ToUtf8(text));
 }
@@ -78,12 +78,12 @@ void UnpackArchive(const std::u16string& archive, const std::u16string& appId, C
     const std::size_t zip = archive.find(u".zip");
     const std::u16string target = zip == std::u16string::npos ? archive : archive.substr(0, zip);
     // The analysis results are opened by the module from their archive.
-    if (EndsWithNoCase(target, u".DATRst"))
+    if (FileServerSyncEndsWithNoCase(target, u".DATRst"))
         return;
     if (bridge.HolterIsDecompressComplete(archive, target) == 1)
         return;
     bridge.HolterDecompression(archive, target, 0);
-    if (!EndsWithNoCase(target, u".SD"))
+    if (!FileServerSyncEndsWithNoCase(target, u".SD"))
         return;
     ECGCheckListEx row{};
     tagECGPatient patient{};
@@ -191,7 +191,7 @@ int SyncFileServer(const ECGCheckListEx& row, int hospitalId, int doctorId, cons
             if (server.filename.empty() || local.LocalPath.find(server.filename) == std::u16string::npos)
                 continue;
             matched = true;
-            const std::string digest = GetFileDigest(PathOf(local.LocalPath));
+            const std::string digest = GetFileDigest(FileServerSyncPathOf(local.LocalPath));
             if (digest.empty() || !platform::EqualsNoCase(digest, platform::Utf16ToUtf8(server.md5))) {
                 downloads.push_back(DownloadEntry(server, local.LocalPath));
                 result = kSyncFetch;

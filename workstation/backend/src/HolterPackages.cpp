@@ -28,25 +28,25 @@ constexpr int16_t kStoredSampleRate = 128;  // samples a second
 // Result of ExportAbpCaseList when nothing reached the export folder.
 constexpr int kAbpExportNotDone = 1;
 
-fs::path PathOf(std::u16string_view text)
+fs::path HolterPackagesPathOf(std::u16string_view text)
 {
     return fs::path(platform::Utf16ToUtf8(text));
 }
 
 template <std::size_t N>
-void SetField(char16_t (&field)[N], std::u16string_view text)
+void HolterPackagesSetField(char16_t (&field)[N], std::u16string_view text)
 {
     std::memset(field, 0, sizeof field);
     std::copy_n(text.begin(), std::min(text.size(), N - 1), field);
 }
 
 template <std::size_t N>
-std::u16string FieldText(const char16_t (&field)[N])
+std::u16string HolterPackagesFieldText(const char16_t (&field)[N])
 {
     return std::u16string(field, platform::FieldLength(field, N));
 }
 
-bool EndsWithNoCase(const std::u16string& text, std::u16string_view ending)
+bool HolterPackagesEndsWithNoCase(const std::u16string& text, std::u16string_view ending)
 {
     if (text.size() < ending.size())
         return false;
@@ -66,7 +66,7 @@ int HolterFileType(const std::u16string& path)
         {u".ZVlp", kHolterFileLatePotentials},
     };
     for (const Ending& e : kEndings)
-        if (EndsWithNoCase(path, e.ending))
+        if (HolterPackagesEndsWithNoCase(path, e.ending))
             return e.type;
     return 0;
 }
@@ -121,7 +121,7 @@ int ListHolterCaseFiles(const fs::path& workFolder, const std::u16string& appId,
 {
     if (!IsPlainFileName(appId))
         return 1;
-    const fs::path folder = workFolder / "Holter File" / PathOf(appId);
+    const fs::path folder = workFolder / "Holter File" / HolterPackagesPathOf(appId);
     std::vector<std::u16string> paths;
     ListFolderFiles(platform::Utf8ToUtf16(folder.string()), paths);
     for (const std::u16string& path : paths) {
@@ -161,10 +161,10 @@ int CItHolter::ImportHolterBackups(const std::vector<std::u16string>& packagePat
     int failed = 0;
     for (std::size_t i = 0; i < cases; ++i) {
         tagECGCheckList& checkList = checkLists[i];
-        SetField(checkList.AdviceDept, user.DepartmentName);
-        SetField(checkList.AdviceDoctor, user.RealName);
-        SetField(checkList.CollectDoctor, user.RealName);
-        SetField(checkList.ReportDoctor, user.RealName);
+        HolterPackagesSetField(checkList.AdviceDept, user.DepartmentName);
+        HolterPackagesSetField(checkList.AdviceDoctor, user.RealName);
+        HolterPackagesSetField(checkList.CollectDoctor, user.RealName);
+        HolterPackagesSetField(checkList.ReportDoctor, user.RealName);
         checkList.CheckItem = kLongTermCheckItem;
         flags[i] += kImportedFieldFlag;
 
@@ -174,7 +174,7 @@ int CItHolter::ImportHolterBackups(const std::vector<std::u16string>& packagePat
             ++failed;
             continue;
         }
-        SetField(checkList.ApplicationId, id);
+        HolterPackagesSetField(checkList.ApplicationId, id);
 
         std::vector<std::u16string> names{id};
         // The module does not say which package a case came from: one case per package is the
@@ -201,8 +201,8 @@ int CItHolter::ImportHolterBackups(const std::vector<std::u16string>& packagePat
         if (lastUpload != kRequestOk) {
             Requests().SaveLocalConclusion(id, result);
         } else {
-            Requests().CollectComplete(id, FieldText(checkList.CollectDoctor), checkList.CheckItem);
-            Requests().SaveResult(id, checkList.CheckItem, FieldText(checkList.ReportDoctor), result, 1);
+            Requests().CollectComplete(id, HolterPackagesFieldText(checkList.CollectDoctor), checkList.CheckItem);
+            Requests().SaveResult(id, checkList.CheckItem, HolterPackagesFieldText(checkList.ReportDoctor), result, 1);
         }
     }
     return failed;
@@ -218,7 +218,7 @@ int CItHolter::ExportHolterCase(const tagECGCheckList& checkList, const tagECGPa
     std::vector<tagECGPatient> patients{patient};
     std::vector<tagDeviceSet> deviceSets{deviceSet};
     std::vector<HolterFileList> files(1);
-    const std::u16string id = FieldText(checkList.ApplicationId);
+    const std::u16string id = HolterPackagesFieldText(checkList.ApplicationId);
     ListHolterCaseFiles(WorkFolder(), id, files.front());
     ResultBuffers buffers;
     std::vector<tagECGResult> results{buffers.Make()};
@@ -250,7 +250,7 @@ int CItHolter::ExportAbpCaseList(const std::vector<tagECGCheckList>& checkLists,
     std::vector<tagDeviceSet> sets(deviceSets.begin(), deviceSets.begin() + static_cast<std::ptrdiff_t>(cases));
     std::vector<HolterFileList> files(cases);
     for (std::size_t i = 0; i < cases; ++i) {
-        const std::u16string id = FieldText(checks[i].ApplicationId);
+        const std::u16string id = HolterPackagesFieldText(checks[i].ApplicationId);
         std::vector<tagFileList> listed;
         Requests().GetFileList(id, listed);
         for (const tagFileList& file : listed) {
@@ -263,9 +263,9 @@ int CItHolter::ExportAbpCaseList(const std::vector<tagECGCheckList>& checkLists,
     std::vector<tagECGResult> results;
     for (std::size_t i = 0; i < cases; ++i) {
         results.push_back(buffers.Make());
-        Requests().GetResult(FieldText(checks[i].ApplicationId), results.back());
+        Requests().GetResult(HolterPackagesFieldText(checks[i].ApplicationId), results.back());
     }
-    const fs::path folder = PathOf(targetFolder);
+    const fs::path folder = HolterPackagesPathOf(targetFolder);
     const auto before = FolderState(folder);
     std::u16string target = targetFolder;
     holter_->ExportAbpCases(&target, &files, &checks, &people, &sets, &results);

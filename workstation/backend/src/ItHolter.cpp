@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path PathOf(std::u16string_view text)
+fs::path ItHolterPathOf(std::u16string_view text)
 {
     return fs::path(platform::Utf16ToUtf8(text));
 }
@@ -463,8 +463,8 @@ int CItHolter::RebuildHolterDataFile(int /*direction*/, int leadType, int sample
     // A rate below 64 has no whole number of recording frames per card frame.
     if (holter_ == nullptr || !IsPlainFileName(appId) || sampleRate < kMinimumRebuildRate)
         return 0;
-    const fs::path folder = workFolder / "Holter File" / PathOf(appId);
-    return RebuildRecordingFile(folder / PathOf(appId + u".SD"), folder / PathOf(appId + u".DAT"), leadType,
+    const fs::path folder = workFolder / "Holter File" / ItHolterPathOf(appId);
+    return RebuildRecordingFile(folder / ItHolterPathOf(appId + u".SD"), folder / ItHolterPathOf(appId + u".DAT"), leadType,
                                 sampleRate);
 }
 
@@ -480,10 +480,10 @@ int CItHolter::SaveAbpFile(const std::u16string& appId, int fileType, const uint
     case kAbpFileResult: extension = u".result"; break;
     default: return 1;
     }
-    const fs::path folder = WorkFolder() / "Abp Files" / PathOf(appId);
+    const fs::path folder = WorkFolder() / "Abp Files" / ItHolterPathOf(appId);
     if (!CreateFolder(folder.parent_path()) || !CreateFolder(folder))
         return 1;
-    const fs::path file = folder / PathOf(appId + extension);
+    const fs::path file = folder / ItHolterPathOf(appId + extension);
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         if (!out)
@@ -500,7 +500,7 @@ int CItHolter::SaveAbpFile(const std::u16string& appId, int fileType, const uint
 
 int CItHolter::DeleteCaseFolder(const std::u16string& path)
 {
-    const fs::path folder = PathOf(path).parent_path();
+    const fs::path folder = ItHolterPathOf(path).parent_path();
     std::error_code error;
     if (folder.empty() || !fs::is_directory(folder, error))
         return 1;
@@ -518,7 +518,7 @@ int CItHolter::RemoveCaseFolder(int caseKind, const std::u16string& appId)
     if (kindFolder == nullptr || !IsPlainFileName(appId))
         return 1;
     std::error_code error;
-    const fs::path folder = WorkFolder() / kindFolder / PathOf(appId);
+    const fs::path folder = WorkFolder() / kindFolder / ItHolterPathOf(appId);
     if (!fs::is_directory(folder, error))
         return 1;
     return fs::remove_all(folder, error) != static_cast<std::uintmax_t>(-1) && !error ? 0 : 1;
@@ -536,17 +536,17 @@ int CItHolter::UploadAbpCase(tagECGCheckList* checkList, tagECGPatient* patient,
     std::copy_n(id.begin(), std::min<std::size_t>(id.size(), std::size(checkList->ApplicationId) - 1),
                 checkList->ApplicationId);
 
-    const fs::path given = PathOf(abpPath);
-    const fs::path folder = given.parent_path().parent_path() / PathOf(id);
+    const fs::path given = ItHolterPathOf(abpPath);
+    const fs::path folder = given.parent_path().parent_path() / ItHolterPathOf(id);
     if (!CreateFolder(folder))
         return 0;
     std::error_code error;
-    const fs::path abp = folder / PathOf(id + u".abp");
+    const fs::path abp = folder / ItHolterPathOf(id + u".abp");
     fs::rename(given, abp, error);
     Requests().SaveFile(id, kAbpFileRecording, TextOf(abp));
     fs::path report = given;
     report.replace_extension(".rep");
-    const fs::path rep = folder / PathOf(id + u".rep");
+    const fs::path rep = folder / ItHolterPathOf(id + u".rep");
     fs::rename(report, rep, error);
     if (Requests().SaveFile(id, kAbpFileReport, TextOf(rep)) != kRequestOk)
         return 0;

@@ -179,7 +179,7 @@ uintptr_t Ptr(const T& value)
     return reinterpret_cast<uintptr_t>(&value);
 }
 
-std::u16string FieldText(const char16_t* field, std::size_t capacity)
+std::u16string ItSessionFieldText(const char16_t* field, std::size_t capacity)
 {
     return std::u16string(field, platform::FieldLength(field, capacity));
 }
@@ -199,7 +199,7 @@ std::u16string CItSession::AddCheck(const tagECGCheckList& checkList, const tagE
 {
     tagECGCheckList check = checkList;
     tagECGPatient person = patient;
-    const std::u16string record = FieldText(check.MedicalRecordNo, std::size(check.MedicalRecordNo));
+    const std::u16string record = ItSessionFieldText(check.MedicalRecordNo, std::size(check.MedicalRecordNo));
     if (CSystemSet::GetInstance().Get3rdSysInfo != 0 && !record.empty()) {
         // The hospital system's data replaces what was entered only when the look-up worked.
         tagECGCheckList foundCheck = check;
@@ -370,7 +370,7 @@ int CItSession::SetAppState(const std::u16string& appId, int state)
 
 int CItSession::LookupPatient(const std::u16string& number, tagECGCheckList& checkList, tagECGPatient& patient)
 {
-    const std::u16string deviceId = FieldText(checkList.DeviceId, std::size(checkList.DeviceId));
+    const std::u16string deviceId = ItSessionFieldText(checkList.DeviceId, std::size(checkList.DeviceId));
     int known = 0;
     std::u16string source;
     const int asked = IsHisDevice(deviceId, known, source);

@@ -41,7 +41,7 @@ IServerCommunication* Client()
 }
 
 template <std::size_t N>
-void SetField(char16_t (&field)[N], std::u16string_view text)
+void ServerRequestSetField(char16_t (&field)[N], std::u16string_view text)
 {
     std::memset(field, 0, sizeof field);
     std::copy_n(text.begin(), std::min(text.size(), N - 1), field);
@@ -94,7 +94,7 @@ std::u16string AddCheck(bool online, const tagServerRequest& request)
         localtime_r(&now, &local);
         char number[32];
         std::strftime(number, sizeof number, "%Y%m%d%H%M%S", &local);
-        SetField(checkList.PatientNo, platform::Utf8ToUtf16(number));
+        ServerRequestSetField(checkList.PatientNo, platform::Utf8ToUtf16(number));
     }
     if (online)
         return CItServerCommunication::GetInstance().AddCheck(checkList, patient, deviceSet, mask);
@@ -169,7 +169,7 @@ int StoreRecordFile(const std::u16string& appId, const unsigned char* bytes, uin
     if (record.ParseRecord(bytes, static_cast<uint32_t>(size), 1) != kCaseOk)
         return kRequestFailed;
     if (record.Check.ApplicationId[0] == 0)
-        SetField(record.Check.ApplicationId, appId);
+        ServerRequestSetField(record.Check.ApplicationId, appId);
     const fs::path path = record.GetFilePath();
     if (path.empty())
         return kRequestFailed;
@@ -226,7 +226,7 @@ void PrepareRows(tagQueryResult& rows)
             if (files.DateDaysAgo(static_cast<int>(patient.Age), birth) != 0)
                 patient.Birthdate = convert->PackSystemTime(birth);
         }
-        SetField(row.AgeText,
+        ServerRequestSetField(row.AgeText,
                  platform::Utf8ToUtf16(files.AgeText(static_cast<uint32_t>(patient.Birthdate),
                                                      static_cast<uint32_t>(patient.Birthdate >> 32),
                                                      static_cast<int>(patient.Age))));

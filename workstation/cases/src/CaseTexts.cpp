@@ -25,7 +25,7 @@ constexpr int kUncheckedText = 380;
 constexpr int kMaleText = 329;
 constexpr int kFemaleText = 330;
 
-std::string Text(int number)
+std::string CaseTextsText(int number)
 {
     return number == kNoText ? std::string() : std::string(CLangText::GetInstance().GetText(number));
 }
@@ -49,21 +49,21 @@ int ExtraLeadOf(std::span<const uint8_t> extraLeads, int k)
 
 std::string GetCheckTypeName(int checkItem)
 {
-    if (checkItem < 0 || checkItem >= static_cast<int>(kCheckTypeTexts.size())) return Text(kUnknownText);
-    return Text(kCheckTypeTexts[static_cast<std::size_t>(checkItem)]);
+    if (checkItem < 0 || checkItem >= static_cast<int>(kCheckTypeTexts.size())) return CaseTextsText(kUnknownText);
+    return CaseTextsText(kCheckTypeTexts[static_cast<std::size_t>(checkItem)]);
 }
 
 std::string GetCheckStateName(int state)
 {
-    if (state < 0 || state >= static_cast<int>(kCheckStateTexts.size())) return Text(kUncheckedText);
-    return Text(kCheckStateTexts[static_cast<std::size_t>(state)]);
+    if (state < 0 || state >= static_cast<int>(kCheckStateTexts.size())) return CaseTextsText(kUncheckedText);
+    return CaseTextsText(kCheckStateTexts[static_cast<std::size_t>(state)]);
 }
 
 std::string GetSexName(int sex)
 {
-    if (sex == 1) return Text(kMaleText);
-    if (sex == 2) return Text(kFemaleText);
-    return Text(kUnknownText);
+    if (sex == 1) return CaseTextsText(kMaleText);
+    if (sex == 2) return CaseTextsText(kFemaleText);
+    return CaseTextsText(kUnknownText);
 }
 
 std::string FormatLeadList(uint32_t mask, int leadCount, std::span<const uint8_t> extraLeads)

@@ -60,7 +60,7 @@ constexpr StatementGrade kBuiltInGrades[] = {
 static_assert(std::size(kBuiltInGrades) == 218);
 
 template <std::size_t N>
-void SetField(char16_t (&field)[N], std::u16string_view text)
+void DeviceIntakeSetField(char16_t (&field)[N], std::u16string_view text)
 {
     std::memset(field, 0, sizeof field);
     std::copy_n(text.begin(), std::min(text.size(), N - 1), field);
@@ -139,12 +139,12 @@ int CItMgrFiles::OnDeviceRecordReceived(const uint8_t* data, uint32_t length)
     // The id is text as the device wrote it (zero-filled, perhaps without a terminator): it is
     // copied, never used as a format.
     const char* id = reinterpret_cast<const char*>(data);
-    SetField(current.Check.DeviceId, AnsiToWString(std::string_view(id, platform::FieldLength(id, kDeviceIdBytes))));
+    DeviceIntakeSetField(current.Check.DeviceId, AnsiToWString(std::string_view(id, platform::FieldLength(id, kDeviceIdBytes))));
     current.Check.EmergencyLevel = EmergencyLevelOf(current.Result);
     const tagUserInfo& user = CLoginUser::GetInstance().m_user;
-    SetField(current.Check.AdviceDoctor, user.RealName);
-    SetField(current.Check.AdviceDept, user.DepartmentName);
-    SetField(current.Check.ReportDoctor, u"");
+    DeviceIntakeSetField(current.Check.AdviceDoctor, user.RealName);
+    DeviceIntakeSetField(current.Check.AdviceDept, user.DepartmentName);
+    DeviceIntakeSetField(current.Check.ReportDoctor, u"");
     if (CSystemSet::GetInstance().UseGDT != 0)
         current.ImportGdt();
     const tagECGCheckList none{};

@@ -136,7 +136,7 @@ float LeadingFloat(std::string_view text)
 }
 
 template <std::size_t N>
-void SetField(char16_t (&field)[N], const std::u16string& text)
+void DicomImportSetField(char16_t (&field)[N], const std::u16string& text)
 {
     std::memset(field, 0, sizeof field);
     std::copy_n(text.begin(), std::min(text.size(), N - 1), field);
@@ -299,8 +299,8 @@ private:
             // The record exporter writes UTF-8 and says so; other files are in the code page.
             utf8_ = e.Text().find("ISO_IR 192") != std::string_view::npos;
             break;
-        case kPatientName: SetField(record_.Patient.FirstName, TextOf(e)); break;
-        case kPatientId: SetField(record_.Check.MedicalRecordNo, TextOf(e)); break;
+        case kPatientName: DicomImportSetField(record_.Patient.FirstName, TextOf(e)); break;
+        case kPatientId: DicomImportSetField(record_.Check.MedicalRecordNo, TextOf(e)); break;
         case kPatientSex: {
             const char first = static_cast<char>(e.value[0]);
             record_.Patient.Sex = first == 'F' || first == 'f' ? 2 : first == 'M' || first == 'm' ? 1 : 0;

@@ -49,7 +49,7 @@ void FreeSamples(int16_t*& samples)
     samples = nullptr;
 }
 
-bool CreateFolder(const fs::path& folder)
+bool CaseRecordCreateFolder(const fs::path& folder)
 {
     std::error_code error;
     if (fs::is_directory(folder, error))
@@ -243,7 +243,7 @@ int CItCaseRecord::MakeFilePath(fs::path& path)
     std::u16string extension;
     if (CItMgrFiles::GetFileTypeInfo(static_cast<int>(Header.RecordType), folder, &extension) != kFilesOk)
         return kCaseFailed;
-    if (!CreateFolder(folder))
+    if (!CaseRecordCreateFolder(folder))
         return kCaseFailed;
     std::u16string id(Check.ApplicationId, platform::FieldLength(Check.ApplicationId, std::size(Check.ApplicationId)));
     if (id.empty()) {

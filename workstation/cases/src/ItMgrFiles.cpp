@@ -123,13 +123,13 @@ std::u16string FieldText(const char16_t* field, std::size_t capacity)
 }
 
 template <std::size_t N>
-void SetField(char16_t (&field)[N], const std::u16string& text)
+void MgrFilesSetField(char16_t (&field)[N], const std::u16string& text)
 {
     std::memset(field, 0, sizeof field);
     std::copy_n(text.begin(), std::min(text.size(), N - 1), field);
 }
 
-bool CreateFolder(const fs::path& folder)
+bool MgrFilesCreateFolder(const fs::path& folder)
 {
     std::error_code error;
     if (fs::is_directory(folder, error))
@@ -201,7 +201,7 @@ int CItMgrFiles::MakeExportFileName(const tagECGCheckList* checkList, const tagE
             return kFilesRefused;
         folder /= fs::path(platform::Utf16ToUtf8(id));
     }
-    if (!CreateFolder(folder))
+    if (!MgrFilesCreateFolder(folder))
         return kFilesRefused;
 
     const std::u16string extension = found->extension;
@@ -244,7 +244,7 @@ int CItMgrFiles::DBFile_Insert(const tagECGPatient& patient, tagECGCheckList& ch
     const tagDeviceSet none{};
     const std::u16string id = CaseRequests().AddCheck(checkList, patient, none, 0xFFFFFFFFu);
     if (!id.empty()) {
-        SetField(checkList.ApplicationId, id);
+        MgrFilesSetField(checkList.ApplicationId, id);
         return 0;
     }
     CaseRequests().LogInfo(std::string("CItMgrFiles::DBFile_Insert,") + CLangText::GetInstance().GetText(kFailedText));
@@ -300,7 +300,7 @@ int CItMgrFiles::CommitCase(const tagECGCheckList& callerCheck)
     const std::u16string callerId = FieldText(callerCheck.ApplicationId, std::size(callerCheck.ApplicationId));
     bool newFile = true;
     if (!callerId.empty() && (callerCheck.State == 0 || callerCheck.CheckItem == current.Check.CheckItem)) {
-        SetField(current.Check.ApplicationId, callerId);
+        MgrFilesSetField(current.Check.ApplicationId, callerId);
         newFile = callerCheck.State == 0;
     } else {
         // No examination yet, or one of another type: register a new one.
@@ -309,7 +309,7 @@ int CItMgrFiles::CommitCase(const tagECGCheckList& callerCheck)
             return inserted;
     }
     if (FieldText(current.Check.CollectDoctor, std::size(current.Check.CollectDoctor)).empty())
-        SetField(current.Check.CollectDoctor, GetUserRealName());
+        MgrFilesSetField(current.Check.CollectDoctor, GetUserRealName());
     const int collected =
         CollectComplete(current.Check, FieldText(current.Check.CollectDoctor, std::size(current.Check.CollectDoctor)));
     if (collected != 0)

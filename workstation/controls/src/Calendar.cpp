@@ -30,7 +30,7 @@ TodayClock& ClockSlot()
 }
 
 // A skin of the kit's pool by name, copied (the pool may be refilled); none for an unknown name.
-std::optional<ui::Skin> SkinByName(const QString& name)
+std::optional<ui::Skin> CalendarSkinByName(const QString& name)
 {
     const ui::Skin* skin = ui::FindSkin(name);
     return skin ? std::optional<ui::Skin>(*skin) : std::nullopt;
@@ -676,18 +676,18 @@ bool ECGCalendar::SetAttribute(const QString& name, const QString& value)
             return false;
         weekdayNames_[index - 1] = ui::Translate(ui::ResolveText(value));
     } else if (IsAttribute(name, "titleSkin")) {
-        titleSkin_ = SkinByName(value);
+        titleSkin_ = CalendarSkinByName(value);
     } else if (IsAttribute(name, "daySkin")) {
-        daySkin_ = SkinByName(value);
+        daySkin_ = CalendarSkinByName(value);
     } else if (IsAttribute(name, "monthSkin")) {
-        monthSkin_ = SkinByName(value);
+        monthSkin_ = CalendarSkinByName(value);
     } else if (IsAttribute(name, "yearSkin")) {
-        yearSkin_ = SkinByName(value);
+        yearSkin_ = CalendarSkinByName(value);
     } else if (IsAttribute(name, "prevSkin")) {
-        prevSkin_ = SkinByName(value);
+        prevSkin_ = CalendarSkinByName(value);
         prev_->skin = prevSkin_;
     } else if (IsAttribute(name, "nextSkin")) {
-        nextSkin_ = SkinByName(value);
+        nextSkin_ = CalendarSkinByName(value);
         next_->skin = nextSkin_;
     } else if (IsAttribute(name, "colorTitleBackground")) {
         known = setColor(titleBackground_);

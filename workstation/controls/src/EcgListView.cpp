@@ -28,7 +28,7 @@ constexpr int kTextNotPrinted = 395;
 
 // A fixed UTF-16 field up to its terminator, never past the array.
 template <size_t N>
-std::u16string_view Field(const char16_t (&text)[N])
+std::u16string_view EcgListField(const char16_t (&text)[N])
 {
     const char16_t* end = std::find(text, text + N, u'\0');
     return std::u16string_view(text, static_cast<size_t>(end - text));
@@ -43,22 +43,22 @@ std::u16string Utf16(const std::string& utf8)
 std::u16string_view TextField(const ECGCheckListEx& row, int code)
 {
     switch (code) {
-    case ListColumn::PatientName: return Field(row.PatientName);
-    case ListColumn::Age: return Field(row.AgeText);
-    case ListColumn::DeviceId: return Field(row.DeviceId);
-    case ListColumn::CollectTime: return Field(row.CollectTimeText);
-    case ListColumn::ReportTime: return Field(row.ReportTimeText);
-    case ListColumn::UploadTime: return Field(row.UploadTimeText);
-    case ListColumn::MedicalRecordNo: return Field(row.MedicalRecordNo);
-    case ListColumn::PatientNo: return Field(row.PatientNo);
-    case ListColumn::AdviceDoctor: return Field(row.AdviceDoctor);
+    case ListColumn::PatientName: return EcgListField(row.PatientName);
+    case ListColumn::Age: return EcgListField(row.AgeText);
+    case ListColumn::DeviceId: return EcgListField(row.DeviceId);
+    case ListColumn::CollectTime: return EcgListField(row.CollectTimeText);
+    case ListColumn::ReportTime: return EcgListField(row.ReportTimeText);
+    case ListColumn::UploadTime: return EcgListField(row.UploadTimeText);
+    case ListColumn::MedicalRecordNo: return EcgListField(row.MedicalRecordNo);
+    case ListColumn::PatientNo: return EcgListField(row.PatientNo);
+    case ListColumn::AdviceDoctor: return EcgListField(row.AdviceDoctor);
     case ListColumn::AdviceDept:
     case ListColumn::AdviceDept2:
-    case ListColumn::AdviceDept3: return Field(row.AdviceDept);
-    case ListColumn::HospitalizedNo: return Field(row.HospitalizedNo);
-    case ListColumn::OutpatientNo: return Field(row.OutpatientNo);
-    case ListColumn::BedNo: return Field(row.BedNo);
-    case ListColumn::ReportDoctor: return Field(row.ReportDoctor);
+    case ListColumn::AdviceDept3: return EcgListField(row.AdviceDept);
+    case ListColumn::HospitalizedNo: return EcgListField(row.HospitalizedNo);
+    case ListColumn::OutpatientNo: return EcgListField(row.OutpatientNo);
+    case ListColumn::BedNo: return EcgListField(row.BedNo);
+    case ListColumn::ReportDoctor: return EcgListField(row.ReportDoctor);
     default: return {};
     }
 }
@@ -144,7 +144,7 @@ QString EcgListAdapterFix::CellText(int row, int code) const
     case ListColumn::Sex: return Cut(QString::fromStdString(GetSexName(r.Sex)));
     case ListColumn::CheckType: return Cut(QString::fromStdString(GetCheckTypeName(r.CheckItem)));
     case ListColumn::Diagnosis:
-        return diagnoses_ ? Cut(QString::fromStdU16String(std::u16string(Field(diagnoses_[row])))) : QString();
+        return diagnoses_ ? Cut(QString::fromStdU16String(std::u16string(EcgListField(diagnoses_[row])))) : QString();
     default: {
         const std::u16string_view text = TextField(r, code);
         return Cut(QString::fromStdU16String(std::u16string(text)));

@@ -12,7 +12,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-std::optional<ui::Skin> SkinByName(const QString& name)
+std::optional<ui::Skin> TabCtrl2SkinByName(const QString& name)
 {
     const ui::Skin* s = ui::FindSkin(name);
     return s ? std::optional<ui::Skin>(*s) : std::nullopt;
@@ -115,9 +115,9 @@ STabPage2::~STabPage2() = default;
 bool STabPage2::SetAttribute(const QString& name, const QString& value)
 {
     if (Is(name, "ani_in"))
-        in_ = SkinByName(value);
+        in_ = TabCtrl2SkinByName(value);
     else if (Is(name, "ani_out"))
-        out_ = SkinByName(value);
+        out_ = TabCtrl2SkinByName(value);
     else if (Is(name, "iconIndex")) {
         bool ok = false;
         const int v = ui::ParseAttributeInt(value, &ok);
@@ -144,13 +144,13 @@ STabCtrl2::~STabCtrl2()
 bool STabCtrl2::SetAttribute(const QString& name, const QString& value)
 {
     if (Is(name, "tabHeadBgSkin"))
-        headBg_ = SkinByName(value);
+        headBg_ = TabCtrl2SkinByName(value);
     else if (Is(name, "tabSkin"))
-        tabSkin_ = SkinByName(value);
+        tabSkin_ = TabCtrl2SkinByName(value);
     else if (Is(name, "iconSkin"))
-        iconSkin_ = SkinByName(value);
+        iconSkin_ = TabCtrl2SkinByName(value);
     else if (Is(name, "sepSkin"))
-        sepSkin_ = SkinByName(value);
+        sepSkin_ = TabCtrl2SkinByName(value);
     else
         return false;
     bar_->update();

@@ -12,8 +12,6 @@
 
 namespace workstation {
 
-using controls::IsAttribute;
-
 namespace {
 
 // Rows are as high as the tree's item height.
@@ -124,28 +122,28 @@ bool ECGTreeCtrl::SetAttribute(const QString& name, const QString& value)
         return true;
     };
     bool ok = true;
-    if (IsAttribute(name, "itemHeight")) {
+    if (controls::IsAttribute(name, "itemHeight")) {
         ok = integer(d->itemHeight, 1);
         if (ok) doItemsLayout();
-    } else if (IsAttribute(name, "indent")) {
+    } else if (controls::IsAttribute(name, "indent")) {
         ok = integer(d->indent, 0);
-    } else if (IsAttribute(name, "itemMargin")) {
+    } else if (controls::IsAttribute(name, "itemMargin")) {
         ok = integer(d->itemMargin, 0);
-    } else if (IsAttribute(name, "checkBox")) {
+    } else if (controls::IsAttribute(name, "checkBox")) {
         int on = 0;
         ok = integer(on, INT_MIN);
         if (ok) d->checkBox = on != 0;
-    } else if (IsAttribute(name, "iconSkin")) {
+    } else if (controls::IsAttribute(name, "iconSkin")) {
         d->iconSkin = value.trimmed();
-    } else if (IsAttribute(name, "checkSkin")) {
+    } else if (controls::IsAttribute(name, "checkSkin")) {
         d->checkSkin = value.trimmed();
-    } else if (IsAttribute(name, "selSkin")) {
+    } else if (controls::IsAttribute(name, "selSkin")) {
         d->selSkin = value.trimmed();
-    } else if (IsAttribute(name, "colorItemSelBkgnd")) {
+    } else if (controls::IsAttribute(name, "colorItemSelBkgnd")) {
         ok = color(d->selBkgnd);
-    } else if (IsAttribute(name, "colorItemText")) {
+    } else if (controls::IsAttribute(name, "colorItemText")) {
         ok = color(d->text);
-    } else if (IsAttribute(name, "colorItemSelText")) {
+    } else if (controls::IsAttribute(name, "colorItemSelText")) {
         ok = color(d->selText);
     } else {
         return false;

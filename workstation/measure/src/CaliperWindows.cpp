@@ -25,7 +25,7 @@ constexpr COLORREF kValueBack = RGB(217, 222, 225);
 
 // Button ids of the slider, left to right: H, M, S, L, R, I.
 constexpr int kHide = 2003, kMenu = 2004, kNarrower = 2005, kWider = 2006, kLeft = 2007, kRight = 2008;
-constexpr int kCloseTool = 2;
+constexpr int kCaliperWindowsCloseTool = 2;
 
 // Menu ids.
 constexpr int kSendFirst = 2018, kSendLast = 2029;
@@ -188,7 +188,7 @@ void CHorSliderDlg::ShowMenu(const QPoint& at) {
         sep.separator = true;
         items.push_back(sep);
         MenuItem close;
-        close.id = kCloseTool;
+        close.id = kCaliperWindowsCloseTool;
         close.text = QStringLiteral("Close");
         items.push_back(close);
     }
@@ -258,7 +258,7 @@ void CHorSliderDlg::OnMenuCommand(int id) {
             break;
         case kLockCursor: break;
         case kHideRuler: PostWindowMessage(bar_, CaliperMsg::HideTool, 0, 0); break;
-        case kCloseTool: bar_->CloseTool(); break;
+        case kCaliperWindowsCloseTool: bar_->CloseTool(); break;
         default: break;
     }
 }

@@ -25,7 +25,7 @@ using namespace platform::ui;
 constexpr int kSliderWidth = 200;
 constexpr int kStandWidth = 60, kStandHeight = 200;
 constexpr int kSlidingWidth = 120, kSlidingHeight = 40;
-constexpr int kCloseTool = 2;
+constexpr int kCalipersDlgCloseTool = 2;
 
 int Right(const QRect& r) { return r.x() + r.width(); }    // exclusive, as RECT.right
 int Bottom(const QRect& r) { return r.y() + r.height(); }  // exclusive, as RECT.bottom
@@ -304,7 +304,7 @@ void CCalipersDlg::CloseTool() {
                        static_cast<QWidget*>(meter_.get()), static_cast<QWidget*>(table_.get())})
         if (w) w->hide();
     if (tray_) tray_->hide();
-    EndDialog(kCloseTool);
+    EndDialog(kCalipersDlgCloseTool);
 }
 
 void CCalipersDlg::OnTray(intptr_t mouseMessage) {
@@ -313,10 +313,10 @@ void CCalipersDlg::OnTray(intptr_t mouseMessage) {
     } else if (mouseMessage == kTrayRightButtonUp) {
         KitMenu menu;
         MenuItem close;
-        close.id = kCloseTool;
+        close.id = kCalipersDlgCloseTool;
         close.text = QStringLiteral("Close");
         menu.SetItems({close});
-        if (menu.TrackPopupMenu(QCursor::pos(), nullptr, TPM_RETURNCMD_FLAG) == kCloseTool) CloseTool();
+        if (menu.TrackPopupMenu(QCursor::pos(), nullptr, TPM_RETURNCMD_FLAG) == kCalipersDlgCloseTool) CloseTool();
     }
 }
 

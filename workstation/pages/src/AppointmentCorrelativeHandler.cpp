@@ -24,7 +24,7 @@ namespace ui = platform::ui;
 namespace {
 
 const QString kSettingsCaption = QStringLiteral("预约关联");
-const QString kQueryErrorCaption = QStringLiteral("会诊病历");
+const QString kAppointmentCorrelativeQueryErrorCaption = QStringLiteral("会诊病历");
 const QString kAppointmentList = QStringLiteral("appointment_correlative_listctrl1");
 const QString kDataList = QStringLiteral("appointment_correlative_listctrl2");
 constexpr int kCorrelativePageSize = 20;
@@ -43,7 +43,7 @@ public:
     DataList() : CCaseListPage(kSettingsCaption, "appointment_correlative_listctrl2")
     {
         pageSize_ = kCorrelativePageSize;
-        SetQueryErrorCaption(kQueryErrorCaption);
+        SetQueryErrorCaption(kAppointmentCorrelativeQueryErrorCaption);
     }
 
 protected:
@@ -76,7 +76,7 @@ CAppointmentCorrelativeHandler::CAppointmentCorrelativeHandler()
     : CCaseListPage(kSettingsCaption, "appointment_correlative_listctrl1"), data_(std::make_unique<DataList>())
 {
     pageSize_ = kCorrelativePageSize;
-    SetQueryErrorCaption(kQueryErrorCaption);
+    SetQueryErrorCaption(kAppointmentCorrelativeQueryErrorCaption);
     data_->SetErrorTextFunction([this](int code) { return ErrorText(code); });
 }
 

@@ -324,7 +324,7 @@ int CCaseListPage::QueryCasesShort()
 namespace {
 
 // A text field of a row, up to its first zero or its capacity.
-QString FieldText(const char16_t* field, size_t capacity)
+QString CaseListFieldText(const char16_t* field, size_t capacity)
 {
     size_t length = 0;
     while (length < capacity && field[length] != 0)
@@ -333,9 +333,9 @@ QString FieldText(const char16_t* field, size_t capacity)
 }
 
 template <size_t N>
-QString FieldText(const char16_t (&field)[N])
+QString CaseListFieldText(const char16_t (&field)[N])
 {
-    return FieldText(field, N);
+    return CaseListFieldText(field, N);
 }
 
 }  // namespace
@@ -349,22 +349,22 @@ QString CCaseListPage::ColumnSourceText(int columnId, int row) const
     case 100:
         return check.State > 10 ? QStringLiteral("") : QString::fromStdString(GetCheckStateName(static_cast<int>(check.State)));
     case 102:
-        return FieldText(check.PatientName);
+        return CaseListFieldText(check.PatientName);
     case 103:
         return QString::fromStdString(GetSexName(check.Sex));
     case 104:
-        return FieldText(check.AgeText);
+        return CaseListFieldText(check.AgeText);
     case 107:
-        return FieldText(check.CollectTimeText);
+        return CaseListFieldText(check.CollectTimeText);
     case 113:
     case 119:
-        return FieldText(check.AdviceDept);
+        return CaseListFieldText(check.AdviceDept);
     case 114:
-        return FieldText(check.HospitalizedNo);
+        return CaseListFieldText(check.HospitalizedNo);
     case 116:
-        return FieldText(check.BedNo);
+        return CaseListFieldText(check.BedNo);
     case 118:
-        return FieldText(diagnoses_.get() + static_cast<size_t>(row) * kDiagnosisUnits, kDiagnosisUnits);
+        return CaseListFieldText(diagnoses_.get() + static_cast<size_t>(row) * kDiagnosisUnits, kDiagnosisUnits);
     default:
         return {};
     }

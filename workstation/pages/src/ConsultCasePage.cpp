@@ -14,10 +14,10 @@ namespace workstation::pages {
 namespace ui = platform::ui;
 
 namespace {
-const QString kTitle = QStringLiteral("会诊病历");
+const QString kConsultCaseTitle = QStringLiteral("会诊病历");
 }
 
-CConsultCaseHandler::CConsultCaseHandler() : CCaseListPage(kTitle, "consult_listctrl") {}
+CConsultCaseHandler::CConsultCaseHandler() : CCaseListPage(kConsultCaseTitle, "consult_listctrl") {}
 
 std::vector<int> CConsultCaseHandler::PageColumns() const
 {
@@ -37,11 +37,11 @@ bool CConsultCaseHandler::OnPageEvent(const ui::KitEvent& event)
 {
     QWidget* owner = TopWindow();
     if (event.id == ui::EventId::Command && event.senderName == QLatin1String("btn_view")) {
-        ui::MessageBox(owner, QStringLiteral("查看"), kTitle, ui::MB_OK);
+        ui::MessageBox(owner, QStringLiteral("查看"), kConsultCaseTitle, ui::MB_OK);
         return true;
     }
     if (event.id == ui::EventId::Command && event.senderName == QLatin1String("btn_message_box")) {
-        ui::MessageBox(owner, QStringLiteral("消息盒子"), kTitle, ui::MB_OK);
+        ui::MessageBox(owner, QStringLiteral("消息盒子"), kConsultCaseTitle, ui::MB_OK);
         return true;
     }
     return HandleQueryEvents(event);
@@ -74,7 +74,7 @@ void CConsultCaseHandler::OnTreeSelectionChanged(const ui::KitEvent& event)
 {
     if (!event.treeItem || event.treeItem->childCount() > 0)
         return;
-    ui::MessageBox(TopWindow(), event.treeItem->text(0), kTitle, ui::MB_OK);
+    ui::MessageBox(TopWindow(), event.treeItem->text(0), kConsultCaseTitle, ui::MB_OK);
 }
 
 }  // namespace workstation::pages

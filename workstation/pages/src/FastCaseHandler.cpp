@@ -32,7 +32,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-const QString kTitle = QStringLiteral("快速病历");
+const QString kFastCaseTitle = QStringLiteral("快速病历");
 const QString kRunText = QStringLiteral("运行");
 const QString kPauseText = QStringLiteral("暂停");
 const QString kLastRowText = QStringLiteral("已经是最后一条");
@@ -41,8 +41,8 @@ const QString kNoticeCaption = QStringLiteral("提示");
 constexpr uint32_t kStateReported = 4;
 constexpr int32_t kAllStates = 0xFFF;
 constexpr int32_t kAllButReported = 0xFEF;
-constexpr int kCheckItemHolter = 9;
-constexpr int kCheckItemAbp = 10;
+constexpr int kFastCaseCheckItemHolter = 9;
+constexpr int kFastCaseCheckItemAbp = 10;
 constexpr uint32_t kStateAuditing = 2;
 // Save mode of a report: the result with the logged-in user as its report doctor.
 constexpr int kSaveModeReport = 1;
@@ -52,7 +52,7 @@ const char* const kCaseTexts[] = {"txt_patient_name", "txt_patient_sex", "txt_pa
                                   "edt_pt", "edt_PRi", "edt_QRSt", "edt_QTi", "edt_QTc", "edt_Rv5", "edt_Sv1",
                                   "edt_R+S"};
 
-QString LangText(int number)
+QString FastCaseLangText(int number)
 {
     return QString::fromUtf8(CLangText::GetInstance().GetText(number));
 }
@@ -82,7 +82,7 @@ bool OpenWithDesktop(const QString& path)
 }  // namespace
 
 CFastCaseHandler::CFastCaseHandler()
-    : CCaseListPage(kTitle, "fast_case_listctrl"), openCustom_(OpenWithDesktop), receiver_(std::make_unique<QObject>())
+    : CCaseListPage(kFastCaseTitle, "fast_case_listctrl"), openCustom_(OpenWithDesktop), receiver_(std::make_unique<QObject>())
 {
     pageSize_ = kFastCasePageSize;
 }
@@ -312,11 +312,11 @@ void CFastCaseHandler::OpenRow(int listRow)
     const int code = session.GetDetailsAppInfo(appId, fetched, patient, deviceSet);
     if (code != kRequestOk) {
         // Nothing of the examination came back: an empty record must not be downloaded or locked.
-        ui::MessageBox(TopWindow(), ErrorText(code), kTitle, ui::MB_ICONERROR);
+        ui::MessageBox(TopWindow(), ErrorText(code), kFastCaseTitle, ui::MB_ICONERROR);
         return;
     }
     if (fetched.State == kStateAuditing && session.m_online) {
-        ui::MessageBox(TopWindow(), LangText(277), kTitle, ui::MB_OK);
+        ui::MessageBox(TopWindow(), FastCaseLangText(277), kFastCaseTitle, ui::MB_OK);
         return;
     }
     openId_.clear();
@@ -324,7 +324,7 @@ void CFastCaseHandler::OpenRow(int listRow)
     int lockedElsewhere = 0;
     session.GetLockState(appId, LoggedInUserId(), lockedElsewhere);
     if (lockedElsewhere)
-        ui::MessageBox(TopWindow(), LangText(292), kTitle, ui::MB_OK);
+        ui::MessageBox(TopWindow(), FastCaseLangText(292), kFastCaseTitle, ui::MB_OK);
 
     std::u16string path;
     int customFile = 0;
@@ -336,12 +336,12 @@ void CFastCaseHandler::OpenRow(int listRow)
     }
     openId_ = appId;
     openLockedElsewhere_ = lockedElsewhere != 0;
-    if (fetched.CheckItem == kCheckItemHolter || fetched.CheckItem == kCheckItemAbp)
+    if (fetched.CheckItem == kFastCaseCheckItemHolter || fetched.CheckItem == kFastCaseCheckItemAbp)
         return;
     std::error_code error;
     const std::filesystem::path file(path);
     if (path.empty() || !std::filesystem::exists(file, error)) {
-        ui::MessageBox(TopWindow(), LangText(143), kTitle, ui::MB_OK);
+        ui::MessageBox(TopWindow(), FastCaseLangText(143), kFastCaseTitle, ui::MB_OK);
         return;
     }
     auto record = std::make_unique<CItCaseRecord>();
@@ -379,7 +379,7 @@ void CFastCaseHandler::ShowWaves(const CItCaseRecord& record)
 void CFastCaseHandler::OpenCustomFile(const QString& path)
 {
     if (!openCustom_ || !openCustom_(path))
-        ui::MessageBox(TopWindow(), LangText(143), kTitle, ui::MB_OK);
+        ui::MessageBox(TopWindow(), FastCaseLangText(143), kFastCaseTitle, ui::MB_OK);
 }
 
 void CFastCaseHandler::UnlockOpen()
@@ -410,10 +410,10 @@ void CFastCaseHandler::SaveAndNext()
                                                     openRecord_->Result, kSaveModeReport);
     UnlockOpen();
     if (code != kRequestOk) {
-        ui::MessageBox(TopWindow(), ErrorText(code), kTitle, ui::MB_ICONERROR);
+        ui::MessageBox(TopWindow(), ErrorText(code), kFastCaseTitle, ui::MB_ICONERROR);
         return;
     }
-    ui::MessageBox(TopWindow(), QStringLiteral("保存成功"), kTitle, ui::MB_OK);
+    ui::MessageBox(TopWindow(), QStringLiteral("保存成功"), kFastCaseTitle, ui::MB_OK);
     if (currentRow_ + 1 >= ListRows()) {
         ui::MessageBox(TopWindow(), kLastRowText, kNoticeCaption, ui::MB_OK);
         return;

@@ -31,21 +31,21 @@ namespace ui = platform::ui;
 
 namespace {
 
-const QString kTitle = QStringLiteral("病历收藏");
+const QString kFavouriteCaseTitle = QStringLiteral("病历收藏");
 const char* const kRowButtons[] = {"btn_view", "btn_delete", "btn_export", "btn_preview"};
 const char* const kSearchEdits[] = {"edit_query_feature", "edit_query_diagnosis", "edit_query_id_number",
                                     "edit_query_hospitalized_no", "edit_query_outpatient_no", "edit_query_name"};
 constexpr int kFavouritePageSize = 50;
 constexpr int32_t kReportedOnly = 0x10;
-constexpr int kCheckItemHolter = 9;
-constexpr int kCheckItemAbp = 10;
+constexpr int kFavouriteCaseCheckItemHolter = 9;
+constexpr int kFavouriteCaseCheckItemAbp = 10;
 
 const QString kViewText = QStringLiteral(
     "1、选中待查看病历后，点击查看，则在新标签页打开该病人的诊断报告，同时界面跳转至诊断报告界面；\t\t"
     "2、某一工作站正在打开时，另一工作站只可以以只读方式打开，此时需弹出提示信息其打开为只读方式；\t\t"
     "3、当前有病历正在被打开时，自动将原病历保存并关闭，再执行本次打开操作。");
 
-QString LangText(int number)
+QString FavouriteCaseLangText(int number)
 {
     return QString::fromUtf8(CLangText::GetInstance().GetText(number));
 }
@@ -107,7 +107,7 @@ QString CFavouriteCaseHandler::ImportFilter()
 }
 
 CFavouriteCaseHandler::CFavouriteCaseHandler()
-    : CCaseListPage(kTitle, "favourite_listctrl"), transfers_(MakeCaseTransfers()), chooseFiles_(ChooseWithDialog),
+    : CCaseListPage(kFavouriteCaseTitle, "favourite_listctrl"), transfers_(MakeCaseTransfers()), chooseFiles_(ChooseWithDialog),
       feature_(new char16_t[kEcgFeatureCapacity]()), diagnosis_(new char16_t[kEcgDiagnosisCapacity]())
 {
     pageSize_ = kFavouritePageSize;
@@ -170,7 +170,7 @@ bool CFavouriteCaseHandler::OnPageEvent(const ui::KitEvent& event)
         else if (name == QLatin1String("btn_preview")) PreviewChecked();
         else if (name == QLatin1String("btn_clear")) ClearConditions();
         else if (name == QLatin1String("btn_query")) QueryCases();
-        else if (name == QLatin1String("btn_view")) Box(kViewText, kTitle);
+        else if (name == QLatin1String("btn_view")) Box(kViewText, kFavouriteCaseTitle);
         else return false;
         return true;
     }
@@ -227,14 +227,14 @@ void CFavouriteCaseHandler::ShowConclusion(int row)
 
 void CFavouriteCaseHandler::DeleteChecked()
 {
-    Box(QStringLiteral("删除接口尚未实现"), kTitle);
+    Box(QStringLiteral("删除接口尚未实现"), kFavouriteCaseTitle);
     if (CheckedResultRows(List()).empty())
         Box(QStringLiteral("请选择病历"), QString());
 }
 
 void CFavouriteCaseHandler::ExportChecked()
 {
-    Box(QStringLiteral("导出"), kTitle);
+    Box(QStringLiteral("导出"), kFavouriteCaseTitle);
     const std::vector<int> rows = CheckedResultRows(List());
     if (rows.empty()) {
         Box(QStringLiteral("请选择病历"), QString());
@@ -255,11 +255,11 @@ void CFavouriteCaseHandler::ExportChecked()
         CItSession::GetInstance().GetDetailsAppInfo(FieldText(Result().CheckLists[row].ApplicationId).toStdU16String(),
                                                     check, patient, deviceSet);
         switch (Result().CheckLists[row].CheckItem) {
-        case kCheckItemHolter:
+        case kFavouriteCaseCheckItemHolter:
             if (transfers_.exportHolterCase)
                 transfers_.exportHolterCase(check, patient, deviceSet, folder);
             break;
-        case kCheckItemAbp:
+        case kFavouriteCaseCheckItemAbp:
             abpRows.push_back(check);
             abpPatients.push_back(patient);
             abpDeviceSets.push_back(deviceSet);
@@ -274,12 +274,12 @@ void CFavouriteCaseHandler::ExportChecked()
     if (!abpRows.empty() && (!transfers_.exportAbpCases || transfers_.exportAbpCases(abpRows, abpPatients, abpDeviceSets, folder) != 0))
         for (const tagECGPatient& patient : abpPatients)
             failures += QString::fromStdU16String(GetPatientFullName(&patient)) + QStringLiteral("\r\n");
-    Box(failures.isEmpty() ? QStringLiteral("操作成功") : QStringLiteral("操作失败"), kTitle);
+    Box(failures.isEmpty() ? QStringLiteral("操作成功") : QStringLiteral("操作失败"), kFavouriteCaseTitle);
 }
 
 void CFavouriteCaseHandler::ImportFiles()
 {
-    Box(QStringLiteral("导入"), kTitle);
+    Box(QStringLiteral("导入"), kFavouriteCaseTitle);
     const QStringList chosen = chooseFiles_ ? chooseFiles_(TopWindow(), ImportFilter()) : QStringList();
     if (chosen.isEmpty())
         return;
@@ -317,9 +317,9 @@ void CFavouriteCaseHandler::ImportFiles()
     QApplication::restoreOverrideCursor();
     QueryCases();
     if (!failures.isEmpty())
-        ui::MessageBox(nullptr, failures + LangText(141), kTitle, ui::MB_ICONERROR);
+        ui::MessageBox(nullptr, failures + FavouriteCaseLangText(141), kFavouriteCaseTitle, ui::MB_ICONERROR);
     else
-        Box(LangText(142), kTitle);
+        Box(FavouriteCaseLangText(142), kFavouriteCaseTitle);
 }
 
 void CFavouriteCaseHandler::PreviewChecked()

@@ -22,7 +22,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-const QString kCaption = QStringLiteral("预览");
+const QString kFavouritePreviewCaption = QStringLiteral("预览");
 
 QString FieldString(const char16_t* field, int capacity)
 {
@@ -149,7 +149,7 @@ bool CFavouritePreviewDlg::OnWindowMessage(uint32_t message, uintptr_t wParam, i
     }
     if (message == kPreviewResultFailedMessage) {
         WaitForResult();
-        ui::MessageBox(this, QStringLiteral("获取结论") + ResultText(static_cast<int>(wParam)), kCaption, ui::MB_ICONERROR);
+        ui::MessageBox(this, QStringLiteral("获取结论") + ResultText(static_cast<int>(wParam)), kFavouritePreviewCaption, ui::MB_ICONERROR);
         result = 0;
         return true;
     }

@@ -16,7 +16,7 @@ namespace ui = platform::ui;
 namespace {
 
 const QString kRoutineTitle = QStringLiteral("常规心电");
-const QString kQueryErrorCaption = QStringLiteral("会诊病历");
+const QString kGeneralEcgQueryErrorCaption = QStringLiteral("会诊病历");
 
 const QString kOpenReportText = QStringLiteral(
     "1、选中待查看病历后，点击‘打开报告’，则在新标签页打开该病人的诊断报告，同时界面跳转至诊断报告界面；"
@@ -37,7 +37,7 @@ void ShowRoutineTreeLeaf(const ui::KitEvent& event)
 
 CGeneralEcgHandler::CGeneralEcgHandler() : CCaseListPage(kRoutineTitle, "general_ecg_listctrl")
 {
-    SetQueryErrorCaption(kQueryErrorCaption);
+    SetQueryErrorCaption(kGeneralEcgQueryErrorCaption);
     // A dropped file is loaded into the page's case record and nothing follows.
     SetWaveTestFunction([](CItCaseRecord&) {});
 }
@@ -173,7 +173,7 @@ void CGeneralEcgHandler::SelectApplication(const QString& id)
 
 void CGeneralEcgHandler::DeleteCases()
 {
-    DeleteCheckedCases(*this, kQueryErrorCaption);
+    DeleteCheckedCases(*this, kGeneralEcgQueryErrorCaption);
 }
 
 void CGeneralEcgHandler::OpenReport()

@@ -13,7 +13,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-const QString kQueryErrorCaption = QStringLiteral("会诊病历");
+const QString kHolterQueryErrorCaption = QStringLiteral("会诊病历");
 // Examination kind 9, long-term ECG, alone.
 constexpr int32_t kHolterCheckItems = 1 << 9;
 
@@ -21,7 +21,7 @@ constexpr int32_t kHolterCheckItems = 1 << 9;
 
 CHolterHandler::CHolterHandler() : CCaseListPage(QStringLiteral("常规心电"), "holter_listctrl")
 {
-    SetQueryErrorCaption(kQueryErrorCaption);
+    SetQueryErrorCaption(kHolterQueryErrorCaption);
     // The routine page's drop: the file is loaded into the page's case record, nothing follows.
     SetWaveTestFunction([](CItCaseRecord&) {});
 }
@@ -90,7 +90,7 @@ void CHolterHandler::NewCase()
 
 void CHolterHandler::DeleteCases()
 {
-    DeleteCheckedCases(*this, kQueryErrorCaption);
+    DeleteCheckedCases(*this, kHolterQueryErrorCaption);
 }
 
 }  // namespace workstation::pages

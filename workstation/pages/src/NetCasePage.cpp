@@ -39,16 +39,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString kTitle = QStringLiteral("网络病历");
+const QString kNetCaseTitle = QStringLiteral("网络病历");
 
 template <std::size_t N>
-QString Field(const char16_t (&field)[N])
+QString NetCaseField(const char16_t (&field)[N])
 {
     return QString::fromUtf16(field, static_cast<qsizetype>(platform::FieldLength(field, N)));
 }
 
 template <std::size_t N>
-std::u16string FieldText(const char16_t (&field)[N])
+std::u16string NetCaseFieldText(const char16_t (&field)[N])
 {
     return std::u16string(field, platform::FieldLength(field, N));
 }
@@ -102,7 +102,7 @@ int OpenRestingRecord(const fs::path& path, const ECGCheckListEx& row, const tag
 }  // namespace
 
 CNetCaseHandler::CNetCaseHandler(INetCaseRequests* requests)
-    : CCaseListPage(kTitle, "net_case"), requests_(requests ? requests : &SessionRequests())
+    : CCaseListPage(kNetCaseTitle, "net_case"), requests_(requests ? requests : &SessionRequests())
 {
     // The page queries under the session of the login, never under the query account.
     SetQueryFunction([this](const tagQueryConditon& condition, tagQueryResult& result) {
@@ -155,9 +155,9 @@ QString CNetCaseHandler::CellText(int columnId, int row, int position) const
         return text ? QString::fromUtf8(text) : QStringLiteral("");
     }
     case 112:
-        return Field(r.AdviceDoctor);
+        return NetCaseField(r.AdviceDoctor);
     case 110:
-        return Field(r.MedicalRecordNo);
+        return NetCaseField(r.MedicalRecordNo);
     case 119:
         return QStringLiteral("");
     default:
@@ -398,7 +398,7 @@ void CNetCaseHandler::ShowPreview(int row)
     tagECGResult result{};
     result.Diagnosis = diagnosis.get();
     result.Feature = feature.get();
-    requests_->GetResult(FieldText(r.ApplicationId), result);
+    requests_->GetResult(NetCaseFieldText(r.ApplicationId), result);
     diagnosis[kEcgDiagnosisCapacity - 1] = 0;
     feature[kEcgFeatureCapacity - 1] = 0;
 
@@ -413,14 +413,14 @@ void CNetCaseHandler::ShowPreview(int row)
     };
     setText("net_case_fast_preview_item_index", QString::number(row));
     setText("net_case_fast_preview_status", StateName(r.State));
-    setText("net_case_fast_preview_name", Field(r.PatientName));
+    setText("net_case_fast_preview_name", NetCaseField(r.PatientName));
     setText("net_case_fast_preview_sex", QString::fromStdString(GetSexName(r.Sex)));
-    setText("net_case_fast_preview_age", Field(r.AgeText));
-    setText("net_case_fast_preview_organization", Field(r.AdviceDept));
-    setText("net_case_fast_preview_department", Field(r.AdviceDept));
-    setText("net_case_fast_preview_check_department", Field(r.AdviceDept));
-    setText("net_case_fast_preview_apply_date", Field(r.AdviceTimeText));
-    setText("net_case_fast_preview_report_date", Field(r.ReportTimeText));
+    setText("net_case_fast_preview_age", NetCaseField(r.AgeText));
+    setText("net_case_fast_preview_organization", NetCaseField(r.AdviceDept));
+    setText("net_case_fast_preview_department", NetCaseField(r.AdviceDept));
+    setText("net_case_fast_preview_check_department", NetCaseField(r.AdviceDept));
+    setText("net_case_fast_preview_apply_date", NetCaseField(r.AdviceTimeText));
+    setText("net_case_fast_preview_report_date", NetCaseField(r.ReportTimeText));
     setText("net_case_fast_preview_feature", QString::fromUtf16(feature.get()));
     setText("net_case_fast_preview_diagnosis", QString::fromUtf16(diagnosis.get()));
 }
@@ -429,7 +429,7 @@ void CNetCaseHandler::OpenCase(int row)
 {
     if (row < 0 || row >= Result().Count)
         return;
-    OpenServerCase(FieldText(Result().CheckLists[row].ApplicationId), false, kTitle);
+    OpenServerCase(NetCaseFieldText(Result().CheckLists[row].ApplicationId), false, kNetCaseTitle);
 }
 
 void CNetCaseHandler::OpenServerCase(const std::u16string& appId, bool forAudit, const QString& caption)
@@ -474,7 +474,7 @@ void CNetCaseHandler::OpenServerCase(const std::u16string& appId, bool forAudit,
         return;
     }
     if (openRecord_(record, *fetched, *patient) == EcgRecordType_Ecg && openTab_)
-        openTab_(Field(patient->FirstName), QString::fromStdString(record.string()));
+        openTab_(NetCaseField(patient->FirstName), QString::fromStdString(record.string()));
 }
 
 void CNetCaseHandler::OpenCustomFile(const std::u16string& path)
@@ -509,10 +509,10 @@ void CNetCaseHandler::DeleteCases()
         return;
     std::vector<std::u16string> ids;
     for (int row : rows)
-        ids.push_back(FieldText(Result().CheckLists[row].ApplicationId));
+        ids.push_back(NetCaseFieldText(Result().CheckLists[row].ApplicationId));
     for (const std::u16string& id : ids)
         if (const int code = requests_->DeleteCheck(id); code != 0)
-            ui::MessageBox(owner, requests_->ErrorText(code), kTitle, ui::MB_ICONERROR);
+            ui::MessageBox(owner, requests_->ErrorText(code), kNetCaseTitle, ui::MB_ICONERROR);
     QueryCases();
 }
 
@@ -539,7 +539,7 @@ void CNetCaseHandler::SubmitForAudit()
         return;
     std::vector<std::u16string> ids;
     for (int row : rows)
-        ids.push_back(FieldText(Result().CheckLists[row].ApplicationId));
+        ids.push_back(NetCaseFieldText(Result().CheckLists[row].ApplicationId));
     for (const std::u16string& id : ids)
         for (int doctor : dialog.ChosenDoctors())
             requests_->SubmitPendingApplication(id, doctor);

@@ -14,7 +14,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-QString FieldText(const char16_t* field, size_t capacity)
+QString PageDialogsFieldText(const char16_t* field, size_t capacity)
 {
     const size_t length = static_cast<size_t>(std::find(field, field + capacity, char16_t(0)) - field);
     return QString::fromUtf16(field, static_cast<qsizetype>(length));
@@ -51,10 +51,10 @@ void CRegFollowupDlg::ShowEntry()
         if (auto* edit = FindChildByName<QLineEdit>(QString::fromLatin1(name)))
             edit->setText(text);
     };
-    set("patient_name", FieldText(entry_->PatientName, std::size(entry_->PatientName)));
-    set("patient_phone", FieldText(entry_->Phone, std::size(entry_->Phone)));
-    set("doctor_set", FieldText(entry_->SetDoctor, std::size(entry_->SetDoctor)));
-    set("doctor_reg", FieldText(entry_->RegDoctor, std::size(entry_->RegDoctor)));
+    set("patient_name", PageDialogsFieldText(entry_->PatientName, std::size(entry_->PatientName)));
+    set("patient_phone", PageDialogsFieldText(entry_->Phone, std::size(entry_->Phone)));
+    set("doctor_set", PageDialogsFieldText(entry_->SetDoctor, std::size(entry_->SetDoctor)));
+    set("doctor_reg", PageDialogsFieldText(entry_->RegDoctor, std::size(entry_->RegDoctor)));
     if (const QString text = FollowupDateText(entry_->SetDate); !text.isNull())
         set("date_set", text);
     if (const QString text = FollowupDateText(entry_->RegDate); !text.isNull())

@@ -25,10 +25,10 @@ namespace ui = platform::ui;
 
 namespace {
 
-const QString kCaption = QStringLiteral("病人信息");
+const QString kPatientInfoCaption = QStringLiteral("病人信息");
 
 template <std::size_t N>
-QString Field(const char16_t (&field)[N])
+QString PatientInfoField(const char16_t (&field)[N])
 {
     return QString::fromUtf16(field, static_cast<qsizetype>(platform::FieldLength(field, N)));
 }
@@ -91,21 +91,21 @@ void CPatientInfoDlg::ShowRecord()
             plain->setPlainText(text);
     };
     if (patient_) {
-        const QString caption = Field(patient_->FirstName) + QLatin1Char(' ') + Field(patient_->LastName);
+        const QString caption = PatientInfoField(patient_->FirstName) + QLatin1Char(' ') + PatientInfoField(patient_->LastName);
         setWindowTitle(caption);
         if (auto* label = FindChildByName<QLabel>(QStringLiteral("dialog_caption")))
             label->setText(caption);
-        setEdit("patient_first_name", Field(patient_->FirstName));
-        setEdit("patient_last_name", Field(patient_->LastName));
+        setEdit("patient_first_name", PatientInfoField(patient_->FirstName));
+        setEdit("patient_last_name", PatientInfoField(patient_->LastName));
         if (auto* sex = FindChildByName<QComboBox>(QStringLiteral("patient_sex")))
             sex->setCurrentIndex(patient_->Sex < sex->count() ? patient_->Sex : -1);
         setEdit("patient_age", QString::number(patient_->Age));
         if (auto* unit = FindChildByName<QComboBox>(QStringLiteral("patient_age_type")))
             unit->setCurrentIndex(1);
-        setEdit("patient_sid", Field(patient_->IDNo));
-        setEdit("phone", Field(patient_->Phone));
-        setEdit("medical_history", Field(patient_->Symptom));
-        setEdit("patient_id", Field(patient_->IdNum));
+        setEdit("patient_sid", PatientInfoField(patient_->IDNo));
+        setEdit("phone", PatientInfoField(patient_->Phone));
+        setEdit("medical_history", PatientInfoField(patient_->Symptom));
+        setEdit("patient_id", PatientInfoField(patient_->IdNum));
     }
     if (row_) {
         const uint32_t date = static_cast<uint32_t>(row_->CollectTime >> 32);
@@ -114,12 +114,12 @@ void CPatientInfoDlg::ShowRecord()
                                         static_cast<int>(date & 0xFF), false);
             picker->update();
         }
-        setEdit("outpatient_no", Field(row_->OutpatientNo));
-        setEdit("inpatient_no", Field(row_->HospitalizedNo));
-        setEdit("ward", Field(row_->Ward));
-        setEdit("bed_no", Field(row_->BedNo));
-        setEdit("department", Field(row_->AdviceDept));
-        setEdit("physician", Field(row_->AdviceDoctor));
+        setEdit("outpatient_no", PatientInfoField(row_->OutpatientNo));
+        setEdit("inpatient_no", PatientInfoField(row_->HospitalizedNo));
+        setEdit("ward", PatientInfoField(row_->Ward));
+        setEdit("bed_no", PatientInfoField(row_->BedNo));
+        setEdit("department", PatientInfoField(row_->AdviceDept));
+        setEdit("physician", PatientInfoField(row_->AdviceDoctor));
     }
 }
 
@@ -190,7 +190,7 @@ void CPatientInfoDlg::FetchFromHis()
     auto* card = FindChildByName<QLineEdit>(QStringLiteral("his_card_no"));
     const QString number = card ? card->text() : QString();
     if (number.isEmpty()) {
-        ui::MessageBox(this, QStringLiteral("请输入第三方（HIS）系统卡号"), kCaption);
+        ui::MessageBox(this, QStringLiteral("请输入第三方（HIS）系统卡号"), kPatientInfoCaption);
         if (card)
             card->setFocus();
         return;
@@ -203,11 +203,11 @@ void CPatientInfoDlg::FetchFromHis()
     // Whatever the look-up wrote stays, as it does on the server's side.
     std::memcpy(static_cast<tagECGCheckList*>(row_), &checkList, sizeof checkList);
     if (code != 0) {
-        ui::MessageBox(this, QStringLiteral("从第三方（HIS）系统获取病人信息失败"), kCaption);
+        ui::MessageBox(this, QStringLiteral("从第三方（HIS）系统获取病人信息失败"), kPatientInfoCaption);
         return;
     }
     ShowRecord();
-    ui::MessageBox(this, QStringLiteral("从第三方（HIS）系统获取病人信息成功"), kCaption);
+    ui::MessageBox(this, QStringLiteral("从第三方（HIS）系统获取病人信息成功"), kPatientInfoCaption);
 }
 
 void CPatientInfoDlg::CloseDialog()

@@ -64,7 +64,7 @@ using Fields = std::vector<std::pair<QString, QVariant>>;
 // A number as the chart kit writes it by default: no trailing zeros.
 QString Number(double value) { return QString::number(value, 'g', 12); }
 
-QString FieldText(const QVariant& value, const QString& format)
+QString StatisticChartsFieldText(const QVariant& value, const QString& format)
 {
     if (value.typeId() == QMetaType::QDateTime) {
         // "mmm dd, yyyy": abbreviated English month, two-digit day, four-digit year.
@@ -99,7 +99,7 @@ QString FillPattern(const char16_t* pattern, const Fields& fields)
         const QString name = bar < 0 ? field : field.left(bar);
         const QString format = bar < 0 ? QString() : field.mid(bar + 1);
         auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == name; });
-        out += it == fields.end() ? text.mid(open, close - open + 1) : FieldText(it->second, format);
+        out += it == fields.end() ? text.mid(open, close - open + 1) : StatisticChartsFieldText(it->second, format);
         i = close + 1;
     }
     return out;

@@ -22,9 +22,9 @@ namespace workstation {
 
 namespace {
 
-class ListPageObject final : public IListPage {
+class CaseListPageObject final : public IListPage {
 public:
-    explicit ListPageObject(std::unique_ptr<pages::CCaseListPage> page) : page_(std::move(page))
+    explicit CaseListPageObject(std::unique_ptr<pages::CCaseListPage> page) : page_(std::move(page))
     {
         page_->SetErrorTextFunction([](int code) { return GetErrorText(code); });
     }
@@ -90,7 +90,7 @@ std::unique_ptr<IListPage> MakeListPage(std::unique_ptr<pages::CCaseListPage> pa
 {
     if (!page)
         return nullptr;
-    return std::make_unique<ListPageObject>(std::move(page));
+    return std::make_unique<CaseListPageObject>(std::move(page));
 }
 
 void RegisterCaseListPages()

@@ -53,7 +53,7 @@ constexpr int kMainEndCode = 16;
 constexpr uint32_t kHideAnimationFlags = 0x10010;  // hide, collapsing towards the centre
 constexpr uintptr_t kFirstLanguageCommand = 231;
 
-QString NavText(int entry) { return QString::fromUtf16(kNavTable[static_cast<size_t>(entry)].text); }
+QString MainDlgNavText(int entry) { return QString::fromUtf16(kNavTable[static_cast<size_t>(entry)].text); }
 
 struct PageFactories {
     std::array<ListPageFactory, kListPageCount> list;
@@ -342,7 +342,7 @@ void CMainDlg::OnMenuCommand(int commandId)
     }
     case 201:
         // 系统设置: the settings page, as its navigation item opens it.
-        SelectNavItem(NavText(kNavSettings));
+        SelectNavItem(MainDlgNavText(kNavSettings));
         break;
     case 221:
     case 222:
@@ -376,7 +376,7 @@ void CMainDlg::OnMenuCommand(int commandId)
                     ECGTab* tab = m_tabs->TabAt(i);
                     for (int entry = 0; entry < kNavEntryCount; ++entry) {
                         if (tab && tab->Id() != 0 && m_navTabIds[static_cast<size_t>(entry)] == tab->Id())
-                            tab->SetText(ui::Translate(NavText(entry)));
+                            tab->SetText(ui::Translate(MainDlgNavText(entry)));
                     }
                 }
             }

@@ -18,7 +18,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-QString NavText(int entry) { return QString::fromUtf16(kNavTable[static_cast<size_t>(entry)].text); }
+QString MainNavText(int entry) { return QString::fromUtf16(kNavTable[static_cast<size_t>(entry)].text); }
 
 int TabIndexOf(const ECGTabCtrl* tabs, int id)
 {
@@ -52,7 +52,7 @@ IDiagnosisPage* CMainDlg::CaseTabPage(int tabId) const
 int CMainDlg::NavEntryOf(const QString& text) const
 {
     for (int i = 0; i < kNavEntryCount; ++i) {
-        if (text == NavText(i)) return i;
+        if (text == MainNavText(i)) return i;
     }
     return -1;
 }
@@ -79,7 +79,7 @@ void CMainDlg::InitPages()
     }
 
     std::array<QWidget*, kNavEntryCount> pages{};
-    for (int i = 0; i < kNavEntryCount; ++i) pages[static_cast<size_t>(i)] = CreateNavPage(NavText(i));
+    for (int i = 0; i < kNavEntryCount; ++i) pages[static_cast<size_t>(i)] = CreateNavPage(MainNavText(i));
 
     // Binding order: the list pages, the statistics page, the diagnosis page, the settings page.
     for (int i = 0; i < kListPageCount; ++i) BindNavPage(i, pages[static_cast<size_t>(i)]);
@@ -122,7 +122,7 @@ int CMainDlg::AppendNavTab(int entry, QWidget** pageWindow)
     *pageWindow = nullptr;
     if (!m_tabs) return 0;
     // The caption in the interface language; the entry stays known by its Chinese source.
-    const QString text = ui::Translate(NavText(entry));
+    const QString text = ui::Translate(MainNavText(entry));
     const int id = m_tabs->InsertLayoutItem(text, QString::fromLatin1(kNavTable[static_cast<size_t>(entry)].layout), true);
     *pageWindow = m_tabs->GetPageWindow(id);
     ShowIfCurrent(id);

@@ -25,7 +25,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-QString Text(int textId) { return QString::fromUtf8(CLangText::GetInstance().GetText(textId)); }
+QString SettingText(int textId) { return QString::fromUtf8(CLangText::GetInstance().GetText(textId)); }
 
 bool Checked(const QCheckBox* box) { return box && box->isChecked(); }
 
@@ -204,9 +204,9 @@ void CSettingHandler::SetCaption(const char* name, int textId) const
 {
     QWidget* control = FindControl(QLatin1String(name));
     if (auto* button = qobject_cast<QAbstractButton*>(control))
-        button->setText(Text(textId));
+        button->setText(SettingText(textId));
     else if (auto* label = qobject_cast<QLabel*>(control))
-        label->setText(Text(textId));
+        label->setText(SettingText(textId));
 }
 
 // --- Basic ---------------------------------------------------------------------------------
@@ -230,11 +230,11 @@ void CBasicHandler::Init()
     }
     if (auto* reports = Find<QComboBox>("combo_report_format")) {
         reports->clear();
-        reports->addItem(Text(238));
-        reports->addItem(Text(337));
-        reports->addItem(Text(336));
-        reports->addItem(QStringLiteral("%1_%2").arg(Text(336), Text(349)));
-        reports->addItem(QStringLiteral("%1[%2]").arg(Text(331), Text(238)));
+        reports->addItem(SettingText(238));
+        reports->addItem(SettingText(337));
+        reports->addItem(SettingText(336));
+        reports->addItem(QStringLiteral("%1_%2").arg(SettingText(336), SettingText(349)));
+        reports->addItem(QStringLiteral("%1[%2]").arg(SettingText(331), SettingText(238)));
     }
     if (auto* fonts = Find<QComboBox>("combo_font")) {
         fonts->clear();
@@ -301,7 +301,7 @@ bool CBasicHandler::TakeTypedPath()
         edit->setText(QString::fromStdString(m_work.DefaultWorkPath));
         return true;
     }
-    ui::MessageBox(m_page ? m_page->window() : nullptr, QString::fromUtf8(kWorkPathRefusal), Text(209),
+    ui::MessageBox(m_page ? m_page->window() : nullptr, QString::fromUtf8(kWorkPathRefusal), SettingText(209),
                    ui::MB_OK | ui::MB_ICONERROR);
     edit->setFocus();
     return false;
@@ -510,7 +510,7 @@ void CAdvancedHandler::Init()
         const ModuleBox* module = ModuleBoxOf(id);
         if (!box || !module) continue;
         m_entries.push_back(Entry{id, module->textId, m_settings.*module->key, box});
-        if (module->textId >= 0) box->setText(Text(module->textId));
+        if (module->textId >= 0) box->setText(SettingText(module->textId));
     }
 }
 

@@ -49,7 +49,7 @@ Range MakeRange(int32_t start, int32_t end, int count)
     return r;
 }
 
-int16_t HoldInt16(double v) { return static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0)); }
+int16_t CalVcgParaHoldInt16(double v) { return static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0)); }
 
 // The samples in µV with each lead's baseline (mean of the 10 ms up to the QRS onset) removed.
 struct Beat {
@@ -65,7 +65,7 @@ Beat PrepareBeat(const VCGPARA_IN& in)
     const std::size_t total = static_cast<std::size_t>(3) * static_cast<std::size_t>(in.count);
     beat.samples.resize(total);
     for (std::size_t k = 0; k < total; ++k)
-        beat.samples[k] = HoldInt16(std::trunc(in.samples[k] * 1000.0 / in.countsPerMillivolt));
+        beat.samples[k] = CalVcgParaHoldInt16(std::trunc(in.samples[k] * 1000.0 / in.countsPerMillivolt));
 
     // No baseline when the QRS onset is the first sample, before it or beyond the samples.
     if (in.qrsOnset <= 0 || in.qrsOnset >= in.count) return beat;
@@ -76,7 +76,7 @@ Beat PrepareBeat(const VCGPARA_IN& in)
         int sum = 0;
         for (int i = in.qrsOnset; i > in.qrsOnset - used; --i) sum += v[i];
         const int baseline = sum / used;
-        for (int i = 0; i < in.count; ++i) v[i] = HoldInt16(static_cast<double>(v[i]) - baseline);
+        for (int i = 0; i < in.count; ++i) v[i] = CalVcgParaHoldInt16(static_cast<double>(v[i]) - baseline);
     }
     return beat;
 }

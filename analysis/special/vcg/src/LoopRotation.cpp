@@ -8,7 +8,7 @@
 namespace vcg {
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kLoopRotationPi = 3.14159265f;
 constexpr int kMaxTouches = 30;     // a loop touching itself this often is undetermined
 constexpr int kMaxCrossings = 11;   // likewise for proper crossings
 constexpr std::size_t kMaxEntries = 8;
@@ -115,7 +115,7 @@ float Bearing(Extreme e, int dx, int dy)
     // atan(|dy / dx|) in degrees; 90 when dx is 0 (only reached for the top and bottom points).
     const auto alpha = [&] {
         if (dx == 0) return 90.0f;
-        return std::atan(std::fabs(static_cast<float>(dy) / static_cast<float>(dx))) * 180.0f / kPi;
+        return std::atan(std::fabs(static_cast<float>(dy) / static_cast<float>(dx))) * 180.0f / kLoopRotationPi;
     };
     switch (e) {
     case Extreme::Leftmost:

@@ -7,9 +7,9 @@
 namespace vcg {
 namespace {
 
-constexpr double kPi = 3.14159265;
+constexpr double kVectorMeasuresPi = 3.14159265;
 
-int16_t HoldInt16(double v)
+int16_t VectorMeasuresHoldInt16(double v)
 {
     return static_cast<int16_t>(std::clamp(std::trunc(v), -32768.0, 32767.0));
 }
@@ -27,14 +27,14 @@ double Trapezoid(double xa, double ya, double xb, double yb) { return (xa - xb) 
 
 int16_t Magnitude(int a, int b)
 {
-    return HoldInt16(std::sqrt(static_cast<double>(a) * a + static_cast<double>(b) * b));
+    return VectorMeasuresHoldInt16(std::sqrt(static_cast<double>(a) * a + static_cast<double>(b) * b));
 }
 
 int16_t Angle(int a, int b, double length)
 {
     if (std::fabs(length) < 1e-7) return 0;
     const double cosine = std::clamp(a / length, -1.0, 1.0);
-    double degrees = std::acos(cosine) * 180.0 / kPi + 0.5;
+    double degrees = std::acos(cosine) * 180.0 / kVectorMeasuresPi + 0.5;
     if (b < 0) degrees = -degrees;
     return static_cast<int16_t>(std::trunc(degrees));
 }
@@ -43,7 +43,7 @@ PlaneVector VectorOf(int a, int b)
 {
     // The angle takes the truncated length before it is held to 16 bits.
     const double length = std::trunc(std::sqrt(static_cast<double>(a) * a + static_cast<double>(b) * b));
-    return {HoldInt16(length), Angle(a, b, length)};
+    return {VectorMeasuresHoldInt16(length), Angle(a, b, length)};
 }
 
 PlaneVector MaxVector(const int16_t* a, const int16_t* b, int start, int end)
@@ -64,7 +64,7 @@ PlaneVector MaxVector(const int16_t* a, const int16_t* b, int start, int end)
 PlaneVector ExactAngleVector(int a, int b)
 {
     const double length = std::sqrt(static_cast<double>(a) * a + static_cast<double>(b) * b);
-    return {HoldInt16(length), Angle(a, b, length)};
+    return {VectorMeasuresHoldInt16(length), Angle(a, b, length)};
 }
 
 PlaneVector SpanVector(const int16_t* a, const int16_t* b, int start, int end)
@@ -139,7 +139,7 @@ int16_t SpatialMax(const int16_t* x, const int16_t* y, const int16_t* z, int fir
     for (int i = first; i <= last; ++i) {
         const double squares = static_cast<double>(x[i]) * x[i] + static_cast<double>(y[i]) * y[i] +
                                static_cast<double>(z[i]) * z[i];
-        best = std::max(best, HoldInt16(std::sqrt(squares)));
+        best = std::max(best, VectorMeasuresHoldInt16(std::sqrt(squares)));
     }
     return best;
 }

@@ -28,13 +28,13 @@ constexpr unsigned IDS_AF_TITLE = 2007;
 constexpr unsigned IDS_AF_TITLE_UNIT = 2008;
 constexpr unsigned IDS_AF_HISTOGRAM_TITLE = 2009;
 constexpr unsigned IDS_AF_HISTOGRAM_UNIT = 2010;
-constexpr COLORREF kAFBackground = RGB(245, 246, 250);
+constexpr COLORREF kAFChartsAFBackground = RGB(245, 246, 250);
 constexpr COLORREF kSelectedColumn = RGB(0, 255, 240);
 constexpr COLORREF kSelectedBars = RGB(128, 255, 255);
-constexpr COLORREF kLabelColour = RGB(0, 255, 0);
+constexpr COLORREF kAFChartsLabelColour = RGB(0, 255, 0);
 constexpr COLORREF kDarkRed = RGB(128, 0, 0);
 constexpr int kSecondsPerDay = 86400;
-constexpr int kWindowSeconds = 300;
+constexpr int kAFChartsWindowSeconds = 300;
 
 // The colours of the five classes and their legend texts.
 constexpr COLORREF kClassColours[5] = {RGB(0, 108, 255), RGB(149, 151, 254), RGB(0, 255, 96), RGB(255, 0, 255),
@@ -77,7 +77,7 @@ LogFont SelectChartFont(DeviceContext* dc, double points)
 // The AF charts' common start: their background, painted whole by themselves.
 void ChartDefaults(CVelmoraBaseWnd* view)
 {
-    view->SetBKColor(kAFBackground);
+    view->SetBKColor(kAFChartsAFBackground);
     view->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -103,7 +103,7 @@ void PaintChart(QWidget* view, double points, Draw draw)
         return;
     DeviceContext screen(view);
     std::unique_ptr<DeviceContext> dc = DeviceContext::CreateMemory(&screen, c.right, c.bottom);
-    dc->FillSolidRect(c, kAFBackground);
+    dc->FillSolidRect(c, kAFChartsAFBackground);
     const LogFont old = SelectChartFont(dc.get(), points);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(kBlack);
@@ -322,7 +322,7 @@ int CDlgAFRRWave::OnInitDialog()
 
 void CDlgAFRRWave::CalcScale()
 {
-    m_fXScale = static_cast<float>(width() - 60) / static_cast<float>(kWindowSeconds);
+    m_fXScale = static_cast<float>(width() - 60) / static_cast<float>(kAFChartsWindowSeconds);
     m_fYScale = static_cast<float>(height() - 40) / static_cast<float>(std::max(1, m_nRRMax - m_nRRMin));
 }
 
@@ -574,7 +574,7 @@ void CDlgAFRRHistogram::DrawLabel(DeviceContext* dc, const RECT& plot, const QSt
     RECT box{right - size.cx, plot.top - size.cy - 1, right, plot.top - 1};
     if (box.left < plot.left)
         box = RECT{right, box.top, right + size.cx, box.bottom};
-    dc->FillSolidRect(box, kLabelColour);
+    dc->FillSolidRect(box, kAFChartsLabelColour);
     dc->DrawText(text, box, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
 }
 

@@ -29,8 +29,8 @@ using holter_ui::Text;
 
 namespace {
 
-constexpr COLORREF kAFBackground = RGB(245, 246, 250);
-constexpr int kWindowSeconds = 300;
+constexpr COLORREF kAFMainAFBackground = RGB(245, 246, 250);
+constexpr int kAFMainWindowSeconds = 300;
 constexpr unsigned IDS_AF_BEGIN = 2002;
 constexpr unsigned IDS_AF_END = 2003;
 constexpr unsigned IDS_AF_DURATION = 2004;
@@ -52,7 +52,7 @@ std::string ClockOf(int sample, int rate)
 
 CDlgAFEventList::CDlgAFEventList(QWidget* parent) : CVelmoraBaseWnd(IDD_AF_EVENT_LIST, parent)
 {
-    SetBKColor(kAFBackground);
+    SetBKColor(kAFMainAFBackground);
 }
 
 CDlgAFEventList::~CDlgAFEventList() = default;
@@ -310,7 +310,7 @@ void CDlgAFEventList::resizeEvent(QResizeEvent* event)
 
 CDlgAFMain::CDlgAFMain(QWidget* parent) : CVelmoraBaseWnd(IDD_AF_MAIN, parent)
 {
-    SetBKColor(kAFBackground);
+    SetBKColor(kAFMainAFBackground);
 }
 
 CDlgAFMain::~CDlgAFMain()
@@ -343,7 +343,7 @@ void CDlgAFMain::LoadRRPeriods()
     int first = 0;
     if (!beats->FindAfter(std::max(m_nCurPos, 0) - 1, &first, nullptr))
         return;
-    const int64_t last = int64_t{std::max(m_nCurPos, 0)} + int64_t{kWindowSeconds} * m_nSampleRate;
+    const int64_t last = int64_t{std::max(m_nCurPos, 0)} + int64_t{kAFMainWindowSeconds} * m_nSampleRate;
     CHolterDataGetSingleton::GetInstance()->GetRRPeriod(m_vRRPeriods, first,
                                                         static_cast<int>(std::min<int64_t>(last, INT32_MAX)));
 }

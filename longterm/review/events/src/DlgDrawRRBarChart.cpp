@@ -24,13 +24,13 @@ namespace {
 
 constexpr unsigned IDS_CHART_TITLE = 12622;
 constexpr unsigned IDS_INTERVAL_TITLE = 12623;
-constexpr unsigned IDS_CHART_FACE = 12624;
+constexpr unsigned IDS_DRAWRRBARCHART_CHART_FACE = 12624;
 constexpr COLORREF kSelectColour = RGB(128, 255, 255);
-constexpr COLORREF kSelectedBar = RGB(128, 0, 0);
-constexpr COLORREF kLabelColour = RGB(0, 255, 0);
+constexpr COLORREF kDrawRRBarChartSelectedBar = RGB(128, 0, 0);
+constexpr COLORREF kDrawRRBarChartLabelColour = RGB(0, 255, 0);
 constexpr COLORREF kChartGrid = RGB(192, 192, 192);
 
-QString TemplateName(int type)
+QString DrawRRBarChartTemplateName(int type)
 {
     if (type == -1)
         return QStringLiteral("R");
@@ -39,7 +39,7 @@ QString TemplateName(int type)
 
 QString ChartFace()
 {
-    const QString face = Text(IDS_CHART_FACE);
+    const QString face = Text(IDS_DRAWRRBARCHART_CHART_FACE);
     return face.isEmpty() ? kChartFace : face;
 }
 
@@ -262,14 +262,14 @@ void CDlgDrawRRBarChart::paintEvent(QPaintEvent*)
         if (PrematurityMode()) {
             m_strBarLabelFormat = QStringLiteral("%d%%-%d%%,%d");
             m_strXLabelFormat = QStringLiteral("%d%%");
-            m_strXTitle = TemplateName(m_nTemplateA) + QStringLiteral("(%)");
+            m_strXTitle = DrawRRBarChartTemplateName(m_nTemplateA) + QStringLiteral("(%)");
         } else {
             m_strBarLabelFormat = QStringLiteral("%d-%d ms,%d");
             m_strXLabelFormat = QStringLiteral("%d");
             QString interval = Text(IDS_INTERVAL_TITLE);
             while (interval.startsWith(QLatin1Char('R')))
                 interval.remove(0, 1);
-            m_strXTitle = TemplateName(m_nTemplateA) + QStringLiteral("-") + TemplateName(m_nTemplateB) +
+            m_strXTitle = DrawRRBarChartTemplateName(m_nTemplateA) + QStringLiteral("-") + DrawRRBarChartTemplateName(m_nTemplateB) +
                           QStringLiteral(" ") + interval;
         }
     }
@@ -361,7 +361,7 @@ void CDlgDrawRRBarChart::DrawLabel(CDC* dc, const QString& text, int anchorX)
     RECT box{anchorX - size.cx, m_rcChart.top - size.cy - 1, anchorX, m_rcChart.top - 1};
     if (box.left < m_rcChart.left)
         box = RECT{anchorX, box.top, anchorX + size.cx, box.bottom};
-    dc->FillSolidRect(box, kLabelColour);
+    dc->FillSolidRect(box, kDrawRRBarChartLabelColour);
     dc->DrawText(text, box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
@@ -375,7 +375,7 @@ void CDlgDrawRRBarChart::DrawBarChartResult(CDC* dc, const RECT& rc)
         const int top = BarTop(count, m_nYMin, m_nYMax, rc.top, rc.bottom);
         const bool selected = selection && m_rcSelect.left <= left && right <= m_rcSelect.right;
         // A bar of one pixel is one column: its right edge is its left one.
-        dc->FillSolidRect(RECT{left, top, std::max(right, left + 1), rc.bottom}, selected ? kSelectedBar : kRed);
+        dc->FillSolidRect(RECT{left, top, std::max(right, left + 1), rc.bottom}, selected ? kDrawRRBarChartSelectedBar : kRed);
     }
     const QString label = SelectionLabel();
     if (!label.isEmpty())

@@ -29,7 +29,7 @@ constexpr unsigned IDS_RANGE_RR = 3511;
 constexpr unsigned IDS_EVENT_COUNT = 3512;
 
 // A press at this x or left of it belongs to the y axis.
-constexpr int kFirstDragX = 32;
+constexpr int kEventHistgramFirstDragX = 32;
 
 // The value an event record carries beside its begin and end: the beat count of the rhythm
 // events, the ST level of the ST events, else the heart rate.
@@ -341,7 +341,7 @@ void CDlgEventHistgram::resizeEvent(QResizeEvent* event)
 void CDlgEventHistgram::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pt = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && pt.x() >= kFirstDragX) {
+    if (event->button() == Qt::LeftButton && pt.x() >= kEventHistgramFirstDragX) {
         m_nDragStartX = pt.x();
         m_nDragStartY = pt.y();
         m_bDragging = 1;
@@ -352,7 +352,7 @@ void CDlgEventHistgram::mousePressEvent(QMouseEvent* event)
 void CDlgEventHistgram::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pt = event->position().toPoint();
-    if (m_bDragging && pt.x() >= kFirstDragX) {
+    if (m_bDragging && pt.x() >= kEventHistgramFirstDragX) {
         m_nDragEndX = pt.x();
         m_nDragEndY = pt.y();
         CalcSelectedPos();
@@ -364,7 +364,7 @@ void CDlgEventHistgram::mouseMoveEvent(QMouseEvent* event)
 void CDlgEventHistgram::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint pt = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && m_bDragging && pt.x() >= kFirstDragX) {
+    if (event->button() == Qt::LeftButton && m_bDragging && pt.x() >= kEventHistgramFirstDragX) {
         m_nDragEndX = pt.x();
         m_nDragEndY = pt.y();
         m_bDragging = 0;

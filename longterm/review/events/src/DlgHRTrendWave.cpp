@@ -21,8 +21,8 @@ using namespace holter_review::charts;
 namespace {
 
 constexpr unsigned IDS_TREND_CAPTION = 12626;
-constexpr unsigned IDS_CHART_FACE = 12624;
-constexpr int kFirstDragX = 32;
+constexpr unsigned IDS_HRTRENDWAVE_CHART_FACE = 12624;
+constexpr int kHRTrendWaveFirstDragX = 32;
 constexpr COLORREF kRangeColour = RGB(180, 180, 180);
 constexpr COLORREF kMeanColour = RGB(10, 10, 10);
 
@@ -33,7 +33,7 @@ bool HasValues(const SHRInfo& m)
 
 QString TrendFace()
 {
-    const QString face = Text(IDS_CHART_FACE);
+    const QString face = Text(IDS_HRTRENDWAVE_CHART_FACE);
     return face.isEmpty() ? kChartFace : face;
 }
 
@@ -348,7 +348,7 @@ void CDlgHRTrendWave::PrintWave(CDC* dc, RECT& rc)
 
 void CDlgHRTrendWave::OnLButtonDown(QPoint p)
 {
-    if (p.x() < kFirstDragX)
+    if (p.x() < kHRTrendWaveFirstDragX)
         return;
     m_nPressX = p.x();
     m_nPressY = p.y();
@@ -357,7 +357,7 @@ void CDlgHRTrendWave::OnLButtonDown(QPoint p)
 
 void CDlgHRTrendWave::OnMouseMove(QPoint p)
 {
-    if (!m_bDragging || p.x() < kFirstDragX)
+    if (!m_bDragging || p.x() < kHRTrendWaveFirstDragX)
         return;
     m_nReleaseX = p.x();
     m_nReleaseY = p.y();
@@ -367,7 +367,7 @@ void CDlgHRTrendWave::OnMouseMove(QPoint p)
 
 void CDlgHRTrendWave::OnLButtonUp(QPoint p)
 {
-    if (!m_bDragging || p.x() < kFirstDragX)
+    if (!m_bDragging || p.x() < kHRTrendWaveFirstDragX)
         return;
     m_nReleaseX = p.x();
     m_nReleaseY = p.y();

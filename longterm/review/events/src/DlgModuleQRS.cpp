@@ -14,7 +14,7 @@
 
 namespace {
 
-QString Text(unsigned id)
+QString ModuleQRSText(unsigned id)
 {
     return QString::fromStdString(CLoadStringFromRc::LoadRcString(id));
 }
@@ -23,7 +23,7 @@ QString Text(unsigned id)
 
 CDlgModuleQRS::CDlgModuleQRS(QWidget*) : CVelmoraModalBaseDlg(IDD_MODULE_QRS, nullptr)
 {
-    SetTitle(Text(7045));
+    SetTitle(ModuleQRSText(7045));
 }
 
 CDlgModuleQRS::~CDlgModuleQRS()
@@ -48,7 +48,7 @@ void CDlgModuleQRS::OnInitDialog()
         m_pPanel->m_bActivityMode = true;
         m_pPanel->m_nMode = 0;
         m_pPanel->m_pNotifyWnd = m_hNotifyWnd;
-        SetTitle(Text(7049));
+        SetTitle(ModuleQRSText(7049));
     }
     m_pPanel->m_eventType = m_eventType;
     m_pPanel->Create(IDD_QRS_PANEL, this);

@@ -31,7 +31,7 @@ namespace {
 constexpr int kTrendHeight = 100;
 constexpr int kStripHeight = 46;
 constexpr int kSliderMin = 1;
-constexpr int kSliderMax = 10;
+constexpr int kPageScanFrameSliderMax = 10;
 
 struct LengthRow {
     int minutes;
@@ -163,7 +163,7 @@ void CDlgPageScanFrame::InitControls()
         connect(m_gainBox, &QComboBox::currentIndexChanged, this, [this](int row) { OnGainChanged(row); });
     }
     if (m_speed != nullptr) {
-        m_speed->setRange(kSliderMin, kSliderMax);
+        m_speed->setRange(kSliderMin, kPageScanFrameSliderMax);
         m_speed->setTickInterval(1);
         m_speed->setTickPosition(QSlider::TicksBelow);
         m_speed->setValue(kSliderMin);

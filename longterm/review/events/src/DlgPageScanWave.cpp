@@ -31,11 +31,11 @@ constexpr COLORREF kEvenRow = RGB(240, 240, 240);
 constexpr COLORREF kOddRow = RGB(255, 255, 255);
 constexpr COLORREF kBand = RGB(200, 200, 200);
 constexpr COLORREF kBar = RGB(0, 255, 255);
-constexpr COLORREF kSelectedBar = RGB(76, 204, 204);
+constexpr COLORREF kPageScanWaveSelectedBar = RGB(76, 204, 204);
 constexpr COLORREF kBarText = RGB(255, 0, 0);
-constexpr COLORREF kWavePen = RGB(0, 0, 0);
+constexpr COLORREF kPageScanWaveWavePen = RGB(0, 0, 0);
 
-QString EventName(int type)
+QString PageScanWaveEventName(int type)
 {
     if (type == 0)
         return {};
@@ -498,8 +498,8 @@ void CDlgPageScanWave::DrawBackground(DeviceContext* dc, const RECT& c)
             if (parts != m_selectedParts.end())
                 for (const pagescan::Span& part : parts->second)
                     if (part.first >= bar.left && part.second <= bar.right)
-                        dc->FillSolidRect(RECT{part.first, top, part.second, bottom}, kSelectedBar);
-            const QString name = EventName(bar.type);
+                        dc->FillSolidRect(RECT{part.first, top, part.second, bottom}, kPageScanWaveSelectedBar);
+            const QString name = PageScanWaveEventName(bar.type);
             if (name.isEmpty())
                 continue;
             const int textWidth = dc->GetTextExtent(name).cx;
@@ -517,7 +517,7 @@ void CDlgPageScanWave::DrawWaves(DeviceContext* dc, const RECT& c)
     if (m_rows.empty())
         return;
     const int h = RowHeight();
-    dc->SelectPen(platform::ui::LogPen{platform::ui::PS_SOLID, 1, kWavePen});
+    dc->SelectPen(platform::ui::LogPen{platform::ui::PS_SOLID, 1, kPageScanWaveWavePen});
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const int top = c.top + static_cast<int>(i) * h;
         // The reader fills a row past the recording's last sample with zeros: the wave stops

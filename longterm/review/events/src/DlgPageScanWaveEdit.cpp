@@ -25,9 +25,9 @@ namespace {
 constexpr unsigned kTemplateMenuText = 42500;
 constexpr unsigned kModifyMenuText = 42499;
 constexpr unsigned kDeleteText = 42503;
-constexpr unsigned kInsertMenuText = 42498;
+constexpr unsigned kPageScanWaveEditInsertMenuText = 42498;
 
-QString TemplateName(int type)
+QString PageScanWaveEditTemplateName(int type)
 {
     return QString::fromStdString(CConvertString::ConvertTemplateName(static_cast<ETemplateType>(type)));
 }
@@ -41,8 +41,8 @@ std::unique_ptr<QMenu> CDlgPageScanWave::BuildContextMenu()
     QMenu* templates = menu->addMenu(Text(kTemplateMenuText));
     for (int type = 0; type < kBuiltInBeatTypes; ++type)
         if (type != TEMPLATE_X)
-            AddMenuCommand(*templates, TemplateName(type), ID_RELABEL_FIRST + static_cast<unsigned>(type));
-    AddMenuCommand(*templates, TemplateName(TEMPLATE_X), ID_RELABEL_FIRST + TEMPLATE_X);
+            AddMenuCommand(*templates, PageScanWaveEditTemplateName(type), ID_RELABEL_FIRST + static_cast<unsigned>(type));
+    AddMenuCommand(*templates, PageScanWaveEditTemplateName(TEMPLATE_X), ID_RELABEL_FIRST + TEMPLATE_X);
     CEnvSingleton::NameMap custom;
     CEnvSingleton::Instance()->GetCustomTemplate(custom);
     if (!custom.empty()) {
@@ -59,7 +59,7 @@ std::unique_ptr<QMenu> CDlgPageScanWave::BuildContextMenu()
     // Position 3: delete them.
     QAction* remove = AddMenuCommand(*menu, Text(kDeleteText), ID_PAGE_SCAN_DELETE_EVENTS);
     // Position 4: a new event over the selection.
-    QMenu* insert = menu->addMenu(Text(kInsertMenuText));
+    QMenu* insert = menu->addMenu(Text(kPageScanWaveEditInsertMenuText));
     AddEventTypeMenus(*insert);
 
     if (m_bClick) {

@@ -36,7 +36,7 @@ namespace {
 
 using namespace holter_review;
 
-QString Text(unsigned id)
+QString QrsText(unsigned id)
 {
     return QString::fromStdString(CLoadStringFromRc::LoadRcString(id));
 }
@@ -51,7 +51,7 @@ constexpr float kSpeed100 = 100.0f;
 constexpr std::array<Row, 7> kGainRows{
     {{1735, 1.25f}, {1736, 2.5f}, {7014, 5.0f}, {7015, 10.0f}, {7016, 20.0f}, {1737, 40.0f}, {1738, 80.0f}}};
 
-constexpr int kSliderMax = 10;
+constexpr int kQrsSliderMax = 10;
 constexpr int kSliderStart = 5;
 constexpr COLORREF kBarBackground = RGB(211, 219, 226);
 
@@ -101,7 +101,7 @@ bool CDlgQrs::Create(unsigned, QWidget* host)
 
 int CDlgQrs::PlayPeriodOf(int p)
 {
-    const int half = kSliderMax / 2;
+    const int half = kQrsSliderMax / 2;
     if (p < half)
         return 1000 - 99 * p;
     if (p > half)
@@ -118,15 +118,15 @@ void CDlgQrs::OnInitDialog()
 {
     // 1. Slider and its labels.
     if (m_slider != nullptr) {
-        m_slider->setRange(0, kSliderMax);
+        m_slider->setRange(0, kQrsSliderMax);
         m_slider->setValue(kSliderStart);
         connect(m_slider, &QSlider::valueChanged, this, [this] { OnSliderMoved(); });
     }
     m_nPlayPeriod = GetPlayPeriod();
     if (m_slow != nullptr)
-        m_slow->setText(Text(IDC_QRS_SLOW));
+        m_slow->setText(QrsText(IDC_QRS_SLOW));
     if (m_fast != nullptr)
-        m_fast->setText(Text(IDC_QRS_FAST));
+        m_fast->setText(QrsText(IDC_QRS_FAST));
     const auto hide = [this](std::initializer_list<int> ids) {
         for (int id : ids)
             if (QWidget* w = platform::ui::FindChildById(this, id))
@@ -138,12 +138,12 @@ void CDlgQrs::OnInitDialog()
     // 2. Speed and gain rows.
     if (m_speed != nullptr) {
         for (const Row& row : kSpeedRows)
-            m_speed->addItem(Text(row.text));
+            m_speed->addItem(QrsText(row.text));
         connect(m_speed, &QComboBox::activated, this, [this](int row) { OnSpeedChanged(row); });
     }
     if (m_gain != nullptr) {
         for (const Row& row : kGainRows)
-            m_gain->addItem(Text(row.text));
+            m_gain->addItem(QrsText(row.text));
         connect(m_gain, &QComboBox::activated, this, [this](int row) { OnGainChanged(row); });
     }
     LoadShowSpeedAndGain();
@@ -188,11 +188,11 @@ void CDlgQrs::OnInitDialog()
     if (m_bActivityMode) {
         hide({IDC_QRS_SLOW, IDC_QRS_FAST, IDC_QRS_SLIDER, IDC_QRS_PLAY_BACK, IDC_QRS_PLAY_FORWARD, IDC_QRS_SCREEN});
         if (CVelmoraBTN* print = Button(IDC_QRS_PRINT)) {
-            print->SetText(Text(7046));
+            print->SetText(QrsText(7046));
             print->SetStyle(2);
         }
         if (CVelmoraBTN* segment = Button(IDC_QRS_SEGMENT)) {
-            segment->SetText(Text(7047));
+            segment->SetText(QrsText(7047));
             segment->SetStyle(2);
         }
     } else if (patient->GetClientType() == 0) {
@@ -249,7 +249,7 @@ void CDlgQrs::SkinButtons()
         if (m_bCompact) {
             button->SetText(QString());
         } else if (command) {
-            button->SetText(Text(skin.id == IDC_QRS_SCREEN ? (m_bEnlarged ? 7023 : 6026) : static_cast<unsigned>(skin.id)));
+            button->SetText(QrsText(skin.id == IDC_QRS_SCREEN ? (m_bEnlarged ? 7023 : 6026) : static_cast<unsigned>(skin.id)));
         }
     }
     if (m_bCompact) {
@@ -257,7 +257,7 @@ void CDlgQrs::SkinButtons()
                                                  {IDC_QRS_MEASURE, 7020}, {IDC_QRS_SCREEN, 7021}};
         for (const auto& [id, text] : tips)
             if (CVelmoraBTN* button = Button(id))
-                button->setToolTip(Text(text));
+                button->setToolTip(QrsText(text));
     }
 }
 
@@ -411,7 +411,7 @@ void CDlgQrs::SetPlayButton(int id, bool running)
         return;
     button->SetButtonState(running ? VELMORA_STATE_PRESSED : VELMORA_STATE_NORMAL);
     if (running)
-        button->setToolTip(Text(7022));
+        button->setToolTip(QrsText(7022));
     button->update();
 }
 
@@ -502,7 +502,7 @@ void CDlgQrs::OnScreenMode()
             screen->SetOneBmp(state,
                               QString::fromLatin1(m_bEnlarged ? "semiscreen_%1.bmp" : "fullscreen_%1.bmp").arg(state),
                               VELMORA_BMP_ICON);
-        const QString text = Text(m_bEnlarged ? 7023 : 7021);
+        const QString text = QrsText(m_bEnlarged ? 7023 : 7021);
         if (m_bCompact)
             screen->setToolTip(text);
         else
@@ -660,7 +660,7 @@ void CDlgQrs::FinishSegment()
     CDlgSelectedSegmentName names(this);
     if (names.DoModal() == platform::ui::IDOK && m_pWave != nullptr) {
         const int result = m_pWave->Painter().SaveSegment(names.m_nSegmentType);
-        CVelmoraMessageBox box(Text(result == 0 ? 7025 : 7026), Text(7024), VELMORA_MB_OK, 0);
+        CVelmoraMessageBox box(QrsText(result == 0 ? 7025 : 7026), QrsText(7024), VELMORA_MB_OK, 0);
         box.DoModal();
     }
     CancelPending();

@@ -28,7 +28,7 @@ namespace {
 constexpr int kEdgeScrollBand = 30;    // pixels from either side where a drag scrolls
 constexpr int kMinRegionDrag = 5;      // a drag must span more pixels than this to be a region
 constexpr int kMmPerScrollUnit = 5;    // horizontal scroll unit, mm of paper
-constexpr COLORREF kWavePen = RGB(49, 83, 120);
+constexpr COLORREF kShowQrsWavePen = RGB(49, 83, 120);
 
 // The key table of the window (languages 0, 1, 6, 9 and 10 have one): previous and next beat.
 struct ShortcutEntry {
@@ -299,7 +299,7 @@ void CDlgShowQrs::paintEvent(QPaintEvent* event)
     DeviceContext* dc = memory.GetDC();
     if (dc == nullptr)
         return;
-    dc->SelectPen(platform::ui::LogPen{platform::ui::PS_SOLID, 1, kWavePen});
+    dc->SelectPen(platform::ui::LogPen{platform::ui::PS_SOLID, 1, kShowQrsWavePen});
     m_painter.DrawWave(dc);
     m_painter.DrawTemplateInfo(dc);
     if (m_caliperShown)

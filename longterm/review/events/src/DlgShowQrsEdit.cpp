@@ -29,19 +29,19 @@ using holter_ui::Text;
 using holter_review::AddMenuCommand;
 using holter_review::InsertPlainEvent;
 
-QString TemplateName(int type)
+QString ShowQrsEditTemplateName(int type)
 {
     return QString::fromStdString(CConvertString::ConvertTemplateName(static_cast<ETemplateType>(type)));
 }
 
 // Caption of the insert-event sub-menu.
-constexpr unsigned kInsertMenuText = 35032;
+constexpr unsigned kShowQrsEditInsertMenuText = 35032;
 
 // The 18 built-in beat types from `firstId`, then the user types sub-menu from `userFirstId`.
 void AddBeatTypes(QMenu& menu, unsigned firstId, unsigned userFirstId)
 {
     for (int type = 0; type < kBuiltInBeatTypes; ++type)
-        AddMenuCommand(menu, TemplateName(type), firstId + static_cast<unsigned>(type));
+        AddMenuCommand(menu, ShowQrsEditTemplateName(type), firstId + static_cast<unsigned>(type));
     CEnvSingleton::NameMap custom;
     CEnvSingleton::Instance()->GetCustomTemplate(custom);
     if (custom.empty())
@@ -83,7 +83,7 @@ std::unique_ptr<QMenu> CDlgShowQrs::BuildBeatMenu()
         QAction* end = AddMenuCommand(*menu, Text(35034), 0);
         end->setEnabled(false);
     }
-    QMenu* insert = menu->addMenu(Text(kInsertMenuText));
+    QMenu* insert = menu->addMenu(Text(kShowQrsEditInsertMenuText));
     QMenu* range = insert->addMenu(Text(35033));
     AddBeatTypes(*range, ID_RANGE_RELABEL_FIRST, ID_RANGE_RELABEL_USER_FIRST);
     range->addSeparator();

@@ -19,7 +19,7 @@ using namespace holter_review::charts;
 
 namespace {
 
-constexpr int kFirstDragX = 32;
+constexpr int kTimeEventHisFirstDragX = 32;
 constexpr int kPlotLeft = 31;
 
 }  // namespace
@@ -180,7 +180,7 @@ void CDlgTimeEventHis::DrawInfoWnd(CDC* dc, RECT rc)
 
 void CDlgTimeEventHis::OnLButtonDown(QPoint p)
 {
-    if (p.x() < kFirstDragX)
+    if (p.x() < kTimeEventHisFirstDragX)
         return;
     m_nPressX = p.x();
     m_nPressY = p.y();
@@ -189,7 +189,7 @@ void CDlgTimeEventHis::OnLButtonDown(QPoint p)
 
 void CDlgTimeEventHis::OnMouseMove(QPoint p)
 {
-    if (!m_bDragging || p.x() < kFirstDragX)
+    if (!m_bDragging || p.x() < kTimeEventHisFirstDragX)
         return;
     m_nReleaseX = p.x();
     m_nReleaseY = p.y();
@@ -199,7 +199,7 @@ void CDlgTimeEventHis::OnMouseMove(QPoint p)
 
 void CDlgTimeEventHis::OnLButtonUp(QPoint p)
 {
-    if (!m_bDragging || p.x() < kFirstDragX)
+    if (!m_bDragging || p.x() < kTimeEventHisFirstDragX)
         return;
     m_nReleaseX = p.x();
     m_nReleaseY = p.y();

@@ -14,7 +14,7 @@ namespace holter_review {
 
 namespace {
 
-QString EventName(int type)
+QString ReviewEditingEventName(int type)
 {
     return QString::fromStdString(CConvertString::ConvertEventType(static_cast<EEventType>(type)));
 }
@@ -47,10 +47,10 @@ void AddEventTypeMenus(QMenu& menu)
         QMenu* sub = menu.addMenu(Text(group.text));
         for (unsigned id = group.first; id <= group.last; ++id) {
             if (id == ID_INSERT_ST) {
-                AddMenuCommand(*sub, EventName(EVENT_ST_ELEVATION) + u'/' + EventName(EVENT_ST_DEPRESSION), id);
+                AddMenuCommand(*sub, ReviewEditingEventName(EVENT_ST_ELEVATION) + u'/' + ReviewEditingEventName(EVENT_ST_DEPRESSION), id);
                 continue;
             }
-            AddMenuCommand(*sub, EventName(InsertEventTypeFromCommand(id)), id);
+            AddMenuCommand(*sub, ReviewEditingEventName(InsertEventTypeFromCommand(id)), id);
         }
     }
     CEnvSingleton::NameMap customEvents;

@@ -24,7 +24,7 @@ SGDTCfg Settings()
 
 fs::path RequestFile(const SGDTCfg& cfg) { return fs::path(cfg.Path) / cfg.InputName; }
 
-bool IsFile(const fs::path& path)
+bool GdtExchangeIsFile(const fs::path& path)
 {
     std::error_code error;
     return fs::is_regular_file(path, error);
@@ -72,7 +72,7 @@ int CGdtExchange::LoadRequest()
 {
     const SGDTCfg cfg = Settings();
     const fs::path request = RequestFile(cfg);
-    if (cfg.Switch == 0 || !IsFile(request))
+    if (cfg.Switch == 0 || !GdtExchangeIsFile(request))
         return -2;
     std::lock_guard lock(m_lock);
     if (m_record == nullptr)
@@ -85,7 +85,7 @@ int CGdtExchange::DeleteRequest()
 {
     const SGDTCfg cfg = Settings();
     const fs::path request = RequestFile(cfg);
-    if (cfg.Switch == 0 || !IsFile(request))
+    if (cfg.Switch == 0 || !GdtExchangeIsFile(request))
         return -2;
     std::error_code error;
     return fs::remove(request, error) ? 0 : -1;
@@ -103,7 +103,7 @@ int CGdtExchange::ReadRequest()
             return -2;
     }
     const fs::path request = RequestFile(cfg);
-    if (!IsFile(request))
+    if (!GdtExchangeIsFile(request))
         return -3;
     {
         std::lock_guard lock(m_lock);

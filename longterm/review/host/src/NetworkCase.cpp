@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsFile(const fs::path& path)
+bool NetworkCaseIsFile(const fs::path& path)
 {
     std::error_code error;
     return fs::is_regular_file(path, error);
@@ -78,16 +78,16 @@ std::vector<tagFileInfo> NetworkCaseFiles(const SDiagnosisInfo& info)
     const SRecordInfo& r = info.Record;
     if (info.DayCount < 2) {
         Add(files, kNetFileData, r.DataFilePath);
-        if (!r.RstFilePath.empty() && IsFile(r.RstFilePath))
+        if (!r.RstFilePath.empty() && NetworkCaseIsFile(r.RstFilePath))
             Add(files, kNetFileRst, r.RstFilePath);
-        if (!r.RstOrgFilePath.empty() && IsFile(r.RstOrgFilePath))
+        if (!r.RstOrgFilePath.empty() && NetworkCaseIsFile(r.RstOrgFilePath))
             Add(files, kNetFileRstOrg, r.RstOrgFilePath);
     } else {
         for (const std::string& day : DayDataPaths(info)) {
             Add(files, kNetFileData, day);
-            if (IsFile(day + "Rst"))
+            if (NetworkCaseIsFile(day + "Rst"))
                 Add(files, kNetFileRst, day + "Rst");
-            if (IsFile(day + "RstOrg"))
+            if (NetworkCaseIsFile(day + "RstOrg"))
                 Add(files, kNetFileRstOrg, day + "RstOrg");
         }
     }
@@ -101,7 +101,7 @@ std::vector<tagFileInfo> NetworkCaseFiles(const SDiagnosisInfo& info)
         if (!side.wanted)
             continue;
         const fs::path file = HolterCaseSideFile(r.DataFilePath, 1, side.extension);
-        if (!file.empty() && IsFile(file))
+        if (!file.empty() && NetworkCaseIsFile(file))
             Add(files, side.kind, file);
     }
     return files;

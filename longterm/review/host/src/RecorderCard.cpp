@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Exists(const fs::path& path)
+bool RecorderCardExists(const fs::path& path)
 {
     std::error_code error;
     return fs::exists(path, error);
@@ -72,9 +72,9 @@ SRecorderCardScan ScanRecorderCards(const std::vector<fs::path>& roots)
 {
     SRecorderCardScan scan;
     for (const fs::path& root : roots) {
-        if (!Exists(root / kCardIniFile))
+        if (!RecorderCardExists(root / kCardIniFile))
             continue;
-        if (Exists(root / kCardIniSamples)) {
+        if (RecorderCardExists(root / kCardIniSamples)) {
             scan.Layout = RECORDER_BRASK3;
             scan.Root = root;
             scan.HasRecording = true;
@@ -84,7 +84,7 @@ SRecorderCardScan ScanRecorderCards(const std::vector<fs::path>& roots)
         break;
     }
     for (const fs::path& root : roots) {
-        if (Exists(root / kCardSetupSamples)) {
+        if (RecorderCardExists(root / kCardSetupSamples)) {
             scan.Layout = RECORDER_SETUP_FILE;
             scan.Root = root;
             scan.HasRecording = true;
@@ -92,7 +92,7 @@ SRecorderCardScan ScanRecorderCards(const std::vector<fs::path>& roots)
         }
     }
     for (const fs::path& root : roots) {
-        if (Exists(root / kCardZelo3Folder / kCardZelo3List)) {
+        if (RecorderCardExists(root / kCardZelo3Folder / kCardZelo3List)) {
             scan.Layout = RECORDER_ZELO3;
             scan.Root = root;
             scan.HasRecording = true;
@@ -112,11 +112,11 @@ SRecorderCardScan ScanRecorderCards()
 
 int RecognizeRecordingFolder(const fs::path& folder)
 {
-    if (Exists(folder / kCardIniSamples) && Exists(folder / kCardIniFile))
+    if (RecorderCardExists(folder / kCardIniSamples) && RecorderCardExists(folder / kCardIniFile))
         return RECORDER_BRASK3;
-    if (Exists(folder / kCardSetupSamples))
+    if (RecorderCardExists(folder / kCardSetupSamples))
         return RECORDER_SETUP_FILE;
-    if (Exists(folder / kCardZelo3Folder) && Exists(folder / kCardZelo3Folder / kCardZelo3List))
+    if (RecorderCardExists(folder / kCardZelo3Folder) && RecorderCardExists(folder / kCardZelo3Folder / kCardZelo3List))
         return RECORDER_ZELO3;
     return -1;
 }
@@ -124,7 +124,7 @@ int RecognizeRecordingFolder(const fs::path& folder)
 bool ReadIniCard(const fs::path& root, SDiagnosisInfo& info, bool readPatient)
 {
     const fs::path file = root / kCardIniFile;
-    if (!Exists(file))
+    if (!RecorderCardExists(file))
         return false;
     CIniReadWrite::SetPath(file.string());
     // A number whose text is "ERROR" (any case) is missing as well, as texts are.

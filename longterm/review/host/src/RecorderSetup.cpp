@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Exists(const fs::path& path)
+bool RecorderSetupExists(const fs::path& path)
 {
     std::error_code error;
     return fs::exists(path, error);
@@ -101,7 +101,7 @@ SPreparableCard FindPreparableCard(const std::vector<platform::RemovableVolume>&
 {
     SPreparableCard card;
     for (const platform::RemovableVolume& volume : volumes) {
-        if (Exists(volume.root / kCardIniFile)) {
+        if (RecorderSetupExists(volume.root / kCardIniFile)) {
             card = {true, CARD_KIND_INI, volume.root};
             return card;
         }
@@ -111,7 +111,7 @@ SPreparableCard FindPreparableCard(const std::vector<platform::RemovableVolume>&
         uint64_t free = 0;
         if (!platform::VolumeSpace(volume.root, total, free) || total == 0 || free <= kSetupCardMinFreeBytes)
             continue;
-        if (Exists(volume.root / kCardSetupSystem)) {
+        if (RecorderSetupExists(volume.root / kCardSetupSystem)) {
             card = {true, CARD_KIND_SETUP_FILE, volume.root};
             return card;
         }
@@ -261,7 +261,7 @@ bool WriteNamePicture(const fs::path& root, const std::vector<uint8_t>& picture)
 bool CardRecordingNotCopied(const fs::path& root, int kind)
 {
     if (kind == CARD_KIND_SETUP_FILE)
-        return Exists(root / kCardSetupSamples) || Exists(root / kCardSetupPace);
+        return RecorderSetupExists(root / kCardSetupSamples) || RecorderSetupExists(root / kCardSetupPace);
     CIniReadWrite::SetPath((root / kCardIniFile).string());
     int copied = 0;
     (void)CIniReadWrite::LoadInt("RecordInfo", "CopyFlag", copied, INI_CUSTOM);

@@ -20,10 +20,10 @@ using namespace holter_view;
 
 namespace {
 
-std::string Utf8(const std::u16string& text) { return platform::Utf16ToUtf8(text); }
+std::string EntryCaseTransferUtf8(const std::u16string& text) { return platform::Utf16ToUtf8(text); }
 
 // A message box answered by the user (or the test hook): its end code.
-int ShowBox(const QString& text, const QString& caption, int layout, int icon)
+int EntryCaseTransferShowBox(const QString& text, const QString& caption, int layout, int icon)
 {
     CVelmoraMessageBox box(text, caption, layout, icon);
     return box.DoModal();
@@ -55,10 +55,10 @@ int CExportHolterV2::ExportCases(std::u16string* targetFolder, std::vector<Holte
     const size_t count = checkLists->size();
     if (files->size() < count || patients->size() < count || deviceSets->size() < count || results->size() < count)
         return -1;
-    const fs::path target = fs::path(Utf8(*targetFolder));
+    const fs::path target = fs::path(EntryCaseTransferUtf8(*targetFolder));
     std::error_code error;
     if (targetFolder->empty() || !fs::is_directory(target, error)) {
-        ShowBox(ResText(250), QString(), VELMORA_MB_OK, 1);
+        EntryCaseTransferShowBox(ResText(250), QString(), VELMORA_MB_OK, 1);
         return -1;
     }
     // Every case must name its data file before anything is written.
@@ -68,7 +68,7 @@ int CExportHolterV2::ExportCases(std::u16string* targetFolder, std::vector<Holte
         SDiagnosisInfo info = CaseRecord((*checkLists)[i], (*patients)[i], (*deviceSets)[i], (*results)[i], false);
         bool hasData = false;
         for (const tagFileInfo& file : (*files)[i]) {
-            const std::string path = Utf8(file.LocalPath);
+            const std::string path = EntryCaseTransferUtf8(file.LocalPath);
             if (file.FileKind == 100) {
                 info.Record.DataFilePath = path;
                 hasData = !path.empty();
@@ -79,14 +79,14 @@ int CExportHolterV2::ExportCases(std::u16string* targetFolder, std::vector<Holte
             }
         }
         if (!hasData) {
-            ShowBox(ResText(131), ResText(301), VELMORA_MB_OK, 1);
+            EntryCaseTransferShowBox(ResText(131), ResText(301), VELMORA_MB_OK, 1);
             return -1;
         }
         days.push_back(std::move(info));
     }
     const TransferOutcome outcome = ExportCaseDays(days, target);
     if (outcome.result == TransferResult::NoSpace) {
-        ShowBox(FormatWithText(holter_ui::Text(8050), QString::fromStdString(outcome.driveRoot.string())), QString(),
+        EntryCaseTransferShowBox(FormatWithText(holter_ui::Text(8050), QString::fromStdString(outcome.driveRoot.string())), QString(),
                 VELMORA_MB_OK, 1);
         return -1;
     }
@@ -94,7 +94,7 @@ int CExportHolterV2::ExportCases(std::u16string* targetFolder, std::vector<Holte
     // completion message, and the caller learns of it.
     if (outcome.result != TransferResult::Done)
         return -1;
-    ShowBox(holter_ui::Text(196), holter_ui::Text(152), VELMORA_MB_OK, 0);
+    EntryCaseTransferShowBox(holter_ui::Text(196), holter_ui::Text(152), VELMORA_MB_OK, 0);
     return 0;
 }
 
@@ -113,7 +113,7 @@ int CExportHolterV2::ImportCases(std::vector<std::u16string>* caseNames, std::ve
         deviceSets->size() < count || packageSizes->size() < count || results->size() < count)
         return -1;
     for (size_t i = 0; i < count; ++i)
-        if (!platform::IsSafeFileName(Utf8((*caseNames)[i])))
+        if (!platform::IsSafeFileName(EntryCaseTransferUtf8((*caseNames)[i])))
             return -1;
 
     std::string dataFolder;
@@ -130,17 +130,17 @@ int CExportHolterV2::ImportCases(std::vector<std::u16string>* caseNames, std::ve
                                 request.record.Record.BeginRecordTime) == 1) {
             const QString text = QStringLiteral("%1:").arg(QString::fromStdString(request.record.Patient.Name)) +
                                  holter_ui::Text(321);
-            if (ShowBox(text, holter_ui::Text(114), VELMORA_MB_OKCANCEL, 1) != platform::ui::IDOK)
+            if (EntryCaseTransferShowBox(text, holter_ui::Text(114), VELMORA_MB_OKCANCEL, 1) != platform::ui::IDOK)
                 continue;
         }
-        request.package = Utf8((*packagePaths)[i]);
+        request.package = EntryCaseTransferUtf8((*packagePaths)[i]);
         request.base = base;
-        request.name = Utf8((*caseNames)[i]);
+        request.name = EntryCaseTransferUtf8((*caseNames)[i]);
         request.packageSize = (*packageSizes)[i];
         HolterFileList dayFiles;
         const ImportOutcome outcome = ImportCaseDays(request, &dayFiles);
         if (outcome.result == TransferResult::NoSpace) {
-            ShowBox(FormatWithText(holter_ui::Text(326), QString::fromStdString(outcome.driveRoot.string())),
+            EntryCaseTransferShowBox(FormatWithText(holter_ui::Text(326), QString::fromStdString(outcome.driveRoot.string())),
                     QString(), VELMORA_MB_OK, 1);
             return -1;
         }

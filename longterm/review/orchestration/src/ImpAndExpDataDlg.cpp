@@ -45,7 +45,7 @@ const char* const kBackupKey = "DataBackupPath";
 const char* const kDeleteImportKey = "DeleteImportFile";
 const char* const kDeleteExportKey = "DeleteExportFile";
 
-unsigned RegisteredTemplate()
+unsigned ImpAndExpRegisteredTemplate()
 {
     if (!platform::ui::IsControlClassRegistered(QStringLiteral("CXPGroupBox")))
         platform::ui::RegisterControlClass(QStringLiteral("CXPGroupBox"),
@@ -53,7 +53,7 @@ unsigned RegisteredTemplate()
     return IDD_IMP_AND_EXP_DATA;
 }
 
-int ShowBox(const QString& text, const QString& caption, int layout, int icon)
+int ImpAndExpShowBox(const QString& text, const QString& caption, int layout, int icon)
 {
     CVelmoraMessageBox box(text, caption, layout, icon);
     return box.DoModal();
@@ -94,7 +94,7 @@ QString LengthText(int seconds)
 }  // namespace
 
 CImpAndExpDataDlg::CImpAndExpDataDlg(QWidget* owner)
-    : CVelmoraModalBaseDlg(RegisteredTemplate(), nullptr),
+    : CVelmoraModalBaseDlg(ImpAndExpRegisteredTemplate(), nullptr),
       m_owner(owner),
       m_clock([] { return COleDateTime::GetCurrentTime(); }),
       m_caseExists([](const SDiagnosisInfo& info) {
@@ -332,7 +332,7 @@ void CImpAndExpDataDlg::OnBnClickedOpenFolder()
 {
     const QString text = m_folderEdit ? m_folderEdit->text() : QString();
     if (text.isEmpty()) {
-        ShowBox(Text(153), QString(), VELMORA_MB_OK, 1);
+        ImpAndExpShowBox(Text(153), QString(), VELMORA_MB_OK, 1);
         return;
     }
     // Only an existing folder is handed to the desktop: a value naming a file or a program is
@@ -365,13 +365,13 @@ void CImpAndExpDataDlg::Import()
             ticked.push_back(row);
     const bool deletePackages = m_deleteImport && m_deleteImport->isChecked();
     if (ticked.empty()) {
-        ShowBox(Text(192), Text(152), VELMORA_MB_OK, 0);
+        ImpAndExpShowBox(Text(192), Text(152), VELMORA_MB_OK, 0);
         return;
     }
     std::string dataFolder;
     CEnvSingleton::Instance()->GetFilePath(dataFolder);
     if (!IsFolder(dataFolder)) {
-        ShowBox(Text(325), Text(301), VELMORA_MB_OK, 1);
+        ImpAndExpShowBox(Text(325), Text(301), VELMORA_MB_OK, 1);
         return;
     }
     int toDo = static_cast<int>(ticked.size());
@@ -380,7 +380,7 @@ void CImpAndExpDataDlg::Import()
         const SDiagnosisInfo& record = m_listed[static_cast<size_t>(row)];
         if (m_caseExists && m_caseExists(record)) {
             const QString text = QStringLiteral("%1:").arg(QString::fromStdString(record.Patient.Name)) + Text(321);
-            if (ShowBox(text, Text(114), VELMORA_MB_OKCANCEL, 1) != platform::ui::IDOK) {
+            if (ImpAndExpShowBox(text, Text(114), VELMORA_MB_OKCANCEL, 1) != platform::ui::IDOK) {
                 --toDo;
                 continue;
             }
@@ -393,7 +393,7 @@ void CImpAndExpDataDlg::Import()
         request.packageSize = m_listedSizes[static_cast<size_t>(row)];
         const ImportOutcome outcome = ImportCaseDays(request);
         if (outcome.result == TransferResult::NoSpace) {
-            ShowBox(FormatWithText(Text(326), QString::fromStdString(outcome.driveRoot.string())), QString(),
+            ImpAndExpShowBox(FormatWithText(Text(326), QString::fromStdString(outcome.driveRoot.string())), QString(),
                     VELMORA_MB_OK, 1);
             break;
         }
@@ -416,7 +416,7 @@ void CImpAndExpDataDlg::Import()
         Post(WM_IMPEXP_SHOW_LIST);
         ++done;
         if (done == toDo) {
-            if (ShowBox(Text(199) + Text(43555), Text(152), VELMORA_MB_OKCANCEL, 0) == platform::ui::IDCANCEL) {
+            if (ImpAndExpShowBox(Text(199) + Text(43555), Text(152), VELMORA_MB_OKCANCEL, 0) == platform::ui::IDCANCEL) {
                 EndDialog(platform::ui::IDCANCEL);
                 return;
             }
@@ -428,20 +428,20 @@ void CImpAndExpDataDlg::Import()
 void CImpAndExpDataDlg::Export()
 {
     if (!IsFolder(m_currentFolder)) {
-        ShowBox(Text(250), QString(), VELMORA_MB_OK, 1);
+        ImpAndExpShowBox(Text(250), QString(), VELMORA_MB_OK, 1);
         return;
     }
     const TransferOutcome outcome = ExportCaseDays(m_exportCases, m_currentFolder);
     FillList();
     if (outcome.result == TransferResult::NoSpace) {
-        ShowBox(FormatWithText(Text(8050), QString::fromStdString(outcome.driveRoot.string())), QString(),
+        ImpAndExpShowBox(FormatWithText(Text(8050), QString::fromStdString(outcome.driveRoot.string())), QString(),
                 VELMORA_MB_OK, 1);
         return;
     }
     // The case list deletes the exported cases only when every package was written whole and
     // holds the case files; otherwise it only clears its selection and everything is kept.
     if (outcome.result == TransferResult::Done) {
-        ShowBox(Text(196), Text(152), VELMORA_MB_OK, 0);
+        ImpAndExpShowBox(Text(196), Text(152), VELMORA_MB_OK, 0);
         Post(m_deleteExport && m_deleteExport->isChecked() ? WM_IMPEXP_DELETE_CASES : WM_IMPEXP_CLEAR_SELECTION);
     } else {
         Post(WM_IMPEXP_CLEAR_SELECTION);

@@ -63,7 +63,7 @@ constexpr int kCombos[3] = {IDC_LEAD_FIGURE_COMBO1, IDC_LEAD_FIGURE_COMBO2, IDC_
 
 using holter_ui::Text;
 
-unsigned RegisteredTemplate()
+unsigned LeadFigureRegisteredTemplate()
 {
     if (!platform::ui::IsControlClassRegistered(QStringLiteral("CXPGroupBox")))
         platform::ui::RegisterControlClass(QStringLiteral("CXPGroupBox"),
@@ -94,7 +94,7 @@ RECT LeadFigurePictureRect(const RECT& area, int width, int height)
     return r;
 }
 
-CLeadFigure::CLeadFigure(QWidget*) : CVelmoraModalBaseDlg(RegisteredTemplate(), nullptr) {}
+CLeadFigure::CLeadFigure(QWidget*) : CVelmoraModalBaseDlg(LeadFigureRegisteredTemplate(), nullptr) {}
 
 CLeadFigure::~CLeadFigure() = default;
 

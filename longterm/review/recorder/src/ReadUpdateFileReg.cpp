@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr unsigned kTitle = 299;
+constexpr unsigned kReadUpdateFileRegTitle = 299;
 constexpr unsigned kPercentFormat = 298;
 constexpr unsigned kCopied = 199;
 constexpr unsigned kNotCopied = 196;
@@ -42,7 +42,7 @@ QString PercentText(const QString& format, int percent)
 
 CReadUpdateFileReg::CReadUpdateFileReg(QWidget*) : CVelmoraModalBaseDlg(IDD_READ_UPDATE_FILE, nullptr)
 {
-    SetTitle(Text(kTitle));
+    SetTitle(Text(kReadUpdateFileRegTitle));
     ShowExitBtn(false);
 }
 
@@ -57,7 +57,7 @@ void CReadUpdateFileReg::SetPaths(const std::filesystem::path& source, const std
 void CReadUpdateFileReg::OnInitDialog()
 {
     CVelmoraModalBaseDlg::OnInitDialog();
-    SetTitle(Text(kTitle));
+    SetTitle(Text(kReadUpdateFileRegTitle));
     m_format = Text(kPercentFormat);
     m_progress = FindChildById<QProgressBar>(IDC_UPDATE_PROGRESS);
     m_percent = FindChildById<QLabel>(IDC_UPDATE_PERCENT);

@@ -46,7 +46,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Texts.
-constexpr unsigned kTitle = 178;
+constexpr unsigned kRecorderRegTitle = 178;
 constexpr unsigned kNoCardLabel = 180;
 constexpr unsigned kNotDigit = 179;
 constexpr unsigned kClearingTitle = 261;
@@ -169,7 +169,7 @@ long StartClearingJob(void* argument)
 
 CRecorderRegDlg::CRecorderRegDlg(QWidget*) : CVelmoraModalBaseDlg(RegisteredTemplate(), nullptr)
 {
-    SetTitle(Text(kTitle));
+    SetTitle(Text(kRecorderRegTitle));
 }
 
 CRecorderRegDlg::~CRecorderRegDlg() = default;
@@ -280,7 +280,7 @@ void CRecorderRegDlg::Refresh()
 {
     if (m_recorderType)
         m_recorderType->setEnabled(false);
-    SetTitle(Text(kTitle));
+    SetTitle(Text(kRecorderRegTitle));
     for (int id : {1241, 1242, 1243, 1244, 1245, 1247, 1248, 1301, 1303, 1305, 1410, 1411}) {
         if (auto* label = FindChildById<QLabel>(id))
             label->setText(Text(static_cast<unsigned>(id)));

@@ -19,8 +19,8 @@ using holter_review::WM_HOLTER_QRS_SCREEN_MODE;
 
 namespace {
 
-constexpr uint32_t kMsgPrintPage = 2025;
-constexpr unsigned IDS_HRT_REPORT_TEXT = 20018;
+constexpr uint32_t kHRTMainMsgPrintPage = 2025;
+constexpr unsigned IDS_HRTMAIN_HRT_REPORT_TEXT = 20018;
 
 }  // namespace
 
@@ -120,7 +120,7 @@ QString CDlgHRTMain::ReportText() const
 {
     const double meanOnset = m_pList != nullptr ? m_pList->MeanOnset() : 0.0;
     const double meanSlope = m_pList != nullptr ? m_pList->MeanSlope() : 0.0;
-    return holter_hrt::ReportText(rhythm::Text(IDS_HRT_REPORT_TEXT), meanOnset, meanSlope);
+    return holter_hrt::ReportText(rhythm::Text(IDS_HRTMAIN_HRT_REPORT_TEXT), meanOnset, meanSlope);
 }
 
 void CDlgHRTMain::ReportAxis(int axis[6]) const
@@ -170,7 +170,7 @@ bool CDlgHRTMain::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t l
         OnHrtPrint();
         result = 0;
         return true;
-    case kMsgPrintPage:
+    case kHRTMainMsgPrintPage:
         OnPrintPage(reinterpret_cast<platform::ui::DeviceContext*>(wParam), reinterpret_cast<void*>(lParam));
         result = 0;
         return true;

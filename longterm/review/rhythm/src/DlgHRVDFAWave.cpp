@@ -20,7 +20,7 @@ constexpr unsigned IDS_SAMPEN = 43529;
 constexpr COLORREF kPointColour = RGB(200, 0, 0);
 constexpr COLORREF kAlpha1Colour = RGB(0, 255, 0);
 constexpr COLORREF kAlpha2Colour = RGB(255, 255, 0);
-constexpr uint32_t kTabbedText = DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_TABSTOP | (16u << 8);
+constexpr uint32_t kHRVDFAWaveTabbedText = DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_TABSTOP | (16u << 8);
 
 }  // namespace
 
@@ -146,7 +146,7 @@ void CDlgHRVDFAWave::DrawParam(DeviceContext* dc, RECT* rect)
         // The two exponents are centred; the rest is a left-aligned block indented by 20 pixels.
         const bool centred = i < 2;
         RECT row{centred ? p.left : p.left + 20, p.top + i * rowHeight, p.right, p.top + (i + 1) * rowHeight};
-        dc->DrawText(rows[i], row, kTabbedText | (centred ? DT_CENTER : DT_LEFT));
+        dc->DrawText(rows[i], row, kHRVDFAWaveTabbedText | (centred ? DT_CENTER : DT_LEFT));
     }
 }
 

@@ -26,7 +26,7 @@ constexpr unsigned IDS_PRINT = 43542;
 constexpr int kTableRow = 130;
 constexpr int kButtonColumn = 160;
 constexpr int kButtonWidth = 86;
-constexpr int kButtonHeight = 36;
+constexpr int kHRVLongTimeMainButtonHeight = 36;
 
 // Plot kinds and periods by column: day then night, RR intervals then RR differences.
 constexpr int kPlotKind[4] = {-1, 4, -1, 4};
@@ -57,7 +57,7 @@ SHrvLongTimeLayout SHrvLongTimeLayout::For(const QRect& client)
     out.table = QRect(left, top + 2 * r, std::max(0, right - kButtonColumn - left), bottom - top - 2 * r);
     const int rowHeight = bottom - (top + 2 * r);
     out.button = QRect(right - kButtonColumn + (kButtonColumn - kButtonWidth) / 2,
-                       top + 2 * r + (rowHeight - kButtonHeight) / 2, kButtonWidth, kButtonHeight);
+                       top + 2 * r + (rowHeight - kHRVLongTimeMainButtonHeight) / 2, kButtonWidth, kHRVLongTimeMainButtonHeight);
     return out;
 }
 

@@ -39,8 +39,8 @@ constexpr uint32_t kMsgCreateSubWnd = 1024 + 118;
 // Width of the values column of the two-graph sub-pages.
 constexpr int kValueColumn = 300;
 // Plot kinds: RR intervals and successive RR differences of all beat classes.
-constexpr int kAllIntervals = -1;
-constexpr int kAllDifferences = 4;
+constexpr int kHRVMainAllIntervals = -1;
+constexpr int kHRVMainAllDifferences = 4;
 
 constexpr COLORREF kConstructionColour = RGB(211, 219, 226);
 
@@ -67,7 +67,7 @@ constexpr SButtonPlace kButtonRow[] = {
     {IDC_HRV_WHOLE_RECORDING, 450, 150}, {IDC_HRV_LIST_BUTTON, 615, 130}, {IDC_HRV_3D, 760, 150},
     {IDC_HRV_PRINT, 925, 130},
 };
-constexpr int kButtonHeight = 48;
+constexpr int kHRVMainButtonHeight = 48;
 constexpr int kButtonTop = 62;  // above the bottom
 constexpr int kLineTop = 90;    // above the bottom
 
@@ -175,8 +175,8 @@ void CDlgHRVLongTimeMainNew::CreateSubWnd()
         view->SetTemplate(kind, true);
         return view;
     };
-    m_rr = plot(kAllIntervals);
-    m_diff = plot(kAllDifferences);
+    m_rr = plot(kHRVMainAllIntervals);
+    m_diff = plot(kHRVMainAllDifferences);
     m_panel = std::make_unique<CDlgHRVRPA>();
     m_panel->m_nMode = HRV_PANEL_SUMMARY;
     BuildThreeColumns(this, m_rr.get(), m_diff.get(), m_panel.get(), [this] {
@@ -304,7 +304,7 @@ void CDlgHRVMain::CreateSubWnd()
         int w = place.width;
         if (place.id == IDC_HRV_PRINT)
             w = std::max(0, std::min(w, m_nRight - 15 - left));
-        button->setGeometry(left, m_nBottom - kButtonTop, w, kButtonHeight);
+        button->setGeometry(left, m_nBottom - kButtonTop, w, kHRVMainButtonHeight);
         button->show();
     }
     if (QWidget* spare = FindChildById(this, IDC_HRV_SPARE))

@@ -8,8 +8,8 @@
 namespace {
 
 // Plot kinds: RR intervals and successive RR differences of all beat classes.
-constexpr int kAllIntervals = -1;
-constexpr int kAllDifferences = 4;
+constexpr int kHRVNolineMainAllIntervals = -1;
+constexpr int kHRVNolineMainAllDifferences = 4;
 
 }  // namespace
 
@@ -40,8 +40,8 @@ void CDlgHRVNolineMain::CreateSubWnd()
         view->show();
         return view;
     };
-    m_rr = plot(kAllIntervals, 0);
-    m_diff = plot(kAllDifferences, third);
+    m_rr = plot(kHRVNolineMainAllIntervals, 0);
+    m_diff = plot(kHRVNolineMainAllDifferences, third);
     m_dfa = std::make_unique<CDlgHRVDFAWave>();
     m_dfa->resize(w - 2 * third, h);
     m_dfa->Create(this);

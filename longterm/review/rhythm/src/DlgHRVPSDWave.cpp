@@ -21,7 +21,7 @@ constexpr unsigned IDS_AR_TITLE = 43518;
 constexpr unsigned IDS_FREQUENCY_AXIS = 43553;
 
 constexpr COLORREF kEnvelopeColour = RGB(10, 10, 10);
-constexpr uint32_t kTabbedText = DT_SINGLELINE | DT_EXPANDTABS | DT_TABSTOP | (16u << 8);
+constexpr uint32_t kHRVPSDWaveTabbedText = DT_SINGLELINE | DT_EXPANDTABS | DT_TABSTOP | (16u << 8);
 
 SCfgHRV HrvSettings()
 {
@@ -224,11 +224,11 @@ void CDlgHRVPSDWave::DrawParam(DeviceContext* dc, RECT* rect)
                              QString::asprintf("HFnorm\t%.2f(%%)", s->HFnorm)};
     for (int i = 0; i < 4; ++i) {
         RECT row{p.left, p.top + i * rowHeight, middle - 10, p.top + (i + 1) * rowHeight};
-        dc->DrawText(left[i], row, DT_CENTER | DT_VCENTER | kTabbedText);
+        dc->DrawText(left[i], row, DT_CENTER | DT_VCENTER | kHRVPSDWaveTabbedText);
     }
     for (int i = 0; i < 3; ++i) {
         RECT row{middle + 10, p.top + i * rowHeight, p.right, p.top + (i + 1) * rowHeight};
-        dc->DrawText(right[i], row, DT_CENTER | DT_VCENTER | kTabbedText);
+        dc->DrawText(right[i], row, DT_CENTER | DT_VCENTER | kHRVPSDWaveTabbedText);
     }
 }
 

@@ -16,7 +16,7 @@ using namespace platform::ui;
 namespace {
 
 constexpr int64_t kHourMs = 3600000;
-constexpr COLORREF kCurveColour = RGB(0, 0, 255);
+constexpr COLORREF kHRVPSDWave3DCurveColour = RGB(0, 0, 255);
 
 int FrontWidth(int clientWidth)
 {
@@ -115,7 +115,7 @@ void CDlgHRVPSDWave3D::DrawWave(DeviceContext* dc, RECT* rect)
     if (results == nullptr || results->GetSize() == 0)
         return;
     const RECT c = *rect;
-    const LogPen curvePen = rhythm::Pen(PS_SOLID, kCurveColour);
+    const LogPen curvePen = rhythm::Pen(PS_SOLID, kHRVPSDWave3DCurveColour);
     const LogPen oldPen = dc->SelectPen(curvePen);
     const LogBrush oldBrush = dc->SelectBrush(LogBrush{BS_SOLID, rhythm::kWhite});
     // From the back to the front, so that each curve erases what lies behind it. Segment 0 is

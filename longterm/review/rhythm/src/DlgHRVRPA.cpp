@@ -18,11 +18,11 @@ using rhythm::Text;
 namespace {
 
 constexpr unsigned IDS_HRV_PARAMETERS = 43525;
-constexpr unsigned IDS_PERIOD_DAY = 43530;
-constexpr unsigned IDS_PERIOD_NIGHT = 43531;
+constexpr unsigned IDS_HRVRPA_PERIOD_DAY = 43530;
+constexpr unsigned IDS_HRVRPA_PERIOD_NIGHT = 43531;
 constexpr unsigned IDS_PERIOD_HEADING = 43532;
 constexpr unsigned IDS_TRIANGULAR_INDEX_FORMAT = 43548;
-constexpr unsigned IDS_TRIANGULAR_INDEX = 43549;
+constexpr unsigned IDS_HRVRPA_TRIANGULAR_INDEX = 43549;
 
 // The triangular index line: the language text is its format and must take one floating value.
 QString TriangularIndexLine(float value)
@@ -48,7 +48,7 @@ constexpr std::array<SDayNightColumn, kHrvDayNightValueColumns> kDayNightColumns
     {"SDSD(ms)", 0, false, [](const HHRV_Out_Parameter& p) -> double { return p.Timedomain.SDSD; }},
     {"NN50(count)", 0, true, [](const HHRV_Out_Parameter& p) -> double { return p.Timedomain.NN50; }},
     {"pNN50(%)", 0, false, [](const HHRV_Out_Parameter& p) -> double { return p.Timedomain.pNN50; }},
-    {"", IDS_TRIANGULAR_INDEX, false, [](const HHRV_Out_Parameter& p) -> double { return p.Timedomain.TriIndex; }},
+    {"", IDS_HRVRPA_TRIANGULAR_INDEX, false, [](const HHRV_Out_Parameter& p) -> double { return p.Timedomain.TriIndex; }},
     {"TINN", 0, true, [](const HHRV_Out_Parameter& p) -> double { return p.Timedomain.TINN; }},
     {"welch-TP(ms*ms)", 0, false, [](const HHRV_Out_Parameter& p) -> double { return p.Fredomain.Welch.TP; }},
     {"welch-VLF(ms*ms)", 0, false, [](const HHRV_Out_Parameter& p) -> double { return p.Fredomain.Welch.VLF; }},
@@ -117,9 +117,9 @@ void CDlgHRVRPA::FillDayNightList()
     m_list->setColumnCount(kHrvDayNightValueColumns + 1);
     m_list->setHorizontalHeaderItem(0, new QTableWidgetItem(Text(IDS_PERIOD_HEADING)));
     m_list->setColumnWidth(0, kNameColumnWidth);
-    m_list->setItem(0, 0, rhythm::HrvCell(Text(IDS_PERIOD_DAY)));
-    m_list->setItem(1, 0, rhythm::HrvCell(Text(IDS_PERIOD_NIGHT)));
-    const QString difference = Text(IDS_PERIOD_DAY) + QStringLiteral("-") + Text(IDS_PERIOD_NIGHT);
+    m_list->setItem(0, 0, rhythm::HrvCell(Text(IDS_HRVRPA_PERIOD_DAY)));
+    m_list->setItem(1, 0, rhythm::HrvCell(Text(IDS_HRVRPA_PERIOD_NIGHT)));
+    const QString difference = Text(IDS_HRVRPA_PERIOD_DAY) + QStringLiteral("-") + Text(IDS_HRVRPA_PERIOD_NIGHT);
     m_list->setItem(2, 0, rhythm::HrvCell(difference));
     for (int c = 0; c < kHrvDayNightValueColumns; ++c) {
         const SDayNightColumn& column = kDayNightColumns[static_cast<size_t>(c)];

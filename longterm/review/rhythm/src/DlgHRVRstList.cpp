@@ -18,7 +18,7 @@ using rhythm::Text;
 namespace {
 
 constexpr unsigned IDS_SEGMENT_TIME = 43550;
-constexpr unsigned IDS_TRIANGULAR_INDEX = 43549;
+constexpr unsigned IDS_HRVRSTLIST_TRIANGULAR_INDEX = 43549;
 constexpr int64_t kSegmentMs = 300000;
 
 // One value column: heading (a language text when `textId` is set), width, and the value of a
@@ -39,7 +39,7 @@ constexpr std::array<SSegmentColumn, kHrvSegmentListColumns - 1> kColumns = {{
     {"SDSD(ms)", 0, 80, false, [](const HHRV_Out_Parameter& p) -> double { return p.Timedomain.SDSD; }},
     {"NN50 #", 0, 80, true, [](const HHRV_Out_Parameter& p) -> double { return p.Timedomain.NN50; }},
     {"pNN50 %", 0, 80, false, [](const HHRV_Out_Parameter& p) -> double { return p.Timedomain.pNN50; }},
-    {"", IDS_TRIANGULAR_INDEX, 80, false, [](const HHRV_Out_Parameter& p) -> double { return p.Timedomain.TriIndex; }},
+    {"", IDS_HRVRSTLIST_TRIANGULAR_INDEX, 80, false, [](const HHRV_Out_Parameter& p) -> double { return p.Timedomain.TriIndex; }},
     {"TINN(ms)", 0, 80, true, [](const HHRV_Out_Parameter& p) -> double { return p.Timedomain.TINN; }},
     {"TP(AR)(ms*ms)", 0, 110, false, [](const HHRV_Out_Parameter& p) -> double { return p.Fredomain.AR.TP; }},
     {"VLF(AR)(ms*ms)", 0, 110, false, [](const HHRV_Out_Parameter& p) -> double { return p.Fredomain.AR.VLF; }},

@@ -30,8 +30,8 @@ namespace {
 
 // Texts.
 constexpr unsigned IDS_KIND_TITLE[] = {43505, 43506, 43507, 43508, 0, 43509, 43510, 43511, 43512};  // kinds -1..7
-constexpr unsigned IDS_PERIOD_DAY = 43530;
-constexpr unsigned IDS_PERIOD_NIGHT = 43531;
+constexpr unsigned IDS_LORENZRRPOINT_PERIOD_DAY = 43530;
+constexpr unsigned IDS_LORENZRRPOINT_PERIOD_NIGHT = 43531;
 constexpr unsigned IDS_MENU_CLASS = 44011;
 constexpr unsigned IDS_MENU_SCALE = 44012;
 constexpr unsigned IDS_USER_TEMPLATES_A = 342;
@@ -41,7 +41,7 @@ constexpr unsigned IDS_SAME_CLASS = 18538;
 constexpr unsigned IDS_SAME_CLASS_CAPTION = 18529;
 
 // Margins of the plot inside the client area.
-constexpr int kLeft = 35, kTop = 25, kRight = 30, kBottom = 25;
+constexpr int kLorenzRRPointLeft = 35, kLorenzRRPointTop = 25, kLorenzRRPointRight = 30, kLorenzRRPointBottom = 25;
 
 constexpr int kStandardTemplates = 18;
 constexpr int kTemplateTypes = 119;
@@ -114,7 +114,7 @@ void CDlgLorenzRRPoint::DestroyWindow()
 
 RECT CDlgLorenzRRPoint::PlotRect() const
 {
-    return RECT{kLeft, kTop, width() - kRight, height() - kBottom};
+    return RECT{kLorenzRRPointLeft, kLorenzRRPointTop, width() - kLorenzRRPointRight, height() - kLorenzRRPointBottom};
 }
 
 void CDlgLorenzRRPoint::SetDefaultView()
@@ -214,9 +214,9 @@ QString CDlgLorenzRRPoint::MakeTitle() const
         return {};
     QString title = Text(IDS_KIND_TITLE[m_nKind + 1]);
     if (m_nPeriod == 1)
-        title += QStringLiteral("-") + Text(IDS_PERIOD_DAY);
+        title += QStringLiteral("-") + Text(IDS_LORENZRRPOINT_PERIOD_DAY);
     else if (m_nPeriod == 2)
-        title += QStringLiteral("-") + Text(IDS_PERIOD_NIGHT);
+        title += QStringLiteral("-") + Text(IDS_LORENZRRPOINT_PERIOD_NIGHT);
     return title;
 }
 

@@ -18,12 +18,12 @@ namespace {
 // Texts.
 constexpr unsigned IDS_NN_INTERVAL_TITLE = 43503;
 constexpr unsigned IDS_NN_DIFFERENCE_TITLE = 43504;
-constexpr unsigned IDS_PERIOD_DAY = 43530;
-constexpr unsigned IDS_PERIOD_NIGHT = 43531;
+constexpr unsigned IDS_NNINTERVALHISTOGRAM_PERIOD_DAY = 43530;
+constexpr unsigned IDS_NNINTERVALHISTOGRAM_PERIOD_NIGHT = 43531;
 constexpr unsigned IDS_SELECTED_BEATS = 43551;
 
 // Margins of the plot inside the client area.
-constexpr int kLeft = 50, kTop = 40, kRight = 30, kBottom = 40;
+constexpr int kNNIntervalHistogramLeft = 50, kNNIntervalHistogramTop = 40, kNNIntervalHistogramRight = 30, kNNIntervalHistogramBottom = 40;
 // Positions at this x or left of it belong to the y axis and start no drag.
 constexpr int kDragMinX = 51;
 
@@ -63,9 +63,9 @@ void CDlgNNIntervalHistogram::InitData()
 {
     SetPreset(false);
     if (m_nPeriod == 1)
-        m_strTitle += QStringLiteral("-") + Text(IDS_PERIOD_DAY);
+        m_strTitle += QStringLiteral("-") + Text(IDS_NNINTERVALHISTOGRAM_PERIOD_DAY);
     else if (m_nPeriod == 2)
-        m_strTitle += QStringLiteral("-") + Text(IDS_PERIOD_NIGHT);
+        m_strTitle += QStringLiteral("-") + Text(IDS_NNINTERVALHISTOGRAM_PERIOD_NIGHT);
 }
 
 void CDlgNNIntervalHistogram::SetShortTermAxes()
@@ -87,7 +87,7 @@ void CDlgNNIntervalHistogram::CalcVal()
 
 RECT CDlgNNIntervalHistogram::PlotRect() const
 {
-    return RECT{kLeft, kTop, width() - kRight, height() - kBottom};
+    return RECT{kNNIntervalHistogramLeft, kNNIntervalHistogramTop, width() - kNNIntervalHistogramRight, height() - kNNIntervalHistogramBottom};
 }
 
 std::map<int, int>* CDlgNNIntervalHistogram::GetHistogramData(bool& has)
@@ -120,8 +120,8 @@ void CDlgNNIntervalHistogram::CalcSelectedPos()
 {
     if (m_fXScale <= 0)
         return;
-    m_nFirstBin = static_cast<int>(static_cast<float>(m_nDragStartX - kLeft) / m_fXScale);
-    m_nLastBin = static_cast<int>(static_cast<float>(m_nDragEndX - kLeft) / m_fXScale);
+    m_nFirstBin = static_cast<int>(static_cast<float>(m_nDragStartX - kNNIntervalHistogramLeft) / m_fXScale);
+    m_nLastBin = static_cast<int>(static_cast<float>(m_nDragEndX - kNNIntervalHistogramLeft) / m_fXScale);
     if (m_nLastBin < m_nFirstBin)
         std::swap(m_nFirstBin, m_nLastBin);
     m_nTotal = 0;

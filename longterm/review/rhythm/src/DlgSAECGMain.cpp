@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr int kTrendHeight = 110;
+constexpr int kSAECGMainTrendHeight = 110;
 constexpr COLORREF kTrendBackground = 0xFAF6F5;
 
-int RecorderType()
+int SAECGMainRecorderType()
 {
     SDiagnosisInfo info;
     CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(info);
@@ -52,7 +52,7 @@ void CDlgSAECGMain::OnInitDialog()
 
 void CDlgSAECGMain::CreateSubWnd()
 {
-    if (RecorderType() != 2 && m_pHRTrend == nullptr) {
+    if (SAECGMainRecorderType() != 2 && m_pHRTrend == nullptr) {
         m_pHRTrend = new CDlgHRTrendWave(IDD_HR_TREND, this);
         m_pHRTrend->IsHasMenu(false);
         m_pHRTrend->SetYRange(0, 240, 60);
@@ -96,7 +96,7 @@ void CDlgSAECGMain::Layout()
     const int L = 0, T = 0, R = width(), B = height();
     int x0 = L + 5, y0 = T + 5;
     if (m_pHRTrend != nullptr) {
-        m_pHRTrend->setGeometry(L, T + 5, R - L, kTrendHeight);
+        m_pHRTrend->setGeometry(L, T + 5, R - L, kSAECGMainTrendHeight);
         y0 = T + 120;
     }
     const int h = (B - y0) / 2;

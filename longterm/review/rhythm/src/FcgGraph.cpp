@@ -25,9 +25,9 @@ namespace {
 constexpr unsigned IDS_FCG_CRITERIA_FIRST = 27510;
 constexpr COLORREF kMajorGrid = RGB(255, 168, 168);
 constexpr COLORREF kMinorGrid = RGB(255, 205, 205);
-constexpr COLORREF kCurveColour = RGB(0, 0, 255);
+constexpr COLORREF kFcgGraphCurveColour = RGB(0, 0, 255);
 // Pixels between the view's edges and its plot area: left, top, right, and the tick-label band.
-constexpr int kPlotLeft = 60, kPlotTop = 10, kPlotRight = 15, kLabelBand = 20;
+constexpr int kPlotLeft = 60, kPlotTop = 10, kPlotRight = 15, kFcgGraphLabelBand = 20;
 // Pixels between the scale captions and legend and the plot's right edge (on the screen).
 constexpr int kLegendInset = 20;
 
@@ -238,7 +238,7 @@ CFcgMainWndDlg* CFCGGraphyDlg::Page() const { return qobject_cast<CFcgMainWndDlg
 
 RECT CFCGGraphyDlg::PlotRect() const
 {
-    return RECT{kPlotLeft, kPlotTop, width() - kPlotRight, height() - (m_nLabelBand != 0 ? kLabelBand : 0)};
+    return RECT{kPlotLeft, kPlotTop, width() - kPlotRight, height() - (m_nLabelBand != 0 ? kFcgGraphLabelBand : 0)};
 }
 
 void CFCGGraphyDlg::paintEvent(QPaintEvent*)
@@ -407,7 +407,7 @@ void CFCGGraphyDlg::DrawCurve(CDC* dc, const RECT& plot)
                                static_cast<int>(std::clamp(y, static_cast<float>(plot.top), static_cast<float>(plot.bottom)))});
     }
     if (points.size() >= 2) {
-        const LogPen old = dc->SelectPen(rhythm::Pen(PS_SOLID, kCurveColour));
+        const LogPen old = dc->SelectPen(rhythm::Pen(PS_SOLID, kFcgGraphCurveColour));
         dc->Polyline(points.data(), static_cast<int>(points.size()));
         dc->SelectPen(old);
     }

@@ -21,7 +21,7 @@ namespace {
 constexpr unsigned IDS_FCG_TITLE_FIRST = 27502;
 constexpr unsigned IDS_FCG_FREQUENCY_AXIS = 27508;
 constexpr unsigned IDS_FCG_TIME_AXIS = 27509;
-constexpr int kTrendHeight = 100;
+constexpr int kFcgMainWndDlgTrendHeight = 100;
 constexpr int kGraphsTop = 105;
 constexpr int kSideInset = 2;
 
@@ -59,7 +59,7 @@ void CFcgMainWndDlg::CreateSubWnd()
     m_pTrend->IsHasMenu(false);
     m_pTrend->SetYRange(0, 240, 60);
     m_pTrend->Create(IDD_HR_TREND, this);
-    m_pTrend->setGeometry(left, 0, std::max(0, right - left), kTrendHeight);
+    m_pTrend->setGeometry(left, 0, std::max(0, right - left), kFcgMainWndDlgTrendHeight);
     m_pTrend->show();
     CreateFcgGraphs();
 }

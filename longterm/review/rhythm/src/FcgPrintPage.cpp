@@ -29,7 +29,7 @@ namespace {
 
 constexpr unsigned IDS_FCG_SIGNATURE_TITLE = 27522;
 constexpr unsigned IDS_FCG_SIGNATURE_DOCTOR = 27523;
-const QColor kGridColour(255, 168, 168);
+const QColor kFcgPrintPageGridColour(255, 168, 168);
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
 // Points of a length in millimetres (the page image carries the device's resolution).
@@ -77,7 +77,7 @@ void CFcgPrintGraph::Draw(QPainter& g, const QRectF& cell, double pixelsPerTenth
 void CFcgPrintGraph::DrawGrid(QPainter& g, const QRectF& r, bool colour)
 {
     const double mm = m_dPixelsPerMM;
-    const QPen solid(kGridColour, 0.2 * mm, Qt::SolidLine, Qt::FlatCap);
+    const QPen solid(kFcgPrintPageGridColour, 0.2 * mm, Qt::SolidLine, Qt::FlatCap);
     // A fine dotting on the 1-mm step: dots and gaps of a tenth of a millimetre.
     QPen dotted(colour ? QColor(255, 0, 0) : QColor(0, 0, 0), 0.1 * mm, Qt::CustomDashLine, Qt::FlatCap);
     dotted.setDashPattern({1.0, 1.0});

@@ -12,7 +12,7 @@ namespace holter_hrt {
 namespace {
 
 constexpr int kReportTextChars = 255;  // a buffer of 256 characters with its terminator
-constexpr unsigned IDS_HRT_REPORT_TEXT = 20018;
+constexpr unsigned IDS_HRTDCRULES_HRT_REPORT_TEXT = 20018;
 constexpr const char* kBuiltInReportText = "TO: %.2f%%\r\nTS: %.2f";
 
 }  // namespace
@@ -62,7 +62,7 @@ QString ReportTextFormat(const QString& text)
 
 QString ReportText(const QString& text, double meanOnset, double meanSlope)
 {
-    const std::string filled = FormatTextChecked(IDS_HRT_REPORT_TEXT, ReportTextFormat(text).toStdString(),
+    const std::string filled = FormatTextChecked(IDS_HRTDCRULES_HRT_REPORT_TEXT, ReportTextFormat(text).toStdString(),
                                                  kBuiltInReportText, {meanOnset, meanSlope});
     return QString::fromStdString(filled).left(kReportTextChars);
 }

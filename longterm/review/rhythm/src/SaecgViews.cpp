@@ -49,7 +49,7 @@ constexpr COLORREF kGridMajor = RGB(0xFF, 0xA8, 0xA8);
 constexpr COLORREF kGridMinor = RGB(0xFF, 0xCD, 0xCD);
 constexpr COLORREF kMagnitude = RGB(0x91, 0x8E, 0xEA);
 constexpr COLORREF kGreen = RGB(0, 0xFF, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 0xFF);
+constexpr COLORREF kSaecgViewsBlue = RGB(0, 0, 0xFF);
 constexpr COLORREF kLeadColours[3] = {RGB(0, 0, 0), RGB(0xFF, 0, 0), RGB(0, 0, 0xFF)};
 constexpr int kSemibold = 600;
 constexpr int kSpectrumRowsShown = 25;
@@ -73,7 +73,7 @@ int RateInUse()
     return std::max(CSaecgWorkData::Instance()->Setup().sampleRate, 1);
 }
 
-int RecorderType()
+int SaecgViewsRecorderType()
 {
     SDiagnosisInfo info;
     CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(info);
@@ -330,7 +330,7 @@ bool CDlgModWave::OnCommand(int command)
     case ID_SAECG_FILTER_1:
     case ID_SAECG_FILTER_2:
     case ID_SAECG_FILTER_3: {
-        const int type = RecorderType();
+        const int type = SaecgViewsRecorderType();
         const int item = command - ID_SAECG_FILTER_1;
         if (type < 0 || type > 2)
             return true;
@@ -545,7 +545,7 @@ void CDlgSpectrumWave::DrawRows(DeviceContext* dc, POINT origin, float perBin5, 
         const double y = origin.y - vertical * power * 10 - row * dy;
         return POINT{x, static_cast<int>(std::max<double>(y, top))};
     };
-    const LogPen old = dc->SelectPen(rhythm::Pen(PS_SOLID, kBlue));
+    const LogPen old = dc->SelectPen(rhythm::Pen(PS_SOLID, kSaecgViewsBlue));
     std::vector<POINT> line;
     for (int row = 0; row < rows; ++row) {
         line.clear();
@@ -843,7 +843,7 @@ void CDlgMixBeatWave::PrintView(DeviceContext* dc, int left, int top, int right,
 // ---- X, Y and Z leads ----
 
 namespace {
-constexpr int kLabelBand = 30;
+constexpr int kSaecgViewsLabelBand = 30;
 constexpr int kFootStrip = 20;
 constexpr int kPickDistance = 25;
 constexpr int kScrollBarHeight = 16;
@@ -867,7 +867,7 @@ int CDlgXYZLeadWave::WindowSeconds() const
 
 void CDlgXYZLeadWave::OnInitDialog()
 {
-    m_nRecorderType = RecorderType();
+    m_nRecorderType = SaecgViewsRecorderType();
     // Recorder type 2 records at 1000 Hz; other types show the averaging window at the rate the
     // work data uses (the case's rate).
     m_nSampleRate = m_nRecorderType == 2 ? 1000 : std::max(CPatientManager::GetPatientInInstance()->GetSampleRate(), 1);
@@ -1017,7 +1017,7 @@ void CDlgXYZLeadWave::SelectAt(int x, int y)
         m_selected = columns[static_cast<size_t>(beat)];
         m_bSelected = true;
         const RECT c = WaveClient();
-        m_selection = RECT{beat - kPickDistance, c.top + kLabelBand, beat + kPickDistance, c.bottom};
+        m_selection = RECT{beat - kPickDistance, c.top + kSaecgViewsLabelBand, beat + kPickDistance, c.bottom};
     }
     UpdateTimeText();
     update();
@@ -1073,14 +1073,14 @@ void CDlgXYZLeadWave::Paint(DeviceContext* dc, const RECT& client)
             continue;
         const int x = c.left + static_cast<int>(i);
         dc->SelectFont(big);
-        RECT name{x - 10, c.top, x + 10, c.top + kLabelBand / 2};
+        RECT name{x - 10, c.top, x + 10, c.top + kSaecgViewsLabelBand / 2};
         dc->DrawText(QString::fromStdString(CConvertString::ConvertTemplateSimpleType(static_cast<ETemplateType>(col.Template))),
                      name, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
         dc->SelectFont(small);
         const int ms = static_cast<int>(int64_t{col.RR} * 1000 / rate);
         const int from = x - col.RR / std::max(m_nSamplesPerPixel, 1);
-        RECT upper{from, c.top, x, c.top + kLabelBand / 2};
-        RECT lower{from, c.top + kLabelBand / 2, x, c.top + kLabelBand};
+        RECT upper{from, c.top, x, c.top + kSaecgViewsLabelBand / 2};
+        RECT lower{from, c.top + kSaecgViewsLabelBand / 2, x, c.top + kSaecgViewsLabelBand};
         dc->DrawText(QString::number(ms), upper, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         dc->DrawText(QString::number(ms != 0 ? 60000 / ms : 0), lower, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
@@ -1090,11 +1090,11 @@ void CDlgXYZLeadWave::Paint(DeviceContext* dc, const RECT& client)
         int k = 0;
         for (double x = c.left; x < c.right; x += m_dPerMMX, ++k) {
             dc->SelectPen(rhythm::Pen(PS_SOLID, k % 5 == 0 ? kGridMajor : kGridMinor));
-            dc->MoveTo(static_cast<int>(x), c.top + kLabelBand);
+            dc->MoveTo(static_cast<int>(x), c.top + kSaecgViewsLabelBand);
             dc->LineTo(static_cast<int>(x), c.bottom);
         }
         k = 0;
-        for (double y = c.top + kLabelBand; y < c.bottom; y += m_dPerMMY, ++k) {
+        for (double y = c.top + kSaecgViewsLabelBand; y < c.bottom; y += m_dPerMMY, ++k) {
             dc->SelectPen(rhythm::Pen(PS_SOLID, k % 5 == 0 ? kGridMajor : kGridMinor));
             dc->MoveTo(c.left, static_cast<int>(y));
             dc->LineTo(c.right, static_cast<int>(y));
@@ -1114,7 +1114,7 @@ void CDlgXYZLeadWave::Paint(DeviceContext* dc, const RECT& client)
     dc->DrawText(Text(IDS_LEAD_FOOT), foot, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 
     // The three traces, one band each.
-    const int top = c.top + kLabelBand, bottom = c.bottom - kFootStrip;
+    const int top = c.top + kSaecgViewsLabelBand, bottom = c.bottom - kFootStrip;
     const int band = (bottom - top) / 3;
     static const QString kLetters[3] = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
     std::vector<POINT> points;

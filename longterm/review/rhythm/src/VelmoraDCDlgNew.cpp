@@ -38,7 +38,7 @@ using rhythm::Text;
 namespace {
 
 constexpr uint32_t kMsgDrawCharts = 1025;  // WM_USER + 1, posted to itself after a mode change
-constexpr uint32_t kMsgPrintPage = 2025;
+constexpr uint32_t kVelmoraDCDlgNewMsgPrintPage = 2025;
 constexpr uint32_t kMsgPrintPrepare = 2026;
 constexpr uint32_t kMsgPrintPrepareDc = 2027;
 
@@ -57,7 +57,7 @@ constexpr unsigned IDS_TITLE_DC = 26033;
 constexpr unsigned IDS_TITLE_AC = 26034;
 
 constexpr COLORREF kChartText = RGB(0, 40, 99);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kVelmoraDCDlgNewBlue = RGB(0, 0, 255);
 constexpr float kTrendHeightMm = 30.0f;
 
 // The captions that change with the mode: control, text in deceleration mode, in acceleration.
@@ -358,7 +358,7 @@ bool CVelmoraDCDlgNew::OnWindowMessage(uint32_t message, uintptr_t wParam, intpt
     case kMsgPrintPrepareDc:
         result = 1;  // one portrait page
         return true;
-    case kMsgPrintPage:
+    case kVelmoraDCDlgNewMsgPrintPage:
         OnPrintPage(reinterpret_cast<CDC*>(wParam), reinterpret_cast<void*>(lParam));
         return true;
     default:
@@ -617,7 +617,7 @@ void CVelmoraDCDlgNew::DrawPrsaCurve(CDC* dc, const RECT& half)
     dc->SelectFont(ChartFont(dc, 7, 9, true));
     const int radius = Mm(1);
     for (const SCurvePoint& p : m_points) {
-        const COLORREF ring = p.Mark == 1 ? rhythm::kRed : kBlue;
+        const COLORREF ring = p.Mark == 1 ? rhythm::kRed : kVelmoraDCDlgNewBlue;
         dc->SelectPen(p.Mark == 0 ? LogPen{PS_SOLID, 1, rhythm::kBlack} : LogPen{PS_SOLID, 2, ring});
         dc->Ellipse(p.X - radius, p.Y - radius, p.X + radius, p.Y + radius);
         // The value just above and right of the point; below it or left of the plot's right
