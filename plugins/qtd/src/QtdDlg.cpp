@@ -110,7 +110,12 @@ std::map<int, QRect> DialogLayout(QSize client) {
 CDoctorAdviceDlg::CDoctorAdviceDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("VelmoraQTd_advice"));
   QWidget* root = LoadLayoutInto(this, QStringLiteral("LAYOUT:20000"));
-  if (root) root->setStyleSheet(QString::fromLatin1(kQtdDlgStyle));
+  if (root) {
+    root->setStyleSheet(QString::fromLatin1(kQtdDlgStyle));
+    // The template places its controls by position and gives the box no size hint of its own:
+    // the box keeps the template's size, else it would open with no room for them.
+    setFixedSize(root->size());
+  }
   setWindowTitle(QtdText("IDC_DoctorAdvice"));
   if (auto* group = FindChildById<QGroupBox>(this, kQtdAdviceGroup)) group->setTitle(QtdText("IDC_DoctorAdvice"));
   if (auto* ok = FindChildById<QAbstractButton>(this, 1)) {

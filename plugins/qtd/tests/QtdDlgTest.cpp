@@ -18,6 +18,8 @@
 
 #include "TwelveLeadRecord.h"
 #include <PluginDialogTestKit.h>
+#include <TextLookupRecorder.h>
+#include <WindowTexts.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,6 +45,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -587,5 +590,59 @@ TEST_F(QtdDialog, RussianMenusKeepTheCurrentItemAsDefaultAndThePreviewClosesBack
   EXPECT_TRUE(out.shown);
   EXPECT_EQ(out.result, 1);
 }
+
+// ---- text sweep ----
+
+// The plug-in under each language name a host passes, with the product folder holding no texts
+// of its own: the entry puts the shipped QTdAnanlysis.ini in place, every key is found in the
+// language's section, and the dialog and its doctor's advice dialog show every text, none cut by
+// its control.
+class QtdTextSweep : public testing::TestWithParam<const char*> {
+protected:
+  void SetUp() override { WriteSettings(); }
+  void TearDown() override { platform::ui::SetMessageBoxHook({}); }
+};
+
+// Pictures and painted areas: logo, banner, the twelve-lead plot.
+const std::set<int> kQtdPictures = {1009, 1010, 1007};
+
+TEST_P(QtdTextSweep, DialogAndDoctorsAdvice) {
+  const char* language = GetParam();
+  static const fs::path path = [] {
+    auto record = S0010();
+    return WriteRecord(*record, "sweep.ecg");
+  }();
+  holtertest::TextLookupRecorder texts;
+  const Outcome out = RunEntry(path, [&](QDialog* d, Outcome&) {
+    EXPECT_FALSE(d->windowTitle().isEmpty());
+    EXPECT_EQ(holtertest::BlankControls(*d, kQtdPictures).join(QLatin1Char(' ')).toStdString(), "");
+    EXPECT_EQ(holtertest::CutTexts(*d).join(QLatin1Char(' ')).toStdString(), "") << "texts wider than their control";
+    holtertest::SaveSweepPicture(*d, language, "qtd_dialog");
+    bool adviceSeen = false;
+    QTimer::singleShot(50, [&] {
+      QDialog* advice = FindDialog("VelmoraQTd_advice");
+      ASSERT_NE(advice, nullptr);
+      adviceSeen = true;
+      EXPECT_FALSE(advice->windowTitle().isEmpty());
+      EXPECT_EQ(holtertest::BlankControls(*advice).join(QLatin1Char(' ')).toStdString(), "");
+      EXPECT_EQ(holtertest::CutTexts(*advice).join(QLatin1Char(' ')).toStdString(), "")
+          << "texts wider than their control";
+      holtertest::SaveSweepPicture(*advice, language, "qtd_advice");
+      QTest::mouseClick(Control<QWidget>(advice, 2), Qt::LeftButton);
+    });
+    QTest::mouseClick(Control<QWidget>(d, 1005), Qt::LeftButton);
+    EXPECT_TRUE(adviceSeen);
+    Close(d);
+  }, language);
+  EXPECT_TRUE(out.shown);
+  EXPECT_EQ(out.result, 1);
+  EXPECT_NO_TEXT_MISSES(texts);
+  EXPECT_TRUE(fs::exists(*plugin::ProductFolder(QString::fromLatin1(kProduct)) / "QTdAnanlysis.ini"));
+}
+
+INSTANTIATE_TEST_SUITE_P(HostLanguages, QtdTextSweep,
+                         testing::Values("Chinese", "English", "Russian", "France", "German", "Spanish", "Itanian",
+                                         "Italian", "Portuguese", "Polish", "Czech"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
