@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -256,6 +257,18 @@ protected:
     CVelmoraAbpPortMgr mgr;
     RecorderOwner owner{mgr};
 };
+
+TEST_F(AbpPortOpenLink, OpenCommandLeavesRtsAndDtrOn) {
+    // A pseudo-terminal has no modem lines; a real port (QUENTA_COM64 mapped to one) shows them.
+    const int fd = ::open(recorder.box.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    int lines = 0;
+    const bool supported = ::ioctl(fd, TIOCMGET, &lines) == 0;
+    ::close(fd);
+    if (!supported) GTEST_SKIP() << "the device has no RTS and DTR lines";
+    EXPECT_TRUE(lines & TIOCM_RTS);
+    EXPECT_TRUE(lines & TIOCM_DTR);
+}
 
 TEST_F(AbpPortOpenLink, FloodIsFramedWithoutOverrun) {
     std::vector<uint8_t> flood(1500);
