@@ -77,7 +77,7 @@ public:
     // Opens COM<portNumber> for exclusive reading and writing; 1 on success, 0 when the port
     // does not exist or is busy. kFileFlagOverlapped selects the overlapped mode.
     virtual int Open(int portNumber, uint32_t flagsAndAttributes) = 0;
-    // Starts the read thread; a non-zero handle on success, 0 on failure.
+    // Purges both directions and starts the read thread; a non-zero handle on success, 0 on failure.
     virtual uintptr_t StartReadThread() = 0;
     // Stops the read thread and closes the port; returns 1.
     virtual int Close() = 0;

@@ -144,7 +144,10 @@ std::optional<std::vector<SerialPortInfo>> ListSerialPortsIn(const std::filesyst
 }
 
 std::vector<SerialPortInfo> ListSerialPorts() {
-    if (auto ports = ListSerialPortsIn("/sys/class/tty")) return std::move(*ports);
+    // QUENTA_SERIAL_SYSFS names another tty class folder (a test leaves the machine's own ports
+    // out with a folder that does not exist).
+    const char* classDir = std::getenv("QUENTA_SERIAL_SYSFS");
+    if (auto ports = ListSerialPortsIn(classDir && *classDir ? classDir : "/sys/class/tty")) return std::move(*ports);
     std::vector<SerialPortInfo> ports = EnvironmentPorts();
     SortByNumber(ports);
     return ports;

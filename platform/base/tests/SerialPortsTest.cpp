@@ -106,6 +106,24 @@ TEST(SerialPorts, EnvironmentMapsANumberToADeviceWithAnOptionalUsbIdentity)
     EXPECT_EQ(FindCp210xPort(*ports), 97);
 }
 
+TEST(SerialPorts, TheClassFolderVariableReplacesTheMachinesPorts)
+{
+    FakeSysfs sys;
+    sys.AddUart("ttyS2", "4");
+    ScopedEnv port("QUENTA_COM96", std::string("/dev/pts/76"));
+    {
+        ScopedEnv folder("QUENTA_SERIAL_SYSFS", sys.TtyClass().string());
+        const auto ports = ListSerialPorts();
+        ASSERT_EQ(ports.size(), 2u);
+        EXPECT_EQ(ports[0].number, 3);
+        EXPECT_EQ(ports[1].number, 96);
+    }
+    ScopedEnv missing("QUENTA_SERIAL_SYSFS", (sys.TtyClass() / "nowhere").string());
+    const auto ports = ListSerialPorts();
+    ASSERT_EQ(ports.size(), 1u) << "only the mapped port is left";
+    EXPECT_EQ(ports[0].number, 96);
+}
+
 SerialPortInfo Port(int number, uint16_t vendor, uint16_t product, std::string serial = "0001")
 {
     SerialPortInfo info;

@@ -17,6 +17,7 @@
 #include <HolterBase/Kinds.h>
 #include <HolterCases/PatientManager.h>
 #include <VelmoraAbpDataMgr/AbpDataMgr.h>
+#include <VelmoraAbpDataMgr/AbpPortMgr.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterEventAnalyse.h>
@@ -878,6 +879,25 @@ void CaseTransferSeeds()
     fs::remove_all(scratch, ignored);
 }
 
+
+// The ABP recorder's serial line: the query's 0xFF, the open command's 16-byte block, a flood
+// of 1500 bytes framed as such blocks and the same with no block expected. The first byte picks
+// the expected length (1: one byte, 2: sixteen, 0: none), the second the line's piece size.
+void AbpRecorderLinkSeeds()
+{
+    const auto line = [](uint8_t expected, uint8_t piece, std::size_t count) {
+        std::string bytes{static_cast<char>(expected), static_cast<char>(piece)};
+        for (std::size_t i = 0; i < count; ++i)
+            bytes.push_back(static_cast<char>(0xA0 + i % 96));
+        return bytes;
+    };
+    std::string query = line(1, 1, 0);
+    query.push_back(static_cast<char>(0xFF));
+    Put("fuzz_abp_recorder_link", "query-reply.line", query);
+    Put("fuzz_abp_recorder_link", "open-reply.line", line(2, 16, CVelmoraAbpPortMgr::kOpenReplyBytes));
+    Put("fuzz_abp_recorder_link", "flood-blocks.line", line(2, 200, 1500));
+    Put("fuzz_abp_recorder_link", "flood-unexpected.line", line(0, 0, 1500));
+}
 }  // namespace
 
 // Leads II and V1 of a few seconds of rhythm for the heart-rate turbulence kernel, at 500 and
@@ -981,5 +1001,6 @@ int main(int argc, char** argv)
     MonitorFrameSeeds();
     RecordConvertSeeds();
     CaseTransferSeeds();
+    AbpRecorderLinkSeeds();
     return g_failures == 0 ? 0 : 1;
 }

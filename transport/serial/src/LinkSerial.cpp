@@ -66,6 +66,9 @@ public:
 
     uintptr_t StartReadThread() override {
         if (thread_.joinable()) return threadHandle_;
+        // The line is purged before the thread runs, not by the thread: bytes written once this
+        // returns are never lost to a purge that comes late.
+        if (fd_ >= 0) Flush(fd_, true, true);
         running_.fetch_add(1);
         try {
             thread_ = std::thread([this] { ReadThread(); });
@@ -194,7 +197,6 @@ private:
 
     void ReadThread() {
         if (fd_ < 0) return;
-        Flush(fd_, true, true);
         while (running_.load() != 0 && !closing_) {
             pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
             int ready = ::poll(fds, 2, -1);

@@ -167,6 +167,31 @@ TEST(SerialModeText, BuildsLineSettingsOrRefusesUnchanged) {
     }
 }
 
+TEST_F(SerialTransport, StartingTheReadThreadPurgesOnlyWhatCameBefore) {
+    Device device;
+    Collector collector;
+    ISerialPort* port = lib.com->CreateSerialPort(&Collector::Callback, &collector);
+    // Repeated, because a purge that came late would lose the command only now and then.
+    for (int round = 0; round < 40; ++round) {
+        ASSERT_EQ(port->Open(kPortNumber, kFileFlagOverlapped), 1);
+        ASSERT_NE(port->SetCommMask(kEvRxChar), 0);
+        const uint8_t stale = 0xEE;
+        device.Send(&stale, 1);
+        ASSERT_NE(port->StartReadThread(), 0u);
+        const uint8_t command = static_cast<uint8_t>(round);
+        ASSERT_EQ(port->Write(&command, 1), 0);
+        pollfd p{device.master, POLLIN, 0};
+        ASSERT_EQ(poll(&p, 1, 2000), 1) << "round " << round << ": the command was purged";
+        uint8_t got = 0;
+        ASSERT_EQ(read(device.master, &got, 1), 1);
+        EXPECT_EQ(got, command);
+        port->Close();
+    }
+    std::lock_guard<std::mutex> g(collector.lock);
+    EXPECT_TRUE(collector.bytes.empty()) << "bytes received before the start are purged";
+    port->Release();
+}
+
 TEST_F(SerialTransport, ReadThreadDeliversBurstsInOrderWithNothingLost) {
     Device device;
     Collector collector;

@@ -29,7 +29,9 @@ struct SerialPortInfo {
 };
 
 // Every serial port the machine has, in ascending COM number (ports from QUENTA_COM<n>
-// variables included).
+// variables included). The variable QUENTA_SERIAL_SYSFS=<folder> lists from that tty class
+// folder instead of /sys/class/tty; a folder that cannot be read leaves only the QUENTA_COM<n>
+// ports.
 PLATFORM_BASE_EXPORT std::vector<SerialPortInfo> ListSerialPorts();
 
 // The same list from the tty class folder `ttyClassDir` (sysfs layout: <dir>/ttyUSB0/device
