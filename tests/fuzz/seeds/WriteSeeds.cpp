@@ -909,6 +909,9 @@ void HrtKernelSeeds()
         Append(input, uint16_t(rate));
         input += Interleaved(2, rate * 6, rate, 1000);
         Put("fuzz_hrt_kernel", "hrt-" + std::to_string(rate) + ".bin", input);
+    }
+}
+
 // Blocks of the serial monitor: recorder frames (23 bytes: flags at byte 2, int16 leads from
 // byte 4) of a 12-lead and a 3-channel recording, whole blocks and blocks with a broken tail.
 void MonitorFrameSeeds()
