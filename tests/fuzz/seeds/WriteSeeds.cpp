@@ -938,6 +938,8 @@ void MonitorFrameSeeds()
         bytes.append(frames.substr(0, std::min(s.bytes, frames.size())));
         Put("fuzz_monitor_frames", s.name, bytes);
     }
+}
+
 // The record converters' inputs, made by the converters themselves from a short recording: a
 // form byte, then the start of a Mirel-KF, Mirel-KE or resting-analysis record, a device stream,
 // or a packed record.
