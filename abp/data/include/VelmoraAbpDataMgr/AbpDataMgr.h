@@ -115,6 +115,21 @@ public:
     int GetMeasureDataPageCnt(int rowsPerPage, int& count) const;
     int GetStdDevPageCnt(int rowsPerPage, int& count) const;
 
+    // --- oscillometric recomputation of readings from their cuff waves (AbpOscillo.cpp) ---
+    // Recomputes the positions and pressures of readings[index] from its wave in the case data
+    // file, with the systolic and diastolic shares in percent: 0 recomputed, 1 failed (no wave,
+    // the search refused, or a position beyond the pressures; the reading is unchanged). The
+    // positions are kept in file order, like the recorder's marks and the pressures.
+    int AbpOscilloItemBp(std::vector<SAbpBpInfo>& readings, int index, int sysRatio, int diaRatio);
+    // Recomputes every reading of the manager whose status is 0 or 16 with the shares of the
+    // analysis settings: the number of those readings left unchanged because they failed.
+    int AbpOscilloItemsBp();
+    // Moves the three marks of readings[index] to the highest sample within half a beat, takes
+    // their pressures and derives the shares (percent) from the marks' heights above the lowest
+    // sample near them: 0 done; 1 failed (no wave, a heart rate of 0, a mark outside the wave or
+    // beyond the pressures, or a flat wave at the mean mark; reading and shares unchanged).
+    int AbpOscilloItemRatio(std::vector<SAbpBpInfo>& readings, int index, int& sysRatio, int& diaRatio);
+
 private:
     CAbpDataMgr();
     ~CAbpDataMgr();
