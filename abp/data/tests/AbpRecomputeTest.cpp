@@ -78,6 +78,13 @@ std::string Block(const std::vector<short>& wave, const std::vector<int>& bytes)
     return b;
 }
 
+// A reading that must come back unchanged, at its index in the data file.
+struct FailureCase {
+    const char* what;
+    int index;
+    SAbpBpInfo reading;
+};
+
 class AbpRecompute : public AbpCase {
 protected:
     // Writes the deflation as the blocks of `count` readings, the pressure list of block k cut
@@ -149,17 +156,13 @@ TEST_F(AbpRecompute, FailuresLeaveTheReadingUnchanged)
     zeroRate.heartRate = 0;
     SAbpBpInfo farMark = DeflationReading();
     farMark.mapIndex = 2000;
-    struct Case {
-        const char* what;
-        int index;
-        SAbpBpInfo reading;
-    } cases[] = {
+    const FailureCase cases[] = {
         {"position beyond the pressure list", 0, DeflationReading()},
         {"no wave in the data file", 1, DeflationReading()},
         {"heart rate 0", 0, zeroRate},
         {"mark outside the wave", 0, farMark},
     };
-    for (const Case& c : cases) {
+    for (const FailureCase& c : cases) {
         std::vector<SAbpBpInfo> readings{c.reading, c.reading};
         UseReadings(readings);
         EXPECT_EQ(Mgr().AbpOscilloItemBp(readings, c.index, 45, 68), 1) << c.what;
@@ -223,13 +226,9 @@ TEST_F(AbpRecompute, SharesRefusedWithoutAnswer)
     WriteBytes(dataPath, file);
     SAbpBpInfo zeroRate = DeflationReading();
     zeroRate.heartRate = 0;
-    struct Case {
-        const char* what;
-        int index;
-        SAbpBpInfo reading;
-    } cases[] = {{"heart rate 0", 0, zeroRate}, {"flat wave", 1, DeflationReading()},
+    const FailureCase cases[] = {{"heart rate 0", 0, zeroRate}, {"flat wave", 1, DeflationReading()},
                  {"mark beyond the pressures", 2, DeflationReading()}, {"no such block", 3, DeflationReading()}};
-    for (const Case& c : cases) {
+    for (const FailureCase& c : cases) {
         std::vector<SAbpBpInfo> readings(4, c.reading);
         UseReadings(readings);
         int sysRatio = 45, diaRatio = 68;
