@@ -831,6 +831,29 @@ void AbpSeeds()
             continue;
         }
         Put("fuzz_abp_result", stem + "-range.result", ReadFile(result));
+        // The case's data file (a cuff deflation with 1 Hz pulses per reading) and its package.
+        std::string blocks(static_cast<std::size_t>(count) * 3072, '\0');
+        for (int i = 0; i < count; ++i)
+            for (int t = 0; t < 900; ++t) {
+                const int v = 3600 - 3 * t + ((t % 32) < 4 ? 150 : 0);
+                blocks[3072 * i + 2 * t] = static_cast<char>(v & 0xFF);
+                blocks[3072 * i + 2 * t + 1] = static_cast<char>(v >> 8);
+                blocks[3072 * i + 2048 + t / 1] = t < 900 ? static_cast<char>(160 - t / 7) : '\0';
+            }
+        std::ofstream(data, std::ios::binary) << blocks;
+        SDiagnosisInfo converted;
+        CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(converted);
+        int exported = 0;
+        mgr->ExportAbpData([&](int done, int) { exported = done > 0 ? done : exported; }, {converted}, scratch.string());
+        bool put = false;
+        for (const auto& entry : fs::directory_iterator(scratch))
+            if (entry.path().extension() == ".abpback") {
+                Put("fuzz_abp_package", stem + ".abpback", ReadFile(entry.path()));
+                fs::remove(entry.path());
+                put = true;
+            }
+        if (exported != 1 || !put)
+            Fail("ABP package of " + stem + " not exported");
     }
     mgr->ReleaseData();
     CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(SDiagnosisInfo{});

@@ -16,6 +16,8 @@
 
 #include <HolterBase/OleDateTime.h>
 
+#include <CaseRecords.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -114,6 +116,41 @@ public:
     int GetDiffReportPageCnt(int rowsPerPage, int& count) const;
     int GetMeasureDataPageCnt(int rowsPerPage, int& count) const;
     int GetStdDevPageCnt(int rowsPerPage, int& count) const;
+
+    // --- oscillometric recomputation of readings from their cuff waves (AbpOscillo.cpp) ---
+    // Recomputes the positions and pressures of readings[index] from its wave in the case data
+    // file, with the systolic and diastolic shares in percent: 0 recomputed, 1 failed (no wave,
+    // the search refused, or a position beyond the pressures; the reading is unchanged). The
+    // positions are kept in file order, like the recorder's marks and the pressures.
+    int AbpOscilloItemBp(std::vector<SAbpBpInfo>& readings, int index, int sysRatio, int diaRatio);
+    // Recomputes every reading of the manager whose status is 0 or 16 with the shares of the
+    // analysis settings: the number of those readings left unchanged because they failed.
+    int AbpOscilloItemsBp();
+    // Moves the three marks of readings[index] to the highest sample within half a beat, takes
+    // their pressures and derives the shares (percent) from the marks' heights above the lowest
+    // sample near them: 0 done; 1 failed (no wave, a heart rate of 0, a mark outside the wave or
+    // beyond the pressures, or a flat wave at the mean mark; reading and shares unchanged).
+    int AbpOscilloItemRatio(std::vector<SAbpBpInfo>& readings, int index, int& sysRatio, int& diaRatio);
+
+    // --- case backup packages (AbpPackage.cpp) ---
+    // A package ("<time><index>.abpback") holds a 34496-byte header with the case record and the
+    // exact bytes of the case's result, data and recorder files. Both operations run as one job
+    // of the long-term worker pool while the transfer dialog waits; they read only the lists
+    // given to them and the clock, and report to `progress` after every case with the numbers
+    // done and failed so far, then once with (-1, -1) when the run has ended.
+    using AbpProgress = std::function<void(int done, int failed)>;
+    static constexpr int kAbpPackageMark = 29;
+    static constexpr int kAbpPackageHeaderBytes = 34496;
+    // Writes one package per case into `folder`: 0. A case whose files cannot be read or whose
+    // package cannot be written counts as failed and leaves no package.
+    int ExportAbpData(const AbpProgress& progress, const std::vector<SDiagnosisInfo>& cases,
+                      const std::string& folder);
+    // Unpacks each package into new case files under <workFolder>/Temp and appends its case
+    // record (with the new paths) to `imported`, emptied first: 0. A package that cannot be read,
+    // lacks the mark 29, states lengths its size does not hold, or whose files cannot be created
+    // counts as failed and leaves no files; existing files are never overwritten.
+    int ImportAbpData(const AbpProgress& progress, const std::vector<std::string>& packages,
+                      const std::string& workFolder, std::vector<SDiagnosisInfo>& imported);
 
 private:
     CAbpDataMgr();

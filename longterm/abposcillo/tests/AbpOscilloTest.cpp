@@ -1,6 +1,6 @@
 // Oscillometric blood pressure: argument checks, the window, the oscillation filter against a
 // direct convolution, and synthetic readings whose pressure points are known.
-#include <VelmoraZip/AbpOscillo.h>
+#include <AbpOscilloSearch/AbpOscillo.h>
 
 #include "AbpSteps.h"
 
@@ -64,8 +64,9 @@ TEST(AbpOscillo, ArgumentChecks)
         in.count = c.count;
         int32_t out[3] = {-7, -7, -7};
         EXPECT_EQ(AbpOscillo(out, &in), c.expected) << c.what;
-        if (c.expected != kAbpDone)
+        if (c.expected != kAbpDone) {
             EXPECT_EQ(out[0], -7) << c.what;
+        }
     }
     SAbpOscilloInput in = InputOver(w, 60, 400);
     int32_t out[3] = {-7, -7, -7};
@@ -81,18 +82,40 @@ TEST(AbpOscillo, ArgumentChecks)
 
 TEST(AbpOscillo, EndMark)
 {
-    // A -1 at index 40 ends the wave two samples earlier: with no pulse below the ratio on the
-    // upper side, sysPos is the analysed length n.
-    std::vector<int16_t> w(200, 100);
-    w[5] = -1;
-    SAbpOscilloInput in = InputOver(w, 60, 20, 0.5f, 0.5f);
-    int32_t out[3] = {};
-    ASSERT_EQ(AbpOscillo(out, &in), kAbpDone);
-    EXPECT_EQ(out[kAbpSystolic], 200) << "a mark before index 12 is ignored";
-    w[5] = 100;
-    w[40] = -1;
-    ASSERT_EQ(AbpOscillo(out, &in), kAbpDone);
-    EXPECT_EQ(out[kAbpSystolic], 38);
+    // A -1 at index i >= 12 ends the analysed wave at n = i - 2; an earlier one is ignored. On a
+    // flat wave no pulse lies below the ratio on the upper side, so sysPos is n.
+    struct Case {
+        int mark;
+        int32_t n;
+    } cases[] = {{5, 400}, {11, 400}, {12, 10}, {40, 38}};
+    for (const Case& c : cases) {
+        std::vector<int16_t> w(400, 100);
+        w[static_cast<size_t>(c.mark)] = -1;
+        SAbpOscilloInput in = InputOver(w, 60, 300, 0.5f, 0.5f);
+        int32_t out[3] = {};
+        ASSERT_EQ(AbpOscillo(out, &in), kAbpDone) << c.mark;
+        EXPECT_EQ(out[kAbpSystolic], c.n) << "mark at " << c.mark;
+    }
+}
+
+TEST(AbpOscillo, ConstantWave)
+{
+    // Nothing oscillates: the filtered wave is 0 from position 1 on, so the mean point is the
+    // first position of its window (peakIndex - e + 1), no pulse is found on either side, the
+    // diastolic point is 0 and the systolic point the length n.
+    struct Case {
+        int pulse, peak;
+        int32_t mean;
+    } cases[] = {{60, 60, 36}, {60, 25, 1}, {100, 150, 136}, {31, 300, 252}};
+    for (const Case& c : cases) {
+        const std::vector<int16_t> w(500, 1234);
+        SAbpOscilloInput in = InputOver(w, c.pulse, c.peak);
+        int32_t out[3] = {-7, -7, -7};
+        ASSERT_EQ(AbpOscillo(out, &in), kAbpDone);
+        EXPECT_EQ(out[kAbpMean], c.mean) << c.pulse << " bpm, peak " << c.peak;
+        EXPECT_EQ(out[kAbpDiastolic], 0);
+        EXPECT_EQ(out[kAbpSystolic], 500);
+    }
 }
 
 TEST(AbpOscillo, Window)
@@ -147,6 +170,18 @@ TEST(AbpOscillo, SyntheticReadingAt60Bpm)
     EXPECT_LT(out[kAbpMean], out[kAbpSystolic]);
     std::printf("60 bpm: dia %d (envelope 0.5 at %.0f), mean %d, sys %d (0.55 at %.0f)\n", out[kAbpDiastolic], dia,
                 out[kAbpMean], out[kAbpSystolic], sys);
+}
+
+TEST(AbpOscillo, SystolicRatioAboveOneGivesTheMeanPoint)
+{
+    // The first listed upper peak is the mean point itself; with a ratio above 1 it is already
+    // below the limit, once the walk has found at least one pulse after it.
+    const std::vector<int16_t> w = Reading(800, 60, 400, 120);
+    SAbpOscilloInput in = InputOver(w, 60, 390, 0.5f, 1.5f);
+    int32_t out[3] = {};
+    ASSERT_EQ(AbpOscillo(out, &in), kAbpDone);
+    EXPECT_EQ(out[kAbpSystolic], out[kAbpMean]);
+    EXPECT_GT(out[kAbpMean], 300);
 }
 
 TEST(AbpOscillo, LongReadingAnalysedWhole)

@@ -7,13 +7,14 @@
 // The filtered wave is sized to the wave, so a reading of any length is analysed whole; a walk
 // ends when its list of 50 peaks is full; the search for the largest oscillation starts no
 // earlier than the first filtered value.
-#include <VelmoraZip/AbpOscillo.h>
+#include <AbpOscilloSearch/AbpOscillo.h>
 
 #include "AbpSteps.h"
-#include "Refuse.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -87,6 +88,13 @@ int64_t FirstBelow(const Filtered& e, const std::vector<int64_t>& peaks, float r
     return none;
 }
 
+// A refusal: the entry's result, with a line on stderr naming the check that refused.
+int32_t AbpOscilloRefuse(int32_t result, const char* check)
+{
+    std::fprintf(stderr, "AbpOscillo refused (%d): %s\n", result, check);
+    return result;
+}
+
 }  // namespace
 
 namespace velmora::abp {
@@ -114,15 +122,14 @@ int64_t PulseWindow(int32_t sampleRate, int32_t pulseRate)
 
 int32_t AbpOscillo(int32_t* out, const SAbpOscilloInput* in)
 {
-    constexpr const char* kEntry = "AbpOscillo";
     if (out == nullptr || in == nullptr || in->samples == nullptr)
-        return velmora::Refuse(kEntry, kAbpNullArgument, "null output, input or wave");
+        return AbpOscilloRefuse(kAbpNullArgument, "null output, input or wave");
     if (in->count <= 0 || in->peakIndex <= 0 || in->peakIndex >= in->count)
-        return velmora::Refuse(kEntry, kAbpBadArgument, "count or peak index out of range");
+        return AbpOscilloRefuse(kAbpBadArgument, "count or peak index out of range");
     if (in->pulseRate < 31 || in->pulseRate > 300)
-        return velmora::Refuse(kEntry, kAbpBadArgument, "pulse rate outside 31..300");
+        return AbpOscilloRefuse(kAbpBadArgument, "pulse rate outside 31..300");
     if (in->sampleRate <= 0)
-        return velmora::Refuse(kEntry, kAbpBadArgument, "sample rate not above 0");
+        return AbpOscilloRefuse(kAbpBadArgument, "sample rate not above 0");
 
     int n = in->count;
     for (int i = 0; i < in->count; ++i)
