@@ -18,6 +18,8 @@ const char* const kVcgLanguageDocuments[10] = {
 
 // Context of the plug-in's texts in its documents; the source of each text is its id.
 constexpr char kVcgTextContext[] = "VelmoraVcgEx";
+// Context of the templates' texts; the source is "<template>/<control>".
+constexpr char kVcgTemplateContext[] = "VelmoraVcgEx/templates";
 
 VcgPrintDefaults& VcgPrintSettings() {
   static VcgPrintDefaults settings;
@@ -70,6 +72,17 @@ QString CLanguage::GetLanguageName(int index) { return plugin::LanguageName(inde
 QString CLanguage::Translate(int id) const {
   if (!translator_) return QString();
   return translator_->translate(kVcgTextContext, QByteArray::number(id).constData());
+}
+
+QString CLanguage::TranslateTemplate(int templateId, int controlId) const {
+  if (!translator_) return QString();
+  const QByteArray key = QByteArray::number(templateId) + '/' + QByteArray::number(controlId);
+  return translator_->translate(kVcgTemplateContext, key.constData());
+}
+
+QString LoadTemplateText(int templateId, int controlId) {
+  const QString translated = CLanguage::GetInstance().TranslateTemplate(templateId, controlId);
+  return translated.isEmpty() ? BuiltInTemplateText(templateId, controlId) : translated;
 }
 
 QString LoadResString(int id) {

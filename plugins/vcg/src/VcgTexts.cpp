@@ -2,6 +2,9 @@
 // documents in translations/ carry the same ids.
 #include <VelmoraVcgEx/VcgLanguage.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr const char* kVcgBuiltInTexts[] = {
@@ -140,4 +143,64 @@ static_assert(sizeof kVcgBuiltInTexts / sizeof kVcgBuiltInTexts[0] == kVcgLastTe
 QString BuiltInText(int id) {
   if (id < kVcgFirstTextId || id > kVcgLastTextId) return QString();
   return QString::fromUtf8(kVcgBuiltInTexts[id - kVcgFirstTextId]);
+}
+
+namespace {
+
+// The texts of the main dialog (4000), the parameter pane (4001) and the paper-speed (4016) and
+// gain (4017) pop-ups: control or command id, 0 for a pop-up's title, 1 upward for controls
+// without an id in the order they stand.
+struct VcgTemplateText {
+  int templateId;
+  int controlId;
+  const char* text;
+};
+constexpr VcgTemplateText kVcgTemplateTexts[] = {
+    {4000, 4002, "用户信息"},
+    {4000, 4003, "诊断"},
+    {4000, 4005, "打印预览"},
+    {4000, 4006, "打印"},
+    {4001, 1, "回放模式"},
+    {4001, 2, "速度"},
+    {4001, 3, "X"},
+    {4001, 4, "增益"},
+    {4001, 4007, "三面总览"},
+    {4001, 4008, "额面"},
+    {4001, 4009, "横面"},
+    {4001, 4010, "右侧面"},
+    {4001, 4011, "三环合一"},
+    {4001, 4012, "QRS环"},
+    {4001, 4013, "P环"},
+    {4001, 4014, "T环"},
+    {4001, 4015, "静止"},
+    {4001, 4016, "模式1"},
+    {4001, 4017, "模式2"},
+    {4001, 4018, "播放"},
+    {4001, 4019, "暂停"},
+    {4001, 4020, "停止"},
+    {4001, 4021, "最后"},
+    {4001, 4024, "打印复合波"},
+    {4016, 0, "&PaperSpeed"},
+    {4016, 32771, "12.5 mm/s"},
+    {4016, 32772, "25 mm/s"},
+    {4016, 32773, "50 mm/s"},
+    {4017, 0, "Gain"},
+    {4017, 32774, "5 mm/mV"},
+    {4017, 32775, "10 mm/mV"},
+    {4017, 32776, "20 mm/mV"},
+};
+
+}  // namespace
+
+QString BuiltInTemplateText(int templateId, int controlId) {
+  for (const VcgTemplateText& t : kVcgTemplateTexts) {
+    if (t.templateId == templateId && t.controlId == controlId) return QString::fromUtf8(t.text);
+  }
+  return QString();
+}
+
+std::vector<std::pair<int, int>> TemplateTextIds() {
+  std::vector<std::pair<int, int>> ids;
+  for (const VcgTemplateText& t : kVcgTemplateTexts) ids.emplace_back(t.templateId, t.controlId);
+  return ids;
 }

@@ -46,9 +46,19 @@ TEST_F(VcgLanguage, BuiltInTextsAndEveryDocumentCarryEveryId) {
     for (int id = kVcgFirstTextId; id <= kVcgLastTextId; ++id) {
       EXPECT_FALSE(lang.Translate(id).isEmpty()) << d.document << " " << id;
     }
+    for (const auto& [t, c] : TemplateTextIds()) {
+      EXPECT_FALSE(lang.TranslateTemplate(t, c).isEmpty()) << d.document << " " << t << "/" << c;
+    }
   }
+  lang.SelectLanguage(2);
+  EXPECT_EQ(LoadTemplateText(4017, 32775), QStringLiteral("10 мм/мВ"));
+  EXPECT_EQ(LoadTemplateText(4001, 4021), QStringLiteral("В конец"));
   lang.SelectLanguage(0);
   EXPECT_EQ(lang.GetLanguageIndex(), 0);
+  EXPECT_EQ(LoadTemplateText(4017, 32775), QStringLiteral("10 mm/mV"));
+  EXPECT_EQ(LoadTemplateText(4001, 4021), QStringLiteral("最后"));
+  EXPECT_EQ(LoadTemplateText(4000, 4006), QStringLiteral("打印"));
+  EXPECT_TRUE(LoadTemplateText(4000, 4029).isEmpty());
   EXPECT_TRUE(lang.LoadedDocument().isEmpty());
   EXPECT_EQ(LoadResString(11096), QStringLiteral("心向量分析"));
 }

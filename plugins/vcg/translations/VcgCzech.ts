@@ -639,4 +639,167 @@
         <translation>Pouze pro klinickou orientaci</translation>
     </message>
 </context>
+<context>
+    <name>VelmoraVcgEx/templates</name>
+    <message>
+        <source>4000/4002</source>
+        <comment>用户信息</comment>
+        <translation>Pacient</translation>
+    </message>
+    <message>
+        <source>4000/4003</source>
+        <comment>诊断</comment>
+        <translation>Diagnostikovat</translation>
+    </message>
+    <message>
+        <source>4000/4005</source>
+        <comment>打印预览</comment>
+        <translation>Náhled</translation>
+    </message>
+    <message>
+        <source>4000/4006</source>
+        <comment>打印</comment>
+        <translation>Tisk</translation>
+    </message>
+    <message>
+        <source>4001/1</source>
+        <comment>回放模式</comment>
+        <translation>Přehrávání</translation>
+    </message>
+    <message>
+        <source>4001/2</source>
+        <comment>速度</comment>
+        <translation>Rychlost</translation>
+    </message>
+    <message>
+        <source>4001/3</source>
+        <comment>X</comment>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>4001/4</source>
+        <comment>增益</comment>
+        <translation>Zesílení</translation>
+    </message>
+    <message>
+        <source>4001/4007</source>
+        <comment>三面总览</comment>
+        <translation>Tři roviny</translation>
+    </message>
+    <message>
+        <source>4001/4008</source>
+        <comment>额面</comment>
+        <translation>Frontální</translation>
+    </message>
+    <message>
+        <source>4001/4009</source>
+        <comment>横面</comment>
+        <translation>Horizontální</translation>
+    </message>
+    <message>
+        <source>4001/4010</source>
+        <comment>右侧面</comment>
+        <translation>Pravá sagitální</translation>
+    </message>
+    <message>
+        <source>4001/4011</source>
+        <comment>三环合一</comment>
+        <translation>Všechny smyčky</translation>
+    </message>
+    <message>
+        <source>4001/4012</source>
+        <comment>QRS环</comment>
+        <translation>Smyčka QRS</translation>
+    </message>
+    <message>
+        <source>4001/4013</source>
+        <comment>P环</comment>
+        <translation>Smyčka P</translation>
+    </message>
+    <message>
+        <source>4001/4014</source>
+        <comment>T环</comment>
+        <translation>Smyčka T</translation>
+    </message>
+    <message>
+        <source>4001/4015</source>
+        <comment>静止</comment>
+        <translation>Statický</translation>
+    </message>
+    <message>
+        <source>4001/4016</source>
+        <comment>模式1</comment>
+        <translation>Režim 1</translation>
+    </message>
+    <message>
+        <source>4001/4017</source>
+        <comment>模式2</comment>
+        <translation>Režim 2</translation>
+    </message>
+    <message>
+        <source>4001/4018</source>
+        <comment>播放</comment>
+        <translation>Přehrát</translation>
+    </message>
+    <message>
+        <source>4001/4019</source>
+        <comment>暂停</comment>
+        <translation>Pauza</translation>
+    </message>
+    <message>
+        <source>4001/4020</source>
+        <comment>停止</comment>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>4001/4021</source>
+        <comment>最后</comment>
+        <translation>Konec</translation>
+    </message>
+    <message>
+        <source>4001/4024</source>
+        <comment>打印复合波</comment>
+        <translation>Tisk komplexu</translation>
+    </message>
+    <message>
+        <source>4016/0</source>
+        <comment>&amp;PaperSpeed</comment>
+        <translation>&amp;Rychlost papíru</translation>
+    </message>
+    <message>
+        <source>4016/32771</source>
+        <comment>12.5 mm/s</comment>
+        <translation>12.5 mm/s</translation>
+    </message>
+    <message>
+        <source>4016/32772</source>
+        <comment>25 mm/s</comment>
+        <translation>25 mm/s</translation>
+    </message>
+    <message>
+        <source>4016/32773</source>
+        <comment>50 mm/s</comment>
+        <translation>50 mm/s</translation>
+    </message>
+    <message>
+        <source>4017/0</source>
+        <comment>Gain</comment>
+        <translation>Zesílení</translation>
+    </message>
+    <message>
+        <source>4017/32774</source>
+        <comment>5 mm/mV</comment>
+        <translation>5 mm/mV</translation>
+    </message>
+    <message>
+        <source>4017/32775</source>
+        <comment>10 mm/mV</comment>
+        <translation>10 mm/mV</translation>
+    </message>
+    <message>
+        <source>4017/32776</source>
+        <comment>20 mm/mV</comment>
+        <translation>20 mm/mV</translation>
+    </message>
+</context>
 </TS>

@@ -639,4 +639,167 @@
         <translation>For clinical reference only</translation>
     </message>
 </context>
+<context>
+    <name>VelmoraVcgEx/templates</name>
+    <message>
+        <source>4000/4002</source>
+        <comment>用户信息</comment>
+        <translation>Patient</translation>
+    </message>
+    <message>
+        <source>4000/4003</source>
+        <comment>诊断</comment>
+        <translation>Diagnose</translation>
+    </message>
+    <message>
+        <source>4000/4005</source>
+        <comment>打印预览</comment>
+        <translation>Print preview</translation>
+    </message>
+    <message>
+        <source>4000/4006</source>
+        <comment>打印</comment>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>4001/1</source>
+        <comment>回放模式</comment>
+        <translation>Playback</translation>
+    </message>
+    <message>
+        <source>4001/2</source>
+        <comment>速度</comment>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>4001/3</source>
+        <comment>X</comment>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>4001/4</source>
+        <comment>增益</comment>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>4001/4007</source>
+        <comment>三面总览</comment>
+        <translation>Three planes</translation>
+    </message>
+    <message>
+        <source>4001/4008</source>
+        <comment>额面</comment>
+        <translation>Frontal</translation>
+    </message>
+    <message>
+        <source>4001/4009</source>
+        <comment>横面</comment>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>4001/4010</source>
+        <comment>右侧面</comment>
+        <translation>Right sagittal</translation>
+    </message>
+    <message>
+        <source>4001/4011</source>
+        <comment>三环合一</comment>
+        <translation>All loops</translation>
+    </message>
+    <message>
+        <source>4001/4012</source>
+        <comment>QRS环</comment>
+        <translation>QRS loop</translation>
+    </message>
+    <message>
+        <source>4001/4013</source>
+        <comment>P环</comment>
+        <translation>P loop</translation>
+    </message>
+    <message>
+        <source>4001/4014</source>
+        <comment>T环</comment>
+        <translation>T loop</translation>
+    </message>
+    <message>
+        <source>4001/4015</source>
+        <comment>静止</comment>
+        <translation>Static</translation>
+    </message>
+    <message>
+        <source>4001/4016</source>
+        <comment>模式1</comment>
+        <translation>Mode 1</translation>
+    </message>
+    <message>
+        <source>4001/4017</source>
+        <comment>模式2</comment>
+        <translation>Mode 2</translation>
+    </message>
+    <message>
+        <source>4001/4018</source>
+        <comment>播放</comment>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>4001/4019</source>
+        <comment>暂停</comment>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>4001/4020</source>
+        <comment>停止</comment>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>4001/4021</source>
+        <comment>最后</comment>
+        <translation>Last</translation>
+    </message>
+    <message>
+        <source>4001/4024</source>
+        <comment>打印复合波</comment>
+        <translation>Print complex wave</translation>
+    </message>
+    <message>
+        <source>4016/0</source>
+        <comment>&amp;PaperSpeed</comment>
+        <translation>&amp;Paper speed</translation>
+    </message>
+    <message>
+        <source>4016/32771</source>
+        <comment>12.5 mm/s</comment>
+        <translation>12.5 mm/s</translation>
+    </message>
+    <message>
+        <source>4016/32772</source>
+        <comment>25 mm/s</comment>
+        <translation>25 mm/s</translation>
+    </message>
+    <message>
+        <source>4016/32773</source>
+        <comment>50 mm/s</comment>
+        <translation>50 mm/s</translation>
+    </message>
+    <message>
+        <source>4017/0</source>
+        <comment>Gain</comment>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>4017/32774</source>
+        <comment>5 mm/mV</comment>
+        <translation>5 mm/mV</translation>
+    </message>
+    <message>
+        <source>4017/32775</source>
+        <comment>10 mm/mV</comment>
+        <translation>10 mm/mV</translation>
+    </message>
+    <message>
+        <source>4017/32776</source>
+        <comment>20 mm/mV</comment>
+        <translation>20 mm/mV</translation>
+    </message>
+</context>
 </TS>

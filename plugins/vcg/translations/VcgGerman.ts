@@ -639,4 +639,167 @@
         <translation>Nur zur klinischen Orientierung</translation>
     </message>
 </context>
+<context>
+    <name>VelmoraVcgEx/templates</name>
+    <message>
+        <source>4000/4002</source>
+        <comment>用户信息</comment>
+        <translation>Patient</translation>
+    </message>
+    <message>
+        <source>4000/4003</source>
+        <comment>诊断</comment>
+        <translation>Befunden</translation>
+    </message>
+    <message>
+        <source>4000/4005</source>
+        <comment>打印预览</comment>
+        <translation>Druckvorschau</translation>
+    </message>
+    <message>
+        <source>4000/4006</source>
+        <comment>打印</comment>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>4001/1</source>
+        <comment>回放模式</comment>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>4001/2</source>
+        <comment>速度</comment>
+        <translation>Tempo</translation>
+    </message>
+    <message>
+        <source>4001/3</source>
+        <comment>X</comment>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>4001/4</source>
+        <comment>增益</comment>
+        <translation>Verstärkung</translation>
+    </message>
+    <message>
+        <source>4001/4007</source>
+        <comment>三面总览</comment>
+        <translation>Drei Ebenen</translation>
+    </message>
+    <message>
+        <source>4001/4008</source>
+        <comment>额面</comment>
+        <translation>Frontal</translation>
+    </message>
+    <message>
+        <source>4001/4009</source>
+        <comment>横面</comment>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>4001/4010</source>
+        <comment>右侧面</comment>
+        <translation>Rechts sagittal</translation>
+    </message>
+    <message>
+        <source>4001/4011</source>
+        <comment>三环合一</comment>
+        <translation>Alle Schleifen</translation>
+    </message>
+    <message>
+        <source>4001/4012</source>
+        <comment>QRS环</comment>
+        <translation>QRS-Schleife</translation>
+    </message>
+    <message>
+        <source>4001/4013</source>
+        <comment>P环</comment>
+        <translation>P-Schleife</translation>
+    </message>
+    <message>
+        <source>4001/4014</source>
+        <comment>T环</comment>
+        <translation>T-Schleife</translation>
+    </message>
+    <message>
+        <source>4001/4015</source>
+        <comment>静止</comment>
+        <translation>Statisch</translation>
+    </message>
+    <message>
+        <source>4001/4016</source>
+        <comment>模式1</comment>
+        <translation>Modus 1</translation>
+    </message>
+    <message>
+        <source>4001/4017</source>
+        <comment>模式2</comment>
+        <translation>Modus 2</translation>
+    </message>
+    <message>
+        <source>4001/4018</source>
+        <comment>播放</comment>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>4001/4019</source>
+        <comment>暂停</comment>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>4001/4020</source>
+        <comment>停止</comment>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>4001/4021</source>
+        <comment>最后</comment>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>4001/4024</source>
+        <comment>打印复合波</comment>
+        <translation>Komplex drucken</translation>
+    </message>
+    <message>
+        <source>4016/0</source>
+        <comment>&amp;PaperSpeed</comment>
+        <translation>&amp;Papiervorschub</translation>
+    </message>
+    <message>
+        <source>4016/32771</source>
+        <comment>12.5 mm/s</comment>
+        <translation>12.5 mm/s</translation>
+    </message>
+    <message>
+        <source>4016/32772</source>
+        <comment>25 mm/s</comment>
+        <translation>25 mm/s</translation>
+    </message>
+    <message>
+        <source>4016/32773</source>
+        <comment>50 mm/s</comment>
+        <translation>50 mm/s</translation>
+    </message>
+    <message>
+        <source>4017/0</source>
+        <comment>Gain</comment>
+        <translation>Verstärkung</translation>
+    </message>
+    <message>
+        <source>4017/32774</source>
+        <comment>5 mm/mV</comment>
+        <translation>5 mm/mV</translation>
+    </message>
+    <message>
+        <source>4017/32775</source>
+        <comment>10 mm/mV</comment>
+        <translation>10 mm/mV</translation>
+    </message>
+    <message>
+        <source>4017/32776</source>
+        <comment>20 mm/mV</comment>
+        <translation>20 mm/mV</translation>
+    </message>
+</context>
 </TS>

@@ -639,4 +639,167 @@
         <translation>Wyłącznie do celów klinicznych</translation>
     </message>
 </context>
+<context>
+    <name>VelmoraVcgEx/templates</name>
+    <message>
+        <source>4000/4002</source>
+        <comment>用户信息</comment>
+        <translation>Pacjent</translation>
+    </message>
+    <message>
+        <source>4000/4003</source>
+        <comment>诊断</comment>
+        <translation>Rozpoznaj</translation>
+    </message>
+    <message>
+        <source>4000/4005</source>
+        <comment>打印预览</comment>
+        <translation>Podgląd</translation>
+    </message>
+    <message>
+        <source>4000/4006</source>
+        <comment>打印</comment>
+        <translation>Drukuj</translation>
+    </message>
+    <message>
+        <source>4001/1</source>
+        <comment>回放模式</comment>
+        <translation>Odtwarzanie</translation>
+    </message>
+    <message>
+        <source>4001/2</source>
+        <comment>速度</comment>
+        <translation>Szybkość</translation>
+    </message>
+    <message>
+        <source>4001/3</source>
+        <comment>X</comment>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>4001/4</source>
+        <comment>增益</comment>
+        <translation>Wzmocnienie</translation>
+    </message>
+    <message>
+        <source>4001/4007</source>
+        <comment>三面总览</comment>
+        <translation>Trzy płaszczyzny</translation>
+    </message>
+    <message>
+        <source>4001/4008</source>
+        <comment>额面</comment>
+        <translation>Czołowa</translation>
+    </message>
+    <message>
+        <source>4001/4009</source>
+        <comment>横面</comment>
+        <translation>Pozioma</translation>
+    </message>
+    <message>
+        <source>4001/4010</source>
+        <comment>右侧面</comment>
+        <translation>Strzałkowa prawa</translation>
+    </message>
+    <message>
+        <source>4001/4011</source>
+        <comment>三环合一</comment>
+        <translation>Wszystkie pętle</translation>
+    </message>
+    <message>
+        <source>4001/4012</source>
+        <comment>QRS环</comment>
+        <translation>Pętla QRS</translation>
+    </message>
+    <message>
+        <source>4001/4013</source>
+        <comment>P环</comment>
+        <translation>Pętla P</translation>
+    </message>
+    <message>
+        <source>4001/4014</source>
+        <comment>T环</comment>
+        <translation>Pętla T</translation>
+    </message>
+    <message>
+        <source>4001/4015</source>
+        <comment>静止</comment>
+        <translation>Statycznie</translation>
+    </message>
+    <message>
+        <source>4001/4016</source>
+        <comment>模式1</comment>
+        <translation>Tryb 1</translation>
+    </message>
+    <message>
+        <source>4001/4017</source>
+        <comment>模式2</comment>
+        <translation>Tryb 2</translation>
+    </message>
+    <message>
+        <source>4001/4018</source>
+        <comment>播放</comment>
+        <translation>Odtwórz</translation>
+    </message>
+    <message>
+        <source>4001/4019</source>
+        <comment>暂停</comment>
+        <translation>Pauza</translation>
+    </message>
+    <message>
+        <source>4001/4020</source>
+        <comment>停止</comment>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>4001/4021</source>
+        <comment>最后</comment>
+        <translation>Koniec</translation>
+    </message>
+    <message>
+        <source>4001/4024</source>
+        <comment>打印复合波</comment>
+        <translation>Drukuj zespół</translation>
+    </message>
+    <message>
+        <source>4016/0</source>
+        <comment>&amp;PaperSpeed</comment>
+        <translation>&amp;Prędkość papieru</translation>
+    </message>
+    <message>
+        <source>4016/32771</source>
+        <comment>12.5 mm/s</comment>
+        <translation>12.5 mm/s</translation>
+    </message>
+    <message>
+        <source>4016/32772</source>
+        <comment>25 mm/s</comment>
+        <translation>25 mm/s</translation>
+    </message>
+    <message>
+        <source>4016/32773</source>
+        <comment>50 mm/s</comment>
+        <translation>50 mm/s</translation>
+    </message>
+    <message>
+        <source>4017/0</source>
+        <comment>Gain</comment>
+        <translation>Wzmocnienie</translation>
+    </message>
+    <message>
+        <source>4017/32774</source>
+        <comment>5 mm/mV</comment>
+        <translation>5 mm/mV</translation>
+    </message>
+    <message>
+        <source>4017/32775</source>
+        <comment>10 mm/mV</comment>
+        <translation>10 mm/mV</translation>
+    </message>
+    <message>
+        <source>4017/32776</source>
+        <comment>20 mm/mV</comment>
+        <translation>20 mm/mV</translation>
+    </message>
+</context>
 </TS>

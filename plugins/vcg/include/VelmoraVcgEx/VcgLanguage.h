@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QPrinter;
 class QTranslator;
@@ -35,6 +37,8 @@ public:
   static QString GetLanguageName(int index);
   // The document's text of `id`, empty when there is no document or it lacks the id.
   QString Translate(int id) const;
+  // The document's text of a dialog or menu template's control, empty as Translate.
+  QString TranslateTemplate(int templateId, int controlId) const;
   // The document loaded, empty for the built-in texts.
   QString LoadedDocument() const { return document_; }
 
@@ -54,6 +58,14 @@ private:
 VELMORAVCGEX_EXPORT QString LoadResString(int id);
 // The built-in Chinese text of `id`, empty outside the table.
 VELMORAVCGEX_EXPORT QString BuiltInText(int id);
+
+// The text of control `controlId` of dialog template 4000 or 4001 or of pop-up menu 4016 or 4017
+// (command ids; 0 the pop-up's title; 1 upward the template's controls without an id, in their
+// order) in the current language; empty for a control without text.
+VELMORAVCGEX_EXPORT QString LoadTemplateText(int templateId, int controlId);
+VELMORAVCGEX_EXPORT QString BuiltInTemplateText(int templateId, int controlId);
+// Every (template, control) with a text.
+VELMORAVCGEX_EXPORT std::vector<std::pair<int, int>> TemplateTextIds();
 
 // Unit texts "mm/mV" and "mm/s", Cyrillic while the language index is 2.
 VELMORAVCGEX_EXPORT QString VcgGainUnit();
