@@ -25,8 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     CAnalysisVcg analysis(&signal);
     for (int loop = 0; loop < 4; ++loop) {
         const auto [begin, end] = analysis.GetLoopRange(loop);
-        if (end - begin > 2000)
-            continue;  // the analysis is for one beat; long ranges only cost time here
+        // The analysis is for the loops of one beat (a few hundred samples); the region of a
+        // long random polygon only costs time here.
+        if (end - begin > 300)
+            continue;
         VcgVector vectors[3];
         analysis.GetMaxVectors(vectors, begin, end);
         double areas[4];

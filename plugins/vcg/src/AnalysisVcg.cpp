@@ -12,6 +12,8 @@ namespace {
 
 constexpr double kAnalysisVcgPi = 3.141592653589793;
 constexpr double kAnalysisVcgTwoPi = 6.283185307179586;
+// Largest distance from the origin, in grid units, at which loop areas are measured.
+constexpr int kAnalysisVcgMaxGrid = 1024;
 
 }  // namespace
 
@@ -99,17 +101,27 @@ void CAnalysisVcg::GetQuadrantAreas(double* out, int plane, int begin, int end) 
   const VcgRect box = GetBoundingRect(points);
   // The quadrant boxes reach past the loop on every side, wherever it lies, so that each part
   // of it falls in exactly one of them.
-  const int reach = std::max({std::abs(box.left), std::abs(box.right), std::abs(box.top), std::abs(box.bottom)}) + 1;
-  const QRegion loop(QPolygon(QList<QPoint>(points.begin(), points.end())), Qt::WindingFill);
+  int reach = std::max({std::abs(box.left), std::abs(box.right), std::abs(box.top), std::abs(box.bottom)}) + 1;
+  // The region is built row by row; a loop spanning tens of thousands of units (spikes,
+  // saturated samples) would take millions of rows. Such a loop is measured on a coarser grid
+  // about the origin, so the axes stay where they are.
+  double shrink = 1.0;
+  QList<QPoint> corners(points.begin(), points.end());
+  if (reach > kAnalysisVcgMaxGrid) {
+    shrink = static_cast<double>(kAnalysisVcgMaxGrid) / reach;
+    for (QPoint& c : corners) c = QPoint(qRound(c.x() * shrink), qRound(c.y() * shrink));
+    reach = kAnalysisVcgMaxGrid + 1;
+  }
+  const QRegion loop(QPolygon(corners), Qt::WindingFill);
   const QRect quadrants[4] = {
-      QRect(0, 0, reach, reach),          // I: horizontal >= 0, vertical >= 0
-      QRect(-reach, 0, reach, reach),     // II
-      QRect(-reach, -reach, reach, reach),// III
-      QRect(0, -reach, reach, reach),     // IV
+      QRect(0, 0, reach, reach),            // I: horizontal >= 0, vertical >= 0
+      QRect(-reach, 0, reach, reach),       // II
+      QRect(-reach, -reach, reach, reach),  // III
+      QRect(0, -reach, reach, reach),       // IV
   };
   for (int q = 0; q < 4; ++q) {
     const QRegion part = loop.intersected(quadrants[q]);
-    if (!part.isEmpty()) out[q] = GetRegionArea(part) / scale / scale;
+    if (!part.isEmpty()) out[q] = GetRegionArea(part) / (shrink * shrink) / scale / scale;
   }
 }
 

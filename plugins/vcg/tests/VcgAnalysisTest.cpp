@@ -87,6 +87,24 @@ TEST(VcgAreas, AFarLoopKeepsAllItsArea) {
   EXPECT_EQ(out[3], 0);
 }
 
+TEST(VcgAreas, AWideSpikyLoopIsMeasuredOnACoarserGrid) {
+  // A square of 20000 units with spikes to the 16-bit limits: the area stays within 1 % of the
+  // exact one, split evenly between the quadrants.
+  std::vector<QPoint> loop = {{-10000, -10000}, {0, -32768}, {10000, -10000}, {32767, 0},
+                              {10000, 10000}, {0, 32767}, {-10000, 10000}, {-32768, 0}};
+  Fixture f(Plane(loop), 1000);
+  double out[4];
+  CAnalysisVcg(&f.signal).GetQuadrantAreas(out, 0, 0, static_cast<int>(loop.size()));
+  double shoelace = 0;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const QPoint a = loop[i], b = loop[(i + 1) % loop.size()];
+    shoelace += static_cast<double>(a.x()) * b.y() - static_cast<double>(b.x()) * a.y();
+  }
+  shoelace = std::abs(shoelace) / 2 / 1e6;
+  EXPECT_NEAR(Sum(out), shoelace, 0.01 * shoelace);
+  for (int q = 0; q < 4; ++q) EXPECT_NEAR(out[q], shoelace / 4, 0.01 * shoelace) << q;
+}
+
 TEST(VcgVectors, MaximumAngleThresholdAndEmptyRange) {
   // Frontal (X, Y), horizontal (X, Z), sagittal (Z, Y).
   Fixture f({{0, -5000, 0}, {3000, 0, 4000}, {3000, 0, 4000}}, 1000);
