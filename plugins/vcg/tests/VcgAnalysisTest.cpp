@@ -42,6 +42,16 @@ std::vector<std::array<int, 3>> Plane(const std::vector<QPoint>& pts) {
   return out;
 }
 
+// Area of a simple polygon at 1000 units per mV, in mV².
+double ShoelaceMv2(const std::vector<QPoint>& loop) {
+  double twice = 0;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const QPoint a = loop[i], b = loop[(i + 1) % loop.size()];
+    twice += static_cast<double>(a.x()) * b.y() - static_cast<double>(b.x()) * a.y();
+  }
+  return std::abs(twice) / 2 / 1e6;
+}
+
 double Sum(const double* a) { return a[0] + a[1] + a[2] + a[3]; }
 
 }  // namespace
@@ -74,12 +84,7 @@ TEST(VcgAreas, AFarLoopKeepsAllItsArea) {
   Fixture f(Plane(loop), 1000);
   double out[4];
   CAnalysisVcg(&f.signal).GetQuadrantAreas(out, 0, 0, static_cast<int>(loop.size()));
-  double shoelace = 0;
-  for (std::size_t i = 0; i < loop.size(); ++i) {
-    const QPoint a = loop[i], b = loop[(i + 1) % loop.size()];
-    shoelace += static_cast<double>(a.x()) * b.y() - static_cast<double>(b.x()) * a.y();
-  }
-  shoelace = std::abs(shoelace) / 2 / 1e6;
+  const double shoelace = ShoelaceMv2(loop);
   EXPECT_NEAR(Sum(out), shoelace, 0.01 * shoelace);
   EXPECT_GT(out[0], 0);
   EXPECT_GT(out[1], 0);
@@ -95,12 +100,7 @@ TEST(VcgAreas, AWideSpikyLoopIsMeasuredOnACoarserGrid) {
   Fixture f(Plane(loop), 1000);
   double out[4];
   CAnalysisVcg(&f.signal).GetQuadrantAreas(out, 0, 0, static_cast<int>(loop.size()));
-  double shoelace = 0;
-  for (std::size_t i = 0; i < loop.size(); ++i) {
-    const QPoint a = loop[i], b = loop[(i + 1) % loop.size()];
-    shoelace += static_cast<double>(a.x()) * b.y() - static_cast<double>(b.x()) * a.y();
-  }
-  shoelace = std::abs(shoelace) / 2 / 1e6;
+  const double shoelace = ShoelaceMv2(loop);
   EXPECT_NEAR(Sum(out), shoelace, 0.01 * shoelace);
   for (int q = 0; q < 4; ++q) EXPECT_NEAR(out[q], shoelace / 4, 0.01 * shoelace) << q;
 }
