@@ -497,3 +497,19 @@ TEST(VcgPtbRates, AReadOnlyRecordLoads) {
   EXPECT_EQ(s.Load(Q(p)), kVcgLoaded);
   EXPECT_TRUE(log.texts.empty());
 }
+
+TEST(VcgPtbRates, AnEcgWithoutFrankLeadsLoadsWithEmptyLoops) {
+  auto r = PtbWithFrankLeads(false);
+  ASSERT_TRUE(r);
+  for (uint32_t f = 0; f < r->frameCount; ++f)
+    for (int k = 0; k < kEcgRecordExtraLeads; ++k) r->extraSamples[f][k] = 0;
+  TempDir dir;
+  ASSERT_EQ(WritePackedEcgRecord((dir / "twelve.ecg").string().c_str(), r.get()), 0);
+  MessageLog log;
+  CVecEcgSignal s;
+  ASSERT_EQ(s.Load(Q(dir / "twelve.ecg")), kVcgLoaded);
+  EXPECT_GT(s.m_nMeasurements[0], 0);
+  VcgVector v[3];
+  ASSERT_TRUE(CAnalysisVcg(&s).GetMaxVectors(v, 0, s.m_nSamples));
+  for (int p = 0; p < 3; ++p) EXPECT_EQ(v[p].amplitude, 0.0) << p;
+}
