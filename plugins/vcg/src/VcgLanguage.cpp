@@ -8,6 +8,8 @@
 #include <QTranslator>
 #include <QtDebug>
 
+#include <algorithm>
+
 namespace {
 
 // Translation documents of the workstation's language indices; empty where the plug-in has no
@@ -55,8 +57,15 @@ bool CLanguage::SetResourceModule(std::unique_ptr<QTranslator> translator) {
 }
 
 bool CLanguage::LoadLanguageLibrary(const QString& name) {
+  // Only the plug-in's own resources by a plain name: a file of that name elsewhere is never read.
+  const bool plain = !name.isEmpty() && std::all_of(name.begin(), name.end(), [](QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+  });
+  if (!plain) {
+    SetResourceModule(nullptr);
+    return false;
+  }
   auto translator = std::make_unique<QTranslator>();
-  // Only the plug-in's own resources: a file of that name elsewhere is never read.
   const QString path = QStringLiteral(":/translator/%1.qm").arg(name);
   if (!QFile::exists(path) || !translator->load(path)) {
     SetResourceModule(nullptr);

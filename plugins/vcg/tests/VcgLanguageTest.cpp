@@ -4,7 +4,13 @@
 
 #include <PluginFrame/PluginTexts.h>
 
+#include <platform/ui/Translator.h>
+
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -93,6 +99,26 @@ TEST_F(VcgLanguage, AMissingDocumentGivesChineseWithTheIndexSet) {
   lang.SelectLanguage(1);
   EXPECT_EQ(VcgGainUnit(), QStringLiteral("mm/mV"));
   EXPECT_EQ(VcgSpeedUnit(), QStringLiteral("mm/s"));
+}
+
+TEST_F(VcgLanguage, DocumentsComeFromThePlugInOnlyAndLeaveTheWorkstationsTranslator) {
+  CLanguage& lang = CLanguage::GetInstance();
+  const QString before = platform::ui::InstalledTranslator();
+  lang.SelectLanguage(1);
+  EXPECT_EQ(platform::ui::InstalledTranslator(), before);
+  EXPECT_EQ(QCoreApplication::translate("VelmoraVcgEx", "11096"), QStringLiteral("11096"));
+  // A compiled document in the working folder under another name is never read.
+  const QString work = QDir::temp().filePath(QStringLiteral("vcg-lang-%1").arg(QCoreApplication::applicationPid()));
+  ASSERT_TRUE(QDir().mkpath(work));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(":/translator/VcgEnglish.qm"), work + QStringLiteral("/VcgLocal.qm")));
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(work));
+  EXPECT_FALSE(lang.LoadLanguageLibrary(QStringLiteral("VcgLocal")));
+  EXPECT_FALSE(lang.LoadLanguageLibrary(work + QStringLiteral("/VcgLocal")));
+  EXPECT_FALSE(lang.LoadLanguageLibrary(QStringLiteral("../VcgEnglish")));
+  EXPECT_EQ(LoadResString(11096), QStringLiteral("心向量分析"));
+  QDir::setCurrent(previous);
+  QDir(work).removeRecursively();
 }
 
 TEST_F(VcgLanguage, NamesAreTheWorkstations) {
