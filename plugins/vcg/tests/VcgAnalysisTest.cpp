@@ -117,14 +117,17 @@ TEST(VcgVectors, MaximumAngleThresholdAndEmptyRange) {
   EXPECT_NEAR(v[1].angle, std::acos(0.6) * 180 / M_PI, 1e-9);
   EXPECT_NEAR(v[2].angle, -90.0, 1e-9);  // (Z 0, Y -5) is kept: (4, 0) is no larger
 
-  // A later sample only 0.00005 mV larger does not replace the first; 0.0002 mV larger does.
-  Fixture g({{10000, 0, 0}, {0, 10000, 0}}, 10000000);  // 0.001 mV, then 0.001 mV at 90°
+  // At 20000000 units per mV, 2000 units are 0.0001 mV. A later sample only 0.00005 mV larger
+  // does not replace the first; one 0.0002 mV larger does.
   VcgVector w[3];
-  ASSERT_TRUE(CAnalysisVcg(&g.signal).GetMaxVectors(w, 0, 2));
+  Fixture near({{2000, 0, 0}, {0, 3000, 0}}, 20000000);
+  ASSERT_TRUE(CAnalysisVcg(&near.signal).GetMaxVectors(w, 0, 2));
   EXPECT_NEAR(w[0].angle, 0.0, 1e-9);
-  Fixture k({{2000, 0, 0}, {0, 6000, 0}}, 20000000);  // 0.0001, then 0.0003 mV
-  ASSERT_TRUE(CAnalysisVcg(&k.signal).GetMaxVectors(w, 0, 2));
+  EXPECT_NEAR(w[0].amplitude, 0.0001, 1e-12);
+  Fixture far({{2000, 0, 0}, {0, 6000, 0}}, 20000000);
+  ASSERT_TRUE(CAnalysisVcg(&far.signal).GetMaxVectors(w, 0, 2));
   EXPECT_NEAR(w[0].angle, 90.0, 1e-9);
+  EXPECT_NEAR(w[0].amplitude, 0.0003, 1e-12);
 
   VcgVector untouched[3] = {{7, 7}, {7, 7}, {7, 7}};
   EXPECT_FALSE(a.GetMaxVectors(untouched, 2, 2));

@@ -396,6 +396,8 @@ TEST_F(VcgPtb, BothKindsLoadWithHeartRateFiducialsAndAgreeingVectors) {
   ASSERT_EQ(ecg.Load(ecgPath_), kVcgLoaded) << (log.texts.empty() ? "" : log.texts[0].toStdString());
   ASSERT_EQ(vcg.Load(vcgPath_), kVcgLoaded) << (log.texts.empty() ? "" : log.texts[0].toStdString());
   EXPECT_TRUE(log.texts.empty());
+  RecordProperty("heartRateEcg", ecg.m_nMeasurements[0]);
+  RecordProperty("heartRateVcg", vcg.m_nMeasurements[0]);
   for (const CVecEcgSignal* s : {&ecg, &vcg}) {
     EXPECT_GE(s->m_nMeasurements[0], 80);
     EXPECT_LE(s->m_nMeasurements[0], 84);
