@@ -70,19 +70,30 @@ bool CopyMissingShippedFiles(const fs::path& shippedFolder, const std::optional<
   return ok && !error;
 }
 
+namespace {
+struct LanguageTableName {
+  const char* text;
+  int index;
+};
+// The workstation's name of each index comes first; the usual names follow it.
+constexpr LanguageTableName kLanguageTableNames[] = {
+    {"Chinese", 0}, {"English", 1}, {"Russian", 2}, {"France", 3},     {"French", 3}, {"German", 4},
+    {"Spanish", 5}, {"Itanian", 6}, {"Italian", 6}, {"Portuguese", 7}, {"Polish", 8}, {"Czech", 9},
+};
+}  // namespace
+
 int LanguageIndex(const QString& name, Qt::CaseSensitivity sensitivity) {
-  struct Name {
-    const char* text;
-    int index;
-  };
-  static constexpr Name kNames[] = {
-      {"Chinese", 0}, {"English", 1}, {"Russian", 2}, {"France", 3},     {"French", 3}, {"German", 4},
-      {"Spanish", 5}, {"Itanian", 6}, {"Italian", 6}, {"Portuguese", 7}, {"Polish", 8}, {"Czech", 9},
-  };
-  for (const Name& n : kNames) {
+  for (const LanguageTableName& n : kLanguageTableNames) {
     if (name.compare(QLatin1String(n.text), sensitivity) == 0) return n.index;
   }
   return -1;
+}
+
+QString LanguageName(int index) {
+  for (const LanguageTableName& n : kLanguageTableNames) {
+    if (n.index == index) return QLatin1String(n.text);
+  }
+  return QString();
 }
 
 bool IsRussian(const QString& name) { return name == QLatin1String("Russian"); }

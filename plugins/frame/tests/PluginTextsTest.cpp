@@ -91,7 +91,13 @@ TEST(PluginTexts, ShippedFilesAreCopiedOnlyWhenMissing) {
 TEST(PluginLanguages, WorkstationNames) {
   const char* names[] = {"Chinese", "English", "Russian", "France", "German",
                          "Spanish", "Itanian", "Portuguese", "Polish", "Czech"};
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(plugin::LanguageIndex(QString::fromLatin1(names[i])), i) << names[i];
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(plugin::LanguageIndex(QString::fromLatin1(names[i])), i) << names[i];
+    // The reverse lookup gives the workstation's spelling, not the usual one.
+    EXPECT_EQ(plugin::LanguageName(i), QString::fromLatin1(names[i]));
+  }
+  EXPECT_TRUE(plugin::LanguageName(-1).isEmpty());
+  EXPECT_TRUE(plugin::LanguageName(10).isEmpty());
   EXPECT_EQ(plugin::LanguageIndex(QStringLiteral("French")), 3);
   EXPECT_EQ(plugin::LanguageIndex(QStringLiteral("Italian")), 6);
   for (const char* other : {"", "english", "Klingon"}) EXPECT_EQ(plugin::LanguageIndex(QString::fromLatin1(other)), -1);

@@ -1003,6 +1003,33 @@ void RecordConvertSeeds()
     put("packed", 5, packed.data(), static_cast<std::size_t>(length));
 }
 
+// The VCG plug-in's ".txt" sample files: rate, channels, duration, five fiducials, then the
+// samples channel after channel (a small loop in X and Y, Z flat).
+void VcgTxtSeeds()
+{
+    auto file = [](int16_t rate, int16_t channels, int32_t duration, long values) {
+        std::string bytes;
+        Append(bytes, rate);
+        Append(bytes, channels);
+        Append(bytes, duration);
+        for (const int32_t f : {10, 30, 40, 70, 180})
+            Append(bytes, f);
+        const long n = static_cast<long>(rate) * duration / 1000;
+        for (long k = 0; k < values; ++k) {
+            const long i = k % (n > 0 ? n : 1);
+            const double t = 6.283185307179586 * static_cast<double>(i) / static_cast<double>(n > 0 ? n : 1);
+            const long channel = n > 0 ? k / n : 0;
+            const double v = channel == 0 ? 800 * std::cos(t) : channel == 1 ? 500 * std::sin(t) : 0;
+            Append(bytes, static_cast<int16_t>(v));
+        }
+        return bytes;
+    };
+    Put("fuzz_vcg_txt", "beat-500hz.txt", file(500, 3, 400, 3 * 200));
+    Put("fuzz_vcg_txt", "beat-4ch.txt", file(1000, 4, 200, 4 * 200));
+    Put("fuzz_vcg_txt", "short.txt", file(500, 3, 400, 3 * 200 - 1));
+    Put("fuzz_vcg_txt", "two-channels.txt", file(500, 2, 400, 2 * 200));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1030,5 +1057,6 @@ int main(int argc, char** argv)
     RecordConvertSeeds();
     CaseTransferSeeds();
     AbpRecorderLinkSeeds();
+    VcgTxtSeeds();
     return g_failures == 0 ? 0 : 1;
 }

@@ -43,6 +43,9 @@ bool CopyMissingShippedFiles(const std::filesystem::path& shippedFolder,
 // "French", "Spanish", "Italian" are the same languages. -1 for any other name. Names are
 // compared exactly unless `sensitivity` says otherwise.
 int LanguageIndex(const QString& name, Qt::CaseSensitivity sensitivity = Qt::CaseSensitive);
+// The workstation's name of a language index ("Chinese" ... "France", "Itanian" ... "Czech");
+// empty outside 0 to 9.
+QString LanguageName(int index);
 // True for the Russian language (fonts one unit taller, Russian unit texts).
 bool IsRussian(const QString& name);
 
