@@ -1,10 +1,8 @@
 // Line events of the serial transport: the decoding of a marked received stream (as a table),
 // the same stream through the real read path of a pseudo-terminal, and CTS and ring changes
 // from the modem lines with the TIOCMGET ioctl replaced by the test's line state.
-#include <LinkSerial.h>
-#include <platform/Library.h>
-
 #include "SerialMarks.h"
+#include "SerialPty.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +11,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -30,44 +29,10 @@ constexpr int kLineRing = 0x080;  // TIOCM_RI
 
 using Bytes = std::vector<uint8_t>;
 
-struct EventsLibrary {
-    platform::Library library{"LinkSerial"};
-    IComPort* com = nullptr;
-    LinkSerialSetModemSourceFn setModemSource = nullptr;
-    EventsLibrary() {
-        if (auto factory = library.Function<GetComPortFn>("GetComPort")) com = factory();
-        setModemSource = library.Function<LinkSerialSetModemSourceFn>("LinkSerialSetModemSource");
-    }
-    ~EventsLibrary() {
-        if (setModemSource) setModemSource(nullptr);
-        if (com) com->Release();
-    }
-};
+using EventsLibrary = serialtest::SerialLibrary;
 
-struct EventsDevice {
-    int master = -1;
-    EventsDevice() {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        grantpt(master);
-        unlockpt(master);
-        setenv(("QUENTA_COM" + std::to_string(kEventsPortNumber)).c_str(), ptsname(master), 1);
-    }
-    ~EventsDevice() {
-        unsetenv(("QUENTA_COM" + std::to_string(kEventsPortNumber)).c_str());
-        close(master);
-    }
-    void Send(const Bytes& bytes) {
-        size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = write(master, bytes.data() + done, bytes.size() - done);
-            if (n <= 0) {
-                pollfd p{master, POLLOUT, 0};
-                poll(&p, 1, 100);
-                continue;
-            }
-            done += static_cast<size_t>(n);
-        }
-    }
+struct EventsDevice : serialtest::PtyDevice {
+    EventsDevice() : PtyDevice(kEventsPortNumber) {}
 };
 
 // The modem lines the test sets, standing in for the device's TIOCMGET.
@@ -189,19 +154,23 @@ TEST_F(SerialLineEvents, MarkedLineReadsTheSentBytesUnchanged) {
             EXPECT_EQ(sink.overcounts.load(), 0);
         } else {
             std::thread sender([&] { device.Send(sent); });
-            // The queued count is of decoded bytes: reading exactly that much never waits.
-            while (got.size() < sent.size()) {
+            // The queued count is of decoded bytes: reading exactly that much never waits. Bytes
+            // that never come end the loop after a long idle spell rather than hanging it.
+            for (int idle = 0; got.size() < sent.size() && idle < 5000;) {
                 uint32_t errors = 0;
                 SerialComStat status;
-                ASSERT_NE(port->ClearCommError(&errors, &status), 0);
+                if (!port->ClearCommError(&errors, &status)) break;
                 if (status.cbInQue == 0) {
+                    ++idle;
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     continue;
                 }
-                ASSERT_LE(status.cbInQue, sent.size() - got.size());
+                idle = 0;
+                EXPECT_LE(status.cbInQue, sent.size() - got.size());
                 Bytes piece(status.cbInQue);
-                ASSERT_EQ(port->Read(piece.data(), static_cast<int>(piece.size())), static_cast<int>(piece.size()));
-                got.insert(got.end(), piece.begin(), piece.end());
+                const int n = port->Read(piece.data(), static_cast<int>(piece.size()));
+                EXPECT_EQ(n, static_cast<int>(piece.size()));
+                got.insert(got.end(), piece.begin(), piece.begin() + std::max(n, 0));
             }
             sender.join();
         }
