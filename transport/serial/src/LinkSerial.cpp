@@ -86,6 +86,7 @@ public:
             modemAbsent_ = false;
             marking_ = false;
             parityCheck_ = initial.fParity && initial.Parity != kNoParity;
+            decoder_.SetErrorAsNul(parityCheck_);
         }
         fd_ = fd;
         portNumber_ = portNumber;
