@@ -16,6 +16,7 @@ inline constexpr uint32_t kEvRxChar = 0x0001;
 inline constexpr uint32_t kEvCts = 0x0008;
 inline constexpr uint32_t kEvBreak = 0x0040;
 inline constexpr uint32_t kEvErr = 0x0080;
+inline constexpr uint32_t kEvRing = 0x0100;
 
 // Purge flags (15 = all).
 inline constexpr uint32_t kPurgeTxAbort = 0x0001;
@@ -70,6 +71,15 @@ class ISerialPort;
 // it reads the bytes itself with ISerialPort::Read. The result is ignored.
 using SerialReadCallback = int (*)(ISerialPort* port, void* context, int portNumber, int bytesWaiting);
 
+// Line-event callback: (port, context, port number, the events of the mask that occurred, a
+// combination of kEvCts, kEvBreak, kEvErr and kEvRing). Runs on the read thread.
+using SerialEventCallback = void (*)(ISerialPort* port, void* context, int portNumber, uint32_t events);
+
+// Line events: a mask with kEvBreak or kEvErr makes the port mark breaks and framing or parity
+// errors in the received stream, which the port takes out again, so the bytes read stay those
+// of an unmarked line (a break reads as 0, an error byte as received, or as 0 with parity
+// checking on). A mask with kEvCts or kEvRing makes the port watch those modem lines where the
+// device has them (a pseudo-terminal has none, so it reports no line changes).
 class ISerialPort {
 public:
     // Frees the object; does not close the port (call Close first).
@@ -96,6 +106,16 @@ public:
     // Sets the total read time-out constant (ms); the other time-outs stay.
     virtual int SetReadTimeout(uint32_t milliseconds) = 0;
     virtual int ClearCommError(uint32_t* errors, SerialComStat* status) = 0;
+    // Sets the callback the read thread calls with the line events of the mask as they occur
+    // (null: the events wait for TakeLineEvents). Non-zero on success.
+    virtual int SetEventCallback(SerialEventCallback callback, void* context) {
+        (void)callback;
+        (void)context;
+        return 0;
+    }
+    // Looks at the line (the queued bytes and the modem lines) and returns the events of the
+    // mask that occurred since the last call, clearing them; 0 when none did.
+    virtual uint32_t TakeLineEvents() { return 0; }
 protected:
     virtual ~ISerialPort() = default;
 };
@@ -111,6 +131,11 @@ public:
 extern "C" {
 // Factory exported by LinkSerial: a new IComPort owned by the caller (free with Release).
 using GetComPortFn = IComPort* (*)();
+// Test hook exported by LinkSerial as "LinkSerialSetModemSource": replaces the TIOCMGET ioctl
+// that reads a port's modem lines (TIOCM_* bits; non-zero: the device has none) by `source`;
+// null restores the ioctl.
+using SerialModemSourceFn = int (*)(int fd, int* lines);
+using LinkSerialSetModemSourceFn = void (*)(SerialModemSourceFn source);
 }
 
 // Fills a SerialDcb from a mode text such as "baud=115200 parity=N data=8 stop=1"

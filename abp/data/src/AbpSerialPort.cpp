@@ -1,6 +1,7 @@
 // The recorder link's serial port over the serial library LinkSerial. The library's read thread
 // calls back whenever bytes wait; the callback reads them into the receive buffer under the port
-// lock and hands each complete block to the owner window outside it.
+// lock and hands each complete block to the owner window outside it. Line events reach the owner
+// the same way, one message per event.
 #include "AbpSerialPort.h"
 
 #include <VelmoraAbpDataMgr/AbpPortMgr.h>
@@ -46,6 +47,18 @@ IComPort* AbpPortComLibrary() {
     return binding.com;
 }
 
+// The owner's message for each line event, in the order the events are looked at.
+struct AbpPortEventMessage {
+    uint32_t event;
+    uint32_t message;
+};
+constexpr AbpPortEventMessage kAbpPortEventMessages[] = {
+    {kEvCts, WM_ABP_COMM_CTS},
+    {kEvBreak, WM_ABP_COMM_BREAK},
+    {kEvErr, WM_ABP_COMM_ERR},
+    {kEvRing, WM_ABP_COMM_RING},
+};
+
 // "baud=<baud> parity=N data=8 stop=1" applied to `dcb`.
 bool AbpPortApplyMode(int baud, SerialDcb* dcb) {
     char mode[64];
@@ -72,6 +85,7 @@ int CVelmoraAbpSerialPort::InitPort(QWidget* owner, int port, int baud) {
     if (!m_port) {
         if (IComPort* com = AbpPortComLibrary()) m_port = com->CreateSerialPort(&OnBytesWaiting, this);
         if (!m_port) return 0;
+        m_port->SetEventCallback(&OnLineEvents, this);
     }
     m_owner = owner;
     m_portNumber = port;
@@ -152,6 +166,18 @@ int CVelmoraAbpSerialPort::OnBytesWaiting(ISerialPort*, void* context, int, int)
     if (!self->m_shutdown.load()) self->ReceiveChars();
     self->m_receiving = false;
     return 0;
+}
+
+void CVelmoraAbpSerialPort::OnLineEvents(ISerialPort*, void* context, int portNumber, uint32_t events) {
+    auto* self = static_cast<CVelmoraAbpSerialPort*>(context);
+    // The same hand-over as a block's, so that a close waits for (or delivers) these messages.
+    self->m_receiving = true;
+    for (const auto& entry : kAbpPortEventMessages) {
+        if (!(events & entry.event) || self->m_shutdown.load()) continue;
+        if (QWidget* window = self->m_owner.data())
+            platform::ui::SendWindowMessage(window, entry.message, 0, static_cast<intptr_t>(portNumber));
+    }
+    self->m_receiving = false;
 }
 
 void CVelmoraAbpSerialPort::ReceiveChars() {

@@ -1,6 +1,7 @@
 // The recorder link's serial port: one COM port opened through the serial library LinkSerial,
 // whose read thread collects the received bytes into blocks of the length the manager expects
-// and hands each complete block to the owner window synchronously.
+// and hands each complete block, and each line event of the mask (CTS, break, line error), to
+// the owner window synchronously.
 #pragma once
 
 #include <VelmoraAbpDataMgr/AbpReceiveBlock.h>
@@ -41,6 +42,7 @@ public:
 
 private:
     static int OnBytesWaiting(ISerialPort* port, void* context, int portNumber, int bytesWaiting);
+    static void OnLineEvents(ISerialPort* port, void* context, int portNumber, uint32_t events);
     void ReceiveChars();
     bool OnOwnerThread() const;
 

@@ -6,6 +6,8 @@
 
 #include <AcqBoxSimulator.h>
 
+#include <LinkSerial.h>
+#include <platform/Library.h>
 #include <platform/SerialPorts.h>
 #include <platform/Threads.h>
 #include <platform/ui/HostWindow.h>
@@ -48,6 +50,11 @@ public:
         Create();
     }
     bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override {
+        if (message >= WM_ABP_COMM_BREAK && message <= WM_ABP_COMM_RXFLAG && message != WM_ABP_COMM_BLOCK) {
+            lineMessages.push_back({message, wParam, lParam});
+            result = 0;
+            return true;
+        }
         if (message != WM_ABP_COMM_BLOCK) return false;
         const auto* bytes = reinterpret_cast<const uint8_t*>(lParam);
         blocks.emplace_back(bytes, bytes + wParam);
@@ -56,6 +63,12 @@ public:
         return true;
     }
     std::vector<std::vector<uint8_t>> blocks;
+    struct LineMessage {
+        uint32_t message;
+        uintptr_t wParam;
+        intptr_t lParam;
+    };
+    std::vector<LineMessage> lineMessages;
 
 private:
     CVelmoraAbpPortMgr& mgr_;
@@ -330,6 +343,64 @@ TEST(AbpPortFullBuffer, BytesWithoutACommandAreDropped) {
     PumpUntil([] { return false; }, 0.05);
     EXPECT_TRUE(owner.blocks.empty());
     mgr.ClosePort();
+}
+
+}  // namespace
+
+namespace {
+
+// The recorder's modem lines, standing in for the port's TIOCMGET (a pseudo-terminal has none).
+std::atomic<int> gAbpTestLines{0};
+int AbpTestModemLines(int, int* lines) {
+    *lines = gAbpTestLines.load();
+    return 0;
+}
+constexpr int kAbpTestCts = 0x020;   // TIOCM_CTS
+constexpr int kAbpTestRing = 0x080;  // TIOCM_RI
+
+// The open link with the recorder's modem lines given by the test from the first open on.
+class AbpPortLineEvents : public AbpPortOpenLink {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(serial.IsOpen());
+        setSource = serial.Function<LinkSerialSetModemSourceFn>("LinkSerialSetModemSource");
+        ASSERT_NE(setSource, nullptr);
+        gAbpTestLines = 0;
+        setSource(&AbpTestModemLines);
+        AbpPortOpenLink::SetUp();
+    }
+    void TearDown() override {
+        mgr.ClosePort();
+        if (setSource) setSource(nullptr);
+    }
+    platform::Library serial{"LinkSerial"};
+    LinkSerialSetModemSourceFn setSource = nullptr;
+};
+
+TEST_F(AbpPortLineEvents, CtsChangesReachTheOwnerAndRingIsOutsideTheMask) {
+    ASSERT_TRUE(owner.lineMessages.empty());
+    // Each CTS change is one message 1643 with the port number; ring is not in the mask 0xC9.
+    for (const int lines : {kAbpTestCts, kAbpTestCts | kAbpTestRing, kAbpTestRing, 0}) {
+        gAbpTestLines = lines;
+        PumpUntil([] { return false; }, 0.1);
+    }
+    ASSERT_EQ(owner.lineMessages.size(), 2u);
+    for (const auto& m : owner.lineMessages) {
+        EXPECT_EQ(m.message, WM_ABP_COMM_CTS);
+        EXPECT_EQ(m.wParam, 0u);
+        EXPECT_EQ(m.lParam, 64);
+    }
+    // The link still frames its blocks.
+    recorder.box.Send(RecorderBlock());
+    ASSERT_TRUE(PumpUntil([&] { return owner.blocks.size() == 1; }));
+    EXPECT_EQ(owner.blocks.back(), RecorderBlock());
+}
+
+TEST_F(AbpPortLineEvents, CloseWhileACtsMessageWaitsReturns) {
+    gAbpTestLines = kAbpTestCts;
+    platform::SleepMs(60);  // the reader now waits for the owner's thread to take 1643
+    mgr.ClosePort();
+    EXPECT_EQ(mgr.IsOpen(), 0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The serial monitor's port over the serial library LinkSerial. The port's own thread does every
 // read and write: it purges the line when it starts, writes the queued commands (each after a
-// purge), and hands full receive blocks and the first-bytes notice to the owner window
-// synchronously.
+// purge), and hands full receive blocks, the first-bytes notice and the line events of the mask
+// (CTS, break, line error) to the owner window synchronously.
 #include <VelmoraSerialPort/SerialPort.h>
 
 #include <LinkSerial.h>
@@ -56,6 +56,18 @@ IComPort* SerialPortComLibrary()
 // wait for communication events, so received bytes are found by asking for the queued count.
 constexpr uint32_t kSerialPortLookMs = 2;
 
+// The owner's notification for each line event, in the order the events are looked at.
+struct SerialPortEventMessage {
+  uint32_t event;
+  uint32_t message;
+};
+constexpr SerialPortEventMessage kSerialPortEventMessages[] = {
+    {kEvCts, kMsgCts},
+    {kEvBreak, kMsgBreak},
+    {kEvErr, kMsgLineError},
+    {kEvRing, kMsgRing},
+};
+
 }  // namespace
 
 struct CSerialPort::Impl {
@@ -96,6 +108,7 @@ struct CSerialPort::Impl {
       if (which == 0) break;
       if (which == 1) SendStep();
       ReceiveStep();
+      LineEventStep();
     }
     threadRunning.store(false);
   }
@@ -125,6 +138,21 @@ struct CSerialPort::Impl {
         Notify(0);
         firstBytesArmed = false;
       }
+    }
+  }
+
+  // Tells the owner of each line event of the mask that occurred since the last look.
+  void LineEventStep()
+  {
+    uint32_t events = 0;
+    {
+      std::lock_guard guard(portLock);
+      events = port->TakeLineEvents();
+    }
+    for (const auto& entry : kSerialPortEventMessages) {
+      if (!(events & entry.event) || stopEvent.IsSet()) continue;
+      if (QWidget* window = owner.data())
+        platform::ui::SendWindowMessage(window, entry.message, 0, static_cast<intptr_t>(number));
     }
   }
 

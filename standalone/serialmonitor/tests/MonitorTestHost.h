@@ -29,6 +29,12 @@ class MonitorTestHost : public platform::ui::HostWindow {
 
   bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override
   {
+    if (message == serialmon::kMsgBreak || message == serialmon::kMsgCts || message == serialmon::kMsgLineError ||
+        message == serialmon::kMsgRing || message == serialmon::kMsgEventChar) {
+      lineMessages.push_back({message, wParam, lParam});
+      result = 0;
+      return true;
+    }
     if (message != serialmon::kMsgReceive) return false;
     auto* mgr = serialmon::CHolterDataMgr::GetInstance();
     Notice notice{wParam, mgr->ReceiveFill(), {}};
@@ -46,6 +52,12 @@ class MonitorTestHost : public platform::ui::HostWindow {
   }
 
   std::vector<Notice> notices;
+  struct LineMessage {
+    uint32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+  };
+  std::vector<LineMessage> lineMessages;  // 1642, 1643, 1645, 1646, 1649
   std::function<void(const Notice&)> onNotice;
 };
 

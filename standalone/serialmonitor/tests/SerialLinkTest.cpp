@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <LinkSerial.h>
+#include <platform/Library.h>
 #include <platform/Threads.h>
 
 #include <QTemporaryDir>
@@ -218,6 +220,44 @@ TEST_F(MonitorLink, ClosingOnTheWindowThreadDeliversTheWaitingNotice)
   EXPECT_GT(host.notices.size(), before) << "the waiting notice was delivered while closing";
   EXPECT_EQ(mgr->IsOpen(), 0);
   EXPECT_EQ(mgr->ReceiveFill(), 0);
+}
+
+// The bridge's modem lines, standing in for the port's TIOCMGET (a pseudo-terminal has none).
+std::atomic<int> gMonitorTestLines{0};
+int MonitorTestModemLines(int, int* lines)
+{
+  *lines = gMonitorTestLines.load();
+  return 0;
+}
+constexpr int kMonitorTestCts = 0x020;   // TIOCM_CTS
+constexpr int kMonitorTestRing = 0x080;  // TIOCM_RI
+
+TEST_F(MonitorLink, CtsChangesReachTheOwnerAndRingIsOutsideTheMask)
+{
+  platform::Library serial("LinkSerial");
+  auto setSource = serial.Function<LinkSerialSetModemSourceFn>("LinkSerialSetModemSource");
+  ASSERT_NE(setSource, nullptr);
+  gMonitorTestLines = 0;
+  setSource(&MonitorTestModemLines);
+  MonitorTestHost host;
+  acqbox::Box box(kBridgeCom);
+  ASSERT_NO_FATAL_FAILURE(StartLink(host, box));
+  for (const int lines : {kMonitorTestCts, kMonitorTestCts | kMonitorTestRing, kMonitorTestRing, 0}) {
+    gMonitorTestLines = lines;
+    PumpUntil([] { return false; }, 0.1);
+  }
+  // Each CTS change is one 1643 with the port number; ring (1646) is not in the mask 0xC9.
+  EXPECT_EQ(host.lineMessages.size(), 2u);
+  for (const auto& m : host.lineMessages) {
+    EXPECT_EQ(m.message, kMsgCts);
+    EXPECT_EQ(m.wParam, 0u);
+    EXPECT_EQ(m.lParam, kBridgeCom);
+  }
+  // Frames still arrive as before.
+  box.Send(monitortest::KnownSignalStream(0, 64));
+  EXPECT_TRUE(PumpUntil([&] { return mgr->GetTotalFrames() >= kFramesPerBlock; }));
+  mgr->ClosePort();
+  setSource(nullptr);
 }
 
 }  // namespace

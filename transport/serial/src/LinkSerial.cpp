@@ -1,13 +1,20 @@
 // Serial ports on termios: exclusive open, any baud rate, a read thread that tells the
-// owner how many bytes wait, and reads that wait until the asked count has arrived.
+// owner how many bytes wait, and reads that wait until the asked count has arrived. With line
+// events asked for, the port marks breaks and error bytes in the received stream, decodes the
+// stream into its own buffer (so counts and reads see the unmarked bytes) and watches CTS and
+// ring by polling the modem lines.
 #include <LinkSerial.h>
 #include <QuentaExport.h>
 #include <platform/SerialPorts.h>
 
 #include "SerialLine.h"
+#include "SerialMarks.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -23,6 +30,19 @@ namespace linkserial {
 namespace {
 
 constexpr int kWriteStallMs = 5000;  // longest wait for room in the output queue
+constexpr int kModemPollMs = 10;     // how often the read thread looks at the modem lines
+constexpr size_t kDecodedBytes = 4096;  // decoded bytes kept ahead of the reader
+
+constexpr uint32_t kStreamEvents = kEvBreak | kEvErr;
+constexpr uint32_t kModemEvents = kEvCts | kEvRing;
+
+// Where the modem lines come from: the tty's TIOCMGET, or a test's stand-in for that ioctl.
+std::atomic<SerialModemSourceFn> gModemSource{nullptr};
+
+int ReadModemLines(int fd, int* lines) {
+    SerialModemSourceFn source = gModemSource.load();
+    return source ? source(fd, lines) : ModemLinesIoctl(fd, lines);
+}
 
 class CSerialPort final : public ISerialPort {
 public:
@@ -50,7 +70,7 @@ public:
             initial.fOutX = initial.fInX = initial.fOutxCtsFlow = 0;
             if (initial.fRtsControl == kLineControlHandshake) initial.fRtsControl = kLineControlEnable;
             if (initial.BaudRate == 0) initial.BaudRate = 9600;
-            ApplyLine(fd, initial);
+            ApplyLine(fd, initial, false);
         }
         wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         if (wake_ < 0) {
@@ -58,6 +78,16 @@ public:
             return 0;
         }
         closing_ = false;
+        {
+            std::lock_guard guard(rxLock_);
+            ResetDecodedLocked();
+            events_ = 0;
+            modemKnown_ = false;
+            modemAbsent_ = false;
+            marking_ = false;
+            parityCheck_ = initial.fParity && initial.Parity != kNoParity;
+            decoder_.SetErrorAsNul(parityCheck_);
+        }
         fd_ = fd;
         portNumber_ = portNumber;
         overlapped_ = (flagsAndAttributes & kFileFlagOverlapped) != 0;
@@ -95,6 +125,12 @@ public:
             ::close(fd_);
             fd_ = -1;
         }
+        {
+            std::lock_guard guard(rxLock_);
+            ResetDecodedLocked();
+            events_ = 0;
+            marking_ = false;
+        }
         if (wake_ >= 0) {
             ::close(wake_);
             wake_ = -1;
@@ -125,6 +161,11 @@ public:
     int Read(uint8_t* buffer, int length) override {
         if (fd_ < 0 || !buffer || length <= 0) return 0;
         int got = 0;
+        {
+            std::lock_guard guard(rxLock_);
+            got = TakeDecodedLocked(buffer, length);
+            if (marking_) return ReadMarked(buffer, length, got);
+        }
         while (got < length && !closing_) {
             pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
             const int timeout = readTimeoutMs_ > 0 ? static_cast<int>(readTimeoutMs_) : -1;
@@ -149,23 +190,60 @@ public:
 
     int SetCommMask(uint32_t mask) override {
         if (fd_ < 0) return 0;
+        std::lock_guard guard(rxLock_);
+        const bool marking = (mask & kStreamEvents) != 0;
+        if (marking != marking_) {
+            if (!SetMarking(fd_, marking, parityCheck_)) return 0;
+            marking_ = marking;
+            decoder_.Reset();
+        }
         mask_ = mask;
+        if (!(mask & kModemEvents)) modemKnown_ = false;
         return 1;
+    }
+
+    int SetEventCallback(SerialEventCallback callback, void* context) override {
+        std::lock_guard guard(rxLock_);
+        eventCallback_ = callback;
+        eventContext_ = context;
+        return 1;
+    }
+
+    uint32_t TakeLineEvents() override {
+        if (fd_ < 0) return 0;
+        std::lock_guard guard(rxLock_);
+        if (marking_) FillDecodedLocked();
+        LookAtModemLocked();
+        const uint32_t events = events_ & mask_.load();
+        events_ = 0;
+        return events;
     }
 
     int GetCommState(SerialDcb* dcb) override {
         if (fd_ < 0 || !dcb) return 0;
         dcb->DCBlength = 28;
-        return ReadLine(fd_, *dcb) ? 1 : 0;
+        std::lock_guard guard(rxLock_);
+        if (!ReadLine(fd_, *dcb)) return 0;
+        // Marking keeps the tty's checks on whatever the caller asked: report what it asked.
+        if (marking_) dcb->fParity = parityCheck_ ? 1 : 0;
+        return 1;
     }
 
     int SetCommState(const SerialDcb* dcb) override {
         if (fd_ < 0 || !dcb) return 0;
-        return ApplyLine(fd_, *dcb) ? 1 : 0;
+        std::lock_guard guard(rxLock_);
+        if (!ApplyLine(fd_, *dcb, marking_)) return 0;
+        parityCheck_ = dcb->fParity && dcb->Parity != kNoParity;
+        decoder_.SetErrorAsNul(parityCheck_);
+        return 1;
     }
 
     int PurgeComm(uint32_t flags) override {
         if (fd_ < 0) return 0;
+        if (flags & (kPurgeRxAbort | kPurgeRxClear)) {
+            std::lock_guard guard(rxLock_);
+            ResetDecodedLocked();
+        }
         return Flush(fd_, flags & (kPurgeRxAbort | kPurgeRxClear), flags & (kPurgeTxAbort | kPurgeTxClear)) ? 1 : 0;
     }
 
@@ -177,11 +255,14 @@ public:
 
     int ClearCommError(uint32_t* errors, SerialComStat* status) override {
         if (fd_ < 0) return 0;
-        const int in = InputWaiting(fd_);
+        std::lock_guard guard(rxLock_);
+        if (marking_) FillDecodedLocked();
+        // Marked bytes waiting in the tty are counted once decoded, never raw.
+        const int in = marking_ ? 0 : InputWaiting(fd_);
         if (in < 0) return 0;
         if (errors) *errors = 0;
         if (status) {
-            status->cbInQue = static_cast<uint32_t>(in);
+            status->cbInQue = static_cast<uint32_t>(in) + static_cast<uint32_t>(decodedEnd_ - decodedBegin_);
             const int out = OutputWaiting(fd_);
             status->cbOutQue = out > 0 ? static_cast<uint32_t>(out) : 0;
         }
@@ -195,17 +276,125 @@ private:
         [[maybe_unused]] auto n = ::write(wake_, &one, sizeof one);
     }
 
+    // Reads in marking mode: the decoded buffer is filled from the tty until `length` bytes are
+    // in hand (`got` of them already are). Called with rxLock_ held; the wait runs without it.
+    int ReadMarked(uint8_t* buffer, int length, int got) {
+        while (got < length && !closing_) {
+            rxLock_.unlock();
+            pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
+            const int timeout = readTimeoutMs_ > 0 ? static_cast<int>(readTimeoutMs_) : -1;
+            int ready = ::poll(fds, 2, timeout);
+            rxLock_.lock();
+            if (ready < 0 && errno != EINTR) break;
+            if (ready <= 0) continue;  // read time-out: ask again
+            if (fds[1].revents) break; // the port is being closed
+            if (fds[0].revents & POLLNVAL) break;
+            const int raw = FillDecodedLocked();
+            got += TakeDecodedLocked(buffer + got, length - got);
+            if (raw < 0) break;
+            if (raw == 0 && (fds[0].revents & (POLLHUP | POLLERR))) break;
+        }
+        return got;
+    }
+
+    // Moves what the tty holds (as far as the buffer has room) through the decoder; returns the
+    // raw bytes read, -1 when the read fails.
+    int FillDecodedLocked() {
+        if (decodedBegin_ == decodedEnd_) decodedBegin_ = decodedEnd_ = 0;
+        if (decodedBegin_ > 0) {
+            std::memmove(decoded_.data(), decoded_.data() + decodedBegin_, decodedEnd_ - decodedBegin_);
+            decodedEnd_ -= decodedBegin_;
+            decodedBegin_ = 0;
+        }
+        int total = 0;
+        while (decoded_.size() - decodedEnd_ > 1) {
+            // One byte is kept free: a sequence carried over may decode to one byte more.
+            const size_t room = std::min(raw_.size(), decoded_.size() - decodedEnd_ - 1);
+            ssize_t n = ::read(fd_, raw_.data(), room);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return (errno == EAGAIN || total > 0) ? total : -1;
+            if (n == 0) break;
+            uint32_t found = 0;
+            decodedEnd_ += decoder_.Decode(raw_.data(), static_cast<size_t>(n), decoded_.data() + decodedEnd_, found);
+            events_ |= found;
+            total += static_cast<int>(n);
+            if (static_cast<size_t>(n) < room) break;
+        }
+        return total;
+    }
+
+    int TakeDecodedLocked(uint8_t* buffer, int length) {
+        const size_t n = std::min(static_cast<size_t>(length), decodedEnd_ - decodedBegin_);
+        if (n == 0) return 0;
+        std::memcpy(buffer, decoded_.data() + decodedBegin_, n);
+        decodedBegin_ += n;
+        return static_cast<int>(n);
+    }
+
+    void ResetDecodedLocked() {
+        decodedBegin_ = decodedEnd_ = 0;
+        decoder_.Reset();
+    }
+
+    // Compares CTS and ring with their last state; a device without modem lines is not asked
+    // again until the port is opened anew.
+    void LookAtModemLocked() {
+        if (modemAbsent_ || !(mask_.load() & kModemEvents)) return;
+        int lines = 0;
+        if (ReadModemLines(fd_, &lines) != 0) {
+            modemAbsent_ = true;
+            return;
+        }
+        if (modemKnown_) {
+            const int changed = lines ^ modemLines_;
+            if (changed & kModemLineCts) events_ |= kEvCts;
+            if ((changed & kModemLineRing) && (lines & kModemLineRing)) events_ |= kEvRing;
+        }
+        modemLines_ = lines;
+        modemKnown_ = true;
+    }
+
+    // Hands the events of the mask that occurred to the event callback, outside the lock.
+    void DeliverEvents() {
+        SerialEventCallback callback = nullptr;
+        void* context = nullptr;
+        uint32_t events = 0;
+        {
+            std::lock_guard guard(rxLock_);
+            if (!eventCallback_) return;
+            LookAtModemLocked();
+            events = events_ & mask_.load();
+            events_ = 0;
+            callback = eventCallback_;
+            context = eventContext_;
+        }
+        if (events) callback(this, context, portNumber_, events);
+    }
+
+    // How long the read thread may wait for the tty: not at all while decoded bytes wait (the
+    // tty may already be empty), a modem-line poll period while CTS or ring are watched.
+    int ReadThreadWaitMs() {
+        std::lock_guard guard(rxLock_);
+        if (decodedEnd_ > decodedBegin_) return 0;
+        return eventCallback_ && !modemAbsent_ && (mask_.load() & kModemEvents) ? kModemPollMs : -1;
+    }
+
     void ReadThread() {
         if (fd_ < 0) return;
         while (running_.load() != 0 && !closing_) {
             pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
-            int ready = ::poll(fds, 2, -1);
+            const int waitMs = ReadThreadWaitMs();
+            int ready = ::poll(fds, 2, waitMs);
             if (ready < 0) {
                 if (errno == EINTR) continue;
                 break;
             }
             if (fds[1].revents || closing_) break;
             if (fds[0].revents & POLLNVAL) break;
+            if (ready == 0 && waitMs != 0) {
+                DeliverEvents();
+                continue;
+            }
             uint32_t errors = 0;
             SerialComStat status;
             bool called = false;
@@ -216,6 +405,7 @@ private:
             // Level-triggered readiness would repeat at once while bytes stay unread (or the
             // line reports a hang-up); a short pause keeps that from spinning.
             SerialComStat after;
+            DeliverEvents();
             if (!called || (ClearCommError(&errors, &after) && after.cbInQue >= status.cbInQue))
                 std::this_thread::sleep_for(std::chrono::milliseconds(fds[0].revents & (POLLHUP | POLLERR) ? 20 : 2));
         }
@@ -233,6 +423,21 @@ private:
     uint32_t readTimeoutMs_ = 0;
     std::thread thread_;
     uintptr_t threadHandle_ = 0;
+    // Line events; rxLock_ guards these and the decoded buffer.
+    std::mutex rxLock_;
+    bool marking_ = false;
+    bool parityCheck_ = false;
+    SerialMarkDecoder decoder_;
+    std::array<uint8_t, kDecodedBytes> raw_{};
+    std::array<uint8_t, kDecodedBytes> decoded_{};
+    size_t decodedBegin_ = 0;
+    size_t decodedEnd_ = 0;
+    uint32_t events_ = 0;
+    bool modemKnown_ = false;
+    bool modemAbsent_ = false;
+    int modemLines_ = 0;
+    SerialEventCallback eventCallback_ = nullptr;
+    void* eventContext_ = nullptr;
 };
 
 class CComPort final : public IComPort {
@@ -245,6 +450,10 @@ public:
 
 }  // namespace
 }  // namespace linkserial
+
+QUENTA_C_EXPORT void LinkSerialSetModemSource(SerialModemSourceFn source) {
+    linkserial::gModemSource.store(source);
+}
 
 QUENTA_C_EXPORT IComPort* GetComPort() {
     try {

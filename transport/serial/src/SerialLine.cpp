@@ -10,7 +10,9 @@ extern "C" int ioctl(int fd, unsigned long request, ...);
 
 namespace linkserial {
 
-bool ApplyLine(int fd, const SerialDcb& dcb) {
+static_assert(kModemLineCts == TIOCM_CTS && kModemLineRing == TIOCM_RI);
+
+bool ApplyLine(int fd, const SerialDcb& dcb, bool marking) {
     if (dcb.BaudRate == 0 || dcb.ByteSize < 5 || dcb.ByteSize > 8) return false;
     termios2 tio{};
     if (ioctl(fd, TCGETS2, &tio) != 0) return false;
@@ -34,6 +36,11 @@ bool ApplyLine(int fd, const SerialDcb& dcb) {
         default: break;
     }
     if (dcb.fParity && dcb.Parity != kNoParity) tio.c_iflag |= INPCK;
+    // Marked breaks and error bytes need both checks on and breaks neither ignored nor signalled.
+    if (marking) {
+        tio.c_iflag &= ~static_cast<tcflag_t>(IGNPAR);
+        tio.c_iflag |= PARMRK | INPCK;
+    }
     if (dcb.StopBits == kTwoStopBits || dcb.StopBits == kOne5StopBits) tio.c_cflag |= CSTOPB;
     if (dcb.fOutxCtsFlow || dcb.fRtsControl == kLineControlHandshake) tio.c_cflag |= CRTSCTS;
     if (dcb.fOutX) tio.c_iflag |= IXON;
@@ -99,6 +106,17 @@ bool Flush(int fd, bool input, bool output) {
     const int which = input && output ? TCIOFLUSH : (input ? TCIFLUSH : TCOFLUSH);
     return ioctl(fd, TCFLSH, which) == 0;
 }
+
+bool SetMarking(int fd, bool marking, bool parityCheck) {
+    termios2 tio{};
+    if (ioctl(fd, TCGETS2, &tio) != 0) return false;
+    tio.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | IGNPAR | PARMRK | INPCK);
+    if (marking) tio.c_iflag |= PARMRK | INPCK;
+    else if (parityCheck) tio.c_iflag |= INPCK;
+    return ioctl(fd, TCSETS2, &tio) == 0;
+}
+
+int ModemLinesIoctl(int fd, int* lines) { return ioctl(fd, TIOCMGET, lines); }
 
 bool MakeExclusive(int fd) { return ioctl(fd, TIOCEXCL) == 0; }
 

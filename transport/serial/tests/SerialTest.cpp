@@ -1,6 +1,5 @@
 // Serial transport against a pseudo-terminal that stands in for the device.
-#include <LinkSerial.h>
-#include <platform/Library.h>
+#include "SerialPty.h"
 
 #include <gtest/gtest.h>
 
@@ -23,43 +22,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kPortNumber = 90;  // mapped to the pseudo-terminal through QUENTA_COM90
 
-struct SerialLibrary {
-    platform::Library library{"LinkSerial"};
-    IComPort* com = nullptr;
-    SerialLibrary() {
-        auto factory = library.Function<GetComPortFn>("GetComPort");
-        if (factory) com = factory();
-    }
-    ~SerialLibrary() {
-        if (com) com->Release();
-    }
-};
+using serialtest::SerialLibrary;
 
-// The far end of the line: the pseudo-terminal master.
-struct Device {
-    int master = -1;
-    Device() {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        grantpt(master);
-        unlockpt(master);
-        setenv(("QUENTA_COM" + std::to_string(kPortNumber)).c_str(), ptsname(master), 1);
-    }
-    ~Device() {
-        unsetenv(("QUENTA_COM" + std::to_string(kPortNumber)).c_str());
-        close(master);
-    }
-    void Send(const uint8_t* data, size_t size) {
-        while (size > 0) {
-            ssize_t n = write(master, data, size);
-            if (n <= 0) {
-                pollfd p{master, POLLOUT, 0};
-                poll(&p, 1, 100);
-                continue;
-            }
-            data += n;
-            size -= static_cast<size_t>(n);
-        }
-    }
+struct Device : serialtest::PtyDevice {
+    Device() : PtyDevice(kPortNumber) {}
 };
 
 struct Collector {
