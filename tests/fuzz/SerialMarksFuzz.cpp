@@ -5,7 +5,7 @@
 // marks it (0377 doubled).
 #include "FuzzSupport.h"
 
-#include "SerialMarks.h"
+#include <SerialMarks/SerialMarks.h>
 
 #include <algorithm>
 #include <cstdlib>

@@ -190,9 +190,9 @@ void ShiftIn(int32_t* buffer, int32_t v)
 }
 
 // Detection state: the peak, noise and RR buffers with the thresholds derived from them.
-class Detector {
+class LeadChoiceDetector {
 public:
-    explicit Detector(const Durations& d) : d_(d)
+    explicit LeadChoiceDetector(const Durations& d) : d_(d)
     {
         std::fill(std::begin(rr_), std::end(rr_), d.ms1000);
     }
@@ -340,7 +340,7 @@ std::vector<int32_t> QrsHeights(const int32_t* x, int n, int rate)
             }
         }
     }
-    Detector detector(d);
+    LeadChoiceDetector detector(d);
     detector.Learn(learnt);
     Chain chain(d);
     for (int i = 0; i < n; ++i) {

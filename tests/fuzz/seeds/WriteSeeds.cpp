@@ -1030,6 +1030,24 @@ void VcgTxtSeeds()
     Put("fuzz_vcg_txt", "two-channels.txt", file(500, 2, 400, 2 * 200));
 }
 
+// The serial library's marked received stream: a first byte choosing the read pieces and the
+// error-byte setting, then bytes as the line discipline marks them (0377 doubled, 0377 0 0 for a
+// break, 0377 0 c for a byte with a framing or parity error).
+void SerialMarksSeeds()
+{
+    const std::string plain = "$Debug ENTER%";
+    std::string doubled;
+    for (int i = 0; i < 64; ++i) {
+        const char c = static_cast<char>(i * 37);
+        doubled += c;
+        if (c == '\xFF') doubled += c;
+    }
+    const std::string breakAndError = std::string("AB\xFF\x00\x00", 5) + "CD" + std::string("\xFF\x00\x51", 3) + "EF";
+    Put("fuzz_serial_marks", "plain.bin", std::string(1, '\x07') + plain);
+    Put("fuzz_serial_marks", "doubled.bin", std::string(1, '\x01') + doubled);
+    Put("fuzz_serial_marks", "break-error.bin", std::string(1, '\x42') + breakAndError);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1058,5 +1076,6 @@ int main(int argc, char** argv)
     CaseTransferSeeds();
     AbpRecorderLinkSeeds();
     VcgTxtSeeds();
+    SerialMarksSeeds();
     return g_failures == 0 ? 0 : 1;
 }

@@ -8,7 +8,7 @@
 #include <platform/SerialPorts.h>
 
 #include "SerialLine.h"
-#include "SerialMarks.h"
+#include <SerialMarks/SerialMarks.h>
 
 #include <algorithm>
 #include <array>

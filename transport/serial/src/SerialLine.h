@@ -9,7 +9,7 @@ namespace linkserial {
 // Puts the tty in raw mode with the record's rate, data bits, parity, stop bits and flow
 // control, then sets RTS and DTR as the record asks (failures of the modem lines are
 // ignored: a pseudo-terminal has none). With `marking`, breaks and error bytes are marked in the
-// received stream (see SerialMarks.h). False when the settings are refused.
+// received stream (see SerialMarks/SerialMarks.h). False when the settings are refused.
 bool ApplyLine(int fd, const SerialDcb& dcb, bool marking);
 // Turns the marking of breaks and error bytes on or off, keeping the other settings; parity
 // checking stays as `parityCheck` asks when marking is off.

@@ -1,7 +1,7 @@
 // Line events of the serial transport: the decoding of a marked received stream (as a table),
 // the same stream through the real read path of a pseudo-terminal, and CTS and ring changes
 // from the modem lines with the TIOCMGET ioctl replaced by the test's line state.
-#include "SerialMarks.h"
+#include <SerialMarks/SerialMarks.h>
 #include "SerialPty.h"
 
 #include <gtest/gtest.h>
