@@ -1,0 +1,269 @@
+// The loop window drawn into QImages at 10 pixels per mm: the fit, the loop order and mask, the
+// animation cut, the index setters, the texts, the empty window and the double-click message.
+#include <VelmoraVcgEx/VcgLanguage.h>
+#include <VelmoraVcgEx/VecEcgSignal.h>
+#include <VelmoraVcgEx/WndVcgLook.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A 1000 Hz beat of 1000 samples: P, QRS and T are circles of 0.5, 1 and 1 mV around the same
+// point (2 mV right, 1.5 mV up in the frontal plane), the rest lies at 0.
+struct LoopBeat {
+  LoopBeat(int pOnset = 100, int tOffset = 700) {
+    const int n = 1000;
+    std::vector<int16_t> x(n, 0), y(n, 0), z(n, 0);
+    auto circle = [&](int from, int to, double radius) {
+      for (int i = from; i < to; ++i) {
+        const double a = 2 * kPi * (i - from) / (to - from);
+        x[i] = static_cast<int16_t>(2000 + radius * std::cos(a));
+        y[i] = static_cast<int16_t>(-1500 + radius * std::sin(a));
+        z[i] = static_cast<int16_t>(radius * std::sin(a));
+      }
+    };
+    circle(pOnset, 180, 500);
+    circle(300, 400, 1000);
+    circle(500, tOffset, 1000);
+    std::vector<unsigned char> b(kVcgTxtHeadBytes, 0);
+    const int16_t rate = 1000, channels = 3;
+    const int32_t duration = 1000;
+    std::memcpy(b.data(), &rate, 2);
+    std::memcpy(b.data() + 2, &channels, 2);
+    std::memcpy(b.data() + 4, &duration, 4);
+    for (const auto* ch : {&x, &y, &z}) {
+      const auto* bytes = reinterpret_cast<const unsigned char*>(ch->data());
+      b.insert(b.end(), bytes, bytes + n * 2);
+    }
+    EXPECT_TRUE(signal.LoadTxt(b.data(), b.size()));
+    const int32_t f[6] = {pOnset, 180, 300, 400, 500, tOffset};
+    std::memcpy(signal.m_nFiducials, f, sizeof f);
+  }
+  CVecEcgSignal signal;
+};
+
+// A 60 x 60 mm image at 10 pixels per mm with the window drawn over all of it.
+QImage Drawn(CWndVcgLook& w, int widthPx = 600, int heightPx = 600, int dotsPerMetre = 10000) {
+  QImage img(widthPx, heightPx, QImage::Format_RGB32);
+  img.setDotsPerMeterX(dotsPerMetre);
+  img.setDotsPerMeterY(dotsPerMetre);
+  img.fill(Qt::gray);
+  {
+    DeviceContext dc(&img);
+    w.SetDrawRect(RECT{0, 0, widthPx * 1000000 / dotsPerMetre, heightPx * 1000000 / dotsPerMetre});
+    w.Draw(dc);
+  }
+  return img;
+}
+
+struct Pixels {
+  int count = 0;
+  QRect box;
+};
+Pixels Of(const QImage& img, QRgb colour) {
+  Pixels p;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if ((img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) {
+        ++p.count;
+        p.box |= QRect(x, y, 1, 1);
+      }
+  return p;
+}
+
+const QRgb kRed = qRgb(255, 0, 0), kBlue = qRgb(0, 0, 255), kGreen = qRgb(0, 255, 0);
+
+}  // namespace
+
+TEST(VcgLook, FitCentresTheLoopsOnTheDrawingRectangle) {
+  LoopBeat beat;
+  CWndVcgLook w;
+  w.SetData(&beat.signal);
+  w.m_nLoopMask = 1;
+  const Pixels red = Of(Drawn(w), kRed);
+  ASSERT_GT(red.count, 100);
+  // The QRS circle of 1 mV at 10 mm/mV is 20 mm wide; its dots' middle is the image's middle.
+  EXPECT_NEAR(red.box.center().x(), 300, 10);
+  EXPECT_NEAR(red.box.center().y(), 300, 10);
+  EXPECT_NEAR(red.box.width(), 200, 12);
+  EXPECT_FALSE(w.m_bAutoFit);
+}
+
+TEST(VcgLook, MaskDrawsPThenQrsThenTAndOnlyTheSelectedLoops) {
+  LoopBeat beat;
+  CWndVcgLook w;
+  w.SetData(&beat.signal);
+  // The loops are concentric, so every mask fits the same origin and the images line up.
+  w.m_nLoopMask = 1;
+  const QImage qrs = Drawn(w);
+  w.m_nLoopMask = 4;
+  w.SetAutoFit(true);
+  const QImage t = Drawn(w);
+  w.m_nLoopMask = 15;
+  w.SetAutoFit(true);
+  const QImage all = Drawn(w);
+  EXPECT_EQ(Of(qrs, kBlue).count, 0);
+  EXPECT_EQ(Of(qrs, kGreen).count, 0);
+  int overlap = 0, tWins = 0;
+  for (int y = 0; y < all.height(); ++y)
+    for (int x = 0; x < all.width(); ++x)
+      if ((qrs.pixel(x, y) & 0xFFFFFF) == (kRed & 0xFFFFFF) && (t.pixel(x, y) & 0xFFFFFF) == (kGreen & 0xFFFFFF)) {
+        ++overlap;
+        tWins += (all.pixel(x, y) & 0xFFFFFF) == (kGreen & 0xFFFFFF);
+      }
+  ASSERT_GT(overlap, 20);
+  EXPECT_EQ(tWins, overlap);
+  EXPECT_GT(Of(all, kBlue).count, 50);
+}
+
+TEST(VcgLook, AnimationModeOneCutsTheLoopsAtTheIndex) {
+  LoopBeat beat;
+  CWndVcgLook whole, cut;
+  whole.SetData(&beat.signal);
+  cut.SetData(&beat.signal);
+  whole.m_nLoopMask = 1;
+  const int redWhole = Of(Drawn(whole), kRed).count;
+  whole.m_nLoopMask = 2;
+  whole.SetAutoFit(true);
+  const int blueWhole = Of(Drawn(whole), kBlue).count;
+  cut.m_nAnimMode = 1;
+  cut.SetCurrentIndex(350);
+  const QImage img = Drawn(cut);
+  EXPECT_EQ(Of(img, kBlue).count, blueWhole);
+  const int red = Of(img, kRed).count;
+  EXPECT_GT(red, 0);
+  EXPECT_LT(red, redWhole * 3 / 4);
+  EXPECT_EQ(Of(img, kGreen).count, 0);
+}
+
+TEST(VcgLook, IndexAndRangeSettersClampToTheFiducials) {
+  LoopBeat beat;
+  CWndVcgLook w;
+  struct Case {
+    int value, current, rangeEnd, rangeBegin;
+  } cases[] = {{5000, 699, 700, 700}, {-5, 100, 100, 100}, {350, 350, 350, 350}};
+  w.SetData(&beat.signal);
+  for (const Case& c : cases) {
+    w.SetCurrentIndex(c.value);
+    w.SetRangeEnd(c.value);
+    w.SetRangeBegin(c.value);
+    EXPECT_EQ(w.m_nCurrent, c.current) << c.value;
+    EXPECT_EQ(w.m_nRangeEnd, c.rangeEnd) << c.value;
+    EXPECT_EQ(w.m_nRangeBegin, c.rangeBegin) << c.value;
+  }
+}
+
+TEST(VcgLook, StepAnimationStopsAtTheLastShownOffset) {
+  LoopBeat beat;
+  CWndVcgLook w;
+  EXPECT_FALSE(w.StepAnimation());
+  EXPECT_FALSE(w.RewindAnimation());
+  w.SetData(&beat.signal);
+  struct Case {
+    uint8_t mask;
+    int first, last;
+  } cases[] = {{15, 100, 700}, {1, 300, 400}, {2, 100, 180}, {4, 500, 700}};
+  for (const Case& c : cases) {
+    w.m_nLoopMask = c.mask;
+    ASSERT_TRUE(w.RewindAnimation());
+    EXPECT_EQ(w.m_nCurrent, c.first) << int(c.mask);
+    int steps = 0;
+    while (w.StepAnimation()) ++steps;
+    EXPECT_EQ(w.m_nCurrent, c.last) << int(c.mask);
+    EXPECT_EQ(steps, c.last - c.first) << int(c.mask);
+    ASSERT_TRUE(w.FinishAnimation());
+    EXPECT_EQ(w.m_nCurrent, c.last - 1) << int(c.mask);
+  }
+  w.m_nLoopMask = 0;
+  EXPECT_FALSE(w.StepAnimation());
+}
+
+TEST(VcgLook, WithoutDataOnlyBackgroundAndFrame) {
+  CWndVcgLook w;
+  w.SetCornerText(0, "corner");
+  const QImage img = Drawn(w);
+  const int white = Of(img, qRgb(255, 255, 255)).count, black = Of(img, qRgb(0, 0, 0)).count;
+  EXPECT_EQ(white + black, img.width() * img.height());
+  EXPECT_GT(black, 4 * 590);
+  EXPECT_EQ(img.pixel(0, 300) & 0xFFFFFF, 0u);
+  EXPECT_EQ(img.pixel(599, 300) & 0xFFFFFF, 0u);
+  EXPECT_TRUE(w.m_bAutoFit);
+}
+
+// P onset at 3 and T offset at the last sample: the baselines take what lies inside the samples.
+TEST(VcgLook, BaselinesNearTheChannelEndsStayInside) {
+  LoopBeat beat(3, 1000);
+  CWndVcgLook w;
+  w.SetData(&beat.signal);
+  const QImage img = Drawn(w);
+  EXPECT_GT(Of(img, kBlue).count, 0);
+  EXPECT_GT(Of(img, kGreen).count, 0);
+}
+
+TEST(VcgLook, TextsOfDotIntervalGainAndLoopName) {
+  LoopBeat beat;
+  CWndVcgLook w;
+  w.SetData(&beat.signal);
+  EXPECT_EQ(w.GetDotIntervalText(), "2 " + LoadResString(11097));
+  w.m_nLoopMask = 4;
+  EXPECT_EQ(w.GetLoopName(), LoadResString(11084));
+  w.m_nLoopMask = 3;
+  EXPECT_TRUE(w.GetLoopName().isEmpty());
+  EXPECT_EQ(w.GetGainText(), "10 mm/mV");
+  CLanguage::GetInstance().SelectLanguage(2);
+  EXPECT_EQ(w.GetGainText(), QString::fromUtf8("10 мм/мВ"));
+  CLanguage::GetInstance().SelectLanguage(0);
+}
+
+TEST(VcgLook, DoubleClickSendsTheMessageEvenWithoutData) {
+  CWndVcgLook w(nullptr, 2001);
+  w.resize(200, 200);
+  std::vector<std::array<intptr_t, 3>> got;
+  w.SetMessageHandler([&](uint32_t m, uintptr_t wp, intptr_t lp) {
+    got.push_back({static_cast<intptr_t>(m), static_cast<intptr_t>(wp), lp});
+    return intptr_t{0};
+  });
+  QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(50, 50), QPointF(50, 50), Qt::LeftButton, Qt::LeftButton,
+                Qt::NoModifier);
+  QApplication::sendEvent(&w, &e);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0][0], static_cast<intptr_t>(WM_VCG_LOOP_DBLCLK));
+  EXPECT_EQ(got[0][1], 1);
+  EXPECT_EQ(got[0][2], 2001);
+}
+
+// At 600 dots per inch the dotted circles are made of 3 x 3 blocks.
+TEST(VcgLook, DottedCircleDotsAreBlocksOnFineDevices) {
+  LoopBeat beat;
+  CWndVcgLook w;
+  w.SetData(&beat.signal);
+  w.m_bDottedCircles = true;
+  w.m_crMajorCircle = w.m_crAxes = w.m_crPictogram = w.m_crBack;
+  w.m_nLoopMask = 0;
+  const QImage img = Drawn(w, 1417, 1417, 23622);
+  const QRgb dot = qRgb(255, 170, 104);
+  int blocks = 0, lone = 0;
+  for (int y = 1; y + 1 < img.height(); ++y)
+    for (int x = 1; x + 1 < img.width(); ++x) {
+      if ((img.pixel(x, y) & 0xFFFFFF) != (dot & 0xFFFFFF)) continue;
+      int around = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) around += (img.pixel(x + dx, y + dy) & 0xFFFFFF) == (dot & 0xFFFFFF);
+      blocks += around == 9;
+      lone += around == 1;
+    }
+  EXPECT_GT(blocks, 50);
+  EXPECT_EQ(lone, 0);
+}
