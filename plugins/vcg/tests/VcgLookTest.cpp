@@ -4,14 +4,21 @@
 #include <VelmoraVcgEx/VecEcgSignal.h>
 #include <VelmoraVcgEx/WndVcgLook.h>
 
+#include "VcgPtbRecord.h"
+
+#include <EcgRecordFile/EcgRecordFile.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QMouseEvent>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <unistd.h>
 #include <vector>
 
 using namespace platform::ui;
@@ -266,4 +273,40 @@ TEST(VcgLook, DottedCircleDotsAreBlocksOnFineDevices) {
     }
   EXPECT_GT(blocks, 50);
   EXPECT_EQ(lone, 0);
+}
+
+// PTB s0010_re loaded as the workstation's packed record: the three planes as the dialog shows
+// them (its label font and corner texts), kept as pictures.
+TEST(VcgLook, RealRecordThreePlanes) {
+  auto record = PtbWithFrankLeads(false);
+  ASSERT_TRUE(record) << "PTB s0010_re with Frank leads";
+  const auto dir = std::filesystem::temp_directory_path() / ("vcglook-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto path = dir / "s0010.ecg";
+  ASSERT_EQ(WritePackedEcgRecord(path.string().c_str(), record.get()), 0);
+  CVecEcgSignal signal;
+  ASSERT_EQ(signal.Load(QString::fromStdString(path.string())), kVcgLoaded);
+  std::filesystem::remove_all(dir);
+  QDir().mkpath(QUENTA_ARTEFACTS_DIR);
+  LogFont font;
+  font.Height = 50;
+  font.Face = "Times New Roman";
+  for (int plane = 0; plane < 3; ++plane) {
+    CWndVcgLook w;
+    w.SetData(&signal);
+    w.m_nPlane = plane;
+    // Gain 4 of the dialog's gain choice: the loops of this record fill the picture.
+    w.m_dGain = 40.0;
+    w.SetLabelFont(font);
+    w.SetCornerText(2, w.GetLoopName());
+    w.SetCornerText(3, w.GetDotIntervalText() + "\n" + w.GetGainText());
+    const QImage img = Drawn(w, 800, 800);
+    img.save(QString(QUENTA_ARTEFACTS_DIR) + QString("/loop-plane%1.png").arg(plane));
+    // Every loop is there and the QRS lies inside the picture.
+    const Pixels red = Of(img, kRed);
+    EXPECT_GT(red.count, 200) << plane;
+    EXPECT_GT(Of(img, kBlue).count, 10) << plane;
+    EXPECT_GT(Of(img, kGreen).count, 10) << plane;
+    EXPECT_TRUE(QRect(0, 0, 800, 800).contains(red.box)) << plane;
+  }
 }

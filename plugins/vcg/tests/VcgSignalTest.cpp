@@ -5,6 +5,8 @@
 #include <VelmoraVcgEx/VcgLanguage.h>
 #include <VelmoraVcgEx/VecEcgSignal.h>
 
+#include "VcgPtbRecord.h"
+
 #include <EcgRecordFile/EcgRecordFile.h>
 #include <TwelveLeadRecord.h>
 #include <Wfdb.h>
@@ -88,42 +90,6 @@ std::vector<unsigned char> TxtFile(int16_t rate, int16_t channels, int32_t durat
 template <typename T>
 void PutAt(ECGRECORD* r, std::size_t offset, T v) {
   std::memcpy(reinterpret_cast<unsigned char*>(r) + offset, &v, sizeof v);
-}
-
-// The PTB record with Frank X, Y, Z (its signals 13 to 15): as extra leads 0 to 2 or, with
-// `inChannels`, in channels 9 to 11 as the workstation's own VCG files hold them. Resampled
-// when `rate` differs from the record's 1000 Hz.
-std::unique_ptr<ECGRECORD> PtbWithFrankLeads(bool inChannels, double rate = 1000.0) {
-  std::string error;
-  auto record = wfdb::LoadTwelveLeadRecord("s0010_re", &error);
-  if (!record) return nullptr;
-  wfdb::Header header;
-  std::vector<std::vector<int32_t>> signals;
-  const fs::path hea = fs::path(QUENTA_SHARED_DATA) / "wfdb" / "s0010_re.hea";
-  if (!wfdb::ReadSignals(hea, &header, &signals, &error) || signals.size() < 15) return nullptr;
-  if (rate != header.frequency) {
-    for (auto& s : signals) s = wfdb::Resample(s, header.frequency, rate);
-    record->sampleRate = static_cast<uint16_t>(rate);
-    record->frameCount = static_cast<uint32_t>(std::min<std::size_t>(signals[0].size(), kEcgRecordMaxFrames));
-  }
-  for (uint32_t f = 0; f < record->frameCount; ++f) {
-    for (int lead = 0; lead < 15; ++lead) {
-      const int32_t v = std::clamp(signals[lead][f] - header.signals[lead].baseline, -32768, 32767);
-      if (lead < 12) {
-        record->samples[f][lead] = static_cast<int16_t>(v);
-      } else if (inChannels) {
-        record->samples[f][9 + lead - 12] = static_cast<int16_t>(v);
-      } else {
-        record->extraSamples[f][lead - 12] = static_cast<int16_t>(v);
-      }
-    }
-  }
-  std::memcpy(record->patientName, "Test Patient", 13);
-  std::memcpy(record->recordNumber, "S0010", 6);
-  record->examDate = (2024u << 16) | (3u << 8) | 7u;
-  record->examTime = (9u << 16) | (15u << 8) | 30u;
-  record->sex = 1;
-  return record;
 }
 
 void WriteImage(const fs::path& p, const ECGRECORD* r) {
