@@ -5,6 +5,7 @@
 #include <VelmoraVcgEx/WndVcgLook.h>
 
 #include "VcgPtbRecord.h"
+#include "VcgTestSignal.h"
 
 #include <EcgRecordFile/EcgRecordFile.h>
 
@@ -44,19 +45,8 @@ struct LoopBeat {
     circle(pOnset, 180, 500);
     circle(300, 400, 1000);
     circle(500, tOffset, 1000);
-    std::vector<unsigned char> b(kVcgTxtHeadBytes, 0);
-    const int16_t rate = 1000, channels = 3;
-    const int32_t duration = 1000;
-    std::memcpy(b.data(), &rate, 2);
-    std::memcpy(b.data() + 2, &channels, 2);
-    std::memcpy(b.data() + 4, &duration, 4);
-    for (const auto* ch : {&x, &y, &z}) {
-      const auto* bytes = reinterpret_cast<const unsigned char*>(ch->data());
-      b.insert(b.end(), bytes, bytes + n * 2);
-    }
-    EXPECT_TRUE(signal.LoadTxt(b.data(), b.size()));
     const int32_t f[6] = {pOnset, 180, 300, 400, 500, tOffset};
-    std::memcpy(signal.m_nFiducials, f, sizeof f);
+    EXPECT_TRUE(LoadVcgChannels(signal, x, y, z, f));
   }
   CVecEcgSignal signal;
 };

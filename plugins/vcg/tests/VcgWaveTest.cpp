@@ -1,0 +1,246 @@
+// The complex-wave window: the row layout drawn into images at 10 pixels per mm, the channel
+// labels of both layouts, the hit tolerance, fiducial drags with real mouse events through the
+// window system, the gain command and the QRS amplitude text.
+#include <VelmoraVcgEx/VcgLanguage.h>
+#include <VelmoraVcgEx/VecEcgSignal.h>
+#include <VelmoraVcgEx/WndComplexWave.h>
+
+#include "VcgTestSignal.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QTest>
+
+#include <cmath>
+#include <vector>
+
+using namespace platform::ui;
+
+namespace {
+
+const int32_t kWaveFiducials[6] = {100, 180, 300, 400, 500, 700};
+
+// 1000 samples at 1000 Hz, all 0.
+struct FlatBeat {
+  FlatBeat() {
+    const std::vector<int16_t> zero(1000, 0);
+    EXPECT_TRUE(LoadVcgChannels(signal, zero, zero, zero, kWaveFiducials));
+  }
+  CVecEcgSignal signal;
+};
+
+QImage WaveDrawn(CWndComplexWave& w, int widthPx = 800, int heightPx = 600) {
+  QImage img(widthPx, heightPx, QImage::Format_RGB32);
+  img.setDotsPerMeterX(10000);
+  img.setDotsPerMeterY(10000);
+  img.fill(Qt::gray);
+  DeviceContext dc(&img);
+  w.SetDrawRect(RECT{0, 0, widthPx * 100, heightPx * 100});
+  w.Draw(dc);
+  return img;
+}
+
+bool Is(const QImage& img, int x, int y, QRgb c) { return (img.pixel(x, y) & 0xFFFFFF) == (c & 0xFFFFFF); }
+
+struct Messages {
+  VcgMessageHandler Handler() {
+    return [this](uint32_t m, uintptr_t wp, intptr_t lp) {
+      got.push_back({m, wp, lp});
+      return intptr_t{0};
+    };
+  }
+  struct Sent {
+    uint32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+  };
+  std::vector<Sent> got;
+};
+
+}  // namespace
+
+TEST(VcgWave, ScalarWaveAndTimeVectorsStartRightOfTheRowOrigin) {
+  FlatBeat beat;
+  CWndComplexWave w;
+  w.SetData(&beat.signal);
+  w.m_nTickHalf = 0;
+  const QImage img = WaveDrawn(w);
+  // Three rows in 60 mm: avail 55 mm, rows 18 mm high, row 0's baseline 9 + 5 mm below the top.
+  ASSERT_EQ(w.m_rowOrigin[0].x, 5);
+  ASSERT_EQ(w.m_rowOrigin[0].y, -14);
+  ASSERT_EQ(w.m_rowOrigin[3].y, -14);
+  const int baseline = 140;
+  int firstBlue = -1;
+  for (int x = 0; x < img.width() && firstBlue < 0; ++x)
+    if (Is(img, x, baseline, qRgb(0, 0, 255))) firstBlue = x;
+  EXPECT_EQ(firstBlue, 200);  // 5 mm origin + 15 mm
+  // The first time-vector dot: 20 mm right of the origin, 2 mm below the baseline, radius 0.3 mm.
+  int firstRed = -1, redRow = -1;
+  for (int x = 0; x < img.width() && firstRed < 0; ++x)
+    for (int y = 100; y < 200; ++y)
+      if (Is(img, x, y, qRgb(255, 0, 0))) {
+        firstRed = x, redRow = y;
+        break;
+      }
+  EXPECT_NEAR(firstRed, 250 - 3, 1);
+  EXPECT_NEAR(redRow, baseline + 20, 3);
+}
+
+// Black label pixels left of the pulses (six rows) or right of their second step (three rows),
+// per row.
+TEST(VcgWave, ChannelLabelsOfBothLayouts) {
+  FlatBeat beat;
+  struct Case {
+    bool threeRows;
+    int rows;
+    bool left;
+  } cases[] = {{true, 3, false}, {false, 6, true}};
+  for (const Case& c : cases) {
+    CWndComplexWave w;
+    w.SetData(&beat.signal);
+    w.m_bThreeRows = c.threeRows;
+    w.m_bTimeVectors = false;
+    const QImage img = WaveDrawn(w, 800, 1200);
+    QDir().mkpath(QUENTA_ARTEFACTS_DIR);
+    img.save(QString(QUENTA_ARTEFACTS_DIR) + QString("/wave-labels-%1rows.png").arg(c.rows));
+    for (int k = 0; k < 6; ++k) {
+      const int y0 = -w.m_rowOrigin[k].y * 10;
+      int leftInk = 0, rightInk = 0;
+      for (int y = y0 - 100; y < y0; ++y) {
+        for (int x = 2; x < 45; ++x) leftInk += Is(img, x, y, 0);
+        for (int x = 153; x < 300; ++x) rightInk += Is(img, x, y, 0);
+      }
+      if (k < c.rows) {
+        EXPECT_EQ(leftInk > 0, c.left) << c.rows << " rows, row " << k;
+        EXPECT_EQ(rightInk > 0, !c.left) << c.rows << " rows, row " << k;
+      }
+    }
+  }
+}
+
+TEST(VcgWave, HitToleranceFollowsScaleAndSpeed) {
+  FlatBeat beat;
+  CWndComplexWave w;
+  w.SetData(&beat.signal);
+  struct Case {
+    double speed, pxPerMm;
+    int tolerance;
+  } cases[] = {{50, 3.78, 3}, {25, 3.78, 6}, {50, 10, 1}, {12.5, 3.78, 11}};
+  for (const Case& c : cases) {
+    w.m_dPaperSpeed = c.speed;
+    EXPECT_EQ(w.HitTolerance(c.pxPerMm), c.tolerance) << c.speed << " " << c.pxPerMm;
+  }
+}
+
+// Drags through the window system (press, moves, release as a user makes them).
+class VcgWaveDrag : public ::testing::Test {
+protected:
+  void SetUp() override {
+    w.SetData(&beat.signal);
+    w.SetMessageHandler(messages.Handler());
+    w.resize(400, 300);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const int mm = static_cast<int>(std::lround(w.width() * 25.4 / w.logicalDpiX()));
+    px = double(w.width()) / mm;
+  }
+  // The pixel nearest to sample s of the laid-out strip (20 mm origin, 0.05 mm per sample).
+  QPoint At(int s) const { return QPoint(static_cast<int>(std::lround((20 + s * 0.05) * px)), 100); }
+  FlatBeat beat;
+  CWndComplexWave w;
+  Messages messages;
+  double px = 1;
+};
+
+TEST_F(VcgWaveDrag, Q1StaysRightOfP2AndEachMoveSendsOneMessage) {
+  QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, At(300));
+  ASSERT_EQ(w.m_nDragFiducial, 2);
+  QTest::mouseMove(&w, At(250));
+  QTest::mouseMove(&w, At(50));
+  ASSERT_EQ(messages.got.size(), 2u);
+  for (const auto& m : messages.got) {
+    EXPECT_EQ(m.message, WM_VCG_FIDUCIAL_MOVED);
+    EXPECT_EQ(m.wParam, reinterpret_cast<uintptr_t>(&beat.signal));
+  }
+  EXPECT_EQ(beat.signal.m_nFiducials[kVcgQrsOnset], 180);
+  QTest::mouseRelease(&w, Qt::LeftButton, Qt::NoModifier, At(50));
+  EXPECT_EQ(w.m_nDragFiducial, -1);
+}
+
+TEST_F(VcgWaveDrag, T2PastTheEndStopsAtTheFramesAndReleaseOutsideEndsTheDrag) {
+  QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, At(700));
+  ASSERT_EQ(w.m_nDragFiducial, 5);
+  QTest::mouseMove(&w, QPoint(w.width() + 200, 100));
+  EXPECT_EQ(beat.signal.m_nFiducials[kVcgTOffset], 1000);
+  QTest::mouseRelease(&w, Qt::LeftButton, Qt::NoModifier, QPoint(w.width() + 200, 100));
+  EXPECT_EQ(w.m_nDragFiducial, -1);
+  // Moves without the button move nothing any more.
+  const std::size_t sent = messages.got.size();
+  QTest::mouseMove(&w, At(650));
+  EXPECT_EQ(messages.got.size(), sent);
+  EXPECT_EQ(beat.signal.m_nFiducials[kVcgTOffset], 1000);
+}
+
+TEST(VcgWave, TwentyMmPerMvGivesATwentyMmPulseAndTellsTheParent) {
+  FlatBeat beat;
+  CWndComplexWave w(nullptr, 2500);
+  Messages messages;
+  w.SetMessageHandler(messages.Handler());
+  w.SetData(&beat.signal);
+  w.OnGainCommand(kVcgCmdGain20);
+  ASSERT_EQ(messages.got.size(), 1u);
+  EXPECT_EQ(messages.got[0].message, WM_VCG_GAIN_CHANGED);
+  EXPECT_EQ(messages.got[0].lParam, 2500);
+  EXPECT_EQ(w.m_dGain, 20.0);
+  // The pulse's rising edge is the black run in the column 10 mm from the left.
+  const QImage img = WaveDrawn(w, 800, 900);
+  int run = 0, best = 0;
+  for (int y = 1; y < img.height() - 1; ++y) {
+    run = Is(img, 100, y, 0) ? run + 1 : 0;
+    best = std::max(best, run);
+  }
+  EXPECT_NEAR(best, 200, 2);
+  w.OnSpeedCommand(kVcgCmdSpeed125);
+  EXPECT_EQ(w.m_dPaperSpeed, 12.5);
+  ASSERT_EQ(messages.got.size(), 2u);
+  EXPECT_EQ(messages.got[1].message, WM_VCG_SPEED_CHANGED);
+}
+
+// The amplitudes are in mV of the record's own scale.
+TEST(VcgWave, RxTextAtTheRecordsUnitsPerMv) {
+  struct Case {
+    int r, s;
+    uint32_t unitsPerMv;
+  } cases[] = {{1200, 300, 1000}, {2400, 600, 2000}, {1200, 300, 0}};
+  for (const Case& c : cases) {
+    std::vector<int16_t> x(1000, 0), y(1000, 0), z(1000, 0);
+    for (int i = 310; i < 390; ++i) {
+      x[i] = static_cast<int16_t>(c.r * std::sin((i - 310) * 3.14159265 / 80));
+      z[i] = static_cast<int16_t>(-c.s * std::sin((i - 310) * 3.14159265 / 80));
+    }
+    x[350] = static_cast<int16_t>(c.r), z[350] = static_cast<int16_t>(-c.s);
+    CVecEcgSignal s;
+    ASSERT_TRUE(LoadVcgChannels(s, x, y, z, kWaveFiducials));
+    s.GetRecord()->countsPerMillivolt = c.unitsPerMv;
+    CWndComplexWave w;
+    w.SetData(&s);
+    EXPECT_EQ(w.GetRxText(), "Rx/Rx+Sz: 1.20/1.50mV") << c.unitsPerMv;
+  }
+  CWndComplexWave empty;
+  EXPECT_EQ(empty.GetRxText(), "Rx/Rx+Sz: 0.00/0.00mV");
+}
+
+TEST(VcgWave, WithoutDataNothingIsDrawn) {
+  CWndComplexWave w;
+  QImage img(200, 200, QImage::Format_RGB32);
+  img.fill(Qt::gray);
+  {
+    DeviceContext dc(&img);
+    w.SetDrawRect(RECT{0, 0, 20000, 20000});
+    w.Draw(dc);
+  }
+  for (int y = 0; y < 200; y += 7)
+    for (int x = 0; x < 200; x += 7) ASSERT_EQ(img.pixel(x, y), QColor(Qt::gray).rgb());
+}
