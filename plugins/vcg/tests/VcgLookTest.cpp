@@ -268,15 +268,8 @@ TEST(VcgLook, DottedCircleDotsAreBlocksOnFineDevices) {
 // PTB s0010_re loaded as the workstation's packed record: the three planes as the dialog shows
 // them (its label font and corner texts), kept as pictures.
 TEST(VcgLook, RealRecordThreePlanes) {
-  auto record = PtbWithFrankLeads(false);
-  ASSERT_TRUE(record) << "PTB s0010_re with Frank leads";
-  const auto dir = std::filesystem::temp_directory_path() / ("vcglook-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const auto path = dir / "s0010.ecg";
-  ASSERT_EQ(WritePackedEcgRecord(path.string().c_str(), record.get()), 0);
   CVecEcgSignal signal;
-  ASSERT_EQ(signal.Load(QString::fromStdString(path.string())), kVcgLoaded);
-  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(LoadPtbAsPackedEcg(signal)) << "PTB s0010_re with Frank leads";
   QDir().mkpath(QUENTA_ARTEFACTS_DIR);
   LogFont font;
   font.Height = 50;

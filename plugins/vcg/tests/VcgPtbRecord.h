@@ -1,7 +1,10 @@
 // PTB s0010_re as a resting record with its Frank leads X, Y, Z, for the VCG tests.
 #pragma once
 
+#include <VelmoraVcgEx/VecEcgSignal.h>
+
 #include <EcgRecord.h>
+#include <EcgRecordFile/EcgRecordFile.h>
 #include <TwelveLeadRecord.h>
 #include <Wfdb.h>
 
@@ -11,6 +14,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
+
+#include <QString>
 
 // The PTB record with Frank X, Y, Z (its signals 13 to 15): as extra leads 0 to 2 or, with
 // `inChannels`, in channels 9 to 11 as the workstation's own VCG files hold them. Resampled
@@ -46,4 +52,19 @@ inline std::unique_ptr<ECGRECORD> PtbWithFrankLeads(bool inChannels, double rate
   record->examTime = (9u << 16) | (15u << 8) | 30u;
   record->sex = 1;
   return record;
+}
+
+// Loads PTB s0010_re into `signal` as the workstation's packed ".ecg" record, through the
+// plug-in's own loader and analysis. False when the record or the loading fails.
+inline bool LoadPtbAsPackedEcg(CVecEcgSignal& signal) {
+  auto record = PtbWithFrankLeads(false);
+  if (!record) return false;
+  const auto dir = std::filesystem::temp_directory_path() / ("vcgptb-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto path = dir / "s0010.ecg";
+  const bool ok = WritePackedEcgRecord(path.string().c_str(), record.get()) == 0 &&
+                  signal.Load(QString::fromStdString(path.string())) == kVcgLoaded;
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  return ok;
 }

@@ -5,6 +5,7 @@
 #include <VelmoraVcgEx/VecEcgSignal.h>
 #include <VelmoraVcgEx/WndComplexWave.h>
 
+#include "VcgPtbRecord.h"
 #include "VcgTestSignal.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,14 @@ QImage WaveDrawn(CWndComplexWave& w, int widthPx = 800, int heightPx = 600) {
 }
 
 bool Is(const QImage& img, int x, int y, QRgb c) { return (img.pixel(x, y) & 0xFFFFFF) == (c & 0xFFFFFF); }
+
+// Wave-coloured pixels of an image.
+int Of3(const QImage& img) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) n += Is(img, x, y, qRgb(0, 0, 255));
+  return n;
+}
 
 struct Messages {
   VcgMessageHandler Handler() {
@@ -243,4 +252,49 @@ TEST(VcgWave, WithoutDataNothingIsDrawn) {
   }
   for (int y = 0; y < 200; y += 7)
     for (int x = 0; x < 200; x += 7) ASSERT_EQ(img.pixel(x, y), QColor(Qt::gray).rgb());
+}
+
+// PTB s0010_re as the dialog shows it: the strip of the three leads with the time vectors, the
+// caption of speed and gain, kept as a picture.
+TEST(VcgWave, RealRecordStrip) {
+  CVecEcgSignal signal;
+  ASSERT_TRUE(LoadPtbAsPackedEcg(signal)) << "PTB s0010_re with Frank leads";
+  CWndComplexWave w;
+  w.SetData(&signal);
+  LogFont font;
+  font.Height = 50;
+  font.Face = "Times New Roman";
+  w.SetLabelFont(font);
+  w.SetCornerText(0, w.GetSpeedText() + "\n" + w.GetGainText() + "\n" + w.GetRxText());
+  const QImage img = WaveDrawn(w, 1000, 900);
+  QDir().mkpath(QUENTA_ARTEFACTS_DIR);
+  img.save(QString(QUENTA_ARTEFACTS_DIR) + "/wave-s0010.png");
+  for (int k = 0; k < 3; ++k) {
+    const int y0 = -w.m_rowOrigin[k].y * 10;
+    int blue = 0, red = 0;
+    for (int y = std::max(0, y0 - 140); y < std::min(img.height(), y0 + 140); ++y)
+      for (int x = 200; x < img.width(); ++x) {
+        blue += Is(img, x, y, qRgb(0, 0, 255));
+        red += Is(img, x, y, qRgb(255, 0, 0));
+      }
+    EXPECT_GT(blue, 400) << "row " << k;
+    EXPECT_GT(red, 100) << "row " << k;
+  }
+  EXPECT_GT(GetRx(&signal), 0.1f);
+}
+
+// P onset at 3 and T offset at the last sample: the baseline and the drawn fiducials stay inside.
+TEST(VcgWave, FiducialsAtTheChannelEnds) {
+  const std::vector<int16_t> ramp = [] {
+    std::vector<int16_t> v(1000);
+    for (int i = 0; i < 1000; ++i) v[i] = static_cast<int16_t>(i);
+    return v;
+  }();
+  const int32_t f[6] = {3, 10, 0, 1000, 990, 1000};
+  CVecEcgSignal s;
+  ASSERT_TRUE(LoadVcgChannels(s, ramp, ramp, ramp, f));
+  CWndComplexWave w;
+  w.SetData(&s);
+  EXPECT_GT(Of3(WaveDrawn(w)), 0);
+  EXPECT_NEAR(GetRx(&s), 0.999f, 1e-4f);
 }
