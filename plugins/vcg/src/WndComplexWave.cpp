@@ -4,6 +4,8 @@
 #include <VelmoraVcgEx/VcgLanguage.h>
 #include <VelmoraVcgEx/VecEcgSignal.h>
 
+#include "VcgDrawing.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 
@@ -20,18 +22,6 @@ int WaveTrunc(double v) { return static_cast<int>(v); }
 constexpr int kWaveLeads[3][2] = {{0, 1}, {0, 2}, {2, 1}};
 const char* const kWaveChannelLabels[6] = {"X", "Y", "mZ", "F", "H", "RS"};
 const char* const kWaveFiducialLabels[6] = {"P1", "P2", "Q1", "Q2", "T1", "T2"};
-
-class WaveDcGuard {
-public:
-  explicit WaveDcGuard(DeviceContext& dc) : dc_(dc), level_(dc.SaveDC()) {}
-  ~WaveDcGuard() { dc_.RestoreDC(level_); }
-  WaveDcGuard(const WaveDcGuard&) = delete;
-  WaveDcGuard& operator=(const WaveDcGuard&) = delete;
-
-private:
-  DeviceContext& dc_;
-  int level_;
-};
 
 // Mean of the 10 ms up to and including sample i of one lead (at least one sample, so a rate
 // below 100 Hz still averages); 0 when i is 0 or outside the samples.
@@ -178,11 +168,9 @@ bool CWndComplexWave::LayoutRows() {
 
 void CWndComplexWave::Draw(DeviceContext& dc) {
   if (!HasSamples()) return;
-  WaveDcGuard guard(dc);
+  VcgDcStateGuard guard(dc);
   dc.SetMapMode(MM_TEXT);
-  const int hs = dc.GetDeviceCaps(HORZSIZE), vs = dc.GetDeviceCaps(VERTSIZE);
-  const double pxX = hs > 0 ? double(dc.GetDeviceCaps(HORZRES)) / hs : 1.0;
-  const double pxY = vs > 0 ? double(dc.GetDeviceCaps(VERTRES)) / vs : 1.0;
+  const double pxX = VcgPixelsPerMm(dc, true), pxY = VcgPixelsPerMm(dc, false);
   const int l = WaveTrunc(m_rcDraw.left / 1000.0 * pxX), t = WaveTrunc(m_rcDraw.top / 1000.0 * pxY);
   const int r = WaveTrunc(m_rcDraw.right / 1000.0 * pxX), b = WaveTrunc(m_rcDraw.bottom / 1000.0 * pxY);
   // Every target is drawn straight, its origin moved to the rectangle's top-left and clipped to
@@ -193,7 +181,7 @@ void CWndComplexWave::Draw(DeviceContext& dc) {
   if (m_bAutoFit && LayoutRows()) m_bAutoFit = false;
   const double w = (m_rcDraw.right - m_rcDraw.left) / 1000.0, h = (m_rcDraw.bottom - m_rcDraw.top) / 1000.0;
   {
-    WaveDcGuard g(dc);
+    VcgDcStateGuard g(dc);
     dc.SetMapMode(MM_LOMETRIC);
     dc.FillSolidRect(RECT{0, 0, WaveTrunc(w + 1.0) * 10, WaveTrunc(h + 1.0) * -10}, m_crBack);
   }
@@ -203,7 +191,7 @@ void CWndComplexWave::Draw(DeviceContext& dc) {
   DrawTimeVectors(dc);
   DrawFiducials(dc);
   DrawCornerTexts(dc);
-  WaveDcGuard g(dc);
+  VcgDcStateGuard g(dc);
   dc.SetMapMode(MM_TEXT);
   dc.SetViewportOrg(origin.x, origin.y);
   dc.SelectClipRect(nullptr);
@@ -213,7 +201,7 @@ void CWndComplexWave::Draw(DeviceContext& dc) {
 }
 
 void CWndComplexWave::DrawGrid(DeviceContext& dc, double pxX, double pxY) {
-  WaveDcGuard g(dc);
+  VcgDcStateGuard g(dc);
   dc.SetMapMode(MM_TEXT);
   const LogPen major{PS_SOLID, 1, m_crGrid}, minor{PS_DOT, 0, m_crGrid};
   const int W = WaveTrunc((m_rcDraw.right - m_rcDraw.left) / 1000.0);
@@ -242,7 +230,7 @@ void CWndComplexWave::SelectLabelFont(DeviceContext& dc) {
 }
 
 void CWndComplexWave::DrawCalibration(DeviceContext& dc) {
-  WaveDcGuard g(dc);
+  VcgDcStateGuard g(dc);
   dc.SetMapMode(MM_LOMETRIC);
   dc.SelectPen(LogPen{PS_SOLID, 1, m_crCal});
   dc.SetBkMode(TRANSPARENT);
@@ -268,7 +256,7 @@ void CWndComplexWave::DrawCalibration(DeviceContext& dc) {
 }
 
 void CWndComplexWave::DrawWaves(DeviceContext& dc) {
-  WaveDcGuard g(dc);
+  VcgDcStateGuard g(dc);
   dc.SetMapMode(MM_LOMETRIC);
   dc.SelectPen(LogPen{PS_SOLID, 1, m_crWave});
   const int end = std::min(m_nRangeEnd, m_pData->m_nSamples);
@@ -285,7 +273,7 @@ void CWndComplexWave::DrawWaves(DeviceContext& dc) {
 
 void CWndComplexWave::DrawTimeVectors(DeviceContext& dc) {
   if (!m_bTimeVectors) return;
-  WaveDcGuard g(dc);
+  VcgDcStateGuard g(dc);
   dc.SetMapMode(MM_LOMETRIC);
   dc.SelectPen(LogPen{PS_SOLID, 1, m_crTimeVector});
   const int r = WaveTrunc(m_dDotRadius * 10);
@@ -298,7 +286,7 @@ void CWndComplexWave::DrawTimeVectors(DeviceContext& dc) {
 }
 
 void CWndComplexWave::DrawFiducials(DeviceContext& dc) {
-  WaveDcGuard g(dc);
+  VcgDcStateGuard g(dc);
   dc.SetMapMode(MM_LOMETRIC);
   dc.SelectPen(LogPen{PS_SOLID, 1, m_crWave});
   const int hf = WaveTrunc((m_rcDraw.bottom - m_rcDraw.top) / 1000.0);
@@ -322,7 +310,7 @@ void CWndComplexWave::DrawFiducials(DeviceContext& dc) {
 }
 
 void CWndComplexWave::DrawCornerTexts(DeviceContext& dc) {
-  WaveDcGuard g(dc);
+  VcgDcStateGuard g(dc);
   dc.SetMapMode(MM_LOMETRIC);
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(m_crText);
@@ -430,9 +418,7 @@ void CWndComplexWave::mouseReleaseEvent(QMouseEvent* event) {
 void CWndComplexWave::paintEvent(QPaintEvent*) {
   DeviceContext dc(this);
   if (!dc.IsValid()) return;
-  const double hs = dc.GetDeviceCaps(HORZSIZE), hr = dc.GetDeviceCaps(HORZRES);
-  const double vs = dc.GetDeviceCaps(VERTSIZE), vr = dc.GetDeviceCaps(VERTRES);
-  m_rcDraw = RECT{0, 0, hr > 0 ? WaveTrunc(hs * width() / hr * 1000) : 0, vr > 0 ? WaveTrunc(vs * height() / vr * 1000) : 0};
+  m_rcDraw = VcgClientRectMicrometres(dc, width(), height());
   Draw(dc);
 }
 

@@ -4,6 +4,8 @@
 #include <VelmoraVcgEx/VcgLanguage.h>
 #include <VelmoraVcgEx/VecEcgSignal.h>
 
+#include "VcgDrawing.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 
@@ -22,28 +24,6 @@ int VcgLookTrunc(double v) { return static_cast<int>(v); }
 
 // Horizontal and vertical lead of each plane.
 constexpr int kVcgLookLeads[3][2] = {{0, 1}, {0, 2}, {2, 1}};
-
-// Saves the context's state and restores it at scope end.
-class VcgLookDcGuard {
-public:
-  explicit VcgLookDcGuard(DeviceContext& dc) : dc_(dc), level_(dc.SaveDC()) {}
-  ~VcgLookDcGuard() { dc_.RestoreDC(level_); }
-  VcgLookDcGuard(const VcgLookDcGuard&) = delete;
-  VcgLookDcGuard& operator=(const VcgLookDcGuard&) = delete;
-
-private:
-  DeviceContext& dc_;
-  int level_;
-};
-
-double VcgLookPxX(const DeviceContext& dc) {
-  const int size = dc.GetDeviceCaps(HORZSIZE);
-  return size > 0 ? static_cast<double>(dc.GetDeviceCaps(HORZRES)) / size : 1.0;
-}
-double VcgLookPxY(const DeviceContext& dc) {
-  const int size = dc.GetDeviceCaps(VERTSIZE);
-  return size > 0 ? static_cast<double>(dc.GetDeviceCaps(VERTRES)) / size : 1.0;
-}
 
 }  // namespace
 
@@ -222,9 +202,9 @@ bool CWndVcgLook::FitLoops() {
 }
 
 void CWndVcgLook::Draw(DeviceContext& dc) {
-  VcgLookDcGuard guard(dc);
+  VcgDcStateGuard guard(dc);
   dc.SetMapMode(MM_TEXT);
-  const double pxX = VcgLookPxX(dc), pxY = VcgLookPxY(dc);
+  const double pxX = VcgPixelsPerMm(dc, true), pxY = VcgPixelsPerMm(dc, false);
   const int l = VcgLookTrunc(m_rcDraw.left / 1000.0 * pxX);
   const int t = VcgLookTrunc(m_rcDraw.top / 1000.0 * pxY);
   const int r = VcgLookTrunc(m_rcDraw.right / 1000.0 * pxX + 0.5);
@@ -236,7 +216,7 @@ void CWndVcgLook::Draw(DeviceContext& dc) {
   if (m_bAutoFit && FitLoops()) m_bAutoFit = false;
 
   {
-    VcgLookDcGuard g(dc);
+    VcgDcStateGuard g(dc);
     dc.SetMapMode(MM_LOMETRIC);
     const int wi = (m_rcDraw.right - m_rcDraw.left) / 1000, hi = (m_rcDraw.bottom - m_rcDraw.top) / 1000;
     dc.FillSolidRect(RECT{0, 0, (wi + 1) * 10, -(hi + 1) * 10}, m_crBack);
@@ -251,7 +231,7 @@ void CWndVcgLook::Draw(DeviceContext& dc) {
     DrawMarker(dc);
     DrawCornerTexts(dc);
   }
-  VcgLookDcGuard g(dc);
+  VcgDcStateGuard g(dc);
   dc.SetMapMode(MM_TEXT);
   dc.SelectClipRect(nullptr);
   dc.SelectPen(LogPen{PS_SOLID, 1, m_crFrame});
@@ -269,7 +249,7 @@ int CWndVcgLook::LargestCornerDistance() const {
 }
 
 void CWndVcgLook::DrawAxes(DeviceContext& dc) {
-  VcgLookDcGuard g(dc);
+  VcgDcStateGuard g(dc);
   dc.SetMapMode(MM_LOMETRIC);
   dc.SelectPen(LogPen{PS_SOLID, 1, m_crAxes});
   const int d = LargestCornerDistance();
@@ -308,7 +288,7 @@ bool DrawDottedCircle(DeviceContext& dc, COLORREF colour, POINT centre, double r
 }
 
 void CWndVcgLook::DrawCircles(DeviceContext& dc, double pxX, double pxY) {
-  VcgLookDcGuard g(dc);
+  VcgDcStateGuard g(dc);
   dc.SetMapMode(MM_TEXT);
   const LogPen major{PS_SOLID, 0, m_crMajorCircle}, minor{PS_DOT, 0, m_crMinorCircle};
   dc.SelectPen(minor);
@@ -335,7 +315,7 @@ void CWndVcgLook::DrawCircles(DeviceContext& dc, double pxX, double pxY) {
 
 void CWndVcgLook::DrawPictogram(DeviceContext& dc) {
   if (!m_bPictogram) return;
-  VcgLookDcGuard g(dc);
+  VcgDcStateGuard g(dc);
   dc.SetMapMode(MM_LOMETRIC);
   dc.SelectPen(LogPen{PS_SOLID, 1, m_crPictogram});
   auto poly = [&](std::initializer_list<POINT> pts) { dc.Polyline(pts.begin(), static_cast<int>(pts.size())); };
@@ -415,7 +395,7 @@ void CWndVcgLook::DrawLoop(DeviceContext& dc, int loopBit) {
   } else {
     bH = BaselineMean(hLead, end + 1, end + 1 + count), bV = BaselineMean(vLead, end + 1, end + 1 + count);
   }
-  VcgLookDcGuard g(dc);
+  VcgDcStateGuard g(dc);
   dc.SetMapMode(MM_LOMETRIC);
   const LogPen linePen{PS_SOLID, 1, m_crLoopLine}, markPen{PS_SOLID, 1, colour};
   dc.SelectPen(linePen);
@@ -440,7 +420,7 @@ void CWndVcgLook::DrawMarker(DeviceContext& dc) {
   const int32_t* f = m_pData->m_nFiducials;
   if (m_nCurrent < f[kVcgPOnset] || m_nCurrent >= f[kVcgTOffset] || m_nCurrent < 0 || m_nCurrent >= m_pData->m_nSamples)
     return;
-  VcgLookDcGuard g(dc);
+  VcgDcStateGuard g(dc);
   dc.SetMapMode(MM_LOMETRIC);
   dc.SelectPen(LogPen{PS_SOLID, 1, m_crMarker});
   dc.SelectBrush(LogBrush{BS_SOLID, m_crMarker, 0});
@@ -450,7 +430,7 @@ void CWndVcgLook::DrawMarker(DeviceContext& dc) {
 }
 
 void CWndVcgLook::DrawCornerTexts(DeviceContext& dc) {
-  VcgLookDcGuard g(dc);
+  VcgDcStateGuard g(dc);
   dc.SetMapMode(MM_LOMETRIC);
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(m_crText);
@@ -478,10 +458,7 @@ void CWndVcgLook::DrawCornerTexts(DeviceContext& dc) {
 void CWndVcgLook::paintEvent(QPaintEvent*) {
   DeviceContext dc(this);
   if (!dc.IsValid()) return;
-  const double hs = dc.GetDeviceCaps(HORZSIZE), hr = dc.GetDeviceCaps(HORZRES);
-  const double vs = dc.GetDeviceCaps(VERTSIZE), vr = dc.GetDeviceCaps(VERTRES);
-  m_rcDraw = RECT{0, 0, hr > 0 ? VcgLookTrunc(hs * width() / hr * 1000) : 0,
-                  vr > 0 ? VcgLookTrunc(vs * height() / vr * 1000) : 0};
+  m_rcDraw = VcgClientRectMicrometres(dc, width(), height());
   Draw(dc);
 }
 
