@@ -53,16 +53,7 @@ struct LoopBeat {
 
 // A 60 x 60 mm image at 10 pixels per mm with the window drawn over all of it.
 QImage Drawn(CWndVcgLook& w, int widthPx = 600, int heightPx = 600, int dotsPerMetre = 10000) {
-  QImage img(widthPx, heightPx, QImage::Format_RGB32);
-  img.setDotsPerMeterX(dotsPerMetre);
-  img.setDotsPerMeterY(dotsPerMetre);
-  img.fill(Qt::gray);
-  {
-    DeviceContext dc(&img);
-    w.SetDrawRect(RECT{0, 0, widthPx * 1000000 / dotsPerMetre, heightPx * 1000000 / dotsPerMetre});
-    w.Draw(dc);
-  }
-  return img;
+  return VcgDrawnImage(w, widthPx, heightPx, dotsPerMetre);
 }
 
 struct Pixels {

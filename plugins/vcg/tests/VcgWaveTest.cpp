@@ -33,14 +33,7 @@ struct FlatBeat {
 };
 
 QImage WaveDrawn(CWndComplexWave& w, int widthPx = 800, int heightPx = 600) {
-  QImage img(widthPx, heightPx, QImage::Format_RGB32);
-  img.setDotsPerMeterX(10000);
-  img.setDotsPerMeterY(10000);
-  img.fill(Qt::gray);
-  DeviceContext dc(&img);
-  w.SetDrawRect(RECT{0, 0, widthPx * 100, heightPx * 100});
-  w.Draw(dc);
-  return img;
+  return VcgDrawnImage(w, widthPx, heightPx);
 }
 
 bool Is(const QImage& img, int x, int y, QRgb c) { return (img.pixel(x, y) & 0xFFFFFF) == (c & 0xFFFFFF); }
