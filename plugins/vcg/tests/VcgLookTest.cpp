@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QProcess>
 
 #include <cmath>
 #include <cstring>
@@ -69,6 +72,27 @@ Pixels Of(const QImage& img, QRgb colour) {
         p.box |= QRect(x, y, 1, 1);
       }
   return p;
+}
+
+// Pixels of the minor-circle colour that are the middle of a 3 x 3 block of it, and those
+// standing alone.
+struct DotShapes {
+  int blocks = 0, lone = 0;
+};
+DotShapes MinorCircleDots(const QImage& img) {
+  const QRgb dot = qRgb(255, 170, 104);
+  auto is = [&](int x, int y) { return (img.pixel(x, y) & 0xFFFFFF) == (dot & 0xFFFFFF); };
+  DotShapes d;
+  for (int y = 1; y + 1 < img.height(); ++y)
+    for (int x = 1; x + 1 < img.width(); ++x) {
+      if (!is(x, y)) continue;
+      int around = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) around += is(x + dx, y + dy);
+      d.blocks += around == 9;
+      d.lone += around == 1;
+    }
+  return d;
 }
 
 const QRgb kRed = qRgb(255, 0, 0), kBlue = qRgb(0, 0, 255), kGreen = qRgb(0, 255, 0);
@@ -241,19 +265,9 @@ TEST(VcgLook, DottedCircleDotsAreBlocksOnFineDevices) {
   w.m_crMajorCircle = w.m_crAxes = w.m_crPictogram = w.m_crBack;
   w.m_nLoopMask = 0;
   const QImage img = Drawn(w, 1417, 1417, 23622);
-  const QRgb dot = qRgb(255, 170, 104);
-  int blocks = 0, lone = 0;
-  for (int y = 1; y + 1 < img.height(); ++y)
-    for (int x = 1; x + 1 < img.width(); ++x) {
-      if ((img.pixel(x, y) & 0xFFFFFF) != (dot & 0xFFFFFF)) continue;
-      int around = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) around += (img.pixel(x + dx, y + dy) & 0xFFFFFF) == (dot & 0xFFFFFF);
-      blocks += around == 9;
-      lone += around == 1;
-    }
-  EXPECT_GT(blocks, 50);
-  EXPECT_EQ(lone, 0);
+  const DotShapes dots = MinorCircleDots(img);
+  EXPECT_GT(dots.blocks, 50);
+  EXPECT_EQ(dots.lone, 0);
 }
 
 // PTB s0010_re loaded as the workstation's packed record: the three planes as the dialog shows
@@ -283,4 +297,34 @@ TEST(VcgLook, RealRecordThreePlanes) {
     EXPECT_GT(Of(img, kGreen).count, 10) << plane;
     EXPECT_TRUE(QRect(0, 0, 800, 800).contains(red.box)) << plane;
   }
+}
+
+// The dotted circles printed to a 600-dpi PDF and read back by pdftoppm at 600 dpi: each dot is
+// a 3 x 3 block of the page's pixels.
+TEST(VcgLook, DottedCircleDotsOnA600DpiPdfPage) {
+  LoopBeat beat;
+  CWndVcgLook w;
+  w.SetData(&beat.signal);
+  w.m_bDottedCircles = true;
+  w.m_crMajorCircle = w.m_crAxes = w.m_crPictogram = w.m_crBack;
+  w.m_nLoopMask = 0;
+  QDir().mkpath(QUENTA_ARTEFACTS_DIR);
+  const QString pdf = QString(QUENTA_ARTEFACTS_DIR) + "/loop-dotted-600dpi.pdf";
+  {
+    QPdfWriter writer(pdf);
+    writer.setResolution(600);
+    writer.setPageSize(QPageSize(QSizeF(80, 80), QPageSize::Millimeter));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    DeviceContext dc(&writer);
+    ASSERT_TRUE(dc.IsValid());
+    w.SetDrawRect(RECT{0, 0, 60000, 60000});
+    w.Draw(dc);
+  }
+  const QString stem = QString(QUENTA_ARTEFACTS_DIR) + "/loop-dotted-600dpi";
+  ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "600", "-aa", "no", "-aaVector", "no", "-png", "-singlefile", pdf, stem}), 0);
+  const QImage img(stem + ".png");
+  ASSERT_FALSE(img.isNull());
+  const DotShapes dots = MinorCircleDots(img);
+  EXPECT_GT(dots.blocks, 50);
+  EXPECT_EQ(dots.lone, 0);
 }
