@@ -6,7 +6,12 @@
 
 #include "VcgDrawing.h"
 
+#include <platform/ui/Menu.h>
+
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
 #include <QPaintEvent>
 
 #include <algorithm>
@@ -415,7 +420,69 @@ void CWndComplexWave::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
+namespace {
+
+// The buttons' own bitmaps: a paper-feed arrow (4015) and a 1 mV step (4014), 16 x 16.
+QPixmap WaveButtonBitmap(bool speed) {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::white);
+  QPainter p(&pm);
+  p.setPen(QPen(QColor(89, 109, 159), 2));
+  if (speed) {
+    p.drawLine(2, 8, 13, 8);
+    p.drawLine(9, 4, 13, 8);
+    p.drawLine(9, 12, 13, 8);
+  } else {
+    p.drawPolyline(QPolygon({QPoint(1, 13), QPoint(5, 13), QPoint(5, 3), QPoint(10, 3), QPoint(10, 13), QPoint(14, 13)}));
+  }
+  return pm;
+}
+
+}  // namespace
+
+void CWndComplexWave::CreateButtons() {
+  if (!m_bButtons || speedButton_) return;
+  struct Spec {
+    QPushButton** button;
+    const char* name;
+    int menu, tip;
+    bool speed;
+  } const specs[] = {{&speedButton_, "speedButton", 4016, 11051, true}, {&gainButton_, "gainButton", 4017, 11053, false}};
+  for (const Spec& sp : specs) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(QString::fromLatin1(sp.name));
+    b->setIcon(WaveButtonBitmap(sp.speed));
+    b->setFlat(true);
+    b->setToolTip(LoadResString(sp.tip));
+    const int menu = sp.menu;
+    QObject::connect(b, &QPushButton::clicked, this, [this, menu, b] { ShowMenu(menu, b); });
+    *sp.button = b;
+    b->show();
+  }
+  const int bottom = height();
+  speedButton_->setGeometry(1, bottom - 20, 20, 20);
+  gainButton_->setGeometry(21, bottom - 20, 20, 20);
+}
+
+void CWndComplexWave::ShowMenu(int menuId, QPushButton* button) {
+  const auto& commands = menuId == 4016 ? m_speeds : m_gains;
+  std::vector<MenuItem> items;
+  for (const auto& [id, value] : commands) {
+    (void)value;
+    items.push_back(MenuItem{static_cast<int>(id), LoadTemplateText(menuId, static_cast<int>(id))});
+  }
+  KitMenu menu;
+  menu.SetItems(std::move(items));
+  const int chosen = menu.TrackPopupMenu(button->mapToGlobal(QPoint(0, button->height())), nullptr, TPM_RETURNCMD_FLAG);
+  if (chosen == 0) return;
+  if (menuId == 4016)
+    OnSpeedCommand(static_cast<uint32_t>(chosen));
+  else
+    OnGainCommand(static_cast<uint32_t>(chosen));
+}
+
 void CWndComplexWave::paintEvent(QPaintEvent*) {
+  CreateButtons();
   DeviceContext dc(this);
   if (!dc.IsValid()) return;
   m_rcDraw = VcgClientRectMicrometres(dc, width(), height());
@@ -424,5 +491,9 @@ void CWndComplexWave::paintEvent(QPaintEvent*) {
 
 void CWndComplexWave::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  if (speedButton_) {
+    speedButton_->move(1, height() - 20);
+    gainButton_->move(21, height() - 20);
+  }
   SetAutoFit(true);
 }

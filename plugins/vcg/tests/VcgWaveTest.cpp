@@ -4,6 +4,7 @@
 #include <VelmoraVcgEx/VcgLanguage.h>
 #include <VelmoraVcgEx/VecEcgSignal.h>
 #include <VelmoraVcgEx/WndComplexWave.h>
+#include <platform/ui/Menu.h>
 
 #include "VcgPtbRecord.h"
 #include "VcgTestSignal.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPushButton>
 #include <QTest>
 
 #include <cmath>
@@ -185,16 +187,28 @@ TEST_F(VcgWaveDrag, T2PastTheEndStopsAtTheFramesAndReleaseOutsideEndsTheDrag) {
   EXPECT_EQ(beat.signal.m_nFiducials[kVcgTOffset], 1000);
 }
 
-TEST(VcgWave, TwentyMmPerMvGivesATwentyMmPulseAndTellsTheParent) {
-  FlatBeat beat;
-  CWndComplexWave w(nullptr, 2500);
-  Messages messages;
-  w.SetMessageHandler(messages.Handler());
-  w.SetData(&beat.signal);
-  w.OnGainCommand(kVcgCmdGain20);
+// The user picks "20 mm/mV" from the gain button's menu, then "12.5 mm/s" from the speed one.
+TEST_F(VcgWaveDrag, TwentyMmPerMvFromTheMenuGivesATwentyMmPulseAndTellsTheParent) {
+  w.repaint();
+  auto* gain = w.findChild<QPushButton*>("gainButton");
+  auto* speed = w.findChild<QPushButton*>("speedButton");
+  ASSERT_TRUE(gain && speed);
+  EXPECT_EQ(gain->geometry(), QRect(21, w.height() - 20, 20, 20));
+  QString pick;
+  std::vector<QString> shown;
+  SetMenuHook([&](const KitMenu& menu, const QPoint&) {
+    for (const MenuItem& item : menu.Items()) {
+      shown.push_back(item.text);
+      if (item.text == pick) return item.id;
+    }
+    return 0;
+  });
+  pick = "20 mm/mV";
+  QTest::mouseClick(gain, Qt::LeftButton);
+  EXPECT_EQ(shown, (std::vector<QString>{"5 mm/mV", "10 mm/mV", "20 mm/mV"}));
   ASSERT_EQ(messages.got.size(), 1u);
   EXPECT_EQ(messages.got[0].message, WM_VCG_GAIN_CHANGED);
-  EXPECT_EQ(messages.got[0].lParam, 2500);
+  EXPECT_EQ(messages.got[0].wParam, reinterpret_cast<uintptr_t>(&w));
   EXPECT_EQ(w.m_dGain, 20.0);
   // The pulse's rising edge is the black run in the column 10 mm from the left.
   const QImage img = WaveDrawn(w, 800, 900);
@@ -204,7 +218,9 @@ TEST(VcgWave, TwentyMmPerMvGivesATwentyMmPulseAndTellsTheParent) {
     best = std::max(best, run);
   }
   EXPECT_NEAR(best, 200, 2);
-  w.OnSpeedCommand(kVcgCmdSpeed125);
+  pick = "12.5 mm/s";
+  QTest::mouseClick(speed, Qt::LeftButton);
+  SetMenuHook({});
   EXPECT_EQ(w.m_dPaperSpeed, 12.5);
   ASSERT_EQ(messages.got.size(), 2u);
   EXPECT_EQ(messages.got[1].message, WM_VCG_SPEED_CHANGED);

@@ -16,6 +16,7 @@
 #include <map>
 
 class CVecEcgSignal;
+class QPushButton;
 
 // Menu commands of the paper-speed and the gain menu.
 inline constexpr uint32_t kVcgCmdSpeed125 = 32771;
@@ -73,6 +74,8 @@ public:
   std::map<uint32_t, double> m_gains{{32774, 5.0}, {32775, 10.0}, {32776, 20.0}};
   RECT m_rcDraw{0, 0, 0, 0};
   int32_t m_nDragFiducial = -1;
+  // Create the paper-speed and gain buttons on screen.
+  bool m_bButtons = true;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -97,8 +100,14 @@ private:
   int PixelToSample(double x, double pxX) const;
   int FiducialAt(int sample, int tolerance) const;
 
+  // Shows pop-up menu 4016 or 4017 under its button and carries out the chosen command.
+  void ShowMenu(int menuId, QPushButton* button);
+  void CreateButtons();
+
   int controlId_ = 0;
   VcgMessageHandler handler_;
+  QPushButton* speedButton_ = nullptr;
+  QPushButton* gainButton_ = nullptr;
 };
 
 // The QRS R amplitude of lead X and S depth of the stored third lead, in mV of the record's
