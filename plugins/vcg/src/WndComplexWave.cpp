@@ -9,6 +9,7 @@
 #include <platform/ui/Menu.h>
 
 #include <QMouseEvent>
+#include <QCursor>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -27,6 +28,8 @@ int WaveTrunc(double v) { return static_cast<int>(v); }
 constexpr int kWaveLeads[3][2] = {{0, 1}, {0, 2}, {2, 1}};
 const char* const kWaveChannelLabels[6] = {"X", "Y", "mZ", "F", "H", "RS"};
 const char* const kWaveFiducialLabels[6] = {"P1", "P2", "Q1", "Q2", "T1", "T2"};
+
+QCursor WaveDragCursor();
 
 // Mean of the 10 ms up to and including sample i of one lead (at least one sample, so a rate
 // below 100 Hz still averages); 0 when i is 0 or outside the samples.
@@ -384,7 +387,7 @@ void CWndComplexWave::mousePressEvent(QMouseEvent* event) {
   if (HasSamples()) {
     const double px = WidgetPxPerMm();
     m_nDragFiducial = FiducialAt(PixelToSample(event->position().x(), px), HitTolerance(px));
-    if (m_nDragFiducial >= 0) setCursor(Qt::SizeHorCursor);
+    if (m_nDragFiducial >= 0) setCursor(WaveDragCursor());
   }
   update();
 }
@@ -396,7 +399,7 @@ void CWndComplexWave::mouseMoveEvent(QMouseEvent* event) {
   int s = PixelToSample(event->position().x(), px);
   if (!(event->buttons() & Qt::LeftButton)) {
     if (s >= 0 && FiducialAt(s, HitTolerance(px)) >= 0)
-      setCursor(Qt::SizeHorCursor);
+      setCursor(WaveDragCursor());
     else
       unsetCursor();
     return;
@@ -436,6 +439,20 @@ QPixmap WaveButtonBitmap(bool speed) {
     p.drawPolyline(QPolygon({QPoint(1, 13), QPoint(5, 13), QPoint(5, 3), QPoint(10, 3), QPoint(10, 13), QPoint(14, 13)}));
   }
   return pm;
+}
+
+// Cursor 4004, over a fiducial and while dragging it: a black left-right arrow on white, 32 x 32,
+// its hot spot in the middle.
+QCursor WaveDragCursor() {
+  QPixmap pm(32, 32);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  const QPolygon arrow({QPoint(2, 16), QPoint(9, 9), QPoint(9, 13), QPoint(23, 13), QPoint(23, 9), QPoint(30, 16),
+                        QPoint(23, 23), QPoint(23, 19), QPoint(9, 19), QPoint(9, 23)});
+  p.setPen(QPen(Qt::white, 1));
+  p.setBrush(Qt::black);
+  p.drawPolygon(arrow);
+  return QCursor(pm, 16, 16);
 }
 
 }  // namespace

@@ -161,6 +161,7 @@ protected:
 TEST_F(VcgWaveDrag, Q1StaysRightOfP2AndEachMoveSendsOneMessage) {
   QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, At(300));
   ASSERT_EQ(w.m_nDragFiducial, 2);
+  EXPECT_EQ(w.cursor().shape(), Qt::BitmapCursor);  // the plug-in's drag cursor
   QTest::mouseMove(&w, At(250));
   QTest::mouseMove(&w, At(50));
   ASSERT_EQ(messages.got.size(), 2u);
