@@ -256,20 +256,6 @@ TEST(VcgLook, DoubleClickSendsTheMessageEvenWithoutData) {
   EXPECT_EQ(got[0][2], 2001);
 }
 
-// At 600 dots per inch the dotted circles are made of 3 x 3 blocks.
-TEST(VcgLook, DottedCircleDotsAreBlocksOnFineDevices) {
-  LoopBeat beat;
-  CWndVcgLook w;
-  w.SetData(&beat.signal);
-  w.m_bDottedCircles = true;
-  w.m_crMajorCircle = w.m_crAxes = w.m_crPictogram = w.m_crBack;
-  w.m_nLoopMask = 0;
-  const QImage img = Drawn(w, 1417, 1417, 23622);
-  const DotShapes dots = MinorCircleDots(img);
-  EXPECT_GT(dots.blocks, 50);
-  EXPECT_EQ(dots.lone, 0);
-}
-
 // PTB s0010_re loaded as the workstation's packed record: the three planes as the dialog shows
 // them (its label font and corner texts), kept as pictures.
 TEST(VcgLook, RealRecordThreePlanes) {
@@ -299,15 +285,18 @@ TEST(VcgLook, RealRecordThreePlanes) {
   }
 }
 
-// The dotted circles printed to a 600-dpi PDF and read back by pdftoppm at 600 dpi: each dot is
-// a 3 x 3 block of the page's pixels.
-TEST(VcgLook, DottedCircleDotsOnA600DpiPdfPage) {
+// At 600 dots per inch the dotted circles are made of 3 x 3 blocks: on an image, and printed to
+// a 600-dpi PDF read back by pdftoppm at 600 dpi.
+TEST(VcgLook, DottedCircleDotsAreBlocksAt600Dpi) {
   LoopBeat beat;
   CWndVcgLook w;
   w.SetData(&beat.signal);
   w.m_bDottedCircles = true;
   w.m_crMajorCircle = w.m_crAxes = w.m_crPictogram = w.m_crBack;
   w.m_nLoopMask = 0;
+  const DotShapes onImage = MinorCircleDots(Drawn(w, 1417, 1417, 23622));
+  EXPECT_GT(onImage.blocks, 50);
+  EXPECT_EQ(onImage.lone, 0);
   QDir().mkpath(QUENTA_ARTEFACTS_DIR);
   const QString pdf = QString(QUENTA_ARTEFACTS_DIR) + "/loop-dotted-600dpi.pdf";
   {
