@@ -247,6 +247,14 @@ TEST(VcgWave, RxTextAtTheRecordsUnitsPerMv) {
     w.SetData(&s);
     EXPECT_EQ(w.GetRxText(), "Rx/Rx+Sz: 1.20/1.50mV") << c.unitsPerMv;
   }
+  // Below 100 Hz the baseline is the sample at the QRS onset itself.
+  std::vector<int16_t> x(1000, 0), zero(1000, 0);
+  x[300] = 100;
+  x[350] = 1300;
+  CVecEcgSignal slow;
+  ASSERT_TRUE(LoadVcgChannels(slow, x, zero, zero, kWaveFiducials));
+  slow.m_nSampleRate = 50;
+  EXPECT_NEAR(GetRx(&slow), 1.2f, 1e-6f);
   CWndComplexWave empty;
   EXPECT_EQ(empty.GetRxText(), "Rx/Rx+Sz: 0.00/0.00mV");
 }
