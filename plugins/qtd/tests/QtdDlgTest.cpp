@@ -34,6 +34,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -188,10 +189,18 @@ void ChooseFromMenu(QDialog* d, int button, const QString& item) {
 }
 
 // A two-click move of the cursor at (x, y) of the plot by dx pixels.
+// A pointer move delivered to the plot at once. Under a window manager QTest::mouseMove warps the
+// real pointer, and the move event can then arrive after the next click.
+void SendMove(QWidget* widget, QPoint at) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(widget, &move);
+}
+
 void MoveCursor(QLabel* plot, QPoint at, int dx) {
   QTest::mouseClick(plot, Qt::LeftButton, {}, at);
-  QTest::mouseMove(plot, at + QPoint(dx / 2, 0));
-  QTest::mouseMove(plot, at + QPoint(dx, 0));
+  SendMove(plot, at + QPoint(dx / 2, 0));
+  SendMove(plot, at + QPoint(dx, 0));
   QTest::mouseClick(plot, Qt::LeftButton, {}, at + QPoint(dx, 0));
 }
 
@@ -234,6 +243,10 @@ TEST_F(QtdDialog, OpensOverTheWorkAreaWithEveryControlShown) {
     const QRect closeRect(close->mapToGlobal(QPoint(0, 0)), close->size());
     EXPECT_LE(area.right() - closeRect.right(), 10);
     EXPECT_LE(closeRect.top() - area.top(), 10);
+    // The crossing zones are found while the plot is drawn at its size: let the window manager's
+    // last configure events arrive before they are used.
+    QTest::qWait(100);
+    QApplication::processEvents();
     // V1's T end picked up, moved 50 pixels right with no button held, kept where it is dropped.
     qtddlg::QtdView& view = TheQtdView();
     auto* plot = Control<QLabel>(d, 1007);
@@ -318,9 +331,9 @@ TEST_F(QtdDialog, RealRecordTEndDragPickingCaliperMenusAndTheReportAgree) {
     QTest::mouseClick(plot, Qt::LeftButton, {}, at);
     EXPECT_EQ(d->property("grabbed").toInt(), 9);
     EXPECT_EQ(view.end[7], e.ends[0]);  // the grabbing click commits nothing
-    QTest::mouseMove(plot, at + QPoint(1, 0));
+    SendMove(plot, at + QPoint(1, 0));
     const int dx = static_cast<int>(20 * pps + 0.5);  // 20 ms in pixels
-    QTest::mouseMove(plot, at + QPoint(dx, 0));
+    SendMove(plot, at + QPoint(dx, 0));
     EXPECT_EQ(view.end[7], e.ends[0]);  // following the mouse, not yet committed
     QTest::mouseClick(plot, Qt::LeftButton, {}, at + QPoint(dx, 0));
     EXPECT_EQ(d->property("grabbed").toInt(), 0);
@@ -387,8 +400,8 @@ TEST_F(QtdDialog, RealRecordTEndDragPickingCaliperMenusAndTheReportAgree) {
     QTest::mouseClick(plot, Qt::LeftButton, {}, from);
     EXPECT_EQ(d->property("caliperState").toInt(), 1);
     EXPECT_EQ(d->property("grabbed").toInt(), 0);
-    QTest::mouseMove(plot, from + QPoint(50, 0));
-    QTest::mouseMove(plot, from + QPoint(100, 0));
+    SendMove(plot, from + QPoint(50, 0));
+    SendMove(plot, from + QPoint(100, 0));
     EXPECT_TRUE(d->property("caliperText").toString().startsWith(QStringLiteral("Time difference")))
         << d->property("caliperText").toString().toStdString();
     d->grab().save(Artefact(QStringLiteral("qtd-dialog-caliper.png")));
@@ -398,7 +411,7 @@ TEST_F(QtdDialog, RealRecordTEndDragPickingCaliperMenusAndTheReportAgree) {
     EXPECT_TRUE(o.boxes[0].text.contains(QStringLiteral("Time difference:  1000.00 ms"))) << o.boxes[0].text.toStdString();
     EXPECT_TRUE(o.boxes[0].text.contains(QStringLiteral("Heart rate:  60 bpm"))) << o.boxes[0].text.toStdString();
     QTest::mouseClick(plot, Qt::LeftButton, {}, QPoint(500, 200));
-    QTest::mouseMove(plot, QPoint(500, 240));
+    SendMove(plot, QPoint(500, 240));
     QTest::mouseClick(plot, Qt::LeftButton, {}, QPoint(500, 240));
     ASSERT_EQ(o.boxes.size(), 2u);
     EXPECT_TRUE(o.boxes[1].text.contains(QStringLiteral("Time difference:  0.00 ms"))) << o.boxes[1].text.toStdString();
