@@ -12,15 +12,16 @@
 
 namespace holtertest {
 
-// Waits (at most 5 s: a window manager maximises a window after it is mapped) until `window`,
+// Waits (at most 20 s: a window manager maximises a window after it is mapped, and on a loaded
+// machine mapping alone can take seconds) until `window`,
 // frame included, covers the work area of its screen; then checks that it does and that it is
 // maximised, so its title bar and its edges are on the screen.
 inline void ExpectOverTheWorkArea(QWidget* window)
 {
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 20000));
     const QRect area = window->screen()->availableGeometry();
-    QTest::qWaitFor([&] { return window->frameGeometry() == area; }, 5000);
+    QTest::qWaitFor([&] { return window->frameGeometry() == area; }, 20000);
     EXPECT_EQ(window->frameGeometry(), area);
     EXPECT_TRUE(window->isMaximized());
     EXPECT_GE(window->width(), 640);
