@@ -1,0 +1,22 @@
+// Small drawing steps shared by the printed ABP pages.
+#pragma once
+
+#include <VelmoraAbpMajor/AbpDrawBase.h>
+
+namespace abpprint {
+
+// Text in a box with DrawText flags; texts are printed as they stand ('&' is no mnemonic).
+inline void Text(CDC* dc, const QString& text, RECT box, uint32_t flags)
+{
+    dc->DrawText(text, box, flags | platform::ui::DT_NOPREFIX);
+}
+
+// The single-line size of a text in the current font.
+inline SIZE Measure(CDC* dc, const QString& text)
+{
+    RECT r{0, 0, 0, 0};
+    dc->DrawText(text, r, platform::ui::DT_CALCRECT | platform::ui::DT_SINGLELINE | platform::ui::DT_NOPREFIX);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+}  // namespace abpprint
