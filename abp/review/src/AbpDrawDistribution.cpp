@@ -151,7 +151,8 @@ void CAbpDrawHisto::DrawHistogramAxes(CRect plot, CDC* dc, int xFrom, int xTo, f
     for (int k = 1;; ++k) {
         const int u = k * yStep;
         const int y = plot.bottom - static_cast<int>(static_cast<float>(k * yStep) * pxPerPercent);
-        if (y < plot.top + 2 || u > yMax || yStep <= 0)
+        // The top line of the axis (u = yMax) lies on plot.top itself and is labelled too.
+        if (y < plot.top || u > yMax || yStep <= 0)
             break;
         DistributionLine(dc, plot.left, y - 1, plot.left - 2 * mm, y - 1);
         const QString label = QString::number(u);
@@ -382,7 +383,8 @@ void CAbpDrawPoint::DrawScatterPoints(const std::vector<SPointData>& points, CRe
         if (c.left <= plot.right && c.top <= plot.bottom && c.right >= plot.left && c.bottom >= plot.top)
             dc->Ellipse(c.left, c.top, c.right, c.bottom);
     }
-    if (!drawLine)
+    // A case without a regression (slope "no value") has no line to draw.
+    if (!drawLine || slope == kAbpNoValueF)
         return;
     const int y1 = static_cast<int>(std::ceil(slope * 50 + intercept));
     const int y2 = static_cast<int>(std::ceil(slope * 250 + intercept));

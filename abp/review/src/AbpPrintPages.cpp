@@ -54,8 +54,12 @@ void CAbpPrintMgr::PrintSummaryReport(CDC* dc, CPrintInfo* info)
 {
     if (dc == nullptr || info == nullptr)
         return;
+    PrintSummaryBody(dc, BeginFramedPage(dc, info, Text(kReportTitle)));
+}
+
+void CAbpPrintMgr::PrintSummaryBody(CDC* dc, CRect c)
+{
     const int mm = Millimetre(dc);
-    CRect c = BeginFramedPage(dc, info, Text(kReportTitle));
     c.top += 5 * mm;
     c.bottom -= 5 * mm;
     const int h = c.bottom - c.top;

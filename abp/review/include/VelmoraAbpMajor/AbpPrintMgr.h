@@ -40,6 +40,9 @@ public:
     static constexpr int kWavesPerPage = 3;
 
 private:
+    // The geometry tests reach the frame's parts and the summary's body through this.
+    friend struct AbpPrintMgrProbe;
+
     CAbpPrintMgr();
     ~CAbpPrintMgr() override;
 
@@ -52,6 +55,8 @@ private:
     // each drawn with the DrawText `format`. Returns 0.
     long PrintListInfo(CDC* dc, CRect& rect, int rows, int columns, CFont& font, CStringArray& texts, int grid,
                        int format);
+    // The summary page's content inside the area the frame leaves.
+    void PrintSummaryBody(CDC* dc, CRect content);
     // Title, frame and content area of a framed page.
     CRect BeginFramedPage(CDC* dc, CPrintInfo* info, const QString& title);
 };
