@@ -69,7 +69,7 @@ protected:
         CAbpDataMgr::GetInstance()->ReleaseData();
         CAbpDataMgr::GetInstance()->SetAbpBpInfo(readings);
     }
-    static SDiagnosisInfo Case()
+    static SDiagnosisInfo CaseRecord()
     {
         SDiagnosisInfo info;
         CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(info);
