@@ -82,6 +82,10 @@ void CAbpDrawWave::DrawWave(CDC* dc, CRect rect, const std::vector<int16_t>& wav
     // A wave with no sample in its band, or of one value, has no height to scale: it is drawn as
     // a flat line through the centre.
     const double scale = (mean == -1 || max <= mid) ? 0.0 : half * 0.5 / (max - mid);
+    // Samples outside the band may lie far outside the chart; the wave stays inside its frame so
+    // that it never runs over the neighbouring charts or the page's texts.
+    const int saved = dc->SaveDC();
+    dc->IntersectClipRect(rect);
     for (std::size_t k = 0; k < wave.size(); ++k) {
         const int x = static_cast<int>(x0 + static_cast<float>(k) * pxPerSample);
         const int y = static_cast<int>(centre - (wave[k] - mid) * scale);
@@ -90,6 +94,7 @@ void CAbpDrawWave::DrawWave(CDC* dc, CRect rect, const std::vector<int16_t>& wav
         else
             dc->LineTo(x, y);
     }
+    dc->RestoreDC(saved);
 
     // Marker positions count samples in file order, against the drawn order.
     CPen* markerPens[3] = {sysMarker, mapMarker, diaMarker};

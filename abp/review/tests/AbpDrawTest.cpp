@@ -509,6 +509,33 @@ TEST_F(AbpDrawTest, WaveMarkersAreMirroredAndFlatWavesStayFlat)
     EXPECT_EQ(device.OfKind(RecordedOp::Line).size(), 1u + 7u + 1u);  // axis, ticks, separator
 }
 
+// Samples far outside the band do not run over the chart's frame onto the rest of the page.
+TEST_F(AbpDrawTest, WaveStaysInsideItsFrame)
+{
+    std::vector<int16_t> samples(960);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>(i < 600 ? 200 + (i % 32) * 3 : 4000);
+    QImage image(800, 900, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    {
+        ui::DeviceContext dc(&image);
+        dc.SetBkMode(ui::TRANSPARENT);
+        CAbpDrawWave wave;
+        CPen frame, pen{ui::PS_SOLID, 1, RGB(255, 0, 0)};
+        CFont font;
+        wave.DrawWave(&dc, RECT{0, 300, 800, 600}, samples, {0, 1, 2}, {}, &frame, &pen, &frame, &frame, &frame, &font);
+    }
+    int outside = 0, inside = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (QColor(image.pixel(x, y)) == QColor(255, 0, 0))
+                ++(y >= 300 && y < 600 ? inside : outside);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(inside, 500);
+}
+
 TEST_F(AbpDrawTest, WaveRangeKeepsToTheBandOfTheFirstSample)
 {
     CAbpDrawWave wave;
