@@ -7,6 +7,8 @@
 
 #include <AbpDayCase.h>
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -307,16 +309,16 @@ TEST_F(AbpPrintTest, DifferentialPagesListThePressureUsableReadings)
         CPrintInfo info = Info(device, 2 + page, 4);
         Printer()->PrintDiffrentialReport(&dc, &info, page);
         const int columnWidth = (4961 - 480) / 8;
-        QStringList numbers = ColumnTexts(device, 240, 240 + columnWidth, ShippedAbpText(51905));
-        ASSERT_FALSE(numbers.isEmpty());
-        numbers.removeAll(QString());
-        const QStringList header{ShippedAbpText(51905)};
-        QStringList expected = header;
+        // The row numbers of the first column (which also holds the summary lines under the table).
+        const QStringList column = ColumnTexts(device, 240, 240 + columnWidth, ShippedAbpText(51905));
+        ASSERT_FALSE(column.isEmpty());
+        EXPECT_EQ(column.first(), ShippedAbpText(51905));
+        const QStringList numbers = column.filter(QRegularExpression(QStringLiteral("^\\d+$")));
+        QStringList expected;
         const int first = 40 * page + 1, last = std::min(44, 40 * page + 40);
         for (int n = first; n <= last; ++n)
             expected << QString::number(n);
-        // The first column also holds the summary lines under the table.
-        EXPECT_EQ(numbers.mid(0, expected.size()), expected);
+        EXPECT_EQ(numbers, expected);
         const QStringList texts = RecordedTexts(device);
         EXPECT_TRUE(texts.contains(ShippedAbpText(51938) + QStringLiteral("：")));
         EXPECT_TRUE(texts.contains(QStringLiteral("SYS >= 160 mmHg的次数为 0,占 0.00%")));
