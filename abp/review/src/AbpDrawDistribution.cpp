@@ -1,5 +1,6 @@
 #include <VelmoraAbpMajor/AbpDrawDistribution.h>
 
+#include "AbpDrawParts.h"
 #include "AbpReportTexts.h"
 
 #include <algorithm>
@@ -40,16 +41,35 @@ void DistributionLine(CDC* dc, int x0, int y0, int x1, int y1)
     dc->LineTo(x1, y1);
 }
 
-void DistributionText(CDC* dc, const QString& text, RECT box, uint32_t format)
+// A labelled tick under the x axis at x: 2 mm long, its label centred under it, `below` mm deep.
+void DistributionXTick(CDC* dc, int x, int axisY, int mm, const QString& label, int below)
 {
-    dc->DrawText(text, box, format | DT_NOPREFIX);
+    DistributionLine(dc, x + 1, axisY, x + 1, axisY + 2 * mm);
+    const SIZE size = abpdraw::Measure(dc, label);
+    abpdraw::Text(dc, label, RECT{x - size.cx / 2, axisY + 2 * mm, x + size.cx / 2, axisY + below * mm + size.cy},
+                     DT_CENTER);
 }
 
-SIZE DistributionMeasure(CDC* dc, const QString& text)
+// A labelled tick left of the y axis at y: 2 mm long, its label right-aligned before it.
+void DistributionYTick(CDC* dc, int axisX, int y, int mm, const QString& label)
 {
-    RECT r{0, 0, 0, 0};
-    dc->DrawText(text, r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    return SIZE{r.right - r.left, r.bottom - r.top};
+    DistributionLine(dc, axisX, y - 1, axisX - 2 * mm, y - 1);
+    const SIZE size = abpdraw::Measure(dc, label);
+    abpdraw::Text(dc, label, RECT{axisX - 2 * mm - size.cx, y - size.cy, axisX - 2 * mm, y},
+                     DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+}
+
+// The axes' pens: solid black of 1 and 2 pixels.
+const LogPen kDistributionThin{PS_SOLID, 1, RGB(0, 0, 0)};
+const LogPen kDistributionThick{PS_SOLID, 2, RGB(0, 0, 0)};
+
+// The axes' labels: 12 points, normal weight, black.
+void DistributionAxisFont(CAbpDrawBase& painter, CDC* dc)
+{
+    CFont font;
+    painter.CreateScaledFont(dc, &font, 12, false, 0, kAbpChartFace);
+    dc->SelectFont(font);
+    dc->SetTextColor(RGB(0, 0, 0));
 }
 
 // The rectangle made square and centred: its longer side shrinks to the shorter one, split evenly.
@@ -92,14 +112,14 @@ void CAbpDrawHisto::DrawHistogram(CDC* dc, CRect area, int kind, const std::map<
     CreateScaledFont(dc, &font, 14, false, 0, kAbpChartFace);
     dc->SelectFont(font);
     dc->SetTextColor(kAbpTitleColour);
-    DistributionText(dc, Text(k.title), RECT{area.left, area.bottom - 11 * mm, area.right, area.bottom - 3 * mm},
+    abpdraw::Text(dc, Text(k.title), RECT{area.left, area.bottom - 11 * mm, area.right, area.bottom - 3 * mm},
                      DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc->SetTextColor(RGB(0, 0, 0));
 
     const RECT plot{area.left + 11 * mm, area.top + 11 * mm, area.right - 11 * mm, area.bottom - 22 * mm};
-    DistributionText(dc, QStringLiteral("%"), RECT{plot.left - 5 * mm, area.top + mm, plot.left + 10 * mm, plot.top},
+    abpdraw::Text(dc, QStringLiteral("%"), RECT{plot.left - 5 * mm, area.top + mm, plot.left + 10 * mm, plot.top},
                      DT_CENTER);
-    DistributionText(dc, QString::fromLatin1(k.unit),
+    abpdraw::Text(dc, QString::fromLatin1(k.unit),
                      RECT{plot.right - 10 * mm, plot.bottom - 5 * mm, plot.right + 5 * mm, plot.bottom}, DT_CENTER);
 
     const float pxPerPercent = static_cast<float>(plot.bottom - plot.top) / static_cast<float>(yMax);
@@ -113,55 +133,41 @@ void CAbpDrawHisto::DrawHistogramAxes(CRect plot, CDC* dc, int xFrom, int xTo, f
 {
     const int mm = Millimetre(dc);
     DistributionSelection keep(dc);
-    CFont font;
-    CreateScaledFont(dc, &font, 12, false, 0, kAbpChartFace);
-    dc->SelectFont(font);
-    dc->SetTextColor(RGB(0, 0, 0));
-    const LogPen thin{PS_SOLID, 1, RGB(0, 0, 0)};
-    const LogPen thick{PS_SOLID, 2, RGB(0, 0, 0)};
+    DistributionAxisFont(*this, dc);
     const LogPen dashed{PS_DASH, 1, RGB(0, 0, 0)};
 
-    dc->SelectPen(thick);
+    dc->SelectPen(kDistributionThick);
     DistributionLine(dc, plot.left, plot.bottom, plot.right, plot.bottom);
-    dc->SelectPen(thin);
+    dc->SelectPen(kDistributionThin);
     for (int i = 0;; ++i) {
         const int v = xFrom + 10 * i;
         const int x = plot.left + static_cast<int>(pxPerUnit * static_cast<float>(v - xFrom + 10));
         if (x > plot.right - 2 || v > xTo)
             break;
         if (i % 2 == 1 || v == xFrom) {
-            DistributionLine(dc, x + 1, plot.bottom, x + 1, plot.bottom + 2 * mm);
             const QString label = (v == xFrom   ? QStringLiteral("<%1")
                                    : v == xTo ? QStringLiteral(">%1")
                                               : QStringLiteral("%1"))
                                       .arg(v);
-            const SIZE size = DistributionMeasure(dc, label);
-            DistributionText(dc, label,
-                             RECT{x - size.cx / 2, plot.bottom + 2 * mm, x + size.cx / 2,
-                                  plot.bottom + 3 * mm + size.cy},
-                             DT_CENTER);
+            DistributionXTick(dc, x, plot.bottom, mm, label, 3);
         } else {
             DistributionLine(dc, x + 1, plot.bottom, x + 1, plot.bottom + mm);
         }
     }
 
-    dc->SelectPen(thick);
+    dc->SelectPen(kDistributionThick);
     DistributionLine(dc, plot.left, plot.bottom, plot.left, plot.top);
-    dc->SelectPen(thin);
+    dc->SelectPen(kDistributionThin);
     for (int k = 1;; ++k) {
         const int u = k * yStep;
         const int y = plot.bottom - static_cast<int>(static_cast<float>(k * yStep) * pxPerPercent);
         // The top line of the axis (u = yMax) lies on plot.top itself and is labelled too.
         if (y < plot.top || u > yMax || yStep <= 0)
             break;
-        DistributionLine(dc, plot.left, y - 1, plot.left - 2 * mm, y - 1);
-        const QString label = QString::number(u);
-        const SIZE size = DistributionMeasure(dc, label);
-        DistributionText(dc, label, RECT{plot.left - 2 * mm - size.cx, y - size.cy, plot.left - 2 * mm, y},
-                         DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+        DistributionYTick(dc, plot.left, y, mm, QString::number(u));
         dc->SelectPen(dashed);
         DistributionLine(dc, plot.left, y - 1, plot.right, y - 1);
-        dc->SelectPen(thin);
+        dc->SelectPen(kDistributionThin);
     }
 }
 
@@ -260,7 +266,7 @@ void CAbpDrawPie::DrawPieLegend(CRect area, CDC* dc, const QString& title, int u
     dc->SelectFont(font);
     const int h = (area.bottom - area.top) / 4;
     dc->SetTextColor(kAbpTitleColour);
-    DistributionText(dc, title, RECT{area.left, area.top, area.right, area.top + h},
+    abpdraw::Text(dc, title, RECT{area.left, area.top, area.right, area.top + h},
                      DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc->SetTextColor(RGB(0, 0, 0));
 
@@ -280,7 +286,7 @@ void CAbpDrawPie::DrawPieLegend(CRect area, CDC* dc, const QString& title, int u
             swatch.bottom = swatch.top + 8 * mm;
         }
         dc->FillSolidRect(swatch, colours[i]);
-        DistributionText(dc, rows[i], RECT{area.left + 12 * mm, swatch.top, area.right, swatch.bottom},
+        abpdraw::Text(dc, rows[i], RECT{area.left + 12 * mm, swatch.top, area.right, swatch.bottom},
                          DT_VCENTER | DT_SINGLELINE);
     }
 }
@@ -309,16 +315,16 @@ void CAbpDrawPoint::DrawScatter(CDC* dc, CRect area, int kind, const std::vector
     CreateScaledFont(dc, &font, 14, false, 0, kAbpChartFace);
     dc->SelectFont(font);
     dc->SetTextColor(kAbpTitleColour);
-    DistributionText(dc, Text(k.title), RECT{area.left, area.top, area.right, area.top + 10 * mm},
+    abpdraw::Text(dc, Text(k.title), RECT{area.left, area.top, area.right, area.top + 10 * mm},
                      DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc->SetTextColor(RGB(0, 0, 0));
 
     const RECT plot =
         DistributionSquare(RECT{area.left + 10 * mm, area.top + 10 * mm, area.right - 10 * mm, area.bottom - 8 * mm});
-    DistributionText(dc, QString::fromLatin1(k.y), RECT{plot.left - 5 * mm, plot.top - 10 * mm, plot.left + 10 * mm,
+    abpdraw::Text(dc, QString::fromLatin1(k.y), RECT{plot.left - 5 * mm, plot.top - 10 * mm, plot.left + 10 * mm,
                                                         plot.top - 2 * mm},
                      DT_CENTER);
-    DistributionText(dc, QString::fromLatin1(k.x),
+    abpdraw::Text(dc, QString::fromLatin1(k.x),
                      RECT{plot.right - 5 * mm, plot.bottom - 5 * mm, plot.right + 5 * mm, plot.bottom}, DT_CENTER);
     const float pxPerUnitX = static_cast<float>(plot.right - plot.left - 5) / static_cast<float>(k.xMax);
     const float pxPerUnitY = static_cast<float>(plot.bottom - plot.top - 5) / static_cast<float>(k.yMax);
@@ -330,40 +336,26 @@ void CAbpDrawPoint::DrawScatterAxes(CRect plot, CDC* dc, int xMax, float pxPerUn
 {
     const int mm = Millimetre(dc);
     DistributionSelection keep(dc);
-    CFont font;
-    CreateScaledFont(dc, &font, 12, false, 0, kAbpChartFace);
-    dc->SelectFont(font);
-    dc->SetTextColor(RGB(0, 0, 0));
-    const LogPen thin{PS_SOLID, 1, RGB(0, 0, 0)};
-    const LogPen thick{PS_SOLID, 2, RGB(0, 0, 0)};
+    DistributionAxisFont(*this, dc);
 
-    dc->SelectPen(thick);
+    dc->SelectPen(kDistributionThick);
     DistributionLine(dc, plot.left, plot.bottom, plot.right, plot.bottom);
-    dc->SelectPen(thin);
+    dc->SelectPen(kDistributionThin);
     for (int k = 0, v = 50; v <= xMax; ++k, v += 50) {
         const int x = plot.left + static_cast<int>(pxPerUnitX * static_cast<float>(v));
         if (k % 2 == 1) {
-            DistributionLine(dc, x + 1, plot.bottom, x + 1, plot.bottom + 2 * mm);
-            const QString label = QString::number(v);
-            const SIZE size = DistributionMeasure(dc, label);
-            DistributionText(dc, label,
-                             RECT{x - size.cx / 2, plot.bottom + 2 * mm, x + size.cx / 2, plot.bottom + 4 * mm + size.cy},
-                             DT_CENTER);
+            DistributionXTick(dc, x, plot.bottom, mm, QString::number(v), 4);
         } else {
             DistributionLine(dc, x + 1, plot.bottom, x + 1, plot.bottom + mm);
         }
     }
-    dc->SelectPen(thick);
+    dc->SelectPen(kDistributionThick);
     DistributionLine(dc, plot.left, plot.bottom, plot.left, plot.top);
-    dc->SelectPen(thin);
+    dc->SelectPen(kDistributionThin);
     for (int k = 0, v = 50; v <= yMax; ++k, v += 50) {
         const int y = plot.bottom - static_cast<int>(pxPerUnitY * static_cast<float>(v));
         if (k % 2 == 1) {
-            DistributionLine(dc, plot.left, y - 1, plot.left - 2 * mm, y - 1);
-            const QString label = QString::number(v);
-            const SIZE size = DistributionMeasure(dc, label);
-            DistributionText(dc, label, RECT{plot.left - 2 * mm - size.cx, y - size.cy, plot.left - 2 * mm, y},
-                             DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+            DistributionYTick(dc, plot.left, y, mm, QString::number(v));
         } else {
             DistributionLine(dc, plot.left, y - 1, plot.left - mm, y - 1);
         }

@@ -47,6 +47,17 @@ void TrendTextAt(CDC* dc, int x, int y, const QString& text)
     dc->SetTextAlign(align);
 }
 
+// The rectangle around a whole chart, in the frame pen.
+void TrendOuterFrame(CDC* dc, const RECT& rect, const CPen* frame)
+{
+    TrendSelection keep(dc);
+    const LogBrush brush = dc->SelectBrush(LogBrush{BS_NULL, 0, 0});
+    if (frame != nullptr)
+        dc->SelectPen(*frame);
+    dc->Rectangle(rect.left, rect.top, rect.right, rect.bottom);
+    dc->SelectBrush(brush);
+}
+
 }  // namespace
 
 int CAbpDrawTrend::TimeX(int seconds) const
@@ -327,14 +338,7 @@ void CAbpDrawTrend::DrawHeartLoadChart(CRect rect, CDC* dc, CFont* font, CPen* f
     using namespace abptexts;
     const QString times = QStringLiteral("×") + Text(kHeartRate);
     const CStringArray labels{Text(kSys) + times, Text(kDia) + times};
-    {
-        TrendSelection keep(dc);
-        const LogBrush brush = dc->SelectBrush(LogBrush{BS_NULL, 0, 0});
-        if (frame != nullptr)
-            dc->SelectPen(*frame);
-        dc->Rectangle(rect.left, rect.top, rect.right, rect.bottom);
-        dc->SelectBrush(brush);
-    }
+    TrendOuterFrame(dc, rect, frame);
     // The right-hand axis shows the same ticks in kPa×bpm: 1 kPa is 7.50062 mmHg.
     DrawTrendFrame(rect, dc, Text(kHeartLoad), 0, 5000, 5000, QStringLiteral("mmHg×bpm"), QStringLiteral("kPa×bpm"),
                    frame, font, 7.50062);
@@ -345,54 +349,43 @@ void CAbpDrawTrend::DrawHeartLoadChart(CRect rect, CDC* dc, CFont* font, CPen* f
     DrawLegend(dc, labels, {series1, series2}, font);
 }
 
+namespace {
+
+// The pressure charts' common body: the four series (pressures +50, rate as it is) over the
+// mmHg/bpm frame with their legend and the day and night limit lines.
+void TrendPressureChart(CAbpDrawTrend& t, CRect rect, CDC* dc, unsigned title, CFont* font, CPen* frame,
+                        const std::vector<SAbpTrendPoint>* series, CPen* const* pens, CPen* limit)
+{
+    using namespace abptexts;
+    const CStringArray labels{Text(kSys), Text(kMap), Text(kDia), Text(kHeartRate)};
+    TrendOuterFrame(dc, rect, frame);
+    t.DrawTrendFrame(rect, dc, Text(title), 1, 50, 50, QStringLiteral("mmHg"), QStringLiteral("bpm"), frame, font);
+    for (int i = 0; i < 4; ++i)
+        t.DrawSeries(series[i], dc, pens[i]);
+    t.DrawLegend(dc, labels, {pens[0], pens[1], pens[2], pens[3]}, font);
+    t.DrawLimitLines(dc, limit);
+}
+
+}  // namespace
+
 void CAbpDrawTrend::DrawBpTrendChart(CRect rect, CDC* dc, CFont* font, CPen* frame, CPen* sys, CPen* map, CPen* dia,
                                      CPen* hr, CPen* limit)
 {
-    using namespace abptexts;
-    std::vector<SAbpTrendPoint> s, m, d, h;
-    BuildBpTrendSeries(s, m, d, h);
-    const CStringArray labels{Text(kSys), Text(kMap), Text(kDia), Text(kHeartRate)};
-    {
-        TrendSelection keep(dc);
-        const LogBrush brush = dc->SelectBrush(LogBrush{BS_NULL, 0, 0});
-        if (frame != nullptr)
-            dc->SelectPen(*frame);
-        dc->Rectangle(rect.left, rect.top, rect.right, rect.bottom);
-        dc->SelectBrush(brush);
-    }
-    DrawTrendFrame(rect, dc, Text(kBpTrend), 1, 50, 50, QStringLiteral("mmHg"), QStringLiteral("bpm"), frame, font);
-    DrawSeries(s, dc, sys);
-    DrawSeries(m, dc, map);
-    DrawSeries(d, dc, dia);
-    DrawSeries(h, dc, hr);
-    DrawLegend(dc, labels, {sys, map, dia, hr}, font);
-    DrawLimitLines(dc, limit);
+    std::vector<SAbpTrendPoint> series[4];
+    BuildBpTrendSeries(series[0], series[1], series[2], series[3]);
+    CPen* const pens[4] = {sys, map, dia, hr};
+    TrendPressureChart(*this, rect, dc, abptexts::kBpTrend, font, frame, series, pens, limit);
 }
 
 void CAbpDrawTrend::DrawHourlyTrendChart(CRect rect, CDC* dc, CFont* font, CPen* frame, CPen* sys, CPen* map,
                                          CPen* dia, CPen* hr, CPen* limit, CPen* bar)
 {
     using namespace abptexts;
-    std::vector<SAbpTrendPoint> s, m, d, h;
-    BuildHourlySeries(s, m, d, h);
-    const CStringArray labels{Text(kSys), Text(kMap), Text(kDia), Text(kHeartRate)};
-    {
-        TrendSelection keep(dc);
-        const LogBrush brush = dc->SelectBrush(LogBrush{BS_NULL, 0, 0});
-        if (frame != nullptr)
-            dc->SelectPen(*frame);
-        dc->Rectangle(rect.left, rect.top, rect.right, rect.bottom);
-        dc->SelectBrush(brush);
-    }
-    DrawTrendFrame(rect, dc, Text(kHourlyTrend), 1, 50, 50, QStringLiteral("mmHg"), QStringLiteral("bpm"), frame,
-                   font);
-    DrawSeries(s, dc, sys);
-    DrawSeries(m, dc, map);
-    DrawSeries(d, dc, dia);
-    DrawSeries(h, dc, hr);
-    DrawLegend(dc, labels, {sys, map, dia, hr}, font);
-    DrawLimitLines(dc, limit);
-    DrawSysDiaBars(s, dc, bar, d);
+    std::vector<SAbpTrendPoint> series[4];
+    BuildHourlySeries(series[0], series[1], series[2], series[3]);
+    CPen* const pens[4] = {sys, map, dia, hr};
+    TrendPressureChart(*this, rect, dc, kHourlyTrend, font, frame, series, pens, limit);
+    DrawSysDiaBars(series[0], dc, bar, series[2]);
 
     const SAbpSummaryResult& summary = CAbpDataMgr::GetInstance()->GetAbpSummaryResult();
     if (summary.sysCurveArea == kAbpNoValue)

@@ -6,7 +6,7 @@
 #include <VelmoraAbpMajor/AbpDrawTrend.h>
 #include <VelmoraAbpMajor/AbpDrawWave.h>
 
-#include "AbpPrintParts.h"
+#include "AbpDrawParts.h"
 #include "AbpReportTexts.h"
 
 #include <VelmoraAbpDataMgr/AbpDataMgr.h>
@@ -167,7 +167,7 @@ void CAbpPrintMgr::PrintPointReport(CDC* dc, CPrintInfo* info)
             Code(" CV(PS) = %.2f  CV(PD) = %.2f", {d(v.sysCv), d(v.diaCv)}) + QLatin1Char('\n') +
             Code(" Correlation(PS,PD) = %.2f", {d(v.correlation)}) + QLatin1Char('\n') +
             Code(" AASI(<=0.55) = %.2f", {d(v.aasi)});
-        abpprint::Text(dc, text, RECT{c.left + 10 * mm, textTop, c.right, c.bottom}, DT_LEFT | DT_TOP);
+        abpdraw::Text(dc, text, RECT{c.left + 10 * mm, textTop, c.right, c.bottom}, DT_LEFT | DT_TOP);
     }
     dc->SelectFont(oldFont);
 }

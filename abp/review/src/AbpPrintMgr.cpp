@@ -1,7 +1,7 @@
 #include <VelmoraAbpMajor/AbpPrintMgr.h>
 
 #include "AbpCaseView.h"
-#include "AbpPrintParts.h"
+#include "AbpDrawParts.h"
 #include "AbpReportTexts.h"
 
 #include <HolterBase/EnvSettings.h>
@@ -55,13 +55,13 @@ void CAbpPrintMgr::PrintReportFrame(CDC* dc, const QString& title, int page, int
     CFont titleFont;
     CreateScaledFont(dc, &titleFont, 18, false, 0, kAbpChartFace);
     dc->SelectFont(titleFont);
-    abpprint::Text(dc, title, RECT{r.left, r.top + 6 * mm, r.right, r.top + 14 * mm},
+    abpdraw::Text(dc, title, RECT{r.left, r.top + 6 * mm, r.right, r.top + 14 * mm},
                    DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
     r.top += 18 * mm;
     CFont hospitalFont;
     CreateScaledFont(dc, &hospitalFont, 18, false, 0, kAbpChartFace);
     dc->SelectFont(hospitalFont);
-    abpprint::Text(dc, QString::fromStdString(hospital.HospName),
+    abpdraw::Text(dc, QString::fromStdString(hospital.HospName),
                    RECT{r.left, bannerTop + mm, r.right, bannerTop + 6 * mm}, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 
     CFont footerFont;
@@ -72,10 +72,10 @@ void CAbpPrintMgr::PrintReportFrame(CDC* dc, const QString& title, int page, int
     const QString right =
         Text(kPrintDate) + Text(kColon) + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     const RECT footer{r.left, r.top, r.right, r.bottom};
-    abpprint::Text(dc, left, footer, DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
-    abpprint::Text(dc, centre, footer, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
-    abpprint::Text(dc, right, footer, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE);
-    const int footerHeight = abpprint::Measure(dc, left).cy;
+    abpdraw::Text(dc, left, footer, DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
+    abpdraw::Text(dc, centre, footer, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+    abpdraw::Text(dc, right, footer, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE);
+    const int footerHeight = abpdraw::Measure(dc, left).cy;
     r.bottom -= 3 * mm + footerHeight;
 
     PrintPatientInfo(dc, r);
@@ -127,15 +127,15 @@ long CAbpPrintMgr::PrintPatientInfo(CDC* dc, CRect& rect)
     const int right = rect.right - mm;
     const int half = (right - left) / 2;
     const QString colon = Text(kColon);
-    const int h = abpprint::Measure(dc, Text(kName) + colon).cy;
+    const int h = abpdraw::Measure(dc, Text(kName) + colon).cy;
 
     auto cell = [&](int row, int from, int to, unsigned label, const QString& value) {
         const QString caption = Text(label) + colon;
-        const SIZE size = abpprint::Measure(dc, caption);
+        const SIZE size = abpdraw::Measure(dc, caption);
         const int rowTop = top + row * (h + mm);
         dc->MoveTo(from + size.cx, rowTop + size.cy + mm / 2);
         dc->LineTo(to, rowTop + size.cy + mm / 2);
-        abpprint::Text(dc, caption + value, RECT{from, rowTop, to, rect.bottom}, DT_LEFT | DT_TOP | DT_SINGLELINE);
+        abpdraw::Text(dc, caption + value, RECT{from, rowTop, to, rect.bottom}, DT_LEFT | DT_TOP | DT_SINGLELINE);
     };
     const int l0 = left, l1 = left + half - 5 * mm;
     const int r0 = left + half, r1 = right - 5 * mm;
@@ -206,7 +206,7 @@ long CAbpPrintMgr::PrintListInfo(CDC* dc, CRect& rect, int rows, int columns, CF
     for (int i = 0; i < texts.size(); ++i) {
         const int cellLeft = rect.left + (i % columns) * columnWidth;
         const int cellTop = rect.top + (i / columns) * rowHeight;
-        abpprint::Text(dc, texts[i], RECT{cellLeft + mm / 2, cellTop + mm / 2, cellLeft + columnWidth, cellTop + rowHeight},
+        abpdraw::Text(dc, texts[i], RECT{cellLeft + mm / 2, cellTop + mm / 2, cellLeft + columnWidth, cellTop + rowHeight},
                        static_cast<uint32_t>(format));
     }
     dc->SelectFont(oldFont);

@@ -3,7 +3,7 @@
 #include <VelmoraAbpMajor/AbpPrintMgr.h>
 
 #include "AbpCaseView.h"
-#include "AbpPrintParts.h"
+#include "AbpDrawParts.h"
 #include "AbpReportTexts.h"
 
 #include <VelmoraAbpDataMgr/AbpDataMgr.h>
@@ -164,9 +164,9 @@ void CAbpPrintMgr::PrintSummaryBody(CDC* dc, CRect c)
         RECT text{c.left + 5 * mm, kTop + 5 * mm, c.right, kTop + 5 * mm};
         dc->DrawText(conclusion, text, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
         text.right = c.right;
-        abpprint::Text(dc, conclusion, text, DT_LEFT | DT_WORDBREAK | DT_EDITCONTROL);
+        abpdraw::Text(dc, conclusion, text, DT_LEFT | DT_WORDBREAK | DT_EDITCONTROL);
     }
-    abpprint::Text(dc, Text(kReportedBy) + QStringLiteral("_____________"),
+    abpdraw::Text(dc, Text(kReportedBy) + QStringLiteral("_____________"),
                    RECT{c.right - 50 * mm, c.bottom - 10 * mm, c.right, c.bottom}, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc->SelectFont(oldFont);
 }
@@ -194,7 +194,7 @@ void CAbpPrintMgr::PrintNoticeReport(CDC* dc, CPrintInfo* info)
         const int y = r.top + k * band;
         dc->MoveTo(r.left, y);
         dc->LineTo(r.right, y);
-        abpprint::Text(dc, notice, RECT{r.left, y + 5 * mm, r.right, y + band}, DT_LEFT | DT_TOP);
+        abpdraw::Text(dc, notice, RECT{r.left, y + 5 * mm, r.right, y + band}, DT_LEFT | DT_TOP);
     }
     dc->SelectPen(oldPen);
     dc->SelectFont(oldFont);
@@ -236,8 +236,8 @@ void CAbpPrintMgr::PrintDiffrentialReport(CDC* dc, CPrintInfo* info, int page)
     const int x0 = c.left + 2 * mm;
     const int xm = c.left + (c.right - c.left) / 2;
     auto line = [&](int x, int y, const QString& text) {
-        const SIZE size = abpprint::Measure(dc, text);
-        abpprint::Text(dc, text, RECT{x, y, x + size.cx, y + size.cy}, DT_LEFT | DT_TOP | DT_SINGLELINE);
+        const SIZE size = abpdraw::Measure(dc, text);
+        abpdraw::Text(dc, text, RECT{x, y, x + size.cx, y + size.cy}, DT_LEFT | DT_TOP | DT_SINGLELINE);
         return y + size.cy;
     };
     const int captionBottom = line(x0, table.bottom + 2 * mm, Text(kSummaryStatistics) + Text(kColon));

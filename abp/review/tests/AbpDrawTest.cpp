@@ -18,6 +18,16 @@ namespace {
 
 class AbpDrawTest : public AbpOpenCase {};
 
+// A white picture at 96 dpi.
+QImage WhiteImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    return image;
+}
+
 // The hour labels a trend frame draws, with their x positions.
 std::vector<std::pair<QString, double>> HourLabels(const RecordingPaintDevice& device)
 {
@@ -314,10 +324,7 @@ TEST_F(AbpDrawTest, PiePointWrapsAnglesIntoOneTurn)
 // green.
 TEST_F(AbpDrawTest, PieSectorsTakeTheirTruncatedDegreesClockwise)
 {
-    QImage image(800, 800, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    image.setDotsPerMeterX(3780);
-    image.setDotsPerMeterY(3780);
+    QImage image = WhiteImage(800, 800);
     {
         ui::DeviceContext dc(&image);
         dc.SetBkMode(ui::TRANSPARENT);
@@ -515,10 +522,7 @@ TEST_F(AbpDrawTest, WaveStaysInsideItsFrame)
     std::vector<int16_t> samples(960);
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<int16_t>(i < 600 ? 200 + (i % 32) * 3 : 4000);
-    QImage image(800, 900, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    image.setDotsPerMeterX(3780);
-    image.setDotsPerMeterY(3780);
+    QImage image = WhiteImage(800, 900);
     {
         ui::DeviceContext dc(&image);
         dc.SetBkMode(ui::TRANSPARENT);

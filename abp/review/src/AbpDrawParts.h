@@ -1,9 +1,9 @@
-// Small drawing steps shared by the printed ABP pages.
+// Small drawing steps shared by the ABP chart painters and the printed pages.
 #pragma once
 
 #include <VelmoraAbpMajor/AbpDrawBase.h>
 
-namespace abpprint {
+namespace abpdraw {
 
 // Text in a box with DrawText flags; texts are printed as they stand ('&' is no mnemonic).
 inline void Text(CDC* dc, const QString& text, RECT box, uint32_t flags)
@@ -19,4 +19,4 @@ inline SIZE Measure(CDC* dc, const QString& text)
     return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
-}  // namespace abpprint
+}  // namespace abpdraw
