@@ -72,6 +72,18 @@ void DistributionAxisFont(CAbpDrawBase& painter, CDC* dc)
     dc->SetTextColor(RGB(0, 0, 0));
 }
 
+// A chart's title: 14 points in the title colour, centred in `box`; the 14-point font stays
+// selected and the text colour returns to black.
+void DistributionTitle(CAbpDrawBase& painter, CDC* dc, const QString& title, RECT box)
+{
+    CFont font;
+    painter.CreateScaledFont(dc, &font, 14, false, 0, kAbpChartFace);
+    dc->SelectFont(font);
+    dc->SetTextColor(kAbpTitleColour);
+    abpdraw::Text(dc, title, box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc->SetTextColor(RGB(0, 0, 0));
+}
+
 // The rectangle made square and centred: its longer side shrinks to the shorter one, split evenly.
 RECT DistributionSquare(RECT s)
 {
@@ -108,13 +120,7 @@ void CAbpDrawHisto::DrawHistogram(CDC* dc, CRect area, int kind, const std::map<
     const int mm = Millimetre(dc);
 
     DistributionSelection keep(dc);
-    CFont font;
-    CreateScaledFont(dc, &font, 14, false, 0, kAbpChartFace);
-    dc->SelectFont(font);
-    dc->SetTextColor(kAbpTitleColour);
-    abpdraw::Text(dc, Text(k.title), RECT{area.left, area.bottom - 11 * mm, area.right, area.bottom - 3 * mm},
-                     DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc->SetTextColor(RGB(0, 0, 0));
+    DistributionTitle(*this, dc, Text(k.title), RECT{area.left, area.bottom - 11 * mm, area.right, area.bottom - 3 * mm});
 
     const RECT plot{area.left + 11 * mm, area.top + 11 * mm, area.right - 11 * mm, area.bottom - 22 * mm};
     abpdraw::Text(dc, QStringLiteral("%"), RECT{plot.left - 5 * mm, area.top + mm, plot.left + 10 * mm, plot.top},
@@ -311,13 +317,7 @@ void CAbpDrawPoint::DrawScatter(CDC* dc, CRect area, int kind, const std::vector
     const int mm = Millimetre(dc);
 
     DistributionSelection keep(dc);
-    CFont font;
-    CreateScaledFont(dc, &font, 14, false, 0, kAbpChartFace);
-    dc->SelectFont(font);
-    dc->SetTextColor(kAbpTitleColour);
-    abpdraw::Text(dc, Text(k.title), RECT{area.left, area.top, area.right, area.top + 10 * mm},
-                     DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc->SetTextColor(RGB(0, 0, 0));
+    DistributionTitle(*this, dc, Text(k.title), RECT{area.left, area.top, area.right, area.top + 10 * mm});
 
     const RECT plot =
         DistributionSquare(RECT{area.left + 10 * mm, area.top + 10 * mm, area.right - 10 * mm, area.bottom - 8 * mm});
