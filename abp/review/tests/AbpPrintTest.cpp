@@ -81,6 +81,7 @@ TEST_F(AbpPrintTest, MillimetreAndFrameFollowTheDeviceResolution)
         EXPECT_EQ(Printer()->Millimetre(&dc), c.mm);
         CPrintInfo info = Info(device, 3, 7);
         Printer()->PrintSDReport(&dc, &info, 0);
+        ABP_CHINESE_CHECKS_ONLY();
         // The banner: 10 mm in from the sides, 5 mm down, 15 mm high, a 2-unit black outline on grey.
         const auto rects = device.OfKind(RecordedOp::Rect);
         ASSERT_FALSE(rects.empty());
@@ -180,6 +181,7 @@ TEST_F(AbpPrintTest, SummaryTextsShowRatesCountsAndMissingValues)
     ui::DeviceContext dc(&device);
     CPrintInfo info = Info(device, 1, 5);
     Printer()->PrintSummaryReport(&dc, &info);
+    ABP_CHINESE_CHECKS_ONLY();
     const QStringList texts = RecordedTexts(device);
     const QString colon = QStringLiteral("：");
     EXPECT_TRUE(texts.contains(ShippedAbpText(51941) + colon + "90.00%")) << texts.join('|').toStdString();
@@ -239,6 +241,7 @@ TEST_F(AbpPrintTest, PatientBlockPrintsWindowsAsTimesOfTheDay)
         dc.SetBkMode(ui::TRANSPARENT);
         CRect rect{240, 600, 4721, 6800};
         AbpPrintMgrProbe::PatientInfo(&dc, rect);
+        ABP_CHINESE_CHECKS_ONLY();
         EXPECT_EQ(FindDrawn(device, ShippedAbpText(51933)).text,
                   ShippedAbpText(51933) + QStringLiteral("：") + QString::fromUtf8(c.expected));
     }
@@ -271,6 +274,7 @@ TEST_F(AbpPrintTest, PatientBlockLeavesMissingValuesOutAndEndsBelowItsLastRow)
         dc.SetBkMode(ui::TRANSPARENT);
         CRect rect{240, 600, 4721, 6800};
         const long height = AbpPrintMgrProbe::PatientInfo(&dc, rect);
+        ABP_CHINESE_CHECKS_ONLY();
         const QStringList texts = RecordedTexts(device);
         for (const QString& text : c.expected)
             EXPECT_TRUE(texts.contains(text)) << text.toStdString() << " in " << texts.join('|').toStdString();
@@ -308,6 +312,7 @@ TEST_F(AbpPrintTest, DifferentialPagesListThePressureUsableReadings)
         ui::DeviceContext dc(&device);
         CPrintInfo info = Info(device, 2 + page, 4);
         Printer()->PrintDiffrentialReport(&dc, &info, page);
+        ABP_CHINESE_CHECKS_ONLY();
         const int columnWidth = (4961 - 480) / 8;
         // The row numbers of the first column (which also holds the summary lines under the table).
         const QStringList column = ColumnTexts(device, 240, 240 + columnWidth, ShippedAbpText(51905));
@@ -356,6 +361,7 @@ TEST_F(AbpPrintTest, MeasurementTableFiltersByTheSystemSetting)
         ui::DeviceContext dc(&device);
         CPrintInfo info = Info(device);
         Printer()->PrintDataReport(&dc, &info, 0);
+        ABP_CHINESE_CHECKS_ONLY();
         const int columnWidth = (4961 - 480) / 8;
         QStringList numbers = ColumnTexts(device, 240, 240 + columnWidth, ShippedAbpText(51905));
         QStringList expected{ShippedAbpText(51905)};
@@ -470,6 +476,7 @@ TEST_F(AbpChartPagesTest, WavePagesDrawThreeMarkedReadingsEach)
         CPrintInfo info;
         info.m_rectDraw = RECT{0, 0, 4961, 7016};
         CAbpPrintMgr::GetInstance()->PrintWaveReport(&dc, &info, c.page);
+        ABP_CHINESE_CHECKS_ONLY();
         QStringList sequence;
         const QString label = ShippedAbpText(51905) + QStringLiteral("：");
         for (const QString& t : RecordedTexts(device))

@@ -183,6 +183,11 @@ TEST_F(AbpReportPdfTest, EveryKindPrintsInOrderThenTheNotice)
         EXPECT_EQ(std::lround(size.height()), 842);
     }
 
+    if (holtertest::TextSweepLanguage() >= 0) {
+        frame->DestroyWindow();
+        GTEST_SKIP() << "the texts checked below are the Chinese ones";
+    }
+
     // Titles and footers page by page; the notice four times on the last page, without a footer.
     const unsigned titles[9] = {51937, 51580, 51958, 51959, 51962, 51584, 51963, 51960, 51961};
     for (int p = 1; p <= total; ++p) {

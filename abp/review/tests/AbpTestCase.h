@@ -96,6 +96,14 @@ inline QString ShippedAbpText(unsigned id)
     return text;
 }
 
+// In the text sweep (another language's shipped file) the pages are drawn, so that every text
+// they look up is checked, but the checks of this system's own Chinese texts are left out.
+#define ABP_CHINESE_CHECKS_ONLY()                                                      \
+    do {                                                                               \
+        if (holtertest::TextSweepLanguage() >= 0)                                      \
+            GTEST_SKIP() << "the checks compare the Chinese texts";                    \
+    } while (false)
+
 // The texts drawn, in drawing order: a text drawn in runs of different fonts (Latin and Chinese)
 // is joined again from the runs that continue one another on one baseline.
 inline std::vector<RecordedOp> DrawnTexts(const RecordingPaintDevice& device)
