@@ -1,20 +1,21 @@
 // The fixed texts of the ABP charts and the printed ABP report: numbers of the module's string
 // table, the section "LibString" (keys IDS<n>) of the chosen long-term language file, looked up
-// when a page is drawn so that the chosen language prints. Texts used as printf formats are checked against their values
-// before use (HolterBase/CheckedFormat.h); a text that does not fit falls back to its built-in form.
+// when a page is drawn so that the chosen language prints. Texts used as printf formats are
+// checked against their values before use (HolterBase/CheckedFormat.h); a text that does not fit
+// falls back to its built-in form.
 #pragma once
 
 #include <HolterBase/CheckedFormat.h>
 #include <HolterBase/LanguageLocale.h>
 
-#include <platform/Ini.h>
+#include <VelmoraAbpMajor/AbpReviewText.h>
+
 #include <platform/TextLookups.h>
 
 #include <QString>
 
-#include <string>
-
 #include <initializer_list>
+#include <string>
 
 namespace abptexts {
 
@@ -117,20 +118,15 @@ enum : unsigned {
     kFailed = 51976,          // 失败
 };
 
-// The text of `id` in the chosen language; "" (told to the text lookup observer) when it has none.
-inline std::string RawText(unsigned id)
-{
-    const std::string file = CLanguageLocale::FileName();
-    const std::string key = "IDS" + std::to_string(id);
-    std::string text = file.empty() ? std::string() : platform::IniGetString(file, "LibString", key, "");
-    if (text.empty())
-        platform::ReportMissingText(platform::TextSource::LongTerm, file, key);
-    return text;
-}
-
+// The text of `id` in the chosen language (AbpText); "" when it has none, which is told to the
+// text lookup observer so that the text sweep finds a missing report text.
 inline QString Text(unsigned id)
 {
-    return QString::fromStdString(RawText(id));
+    QString text = AbpText(id);
+    if (text.isEmpty())
+        platform::ReportMissingText(platform::TextSource::LongTerm, CLanguageLocale::FileName(),
+                                    "IDS" + std::to_string(id));
+    return text;
 }
 
 // Text `id` used as a format for `values`; `builtIn` (the string table's own text) when the
@@ -138,7 +134,7 @@ inline QString Text(unsigned id)
 inline QString Format(unsigned id, const char* builtIn, std::initializer_list<CFormatValue> values)
 {
     return QString::fromStdString(
-        FormatTextChecked(id, RawText(id), builtIn, values));
+        FormatTextChecked(id, Text(id).toStdString(), builtIn, values));
 }
 
 // A format written in the code.

@@ -353,6 +353,39 @@ void WriteIcons(Writer& w) {
     w.Write(QStringLiteral("SeperatLine.bmp"), line);
 }
 
+// The ABP review's button column: a taller face (the buttons are 52 pixels high) and an icon per
+// page button, with the page's title-bar icon; the analysis settings' title icon.
+void WriteAbpPictures(Writer& w) {
+    const Look& look = w.look();
+    w.States(QStringLiteral("buttonAbpModule_%d.bmp"), [&](int s) { return ButtonFace(look, s, QSize(40, 52), true); });
+    const auto document = [](QPainter& p, const QRectF& r) { Document(p, r, false); };
+    const auto report = [](QPainter& p, const QRectF& r) { Document(p, r, true); };
+    const struct {
+        const char* button;
+        const char* title;
+        Glyph glyph;
+    } pages[] = {
+        {"AbpDiagnosis_%d.bmp", "Abp_PatientInfo_Title.bmp", Person},
+        {"AbpSummary_%d.bmp", "Abp_Overview_Title.bmp", document},
+        {"AbpWave_%d.bmp", "Abp_Wave_Title.bmp", Wave},
+        {"AbpTrend_%d.bmp", "Abp_Trend_Title.bmp", Wave},
+        {"AbpPie_%d.bmp", "Abp_Pie_Title.bmp", Magnifier},
+        {"AbpDifirental_%d.bmp", "Abp_Diff_Title.bmp", Bars},
+        {"AbpSD_%d.bmp", "Abp_SD_Title.bmp", Bars},
+        {"AbpPoint_%d.bmp", "Abp_Point_Title.bmp", Magnifier},
+        {"AbpReport_%d.bmp", "Abp_Report_Title.bmp", report},
+        {"AbpSetting_%d.bmp", "Abp_Set_Title.bmp", Gear},
+        {"AbpReturn_%d.bmp", nullptr, Door},
+    };
+    for (const auto& page : pages) {
+        w.States(QString::fromLatin1(page.button), [&](int s) {
+            return Icon(FillAt(look, s, 26, 52), ColoursOf(s).glyph, QSize(24, 24), page.glyph);
+        });
+        if (page.title != nullptr)
+            w.Write(QString::fromLatin1(page.title), Icon(QColor(255, 255, 255), QColor(30, 70, 130), QSize(24, 24), page.glyph));
+    }
+}
+
 // Lock icons of the case list: by row (shallow odd rows, white even rows) and focus.
 void WriteLocks(Writer& w) {
     const struct {
@@ -424,6 +457,7 @@ bool WriteSet(const QString& programFolder, const QString& name, Look look) {
     WriteButtons(writer);
     WriteIcons(writer);
     WriteLocks(writer);
+    WriteAbpPictures(writer);
     WritePictures(writer);
     return writer.Ok();
 }
