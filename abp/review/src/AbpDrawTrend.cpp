@@ -8,6 +8,7 @@
 #include <HolterBase/EnvSettings.h>
 #include <HolterBase/EnvSingleton.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace platform::ui;
@@ -83,7 +84,8 @@ void CAbpDrawTrend::DrawTrendFrame(CRect rect, CDC* dc, const QString& title, in
     const int plotTop = rect.top + 5 * mm;
 
     const SRecordInfo record = abpview::Recording();
-    const int days = (record.TimeLenth - 60) / 86400;
+    // A length below one minute (or a negative one from a damaged record) still gives one day.
+    const int days = std::max(0, (record.TimeLenth - 60) / 86400);
     hourLines = days * 24 + 26;
     pxPerHour = (plotRight - originX) / (hourLines - 1);
     rowLines = 7;
@@ -111,7 +113,8 @@ void CAbpDrawTrend::DrawTrendFrame(CRect rect, CDC* dc, const QString& title, in
     startHour = start / 3600;
     startMinute = (start % 3600) / 60;
 
-    for (int i = 0; i <= hourLines - 2; ++i) {
+    // A recording too long for one pixel per hour has no time scale to label.
+    for (int i = 0; pxPerHour > 0 && i <= hourLines - 2; ++i) {
         if (i % 4 != 0)
             continue;
         const int x = originX + i * pxPerHour;

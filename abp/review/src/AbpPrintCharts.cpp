@@ -14,6 +14,7 @@
 #include <HolterBase/EnvSettings.h>
 #include <HolterBase/EnvSingleton.h>
 
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -187,7 +188,7 @@ void CAbpPrintMgr::PrintWaveReport(CDC* dc, CPrintInfo* info, int page)
     CAbpDrawWave wave;
     wave.secondsShown = 30;
     wave.samplesPerSecond = 32;
-    if (page >= 0) {
+    if (page >= 0 && page <= (std::numeric_limits<int>::max() - kWavesPerPage) / kWavesPerPage) {
         for (int j = 0; j < kWavesPerPage; ++j) {
             const int third = (c.bottom - c.top) / 3;
             wave.DrawWaveChart(CRect{c.left, c.top + j * third, c.right, c.top + (j + 1) * third - 5 * mm},

@@ -49,6 +49,8 @@ TEST_F(AbpDrawTest, TrendFrameColumnsAndHourLabelsFollowLengthAndStart)
         {9, 25 * 3600 + 60, 49,
          {"D1-9", "D1-13", "D1-17", "D1-21", "D2-1", "D2-5", "D2-9", "D2-13", "D2-17", "D2-21", "D3-1", "D3-5", "D3-9"}},
         {9, 86459, 25, {"D1-9", "D1-13", "D1-17", "D1-21", "D2-1", "D2-5", "D2-9"}},
+        {9, 0, 25, {"D1-9", "D1-13", "D1-17", "D1-21", "D2-1", "D2-5", "D2-9"}},
+        {9, -1000000000, 25, {"D1-9", "D1-13", "D1-17", "D1-21", "D2-1", "D2-5", "D2-9"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
@@ -82,6 +84,25 @@ TEST_F(AbpDrawTest, TrendFrameColumnsAndHourLabelsFollowLengthAndStart)
             frame |= std::lround(op.rect.right()) == trend.originX + c.columns * trend.pxPerHour;
         EXPECT_TRUE(frame);
     }
+}
+
+// A damaged recording length of 68 years leaves no pixel per hour: the frame is drawn without
+// hour labels, series or limit lines.
+TEST_F(AbpDrawTest, TrendOfAnImpossibleLengthDrawsAnEmptyFrame)
+{
+    Open(9, 35, 0x7FFFFFFF, {Reading(0, 0, 120), Reading(0, 30, 125)});
+    RecordingPaintDevice device(4961, 7016, 600);
+    ui::DeviceContext dc(&device);
+    dc.SetBkMode(ui::TRANSPARENT);
+    CAbpDrawTrend trend;
+    CPen pen;
+    CFont font;
+    trend.DrawBpTrendChart(RECT{0, 0, 4000, 1500}, &dc, &font, &pen, &pen, &pen, &pen, &pen, &pen);
+    EXPECT_EQ(trend.pxPerHour, 0);
+    EXPECT_TRUE(HourLabels(device).empty());
+    std::vector<SAbpLimitSegment> sys, dia;
+    trend.BuildLimitSegments(sys, dia);
+    EXPECT_TRUE(sys.empty());
 }
 
 // The heart-load chart labels its right axis with the left ticks in kPa×bpm (1 kPa = 7.50062
