@@ -230,9 +230,9 @@ void CAbpDrawPie::DrawPie(CDC* dc, CRect area, float abovePercent, float normalP
         COLORREF colour;
     };
     const Sector sectors[3] = {
-        {abovePercent, static_cast<int>(abovePercent * 360 / 100), kAbpAboveColour},
-        {belowPercent, static_cast<int>(belowPercent * 360 / 100), kAbpBelowColour},
-        {normalPercent, static_cast<int>(normalPercent * 360 / 100), kAbpNormalColour},
+        {abovePercent, abpdraw::Pixel(static_cast<double>(abovePercent) * 360 / 100), kAbpAboveColour},
+        {belowPercent, abpdraw::Pixel(static_cast<double>(belowPercent) * 360 / 100), kAbpBelowColour},
+        {normalPercent, abpdraw::Pixel(static_cast<double>(normalPercent) * 360 / 100), kAbpNormalColour},
     };
     int start = 0;
     for (const Sector& sector : sectors) {
@@ -368,8 +368,8 @@ void CAbpDrawPoint::DrawScatterPoints(const std::vector<SPointData>& points, CRe
     DistributionSelection keep(dc);
     dc->SelectPen(LogPen{PS_SOLID, 1, RGB(255, 0, 0)});
     for (const SPointData& p : points) {
-        const int cx = static_cast<int>(std::ceil(static_cast<float>(p.x) * pxPerUnitX));
-        const int cy = static_cast<int>(std::ceil(static_cast<float>(p.y) * pxPerUnitY));
+        const int cx = abpdraw::Pixel(std::ceil(static_cast<float>(p.x) * pxPerUnitX));
+        const int cy = abpdraw::Pixel(std::ceil(static_cast<float>(p.y) * pxPerUnitY));
         const RECT c{plot.left + cx - radius, plot.bottom - cy - radius, plot.left + cx + radius,
                      plot.bottom - cy + radius};
         if (c.left <= plot.right && c.top <= plot.bottom && c.right >= plot.left && c.bottom >= plot.top)
@@ -378,13 +378,13 @@ void CAbpDrawPoint::DrawScatterPoints(const std::vector<SPointData>& points, CRe
     // A case without a regression (slope "no value") has no line to draw.
     if (!drawLine || slope == kAbpNoValueF)
         return;
-    const int y1 = static_cast<int>(std::ceil(slope * 50 + intercept));
-    const int y2 = static_cast<int>(std::ceil(slope * 250 + intercept));
-    const int yEnd = plot.bottom - static_cast<int>(std::ceil(pxPerUnitY * static_cast<float>(y2)));
+    const int y1 = abpdraw::Pixel(std::ceil(slope * 50 + intercept));
+    const int y2 = abpdraw::Pixel(std::ceil(slope * 250 + intercept));
+    const int yEnd = plot.bottom - abpdraw::Pixel(std::ceil(pxPerUnitY * static_cast<float>(y2)));
     if (yEnd <= 0)
         return;
     dc->SelectPen(LogPen{PS_SOLID, 2, RGB(0, 0, 0)});
     DistributionLine(dc, plot.left + static_cast<int>(std::ceil(pxPerUnitX * 50)),
-                     plot.bottom - static_cast<int>(std::ceil(pxPerUnitY * static_cast<float>(y1))),
+                     plot.bottom - abpdraw::Pixel(std::ceil(pxPerUnitY * static_cast<float>(y1))),
                      plot.left + static_cast<int>(std::ceil(pxPerUnitX * 250)), yEnd);
 }

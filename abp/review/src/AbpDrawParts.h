@@ -5,6 +5,17 @@
 
 namespace abpdraw {
 
+// A device position from a computed one, truncated toward zero. Values from a damaged result file
+// (NaN, or far beyond any page) are held to a range every later sum still fits in, so that no
+// conversion overflows; on a page they lie outside it either way.
+inline int Pixel(double v)
+{
+    constexpr double limit = 1 << 28;
+    if (!(v == v))
+        return 0;
+    return static_cast<int>(v < -limit ? -limit : (v > limit ? limit : v));
+}
+
 // Text in a box with DrawText flags; texts are printed as they stand ('&' is no mnemonic).
 inline void Text(CDC* dc, const QString& text, RECT box, uint32_t flags)
 {

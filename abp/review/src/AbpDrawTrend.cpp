@@ -1,6 +1,7 @@
 #include <VelmoraAbpMajor/AbpDrawTrend.h>
 
 #include "AbpCaseView.h"
+#include "AbpDrawParts.h"
 #include "AbpReportTexts.h"
 
 #include <VelmoraAbpDataMgr/AbpDataMgr.h>
@@ -69,7 +70,7 @@ int CAbpDrawTrend::TimeX(int seconds) const
 int CAbpDrawTrend::ValueY(int value) const
 {
     const float perUnit = valuePerRow != 0 ? static_cast<float>(pxPerRow) / static_cast<float>(valuePerRow) : 0.0f;
-    return static_cast<int>(originY - perUnit * static_cast<float>(value));
+    return abpdraw::Pixel(originY - static_cast<double>(perUnit) * value);
 }
 
 void CAbpDrawTrend::DrawTrendFrame(CRect rect, CDC* dc, const QString& title, int firstLabelledRow, int leftStep,
