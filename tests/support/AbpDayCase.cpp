@@ -161,6 +161,12 @@ std::vector<std::pair<int, AbpDayPlan>> AbpDayPlans(AbpDayCase& day)
     day.sysBelow90 = 58;
     set(61, 136, 86);
     set(72, 150, 95);
+    // Readings exactly at limits: day (and 24-hour) upper 140/90, night upper 130/80, 24-hour
+    // lower 90/60.
+    set(17, 140, 90);
+    set(54, 130, 80);
+    set(70, 90, 60);
+    day.atLimits = {17, 54, 70};
     const int failed[4][2] = {{20, 2}, {33, 5}, {56, 18}, {64, 9}};
     for (const auto& f : failed) {
         plans[f[0]].second = AbpDayPlan{0, 0, 0, f[1]};
@@ -225,17 +231,31 @@ AbpDayCase WriteAbpDay(const fs::path& folder, const std::string& stem)
         std::vector<short> wave;
         std::vector<int> bytes;
         if (p.sys > 0) {
+            // The deflation is built, searched, and its knots moved by what the search's points
+            // miss, until the stored values are the designed ones (the positions barely move:
+            // the search follows the oscillations, not the cuff pressure).
             const int map = p.dia + (p.sys - p.dia) / 3;
-            AbpDayDeflation(p, map, wave, bytes, m.sysAt, m.mapAt, m.diaAt);
-            int s = 0, a = 0, d = 0;
-            if (AbpDaySearch(wave, p.rate, m.mapAt, s, a, d)) {
-                m.sysAt = s;
-                m.mapAt = a;
-                m.diaAt = d;
+            int knots[3] = {p.sys, map, p.dia};
+            for (int round = 0; round < 4; ++round) {
+                AbpDayPlan q = p;
+                q.sys = knots[0];
+                q.dia = knots[2];
+                AbpDayDeflation(q, knots[1], wave, bytes, m.sysAt, m.mapAt, m.diaAt);
+                int s = 0, a = 0, d = 0;
+                if (AbpDaySearch(wave, p.rate, m.mapAt, s, a, d)) {
+                    m.sysAt = s;
+                    m.mapAt = a;
+                    m.diaAt = d;
+                }
+                m.sys = bytes[m.sysAt] + kAbpDayBase;
+                m.map = bytes[m.mapAt] + kAbpDayBase;
+                m.dia = bytes[m.diaAt] + kAbpDayBase;
+                if (m.sys == p.sys && m.map == map && m.dia == p.dia)
+                    break;
+                knots[0] += p.sys - m.sys;
+                knots[1] += map - m.map;
+                knots[2] += p.dia - m.dia;
             }
-            m.sys = bytes[m.sysAt] + kAbpDayBase;
-            m.map = bytes[m.mapAt] + kAbpDayBase;
-            m.dia = bytes[m.diaAt] + kAbpDayBase;
         }
         data += AbpDayBlock(wave, bytes);
         day.measures.push_back(m);

@@ -6,10 +6,11 @@
 // The recording: 24 h from 09:35 on 2026-05-12, a reading every 15 minutes by day and every
 // 30 minutes at night (the recorder's day from 07:00, night from 22:00), 78 readings with a
 // dipper profile; readings past the day, night and differential limits and at both ends of the
-// histograms; failure codes 2, 5, 18 and 9; a manual reading; exclusions 112, 128 and 240; one
+// histograms, and exactly at limits; failure codes 2, 5, 18 and 9; a manual reading; exclusions 112, 128 and 240; one
 // deleted reading; seven print marks. Every successful reading has a cuff deflation in the data
 // file whose pressure bytes give its stored SYS, MAP and DIA at its stored positions, and whose
-// positions are the ones the oscillometric search finds with the default shares (45 %, 68 %).
+// positions are the ones the oscillometric search finds with the default shares (45 %, 68 %);
+// the stored values are the designed ones (a reading's MAP is DIA + (SYS - DIA) / 3).
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,7 @@ struct AbpDayCase {
     std::vector<int> failed;      // codes 2, 5, 18, 9 in this order
     std::vector<int> excluded;    // exclusions 112, 128, 240 in this order
     std::vector<int> printMarks;  // seven
+    std::vector<int> atLimits;    // readings exactly at limits (140/90 by day, 130/80 at night, 90/60)
 };
 
 // A fresh, empty folder <XDG_DATA_HOME>/TavrinNET/abp-cases/<name>-<pid>-<n> (the tests run with a

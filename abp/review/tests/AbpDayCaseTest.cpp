@@ -72,6 +72,11 @@ TEST_F(AbpDayCaseTest, ConvertsToTheRecordersReadings)
     EXPECT_LT(r[day.sysBelow90].dia, 60);
     EXPECT_LT(r[day.sysBelow90].heartRate, 30);
     EXPECT_GT(r[day.rateAbove240].heartRate, 240);
+    const int limits[3][2] = {{140, 90}, {130, 80}, {90, 60}};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(r[day.atLimits[k]].sys, limits[k][0]) << k;
+        EXPECT_EQ(r[day.atLimits[k]].dia, limits[k][1]) << k;
+    }
 }
 
 TEST_F(AbpDayCaseTest, DeflationsGiveTheStoredValuesAtTheStoredPositions)

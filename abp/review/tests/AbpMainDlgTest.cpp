@@ -214,7 +214,7 @@ TEST_F(AbpMainDlgTest, AnUnreadableCaseIsNotReviewedAndNothingIsWritten)
     SpyPages spies;
     MessageRecorder boxes;
     Main dlg;
-    const int code = dlg.DoModal();
+    const int code = RunModal(dlg, [] {});  // the guard ends a dialog that wrongly stays
     EXPECT_EQ(code, platform::ui::IDCANCEL);
     EXPECT_FALSE(dlg.CaseLoaded());
     EXPECT_EQ(boxes.Texts(), QStringList{T(51800)});

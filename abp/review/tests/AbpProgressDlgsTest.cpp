@@ -171,11 +171,14 @@ TEST(AbpPdfProcess, SetProcessSteps)
         int position = 0;
         const int code = RunModal(dlg, [&] {
             EXPECT_TRUE(dlg.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
             for (const auto& [done, total] : row.calls) {
                 dlg.SetProcess(done, total);
                 bar.push_back(dlg.ProgressBar()->value());
             }
             position = dlg.Position();
+            if (row.calls.size() == 4)
+                SaveArtefact(dlg, QStringLiteral("pdf-progress"));
             dlg.SetProcess(-1, -1);
         });
         EXPECT_EQ(bar, row.bar) << row.what;

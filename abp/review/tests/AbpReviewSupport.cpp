@@ -148,7 +148,7 @@ int RunModal(CVelmoraModalBaseDlg& dialog, const std::function<void()>& step)
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, &dialog, [&] { dialog.EndDialog(-1); });
-    guard.start(60000);
+    guard.start(20000);
     return dialog.DoModal();
 }
 
