@@ -33,6 +33,7 @@ constexpr int kReferenceMembers = 50;  // members of a normal template that othe
 constexpr double kEarly = 0.85;        // a beat is early below this share of the recent normal RR
 constexpr double kPause = 1.1;         // and followed by a pause above this share
 constexpr float kUnlikeNormal = 0.5f;  // correlation below which a beat does not have the normal shape
+constexpr float kClearlyCloser = 0.05f;  // a shape closer to one template than to another by this much
 
 // A QRS (widths in samples at 128 Hz) wider than the normal one by more than 5 (about 40 ms)
 // and over 14 (about 110 ms): the width the template rules also take for a ventricular shape.
@@ -51,6 +52,10 @@ struct Detection {
     int filterDelay = 0;
     SQrsDetParam qp;
     int64_t rHeld = 0, rBefore = 0;
+    // The held beat, and the beat last handed out, were found by filling a gap of the
+    // reporting lead with another detection (QrsDetect.h, kFilledBeat): the analysed lead was
+    // disturbed there (a baseline jump, a dropout), and its window shows no QRS to go by.
+    bool heldUnseen = false, lastUnseen = false;
     int rrHist[10] = {};
     int64_t beatCount = 0, sinceBeat = 0;
     int pauseLimit = 0;
@@ -64,6 +69,7 @@ struct BeatStore {
     std::vector<SBeatDetItem> beats;
     std::vector<uint8_t> widths;
     std::vector<uint8_t> leads;  // QRS onset to R, samples at 128 Hz
+    std::vector<uint8_t> unseen;  // 1: a beat found by filling a gap (see Detection)
     std::vector<int> members[kSlots];
     int normals[kSlots] = {}, ventriculars[kSlots] = {};
     std::vector<int> classMembers[kSlots][5];
@@ -105,6 +111,15 @@ void CutWindow(int64_t rSample, std::vector<int32_t>* out)
 void ClassifyHeldBeat(int64_t r, SBeatDetFileInfo* info, SBeatDetItem* item)
 {
     Detection& d = g_det;
+    d.mergeSrc = -1;
+    if (d.heldUnseen) {
+        // The analysed lead's window does not show this beat: it is left unclassified, and it
+        // neither makes nor changes a template (a window of a flat or jumping baseline would).
+        d.kept = false;
+        item->beatClass = 8;
+        item->templ = 24;
+        return;
+    }
     if (d.kept) {
         d.window.swap(d.keptWindow);
         d.kept = false;
@@ -127,7 +142,6 @@ void ClassifyHeldBeat(int64_t r, SBeatDetFileInfo* info, SBeatDetItem* item)
         t = ClassifyBeat(&in, &code);
     item->beatClass = CodeToClass(code);
     item->templ = t;
-    d.mergeSrc = -1;
     if (in.firstBeat == 0) {
         item->merged0 = LastMerged(0);
         item->receiver0 = LastReceiver(0);
@@ -166,6 +180,7 @@ SBeatDetItem DetectionStep(SBeatDetParam* p, SBeatDetFileInfo* info)
         std::memset(d.rrHist, 0, sizeof d.rrHist);
         d.beatCount = d.sinceBeat = 0;
         d.kept = false;
+        d.heldUnseen = d.lastUnseen = false;
         d.firstAfterInit = true;
         const bool hpOn = info->recordingType == 0 || info->recordingType == 1;
         for (int l = 0; l < kMaxLeads; ++l) {
@@ -208,8 +223,10 @@ SBeatDetItem DetectionStep(SBeatDetParam* p, SBeatDetFileInfo* info)
     const int64_t classified = d.rHeld;
     d.rBefore = d.rHeld;
     d.rHeld = rNew;
+    d.lastUnseen = d.heldUnseen;
     if (d.beatCount >= 2)
         ClassifyHeldBeat(classified, info, &item);
+    d.heldUnseen = res.noisy == kFilledBeat;
     return item;
 }
 
@@ -227,7 +244,9 @@ SBeatDetItem LastHeldBeat(SBeatDetFileInfo* info)
     item.receiver0 = 24;
     item.templ = 24;
     d.rrHist[0] = std::max(d.rrHist[0], 1);
+    d.lastUnseen = d.heldUnseen;
     ClassifyHeldBeat(d.rHeld, info, &item);
+    d.heldUnseen = false;
     d.rBefore = d.rHeld;
     d.rHeld = 0;
     d.beatCount = 0;
@@ -293,12 +312,15 @@ void AppendBeat(const SBeatDetItem& it, int64_t blockLen, int64_t rangeLength)
         s.beats.reserve(s.beats.size() + kBeatGrowth);
         s.widths.reserve(s.beats.size() + kBeatGrowth);
         s.leads.reserve(s.beats.size() + kBeatGrowth);
+        s.unseen.reserve(s.beats.size() + kBeatGrowth);
     }
     const int index = static_cast<int>(s.beats.size());
     const int slot = std::clamp(b.templ, 0, kSlots - 1);
     s.beats.push_back(b);
-    s.widths.push_back(static_cast<uint8_t>(std::clamp(LastWidth(0), 0, 255)));
-    s.leads.push_back(static_cast<uint8_t>(std::clamp(LastOnsetLead(0), 0, 255)));
+    const bool unseen = g_det.lastUnseen;
+    s.widths.push_back(unseen ? 0 : static_cast<uint8_t>(std::clamp(LastWidth(0), 0, 255)));
+    s.leads.push_back(unseen ? 0 : static_cast<uint8_t>(std::clamp(LastOnsetLead(0), 0, 255)));
+    s.unseen.push_back(unseen ? 1 : 0);
     s.members[slot].push_back(index);
     // The classifier moved the members of one template to another: first a merge of two alike
     // templates, then a slot taken over by a new template (its earlier members go to slot 24).
@@ -431,8 +453,9 @@ void SecondPass(const char* path, const SBeatDetFileInfo& info, int64_t rangeSta
         return;
     int32_t window[kWin + 2];
     TemplateStore& ts = Store(0);
-    for (SBeatDetItem& b : s.beats) {
-        if (b.templ != 24 || !reader.Read(b, window))
+    for (size_t i = 0; i < s.beats.size(); ++i) {
+        SBeatDetItem& b = s.beats[i];
+        if (b.templ != 24 || s.unseen[i] != 0 || !reader.Read(b, window))
             continue;
         // A template pruned for its one or two beats takes no beat back: a beat of such a shape
         // is judged on its own below.
@@ -621,29 +644,50 @@ void Classify(int rate, const SBeatDetParam& param, WindowReader* reader)
         int32_t window[kWin + 2];
         // A beat the on-line classifier called normal in a template judged ventricular (a
         // template long in use drifts as it averages in fusion beats): it stays ventricular
-        // when it resembles the template more than the normal shape closest to it, when a
-        // ventricular beat follows it (the first of a ventricular pair, often fused; not when a
-        // ventricular beat also comes before it: that is the normal beat of a bigeminy), or when
-        // its QRS is wide and unlike the normal shape (a fusion beat keeps part of the normal
-        // shape; a beat like neither is a ventricular beat the template has drifted from).
+        // when it clearly resembles the template more than the normal shape closest to it (or
+        // at all more, with a wide QRS), when it comes early and a ventricular beat follows it
+        // (the first of a ventricular pair, often fused, is premature; a normal beat on time
+        // before a ventricular one is not, nor is the normal beat of a bigeminy, which follows
+        // a ventricular beat), or when its QRS is wide and unlike the normal shape (a fusion
+        // beat keeps part of the normal shape; a beat like neither is a ventricular beat the
+        // template has drifted from). A drifted template correlates almost as well with a
+        // normal beat as the normal template does: a slight lead is no reason to overturn the
+        // on-line call.
+        int normalRR[8] = {};  // RR of the latest beats called normal on line after a normal beat
+        int normalHeld = 0, normalPos = 0;
         for (int i = 0; i < count; ++i) {
             SBeatDetItem& b = s.beats[static_cast<size_t>(i)];
+            // The recent normal cycle, before this beat.
+            int usualRR = 0;
+            if (normalHeld >= 4) {
+                int sorted[8];
+                std::copy(normalRR, normalRR + normalHeld, sorted);
+                std::nth_element(sorted, sorted + normalHeld / 2, sorted + normalHeld);
+                usualRR = sorted[normalHeld / 2];
+            }
+            if (i > 0 && online[static_cast<size_t>(i)] == 0 && online[static_cast<size_t>(i) - 1] == 0) {
+                normalRR[normalPos] = b.rr;
+                normalPos = (normalPos + 1) % 8;
+                normalHeld = std::min(normalHeld + 1, 8);
+            }
             if (b.templ < 0 || b.templ >= kTemplates || b.beatClass != 1 || online[static_cast<size_t>(i)] != 0 ||
                 !reader->Read(b, window))
                 continue;
             const float own = CorrelateWithLag(ts.waveform[b.templ], window);
             const float normal = CorrelateWithLag(ts.waveform[closest[b.templ]], window);
             const bool afterVentricular = i > 0 && s.beats[static_cast<size_t>(i) - 1].beatClass == 1;
-            const bool beforeVentricular =
-                !afterVentricular && i + 1 < count && s.beats[static_cast<size_t>(i) + 1].beatClass == 1;
-            const bool wideUnlikeNormal =
-                WideQrs(s.widths[static_cast<size_t>(i)], mWidth[closest[b.templ]]) && normal < kUnlikeNormal;
-            if (normal > own && !beforeVentricular && !wideUnlikeNormal)
+            const bool early = usualRR > 0 && b.rr < kEarly * usualRR;
+            const bool beforeVentricular = !afterVentricular && early && i + 1 < count &&
+                                           s.beats[static_cast<size_t>(i) + 1].beatClass == 1;
+            const bool wide = WideQrs(s.widths[static_cast<size_t>(i)], mWidth[closest[b.templ]]);
+            const bool likeTemplate = own > normal + kClearlyCloser || (own > normal && wide);
+            const bool wideUnlikeNormal = wide && normal < kUnlikeNormal;
+            if (!likeTemplate && !beforeVentricular && !wideUnlikeNormal)
                 b.beatClass = 0;
         }
         for (int i = 0; i < count; ++i) {
             SBeatDetItem& b = s.beats[static_cast<size_t>(i)];
-            if (b.templ != 24 || !reader->Read(b, window))
+            if (b.templ != 24 || s.unseen[static_cast<size_t>(i)] != 0 || !reader->Read(b, window))
                 continue;
             const float c = CorrelateWithLag(ts.waveform[s.dominant], window);
             const int width = s.widths[static_cast<size_t>(i)];
@@ -782,6 +826,7 @@ void ResetStore()
     s.beats = std::vector<SBeatDetItem>();
     s.widths = std::vector<uint8_t>();
     s.leads = std::vector<uint8_t>();
+    s.unseen = std::vector<uint8_t>();
     for (int t = 0; t < kSlots; ++t) {
         s.members[t] = std::vector<int>();
         for (auto& l : s.classMembers[t])
@@ -844,6 +889,7 @@ int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam*
         s.beats.reserve(kInitialBeats);
         s.widths.reserve(kInitialBeats);
         s.leads.reserve(kInitialBeats);
+        s.unseen.reserve(kInitialBeats);
         for (auto& m : s.members)
             m.reserve(1000);
         s.allocated = true;

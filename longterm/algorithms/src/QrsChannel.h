@@ -169,6 +169,17 @@ struct DetectorState {
     int32_t ageLimit, switchTolerance;
     int32_t sampleCounter;
     int32_t reported[8];
+    // Every channel's latest detections (sample numbers, newest first), whether reported or
+    // not: the other lead's view of a beat the reported lead placed late or missed.
+    int32_t seen[kChannels][16];
+    int32_t seenAmplitude[kChannels][16], seenWidthMs[kChannels][16];  // each detection's QRS measures
+    // Beats decided but not yet handed out: the beats the other lead saw in a gap of the
+    // reported lead, then the beat that ends the gap; one is handed out per sample.
+    struct Outgoing {
+        int32_t position, rr, noisy, channel;
+    } outgoing[16];
+    int outgoingCount;
+    int32_t handedOut;  // the beat handed out last
     SQrsDetParam* param;
     SQrsDetParam copy[kChannels];  // each channel's own copy of the call's record
     HeartRates rates[kChannels];

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 
 namespace velmora::qrs {
@@ -223,6 +224,121 @@ int ChooseDetectionChannel(DetectorState& q, int n, int32_t gain)
     return cand;
 }
 
+// Index in lead ch's detections of the one nearest to sample x within `tolerance`, or -1.
+int DriverSeenIndexNear(const DetectorState& q, int ch, int32_t x, int32_t tolerance)
+{
+    int best = -1;
+    for (int i = 0; i < 16; ++i) {
+        const int32_t s = q.seen[ch][i];
+        if (s > 0 && std::abs(s - x) <= tolerance && (best < 0 || std::abs(s - x) < std::abs(q.seen[ch][best] - x)))
+            best = i;
+    }
+    return best;
+}
+
+// The detection of lead ch nearest to sample x within `tolerance` samples, or 0.
+int32_t DriverSeenNear(const DetectorState& q, int ch, int32_t x, int32_t tolerance)
+{
+    const int i = DriverSeenIndexNear(q, ch, x, tolerance);
+    return i < 0 ? 0 : q.seen[ch][i];
+}
+
+// A ventricular beat the reported lead found on its T wave: its QRS stayed under the threshold
+// in that lead while the broad T wave after it crossed it. The detection is then wider than
+// 180 ms and under half the lead's usual height, and another lead, which saw the beat before,
+// saw a beat 150 to 300 ms earlier (beyond the earlier beat's own T wave, 360 ms after it) and
+// nothing where the reported lead put it: that detection is the QRS. Moves the beat
+// (reported[1]) there.
+void DriverPlaceOnTheOtherLead(DetectorState& q, int n, int fs)
+{
+    const int32_t before = q.reported[2], beat = q.reported[1];
+    const int32_t same = std::max(1, fs * 15 / 100), farthest = fs * 30 / 100;
+    if (before <= 0 || beat - before <= farthest)
+        return;
+    int reportedLead = -1, at = -1;
+    for (int ch = 0; ch < n && reportedLead < 0; ++ch) {
+        const int i = DriverSeenIndexNear(q, ch, beat, 1);
+        if (i >= 0) {
+            reportedLead = ch;
+            at = i;
+        }
+    }
+    if (reportedLead < 0)
+        return;
+    int32_t heights[16];
+    int count = 0;
+    for (int i = 0; i < 16; ++i)
+        if (q.seen[reportedLead][i] > 0)
+            heights[count++] = q.seenAmplitude[reportedLead][i];
+    if (count < 8)
+        return;
+    std::nth_element(heights, heights + count / 2, heights + count);
+    if (q.seenWidthMs[reportedLead][at] <= 180 || 2 * q.seenAmplitude[reportedLead][at] >= heights[count / 2])
+        return;
+    for (int ch = 0; ch < n; ++ch) {
+        const int own = DriverSeenIndexNear(q, ch, before, same);
+        if (ch == reportedLead || own < 0 || DriverSeenIndexNear(q, ch, beat, same) >= 0)
+            continue;
+        for (int32_t s : q.seen[ch]) {
+            if (s <= 0 || beat - s < same || beat - s > farthest || s - q.seen[ch][own] < fs * 36 / 100)
+                continue;
+            q.reported[1] = s;
+            return;
+        }
+    }
+}
+
+// Beats the reported lead missed while it was disturbed (a baseline jump, a dropout): a gap
+// of at least 1.75 recent RR intervals between the beat handed out last and `beat` is split
+// into as many equal intervals as the recent rhythm says it holds, and a detection of any lead
+// near each division (within 15 % of an interval) is taken as the missed beat. A gap the other
+// leads saw no beat at near the expected places stays a pause. Writes the beats found to
+// `fills` in order, the lead that saw each to `leads`, and gives their count.
+int DriverFillTheGap(const DetectorState& q, int n, int fs, int32_t last, int32_t beat, int32_t* fills,
+                     int32_t* leads, int capacity)
+{
+    if (last <= 0 || q.reported[7] <= 0)
+        return 0;
+    int32_t rr[5];
+    for (int i = 0; i < 5; ++i)
+        rr[i] = q.reported[i + 2] - q.reported[i + 3];
+    std::sort(rr, rr + 5);
+    const int32_t median = rr[2];
+    const int32_t gap = beat - last;
+    if (median < fs / 4 || 4 * gap < 7 * median)
+        return 0;
+    const int intervals = std::min(capacity + 1, (2 * gap + median) / (2 * median));
+    const int32_t apart = fs / 5;
+    int count = 0;
+    int32_t previous = last;
+    for (int j = 1; j < intervals; ++j) {
+        const int32_t expected = last + static_cast<int32_t>(static_cast<int64_t>(gap) * j / intervals);
+        const int32_t tolerance = std::max(1, gap * 15 / (100 * intervals));
+        int32_t best = 0;
+        int lead = 0;
+        for (int ch = 0; ch < n; ++ch) {
+            const int32_t s = DriverSeenNear(q, ch, expected, tolerance);
+            if (s != 0 && (best == 0 || std::abs(s - expected) < std::abs(best - expected))) {
+                best = s;
+                lead = ch;
+            }
+        }
+        if (best == 0 || best - previous < apart || beat - best < apart)
+            continue;
+        fills[count] = best;
+        leads[count++] = lead;
+        previous = best;
+    }
+    return count;
+}
+
+// Queues a beat to be handed out (in order, one a sample).
+void DriverHandOut(DetectorState& q, int32_t position, int32_t rr, int32_t noisy, int32_t channel)
+{
+    if (q.outgoingCount < static_cast<int>(std::size(q.outgoing)))
+        q.outgoing[q.outgoingCount++] = {position, rr, noisy, channel};
+}
+
 void QrsDetectSample(DetectorState& q, const int* samples, int n, int rate, SQrsDetParam& p, int first)
 {
     if (first) {
@@ -247,6 +363,12 @@ void QrsDetectSample(DetectorState& q, const int* samples, int n, int rate, SQrs
         if (copy.beatDelay > 0) {
             std::memmove(q.ageStamps[ch] + 1, q.ageStamps[ch], sizeof(int64_t) * 7);
             q.ageStamps[ch][0] = q.ageClock - copy.beatDelay;
+            std::memmove(q.seen[ch] + 1, q.seen[ch], sizeof(int32_t) * 15);
+            std::memmove(q.seenAmplitude[ch] + 1, q.seenAmplitude[ch], sizeof(int32_t) * 15);
+            std::memmove(q.seenWidthMs[ch] + 1, q.seenWidthMs[ch], sizeof(int32_t) * 15);
+            q.seen[ch][0] = q.sampleCounter - copy.beatDelay;
+            q.seenAmplitude[ch][0] = q.ch[ch].history[1][kAmplitude];
+            q.seenWidthMs[ch][0] = q.ch[ch].history[1][kWidthMs];
         }
     }
     const int old = q.current;
@@ -346,6 +468,11 @@ SQrsDetResult QrsDetector::Run(int* samples, SQrsDetParam* param, int first)
         q.sampleCounter = 0;
         QrsDetectSample(q, samples, n, p.sampleRate + 1, p, 1);
         std::memset(q.reported, 0, sizeof q.reported);
+        std::memset(q.seen, 0, sizeof q.seen);
+        std::memset(q.seenAmplitude, 0, sizeof q.seenAmplitude);
+        std::memset(q.seenWidthMs, 0, sizeof q.seenWidthMs);
+        q.outgoingCount = 0;
+        q.handedOut = 0;
     }
     ++q.sampleCounter;
     if (p.forceBeat == 1) {
@@ -357,14 +484,34 @@ SQrsDetResult QrsDetector::Run(int* samples, SQrsDetParam* param, int first)
     if (p.beatFound == 1 && q.sampleCounter - p.beatDelay > 0) {
         std::memmove(q.reported + 1, q.reported, sizeof(int32_t) * 7);
         q.reported[0] = q.sampleCounter - p.beatDelay;
+        // The beat handed out last, before this call's beats.
+        const int32_t last = q.outgoingCount > 0 ? q.outgoing[q.outgoingCount - 1].position : q.handedOut;
+        if (n >= 2 && p.leadsDiffer >= 1)
+            DriverPlaceOnTheOtherLead(q, n, p.sampleRate);
         const int32_t prev = q.reported[1];
         const int32_t rr = q.reported[1] - q.reported[2];
         if (rr > p.sampleRate / 5 - 2) {
-            result.rPosition = prev;
-            result.rr = rr;
-            result.noisy = p.highBandRatio > p.noiseLevel ? 1 : 0;
-            result.channel = p.channel;
+            const int32_t noisy = p.highBandRatio > p.noiseLevel ? 1 : 0;
+            int32_t fills[8], leads[8];
+            const int found = n >= 2 && p.leadsDiffer >= 1 && last == q.reported[2]
+                                  ? DriverFillTheGap(q, n, p.sampleRate, last, prev, fills, leads, 8)
+                                  : 0;
+            int32_t from = q.reported[2];
+            for (int i = 0; i < found; ++i) {
+                DriverHandOut(q, fills[i], fills[i] - from, kFilledBeat, leads[i]);
+                from = fills[i];
+            }
+            DriverHandOut(q, prev, prev - from, noisy, p.channel);
         }
+    }
+    if (q.outgoingCount > 0) {
+        const DetectorState::Outgoing& o = q.outgoing[0];
+        result.rPosition = o.position;
+        result.rr = o.rr;
+        result.noisy = o.noisy;
+        result.channel = o.channel;
+        q.handedOut = o.position;
+        std::memmove(q.outgoing, q.outgoing + 1, sizeof(q.outgoing[0]) * static_cast<size_t>(--q.outgoingCount));
     }
     return result;
 }

@@ -85,13 +85,24 @@ TEST_F(BeatDetectDay, VentricularBeatsHoldOverADay)
                 day.Sensitivity(), day.PositivePredictivity(), day.FalsePositiveRate(),
                 static_cast<long long>(day.truePositives), static_cast<long long>(day.falseNegatives),
                 static_cast<long long>(day.falsePositives));
-    EXPECT_GE(day.PositivePredictivity(), 99.5);
-    EXPECT_LE(day.FalsePositiveRate(), 0.2);
+    // Day +P 99.72 %, FPR 0.073 % when this was written.
+    EXPECT_GE(day.PositivePredictivity(), 99.6);
+    EXPECT_LE(day.FalsePositiveRate(), 0.1);
     ASSERT_GE(copies208.size(), 2u);
-    // The last copy of 208 scores like the first (which follows the first half hour of 100): no
-    // false ventricular beats pile up over the day. The copies miss 4 to 11 of their 992
-    // ventricular beats, whatever their place in the day.
-    EXPECT_NEAR(copies208.back().PositivePredictivity(), copies208.front().PositivePredictivity(), 0.2);
+    // The copies of 208 late in the day score like the early ones: no false ventricular beats
+    // pile up over the day. One false beat moves a copy's +P by 0.1 % and the copies hold 1 to
+    // 5 each, so the two halves of the day are compared, and no copy may fall far below: a
+    // ventricular template that has drifted towards the normal shape takes in normal beats by
+    // the ten (copies at 98.3 to 98.9 % before the classifier kept on-line normal calls that
+    // the shape did not clearly overturn). The copies miss 4 to 11 of their 992 ventricular
+    // beats, whatever their place in the day.
+    double earlyHalf = 0, lateHalf = 0;
+    const size_t half = copies208.size() / 2;
+    for (size_t k = 0; k < copies208.size(); ++k) {
+        (k < half ? earlyHalf : lateHalf) += copies208[k].PositivePredictivity();
+        EXPECT_GE(copies208[k].PositivePredictivity(), 99.3) << "copy " << k + 1 << " of 208";
+    }
+    EXPECT_NEAR(lateHalf / static_cast<double>(copies208.size() - half), earlyHalf / static_cast<double>(half), 0.2);
     EXPECT_NEAR(copies208.back().Sensitivity(), copies208.front().Sensitivity(), 0.8);
 }
 

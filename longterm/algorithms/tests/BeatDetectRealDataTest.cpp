@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -22,6 +23,8 @@ namespace fs = std::filesystem;
 struct Result {
     ec57::Score qrs;
     ec57::VebScore veb;
+    std::vector<SBeatDetItem> beats;
+    std::vector<wfdb::Annotation> annotations;
 };
 
 class BeatDetectRealData : public ::testing::Test {
@@ -43,7 +46,7 @@ protected:
         holtertest::LongTermRecording rec;
         if (!holtertest::MakeLongTermRecording(name, dir_ / (name + ".dat"), &rec))
             return out;
-        std::vector<wfdb::Annotation> annotations;
+        std::vector<wfdb::Annotation>& annotations = out.annotations;
         std::string error;
         EXPECT_TRUE(wfdb::ReadAnnotations(fs::path(QUENTA_SHARED_DATA) / "wfdb" / (name + ".atr"), &annotations,
                                           &error));
@@ -52,7 +55,7 @@ protected:
             if (wfdb::IsBeatCode(a.code))
                 reference.push_back({a.sample, wfdb::IsVentricularCode(a.code), a.code == 6 || a.code == 13});
 
-        std::vector<SBeatDetItem> beats;
+        std::vector<SBeatDetItem>& beats = out.beats;
         const int n = holtertest::AnalyseRecording(rec, &beats);
         EXPECT_GT(n, 0);
         std::vector<int64_t> positions;
@@ -81,14 +84,67 @@ protected:
 
 TEST_F(BeatDetectRealData, MitBih208Ventricular)
 {
-    // 820 of the 824 scored ventricular beats found, 4 false (Se 99.51 %, +P 99.51 %); QRS Se
-    // 99.67 %, +P 99.88 % (three detections without a reference beat: a ventricular beat placed
-    // on its T wave and two QRS-like artefacts the reference marks as such).
+    // 821 of the 824 scored ventricular beats found, 2 false (Se 99.64 %, +P 99.76 %); QRS Se
+    // 99.96 %, +P 99.92 % (one beat missed inside a dropout of MLII where V1 is noisy; two
+    // detections without a reference beat, QRS-like artefacts the reference marks as such).
     const Result r = Analyse("208");
-    EXPECT_GE(r.qrs.Sensitivity(), 99.6);
-    EXPECT_GE(r.qrs.PositivePredictivity(), 99.8);
+    EXPECT_GE(r.qrs.Sensitivity(), 99.8);
+    EXPECT_GE(r.qrs.PositivePredictivity(), 99.9);
     EXPECT_GE(r.veb.Sensitivity(), 99.5);
     EXPECT_GE(r.veb.PositivePredictivity(), 99.5);
+}
+
+// The beats of 208 that MLII, the analysed lead, misses or misplaces while V1 shows them: the
+// two around a baseline jump at 20:17, three of the four in a three-second dropout of MLII at
+// 23:04-23:06 (the fourth has no clean V1 detection either), one at 23:11.9 where the detection
+// had moved to V1, and a ventricular beat whose QRS stays under the threshold in MLII while its
+// T wave crosses it (6:24.9). The beats found only in V1 are left unclassified: MLII shows
+// nothing of theirs a template could be made of. No beat stays on that T wave.
+TEST_F(BeatDetectRealData, MitBih208BeatsTheAnalysedLeadMisses)
+{
+    const Result r = Analyse("208");
+    ASSERT_FALSE(r.beats.empty());
+    const int64_t window = 360 * 15 / 100;  // the scoring window, 150 ms
+    auto nearest = [&](int64_t sample) {
+        const SBeatDetItem* best = nullptr;
+        for (const SBeatDetItem& b : r.beats)
+            if (std::llabs(b.rPosition - sample) <= window &&
+                (best == nullptr || std::llabs(b.rPosition - sample) < std::llabs(best->rPosition - sample)))
+                best = &b;
+        return best;
+    };
+    auto annotated = [&](double seconds) {
+        int64_t best = -1;
+        for (const wfdb::Annotation& a : r.annotations)
+            if (wfdb::IsBeatCode(a.code) && std::abs(a.sample / 360.0 - seconds) < 0.1)
+                best = a.sample;
+        return best;
+    };
+    struct Case {
+        double seconds;  // the reference beat
+        int beatClass;   // the class it is given (-1: any)
+    };
+    const Case cases[] = {
+        {384.89, 1},                                    // the ventricular beat on whose T MLII fired
+        {1217.48, 8}, {1217.96, 8},                     // the baseline jump
+        {1384.56, 8}, {1385.73, 8}, {1386.34, 8},       // the MLII dropout
+        {1391.86, -1},                                  // found in MLII while V1 was reporting
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const int64_t sample = annotated(c.seconds);
+        ASSERT_GE(sample, 0);
+        const SBeatDetItem* b = nearest(sample);
+        ASSERT_NE(b, nullptr);
+        if (c.beatClass >= 0)
+            EXPECT_EQ(b->beatClass, c.beatClass);
+    }
+    // Nothing on the T wave of the ventricular beat at 6:24.9, 230 ms after it (the next beat
+    // is 800 ms after it).
+    const int64_t ventricular = annotated(384.89);
+    for (const SBeatDetItem& b : r.beats)
+        EXPECT_FALSE(b.rPosition > ventricular + window && b.rPosition < ventricular + 2 * window + 30)
+            << "a beat at " << b.rPosition;
 }
 
 TEST_F(BeatDetectRealData, MitBih100FewVentricular)

@@ -52,9 +52,11 @@ TEST_F(QrsDetectRealData, MitBih100)
 
 TEST_F(QrsDetectRealData, MitBih208)
 {
+    // Se 99.88 %, +P 99.79 % when this was written (99.63 / 99.75 % before the beats one lead
+    // missed were taken from the other lead).
     const ec57::Score s = ScoreRecord("208");
-    EXPECT_GE(s.Sensitivity(), 99.0);
-    EXPECT_GE(s.PositivePredictivity(), 99.0);
+    EXPECT_GE(s.Sensitivity(), 99.8);
+    EXPECT_GE(s.PositivePredictivity(), 99.7);
 }
 
 TEST_F(QrsDetectRealData, Svdb800)

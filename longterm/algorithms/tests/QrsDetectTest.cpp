@@ -218,6 +218,54 @@ TEST(QrsDetect, FlatFirstChannelHandsOverToTheSecond)
     EXPECT_TRUE(Detect(s.samples, q, true).empty());
 }
 
+// Lead 0 drops to a tenth of its height for 2.4 s while lead 1 goes on: lead 0 misses the
+// beats there and the detection stays with it, so the beats lead 1 saw in the gap are reported
+// in their places, flagged as filled and as lead 1's. A pause that lead 1 sees too stays a pause.
+TEST(QrsDetect, BeatsTheOtherLeadSawFillALeadsGap)
+{
+    SynthOptions o;
+    o.seconds = 40;
+    const Synth s = MakeEcg(o);
+    SynthOptions paused = o;
+    paused.silentFrom = {30.0, 32.0};
+    const Synth sp = MakeEcg(paused);
+    for (const bool pauseInBoth : {false, true}) {
+        SCOPED_TRACE(pauseInBoth);
+        const Synth& lead1 = pauseInBoth ? sp : s;
+        SQrsDetParam p = Params(128, 2);
+        std::vector<Reported> beats;
+        for (size_t i = 0; i < s.samples.size(); ++i) {
+            const bool dropped = i >= 29.6 * 128 && i < 32.0 * 128;
+            int x[2] = {pauseInBoth ? sp.samples[i] : (dropped ? s.samples[i] / 10 : s.samples[i]), lead1.samples[i]};
+            const SQrsDetResult r = QrsdetHolter(x, &p, i == 0 ? 1 : 0);
+            if (r.rPosition != 0)
+                beats.push_back({static_cast<int64_t>(i), r});
+        }
+        int filled = 0;
+        for (const int64_t q : lead1.peaks) {
+            if (q < 29.6 * 128 || q >= 32.0 * 128)
+                continue;
+            const Reported* found = nullptr;
+            for (const Reported& b : beats)
+                if (std::abs(b.r.rPosition - 1 - q) <= 4)
+                    found = &b;
+            ASSERT_NE(found, nullptr) << "beat at " << q;
+            filled += found->r.noisy == kFilledBeat;
+            if (found->r.noisy == kFilledBeat)
+                EXPECT_EQ(found->r.channel, 1);
+        }
+        for (size_t i = 1; i < beats.size(); ++i)
+            EXPECT_EQ(beats[i].r.rr, beats[i].r.rPosition - beats[i - 1].r.rPosition);
+        if (pauseInBoth) {
+            EXPECT_EQ(filled, 0);
+            for (const Reported& b : beats)
+                EXPECT_FALSE(b.r.rPosition > 30.2 * 128 && b.r.rPosition < 31.9 * 128) << b.r.rPosition;
+        } else {
+            EXPECT_GE(filled, 2);
+        }
+    }
+}
+
 TEST(QrsDetect, RelearnsAfterSilenceAndIgnoresABaselineStep)
 {
     SynthOptions o;

@@ -140,7 +140,10 @@ TEST_F(RhythmEventsRealData, MitBih208VentricularEctopyWithoutAtrialFibrillation
 {
     const Events detected = FromDetection("208");
     EXPECT_TRUE(detected.af.empty());
-    EXPECT_GT(detected.byCode.count(kRhythmVSingle) ? detected.byCode.at(kRhythmVSingle) : 0, 100);
+    // 96 single ventricular beats and 381 pairs when this was written (106 and 422 while more of
+    // the 373 fusion beats, which the reference does not count as ventricular, were called
+    // ventricular: 258 now, 297 then).
+    EXPECT_GT(detected.byCode.count(kRhythmVSingle) ? detected.byCode.at(kRhythmVSingle) : 0, 90);
     EXPECT_GT(detected.byCode.count(kRhythmVPair) ? detected.byCode.at(kRhythmVPair) : 0, 10);
     // The annotated list for comparison: its ventricular singles and pairs.
     const Events reference = FromAnnotations("208");

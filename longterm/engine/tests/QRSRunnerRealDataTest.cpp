@@ -103,10 +103,10 @@ TEST_F(QRSRunnerRealData, StoredRecordsBecomeScoredBeatMaps)
     };
     // The levels the algorithm library's own tests hold on these records at their recorded
     // rate; 800 (128 Hz already) has none there, its floors come from the first run here
-    // (Se 100.00 %, +P 99.94 %).
+    // (Se 100.00 %, +P 99.94 %). 208: QRS Se 99.92 %, +P 99.80 %.
     const Floor floors[] = {
         {"100", 99.0, 99.0, 0, 0},
-        {"208", 99.6, 99.6, 99.5, 99.5},
+        {"208", 99.8, 99.7, 99.5, 99.5},
         {"800", 99.5, 99.5, 0, 0},
     };
     for (const Floor& f : floors) {

@@ -54,9 +54,13 @@ inline float SaneQrsRatio(float ratio)
 struct SQrsDetResult {
     int32_t rPosition = 0;  // sample number of the beat, counted from 1 at the first call
     int32_t rr = 0;         // samples from the beat before it
-    int32_t noisy = 0;      // 1 when the beat's high-band ratio exceeded the channel's level
+    int32_t noisy = 0;      // 1 when the beat's high-band ratio exceeded the channel's level;
+                            // kFilledBeat for a beat the reporting channel missed
     int32_t channel = 0;    // channel the beat came from
 };
+// `noisy` of a beat found in a gap of the reporting channel's beats (a baseline jump, a
+// dropout) where another channel saw it; `channel` is the channel that saw it.
+inline constexpr int32_t kFilledBeat = 2;
 static_assert(sizeof(SQrsDetResult) == 16);
 
 // Feeds one sample per channel (samples[0 .. param->channels - 1]); first = 1 on the first
