@@ -136,6 +136,18 @@ bool OwnWidthAboveDominant(const BeatRecord& b)
     return static_cast<float>(b.ownQrs) > static_cast<float>(widths[widths.size() / 2]) + Samples(20.0f * K());
 }
 
+// The ventricles stay refractory for some 200 ms after they are activated: no second QRS complex
+// follows a beat that closely. Two complexes found so close are one beat found twice or an
+// artefact taken for a beat, and neither names a premature beat.
+bool WithinRefractoryOfNeighbour(int i)
+{
+    const int count = BeatCount();
+    const float refractory = Samples(200.0f);
+    const bool before = i >= 1 && Rr(i) > 0 && static_cast<float>(Rr(i)) < refractory;
+    const bool after = i + 1 < count && Rr(i + 1) > 0 && static_cast<float>(Rr(i + 1)) < refractory;
+    return before || after;
+}
+
 // Mean of the RR before over records 1 .. count - 1.
 int MeanRr()
 {
@@ -221,7 +233,12 @@ void EvaluateAtrialFibrillationFlutter()
     }
     const int64_t meanWidth = widthSum / count;
     const float wideLimit = Samples((flutter ? 130.0f : 120.0f) * K());
-    int nWide = 0, nWider = 0, nShape = 0, nDominant = 0;
+    // A wide beat among beats that are not all wide names aberrant conduction or a ventricular beat
+    // only when it is wider than the dominant beat by the margin of WiderShapeThanDominant: where a
+    // bundle-branch block makes the dominant beat itself nearly as wide, a beat a few ms over the
+    // limit was conducted the same way (its width is measured on the beat, the dominant one on the
+    // median beat: the two differ by that much).
+    int nWide = 0, nWider = 0, nWideBeyondDominant = 0, nShape = 0, nDominant = 0;
     for (int i = 0; i < count; ++i) {
         const BeatRecord& b = Beats().beats[i];
         nShape += WiderShapeThanDominant(b) ? 1 : 0;
@@ -231,6 +248,8 @@ void EvaluateAtrialFibrillationFlutter()
         }
         ++nWide;
         nWider += static_cast<float>(b.qrsDuration - meanWidth) > Samples(20) ? 1 : 0;
+        const float beyond = static_cast<float>(b.qrsDuration) - DominantWidthSamples();
+        nWideBeyondDominant += beyond > Samples(20.0f * K()) ? 1 : 0;
     }
     if (flutter) {
         SlotRef(kSlotAtrialFlutter) = 8250;
@@ -242,7 +261,7 @@ void EvaluateAtrialFibrillationFlutter()
     if (fibrillation) {
         SlotRef(kSlotAtrialFibrillation) = HR() >= Tachy() ? 82101 : HR() < Brady() ? 82102 : 8210;
     }
-    if ((nWider > 0 && nWide == count) || (nWide > 0 && nWide < count) || (nShape > 0 && nDominant > 0)) {
+    if ((nWider > 0 && nWide == count) || (nWideBeyondDominant > 0 && nWide < count) || (nShape > 0 && nDominant > 0)) {
         int32_t& af = SlotRef(kSlotAtrialFibrillation);
         af = af == 8210 ? 82103 : af == 82101 ? 82108 : af == 82102 ? 82109 : af;
         int32_t& fl = SlotRef(kSlotAtrialFlutter);
@@ -363,11 +382,12 @@ void EvaluateEctopicBeats()
         // The first record's interval runs from the first QRS complex found, which the record may
         // have cut; it makes the first beat premature only when the pause that a premature atrial
         // beat leaves (the reset sinus node needs a full cycle or more) follows it.
-        if (count >= 3 && Rr(0) > 0 && Rr(0) < mean * 3 / 4 && Rr(1) >= mean && !Interpolated(0, cycle)) {
+        if (count >= 3 && Rr(0) > 0 && Rr(0) < mean * 3 / 4 && Rr(1) >= mean && !Interpolated(0, cycle) &&
+            !WithinRefractoryOfNeighbour(0)) {
             premature.push_back(0);
         }
         for (int i = 1; i < count; ++i) {
-            if (Interpolated(i, cycle) || Interpolated(i - 1, cycle)) {
+            if (Interpolated(i, cycle) || Interpolated(i - 1, cycle) || WithinRefractoryOfNeighbour(i)) {
                 continue;
             }
             if (Rr(i) < mean * 3 / 4 || (static_cast<float>(Rr(i)) < static_cast<float>(mean) - Samples(100) &&
@@ -388,7 +408,7 @@ void EvaluateEctopicBeats()
     const float k = K();
     for (int i = 0; i < count; ++i) {
         const BeatRecord& b = bp.beats[i];
-        if (b.dominant != 0) {
+        if (b.dominant != 0 || WithinRefractoryOfNeighbour(i)) {
             continue;
         }
         const bool hasAfter = i + 1 < count;
@@ -441,10 +461,15 @@ void EvaluateSinusArrhythmia()
         SlotRef(kSlotVentricularEctopics) != 0 || SlotRef(kSlotEctopics) != 0 || count < 1) {
         return;
     }
-    int lo = Rr(0), hi = Rr(0);
+    // Intervals around a complex found within the refractory period of its neighbour measure no
+    // sinus cycle.
+    int lo = 0, hi = 0;
+    bool any = false;
     for (int i = 0; i < count; ++i) {
-        lo = std::min(lo, Rr(i));
-        hi = std::max(hi, Rr(i));
+        if (WithinRefractoryOfNeighbour(i)) continue;
+        lo = any ? std::min(lo, Rr(i)) : Rr(i);
+        hi = any ? std::max(hi, Rr(i)) : Rr(i);
+        any = true;
     }
     const int64_t range5 = 5LL * (hi - lo);
     const int64_t mean = MeanRr();

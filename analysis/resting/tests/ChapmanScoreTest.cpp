@@ -154,7 +154,11 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // No record of the set is labelled with a short PR or pre-excitation: every "Short PR
     // interval" is a false call, most often from a P onset found late in a wide P wave.
     int shortPr = 0;
+    // CHAPMAN_ONLY=<records> (e.g. "JS00412,JS00425") analyses those records alone; the floors
+    // below then do not apply.
+    const char* only = std::getenv("CHAPMAN_ONLY");
     for (const LabelRow& row : rows) {
+        if (only != nullptr && std::string(only).find(row.record) == std::string::npos) continue;
         labelled::Recording r;
         std::string error;
         ASSERT_TRUE(labelled::Load(kData, row.record, &r, &error)) << error;
@@ -166,8 +170,10 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         all.Add(row.classes, rhythm, o);
         shortPr += o.HasAny({631}) ? 1 : 0;
         // CHAPMAN_BEATS=<record> prints that record's beat sequence (template type, RR before and
-        // after, QRS width, P found, PR) beside the dominant QRS duration.
-        if (const char* dump = std::getenv("CHAPMAN_BEATS"); dump && row.record == dump) {
+        // after, QRS width, P found, PR) beside the dominant QRS duration; CHAPMAN_BEATS=ALL every
+        // record's, each before its CHAPMAN_LIST line.
+        const char* dump = std::getenv("CHAPMAN_BEATS");
+        if (dump != nullptr && (row.record == dump || std::string(dump) == "ALL")) {
             const auto& st = ecginterp::State();
             std::printf("QRSd %d HR %d\n", st.globalPart.qrsDuration, st.globalPart.heartRate);
             for (int k = 0; k < st.beatPart.count; ++k) {
@@ -187,12 +193,13 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     all.Print("all records");
     std::printf("\"Short PR interval\" called on %d records (none labelled)\n", shortPr);
 
+    if (only != nullptr) return;
     // Floors under today's figures on the whole set: a change that loses ground fails here.
     struct Floor {
         const char* label;
         double se, pp;
     };
-    const Floor floors[] = {{"AF", 98, 92},    {"AFL", 62, 99},  {"PAC", 85, 80},  {"PVC", 75, 71},
+    const Floor floors[] = {{"AF", 98, 92},    {"AFL", 62, 99},  {"PAC", 85, 80},  {"PVC", 75, 78},
                             {"SB", 92, 99},    {"SR", 98, 79},   {"STach", 95, 99}, {"IAVB", 90, 66},
                             {"RBBB", 73, 99},  {"LBBB", 66, 99}, {"NSIVCB", 26, 18}};
     for (const Floor& f : floors) {

@@ -180,14 +180,16 @@ TEST(RestFinalRhythm, AvBlockShortPrAndPreexcitation)
 
 TEST(RestFinalRhythm, FibrillationWithAndWithoutAberrantBeats)
 {
-    // The last two cases have dominant beats of 80 ms and one beat of another shape: 20 ms wider
-    // than the dominant beat is aberrant or ventricular even under the 120 ms limit, a shape
-    // change alone (or a narrower beat) is not.
+    // The cases with one beat of another shape have dominant beats of 80 ms (of 112 ms, a
+    // bundle-branch block, where given): 20 ms wider than the dominant beat is aberrant or
+    // ventricular even under the 120 ms limit, a shape change alone (or a narrower beat) is not,
+    // nor a beat just over the limit that is no wider than that beside wide dominant beats.
     const struct {
         const char* name;
         int wideRecords;
         int32_t expected;
         int otherShapeWidth = 0;  // QRS of record 3 when the others are dominant, 0: no dominant
+        int dominantWidth = 80;
     } cases[] = {
         {"every record wide, none 20 wider than the mean", 6, 8210},
         {"some records wide", 2, 82103},
@@ -195,11 +197,13 @@ TEST(RestFinalRhythm, FibrillationWithAndWithoutAberrantBeats)
         {"one beat of its own shape 30 ms wider than the dominant", 0, 82103, 110},
         {"one beat of its own shape 10 ms wider than the dominant", 0, 8210, 90},
         {"one beat of its own shape, narrower than the dominant", 0, 8210, 60},
+        {"bundle-branch block, a beat 12 ms wider, over the limit", 0, 8210, 124, 112},
+        {"bundle-branch block, a beat 28 ms wider", 0, 82103, 140, 112},
     };
     for (const auto& c : cases) {
         Input in;
         in.pr = 0;
-        in.qrsd = c.otherShapeWidth != 0 ? 80 : in.qrsd;
+        in.qrsd = c.otherShapeWidth != 0 ? c.dominantWidth : in.qrsd;
         in.more = [&](RestState& s) {
             s.conditions.atrialFibrillation = 1;
             for (int i = 0; i < 6; ++i) {
@@ -208,7 +212,7 @@ TEST(RestFinalRhythm, FibrillationWithAndWithoutAberrantBeats)
                 r.qrsDuration = i < c.wideRecords ? 130 : 90;
                 if (c.otherShapeWidth != 0) {
                     r.dominant = i == 3 ? 0 : 1;
-                    r.qrsDuration = i == 3 ? c.otherShapeWidth : 80;
+                    r.qrsDuration = i == 3 ? c.otherShapeWidth : c.dominantWidth;
                 }
             }
             s.beatPart.count = 6;
@@ -696,5 +700,39 @@ TEST(RestFinalConduction, PaediatricAxisByAgeBand)
         Prepare(in);
         EvaluateAxis();
         EXPECT_EQ(SlotOf(kSlotAxisDeviation), c.expected) << c.axis;
+    }
+}
+
+// A sinus bradycardia (cycle about 1250 ms, dominant beats 107 ms) where an artefact in two leads
+// was found as a complex of its own shape shortly before a QRS complex that the artefact also
+// deformed. Within the ventricles' refractory period (148 ms apart) the two complexes are one beat
+// and an artefact: no premature beat of any origin, and the short interval is no sinus arrhythmia.
+// The same wide pair 300 ms apart are two beats, ventricular.
+TEST(RestFinalRhythm, ComplexesWithinTheRefractoryPeriodNameNoPrematureBeat)
+{
+    const struct {
+        int gap;
+        int32_t ventricular;
+    } cases[] = {{148, 0}, {300, 8570}};
+    for (const auto& c : cases) {
+        Input in;
+        in.hr = 56;
+        in.qrsd = 107;
+        in.more = [c](RestState& s) {
+            Beats(s, {{{1260, 107, 1, 1}}, {{1144 - c.gap, 130, 0, -1}}, {{c.gap, 138, 0, -1}}, {{1336, 107, 1, 1}},
+                      {{1272, 107, 1, 1}}, {{1236, 107, 1, 1}}, {{1232, 107, 1, 1}}});
+        };
+        Prepare(in);
+        EvaluateRateRhythm();
+        EvaluateMarkedIrregularity();
+        EvaluateEctopicBeats();
+        EvaluateSinusArrhythmia();
+        EXPECT_EQ(SlotOf(kSlotVentricularEctopics), c.ventricular) << c.gap;
+        EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), 0) << c.gap;
+        EXPECT_EQ(SlotOf(kSlotEctopics), 0) << c.gap;
+        if (c.ventricular == 0) {
+            EXPECT_EQ(SlotOf(kSlotSinusArrhythmia), 0) << c.gap;
+            EXPECT_EQ(SlotOf(kSlotMarkedIrregularity), 0) << c.gap;
+        }
     }
 }
