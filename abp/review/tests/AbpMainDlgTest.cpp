@@ -203,6 +203,30 @@ TEST_F(AbpMainDlgTest, ClosingFromAPageWithUnsavedEditChecksHidesItFirst)
     }
 }
 
+TEST_F(AbpMainDlgTest, TheAnalysisSettingsFirstLetAPageWithUnsavedEditsCheckThem)
+{
+    for (const auto& [current, reshown] : {std::pair{3, true}, {4, true}, {10, true}, {9, false}}) {
+        SpyPages spies;
+        Main dlg;
+        std::vector<std::string> beforeSettings;
+        RunModal(dlg, [&] {
+            dlg.SwitchPage(current);
+            PageLog().clear();
+            QTimer::singleShot(0, [&] {
+                beforeSettings = PageLog();
+                if (CAbpAnalysisSetDlg* settings = ShownDialog<CAbpAnalysisSetDlg>())
+                    ClickId(*settings, IDC_ABP_SET_EXIT);
+            });
+            ClickId(dlg, IDC_ABP_BTN_ANALYSISSETTING);
+            EXPECT_EQ(dlg.CurrentPage(), current) << "the current page does not change";
+            dlg.EndDialog(platform::ui::IDOK);
+        });
+        const std::vector<std::string> again{"hide " + std::to_string(current), "show " + std::to_string(current)};
+        EXPECT_EQ(beforeSettings == again, reshown) << current;
+        EXPECT_EQ(beforeSettings.empty(), !reshown) << current;
+    }
+}
+
 // Every skin picture the review names is written in both skin sets.
 TEST(AbpReviewSkins, EveryPictureOfTheReviewIsInBothSets)
 {
