@@ -380,8 +380,8 @@
     </message>
     <message>
         <source>11076</source>
-        <comment>空间</comment>
-        <translation>Prostorový</translation>
+        <comment>幅度(mv)/角度(度)</comment>
+        <translation>Amplituda (mV)/úhel (°)</translation>
     </message>
     <message>
         <source>11077</source>
@@ -430,33 +430,33 @@
     </message>
     <message>
         <source>11086</source>
-        <comment>起点</comment>
-        <translation>Začátek</translation>
+        <comment>QRS环最大向量幅度</comment>
+        <translation>Amplituda max. vektoru QRS</translation>
     </message>
     <message>
         <source>11087</source>
-        <comment>终点</comment>
-        <translation>Konec</translation>
+        <comment>P环最大向量幅度</comment>
+        <translation>Amplituda max. vektoru P</translation>
     </message>
     <message>
         <source>11088</source>
-        <comment>P波起点</comment>
-        <translation>Začátek P</translation>
+        <comment>T环最大向量幅度</comment>
+        <translation>Amplituda max. vektoru T</translation>
     </message>
     <message>
         <source>11089</source>
-        <comment>P波终点</comment>
-        <translation>Konec P</translation>
+        <comment>QRS环最大向量角度</comment>
+        <translation>Úhel max. vektoru QRS</translation>
     </message>
     <message>
         <source>11090</source>
-        <comment>QRS起点</comment>
-        <translation>Začátek QRS</translation>
+        <comment>P环最大向量角度</comment>
+        <translation>Úhel max. vektoru P</translation>
     </message>
     <message>
         <source>11091</source>
-        <comment>QRS终点</comment>
-        <translation>Konec QRS</translation>
+        <comment>T环最大向量角度</comment>
+        <translation>Úhel max. vektoru T</translation>
     </message>
     <message>
         <source>11092</source>

@@ -380,8 +380,8 @@
     </message>
     <message>
         <source>11076</source>
-        <comment>空间</comment>
-        <translation>Spatial</translation>
+        <comment>幅度(mv)/角度(度)</comment>
+        <translation>Amplitude (mV)/angle (°)</translation>
     </message>
     <message>
         <source>11077</source>
@@ -430,33 +430,33 @@
     </message>
     <message>
         <source>11086</source>
-        <comment>起点</comment>
-        <translation>Onset</translation>
+        <comment>QRS环最大向量幅度</comment>
+        <translation>QRS loop max. vector amplitude</translation>
     </message>
     <message>
         <source>11087</source>
-        <comment>终点</comment>
-        <translation>Offset</translation>
+        <comment>P环最大向量幅度</comment>
+        <translation>P loop max. vector amplitude</translation>
     </message>
     <message>
         <source>11088</source>
-        <comment>P波起点</comment>
-        <translation>P onset</translation>
+        <comment>T环最大向量幅度</comment>
+        <translation>T loop max. vector amplitude</translation>
     </message>
     <message>
         <source>11089</source>
-        <comment>P波终点</comment>
-        <translation>P offset</translation>
+        <comment>QRS环最大向量角度</comment>
+        <translation>QRS loop max. vector angle</translation>
     </message>
     <message>
         <source>11090</source>
-        <comment>QRS起点</comment>
-        <translation>QRS onset</translation>
+        <comment>P环最大向量角度</comment>
+        <translation>P loop max. vector angle</translation>
     </message>
     <message>
         <source>11091</source>
-        <comment>QRS终点</comment>
-        <translation>QRS offset</translation>
+        <comment>T环最大向量角度</comment>
+        <translation>T loop max. vector angle</translation>
     </message>
     <message>
         <source>11092</source>

@@ -380,8 +380,8 @@
     </message>
     <message>
         <source>11076</source>
-        <comment>空间</comment>
-        <translation>Räumlich</translation>
+        <comment>幅度(mv)/角度(度)</comment>
+        <translation>Amplitude (mV)/Winkel (°)</translation>
     </message>
     <message>
         <source>11077</source>
@@ -430,33 +430,33 @@
     </message>
     <message>
         <source>11086</source>
-        <comment>起点</comment>
-        <translation>Beginn</translation>
+        <comment>QRS环最大向量幅度</comment>
+        <translation>QRS-Schleife max. Vektor Amplitude</translation>
     </message>
     <message>
         <source>11087</source>
-        <comment>终点</comment>
-        <translation>Ende</translation>
+        <comment>P环最大向量幅度</comment>
+        <translation>P-Schleife max. Vektor Amplitude</translation>
     </message>
     <message>
         <source>11088</source>
-        <comment>P波起点</comment>
-        <translation>P-Beginn</translation>
+        <comment>T环最大向量幅度</comment>
+        <translation>T-Schleife max. Vektor Amplitude</translation>
     </message>
     <message>
         <source>11089</source>
-        <comment>P波终点</comment>
-        <translation>P-Ende</translation>
+        <comment>QRS环最大向量角度</comment>
+        <translation>QRS-Schleife max. Vektor Winkel</translation>
     </message>
     <message>
         <source>11090</source>
-        <comment>QRS起点</comment>
-        <translation>QRS-Beginn</translation>
+        <comment>P环最大向量角度</comment>
+        <translation>P-Schleife max. Vektor Winkel</translation>
     </message>
     <message>
         <source>11091</source>
-        <comment>QRS终点</comment>
-        <translation>QRS-Ende</translation>
+        <comment>T环最大向量角度</comment>
+        <translation>T-Schleife max. Vektor Winkel</translation>
     </message>
     <message>
         <source>11092</source>

@@ -380,8 +380,8 @@
     </message>
     <message>
         <source>11076</source>
-        <comment>空间</comment>
-        <translation>Przestrzenny</translation>
+        <comment>幅度(mv)/角度(度)</comment>
+        <translation>Amplituda (mV)/kąt (°)</translation>
     </message>
     <message>
         <source>11077</source>
@@ -430,33 +430,33 @@
     </message>
     <message>
         <source>11086</source>
-        <comment>起点</comment>
-        <translation>Początek</translation>
+        <comment>QRS环最大向量幅度</comment>
+        <translation>Amplituda maks. wektora QRS</translation>
     </message>
     <message>
         <source>11087</source>
-        <comment>终点</comment>
-        <translation>Koniec</translation>
+        <comment>P环最大向量幅度</comment>
+        <translation>Amplituda maks. wektora P</translation>
     </message>
     <message>
         <source>11088</source>
-        <comment>P波起点</comment>
-        <translation>Początek P</translation>
+        <comment>T环最大向量幅度</comment>
+        <translation>Amplituda maks. wektora T</translation>
     </message>
     <message>
         <source>11089</source>
-        <comment>P波终点</comment>
-        <translation>Koniec P</translation>
+        <comment>QRS环最大向量角度</comment>
+        <translation>Kąt maks. wektora QRS</translation>
     </message>
     <message>
         <source>11090</source>
-        <comment>QRS起点</comment>
-        <translation>Początek QRS</translation>
+        <comment>P环最大向量角度</comment>
+        <translation>Kąt maks. wektora P</translation>
     </message>
     <message>
         <source>11091</source>
-        <comment>QRS终点</comment>
-        <translation>Koniec QRS</translation>
+        <comment>T环最大向量角度</comment>
+        <translation>Kąt maks. wektora T</translation>
     </message>
     <message>
         <source>11092</source>
