@@ -29,7 +29,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <mutex>
 
 using namespace platform::ui;
 
@@ -71,14 +70,18 @@ const char* const kDiaStyle =
 // The report kinds of the combo: text id, in the order of the items.
 constexpr int kDiaReportTexts[5] = {11077, 11078, 11079, 11080, 11081};
 
-void DiaRegisterControls() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    RegisterControlClass(QStringLiteral("vcg_loop_window"), [](QWidget* parent) { return new CWndVcgLook(parent); });
-    RegisterControlClass(QStringLiteral("vcg_complex_wave"),
-                         [](QWidget* parent) { return new CWndComplexWave(parent); });
-    RegisterControlClass(QStringLiteral("vcg_parameter_list"), [](QWidget* parent) { return new CListCtrlEx(parent); });
-  });
+// The layouts' program controls, registered while a dialog lives: the registry outlives the
+// plug-in when the host unloads it, and must then hold none of its code.
+void DiaRegisterControls(bool on) {
+  const QString names[3] = {QStringLiteral("vcg_loop_window"), QStringLiteral("vcg_complex_wave"),
+                            QStringLiteral("vcg_parameter_list")};
+  if (!on) {
+    for (const QString& name : names) RegisterControlClass(name, {});
+    return;
+  }
+  RegisterControlClass(names[0], [](QWidget* parent) { return new CWndVcgLook(parent); });
+  RegisterControlClass(names[1], [](QWidget* parent) { return new CWndComplexWave(parent); });
+  RegisterControlClass(names[2], [](QWidget* parent) { return new CListCtrlEx(parent); });
 }
 
 int64_t DiaSteadyMilliseconds() {
@@ -112,7 +115,7 @@ CDiaVCG::CDiaVCG(const QString& product, QWidget* parent, const QString& path)
     : HostDialog(QStringLiteral("LAYOUT:vcg4000"), parent), m_strProduct(product), m_strPath(path),
       clock_(&DiaSteadyMilliseconds) {
   setObjectName(QStringLiteral("VelmoraVcgEx"));
-  DiaRegisterControls();
+  DiaRegisterControls(true);
   m_loopNames = {{1, LoadResString(11082)}, {2, LoadResString(11083)}, {4, LoadResString(11084)},
                  {15, LoadResString(11085)}};
   LoadSettings();
@@ -120,7 +123,10 @@ CDiaVCG::CDiaVCG(const QString& product, QWidget* parent, const QString& path)
   QObject::connect(&playTimer_, &QTimer::timeout, this, [this] { PlaybackTick(); });
 }
 
-CDiaVCG::~CDiaVCG() { StopPlayback(); }
+CDiaVCG::~CDiaVCG() {
+  StopPlayback();
+  DiaRegisterControls(false);
+}
 
 void CDiaVCG::LoadSettings() {
   const QString folder = GetDataFolder(m_strProduct);

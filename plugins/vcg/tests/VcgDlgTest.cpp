@@ -372,21 +372,27 @@ TEST_F(VcgDialog, ListCaptionsAndLayoutOfARealRecord) {
 }
 
 TEST_F(VcgDialog, AtFiveHundredHertzTheInstantsAreFiveSamplesApartAndADotFourMilliseconds) {
-  const fs::path path = WriteTxt("slow.txt", 500, 1000, {100, 140, 200, 260, 600});
-  CDiaVCG dialog(QString::fromLatin1(kProduct), nullptr, QString::fromStdString(path.string()));
-  ASSERT_TRUE(dialog.LoadData());
-  EXPECT_EQ(dialog.InitialQrsStep(), 5);
-  // A zero-length P range shows zeros.
-  dialog.m_signal.m_nFiducials[kVcgPOffset] = dialog.m_signal.m_nFiducials[kVcgPOnset];
-  ASSERT_TRUE(dialog.LoadHostLayout());
-  dialog.OnInitDialog();
-  QTableWidget* list = dialog.ParameterList();
-  ASSERT_EQ(list->rowCount(), 18);
-  for (int p = 1; p <= 3; ++p) {
-    EXPECT_EQ(list->item(0, p)->text(), QStringLiteral("0.00"));
-    EXPECT_EQ(list->item(1, p)->text(), QStringLiteral("0"));
-  }
-  EXPECT_EQ(dialog.LoopWindow(0)->m_strCorner[3], QStringLiteral("4 毫秒/点\n10 mm/mV"));
+  // A zero-length P range (P onset = P offset) shows zeros.
+  const fs::path path = WriteTxt("slow.txt", 500, 1000, {100, 100, 200, 260, 600});
+  const Outcome out = RunEntry(path.string().c_str(), [&](CDiaVCG* d) {
+    EXPECT_EQ(d->InitialQrsStep(), 5);
+    auto* tabs = Control<QTabWidget>(d, 4000);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    QTableWidget* list = d->ParameterList();
+    ASSERT_EQ(list->rowCount(), 18);
+    for (int p = 1; p <= 3; ++p) {
+      EXPECT_EQ(list->item(0, p)->text(), QStringLiteral("0.00"));
+      EXPECT_EQ(list->item(1, p)->text(), QStringLiteral("0"));
+    }
+    // The first instant lies 5 samples after QRS onset.
+    const CAnalysisVcg analysis(&d->m_signal);
+    VcgVector v[3] = {};
+    analysis.GetMaxVectors(v, 205, 206);
+    for (int p = 0; p < 3; ++p) EXPECT_EQ(list->item(6, p + 1)->text(), QString::asprintf("%.2f", v[p].amplitude));
+    EXPECT_EQ(d->LoopWindow(0)->m_strCorner[3], QStringLiteral("4 毫秒/点\n10 mm/mV"));
+    Press(d, 4029);
+  });
+  EXPECT_TRUE(out.shown);
 }
 
 // The pane's choices and buttons, the playback on an injected clock, zoom and gain.
