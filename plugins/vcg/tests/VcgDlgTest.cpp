@@ -14,6 +14,7 @@
 #include <PluginDialogTools.h>
 #include <PluginFrame/PluginTexts.h>
 #include <SpecialAnalysisPlugins.h>
+#include <platform/ui/Menu.h>
 #include <platform/ui/MessageBox.h>
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -359,6 +361,22 @@ TEST_F(VcgDialog, ListCaptionsAndLayoutOfARealRecord) {
     EXPECT_EQ(listRow(6), instantRow(1, moved));
     EXPECT_NE(listRow(6), before);
 
+    // The wave's own speed and gain menus: the dialog hears of the change and the caption follows.
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
+    QString pick;
+    platform::ui::SetMenuHook([&](const platform::ui::KitMenu& menu, const QPoint&) {
+      for (const platform::ui::MenuItem& item : menu.Items()) {
+        if (item.text == pick) return item.id;
+      }
+      return 0;
+    });
+    pick = QStringLiteral("20 mm/mV");
+    QTest::mouseClick(wave->findChild<QPushButton*>("gainButton"), Qt::LeftButton);
+    pick = QStringLiteral("12.5 mm/s");
+    QTest::mouseClick(wave->findChild<QPushButton*>("speedButton"), Qt::LeftButton);
+    platform::ui::SetMenuHook({});
+    EXPECT_EQ(wave->m_strCorner[0], QStringLiteral("走纸速度:12.5 mm/s\n灵敏度:20 mm/mV"));
+
     // Escape leaves it open; the close button ends it.
     QTest::keyClick(d, Qt::Key_Escape);
     QApplication::processEvents();
@@ -586,4 +604,34 @@ TEST_F(VcgDialog, DiagnosisTextsComeBackAsSaved) {
     EXPECT_EQ(out.conclusion, c.conclusion);
     EXPECT_EQ(out.feature, u"Sinus rhythm");
   }
+}
+
+// The workstation's language index chooses the plug-in's texts, the units and the diagnosis
+// dialog's language is the one of the product's settings.
+TEST_F(VcgDialog, TheLanguageIndexOfTheEntryChoosesTheTexts) {
+  const fs::path path = WritePtb("s0010.ecg");
+  struct Case {
+    int language;
+    const char* title;
+    const char* horizontal;
+    const char* loopCaption;
+    const char* listHeader;
+  } cases[] = {
+      {1, "VCG analysis", "Horizontal", "2 ms/dot\n10 mm/mV", "Amplitude (mV)/angle (°)"},
+      {2, "Анализ ВКГ", nullptr, "2 мс/точка\n10 мм/мВ", "Амплитуда (мВ)/угол (°)"},
+  };
+  for (const Case& c : cases) {
+    const Outcome out = RunEntry(
+        path.string().c_str(),
+        [&](CDiaVCG* d) {
+          EXPECT_EQ(d->windowTitle(), QString::fromUtf8(c.title));
+          if (c.horizontal) EXPECT_EQ(Control<QRadioButton>(d->Pane(), 4009)->text(), QString::fromUtf8(c.horizontal));
+          EXPECT_EQ(d->LoopWindow(0)->m_strCorner[3], QString::fromUtf8(c.loopCaption));
+          EXPECT_EQ(d->ParameterList()->horizontalHeaderItem(0)->text(), QString::fromUtf8(c.listHeader));
+          Press(d, 4029);
+        },
+        u"f", u"c", c.language);
+    EXPECT_TRUE(out.shown) << c.language;
+  }
+  CLanguage::GetInstance().SelectLanguage(0);
 }
