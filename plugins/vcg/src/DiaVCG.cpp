@@ -175,6 +175,8 @@ void CDiaVCG::DrawTitleBitmaps() {
     p.setFont(font);
     p.drawText(QRect(38, 0, 112, 33), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("VCG"));
     picture->setPixmap(pixmap);
+    // The dialog's icon: the picture's loop.
+    setWindowIcon(QIcon(pixmap.copy(0, 0, 33, 33)));
   }
   if (auto* close = FindChildById<QAbstractButton>(kDiaClose)) {
     // The close bitmap: a white cross on a red square with rounded corners.

@@ -628,7 +628,12 @@ TEST_F(VcgDialog, TheLanguageIndexOfTheEntryChoosesTheTexts) {
           if (c.horizontal) EXPECT_EQ(Control<QRadioButton>(d->Pane(), 4009)->text(), QString::fromUtf8(c.horizontal));
           EXPECT_EQ(d->LoopWindow(0)->m_strCorner[3], QString::fromUtf8(c.loopCaption));
           EXPECT_EQ(d->ParameterList()->horizontalHeaderItem(0)->text(), QString::fromUtf8(c.listHeader));
-          Press(d, 4029);
+          // Enter ends the dialog as its close button does.
+          if (c.language == 2) {
+            QTest::keyClick(d, Qt::Key_Return);
+          } else {
+            Press(d, 4029);
+          }
         },
         u"f", u"c", c.language);
     EXPECT_TRUE(out.shown) << c.language;
