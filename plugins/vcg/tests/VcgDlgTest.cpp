@@ -210,14 +210,23 @@ TEST_F(VcgDialog, LoadDataRepairsTheFiducialsOfTheFileAsRead) {
 TEST_F(VcgDialog, ANullPathShowsNoFileNameAndTheHostWindowComesBack) {
   QMainWindow host;
   host.setWindowTitle(QStringLiteral("Workstation"));
-  host.resize(640, 400);
+  host.setStyleSheet(QStringLiteral("QMainWindow { background-color: rgb(30, 120, 60); }"));
+  host.setGeometry(100, 100, 640, 400);
   host.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  const QColor green(30, 120, 60);
+  // What the screen shows at the host's centre.
+  auto onScreen = [&] {
+    QApplication::processEvents();
+    const QImage shot = host.screen()->grabWindow(0).toImage();
+    return shot.pixelColor(host.geometry().center());
+  };
+  ASSERT_EQ(onScreen(), green);
   bool hiddenDuringBox = false;
   std::vector<platform::ui::MessageBoxRequest> boxes;
   platform::ui::SetMessageBoxHook([&](const platform::ui::MessageBoxRequest& request) {
     boxes.push_back(request);
-    hiddenDuringBox = !host.isVisible();
+    hiddenDuringBox = !host.isVisible() && onScreen() != green;
     return platform::ui::IDOK;
   });
   std::vector<char16_t> f(kSpecialTextCapacity, 0), c(kSpecialTextCapacity, 0);
@@ -234,9 +243,10 @@ TEST_F(VcgDialog, ANullPathShowsNoFileNameAndTheHostWindowComesBack) {
   EXPECT_EQ(boxes[0].type & 0xFu, platform::ui::MB_OK);
   EXPECT_TRUE(hiddenDuringBox);
   EXPECT_TRUE(host.isVisible());
+  EXPECT_EQ(onScreen(), green);
   EXPECT_EQ(std::u16string(f.data()), u"Kept");
   EXPECT_EQ(std::u16string(c.data()), u"");
-  host.grab().save(Artefact(QStringLiteral("vcg-entry-null-path-host.png")));
+  host.screen()->grabWindow(0).save(Artefact(QStringLiteral("vcg-entry-null-path-screen.png")));
 }
 
 TEST_F(VcgDialog, RecordsTheAnalysisCannotUseAreRefusedAndTheTextsStay) {
