@@ -650,3 +650,47 @@ TEST_F(VcgDialog, TheLanguageIndexOfTheEntryChoosesTheTexts) {
   }
   CLanguage::GetInstance().SelectLanguage(0);
 }
+
+// ---- text sweep ----
+
+#include <WindowTexts.h>
+
+namespace {
+
+// Under each workstation language index the dialog and its pane show every text whole.
+class VcgTextSweep : public testing::TestWithParam<int> {
+protected:
+  void SetUp() override { WriteSettings(); }
+  void TearDown() override {
+    platform::ui::SetMessageBoxHook({});
+    CLanguage::GetInstance().SelectLanguage(0);
+  }
+};
+
+// The title bar (painted), the pane's frame and the pane's place (no caption).
+const std::set<int> kVcgPictures = {4026, 4027, 4001};
+
+TEST_P(VcgTextSweep, DialogAndPane) {
+  const int language = GetParam();
+  const fs::path path = WritePtb("s0010.ecg");
+  const Outcome out = RunEntry(
+      path.string().c_str(),
+      [&](CDiaVCG* d) {
+        EXPECT_FALSE(d->windowTitle().isEmpty());
+        EXPECT_EQ(holtertest::BlankControls(*d, kVcgPictures).join(QLatin1Char(' ')).toStdString(), "");
+        EXPECT_EQ(holtertest::CutTexts(*d).join(QLatin1Char(' ')).toStdString(), "") << "texts wider than their control";
+        for (int k = 0; k < 4; ++k) EXPECT_FALSE(d->ParameterList()->horizontalHeaderItem(k)->text().isEmpty()) << k;
+        const std::string name = "vcg_dialog_" + std::to_string(language);
+        holtertest::SaveSweepPicture(*d, CLanguage::GetLanguageName(language).toLatin1().constData(), name.c_str());
+        Press(d, 4029);
+      },
+      u"f", u"c", language);
+  EXPECT_TRUE(out.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkstationLanguages, VcgTextSweep, testing::Range(0, 10),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return CLanguage::GetLanguageName(info.param).toStdString();
+                         });
+
+}  // namespace
