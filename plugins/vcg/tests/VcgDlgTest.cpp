@@ -279,6 +279,9 @@ TEST_F(VcgDialog, ListCaptionsAndLayoutOfARealRecord) {
   const fs::path path = WritePtb("s0010.ecg");
   const Outcome out = RunEntry(path.string().c_str(), [&](CDiaVCG* d) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    // A window manager may place a window after it is mapped.
+    QTest::qWaitFor([&] { return d->frameGeometry() == d->screen()->availableGeometry(); }, 3000);
+    EXPECT_EQ(d->frameGeometry(), d->screen()->availableGeometry());
     EXPECT_EQ(d->geometry(), d->screen()->availableGeometry());
     EXPECT_TRUE(d->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("心向量分析"));
