@@ -599,6 +599,8 @@ TEST_F(VcgDialog, DiagnosisTextsComeBackAsSaved) {
       QTimer::singleShot(0, [&] {
         QDialog* diagnose = FindDialog("VelmoraDiagnose");
         ASSERT_NE(diagnose, nullptr);
+        // In the language of the product's settings ([ModuleSet] Language 1), not the plug-in's.
+        EXPECT_EQ(diagnose->windowTitle(), QStringLiteral("ECG diagnosis"));
         auto* conclusion = Control<QPlainTextEdit>(diagnose, 1008);
         QTest::mouseClick(conclusion->viewport(), Qt::LeftButton);
         conclusion->moveCursor(QTextCursor::End);
