@@ -2,11 +2,13 @@
 #include <VelmoraVcgEx/DiaVCG.h>
 
 #include <VelmoraVcgEx/AnalysisVcg.h>
+#include <VelmoraVcgEx/PrintFrameWnd.h>
 #include <VelmoraVcgEx/VcgLanguage.h>
 #include <VelmoraVcgEx/WndComplexWave.h>
 #include <VelmoraVcgEx/WndVcgLook.h>
 
 #include <PluginFrame/ListCtrlEx.h>
+#include <PluginFrame/PrintHost.h>
 #include <PluginFrame/ReportLines.h>
 #include <VelmoraDiagnose/VelmoraDiagnose.h>
 #include <platform/Ini.h>
@@ -150,6 +152,8 @@ CWndVcgLook* CDiaVCG::LoopWindow(int index) const {
 }
 
 CWndComplexWave* CDiaVCG::WaveWindow() const { return dynamic_cast<CWndComplexWave*>(FindChildById(kDiaWave)); }
+
+CPrintFrameWnd* CDiaVCG::PrintFrame() const { return static_cast<CPrintFrameWnd*>(printFrame_.data()); }
 
 QTableWidget* CDiaVCG::ParameterList() const { return FindChildById<QTableWidget>(kDiaList); }
 
@@ -492,7 +496,16 @@ void CDiaVCG::OpenReport(bool preview) {
   auto* kinds = FindChildById<QComboBox>(kDiaReportKind);
   // Without a chosen report kind there is nothing to print.
   if (!kinds || kinds->currentIndex() < 0) return;
-  (void)preview;
+  CPrintFrameWnd* frame =
+      CPrintFrameWnd::CreatePrintFrame(this, &m_signal, kinds->currentData().toInt(), kinds->currentText());
+  if (!frame) return;
+  // The frame closes itself after its job or preview; the dialog only remembers the last one.
+  printFrame_ = frame;
+  if (preview) {
+    frame->StartPreview();
+  } else {
+    frame->StartPrint();
+  }
 }
 
 intptr_t CDiaVCG::OnWindowMessageOfWindow(uint32_t message, uintptr_t wParam, intptr_t lParam) {

@@ -37,6 +37,8 @@ int32_t ShowVcgDiaEx(const char* inputPath, int32_t language, char16_t* feature,
   const int32_t result = plugin::ExchangeTexts(feature, diagnosis, [&](QString& features, QString& conclusion) {
     CLanguage::GetInstance().SelectLanguage(language);
     const QString product = QString::fromUtf8(productFolder ? productFolder : "");
+    // The report pages read their settings from this product's folder on every print.
+    SetProductFolderName(product);
     if (!inputPath) {
       platform::ui::MessageBox(nullptr, LoadResString(11123), QStringLiteral("VelmoraVcgEx"), platform::ui::MB_OK);
       return 0;

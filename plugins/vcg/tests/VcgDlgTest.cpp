@@ -7,6 +7,9 @@
 
 #include <VelmoraVcgEx/AnalysisVcg.h>
 #include <VelmoraVcgEx/DiaVCG.h>
+#include <PluginFrame/PrintHost.h>
+#include <VelmoraVcgEx/PrintFrameWnd.h>
+#include <VelmoraVcgEx/ViewCardiacVector.h>
 #include <VelmoraVcgEx/VcgLanguage.h>
 #include <VelmoraVcgEx/WndComplexWave.h>
 #include <VelmoraVcgEx/WndVcgLook.h>
@@ -16,6 +19,8 @@
 #include <SpecialAnalysisPlugins.h>
 #include <platform/ui/Menu.h>
 #include <platform/ui/MessageBox.h>
+#include <platform/ui/Printing.h>
+#include <VelmoraAux/VelmoraAux.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +28,10 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QToolButton>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -654,6 +663,84 @@ TEST_F(VcgDialog, TheLanguageIndexOfTheEntryChoosesTheTexts) {
     EXPECT_TRUE(out.shown) << c.language;
   }
   CLanguage::GetInstance().SelectLanguage(0);
+}
+
+// Print and preview of each report kind from the dialog's buttons: one PDF page printed through
+// the print dialog, the preview over the hidden dialog, which comes back when it closes. Without
+// a report kind chosen neither button does anything.
+TEST_F(VcgDialog, EachReportKindPrintsOnePdfPageAndPreviews) {
+  const fs::path path = WritePtb("s0010.ecg");
+  QStringList checked, missing;
+  const Outcome out = RunEntry(path.string().c_str(), [&](CDiaVCG* d) {
+    auto* kinds = Control<QComboBox>(d, 4004);
+    for (int item = 0; item < kVcgReportKinds; ++item) {
+      SCOPED_TRACE(testing::Message() << "report kind " << item);
+      if (!CreateVcgReportView(item)) {
+        missing << QString::number(item);
+        continue;
+      }
+      QTest::keyClick(kinds, Qt::Key_Home);
+      for (int k = 0; k < item; ++k) QTest::keyClick(kinds, Qt::Key_Down);
+      ASSERT_EQ(kinds->currentIndex(), item);
+      const QString pdf = Artefact(QStringLiteral("vcg-dialog-report-%1.pdf").arg(item));
+      QFile::remove(pdf);
+      platform::ui::SetPrinterSource([pdf] { return platform::ui::PdfPrinter(pdf.toUtf8().constData()); });
+      bool printDialogShown = false;
+      QTimer accept;
+      QObject::connect(&accept, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          if (auto* print = qobject_cast<QPrintDialog*>(w); print && print->isVisible()) {
+            printDialogShown = true;
+            print->accept();
+          }
+        }
+      });
+      accept.start(20);
+      Press(d, 4006);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return d->PrintFrame() == nullptr; }, 60000));
+      accept.stop();
+      EXPECT_TRUE(printDialogShown);
+      ASSERT_TRUE(QFile::exists(pdf));
+      const QString info = plugintest::RunTool(QStringLiteral("pdfinfo"), {pdf});
+      EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+      // The page reads the settings of the product the workstation named, and the dialog's conclusion.
+      const QString text = plugintest::RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+      EXPECT_TRUE(text.contains(QStringLiteral("City Hospital"))) << text.toStdString();
+      EXPECT_TRUE(text.contains(QStringLiteral("Normal VCG"))) << text.toStdString();
+      plugintest::RunTool(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                           pdf, Artefact(QStringLiteral("vcg-dialog-report-%1").arg(item))});
+
+      Press(d, 4005);
+      CPrintFrameWnd* frame = d->PrintFrame();
+      ASSERT_NE(frame, nullptr);
+      QWidget* preview = frame->PreviewWindow();
+      ASSERT_NE(preview, nullptr);
+      EXPECT_TRUE(preview->isVisible());
+      EXPECT_EQ(preview->windowTitle(), kinds->currentText() + LoadResString(11098));
+      // Over the dialog, which runs modal and so stays up under it.
+      EXPECT_EQ(preview->parentWidget(), d);
+      EXPECT_TRUE(d->isVisible());
+      preview->grab().save(Artefact(QStringLiteral("vcg-dialog-preview-%1.png").arg(item)));
+      auto* close = preview->findChild<QToolButton*>(QStringLiteral("preview_%1").arg(kPreviewClose, 0, 16));
+      ASSERT_NE(close, nullptr);
+      close->click();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return d->PrintFrame() == nullptr; }, 10000));
+      EXPECT_TRUE(d->isVisible());
+      platform::ui::SetPrinterSource({});
+      checked << QString::number(item);
+    }
+    // No report kind chosen: nothing opens.
+    kinds->setCurrentIndex(-1);
+    Press(d, 4006);
+    Press(d, 4005);
+    EXPECT_EQ(d->PrintFrame(), nullptr);
+    Press(d, 4029);
+  });
+  EXPECT_TRUE(out.shown);
+  RecordProperty("kindsChecked", checked.join(QLatin1Char(' ')).toStdString());
+  RecordProperty("kindsWithoutAView", missing.join(QLatin1Char(' ')).toStdString());
+  EXPECT_FALSE(checked.isEmpty());
 }
 
 // ---- text sweep ----

@@ -12,6 +12,7 @@
 
 #include <platform/ui/HostWindow.h>
 
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -19,6 +20,7 @@
 #include <functional>
 #include <map>
 
+class CPrintFrameWnd;
 class CWndComplexWave;
 class CWndVcgLook;
 class QTableWidget;
@@ -64,6 +66,8 @@ public:
   CWndComplexWave* WaveWindow() const;
   QTableWidget* ParameterList() const;
   CDiaParam* Pane() const { return m_pParam; }
+  // The print frame opened last, while it is open.
+  CPrintFrameWnd* PrintFrame() const;
 
   QString m_strFeatures;
   QString m_strConclusion;
@@ -99,4 +103,5 @@ private:
   QTimer playTimer_;
   int64_t playT0_ = 0;
   std::function<int64_t()> clock_;
+  QPointer<QObject> printFrame_;
 };
