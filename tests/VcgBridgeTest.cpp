@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -148,16 +147,7 @@ TEST(VcgThroughTheWorkstation, ATypeFiveCaseOpensTheDialogOnTmpVcgAndTheSavedTex
         ASSERT_NE(loop, nullptr);
         EXPECT_TRUE(loop->isVisible());
         EXPECT_TRUE(Control<QWidget>(d, 2500)->isVisible());
-        QTimer::singleShot(0, [&] {
-            QDialog* diagnose = FindDialog("VelmoraDiagnose");
-            ASSERT_NE(diagnose, nullptr);
-            auto* conclusion = Control<QPlainTextEdit>(diagnose, 1008);
-            QTest::mouseClick(conclusion->viewport(), Qt::LeftButton);
-            conclusion->moveCursor(QTextCursor::End);
-            QTest::keyClicks(conclusion, QStringLiteral(" VCG"));
-            Press(diagnose, 1038);
-            Press(diagnose, 1039);
-        });
+        QTimer::singleShot(0, [] { plugintest::AppendToConclusion(QStringLiteral(" VCG"), true); });
         Press(d, 4003);
         Press(d, 4029);
     });

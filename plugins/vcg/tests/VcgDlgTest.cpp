@@ -606,18 +606,12 @@ TEST_F(VcgDialog, DiagnosisTextsComeBackAsSaved) {
   for (const Case& c : cases) {
     const Outcome out = RunEntry(path.string().c_str(), [&](CDiaVCG* d) {
       QTimer::singleShot(0, [&] {
+        // In the language of the product's settings ([ModuleSet] Language 1), not the plug-in's.
         QDialog* diagnose = FindDialog("VelmoraDiagnose");
         ASSERT_NE(diagnose, nullptr);
-        // In the language of the product's settings ([ModuleSet] Language 1), not the plug-in's.
         EXPECT_EQ(diagnose->windowTitle(), QStringLiteral("ECG diagnosis"));
-        auto* conclusion = Control<QPlainTextEdit>(diagnose, 1008);
-        QTest::mouseClick(conclusion->viewport(), Qt::LeftButton);
-        conclusion->moveCursor(QTextCursor::End);
-        QTest::keyClicks(conclusion, QStringLiteral(", QRS loop counter-clockwise"));
-        QTest::keyClick(conclusion, Qt::Key_Return);
-        QTest::keyClicks(conclusion, QStringLiteral("Line two."));
-        if (c.save) Press(diagnose, 1038);
-        Press(diagnose, 1039);  // ends; the question on unsaved edits gets No
+        // The question on unsaved edits gets No.
+        plugintest::AppendToConclusion(QStringLiteral(", QRS loop counter-clockwise\nLine two."), c.save);
       });
       Press(d, 4003);
       EXPECT_EQ(FindDialog("VelmoraDiagnose"), nullptr);
