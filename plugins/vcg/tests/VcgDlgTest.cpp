@@ -596,6 +596,22 @@ TEST_F(VcgDialog, PaneButtonsPlaybackZoomAndGain) {
   EXPECT_TRUE(out.shown);
 }
 
+// Closing while the loops play, 50 times: each close ends the dialog at once and the entry returns.
+TEST_F(VcgDialog, ClosingWhilePlayingReturnsEveryTime) {
+  const fs::path path = WriteTxt("play.txt", 1000, 1000, {100, 140, 300, 400, 700});
+  for (int i = 0; i < 50; ++i) {
+    bool wasPlaying = false;
+    const Outcome out = RunEntry(path.string().c_str(), [&](CDiaVCG* d) {
+      ClickRadio(d, i % 2 ? 4016 : 4017);
+      wasPlaying = d->PlaybackRunning() && d->m_nPlayState == kVcgPlaying;
+      Press(d, 4029);
+    });
+    ASSERT_TRUE(out.shown) << i;
+    ASSERT_TRUE(wasPlaying) << i;
+    ASSERT_EQ(FindDialog("VelmoraVcgEx"), nullptr) << i;
+  }
+}
+
 // The real diagnosis dialog: saved texts come back exactly; edits not kept leave them as they were.
 TEST_F(VcgDialog, DiagnosisTextsComeBackAsSaved) {
   const fs::path path = WritePtb("s0010.ecg");
