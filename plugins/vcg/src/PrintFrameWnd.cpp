@@ -11,6 +11,7 @@
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/Printing.h>
 
+#include <QLabel>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPainter>
@@ -75,7 +76,10 @@ plugin::CMainFrame* CPrintFrameWnd::MakeHostFrame(bool printAtOnce) {
         info.maxPage = 1;
       },
       nullptr, owner_, printAtOnce ? 1 : 0);
-  host->statusBar()->showMessage(LoadResString(11039));
+  // The status text stays while the preview's tool tips come and go.
+  auto* status = new QLabel(LoadResString(11039), host->statusBar());
+  status->setObjectName(QStringLiteral("vcg_print_status"));
+  host->statusBar()->addWidget(status, 1);
   return host;
 }
 

@@ -2,6 +2,7 @@
 // colours and fonts, the print life cycle and the factory of the five report kinds.
 #include <VelmoraVcgEx/ViewCardiacVector.h>
 
+#include <VelmoraVcgEx/ReportViews.h>
 #include <VelmoraVcgEx/VcgLanguage.h>
 #include <VelmoraVcgEx/VecEcgSignal.h>
 
@@ -290,6 +291,10 @@ void CViewCardiacVector::SetWaveLabels(CWndComplexWave& wave) {
 std::unique_ptr<CViewCardiacVector> CreateVcgReportView(int item) {
   switch (item) {
     case 0: return std::make_unique<CViewCardiacVector>();
+    case 1: return std::make_unique<CViewTimeVector>();
+    case 2: return std::make_unique<CViewSingleVector>();
+    case 3: return std::make_unique<CViewCompositeVector>();
+    case 4: return std::make_unique<CViewReport>();
     default: return nullptr;
   }
 }

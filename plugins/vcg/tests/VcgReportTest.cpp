@@ -13,6 +13,7 @@
 
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
+#include <QLabel>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -344,7 +345,10 @@ TEST_F(VcgReportPtb, PreviewHidesTheOwnerUntilItClosesAndAPrintClosesTheFrame) {
   EXPECT_TRUE(preview->isVisible());
   EXPECT_FALSE(owner.isVisible());
   EXPECT_TRUE(preview->windowTitle().endsWith(LoadResString(11098)));
-  EXPECT_EQ(preview->statusBar()->currentMessage(), LoadResString(11039));
+  auto* status = preview->statusBar()->findChild<QLabel*>(QStringLiteral("vcg_print_status"));
+  ASSERT_NE(status, nullptr);
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_EQ(status->text(), LoadResString(11039));
   // The preview's close button, as a user closes it.
   QToolButton* close = nullptr;
   for (QToolButton* b : preview->findChildren<QToolButton*>()) {

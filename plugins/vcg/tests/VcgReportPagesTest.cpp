@@ -1,0 +1,224 @@
+// The composite vector page with its tables, the parameter report, the single-loop and the
+// time-vector pages: table layouts drawn into images and measured, the pages of a record whose
+// QRS offset is its last sample, and PTB s0010_re's four pages printed through the print frame
+// to PDF and read back.
+#include "VcgPtbRecord.h"
+#include "VcgReportSupport.h"
+#include "VcgTestSignal.h"
+
+#include <VelmoraVcgEx/ReportViews.h>
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+QString PagesArtefact(const QString& name) {
+  const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
+  QDir().mkpath(dir);
+  return dir + QLatin1Char('/') + name;
+}
+
+QImage PagesImage(int w, int h) {
+  QImage page(w, h, QImage::Format_RGB32);
+  page.setDotsPerMeterX(23622);
+  page.setDotsPerMeterY(23622);
+  page.fill(Qt::white);
+  return page;
+}
+
+bool LoadLoopBeat(CVecEcgSignal& s, int n, int16_t rate, const int32_t (&fid)[6]) {
+  std::vector<int16_t> x(n), y(n), z(n);
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * std::numbers::pi * i / n;
+    x[i] = static_cast<int16_t>(600 * std::sin(3 * a));
+    y[i] = static_cast<int16_t>(400 * std::sin(a));
+    z[i] = static_cast<int16_t>(300 * std::cos(2 * a));
+  }
+  return LoadVcgChannels(s, x, y, z, fid, rate);
+}
+
+// The rows of horizontal lines crossing column x of the image.
+std::vector<int> LineRows(const QImage& image, int x) {
+  std::vector<int> rows;
+  for (const auto& r : VcgReportDarkRuns(image, x)) rows.push_back(r.first);
+  return rows;
+}
+
+}  // namespace
+
+TEST(VcgReportPages, GroupedTableValuesGoGroupByGroupColumnByColumn) {
+  // Tables B, C and D of the composite page: after the group and sub-row labels, the values of
+  // group 0 column 2 sub-rows 0.., then column 3 ..., then group 1.
+  struct Table {
+    int groups, sub, cols;
+  };
+  for (const Table t : {Table{3, 4, 5}, Table{4, 2, 5}, Table{4, 1, 5}}) {
+    int next = t.groups + t.sub;
+    for (int g = 0; g < t.groups; ++g) {
+      for (int c = 2; c < t.cols; ++c) {
+        for (int s = 0; s < t.sub; ++s) EXPECT_EQ(VcgGroupedTableTextIndex(t.groups, t.sub, t.cols, g, c, s), next++);
+      }
+    }
+  }
+}
+
+TEST(VcgReportPages, QuadrantSharesAreRoundedOneByOne) {
+  const double areas[4] = {25.4, 25.4, 25.4, 23.8};
+  const double expected[4] = {25, 25, 25, 24};
+  for (int q = 0; q < 4; ++q) EXPECT_EQ(VcgQuadrantPercent(areas[q], 100.0), expected[q]);
+  EXPECT_EQ(VcgQuadrantPercent(0.5e-6, 1e-6), 0.0);
+  EXPECT_EQ(VcgQuadrantPercent(0.0, 0.0), 0.0);
+  EXPECT_EQ(VcgTwentyMsSamples(1000, 1000), 20);
+  EXPECT_EQ(VcgTwentyMsSamples(1000, 2000), 10);
+  EXPECT_EQ(VcgTwentyMsSamples(1000, 0), 0);
+}
+
+TEST(VcgReportPages, ParameterReportFontAndWrappedRows) {
+  QImage image = PagesImage(3000, 1500);
+  platform::ui::DeviceContext dc(&image);
+  CViewReport report;
+  report.CreatePrintFont(dc);
+  EXPECT_EQ(report.m_printFont.Height, -(600 * 99 / 720));
+  CViewCardiacVector base;
+  base.CreatePrintFont(dc);
+  EXPECT_EQ(base.m_printFont.Height, -(600 * 85 / 720));
+  dc.SelectFont(report.m_printFont);
+
+  const RECT t{100, 100, 2900, 100 + 5 * 200};
+  QStringList fits{QStringLiteral("Title"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+  for (int k = 0; k < 12; ++k) fits << QString::number(k);
+  EXPECT_EQ(report.DrawWrappedTable(dc, t, fits, 5, 4, {2, 2, 3, 3}), 5 * 200);
+  const std::vector<int> rows = LineRows(image, 102);
+  ASSERT_EQ(rows.size(), 6u);
+  for (std::size_t k = 1; k < rows.size(); ++k) EXPECT_NEAR(rows[k] - rows[k - 1], 200, 1) << k;
+
+  // A header too long for its column wraps; its row grows and the rows below share the rest, so
+  // the table keeps its height.
+  image.fill(Qt::white);
+  QStringList wraps = fits;
+  wraps[2] = QStringLiteral("the running time of the loop");
+  EXPECT_EQ(report.DrawWrappedTable(dc, t, wraps, 5, 4, {2, 2, 3, 3}), 5 * 200);
+  const std::vector<int> grown = LineRows(image, 102);
+  ASSERT_EQ(grown.size(), 6u) << ::testing::PrintToString(grown);
+  EXPECT_GT(grown[2] - grown[1], 200);
+  EXPECT_LT(grown[3] - grown[2], 200);
+  EXPECT_NEAR(grown[5] - grown[0], 1000, 2);
+}
+
+TEST(VcgReportPages, EveryPagePrintsARecordWhoseQrsEndsOnItsLastSample) {
+  // The QRS offset, T onset and T offset on the last sample: every range of every page stays in
+  // the channels.
+  CVecEcgSignal s;
+  const int32_t fid[6] = {0, 40, 420, 499, 499, 499};
+  ASSERT_TRUE(LoadLoopBeat(s, 500, 500, fid));
+  for (int item = 0; item < kVcgReportKinds; ++item) {
+    auto view = CreateVcgReportView(item);
+    view->SetData(&s);
+    QImage page = PagesImage(2480, 3508);
+    platform::ui::DeviceContext dc(&page);
+    EXPECT_TRUE(view->PrintPage(dc, false, false)) << item;
+  }
+}
+
+TEST(VcgReportPages, TimeVectorPageLayout) {
+  CVecEcgSignal s;
+  const int32_t fid[6] = {20, 120, 160, 260, 300, 460};
+  ASSERT_TRUE(LoadLoopBeat(s, 500, 500, fid));
+  CViewTimeVector view;
+  view.SetData(&s);
+  QImage page = PagesImage(4961, 7016);
+  platform::ui::DeviceContext dc(&page);
+  ASSERT_TRUE(view.PrintPage(dc, false, false));
+  const double mm = view.m_dScaleY;
+  // The loops run from 1 mm below the waves to the body's bottom; the waves take the body less a
+  // third of it less 1 mm.
+  const RECT w = view.m_rcLastWaves;
+  const int bodyBottom = static_cast<int>(std::lround(view.m_rcLastCells[0].bottom / 1000.0 * mm));
+  const int body = bodyBottom - w.top;
+  EXPECT_NEAR(w.bottom, bodyBottom - body / 3 - mm, 2);
+  const int w3 = view.m_rcLastCells[0].right - view.m_rcLastCells[0].left;
+  const double rowUm = (page.width() - 2 * 10 * mm) / mm * 1000;
+  EXPECT_NEAR(w3, rowUm / 3, 100);
+  for (int k = 1; k < 3; ++k) {
+    EXPECT_EQ(view.m_rcLastCells[k].left, view.m_rcLastCells[k - 1].right);
+    EXPECT_EQ(view.m_rcLastCells[k].right - view.m_rcLastCells[k].left, w3);
+  }
+}
+
+class VcgReportPagesPtb : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    signal_ = new CVecEcgSignal;
+    loaded_ = LoadPtbAsPackedEcg(*signal_);
+  }
+  static void TearDownTestSuite() {
+    delete signal_;
+    signal_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(loaded_);
+    CLanguage::GetInstance().SelectLanguage(0);
+    WriteVcgReportSettings("", "");
+  }
+  static CVecEcgSignal* signal_;
+  static bool loaded_;
+};
+CVecEcgSignal* VcgReportPagesPtb::signal_ = nullptr;
+bool VcgReportPagesPtb::loaded_ = false;
+
+TEST_F(VcgReportPagesPtb, FourPagesOfS0010) {
+  struct Page {
+    int item;
+    const char* name;
+    bool landscape;
+  };
+  const Page pages[] = {{1, "time-vector", false}, {2, "single-vector", false}, {3, "composite-vector", true},
+                        {4, "parameter-report", false}};
+  for (const Page& p : pages) {
+    const QString pdf = PagesArtefact(QString::fromLatin1(p.name) + QStringLiteral(".pdf"));
+    ASSERT_TRUE(PrintVcgReport(signal_, p.item, pdf)) << p.name;
+    const QString info = VcgReportTool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << p.name;
+    const QString size = p.landscape ? QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts")
+                                     : QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts");
+    EXPECT_TRUE(info.contains(QRegularExpression(size))) << p.name << "\n" << info.toStdString();
+    const QString png = PagesArtefact(QString::fromLatin1(p.name) + QStringLiteral(".png"));
+    ASSERT_FALSE(VcgReportRaster(pdf, png).isNull());
+    const QString decoded = VcgReportTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), png});
+    EXPECT_TRUE(decoded.contains(QStringLiteral("CODE-128:S0010"))) << p.name << decoded.toStdString();
+  }
+
+  const QString composite = VcgReportTool(QStringLiteral("pdftotext"), {PagesArtefact(QStringLiteral("composite-vector.pdf")), QStringLiteral("-")});
+  EXPECT_TRUE(composite.contains(QStringLiteral("%1: %2 bpm").arg(LoadResString(11018)).arg(signal_->m_nMeasurements[0])))
+      << composite.toStdString();
+
+  // The parameter report prints the texts the base formatted.
+  CViewReport view;
+  view.SetData(signal_);
+  view.FormatParameterTexts();
+  const QString text = VcgReportTool(QStringLiteral("pdftotext"), {PagesArtefact(QStringLiteral("parameter-report.pdf")), QStringLiteral("-")});
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_TRUE(text.contains(view.m_strLoopAmplitude[1][c].trimmed())) << view.m_strLoopAmplitude[1][c].toStdString();
+    EXPECT_TRUE(text.contains(view.m_strQuadrantArea[c][0])) << view.m_strQuadrantArea[c][0].toStdString();
+    EXPECT_TRUE(text.contains(view.m_strTRatio[c])) << view.m_strTRatio[c].toStdString();
+  }
+  EXPECT_TRUE(text.contains(QStringLiteral("S (Z-Y)")));
+  EXPECT_FALSE(text.contains(QStringLiteral("Z (Z-Y)")));
+}
+
+TEST_F(VcgReportPagesPtb, RussianCompositePageReadsRussianUnits) {
+  CLanguage::GetInstance().SelectLanguage(2);
+  const QString pdf = PagesArtefact(QStringLiteral("composite-vector-ru.pdf"));
+  const bool printed = PrintVcgReport(signal_, 3, pdf);
+  CLanguage::GetInstance().SelectLanguage(0);
+  ASSERT_TRUE(printed);
+  const QString text = VcgReportTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  EXPECT_TRUE(text.contains(QStringLiteral("уд/мин"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("мВ")));
+  EXPECT_TRUE(text.contains(QStringLiteral("10мс")));
+}
