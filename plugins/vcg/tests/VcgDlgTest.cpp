@@ -675,20 +675,17 @@ TEST_F(VcgDialog, TheLanguageIndexOfTheEntryChoosesTheTexts) {
   CLanguage::GetInstance().SelectLanguage(0);
 }
 
-// Print and preview of each report kind from the dialog's buttons: one PDF page printed through
-// the print dialog, the preview over the hidden dialog, which comes back when it closes. Without
-// a report kind chosen neither button does anything.
+// Print and preview of each of the five report kinds from the dialog's buttons: one PDF page
+// printed through the print dialog, and the preview over the dialog, which runs modal and stays
+// up under it. Without a report kind chosen neither button does anything.
 TEST_F(VcgDialog, EachReportKindPrintsOnePdfPageAndPreviews) {
   const fs::path path = WritePtb("s0010.ecg");
-  QStringList checked, missing;
+  int checked = 0;
   const Outcome out = RunEntry(path.string().c_str(), [&](CDiaVCG* d) {
     auto* kinds = Control<QComboBox>(d, 4004);
     for (int item = 0; item < kVcgReportKinds; ++item) {
       SCOPED_TRACE(testing::Message() << "report kind " << item);
-      if (!CreateVcgReportView(item)) {
-        missing << QString::number(item);
-        continue;
-      }
+      ASSERT_NE(CreateVcgReportView(item), nullptr);
       QTest::keyClick(kinds, Qt::Key_Home);
       for (int k = 0; k < item; ++k) QTest::keyClick(kinds, Qt::Key_Down);
       ASSERT_EQ(kinds->currentIndex(), item);
@@ -713,6 +710,9 @@ TEST_F(VcgDialog, EachReportKindPrintsOnePdfPageAndPreviews) {
       ASSERT_TRUE(QFile::exists(pdf));
       const QString info = plugintest::RunTool(QStringLiteral("pdfinfo"), {pdf});
       EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+      // The composite page alone is landscape.
+      const QString size = item == 3 ? QStringLiteral("842 x 595") : QStringLiteral("595 x 842");
+      EXPECT_TRUE(info.contains(QStringLiteral("Page size:       ") + size)) << info.toStdString();
       // The page reads the settings of the product the workstation named, and the dialog's conclusion.
       const QString text = plugintest::RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
       EXPECT_TRUE(text.contains(QStringLiteral("City Hospital"))) << text.toStdString();
@@ -738,7 +738,7 @@ TEST_F(VcgDialog, EachReportKindPrintsOnePdfPageAndPreviews) {
       EXPECT_TRUE(QTest::qWaitFor([&] { return d->PrintFrame() == nullptr; }, 10000));
       EXPECT_TRUE(d->isVisible());
       platform::ui::SetPrinterSource({});
-      checked << QString::number(item);
+      ++checked;
     }
     // No report kind chosen: nothing opens.
     kinds->setCurrentIndex(-1);
@@ -748,9 +748,7 @@ TEST_F(VcgDialog, EachReportKindPrintsOnePdfPageAndPreviews) {
     Press(d, 4029);
   });
   EXPECT_TRUE(out.shown);
-  RecordProperty("kindsChecked", checked.join(QLatin1Char(' ')).toStdString());
-  RecordProperty("kindsWithoutAView", missing.join(QLatin1Char(' ')).toStdString());
-  EXPECT_FALSE(checked.isEmpty());
+  EXPECT_EQ(checked, kVcgReportKinds);
 }
 
 // ---- text sweep ----
