@@ -4,6 +4,7 @@
 #include <VelmoraVcgEx/AnalysisVcg.h>
 #include <VelmoraVcgEx/PrintFrameWnd.h>
 #include <VelmoraVcgEx/VcgLanguage.h>
+#include <VelmoraVcgEx/ViewCardiacVector.h>
 #include <VelmoraVcgEx/WndComplexWave.h>
 #include <VelmoraVcgEx/WndVcgLook.h>
 
@@ -68,9 +69,6 @@ const char* const kDiaStyle =
     "QTabBar::tab { color: black; padding: 4px 14px; border: 1px solid rgb(104, 165, 220);"
     " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(240, 247, 255), stop:1 rgb(190, 214, 240)); }"
     "QTabBar::tab:selected { background: rgb(255, 255, 255); border-bottom-color: white; }";
-
-// The report kinds of the combo: text id, in the order of the items.
-constexpr int kDiaReportTexts[5] = {11077, 11078, 11079, 11080, 11081};
 
 // The layouts' program controls, registered while a dialog lives: the registry outlives the
 // plug-in when the host unloads it, and must then hold none of its code.
@@ -204,6 +202,25 @@ void CDiaVCG::DrawTitleBitmaps() {
 void CDiaVCG::OnInitDialog() {
   setStyleSheet(QString::fromLatin1(kDiaStyle));
   DrawTitleBitmaps();
+  ConnectButtons();
+  if (m_signal.HasSamples()) {
+    ShowRecord();
+  } else {
+    // Nothing to show: no loop windows, no pane, no tab panes, the report kinds empty.
+    for (int k = 0; k < 4; ++k) {
+      if (CWndVcgLook* loop = LoopWindow(k)) loop->hide();
+    }
+    if (QWidget* tabs = FindChildById(kDiaTabs)) tabs->hide();
+  }
+  setWindowTitle(LoadResString(11096));
+  m_signal.m_strConclusion = m_strConclusion;
+  if (m_signal.HasSamples()) {
+    if (QScreen* s = screen()) setGeometry(s->availableGeometry());
+    OnSize(SIZE_RESTORED_TYPE);
+  }
+}
+
+void CDiaVCG::ConnectButtons() {
   if (QWidget* minimise = FindChildById(kDiaMinimise)) minimise->hide();
   if (QWidget* place = FindChildById(kDiaPanePlace)) place->hide();
   if (auto* close = FindChildById<QAbstractButton>(kDiaClose)) {
@@ -225,65 +242,51 @@ void CDiaVCG::OnInitDialog() {
   if (auto* b = FindChildById<QAbstractButton>(kDiaPrint)) {
     QObject::connect(b, &QAbstractButton::clicked, this, [this] { OpenReport(false); });
   }
+}
 
+void CDiaVCG::ShowRecord() {
   LogFont loopFont;
   loopFont.Height = 50;
   loopFont.Face = QStringLiteral("Times New Roman");
   const auto handler = [this](uint32_t message, uintptr_t wParam, intptr_t lParam) {
     return OnWindowMessageOfWindow(message, wParam, lParam);
   };
-
-  if (m_signal.HasSamples()) {
-    for (int k = 0; k < 4; ++k) {
-      CWndVcgLook* loop = LoopWindow(k);
-      if (!loop) continue;
-      loop->SetMessageHandler(handler);
-      loop->m_loopNames = m_loopNames;
-      if (k < 3) {
-        loop->SetData(&m_signal);
-        loop->m_nPlane = k;
-        loop->SetLabelFont(loopFont);
-      }
+  for (int k = 0; k < 4; ++k) {
+    CWndVcgLook* loop = LoopWindow(k);
+    if (!loop) continue;
+    loop->SetMessageHandler(handler);
+    loop->m_loopNames = m_loopNames;
+    if (k < 3) {
+      loop->SetData(&m_signal);
+      loop->m_nPlane = k;
+      loop->SetLabelFont(loopFont);
     }
-    LayoutLoopWindows();
-
-    m_pParam = new CDiaParam();
-    m_pParam->Create(this);
-    if (QWidget* place = FindChildById(kDiaPanePlace)) m_pParam->move(place->pos());
-    m_pParam->show();
-    m_pParam->raise();
-
-    CreateTabPanes();
-    if (CWndComplexWave* wave = WaveWindow()) {
-      wave->SetMessageHandler(handler);
-      wave->SetData(&m_signal);
-      wave->SetLabelFont(loopFont);
-    }
-    m_pParam->m_pPlayState = &m_nPlayState;
-    m_pParam->UpdateButtons();
-
-    if (auto* kinds = FindChildById<QComboBox>(kDiaReportKind)) {
-      kinds->clear();
-      for (int k = 0; k < 5; ++k) kinds->addItem(LoadResString(kDiaReportTexts[k]), k);
-      kinds->setCurrentIndex(0);
-    }
-    UpdatePatientLine();
-    UpdateLoopCaptions(false);
-    UpdateWaveCaption(false);
-  } else {
-    // Nothing to show: no loop windows, no pane, no tab panes, the report kinds empty.
-    for (int k = 0; k < 4; ++k) {
-      if (CWndVcgLook* loop = LoopWindow(k)) loop->hide();
-    }
-    if (QWidget* tabs = FindChildById(kDiaTabs)) tabs->hide();
   }
+  LayoutLoopWindows();
 
-  setWindowTitle(LoadResString(11096));
-  m_signal.m_strConclusion = m_strConclusion;
-  if (m_signal.HasSamples()) {
-    if (QScreen* s = screen()) setGeometry(s->availableGeometry());
-    OnSize(SIZE_RESTORED_TYPE);
+  m_pParam = new CDiaParam();
+  m_pParam->Create(this);
+  if (QWidget* place = FindChildById(kDiaPanePlace)) m_pParam->move(place->pos());
+  m_pParam->show();
+  m_pParam->raise();
+
+  CreateTabPanes();
+  if (CWndComplexWave* wave = WaveWindow()) {
+    wave->SetMessageHandler(handler);
+    wave->SetData(&m_signal);
+    wave->SetLabelFont(loopFont);
   }
+  m_pParam->m_pPlayState = &m_nPlayState;
+  m_pParam->UpdateButtons();
+
+  if (auto* kinds = FindChildById<QComboBox>(kDiaReportKind)) {
+    kinds->clear();
+    for (int k = 0; k < kVcgReportKinds; ++k) kinds->addItem(LoadResString(VcgReportKindTextId(k)), k);
+    kinds->setCurrentIndex(0);
+  }
+  UpdatePatientLine();
+  UpdateLoopCaptions(false);
+  UpdateWaveCaption(false);
 }
 
 void CDiaVCG::CreateTabPanes() {
@@ -521,75 +524,13 @@ bool CDiaVCG::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lPara
       m_nZoomLoop = static_cast<int32_t>(static_cast<intptr_t>(wParam));
       LayoutLoopWindows();
       return true;
-    case WM_VCG_SHOW_LOOPS:
-      for (int k = 0; k < 4; ++k) {
-        if (CWndVcgLook* loop = LoopWindow(k)) loop->m_nLoopMask = static_cast<uint8_t>(wParam & 0xFF);
-      }
-      UpdateLoopCaptions(false);
-      for (int k = 0; k < 4; ++k) {
-        if (CWndVcgLook* loop = LoopWindow(k)) {
-          loop->SetAutoFit(true);
-          loop->RewindAnimation();
-          loop->update();
-        }
-      }
-      return true;
-    case WM_VCG_PLAY_MODE: {
-      StopPlayback();
-      m_nPlayState = kVcgPlayIdle;
-      const int mode = static_cast<int>(wParam);
-      for (int k = 0; k < 4; ++k) {
-        if (CWndVcgLook* loop = LoopWindow(k)) loop->m_nAnimMode = mode;
-      }
-      if (mode == 1 || mode == 2) {
-        m_nPlayState = kVcgPlaying;
-        RewindLoops();
-        playT0_ = clock_();
-        playTimer_.start();
-      } else if (mode == 0) {
-        for (int k = 0; k < 4; ++k) {
-          if (CWndVcgLook* loop = LoopWindow(k)) {
-            loop->ResetRange();
-            loop->update();
-          }
-        }
-      }
-      if (m_pParam) m_pParam->UpdateButtons();
-      return true;
-    }
+    case WM_VCG_SHOW_LOOPS: OnShowLoops(static_cast<uint8_t>(wParam & 0xFF)); return true;
+    case WM_VCG_PLAY_MODE: OnPlayMode(static_cast<int>(wParam)); return true;
     case WM_VCG_PLAY_SPEED:
       if (const auto* speed = reinterpret_cast<const double*>(wParam); speed && *speed > 0.0) m_dPlaySpeed = *speed;
       return true;
-    case WM_VCG_SET_GAIN: {
-      const int gain = static_cast<int>(wParam);
-      if (gain == m_nGain) return true;
-      m_nGain = gain;
-      for (int k = 0; k < 4; ++k) {
-        if (CWndVcgLook* loop = LoopWindow(k)) loop->m_dGain = gain * 10.0;
-      }
-      UpdateLoopCaptions(false);
-      for (int k = 0; k < 4; ++k) {
-        CWndVcgLook* loop = LoopWindow(k);
-        if (!loop) continue;
-        const int32_t index = loop->m_nCurrent;
-        loop->RewindAnimation();
-        loop->SetAutoFit(true);
-        loop->SetCurrentIndex(index);
-        loop->update();
-      }
-      return true;
-    }
-    case WM_VCG_LOOP_DBLCLK: {
-      const int index = static_cast<int>(lParam) - kDiaFirstLoop;
-      if (index < 0 || index > 2 || !LoopWindow(index)) return true;
-      m_nZoomLoop = m_nZoomLoop != -1 ? -1 : index;
-      LayoutLoopWindows();
-      if (m_pParam) {
-        m_pParam->m_nView = m_nZoomLoop + 1;
-        m_pParam->UpdateData(false);
-      }
-      return true;
-    }
+    case WM_VCG_SET_GAIN: OnSetGain(static_cast<int>(wParam)); return true;
+    case WM_VCG_LOOP_DBLCLK: OnLoopDoubleClick(static_cast<int>(lParam)); return true;
     case WM_VCG_FIDUCIAL_MOVED:
       if (reinterpret_cast<CVecEcgSignal*>(wParam) == &m_signal) {
         for (int k = 0; k < 4; ++k) {
@@ -604,6 +545,73 @@ bool CDiaVCG::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lPara
     case WM_VCG_GAIN_CHANGED:
     case WM_VCG_SPEED_CHANGED: UpdateWaveCaption(false); return true;
     default: return HostDialog::OnWindowMessage(message, wParam, lParam, result);
+  }
+}
+
+void CDiaVCG::OnShowLoops(uint8_t mask) {
+  for (int k = 0; k < 4; ++k) {
+    if (CWndVcgLook* loop = LoopWindow(k)) loop->m_nLoopMask = mask;
+  }
+  UpdateLoopCaptions(false);
+  for (int k = 0; k < 4; ++k) {
+    if (CWndVcgLook* loop = LoopWindow(k)) {
+      loop->SetAutoFit(true);
+      loop->RewindAnimation();
+      loop->update();
+    }
+  }
+}
+
+void CDiaVCG::OnPlayMode(int mode) {
+  StopPlayback();
+  m_nPlayState = kVcgPlayIdle;
+  for (int k = 0; k < 4; ++k) {
+    if (CWndVcgLook* loop = LoopWindow(k)) loop->m_nAnimMode = mode;
+  }
+  if (mode == 1 || mode == 2) {
+    m_nPlayState = kVcgPlaying;
+    RewindLoops();
+    playT0_ = clock_();
+    playTimer_.start();
+  } else if (mode == 0) {
+    for (int k = 0; k < 4; ++k) {
+      if (CWndVcgLook* loop = LoopWindow(k)) {
+        loop->ResetRange();
+        loop->update();
+      }
+    }
+  }
+  if (m_pParam) m_pParam->UpdateButtons();
+}
+
+void CDiaVCG::OnSetGain(int gain) {
+  // The factor already set changes nothing: the loops keep their fit and animation.
+  if (gain == m_nGain) return;
+  m_nGain = gain;
+  for (int k = 0; k < 4; ++k) {
+    if (CWndVcgLook* loop = LoopWindow(k)) loop->m_dGain = gain * 10.0;
+  }
+  UpdateLoopCaptions(false);
+  for (int k = 0; k < 4; ++k) {
+    CWndVcgLook* loop = LoopWindow(k);
+    if (!loop) continue;
+    const int32_t index = loop->m_nCurrent;
+    loop->RewindAnimation();
+    loop->SetAutoFit(true);
+    loop->SetCurrentIndex(index);
+    loop->update();
+  }
+}
+
+void CDiaVCG::OnLoopDoubleClick(int controlId) {
+  // Window 2003 shows no loops and is never enlarged.
+  const int index = controlId - kDiaFirstLoop;
+  if (index < 0 || index > 2 || !LoopWindow(index)) return;
+  m_nZoomLoop = m_nZoomLoop != -1 ? -1 : index;
+  LayoutLoopWindows();
+  if (m_pParam) {
+    m_pParam->m_nView = m_nZoomLoop + 1;
+    m_pParam->UpdateData(false);
   }
 }
 

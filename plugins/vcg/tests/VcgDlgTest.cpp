@@ -289,7 +289,7 @@ TEST_F(VcgDialog, ListCaptionsAndLayoutOfARealRecord) {
   const Outcome out = RunEntry(path.string().c_str(), [&](CDiaVCG* d) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
     // A window manager may place a window after it is mapped.
-    QTest::qWaitFor([&] { return d->frameGeometry() == d->screen()->availableGeometry(); }, 3000);
+    (void)QTest::qWaitFor([&] { return d->frameGeometry() == d->screen()->availableGeometry(); }, 3000);
     EXPECT_EQ(d->frameGeometry(), d->screen()->availableGeometry());
     EXPECT_EQ(d->geometry(), d->screen()->availableGeometry());
     EXPECT_TRUE(d->windowFlags() & Qt::FramelessWindowHint);
@@ -659,7 +659,9 @@ TEST_F(VcgDialog, TheLanguageIndexOfTheEntryChoosesTheTexts) {
         path.string().c_str(),
         [&](CDiaVCG* d) {
           EXPECT_EQ(d->windowTitle(), QString::fromUtf8(c.title));
-          if (c.horizontal) EXPECT_EQ(Control<QRadioButton>(d->Pane(), 4009)->text(), QString::fromUtf8(c.horizontal));
+          if (c.horizontal) {
+            EXPECT_EQ(Control<QRadioButton>(d->Pane(), 4009)->text(), QString::fromUtf8(c.horizontal));
+          }
           EXPECT_EQ(d->LoopWindow(0)->m_strCorner[3], QString::fromUtf8(c.loopCaption));
           EXPECT_EQ(d->ParameterList()->horizontalHeaderItem(0)->text(), QString::fromUtf8(c.listHeader));
           // Enter ends the dialog as its close button does.

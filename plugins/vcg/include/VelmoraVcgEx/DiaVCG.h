@@ -86,9 +86,17 @@ protected:
 
 private:
   void LoadSettings();
+  void ConnectButtons();
+  // The loop windows, the pane, the tab panes, the report kinds and the texts of a loaded record.
+  void ShowRecord();
   void CreateTabPanes();
   void DrawTitleBitmaps();
   void OnDiagnose();
+  // The pane's and the windows' messages.
+  void OnShowLoops(uint8_t mask);
+  void OnPlayMode(int mode);
+  void OnSetGain(int gain);
+  void OnLoopDoubleClick(int controlId);
   void OpenReport(bool preview);
   void StopPlayback();
   void RewindLoops();
