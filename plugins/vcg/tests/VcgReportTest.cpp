@@ -42,26 +42,7 @@ bool LoadIndexBeat(CVecEcgSignal& s, int n, int16_t rate, const int32_t (&fid)[6
   return LoadVcgChannels(s, x, y, z, fid, rate);
 }
 
-class VcgReportPtb : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    signal_ = new CVecEcgSignal;
-    loaded_ = LoadPtbAsPackedEcg(*signal_);
-  }
-  static void TearDownTestSuite() {
-    delete signal_;
-    signal_ = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_TRUE(loaded_);
-    CLanguage::GetInstance().SelectLanguage(0);
-    WriteVcgReportSettings("", "");
-  }
-  static CVecEcgSignal* signal_;
-  static bool loaded_;
-};
-CVecEcgSignal* VcgReportPtb::signal_ = nullptr;
-bool VcgReportPtb::loaded_ = false;
+class VcgReportPtb : public VcgPtbReportFixture {};
 
 QString PdfText(const QString& pdf) { return VcgReportTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}); }
 
@@ -109,10 +90,7 @@ TEST(VcgReportView, RangesStayInsideTheChannels) {
   const double last = std::hypot(s.Sample(0, 499) / s.UnitsPerMv(), s.Sample(1, 499) / s.UnitsPerMv());
   EXPECT_NEAR(view.m_qrsEndVector[0].amplitude, last, 1e-6);
   EXPECT_NEAR(view.m_initVectors[3][0].amplitude, last, 1e-6);
-  QImage page(2480, 3508, QImage::Format_RGB32);
-  page.setDotsPerMeterX(11811);
-  page.setDotsPerMeterY(11811);
-  page.fill(Qt::white);
+  QImage page = VcgReportPageImage(2480, 3508, 11811);
   platform::ui::DeviceContext dc(&page);
   EXPECT_TRUE(view.PrintPage(dc, false, false));
 }
@@ -160,10 +138,7 @@ TEST(VcgReportView, GreyPaperDrawsTheDrawersBlackAndThePreviewKeepsColour) {
   CViewCardiacVector view;
   view.SetData(&s);
   auto draw = [&view](bool preview, bool mono) {
-    QImage page(2480, 3508, QImage::Format_RGB32);
-    page.setDotsPerMeterX(11811);
-    page.setDotsPerMeterY(11811);
-    page.fill(Qt::white);
+    QImage page = VcgReportPageImage(2480, 3508, 11811);
     platform::ui::DeviceContext dc(&page);
     view.PrintPage(dc, preview, mono);
     return VcgReportColouredPixels(page);
