@@ -212,6 +212,24 @@ TEST_F(VcgReportPtb, CardiacVectorPageOfS0010) {
   const int usable = panelColumns.back() + 1 - left;
   EXPECT_NEAR(panelColumns.front() - left - 2 * px, usable / 6.0, 4);
 
+  // Across the upper small plots of the first panel: the frames of the panel, the large plot and
+  // the two small plots. The large plot ends 1 mm past its two cells and 5 mm before the first
+  // small plot; each small plot is a cell less 5 mm, the next one starts a cell and 5 mm on.
+  {
+    const int yPlots = panelRuns[0].first + panelRuns[0].second / 4 + 20;
+    std::vector<int> edges;
+    for (int x = panelColumns.front(), run = 0; x <= panelColumns.back() + 1; ++x) {
+      const bool dark = VcgReportDark(page.pixel(x, yPlots));
+      if (dark && run == 0) edges.push_back(x);
+      run = dark ? run + 1 : 0;
+    }
+    ASSERT_GE(edges.size(), 7u) << ::testing::PrintToString(edges);
+    // edges: panel, large plot left, large plot right, small 1 left, small 1 right, small 2 left.
+    EXPECT_NEAR((edges[3] - edges[2]) / px, 5.0, 0.15) << ::testing::PrintToString(edges);
+    EXPECT_NEAR((edges[5] - edges[4]) / px, 10.0, 0.15) << ::testing::PrintToString(edges);
+    EXPECT_NEAR((edges[1] - edges[0]) / px, 1.0, 0.15) << ::testing::PrintToString(edges);
+  }
+
   // The 1 mV pulses of the wave column: vertical black edges of 10 mm.
   int pulses = 0;
   for (int x = left; x < left + usable / 6; ++x) {
