@@ -30,14 +30,7 @@ void CardiacPageCell(DeviceContext& dc, const QString& text, RECT cell, uint32_t
 }  // namespace
 
 void CViewCardiacVector::DrawPage(DeviceContext& dc, VcgPrintInfo& info) {
-  RECT r = info.m_rectDraw;
-  int h = DrawHeader(dc, r);
-  r.top += static_cast<int>(h + 2 * m_dScaleY);
-  h = DrawFooter(dc, r);
-  r.bottom -= static_cast<int>(h + m_dScaleY);
-  h = DrawDiagnosis(dc, r);
-  r.bottom -= static_cast<int>(h + 3 * m_dScaleY);
-
+  const RECT r = DrawPageFrame(dc, info.m_rectDraw, 2, 1, 3);
   const RECT column{r.left, r.top, r.left + (r.right - r.left) / 6, r.bottom};
   DrawComplexWave(dc, column);
   const int ph = static_cast<int>(((r.bottom - r.top) - 4 * m_dScaleX) / 3);
@@ -51,13 +44,7 @@ void CViewCardiacVector::DrawPage(DeviceContext& dc, VcgPrintInfo& info) {
 
 void CViewCardiacVector::DrawComplexWave(DeviceContext& dc, const RECT& column) {
   CWndComplexWave& w = m_wave;
-  w.m_rcMargin = RECT{1, 0, 0, 0};
-  w.SetLabelFont(LabelFont(30));
-  w.SetDrawRect(ToMicrometres(column));
-  w.m_dGain = 10.0;
-  w.m_nCalStep = 2;
-  w.m_nCalHeight = 10;
-  w.m_nTickHalf = 0;
+  SetUpWaveDrawer(RECT{1, 0, 0, 0}, 30, ToMicrometres(column));
   w.SetRangeBegin(m_pData->m_nFiducials[kVcgPOnset]);
   w.SetRangeEnd(m_pData->m_nFiducials[kVcgTOffset]);
   w.SetAutoFit(true);
@@ -109,26 +96,10 @@ void CViewCardiacVector::DrawPlane(DeviceContext& dc, const RECT& R, int plane) 
   const RECT s2 = CardiacPageOffset(s1, cell + g, 0);
   const RECT s3 = CardiacPageOffset(s1, 0, s1.bottom - s1.top);
   const RECT s4 = CardiacPageOffset(s2, 0, s2.bottom - s2.top);
-  struct SmallPlot {
-    RECT rect;
-    uint8_t mask;
-    int begin, end;  // -1: the whole beat
-  };
-  const SmallPlot plots[4] = {{s1, 1, qrsOn, qrsOn + s20}, {s2, 2, -1, -1}, {s3, 1, qrsOff - s20, qrsOff}, {s4, 4, -1, -1}};
-  for (const SmallPlot& sp : plots) {
-    look.m_nLoopMask = sp.mask;
-    look.SetDrawRect(sp.rect);
-    look.SetAutoFit(true);
-    if (sp.begin < 0) {
-      look.ResetRange();
-    } else {
-      look.SetRangeBegin(sp.begin);
-      look.SetRangeEnd(sp.end);
-    }
-    look.m_dGain = 40.0;
-    SetLoopLabels(look);
-    look.Draw(dc);
-  }
+  DrawLoopPlot(dc, s1, 1, qrsOn, qrsOn + s20, 40.0);
+  DrawLoopPlot(dc, s2, 2, kWholeBeat, 0, 40.0);
+  DrawLoopPlot(dc, s3, 1, qrsOff - s20, qrsOff, 40.0);
+  DrawLoopPlot(dc, s4, 4, kWholeBeat, 0, 40.0);
 
   // The table beside the small plots.
   const RECT box{static_cast<int>((s2.right / 1000) * mmX + mmX), static_cast<int>(R.top + th + 2 * mmY),

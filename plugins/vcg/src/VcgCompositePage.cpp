@@ -106,13 +106,7 @@ void CViewCompositeVector::DrawWavePanel(DeviceContext& dc, const RECT& b) {
   CompositeLine(dc, b.left, y, b.right, y);
   const RECT wave{b.left + static_cast<int>(m_dScaleX), y + mm, b.right - static_cast<int>(m_dScaleX), b.bottom - mm};
   CWndComplexWave& w = m_wave;
-  w.m_rcMargin = RECT{10, 12, 0, 10};
-  w.SetLabelFont(LabelFont(40));
-  w.SetDrawRect(ToMicrometres(wave));
-  w.m_dGain = 10.0;
-  w.m_nCalStep = 2;
-  w.m_nCalHeight = 10;
-  w.m_nTickHalf = 0;
+  SetUpWaveDrawer(RECT{10, 12, 0, 10}, 40, ToMicrometres(wave));
   w.ResetRange();
   w.SetAutoFit(true);
   w.m_bTimeVectors = false;

@@ -7,14 +7,7 @@
 using namespace platform::ui;
 
 void CViewSingleVector::DrawPage(DeviceContext& dc, VcgPrintInfo& info) {
-  RECT r = info.m_rectDraw;
-  int h = DrawHeader(dc, r);
-  r.top += static_cast<int>(3 * m_dScaleY + h);
-  h = DrawFooter(dc, r);
-  r.bottom -= static_cast<int>(2 * m_dScaleY + h);
-  h = DrawDiagnosis(dc, r);
-  r.bottom -= static_cast<int>(2 * m_dScaleY + h);
-  DrawSingleLoops(dc, r);
+  DrawSingleLoops(dc, DrawPageFrame(dc, info.m_rectDraw, 3, 2, 2));
 }
 
 void CViewSingleVector::DrawSingleLoops(DeviceContext& dc, const RECT& area) {
@@ -38,22 +31,10 @@ void CViewSingleVector::DrawSingleLoops(DeviceContext& dc, const RECT& area) {
   const int qrsOn = m_pData->m_nFiducials[kVcgQrsOnset], qrsOff = m_pData->m_nFiducials[kVcgQrsOffset];
   RECT cell{a.left, bb + gap, a.left + (a.right - a.left) / 4, a.bottom};
   look.m_bPictogram = false;
+  const int ranges[4][2] = {{qrsOn, qrsOn + s20}, {qrsOff - s20, qrsOff}, {kWholeBeat, 0}, {kKeepRange, 0}};
+  const uint8_t masks[4] = {1, 1, 2, 4};
   for (int k = 0; k < 4; ++k) {
-    look.SetDrawRect(cell);
-    look.m_nLoopMask = k < 2 ? 1 : (k == 2 ? 2 : 4);
-    look.SetAutoFit(true);
-    if (k == 0) {
-      look.SetRangeBegin(qrsOn);
-      look.SetRangeEnd(qrsOn + s20);
-    } else if (k == 1) {
-      look.SetRangeBegin(qrsOff - s20);
-      look.SetRangeEnd(qrsOff);
-    } else if (k == 2) {
-      look.ResetRange();
-    }
-    look.m_dGain = 40.0;
-    SetLoopLabels(look);
-    look.Draw(dc);
+    DrawLoopPlot(dc, cell, masks[k], ranges[k][0], ranges[k][1], 40.0);
     const int w = cell.right - cell.left;
     cell.left += w;
     cell.right += w;
@@ -61,13 +42,7 @@ void CViewSingleVector::DrawSingleLoops(DeviceContext& dc, const RECT& area) {
 }
 
 void CViewTimeVector::DrawPage(DeviceContext& dc, VcgPrintInfo& info) {
-  RECT r = info.m_rectDraw;
-  int h = DrawHeader(dc, r);
-  r.top += static_cast<int>(2 * m_dScaleY + h);
-  h = DrawFooter(dc, r);
-  r.bottom -= static_cast<int>(h + m_dScaleY);
-  h = DrawDiagnosis(dc, r);
-  r.bottom -= static_cast<int>(3 * m_dScaleY + h);
+  RECT r = DrawPageFrame(dc, info.m_rectDraw, 2, 1, 3);
   const RECT w{r.left, r.top, r.right, static_cast<int>((r.bottom - (r.bottom - r.top) / 3) - m_dScaleY)};
   DrawTimeWaves(dc, w);
   r.top += static_cast<int>((w.bottom - w.top) + m_dScaleY);
@@ -78,13 +53,7 @@ void CViewTimeVector::DrawTimeWaves(DeviceContext& dc, const RECT& box) {
   m_rcLastWaves = box;
   CWndComplexWave& w = m_wave;
   w.m_bThreeRows = false;
-  w.m_rcMargin = RECT{5, 20, 0, 0};
-  w.SetLabelFont(LabelFont(40));
-  w.SetDrawRect(ToMicrometres(box));
-  w.m_dGain = 10.0;
-  w.m_nCalStep = 2;
-  w.m_nCalHeight = 10;
-  w.m_nTickHalf = 0;
+  SetUpWaveDrawer(RECT{5, 20, 0, 0}, 40, ToMicrometres(box));
   w.SetAutoFit(true);
   w.m_bTimeVectors = true;
   SetWaveLabels(w);

@@ -24,14 +24,7 @@ void CViewReport::CreatePrintFont(DeviceContext& dc) {
 }
 
 void CViewReport::DrawPage(DeviceContext& dc, VcgPrintInfo& info) {
-  RECT r = info.m_rectDraw;
-  int h = DrawHeader(dc, r);
-  r.top += static_cast<int>(2 * m_dScaleY + h);
-  h = DrawFooter(dc, r);
-  r.bottom -= static_cast<int>(2 * m_dScaleY + h);
-  h = DrawDiagnosis(dc, r);
-  r.bottom -= static_cast<int>(h + m_dScaleY);
-  DrawReportTables(dc, r);
+  DrawReportTables(dc, DrawPageFrame(dc, info.m_rectDraw, 2, 2, 1));
 }
 
 void CViewReport::DrawReportTables(DeviceContext& dc, const RECT& a) {

@@ -273,6 +273,43 @@ RECT CViewCardiacVector::ToMicrometres(const RECT& r) const {
               static_cast<int>(r.right / m_dScaleX * 1000.0), static_cast<int>(r.bottom / m_dScaleY * 1000.0)};
 }
 
+RECT CViewCardiacVector::DrawPageFrame(DeviceContext& dc, RECT r, double headerGapMm, double footerGapMm,
+                                       double diagnosisGapMm) {
+  int h = DrawHeader(dc, r);
+  r.top += static_cast<int>(headerGapMm * m_dScaleY + h);
+  h = DrawFooter(dc, r);
+  r.bottom -= static_cast<int>(footerGapMm * m_dScaleY + h);
+  h = DrawDiagnosis(dc, r);
+  r.bottom -= static_cast<int>(diagnosisGapMm * m_dScaleY + h);
+  return r;
+}
+
+void CViewCardiacVector::SetUpWaveDrawer(const RECT& marginMm, int labelHeight, const RECT& rectUm) {
+  m_wave.m_rcMargin = marginMm;
+  m_wave.SetLabelFont(LabelFont(labelHeight));
+  m_wave.SetDrawRect(rectUm);
+  m_wave.m_dGain = 10.0;
+  m_wave.m_nCalStep = 2;
+  m_wave.m_nCalHeight = 10;
+  m_wave.m_nTickHalf = 0;
+}
+
+void CViewCardiacVector::DrawLoopPlot(DeviceContext& dc, const RECT& rectUm, uint8_t mask, int begin, int end,
+                                      double gain) {
+  m_look.m_nLoopMask = mask;
+  m_look.SetDrawRect(rectUm);
+  m_look.SetAutoFit(true);
+  if (begin == kWholeBeat) {
+    m_look.ResetRange();
+  } else if (begin != kKeepRange) {
+    m_look.SetRangeBegin(begin);
+    m_look.SetRangeEnd(end);
+  }
+  m_look.m_dGain = gain;
+  SetLoopLabels(m_look);
+  m_look.Draw(dc);
+}
+
 void CViewCardiacVector::CreatePrintFont(DeviceContext& dc) {
   m_printFont = PointFont(dc, 85, FW_DONTCARE);
   m_bHasPrintFont = true;

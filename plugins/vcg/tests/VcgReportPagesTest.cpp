@@ -23,13 +23,6 @@ QString PagesArtefact(const QString& name) {
   return dir + QLatin1Char('/') + name;
 }
 
-QImage PagesImage(int w, int h) {
-  QImage page(w, h, QImage::Format_RGB32);
-  page.setDotsPerMeterX(23622);
-  page.setDotsPerMeterY(23622);
-  page.fill(Qt::white);
-  return page;
-}
 
 bool LoadLoopBeat(CVecEcgSignal& s, int n, int16_t rate, const int32_t (&fid)[6]) {
   std::vector<int16_t> x(n), y(n), z(n);
@@ -79,7 +72,7 @@ TEST(VcgReportPages, QuadrantSharesAreRoundedOneByOne) {
 }
 
 TEST(VcgReportPages, ParameterReportFontAndWrappedRows) {
-  QImage image = PagesImage(3000, 1500);
+  QImage image = VcgReportPageImage(3000, 1500);
   platform::ui::DeviceContext dc(&image);
   CViewReport report;
   report.CreatePrintFont(dc);
@@ -108,6 +101,26 @@ TEST(VcgReportPages, ParameterReportFontAndWrappedRows) {
   EXPECT_GT(grown[2] - grown[1], 200);
   EXPECT_LT(grown[3] - grown[2], 200);
   EXPECT_NEAR(grown[5] - grown[0], 1000, 2);
+
+  // The four tables in an area so narrow that their headers wrap: each still begins six
+  // nominal rows below the previous one.
+  QImage narrow = VcgReportPageImage(1400, 2600);
+  platform::ui::DeviceContext ndc(&narrow);
+  report.CreatePrintFont(ndc);
+  ndc.SelectFont(report.m_printFont);
+  const RECT area{50, 50, 1350, 2550};
+  report.DrawReportTables(ndc, area);
+  const int dy = (area.bottom - area.top) / 25;
+  const std::vector<int> lines = LineRows(narrow, area.left + 2);
+  bool grew = false;
+  for (int k = 0; k < 4; ++k) {
+    const int top = area.top + dy + 6 * k * dy;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), top), lines.end()) << k;
+    // The header row (title row, then header) ends lower than two nominal rows when it wrapped.
+    const auto header = std::upper_bound(lines.begin(), lines.end(), top + dy);
+    if (header != lines.end() && *header > top + 2 * dy + 2) grew = true;
+  }
+  EXPECT_TRUE(grew);
 }
 
 TEST(VcgReportPages, EveryPagePrintsARecordWhoseQrsEndsOnItsLastSample) {
@@ -119,7 +132,7 @@ TEST(VcgReportPages, EveryPagePrintsARecordWhoseQrsEndsOnItsLastSample) {
   for (int item = 0; item < kVcgReportKinds; ++item) {
     auto view = CreateVcgReportView(item);
     view->SetData(&s);
-    QImage page = PagesImage(2480, 3508);
+    QImage page = VcgReportPageImage(2480, 3508);
     platform::ui::DeviceContext dc(&page);
     EXPECT_TRUE(view->PrintPage(dc, false, false)) << item;
   }
@@ -131,7 +144,7 @@ TEST(VcgReportPages, TimeVectorPageLayout) {
   ASSERT_TRUE(LoadLoopBeat(s, 500, 500, fid));
   CViewTimeVector view;
   view.SetData(&s);
-  QImage page = PagesImage(4961, 7016);
+  QImage page = VcgReportPageImage(4961, 7016);
   platform::ui::DeviceContext dc(&page);
   ASSERT_TRUE(view.PrintPage(dc, false, false));
   const double mm = view.m_dScaleY;
@@ -150,26 +163,7 @@ TEST(VcgReportPages, TimeVectorPageLayout) {
   }
 }
 
-class VcgReportPagesPtb : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    signal_ = new CVecEcgSignal;
-    loaded_ = LoadPtbAsPackedEcg(*signal_);
-  }
-  static void TearDownTestSuite() {
-    delete signal_;
-    signal_ = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_TRUE(loaded_);
-    CLanguage::GetInstance().SelectLanguage(0);
-    WriteVcgReportSettings("", "");
-  }
-  static CVecEcgSignal* signal_;
-  static bool loaded_;
-};
-CVecEcgSignal* VcgReportPagesPtb::signal_ = nullptr;
-bool VcgReportPagesPtb::loaded_ = false;
+class VcgReportPagesPtb : public VcgPtbReportFixture {};
 
 TEST_F(VcgReportPagesPtb, FourPagesOfS0010) {
   struct Page {

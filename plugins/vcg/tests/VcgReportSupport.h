@@ -3,12 +3,15 @@
 // read back with pdfinfo, pdftotext and pdftoppm.
 #pragma once
 
+#include "VcgPtbRecord.h"
+
 #include <VelmoraVcgEx/PrintFrameWnd.h>
 #include <VelmoraVcgEx/VcgLanguage.h>
 #include <VelmoraVcgEx/VecEcgSignal.h>
 #include <VelmoraVcgEx/ViewCardiacVector.h>
 
 #include <PluginDialogTestKit.h>
+#include <gtest/gtest.h>
 #include <PluginFrame/PluginTexts.h>
 #include <PluginFrame/PrintHost.h>
 #include <platform/ui/Printing.h>
@@ -94,6 +97,36 @@ inline QImage VcgReportRaster(const QString& pdf, const QString& png, int page =
   QImageReader::setAllocationLimit(1024);
   return QImage(png).convertToFormat(QImage::Format_RGB32);
 }
+
+// A white page image at `dotsPerMetre` (600 dpi by default).
+inline QImage VcgReportPageImage(int width, int height, int dotsPerMetre = 23622) {
+  QImage page(width, height, QImage::Format_RGB32);
+  page.setDotsPerMeterX(dotsPerMetre);
+  page.setDotsPerMeterY(dotsPerMetre);
+  page.fill(Qt::white);
+  return page;
+}
+
+// PTB s0010_re loaded once for the suite through the plug-in's loader, the built-in texts and
+// empty settings before each test.
+class VcgPtbReportFixture : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    signal_ = new CVecEcgSignal;
+    loaded_ = LoadPtbAsPackedEcg(*signal_);
+  }
+  static void TearDownTestSuite() {
+    delete signal_;
+    signal_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(loaded_);
+    CLanguage::GetInstance().SelectLanguage(0);
+    WriteVcgReportSettings("", "");
+  }
+  static inline CVecEcgSignal* signal_ = nullptr;
+  static inline bool loaded_ = false;
+};
 
 inline bool VcgReportDark(QRgb c) { return qRed(c) < 90 && qGreen(c) < 90 && qBlue(c) < 90; }
 inline bool VcgReportColoured(QRgb c) {

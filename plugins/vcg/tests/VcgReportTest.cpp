@@ -42,26 +42,7 @@ bool LoadIndexBeat(CVecEcgSignal& s, int n, int16_t rate, const int32_t (&fid)[6
   return LoadVcgChannels(s, x, y, z, fid, rate);
 }
 
-class VcgReportPtb : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    signal_ = new CVecEcgSignal;
-    loaded_ = LoadPtbAsPackedEcg(*signal_);
-  }
-  static void TearDownTestSuite() {
-    delete signal_;
-    signal_ = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_TRUE(loaded_);
-    CLanguage::GetInstance().SelectLanguage(0);
-    WriteVcgReportSettings("", "");
-  }
-  static CVecEcgSignal* signal_;
-  static bool loaded_;
-};
-CVecEcgSignal* VcgReportPtb::signal_ = nullptr;
-bool VcgReportPtb::loaded_ = false;
+class VcgReportPtb : public VcgPtbReportFixture {};
 
 QString PdfText(const QString& pdf) { return VcgReportTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}); }
 
@@ -109,10 +90,7 @@ TEST(VcgReportView, RangesStayInsideTheChannels) {
   const double last = std::hypot(s.Sample(0, 499) / s.UnitsPerMv(), s.Sample(1, 499) / s.UnitsPerMv());
   EXPECT_NEAR(view.m_qrsEndVector[0].amplitude, last, 1e-6);
   EXPECT_NEAR(view.m_initVectors[3][0].amplitude, last, 1e-6);
-  QImage page(2480, 3508, QImage::Format_RGB32);
-  page.setDotsPerMeterX(11811);
-  page.setDotsPerMeterY(11811);
-  page.fill(Qt::white);
+  QImage page = VcgReportPageImage(2480, 3508, 11811);
   platform::ui::DeviceContext dc(&page);
   EXPECT_TRUE(view.PrintPage(dc, false, false));
 }
@@ -160,10 +138,7 @@ TEST(VcgReportView, GreyPaperDrawsTheDrawersBlackAndThePreviewKeepsColour) {
   CViewCardiacVector view;
   view.SetData(&s);
   auto draw = [&view](bool preview, bool mono) {
-    QImage page(2480, 3508, QImage::Format_RGB32);
-    page.setDotsPerMeterX(11811);
-    page.setDotsPerMeterY(11811);
-    page.fill(Qt::white);
+    QImage page = VcgReportPageImage(2480, 3508, 11811);
     platform::ui::DeviceContext dc(&page);
     view.PrintPage(dc, preview, mono);
     return VcgReportColouredPixels(page);
@@ -236,6 +211,24 @@ TEST_F(VcgReportPtb, CardiacVectorPageOfS0010) {
   const int left = static_cast<int>(std::lround(10 * px));
   const int usable = panelColumns.back() + 1 - left;
   EXPECT_NEAR(panelColumns.front() - left - 2 * px, usable / 6.0, 4);
+
+  // Across the upper small plots of the first panel: the frames of the panel, the large plot and
+  // the two small plots. The large plot ends 1 mm past its two cells and 5 mm before the first
+  // small plot; each small plot is a cell less 5 mm, the next one starts a cell and 5 mm on.
+  {
+    const int yPlots = panelRuns[0].first + panelRuns[0].second / 4 + 20;
+    std::vector<int> edges;
+    for (int x = panelColumns.front(), run = 0; x <= panelColumns.back() + 1; ++x) {
+      const bool dark = VcgReportDark(page.pixel(x, yPlots));
+      if (dark && run == 0) edges.push_back(x);
+      run = dark ? run + 1 : 0;
+    }
+    ASSERT_GE(edges.size(), 7u) << ::testing::PrintToString(edges);
+    // edges: panel, large plot left, large plot right, small 1 left, small 1 right, small 2 left.
+    EXPECT_NEAR((edges[3] - edges[2]) / px, 5.0, 0.15) << ::testing::PrintToString(edges);
+    EXPECT_NEAR((edges[5] - edges[4]) / px, 10.0, 0.15) << ::testing::PrintToString(edges);
+    EXPECT_NEAR((edges[1] - edges[0]) / px, 1.0, 0.15) << ::testing::PrintToString(edges);
+  }
 
   // The 1 mV pulses of the wave column: vertical black edges of 10 mm.
   int pulses = 0;

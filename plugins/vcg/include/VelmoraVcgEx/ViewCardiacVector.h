@@ -164,6 +164,18 @@ protected:
   platform::ui::LogFont LabelFont(int height) const;
   // A device rectangle in micrometres of the page.
   RECT ToMicrometres(const RECT& r) const;
+  // The header, footer and diagnosis box of a page over `page`; the body left between them, each
+  // gap in millimetres (of the vertical scale).
+  RECT DrawPageFrame(platform::ui::DeviceContext& dc, RECT page, double headerGapMm, double footerGapMm,
+                     double diagnosisGapMm);
+  // The wave drawer's print settings over `rectUm`: margins in mm, label font height, 10 mm/mV,
+  // 2 mm wide 10 mm high pulses without ticks.
+  void SetUpWaveDrawer(const RECT& marginMm, int labelHeight, const RECT& rectUm);
+  // One loop plot over `rectUm` with its mask and gain; the range from `begin` to `end`, or the
+  // whole beat for kWholeBeat, or as it stands for kKeepRange.
+  static constexpr int kWholeBeat = -1;
+  static constexpr int kKeepRange = -2;
+  void DrawLoopPlot(platform::ui::DeviceContext& dc, const RECT& rectUm, uint8_t mask, int begin, int end, double gain);
 
   CVecEcgSignal* m_pData = nullptr;
 
