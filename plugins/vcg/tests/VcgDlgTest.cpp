@@ -113,6 +113,9 @@ struct Outcome {
   std::u16string conclusion;
   std::vector<platform::ui::MessageBoxRequest> boxes;
   bool shown = false;
+  // The host program's main window: hidden while the dialog or a message showed, shown after.
+  bool hostHidden = true;
+  bool hostShownAfter = false;
 };
 
 // Calls the C entry as the workstation's bridge does; `script` acts on the dialog once it shows
@@ -121,14 +124,19 @@ Outcome RunEntry(const char* path, const std::function<void(CDiaVCG*)>& script,
                  std::u16string feature = u"Sinus rhythm", std::u16string conclusion = u"Normal VCG",
                  int language = 0) {
   Outcome out;
+  QMainWindow host;
+  host.setWindowTitle(QStringLiteral("Workstation"));
+  host.show();
   platform::ui::SetMessageBoxHook([&](const platform::ui::MessageBoxRequest& request) {
     out.boxes.push_back(request);
+    out.hostHidden = out.hostHidden && !host.isVisible();
     return platform::ui::IDNO;
   });
   QTimer::singleShot(0, [&] {
     QDialog* d = FindDialog("VelmoraVcgEx");
     if (!d) return;
     out.shown = true;
+    out.hostHidden = out.hostHidden && !host.isVisible();
     auto* dialog = dynamic_cast<CDiaVCG*>(d);
     ASSERT_NE(dialog, nullptr);
     script(dialog);
@@ -143,6 +151,7 @@ Outcome RunEntry(const char* path, const std::function<void(CDiaVCG*)>& script,
   ShowVcgDiaEx(path, language, f.data(), c.data(), kProduct);
   out.feature = f.data();
   out.conclusion = c.data();
+  out.hostShownAfter = host.isVisible();
   platform::ui::SetMessageBoxHook({});
   QApplication::processEvents();
   return out;
@@ -275,6 +284,8 @@ TEST_F(VcgDialog, RecordsTheAnalysisCannotUseAreRefusedAndTheTextsStay) {
     EXPECT_FALSE(out.shown);
     ASSERT_EQ(out.boxes.size(), 1u) << c.path;
     EXPECT_EQ(out.boxes[0].text, c.message);
+    EXPECT_TRUE(out.hostHidden);
+    EXPECT_TRUE(out.hostShownAfter);
     EXPECT_EQ(out.feature, u"Sinus rhythm");
     EXPECT_EQ(out.conclusion, u"Normal VCG");
   }
@@ -635,6 +646,8 @@ TEST_F(VcgDialog, DiagnosisTextsComeBackAsSaved) {
       Press(d, 4029);
     });
     EXPECT_TRUE(out.shown);
+    EXPECT_TRUE(out.hostHidden);
+    EXPECT_TRUE(out.hostShownAfter);
     EXPECT_EQ(out.conclusion, c.conclusion);
     EXPECT_EQ(out.feature, u"Sinus rhythm");
   }
