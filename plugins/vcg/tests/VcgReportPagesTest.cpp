@@ -219,6 +219,19 @@ TEST_F(VcgReportPagesPtb, FourPagesOfS0010) {
   EXPECT_FALSE(text.contains(QStringLiteral("Z (Z-Y)")));
 }
 
+TEST_F(VcgReportPagesPtb, PagesTakeTheConfiguredPaperAndTheCompositePageA4Landscape) {
+  // ECGPrintPaper 11 (A5): the portrait pages print on A5, the composite page stays A4
+  // landscape, and the next job of the frame's printer source is A4 again.
+  WriteVcgReportSettings("", "", 11);
+  const QString a5 = PagesArtefact(QStringLiteral("single-vector-a5.pdf"));
+  ASSERT_TRUE(PrintVcgReport(signal_, 2, a5));
+  EXPECT_TRUE(VcgReportTool(QStringLiteral("pdfinfo"), {a5}).contains(QRegularExpression(QStringLiteral("Page size:\\s+(419|420)(\\.\\d+)? x 595"))));
+  const QString a4 = PagesArtefact(QStringLiteral("composite-vector-a5-setting.pdf"));
+  ASSERT_TRUE(PrintVcgReport(signal_, 3, a4));
+  EXPECT_TRUE(VcgReportTool(QStringLiteral("pdfinfo"), {a4}).contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595"))));
+  EXPECT_EQ(platform::ui::PdfPrinter("/dev/null")->pageLayout().pageSize().id(), QPageSize::A4);
+}
+
 TEST_F(VcgReportPagesPtb, RussianCompositePageReadsRussianUnits) {
   CLanguage::GetInstance().SelectLanguage(2);
   const QString pdf = PagesArtefact(QStringLiteral("composite-vector-ru.pdf"));
