@@ -10,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QMarginsF>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QRegularExpression>
 
 #include <cmath>
 #include <numbers>
+#include <numeric>
 
 namespace {
 
@@ -44,20 +48,50 @@ std::vector<int> LineRows(const QImage& image, int x) {
 
 }  // namespace
 
-TEST(VcgReportPages, GroupedTableValuesGoGroupByGroupColumnByColumn) {
-  // Tables B, C and D of the composite page: after the group and sub-row labels, the values of
-  // group 0 column 2 sub-rows 0.., then column 3 ..., then group 1.
-  struct Table {
-    int groups, sub, cols;
-  };
-  for (const Table t : {Table{3, 4, 5}, Table{4, 2, 5}, Table{4, 1, 5}}) {
-    int next = t.groups + t.sub;
-    for (int g = 0; g < t.groups; ++g) {
-      for (int c = 2; c < t.cols; ++c) {
-        for (int s = 0; s < t.sub; ++s) EXPECT_EQ(VcgGroupedTableTextIndex(t.groups, t.sub, t.cols, g, c, s), next++);
+TEST(VcgReportPages, GroupedTablePlacesEachValueInItsCell) {
+  // Table B's shape with labelled texts, drawn into a 600-dpi PDF whose words pdftotext places:
+  // the value of group g, column c, sub-row s stands in table row g x sub + s, column c.
+  const int groups = 3, sub = 4, cols = 5;
+  const std::vector<int> weights{6, 5, 4, 4, 4};
+  const QString pdf = PagesArtefact(QStringLiteral("grouped-table.pdf"));
+  const RECT first{600, 600, 600 + 23 * 100, 600 + 150};
+  {
+    QPdfWriter writer(pdf);
+    writer.setResolution(600);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    platform::ui::DeviceContext dc(&writer);
+    CViewCompositeVector view;
+    view.CreatePrintFont(dc);
+    dc.SelectFont(view.m_printFont);
+    QStringList texts;
+    for (int g = 0; g < groups; ++g) texts << QStringLiteral("G%1").arg(g);
+    for (int s = 0; s < sub; ++s) texts << QStringLiteral("S%1").arg(s);
+    for (int g = 0; g < groups; ++g) {
+      for (int c = 2; c < cols; ++c) {
+        for (int s = 0; s < sub; ++s) texts << QStringLiteral("v%1%2%3").arg(g).arg(c).arg(s);
       }
     }
+    view.DrawGroupedTable(dc, first, texts, groups, sub, cols, weights);
   }
+  const QString bbox = VcgReportTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  const QRegularExpression word(QStringLiteral(
+      "xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">v(\\d)(\\d)(\\d)</word>"));
+  int found = 0;
+  for (auto it = word.globalMatch(bbox); it.hasNext();) {
+    const auto m = it.next();
+    const double x = (m.captured(1).toDouble() + m.captured(3).toDouble()) / 2 * 600 / 72;
+    const double y = (m.captured(2).toDouble() + m.captured(4).toDouble()) / 2 * 600 / 72;
+    const int g = m.captured(5).toInt(), c = m.captured(6).toInt(), s = m.captured(7).toInt();
+    const int before = std::accumulate(weights.begin(), weights.begin() + c, 0);
+    EXPECT_GT(x, first.left + 100 * before) << m.captured(0).toStdString();
+    EXPECT_LT(x, first.left + 100 * (before + weights[c])) << m.captured(0).toStdString();
+    const int row = g * sub + s;
+    EXPECT_GT(y, first.top + 150 * row) << m.captured(0).toStdString();
+    EXPECT_LT(y, first.top + 150 * (row + 1)) << m.captured(0).toStdString();
+    ++found;
+  }
+  EXPECT_EQ(found, groups * sub * (cols - 2));
 }
 
 TEST(VcgReportPages, QuadrantSharesAreRoundedOneByOne) {
@@ -185,6 +219,20 @@ TEST_F(VcgReportPagesPtb, FourPagesOfS0010) {
     ASSERT_FALSE(VcgReportRaster(pdf, png).isNull());
     const QString decoded = VcgReportTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), png});
     EXPECT_TRUE(decoded.contains(QStringLiteral("CODE-128:S0010"))) << p.name << decoded.toStdString();
+    if (p.item == 2) {
+      // Down the middle of the second small plot: the large plot's frame ends 3 mm above the
+      // small plots' frame.
+      const QImage page(png);
+      const double px = 600 / 25.4;
+      const int x = static_cast<int>(10 * px + (page.width() - 20 * px) * 3 / 8);
+      const auto runs = VcgReportDarkRuns(page.convertToFormat(QImage::Format_RGB32), x);
+      bool gap = false;
+      for (std::size_t k = 1; k < runs.size(); ++k) {
+        const double mm = (runs[k].first - (runs[k - 1].first + runs[k - 1].second - 1)) / px;
+        if (std::abs(mm - 3.0) < 0.15) gap = true;
+      }
+      EXPECT_TRUE(gap) << ::testing::PrintToString(runs);
+    }
   }
 
   const QString composite = VcgReportTool(QStringLiteral("pdftotext"), {PagesArtefact(QStringLiteral("composite-vector.pdf")), QStringLiteral("-")});
@@ -203,6 +251,19 @@ TEST_F(VcgReportPagesPtb, FourPagesOfS0010) {
   }
   EXPECT_TRUE(text.contains(QStringLiteral("S (Z-Y)")));
   EXPECT_FALSE(text.contains(QStringLiteral("Z (Z-Y)")));
+}
+
+TEST_F(VcgReportPagesPtb, PagesTakeTheConfiguredPaperAndTheCompositePageA4Landscape) {
+  // ECGPrintPaper 11 (A5): the portrait pages print on A5, the composite page stays A4
+  // landscape, and the next job of the frame's printer source is A4 again.
+  WriteVcgReportSettings("", "", 11);
+  const QString a5 = PagesArtefact(QStringLiteral("single-vector-a5.pdf"));
+  ASSERT_TRUE(PrintVcgReport(signal_, 2, a5));
+  EXPECT_TRUE(VcgReportTool(QStringLiteral("pdfinfo"), {a5}).contains(QRegularExpression(QStringLiteral("Page size:\\s+(419|420)(\\.\\d+)? x 595"))));
+  const QString a4 = PagesArtefact(QStringLiteral("composite-vector-a5-setting.pdf"));
+  ASSERT_TRUE(PrintVcgReport(signal_, 3, a4));
+  EXPECT_TRUE(VcgReportTool(QStringLiteral("pdfinfo"), {a4}).contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595"))));
+  EXPECT_EQ(platform::ui::PdfPrinter("/dev/null")->pageLayout().pageSize().id(), QPageSize::A4);
 }
 
 TEST_F(VcgReportPagesPtb, RussianCompositePageReadsRussianUnits) {

@@ -327,7 +327,12 @@ TEST_F(VcgReportPtb, GreyPrinterPageHasNoColour) {
 
 TEST_F(VcgReportPtb, PreviewHidesTheOwnerUntilItClosesAndAPrintClosesTheFrame) {
   const QString pdf = ReportArtefact(QStringLiteral("cardiac-vector-preview.pdf"));
-  platform::ui::SetPrinterSource([pdf] { return platform::ui::PdfPrinter(pdf.toUtf8().constData()); });
+  // A grey printer: the preview still shows the page in colour.
+  platform::ui::SetPrinterSource([pdf] {
+    auto printer = platform::ui::PdfPrinter(pdf.toUtf8().constData());
+    printer->setColorMode(QPrinter::GrayScale);
+    return printer;
+  });
   QWidget owner;
   owner.show();
   QPointer<CPrintFrameWnd> frame = CPrintFrameWnd::CreatePrintFrame(&owner, signal_, 0, QStringLiteral("VCG "));
@@ -338,6 +343,12 @@ TEST_F(VcgReportPtb, PreviewHidesTheOwnerUntilItClosesAndAPrintClosesTheFrame) {
   EXPECT_TRUE(preview->isVisible());
   EXPECT_FALSE(owner.isVisible());
   EXPECT_TRUE(preview->windowTitle().endsWith(LoadResString(11098)));
+  ASSERT_NE(preview->Preview(), nullptr);
+  preview->resize(1200, 1600);
+  QCoreApplication::processEvents();
+  const QImage shown = preview->Preview()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  shown.save(ReportArtefact(QStringLiteral("cardiac-vector-preview.png")));
+  EXPECT_GT(VcgReportColouredPixels(shown), 1000);
   auto* status = preview->statusBar()->findChild<QLabel*>(QStringLiteral("vcg_print_status"));
   ASSERT_NE(status, nullptr);
   EXPECT_TRUE(status->isVisible());

@@ -536,7 +536,7 @@
     <message>
         <source>11107</source>
         <comment>T环长宽比</comment>
-        <translation>Длина/ширина петли T</translation>
+        <translation>Дл./шир. петли T</translation>
     </message>
     <message>
         <source>11108</source>
@@ -546,22 +546,22 @@
     <message>
         <source>11109</source>
         <comment>Ⅰ象限面积</comment>
-        <translation>Площадь I квадранта</translation>
+        <translation>Площадь I кв.</translation>
     </message>
     <message>
         <source>11110</source>
         <comment>Ⅱ象限面积</comment>
-        <translation>Площадь II квадранта</translation>
+        <translation>Площадь II кв.</translation>
     </message>
     <message>
         <source>11111</source>
         <comment>Ⅲ象限面积</comment>
-        <translation>Площадь III квадранта</translation>
+        <translation>Площадь III кв.</translation>
     </message>
     <message>
         <source>11112</source>
         <comment>Ⅳ象限面积</comment>
-        <translation>Площадь IV квадранта</translation>
+        <translation>Площадь IV кв.</translation>
     </message>
     <message>
         <source>11113</source>
