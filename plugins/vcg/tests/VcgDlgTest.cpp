@@ -557,7 +557,8 @@ TEST_F(VcgDialog, PaneButtonsPlaybackZoomAndGain) {
     }
 
     // Zoom: 2001 enlarged checks "横面", the next double-click returns to the overview; 2003 is
-    // ignored.
+    // ignored. Static mode: the whole loops show.
+    ClickRadio(d, 4015);
     const QRect frame = Control<QWidget>(d, 4025)->geometry();
     const QRect quadrant = d->LoopWindow(1)->geometry();
     QTest::mouseDClick(d->LoopWindow(1), Qt::LeftButton, {}, QPoint(20, 20));
