@@ -104,6 +104,13 @@ void CViewCardiacVector::DrawPlane(DeviceContext& dc, const RECT& R, int plane) 
   // The table beside the small plots.
   const RECT box{static_cast<int>((s2.right / 1000) * mmX + mmX), static_cast<int>(R.top + th + 2 * mmY),
                  static_cast<int>(R.right - mmX), static_cast<int>(R.bottom - mmY)};
+  DrawPlaneTable(dc, box, plane);
+  dc.SelectFont(previous);
+}
+
+void CViewCardiacVector::DrawPlaneTable(DeviceContext& dc, const RECT& box, int plane) {
+  const double mmX = m_dScaleX, mmY = m_dScaleY;
+  const QString name = LoadResString(11073 + plane);
   CardiacPageOutline(dc, box);
   const RECT inner{box.left + static_cast<int>(mmX), box.top + static_cast<int>(mmX), box.right - static_cast<int>(mmX),
                    box.bottom};
@@ -145,5 +152,4 @@ void CViewCardiacVector::DrawPlane(DeviceContext& dc, const RECT& R, int plane) 
     dc.MoveTo(box.left, y);
     dc.LineTo(box.right, y);
   }
-  dc.SelectFont(previous);
 }

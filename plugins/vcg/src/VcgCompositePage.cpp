@@ -27,6 +27,50 @@ void CompositeCentred(DeviceContext& dc, const QString& text, RECT cell) {
   dc.DrawText(text, cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
+
+// Table B: the loops' durations, rotation and maximum vectors per plane.
+QStringList CompositeLoopTexts(const CViewCompositeVector& v, const int (&duration)[3]) {
+  const QString cw = LoadResString(11100), ccw = LoadResString(11101);
+  QStringList texts{QStringLiteral("P"), QStringLiteral("QRS"), QStringLiteral("T"), LoadResString(11103),
+                    LoadResString(11106), VcgMvUnit(), LoadResString(11072)};
+  for (int g = 0; g < 3; ++g) {
+    for (int c = 0; c < 3; ++c) {
+      texts << QString::number(duration[g]) << (v.m_nRotation[g][c] != 0 ? cw : ccw)
+            << QString::asprintf("%.2f", v.m_maxVectors[g][c].amplitude)
+            << QString::asprintf("%.0f", v.m_maxVectors[g][c].angle);
+    }
+  }
+  return texts;
+}
+
+// Table C: the initial QRS vectors every 10 ms per plane.
+QStringList CompositeInitialTexts(const CViewCompositeVector& v) {
+  QStringList texts;
+  for (int k = 1; k <= 4; ++k) texts << QStringLiteral("%1%2").arg(10 * k).arg(VcgMsUnit());
+  texts << VcgMvUnit() << LoadResString(11072);
+  for (int k = 0; k < 4; ++k) {
+    for (int c = 0; c < 3; ++c) {
+      texts << QString::asprintf("%.2f", v.m_initVectors[k][c].amplitude)
+            << QString::asprintf("%.0f", v.m_initVectors[k][c].angle);
+    }
+  }
+  return texts;
+}
+
+// Table D: each quadrant's share of the plane's QRS loop area.
+QStringList CompositeAreaTexts(const CViewCompositeVector& v) {
+  QStringList texts{LoadResString(11109), LoadResString(11110), LoadResString(11111), LoadResString(11112),
+                    QStringLiteral("%")};
+  double total[3] = {};
+  for (int c = 0; c < 3; ++c) {
+    for (int q = 0; q < 4; ++q) total[c] += v.m_dQuadrantArea[c][q];
+  }
+  for (int q = 0; q < 4; ++q) {
+    for (int c = 0; c < 3; ++c) texts << QString::asprintf("%g", VcgQuadrantPercent(v.m_dQuadrantArea[c][q], total[c]));
+  }
+  return texts;
+}
+
 }  // namespace
 
 int VcgGroupedTableTextIndex(int groups, int sub, int cols, int g, int c, int s) {
@@ -129,8 +173,6 @@ void CViewCompositeVector::DrawParameterTables(DeviceContext& dc, const RECT& a)
     CompositeLine(dc, row.left, row.top, row.right, row.top);
     advance(1);
   };
-  const QString mv = VcgMvUnit(), ms = VcgMsUnit();
-  const QString cw = LoadResString(11100), ccw = LoadResString(11101);
   const std::vector<int> wide{6, 5, 4, 4, 4};
 
   // Loop durations in whole milliseconds.
@@ -148,39 +190,15 @@ void CViewCompositeVector::DrawParameterTables(DeviceContext& dc, const RECT& a)
   advance(1);
 
   titleRow(QLatin1Char(' ') + LoadResString(11113));
-  texts = {QStringLiteral("P"), QStringLiteral("QRS"), QStringLiteral("T"), LoadResString(11103), LoadResString(11106), mv,
-           LoadResString(11072)};
-  for (int g = 0; g < 3; ++g) {
-    for (int c = 0; c < 3; ++c) {
-      texts << QString::number(duration[g]) << (m_nRotation[g][c] != 0 ? cw : ccw)
-            << QString::asprintf("%.2f", m_maxVectors[g][c].amplitude) << QString::asprintf("%.0f", m_maxVectors[g][c].angle);
-    }
-  }
-  DrawGroupedTable(dc, row, texts, 3, 4, 5, wide);
+  DrawGroupedTable(dc, row, CompositeLoopTexts(*this, duration), 3, 4, 5, wide);
   advance(12);
 
   titleRow(QLatin1Char(' ') + LoadResString(11114));
-  texts.clear();
-  for (int k = 1; k <= 4; ++k) texts << QStringLiteral("%1%2").arg(10 * k).arg(ms);
-  texts << mv << LoadResString(11072);
-  for (int k = 0; k < 4; ++k) {
-    for (int c = 0; c < 3; ++c) {
-      texts << QString::asprintf("%.2f", m_initVectors[k][c].amplitude) << QString::asprintf("%.0f", m_initVectors[k][c].angle);
-    }
-  }
-  DrawGroupedTable(dc, row, texts, 4, 2, 5, wide);
+  DrawGroupedTable(dc, row, CompositeInitialTexts(*this), 4, 2, 5, wide);
   advance(8);
 
   titleRow(QLatin1Char(' ') + LoadResString(11115));
-  texts = {LoadResString(11109), LoadResString(11110), LoadResString(11111), LoadResString(11112), QStringLiteral("%")};
-  double total[3] = {};
-  for (int c = 0; c < 3; ++c) {
-    for (int q = 0; q < 4; ++q) total[c] += m_dQuadrantArea[c][q];
-  }
-  for (int q = 0; q < 4; ++q) {
-    for (int c = 0; c < 3; ++c) texts << QString::asprintf("%g", VcgQuadrantPercent(m_dQuadrantArea[c][q], total[c]));
-  }
-  DrawGroupedTable(dc, row, texts, 4, 1, 5, wide);
+  DrawGroupedTable(dc, row, CompositeAreaTexts(*this), 4, 1, 5, wide);
   advance(4);
 
   titleRow(QStringLiteral(" [") + LoadResString(11116) + QLatin1Char(']'));

@@ -21,24 +21,6 @@
 
 namespace {
 
-QString PagesArtefact(const QString& name) {
-  const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
-  QDir().mkpath(dir);
-  return dir + QLatin1Char('/') + name;
-}
-
-
-bool LoadLoopBeat(CVecEcgSignal& s, int n, int16_t rate, const int32_t (&fid)[6]) {
-  std::vector<int16_t> x(n), y(n), z(n);
-  for (int i = 0; i < n; ++i) {
-    const double a = 2 * std::numbers::pi * i / n;
-    x[i] = static_cast<int16_t>(600 * std::sin(3 * a));
-    y[i] = static_cast<int16_t>(400 * std::sin(a));
-    z[i] = static_cast<int16_t>(300 * std::cos(2 * a));
-  }
-  return LoadVcgChannels(s, x, y, z, fid, rate);
-}
-
 // The rows of horizontal lines crossing column x of the image.
 std::vector<int> LineRows(const QImage& image, int x) {
   std::vector<int> rows;
@@ -53,7 +35,7 @@ TEST(VcgReportPages, GroupedTablePlacesEachValueInItsCell) {
   // the value of group g, column c, sub-row s stands in table row g x sub + s, column c.
   const int groups = 3, sub = 4, cols = 5;
   const std::vector<int> weights{6, 5, 4, 4, 4};
-  const QString pdf = PagesArtefact(QStringLiteral("grouped-table.pdf"));
+  const QString pdf = VcgReportArtefact(QStringLiteral("grouped-table.pdf"));
   const RECT first{600, 600, 600 + 23 * 100, 600 + 150};
   {
     QPdfWriter writer(pdf);
@@ -162,7 +144,7 @@ TEST(VcgReportPages, EveryPagePrintsARecordWhoseQrsEndsOnItsLastSample) {
   // the channels.
   CVecEcgSignal s;
   const int32_t fid[6] = {0, 40, 420, 499, 499, 499};
-  ASSERT_TRUE(LoadLoopBeat(s, 500, 500, fid));
+  ASSERT_TRUE(LoadVcgReportBeat(s, 500, 500, fid));
   for (int item = 0; item < kVcgReportKinds; ++item) {
     auto view = CreateVcgReportView(item);
     view->SetData(&s);
@@ -175,7 +157,7 @@ TEST(VcgReportPages, EveryPagePrintsARecordWhoseQrsEndsOnItsLastSample) {
 TEST(VcgReportPages, TimeVectorPageLayout) {
   CVecEcgSignal s;
   const int32_t fid[6] = {20, 120, 160, 260, 300, 460};
-  ASSERT_TRUE(LoadLoopBeat(s, 500, 500, fid));
+  ASSERT_TRUE(LoadVcgReportBeat(s, 500, 500, fid));
   CViewTimeVector view;
   view.SetData(&s);
   QImage page = VcgReportPageImage(4961, 7016);
@@ -208,14 +190,14 @@ TEST_F(VcgReportPagesPtb, FourPagesOfS0010) {
   const Page pages[] = {{1, "time-vector", false}, {2, "single-vector", false}, {3, "composite-vector", true},
                         {4, "parameter-report", false}};
   for (const Page& p : pages) {
-    const QString pdf = PagesArtefact(QString::fromLatin1(p.name) + QStringLiteral(".pdf"));
+    const QString pdf = VcgReportArtefact(QString::fromLatin1(p.name) + QStringLiteral(".pdf"));
     ASSERT_TRUE(PrintVcgReport(signal_, p.item, pdf)) << p.name;
     const QString info = VcgReportTool(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << p.name;
     const QString size = p.landscape ? QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts")
                                      : QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts");
     EXPECT_TRUE(info.contains(QRegularExpression(size))) << p.name << "\n" << info.toStdString();
-    const QString png = PagesArtefact(QString::fromLatin1(p.name) + QStringLiteral(".png"));
+    const QString png = VcgReportArtefact(QString::fromLatin1(p.name) + QStringLiteral(".png"));
     ASSERT_FALSE(VcgReportRaster(pdf, png).isNull());
     const QString decoded = VcgReportTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), png});
     EXPECT_TRUE(decoded.contains(QStringLiteral("CODE-128:S0010"))) << p.name << decoded.toStdString();
@@ -235,7 +217,7 @@ TEST_F(VcgReportPagesPtb, FourPagesOfS0010) {
     }
   }
 
-  const QString composite = VcgReportTool(QStringLiteral("pdftotext"), {PagesArtefact(QStringLiteral("composite-vector.pdf")), QStringLiteral("-")});
+  const QString composite = VcgReportTool(QStringLiteral("pdftotext"), {VcgReportArtefact(QStringLiteral("composite-vector.pdf")), QStringLiteral("-")});
   EXPECT_TRUE(composite.contains(QStringLiteral("%1: %2 bpm").arg(LoadResString(11018)).arg(signal_->m_nMeasurements[0])))
       << composite.toStdString();
 
@@ -243,7 +225,7 @@ TEST_F(VcgReportPagesPtb, FourPagesOfS0010) {
   CViewReport view;
   view.SetData(signal_);
   view.FormatParameterTexts();
-  const QString text = VcgReportTool(QStringLiteral("pdftotext"), {PagesArtefact(QStringLiteral("parameter-report.pdf")), QStringLiteral("-")});
+  const QString text = VcgReportTool(QStringLiteral("pdftotext"), {VcgReportArtefact(QStringLiteral("parameter-report.pdf")), QStringLiteral("-")});
   for (int c = 0; c < 3; ++c) {
     EXPECT_TRUE(text.contains(view.m_strLoopAmplitude[1][c].trimmed())) << view.m_strLoopAmplitude[1][c].toStdString();
     EXPECT_TRUE(text.contains(view.m_strQuadrantArea[c][0])) << view.m_strQuadrantArea[c][0].toStdString();
@@ -257,10 +239,10 @@ TEST_F(VcgReportPagesPtb, PagesTakeTheConfiguredPaperAndTheCompositePageA4Landsc
   // ECGPrintPaper 11 (A5): the portrait pages print on A5, the composite page stays A4
   // landscape, and the next job of the frame's printer source is A4 again.
   WriteVcgReportSettings("", "", 11);
-  const QString a5 = PagesArtefact(QStringLiteral("single-vector-a5.pdf"));
+  const QString a5 = VcgReportArtefact(QStringLiteral("single-vector-a5.pdf"));
   ASSERT_TRUE(PrintVcgReport(signal_, 2, a5));
   EXPECT_TRUE(VcgReportTool(QStringLiteral("pdfinfo"), {a5}).contains(QRegularExpression(QStringLiteral("Page size:\\s+(419|420)(\\.\\d+)? x 595"))));
-  const QString a4 = PagesArtefact(QStringLiteral("composite-vector-a5-setting.pdf"));
+  const QString a4 = VcgReportArtefact(QStringLiteral("composite-vector-a5-setting.pdf"));
   ASSERT_TRUE(PrintVcgReport(signal_, 3, a4));
   EXPECT_TRUE(VcgReportTool(QStringLiteral("pdfinfo"), {a4}).contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595"))));
   EXPECT_EQ(platform::ui::PdfPrinter("/dev/null")->pageLayout().pageSize().id(), QPageSize::A4);
@@ -268,7 +250,7 @@ TEST_F(VcgReportPagesPtb, PagesTakeTheConfiguredPaperAndTheCompositePageA4Landsc
 
 TEST_F(VcgReportPagesPtb, RussianCompositePageReadsRussianUnits) {
   CLanguage::GetInstance().SelectLanguage(2);
-  const QString pdf = PagesArtefact(QStringLiteral("composite-vector-ru.pdf"));
+  const QString pdf = VcgReportArtefact(QStringLiteral("composite-vector-ru.pdf"));
   const bool printed = PrintVcgReport(signal_, 3, pdf);
   CLanguage::GetInstance().SelectLanguage(0);
   ASSERT_TRUE(printed);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "VcgPtbRecord.h"
+#include "VcgTestSignal.h"
 
 #include <VelmoraVcgEx/PrintFrameWnd.h>
 #include <VelmoraVcgEx/VcgLanguage.h>
@@ -28,7 +29,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <fstream>
 #include <string>
 
@@ -96,6 +99,26 @@ inline QImage VcgReportRaster(const QString& pdf, const QString& png, int page =
                                              QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix});
   QImageReader::setAllocationLimit(1024);
   return QImage(png).convertToFormat(QImage::Format_RGB32);
+}
+
+// A kept artefact of the report tests: build/artefacts/vcg/<name>.
+inline QString VcgReportArtefact(const QString& name) {
+  const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
+  QDir().mkpath(dir);
+  return dir + QLatin1Char('/') + name;
+}
+
+// A beat of `n` samples at `rate` whose X is the sample index and Y, Z a loop, so that the
+// vector at any sample is known.
+inline bool LoadVcgReportBeat(CVecEcgSignal& s, int n, int16_t rate, const int32_t (&fid)[6]) {
+  std::vector<int16_t> x(n), y(n), z(n);
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * std::numbers::pi * i / n;
+    x[i] = static_cast<int16_t>(i);
+    y[i] = static_cast<int16_t>(400 * std::sin(a));
+    z[i] = static_cast<int16_t>(300 * std::cos(a));
+  }
+  return LoadVcgChannels(s, x, y, z, fid, rate);
 }
 
 // A white page image at `dotsPerMetre` (600 dpi by default).

@@ -22,26 +22,6 @@
 
 namespace {
 
-const QString kVcgReportArtefacts = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
-
-QString ReportArtefact(const QString& name) {
-  QDir().mkpath(kVcgReportArtefacts);
-  return kVcgReportArtefacts + QLatin1Char('/') + name;
-}
-
-// A beat of `n` samples at `rate` whose X is the sample index and Y, Z a loop, so that the
-// vector at any sample is known.
-bool LoadIndexBeat(CVecEcgSignal& s, int n, int16_t rate, const int32_t (&fid)[6]) {
-  std::vector<int16_t> x(n), y(n), z(n);
-  for (int i = 0; i < n; ++i) {
-    const double a = 2 * std::numbers::pi * i / n;
-    x[i] = static_cast<int16_t>(i);
-    y[i] = static_cast<int16_t>(400 * std::sin(a));
-    z[i] = static_cast<int16_t>(300 * std::cos(a));
-  }
-  return LoadVcgChannels(s, x, y, z, fid, rate);
-}
-
 class VcgReportPtb : public VcgPtbReportFixture {};
 
 QString PdfText(const QString& pdf) { return VcgReportTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}); }
@@ -66,7 +46,7 @@ TEST(VcgReportView, InitialVectorsAreReadEveryTenMilliseconds) {
   for (const auto& [rate, step] : {std::pair<int16_t, int>{500, 5}, {1000, 10}}) {
     CVecEcgSignal s;
     const int32_t fid[6] = {10, 60, 100, 200, 260, 400};
-    ASSERT_TRUE(LoadIndexBeat(s, 500, rate, fid));
+    ASSERT_TRUE(LoadVcgReportBeat(s, 500, rate, fid));
     CViewCardiacVector view;
     view.SetData(&s);
     const double perMv = s.UnitsPerMv();
@@ -84,7 +64,7 @@ TEST(VcgReportView, RangesStayInsideTheChannels) {
   // the page prints.
   CVecEcgSignal s;
   const int32_t fid[6] = {0, 20, 480, 499, 499, 499};
-  ASSERT_TRUE(LoadIndexBeat(s, 500, 1000, fid));
+  ASSERT_TRUE(LoadVcgReportBeat(s, 500, 1000, fid));
   CViewCardiacVector view;
   view.SetData(&s);
   const double last = std::hypot(s.Sample(0, 499) / s.UnitsPerMv(), s.Sample(1, 499) / s.UnitsPerMv());
@@ -134,7 +114,7 @@ TEST(VcgReportView, MarginsAreTheLargerOfTenMillimetresAndTheUnprintableMargin) 
 TEST(VcgReportView, GreyPaperDrawsTheDrawersBlackAndThePreviewKeepsColour) {
   CVecEcgSignal s;
   const int32_t fid[6] = {20, 120, 160, 260, 300, 460};
-  ASSERT_TRUE(LoadIndexBeat(s, 500, 500, fid));
+  ASSERT_TRUE(LoadVcgReportBeat(s, 500, 500, fid));
   CViewCardiacVector view;
   view.SetData(&s);
   auto draw = [&view](bool preview, bool mono) {
@@ -157,15 +137,15 @@ TEST(VcgReportView, FactoryGivesTheViewOfEachComboItem) {
 }
 
 TEST_F(VcgReportPtb, CardiacVectorPageOfS0010) {
-  const QString pdf = ReportArtefact(QStringLiteral("cardiac-vector.pdf"));
+  const QString pdf = VcgReportArtefact(QStringLiteral("cardiac-vector.pdf"));
   ASSERT_TRUE(PrintVcgReport(signal_, 0, pdf));
   const QString info = VcgReportTool(QStringLiteral("pdfinfo"), {pdf});
   EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
   EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts")))) << info.toStdString();
 
-  const QImage page = VcgReportRaster(pdf, ReportArtefact(QStringLiteral("cardiac-vector.png")));
+  const QImage page = VcgReportRaster(pdf, VcgReportArtefact(QStringLiteral("cardiac-vector.png")));
   ASSERT_FALSE(page.isNull());
-  const QString decoded = VcgReportTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), ReportArtefact(QStringLiteral("cardiac-vector.png"))});
+  const QString decoded = VcgReportTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), VcgReportArtefact(QStringLiteral("cardiac-vector.png"))});
   EXPECT_TRUE(decoded.contains(QStringLiteral("CODE-128:S0010"))) << decoded.toStdString();
 
   // The barcode: right-aligned at the right margin (10 mm), 4-pixel modules, 192-pixel bars.
@@ -263,7 +243,7 @@ TEST_F(VcgReportPtb, CardiacVectorPageOfS0010) {
 
 TEST_F(VcgReportPtb, RussianTablesReadMillivolts) {
   CLanguage::GetInstance().SelectLanguage(2);
-  const QString pdf = ReportArtefact(QStringLiteral("cardiac-vector-ru.pdf"));
+  const QString pdf = VcgReportArtefact(QStringLiteral("cardiac-vector-ru.pdf"));
   ASSERT_TRUE(PrintVcgReport(signal_, 0, pdf));
   const QString text = PdfText(pdf);
   CLanguage::GetInstance().SelectLanguage(0);
@@ -280,12 +260,12 @@ TEST_F(VcgReportPtb, PageFrameWrapsLongTextsAndShowsTheOutpatientNumber) {
   std::memset(record->texts.hospitalizedNo, 0, sizeof record->texts.hospitalizedNo);
   std::memcpy(record->texts.outpatientNo, "OP-7731", 8);
   record->examDate = (2024u << 16) | (13u << 8) | 40u;
-  const QString pdf = ReportArtefact(QStringLiteral("cardiac-vector-frame.pdf"));
+  const QString pdf = VcgReportArtefact(QStringLiteral("cardiac-vector-frame.pdf"));
   const bool printed = PrintVcgReport(signal_, 0, pdf);
   record->texts = saved;
   record->examDate = savedDate;
   ASSERT_TRUE(printed);
-  VcgReportRaster(pdf, ReportArtefact(QStringLiteral("cardiac-vector-frame.png")));
+  VcgReportRaster(pdf, VcgReportArtefact(QStringLiteral("cardiac-vector-frame.png")));
 
   const QString bbox = VcgReportTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
   auto wordTop = [&bbox](const QString& word) {
@@ -318,15 +298,15 @@ TEST_F(VcgReportPtb, PageFrameWrapsLongTextsAndShowsTheOutpatientNumber) {
 }
 
 TEST_F(VcgReportPtb, GreyPrinterPageHasNoColour) {
-  const QString pdf = ReportArtefact(QStringLiteral("cardiac-vector-grey.pdf"));
+  const QString pdf = VcgReportArtefact(QStringLiteral("cardiac-vector-grey.pdf"));
   ASSERT_TRUE(PrintVcgReport(signal_, 0, pdf, true));
-  const QImage grey = VcgReportRaster(pdf, ReportArtefact(QStringLiteral("cardiac-vector-grey.png")));
+  const QImage grey = VcgReportRaster(pdf, VcgReportArtefact(QStringLiteral("cardiac-vector-grey.png")));
   ASSERT_FALSE(grey.isNull());
   EXPECT_EQ(VcgReportColouredPixels(grey), 0);
 }
 
 TEST_F(VcgReportPtb, PreviewHidesTheOwnerUntilItClosesAndAPrintClosesTheFrame) {
-  const QString pdf = ReportArtefact(QStringLiteral("cardiac-vector-preview.pdf"));
+  const QString pdf = VcgReportArtefact(QStringLiteral("cardiac-vector-preview.pdf"));
   // A grey printer: the preview still shows the page in colour.
   platform::ui::SetPrinterSource([pdf] {
     auto printer = platform::ui::PdfPrinter(pdf.toUtf8().constData());
@@ -347,7 +327,7 @@ TEST_F(VcgReportPtb, PreviewHidesTheOwnerUntilItClosesAndAPrintClosesTheFrame) {
   preview->resize(1200, 1600);
   QCoreApplication::processEvents();
   const QImage shown = preview->Preview()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  shown.save(ReportArtefact(QStringLiteral("cardiac-vector-preview.png")));
+  shown.save(VcgReportArtefact(QStringLiteral("cardiac-vector-preview.png")));
   EXPECT_GT(VcgReportColouredPixels(shown), 1000);
   auto* status = preview->statusBar()->findChild<QLabel*>(QStringLiteral("vcg_print_status"));
   ASSERT_NE(status, nullptr);

@@ -182,6 +182,8 @@ protected:
 private:
   void DrawComplexWave(platform::ui::DeviceContext& dc, const RECT& column);
   void DrawPlane(platform::ui::DeviceContext& dc, const RECT& rect, int plane);
+  // The plane's table of maximum vectors, rotation and initial QRS vectors, in the print font.
+  void DrawPlaneTable(platform::ui::DeviceContext& dc, const RECT& box, int plane);
 
   QTimer closeTimer_;
   std::function<void()> close_;
