@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
@@ -54,6 +55,25 @@ inline void Press(QWidget* d, int id) {
   const QPoint at = qobject_cast<QCheckBox*>(button) ? QPoint(8, button->height() / 2)
                                                       : QPoint(button->width() / 2, button->height() / 2);
   QTest::mouseClick(button, Qt::LeftButton, {}, at);
+}
+
+// In the shown diagnosis dialog (VelmoraDiagnose): types `text` at the end of the conclusion as a
+// user does (Return in the text makes a new line), saves it when `save`, and ends the dialog with
+// its end button (an unsaved edit then asks whether to keep it; the box hook answers).
+inline void AppendToConclusion(const QString& text, bool save) {
+  QDialog* diagnose = FindDialog("VelmoraDiagnose");
+  ASSERT_NE(diagnose, nullptr);
+  auto* conclusion = Control<QPlainTextEdit>(diagnose, 1008);
+  ASSERT_NE(conclusion, nullptr);
+  QTest::mouseClick(conclusion->viewport(), Qt::LeftButton);
+  conclusion->moveCursor(QTextCursor::End);
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  for (qsizetype k = 0; k < lines.size(); ++k) {
+    if (k > 0) QTest::keyClick(conclusion, Qt::Key_Return);
+    QTest::keyClicks(conclusion, lines[k]);
+  }
+  if (save) Press(diagnose, 1038);
+  Press(diagnose, 1039);
 }
 
 }  // namespace plugintest

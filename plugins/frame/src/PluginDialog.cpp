@@ -2,6 +2,7 @@
 #include <PluginFrame/PluginDialog.h>
 
 #include <PluginFrame/RecordReader.h>
+#include <PluginFrame/TextExchange.h>
 
 #include <SpecialAnalysisPlugins.h>
 #include <VelmoraAux/VelmoraAux.h>
@@ -57,41 +58,13 @@ int RunPluginDialog(QDialog& dialog, const std::function<bool()>& start) {
   return dialog.exec() == QDialog::Accepted ? kDialogClosed : kDialogCancelled;
 }
 
-namespace {
-
-void WriteBack(char16_t* buffer, const QString& text) {
-  if (!buffer) return;
-  const qsizetype count = std::min<qsizetype>(text.size(), kSpecialTextCapacity - 1);
-  qsizetype cut = count;
-  // Never leave half of a surrogate pair at the cut.
-  if (cut > 0 && cut < text.size() && text[cut - 1].isHighSurrogate()) --cut;
-  std::memcpy(buffer, text.utf16(), static_cast<std::size_t>(cut) * sizeof(char16_t));
-  buffer[cut] = u'\0';
-}
-
-QString ReadIn(const char16_t* buffer) {
-  if (!buffer) return {};
-  qsizetype length = 0;
-  while (length < kSpecialTextCapacity && buffer[length] != u'\0') ++length;
-  return QString::fromUtf16(buffer, length);
-}
-
-}  // namespace
-
 int32_t RunSpecialEntry(const char* inputPath, char16_t* feature, char16_t* diagnosis, const char* productFolder,
                         const char* languageName, const ShowDlgBody& body) {
-  try {
-    QString features = ReadIn(feature);
-    QString conclusion = ReadIn(diagnosis);
-    const int result = body(QString::fromUtf8(inputPath ? inputPath : ""), features, conclusion,
-                            QString::fromUtf8(productFolder ? productFolder : ""),
-                            QString::fromUtf8(languageName ? languageName : ""));
-    WriteBack(feature, features);
-    WriteBack(diagnosis, conclusion);
-    return result;
-  } catch (...) {
-    return -1;
-  }
+  return ExchangeTexts(feature, diagnosis, [&](QString& features, QString& conclusion) {
+    return body(QString::fromUtf8(inputPath ? inputPath : ""), features, conclusion,
+                QString::fromUtf8(productFolder ? productFolder : ""),
+                QString::fromUtf8(languageName ? languageName : ""));
+  });
 }
 
 }  // namespace plugin

@@ -118,6 +118,17 @@ QString GetDataFolder(const QString& product) {
   return text;
 }
 
+namespace {
+QString& VcgProductFolderSlot() {
+  static QString product;
+  return product;
+}
+}  // namespace
+
+void SetProductFolderName(const QString& product) { VcgProductFolderSlot() = product; }
+
+QString GetProductFolderName() { return VcgProductFolderSlot(); }
+
 int SetPrinterDefaults(short paperSize, short orientation, short printQuality) {
   VcgPrintSettings() = VcgPrintDefaults{paperSize, orientation, printQuality};
   return 1;

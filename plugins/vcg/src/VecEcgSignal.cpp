@@ -82,6 +82,7 @@ void CVecEcgSignal::Reset() {
   m_nChannels = 0;
   m_nSamples = 0;
   std::fill(std::begin(m_nFiducials), std::end(m_nFiducials), 0);
+  std::fill(std::begin(m_nReadFiducials), std::end(m_nReadFiducials), 0);
 }
 
 double CVecEcgSignal::UnitsPerMv() const {
@@ -207,6 +208,9 @@ bool CVecEcgSignal::BuildFromRecord() {
 void CVecEcgSignal::ClampFiducials() {
   // Every reader of the fiducials indexes the channels with them.
   const int last = std::max(0, m_nSamples - 1);
+  // The values as the file gave them stay for the dialog's repair, which tells missing points
+  // (9999) and points out of order from real ones.
+  std::copy(std::begin(m_nFiducials), std::end(m_nFiducials), std::begin(m_nReadFiducials));
   for (int32_t& f : m_nFiducials) f = std::clamp(f, 0, last);
 }
 

@@ -344,7 +344,7 @@ void CWndComplexWave::OnSpeedCommand(uint32_t id) {
   const auto it = m_speeds.find(id);
   if (it == m_speeds.end()) return;
   m_dPaperSpeed = it->second;
-  if (handler_) handler_(WM_VCG_SPEED_CHANGED, reinterpret_cast<uintptr_t>(this), controlId_);
+  if (handler_) handler_(WM_VCG_SPEED_CHANGED, reinterpret_cast<uintptr_t>(this), ControlId());
   update();
 }
 
@@ -353,7 +353,7 @@ void CWndComplexWave::OnGainCommand(uint32_t id) {
   if (it == m_gains.end()) return;
   m_dGain = it->second;
   m_nCalHeight = WaveTrunc(m_dGain);
-  if (handler_) handler_(WM_VCG_GAIN_CHANGED, reinterpret_cast<uintptr_t>(this), controlId_);
+  if (handler_) handler_(WM_VCG_GAIN_CHANGED, reinterpret_cast<uintptr_t>(this), ControlId());
   update();
 }
 

@@ -474,5 +474,5 @@ void CWndVcgLook::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->buttons() & Qt::RightButton) keys |= 0x2;
   if (event->modifiers() & Qt::ShiftModifier) keys |= 0x4;
   if (event->modifiers() & Qt::ControlModifier) keys |= 0x8;
-  if (handler_) handler_(WM_VCG_LOOP_DBLCLK, keys, controlId_);
+  if (handler_) handler_(WM_VCG_LOOP_DBLCLK, keys, ControlId());
 }

@@ -115,8 +115,8 @@
     </message>
     <message>
         <source>11023</source>
-        <comment>T环</comment>
-        <translation>Smyčka T</translation>
+        <comment>度</comment>
+        <translation>st.</translation>
     </message>
     <message>
         <source>11024</source>
@@ -145,7 +145,7 @@
     </message>
     <message>
         <source>11029</source>
-        <comment>申请科室</comment>
+        <comment>科室</comment>
         <translation>Oddělení</translation>
     </message>
     <message>
@@ -170,8 +170,8 @@
     </message>
     <message>
         <source>11034</source>
-        <comment>最大向量</comment>
-        <translation>Max. vektor</translation>
+        <comment>单位</comment>
+        <translation>Jednotka</translation>
     </message>
     <message>
         <source>11035</source>
@@ -215,8 +215,8 @@
     </message>
     <message>
         <source>11043</source>
-        <comment>医院</comment>
-        <translation>Nemocnice</translation>
+        <comment>诊断提示</comment>
+        <translation>Diagnóza</translation>
     </message>
     <message>
         <source>11044</source>
@@ -380,8 +380,8 @@
     </message>
     <message>
         <source>11076</source>
-        <comment>空间</comment>
-        <translation>Prostorový</translation>
+        <comment>幅度(mv)/角度(度)</comment>
+        <translation>Amplituda (mV)/úhel (°)</translation>
     </message>
     <message>
         <source>11077</source>
@@ -430,33 +430,33 @@
     </message>
     <message>
         <source>11086</source>
-        <comment>起点</comment>
-        <translation>Začátek</translation>
+        <comment>QRS环最大向量幅度</comment>
+        <translation>Amplituda max. vektoru QRS</translation>
     </message>
     <message>
         <source>11087</source>
-        <comment>终点</comment>
-        <translation>Konec</translation>
+        <comment>P环最大向量幅度</comment>
+        <translation>Amplituda max. vektoru P</translation>
     </message>
     <message>
         <source>11088</source>
-        <comment>P波起点</comment>
-        <translation>Začátek P</translation>
+        <comment>T环最大向量幅度</comment>
+        <translation>Amplituda max. vektoru T</translation>
     </message>
     <message>
         <source>11089</source>
-        <comment>P波终点</comment>
-        <translation>Konec P</translation>
+        <comment>QRS环最大向量角度</comment>
+        <translation>Úhel max. vektoru QRS</translation>
     </message>
     <message>
         <source>11090</source>
-        <comment>QRS起点</comment>
-        <translation>Začátek QRS</translation>
+        <comment>P环最大向量角度</comment>
+        <translation>Úhel max. vektoru P</translation>
     </message>
     <message>
         <source>11091</source>
-        <comment>QRS终点</comment>
-        <translation>Konec QRS</translation>
+        <comment>T环最大向量角度</comment>
+        <translation>Úhel max. vektoru T</translation>
     </message>
     <message>
         <source>11092</source>
@@ -495,8 +495,8 @@
     </message>
     <message>
         <source>11099</source>
-        <comment>医院名称</comment>
-        <translation>Nemocnice</translation>
+        <comment>心向量报告单</comment>
+        <translation>Zpráva VKG</translation>
     </message>
     <message>
         <source>11100</source>
@@ -510,12 +510,12 @@
     </message>
     <message>
         <source>11102</source>
-        <comment>运行方向</comment>
-        <translation>Směr rotace</translation>
+        <comment>投影面</comment>
+        <translation>Rovina</translation>
     </message>
     <message>
         <source>11103</source>
-        <comment>时限</comment>
+        <comment>运行时间</comment>
         <translation>Trvání</translation>
     </message>
     <message>
@@ -530,83 +530,83 @@
     </message>
     <message>
         <source>11106</source>
-        <comment>最大幅度</comment>
-        <translation>Max. amplituda</translation>
+        <comment>运行方向</comment>
+        <translation>Směr rotace</translation>
     </message>
     <message>
         <source>11107</source>
-        <comment>QRS-T夹角</comment>
-        <translation>Úhel QRS-T</translation>
+        <comment>T环长宽比</comment>
+        <translation>Smyčka T délka/šířka</translation>
     </message>
     <message>
         <source>11108</source>
-        <comment>比值</comment>
-        <translation>poměr</translation>
+        <comment>夹角</comment>
+        <translation>Úhel</translation>
     </message>
     <message>
         <source>11109</source>
-        <comment>第一象限</comment>
-        <translation>Kvadrant I</translation>
+        <comment>Ⅰ象限面积</comment>
+        <translation>Plocha kvadrantu I</translation>
     </message>
     <message>
         <source>11110</source>
-        <comment>第二象限</comment>
-        <translation>Kvadrant II</translation>
+        <comment>Ⅱ象限面积</comment>
+        <translation>Plocha kvadrantu II</translation>
     </message>
     <message>
         <source>11111</source>
-        <comment>第三象限</comment>
-        <translation>Kvadrant III</translation>
+        <comment>Ⅲ象限面积</comment>
+        <translation>Plocha kvadrantu III</translation>
     </message>
     <message>
         <source>11112</source>
-        <comment>第四象限</comment>
-        <translation>Kvadrant IV</translation>
+        <comment>Ⅳ象限面积</comment>
+        <translation>Plocha kvadrantu IV</translation>
     </message>
     <message>
         <source>11113</source>
-        <comment>长宽比</comment>
-        <translation>Délka/šířka</translation>
+        <comment>[旋转方向和平面最大向量]</comment>
+        <translation>[Směr rotace a maximální vektor v rovinách]</translation>
     </message>
     <message>
         <source>11114</source>
-        <comment>初始向量</comment>
-        <translation>Počáteční vektor</translation>
+        <comment>[QRS环向量初始运行40ms]</comment>
+        <translation>[Smyčka QRS, prvních 40 ms]</translation>
     </message>
     <message>
         <source>11115</source>
-        <comment>终末向量</comment>
-        <translation>Koncový vektor</translation>
+        <comment>[QRS环面积]</comment>
+        <translation>[Plocha smyčky QRS]</translation>
     </message>
     <message>
         <source>11116</source>
-        <comment>参数</comment>
-        <translation>Parametry</translation>
+        <comment>T向量环参数</comment>
+        <translation>Parametry smyčky T</translation>
     </message>
     <message>
         <source>11117</source>
-        <comment>数值</comment>
-        <translation>Hodnota</translation>
+        <comment>[P,QRS,T环间期(ms)]</comment>
+        <translation>[Trvání smyček P, QRS, T (ms)]</translation>
     </message>
     <message>
         <source>11118</source>
-        <comment>医师签名</comment>
+        <comment>医生签名</comment>
         <translation>Podpis lékaře</translation>
     </message>
     <message>
         <source>11119</source>
-        <comment>报告日期</comment>
-        <translation>Datum zprávy</translation>
+        <comment>P向量环参数表</comment>
+        <translation>Parametry smyčky P</translation>
     </message>
     <message>
         <source>11120</source>
-        <comment>打印预览</comment>
-        <translation>Náhled tisku</translation>
+        <comment>QRS向量环参数表</comment>
+        <translation>Parametry smyčky QRS</translation>
     </message>
     <message>
         <source>11121</source>
-        <comment>诊断</comment>
-        <translation>Diagnostikovat</translation>
+        <comment>QRS向量环初始40ms运行参数表</comment>
+        <translation>Smyčka QRS, prvních 40 ms</translation>
     </message>
     <message>
         <source>11122</source>
@@ -635,8 +635,8 @@
     </message>
     <message>
         <source>11127</source>
-        <comment>本报告仅供临床参考</comment>
-        <translation>Pouze pro klinickou orientaci</translation>
+        <comment>注：所有参数和结论需经医生最终确认。</comment>
+        <translation>Poznámka: všechny parametry a závěry musí potvrdit lékař.</translation>
     </message>
 </context>
 <context>

@@ -115,8 +115,8 @@
     </message>
     <message>
         <source>11023</source>
-        <comment>T环</comment>
-        <translation>T loop</translation>
+        <comment>度</comment>
+        <translation>deg</translation>
     </message>
     <message>
         <source>11024</source>
@@ -145,7 +145,7 @@
     </message>
     <message>
         <source>11029</source>
-        <comment>申请科室</comment>
+        <comment>科室</comment>
         <translation>Department</translation>
     </message>
     <message>
@@ -170,8 +170,8 @@
     </message>
     <message>
         <source>11034</source>
-        <comment>最大向量</comment>
-        <translation>Max. vector</translation>
+        <comment>单位</comment>
+        <translation>Unit</translation>
     </message>
     <message>
         <source>11035</source>
@@ -215,8 +215,8 @@
     </message>
     <message>
         <source>11043</source>
-        <comment>医院</comment>
-        <translation>Hospital</translation>
+        <comment>诊断提示</comment>
+        <translation>Diagnosis</translation>
     </message>
     <message>
         <source>11044</source>
@@ -380,8 +380,8 @@
     </message>
     <message>
         <source>11076</source>
-        <comment>空间</comment>
-        <translation>Spatial</translation>
+        <comment>幅度(mv)/角度(度)</comment>
+        <translation>Amplitude (mV)/angle (°)</translation>
     </message>
     <message>
         <source>11077</source>
@@ -430,33 +430,33 @@
     </message>
     <message>
         <source>11086</source>
-        <comment>起点</comment>
-        <translation>Onset</translation>
+        <comment>QRS环最大向量幅度</comment>
+        <translation>QRS loop max. vector amplitude</translation>
     </message>
     <message>
         <source>11087</source>
-        <comment>终点</comment>
-        <translation>Offset</translation>
+        <comment>P环最大向量幅度</comment>
+        <translation>P loop max. vector amplitude</translation>
     </message>
     <message>
         <source>11088</source>
-        <comment>P波起点</comment>
-        <translation>P onset</translation>
+        <comment>T环最大向量幅度</comment>
+        <translation>T loop max. vector amplitude</translation>
     </message>
     <message>
         <source>11089</source>
-        <comment>P波终点</comment>
-        <translation>P offset</translation>
+        <comment>QRS环最大向量角度</comment>
+        <translation>QRS loop max. vector angle</translation>
     </message>
     <message>
         <source>11090</source>
-        <comment>QRS起点</comment>
-        <translation>QRS onset</translation>
+        <comment>P环最大向量角度</comment>
+        <translation>P loop max. vector angle</translation>
     </message>
     <message>
         <source>11091</source>
-        <comment>QRS终点</comment>
-        <translation>QRS offset</translation>
+        <comment>T环最大向量角度</comment>
+        <translation>T loop max. vector angle</translation>
     </message>
     <message>
         <source>11092</source>
@@ -495,8 +495,8 @@
     </message>
     <message>
         <source>11099</source>
-        <comment>医院名称</comment>
-        <translation>Hospital</translation>
+        <comment>心向量报告单</comment>
+        <translation>Vectorcardiogram report</translation>
     </message>
     <message>
         <source>11100</source>
@@ -510,12 +510,12 @@
     </message>
     <message>
         <source>11102</source>
-        <comment>运行方向</comment>
-        <translation>Rotation</translation>
+        <comment>投影面</comment>
+        <translation>Plane</translation>
     </message>
     <message>
         <source>11103</source>
-        <comment>时限</comment>
+        <comment>运行时间</comment>
         <translation>Duration</translation>
     </message>
     <message>
@@ -530,83 +530,83 @@
     </message>
     <message>
         <source>11106</source>
-        <comment>最大幅度</comment>
-        <translation>Max. amplitude</translation>
+        <comment>运行方向</comment>
+        <translation>Rotation</translation>
     </message>
     <message>
         <source>11107</source>
-        <comment>QRS-T夹角</comment>
-        <translation>QRS-T angle</translation>
+        <comment>T环长宽比</comment>
+        <translation>T loop length/width</translation>
     </message>
     <message>
         <source>11108</source>
-        <comment>比值</comment>
-        <translation>ratio</translation>
+        <comment>夹角</comment>
+        <translation>Angle</translation>
     </message>
     <message>
         <source>11109</source>
-        <comment>第一象限</comment>
-        <translation>Quadrant I</translation>
+        <comment>Ⅰ象限面积</comment>
+        <translation>Quadrant I area</translation>
     </message>
     <message>
         <source>11110</source>
-        <comment>第二象限</comment>
-        <translation>Quadrant II</translation>
+        <comment>Ⅱ象限面积</comment>
+        <translation>Quadrant II area</translation>
     </message>
     <message>
         <source>11111</source>
-        <comment>第三象限</comment>
-        <translation>Quadrant III</translation>
+        <comment>Ⅲ象限面积</comment>
+        <translation>Quadrant III area</translation>
     </message>
     <message>
         <source>11112</source>
-        <comment>第四象限</comment>
-        <translation>Quadrant IV</translation>
+        <comment>Ⅳ象限面积</comment>
+        <translation>Quadrant IV area</translation>
     </message>
     <message>
         <source>11113</source>
-        <comment>长宽比</comment>
-        <translation>Length/width</translation>
+        <comment>[旋转方向和平面最大向量]</comment>
+        <translation>[Rotation and maximum vector in the planes]</translation>
     </message>
     <message>
         <source>11114</source>
-        <comment>初始向量</comment>
-        <translation>Initial vector</translation>
+        <comment>[QRS环向量初始运行40ms]</comment>
+        <translation>[QRS loop, first 40 ms]</translation>
     </message>
     <message>
         <source>11115</source>
-        <comment>终末向量</comment>
-        <translation>Terminal vector</translation>
+        <comment>[QRS环面积]</comment>
+        <translation>[QRS loop area]</translation>
     </message>
     <message>
         <source>11116</source>
-        <comment>参数</comment>
-        <translation>Parameters</translation>
+        <comment>T向量环参数</comment>
+        <translation>T loop parameters</translation>
     </message>
     <message>
         <source>11117</source>
-        <comment>数值</comment>
-        <translation>Value</translation>
+        <comment>[P,QRS,T环间期(ms)]</comment>
+        <translation>[P, QRS, T loop durations (ms)]</translation>
     </message>
     <message>
         <source>11118</source>
-        <comment>医师签名</comment>
+        <comment>医生签名</comment>
         <translation>Physician's signature</translation>
     </message>
     <message>
         <source>11119</source>
-        <comment>报告日期</comment>
-        <translation>Report date</translation>
+        <comment>P向量环参数表</comment>
+        <translation>P loop parameters</translation>
     </message>
     <message>
         <source>11120</source>
-        <comment>打印预览</comment>
-        <translation>Print preview</translation>
+        <comment>QRS向量环参数表</comment>
+        <translation>QRS loop parameters</translation>
     </message>
     <message>
         <source>11121</source>
-        <comment>诊断</comment>
-        <translation>Diagnose</translation>
+        <comment>QRS向量环初始40ms运行参数表</comment>
+        <translation>QRS loop, first 40 ms</translation>
     </message>
     <message>
         <source>11122</source>
@@ -635,8 +635,8 @@
     </message>
     <message>
         <source>11127</source>
-        <comment>本报告仅供临床参考</comment>
-        <translation>For clinical reference only</translation>
+        <comment>注：所有参数和结论需经医生最终确认。</comment>
+        <translation>Note: all parameters and conclusions must be confirmed by the physician.</translation>
     </message>
 </context>
 <context>

@@ -115,8 +115,8 @@
     </message>
     <message>
         <source>11023</source>
-        <comment>T环</comment>
-        <translation>T-Schleife</translation>
+        <comment>度</comment>
+        <translation>Grad</translation>
     </message>
     <message>
         <source>11024</source>
@@ -145,8 +145,8 @@
     </message>
     <message>
         <source>11029</source>
-        <comment>申请科室</comment>
-        <translation>Station</translation>
+        <comment>科室</comment>
+        <translation>Abteilung</translation>
     </message>
     <message>
         <source>11030</source>
@@ -170,8 +170,8 @@
     </message>
     <message>
         <source>11034</source>
-        <comment>最大向量</comment>
-        <translation>Max. Vektor</translation>
+        <comment>单位</comment>
+        <translation>Einheit</translation>
     </message>
     <message>
         <source>11035</source>
@@ -215,8 +215,8 @@
     </message>
     <message>
         <source>11043</source>
-        <comment>医院</comment>
-        <translation>Klinik</translation>
+        <comment>诊断提示</comment>
+        <translation>Befund</translation>
     </message>
     <message>
         <source>11044</source>
@@ -380,8 +380,8 @@
     </message>
     <message>
         <source>11076</source>
-        <comment>空间</comment>
-        <translation>Räumlich</translation>
+        <comment>幅度(mv)/角度(度)</comment>
+        <translation>Amplitude (mV)/Winkel (°)</translation>
     </message>
     <message>
         <source>11077</source>
@@ -430,33 +430,33 @@
     </message>
     <message>
         <source>11086</source>
-        <comment>起点</comment>
-        <translation>Beginn</translation>
+        <comment>QRS环最大向量幅度</comment>
+        <translation>QRS-Schleife max. Vektor Amplitude</translation>
     </message>
     <message>
         <source>11087</source>
-        <comment>终点</comment>
-        <translation>Ende</translation>
+        <comment>P环最大向量幅度</comment>
+        <translation>P-Schleife max. Vektor Amplitude</translation>
     </message>
     <message>
         <source>11088</source>
-        <comment>P波起点</comment>
-        <translation>P-Beginn</translation>
+        <comment>T环最大向量幅度</comment>
+        <translation>T-Schleife max. Vektor Amplitude</translation>
     </message>
     <message>
         <source>11089</source>
-        <comment>P波终点</comment>
-        <translation>P-Ende</translation>
+        <comment>QRS环最大向量角度</comment>
+        <translation>QRS-Schleife max. Vektor Winkel</translation>
     </message>
     <message>
         <source>11090</source>
-        <comment>QRS起点</comment>
-        <translation>QRS-Beginn</translation>
+        <comment>P环最大向量角度</comment>
+        <translation>P-Schleife max. Vektor Winkel</translation>
     </message>
     <message>
         <source>11091</source>
-        <comment>QRS终点</comment>
-        <translation>QRS-Ende</translation>
+        <comment>T环最大向量角度</comment>
+        <translation>T-Schleife max. Vektor Winkel</translation>
     </message>
     <message>
         <source>11092</source>
@@ -495,8 +495,8 @@
     </message>
     <message>
         <source>11099</source>
-        <comment>医院名称</comment>
-        <translation>Klinik</translation>
+        <comment>心向量报告单</comment>
+        <translation>VKG-Befundbericht</translation>
     </message>
     <message>
         <source>11100</source>
@@ -510,12 +510,12 @@
     </message>
     <message>
         <source>11102</source>
-        <comment>运行方向</comment>
-        <translation>Drehsinn</translation>
+        <comment>投影面</comment>
+        <translation>Ebene</translation>
     </message>
     <message>
         <source>11103</source>
-        <comment>时限</comment>
+        <comment>运行时间</comment>
         <translation>Dauer</translation>
     </message>
     <message>
@@ -530,83 +530,83 @@
     </message>
     <message>
         <source>11106</source>
-        <comment>最大幅度</comment>
-        <translation>Max. Amplitude</translation>
+        <comment>运行方向</comment>
+        <translation>Drehsinn</translation>
     </message>
     <message>
         <source>11107</source>
-        <comment>QRS-T夹角</comment>
-        <translation>QRS-T-Winkel</translation>
+        <comment>T环长宽比</comment>
+        <translation>T-Schleife Länge/Breite</translation>
     </message>
     <message>
         <source>11108</source>
-        <comment>比值</comment>
-        <translation>Verhältnis</translation>
+        <comment>夹角</comment>
+        <translation>Winkel</translation>
     </message>
     <message>
         <source>11109</source>
-        <comment>第一象限</comment>
-        <translation>Quadrant I</translation>
+        <comment>Ⅰ象限面积</comment>
+        <translation>Fläche Quadrant I</translation>
     </message>
     <message>
         <source>11110</source>
-        <comment>第二象限</comment>
-        <translation>Quadrant II</translation>
+        <comment>Ⅱ象限面积</comment>
+        <translation>Fläche Quadrant II</translation>
     </message>
     <message>
         <source>11111</source>
-        <comment>第三象限</comment>
-        <translation>Quadrant III</translation>
+        <comment>Ⅲ象限面积</comment>
+        <translation>Fläche Quadrant III</translation>
     </message>
     <message>
         <source>11112</source>
-        <comment>第四象限</comment>
-        <translation>Quadrant IV</translation>
+        <comment>Ⅳ象限面积</comment>
+        <translation>Fläche Quadrant IV</translation>
     </message>
     <message>
         <source>11113</source>
-        <comment>长宽比</comment>
-        <translation>Länge/Breite</translation>
+        <comment>[旋转方向和平面最大向量]</comment>
+        <translation>[Drehsinn und maximaler Vektor der Ebenen]</translation>
     </message>
     <message>
         <source>11114</source>
-        <comment>初始向量</comment>
-        <translation>Initialvektor</translation>
+        <comment>[QRS环向量初始运行40ms]</comment>
+        <translation>[QRS-Schleife, erste 40 ms]</translation>
     </message>
     <message>
         <source>11115</source>
-        <comment>终末向量</comment>
-        <translation>Terminalvektor</translation>
+        <comment>[QRS环面积]</comment>
+        <translation>[Fläche der QRS-Schleife]</translation>
     </message>
     <message>
         <source>11116</source>
-        <comment>参数</comment>
-        <translation>Parameter</translation>
+        <comment>T向量环参数</comment>
+        <translation>Parameter der T-Schleife</translation>
     </message>
     <message>
         <source>11117</source>
-        <comment>数值</comment>
-        <translation>Wert</translation>
+        <comment>[P,QRS,T环间期(ms)]</comment>
+        <translation>[Dauer der P-, QRS-, T-Schleifen (ms)]</translation>
     </message>
     <message>
         <source>11118</source>
-        <comment>医师签名</comment>
-        <translation>Unterschrift</translation>
+        <comment>医生签名</comment>
+        <translation>Unterschrift des Arztes</translation>
     </message>
     <message>
         <source>11119</source>
-        <comment>报告日期</comment>
-        <translation>Berichtsdatum</translation>
+        <comment>P向量环参数表</comment>
+        <translation>Parameter der P-Schleife</translation>
     </message>
     <message>
         <source>11120</source>
-        <comment>打印预览</comment>
-        <translation>Druckvorschau</translation>
+        <comment>QRS向量环参数表</comment>
+        <translation>Parameter der QRS-Schleife</translation>
     </message>
     <message>
         <source>11121</source>
-        <comment>诊断</comment>
-        <translation>Befunden</translation>
+        <comment>QRS向量环初始40ms运行参数表</comment>
+        <translation>QRS-Schleife, erste 40 ms</translation>
     </message>
     <message>
         <source>11122</source>
@@ -635,8 +635,8 @@
     </message>
     <message>
         <source>11127</source>
-        <comment>本报告仅供临床参考</comment>
-        <translation>Nur zur klinischen Orientierung</translation>
+        <comment>注：所有参数和结论需经医生最终确认。</comment>
+        <translation>Hinweis: Alle Parameter und Befunde sind vom Arzt zu bestätigen.</translation>
     </message>
 </context>
 <context>

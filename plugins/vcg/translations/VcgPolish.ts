@@ -115,8 +115,8 @@
     </message>
     <message>
         <source>11023</source>
-        <comment>T环</comment>
-        <translation>Pętla T</translation>
+        <comment>度</comment>
+        <translation>st.</translation>
     </message>
     <message>
         <source>11024</source>
@@ -145,7 +145,7 @@
     </message>
     <message>
         <source>11029</source>
-        <comment>申请科室</comment>
+        <comment>科室</comment>
         <translation>Oddział</translation>
     </message>
     <message>
@@ -170,8 +170,8 @@
     </message>
     <message>
         <source>11034</source>
-        <comment>最大向量</comment>
-        <translation>Wektor maks.</translation>
+        <comment>单位</comment>
+        <translation>Jednostka</translation>
     </message>
     <message>
         <source>11035</source>
@@ -215,8 +215,8 @@
     </message>
     <message>
         <source>11043</source>
-        <comment>医院</comment>
-        <translation>Szpital</translation>
+        <comment>诊断提示</comment>
+        <translation>Rozpoznanie</translation>
     </message>
     <message>
         <source>11044</source>
@@ -380,8 +380,8 @@
     </message>
     <message>
         <source>11076</source>
-        <comment>空间</comment>
-        <translation>Przestrzenny</translation>
+        <comment>幅度(mv)/角度(度)</comment>
+        <translation>Amplituda (mV)/kąt (°)</translation>
     </message>
     <message>
         <source>11077</source>
@@ -430,33 +430,33 @@
     </message>
     <message>
         <source>11086</source>
-        <comment>起点</comment>
-        <translation>Początek</translation>
+        <comment>QRS环最大向量幅度</comment>
+        <translation>Amplituda maks. wektora QRS</translation>
     </message>
     <message>
         <source>11087</source>
-        <comment>终点</comment>
-        <translation>Koniec</translation>
+        <comment>P环最大向量幅度</comment>
+        <translation>Amplituda maks. wektora P</translation>
     </message>
     <message>
         <source>11088</source>
-        <comment>P波起点</comment>
-        <translation>Początek P</translation>
+        <comment>T环最大向量幅度</comment>
+        <translation>Amplituda maks. wektora T</translation>
     </message>
     <message>
         <source>11089</source>
-        <comment>P波终点</comment>
-        <translation>Koniec P</translation>
+        <comment>QRS环最大向量角度</comment>
+        <translation>Kąt maks. wektora QRS</translation>
     </message>
     <message>
         <source>11090</source>
-        <comment>QRS起点</comment>
-        <translation>Początek QRS</translation>
+        <comment>P环最大向量角度</comment>
+        <translation>Kąt maks. wektora P</translation>
     </message>
     <message>
         <source>11091</source>
-        <comment>QRS终点</comment>
-        <translation>Koniec QRS</translation>
+        <comment>T环最大向量角度</comment>
+        <translation>Kąt maks. wektora T</translation>
     </message>
     <message>
         <source>11092</source>
@@ -495,8 +495,8 @@
     </message>
     <message>
         <source>11099</source>
-        <comment>医院名称</comment>
-        <translation>Szpital</translation>
+        <comment>心向量报告单</comment>
+        <translation>Raport VKG</translation>
     </message>
     <message>
         <source>11100</source>
@@ -510,12 +510,12 @@
     </message>
     <message>
         <source>11102</source>
-        <comment>运行方向</comment>
-        <translation>Kierunek</translation>
+        <comment>投影面</comment>
+        <translation>Płaszczyzna</translation>
     </message>
     <message>
         <source>11103</source>
-        <comment>时限</comment>
+        <comment>运行时间</comment>
         <translation>Czas trwania</translation>
     </message>
     <message>
@@ -530,83 +530,83 @@
     </message>
     <message>
         <source>11106</source>
-        <comment>最大幅度</comment>
-        <translation>Amplituda maks.</translation>
+        <comment>运行方向</comment>
+        <translation>Kierunek</translation>
     </message>
     <message>
         <source>11107</source>
-        <comment>QRS-T夹角</comment>
-        <translation>Kąt QRS-T</translation>
+        <comment>T环长宽比</comment>
+        <translation>Pętla T dł./szer.</translation>
     </message>
     <message>
         <source>11108</source>
-        <comment>比值</comment>
-        <translation>stosunek</translation>
+        <comment>夹角</comment>
+        <translation>Kąt</translation>
     </message>
     <message>
         <source>11109</source>
-        <comment>第一象限</comment>
-        <translation>Ćwiartka I</translation>
+        <comment>Ⅰ象限面积</comment>
+        <translation>Pole ćwiartki I</translation>
     </message>
     <message>
         <source>11110</source>
-        <comment>第二象限</comment>
-        <translation>Ćwiartka II</translation>
+        <comment>Ⅱ象限面积</comment>
+        <translation>Pole ćwiartki II</translation>
     </message>
     <message>
         <source>11111</source>
-        <comment>第三象限</comment>
-        <translation>Ćwiartka III</translation>
+        <comment>Ⅲ象限面积</comment>
+        <translation>Pole ćwiartki III</translation>
     </message>
     <message>
         <source>11112</source>
-        <comment>第四象限</comment>
-        <translation>Ćwiartka IV</translation>
+        <comment>Ⅳ象限面积</comment>
+        <translation>Pole ćwiartki IV</translation>
     </message>
     <message>
         <source>11113</source>
-        <comment>长宽比</comment>
-        <translation>Długość/szerokość</translation>
+        <comment>[旋转方向和平面最大向量]</comment>
+        <translation>[Kierunek obrotu i maks. wektor w płaszczyznach]</translation>
     </message>
     <message>
         <source>11114</source>
-        <comment>初始向量</comment>
-        <translation>Wektor początkowy</translation>
+        <comment>[QRS环向量初始运行40ms]</comment>
+        <translation>[Pętla QRS, pierwsze 40 ms]</translation>
     </message>
     <message>
         <source>11115</source>
-        <comment>终末向量</comment>
-        <translation>Wektor końcowy</translation>
+        <comment>[QRS环面积]</comment>
+        <translation>[Pole pętli QRS]</translation>
     </message>
     <message>
         <source>11116</source>
-        <comment>参数</comment>
-        <translation>Parametry</translation>
+        <comment>T向量环参数</comment>
+        <translation>Parametry pętli T</translation>
     </message>
     <message>
         <source>11117</source>
-        <comment>数值</comment>
-        <translation>Wartość</translation>
+        <comment>[P,QRS,T环间期(ms)]</comment>
+        <translation>[Czas pętli P, QRS, T (ms)]</translation>
     </message>
     <message>
         <source>11118</source>
-        <comment>医师签名</comment>
+        <comment>医生签名</comment>
         <translation>Podpis lekarza</translation>
     </message>
     <message>
         <source>11119</source>
-        <comment>报告日期</comment>
-        <translation>Data raportu</translation>
+        <comment>P向量环参数表</comment>
+        <translation>Parametry pętli P</translation>
     </message>
     <message>
         <source>11120</source>
-        <comment>打印预览</comment>
-        <translation>Podgląd wydruku</translation>
+        <comment>QRS向量环参数表</comment>
+        <translation>Parametry pętli QRS</translation>
     </message>
     <message>
         <source>11121</source>
-        <comment>诊断</comment>
-        <translation>Rozpoznaj</translation>
+        <comment>QRS向量环初始40ms运行参数表</comment>
+        <translation>Pętla QRS, pierwsze 40 ms</translation>
     </message>
     <message>
         <source>11122</source>
@@ -635,8 +635,8 @@
     </message>
     <message>
         <source>11127</source>
-        <comment>本报告仅供临床参考</comment>
-        <translation>Wyłącznie do celów klinicznych</translation>
+        <comment>注：所有参数和结论需经医生最终确认。</comment>
+        <translation>Uwaga: wszystkie parametry i wnioski musi potwierdzić lekarz.</translation>
     </message>
 </context>
 <context>

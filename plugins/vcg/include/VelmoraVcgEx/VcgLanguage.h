@@ -75,6 +75,11 @@ VELMORAVCGEX_EXPORT QString VcgSpeedUnit();
 // is not one plain path component; then defaults are used and no file is read.
 VELMORAVCGEX_EXPORT QString GetDataFolder(const QString& product);
 
+// The product folder name of the current call of the plug-in's entry ("TavrinNET" from the
+// workstation): the data folder of the settings the report pages read on every print.
+VELMORAVCGEX_EXPORT void SetProductFolderName(const QString& product);
+VELMORAVCGEX_EXPORT QString GetProductFolderName();
+
 // The plug-in's settings for its next print job.
 struct VcgPrintDefaults {
   int paperSize = 9;      // printer paper code (9 A4)

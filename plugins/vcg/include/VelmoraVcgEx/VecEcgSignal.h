@@ -92,6 +92,8 @@ public:
   int32_t m_nSamples = 0;
   int32_t m_nFiducials[kVcgFiducialCount] = {};
   int32_t m_nLoadedFiducials[kVcgFiducialCount] = {};
+  // The six fiducials as the file or the analysis gave them, before they were clamped.
+  int32_t m_nReadFiducials[kVcgFiducialCount] = {};
   uint32_t m_nExamDate = 0;
   uint32_t m_nExamTime = 0;
   int32_t m_bMale = 0;

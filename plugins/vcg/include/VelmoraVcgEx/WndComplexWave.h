@@ -8,6 +8,7 @@
 
 #include <GdiTypes.h>
 #include <platform/ui/DeviceContext.h>
+#include <platform/ui/Layout.h>
 
 #include <QString>
 #include <QWidget>
@@ -47,7 +48,8 @@ public:
   int HitTolerance(double pxX) const;
   double MmPerSample() const;
   void SetMessageHandler(VcgMessageHandler handler) { handler_ = std::move(handler); }
-  int ControlId() const { return controlId_; }
+  // The id given at construction, else the id a layout gave the window.
+  int ControlId() const { return controlId_ != 0 ? controlId_ : platform::ui::ControlId(this); }
 
   CVecEcgSignal* m_pData = nullptr;
   POINT m_rowOrigin[6] = {{5, 0}, {5, 0}, {5, 0}, {0, 0}, {0, 0}, {0, 0}};

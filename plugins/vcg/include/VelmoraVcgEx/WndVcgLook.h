@@ -8,6 +8,7 @@
 
 #include <GdiTypes.h>
 #include <platform/ui/DeviceContext.h>
+#include <platform/ui/Layout.h>
 
 #include <QString>
 #include <QWidget>
@@ -53,7 +54,8 @@ public:
   void SetDefaultColors();
   // The parent's message handler (the dialog's); none sends nothing.
   void SetMessageHandler(VcgMessageHandler handler) { handler_ = std::move(handler); }
-  int ControlId() const { return controlId_; }
+  // The id given at construction, else the id a layout gave the window.
+  int ControlId() const { return controlId_ != 0 ? controlId_ : platform::ui::ControlId(this); }
 
   CVecEcgSignal* m_pData = nullptr;
   int32_t m_nRangeBegin = 0;
