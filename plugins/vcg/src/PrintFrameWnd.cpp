@@ -76,6 +76,7 @@ plugin::CMainFrame* CPrintFrameWnd::MakeHostFrame(bool printAtOnce) {
         info.maxPage = 1;
       },
       nullptr, owner_, printAtOnce ? 1 : 0);
+  if (owner_) host->setWindowIcon(owner_->windowIcon());
   // The status text stays while the preview's tool tips come and go.
   auto* status = new QLabel(LoadResString(11039), host->statusBar());
   status->setObjectName(QStringLiteral("vcg_print_status"));

@@ -13,7 +13,9 @@
 
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -314,6 +316,9 @@ TEST_F(VcgReportPtb, PreviewHidesTheOwnerUntilItClosesAndAPrintClosesTheFrame) {
     return printer;
   });
   QWidget owner;
+  QPixmap icon(16, 16);
+  icon.fill(Qt::red);
+  owner.setWindowIcon(QIcon(icon));
   owner.show();
   QPointer<CPrintFrameWnd> frame = CPrintFrameWnd::CreatePrintFrame(&owner, signal_, 0, QStringLiteral("VCG "));
   ASSERT_NE(frame, nullptr);
@@ -323,6 +328,7 @@ TEST_F(VcgReportPtb, PreviewHidesTheOwnerUntilItClosesAndAPrintClosesTheFrame) {
   EXPECT_TRUE(preview->isVisible());
   EXPECT_FALSE(owner.isVisible());
   EXPECT_TRUE(preview->windowTitle().endsWith(LoadResString(11098)));
+  EXPECT_EQ(preview->windowIcon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
   ASSERT_NE(preview->Preview(), nullptr);
   preview->resize(1200, 1600);
   QCoreApplication::processEvents();
