@@ -30,26 +30,52 @@ enum : unsigned {
     kDistributionAllDayDia = 51560,
 };
 
-// The frame every distribution page paints in: the client area C filled with the page colour
-// on a memory bitmap that goes to the window when `paint` ends.
-RECT DistributionClient(const QWidget& page) { return RECT{0, 0, page.width(), page.height()}; }
-
-void DistributionBackground(CDC* dc, const RECT& client)
-{
-    dc->FillSolidRect(client, kAbpDistributionBackground);
-    dc->SetBkMode(TRANSPARENT);
-}
-
 }  // namespace
 
-// --- the histogram page ---
+// --- what the pages share ---
 
-CAbpHistogramDlg::CAbpHistogramDlg(QWidget* parent) : CVelmoraBaseWnd(0, parent)
+CAbpDistributionPage::CAbpDistributionPage(QWidget* parent) : CVelmoraBaseWnd(0, parent)
 {
     SetBKColor(kAbpDistributionBackground);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    LoadData();
 }
+
+bool CAbpDistributionPage::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result)
+{
+    if (message == WM_ABP_REANALYSIS) {
+        m_dataChanged = 1;
+        result = 1;
+        return true;
+    }
+    return CVelmoraBaseWnd::OnWindowMessage(message, wParam, lParam, result);
+}
+
+void CAbpDistributionPage::showEvent(QShowEvent* event)
+{
+    CVelmoraBaseWnd::showEvent(event);
+    if (m_dataChanged != 0) {
+        LoadData();
+        update();
+        m_dataChanged = 0;
+    }
+}
+
+void CAbpDistributionPage::paintEvent(QPaintEvent*)
+{
+    DeviceContext paint(this);
+    const RECT client{0, 0, width(), height()};
+    CMemoryBitmapDC memory(&paint, client);
+    CDC* dc = memory.GetDC();
+    if (dc == nullptr)
+        return;
+    dc->FillSolidRect(client, kAbpDistributionBackground);
+    dc->SetBkMode(TRANSPARENT);
+    Paint(dc, client);
+}
+
+// --- the histogram page ---
+
+CAbpHistogramDlg::CAbpHistogramDlg(QWidget* parent) : CAbpDistributionPage(parent) { LoadData(); }
 
 void CAbpHistogramDlg::LoadData()
 {
@@ -70,35 +96,8 @@ const std::map<int, int>& CAbpHistogramDlg::Bins(int kind) const
     }
 }
 
-bool CAbpHistogramDlg::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result)
+void CAbpHistogramDlg::Paint(CDC* dc, const RECT& c)
 {
-    if (message == WM_ABP_REANALYSIS) {
-        m_dataChanged = 1;
-        result = 1;
-        return true;
-    }
-    return CVelmoraBaseWnd::OnWindowMessage(message, wParam, lParam, result);
-}
-
-void CAbpHistogramDlg::showEvent(QShowEvent* event)
-{
-    CVelmoraBaseWnd::showEvent(event);
-    if (m_dataChanged != 0) {
-        LoadData();
-        update();
-        m_dataChanged = 0;
-    }
-}
-
-void CAbpHistogramDlg::paintEvent(QPaintEvent*)
-{
-    DeviceContext paint(this);
-    const RECT c = DistributionClient(*this);
-    CMemoryBitmapDC memory(&paint, c);
-    CDC* dc = memory.GetDC();
-    if (dc == nullptr)
-        return;
-    DistributionBackground(dc, c);
     const int midX = c.left + (c.right - c.left) / 2;
     const int midY = c.top + (c.bottom - c.top) / 2;
     m_draw.DrawHistogram(dc, RECT{c.left, c.top, midX, midY}, 0, m_sys, m_sysMax);
@@ -109,43 +108,14 @@ void CAbpHistogramDlg::paintEvent(QPaintEvent*)
 
 // --- the pie page ---
 
-CAbpPieChartDlg::CAbpPieChartDlg(QWidget* parent) : CVelmoraBaseWnd(0, parent)
+CAbpPieChartDlg::CAbpPieChartDlg(QWidget* parent) : CAbpDistributionPage(parent)
 {
-    SetBKColor(kAbpDistributionBackground);
-    setAttribute(Qt::WA_OpaquePaintEvent);
     m_draw.angleScale = 3.1415926535;
     m_draw.fontSize = 14;
 }
 
-bool CAbpPieChartDlg::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result)
+void CAbpPieChartDlg::Paint(CDC* dc, const RECT& c)
 {
-    if (message == WM_ABP_REANALYSIS) {
-        m_dataChanged = 1;
-        result = 1;
-        return true;
-    }
-    return CVelmoraBaseWnd::OnWindowMessage(message, wParam, lParam, result);
-}
-
-void CAbpPieChartDlg::showEvent(QShowEvent* event)
-{
-    CVelmoraBaseWnd::showEvent(event);
-    if (m_dataChanged != 0) {
-        update();
-        m_dataChanged = 0;
-    }
-}
-
-void CAbpPieChartDlg::paintEvent(QPaintEvent*)
-{
-    DeviceContext paint(this);
-    const RECT c = DistributionClient(*this);
-    CMemoryBitmapDC memory(&paint, c);
-    CDC* dc = memory.GetDC();
-    if (dc == nullptr)
-        return;
-    DistributionBackground(dc, c);
-
     SAbpSystemSetting system;
     CEnvSingleton::Instance()->GetCfgABPSys(system);
     SAbpAnalysisArgu a;
@@ -190,10 +160,8 @@ void CAbpPieChartDlg::paintEvent(QPaintEvent*)
 
 // --- the scatter page ---
 
-CAbpPointDiagramDlg::CAbpPointDiagramDlg(QWidget* parent) : CVelmoraBaseWnd(0, parent)
+CAbpPointDiagramDlg::CAbpPointDiagramDlg(QWidget* parent) : CAbpDistributionPage(parent)
 {
-    SetBKColor(kAbpDistributionBackground);
-    setAttribute(Qt::WA_OpaquePaintEvent);
     m_draw.radius = 2;
     LoadData();
 }
@@ -203,31 +171,11 @@ void CAbpPointDiagramDlg::LoadData()
     CAbpDataMgr::GetInstance()->GetPointData(m_ps, m_pd, m_psPd, m_psHr, m_info);
 }
 
-bool CAbpPointDiagramDlg::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result)
-{
-    if (message == WM_ABP_REANALYSIS) {
-        m_dataChanged = 1;
-        result = 1;
-        return true;
-    }
-    return CVelmoraBaseWnd::OnWindowMessage(message, wParam, lParam, result);
-}
-
-void CAbpPointDiagramDlg::showEvent(QShowEvent* event)
-{
-    CVelmoraBaseWnd::showEvent(event);
-    if (m_dataChanged != 0) {
-        LoadData();
-        update();
-        m_dataChanged = 0;
-    }
-}
-
 bool CAbpPointDiagramDlg::HasFiguresColumn() const { return m_info.slope != kDistributionNoSlope; }
 
 RECT CAbpPointDiagramDlg::DiagramArea() const
 {
-    const RECT c = DistributionClient(*this);
+    const RECT c{0, 0, width(), height()};
     if (!HasFiguresColumn())
         return c;
     return RECT{c.left, c.top, c.right - (c.right - c.left) / 5, c.bottom};
@@ -254,15 +202,8 @@ void CAbpPointDiagramDlg::DrawStatistics(CDC* dc, const RECT& column)
     dc->SelectFont(previous);
 }
 
-void CAbpPointDiagramDlg::paintEvent(QPaintEvent*)
+void CAbpPointDiagramDlg::Paint(CDC* dc, const RECT& c)
 {
-    DeviceContext paint(this);
-    const RECT c = DistributionClient(*this);
-    CMemoryBitmapDC memory(&paint, c);
-    CDC* dc = memory.GetDC();
-    if (dc == nullptr)
-        return;
-    DistributionBackground(dc, c);
     const RECT area = DiagramArea();
     if (HasFiguresColumn())
         DrawStatistics(dc, RECT{area.right, c.top, c.right, c.bottom});

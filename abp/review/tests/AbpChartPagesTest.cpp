@@ -379,6 +379,16 @@ void SetLength(int seconds)
     CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
 }
 
+// The blood-pressure view, reached by the trend page's button and the view's tab.
+CAbpTrendBpDlg* OpenBpView(Main& dlg)
+{
+    auto* trend = Open<CAbpTrendDlg>(dlg, Main::eWndTrend);
+    if (trend == nullptr)
+        return nullptr;
+    ClickTab(*trend, 1);
+    return trend->BpView();
+}
+
 // Shows the trend page again after a change of the case, so that its views redraw.
 void ReshowTrend(Main& dlg)
 {
@@ -424,10 +434,7 @@ TEST_F(AbpChartPagesTest, TheTimeAxisHasADayPerStartedDayAndLabelsFromTheStartHo
     Main dlg;
     RunModal(dlg, [&] {
         ASSERT_TRUE(dlg.CaseLoaded());
-        auto* trend = Open<CAbpTrendDlg>(dlg, Main::eWndTrend);
-        ASSERT_NE(trend, nullptr);
-        ClickTab(*trend, 1);
-        CAbpTrendBpDlg* bp = trend->BpView();
+        CAbpTrendBpDlg* bp = OpenBpView(dlg);
         ASSERT_NE(bp, nullptr);
         struct Row {
             int length, hours;
@@ -559,10 +566,7 @@ TEST_F(AbpChartPagesTest, LimitLinesChangeAtTheFirstSampleAfterTheNightAndDaySta
     Main dlg;
     RunModal(dlg, [&] {
         ASSERT_TRUE(dlg.CaseLoaded());
-        auto* trend = Open<CAbpTrendDlg>(dlg, Main::eWndTrend);
-        ASSERT_NE(trend, nullptr);
-        ClickTab(*trend, 1);
-        CAbpTrendBpDlg* bp = trend->BpView();
+        CAbpTrendBpDlg* bp = OpenBpView(dlg);
         ASSERT_NE(bp, nullptr);
         SAbpAnalysisArgu a;
         CEnvSingleton::Instance()->GetCfgABPAna(a);
@@ -610,10 +614,7 @@ TEST_F(AbpChartPagesTest, TheCursorNamesTheReadingAtOrBeforeItAndClientTypeZeroS
         Main dlg;
         RunModal(dlg, [&] {
             ASSERT_TRUE(dlg.CaseLoaded());
-            auto* trend = Open<CAbpTrendDlg>(dlg, Main::eWndTrend);
-            ASSERT_NE(trend, nullptr);
-            ClickTab(*trend, 1);
-            CAbpTrendBpDlg* bp = trend->BpView();
+            CAbpTrendBpDlg* bp = OpenBpView(dlg);
             ASSERT_NE(bp, nullptr);
             std::vector<SAbpBpInfo> readings = ExclusionReadings(0);
             readings.insert(readings.begin() + 1, ExclusionReadings(112)[1]);  // 13:35, pressures excluded

@@ -24,26 +24,46 @@ inline constexpr unsigned IDD_ABP_POINT = 51518;
 // The background of the three pages.
 inline constexpr COLORREF kAbpDistributionBackground = RGB(238, 245, 251);
 
-class VELMORAABPMAJOR_EXPORT CAbpHistogramDlg : public CVelmoraBaseWnd {
+// What the three pages share: the change mark taken from WM_ABP_REANALYSIS and picked up when
+// the page is next shown, and the paint frame (the memory bitmap over the client area filled
+// with the page colour, transparent text background).
+class VELMORAABPMAJOR_EXPORT CAbpDistributionPage : public CVelmoraBaseWnd {
+    Q_OBJECT
+
+public:
+    explicit CAbpDistributionPage(QWidget* parent);
+
+    // WM_ABP_REANALYSIS: marks the page (result 1); it reads again when it is next shown.
+    bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override;
+    bool DataChanged() const { return m_dataChanged != 0; }
+
+protected:
+    // Reads the page's data again (nothing by default: the page reads at every paint).
+    virtual void LoadData() {}
+    // Paints the page on the memory bitmap over `client`.
+    virtual void Paint(CDC* dc, const RECT& client) = 0;
+
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    int32_t m_dataChanged = 0;
+};
+
+class VELMORAABPMAJOR_EXPORT CAbpHistogramDlg : public CAbpDistributionPage {
     Q_OBJECT
 
 public:
     explicit CAbpHistogramDlg(QWidget* parent = nullptr);
 
-    // WM_ABP_REANALYSIS: marks the page; it reads again when it is next shown.
-    bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override;
-    bool DataChanged() const { return m_dataChanged != 0; }
     // The histogram of kind 0 SYS, 1 DIA, 2 MAP, 3 HR the page holds (bin start to percent).
     const std::map<int, int>& Bins(int kind) const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void LoadData() override;
+    void Paint(CDC* dc, const RECT& client) override;
 
 private:
-    void LoadData();
-
-    int32_t m_dataChanged = 0;
     std::map<int, int> m_sys;
     int m_sysMax = 0;
     std::map<int, int> m_dia;
@@ -55,32 +75,25 @@ private:
     CAbpDrawHisto m_draw;
 };
 
-class VELMORAABPMAJOR_EXPORT CAbpPieChartDlg : public CVelmoraBaseWnd {
+class VELMORAABPMAJOR_EXPORT CAbpPieChartDlg : public CAbpDistributionPage {
     Q_OBJECT
 
 public:
     explicit CAbpPieChartDlg(QWidget* parent = nullptr);
 
-    bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override;
-    bool DataChanged() const { return m_dataChanged != 0; }
-
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void Paint(CDC* dc, const RECT& client) override;
 
 private:
-    int32_t m_dataChanged = 0;
     CAbpDrawPie m_draw;
 };
 
-class VELMORAABPMAJOR_EXPORT CAbpPointDiagramDlg : public CVelmoraBaseWnd {
+class VELMORAABPMAJOR_EXPORT CAbpPointDiagramDlg : public CAbpDistributionPage {
     Q_OBJECT
 
 public:
     explicit CAbpPointDiagramDlg(QWidget* parent = nullptr);
 
-    bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override;
-    bool DataChanged() const { return m_dataChanged != 0; }
     const SPointInfoValue& Figures() const { return m_info; }
     // Whether the page has a figures column (a regression exists) and the text it shows there.
     bool HasFiguresColumn() const;
@@ -89,14 +102,12 @@ public:
     RECT DiagramArea() const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void LoadData() override;
+    void Paint(CDC* dc, const RECT& client) override;
 
 private:
-    void LoadData();
     void DrawStatistics(CDC* dc, const RECT& column);
 
-    int32_t m_dataChanged = 0;
     std::vector<SPointData> m_ps;
     std::vector<SPointData> m_pd;
     std::vector<SPointData> m_psPd;
