@@ -379,6 +379,28 @@ void SetLength(int seconds)
     CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
 }
 
+// Whether the chart holds `text` with its top-left corner at (x, y) in the chart font, as the
+// same text drawn alone there.
+bool ChartTextAt(const QImage& chart, const QWidget& view, int x, int y, const QString& text)
+{
+    platform::ui::LogFont font;
+    font.Face = QString::fromUtf16(kAbpChartFace);
+    QRect box;
+    const QImage alone = Painted(view, view.size(), RGB(245, 246, 250), [&](CDC* dc) {
+        dc->SelectFont(font);
+        dc->SetBkMode(platform::ui::OPAQUE);
+        dc->SetBkColor(RGB(245, 246, 250));
+        RECT r{0, 0, 0, 0};
+        dc->DrawText(text, r, platform::ui::DT_CALCRECT | platform::ui::DT_SINGLELINE);
+        box = QRect(x, y, r.right - r.left, r.bottom - r.top);
+        RECT at{box.left(), box.top(), box.left() + box.width(), box.top() + box.height()};
+        dc->DrawText(text, at, platform::ui::DT_LEFT | platform::ui::DT_SINGLELINE);
+    });
+    // The first row may hold the end of a tick beside or above the text.
+    box.adjust(0, 1, 0, 0);
+    return chart.copy(box) == alone.copy(box);
+}
+
 // The blood-pressure view, reached by the trend page's button and the view's tab.
 CAbpTrendBpDlg* OpenBpView(Main& dlg)
 {
@@ -463,30 +485,12 @@ TEST_F(AbpChartPagesTest, TheTimeAxisHasADayPerStartedDayAndLabelsFromTheStartHo
         // "D1-9" at x 100, "D2-1" at tick 16, each drawn alone where the chart has it.
         const QImage chart = bp->ChartImage();
         const auto label = [&](int k, const QString& text) {
-            const int x = 100 + s.pxPerHour * k;
-            platform::ui::LogFont font;
-            font.Face = QString::fromUtf16(kAbpChartFace);
-            QRect box;
-            const QImage alone = Painted(*bp, bp->size(), RGB(245, 246, 250), [&](CDC* dc) {
-                dc->SelectFont(font);
-                dc->SetBkMode(platform::ui::OPAQUE);
-                dc->SetBkColor(RGB(245, 246, 250));
-                RECT r{0, 0, 0, 0};
-                dc->DrawText(text, r, platform::ui::DT_CALCRECT | platform::ui::DT_SINGLELINE);
-                box = QRect(x, s.axisY + 5, r.right - r.left, r.bottom - r.top);
-                RECT at{box.left(), box.top(), box.left() + box.width(), box.top() + box.height()};
-                dc->DrawText(text, at, platform::ui::DT_LEFT | platform::ui::DT_SINGLELINE);
-            });
-            // The first row may hold the end of the tick above the label.
-            box.adjust(0, 1, 0, 0);
-            return chart.copy(box) == alone.copy(box);
+            return ChartTextAt(chart, *bp, 100 + s.pxPerHour * k, s.axisY + 5, text);
         };
         EXPECT_TRUE(label(0, QStringLiteral("D1-9")));
         EXPECT_TRUE(label(16, QStringLiteral("D2-1")));
         EXPECT_TRUE(label(4, QStringLiteral("D1-13")));
         EXPECT_FALSE(label(0, QStringLiteral("D1-8"))) << "the comparison tells labels apart";
-        // A reading at the start lies 35 minutes right of the first tick.
-        EXPECT_EQ(bp->ReadingX(0, 0), static_cast<int>(100 + 35 * s.pxPerHour / 60.0));
         dlg.EndDialog(platform::ui::IDOK);
     });
 }
@@ -536,6 +540,10 @@ TEST_F(AbpChartPagesTest, ExclusionsLeaveReadingsOffTheCurvesTheyConcern)
             EditReadings(dlg, ExclusionReadings(row.exclusion));
             ReshowTrend(dlg);
             const QImage chart = bp->ChartImage();
+            // The reading at the start (09:35) lies 35 minutes right of the first tick (09:00).
+            const int start = static_cast<int>(100 + 35 * bp->Scale().pxPerHour / 60.0);
+            EXPECT_TRUE(ColourNear(chart, start, bp->RateY(60), kHr));
+            EXPECT_FALSE(ColourNear(chart, start - 3, bp->RateY(60), kHr));
             const int x = bp->ReadingX(4, 0);
             EXPECT_EQ(ColourNear(chart, x, bp->PressureY(180), kSys), row.pressures) << row.exclusion;
             EXPECT_EQ(ColourNear(chart, x, bp->PressureY(160), kMap), row.pressures) << row.exclusion;
@@ -666,6 +674,39 @@ TEST_F(AbpChartPagesTest, TheCursorNamesTheReadingAtOrBeforeItAndClientTypeZeroS
     }
 }
 
+TEST_F(AbpChartPagesTest, TheHeartLoadScaleShowsKiloPascalTimesRateOnTheRight)
+{
+    Main dlg;
+    RunModal(dlg, [&] {
+        ASSERT_TRUE(dlg.CaseLoaded());
+        auto* trend = Open<CAbpTrendDlg>(dlg, Main::eWndTrend);
+        ASSERT_NE(trend, nullptr);
+        CAbpTrendHeartLoadDlg* load = trend->HeartLoadView();
+        ASSERT_NE(load, nullptr);
+        const QImage chart = load->ChartImage();
+        const SAbpTrendViewScale s = load->Scale();
+        const int r = s.pxPerStep;
+        ASSERT_GT(r, 0);
+        // mmHg x bpm on the left, the same ticks in kPa x bpm (1 kPa = 7.50062 mmHg) on the right.
+        struct Row {
+            int tick;
+            const char* left;
+            const char* right;
+        };
+        for (const Row row : {Row{5, "5000", "667"}, Row{10, "10000", "1333"}, Row{15, "15000", "2000"},
+                              Row{30, "30000", "4000"}}) {
+            const int y = s.axisY - row.tick * r;
+            EXPECT_TRUE(ChartTextAt(chart, *load, 50, y, QString::fromLatin1(row.left))) << row.left;
+            EXPECT_TRUE(ChartTextAt(chart, *load, s.xEnd() + 11, y, QString::fromLatin1(row.right))) << row.right;
+        }
+        EXPECT_FALSE(ChartTextAt(chart, *load, s.xEnd() + 11, s.axisY - 5 * r, QStringLiteral("1000")))
+            << "not a fifth of the left-hand value";
+        EXPECT_TRUE(ChartTextAt(chart, *load, 50, s.axisY - 30 * r - 30, QStringLiteral("mmHg×bpm")));
+        EXPECT_TRUE(ChartTextAt(chart, *load, s.xEnd(), s.axisY - 30 * r - 30, QStringLiteral("kPa×bpm")));
+        dlg.EndDialog(platform::ui::IDOK);
+    });
+}
+
 TEST(AbpHourlyMeans, ElapsedHourBucketsWithTruncatedMeans)
 {
     const auto reading = [](int hour, int sys, int rate, int exclusion = 0, int status = 0) {
@@ -727,6 +768,45 @@ TEST_F(AbpChartPagesTest, TheHourlyViewDrawsTheReferenceMeansAndShowsTheCurveAre
         EXPECT_EQ(hourly->DipperCombo()->count(), 4);
         EXPECT_EQ(hourly->DipperCombo()->itemText(2), T(51551));
         EXPECT_EQ(hourly->DipperCombo()->currentIndex(), CAbpDataMgr::GetInstance()->GetAbpSummaryResult().scoopType);
+
+        // Every hourly mean of the case against elapsed-hour buckets of the reference readings.
+        struct Sums {
+            int64_t sys = 0, map = 0, dia = 0, hr = 0;
+            int pressures = 0, rates = 0;
+        };
+        std::map<int, Sums> buckets;
+        for (const SAbpBpInfo& r : ref.readings) {
+            if (r.status != 0 && r.status != 16)
+                continue;
+            Sums& b = buckets[r.hour];
+            if (r.exclusion == 0 || r.exclusion == 128) {
+                b.sys += r.sys;
+                b.map += r.map;
+                b.dia += r.dia;
+                ++b.pressures;
+            }
+            if (r.exclusion == 0 || r.exclusion == 112) {
+                b.hr += r.heartRate;
+                ++b.rates;
+            }
+        }
+        std::vector<SAbpHourMean> wantSys, wantMap, wantDia, wantHr;
+        for (const auto& [hour, b] : buckets) {
+            if (b.pressures > 0) {
+                wantSys.push_back({hour, static_cast<int>(double(b.sys) / b.pressures)});
+                wantMap.push_back({hour, static_cast<int>(double(b.map) / b.pressures)});
+                wantDia.push_back({hour, static_cast<int>(double(b.dia) / b.pressures)});
+            }
+            if (b.rates > 0)
+                wantHr.push_back({hour, static_cast<int>(double(b.hr) / b.rates)});
+        }
+        std::vector<SAbpHourMean> sys, map, dia, hr;
+        CAbpTrendHourAveDlg::CalcHourlyMeans(CAbpDataMgr::GetInstance()->GetAbpBpInfo(), sys, map, dia, hr);
+        EXPECT_EQ(sys, wantSys);
+        EXPECT_EQ(map, wantMap);
+        EXPECT_EQ(dia, wantDia);
+        EXPECT_EQ(hr, wantHr);
+        EXPECT_GE(sys.size(), 20u);
 
         // HR means by elapsed hour of the reference readings, read back from the HR line.
         std::map<int, std::pair<int, int>> rate;  // hour -> sum, count
