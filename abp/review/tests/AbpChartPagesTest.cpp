@@ -859,8 +859,10 @@ TEST_F(AbpChartPagesTest, AChangedDipperClassIsAskedForOnceAndOnlyItsFieldIsWrit
     struct Row {
         const char* what;
         int answer;
+        bool closeAtOnce;  // the review closed while the hourly view is on show
     };
-    for (const Row row : {Row{"declined", platform::ui::IDCANCEL}, Row{"confirmed", platform::ui::IDOK}}) {
+    for (const Row row : {Row{"declined", platform::ui::IDCANCEL, false}, Row{"confirmed", platform::ui::IDOK, false},
+                          Row{"confirmed at the close", platform::ui::IDOK, true}}) {
         MakeOpenCase();
         Main dlg;
         std::string before;
@@ -883,6 +885,10 @@ TEST_F(AbpChartPagesTest, AChangedDipperClassIsAskedForOnceAndOnlyItsFieldIsWrit
             ASSERT_NE(chosen, stored);
             EXPECT_TRUE(hourly->DipperChanged());
             EXPECT_TRUE(boxes.boxes.empty());
+            if (row.closeAtOnce) {
+                ClickId(dlg, IDC_ABP_BTN_RETURN);
+                return;
+            }
             ClickTab(*trend, 0);
             ASSERT_EQ(boxes.boxes.size(), 1u) << row.what;
             EXPECT_EQ(boxes.boxes[0].text, T(51553));
