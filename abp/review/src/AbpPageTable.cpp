@@ -1,0 +1,28 @@
+// The pages of the review main dialog built into this module, by page number: one line a page.
+#include "AbpPageTable.h"
+
+#include <VelmoraAbpMajor/AbpDistributionPages.h>
+#include <VelmoraAbpMajor/AbpTrendPages.h>
+
+namespace abpreview {
+namespace {
+
+template <class Page>
+CVelmoraAbpMainDlg::PageFactory AbpPageOf()
+{
+    return [](CVelmoraAbpMainDlg& parent) -> std::unique_ptr<CVelmoraBaseWnd> { return std::make_unique<Page>(&parent); };
+}
+
+}  // namespace
+
+AbpPageFactories BuiltInAbpPages()
+{
+    AbpPageFactories pages;
+    pages[CVelmoraAbpMainDlg::eWndTrend] = AbpPageOf<CAbpTrendDlg>();
+    pages[CVelmoraAbpMainDlg::eWndHistogram] = AbpPageOf<CAbpHistogramDlg>();
+    pages[CVelmoraAbpMainDlg::eWndPie] = AbpPageOf<CAbpPieChartDlg>();
+    pages[CVelmoraAbpMainDlg::eWndPoint] = AbpPageOf<CAbpPointDiagramDlg>();
+    return pages;
+}
+
+}  // namespace abpreview
