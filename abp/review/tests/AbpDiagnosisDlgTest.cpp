@@ -19,6 +19,7 @@
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterReport/PrintFrame.h>
+#include <HolterView/VelmoraShowHtml.h>
 #include <HolterWidgets/VelmoraBTN.h>
 
 #include <platform/Folders.h>
@@ -42,6 +43,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -363,7 +365,11 @@ TEST_F(AbpDiagnosisPageTest, CopyFromTheTemplatePasteIntoTheConclusion)
         conclusion->selectAll();
         QTest::keyClick(conclusion, Qt::Key_C, Qt::ControlModifier);
         EXPECT_TRUE(paste->isEnabled());
+        // The page as it lies in the review on a 1366 x 768 work area.
+        const QSize size = page.size();
+        page.resize(1366 - 152, 768 - 34);
         SaveArtefact(page, QStringLiteral("abp-diagnosis-page"));
+        page.resize(size);
         // Leave without the questions.
         conclusion->setPlainText(QString());
         page.OnBnClickedReadConclusion();
@@ -435,6 +441,9 @@ TEST_F(AbpDiagnosisPageTest, MakePdfWritesEveryPageAndMovesTheBar)
             return pdf;
         });
         PrivateTemporaryFolder temporary;
+        std::vector<std::string> wavePaths;
+        const auto previousSetter = CAbpDiagnosisDlg::SetWavePathSetter(
+            [&](const std::string& path) { wavePaths.push_back(path); });
         OnReportPage([&](CVelmoraAbpMainDlg&, CAbpDiagnosisDlg& page) {
             MakeSdRecords(85);
             CheckOnly(page, row.items);
@@ -449,6 +458,9 @@ TEST_F(AbpDiagnosisPageTest, MakePdfWritesEveryPageAndMovesTheBar)
             EXPECT_NEAR(size.height(), 842, 1);
         }
         EXPECT_EQ(EntriesOf(temporary.Path()), 0) << "a page image folder stayed";
+        CAbpDiagnosisDlg::SetWavePathSetter(previousSetter);
+        // The older data controller hears of the recording's data file once per export.
+        EXPECT_EQ(wavePaths, std::vector<std::string>{day.dataPath.string()});
         EXPECT_EQ(watch.shown, 1);
         EXPECT_EQ(watch.values, row.bar);
         ASSERT_FALSE(messages.Texts().isEmpty());
@@ -606,6 +618,22 @@ TEST_F(AbpDiagnosisPageTest, ControlsFollowClientTypeVerificationAndStatus)
             EXPECT_EQ(save->GetCaption(), T(row.saveCaption));
         });
     }
+}
+
+TEST_F(AbpDiagnosisPageTest, ViewConsultationRunsTheConsultationPage)
+{
+    CPatientManager::GetPatientInInstance()->SetVerifyFlag(3, "");
+    int shown = 0;
+    OnReportPage([&](CVelmoraAbpMainDlg&, CAbpDiagnosisDlg& page) {
+        QTimer::singleShot(0, [&] {
+            if (auto* html = ShownDialog<CVelmoraShowHtml>()) {
+                ++shown;
+                html->EndDialog(ui::IDOK);
+            }
+        });
+        Click(page, IDC_ABP_DIAG_CONSULTATION);
+    });
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(AbpDiagnosisPageTest, ReanalysisRebuildsTheWaveItemKeepingItsCheck)
