@@ -124,6 +124,15 @@ QString AbpDiagPlainName(QString name)
     return name;
 }
 
+// A row of the report item list: the page toggles its check itself (a click anywhere on the row).
+QListWidgetItem* AbpDiagNewItem(const QString& text, bool checked)
+{
+    auto* item = new QListWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    return item;
+}
+
 // The text of a plain-text edit's selection, with its paragraph breaks as line breaks.
 QString AbpDiagSelectedText(const QPlainTextEdit* edit)
 {
@@ -189,7 +198,7 @@ COleDateTime CAbpDiagnosisDlg::Now() const
     return AbpDiagClock() ? AbpDiagClock()() : COleDateTime::GetCurrentTime();
 }
 
-QString CAbpDiagnosisDlg::WaveItemText(bool /*rebuilt*/) const
+QString CAbpDiagnosisDlg::WaveItemText() const
 {
     int marked = 0;
     CAbpDataMgr::GetInstance()->GetWaveReportPageCnt(CAbpPrintMgr::kWavesPerPage, marked);
@@ -200,13 +209,8 @@ void CAbpDiagnosisDlg::InitControls()
 {
     if (m_items != nullptr) {
         m_items->setFont(font());
-        for (int i = 0; i < kItemCount; ++i) {
-            auto* item = new QListWidgetItem(i == eItemWave ? WaveItemText(false) : AbpText(kAbpDiagItems[i].textId));
-            // The page toggles the check itself (a click anywhere on the row), as the list did.
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            item->setCheckState(Qt::Unchecked);
-            m_items->addItem(item);
-        }
+        for (int i = 0; i < kItemCount; ++i)
+            m_items->addItem(AbpDiagNewItem(i == eItemWave ? WaveItemText() : AbpText(kAbpDiagItems[i].textId), false));
     }
     auto enable = [this](int id, bool on) {
         if (QWidget* w = Child<QWidget>(id))
@@ -388,11 +392,7 @@ void CAbpDiagnosisDlg::LoadReportSettings()
                                        settings.ReportMeasureData, settings.ReportPoint, settings.ReportWave};
     for (int i = 0; i < kItemCount; ++i)
         SetItemChecked(i, flags[i] != 0);
-    if (m_template != nullptr) {
-        m_loadingTexts = true;
-        m_template->setPlainText(QString::fromStdString(settings.Diagnosis));
-        m_loadingTexts = false;
-    }
+    OnBnClickedReadTemplate();
 }
 
 void CAbpDiagnosisDlg::LoadConclusion()
@@ -441,6 +441,11 @@ void CAbpDiagnosisDlg::ShowInfo(const QString& text, unsigned captionId)
     box.DoModal();
 }
 
+void CAbpDiagnosisDlg::ShowTooLong()
+{
+    ShowInfo(AbpText(kAbpDiagTextFailed) + QStringLiteral("!") + AbpText(kAbpDiagTextTooLong), kAbpDiagTextReport);
+}
+
 bool CAbpDiagnosisDlg::AskOkCancel(unsigned textId, unsigned captionId)
 {
     CVelmoraMessageBox box(AbpText(textId), AbpText(captionId), VELMORA_MB_OKCANCEL, 1, this);
@@ -457,7 +462,7 @@ void CAbpDiagnosisDlg::OnBnClickedSaveConclusion()
     if (text.size() >= kMaxTextLength) {
         // Refused: the text stays in the edit and stays modified, so hiding the page still asks;
         // no conclusion PDF is written for a conclusion that was not stored.
-        ShowInfo(AbpText(kAbpDiagTextFailed) + QStringLiteral("!") + AbpText(kAbpDiagTextTooLong), kAbpDiagTextReport);
+        ShowTooLong();
         return;
     }
     info.Diagnosis1 = text.toStdString();
@@ -477,7 +482,7 @@ void CAbpDiagnosisDlg::OnBnClickedSaveTemplate()
     const QString text = m_template->toPlainText();
     if (text.size() >= kMaxTextLength) {
         // Refused like a long conclusion: the text stays modified.
-        ShowInfo(AbpText(kAbpDiagTextFailed) + QStringLiteral("!") + AbpText(kAbpDiagTextTooLong), kAbpDiagTextReport);
+        ShowTooLong();
         return;
     }
     settings.Diagnosis = text.toStdString();
@@ -787,10 +792,7 @@ void CAbpDiagnosisDlg::showEvent(QShowEvent* event)
         // The wave item's count may have changed; its check stays as the user left it.
         const bool checked = ItemChecked(eItemWave);
         delete m_items->takeItem(eItemWave);
-        auto* item = new QListWidgetItem(WaveItemText(true));
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-        m_items->addItem(item);
+        m_items->addItem(AbpDiagNewItem(WaveItemText(), checked));
         m_reloadPending = 0;
     }
 }

@@ -163,11 +163,14 @@ private:
     // "复制" copies.
     void TrackSelection();
     void OnEditLostFocus(QPlainTextEdit* edit);
-    // The wave item's text: the initial one, or the one rebuilt after a re-analysis.
-    QString WaveItemText(bool rebuilt) const;
+    // The wave item's text: "血压波形图-<readings marked for printing>", at first and after a
+    // re-analysis alike.
+    QString WaveItemText() const;
     void SetItemChecked(int item, bool checked);
     bool ItemChecked(int item) const;
     void ShowInfo(const QString& text, unsigned captionId);
+    // "失败!字符总长度必须小于1000！".
+    void ShowTooLong();
     bool AskOkCancel(unsigned textId, unsigned captionId);
     void DisableConclusionControls();
     COleDateTime Now() const;
