@@ -30,6 +30,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QHideEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
@@ -800,7 +801,10 @@ void CAbpDiagnosisDlg::showEvent(QShowEvent* event)
 void CAbpDiagnosisDlg::hideEvent(QHideEvent* event)
 {
     CVelmoraBaseWnd::hideEvent(event);
-    AskSaveChanges();
+    // The page hidden in the review (another page, the settings, leaving); a window minimised by
+    // the system asks nothing.
+    if (!event->spontaneous())
+        AskSaveChanges();
 }
 
 void CAbpDiagnosisDlg::resizeEvent(QResizeEvent* event)

@@ -285,6 +285,34 @@ TEST_F(AbpDiagnosisPageTest, ConclusionSavedUnderTheLimitRefusedAtIt)
     }
 }
 
+TEST_F(AbpDiagnosisPageTest, TemplateSavedUnderTheLimitRefusedAtIt)
+{
+    MessageRecorder messages;
+    OnReportPage([&](CVelmoraAbpMainDlg&, CAbpDiagnosisDlg& page) {
+        for (const auto& [length, stored] : std::vector<std::pair<int, bool>>{{999, true}, {1000, false}}) {
+            SCOPED_TRACE(length);
+            SAbpSystemSetting before;
+            CEnvSingleton::Instance()->GetCfgABPSys(before);
+            const QString text(length, QChar(0x6a21));  // 模
+            page.TemplateEdit()->setPlainText(text);
+            messages.boxes.clear();
+            Click(page, IDC_ABP_DIAG_SAVE_TEMPLATE);
+            SAbpSystemSetting after;
+            CEnvSingleton::Instance()->GetCfgABPSys(after);
+            ASSERT_EQ(messages.Texts().size(), 1);
+            EXPECT_EQ(messages.boxes[0].caption, T(51578));
+            EXPECT_EQ(messages.Texts()[0], stored ? T(51666) : QStringLiteral("失败!字符总长度必须小于1000！"));
+            EXPECT_EQ(QString::fromStdString(after.Diagnosis), stored ? text : QString::fromStdString(before.Diagnosis));
+            EXPECT_EQ(page.TemplateModified(), !stored);
+        }
+        // The stored one is what "读入模板" brings back.
+        page.TemplateEdit()->setPlainText(QString());
+        Click(page, IDC_ABP_DIAG_READ_TEMPLATE);
+        EXPECT_EQ(page.TemplateEdit()->toPlainText(), QString(999, QChar(0x6a21)));
+        page.AskSaveChanges();
+    });
+}
+
 TEST_F(AbpDiagnosisPageTest, ConclusionPdfNamedByTheRuleOnlyWithPlainNames)
 {
     struct Row {
