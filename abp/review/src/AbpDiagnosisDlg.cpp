@@ -727,6 +727,8 @@ std::string CAbpDiagnosisDlg::ConclusionPdfPath() const
     SDiagnosisInfo info;
     CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(info);
     const std::string& dataPath = info.Record.DataFilePath;
+    if (dataPath.empty())
+        return {};  // a case without a recording has no place for its PDF
     const std::string folder = AbpDiagFolderOf(dataPath);
     const int rule = CEnvSingleton::Instance()->GetQuentaPDFNameFileRule();
     // A case number or a user id names the file only when it is a plain file name.
@@ -743,6 +745,8 @@ std::string CAbpDiagnosisDlg::ConclusionPdfPath() const
 void CAbpDiagnosisDlg::WriteConclusionPdf()
 {
     m_conclusionPdf = ConclusionPdfPath();
+    if (m_conclusionPdf.empty())
+        return;
     // No progress bar belongs to this export, even while one of "生成PDF" would be open.
     QPointer<CAbpDiagnosisPdfProcessDlg> progress = m_progress;
     m_progress = nullptr;

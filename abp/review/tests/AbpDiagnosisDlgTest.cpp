@@ -319,12 +319,13 @@ TEST_F(AbpDiagnosisPageTest, ConclusionPdfNamedByTheRuleOnlyWithPlainNames)
         int rule;
         const char* caseNumber;
         const char* user;
-        const char* name;  // expected, in Cases/A01/
+        const char* name;  // expected, in Cases/A01/ ("": the case has no data path, and no PDF)
     };
     const Row rows[] = {
         {1, "A01", "doc01", "A01.PDF"},  {0, "A01", "doc01", "rec.pdf"},   {2, "A01", "doc01", "doc01.PDF"},
         {1, "../x", "doc01", "rec.pdf"}, {1, "a/b", "doc01", "rec.pdf"},   {1, "..", "doc01", "rec.pdf"},
         {2, "A01", "../u", "rec.pdf"},   {2, "A01", "a\\b", "rec.pdf"},    {7, "A01", "doc01", "rec.pdf"},
+        {1, "A01", "doc01", ""},
     };
     OnReportPage([&](CVelmoraAbpMainDlg&, CAbpDiagnosisDlg& page) {
         const SDiagnosisInfo saved = Record();
@@ -332,11 +333,11 @@ TEST_F(AbpDiagnosisPageTest, ConclusionPdfNamedByTheRuleOnlyWithPlainNames)
             SCOPED_TRACE(std::to_string(row.rule) + " " + row.caseNumber + " " + row.user);
             SDiagnosisInfo info = saved;
             info.PatientNo = row.caseNumber;
-            info.Record.DataFilePath = "Cases/A01/rec.abp";
+            info.Record.DataFilePath = row.name[0] != 0 ? "Cases/A01/rec.abp" : "";
             SetRecord(info);
             CPatientManager::GetPatientInInstance()->SetQuentaUserID(row.user);
             SetRule(row.rule);
-            EXPECT_EQ(page.ConclusionPdfPath(), std::string("Cases/A01/") + row.name);
+            EXPECT_EQ(page.ConclusionPdfPath(), row.name[0] != 0 ? std::string("Cases/A01/") + row.name : std::string());
         }
         SetRecord(saved);
         CPatientManager::GetPatientInInstance()->SetQuentaUserID("doc01");

@@ -126,6 +126,7 @@ public:
     void RenderReportToPdf(const std::string& path);
     // The conclusion PDF's path by the file-naming rule, then the checked items written to it.
     void WriteConclusionPdf();
+    // Beside the recording's data file; "" for a case without one (nothing is written then).
     std::string ConclusionPdfPath() const;
     // The default name of "生成PDF": name-user-yyyymmddhhmmss.pdf, made a plain file name.
     QString DefaultPdfName() const;
