@@ -389,6 +389,14 @@ TEST_F(AbpDiagnosisPageTest, CopyFromTheTemplatePasteIntoTheConclusion)
         EXPECT_EQ(conclusion->toPlainText(), QStringLiteral("血压异常异常"));
         EXPECT_EQ(conclusion->textCursor().position(), 6);
 
+        // A selection in the template makes copy available; the focus moving into the
+        // conclusion, where nothing is selected, takes it away again.
+        templ->setFocus();
+        templ->selectAll();
+        EXPECT_TRUE(copy->isEnabled());
+        QTest::mouseClick(conclusion->viewport(), Qt::LeftButton, Qt::NoModifier, after);
+        EXPECT_FALSE(copy->isEnabled());
+
         // Ctrl+C in an edit makes paste available as well.
         paste->setEnabled(false);
         conclusion->selectAll();
