@@ -3,6 +3,7 @@
 
 #include <VelmoraAbpMajor/AbpDistributionPages.h>
 #include <VelmoraAbpMajor/AbpTrendPages.h>
+#include <VelmoraAbpMajor/AbpDiagnosisDlg.h>
 
 namespace abpreview {
 namespace {
@@ -22,6 +23,7 @@ AbpPageFactories BuiltInAbpPages()
     pages[CVelmoraAbpMainDlg::eWndHistogram] = AbpPageOf<CAbpHistogramDlg>();
     pages[CVelmoraAbpMainDlg::eWndPie] = AbpPageOf<CAbpPieChartDlg>();
     pages[CVelmoraAbpMainDlg::eWndPoint] = AbpPageOf<CAbpPointDiagramDlg>();
+    pages[CVelmoraAbpMainDlg::eWndReport] = AbpPageOf<CAbpDiagnosisDlg>();
     return pages;
 }
 

@@ -50,7 +50,7 @@ TEST(AbpReviewTexts, BothLanguagesGiveEveryNumber)
 }
 
 // Every control of a template that names a text shows one, and the text fits the control.
-void ExpectTemplateTexts(CVelmoraModalBaseDlg& dlg, const char* what)
+void ExpectTemplateTexts(QWidget& dlg, const char* what)
 {
     ProcessEvents();
     int named = 0;
@@ -129,6 +129,30 @@ TEST_F(AbpTemplateTexts, EveryTemplateTextIsFound)
             EXPECT_EQ(main.GetTitle(), QStringLiteral("Open case>Case information"));
             ExpectTemplateTexts(main, "main dialog, English");
             SaveArtefact(main, QStringLiteral("main-english"));
+            main.EndDialog(platform::ui::IDOK);
+        });
+    }
+    CLanguageLocale::GetInstance()->SetLanguage(0);
+}
+
+// The report page, reached by its button, in both languages.
+TEST_F(AbpTemplateTexts, TheReportPageTextsAreFoundAndFit)
+{
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        CLanguageLocale::GetInstance()->SetLanguage(language);
+        MakeOpenCase();
+        CVelmoraAbpMainDlg main;
+        RunModal(main, [&] {
+            ClickId(main, IDC_ABP_BTN_PATIENTINFO + CVelmoraAbpMainDlg::eWndReport - 1);
+            CVelmoraBaseWnd* page = main.Page(CVelmoraAbpMainDlg::eWndReport);
+            EXPECT_NE(page, nullptr);
+            if (page != nullptr) {
+                ExpectTemplateTexts(*page, language == 0 ? "report page" : "report page, English");
+                // Pictured as it lies in the review on a 1366 x 768 work area.
+                page->resize(1366 - 152, 768 - 34);
+                SaveArtefact(*page, language == 0 ? QStringLiteral("report-page") : QStringLiteral("report-page-english"));
+            }
             main.EndDialog(platform::ui::IDOK);
         });
     }
