@@ -1,9 +1,9 @@
 // The beat detection runners.
 #include <HolterEngine/HolterQRSAnalyse.h>
 #include <HolterEngine/AlgorithmEntries.h>
+#include <HolterEngine/AlgorithmRecords.h>
 #include <HolterEngine/HolterDataManager.h>
 
-#include "AlgorithmRecords.h"
 #include "OpenCase.h"
 #include "RecordingFrames.h"
 
