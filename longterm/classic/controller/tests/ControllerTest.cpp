@@ -23,6 +23,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -332,7 +337,24 @@ TEST(ClassicController, NoticeFromAPoolJobToAWindowReadingTheBeatsOnItsThreadFin
                   },
                   controller),
               0);
-    EXPECT_TRUE(ProcessEventsUntil(done));
+    // A deadlock stops the GUI thread too: a watchdog ends the process then.
+    std::mutex watchLock;
+    std::condition_variable watch;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(watchLock);
+        if (!watch.wait_for(lock, std::chrono::seconds(30), [] { return done.load(); })) {
+            std::fprintf(stderr, "the notice from the pool job never finished: deadlock\n");
+            std::fflush(nullptr);
+            std::_Exit(1);
+        }
+    });
+    const bool finished = ProcessEventsUntil(done);
+    {
+        std::lock_guard<std::mutex> lock(watchLock);
+        watch.notify_all();
+    }
+    watchdog.join();
+    EXPECT_TRUE(finished);
     EXPECT_EQ(nearest.load(), 356);
     EXPECT_EQ(host.refreshes, 1);
     pool->QuitThreadPool();
