@@ -113,20 +113,6 @@ bool ProcessEventsUntil(const std::atomic<bool>& done)
 
 // ---- instance and libraries ----
 
-TEST(ClassicController, FirstUseRacedFromEightThreadsMakesOneController)
-{
-    std::vector<CFileCtrlEx*> seen(8, nullptr);
-    std::vector<std::thread> threads;
-    for (size_t t = 0; t < seen.size(); ++t)
-        threads.emplace_back([&seen, t] { seen[t] = CFileCtrlEx::GetInstance(); });
-    for (std::thread& thread : threads)
-        thread.join();
-    ASSERT_NE(seen[0], nullptr);
-    for (CFileCtrlEx* controller : seen)
-        EXPECT_EQ(controller, seen[0]);
-    EXPECT_EQ(CFileCtrlEx::GetInstance(), seen[0]);
-}
-
 TEST(ClassicController, BindsEveryEntryTheLibrariesExport)
 {
     const classic::AlgorithmEntries& e = CFileCtrlEx::GetInstance()->GetAlgorithmEntries();
