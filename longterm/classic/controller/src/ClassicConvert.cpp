@@ -35,28 +35,32 @@ ETemplateType FromEngineTemplateType(int engineClass)
     return TEMPLATE_ALL;
 }
 
-::tagDecResult ToEngineBeat(const tagDecResult& beat)
+namespace {
+
+// The fields both beat records have; the class is converted by `convertClass`.
+template <typename To, typename From, typename ConvertClass>
+To ConvertBeatFields(const From& beat, ConvertClass convertClass)
 {
-    ::tagDecResult out;
+    To out;
     out.R = beat.R;
     out.RR = beat.RR;
-    out.TemplateType = ToEngineTemplateType(beat.TemplateType);
+    out.TemplateType = convertClass(beat.TemplateType);
     out.SubTemplate = beat.SubTemplate;
     out.Prematurity = beat.Prematurity;
     out.Channel = beat.Channel;
     return out;
 }
 
+}  // namespace
+
+::tagDecResult ToEngineBeat(const tagDecResult& beat)
+{
+    return ConvertBeatFields<::tagDecResult>(beat, ToEngineTemplateType);
+}
+
 tagDecResult FromEngineBeat(const ::tagDecResult& beat)
 {
-    tagDecResult out;
-    out.R = beat.R;
-    out.RR = beat.RR;
-    out.TemplateType = FromEngineTemplateType(beat.TemplateType);
-    out.SubTemplate = beat.SubTemplate;
-    out.Prematurity = beat.Prematurity;
-    out.Channel = beat.Channel;
-    return out;
+    return ConvertBeatFields<tagDecResult>(beat, FromEngineTemplateType);
 }
 
 }  // namespace classic

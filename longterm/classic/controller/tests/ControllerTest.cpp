@@ -354,11 +354,11 @@ TEST(ClassicController, ClearingEmptiesOnlyTheBeatMap)
     FillThreeBeats(*controller);
     {
         CAutoLock lock(controller->GetEventResultLock());
-        controller->GetNewEventResult()[classic::EVENT_VPB].push_back(classic::SEvent{});
+        controller->GetNewEventResult()[EVENT_VPB].push_back(classic::SEvent{});
     }
     controller->ClearAllData();
     EXPECT_TRUE(controller->GetMapDecResult().empty());
-    EXPECT_EQ(controller->GetNewEventResult()[classic::EVENT_VPB].size(), 1u);
+    EXPECT_EQ(controller->GetNewEventResult()[EVENT_VPB].size(), 1u);
 
     // The job clears after the jobs posted before it to the same (only) pool thread.
     FillThreeBeats(*controller);

@@ -7,6 +7,8 @@
 // heart rates in beats per minute.
 #pragma once
 
+#include <HolterBase/Kinds.h>
+
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -32,42 +34,11 @@ enum ETemplateType : int {
 };
 inline constexpr int kTemplateTypes = 12;
 
-// Event kinds of the older build: the values below and user-defined types above 100; 0 in a
-// deletion list means every type.
-enum EEventType : int {
-    EVENT_ALL = 0,
-    EVENT_SVPB = 1,
-    EVENT_SV_COUPLET = 2,
-    EVENT_SV_BIGEMINY = 3,
-    EVENT_SV_TRIGEMINY = 4,
-    EVENT_SVT = 5,
-    EVENT_VPB = 10,
-    EVENT_V_COUPLET = 11,
-    EVENT_V_RUN = 12,
-    EVENT_V_BIGEMINY = 13,
-    EVENT_V_TRIGEMINY = 14,
-    EVENT_VT = 15,
-    EVENT_R_ON_T = 16,
-    EVENT_AF = 20,
-    EVENT_ST_ELEVATION = 30,
-    EVENT_ST_DEPRESSION = 31,
-    EVENT_TACHYCARDIA = 40,
-    EVENT_BRADYCARDIA = 41,
-    EVENT_FASTEST_HR = 50,
-    EVENT_SLOWEST_HR = 51,
-    EVENT_PACE_FAILURE = 60,
-    EVENT_PACE_ATRIAL = 61,
-    EVENT_PACE_VENTRICULAR = 62,
-    EVENT_PACE_DUAL = 63,
-    EVENT_LONG_RR = 70,
-    EVENT_PAUSE = 71,
-    EVENT_AVB_1 = 80,
-    EVENT_AVB_2_I = 81,
-    EVENT_AVB_2_II = 82,
-    EVENT_AVB_3 = 83,
-    EVENT_OTHER = 90,
-    EVENT_PATIENT = 100,
-};
+// Event kinds of the older build: the long-term kinds' numbers (HolterBase/Kinds.h) from 1 to 100
+// (of the patient events only 100), and user-defined types above 100; 0 in a deletion list means
+// every type.
+using EEventType = ::EEventType;
+inline constexpr int kAllEventTypes = 0;
 
 // The review windows' dirty flags and the analyses' state flags of the older build: 19 and 10
 // entries (the engine's hub keeps 21 and 13 of its own). Which window or analysis an index
