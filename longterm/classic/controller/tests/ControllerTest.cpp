@@ -15,6 +15,8 @@
 #include <HolterResults.h>
 #include <HolterReviewKit.h>
 #include <PythonReference.h>
+#include <VelmoraZip/Pacing.h>
+#include <platform/Library.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -548,6 +550,108 @@ TEST(ClassicController, TimesMatchPythonsDatetime)
     controller->Point2Time(text, 1000, "%Y%m%d");
     EXPECT_EQ(text, std::to_string(static_cast<int>(reference.at("date_0"))));
     open->SetDiagnosisInfo(saved);
+}
+
+// ---- pacing ----
+
+// A case folder <folder>/CASE with its pace file CASE.Pac; the recording in a day folder for a
+// case of several days.
+fs::path WritePaceCase(const fs::path& folder, int days, const std::vector<int32_t>& pulses, size_t bytes)
+{
+    const fs::path caseFolder = folder / "CASE";
+    const fs::path dataFolder = days > 1 ? caseFolder / "day3" : caseFolder;
+    fs::create_directories(dataFolder);
+    std::vector<char> raw(pulses.size() * 4);
+    for (size_t i = 0; i < pulses.size(); ++i)
+        for (int b = 0; b < 4; ++b)
+            raw[i * 4 + static_cast<size_t>(b)] = static_cast<char>((static_cast<uint32_t>(pulses[i]) >> (8 * b)) & 0xFF);
+    raw.resize(std::min(raw.size(), bytes));
+    WriteBytes(caseFolder / "CASE.Pac", raw);
+    WriteBytes(dataFolder / "rec.dat", std::vector<char>(64, 0));
+    return dataFolder / "rec.dat";
+}
+
+// The open case's day count and selected day, restored on leaving.
+class OpenCaseDays {
+public:
+    OpenCaseDays(int days, int day)
+    {
+        CPatientManager* open = CPatientManager::GetPatientInInstance();
+        open->GetDiagnosisInfo(m_saved);
+        SDiagnosisInfo info = m_saved;
+        info.DayCount = days;
+        open->SetDiagnosisInfo(info);
+        open->SetCurrentAnalyDay(day);
+    }
+    ~OpenCaseDays() { CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(m_saved); }
+
+private:
+    SDiagnosisInfo m_saved;
+};
+
+TEST(ClassicController, PacePulsesComeFromTheCasesPaceFileForTheAnalysedDay)
+{
+    TempFolder folder;
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    SWaveInfo wave;
+    wave.SampleRate = 128;
+    controller->SetWaveInfo(wave);
+    std::vector<int> pulses;
+    {
+        // Day 3 at 128 Hz starts at 2 x 128 x 86400 = 22118400; its window is half-open.
+        OpenCaseDays days(3, 3);
+        controller->SetWavePath(WritePaceCase(folder.path / "three", 3, {5, 22118399, 22118400, 22118500, 33177600}, 100).string());
+        EXPECT_EQ(controller->ReadPacePos(), 1);
+        controller->CalcPacePos(pulses, -1, 40000000);
+        EXPECT_EQ(pulses, (std::vector<int>{0, 100}));
+    }
+    // A file shorter than one entry reads as missing, and so does no file.
+    controller->SetWavePath(WritePaceCase(folder.path / "short", 1, {1000}, 3).string());
+    EXPECT_EQ(controller->ReadPacePos(), 0);
+    controller->CalcPacePos(pulses, -1, 40000000);
+    EXPECT_TRUE(pulses.empty());
+    controller->SetWavePath((folder.path / "nowhere" / "rec.dat").string());
+    EXPECT_EQ(controller->ReadPacePos(), 0);
+
+    // One day: every pulse as stored; the range leaves out both bounds.
+    controller->SetWavePath(WritePaceCase(folder.path / "one", 1, {999, 1000, 1500, 2000, 2001, 900}, 100).string());
+    EXPECT_EQ(controller->ReadPacePos(), 1);
+    controller->CalcPacePos(pulses, 1000, 2000);
+    EXPECT_EQ(pulses, std::vector<int>{1500});
+    controller->CalcPacePos(pulses, 999, 2001);
+    EXPECT_EQ(pulses, (std::vector<int>{1000, 1500, 2000})) << "stops at the first pulse past the range";
+}
+
+TEST(ClassicController, PacingClassesMarkBeatsAndFailuresEvenWithoutABeat)
+{
+    TempFolder folder;
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    FillThreeBeats(*controller);
+    controller->SetWavePath(WritePaceCase(folder.path, 1, {90, 4990, 600}, 100).string());
+    ASSERT_EQ(controller->ReadPacePos(), 1);
+    const platform::Library fake("VelmoraZip", FAKE_ZIP_FULL_DIR);
+    const auto script = fake.Function<void (*)(const PaceClassItem*, int)>("FakeZipScriptPaceClass");
+    ASSERT_NE(script, nullptr);
+    // Not captured and tied to no beat; not captured at 5000, where no beat lies; ventricular
+    // capture of the beat at 612.
+    const PaceClassItem items[] = {{0, 0, 0, 0}, {0, 5000, 0, 0}, {2, 612, 0, 0}};
+    script(items, 3);
+    controller->AnalysisPace();
+    std::vector<int> failures;
+    controller->GetPaceRPos(failures, EVENT_PACE_FAILURE);
+    EXPECT_EQ(failures, std::vector<int>{5000});
+    EXPECT_EQ(controller->GetDecResult(612).TemplateType, classic::TEMPLATE_VP);
+    EXPECT_EQ(controller->GetDecResult(100).TemplateType, classic::TEMPLATE_V);
+    std::vector<int> paced;
+    controller->GetPaceRPos(paced, EVENT_PACE_VENTRICULAR);
+    EXPECT_TRUE(paced.empty()) << "paced-beat events are the event analysis'";
+
+    // Without pulses the events are cleared and nothing is classified.
+    controller->SetWavePath((folder.path / "none" / "rec.dat").string());
+    controller->ReadPacePos();
+    controller->AnalysisPace();
+    controller->GetPaceRPos(failures, EVENT_PACE_FAILURE);
+    EXPECT_TRUE(failures.empty());
 }
 
 // ---- both builds' records in one program ----

@@ -196,6 +196,24 @@ public:
     // The sample index of a clock time; a time before the begin is taken as the next day.
     void Time2Point(int& index, int64_t time) const;
 
+    // ---- pacing ----
+
+    // Reads the pacemaker pulses of the analysed day from the case's ".Pac" file (positions
+    // relative to the day's start): 1 when read, 0 when the file is missing, cannot be opened or
+    // holds no whole entry (the pulses are empty then).
+    int ReadPacePos();
+    // Classifies the pulses against the beats with the library's pacing classifier: a captured
+    // beat becomes atrial, ventricular or dual-chamber paced (classes 4, 5, 6), a pulse the
+    // classifier reports as not captured with a beat position a failure-to-capture event (type
+    // 60) there, with or without a beat. The pacing events are replaced; without pulses or without
+    // the classifier none are made.
+    void AnalysisPace();
+    // The pulses strictly between `from` and `to`, ascending (the engine's form includes both
+    // bounds).
+    void CalcPacePos(std::vector<int>& out, int from, int to);
+    // The R positions of the pacing events of one type, ascending.
+    void GetPaceRPos(std::vector<int>& out, classic::EEventType type);
+
     // ---- containers filled by the analyses and readers, and their locks ----
 
     // The beat map and the lock that guards it (hold the lock while reading or changing it).
