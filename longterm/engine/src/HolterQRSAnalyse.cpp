@@ -3,6 +3,7 @@
 #include <HolterEngine/AlgorithmEntries.h>
 #include <HolterEngine/AlgorithmRecords.h>
 #include <HolterEngine/HolterDataManager.h>
+#include <HolterEngine/TemplateMatch.h>
 
 #include "OpenCase.h"
 #include "RecordingFrames.h"
@@ -236,13 +237,10 @@ void CHolterQRSAndTempAnalyse::AtuoChooseLeads()
         SaveLeads(chosen[0], chosen[1]);
 }
 
-namespace {
-
-// The matching shared by both runners. leadOf gives the lead of a beat (the given lead, or
-// the beat's own); a candidate on another lead than the reference gets 0 without a call.
-template <typename LeadOf>
-void MatchBeats(holter_alg::BeatReClassifyFn reClassify, const std::string& path, int channels, int rate, int pre,
-                std::vector<int>& results, int referenceR, const std::vector<int>& positions, LeadOf leadOf)
+void holter_engine::MatchBeatsToTemplate(holter_alg::BeatReClassifyFn reClassify, const std::string& path,
+                                         int channels, int rate, int pre, int threshold, std::vector<int>& results,
+                                         int referenceR, const std::vector<int>& positions,
+                                         const std::function<int(int)>& leadOf)
 {
     if (positions.empty())
         return;
@@ -262,7 +260,7 @@ void MatchBeats(holter_alg::BeatReClassifyFn reClassify, const std::string& path
     record.beat = candidate.data();
     record.length = length;
     record.rate = rate;
-    record.word4 = 85;
+    record.word4 = threshold;
     record.firstCall = 1;
     record.preR = pre;
     record.rate2 = rate;
@@ -280,13 +278,12 @@ void MatchBeats(holter_alg::BeatReClassifyFn reClassify, const std::string& path
     }
 }
 
-}  // namespace
-
 void CHolterQRSAndTempAnalyse::TemplateMatch(std::vector<int>& results, int referenceR,
                                              const std::vector<int>& positions, EWaveType lead)
 {
-    MatchBeats(m_entries->reClassify, m_strFilePath, m_nLeadType, m_nSampleRate, m_nSampleRate * 400 / 1000,
-               results, referenceR, positions, [lead](int) { return static_cast<int>(lead); });
+    holter_engine::MatchBeatsToTemplate(m_entries->reClassify, m_strFilePath, m_nLeadType, m_nSampleRate,
+                                        m_nSampleRate * 400 / 1000, 85, results, referenceR, positions,
+                                        [lead](int) { return static_cast<int>(lead); });
 }
 
 long CHolterQRSAndTempAnalyse::AnalyseProgressCallBack(void* progress)
@@ -482,8 +479,9 @@ int CHolterQRSAnalyse::BeatLead(int r)
 void CHolterQRSAnalyse::TemplateMatch(std::vector<int>& results, int referenceR, const std::vector<int>& positions,
                                       EWaveType lead)
 {
-    MatchBeats(m_entries->reClassify, m_strFilePath, m_nLeadType, m_nSampleRate, m_nSampleRate * 600 / 1000,
-               results, referenceR, positions, [this, lead](int r) {
-                   return lead == WAVE_ERR ? BeatLead(r) : static_cast<int>(lead);
-               });
+    holter_engine::MatchBeatsToTemplate(m_entries->reClassify, m_strFilePath, m_nLeadType, m_nSampleRate,
+                                        m_nSampleRate * 600 / 1000, 85, results, referenceR, positions,
+                                        [this, lead](int r) {
+                                            return lead == WAVE_ERR ? BeatLead(r) : static_cast<int>(lead);
+                                        });
 }

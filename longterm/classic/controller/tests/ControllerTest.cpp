@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -550,6 +551,61 @@ TEST(ClassicController, TimesMatchPythonsDatetime)
     controller->Point2Time(text, 1000, "%Y%m%d");
     EXPECT_EQ(text, std::to_string(static_cast<int>(reference.at("date_0"))));
     open->SetDiagnosisInfo(saved);
+}
+
+// ---- template matching ----
+
+// A 3-channel 256 Hz recording of 10 s: a beat shape on channel 1 at 2 s and 5 s, another at 8 s;
+// beats at those R positions, the one at 5 s on lead 2.
+fs::path WriteMatchRecording(const fs::path& folder, CFileCtrlEx& controller)
+{
+    const int rate = 256, channels = 3, frames = rate * 10;
+    std::vector<char> bytes(static_cast<size_t>(frames) * channels * 2, 0);
+    const auto put = [&](int frame, int channel, int16_t value) {
+        const size_t at = (static_cast<size_t>(frame) * channels + static_cast<size_t>(channel)) * 2;
+        bytes[at] = static_cast<char>(value & 0xFF);
+        bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+    };
+    for (int k = -20; k <= 20; ++k) {
+        put(2 * rate + k, 1, static_cast<int16_t>(1000 - 40 * std::abs(k)));
+        put(5 * rate + k, 1, static_cast<int16_t>(1000 - 40 * std::abs(k)));
+        put(8 * rate + k, 1, static_cast<int16_t>(-600 + 10 * k));
+    }
+    const fs::path file = folder / "match.dat";
+    WriteBytes(file, bytes);
+    SWaveInfo wave;
+    wave.SampleRate = rate;
+    wave.LeadType = channels;
+    controller.SetWaveInfo(wave);
+    controller.SetWavePath(file.string());
+    CAutoLock lock(controller.GetDecResultLock());
+    classic::BeatMap& beats = controller.GetMapDecResult();
+    beats.clear();
+    beats[2 * rate] = classic::tagDecResult{2 * rate, rate, 0, 0, 0, 1};
+    beats[5 * rate] = classic::tagDecResult{5 * rate, rate, 0, 0, 0, 2};
+    beats[8 * rate] = classic::tagDecResult{8 * rate, rate, 0, 0, 0, 1};
+    return file;
+}
+
+TEST(ClassicController, TemplateMatchScoresTheBeatsWindowsWithTheLibrarysMatcher)
+{
+    TempFolder folder;
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    WriteMatchRecording(folder.path, *controller);
+    const int rate = 256;
+    std::vector<int> scores{7};
+    controller->TemplateMatch(WAVE_II, 2 * rate, {5 * rate, 8 * rate, 2 * rate}, scores);
+    EXPECT_EQ(scores, (std::vector<int>{7, 1, 0, 1})) << "appended; the same shape on lead 1 matches";
+    // On the template beat's own lead (1): the beat at 5 s lies on lead 2 and scores 0 unread.
+    scores.clear();
+    controller->TemplateMatch(2 * rate, {5 * rate, 8 * rate, 2 * rate, 3 * rate}, scores);
+    EXPECT_EQ(scores, (std::vector<int>{0, 0, 1, 0})) << "no beat at 3 s: lead 0";
+    scores.clear();
+    controller->TemplateMatch(WAVE_II, 2 * rate, {}, scores);
+    EXPECT_TRUE(scores.empty());
+    controller->SetWavePath((folder.path / "missing.dat").string());
+    controller->TemplateMatch(WAVE_II, 2 * rate, {5 * rate}, scores);
+    EXPECT_TRUE(scores.empty()) << "no recording, no scores";
 }
 
 // ---- pacing ----

@@ -115,6 +115,25 @@ TEST(ClassicControllerWithoutLibraries, CompressionAnswersMinusOneAndTouchesNoFi
     EXPECT_EQ(files, 1u);
 }
 
+TEST(ClassicControllerWithoutLibraries, TemplateMatchScoresZeroForEachBeatWithoutTheMatcher)
+{
+    const fs::path file = g_noLibraries->m_folder / "zeros.dat";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << std::string(256 * 3 * 2 * 4, '\0');
+    }
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    SWaveInfo wave;
+    wave.LeadType = 3;
+    controller->SetWaveInfo(wave);
+    controller->SetWavePath(file.string());
+    std::vector<int> scores;
+    controller->TemplateMatch(WAVE_I, 300, {400, 500, 600}, scores);
+    EXPECT_EQ(scores, (std::vector<int>{0, 0, 0}));
+    controller->TemplateMatch(300, {}, scores);
+    EXPECT_EQ(scores.size(), 3u);
+}
+
 // A window with a thread of its own that handles the change notice there, while the sender
 // waits for it (the older build sends the notice synchronously).
 class ThreadedWindow : public IHolterRefreshReceiver {

@@ -20,6 +20,7 @@
 #include <VelmoraDrawWave/VelmoraDrawWaveExport.h>
 
 #include <CaseRecords.h>
+#include <HolterBase/Kinds.h>
 #include <HolterBase/Globe.h>
 #include <HolterBase/HolterGlobalParam.h>
 #include <HolterBase/VelmoraDateTime.h>
@@ -195,6 +196,17 @@ public:
     void Point2Time(std::string& text, int index, const char* format) const;
     // The sample index of a clock time; a time before the begin is taken as the next day.
     void Time2Point(int& index, int64_t time) const;
+
+    // ---- template matching ----
+
+    // Appends one score per position (1: the beat matches the template beat at `templateR`, 0:
+    // it does not) from the library's matcher over one second of one lead: `lead` for every beat
+    // (window from trunc(rate x 0.6) samples before R, threshold 85), or, in the second form, the
+    // template beat's own lead (window from rate x 600 / 1000 before R, threshold 95), where a
+    // beat on another lead scores 0. Nothing is appended for no positions or when the recording
+    // cannot be opened; one 0 per position without the matcher.
+    void TemplateMatch(EWaveType lead, int templateR, const std::vector<int>& positions, std::vector<int>& scores);
+    void TemplateMatch(int templateR, const std::vector<int>& positions, std::vector<int>& scores);
 
     // ---- pacing ----
 
