@@ -3,6 +3,7 @@
 #include <HolterEngine/AlgorithmEntries.h>
 #include <HolterEngine/AlgorithmRecords.h>
 #include <HolterEngine/HolterDataManager.h>
+#include <HolterEngine/StreamingDetection.h>
 #include <HolterEngine/TemplateMatch.h>
 
 #include "OpenCase.h"
@@ -317,9 +318,7 @@ CHolterQRSAnalyse::CHolterQRSAnalyse() : m_entries(std::make_unique<Entries>())
 
 CHolterQRSAnalyse::~CHolterQRSAnalyse() = default;
 
-namespace {
-
-SQrsDetParam StreamingDetectorRecord(int adGain, int rate)
+SQrsDetParam holter_engine::StreamingDetectorRecord(int adGain, int rate)
 {
     SQrsDetParam param;
     param.maxHeartRate = 300;
@@ -338,48 +337,40 @@ SQrsDetParam StreamingDetectorRecord(int adGain, int rate)
     return param;
 }
 
-}  // namespace
-
 void CHolterQRSAnalyse::InitParam()
 {
     CHolterQRSRunner::InitParam();
-    m_entries->detector = StreamingDetectorRecord(m_nADGain, m_nWorkRate);
+    m_entries->detector = holter_engine::StreamingDetectorRecord(m_nADGain, m_nWorkRate);
     if (m_entries->detect != nullptr) {
         int pair[2] = {0, 0};
         m_entries->detect(pair, &m_entries->detector, 1);
     }
 }
 
-long CHolterQRSAnalyse::Analyse()
+int holter_engine::StreamDetection(const StreamingDetection& run, const std::function<bool(int r, int rr)>& onBeat,
+                                   const std::function<void(int64_t read, int64_t total)>& onChunk)
 {
-    BeginDetection();
-    m_entries->detector = StreamingDetectorRecord(m_nADGain, m_nWorkRate);
+    const int decimation = std::max(run.decimation, 1);
+    const int chunkFrames = run.sampleRate * 20;
+    const int halfWidth = run.sampleRate * 20 / 1000;
+    const int channels = std::max(run.channels, 1);
+    const bool leadsValid =
+        run.channel1 >= 0 && run.channel1 < channels && run.channel2 >= 0 && run.channel2 < channels;
 
-    const int decimation = m_nWorkRate > 0 ? std::max(m_nSampleRate / m_nWorkRate, 1) : 1;
-    const int chunkFrames = m_nSampleRate * 20;
-    const int halfWidth = m_nSampleRate * 20 / 1000;
-    const int channels = std::max(m_nLeadType, 1);
-    const bool leadsValid = m_nChannel1 >= 0 && m_nChannel1 < channels && m_nChannel2 >= 0 && m_nChannel2 < channels;
-
-    holter_engine::RecordingFrames file(m_strFilePath, channels);
+    holter_engine::RecordingFrames file(run.path, channels);
     const int64_t total = file.FrameCount();
+    if (!leadsValid || total <= 0 || run.detect == nullptr || run.detector == nullptr || chunkFrames <= 0)
+        return 0;
 
     // Blanking windows around the pacing spikes.
-    int paceIndex = 0;
-    const int paceCount = m_bPaceBlanking && m_pPacePos != nullptr ? m_pPacePos->GetSize() : 0;
-    auto paceAt = [this](int index) {
-        int* value = nullptr;
-        return m_pPacePos->GetAt(index, nullptr, &value) && value != nullptr ? *value : -1;
-    };
+    size_t paceIndex = 0;
     int64_t blankFrom = -1, blankTo = -1;
-    if (paceCount > 0) {
-        const int p = paceAt(0);
-        blankFrom = p - halfWidth;
-        blankTo = p + halfWidth;
+    if (!run.pacePositions.empty()) {
+        blankFrom = run.pacePositions[0] - halfWidth;
+        blankTo = run.pacePositions[0] + halfWidth;
     }
 
     std::vector<int16_t> chunk;
-    int percent = 0;
     int64_t frame = 0;           // recording frame of the group being summed
     int groupCount = 0;
     int64_t sum1 = 0, sum2 = 0;
@@ -387,69 +378,94 @@ long CHolterQRSAnalyse::Analyse()
     int earlyResults = 0;
     int beats = 0;
     bool stopped = false;
-    if (leadsValid && total > 0 && m_entries->detect != nullptr) {
-        for (int64_t first = 0; first < total && !stopped; first += chunkFrames) {
-            const int64_t got = file.Read(first, chunkFrames, chunk);
-            for (int64_t i = 0; i < got && !stopped; ++i, ++frame) {
-                int s1 = chunk[static_cast<size_t>(i * channels + m_nChannel1)];
-                int s2 = chunk[static_cast<size_t>(i * channels + m_nChannel2)];
-                if (blankFrom >= 0 && frame >= blankFrom && frame <= blankTo) {
-                    if (frame == blankFrom) {
-                        held1 = s1;
-                        held2 = s2;
-                    }
-                    s1 = held1;
-                    s2 = held2;
-                    if (frame == blankTo) {
-                        ++paceIndex;
-                        blankFrom = blankTo = -1;
-                        if (paceIndex < paceCount) {
-                            const int p = paceAt(paceIndex);
-                            blankFrom = p - halfWidth;
-                            blankTo = p + halfWidth;
-                        }
-                    }
+    for (int64_t first = 0; first < total && !stopped; first += chunkFrames) {
+        const int64_t got = file.Read(first, chunkFrames, chunk);
+        for (int64_t i = 0; i < got && !stopped; ++i, ++frame) {
+            int s1 = chunk[static_cast<size_t>(i * channels + run.channel1)];
+            int s2 = chunk[static_cast<size_t>(i * channels + run.channel2)];
+            if (blankFrom >= 0 && frame >= blankFrom && frame <= blankTo) {
+                if (frame == blankFrom) {
+                    held1 = s1;
+                    held2 = s2;
                 }
-                sum1 += s1;
-                sum2 += s2;
-                if (++groupCount < decimation)
-                    continue;
-                int pair[2] = {static_cast<int>(sum1 / decimation), static_cast<int>(sum2 / decimation)};
-                groupCount = 0;
-                sum1 = sum2 = 0;
-                const SQrsDetResult result = m_entries->detect(pair, &m_entries->detector, 0);
-                if (result.rPosition == 0)
-                    continue;
-                const int r = result.rPosition * decimation;
-                if (earlyResults < 2) {
-                    if (r > m_nSampleRate)
-                        ++earlyResults;
-                    continue;
-                }
-                tagDecResult beat;
-                beat.R = r;
-                beat.RR = result.rr * decimation;
-                if (m_pQRSRst != nullptr)
-                    m_pQRSRst->AddKey(beat.R, beat);
-                ++beats;
-                if (m_bPreAnalysis) {
-                    percent = beats * 90 / 100 + 10;
-                    if (beats >= 100) {
-                        stopped = true;
-                        percent = 100;
-                    } else {
-                        ReportProgress(percent);
+                s1 = held1;
+                s2 = held2;
+                if (frame == blankTo) {
+                    ++paceIndex;
+                    blankFrom = blankTo = -1;
+                    if (paceIndex < run.pacePositions.size()) {
+                        blankFrom = run.pacePositions[paceIndex] - halfWidth;
+                        blankTo = run.pacePositions[paceIndex] + halfWidth;
                     }
                 }
             }
-            if (!m_bPreAnalysis && !stopped) {
-                percent = static_cast<int>((first + got) * 100 / total);
-                ReportProgress(percent);
+            sum1 += s1;
+            sum2 += s2;
+            if (++groupCount < decimation)
+                continue;
+            int pair[2] = {static_cast<int>(sum1 / decimation), static_cast<int>(sum2 / decimation)};
+            groupCount = 0;
+            sum1 = sum2 = 0;
+            const SQrsDetResult result = run.detect(pair, run.detector, 0);
+            if (result.rPosition == 0)
+                continue;
+            const int r = result.rPosition * decimation;
+            if (earlyResults < run.droppedDetections) {
+                if (r > run.sampleRate)
+                    ++earlyResults;
+                continue;
             }
-            if (got < chunkFrames)
-                break;
+            ++beats;
+            stopped = !onBeat(r, result.rr * decimation);
         }
+        if (!stopped && onChunk)
+            onChunk(first + got, total);
+        if (got < chunkFrames)
+            break;
     }
+    return beats;
+}
+
+long CHolterQRSAnalyse::Analyse()
+{
+    BeginDetection();
+    m_entries->detector = holter_engine::StreamingDetectorRecord(m_nADGain, m_nWorkRate);
+
+    holter_engine::StreamingDetection run;
+    run.detect = m_entries->detect;
+    run.detector = &m_entries->detector;
+    run.path = m_strFilePath;
+    run.channels = m_nLeadType;
+    run.channel1 = m_nChannel1;
+    run.channel2 = m_nChannel2;
+    run.sampleRate = m_nSampleRate;
+    run.decimation = m_nWorkRate > 0 ? m_nSampleRate / m_nWorkRate : 1;
+    if (m_bPaceBlanking && m_pPacePos != nullptr) {
+        int* value = nullptr;
+        for (int i = 0; m_pPacePos->GetAt(i, nullptr, &value); ++i)
+            run.pacePositions.push_back(value != nullptr ? *value : -1);
+    }
+    int beats = 0;
+    holter_engine::StreamDetection(
+        run,
+        [this, &beats](int r, int rr) {
+            tagDecResult beat;
+            beat.R = r;
+            beat.RR = rr;
+            if (m_pQRSRst != nullptr)
+                m_pQRSRst->AddKey(beat.R, beat);
+            ++beats;
+            if (!m_bPreAnalysis)
+                return true;
+            if (beats >= 100)
+                return false;
+            ReportProgress(beats * 90 / 100 + 10);
+            return true;
+        },
+        [this](int64_t read, int64_t total) {
+            if (!m_bPreAnalysis)
+                ReportProgress(static_cast<int>(read * 100 / total));
+        });
     if (m_entries->freeQrs != nullptr)
         m_entries->freeQrs();
     ReportFinished();

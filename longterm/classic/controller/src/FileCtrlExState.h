@@ -52,6 +52,8 @@ struct CFileCtrlEx::Impl {
     // Held by the result-file readers and the clearing job; taken after the recording lock and
     // before a container's own lock.
     CCriticalSection m_csReadResult;
+    // Samples of the recording per sample of the detector's pairs is rate / this divisor.
+    int m_nPartRateDivisor = 0;
 
     // ---- flags and windows ----
     std::atomic<int> m_nWndState[classic::kUpdateWnds] = {};

@@ -5,6 +5,7 @@
 // controller is made once per process).
 #include <VelmoraDrawWave/AlgorithmEntries.h>
 #include <VelmoraDrawWave/ClassicConvert.h>
+#include <VelmoraDrawWave/ClassicSettings.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
 
 #include <HolterBase/AlgorithmLibrary.h>
@@ -551,6 +552,78 @@ TEST(ClassicController, TimesMatchPythonsDatetime)
     controller->Point2Time(text, 1000, "%Y%m%d");
     EXPECT_EQ(text, std::to_string(static_cast<int>(reference.at("date_0"))));
     open->SetDiagnosisInfo(saved);
+}
+
+// ---- beat detection ----
+
+// A 3-channel recording of `seconds` at `rate` whose channels hold 1, 2 and 3 throughout.
+fs::path WriteConstantRecording(const fs::path& folder, CFileCtrlEx& controller, int rate, int seconds)
+{
+    std::vector<char> bytes(static_cast<size_t>(rate) * seconds * 3 * 2, 0);
+    for (size_t at = 0; at < bytes.size(); at += 2)
+        bytes[at] = static_cast<char>(at / 2 % 3 + 1);
+    const fs::path file = folder / "constant.dat";
+    WriteBytes(file, bytes);
+    SWaveInfo wave;
+    wave.SampleRate = static_cast<int16_t>(rate);
+    wave.LeadType = 3;
+    controller.SetWaveInfo(wave);
+    controller.SetWavePath(file.string());
+    return file;
+}
+
+// The scripted detector confirms a beat every 128 pairs (1 s at the pairs' 128 Hz): at 256 Hz
+// the detections at 1 s (within the first second), 2 s and 3 s are dropped, and R and RR come
+// back in recording samples.
+TEST(ClassicController, DetectionDropsTheFirstDetectionsAndScalesToTheRecording)
+{
+    TempFolder folder;
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    FillThreeBeats(*controller);
+    WriteConstantRecording(folder.path, *controller, 256, 6);
+    classic::SetCfgAna(classic::SCfgAna{0, 1, 0});
+    std::vector<std::pair<int, int>> reports;
+    controller->SetAnalysisPercentCallBack([&reports](int kind, int percent) {
+        reports.emplace_back(kind, percent);
+        return true;
+    });
+    ASSERT_EQ(controller->AnalysisQRS(), 1);
+    std::vector<int> positions;
+    controller->GetRPos(positions, 1024, 100000);
+    EXPECT_EQ(positions, (std::vector<int>{1024, 1280, 1536}));
+    EXPECT_EQ(controller->GetMapDecResult().size(), 3u) << "the earlier beats are gone";
+    EXPECT_EQ(controller->GetDecResult(1280).RR, 256);
+    EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{0, 50}})) << "one chunk read whole";
+    controller->SetAnalysisPercentCallBack(nullptr);
+
+    // Below 128 Hz nothing is detected; neither is anything without the recording.
+    WriteConstantRecording(folder.path, *controller, 100, 6);
+    EXPECT_EQ(controller->AnalysisQRS(), 0);
+    EXPECT_TRUE(controller->GetMapDecResult().empty());
+    WriteConstantRecording(folder.path, *controller, 256, 6);
+    controller->SetWavePath((folder.path / "missing.dat").string());
+    EXPECT_EQ(controller->AnalysisQRS(), 0);
+}
+
+// The settings' analysis leads pick the channels of the detector's pairs; a lead the recording
+// does not have is read as channel 0 (first lead) or 1 (second lead).
+TEST(ClassicController, DetectionReadsTheAnalysisLeadsOrTheFirstTwoChannels)
+{
+    TempFolder folder;
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    WriteConstantRecording(folder.path, *controller, 256, 2);
+    const platform::Library fake("VelmoraZip", FAKE_ZIP_FULL_DIR);
+    const auto last = fake.Function<int (*)(const char*)>("FakeZipLastArgument");
+    ASSERT_NE(last, nullptr);
+    const struct {
+        int channel1, channel2;
+        int pair;  // first x 100000 + second, as the scripted detector keeps it
+    } cases[] = {{0, 1, 100002}, {2, 0, 300001}, {10, 1, 100002}, {1, 10, 200002}, {7, 12, 100002}};
+    for (const auto& c : cases) {
+        classic::SetCfgAna(classic::SCfgAna{c.channel1, c.channel2, 0});
+        controller->AnalysisQRS();
+        EXPECT_EQ(last("QrsdetHolter"), c.pair) << c.channel1 << ", " << c.channel2;
+    }
 }
 
 // ---- template matching ----

@@ -197,6 +197,17 @@ public:
     // The sample index of a clock time; a time before the begin is taken as the next day.
     void Time2Point(int& index, int64_t time) const;
 
+    // ---- beat detection ----
+
+    // Detects the beats of the whole recording with the library's streaming detector over the two
+    // analysis leads (blocks of rate / 128 frames averaged; the frames around each pacing pulse
+    // blanked when pacing analysis is on for the case; the detections of the first second and
+    // the two after it dropped) and replaces the beat map by them, reporting (0, half the percent
+    // read). 1 when beats were found; 0 when none were, the recording cannot be opened, the
+    // detector is missing or the rate is below 128 Hz. An analysis lead beyond the recording's
+    // channels is read as channel 0 (first lead) or 1 (second lead).
+    int AnalysisQRS();
+
     // ---- template matching ----
 
     // Appends one score per position (1: the beat matches the template beat at `templateR`, 0:

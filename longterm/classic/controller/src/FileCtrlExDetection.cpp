@@ -1,0 +1,93 @@
+// Beat detection of the older data controller: the engine's streaming detection
+// (HolterEngine/StreamingDetection.h) driven into the controller's beat map, with the older
+// build's block length, progress and settings.
+#include "FileCtrlExState.h"
+
+#include <VelmoraDrawWave/ClassicSettings.h>
+
+#include <HolterBase/EnvSingleton.h>
+#include <HolterCases/PatientManager.h>
+#include <HolterEngine/StreamingDetection.h>
+
+namespace {
+
+// The rate of the pairs handed to the streaming detector.
+constexpr int kDetectionWorkRate = 128;
+
+// An analysis lead the recording does not have is read as `fallback` (0 for the first lead, 1
+// for the second; 0 again on a one-channel recording).
+int DetectionLead(int lead, int fallback, int channels)
+{
+    if (lead >= 0 && lead < channels)
+        return lead;
+    return fallback < channels ? fallback : 0;
+}
+
+}  // namespace
+
+int CFileCtrlEx::AnalysisQRS()
+{
+    SWaveInfo wave;
+    GetWaveInfo(wave);
+    classic::SCfgAna analysis;
+    classic::GetCfgAna(analysis);
+    const CPatientManager* open = CPatientManager::GetPatientInInstance();
+
+    // Pacing blanking: pacing analysis on in the settings and for the case, and pulses read.
+    SCfgPace pace;
+    CEnvSingleton::Instance()->GetCfgPace(pace);
+    std::vector<int> pulses;
+    if (pace.OpenQbAlys != 0 && open != nullptr && open->GetPaceSwitch() != 0 && ReadPacePos() == 1) {
+        CAutoLock lock(d->m_csPaceEvent);
+        pulses = d->m_vecPacePos;
+    }
+
+    // The recording lock first, then the beat lock, for the whole detection.
+    CAutoLock recording(d->m_csWaveFile);
+    CAutoLock beats(d->m_csDecResult);
+    d->m_mapDecResult.clear();
+    d->m_nPartRateDivisor = kDetectionWorkRate;
+    const int rate = wave.SampleRate;
+    const int channels = std::max(wave.LeadType, 1);
+    const holter_alg::QrsdetHolterFn detect = d->m_alg.qrsdetHolter;
+    SQrsDetParam detector = holter_engine::StreamingDetectorRecord(open != nullptr ? open->GetADGain() : 0,
+                                                                  kDetectionWorkRate);
+    if (detect != nullptr) {
+        int pair[2] = {0, 0};
+        detect(pair, &detector, 1);
+    }
+    const bool opened = d->OpenWaveFile();
+    const uint64_t length = d->m_ullWaveFileLen;
+    d->CloseWaveFile();
+    // Below 128 Hz a block would hold no frame: nothing is detected.
+    if (opened && rate >= kDetectionWorkRate) {
+        holter_engine::StreamingDetection run;
+        run.detect = detect;
+        run.detector = &detector;
+        run.path = d->m_strWavePath;
+        run.channels = channels;
+        run.channel1 = DetectionLead(analysis.Channel1, 0, channels);
+        run.channel2 = DetectionLead(analysis.Channel2, 1, channels);
+        run.sampleRate = rate;
+        run.decimation = rate / kDetectionWorkRate;
+        run.pacePositions = std::move(pulses);
+        classic::BeatMap& map = d->m_mapDecResult;
+        int reported = 0;
+        holter_engine::StreamDetection(
+            run,
+            [&map](int r, int rr) {
+                map.emplace(r, classic::tagDecResult{r, rr, classic::TEMPLATE_N, 0, 0, 0});
+                return true;
+            },
+            [this, &reported, channels, length](int64_t read, int64_t) {
+                const double bytes = static_cast<double>(read) * channels * 2;
+                const int percent = length > 0 ? static_cast<int>(bytes * 100.0 / static_cast<double>(length)) : 0;
+                if (percent != reported)
+                    d->ReportPercent(0, percent / 2);
+                reported = percent;
+            });
+    }
+    if (d->m_alg.freeQrsMemory != nullptr)
+        d->m_alg.freeQrsMemory();
+    return d->m_mapDecResult.empty() ? 0 : 1;
+}

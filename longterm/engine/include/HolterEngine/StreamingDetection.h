@@ -1,0 +1,45 @@
+// The streaming beat detection shared by the engine's QRS runner and the older data controller:
+// the recording read in 20-second chunks, each group of `decimation` frames averaged into one
+// pair of the two analysis leads for the library's streaming detector, the frames around each
+// pacing spike blanked, and the first detections dropped.
+#pragma once
+
+#include <HolterEngine/AlgorithmRecords.h>
+#include <HolterEngine/HolterEngineExport.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace holter_engine {
+
+struct StreamingDetection {
+    holter_alg::QrsdetHolterFn detect = nullptr;  // nothing is detected without it
+    SQrsDetParam* detector = nullptr;             // the detector's record, set up by the caller
+    std::string path;                             // the recording: interleaved int16 frames
+    int channels = 1;
+    int channel1 = 0;                             // the two analysis leads (0-based); a lead
+    int channel2 = 1;                             // outside the channels detects nothing
+    int sampleRate = 0;                           // Hz of the recording
+    int decimation = 1;                           // frames averaged into one detector pair (>= 1)
+    // Pacing spikes (recording frames, ascending): frames p - h .. p + h, h = rate x 20 / 1000,
+    // take the values at p - h. Empty: no blanking.
+    std::vector<int> pacePositions;
+    // Detections after the first second that are dropped before beats count (those within the
+    // first second never count).
+    int droppedDetections = 2;
+};
+
+// The streaming detector's record for two leads of `adGain` units per millivolt at `rate` Hz (the
+// rate of the pairs handed to it).
+HOLTERENGINE_EXPORT SQrsDetParam StreamingDetectorRecord(int adGain, int rate);
+
+// Runs the detection. `onBeat` receives each counted beat (R and RR in recording samples) and
+// answers whether to go on; `onChunk` (may be empty) receives the frames read so far and the
+// recording's frame count after each chunk, unless `onBeat` stopped the run in it. Returns the
+// number of beats counted.
+HOLTERENGINE_EXPORT int StreamDetection(const StreamingDetection& run, const std::function<bool(int r, int rr)>& onBeat,
+                                        const std::function<void(int64_t read, int64_t total)>& onChunk);
+
+}  // namespace holter_engine
