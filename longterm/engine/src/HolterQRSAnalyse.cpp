@@ -472,18 +472,25 @@ long CHolterQRSAnalyse::Analyse()
     return 0;
 }
 
-void CHolterQRSAnalyse::AtuoChooseLeads()
+bool holter_engine::ChooseLeadsOverFirstMinutes(holter_alg::MixdmlstChooseLeadFn choose, const std::string& path,
+                                                int channels, int sampleRate)
 {
-    if (m_entries->chooseLeads == nullptr)
-        return;
-    const int channels = std::max(m_nLeadType, 1);
-    holter_engine::RecordingFrames file(m_strFilePath, channels);
+    if (choose == nullptr)
+        return false;
+    channels = std::max(channels, 1);
+    holter_engine::RecordingFrames file(path, channels);
     std::vector<int16_t> samples;
-    const int frames = m_nSampleRate * 300;
+    const int frames = sampleRate * 300;
     file.Read(0, frames, samples);
     int32_t chosen[2] = {0, 0};
-    m_entries->chooseLeads(samples.data(), frames, m_nSampleRate, channels, chosen);
+    choose(samples.data(), frames, sampleRate, channels, chosen);
     SaveLeads(chosen[0] - 1, chosen[1] - 1);
+    return true;
+}
+
+void CHolterQRSAnalyse::AtuoChooseLeads()
+{
+    holter_engine::ChooseLeadsOverFirstMinutes(m_entries->chooseLeads, m_strFilePath, m_nLeadType, m_nSampleRate);
 }
 
 int CHolterQRSAnalyse::BeatLead(int r)

@@ -91,3 +91,15 @@ int CFileCtrlEx::AnalysisQRS()
         d->m_alg.freeQrsMemory();
     return d->m_mapDecResult.empty() ? 0 : 1;
 }
+
+void CFileCtrlEx::AtuoChooseLeads()
+{
+    SWaveInfo wave;
+    GetWaveInfo(wave);
+    CAutoLock recording(d->m_csWaveFile);
+    if (!d->OpenWaveFile())
+        return;
+    d->CloseWaveFile();
+    holter_engine::ChooseLeadsOverFirstMinutes(d->m_alg.mixdmlstChooseLead, d->m_strWavePath, wave.LeadType,
+                                               wave.SampleRate);
+}

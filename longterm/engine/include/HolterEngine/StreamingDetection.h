@@ -42,4 +42,11 @@ HOLTERENGINE_EXPORT SQrsDetParam StreamingDetectorRecord(int adGain, int rate);
 HOLTERENGINE_EXPORT int StreamDetection(const StreamingDetection& run, const std::function<bool(int r, int rr)>& onBeat,
                                         const std::function<void(int64_t read, int64_t total)>& onChunk);
 
+// The automatic choice of the two analysis leads: the first 300 s of the recording (all channels,
+// zeros past its end) handed to the library's lead chooser, whose 1-based answer is stored as the
+// analysis settings' two leads (memory and ini; the other settings stay). False, changing
+// nothing, without the chooser.
+HOLTERENGINE_EXPORT bool ChooseLeadsOverFirstMinutes(holter_alg::MixdmlstChooseLeadFn choose, const std::string& path,
+                                                     int channels, int sampleRate);
+
 }  // namespace holter_engine

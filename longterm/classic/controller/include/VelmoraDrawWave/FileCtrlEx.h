@@ -208,6 +208,12 @@ public:
     // channels is read as channel 0 (first lead) or 1 (second lead).
     int AnalysisQRS();
 
+    // Chooses the two analysis leads with the library's lead chooser over the first 300 s of the
+    // recording and stores them in the analysis settings (memory and ini; the QT formula and the
+    // other settings stay). Nothing changes when the recording cannot be opened or the chooser
+    // is missing.
+    void AtuoChooseLeads();
+
     // ---- template matching ----
 
     // Appends one score per position (1: the beat matches the template beat at `templateR`, 0:
