@@ -27,9 +27,10 @@ SCfgAna AnalysisSettings()
     return analysis;
 }
 
-// The detection settings: the sensitivities pick the QRS and T ratios (values outside 0..2
-// take the middle ones).
-SBeatDetParam DetectionSettings(const SCfgAna& analysis, const SCfgArrhythmia& arrhythmia, bool preAnalysis)
+}  // namespace
+
+SBeatDetParam holter_engine::DetectionSettings(const SCfgAna& analysis, const SCfgArrhythmia& arrhythmia,
+                                               bool preAnalysis)
 {
     SBeatDetParam param;
     param.mode = 1;
@@ -52,6 +53,36 @@ SBeatDetParam DetectionSettings(const SCfgAna& analysis, const SCfgArrhythmia& a
     param.preAnalysis = preAnalysis ? 1 : 0;
     return param;
 }
+
+int holter_engine::RunCombinedDetection(const CombinedDetection& run, SBeatDetItem** items)
+{
+    *items = nullptr;
+    if (run.detect == nullptr)
+        return 0;
+    int32_t leads[2] = {run.channel1, run.channel2};
+    SBeatDetParam param = run.param;
+    SBeatDetFileInfo info;
+    info.sampleRate = run.sampleRate;
+    info.channels = run.channels;
+    info.adGain = run.adGain;
+    info.fullScale = 32768;
+    info.unused4 = 0;
+    info.leadCount = 2;
+    info.leads = leads;
+    info.sample = nullptr;
+    info.flush = 0;
+    info.recordingType = run.recordingType;
+    info.rangeStart = run.rangeStart;
+    if (run.rangeEnd == -1) {
+        holter_engine::RecordingFrames file(run.path, run.channels);
+        info.rangeEnd = file.FrameCount();
+    } else {
+        info.rangeEnd = run.rangeEnd;
+    }
+    return run.detect(items, run.path.c_str(), &param, &info, run.progress, run.user);
+}
+
+namespace {
 
 // Reads one lead of the 1-second window that starts `pre` samples before r.
 void ReadBeatWindow(holter_engine::RecordingFrames& file, int r, int pre, int length, int channel,
@@ -162,35 +193,24 @@ long CHolterQRSAndTempAnalyse::Analyse()
     SCfgArrhythmia arrhythmia;
     if (CEnvSingleton* settings = Settings())
         settings->GetCfgArrhythmia(arrhythmia);
-    SBeatDetParam param = DetectionSettings(analysis, arrhythmia, m_bPreAnalysis);
-
-    int32_t leads[2] = {m_nChannel1, m_nChannel2};
     holter_engine::SOpenCaseFacts facts;
     holter_engine::GetOpenCaseFacts(facts);
-    SBeatDetFileInfo info;
-    info.sampleRate = m_nSampleRate;
-    info.channels = m_nLeadType;
-    info.adGain = m_nADGain;
-    info.fullScale = 32768;
-    info.unused4 = 0;
-    info.leadCount = 2;
-    info.leads = leads;
-    info.sample = nullptr;
-    info.flush = 0;
-    info.recordingType = facts.Record.Spare2;
-    info.rangeStart = analysis.BeginSample == -1 ? 0 : analysis.BeginSample;
-    if (analysis.EndSample == -1) {
-        holter_engine::RecordingFrames file(m_strFilePath, m_nLeadType);
-        info.rangeEnd = file.FrameCount();
-    } else {
-        info.rangeEnd = analysis.EndSample;
-    }
-
+    holter_engine::CombinedDetection run;
+    run.detect = m_entries->detect;
+    run.path = m_strFilePath;
+    run.param = holter_engine::DetectionSettings(analysis, arrhythmia, m_bPreAnalysis);
+    run.channel1 = m_nChannel1;
+    run.channel2 = m_nChannel2;
+    run.sampleRate = m_nSampleRate;
+    run.channels = m_nLeadType;
+    run.adGain = m_nADGain;
+    run.recordingType = facts.Record.Spare2;
+    run.rangeStart = analysis.BeginSample == -1 ? 0 : analysis.BeginSample;
+    run.rangeEnd = analysis.EndSample;
+    run.progress = &LibraryProgress;
+    run.user = this;
     SBeatDetItem* items = nullptr;
-    int count = 0;
-    if (m_entries->detect != nullptr)
-        count = m_entries->detect(&items, m_strFilePath.c_str(), &param, &info,
-                                  &LibraryProgress, this);
+    const int count = holter_engine::RunCombinedDetection(run, &items);
 
     if (count > 0 && items != nullptr && m_pQRSRst != nullptr) {
         CHolterGlobalParamSingleton* global = CHolterGlobalParamSingleton::GetInstance();

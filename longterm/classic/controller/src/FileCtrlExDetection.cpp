@@ -103,3 +103,65 @@ void CFileCtrlEx::AtuoChooseLeads()
     holter_engine::ChooseLeadsOverFirstMinutes(d->m_alg.mixdmlstChooseLead, d->m_strWavePath, wave.LeadType,
                                                wave.SampleRate);
 }
+
+namespace {
+
+// The combined detector's progress: the percent as kind 0 (through the detector relay).
+void DetectionCombinedProgress(SBeatDetProgress* progress)
+{
+    if (progress == nullptr || progress->percent == nullptr)
+        return;
+    CFileCtrlEx::SAnalyseProgress relay{progress->percent, static_cast<CFileCtrlEx*>(progress->user)};
+    CFileCtrlEx::AnalyseProgressCallBack(&relay);
+}
+
+}  // namespace
+
+int CFileCtrlEx::QrsAndTemplateAnalyseV2(bool chooseLeads)
+{
+    if (chooseLeads)
+        AtuoChooseLeads();
+    SWaveInfo wave;
+    GetWaveInfo(wave);
+    ::SCfgAna analysis;
+    ::SCfgArrhythmia arrhythmia;
+    CEnvSingleton::Instance()->GetCfgAna(analysis);
+    CEnvSingleton::Instance()->GetCfgArrhythmia(arrhythmia);
+    const CPatientManager* open = CPatientManager::GetPatientInInstance();
+
+    CAutoLock recording(d->m_csWaveFile);
+    CAutoLock beats(d->m_csDecResult);
+    d->m_mapDecResult.clear();
+    const int channels = std::max(wave.LeadType, 1);
+    holter_engine::CombinedDetection run;
+    run.detect = d->m_alg.beatDetAnalyHolterDLL;
+    run.path = d->m_strWavePath;
+    run.param = holter_engine::DetectionSettings(analysis, arrhythmia, false);
+    run.channel1 = DetectionLead(analysis.Channel1, 0, channels);
+    run.channel2 = DetectionLead(analysis.Channel2, 1, channels);
+    run.sampleRate = wave.SampleRate;
+    run.channels = channels;
+    run.adGain = open != nullptr ? open->GetADGain() : 200;
+    // The whole recording: the detector reads the range, which the older record lacked.
+    run.rangeStart = 0;
+    run.rangeEnd = -1;
+    run.progress = &DetectionCombinedProgress;
+    run.user = this;
+    SBeatDetItem* items = nullptr;
+    const int count = holter_engine::RunCombinedDetection(run, &items);
+    const bool found = count > 0 && items != nullptr;
+    for (int i = 0; found && i < count; ++i) {
+        const SBeatDetItem& item = items[i];
+        const int lead = item.word3 != 0 ? run.channel2 : run.channel1;
+        d->m_mapDecResult.emplace(item.rPosition,
+                                  classic::tagDecResult{item.rPosition, item.rr, item.beatClass, item.templ,
+                                                        item.prematurity, static_cast<uint8_t>(lead)});
+    }
+    if (!found)
+        return 0;
+    if (d->m_alg.freeQrsMemoryV2 != nullptr)
+        d->m_alg.freeQrsMemoryV2();
+    if (chooseLeads)
+        d->ReportPercent(11, 100);
+    return 1;
+}

@@ -16,6 +16,7 @@
 #include <HolterResults.h>
 #include <HolterReviewKit.h>
 #include <PythonReference.h>
+#include <VelmoraZip/BeatDetect.h>
 #include <VelmoraZip/Pacing.h>
 #include <platform/Library.h>
 
@@ -624,6 +625,65 @@ TEST(ClassicController, DetectionReadsTheAnalysisLeadsOrTheFirstTwoChannels)
         controller->AnalysisQRS();
         EXPECT_EQ(last("QrsdetHolter"), c.pair) << c.channel1 << ", " << c.channel2;
     }
+}
+
+// The combined detector's beats keep its classes as they stand, take the analysis lead its lead
+// word names, and the detector is given the whole recording as its range.
+TEST(ClassicController, CombinedDetectionStoresTheDetectorsClassesAndLeads)
+{
+    TempFolder folder;
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    FillThreeBeats(*controller);
+    WriteConstantRecording(folder.path, *controller, 256, 6);
+    classic::SetCfgAna(classic::SCfgAna{2, 0, 0});
+    const platform::Library fake("VelmoraZip", FAKE_ZIP_FULL_DIR);
+    fake.Function<void (*)()>("FakeZipReset")();
+    const SBeatDetItem items[] = {
+        {0, 1, 0, 0, 300, 0, -1, -1, -1, -1},
+        {3, 2, 5, 1, 600, 300, -1, -1, -1, -1},  // escape on the second lead
+        {8, 0, 0, 0, 900, 300, -1, -1, -1, -1},
+        {1, 1, 40, 0, 1200, 300, -1, -1, -1, -1},
+    };
+    fake.Function<void (*)(const SBeatDetItem*, int)>("FakeZipScriptBeats")(items, 4);
+    std::vector<std::pair<int, int>> reports;
+    controller->SetAnalysisPercentCallBack([&reports](int kind, int percent) {
+        reports.emplace_back(kind, percent);
+        return true;
+    });
+    ASSERT_EQ(controller->QrsAndTemplateAnalyseV2(true), 1);
+    EXPECT_EQ(controller->GetMapDecResult().size(), 4u);
+    const struct {
+        int r, type, lead, sub, prematurity;
+    } expected[] = {{300, classic::TEMPLATE_N, 2, 1, 0},
+                    {600, classic::TEMPLATE_E, 0, 2, 5},
+                    {900, classic::TEMPLATE_A, 2, 0, 0},
+                    {1200, classic::TEMPLATE_V, 2, 1, 40}};
+    for (const auto& e : expected) {
+        const classic::tagDecResult beat = controller->GetDecResult(e.r);
+        EXPECT_EQ(beat.R, e.r);
+        EXPECT_EQ(beat.TemplateType, e.type) << e.r;
+        EXPECT_EQ(beat.Channel, e.lead) << e.r;
+        EXPECT_EQ(beat.SubTemplate, e.sub) << e.r;
+        EXPECT_EQ(beat.Prematurity, e.prematurity) << e.r;
+    }
+    SBeatDetParam param;
+    SBeatDetFileInfo info;
+    int32_t leads[2] = {};
+    char path[512] = {};
+    fake.Function<void (*)(SBeatDetParam*, SBeatDetFileInfo*, int32_t*, char*, int)>("FakeZipLastDetection")(
+        &param, &info, leads, path, sizeof path);
+    EXPECT_EQ(info.rangeStart, 0);
+    EXPECT_EQ(info.rangeEnd, 256 * 6) << "the recording's frames";
+    EXPECT_EQ(leads[0], 2);
+    EXPECT_EQ(leads[1], 0);
+    EXPECT_EQ(info.channels, 3);
+    EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{0, 50}, {11, 100}}));
+
+    // A refusal leaves the beat map empty.
+    fake.Function<void (*)(const char*, int)>("FakeZipScript")("BeatDetAnalyHolterDLL", -1);
+    EXPECT_EQ(controller->QrsAndTemplateAnalyseV2(false), 0);
+    EXPECT_TRUE(controller->GetMapDecResult().empty());
+    controller->SetAnalysisPercentCallBack(nullptr);
 }
 
 // ---- template matching ----

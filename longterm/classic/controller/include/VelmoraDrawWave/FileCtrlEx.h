@@ -208,6 +208,14 @@ public:
     // channels is read as channel 0 (first lead) or 1 (second lead).
     int AnalysisQRS();
 
+    // Detects and classifies the beats of the whole recording with the library's combined
+    // detector (the leads chosen first when `chooseLeads` is set) and replaces the beat map by
+    // them: each beat keeps the detector's class as it stands (its 0, 1, 2, 3 and 8 are the older
+    // N, V, S, E and A), sub-template and prematurity, and the first or second analysis lead by
+    // the detector's lead word. Progress goes to the analysis callable as kind 0, and a run with
+    // lead choice ends with (11, 100). 1 when the detector answered with beats, else 0.
+    int QrsAndTemplateAnalyseV2(bool chooseLeads);
+
     // Chooses the two analysis leads with the library's lead chooser over the first 300 s of the
     // recording and stores them in the analysis settings (memory and ini; the QT formula and the
     // other settings stay). Nothing changes when the recording cannot be opened or the chooser
