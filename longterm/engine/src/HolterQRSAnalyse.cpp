@@ -368,7 +368,7 @@ void CHolterQRSAnalyse::InitParam()
 }
 
 int holter_engine::StreamDetection(const StreamingDetection& run, const std::function<bool(int r, int rr)>& onBeat,
-                                   const std::function<void(int64_t read, int64_t total)>& onChunk)
+                                   const std::function<bool(int64_t read, int64_t total)>& onChunk)
 {
     const int decimation = std::max(run.decimation, 1);
     const int chunkFrames = run.sampleRate * 20;
@@ -438,8 +438,8 @@ int holter_engine::StreamDetection(const StreamingDetection& run, const std::fun
             ++beats;
             stopped = !onBeat(r, result.rr * decimation);
         }
-        if (!stopped && onChunk)
-            onChunk(first + got, total);
+        if (!stopped && onChunk && !onChunk(first + got, total))
+            break;
         if (got < chunkFrames)
             break;
     }
@@ -485,6 +485,7 @@ long CHolterQRSAnalyse::Analyse()
         [this](int64_t read, int64_t total) {
             if (!m_bPreAnalysis)
                 ReportProgress(static_cast<int>(read * 100 / total));
+            return true;
         });
     if (m_entries->freeQrs != nullptr)
         m_entries->freeQrs();

@@ -6,6 +6,7 @@
 #include <VelmoraDrawWave/ClassicSettings.h>
 
 #include <HolterBase/EnvSingleton.h>
+#include <HolterBase/ThreadManager.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/StreamingDetection.h>
 
@@ -13,6 +14,8 @@ namespace {
 
 // The rate of the pairs handed to the streaming detector.
 constexpr int kDetectionWorkRate = 128;
+// The beats after which the pre-analysis stops (at the end of the chunk that reaches them).
+constexpr int kPartWaveBeats = 100;
 
 // An analysis lead the recording does not have is read as `fallback` (0 for the first lead, 1
 // for the second; 0 again on a one-channel recording).
@@ -85,6 +88,7 @@ int CFileCtrlEx::AnalysisQRS()
                 if (percent != reported)
                     d->ReportPercent(0, percent / 2);
                 reported = percent;
+                return true;
             });
     }
     if (d->m_alg.freeQrsMemory != nullptr)
@@ -164,4 +168,84 @@ int CFileCtrlEx::QrsAndTemplateAnalyseV2(bool chooseLeads)
     if (chooseLeads)
         d->ReportPercent(11, 100);
     return 1;
+}
+
+// ---- the quick pre-analysis of a new case ----
+
+void CFileCtrlEx::BeginAnalysisPartData()
+{
+    if (CThreadManager::GetInstance()->PostThreadPool(&CFileCtrlEx::AnsPartThreadProc, this) != 0)
+        d->ReportPercent(11, -1);  // the pool does not run: the job's end is reported all the same
+}
+
+long CFileCtrlEx::AnsPartThreadProc(void* controller)
+{
+    if (auto* self = static_cast<CFileCtrlEx*>(controller))
+        self->AnalysisPartWaveData();
+    return 0;
+}
+
+void CFileCtrlEx::AnalysisPartWaveData()
+{
+    AtuoChooseLeads();
+    SWaveInfo wave;
+    GetWaveInfo(wave);
+    classic::SCfgAna analysis;
+    classic::GetCfgAna(analysis);
+    const CPatientManager* open = CPatientManager::GetPatientInInstance();
+    SCfgPace pace;
+    CEnvSingleton::Instance()->GetCfgPace(pace);
+    std::vector<int> pulses;
+    if (pace.OpenQbAlys != 0 && open != nullptr && open->GetPaceSwitch() != 0 && ReadPacePos() == 1) {
+        CAutoLock lock(d->m_csPaceEvent);
+        pulses = d->m_vecPacePos;
+    }
+
+    {
+        // The recording lock, then the beat lock (the older build cleared and filled the map
+        // without it, while pages may read it).
+        CAutoLock recording(d->m_csWaveFile);
+        CAutoLock beats(d->m_csDecResult);
+        d->m_mapDecResult.clear();
+        d->m_nPartRateDivisor = kDetectionWorkRate;
+        const int rate = wave.SampleRate;
+        const int channels = std::max(wave.LeadType, 1);
+        SQrsDetParam detector = holter_engine::StreamingDetectorRecord(open != nullptr ? open->GetADGain() : 0,
+                                                                      kDetectionWorkRate);
+        if (d->m_alg.qrsdetHolter != nullptr) {
+            int pair[2] = {0, 0};
+            d->m_alg.qrsdetHolter(pair, &detector, 1);
+        }
+        const bool opened = d->OpenWaveFile();
+        d->CloseWaveFile();
+        if (opened && rate >= kDetectionWorkRate) {
+            holter_engine::StreamingDetection run;
+            run.detect = d->m_alg.qrsdetHolter;
+            run.detector = &detector;
+            run.path = d->m_strWavePath;
+            run.channels = channels;
+            run.channel1 = DetectionLead(analysis.Channel1, 0, channels);
+            run.channel2 = DetectionLead(analysis.Channel2, 1, channels);
+            run.sampleRate = rate;
+            run.decimation = rate / kDetectionWorkRate;
+            run.pacePositions = std::move(pulses);
+            run.droppedDetections = 0;  // the first detections count here
+            classic::BeatMap& map = d->m_mapDecResult;
+            holter_engine::StreamDetection(
+                run,
+                [&map](int r, int rr) {
+                    map.emplace(r, classic::tagDecResult{r, rr, classic::TEMPLATE_N, 0, 0, 0});
+                    return true;
+                },
+                [this, &map](int64_t, int64_t) {
+                    // The beats so far after each chunk; the chunk that reaches 100 is the last.
+                    const int found = static_cast<int>(map.size());
+                    d->ReportPercent(0, found);
+                    return found < kPartWaveBeats;
+                });
+        }
+        if (d->m_alg.freeQrsMemory != nullptr)
+            d->m_alg.freeQrsMemory();
+    }
+    d->ReportPercent(11, 100);
 }

@@ -627,6 +627,60 @@ TEST(ClassicController, DetectionReadsTheAnalysisLeadsOrTheFirstTwoChannels)
     }
 }
 
+// The pre-analysis keeps every detection, reports the beats so far after each chunk and stops
+// after the chunk that reaches 100 beats, keeping all of them.
+TEST(ClassicController, PreAnalysisStopsAfterTheChunkThatReachesAHundredBeats)
+{
+    TempFolder folder;
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    classic::SetCfgAna(classic::SCfgAna{0, 1, 0});
+    std::vector<std::pair<int, int>> reports;
+    controller->SetAnalysisPercentCallBack([&reports](int kind, int percent) {
+        reports.emplace_back(kind, percent);
+        return true;
+    });
+    const struct {
+        int rate, seconds;
+        size_t beats;
+        std::vector<std::pair<int, int>> reports;
+    } cases[] = {
+        // One beat a second: 30 s give 30 beats in two chunks, the first second's included.
+        {256, 30, 30, {{0, 20}, {0, 30}, {11, 100}}},
+        // At 192 Hz the scripted detector confirms 30 beats a chunk: 90, then 120, and stop.
+        {192, 200, 120, {{0, 30}, {0, 60}, {0, 90}, {0, 120}, {11, 100}}},
+    };
+    for (const auto& c : cases) {
+        WriteConstantRecording(folder.path, *controller, c.rate, c.seconds);
+        reports.clear();
+        controller->AnalysisPartWaveData();
+        EXPECT_EQ(controller->GetMapDecResult().size(), c.beats) << c.rate;
+        EXPECT_EQ(reports, c.reports) << c.rate;
+    }
+    // At 192 Hz the pairs are not decimated: beats at 128, 256, ... 120 x 128.
+    EXPECT_EQ(controller->GetDecResult(128).RR, 128);
+    EXPECT_EQ(controller->GetDecResult(120 * 128).R, 120 * 128);
+    EXPECT_EQ(controller->GetDecResult(121 * 128).R, 0);
+
+    // No recording: no beats, and the end is reported all the same; likewise from the pool.
+    controller->SetWavePath((folder.path / "missing.dat").string());
+    reports.clear();
+    controller->AnalysisPartWaveData();
+    EXPECT_TRUE(controller->GetMapDecResult().empty());
+    EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{11, 100}}));
+    std::promise<int> ended;
+    controller->SetAnalysisPercentCallBack([&ended](int kind, int percent) {
+        if (kind == 11)
+            ended.set_value(percent);
+        return true;
+    });
+    CThreadManager* pool = CThreadManager::GetInstance();
+    ASSERT_GT(pool->RunThreadPool(2), 0);
+    controller->BeginAnalysisPartData();
+    EXPECT_EQ(ended.get_future().get(), 100);
+    pool->QuitThreadPool();
+    controller->SetAnalysisPercentCallBack(nullptr);
+}
+
 // The combined detector's beats keep its classes as they stand, take the analysis lead its lead
 // word names, and the detector is given the whole recording as its range.
 TEST(ClassicController, CombinedDetectionStoresTheDetectorsClassesAndLeads)

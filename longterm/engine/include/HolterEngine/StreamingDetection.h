@@ -39,10 +39,10 @@ HOLTERENGINE_EXPORT SQrsDetParam StreamingDetectorRecord(int adGain, int rate);
 
 // Runs the detection. `onBeat` receives each counted beat (R and RR in recording samples) and
 // answers whether to go on; `onChunk` (may be empty) receives the frames read so far and the
-// recording's frame count after each chunk, unless `onBeat` stopped the run in it. Returns the
-// number of beats counted.
+// recording's frame count after each chunk, unless `onBeat` stopped the run in it, and answers
+// whether to read the next chunk. Returns the number of beats counted.
 HOLTERENGINE_EXPORT int StreamDetection(const StreamingDetection& run, const std::function<bool(int r, int rr)>& onBeat,
-                                        const std::function<void(int64_t read, int64_t total)>& onChunk);
+                                        const std::function<bool(int64_t read, int64_t total)>& onChunk);
 
 // The combined detector's call (detection and on-line classification in the library), shared by
 // the engine's combined runner and the older data controller.

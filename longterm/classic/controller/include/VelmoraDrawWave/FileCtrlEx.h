@@ -216,6 +216,14 @@ public:
     // lead choice ends with (11, 100). 1 when the detector answered with beats, else 0.
     int QrsAndTemplateAnalyseV2(bool chooseLeads);
 
+    // The quick detection over the start of a new case's recording: the leads chosen anew, then
+    // the streaming detection of AnalysisQRS without dropping its first detections, reporting
+    // (0, beats so far) after each chunk and stopping after the chunk that brings 100 beats or
+    // more (all of them stay); the beats replace the beat map. Ends with (11, 100) on every path.
+    // BeginAnalysisPartData runs it as a pool job (and reports (11, -1) when the pool does not run).
+    void AnalysisPartWaveData();
+    void BeginAnalysisPartData();
+
     // Chooses the two analysis leads with the library's lead chooser over the first 300 s of the
     // recording and stores them in the analysis settings (memory and ini; the QT formula and the
     // other settings stay). Nothing changes when the recording cannot be opened or the chooser
@@ -307,6 +315,7 @@ private:
 
     static long NotifyWndProc(void* record);
     static long ClearMapDecResultThread(void* controller);
+    static long AnsPartThreadProc(void* controller);
 
     std::unique_ptr<Impl> d;
 };
