@@ -7,7 +7,9 @@
 // (CThreadManager) and report their end through the progress callables.
 //
 // The controller shares its process with the analysis engine and takes the engine's steps where
-// the older operations are the same (beat lookups, time conversions, temporary beat file name);
+// the older operations are the same (beat lookups, time conversions, the temporary beat file's
+// name, the pace file and pacing classifier, template matching, streaming and combined beat
+// detection, lead choice), each with the older differences as parameters;
 // the change notice (message 1197) reaches the windows registered with the engine's hub
 // (CHolterUpdate), so the same review windows serve both builds.
 //
@@ -20,9 +22,9 @@
 #include <VelmoraDrawWave/VelmoraDrawWaveExport.h>
 
 #include <CaseRecords.h>
-#include <HolterBase/Kinds.h>
 #include <HolterBase/Globe.h>
 #include <HolterBase/HolterGlobalParam.h>
+#include <HolterBase/Kinds.h>
 #include <HolterBase/VelmoraDateTime.h>
 
 #include <cstdint>
