@@ -28,10 +28,11 @@ int DetectionLead(int lead, int fallback, int channels)
 
 }  // namespace
 
-int CFileCtrlEx::AnalysisQRS()
+void CFileCtrlEx::Impl::StreamBeats(CFileCtrlEx& controller, int droppedDetections,
+                                    const std::function<bool(int64_t framesRead, uint64_t fileBytes)>& onChunk)
 {
     SWaveInfo wave;
-    GetWaveInfo(wave);
+    controller.GetWaveInfo(wave);
     classic::SCfgAna analysis;
     classic::GetCfgAna(analysis);
     const CPatientManager* open = CPatientManager::GetPatientInInstance();
@@ -40,59 +41,68 @@ int CFileCtrlEx::AnalysisQRS()
     SCfgPace pace;
     CEnvSingleton::Instance()->GetCfgPace(pace);
     std::vector<int> pulses;
-    if (pace.OpenQbAlys != 0 && open != nullptr && open->GetPaceSwitch() != 0 && ReadPacePos() == 1) {
-        CAutoLock lock(d->m_csPaceEvent);
-        pulses = d->m_vecPacePos;
+    if (pace.OpenQbAlys != 0 && open != nullptr && open->GetPaceSwitch() != 0 && controller.ReadPacePos() == 1) {
+        CAutoLock lock(m_csPaceEvent);
+        pulses = m_vecPacePos;
     }
 
     // The recording lock first, then the beat lock, for the whole detection.
-    CAutoLock recording(d->m_csWaveFile);
-    CAutoLock beats(d->m_csDecResult);
-    d->m_mapDecResult.clear();
-    d->m_nPartRateDivisor = kDetectionWorkRate;
+    CAutoLock recording(m_csWaveFile);
+    CAutoLock beats(m_csDecResult);
+    m_mapDecResult.clear();
+    m_nPartRateDivisor = kDetectionWorkRate;
     const int rate = wave.SampleRate;
     const int channels = std::max(wave.LeadType, 1);
-    const holter_alg::QrsdetHolterFn detect = d->m_alg.qrsdetHolter;
-    SQrsDetParam detector = holter_engine::StreamingDetectorRecord(open != nullptr ? open->GetADGain() : 0,
-                                                                  kDetectionWorkRate);
-    if (detect != nullptr) {
+    SQrsDetParam detector =
+        holter_engine::StreamingDetectorRecord(open != nullptr ? open->GetADGain() : 0, kDetectionWorkRate);
+    if (m_alg.qrsdetHolter != nullptr) {
         int pair[2] = {0, 0};
-        detect(pair, &detector, 1);
+        m_alg.qrsdetHolter(pair, &detector, 1);
     }
-    const bool opened = d->OpenWaveFile();
-    const uint64_t length = d->m_ullWaveFileLen;
-    d->CloseWaveFile();
+    const bool opened = OpenWaveFile();
+    const uint64_t length = m_ullWaveFileLen;
+    CloseWaveFile();
     // Below 128 Hz a block would hold no frame: nothing is detected.
     if (opened && rate >= kDetectionWorkRate) {
         holter_engine::StreamingDetection run;
-        run.detect = detect;
+        run.detect = m_alg.qrsdetHolter;
         run.detector = &detector;
-        run.path = d->m_strWavePath;
+        run.path = m_strWavePath;
         run.channels = channels;
         run.channel1 = DetectionLead(analysis.Channel1, 0, channels);
         run.channel2 = DetectionLead(analysis.Channel2, 1, channels);
         run.sampleRate = rate;
         run.decimation = rate / kDetectionWorkRate;
         run.pacePositions = std::move(pulses);
-        classic::BeatMap& map = d->m_mapDecResult;
-        int reported = 0;
+        run.droppedDetections = droppedDetections;
+        classic::BeatMap& map = m_mapDecResult;
         holter_engine::StreamDetection(
             run,
             [&map](int r, int rr) {
                 map.emplace(r, classic::tagDecResult{r, rr, classic::TEMPLATE_N, 0, 0, 0});
                 return true;
             },
-            [this, &reported, channels, length](int64_t read, int64_t) {
-                const double bytes = static_cast<double>(read) * channels * 2;
-                const int percent = length > 0 ? static_cast<int>(bytes * 100.0 / static_cast<double>(length)) : 0;
-                if (percent != reported)
-                    d->ReportPercent(0, percent / 2);
-                reported = percent;
-                return true;
-            });
+            [&onChunk, length](int64_t read, int64_t) { return onChunk(read, length); });
     }
-    if (d->m_alg.freeQrsMemory != nullptr)
-        d->m_alg.freeQrsMemory();
+    if (m_alg.freeQrsMemory != nullptr)
+        m_alg.freeQrsMemory();
+}
+
+int CFileCtrlEx::AnalysisQRS()
+{
+    SWaveInfo wave;
+    GetWaveInfo(wave);
+    const int channels = std::max(wave.LeadType, 1);
+    int reported = 0;
+    d->StreamBeats(*this, 2, [this, &reported, channels](int64_t read, uint64_t length) {
+        const double bytes = static_cast<double>(read) * channels * 2;
+        const int percent = length > 0 ? static_cast<int>(bytes * 100.0 / static_cast<double>(length)) : 0;
+        if (percent != reported)
+            d->ReportPercent(0, percent / 2);
+        reported = percent;
+        return true;
+    });
+    CAutoLock beats(d->m_csDecResult);
     return d->m_mapDecResult.empty() ? 0 : 1;
 }
 
@@ -101,9 +111,8 @@ void CFileCtrlEx::AtuoChooseLeads()
     SWaveInfo wave;
     GetWaveInfo(wave);
     CAutoLock recording(d->m_csWaveFile);
-    if (!d->OpenWaveFile())
+    if (!d->RecordingOpens())
         return;
-    d->CloseWaveFile();
     holter_engine::ChooseLeadsOverFirstMinutes(d->m_alg.mixdmlstChooseLead, d->m_strWavePath, wave.LeadType,
                                                wave.SampleRate);
 }
@@ -188,64 +197,12 @@ long CFileCtrlEx::AnsPartThreadProc(void* controller)
 void CFileCtrlEx::AnalysisPartWaveData()
 {
     AtuoChooseLeads();
-    SWaveInfo wave;
-    GetWaveInfo(wave);
-    classic::SCfgAna analysis;
-    classic::GetCfgAna(analysis);
-    const CPatientManager* open = CPatientManager::GetPatientInInstance();
-    SCfgPace pace;
-    CEnvSingleton::Instance()->GetCfgPace(pace);
-    std::vector<int> pulses;
-    if (pace.OpenQbAlys != 0 && open != nullptr && open->GetPaceSwitch() != 0 && ReadPacePos() == 1) {
-        CAutoLock lock(d->m_csPaceEvent);
-        pulses = d->m_vecPacePos;
-    }
-
-    {
-        // The recording lock, then the beat lock (the older build cleared and filled the map
-        // without it, while pages may read it).
-        CAutoLock recording(d->m_csWaveFile);
-        CAutoLock beats(d->m_csDecResult);
-        d->m_mapDecResult.clear();
-        d->m_nPartRateDivisor = kDetectionWorkRate;
-        const int rate = wave.SampleRate;
-        const int channels = std::max(wave.LeadType, 1);
-        SQrsDetParam detector = holter_engine::StreamingDetectorRecord(open != nullptr ? open->GetADGain() : 0,
-                                                                      kDetectionWorkRate);
-        if (d->m_alg.qrsdetHolter != nullptr) {
-            int pair[2] = {0, 0};
-            d->m_alg.qrsdetHolter(pair, &detector, 1);
-        }
-        const bool opened = d->OpenWaveFile();
-        d->CloseWaveFile();
-        if (opened && rate >= kDetectionWorkRate) {
-            holter_engine::StreamingDetection run;
-            run.detect = d->m_alg.qrsdetHolter;
-            run.detector = &detector;
-            run.path = d->m_strWavePath;
-            run.channels = channels;
-            run.channel1 = DetectionLead(analysis.Channel1, 0, channels);
-            run.channel2 = DetectionLead(analysis.Channel2, 1, channels);
-            run.sampleRate = rate;
-            run.decimation = rate / kDetectionWorkRate;
-            run.pacePositions = std::move(pulses);
-            run.droppedDetections = 0;  // the first detections count here
-            classic::BeatMap& map = d->m_mapDecResult;
-            holter_engine::StreamDetection(
-                run,
-                [&map](int r, int rr) {
-                    map.emplace(r, classic::tagDecResult{r, rr, classic::TEMPLATE_N, 0, 0, 0});
-                    return true;
-                },
-                [this, &map](int64_t, int64_t) {
-                    // The beats so far after each chunk; the chunk that reaches 100 is the last.
-                    const int found = static_cast<int>(map.size());
-                    d->ReportPercent(0, found);
-                    return found < kPartWaveBeats;
-                });
-        }
-        if (d->m_alg.freeQrsMemory != nullptr)
-            d->m_alg.freeQrsMemory();
-    }
+    // The first detections count here; the beats so far are reported after each chunk, and the
+    // chunk that reaches 100 is the last. (The older build filled the map without its lock.)
+    d->StreamBeats(*this, 0, [this](int64_t, uint64_t) {
+        const int found = static_cast<int>(d->m_mapDecResult.size());
+        d->ReportPercent(0, found);
+        return found < kPartWaveBeats;
+    });
     d->ReportPercent(11, 100);
 }
