@@ -1,6 +1,9 @@
 #include <HolterBase/AlgorithmLibrary.h>
 
+#include <cerrno>
 #include <mutex>
+
+#include <syslog.h>
 
 namespace holter_base {
 
@@ -19,6 +22,15 @@ platform::Library OpenAlgorithmLibrary()
         folder = g_folder;
     }
     return platform::Library(kAlgorithmLibraryName, folder);
+}
+
+platform::Library OpenAlgorithmLibraryWithTrace()
+{
+    errno = 0;
+    platform::Library library = OpenAlgorithmLibrary();
+    const int error = library.IsOpen() ? 0 : (errno != 0 ? errno : ENOENT);
+    syslog(LOG_USER | LOG_DEBUG, "========load holter error:%d========\n", error);
+    return library;
 }
 
 void SetAlgorithmLibraryFolder(const std::filesystem::path& folder)

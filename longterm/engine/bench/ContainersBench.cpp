@@ -3,7 +3,7 @@
 #include <HolterContainers.h>
 #include <HolterResults.h>
 
-#include "PaceFile.h"
+#include <HolterEngine/PaceFile.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Reading the patient diary file.
 #include "DiaryFile.h"
 
-#include "PaceFile.h"
+#include <HolterEngine/PaceFile.h>
 
 #include <algorithm>
 #include <cstring>

@@ -6,6 +6,8 @@
 #include "CreateOnce.h"
 #include "DataGetShared.h"
 
+#include <HolterEngine/BeatLookups.h>
+
 #include <HolterBase/EnvSingleton.h>
 #include <HolterCases/PatientManager.h>
 
@@ -82,56 +84,24 @@ int CHolterDataGetSingleton::SampleRate() const
 
 // ---- Beat queries ----
 
-bool CHolterDataGetSingleton::Neighbour(tagDecResult& out, int r, bool sameType, bool later)
-{
-    tagDecResult* beat = nullptr;
-    if (m_pQrsRst == nullptr || !m_pQrsRst->FindKey(r, &beat))
-        return false;
-    int key = r;
-    tagDecResult* next = nullptr;
-    while (later ? m_pQrsRst->FindAfter(key, &key, &next) : m_pQrsRst->FindBefore(key, &key, &next)) {
-        if (!sameType || next->TemplateType == beat->TemplateType) {
-            out = *next;
-            return true;
-        }
-    }
-    return false;
-}
-
 bool CHolterDataGetSingleton::GetPreResult(tagDecResult& out, int r, bool sameType)
 {
-    return Neighbour(out, r, sameType, false);
+    return m_pQrsRst != nullptr && holter_engine::NeighbourBeat(*m_pQrsRst, out, r, sameType, false);
 }
 
 bool CHolterDataGetSingleton::GetNextResult(tagDecResult& out, int r, bool sameType)
 {
-    return Neighbour(out, r, sameType, true);
+    return m_pQrsRst != nullptr && holter_engine::NeighbourBeat(*m_pQrsRst, out, r, sameType, true);
 }
 
 int CHolterDataGetSingleton::GetNearestRPos(int position)
 {
-    if (position < 1 || m_pQrsRst == nullptr || m_pQrsRst->IsEmpty())
-        return -1;
-    if (m_pQrsRst->HasKey(position))
-        return position;
-    int before = 0;
-    int after = 0;
-    const bool hasBefore = m_pQrsRst->FindBefore(position, &before, nullptr);
-    const bool hasAfter = m_pQrsRst->FindAfter(position, &after, nullptr);
-    if (!hasBefore)
-        return after;
-    if (!hasAfter)
-        return before;
-    return position - before < after - position ? before : after;
+    return m_pQrsRst != nullptr ? holter_engine::NearestRPos(*m_pQrsRst, position, true) : -1;
 }
 
 bool CHolterDataGetSingleton::FindResult(tagDecResult& out, int r)
 {
-    tagDecResult* beat = nullptr;
-    if (m_pQrsRst == nullptr || !m_pQrsRst->FindKey(r, &beat))
-        return false;
-    out = *beat;
-    return true;
+    return m_pQrsRst != nullptr && holter_engine::CopyBeatAt(*m_pQrsRst, out, r);
 }
 
 bool CHolterDataGetSingleton::FindResult(tagDecResult& out, CHolterMapData<tagDecResult>* beats, int n)
@@ -145,39 +115,20 @@ bool CHolterDataGetSingleton::FindResult(tagDecResult& out, CHolterMapData<tagDe
 
 tagDecResult* CHolterDataGetSingleton::GetDecResult(int r)
 {
-    tagDecResult* beat = nullptr;
-    if (m_pQrsRst == nullptr || !m_pQrsRst->FindKey(r, &beat))
-        return nullptr;
-    return beat;
+    return m_pQrsRst != nullptr ? holter_engine::BeatAt(*m_pQrsRst, r) : nullptr;
 }
 
 void CHolterDataGetSingleton::GetRPos(std::vector<int>& out, int from, int to)
 {
-    if (m_pQrsRst == nullptr || !m_pQrsRst->HasKey(from))
-        return;
-    for (int key = from; key <= to;) {
-        out.push_back(key);
-        if (!m_pQrsRst->FindAfter(key, &key, nullptr))
-            break;
-    }
+    if (m_pQrsRst != nullptr)
+        holter_engine::AppendRPositions(*m_pQrsRst, out, from, to);
 }
 
 void CHolterDataGetSingleton::GetRRPeriod(std::vector<int>& out, int from, int to)
 {
     out.clear();
-    const int rate = SampleRate();
-    tagDecResult* beat = nullptr;
-    if (rate <= 0 || m_pQrsRst == nullptr || !m_pQrsRst->FindKey(from, &beat))
-        return;
-    int previousType = TEMPLATE_N;
-    int key = from;
-    while (key <= to) {
-        if (beat->TemplateType != TEMPLATE_A && previousType != TEMPLATE_A)
-            out.push_back(static_cast<int>(static_cast<int64_t>(beat->RR) * 1000 / rate));
-        previousType = beat->TemplateType;
-        if (!m_pQrsRst->FindAfter(key, &key, &beat))
-            break;
-    }
+    if (m_pQrsRst != nullptr)
+        holter_engine::CollectRRPeriods(*m_pQrsRst, out, from, to, SampleRate(), TEMPLATE_A);
 }
 
 int CHolterDataGetSingleton::GetAvgRROfWholeCase()

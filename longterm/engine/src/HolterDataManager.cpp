@@ -3,7 +3,7 @@
 
 #include "CreateOnce.h"
 #include "OpenCase.h"
-#include "PaceFile.h"
+#include <HolterEngine/PaceFile.h>
 
 #include <array>
 #include <atomic>

@@ -5,6 +5,8 @@
 
 #include "EventKinds.h"
 
+#include <HolterEngine/BeatLookups.h>
+
 #include <set>
 
 using namespace holter_engine;
@@ -298,26 +300,6 @@ void CHolterDataGetSingleton::EventSaveAsSegment(SEvent* event, SSegment& out)
 
 int CHolterDataGetSingleton::BinarySearch(CHolterVectorData<SPVCEvent>& list, int position)
 {
-    const int n = list.GetSize();
-    if (n == 0)
-        return -1;
-    if (ElementAt(list, 0)->Begin == position)
-        return 0;
-    if (ElementAt(list, n - 1)->Begin == position)
-        return n - 1;
-    if (position < ElementAt(list, 0)->Begin || position > ElementAt(list, n - 1)->Begin)
-        return -1;
-    int low = 0;
-    int high = n - 1;
-    while (low <= high) {
-        const int middle = low + (high - low) / 2;
-        const int begin = ElementAt(list, middle)->Begin;
-        if (begin == position)
-            return middle;
-        if (position < begin)
-            high = middle - 1;
-        else
-            low = middle + 1;
-    }
-    return -1;
+    return holter_engine::FindEventByBegin(
+        list.GetSize(), [&list](int i) { return ElementAt(list, i)->Begin; }, position);
 }

@@ -5,7 +5,7 @@
 
 #include "DiaryFile.h"
 #include "OpenCase.h"
-#include "PaceFile.h"
+#include <HolterEngine/PaceFile.h>
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/Kinds.h>
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,16 +100,8 @@ long CHolterPaceAnalyse::Analyse()
         beats.push_back(beat->R);
     ReportProgress(20);
 
-    std::vector<PaceClassItem> items(spikes.size(), PaceClassItem{});
-    if (m_pPaceClass != nullptr) {
-        PaceClassInput input;
-        input.PacePos = spikes.data();
-        input.PaceCount = static_cast<int32_t>(spikes.size());
-        input.BeatPos = beats.data();
-        input.BeatCount = static_cast<int32_t>(beats.size());
-        input.SampleRate = m_nSampleRate;
-        m_pPaceClass(items.data(), &input);
-    }
+    const std::vector<PaceClassItem> items =
+        holter_engine::ClassifyPaceSpikes(m_pPaceClass, std::move(spikes), std::move(beats), m_nSampleRate);
 
     int reported = 20;
     for (size_t i = 0; i < items.size(); ++i) {

@@ -6,7 +6,7 @@
 #include "DiaryFile.h"
 #include "EventStrip.h"
 #include "OpenCase.h"
-#include "PaceFile.h"
+#include <HolterEngine/PaceFile.h>
 
 #include <HolterBase/EnvSingleton.h>
 

@@ -1,9 +1,11 @@
 // The beat detection runners.
 #include <HolterEngine/HolterQRSAnalyse.h>
 #include <HolterEngine/AlgorithmEntries.h>
+#include <HolterEngine/AlgorithmRecords.h>
 #include <HolterEngine/HolterDataManager.h>
+#include <HolterEngine/StreamingDetection.h>
+#include <HolterEngine/TemplateMatch.h>
 
-#include "AlgorithmRecords.h"
 #include "OpenCase.h"
 #include "RecordingFrames.h"
 
@@ -25,9 +27,10 @@ SCfgAna AnalysisSettings()
     return analysis;
 }
 
-// The detection settings: the sensitivities pick the QRS and T ratios (values outside 0..2
-// take the middle ones).
-SBeatDetParam DetectionSettings(const SCfgAna& analysis, const SCfgArrhythmia& arrhythmia, bool preAnalysis)
+}  // namespace
+
+SBeatDetParam holter_engine::DetectionSettings(const SCfgAna& analysis, const SCfgArrhythmia& arrhythmia,
+                                               bool preAnalysis)
 {
     SBeatDetParam param;
     param.mode = 1;
@@ -50,6 +53,36 @@ SBeatDetParam DetectionSettings(const SCfgAna& analysis, const SCfgArrhythmia& a
     param.preAnalysis = preAnalysis ? 1 : 0;
     return param;
 }
+
+int holter_engine::RunCombinedDetection(const CombinedDetection& run, SBeatDetItem** items)
+{
+    *items = nullptr;
+    if (run.detect == nullptr)
+        return 0;
+    int32_t leads[2] = {run.channel1, run.channel2};
+    SBeatDetParam param = run.param;
+    SBeatDetFileInfo info;
+    info.sampleRate = run.sampleRate;
+    info.channels = run.channels;
+    info.adGain = run.adGain;
+    info.fullScale = 32768;
+    info.unused4 = 0;
+    info.leadCount = 2;
+    info.leads = leads;
+    info.sample = nullptr;
+    info.flush = 0;
+    info.recordingType = run.recordingType;
+    info.rangeStart = run.rangeStart;
+    if (run.rangeEnd == -1) {
+        holter_engine::RecordingFrames file(run.path, run.channels);
+        info.rangeEnd = file.FrameCount();
+    } else {
+        info.rangeEnd = run.rangeEnd;
+    }
+    return run.detect(items, run.path.c_str(), &param, &info, run.progress, run.user);
+}
+
+namespace {
 
 // Reads one lead of the 1-second window that starts `pre` samples before r.
 void ReadBeatWindow(holter_engine::RecordingFrames& file, int r, int pre, int length, int channel,
@@ -160,35 +193,24 @@ long CHolterQRSAndTempAnalyse::Analyse()
     SCfgArrhythmia arrhythmia;
     if (CEnvSingleton* settings = Settings())
         settings->GetCfgArrhythmia(arrhythmia);
-    SBeatDetParam param = DetectionSettings(analysis, arrhythmia, m_bPreAnalysis);
-
-    int32_t leads[2] = {m_nChannel1, m_nChannel2};
     holter_engine::SOpenCaseFacts facts;
     holter_engine::GetOpenCaseFacts(facts);
-    SBeatDetFileInfo info;
-    info.sampleRate = m_nSampleRate;
-    info.channels = m_nLeadType;
-    info.adGain = m_nADGain;
-    info.fullScale = 32768;
-    info.unused4 = 0;
-    info.leadCount = 2;
-    info.leads = leads;
-    info.sample = nullptr;
-    info.flush = 0;
-    info.recordingType = facts.Record.Spare2;
-    info.rangeStart = analysis.BeginSample == -1 ? 0 : analysis.BeginSample;
-    if (analysis.EndSample == -1) {
-        holter_engine::RecordingFrames file(m_strFilePath, m_nLeadType);
-        info.rangeEnd = file.FrameCount();
-    } else {
-        info.rangeEnd = analysis.EndSample;
-    }
-
+    holter_engine::CombinedDetection run;
+    run.detect = m_entries->detect;
+    run.path = m_strFilePath;
+    run.param = holter_engine::DetectionSettings(analysis, arrhythmia, m_bPreAnalysis);
+    run.channel1 = m_nChannel1;
+    run.channel2 = m_nChannel2;
+    run.sampleRate = m_nSampleRate;
+    run.channels = m_nLeadType;
+    run.adGain = m_nADGain;
+    run.recordingType = facts.Record.Spare2;
+    run.rangeStart = analysis.BeginSample == -1 ? 0 : analysis.BeginSample;
+    run.rangeEnd = analysis.EndSample;
+    run.progress = &LibraryProgress;
+    run.user = this;
     SBeatDetItem* items = nullptr;
-    int count = 0;
-    if (m_entries->detect != nullptr)
-        count = m_entries->detect(&items, m_strFilePath.c_str(), &param, &info,
-                                  &LibraryProgress, this);
+    const int count = holter_engine::RunCombinedDetection(run, &items);
 
     if (count > 0 && items != nullptr && m_pQRSRst != nullptr) {
         CHolterGlobalParamSingleton* global = CHolterGlobalParamSingleton::GetInstance();
@@ -236,13 +258,10 @@ void CHolterQRSAndTempAnalyse::AtuoChooseLeads()
         SaveLeads(chosen[0], chosen[1]);
 }
 
-namespace {
-
-// The matching shared by both runners. leadOf gives the lead of a beat (the given lead, or
-// the beat's own); a candidate on another lead than the reference gets 0 without a call.
-template <typename LeadOf>
-void MatchBeats(holter_alg::BeatReClassifyFn reClassify, const std::string& path, int channels, int rate, int pre,
-                std::vector<int>& results, int referenceR, const std::vector<int>& positions, LeadOf leadOf)
+void holter_engine::MatchBeatsToTemplate(holter_alg::BeatReClassifyFn reClassify, const std::string& path,
+                                         int channels, int rate, int pre, int threshold, std::vector<int>& results,
+                                         int referenceR, const std::vector<int>& positions,
+                                         const std::function<int(int)>& leadOf)
 {
     if (positions.empty())
         return;
@@ -262,7 +281,7 @@ void MatchBeats(holter_alg::BeatReClassifyFn reClassify, const std::string& path
     record.beat = candidate.data();
     record.length = length;
     record.rate = rate;
-    record.word4 = 85;
+    record.word4 = threshold;
     record.firstCall = 1;
     record.preR = pre;
     record.rate2 = rate;
@@ -280,13 +299,12 @@ void MatchBeats(holter_alg::BeatReClassifyFn reClassify, const std::string& path
     }
 }
 
-}  // namespace
-
 void CHolterQRSAndTempAnalyse::TemplateMatch(std::vector<int>& results, int referenceR,
                                              const std::vector<int>& positions, EWaveType lead)
 {
-    MatchBeats(m_entries->reClassify, m_strFilePath, m_nLeadType, m_nSampleRate, m_nSampleRate * 400 / 1000,
-               results, referenceR, positions, [lead](int) { return static_cast<int>(lead); });
+    holter_engine::MatchBeatsToTemplate(m_entries->reClassify, m_strFilePath, m_nLeadType, m_nSampleRate,
+                                        m_nSampleRate * 400 / 1000, 85, results, referenceR, positions,
+                                        [lead](int) { return static_cast<int>(lead); });
 }
 
 long CHolterQRSAndTempAnalyse::AnalyseProgressCallBack(void* progress)
@@ -320,9 +338,7 @@ CHolterQRSAnalyse::CHolterQRSAnalyse() : m_entries(std::make_unique<Entries>())
 
 CHolterQRSAnalyse::~CHolterQRSAnalyse() = default;
 
-namespace {
-
-SQrsDetParam StreamingDetectorRecord(int adGain, int rate)
+SQrsDetParam holter_engine::StreamingDetectorRecord(int adGain, int rate)
 {
     SQrsDetParam param;
     param.maxHeartRate = 300;
@@ -341,48 +357,40 @@ SQrsDetParam StreamingDetectorRecord(int adGain, int rate)
     return param;
 }
 
-}  // namespace
-
 void CHolterQRSAnalyse::InitParam()
 {
     CHolterQRSRunner::InitParam();
-    m_entries->detector = StreamingDetectorRecord(m_nADGain, m_nWorkRate);
+    m_entries->detector = holter_engine::StreamingDetectorRecord(m_nADGain, m_nWorkRate);
     if (m_entries->detect != nullptr) {
         int pair[2] = {0, 0};
         m_entries->detect(pair, &m_entries->detector, 1);
     }
 }
 
-long CHolterQRSAnalyse::Analyse()
+int holter_engine::StreamDetection(const StreamingDetection& run, const std::function<bool(int r, int rr)>& onBeat,
+                                   const std::function<bool(int64_t read, int64_t total)>& onChunk)
 {
-    BeginDetection();
-    m_entries->detector = StreamingDetectorRecord(m_nADGain, m_nWorkRate);
+    const int decimation = std::max(run.decimation, 1);
+    const int chunkFrames = run.sampleRate * 20;
+    const int halfWidth = run.sampleRate * 20 / 1000;
+    const int channels = std::max(run.channels, 1);
+    const bool leadsValid =
+        run.channel1 >= 0 && run.channel1 < channels && run.channel2 >= 0 && run.channel2 < channels;
 
-    const int decimation = m_nWorkRate > 0 ? std::max(m_nSampleRate / m_nWorkRate, 1) : 1;
-    const int chunkFrames = m_nSampleRate * 20;
-    const int halfWidth = m_nSampleRate * 20 / 1000;
-    const int channels = std::max(m_nLeadType, 1);
-    const bool leadsValid = m_nChannel1 >= 0 && m_nChannel1 < channels && m_nChannel2 >= 0 && m_nChannel2 < channels;
-
-    holter_engine::RecordingFrames file(m_strFilePath, channels);
+    holter_engine::RecordingFrames file(run.path, channels);
     const int64_t total = file.FrameCount();
+    if (!leadsValid || total <= 0 || run.detect == nullptr || run.detector == nullptr || chunkFrames <= 0)
+        return 0;
 
     // Blanking windows around the pacing spikes.
-    int paceIndex = 0;
-    const int paceCount = m_bPaceBlanking && m_pPacePos != nullptr ? m_pPacePos->GetSize() : 0;
-    auto paceAt = [this](int index) {
-        int* value = nullptr;
-        return m_pPacePos->GetAt(index, nullptr, &value) && value != nullptr ? *value : -1;
-    };
+    size_t paceIndex = 0;
     int64_t blankFrom = -1, blankTo = -1;
-    if (paceCount > 0) {
-        const int p = paceAt(0);
-        blankFrom = p - halfWidth;
-        blankTo = p + halfWidth;
+    if (!run.pacePositions.empty()) {
+        blankFrom = run.pacePositions[0] - halfWidth;
+        blankTo = run.pacePositions[0] + halfWidth;
     }
 
     std::vector<int16_t> chunk;
-    int percent = 0;
     int64_t frame = 0;           // recording frame of the group being summed
     int groupCount = 0;
     int64_t sum1 = 0, sum2 = 0;
@@ -390,87 +398,120 @@ long CHolterQRSAnalyse::Analyse()
     int earlyResults = 0;
     int beats = 0;
     bool stopped = false;
-    if (leadsValid && total > 0 && m_entries->detect != nullptr) {
-        for (int64_t first = 0; first < total && !stopped; first += chunkFrames) {
-            const int64_t got = file.Read(first, chunkFrames, chunk);
-            for (int64_t i = 0; i < got && !stopped; ++i, ++frame) {
-                int s1 = chunk[static_cast<size_t>(i * channels + m_nChannel1)];
-                int s2 = chunk[static_cast<size_t>(i * channels + m_nChannel2)];
-                if (blankFrom >= 0 && frame >= blankFrom && frame <= blankTo) {
-                    if (frame == blankFrom) {
-                        held1 = s1;
-                        held2 = s2;
-                    }
-                    s1 = held1;
-                    s2 = held2;
-                    if (frame == blankTo) {
-                        ++paceIndex;
-                        blankFrom = blankTo = -1;
-                        if (paceIndex < paceCount) {
-                            const int p = paceAt(paceIndex);
-                            blankFrom = p - halfWidth;
-                            blankTo = p + halfWidth;
-                        }
-                    }
+    for (int64_t first = 0; first < total && !stopped; first += chunkFrames) {
+        const int64_t got = file.Read(first, chunkFrames, chunk);
+        for (int64_t i = 0; i < got && !stopped; ++i, ++frame) {
+            int s1 = chunk[static_cast<size_t>(i * channels + run.channel1)];
+            int s2 = chunk[static_cast<size_t>(i * channels + run.channel2)];
+            if (blankFrom >= 0 && frame >= blankFrom && frame <= blankTo) {
+                if (frame == blankFrom) {
+                    held1 = s1;
+                    held2 = s2;
                 }
-                sum1 += s1;
-                sum2 += s2;
-                if (++groupCount < decimation)
-                    continue;
-                int pair[2] = {static_cast<int>(sum1 / decimation), static_cast<int>(sum2 / decimation)};
-                groupCount = 0;
-                sum1 = sum2 = 0;
-                const SQrsDetResult result = m_entries->detect(pair, &m_entries->detector, 0);
-                if (result.rPosition == 0)
-                    continue;
-                const int r = result.rPosition * decimation;
-                if (earlyResults < 2) {
-                    if (r > m_nSampleRate)
-                        ++earlyResults;
-                    continue;
-                }
-                tagDecResult beat;
-                beat.R = r;
-                beat.RR = result.rr * decimation;
-                if (m_pQRSRst != nullptr)
-                    m_pQRSRst->AddKey(beat.R, beat);
-                ++beats;
-                if (m_bPreAnalysis) {
-                    percent = beats * 90 / 100 + 10;
-                    if (beats >= 100) {
-                        stopped = true;
-                        percent = 100;
-                    } else {
-                        ReportProgress(percent);
+                s1 = held1;
+                s2 = held2;
+                if (frame == blankTo) {
+                    ++paceIndex;
+                    blankFrom = blankTo = -1;
+                    if (paceIndex < run.pacePositions.size()) {
+                        blankFrom = run.pacePositions[paceIndex] - halfWidth;
+                        blankTo = run.pacePositions[paceIndex] + halfWidth;
                     }
                 }
             }
-            if (!m_bPreAnalysis && !stopped) {
-                percent = static_cast<int>((first + got) * 100 / total);
-                ReportProgress(percent);
+            sum1 += s1;
+            sum2 += s2;
+            if (++groupCount < decimation)
+                continue;
+            int pair[2] = {static_cast<int>(sum1 / decimation), static_cast<int>(sum2 / decimation)};
+            groupCount = 0;
+            sum1 = sum2 = 0;
+            const SQrsDetResult result = run.detect(pair, run.detector, 0);
+            if (result.rPosition == 0)
+                continue;
+            const int r = result.rPosition * decimation;
+            if (earlyResults < run.droppedDetections) {
+                if (r > run.sampleRate)
+                    ++earlyResults;
+                continue;
             }
-            if (got < chunkFrames)
-                break;
+            ++beats;
+            stopped = !onBeat(r, result.rr * decimation);
         }
+        if (!stopped && onChunk && !onChunk(first + got, total))
+            break;
+        if (got < chunkFrames)
+            break;
     }
+    return beats;
+}
+
+long CHolterQRSAnalyse::Analyse()
+{
+    BeginDetection();
+    m_entries->detector = holter_engine::StreamingDetectorRecord(m_nADGain, m_nWorkRate);
+
+    holter_engine::StreamingDetection run;
+    run.detect = m_entries->detect;
+    run.detector = &m_entries->detector;
+    run.path = m_strFilePath;
+    run.channels = m_nLeadType;
+    run.channel1 = m_nChannel1;
+    run.channel2 = m_nChannel2;
+    run.sampleRate = m_nSampleRate;
+    run.decimation = m_nWorkRate > 0 ? m_nSampleRate / m_nWorkRate : 1;
+    if (m_bPaceBlanking && m_pPacePos != nullptr) {
+        int* value = nullptr;
+        for (int i = 0; m_pPacePos->GetAt(i, nullptr, &value); ++i)
+            run.pacePositions.push_back(value != nullptr ? *value : -1);
+    }
+    int beats = 0;
+    holter_engine::StreamDetection(
+        run,
+        [this, &beats](int r, int rr) {
+            tagDecResult beat;
+            beat.R = r;
+            beat.RR = rr;
+            if (m_pQRSRst != nullptr)
+                m_pQRSRst->AddKey(beat.R, beat);
+            ++beats;
+            if (!m_bPreAnalysis)
+                return true;
+            if (beats >= 100)
+                return false;
+            ReportProgress(beats * 90 / 100 + 10);
+            return true;
+        },
+        [this](int64_t read, int64_t total) {
+            if (!m_bPreAnalysis)
+                ReportProgress(static_cast<int>(read * 100 / total));
+            return true;
+        });
     if (m_entries->freeQrs != nullptr)
         m_entries->freeQrs();
     ReportFinished();
     return 0;
 }
 
-void CHolterQRSAnalyse::AtuoChooseLeads()
+bool holter_engine::ChooseLeadsOverFirstMinutes(holter_alg::MixdmlstChooseLeadFn choose, const std::string& path,
+                                                int channels, int sampleRate)
 {
-    if (m_entries->chooseLeads == nullptr)
-        return;
-    const int channels = std::max(m_nLeadType, 1);
-    holter_engine::RecordingFrames file(m_strFilePath, channels);
+    if (choose == nullptr)
+        return false;
+    channels = std::max(channels, 1);
+    holter_engine::RecordingFrames file(path, channels);
     std::vector<int16_t> samples;
-    const int frames = m_nSampleRate * 300;
+    const int frames = sampleRate * 300;
     file.Read(0, frames, samples);
     int32_t chosen[2] = {0, 0};
-    m_entries->chooseLeads(samples.data(), frames, m_nSampleRate, channels, chosen);
+    choose(samples.data(), frames, sampleRate, channels, chosen);
     SaveLeads(chosen[0] - 1, chosen[1] - 1);
+    return true;
+}
+
+void CHolterQRSAnalyse::AtuoChooseLeads()
+{
+    holter_engine::ChooseLeadsOverFirstMinutes(m_entries->chooseLeads, m_strFilePath, m_nLeadType, m_nSampleRate);
 }
 
 int CHolterQRSAnalyse::BeatLead(int r)
@@ -482,8 +523,9 @@ int CHolterQRSAnalyse::BeatLead(int r)
 void CHolterQRSAnalyse::TemplateMatch(std::vector<int>& results, int referenceR, const std::vector<int>& positions,
                                       EWaveType lead)
 {
-    MatchBeats(m_entries->reClassify, m_strFilePath, m_nLeadType, m_nSampleRate, m_nSampleRate * 600 / 1000,
-               results, referenceR, positions, [this, lead](int r) {
-                   return lead == WAVE_ERR ? BeatLead(r) : static_cast<int>(lead);
-               });
+    holter_engine::MatchBeatsToTemplate(m_entries->reClassify, m_strFilePath, m_nLeadType, m_nSampleRate,
+                                        m_nSampleRate * 600 / 1000, 85, results, referenceR, positions,
+                                        [this, lead](int r) {
+                                            return lead == WAVE_ERR ? BeatLead(r) : static_cast<int>(lead);
+                                        });
 }

@@ -1,9 +1,9 @@
 // The ST and QT runners.
 #include <HolterEngine/HolterSTAnalyse.h>
 #include <HolterEngine/AlgorithmEntries.h>
+#include <HolterEngine/AlgorithmRecords.h>
 #include <HolterEngine/HolterDataManager.h>
 
-#include "AlgorithmRecords.h"
 #include "RecordingFrames.h"
 
 #include <HolterBase/EnvSingleton.h>

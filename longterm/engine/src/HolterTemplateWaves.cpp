@@ -57,16 +57,6 @@ void Report(HolterProgressFn callback, void* context, int finished, int percent)
     callback(&progress);
 }
 
-// The temporary beat file of a recording: its path up to and including the last ".", then
-// "QRS" ("QRS" alone for a path without "."); empty without a recording.
-std::string TempFileName(const std::string& dataPath)
-{
-    if (dataPath.empty())
-        return {};
-    const size_t dot = dataPath.rfind('.');
-    return dot == std::string::npos ? std::string("QRS") : dataPath.substr(0, dot + 1) + "QRS";
-}
-
 bool SamePath(const std::string& a, const std::string& b)
 {
     std::error_code error;
@@ -267,7 +257,7 @@ void CHolterDataGetSingleton::SetSubTemplateChangeRFlag(bool on)
 
 void CHolterDataGetSingleton::SaveQRSToTempFile()
 {
-    const std::string name = TempFileName(DataFilePath());
+    const std::string name = TempBeatFileName(DataFilePath());
     if (name.empty() || m_pQrsRst == nullptr || m_pQrsRst->IsEmpty())
         return;
     const int count = m_pQrsRst->GetSize();
@@ -311,7 +301,7 @@ void CHolterDataGetSingleton::SaveQRSToTempFile()
 void CHolterDataGetSingleton::ReadQRSFromTempFile(const std::string& path)
 {
     // Only the open case's own temporary beat file is read (and deleted afterwards).
-    const std::string own = TempFileName(DataFilePath());
+    const std::string own = TempBeatFileName(DataFilePath());
     std::error_code error;
     if (own.empty() || m_pQrsRst == nullptr || !std::filesystem::is_regular_file(path, error) || !SamePath(path, own))
         return;
@@ -349,10 +339,25 @@ void CHolterDataGetSingleton::ReadQRSFromTempFile(const std::string& path)
     std::filesystem::remove(path, error);
 }
 
-void CHolterDataGetSingleton::DeleteTempFile()
+std::string CHolterDataGetSingleton::TempBeatFileName(const std::string& dataPath)
 {
-    const std::string name = TempFileName(DataFilePath());
+    if (dataPath.empty())
+        return {};
+    // Only a dot of the file name itself counts: a dot of a folder name would name a file in
+    // another folder, and a bare "QRS" one in whatever folder is current.
+    const size_t name = dataPath.find_last_of("/\\");
+    const size_t dot = dataPath.rfind('.');
+    if (dot == std::string::npos || (name != std::string::npos && dot < name))
+        return dataPath + ".QRS";
+    return dataPath.substr(0, dot + 1) + "QRS";
+}
+
+void CHolterDataGetSingleton::DeleteTempFile(const std::string& dataPath)
+{
+    const std::string name = TempBeatFileName(dataPath);
     std::error_code error;
     if (!name.empty() && std::filesystem::is_regular_file(name, error))
         std::filesystem::remove(name, error);
 }
+
+void CHolterDataGetSingleton::DeleteTempFile() { DeleteTempFile(DataFilePath()); }

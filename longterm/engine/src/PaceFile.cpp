@@ -1,5 +1,5 @@
 // Reading the pace file.
-#include "PaceFile.h"
+#include <HolterEngine/PaceFile.h>
 
 #include <HolterCases/CaseFiles.h>
 
@@ -86,6 +86,22 @@ int ReadPaceFile(const std::filesystem::path& file, int dayCount, int day, int s
     else
         ReadWholeDay(in, positions);
     return 1;
+}
+
+std::vector<PaceClassItem> ClassifyPaceSpikes(holter_alg::HPaceClassFn classify, std::vector<int32_t> spikes,
+                                              std::vector<int32_t> beats, int sampleRate)
+{
+    std::vector<PaceClassItem> items(spikes.size(), PaceClassItem{});
+    if (classify == nullptr || spikes.empty())
+        return items;
+    PaceClassInput input;
+    input.PacePos = spikes.data();
+    input.PaceCount = static_cast<int32_t>(spikes.size());
+    input.BeatPos = beats.data();
+    input.BeatCount = static_cast<int32_t>(beats.size());
+    input.SampleRate = sampleRate;
+    classify(items.data(), &input);
+    return items;
 }
 
 }  // namespace holter_engine

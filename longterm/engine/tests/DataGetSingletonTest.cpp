@@ -703,6 +703,25 @@ TEST_F(TempFileTest, ForeignShortOrLyingFilesChangeNothing)
 
 // ---- Template waves ----
 
+// The temporary file is named from the recording's own file name: a dot in a folder name, or no
+// dot at all, never names a file in another folder.
+TEST(TempBeatFileName, TakesTheDotOfTheFileNameOnly)
+{
+    const struct {
+        const char* data;
+        const char* temp;
+    } cases[] = {
+        {"/case/a.b/rec.dat", "/case/a.b/rec.QRS"},
+        {"/case/ecg.2.dat", "/case/ecg.2.QRS"},
+        {"/case/a.b/rec", "/case/a.b/rec.QRS"},
+        {"rec", "rec.QRS"},
+        {"C:\\a.b\\rec", "C:\\a.b\\rec.QRS"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CHolterDataGetSingleton::TempBeatFileName(c.data), c.temp) << c.data;
+}
+
 TEST(TemplateChunks, CountFollowsBeatsAndProcessorsUpToTheMaps)
 {
     struct Case {

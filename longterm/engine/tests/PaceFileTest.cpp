@@ -1,6 +1,6 @@
 // The pace file: its path from the data file, the one-day and multi-day readings, and files
 // that are too short or missing.
-#include "PaceFile.h"
+#include <HolterEngine/PaceFile.h>
 
 #include <gtest/gtest.h>
 

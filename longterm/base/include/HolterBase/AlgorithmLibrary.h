@@ -18,6 +18,10 @@ inline constexpr char kAlgorithmLibraryName[] = "VelmoraZip";
 // Opens the algorithm library (an empty handle when it is missing).
 HOLTERBASE_EXPORT platform::Library OpenAlgorithmLibrary();
 
+// The same, then the load trace "========load holter error:%d========" (0 when it loaded, else
+// the error number) to the system log at debug level, whatever the outcome.
+HOLTERBASE_EXPORT platform::Library OpenAlgorithmLibraryWithTrace();
+
 // Tests only: load the library from this folder instead of the program folder (empty: the
 // program folder again).
 HOLTERBASE_EXPORT void SetAlgorithmLibraryFolder(const std::filesystem::path& folder);

@@ -17,11 +17,9 @@
 #include <platform/Threads.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <syslog.h>
 
 namespace {
 
@@ -367,11 +365,7 @@ CHolterEcgRecordReader::CHolterEcgRecordReader() : d(std::make_unique<Impl>())
     d->wave.PaperSpeed = 25.0f;
     d->wave.LeadType = 12;
     d->PointJobsAt(this);
-    errno = 0;
-    d->library = std::make_shared<platform::Library>(holter_base::OpenAlgorithmLibrary());
-    const int error = d->library->IsOpen() ? 0 : (errno != 0 ? errno : ENOENT);
-    // The debug trace of the load, whatever its outcome.
-    syslog(LOG_USER | LOG_DEBUG, "========load holter error:%d========\n", error);
+    d->library = std::make_shared<platform::Library>(holter_base::OpenAlgorithmLibraryWithTrace());
     if (d->library->IsOpen())
         d->lowPass = d->library->Function<LowPassFn>(kLowPassEntry);
 }

@@ -1,4 +1,5 @@
-// The entries of the long-term algorithm library that the analysis runners bind by name.
+// The entries of the long-term algorithm library that the analysis runners and the older data
+// controller bind by name.
 #pragma once
 
 namespace holter_alg {
@@ -17,6 +18,9 @@ inline constexpr char kQTSynDetect[] = "QTSynDetect";
 inline constexpr char kDc[] = "dc";
 inline constexpr char kAc[] = "ac";
 inline constexpr char kHolterHrt[] = "holter_hrt";
+inline constexpr char kHolterSingleHrt[] = "holter_single_hrt";
+inline constexpr char kHrtAlgorithm[] = "hrt_algorithm";
+inline constexpr char kHighPassFilterHolter[] = "High_pass_filterHolter";
 inline constexpr char kAutoPowerSpectrum[] = "AutoPowerSpectrum";
 inline constexpr char kRF[] = "RF";
 inline constexpr char kPhaseFrequency[] = "PhaseFrequency";

@@ -68,6 +68,10 @@ public:
     void SetCurrentTemplateType(ETemplateType type) { m_currentTemplateType = type; }
 
     // ---- Beat, RR and heart-rate queries (nothing changes) ----
+    // The steps are those of HolterEngine/BeatLookups.h, over the result store's beat map.
+
+    // The value as decimal text, "0" before a value below 10 ("07", "12").
+    static std::string IntTime2StringTime(int value);
 
     // The nearest earlier (later) beat of the beat at exactly r, of the same template type when
     // asked; false when no beat lies at r or no neighbour qualifies.
@@ -224,7 +228,13 @@ public:
     // Replaces the beat map by the open case's temporary beat file and deletes that file. Any
     // other path, a missing file, or a file too short for the count it states changes nothing.
     void ReadQRSFromTempFile(const std::string& path);
+    // Deletes the open case's temporary beat file when it exists.
     void DeleteTempFile();
+    // The temporary beat file of a recording: the path up to and including the file name's last
+    // ".", then "QRS" (a file name without "." gets ".QRS" appended); empty for an empty path.
+    static std::string TempBeatFileName(const std::string& dataPath);
+    // Deletes the temporary beat file of that recording when it exists (nothing for an empty path).
+    static void DeleteTempFile(const std::string& dataPath);
 
     // Chunks of the current template-wave load and their lists (tests and the template page).
     int GetTemplateChunkCount() const { return m_chunkCount; }
@@ -237,9 +247,6 @@ private:
     CHolterDataGetSingleton();
     ~CHolterDataGetSingleton();
 
-    std::string IntTime2StringTime(int value);
-    // The nearest earlier or later beat of the beat at r (of its type when asked).
-    bool Neighbour(tagDecResult& out, int r, bool sameType, bool later);
     int GetCurrQRSAdvance(int r);
     void ModifyNextQRSAdvance(int r);
     int SampleRate() const;

@@ -4,6 +4,7 @@
 // ventricular, dual); a spike the library could not tie to pacing gives an event of its own.
 #pragma once
 
+#include <HolterEngine/AlgorithmRecords.h>
 #include <HolterEngine/HolterAnalyseInterface.h>
 #include <VelmoraZip/Pacing.h>
 
@@ -27,7 +28,7 @@ public:
     void ReadPacePos();
 
 private:
-    using PaceClassFn = int (*)(PaceClassItem*, const PaceClassInput*);
+    using PaceClassFn = holter_alg::HPaceClassFn;
 
     CHolterDataStructInterface<int>* m_pPacePos = nullptr;
     CHolterDataStructInterface<SPVCEvent>* m_pPaceRst = nullptr;

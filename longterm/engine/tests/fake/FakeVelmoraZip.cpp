@@ -1,10 +1,11 @@
-// A scripted stand-in for the long-term algorithm library, for the engine's tests only (built
-// outside the program folder). It exports the entries the runners bind, each answering what
-// the test scripted and recording its calls; FAKE_ZIP_PARTIAL leaves some entries out, as a
-// library that lacks them would. Like the real library it never exports GetAdvancePAC,
+// A scripted stand-in for the long-term algorithm library, for the tests of the engine and of the
+// older data controller only (built outside the program folder). It exports the entries they
+// bind, each answering what the test scripted and recording its calls; FAKE_ZIP_PARTIAL leaves
+// some entries out, as a library that lacks them would. Like the real library it never exports GetAdvancePAC,
 // BeatClassify or MixdmlstChooseLead.
 #include <VelmoraZip/BeatDetect.h>
 #include <VelmoraZip/Capacity.h>
+#include <VelmoraZip/Filters.h>
 #include <VelmoraZip/QrsDetect.h>
 #include <VelmoraZip/RhythmEvents.h>
 #include <VelmoraZip/Saecg.h>
@@ -172,6 +173,22 @@ FAKE_EXPORT int ChooseLeadPravk(FakeChooseLead* param, int32_t* out)
     return answer;
 }
 
+#ifdef FAKE_ZIP_CLASSIFIER
+// The second lead chooser, only in the classifier variant (the real library does not export it):
+// answers the scripted leads 1-based (as the chooser does) and keeps the sample count.
+FAKE_EXPORT int MixdmlstChooseLead(const int16_t* samples, int32_t count, int32_t rate, int32_t channels, int32_t* out)
+{
+    (void)samples;
+    (void)rate;
+    (void)channels;
+    Called("MixdmlstChooseLead", count);
+    std::lock_guard<std::mutex> lock(TheScript().lock);
+    out[0] = TheScript().chosenLeads[0] + 1;
+    out[1] = TheScript().chosenLeads[1] + 1;
+    return 1;
+}
+#endif
+
 FAKE_EXPORT int UpdateBeatPara(int32_t* marks, int32_t* percents, const int32_t* r, int32_t limit)
 {
     return Called("UpdateBeatPara", limit);
@@ -219,6 +236,21 @@ FAKE_EXPORT int holter_hrt(int count, const HrtRRItem* items, HrtOutBlock* out)
             out->CurveOut[w][k] = window[k].RRms;
     }
     return windows;
+}
+
+// The one-window turbulence forms, bound by the older data controller but never called by it:
+// they only count their calls.
+FAKE_EXPORT int holter_single_hrt(int count, const HrtRRItem* items, float* out)
+{
+    (void)items;
+    (void)out;
+    return Called("holter_single_hrt", count);
+}
+FAKE_EXPORT int hrt_algorithm(HrtSingleResult* out, const HrtRRItem* window)
+{
+    (void)out;
+    (void)window;
+    return Called("hrt_algorithm");
 }
 
 // dc and ac: the record tells what the function was given (anchor count = count, capacity = the
@@ -494,6 +526,16 @@ FAKE_EXPORT int32_t low_pass_filterHolter(int32_t channel, int32_t sample, int32
     (void)channel;
     (void)rate;
     return sample + 1000;
+}
+
+// The recording's high-pass filter (bound by the older data controller): subtracts 1000 from the
+// sample, so a test sees that it was applied.
+FAKE_EXPORT int32_t High_pass_filterHolter(int32_t channel, int32_t sample, uint8_t mode, int32_t rate)
+{
+    Called("High_pass_filterHolter", mode);
+    (void)channel;
+    (void)rate;
+    return sample - 1000;
 }
 
 // ---- Rhythm events ----

@@ -7,6 +7,7 @@
 #include <HolterView/ResourceStrings.h>
 
 #include <HolterBase/EnvSingleton.h>
+#include <HolterBase/PackingLibrary.h>
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterCaseWindow/Modules.h>
 #include <HolterCases/CaseFiles.h>
@@ -35,8 +36,6 @@ namespace {
 
 std::mutex g_windowsLock;
 CaseWindows g_windows;
-std::mutex g_packingLock;
-fs::path g_packingFolder;
 
 CaseWindows Windows()
 {
@@ -195,31 +194,13 @@ HolterFileList AnalysedCaseFiles(const SDiagnosisInfo& closing)
     return files;
 }
 
-void SetPackingLibraryFolder(const fs::path& folder)
-{
-    std::lock_guard lock(g_packingLock);
-    g_packingFolder = folder;
-}
-
-fs::path PackingLibraryFolder()
-{
-    std::lock_guard lock(g_packingLock);
-    return g_packingFolder;
-}
-
 bool UnpackCaseFile(const std::string& source, const std::string& target)
 {
     // The library is opened for the call and closed before returning, as for every packing call.
-    platform::Library library("LzmaPack", PackingLibraryFolder());
-    if (!library.IsOpen())
-        return false;
-    using DoneFn = int (*)(const char*, const char*);
-    using PackFn = int (*)(const char*, const char*, int);
-    const auto done = library.Function<DoneFn>("Pravk_IsDecodeDone");
-    const auto decode = library.Function<PackFn>("Pravk_LzmaPackDecode");
-    if (done != nullptr && done(source.c_str(), target.c_str()) == 1)
+    const holter_base::PackingEntries entries;
+    if (entries.isDecodeDone != nullptr && entries.isDecodeDone(source.c_str(), target.c_str()) == 1)
         return true;
-    return decode != nullptr && decode(source.c_str(), target.c_str(), 0) == 0;
+    return entries.decode != nullptr && entries.decode(source.c_str(), target.c_str(), 0) == 0;
 }
 
 void AddResultsFromArchives(SRecordInfo& record)

@@ -7,6 +7,7 @@
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/LanguageLocale.h>
+#include <HolterBase/PackingLibrary.h>
 #include <HolterBase/ThreadManager.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
@@ -35,11 +36,6 @@ namespace {
 
 std::mutex g_hooksLock;
 int g_processors = 0;
-
-fs::path PackingFolder()
-{
-    return PackingLibraryFolder();
-}
 
 int Processors()
 {
@@ -308,72 +304,26 @@ int CExportHolterV2::ReadImportCaseInfo(std::vector<std::u16string>* packagePath
 
 // ---- packing: the library is opened for each call and closed before returning ----
 
-namespace {
-
-using PackFn = int (*)(const char*, const char*, int);
-using DoneFn = int (*)(const char*, const char*);
-
-struct PackingEntries {
-    platform::Library library;
-    DoneFn isEncodeDone = nullptr;
-    DoneFn isDecodeDone = nullptr;
-    PackFn encode = nullptr;
-    PackFn decode = nullptr;
-
-    PackingEntries() : library("LzmaPack", PackingFolder())
-    {
-        if (!library.IsOpen())
-            return;
-        isEncodeDone = library.Function<DoneFn>("Pravk_IsEncodeDone");
-        isDecodeDone = library.Function<DoneFn>("Pravk_IsDecodeDone");
-        encode = library.Function<PackFn>("Pravk_LzmaPackEncode");
-        decode = library.Function<PackFn>("Pravk_LzmaPackDecode");
-    }
-};
-
-int Pack(PackFn PackingEntries::*entry, const std::u16string& source, const std::u16string& target, int option)
-{
-    const PackingEntries entries;
-    const PackFn fn = entries.*entry;
-    if (fn == nullptr)
-        return -1;
-    // File names are UTF-8 on this system.
-    const std::string from = Utf8(source);
-    const std::string to = Utf8(target);
-    return fn(from.c_str(), to.c_str(), option);
-}
-
-int Check(DoneFn PackingEntries::*entry, const std::u16string& source, const std::u16string& target)
-{
-    const PackingEntries entries;
-    const DoneFn fn = entries.*entry;
-    if (fn == nullptr)
-        return -1;
-    const std::string from = Utf8(source);
-    const std::string to = Utf8(target);
-    return fn(from.c_str(), to.c_str());
-}
-
-}  // namespace
+using holter_base::PackingEntries;
 
 int CExportHolterV2::HolterCompression(std::u16string source, std::u16string target, int flag)
 {
-    return Pack(&PackingEntries::encode, source, target, flag);
+    return holter_base::CallPacker(PackingEntries(), &PackingEntries::encode, source, target, flag);
 }
 
 int CExportHolterV2::HolterDecompression(std::u16string source, std::u16string target, int flag)
 {
-    return Pack(&PackingEntries::decode, source, target, flag);
+    return holter_base::CallPacker(PackingEntries(), &PackingEntries::decode, source, target, flag);
 }
 
 int CExportHolterV2::HolterIsCompressComplete(std::u16string source, std::u16string target)
 {
-    return Check(&PackingEntries::isEncodeDone, source, target);
+    return holter_base::CallPackDone(PackingEntries(), &PackingEntries::isEncodeDone, source, target);
 }
 
 int CExportHolterV2::HolterIsDecompressComplete(std::u16string source, std::u16string target)
 {
-    return Check(&PackingEntries::isDecodeDone, source, target);
+    return holter_base::CallPackDone(PackingEntries(), &PackingEntries::isDecodeDone, source, target);
 }
 
 HOLTERVIEW_C_EXPORT IHolter* GetHolterDlg()

@@ -15,8 +15,8 @@
 namespace holter_view {
 
 // The processor count the pool size is taken from (0: the machine's), for tests. The packing
-// library's folder is set with SetPackingLibraryFolder (HolterView/CaseOpening.h), which the
-// case opening's unpacking shares.
+// library's folder is set with holter_base::SetPackingLibraryFolder (HolterBase/PackingLibrary.h),
+// which the case opening's unpacking and the older data controller share.
 void SetPoolProcessorCount(int processors);
 
 // The size of the long-term pool for `processors` processors: twice that plus two, at most 64.

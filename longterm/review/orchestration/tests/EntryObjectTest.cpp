@@ -6,6 +6,7 @@
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/LanguageLocale.h>
+#include <HolterBase/PackingLibrary.h>
 #include <HolterBase/ThreadManager.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
@@ -192,14 +193,14 @@ TEST(EntryObject, BloodPressureSlotsTouchNothing)
 class EntryPacking : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
-    void TearDown() override { holter_view::SetPackingLibraryFolder({}); }
+    void TearDown() override { holter_base::SetPackingLibraryFolder({}); }
     fs::path Folder() const { return fs::path(folder_.path().toStdString()); }
     QTemporaryDir folder_;
 };
 
 TEST_F(EntryPacking, WithoutAPackingLibraryEverySlotRefuses)
 {
-    holter_view::SetPackingLibraryFolder(Folder());
+    holter_base::SetPackingLibraryFolder(Folder());
     Entry entry;
     IHolter& h = *entry.holter;
     const std::u16string a = U16((Folder() / "a").string()), b = U16((Folder() / "b").string());
@@ -211,7 +212,7 @@ TEST_F(EntryPacking, WithoutAPackingLibraryEverySlotRefuses)
 
 TEST_F(EntryPacking, ALibraryWithOnlyTheUnpackingCheckAnswersThatSlot)
 {
-    holter_view::SetPackingLibraryFolder(CHECK_ONLY_PACKER_FOLDER);
+    holter_base::SetPackingLibraryFolder(CHECK_ONLY_PACKER_FOLDER);
     const fs::path log = Folder() / "calls.txt";
     ::setenv("LZMAPACK_CHECK_ONLY_LOG", log.c_str(), 1);
     Entry entry;

@@ -66,11 +66,6 @@ HOLTERVIEW_EXPORT bool StartAutoAnalysis(SDiagnosisInfo& info, CAnalysisCaseActi
 // activity); only files that exist, each with id -1.
 HOLTERVIEW_EXPORT HolterFileList AnalysedCaseFiles(const SDiagnosisInfo& closing);
 
-// Where the packing library LzmaPack is opened from for each packing call (the program folder
-// when empty); the setter exists for tests.
-HOLTERVIEW_EXPORT void SetPackingLibraryFolder(const std::filesystem::path& folder);
-HOLTERVIEW_EXPORT std::filesystem::path PackingLibraryFolder();
-
 // Unpacks a packed case file (the case-file packer's stream) into `target`: true when the target
 // is complete for the source afterwards (unpacked now or before). A failure leaves no partial
 // target.

@@ -1,0 +1,97 @@
+// Records and kinds of the older long-term review build. They bear the names of the analysis
+// engine's records but have layouts and numberings of their own, and the older build shares its
+// processes with the engine, so they live in namespace classic. The conversions to the engine's
+// records are in ClassicConvert.h, and nowhere else.
+//
+// Units: positions are sample indexes into the recording (from 0); RR intervals in samples;
+// heart rates in beats per minute.
+#pragma once
+
+#include <HolterBase/Kinds.h>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace classic {
+
+// Beat classes of the older build (the short names in brackets). Class 8 marks the beats that
+// every RR statistic leaves out.
+enum ETemplateType : int {
+    TEMPLATE_ALL = -1,
+    TEMPLATE_N = 0,     // normal "N"
+    TEMPLATE_V = 1,     // ventricular "V"
+    TEMPLATE_S = 2,     // supraventricular "S"
+    TEMPLATE_E = 3,     // escape "E"
+    TEMPLATE_AP = 4,    // atrial paced "AP"
+    TEMPLATE_VP = 5,    // ventricular paced "VP"
+    TEMPLATE_AVP = 6,   // dual-chamber paced "AVP"
+    TEMPLATE_ABE = 7,   // aberrant conduction "ABE"
+    TEMPLATE_A = 8,     // artefact "A"
+    TEMPLATE_BBB = 9,   // bundle-branch block "BBB"
+    TEMPLATE_FP = 10,   // paced fusion "FP"
+    TEMPLATE_J = 11,    // junctional "J"
+};
+inline constexpr int kTemplateTypes = 12;
+
+// Event kinds of the older build: the long-term kinds' numbers (HolterBase/Kinds.h) from 1 to 100
+// (of the patient events only 100), and user-defined types above 100; 0 in a deletion list means
+// every type.
+using EEventType = ::EEventType;
+inline constexpr int kAllEventTypes = 0;
+
+// The review windows' dirty flags and the analyses' state flags of the older build: 19 and 10
+// entries (the engine's hub keeps 21 and 13 of its own). Which window or analysis an index
+// stands for is told by the operations that set it.
+enum EUpdateWnd : int {};
+enum EAnalysisType : int {};
+inline constexpr int kUpdateWnds = 19;
+inline constexpr int kAnalysisTypes = 10;
+
+// One beat. A new record is all zero.
+struct tagDecResult {
+    int32_t R = 0;             // R position; the key of the beat in the beat map
+    int32_t RR = 0;            // RR interval to the previous beat, samples
+    int32_t TemplateType = 0;  // ETemplateType
+    int32_t SubTemplate = 0;   // index of the beat's sub-template
+    int32_t Prematurity = 0;   // percent
+    uint8_t Channel = 0;       // lead of the beat (EWaveType)
+};
+
+// One event of any kind; what each kind keeps in the fields is told by the analysis that makes it.
+struct SEvent {
+    SEvent() = default;
+    SEvent(const SEvent&) = default;
+    SEvent& operator=(const SEvent&) = default;
+    virtual ~SEvent() = default;
+
+    int32_t Type = 0;         // EEventType
+    int32_t Begin = -1;       // first position
+    int32_t End = -1;         // last position
+    int32_t nBeatCount = 0;
+    int16_t STLevel = 0;
+    int32_t Channel = -1;     // EWaveType
+    int32_t nSTBurden = 0;
+    int32_t nHeartRate = 0;
+    int32_t nSelected = 0;
+    int32_t Reserved1 = 0;
+    int32_t Reserved2 = 0;
+};
+
+// A saved ECG segment; two are equal when type, begin and end are.
+struct SSegment {
+    int32_t Type = 0;       // EEventType
+    int32_t Begin = -1;
+    int32_t End = -1;
+    int32_t HeartRate = 0;
+    bool operator==(const SSegment& other) const
+    {
+        return Type == other.Type && Begin == other.Begin && End == other.End;
+    }
+};
+
+// The beat map: every beat by R position.
+using BeatMap = std::map<int, tagDecResult>;
+using EventList = std::vector<SEvent>;
+
+}  // namespace classic

@@ -1,0 +1,323 @@
+// CFileCtrlEx: the all-in-one data controller of the older long-term review build, one per
+// process. It holds the open recording (path, length, begin time, wave description), every
+// analysis result of the open case in containers of its own (older records, ClassicRecords.h),
+// one dirty flag per review window and one state flag per analysis, the progress callables, and
+// the entries of the algorithm library VelmoraZip and the packing library LzmaPack, both bound
+// once when the controller is made. Long operations run as jobs on the long-term thread pool
+// (CThreadManager) and report their end through the progress callables.
+//
+// The controller shares its process with the analysis engine and takes the engine's steps where
+// the older operations are the same (beat lookups, time conversions, the temporary beat file's
+// name, the pace file and pacing classifier, template matching, streaming and combined beat
+// detection, lead choice), each with the older differences as parameters;
+// the change notice (message 1197) reaches the windows registered with the engine's hub
+// (CHolterUpdate), so the same review windows serve both builds.
+//
+// Locks, always taken in this order: the recording lock (m_csWaveFile) before the read lock
+// (m_csReadResult) before a container's own lock. Change notices are sent after every lock is
+// released, so a window that reads a container on its own thread never waits on the sender.
+#pragma once
+
+#include <VelmoraDrawWave/ClassicRecords.h>
+#include <VelmoraDrawWave/VelmoraDrawWaveExport.h>
+
+#include <CaseRecords.h>
+#include <HolterBase/Globe.h>
+#include <HolterBase/HolterGlobalParam.h>
+#include <HolterBase/Kinds.h>
+#include <HolterBase/VelmoraDateTime.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IHolterRefreshReceiver;
+
+namespace classic {
+struct AlgorithmEntries;
+struct SVCGResult;
+}  // namespace classic
+namespace holter_base {
+struct PackingEntries;
+}
+
+// The observer class of the older build. The controller accepts observers and change items but
+// keeps and calls none: observers learn of changes through the window flags and message 1197.
+class CNotifyInterface {
+public:
+    // Items of change; nothing in the controller interprets them.
+    enum EChangeItem : int {};
+    virtual ~CNotifyInterface() = default;
+    virtual void OnDataChanged(EChangeItem item) = 0;
+    virtual void OnAttached() = 0;
+    virtual void OnDetached() = 0;
+};
+
+class VELMORADRAWWAVE_EXPORT CFileCtrlEx {
+public:
+    // Progress: (kind, percent) -> go on. Kinds: 0 beat detection and classification, 1 ST, 3 QT,
+    // 4 HRT, 5 result file written, 6 reading and case transfer (to the read callable), 9
+    // overviews, 10 events, 11 a job has ended (100, or -1 when it failed).
+    using PercentCallBack = std::function<bool(int kind, int percent)>;
+    using HRVPercentCallBack = std::function<bool(int percent)>;
+    // An opaque window handle kept for the overview jobs; nothing calls through it.
+    using WindowHandle = void*;
+
+    // ---- instance and recording file ----
+
+    // The controller, made on the first call (race-free) and destroyed at process exit.
+    static CFileCtrlEx* GetInstance();
+
+    // Stores the recording's path and measures its length (the file is opened read-only and
+    // closed again); an open failure leaves the length 0.
+    void SetWavePath(const std::string& path);
+    void GetDataFilePath(std::string& path) const;
+    // The recording's length in bytes: measured anew when the file is not open; 0 before a path
+    // is set or when the file cannot be opened.
+    uint64_t GetFileLen();
+    // Closes the recording when it is open; the stored length stays.
+    void CloseFile();
+    // Deletes the recording's temporary beat file when it exists; nothing for an empty path.
+    void DeleteTempFile();
+    void GetBeginTime(CVelmoraDateTime& time) const;
+    void SetBeginTime(const CVelmoraDateTime& time);
+    void GetWaveInfo(SWaveInfo& info) const;
+    void SetWaveInfo(const SWaveInfo& info);
+
+    // ---- state flags and windows ----
+
+    // One window flag (0..18) or analysis flag (0..9). An index outside reads 0 and is not
+    // stored.
+    int GetWndState(classic::EUpdateWnd window) const;
+    void SetWndState(classic::EUpdateWnd window, int value);
+    int GetAnalysisState(classic::EAnalysisType analysis) const;
+    void SetAnalysisState(classic::EAnalysisType analysis, int value);
+    // The module window and the analysis-module window: registered with the engine's hub, which
+    // delivers the change notice to the second when it is set, else to the first (null clears).
+    void SetModuleWnd(IHolterRefreshReceiver* window);
+    void SetAnalysisModuleWnd(IHolterRefreshReceiver* window);
+    // Stores a non-null handle; null is ignored.
+    void SetSummaryMianDlgHandle(WindowHandle handle);
+    WindowHandle GetSummaryMianDlgHandle() const;
+    void SetCurrentTemplateType(classic::ETemplateType type);
+    classic::ETemplateType GetCurrentTemplateType() const;
+    void SetAnalDataFlag(bool on);
+    bool GetAnalDataFlag() const;
+    void SetReadOrgData(bool on);
+    bool GetReadOrgData() const;
+    void SetExpAndImpPath(const std::string& folder);
+    void SetImpFileSize(uint32_t bytes);
+    void SetExpTime(const CVelmoraDateTime& time);
+    int GetDayCountIndex() const;
+
+    // ---- notification ----
+
+    // A case is opened: every window flag 0; analysis flags 0, 2 and 3 to 0, flag 1 and flags
+    // 4 to 9 to 1; the analysis progress callable is emptied.
+    void InitNotify();
+    // Sends the change notice (message 1197) synchronously to the registered windows, as the
+    // hub delivers it; to nobody when none is registered.
+    void OnNotifyUpdate();
+    // The begin time changed: every window flag and analysis flags 1 to 4 to 1, then one change
+    // notice.
+    void OnBeginTimeChanged();
+    // Asks the analysis-module window, then the module window, to close (each when registered).
+    void OnCloseSecondAndThirdWnd();
+    // Observers: accepted and ignored (see CNotifyInterface).
+    void AddNotifyWnd(CNotifyInterface* observer);
+    void DeleteNotifyWnd(CNotifyInterface* observer);
+    void ClearNotifyWnd();
+    void NotifyWndUpdate(CNotifyInterface::EChangeItem item);
+    // Posts NotifyWndUpdate(item) to the thread pool; nothing happens when the pool does not run.
+    void BeginUpdate(CNotifyInterface::EChangeItem item);
+
+    // ---- progress ----
+
+    // Replace the stored callable (an empty one is never called).
+    void SetAnalysisPercentCallBack(PercentCallBack callBack);
+    void SetReadPercentCallBack(PercentCallBack callBack);
+    void SetHRVPercentCallBack(HRVPercentCallBack callBack);
+    // The relay handed to the beat detector: `record` is an SAnalyseProgress; a percent other
+    // than the last one passed on goes to the analysis callable with kind 0. Returns 0.
+    struct SAnalyseProgress {
+        const int* percent;
+        CFileCtrlEx* controller;
+    };
+    static long AnalyseProgressCallBack(void* record);
+
+    // ---- compression (the packing library's four entries) ----
+
+    // Pack or unpack `source` into `target`, or ask whether that is complete: the library's
+    // result, or -1 (touching no file) when the library or the entry is missing.
+    long HolterCompression(const std::u16string& source, const std::u16string& target, int flag);
+    long HolterDecompression(const std::u16string& source, const std::u16string& target, int flag);
+    long HolterIsCompressComplete(const std::u16string& source, const std::u16string& target);
+    long HolterIsDecompressComplete(const std::u16string& source, const std::u16string& target);
+
+    // ---- clearing ----
+
+    // Empty the beat map (every other container keeps its content: each analysis clears its own).
+    void ClearAllData();
+    void ClearMapDecResult();
+    // The same as a pool job (after the readers of the result files, which hold the read lock).
+    void BeginClearMapDecResult();
+
+    // ---- beat lookup and time conversion ----
+
+    // The beat at exactly `r` (false, out untouched, when there is none), in the beat map or in
+    // a map of the caller's.
+    bool FindResult(classic::tagDecResult& out, int r);
+    bool FindResult(classic::tagDecResult& out, classic::BeatMap& beats, int r);
+    // A copy of the beat at `r`, all zero when there is none.
+    classic::tagDecResult GetDecResult(int r);
+    // The nearest earlier (later) beat of the same class as the beat at exactly `r`; false when
+    // `r` is no beat or no such beat exists.
+    bool GetPreResult(classic::tagDecResult& out, int r);
+    bool GetNextResult(classic::tagDecResult& out, int r);
+    // Appends the R of the beat at exactly `from` and of every later beat up to `to`.
+    void GetRPos(std::vector<int>& out, int from, int to);
+    // The RR intervals in ms of the beats from the one at exactly `from` up to `to`, without the
+    // artefact beats (class 8) and the beat after each.
+    void GetRRPeriod(std::vector<int>& out, int from, int to);
+    // The R of the beat nearest to a sample position (the later one at equal distance; the first
+    // beat for positions before all beats, the last after them); -1 without beats.
+    int GetNearestRPos(int position);
+    // The index of the event whose begin equals `begin` in a vector sorted by begin; all bits set
+    // (unsigned -1) when there is none.
+    static unsigned BinarySearch(const std::vector<classic::SEvent>& events, int begin);
+
+    // The clock time of a sample index: the begin time plus the index in ms at the wave
+    // description's rate; the second form also as "%H:%M:%S". The third form formats with the
+    // caller's format and, for an open case of several recording days, shifts the time by the
+    // selected day (day - 1 whole days).
+    void Point2Time(int64_t& time, int index) const;
+    void Point2Time(int64_t& time, std::string& text, int index) const;
+    void Point2Time(std::string& text, int index, const char* format) const;
+    // The sample index of a clock time; a time before the begin is taken as the next day.
+    void Time2Point(int& index, int64_t time) const;
+
+    // ---- beat detection ----
+
+    // Detects the beats of the whole recording with the library's streaming detector over the two
+    // analysis leads (blocks of rate / 128 frames averaged; the frames around each pacing pulse
+    // blanked when pacing analysis is on for the case; the detections of the first second and
+    // the two after it dropped) and replaces the beat map by them, reporting (0, half the percent
+    // read). 1 when beats were found; 0 when none were, the recording cannot be opened, the
+    // detector is missing or the rate is below 128 Hz. An analysis lead beyond the recording's
+    // channels is read as channel 0 (first lead) or 1 (second lead).
+    int AnalysisQRS();
+
+    // Detects and classifies the beats of the whole recording with the library's combined
+    // detector (the leads chosen first when `chooseLeads` is set) and replaces the beat map by
+    // them: each beat keeps the detector's class as it stands (its 0, 1, 2, 3 and 8 are the older
+    // N, V, S, E and A), sub-template and prematurity, and the first or second analysis lead by
+    // the detector's lead word. Progress goes to the analysis callable as kind 0, and a run with
+    // lead choice ends with (11, 100). 1 when the detector answered with beats, else 0.
+    int QrsAndTemplateAnalyseV2(bool chooseLeads);
+
+    // The quick detection over the start of a new case's recording: the leads chosen anew, then
+    // the streaming detection of AnalysisQRS without dropping its first detections, reporting
+    // (0, beats so far) after each chunk and stopping after the chunk that brings 100 beats or
+    // more (all of them stay); the beats replace the beat map. Ends with (11, 100) on every path.
+    // BeginAnalysisPartData runs it as a pool job (and reports (11, -1) when the pool does not run).
+    void AnalysisPartWaveData();
+    void BeginAnalysisPartData();
+
+    // Chooses the two analysis leads with the library's lead chooser over the first 300 s of the
+    // recording and stores them in the analysis settings (memory and ini; the QT formula and the
+    // other settings stay). Nothing changes when the recording cannot be opened or the chooser
+    // is missing.
+    void AtuoChooseLeads();
+
+    // ---- template matching ----
+
+    // Appends one score per position (1: the beat matches the template beat at `templateR`, 0:
+    // it does not) from the library's matcher over one second of one lead: `lead` for every beat
+    // (window from trunc(rate x 0.6) samples before R, threshold 85), or, in the second form, the
+    // template beat's own lead (window from rate x 600 / 1000 before R, threshold 95), where a
+    // beat on another lead scores 0. Nothing is appended for no positions or when the recording
+    // cannot be opened; one 0 per position without the matcher.
+    void TemplateMatch(EWaveType lead, int templateR, const std::vector<int>& positions, std::vector<int>& scores);
+    void TemplateMatch(int templateR, const std::vector<int>& positions, std::vector<int>& scores);
+
+    // ---- pacing ----
+
+    // Reads the pacemaker pulses of the analysed day from the case's ".Pac" file (positions
+    // relative to the day's start): 1 when read, 0 when the file is missing, cannot be opened or
+    // holds no whole entry (the pulses are empty then).
+    int ReadPacePos();
+    // Classifies the pulses against the beats with the library's pacing classifier: a captured
+    // beat becomes atrial, ventricular or dual-chamber paced (classes 4, 5, 6), a pulse the
+    // classifier reports as not captured with a beat position a failure-to-capture event (type
+    // 60) there, with or without a beat. The pacing events are replaced; without pulses or without
+    // the classifier none are made.
+    void AnalysisPace();
+    // The pulses strictly between `from` and `to`, ascending (the engine's form includes both
+    // bounds).
+    void CalcPacePos(std::vector<int>& out, int from, int to);
+    // The R positions of the pacing events of one type, ascending.
+    void GetPaceRPos(std::vector<int>& out, classic::EEventType type);
+
+    // ---- containers filled by the analyses and readers, and their locks ----
+
+    // The beat map and the lock that guards it (hold the lock while reading or changing it).
+    classic::BeatMap& GetMapDecResult();
+    CCriticalSection& GetDecResultLock();
+    // The beats of the special SAECG classification (no lock of their own).
+    classic::BeatMap& GetBVSAECGMapDecRst();
+    // Arrhythmia events by type and the lock that guards them.
+    std::map<int, classic::EventList>& GetNewEventResult();
+    CCriticalSection& GetEventResultLock();
+
+    // ---- conversions and display ----
+
+    // New arrays (the caller frees them with delete[]); a null source leaves `out` unchanged.
+    static void MChar2WChar(const char* multibyte, char16_t** out);
+    static void WChar2MChar(const char16_t* wide, char** out);
+    // Device pixels per millimetre of a device (anything with GetDeviceCaps, such as
+    // platform::ui::DeviceContext); a null device changes nothing.
+    template <typename DeviceContext>
+    void CalSizePerMM(const DeviceContext* dc)
+    {
+        if (dc != nullptr)
+            SetSizePerMM(CHolterGlobalParamSingleton::SizePerMMFromDpi(
+                dc->GetDeviceCaps(CHolterGlobalParamSingleton::kLogPixelsX),
+                dc->GetDeviceCaps(CHolterGlobalParamSingleton::kLogPixelsY)));
+    }
+    void SetSizePerMM(const velmora_def::CSizeF& size);
+    void GetSizePerMM(velmora_def::CSizeF& size) const;
+    // "07" for 7, "12" for 12.
+    static std::string IntTime2StringTime(int value);
+
+    // Kept for the callers of the older build; they do nothing.
+    void CreateRData();
+    void AnalysisAF();
+    void ReAnalysisAF();
+    void ClassEventRst(bool on);
+    int AnalysisVCG(classic::SVCGResult& result, int first, int second);
+
+    // The entries bound by name at construction (VelmoraDrawWave/AlgorithmEntries.h,
+    // HolterBase/PackingLibrary.h); each is null when its library or entry is missing, and every
+    // caller tests it before the call.
+    const classic::AlgorithmEntries& GetAlgorithmEntries() const;
+    const holter_base::PackingEntries& GetPackingEntries() const;
+
+    CFileCtrlEx(const CFileCtrlEx&) = delete;
+    CFileCtrlEx& operator=(const CFileCtrlEx&) = delete;
+
+    // The controller's state, shared by the sources of its operation groups.
+    struct Impl;
+
+private:
+    CFileCtrlEx();
+    ~CFileCtrlEx();
+
+    static long NotifyWndProc(void* record);
+    static long ClearMapDecResultThread(void* controller);
+    static long AnsPartThreadProc(void* controller);
+
+    std::unique_ptr<Impl> d;
+};

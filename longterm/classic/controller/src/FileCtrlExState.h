@@ -1,0 +1,110 @@
+// The state of the older data controller, shared by the sources of its operation groups (one
+// source per group: lifecycle and flags, libraries and compression, beat lookup, time, pacing,
+// template matching, detection).
+#pragma once
+
+#include <VelmoraDrawWave/AlgorithmEntries.h>
+#include <VelmoraDrawWave/FileCtrlEx.h>
+
+#include <HolterBase/PackingLibrary.h>
+#include <platform/Library.h>
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct CFileCtrlEx::Impl {
+    // ---- the recording ----
+    std::string m_strWavePath;
+    std::FILE* m_fileWave = nullptr;        // open read-only while a reader needs it
+    bool m_bWaveFileOpen = false;
+    uint64_t m_ullWaveFileLen = 0;          // bytes, taken whenever the file is opened
+    CVelmoraDateTime m_dtBeginTime{CVelmoraDateTime::GetCurrentDateTime().GetDateTime(), 0};
+    SWaveInfo m_waveInfo;                   // {0, 1.0, 256, 25.0, 12}
+    // Held while the recording is opened, measured, read or closed, and by every analysis run;
+    // taken before any other lock of the controller.
+    CCriticalSection m_csWaveFile;
+
+    // ---- results ----
+    classic::BeatMap m_mapDecResult;
+    CCriticalSection m_csDecResult;
+    classic::BeatMap m_mapBVSAECGDecRst;
+    std::map<int, classic::EventList> m_mapEventResult;
+    CCriticalSection m_csEventResult;
+    std::map<int, classic::EventList> m_mapDelEventResult;
+    std::map<int, classic::EventList> m_mapAddEventResult;
+    std::map<int, classic::SEvent> m_mapAFResult;
+    CCriticalSection m_csAFResult;
+    std::map<int, classic::SEvent> m_mapPaceEvent;
+    CCriticalSection m_csPaceEvent;
+    std::vector<int> m_vecPacePos;
+    std::map<int, classic::SEvent> m_mapUserEvent;
+    std::map<int, std::vector<classic::SSegment>> m_mapSegment;
+    CCriticalSection m_csSegment;
+    classic::EventList m_vecMaxHR;
+    CCriticalSection m_csMaxHR;
+    classic::EventList m_vecMinHR;
+    CCriticalSection m_csMinHR;
+    std::map<int, std::map<int, classic::SEvent>> m_mapSTEvent;
+    CCriticalSection m_csSTEvent;
+    // Held by the result-file readers and the clearing job; taken after the recording lock and
+    // before a container's own lock.
+    CCriticalSection m_csReadResult;
+    // Samples of the recording per sample of the detector's pairs is rate / this divisor.
+    int m_nPartRateDivisor = 0;
+
+    // ---- flags and windows ----
+    std::atomic<int> m_nWndState[classic::kUpdateWnds] = {};
+    std::atomic<int> m_nAnalysisState[classic::kAnalysisTypes] = {};
+    std::atomic<WindowHandle> m_hSummaryMainDlg{nullptr};
+    std::atomic<int> m_eCurrentTemplateType{classic::TEMPLATE_ALL};
+    std::atomic<bool> m_bAnalData{false};
+    std::atomic<bool> m_bReadOrgData{false};
+    mutable std::mutex m_caseIoLock;        // the case I/O values below
+    std::string m_strExpAndImpPath;
+    uint32_t m_dwImpFileSize = 0;
+    CVelmoraDateTime m_dtExpTime;
+    int m_nDayCountIndex = 0;
+    velmora_def::CSizeF m_sizePerMM;
+
+    // ---- progress ----
+    // The callables are set on the window's thread and called from pool threads: each call
+    // takes a copy under this lock and calls it after releasing it.
+    mutable std::mutex m_callBackLock;
+    PercentCallBack m_funAnalysisPercent;
+    PercentCallBack m_funReadPercent;
+    HRVPercentCallBack m_funHRVPercent;
+    std::atomic<int> m_nLastAnalysisPercent{0};
+
+    // ---- libraries ----
+    platform::Library m_hAlgLib;
+    classic::AlgorithmEntries m_alg;
+    holter_base::PackingEntries m_lzma;
+
+    // Loads VelmoraZip and LzmaPack and binds their entries (FileCtrlExLibraries.cpp).
+    void BindLibraries();
+    // The streaming detection of the whole recording into the beat map, under the recording and
+    // beat locks (FileCtrlExDetection.cpp): the analysis leads, pacing blanking when pacing
+    // analysis is on, `droppedDetections` first detections left out; `onChunk` gets the frames
+    // read so far and the file's length in bytes after each chunk and answers whether to go on.
+    void StreamBeats(CFileCtrlEx& controller, int droppedDetections,
+                     const std::function<bool(int64_t framesRead, uint64_t fileBytes)>& onChunk);
+    // Whether the recording can be opened (it is closed again); the caller holds m_csWaveFile.
+    bool RecordingOpens();
+
+    // Reports to the analysis (or, for kind 6, the read) callable when one is set; the
+    // callable's answer, or true without one.
+    bool ReportPercent(int kind, int percent) const;
+    bool ReportHRVPercent(int percent) const;
+    // Opens the recording when it is not open (the caller holds m_csWaveFile): whether it is
+    // open afterwards; the length is taken on every open (0 when it fails).
+    bool OpenWaveFile();
+    void CloseWaveFile();
+    // Every window flag, and analysis flags [first, last], to `value`.
+    void SetWindowFlags(int value);
+    void SetAnalysisFlags(int first, int last, int value);
+};
