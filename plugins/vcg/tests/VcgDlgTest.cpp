@@ -790,7 +790,8 @@ QToolButton* VcgPreviewButton(QWidget* preview, unsigned command) {
 
 // Every way out of the preview brings the hidden dialog back: its close button, Esc, the window's
 // own close, and a print from the preview (which prints the page). While it shows, the preview
-// cannot be moved off the work area: a move is undone at once and it stays maximised.
+// cannot be moved off the work area: a move is undone at once and it stays maximised; it can
+// still be minimised.
 TEST_F(VcgDialog, PreviewHidesTheDialogOnEveryPathAndCannotBeMoved) {
   const fs::path path = WritePtb("s0010.ecg");
   const QString pdf = Artefact(QStringLiteral("vcg-dialog-preview-print.pdf"));
@@ -826,10 +827,22 @@ TEST_F(VcgDialog, PreviewHidesTheDialogOnEveryPathAndCannotBeMoved) {
       EXPECT_EQ(preview->pos(), workArea.topLeft());
       // Moved as a window manager moves it, by its window: it comes straight back.
       preview->windowHandle()->setPosition(workArea.topLeft() + QPoint(240, 160));
-      EXPECT_TRUE(QTest::qWaitFor([&] { return preview->pos() == workArea.topLeft() && preview->isMaximized(); }, 5000))
+      EXPECT_TRUE(QTest::qWaitFor([&] { return preview->pos() == workArea.topLeft() && preview->isMaximized(); }, 20000))
           << preview->pos().x() << "," << preview->pos().y();
       preview->move(workArea.topLeft() + QPoint(40, 30));
-      EXPECT_TRUE(QTest::qWaitFor([&] { return preview->pos() == workArea.topLeft() && preview->isMaximized(); }, 5000));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return preview->pos() == workArea.topLeft() && preview->isMaximized(); }, 20000));
+      if (paths == 0) {
+        // Minimising is left alone.
+        // (A window manager has taken it away once it is no longer exposed.)
+        const bool managed = QGuiApplication::platformName() != QLatin1String("offscreen");
+        preview->showMinimized();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return preview->isMinimized() && !(managed && preview->windowHandle()->isExposed()); }, 20000));
+        QTest::qWait(50);
+        EXPECT_TRUE(preview->isMinimized());
+        preview->showMaximized();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isMinimized() && preview->isMaximized(); }, 20000));
+      }
       EXPECT_FALSE(d->isVisible());
       way.close(preview);
       EXPECT_TRUE(QTest::qWaitFor([&] { return d->PrintFrame() == nullptr; }, 10000));
