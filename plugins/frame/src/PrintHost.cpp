@@ -17,6 +17,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QShortcut>
 #include <QGuiApplication>
 #include <QStatusBar>
 #include <QStyle>
@@ -139,6 +140,9 @@ bool CMainFrame::Create(const QString& title, const std::function<void(QPrinter&
       default: break;
     }
   }
+  // Esc closes the preview as its close button does.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, [this] { EndJob(); });
   // The page button offers the other view: while one page shows it reads the two-page text.
   const QString onePage = shape.onePage, twoPages = shape.twoPages;
   auto showPageText = [this, onePage, twoPages] {
@@ -160,9 +164,13 @@ bool CMainFrame::Create(const QString& title, const std::function<void(QPrinter&
   // A dialog that runs modal keeps running under the preview: hiding it (or the main window it
   // sits on) would end it, and a window of no parent would be blocked by it. The preview is then
   // a window of the dialog, over it.
+  // An owner that asked to be hidden under the preview keeps its modal loop while hidden, and a
+  // hidden window blocks no other: it goes before the preview shows.
   QWidget* ownerWindow = owner_ ? owner_->window() : nullptr;
   const bool ownerRunsModal = ownerWindow != nullptr && ownerWindow->isModal() && ownerWindow->isVisible();
-  if (ownerRunsModal) setParent(ownerWindow, Qt::Window);
+  const bool keepOwnerUp = ownerRunsModal && !hideModalOwner_;
+  if (keepOwnerUp) setParent(ownerWindow, Qt::Window);
+  if (ownerRunsModal && hideModalOwner_) owner_->hide();
   // The work area of the owner's screen, set here so that the frame has it also where no window
   // manager maximises it.
   const QScreen* screen = ownerWindow != nullptr ? ownerWindow->screen() : nullptr;
@@ -172,7 +180,7 @@ bool CMainFrame::Create(const QString& title, const std::function<void(QPrinter&
   raise();
   activateWindow();
   preview_->updatePreview();
-  if (!ownerRunsModal) {
+  if (!keepOwnerUp) {
     if (owner_) owner_->hide();
     if (mainWindow_) mainWindow_->hide();
   }

@@ -9,15 +9,19 @@
 #include <PluginFrame/PrintHost.h>
 #include <VelmoraAux/VelmoraAux.h>
 #include <platform/ui/DeviceContext.h>
+#include <platform/ui/HostWindow.h>
 #include <platform/ui/Printing.h>
 
+#include <QEvent>
 #include <QLabel>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QWidget>
+
 
 namespace {
 
@@ -45,6 +49,38 @@ void PrintFrameReportOffset(platform::ui::DeviceContext& dc) {
     dc.SetPhysicalOffset(m.left(), m.top());
   }
 }
+
+// Keeps the preview frame maximised over the work area of its screen: a move (a drag of its
+// title bar, a window manager's move) is undone at once. Minimising stays possible.
+class PrintFramePin : public QObject {
+public:
+  explicit PrintFramePin(QWidget* frame) : QObject(frame), frame_(frame) { frame->installEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == frame_ && event->type() == QEvent::Move && !restoring_ && Moved()) {
+      // Queued: the window system finishes the move before it is taken back.
+      restoring_ = true;
+      QMetaObject::invokeMethod(this, [this] { Restore(); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+private:
+  QPoint Place() const { return frame_->screen()->availableGeometry().topLeft(); }
+  bool Moved() const {
+    return frame_->isVisible() && !frame_->isMinimized() && (frame_->pos() != Place() || !frame_->isMaximized());
+  }
+  void Restore() {
+    restoring_ = false;
+    if (!Moved()) return;
+    if (frame_->pos() != Place()) frame_->move(Place());
+    if (!frame_->isMaximized()) frame_->setWindowState(frame_->windowState() | Qt::WindowMaximized);
+  }
+
+  QWidget* frame_;
+  bool restoring_ = false;
+};
 
 }  // namespace
 
@@ -77,6 +113,12 @@ plugin::CMainFrame* CPrintFrameWnd::MakeHostFrame(bool printAtOnce) {
       },
       nullptr, owner_, printAtOnce ? 1 : 0);
   if (owner_) host->setWindowIcon(owner_->windowIcon());
+  if (!printAtOnce) {
+    // The dialog's own modal loop lives on while it is hidden: the preview hides it.
+    auto* dialog = dynamic_cast<platform::ui::HostDialog*>(owner_.data());
+    host->SetOwnerHiddenDuringPreview(dialog != nullptr && dialog->IsRunningModal());
+    new PrintFramePin(host);
+  }
   // The status text stays while the preview's tool tips come and go.
   auto* status = new QLabel(LoadResString(11039), host->statusBar());
   status->setObjectName(QStringLiteral("vcg_print_status"));

@@ -39,6 +39,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QPointer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -692,8 +694,8 @@ TEST_F(VcgDialog, TheLanguageIndexOfTheEntryChoosesTheTexts) {
 }
 
 // Print and preview of each of the five report kinds from the dialog's buttons: one PDF page
-// printed through the print dialog, and the preview over the dialog, which runs modal and stays
-// up under it. Without a report kind chosen neither button does anything.
+// printed through the print dialog, and the preview in a window of its own while the dialog,
+// still running modal, is hidden. Without a report kind chosen neither button does anything.
 TEST_F(VcgDialog, EachReportKindPrintsOnePdfPageAndPreviews) {
   const fs::path path = WritePtb("s0010.ecg");
   int checked = 0;
@@ -744,9 +746,10 @@ TEST_F(VcgDialog, EachReportKindPrintsOnePdfPageAndPreviews) {
       ASSERT_NE(preview, nullptr);
       EXPECT_TRUE(preview->isVisible());
       EXPECT_EQ(preview->windowTitle(), kinds->currentText() + LoadResString(11098));
-      // Over the dialog, which runs modal and so stays up under it.
-      EXPECT_EQ(preview->parentWidget(), d);
-      EXPECT_TRUE(d->isVisible());
+      // A window of its own; the dialog is hidden and its modal loop goes on.
+      EXPECT_EQ(preview->parentWidget(), nullptr);
+      EXPECT_FALSE(d->isVisible());
+      EXPECT_TRUE(d->IsRunningModal());
       preview->grab().save(Artefact(QStringLiteral("vcg-dialog-preview-%1.png").arg(item)));
       auto* close = preview->findChild<QToolButton*>(QStringLiteral("preview_%1").arg(kPreviewClose, 0, 16));
       ASSERT_NE(close, nullptr);
@@ -765,6 +768,95 @@ TEST_F(VcgDialog, EachReportKindPrintsOnePdfPageAndPreviews) {
   });
   EXPECT_TRUE(out.shown);
   EXPECT_EQ(checked, kVcgReportKinds);
+}
+
+namespace {
+
+// The preview of the dialog's chosen report, once it shows; null when none opened.
+plugin::CMainFrame* OpenVcgPreview(CDiaVCG* d) {
+  Press(d, 4005);
+  CPrintFrameWnd* frame = d->PrintFrame();
+  if (!frame) return nullptr;
+  plugin::CMainFrame* preview = frame->PreviewWindow();
+  if (preview && !QTest::qWaitFor([&] { return preview->isVisible() && preview->isMaximized(); }, 10000)) ADD_FAILURE() << "the preview did not show maximised";
+  return preview;
+}
+
+QToolButton* VcgPreviewButton(QWidget* preview, unsigned command) {
+  return preview->findChild<QToolButton*>(QStringLiteral("preview_%1").arg(command, 0, 16));
+}
+
+}  // namespace
+
+// Every way out of the preview brings the hidden dialog back: its close button, Esc, the window's
+// own close, and a print from the preview (which prints the page). While it shows, the preview
+// cannot be moved off the work area: a move is undone at once and it stays maximised; it can
+// still be minimised.
+TEST_F(VcgDialog, PreviewHidesTheDialogOnEveryPathAndCannotBeMoved) {
+  const fs::path path = WritePtb("s0010.ecg");
+  const QString pdf = Artefact(QStringLiteral("vcg-dialog-preview-print.pdf"));
+  QFile::remove(pdf);
+  platform::ui::SetPrinterSource([pdf] { return platform::ui::PdfPrinter(pdf.toUtf8().constData()); });
+  int paths = 0;
+  const Outcome out = RunEntry(path.string().c_str(), [&](CDiaVCG* d) {
+    Control<QComboBox>(d, 4004)->setCurrentIndex(0);
+    const QRect workArea = d->screen()->availableGeometry();
+    struct Way {
+      const char* what;
+      std::function<void(plugin::CMainFrame*)> close;
+    };
+    const Way ways[] = {
+        {"close button", [](plugin::CMainFrame* p) { VcgPreviewButton(p, kPreviewClose)->click(); }},
+        {"Esc", [](plugin::CMainFrame* p) { QTest::keyClick(p, Qt::Key_Escape); }},
+        {"window close", [](plugin::CMainFrame* p) { p->close(); }},
+        {"print", [](plugin::CMainFrame* p) {
+           QTimer::singleShot(0, [] {
+             for (QWidget* w : QApplication::topLevelWidgets()) {
+               if (auto* print = qobject_cast<QPrintDialog*>(w); print && print->isVisible()) print->accept();
+             }
+           });
+           VcgPreviewButton(p, kPreviewPrint)->click();
+         }},
+    };
+    for (const Way& way : ways) {
+      SCOPED_TRACE(way.what);
+      QPointer<plugin::CMainFrame> preview = OpenVcgPreview(d);
+      ASSERT_NE(preview, nullptr);
+      EXPECT_FALSE(d->isVisible());
+      EXPECT_TRUE(d->IsRunningModal());
+      EXPECT_EQ(preview->pos(), workArea.topLeft());
+      // Moved as a window manager moves it, by its window: it comes straight back.
+      preview->windowHandle()->setPosition(workArea.topLeft() + QPoint(240, 160));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return preview->pos() == workArea.topLeft() && preview->isMaximized(); }, 20000))
+          << preview->pos().x() << "," << preview->pos().y();
+      preview->move(workArea.topLeft() + QPoint(40, 30));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return preview->pos() == workArea.topLeft() && preview->isMaximized(); }, 20000));
+      if (paths == 0) {
+        // Minimising is left alone.
+        // (A window manager has taken it away once it is no longer exposed.)
+        const bool managed = QGuiApplication::platformName() != QLatin1String("offscreen");
+        preview->showMinimized();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return preview->isMinimized() && !(managed && preview->windowHandle()->isExposed()); }, 20000));
+        QTest::qWait(50);
+        EXPECT_TRUE(preview->isMinimized());
+        preview->showMaximized();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isMinimized() && preview->isMaximized(); }, 20000));
+      }
+      EXPECT_FALSE(d->isVisible());
+      way.close(preview);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return d->PrintFrame() == nullptr; }, 10000));
+      EXPECT_TRUE(preview.isNull());
+      EXPECT_TRUE(d->isVisible());
+      EXPECT_TRUE(d->IsRunningModal());
+      ++paths;
+    }
+    EXPECT_TRUE(QFile::exists(pdf));
+    Press(d, 4029);
+  });
+  platform::ui::SetPrinterSource({});
+  EXPECT_TRUE(out.shown);
+  EXPECT_EQ(paths, 4);
 }
 
 // ---- text sweep ----

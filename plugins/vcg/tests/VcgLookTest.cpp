@@ -1,5 +1,6 @@
 // The loop window drawn into QImages at 10 pixels per mm: the fit, the loop order and mask, the
-// animation cut, the index setters, the texts, the empty window and the double-click message.
+// animation cut and marker, the index setters, the texts (also read off a recording device as
+// drawn), the empty window and the double-click message.
 #include <VelmoraVcgEx/VcgLanguage.h>
 #include <VelmoraVcgEx/VecEcgSignal.h>
 #include <VelmoraVcgEx/WndVcgLook.h>
@@ -7,12 +8,15 @@
 #include "VcgPtbRecord.h"
 #include "VcgTestSignal.h"
 
+#include <RecordingPaintDevice.h>
+
 #include <EcgRecordFile/EcgRecordFile.h>
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPageSize>
@@ -158,6 +162,103 @@ TEST(VcgLook, AnimationModeOneCutsTheLoopsAtTheIndex) {
   EXPECT_GT(red, 0);
   EXPECT_LT(red, redWhole * 3 / 4);
   EXPECT_EQ(Of(img, kGreen).count, 0);
+}
+
+// Mode 2 shows the whole loops with a marker on the current sample: a filled disc of twice the
+// dot radius, on the loop; no marker in the other modes or on a sample outside P onset .. T offset.
+TEST(VcgLook, AnimationModeTwoMarksTheCurrentSampleOnTheWholeLoops) {
+  LoopBeat beat;
+  CWndVcgLook w;
+  w.SetData(&beat.signal);
+  const QRgb kMarker = qRgb(255, 0, 255);
+  w.m_nLoopMask = 3;  // P and QRS: the T circle would cover the QRS one
+  const int redWhole = Of(Drawn(w), kRed).count;  // fits the loops once, for every drawing below
+  w.m_nAnimMode = 2;
+  // QRS onset: the QRS circle's rightmost point; half-way: its leftmost.
+  w.SetCurrentIndex(300);
+  const QImage atOnset = Drawn(w);
+  const Pixels onset = Of(atOnset, kMarker), qrs = Of(atOnset, kRed);
+  w.SetCurrentIndex(350);
+  const QImage atHalf = Drawn(w);
+  QDir().mkpath(QUENTA_ARTEFACTS_DIR);
+  atHalf.save(QString(QUENTA_ARTEFACTS_DIR) + "/loop-mode2-marker.png");
+  const Pixels half = Of(atHalf, kMarker);
+  ASSERT_GT(onset.count, 0);
+  ASSERT_GT(half.count, 0);
+  // A disc 2 x 0.8 mm across at 10 px/mm.
+  EXPECT_NEAR(onset.box.width(), 17, 2);
+  EXPECT_NEAR(onset.box.height(), 17, 2);
+  EXPECT_NEAR(onset.count, kPi * 8 * 8, 60);
+  // On the loop: the two marks lie opposite each other across the QRS circle's centre.
+  const QPointF centre = QRectF(qrs.box).center();
+  EXPECT_NEAR(QRectF(onset.box).center().x() + QRectF(half.box).center().x(), 2 * centre.x(), 4);
+  EXPECT_NEAR(QRectF(onset.box).center().y(), centre.y(), 3);
+  EXPECT_NEAR(QRectF(half.box).center().y(), centre.y(), 3);
+  EXPECT_GT(QRectF(onset.box).center().x() - QRectF(half.box).center().x(), qrs.box.width() * 3 / 4);
+  // The loops stay whole under the marker (it covers a few of their pixels).
+  EXPECT_GT(qrs.count, redWhole * 3 / 4);
+  struct Case {
+    const char* what;
+    int mode;
+    int current;
+  } none[] = {{"mode 0", 0, 350}, {"mode 1", 1, 350}, {"before P onset", 2, 99}, {"at T offset", 2, 700}};
+  for (const Case& c : none) {
+    w.m_nAnimMode = c.mode;
+    w.m_nCurrent = c.current;
+    EXPECT_EQ(Of(Drawn(w), kMarker).count, 0) << c.what;
+  }
+}
+
+// The four corner texts, read as texts at 10 px/mm: the first at the top left, the second at the
+// top right, the third at the bottom left and the fourth, of two lines, at the bottom right, each
+// 2 mm inside the frame.
+TEST(VcgLook, CornerTextsAreDrawnInTheirCorners) {
+  CLanguage::GetInstance().SelectLanguage(1);
+  LoopBeat beat;
+  CWndVcgLook w;
+  w.SetData(&beat.signal);
+  w.m_nLoopMask = 4;
+  LogFont font;
+  font.Height = 50;
+  font.Face = "Times New Roman";
+  w.SetLabelFont(font);
+  w.SetCornerText(0, "Frontal");
+  w.SetCornerText(1, "Gain");
+  w.SetCornerText(2, w.GetLoopName());
+  w.SetCornerText(3, w.GetDotIntervalText() + "\n" + w.GetGainText());
+  RecordingPaintDevice page(600, 600, 254);
+  {
+    DeviceContext dc(&page);
+    w.SetDrawRect(RECT{0, 0, 60000, 60000});
+    w.Draw(dc);
+  }
+  CLanguage::GetInstance().SelectLanguage(0);
+  const QString texts[] = {"Frontal", "Gain", w.GetLoopName(), "2 ms/dot", "10 mm/mV"};
+  EXPECT_EQ(texts[2], "T loop");
+  struct Run {
+    QRectF box;  // advance by ascent + descent
+  } runs[5];
+  for (int k = 0; k < 5; ++k) {
+    const RecordedOp* op = page.FindText(texts[k]);
+    ASSERT_NE(op, nullptr) << texts[k].toStdString();
+    EXPECT_EQ(op->text, texts[k]);
+    const QFontMetricsF m(op->font, &page);
+    runs[k].box = QRectF(op->at.x(), op->at.y() - m.ascent(), m.horizontalAdvance(op->text), m.ascent() + m.descent());
+    // Characters 50 tenths of a millimetre high.
+    EXPECT_NEAR(m.height(), 50, 10) << k;
+  }
+  const double near = 20, far = 580;
+  EXPECT_NEAR(runs[0].box.left(), near, 2);
+  EXPECT_NEAR(runs[0].box.top(), near, 3);
+  EXPECT_NEAR(runs[1].box.right(), far, 2);
+  EXPECT_NEAR(runs[1].box.top(), near, 3);
+  EXPECT_NEAR(runs[2].box.left(), near, 2);
+  EXPECT_NEAR(runs[2].box.bottom(), far, 3);
+  // The two lines of the fourth start together; the wider one reaches the right edge.
+  EXPECT_NEAR(runs[3].box.left(), runs[4].box.left(), 1);
+  EXPECT_NEAR(std::max(runs[3].box.right(), runs[4].box.right()), far, 2);
+  EXPECT_GT(runs[4].box.top(), runs[3].box.top() + 30);
+  EXPECT_NEAR(runs[4].box.bottom(), far, 3);
 }
 
 TEST(VcgLook, IndexAndRangeSettersClampToTheFiducials) {

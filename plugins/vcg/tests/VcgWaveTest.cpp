@@ -1,6 +1,7 @@
 // The complex-wave window: the row layout drawn into images at 10 pixels per mm, the channel
-// labels of both layouts, the hit tolerance, fiducial drags with real mouse events through the
-// window system, the gain command and the QRS amplitude text.
+// labels of both layouts (as ink and as texts read off a recording device), the hit tolerance,
+// fiducial drags with real mouse events through the window system, the gain command and the QRS
+// amplitude text.
 #include <VelmoraVcgEx/VcgLanguage.h>
 #include <VelmoraVcgEx/VecEcgSignal.h>
 #include <VelmoraVcgEx/WndComplexWave.h>
@@ -9,9 +10,12 @@
 #include "VcgPtbRecord.h"
 #include "VcgTestSignal.h"
 
+#include <RecordingPaintDevice.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
@@ -93,7 +97,7 @@ TEST(VcgWave, ScalarWaveAndTimeVectorsStartRightOfTheRowOrigin) {
 }
 
 // Black label pixels left of the pulses (six rows) or right of their second step (three rows),
-// per row.
+// per row, and the label texts drawn there.
 TEST(VcgWave, ChannelLabelsOfBothLayouts) {
   FlatBeat beat;
   struct Case {
@@ -119,6 +123,37 @@ TEST(VcgWave, ChannelLabelsOfBothLayouts) {
       if (k < c.rows) {
         EXPECT_EQ(leftInk > 0, c.left) << c.rows << " rows, row " << k;
         EXPECT_EQ(rightInk > 0, !c.left) << c.rows << " rows, row " << k;
+      }
+    }
+
+    // The texts themselves, drawn at 10 pixels per mm: each row's own label, in row order, on
+    // the row between its pulse's top and its baseline, left of the pulse (six rows, centred on
+    // the left margin and the pulse's first step) or right of its second step (three rows).
+    RecordingPaintDevice page(800, 1200, 254);
+    {
+      DeviceContext dc(&page);
+      w.Draw(dc);
+    }
+    const QStringList all = {"X", "Y", "mZ", "F", "H", "RS"};
+    std::vector<RecordedOp> labels;
+    for (const RecordedOp& op : page.OfKind(RecordedOp::Text))
+      if (all.contains(op.text)) labels.push_back(op);
+    ASSERT_EQ(static_cast<int>(labels.size()), c.rows);
+    for (int k = 0; k < c.rows; ++k) {
+      SCOPED_TRACE(testing::Message() << c.rows << " rows, row " << k);
+      const RecordedOp& label = labels[k];
+      EXPECT_EQ(label.text, all[k]);
+      const int x0 = w.m_rowOrigin[k].x * 10, step = w.m_nCalStep * 10;
+      const int baseline = -w.m_rowOrigin[k].y * 10, top = baseline - w.m_nCalHeight * 10;
+      const double width = QFontMetricsF(label.font, &page).horizontalAdvance(label.text);
+      EXPECT_GT(label.at.y(), top);
+      EXPECT_LE(label.at.y(), baseline + 1);
+      if (c.left) {
+        EXPECT_LT(label.at.x() + width, x0 + 0.8 * step + 1);
+        EXPECT_NEAR(label.at.x() + width / 2, (x0 + 0.8 * step) / 2, 2);
+      } else {
+        EXPECT_GE(label.at.x(), x0 + 2 * step);
+        EXPECT_LT(label.at.x(), x0 + 2 * step + 10);
       }
     }
   }

@@ -2,7 +2,8 @@
 // for one job it creates a CMainFrame with its page callback. Printing at once prints through
 // the print dialog and leaves the dialog as it is; a preview shows the pages in a maximised
 // frame while the dialog and the host's main window are hidden, and brings them back when the
-// preview closes (also through its Print button). The frame deletes itself when the job ends.
+// preview closes (also through its Print button, Esc or its window's close). The frame deletes
+// itself when the job ends.
 #pragma once
 
 #include <QEvent>
@@ -71,6 +72,11 @@ public:
   // The preview's page widget (null when printing at once).
   QPrintPreviewWidget* Preview() const { return preview_; }
 
+  // For an owner whose modal loop lives on while it is hidden (a kit dialog run by
+  // platform::ui::HostDialog::RunModal): the preview then hides the owner also while it runs
+  // modally, as a window of its own, and shows it again when the preview ends. Set before Create.
+  void SetOwnerHiddenDuringPreview(bool hidden) { hideModalOwner_ = hidden; }
+
 private:
   void PrintAll(QPrinter& printer, bool preview);
   void PrintFromPreview();
@@ -84,6 +90,7 @@ private:
   QPrintPreviewWidget* preview_ = nullptr;
   QToolButton* pageButton_ = nullptr;
   bool ended_ = false;
+  bool hideModalOwner_ = false;
 };
 
 }  // namespace plugin

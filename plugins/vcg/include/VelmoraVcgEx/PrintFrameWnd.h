@@ -1,8 +1,8 @@
 // The print frame of the VCG report: one report view bound to the dialog's record, printed at
-// once (through the print dialog) or shown in the plug-ins' print preview, maximised, with the
-// dialog hidden until the preview closes. The frame titles its window with the given title and
-// text 11098, shows text 11039 in its status bar, and closes itself 200 ms after the print job
-// or the preview ends; nobody deletes it.
+// once (through the print dialog) or shown in the plug-ins' print preview, maximised and not
+// movable, with the dialog hidden until the preview closes. The frame titles its window with the
+// given title and text 11098, shows text 11039 in its status bar, and closes itself 200 ms after
+// the print job or the preview ends; nobody deletes it.
 #pragma once
 
 #include <VelmoraVcgEx/VelmoraVcgExExport.h>
