@@ -199,6 +199,31 @@ std::pair<double, double> PopulationSd(const std::vector<SAbpBpInfo>& readings, 
 
 class AbpTablePagesTest : public AbpReviewCase {};
 
+TEST_F(AbpTablePagesTest, EveryTemplateTextOfTheTablePagesIsFound)
+{
+    Main dlg;
+    RunModal(dlg, [&] {
+        for (int page : {2, 7, 8, 1}) {
+            ClickId(dlg, 52500 + page);
+            ProcessEvents();
+            QWidget* shown = dlg.Page(page);
+            ASSERT_NE(dynamic_cast<CAbpTablePage*>(shown), nullptr) << page;
+            int named = 0;
+            for (QWidget* w : shown->findChildren<QWidget*>()) {
+                const QVariant id = w->property("textId");
+                if (!id.isValid())
+                    continue;
+                ++named;
+                EXPECT_FALSE(T(id.toUInt()).isEmpty()) << page << " " << w->objectName().toStdString();
+                if (auto* label = qobject_cast<QLabel*>(w))
+                    EXPECT_FALSE(label->text().isEmpty()) << page << " " << w->objectName().toStdString();
+            }
+            EXPECT_GT(named, 5) << page;
+        }
+        dlg.EndDialog(platform::ui::IDOK);
+    });
+}
+
 // ---- patient information ----
 
 TEST_F(AbpTablePagesTest, PatientPageShowsTheCaseWithTheRecorderWindowsFromTheStart)
