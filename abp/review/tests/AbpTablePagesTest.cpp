@@ -14,7 +14,9 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/OleDateTime.h>
 #include <HolterBase/VelmoraDateTime.h>
+#include <HolterBase/LanguageLocale.h>
 #include <HolterCases/PatientManager.h>
+#include <HolterWidgets/SkinButtonBase.h>
 
 #include <platform/ui/HostWindow.h>
 
@@ -199,29 +201,39 @@ std::pair<double, double> PopulationSd(const std::vector<SAbpBpInfo>& readings, 
 
 class AbpTablePagesTest : public AbpReviewCase {};
 
-TEST_F(AbpTablePagesTest, EveryTemplateTextOfTheTablePagesIsFound)
+TEST_F(AbpTablePagesTest, EveryTemplateTextOfTheTablePagesIsFoundAndFitsInBothLanguages)
 {
-    Main dlg;
-    RunModal(dlg, [&] {
-        for (int page : {2, 7, 8, 1}) {
-            ClickId(dlg, 52500 + page);
-            ProcessEvents();
-            QWidget* shown = dlg.Page(page);
-            ASSERT_NE(dynamic_cast<CAbpTablePage*>(shown), nullptr) << page;
-            int named = 0;
-            for (QWidget* w : shown->findChildren<QWidget*>()) {
-                const QVariant id = w->property("textId");
-                if (!id.isValid())
-                    continue;
-                ++named;
-                EXPECT_FALSE(T(id.toUInt()).isEmpty()) << page << " " << w->objectName().toStdString();
-                if (auto* label = qobject_cast<QLabel*>(w))
-                    EXPECT_FALSE(label->text().isEmpty()) << page << " " << w->objectName().toStdString();
+    for (int language : {0, 1}) {
+        CLanguageLocale::GetInstance()->SetLanguage(language);
+        Main dlg;
+        RunModal(dlg, [&] {
+            for (int page : {2, 7, 8, 1}) {
+                ClickId(dlg, 52500 + page);
+                ProcessEvents();
+                QWidget* shown = dlg.Page(page);
+                ASSERT_NE(dynamic_cast<CAbpTablePage*>(shown), nullptr) << page;
+                int named = 0;
+                for (QWidget* w : shown->findChildren<QWidget*>()) {
+                    const QVariant id = w->property("textId");
+                    if (!id.isValid())
+                        continue;
+                    ++named;
+                    const std::string what = std::to_string(language) + " " + w->objectName().toStdString();
+                    EXPECT_FALSE(T(id.toUInt()).isEmpty()) << what;
+                    if (auto* skinned = qobject_cast<CSkinButtonBase*>(w)) {
+                        const CSkinButtonBase::CaptionFit fit = skinned->MeasureCaption();
+                        EXPECT_LE(fit.width, fit.room) << what;
+                    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+                        EXPECT_FALSE(label->text().isEmpty()) << what;
+                        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << what;
+                    }
+                }
+                EXPECT_GT(named, 5) << page;
             }
-            EXPECT_GT(named, 5) << page;
-        }
-        dlg.EndDialog(platform::ui::IDOK);
-    });
+            dlg.EndDialog(platform::ui::IDOK);
+        });
+    }
+    CLanguageLocale::GetInstance()->SetLanguage(0);
 }
 
 // ---- patient information ----
