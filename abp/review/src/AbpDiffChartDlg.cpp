@@ -15,24 +15,11 @@
 
 namespace {
 
-struct DiffColumn {
-    unsigned textId;  // 0: the literal
-    const char* literal;
-    int width;
-};
-constexpr DiffColumn kDiffColumns[] = {
+constexpr abptable::TableColumn kDiffColumns[] = {
     {51571, nullptr, 50}, {51572, nullptr, 150}, {0, "SYS", 100}, {0, "DIA", 100},
     {0, "|dSYS|", 100},   {0, "|dDIA|", 100},    {0, "dt", 100},  {51573, nullptr, 150},
 };
 const QString kDiffUp = QStringLiteral(" ↑");
-
-void DiffSetCell(QTableWidget& table, int row, int column, const QString& text)
-{
-    auto* cell = new QTableWidgetItem(text);
-    cell->setTextAlignment(Qt::AlignCenter);
-    cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    table.setItem(row, column, cell);
-}
 
 // "<limit> … %d,占 %.2f%%" of one count: a count below 1 as 0, a negative share as 0.
 QString DiffCountText(unsigned textId, int limit, int count, float fraction)
@@ -67,21 +54,8 @@ QTableWidget* CAbpDiffChartDlg::Table() const { return Control<QTableWidget>(IDC
 
 void CAbpDiffChartDlg::InitTableColumns()
 {
-    QTableWidget* table = Table();
-    if (table == nullptr)
-        return;
-    table->verticalHeader()->hide();
-    table->setShowGrid(true);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setColumnCount(static_cast<int>(std::size(kDiffColumns)));
-    for (int c = 0; c < table->columnCount(); ++c) {
-        const DiffColumn& col = kDiffColumns[c];
-        auto* head = new QTableWidgetItem(col.textId != 0 ? AbpText(col.textId) : QString::fromLatin1(col.literal));
-        head->setTextAlignment(Qt::AlignCenter);
-        table->setHorizontalHeaderItem(c, head);
-        table->setColumnWidth(c, col.width);
-    }
+    if (QTableWidget* table = Table())
+        abptable::InitReportColumns(*table, kDiffColumns, AbpText);
 }
 
 void CAbpDiffChartDlg::FillDiffTable()
@@ -101,16 +75,16 @@ void CAbpDiffChartDlg::FillDiffTable()
             continue;
         const int row = n++;
         table->insertRow(row);
-        DiffSetCell(*table, row, 0, QString::number(n));
-        DiffSetCell(*table, row, 1, abpview::ReadingTime(start, r, "%Y-%m-%d %H:%M"));
-        DiffSetCell(*table, row, 2, QString::number(r.sys) + (mgr.IsBpAboveUpLimitDiff(r, 1) ? kDiffUp : QString()));
-        DiffSetCell(*table, row, 3, QString::number(r.dia) + (mgr.IsBpAboveUpLimitDiff(r, 2) ? kDiffUp : QString()));
+        abptable::SetCell(*table, row, 0, QString::number(n));
+        abptable::SetCell(*table, row, 1, abpview::ReadingTime(start, r, "%Y-%m-%d %H:%M"));
+        abptable::SetCell(*table, row, 2, QString::number(r.sys) + (mgr.IsBpAboveUpLimitDiff(r, 1) ? kDiffUp : QString()));
+        abptable::SetCell(*table, row, 3, QString::number(r.dia) + (mgr.IsBpAboveUpLimitDiff(r, 2) ? kDiffUp : QString()));
         if (row > 0) {
-            DiffSetCell(*table, row, 4,
+            abptable::SetCell(*table, row, 4,
                         QString::number(r.sysChange) + (mgr.IsBpAboveUpLimitDiff(r, 5) ? kDiffUp : QString()));
-            DiffSetCell(*table, row, 5,
+            abptable::SetCell(*table, row, 5,
                         QString::number(r.diaChange) + (mgr.IsBpAboveUpLimitDiff(r, 6) ? kDiffUp : QString()));
-            DiffSetCell(*table, row, 6, QString::number(r.minutesSincePrevious));
+            abptable::SetCell(*table, row, 6, QString::number(r.minutesSincePrevious));
         }
     }
     SetControlText(IDC_ABP_DF_SYS_COUNT, DiffCountText(51567, a.SysUpLimit, s.sysOverLimitCount, s.sysOverLimitRatio));
@@ -130,20 +104,10 @@ void CAbpDiffChartDlg::resizeEvent(QResizeEvent* event)
 
 void CAbpDiffChartDlg::LayoutControls()
 {
-    const QRect c = rect();
-    const int W = c.width();
-    int titleHeight = 0;
-    if (QWidget* title = Control(52614)) {
-        title->move(c.left() + (W - title->width()) / 2, c.top() + 10);
-        titleHeight = title->height();
-    }
-    const int margin = (W - (W / 4) * 3) / 2;
-    const int x0 = c.left() + margin;
-    const int bottom = c.bottom() + 1;  // the exclusive bottom edge, as a client rectangle has it
-    if (QWidget* table = Control(IDC_ABP_DF_LIST)) {
-        const int top = c.top() + titleHeight + 15;
-        table->setGeometry(x0, top, (c.right() + 1) - margin - x0, (bottom - 150) - top);
-    }
+    const QRect table = PlaceTitleAndTable(52614, IDC_ABP_DF_LIST);
+    const int W = width();
+    const int x0 = table.left();
+    const int bottom = height();
     const int band = bottom - 150;
     const int step = 150 / 4;
     auto place = [this](int id, int x, int y) {

@@ -2,6 +2,7 @@
 #include <VelmoraAbpMajor/AbpListCtrl.h>
 #include <VelmoraAbpMajor/AbpReviewText.h>
 
+#include "AbpTableText.h"
 #include "AbpTemplate.h"
 
 #include <HolterWidgets/VelmoraBTN.h>
@@ -148,13 +149,8 @@ void CAbpWaveModHrDlg::OnInitDialog()
     CVelmoraModalBaseDlg::OnInitDialog();
     abpreview::ApplyTemplateTexts(Root());
     for (int id : {platform::ui::IDOK, platform::ui::IDCANCEL})
-        if (auto* button = FindChildById<CVelmoraBTN>(id)) {
-            button->SetStyle(2);
-            button->SetBmpFormat(4, 4);
-            button->SetFontSize(10, 600, QStringLiteral("微软雅黑"));
-            for (int s = 0; s < 4; ++s)
-                button->SetOneBmp(s, QStringLiteral("button_%1.bmp").arg(s), VELMORA_BMP_BACKGROUND);
-        }
+        if (auto* button = FindChildById<CVelmoraBTN>(id))
+            abptable::SkinPushButton(*button);
     if (QLineEdit* entry = Entry())
         entry->setText(QString::number(m_hr));
 }

@@ -173,13 +173,8 @@ void CAbpPatientInfoDlg::OnBnClickedDoctorMgr()
 
 void CAbpPatientInfoDlg::SkinControls()
 {
-    if (auto* save = Control<CVelmoraBTN>(IDC_ABP_PI_SAVE)) {
-        save->SetStyle(2);
-        save->SetBmpFormat(4, 4);
-        save->SetFontSize(10, 600, QStringLiteral("微软雅黑"));
-        for (int s = 0; s < 4; ++s)
-            save->SetOneBmp(s, QStringLiteral("button_%1.bmp").arg(s), VELMORA_BMP_BACKGROUND);
-    }
+    if (auto* save = Control<CVelmoraBTN>(IDC_ABP_PI_SAVE))
+        abptable::SkinPushButton(*save);
     for (int id : kPatientGroups)
         if (auto* box = Control<CXPGroupBox>(id)) {
             box->SetBackgroundColor(kPatientGroupBack);

@@ -25,12 +25,7 @@
 
 namespace {
 
-struct StdDevColumn {
-    unsigned textId;
-    const char* literal;
-    int width;
-};
-constexpr StdDevColumn kStdDevColumns[] = {
+constexpr abptable::TableColumn kStdDevColumns[] = {
     {51571, nullptr, 50},  {51576, nullptr, 100}, {51605, nullptr, 150}, {51609, nullptr, 150},
     {0, "SD(SYS)", 100},   {0, "SD(DIA)", 100},   {51573, nullptr, 200},
 };
@@ -45,14 +40,6 @@ constexpr int kStdDevFirstUserRow = 3;
 constexpr unsigned kStdDevRefused = 51577;
 constexpr unsigned kStdDevCaption = 51584;
 constexpr int64_t kStdDevSecondsPerDay = 86400;
-
-void StdDevSetCell(QTableWidget& table, int row, int column, const QString& text)
-{
-    auto* cell = new QTableWidgetItem(text);
-    cell->setTextAlignment(Qt::AlignCenter);
-    cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    table.setItem(row, column, cell);
-}
 
 QString StdDevValue(double sd)
 {
@@ -117,21 +104,8 @@ QTableWidget* CAbpStdDevDlg::List() const { return Control<QTableWidget>(IDC_ABP
 
 void CAbpStdDevDlg::InitList()
 {
-    if (QTableWidget* list = List()) {
-        list->verticalHeader()->hide();
-        list->setShowGrid(true);
-        list->setSelectionBehavior(QAbstractItemView::SelectRows);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        list->setColumnCount(static_cast<int>(std::size(kStdDevColumns)));
-        for (int c = 0; c < list->columnCount(); ++c) {
-            const StdDevColumn& col = kStdDevColumns[c];
-            auto* head = new QTableWidgetItem(col.textId != 0 ? AbpText(col.textId) : QString::fromLatin1(col.literal));
-            head->setTextAlignment(Qt::AlignCenter);
-            list->setHorizontalHeaderItem(c, head);
-            list->setColumnWidth(c, col.width);
-        }
-    }
+    if (QTableWidget* list = List())
+        abptable::InitReportColumns(*list, kStdDevColumns, AbpText);
     for (int id : kStdDevHiddenSet)
         if (QWidget* w = Control(id))
             w->hide();
@@ -165,36 +139,36 @@ void CAbpStdDevDlg::FillList()
         const SAbpStdDeviation& d = records[i];
         const int row = static_cast<int>(i);
         list->insertRow(row);
-        StdDevSetCell(*list, row, 0, QString::number(row + 1));
+        abptable::SetCell(*list, row, 0, QString::number(row + 1));
         int sdColumn = 4;
         switch (d.type) {
         case kAbpSdAllDay: {
             const QString from = abptable::StartPlusSeconds(start, d.start, "%Y-%m-%d %H:%M");
             const QString to = abptable::StartPlusSeconds(start, d.end, "%Y-%m-%d %H:%M");
-            StdDevSetCell(*list, row, 1, AbpText(51529));
-            StdDevSetCell(*list, row, 2, from);
-            StdDevSetCell(*list, row, 3, to);
+            abptable::SetCell(*list, row, 1, AbpText(51529));
+            abptable::SetCell(*list, row, 2, from);
+            abptable::SetCell(*list, row, 3, to);
             caption = AbpText(51574) + AbpText(51613) + from + QStringLiteral("--") + to;
             break;
         }
         case kAbpSdDay:
         case kAbpSdNight:
-            StdDevSetCell(*list, row, 1, AbpText(d.type == kAbpSdDay ? 51538 : 51537));
-            StdDevSetCell(*list, row, 2, abptable::ClockOfSeconds(d.start));
-            StdDevSetCell(*list, row, 3, abptable::ClockOfSeconds(d.end));
+            abptable::SetCell(*list, row, 1, AbpText(d.type == kAbpSdDay ? 51538 : 51537));
+            abptable::SetCell(*list, row, 2, abptable::ClockOfSeconds(d.start));
+            abptable::SetCell(*list, row, 3, abptable::ClockOfSeconds(d.end));
             break;
         case kAbpSdUserRange:
-            StdDevSetCell(*list, row, 1, AbpText(51575));
-            StdDevSetCell(*list, row, 2, abptable::StartPlusSeconds(start, d.start, "%Y-%m-%d %H:%M"));
-            StdDevSetCell(*list, row, 3, abptable::StartPlusSeconds(start, d.end, "%Y-%m-%d %H:%M"));
-            StdDevSetCell(*list, row, 6, StdDevRemark(d));
+            abptable::SetCell(*list, row, 1, AbpText(51575));
+            abptable::SetCell(*list, row, 2, abptable::StartPlusSeconds(start, d.start, "%Y-%m-%d %H:%M"));
+            abptable::SetCell(*list, row, 3, abptable::StartPlusSeconds(start, d.end, "%Y-%m-%d %H:%M"));
+            abptable::SetCell(*list, row, 6, StdDevRemark(d));
             break;
         default:
             sdColumn = 1;  // a record of no known kind: its two deviations only
             break;
         }
-        StdDevSetCell(*list, row, sdColumn, StdDevValue(d.sysSd));
-        StdDevSetCell(*list, row, sdColumn + 1, StdDevValue(d.diaSd));
+        abptable::SetCell(*list, row, sdColumn, StdDevValue(d.sysSd));
+        abptable::SetCell(*list, row, sdColumn + 1, StdDevValue(d.diaSd));
     }
     SetControlText(IDC_ABP_SD_CAPTION, caption);
     if (QWidget* w = Control(IDC_ABP_SD_CAPTION))
@@ -258,13 +232,8 @@ void CAbpStdDevDlg::OnBnClickedDelete()
 void CAbpStdDevDlg::InitButtons()
 {
     for (int id : {IDC_ABP_SD_ADD, IDC_ABP_SD_DELETE})
-        if (auto* button = Control<CVelmoraBTN>(id)) {
-            button->SetStyle(2);
-            button->SetBmpFormat(4, 4);
-            button->SetFontSize(10, 600, QStringLiteral("微软雅黑"));
-            for (int s = 0; s < 4; ++s)
-                button->SetOneBmp(s, QStringLiteral("button_%1.bmp").arg(s), VELMORA_BMP_BACKGROUND);
-        }
+        if (auto* button = Control<CVelmoraBTN>(id))
+            abptable::SkinPushButton(*button);
     if (auto* remark = Control<CVelmoraEditEx>(IDC_ABP_SD_REMARK)) {
         remark->SetEdgColor(0xC3B2A1, 0xFB7E15, 0xFFFFFF);  // RGB(161, 178, 195), RGB(21, 126, 251), white
         remark->SetInputParameter(INPUT_TEXT, QString(), 0, 0, kStdDevRemarkLength, true);
@@ -280,21 +249,10 @@ void CAbpStdDevDlg::resizeEvent(QResizeEvent* event)
 
 void CAbpStdDevDlg::LayoutControls()
 {
-    const QRect c = rect();
-    const int W = c.width();
-    const int bottom = c.bottom() + 1;
-    const int margin = (W - (W / 4) * 3) / 2;
-    int titleHeight = 0;
-    if (QWidget* title = Control(52623)) {
-        title->move(c.left() + (W - title->width()) / 2, c.top() + 10);
-        titleHeight = title->height();
-    }
-    const int left = c.left() + margin;
-    const int listWidth = (c.right() + 1 - margin) - left;
-    if (QWidget* list = Control(IDC_ABP_SD_LIST)) {
-        const int top = c.top() + titleHeight + 15;
-        list->setGeometry(left, top, listWidth, bottom - 150 - top);
-    }
+    const QRect list = PlaceTitleAndTable(52623, IDC_ABP_SD_LIST);
+    const int left = list.left();
+    const int listWidth = list.width();
+    const int bottom = height();
     if (QWidget* caption = Control(IDC_ABP_SD_CAPTION))
         caption->move(left, bottom - 145);
     if (QWidget* group = Control(52718))

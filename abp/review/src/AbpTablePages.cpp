@@ -90,6 +90,22 @@ void CAbpTablePage::PlaceField(int fieldId, int labelId, int x, int y)
         label->move(x - 3 - label->width(), y);
 }
 
+QRect CAbpTablePage::PlaceTitleAndTable(int titleId, int tableId)
+{
+    const int W = width();
+    const int margin = (W - (W / 4) * 3) / 2;
+    int titleHeight = 0;
+    if (QWidget* title = Control(titleId)) {
+        title->move((W - title->width()) / 2, 10);
+        titleHeight = title->height();
+    }
+    const int top = titleHeight + 15;
+    const QRect table(margin, top, (W - margin) - margin, (height() - 150) - top);
+    if (QWidget* list = Control(tableId))
+        list->setGeometry(table);
+    return table;
+}
+
 bool CAbpTablePage::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result)
 {
     if (message == WM_ABP_REANALYSIS) {

@@ -5,8 +5,11 @@
 #include "AbpCaseView.h"
 
 #include <HolterBase/EnvSettings.h>
+#include <HolterWidgets/VelmoraBTN.h>
 
+#include <QHeaderView>
 #include <QString>
+#include <QTableWidget>
 
 #include <cstdint>
 
@@ -59,6 +62,51 @@ inline QString NumberOrMark(int value)
 inline QString StartPlusSeconds(int64_t start, int64_t seconds, const char* format)
 {
     return abpview::FormatTime(CVelmoraDateTime::AddMilliSecond(start, seconds * 1000), format);
+}
+
+// A report table's column: its heading (a text number, or 0 and a literal) and width.
+struct TableColumn {
+    unsigned textId;
+    const char* literal;
+    int width;
+};
+
+// A report table with grid lines, whole-row selection, no row numbers and centred headings.
+template <std::size_t N>
+void InitReportColumns(QTableWidget& table, const TableColumn (&columns)[N], QString (*text)(unsigned))
+{
+    table.verticalHeader()->hide();
+    table.setShowGrid(true);
+    table.setSelectionBehavior(QAbstractItemView::SelectRows);
+    table.setSelectionMode(QAbstractItemView::SingleSelection);
+    table.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table.setColumnCount(static_cast<int>(N));
+    for (std::size_t c = 0; c < N; ++c) {
+        const TableColumn& col = columns[c];
+        auto* head = new QTableWidgetItem(col.textId != 0 ? text(col.textId) : QString::fromLatin1(col.literal));
+        head->setTextAlignment(Qt::AlignCenter);
+        table.setHorizontalHeaderItem(static_cast<int>(c), head);
+        table.setColumnWidth(static_cast<int>(c), col.width);
+    }
+}
+
+// A centred, read-only cell.
+inline void SetCell(QTableWidget& table, int row, int column, const QString& text)
+{
+    auto* cell = new QTableWidgetItem(text);
+    cell->setTextAlignment(Qt::AlignCenter);
+    cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    table.setItem(row, column, cell);
+}
+
+// The skin of the pages' and the heart-rate dialog's push buttons.
+inline void SkinPushButton(CVelmoraBTN& button)
+{
+    button.SetStyle(2);
+    button.SetBmpFormat(4, 4);
+    button.SetFontSize(10, 600, QStringLiteral("微软雅黑"));
+    for (int s = 0; s < 4; ++s)
+        button.SetOneBmp(s, QStringLiteral("button_%1.bmp").arg(s), VELMORA_BMP_BACKGROUND);
 }
 
 }  // namespace abptable

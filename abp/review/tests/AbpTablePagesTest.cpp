@@ -95,8 +95,9 @@ Page* Visit(Main& dlg, int page)
     ProcessEvents();
     auto* p = dynamic_cast<Page*>(dlg.Page(page));
     EXPECT_NE(p, nullptr) << "page " << page << " is the module's own";
-    if (p != nullptr)
+    if (p != nullptr) {
         EXPECT_TRUE(p->isVisible()) << page;
+    }
     return p;
 }
 
@@ -688,12 +689,12 @@ TEST_F(AbpTablePagesTest, DeviationsListTheStandardPeriodsAndTheUsersRanges)
                 // The remark edit warns on its own as well (when its text changes and when it
                 // loses the focus); every box says the same.
                 ASSERT_FALSE(boxes.boxes.empty()) << tr.what;
-                if (tr.message == refused)
+                if (tr.message == refused) {
                     EXPECT_EQ(boxes.boxes.size(), 1u) << tr.what;
+                    EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("标准差")) << tr.what;
+                }
                 for (const VelmoraMessageBoxRequest& box : boxes.boxes)
                     EXPECT_EQ(box.text, tr.message) << tr.what;
-                if (tr.message == refused)
-                    EXPECT_EQ(boxes.boxes[0].caption, QStringLiteral("标准差")) << tr.what;
             }
             EXPECT_EQ(t.rowCount(), rows) << tr.what;
             EXPECT_EQ(static_cast<int>(CAbpDataMgr::GetInstance()->GetAbpStdDeviation().size()), rows) << tr.what;

@@ -86,6 +86,10 @@ protected:
     void SetControlText(int id, const QString& text);
     // Places a field at (x, y) and its label so that it ends 3 pixels left of the field.
     void PlaceField(int fieldId, int labelId, int x, int y);
+    // The title centred 10 pixels below the top and, 5 pixels under it, the table over the
+    // middle three quarters of the width down to 150 pixels above the bottom; returns the
+    // table's rectangle.
+    QRect PlaceTitleAndTable(int titleId, int tableId);
     bool m_initialised = false;
     bool m_reloadPending = false;
 };
