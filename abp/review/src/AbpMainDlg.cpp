@@ -2,6 +2,7 @@
 #include <VelmoraAbpMajor/AbpMainDlg.h>
 #include <VelmoraAbpMajor/AbpSettingDlgs.h>
 
+#include "AbpPageTable.h"
 #include "AbpTemplate.h"
 
 #include <VelmoraAbpDataMgr/AbpDataMgr.h>
@@ -72,7 +73,8 @@ QString AbpMainPicture(const char* format, int image)
 
 std::array<CVelmoraAbpMainDlg::PageFactory, CVelmoraAbpMainDlg::kPageCount + 1>& AbpMainFactories()
 {
-    static std::array<CVelmoraAbpMainDlg::PageFactory, CVelmoraAbpMainDlg::kPageCount + 1> factories;
+    static std::array<CVelmoraAbpMainDlg::PageFactory, CVelmoraAbpMainDlg::kPageCount + 1> factories =
+        abpreview::BuiltInAbpPages();
     return factories;
 }
 

@@ -1,6 +1,5 @@
-// The page base of the ABP table pages and their places in the main dialog's page table.
+// The page base of the ABP table pages.
 #include <VelmoraAbpMajor/AbpListCtrl.h>
-#include <VelmoraAbpMajor/AbpMainDlg.h>
 #include <VelmoraAbpMajor/AbpReviewText.h>
 #include <VelmoraAbpMajor/AbpTablePages.h>
 
@@ -15,21 +14,6 @@
 #include <QShowEvent>
 
 namespace {
-
-template <class Page>
-std::unique_ptr<CVelmoraBaseWnd> AbpTablePageMake(CVelmoraAbpMainDlg& parent)
-{
-    return std::make_unique<Page>(&parent);
-}
-
-// The table pages in the main dialog's page table, one line a page.
-const bool kAbpTablePagesRegistered = [] {
-    CVelmoraAbpMainDlg::SetPageFactory(CVelmoraAbpMainDlg::eWndPatientInfo, AbpTablePageMake<CAbpPatientInfoDlg>);
-    CVelmoraAbpMainDlg::SetPageFactory(CVelmoraAbpMainDlg::eWndSummary, AbpTablePageMake<CAbpSummaryDlg>);
-    CVelmoraAbpMainDlg::SetPageFactory(CVelmoraAbpMainDlg::eWndDifferential, AbpTablePageMake<CAbpDiffChartDlg>);
-    CVelmoraAbpMainDlg::SetPageFactory(CVelmoraAbpMainDlg::eWndStdDev, AbpTablePageMake<CAbpStdDevDlg>);
-    return true;
-}();
 
 // The control classes the pages' layouts name exist before the base loads the layout.
 unsigned AbpTablePageTemplate(unsigned templateId)
@@ -49,7 +33,6 @@ unsigned AbpTablePageTemplate(unsigned templateId)
 CAbpTablePage::CAbpTablePage(unsigned templateId, QWidget* parent)
     : CVelmoraBaseWnd(AbpTablePageTemplate(templateId), parent)
 {
-    (void)kAbpTablePagesRegistered;
     abpreview::ApplyTemplateTexts(this);
 }
 

@@ -1,0 +1,27 @@
+// The pages of the review main dialog built into this module, by page number: one line a page.
+#include "AbpPageTable.h"
+
+#include <VelmoraAbpMajor/AbpTablePages.h>
+
+namespace abpreview {
+namespace {
+
+template <class Page>
+CVelmoraAbpMainDlg::PageFactory AbpPageOf()
+{
+    return [](CVelmoraAbpMainDlg& parent) -> std::unique_ptr<CVelmoraBaseWnd> { return std::make_unique<Page>(&parent); };
+}
+
+}  // namespace
+
+AbpPageFactories BuiltInAbpPages()
+{
+    AbpPageFactories pages;
+    pages[CVelmoraAbpMainDlg::eWndPatientInfo] = AbpPageOf<CAbpPatientInfoDlg>();
+    pages[CVelmoraAbpMainDlg::eWndSummary] = AbpPageOf<CAbpSummaryDlg>();
+    pages[CVelmoraAbpMainDlg::eWndDifferential] = AbpPageOf<CAbpDiffChartDlg>();
+    pages[CVelmoraAbpMainDlg::eWndStdDev] = AbpPageOf<CAbpStdDevDlg>();
+    return pages;
+}
+
+}  // namespace abpreview
