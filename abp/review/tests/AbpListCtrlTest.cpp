@@ -6,6 +6,8 @@
 
 #include <platform/ui/MessageBox.h>
 
+#include <LongTermTestLanguage.h>
+
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
@@ -77,6 +79,8 @@ TEST(AbpListCtrl, StoredRowBackgroundsAndOwnerDrawnCellColoursArePainted)
 
 TEST(AbpWaveModHrDlg, OnlyDigitsWithin15To350AreAcceptedAndCancelKeepsTheRate)
 {
+    if (holtertest::TextSweepLanguage() >= 0)
+        GTEST_SKIP() << "the checks compare the Chinese texts";
     struct Row {
         QString entry;
         bool accepted;

@@ -16,6 +16,7 @@
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterBase/LanguageLocale.h>
 #include <HolterCases/PatientManager.h>
+#include <HolterWidgets/DlgDoctorMgr.h>
 #include <HolterWidgets/SkinButtonBase.h>
 
 #include <platform/ui/HostWindow.h>
@@ -30,6 +31,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTimer>
 
 #include <cmath>
 
@@ -272,6 +274,22 @@ TEST_F(AbpTablePagesTest, PatientPageShowsTheCaseWithTheRecorderWindowsFromTheSt
         EXPECT_EQ(page->StartTime()->displayFormat(), QStringLiteral("HH:mm:ss"));
         EXPECT_TRUE(page->StartTime()->isEnabled());
         EXPECT_FALSE(page->Control(IDC_ABP_PI_DOCTOR_MGR)->isVisible()) << "the doctor button is never shown";
+        // Its handler runs the doctor list of the long-term widgets.
+        bool doctors = false;
+        {
+            MessageRecorder boxes;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (auto* list = ShownDialog<CDlgDoctorMgr>()) {
+                    doctors = true;
+                    list->EndDialog(platform::ui::IDCANCEL);
+                }
+            });
+            poll.start(20);
+            page->OnBnClickedDoctorMgr();
+        }
+        EXPECT_TRUE(doctors);
+        EXPECT_TRUE(dlg.IsRunningModal());
         SaveArtefact(dlg, QStringLiteral("patient-page"));
         for (const Row& row : rows) {
             SDiagnosisInfo info = OpenCase();
