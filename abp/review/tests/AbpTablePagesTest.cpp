@@ -204,9 +204,9 @@ std::pair<double, double> PopulationSd(const std::vector<SAbpBpInfo>& readings, 
 
 class AbpTablePagesTest : public AbpReviewCase {};
 
-TEST_F(AbpTablePagesTest, EveryTemplateTextOfTheTablePagesIsFoundAndFitsInBothLanguages)
+TEST_F(AbpTablePagesTest, EveryTemplateTextOfTheTablePagesIsFoundAndFitsInEveryShippedLanguage)
 {
-    for (int language : {0, 1}) {
+    for (int language : {0, 1, 2, 6, 9, 10}) {
         CLanguageLocale::GetInstance()->SetLanguage(language);
         Main dlg;
         RunModal(dlg, [&] {
