@@ -4,6 +4,7 @@
 #include <VelmoraAbpMajor/AbpDistributionPages.h>
 #include <VelmoraAbpMajor/AbpTrendPages.h>
 #include <VelmoraAbpMajor/AbpDiagnosisDlg.h>
+#include <VelmoraAbpMajor/AbpTablePages.h>
 
 namespace abpreview {
 namespace {
@@ -24,6 +25,10 @@ AbpPageFactories BuiltInAbpPages()
     pages[CVelmoraAbpMainDlg::eWndPie] = AbpPageOf<CAbpPieChartDlg>();
     pages[CVelmoraAbpMainDlg::eWndPoint] = AbpPageOf<CAbpPointDiagramDlg>();
     pages[CVelmoraAbpMainDlg::eWndReport] = AbpPageOf<CAbpDiagnosisDlg>();
+    pages[CVelmoraAbpMainDlg::eWndPatientInfo] = AbpPageOf<CAbpPatientInfoDlg>();
+    pages[CVelmoraAbpMainDlg::eWndSummary] = AbpPageOf<CAbpSummaryDlg>();
+    pages[CVelmoraAbpMainDlg::eWndDifferential] = AbpPageOf<CAbpDiffChartDlg>();
+    pages[CVelmoraAbpMainDlg::eWndStdDev] = AbpPageOf<CAbpStdDevDlg>();
     return pages;
 }
 
