@@ -20,6 +20,7 @@
 #include <HolterWidgets/SkinButtonBase.h>
 
 #include <platform/ui/HostWindow.h>
+#include <platform/ui/MessageBox.h>
 
 #include <LongTermTestLanguage.h>
 
