@@ -244,7 +244,7 @@ TEST(ClassicAnalysis, InstantHeartRateSumsRRNumBeatsFromTheBeat)
     UseRecording(folder.path, 250, 1000);
     std::vector<classic::tagDecResult> beats;
     for (int i = 0; i < 12; ++i)
-        beats.push_back(Beat(250 * (i + 1), i == 10 ? 500 : 250));
+        beats.push_back(Beat(250 * (i + 1), i == 8 ? 500 : 250));
     beats.push_back(Beat(250 * 13 + 40, 40));
     SetBeats(beats);
     classic::SCfgArrhythmia arrhythmia;
@@ -255,9 +255,9 @@ TEST(ClassicAnalysis, InstantHeartRateSumsRRNumBeatsFromTheBeat)
         int r;
         int hr;
     } cases[] = {
-        {250, 60},          // eight beats of 250 samples at 250 Hz
-        {251, 0},           // no beat there
-        {250 * 10, 57},         // four beats to the end: 4 x 15000 / (250 + 500 + 250 + 40)
+        {250, 60},              // eight beats of 250 samples at 250 Hz (the ninth is longer)
+        {251, 0},               // no beat there
+        {250 * 9, 58},          // five beats to the end: 5 x 15000 / (500 + 3 x 250 + 40)
         {250 * 13 + 40, 375},   // one beat of 40 samples, above the engine's cap of 300
     };
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
