@@ -8,13 +8,17 @@
 
 #include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/EnvSingleton.h>
+#include <HolterBase/ThreadManager.h>
 #include <HolterReviewKit.h>
 #include <VelmoraZip/Hrv.h>
 #include <platform/Library.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -194,6 +198,43 @@ TEST(ClassicAnalysis, ShortQtKeepsTheFirstValuesAndTheMinuteTableFillsGaps)
     EXPECT_EQ(fields(table[0]), std::vector<int>(9, 0));
     EXPECT_EQ(fields(table[1]), (std::vector<int>{-1, 10000, 0, -1, 10000, 0, -1, 10000, 0}));
     EXPECT_EQ(fields(table[2]), (std::vector<int>{76, 76, 76, 1, 1, 1, 5, 3, 4}));
+}
+
+// The job BeginAnalysisQT posts rebuilds the per-minute table from the QT map already held (no
+// measuring) and ends with (3, 100) and (11, 100) through the analysis callable.
+TEST(ClassicAnalysis, TheQtJobRebuildsTheMinuteTableOnThePool)
+{
+    AnalysisFolder folder;
+    UseRecording(folder.path, 256, 256 * 10);
+    SetBeats({Beat(512, 256)});
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    controller->AnalysisShortQT(512, 0);
+    const auto qtCalls = FakeZip().Function<int (*)(int32_t*, int)>("FakeZipQTCalls");
+    ASSERT_NE(qtCalls, nullptr);
+    int32_t calls[3] = {};
+    qtCalls(calls, 3);
+    std::mutex lock;
+    std::condition_variable ended;
+    std::vector<std::pair<int, int>> reports;
+    controller->SetAnalysisPercentCallBack([&](int kind, int percent) {
+        std::lock_guard<std::mutex> guard(lock);
+        reports.emplace_back(kind, percent);
+        ended.notify_all();
+        return true;
+    });
+    CThreadManager* pool = CThreadManager::GetInstance();
+    ASSERT_GT(pool->RunThreadPool(2), 0);
+    controller->BeginAnalysisQT();
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        ended.wait_for(guard, std::chrono::seconds(60), [&] { return reports.size() >= 2; });
+    }
+    pool->QuitThreadPool();
+    controller->SetAnalysisPercentCallBack({});
+    EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{3, 100}, {11, 100}}));
+    EXPECT_EQ(qtCalls(calls, 3), 0) << "the job measures nothing";
+    ASSERT_EQ(controller->GetQTCalcResult().size(), 1u);
+    EXPECT_EQ(controller->GetQTCalcResult()[0].nMeanQT, 76);
 }
 
 // ---- heart rate ----
