@@ -88,6 +88,25 @@ struct HrMinuteFold {
     }
 };
 
+// The QT measurement of the open recording: the controller's recording and rate, the case's AD
+// gain and the QT formula of the analysis settings.
+holter_engine::QTMeasureSetup QtSetupOf(const CFileCtrlEx& controller, const CFileCtrlEx::Impl& state)
+{
+    SWaveInfo wave;
+    controller.GetWaveInfo(wave);
+    classic::SCfgAna analysis;
+    classic::GetCfgAna(analysis);
+    const CPatientManager* open = CPatientManager::GetPatientInInstance();
+    holter_engine::QTMeasureSetup setup;
+    setup.detect = state.m_alg.qtSynDetect;
+    setup.path = state.m_strWavePath;
+    setup.channels = std::max(wave.LeadType, 1);
+    setup.sampleRate = wave.SampleRate;
+    setup.adGain = open != nullptr ? open->GetADGain() : 0;
+    setup.formula = analysis.QTFormula;
+    return setup;
+}
+
 }  // namespace
 
 // ---- measurement ----
@@ -98,20 +117,7 @@ void CFileCtrlEx::AnalysisQT()
     CAutoLock recording(d->m_csWaveFile);
     if (!d->OpenWaveFile())
         return;
-    SWaveInfo wave;
-    GetWaveInfo(wave);
-    classic::SCfgAna analysis;
-    classic::GetCfgAna(analysis);
-    const CPatientManager* open = CPatientManager::GetPatientInInstance();
-
-    holter_engine::QTMeasureSetup setup;
-    setup.detect = d->m_alg.qtSynDetect;
-    setup.path = d->m_strWavePath;
-    setup.channels = std::max(wave.LeadType, 1);
-    setup.sampleRate = wave.SampleRate;
-    setup.adGain = open != nullptr ? open->GetADGain() : 0;
-    setup.formula = analysis.QTFormula;
-
+    const holter_engine::QTMeasureSetup setup = QtSetupOf(*this, *d);
     std::vector<int32_t> positions;
     std::vector<int32_t> types;
     {
@@ -155,19 +161,7 @@ void CFileCtrlEx::AnalysisShortQT(int r, int templateType)
     CAutoLock recording(d->m_csWaveFile);
     if (!d->OpenWaveFile())
         return;
-    SWaveInfo wave;
-    GetWaveInfo(wave);
-    classic::SCfgAna analysis;
-    classic::GetCfgAna(analysis);
-    const CPatientManager* open = CPatientManager::GetPatientInInstance();
-    holter_engine::QTMeasureSetup setup;
-    setup.detect = d->m_alg.qtSynDetect;
-    setup.path = d->m_strWavePath;
-    setup.channels = std::max(wave.LeadType, 1);
-    setup.sampleRate = wave.SampleRate;
-    setup.adGain = open != nullptr ? open->GetADGain() : 0;
-    setup.formula = analysis.QTFormula;
-    holter_engine::MeasureQTBatches(setup, {r}, {templateType},
+    holter_engine::MeasureQTBatches(QtSetupOf(*this, *d), {r}, {templateType},
                                     [this, r](int, int, const int32_t* qt, const int32_t* qtc,
                                               const int32_t* dispersion, bool) {
                                         // A beat measured before keeps its values.
