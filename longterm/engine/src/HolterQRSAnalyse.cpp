@@ -27,9 +27,10 @@ SCfgAna AnalysisSettings()
     return analysis;
 }
 
-// The detection settings: the sensitivities pick the QRS and T ratios (values outside 0..2
-// take the middle ones).
-SBeatDetParam DetectionSettings(const SCfgAna& analysis, const SCfgArrhythmia& arrhythmia, bool preAnalysis)
+}  // namespace
+
+SBeatDetParam holter_engine::DetectionSettings(const SCfgAna& analysis, const SCfgArrhythmia& arrhythmia,
+                                               bool preAnalysis)
 {
     SBeatDetParam param;
     param.mode = 1;
@@ -52,6 +53,36 @@ SBeatDetParam DetectionSettings(const SCfgAna& analysis, const SCfgArrhythmia& a
     param.preAnalysis = preAnalysis ? 1 : 0;
     return param;
 }
+
+int holter_engine::RunCombinedDetection(const CombinedDetection& run, SBeatDetItem** items)
+{
+    *items = nullptr;
+    if (run.detect == nullptr)
+        return 0;
+    int32_t leads[2] = {run.channel1, run.channel2};
+    SBeatDetParam param = run.param;
+    SBeatDetFileInfo info;
+    info.sampleRate = run.sampleRate;
+    info.channels = run.channels;
+    info.adGain = run.adGain;
+    info.fullScale = 32768;
+    info.unused4 = 0;
+    info.leadCount = 2;
+    info.leads = leads;
+    info.sample = nullptr;
+    info.flush = 0;
+    info.recordingType = run.recordingType;
+    info.rangeStart = run.rangeStart;
+    if (run.rangeEnd == -1) {
+        holter_engine::RecordingFrames file(run.path, run.channels);
+        info.rangeEnd = file.FrameCount();
+    } else {
+        info.rangeEnd = run.rangeEnd;
+    }
+    return run.detect(items, run.path.c_str(), &param, &info, run.progress, run.user);
+}
+
+namespace {
 
 // Reads one lead of the 1-second window that starts `pre` samples before r.
 void ReadBeatWindow(holter_engine::RecordingFrames& file, int r, int pre, int length, int channel,
@@ -162,35 +193,24 @@ long CHolterQRSAndTempAnalyse::Analyse()
     SCfgArrhythmia arrhythmia;
     if (CEnvSingleton* settings = Settings())
         settings->GetCfgArrhythmia(arrhythmia);
-    SBeatDetParam param = DetectionSettings(analysis, arrhythmia, m_bPreAnalysis);
-
-    int32_t leads[2] = {m_nChannel1, m_nChannel2};
     holter_engine::SOpenCaseFacts facts;
     holter_engine::GetOpenCaseFacts(facts);
-    SBeatDetFileInfo info;
-    info.sampleRate = m_nSampleRate;
-    info.channels = m_nLeadType;
-    info.adGain = m_nADGain;
-    info.fullScale = 32768;
-    info.unused4 = 0;
-    info.leadCount = 2;
-    info.leads = leads;
-    info.sample = nullptr;
-    info.flush = 0;
-    info.recordingType = facts.Record.Spare2;
-    info.rangeStart = analysis.BeginSample == -1 ? 0 : analysis.BeginSample;
-    if (analysis.EndSample == -1) {
-        holter_engine::RecordingFrames file(m_strFilePath, m_nLeadType);
-        info.rangeEnd = file.FrameCount();
-    } else {
-        info.rangeEnd = analysis.EndSample;
-    }
-
+    holter_engine::CombinedDetection run;
+    run.detect = m_entries->detect;
+    run.path = m_strFilePath;
+    run.param = holter_engine::DetectionSettings(analysis, arrhythmia, m_bPreAnalysis);
+    run.channel1 = m_nChannel1;
+    run.channel2 = m_nChannel2;
+    run.sampleRate = m_nSampleRate;
+    run.channels = m_nLeadType;
+    run.adGain = m_nADGain;
+    run.recordingType = facts.Record.Spare2;
+    run.rangeStart = analysis.BeginSample == -1 ? 0 : analysis.BeginSample;
+    run.rangeEnd = analysis.EndSample;
+    run.progress = &LibraryProgress;
+    run.user = this;
     SBeatDetItem* items = nullptr;
-    int count = 0;
-    if (m_entries->detect != nullptr)
-        count = m_entries->detect(&items, m_strFilePath.c_str(), &param, &info,
-                                  &LibraryProgress, this);
+    const int count = holter_engine::RunCombinedDetection(run, &items);
 
     if (count > 0 && items != nullptr && m_pQRSRst != nullptr) {
         CHolterGlobalParamSingleton* global = CHolterGlobalParamSingleton::GetInstance();
@@ -348,7 +368,7 @@ void CHolterQRSAnalyse::InitParam()
 }
 
 int holter_engine::StreamDetection(const StreamingDetection& run, const std::function<bool(int r, int rr)>& onBeat,
-                                   const std::function<void(int64_t read, int64_t total)>& onChunk)
+                                   const std::function<bool(int64_t read, int64_t total)>& onChunk)
 {
     const int decimation = std::max(run.decimation, 1);
     const int chunkFrames = run.sampleRate * 20;
@@ -418,8 +438,8 @@ int holter_engine::StreamDetection(const StreamingDetection& run, const std::fun
             ++beats;
             stopped = !onBeat(r, result.rr * decimation);
         }
-        if (!stopped && onChunk)
-            onChunk(first + got, total);
+        if (!stopped && onChunk && !onChunk(first + got, total))
+            break;
         if (got < chunkFrames)
             break;
     }
@@ -465,6 +485,7 @@ long CHolterQRSAnalyse::Analyse()
         [this](int64_t read, int64_t total) {
             if (!m_bPreAnalysis)
                 ReportProgress(static_cast<int>(read * 100 / total));
+            return true;
         });
     if (m_entries->freeQrs != nullptr)
         m_entries->freeQrs();
@@ -472,18 +493,25 @@ long CHolterQRSAnalyse::Analyse()
     return 0;
 }
 
-void CHolterQRSAnalyse::AtuoChooseLeads()
+bool holter_engine::ChooseLeadsOverFirstMinutes(holter_alg::MixdmlstChooseLeadFn choose, const std::string& path,
+                                                int channels, int sampleRate)
 {
-    if (m_entries->chooseLeads == nullptr)
-        return;
-    const int channels = std::max(m_nLeadType, 1);
-    holter_engine::RecordingFrames file(m_strFilePath, channels);
+    if (choose == nullptr)
+        return false;
+    channels = std::max(channels, 1);
+    holter_engine::RecordingFrames file(path, channels);
     std::vector<int16_t> samples;
-    const int frames = m_nSampleRate * 300;
+    const int frames = sampleRate * 300;
     file.Read(0, frames, samples);
     int32_t chosen[2] = {0, 0};
-    m_entries->chooseLeads(samples.data(), frames, m_nSampleRate, channels, chosen);
+    choose(samples.data(), frames, sampleRate, channels, chosen);
     SaveLeads(chosen[0] - 1, chosen[1] - 1);
+    return true;
+}
+
+void CHolterQRSAnalyse::AtuoChooseLeads()
+{
+    holter_engine::ChooseLeadsOverFirstMinutes(m_entries->chooseLeads, m_strFilePath, m_nLeadType, m_nSampleRate);
 }
 
 int CHolterQRSAnalyse::BeatLead(int r)

@@ -3,6 +3,7 @@
 // settings and the beat matcher.
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterQRSAnalyse.h>
+#include <HolterEngine/StreamingDetection.h>
 
 #include "ScriptedLibrary.h"
 
@@ -322,3 +323,73 @@ TEST_F(QRSRunnerTest, StreamingDetectorFeedsTheAveragedLeadsAndKeepsTheBeats)
                                           {&contextWord, 1, 100}};
     EXPECT_EQ(enginetest::Reports(), expected);
 }
+
+namespace {
+
+// The streaming detection as both builds drive it, with a detector that keeps the pairs it is
+// given: the frames p - h .. p + h around each pacing spike (h = rate x 20 / 1000) take the values
+// at p - h, block means are integer means, and the chunk callback can end the run.
+std::vector<std::pair<int, int>>& StreamedPairs()
+{
+    static std::vector<std::pair<int, int>> pairs;
+    return pairs;
+}
+
+SQrsDetResult KeepPair(int* pair, SQrsDetParam*, int first)
+{
+    if (first == 0)
+        StreamedPairs().emplace_back(pair[0], pair[1]);
+    return SQrsDetResult{};
+}
+
+TEST(StreamingDetection, PacingSpikesAreBlankedWithTheValuesBeforeThem)
+{
+    const fs::path file = fs::path(std::getenv("XDG_DATA_HOME")) / "ramp.dat";
+    fs::create_directories(file.parent_path());
+    const int rate = 100, frames = rate * 30;  // 30 s: two chunks
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (int f = 0; f < frames; ++f) {
+            const int16_t samples[2] = {static_cast<int16_t>(f % 1000), static_cast<int16_t>(-(f % 1000))};
+            out.write(reinterpret_cast<const char*>(samples), sizeof samples);
+        }
+    }
+    SQrsDetParam detector;
+    holter_engine::StreamingDetection run;
+    run.detect = &KeepPair;
+    run.detector = &detector;
+    run.path = file.string();
+    run.channels = 2;
+    run.channel1 = 0;
+    run.channel2 = 1;
+    run.sampleRate = rate;
+    run.pacePositions = {50, 2500};  // h = 2 frames
+    StreamedPairs().clear();
+    int chunks = 0;
+    holter_engine::StreamDetection(
+        run, [](int, int) { return true; },
+        [&chunks](int64_t, int64_t) {
+            ++chunks;
+            return true;
+        });
+    ASSERT_EQ(StreamedPairs().size(), static_cast<size_t>(frames));
+    EXPECT_EQ(chunks, 2);
+    for (int f = 0; f < frames; ++f) {
+        const bool blanked = (f >= 48 && f <= 52) || (f >= 2498 && f <= 2502);
+        const int held = f <= 52 ? 48 : 498;  // 2498 % 1000
+        const int expected = blanked ? held : f % 1000;
+        ASSERT_EQ(StreamedPairs()[static_cast<size_t>(f)].first, expected) << "frame " << f;
+        ASSERT_EQ(StreamedPairs()[static_cast<size_t>(f)].second, -expected) << "frame " << f;
+    }
+
+    // Blocks of two frames give their integer mean; a chunk callback answering false ends the run.
+    run.pacePositions.clear();
+    run.decimation = 2;
+    StreamedPairs().clear();
+    holter_engine::StreamDetection(run, [](int, int) { return true; }, [](int64_t, int64_t) { return false; });
+    ASSERT_EQ(StreamedPairs().size(), static_cast<size_t>(rate * 20 / 2)) << "the first chunk only";
+    EXPECT_EQ(StreamedPairs()[0], std::make_pair(0, 0)) << "(0 + 1) / 2 and (0 - 1) / 2";
+    EXPECT_EQ(StreamedPairs()[1], std::make_pair(2, -2)) << "(2 + 3) / 2";
+}
+
+}  // namespace

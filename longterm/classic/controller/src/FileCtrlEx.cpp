@@ -60,6 +60,13 @@ bool CFileCtrlEx::Impl::OpenWaveFile()
     return m_bWaveFileOpen;
 }
 
+bool CFileCtrlEx::Impl::RecordingOpens()
+{
+    const bool opened = OpenWaveFile();
+    CloseWaveFile();
+    return opened;
+}
+
 void CFileCtrlEx::Impl::CloseWaveFile()
 {
     if (m_fileWave != nullptr)
@@ -75,8 +82,7 @@ void CFileCtrlEx::SetWavePath(const std::string& path)
     d->CloseWaveFile();
     d->m_ullWaveFileLen = 0;
     d->m_strWavePath = path;
-    d->OpenWaveFile();
-    d->CloseWaveFile();
+    d->RecordingOpens();
 }
 
 void CFileCtrlEx::GetDataFilePath(std::string& path) const
@@ -88,10 +94,8 @@ void CFileCtrlEx::GetDataFilePath(std::string& path) const
 uint64_t CFileCtrlEx::GetFileLen()
 {
     CAutoLock lock(d->m_csWaveFile);
-    if (!d->m_bWaveFileOpen) {
-        d->OpenWaveFile();
-        d->CloseWaveFile();
-    }
+    if (!d->m_bWaveFileOpen)
+        d->RecordingOpens();
     return d->m_ullWaveFileLen;
 }
 

@@ -1,5 +1,6 @@
 // The state of the older data controller, shared by the sources of its operation groups (one
-// source per group: lifecycle and flags, libraries and compression, beat lookup, time).
+// source per group: lifecycle and flags, libraries and compression, beat lookup, time, pacing,
+// template matching, detection).
 #pragma once
 
 #include <VelmoraDrawWave/AlgorithmEntries.h>
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -85,6 +87,14 @@ struct CFileCtrlEx::Impl {
 
     // Loads VelmoraZip and LzmaPack and binds their entries (FileCtrlExLibraries.cpp).
     void BindLibraries();
+    // The streaming detection of the whole recording into the beat map, under the recording and
+    // beat locks (FileCtrlExDetection.cpp): the analysis leads, pacing blanking when pacing
+    // analysis is on, `droppedDetections` first detections left out; `onChunk` gets the frames
+    // read so far and the file's length in bytes after each chunk and answers whether to go on.
+    void StreamBeats(CFileCtrlEx& controller, int droppedDetections,
+                     const std::function<bool(int64_t framesRead, uint64_t fileBytes)>& onChunk);
+    // Whether the recording can be opened (it is closed again); the caller holds m_csWaveFile.
+    bool RecordingOpens();
 
     // Reports to the analysis (or, for kind 6, the read) callable when one is set; the
     // callable's answer, or true without one.

@@ -24,9 +24,8 @@ void CFileCtrlEx::TemplateMatch(EWaveType lead, int templateR, const std::vector
     SWaveInfo wave;
     GetWaveInfo(wave);
     CAutoLock recording(d->m_csWaveFile);
-    if (!d->OpenWaveFile())
+    if (!d->RecordingOpens())
         return;
-    d->CloseWaveFile();
     const int pre = static_cast<int>(wave.SampleRate * 0.6);
     holter_engine::MatchBeatsToTemplate(d->m_alg.beatReClassify, d->m_strWavePath, wave.LeadType, wave.SampleRate, pre,
                                         85, scores, templateR, positions, [lead](int) { return static_cast<int>(lead); });
@@ -37,9 +36,8 @@ void CFileCtrlEx::TemplateMatch(int templateR, const std::vector<int>& positions
     SWaveInfo wave;
     GetWaveInfo(wave);
     CAutoLock recording(d->m_csWaveFile);
-    if (!d->OpenWaveFile())
+    if (!d->RecordingOpens())
         return;
-    d->CloseWaveFile();
     const int pre = wave.SampleRate * 600 / 1000;
     Impl& state = *d;
     holter_engine::MatchBeatsToTemplate(d->m_alg.beatReClassify, d->m_strWavePath, wave.LeadType, wave.SampleRate, pre,

@@ -16,6 +16,7 @@
 #include <HolterResults.h>
 #include <HolterReviewKit.h>
 #include <PythonReference.h>
+#include <VelmoraZip/BeatDetect.h>
 #include <VelmoraZip/Pacing.h>
 #include <platform/Library.h>
 
@@ -624,6 +625,119 @@ TEST(ClassicController, DetectionReadsTheAnalysisLeadsOrTheFirstTwoChannels)
         controller->AnalysisQRS();
         EXPECT_EQ(last("QrsdetHolter"), c.pair) << c.channel1 << ", " << c.channel2;
     }
+}
+
+// The pre-analysis keeps every detection, reports the beats so far after each chunk and stops
+// after the chunk that reaches 100 beats, keeping all of them.
+TEST(ClassicController, PreAnalysisStopsAfterTheChunkThatReachesAHundredBeats)
+{
+    TempFolder folder;
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    classic::SetCfgAna(classic::SCfgAna{0, 1, 0});
+    std::vector<std::pair<int, int>> reports;
+    controller->SetAnalysisPercentCallBack([&reports](int kind, int percent) {
+        reports.emplace_back(kind, percent);
+        return true;
+    });
+    const struct {
+        int rate, seconds;
+        size_t beats;
+        std::vector<std::pair<int, int>> reports;
+    } cases[] = {
+        // One beat a second: 30 s give 30 beats in two chunks, the first second's included.
+        {256, 30, 30, {{0, 20}, {0, 30}, {11, 100}}},
+        // At 192 Hz the scripted detector confirms 30 beats a chunk: 90, then 120, and stop.
+        {192, 200, 120, {{0, 30}, {0, 60}, {0, 90}, {0, 120}, {11, 100}}},
+    };
+    for (const auto& c : cases) {
+        WriteConstantRecording(folder.path, *controller, c.rate, c.seconds);
+        reports.clear();
+        controller->AnalysisPartWaveData();
+        EXPECT_EQ(controller->GetMapDecResult().size(), c.beats) << c.rate;
+        EXPECT_EQ(reports, c.reports) << c.rate;
+    }
+    // At 192 Hz the pairs are not decimated: beats at 128, 256, ... 120 x 128.
+    EXPECT_EQ(controller->GetDecResult(128).RR, 128);
+    EXPECT_EQ(controller->GetDecResult(120 * 128).R, 120 * 128);
+    EXPECT_EQ(controller->GetDecResult(121 * 128).R, 0);
+
+    // No recording: no beats, and the end is reported all the same; likewise from the pool.
+    controller->SetWavePath((folder.path / "missing.dat").string());
+    reports.clear();
+    controller->AnalysisPartWaveData();
+    EXPECT_TRUE(controller->GetMapDecResult().empty());
+    EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{11, 100}}));
+    std::promise<int> ended;
+    controller->SetAnalysisPercentCallBack([&ended](int kind, int percent) {
+        if (kind == 11)
+            ended.set_value(percent);
+        return true;
+    });
+    CThreadManager* pool = CThreadManager::GetInstance();
+    ASSERT_GT(pool->RunThreadPool(2), 0);
+    controller->BeginAnalysisPartData();
+    EXPECT_EQ(ended.get_future().get(), 100);
+    pool->QuitThreadPool();
+    controller->SetAnalysisPercentCallBack(nullptr);
+}
+
+// The combined detector's beats keep its classes as they stand, take the analysis lead its lead
+// word names, and the detector is given the whole recording as its range.
+TEST(ClassicController, CombinedDetectionStoresTheDetectorsClassesAndLeads)
+{
+    TempFolder folder;
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    FillThreeBeats(*controller);
+    WriteConstantRecording(folder.path, *controller, 256, 6);
+    classic::SetCfgAna(classic::SCfgAna{2, 0, 0});
+    const platform::Library fake("VelmoraZip", FAKE_ZIP_FULL_DIR);
+    fake.Function<void (*)()>("FakeZipReset")();
+    const SBeatDetItem items[] = {
+        {0, 1, 0, 0, 300, 0, -1, -1, -1, -1},
+        {3, 2, 5, 1, 600, 300, -1, -1, -1, -1},  // escape on the second lead
+        {8, 0, 0, 0, 900, 300, -1, -1, -1, -1},
+        {1, 1, 40, 0, 1200, 300, -1, -1, -1, -1},
+    };
+    fake.Function<void (*)(const SBeatDetItem*, int)>("FakeZipScriptBeats")(items, 4);
+    std::vector<std::pair<int, int>> reports;
+    controller->SetAnalysisPercentCallBack([&reports](int kind, int percent) {
+        reports.emplace_back(kind, percent);
+        return true;
+    });
+    ASSERT_EQ(controller->QrsAndTemplateAnalyseV2(true), 1);
+    EXPECT_EQ(controller->GetMapDecResult().size(), 4u);
+    const struct {
+        int r, type, lead, sub, prematurity;
+    } expected[] = {{300, classic::TEMPLATE_N, 2, 1, 0},
+                    {600, classic::TEMPLATE_E, 0, 2, 5},
+                    {900, classic::TEMPLATE_A, 2, 0, 0},
+                    {1200, classic::TEMPLATE_V, 2, 1, 40}};
+    for (const auto& e : expected) {
+        const classic::tagDecResult beat = controller->GetDecResult(e.r);
+        EXPECT_EQ(beat.R, e.r);
+        EXPECT_EQ(beat.TemplateType, e.type) << e.r;
+        EXPECT_EQ(beat.Channel, e.lead) << e.r;
+        EXPECT_EQ(beat.SubTemplate, e.sub) << e.r;
+        EXPECT_EQ(beat.Prematurity, e.prematurity) << e.r;
+    }
+    SBeatDetParam param;
+    SBeatDetFileInfo info;
+    int32_t leads[2] = {};
+    char path[512] = {};
+    fake.Function<void (*)(SBeatDetParam*, SBeatDetFileInfo*, int32_t*, char*, int)>("FakeZipLastDetection")(
+        &param, &info, leads, path, sizeof path);
+    EXPECT_EQ(info.rangeStart, 0);
+    EXPECT_EQ(info.rangeEnd, 256 * 6) << "the recording's frames";
+    EXPECT_EQ(leads[0], 2);
+    EXPECT_EQ(leads[1], 0);
+    EXPECT_EQ(info.channels, 3);
+    EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{0, 50}, {11, 100}}));
+
+    // A refusal leaves the beat map empty.
+    fake.Function<void (*)(const char*, int)>("FakeZipScript")("BeatDetAnalyHolterDLL", -1);
+    EXPECT_EQ(controller->QrsAndTemplateAnalyseV2(false), 0);
+    EXPECT_TRUE(controller->GetMapDecResult().empty());
+    controller->SetAnalysisPercentCallBack(nullptr);
 }
 
 // ---- template matching ----

@@ -173,6 +173,22 @@ FAKE_EXPORT int ChooseLeadPravk(FakeChooseLead* param, int32_t* out)
     return answer;
 }
 
+#ifdef FAKE_ZIP_CLASSIFIER
+// The second lead chooser, only in the classifier variant (the real library does not export it):
+// answers the scripted leads 1-based (as the chooser does) and keeps the sample count.
+FAKE_EXPORT int MixdmlstChooseLead(const int16_t* samples, int32_t count, int32_t rate, int32_t channels, int32_t* out)
+{
+    (void)samples;
+    (void)rate;
+    (void)channels;
+    Called("MixdmlstChooseLead", count);
+    std::lock_guard<std::mutex> lock(TheScript().lock);
+    out[0] = TheScript().chosenLeads[0] + 1;
+    out[1] = TheScript().chosenLeads[1] + 1;
+    return 1;
+}
+#endif
+
 FAKE_EXPORT int UpdateBeatPara(int32_t* marks, int32_t* percents, const int32_t* r, int32_t limit)
 {
     return Called("UpdateBeatPara", limit);

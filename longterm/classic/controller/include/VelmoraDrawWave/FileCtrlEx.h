@@ -7,7 +7,9 @@
 // (CThreadManager) and report their end through the progress callables.
 //
 // The controller shares its process with the analysis engine and takes the engine's steps where
-// the older operations are the same (beat lookups, time conversions, temporary beat file name);
+// the older operations are the same (beat lookups, time conversions, the temporary beat file's
+// name, the pace file and pacing classifier, template matching, streaming and combined beat
+// detection, lead choice), each with the older differences as parameters;
 // the change notice (message 1197) reaches the windows registered with the engine's hub
 // (CHolterUpdate), so the same review windows serve both builds.
 //
@@ -20,9 +22,9 @@
 #include <VelmoraDrawWave/VelmoraDrawWaveExport.h>
 
 #include <CaseRecords.h>
-#include <HolterBase/Kinds.h>
 #include <HolterBase/Globe.h>
 #include <HolterBase/HolterGlobalParam.h>
+#include <HolterBase/Kinds.h>
 #include <HolterBase/VelmoraDateTime.h>
 
 #include <cstdint>
@@ -211,6 +213,28 @@ public:
     // channels is read as channel 0 (first lead) or 1 (second lead).
     int AnalysisQRS();
 
+    // Detects and classifies the beats of the whole recording with the library's combined
+    // detector (the leads chosen first when `chooseLeads` is set) and replaces the beat map by
+    // them: each beat keeps the detector's class as it stands (its 0, 1, 2, 3 and 8 are the older
+    // N, V, S, E and A), sub-template and prematurity, and the first or second analysis lead by
+    // the detector's lead word. Progress goes to the analysis callable as kind 0, and a run with
+    // lead choice ends with (11, 100). 1 when the detector answered with beats, else 0.
+    int QrsAndTemplateAnalyseV2(bool chooseLeads);
+
+    // The quick detection over the start of a new case's recording: the leads chosen anew, then
+    // the streaming detection of AnalysisQRS without dropping its first detections, reporting
+    // (0, beats so far) after each chunk and stopping after the chunk that brings 100 beats or
+    // more (all of them stay); the beats replace the beat map. Ends with (11, 100) on every path.
+    // BeginAnalysisPartData runs it as a pool job (and reports (11, -1) when the pool does not run).
+    void AnalysisPartWaveData();
+    void BeginAnalysisPartData();
+
+    // Chooses the two analysis leads with the library's lead chooser over the first 300 s of the
+    // recording and stores them in the analysis settings (memory and ini; the QT formula and the
+    // other settings stay). Nothing changes when the recording cannot be opened or the chooser
+    // is missing.
+    void AtuoChooseLeads();
+
     // ---- template matching ----
 
     // Appends one score per position (1: the beat matches the template beat at `templateR`, 0:
@@ -352,6 +376,7 @@ private:
 
     static long NotifyWndProc(void* record);
     static long ClearMapDecResultThread(void* controller);
+    static long AnsPartThreadProc(void* controller);
 
     std::unique_ptr<Impl> d;
 };
