@@ -18,7 +18,7 @@ void CFileCtrlEx::AnalysisHRV(std::vector<HHRV_Out_Parameter>& results, std::set
                               const classic::HHRV_IN_Parameter& input)
 {
     CAutoLock recording(d->m_csWaveFile);
-    if (!d->OpenWaveFile())
+    if (!d->RecordingOpens())
         return;
     SWaveInfo wave;
     GetWaveInfo(wave);
@@ -53,7 +53,6 @@ void CFileCtrlEx::AnalysisHRV(std::vector<HHRV_Out_Parameter>& results, std::set
     };
     holter_engine::HrvShortWindows(setup, beats, sink);
     d->ReportHRVPercent(100);
-    d->CloseWaveFile();
 }
 
 void CFileCtrlEx::AnalysisHRT()

@@ -115,7 +115,7 @@ void CFileCtrlEx::AnalysisQT()
 {
     d->m_mapQTResult.clear();
     CAutoLock recording(d->m_csWaveFile);
-    if (!d->OpenWaveFile())
+    if (!d->RecordingOpens())
         return;
     const holter_engine::QTMeasureSetup setup = QtSetupOf(*this, *d);
     std::vector<int32_t> positions;
@@ -153,13 +153,12 @@ void CFileCtrlEx::AnalysisQT()
         callBack = d->m_funAnalysisPercent;
     }
     SummeryForQT(callBack);
-    d->CloseWaveFile();
 }
 
 void CFileCtrlEx::AnalysisShortQT(int r, int templateType)
 {
     CAutoLock recording(d->m_csWaveFile);
-    if (!d->OpenWaveFile())
+    if (!d->RecordingOpens())
         return;
     holter_engine::MeasureQTBatches(QtSetupOf(*this, *d), {r}, {templateType},
                                     [this, r](int, int, const int32_t* qt, const int32_t* qtc,
@@ -167,7 +166,6 @@ void CFileCtrlEx::AnalysisShortQT(int r, int templateType)
                                         // A beat measured before keeps its values.
                                         d->m_mapQTResult.emplace(r, classic::SQTResult{r, *qt, *qtc, *dispersion});
                                     });
-    d->CloseWaveFile();
 }
 
 // ---- per-minute tables ----
