@@ -118,7 +118,6 @@ void CHolterSTAnalyse::AnalysisShortST(int r, int)
 
 struct CHolterQTAnalyse::State {
     holter_alg::QTSynDetectFn detect = nullptr;
-    std::vector<int16_t> window;
 };
 
 CHolterQTAnalyse::CHolterQTAnalyse() : m_state(std::make_unique<State>())
