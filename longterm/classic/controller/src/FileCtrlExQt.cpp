@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kQtProgressKind = 3;
-constexpr int kJobEndKind = 11;
+constexpr int kQtJobEndKind = 11;
 
 // The minute of the day (0..1439) of a sample position.
 int QtMinuteOf(const CFileCtrlEx& controller, int position)
@@ -213,7 +213,7 @@ long CFileCtrlEx::AnalQTThread(void* controller)
     }
     self->SummeryForQT(callBack);
     if (callBack)
-        callBack(kJobEndKind, 100);
+        callBack(kQtJobEndKind, 100);
     return 0;
 }
 
