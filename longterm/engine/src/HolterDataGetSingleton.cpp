@@ -172,22 +172,7 @@ void CHolterDataGetSingleton::GetHR(int& hr, int r)
         settings->GetCfgArrhythmia(arrhythmia);
         settings->GetCfgAna(ana);
     }
-    const int rate = SampleRate();
-    tagDecResult* beat = nullptr;
-    if (m_pQrsRst == nullptr || !m_pQrsRst->FindKey(r, &beat)) {
-        hr = 0;
-        return;
-    }
-    int64_t sum = 0;
-    int64_t n = 0;
-    for (int key = r; n < arrhythmia.RRNum;) {
-        sum += beat->RR;
-        ++n;
-        if (!m_pQrsRst->FindAfter(key, &key, &beat))
-            break;
-    }
-    // Intervals summing to 0 (or less) give no rate.
-    hr = sum > 0 ? static_cast<int>(n * 60 * rate / sum) : 0;
+    hr = m_pQrsRst != nullptr ? holter_engine::InstantHeartRate(*m_pQrsRst, r, arrhythmia.RRNum, SampleRate()) : 0;
     if (hr > ana.MaxHrThreshold)
         hr = ana.MaxHrThreshold;
 }

@@ -12,13 +12,6 @@
 
 namespace {
 
-// One beat as the window needs it.
-struct BeatFacts {
-    int32_t R;
-    int32_t RR;
-    int32_t Type;
-};
-
 int16_t ItemMilliseconds(int32_t samples, int rate)
 {
     if (rate <= 0)
@@ -28,14 +21,68 @@ int16_t ItemMilliseconds(int32_t samples, int rate)
                                                     std::numeric_limits<int16_t>::max()));
 }
 
-int32_t Thousandths(float value)
+}  // namespace
+
+int32_t holter_engine::HrtThousandths(float value)
 {
     if (!std::isfinite(value))
         return 0;
     return static_cast<int32_t>(value * 1000.0f);
 }
 
-}  // namespace
+int holter_engine::BuildHrtWindows(const std::vector<HrtBeat>& beats, int sampleRate, std::vector<HrtRRItem>& items,
+                                   const std::function<void(int windows)>& taken)
+{
+    constexpr int before = CHolterHRTAnalyse::kBeatsBefore;
+    constexpr int after = CHolterHRTAnalyse::kBeatsAfter;
+    const int n = static_cast<int>(beats.size());
+    int windows = 0;
+    for (int v = before; v + after < n; ++v) {
+        if (!beats[static_cast<size_t>(v)].ventricular)
+            continue;
+        bool normal = true;
+        for (int k = v - before; k <= v + after && normal; ++k)
+            normal = k == v || beats[static_cast<size_t>(k)].normal;
+        if (!normal)
+            continue;
+        for (int k = v - before; k <= v + after; ++k) {
+            const HrtBeat& beat = beats[static_cast<size_t>(k)];
+            items.push_back({beat.R, ItemMilliseconds(beat.RR, sampleRate), static_cast<uint8_t>(beat.templateType)});
+        }
+        ++windows;
+        if (taken)
+            taken(windows);
+    }
+    return windows;
+}
+
+std::vector<holter_engine::HrtWindowResult> holter_engine::EvaluateHrtWindows(HrtEntryFn hrt,
+                                                                             const std::vector<HrtRRItem>& items)
+{
+    std::vector<HrtWindowResult> results;
+    const size_t windows = items.size() / kHrtWindow;
+    if (hrt == nullptr || windows == 0)
+        return results;
+    std::vector<int32_t> positions(windows, 0);
+    std::vector<float> onsets(windows, 0.0f);
+    std::vector<HrtSlope> slopes(windows, HrtSlope{});
+    std::vector<std::array<int32_t, kHrtWindow>> curves(windows);
+    std::vector<int32_t*> curvePointers(windows);
+    for (size_t w = 0; w < windows; ++w)
+        curvePointers[w] = curves[w].data();
+    HrtOutBlock out{};
+    out.PosOut = positions.data();
+    out.TOOut = onsets.data();
+    out.SlopeOut = slopes.data();
+    out.CurveOut = curvePointers.data();
+    // The library answers at most one result per window it was given.
+    const int b = std::clamp(hrt(static_cast<int>(windows * kHrtWindow), items.data(), &out), 0,
+                             static_cast<int>(windows));
+    results.resize(static_cast<size_t>(b));
+    for (size_t k = 0; k < results.size(); ++k)
+        results[k] = {positions[k], onsets[k], slopes[k], curves[k]};
+    return results;
+}
 
 CHolterHRTAnalyse::CHolterHRTAnalyse() { m_pfnHrt = BindAlgorithm<HrtFn>(holter_alg::kHolterHrt); }
 
@@ -64,66 +111,37 @@ long CHolterHRTAnalyse::Analyse()
         m_pHRTRst->Clear();
 
     // One pass over the beat map in R order; the windows are then taken by index.
-    std::vector<BeatFacts> beats;
-    std::vector<int> ventricular;  // indexes into beats
+    std::vector<holter_engine::HrtBeat> beats;
     const int n = m_pQRSRst != nullptr ? m_pQRSRst->GetSize() : 0;
     beats.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         tagDecResult* beat = nullptr;
         if (!m_pQRSRst->GetAt(i, nullptr, &beat) || beat == nullptr)
             continue;
-        if (beat->TemplateType == TEMPLATE_V) {
-            ventricular.push_back(static_cast<int>(beats.size()));
+        const bool ventricular = beat->TemplateType == TEMPLATE_V;
+        if (ventricular)
             m_vPositions.push_back(beat->R);
-        }
-        beats.push_back({beat->R, beat->RR, beat->TemplateType});
+        beats.push_back({beat->R, beat->RR, beat->TemplateType, beat->TemplateType == TEMPLATE_N, ventricular});
     }
-
-    const int total = static_cast<int>(ventricular.size());
-    int accepted = 0;
-    for (int v : ventricular) {
-        if (v < kBeatsBefore || v + kBeatsAfter >= static_cast<int>(beats.size()))
-            continue;
-        bool normal = true;
-        for (int k = v - kBeatsBefore; k <= v + kBeatsAfter && normal; ++k)
-            normal = k == v || beats[static_cast<size_t>(k)].Type == TEMPLATE_N;
-        if (!normal)
-            continue;
-        for (int k = v - kBeatsBefore; k <= v + kBeatsAfter; ++k) {
-            const BeatFacts& beat = beats[static_cast<size_t>(k)];
-            m_items.push_back({beat.R, ItemMilliseconds(beat.RR, m_nSampleRate), static_cast<uint8_t>(beat.Type)});
-        }
-        ++accepted;
+    const int total = static_cast<int>(m_vPositions.size());
+    holter_engine::BuildHrtWindows(beats, m_nSampleRate, m_items, [this, total](int accepted) {
         Progress(10 + static_cast<int>(40.0f * static_cast<float>(accepted) / static_cast<float>(total)));
-    }
+    });
 
     if (!m_items.empty()) {
-        const size_t windows = m_items.size() / kWindowBeats;
-        std::vector<int32_t> positions(windows, 0);
-        std::vector<float> onsets(windows, 0.0f);
-        std::vector<HrtSlope> slopes(windows, HrtSlope{});
-        std::vector<std::array<int32_t, kHrtCurvePoints>> curves(windows);
-        std::vector<int32_t*> curvePointers(windows);
-        for (size_t w = 0; w < windows; ++w)
-            curvePointers[w] = curves[w].data();
-        HrtOutBlock out{};
-        out.PosOut = positions.data();
-        out.TOOut = onsets.data();
-        out.SlopeOut = slopes.data();
-        out.CurveOut = curvePointers.data();
-        int b = m_pfnHrt != nullptr ? m_pfnHrt(static_cast<int>(m_items.size()), m_items.data(), &out) : 0;
-        // The library answers at most one result per window it was given.
-        b = std::clamp(b, 0, static_cast<int>(windows));
+        const std::vector<holter_engine::HrtWindowResult> results =
+            holter_engine::EvaluateHrtWindows(m_pfnHrt, m_items);
         Progress(80);
+        const int b = static_cast<int>(results.size());
         for (int i = 0; i < b; ++i) {
-            const size_t k = static_cast<size_t>(i);
+            const holter_engine::HrtWindowResult& window = results[static_cast<size_t>(i)];
             SHRTResult result;
-            result.R = positions[k];
-            result.TurbulenceOnset = Thousandths(onsets[k]);
-            std::copy(curves[k].begin(), curves[k].end(), result.RRCurve);
-            result.SlopeFirst = static_cast<float>(slopes[k].StartIndex);
-            result.SlopeSecond = Thousandths(slopes[k].TS);
-            result.SlopeThird = Thousandths(slopes[k].Intercept);
+            result.R = window.R;
+            result.TurbulenceOnset = holter_engine::HrtThousandths(window.onset);
+            std::copy(window.curve.begin(), window.curve.end(), result.RRCurve);
+            result.SlopeFirst = static_cast<float>(window.slope.StartIndex);
+            result.SlopeSecond = holter_engine::HrtThousandths(window.slope.TS);
+            result.SlopeThird = holter_engine::HrtThousandths(window.slope.Intercept);
             if (m_pHRTRst != nullptr)
                 m_pHRTRst->AddKey(result.R, result);
             Progress(80 + 20 * (i + 1) / b);

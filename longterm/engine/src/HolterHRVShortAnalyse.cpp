@@ -187,21 +187,19 @@ long CHolterHRVShortAnalyse::Analyse()
     return 0;
 }
 
-void CHolterHRVShortAnalyse::HRVShortTimeAnalyse()
+void holter_engine::HrvShortWindows(const HrvWindowSetup& setup, const std::vector<HrvWindowBeat>& beats,
+                                    const HrvWindowSink& sink)
 {
-    if (m_pHRVRst == nullptr || m_pValidRst == nullptr)
-        return;
-    const std::vector<Beat> beats = ReadBeats();
+    using Runner = CHolterHRVShortAnalyse;
     const int n = static_cast<int>(beats.size());
-    const int64_t length = static_cast<int64_t>(m_nSampleRate) * kPieceSeconds;
+    const int64_t length = static_cast<int64_t>(setup.sampleRate) * Runner::kPieceSeconds;
     if (length <= 0)
         return;
     std::vector<int> nn;
-    nn.reserve(static_cast<size_t>(kPieceSeconds * 4));
+    nn.reserve(static_cast<size_t>(Runner::kPieceSeconds * 4));
     int64_t start = 0;
     int k = 0;
     int32_t previousR = 0;
-    int lastPercent = -1;
     HHRV_Out_Parameter record;
     for (int i = 0; i < n; ++i) {
         const int64_t pieces = (previousR - start) / length;
@@ -209,31 +207,65 @@ void CHolterHRVShortAnalyse::HRVShortTimeAnalyse()
             std::memset(&record, 0, sizeof record);
             // A piece is valid only when it was analysed: with the function missing it stays a
             // zero record outside the valid set, so the means are not pulled to zero.
-            if (static_cast<int>(nn.size()) >= kMinPieceIntervals && m_pfnHRV != nullptr) {
-                m_pfnHRV(&record, m_nDetrend, m_nResampleRate, m_nAROrder, m_fVLF, m_fLF, m_fHF, nn.data(),
-                         static_cast<int>(nn.size()), 1);
-                m_pValidRst->Add(k);
+            if (static_cast<int>(nn.size()) >= Runner::kMinPieceIntervals && setup.analyse != nullptr) {
+                setup.analyse(&record, setup.detrend, setup.resampleRate, setup.arOrder, setup.vlf, setup.lf,
+                              setup.hf, nn.data(), static_cast<int>(nn.size()), 1);
+                if (sink.evaluated)
+                    sink.evaluated(k);
             }
-            m_pHRVRst->Add(record);
+            if (sink.append)
+                sink.append(record);
             ++k;
             std::memset(&record, 0, sizeof record);
             for (int64_t gap = 1; gap < pieces; ++gap, ++k)
-                m_pHRVRst->Add(record);
+                if (sink.append)
+                    sink.append(record);
             nn.clear();
             start = previousR;
         }
-        const Beat& beat = beats[static_cast<size_t>(i)];
+        const HrvWindowBeat& beat = beats[static_cast<size_t>(i)];
         previousR = beat.R;
-        if (i > 0 && beat.Type == TEMPLATE_N && beats[static_cast<size_t>(i - 1)].Type == TEMPLATE_N &&
-            beat.RRms > kShortestNN && beat.RRms < kLongestNN)
+        if (i > 0 && beat.normal && beats[static_cast<size_t>(i - 1)].normal && beat.RRms > Runner::kShortestNN &&
+            beat.RRms < Runner::kLongestNN)
             nn.push_back(beat.RRms);
-        const int percent = 50 + 20 * (i + 1) / n;
+        if (sink.progress)
+            sink.progress(i + 1, n);
+    }
+    // The open piece is not a whole one and is dropped.
+}
+
+void CHolterHRVShortAnalyse::HRVShortTimeAnalyse()
+{
+    if (m_pHRVRst == nullptr || m_pValidRst == nullptr)
+        return;
+    std::vector<holter_engine::HrvWindowBeat> windowBeats;
+    {
+        const std::vector<Beat> beats = ReadBeats();
+        windowBeats.reserve(beats.size());
+        for (const Beat& beat : beats)
+            windowBeats.push_back({beat.R, beat.RRms, beat.Type == TEMPLATE_N});
+    }
+    holter_engine::HrvWindowSetup setup;
+    setup.analyse = m_pfnHRV;
+    setup.sampleRate = m_nSampleRate;
+    setup.detrend = m_nDetrend;
+    setup.resampleRate = m_nResampleRate;
+    setup.arOrder = m_nAROrder;
+    setup.vlf = m_fVLF;
+    setup.lf = m_fLF;
+    setup.hf = m_fHF;
+    int lastPercent = -1;
+    holter_engine::HrvWindowSink sink;
+    sink.append = [this](const HHRV_Out_Parameter& record) { m_pHRVRst->Add(record); };
+    sink.evaluated = [this](int window) { m_pValidRst->Add(window); };
+    sink.progress = [this, &lastPercent](int done, int total) {
+        const int percent = 50 + 20 * done / total;
         if (percent != lastPercent) {
             lastPercent = percent;
             Progress(percent);
         }
-    }
-    // The open piece is not a whole one and is dropped.
+    };
+    holter_engine::HrvShortWindows(setup, windowBeats, sink);
 }
 
 void CHolterHRVShortAnalyse::CalcNNPeriod()

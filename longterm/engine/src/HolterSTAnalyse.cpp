@@ -118,7 +118,6 @@ void CHolterSTAnalyse::AnalysisShortST(int r, int)
 
 struct CHolterQTAnalyse::State {
     holter_alg::QTSynDetectFn detect = nullptr;
-    std::vector<int16_t> window;
 };
 
 CHolterQTAnalyse::CHolterQTAnalyse() : m_state(std::make_unique<State>())
@@ -164,10 +163,39 @@ bool MeasureBatch(holter_alg::QTSynDetectFn detect, holter_engine::RecordingFram
     input.gain = adGain;
     input.correction = formula;
     QtSynDetectOutput output{a, b, c};
-    return detect(&output, &input) == kQtDone;
+    return detect != nullptr && detect(&output, &input) == kQtDone;
 }
 
 }  // namespace
+
+bool holter_engine::MeasureQTBatches(const QTMeasureSetup& setup, const std::vector<int32_t>& positions,
+                                     const std::vector<int32_t>& templateTypes, const QTBatchResult& result)
+{
+    RecordingFrames file(setup.path, setup.channels);
+    if (!file.IsOpen())
+        return false;
+    const int total = static_cast<int>(std::min(positions.size(), templateTypes.size()));
+    std::vector<int16_t> window;
+    std::array<int32_t, CHolterQTAnalyse::kBatchBeats> a{}, b{}, c{};
+    for (int first = 0; first < total; first += CHolterQTAnalyse::kBatchBeats) {
+        const int n = std::min(CHolterQTAnalyse::kBatchBeats, total - first);
+        a.fill(0);
+        b.fill(0);
+        c.fill(0);
+        const bool measured = MeasureBatch(setup.detect, file, window, setup.sampleRate, setup.adGain, setup.formula,
+                                           positions.data() + first, templateTypes.data() + first, n, a.data(),
+                                           b.data(), c.data());
+        if (!measured) {
+            // A failed call may have written part of the arrays: the batch reads as unmeasured.
+            a.fill(0);
+            b.fill(0);
+            c.fill(0);
+        }
+        if (result)
+            result(first, n, a.data(), b.data(), c.data(), measured);
+    }
+    return true;
+}
 
 long CHolterQTAnalyse::Analyse()
 {
@@ -185,30 +213,36 @@ long CHolterQTAnalyse::Analyse()
             positions.push_back(key);
             types.push_back(beat->TemplateType);
         }
-        holter_engine::RecordingFrames file(m_strFilePath, m_nLeadType);
         const int total = static_cast<int>(positions.size());
-        std::array<int32_t, kBatchBeats> a{}, b{}, c{};
-        for (int first = 0; first < total; first += kBatchBeats) {
-            const int n = std::min(kBatchBeats, total - first);
-            a.fill(0);
-            b.fill(0);
-            c.fill(0);
-            if (MeasureBatch(m_state->detect, file, m_state->window, m_nSampleRate, m_nADGain, m_cfgAna.QTFormula,
-                             positions.data() + first, types.data() + first, n, a.data(), b.data(), c.data())) {
-                for (int j = 0; j < n; ++j) {
+        holter_engine::MeasureQTBatches(
+            Setup(), positions, types,
+            [this, &positions, total](int first, int n, const int32_t* a, const int32_t* b, const int32_t* c,
+                                      bool measured) {
+                for (int j = 0; measured && j < n; ++j) {
                     tagDecResult* beat = nullptr;
-                    if (!m_pQRSRst->FindKey(positions[first + j], &beat) || beat == nullptr)
+                    if (!m_pQRSRst->FindKey(positions[static_cast<size_t>(first + j)], &beat) || beat == nullptr)
                         continue;
                     beat->QT = a[j];
                     beat->QTc = b[j];
                     beat->QTd = c[j];
                 }
-            }
-            ReportProgress((first + n) * 100 / total);
-        }
+                ReportProgress((first + n) * 100 / total);
+            });
     }
     ReportFinished();
     return 0;
+}
+
+holter_engine::QTMeasureSetup CHolterQTAnalyse::Setup() const
+{
+    holter_engine::QTMeasureSetup setup;
+    setup.detect = m_state->detect;
+    setup.path = m_strFilePath;
+    setup.channels = m_nLeadType;
+    setup.sampleRate = m_nSampleRate;
+    setup.adGain = m_nADGain;
+    setup.formula = m_cfgAna.QTFormula;
+    return setup;
 }
 
 void CHolterQTAnalyse::AnalysisShortQT(int r, int templateType)
@@ -216,14 +250,13 @@ void CHolterQTAnalyse::AnalysisShortQT(int r, int templateType)
     tagDecResult* beat = nullptr;
     if (m_state->detect == nullptr || m_pQRSRst == nullptr || !m_pQRSRst->FindKey(r, &beat) || beat == nullptr)
         return;
-    holter_engine::RecordingFrames file(m_strFilePath, m_nLeadType);
-    const int32_t position = r;
-    const int32_t type = templateType;
-    int32_t a = 0, b = 0, c = 0;
-    if (MeasureBatch(m_state->detect, file, m_state->window, m_nSampleRate, m_nADGain, m_cfgAna.QTFormula, &position,
-                     &type, 1, &a, &b, &c)) {
-        beat->QT = a;
-        beat->QTc = b;
-        beat->QTd = c;
-    }
+    holter_engine::MeasureQTBatches(Setup(), {r}, {templateType},
+                                    [beat](int, int, const int32_t* a, const int32_t* b, const int32_t* c,
+                                           bool measured) {
+                                        if (!measured)
+                                            return;
+                                        beat->QT = *a;
+                                        beat->QTc = *b;
+                                        beat->QTd = *c;
+                                    });
 }

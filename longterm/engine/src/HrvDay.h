@@ -3,6 +3,8 @@
 // runs across midnight.
 #pragma once
 
+#include <HolterEngine/HrvDayPeriod.h>
+
 #include <HolterBase/EnvSettings.h>
 #include <HolterBase/Globe.h>
 #include <HolterBase/VelmoraDateTime.h>
@@ -10,14 +12,6 @@
 #include <cstdint>
 
 namespace holter_engine {
-
-// With begin < end: begin < t < end (both strict); else t >= begin or t <= end.
-inline bool IsDayTime(int32_t msOfDay, int32_t begin, int32_t end)
-{
-    if (begin < end)
-        return msOfDay > begin && msOfDay < end;
-    return msOfDay >= begin || msOfDay <= end;
-}
 
 // The millisecond of the day of a sample counted from the recording's begin time.
 inline int32_t SampleMsOfDay(const CVelmoraDateTime& begin, int sample, int rate)

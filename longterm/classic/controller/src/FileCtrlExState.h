@@ -107,4 +107,10 @@ struct CFileCtrlEx::Impl {
     // Every window flag, and analysis flags [first, last], to `value`.
     void SetWindowFlags(int value);
     void SetAnalysisFlags(int first, int last, int value);
+
+    // ---- QT, heart rate and turbulence (FileCtrlExQt.cpp, FileCtrlExHrv.cpp) ----
+    classic::QTResultMap m_mapQTResult;
+    std::vector<classic::SQTCalcResult> m_vecQTCalcResult;
+    std::vector<classic::SHRInfo> m_vecHRInfo;
+    std::map<int, classic::SHRTResult> m_mapHRTResult;
 };

@@ -195,4 +195,22 @@ int FindEventByBegin(int count, BeginAt beginAt, int begin)
     return -1;
 }
 
+// The instantaneous heart rate at the beat at exactly `r`: beats x 60 x rate / the sum of the RR
+// intervals of that beat and the ones after it, `count` beats at most (fewer at the end); 0 when
+// `r` is no beat or the intervals sum to 0 or less.
+template <class Map>
+int InstantHeartRate(Map& beats, int r, int count, int rate)
+{
+    auto* beat = BeatAt(beats, r);
+    if (beat == nullptr)
+        return 0;
+    int64_t sum = 0;
+    int64_t n = 0;
+    for (int key = r; beat != nullptr && n < count; beat = BeatAfter(beats, key, key)) {
+        sum += beat->RR;
+        ++n;
+    }
+    return sum > 0 ? static_cast<int>(n * 60 * rate / sum) : 0;
+}
+
 }  // namespace holter_engine

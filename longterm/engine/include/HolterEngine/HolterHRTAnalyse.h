@@ -8,8 +8,44 @@
 
 #include <VelmoraZip/Turbulence.h>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+namespace holter_engine {
+
+// The turbulence windows both long-term builds hand to holter_hrt. A ventricular beat with six
+// normal beats right before it and twenty right after it gives 27 items (the premature beat as
+// item 6), each {R, RR in ms (RR x 1000 / rate), the caller's class number}.
+struct HrtBeat {
+    int32_t R;
+    int32_t RR;            // samples
+    int32_t templateType;  // carried into the item
+    bool normal;
+    bool ventricular;
+};
+// Appends the windows' items; the number of windows. `taken` hears the running count after
+// each window.
+HOLTERENGINE_EXPORT int BuildHrtWindows(const std::vector<HrtBeat>& beats, int sampleRate,
+                                        std::vector<HrtRRItem>& items,
+                                        const std::function<void(int windows)>& taken = {});
+// One accepted window as holter_hrt answers it.
+struct HrtWindowResult {
+    int32_t R = 0;
+    float onset = 0.0f;
+    HrtSlope slope{};
+    std::array<int32_t, kHrtWindow> curve{};
+};
+// Has `hrt` evaluate every window of `items` (the item count and the library's own output
+// record); no results when it is missing.
+using HrtEntryFn = int (*)(int, const HrtRRItem*, HrtOutBlock*);
+HOLTERENGINE_EXPORT std::vector<HrtWindowResult> EvaluateHrtWindows(HrtEntryFn hrt,
+                                                                     const std::vector<HrtRRItem>& items);
+// value x 1000, truncated; 0 for a value that is not finite.
+HOLTERENGINE_EXPORT int32_t HrtThousandths(float value);
+
+}  // namespace holter_engine
 
 class HOLTERENGINE_EXPORT CHolterHRTAnalyse : public CHolterAnalyseInterface {
 public:
@@ -33,7 +69,7 @@ public:
     const std::vector<HrtRRItem>& GetItems() const { return m_items; }
 
 private:
-    using HrtFn = int (*)(int, const HrtRRItem*, HrtOutBlock*);
+    using HrtFn = holter_engine::HrtEntryFn;
 
     void Progress(int percent);
 

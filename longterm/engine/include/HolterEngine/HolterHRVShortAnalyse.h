@@ -6,13 +6,48 @@
 // and plot operations again on their own.
 #pragma once
 
+#include <HolterEngine/AlgorithmRecords.h>
 #include <HolterEngine/HolterAnalyseInterface.h>
 #include <HolterEngine/HolterHRVDataManager.h>
 
 #include <HolterBase/VelmoraDateTime.h>
 #include <VelmoraZip/Hrv.h>
 
+#include <cstdint>
+#include <functional>
 #include <vector>
+
+namespace holter_engine {
+
+// The 5-minute windowing of the short-term HRV that both long-term builds run. A window is
+// rate x 300 samples; it closes at the first beat whose predecessor lies a whole window or more
+// past the window's start. A closed window with at least 256 NN intervals (both beats normal,
+// 200 ms < NN < 2000 ms) is evaluated by HHRVAnalyse, else it is a zero record; a gap of k more
+// whole windows adds k zero records. The window open at the end is not evaluated.
+struct HrvWindowBeat {
+    int32_t R;      // samples
+    int32_t RRms;   // the RR interval ending at this beat, ms
+    bool normal;    // a normal beat
+};
+struct HrvWindowSetup {
+    holter_alg::HHRVAnalyseFn analyse = nullptr;  // null: every window is a zero record
+    int sampleRate = 256;
+    int detrend = 0;
+    int resampleRate = 4;
+    int arOrder = 16;
+    float vlf = 0.04f;
+    float lf = 0.15f;
+    float hf = 0.4f;
+};
+struct HrvWindowSink {
+    std::function<void(const HHRV_Out_Parameter&)> append;  // each window's record, in order
+    std::function<void(int window)> evaluated;              // the index of an evaluated window
+    std::function<void(int done, int total)> progress;      // after each beat
+};
+HOLTERENGINE_EXPORT void HrvShortWindows(const HrvWindowSetup& setup, const std::vector<HrvWindowBeat>& beats,
+                                         const HrvWindowSink& sink);
+
+}  // namespace holter_engine
 
 class HOLTERENGINE_EXPORT CHolterHRVShortAnalyse : public CHolterAnalyseInterface {
 public:
@@ -47,7 +82,7 @@ public:
     static int DifferenceKey(int ms) { return ms * 128 / 1000 + 128; }
 
 private:
-    using ShortHrvFn = int (*)(HHRV_Out_Parameter*, int, int, int, float, float, float, const int*, int, int);
+    using ShortHrvFn = holter_alg::HHRVAnalyseFn;
     struct Beat {
         int32_t R;
         int32_t RRms;

@@ -8,8 +8,38 @@
 
 #include <HolterEngine/HolterAnalyseInterface.h>
 #include <HolterBase/EnvSettings.h>
+#include <HolterEngine/AlgorithmRecords.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
 
 #include <memory>
+
+namespace holter_engine {
+
+// The QT measurement both long-term builds run: the beats (R positions ascending, recording
+// frames) in batches of CHolterQTAnalyse::kBatchBeats, each read as one window of all channels
+// from rate x 300 / 1000 frames before its first R to rate x 1300 / 1000 frames after its last
+// (frames outside the file read as zeros) and handed to the library's QT routine.
+struct QTMeasureSetup {
+    holter_alg::QTSynDetectFn detect = nullptr;  // null: no call, every value 0
+    std::string path;                            // the recording
+    int channels = 1;                            // interleaved channels of the recording
+    int sampleRate = 256;
+    int adGain = 328;
+    int formula = 0;                             // QT correction formula
+};
+// After each batch: its first index into `positions`, its size, the QT, QTc and QT-dispersion
+// values of its beats (ms; zeros when the routine is missing or failed) and whether the routine
+// answered.
+using QTBatchResult = std::function<void(int first, int count, const int32_t* qt, const int32_t* qtc,
+                                         const int32_t* dispersion, bool measured)>;
+// False (no batch) when the recording cannot be opened.
+HOLTERENGINE_EXPORT bool MeasureQTBatches(const QTMeasureSetup& setup, const std::vector<int32_t>& positions,
+                                          const std::vector<int32_t>& templateTypes, const QTBatchResult& result);
+
+}  // namespace holter_engine
 
 class HOLTERENGINE_EXPORT CHolterSTAnalyse : public CHolterAnalyseInterface {
 public:
@@ -46,7 +76,10 @@ public:
     void AnalysisShortQT(int r, int templateType);
 
 private:
+    holter_engine::QTMeasureSetup Setup() const;
+
     struct State;
     std::unique_ptr<State> m_state;
     SCfgAna m_cfgAna;
 };
+

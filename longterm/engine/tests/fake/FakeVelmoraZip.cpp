@@ -342,6 +342,7 @@ StCall g_lastST;
 std::vector<int> g_qtBatches;         // beats per QT call
 std::vector<int> g_qtFirstRelative;   // first relative R of each call
 std::vector<int> g_qtFormula;
+std::vector<int> g_qtFrames;
 }  // namespace
 
 #ifndef FAKE_ZIP_PARTIAL
@@ -400,6 +401,7 @@ FAKE_EXPORT int32_t QTSynDetect(FakeQTOutput* out, FakeQTInput* in)
     g_qtBatches.push_back(in->count);
     g_qtFirstRelative.push_back(in->r[0]);
     g_qtFormula.push_back(in->formula);
+    g_qtFrames.push_back(in->frames);
     for (int j = 0; j < in->count; ++j) {
         out->a[j] = in->r[j];
         out->b[j] = in->count;
@@ -421,6 +423,17 @@ FAKE_EXPORT int FakeZipQTCalls(int32_t* out, int max)
     g_qtBatches.clear();
     g_qtFirstRelative.clear();
     g_qtFormula.clear();
+    return n;
+}
+
+// The frame count of each QT call since the last FakeZipQTFrames; returns the number of calls
+// and forgets them.
+FAKE_EXPORT int FakeZipQTFrames(int32_t* out, int max)
+{
+    const int n = static_cast<int>(g_qtFrames.size());
+    for (int i = 0; i < n && i < max; ++i)
+        out[i] = g_qtFrames[static_cast<size_t>(i)];
+    g_qtFrames.clear();
     return n;
 }
 

@@ -94,4 +94,59 @@ struct SSegment {
 using BeatMap = std::map<int, tagDecResult>;
 using EventList = std::vector<SEvent>;
 
+// ---- QT, heart rate, HRV and turbulence ----
+
+// The QT values of one measured beat (ms), keyed by its R position.
+struct SQTResult {
+    int32_t nRPos = 0;
+    int32_t nQT = 0;
+    int32_t nQTc = 0;   // corrected by the configured formula
+    int32_t nQTd = 0;   // dispersion across the leads
+};
+using QTResultMap = std::map<int, SQTResult>;
+
+// The QT statistics of one minute: maximum, minimum and mean of QT, QTc and QT dispersion.
+struct SQTCalcResult {
+    int32_t nMaxQT = -1;
+    int32_t nMinQT = 10000;
+    int32_t nMeanQT = 0;
+    int32_t nMaxQTc = -1;
+    int32_t nMinQTc = 10000;
+    int32_t nMeanQTc = 0;
+    int32_t nMaxQTd = -1;
+    int32_t nMinQTd = 10000;
+    int32_t nMeanQTd = 0;
+};
+
+// The heart rate of one minute (beats per minute; -1 when the minute has no usable beat).
+struct SHRInfo {
+    int32_t nRPos = 0;    // R of the minute's first beat
+    int32_t nMeanHR = 0;
+    int32_t nMinHR = 0;
+    int32_t nMaxHR = 0;
+    int32_t nCount = 0;   // beats that gave a heart rate
+};
+
+// The six settings handed unchanged to the short-term HRV routine, in its argument order.
+struct HHRV_IN_Parameter {
+    int32_t Detrend = 0;        // detrending degree
+    int32_t ResampleRate = 4;   // Hz
+    int32_t AROrder = 16;
+    float VLF = 0.04f;          // band limits, Hz
+    float LF = 0.15f;
+    float HF = 0.4f;
+};
+static_assert(sizeof(HHRV_IN_Parameter) == 24);
+
+// The turbulence of one ventricular premature beat, keyed by its R position (32 words).
+struct SHRTResult {
+    int32_t R = 0;                  // as the routine returns it
+    int32_t TurbulenceOnset = 0;    // fraction x 1000, truncated
+    int32_t RR[27] = {};            // the window's intervals, ms
+    int32_t SlopeStart = 0;         // item of the steepest run's first interval
+    int32_t SlopeTS = 0;            // ms per beat x 1000, truncated
+    int32_t SlopeIntercept = 0;     // ms x 1000, truncated
+};
+static_assert(sizeof(SHRTResult) == 32 * 4);
+
 }  // namespace classic

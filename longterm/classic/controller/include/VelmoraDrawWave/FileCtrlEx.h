@@ -31,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,9 @@ class IHolterRefreshReceiver;
 namespace classic {
 struct AlgorithmEntries;
 struct SVCGResult;
+struct HHRV_IN_Parameter;
 }  // namespace classic
+struct HHRV_Out_Parameter;
 namespace holter_base {
 struct PackingEntries;
 }
@@ -304,6 +307,62 @@ public:
     // caller tests it before the call.
     const classic::AlgorithmEntries& GetAlgorithmEntries() const;
     const holter_base::PackingEntries& GetPackingEntries() const;
+
+    // ---- QT and heart rate ----
+
+    // Measures QT for every beat (the engine's QT batches over the recording, with the QT
+    // formula of the analysis settings) into the QT map, reporting (3, percent) after each whole
+    // batch but the last, then rebuilds the per-minute QT table and reports (3, 100). Nothing
+    // (no progress) when the recording cannot be opened. Every value is 0 without the library's
+    // QT routine.
+    void AnalysisQT();
+    // Measures the one beat at `r` of the given class and adds it to the QT map; a beat already
+    // there keeps its values. No progress, no table rebuild.
+    void AnalysisShortQT(int r, int templateType);
+    // Rebuilds the per-minute QT table from the QT map (minutes of the day from the recording's
+    // begin time; one record per minute from the begin time's minute to the last entry's, the
+    // minutes without entries all zero).
+    void CalcQT();
+    // CalcQT, then (3, 100) through `callBack` when it is set.
+    void SummeryForQT(PercentCallBack callBack);
+    // Posts AnalQTThread to the thread pool (the table is rebuilt, nothing is measured).
+    void BeginAnalysisQT();
+    // SummeryForQT with the analysis callable, then (11, 100) through it.
+    static long AnalQTThread(void* controller);
+    // Rebuilds the per-minute heart-rate table from the beats (artefact beats and beats without
+    // an RR interval give no heart rate; a minute without one reads -1, -1, -1).
+    void CalcHR();
+    const classic::QTResultMap& GetQTResult() const;
+    const std::vector<classic::SQTCalcResult>& GetQTCalcResult() const;
+    const std::vector<classic::SHRInfo>& GetHR() const;
+    // Replaces `out` by the per-minute table.
+    void GetHR(std::vector<classic::SHRInfo>& out) const;
+    // The record of one minute index; five zeros outside the table.
+    void GetHR(classic::SHRInfo& out, int minute) const;
+    // The instantaneous heart rate at the beat at exactly `r` over RRNum beats of the arrhythmia
+    // settings (the engine's rule, without its upper cap); 0 when `r` is no beat.
+    void GetHR(int& hr, int r);
+
+    // ---- HRV and turbulence ----
+
+    // The engine's 5-minute HRV windowing over the beats, with `input` handed to the library's
+    // routine: appends one record per whole window to `results` and the index of each evaluated
+    // window to `evaluated`, reporting each new percent of beats walked (and 100) through the
+    // HRV callable. Nothing when the recording cannot be opened.
+    void AnalysisHRV(std::vector<HHRV_Out_Parameter>& results, std::set<int>& evaluated,
+                     const classic::HHRV_IN_Parameter& input);
+    // Rebuilds the turbulence map: the engine's windows (a ventricular beat after six normal
+    // beats and before twenty) evaluated by the library's holter_hrt; (4, 0) before, (4, 100)
+    // after.
+    void AnalysisHRT();
+    // Appends (copies) every turbulence result in R order; the array must hold
+    // GetHRTResultNum records.
+    void GetHRTResult(std::vector<classic::SHRTResult>& out) const;
+    void GetHRTResult(classic::SHRTResult* out) const;
+    int GetHRTResultNum() const;
+    // Whether a sample position's time of day lies in the day period of the HRV settings (the
+    // engine's rule).
+    bool IsDay(int position) const;
 
     CFileCtrlEx(const CFileCtrlEx&) = delete;
     CFileCtrlEx& operator=(const CFileCtrlEx&) = delete;

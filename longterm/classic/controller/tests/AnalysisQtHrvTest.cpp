@@ -1,0 +1,483 @@
+// QT, per-minute heart rate, HRV windows, turbulence and the day period of the older data
+// controller, through its one instance with the engine tests' scripted VelmoraZip bound by name
+// at construction. Each test runs in a process of its own (the controller is made once per
+// process).
+#include <VelmoraDrawWave/ClassicRecords.h>
+#include <VelmoraDrawWave/ClassicSettings.h>
+#include <VelmoraDrawWave/FileCtrlEx.h>
+
+#include <HolterBase/AlgorithmLibrary.h>
+#include <HolterBase/EnvSingleton.h>
+#include <HolterBase/ThreadManager.h>
+#include <HolterReviewKit.h>
+#include <VelmoraZip/Hrv.h>
+#include <platform/Library.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AnalysisLibraryEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { holter_base::SetAlgorithmLibraryFolder(FAKE_ZIP_FULL_DIR); }
+};
+const auto* const g_analysisEnvironment = ::testing::AddGlobalTestEnvironment(new AnalysisLibraryEnvironment);
+
+// A folder of its own for the test's recording, removed afterwards.
+struct AnalysisFolder {
+    AnalysisFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "classic-qt-XXXXXX").string();
+        path = mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
+    }
+    ~AnalysisFolder()
+    {
+        std::error_code error;
+        fs::remove_all(path, error);
+    }
+    fs::path path;
+};
+
+// A silent three-channel recording of `frames` frames at `rate`, set as the controller's
+// recording; the begin time is `msOfDay` into the test day.
+void UseRecording(const fs::path& folder, int rate, int64_t frames, int32_t msOfDay = 36000000)
+{
+    const fs::path file = folder / "rec.dat";
+    {
+        std::ofstream out(file, std::ios::binary);
+        const std::vector<char> zeros(static_cast<size_t>(frames) * 3 * 2, 0);
+        out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    }
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    SWaveInfo wave;
+    wave.SampleRate = static_cast<int16_t>(rate);
+    wave.LeadType = 3;
+    controller->SetWaveInfo(wave);
+    const int64_t day = reviewkit::BeginTime();
+    const int64_t midnight = CVelmoraDateTime::AddMilliSecond(day, -CVelmoraDateTime::MsOf(day));
+    controller->SetBeginTime(CVelmoraDateTime(CVelmoraDateTime::AddMilliSecond(midnight, msOfDay), 0));
+    controller->SetWavePath(file.string());
+}
+
+void SetBeats(const std::vector<classic::tagDecResult>& beats)
+{
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    CAutoLock lock(controller->GetDecResultLock());
+    classic::BeatMap& map = controller->GetMapDecResult();
+    map.clear();
+    for (const classic::tagDecResult& beat : beats)
+        map[beat.R] = beat;
+}
+
+classic::tagDecResult Beat(int r, int rr, int type = classic::TEMPLATE_N)
+{
+    return classic::tagDecResult{r, rr, type, 0, 0, 0};
+}
+
+std::vector<std::pair<int, int>>& RecordAnalysisProgress()
+{
+    static std::vector<std::pair<int, int>> reports;
+    reports.clear();
+    CFileCtrlEx::GetInstance()->SetAnalysisPercentCallBack([](int kind, int percent) {
+        reports.emplace_back(kind, percent);
+        return true;
+    });
+    return reports;
+}
+
+const platform::Library& FakeZip()
+{
+    static const platform::Library fake("VelmoraZip", FAKE_ZIP_FULL_DIR);
+    return fake;
+}
+
+// ---- QT ----
+
+// 81 beats: one batch of 80 and one of 1, each read from 300 ms before its first R to 1300 ms
+// after its last (76 + 332 frames at 256 Hz), with the configured formula; one progress report
+// after the first batch and the summary's (3, 100). The scripted routine answers QT = the R
+// relative to the window, QTc = the batch size, dispersion = the template type.
+TEST(ClassicAnalysis, QtRunsTheEngineBatchesIntoTheQtMap)
+{
+    AnalysisFolder folder;
+    UseRecording(folder.path, 256, 256 * 100);
+    std::vector<classic::tagDecResult> beats;
+    for (int i = 0; i < 81; ++i)
+        beats.push_back(Beat(512 + 256 * i, 256, i % 3 == 0 ? classic::TEMPLATE_V : classic::TEMPLATE_N));
+    SetBeats(beats);
+    classic::SetCfgAna(classic::SCfgAna{0, 1, 2});
+    const auto qtCalls = FakeZip().Function<int (*)(int32_t*, int)>("FakeZipQTCalls");
+    const auto qtFrames = FakeZip().Function<int (*)(int32_t*, int)>("FakeZipQTFrames");
+    ASSERT_NE(qtCalls, nullptr);
+    ASSERT_NE(qtFrames, nullptr);
+    qtFrames(nullptr, 0);
+    std::vector<std::pair<int, int>>& reports = RecordAnalysisProgress();
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+
+    controller->AnalysisQT();
+
+    int32_t calls[12] = {};
+    ASSERT_EQ(qtCalls(calls, 12), 2);
+    EXPECT_EQ(calls[0], 80);
+    EXPECT_EQ(calls[1], 76);  // first R relative to its window
+    EXPECT_EQ(calls[2], 2);   // formula
+    EXPECT_EQ(calls[3], 1);
+    EXPECT_EQ(calls[5], 2);
+    int32_t frames[4] = {};
+    ASSERT_EQ(qtFrames(frames, 4), 2);
+    EXPECT_EQ(frames[0], 79 * 256 + 408);
+    EXPECT_EQ(frames[1], 408);
+    EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{3, 98}, {3, 100}}));
+
+    const classic::QTResultMap& qt = controller->GetQTResult();
+    ASSERT_EQ(qt.size(), 81u);
+    const classic::SQTResult& third = qt.at(512 + 256 * 3);
+    EXPECT_EQ(third.nRPos, 512 + 256 * 3);
+    EXPECT_EQ(third.nQT, 76 + 256 * 3);
+    EXPECT_EQ(third.nQTc, 80);
+    EXPECT_EQ(third.nQTd, classic::TEMPLATE_V);
+    EXPECT_EQ(qt.at(512 + 256 * 80).nQTc, 1);
+    EXPECT_EQ(qt.at(512 + 256 * 80).nQT, 76);
+    // The summary rebuilt the per-minute table: 81 beats from 10:00:02 lie in two minutes.
+    EXPECT_EQ(controller->GetQTCalcResult().size(), 2u);
+
+    // A recording that cannot be opened: no call, no report, an empty map.
+    reports.clear();
+    controller->SetWavePath((folder.path / "missing.dat").string());
+    controller->AnalysisQT();
+    EXPECT_EQ(qtCalls(calls, 12), 0);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(controller->GetQTResult().empty());
+}
+
+// One beat measured again keeps its first values; the per-minute table groups the entries by
+// the minute of the day, a first entry in a later minute than the begin time giving a first
+// record of nine zeros and each skipped minute a fresh record.
+TEST(ClassicAnalysis, ShortQtKeepsTheFirstValuesAndTheMinuteTableFillsGaps)
+{
+    AnalysisFolder folder;
+    const int rate = 256;
+    UseRecording(folder.path, rate, int64_t{rate} * 200);
+    const int minute2 = rate * 125;  // 10:02:05
+    SetBeats({Beat(minute2, 256), Beat(minute2 + 512, 256)});
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    std::vector<std::pair<int, int>>& reports = RecordAnalysisProgress();
+
+    controller->AnalysisShortQT(minute2, 3);
+    controller->AnalysisShortQT(minute2, 7);
+    controller->AnalysisShortQT(minute2 + 512, 5);
+    EXPECT_TRUE(reports.empty());
+    const classic::QTResultMap& qt = controller->GetQTResult();
+    ASSERT_EQ(qt.size(), 2u);
+    EXPECT_EQ(qt.at(minute2).nQTd, 3);
+    EXPECT_EQ(qt.at(minute2).nQT, 76);
+    EXPECT_EQ(qt.at(minute2).nQTc, 1);
+
+    controller->SummeryForQT([&reports](int kind, int percent) {
+        reports.emplace_back(kind, percent);
+        return true;
+    });
+    EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{3, 100}}));
+    const std::vector<classic::SQTCalcResult>& table = controller->GetQTCalcResult();
+    ASSERT_EQ(table.size(), 3u);
+    const auto fields = [](const classic::SQTCalcResult& r) {
+        return std::vector<int>{r.nMaxQT, r.nMinQT, r.nMeanQT, r.nMaxQTc, r.nMinQTc,
+                                r.nMeanQTc, r.nMaxQTd, r.nMinQTd, r.nMeanQTd};
+    };
+    EXPECT_EQ(fields(table[0]), std::vector<int>(9, 0));
+    EXPECT_EQ(fields(table[1]), (std::vector<int>{-1, 10000, 0, -1, 10000, 0, -1, 10000, 0}));
+    EXPECT_EQ(fields(table[2]), (std::vector<int>{76, 76, 76, 1, 1, 1, 5, 3, 4}));
+}
+
+// The job BeginAnalysisQT posts rebuilds the per-minute table from the QT map already held (no
+// measuring) and ends with (3, 100) and (11, 100) through the analysis callable.
+TEST(ClassicAnalysis, TheQtJobRebuildsTheMinuteTableOnThePool)
+{
+    AnalysisFolder folder;
+    UseRecording(folder.path, 256, 256 * 10);
+    SetBeats({Beat(512, 256)});
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    controller->AnalysisShortQT(512, 0);
+    const auto qtCalls = FakeZip().Function<int (*)(int32_t*, int)>("FakeZipQTCalls");
+    ASSERT_NE(qtCalls, nullptr);
+    int32_t calls[3] = {};
+    qtCalls(calls, 3);
+    std::mutex lock;
+    std::condition_variable ended;
+    std::vector<std::pair<int, int>> reports;
+    controller->SetAnalysisPercentCallBack([&](int kind, int percent) {
+        std::lock_guard<std::mutex> guard(lock);
+        reports.emplace_back(kind, percent);
+        ended.notify_all();
+        return true;
+    });
+    CThreadManager* pool = CThreadManager::GetInstance();
+    ASSERT_GT(pool->RunThreadPool(2), 0);
+    controller->BeginAnalysisQT();
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        ended.wait_for(guard, std::chrono::seconds(60), [&] { return reports.size() >= 2; });
+    }
+    pool->QuitThreadPool();
+    controller->SetAnalysisPercentCallBack({});
+    EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{3, 100}, {11, 100}}));
+    EXPECT_EQ(qtCalls(calls, 3), 0) << "the job measures nothing";
+    ASSERT_EQ(controller->GetQTCalcResult().size(), 1u);
+    EXPECT_EQ(controller->GetQTCalcResult()[0].nMeanQT, 76);
+}
+
+// ---- heart rate ----
+
+// Minutes from 10:00 at 250 Hz: minute 0 has the recording's first beat (no RR) and one beat of
+// 70/min; minutes 1 and 2 have none; minute 3 rises from 60 to 75; minute 4 holds artefacts.
+TEST(ClassicAnalysis, MinuteHeartRatesFillGapsAndSetBothExtremesFromTheFirstBeat)
+{
+    AnalysisFolder folder;
+    const int rate = 250;
+    const int minute = rate * 60;
+    UseRecording(folder.path, rate, 1000);
+    SetBeats({Beat(100, 0), Beat(314, 214), Beat(3 * minute + 10, 250), Beat(3 * minute + 210, 200),
+              Beat(4 * minute + 5, 250, classic::TEMPLATE_A), Beat(4 * minute + 255, 250, classic::TEMPLATE_A)});
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    controller->CalcHR();
+
+    std::vector<classic::SHRInfo> table;
+    controller->GetHR(table);
+    const auto fields = [](const classic::SHRInfo& r) {
+        return std::vector<int>{r.nRPos, r.nMeanHR, r.nMinHR, r.nMaxHR, r.nCount};
+    };
+    ASSERT_EQ(table.size(), 5u);
+    EXPECT_EQ(fields(table[0]), (std::vector<int>{100, 70, 70, 70, 1}));
+    for (size_t gap : {1u, 2u}) {
+        const std::vector<int> empty = fields(table[gap]);
+        EXPECT_EQ(std::vector<int>(empty.begin() + 1, empty.end()), (std::vector<int>{-1, -1, -1, 0})) << gap;
+    }
+    EXPECT_EQ(fields(table[3]), (std::vector<int>{3 * minute + 10, 67, 60, 75, 2}));
+    EXPECT_EQ(fields(table[4]), (std::vector<int>{4 * minute + 5, -1, -1, -1, 0}));
+    EXPECT_EQ(controller->GetHR().size(), 5u);
+
+    classic::SHRInfo one;
+    for (int index : {5, 99, -1}) {
+        one = classic::SHRInfo{1, 2, 3, 4, 5};
+        controller->GetHR(one, index);
+        EXPECT_EQ(fields(one), std::vector<int>(5, 0)) << index;
+    }
+    controller->GetHR(one, 3);
+    EXPECT_EQ(one.nMaxHR, 75);
+}
+
+// The instantaneous rate over RRNum beats from the beat at exactly R, fewer at the end, and
+// without the engine's upper cap.
+TEST(ClassicAnalysis, InstantHeartRateSumsRRNumBeatsFromTheBeat)
+{
+    AnalysisFolder folder;
+    UseRecording(folder.path, 250, 1000);
+    std::vector<classic::tagDecResult> beats;
+    for (int i = 0; i < 12; ++i)
+        beats.push_back(Beat(250 * (i + 1), i == 8 ? 500 : 250));
+    beats.push_back(Beat(250 * 13 + 40, 40));
+    SetBeats(beats);
+    classic::SCfgArrhythmia arrhythmia;
+    classic::GetCfgArrhythmia(arrhythmia);
+    arrhythmia.RRNum = 8;
+    classic::SetCfgArrhythmia(arrhythmia);
+    const struct {
+        int r;
+        int hr;
+    } cases[] = {
+        {250, 60},              // eight beats of 250 samples at 250 Hz (the ninth is longer)
+        {251, 0},               // no beat there
+        {250 * 9, 58},          // five beats to the end: 5 x 15000 / (500 + 3 x 250 + 40)
+        {250 * 13 + 40, 375},   // one beat of 40 samples, above the engine's cap of 300
+    };
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    for (const auto& c : cases) {
+        int hr = -7;
+        controller->GetHR(hr, c.r);
+        EXPECT_EQ(hr, c.hr) << c.r;
+    }
+}
+
+// ---- HRV ----
+
+// Windows of 300 s at 250 Hz (75000 samples), beats every second: window 0 holds 255 NN
+// intervals (its first 44 beats ventricular), window 1 holds 256, window 2 holds 256 of 1000 ms
+// beside one of exactly 200 ms and one of exactly 2000 ms; then three windows without beats.
+TEST(ClassicAnalysis, HrvRunsTheEngineWindowsIntoTheCallersContainers)
+{
+    AnalysisFolder folder;
+    UseRecording(folder.path, 250, 1000);
+    std::vector<classic::tagDecResult> beats;
+    int r = 0;
+    const auto add = [&](int rr, int type) {
+        r += rr;
+        beats.push_back(Beat(r, rr, type));
+    };
+    for (int i = 0; i < 600; ++i)
+        add(250, i < 44 || (i >= 300 && i < 343) ? classic::TEMPLATE_V : classic::TEMPLATE_N);
+    for (int i = 0; i < 128; ++i)
+        add(250, classic::TEMPLATE_N);
+    add(50, classic::TEMPLATE_N);
+    add(500, classic::TEMPLATE_N);
+    for (int i = 0; i < 128; ++i)
+        add(250, classic::TEMPLATE_N);
+    add(3 * 75000, classic::TEMPLATE_N);
+    add(250, classic::TEMPLATE_N);
+    SetBeats(beats);
+
+    const auto calls = FakeZip().Function<int (*)(const char*)>("FakeZipCalls");
+    const auto lastShort = FakeZip().Function<int (*)(int32_t*, int32_t*, int)>("FakeZipLastShortHrv");
+    ASSERT_NE(calls, nullptr);
+    ASSERT_NE(lastShort, nullptr);
+    std::vector<int> percents;
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    controller->SetHRVPercentCallBack([&percents](int percent) {
+        percents.push_back(percent);
+        return true;
+    });
+    std::vector<HHRV_Out_Parameter> results;
+    std::set<int> evaluated;
+    const classic::HHRV_IN_Parameter input{1, 2, 20, 0.05f, 0.2f, 0.3f};
+
+    controller->AnalysisHRV(results, evaluated, input);
+
+    EXPECT_EQ(calls("HHRVAnalyse"), 2);
+    ASSERT_EQ(results.size(), 5u);
+    const float meanNN[] = {0, 256, 256, 0, 0};  // the scripted routine's MeanNN is the count
+    for (size_t k = 0; k < results.size(); ++k)
+        EXPECT_EQ(results[k].Timedomain.MeanNN, meanNN[k]) << k;
+    EXPECT_EQ(evaluated, (std::set<int>{1, 2}));
+    int32_t settings[8] = {};
+    std::vector<int32_t> nn(300, 0);
+    ASSERT_EQ(lastShort(settings, nn.data(), 300), 256);
+    EXPECT_EQ(std::vector<int32_t>(settings, settings + 6), (std::vector<int32_t>{1, 2, 20, 50, 200, 300}));
+    EXPECT_EQ(settings[7], 1);
+    nn.resize(256);
+    EXPECT_EQ(nn, std::vector<int32_t>(256, 1000));
+    // Each new percent of the beats walked once, then the closing 100.
+    ASSERT_GE(percents.size(), 2u);
+    EXPECT_EQ(percents.back(), 100);
+    percents.pop_back();
+    EXPECT_EQ(percents.back(), 100);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_EQ(std::set<int>(percents.begin(), percents.end()).size(), percents.size());
+
+    // A second run appends its windows after the first.
+    controller->AnalysisHRV(results, evaluated, input);
+    EXPECT_EQ(results.size(), 10u);
+    EXPECT_EQ(results[6].Timedomain.MeanNN, 256);
+    EXPECT_EQ(evaluated, (std::set<int>{1, 2}));
+
+    // A recording that cannot be opened: nothing appended, nothing reported.
+    percents.clear();
+    controller->SetWavePath((folder.path / "missing.dat").string());
+    controller->AnalysisHRV(results, evaluated, input);
+    EXPECT_EQ(results.size(), 10u);
+    EXPECT_TRUE(percents.empty());
+}
+
+// The day period of the HRV settings at 1000 Hz from midnight, so a position is a time of day.
+TEST(ClassicAnalysis, DayPeriodIsTheEnginesRule)
+{
+    AnalysisFolder folder;
+    UseRecording(folder.path, 1000, 10, 0);
+    CEnvSingleton* settings = CEnvSingleton::Instance();
+    ASSERT_NE(settings, nullptr);
+    SCfgHRV hrv;
+    settings->GetCfgHRV(hrv);
+    const struct {
+        int32_t begin, end;
+        int position;
+        bool day;
+    } cases[] = {
+        {28800000, 79200000, 28800000, false},  // 08:00:00.000
+        {28800000, 79200000, 28800001, true},   // 08:00:00.001
+        {28800000, 79200000, 79199999, true},
+        {28800000, 79200000, 79200000, false},  // 22:00:00.000
+        {28800000, 79200000, 82800000, false},  // 23:00
+        {79200000, 28800000, 82800000, true},   // a day period across midnight
+        {79200000, 28800000, 28800000, true},
+        {79200000, 28800000, 43200000, false},  // 12:00
+    };
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    for (const auto& c : cases) {
+        hrv.BeginTime = c.begin;
+        hrv.EndTime = c.end;
+        settings->SetCfgHRV(hrv);
+        EXPECT_EQ(controller->IsDay(c.position), c.day) << c.begin << " " << c.end << " " << c.position;
+    }
+}
+
+// ---- turbulence ----
+
+// Beats every 256 samples at 256 Hz around one ventricular beat: with six normal beats before
+// it and twenty after, one 27-item window with the premature beat as item 6; one normal beat
+// fewer on either side, or a non-normal neighbour, gives none.
+TEST(ClassicAnalysis, TurbulenceTakesTheEnginesWindowsAndKeepsTheLibrarysResults)
+{
+    AnalysisFolder folder;
+    UseRecording(folder.path, 256, 1000);
+    const auto calls = FakeZip().Function<int (*)(const char*)>("FakeZipCalls");
+    const auto lastArgument = FakeZip().Function<int (*)(const char*)>("FakeZipLastArgument");
+    ASSERT_NE(calls, nullptr);
+    ASSERT_NE(lastArgument, nullptr);
+    const struct {
+        int before, after;
+        int otherAt;  // index of a supraventricular neighbour, -1 for none
+        int windows;
+    } cases[] = {{6, 20, -1, 1}, {5, 20, -1, 0}, {6, 19, -1, 0}, {6, 20, 2, 0}, {6, 20, 25, 0}, {8, 22, -1, 1}};
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    for (const auto& c : cases) {
+        std::vector<classic::tagDecResult> beats;
+        const int count = c.before + 1 + c.after;
+        for (int i = 0; i < count; ++i) {
+            int type = i == c.before ? classic::TEMPLATE_V : classic::TEMPLATE_N;
+            if (i == c.otherAt)
+                type = classic::TEMPLATE_S;
+            beats.push_back(Beat(256 * (i + 1), i == c.before ? 128 : 256 + i, type));
+        }
+        SetBeats(beats);
+        const int callsBefore = calls("holter_hrt");
+        std::vector<std::pair<int, int>>& reports = RecordAnalysisProgress();
+        controller->AnalysisHRT();
+        EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{4, 0}, {4, 100}}));
+        ASSERT_EQ(controller->GetHRTResultNum(), c.windows) << c.before << " " << c.after << " " << c.otherAt;
+        EXPECT_EQ(calls("holter_hrt") - callsBefore, c.windows);
+        if (c.windows == 0)
+            continue;
+        EXPECT_EQ(lastArgument("holter_hrt"), 27);  // the item count of one window
+        std::vector<classic::SHRTResult> results(1);
+        controller->GetHRTResult(results);
+        ASSERT_EQ(results.size(), 2u) << "appended";
+        const classic::SHRTResult& hrt = results[1];
+        // The scripted routine: the premature beat (item 6) position, onset -0.0234, slope
+        // {9, 2.5, 700.25}, the window's RR intervals in ms.
+        EXPECT_EQ(hrt.R, 256 * (c.before + 1));
+        EXPECT_EQ(hrt.TurbulenceOnset, -23);
+        EXPECT_EQ(hrt.SlopeStart, 9);
+        EXPECT_EQ(hrt.SlopeTS, 2500);
+        EXPECT_EQ(hrt.SlopeIntercept, 700250);
+        const int first = c.before - 6;
+        for (int k = 0; k < 27; ++k) {
+            const int i = first + k;
+            const int rr = i == c.before ? 128 : 256 + i;
+            EXPECT_EQ(hrt.RR[k], rr * 1000 / 256) << k;
+        }
+        classic::SHRTResult array[1];
+        controller->GetHRTResult(array);
+        EXPECT_EQ(array[0].R, hrt.R);
+    }
+}
+
+}  // namespace

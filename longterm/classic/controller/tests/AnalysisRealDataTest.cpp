@@ -1,0 +1,142 @@
+// The older controller's HRV windows and turbulence with the real algorithm library on the
+// 24-hour recording of the test tree (MIT-BIH 100 and 208 in turn, stored form): the beats come
+// from the engine's beat detection and are handed to the controller in its own classes; the
+// controller's 5-minute windows equal the engine's short-term runner's, and its turbulence
+// results equal the engine's turbulence runner's, on the same beats.
+#include <VelmoraDrawWave/AlgorithmEntries.h>
+#include <VelmoraDrawWave/ClassicConvert.h>
+#include <VelmoraDrawWave/ClassicRecords.h>
+#include <VelmoraDrawWave/FileCtrlEx.h>
+
+#include <HolterBase/AlgorithmLibrary.h>
+#include <HolterBase/EnvSingleton.h>
+#include <HolterCases/PatientManager.h>
+#include <HolterEngine/HolterDataManager.h>
+#include <HolterEngine/HolterHRTAnalyse.h>
+#include <HolterEngine/HolterHRVShortAnalyse.h>
+#include <HolterEngine/HolterQRSAnalyse.h>
+#include <LongTermAnalysisSettings.h>
+#include <LongTermRecording.h>
+#include <VelmoraZip/Hrv.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+TEST(ClassicAnalysisRealData, HrvWindowsAndTurbulenceEqualTheEnginesRunners)
+{
+    holter_base::SetAlgorithmLibraryFolder(VELMORA_ZIP_DIR);
+    const fs::path dir = fs::path(std::getenv("XDG_DATA_HOME")) / "classic-day";
+    fs::create_directories(dir);
+    holtertest::LongTermRecording recording;
+    std::vector<holtertest::JoinedPiece> pieces;
+    ASSERT_TRUE(holtertest::MakeStoredDay(dir / "day.dat", &recording, &pieces));
+
+    holtertest::AnalyseWholeRecordingOnLeadsIAndII();
+    CEnvSingleton::Instance()->SetCfgHRV(SCfgHRV{});
+    SDiagnosisInfo info;
+    info.Record.SampleRate = recording.rate;
+    info.Record.LeadType = recording.channels;
+    info.Record.ADGain = recording.adGain;
+    info.Record.DataFilePath = recording.path.string();
+    info.Record.RstFilePath = (dir / "day.rst").string();
+    info.Record.BeginRecordTime = (int64_t{45000} << 32) + 20 * 3600000LL;
+    info.Record.TimeLenth = static_cast<int>(recording.frames / recording.rate);
+    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
+
+    CHolterQRSAndTempAnalyse qrs;
+    qrs.SetFilePath(recording.path.string());
+    qrs.InitParam();
+    qrs.SetLeadType(recording.channels);
+    qrs.SetSampleRate(recording.rate);
+    qrs.SetADGain(recording.adGain);
+    qrs.Analyse();
+    CHolterDataManager* store = CHolterDataManager::GetInstance();
+    CHolterMapData<tagDecResult>* engineBeats = store->GetQrsRst();
+    ASSERT_GT(engineBeats->GetSize(), 80000);
+
+    // The same beats in the controller, in the older build's classes.
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    ASSERT_NE(controller->GetAlgorithmEntries().hhrvAnalyse, nullptr);
+    ASSERT_NE(controller->GetAlgorithmEntries().holterHrt, nullptr);
+    SWaveInfo wave;
+    wave.SampleRate = static_cast<int16_t>(recording.rate);
+    wave.LeadType = recording.channels;
+    controller->SetWaveInfo(wave);
+    controller->SetWavePath(recording.path.string());
+    {
+        CAutoLock lock(controller->GetDecResultLock());
+        classic::BeatMap& beats = controller->GetMapDecResult();
+        beats.clear();
+        for (int i = 0; i < engineBeats->GetSize(); ++i) {
+            tagDecResult* beat = nullptr;
+            if (engineBeats->GetAt(i, nullptr, &beat) && beat != nullptr)
+                beats[beat->R] = classic::FromEngineBeat(*beat);
+        }
+    }
+
+    // HRV: the engine's short-term pieces with the default settings, the controller's windows
+    // with the same six values.
+    CHolterHRVShortAnalyse shortTerm;
+    shortTerm.InitParam();
+    ASSERT_EQ(shortTerm.Analyse(), 0);
+    std::vector<HHRV_Out_Parameter> windows;
+    std::set<int> evaluated;
+    const SCfgHRV hrv{};
+    controller->AnalysisHRV(windows, evaluated,
+                            classic::HHRV_IN_Parameter{hrv.DemethodMode, hrv.Rate, hrv.ARModeLorder, hrv.VLF, hrv.LF,
+                                                       hrv.HF});
+    CHolterVectorData<HHRV_Out_Parameter>* pieces5 = store->GetHRVRst();
+    ASSERT_GE(pieces5->GetSize(), 280);
+    ASSERT_EQ(static_cast<int>(windows.size()), pieces5->GetSize());
+    for (int k = 0; k < pieces5->GetSize(); ++k) {
+        HHRV_Out_Parameter* piece = nullptr;
+        ASSERT_TRUE(pieces5->GetAt(k, nullptr, &piece));
+        EXPECT_EQ(std::memcmp(piece, &windows[static_cast<size_t>(k)], sizeof *piece), 0) << "window " << k;
+    }
+    CHolterSetData<int>* valid = store->GetHRVValidRst();
+    std::set<int> engineValid;
+    for (int i = 0; i < valid->GetSize(); ++i) {
+        int* index = nullptr;
+        if (valid->GetAt(i, nullptr, &index) && index != nullptr)
+            engineValid.insert(*index);
+    }
+    EXPECT_GT(evaluated.size(), 130u);
+    EXPECT_EQ(evaluated, engineValid);
+
+    // Turbulence with the real holter_hrt.
+    CHolterHRTAnalyse turbulence;
+    turbulence.InitParam();
+    ASSERT_EQ(turbulence.Analyse(), 0);
+    controller->AnalysisHRT();
+    CHolterMapData<SHRTResult>* engineHrt = store->GetHRTRst();
+    std::vector<classic::SHRTResult> results;
+    controller->GetHRTResult(results);
+    ASSERT_EQ(static_cast<int>(results.size()), engineHrt->GetSize());
+    EXPECT_GT(results.size(), 0u);
+    for (int i = 0; i < engineHrt->GetSize(); ++i) {
+        SHRTResult* expected = nullptr;
+        ASSERT_TRUE(engineHrt->GetAt(i, nullptr, &expected));
+        const classic::SHRTResult& got = results[static_cast<size_t>(i)];
+        EXPECT_EQ(got.R, expected->R);
+        EXPECT_EQ(got.TurbulenceOnset, expected->TurbulenceOnset);
+        EXPECT_EQ(std::memcmp(got.RR, expected->RRCurve, sizeof got.RR), 0) << got.R;
+        EXPECT_EQ(static_cast<float>(got.SlopeStart), expected->SlopeFirst);
+        EXPECT_EQ(got.SlopeTS, expected->SlopeSecond);
+        EXPECT_EQ(got.SlopeIntercept, expected->SlopeThird);
+    }
+    std::printf("%d beats, %zu HRV windows (%zu evaluated), %zu turbulence results of %zu ventricular beats\n",
+                engineBeats->GetSize(), windows.size(), evaluated.size(), results.size(),
+                turbulence.GetVentricularRPos().size());
+
+    fs::remove(recording.path);
+    engineBeats->Clear();
+    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(SDiagnosisInfo{});
+}
