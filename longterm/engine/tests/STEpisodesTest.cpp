@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kEpisodesRate = 100;
 
-// EpisodesBeats one second apart from R 100 on; each run is {beats, level on channel 0}.
+// Beats one second apart from R 100 on; each run is {beats, level on channel 0}.
 std::vector<tagDecResult> EpisodesBeats(const std::vector<std::pair<int, int>>& runs)
 {
     std::vector<tagDecResult> beats;
