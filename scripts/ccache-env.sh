@@ -12,4 +12,10 @@ if command -v ccache >/dev/null; then
   # inode cache keeps each file's hash, so a cache hit costs milliseconds, not a second.
   export CCACHE_INODECACHE="${CCACHE_INODECACHE:-true}"
   QUENTA_LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # rcc writes each resource file's modification time into its output, and a fresh clone's
+  # files are all new: the time of the checked-out commit instead makes every clone of one
+  # commit write the same resource sources, which the cache then serves.
+  if [ -z "${QT_RCC_SOURCE_DATE_OVERRIDE:-}" ] && commit_time=$(git log -1 --format=%ct 2>/dev/null); then
+    export QT_RCC_SOURCE_DATE_OVERRIDE="$commit_time"
+  fi
 fi

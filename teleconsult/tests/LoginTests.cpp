@@ -18,7 +18,7 @@ using teleconsult::testing::LoopbackConsultService;
 
 namespace {
 
-std::u16string Wide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::u16string LoginWide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 constexpr const char* kInfo =
     R"({"UserId":7,"HospitalId":3,"DepartmentId":null,"UserName":"doc","RealName":"李明",)"
@@ -30,7 +30,7 @@ struct Connected {
     Connected()
     {
         service.AddUser("doc", "secret", kInfo, "T1");
-        client.SetWebServiceURL(Wide(service.Url()).c_str());
+        client.SetWebServiceURL(LoginWide(service.Url()).c_str());
     }
 };
 
@@ -74,7 +74,7 @@ TEST(TeleconsultLogin, MissingOrOddInfoKeysReadAsUnknown)
         LoopbackConsultService service;
         service.AddUser("u", "p", test.info, "T");
         CEcgTeleconsult client{ExchangeLimits{2, 2, 2, 1024 * 1024}};
-        client.SetWebServiceURL(Wide(service.Url()).c_str());
+        client.SetWebServiceURL(LoginWide(service.Url()).c_str());
         tagUserInfo user{};
         user.RealName = u"before";
         EXPECT_EQ(client.ValidateUser(u"u", u"p", user), 0) << test.info;
@@ -133,12 +133,12 @@ TEST(TeleconsultLogin, CredentialsAreStoredEvenWhenTheServerIsDown)
         deadUrl = gone.Url();
     }
     Connected c;
-    c.client.SetWebServiceURL(Wide(deadUrl).c_str());
+    c.client.SetWebServiceURL(LoginWide(deadUrl).c_str());
     tagUserInfo user{};
     EXPECT_EQ(c.client.ValidateUser(u"doc", u"secret", user), SOAP_TCP_ERROR);
     EXPECT_FALSE(c.client.IsLoggedIn());
 
-    c.client.SetWebServiceURL(Wide(c.service.Url()).c_str());
+    c.client.SetWebServiceURL(LoginWide(c.service.Url()).c_str());
     c.client.DoCheckLogon();
     const auto requests = c.service.Requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -164,7 +164,7 @@ TEST(TeleconsultLogin, AServerThatNeverAnswersFailsWithinTheTimeout)
     hang.kind = Behaviour::Kind::Hang;
     service.Push(hang);
     CEcgTeleconsult client{ExchangeLimits{1, 1, 1, 1024 * 1024}};
-    client.SetWebServiceURL(Wide(service.Url()).c_str());
+    client.SetWebServiceURL(LoginWide(service.Url()).c_str());
     // Run the call on its own thread so that a hang fails this test instead of blocking it.
     auto result = std::async(std::launch::async, [&] {
         tagUserInfo user{};
@@ -213,7 +213,7 @@ TEST(TeleconsultLogin, TheLibraryIsLoadedByNameAndMakesAClient)
 
     LoopbackConsultService service;
     service.AddUser("doc", "secret", kInfo, "T1");
-    client->SetWebServiceURL(Wide(service.Url()).c_str());
+    client->SetWebServiceURL(LoginWide(service.Url()).c_str());
     tagUserInfo user{};
     EXPECT_EQ(client->ValidateUser(u"doc", u"secret", user), 0);
     EXPECT_EQ(user.UserId, 7);

@@ -19,13 +19,13 @@ using teleconsult::ParseJsonText;
 
 namespace {
 
-constexpr const char* kInfo = R"({"UserId":7,"HospitalId":3})";
+constexpr const char* kSignatureHisInfo = R"({"UserId":7,"HospitalId":3})";
 
 // A client logged in with the session token "T1".
 struct LoggedIn : ClientFixture {
     LoggedIn()
     {
-        service.AddUser("doc", "secret", kInfo, "T1");
+        service.AddUser("doc", "secret", kSignatureHisInfo, "T1");
         tagUserInfo user{};
         EXPECT_EQ(client.ValidateUser(u"doc", u"secret", user), 0);
     }

@@ -20,7 +20,7 @@ using namespace teleconsult::testing;
 
 namespace {
 
-Answer Flag(bool flag)
+Answer SlotFlag(bool flag)
 {
     Answer answer;
     answer.flag = flag;
@@ -43,7 +43,7 @@ TEST(TeleconsultSlots, EverySlotDoesRealWorkAgainstTheService)
     service.EnableStore();
     // Answers that only a working operation turns into its success result.
     service.SetAnswer("GetESignature", TextAnswer(R"({"ReportDoctorId":7})"));
-    service.SetAnswer("GetModifyReportPermission", Flag(true));
+    service.SetAnswer("GetModifyReportPermission", SlotFlag(true));
     service.SetAnswer("AddESignature", IntAnswer(0));
     service.SetAnswer("UpdateESignature", IntAnswer(5));
     service.SetAnswer("AddLocalCheck", TextAnswer("L1", 1));
@@ -53,21 +53,21 @@ TEST(TeleconsultSlots, EverySlotDoesRealWorkAgainstTheService)
     service.SetAnswer("GetAuditDoctors", TextAnswer(R"([{"UserId":2}])"));
     service.SetAnswer("GetBPAndBGData", TextAnswer(R"([{"BG":5.6}])"));
     service.SetAnswer("GetMessages", TextAnswer(R"([{"MessageId":2}])"));
-    service.SetAnswer("ViewMessage", Flag(true));
+    service.SetAnswer("ViewMessage", SlotFlag(true));
     service.SetAnswer("GetPermissions", TextAnswer("[1000001]"));
-    service.SetAnswer("HasPermission", Flag(true));
+    service.SetAnswer("HasPermission", SlotFlag(true));
     service.SetAnswer("GetIPPort", TextAnswer(R"({"IPAddress":"10.0.0.1","Port":21})"));
     service.SetAnswer("GetSignatureFile", ContentAnswer("sign.png", "PNG"));
     service.SetAnswer("GetVersionNumber", TextAnswer("5.0"));
     service.SetAnswer("GetExternalPatientInfo", TextAnswer(R"({"ApplyId":"H7"})"));
     {
-        Answer device = Flag(true);
+        Answer device = SlotFlag(true);
         device.extraText = "pacs";
         service.SetAnswer("HasDeviceId", device);
     }
-    service.SetAnswer("Referral", Flag(true));
-    service.SetAnswer("SaveResultToHis", Flag(true));
-    service.SetAnswer("GetLockState", Flag(true));
+    service.SetAnswer("Referral", SlotFlag(true));
+    service.SetAnswer("SaveResultToHis", SlotFlag(true));
+    service.SetAnswer("GetLockState", SlotFlag(true));
     service.SetAnswer("TSAddCheck", TextAnswer("TS1", 2));
     service.SetAnswer("TSGetApplicationList", TextAnswer(R"([{"State":5}])", 1));
     service.SetAnswer("TSGetFileList", TextAnswer(R"([{"EcgRecordId":3}])"));

@@ -46,7 +46,7 @@ std::string InflateBase64(const std::string& text)
     return out;
 }
 
-std::string Deflate(const std::string& bytes)
+std::string ReadingsDeflate(const std::string& bytes)
 {
     uLongf length = compressBound(bytes.size());
     std::string out(length, '\0');
@@ -216,13 +216,13 @@ TEST(TeleconsultTransfer, ListsAndFilesOfAnotherHospital)
         std::optional<std::string> content;
         bool ok;
     } cases[] = {
-        {"0", Deflate(bytes), true},
-        {"100", Deflate(bytes), true},
+        {"0", ReadingsDeflate(bytes), true},
+        {"100", ReadingsDeflate(bytes), true},
         {"100", bytes, false},  // raw content is no stream
-        {"", Deflate(bytes), false},
-        {std::nullopt, Deflate(bytes), false},
+        {"", ReadingsDeflate(bytes), false},
+        {std::nullopt, ReadingsDeflate(bytes), false},
         {"0", std::nullopt, false},
-        {"0", Deflate(bytes).substr(0, 20), false},
+        {"0", ReadingsDeflate(bytes).substr(0, 20), false},
     };
     for (const auto& c : cases) {
         f.service.SetAnswer("TSGetFile", ContentAnswer(c.marker, c.content));

@@ -22,13 +22,13 @@ using teleconsult::testing::LoopbackConsultService;
 
 namespace {
 
-std::u16string Wide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::u16string WireWide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 // A client pointed at the loopback service, with short time-outs.
-struct Connected {
+struct WireConnected {
     LoopbackConsultService service;
     CEcgTeleconsult client{ExchangeLimits{2, 2, 2, 16 * 1024 * 1024}};
-    Connected() { client.SetWebServiceURL(Wide(service.Url()).c_str()); }
+    WireConnected() { client.SetWebServiceURL(WireWide(service.Url()).c_str()); }
 };
 
 constexpr const char* kEnvelopeHead =
@@ -53,7 +53,7 @@ bool XmlWellFormed(const std::string& xml)
 
 TEST(TeleconsultWire, ValidateUserRequestIsExactlyTheSpecifiedEnvelope)
 {
-    Connected c;
+    WireConnected c;
     tagUserInfo user{};
     c.client.ValidateUser(u"u", u"p", user);
     const auto requests = c.service.Requests();
@@ -81,7 +81,7 @@ TEST(TeleconsultWire, ValidateUserRequestIsExactlyTheSpecifiedEnvelope)
 
 TEST(TeleconsultWire, TextsAreEscapedAsXmlCharacterData)
 {
-    Connected c;
+    WireConnected c;
     tagUserInfo user{};
     // <, &, >, CR, other controls and DEL become references; tab, LF, quotes and UTF-8 pass.
     c.client.ValidateUser(u"a<b&c\r\t\n\"'>\x7f\x01\x1f\u00e9", u"<x>", user);
@@ -284,7 +284,7 @@ TEST(TeleconsultWire, FaultCodesMapToTheRuntimeCodes)
         {1, "Client", 500, 1},           {1, "Server", 500, 2},
     };
     for (const auto& c : cases) {
-        Connected connected;
+        WireConnected connected;
         Behaviour fault;
         fault.kind = Behaviour::Kind::Fault;
         fault.faultCode = c.code;
@@ -302,7 +302,7 @@ TEST(TeleconsultWire, FaultCodesMapToTheRuntimeCodes)
 TEST(TeleconsultWire, TransportFailuresGiveTheirCodes)
 {
     {
-        Connected c;
+        WireConnected c;
         Behaviour notFound;
         notFound.kind = Behaviour::Kind::HttpError;
         notFound.httpStatus = 404;
@@ -311,7 +311,7 @@ TEST(TeleconsultWire, TransportFailuresGiveTheirCodes)
         EXPECT_EQ(c.client.ValidateUser(u"u", u"p", user), 404);
     }
     {
-        Connected c;
+        WireConnected c;
         Behaviour drop;
         drop.kind = Behaviour::Kind::Drop;
         c.service.Push(drop);
@@ -326,7 +326,7 @@ TEST(TeleconsultWire, TransportFailuresGiveTheirCodes)
             url = gone.Url();
         }
         CEcgTeleconsult client{ExchangeLimits{2, 2, 2, 1024 * 1024}};
-        client.SetWebServiceURL(Wide(url).c_str());
+        client.SetWebServiceURL(WireWide(url).c_str());
         tagUserInfo user{};
         user.UserId = 9;
         EXPECT_EQ(client.ValidateUser(u"u", u"p", user), SOAP_TCP_ERROR);
@@ -336,7 +336,7 @@ TEST(TeleconsultWire, TransportFailuresGiveTheirCodes)
 
 TEST(TeleconsultWire, SoapOneOneRepliesAreReadAndAnsweredInKind)
 {
-    Connected c;
+    WireConnected c;
     Behaviour reply;
     reply.kind = Behaviour::Kind::Raw;
     reply.httpStatus = 200;
@@ -358,7 +358,7 @@ TEST(TeleconsultWire, SoapOneOneRepliesAreReadAndAnsweredInKind)
 
 TEST(TeleconsultWire, ElementsAfterTheResponseAreIgnored)
 {
-    Connected c;
+    WireConnected c;
     Behaviour reply;
     reply.kind = Behaviour::Kind::Raw;
     reply.httpStatus = 200;
@@ -385,7 +385,7 @@ TEST(TeleconsultWire, ReadEndsWhereTheStatedLengthEnds)
                                         Envelope12(response(std::string(300000, 'x')))}) {
         for (const std::size_t cut : {std::size_t(30), envelope.find("<ns1:token>"), envelope.size() - 3}) {
             SCOPED_TRACE(cut);
-            Connected c;
+            WireConnected c;
             Behaviour reply;
             reply.kind = Behaviour::Kind::Raw;
             reply.httpStatus = 200;
@@ -416,7 +416,7 @@ TEST(TeleconsultWire, RepliesLongerThanTheLimitFail)
     LoopbackConsultService service;
     service.AddUser("u", "p", "{\"RealName\":\"" + std::string(8000, 'x') + "\"}", "T");
     CEcgTeleconsult client{ExchangeLimits{2, 2, 2, 4096}};
-    client.SetWebServiceURL(Wide(service.Url()).c_str());
+    client.SetWebServiceURL(WireWide(service.Url()).c_str());
     tagUserInfo user{};
     EXPECT_NE(client.ValidateUser(u"u", u"p", user), 0);
     EXPECT_FALSE(client.IsLoggedIn());

@@ -14,9 +14,9 @@ using namespace ecginterp;
 
 namespace {
 
-constexpr int kII = 1, kV2 = 7, kV5 = 10, kV6 = 11;
+constexpr int kBeatII = 1, kBeatV2 = 7, kBeatV5 = 10, kBeatV6 = 11;
 
-void Fresh(int rate = 1000)
+void BeatFresh(int rate = 1000)
 {
     ResetWorkingState();
     RestState& s = State();
@@ -41,10 +41,10 @@ void AddQrs(int16_t* x, int onset, int h, int n = 10000)
 
 std::vector<int> Detect(const std::vector<int>& onsets, const std::vector<int>& heights)
 {
-    Fresh();
+    BeatFresh();
     RestState& s = State();
     for (std::size_t b = 0; b < onsets.size(); ++b) {
-        for (int lead : {kII, kV2, kV5}) {
+        for (int lead : {kBeatII, kBeatV2, kBeatV5}) {
             AddQrs(s.signal[lead], onsets[b], heights.empty() ? 1000 : heights[b]);
         }
     }
@@ -97,7 +97,7 @@ TEST(RestEcgQrsDetection, NothingOnAFlatOrShortWindow)
 {
     EXPECT_TRUE(Detect({}, {}).empty()) << "below A(15)";
     // A 4-second window is too short for the detector.
-    Fresh();
+    BeatFresh();
     RestState& s = State();
     uint16_t onsets[kQrsSlots], ends[kQrsSlots];
     std::memset(onsets, 0x55, sizeof onsets);
@@ -113,7 +113,7 @@ TEST(RestEcgQrsDetection, RrAverageAndListCompaction)
     EXPECT_EQ(QrsRrAverage(times, 4), (3 * 202 + 200 + 201 + 2) / 5);
     EXPECT_EQ(QrsRrAverage(times, 8), (201 + 206 + 196 + 201 + 201 + 2) / 5);
 
-    Fresh();
+    BeatFresh();
     RestState& s = State();
     const uint16_t list[] = {0, 0, 0, 50, 300, 0, 77};
     const uint16_t ends[] = {0, 0, 0, 70, 320, 0, 99};
@@ -131,7 +131,7 @@ TEST(RestEcgQrsDetection, RrAverageAndListCompaction)
 
 namespace {
 
-std::vector<int16_t> Beat(double height, int centre = 125, double width = 4.0)
+std::vector<int16_t> BeatTemplate(double height, int centre = 125, double width = 4.0)
 {
     std::vector<int16_t> b(kBeatWindowDecimated);
     for (int i = 0; i < kBeatWindowDecimated; ++i) {
@@ -144,14 +144,14 @@ std::vector<int16_t> Beat(double height, int centre = 125, double width = 4.0)
 
 TEST(RestEcgTemplates, LearnsAndBlends)
 {
-    Fresh();
+    BeatFresh();
     int32_t label = -1;
     EXPECT_EQ(MatchBeatToTemplates(nullptr, &label, 1), 0);
-    const auto first = Beat(1000);
+    const auto first = BeatTemplate(1000);
     EXPECT_EQ(MatchBeatToTemplates(first.data(), &label, 0), 1);
     EXPECT_EQ(label, 0) << "the first beat after a reset becomes template 0";
 
-    const auto taller = Beat(1200);
+    const auto taller = BeatTemplate(1200);
     MatchBeatToTemplates(taller.data(), &label, 0);
     EXPECT_EQ(label, 0);
     const TemplateStore& t = State().templates;
@@ -160,7 +160,7 @@ TEST(RestEcgTemplates, LearnsAndBlends)
     EXPECT_EQ(t.samples[0][125], (7 * 1100 + 1200) >> 3) << "later matches weigh 1/8";
     EXPECT_EQ(t.matchCount[0], 3);
 
-    const auto inverted = Beat(-1000);
+    const auto inverted = BeatTemplate(-1000);
     MatchBeatToTemplates(inverted.data(), &label, 0);
     EXPECT_EQ(label, 1) << "another shape starts a new template";
     EXPECT_EQ(t.age[0], 1);
@@ -172,9 +172,9 @@ TEST(RestEcgTemplates, LearnsAndBlends)
 
 TEST(RestEcgTemplates, DistanceFindsTheShift)
 {
-    Fresh();
-    const auto templ = Beat(1000, 125);
-    const auto later = Beat(1000, 128);
+    BeatFresh();
+    const auto templ = BeatTemplate(1000, 125);
+    const auto later = BeatTemplate(1000, 128);
     int shift = 0;
     EXPECT_EQ(TemplateDistance(templ.data(), later.data(), &shift), 0);
     EXPECT_EQ(shift, 3);
@@ -182,7 +182,7 @@ TEST(RestEcgTemplates, DistanceFindsTheShift)
 
 TEST(RestEcgTemplates, Correlation)
 {
-    Fresh();
+    BeatFresh();
     const int16_t x[] = {0, 10, 40, 90, 40, 10, 0};
     const int16_t neg[] = {0, -10, -40, -90, -40, -10, 0};
     const int16_t flat[] = {5, 5, 5, 5, 5, 5, 5};
@@ -200,7 +200,7 @@ TEST(RestEcgTemplates, FullStoreReplacesTheLeastUsedThenTheOldest)
     };
     const Case cases[] = {{-1, -1, 0}, {-1, 9, 9}, {12, 9, 12}};
     for (const Case& c : cases) {
-        Fresh();
+        BeatFresh();
         TemplateStore& t = State().templates;
         t.count = kMaxTemplates;
         for (int k = 0; k < kMaxTemplates; ++k) {
@@ -213,7 +213,7 @@ TEST(RestEcgTemplates, FullStoreReplacesTheLeastUsedThenTheOldest)
         if (c.oldAge >= 0) {
             t.age[c.oldAge] = 8;
         }
-        const auto beat = Beat(700);
+        const auto beat = BeatTemplate(700);
         int32_t label = -1;
         MatchBeatToTemplates(beat.data(), &label, 0);  // flat templates: no match
         EXPECT_EQ(label, c.expected);
@@ -225,7 +225,7 @@ TEST(RestEcgTemplates, FullStoreReplacesTheLeastUsedThenTheOldest)
 
 TEST(RestEcgTemplates, DominantTemplate)
 {
-    Fresh();
+    BeatFresh();
     RestState& s = State();
     // Beats 800 samples apart, except that label-1 beats come 300 samples later than usual.
     auto place = [&](const std::vector<int32_t>& labels, int lateBy) {
@@ -268,15 +268,15 @@ namespace {
 // inverted on II.
 void TypingFixture(const std::vector<int>& odd)
 {
-    Fresh();
+    BeatFresh();
     RestState& s = State();
     int n = 0;
     for (int t = 600; t < 9500; t += 800) {
         const bool inverted = std::find(odd.begin(), odd.end(), n) != odd.end();
         // Every independent lead carries the beats (lead I at 400), so the alignment has
         // something to align on each of them.
-        for (int lead : {0, kII, 6, kV2, 8, 9, kV5, kV6}) {
-            const int h = lead == kII && inverted ? -1500 : (lead == 0 ? 400 : 1000);
+        for (int lead : {0, kBeatII, 6, kBeatV2, 8, 9, kBeatV5, kBeatV6}) {
+            const int h = lead == kBeatII && inverted ? -1500 : (lead == 0 ? 400 : 1000);
             AddQrs(s.lowPass[lead], t - 40, h);
             AddQrs(s.signal[lead], t - 40, h);
         }
@@ -313,7 +313,7 @@ TEST(RestEcgBeatTyping, LabelsDominantAndRevision)
 
 TEST(RestEcgMedianBeats, AlignBeatFindsTheShift)
 {
-    Fresh();
+    BeatFresh();
     std::vector<int16_t> a(kMedianSamples), b(kMedianSamples);
     for (int i = 0; i < kMedianSamples; ++i) {
         a[i] = static_cast<int16_t>(1000 * std::exp(-0.5 * std::pow((i - 520) / 15.0, 2)));
@@ -326,7 +326,7 @@ TEST(RestEcgMedianBeats, AlignBeatFindsTheShift)
 
 TEST(RestEcgMedianBeats, AlignmentValidation)
 {
-    Fresh();
+    BeatFresh();
     RestState& s = State();
     const int independent[8] = {0, 1, 6, 7, 8, 9, 10, 11};
     // Beat 0 agrees; beat 1 has five leads at 0 and three 25 ms off.
@@ -349,7 +349,7 @@ TEST(RestEcgMedianBeats, AlignmentValidation)
 
 TEST(RestEcgMedianBeats, EvenCountTakesTheUpperMiddle)
 {
-    Fresh();
+    BeatFresh();
     RestState& s = State();
     const int16_t values[4] = {40, 10, 30, 20};
     for (int k = 0; k < 4; ++k) {
@@ -381,11 +381,11 @@ TEST(RestEcgMedianBeats, MedianRrModesAndTheMedianBeat)
     EXPECT_EQ(s.medianMode, 0);
     // The median beat: QRS peak at F + 40 after the onset, on II, V2 and V6; III etc. rebuilt.
     const int F = 4 * s.dc.d500;
-    EXPECT_EQ(s.medianRaw[kII][F + 40], 1000);
+    EXPECT_EQ(s.medianRaw[kBeatII][F + 40], 1000);
     EXPECT_EQ(s.medianRaw[0][F + 40], 400);
     EXPECT_EQ(s.medianRaw[2][F + 40], 600) << "III = II - I";
-    EXPECT_EQ(s.medianLowPass[kII][F + 40], s.medianSmoothed[kII][F + 40]);
-    EXPECT_LT(s.medianLowPass[kII][F + 40], 1000) << "smoothed";
+    EXPECT_EQ(s.medianLowPass[kBeatII][F + 40], s.medianSmoothed[kBeatII][F + 40]);
+    EXPECT_LT(s.medianLowPass[kBeatII][F + 40], 1000) << "smoothed";
 }
 
 TEST(RestEcgMedianBeats, ReferenceWindowIsTheReferenceBeatsOwn)
@@ -405,11 +405,11 @@ TEST(RestEcgMedianBeats, ReferenceWindowIsTheReferenceBeatsOwn)
     ASSERT_EQ(FormMedianBeats(), 0);
     ASSERT_EQ(s.collectedBeat[0], 2);
     for (int j = 0; j < s.collectedCount; ++j) {
-        EXPECT_EQ(s.alignShift[kII][j], 3 * (s.collectedBeat[j] - 2)) << "window " << j;
+        EXPECT_EQ(s.alignShift[kBeatII][j], 3 * (s.collectedBeat[j] - 2)) << "window " << j;
     }
     const int F = 4 * s.dc.d500;
     // Every beat lands where the reference beat's QRS lies in its window: 6 samples late.
-    EXPECT_EQ(s.medianRaw[kII][F + 40 + 6], 1000);
+    EXPECT_EQ(s.medianRaw[kBeatII][F + 40 + 6], 1000);
 }
 
 TEST(RestEcgMedianBeats, ModeDecidesWhetherABeatBeforeAnOtherBeatCounts)
@@ -511,7 +511,7 @@ TEST(RestEcgPacing, TypeFromSpikesAndBeats)
 TEST(RestEcgPacing, PacedRecordingThroughTheSignalStages)
 {
     // Ventricular pacing: a spike 80 ms before every QRS on every lead.
-    Fresh();
+    BeatFresh();
     RestState& s = State();
     s.settings.paceMode = 0;
     s.settings.baselineFilter = 0;

@@ -21,7 +21,7 @@ using namespace ecginterp;
 
 namespace {
 
-const std::filesystem::path kData = std::filesystem::path(QUENTA_SHARED_DATA) / "cinc2021";
+const std::filesystem::path kCincData = std::filesystem::path(QUENTA_SHARED_DATA) / "cinc2021";
 using labelled::kRate;
 using labelled::kWindow;
 
@@ -47,7 +47,7 @@ Labelled Load(const std::string& name)
 {
     Labelled r;
     std::string error;
-    EXPECT_TRUE(labelled::Load(kData, name, &r, &error)) << error;
+    EXPECT_TRUE(labelled::Load(kCincData, name, &r, &error)) << error;
     return r;
 }
 

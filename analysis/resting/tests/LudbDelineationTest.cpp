@@ -27,7 +27,7 @@ using namespace ecginterp;
 
 namespace {
 
-const std::filesystem::path kData = std::filesystem::path(QUENTA_SHARED_DATA) / "ludb";
+const std::filesystem::path kLudbData = std::filesystem::path(QUENTA_SHARED_DATA) / "ludb";
 const char* const kLeadFiles[12] = {"i", "ii", "iii", "avr", "avl", "avf", "v1", "v2", "v3", "v4", "v5", "v6"};
 constexpr int kLeadII = 1, kLeadV2 = 7;
 constexpr int kMarkRate = 500;
@@ -48,7 +48,7 @@ std::vector<Wave> ReadWaves(const std::string& record, int lead)
     std::vector<Wave> waves;
     std::vector<wfdb::Annotation> marks;
     std::string error;
-    EXPECT_TRUE(wfdb::ReadAnnotations(kData / (record + "." + kLeadFiles[lead]), &marks, &error)) << error;
+    EXPECT_TRUE(wfdb::ReadAnnotations(kLudbData / (record + "." + kLeadFiles[lead]), &marks, &error)) << error;
     const int scale = labelled::kRate / kMarkRate;
     int onset = -1;
     Wave* open = nullptr;
@@ -209,7 +209,7 @@ bool Nearest(const std::vector<BeatBounds>& beats, Boundary b, int reference, do
 std::set<std::string> RecordsLabelled(const std::set<std::string>& abbreviations)
 {
     std::set<std::string> found;
-    std::ifstream in(kData / "LABELS.tsv");
+    std::ifstream in(kLudbData / "LABELS.tsv");
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
@@ -309,7 +309,7 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
         const std::string name = std::to_string(number);
         labelled::Recording r;
         std::string error;
-        ASSERT_TRUE(labelled::Load(kData, name, &r, &error)) << error;
+        ASSERT_TRUE(labelled::Load(kLudbData, name, &r, &error)) << error;
         std::vector<std::vector<Wave>> marks;
         for (int lead = 0; lead < 12; ++lead) marks.push_back(ReadWaves(name, lead));
         const labelled::Outcome o = labelled::Analyse(r, r.leads);

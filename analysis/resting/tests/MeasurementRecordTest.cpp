@@ -19,9 +19,9 @@ using namespace ecginterp;
 
 namespace {
 
-const std::filesystem::path kData = std::filesystem::path(QUENTA_SHARED_DATA) / "wfdb";
-constexpr int kRate = 1000;
-constexpr int kWindow = 10 * kRate;
+const std::filesystem::path kMeasureData = std::filesystem::path(QUENTA_SHARED_DATA) / "wfdb";
+constexpr int kMeasureRate = 1000;
+constexpr int kMeasureWindow = 10 * kMeasureRate;
 
 bool IsDelineationStage(const std::string& name)
 {
@@ -42,18 +42,18 @@ void LoadWindow(RestRecord& rec, int start)
     wfdb::Header header;
     std::vector<std::vector<int32_t>> samples;
     std::string error;
-    ASSERT_TRUE(wfdb::ReadSignals(kData / "s0010_re.hea", &header, &samples, &error, start * kRate, kWindow)) << error;
+    ASSERT_TRUE(wfdb::ReadSignals(kMeasureData / "s0010_re.hea", &header, &samples, &error, start * kMeasureRate, kMeasureWindow)) << error;
     rec.record()->Resolution = static_cast<uint32_t>(header.signals[0].gain);
     rec.record()->PaceMode = 0;
     for (int lead = 0; lead < 12; ++lead) {
-        for (int i = 0; i < kWindow; ++i) rec.lead(lead)[i] = static_cast<int16_t>(samples[lead][i]);
+        for (int i = 0; i < kMeasureWindow; ++i) rec.lead(lead)[i] = static_cast<int16_t>(samples[lead][i]);
     }
 }
 
 // Nothing of one analysis reaches the next: X, then Y, then X again gives X's results unchanged.
 TEST(RestEcgMeasurementRecords, RepeatedAnalysisGivesIdenticalResults)
 {
-    RestRecord x(kRate, kWindow), y(kRate, kWindow);
+    RestRecord x(kMeasureRate, kMeasureWindow), y(kMeasureRate, kMeasureWindow);
     LoadWindow(x, 0);
     LoadWindow(y, 20);
     RestEcgAnalysis(x.record(), nullptr);
@@ -78,13 +78,13 @@ TEST(RestEcgMeasurementRecords, PtbS0010Intervals)
         wfdb::Header header;
         std::vector<std::vector<int32_t>> samples;
         std::string error;
-        ASSERT_TRUE(wfdb::ReadSignals(kData / "s0010_re.hea", &header, &samples, &error, start * kRate, kWindow))
+        ASSERT_TRUE(wfdb::ReadSignals(kMeasureData / "s0010_re.hea", &header, &samples, &error, start * kMeasureRate, kMeasureWindow))
             << error;
-        RestRecord rec(kRate, kWindow);
+        RestRecord rec(kMeasureRate, kMeasureWindow);
         rec.record()->Resolution = static_cast<uint32_t>(header.signals[0].gain);
         rec.record()->PaceMode = 0;
         for (int lead = 0; lead < 12; ++lead) {
-            for (int i = 0; i < kWindow; ++i) {
+            for (int i = 0; i < kMeasureWindow; ++i) {
                 rec.lead(lead)[i] = static_cast<int16_t>(samples[lead][i]);
             }
         }

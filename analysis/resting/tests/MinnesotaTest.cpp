@@ -62,7 +62,7 @@ void Qs(MinnesotaInput& in, std::initializer_list<int> leads)
     }
 }
 
-std::vector<int32_t> Codes(const MinnesotaInput& in)
+std::vector<int32_t> MinnesotaCodes(const MinnesotaInput& in)
 {
     int32_t slots[kMinnesotaTableSlots];
     ClassifyMinnesota(in, slots);
@@ -84,7 +84,7 @@ bool HasCode(const std::vector<int32_t>& codes, int32_t code)
 
 TEST(RestMinnesota, NoFindingGivesCode10)
 {
-    EXPECT_EQ(Codes(Normal()), std::vector<int32_t>{10});
+    EXPECT_EQ(MinnesotaCodes(Normal()), std::vector<int32_t>{10});
 }
 
 TEST(RestMinnesota, QWaveGuardsActPerLeadGroup)
@@ -97,14 +97,14 @@ TEST(RestMinnesota, QWaveGuardsActPerLeadGroup)
     in.lead[II].qAmplitude = 150;
     in.lead[II].qDuration = 25;
     in.lead[II].rAmplitude = 400;
-    auto codes = Codes(in);
+    auto codes = MinnesotaCodes(in);
     EXPECT_TRUE(HasCode(codes, 133));
     EXPECT_TRUE(HasCode(codes, 121));
 
     // A Q meeting 111 in lead I blocks the group A codes only.
     in.lead[I].qAmplitude = 400;
     in.lead[I].qDuration = 35;
-    codes = Codes(in);
+    codes = MinnesotaCodes(in);
     EXPECT_TRUE(HasCode(codes, 111));
     EXPECT_FALSE(HasCode(codes, 133));
     EXPECT_TRUE(HasCode(codes, 121));
@@ -217,7 +217,7 @@ TEST(RestMinnesota, TableRows)
     for (const Case& c : cases) {
         MinnesotaInput in = Normal();
         c.change(in);
-        const auto codes = Codes(in);
+        const auto codes = MinnesotaCodes(in);
         for (int32_t code : c.present) {
             EXPECT_TRUE(HasCode(codes, code)) << c.name << ": " << code;
         }
@@ -237,7 +237,7 @@ TEST(RestMinnesota, AxisBounds)
     for (const auto& c : cases) {
         MinnesotaInput in = Normal();
         in.axis = c.axis;
-        const auto codes = Codes(in);
+        const auto codes = MinnesotaCodes(in);
         for (int32_t axisCode : {21, 22, 23, 24, 25}) {
             EXPECT_EQ(HasCode(codes, axisCode), axisCode == c.code) << c.axis << " " << axisCode;
         }
@@ -248,17 +248,17 @@ TEST(RestMinnesota, ShortPrAndTachycardia)
 {
     MinnesotaInput in = Normal();
     in.lead[I].pr = 110;
-    EXPECT_FALSE(HasCode(Codes(in), 65));
+    EXPECT_FALSE(HasCode(MinnesotaCodes(in), 65));
     in.lead[II].pr = 110;
-    EXPECT_TRUE(HasCode(Codes(in), 65));
+    EXPECT_TRUE(HasCode(MinnesotaCodes(in), 65));
     in.heartRate = 101;
-    EXPECT_FALSE(HasCode(Codes(in), 65));
+    EXPECT_FALSE(HasCode(MinnesotaCodes(in), 65));
     // Leads without a measured PR are not short.
     in = Normal();
     for (int l : {I, II, III, AVL, AVF}) {
         in.lead[l].pr = 0;
     }
-    EXPECT_FALSE(HasCode(Codes(in), 65));
+    EXPECT_FALSE(HasCode(MinnesotaCodes(in), 65));
 
     // Supraventricular tachycardia at 140/min keeps only 621, 623, 74 and 841.
     in = Normal();
@@ -269,9 +269,9 @@ TEST(RestMinnesota, ShortPrAndTachycardia)
     in.lead[AVF].qrsDuration = 120;
     in.lead[V3].tAmplitude = -600;
     in.lead[I].pr = 230;
-    EXPECT_EQ(Codes(in), (std::vector<int32_t>{621, 74, 841}));
+    EXPECT_EQ(MinnesotaCodes(in), (std::vector<int32_t>{621, 74, 841}));
     in.heartRate = 139;
-    EXPECT_TRUE(HasCode(Codes(in), 63));
+    EXPECT_TRUE(HasCode(MinnesotaCodes(in), 63));
 }
 
 TEST(RestMinnesota, FirstTenCodesReachTheRecord)

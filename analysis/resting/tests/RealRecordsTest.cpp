@@ -23,8 +23,8 @@ using namespace ecginterp;
 namespace {
 
 const std::filesystem::path kData = std::filesystem::path(QUENTA_SHARED_DATA) / "wfdb";
-constexpr int kRate = 1000;
-constexpr int kWindow = 10 * kRate;
+constexpr int kRealRate = 1000;
+constexpr int kRealWindow = 10 * kRealRate;
 constexpr int kEdge = 50;
 
 struct Window {
@@ -39,7 +39,7 @@ struct Window {
 // Runs the analysis on a 12-lead record window and collects what the signal stages left: the
 // beat typing from the full flow, the detections from the detector itself (the flow drops a
 // complex that lies within half a second of the end of the window before typing).
-Window Analyse(RestRecord& rec)
+Window RealAnalyse(RestRecord& rec)
 {
     RestEcgAnalysis(rec.record(), nullptr);
     RestState& s = State();
@@ -99,7 +99,7 @@ struct MitWindowResult {
     int reference = 0, found = 0, extra = 0, ventricularReference = 0, ventricular = 0, ventricularNonDominant = 0;
 };
 
-MitWindowResult RunMitWindow(const std::string& record, int startSecond, bool reportMisses = true, int rate = kRate)
+MitWindowResult RunMitWindow(const std::string& record, int startSecond, bool reportMisses = true, int rate = kRealRate)
 {
     wfdb::Header header;
     std::vector<std::vector<int32_t>> samples;
@@ -121,7 +121,7 @@ MitWindowResult RunMitWindow(const std::string& record, int startSecond, bool re
     for (int i = 0; i < window; ++i) {
         rec.lead(1)[i] = static_cast<int16_t>(up[i] - header.signals[0].baseline);
     }
-    const Window w = Analyse(rec);
+    const Window w = RealAnalyse(rec);
     std::vector<bool> used(w.detected.size(), false);
     for (const wfdb::Annotation& a : annotations) {
         if (!wfdb::IsBeatCode(a.code)) {
@@ -218,18 +218,18 @@ TEST(RestEcgRealRecords, PtbTwelveLeadWindows)
         wfdb::Header header;
         std::vector<std::vector<int32_t>> samples;
         std::string error;
-        ASSERT_TRUE(wfdb::ReadSignals(kData / "s0010_re.hea", &header, &samples, &error, start * kRate, kWindow))
+        ASSERT_TRUE(wfdb::ReadSignals(kData / "s0010_re.hea", &header, &samples, &error, start * kRealRate, kRealWindow))
             << error;
         ASSERT_EQ(samples.size(), 15u);
-        RestRecord rec(kRate, kWindow);
+        RestRecord rec(kRealRate, kRealWindow);
         rec.record()->Resolution = static_cast<uint32_t>(header.signals[0].gain);
         rec.record()->PaceMode = 0;
         for (int lead = 0; lead < 12; ++lead) {
-            for (int i = 0; i < kWindow; ++i) {
+            for (int i = 0; i < kRealWindow; ++i) {
                 rec.lead(lead)[i] = static_cast<int16_t>(samples[lead][i]);
             }
         }
-        const Window w = Analyse(rec);
+        const Window w = RealAnalyse(rec);
         ASSERT_GE(w.detected.size(), 8u) << start;
         std::vector<int> rr;
         for (std::size_t k = 1; k < w.detected.size(); ++k) {
@@ -244,7 +244,7 @@ TEST(RestEcgRealRecords, PtbTwelveLeadWindows)
         // Every beat of the window: from the first to the last detection no gap, and no room for
         // a further beat before the first or after the last one.
         EXPECT_LT(w.detected.front(), median + kEdge) << start;
-        EXPECT_GT(w.detected.back(), kWindow - median - 2 * kEdge) << start;
+        EXPECT_GT(w.detected.back(), kRealWindow - median - 2 * kEdge) << start;
         EXPECT_EQ(w.pulses, 0) << "no pacemaker pulses in a sinus rhythm";
         EXPECT_NE(w.missingStage, "FormMedianBeats") << "the flow reached the delineation";
         EXPECT_NEAR(w.medianRr, median, 20) << start;

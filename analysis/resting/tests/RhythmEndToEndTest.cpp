@@ -79,7 +79,7 @@ void Synthesise(RestRecord& rec, const std::vector<BeatSpec>& beats, double fibr
     rec.record()->Sex = 1;
 }
 
-std::vector<BeatSpec> Regular(double rrSeconds)
+std::vector<BeatSpec> EndToEndRegular(double rrSeconds)
 {
     std::vector<BeatSpec> beats;
     // The T wave comes earlier at faster rates (Bazett-like shortening of the QT interval).
@@ -139,7 +139,7 @@ TEST(RestRhythmEndToEnd, SinusRhythmAtThreeRates)
     } cases[] = {{1.0, 156, 8110}, {60.0 / 110, 157, 8120}, {60.0 / 45, 155, 8130}};
     for (const auto& c : cases) {
         RestRecord rec(1000, 10000);
-        Synthesise(rec, Regular(c.rr));
+        Synthesise(rec, EndToEndRegular(c.rr));
         const Outcome o = Analyse(rec);
         if (o.skipped) {
             GTEST_SKIP() << o.why;

@@ -20,14 +20,14 @@ constexpr int kRr = 1000;     // mean RR: R = 1000 at 1000 Hz, R/16 = 62, R/8 = 
 constexpr int kJ16 = kJ + (kRr >> 4);
 constexpr int kJ8 = kJ + (kRr >> 3);
 
-struct LeadShape {
+struct StTLeadShape {
     int stJ = 0, stJ16 = 0, stJ8 = 0;
     int e1 = 300, e2 = 0, extrema = 1;
     int r = 1000, s = -200;
 };
 
 // A fresh analysis at 1000 Hz with 1 sample unit per µV, every lead upright and isoelectric.
-void Fresh(int ageYears = 30)
+void StTFresh(int ageYears = 30)
 {
     ResetWorkingState();
     RestState& st = State();
@@ -45,7 +45,7 @@ void Fresh(int ageYears = 30)
     st.global.QrsAxis = 60;
 }
 
-void SetLead(int lead, const LeadShape& shape)
+void SetLead(int lead, const StTLeadShape& shape)
 {
     RestState& st = State();
     int16_t* x = st.medianLowPass[lead];
@@ -70,7 +70,7 @@ void SetLead(int lead, const LeadShape& shape)
     q.qrsDurationMs = 90;
 }
 
-void SetAllLeads(const LeadShape& shape)
+void SetAllLeads(const StTLeadShape& shape)
 {
     for (int lead = 0; lead < kStandardLeads; ++lead) {
         SetLead(lead, shape);
@@ -104,7 +104,7 @@ uint32_t Mask(std::initializer_list<int> leads)
 
 TEST(RestStMeasurement, LevelsLimitsAndTallT)
 {
-    Fresh();
+    StTFresh();
     SetLead(kLeadV2, {.stJ = 150, .stJ16 = 90, .stJ8 = 40, .e1 = 900, .r = 300, .s = -1300});
     // A non-zero baseline before the QRS onset is taken off every level.
     for (int i = kOnset - 10; i < kOnset; ++i) {
@@ -142,7 +142,7 @@ TEST(RestStMeasurement, LevelsLimitsAndTallT)
         {2, 100, 30, 100, 0},
     };
     for (const Case& c : cases) {
-        Fresh();
+        StTFresh();
         SetLead(kLeadI, {.e1 = c.e1, .e2 = c.e2, .extrema = c.extrema, .r = 2000, .s = 0});
         MeasureStT(kLeadI);
         EXPECT_EQ(State().leadT[kLeadI].tAmplitude, c.tAmplitude) << c.e1 << " " << c.e2;
@@ -154,12 +154,12 @@ TEST(RestStMeasurement, LevelsLimitsAndTallT)
 
 TEST(RestStMeasurement, StoppedAnalysisLeavesZeros)
 {
-    Fresh();
+    StTFresh();
     SetLead(kLeadII, {.stJ = 150, .stJ16 = 90, .stJ8 = 40});
     State().fiducials[3] = kNotMeasured;
     MeasureStT(kLeadII);
     EXPECT_EQ(State().leadT[kLeadII].stAtJ, 0);
-    Fresh();
+    StTFresh();
     State().meanRr = 0;
     MeasureStT(kLeadII);
     EXPECT_EQ(State().leadT[kLeadII].stSlope, 0);
@@ -170,7 +170,7 @@ TEST(RestStMeasurement, StoppedAnalysisLeavesZeros)
 TEST(RestStStatements, DepressionRulesAndPrecedence)
 {
     // 1104 and 1106 both qualify: only 1106 stays, with its own leads only.
-    Fresh();
+    StTFresh();
     SetAllLeads({});
     SetLead(kLeadV4, {.stJ = -150, .stJ16 = -150, .stJ8 = -150});
     SetLead(kLeadV5, {.stJ = -250, .stJ16 = -250, .stJ8 = -250});
@@ -182,7 +182,7 @@ TEST(RestStStatements, DepressionRulesAndPrecedence)
 
     // -30 µV in exactly V1 and V2: 1102 for an adult, nothing for a 10-year-old (list B).
     for (int age : {30, 10}) {
-        Fresh(age);
+        StTFresh(age);
         SetAllLeads({});
         SetLead(kLeadV1, {.stJ = -30, .stJ16 = -30, .stJ8 = -30});
         SetLead(kLeadV2, {.stJ = -30, .stJ16 = -30, .stJ8 = -30});
@@ -196,7 +196,7 @@ TEST(RestStStatements, DepressionRulesAndPrecedence)
     }
 
     // Marked depression in atrial fibrillation adds 1105, which then outranks 1104.
-    Fresh();
+    StTFresh();
     SetAllLeads({});
     State().morphologyCodes[kMarkerAtrialFibrillation] = kMarkerAtrialFibrillation;
     SetLead(kLeadV5, {.stJ = -150, .stJ16 = -150, .stJ8 = -150});
@@ -209,7 +209,7 @@ TEST(RestStStatements, DepressionRulesAndPrecedence)
 TEST(RestStStatements, LeftBundleBlockSuppressesDepressionAndInjury)
 {
     for (bool block : {false, true}) {
-        Fresh();
+        StTFresh();
         SetAllLeads({});
         if (block) {
             SetFinal(711);
@@ -230,7 +230,7 @@ TEST(RestStStatements, LeftBundleBlockSuppressesDepressionAndInjury)
 TEST(RestStStatements, InjuryAndElevation)
 {
     // V2 elevated 500 µV above a low T: anterior injury; the elevation step does not run then.
-    Fresh();
+    StTFresh();
     SetAllLeads({});
     SetLead(kLeadV2, {.stJ = 500, .stJ16 = 450, .stJ8 = 400, .e1 = 600});
     SetLead(kLeadV3, {.stJ = 450, .stJ16 = 400, .stJ8 = 400, .e1 = 600});
@@ -241,7 +241,7 @@ TEST(RestStStatements, InjuryAndElevation)
 
     // An elevation below the injury limits with an inverted T in V4 makes 1133, which the step
     // turns into 1131.
-    Fresh();
+    StTFresh();
     SetAllLeads({});
     SetLead(kLeadV2, {.stJ = 260, .stJ16 = 200, .stJ8 = 200, .e1 = 900});
     SetLead(kLeadII, {.stJ = 120, .stJ16 = 100, .stJ8 = 100, .e1 = 700});
@@ -254,7 +254,7 @@ TEST(RestStStatements, InjuryAndElevation)
 
     // A woman's chest limit is 150 µV, a man's below 40 years 250 µV.
     for (int male : {1, 0}) {
-        Fresh();
+        StTFresh();
         SetAllLeads({});
         State().settings.male = static_cast<uint8_t>(male);
         SetLead(kLeadV2, {.stJ = 200, .stJ16 = 200, .stJ8 = 200, .e1 = 900});
@@ -292,7 +292,7 @@ TEST(RestTWaveStatements, RegionsSeverityAndFibrillation)
          Mask({kLeadV3, kLeadV4, kLeadI, kLeadV6})},
     };
     for (const Case& c : cases) {
-        Fresh();
+        StTFresh();
         SetAllLeads({});
         SetLead(kLeadAVL, {.r = 300});   // one inverted lateral lead alone makes no 1127
         if (c.fibrillation) {
@@ -312,7 +312,7 @@ TEST(RestTWaveStatements, RegionsSeverityAndFibrillation)
     }
 
     // Deep T in aVL with a tall R there turns 1127 into 1129 with the aVL bit added.
-    Fresh();
+    StTFresh();
     SetAllLeads({});
     SetLead(kLeadI, {.e1 = -150});
     SetLead(kLeadV4, {.e1 = -150});
@@ -322,7 +322,7 @@ TEST(RestTWaveStatements, RegionsSeverityAndFibrillation)
     EXPECT_EQ(StMask(1129), Mask({kLeadI, kLeadV4, kLeadAVL}));
 
     // Hypertrophy with strain suppresses the group.
-    Fresh();
+    StTFresh();
     SetAllLeads({});
     SetFinal(325);
     SetLead(kLeadV3, {.e1 = -600});
@@ -334,7 +334,7 @@ TEST(RestTWaveStatements, RegionsSeverityAndFibrillation)
 TEST(RestTWaveStatements, NonspecificFlatAndTallT)
 {
     // Flat T (below 25 + net QRS / 20) in two leads with tall R.
-    Fresh();
+    StTFresh();
     SetAllLeads({});
     SetLead(kLeadV5, {.e1 = 40, .r = 1500, .s = -100});   // limit 95
     SetLead(kLeadV6, {.e1 = 60, .r = 1500, .s = -100});
@@ -344,7 +344,7 @@ TEST(RestTWaveStatements, NonspecificFlatAndTallT)
 
     // Tall T: three leads above 2 mV, only while QTc is at most 450 ms.
     for (int qtc : {450, 451}) {
-        Fresh();
+        StTFresh();
         SetAllLeads({});
         State().global.QtcInterval = static_cast<uint16_t>(qtc);
         for (int lead : {kLeadV2, kLeadV3, kLeadV4}) {

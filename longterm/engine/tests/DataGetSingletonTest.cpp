@@ -28,7 +28,7 @@ namespace {
 using enginetest::Beats;
 using enginetest::Reports;
 
-constexpr int kRate = 200;
+constexpr int kDataGetRate = 200;
 
 struct Beat {
     int r;
@@ -100,7 +100,7 @@ protected:
         store->ClearTemplateOverlayData();
         dataPath = (home / "0001.dat").string();
         SRecordInfo record;
-        record.SampleRate = kRate;
+        record.SampleRate = kDataGetRate;
         record.LeadType = 3;
         record.ADGain = 100;
         record.DataFilePath = dataPath;
@@ -279,8 +279,8 @@ TEST_F(DataGetTest, AFTimePerMinute)
 {
     SPVCEvent episode;
     episode.Type = EVENT_AF;
-    episode.Begin = 20 * kRate;
-    episode.End = 195 * kRate;
+    episode.Begin = 20 * kDataGetRate;
+    episode.End = 195 * kDataGetRate;
     store->GetAFEventRst()->AddKey(episode.Begin, episode);
     std::map<int, int> minutes;
     int seconds = 0;
@@ -291,8 +291,8 @@ TEST_F(DataGetTest, AFTimePerMinute)
     EXPECT_EQ(episodes, 1);
 
     episode.Type = EVENT_AFL;
-    episode.Begin = 220 * kRate;
-    episode.End = 230 * kRate;
+    episode.Begin = 220 * kDataGetRate;
+    episode.End = 230 * kDataGetRate;
     store->GetAFEventRst()->AddKey(episode.Begin, episode);
     get->CalcAFTime(minutes, seconds, episodes);
     EXPECT_EQ(minutes[3], 416);
@@ -330,7 +330,7 @@ TEST_F(DataGetTest, RRColourReportsEveryPeriodIncludingTheLast)
 {
     // Minute 0: four beats of 1000 ms and one A; minute 2: two beats of 1000 ms.
     Seed({{1000, 200}, {1200, 200}, {1400, 200}, {1600, 200}, {1700, 100, TEMPLATE_A},
-          {125 * kRate, 200}, {126 * kRate, 200}});
+          {125 * kDataGetRate, 200}, {126 * kDataGetRate, 200}});
     std::map<int, std::map<int, int>> colours;
     get->CalcRRColor(colours, 1, 250);
     // Bin 4 holds 4 of 5 beats (80 %, class 4), bin -1 the A beat; then the last period.

@@ -20,7 +20,7 @@ namespace {
 
 using enginetest::Beats;
 
-class Receiver : public IHolterRefreshReceiver {
+class EventsReceiver : public IHolterRefreshReceiver {
 public:
     void OnHolterRefresh() override { ++refreshes; }
     void OnHolterClose() override {}
@@ -144,7 +144,7 @@ protected:
     CHolterDataManager* store = nullptr;
     CHolterUpdate* hub = nullptr;
     CHolterDataGetSingleton* get = nullptr;
-    Receiver receiver;
+    EventsReceiver receiver;
 };
 
 TEST_F(HolterEventTest, InsertMergesAtMostOneEventOfItsType)

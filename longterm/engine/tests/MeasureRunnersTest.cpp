@@ -21,7 +21,7 @@ using enginetest::Beats;
 using enginetest::RecordProgress;
 using Report = enginetest::ProgressReport;
 
-tagDecResult* Beat(int r)
+tagDecResult* MeasureBeat(int r)
 {
     tagDecResult* beat = nullptr;
     Beats()->FindKey(r, &beat);
@@ -91,22 +91,22 @@ TEST_F(MeasureRunnersTest, STRunnerMeasuresTheLeadSetWithTheUsersPoints)
         EXPECT_EQ(LastST(), expected);
         for (int i = 0; i < kHolterMaxLeads; ++i) {
             const bool written = i < c.leadType;
-            EXPECT_EQ(Beat(1000)->STLevel[i], written ? 100 * (i + 1) : 0) << i;
-            EXPECT_EQ(Beat(1000)->STSlope[i], written ? -10 * (i + 1) : 0) << i;
-            EXPECT_EQ(Beat(100)->STLevel[i], 0);
-            EXPECT_EQ(Beat(2000)->STLevel[i], 0);
+            EXPECT_EQ(MeasureBeat(1000)->STLevel[i], written ? 100 * (i + 1) : 0) << i;
+            EXPECT_EQ(MeasureBeat(1000)->STSlope[i], written ? -10 * (i + 1) : 0) << i;
+            EXPECT_EQ(MeasureBeat(100)->STLevel[i], 0);
+            EXPECT_EQ(MeasureBeat(2000)->STLevel[i], 0);
         }
 
         // A refused measurement keeps the values; the single-beat measurement writes levels only.
-        Beat(1000)->STLevel[0] = 7;
-        Beat(1000)->STSlope[0] = 8;
+        MeasureBeat(1000)->STLevel[0] = 7;
+        MeasureBeat(1000)->STSlope[0] = 8;
         Script("calST", -1);
         runner.Analyse();
-        EXPECT_EQ(Beat(1000)->STLevel[0], 7);
+        EXPECT_EQ(MeasureBeat(1000)->STLevel[0], 7);
         Script("calST", 1);
         runner.AnalysisShortST(1000, 0);
-        EXPECT_EQ(Beat(1000)->STLevel[0], 100);
-        EXPECT_EQ(Beat(1000)->STSlope[0], 8);
+        EXPECT_EQ(MeasureBeat(1000)->STLevel[0], 100);
+        EXPECT_EQ(MeasureBeat(1000)->STSlope[0], 8);
     }
 }
 
@@ -118,7 +118,7 @@ TEST_F(MeasureRunnersTest, WithoutTheEntryNothingIsMeasured)
     runner.SetProgressFnCallBack(RecordProgress);
     SHolterJob job{&runner, nullptr};
     CHolterAnalyseInterface::ThreadExectuteAnalyse(&job);
-    EXPECT_EQ(Beat(1000)->STLevel[0], 0);
+    EXPECT_EQ(MeasureBeat(1000)->STLevel[0], 0);
     EXPECT_EQ(enginetest::Reports(), (std::vector<Report>{{nullptr, 1, 100}}));
 }
 
@@ -141,15 +141,15 @@ TEST_F(MeasureRunnersTest, QTRunnerMeasuresBatchesOfEightyWithTheUsersFormula)
     ASSERT_EQ(fake.Function<int (*)(int32_t*, int)>("FakeZipQTCalls")(calls, 30), 3);
     // Beats per call, the first beat's R in the window (0.3 s = 76 samples in), the formula.
     EXPECT_EQ(std::vector<int32_t>(calls, calls + 9), (std::vector<int32_t>{80, 76, 3, 80, 76, 3, 1, 76, 3}));
-    EXPECT_EQ(Beat(50)->QT, 76);
-    EXPECT_EQ(Beat(50 + 79 * 300)->QT, 76 + 79 * 300);
-    EXPECT_EQ(Beat(50 + 80 * 300)->QT, 76);
-    EXPECT_EQ(Beat(50 + 160 * 300)->QTc, 1) << "the last beat is measured in a batch of its own";
-    EXPECT_EQ(Beat(50 + 5 * 300)->QTd, 4);
+    EXPECT_EQ(MeasureBeat(50)->QT, 76);
+    EXPECT_EQ(MeasureBeat(50 + 79 * 300)->QT, 76 + 79 * 300);
+    EXPECT_EQ(MeasureBeat(50 + 80 * 300)->QT, 76);
+    EXPECT_EQ(MeasureBeat(50 + 160 * 300)->QTc, 1) << "the last beat is measured in a batch of its own";
+    EXPECT_EQ(MeasureBeat(50 + 5 * 300)->QTd, 4);
     EXPECT_EQ(enginetest::Reports(),
               (std::vector<Report>{{nullptr, 0, 49}, {nullptr, 0, 99}, {nullptr, 0, 100}, {nullptr, 1, 100}}));
 
     runner.AnalysisShortQT(50 + 7 * 300, 2);
-    EXPECT_EQ(Beat(50 + 7 * 300)->QT, 76);
-    EXPECT_EQ(Beat(50 + 7 * 300)->QTd, 2);
+    EXPECT_EQ(MeasureBeat(50 + 7 * 300)->QT, 76);
+    EXPECT_EQ(MeasureBeat(50 + 7 * 300)->QTd, 2);
 }

@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 using enginetest::Beats;
 using enginetest::Reports;
 
-constexpr int kRate = 256;
-constexpr int32_t kDayLength = kRate * 86400;
+constexpr int kPaceRate = 256;
+constexpr int32_t kPaceDayLength = kPaceRate * 86400;
 
 class PaceRunnerTest : public enginetest::ScriptedLibraryTest {
 protected:
@@ -55,7 +55,7 @@ protected:
     {
         SDiagnosisInfo info;
         info.DayCount = days;
-        info.Record.SampleRate = kRate;
+        info.Record.SampleRate = kPaceRate;
         CPatientManager* open = CPatientManager::GetPatientInInstance();
         open->SetDiagnosisInfo(info);
         open->SetCurrentAnalyDay(day);
@@ -115,11 +115,11 @@ TEST_F(PaceRunnerTest, ReadsTheDaysSpikesMovedByTheFilterDelay)
         {"high-pass 3 delays 0.96 s", 1, 1, 3, {100, 200}, 0, {345, 445}},
         {"an unknown filter delays nothing", 1, 1, 7, {100}, 0, {100}},
         {"day 2 keeps its own, relative to its start", 3, 2, 0,
-         {5, kDayLength - 1, kDayLength, kDayLength + 1000, 2 * kDayLength - 1, 2 * kDayLength, 2 * kDayLength + 9}, 0,
-         {0, 1000, kDayLength - 1}},
-        {"the first sample of day 3 is day 3's only", 3, 3, 0, {kDayLength + 1000, 2 * kDayLength, 2 * kDayLength + 9},
+         {5, kPaceDayLength - 1, kPaceDayLength, kPaceDayLength + 1000, 2 * kPaceDayLength - 1, 2 * kPaceDayLength, 2 * kPaceDayLength + 9}, 0,
+         {0, 1000, kPaceDayLength - 1}},
+        {"the first sample of day 3 is day 3's only", 3, 3, 0, {kPaceDayLength + 1000, 2 * kPaceDayLength, 2 * kPaceDayLength + 9},
          0, {0, 9}},
-        {"day 2 moved by the filter after the window", 2, 2, 2, {kDayLength + 1000}, 0, {1294}},
+        {"day 2 moved by the filter after the window", 2, 2, 2, {kPaceDayLength + 1000}, 0, {1294}},
         {"an empty file gives none", 1, 1, 0, {}, 0, {}},
         {"three bytes give none", 1, 1, 0, {}, 3, {}},
     };
@@ -178,7 +178,7 @@ TEST_F(PaceRunnerTest, PacedBeatsBecomeEventsOfTheirKind)
     EXPECT_EQ(spikes[0], 990);
     EXPECT_EQ(spikes[8], 8000);
     EXPECT_EQ(beatsAndRate[0], 5);
-    EXPECT_EQ(beatsAndRate[1], kRate);
+    EXPECT_EQ(beatsAndRate[1], kPaceRate);
 
     struct Expected {
         int R, Type, HeartRate, BeatType;

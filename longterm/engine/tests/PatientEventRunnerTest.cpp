@@ -23,9 +23,9 @@ namespace fs = std::filesystem;
 using enginetest::Beats;
 using enginetest::Reports;
 
-constexpr int kRate = 100;
+constexpr int kPatientEventRate = 100;
 constexpr int kFrames = 10000;  // frames of the one-day data file: last sample 9999
-constexpr int32_t kDayLength = kRate * 86400;
+constexpr int32_t kPatientEventDayLength = kPatientEventRate * 86400;
 constexpr uint32_t kValue = 0x80000000u;
 
 struct Rec {
@@ -79,7 +79,7 @@ protected:
     {
         SDiagnosisInfo info;
         info.DayCount = days;
-        info.Record.SampleRate = kRate;
+        info.Record.SampleRate = kPatientEventRate;
         info.Record.LeadType = 3;
         CPatientManager* open = CPatientManager::GetPatientInInstance();
         open->SetDiagnosisInfo(info);
@@ -211,14 +211,14 @@ TEST_F(PatientEventRunnerTest, Version2RecordsBecomeMarksAndSpans)
 TEST_F(PatientEventRunnerTest, DaysOfAMultiDayRecording)
 {
     WriteBytes(Version2({{1000, kValue | 14},
-                         {kDayLength + 50, kValue | 14},
-                         {2 * kDayLength - 1, kValue | 14},
-                         {2 * kDayLength, kValue | 14},
-                         {2 * kDayLength + 70, kValue | 14},
-                         {2 * kDayLength + 5000, kValue | 14}}));
+                         {kPatientEventDayLength + 50, kValue | 14},
+                         {2 * kPatientEventDayLength - 1, kValue | 14},
+                         {2 * kPatientEventDayLength, kValue | 14},
+                         {2 * kPatientEventDayLength + 70, kValue | 14},
+                         {2 * kPatientEventDayLength + 5000, kValue | 14}}));
     OpenCase(3, 2);
     WriteFrames(dataFile, 10);  // a middle day's own length does not count
-    EXPECT_EQ(Run(), (std::vector<Ev>{{50, 100, 50, 50, 0}, {kDayLength - 1, 100, kDayLength - 1, kDayLength - 1, 0}}));
+    EXPECT_EQ(Run(), (std::vector<Ev>{{50, 100, 50, 50, 0}, {kPatientEventDayLength - 1, 100, kPatientEventDayLength - 1, kPatientEventDayLength - 1, 0}}));
 
     OpenCase(3, 3);
     WriteFrames(dataFile, 1000);

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kFullFake = FAKE_ZIP_FULL_DIR;
+const fs::path kQrsFullFake = FAKE_ZIP_FULL_DIR;
 
 using enginetest::Beats;
 using enginetest::RecordProgress;
@@ -173,7 +173,7 @@ TEST_F(QRSRunnerTest, RefusalsAndAMissingLibraryLeaveAnEmptyBeatMap)
         Beats()->AddKey(42, stale);
         ScriptBeats({Item(0, 1, 0, 500, 0)});
         Script("BeatDetAnalyHolterDLL", c.answer);
-        holter_base::SetAlgorithmLibraryFolder(c.library ? kFullFake : home / "no-library");
+        holter_base::SetAlgorithmLibraryFolder(c.library ? kQrsFullFake : home / "no-library");
         CHolterQRSAndTempAnalyse runner;
         RunJob(runner);
         EXPECT_TRUE(Beats()->IsEmpty());

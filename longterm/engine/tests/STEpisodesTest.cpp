@@ -17,17 +17,17 @@ using holter_engine::STEpisodeSettings;
 
 namespace {
 
-constexpr int kRate = 100;
+constexpr int kEpisodesRate = 100;
 
 // Beats one second apart from R 100 on; each run is {beats, level on channel 0}.
-std::vector<tagDecResult> Beats(const std::vector<std::pair<int, int>>& runs)
+std::vector<tagDecResult> EpisodesBeats(const std::vector<std::pair<int, int>>& runs)
 {
     std::vector<tagDecResult> beats;
     for (const auto& [count, level] : runs) {
         for (int i = 0; i < count; ++i) {
             tagDecResult beat;
-            beat.R = 100 + int(beats.size()) * kRate;
-            beat.RR = kRate;
+            beat.R = 100 + int(beats.size()) * kEpisodesRate;
+            beat.RR = kEpisodesRate;
             beat.STLevel[0] = int16_t(level);
             beats.push_back(beat);
         }
@@ -35,7 +35,7 @@ std::vector<tagDecResult> Beats(const std::vector<std::pair<int, int>>& runs)
     return beats;
 }
 
-int RAt(int index) { return 100 + index * kRate; }
+int EpisodesRAt(int index) { return 100 + index * kEpisodesRate; }
 
 struct Expected {
     int Type;
@@ -89,14 +89,14 @@ TEST(STEpisodes, FindsKeepsAndMergesEpisodes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const std::vector<tagDecResult> beats = Beats(c.Runs);
-        const auto lists = FindSTEpisodes(beats, kRate, 1, c.Settings);
+        const std::vector<tagDecResult> beats = EpisodesBeats(c.Runs);
+        const auto lists = FindSTEpisodes(beats, kEpisodesRate, 1, c.Settings);
         const std::vector<SSTEvent>& found = lists[0];
         ASSERT_EQ(found.size(), c.Episodes.size());
         for (size_t i = 0; i < found.size(); ++i) {
             EXPECT_EQ(found[i].Type, c.Episodes[i].Type);
-            EXPECT_EQ(found[i].Begin, RAt(c.Episodes[i].FirstIndex));
-            EXPECT_EQ(found[i].End, RAt(c.Episodes[i].LastIndex));
+            EXPECT_EQ(found[i].Begin, EpisodesRAt(c.Episodes[i].FirstIndex));
+            EXPECT_EQ(found[i].End, EpisodesRAt(c.Episodes[i].LastIndex));
             EXPECT_EQ(found[i].STLevel, c.Episodes[i].Level);
             EXPECT_EQ(found[i].STBurden, 0);
             EXPECT_EQ(found[i].Channel, 0);
@@ -108,34 +108,34 @@ TEST(STEpisodes, FindsKeepsAndMergesEpisodes)
 TEST(STEpisodes, HeartRateOverTheEpisodesBeats)
 {
     // 61 beats one second apart: 60 intervals over 6000 samples, 60 bpm.
-    std::vector<tagDecResult> beats = Beats({{61, -20}});
-    EXPECT_EQ(FindSTEpisodes(beats, kRate, 1, {})[0].at(0).HeartRate, 60);
+    std::vector<tagDecResult> beats = EpisodesBeats({{61, -20}});
+    EXPECT_EQ(FindSTEpisodes(beats, kEpisodesRate, 1, {})[0].at(0).HeartRate, 60);
 
     STEpisodeSettings capped;
     capped.MaxHrThreshold = 50;
-    EXPECT_EQ(FindSTEpisodes(beats, kRate, 1, capped)[0].at(0).HeartRate, 50);
+    EXPECT_EQ(FindSTEpisodes(beats, kEpisodesRate, 1, capped)[0].at(0).HeartRate, 50);
 
     // A one-beat episode (minimum time 0) uses its RR; RR 0 gives 0, not a division by zero.
     STEpisodeSettings instant;
     instant.MinTime = 0;
-    std::vector<tagDecResult> one = Beats({{1, 0}, {1, -20}, {1, 0}});
+    std::vector<tagDecResult> one = EpisodesBeats({{1, 0}, {1, -20}, {1, 0}});
     one[1].RR = 75;
-    EXPECT_EQ(FindSTEpisodes(one, kRate, 1, instant)[0].at(0).HeartRate, 80);
+    EXPECT_EQ(FindSTEpisodes(one, kEpisodesRate, 1, instant)[0].at(0).HeartRate, 80);
     one[1].RR = 0;
-    EXPECT_EQ(FindSTEpisodes(one, kRate, 1, instant)[0].at(0).HeartRate, 0);
+    EXPECT_EQ(FindSTEpisodes(one, kEpisodesRate, 1, instant)[0].at(0).HeartRate, 0);
 }
 
 // Channels are searched apart; channels beyond the count given are not read; progress ends
 // at 80 % (the rest belongs to the time-in-band table).
 TEST(STEpisodes, ChannelsAndProgress)
 {
-    std::vector<tagDecResult> beats = Beats({{2, 0}, {61, 0}, {2, 0}});
+    std::vector<tagDecResult> beats = EpisodesBeats({{2, 0}, {61, 0}, {2, 0}});
     for (int i = 2; i <= 62; ++i) {
         beats[i].STLevel[1] = -40;
         beats[i].STLevel[2] = 40;
     }
     std::vector<int> reports;
-    const auto lists = FindSTEpisodes(beats, kRate, 2, {}, [&](int p) { reports.push_back(p); });
+    const auto lists = FindSTEpisodes(beats, kEpisodesRate, 2, {}, [&](int p) { reports.push_back(p); });
     EXPECT_TRUE(lists[0].empty());
     ASSERT_EQ(lists[1].size(), 1u);
     EXPECT_EQ(lists[1][0].Channel, 1);

@@ -21,12 +21,12 @@ namespace {
 using enginetest::Beats;
 using enginetest::Reports;
 
-constexpr int kRate = 100;
-constexpr int32_t kDay = 45000;
+constexpr int kStStatsRate = 100;
+constexpr int32_t kStStatsDay = 45000;
 
-CVelmoraDateTime At(int hour, int minute)
+CVelmoraDateTime StStatsAt(int hour, int minute)
 {
-    return CVelmoraDateTime(CVelmoraDateTime::MakeTime(kDay, (hour * 60 + minute) * 60 * 1000), 0);
+    return CVelmoraDateTime(CVelmoraDateTime::MakeTime(kStStatsDay, (hour * 60 + minute) * 60 * 1000), 0);
 }
 
 // A run of beats one second apart with the same levels on channels 0, 1 and 2.
@@ -47,10 +47,10 @@ protected:
         store->ClearSegmentRst();
         store->ClearTIBHourInfo();
         SRecordInfo record;
-        record.SampleRate = kRate;
+        record.SampleRate = kStStatsRate;
         record.LeadType = 3;
         CPatientManager::GetPatientInInstance()->SetRecordInfo(record);
-        CPatientManager::GetPatientInInstance()->SetBeginTime(At(10, 0));
+        CPatientManager::GetPatientInInstance()->SetBeginTime(StStatsAt(10, 0));
         CEnvSingleton::Instance()->SetCfgST(SCfgST{});
         CEnvSingleton::Instance()->SetCfgAna(SCfgAna{});
         counts = SAutoSaveSegmentCnt{};
@@ -82,14 +82,14 @@ protected:
         for (const Stretch& run : runs)
             for (int i = 0; i < run.Beats; ++i, ++index) {
                 tagDecResult beat;
-                beat.R = kRate + index * kRate;
-                beat.RR = kRate;
+                beat.R = kStStatsRate + index * kStStatsRate;
+                beat.RR = kStStatsRate;
                 for (int c = 0; c < 3; ++c)
                     beat.STLevel[c] = static_cast<int16_t>(run.Levels[c]);
                 Beats()->AddKey(beat.R, beat);
             }
     }
-    static int RAt(int index) { return kRate + index * kRate; }
+    static int RAt(int index) { return kStStatsRate + index * kStStatsRate; }
 
     // channel -> episodes, in map order.
     std::vector<std::pair<int, SSTEvent>> Episodes()
@@ -267,7 +267,7 @@ TEST_F(STStatisticsTest, StripsUpToTheSetCounts)
         for (const SSegment& s : downs) {
             begins.push_back(s.Begin);
             EXPECT_EQ(s.Text, "");
-            EXPECT_EQ(s.End, s.Begin + 60 * kRate);
+            EXPECT_EQ(s.End, s.Begin + 60 * kStStatsRate);
             EXPECT_EQ(s.HeartRate, 60);  // the episode's rate over its intervals
             EXPECT_EQ(s.LayoutWord, 2);
             EXPECT_EQ(s.LayoutValue1, 10);
@@ -307,20 +307,20 @@ TEST(STStatisticsHours, SameClockHour)
         bool Same;
     };
     const Case cases[] = {
-        {10, 0, 0, 3599 * kRate, true},
-        {10, 0, 0, 3600 * kRate, false},
-        {10, 59, 0, 59 * kRate, true},
-        {10, 59, 0, 60 * kRate, false},
-        {23, 30, 0, 1800 * kRate, false},                  // midnight
-        {23, 30, 1800 * kRate, 1800 * kRate + 1, true},    // 00:00 both
-        {23, 30, 0, 24 * 3600 * kRate, true},              // the same hour a day later
+        {10, 0, 0, 3599 * kStStatsRate, true},
+        {10, 0, 0, 3600 * kStStatsRate, false},
+        {10, 59, 0, 59 * kStStatsRate, true},
+        {10, 59, 0, 60 * kStStatsRate, false},
+        {23, 30, 0, 1800 * kStStatsRate, false},                  // midnight
+        {23, 30, 1800 * kStStatsRate, 1800 * kStStatsRate + 1, true},    // 00:00 both
+        {23, 30, 0, 24 * 3600 * kStStatsRate, true},              // the same hour a day later
     };
     for (const Case& c : cases) {
         CHolterSTStatistics statistics;
         SRecordInfo record;
-        record.SampleRate = kRate;
+        record.SampleRate = kStStatsRate;
         statistics.SetRecordInfo(record);
-        statistics.SetBeginTime(At(c.Hour, c.Minute));
+        statistics.SetBeginTime(StStatsAt(c.Hour, c.Minute));
         EXPECT_EQ(statistics.RPointInSameHour(c.R1, c.R2), c.Same) << c.Hour << ":" << c.Minute << " " << c.R2;
     }
 }

@@ -14,17 +14,17 @@ using holter_engine::STHourOf;
 
 namespace {
 
-constexpr int kRate = 100;
+constexpr int kBandRate = 100;
 
-int RAt(int index) { return 100 + index * kRate; }
+int BandRAt(int index) { return 100 + index * kBandRate; }
 
 // `count` beats one second apart from R 100 on, level 0 on channel 0.
-std::vector<tagDecResult> Beats(int count)
+std::vector<tagDecResult> BandBeats(int count)
 {
     std::vector<tagDecResult> beats(count);
     for (int i = 0; i < count; ++i) {
-        beats[i].R = RAt(i);
-        beats[i].RR = kRate;
+        beats[i].R = BandRAt(i);
+        beats[i].RR = kBandRate;
     }
     return beats;
 }
@@ -47,27 +47,27 @@ STEpisodeSettings ShortEpisodes()
 
 TEST(STTimeInBand, HourOfPosition)
 {
-    EXPECT_EQ(STHourOf(0, 0, kRate), 0);
-    EXPECT_EQ(STHourOf(0, 3600 * kRate - 1, kRate), 0);
-    EXPECT_EQ(STHourOf(0, 3600 * kRate, kRate), 1);
+    EXPECT_EQ(STHourOf(0, 0, kBandRate), 0);
+    EXPECT_EQ(STHourOf(0, 3600 * kBandRate - 1, kBandRate), 0);
+    EXPECT_EQ(STHourOf(0, 3600 * kBandRate, kBandRate), 1);
     // Begin at 23:30: an hour later it is 00:30 of the next day.
-    EXPECT_EQ(STHourOf(int64_t{23 * 3600 + 1800} * 1000, 3600 * kRate, kRate), 0);
+    EXPECT_EQ(STHourOf(int64_t{23 * 3600 + 1800} * 1000, 3600 * kBandRate, kBandRate), 0);
 }
 
 // Two depressions in hour 0: the second one's median is its own level, not one left over
 // from the first episode's last window.
 TEST(STTimeInBand, EpisodesInOneHourShareNoLevels)
 {
-    std::vector<tagDecResult> beats = Beats(300);
+    std::vector<tagDecResult> beats = BandBeats(300);
     SetLevel(beats, 10, 50, -20);
     SetLevel(beats, 100, 140, -40);
-    auto episodes = FindSTEpisodes(beats, kRate, 1, ShortEpisodes());
+    auto episodes = FindSTEpisodes(beats, kBandRate, 1, ShortEpisodes());
     ASSERT_EQ(episodes[0].size(), 2u);
 
     std::vector<STIBHourInfo> hours;
-    FillSTTimeInBand(beats, episodes, 1, kRate, 0, [](int r) { return r; }, hours);
+    FillSTTimeInBand(beats, episodes, 1, kBandRate, 0, [](int r) { return r; }, hours);
     ASSERT_EQ(hours.size(), 3u);
-    EXPECT_EQ(hours[0].Position, RAt(10));
+    EXPECT_EQ(hours[0].Position, BandRAt(10));
     EXPECT_EQ(hours[0].Burden[0], 60);
     EXPECT_EQ(episodes[0][0].STBurden, 20);
     EXPECT_EQ(episodes[0][1].STBurden, 40);
@@ -77,20 +77,20 @@ TEST(STTimeInBand, EpisodesInOneHourShareNoLevels)
 // opens a record of its own; the average (total / hour records) and the total come last.
 TEST(STTimeInBand, HoursAndSummaries)
 {
-    std::vector<tagDecResult> beats = Beats(3700);
+    std::vector<tagDecResult> beats = BandBeats(3700);
     SetLevel(beats, 10, 80, 30);
     SetLevel(beats, 3650, 3690, -20);
-    auto episodes = FindSTEpisodes(beats, kRate, 1, ShortEpisodes());
+    auto episodes = FindSTEpisodes(beats, kBandRate, 1, ShortEpisodes());
     ASSERT_EQ(episodes[0].size(), 2u);
 
     std::vector<int> reports;
     std::vector<STIBHourInfo> hours;
-    FillSTTimeInBand(beats, episodes, 1, kRate, 0, [](int r) { return r; }, hours,
+    FillSTTimeInBand(beats, episodes, 1, kBandRate, 0, [](int r) { return r; }, hours,
                      [&](int p) { reports.push_back(p); });
     ASSERT_EQ(hours.size(), 4u);
-    EXPECT_EQ(hours[0].Position, RAt(10));
+    EXPECT_EQ(hours[0].Position, BandRAt(10));
     EXPECT_EQ(hours[0].Burden[0], 0);
-    EXPECT_EQ(hours[1].Position, RAt(3650));
+    EXPECT_EQ(hours[1].Position, BandRAt(3650));
     EXPECT_EQ(hours[1].Burden[0], 40);
     EXPECT_EQ(episodes[0][0].STBurden, 0);
     EXPECT_EQ(episodes[0][1].STBurden, 40);
@@ -106,10 +106,10 @@ TEST(STTimeInBand, EmptyInputs)
 {
     holter_engine::STEpisodeLists none;
     std::vector<STIBHourInfo> hours(1);
-    FillSTTimeInBand({}, none, 1, kRate, 0, {}, hours);
+    FillSTTimeInBand({}, none, 1, kBandRate, 0, {}, hours);
     EXPECT_EQ(hours.size(), 1u);
-    const std::vector<tagDecResult> beats = Beats(10);
-    FillSTTimeInBand(beats, none, 1, kRate, 0, {}, hours);
+    const std::vector<tagDecResult> beats = BandBeats(10);
+    FillSTTimeInBand(beats, none, 1, kBandRate, 0, {}, hours);
     ASSERT_EQ(hours.size(), 2u);
     EXPECT_EQ(hours[0].Burden[0], 0);
     EXPECT_EQ(hours[1].Position, 0);

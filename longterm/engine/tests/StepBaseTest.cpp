@@ -30,21 +30,21 @@ const fs::path kFullFake = FAKE_ZIP_FULL_DIR;
 const fs::path kPartialFake = FAKE_ZIP_PARTIAL_DIR;
 
 // Every progress record a step hands to its callback.
-struct Report {
+struct StepBaseReport {
     void* context;
     int state;
     int percent;
-    bool operator==(const Report&) const = default;
+    bool operator==(const StepBaseReport&) const = default;
 };
 
 struct ProgressLog {
     std::mutex lock;
     std::condition_variable finished;
-    std::vector<Report> reports;
+    std::vector<StepBaseReport> reports;
 };
 ProgressLog g_progress;
 
-long RecordProgress(void* record)
+long StepBaseRecordProgress(void* record)
 {
     const auto* progress = static_cast<const SHolterProgress*>(record);
     std::lock_guard<std::mutex> lock(g_progress.lock);
@@ -53,7 +53,7 @@ long RecordProgress(void* record)
     return 0;
 }
 
-std::vector<Report> Reports()
+std::vector<StepBaseReport> StepBaseReports()
 {
     std::lock_guard<std::mutex> lock(g_progress.lock);
     return g_progress.reports;
@@ -65,7 +65,7 @@ bool WaitForFinalReport()
 {
     std::unique_lock<std::mutex> lock(g_progress.lock);
     return g_progress.finished.wait_for(lock, std::chrono::seconds(60), [] {
-        for (const Report& report : g_progress.reports)
+        for (const StepBaseReport& report : g_progress.reports)
             if (report.state == kHolterStepFinished)
                 return true;
         return false;
@@ -74,16 +74,16 @@ bool WaitForFinalReport()
 
 // The reports end with exactly one {context, finished, 100}, and every report carries the
 // job's context.
-void ExpectOneFinalReport(const std::vector<Report>& reports, void* context)
+void ExpectOneFinalReport(const std::vector<StepBaseReport>& reports, void* context)
 {
     ASSERT_FALSE(reports.empty());
     int finals = 0;
-    for (const Report& report : reports) {
+    for (const StepBaseReport& report : reports) {
         EXPECT_EQ(report.context, context);
         finals += report.state == kHolterStepFinished;
     }
     EXPECT_EQ(finals, 1);
-    EXPECT_EQ(reports.back(), (Report{context, kHolterStepFinished, 100}));
+    EXPECT_EQ(reports.back(), (StepBaseReport{context, kHolterStepFinished, 100}));
 }
 
 enum class Ending { ReportsItself, Throws, ReportsNothing };
@@ -208,13 +208,13 @@ TEST_F(StepFixture, WithoutTheLibraryTheStepProducesNothingAndStillFinishes)
 {
     holter_base::SetAlgorithmLibraryFolder(fs::path(std::getenv("XDG_DATA_HOME")) / "no-library");
     ProbeRunner runner;
-    runner.SetProgressFnCallBack(RecordProgress);
+    runner.SetProgressFnCallBack(StepBaseRecordProgress);
     runner.SetQRSRst(&beats);
     SHolterJob job{&runner, context};
     EXPECT_EQ(CHolterAnalyseInterface::ThreadExectuteAnalyse(&job), 0);
     EXPECT_EQ(runner.answer, -1) << "no entry was called";
     EXPECT_EQ(runner.calls, (std::vector<std::string>{"InitParam", "Analyse"}));
-    ExpectOneFinalReport(Reports(), context);
+    ExpectOneFinalReport(StepBaseReports(), context);
 }
 
 TEST_F(StepFixture, JobOnThePoolRunsWithTheJobsContextAgainstTheLibrary)
@@ -226,7 +226,7 @@ TEST_F(StepFixture, JobOnThePoolRunsWithTheJobsContextAgainstTheLibrary)
 
     ASSERT_GT(CThreadManager::GetInstance()->RunThreadPool(2), 0);
     ProbeRunner runner;
-    runner.SetProgressFnCallBack(RecordProgress);
+    runner.SetProgressFnCallBack(StepBaseRecordProgress);
     runner.SetQRSRst(&beats);
     SHolterJob job{&runner, context};
     EXPECT_EQ(CHolterAnalyseInterface::ExecuteCallBackProgress(&job), 0);
@@ -238,9 +238,9 @@ TEST_F(StepFixture, JobOnThePoolRunsWithTheJobsContextAgainstTheLibrary)
     EXPECT_EQ(runner.answer, 7);
     EXPECT_EQ(fake.Function<int (*)(const char*)>("FakeZipCalls")("UpdateBeatPara"), 1);
     EXPECT_EQ(fake.Function<int (*)(const char*)>("FakeZipLastArgument")("UpdateBeatPara"), 3);
-    const std::vector<Report> reports = Reports();
+    const std::vector<StepBaseReport> reports = StepBaseReports();
     ExpectOneFinalReport(reports, context);
-    EXPECT_EQ(reports.front(), (Report{context, kHolterStepRunning, 50}));
+    EXPECT_EQ(reports.front(), (StepBaseReport{context, kHolterStepRunning, 50}));
 }
 
 TEST_F(StepFixture, EveryRunEndsWithExactlyOneFinalReport)
@@ -265,24 +265,24 @@ TEST_F(StepFixture, EveryRunEndsWithExactlyOneFinalReport)
         CHolterMapData<tagDecResult> none;
         ProbeRunner runner;
         runner.ending = c.ending;
-        runner.SetProgressFnCallBack(RecordProgress);
+        runner.SetProgressFnCallBack(StepBaseRecordProgress);
         runner.SetQRSRst(c.withBeats ? &beats : &none);
         SHolterJob job{&runner, context};
         EXPECT_EQ(CHolterAnalyseInterface::ThreadExectuteAnalyse(&job), 0) << c.path;
         SCOPED_TRACE(c.path);
-        ExpectOneFinalReport(Reports(), context);
+        ExpectOneFinalReport(StepBaseReports(), context);
     }
 }
 
 TEST_F(StepFixture, PoolThatTakesNoJobGivesTheFinalReportAtOnce)
 {
     ProbeRunner runner;
-    runner.SetProgressFnCallBack(RecordProgress);
+    runner.SetProgressFnCallBack(StepBaseRecordProgress);
     SHolterJob job{&runner, context};
     ASSERT_EQ(CThreadManager::GetInstance()->GetThreadPool(), 0);
     EXPECT_EQ(CHolterAnalyseInterface::ExecuteCallBackProgress(&job), 0);
     EXPECT_TRUE(runner.calls.empty());
-    ExpectOneFinalReport(Reports(), context);
+    ExpectOneFinalReport(StepBaseReports(), context);
 }
 
 TEST_F(StepFixture, UpdateTakesTheBeatMapOnlyFromABeatMap)
@@ -341,14 +341,14 @@ TEST_F(StepFixture, StatisticsJobInitialisesBeforeItComputes)
     SHolterJob job{&quiet, context};
     EXPECT_EQ(CHolterStatisticsInterface::ThreadExectuteAnalyse(&job), 0);
     EXPECT_EQ(quiet.calls, (std::vector<std::string>{"InitParam", "ExecuteStatistics"}));
-    EXPECT_TRUE(Reports().empty()) << "no callback, no reports";
+    EXPECT_TRUE(StepBaseReports().empty()) << "no callback, no reports";
 
     ProbeStatistics reporting;
-    reporting.SetProgressFnCallBack(RecordProgress);
+    reporting.SetProgressFnCallBack(StepBaseRecordProgress);
     ProbeStatistics copy = reporting;  // copies the callback
     SHolterJob copyJob{&copy, context};
     EXPECT_EQ(CHolterStatisticsInterface::ThreadExectuteAnalyse(&copyJob), 0);
-    ExpectOneFinalReport(Reports(), context);
+    ExpectOneFinalReport(StepBaseReports(), context);
 
     // A record whose step is of the other kind is not run.
     ProbeRunner runner;

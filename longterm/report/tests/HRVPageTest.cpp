@@ -32,7 +32,7 @@ using platform::ui::DeviceContext;
 
 namespace {
 
-constexpr int kRate = 128;
+constexpr int kHrvRate = 128;
 
 HHRV_Nonlinear_para DfaResult(int k);  // defined beside the DFA axis tests
 
@@ -68,7 +68,7 @@ protected:
     static void AddHour(int index, int offsetMinutes = 0)
     {
         SHourHRInfo hour;
-        hour.Position = (index * 3600 + offsetMinutes * 60) * kRate;
+        hour.Position = (index * 3600 + offsetMinutes * 60) * kHrvRate;
         hour.Beats = 4000;
         hour.MeanHR = 70;
         CHolterDataManager::GetInstance()->GetHRHourInfo()->Add(hour);

@@ -40,7 +40,7 @@ using platform::ui::DeviceContext;
 
 namespace {
 
-constexpr float kScale600 = 600.0f / 254.0f;
+constexpr float kStripScale600 = 600.0f / 254.0f;
 constexpr QRgb kPulseBlue = qRgb(0x00, 0x03, 0xF6);
 
 class Strips : public testing::Test {
@@ -143,8 +143,8 @@ protected:
 TEST_F(Strips, ScalesStackingAndAlignedStarts)
 {
     // 25 mm/s at 256 Hz on 600 dpi: 2.307 pixels a sample; 10 mm/mV at 200 units a mV: 1.181.
-    EXPECT_NEAR(report_strip::PixelsPerSample(25, kScale600, 256), 2.307, 0.0005);
-    EXPECT_NEAR(report_strip::PixelsPerUnit(10, kScale600, 200), 1.1811, 0.0005);
+    EXPECT_NEAR(report_strip::PixelsPerSample(25, kStripScale600, 256), 2.307, 0.0005);
+    EXPECT_NEAR(report_strip::PixelsPerUnit(10, kStripScale600, 200), 1.1811, 0.0005);
     struct Case {
         std::vector<float> heights;
         float area;
@@ -179,13 +179,13 @@ TEST_F(Strips, PulseIsTwoThreeTwoMillimetresAndNeverAboveTheStrip)
         int topLimit;
         int expectedTop;
     } cases[] = {
-        {10, 0, 550 - static_cast<int>(10 * 10 * kScale600)},  // a full 1 mV step
+        {10, 0, 550 - static_cast<int>(10 * 10 * kStripScale600)},  // a full 1 mV step
         {20, 400, 400},                                         // held at the strip's top
     };
     for (const Case& c : cases) {
         RecordingPaintDevice page(3000, 3000, 600);
         DeviceContext dc(&page);
-        CReportPainter painter(kScale600, &dc);
+        CReportPainter painter(kStripScale600, &dc);
         painter.DrawCalibration(RECT{100, 500, 2000, 700}, 100, 0.5f, c.gain, c.topLimit);
         const std::vector<QRectF> pulse = Polygons(page, QColor(kPulseBlue));
         ASSERT_EQ(pulse.size(), 1u);

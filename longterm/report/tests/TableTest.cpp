@@ -28,7 +28,7 @@ using platform::ui::DeviceContext;
 
 namespace {
 
-constexpr int kDpiUnit = 254;
+constexpr int kTableDpiUnit = 254;
 
 void SetField(SHourHRInfo& hour, int index, int value)
 {
@@ -81,7 +81,7 @@ protected:
 
 TEST_F(Tables, HeaderHeightAndHeaderRows)
 {
-    RecordingPaintDevice page(3000, 3000, kDpiUnit);
+    RecordingPaintDevice page(3000, 3000, kTableDpiUnit);
     DeviceContext dc(&page);
     CReportPainter painter(1.0f, &dc);
     const RECT table{0, 0, 1000, 1000};
@@ -142,7 +142,7 @@ TEST_F(Tables, HourRowsAndTheSummaryRow)
             CHolterDataManager::GetInstance()->GetHRHourInfo()->Add(hour);
         }
         // Sub-columns of 1000 px, wide enough for any text.
-        RecordingPaintDevice page(10000, 3000, kDpiUnit);
+        RecordingPaintDevice page(10000, 3000, kTableDpiUnit);
         DeviceContext dc(&page);
         CReportPainter painter(1.0f, &dc);
         TableLayout layout = HourTableLayout({1, 1, 1, 6});
@@ -187,7 +187,7 @@ TEST_F(Tables, STColumnsOfThe24HourGraphTableSkipALeadOfNone)
     // A lead below 0 (the settings store keeps -1 itself as "not set" and gives the default, so
     // -2 stands for any lead that is none).
     SetPrintLeads(-2, 1, 2);
-    RecordingPaintDevice page(18000, 3000, kDpiUnit);
+    RecordingPaintDevice page(18000, 3000, kTableDpiUnit);
     DeviceContext dc(&page);
     CReportPainter painter(1.0f, &dc);
     TableLayout layout = HourTableLayout({1, 1, 1, 5, 5, 1, 3});
@@ -226,7 +226,7 @@ TEST_F(Tables, STEventListShows35EventsAPageChannelByChannel)
     layout.SubColumns.assign(7, 0);
     const RECT table{0, 0, 7000, 3600};  // columns of 1000 px
     for (int pageIndex : {0, 1, 2}) {
-        RecordingPaintDevice page(8000, 4000, kDpiUnit);
+        RecordingPaintDevice page(8000, 4000, kTableDpiUnit);
         DeviceContext dc(&page);
         CReportPainter painter(1.0f, &dc);
         TableLayout l = layout;
@@ -269,7 +269,7 @@ TEST_F(Tables, HRVListMarksAnInvalidSegmentWithDashes)
     layout.SubColumnCount = 22;
     layout.ColumnWidths = {1};
     layout.SubColumns = {22};
-    RecordingPaintDevice page(3000, 4000, kDpiUnit);
+    RecordingPaintDevice page(3000, 4000, kTableDpiUnit);
     DeviceContext dc(&page);
     CReportPainter painter(1.0f, &dc);
     const std::vector<std::string> sub(22, "x");
@@ -317,7 +317,7 @@ TEST_F(Tables, TIBHourWithoutARecordShowsZeros)
     layout.ColumnCount = 4;
     layout.ColumnWidths.assign(4, 1);
     layout.SubColumns.assign(4, 0);
-    RecordingPaintDevice page(3000, 3000, kDpiUnit);
+    RecordingPaintDevice page(3000, 3000, kTableDpiUnit);
     DeviceContext dc(&page);
     CReportPainter painter(1.0f, &dc);
     painter.DrawReportTable(RECT{0, 0, 800, 1000}, layout, TableFonts{}, {"", "", "", ""}, nullptr, kTableTIB, 0);
@@ -345,7 +345,7 @@ TEST_F(Tables, FiveActivityPairsTakeSixRows)
     layout.ColumnCount = 2;
     layout.ColumnWidths = {1, 1};
     layout.SubColumns = {0, 0};
-    RecordingPaintDevice page(3000, 3000, kDpiUnit);
+    RecordingPaintDevice page(3000, 3000, kTableDpiUnit);
     DeviceContext dc(&page);
     CReportPainter painter(1.0f, &dc);
     painter.DrawReportTable(RECT{0, 0, 1000, 1400}, layout, TableFonts{}, {"Time", "Activity"}, nullptr,

@@ -58,7 +58,7 @@ constexpr char kDeviceId[] = "DEV-%s%d%n-ABCDEFGHIJKLMNOPQRSTU";
 static_assert(sizeof kDeviceId - 1 == kDeviceIdBytes);
 
 template <std::size_t N>
-std::u16string Text(const char16_t (&field)[N])
+std::u16string IntakeText(const char16_t (&field)[N])
 {
     return std::u16string(field, platform::FieldLength(field, N));
 }
@@ -293,13 +293,13 @@ TEST_P(Intake, ARecordOverTcpBecomesACommittedCase)
 
     // Outside direct mode the special-analysis step leaves the received case current.
     const CItCaseRecord& now = files.CurrentCase();
-    EXPECT_EQ(Text(now.Check.DeviceId), u"DEV-%s%d%n-ABCDEFGHIJKLMNOPQRSTU");
-    EXPECT_EQ(Text(now.Check.AdviceDoctor), u"李明");
-    EXPECT_EQ(Text(now.Check.AdviceDept), u"心电室");
-    EXPECT_EQ(Text(now.Check.ReportDoctor), u"");
+    EXPECT_EQ(IntakeText(now.Check.DeviceId), u"DEV-%s%d%n-ABCDEFGHIJKLMNOPQRSTU");
+    EXPECT_EQ(IntakeText(now.Check.AdviceDoctor), u"李明");
+    EXPECT_EQ(IntakeText(now.Check.AdviceDept), u"心电室");
+    EXPECT_EQ(IntakeText(now.Check.ReportDoctor), u"");
     EXPECT_EQ(now.Check.EmergencyLevel, 2u);
     EXPECT_EQ(now.Check.State, 1u);
-    const std::u16string id = Text(now.Check.ApplicationId);
+    const std::u16string id = IntakeText(now.Check.ApplicationId);
     ASSERT_FALSE(id.empty());
     EXPECT_NE(id, u"Z1") << "a new examination, not the device's";
 
@@ -401,8 +401,8 @@ TEST_F(OfflineIntake, AWaitingGdtRequestNamesThePatient)
     const Bytes packet = Packet(record);
     ASSERT_EQ(files.OnDeviceRecordReceived(packet.data(), uint32_t(packet.size())), kRecordTaken);
     const CItCaseRecord& now = files.CurrentCase();
-    EXPECT_EQ(Text(now.Patient.FirstName), u"Anna");
-    EXPECT_EQ(Text(now.Patient.LastName), u"Schmidt");
+    EXPECT_EQ(IntakeText(now.Patient.FirstName), u"Anna");
+    EXPECT_EQ(IntakeText(now.Patient.LastName), u"Schmidt");
     EXPECT_EQ(uint32_t(now.Patient.Birthdate >> 32), uint32_t(1978 << 16 | 9 << 8 | 23));
     EXPECT_EQ(Examinations(), 1);
 }
@@ -475,7 +475,7 @@ TEST_F(OfflineIntake, ASerialRecordReachesTheSameIntake)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the read thread empties the line first
     device.Send(packet);
     ASSERT_EQ(window.HandOver(kMsgComDeviceRecord), kRecordTaken);
-    EXPECT_EQ(Text(files.CurrentCase().Check.DeviceId), u"DEV-%s%d%n-ABCDEFGHIJKLMNOPQRSTU");
+    EXPECT_EQ(IntakeText(files.CurrentCase().Check.DeviceId), u"DEV-%s%d%n-ABCDEFGHIJKLMNOPQRSTU");
     EXPECT_EQ(Examinations(u" WHERE State = 1"), 1);
     files.SetDeviceReceivers(nullptr);  // closes the port before the line goes
     settings.COM_BPM = 115200;

@@ -157,7 +157,7 @@ void PointAtPeer(const FileListPeer& peer)
     login.m_fileServerPort = peer.Port();
 }
 
-std::u16string U(const fs::path& path)
+std::u16string SyncU(const fs::path& path)
 {
     return platform::Utf8ToUtf16(path.string());
 }
@@ -209,7 +209,7 @@ TEST(FileServerSync, ComparesTheServerListWithTheCaseFolder)
     std::copy_n(u"APP1", 4, row.ApplicationId);
     std::vector<tagFileInfo> local;
     for (const fs::path& file : {card, results, changed})
-        local.push_back(tagFileInfo{-1, u"", 0, u"", u"", U(file)});
+        local.push_back(tagFileInfo{-1, u"", 0, u"", u"", SyncU(file)});
     std::vector<tagFileInfo> downloads;
     EXPECT_EQ(SyncFileServer(row, 12, 34, local, downloads, &bridge), kSyncFetch);
 
@@ -226,12 +226,12 @@ TEST(FileServerSync, ComparesTheServerListWithTheCaseFolder)
     // The changed archive and the missing file are fetched; the changed one to its own path.
     ASSERT_EQ(downloads.size(), 2u);
     EXPECT_EQ(downloads[0].filename, u"APP1.Pac.zip");
-    EXPECT_EQ(downloads[0].LocalPath, U(changed));
+    EXPECT_EQ(downloads[0].LocalPath, SyncU(changed));
     EXPECT_EQ(downloads[0].url, u"http://files/3");
     EXPECT_EQ(downloads[1].filename, u"APP1.Evt");
     EXPECT_EQ(downloads[1].md5, u"11111111111111111111111111111111");
     // Only the card image was unpacked: the results archive is left alone.
-    EXPECT_EQ(StandIn().unpacked, std::vector<std::u16string>{U(card) + u"|" + U(caseFolder / "APP1.SD")});
+    EXPECT_EQ(StandIn().unpacked, std::vector<std::u16string>{SyncU(card) + u"|" + SyncU(caseFolder / "APP1.SD")});
     StandIn() = StandInHolterState{};
 }
 
@@ -242,7 +242,7 @@ TEST(FileServerSync, MatchingAndMissingGiveOneDownloadAndAnEmptyListGivesOne)
     TempFolder folder;
     const fs::path present = folder.Path() / "APP2.DAT.zip";
     std::ofstream(present, std::ios::binary) << "recording";
-    const std::vector<tagFileInfo> local{tagFileInfo{-1, u"", 0, u"", u"", U(present)}};
+    const std::vector<tagFileInfo> local{tagFileInfo{-1, u"", 0, u"", u"", SyncU(present)}};
     ECGCheckListEx row{};
     std::copy_n(u"APP2", 4, row.ApplicationId);
     NoRequests requests;

@@ -19,7 +19,7 @@ using namespace workstation;
 
 namespace {
 
-std::filesystem::path EmptyFolder()
+std::filesystem::path LibsEmptyFolder()
 {
     const auto folder = std::filesystem::temp_directory_path() / ("quenta-no-analysis-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -183,7 +183,7 @@ TEST(EcgStatementLib, StatementLinesWithLeadListsAndTheSummaryLine)
 {
     CEcgStatementLib& binder = GetEcgStatementLib();
     ASSERT_NE(binder.Object(), nullptr) << "EcgStatement beside the program";
-    const std::u16string normal = binder.GetStatement(kLangEnglish);
+    const std::u16string normal = binder.GetStatement(::kLangEnglish);
     ASSERT_FALSE(normal.empty());
 
     // Twenty entries: the first sixteen are read (sinus rhythm, grade normal); the last four
@@ -193,7 +193,7 @@ TEST(EcgStatementLib, StatementLinesWithLeadListsAndTheSummaryLine)
     list[0].Value = 0x3;  // leads I and II
     std::u16string text = u"> ";
     int summary = -1;
-    EXPECT_EQ(binder.GetStatements(kLangEnglish, list, 12, {}, text, &summary), 1);
+    EXPECT_EQ(binder.GetStatements(::kLangEnglish, list, 12, {}, text, &summary), 1);
     EXPECT_EQ(CountLines(text), 16);
     EXPECT_EQ(text.find(U("> 8110  Sinus rhythm(I,II)\r\n8110  Sinus rhythm\r\n")), 0u);
     EXPECT_EQ(text.find(U("bradycardia")), std::u16string::npos);
@@ -204,37 +204,37 @@ TEST(EcgStatementLib, StatementLinesWithLeadListsAndTheSummaryLine)
     const std::vector<EcgStatementPair> graded = {{8110, 0}, {int32_t(kGradeNormal), 0}, {0, 0}, {8130, 0}};
     text.clear();
     summary = -1;
-    EXPECT_EQ(binder.GetStatements(kLangEnglish, graded, 12, {}, text, &summary), 1);
+    EXPECT_EQ(binder.GetStatements(::kLangEnglish, graded, 12, {}, text, &summary), 1);
     EXPECT_EQ(text, U("8110  Sinus rhythm\r\n") + normal);
     EXPECT_EQ(summary, -1);
 
     // A worse grade gives its own summary line and no normal flag; unknown codes give no line.
     const std::vector<EcgStatementPair> abnormal = {{8110, 0}, {99999, 0}, {8130, 0}};
     text.clear();
-    EXPECT_EQ(binder.GetStatements(kLangEnglish, abnormal, 12, {}, text, &summary), 1);
+    EXPECT_EQ(binder.GetStatements(::kLangEnglish, abnormal, 12, {}, text, &summary), 1);
     EXPECT_EQ(CountLines(text), 2);
     EXPECT_EQ(summary, 0);
     uint32_t grade = 0;
-    ASSERT_NE(binder.Object()->GetCodeText(kLangEnglish, 8130, &grade), nullptr);
-    EXPECT_EQ(text.substr(text.size() - std::char_traits<char16_t>::length(binder.Object()->GetCodeText(kLangEnglish, grade, nullptr))),
-              binder.Object()->GetCodeText(kLangEnglish, grade, nullptr));
+    ASSERT_NE(binder.Object()->GetCodeText(::kLangEnglish, 8130, &grade), nullptr);
+    EXPECT_EQ(text.substr(text.size() - std::char_traits<char16_t>::length(binder.Object()->GetCodeText(::kLangEnglish, grade, nullptr))),
+              binder.Object()->GetCodeText(::kLangEnglish, grade, nullptr));
 
     // Extra leads of a 15-lead recording.
     const std::vector<uint8_t> extra = {15, 16, 17};
     const std::vector<EcgStatementPair> extraList = {{8110, 0x2000}, {int32_t(kGradeNormal), 0}};
     text.clear();
-    binder.GetStatements(kLangEnglish, extraList, 15, extra, text, nullptr);
+    binder.GetStatements(::kLangEnglish, extraList, 15, extra, text, nullptr);
     EXPECT_EQ(text.find(U("8110  Sinus rhythm(V4R)\r\n")), 0u);
 
     // No list: nothing happens.
     text = u"kept";
-    EXPECT_EQ(binder.GetStatements(kLangEnglish, std::span<const EcgStatementPair>(), 12, {}, text, &summary), 0);
+    EXPECT_EQ(binder.GetStatements(::kLangEnglish, std::span<const EcgStatementPair>(), 12, {}, text, &summary), 0);
     EXPECT_EQ(text, u"kept");
 }
 
 TEST(AnalysisLibs, BindersPointedAtAFolderWithoutLibrariesAnswerNotAvailable)
 {
-    CEcgAnalyzerLib analyzer(EmptyFolder());
+    CEcgAnalyzerLib analyzer(LibsEmptyFolder());
     EXPECT_EQ(analyzer.Object(), nullptr);
     std::vector<EVERYBEATPAR> beats(kEcgBeatParamCapacity, Beat(10));
     int count = 7;
@@ -246,15 +246,15 @@ TEST(AnalysisLibs, BindersPointedAtAFolderWithoutLibrariesAnswerNotAvailable)
     EXPECT_EQ(beats[0].POnset, 10);
     EXPECT_EQ(summary.QrsPositions[0], 10);
 
-    CEcgStatementLib statements(EmptyFolder());
+    CEcgStatementLib statements(LibsEmptyFolder());
     EXPECT_EQ(statements.Object(), nullptr);
     const std::vector<EcgStatementPair> list = {{8110, 0}};
     std::u16string text = u"kept";
     int summaryFlag = -1;
-    EXPECT_EQ(statements.GetStatements(kLangEnglish, list, 12, {}, text, &summaryFlag), 0);
+    EXPECT_EQ(statements.GetStatements(::kLangEnglish, list, 12, {}, text, &summaryFlag), 0);
     EXPECT_EQ(text, u"kept");
     EXPECT_EQ(summaryFlag, -1);
-    EXPECT_TRUE(statements.GetStatement(kLangEnglish).empty());
+    EXPECT_TRUE(statements.GetStatement(::kLangEnglish).empty());
     statements.GetText(text, 1, 0xFF, 0xFF);
     EXPECT_EQ(text, u"kept");
 }

@@ -118,7 +118,7 @@ private:
     fs::path path_;
 };
 
-std::string ReadAll(const fs::path& file)
+std::string DicomReadAll(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -437,7 +437,7 @@ TEST_F(DicomImport, ExportedPtbRecordComesBack)
     ASSERT_EQ(status, 0) << dump;
 
     // The waveform as the file holds it: the one OW element (5400,1010), found by its bytes.
-    const std::string bytes = ReadAll(file);
+    const std::string bytes = DicomReadAll(file);
     const std::string marker("\x00\x54\x10\x10OW\x00\x00", 8);
     const std::size_t at = bytes.find(marker);
     ASSERT_NE(at, std::string::npos);
@@ -482,7 +482,7 @@ TEST_F(DicomImport, MutatedExportsEndCleanly)
 {
     const fs::path file = ExportPtb(folder, record);
     ASSERT_FALSE(file.empty());
-    const std::string original = ReadAll(file);
+    const std::string original = DicomReadAll(file);
     ASSERT_GT(original.size(), 200000u);
     std::mt19937 random(20240305);
     for (int run = 0; run < 300; ++run) {

@@ -84,7 +84,7 @@ TEST(EmergencyLevel, EmptyGradesGiveOneAndATwiceListedCodeKeepsItsFirstGrade)
 // ---- the special-analysis step ----
 
 template <std::size_t N>
-void Set(char16_t (&field)[N], std::u16string_view text)
+void SpecialSet(char16_t (&field)[N], std::u16string_view text)
 {
     std::memset(field, 0, sizeof field);
     std::copy_n(text.begin(), std::min(text.size(), N - 1), field);
@@ -213,8 +213,8 @@ protected:
         record.Wave.Samples = AllocRecordSamples(12 * kSamples);
         for (int i = 0; i < 12 * kSamples; ++i)
             record.Wave.Samples[i] = int16_t((i * 37) % 2001 - 1000);
-        Set(record.Check.ApplicationId, u"A42");
-        Set(record.Check.PatientNo, u"20260315081530");
+        SpecialSet(record.Check.ApplicationId, u"A42");
+        SpecialSet(record.Check.PatientNo, u"20260315081530");
         record.Check.CheckItem = static_cast<uint8_t>(recordType);
         record.Check.State = 3;
         record.Result.Feature = TextBuffer(feature, kEcgFeatureCapacity);

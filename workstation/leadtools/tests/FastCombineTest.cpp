@@ -21,14 +21,14 @@ using leadtools_test::SavePicture;
 
 namespace {
 
-std::u16string NameOf(const char16_t (&slot)[32])
+std::u16string FastNameOf(const char16_t (&slot)[32])
 {
     size_t n = 0;
     while (n < 32 && slot[n] != u'\0') ++n;
     return std::u16string(slot, n);
 }
 
-platform::ui::KitEvent Command(const char* name)
+platform::ui::KitEvent FastCommand(const char* name)
 {
     platform::ui::KitEvent event;
     event.id = platform::ui::EventId::Command;
@@ -44,7 +44,7 @@ void ClickWhenShown(std::vector<const char*> names, const char* picture = nullpt
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* dialog = dynamic_cast<D*>(widget); dialog != nullptr && dialog->IsRunningModal()) {
                 if (picture != nullptr) SavePicture(*dialog, picture);
-                for (const char* name : names) dialog->DispatchEvent(Command(name));
+                for (const char* name : names) dialog->DispatchEvent(FastCommand(name));
                 return;
             }
         ClickWhenShown<D>(names, picture);
@@ -95,7 +95,7 @@ public:
     std::vector<std::u16string> Names(int from, int to) const
     {
         std::vector<std::u16string> out;
-        for (int i = from; i < to; ++i) out.push_back(NameOf(names[i]));
+        for (int i = from; i < to; ++i) out.push_back(FastNameOf(names[i]));
         return out;
     }
 
@@ -237,7 +237,7 @@ TEST_F(FastCombine, EighteenLeadsFollowTheChosenRowsOfBothMaps)
     char16_t names[kCombineRows][32] = {};
     CombineRecordByFast18Row(map, 1, block.data(), names);
     EXPECT_EQ(std::vector<uint8_t>(map.ChestLeadCodes, map.ChestLeadCodes + 6), (std::vector<uint8_t>{15, 16, 17, 25, 12, 13}));
-    EXPECT_EQ(NameOf(names[15]), u"VE");
+    EXPECT_EQ(FastNameOf(names[15]), u"VE");
     EXPECT_EQ(block[0], -7) << "rows 0..11 belong to the first map";
     CombineRecordByFast18Row(map, 8, block.data(), names);  // no such row: nothing
     EXPECT_EQ(block[0], -7);
@@ -342,6 +342,6 @@ TEST_F(FastCombine, ThePageDrivesTheCombinationsThroughItsOwnMapTabs)
     EXPECT_EQ(page.shown, std::make_pair(15, kTabFast15Leads));
     EXPECT_EQ(page.CombineResult, (3 << 16) | 1);
     EXPECT_EQ(page.CombineMode, 2);
-    EXPECT_EQ(NameOf(page.CombinedBlock.Names[12]), u"V2");
-    EXPECT_EQ(NameOf(page.CombinedBlock.Names[14]), u"V3R");
+    EXPECT_EQ(FastNameOf(page.CombinedBlock.Names[12]), u"V2");
+    EXPECT_EQ(FastNameOf(page.CombinedBlock.Names[14]), u"V3R");
 }

@@ -68,7 +68,7 @@ struct FavouritePage {
     }
 };
 
-QString LangText(int number)
+QString FavouriteLangText(int number)
 {
     return QString::fromUtf8(CLangText::GetInstance().GetText(number));
 }
@@ -226,7 +226,7 @@ TEST_P(FavouritesPage, ImportsEachFileByItsExtensionAndNamesTheOneThatFailed)
     EXPECT_EQ(abp, std::vector<std::u16string>{u"/in/w.abpback"});
     ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown.front().text, QStringLiteral("导入"));
-    EXPECT_EQ(boxes.shown.back().text, LangText(142));
+    EXPECT_EQ(boxes.shown.back().text, FavouriteLangText(142));
 
     boxes.shown.clear();
     dicom.clear();
@@ -235,7 +235,7 @@ TEST_P(FavouritesPage, ImportsEachFileByItsExtensionAndNamesTheOneThatFailed)
     Click(page.Page(), "btn_import");
     EXPECT_EQ(dicom.size(), 3u);
     ASSERT_FALSE(boxes.shown.empty());
-    EXPECT_EQ(boxes.shown.back().text, QStringLiteral("/in/b.DICOM\r\n") + LangText(141));
+    EXPECT_EQ(boxes.shown.back().text, QStringLiteral("/in/b.DICOM\r\n") + FavouriteLangText(141));
     EXPECT_EQ(boxes.shown.back().type & 0xF0, unsigned(ui::MB_ICONERROR));
 
     // A cancelled dialog imports nothing.

@@ -36,7 +36,7 @@ struct Boxes {
 };
 
 // Runs the dialog modally; `actions` run inside its loop, then the dialog ends.
-void RunWith(platform::ui::HostDialog& dialog, std::function<void()> actions)
+void ToolRunWith(platform::ui::HostDialog& dialog, std::function<void()> actions)
 {
     QTimer::singleShot(0, qApp, [&dialog, actions = std::move(actions)] {
         actions();
@@ -45,7 +45,7 @@ void RunWith(platform::ui::HostDialog& dialog, std::function<void()> actions)
     dialog.RunModal(nullptr);
 }
 
-void Keep(QWidget& window, const char* name)
+void ToolKeep(QWidget& window, const char* name)
 {
     QApplication::processEvents();
     QDir().mkpath(QUENTA_ARTEFACTS_DIR);
@@ -75,11 +75,11 @@ TEST(InnerAssistDiagnosis, EverySecondOpeningOffersToCancel)
         bool enabled = true;
         QString ok;
         int count = 0;
-        RunWith(dialog, [&] {
+        ToolRunWith(dialog, [&] {
             enabled = dialog.Tree()->isEnabled();
             ok = dialog.FindChildByName<QAbstractButton>(QStringLiteral("btn_ok"))->text();
             count = CInnerAssistDiagnosisDlg::OpeningCount();
-            if (opening == 0) Keep(dialog, "page_inner_assist_diagnosis.png");
+            if (opening == 0) ToolKeep(dialog, "page_inner_assist_diagnosis.png");
         });
         SCOPED_TRACE(count);
         EXPECT_EQ(enabled, count % 2 != 0);
@@ -87,7 +87,7 @@ TEST(InnerAssistDiagnosis, EverySecondOpeningOffersToCancel)
     }
     // OK needs a checked doctor.
     CInnerAssistDiagnosisDlg dialog;
-    RunWith(dialog, [&] {
+    ToolRunWith(dialog, [&] {
         Click(dialog, "btn_ok");
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].text, "请选择医生");
@@ -118,7 +118,7 @@ TEST(FollowupMark, OneDoctorRegistersTheFollowUp)
 {
     Boxes boxes;
     CFollowupMarkDlg dialog;
-    RunWith(dialog, [&] {
+    ToolRunWith(dialog, [&] {
         QTableWidget* permitted = dialog.Permitted();
         QTableWidget* executing = dialog.Executing();
         ASSERT_NE(permitted, nullptr);
@@ -130,7 +130,7 @@ TEST(FollowupMark, OneDoctorRegistersTheFollowUp)
         Click(dialog, "btn_assign_register");
         EXPECT_EQ(dialog.height(), CFollowupMarkDlg::kExpandedHeight);
         EXPECT_EQ(dialog.width(), width);
-        Keep(dialog, "page_followup_mark.png");
+        ToolKeep(dialog, "page_followup_mark.png");
         // OK with nobody to register: the message, the edit unchanged.
         auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("edit_predefined_doctor"));
         Click(dialog, "btn_ok");
@@ -170,7 +170,7 @@ TEST(DiagnosisReview, ShowsItsTwoTabsAndCancelCloses)
     Boxes boxes;
     CDiagnosisReviewDlg dialog;
     QTimer::singleShot(0, qApp, [&] {
-        Keep(dialog, "pagediagnostic_review.png");
+        ToolKeep(dialog, "pagediagnostic_review.png");
         EXPECT_NE(dialog.FindChildByName(QStringLiteral("listctrl_report_record")), nullptr);
         Click(dialog, "btn_ok");
         EXPECT_TRUE(dialog.IsRunningModal()) << "OK does nothing";

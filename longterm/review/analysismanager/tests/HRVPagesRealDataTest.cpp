@@ -25,9 +25,9 @@
 
 namespace {
 
-constexpr int kDpi = 300;
-constexpr int kA4Width = 2480;   // 210 mm at 300 dpi
-constexpr int kA4Height = 3508;  // 297 mm
+constexpr int kHrvDpi = 300;
+constexpr int kHrvA4Width = 2480;   // 210 mm at 300 dpi
+constexpr int kHrvA4Height = 3508;  // 297 mm
 constexpr int kSegment = 10;     // the segment of the per-segment pages
 
 class HRVPagesOfADay : public realcase::DayLongCase {};
@@ -75,13 +75,13 @@ TEST_F(HRVPagesOfADay, EveryHRVPageDrawsAndPrints)
     ASSERT_TRUE(QDir().mkpath(folder));
     QTemporaryDir pdfFolder;
     for (const auto& [name, landscape, draw] : drawn) {
-        const int w = landscape ? kA4Height : kA4Width, h = landscape ? kA4Width : kA4Height;
+        const int w = landscape ? kHrvA4Height : kHrvA4Width, h = landscape ? kHrvA4Width : kHrvA4Height;
         CPrintInfo info;
         info.m_rectDraw = RECT{0, 0, w, h};
         info.m_bPreview = true;
         QImage image(w, h, QImage::Format_RGB32);
-        image.setDotsPerMeterX(qRound(kDpi / 0.0254));
-        image.setDotsPerMeterY(qRound(kDpi / 0.0254));
+        image.setDotsPerMeterX(qRound(kHrvDpi / 0.0254));
+        image.setDotsPerMeterY(qRound(kHrvDpi / 0.0254));
         image.fill(Qt::white);
         {
             platform::ui::DeviceContext dc(&image);

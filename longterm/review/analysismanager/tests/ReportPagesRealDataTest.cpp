@@ -38,14 +38,14 @@
 
 namespace {
 
-constexpr int kDpi = 300;
-constexpr int kA4Width = 2480;   // 210 mm at 300 dpi
-constexpr int kA4Height = 3508;  // 297 mm
+constexpr int kReportDpi = 300;
+constexpr int kReportA4Width = 2480;   // 210 mm at 300 dpi
+constexpr int kReportA4Height = 3508;  // 297 mm
 
 using holtertest::PdfPageSizes;
 
 // The pages are printed with the shipped Chinese language file, as on a new install.
-void UsePageLanguage()
+void UseReportPageLanguage()
 {
     static const bool ok = holtertest::UseShippedLanguage();
     ASSERT_TRUE(ok);
@@ -88,7 +88,7 @@ class ReportPagesOfADay : public realcase::DayLongCase {};
 TEST_F(ReportPagesOfADay, PagesDrawPrintAndPageTheAnalysedDay)
 {
     ASSERT_NO_FATAL_FAILURE(AnalyseStoredDay());
-    ASSERT_NO_FATAL_FAILURE(UsePageLanguage());
+    ASSERT_NO_FATAL_FAILURE(UseReportPageLanguage());
     CEnvSingleton::Instance()->UpdatePrintSetting();
     CHolterReportGDI pages;
     std::map<int, int> afMinutes;
@@ -137,8 +137,8 @@ TEST_F(ReportPagesOfADay, PagesDrawPrintAndPageTheAnalysedDay)
         info.m_rectDraw = RECT{0, 0, w, h};
         info.m_bPreview = true;
         QImage image(w, h, QImage::Format_RGB32);
-        image.setDotsPerMeterX(qRound(kDpi / 0.0254));
-        image.setDotsPerMeterY(qRound(kDpi / 0.0254));
+        image.setDotsPerMeterX(qRound(kReportDpi / 0.0254));
+        image.setDotsPerMeterY(qRound(kReportDpi / 0.0254));
         image.fill(Qt::white);
         {
             platform::ui::DeviceContext dc(&image);
@@ -148,7 +148,7 @@ TEST_F(ReportPagesOfADay, PagesDrawPrintAndPageTheAnalysedDay)
         return image;
     };
     for (const auto& [name, draw] : drawn) {
-        picture(draw, kA4Width, kA4Height, name);
+        picture(draw, kReportA4Width, kReportA4Height, name);
 
         // Printed through the PDF stand-in printer: one A4 portrait page.
         const QString pdf = pdfFolder.filePath(QString::fromStdString(name) + ".pdf");
@@ -176,10 +176,10 @@ TEST_F(ReportPagesOfADay, PagesDrawPrintAndPageTheAnalysedDay)
             events += list->GetSize();
     }
     EXPECT_EQ(stPages, events == 0 ? 0 : (events + kSTEventsPerPage - 1) / kSTEventsPerPage);
-    RecordingPaintDevice page(kA4Width, kA4Height, kDpi);
+    RecordingPaintDevice page(kReportA4Width, kReportA4Height, kReportDpi);
     platform::ui::DeviceContext dc(&page);
     CPrintInfo info;
-    info.m_rectDraw = RECT{0, 0, kA4Width, kA4Height};
+    info.m_rectDraw = RECT{0, 0, kReportA4Width, kReportA4Height};
     info.m_bPreview = true;
     if (stPages > 0) {
         pages.PrintSTEvent(&dc, &info, static_cast<int>(stPages - 1));
@@ -248,11 +248,11 @@ TEST_F(ReportPagesOfADay, PagesDrawPrintAndPageTheAnalysedDay)
     // activity page, pictures without strips, are kept to be looked at (their content is checked
     // with the report library).
     for (const auto& [name, landscape, draw] : stripPages) {
-        const int w = landscape ? kA4Height : kA4Width, h = landscape ? kA4Width : kA4Height;
+        const int w = landscape ? kReportA4Height : kReportA4Width, h = landscape ? kReportA4Width : kReportA4Height;
         const QImage shot = picture(draw, w, h, name);
         if (name == "record-card" || name == "activity" || name == "direct-activity")
             continue;
-        const Strokes strokes = QrsStrokes(shot, kDpi * 3 / 25);
+        const Strokes strokes = QrsStrokes(shot, kReportDpi * 3 / 25);
         std::printf("%-22s %3d strokes over [%d..%d] of %d\n", name.c_str(), strokes.count, strokes.left,
                     strokes.right, w);
         EXPECT_GE(strokes.count, 8) << name;

@@ -26,7 +26,7 @@ using namespace holter_review;
 
 namespace {
 
-constexpr int kRate = 128;
+constexpr int kAfRate = 128;
 
 // Processes events until `done` holds (or a generous limit passes: a failing check then says
 // which state was not reached).
@@ -175,12 +175,12 @@ TEST_F(AFPage, ColourMatrixOfTheWorkerByTable)
     };
     for (const Case& c : cases) {
         reviewkit::ClearStore();
-        OpenCase(3, kRate, 3600);
+        OpenCase(3, kAfRate, 3600);
         CHolterMapData<tagDecResult>* store = CHolterDataManager::GetInstance()->GetQrsRst();
         int r = 0;
         for (const Run& run : c.runs) {
             for (int i = 0; i < run.count; ++i) {
-                r = i == 0 && run.atSecond >= 0 ? run.atSecond * kRate : r + run.rr;
+                r = i == 0 && run.atSecond >= 0 ? run.atSecond * kAfRate : r + run.rr;
                 tagDecResult beat;
                 beat.R = r;
                 beat.RR = run.rr;
@@ -195,8 +195,8 @@ TEST_F(AFPage, ColourMatrixOfTheWorkerByTable)
 
 TEST_F(AFPage, ClickPicksTheSecondTheColumnAndTheNearestBeat)
 {
-    OpenCase(3, kRate, 5 * 3600);
-    AddBeats(Regular(50, kRate, 16000 * kRate));
+    OpenCase(3, kAfRate, 5 * 3600);
+    AddBeats(Regular(50, kAfRate, 16000 * kAfRate));
     CDlgAFRRColorHis& view = MakeColour(924);  // plot 864 px: 0.01 px a second
     ASSERT_EQ(view.PlotRect().right - view.PlotRect().left, 864);
     EXPECT_FLOAT_EQ(view.PixelsPerSecond(), 0.01f);
@@ -224,8 +224,8 @@ TEST_F(AFPage, ClickPicksTheSecondTheColumnAndTheNearestBeat)
 
 TEST_F(AFPage, RestartDropsTheResultOfAnOlderWorker)
 {
-    OpenCase(3, kRate, 3600);
-    AddBeats(Regular(128, kRate, 600 * kRate));
+    OpenCase(3, kAfRate, 3600);
+    AddBeats(Regular(128, kAfRate, 600 * kAfRate));
     HeldCalc held(1, true);
     StartColour(924);  // held
     ASSERT_TRUE(WaitFor([&] { return held.Runs() == 1; }));
@@ -242,8 +242,8 @@ TEST_F(AFPage, RestartDropsTheResultOfAnOlderWorker)
 
 TEST_F(AFPage, ViewAndPageDestroyedWhileTheirWorkerRunsAreSafe)
 {
-    OpenCase(3, kRate, 3600);
-    AddBeats(Regular(128, kRate, 600 * kRate));
+    OpenCase(3, kAfRate, 3600);
+    AddBeats(Regular(128, kAfRate, 600 * kAfRate));
     {
         HeldCalc held(1, true);
         StartColour(924);
@@ -268,9 +268,9 @@ TEST_F(AFPage, ViewAndPageDestroyedWhileTheirWorkerRunsAreSafe)
 
 TEST_F(AFPage, SToNDuringARunReachesTheNewestMatrixAndTheHeldWorkerKeepsItsCopy)
 {
-    OpenCase(3, kRate, 3600);
+    OpenCase(3, kAfRate, 3600);
     // Beats every second, every fifth S; an AF episode over the first five minutes.
-    std::vector<reviewtest::Beat> beats = Regular(128, kRate, 900 * kRate);
+    std::vector<reviewtest::Beat> beats = Regular(128, kAfRate, 900 * kAfRate);
     for (size_t i = 0; i < beats.size(); i += 5)
         beats[i].type = TEMPLATE_S;
     AddBeats(beats);
@@ -288,7 +288,7 @@ TEST_F(AFPage, SToNDuringARunReachesTheNewestMatrixAndTheHeldWorkerKeepsItsCopy)
     p.EventList()->OnResetSBeatsInAF();
     EXPECT_GE(hub.refreshes, 1);
     for (const auto& [r, type] : StoredBeats())
-        EXPECT_EQ(type, r <= beats[299].r ? TEMPLATE_N : (((r - 128) / kRate) % 5 == 0 ? TEMPLATE_S : TEMPLATE_N))
+        EXPECT_EQ(type, r <= beats[299].r ? TEMPLATE_N : (((r - 128) / kAfRate) % 5 == 0 ? TEMPLATE_S : TEMPLATE_N))
             << r;
     EXPECT_GT(p.ColorHistogram()->Generation(), generation);
     ASSERT_TRUE(WaitFor([&] { return !p.ColorHistogram()->IsCalculating(); }));
@@ -304,7 +304,7 @@ TEST_F(AFPage, SToNDuringARunReachesTheNewestMatrixAndTheHeldWorkerKeepsItsCopy)
 
 TEST_F(AFPage, RRHistogramAxisFirstBinLabelAndDragSelection)
 {
-    OpenCase(3, kRate, 600);
+    OpenCase(3, kAfRate, 600);
     struct AxisCase {
         std::vector<int> periods;
         int yMax, yStep;
@@ -360,7 +360,7 @@ TEST_F(AFPage, RRHistogramAxisFirstBinLabelAndDragSelection)
 
 TEST(AFMinutes, ShareOfEveryMinuteSummedAndCapped)
 {
-    auto at = [](int h, int m, int s) { return ((h * 60 + m) * 60 + s) * kRate; };
+    auto at = [](int h, int m, int s) { return ((h * 60 + m) * 60 + s) * kAfRate; };
     struct Case {
         std::vector<std::pair<int, int>> episodes;
         std::map<int, int> minutes;
@@ -381,17 +381,17 @@ TEST(AFMinutes, ShareOfEveryMinuteSummedAndCapped)
         if (expected.empty() && !c.episodes.empty())
             for (int m = 600; m < 660; ++m)
                 expected[m] = 1000;
-        EXPECT_EQ(CDlgAFEventList::AFMinuteShares(c.episodes, kRate), expected) << c.episodes.size();
+        EXPECT_EQ(CDlgAFEventList::AFMinuteShares(c.episodes, kAfRate), expected) << c.episodes.size();
     }
     EXPECT_TRUE(CDlgAFEventList::AFMinuteShares({{0, 1000}}, 0).empty());
 }
 
 TEST_F(AFPage, EpisodeListRowsClickDeleteAndPrintData)
 {
-    OpenCase(3, kRate, 4 * 3600);
-    AddBeats(Regular(128, kRate, 2 * 3600 * kRate));
-    AddEpisode(30 * kRate, 195 * kRate);
-    AddEpisode(600 * kRate, 4200 * kRate);
+    OpenCase(3, kAfRate, 4 * 3600);
+    AddBeats(Regular(128, kAfRate, 2 * 3600 * kAfRate));
+    AddEpisode(30 * kAfRate, 195 * kAfRate);
+    AddEpisode(600 * kAfRate, 4200 * kAfRate);
     reviewtest::MessageLog parentPage;
     parentPage.resize(400, 260);
     CDlgAFEventList list(&parentPage);
@@ -412,7 +412,7 @@ TEST_F(AFPage, EpisodeListRowsClickDeleteAndPrintData)
     // Report data.
     list.PreparePrintData();
     EXPECT_EQ(list.AFEpisodes(), 2);
-    EXPECT_EQ(list.AFTotal(), (165 * kRate + 1 + 3600 * kRate + 1) / kRate);
+    EXPECT_EQ(list.AFTotal(), (165 * kAfRate + 1 + 3600 * kAfRate + 1) / kAfRate);
     EXPECT_EQ(list.AFMinutes().at(0), 500);
     EXPECT_EQ(list.AFMinutes().at(69), 1000);
 
@@ -427,15 +427,15 @@ TEST_F(AFPage, EpisodeListRowsClickDeleteAndPrintData)
     rows->selectRow(1);
     list.OnClickList();
     EXPECT_EQ(list.SelectedRow(), 1);
-    EXPECT_EQ(list.SelectedKey(), 600 * kRate);
+    EXPECT_EQ(list.SelectedKey(), 600 * kAfRate);
     DeliverPosted();
     ASSERT_EQ(parentPage.Count(WM_HOLTER_AF_EVENT_SELECT), 1);
-    EXPECT_EQ(parentPage.lParams.back(), 600 * kRate);
+    EXPECT_EQ(parentPage.lParams.back(), 600 * kAfRate);
     reviewkit::GrabToPng(&list, "af-event-list");
     list.OnDeleteEvent();
     EXPECT_EQ(list.SelectedRow(), -1);
     ASSERT_EQ(rows->rowCount(), 1);
-    EXPECT_FALSE(CHolterDataManager::GetInstance()->GetAFEventRst()->HasKey(600 * kRate));
+    EXPECT_FALSE(CHolterDataManager::GetInstance()->GetAFEventRst()->HasKey(600 * kAfRate));
     // No row selected: a click posts nothing.
     rows->clearSelection();
     list.OnClickList();
@@ -446,7 +446,7 @@ TEST_F(AFPage, EpisodeListRowsClickDeleteAndPrintData)
 
 TEST_F(AFPage, ViewOnlyCaseShowsOnlyThePrintButtonAndEditsNothing)
 {
-    OpenCase(3, kRate, 3600);
+    OpenCase(3, kAfRate, 3600);
     AddBeats({{128, TEMPLATE_N}, {256, TEMPLATE_S}, {384, TEMPLATE_N}});
     AddEpisode(128, 384);
     CPatientManager::GetPatientInInstance()->SetClientType(0);
@@ -471,9 +471,9 @@ TEST_F(AFPage, ViewOnlyCaseShowsOnlyThePrintButtonAndEditsNothing)
 
 TEST_F(AFPage, PageKeepsItsChildrenOnOnePosition)
 {
-    OpenCase(3, kRate, 2 * 3600);
-    AddBeats(Regular(100, kRate, 3600 * kRate));
-    AddEpisode(1200 * kRate + 100, 1500 * kRate + 100);
+    OpenCase(3, kAfRate, 2 * 3600);
+    AddBeats(Regular(100, kAfRate, 3600 * kAfRate));
+    AddEpisode(1200 * kAfRate + 100, 1500 * kAfRate + 100);
     CDlgAFMain& p = MakePage(1200, 900);
     ASSERT_TRUE(WaitFor([&] { return !p.ColorHistogram()->IsCalculating(); }));
     EXPECT_EQ(p.ColorHistogram()->geometry(), QRect(0, 0, 1200, 300));
@@ -488,7 +488,7 @@ TEST_F(AFPage, PageKeepsItsChildrenOnOnePosition)
     EXPECT_EQ(p.RRPeriods().size(), 300u);
 
     // The first episode's row: column 4 (minute 20) highlighted, the charts and the browser there.
-    const int key = 1200 * kRate + 100;
+    const int key = 1200 * kAfRate + 100;
     p.EventList()->List()->selectRow(0);
     p.EventList()->OnClickList();
     DeliverPosted();
@@ -503,23 +503,23 @@ TEST_F(AFPage, PageKeepsItsChildrenOnOnePosition)
 
     // A click in the colour histogram moves the page to the beat it picks.
     intptr_t result = 0;
-    p.OnWindowMessage(WM_HOLTER_RRCOLOR_SELECT, 10, 3000 * kRate + 100, result);
-    EXPECT_EQ(p.CurrentPosition(), 3000 * kRate + 100);
-    EXPECT_EQ(p.Browser()->m_nPosition, 3000 * kRate + 100);
+    p.OnWindowMessage(WM_HOLTER_RRCOLOR_SELECT, 10, 3000 * kAfRate + 100, result);
+    EXPECT_EQ(p.CurrentPosition(), 3000 * kAfRate + 100);
+    EXPECT_EQ(p.Browser()->m_nPosition, 3000 * kAfRate + 100);
     EXPECT_EQ(p.RRPeriods().size(), 301u);
 
     // Refresh keeps the position; the colour histogram goes back to column 0.
     p.UpdateWnd();
-    EXPECT_EQ(p.CurrentPosition(), 3000 * kRate + 100);
+    EXPECT_EQ(p.CurrentPosition(), 3000 * kAfRate + 100);
     EXPECT_EQ(p.ColorHistogram()->m_nSelColumn, 0);
     ASSERT_TRUE(WaitFor([&] { return !p.ColorHistogram()->IsCalculating(); }));
 
     // The browser's enlarged layout takes the page; back to normal shows the others again.
-    p.OnWindowMessage(WM_HOLTER_QRS_SCREEN_MODE, 0, 0, result);
+    p.OnWindowMessage(holter_review::WM_HOLTER_QRS_SCREEN_MODE, 0, 0, result);
     EXPECT_EQ(p.Browser()->geometry(), QRect(0, 0, 1200, 900));
     EXPECT_FALSE(p.ColorHistogram()->isVisible());
     EXPECT_FALSE(p.EventList()->isVisible());
-    p.OnWindowMessage(WM_HOLTER_QRS_SCREEN_MODE, 1, 0, result);
+    p.OnWindowMessage(holter_review::WM_HOLTER_QRS_SCREEN_MODE, 1, 0, result);
     EXPECT_EQ(p.Browser()->geometry(), QRect(0, 600, 1200, 300));
     EXPECT_TRUE(p.RRHistogram()->isVisible());
 
@@ -530,7 +530,7 @@ TEST_F(AFPage, PageKeepsItsChildrenOnOnePosition)
 
 TEST_F(AFPage, PanelModuleFourMakesTheAFPage)
 {
-    OpenCase(3, kRate, 600);
+    OpenCase(3, kAfRate, 600);
     const ModulePageFactory factory = GetPanelPageFactory(PANEL_AF);
     ASSERT_TRUE(factory);
     QWidget panel;
@@ -550,8 +550,8 @@ TEST_F(AFPage, PanelModuleFourMakesTheAFPage)
 
 TEST_F(AFPage, AnalysisPanelShowsTheAFPageAndRefreshesItOnItsFlag)
 {
-    OpenCase(3, kRate, 3600);
-    AddBeats(Regular(128, kRate, 600 * kRate));
+    OpenCase(3, kAfRate, 3600);
+    AddBeats(Regular(128, kAfRate, 600 * kAfRate));
     CHolterUpdate::GetInstance()->SetAnalysisState(ANALYSIS_EVENT, 0);
     {
         CDlgAnalysisModulePanel panel;

@@ -28,7 +28,7 @@ namespace {
 using namespace reviewtest;
 using namespace holter_review;
 
-QString Text(unsigned id)
+QString QrsText(unsigned id)
 {
     return QString::fromStdString(CLoadStringFromRc::LoadRcString(id));
 }
@@ -353,9 +353,9 @@ TEST_F(ModuleQrs, ActivityModeShowsAllLeadsWithoutPlayControlsAndItsSegmentButto
         EXPECT_EQ(p->Wave()->GetShownLeads().size(), 12u);
         for (int id : {IDC_QRS_PLAY_BACK, IDC_QRS_PLAY_FORWARD, IDC_QRS_SLIDER, IDC_QRS_SLOW, IDC_QRS_FAST, IDC_QRS_SCREEN})
             EXPECT_TRUE(platform::ui::FindChildById(p, id)->isHidden()) << id;
-        EXPECT_EQ(p->Button(IDC_QRS_PRINT)->GetCaption(), Text(7046));
-        EXPECT_EQ(p->Button(IDC_QRS_SEGMENT)->GetCaption(), Text(7047));
-        EXPECT_EQ(review.GetTitle(), Text(7049));
+        EXPECT_EQ(p->Button(IDC_QRS_PRINT)->GetCaption(), QrsText(7046));
+        EXPECT_EQ(p->Button(IDC_QRS_SEGMENT)->GetCaption(), QrsText(7047));
+        EXPECT_EQ(review.GetTitle(), QrsText(7049));
         EXPECT_EQ(p->y(), kModuleQrsTitleBand);
         reviewkit::GrabToPng(&review, "qrs-review-activity");
         p->OnSegment();
@@ -379,7 +379,7 @@ TEST_F(ModuleQrs, EndsWithOkOnADoubleClickOrAClose)
             EXPECT_TRUE(p->IsEnlarged());
             EXPECT_TRUE(p->Button(IDC_QRS_SCREEN)->isHidden());
             EXPECT_EQ(p->m_nPosition, 3064);
-            EXPECT_EQ(review.GetTitle(), Text(7045));
+            EXPECT_EQ(review.GetTitle(), QrsText(7045));
             if (!byClose)
                 reviewkit::GrabToPng(&review, "qrs-review");
             if (byClose) {
@@ -444,7 +444,7 @@ TEST_F(ModuleQrs, QrsCheckOfACopiedCardRecordingAsksItsOwnerToDeleteTheCase)
         ASSERT_NE(p, nullptr);
         activity = p->m_bActivityMode;
         shownLeads = static_cast<int>(p->Wave()->GetShownLeads().size());
-        EXPECT_EQ(check->GetTitle(), Text(7049));
+        EXPECT_EQ(check->GetTitle(), QrsText(7049));
         reviewkit::GrabToPng(check, "qrs-check-card");
         p->OnSegment();
     });

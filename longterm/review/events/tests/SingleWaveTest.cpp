@@ -26,7 +26,7 @@ using reviewtest::StripCase;
 
 namespace {
 
-std::vector<unsigned> Commands(const QMenu& menu)
+std::vector<unsigned> SingleWaveCommands(const QMenu& menu)
 {
     std::vector<unsigned> out;
     for (const QAction* a : menu.actions())
@@ -188,7 +188,7 @@ TEST_F(StripCase, HeartRateTypesDoNotMultiSelectAndOfferAcceptInTheirMenu)
     EXPECT_TRUE(view.Selection().empty());
 
     std::unique_ptr<QMenu> menu = view.BuildContextMenu();
-    EXPECT_EQ(Commands(*menu), (std::vector<unsigned>{ID_STRIP_ACCEPT}));
+    EXPECT_EQ(SingleWaveCommands(*menu), (std::vector<unsigned>{ID_STRIP_ACCEPT}));
     ASSERT_NE(LeadMenu(*menu), nullptr);
 }
 
@@ -199,7 +199,7 @@ TEST_F(StripCase, TheContextMenuFollowsTypeLayoutAndEditGate)
     AddST(EVENT_ST_DEPRESSION, 1, 256 * 10, 256 * 20, -15);
     MakePanel(EVENT_V_COUPLET);
     std::unique_ptr<QMenu> menu = View().BuildContextMenu();
-    EXPECT_EQ(Commands(*menu), (std::vector<unsigned>{ID_STRIP_DELETE, ID_STRIP_DELETE_TYPE, ID_STRIP_SEGMENT}));
+    EXPECT_EQ(SingleWaveCommands(*menu), (std::vector<unsigned>{ID_STRIP_DELETE, ID_STRIP_DELETE_TYPE, ID_STRIP_SEGMENT}));
     const QMenu* leads = LeadMenu(*menu);
     ASSERT_NE(leads, nullptr);
     ASSERT_EQ(leads->actions().size(), 3);
@@ -709,7 +709,7 @@ TEST_F(StripCase, ADoubleClickLeavesClickModeAndOpensTheEditDialog)
     view.OnLButtonDblClk(StripPoint(1));
     EXPECT_EQ(view.GetClickMode(), kClickNormal);
     EXPECT_EQ(panel->Button(IDC_STRIP_MODE)->GetStyle(), 2);
-    EXPECT_EQ(page->Count(WM_HOLTER_SHOW_SPEED_GAIN), 1);
+    EXPECT_EQ(page->Count(holter_review::WM_HOLTER_SHOW_SPEED_GAIN), 1);
     EXPECT_TRUE(view.HasPendingRefusals());
 
     // With it: the dialog gets the type, the entry and the refused events; afterwards the type's

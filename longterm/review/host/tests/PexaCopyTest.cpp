@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kPexa = 2;
 
-struct Case : CaseFolders {
-    Case() : CaseFolders("P800") {}
+struct PexaCase : CaseFolders {
+    PexaCase() : CaseFolders("P800") {}
     fs::path dat = card / "ECGBP.DAT";
 };
 
@@ -54,7 +54,7 @@ TEST(PexaCopy, TwelveLeadFramesDecodeToStorageOrderWithDerivedLeads)
         {{600, 700, 1, 0, 0, 0, 0, 0}, 51, {1929, 2250, 321, -2090, 803, 1286, 3, 0, 0, 0, 0, 0}},
     };
     for (const Row& row : rows) {
-        Case c;
+        PexaCase c;
         WriteBytes(c.dat, EcgbpFile(Repeat(Block(12, {row.raw}), 3)));
         const CopyResult r = RunCopy(c.dat, c.target, CardInfo(kPexa, 12, 128, row.gain));
         ASSERT_EQ(r.code, kCardCopyDone);
@@ -77,7 +77,7 @@ TEST(PexaCopy, ThreeChannelFramesDecodeInCardOrder)
         {{1, 2, 3}, {1, 2, 3}},
     };
     for (const auto& [raw, slots] : rows) {
-        Case c;
+        PexaCase c;
         WriteBytes(c.dat, EcgbpFile(Repeat(Block(3, {raw}), 2)));
         ASSERT_EQ(RunCopy(c.dat, c.target, CardInfo(kPexa, 3, 128, 164)).code, kCardCopyDone);
         const std::vector<int16_t> day = ReadSamples(c.target);
@@ -88,7 +88,7 @@ TEST(PexaCopy, ThreeChannelFramesDecodeInCardOrder)
 
 TEST(PexaCopy, SvdbCardGivesDayFileDiaryAndPacing)
 {
-    Case c;
+    PexaCase c;
     recorder_cards::CardFacts facts;
     ASSERT_TRUE(recorder_cards::BuildSetupFileCard3(c.card, &facts));
     SDiagnosisInfo info = CardInfo(kPexa, 3, 128, recorder_cards::kSetupGainCode);
@@ -117,7 +117,7 @@ TEST(PexaCopy, SvdbCardGivesDayFileDiaryAndPacing)
 
 TEST(PexaCopy, TwelveLeadCardAt256HzIsAveragedAndFilteredAtTheCardRate)
 {
-    Case c;
+    PexaCase c;
     recorder_cards::CardFacts facts;
     ASSERT_TRUE(recorder_cards::BuildSetupFileCard12(c.card, &facts));
     const SDiagnosisInfo info = CardInfo(kPexa, 12, 256, recorder_cards::kSetupGainCode);
@@ -137,7 +137,7 @@ TEST(PexaCopy, TwelveLeadCardAt256HzIsAveragedAndFilteredAtTheCardRate)
 
 TEST(PexaCopy, EndBlockEndsTheCopyAndLaterDaysGetNoFile)
 {
-    Case c;
+    PexaCase c;
     std::vector<std::string> blocks = Repeat(Block(3, {{500, 520, 540}}), 200);
     blocks[10] = Block(3, {{500, 520, 540}}, true);
     WriteBytes(c.dat, EcgbpFile(blocks) + std::string(512 * 50, '\x11'));
@@ -161,7 +161,7 @@ TEST(PexaCopy, PacingPulsesAreFoundInThePacingChannel)
 {
     const std::vector<std::pair<int, std::vector<int32_t>>> rows = {{128, {3, 7}}, {256, {1, 3}}};
     for (const auto& [rate, positions] : rows) {
-        Case c;
+        PexaCase c;
         WriteBytes(c.dat, EcgbpFile(Repeat(Block(3, {{500, 520, 540}}), rate / 128 * 2)));
         WriteBytes(c.card / "PACE.DAT", PaceFile({135, 135, 200, 190, 200, 0, 30}));
         SDiagnosisInfo info = CardInfo(kPexa, 3, rate, 164);
@@ -184,7 +184,7 @@ TEST(PexaCopy, LatePotentialExcerptIsCopiedOrTheCopyFails)
         area += lpBlock;
     const std::vector<std::string> ecg = Repeat(Block(3, {{500, 520, 540}}), 2);
 
-    Case full;
+    PexaCase full;
     WriteBytes(full.dat, EcgbpFile(ecg, true, area));
     SDiagnosisInfo info = CardInfo(kPexa, 3, 128, 41);
     info.Record.VlpSwitch = 1;
@@ -196,7 +196,7 @@ TEST(PexaCopy, LatePotentialExcerptIsCopiedOrTheCopyFails)
     EXPECT_EQ(ReadSamples(full.target).size(), 256u * 3);
 
     // A card ending after 599984 excerpt frames: code 2 before any ECG, nothing left.
-    Case cut;
+    PexaCase cut;
     WriteBytes(cut.dat, std::string(512, '\0') + area.substr(0, 10714 * 512));
     r = RunCopy(cut.dat, cut.target, info);
     EXPECT_EQ(r.code, kCardCopyReadFailed);
@@ -222,7 +222,7 @@ TEST(PexaCopy, CardsTheCopyCannotTakeAreRefusedAndLeaveNothing)
          kCardCopyReadFailed},
     };
     for (const Refused& row : cases) {
-        Case c;
+        PexaCase c;
         WriteBytes(c.dat, row.file);
         const CopyResult r = RunCopy(c.dat, c.target, CardInfo(kPexa, row.channels, row.rate, row.gain));
         EXPECT_EQ(r.code, row.expected) << row.what;
@@ -231,7 +231,7 @@ TEST(PexaCopy, CardsTheCopyCannotTakeAreRefusedAndLeaveNothing)
         EXPECT_EQ(r.info.Record.SampleRate, row.rate) << row.what;
     }
     // Unopenable: code 1. A read failing in the second chunk: code 2, the day file removed.
-    Case c;
+    PexaCase c;
     EXPECT_EQ(RunCopy(c.dat, c.target, CardInfo(kPexa, 3, 128, 164)).code, kCardCopyOpenFailed);
     WriteBytes(c.dat, EcgbpFile(Repeat(Block(3, {{500, 520, 540}}), 300)));
     EXPECT_EQ(RunCopy(c.dat, c.target, CardInfo(kPexa, 3, 128, 164), 0, 0, 128 * 512).code, kCardCopyReadFailed);
@@ -245,7 +245,7 @@ TEST(PexaCopy, ArbitraryCardBytesEndInACodeAndLeaveNoPartialCase)
     uint32_t seed = 2024;
     auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
     for (int round = 0; round < 40; ++round) {
-        Case c;
+        PexaCase c;
         std::string bytes(static_cast<size_t>(next() % 140000), '\0');
         for (char& b : bytes)
             b = static_cast<char>(next() >> 24);

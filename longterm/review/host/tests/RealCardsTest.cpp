@@ -22,7 +22,7 @@ using namespace card_fixture;
 
 namespace {
 
-int64_t TimeOf(int year, int month, int day, int hour, int minute, int second)
+int64_t RealCardTimeOf(int year, int month, int day, int hour, int minute, int second)
 {
     return CVelmoraDateTime::OleTimeConvertToVelmoraTime(COleDateTime(year, month, day, hour, minute, second));
 }
@@ -87,7 +87,7 @@ TEST(RealCards, IniCardsReadBack)
     EXPECT_EQ(info.Record.LeadType, 3);
     EXPECT_EQ(info.Record.SampleRate, 256);
     EXPECT_EQ(info.Record.PaceSwitch, 2);  // pacing channel 1, stored + 5 on a 3-lead card
-    EXPECT_EQ(info.Record.BeginRecordTime, TimeOf(2024, 5, 1, 9, 5, 0));
+    EXPECT_EQ(info.Record.BeginRecordTime, RealCardTimeOf(2024, 5, 1, 9, 5, 0));
     EXPECT_EQ(info.Patient.Name, "Li Si");
     EXPECT_EQ(SizeOf(cards / "E" / kCardIniSamples), static_cast<uint64_t>(three.frames) * 3 * 2);
     EXPECT_EQ(three.frames, 2 * static_cast<int64_t>(650000 / 360.0 * 256));
@@ -164,9 +164,9 @@ TEST(RealCards, SetupFileCardsReadBack)
         EXPECT_EQ(info.Record.ADGain, recorder_cards::kSetupGainCode);
         EXPECT_EQ(info.Record.PaceSwitch, r.twelve ? 0 : 1);
         EXPECT_EQ(info.DayCount, 1);
-        EXPECT_EQ(info.Record.BeginRecordTime, TimeOf(2024, 5, 1, 8, 30, 0));
+        EXPECT_EQ(info.Record.BeginRecordTime, RealCardTimeOf(2024, 5, 1, 8, 30, 0));
         EXPECT_EQ(info.Patient.Name, "WANG WU");
-        EXPECT_EQ(info.Patient.Birthdate, TimeOf(1966, 11, 23, 0, 0, 0));
+        EXPECT_EQ(info.Patient.Birthdate, RealCardTimeOf(1966, 11, 23, 0, 0, 0));
 
         std::vector<std::vector<int>> samples;
         std::vector<int32_t> marks;
@@ -227,7 +227,7 @@ TEST(RealCards, Zelo3CardOffersBothRecordings)
     EXPECT_EQ(info.Patient.Sex, 1);
     EXPECT_EQ(info.Patient.Age, 70);
     EXPECT_EQ(info.Record.SampleRate, 256);
-    EXPECT_EQ(info.Record.BeginRecordTime, TimeOf(2024, 5, 1, 23, 45, 0));
+    EXPECT_EQ(info.Record.BeginRecordTime, RealCardTimeOf(2024, 5, 1, 23, 45, 0));
     EXPECT_EQ(info.Record.TimeLenth, 30 * 60 + 5);
     EXPECT_EQ(info.DayCount, 1);  // over midnight, but half an hour
     const fs::path samples = card / kCardZelo3Folder / "0002" / kCardZelo3Samples;

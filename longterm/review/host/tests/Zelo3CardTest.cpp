@@ -13,7 +13,7 @@ using namespace card_fixture;
 
 namespace {
 
-int64_t TimeOf(int year, int month, int day, int hour, int minute, int second)
+int64_t Zelo3TimeOf(int year, int month, int day, int hour, int minute, int second)
 {
     return CVelmoraDateTime::OleTimeConvertToVelmoraTime(COleDateTime(year, month, day, hour, minute, second));
 }
@@ -24,7 +24,7 @@ TEST(Zelo3Card, PackedTimes)
 {
     const SZelo3Time t = DecodeZelo3PackedTime(PackZelo3Time(2024, 5, 1, 9, 5, 0));
     EXPECT_EQ(t.Text, "2024-5-1 9:5:0");
-    EXPECT_EQ(t.Time, TimeOf(2024, 5, 1, 9, 5, 0));
+    EXPECT_EQ(t.Time, Zelo3TimeOf(2024, 5, 1, 9, 5, 0));
     EXPECT_EQ(t.Days, static_cast<int32_t>(t.Time >> 32));
     EXPECT_EQ(t.Milliseconds, (9 * 3600 + 5 * 60) * 1000);
     // Year field 12 in the top bits is 2024.
@@ -117,7 +117,7 @@ TEST(Zelo3Card, InfoFileIntoTheCaseRecord)
         EXPECT_EQ(info.Record.PaceSwitch, 1);
         EXPECT_EQ(info.Record.LeadType, 3);
         EXPECT_EQ(info.Record.DeviceType, 4);
-        EXPECT_EQ(info.Record.BeginRecordTime, TimeOf(2024, 5, 1, 9, 5, 0));
+        EXPECT_EQ(info.Record.BeginRecordTime, Zelo3TimeOf(2024, 5, 1, 9, 5, 0));
         EXPECT_EQ(info.Record.TimeLenth, 25 * 3600);
         EXPECT_EQ(info.DayCount, 2);  // 25 hours over one midnight: two day files
         COleDateTime birth;

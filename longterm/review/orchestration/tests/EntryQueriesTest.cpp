@@ -29,7 +29,7 @@ extern "C" IHolter* GetHolterDlg();
 
 namespace {
 
-std::u16string U16(const std::string& utf8) { return platform::Utf8ToUtf16(utf8); }
+std::u16string QueriesU16(const std::string& utf8) { return platform::Utf8ToUtf16(utf8); }
 std::string U8(const std::u16string& text) { return platform::Utf16ToUtf8(text); }
 
 void Touch(const fs::path& path)
@@ -151,7 +151,7 @@ TEST_F(Queries, CheckRecordFolderRecognisesACopiedRecording)
         MakeCard(folder, c.layout);
         int kind = 77;
         std::u16string path;
-        EXPECT_EQ(holter_->CheckRecordFolder(U16(folder.string()), &kind, &path), c.found);
+        EXPECT_EQ(holter_->CheckRecordFolder(QueriesU16(folder.string()), &kind, &path), c.found);
         EXPECT_EQ(kind, c.found ? c.kind : 77);
         if (c.found)
             EXPECT_EQ(U8(path), folder.string() + "/");
@@ -159,7 +159,7 @@ TEST_F(Queries, CheckRecordFolderRecognisesACopiedRecording)
     int kind = 77;
     std::u16string path;
     EXPECT_FALSE(holter_->CheckRecordFolder(u"", &kind, &path));
-    EXPECT_FALSE(holter_->CheckRecordFolder(U16((Root() / "none").string()), &kind, &path));
+    EXPECT_FALSE(holter_->CheckRecordFolder(QueriesU16((Root() / "none").string()), &kind, &path));
 }
 
 // The records TransStructA makes of a case record.
@@ -202,14 +202,14 @@ TEST_F(Queries, ReadRecordPatientInfoReadsEachCardKind)
     ASSERT_TRUE(ReadSetupFileCard(setup / "ECGBP.DAT", fromSetup));
     ASSERT_FALSE(fromIni.Patient.Name.empty());
 
-    std::u16string folder = U16(ini.string() + "/");
+    std::u16string folder = QueriesU16(ini.string() + "/");
     EXPECT_TRUE(Read(*holter_, 0, folder) == Converted(fromIni));
-    folder = U16(setup.string() + "/");
+    folder = QueriesU16(setup.string() + "/");
     EXPECT_TRUE(Read(*holter_, 2, folder) == Converted(fromSetup));
     // An unknown kind reads the ini card when there is one, else gives the defaults.
-    folder = U16(ini.string() + "/");
+    folder = QueriesU16(ini.string() + "/");
     EXPECT_TRUE(Read(*holter_, 7, folder) == Converted(fromIni));
-    folder = U16(setup.string() + "/");
+    folder = QueriesU16(setup.string() + "/");
     EXPECT_TRUE(Read(*holter_, 0, folder) == Converted(SDiagnosisInfo{}));
 
     // Zelo 3: the choice moves the folder into the chosen recording.
@@ -222,7 +222,7 @@ TEST_F(Queries, ReadRecordPatientInfoReadsEachCardKind)
         info = chosen;
         return true;
     });
-    folder = U16(zelo.string() + "/");
+    folder = QueriesU16(zelo.string() + "/");
     EXPECT_TRUE(Read(*holter_, 4, folder) == Converted(chosen));
     EXPECT_EQ(U8(folder), zelo.string() + "/ECG/0001");
 
@@ -232,7 +232,7 @@ TEST_F(Queries, ReadRecordPatientInfoReadsEachCardKind)
         info = chosen;
         return true;
     });
-    folder = U16(zelo.string() + "/");
+    folder = QueriesU16(zelo.string() + "/");
     EXPECT_TRUE(Read(*holter_, 4, folder) == Converted(SDiagnosisInfo{}));
     EXPECT_EQ(U8(folder), zelo.string() + "/");
 }
@@ -256,7 +256,7 @@ TEST_F(Queries, ACancelledZelo3ChooserGivesTheDefaultRecord)
             dialog->EndDialog(2);
     });
     guard.start(20000);
-    std::u16string folder = U16(zelo.string() + "/");
+    std::u16string folder = QueriesU16(zelo.string() + "/");
     EXPECT_TRUE(Read(*holter_, 4, folder) == Converted(SDiagnosisInfo{}));
     EXPECT_TRUE(shown);
     EXPECT_EQ(U8(folder), zelo.string() + "/");
@@ -313,7 +313,7 @@ TEST_F(Queries, ReadImportCaseInfoListsEachCaseOnce)
 {
     const fs::path f = Root();
     std::vector<std::u16string> paths;
-    const auto add = [&](const fs::path& p) { paths.push_back(U16(p.string())); };
+    const auto add = [&](const fs::path& p) { paths.push_back(QueriesU16(p.string())); };
     add(WritePackage(f, {"20260101_day1.BBKP", "H001", "张三", 3, 500000}));
     add(WritePackage(f, {"20260101_day2.BBKP", "H001", "张三", 3, 600000}));
     add(WritePackage(f, {"20260101_day3.BBKP", "H001", "张三", 3, 700000}));
@@ -359,7 +359,7 @@ TEST_F(Queries, ReadImportCaseInfoListsEachCaseOnce)
 TEST_F(Queries, ReadImportCaseInfoAppendsToTheCallersVectors)
 {
     const fs::path f = Root();
-    std::vector<std::u16string> paths = {U16(WritePackage(f, {"a.BBKP", "H5", "甲", 1, 10}).string())};
+    std::vector<std::u16string> paths = {QueriesU16(WritePackage(f, {"a.BBKP", "H5", "甲", 1, 10}).string())};
     std::vector<tagECGCheckList> checkLists(2);
     std::vector<tagECGPatient> patients(2);
     std::vector<tagDeviceSet> deviceSets(2);

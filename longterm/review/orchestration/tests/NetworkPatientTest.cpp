@@ -20,7 +20,7 @@ extern "C" IHolter* GetHolterDlg();
 
 namespace {
 
-std::u16string U16(const std::string& utf8) { return platform::Utf8ToUtf16(utf8); }
+std::u16string NetworkU16(const std::string& utf8) { return platform::Utf8ToUtf16(utf8); }
 
 template <typename T>
 bool SameBytes(const T& a, const T& b)
@@ -50,7 +50,7 @@ protected:
         uint32_t mask = 0;
         CVelmoraDataBaseEx::TransStructA(info, checkList, patient, deviceSet, mask);
         result.Diagnosis = diagnosis.data();
-        files.push_back(tagFileInfo{7, U16("kept"), 100, {}, {}, {}});
+        files.push_back(tagFileInfo{7, NetworkU16("kept"), 100, {}, {}, {}});
     }
     void TearDown() override
     {
@@ -66,7 +66,7 @@ protected:
     }
 
     CExportHolterV2* entry = nullptr;
-    std::u16string id = U16("EX20261217001");
+    std::u16string id = NetworkU16("EX20261217001");
     tagECGCheckList checkList{};
     tagECGPatient patient{};
     tagDeviceSet deviceSet{};
@@ -117,7 +117,7 @@ TEST_F(NetworkPatient, MoreThanOneDayIsRefusedBeforeTheDialogAndTouchesNothing)
         EXPECT_TRUE(SameBytes(result, resultBefore));
         EXPECT_EQ(diagnosis[0], u'x');
         ASSERT_EQ(files.size(), 1u);
-        EXPECT_EQ(files[0].filename, U16("kept"));
+        EXPECT_EQ(files[0].filename, NetworkU16("kept"));
         EXPECT_EQ(flags, 0x1u);
     }
 }
@@ -190,8 +190,8 @@ TEST_F(NetworkPatient, TheDialogsRecordIdAndFilesGoBack)
         end.info.Record.TimeLenth = 3600;       // not handed back
         end.info.Patient.Name = "李四";  // not handed back
         end.info.Diagnosis1 = "窦性心律";
-        end.files.push_back(tagFileInfo{-1, U16("EX20261217001.DAT"), 100, {}, {}, U16("/data/x.DAT")});
-        end.files.push_back(tagFileInfo{-1, U16("Rst"), 102, {}, {}, {}});
+        end.files.push_back(tagFileInfo{-1, NetworkU16("EX20261217001.DAT"), 100, {}, {}, NetworkU16("/data/x.DAT")});
+        end.files.push_back(tagFileInfo{-1, NetworkU16("Rst"), 102, {}, {}, {}});
         return end;
     });
     const tagECGPatient patientBefore = patient;
@@ -204,11 +204,11 @@ TEST_F(NetworkPatient, TheDialogsRecordIdAndFilesGoBack)
     EXPECT_EQ(deviceSet.SampleRate, 128);
     EXPECT_EQ(deviceSet.RecordLength, 86400);
     EXPECT_TRUE(SameBytes(patient, patientBefore));
-    EXPECT_EQ(std::u16string(checkList.ApplicationId), U16("EX20261217001-B"));
+    EXPECT_EQ(std::u16string(checkList.ApplicationId), NetworkU16("EX20261217001-B"));
     EXPECT_EQ(flags, kCaseFieldMask);
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].FileKind, 100);
-    EXPECT_EQ(files[0].LocalPath, U16("/data/x.DAT"));
+    EXPECT_EQ(files[0].LocalPath, NetworkU16("/data/x.DAT"));
     EXPECT_EQ(files[1].FileKind, 102);
     SDiagnosisInfo back;
     CVelmoraDataBaseEx::ECGRst2SDiag(result, back);
@@ -223,7 +223,7 @@ TEST_F(NetworkPatient, AnUnchangedRecordIsNotReportedChangedAndALongIdIsCut)
     });
     EXPECT_EQ(Call(), 0);
     EXPECT_FALSE(changed);
-    EXPECT_EQ(std::u16string(checkList.ApplicationId), U16(longId.substr(0, 63)));
+    EXPECT_EQ(std::u16string(checkList.ApplicationId), NetworkU16(longId.substr(0, 63)));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ using holter_view::FullViewFragmentLabels;
 
 namespace {
 
-std::filesystem::path ReportIni()
+std::filesystem::path PrintSettingsReportIni()
 {
     std::string path;
     CIniReadWrite::GetIniFile(path, INI_REPORT);
@@ -31,7 +31,7 @@ std::filesystem::path ReportIni()
 
 std::string PrintKey(const std::string& key)
 {
-    return platform::IniGetString(ReportIni(), "PrintSet", key, "<none>");
+    return platform::IniGetString(PrintSettingsReportIni(), "PrintSet", key, "<none>");
 }
 
 void SetPrintKey(const std::string& key, const std::string& value)
@@ -92,13 +92,13 @@ TEST(ReportPrintSettings, SaveWritesTheNineKeysInOrderAndAGainOutsideTheListAsNo
         EXPECT_TRUE(platform::ui::FindChildById<QCheckBox>(&dialog, 46576)->isChecked());
         platform::ui::FindChildById<QComboBox>(&dialog, 46586)->setCurrentIndex(3);
         SaveArtefact(dialog, QStringLiteral("print_set_45719"));
-        std::filesystem::remove(ReportIni());  // the save writes the section anew
+        std::filesystem::remove(PrintSettingsReportIni());  // the save writes the section anew
         dialog.OnSave();
     });
     EXPECT_EQ(PrintKey("threeFrage_gainSelIndex"), "-1");
     EXPECT_EQ(PrintKey("print_curve_speed"), "3");
     EXPECT_EQ(PrintKey("threeFrage_showRR"), "1");
-    const std::string file = ReadFile(ReportIni());
+    const std::string file = ReadFile(PrintSettingsReportIni());
     const char* const order[] = {"print_curve_speed", "threeFrage_gainSelIndex", "threeFrage_markNormalHB",
                                  "threeFrage_showRR", "threeFrage_showHR", "threeFrage_showGrid",
                                  "12Lead_direction", "PrintFont", "PrintDayInfo"};

@@ -58,7 +58,7 @@ protected:
     std::unique_ptr<CDlgHRVRstList> list;
 };
 
-QStringList Row(const QTableWidget* table, int row)
+QStringList SegmentRow(const QTableWidget* table, int row)
 {
     QStringList out;
     for (int c = 0; c < table->columnCount(); ++c)
@@ -86,16 +86,16 @@ TEST_F(HrvSegmentListTest, RowsCarryClockTimesAndDashesForRejectedSegments)
     EXPECT_EQ(table->horizontalHeaderItem(23)->text(), QStringLiteral("HFnorm(welch) %"));
     EXPECT_EQ(table->columnWidth(18), 130);
 
-    const QStringList first = Row(table, 0);
+    const QStringList first = SegmentRow(table, 0);
     EXPECT_EQ(first[0], QStringLiteral("23:58 - 00:03"));
     EXPECT_EQ(first.mid(1, 10),
               (QStringList{"800.0", "0.0", "71.3", "0.0", "0.0", "9", "0.0", "0.0", "210", "1500.0"}));
     EXPECT_EQ(first[23], QStringLiteral("42.3"));
-    const QStringList second = Row(table, 1);
+    const QStringList second = SegmentRow(table, 1);
     EXPECT_EQ(second[0], QStringLiteral("00:03 - 00:08"));
     EXPECT_EQ(second.mid(1), QStringList(kHrvSegmentListColumns - 1, QStringLiteral("-")));
-    EXPECT_EQ(Row(table, 2)[0], QStringLiteral("00:08 - 00:13"));
-    EXPECT_EQ(Row(table, 2)[1], QStringLiteral("790.0"));
+    EXPECT_EQ(SegmentRow(table, 2)[0], QStringLiteral("00:08 - 00:13"));
+    EXPECT_EQ(SegmentRow(table, 2)[1], QStringLiteral("790.0"));
     rhythmtest::Grab(list.get(), QStringLiteral("hrv-segment-list"));
 
     // Two more fills rebuild the same table.
@@ -123,7 +123,7 @@ TEST_F(HrvSegmentListTest, NoAcceptedSegmentShowsDashRowsInsteadOfOldRows)
     list->FillList();
     ASSERT_EQ(table->rowCount(), 2);
     for (int row = 0; row < 2; ++row)
-        EXPECT_EQ(Row(table, row).mid(1), QStringList(kHrvSegmentListColumns - 1, QStringLiteral("-"))) << row;
+        EXPECT_EQ(SegmentRow(table, row).mid(1), QStringList(kHrvSegmentListColumns - 1, QStringLiteral("-"))) << row;
 
     // Without results nothing changes.
     store->GetHRVRst()->Clear();

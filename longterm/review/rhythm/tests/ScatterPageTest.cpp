@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kRate = 256;
+constexpr int kScatterRate = 256;
 
 void Deliver()
 {
@@ -56,13 +56,13 @@ protected:
         {
             std::ofstream out(data, std::ios::binary);
             std::vector<int16_t> frame(3);
-            for (int i = 0; i < kRate * 120; ++i) {
-                frame.assign(3, static_cast<int16_t>(-100 + (i % kRate) * 200 / kRate));
+            for (int i = 0; i < kScatterRate * 120; ++i) {
+                frame.assign(3, static_cast<int16_t>(-100 + (i % kScatterRate) * 200 / kScatterRate));
                 out.write(reinterpret_cast<const char*>(frame.data()), 6);
             }
         }
         SRecordInfo record;
-        record.SampleRate = kRate;
+        record.SampleRate = kScatterRate;
         record.LeadType = 3;
         record.ADGain = 200;
         record.TimeLenth = 120;
@@ -74,8 +74,8 @@ protected:
         CHolterDataManager::GetInstance()->GetQrsRst()->Clear();
         for (int k = 0; k < 100; ++k) {
             tagDecResult beat;
-            beat.R = kRate + k * kRate;
-            beat.RR = kRate;
+            beat.R = kScatterRate + k * kScatterRate;
+            beat.RR = kScatterRate;
             beat.TemplateType = TEMPLATE_N;
             CHolterDataManager::GetInstance()->GetQrsRst()->AddKey(beat.R, beat);
         }
@@ -102,7 +102,7 @@ protected:
     {
         std::vector<SRRPeriod> marked;
         for (int k = 0; k < count; ++k)
-            marked.push_back(SRRPeriod{1000, 1000, kRate + k * kRate, 2 * kRate + k * kRate});
+            marked.push_back(SRRPeriod{1000, 1000, kScatterRate + k * kScatterRate, 2 * kScatterRate + k * kScatterRate});
         intptr_t result = 0;
         page->PlotPanel()->OnWindowMessage(WM_HOLTER_LORENZ_MARKED, reinterpret_cast<uintptr_t>(&marked), 0, result);
     }
@@ -139,7 +139,7 @@ TEST_F(ScatterPage, MarkedPointsPageAndFollowTheBeatSide)
 {
     Mark(12);
     EXPECT_EQ(Beats().PageText(), QStringLiteral("1/3"));
-    EXPECT_EQ(page->BeatPositions().front(), kRate);
+    EXPECT_EQ(page->BeatPositions().front(), kScatterRate);
     Beats().OnCommand(IDC_PLOTSEG_PAGE_DOWN);
     Deliver();
     EXPECT_EQ(Beats().PageText(), QStringLiteral("2/3"));
@@ -149,7 +149,7 @@ TEST_F(ScatterPage, MarkedPointsPageAndFollowTheBeatSide)
     side->setCurrentIndex(1);
     page->PlotPanel()->OnBeatChoice();
     EXPECT_EQ(page->BeatSide(), 1);
-    EXPECT_EQ(page->BeatPositions().front(), 2 * kRate);
+    EXPECT_EQ(page->BeatPositions().front(), 2 * kScatterRate);
     EXPECT_EQ(Beats().PageText(), QStringLiteral("2/3"));
     EXPECT_EQ(Beats().TilePanel()->m_nFirstShown, 5);
 
@@ -187,9 +187,9 @@ TEST_F(ScatterPage, RelabelButtonsAndTheTypeComboReachTheEngine)
         }
         SelectTiles({0, 2});
         Beats().OnCommand(c.button);
-        EXPECT_EQ(TypeAt(kRate), c.type) << c.button << " row " << c.comboRow;
-        EXPECT_EQ(TypeAt(3 * kRate), c.type);
-        EXPECT_EQ(TypeAt(2 * kRate), TEMPLATE_N);
+        EXPECT_EQ(TypeAt(kScatterRate), c.type) << c.button << " row " << c.comboRow;
+        EXPECT_EQ(TypeAt(3 * kScatterRate), c.type);
+        EXPECT_EQ(TypeAt(2 * kScatterRate), TEMPLATE_N);
     }
 }
 
@@ -214,7 +214,7 @@ TEST_F(ScatterPage, ViewingOnlyRelabelsNothing)
     CPatientManager::GetPatientInInstance()->SetClientType(0);
     SelectTiles({0});
     Beats().OnCommand(IDC_PLOTSEG_TYPE_V);
-    EXPECT_EQ(TypeAt(kRate), TEMPLATE_N);
+    EXPECT_EQ(TypeAt(kScatterRate), TEMPLATE_N);
 }
 
 TEST_F(ScatterPage, ModuleWindowMakesThePageAsModuleNine)

@@ -31,16 +31,16 @@ using holtertest::CEditRecorder;
 
 namespace {
 
-constexpr int kRate = 200;
+constexpr int kDemixRate = 200;
 
 class DemixWave : public tilestest::TileCase {
 protected:
     // Twelve beats of `type`: class 0 holds the first eight, class 2 the rest.
     void MakeCase(int type)
     {
-        OpenCase(kRate, 30);
-        const auto beats = Regular(kRate, kRate, 12, type);
-        AddBeats(beats, kRate);
+        OpenCase(kDemixRate, 30);
+        const auto beats = Regular(kDemixRate, kDemixRate, 12, type);
+        AddBeats(beats, kDemixRate);
         CHolterSetData<int> members;
         for (const auto& b : beats)
             members.Add(b.first);

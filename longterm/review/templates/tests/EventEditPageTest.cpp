@@ -24,7 +24,7 @@ using namespace holter_templates;
 
 namespace {
 
-constexpr int kRate = 128;
+constexpr int kEditPageRate = 128;
 
 class EventEditPage : public tilestest::TileCase {
 protected:
@@ -46,8 +46,8 @@ protected:
         for (int i = 0; i < count; ++i) {
             SPVCEvent e;
             e.Type = type;
-            e.Begin = (2 + 3 * i) * kRate;
-            e.End = e.Begin + kRate;
+            e.Begin = (2 + 3 * i) * kEditPageRate;
+            e.End = e.Begin + kEditPageRate;
             e.HeartRate = 72;
             list->Add(e);
         }
@@ -63,7 +63,7 @@ protected:
         SSTEvent e;
         e.Type = EVENT_ST_ELEVATION;
         e.Begin = begin;
-        e.End = begin + 4 * kRate;
+        e.End = begin + 4 * kEditPageRate;
         e.STLevel = 20;
         e.Channel = channel;
         episodes->AddKey(begin, e);
@@ -107,8 +107,8 @@ TEST_F(EventEditPage, PagesHoldSixteenEventsAndTheTitleShowsThePage)
     for (const Row& row : {Row{0, 1, 0}, Row{16, 1, 16}, Row{17, 2, 1}}) {
         SCOPED_TRACE(row.events);
         reviewkit::ClearStore();
-        OpenCase(kRate, 120);
-        AddBeats(Regular(kRate, kRate / 2, 230));
+        OpenCase(kEditPageRate, 120);
+        AddBeats(Regular(kEditPageRate, kEditPageRate / 2, 230));
         AddEvents(EVENT_V_COUPLET, row.events);
         Open(EVENT_V_COUPLET);
         EXPECT_EQ(Wave().PageCount(), row.pages);
@@ -123,8 +123,8 @@ TEST_F(EventEditPage, PagesHoldSixteenEventsAndTheTitleShowsThePage)
 
 TEST_F(EventEditPage, StartsAtTheEventsPageWithItsTileSelectedAndDragsSelectRectangles)
 {
-    OpenCase(kRate, 160);
-    AddBeats(Regular(kRate, kRate / 2, 300));
+    OpenCase(kEditPageRate, 160);
+    AddBeats(Regular(kEditPageRate, kEditPageRate / 2, 300));
     AddEvents(EVENT_V_COUPLET, 40);
     Open(EVENT_V_COUPLET, {}, 37);
     EXPECT_EQ(Wave().CurrentPage(), 2);
@@ -144,10 +144,10 @@ TEST_F(EventEditPage, StartsAtTheEventsPageWithItsTileSelectedAndDragsSelectRect
 
 TEST_F(EventEditPage, STVerdictsAreKeptPerLeadAndApplyDeletesOnTheirOwnLead)
 {
-    OpenCase(kRate, 60);
-    AddBeats(Regular(kRate, kRate / 2, 100));
-    AddST(1, 10 * kRate);
-    AddST(2, 10 * kRate);
+    OpenCase(kEditPageRate, 60);
+    AddBeats(Regular(kEditPageRate, kEditPageRate / 2, 100));
+    AddST(1, 10 * kEditPageRate);
+    AddST(2, 10 * kEditPageRate);
     Open(EVENT_ST_ELEVATION);
     ASSERT_EQ(Wave().Events().size(), 2u);
     Wave().OnTileMouse(0, 0, Qt::NoModifier);
@@ -174,14 +174,14 @@ TEST_F(EventEditPage, STVerdictsAreKeptPerLeadAndApplyDeletesOnTheirOwnLead)
 
 TEST_F(EventEditPage, FastestHeartRateShowsAcceptApplyAndPagingAndDesignatesOnApply)
 {
-    OpenCase(kRate, 60);
-    AddBeats(Regular(kRate, kRate / 2, 100));
+    OpenCase(kEditPageRate, 60);
+    AddBeats(Regular(kEditPageRate, kEditPageRate / 2, 100));
     CHolterVectorData<SHREvent>* list = CHolterDataManager::GetInstance()->GetMaxHRRst();
     for (int i = 0; i < 3; ++i) {
         SHREvent e;
         e.Type = EVENT_FASTEST_HR;
-        e.Begin = (5 + 10 * i) * kRate;
-        e.End = e.Begin + 8 * kRate;
+        e.Begin = (5 + 10 * i) * kEditPageRate;
+        e.End = e.Begin + 8 * kEditPageRate;
         e.HeartRate = 150 - i;
         e.Marked = i == 0 ? 1 : 0;
         list->Add(e);
@@ -218,8 +218,8 @@ TEST_F(EventEditPage, FastestHeartRateShowsAcceptApplyAndPagingAndDesignatesOnAp
 
 TEST_F(EventEditPage, VerdictsAppliedBeforeABeatReviewAreNotAppliedAgain)
 {
-    OpenCase(kRate, 120);
-    AddBeats(Regular(kRate, kRate / 2, 230));
+    OpenCase(kEditPageRate, 120);
+    AddBeats(Regular(kEditPageRate, kEditPageRate / 2, 230));
     AddEvents(EVENT_V_COUPLET, 6);
     Open(EVENT_V_COUPLET);
     Wave().OnTileMouse(0, 0, Qt::NoModifier);
@@ -239,8 +239,8 @@ TEST_F(EventEditPage, VerdictsAppliedBeforeABeatReviewAreNotAppliedAgain)
 
 TEST_F(EventEditPage, AViewOnlyCaseAppliesNothingFromTilesOrExit)
 {
-    OpenCase(kRate, 120);
-    AddBeats(Regular(kRate, kRate / 2, 230));
+    OpenCase(kEditPageRate, 120);
+    AddBeats(Regular(kEditPageRate, kEditPageRate / 2, 230));
     AddEvents(EVENT_V_COUPLET, 6);
     CPatientManager::GetPatientInInstance()->SetClientType(0);
     Open(EVENT_V_COUPLET);
@@ -258,10 +258,10 @@ TEST_F(EventEditPage, AViewOnlyCaseAppliesNothingFromTilesOrExit)
 
 TEST_F(EventEditPage, TilesReadTheEventsLeadOnlyForSTEvents)
 {
-    OpenCase(kRate, 60);
-    AddBeats(Regular(kRate, kRate / 2, 100));
+    OpenCase(kEditPageRate, 60);
+    AddBeats(Regular(kEditPageRate, kEditPageRate / 2, 100));
     AddEvents(EVENT_V_COUPLET, 1);  // 72 bpm in the channel field
-    AddST(2, 10 * kRate);
+    AddST(2, 10 * kEditPageRate);
     Open(EVENT_V_COUPLET);
     ASSERT_FALSE(Wave().Tile(0)->m_vecLeads.empty());
     EXPECT_EQ(Wave().Tile(0)->m_vecLeads.front(), WAVE_I);
@@ -272,8 +272,8 @@ TEST_F(EventEditPage, TilesReadTheEventsLeadOnlyForSTEvents)
 
 TEST_F(EventEditPage, TheEventPagesDoubleClickRunsThisPageWithoutDecisionsOnAViewOnlyCase)
 {
-    OpenCase(kRate, 120);
-    AddBeats(Regular(kRate, kRate / 2, 230));
+    OpenCase(kEditPageRate, 120);
+    AddBeats(Regular(kEditPageRate, kEditPageRate / 2, 230));
     AddEvents(EVENT_V_COUPLET, 6);
     const std::vector<SReviewEvent> events = CDlgSingleWave::EngineEvents(EVENT_V_COUPLET);
     const HolterRefusedSet preset{{events[1].Begin, {events[1]}}};

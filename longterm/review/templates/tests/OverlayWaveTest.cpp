@@ -40,7 +40,7 @@ using tilestest::DeliverPosted;
 using tilestest::TileCase;
 
 // A window that keeps the messages it receives and copies the beat lists they point to.
-class Owner : public CVelmoraBaseWnd {
+class OverlayOwner : public CVelmoraBaseWnd {
 public:
     struct Message {
         uint32_t message;
@@ -143,7 +143,7 @@ protected:
     }
 
     // A superposition of the V beats, 400 x 400, under `owner`.
-    std::unique_ptr<COverlayWaveDlg> Superpose(Owner& owner, const std::vector<int>& beats)
+    std::unique_ptr<COverlayWaveDlg> Superpose(OverlayOwner& owner, const std::vector<int>& beats)
     {
         owner.resize(420, 420);
         auto view = std::make_unique<COverlayWaveDlg>();
@@ -203,7 +203,7 @@ TEST_F(OverlayWave, ListModeTakesItsRowsAndGainFromTheSettingsFile)
     };
     for (const auto& c : cases) {
         WriteIni(c.file);
-        Owner owner;
+        OverlayOwner owner;
         COverlayWaveDlg view;
         view.Create(IDD_OVERLAY_WAVE, &owner);
         EXPECT_EQ(view.m_nBeatsPerPage, c.rows) << c.file;
@@ -221,7 +221,7 @@ TEST_F(OverlayWave, ListPagesToTheSelectedBeatAndCarriesItWhenScrolled)
     for (int k = 0; k < 100; ++k)
         positions.push_back(100 + k * 200);
     AddTypedBeats(positions, TEMPLATE_V);
-    Owner owner;
+    OverlayOwner owner;
     owner.resize(420, 620);
     COverlayWaveDlg view;
     view.m_bHostedByTemplatePage = true;
@@ -313,8 +313,8 @@ TEST_F(OverlayWave, BandTakesTheBeatsDrawnUnderIt)
 {
     OpenPulseCase(Pulses(), 40);
     AddTypedBeats(PulseBeats(), TEMPLATE_V);
-    Owner owner;
-    Owner lorenz;
+    OverlayOwner owner;
+    OverlayOwner lorenz;
     GetLorenzPlotContext().LorenzOwner = &lorenz;
     auto view = Superpose(owner, PulseBeats());
     ASSERT_EQ(view->BeatWaves().size(), 12u);
@@ -383,7 +383,7 @@ TEST_F(OverlayWave, PointModeColoursTheDensity)
 {
     OpenPulseCase(Pulses(), 40);
     AddTypedBeats(PulseBeats(), TEMPLATE_V);
-    Owner owner;
+    OverlayOwner owner;
     auto view = Superpose(owner, PulseBeats());
     view->OnCommand(IDC_OVERLAY_DRAW_MODE);
     ASSERT_TRUE(view->m_bPointMode);
@@ -406,7 +406,7 @@ TEST_F(OverlayWave, SuperpositionPanelCutsBeatsAndFeedsTheLorenzPlot)
 {
     OpenPulseCase(Pulses(), 40);
     AddTypedBeats(PulseBeats(), TEMPLATE_V);
-    Owner detail;
+    OverlayOwner detail;
     detail.resize(420, 720);
     CSuperPositionWaveDlg panel;
     panel.Create(IDD_SUPERPOSITION, &detail);
@@ -438,7 +438,7 @@ TEST_F(OverlayWave, SuperpositionPanelCutsBeatsAndFeedsTheLorenzPlot)
     EXPECT_FALSE(panel.Overlay()->m_bPointMode);
 
     // The detail dialog moves what the band took and has the overlay drop it.
-    detail.react = [&panel](const Owner::Message& m) {
+    detail.react = [&panel](const OverlayOwner::Message& m) {
         if (m.message == WM_HOLTER_CLASS_BEATS)
             panel.Overlay()->RemoveBeats(m.beats);
     };

@@ -86,7 +86,7 @@ TEST_F(QtStrips, ScaleFollowsTheKindAndHeightsTruncateTheValues)
         int kind, min, max, step;
     };
     for (const Case c : {Case{1, 0, 800, 100}, Case{2, 0, 800, 100}, Case{3, 0, 400, 50}}) {
-        MessageLog parent;
+        qttest::MessageLog parent;
         auto strip = MakeStrip(&parent, c.kind);
         EXPECT_EQ(strip->AxisMin(), c.min) << c.kind;
         EXPECT_EQ(strip->AxisMax(), c.max) << c.kind;
@@ -114,7 +114,7 @@ TEST_F(QtStrips, ScaleFollowsTheKindAndHeightsTruncateTheValues)
 
 TEST_F(QtStrips, WithoutMinuteRecordsOnlyAxesGridAndNameAreDrawn)
 {
-    MessageLog parent;
+    qttest::MessageLog parent;
     auto strip = MakeStrip(&parent, 1);
     EXPECT_EQ(strip->PointCount(), 0);
     const QImage empty = strip->Render();
@@ -137,7 +137,7 @@ TEST_F(QtStrips, WithoutMinuteRecordsOnlyAxesGridAndNameAreDrawn)
 TEST_F(QtStrips, AValueAboveTheAxisIsDrawnAboveThePlot)
 {
     AddMinutes(kMinutes);
-    MessageLog parent;
+    qttest::MessageLog parent;
     auto strip = MakeStrip(&parent, 1);
     // Rows above the plot (top 20) carry no curve while every value is in range.
     EXPECT_FALSE(HasColour(strip->Render(), kMaxColour, 0, 20));
@@ -150,7 +150,7 @@ TEST_F(QtStrips, AValueAboveTheAxisIsDrawnAboveThePlot)
 TEST_F(QtStrips, AClickPostsItsMinuteAndOnlyAMinuteWithDataShowsTheTip)
 {
     AddMinutes(kMinutes);
-    MessageLog parent;
+    qttest::MessageLog parent;
     auto strip = MakeStrip(&parent, 2);
     struct Case {
         int x;
@@ -161,7 +161,7 @@ TEST_F(QtStrips, AClickPostsItsMinuteAndOnlyAMinuteWithDataShowsTheTip)
     for (const Case c : {Case{20, false, 0, false}, Case{31 + 100, true, 100, true}, Case{31 + 600, true, 600, false}}) {
         parent.messages.clear();
         strip->OnLButtonDown(QPoint(c.x, 90));
-        DeliverPosted();
+        qttest::DeliverPosted();
         if (!c.posted) {
             EXPECT_TRUE(parent.messages.empty()) << c.x;
             continue;
@@ -230,7 +230,7 @@ TEST_F(QtTable, OneRowPerHourAndAnHourWithoutRateHasNoRR)
         hour.MaxQTd = 90, hour.MinQTd = 10, hour.MeanQTd = 45;
         hours->Add(hour);
     }
-    MessageLog parent;
+    qttest::MessageLog parent;
     auto strip = MakeStrip(&parent, 1);
     const TableSeen seen = OpenTable(*strip, QStringLiteral("CDlgQTResultList"));
     EXPECT_EQ(seen.title, QStringLiteral("QT统计表"));
@@ -248,7 +248,7 @@ TEST_F(QtTable, OneRowPerHourAndAnHourWithoutRateHasNoRR)
 
 TEST_F(QtTable, ACaseWithoutHourlyRecordsShowsTheHeadingsOnly)
 {
-    MessageLog parent;
+    qttest::MessageLog parent;
     auto strip = MakeStrip(&parent, 3);
     const TableSeen seen = OpenTable(*strip);
     EXPECT_EQ(seen.headings.size(), kQtResultColumns);
@@ -257,7 +257,7 @@ TEST_F(QtTable, ACaseWithoutHourlyRecordsShowsTheHeadingsOnly)
 
 TEST_F(QtTable, TheStripMenuOffersTheTableAndThePrint)
 {
-    MessageLog parent;
+    qttest::MessageLog parent;
     auto strip = MakeStrip(&parent, 1);
     std::vector<std::pair<int, QString>> offered;
     auto previous = platform::ui::SetMenuHook([&](const platform::ui::KitMenu& menu, const QPoint&) {
@@ -289,7 +289,7 @@ TEST_F(QtStrips, PrintCommandGivesOnePortraitQtReportPage)
     const QString pdf = out.filePath(QStringLiteral("qt.pdf"));
     const PdfPrinting printing(pdf);
 
-    MessageLog parent;
+    qttest::MessageLog parent;
     auto strip = MakeStrip(&parent, 1);
     strip->OnCommand(ID_QT_PRINT);
     auto* preview = ShownTopLevel<CPreviewPrint>();
@@ -368,7 +368,7 @@ TEST_F(QtPage, APickMovesTheOtherCursorsAndBringsItsMinuteIntoTheBrowser)
     // A click on strip 2 at minute 133.
     CDlgQTWave* strip2 = page->Wave(2);
     strip2->OnLButtonDown(QPoint(131, 40));
-    DeliverPosted();
+    qttest::DeliverPosted();
     EXPECT_EQ(strip2->SelectedMinute(), 133);
     EXPECT_EQ(strip2->CursorX(), 131);  // not moved again by the page
     const int moved = 31 + int(133 * 0.75f);
@@ -389,7 +389,7 @@ TEST_F(QtPage, APickMovesTheOtherCursorsAndBringsItsMinuteIntoTheBrowser)
 
     // A click on strip 1 right of the data: the cursors move, the browser stays.
     page->Wave(1)->OnLButtonDown(QPoint(31 + 600, 40));
-    DeliverPosted();
+    qttest::DeliverPosted();
     const int beyond = int(600 / 0.75f);
     EXPECT_EQ(page->Trend()->GetSelectedMinute(), beyond);
     EXPECT_EQ(page->Wave(2)->SelectedMinute(), beyond);
@@ -420,7 +420,7 @@ TEST_F(QtPage, ShowingReloadsTheBrowsersSpeedAndHidingClosesItsTimeDialog)
     ASSERT_NE(browser->TimeDialog(), nullptr);
     EXPECT_TRUE(browser->TimeDialog()->isVisible());
     page->hide();
-    DeliverPosted();
+    qttest::DeliverPosted();
     EXPECT_TRUE(browser->TimeDialog() == nullptr || !browser->TimeDialog()->isVisible());
 }
 

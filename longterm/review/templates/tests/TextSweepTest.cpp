@@ -18,7 +18,7 @@ using namespace holter_templates;
 
 namespace {
 
-constexpr int kRate = 128;
+constexpr int kSweepRate = 128;
 
 class TileTextSweep : public tilestest::TileCase, public testing::WithParamInterface<holtertest::ShippedLanguage> {
 protected:
@@ -32,8 +32,8 @@ protected:
     // Two minutes of beats with V beats among them and V couplets as events.
     void OpenBeatCase()
     {
-        OpenCase(kRate, 120);
-        std::vector<std::pair<int, int>> beats = Regular(kRate, kRate / 2, 230);
+        OpenCase(kSweepRate, 120);
+        std::vector<std::pair<int, int>> beats = Regular(kSweepRate, kSweepRate / 2, 230);
         for (size_t k = 10; k < beats.size(); k += 20)
             beats[k].second = TEMPLATE_V;
         AddBeats(beats);
@@ -44,8 +44,8 @@ protected:
         for (int i = 0; i < 5; ++i) {
             SPVCEvent e;
             e.Type = EVENT_V_COUPLET;
-            e.Begin = (2 + 3 * i) * kRate;
-            e.End = e.Begin + kRate;
+            e.Begin = (2 + 3 * i) * kSweepRate;
+            e.End = e.Begin + kSweepRate;
             e.HeartRate = 72;
             list->Add(e);
         }

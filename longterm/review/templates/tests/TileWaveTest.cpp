@@ -23,15 +23,15 @@ using tilestest::MessageLog;
 
 namespace {
 
-constexpr int kRate = 200;
+constexpr int kTileRate = 200;
 
 class TileWave : public tilestest::TileCase {
 protected:
     // A view whose tile area is `clientWidth` wide and three 60-pixel rows high.
     std::unique_ptr<CTileWaveDlg> MakeView(int beats, int clientWidth = 140, int templateType = 1)
     {
-        std::vector<std::pair<int, int>> list = Regular(kRate, kRate, beats, templateType);
-        AddBeats(list, kRate);
+        std::vector<std::pair<int, int>> list = Regular(kTileRate, kTileRate, beats, templateType);
+        AddBeats(list, kTileRate);
         auto view = std::make_unique<CTileWaveDlg>();
         view->m_nTemplateType = static_cast<ETemplateType>(templateType);
         view->m_nLead = WAVE_I;
@@ -67,7 +67,7 @@ TEST_F(TileWave, GridOfTwelveMillimetreTilesAndItsPages)
 {
     EXPECT_EQ(CTileWaveDlg::TileWidth(96), 45);
     EXPECT_EQ(CTileWaveDlg::ColumnsOf(140, 96), 3);
-    OpenCase(kRate, 30);
+    OpenCase(kTileRate, 30);
 
     auto seven = MakeView(7);
     EXPECT_EQ(seven->Columns(), 3);
@@ -99,7 +99,7 @@ TEST_F(TileWave, GridOfTwelveMillimetreTilesAndItsPages)
 
 TEST_F(TileWave, RectangleCtrlAndAllBeatSelections)
 {
-    OpenCase(kRate, 30);
+    OpenCase(kTileRate, 30);
     auto view = MakeView(20);
     view->PressAt(Centre(*view, 2, 2), false);
     view->DragTo(Centre(*view, 1, 1));
@@ -140,7 +140,7 @@ TEST_F(TileWave, RectangleCtrlAndAllBeatSelections)
 
 TEST_F(TileWave, ArrowsMoveTheLoneSelectionAcrossPages)
 {
-    OpenCase(kRate, 30);
+    OpenCase(kTileRate, 30);
     auto view = MakeView(16);  // page 2 holds seven beats
     view->GoToPage(1);
     Click(*view, 2, 0);  // the page's last beat
@@ -159,7 +159,7 @@ TEST_F(TileWave, ArrowsMoveTheLoneSelectionAcrossPages)
 
 TEST_F(TileWave, DoubleClickOpensTheReviewAtTheBeatFilteredToTheTemplate)
 {
-    OpenCase(kRate, 30);
+    OpenCase(kTileRate, 30);
     auto view = MakeView(6);
     int start = -2;
     int filter = -2;
@@ -185,7 +185,7 @@ TEST_F(TileWave, DoubleClickOpensTheReviewAtTheBeatFilteredToTheTemplate)
 
 TEST_F(TileWave, MarksGoIntoTheDialogsStoreAndNotOnAViewOnlyCase)
 {
-    OpenCase(kRate, 30);
+    OpenCase(kTileRate, 30);
     auto view = MakeView(12);
     CTileMarks store;
     view->SetMarkStore(&store);
@@ -227,7 +227,7 @@ TEST_F(TileWave, MarksGoIntoTheDialogsStoreAndNotOnAViewOnlyCase)
 
 TEST_F(TileWave, MatchIntoASubClassMovesAndTellsTheOwner)
 {
-    OpenCase(kRate, 30);
+    OpenCase(kTileRate, 30);
     auto view = MakeView(6);
     const std::vector<int>& beats = view->BeatList();
     engine.classes = {{0, {beats[0], beats[1], beats[2], beats[3]}}, {1, {beats[4]}}, {3, {beats[5]}}};
@@ -242,7 +242,7 @@ TEST_F(TileWave, MatchIntoASubClassMovesAndTellsTheOwner)
 
 TEST_F(TileWave, MenuCaptionOfACustomTemplateIsTextAndTheClassMatchGreysWhenItCannotMove)
 {
-    OpenCase(kRate, 30);
+    OpenCase(kTileRate, 30);
     CEnvSingleton::NameMap saved;
     CEnvSingleton::Instance()->GetCustomTemplate(saved);
     CEnvSingleton::Instance()->SetCustomTemplate({{3, "%s%n%d odd"}});
@@ -271,7 +271,7 @@ TEST_F(TileWave, MenuCaptionOfACustomTemplateIsTextAndTheClassMatchGreysWhenItCa
 
 TEST_F(TileWave, GainStepsRescaleTheSamplesAsRead)
 {
-    OpenCase(kRate, 30);
+    OpenCase(kTileRate, 30);
     auto view = MakeView(3);
     ASSERT_FALSE(view->PageStrips().empty());
     const SWaveData first = view->PageStrips().front();
@@ -286,7 +286,7 @@ TEST_F(TileWave, GainStepsRescaleTheSamplesAsRead)
 
 TEST_F(TileWave, AfterAResizeTheBarStandsOnThePageOfTheFirstBeat)
 {
-    OpenCase(kRate, 60);
+    OpenCase(kTileRate, 60);
     auto view = MakeView(40);
     view->GoToPage(2);  // beats 18..26
     EXPECT_EQ(view->FirstIndex(), 18);
@@ -300,7 +300,7 @@ TEST_F(TileWave, AfterAResizeTheBarStandsOnThePageOfTheFirstBeat)
 
 TEST_F(TileWave, PictureOfMarkedTiles)
 {
-    OpenCase(kRate, 30);
+    OpenCase(kTileRate, 30);
     auto view = MakeView(14, 400);
     Click(*view, 0, 1);
     view->OnCommand(ID_TILE_MARK_DELETE);

@@ -44,7 +44,7 @@ void StoreDistinctValues() {
     CEnvSingleton::Instance()->SaveAutoSaveCfg(cfg);
 }
 
-void Open(CDlgAutoSaveSetting& dialog) {
+void AutoSaveOpen(CDlgAutoSaveSetting& dialog) {
     ASSERT_TRUE(dialog.LoadHostLayout());
     dialog.OnInitDialog();
 }
@@ -68,7 +68,7 @@ TEST(AutoSaveSetting, EveryRowHasItsOwnEditFieldAndLabel) {
 
     StoreDistinctValues();
     CDlgAutoSaveSetting dialog;
-    Open(dialog);
+    AutoSaveOpen(dialog);
     EXPECT_EQ(dialog.GetTitle(), T(1763));
     int value = 7;
     for (const auto& row : CDlgAutoSaveSetting::kCountRows) {

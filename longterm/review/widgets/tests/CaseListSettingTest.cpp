@@ -33,12 +33,12 @@ public:
     }
 };
 
-void Open(CDlgCaseListSetting& dialog) {
+void CaseListOpen(CDlgCaseListSetting& dialog) {
     ASSERT_TRUE(dialog.LoadHostLayout());
     dialog.OnInitDialog();
 }
 
-void Click(CDlgCaseListSetting& dialog, int id) { dialog.FindChildById<CVelmoraBTN>(id)->click(); }
+void CaseListClick(CDlgCaseListSetting& dialog, int id) { dialog.FindChildById<CVelmoraBTN>(id)->click(); }
 
 // Column numbers of the lines, top to bottom.
 std::vector<int> LineColumns(QListWidget* list) {
@@ -51,7 +51,7 @@ std::vector<int> LineColumns(QListWidget* list) {
 
 TEST(CaseListSetting, DefaultsOfferColumnsTwoToSixteenWithTwoToNineTicked) {
     CDlgCaseListSetting dialog;
-    Open(dialog);
+    CaseListOpen(dialog);
     EXPECT_EQ(dialog.GetTitle(), T(1709));
     QListWidget* list = dialog.CheckList();
     ASSERT_EQ(list->count(), 15);
@@ -76,24 +76,24 @@ TEST(CaseListSetting, DefaultsOfferColumnsTwoToSixteenWithTwoToNineTicked) {
 
 TEST(CaseListSetting, MovingStopsAtBothEndsAndCarriesTickAndValue) {
     CDlgCaseListSetting dialog;
-    Open(dialog);
+    CaseListOpen(dialog);
     QListWidget* list = dialog.CheckList();
     const std::vector<int> before = LineColumns(list);
     list->setCurrentRow(0);
-    Click(dialog, IDC_CASELIST_UP);
+    CaseListClick(dialog, IDC_CASELIST_UP);
     list->setCurrentRow(14);
-    Click(dialog, IDC_CASELIST_DOWN);
+    CaseListClick(dialog, IDC_CASELIST_DOWN);
     EXPECT_EQ(LineColumns(list), before);
 
     list->setCurrentRow(7);  // column 9, ticked, above column 10, not ticked
-    Click(dialog, IDC_CASELIST_DOWN);
+    CaseListClick(dialog, IDC_CASELIST_DOWN);
     EXPECT_EQ(list->currentRow(), 8);
     EXPECT_EQ(LineColumns(list)[7], 10);
     EXPECT_EQ(LineColumns(list)[8], 9);
     EXPECT_EQ(list->item(7)->checkState(), Qt::Unchecked);
     EXPECT_EQ(list->item(8)->checkState(), Qt::Checked);
     EXPECT_EQ(list->item(8)->text(), T(212));
-    Click(dialog, IDC_CASELIST_UP);
+    CaseListClick(dialog, IDC_CASELIST_UP);
     EXPECT_EQ(LineColumns(list), before);
 }
 
@@ -110,12 +110,12 @@ TEST(CaseListSetting, TypedWidthAndOrderAreStoredOnOkAndTheMainWindowRebuildsOnc
         platform::ui::SendWindowMessage(&dialog, WM_HOLTER_EDIT_KILLFOCUS, 0, intptr_t(dialog.WidthEdit()));
         // Column 10 (not shown) moves to the top and gets ticked.
         list->setCurrentRow(8);
-        for (int i = 0; i < 8; ++i) Click(dialog, IDC_CASELIST_UP);
+        for (int i = 0; i < 8; ++i) CaseListClick(dialog, IDC_CASELIST_UP);
         list->item(0)->setCheckState(Qt::Checked);
         list->setCurrentRow(0);
         QTest::keyClicks(dialog.WidthEdit(), QStringLiteral("9"));  // "150" + "9" is refused above 800
         EXPECT_EQ(dialog.WidthEdit()->text(), QStringLiteral("150"));
-        Click(dialog, IDC_CASELIST_OK);
+        CaseListClick(dialog, IDC_CASELIST_OK);
     });
     EXPECT_EQ(code, platform::ui::IDOK);
     EXPECT_EQ(main.rebuilds, 1);
@@ -130,17 +130,17 @@ TEST(CaseListSetting, TypedWidthAndOrderAreStoredOnOkAndTheMainWindowRebuildsOnc
 
 TEST(CaseListSetting, AWidthTypedJustBeforeOkIsStoredThoughTheEditKeptTheFocus) {
     CDlgCaseListSetting dialog;
-    Open(dialog);
+    CaseListOpen(dialog);
     dialog.CheckList()->setCurrentRow(14);  // CaseDepartment
     dialog.WidthEdit()->clear();
     QTest::keyClicks(dialog.WidthEdit(), QStringLiteral("333"));
-    Click(dialog, IDC_CASELIST_OK);
+    CaseListClick(dialog, IDC_CASELIST_OK);
     EXPECT_EQ(LabValue("DisplayConfig", "CaseDepartment"), "333");
 }
 
 TEST(CaseListSetting, WidthReachesTheLineWhenTheEditLosesTheFocusAndAnEmptyEditGivesZero) {
     CDlgCaseListSetting dialog;
-    Open(dialog);
+    CaseListOpen(dialog);
     QListWidget* list = dialog.CheckList();
     list->setCurrentRow(1);  // CaseMRN
     dialog.WidthEdit()->setText(QStringLiteral("77"));
@@ -160,13 +160,13 @@ TEST(CaseListSetting, CancelAndEscapeStoreNothing) {
         CDlgCaseListSetting dialog(&settings);
         const int code = RunModal(dialog, [&] {
             dialog.CheckList()->setCurrentRow(3);
-            Click(dialog, IDC_CASELIST_UP);
-            Click(dialog, IDC_CASELIST_UP);
+            CaseListClick(dialog, IDC_CASELIST_UP);
+            CaseListClick(dialog, IDC_CASELIST_UP);
             dialog.CheckList()->item(0)->setCheckState(Qt::Unchecked);
             if (escape)
                 QTest::keyClick(&dialog, Qt::Key_Escape);
             else
-                Click(dialog, IDC_CASELIST_CANCEL);
+                CaseListClick(dialog, IDC_CASELIST_CANCEL);
         });
         EXPECT_EQ(code, platform::ui::IDCANCEL);
         EXPECT_EQ(main.rebuilds, 0);
@@ -192,7 +192,7 @@ TEST(CaseListSetting, AnOrderOfferingColumnOneMakesTheDialogReadTheIniAgain) {
     WriteFile(LabIni(), text);
 
     CDlgCaseListSetting dialog;
-    Open(dialog);
+    CaseListOpen(dialog);
     const std::vector<int> expected = {16, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     EXPECT_EQ(LineColumns(dialog.CheckList()), expected);
     CEnvSingleton::Instance()->GetCaseListCfg(cfg);

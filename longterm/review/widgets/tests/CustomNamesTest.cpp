@@ -19,14 +19,14 @@ namespace {
 
 const QString kTemplate07 = QStringLiteral("自定义模板07");
 
-void Open(CDlgSystemSetCustom& dialog, int mode = 0) {
+void CustomNamesOpen(CDlgSystemSetCustom& dialog, int mode = 0) {
     dialog.SetMode(mode);
     ASSERT_TRUE(dialog.LoadHostLayout());
     dialog.OnInitDialog();
 }
 
 // A click on a line, as the user makes it.
-void Pick(QListWidget* list, int row) {
+void CustomNamesPick(QListWidget* list, int row) {
     list->setCurrentRow(row);
     Q_EMIT list->itemClicked(list->item(row));
 }
@@ -45,10 +45,10 @@ QStringList Lines(QListWidget* list) {
 TEST(CustomNames, AFreeEntryAddedUnchangedIsItsDefaultNameWithTheSlotAsValue) {
     MessageRecorder messages;
     CDlgSystemSetCustom dialog;
-    Open(dialog);
+    CustomNamesOpen(dialog);
     EXPECT_EQ(dialog.GetTitle(), T(1730));
     ASSERT_EQ(dialog.FreeList()->count(), 100);
-    Pick(dialog.FreeList(), 7);
+    CustomNamesPick(dialog.FreeList(), 7);
     EXPECT_EQ(dialog.NameEdit()->text(), kTemplate07);
     EXPECT_TRUE(dialog.FindChildById<CVelmoraBTN>(IDC_CUSTOM_ADD)->isEnabled());
     EXPECT_FALSE(dialog.FindChildById<CVelmoraBTN>(IDC_CUSTOM_REMOVE)->isEnabled());
@@ -89,8 +89,8 @@ TEST(CustomNames, NamesAreCountedInLegacyBytesAndCharactersThatBreakTheIniAreRef
         MessageRecorder messages;
         const std::string before = ReadFile(LabIni());
         CDlgSystemSetCustom dialog;
-        Open(dialog);
-        Pick(dialog.FreeList(), 3);
+        CustomNamesOpen(dialog);
+        CustomNamesPick(dialog.FreeList(), 3);
         dialog.NameEdit()->setText(c.name);
         Add(dialog);
         if (c.stored) {
@@ -99,7 +99,7 @@ TEST(CustomNames, NamesAreCountedInLegacyBytesAndCharactersThatBreakTheIniAreRef
             EXPECT_TRUE(messages.boxes.empty());
             // Stored and read back whole: the slot is taken.
             CDlgSystemSetCustom again;
-            Open(again);
+            CustomNamesOpen(again);
             EXPECT_EQ(again.UsedSlots(), std::set<int>{3});
             EXPECT_EQ(Lines(again.NamedList()), QStringList{QString::fromStdString(key)});
         } else {
@@ -116,24 +116,24 @@ TEST(CustomNames, RemovingANamedSlotGivesItsDefaultNameBackAtTheEnd) {
     WriteFile(LabIni(), ReadFile(LabIni()) + "[CustomTemplate]\r\nFast run(自定义模板07)=7\r\n自定义模板12=12\r\n"
                                              "x()=5\r\nOther(自定义模板07)=7\r\n");
     CDlgSystemSetCustom dialog;
-    Open(dialog);
+    CustomNamesOpen(dialog);
     // Keys of the same slot are all listed; the slot is missing once from the free list.
     EXPECT_EQ(dialog.NamedList()->count(), 4);
     EXPECT_EQ(dialog.UsedSlots(), (std::set<int>{0, 7, 12}));
     EXPECT_EQ(dialog.FreeList()->count(), 97);
 
-    Pick(dialog.NamedList(), 0);
+    CustomNamesPick(dialog.NamedList(), 0);
     EXPECT_FALSE(dialog.FindChildById<CVelmoraBTN>(IDC_CUSTOM_ADD)->isEnabled());
     Remove(dialog);
     EXPECT_EQ(dialog.FreeList()->item(dialog.FreeList()->count() - 1)->text(), kTemplate07);
     EXPECT_FALSE(LabValue("CustomTemplate", "Fast run(自定义模板07)").has_value());
     EXPECT_EQ(dialog.NamedList()->currentItem()->text(), QStringLiteral("自定义模板12"));
     // A key without brackets comes back as it is.
-    Pick(dialog.NamedList(), 0);
+    CustomNamesPick(dialog.NamedList(), 0);
     Remove(dialog);
     EXPECT_EQ(dialog.FreeList()->item(dialog.FreeList()->count() - 1)->text(), QStringLiteral("自定义模板12"));
     // Empty brackets: the default name is built from the slot number.
-    Pick(dialog.NamedList(), 0);
+    CustomNamesPick(dialog.NamedList(), 0);
     Remove(dialog);
     EXPECT_EQ(dialog.FreeList()->item(dialog.FreeList()->count() - 1)->text(), QStringLiteral("自定义模板0"));
     EXPECT_EQ(Lines(dialog.NamedList()), QStringList{QStringLiteral("Other(自定义模板07)")});
@@ -146,7 +146,7 @@ TEST(CustomNames, EscapeLeavesTheStoreAsItWasAndTheExitButtonReloadsIt) {
         dialog.SetMode(0);
         const int code = RunModal(dialog, [&] {
             const QString entry = exitButton ? QStringLiteral("自定义模板09") : kTemplate07;
-            Pick(dialog.FreeList(), int(Lines(dialog.FreeList()).indexOf(entry)));
+            CustomNamesPick(dialog.FreeList(), int(Lines(dialog.FreeList()).indexOf(entry)));
             dialog.NameEdit()->setText(QStringLiteral("Fast"));
             Add(dialog);
             if (exitButton)
@@ -169,10 +169,10 @@ TEST(CustomNames, EscapeLeavesTheStoreAsItWasAndTheExitButtonReloadsIt) {
 
 TEST(CustomNames, EventModeUsesItsOwnSectionTitleAndDefaultNames) {
     CDlgSystemSetCustom dialog;
-    Open(dialog, 1);
+    CustomNamesOpen(dialog, 1);
     EXPECT_EQ(dialog.GetSection(), QStringLiteral("CustomEvent"));
     EXPECT_EQ(dialog.GetTitle(), T(1731));
-    Pick(dialog.FreeList(), 42);
+    CustomNamesPick(dialog.FreeList(), 42);
     EXPECT_EQ(dialog.NameEdit()->text(), QStringLiteral("自定义事件42"));
     Add(dialog);
     EXPECT_EQ(LabValue("CustomEvent", "自定义事件42"), "42");
@@ -182,10 +182,10 @@ TEST(CustomNames, EventModeUsesItsOwnSectionTitleAndDefaultNames) {
 TEST(CustomNames, AFailedIniWriteIsReportedAndChangesNothing) {
     MessageRecorder messages;
     CDlgSystemSetCustom dialog;
-    Open(dialog);
+    CustomNamesOpen(dialog);
     // The data folder goes away: the ini cannot be written.
     std::filesystem::remove_all(IniFolder());
-    Pick(dialog.FreeList(), 1);
+    CustomNamesPick(dialog.FreeList(), 1);
     Add(dialog);
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("无法写入设置文件")});
     EXPECT_EQ(dialog.NamedList()->count(), 0);

@@ -17,7 +17,7 @@
 namespace {
 
 // An owner window recording the choices it is sent (the text is read during the call).
-class Owner : public QWidget, public platform::ui::WindowMessageTarget {
+class ListWndOwner : public QWidget, public platform::ui::WindowMessageTarget {
 public:
     bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override {
         if (message != WM_VELMORA_LIST_CHOICE) return false;
@@ -28,8 +28,8 @@ public:
     std::vector<std::pair<intptr_t, std::wstring>> choices;
 };
 
-struct Fixture {
-    explicit Fixture(QRect anchor = QRect(20, 200, 300, 24)) : list(&owner) {
+struct ListWndFixture {
+    explicit ListWndFixture(QRect anchor = QRect(20, 200, 300, 24)) : list(&owner) {
         owner.resize(400, 300);
         owner.show();
         list.AddChoice(QStringLiteral("全部"), 1);
@@ -47,7 +47,7 @@ struct Fixture {
         for (int row = 0; row < list.List()->count(); ++row) checked += list.List()->item(row)->checkState() == Qt::Checked;
         return checked;
     }
-    Owner owner;
+    ListWndOwner owner;
     CVelmoraListWnd list;
 };
 
@@ -61,7 +61,7 @@ TEST(VelmoraListWnd, AChoiceSendsRowMinusOneAndLeavesOneTick) {
     } cases[] = {{0, -1, L"全部"}, {1, 0, L"房颤"}, {2, 1, L"室性早搏"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
-        Fixture f;
+        ListWndFixture f;
         QTest::mouseClick(f.list.List()->viewport(), Qt::LeftButton, Qt::NoModifier, f.RowCentre(c.row));
         ASSERT_EQ(f.owner.choices.size(), 1u);
         EXPECT_EQ(f.owner.choices[0].first, c.wParam);
@@ -77,7 +77,7 @@ TEST(VelmoraListWnd, AChoiceSendsRowMinusOneAndLeavesOneTick) {
 
 TEST(VelmoraListWnd, OpensAboveItsAnchorAndWidensPastANarrowOne) {
     for (const QRect anchor : {QRect(20, 200, 300, 24), QRect(20, 200, 10, 24)}) {
-        Fixture f(anchor);
+        ListWndFixture f(anchor);
         const QRect placed = f.list.geometry();
         const QPoint anchorTop = f.owner.mapToGlobal(anchor.topLeft());
         EXPECT_EQ(placed.left(), anchorTop.x());
@@ -94,7 +94,7 @@ TEST(VelmoraListWnd, OpensAboveItsAnchorAndWidensPastANarrowOne) {
 }
 
 TEST(VelmoraListWnd, FocusInsideKeepsItElsewhereHidesIt) {
-    Fixture f;
+    ListWndFixture f;
     QLineEdit elsewhere(&f.owner);
     elsewhere.show();
     f.list.activateWindow();

@@ -41,7 +41,7 @@ protected:
     }
 };
 
-QImage Filled(QSize size, QColor colour) {
+QImage SplashFilled(QSize size, QColor colour) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     return image;
@@ -71,7 +71,7 @@ TEST(VelmoraSplashDlg, EndsWithOkMaximisedWithOrWithoutLogo) {
         SCOPED_TRACE(withLogo);
         Skinned<CVelmoraSplashDlg> splash;
         const QString logoFile = CVelmoraSplashDlg::LogoFileName(CEnvSingleton::Instance()->GetLanguage());
-        if (withLogo) splash.pictures[logoFile] = Filled(QSize(81, 41), QColor(200, 30, 40));
+        if (withLogo) splash.pictures[logoFile] = SplashFilled(QSize(81, 41), QColor(200, 30, 40));
         bool maximised = false;
         QImage shown;
         const QSize screen = QApplication::primaryScreen()->availableGeometry().size();
@@ -116,7 +116,7 @@ struct SheetFixture {
     // A title picture whose parts are told apart by colour: the caption's left end, middle strip
     // and right end, the left and right border pixels and the bottom row.
     static QImage Title() {
-        QImage title = Filled(QSize(120, 40), kBottom);
+        QImage title = SplashFilled(QSize(120, 40), kBottom);
         QPainter p(&title);
         p.fillRect(0, 0, 50, 32, kLeftEnd);
         p.fillRect(50, 0, 20, 32, kStrip);

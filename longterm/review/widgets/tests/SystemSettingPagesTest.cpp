@@ -30,11 +30,11 @@ namespace fs = std::filesystem;
 namespace {
 
 template <class T>
-T* Control(QWidget* page, int id) {
+T* PagesControl(QWidget* page, int id) {
     return qobject_cast<T*>(platform::ui::FindChildById(page, id));
 }
 
-void Click(CDlgSystemSetting& dialog, int id) {
+void PagesClick(CDlgSystemSetting& dialog, int id) {
     auto* button = dialog.FindChildById<CVelmoraBTN>(id);
     ASSERT_NE(button, nullptr) << id;
     button->click();
@@ -92,12 +92,12 @@ TEST(GDTPage, StoresTheTypedValuesWithExactlyOneResultMoment) {
 
     for (const int radio : {IDC_GDT_AFTER_DIAGNOSIS, IDC_GDT_AFTER_NEW}) {
         CDlgGDTSetting page;
-        Control<CVelmoraEditTip>(&page, IDC_GDT_FOLDER)->setText(QStringLiteral("/srv/gdt exchange"));
-        Control<CVelmoraEditTip>(&page, IDC_GDT_INPUT)->setText(QStringLiteral("ORDER"));
-        Control<CVelmoraEditTip>(&page, IDC_GDT_OUTPUT)->setText(QStringLiteral("REQ.GDT.BAK"));
-        Control<CVelmoraEditTip>(&page, IDC_GDT_SEND)->setText(QStringLiteral("ECG1"));
-        Control<CVelmoraEditTip>(&page, IDC_GDT_RECEIVE)->setText(QString());
-        Control<QRadioButton>(&page, radio)->click();
+        PagesControl<CVelmoraEditTip>(&page, IDC_GDT_FOLDER)->setText(QStringLiteral("/srv/gdt exchange"));
+        PagesControl<CVelmoraEditTip>(&page, IDC_GDT_INPUT)->setText(QStringLiteral("ORDER"));
+        PagesControl<CVelmoraEditTip>(&page, IDC_GDT_OUTPUT)->setText(QStringLiteral("REQ.GDT.BAK"));
+        PagesControl<CVelmoraEditTip>(&page, IDC_GDT_SEND)->setText(QStringLiteral("ECG1"));
+        PagesControl<CVelmoraEditTip>(&page, IDC_GDT_RECEIVE)->setText(QString());
+        PagesControl<QRadioButton>(&page, radio)->click();
         EXPECT_EQ(platform::ui::SendWindowMessage(&page, WM_HOLTER_APPLY_SETTINGS, 0, 0), 1);
 
         const bool afterDiagnosis = radio == IDC_GDT_AFTER_DIAGNOSIS;
@@ -116,7 +116,7 @@ TEST(GDTPage, StoresTheTypedValuesWithExactlyOneResultMoment) {
         EXPECT_EQ(stored.InputName, "ORDER.GDT");
         EXPECT_EQ(stored.CreateAftDia, afterDiagnosis ? 1 : 0);
         CDlgGDTSetting reopened;
-        EXPECT_TRUE(Control<QRadioButton>(&reopened, radio)->isChecked());
+        EXPECT_TRUE(PagesControl<QRadioButton>(&reopened, radio)->isChecked());
     }
 }
 
@@ -125,11 +125,11 @@ TEST(GDTPage, TheSwitchEnablesTheEditsTheRadiosAndTheBrowseButton) {
     const int controls[] = {IDC_GDT_FOLDER, IDC_GDT_INPUT,     IDC_GDT_OUTPUT,          IDC_GDT_SEND,
                             IDC_GDT_RECEIVE, IDC_GDT_AFTER_NEW, IDC_GDT_AFTER_DIAGNOSIS, IDC_GDT_BROWSE};
     for (int id : controls) EXPECT_FALSE(platform::ui::FindChildById(&page, id)->isEnabled()) << id;
-    EXPECT_TRUE(Control<CVelmoraEditTip>(&page, IDC_GDT_INPUT)->isReadOnly());
-    Control<QCheckBox>(&page, IDC_GDT_SWITCH)->click();
+    EXPECT_TRUE(PagesControl<CVelmoraEditTip>(&page, IDC_GDT_INPUT)->isReadOnly());
+    PagesControl<QCheckBox>(&page, IDC_GDT_SWITCH)->click();
     for (int id : controls) EXPECT_TRUE(platform::ui::FindChildById(&page, id)->isEnabled()) << id;
-    EXPECT_FALSE(Control<CVelmoraEditTip>(&page, IDC_GDT_INPUT)->isReadOnly());
-    Control<QCheckBox>(&page, IDC_GDT_SWITCH)->click();
+    EXPECT_FALSE(PagesControl<CVelmoraEditTip>(&page, IDC_GDT_INPUT)->isReadOnly());
+    PagesControl<QCheckBox>(&page, IDC_GDT_SWITCH)->click();
     EXPECT_FALSE(platform::ui::FindChildById(&page, IDC_GDT_BROWSE)->isEnabled());
 }
 
@@ -144,14 +144,14 @@ TEST(GDTPage, ABrowsedFolderEndsWithASeparatorAndAClosedChooserChangesNothing) {
     on.Switch = 1;
     CEnvSingleton::Instance()->SaveGDTInfo(on);
     CDlgGDTSetting page;
-    auto* folder = Control<CVelmoraEditTip>(&page, IDC_GDT_FOLDER);
-    Control<CVelmoraBTN>(&page, IDC_GDT_BROWSE)->click();
+    auto* folder = PagesControl<CVelmoraEditTip>(&page, IDC_GDT_FOLDER);
+    PagesControl<CVelmoraBTN>(&page, IDC_GDT_BROWSE)->click();
     EXPECT_EQ(folder->text(), "/data/gdt/");
     answer = QStringLiteral("/data/other/");
-    Control<CVelmoraBTN>(&page, IDC_GDT_BROWSE)->click();
+    PagesControl<CVelmoraBTN>(&page, IDC_GDT_BROWSE)->click();
     EXPECT_EQ(folder->text(), "/data/other/");
     answer.clear();
-    Control<CVelmoraBTN>(&page, IDC_GDT_BROWSE)->click();
+    PagesControl<CVelmoraBTN>(&page, IDC_GDT_BROWSE)->click();
     EXPECT_EQ(folder->text(), "/data/other/");
     SetSettingsFolderChooser(previous);
 }
@@ -163,7 +163,7 @@ TEST(GDTPage, OkWithoutShowingTheGdtTabLeavesTheSettingsFileAsItWas) {
     for (int pass = 0; pass < 2; ++pass) {
         const std::string before = ReadFile(LabIni());
         CDlgSystemSetting dialog;
-        EXPECT_EQ(RunModal(dialog, [&] { Click(dialog, IDC_SETTING_OK); }), platform::ui::IDOK);
+        EXPECT_EQ(RunModal(dialog, [&] { PagesClick(dialog, IDC_SETTING_OK); }), platform::ui::IDOK);
         EXPECT_EQ(dialog.GDTPage(), nullptr);
         if (pass == 1) EXPECT_EQ(ReadFile(LabIni()), before);
     }
@@ -173,7 +173,7 @@ TEST(GDTPage, AnUnwritableSettingsFileIsReportedAndRefused) {
     MessageRecorder boxes;
     {
         CDlgGDTSetting page;
-        Control<CVelmoraEditTip>(&page, IDC_GDT_INPUT)->setText(QStringLiteral("NEW"));
+        PagesControl<CVelmoraEditTip>(&page, IDC_GDT_INPUT)->setText(QStringLiteral("NEW"));
         UnwritableLabIni unwritable;
         EXPECT_EQ(platform::ui::SendWindowMessage(&page, WM_HOLTER_APPLY_SETTINGS, 0, 0), 0);
     }
@@ -216,13 +216,13 @@ TEST(AdvancedPage, RestoringTheDefaultsThenCancelLeavesTheColoursAlone) {
     const std::string file = ReadFile(LabIni());
     CDlgSystemSetting dialog;
     const int code = RunModal(dialog, [&] {
-        Click(dialog, IDC_SETTING_TAB_ADVANCE);
+        PagesClick(dialog, IDC_SETTING_TAB_ADVANCE);
         CDlgSystemSettingAdvance* page = dialog.AdvancePage();
         EXPECT_EQ(page->Colour(1), 0x123456u);
-        Click(dialog, IDC_ADVANCE_RESTORE_COLOURS);
+        PagesClick(dialog, IDC_ADVANCE_RESTORE_COLOURS);
         EXPECT_EQ(page->Colour(1), 0x3B4AFEu);
         EXPECT_EQ(page->Colour(16), 0xBAAF67u);
-        Click(dialog, IDC_SETTING_CANCEL);
+        PagesClick(dialog, IDC_SETTING_CANCEL);
     });
     EXPECT_EQ(code, platform::ui::IDCANCEL);
     EXPECT_EQ(StoredColours(), before);
@@ -240,16 +240,16 @@ TEST(AdvancedPage, OkWritesOnlyTheChangedColoursAndHandsTheFiltersToTheEngine) {
 
     CDlgSystemSetting dialog;
     const int code = RunModal(dialog, [&] {
-        Click(dialog, IDC_SETTING_TAB_ADVANCE);
+        PagesClick(dialog, IDC_SETTING_TAB_ADVANCE);
         QWidget* page = dialog.AdvancePage();
-        Click(dialog, IDC_ADVANCE_RESTORE_COLOURS);
-        Control<QComboBox>(page, IDC_ADVANCE_HIGH_PASS)->setCurrentIndex(2);
-        Control<QComboBox>(page, IDC_ADVANCE_LOW_PASS)->setCurrentIndex(3);
-        Control<QComboBox>(page, IDC_ADVANCE_MAINS)->setCurrentIndex(1);
-        Control<QComboBox>(page, IDC_ADVANCE_PACE_12)->setCurrentIndex(3);
-        Control<QComboBox>(page, IDC_ADVANCE_PACE_3)->setCurrentIndex(1);
-        Control<QCheckBox>(page, IDC_ADVANCE_SIGNATURE)->setChecked(!CEnvSingleton::Instance()->IsSignatureInUse());
-        Click(dialog, IDC_SETTING_OK);
+        PagesClick(dialog, IDC_ADVANCE_RESTORE_COLOURS);
+        PagesControl<QComboBox>(page, IDC_ADVANCE_HIGH_PASS)->setCurrentIndex(2);
+        PagesControl<QComboBox>(page, IDC_ADVANCE_LOW_PASS)->setCurrentIndex(3);
+        PagesControl<QComboBox>(page, IDC_ADVANCE_MAINS)->setCurrentIndex(1);
+        PagesControl<QComboBox>(page, IDC_ADVANCE_PACE_12)->setCurrentIndex(3);
+        PagesControl<QComboBox>(page, IDC_ADVANCE_PACE_3)->setCurrentIndex(1);
+        PagesControl<QCheckBox>(page, IDC_ADVANCE_SIGNATURE)->setChecked(!CEnvSingleton::Instance()->IsSignatureInUse());
+        PagesClick(dialog, IDC_SETTING_OK);
     });
     EXPECT_EQ(code, platform::ui::IDOK);
     EXPECT_EQ(StoredColours(), expected);
@@ -286,10 +286,10 @@ TEST(AdvancedPage, FillsItsListsFromTheStore) {
         int entries;
     } lists[] = {{IDC_ADVANCE_PACE_12, 4}, {IDC_ADVANCE_PACE_3, 2}, {IDC_ADVANCE_HIGH_PASS, 4},
                  {IDC_ADVANCE_LOW_PASS, 4}, {IDC_ADVANCE_MAINS, 3}};
-    for (const auto& list : lists) EXPECT_EQ(Control<QComboBox>(&page, list.id)->count(), list.entries) << list.id;
-    EXPECT_EQ(Control<QComboBox>(&page, IDC_ADVANCE_PACE_3)->itemText(1), "CH2");
-    EXPECT_EQ(Control<QComboBox>(&page, IDC_ADVANCE_LOW_PASS)->itemText(0), T(1707));
-    EXPECT_EQ(Control<QComboBox>(&page, IDC_ADVANCE_MAINS)->itemText(2), "60" + T(1708));
+    for (const auto& list : lists) EXPECT_EQ(PagesControl<QComboBox>(&page, list.id)->count(), list.entries) << list.id;
+    EXPECT_EQ(PagesControl<QComboBox>(&page, IDC_ADVANCE_PACE_3)->itemText(1), "CH2");
+    EXPECT_EQ(PagesControl<QComboBox>(&page, IDC_ADVANCE_LOW_PASS)->itemText(0), T(1707));
+    EXPECT_EQ(PagesControl<QComboBox>(&page, IDC_ADVANCE_MAINS)->itemText(2), "60" + T(1708));
 }
 
 // A picture of the dialog on each of its four pages, kept to be looked at.
@@ -303,7 +303,7 @@ TEST(SystemSettingPictures, EveryPage) {
                                                      {IDC_SETTING_TAB_MAINTAIN, "CDlgSystemSetting-maintenance"},
                                                      {IDC_SETTING_TAB_GDT, "CDlgSystemSetting-GDT"}};
         for (const auto& [tab, name] : pages) {
-            Click(dialog, tab);
+            PagesClick(dialog, tab);
             QCoreApplication::processEvents();
             SaveArtefact(dialog, QString::fromLatin1(name));
         }

@@ -51,7 +51,7 @@ void Key(QWidget& widget, int key) {
 
 // Runs the dialog modally; `step` runs once the loop has started. A dialog still running after
 // the step ends with 99.
-int RunWith(CVelmoraModalBaseDlg& dialog, const std::function<void()>& step) {
+int BasesRunWith(CVelmoraModalBaseDlg& dialog, const std::function<void()>& step) {
     QTimer::singleShot(0, &dialog, [&] {
         step();
         // A loop the step ended has returned by the next turn.
@@ -87,7 +87,7 @@ TEST(VelmoraModalBaseDlg, EnterIsIgnoredWhileEscapeExitButtonAndCloseCancel) {
     };
     for (const Case& c : cases) {
         SkinnedDialog dialog(true);
-        EXPECT_EQ(RunWith(dialog, [&] { c.step(dialog); }), c.code) << c.what;
+        EXPECT_EQ(BasesRunWith(dialog, [&] { c.step(dialog); }), c.code) << c.what;
     }
 }
 
@@ -205,7 +205,7 @@ TEST(VelmoraBaseWnd, PageKeepsEnterAndEscapeAndTakesWindowMessages) {
     SkinnedDialog dialog(true);
     auto* page = new Page(0, &dialog);
     page->setGeometry(10, 40, 200, 100);
-    EXPECT_EQ(RunWith(dialog,
+    EXPECT_EQ(BasesRunWith(dialog,
                       [&] {
                           Key(*page, Qt::Key_Return);
                           Key(*page, Qt::Key_Escape);

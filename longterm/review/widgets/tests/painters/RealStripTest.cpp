@@ -42,7 +42,7 @@ constexpr int kWidth = 1004;             // ten seconds at 25 mm/s
 constexpr int kCellHeight = 150;
 constexpr int kHeight = CDrawMultiWave::kLabelBandHeight + 3 * kCellHeight;
 
-COLORREF TypeColour(int type)
+COLORREF RealStripTypeColour(int type)
 {
     return CEnvSingleton::Instance()->GetTemplateWaveColor(static_cast<ETemplateType>(type), 0);
 }
@@ -141,7 +141,7 @@ TEST_F(Record208, BeatsAreColouredByClassAndLabelledWithRateAndRR) {
         const bool isV = wfdb::IsVentricularCode(code);
         if (!isV && code != wfdb::kNormal)
             continue;  // fusion and other beats are stored as normal but not counted
-        const COLORREF colour = TypeColour(isV ? TEMPLATE_V : TEMPLATE_N);
+        const COLORREF colour = RealStripTypeColour(isV ? TEMPLATE_V : TEMPLATE_N);
         const int x = silent->PointX(static_cast<int>(i));
         EXPECT_EQ(PixelAt(image, x, silent->ValueY(flat[i].Value)), colour) << "beat at " << points[i].BeatPos;
         vertexMisses += PixelAt(image, first->PointX(static_cast<int>(i)), first->ValueY(points[i].Value)) != colour;
@@ -187,7 +187,7 @@ TEST_F(Record208, BeatsAreColouredByClassAndLabelledWithRateAndRR) {
 bool IsTrace(QRgb p)
 {
     const COLORREF c = RGB(static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)), static_cast<uint8_t>(qBlue(p)));
-    return c == RGB(0, 0, 0) || c == TypeColour(TEMPLATE_N) || c == TypeColour(TEMPLATE_V);
+    return c == RGB(0, 0, 0) || c == RealStripTypeColour(TEMPLATE_N) || c == RealStripTypeColour(TEMPLATE_V);
 }
 
 bool Near(QRgb a, QRgb b)
