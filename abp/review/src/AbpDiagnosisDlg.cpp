@@ -13,7 +13,7 @@
 #include <HolterCases/PatientManager.h>
 #include <HolterReport/PrintFrame.h>
 #include <HolterReport/PrintManager.h>
-#include <HolterView/VelmoraShowHtml.h>
+#include <HolterHtmlView/VelmoraShowHtml.h>
 #include <HolterWidgets/DrawHistogramBase.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraMessageBox.h>

@@ -19,7 +19,7 @@
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterReport/PrintFrame.h>
-#include <HolterView/VelmoraShowHtml.h>
+#include <HolterHtmlView/VelmoraShowHtml.h>
 #include <HolterWidgets/VelmoraBTN.h>
 
 #include <platform/Folders.h>

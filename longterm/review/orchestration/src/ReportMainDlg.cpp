@@ -15,7 +15,7 @@
 #include <HolterBase/Globe.h>
 #include <HolterBase/IniReadWrite.h>
 #include <HolterCases/PatientManager.h>
-#include <HolterView/VelmoraShowHtml.h>
+#include <HolterHtmlView/VelmoraShowHtml.h>
 #include <platform/Ini.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/MessageBox.h>

@@ -1,9 +1,9 @@
-#include <HolterView/VelmoraShowHtml.h>
-
-#include <HolterAnalysisDialogs/DialogText.h>
+#include <HolterHtmlView/VelmoraShowHtml.h>
 
 #include <HolterCases/PatientManager.h>
-#include <HolterView/HolterHtmlDlg.h>
+#include <HolterHtmlView/HolterHtmlDlg.h>
+#include <HolterWidgets/DlgCaseListSetting.h>
+#include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <platform/ui/MessageBox.h>
 
@@ -14,9 +14,12 @@ CVelmoraShowHtml::~CVelmoraShowHtml() = default;
 void CVelmoraShowHtml::OnInitDialog()
 {
     CVelmoraModalBaseDlg::OnInitDialog();
-    SetTitle(holter_view::Text(12677));
+    SetTitle(holter_ui::Text(12677));
     if (auto* button = FindChildById<CVelmoraBTN>(IDC_SHOW_HTML_OK)) {
-        holter_view::SkinButton(button, holter_view::Text(IDC_SHOW_HTML_OK));
+        // The review's push-button look; a text the language file lacks keeps the template's caption.
+        CDlgCaseListSetting::SetButtonStyle(*button);
+        if (const QString caption = holter_ui::Text(IDC_SHOW_HTML_OK); !caption.isNull())
+            button->SetText(caption);
         connect(button, &QAbstractButton::clicked, this, [this] { EndDialog(platform::ui::IDOK); });
     }
     ShowHtml();

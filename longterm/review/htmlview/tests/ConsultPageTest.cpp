@@ -7,8 +7,8 @@
 #include "AnalysisDialogsSupport.h"
 
 #include <HolterCases/PatientManager.h>
-#include <HolterView/HolterHtmlDlg.h>
-#include <HolterView/VelmoraShowHtml.h>
+#include <HolterHtmlView/HolterHtmlDlg.h>
+#include <HolterHtmlView/VelmoraShowHtml.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/MessageBox.h>
@@ -20,7 +20,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#ifdef HOLTERVIEW_WEB_VIEW
+#ifdef HOLTERHTMLVIEW_WEB_VIEW
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #endif
@@ -133,7 +133,7 @@ private:
     platform::ui::MessageBoxHook m_previous;
 };
 
-#ifdef HOLTERVIEW_WEB_VIEW
+#ifdef HOLTERHTMLVIEW_WEB_VIEW
 QString Title(CHolterHtmlDlg* page) { return page->View()->page()->title(); }
 
 void RunScript(CHolterHtmlDlg* page, const QString& script) { page->View()->page()->runJavaScript(script); }
@@ -186,7 +186,7 @@ TEST(ConsultPage, FrameShowsTheCaseAddressAndItsPageEndsTheConsultation)
             pageArea = page->geometry();
             frame.ShowHtml();
             moveKeepsOnePage = frame.Page() == page;
-#ifdef HOLTERVIEW_WEB_VIEW
+#ifdef HOLTERHTMLVIEW_WEB_VIEW
             stage = 1;
             return;
         case 1:
@@ -225,7 +225,7 @@ TEST(ConsultPage, FrameShowsTheCaseAddressAndItsPageEndsTheConsultation)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\Q%1\\E&random=\\d+$").arg(address))
                     .match(page->RequestedAddress()).hasMatch())
         << page->RequestedAddress().toStdString();
-#ifdef HOLTERVIEW_WEB_VIEW
+#ifdef HOLTERHTMLVIEW_WEB_VIEW
     // The request reached the server with the tick count appended.
     ASSERT_FALSE(server.targets.isEmpty());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^/consult\\?case=H7&random=\\d+$")).match(server.targets.first()).hasMatch())

@@ -5,7 +5,7 @@
 // (CPatientManager::GetHtmlAddr); it keeps that size when the frame is resized.
 #pragma once
 
-#include <HolterView/HolterViewExport.h>
+#include <HolterHtmlView/HolterHtmlViewExport.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
 #include <QRect>
@@ -15,7 +15,7 @@ class CHolterHtmlDlg;
 inline constexpr unsigned IDD_VELMORA_SHOW_HTML = 12674;
 inline constexpr int IDC_SHOW_HTML_OK = 13013;
 
-class HOLTERVIEW_EXPORT CVelmoraShowHtml : public CVelmoraModalBaseDlg {
+class HOLTERHTMLVIEW_EXPORT CVelmoraShowHtml : public CVelmoraModalBaseDlg {
     Q_OBJECT
 
 public:

@@ -10,7 +10,7 @@
 // here; the rest (address, bridge rule, ending the consultation) works the same.
 #pragma once
 
-#include <HolterView/HolterViewExport.h>
+#include <HolterHtmlView/HolterHtmlViewExport.h>
 
 #include <QString>
 #include <QUrl>
@@ -25,17 +25,17 @@ inline constexpr unsigned IDR_HOLTER_HTML = 12676;
 
 // The address the page opens: the consultation address followed by "&random=" and the tick
 // count in decimal ("%s&random=%lu").
-HOLTERVIEW_EXPORT QString ConsultationRequestAddress(const QString& address, unsigned long tick);
+HOLTERHTMLVIEW_EXPORT QString ConsultationRequestAddress(const QString& address, unsigned long tick);
 // The text ExtUseConclusion shows for a code: 0 "结束会诊", 1 "结束会诊失败", 3 "已结束会诊", any
 // other an empty text.
-HOLTERVIEW_EXPORT QString ConsultationConclusionText(long code);
+HOLTERHTMLVIEW_EXPORT QString ConsultationConclusionText(long code);
 // Whether a page at `page` may reach the program: it has the same scheme, host and port as the
 // consultation address `trusted`, and both are http or https addresses with a host.
-HOLTERVIEW_EXPORT bool IsConsultationOrigin(const QUrl& page, const QUrl& trusted);
+HOLTERHTMLVIEW_EXPORT bool IsConsultationOrigin(const QUrl& page, const QUrl& trusted);
 // Whether this build shows web pages.
-HOLTERVIEW_EXPORT bool HolterHtmlAvailable();
+HOLTERHTMLVIEW_EXPORT bool HolterHtmlAvailable();
 
-class HOLTERVIEW_EXPORT CHolterHtmlDlg : public QWidget {
+class HOLTERHTMLVIEW_EXPORT CHolterHtmlDlg : public QWidget {
     Q_OBJECT
 
 public:

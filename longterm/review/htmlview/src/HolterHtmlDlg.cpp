@@ -1,6 +1,6 @@
-#include <HolterView/HolterHtmlDlg.h>
+#include <HolterHtmlView/HolterHtmlDlg.h>
 
-#include <HolterAnalysisDialogs/DialogText.h>
+#include <HolterWidgets/UiText.h>
 
 #include <platform/Time.h>
 #include <platform/ui/MessageBox.h>
@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#ifdef HOLTERVIEW_WEB_VIEW
+#ifdef HOLTERHTMLVIEW_WEB_VIEW
 #include "HolterHtmlBridge.h"
 
 #include <QFile>
@@ -50,14 +50,14 @@ bool IsConsultationOrigin(const QUrl& page, const QUrl& trusted)
 
 bool HolterHtmlAvailable()
 {
-#ifdef HOLTERVIEW_WEB_VIEW
+#ifdef HOLTERHTMLVIEW_WEB_VIEW
     return true;
 #else
     return false;
 #endif
 }
 
-#ifdef HOLTERVIEW_WEB_VIEW
+#ifdef HOLTERHTMLVIEW_WEB_VIEW
 namespace {
 
 // Runs in every document at its creation. A document that was offered the channel gets
@@ -132,7 +132,7 @@ CHolterHtmlDlg::CHolterHtmlDlg() : QWidget(nullptr) {}
 
 CHolterHtmlDlg::~CHolterHtmlDlg()
 {
-#ifdef HOLTERVIEW_WEB_VIEW
+#ifdef HOLTERHTMLVIEW_WEB_VIEW
     // The page goes before its view and channel.
     if (m_view != nullptr) delete m_view->page();
 #endif
@@ -154,7 +154,7 @@ void CHolterHtmlDlg::OnInitDialog()
     m_requested = ConsultationRequestAddress(m_address, platform::TickCount());
     // Only the consultation address's own scheme, host and port reach the program.
     m_trusted = QUrl(m_address);
-#ifdef HOLTERVIEW_WEB_VIEW
+#ifdef HOLTERHTMLVIEW_WEB_VIEW
     m_view = new QWebEngineView(this);
     auto* channel = new QWebChannel(this);
     auto* page = new CHolterHtmlPage(channel, m_trusted, m_view);
@@ -171,7 +171,7 @@ void CHolterHtmlDlg::OnInitDialog()
     layout->addWidget(m_view);
     m_view->load(QUrl(m_requested));
 #else
-    m_notice = new QLabel(holter_view::BuiltInText("此版本无法显示会诊网页：", "This build cannot show the consultation page: ")
+    m_notice = new QLabel(holter_ui::BuiltInText("此版本无法显示会诊网页：", "This build cannot show the consultation page: ")
                               + m_address,
                           this);
     m_notice->setAlignment(Qt::AlignCenter);
