@@ -16,7 +16,10 @@
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/MessageBox.h>
 
+#include <platform/Folders.h>
+
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -176,6 +179,74 @@ TEST_F(AbpMainDlgTest, ClosingHidesTheCheckedPagesThenDestroysInOrderAndDropsUns
     CEnvSingleton::Instance()->GetCfgABPAna(a);
     EXPECT_EQ(a.SysRatio, 45) << "the values saved in memory go with the review";
     EXPECT_TRUE(CVelmoraAbpMainDlg::ReviewedCasePath().empty());
+}
+
+TEST_F(AbpMainDlgTest, ClosingFromAPageWithUnsavedEditChecksHidesItFirst)
+{
+    struct Row {
+        int current;
+        bool hiddenFirst;  // hidden while the dialog still runs, before the pages are destroyed
+    };
+    for (const Row row : {Row{3, true}, Row{4, true}, Row{10, true}, Row{2, false}}) {
+        SpyPages spies;
+        Main dlg;
+        std::vector<std::string> atClose;
+        RunModal(dlg, [&] {
+            dlg.SwitchPage(row.current);
+            PageLog().clear();
+            dlg.OnBnClickedModalExitBtn();
+            atClose = PageLog();
+        });
+        const std::string hide = "hide " + std::to_string(row.current);
+        const bool first = !atClose.empty() && atClose.front() == hide;
+        EXPECT_EQ(first, row.hiddenFirst) << row.current;
+    }
+}
+
+TEST_F(AbpMainDlgTest, TheAnalysisSettingsFirstLetAPageWithUnsavedEditsCheckThem)
+{
+    for (const auto& [current, reshown] : {std::pair{3, true}, {4, true}, {10, true}, {9, false}}) {
+        SpyPages spies;
+        Main dlg;
+        std::vector<std::string> beforeSettings;
+        RunModal(dlg, [&] {
+            dlg.SwitchPage(current);
+            PageLog().clear();
+            QTimer::singleShot(0, [&] {
+                beforeSettings = PageLog();
+                if (CAbpAnalysisSetDlg* settings = ShownDialog<CAbpAnalysisSetDlg>())
+                    ClickId(*settings, IDC_ABP_SET_EXIT);
+            });
+            ClickId(dlg, IDC_ABP_BTN_ANALYSISSETTING);
+            EXPECT_EQ(dlg.CurrentPage(), current) << "the current page does not change";
+            dlg.EndDialog(platform::ui::IDOK);
+        });
+        const std::vector<std::string> again{"hide " + std::to_string(current), "show " + std::to_string(current)};
+        EXPECT_EQ(beforeSettings == again, reshown) << current;
+        EXPECT_EQ(beforeSettings.empty(), !reshown) << current;
+    }
+}
+
+// Every skin picture the review names is written in both skin sets.
+TEST(AbpReviewSkins, EveryPictureOfTheReviewIsInBothSets)
+{
+    const char* perState[] = {"buttonAbpModule_%d.bmp", "AbpDiagnosis_%d.bmp", "AbpSummary_%d.bmp", "AbpWave_%d.bmp",
+                              "AbpTrend_%d.bmp", "AbpHisto_%d.bmp", "AbpPie_%d.bmp", "AbpDifirental_%d.bmp",
+                              "AbpSD_%d.bmp", "AbpPoint_%d.bmp", "AbpReport_%d.bmp", "AbpSetting_%d.bmp",
+                              "AbpReturn_%d.bmp", "button_%d.bmp"};
+    const char* single[] = {"Abp_PatientInfo_Title.bmp", "Abp_Overview_Title.bmp", "Abp_Wave_Title.bmp",
+                            "Abp_Trend_Title.bmp", "Abp_His_Title.bmp", "Abp_Pie_Title.bmp", "Abp_Diff_Title.bmp",
+                            "Abp_SD_Title.bmp", "Abp_Point_Title.bmp", "Abp_Report_Title.bmp", "Abp_Set_Title.bmp"};
+    for (const char* set : {"Res3D", "ResPlain"}) {
+        const fs::path folder = platform::ProgramFolder() / set;
+        for (const char* pattern : perState)
+            for (int s = 0; s < 4; ++s) {
+                const std::string name = QString::fromLatin1(pattern).replace(QStringLiteral("%d"), QString::number(s)).toStdString();
+                EXPECT_FALSE(QImage(QString::fromStdString((folder / name).string())).isNull()) << set << "/" << name;
+            }
+        for (const char* name : single)
+            EXPECT_FALSE(QImage(QString::fromStdString((folder / name).string())).isNull()) << set << "/" << name;
+    }
 }
 
 TEST_F(AbpMainDlgTest, UnbuiltPagesHaveTheirButtonsDisabled)

@@ -66,7 +66,9 @@ void SpyPage::showEvent(QShowEvent* event)
 
 void SpyPage::hideEvent(QHideEvent* event)
 {
-    PageLog().push_back("hide " + std::to_string(number));
+    // A page hidden by itself, or with the dialog that is being hidden.
+    const bool withDialog = window() != nullptr && !window()->isVisible();
+    PageLog().push_back("hide " + std::to_string(number) + (withDialog ? " with the dialog" : ""));
     CVelmoraBaseWnd::hideEvent(event);
 }
 

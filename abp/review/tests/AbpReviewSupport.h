@@ -22,8 +22,8 @@
 
 namespace abpreviewtest {
 
-// The log the spy pages write: "create N", "show N", "hide N", "message N S" (sender S),
-// "destroy N".
+// The log the spy pages write: "create N", "show N", "hide N" (or "hide N with the dialog"),
+// "message N S L" (sender S, lParam L), "destroy N".
 std::vector<std::string>& PageLog();
 // The entries of the log that start with `what` (for example "message").
 std::vector<std::string> LogOf(const std::string& what);

@@ -16,6 +16,7 @@
 #include <platform/ui/MessageBox.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 
 namespace abpreviewtest {
@@ -48,9 +49,10 @@ TEST(AbpReviewTexts, BothLanguagesGiveEveryNumber)
     EXPECT_EQ(AbpFormat(51803, 3, 2), QStringLiteral("共3个，已处理2个"));
 }
 
-// Every control of a template that names a text shows one.
+// Every control of a template that names a text shows one, and the text fits the control.
 void ExpectTemplateTexts(CVelmoraModalBaseDlg& dlg, const char* what)
 {
+    ProcessEvents();
     int named = 0;
     for (QWidget* w : dlg.findChildren<QWidget*>()) {
         if (!w->property("textId").isValid())
@@ -68,6 +70,18 @@ void ExpectTemplateTexts(CVelmoraModalBaseDlg& dlg, const char* what)
         else
             text = w->property("title").toString();
         EXPECT_FALSE(text.trimmed().isEmpty()) << what << " " << w->objectName().toStdString();
+        int width = 0, room = w->width();
+        if (auto* skinned = qobject_cast<CSkinButtonBase*>(w)) {
+            const CSkinButtonBase::CaptionFit fit = skinned->MeasureCaption();
+            width = fit.width;
+            room = fit.room;
+        } else if (qobject_cast<QLabel*>(w) != nullptr) {
+            width = w->fontMetrics().horizontalAdvance(text);
+        } else if (qobject_cast<QCheckBox*>(w) != nullptr) {
+            width = w->sizeHint().width();
+        }
+        EXPECT_LE(width, room) << what << " " << w->objectName().toStdString() << ": \"" << text.toStdString()
+                               << "\" does not fit";
     }
     EXPECT_GT(named, 0) << what;
 }
@@ -94,6 +108,31 @@ TEST_F(AbpTemplateTexts, EveryTemplateTextIsFound)
         ExpectTemplateTexts(system, "system settings");
         system.EndDialog(platform::ui::IDCANCEL);
     });
+    // The same dialogs in English, as the entry shows them for language 1.
+    CLanguageLocale::GetInstance()->SetLanguage(1);
+    CAbpAnalysisSetDlg english;
+    RunModal(english, [&] {
+        ExpectTemplateTexts(english, "analysis settings, English");
+        SaveArtefact(english, QStringLiteral("analysis-settings-english"));
+        english.EndDialog(platform::ui::IDCANCEL);
+    });
+    CAbpSystemSetDlg systemEnglish;
+    RunModal(systemEnglish, [&] {
+        ExpectTemplateTexts(systemEnglish, "system settings, English");
+        SaveArtefact(systemEnglish, QStringLiteral("system-settings-english"));
+        systemEnglish.EndDialog(platform::ui::IDCANCEL);
+    });
+    {
+        SpyPages spies;
+        CVelmoraAbpMainDlg main;
+        RunModal(main, [&] {
+            EXPECT_EQ(main.GetTitle(), QStringLiteral("Open case>Case information"));
+            ExpectTemplateTexts(main, "main dialog, English");
+            SaveArtefact(main, QStringLiteral("main-english"));
+            main.EndDialog(platform::ui::IDOK);
+        });
+    }
+    CLanguageLocale::GetInstance()->SetLanguage(0);
 }
 
 }  // namespace
