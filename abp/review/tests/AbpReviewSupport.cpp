@@ -3,6 +3,7 @@
 #include <VelmoraAbpDataMgr/AbpDataMgr.h>
 #include <VelmoraAbpMajor/AbpReviewText.h>
 
+#include <HolterBase/EnvSingleton.h>
 #include <HolterCases/PatientManager.h>
 
 #include <platform/ui/HostWindow.h>
