@@ -134,57 +134,6 @@ std::unique_ptr<QTimer> WhenShown(std::function<void(T&)> act, bool* shown = nul
     return timer;
 }
 
-// Holds every thread of the long-term pool until Release, so that a job posted meanwhile waits.
-class PoolGate {
-public:
-    PoolGate()
-    {
-        m_threads = static_cast<int>(CThreadManager::GetInstance()->GetThreadPool());
-        for (int i = 0; i < m_threads; ++i)
-            CThreadManager::GetInstance()->PostThreadPool(&PoolGate::Hold, this);
-    }
-    ~PoolGate() { Release(); }
-    // Opens the gate and waits until every job posted before has run.
-    void Release()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_open)
-                return;
-            m_open = true;
-        }
-        m_changed.notify_all();
-        for (int i = 0; i < m_threads; ++i)
-            CThreadManager::GetInstance()->PostThreadPool(&PoolGate::Mark, this);
-        std::unique_lock lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_marked == m_threads; });
-    }
-
-private:
-    static long Hold(void* self)
-    {
-        auto* gate = static_cast<PoolGate*>(self);
-        std::unique_lock lock(gate->m_mutex);
-        gate->m_changed.wait(lock, [gate] { return gate->m_open; });
-        return 0;
-    }
-    static long Mark(void* self)
-    {
-        auto* gate = static_cast<PoolGate*>(self);
-        {
-            std::lock_guard lock(gate->m_mutex);
-            ++gate->m_marked;
-        }
-        gate->m_changed.notify_all();
-        return 0;
-    }
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_open = false;
-    int m_threads = 0;
-    int m_marked = 0;
-};
-
 std::vector<fs::path> FilesEndingIn(const fs::path& folder, const std::string& ending)
 {
     std::vector<fs::path> out;
@@ -369,6 +318,8 @@ TEST_F(AbpEntryTest, ReviewReportsWhatChangedTable)
             ASSERT_TRUE(fs::exists(day.resultPath));
         }
         host.SetConclusion("原结论");
+        host.checkList.State = 4;  // the report page reads the examination's state as the case's
+        patients->SetDiagnoseStatus(0);
         const std::u16string conclusionBefore = host.Diagnosis();
         // A marker open case: a refused review leaves it.
         SDiagnosisInfo marker;
@@ -419,7 +370,7 @@ TEST_F(AbpEntryTest, ReviewReportsWhatChangedTable)
         // The host's records come back from the reviewed case.
         EXPECT_EQ(platform::FieldToUtf8(host.patient.FirstName, std::size(host.patient.FirstName)), "张三");
         EXPECT_EQ(host.deviceSet.DayTimeInterval, 2);  // the recorder's 15-minute day interval
-        EXPECT_EQ(patients->GetDiagnoseStatus(), static_cast<int>(host.checkList.State));
+        EXPECT_EQ(patients->GetDiagnoseStatus(), 4);
     }
 }
 
@@ -621,6 +572,7 @@ TEST_F(AbpEntryTest, LanguageOfTheSettingsChoosesTheTextsTable)
             auto closer = WhenShown<CVelmoraAbpMainDlg>([&](CVelmoraAbpMainDlg& review) {
                 if (auto* button = review.PageButton(IDC_ABP_BTN_RETURN))
                     returnText = button->GetCaption();
+                EXPECT_TRUE(SaveArtefact(review, QStringLiteral("review-english")));
                 CloseReview(review);
             });
             EXPECT_EQ(other->ShowAbpReview(files, host.checkList, host.patient, host.deviceSet, host.result,
