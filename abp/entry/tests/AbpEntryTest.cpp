@@ -303,6 +303,9 @@ TEST_F(AbpEntryTest, ReviewReportsWhatChangedTable)
              EXPECT_EQ(CAbpDataMgr::GetInstance()->ReCalcAll(), 0);
          },
          0, 0x11, {kAbpFileRecording, kAbpFileResult, kAbpFileResult}},
+        {"data file that cannot be read", false,
+         [](const abpday::AbpDayCase& d) { return AbpCaseFiles{Item(kAbpFileRecording, d.folder / "gone.abp")}; },
+         {}, 0, 0, {kAbpFileRecording}},
         {"no result file yet", false,
          [](const abpday::AbpDayCase& d) { return AbpCaseFiles{Item(kAbpFileRecording, d.dataPath)}; }, {}, 0, 0x10,
          {kAbpFileRecording, kAbpFileResult}},
@@ -345,6 +348,12 @@ TEST_F(AbpEntryTest, ReviewReportsWhatChangedTable)
         if (row.expectedReturn != 0) {
             EXPECT_FALSE(shown);
             EXPECT_EQ(patients->GetDataFilePath(), "marker.abp");
+            continue;
+        }
+        if (files[0].LocalPath.find(u"gone.abp") != std::u16string::npos) {
+            // The review says so and ends before any page; nothing of the case is written.
+            EXPECT_EQ(boxes.Texts(), QStringList{T(IDS_ABP_CASE_UNREADABLE)});
+            EXPECT_EQ(host.Diagnosis(), conclusionBefore);
             continue;
         }
         EXPECT_TRUE(shown);
