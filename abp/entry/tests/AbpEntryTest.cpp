@@ -581,7 +581,7 @@ TEST_F(AbpEntryTest, LanguageOfTheSettingsChoosesTheTextsTable)
             auto closer = WhenShown<CVelmoraAbpMainDlg>([&](CVelmoraAbpMainDlg& review) {
                 if (auto* button = review.PageButton(IDC_ABP_BTN_RETURN))
                     returnText = button->GetCaption();
-                EXPECT_TRUE(SaveArtefact(review, QStringLiteral("review-english")));
+                EXPECT_TRUE(SaveArtefact(review, QStringLiteral("entry-review-english")));
                 CloseReview(review);
             });
             EXPECT_EQ(other->ShowAbpReview(files, host.checkList, host.patient, host.deviceSet, host.result,
