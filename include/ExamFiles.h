@@ -20,3 +20,8 @@ struct tagFileInfo {
     std::u16string url;        // where the file can be fetched
     std::u16string LocalPath;  // set by the workstation
 };
+
+// File-kind codes of a blood-pressure case's files.
+inline constexpr int32_t kAbpFileReport = 200;     // the recorder file (.rep)
+inline constexpr int32_t kAbpFileRecording = 201;  // the recording's data file (.abp)
+inline constexpr int32_t kAbpFileResult = 202;     // the result file (.result)

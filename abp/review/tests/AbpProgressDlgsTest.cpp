@@ -99,36 +99,6 @@ TEST_F(AbpProgressTest, AnEmptyImportClosesOnTheFinalMessage)
     EXPECT_TRUE(imported.empty());
 }
 
-// Holds every pool thread until released, so that a job posted meanwhile waits its turn.
-class PoolGate {
-public:
-    PoolGate()
-    {
-        const long threads = CThreadManager::GetInstance()->GetThreadPool();
-        for (long k = 0; k < threads; ++k)
-            CThreadManager::GetInstance()->PostThreadPool(&PoolGate::Wait, this);
-    }
-    ~PoolGate() { Open(); }
-    void Open()
-    {
-        std::lock_guard lock(m_mutex);
-        m_open = true;
-        m_wake.notify_all();
-    }
-
-private:
-    static long Wait(void* self)
-    {
-        auto* gate = static_cast<PoolGate*>(self);
-        std::unique_lock lock(gate->m_mutex);
-        gate->m_wake.wait(lock, [gate] { return gate->m_open; });
-        return 0;
-    }
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_open = false;
-};
-
 TEST_F(AbpProgressTest, ACloseWhileTheJobRunsIsRefused)
 {
     const std::vector<SDiagnosisInfo> cases = ThreeCases();

@@ -3,6 +3,8 @@
 #include <VelmoraAbpDataMgr/AbpDataMgr.h>
 #include <VelmoraAbpMajor/AbpReviewText.h>
 
+#include <HolterBase/EnvSingleton.h>
+#include <HolterBase/ThreadManager.h>
 #include <HolterCases/PatientManager.h>
 
 #include <platform/ui/HostWindow.h>
@@ -15,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -142,6 +145,55 @@ void ProcessEvents()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+PoolGate::PoolGate()
+{
+    m_threads = static_cast<int>(CThreadManager::GetInstance()->GetThreadPool());
+    for (int k = 0; k < m_threads; ++k)
+        CThreadManager::GetInstance()->PostThreadPool(&PoolGate::Hold, this);
+}
+
+PoolGate::~PoolGate() { Release(); }
+
+void PoolGate::Open()
+{
+    std::lock_guard lock(m_mutex);
+    m_open = true;
+    m_changed.notify_all();
+}
+
+void PoolGate::Release()
+{
+    Open();
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_released)
+            return;
+        m_released = true;
+    }
+    // Every thread takes one mark in its turn, after the jobs it was given before.
+    for (int k = 0; k < m_threads; ++k)
+        CThreadManager::GetInstance()->PostThreadPool(&PoolGate::Mark, this);
+    std::unique_lock lock(m_mutex);
+    m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_marked == m_threads; });
+}
+
+long PoolGate::Hold(void* self)
+{
+    auto* gate = static_cast<PoolGate*>(self);
+    std::unique_lock lock(gate->m_mutex);
+    gate->m_changed.wait(lock, [gate] { return gate->m_open; });
+    return 0;
+}
+
+long PoolGate::Mark(void* self)
+{
+    auto* gate = static_cast<PoolGate*>(self);
+    std::lock_guard lock(gate->m_mutex);
+    ++gate->m_marked;
+    gate->m_changed.notify_all();
+    return 0;
 }
 
 int RunModal(CVelmoraModalBaseDlg& dialog, const std::function<void()>& step)

@@ -15,8 +15,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,30 @@ protected:
     void MakeOpenCase(int clientType = 1);
     std::filesystem::path folder;
     abpday::AbpDayCase day;
+};
+
+// Holds every thread of the long-term pool until opened, so that a job posted meanwhile waits
+// its turn. Ending the gate opens it and waits until the jobs posted before have run.
+class PoolGate {
+public:
+    PoolGate();
+    ~PoolGate();
+    PoolGate(const PoolGate&) = delete;
+    PoolGate& operator=(const PoolGate&) = delete;
+    // Lets the held threads go on.
+    void Open();
+    // Opens the gate and waits (at most 30 s) until every job posted before has run.
+    void Release();
+
+private:
+    static long Hold(void* self);
+    static long Mark(void* self);
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_open = false;
+    bool m_released = false;
+    int m_threads = 0;
+    int m_marked = 0;
 };
 
 // Runs `dialog` modally; `step` runs once the loop is up. A guard ends a forgotten dialog with -1.

@@ -13,6 +13,7 @@
 // a folder or file name only when it is a plain name (see IsPlainFileName); any other id is refused.
 #pragma once
 
+#include <ExamFiles.h>
 #include <IHolter.h>
 #include <WorkstationCases/CaseTexts.h>
 
@@ -34,9 +35,8 @@ inline constexpr int kHolterFileResultOrg = 103;  // .DATRstOrg
 inline constexpr int kHolterFileEvents = 105;     // .Evt
 inline constexpr int kHolterFileActivity = 106;   // .Act
 inline constexpr int kHolterFileLatePotentials = 107;  // .ZVlp
-inline constexpr int kAbpFileReport = 200;        // .rep
-inline constexpr int kAbpFileRecording = 201;     // .abp
-inline constexpr int kAbpFileResult = 202;        // .result
+// The blood-pressure file types are ExamFiles.h's kAbpFileReport, kAbpFileRecording and
+// kAbpFileResult.
 
 // The right that makes the module a client of type 1.
 inline constexpr int kHolterClientRight = 1000001;
