@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace classic {
@@ -93,5 +94,14 @@ struct SSegment {
 // The beat map: every beat by R position.
 using BeatMap = std::map<int, tagDecResult>;
 using EventList = std::vector<SEvent>;
+
+}  // namespace classic
+
+namespace classic {
+
+// The template indexes: the R positions of the beats of each template type, and of each
+// sub-template (by index; 0 holds the beats not yet placed) of each type.
+using TemplateIndex = std::map<ETemplateType, std::set<int>>;
+using ClassifyTemplateIndex = std::map<ETemplateType, std::map<int, std::set<int>>>;
 
 }  // namespace classic
