@@ -9,6 +9,8 @@
 #include <HolterEngine/BeatClassifyBlock.h>
 
 #include <algorithm>
+#include <array>
+#include <fstream>
 
 namespace {
 
@@ -67,6 +69,24 @@ private:
     classic::BeatMap& m_beats;
     std::map<int, std::map<int, std::vector<classic::tagDecResult*>>>& m_work;
 };
+
+// The classifier's input record as the SAECG classification fills it (ten words).
+struct TemplatesSaecgInput {
+    int16_t* samples = nullptr;
+    int32_t perLead = 0;
+    int32_t leads = 1;
+    int32_t rate = 250;
+    int32_t* r = nullptr;
+    int32_t beats = 0;
+    int32_t adGain = 0;
+    int32_t firstCall = 0;
+    int32_t supAhead = 20;
+    int32_t reserved = 0;
+};
+// The rate of the SAECG classifier's samples, and the seconds of the file it reads at most.
+constexpr int kTemplatesSaecgRate = 250;
+constexpr int64_t kTemplatesSaecgSeconds = 600;
+constexpr int kTemplatesSaecgChannels = 3;
 
 }  // namespace
 
@@ -268,4 +288,112 @@ bool CFileCtrlEx::GetTemplateRPos(std::vector<int>& out, classic::ETemplateType 
         return false;
     out.assign(byType->second.begin(), byType->second.end());
     return true;
+}
+
+void CFileCtrlEx::ClassTemplateForBrevanSAECG(classic::BeatMap& beats, const std::string& path, int rate)
+{
+    if (beats.empty() || rate < kTemplatesSaecgRate)
+        return;  // below 250 Hz a classifier sample would hold no frame
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file)
+        return;
+    const int64_t bytes = static_cast<int64_t>(file.tellg());
+    const int64_t frameBytes = kTemplatesSaecgChannels * 2;
+    const int64_t seconds = bytes / (frameBytes * rate);
+    // The last 600 s of a longer file, else the whole file (whole frames only).
+    const int64_t first = seconds > kTemplatesSaecgSeconds ? bytes - kTemplatesSaecgSeconds * rate * frameBytes : 0;
+    const int64_t frames = (bytes - first) / frameBytes;
+    std::vector<int16_t> samples(static_cast<size_t>(frames * kTemplatesSaecgChannels));
+    file.seekg(first);
+    file.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(frames * frameBytes));
+    if (!file)
+        return;
+
+    classic::SCfgAna analysis;
+    classic::GetCfgAna(analysis);
+    classic::SCfgArrhythmia arrhythmia;
+    classic::GetCfgArrhythmia(arrhythmia);
+    const CPatientManager* open = CPatientManager::GetPatientInInstance();
+    const int factor = rate / kTemplatesSaecgRate;
+    const int channel = TemplatesLead(analysis.Channel1, 0, kTemplatesSaecgChannels);
+    const size_t n = beats.size();
+
+    // All eight output arrays, as the block classification hands them over: the first three are
+    // read back, the merges are not.
+    std::array<std::vector<int32_t>, 8> arrays;
+    for (size_t k = 0; k < arrays.size(); ++k)
+        arrays[k].assign(n, k < 4 ? 0 : -1);
+    std::array<int32_t*, 8> result{};
+    for (size_t k = 0; k < arrays.size(); ++k)
+        result[k] = arrays[k].data();
+    std::vector<int32_t> positions;
+    positions.reserve(n);
+    for (const auto& [r, beat] : beats)
+        positions.push_back(r / factor);
+    const int64_t perLead = frames / factor;
+    std::vector<int16_t> lead(static_cast<size_t>(std::max<int64_t>(perLead, 1)), 0);
+    for (int64_t k = 0; k < perLead; ++k) {
+        int32_t sum = 0;
+        for (int j = 0; j < factor; ++j)
+            sum += samples[static_cast<size_t>((k * factor + j) * kTemplatesSaecgChannels + channel)];
+        lead[static_cast<size_t>(k)] = static_cast<int16_t>(sum / factor);
+    }
+    if (d->m_alg.beatClassify == nullptr)
+        return;
+    std::array<int16_t, 2> dummy{};
+    TemplatesSaecgInput input;
+    input.samples = dummy.data();
+    input.r = positions.data();
+    input.adGain = open != nullptr ? open->GetADGain() : 0;
+    input.firstCall = 1;
+    input.supAhead = arrhythmia.SupAhead;
+    d->m_alg.beatClassify(result.data(), &input);
+    input.samples = lead.data();
+    input.perLead = static_cast<int32_t>(perLead);
+    input.beats = static_cast<int32_t>(n);
+    input.firstCall = 0;
+    d->m_alg.beatClassify(result.data(), &input);
+
+    size_t p = 0;
+    for (auto& [r, beat] : beats) {
+        if (r == positions[p] * factor) {
+            beat.TemplateType = arrays[0][p];
+            beat.SubTemplate = arrays[1][p];
+            beat.Prematurity = arrays[2][p];
+        }
+        ++p;
+    }
+}
+
+int CFileCtrlEx::QrsAndTemplateAnalyse(bool chooseLeads)
+{
+    if (chooseLeads)
+        AtuoChooseLeads();
+    SWaveInfo wave;
+    GetWaveInfo(wave);
+    CAutoLock recording(d->m_csWaveFile);
+    CAutoLock held(d->m_csDecResult);
+    d->m_mapClassifyWork.clear();
+    d->m_mapDecResult.clear();
+    d->m_nPartRateDivisor = wave.SampleRate;
+    const bool opened = d->OpenWaveFile();
+    const uint64_t length = d->m_ullWaveFileLen;
+    d->CloseWaveFile();
+    // The older loop read the recording in 20 s chunks and handed the samples to no detector:
+    // only its progress remains, one report per percent of the file passed.
+    const uint64_t chunkBytes = static_cast<uint64_t>(std::max<int>(wave.SampleRate, 0)) * 20U *
+                                static_cast<uint64_t>(std::max<int>(wave.LeadType, 1)) * 2U;
+    if (opened && !chooseLeads && chunkBytes > 0 && length > 0) {
+        int reported = 0;
+        for (uint64_t read = chunkBytes;; read += chunkBytes) {
+            const uint64_t passed = std::min(read, length);
+            const int percent = static_cast<int>(passed * 100U / length);
+            if (percent != reported)
+                d->ReportPercent(0, percent / 2);
+            reported = percent;
+            if (passed >= length)
+                break;
+        }
+    }
+    return 0;
 }

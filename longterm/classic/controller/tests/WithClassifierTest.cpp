@@ -401,4 +401,65 @@ TEST_F(ClassicTemplates, SubTemplatesMoveToTheMajoritySide)
     EXPECT_TRUE(vR.empty());
 }
 
+// The SAECG classification: one call over the whole file (or its last 600 s) at 250 Hz with all
+// beats; a beat off the 250 Hz grid keeps its values, 25 stays 25, the lead is not touched.
+TEST_F(ClassicTemplates, SaecgBeatsAreClassifiedInOneCallAt250Hz)
+{
+    classic::SaveCfgAna(classic::SCfgAna{1, 2, 0});
+    const auto writeFile = [](const fs::path& file, int64_t frames) {
+        std::ofstream out(file, std::ios::binary);
+        out << std::string(static_cast<size_t>(frames * 3 * 2), '\0');
+    };
+    const fs::path file = g_classifier->folder / "saecg.xyz";
+    writeFile(file, 10 * 1000);
+    classic::BeatMap beats;
+    for (int r : {1000, 2000, 2001, 3000})
+        beats[r] = classic::tagDecResult{r, 0, 11, 77, 0, 9};
+    controller->ClassTemplateForBrevanSAECG(beats, (g_classifier->folder / "none.xyz").string(), 1000);
+    EXPECT_TRUE(Calls().empty()) << "no file, no call";
+
+    controller->ClassTemplateForBrevanSAECG(beats, file.string(), 1000);
+    auto calls = Calls();
+    ASSERT_EQ(calls.size(), 2U);
+    EXPECT_EQ(calls[0], (std::vector<int32_t>{0, 250, 0, 1, -1, -1}));
+    EXPECT_EQ(calls[1], (std::vector<int32_t>{2500, 250, 4, 0, 250, 750}));
+    const struct {
+        int r, type, sub, prematurity;
+    } verdicts[] = {{1000, 0, 25, 0}, {2000, 1, 3, 1}, {2001, 11, 77, 0}, {3000, 1, 3, 3}};
+    for (const auto& v : verdicts) {
+        EXPECT_EQ(beats[v.r].TemplateType, v.type) << v.r;
+        EXPECT_EQ(beats[v.r].SubTemplate, v.sub) << v.r;
+        EXPECT_EQ(beats[v.r].Prematurity, v.prematurity) << v.r;
+        EXPECT_EQ(beats[v.r].Channel, 9) << v.r;
+    }
+
+    // A file of more than 600 s: its last 600 s are read.
+    writeFile(file, 601 * 250 + 125);
+    controller->ClassTemplateForBrevanSAECG(beats, file.string(), 250);
+    calls = Calls();
+    ASSERT_EQ(calls.size(), 2U);
+    EXPECT_EQ(calls[1][0], 600 * 250);
+}
+
+// The third detection empties the beat map and finds nothing; without lead choice it reports
+// half the percent of each 20 s of the recording.
+TEST_F(ClassicTemplates, TheThirdDetectionEmptiesTheBeatMap)
+{
+    MakeCase(300, 2);
+    const fs::path file = g_classifier->folder / "templates.dat";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << std::string(static_cast<size_t>(100 * kRate * 2 * 2), '\0');
+    }
+    controller->SetWavePath(file.string());
+    progress.clear();
+    EXPECT_EQ(controller->QrsAndTemplateAnalyse(false), 0);
+    {
+        CAutoLock held(controller->GetDecResultLock());
+        EXPECT_TRUE(controller->GetMapDecResult().empty());
+    }
+    const std::vector<std::pair<int, int>> expected = {{0, 10}, {0, 20}, {0, 30}, {0, 40}, {0, 50}};
+    EXPECT_EQ(progress, expected);
+}
+
 }  // namespace

@@ -263,6 +263,16 @@ public:
     // N and S; the majority (V on a tie) takes the index's sub-templates of the other side and
     // of S, and their beats take its type. The type index is rebuilt from the beats. Returns 0.
     long ReClassTemplateBySubCount(classic::ClassifyTemplateIndex& index);
+    // Classifies the beats of the special SAECG recording (three-channel frames at `rate` Hz,
+    // R positions counted from the start of what is read: the last 600 s of a longer file, else
+    // all of it) with one classifier call over the first analysis lead averaged to 250 Hz; a beat
+    // whose R is a whole multiple of rate / 250 takes type, sub-template and prematurity. Nothing
+    // for no beats, a file that cannot be read, below 250 Hz or without the classifier.
+    void ClassTemplateForBrevanSAECG(classic::BeatMap& beats, const std::string& path, int rate);
+    // Empties the beat map (the leads chosen first when `chooseLeads` is set) and finds no beat:
+    // without lead choice it reports (0, half the percent) per percent of the recording, as its
+    // 20 s chunks would pass. Returns 0.
+    int QrsAndTemplateAnalyse(bool chooseLeads);
     // The two indexes (read and changed by the template pages on the window thread).
     classic::TemplateIndex& GetTemplateIndex();
     classic::ClassifyTemplateIndex& GetClassifyTemplateIndex();
