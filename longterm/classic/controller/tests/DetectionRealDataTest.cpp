@@ -12,8 +12,7 @@
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterQRSAnalyse.h>
 #include <LongTermRecording.h>
-#include <Ec57.h>
-#include <Ec57Veb.h>
+#include <PieceScores.h>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +49,26 @@ void OpenStoredRecording(const holtertest::LongTermRecording& recording)
 std::vector<int> EngineStreamingBeats(const holtertest::LongTermRecording& recording)
 {
     CHolterQRSAnalyse runner;
+    runner.SetFilePath(recording.path.string());
+    runner.InitParam();
+    runner.SetLeadType(recording.channels);
+    runner.SetSampleRate(recording.rate);
+    runner.SetADGain(recording.adGain);
+    runner.Analyse();
+    std::vector<int> positions;
+    CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
+    for (int i = 0; i < beats->GetSize(); ++i) {
+        tagDecResult* beat = nullptr;
+        if (beats->GetAt(i, nullptr, &beat))
+            positions.push_back(beat->R);
+    }
+    return positions;
+}
+
+// The R positions the engine's combined runner finds over the recording.
+std::vector<int> EngineCombinedBeats(const holtertest::LongTermRecording& recording)
+{
+    CHolterQRSAndTempAnalyse runner;
     runner.SetFilePath(recording.path.string());
     runner.InitParam();
     runner.SetLeadType(recording.channels);
@@ -117,32 +136,12 @@ TEST_P(ClassicDetectionRealData, CombinedDetectorFindsTheVentricularBeatsAsClass
 }
 
 // QRS and ventricular-beat figures of the beat map against the piece's reference beats.
-struct ClassicEc57Figures {
-    ec57::Score qrs;
-    ec57::VebScore veb;
-};
-
-ClassicEc57Figures ScoreBeatMap(const classic::BeatMap& beats, const holtertest::JoinedPiece& piece, int rate)
+holtertest::PieceScores ScoreBeatMap(const classic::BeatMap& beats, const holtertest::JoinedPiece& piece, int rate)
 {
-    std::vector<int64_t> positions;
-    std::vector<ec57::LabelledBeat> detected;
-    for (const auto& [r, beat] : beats) {
-        if (r < piece.first || r >= piece.first + piece.frames)
-            continue;
-        positions.push_back(r - piece.first);
-        detected.push_back({r - piece.first, beat.TemplateType == 1, false});
-    }
-    std::vector<int64_t> referenceBeats;
-    std::vector<ec57::LabelledBeat> reference;
-    for (size_t i = 0; i < piece.beats.size(); ++i) {
-        referenceBeats.push_back(piece.beats[i] - piece.first);
-        reference.push_back({piece.beats[i] - piece.first, piece.ventricular[i], piece.excluded[i]});
-    }
-    std::vector<ec57::Stretch> unreadable;
-    for (const auto& [first, end] : piece.unreadable)
-        unreadable.emplace_back(first - piece.first, end - piece.first);
-    return {ec57::ScoreBeats(referenceBeats, positions, rate, 0.150, 300.0, unreadable),
-            ec57::ScoreVeb(reference, detected, rate, 0.150, 300.0, unreadable)};
+    std::vector<std::pair<int64_t, bool>> detected;
+    for (const auto& [r, beat] : beats)
+        detected.emplace_back(r, beat.TemplateType == classic::TEMPLATE_V);
+    return holtertest::ScorePiece(piece, detected, rate, 300.0);
 }
 
 // The figures of the streaming detection and of the combined detector with its classes.
@@ -154,9 +153,13 @@ TEST_P(ClassicDetectionRealData, DetectionsScoreAgainstTheReferenceBeats)
     OpenStoredRecording(recording);
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     ASSERT_EQ(controller->AnalysisQRS(), 1);
-    const ClassicEc57Figures streaming = ScoreBeatMap(controller->GetMapDecResult(), piece, recording.rate);
+    const holtertest::PieceScores streaming = ScoreBeatMap(controller->GetMapDecResult(), piece, recording.rate);
     ASSERT_EQ(controller->QrsAndTemplateAnalyseV2(false), 1);
-    const ClassicEc57Figures combined = ScoreBeatMap(controller->GetMapDecResult(), piece, recording.rate);
+    std::vector<int> older;
+    for (const auto& [r, beat] : controller->GetMapDecResult())
+        older.push_back(r);
+    const holtertest::PieceScores combined = ScoreBeatMap(controller->GetMapDecResult(), piece, recording.rate);
+    EXPECT_EQ(older, EngineCombinedBeats(recording)) << "the combined detection is the engine's combined runner's";
     std::printf("record %s (stored form): streaming QRS Se %.2f %% +P %.2f %%; combined QRS Se %.2f %% +P %.2f %%, "
                 "VEB Se %.2f %% +P %.2f %% (TP %lld FN %lld FP %lld)\n",
                 GetParam(), streaming.qrs.Sensitivity(), streaming.qrs.PositivePredictivity(),

@@ -138,6 +138,14 @@ protected:
             map[R(i)] = classic::tagDecResult{R(i), kSpacing, 11, 77, 0, 9};
     }
     static int R(int i) { return kFirstR + i * kSpacing; }
+    // The R positions of beats from .. from + n - 1.
+    static std::set<int> members(int from, int n)
+    {
+        std::set<int> set;
+        for (int i = from; i < from + n; ++i)
+            set.insert(R(i));
+        return set;
+    }
     classic::tagDecResult Beat(int i)
     {
         CAutoLock held(controller->GetDecResultLock());
@@ -326,12 +334,6 @@ TEST_F(ClassicTemplates, RandomMergesKeepEveryBeatInOneSetOfEachIndex)
 TEST_F(ClassicTemplates, RenumberingExchangesTheLargestIntoEachPlace)
 {
     MakeCase(40, 2);
-    auto members = [](int from, int n) {
-        std::set<int> set;
-        for (int i = from; i < from + n; ++i)
-            set.insert(R(i));
-        return set;
-    };
     const struct {
         std::map<int, std::set<int>> before;
         std::map<int, std::set<int>> after;
@@ -360,12 +362,6 @@ TEST_F(ClassicTemplates, RenumberingExchangesTheLargestIntoEachPlace)
 TEST_F(ClassicTemplates, SubTemplatesMoveToTheMajoritySide)
 {
     MakeCase(40, 2);
-    auto members = [](int from, int n) {
-        std::set<int> set;
-        for (int i = from; i < from + n; ++i)
-            set.insert(R(i));
-        return set;
-    };
     classic::ClassifyTemplateIndex index{
         {classic::TEMPLATE_N, {{1, members(0, 5)}, {2, members(5, 2)}}},
         {classic::TEMPLATE_V, {{1, members(7, 3)}, {2, members(10, 2)}}},
