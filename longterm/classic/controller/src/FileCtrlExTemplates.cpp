@@ -397,3 +397,63 @@ int CFileCtrlEx::QrsAndTemplateAnalyse(bool chooseLeads)
     }
     return 0;
 }
+
+void CFileCtrlEx::AdjustClassifyTemplate(classic::ClassifyTemplateIndex& index)
+{
+    for (classic::ETemplateType type : {classic::TEMPLATE_N, classic::TEMPLATE_V, classic::TEMPLATE_S}) {
+        auto byType = index.find(type);
+        if (byType == index.end())
+            continue;
+        std::map<int, std::set<int>>& subs = byType->second;
+        if (subs.find(0) == subs.end())
+            return;
+        const std::vector<int> unplaced(subs[0].begin(), subs[0].end());
+        for (int r : unplaced) {
+            for (auto& [sub, members] : subs) {
+                if (sub == 0 || members.empty())
+                    continue;
+                std::vector<int> scores;
+                TemplateMatch(*members.rbegin(), std::vector<int>{r}, scores);
+                if (scores.empty() || scores.front() == 0)
+                    continue;
+                {
+                    CAutoLock held(d->m_csDecResult);
+                    auto beat = d->m_mapDecResult.find(r);
+                    if (beat != d->m_mapDecResult.end())
+                        beat->second.SubTemplate = sub;
+                }
+                members.insert(r);
+                auto zero = subs.find(0);
+                zero->second.erase(r);
+                if (zero->second.empty())
+                    subs.erase(zero);
+                break;
+            }
+        }
+    }
+}
+
+void CFileCtrlEx::ChangeClassifyRstForSelfTemplate(classic::ETemplateType type, int source, int target,
+                                                   const std::vector<int>& positions)
+{
+    auto byType = d->m_mapClassifyTemplate.find(type);
+    if (byType == d->m_mapClassifyTemplate.end())
+        return;
+    auto from = byType->second.find(source);
+    if (from == byType->second.end())
+        return;
+    for (int r : positions)
+        from->second.erase(r);
+    if (from->second.empty())
+        byType->second.erase(from);
+    std::set<int>& into = byType->second[target];
+    CAutoLock held(d->m_csDecResult);
+    for (int r : positions) {
+        into.insert(r);
+        auto beat = d->m_mapDecResult.find(r);
+        if (beat != d->m_mapDecResult.end())
+            beat->second.SubTemplate = target;
+    }
+}
+
+int CFileCtrlEx::ReClassPVCModifyRTemplate(int) { return 0; }

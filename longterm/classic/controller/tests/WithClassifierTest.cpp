@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -456,6 +457,98 @@ TEST_F(ClassicTemplates, TheThirdDetectionEmptiesTheBeatMap)
     }
     const std::vector<std::pair<int, int>> expected = {{0, 10}, {0, 20}, {0, 30}, {0, 40}, {0, 50}};
     EXPECT_EQ(progress, expected);
+}
+
+// Placing unplaced beats: the stand-in matcher matches a beat whose one-second window equals the
+// template beat's. Beats 1024 frames apart, each window filled with its shape's value.
+TEST_F(ClassicTemplates, UnplacedBeatsJoinTheFirstMatchingSubTemplate)
+{
+    const int shapes[] = {1, 1, 2, 2, 3, 1, 1, 2};
+    const int count = static_cast<int>(std::size(shapes));
+    const auto at = [](int i) { return 1024 + i * 1024; };
+    const fs::path file = g_classifier->folder / "shapes.dat";
+    {
+        std::vector<int16_t> frames(static_cast<size_t>((count + 2) * 1024 * 2), 0);
+        for (int i = 0; i < count; ++i)
+            for (int f = at(i) - 300; f < at(i) + 400; ++f)
+                frames[static_cast<size_t>(f) * 2] = static_cast<int16_t>(shapes[i] * 100);
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(frames.data()), static_cast<std::streamsize>(frames.size() * 2));
+    }
+    SWaveInfo wave;
+    wave.SampleRate = kRate;
+    wave.LeadType = 2;
+    controller->SetWaveInfo(wave);
+    controller->SetWavePath(file.string());
+    {
+        CAutoLock held(controller->GetDecResultLock());
+        classic::BeatMap& map = controller->GetMapDecResult();
+        map.clear();
+        for (int i = 0; i < count; ++i)
+            map[at(i)] = classic::tagDecResult{at(i), 1024, 0, 0, 0, 0};
+    }
+    const auto subOf = [this](int r) {
+        CAutoLock held(controller->GetDecResultLock());
+        return controller->GetMapDecResult().at(r).SubTemplate;
+    };
+    // N: beat 3 (shape 2) joins sub-template 2, beat 4 (shape 3) stays; V: beat 5 joins 1 and
+    // sub-template 0 goes; S: beat 7 has no sub-template to try.
+    classic::ClassifyTemplateIndex index{
+        {classic::TEMPLATE_N, {{0, {at(3), at(4)}}, {1, {at(0), at(1)}}, {2, {at(2)}}}},
+        {classic::TEMPLATE_V, {{0, {at(5)}}, {1, {at(6)}}}},
+        {classic::TEMPLATE_S, {{0, {at(7)}}}},
+    };
+    controller->AdjustClassifyTemplate(index);
+    const classic::ClassifyTemplateIndex placed{
+        {classic::TEMPLATE_N, {{0, {at(4)}}, {1, {at(0), at(1)}}, {2, {at(2), at(3)}}}},
+        {classic::TEMPLATE_V, {{1, {at(5), at(6)}}}},
+        {classic::TEMPLATE_S, {{0, {at(7)}}}},
+    };
+    EXPECT_EQ(index, placed);
+    EXPECT_EQ(subOf(at(3)), 2);
+    EXPECT_EQ(subOf(at(5)), 1);
+    EXPECT_EQ(subOf(at(4)), 0);
+
+    // N without sub-template 0 ends the placing: V's unplaced beat stays.
+    classic::ClassifyTemplateIndex stops{
+        {classic::TEMPLATE_N, {{1, {at(0)}}}},
+        {classic::TEMPLATE_V, {{0, {at(5)}}, {1, {at(6)}}}},
+    };
+    const classic::ClassifyTemplateIndex unchanged = stops;
+    {
+        CAutoLock held(controller->GetDecResultLock());
+        controller->GetMapDecResult().at(at(5)).SubTemplate = 0;
+    }
+    controller->AdjustClassifyTemplate(stops);
+    EXPECT_EQ(stops, unchanged);
+    EXPECT_EQ(subOf(at(5)), 0);
+}
+
+// Moving beats between sub-templates of one type: positions not in the source still join the
+// target; an emptied source goes; an absent source changes nothing.
+TEST_F(ClassicTemplates, BeatsMoveBetweenSubTemplatesOfOneType)
+{
+    MakeCase(10, 2);
+    for (int i = 0; i < 10; ++i) {
+        CAutoLock held(controller->GetDecResultLock());
+        controller->GetMapDecResult().at(R(i)).SubTemplate = i < 3 ? 1 : 2;
+        controller->GetMapDecResult().at(R(i)).TemplateType = 0;
+    }
+    controller->ClassTemplateRst();
+    controller->ChangeClassifyRstForSelfTemplate(classic::TEMPLATE_N, 4, 1, {R(0)});
+    std::map<int, std::vector<int>> subs;
+    controller->GetClassifyTemplate(subs, classic::TEMPLATE_N);
+    const std::map<int, std::vector<int>> before{{1, {R(3), R(4), R(5), R(6), R(7), R(8), R(9)}},
+                                                 {2, {R(0), R(1), R(2)}}};
+    EXPECT_EQ(subs, before) << "renumbered by size; sub-template 4 is absent";
+    controller->ChangeClassifyRstForSelfTemplate(classic::TEMPLATE_N, 2, 5, {R(0), R(1), R(2), R(9)});
+    controller->GetClassifyTemplate(subs, classic::TEMPLATE_N);
+    const std::map<int, std::vector<int>> after{{1, {R(3), R(4), R(5), R(6), R(7), R(8), R(9)}},
+                                                {5, {R(0), R(1), R(2), R(9)}}};
+    EXPECT_EQ(subs, after);
+    EXPECT_EQ(Beat(9).SubTemplate, 5);
+    EXPECT_EQ(Beat(0).SubTemplate, 5);
+    EXPECT_EQ(controller->ReClassPVCModifyRTemplate(R(0)), 0);
 }
 
 }  // namespace

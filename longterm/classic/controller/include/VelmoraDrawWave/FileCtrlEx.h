@@ -273,6 +273,19 @@ public:
     // without lead choice it reports (0, half the percent) per percent of the recording, as its
     // 20 s chunks would pass. Returns 0.
     int QrsAndTemplateAnalyse(bool chooseLeads);
+    // Places the unplaced beats (sub-template 0) of N, then V, then S: each tries the type's
+    // other sub-templates in index order, matched (second TemplateMatch form) against the last
+    // beat of each, and joins the first that matches; sub-template 0 goes when it empties. An
+    // absent type is passed over; a type without sub-template 0 ends the placing.
+    void AdjustClassifyTemplate(classic::ClassifyTemplateIndex& index);
+    // Moves the given beats from one sub-template of a type to another of the same type in the
+    // sub-template index (the target made when absent, the source removed when it empties); every
+    // given position that is a beat takes the target index. Nothing when the type or the source
+    // is absent; the type index is not touched.
+    void ChangeClassifyRstForSelfTemplate(classic::ETemplateType type, int source, int target,
+                                          const std::vector<int>& positions);
+    // Returns 0 and changes nothing (no re-classification entry is bound).
+    int ReClassPVCModifyRTemplate(int r);
     // The two indexes (read and changed by the template pages on the window thread).
     classic::TemplateIndex& GetTemplateIndex();
     classic::ClassifyTemplateIndex& GetClassifyTemplateIndex();
