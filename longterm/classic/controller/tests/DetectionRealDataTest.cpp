@@ -46,29 +46,11 @@ void OpenStoredRecording(const holtertest::LongTermRecording& recording)
     controller->SetWavePath(recording.path.string());
 }
 
-std::vector<int> EngineStreamingBeats(const holtertest::LongTermRecording& recording)
+// The R positions an engine runner (the streaming or the combined one) finds over the recording.
+template <typename Runner>
+std::vector<int> EngineBeats(const holtertest::LongTermRecording& recording)
 {
-    CHolterQRSAnalyse runner;
-    runner.SetFilePath(recording.path.string());
-    runner.InitParam();
-    runner.SetLeadType(recording.channels);
-    runner.SetSampleRate(recording.rate);
-    runner.SetADGain(recording.adGain);
-    runner.Analyse();
-    std::vector<int> positions;
-    CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
-    for (int i = 0; i < beats->GetSize(); ++i) {
-        tagDecResult* beat = nullptr;
-        if (beats->GetAt(i, nullptr, &beat))
-            positions.push_back(beat->R);
-    }
-    return positions;
-}
-
-// The R positions the engine's combined runner finds over the recording.
-std::vector<int> EngineCombinedBeats(const holtertest::LongTermRecording& recording)
-{
-    CHolterQRSAndTempAnalyse runner;
+    Runner runner;
     runner.SetFilePath(recording.path.string());
     runner.InitParam();
     runner.SetLeadType(recording.channels);
@@ -102,7 +84,7 @@ TEST_P(ClassicDetectionRealData, StreamingBeatsAreTheEnginesRunners)
     holtertest::JoinedPiece piece;
     ASSERT_TRUE(holtertest::MakeStoredRecording(GetParam(), dir / "rec.dat", &recording, &piece));
     OpenStoredRecording(recording);
-    const std::vector<int> engine = EngineStreamingBeats(recording);
+    const std::vector<int> engine = EngineBeats<CHolterQRSAnalyse>(recording);
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     ASSERT_EQ(controller->AnalysisQRS(), 1);
     std::vector<int> older;
@@ -159,7 +141,7 @@ TEST_P(ClassicDetectionRealData, DetectionsScoreAgainstTheReferenceBeats)
     for (const auto& [r, beat] : controller->GetMapDecResult())
         older.push_back(r);
     const holtertest::PieceScores combined = ScoreBeatMap(controller->GetMapDecResult(), piece, recording.rate);
-    EXPECT_EQ(older, EngineCombinedBeats(recording)) << "the combined detection is the engine's combined runner's";
+    EXPECT_EQ(older, EngineBeats<CHolterQRSAndTempAnalyse>(recording)) << "the combined detection is the engine's combined runner's";
     std::printf("record %s (stored form): streaming QRS Se %.2f %% +P %.2f %%; combined QRS Se %.2f %% +P %.2f %%, "
                 "VEB Se %.2f %% +P %.2f %% (TP %lld FN %lld FP %lld)\n",
                 GetParam(), streaming.qrs.Sensitivity(), streaming.qrs.PositivePredictivity(),
