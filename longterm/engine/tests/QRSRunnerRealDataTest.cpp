@@ -13,8 +13,7 @@
 #include <LongTermAnalysisSettings.h>
 #include <LongTermRecording.h>
 
-#include "Ec57.h"
-#include "Ec57Veb.h"
+#include "PieceScores.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Scores {
-    int beats = 0;
-    ec57::Score qrs;
-    ec57::VebScore veb;
-};
+using Scores = holtertest::PieceScores;
 
 class QRSRunnerRealData : public ::testing::Test {
 protected:
@@ -65,30 +60,13 @@ protected:
     static Scores Score(const holtertest::JoinedPiece& piece, int rate, double leadIn)
     {
         CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
-        std::vector<int64_t> positions;
-        std::vector<ec57::LabelledBeat> detected;
+        std::vector<std::pair<int64_t, bool>> detected;
         for (int i = 0; i < beats->GetSize(); ++i) {
             tagDecResult* beat = nullptr;
-            if (!beats->GetAt(i, nullptr, &beat) || beat->R < piece.first || beat->R >= piece.first + piece.frames)
-                continue;
-            positions.push_back(beat->R - piece.first);
-            const bool ventricular = beat->TemplateType == TEMPLATE_V || beat->TemplateType == TEMPLATE_VE;
-            detected.push_back({beat->R - piece.first, ventricular, false});
+            if (beats->GetAt(i, nullptr, &beat))
+                detected.emplace_back(beat->R, beat->TemplateType == TEMPLATE_V || beat->TemplateType == TEMPLATE_VE);
         }
-        std::vector<int64_t> referenceBeats;
-        std::vector<ec57::LabelledBeat> reference;
-        for (size_t i = 0; i < piece.beats.size(); ++i) {
-            referenceBeats.push_back(piece.beats[i] - piece.first);
-            reference.push_back({piece.beats[i] - piece.first, piece.ventricular[i], piece.excluded[i]});
-        }
-        std::vector<ec57::Stretch> unreadable;
-        for (const auto& [first, end] : piece.unreadable)
-            unreadable.emplace_back(first - piece.first, end - piece.first);
-        Scores scores;
-        scores.beats = static_cast<int>(positions.size());
-        scores.qrs = ec57::ScoreBeats(referenceBeats, positions, rate, 0.150, leadIn, unreadable);
-        scores.veb = ec57::ScoreVeb(reference, detected, rate, 0.150, leadIn, unreadable);
-        return scores;
+        return holtertest::ScorePiece(piece, detected, rate, leadIn);
     }
 
     fs::path dir;

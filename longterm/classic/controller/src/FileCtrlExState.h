@@ -85,6 +85,12 @@ struct CFileCtrlEx::Impl {
     classic::AlgorithmEntries m_alg;
     holter_base::PackingEntries m_lzma;
 
+    // ---- template indexes (FileCtrlExTemplates.cpp) ----
+    classic::TemplateIndex m_mapTemplate;
+    classic::ClassifyTemplateIndex m_mapClassifyTemplate;
+    // ClassTemplate's work index: the beats of each sub-template per lead, for the merges.
+    std::map<int, std::map<int, std::vector<classic::tagDecResult*>>> m_mapClassifyWork;
+
     // Loads VelmoraZip and LzmaPack and binds their entries (FileCtrlExLibraries.cpp).
     void BindLibraries();
     // The streaming detection of the whole recording into the beat map, under the recording and

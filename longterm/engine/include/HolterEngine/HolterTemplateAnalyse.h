@@ -28,7 +28,6 @@ public:
 
 private:
     using ClassifyFn = void (*)(void*, void*);
-    void ProcessBlock(std::vector<int>& positions, int contextBeats, class BlockState& state);
 
     CHolterDataManager* m_pDataManager = nullptr;
     ClassifyFn m_pfnClassify = nullptr;

@@ -12,6 +12,7 @@
 #include <VelmoraZip/Turbulence.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -300,7 +301,23 @@ struct ClassifyCall {
     int32_t perLead, rate, beats, firstCall, firstR, lastR;
 };
 std::vector<ClassifyCall> g_classifyCalls;
+// Scripted merges: {block call (0 = first block call, -1 = every), block position, merge-away and
+// merge-into of the first lead, of the second lead}.
+std::vector<std::array<int32_t, 6>> g_classifyMerges;
+int g_classifyBlockCalls = 0;
 }  // namespace
+
+// Replaces the scripted merges (six ints each, as above) and restarts the block call count.
+FAKE_EXPORT void FakeZipScriptClassifyMerges(const int32_t* records, int count)
+{
+    g_classifyMerges.clear();
+    for (int i = 0; i < count; ++i) {
+        std::array<int32_t, 6> merge{};
+        std::copy(records + i * 6, records + i * 6 + 6, merge.begin());
+        g_classifyMerges.push_back(merge);
+    }
+    g_classifyBlockCalls = 0;
+}
 
 FAKE_EXPORT void BeatClassify(int32_t** result, ClassifyParam* param)
 {
@@ -312,7 +329,20 @@ FAKE_EXPORT void BeatClassify(int32_t** result, ClassifyParam* param)
         result[1][j] = j == 0 ? 25 : 3;
         result[2][j] = j;
         result[3][j] = j % 2;
+        for (int k = 4; k < 8; ++k)
+            result[k][j] = -1;
     }
+    if (param->firstCall != 0)
+        return;
+    for (const auto& merge : g_classifyMerges) {
+        if ((merge[0] == -1 || merge[0] == g_classifyBlockCalls) && merge[1] >= 0 && merge[1] < param->beats) {
+            result[4][merge[1]] = merge[2];
+            result[6][merge[1]] = merge[3];
+            result[5][merge[1]] = merge[4];
+            result[7][merge[1]] = merge[5];
+        }
+    }
+    ++g_classifyBlockCalls;
 }
 
 // Copies up to `max` recorded classifier calls as six ints each; returns the number of calls.

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace classic {
@@ -148,5 +149,14 @@ struct SHRTResult {
     int32_t SlopeIntercept = 0;     // ms x 1000, truncated
 };
 static_assert(sizeof(SHRTResult) == 32 * 4);
+
+}  // namespace classic
+
+namespace classic {
+
+// The template indexes: the R positions of the beats of each template type, and of each
+// sub-template (by index; 0 holds the beats not yet placed) of each type.
+using TemplateIndex = std::map<ETemplateType, std::set<int>>;
+using ClassifyTemplateIndex = std::map<ETemplateType, std::map<int, std::set<int>>>;
 
 }  // namespace classic

@@ -246,6 +246,59 @@ public:
     void TemplateMatch(EWaveType lead, int templateR, const std::vector<int>& positions, std::vector<int>& scores);
     void TemplateMatch(int templateR, const std::vector<int>& positions, std::vector<int>& scores);
 
+    // ---- template classification ----
+
+    // Classifies the beats with the library's block classifier: nothing below 200 beats, when
+    // the recording cannot be opened, below 128 Hz or without the classifier's entry (the beats
+    // keep type 0, sub-template 0). Batches of up to 2000 beats in R order, each read from one
+    // second before its first to one second after its last R, the two analysis leads averaged
+    // to 128 Hz; a batch's last beat is classified in the next batch, so the last two beats of
+    // the recording keep their detection values. Merges the classifier reports move earlier
+    // beats of a sub-template to another, per lead. Progress (0, 50 + half the percent).
+    void ClassTemplate();
+    // Rebuilds both template indexes from the beats, then renumbers the sub-templates by size.
+    void ClassTemplateRst();
+    // Renumbers the sub-templates of every type 1, 2, ... by size, largest first (index 0 stays):
+    // position by position, the largest of the remaining sub-templates (the first on equal
+    // sizes) exchanges contents with the one at the position. The beats take the new indexes.
+    void AdjustSubTemplateIndex(classic::ClassifyTemplateIndex& index);
+    // For sub-template indexes 1 to 24: the beats of the index in types V and E against those in
+    // N and S; the majority (V on a tie) takes the index's sub-templates of the other side and
+    // of S, and their beats take its type. The type index is rebuilt from the beats. Returns 0.
+    long ReClassTemplateBySubCount(classic::ClassifyTemplateIndex& index);
+    // Classifies the beats of the special SAECG recording (three-channel frames at `rate` Hz,
+    // R positions counted from the start of what is read: the last 600 s of a longer file, else
+    // all of it) with one classifier call over the first analysis lead averaged to 250 Hz; a beat
+    // whose R is a whole multiple of rate / 250 takes type, sub-template and prematurity. Nothing
+    // for no beats, a file that cannot be read, below 250 Hz or without the classifier.
+    void ClassTemplateForBrevanSAECG(classic::BeatMap& beats, const std::string& path, int rate);
+    // Empties the beat map (the leads chosen first when `chooseLeads` is set) and finds no beat:
+    // without lead choice it reports (0, half the percent) per percent of the recording, as its
+    // 20 s chunks would pass. Returns 0.
+    int QrsAndTemplateAnalyse(bool chooseLeads);
+    // Places the unplaced beats (sub-template 0) of N, then V, then S: each tries the type's
+    // other sub-templates in index order, matched (second TemplateMatch form) against the last
+    // beat of each, and joins the first that matches; sub-template 0 goes when it empties. An
+    // absent type is passed over; a type without sub-template 0 ends the placing.
+    void AdjustClassifyTemplate(classic::ClassifyTemplateIndex& index);
+    // Moves the given beats from one sub-template of a type to another of the same type in the
+    // sub-template index (the target made when absent, the source removed when it empties); every
+    // given position that is a beat takes the target index. Nothing when the type or the source
+    // is absent; the type index is not touched.
+    void ChangeClassifyRstForSelfTemplate(classic::ETemplateType type, int source, int target,
+                                          const std::vector<int>& positions);
+    // Returns 0 and changes nothing (no re-classification entry is bound).
+    int ReClassPVCModifyRTemplate(int r);
+    // The two indexes (read and changed by the template pages on the window thread).
+    classic::TemplateIndex& GetTemplateIndex();
+    classic::ClassifyTemplateIndex& GetClassifyTemplateIndex();
+    // The sub-templates of a type (index -> R positions ascending); empty for an absent type.
+    void GetClassifyTemplate(std::map<int, std::vector<int>>& out, classic::ETemplateType type);
+    // The types present in the type index, ascending.
+    void GetAllTemplate(std::vector<classic::ETemplateType>& out);
+    // The R positions of a type, ascending: false (and empty) for an absent type.
+    bool GetTemplateRPos(std::vector<int>& out, classic::ETemplateType type);
+
     // ---- pacing ----
 
     // Reads the pacemaker pulses of the analysed day from the case's ".Pac" file (positions
