@@ -3,6 +3,7 @@
 
 #include <VelmoraAbpMajor/AbpDistributionPages.h>
 #include <VelmoraAbpMajor/AbpTrendPages.h>
+#include <VelmoraAbpMajor/AbpWaveDlg.h>
 
 namespace abpreview {
 namespace {
@@ -21,6 +22,7 @@ AbpPageFactories BuiltInAbpPages()
     pages[CVelmoraAbpMainDlg::eWndTrend] = AbpPageOf<CAbpTrendDlg>();
     pages[CVelmoraAbpMainDlg::eWndHistogram] = AbpPageOf<CAbpHistogramDlg>();
     pages[CVelmoraAbpMainDlg::eWndPie] = AbpPageOf<CAbpPieChartDlg>();
+    pages[CVelmoraAbpMainDlg::eWndWave] = AbpPageOf<CAbpWaveDlg>();
     pages[CVelmoraAbpMainDlg::eWndPoint] = AbpPageOf<CAbpPointDiagramDlg>();
     return pages;
 }
