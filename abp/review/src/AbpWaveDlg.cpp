@@ -376,74 +376,60 @@ void CAbpWaveDlg::OnTogglePrint()
         m_modifyState = -1;
 }
 
+SAbpBpInfo* CAbpWaveDlg::StepExclusion(int& row, const int16_t (&steps)[2][2])
+{
+    SAbpBpInfo* r = SelectedReading(row);
+    if (r == nullptr || !AbpReadingSuccessful(*r))
+        return nullptr;
+    for (const auto& [from, to] : steps)
+        if (r->exclusion == from) {
+            r->exclusion = to;
+            m_modifyState = 1;
+            return r;
+        }
+    return nullptr;
+}
+
 void CAbpWaveDlg::OnDeleteBp()
 {
     int row = -1;
-    SAbpBpInfo* r = SelectedReading(row);
-    if (r == nullptr || !AbpReadingSuccessful(*r))
-        return;
-    if (r->exclusion == kAbpExcludeNone)
-        r->exclusion = kAbpExcludePressure;
-    else if (r->exclusion == kAbpExcludeRate)
-        r->exclusion = kAbpExcludeBoth;
-    else
+    SAbpBpInfo* r = StepExclusion(row, {{kAbpExcludeNone, kAbpExcludePressure}, {kAbpExcludeRate, kAbpExcludeBoth}});
+    if (r == nullptr)
         return;
     r->printMark = 0;
     for (int c : {m_colSys, m_colMap, m_colDia, m_colPulse})
         SetCell(row, c, kWaveListExcluded);
     SetCell(row, m_colPrint, QString());
-    m_modifyState = 1;
     SendToWaveView(kAbpWaveShow, row);
 }
 
 void CAbpWaveDlg::OnRestoreBp()
 {
     int row = -1;
-    SAbpBpInfo* r = SelectedReading(row);
-    if (r == nullptr || !AbpReadingSuccessful(*r))
-        return;
-    if (r->exclusion == kAbpExcludePressure)
-        r->exclusion = kAbpExcludeNone;
-    else if (r->exclusion == kAbpExcludeBoth)
-        r->exclusion = kAbpExcludeRate;
-    else
+    SAbpBpInfo* r = StepExclusion(row, {{kAbpExcludePressure, kAbpExcludeNone}, {kAbpExcludeBoth, kAbpExcludeRate}});
+    if (r == nullptr)
         return;
     ShowPressureCells(row, *r);
-    m_modifyState = 1;
     SendToWaveView(kAbpWaveShow, row);
 }
 
 void CAbpWaveDlg::OnDeleteHr()
 {
     int row = -1;
-    SAbpBpInfo* r = SelectedReading(row);
-    if (r == nullptr || !AbpReadingSuccessful(*r))
-        return;
-    if (r->exclusion == kAbpExcludeNone)
-        r->exclusion = kAbpExcludeRate;
-    else if (r->exclusion == kAbpExcludePressure)
-        r->exclusion = kAbpExcludeBoth;
-    else
+    if (StepExclusion(row, {{kAbpExcludeNone, kAbpExcludeRate}, {kAbpExcludePressure, kAbpExcludeBoth}}) == nullptr)
         return;
     SetCell(row, m_colHr, kWaveListExcluded);
-    m_modifyState = 1;
     FocusRow(row);
 }
 
 void CAbpWaveDlg::OnRestoreHr()
 {
     int row = -1;
-    SAbpBpInfo* r = SelectedReading(row);
-    if (r == nullptr || !AbpReadingSuccessful(*r))
-        return;
-    if (r->exclusion == kAbpExcludeRate)
-        r->exclusion = kAbpExcludeNone;
-    else if (r->exclusion == kAbpExcludeBoth)
-        r->exclusion = kAbpExcludePressure;
-    else
+    const SAbpBpInfo* r =
+        StepExclusion(row, {{kAbpExcludeRate, kAbpExcludeNone}, {kAbpExcludeBoth, kAbpExcludePressure}});
+    if (r == nullptr)
         return;
     SetCell(row, m_colHr, QString::number(r->heartRate));
-    m_modifyState = 1;
     FocusRow(row);
 }
 

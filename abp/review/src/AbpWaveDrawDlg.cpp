@@ -312,41 +312,30 @@ void CAbpWaveDrawDlg::OnMouseMove(int x, int y)
     const int waveRight =
         m_axisLeft + (m_samplesPerSecond > 0 ? m_sampleCount * m_pixelsPerSecond / m_samplesPerSecond : 0);
     const bool sysLeft = m_rcSys.left < m_rcMap.left;
+    // A mark moved to x: its rectangle, position and pressure, and the list cell of the value.
+    const auto move = [&](RECT& mark, int16_t& index, int16_t& pressure, int column, int which) {
+        mark.left = x;
+        mark.right = x + 2;
+        index = position;
+        pressure = value;
+        if (which != 0)
+            reading->pulsePressure = static_cast<int16_t>(reading->sys - reading->dia);
+        if (QTableWidgetItem* item = page.List()->item(m_row, column))
+            item->setText(which != 0 ? page.PressureText(*reading, which) : QString::number(pressure));
+        changed = true;
+    };
     switch (m_dragMode) {
     case 1:
-        if (sysLeft ? (x >= m_axisLeft && x < m_rcMap.left) : (x > m_rcMap.left && x <= waveRight)) {
-            m_rcSys.left = x;
-            m_rcSys.right = x + 2;
-            reading->sysIndex = position;
-            reading->sys = value;
-            reading->pulsePressure = static_cast<int16_t>(reading->sys - reading->dia);
-            if (QTableWidgetItem* item = page.List()->item(m_row, page.m_colSys))
-                item->setText(page.PressureText(*reading, 1));
-            changed = true;
-        }
+        if (sysLeft ? (x >= m_axisLeft && x < m_rcMap.left) : (x > m_rcMap.left && x <= waveRight))
+            move(m_rcSys, reading->sysIndex, reading->sys, page.m_colSys, 1);
         break;
     case 2:
-        if (sysLeft ? (x >= m_rcSys.left && x < m_rcDia.left) : (x > m_rcDia.left && x < m_rcSys.left)) {
-            m_rcMap.left = x;
-            m_rcMap.right = x + 2;
-            reading->mapIndex = position;
-            reading->map = value;
-            if (QTableWidgetItem* item = page.List()->item(m_row, page.m_colMap))
-                item->setText(QString::number(reading->map));
-            changed = true;
-        }
+        if (sysLeft ? (x >= m_rcSys.left && x < m_rcDia.left) : (x > m_rcDia.left && x < m_rcSys.left))
+            move(m_rcMap, reading->mapIndex, reading->map, page.m_colMap, 0);
         break;
     case 3:
-        if (sysLeft ? (x >= m_rcMap.left && x <= waveRight) : (x >= m_axisLeft && x < m_rcMap.left)) {
-            m_rcDia.left = x;
-            m_rcDia.right = x + 2;
-            reading->diaIndex = position;
-            reading->dia = value;
-            reading->pulsePressure = static_cast<int16_t>(reading->sys - reading->dia);
-            if (QTableWidgetItem* item = page.List()->item(m_row, page.m_colDia))
-                item->setText(page.PressureText(*reading, 2));
-            changed = true;
-        }
+        if (sysLeft ? (x >= m_rcMap.left && x <= waveRight) : (x >= m_axisLeft && x < m_rcMap.left))
+            move(m_rcDia, reading->diaIndex, reading->dia, page.m_colDia, 2);
         break;
     default:
         break;

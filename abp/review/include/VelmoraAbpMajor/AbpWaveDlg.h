@@ -173,6 +173,9 @@ private:
     void SendToWaveView(int command, int row);
     // The reading of the selection mark, or null; `row` receives the mark.
     SAbpBpInfo* SelectedReading(int& row);
+    // Moves the selected successful reading's exclusion by the step {from, to} that starts at its
+    // exclusion and marks the page changed: the reading, or null when no step applies.
+    SAbpBpInfo* StepExclusion(int& row, const int16_t (&steps)[2][2]);
     void FocusRow(int row);
 
     QTableWidget* m_list = nullptr;
