@@ -11,6 +11,8 @@
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterCases/PatientManager.h>
+#include <HolterBase/LanguageLocale.h>
+#include <HolterWidgets/SkinButtonBase.h>
 #include <HolterWidgets/VelmoraBTN.h>
 
 #include <platform/ui/HostWindow.h>
@@ -612,6 +614,47 @@ TEST_F(AbpWaveListTest, AReadOnlyUserSeesTheListWithoutEditExportOrCheckBoxes)
         EXPECT_TRUE(platform::ui::FindChildById(page, IDC_ABP_WAVE_ZOOM_IN)->isEnabled());
         dlg.EndDialog(platform::ui::IDOK);
     });
+}
+
+// Every control of the page's template that names a text shows one that fits, in both languages.
+TEST_F(AbpWaveListTest, EveryTemplateTextIsFoundAndFits)
+{
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        CLanguageLocale::GetInstance()->SetLanguage(language);
+        Main dlg;
+        RunModal(dlg, [&] {
+            CAbpWaveDlg* page = OpenList(dlg);
+            ASSERT_NE(page, nullptr);
+            int named = 0;
+            for (QWidget* w : page->findChildren<QWidget*>()) {
+                if (!w->property("textId").isValid())
+                    continue;
+                ++named;
+                QString text;
+                int width = 0, room = w->width();
+                if (auto* skinned = qobject_cast<CSkinButtonBase*>(w)) {
+                    text = skinned->GetCaption();
+                    const CSkinButtonBase::CaptionFit fit = skinned->MeasureCaption();
+                    width = fit.width;
+                    room = fit.room;
+                } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+                    text = box->text();
+                    width = box->sizeHint().width();
+                } else if (auto* label = qobject_cast<QLabel*>(w)) {
+                    text = label->text();
+                    width = label->fontMetrics().horizontalAdvance(text);
+                }
+                EXPECT_FALSE(text.trimmed().isEmpty()) << w->objectName().toStdString();
+                EXPECT_LE(width, room) << w->objectName().toStdString() << " \"" << text.toStdString() << "\"";
+            }
+            EXPECT_EQ(named, 18);  // thirteen buttons, three captions, two check boxes
+            if (language == 1)
+                SaveArtefact(*page, QStringLiteral("measurement-list-english"));
+            dlg.EndDialog(platform::ui::IDOK);
+        });
+    }
+    CLanguageLocale::GetInstance()->SetLanguage(0);
 }
 
 // --- the wave view ---
