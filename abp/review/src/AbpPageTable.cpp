@@ -5,6 +5,7 @@
 #include <VelmoraAbpMajor/AbpTrendPages.h>
 #include <VelmoraAbpMajor/AbpDiagnosisDlg.h>
 #include <VelmoraAbpMajor/AbpTablePages.h>
+#include <VelmoraAbpMajor/AbpWaveDlg.h>
 
 namespace abpreview {
 namespace {
@@ -23,6 +24,7 @@ AbpPageFactories BuiltInAbpPages()
     pages[CVelmoraAbpMainDlg::eWndTrend] = AbpPageOf<CAbpTrendDlg>();
     pages[CVelmoraAbpMainDlg::eWndHistogram] = AbpPageOf<CAbpHistogramDlg>();
     pages[CVelmoraAbpMainDlg::eWndPie] = AbpPageOf<CAbpPieChartDlg>();
+    pages[CVelmoraAbpMainDlg::eWndWave] = AbpPageOf<CAbpWaveDlg>();
     pages[CVelmoraAbpMainDlg::eWndPoint] = AbpPageOf<CAbpPointDiagramDlg>();
     pages[CVelmoraAbpMainDlg::eWndReport] = AbpPageOf<CAbpDiagnosisDlg>();
     pages[CVelmoraAbpMainDlg::eWndPatientInfo] = AbpPageOf<CAbpPatientInfoDlg>();

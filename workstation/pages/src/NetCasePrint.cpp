@@ -1,7 +1,7 @@
 // The network-case page's paper and files: the printed list and the sign-off sheet.
 #include <WorkstationPages/NetCasePage.h>
 
-#include <Workstation/SpreadsheetBook.h>
+#include <SpreadsheetBook/SpreadsheetBook.h>
 
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/MessageBox.h>
@@ -15,6 +15,11 @@ namespace workstation::pages {
 
 namespace ui = platform::ui;
 namespace fs = std::filesystem;
+using sheetbook::CSpreadsheetBook;
+using sheetbook::kAlignCenter;
+using sheetbook::kLineContinuous;
+using sheetbook::kWeightThin;
+using sheetbook::SheetRange;
 
 namespace {
 

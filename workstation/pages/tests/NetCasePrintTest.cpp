@@ -8,7 +8,7 @@
 
 #include <WindowPlacement.h>
 
-#include <Workstation/SpreadsheetBook.h>
+#include <SpreadsheetBook/SpreadsheetBook.h>
 
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
@@ -41,6 +41,7 @@ namespace {
 
 namespace ui = platform::ui;
 namespace fs = std::filesystem;
+using namespace sheetbook;
 using test::BoxLog;
 using test::FakeRequests;
 

@@ -386,6 +386,26 @@ void WriteAbpPictures(Writer& w) {
     }
 }
 
+// The ABP measurement list's thirteen tool buttons: an icon per button on the common face.
+void WriteAbpListPictures(Writer& w) {
+    const Look& look = w.look();
+    const auto document = [](QPainter& p, const QRectF& r) { Document(p, r, false); };
+    const struct {
+        const char* button;
+        Glyph glyph;
+    } tools[] = {
+        {"AbpPrint_%d.bmp", document}, {"AbpDelB_%d.bmp", Bars},     {"AbpRecovB_%d.bmp", Bars},
+        {"AbpDelHR_%d.bmp", Wave},     {"AbpRecovHR_%d.bmp", Wave},  {"AbpModHR_%d.bmp", Gear},
+        {"AbpDelEver_%d.bmp", Door},   {"AbpExp_%d.bmp", document},  {"AbpLarge_%d.bmp", Magnifier},
+        {"AbpSmall_%d.bmp", Magnifier}, {"AbpResp_%d.bmp", Wave},    {"AbpCalcR_%d.bmp", Gear},
+        {"ApbCalcBP_%d.bmp", Bars},
+    };
+    for (const auto& tool : tools)
+        w.States(QString::fromLatin1(tool.button), [&](int s) {
+            return Icon(FillAt(look, s, 10, 20), ColoursOf(s).glyph, QSize(18, 18), tool.glyph);
+        });
+}
+
 // Lock icons of the case list: by row (shallow odd rows, white even rows) and focus.
 void WriteLocks(Writer& w) {
     const struct {
@@ -458,6 +478,7 @@ bool WriteSet(const QString& programFolder, const QString& name, Look look) {
     WriteIcons(writer);
     WriteLocks(writer);
     WriteAbpPictures(writer);
+    WriteAbpListPictures(writer);
     WritePictures(writer);
     return writer.Ok();
 }

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace workstation {
+namespace sheetbook {
 
 // The saved formats, by their workbook format numbers.
 enum class SheetFileFormat { Xlsx = 51, Csv = 6 };
@@ -117,4 +117,4 @@ private:
     std::size_t current_ = 0;
 };
 
-}  // namespace workstation
+}  // namespace sheetbook

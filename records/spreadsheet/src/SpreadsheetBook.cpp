@@ -1,4 +1,4 @@
-#include <Workstation/SpreadsheetBook.h>
+#include <SpreadsheetBook/SpreadsheetBook.h>
 
 #include <xlsxwriter.h>
 
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <set>
 
-namespace workstation {
+namespace sheetbook {
 
 namespace fs = std::filesystem;
 
@@ -403,4 +403,4 @@ bool CSpreadsheetBook::SaveCsv(const fs::path& path, std::string* error) const
     return true;
 }
 
-}  // namespace workstation
+}  // namespace sheetbook
