@@ -469,9 +469,11 @@ TEST_F(VlpDialog, TooShortARecordIsAnnouncedAfterTheWaitDialog) {
     EXPECT_EQ(vlp::TheVlpState().record.Get<int32_t>(vlprec::kAveragedBeats), 0);
     Press(d, 1014);
     Press(d, 1004);
-    // A picture whose memory surface cannot be made (6.4 GB) is skipped; the dialog goes on.
+    // A picture whose memory surface cannot be made (a million pixels square, 4 TB: no machine
+    // grants it, where a few gigabytes would be made and filled on a large one) is skipped; the
+    // dialog goes on.
     QWidget* pane = Control<QWidget>(d, 1002);
-    pane->setGeometry(0, 0, 40000, 40000);
+    pane->setGeometry(0, 0, 1000000, 1000000);
     Press(d, 1012);
     QTest::qWait(20);
     EXPECT_TRUE(d->isVisible());
