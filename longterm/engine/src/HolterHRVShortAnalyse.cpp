@@ -276,10 +276,8 @@ using HrvStepBeat = holter_engine::HrvBeat;
 void HrvShortFillHistograms(CHolterHRVDataManager& data, const std::vector<HrvStepBeat>& beats,
                             const std::function<bool(int)>& isDay)
 {
-    CHolterHRVDataManager* m_pData = &data;
-    HolterHistogram* all[] = {&m_pData->GetMapNNPeriod(), &m_pData->GetMapNNDiff(), &m_pData->GetMapDayNNPeriod(),
-                              &m_pData->GetMapDayNNDiff(), &m_pData->GetMapNightNNPeriod(),
-                              &m_pData->GetMapNightNNDiff()};
+    HolterHistogram* all[] = {&data.GetMapNNPeriod(),  &data.GetMapNNDiff(),      &data.GetMapDayNNPeriod(),
+                              &data.GetMapDayNNDiff(), &data.GetMapNightNNPeriod(), &data.GetMapNightNNDiff()};
     for (HolterHistogram* h : all)
         h->clear();
     bool previousNormal = false;
@@ -290,12 +288,12 @@ void HrvShortFillHistograms(CHolterHRVDataManager& data, const std::vector<HrvSt
         if (normal && previousNormal) {
             const bool day = isDay(beat.R);
             const int interval = CHolterHRVShortAnalyse::IntervalKey(beat.RRms);
-            ++m_pData->GetMapNNPeriod()[interval];
-            ++(day ? m_pData->GetMapDayNNPeriod() : m_pData->GetMapNightNNPeriod())[interval];
+            ++data.GetMapNNPeriod()[interval];
+            ++(day ? data.GetMapDayNNPeriod() : data.GetMapNightNNPeriod())[interval];
             if (havePrevious) {
                 const int key = CHolterHRVShortAnalyse::DifferenceKey(beat.RRms - previousNN);
-                ++m_pData->GetMapNNDiff()[key];
-                ++(day ? m_pData->GetMapDayNNDiff() : m_pData->GetMapNightNNDiff())[key];
+                ++data.GetMapNNDiff()[key];
+                ++(day ? data.GetMapDayNNDiff() : data.GetMapNightNNDiff())[key];
             }
             previousNN = beat.RRms;
             havePrevious = true;
@@ -307,9 +305,8 @@ void HrvShortFillHistograms(CHolterHRVDataManager& data, const std::vector<HrvSt
 void HrvShortFillWindowHistograms(CHolterHRVDataManager& data, const std::vector<HrvStepBeat>& beats, int from,
                                   int to)
 {
-    CHolterHRVDataManager* m_pData = &data;
-    HolterHistogram& period = m_pData->GetMapSrtNNPeriod();
-    HolterHistogram& diff = m_pData->GetMapSrtNNDiff();
+    HolterHistogram& period = data.GetMapSrtNNPeriod();
+    HolterHistogram& diff = data.GetMapSrtNNDiff();
     period.clear();
     diff.clear();
     bool previousNormal = false;
@@ -335,8 +332,7 @@ void HrvShortFillWindowHistograms(CHolterHRVDataManager& data, const std::vector
 void HrvShortFillSeries(CHolterHRVDataManager& data, const std::vector<HrvStepBeat>& beats,
                         const std::function<bool(int)>& isDay)
 {
-    CHolterHRVDataManager* m_pData = &data;
-    HolterRRSeries* periods[] = {&m_pData->GetWholeSeries(), &m_pData->GetDaySeries(), &m_pData->GetNightSeries()};
+    HolterRRSeries* periods[] = {&data.GetWholeSeries(), &data.GetDaySeries(), &data.GetNightSeries()};
     for (HolterRRSeries* p : periods)
         for (std::vector<SRRPeriod>& s : *p)
             s.clear();
@@ -357,8 +353,8 @@ void HrvShortFillSeries(CHolterHRVDataManager& data, const std::vector<HrvStepBe
             continue;
         const SRRPeriod rr = RRPoint(a, b);
         const SRRPeriod diff = DifferencePoint(a, b, c);
-        HolterRRSeries& part = isDay(a.R) ? m_pData->GetDaySeries() : m_pData->GetNightSeries();
-        for (HolterRRSeries* p : {&m_pData->GetWholeSeries(), &part}) {
+        HolterRRSeries& part = isDay(a.R) ? data.GetDaySeries() : data.GetNightSeries();
+        for (HolterRRSeries* p : {&data.GetWholeSeries(), &part}) {
             (*p)[static_cast<size_t>(kind)].push_back(rr);
             (*p)[static_cast<size_t>(kind + 1)].push_back(diff);
         }
@@ -418,7 +414,10 @@ void CHolterHRVShortAnalyse::CalcNNPeriod(int from, int to)
 
 void CHolterHRVShortAnalyse::CalcLorenzRR() { HrvShortFillSeries(*m_pData, ReadBeats(), Provider().isDay); }
 
-void CHolterHRVShortAnalyse::CalcLorenzRR(int from, int to) { HrvShortFillWindowSeries(*m_pData, ReadBeats(), from, to); }
+void CHolterHRVShortAnalyse::CalcLorenzRR(int from, int to)
+{
+    HrvShortFillWindowSeries(*m_pData, ReadBeats(), from, to);
+}
 
 void CHolterHRVShortAnalyse::CalcLorenzRRForPlot()
 {
@@ -466,10 +465,9 @@ void holter_engine::HrvMeans(CHolterHRVDataManager& data, const std::vector<HHRV
                              const std::function<bool(int)>& evaluated, int64_t beginMs, int64_t dayBegin,
                              int64_t dayEnd)
 {
-    CHolterHRVDataManager* m_pData = &data;
-    HHRV_Out_Parameter& day = m_pData->GetDayResult();
-    HHRV_Out_Parameter& night = m_pData->GetNightResult();
-    HHRV_Out_Parameter& total = m_pData->GetTotalResult();
+    HHRV_Out_Parameter& day = data.GetDayResult();
+    HHRV_Out_Parameter& night = data.GetNightResult();
+    HHRV_Out_Parameter& total = data.GetTotalResult();
     std::memset(&day, 0, sizeof day);
     std::memset(&night, 0, sizeof night);
     std::memset(&total, 0, sizeof total);
