@@ -33,10 +33,10 @@ void CHolterHRVDataManager::GetLongParam(HHRV_Out_Parameter& day, HHRV_Out_Param
 
 HHRV_Out_Parameter* CHolterHRVDataManager::GetOneResult(bool& valid, int index)
 {
-    const int size = s_pHRVRst != nullptr ? s_pHRVRst->GetSize() : 0;
+    const int size = Results() != nullptr ? Results()->GetSize() : 0;
     valid = index >= 0 && index < size;
     HHRV_Out_Parameter* result = nullptr;
-    if (valid && !s_pHRVRst->GetAt(index, nullptr, &result))
+    if (valid && !Results()->GetAt(index, nullptr, &result))
         result = nullptr;
     return result;
 }
@@ -160,7 +160,7 @@ std::vector<unsigned char> CHolterHRVDataManager::LongTimeRstBytes()
     for (const HolterRRSeries* p : periods)
         for (ERRSeries s : order)
             PutCount(out, (*p)[s].size());
-    PutCount(out, s_pHRVRst != nullptr ? static_cast<size_t>(s_pHRVRst->GetSize()) : 0);
+    PutCount(out, Results() != nullptr ? static_cast<size_t>(Results()->GetSize()) : 0);
     for (const HolterHistogram* h : histograms)
         for (const auto& [key, count] : *h) {
             PutWord(out, static_cast<int32_t>(key));

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -268,26 +269,31 @@ void CHolterHRVShortAnalyse::HRVShortTimeAnalyse()
     holter_engine::HrvShortWindows(setup, windowBeats, sink);
 }
 
-void CHolterHRVShortAnalyse::CalcNNPeriod()
+namespace {
+
+using HrvStepBeat = holter_engine::HrvBeat;
+
+void HrvShortFillHistograms(CHolterHRVDataManager& data, const std::vector<HrvStepBeat>& beats,
+                            const std::function<bool(int)>& isDay)
 {
-    HolterHistogram* all[] = {&m_pData->GetMapNNPeriod(), &m_pData->GetMapNNDiff(), &m_pData->GetMapDayNNPeriod(),
-                              &m_pData->GetMapDayNNDiff(), &m_pData->GetMapNightNNPeriod(),
-                              &m_pData->GetMapNightNNDiff()};
+    HolterHistogram* all[] = {&data.GetMapNNPeriod(),  &data.GetMapNNDiff(),      &data.GetMapDayNNPeriod(),
+                              &data.GetMapDayNNDiff(), &data.GetMapNightNNPeriod(), &data.GetMapNightNNDiff()};
     for (HolterHistogram* h : all)
         h->clear();
     bool previousNormal = false;
     bool havePrevious = false;
     int previousNN = 0;
-    for (const Beat& beat : ReadBeats()) {
+    for (const HrvStepBeat& beat : beats) {
         const bool normal = beat.Type == TEMPLATE_N;
         if (normal && previousNormal) {
-            const bool day = IsDay(beat.R);
-            ++m_pData->GetMapNNPeriod()[IntervalKey(beat.RRms)];
-            ++(day ? m_pData->GetMapDayNNPeriod() : m_pData->GetMapNightNNPeriod())[IntervalKey(beat.RRms)];
+            const bool day = isDay(beat.R);
+            const int interval = CHolterHRVShortAnalyse::IntervalKey(beat.RRms);
+            ++data.GetMapNNPeriod()[interval];
+            ++(day ? data.GetMapDayNNPeriod() : data.GetMapNightNNPeriod())[interval];
             if (havePrevious) {
-                const int key = DifferenceKey(beat.RRms - previousNN);
-                ++m_pData->GetMapNNDiff()[key];
-                ++(day ? m_pData->GetMapDayNNDiff() : m_pData->GetMapNightNNDiff())[key];
+                const int key = CHolterHRVShortAnalyse::DifferenceKey(beat.RRms - previousNN);
+                ++data.GetMapNNDiff()[key];
+                ++(day ? data.GetMapDayNNDiff() : data.GetMapNightNNDiff())[key];
             }
             previousNN = beat.RRms;
             havePrevious = true;
@@ -296,25 +302,26 @@ void CHolterHRVShortAnalyse::CalcNNPeriod()
     }
 }
 
-void CHolterHRVShortAnalyse::CalcNNPeriod(int from, int to)
+void HrvShortFillWindowHistograms(CHolterHRVDataManager& data, const std::vector<HrvStepBeat>& beats, int from,
+                                  int to)
 {
-    HolterHistogram& period = m_pData->GetMapSrtNNPeriod();
-    HolterHistogram& diff = m_pData->GetMapSrtNNDiff();
+    HolterHistogram& period = data.GetMapSrtNNPeriod();
+    HolterHistogram& diff = data.GetMapSrtNNDiff();
     period.clear();
     diff.clear();
     bool previousNormal = false;
     bool havePrevious = false;
     int previousNN = 0;
-    for (const Beat& beat : ReadBeats()) {
+    for (const HrvStepBeat& beat : beats) {
         if (beat.R < from)
             continue;
         if (beat.R > to)
             break;
         const bool normal = beat.Type == TEMPLATE_N;
         if (normal && previousNormal) {
-            ++period[IntervalKey(beat.RRms)];
+            ++period[CHolterHRVShortAnalyse::IntervalKey(beat.RRms)];
             if (havePrevious)
-                ++diff[DifferenceKey(beat.RRms - previousNN)];
+                ++diff[CHolterHRVShortAnalyse::DifferenceKey(beat.RRms - previousNN)];
             previousNN = beat.RRms;
             havePrevious = true;
         }
@@ -322,19 +329,19 @@ void CHolterHRVShortAnalyse::CalcNNPeriod(int from, int to)
     }
 }
 
-void CHolterHRVShortAnalyse::CalcLorenzRR()
+void HrvShortFillSeries(CHolterHRVDataManager& data, const std::vector<HrvStepBeat>& beats,
+                        const std::function<bool(int)>& isDay)
 {
-    HolterRRSeries* periods[] = {&m_pData->GetWholeSeries(), &m_pData->GetDaySeries(), &m_pData->GetNightSeries()};
+    HolterRRSeries* periods[] = {&data.GetWholeSeries(), &data.GetDaySeries(), &data.GetNightSeries()};
     for (HolterRRSeries* p : periods)
         for (std::vector<SRRPeriod>& s : *p)
             s.clear();
-    const std::vector<Beat> beats = ReadBeats();
     if (beats.size() < 4)
         return;
     for (size_t i = 0; i + 2 < beats.size(); ++i) {
-        const Beat& a = beats[i];
-        const Beat& b = beats[i + 1];
-        const Beat& c = beats[i + 2];
+        const HrvStepBeat& a = beats[i];
+        const HrvStepBeat& b = beats[i + 1];
+        const HrvStepBeat& c = beats[i + 2];
         int kind = -1;
         if (a.Type == TEMPLATE_N && b.Type == TEMPLATE_N && c.Type == TEMPLATE_N)
             kind = RR_N;
@@ -346,24 +353,23 @@ void CHolterHRVShortAnalyse::CalcLorenzRR()
             continue;
         const SRRPeriod rr = RRPoint(a, b);
         const SRRPeriod diff = DifferencePoint(a, b, c);
-        HolterRRSeries& part = IsDay(a.R) ? m_pData->GetDaySeries() : m_pData->GetNightSeries();
-        for (HolterRRSeries* p : {&m_pData->GetWholeSeries(), &part}) {
+        HolterRRSeries& part = isDay(a.R) ? data.GetDaySeries() : data.GetNightSeries();
+        for (HolterRRSeries* p : {&data.GetWholeSeries(), &part}) {
             (*p)[static_cast<size_t>(kind)].push_back(rr);
             (*p)[static_cast<size_t>(kind + 1)].push_back(diff);
         }
     }
 }
 
-void CHolterHRVShortAnalyse::CalcLorenzRR(int from, int to)
+void HrvShortFillWindowSeries(CHolterHRVDataManager& data, const std::vector<HrvStepBeat>& beats, int from, int to)
 {
-    HolterRRSeries& window = m_pData->GetSrtSeries();
+    HolterRRSeries& window = data.GetSrtSeries();
     for (std::vector<SRRPeriod>& s : window)
         s.clear();
-    const std::vector<Beat> beats = ReadBeats();
     for (size_t i = 0; i + 2 < beats.size(); ++i) {
-        const Beat& a = beats[i];
-        const Beat& b = beats[i + 1];
-        const Beat& c = beats[i + 2];
+        const HrvStepBeat& a = beats[i];
+        const HrvStepBeat& b = beats[i + 1];
+        const HrvStepBeat& c = beats[i + 2];
         if (c.R > to)
             break;
         if (c.R < from)
@@ -380,6 +386,37 @@ void CHolterHRVShortAnalyse::CalcLorenzRR(int from, int to)
         window[static_cast<size_t>(kind)].push_back(RRPoint(a, b));
         window[static_cast<size_t>(kind + 1)].push_back(DifferencePoint(a, b, c));
     }
+}
+
+}  // namespace
+
+void holter_engine::HrvFillSeries(CHolterHRVDataManager& data, const HrvBeatProvider& provider, int from, int to)
+{
+    const std::vector<HrvBeat> beats = provider.beats ? provider.beats() : std::vector<HrvBeat>{};
+    const std::function<bool(int)> isDay = provider.isDay ? provider.isDay : [](int) { return true; };
+    HrvShortFillHistograms(data, beats, isDay);
+    HrvShortFillSeries(data, beats, isDay);
+    HrvShortFillWindowSeries(data, beats, from, to);
+    HrvShortFillWindowHistograms(data, beats, from, to);
+}
+
+holter_engine::HrvBeatProvider CHolterHRVShortAnalyse::Provider() const
+{
+    return {[this] { return ReadBeats(); }, [this](int sample) { return IsDay(sample); }};
+}
+
+void CHolterHRVShortAnalyse::CalcNNPeriod() { HrvShortFillHistograms(*m_pData, ReadBeats(), Provider().isDay); }
+
+void CHolterHRVShortAnalyse::CalcNNPeriod(int from, int to)
+{
+    HrvShortFillWindowHistograms(*m_pData, ReadBeats(), from, to);
+}
+
+void CHolterHRVShortAnalyse::CalcLorenzRR() { HrvShortFillSeries(*m_pData, ReadBeats(), Provider().isDay); }
+
+void CHolterHRVShortAnalyse::CalcLorenzRR(int from, int to)
+{
+    HrvShortFillWindowSeries(*m_pData, ReadBeats(), from, to);
 }
 
 void CHolterHRVShortAnalyse::CalcLorenzRRForPlot()
@@ -405,19 +442,40 @@ void CHolterHRVShortAnalyse::CalcLorenzRRForPlot()
 
 void CHolterHRVShortAnalyse::CalcMean()
 {
-    HHRV_Out_Parameter& day = m_pData->GetDayResult();
-    HHRV_Out_Parameter& night = m_pData->GetNightResult();
-    HHRV_Out_Parameter& total = m_pData->GetTotalResult();
+    std::vector<HHRV_Out_Parameter> windows;
+    std::vector<bool> valid;
+    if (m_pHRVRst != nullptr && m_pValidRst != nullptr) {
+        const int w = m_pHRVRst->GetSize();
+        windows.resize(static_cast<size_t>(w));
+        valid.resize(static_cast<size_t>(w));
+        for (int k = 0; k < w; ++k) {
+            HHRV_Out_Parameter* piece = nullptr;
+            if (m_pHRVRst->GetAt(k, nullptr, &piece) && piece != nullptr) {
+                windows[static_cast<size_t>(k)] = *piece;
+                valid[static_cast<size_t>(k)] = m_pValidRst->IndexOf(k) >= 0;
+            }
+        }
+    }
+    const int64_t f = CVelmoraDateTime::MsOf(CPatientManager::GetPatientInInstance()->GetBeginRecordTime());
+    holter_engine::HrvMeans(*m_pData, windows, [&valid](int k) { return valid[static_cast<size_t>(k)]; }, f,
+                            m_nDayBegin, m_nDayEnd);
+}
+
+void holter_engine::HrvMeans(CHolterHRVDataManager& data, const std::vector<HHRV_Out_Parameter>& windows,
+                             const std::function<bool(int)>& evaluated, int64_t beginMs, int64_t dayBegin,
+                             int64_t dayEnd)
+{
+    HHRV_Out_Parameter& day = data.GetDayResult();
+    HHRV_Out_Parameter& night = data.GetNightResult();
+    HHRV_Out_Parameter& total = data.GetTotalResult();
     std::memset(&day, 0, sizeof day);
     std::memset(&night, 0, sizeof night);
     std::memset(&total, 0, sizeof total);
-    if (m_pHRVRst == nullptr || m_pValidRst == nullptr)
-        return;
 
-    const int64_t f = CVelmoraDateTime::MsOf(CPatientManager::GetPatientInInstance()->GetBeginRecordTime());
-    const int64_t d = m_nDayBegin;
-    const int64_t e = m_nDayEnd;
-    const int64_t w = m_pHRVRst->GetSize();
+    const int64_t f = beginMs;
+    const int64_t d = dayBegin;
+    const int64_t e = dayEnd;
+    const int64_t w = static_cast<int64_t>(windows.size());
     // The last 5-minute window that starts before x ms after the start.
     const auto c = [](int64_t x) { return x % kShortWindowMs == 0 ? x / kShortWindowMs - 1 : x / kShortWindowMs; };
     bool firstIsDay = false;
@@ -448,10 +506,8 @@ void CHolterHRVShortAnalyse::CalcMean()
     int dayCount = 0;
     int nightCount = 0;
     for (int k = 0; k < static_cast<int>(w); ++k) {
-        HHRV_Out_Parameter* piece = nullptr;
-        if (!m_pHRVRst->GetAt(k, nullptr, &piece) || piece == nullptr)
-            continue;
-        if (m_pValidRst->IndexOf(k) < 0)
+        const HHRV_Out_Parameter* piece = &windows[static_cast<size_t>(k)];
+        if (!evaluated(k))
             continue;
         // The piece's point and band counts go into all three records.
         for (HHRV_Out_Parameter* r : {&day, &night, &total}) {

@@ -69,7 +69,7 @@ long CHolterHRVDataManager::FormatIndexTime(std::string& out, int index)
 long CHolterHRVDataManager::GetTimeDomain(std::vector<std::string>& out, int index)
 {
     GetInstance();
-    const int count = s_pHRVRst != nullptr ? s_pHRVRst->GetSize() : 0;
+    const int count = Results() != nullptr ? Results()->GetSize() : 0;
     if (count == 0 || index >= count || index < -1)
         return 1;
     if (index == -1) {
@@ -150,7 +150,7 @@ long CHolterHRVDataManager::GetShortFreqDomain(std::vector<std::string>& welch, 
                                                int index)
 {
     GetInstance();
-    const int count = s_pHRVRst != nullptr ? s_pHRVRst->GetSize() : 0;
+    const int count = Results() != nullptr ? Results()->GetSize() : 0;
     if (count == 0 || index >= count || index < -1)
         return -1;
     bool valid = false;
@@ -396,19 +396,19 @@ void EveryResult(CHolterVectorData<HHRV_Out_Parameter>* results, std::vector<flo
 void CHolterHRVDataManager::GetSDNN(std::vector<float>& out)
 {
     GetInstance();
-    EveryResult(s_pHRVRst, out, [](const HHRV_Out_Parameter& r) { return r.Timedomain.SDNN; });
+    EveryResult(Results(), out, [](const HHRV_Out_Parameter& r) { return r.Timedomain.SDNN; });
 }
 
 void CHolterHRVDataManager::GetRMSSD(std::vector<float>& out)
 {
     GetInstance();
-    EveryResult(s_pHRVRst, out, [](const HHRV_Out_Parameter& r) { return r.Timedomain.RMSSD; });
+    EveryResult(Results(), out, [](const HHRV_Out_Parameter& r) { return r.Timedomain.RMSSD; });
 }
 
 void CHolterHRVDataManager::GetpNN50(std::vector<float>& out)
 {
     GetInstance();
-    EveryResult(s_pHRVRst, out, [](const HHRV_Out_Parameter& r) { return r.Timedomain.pNN50; });
+    EveryResult(Results(), out, [](const HHRV_Out_Parameter& r) { return r.Timedomain.pNN50; });
 }
 
 bool CHolterHRVDataManager::BeReadyToPrint()

@@ -5,16 +5,19 @@
 #include <VelmoraDrawWave/ClassicRecords.h>
 #include <VelmoraDrawWave/ClassicSettings.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
+#include <VelmoraDrawWave/HRVDataManager.h>
 
 #include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/ThreadManager.h>
+#include <HolterCases/PatientManager.h>
 #include <HolterReviewKit.h>
 #include <VelmoraZip/Hrv.h>
 #include <platform/Library.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -311,13 +314,10 @@ TEST(ClassicAnalysis, InstantHeartRateSumsRRNumBeatsFromTheBeat)
 
 // ---- HRV ----
 
-// Windows of 300 s at 250 Hz (75000 samples), beats every second: window 0 holds 255 NN
-// intervals (its first 44 beats ventricular), window 1 holds 256, window 2 holds 256 of 1000 ms
-// beside one of exactly 200 ms and one of exactly 2000 ms; then three windows without beats.
-TEST(ClassicAnalysis, HrvRunsTheEngineWindowsIntoTheCallersContainers)
+// Beats at 250 Hz for five 5-minute windows (window 0 with 255 NN intervals, windows 1 and 2 with
+// 256, three without beats), as the two tests below describe them.
+std::vector<classic::tagDecResult> HrvWindowBeats()
 {
-    AnalysisFolder folder;
-    UseRecording(folder.path, 250, 1000);
     std::vector<classic::tagDecResult> beats;
     int r = 0;
     const auto add = [&](int rr, int type) {
@@ -334,7 +334,17 @@ TEST(ClassicAnalysis, HrvRunsTheEngineWindowsIntoTheCallersContainers)
         add(250, classic::TEMPLATE_N);
     add(3 * 75000, classic::TEMPLATE_N);
     add(250, classic::TEMPLATE_N);
-    SetBeats(beats);
+    return beats;
+}
+
+// Windows of 300 s at 250 Hz (75000 samples), beats every second: window 0 holds 255 NN
+// intervals (its first 44 beats ventricular), window 1 holds 256, window 2 holds 256 of 1000 ms
+// beside one of exactly 200 ms and one of exactly 2000 ms; then three windows without beats.
+TEST(ClassicAnalysis, HrvRunsTheEngineWindowsIntoTheCallersContainers)
+{
+    AnalysisFolder folder;
+    UseRecording(folder.path, 250, 1000);
+    SetBeats(HrvWindowBeats());
 
     const auto calls = FakeZip().Function<int (*)(const char*)>("FakeZipCalls");
     const auto lastShort = FakeZip().Function<int (*)(int32_t*, int32_t*, int)>("FakeZipLastShortHrv");
@@ -478,6 +488,160 @@ TEST(ClassicAnalysis, TurbulenceTakesTheEnginesWindowsAndKeepsTheLibrarysResults
         controller->GetHRTResult(array);
         EXPECT_EQ(array[0].R, hrt.R);
     }
+}
+
+// ---- the older HRV data manager ----
+
+// The open case of the manager's same-case rule.
+void OpenCase(const char16_t* id, int64_t analysisTime)
+{
+    CPatientManager* open = CPatientManager::GetPatientInInstance();
+    SDiagnosisInfo info;
+    open->GetDiagnosisInfo(info);
+    std::fill(std::begin(info.CaseId), std::end(info.CaseId), u'\0');
+    std::char_traits<char16_t>::copy(info.CaseId, id, std::char_traits<char16_t>::length(id));
+    info.Record.AnalysisTime = analysisTime;
+    open->SetDiagnosisInfo(info);
+}
+
+// Records the manager's reports; Wait returns once (11, x) has come.
+struct ManagerReports {
+    ManagerReports()
+    {
+        CHRVDataManager::GetInstance()->SetCallBackFun([this](int kind, int percent) {
+            std::lock_guard<std::mutex> guard(lock);
+            reports.emplace_back(kind, percent);
+            ended.notify_all();
+            return true;
+        });
+    }
+    ~ManagerReports() { CHRVDataManager::GetInstance()->SetCallBackFun({}); }
+    std::vector<std::pair<int, int>> Wait()
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        ended.wait_for(guard, std::chrono::seconds(60),
+                       [&] { return !reports.empty() && reports.back().first == 11; });
+        std::vector<std::pair<int, int>> out;
+        out.swap(reports);
+        return out;
+    }
+    std::mutex lock;
+    std::condition_variable ended;
+    std::vector<std::pair<int, int>> reports;
+};
+
+// The long HRV analysis as the host starts it: settings into the windows' input record, the
+// controller's windows and beats into the engine manager's records, progress from 50 to 90 on
+// the pool and (11, 100); a second start for the same case answers at once without a run; a
+// case analysed again (new analysis time) runs again.
+TEST(ClassicAnalysis, HrvManagerRunsTheControllersWindowsOnThePoolOncePerCase)
+{
+    AnalysisFolder folder;
+    UseRecording(folder.path, 250, 1000);
+    SetBeats(HrvWindowBeats());
+    CEnvSingleton* settings = CEnvSingleton::Instance();
+    ASSERT_NE(settings, nullptr);
+    SCfgHRV hrv;
+    settings->GetCfgHRV(hrv);
+    hrv.DemethodMode = 1;
+    hrv.Rate = 2;
+    hrv.ARModeLorder = 20;
+    hrv.VLF = 0.05f;
+    hrv.LF = 0.2f;
+    hrv.HF = 0.3f;
+    hrv.BeginTime = 28800000;
+    hrv.EndTime = 79200000;
+    settings->SetCfgHRV(hrv);
+    OpenCase(u"HRV-1", 1000);
+    const auto calls = FakeZip().Function<int (*)(const char*)>("FakeZipCalls");
+    const auto lastShort = FakeZip().Function<int (*)(int32_t*, int32_t*, int)>("FakeZipLastShortHrv");
+    ASSERT_NE(calls, nullptr);
+    ASSERT_NE(lastShort, nullptr);
+
+    CThreadManager* pool = CThreadManager::GetInstance();
+    ASSERT_GT(pool->RunThreadPool(2), 0);
+    ManagerReports reports;
+    CHRVDataManager* manager = CHRVDataManager::GetInstance();
+    manager->InitAnalysis();
+    manager->StartAnalysis();
+    std::vector<std::pair<int, int>> seen = reports.Wait();
+
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen.front(), std::make_pair(0, 50));
+    EXPECT_EQ(seen.back(), std::make_pair(11, 100));
+    seen.pop_back();
+    EXPECT_EQ(seen.back(), std::make_pair(0, 90));
+    for (const auto& [kind, percent] : seen) {
+        EXPECT_EQ(kind, 0);
+        EXPECT_GE(percent, 50);
+        EXPECT_LE(percent, 90);
+    }
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_TRUE(manager->IsFinished());
+    EXPECT_TRUE(manager->BeReadyToPrint());
+
+    // The windows of AnalysisHRV with the settings' input record.
+    EXPECT_EQ(calls("HHRVAnalyse"), 2);
+    int32_t input[8] = {};
+    std::vector<int32_t> nn(300, 0);
+    ASSERT_EQ(lastShort(input, nn.data(), 300), 256);
+    EXPECT_EQ(std::vector<int32_t>(input, input + 6), (std::vector<int32_t>{1, 2, 20, 50, 200, 300}));
+    ASSERT_EQ(manager->GetPSDVal().size(), 5u);
+    EXPECT_EQ(manager->GetValidValue(), (std::set<int>{1, 2}));
+    // The engine manager's getters and means read these windows (the scripted MeanNN is the
+    // count); the whole recording lies in the day.
+    bool valid = false;
+    const HHRV_Out_Parameter* second = manager->GetOneResult(valid, 1);
+    ASSERT_TRUE(valid);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->Timedomain.MeanNN, 256);
+    manager->GetOneResult(valid, 5);
+    EXPECT_FALSE(valid);
+    std::vector<float> sdnn;
+    manager->GetSDNN(sdnn);
+    EXPECT_EQ(sdnn.size(), 5u);
+    EXPECT_EQ(manager->GetTotalResult().Timedomain.MeanNN, 256);
+    EXPECT_EQ(manager->GetDayResult().Timedomain.MeanNN, 256);
+    EXPECT_EQ(manager->GetNightResult().Timedomain.MeanNN, 0);
+    // The histograms and series of the controller's beats: 87 ventricular beats open a triple,
+    // one NN of 200 ms (key 25) and one of 2000 ms (key 256) are in the interval histogram.
+    EXPECT_EQ(manager->GetRRPeriod_V().size(), 87u);
+    EXPECT_EQ(manager->GetDayRRPeriod_V().size(), 87u);
+    EXPECT_TRUE(manager->GetNightRRPeriod_V().empty());
+    EXPECT_EQ(manager->GetNNIntvalData()[25], 1);
+    EXPECT_EQ(manager->GetNNIntvalData()[256], 1);
+    EXPECT_TRUE(manager->GetRRPeriod_S().empty());
+
+    // The same case again: finished at once, nothing evaluated.
+    manager->StartAnalysis();
+    EXPECT_EQ(reports.Wait(), (std::vector<std::pair<int, int>>{{11, 100}}));
+    EXPECT_EQ(calls("HHRVAnalyse"), 2);
+
+    // The case analysed anew: a second run, the same windows (not appended).
+    OpenCase(u"HRV-1", 2000);
+    manager->StartAnalysis();
+    seen = reports.Wait();
+    EXPECT_EQ(seen.back(), std::make_pair(11, 100));
+    EXPECT_EQ(calls("HHRVAnalyse"), 4);
+    EXPECT_EQ(manager->GetPSDVal().size(), 5u);
+    EXPECT_EQ(manager->GetValidValue(), (std::set<int>{1, 2}));
+    pool->QuitThreadPool();
+}
+
+// Without the pool the analysis cannot run: the manager says so with (11, -1) and stays
+// unfinished.
+TEST(ClassicAnalysis, HrvManagerWithoutThePoolReportsTheFailure)
+{
+    AnalysisFolder folder;
+    UseRecording(folder.path, 250, 1000);
+    SetBeats(HrvWindowBeats());
+    OpenCase(u"HRV-2", 1000);
+    ManagerReports reports;
+    CHRVDataManager* manager = CHRVDataManager::GetInstance();
+    manager->InitAnalysis();
+    manager->StartAnalysis();
+    EXPECT_EQ(reports.Wait(), (std::vector<std::pair<int, int>>{{11, -1}}));
+    EXPECT_FALSE(manager->IsFinished());
 }
 
 }  // namespace

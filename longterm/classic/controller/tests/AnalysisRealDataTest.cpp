@@ -7,11 +7,14 @@
 #include <VelmoraDrawWave/ClassicConvert.h>
 #include <VelmoraDrawWave/ClassicRecords.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
+#include <VelmoraDrawWave/HRVDataManager.h>
 
 #include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/EnvSingleton.h>
+#include <HolterBase/ThreadManager.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
+#include <HolterEngine/HolterHRVDataManager.h>
 #include <HolterEngine/HolterHRTAnalyse.h>
 #include <HolterEngine/HolterHRVShortAnalyse.h>
 #include <HolterEngine/HolterQRSAnalyse.h>
@@ -21,10 +24,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -71,6 +77,7 @@ TEST(ClassicAnalysisRealData, HrvWindowsAndTurbulenceEqualTheEnginesRunners)
     wave.LeadType = recording.channels;
     controller->SetWaveInfo(wave);
     controller->SetWavePath(recording.path.string());
+    controller->SetBeginTime(CVelmoraDateTime(info.Record.BeginRecordTime, 0));
     {
         CAutoLock lock(controller->GetDecResultLock());
         classic::BeatMap& beats = controller->GetMapDecResult();
@@ -110,6 +117,44 @@ TEST(ClassicAnalysisRealData, HrvWindowsAndTurbulenceEqualTheEnginesRunners)
     }
     EXPECT_GT(evaluated.size(), 130u);
     EXPECT_EQ(evaluated, engineValid);
+
+    // The older HRV data manager's long analysis over the controller's beats and windows: the
+    // engine manager's records of the engine's runner, HRV.DAT's bytes included.
+    CHolterHRVDataManager engine = *CHolterHRVDataManager::GetInstance();
+    CHRVDataManager* older = CHRVDataManager::GetInstance();
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false;
+    older->SetCallBackFun([&](int kind, int) {
+        std::lock_guard<std::mutex> guard(lock);
+        done = done || kind == 11;
+        ended.notify_all();
+        return true;
+    });
+    ASSERT_GT(CThreadManager::GetInstance()->RunThreadPool(2), 0);
+    older->InitAnalysis();
+    older->StartAnalysis();
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        ended.wait_for(guard, std::chrono::seconds(240), [&] { return done; });
+    }
+    CThreadManager::GetInstance()->QuitThreadPool();
+    older->SetCallBackFun({});
+    ASSERT_TRUE(older->IsFinished());
+    ASSERT_EQ(older->GetPSDVal().size(), windows.size());
+    for (size_t k = 0; k < windows.size(); ++k)
+        EXPECT_EQ(std::memcmp(&older->GetPSDVal()[k], &windows[k], sizeof windows[k]), 0) << "window " << k;
+    EXPECT_EQ(older->GetValidValue(), engineValid);
+    EXPECT_TRUE(older->LongTimeRstBytes() == engine.LongTimeRstBytes()) << "HRV.DAT bytes";
+    EXPECT_EQ(std::memcmp(&older->GetTotalResult(), &engine.GetTotalResult(), sizeof(HHRV_Out_Parameter)), 0);
+    EXPECT_EQ(older->GetSrtSeries(), engine.GetSrtSeries());
+    EXPECT_EQ(older->GetMapSrtNNPeriod(), engine.GetMapSrtNNPeriod());
+    EXPECT_EQ(older->GetMapSrtNNDiff(), engine.GetMapSrtNNDiff());
+    EXPECT_FALSE(older->GetDayRRPeriod_N().empty());
+    EXPECT_FALSE(older->GetNightRRPeriod_N().empty());
+    std::printf("older HRV manager: %zu N points (day %zu, night %zu), HRV.DAT %zu bytes\n",
+                older->GetRRPeriod_N().size(), older->GetDayRRPeriod_N().size(), older->GetNightRRPeriod_N().size(),
+                older->LongTimeRstBytes().size());
 
     // Turbulence with the real holter_hrt.
     CHolterHRTAnalyse turbulence;

@@ -124,6 +124,10 @@ public:
     HHRV_Fredomain_para* GetFredomainResult(bool& valid, int index);
     HHRV_Nonlinear_para* GetNonlinearResult(bool& valid, int index);
 
+    // Where the short-term results come from: null (the default) is the result store's; the older
+    // build's manager points it at the windows of its own run. Not owned.
+    void SetResultSource(CHolterVectorData<HHRV_Out_Parameter>* results) { m_pResultSource = results; }
+
     // Whether a short-term run has finished, and for which case.
     bool IsFinished() const { return m_finished; }
     // Called by the short-term runner: at the start of a run (false) and at its end (true, with
@@ -176,8 +180,15 @@ private:
     // sample lies in the day.
     static std::function<bool(int)> DayRule();
 
+    // The short-term results the getters and texts read.
+    CHolterVectorData<HHRV_Out_Parameter>* Results() const
+    {
+        return m_pResultSource != nullptr ? m_pResultSource : s_pHRVRst;
+    }
+
     SDiagnosisInfo m_case;
     bool m_finished = false;
+    CHolterVectorData<HHRV_Out_Parameter>* m_pResultSource = nullptr;
     HolterHistogram m_nnPeriod, m_nnDiff;
     HHRV_Out_Parameter m_day{}, m_night{}, m_total{};
     HolterRRSeries m_whole;

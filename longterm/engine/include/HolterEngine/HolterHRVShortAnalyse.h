@@ -47,6 +47,27 @@ struct HrvWindowSink {
 HOLTERENGINE_EXPORT void HrvShortWindows(const HrvWindowSetup& setup, const std::vector<HrvWindowBeat>& beats,
                                          const HrvWindowSink& sink);
 
+// One beat as the HRV data manager's histograms and series take it.
+struct HrvBeat {
+    int32_t R;      // samples
+    int32_t RRms;   // the RR interval ending at this beat, ms
+    int32_t Type;   // template type (TEMPLATE_N, TEMPLATE_S, TEMPLATE_V, ...)
+};
+// Where the HRV data manager's steps take their beats from: the engine's beat store for the
+// engine's runner, the older data controller's beat map for the older manager.
+struct HrvBeatProvider {
+    std::function<std::vector<HrvBeat>()> beats;   // in R order
+    std::function<bool(int sample)> isDay;         // the day rule of the case
+};
+// The histograms and Lorenz series of the whole recording, the day and the night, then those of
+// the window [from, to] (samples), into the manager.
+HOLTERENGINE_EXPORT void HrvFillSeries(CHolterHRVDataManager& data, const HrvBeatProvider& provider, int from, int to);
+// The mean day, night and total records over the evaluated windows of `windows`: a recording
+// that begins at beginMs of its day, with the day from dayBegin to dayEnd (ms of the day).
+HOLTERENGINE_EXPORT void HrvMeans(CHolterHRVDataManager& data, const std::vector<HHRV_Out_Parameter>& windows,
+                                  const std::function<bool(int window)>& evaluated, int64_t beginMs, int64_t dayBegin,
+                                  int64_t dayEnd);
+
 }  // namespace holter_engine
 
 class HOLTERENGINE_EXPORT CHolterHRVShortAnalyse : public CHolterAnalyseInterface {
@@ -83,14 +104,12 @@ public:
 
 private:
     using ShortHrvFn = holter_alg::HHRVAnalyseFn;
-    struct Beat {
-        int32_t R;
-        int32_t RRms;
-        int32_t Type;
-    };
+    using Beat = holter_engine::HrvBeat;
 
     // The beat map in R order, each RR in ms.
     std::vector<Beat> ReadBeats() const;
+    // The beat store and the case's day rule as the manager's steps take them.
+    holter_engine::HrvBeatProvider Provider() const;
     void Progress(int percent);
 
     ShortHrvFn m_pfnHRV = nullptr;
