@@ -45,7 +45,9 @@ const std::array<int16_t, 2 * kHolterMaxLeads>& holter_engine::STWindowMeasure::
 
 int16_t holter_engine::STWindowMeasure::Level(int lead) const
 {
-    return static_cast<int16_t>(m_state->out[static_cast<size_t>(2 * lead)] * 100 / m_state->setup.adGain);
+    // The routine writes each lead's values at its channel position.
+    const int position = m_state->leads[static_cast<size_t>(lead)];
+    return static_cast<int16_t>(m_state->out[static_cast<size_t>(2 * position)] * 100 / m_state->setup.adGain);
 }
 
 bool holter_engine::STWindowMeasure::Measure(int64_t first)

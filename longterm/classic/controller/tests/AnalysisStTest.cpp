@@ -1,7 +1,7 @@
 // ST measurement, per-minute ST, ST episodes and their editing, and the ST burden of the older
 // data controller, through its one instance with the engine tests' scripted VelmoraZip bound by
-// name at construction (its calST records its arguments and answers, for lead k, the value
-// 328 x (k + 1)). Each test runs in a process of its own.
+// name at construction (its calST records its arguments and answers, at channel position i, the
+// level 328 x (i + 1)). Each test runs in a process of its own.
 #include <VelmoraDrawWave/ClassicRecords.h>
 #include <VelmoraDrawWave/ClassicSettings.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
@@ -144,8 +144,8 @@ std::vector<std::pair<int, int>>& RecordStProgress()
 // ---- measurement ----
 
 // 3 channels hand positions 0, 1, 2 and 12 channels positions 1, 2, 6 ... 11, lead by lead, with
-// the three measuring points of the settings store; each lead's level (output x 100 / AD gain)
-// lands at its channel position, a ventricular beat keeps only the raw level, a beat whose
+// the three measuring points of the settings store; each lead's level (the output at its channel
+// position x 100 / AD gain) is kept there, the other channels 0, a ventricular beat keeps only the raw level, a beat whose
 // window would start before the file is skipped, and the run reports its beats up to 85 and
 // the summary 90, 95, 100.
 TEST(ClassicSt, MeasurementHandsTheLeadTableAndStoresEachLevelAtItsChannel)
@@ -185,8 +185,8 @@ TEST(ClassicSt, MeasurementHandsTheLeadTableAndStoresEachLevelAtItsChannel)
         const classic::SSTResult& normal = map.at(400);
         const classic::SSTResult& ventricular = map.at(800);
         int16_t levels[12] = {};
-        for (size_t k = 0; k < c.positions.size(); ++k)
-            levels[c.positions[k]] = static_cast<int16_t>(328 * (k + 1) * 100 / 200);
+        for (int position : c.positions)
+            levels[position] = static_cast<int16_t>(328 * (position + 1) * 100 / 200);
         for (int i = 0; i < 12; ++i) {
             EXPECT_EQ(normal.sLevel[i], levels[i]) << i;
             EXPECT_EQ(normal.sRawLevel[i], levels[i]) << i;
@@ -245,6 +245,11 @@ TEST(ClassicSt, ShortStRestoresOrMeasuresOneBeat)
     const int calls = CalSTCalls();
     controller->AnalysisShortST(30);
     EXPECT_EQ(CalSTCalls(), calls + 1);
+    SCfgST points;
+    CEnvSingleton::Instance()->GetCfgST(points);
+    EXPECT_EQ(LastSTCall(), (std::vector<int32_t>{3, rate, points.BasePoint, points.MeasuerPoint, points.ThirdPoint,
+                                                  100, 101, 102}))
+        << "the window is clamped at the file's start";
     ASSERT_EQ(controller->GetMapSTCalcRst().count(30), 1u);
     EXPECT_EQ(controller->GetMapSTCalcRst().at(30).sLevel[1], 328);
     EXPECT_EQ(controller->GetMapSTCalcRst().at(30).sRawLevel[1], 328);

@@ -45,7 +45,8 @@ HOLTERENGINE_EXPORT bool MeasureQTBatches(const QTMeasureSetup& setup, const std
 // frames) of the recording, frames outside the file read as zeros, rearranged lead by lead for
 // the channel positions of STChannels (a lead whose channel the recording lacks is all zeros)
 // and handed to the library's ST routine with the three measuring points. The routine writes two
-// values per lead: the level (x 100 / AD gain: hundredths of a millivolt) and the slope.
+// values per channel position: the level (x 100 / AD gain: hundredths of a millivolt) and the
+// slope.
 struct STMeasureSetup {
     holter_alg::CalSTFn calST = nullptr;  // null: nothing is measured
     std::string path;                     // the recording
@@ -75,9 +76,10 @@ public:
     // Measures the window that starts at frame `first`; false when there is no routine, the rate
     // or gain is not positive or the routine does not answer that it measured.
     bool Measure(int64_t first);
-    // The routine's last output: level and slope of each lead, lead by lead (zeros past them).
+    // The routine's last output: level and slope per channel position.
     const std::array<int16_t, 2 * kHolterMaxLeads>& Output() const;
-    // The last level of lead `lead` in hundredths of a millivolt.
+    // The last level of lead `lead` (the value at its channel position) in hundredths of a
+    // millivolt.
     int16_t Level(int lead) const;
 
 private:
