@@ -17,6 +17,8 @@
 #include <LongTermAnalysisSettings.h>
 #include <LongTermRecording.h>
 
+#include "ClassicStoredDay.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -32,48 +34,10 @@ TEST(ClassicStRealData, EveryBeatGetsTheEnginesLevelsAndEveryMinuteWithBeatsARec
     const fs::path dir = fs::path(std::getenv("XDG_DATA_HOME")) / "classic-st-day";
     fs::create_directories(dir);
     holtertest::LongTermRecording recording;
-    std::vector<holtertest::JoinedPiece> pieces;
-    ASSERT_TRUE(holtertest::MakeStoredDay(dir / "day.dat", &recording, &pieces));
-
-    holtertest::AnalyseWholeRecordingOnLeadsIAndII();
-    SDiagnosisInfo info;
-    info.Record.SampleRate = recording.rate;
-    info.Record.LeadType = recording.channels;
-    info.Record.ADGain = recording.adGain;
-    info.Record.DataFilePath = recording.path.string();
-    info.Record.RstFilePath = (dir / "day.rst").string();
-    info.Record.BeginRecordTime = (int64_t{45000} << 32) + 20 * 3600000LL;
-    info.Record.TimeLenth = static_cast<int>(recording.frames / recording.rate);
-    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
-
-    CHolterQRSAndTempAnalyse qrs;
-    qrs.SetFilePath(recording.path.string());
-    qrs.InitParam();
-    qrs.SetLeadType(recording.channels);
-    qrs.SetSampleRate(recording.rate);
-    qrs.SetADGain(recording.adGain);
-    qrs.Analyse();
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    CHolterMapData<tagDecResult>* engineBeats = store->GetQrsRst();
-    ASSERT_GT(engineBeats->GetSize(), 80000);
-
+    ASSERT_TRUE(classictest::OpenStoredDay(dir, recording));
+    CHolterMapData<tagDecResult>* engineBeats = CHolterDataManager::GetInstance()->GetQrsRst();
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     ASSERT_NE(controller->GetAlgorithmEntries().calST, nullptr);
-    SWaveInfo wave;
-    wave.SampleRate = static_cast<int16_t>(recording.rate);
-    wave.LeadType = static_cast<int16_t>(recording.channels);
-    controller->SetWaveInfo(wave);
-    controller->SetWavePath(recording.path.string());
-    {
-        CAutoLock lock(controller->GetDecResultLock());
-        classic::BeatMap& beats = controller->GetMapDecResult();
-        beats.clear();
-        for (int i = 0; i < engineBeats->GetSize(); ++i) {
-            tagDecResult* beat = nullptr;
-            if (engineBeats->GetAt(i, nullptr, &beat) && beat != nullptr)
-                beats[beat->R] = classic::FromEngineBeat(*beat);
-        }
-    }
     int lastReport = -1;
     bool ascending = true;
     controller->SetAnalysisPercentCallBack([&](int kind, int percent) {
