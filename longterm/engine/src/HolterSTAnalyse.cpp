@@ -15,11 +15,73 @@
 
 // ---- ST ------------------------------------------------------------------------------------
 
-struct CHolterSTAnalyse::State {
-    holter_alg::CalSTFn calST = nullptr;
-    std::unique_ptr<holter_engine::RecordingFrames> file;
+struct holter_engine::STWindowMeasure::State {
+    STMeasureSetup setup;
+    std::vector<int> leads;
+    holter_engine::RecordingFrames file;
     std::vector<int16_t> window;
     std::vector<int16_t> leadMajor;
+    std::array<int16_t, 2 * kHolterMaxLeads> out{};
+
+    explicit State(const STMeasureSetup& s) : setup(s), leads(STChannels(s.channels)), file(s.path, s.channels) {}
+};
+
+std::vector<int> holter_engine::STChannels(int leadType)
+{
+    if (leadType == 3)
+        return {0, 1, 2};
+    return {1, 2, 6, 7, 8, 9, 10, 11};
+}
+
+holter_engine::STWindowMeasure::STWindowMeasure(const STMeasureSetup& setup) : m_state(std::make_unique<State>(setup)) {}
+
+holter_engine::STWindowMeasure::~STWindowMeasure() = default;
+
+bool holter_engine::STWindowMeasure::IsOpen() const { return m_state->file.IsOpen(); }
+
+const std::vector<int>& holter_engine::STWindowMeasure::Leads() const { return m_state->leads; }
+
+const std::array<int16_t, 2 * kHolterMaxLeads>& holter_engine::STWindowMeasure::Output() const { return m_state->out; }
+
+int16_t holter_engine::STWindowMeasure::Level(int lead) const
+{
+    // The routine writes each lead's values at its channel position.
+    const int position = m_state->leads[static_cast<size_t>(lead)];
+    return static_cast<int16_t>(m_state->out[static_cast<size_t>(2 * position)] * 100 / m_state->setup.adGain);
+}
+
+bool holter_engine::STWindowMeasure::Measure(int64_t first)
+{
+    State& s = *m_state;
+    const int rate = s.setup.sampleRate;
+    s.out.fill(0);
+    if (s.setup.calST == nullptr || rate <= 0 || s.setup.adGain <= 0)
+        return false;
+    // The window is read anew for every beat: frames past the end of the file are zeros, never
+    // the previous beat's samples.
+    s.file.Read(first, rate, s.window);
+    const int n = static_cast<int>(s.leads.size());
+    const int frameChannels = s.file.Channels();
+    s.leadMajor.assign(static_cast<size_t>(n) * rate, 0);
+    for (int lead = 0; lead < n; ++lead) {
+        if (s.leads[lead] >= frameChannels)
+            continue;
+        for (int k = 0; k < rate; ++k)
+            s.leadMajor[static_cast<size_t>(lead) * rate + k] =
+                s.window[static_cast<size_t>(k) * frameChannels + s.leads[lead]];
+    }
+    const int16_t answer = s.setup.calST(s.leadMajor.data(), static_cast<int16_t>(rate), static_cast<int16_t>(n),
+                                         static_cast<int16_t>(rate), static_cast<int16_t>(s.setup.basePoint),
+                                         static_cast<int16_t>(s.setup.measurePoint),
+                                         static_cast<int16_t>(s.setup.thirdPoint), s.out.data());
+    return answer == kStMeasured;
+}
+
+// ---- ST ------------------------------------------------------------------------------------
+
+struct CHolterSTAnalyse::State {
+    holter_alg::CalSTFn calST = nullptr;
+    std::unique_ptr<holter_engine::STWindowMeasure> measure;
 };
 
 CHolterSTAnalyse::CHolterSTAnalyse() : m_state(std::make_unique<State>())
@@ -37,46 +99,26 @@ void CHolterSTAnalyse::InitParam()
     m_pQRSRst = CHolterDataManager::GetInstance()->GetQrsRst();
 }
 
-namespace {
-
-// The channels handed to the ST measurement: all three of a 3-channel recording, else II, III
-// and V1 to V6.
-std::vector<int> STChannels(int leadType)
-{
-    if (leadType == 3)
-        return {0, 1, 2};
-    return {1, 2, 6, 7, 8, 9, 10, 11};
-}
-
-}  // namespace
-
 bool CHolterSTAnalyse::Measure(int r, tagDecResult& beat, bool withSlopes)
 {
     const int half = m_nSampleRate / 2;
     if (m_state->calST == nullptr || r - half < 0 || m_nSampleRate <= 0 || m_nADGain <= 0)
         return false;
-    if (!m_state->file)
-        m_state->file = std::make_unique<holter_engine::RecordingFrames>(m_strFilePath, m_nLeadType);
-    m_state->file->Read(static_cast<int64_t>(r) - half, m_nSampleRate, m_state->window);
-    const std::vector<int> channels = STChannels(m_nLeadType);
-    const int n = static_cast<int>(channels.size());
-    const int frameChannels = m_state->file->Channels();
-    m_state->leadMajor.assign(static_cast<size_t>(n) * m_nSampleRate, 0);
-    for (int lead = 0; lead < n; ++lead) {
-        if (channels[lead] >= frameChannels)
-            continue;
-        for (int k = 0; k < m_nSampleRate; ++k)
-            m_state->leadMajor[static_cast<size_t>(lead) * m_nSampleRate + k] =
-                m_state->window[static_cast<size_t>(k) * frameChannels + channels[lead]];
+    if (!m_state->measure) {
+        holter_engine::STMeasureSetup setup;
+        setup.calST = m_state->calST;
+        setup.path = m_strFilePath;
+        setup.channels = m_nLeadType;
+        setup.sampleRate = m_nSampleRate;
+        setup.adGain = m_nADGain;
+        setup.basePoint = m_cfgST.BasePoint;
+        setup.measurePoint = m_cfgST.MeasuerPoint;
+        setup.thirdPoint = m_cfgST.ThirdPoint;
+        m_state->measure = std::make_unique<holter_engine::STWindowMeasure>(setup);
     }
-    std::array<int16_t, 2 * kHolterMaxLeads> out{};
-    const int16_t answer = m_state->calST(m_state->leadMajor.data(), static_cast<int16_t>(m_nSampleRate),
-                                          static_cast<int16_t>(n), static_cast<int16_t>(m_nSampleRate),
-                                          static_cast<int16_t>(m_cfgST.BasePoint),
-                                          static_cast<int16_t>(m_cfgST.MeasuerPoint),
-                                          static_cast<int16_t>(m_cfgST.ThirdPoint), out.data());
-    if (answer != kStMeasured)
+    if (!m_state->measure->Measure(static_cast<int64_t>(r) - half))
         return false;
+    const std::array<int16_t, 2 * kHolterMaxLeads>& out = m_state->measure->Output();
     const int written = std::min(m_nLeadType, kHolterMaxLeads);
     for (int i = 0; i < written; ++i) {
         beat.STLevel[i] = static_cast<int16_t>(out[2 * i] * 100 / m_nADGain);
@@ -89,7 +131,7 @@ bool CHolterSTAnalyse::Measure(int r, tagDecResult& beat, bool withSlopes)
 long CHolterSTAnalyse::Analyse()
 {
     const int count = m_pQRSRst != nullptr ? m_pQRSRst->GetSize() : 0;
-    m_state->file.reset();
+    m_state->measure.reset();
     if (m_state->calST != nullptr) {
         for (int i = 0; i < count; ++i) {
             tagDecResult* beat = nullptr;
@@ -99,7 +141,7 @@ long CHolterSTAnalyse::Analyse()
                 ReportProgress((i + 1) * 100 / count);
         }
     }
-    m_state->file.reset();
+    m_state->measure.reset();
     ReportFinished();
     return 0;
 }
@@ -109,9 +151,9 @@ void CHolterSTAnalyse::AnalysisShortST(int r, int)
     tagDecResult* beat = nullptr;
     if (m_pQRSRst == nullptr || !m_pQRSRst->FindKey(r, &beat) || beat == nullptr)
         return;
-    m_state->file.reset();
+    m_state->measure.reset();
     Measure(r, *beat, false);
-    m_state->file.reset();
+    m_state->measure.reset();
 }
 
 // ---- QT ------------------------------------------------------------------------------------

@@ -119,4 +119,10 @@ struct CFileCtrlEx::Impl {
     std::vector<classic::SQTCalcResult> m_vecQTCalcResult;
     std::vector<classic::SHRInfo> m_vecHRInfo;
     std::map<int, classic::SHRTResult> m_mapHRTResult;
+
+    // ---- ST and ST burden (FileCtrlExSt.cpp) ----
+    classic::STResultMap m_mapSTCalcRst;
+    std::vector<classic::SSTResult> m_vecSTResult;
+    CCriticalSection m_csSTResult;  // both containers above
+    int32_t m_tibHourInfo[classic::kTIBRows][classic::kTIBColumns] = {};
 };

@@ -22,6 +22,8 @@
 #include <LongTermRecording.h>
 #include <VelmoraZip/Hrv.h>
 
+#include "ClassicStoredDay.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -42,52 +44,13 @@ TEST(ClassicAnalysisRealData, HrvWindowsAndTurbulenceEqualTheEnginesRunners)
     const fs::path dir = fs::path(std::getenv("XDG_DATA_HOME")) / "classic-day";
     fs::create_directories(dir);
     holtertest::LongTermRecording recording;
-    std::vector<holtertest::JoinedPiece> pieces;
-    ASSERT_TRUE(holtertest::MakeStoredDay(dir / "day.dat", &recording, &pieces));
-
-    holtertest::AnalyseWholeRecordingOnLeadsIAndII();
+    ASSERT_TRUE(classictest::OpenStoredDay(dir, recording));
     CEnvSingleton::Instance()->SetCfgHRV(SCfgHRV{});
-    SDiagnosisInfo info;
-    info.Record.SampleRate = recording.rate;
-    info.Record.LeadType = recording.channels;
-    info.Record.ADGain = recording.adGain;
-    info.Record.DataFilePath = recording.path.string();
-    info.Record.RstFilePath = (dir / "day.rst").string();
-    info.Record.BeginRecordTime = (int64_t{45000} << 32) + 20 * 3600000LL;
-    info.Record.TimeLenth = static_cast<int>(recording.frames / recording.rate);
-    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
-
-    CHolterQRSAndTempAnalyse qrs;
-    qrs.SetFilePath(recording.path.string());
-    qrs.InitParam();
-    qrs.SetLeadType(recording.channels);
-    qrs.SetSampleRate(recording.rate);
-    qrs.SetADGain(recording.adGain);
-    qrs.Analyse();
     CHolterDataManager* store = CHolterDataManager::GetInstance();
     CHolterMapData<tagDecResult>* engineBeats = store->GetQrsRst();
-    ASSERT_GT(engineBeats->GetSize(), 80000);
-
-    // The same beats in the controller, in the older build's classes.
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     ASSERT_NE(controller->GetAlgorithmEntries().hhrvAnalyse, nullptr);
     ASSERT_NE(controller->GetAlgorithmEntries().holterHrt, nullptr);
-    SWaveInfo wave;
-    wave.SampleRate = static_cast<int16_t>(recording.rate);
-    wave.LeadType = recording.channels;
-    controller->SetWaveInfo(wave);
-    controller->SetWavePath(recording.path.string());
-    controller->SetBeginTime(CVelmoraDateTime(info.Record.BeginRecordTime, 0));
-    {
-        CAutoLock lock(controller->GetDecResultLock());
-        classic::BeatMap& beats = controller->GetMapDecResult();
-        beats.clear();
-        for (int i = 0; i < engineBeats->GetSize(); ++i) {
-            tagDecResult* beat = nullptr;
-            if (engineBeats->GetAt(i, nullptr, &beat) && beat != nullptr)
-                beats[beat->R] = classic::FromEngineBeat(*beat);
-        }
-    }
 
     // HRV: the engine's short-term pieces with the default settings, the controller's windows
     // with the same six values.

@@ -10,9 +10,11 @@
 #include <HolterBase/EnvSettings.h>
 #include <HolterEngine/AlgorithmRecords.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <memory>
 
@@ -38,6 +40,52 @@ using QTBatchResult = std::function<void(int first, int count, const int32_t* qt
 // False (no batch) when the recording cannot be opened.
 HOLTERENGINE_EXPORT bool MeasureQTBatches(const QTMeasureSetup& setup, const std::vector<int32_t>& positions,
                                           const std::vector<int32_t>& templateTypes, const QTBatchResult& result);
+
+// The ST measurement of one beat both long-term builds run: a window of one second (rate
+// frames) of the recording, frames outside the file read as zeros, rearranged lead by lead for
+// the channel positions of STChannels (a lead whose channel the recording lacks is all zeros)
+// and handed to the library's ST routine with the three measuring points. The routine writes two
+// values per channel position: the level (x 100 / AD gain: hundredths of a millivolt) and the
+// slope.
+struct STMeasureSetup {
+    holter_alg::CalSTFn calST = nullptr;  // null: nothing is measured
+    std::string path;                     // the recording
+    int channels = 1;                     // interleaved channels of the recording
+    int sampleRate = 256;
+    int adGain = 328;
+    int basePoint = 80;
+    int measurePoint = 108;
+    int thirdPoint = 100;
+};
+
+// The channel positions measured: all three of a 3-channel recording, else II, III and V1 to V6
+// (positions 1, 2, 6 to 11).
+HOLTERENGINE_EXPORT std::vector<int> STChannels(int leadType);
+
+class HOLTERENGINE_EXPORT STWindowMeasure {
+public:
+    explicit STWindowMeasure(const STMeasureSetup& setup);
+    ~STWindowMeasure();
+    STWindowMeasure(const STWindowMeasure&) = delete;
+    STWindowMeasure& operator=(const STWindowMeasure&) = delete;
+
+    // Whether the recording could be opened.
+    bool IsOpen() const;
+    // The channel position of each lead handed to the routine.
+    const std::vector<int>& Leads() const;
+    // Measures the window that starts at frame `first`; false when there is no routine, the rate
+    // or gain is not positive or the routine does not answer that it measured.
+    bool Measure(int64_t first);
+    // The routine's last output: level and slope per channel position.
+    const std::array<int16_t, 2 * kHolterMaxLeads>& Output() const;
+    // The last level of lead `lead` (the value at its channel position) in hundredths of a
+    // millivolt.
+    int16_t Level(int lead) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 }  // namespace holter_engine
 

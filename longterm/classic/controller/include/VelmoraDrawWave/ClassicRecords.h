@@ -150,6 +150,30 @@ struct SHRTResult {
 };
 static_assert(sizeof(SHRTResult) == 32 * 4);
 
+// ---- ST ----
+
+// The ST levels of one measured beat (keyed by its R position), or the per-minute means (R of the
+// minute's first beat; 0 for a filler minute). Levels in hundredths of a millivolt, one slot per
+// recording channel; only the first channel-count slots carry values.
+struct SSTResult {
+    int32_t nRPos = 0;
+    int16_t sLevel[12] = {};     // what every statistic uses: 0 for a beat that is not normal
+    int16_t sRawLevel[12] = {};  // as measured (per-beat records only)
+};
+using STResultMap = std::map<int, SSTResult>;
+
+// The beats of one channel counted by the sign of their ST level.
+struct SSTCalcRst {
+    int32_t nTotal = 0;
+    int32_t nNonNegative = 0;
+    int32_t nNegative = 0;
+};
+
+// The ST burden table: rows 0 to 23 the hours of the analysed day, row 24 the mean per hour,
+// row 25 the total; one column per lead.
+inline constexpr int kTIBRows = 26;
+inline constexpr int kTIBColumns = 12;
+
 }  // namespace classic
 
 namespace classic {

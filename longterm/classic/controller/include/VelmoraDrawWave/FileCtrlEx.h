@@ -417,6 +417,59 @@ public:
     // engine's rule).
     bool IsDay(int position) const;
 
+    // ---- ST, ST episodes and ST burden ----
+
+    // Measures every beat (ascending R; a beat whose one-second window would start before the
+    // file is skipped) into the per-beat ST map, reporting (1, j x 85 / beats) when the percent
+    // changes, then runs SummeryForST from 85. Nothing (no progress) when the recording cannot
+    // be opened. Holds the recording lock, then the ST result lock, for the whole run.
+    void AnalysisST();
+    // Posts AnaSTThreadProc to the thread pool (nothing is measured).
+    void BeginAnalysisST();
+    // SummeryForST from 0 with the analysis callable, then (11, 100) through it.
+    static long AnaSTThreadProc(void* controller);
+    // CalcST, AnalysisSTEvent and AnalysisTIB, reporting (1, start + step), (1, start + 2 step)
+    // and (1, 100) between them, step = (100 - start) / 3.
+    void SummeryForST(PercentCallBack callBack, int start);
+    // Rebuilds the per-minute ST means: a minute is the 60 s from its first beat; gaps of whole
+    // minutes give zero fillers; the minute open at the last beat is not appended.
+    void CalcST();
+    // Rebuilds the ST episodes (elevation 30, depression 31) of every channel from the per-beat
+    // levels with the thresholds, minimum duration and merging gap of the ST settings.
+    void AnalysisSTEvent();
+    // Makes the beat at `r` count in the ST statistics: a measured beat gets its measured levels
+    // back; another is measured now (window clamped at the file's start).
+    void AnalysisShortST(int r);
+    // Adds a user episode: its begin moves to the first beat after it, its end and heart rate
+    // are computed; nothing when no beat follows the begin. Notifies the review window.
+    void InsertSTEvent(classic::SEvent& event);
+    // Removes the episode at event's channel and begin; notifies only when `notify` is not 0.
+    void DeleteSTEvent(classic::SEvent& event, int notify);
+    // Replaces the episode at old's channel and begin by `event`, unchanged.
+    void ModifySTEvent(classic::SEvent& event, classic::SEvent& old);
+    const std::vector<classic::SSTResult>& GetSTRst() const;
+    // Copies every per-minute record; the array must hold GetSTRstNum records.
+    void GetSTRst(classic::SSTResult* out);
+    int GetSTRstNum();
+    std::map<int, std::map<int, classic::SEvent>>& GetSTEvent();
+    // Copies every episode channel by channel, each by begin; the array must hold
+    // GetSTEventNum records.
+    void GetSTEvent(classic::SEvent* out);
+    int GetSTEventNum();
+    // Adds every beat's sign count per channel to `out` (one element per channel, zeroed by the
+    // caller).
+    void GetSTCalcRst(classic::SSTCalcRst* out);
+    // The per-beat ST map and its lock (the result files read and write it).
+    classic::STResultMap& GetMapSTCalcRst();
+    CCriticalSection& GetSTResultLock();
+    // The ST burden of every lead per hour of the analysed day (rows 0 to 23), the mean per hour
+    // (row 24) and the total (row 25), over the 6-second windows of the depression episodes;
+    // each episode keeps its own burden.
+    void AnalysisTIB();
+    // The burden table (kTIBRows x kTIBColumns); hours -1 when there are no beats (rows and
+    // columns then unchanged).
+    const int* GetTIBList(int& hours, int& rows, int& columns);
+
     CFileCtrlEx(const CFileCtrlEx&) = delete;
     CFileCtrlEx& operator=(const CFileCtrlEx&) = delete;
 
