@@ -2,9 +2,11 @@
 // dialog on the day-long case with the shipped texts: the row-to-reading map, the edit actions,
 // recomputation, the save question on leaving, the workbook export and dragging the marks.
 #include "AbpReviewSupport.h"
+#include "AbpTestCase.h"
 
 #include <AbpReference.h>
 
+#include <VelmoraAbpMajor/AbpListCtrl.h>
 #include <VelmoraAbpMajor/AbpWaveDlg.h>
 
 #include <VelmoraAbpDataMgr/AbpDataMgr.h>
@@ -19,9 +21,11 @@
 #include <platform/ui/MessageBox.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <zip.h>
 
@@ -385,6 +389,89 @@ TEST_F(AbpWaveListTest, LeavingWithNoDropsEveryEditAndYesStoresAndRecomputes)
     EXPECT_EQ(reread.DiaRatio, diaRatio);
 }
 
+// Leaves the page for the trend page, the save question answered with `answer`: its texts.
+QStringList LeaveList(Main& dlg, int answer)
+{
+    SkinBoxes boxes(answer);
+    ClickId(dlg, IDC_ABP_BTN_PATIENTINFO + Main::eWndTrend - 1);
+    ProcessEvents();
+    return boxes.Texts();
+}
+
+// The page's "修改心率" with the heart-rate dialog answered as a user does: the dialog opens on the
+// reading's rate, `typed` goes into its box and OK (or Cancel) is pressed. Returns the rate the
+// dialog showed, -1 when no dialog came up.
+int ChangeRate(CAbpWaveDlg& page, const QString& typed, bool ok)
+{
+    int shown = -1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = ShownDialog<CAbpWaveModHrDlg>();
+        ASSERT_NE(dialog, nullptr) << "no heart-rate dialog";
+        shown = dialog->Entry()->text().toInt();
+        dialog->Entry()->setText(typed);
+        ClickId(*dialog, ok ? platform::ui::IDOK : platform::ui::IDCANCEL);
+    });
+    Click(page, IDC_ABP_WAVE_MOD_HR);
+    return shown;
+}
+
+TEST_F(AbpWaveListTest, ChangingTheHeartRateEditsTheRowAndYesStoresItInTheResultFile)
+{
+    const int plainRate = 37, pressuresRate = 211;
+    int plain = -1, pressures = -1;
+    Main dlg;
+    RunModal(dlg, [&] {
+        CAbpWaveDlg* page = OpenList(dlg);
+        ASSERT_NE(page, nullptr);
+        plain = PlainReading(page->m_readings, 0);
+        pressures = day.excluded[0];
+        ASSERT_GE(plain, 0);
+        ASSERT_EQ(page->m_readings[static_cast<std::size_t>(pressures)].exclusion, kAbpExcludePressure);
+        const std::vector<SAbpBpInfo> stored = CAbpDataMgr::GetInstance()->GetAbpBpInfo();
+
+        // Cancel changes nothing.
+        int row = SelectReading(*page, plain);
+        const int before = page->m_readings[static_cast<std::size_t>(plain)].heartRate;
+        EXPECT_EQ(ChangeRate(*page, QStringLiteral("99"), false), before);
+        EXPECT_EQ(page->m_readings[static_cast<std::size_t>(plain)].heartRate, before);
+        EXPECT_EQ(Cell(*page, row, page->m_colHr), QString::number(before));
+        EXPECT_EQ(page->m_modifyState, 0);
+
+        // OK on a plain reading and on one whose pressures are excluded: the page's copy and the
+        // row change, the case's readings not yet, and leaving will recompute.
+        for (const auto& [reading, rate] : {std::pair{plain, plainRate}, std::pair{pressures, pressuresRate}}) {
+            SCOPED_TRACE(reading);
+            row = SelectReading(*page, reading);
+            const SAbpBpInfo was = page->m_readings[static_cast<std::size_t>(reading)];
+            ASSERT_NE(was.heartRate, rate);
+            SkinBoxes none(platform::ui::IDOK);
+            EXPECT_EQ(ChangeRate(*page, QString::number(rate), true), was.heartRate);
+            EXPECT_TRUE(none.boxes.empty());
+            const SAbpBpInfo& now = page->m_readings[static_cast<std::size_t>(reading)];
+            EXPECT_EQ(now.heartRate, rate);
+            EXPECT_EQ(now.exclusion, was.exclusion);
+            EXPECT_EQ(now.sys, was.sys);
+            EXPECT_EQ(Cell(*page, row, page->m_colHr).toStdString(), std::to_string(rate));
+            EXPECT_EQ(page->List()->currentRow(), row);
+            EXPECT_EQ(page->m_modifyState, 1);
+            EXPECT_EQ(CAbpDataMgr::GetInstance()->GetAbpBpInfo()[static_cast<std::size_t>(reading)].heartRate,
+                      stored[static_cast<std::size_t>(reading)].heartRate);
+        }
+        EXPECT_EQ(LeaveList(dlg, platform::ui::IDOK), QStringList{T(51553)});
+        EXPECT_EQ(CAbpDataMgr::GetInstance()->GetAbpBpInfo()[static_cast<std::size_t>(plain)].heartRate, plainRate);
+        dlg.EndDialog(platform::ui::IDOK);
+    });
+    // Read again from the case's result file, the rates are the ones typed.
+    CAbpDataMgr::GetInstance()->ReleaseData();
+    MakeOpenCase();
+    ASSERT_EQ(CAbpDataMgr::GetInstance()->ReadResult(), 0);
+    ASSERT_GE(plain, 0);
+    const std::vector<SAbpBpInfo>& reread = CAbpDataMgr::GetInstance()->GetAbpBpInfo();
+    EXPECT_EQ(reread[static_cast<std::size_t>(plain)].heartRate, plainRate);
+    EXPECT_EQ(reread[static_cast<std::size_t>(pressures)].heartRate, pressuresRate);
+    EXPECT_EQ(reread[static_cast<std::size_t>(pressures)].exclusion, kAbpExcludePressure);
+}
+
 TEST_F(AbpWaveListTest, PrintMarksAloneAreKeptWithTheCaseAndRelayed)
 {
     SpyPages spies({1, 4});
@@ -680,15 +767,24 @@ void Drag(CAbpWaveDrawDlg& view, const RECT& mark, int toX)
     ProcessEvents();
 }
 
+// The page's wave view shown by its check box, null (and a failure) when it does not show.
+CAbpWaveDrawDlg* ShowWaveView(CAbpWaveDlg* page)
+{
+    if (page == nullptr)
+        return nullptr;
+    Click(*page, IDC_ABP_WAVE_SHOW_WAVE);
+    CAbpWaveDrawDlg* view = page->WaveView();
+    EXPECT_TRUE(view != nullptr && view->isVisible());
+    return view != nullptr && view->isVisible() ? view : nullptr;
+}
+
 TEST_F(AbpWaveListTest, WaveViewGainsMarksAndDrags)
 {
     Main dlg;
     RunModal(dlg, [&] {
         CAbpWaveDlg* page = OpenList(dlg);
-        ASSERT_NE(page, nullptr);
-        Click(*page, IDC_ABP_WAVE_SHOW_WAVE);
-        CAbpWaveDrawDlg* view = page->WaveView();
-        ASSERT_TRUE(view->isVisible());
+        CAbpWaveDrawDlg* view = ShowWaveView(page);
+        ASSERT_NE(view, nullptr);
         EXPECT_TRUE(platform::ui::FindChildById(page, IDC_ABP_WAVE_RECALC_ALL)->isVisible());
         EXPECT_EQ(view->m_row, page->SelectionMark());
 
@@ -794,6 +890,81 @@ TEST_F(AbpWaveListTest, WaveViewGainsMarksAndDrags)
             ProcessEvents();
             EXPECT_EQ(no.Texts(), QStringList{T(51553)});
         }
+        dlg.EndDialog(platform::ui::IDOK);
+    });
+}
+
+// The wave view's text column as painted: the lines from "序号" on, right of the gain label.
+QStringList TextColumn(CAbpWaveDrawDlg& view)
+{
+    RecordingPaintDevice device(view.width(), view.height(), 96);
+    view.render(&device);
+    QStringList column;
+    for (const RecordedOp& op : DrawnTexts(device))
+        if (op.at.x() >= view.width() - 150 - 1)
+            column << op.text;
+    return column;
+}
+
+TEST_F(AbpWaveListTest, WaveViewTextsFollowTheExclusionAndAnExcludedRateStillDrags)
+{
+    Main dlg;
+    RunModal(dlg, [&] {
+        CAbpWaveDlg* page = OpenList(dlg);
+        CAbpWaveDrawDlg* view = ShowWaveView(page);
+        ASSERT_NE(view, nullptr);
+        const QString none = QStringLiteral("...");
+        const struct {
+            const char* what;
+            int reading;
+            bool rate;       // "HR:%d"
+            bool pressures;  // "SYS:%d", "MAP:%d", "DIA:%d"
+        } cases[] = {
+            {"plain", PlainReading(page->m_readings, 0, 1), true, true},
+            {"pressures excluded (112)", day.excluded[0], true, false},
+            {"rate excluded (128)", day.excluded[1], false, true},
+            {"both excluded (240)", day.excluded[2], false, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            ASSERT_GE(c.reading, 0);
+            const int row = SelectReading(*page, c.reading);
+            const SAbpBpInfo& r = page->m_readings[static_cast<std::size_t>(c.reading)];
+            const QStringList expected{
+                T(51571) + T(51613) + QString::number(row + 1),
+                QStringLiteral("HR:") + (c.rate ? QString::number(r.heartRate) : none),
+                QStringLiteral("SYS:") + (c.pressures ? QString::number(r.sys) : none),
+                QStringLiteral("MAP:") + (c.pressures ? QString::number(r.map) : none),
+                QStringLiteral("DIA:") + (c.pressures ? QString::number(r.dia) : none),
+            };
+            EXPECT_EQ(TextColumn(*view).join(QStringLiteral(" | ")).toStdString(),
+                      expected.join(QStringLiteral(" | ")).toStdString());
+        }
+
+        // Heart rate excluded: no mark lines, yet SYS drags, and the column and the row show it.
+        const int rate = day.excluded[1];
+        const int row = SelectReading(*page, rate);
+        const SAbpBpInfo& r = page->m_readings[static_cast<std::size_t>(rate)];
+        const QImage shown = ViewPicture(*view);
+        for (const auto& [mark, colour] : {std::pair{view->m_rcSys, kSysColour}, std::pair{view->m_rcMap, kMapColour},
+                                           std::pair{view->m_rcDia, kDiaColour}})
+            EXPECT_EQ(ColumnPixels(shown, mark.left, mark, colour), 0);
+        const int16_t sysBefore = r.sys, indexBefore = r.sysIndex;
+        const int to = (view->m_rcSys.left + view->m_rcMap.left) / 2;
+        Drag(*view, view->m_rcSys, to);
+        EXPECT_EQ(view->m_rcSys.left, to);
+        EXPECT_NE(r.sysIndex, indexBefore);
+        EXPECT_EQ(r.sys, r.pressureBase + view->m_pressure[static_cast<std::size_t>(r.sysIndex)]);
+        EXPECT_NE(r.sys, sysBefore) << "a drag across the wave's rise changes the pressure";
+        EXPECT_EQ(r.exclusion, kAbpExcludeRate);
+        EXPECT_EQ(Cell(*page, row, page->m_colSys), page->PressureText(r, 1));
+        EXPECT_EQ(page->m_modifyState, 1);
+        const QStringList column = TextColumn(*view);
+        ASSERT_EQ(column.size(), 5);
+        EXPECT_EQ(column[1].toStdString(), "HR:...");
+        EXPECT_EQ(column[2].toStdString(), "SYS:" + std::to_string(r.sys));
+        SaveArtefact(*view, QStringLiteral("wave-view-rate-excluded-dragged"));
+        EXPECT_EQ(LeaveList(dlg, platform::ui::IDCANCEL), QStringList{T(51553)});
         dlg.EndDialog(platform::ui::IDOK);
     });
 }
