@@ -794,7 +794,8 @@ QToolButton* VcgPreviewButton(QWidget* preview, unsigned command) {
 // still be minimised.
 TEST_F(VcgDialog, PreviewHidesTheDialogOnEveryPathAndCannotBeMoved) {
   const fs::path path = WritePtb("s0010.ecg");
-  const QString pdf = Artefact(QStringLiteral("vcg-dialog-preview-print.pdf"));
+  // One file per platform: the same test also runs under a window manager, maybe at the same time.
+  const QString pdf = Artefact(QStringLiteral("vcg-dialog-preview-print-%1.pdf").arg(QGuiApplication::platformName()));
   QFile::remove(pdf);
   platform::ui::SetPrinterSource([pdf] { return platform::ui::PdfPrinter(pdf.toUtf8().constData()); });
   int paths = 0;
