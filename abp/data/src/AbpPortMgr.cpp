@@ -28,7 +28,6 @@ CVelmoraAbpPortMgr::~CVelmoraAbpPortMgr() = default;
 
 int CVelmoraAbpPortMgr::OpenPort(QWidget* owner, int portNumber, int baudRate) {
     if (!owner) return 1;
-    m_owner = owner;
     if (!m_port->InitPort(owner, portNumber, baudRate)) return 2;
     if (!m_port->StartMonitoring()) {
         m_port->ClosePort();

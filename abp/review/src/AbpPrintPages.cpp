@@ -10,6 +10,7 @@
 
 #include <HolterBase/EnvSettings.h>
 #include <HolterBase/EnvSingleton.h>
+#include <platform/Text.h>
 
 #include <cmath>
 
@@ -301,9 +302,7 @@ void CAbpPrintMgr::PrintSDReport(CDC* dc, CPrintInfo* info, int page)
             break;
         default: break;
         }
-        std::size_t length = 0;
-        while (length < std::size(r.remark) && r.remark[length] != 0)
-            ++length;
+        const std::size_t length = platform::FieldLength(r.remark, std::size(r.remark));
         texts << QString::number(k + 1) << name << from << to << sd(r.sysSd) << sd(r.diaSd)
               << QString::fromUtf16(r.remark, static_cast<qsizetype>(length));
     }

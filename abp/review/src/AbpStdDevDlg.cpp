@@ -12,6 +12,7 @@
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraEdit.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
+#include <platform/Text.h>
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -60,10 +61,7 @@ int64_t StdDevSecondsOfStart(int64_t start)
 
 QString StdDevRemark(const SAbpStdDeviation& d)
 {
-    std::size_t n = 0;
-    while (n < std::size(d.remark) && d.remark[n] != 0)
-        ++n;
-    return QString::fromUtf16(d.remark, static_cast<qsizetype>(n));
+    return QString::fromUtf16(d.remark, static_cast<qsizetype>(platform::FieldLength(d.remark, std::size(d.remark))));
 }
 
 void StdDevNotice(const QString& text, const QString& caption)

@@ -1,6 +1,7 @@
 // The reading wave view of the measurement list: the cuff oscillation on a 30-second axis with the
 // SYS, MAP and DIA marks, which the physician drags along the wave.
 #include <VelmoraAbpMajor/AbpWaveDlg.h>
+#include <VelmoraAbpMajor/AbpDrawWave.h>
 #include <VelmoraAbpMajor/AbpReviewText.h>
 
 #include <VelmoraAbpDataMgr/AbpDataMgr.h>
@@ -31,23 +32,6 @@ ui::LogFont WaveViewFont()
     ui::LogFont font;
     font.Face = QStringLiteral("微软雅黑");  // height 0: the font mapper's default height
     return font;
-}
-
-// The in-band extremes of a wave: the band is 0..500 when the first sample is at most 500, else
-// 500..1500, both ends excluded. max stays -1 and min 32767 when no sample lies inside.
-void WaveViewBandRange(const std::vector<short>& wave, short& max, short& min)
-{
-    max = -1;
-    min = 32767;
-    if (wave.empty())
-        return;
-    const int low = wave.front() <= 500 ? 0 : 500;
-    const int high = wave.front() <= 500 ? 500 : 1500;
-    for (short s : wave)
-        if (s > low && s < high) {
-            max = std::max(max, s);
-            min = std::min(min, s);
-        }
 }
 
 bool WaveViewInside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
@@ -163,7 +147,7 @@ void CAbpWaveDrawDlg::RebuildBackground()
         if (n > 1) {
             short max = 0;
             short min = 0;
-            WaveViewBandRange(wave, max, min);
+            CAbpDrawWave::GetWaveRange(wave, max, min);
             const int yMid = (r.bottom - 25) / 2 + r.top;
             std::vector<POINT> line(static_cast<std::size_t>(n));
             // No sample inside the band, or a half range too small for the scale: a flat line.

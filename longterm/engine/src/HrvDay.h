@@ -24,10 +24,4 @@ inline int32_t SampleMsOfDay(const CVelmoraDateTime& begin, int sample, int rate
 // The HRV settings with their defaults where no settings are loaded.
 SCfgHRV ReadHrvSettings();
 
-// One NN interval in ms (integer division); 0 for a rate that is not positive.
-inline int NNMilliseconds(int32_t rrSamples, int rate)
-{
-    return rate > 0 ? static_cast<int>(static_cast<int64_t>(rrSamples) * 1000 / rate) : 0;
-}
-
 }  // namespace holter_engine

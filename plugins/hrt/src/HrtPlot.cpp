@@ -2,6 +2,8 @@
 #include <VelmoraHRT/HrtView.h>
 #include <VelmoraHRT/PublicBase.h>
 
+#include <PluginFrame/PluginTexts.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,7 +39,7 @@ void HrtViewState::Reset() {
     *this = HrtViewState();
 }
 
-bool HrtViewState::Russian() const { return language == QLatin1String("Russian"); }
+bool HrtViewState::Russian() const { return plugin::IsRussian(language); }
 
 HrtViewState& TheHrtView() {
     static HrtViewState* view = new HrtViewState();
@@ -59,7 +61,7 @@ int RrBefore(const HrtViewState& view, int i) {
 }
 
 QString HeartRateText(int meanRR, const QString& language) {
-    const QString unit = language == QLatin1String("Russian") ? QStringLiteral("уд/мин") : QStringLiteral("bpm");
+    const QString unit = plugin::IsRussian(language) ? QStringLiteral("уд/мин") : QStringLiteral("bpm");
     if (meanRR <= 0) return QStringLiteral(" ") + unit;
     return QString::number(60000 / meanRR) + QLatin1Char(' ') + unit;
 }

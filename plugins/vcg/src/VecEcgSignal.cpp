@@ -177,8 +177,6 @@ bool CVecEcgSignal::BuildFromRecord() {
   m_szRecordNumber[sizeof m_szRecordNumber - 1] = '\0';
   m_nSampleRate = static_cast<int16_t>(r->sampleRate);
   m_bMale = r->sex == 1 ? 1 : 0;
-  m_nExamDate = r->examDate;
-  m_nExamTime = r->examTime;
   m_nChannels = 3;
   m_nSamples = beat;
   m_nDurationMs = beat * 1000 / m_nSampleRate;

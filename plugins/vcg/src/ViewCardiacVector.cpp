@@ -6,6 +6,8 @@
 #include <VelmoraVcgEx/VcgLanguage.h>
 #include <VelmoraVcgEx/VecEcgSignal.h>
 
+#include "VcgDrawing.h"
+
 #include <PluginFrame/PluginTexts.h>
 
 #include <algorithm>
@@ -219,9 +221,8 @@ void CViewCardiacVector::OnBeginPrinting(DeviceContext& dc, VcgPrintInfo& info) 
   m_strSignature = settings.signature;
   info.m_rectDraw = RECT{0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES)};
   SetupPage(dc, info);
-  const int hs = dc.GetDeviceCaps(HORZSIZE), vs = dc.GetDeviceCaps(VERTSIZE);
-  m_dScaleX = hs > 0 ? static_cast<double>(dc.GetDeviceCaps(HORZRES)) / hs : 1.0;
-  m_dScaleY = vs > 0 ? static_cast<double>(dc.GetDeviceCaps(VERTRES)) / vs : 1.0;
+  m_dScaleX = VcgPixelsPerMm(dc, true);
+  m_dScaleY = VcgPixelsPerMm(dc, false);
   FormatParameterTexts();
 }
 

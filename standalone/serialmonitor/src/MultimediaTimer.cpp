@@ -24,7 +24,6 @@ struct CMultimediaTimer::Impl {
   bool pause = true;
   uintptr_t user = 0;
   unsigned resolution = 1;
-  unsigned timerId = 0;
   TimerCallback callback = nullptr;
   unsigned maxDelay = kTimerDefaultMax;
   unsigned minDelay = kTimerDefaultMin;
@@ -45,7 +44,6 @@ void CMultimediaTimer::CreateEvent(bool oneShot)
   const unsigned id = g_timerNextId.fetch_add(1);
   const TimerCallback callback = d->callback;
   const uintptr_t user = d->user;
-  d->timerId = id;
   d->timer.Start(
       d->curDelay,
       [callback, user, id] {
@@ -57,7 +55,6 @@ void CMultimediaTimer::CreateEvent(bool oneShot)
 void CMultimediaTimer::KillEvent()
 {
   d->timer.Stop();
-  d->timerId = 0;
 }
 
 void CMultimediaTimer::Start(int oneShot)

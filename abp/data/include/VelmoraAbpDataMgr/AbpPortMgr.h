@@ -95,7 +95,6 @@ private:
     void Exchange(QWidget* owner, const uint8_t* bytes, int length, int state, int replyBytes, int waitMs);
 
     std::unique_ptr<CVelmoraAbpSerialPort> m_port;
-    QWidget* m_owner = nullptr;
     int m_portNumber = -1;
     std::atomic<int> m_result{kResultPending};
     std::atomic<int> m_state{kStateQuery};

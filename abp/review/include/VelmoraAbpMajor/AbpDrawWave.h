@@ -19,7 +19,7 @@ public:
                   CPen* diaMarker, CFont* font);
     // Mean, largest and smallest sample inside the wave's band (0 < s < 500 when the first sample
     // is at most 500, else 500 < s < 1500); -1 when no sample lies in it (max -1, min 32767).
-    int16_t GetWaveRange(const std::vector<int16_t>& wave, int16_t& max, int16_t& min);
+    static int16_t GetWaveRange(const std::vector<int16_t>& wave, int16_t& max, int16_t& min);
 
     int32_t secondsShown = 30;
     int32_t samplesPerSecond = 32;

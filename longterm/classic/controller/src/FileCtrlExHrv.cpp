@@ -28,7 +28,7 @@ void CFileCtrlEx::AnalysisHRV(std::vector<HHRV_Out_Parameter>& results, std::set
         CAutoLock lock(d->m_csDecResult);
         beats.reserve(d->m_mapDecResult.size());
         for (const auto& [r, beat] : d->m_mapDecResult) {
-            const int ms = rate > 0 ? static_cast<int>(static_cast<int64_t>(beat.RR) * 1000 / rate) : 0;
+            const int ms = holter_engine::NNMilliseconds(beat.RR, rate);
             beats.push_back({r, ms, beat.TemplateType == classic::TEMPLATE_N});
         }
     }

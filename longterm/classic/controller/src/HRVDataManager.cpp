@@ -7,6 +7,7 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/ThreadManager.h>
 #include <HolterCases/PatientManager.h>
+#include <HolterEngine/HrvDayPeriod.h>
 #include <HolterEngine/HolterHRVShortAnalyse.h>
 
 namespace {
@@ -28,7 +29,7 @@ std::vector<holter_engine::HrvBeat> HrvManagerBeats(CFileCtrlEx& controller)
     const classic::BeatMap& map = controller.GetMapDecResult();
     beats.reserve(map.size());
     for (const auto& [r, beat] : map) {
-        const int ms = rate > 0 ? static_cast<int>(static_cast<int64_t>(beat.RR) * 1000 / rate) : 0;
+        const int ms = holter_engine::NNMilliseconds(beat.RR, rate);
         beats.push_back({r, ms, static_cast<int32_t>(classic::ToEngineTemplateType(beat.TemplateType))});
     }
     return beats;

@@ -15,4 +15,10 @@ inline bool IsDayTime(int32_t msOfDay, int32_t begin, int32_t end)
     return msOfDay >= begin || msOfDay <= end;
 }
 
+// One NN interval in ms (integer division); 0 for a rate that is not positive.
+inline int NNMilliseconds(int32_t rrSamples, int rate)
+{
+    return rate > 0 ? static_cast<int>(static_cast<int64_t>(rrSamples) * 1000 / rate) : 0;
+}
+
 }  // namespace holter_engine

@@ -94,8 +94,6 @@ public:
   int32_t m_nLoadedFiducials[kVcgFiducialCount] = {};
   // The six fiducials as the file or the analysis gave them, before they were clamped.
   int32_t m_nReadFiducials[kVcgFiducialCount] = {};
-  uint32_t m_nExamDate = 0;
-  uint32_t m_nExamTime = 0;
   int32_t m_bMale = 0;
   char m_szName[64] = {};
   char m_szRecordNumber[32] = {};
