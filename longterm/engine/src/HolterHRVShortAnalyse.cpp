@@ -402,7 +402,10 @@ void holter_engine::HrvFillSeries(CHolterHRVDataManager& data, const HrvBeatProv
 
 holter_engine::HrvBeatProvider CHolterHRVShortAnalyse::Provider() const
 {
-    return {[this] { return ReadBeats(); }, [this](int sample) { return IsDay(sample); }};
+    holter_engine::HrvBeatProvider provider;
+    provider.beats = [this] { return ReadBeats(); };
+    provider.isDay = [this](int sample) { return IsDay(sample); };
+    return provider;
 }
 
 void CHolterHRVShortAnalyse::CalcNNPeriod() { HrvShortFillHistograms(*m_pData, ReadBeats(), Provider().isDay); }

@@ -44,10 +44,30 @@ void Row(Table& out, int label, std::string value, std::string unit)
 
 std::string CHolterHRVDataManager::Label(int n) { return CLoadStringFromRc::LoadRcString(kFirstLabelId + n); }
 
-long CHolterHRVDataManager::FormatIndexTime(std::string& out, int index)
+SHrvOverviewFigures CHolterHRVDataManager::OverviewFigures() const
 {
+    if (m_caseSource.overview)
+        return m_caseSource.overview();
+    const SOverViewInfo& o = *CHolterDataManager::GetInstance()->GetOverViewInfo();
+    SHrvOverviewFigures figures;
+    figures.MeanHR = o.MeanHR;
+    figures.VentricularBeats = o.VentricularBeats;
+    figures.Hrv = HolterOverviewHrv(o);
+    return figures;
+}
+
+CVelmoraDateTime CHolterHRVDataManager::BeginTime() const
+{
+    if (m_caseSource.beginTime)
+        return m_caseSource.beginTime();
     CVelmoraDateTime begin;
     CPatientManager::GetPatientInInstance()->GetBeginTime(begin);
+    return begin;
+}
+
+long CHolterHRVDataManager::FormatIndexTime(std::string& out, int index)
+{
+    const CVelmoraDateTime begin = BeginTime();
     const int64_t start = CVelmoraDateTime::AddMilliSecond(begin.GetDateTime(), int64_t{index} * kTextsWindowMs);
     const int64_t end = CVelmoraDateTime::AddMilliSecond(start, kTextsWindowMs);
     const std::string times[] = {CVelmoraDateTime(start, 0).Format("%H:%M", nullptr),
@@ -73,8 +93,8 @@ long CHolterHRVDataManager::GetTimeDomain(std::vector<std::string>& out, int ind
     if (count == 0 || index >= count || index < -1)
         return 1;
     if (index == -1) {
-        const SOverViewInfo& o = *CHolterDataManager::GetInstance()->GetOverViewInfo();
-        const HCCHRV_Out_Parameter whole = HolterOverviewHrv(o).Whole;
+        const SHrvOverviewFigures o = OverviewFigures();
+        const HCCHRV_Out_Parameter& whole = o.Hrv.Whole;
         for (int label : {1, 2, 3, 4})
             out.push_back(Label(label));
         const std::string ms = Label(6);
@@ -271,21 +291,25 @@ int CHolterHRVDataManager::RecordingHours(const SDiagnosisInfo& info)
 
 int CHolterHRVDataManager::CalcQTcDiffDayNight()
 {
-    GetInstance();
     int64_t daySum = 0, nightSum = 0;
     int64_t dayBeats = 0, nightBeats = 0;
-    const int n = s_pQRSRst != nullptr ? s_pQRSRst->GetSize() : 0;
-    const auto isDay = DayRule();
-    for (int i = 0; i < n; ++i) {
-        tagDecResult* beat = nullptr;
-        if (!s_pQRSRst->GetAt(i, nullptr, &beat) || beat == nullptr)
-            continue;
-        if (isDay(beat->R)) {
-            daySum += beat->QTc;
-            ++dayBeats;
-        } else {
-            nightSum += beat->QTc;
-            ++nightBeats;
+    const auto add = [&](bool day, int32_t qtc) {
+        (day ? daySum : nightSum) += qtc;
+        ++(day ? dayBeats : nightBeats);
+    };
+    const holter_engine::HrvBeatProvider& source = m_caseSource.beats;
+    if (source.qtc) {
+        const std::function<bool(int)> isDay = source.isDay ? source.isDay : DayRule();
+        for (const holter_engine::HrvQtcBeat& beat : source.qtc())
+            add(isDay(beat.R), beat.QTc);
+    } else {
+        GetInstance();
+        const int n = s_pQRSRst != nullptr ? s_pQRSRst->GetSize() : 0;
+        const auto isDay = DayRule();
+        for (int i = 0; i < n; ++i) {
+            tagDecResult* beat = nullptr;
+            if (s_pQRSRst->GetAt(i, nullptr, &beat) && beat != nullptr)
+                add(isDay(beat->R), beat->QTc);
         }
     }
     if (dayBeats > 0 && nightBeats > 0)
@@ -299,8 +323,8 @@ int CHolterHRVDataManager::CalcQTcDiffDayNight()
 
 long CHolterHRVDataManager::GetSleepParam(std::vector<std::string>& table)
 {
-    const SOverViewInfo& o = *CHolterDataManager::GetInstance()->GetOverViewInfo();
-    const SOverviewHrv hrv = HolterOverviewHrv(o);
+    const SHrvOverviewFigures o = OverviewFigures();
+    const SOverviewHrv& hrv = o.Hrv;
     SDiagnosisInfo info;
     CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(info);
     const int hours = RecordingHours(info);
@@ -364,8 +388,8 @@ long CHolterHRVDataManager::GetSleepParam(std::vector<std::string>& table)
 
 void CHolterHRVDataManager::GetLongHRVParam(HHRV_LongTime_Param& param)
 {
-    const SOverViewInfo& o = *CHolterDataManager::GetInstance()->GetOverViewInfo();
-    const HCCHRV_Out_Parameter whole = HolterOverviewHrv(o).Whole;
+    const SHrvOverviewFigures o = OverviewFigures();
+    const HCCHRV_Out_Parameter& whole = o.Hrv.Whole;
     param.MeanHR = o.MeanHR;
     param.MeanNN = o.MeanHR != 0 ? 60000.0f / static_cast<float>(o.MeanHR) : 0.0f;
     param.SDNN = whole.SDNN;

@@ -125,4 +125,15 @@ struct CFileCtrlEx::Impl {
     std::vector<classic::SSTResult> m_vecSTResult;
     CCriticalSection m_csSTResult;  // both containers above
     int32_t m_tibHourInfo[classic::kTIBRows][classic::kTIBColumns] = {};
+
+    // ---- hourly heart-rate table and overview (FileCtrlExHourHR.cpp, FileCtrlExOverview.cpp) ----
+    std::vector<classic::SHourHRInfo> m_vecHourHRInfo;
+    CCriticalSection m_csHourHR;
+    std::mutex m_hourHRWndLock;             // m_hHourHRWnd
+    platform::WindowPoster m_hHourHRWnd;
+    classic::SOverViewInfo m_overviewInfo;
+    CCriticalSection m_csOverview;          // the overview record while a job writes its fields
+    SOverviewJob m_overviewJob;
+    // Every word of the overview record but the last to 0.
+    void ClearOverview();
 };

@@ -10,6 +10,8 @@
 #include <HolterEngine/HrvDayPeriod.h>
 #include <HolterEngine/HolterHRVShortAnalyse.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kHrvManagerProgressKind = 0;
@@ -35,6 +37,56 @@ std::vector<holter_engine::HrvBeat> HrvManagerBeats(CFileCtrlEx& controller)
     return beats;
 }
 
+// The corrected QT of every beat of the controller's beat map, from its QT map (0 for a beat not
+// measured), in R order.
+std::vector<holter_engine::HrvQtcBeat> HrvManagerQtc(CFileCtrlEx& controller)
+{
+    std::vector<holter_engine::HrvQtcBeat> beats;
+    {
+        CAutoLock lock(controller.GetDecResultLock());
+        const classic::BeatMap& map = controller.GetMapDecResult();
+        beats.reserve(map.size());
+        for (const auto& [r, beat] : map)
+            beats.push_back({r, 0});
+    }
+    const classic::QTResultMap& qt = controller.GetQTResult();
+    auto at = qt.begin();
+    for (holter_engine::HrvQtcBeat& beat : beats) {
+        at = std::lower_bound(at, qt.end(), beat.R, [](const auto& entry, int r) { return entry.first < r; });
+        if (at != qt.end() && at->first == beat.R)
+            beat.QTc = at->second.nQTc;
+    }
+    return beats;
+}
+
+// The figures of the controller's overview record that the HRV tables show.
+SHrvOverviewFigures HrvManagerOverview(CFileCtrlEx& controller)
+{
+    const classic::SOverViewInfo& overview = controller.GetSOverviewInfo();
+    SHrvOverviewFigures figures;
+    figures.MeanHR = overview.nMeanHR;
+    figures.VentricularBeats = overview.nVBeats;
+    figures.Hrv.Whole = overview.hrvWhole;
+    figures.Hrv.DaySDNN = overview.fDaySDNN;
+    figures.Hrv.DayRMSSD = overview.fDayRMSSD;
+    figures.Hrv.DaySDNNIndex = overview.fDaySDNNIndex;
+    figures.Hrv.NightSDNN = overview.fNightSDNN;
+    figures.Hrv.NightRMSSD = overview.fNightRMSSD;
+    figures.Hrv.NightSDNNIndex = overview.fNightSDNNIndex;
+    return figures;
+}
+
+// The controller's beats, QTc values and day rule as the manager's steps take them.
+holter_engine::HrvBeatProvider HrvManagerProvider()
+{
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    holter_engine::HrvBeatProvider provider;
+    provider.beats = [controller] { return HrvManagerBeats(*controller); };
+    provider.isDay = [controller](int sample) { return controller->IsDay(sample); };
+    provider.qtc = [controller] { return HrvManagerQtc(*controller); };
+    return provider;
+}
+
 }  // namespace
 
 CHRVDataManager* CHRVDataManager::GetInstance()
@@ -43,7 +95,21 @@ CHRVDataManager* CHRVDataManager::GetInstance()
     return &manager;
 }
 
-CHRVDataManager::CHRVDataManager() { SetResultSource(&m_resultSource); }
+CHRVDataManager::CHRVDataManager()
+{
+    SetResultSource(&m_resultSource);
+    // The tables read the controller's case: its beats' QTc and day rule, its overview record and
+    // its begin time.
+    SHrvCaseSource source;
+    source.beats = HrvManagerProvider();
+    source.overview = [] { return HrvManagerOverview(*CFileCtrlEx::GetInstance()); };
+    source.beginTime = [] {
+        CVelmoraDateTime begin;
+        CFileCtrlEx::GetInstance()->GetBeginTime(begin);
+        return begin;
+    };
+    SetCaseSource(std::move(source));
+}
 
 void CHRVDataManager::SetCallBackFun(ProgressCallBack callBack)
 {
@@ -104,10 +170,7 @@ void CHRVDataManager::Analyse()
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     SWaveInfo wave;
     controller->GetWaveInfo(wave);
-    holter_engine::HrvBeatProvider provider;
-    provider.beats = [controller] { return HrvManagerBeats(*controller); };
-    provider.isDay = [controller](int sample) { return controller->IsDay(sample); };
-    holter_engine::HrvFillSeries(*this, provider, 0, wave.SampleRate * CHolterHRVShortAnalyse::kPieceSeconds);
+    holter_engine::HrvFillSeries(*this, HrvManagerProvider(), 0, wave.SampleRate * CHolterHRVShortAnalyse::kPieceSeconds);
 
     m_results.clear();
     m_evaluated.clear();

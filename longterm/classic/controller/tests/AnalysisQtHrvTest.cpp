@@ -27,83 +27,11 @@
 #include <set>
 #include <unistd.h>
 
-namespace fs = std::filesystem;
+#include "ClassicAnalysisCase.h"
+
+#include <LongTermTestLanguage.h>
 
 namespace {
-
-class AnalysisLibraryEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { holter_base::SetAlgorithmLibraryFolder(FAKE_ZIP_FULL_DIR); }
-};
-const auto* const g_analysisEnvironment = ::testing::AddGlobalTestEnvironment(new AnalysisLibraryEnvironment);
-
-// A folder of its own for the test's recording, removed afterwards.
-struct AnalysisFolder {
-    AnalysisFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "classic-qt-XXXXXX").string();
-        path = mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
-    }
-    ~AnalysisFolder()
-    {
-        std::error_code error;
-        fs::remove_all(path, error);
-    }
-    fs::path path;
-};
-
-// A silent three-channel recording of `frames` frames at `rate`, set as the controller's
-// recording; the begin time is `msOfDay` into the test day.
-void UseRecording(const fs::path& folder, int rate, int64_t frames, int32_t msOfDay = 36000000)
-{
-    const fs::path file = folder / "rec.dat";
-    {
-        std::ofstream out(file, std::ios::binary);
-        const std::vector<char> zeros(static_cast<size_t>(frames) * 3 * 2, 0);
-        out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
-    }
-    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
-    SWaveInfo wave;
-    wave.SampleRate = static_cast<int16_t>(rate);
-    wave.LeadType = 3;
-    controller->SetWaveInfo(wave);
-    const int64_t day = reviewkit::BeginTime();
-    const int64_t midnight = CVelmoraDateTime::AddMilliSecond(day, -CVelmoraDateTime::MsOf(day));
-    controller->SetBeginTime(CVelmoraDateTime(CVelmoraDateTime::AddMilliSecond(midnight, msOfDay), 0));
-    controller->SetWavePath(file.string());
-}
-
-void SetBeats(const std::vector<classic::tagDecResult>& beats)
-{
-    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
-    CAutoLock lock(controller->GetDecResultLock());
-    classic::BeatMap& map = controller->GetMapDecResult();
-    map.clear();
-    for (const classic::tagDecResult& beat : beats)
-        map[beat.R] = beat;
-}
-
-classic::tagDecResult Beat(int r, int rr, int type = classic::TEMPLATE_N)
-{
-    return classic::tagDecResult{r, rr, type, 0, 0, 0};
-}
-
-std::vector<std::pair<int, int>>& RecordAnalysisProgress()
-{
-    static std::vector<std::pair<int, int>> reports;
-    reports.clear();
-    CFileCtrlEx::GetInstance()->SetAnalysisPercentCallBack([](int kind, int percent) {
-        reports.emplace_back(kind, percent);
-        return true;
-    });
-    return reports;
-}
-
-const platform::Library& FakeZip()
-{
-    static const platform::Library fake("VelmoraZip", FAKE_ZIP_FULL_DIR);
-    return fake;
-}
 
 // ---- QT ----
 
@@ -492,43 +420,6 @@ TEST(ClassicAnalysis, TurbulenceTakesTheEnginesWindowsAndKeepsTheLibrarysResults
 
 // ---- the older HRV data manager ----
 
-// The open case of the manager's same-case rule.
-void OpenCase(const char16_t* id, int64_t analysisTime)
-{
-    CPatientManager* open = CPatientManager::GetPatientInInstance();
-    SDiagnosisInfo info;
-    open->GetDiagnosisInfo(info);
-    std::fill(std::begin(info.CaseId), std::end(info.CaseId), u'\0');
-    std::char_traits<char16_t>::copy(info.CaseId, id, std::char_traits<char16_t>::length(id));
-    info.Record.AnalysisTime = analysisTime;
-    open->SetDiagnosisInfo(info);
-}
-
-// Records the manager's reports; Wait returns once (11, x) has come.
-struct ManagerReports {
-    ManagerReports()
-    {
-        CHRVDataManager::GetInstance()->SetCallBackFun([this](int kind, int percent) {
-            std::lock_guard<std::mutex> guard(lock);
-            reports.emplace_back(kind, percent);
-            ended.notify_all();
-            return true;
-        });
-    }
-    ~ManagerReports() { CHRVDataManager::GetInstance()->SetCallBackFun({}); }
-    std::vector<std::pair<int, int>> Wait()
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        ended.wait_for(guard, std::chrono::seconds(60),
-                       [&] { return !reports.empty() && reports.back().first == 11; });
-        std::vector<std::pair<int, int>> out;
-        out.swap(reports);
-        return out;
-    }
-    std::mutex lock;
-    std::condition_variable ended;
-    std::vector<std::pair<int, int>> reports;
-};
 
 // The long HRV analysis as the host starts it: settings into the windows' input record, the
 // controller's windows and beats into the engine manager's records, progress from 50 to 90 on
@@ -645,3 +536,99 @@ TEST(ClassicAnalysis, HrvManagerWithoutThePoolReportsTheFailure)
 }
 
 }  // namespace
+
+namespace {
+
+// The text tables of the older manager on a controller case: from 21:55:00 at 256 Hz, a beat
+// every second for eleven minutes (the first without an RR interval), ten ventricular beats after
+// the second long-term window. The fake QT routine gives QTc = the batch size: 80 for the first
+// 640 beats, 20 for the last 20; the day ends at 22:00:00.000. The open case of the patient
+// manager begins at 03:00 and the engine's stores are empty, so each value below is the
+// controller's.
+std::vector<classic::tagDecResult> TableCaseBeats()
+{
+    std::vector<classic::tagDecResult> beats;
+    for (int i = 0; i < 660; ++i)
+        beats.push_back(Beat(256 * i, i == 0 ? 0 : 256, i >= 610 && i < 620 ? classic::TEMPLATE_V : classic::TEMPLATE_N));
+    return beats;
+}
+
+}  // namespace
+
+TEST(ClassicAnalysis, HrvManagerTablesReadTheControllersBeatsOverviewAndBeginTime)
+{
+    ASSERT_TRUE(holtertest::UseShippedLanguage(1));
+    AnalysisFolder folder;
+    UseRecording(folder.path, 256, 256 * 700, 21 * 3600000 + 55 * 60000);
+    SetBeats(TableCaseBeats());
+    CEnvSingleton* settings = CEnvSingleton::Instance();
+    ASSERT_NE(settings, nullptr);
+    SCfgHRV hrv;
+    settings->GetCfgHRV(hrv);
+    hrv.BeginTime = 28800000;
+    hrv.EndTime = 79200000;
+    settings->SetCfgHRV(hrv);
+    OpenCase(u"HRV-T", 1000);
+    {
+        CPatientManager* open = CPatientManager::GetPatientInInstance();
+        SDiagnosisInfo info;
+        open->GetDiagnosisInfo(info);
+        const int64_t day = reviewkit::BeginTime();
+        info.Record.BeginRecordTime = CVelmoraDateTime::AddMilliSecond(day, 3 * 3600000 - CVelmoraDateTime::MsOf(day));
+        info.Record.SampleRate = 256;
+        info.Record.TimeLenth = 3600;
+        open->SetDiagnosisInfo(info);
+    }
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    controller->AnalysisQT();
+    controller->CalcHR();
+    controller->CalcOverView();
+    ASSERT_EQ(controller->GetSOverviewInfo().nMeanHR, 60);
+
+    CThreadManager* pool = CThreadManager::GetInstance();
+    ASSERT_GT(pool->RunThreadPool(2), 0);
+    ManagerReports reports;
+    CHRVDataManager* manager = CHRVDataManager::GetInstance();
+    manager->InitAnalysis();
+    manager->StartAnalysis();
+    ASSERT_EQ(reports.Wait().back(), std::make_pair(11, 100));
+
+    // Day QTc 80 over 300 beats, night (80 x 340 + 20 x 20) / 360 = 76.
+    EXPECT_EQ(manager->CalcQTcDiffDayNight(), 4);
+
+    // The fake long-term routine: SDNN = intervals, SDANN = windows, RMSSD = their sum, SDNN
+    // index = the call's number (whole 1, day 2, night 3), NN50 = the first window's count. The
+    // two whole windows hold 300 NN of 1000 ms each, the first in the day, the second at night.
+    HHRV_LongTime_Param whole;
+    manager->GetLongHRVParam(whole);
+    EXPECT_EQ(whole.MeanHR, 60);
+    EXPECT_EQ(whole.MeanNN, 1000.0f);
+    EXPECT_EQ(whole.SDNN, 600.0f);
+    EXPECT_EQ(whole.SDANN, 2.0f);
+    EXPECT_EQ(whole.RMSSD, 600000.0f);
+    EXPECT_EQ(whole.SDNN_Index, 1.0f);
+    EXPECT_EQ(whole.NN50, 300);
+
+    std::vector<std::string> domain;
+    ASSERT_EQ(manager->GetTimeDomain(domain, -1), 0);
+    ASSERT_EQ(domain.size(), 4u + 9 * 3);
+    const std::vector<std::string> values = {domain[5], domain[8], domain[11], domain[14], domain[17], domain[23]};
+    EXPECT_EQ(values, (std::vector<std::string>{"60.00", "1000.00", "600.00", "600000.00", "1.00", "300"}));
+
+    // The sleep-risk table: labels, thresholds, values and marks of 18 rows each.
+    std::vector<std::string> table;
+    ASSERT_EQ(manager->GetSleepParam(table), 0);
+    ASSERT_EQ(table.size(), 77u);
+    const std::vector<std::string> risk(table.begin() + 40, table.begin() + 58);
+    EXPECT_EQ(risk[2], "0.00");    // SDNN: day 300 - night 300
+    EXPECT_EQ(risk[3], "-1.00");   // SDNN index: day 2 - night 3
+    EXPECT_EQ(risk[4], "0.00");    // RMSSD
+    EXPECT_EQ(risk[15], "10.00");  // ventricular beats per hour of the one-hour case
+    EXPECT_EQ(risk[16], "4");      // day QTc - night QTc
+    EXPECT_EQ(risk[17], "60");     // mean heart rate
+
+    // Window 1 from the controller's begin time (the patient manager's case begins at 03:00).
+    std::string title;
+    manager->FormatIndexTime(title, 1);
+    EXPECT_EQ(title, "Parameters 22:00~22:05");
+}

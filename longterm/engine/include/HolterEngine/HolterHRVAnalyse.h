@@ -5,11 +5,14 @@
 // long-term HRV vector of the result store.
 #pragma once
 
+#include <HolterEngine/AlgorithmRecords.h>
 #include <HolterEngine/HolterAnalyseInterface.h>
+#include <HolterEngine/HolterHRVShortAnalyse.h>
 
 #include <HolterBase/VelmoraDateTime.h>
 #include <VelmoraZip/Hrv.h>
 
+#include <functional>
 #include <vector>
 
 class HOLTERENGINE_EXPORT CHolterHRVAnalyse : public CHolterAnalyseInterface {
@@ -48,7 +51,7 @@ public:
     const SPeriod& GetNight() const { return m_night; }
 
 private:
-    using LongHrvFn = int (*)(HCCHRV_Out_Parameter*, int*, int, const int*, int);
+    using LongHrvFn = holter_alg::HCCHRVAnalyseFn;
 
     void Progress(int state, int percent);
 
@@ -62,3 +65,29 @@ private:
     int m_nLastPercent = -1;
     SPeriod m_whole, m_day, m_night;
 };
+
+namespace holter_engine {
+
+// The long-term windowing that both long-term builds run, each with its own least interval count:
+// 5-minute windows (rate x 300 samples), a window closing at the first beat whose predecessor
+// lies a whole window or more past the window's start. An NN interval is the RR interval of a
+// normal beat after a normal beat. A closed window with at least `minIntervals` of them goes into
+// the whole period and, by the time of its start (`isDay`), into the day or the night period; the
+// window open at the end is dropped. `progress` (when set) gets the beats walked and their number
+// after each beat.
+struct HrvLongSetup {
+    int sampleRate = 256;
+    int minIntervals = CHolterHRVAnalyse::kMinSegmentIntervals;
+    std::function<bool(int sample)> isDay;
+    std::function<void(int done, int total)> progress;
+};
+struct HrvLongPeriods {
+    CHolterHRVAnalyse::SPeriod whole, day, night;
+};
+HOLTERENGINE_EXPORT HrvLongPeriods HrvLongWindows(const HrvLongSetup& setup, const std::vector<HrvWindowBeat>& beats);
+// HCCHRVAnalyse over one period: true, with `out` as the function wrote it, when the period has
+// intervals, the function is bound and it answers that the values were computed.
+HOLTERENGINE_EXPORT bool HrvLongEvaluate(holter_alg::HCCHRVAnalyseFn analyse, std::vector<int>& intervals,
+                                         const std::vector<int>& counts, HCCHRV_Out_Parameter& out);
+
+}  // namespace holter_engine

@@ -7,11 +7,13 @@
 #pragma once
 
 #include <HolterEngine/HolterEngineExport.h>
+#include <HolterEngine/HolterHRVStatistics.h>
 #include <HolterContainers.h>
 #include <HolterResults.h>
 
 #include <CaseRecords.h>
 #include <HolterBase/Kinds.h>
+#include <HolterBase/VelmoraDateTime.h>
 #include <VelmoraZip/Hrv.h>
 
 #include <array>
@@ -20,7 +22,48 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace holter_engine {
+
+// One beat as the HRV data manager's histograms and series take it.
+struct HrvBeat {
+    int32_t R;      // samples
+    int32_t RRms;   // the RR interval ending at this beat, ms
+    int32_t Type;   // template type (TEMPLATE_N, TEMPLATE_S, TEMPLATE_V, ...)
+};
+// The corrected QT of one beat (ms; 0 for a beat not measured).
+struct HrvQtcBeat {
+    int32_t R;
+    int32_t QTc;
+};
+// Where the HRV data manager's steps take their beats from: the engine's beat store for the
+// engine's runner, the older data controller's beat map for the older manager.
+struct HrvBeatProvider {
+    std::function<std::vector<HrvBeat>()> beats;       // in R order
+    std::function<bool(int sample)> isDay;             // the day rule of the case
+    std::function<std::vector<HrvQtcBeat>()> qtc;      // every beat, in R order
+};
+
+}  // namespace holter_engine
+
+// The overview figures the HRV tables show: mean heart rate, ventricular beats and the long-term
+// HRV of the whole recording, the day and the night.
+struct SHrvOverviewFigures {
+    int32_t MeanHR = 0;
+    int32_t VentricularBeats = 0;
+    SOverviewHrv Hrv;
+};
+
+// Where the text tables read the open case besides the short-term results. An empty member is
+// the engine's own: the result store's beat map and overview record, the open case's begin time
+// and day rule. The older build's manager points them at the older data controller.
+struct SHrvCaseSource {
+    holter_engine::HrvBeatProvider beats;   // its qtc and isDay: the day and night QTc
+    std::function<SHrvOverviewFigures()> overview;
+    std::function<CVelmoraDateTime()> beginTime;
+};
 
 // One point of a Lorenz series: two successive RR intervals (or two successive changes of the
 // RR interval) in ms and the R positions of the beats that end the later interval of each.
@@ -127,6 +170,9 @@ public:
     // Where the short-term results come from: null (the default) is the result store's; the older
     // build's manager points it at the windows of its own run. Not owned.
     void SetResultSource(CHolterVectorData<HHRV_Out_Parameter>* results) { m_pResultSource = results; }
+    // Where the tables read the beats' QTc, the day rule, the overview figures and the begin time
+    // (SHrvCaseSource); the default reads the engine's.
+    void SetCaseSource(SHrvCaseSource source) { m_caseSource = std::move(source); }
 
     // Whether a short-term run has finished, and for which case.
     bool IsFinished() const { return m_finished; }
@@ -179,6 +225,9 @@ private:
     // The day rule of the open case (its begin time and rate) and the HRV settings: whether a
     // sample lies in the day.
     static std::function<bool(int)> DayRule();
+    // The overview figures and the recording's begin time, from the case source or the engine.
+    SHrvOverviewFigures OverviewFigures() const;
+    CVelmoraDateTime BeginTime() const;
 
     // The short-term results the getters and texts read.
     CHolterVectorData<HHRV_Out_Parameter>* Results() const
@@ -189,6 +238,7 @@ private:
     SDiagnosisInfo m_case;
     bool m_finished = false;
     CHolterVectorData<HHRV_Out_Parameter>* m_pResultSource = nullptr;
+    SHrvCaseSource m_caseSource;
     HolterHistogram m_nnPeriod, m_nnDiff;
     HHRV_Out_Parameter m_day{}, m_night{}, m_total{};
     HolterRRSeries m_whole;

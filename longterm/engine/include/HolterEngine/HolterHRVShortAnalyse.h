@@ -47,18 +47,6 @@ struct HrvWindowSink {
 HOLTERENGINE_EXPORT void HrvShortWindows(const HrvWindowSetup& setup, const std::vector<HrvWindowBeat>& beats,
                                          const HrvWindowSink& sink);
 
-// One beat as the HRV data manager's histograms and series take it.
-struct HrvBeat {
-    int32_t R;      // samples
-    int32_t RRms;   // the RR interval ending at this beat, ms
-    int32_t Type;   // template type (TEMPLATE_N, TEMPLATE_S, TEMPLATE_V, ...)
-};
-// Where the HRV data manager's steps take their beats from: the engine's beat store for the
-// engine's runner, the older data controller's beat map for the older manager.
-struct HrvBeatProvider {
-    std::function<std::vector<HrvBeat>()> beats;   // in R order
-    std::function<bool(int sample)> isDay;         // the day rule of the case
-};
 // The histograms and Lorenz series of the whole recording, the day and the night, then those of
 // the window [from, to] (samples), into the manager.
 HOLTERENGINE_EXPORT void HrvFillSeries(CHolterHRVDataManager& data, const HrvBeatProvider& provider, int from, int to);

@@ -184,3 +184,96 @@ using TemplateIndex = std::map<ETemplateType, std::set<int>>;
 using ClassifyTemplateIndex = std::map<ETemplateType, std::map<int, std::set<int>>>;
 
 }  // namespace classic
+
+// ---- hourly heart-rate table and overview ----
+
+#include <VelmoraZip/Hrv.h>
+
+#include <cstddef>
+#include <string>
+
+namespace classic {
+
+// One record of the hourly heart-rate table. Heart rates in beats per minute, QT values in ms,
+// ST levels in hundredths of a millivolt.
+struct SHourHRInfo {
+    std::string strTime;        // the hour's label, "08:23:15--09:00", "09:00--10:00", ...
+    int32_t nMeanHR = 0;
+    int32_t nMinHR = 0;         // 0 when the hour has no usable beat
+    int32_t nMaxHR = 0;
+    int32_t nBeats = 0;         // beats other than artefacts
+    int32_t nVBeats = 0;
+    int32_t nSBeats = 0;
+    // Events of types 10, 11, 12, 13, 14, 15, 16, then 1, 2, 3, 4, 5.
+    int32_t nEvent[12] = {};
+    int32_t nPaceBeats = 0;     // beats with a pacing event of type 60 to 63
+    int32_t nAPace = 0;         // type 61
+    int32_t nVPace = 0;         // type 62
+    int32_t nDPace = 0;         // type 63
+    int32_t nPaceFail = 0;      // type 60
+    int32_t nMaxQT = 0, nMinQT = 10000, nMeanQT = 0;
+    int32_t nMaxQTc = 0, nMinQTc = 10000, nMeanQTc = 0;
+    int32_t nMaxQTd = 0, nMinQTd = 10000, nMeanQTd = 0;
+    int32_t nTachyEvents = 0;   // type 40
+    int32_t nTachyBeats = 0;
+    int32_t nBradyEvents = 0;   // type 41
+    int32_t nBradyBeats = 0;
+    int32_t nPauses = 0;        // type 71
+    int32_t nSTLevel[12] = {};  // per lead: the episode level of largest magnitude, signed
+};
+inline constexpr int kHourEventColumns = 12;
+
+// The overview of an analysis: 63 words. Counts are of beats or events; positions and the
+// longest intervals in samples at the recording's rate.
+struct SOverViewInfo {
+    int32_t nBeats = 0;                 // 1: beats other than artefacts
+    int32_t nPaceBeats = 0;             // 2: pacing events of types 61, 62, 63
+    int32_t nVBeats = 0;                // 3: type 1
+    int32_t nSBeats = 0;                // 4: type 2
+    int32_t nBBBBeats = 0;              // 5: type 9
+    int32_t nAFEpisodes = 0;            // 6
+    int32_t nAFBurden = 0;              // 7: per mille of the first to last beat, at most 1000
+    int32_t nABEBeats = 0;              // 8: type 7
+    int32_t nEBeats = 0;                // 9: type 3
+    int32_t nJBeats = 0;                // 10: type 11
+    int32_t nMeanHR = 0;                // 11
+    int32_t nReserved12[4] = {};        // 12..15
+    int32_t nSlowestMinuteHR = 0;       // 16: 1000 when no minute has beats
+    int32_t nSlowestMinuteRPos = 0;     // 17: R of the minute's first beat
+    int32_t nFastestMinuteHR = 0;       // 18
+    int32_t nFastestMinuteRPos = 0;     // 19
+    int32_t nTachyBeats = 0;            // 20: beats inside type 40 events
+    int32_t nBradyBeats = 0;            // 21: type 41
+    int32_t nLongestNN = 0;             // 22: longest RR between two normal beats
+    int32_t nLongestNNRPos = 0;         // 23: R of the beat that ends it
+    int32_t nVEvents[7] = {};           // 24..30: events of types 10, 11, 12, 13, 14, 15, 16
+    int32_t nVTachyBeats = 0;           // 31: beats inside type 15 events
+    int32_t nSEvents[5] = {};           // 32..36: events of types 1, 2, 3, 4, 5
+    int32_t nAFSeconds = 0;             // 37
+    int32_t nSTachyBeats = 0;           // 38: beats inside type 5 events
+    int32_t nPauses = 0;                // 39: type 71
+    int32_t nLongestPause = 0;          // 40: End - Begin
+    int32_t nLongestPauseRPos = 0;      // 41: R of the beat at its begin
+    int32_t nAPaceBeats = 0;            // 42: type 61
+    int32_t nVPaceBeats = 0;            // 43: type 62
+    int32_t nDPaceBeats = 0;            // 44: type 63
+    int32_t nMeanQT = 0;                // 45: ms
+    int32_t nMeanQTc = 0;               // 46
+    int32_t nMaxQT = 0;                 // 47: the largest per-minute maximum
+    int32_t nMaxQTc = 0;                // 48
+    HCCHRV_Out_Parameter hrvWhole{};    // 49..56: long-term HRV of the whole recording
+    float fDaySDNN = 0;                 // 57..59: values 1, 3 and 4 of the day's record
+    float fDayRMSSD = 0;
+    float fDaySDNNIndex = 0;
+    float fNightSDNN = 0;               // 60..62: likewise of the night
+    float fNightRMSSD = 0;
+    float fNightSDNNIndex = 0;
+    int32_t nReserved63 = 0;            // 63: kept when the record is cleared
+};
+static_assert(sizeof(SOverViewInfo) == 63 * 4);
+static_assert(offsetof(SOverViewInfo, nSlowestMinuteHR) == 15 * 4);
+static_assert(offsetof(SOverViewInfo, nVEvents) == 23 * 4);
+static_assert(offsetof(SOverViewInfo, hrvWhole) == 48 * 4);
+static_assert(offsetof(SOverViewInfo, nReserved63) == 62 * 4);
+
+}  // namespace classic

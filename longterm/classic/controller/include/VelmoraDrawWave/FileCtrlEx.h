@@ -26,6 +26,7 @@
 #include <HolterBase/HolterGlobalParam.h>
 #include <HolterBase/Kinds.h>
 #include <HolterBase/VelmoraDateTime.h>
+#include <platform/WindowPoster.h>
 
 #include <cstdint>
 #include <functional>
@@ -469,6 +470,54 @@ public:
     // The burden table (kTIBRows x kTIBColumns); hours -1 when there are no beats (rows and
     // columns then unchanged).
     const int* GetTIBList(int& hours, int& rows, int& columns);
+
+    // ---- hourly heart-rate table and overview ----
+
+    // Rebuilds the hourly table from the beats, pacing events, QT map, events and ST episodes:
+    // one record per clock hour from the begin time's hour ("08:23:15--09:00", "09:00--10:00",
+    // ..., the last ending with the time of the recording's end), placeholders for hours without
+    // beats. A beat gives a heart rate when neither it nor the beat before it is an artefact and
+    // it has an RR interval. Events and ST episodes count in the record whose hour holds their
+    // begin (the last record also up to the last beat). Empty without beats.
+    void CalcHourHR();
+    // Keeps the window and posts CalcHourHRProc to the thread pool.
+    void BeginCalcHourHR(platform::WindowPoster window);
+    // Under the hourly table's lock: CalcHourHR, then message 1188 (both parameters 0) to the
+    // window of BeginCalcHourHR. Returns 0.
+    static long CalcHourHRProc(void* controller);
+    // CalcHourHR only (a job of BeginCalOverview). Returns 0.
+    static long CalHourInfoThreadProc(void* controller);
+    const std::vector<classic::SHourHRInfo>& GetHourHRInfo() const;
+
+    // Beat classes, mean heart rate, longest NN interval and the long-term HRV of the whole
+    // recording, the day and the night (the engine's 5-minute windows of 256 NN intervals or
+    // more, HCCHRVAnalyse over each period) into the overview record, with progress (9, 5) and
+    // (9, 15). Counts add to what the record holds.
+    void CalHRVOverview();
+    // Events, pauses, atrial fibrillation, pacing, the slowest and fastest minute and the QT
+    // summary into the overview record. Counts add to what the record holds.
+    void CalOtherOverview();
+    // Clears the overview record (its last word stays) and runs CalHRVOverview, CalOtherOverview
+    // and CalcHourHR, reporting (9, 0), (9, 40), (9, 60) and (9, 100).
+    void CalcOverView();
+    // Posts AnalOverViewThread to the thread pool.
+    void BeginAnalysisOverview();
+    // CalcOverView, then (11, 100). Returns 0.
+    static long AnalOverViewThread(void* controller);
+    // Clears the overview record and posts the hourly table, CalHRVOverview and CalOtherOverview
+    // as three pool jobs; each reads copies of the containers taken under their locks, so edits
+    // while they run change none of the counts half-way. No job reports its end.
+    void BeginCalOverview();
+    // The argument record of the overview jobs: the controller and the summary window's handle
+    // (carried, not used).
+    struct SOverviewJob {
+        CFileCtrlEx* controller = nullptr;
+        WindowHandle window = nullptr;
+    };
+    static long CalHRVOverViewThreadProc(void* job);
+    static long CalOtherOverviewThreadProc(void* job);
+    // The overview record (read after the operations that fill it have ended).
+    classic::SOverViewInfo& GetSOverviewInfo();
 
     CFileCtrlEx(const CFileCtrlEx&) = delete;
     CFileCtrlEx& operator=(const CFileCtrlEx&) = delete;
