@@ -53,7 +53,7 @@ struct AnalysisFolder {
 
 // A silent three-channel recording of `frames` frames at `rate`, set as the controller's
 // recording; the begin time is `msOfDay` into the test day.
-void UseRecording(const fs::path& folder, int rate, int64_t frames, int32_t msOfDay = 36000000)
+inline void UseRecording(const fs::path& folder, int rate, int64_t frames, int32_t msOfDay = 36000000)
 {
     const fs::path file = folder / "rec.dat";
     {
@@ -72,7 +72,7 @@ void UseRecording(const fs::path& folder, int rate, int64_t frames, int32_t msOf
     controller->SetWavePath(file.string());
 }
 
-void SetBeats(const std::vector<classic::tagDecResult>& beats)
+inline void SetBeats(const std::vector<classic::tagDecResult>& beats)
 {
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     CAutoLock lock(controller->GetDecResultLock());
@@ -82,12 +82,12 @@ void SetBeats(const std::vector<classic::tagDecResult>& beats)
         map[beat.R] = beat;
 }
 
-classic::tagDecResult Beat(int r, int rr, int type = classic::TEMPLATE_N)
+inline classic::tagDecResult Beat(int r, int rr, int type = classic::TEMPLATE_N)
 {
     return classic::tagDecResult{r, rr, type, 0, 0, 0};
 }
 
-std::vector<std::pair<int, int>>& RecordAnalysisProgress()
+inline std::vector<std::pair<int, int>>& RecordAnalysisProgress()
 {
     static std::vector<std::pair<int, int>> reports;
     reports.clear();
@@ -98,14 +98,14 @@ std::vector<std::pair<int, int>>& RecordAnalysisProgress()
     return reports;
 }
 
-const platform::Library& FakeZip()
+inline const platform::Library& FakeZip()
 {
     static const platform::Library fake("VelmoraZip", FAKE_ZIP_FULL_DIR);
     return fake;
 }
 
 // The open case of the manager's same-case rule.
-void OpenCase(const char16_t* id, int64_t analysisTime)
+inline void OpenCase(const char16_t* id, int64_t analysisTime)
 {
     CPatientManager* open = CPatientManager::GetPatientInInstance();
     SDiagnosisInfo info;
