@@ -293,7 +293,10 @@ void CFileCtrlEx::BeginCalcHourHR(platform::WindowPoster window)
 long CFileCtrlEx::CalcHourHRProc(void* controller)
 {
     auto* self = static_cast<CFileCtrlEx*>(controller);
-    CAutoLock lock(self->d->m_csHourHR);
+    // Rebuilds started here never overlap. The table's own lock is held only while the new table
+    // is put in place: a rebuild takes the recording lock (the file's length), and a full run
+    // holds that lock while it rebuilds the table.
+    CAutoLock lock(self->d->m_csHourHRRebuild);
     self->CalcHourHR();
     platform::WindowPoster window;
     {

@@ -128,7 +128,8 @@ struct CFileCtrlEx::Impl {
 
     // ---- hourly heart-rate table and overview (FileCtrlExHourHR.cpp, FileCtrlExOverview.cpp) ----
     std::vector<classic::SHourHRInfo> m_vecHourHRInfo;
-    CCriticalSection m_csHourHR;
+    CCriticalSection m_csHourHR;            // the table while it is replaced
+    CCriticalSection m_csHourHRRebuild;     // the rebuilds of BeginCalcHourHR, before any other lock
     std::mutex m_hourHRWndLock;             // m_hHourHRWnd
     platform::WindowPoster m_hHourHRWnd;
     classic::SOverViewInfo m_overviewInfo;

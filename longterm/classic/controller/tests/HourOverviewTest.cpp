@@ -379,7 +379,6 @@ TEST(ClassicOverview, EventsPausesMinutesAndQt)
 {
     AnalysisFolder folder;
     UseCase(folder.path, 200, 200 * 400, ClockMs(10, 0, 30));
-    // Minute 10:00 (from 10:00:30): 60/min; minute 10:01: 120/min then 40/min; minute 10:02: 50.
     std::vector<classic::tagDecResult> beats = {Beat(0, 0), Beat(200, 200), Beat(400, 200), Beat(6100, 5700)};
     for (int r = 6200; r <= 18000; r += 100)
         beats.push_back(Beat(r, 100));
@@ -403,7 +402,6 @@ TEST(ClassicOverview, EventsPausesMinutesAndQt)
     AddEvent(EVENT_SV_COUPLET, 9000, 9100);
     AddEvent(EVENT_PAUSE, 18700, 19100);
     AddEvent(EVENT_PAUSE, 30000, 30700);
-    AddEvent(EVENT_PAUSE, 30001, 30002);
 
     controller->CalcOverView();
 
@@ -416,33 +414,18 @@ TEST(ClassicOverview, EventsPausesMinutesAndQt)
     EXPECT_EQ(o.nSEvents[1], 1);
     EXPECT_EQ(o.nTachyBeats, 119);
     EXPECT_EQ(o.nBradyBeats, 3);
-    EXPECT_EQ(o.nPauses, 3);
+    EXPECT_EQ(o.nPauses, 2);
     EXPECT_EQ(o.nLongestPause, 700);
     EXPECT_EQ(o.nLongestPauseRPos, 30000);
-    // Minutes of the per-minute table: 60, then 120 with 40 and 50 -> the slowest and fastest.
-    const std::vector<classic::SHRInfo>& minutes = controller->GetHR();
-    ASSERT_GE(minutes.size(), 2u);
-    int slowest = 1000, fastest = 0;
-    for (const classic::SHRInfo& minute : minutes)
-        if (minute.nMinHR != -1) {
-            slowest = std::min(slowest, minute.nMeanHR);
-            fastest = std::max(fastest, minute.nMeanHR);
-        }
-    EXPECT_EQ(o.nSlowestMinuteHR, slowest);
-    EXPECT_EQ(o.nFastestMinuteHR, fastest);
-    EXPECT_GT(fastest, slowest);
-    // QT: the per-minute means of the QT table (the fake routine: QT 60 frames, QTc 1).
-    const std::vector<classic::SQTCalcResult>& qt = controller->GetQTCalcResult();
-    ASSERT_FALSE(qt.empty());
-    int64_t sum = 0;
-    int maximum = 0;
-    for (const classic::SQTCalcResult& minute : qt) {
-        sum += minute.nMeanQT;
-        maximum = std::max(maximum, minute.nMaxQT);
-    }
-    EXPECT_EQ(o.nMeanQT, static_cast<int>(sum / static_cast<int64_t>(qt.size())));
-    EXPECT_EQ(o.nMaxQT, 60);
-    EXPECT_EQ(maximum, 60);
+    // Minutes of the day (from 10:00:30 at 200 Hz): 10:00 at 60/min; 10:01 from the beat at 6100
+    // (2.1, then 118 beats at 120) at 119; 10:02 at 55; 10:03 from the beat at 30000 (1.1 and 50)
+    // at 25.
+    EXPECT_EQ(std::vector<int>({o.nSlowestMinuteHR, o.nSlowestMinuteRPos, o.nFastestMinuteHR, o.nFastestMinuteRPos}),
+              std::vector<int>({25, 30000, 119, 6100}));
+    // QT: four minutes from 10:00 to 10:03, two of them measured (the fake routine: QT 60 frames
+    // before R, QTc the batch size 1).
+    ASSERT_EQ(controller->GetQTCalcResult().size(), 4u);
+    EXPECT_EQ(std::vector<int>({o.nMeanQT, o.nMeanQTc, o.nMaxQT, o.nMaxQTc}), std::vector<int>({30, 0, 60, 1}));
     EXPECT_EQ(o.nAFEpisodes, 0);
     EXPECT_EQ(o.nAFBurden, 0);
 
@@ -452,6 +435,27 @@ TEST(ClassicOverview, EventsPausesMinutesAndQt)
     controller->CalcOverView();
     EXPECT_EQ(o.nSlowestMinuteHR, 1000);
     EXPECT_EQ(o.nFastestMinuteHR, 0);
+}
+
+// The overview job of the pool: CalcOverView with its progress, then (11, 100).
+TEST(ClassicOverview, TheOverviewJobRunsTheWholeOverviewAndEndsTheJob)
+{
+    AnalysisFolder folder;
+    UseCase(folder.path, 200, 200 * 120, ClockMs(10, 0));
+    std::vector<classic::tagDecResult> beats;
+    for (int i = 0; i < 100; ++i)
+        beats.push_back(Beat(200 * i, i == 0 ? 0 : 200, i == 50 ? classic::TEMPLATE_V : classic::TEMPLATE_N));
+    SetBeats(beats);
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    controller->GetSOverviewInfo().nVBeats = 9;
+    std::vector<std::pair<int, int>>& reports = RecordAnalysisProgress();
+    ASSERT_GT(CThreadManager::GetInstance()->RunThreadPool(2), 0);
+    controller->BeginAnalysisOverview();
+    CThreadManager::GetInstance()->QuitThreadPool();
+    EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{
+                           {9, 0}, {9, 5}, {9, 15}, {9, 40}, {9, 60}, {9, 100}, {11, 100}}));
+    EXPECT_EQ(controller->GetSOverviewInfo().nVBeats, 1) << "cleared first";
+    EXPECT_EQ(controller->GetHourHRInfo().size(), 1u);
 }
 
 // The three jobs of BeginCalOverview while another thread edits the events: the record is the

@@ -482,7 +482,7 @@ public:
     void CalcHourHR();
     // Keeps the window and posts CalcHourHRProc to the thread pool.
     void BeginCalcHourHR(platform::WindowPoster window);
-    // Under the hourly table's lock: CalcHourHR, then message 1188 (both parameters 0) to the
+    // CalcHourHR (one such rebuild at a time), then message 1188 (both parameters 0) to the
     // window of BeginCalcHourHR. Returns 0.
     static long CalcHourHRProc(void* controller);
     // CalcHourHR only (a job of BeginCalOverview). Returns 0.
