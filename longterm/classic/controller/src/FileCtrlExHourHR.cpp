@@ -1,6 +1,7 @@
 // The hourly heart-rate table of the older data controller: one labelled record per clock hour of
 // the recording with heart rates, beat classes, pacing, QT, events and the largest ST level per
 // lead, rebuilt whole from copies of the result containers.
+#include "ClassicFolds.h"
 #include "FileCtrlExCaseCopy.h"
 
 #include <HolterBase/ThreadManager.h>
@@ -33,39 +34,13 @@ std::string HourTableTwoDigits(int hour)
 
 // The figures of the working record while an hour is walked.
 struct HourTableFold {
-    float sum = 0.0f;
-    float maximum = 0.0f;
-    float minimum = 1000.0f;
-    int rates = 0;
+    classic_folds::RateFold rates;
+    classic_folds::QtFold qt{0};
     int beats = 0;
     int ventricular = 0;
     int supraventricular = 0;
     int paced = 0, atrial = 0, ventricularPaced = 0, dual = 0, failures = 0;
-    int32_t qtMax[3] = {0, 0, 0};
-    int32_t qtMin[3] = {10000, 10000, 10000};
-    int64_t qtSum[3] = {0, 0, 0};
-    int qtCount = 0;
 
-    void AddRate(float hr)
-    {
-        sum += hr;
-        // The first usable beat sets both the maximum and the minimum.
-        if (hr > maximum)
-            maximum = hr;
-        if (hr < minimum)
-            minimum = hr;
-        ++rates;
-    }
-    void AddQt(const classic::SQTResult& qt)
-    {
-        const int32_t values[3] = {qt.nQT, qt.nQTc, qt.nQTd};
-        for (int k = 0; k < 3; ++k) {
-            qtMax[k] = std::max(qtMax[k], values[k]);
-            qtMin[k] = std::min(qtMin[k], values[k]);
-            qtSum[k] += values[k];
-        }
-        ++qtCount;
-    }
     void AddPace(int type)
     {
         switch (type) {
@@ -79,9 +54,9 @@ struct HourTableFold {
     }
     void Fill(classic::SHourHRInfo& record) const
     {
-        record.nMeanHR = rates > 0 ? static_cast<int32_t>(sum / static_cast<float>(rates)) : 0;
-        record.nMaxHR = static_cast<int32_t>(maximum);
-        record.nMinHR = 1000.0f - minimum < 0.001f ? 0 : static_cast<int32_t>(minimum);
+        record.nMeanHR = rates.Mean();
+        record.nMaxHR = rates.Maximum();
+        record.nMinHR = rates.Minimum();
         record.nBeats = beats;
         record.nVBeats = ventricular;
         record.nSBeats = supraventricular;
@@ -94,9 +69,9 @@ struct HourTableFold {
         int32_t* min[3] = {&record.nMinQT, &record.nMinQTc, &record.nMinQTd};
         int32_t* mean[3] = {&record.nMeanQT, &record.nMeanQTc, &record.nMeanQTd};
         for (int k = 0; k < 3; ++k) {
-            *max[k] = qtMax[k];
-            *min[k] = qtMin[k];
-            *mean[k] = qtCount > 0 ? static_cast<int32_t>(qtSum[k] / qtCount) : 0;
+            *max[k] = qt.maximum[k];
+            *min[k] = qt.minimum[k];
+            *mean[k] = qt.Mean(k);
         }
     }
 };
@@ -165,14 +140,14 @@ void CFileCtrlEx::CalcHourHR()
         if (const auto at = pacing.find(beat.R); at != pacing.end())
             fold.AddPace(at->second.Type);
         if (const auto at = qt.find(beat.R); at != qt.end())
-            fold.AddQt(at->second);
+            fold.qt.Add(at->second);
         if (beat.TemplateType == classic::TEMPLATE_V)
             ++fold.ventricular;
         else if (beat.TemplateType == classic::TEMPLATE_S)
             ++fold.supraventricular;
         // Beats after an artefact, artefacts and beats without an RR interval give no heart rate.
         if (previousType != classic::TEMPLATE_A && beat.TemplateType != classic::TEMPLATE_A && beat.RR > 0)
-            fold.AddRate(static_cast<float>(perMinute / beat.RR));
+            fold.rates.Add(static_cast<float>(perMinute / beat.RR));
         if (beat.TemplateType != classic::TEMPLATE_A)
             ++fold.beats;
         previousType = beat.TemplateType;

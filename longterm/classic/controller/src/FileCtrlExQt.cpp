@@ -1,6 +1,7 @@
 // QT and heart rate of the older data controller: the engine's QT batches over the recording into
 // the controller's QT map, the per-minute QT and heart-rate tables, and the instantaneous heart
 // rate (the engine's rule) at a beat.
+#include "ClassicFolds.h"
 #include "FileCtrlExState.h"
 
 #include <VelmoraDrawWave/ClassicSettings.h>
@@ -27,64 +28,30 @@ int QtMinuteOf(const CFileCtrlEx& controller, int position)
 
 // The per-minute QT statistics while a minute is walked.
 struct QtMinuteFold {
-    classic::SQTCalcResult record;
-    int64_t sums[3] = {0, 0, 0};
-    int count = 0;
+    classic_folds::QtFold qt{classic::SQTCalcResult{}.nMaxQT};
 
-    void Add(const classic::SQTResult& qt)
-    {
-        const int32_t values[3] = {qt.nQT, qt.nQTc, qt.nQTd};
-        int32_t* max[3] = {&record.nMaxQT, &record.nMaxQTc, &record.nMaxQTd};
-        int32_t* min[3] = {&record.nMinQT, &record.nMinQTc, &record.nMinQTd};
-        for (int k = 0; k < 3; ++k) {
-            *max[k] = std::max(*max[k], values[k]);
-            *min[k] = std::min(*min[k], values[k]);
-            sums[k] += values[k];
-        }
-        ++count;
-    }
+    void Add(const classic::SQTResult& entry) { qt.Add(entry); }
     // The minute's record: the means, or nine zeros for a minute without entries.
     classic::SQTCalcResult Close() const
     {
-        if (count == 0)
+        if (qt.count == 0)
             return classic::SQTCalcResult{0, 0, 0, 0, 0, 0, 0, 0, 0};
-        classic::SQTCalcResult out = record;
-        out.nMeanQT = static_cast<int32_t>(sums[0] / count);
-        out.nMeanQTc = static_cast<int32_t>(sums[1] / count);
-        out.nMeanQTd = static_cast<int32_t>(sums[2] / count);
-        return out;
+        return classic::SQTCalcResult{qt.maximum[0], qt.minimum[0], qt.Mean(0), qt.maximum[1], qt.minimum[1],
+                                      qt.Mean(1),    qt.maximum[2], qt.minimum[2], qt.Mean(2)};
     }
 };
 
 // The per-minute heart rate while a minute is walked.
 struct HrMinuteFold {
     int32_t firstR = 0;
-    float sum = 0.0f;
-    float maximum = 0.0f;
-    float minimum = 1000.0f;
-    int count = 0;
+    classic_folds::RateFold rates;
 
-    void Add(float hr)
-    {
-        ++count;
-        sum += hr;
-        // The first usable beat sets both the maximum and the minimum.
-        if (hr > maximum)
-            maximum = hr;
-        if (hr < minimum)
-            minimum = hr;
-    }
+    void Add(float hr) { rates.Add(hr); }
     classic::SHRInfo Close() const
     {
-        if (count == 0)
+        if (rates.count == 0)
             return classic::SHRInfo{firstR, -1, -1, -1, 0};
-        classic::SHRInfo out;
-        out.nRPos = firstR;
-        out.nMeanHR = static_cast<int32_t>(sum / static_cast<float>(count));
-        out.nMaxHR = static_cast<int32_t>(maximum);
-        out.nMinHR = 1000.0f - minimum < 0.001f ? 0 : static_cast<int32_t>(minimum);
-        out.nCount = count;
-        return out;
+        return classic::SHRInfo{firstR, rates.Mean(), rates.Minimum(), rates.Maximum(), rates.count};
     }
 };
 
