@@ -1,8 +1,9 @@
 // The older build's HRV data manager: the engine's HRV data manager (its histograms, Lorenz
 // series, mean records, short-term result getters and text tables) filled from the older data
 // controller: the beats of the controller's beat map and its day rule, the 5-minute windows of
-// CFileCtrlEx::AnalysisHRV. One per process; the long HRV analysis runs as a job on the
-// long-term thread pool.
+// CFileCtrlEx::AnalysisHRV. Its text tables read the controller's case as well: the beats' QTc
+// from the controller's QT map by its day rule, the controller's overview record and its begin
+// time. One per process; the long HRV analysis runs as a job on the long-term thread pool.
 #pragma once
 
 #include <VelmoraDrawWave/ClassicRecords.h>
