@@ -150,6 +150,27 @@ TEST(RestRhythmEndToEnd, SinusRhythmAtThreeRates)
     }
 }
 
+// Sinus rhythms on either side of the bradycardia limit of 60/min whose heart rate both read 60
+// when rounded: the rhythm is named from the rate as measured, so 59.7/min is a bradycardia.
+TEST(RestRhythmEndToEnd, SinusRateJustBelowSixtyIsBradycardia)
+{
+    const struct {
+        double rr;
+        uint32_t named, notNamed;
+    } cases[] = {{1.005, 8130, 8110}, {0.995, 8110, 8130}};
+    for (const auto& c : cases) {
+        RestRecord rec(1000, 10000);
+        Synthesise(rec, EndToEndRegular(c.rr));
+        const Outcome o = Analyse(rec);
+        if (o.skipped) {
+            GTEST_SKIP() << o.why;
+        }
+        EXPECT_EQ(rec.record()->Global.HeartRate, 60) << c.rr;
+        EXPECT_TRUE(Has(o.published, c.named)) << c.rr << " " << Text(o);
+        EXPECT_FALSE(Has(o.published, c.notNamed)) << c.rr << " " << Text(o);
+    }
+}
+
 TEST(RestRhythmEndToEnd, EveryFourthBeatPrematureAndWide)
 {
     std::vector<BeatSpec> beats;
