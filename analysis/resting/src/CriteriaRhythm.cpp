@@ -318,11 +318,9 @@ void EvaluateAvBlock()
 // beats present, the rate comes from the intervals between consecutive dominant beats; otherwise
 // (supraventricular premature beats belong to the atrial rhythm) it is the heart rate. A beat is
 // ventricular here exactly when the ventricular-ectopic statement counts it so (VentricularBeat).
-// The rate is compared with the rate limits as measured, not rounded to whole beats per minute:
-// rounding first moves each limit by half a beat, so that 59.7/min (a mean RR of 1005 ms) passed as
-// a normal rate against the bradycardia limit of 60/min. Where the heart rate does not come from
-// the record's mean RR (it rounds to another value), the heart rate is taken as it stands.
-double RhythmRate()
+// Like the heart rate the record publishes, the rate is compared in whole beats per minute, so the
+// rhythm named always agrees with the rate printed beside it.
+int RhythmRate()
 {
     const int count = BeatCount();
     const BeatPart& bp = Beats();
@@ -338,17 +336,15 @@ double RhythmRate()
         }
     }
     const int rate = State().settings.rate > 0 ? State().settings.rate : 1000;
-    if (ventricular && pairs >= 2) {
-        return 60.0 * rate * pairs / static_cast<double>(sum);
+    if (!ventricular || pairs < 2) {
+        return HR();
     }
-    const int meanRr = State().meanRr;
-    const double measured = meanRr > 0 ? 60.0 * rate / meanRr : 0.0;
-    return static_cast<int>(measured + 0.5) == HR() ? measured : HR();
+    return static_cast<int>(60.0 * rate * pairs / static_cast<double>(sum) + 0.5);
 }
 
 void EvaluateRateRhythm()
 {
-    const double hr = RhythmRate();
+    const int hr = RhythmRate();
     const int pClass = ClassifyPAxis();
     const int axis = PAxis();
     if (pClass == 1) {

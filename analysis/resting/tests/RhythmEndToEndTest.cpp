@@ -131,8 +131,8 @@ std::string Text(const Outcome& o)
 }  // namespace
 
 // Sinus rhythms at three rates, and two on either side of the bradycardia limit of 60/min whose
-// heart rates both read 60 when rounded: the rhythm is named from the rate as measured, so
-// 59.7/min is a bradycardia and 60.3/min is not.
+// heart rates both read 60 when rounded: the rhythm is named from the published rate, so both
+// are sinus rhythm at the limit.
 TEST(RestRhythmEndToEnd, SinusRhythmAtThreeRates)
 {
     const struct {
@@ -141,7 +141,7 @@ TEST(RestRhythmEndToEnd, SinusRhythmAtThreeRates)
         uint32_t published, notPublished;
         int heartRate;  // 0: not checked
     } cases[] = {{1.0, 156, 8110, 8130, 0},   {60.0 / 110, 157, 8120, 8110, 0}, {60.0 / 45, 155, 8130, 8110, 0},
-                 {1.005, 156, 8130, 8110, 60}, {0.995, 156, 8110, 8130, 60}};
+                 {1.005, 156, 8110, 8130, 60}, {0.995, 156, 8110, 8130, 60}};
     for (const auto& c : cases) {
         RestRecord rec(1000, 10000);
         Synthesise(rec, EndToEndRegular(c.rr));
