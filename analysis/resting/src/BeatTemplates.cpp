@@ -416,8 +416,13 @@ void ReviseBeatLabels()
                     q += BeatTemplatesAbs(segment[j]);
                 }
                 const double delta = std::abs(static_cast<double>(p) - q);
+                // A beat whose QRS lasts 20 ms or more longer than the reference beat's did not
+                // spread through the conduction path of the dominant beats (a ventricular or
+                // aberrant beat), whatever its likeness on the summed slope: the leads that told
+                // it apart keep their labels.
+                const bool wider = BeatWidth(k) - refWidth >= 2 * dc.D10;
                 bool relabel = false;
-                if (delta < 0.2 * p && delta < 0.2 * q) {
+                if (delta < 0.2 * p && delta < 0.2 * q && !wider) {
                     relabel = true;
                 } else if (delta < 0.3 * p && delta < 0.3 * q && BeatTemplatesAbs(BeatWidth(k) - refWidth) < dc.D10) {
                     relabel = true;

@@ -136,6 +136,35 @@ bool OwnWidthAboveDominant(const BeatRecord& b)
     return static_cast<float>(b.ownQrs) > static_cast<float>(widths[widths.size() / 2]) + Samples(20.0f * K());
 }
 
+// An atrial premature beat interrupts an atrial rhythm whose P waves are seen: a sinus rhythm, or
+// another atrial rhythm with a P wave before most beats. Where the median beat's P is not sinus
+// and most beats show no P wave, the atrial activity is not followed beat by beat, and an early
+// beat is one more interval of an irregular ventricular response, not a premature atrial beat.
+bool AtrialRhythmSeen()
+{
+    const int count = BeatCount();
+    int withP = 0;
+    for (int i = 0; i < count; ++i) {
+        withP += Beats().beats[i].pClass > 0 ? 1 : 0;
+    }
+    return ClassifyPAxis() == 1 || 2 * withP >= count;
+}
+
+// Interpolation is judged against the cycle of a rhythm whose atrial activity is followed (0: none).
+int FollowedCycle() { return AtrialRhythmSeen() ? DominantCycle() : 0; }
+
+// A beat of its own shape that is ventricular by its width alone, or wider than the dominant beats
+// (both measured on the beats) while the sinus rhythm went on undisturbed around it.
+bool VentricularBeat(int i, int cycle)
+{
+    const BeatRecord& b = Beats().beats[i];
+    if (b.dominant != 0) {
+        return false;
+    }
+    const bool sinusUndisturbed = Interpolated(i, cycle) || LateAndCompensated(i, cycle);
+    return WideAsVentricular(b) || (sinusUndisturbed && OwnWidthAboveDominant(b));
+}
+
 // The ventricles stay refractory for some 200 ms after they are activated: no second QRS complex
 // follows a beat that closely. Two complexes found so close are one beat found twice or an
 // artefact taken for a beat, and neither names a premature beat.
@@ -287,23 +316,27 @@ void EvaluateAvBlock()
 // not part of the atrial rhythm, yet their short coupling intervals raise the mean rate of all
 // beats: a sinus bradycardia with ventricular bigeminy would read as a normal rate. With ventricular
 // beats present, the rate comes from the intervals between consecutive dominant beats; otherwise
-// (supraventricular premature beats belong to the atrial rhythm) it is the heart rate.
+// (supraventricular premature beats belong to the atrial rhythm) it is the heart rate. A beat is
+// ventricular here exactly when the ventricular-ectopic statement counts it so (VentricularBeat).
+// Like the heart rate the record publishes, the rate is compared in whole beats per minute, so the
+// rhythm named always agrees with the rate printed beside it.
 int RhythmRate()
 {
     const int count = BeatCount();
     const BeatPart& bp = Beats();
+    const int cycle = FollowedCycle();
     int64_t sum = 0;
     int pairs = 0;
-    bool ectopic = false;
+    bool ventricular = false;
     for (int i = 0; i < count; ++i) {
-        ectopic = ectopic || (bp.beats[i].dominant == 0 && WideAsVentricular(bp.beats[i]));
+        ventricular = ventricular || VentricularBeat(i, cycle);
         if (i >= 1 && bp.beats[i].dominant != 0 && bp.beats[i - 1].dominant != 0 && Rr(i) > 0) {
             sum += Rr(i);
             ++pairs;
         }
     }
     const int rate = State().settings.rate > 0 ? State().settings.rate : 1000;
-    if (!ectopic || pairs < 2) {
+    if (!ventricular || pairs < 2) {
         return HR();
     }
     return static_cast<int>(60.0 * rate * pairs / static_cast<double>(sum) + 0.5);
@@ -365,17 +398,8 @@ void EvaluateEctopicBeats()
     const int mean = MeanRr();
     const BeatPart& bp = Beats();
 
-    // An atrial premature beat interrupts an atrial rhythm whose P waves are seen: a sinus rhythm, or
-    // another atrial rhythm with a P wave before most beats. Where the median beat's P is not sinus
-    // and most beats show no P wave, the atrial activity is not followed beat by beat, and an early
-    // beat is one more interval of an irregular ventricular response, not a premature atrial beat.
-    int withP = 0;
-    for (int i = 0; i < count; ++i) {
-        withP += bp.beats[i].pClass > 0 ? 1 : 0;
-    }
-    const bool atrialRhythmSeen = ClassifyPAxis() == 1 || 2 * withP >= count;
-    // Interpolation is judged against the cycle of a rhythm whose atrial activity is followed.
-    const int cycle = atrialRhythmSeen ? DominantCycle() : 0;
+    const bool atrialRhythmSeen = AtrialRhythmSeen();
+    const int cycle = FollowedCycle();
     if (atrialRhythmSeen && SlotRef(kSlotMarkedIrregularity) == 0 && !SlotIs(kSlotAvBlockWenckebach, 621) &&
         !SlotIs(kSlotAvBlockMobitz, 622) && SlotRef(kSlotSinusArrhythmia) == 0) {
         std::vector<int> premature;
@@ -425,8 +449,7 @@ void EvaluateEctopicBeats()
             continue;
         }
         const float w = static_cast<float>(b.qrsDuration);
-        const bool sinusUndisturbed = Interpolated(i, cycle) || LateAndCompensated(i, cycle);
-        if (WideAsVentricular(b) || (sinusUndisturbed && OwnWidthAboveDominant(b))) {
+        if (VentricularBeat(i, cycle)) {
             if (i == 0) record0Ventricular = true; else ventricular.push_back(i);
         } else if (w > Samples(60 * k) && (i != 0 || w < Samples(115 * k))) {
             if (i == 0) record0Ectopic = true; else ectopic.push_back(i);

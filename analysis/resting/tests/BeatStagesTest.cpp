@@ -309,6 +309,28 @@ TEST(RestEcgBeatTyping, LabelsDominantAndRevision)
     EXPECT_EQ(s.templateCount, 2);
 }
 
+// A beat told apart on two leads whose QRS lasts 20 ms or more longer than the reference beat's
+// keeps its labels however alike its summed slope is; a few ms wider, it is relabelled.
+TEST(RestEcgBeatTyping, RevisionKeepsAClearlyWiderBeatApart)
+{
+    const struct {
+        int widerMs;
+        bool relabelled;
+    } cases[] = {{0, true}, {12, true}, {20, false}, {40, false}};
+    for (const auto& c : cases) {
+        TypingFixture({});
+        RestState& s = State();
+        LabelBeats();
+        DominantTemplates();
+        s.beatLabels[1][3] = s.dominantTemplate[1] + 1;
+        s.beatLabels[2][3] = s.dominantTemplate[2] + 1;
+        s.qrsWidths[4] = static_cast<uint16_t>(s.qrsWidths[4] + c.widerMs * s.dc.D10 / 10);
+        ReviseBeatLabels();
+        EXPECT_EQ(s.beatLabels[1][3] == s.dominantTemplate[1], c.relabelled) << c.widerMs << " ms wider";
+        EXPECT_EQ(s.beatLabels[2][3] == s.dominantTemplate[2], c.relabelled) << c.widerMs << " ms wider";
+    }
+}
+
 // --- Median beats ------------------------------------------------------------------------------
 
 TEST(RestEcgMedianBeats, AlignBeatFindsTheShift)

@@ -199,15 +199,15 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         const char* label;
         double se, pp;
     };
-    const Floor floors[] = {{"AF", 98, 92},    {"AFL", 62, 99},  {"PAC", 85, 80},  {"PVC", 75, 78},
-                            {"SB", 92, 99},    {"SR", 98, 79},   {"STach", 95, 99}, {"IAVB", 90, 66},
+    const Floor floors[] = {{"AF", 98, 92},    {"AFL", 62, 99},  {"PAC", 85, 80},  {"PVC", 80, 80},
+                            {"SB", 92, 99},    {"SR", 98, 80},   {"STach", 95, 99}, {"IAVB", 90, 66},
                             {"RBBB", 73, 99},  {"LBBB", 66, 99}, {"NSIVCB", 26, 18}};
     for (const Floor& f : floors) {
         const Counts& c = all.perClass[f.label];
         EXPECT_GE(c.Se(), f.se) << f.label;
         EXPECT_GE(c.Pp(), f.pp) << f.label;
     }
-    EXPECT_GE(all.Agreement(), 93.2);
+    EXPECT_GE(all.Agreement(), 93.4);
     EXPECT_LE(shortPr, 9);
     EXPECT_EQ(all.fibrillationOnSinusTachycardia, 0);
 }

@@ -128,6 +128,28 @@ TEST(RestFinalRhythm, RateRhythmByPWaveClass)
         EvaluateRateRhythm();
         EXPECT_EQ(SlotOf(kSlotSinusRate), ectopicWidth > 115 ? 8130 : 8110) << ectopicWidth;
     }
+    // Sinus beats every 1040 ms (58 a minute) and one interpolated beat of its own shape (480 +
+    // 560 ms): the beats come at 62 a minute. 100 ms wide on the beat against the dominant beats'
+    // 74 the early beat is ventricular under the width limit too (the ventricular-ectopic statement
+    // calls it so), and the rate of the sinus rhythm is that of the dominant beats; 80 ms wide it
+    // is an ectopic beat of no named origin and the rate of all beats stays in charge.
+    for (const auto& [ownWidth, expected] : {std::pair{100, 8130}, std::pair{80, 8110}}) {
+        Input interpolated;
+        interpolated.hr = 62;
+        interpolated.more = [ownWidth = ownWidth](RestState& s) {
+            Beats(s, {{{1040, 90, 1, 1}}, {{1040, 90, 1, 1}}, {{1040, 90, 1, 1}}, {{480, 100, 0, -1}},
+                      {{560, 90, 1, 1}}, {{1040, 90, 1, 1}}, {{1040, 90, 1, 1}}, {{1040, 90, 1, 1}}});
+            for (int i = 0; i < s.beatPart.count; ++i) {
+                BeatRecord& r = s.beatPart.beats[i];
+                r.ownQrs = r.dominant ? 74 : ownWidth;
+                r.qrsDuration = r.dominant ? 90 : ownWidth;
+                r.pClass = r.dominant;
+            }
+        };
+        Prepare(interpolated);
+        EvaluateRateRhythm();
+        EXPECT_EQ(SlotOf(kSlotSinusRate), expected) << "interpolated beat " << ownWidth << " ms wide";
+    }
 }
 
 TEST(RestFinalRhythm, AvBlockShortPrAndPreexcitation)

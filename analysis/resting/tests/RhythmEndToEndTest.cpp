@@ -130,13 +130,18 @@ std::string Text(const Outcome& o)
 
 }  // namespace
 
+// Sinus rhythms at three rates, and two on either side of the bradycardia limit of 60/min whose
+// heart rates both read 60 when rounded: the rhythm is named from the published rate, so both
+// are sinus rhythm at the limit.
 TEST(RestRhythmEndToEnd, SinusRhythmAtThreeRates)
 {
     const struct {
         double rr;
         int32_t rhythm;
-        uint32_t published;
-    } cases[] = {{1.0, 156, 8110}, {60.0 / 110, 157, 8120}, {60.0 / 45, 155, 8130}};
+        uint32_t published, notPublished;
+        int heartRate;  // 0: not checked
+    } cases[] = {{1.0, 156, 8110, 8130, 0},   {60.0 / 110, 157, 8120, 8110, 0}, {60.0 / 45, 155, 8130, 8110, 0},
+                 {1.005, 156, 8110, 8130, 60}, {0.995, 156, 8110, 8130, 60}};
     for (const auto& c : cases) {
         RestRecord rec(1000, 10000);
         Synthesise(rec, EndToEndRegular(c.rr));
@@ -146,7 +151,11 @@ TEST(RestRhythmEndToEnd, SinusRhythmAtThreeRates)
         }
         EXPECT_TRUE(Has(o.rhythm, c.rhythm)) << c.rr << " " << Text(o);
         EXPECT_TRUE(Has(o.published, c.published)) << c.rr << " " << Text(o);
+        EXPECT_FALSE(Has(o.published, c.notPublished)) << c.rr << " " << Text(o);
         EXPECT_FALSE(Has(o.published, 982u)) << "a normal recording is analysable: " << Text(o);
+        if (c.heartRate != 0) {
+            EXPECT_EQ(rec.record()->Global.HeartRate, c.heartRate) << c.rr;
+        }
     }
 }
 
