@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs one test program with a private, empty home of its own (data, configuration and home
-# folders), so that test cases running side by side never share files and no test reaches the
+# folders and temporary folder), so that test cases running side by side never share files and no test reaches the
 # real home folder. Usage: isolated-home.sh <folder for homes> <program> [arguments...]
 base="$1"
 shift
@@ -9,8 +9,11 @@ dir=$(mktemp -d "$base/run.XXXXXX") || exit 1
 XDG_DATA_HOME="$dir/data"
 XDG_CONFIG_HOME="$dir/config"
 HOME="$dir"
+# Temporary files too: what a test leaves in its temporary folder goes with the home below.
+TMPDIR="$dir/tmp"
+mkdir -p "$TMPDIR" || exit 1
 QT_QPA_PLATFORM=offscreen
-export XDG_DATA_HOME XDG_CONFIG_HOME HOME QT_QPA_PLATFORM
+export XDG_DATA_HOME XDG_CONFIG_HOME HOME TMPDIR QT_QPA_PLATFORM
 "$@"
 status=$?
 rm -rf "$dir"
