@@ -48,7 +48,7 @@ bool ExportSources(const SDiagnosisInfo& info, fs::path (&sources)[6], int64_t (
     fs::path caseFolder;
     std::string caseName;
     const SRecordInfo& r = info.Record;
-    if (!CaseFolderOfDataFile(r.DataFilePath, info.DayCount, caseFolder, caseName))
+    if (!HolterCaseFolder(r.DataFilePath, info.DayCount, caseFolder, caseName))
         return false;
     const std::string side = (caseFolder / caseName).string();
     const fs::path list[6] = {r.RstFilePath, r.DataFilePath, side + ".Pac", side + ".Evt", side + ".ZVlp", side + ".Act"};
