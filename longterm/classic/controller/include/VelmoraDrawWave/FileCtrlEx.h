@@ -470,6 +470,36 @@ public:
     // columns then unchanged).
     const int* GetTIBList(int& hours, int& rows, int& columns);
 
+    // ---- result files and temporary beat file ----
+
+    // Writes the result file "Rst" of the recording (its path + "Rst") whole from the containers,
+    // beside the old one and renamed, reporting (5, percent); the first save after an analysis
+    // (analysis-data flag off) also makes "RstOrg", the same bytes, and sets the flag. The open
+    // case's record takes both names and the save time. A file that cannot be written whole
+    // leaves both files as they were.
+    void SaveResultToFile();
+    // Posts WriteThreadProc to the thread pool ((11, -1) when the pool does not run).
+    void BeginWriteRstFile();
+    // SaveResultToFile, then (11, 100), or (11, -1) when the files could not be written.
+    static long WriteThreadProc(void* controller);
+    // Reads the open case's result file ("RstOrg" once after SetReadOrgData(true)) of version 0
+    // or 1 into the containers, reporting (6, percent). A missing file changes nothing (0); a
+    // file whose length is not exactly what its counts give (cut, foreign, another version or
+    // the newer module's layout) is refused: every container the reader fills is emptied and the
+    // result is -1. The beats come from the temporary beat file when it is there.
+    int ReadRstFromFile();
+    // Posts ReadThreadProc to the thread pool ((6, -1) when the pool does not run).
+    void BeginReadRstFile();
+    // ReadRstFromFile, then (6, 100), or (6, -1) when it refused the file.
+    static long ReadThreadProc(void* controller);
+    // Writes the beats with their QT and ST values into the recording's temporary beat file
+    // (recording path up to its last "." + "QRS"; empty without beats), whole or not at all.
+    void SaveQRSToTempFile();
+    // When `path` is the open recording's temporary beat file and whole: replaces the beat, QT
+    // and ST maps by it, marks every window and analysis, and deletes it. Another path, a
+    // missing or a cut file changes nothing.
+    void ReadQRSFromTempFile(const std::string& path);
+
     CFileCtrlEx(const CFileCtrlEx&) = delete;
     CFileCtrlEx& operator=(const CFileCtrlEx&) = delete;
 
