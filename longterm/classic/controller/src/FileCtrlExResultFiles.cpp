@@ -466,6 +466,65 @@ void CFileCtrlEx::Impl::ClearReadContainers(bool withUserEvents)
         std::fill(std::begin(row), std::end(row), 0);
 }
 
+bool classic::IsWholeResultFile(const std::vector<uint8_t>& bytes, int16_t& version,
+                                int32_t (&counts)[kRstCountCount])
+{
+    ByteReader in(bytes.data(), bytes.size());
+    version = in.I16();
+    in.Skip(kRstCountsOffset - in.Position());
+    for (int32_t& count : counts)
+        count = in.I32();
+    uint64_t expected = 0;
+    // The reserved header bytes are zero in every file of this build; the newer module's larger
+    // settings block and further counts stand there.
+    const auto reservedZero = [&](size_t from, size_t to) {
+        return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(to), [](uint8_t b) { return b == 0; });
+    };
+    return (version == 0 || version == 1) && !in.Short() && RstExpectedLength(counts, expected) &&
+           expected == bytes.size() &&
+           reservedZero(kRstSettingsOffset + sizeof(SRstSettingsBlock), kRstCountsOffset) &&
+           reservedZero(kRstCountsOffset + 4 * kRstCountCount, kRstRecordsOffset);
+}
+
+bool classic::DivideRstPositions(std::vector<uint8_t>& bytes, int factor)
+{
+    int16_t version = 0;
+    int32_t counts[kRstCountCount];
+    if (!IsWholeResultFile(bytes, version, counts))
+        return false;
+    if (factor <= 1)
+        return true;
+    // The position fields of each record kind, in count order.
+    const std::vector<size_t> fields[kRstCountCount] = {
+        {offsetof(SRstBeatRecord, R), offsetof(SRstBeatRecord, RR)},
+        {offsetof(SRstEventRecord, Begin), offsetof(SRstEventRecord, End)},
+        {offsetof(SRstShortEventRecord, Begin), offsetof(SRstShortEventRecord, End)},
+        {offsetof(SRstShortEventRecord, Begin), offsetof(SRstShortEventRecord, End)},
+        {offsetof(SRstSTEpisodeRecord, Begin), offsetof(SRstSTEpisodeRecord, End)},
+        {offsetof(SRstHRTRecord, Words)},
+        {offsetof(SRstHeartRateRecord, Begin), offsetof(SRstHeartRateRecord, End)},
+        {offsetof(SRstHeartRateRecord, Begin), offsetof(SRstHeartRateRecord, End)},
+        {offsetof(SRstShortEventRecord, Begin), offsetof(SRstShortEventRecord, End)},
+        {offsetof(SRstSegmentRecord, Begin), offsetof(SRstSegmentRecord, End)},
+        {offsetof(SRstMinuteRecord, RPos)}};
+    size_t record = kRstRecordsOffset;
+    for (size_t kind = 0; kind < kRstCountCount; ++kind) {
+        for (int32_t n = 0; n < counts[kind]; ++n, record += kRstRecordBytes[kind]) {
+            for (const size_t field : fields[kind]) {
+                uint8_t* p = bytes.data() + record + field;
+                int32_t v = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                                 static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+                if (v > 0)
+                    v /= factor;
+                for (int b = 0; b < 4; ++b)
+                    p[b] = static_cast<uint8_t>((static_cast<uint32_t>(v) >> (8 * b)) & 0xFFu);
+            }
+        }
+    }
+    return true;
+}
+
 int CFileCtrlEx::Impl::ReadResults(CFileCtrlEx& controller)
 {
     SRecordInfo record;
@@ -476,29 +535,14 @@ int CFileCtrlEx::Impl::ReadResults(CFileCtrlEx& controller)
     std::vector<uint8_t> bytes;
     if (!RstReadWhole(path, bytes))
         return 0;  // a case without results: nothing changes
-    ByteReader in(bytes.data(), bytes.size());
-    const int16_t version = in.I16();
-    int32_t counts[classic::kRstCountCount] = {};
-    ByteReader countReader(bytes.data(), bytes.size());
-    countReader.Skip(classic::kRstCountsOffset);
-    for (int32_t& count : counts)
-        count = countReader.I32();
-    uint64_t expected = 0;
-    // The reserved header bytes are zero in every file of this build; the newer module's larger
-    // settings block and further counts stand there.
-    const auto reservedZero = [&](size_t from, size_t to) {
-        return to <= bytes.size() && std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(from),
-                                                  bytes.begin() + static_cast<std::ptrdiff_t>(to),
-                                                  [](uint8_t b) { return b == 0; });
-    };
-    if ((version != 0 && version != 1) || countReader.Short() || !RstExpectedLength(counts, expected) ||
-        expected != bytes.size() ||
-        !reservedZero(classic::kRstSettingsOffset + sizeof(classic::SRstSettingsBlock), classic::kRstCountsOffset) ||
-        !reservedZero(classic::kRstCountsOffset + 4 * classic::kRstCountCount, classic::kRstRecordsOffset)) {
+    int16_t version = 0;
+    int32_t counts[classic::kRstCountCount];
+    if (!classic::IsWholeResultFile(bytes, version, counts)) {
         // Not a whole result file of this build: no result of an earlier case may stay.
         CAutoLock results(m_csSTResult);
         CAutoLock read(m_csReadResult);
         ClearReadContainers(true);
+        CAutoLock pace(m_csPaceEvent);
         m_vecPacePos.clear();
         return -1;
     }

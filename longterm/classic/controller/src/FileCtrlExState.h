@@ -141,4 +141,13 @@ struct CFileCtrlEx::Impl {
     // Replaces the beat, QT and ST maps by the temporary beat file of the recording at `wavePath`
     // and deletes it; false (maps and file as they were) for another path or a cut file.
     bool ReadTempBeats(const std::string& wavePath, const std::string& path);
+
+    // ---- case packages (FileCtrlExPackages.cpp) ----
+    // The open case into a new package of the export folder; false (nothing written) on failure.
+    bool ExportOpenCase();
+    // The package named by the open case's record into the case's files; false when refused or
+    // not written whole.
+    bool ImportIntoOpenCase();
+    // The day index of a multi-day case's next export or import (0 after the last day).
+    void AdvanceDayIndex(int dayCount);
 };

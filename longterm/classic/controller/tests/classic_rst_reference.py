@@ -4,6 +4,7 @@ layout tables of their description with the struct module, independently of the 
 
     classic_rst_reference.py parse-rst IN OUT      fields of the result file IN as "name value"
     classic_rst_reference.py parse-qrs IN OUT      fields of the temporary beat file IN
+    classic_rst_reference.py parse-bbkp IN OUT     header fields of the case package IN
     classic_rst_reference.py make-rst KIND FILE IN OUT
                                                    writes a result file FILE (KIND full or v0)
 """
@@ -97,6 +98,24 @@ def parse_qrs(data, out):
         pos += 52
 
 
+def parse_bbkp(data, out):
+    """The older case package: the 21264-byte header (part lengths at 4..20, the format marker at 24,
+    the activity length at 8154 and nothing after it), then the parts."""
+    out["length"] = len(data)
+    for offset, name in [(0, "HeaderSize"), (4, "RstLength"), (8, "DataLength"), (12, "PaceLength"),
+                         (16, "EventLength"), (20, "VlpLength"), (1132, "SampleRate"), (8154, "ActLength")]:
+        out[name] = struct.unpack_from("<i", data, offset)[0]
+    out["Marker"] = data[24]
+    out["LeadType"] = struct.unpack_from("<h", data, 1128)[0]
+    out["DayCount"] = data[1144]
+    out["PatientNameLength"] = data[76]
+    name = data[77:127]
+    out["PatientNameBytes"] = name.index(0)
+    out["after_act_nonzero"] = sum(1 for b in data[8158:21264] if b != 0)
+    parts = sum(out[n] for n in ["RstLength", "DataLength", "PaceLength", "EventLength", "VlpLength"])
+    out["whole"] = 1 if 21264 + parts + (out["ActLength"] if out["Marker"] == 1 else 0) == len(data) else 0
+
+
 def record(kind, values):
     size, fields, _ = kind
     buf = bytearray(size)
@@ -163,7 +182,7 @@ def main():
     else:
         with open(sys.argv[2], "rb") as f:
             data = f.read()
-        (parse_rst if mode == "parse-rst" else parse_qrs)(data, out)
+        {"parse-rst": parse_rst, "parse-qrs": parse_qrs, "parse-bbkp": parse_bbkp}[mode](data, out)
         result = sys.argv[3]
     with open(result, "w") as f:
         for name, value in out.items():

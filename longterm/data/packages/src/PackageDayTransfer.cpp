@@ -105,7 +105,7 @@ bool PackageCopySmallPart(std::istream& in, int64_t length, const fs::path& targ
 }  // namespace
 
 fs::path ExportCasePackageDay(const SDiagnosisInfo& info, const fs::path& folder, const COleDateTime& stamp,
-                              int activityOffset, const PackageProgress& progressSink)
+                              const std::string& suffix, int activityOffset, const PackageProgress& progressSink)
 {
     fs::path caseFolder;
     std::string caseName;
@@ -143,8 +143,7 @@ fs::path ExportCasePackageDay(const SDiagnosisInfo& info, const fs::path& folder
     std::vector<unsigned char> headerBytes(kCasePackageHeaderBytes);
     EncodeCasePackageHeader(header, headerBytes.data(), activityOffset);
 
-    const fs::path target =
-        CasePackagePath(folder, stamp, info.DayCount > 1 ? CasePackageDaySuffix(r.DataFilePath) : std::string());
+    const fs::path target = CasePackagePath(folder, stamp, suffix);
     StagedFile out(target);
     PackageByteCount progress{progressSink, total};
     if (!out.Write(headerBytes.data(), headerBytes.size()))

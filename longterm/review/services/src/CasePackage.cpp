@@ -59,7 +59,8 @@ static bool ExportCaseDay(CHolterRstFileReadAndWrite::Impl* d, SDiagnosisInfo* i
     if (multiDay)
         d->AdvanceDay(info->DayCount);
     const fs::path written =
-        ExportCasePackageDay(*info, d->exportFolder, stamp, kCasePackageActivityOffset, ServiceProgress(d));
+        ExportCasePackageDay(*info, d->exportFolder, stamp, multiDay ? CasePackageDaySuffix(info->Record.DataFilePath) : "",
+                             kCasePackageActivityOffset, ServiceProgress(d));
     d->lastPackagePath = written.string();
     d->ReportFinished();
     return !written.empty();

@@ -11,8 +11,11 @@
 // empty file stands for no beats.
 #pragma once
 
+#include <VelmoraDrawWave/VelmoraDrawWaveExport.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace classic {
 
@@ -125,5 +128,17 @@ inline constexpr size_t kRstRecordBytes[kRstCountCount] = {
     sizeof(SRstShortEventRecord), sizeof(SRstSTEpisodeRecord), sizeof(SRstHRTRecord),
     sizeof(SRstHeartRateRecord), sizeof(SRstHeartRateRecord), sizeof(SRstShortEventRecord),
     sizeof(SRstSegmentRecord),   sizeof(SRstMinuteRecord)};
+
+// Whether the bytes are a whole result file of this build: version 0 or 1, zero reserved header
+// bytes, counts not negative and a length exactly what they give. The version and counts go out.
+VELMORADRAWWAVE_EXPORT bool IsWholeResultFile(const std::vector<uint8_t>& bytes, int16_t& version,
+                                              int32_t (&counts)[kRstCountCount]);
+
+// Divides every sample position and interval of a whole result file by `factor` (the recording
+// was averaged down by as many samples into one): beat positions and RR intervals, the begin and
+// end of every event, episode, heart-rate window and segment, the turbulence results' positions
+// and the minutes' first beats; negative values stay. False, bytes untouched, for a file that is
+// not whole.
+VELMORADRAWWAVE_EXPORT bool DivideRstPositions(std::vector<uint8_t>& bytes, int factor);
 
 }  // namespace classic

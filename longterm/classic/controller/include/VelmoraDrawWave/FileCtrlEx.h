@@ -500,6 +500,31 @@ public:
     // missing or a cut file changes nothing.
     void ReadQRSFromTempFile(const std::string& path);
 
+    // ---- case packages ----
+
+    // Packs the open case day into a new package "<time>[_dayN][n].BBKP" of the export folder
+    // (SetExpAndImpPath): the time is now for a case of one day, the export time (SetExpTime) for
+    // a case of more, whose day index then moves on. The header is the older form (the activity
+    // length at 8154); the parts are the result file, the data file and the pacing, diary,
+    // late-potential and activity files that belong to the case. The controller's recording is
+    // closed first. Progress (6, percent) after every block; a failure ends with (6, -1) and
+    // leaves no package.
+    void ExportCase();
+    // Unpacks the package named by the open case's record (its result-file path) into the case's
+    // files: the recording at 128 samples per second (means of rate / 128 frames), "Rst" and
+    // "RstOrg" (the same bytes; positions divided with the recording) named after the controller's
+    // recording path, the pacing file (pace switch on) and the diary file with their positions
+    // divided, the late-potential file and the activity file (made by either build). The open
+    // case's record takes the new names and rate. A package whose part lengths do not add up to
+    // its size, with a rate below 128 or no channel is refused before any file is made; a failure
+    // ends with (6, -1).
+    void ImportCase();
+    // Post ExportThreadProc or ImportThreadProc to the thread pool ((6, -1) when it does not run).
+    void BeginExport();
+    void BeginImport();
+    static long ExportThreadProc(void* controller);
+    static long ImportThreadProc(void* controller);
+
     CFileCtrlEx(const CFileCtrlEx&) = delete;
     CFileCtrlEx& operator=(const CFileCtrlEx&) = delete;
 

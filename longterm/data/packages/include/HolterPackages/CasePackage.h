@@ -57,14 +57,15 @@ using PackageProgress = std::function<void(int64_t done, int64_t total)>;
 // layout it does not know stays as it is.
 using ResultFileRescaler = std::function<void(std::vector<uint8_t>& bytes, int factor)>;
 
-// Writes the case day into a new package in `folder` named after `stamp` (with the day suffix of
-// a multi-day case), the header in the form of `activityOffset`: the result file, the data file,
+// Writes the case day into a new package in `folder` named after `stamp` and `suffix` (the day
+// of a multi-day case, CasePackagePath), the header in the form of `activityOffset`: the result file, the data file,
 // the pacing file (pace switch on), the diary file, the late-potential file (recorder type 2 with
 // the switch on) and the activity file, each that exists. The package path, or empty when none
 // was written (no data file, a part too long for the header, a failed write: nothing is left).
 HOLTERPACKAGES_EXPORT std::filesystem::path ExportCasePackageDay(const SDiagnosisInfo& info,
                                                                  const std::filesystem::path& folder,
-                                                                 const COleDateTime& stamp, int activityOffset,
+                                                                 const COleDateTime& stamp, const std::string& suffix,
+                                                                 int activityOffset,
                                                                  const PackageProgress& progress);
 
 // Unpacks the package named by the record's result-file path into the record's data file (averaged
