@@ -1,6 +1,7 @@
 // The export of one case day into a package and the import of a package into the files of a
 // case day, for both review builds.
 #include <HolterPackages/CasePackage.h>
+#include <HolterPackages/CaseTransferSpace.h>
 #include <HolterPackages/StagedFile.h>
 
 #include <HolterCases/CaseFiles.h>
@@ -107,24 +108,12 @@ bool PackageCopySmallPart(std::istream& in, int64_t length, const fs::path& targ
 fs::path ExportCasePackageDay(const SDiagnosisInfo& info, const fs::path& folder, const COleDateTime& stamp,
                               const std::string& suffix, int activityOffset, const PackageProgress& progressSink)
 {
-    fs::path caseFolder;
-    std::string caseName;
-    const SRecordInfo& r = info.Record;
-    if (!HolterCaseFolder(r.DataFilePath, info.DayCount, caseFolder, caseName))
-        return {};
-    const fs::path side = caseFolder / caseName;
-    // Part sources in package order; a missing side file gives an empty part and is not created.
-    const fs::path sources[6] = {r.RstFilePath, r.DataFilePath, side.string() + ".Pac",
-                                 side.string() + ".Evt", side.string() + ".ZVlp", side.string() + ".Act"};
+    fs::path sources[6];
     int64_t lengths[6];
-    for (int i = 0; i < 6; ++i)
-        lengths[i] = std::max<int64_t>(FileLength(sources[i]), 0);
+    if (!ExportPackageSources(info, sources, lengths))
+        return {};
     if (FileLength(sources[1]) < 0)
         return {};  // no recording, no package
-    if (r.PaceSwitch == 0)
-        lengths[2] = 0;
-    if (r.DeviceType != 2 || !LatePotentialsOn(r.VlpSwitch))
-        lengths[4] = 0;
     int64_t total = kCasePackageHeaderBytes;
     for (int64_t length : lengths) {
         if (length > std::numeric_limits<int32_t>::max())

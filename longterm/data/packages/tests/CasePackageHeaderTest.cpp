@@ -86,8 +86,9 @@ TEST(CasePackageHeader, TheOffsetWhoseLengthsAddUpToThePackageIsTaken)
         SCasePackageHeader back;
         EXPECT_EQ(DecodeFittingPackageHeader(bytes.data(), bytes.size(), c.size, c.readAs, back), c.fits)
             << c.writtenAs << " read as " << c.readAs << " size " << c.size;
-        if (c.fits)
+        if (c.fits) {
             EXPECT_EQ(back.ActLength, 700);
+        }
     }
     // A header without the activity part (marker 0) fits its lengths without it.
     SCasePackageHeader plain = h;
