@@ -10,29 +10,10 @@
 #include <HolterCases/PatientManager.h>
 #include <HolterPackages/CasePackage.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ClassicPackageReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return std::move(bytes).str();
-}
-
-bool ClassicPackageHoldsFiles(const fs::path& folder)
-{
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (!it->is_directory())
-            return true;
-    return false;
-}
 
 }  // namespace
 
@@ -67,12 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     controller->ImportCase();
     controller->SetReadPercentCallBack({});
     if (failed) {
-        if (ClassicPackageHoldsFiles(folder))
+        if (quenta::fuzz::HoldsFiles(folder))
             __builtin_trap();  // a refused package left files behind
         return 0;
     }
     const std::string rst = dataFile.string() + "Rst";
-    if (!fs::is_regular_file(dataFile) || ClassicPackageReadAll(rst) != ClassicPackageReadAll(dataFile.string() + "RstOrg"))
+    if (!fs::is_regular_file(dataFile) || quenta::fuzz::ReadAll(rst) != quenta::fuzz::ReadAll(dataFile.string() + "RstOrg"))
         __builtin_trap();
     return 0;
 }

@@ -214,6 +214,42 @@ classic::SEvent RstGetShortEvent(ByteReader& in, bool withHeartRate)
     return e;
 }
 
+// The first five fields of a beat, shared by the result file's and the temporary file's beat records.
+void RstPutBeatHead(ByteWriter& out, const classic::tagDecResult& beat)
+{
+    out.I32(beat.R);
+    out.I32(beat.RR);
+    out.I32(beat.Prematurity);
+    out.I32(beat.TemplateType);
+    out.I32(beat.SubTemplate);
+}
+
+classic::tagDecResult RstGetBeatHead(ByteReader& in)
+{
+    classic::tagDecResult beat;
+    beat.R = in.I32();
+    beat.RR = in.I32();
+    beat.Prematurity = in.I32();
+    beat.TemplateType = in.I32();
+    beat.SubTemplate = in.I32();
+    return beat;
+}
+
+// The three QT values of a beat, in both files.
+void RstPutQT(ByteWriter& out, const classic::SQTResult& qt)
+{
+    out.I32(qt.nQT);
+    out.I32(qt.nQTc);
+    out.I32(qt.nQTd);
+}
+
+void RstGetQT(ByteReader& in, classic::SQTResult& qt)
+{
+    qt.nQT = in.I32();
+    qt.nQTc = in.I32();
+    qt.nQTd = in.I32();
+}
+
 size_t RstEventCount(const std::map<int, classic::EventList>& events)
 {
     size_t n = 0;
@@ -279,20 +315,13 @@ bool CFileCtrlEx::Impl::SaveResults()
 
     for (const auto& [r, beat] : m_mapDecResult) {
         const size_t start = out.Size();
-        out.I32(beat.R);
-        out.I32(beat.RR);
-        out.I32(beat.Prematurity);
-        out.I32(beat.TemplateType);
-        out.I32(beat.SubTemplate);
+        RstPutBeatHead(out, beat);
         const auto st = m_mapSTCalcRst.find(r);
         for (int j = 0; j < 12; ++j)
             out.I16(st != m_mapSTCalcRst.end() && j < channels ? st->second.sRawLevel[j] : int16_t{0});
         const auto qt = m_mapQTResult.find(r);
         const classic::SQTResult none;
-        const classic::SQTResult& q = qt != m_mapQTResult.end() ? qt->second : none;
-        out.I32(q.nQT);
-        out.I32(q.nQTc);
-        out.I32(q.nQTd);
+        RstPutQT(out, qt != m_mapQTResult.end() ? qt->second : none);
         RstPadRecord<classic::SRstBeatRecord>(out, start);
         progress.Grow(1);
     }
@@ -603,12 +632,7 @@ bool CFileCtrlEx::Impl::ReadVersion(CFileCtrlEx& controller, const std::vector<u
         progress.Grow(c[0]);
     } else {
         for (int32_t i = 0; i < c[0]; ++i) {
-            classic::tagDecResult beat;
-            beat.R = in.I32();
-            beat.RR = in.I32();
-            beat.Prematurity = in.I32();
-            beat.TemplateType = in.I32();
-            beat.SubTemplate = in.I32();
+            const classic::tagDecResult beat = RstGetBeatHead(in);
             classic::SSTResult st;
             st.nRPos = beat.R;
             for (int j = 0; j < 12; ++j) {
@@ -620,9 +644,7 @@ bool CFileCtrlEx::Impl::ReadVersion(CFileCtrlEx& controller, const std::vector<u
             }
             classic::SQTResult qt;
             qt.nRPos = beat.R;
-            qt.nQT = in.I32();
-            qt.nQTc = in.I32();
-            qt.nQTd = in.I32();
+            RstGetQT(in, qt);
             in.Skip(sizeof(classic::SRstBeatRecord) - offsetof(classic::SRstBeatRecord, Reserved56));
             {
                 CAutoLock read(m_csReadResult);
@@ -787,18 +809,11 @@ void CFileCtrlEx::SaveQRSToTempFile()
             out.I32(static_cast<int32_t>(d->m_mapDecResult.size()));
             out.I32(static_cast<int32_t>(d->m_mapQTResult.size()));
             out.I32(static_cast<int32_t>(d->m_mapSTCalcRst.size()));
-            for (const auto& [r, beat] : d->m_mapDecResult) {
-                out.I32(beat.R);
-                out.I32(beat.RR);
-                out.I32(beat.Prematurity);
-                out.I32(beat.TemplateType);
-                out.I32(beat.SubTemplate);
-            }
+            for (const auto& [r, beat] : d->m_mapDecResult)
+                RstPutBeatHead(out, beat);
             for (const auto& [r, qt] : d->m_mapQTResult) {
                 out.I32(r);
-                out.I32(qt.nQT);
-                out.I32(qt.nQTc);
-                out.I32(qt.nQTd);
+                RstPutQT(out, qt);
             }
             for (const auto& [r, st] : d->m_mapSTCalcRst) {
                 out.I32(r);
@@ -835,20 +850,13 @@ bool CFileCtrlEx::Impl::ReadTempBeats(const std::string& wavePath, const std::st
                     uint64_t(nS) * sizeof(classic::SQrsSTRecord) != bytes.size())
             return false;  // cut or foreign: the maps stay as they are
         for (int32_t i = 0; i < nB; ++i) {
-            classic::tagDecResult beat;
-            beat.R = in.I32();
-            beat.RR = in.I32();
-            beat.Prematurity = in.I32();
-            beat.TemplateType = in.I32();
-            beat.SubTemplate = in.I32();
+            const classic::tagDecResult beat = RstGetBeatHead(in);
             beats.emplace(beat.R, beat);
         }
         for (int32_t i = 0; i < nQ; ++i) {
             classic::SQTResult qt;
             qt.nRPos = in.I32();
-            qt.nQT = in.I32();
-            qt.nQTc = in.I32();
-            qt.nQTd = in.I32();
+            RstGetQT(in, qt);
             qts.emplace(qt.nRPos, qt);
         }
         for (int32_t i = 0; i < nS; ++i) {

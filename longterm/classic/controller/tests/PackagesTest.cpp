@@ -12,6 +12,8 @@
 #include <HolterPackages/CasePackage.h>
 #include <PythonReference.h>
 
+#include "ClassicFileTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,39 +26,13 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using classicfiletest::Reports;
+using PackageTestFolder = classicfiletest::TestFolder;
 
 namespace {
 
 const std::string kPackageScript =
     std::string(QUENTA_SOURCE_DIR) + "/longterm/classic/controller/tests/classic_rst_reference.py";
-
-class PackageTestFolder {
-public:
-    PackageTestFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "classic-bbkp-XXXXXX").string();
-        path = mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
-    }
-    ~PackageTestFolder()
-    {
-        std::error_code error;
-        fs::remove_all(path, error);
-    }
-    fs::path path;
-};
-
-std::string PackageTestBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void PackageTestWrite(const fs::path& file, const std::string& bytes)
-{
-    fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::string Int16s(const std::vector<int16_t>& values)
 {
@@ -142,35 +118,13 @@ std::string ResultFileWithBeats(const fs::path& scratch, const std::vector<int>&
     controller->SetWavePath((scratch / "scratch.dat").string());
     controller->SetAnalDataFlag(true);
     controller->SaveResultToFile();
-    return PackageTestBytes(scratch / "scratch.datRst");
+    return classicfiletest::Bytes(scratch / "scratch.datRst");
 }
 
-using Reports = std::vector<std::pair<int, int>>;
-
+// A package job ends with its final 100 or -1.
 Reports RunPackageJob(void (CFileCtrlEx::*begin)())
 {
-    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
-    std::mutex lock;
-    std::condition_variable changed;
-    Reports reports;
-    controller->SetReadPercentCallBack([&](int kind, int percent) {
-        std::lock_guard<std::mutex> guard(lock);
-        reports.emplace_back(kind, percent);
-        changed.notify_all();
-        return true;
-    });
-    CThreadManager* pool = CThreadManager::GetInstance();
-    EXPECT_GT(pool->RunThreadPool(2), 0);
-    (controller->*begin)();
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        changed.wait_for(guard, std::chrono::seconds(60), [&] {
-            return !reports.empty() && (reports.back().second == 100 || reports.back().second == -1);
-        });
-    }
-    pool->QuitThreadPool();
-    controller->SetReadPercentCallBack({});
-    return reports;
+    return classicfiletest::RunJob(begin, [](int kind, int percent) { return kind == 6 && (percent == 100 || percent == -1); });
 }
 
 std::vector<fs::path> Packages(const fs::path& folder)
@@ -188,7 +142,7 @@ TEST(ClassicPackages, AOneDayCaseIsNamedAfterNowAndNeverOverwritesAnEarlierPacka
 {
     PackageTestFolder root;
     PackageCase c = MakeCase(root.path, "C1", 128, 3);
-    PackageTestWrite(c.info.Record.DataFilePath, Int16s({1, 2, 3, 4, 5, 6}));
+    classicfiletest::Write(c.info.Record.DataFilePath, Int16s({1, 2, 3, 4, 5, 6}));
     const fs::path out = root.path / "out";
     fs::create_directories(out);
     OpenPackageCase(c);
@@ -223,7 +177,7 @@ TEST(ClassicPackages, DaysOfAMultiDayCaseTakeTheExportTimeAndTheirDayFolder)
     ASSERT_EQ(controller->GetDayCountIndex(), 0);
     for (const int day : {1, 2}) {
         PackageCase c = MakeCase(root.path, "C2", 128, 3, 2, day);
-        PackageTestWrite(c.info.Record.DataFilePath, Int16s({1, 2, 3}));
+        classicfiletest::Write(c.info.Record.DataFilePath, Int16s({1, 2, 3}));
         OpenPackageCase(c);
         const Reports reports = RunPackageJob(&CFileCtrlEx::BeginExport);
         EXPECT_EQ(reports.back(), std::make_pair(6, 100)) << day;
@@ -238,8 +192,8 @@ TEST(ClassicPackages, ACaseWithoutSideFilesIsTheHeaderTheResultFileAndTheRecordi
     PackageCase c = MakeCase(root.path, "C1", 256, 3);
     const std::string rst = ResultFileWithBeats(root.path, {512, 768});
     const std::string recording = Int16s({3, -3, 0, 4, -4, 1, 10, 20, 30, 7, 7, 7});
-    PackageTestWrite(c.info.Record.DataFilePath, recording);
-    PackageTestWrite(c.info.Record.RstFilePath, rst);
+    classicfiletest::Write(c.info.Record.DataFilePath, recording);
+    classicfiletest::Write(c.info.Record.RstFilePath, rst);
     c.info.Record.PaceSwitch = 1;  // on, but there is no pacing file
     OpenPackageCase(c);
     const fs::path out = root.path / "out";
@@ -253,7 +207,7 @@ TEST(ClassicPackages, ACaseWithoutSideFilesIsTheHeaderTheResultFileAndTheRecordi
     EXPECT_EQ(reports.back(), std::make_pair(6, 100));
     const std::vector<fs::path> written = Packages(out);
     ASSERT_EQ(written.size(), 1u);
-    const auto v = testsupport::RunReferenceScript(kPackageScript, {"parse-bbkp"}, PackageTestBytes(written[0]));
+    const auto v = testsupport::RunReferenceScript(kPackageScript, {"parse-bbkp"}, classicfiletest::Bytes(written[0]));
     EXPECT_EQ(v.at("length"), 21264 + rst.size() + recording.size());
     EXPECT_EQ(v.at("HeaderSize"), 21264);
     EXPECT_EQ(v.at("RstLength"), rst.size());
@@ -287,12 +241,12 @@ protected:
             for (int channel = 0; channel < 12; ++channel)
                 samples.push_back(static_cast<int16_t>(frame * 100 + channel * (frame % 2 == 0 ? 1 : -1) - 3));
         recording = Int16s(samples);
-        PackageTestWrite(original.info.Record.DataFilePath, recording);
-        PackageTestWrite(original.info.Record.RstFilePath, ResultFileWithBeats(root.path, {40000, 40256}));
-        PackageTestWrite(original.folder / "C1.Pac", Int32s({40000, 513}));
-        PackageTestWrite(original.folder / "C1.Evt", Int32s({2000}));
+        classicfiletest::Write(original.info.Record.DataFilePath, recording);
+        classicfiletest::Write(original.info.Record.RstFilePath, ResultFileWithBeats(root.path, {40000, 40256}));
+        classicfiletest::Write(original.folder / "C1.Pac", Int32s({40000, 513}));
+        classicfiletest::Write(original.folder / "C1.Evt", Int32s({2000}));
         activity = std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09", 9);
-        PackageTestWrite(original.folder / "C1.Act", activity);
+        classicfiletest::Write(original.folder / "C1.Act", activity);
         OpenPackageCase(original);
         out = root.path / "out";
         fs::create_directories(out);
@@ -317,7 +271,7 @@ protected:
     Reports Import(const fs::path& package, PackageCase& imported)
     {
         SCasePackageHeader header;
-        const std::string bytes = PackageTestBytes(package);
+        const std::string bytes = classicfiletest::Bytes(package);
         holter_view::DecodeFittingPackageHeader(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
                                                 static_cast<int64_t>(bytes.size()), kOlderCasePackageActivityOffset,
                                                 header);
@@ -344,7 +298,7 @@ TEST_F(ClassicPackageImport, A256HzRecordingIsHalvedByMeansWithItsPositions)
     PackageCase imported;
     const Reports reports = Import(package, imported);
     EXPECT_EQ(reports.back(), std::make_pair(6, 100));
-    const std::string data = PackageTestBytes(imported.info.Record.DataFilePath);
+    const std::string data = classicfiletest::Bytes(imported.info.Record.DataFilePath);
     ASSERT_EQ(data.size(), 3u * 12 * 2) << "five frames become three";
     for (int channel = 0; channel < 12; ++channel) {
         const auto sample = [&](const std::string& bytes, int frame) {
@@ -360,12 +314,12 @@ TEST_F(ClassicPackageImport, A256HzRecordingIsHalvedByMeansWithItsPositions)
         }
     }
     const fs::path side = imported.folder / "N1";
-    EXPECT_EQ(PackageTestBytes(side.string() + ".Pac"), Int32s({20000, 256}));
-    EXPECT_EQ(PackageTestBytes(side.string() + ".Evt"), Int32s({1000}));
-    EXPECT_EQ(PackageTestBytes(side.string() + ".Act"), activity);
+    EXPECT_EQ(classicfiletest::Bytes(side.string() + ".Pac"), Int32s({20000, 256}));
+    EXPECT_EQ(classicfiletest::Bytes(side.string() + ".Evt"), Int32s({1000}));
+    EXPECT_EQ(classicfiletest::Bytes(side.string() + ".Act"), activity);
     // "Rst" and "RstOrg" are named after the recording, the same bytes, positions halved.
-    const std::string rst = PackageTestBytes(imported.info.Record.DataFilePath + "Rst");
-    EXPECT_EQ(PackageTestBytes(imported.info.Record.DataFilePath + "RstOrg"), rst);
+    const std::string rst = classicfiletest::Bytes(imported.info.Record.DataFilePath + "Rst");
+    EXPECT_EQ(classicfiletest::Bytes(imported.info.Record.DataFilePath + "RstOrg"), rst);
     ASSERT_GT(rst.size(), 384u + 64);
     EXPECT_EQ(Int32At(rst, 384), 20000);
     EXPECT_EQ(Int32At(rst, 384 + 64), 20128);
@@ -386,28 +340,28 @@ TEST_F(ClassicPackageImport, A128HzRecordingIsCopiedAsItIs)
     const fs::path package = Export(kOlderCasePackageActivityOffset);
     PackageCase imported;
     EXPECT_EQ(Import(package, imported).back(), std::make_pair(6, 100));
-    EXPECT_EQ(PackageTestBytes(imported.info.Record.DataFilePath), recording);
-    EXPECT_EQ(PackageTestBytes((imported.folder / "N1.Pac").string()), Int32s({40000, 513}));
-    EXPECT_EQ(PackageTestBytes(imported.info.Record.DataFilePath + "Rst"),
-              PackageTestBytes(original.info.Record.RstFilePath));
+    EXPECT_EQ(classicfiletest::Bytes(imported.info.Record.DataFilePath), recording);
+    EXPECT_EQ(classicfiletest::Bytes((imported.folder / "N1.Pac").string()), Int32s({40000, 513}));
+    EXPECT_EQ(classicfiletest::Bytes(imported.info.Record.DataFilePath + "Rst"),
+              classicfiletest::Bytes(original.info.Record.RstFilePath));
 }
 
 TEST_F(ClassicPackageImport, TheActivityFileComesFromEitherBuildsHeaderAndNotWithoutTheMarker)
 {
     // The review module's package: the activity length at 8157.
     const fs::path newer = Export(kCasePackageActivityOffset);
-    ASSERT_EQ(Int32At(PackageTestBytes(newer), 8157), static_cast<int32_t>(activity.size()));
+    ASSERT_EQ(Int32At(classicfiletest::Bytes(newer), 8157), static_cast<int32_t>(activity.size()));
     PackageCase imported;
     EXPECT_EQ(Import(newer, imported).back(), std::make_pair(6, 100));
-    EXPECT_EQ(PackageTestBytes((imported.folder / "N1.Act").string()), activity);
+    EXPECT_EQ(classicfiletest::Bytes((imported.folder / "N1.Act").string()), activity);
     fs::remove_all(imported.folder);
 
     // Marker 0: a package without its activity part imports without an activity file.
-    std::string older = PackageTestBytes(Export(kOlderCasePackageActivityOffset));
+    std::string older = classicfiletest::Bytes(Export(kOlderCasePackageActivityOffset));
     older[24] = 0;
     older.resize(older.size() - activity.size());
     const fs::path plain = root.path / "plain.BBKP";
-    PackageTestWrite(plain, older);
+    classicfiletest::Write(plain, older);
     EXPECT_EQ(Import(plain, imported).back(), std::make_pair(6, 100));
     EXPECT_FALSE(fs::exists(imported.folder / "N1.Act"));
     EXPECT_TRUE(fs::exists(imported.folder / "N1.Evt"));
@@ -415,7 +369,7 @@ TEST_F(ClassicPackageImport, TheActivityFileComesFromEitherBuildsHeaderAndNotWit
 
 TEST_F(ClassicPackageImport, DamagedPackagesAreRefusedAndLeaveNoFile)
 {
-    const std::string good = PackageTestBytes(Export(kOlderCasePackageActivityOffset));
+    const std::string good = classicfiletest::Bytes(Export(kOlderCasePackageActivityOffset));
     const auto setInt32 = [](std::string bytes, size_t offset, int32_t v) {
         for (int b = 0; b < 4; ++b)
             bytes[offset + static_cast<size_t>(b)] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * b)) & 0xFF);
@@ -438,7 +392,7 @@ TEST_F(ClassicPackageImport, DamagedPackagesAreRefusedAndLeaveNoFile)
     };
     for (const Damage& damage : damages) {
         const fs::path package = root.path / "damaged.BBKP";
-        PackageTestWrite(package, damage.bytes);
+        classicfiletest::Write(package, damage.bytes);
         PackageCase imported;
         EXPECT_EQ(Import(package, imported).back(), std::make_pair(6, -1)) << damage.what;
         size_t files = 0;

@@ -10,6 +10,8 @@
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <PythonReference.h>
 
+#include "ClassicFileTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,42 +25,17 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using classicfiletest::Reports;
+using RstTestFolder = classicfiletest::TestFolder;
 
 namespace {
 
 const std::string kRstScript =
     std::string(QUENTA_SOURCE_DIR) + "/longterm/classic/controller/tests/classic_rst_reference.py";
 
-class RstTestFolder {
-public:
-    RstTestFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "classic-rst-XXXXXX").string();
-        path = mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
-    }
-    ~RstTestFolder()
-    {
-        std::error_code error;
-        fs::remove_all(path, error);
-    }
-    fs::path path;
-};
-
-std::string RstTestBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void RstTestWrite(const fs::path& file, const std::string& bytes)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 testsupport::ReferenceValues Parse(const char* mode, const fs::path& file)
 {
-    return testsupport::RunReferenceScript(kRstScript, {mode}, RstTestBytes(file));
+    return testsupport::RunReferenceScript(kRstScript, {mode}, classicfiletest::Bytes(file));
 }
 
 // The case of the tests: a three-channel 256 Hz recording "rec.dat" in the folder, opened as the
@@ -71,7 +48,7 @@ struct OpenedCase {
 OpenedCase OpenCase(const fs::path& folder, int paceSwitch = 0)
 {
     OpenedCase c{folder / "rec.dat", folder / "rec.datRst", folder / "rec.datRstOrg"};
-    RstTestWrite(c.wave, std::string(256 * 6 * 20, '\0'));
+    classicfiletest::Write(c.wave, std::string(256 * 6 * 20, '\0'));
     SDiagnosisInfo info;
     info.DayCount = 1;
     info.Record.SampleRate = 256;
@@ -121,37 +98,12 @@ classic::tagDecResult Beat(int r, int rr, int type = 0)
     return beat;
 }
 
-using Reports = std::vector<std::pair<int, int>>;
-
-// Runs a pool job and collects its reports up to the job's end (kind 11 for writing, a final 100 or
-// -1 of kind 6 for reading).
+// A write job ends with kind 11, a read job with its final 100 or -1 of kind 6.
 Reports RunJob(void (CFileCtrlEx::*begin)(), bool reading)
 {
-    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
-    std::mutex lock;
-    std::condition_variable changed;
-    Reports reports;
-    bool ended = false;
-    const auto sink = [&](int kind, int percent) {
-        std::lock_guard<std::mutex> guard(lock);
-        reports.emplace_back(kind, percent);
-        ended = ended || kind == 11 || (reading && kind == 6 && (percent == 100 || percent == -1));
-        changed.notify_all();
-        return true;
-    };
-    controller->SetAnalysisPercentCallBack(sink);
-    controller->SetReadPercentCallBack(sink);
-    CThreadManager* pool = CThreadManager::GetInstance();
-    EXPECT_GT(pool->RunThreadPool(2), 0);
-    (controller->*begin)();
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        changed.wait_for(guard, std::chrono::seconds(60), [&] { return ended; });
-    }
-    pool->QuitThreadPool();
-    controller->SetAnalysisPercentCallBack({});
-    controller->SetReadPercentCallBack({});
-    return reports;
+    return classicfiletest::RunJob(begin, [reading](int kind, int percent) {
+        return kind == 11 || (reading && kind == 6 && (percent == 100 || percent == -1));
+    });
 }
 
 }  // namespace
@@ -205,7 +157,7 @@ TEST(ClassicResultFiles, AFullCaseReadsIntoEveryContainerAndWritesBackByteForByt
     RstTestFolder folder;
     const OpenedCase c = OpenCase(folder.path);
     MakeFixture("full", c.rst);
-    const std::string fixture = RstTestBytes(c.rst);
+    const std::string fixture = classicfiletest::Bytes(c.rst);
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     SetBeats({Beat(99, 0)});
     std::vector<std::pair<int, int>> reads;
@@ -257,10 +209,10 @@ TEST(ClassicResultFiles, AFullCaseReadsIntoEveryContainerAndWritesBackByteForByt
 
     // Written back, every byte is the same; a second read and write changes nothing.
     controller->SaveResultToFile();
-    EXPECT_EQ(RstTestBytes(c.rst), fixture);
+    EXPECT_EQ(classicfiletest::Bytes(c.rst), fixture);
     ASSERT_EQ(controller->ReadRstFromFile(), 0);
     controller->SaveResultToFile();
-    EXPECT_EQ(RstTestBytes(c.rst), fixture);
+    EXPECT_EQ(classicfiletest::Bytes(c.rst), fixture);
 }
 
 TEST(ClassicResultFiles, VersionZeroFilesEveryEventAsAnAnalysisEventWithoutHeartRate)
@@ -295,12 +247,12 @@ TEST(ClassicResultFiles, TheFirstSaveAfterAnAnalysisMakesTheAutomaticResultsOnce
     controller->SaveResultToFile();
     EXPECT_TRUE(controller->GetAnalDataFlag());
     ASSERT_TRUE(fs::exists(c.org));
-    const std::string first = RstTestBytes(c.rst);
-    EXPECT_EQ(RstTestBytes(c.org), first);
+    const std::string first = classicfiletest::Bytes(c.rst);
+    EXPECT_EQ(classicfiletest::Bytes(c.org), first);
     SetBeats({Beat(512, 0), Beat(768, 256), Beat(1024, 256)});
     controller->SaveResultToFile();
-    EXPECT_NE(RstTestBytes(c.rst), first);
-    EXPECT_EQ(RstTestBytes(c.org), first);
+    EXPECT_NE(classicfiletest::Bytes(c.rst), first);
+    EXPECT_EQ(classicfiletest::Bytes(c.org), first);
 
     // The automatic results are read once when asked, then the edited ones again.
     controller->SetReadOrgData(true);
@@ -318,7 +270,7 @@ TEST(ClassicResultFiles, AFailedWriteLeavesBothFilesAndEndsTheJobWithMinusOne)
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     SetBeats({Beat(512, 0)});
     controller->SaveResultToFile();
-    const std::string rst = RstTestBytes(c.rst);
+    const std::string rst = classicfiletest::Bytes(c.rst);
     // "RstOrg" cannot be replaced (a folder holding a file stands in its place).
     fs::create_directories(c.org / "taken");
     SetBeats({Beat(512, 0), Beat(768, 256)});
@@ -326,7 +278,7 @@ TEST(ClassicResultFiles, AFailedWriteLeavesBothFilesAndEndsTheJobWithMinusOne)
     const Reports reports = RunJob(&CFileCtrlEx::BeginWriteRstFile, false);
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back(), std::make_pair(11, -1));
-    EXPECT_EQ(RstTestBytes(c.rst), rst);
+    EXPECT_EQ(classicfiletest::Bytes(c.rst), rst);
     EXPECT_TRUE(fs::is_directory(c.org / "taken"));
     EXPECT_FALSE(controller->GetAnalDataFlag()) << "the automatic results are still to be made";
     for (const auto& entry : fs::directory_iterator(folder.path))
@@ -334,8 +286,8 @@ TEST(ClassicResultFiles, AFailedWriteLeavesBothFilesAndEndsTheJobWithMinusOne)
     // With the place free again the job writes both.
     fs::remove_all(c.org);
     EXPECT_EQ(RunJob(&CFileCtrlEx::BeginWriteRstFile, false).back(), std::make_pair(11, 100));
-    EXPECT_EQ(RstTestBytes(c.org), RstTestBytes(c.rst));
-    EXPECT_NE(RstTestBytes(c.rst), rst);
+    EXPECT_EQ(classicfiletest::Bytes(c.org), classicfiletest::Bytes(c.rst));
+    EXPECT_NE(classicfiletest::Bytes(c.rst), rst);
 }
 
 TEST(ClassicResultFiles, MinutesWithoutAnStRecordCarryZeroLevels)
@@ -386,8 +338,8 @@ TEST(ClassicResultFiles, PacingPulsesAreReadExactlyWhenTheCaseHasThePaceSwitchOn
         std::string pulses;
         for (const int32_t p : {1000, 2000, 3000})
             pulses.append(reinterpret_cast<const char*>(&p), 4);
-        RstTestWrite(folder.path / (folder.path.filename().string() + ".Pac"), pulses);
-        RstTestWrite(folder.path / "rec.Pac", pulses);
+        classicfiletest::Write(folder.path / (folder.path.filename().string() + ".Pac"), pulses);
+        classicfiletest::Write(folder.path / "rec.Pac", pulses);
         CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
         controller->ReadPacePos();
         ASSERT_EQ(controller->ReadRstFromFile(), 0);
@@ -403,10 +355,10 @@ TEST(ClassicResultFiles, CutForeignAndNewerModuleFilesAreRefusedAndLeaveNoEarlie
     const OpenedCase c = OpenCase(folder.path);
     const fs::path whole = folder.path / "whole.rst";
     MakeFixture("full", whole);
-    const std::string fixture = RstTestBytes(whole);
+    const std::string fixture = classicfiletest::Bytes(whole);
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     const auto loadEarlierCase = [&] {
-        RstTestWrite(c.rst, fixture);
+        classicfiletest::Write(c.rst, fixture);
         ASSERT_EQ(controller->ReadRstFromFile(), 0);
         ASSERT_EQ(controller->GetMapDecResult().size(), 4u);
     };
@@ -420,7 +372,7 @@ TEST(ClassicResultFiles, CutForeignAndNewerModuleFilesAreRefusedAndLeaveNoEarlie
     // Every cut of the file.
     for (size_t length = 0; length < fixture.size(); ++length) {
         loadEarlierCase();
-        RstTestWrite(c.rst, fixture.substr(0, length));
+        classicfiletest::Write(c.rst, fixture.substr(0, length));
         ASSERT_EQ(controller->ReadRstFromFile(), -1) << length;
         if (length % 97 == 0)
             expectNothingLeft("cut at " + std::to_string(length));
@@ -440,7 +392,7 @@ TEST(ClassicResultFiles, CutForeignAndNewerModuleFilesAreRefusedAndLeaveNoEarlie
     for (const Damage& damage : {Damage{"longer", longer}, Damage{"counted", counted}, Damage{"negative", negative},
                                  Damage{"version 2", version2}}) {
         loadEarlierCase();
-        RstTestWrite(c.rst, damage.bytes);
+        classicfiletest::Write(c.rst, damage.bytes);
         EXPECT_EQ(controller->ReadRstFromFile(), -1) << damage.what;
         expectNothingLeft(damage.what);
     }
@@ -460,7 +412,7 @@ TEST(ClassicResultFiles, CutForeignAndNewerModuleFilesAreRefusedAndLeaveNoEarlie
     }
     // The read job says so.
     loadEarlierCase();
-    RstTestWrite(c.rst, fixture.substr(0, 1000));
+    classicfiletest::Write(c.rst, fixture.substr(0, 1000));
     EXPECT_EQ(RunJob(&CFileCtrlEx::BeginReadRstFile, true).back(), std::make_pair(6, -1));
     expectNothingLeft("the job");
     // A case without a result file changes nothing and ends with 100.
@@ -512,12 +464,12 @@ TEST(ClassicTemporaryBeatFile, ThreeBeatsWithTwoQtAndThreeStGive260BytesAndReadB
     controller->ReadQRSFromTempFile((folder.path / "other.QRS").string());
     EXPECT_EQ(controller->GetMapDecResult().size(), 1u);
     // A cut file changes nothing and stays.
-    const std::string bytes = RstTestBytes(temp);
-    RstTestWrite(temp, bytes.substr(0, 259));
+    const std::string bytes = classicfiletest::Bytes(temp);
+    classicfiletest::Write(temp, bytes.substr(0, 259));
     controller->ReadQRSFromTempFile(temp.string());
     EXPECT_EQ(controller->GetMapDecResult().size(), 1u);
     EXPECT_TRUE(fs::exists(temp));
-    RstTestWrite(temp, bytes);
+    classicfiletest::Write(temp, bytes);
     controller->ReadQRSFromTempFile(temp.string());
     EXPECT_FALSE(fs::exists(temp));
     const classic::BeatMap& beats = controller->GetMapDecResult();
