@@ -226,6 +226,8 @@ TEST(ClassicPackages, ACaseWithoutSideFilesIsTheHeaderTheResultFileAndTheRecordi
     controller->SetExpAndImpPath((root.path / "missing").string());
     EXPECT_EQ(RunPackageJob(&CFileCtrlEx::BeginExport).back(), std::make_pair(6, -1));
     EXPECT_FALSE(fs::exists(root.path / "missing"));
+    controller->SetExpAndImpPath("");
+    EXPECT_EQ(RunPackageJob(&CFileCtrlEx::BeginExport).back(), std::make_pair(6, -1));
 }
 
 // A package of a 256 Hz 12-channel case day with pacing, diary and activity files, imported into a

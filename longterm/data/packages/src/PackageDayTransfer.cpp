@@ -110,7 +110,8 @@ fs::path ExportCasePackageDay(const SDiagnosisInfo& info, const fs::path& folder
 {
     fs::path sources[6];
     int64_t lengths[6];
-    if (!ExportPackageSources(info, sources, lengths))
+    // No export folder set: nothing goes into the program's working folder by accident.
+    if (folder.empty() || !ExportPackageSources(info, sources, lengths))
         return {};
     if (FileLength(sources[1]) < 0)
         return {};  // no recording, no package

@@ -61,7 +61,8 @@ using ResultFileRescaler = std::function<void(std::vector<uint8_t>& bytes, int f
 // of a multi-day case, CasePackagePath), the header in the form of `activityOffset`: the result file, the data file,
 // the pacing file (pace switch on), the diary file, the late-potential file (recorder type 2 with
 // the switch on) and the activity file, each that exists. The package path, or empty when none
-// was written (no data file, a part too long for the header, a failed write: nothing is left).
+// was written (no export folder, no data file, a part too long for the header, a failed write:
+// nothing is left).
 HOLTERPACKAGES_EXPORT std::filesystem::path ExportCasePackageDay(const SDiagnosisInfo& info,
                                                                  const std::filesystem::path& folder,
                                                                  const COleDateTime& stamp, const std::string& suffix,
