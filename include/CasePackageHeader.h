@@ -13,6 +13,11 @@
 
 inline constexpr int32_t kCasePackageHeaderBytes = 21264;
 inline constexpr uint8_t kCasePackageVersion = 1;  // version 1 carries the activity part
+// Where the activity part's length stands: the review module's header holds two recording bytes
+// at 8155 and 8156 and the length at 8157; the older review module's header holds the length at
+// 8154 and nothing after it. Each build writes its own form and reads either.
+inline constexpr int kCasePackageActivityOffset = 8157;
+inline constexpr int kOlderCasePackageActivityOffset = 8154;
 
 #pragma pack(push, 1)
 struct SCasePackageHeader {
@@ -141,11 +146,23 @@ void EachField(H& h, Fn&& fn)
 }
 }  // namespace case_package_detail
 
-// Writes the header field by field into 21264 bytes (every byte not named is zero).
-inline void EncodeCasePackageHeader(const SCasePackageHeader& h, unsigned char* out)
+// Writes the header field by field into 21264 bytes (every byte not named is zero). With the
+// older form's activity offset (8154) the length goes there and the two recording bytes at 8155
+// and 8156 are not written.
+inline void EncodeCasePackageHeader(const SCasePackageHeader& h, unsigned char* out,
+                                    int activityOffset = kCasePackageActivityOffset)
 {
     std::memset(out, 0, kCasePackageHeaderBytes);
+    const bool older = activityOffset == kOlderCasePackageActivityOffset;
     case_package_detail::EachField(h, [&](size_t offset, int width, void* field) {
+        if (older && offset >= offsetof(SCasePackageHeader, RecordSpare2)) {
+            if (offset == offsetof(SCasePackageHeader, ActLength)) {
+                // The older form's last text slot is one byte shorter: its text ends before 8154.
+                out[kOlderCasePackageActivityOffset - 1] = 0;
+                case_package_detail::PutLE(out + kOlderCasePackageActivityOffset, static_cast<uint32_t>(h.ActLength), 4);
+            }
+            return;
+        }
         if (width < 0) {
             std::memcpy(out + offset, field, static_cast<size_t>(-width));
             return;
@@ -166,13 +183,24 @@ inline void EncodeCasePackageHeader(const SCasePackageHeader& h, unsigned char* 
 }
 
 // Reads a header from `length` bytes; false (header zeroed) when fewer than 21264 are given.
-// Every text slot is terminated in the result, even when the stored one is not.
-inline bool DecodeCasePackageHeader(const unsigned char* bytes, size_t length, SCasePackageHeader& h)
+// Every text slot is terminated in the result, even when the stored one is not. With the older
+// form's activity offset (8154) the activity length comes from there and the two recording bytes
+// read 0.
+inline bool DecodeCasePackageHeader(const unsigned char* bytes, size_t length, SCasePackageHeader& h,
+                                    int activityOffset = kCasePackageActivityOffset)
 {
     std::memset(&h, 0, sizeof h);
     if (bytes == nullptr || length < static_cast<size_t>(kCasePackageHeaderBytes))
         return false;
+    const bool older = activityOffset == kOlderCasePackageActivityOffset;
     case_package_detail::EachField(h, [&](size_t offset, int width, void* field) {
+        if (older && offset >= offsetof(SCasePackageHeader, RecordSpare2)) {
+            if (offset == offsetof(SCasePackageHeader, ActLength)) {
+                h.Diagnosis3[kOlderCasePackageActivityOffset - 1 - offsetof(SCasePackageHeader, Diagnosis3)] = '\0';
+                h.ActLength = static_cast<int32_t>(case_package_detail::GetLE(bytes + kOlderCasePackageActivityOffset, 4));
+            }
+            return;
+        }
         if (width < 0) {
             std::memcpy(field, bytes + offset, static_cast<size_t>(-width));
             static_cast<char*>(field)[-width - 1] = '\0';

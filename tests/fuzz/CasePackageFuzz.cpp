@@ -11,30 +11,11 @@
 #include <HolterServices/CasePackage.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return std::move(bytes).str();
-}
-
-bool HoldsFiles(const fs::path& folder)
-{
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (!it->is_directory())
-            return true;
-    return false;
-}
 
 }  // namespace
 
@@ -72,11 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     info.Record.DataFilePath = dataFile.string();
 
     if (!service->ImportCase(&info)) {
-        if (HoldsFiles(folder))
+        if (quenta::fuzz::HoldsFiles(folder))
             __builtin_trap();  // a refused package left files behind
         return 0;
     }
-    if (!fs::is_regular_file(dataFile) || ReadAll(info.Record.RstFilePath) != ReadAll(info.Record.RstOrgFilePath))
+    if (!fs::is_regular_file(dataFile) || quenta::fuzz::ReadAll(info.Record.RstFilePath) != quenta::fuzz::ReadAll(info.Record.RstOrgFilePath))
         __builtin_trap();
     return 0;
 }

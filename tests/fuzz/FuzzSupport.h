@@ -112,6 +112,29 @@ private:
     std::filesystem::path path_;
 };
 
+// The whole content of a file (empty when it cannot be read).
+inline std::string ReadAll(const std::filesystem::path& path)
+{
+    std::string bytes;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[65536];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            bytes.append(buffer, n);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+// Whether a folder or one below it holds a file.
+inline bool HoldsFiles(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (!it->is_directory())
+            return true;
+    return false;
+}
+
 // Ends the run when a target cannot reach the code it fuzzes (a library that does not load, an
 // entry it does not export, a peer that cannot be set up): a target that returned at once would
 // run thousands of empty inputs and pass.

@@ -35,6 +35,7 @@
 #include <IEcgSignal.h>
 #include <RecordJson.h>
 #include <VelmoraSocket/VelmoraSocketDemo.h>
+#include <VelmoraDrawWave/FileCtrlEx.h>
 #include <platform/Ini.h>
 #include <platform/Text.h>
 
@@ -1048,6 +1049,94 @@ void SerialMarksSeeds()
     Put("fuzz_serial_marks", "break-error.bin", std::string(1, '\x42') + breakAndError);
 }
 
+// The older review module's files, written by its controller: a result file with beats, events, ST
+// episodes and minutes, the temporary beat file of its beats, and a case package of the case (256
+// Hz, with pacing and diary files, so the import converts them).
+void ClassicControllerSeeds()
+{
+    const fs::path scratch = fs::temp_directory_path() / ("quenta-fuzz-classic-" + std::to_string(::getpid()));
+    const fs::path folder = scratch / "C1";
+    fs::create_directories(folder);
+    const fs::path wave = folder / "C1.DAT";
+    std::ofstream(wave, std::ios::binary) << std::string(256 * 3 * 2 * 8, '\1');
+    std::string positions;
+    for (uint32_t p : {300u, 900u})
+        AppendLe32(positions, p);
+    std::ofstream(folder / "C1.Pac", std::ios::binary) << positions;
+    std::ofstream(folder / "C1.Evt", std::ios::binary) << positions;
+    SDiagnosisInfo info;
+    info.DayCount = 1;
+    info.Patient.Name = "测试";
+    info.Record.SampleRate = 256;
+    info.Record.LeadType = 3;
+    info.Record.PaceSwitch = 1;
+    info.Record.DataFilePath = wave.string();
+    info.Record.RstFilePath = wave.string() + "Rst";
+    info.Record.RstOrgFilePath = wave.string() + "RstOrg";
+    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    SWaveInfo waveInfo;
+    waveInfo.SampleRate = 256;
+    waveInfo.LeadType = 3;
+    controller->SetWaveInfo(waveInfo);
+    controller->SetWavePath(wave.string());
+    {
+        CAutoLock lock(controller->GetDecResultLock());
+        classic::BeatMap& beats = controller->GetMapDecResult();
+        beats.clear();
+        for (int i = 1; i <= 7; ++i) {
+            classic::tagDecResult beat;
+            beat.R = 256 * i;
+            beat.RR = 256;
+            beat.TemplateType = i == 4 ? classic::TEMPLATE_V : classic::TEMPLATE_N;
+            beats[beat.R] = beat;
+        }
+    }
+    for (int i = 1; i <= 7; ++i) {
+        classic::SSTResult level;
+        level.nRPos = 256 * i;
+        level.sLevel[0] = level.sRawLevel[0] = static_cast<int16_t>(i * 3 - 10);
+        controller->GetMapSTCalcRst()[level.nRPos] = level;
+        controller->AnalysisShortQT(256 * i, 0);
+    }
+    classic::SEvent event;
+    event.Type = 3;
+    event.Begin = 512;
+    event.End = 1024;
+    event.nBeatCount = 3;
+    event.nHeartRate = 75;
+    controller->GetNewEventResult()[event.Type].push_back(event);
+    event.Type = 31;
+    event.Channel = 0;
+    event.STLevel = -12;
+    controller->GetSTEvent()[0][event.Begin] = event;
+    controller->CalcHR();
+    controller->CalcST();
+    controller->SetAnalDataFlag(false);
+    controller->SaveResultToFile();
+    const std::string rst = ReadFile(info.Record.RstFilePath);
+    Put("fuzz_classic_rst", "beats.rst", std::string(1, '\0') + rst);
+    Put("fuzz_classic_rst", "beats-pace-org.rst", std::string(1, '\3') + rst);
+    controller->SaveQRSToTempFile();
+    Put("fuzz_classic_qrs", "beats.QRS", ReadFile(folder / "C1.QRS"));
+    fs::remove(folder / "C1.QRS");
+    const fs::path exports = scratch / "out";
+    fs::create_directories(exports);
+    controller->SetExpAndImpPath(exports.string());
+    controller->ExportCase();
+    bool exported = false;
+    for (const auto& entry : fs::directory_iterator(exports)) {
+        Put("fuzz_classic_package", "case.BBKP", ReadFile(entry.path()));
+        exported = true;
+    }
+    if (rst.empty() || !exported)
+        Fail("the older controller's files not written");
+    controller->CloseFile();
+    CPatientManager::GetPatientInInstance()->SetRecordInfo(SRecordInfo{});
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1077,5 +1166,6 @@ int main(int argc, char** argv)
     AbpRecorderLinkSeeds();
     VcgTxtSeeds();
     SerialMarksSeeds();
+    ClassicControllerSeeds();
     return g_failures == 0 ? 0 : 1;
 }

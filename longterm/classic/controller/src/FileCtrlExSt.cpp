@@ -472,7 +472,7 @@ void CFileCtrlEx::AnalysisTIB()
             int64_t sum = 0;
             int64_t start = episode.Begin;
             values.clear();
-            const auto closeWindow = [&]() {
+            const auto closeWindow = [&, lead = lead]() {
                 if (values.empty())
                     return;
                 const int median = StMedian(values);

@@ -137,4 +137,28 @@ struct CFileCtrlEx::Impl {
     SOverviewJob m_overviewJob;
     // Every word of the overview record but the last to 0.
     void ClearOverview();
+    // ---- result files and temporary beat file (FileCtrlExResultFiles.cpp) ----
+    // Writes "Rst" (and "RstOrg" when the case has none yet) whole and stamps the open case's
+    // record; false, both files as they were, when a file cannot be written whole.
+    bool SaveResults();
+    // Reads "Rst" (or, once, "RstOrg"): 0 when read or when there is none, -1 when the file is
+    // refused (every container the reader fills emptied).
+    int ReadResults(CFileCtrlEx& controller);
+    // Reads the records of an accepted file of version 0 or 1; false when it holds none (the
+    // settings are taken, the containers stay).
+    bool ReadVersion(CFileCtrlEx& controller, const std::vector<uint8_t>& bytes, int version,
+                     const std::string& wavePath, int channels);
+    void ClearReadContainers(bool withUserEvents);
+    // Replaces the beat, QT and ST maps by the temporary beat file of the recording at `wavePath`
+    // and deletes it; false (maps and file as they were) for another path or a cut file.
+    bool ReadTempBeats(const std::string& wavePath, const std::string& path);
+
+    // ---- case packages (FileCtrlExPackages.cpp) ----
+    // The open case into a new package of the export folder; false (nothing written) on failure.
+    bool ExportOpenCase();
+    // The package named by the open case's record into the case's files; false when refused or
+    // not written whole.
+    bool ImportIntoOpenCase();
+    // The day index of a multi-day case's next export or import (0 after the last day).
+    void AdvanceDayIndex(int dayCount);
 };

@@ -11,57 +11,16 @@
 #include <platform/RemovableMedia.h>
 #include <platform/Text.h>
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <mutex>
 
 namespace fs = std::filesystem;
 
 namespace holter_view {
 
 namespace {
-
-std::mutex g_spaceLock;
-FreeSpaceProvider g_spaceProvider;
-
-// The nearest folder of the path that exists (the path itself when it does).
-fs::path ExistingFolder(fs::path path)
-{
-    std::error_code error;
-    path = fs::absolute(path, error).lexically_normal();
-    while (!path.empty() && !fs::is_directory(path, error)) {
-        if (path == path.root_path())
-            break;
-        path = path.parent_path();
-    }
-    return path;
-}
-
-// The files an export takes for a case day, in package order (result file, data file, pacing,
-// diary, late potentials, activity), with the lengths it takes of them: 0 for a missing file and
-// for a part whose switch is off. False when the data file names no case folder.
-bool ExportSources(const SDiagnosisInfo& info, fs::path (&sources)[6], int64_t (&lengths)[6])
-{
-    fs::path caseFolder;
-    std::string caseName;
-    const SRecordInfo& r = info.Record;
-    if (!CaseFolderOfDataFile(r.DataFilePath, info.DayCount, caseFolder, caseName))
-        return false;
-    const std::string side = (caseFolder / caseName).string();
-    const fs::path list[6] = {r.RstFilePath, r.DataFilePath, side + ".Pac", side + ".Evt", side + ".ZVlp", side + ".Act"};
-    for (int i = 0; i < 6; ++i) {
-        sources[i] = list[i];
-        lengths[i] = std::max<int64_t>(FileLength(list[i]), 0);
-    }
-    if (r.PaceSwitch == 0)
-        lengths[2] = 0;
-    if (r.DeviceType != 2 || !LatePotentialsOn(r.VlpSwitch))
-        lengths[4] = 0;
-    return true;
-}
 
 bool SameBytes(std::istream& package, const fs::path& source, int64_t length)
 {
@@ -112,59 +71,6 @@ tagFileInfo FileEntry(int kind, const std::string& path)
 
 }  // namespace
 
-void SetFreeSpaceProvider(FreeSpaceProvider provider)
-{
-    std::lock_guard lock(g_spaceLock);
-    g_spaceProvider = std::move(provider);
-}
-
-uint64_t FreeBytes(const fs::path& folder)
-{
-    FreeSpaceProvider provider;
-    {
-        std::lock_guard lock(g_spaceLock);
-        provider = g_spaceProvider;
-    }
-    if (provider)
-        return provider(folder);
-    uint64_t total = 0;
-    uint64_t free = 0;
-    return platform::VolumeSpace(ExistingFolder(folder), total, free) ? free : 0;
-}
-
-fs::path DriveRoot(const fs::path& path)
-{
-    fs::path folder = ExistingFolder(path);
-    struct stat info {};
-    if (folder.empty() || ::stat(folder.c_str(), &info) != 0)
-        return folder;
-    const dev_t device = info.st_dev;
-    while (folder != folder.root_path()) {
-        const fs::path parent = folder.parent_path();
-        struct stat above {};
-        if (::stat(parent.c_str(), &above) != 0 || above.st_dev != device)
-            break;
-        folder = parent;
-    }
-    return folder;
-}
-
-uint64_t ExportSpaceNeeded(const SDiagnosisInfo& info)
-{
-    uint64_t need = kExportSpareBytes;
-    need += static_cast<uint64_t>(std::max<int64_t>(FileLength(info.Record.RstOrgFilePath), 0));
-    fs::path sources[6];
-    int64_t lengths[6];
-    if (ExportSources(info, sources, lengths)) {
-        for (const int64_t length : lengths)
-            need += static_cast<uint64_t>(length);
-    } else {
-        need += static_cast<uint64_t>(std::max<int64_t>(FileLength(info.Record.DataFilePath), 0));
-        need += static_cast<uint64_t>(std::max<int64_t>(FileLength(info.Record.RstFilePath), 0));
-    }
-    return need;
-}
-
 bool ReadFittingPackageHeader(const std::string& path, SCasePackageHeader& header)
 {
     const int64_t size = FileLength(path);
@@ -194,7 +100,7 @@ bool PackageMatchesCase(const std::string& package, const SDiagnosisInfo& info)
     SCasePackageHeader header;
     fs::path sources[6];
     int64_t lengths[6];
-    if (!ReadFittingPackageHeader(package, header) || header.Version != 1 || !ExportSources(info, sources, lengths))
+    if (!ReadFittingPackageHeader(package, header) || header.Version != 1 || !ExportPackageSources(info, sources, lengths))
         return false;
     const int64_t stored[6] = {header.RstLength, header.DataLength,  header.PaceLength,
                                header.EventLength, header.VlpLength, header.ActLength};
@@ -224,15 +130,6 @@ std::string DayPackagePath(const std::string& package, int day)
     const size_t dot = package.find_last_of('.');
     const size_t end = dot == std::string::npos || dot < underscore ? package.size() : dot;
     return package.substr(0, underscore) + DayText("_day%d", day) + package.substr(end);
-}
-
-QString WithoutPercentPart(const QString& text)
-{
-    const qsizetype first = text.indexOf(QLatin1Char('%'));
-    const qsizetype last = text.lastIndexOf(QLatin1Char('%'));
-    if (first < 0)
-        return text;
-    return text.left(first) + text.mid(last + 1);
 }
 
 QString FormatWithText(const QString& format, const QString& argument)
@@ -310,14 +207,10 @@ ImportOutcome ImportCaseDays(const ImportRequest& request, std::vector<tagFileIn
         }
         if (d == 1) {
             // The wished name, then name1, name12, name123 ... until a folder can be made.
-            name = request.name;
-            std::error_code error;
-            for (int digit = 1; !fs::create_directory(request.base / name, error); ++digit) {
-                if (error || digit > 1000)
-                    return undo(TransferResult::Failed);
-                name += std::to_string(digit % 10);
-            }
-            outcome.caseFolder = request.base / name;
+            outcome.caseFolder = MakeImportCaseFolder(request.base, request.name);
+            if (outcome.caseFolder.empty())
+                return undo(TransferResult::Failed);
+            name = outcome.caseFolder.filename().string();
         }
         fs::path dataFile = outcome.caseFolder / (name + ".DAT");
         if (days > 1) {

@@ -12,6 +12,7 @@
 #include <CasePackageHeader.h>
 #include <CaseRecords.h>
 #include <ExamFiles.h>
+#include <HolterPackages/CaseTransferSpace.h>
 
 #include <QString>
 
@@ -22,23 +23,6 @@
 #include <vector>
 
 namespace holter_view {
-
-inline constexpr uint64_t kExportSpareBytes = 1048576;         // room kept beyond an export's files
-inline constexpr uint64_t kUnanalysedImportBytes = 20971520;   // room for the results of a case not yet analysed
-
-// Free bytes of the file system holding a folder (0 when it cannot be queried). Tests replace
-// the provider; an empty function restores the volume's own figure.
-using FreeSpaceProvider = std::function<uint64_t(const std::filesystem::path& folder)>;
-void SetFreeSpaceProvider(FreeSpaceProvider provider);
-uint64_t FreeBytes(const std::filesystem::path& folder);
-// The root of the file system holding `path` (its mount point), found from the nearest folder
-// of the path that exists.
-std::filesystem::path DriveRoot(const std::filesystem::path& path);
-
-// The room an export of the case day needs: the sizes of its files that exist (data file, Rst,
-// RstOrg, ".Pac" with the pace switch on, ".Evt", ".ZVlp" for recorder type 2 with the
-// late-potential switch on, ".Act") plus 1 MiB.
-uint64_t ExportSpaceNeeded(const SDiagnosisInfo& info);
 
 // Reads the header of a package and checks it against the file: version 0 or 1, part lengths not
 // negative and, with the header, within the file's length, day count at least 1. False (header
@@ -54,8 +38,6 @@ bool PackageMatchesCase(const std::string& package, const SDiagnosisInfo& info);
 // name has no "_".
 std::string DayPackagePath(const std::string& package, int day);
 
-// A progress title: the text with everything from its first "%" to its last "%" removed.
-QString WithoutPercentPart(const QString& text);
 // A message text used as a format with one text argument ("%s", else "%1").
 QString FormatWithText(const QString& format, const QString& argument);
 

@@ -12,6 +12,7 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/IniReadWrite.h>
 #include <HolterBase/OleDateTime.h>
+#include <HolterCases/CaseFiles.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
 #include <HolterHost/RecorderCard.h>
 #include <HolterHost/RecordingCopy.h>
@@ -288,10 +289,10 @@ inline void ExpectSameCaseFiles(const SDiagnosisInfo& original, const fs::path& 
 {
     fs::path originalFolder;
     std::string originalName;
-    ASSERT_TRUE(holter_view::CaseFolderOfDataFile(original.Record.DataFilePath, days, originalFolder, originalName));
+    ASSERT_TRUE(HolterCaseFolder(original.Record.DataFilePath, days, originalFolder, originalName));
     fs::path newFolder;
     std::string newName;
-    ASSERT_TRUE(holter_view::CaseFolderOfDataFile(dataFile.string(), days, newFolder, newName));
+    ASSERT_TRUE(HolterCaseFolder(dataFile.string(), days, newFolder, newName));
     EXPECT_EQ(Bytes(dataFile), Bytes(original.Record.DataFilePath)) << dataFile;
     EXPECT_EQ(Bytes(dataFile.string() + "Rst"), Bytes(original.Record.RstFilePath));
     EXPECT_EQ(Bytes(dataFile.string() + "RstOrg"), Bytes(original.Record.RstOrgFilePath));

@@ -518,6 +518,60 @@ public:
     static long CalOtherOverviewThreadProc(void* job);
     // The overview record (read after the operations that fill it have ended).
     classic::SOverViewInfo& GetSOverviewInfo();
+    // ---- result files and temporary beat file ----
+
+    // Writes the result file "Rst" of the recording (its path + "Rst") whole from the containers,
+    // beside the old one and renamed, reporting (5, percent); the first save after an analysis
+    // (analysis-data flag off) also makes "RstOrg", the same bytes, and sets the flag. The open
+    // case's record takes both names and the save time. A file that cannot be written whole
+    // leaves both files as they were.
+    void SaveResultToFile();
+    // Posts WriteThreadProc to the thread pool ((11, -1) when the pool does not run).
+    void BeginWriteRstFile();
+    // SaveResultToFile, then (11, 100), or (11, -1) when the files could not be written.
+    static long WriteThreadProc(void* controller);
+    // Reads the open case's result file ("RstOrg" once after SetReadOrgData(true)) of version 0
+    // or 1 into the containers, reporting (6, percent). A missing file changes nothing (0); a
+    // file whose length is not exactly what its counts give (cut, foreign, another version or
+    // the newer module's layout) is refused: every container the reader fills is emptied and the
+    // result is -1. The beats come from the temporary beat file when it is there.
+    int ReadRstFromFile();
+    // Posts ReadThreadProc to the thread pool ((6, -1) when the pool does not run).
+    void BeginReadRstFile();
+    // ReadRstFromFile, then (6, 100), or (6, -1) when it refused the file.
+    static long ReadThreadProc(void* controller);
+    // Writes the beats with their QT and ST values into the recording's temporary beat file
+    // (recording path up to its last "." + "QRS"; empty without beats), whole or not at all.
+    void SaveQRSToTempFile();
+    // When `path` is the open recording's temporary beat file and whole: replaces the beat, QT
+    // and ST maps by it, marks every window and analysis, and deletes it. Another path, a
+    // missing or a cut file changes nothing.
+    void ReadQRSFromTempFile(const std::string& path);
+
+    // ---- case packages ----
+
+    // Packs the open case day into a new package "<time>[_dayN][n].BBKP" of the export folder
+    // (SetExpAndImpPath): the time is now for a case of one day, the export time (SetExpTime) for
+    // a case of more, whose day index then moves on. The header is the older form (the activity
+    // length at 8154); the parts are the result file, the data file and the pacing, diary,
+    // late-potential and activity files that belong to the case. The controller's recording is
+    // closed first. Progress (6, percent) after every block; a failure ends with (6, -1) and
+    // leaves no package.
+    void ExportCase();
+    // Unpacks the package named by the open case's record (its result-file path) into the case's
+    // files: the recording at 128 samples per second (means of rate / 128 frames), "Rst" and
+    // "RstOrg" (the same bytes; positions divided with the recording) named after the controller's
+    // recording path, the pacing file (pace switch on) and the diary file with their positions
+    // divided, the late-potential file and the activity file (made by either build). The open
+    // case's record takes the new names and rate. A package whose part lengths do not add up to
+    // its size, with a rate below 128 or no channel is refused before any file is made; a failure
+    // ends with (6, -1).
+    void ImportCase();
+    // Post ExportThreadProc or ImportThreadProc to the thread pool ((6, -1) when it does not run).
+    void BeginExport();
+    void BeginImport();
+    static long ExportThreadProc(void* controller);
+    static long ImportThreadProc(void* controller);
 
     CFileCtrlEx(const CFileCtrlEx&) = delete;
     CFileCtrlEx& operator=(const CFileCtrlEx&) = delete;

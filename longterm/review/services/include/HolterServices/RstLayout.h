@@ -16,7 +16,7 @@
 // below, they stop after the minutes, and version 0 ends with 26 short TIB-hour records.
 #pragma once
 
-#include "ByteCursor.h"
+#include <HolterPackages/ByteCursor.h>
 
 #include <HolterResults.h>
 
