@@ -21,10 +21,8 @@ namespace classic_events {
 inline int MeanRROfEvent(const classic::BeatMap& beats, int begin, int end)
 {
     const auto first = beats.find(begin);
-    if (first == beats.end())
-        return 0;
-    if (begin == end)
-        return first->second.RR;
+    if (first == beats.end()) return 0;
+    if (begin == end) return first->second.RR;
     int64_t count = 0;
     for (auto it = first; it != beats.end() && it->first < end; ++it)
         ++count;
@@ -32,7 +30,10 @@ inline int MeanRROfEvent(const classic::BeatMap& beats, int begin, int end)
 }
 
 // The older build's heart rate of a mean RR: the engine's rule without a cap.
-inline int HeartRateOfMeanRR(int rate, int meanRR) { return holter_engine::HeartRateOfRR(rate, meanRR, INT_MAX); }
+inline int HeartRateOfMeanRR(int rate, int meanRR)
+{
+    return holter_engine::HeartRateOfRR(rate, meanRR, INT_MAX);
+}
 
 // The beats of class `type` from the beat at begin up to, not including, end; 0 when begin is
 // no beat's R.
@@ -47,10 +48,8 @@ inline int ClassBeatsOfEvent(const classic::BeatMap& beats, int begin, int end, 
 // The beat class a run type counts: S for 3 to 5, V for 12 to 16, -1 for the other types.
 inline int CountedClassOfEventType(int type)
 {
-    if (type >= EVENT_SV_BIGEMINY && type <= EVENT_SVT)
-        return classic::TEMPLATE_S;
-    if (type >= EVENT_V_RUN && type <= EVENT_R_ON_T)
-        return classic::TEMPLATE_V;
+    if (type >= EVENT_SV_BIGEMINY && type <= EVENT_SVT) return classic::TEMPLATE_S;
+    if (type >= EVENT_V_RUN && type <= EVENT_R_ON_T) return classic::TEMPLATE_V;
     return -1;
 }
 
@@ -76,6 +75,9 @@ inline void MarkWindowsChanged(CFileCtrlEx& controller, std::initializer_list<in
 }
 
 // The windows an event change marks: 2, 3, 5 and 11.
-inline void MarkEventWindowsChanged(CFileCtrlEx& controller) { MarkWindowsChanged(controller, {2, 3, 5, 11}); }
+inline void MarkEventWindowsChanged(CFileCtrlEx& controller)
+{
+    MarkWindowsChanged(controller, {2, 3, 5, 11});
+}
 
 }  // namespace classic_events

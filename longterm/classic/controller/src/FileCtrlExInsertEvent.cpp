@@ -47,8 +47,7 @@ void InsertRankedHeartRateEvent(classic::EventList& list, classic::SEvent& event
     auto at = list.begin();
     for (; at != list.end(); ++at) {
         const bool lowerRank = fastest ? at->nHeartRate < event.nHeartRate : at->nHeartRate > event.nHeartRate;
-        if (lowerRank || (at->nHeartRate == event.nHeartRate && at->Begin < event.Begin))
-            break;
+        if (lowerRank || (at->nHeartRate == event.nHeartRate && at->Begin < event.Begin)) break;
     }
     list.insert(at, event);
 }
@@ -76,8 +75,7 @@ bool CFileCtrlEx::InsertEvent(classic::SEvent& event)
             CAutoLock lock(d->m_csAFResult);
             filed = MergeAFEpisode(*d, event);
         }
-        if (filed)
-            classic_events::MarkWindowsChanged(*this, {9});
+        if (filed) classic_events::MarkWindowsChanged(*this, {9});
     } else if (type == EVENT_ST_ELEVATION || type == EVENT_ST_DEPRESSION) {
         {
             CAutoLock lock(d->m_csSTEvent);
@@ -96,12 +94,10 @@ bool CFileCtrlEx::InsertEvent(classic::SEvent& event)
     } else if (type == EVENT_PATIENT) {
         d->m_mapUserEvent.emplace(event.Begin, event);
     } else {
-        if (type == EVENT_LONG_RR)
-            event.nBeatCount = classic_events::TenthsOfSecond(event.Begin, event.End, rate);
+        if (type == EVENT_LONG_RR) event.nBeatCount = classic_events::TenthsOfSecond(event.Begin, event.End, rate);
         CAutoLock lock(d->m_csEventResult);
         classic_events::InsertAfterEqualBegins(d->m_mapEventResult[type], event);
-        if (counted < 0)
-            d->m_mapAddEventResult[type].push_back(event);
+        if (counted < 0) d->m_mapAddEventResult[type].push_back(event);
     }
 
     classic_events::MarkEventWindowsChanged(*this);
@@ -110,10 +106,22 @@ bool CFileCtrlEx::InsertEvent(classic::SEvent& event)
     return true;
 }
 
-std::map<int, classic::SEvent>& CFileCtrlEx::GetMapAFResult() { return d->m_mapAFResult; }
+std::map<int, classic::SEvent>& CFileCtrlEx::GetMapAFResult()
+{
+    return d->m_mapAFResult;
+}
 
-CCriticalSection& CFileCtrlEx::GetAFResultLock() { return d->m_csAFResult; }
+CCriticalSection& CFileCtrlEx::GetAFResultLock()
+{
+    return d->m_csAFResult;
+}
 
-std::map<int, classic::EventList>& CFileCtrlEx::GetMapAddEventResult() { return d->m_mapAddEventResult; }
+std::map<int, classic::EventList>& CFileCtrlEx::GetMapAddEventResult()
+{
+    return d->m_mapAddEventResult;
+}
 
-std::map<int, classic::EventList>& CFileCtrlEx::GetMapDelEventResult() { return d->m_mapDelEventResult; }
+std::map<int, classic::EventList>& CFileCtrlEx::GetMapDelEventResult()
+{
+    return d->m_mapDelEventResult;
+}

@@ -23,16 +23,16 @@ template <typename Match>
 void EraseFirstSegment(std::map<int, std::vector<classic::SSegment>>& map, int type, Match matches)
 {
     const auto list = map.find(type);
-    if (list == map.end())
-        return;
+    if (list == map.end()) return;
     const auto found = std::find_if(list->second.begin(), list->second.end(), matches);
-    if (found != list->second.end())
-        list->second.erase(found);
-    if (list->second.empty())
-        map.erase(list);
+    if (found != list->second.end()) list->second.erase(found);
+    if (list->second.empty()) map.erase(list);
 }
 
-void MarkSegmentsChanged(CFileCtrlEx& controller) { classic_events::MarkWindowsChanged(controller, {4}); }
+void MarkSegmentsChanged(CFileCtrlEx& controller)
+{
+    classic_events::MarkWindowsChanged(controller, {4});
+}
 
 // Every field of an event record to 0.
 void ZeroHeartRateEvent(classic::SEvent& event)
@@ -59,7 +59,10 @@ classic::SSegment StripOfHeartRateEvent(const classic::SEvent& event, int type)
 
 // ---- segments ----
 
-std::map<int, std::vector<classic::SSegment>>& CFileCtrlEx::GetSegment() { return d->m_mapSegment; }
+std::map<int, std::vector<classic::SSegment>>& CFileCtrlEx::GetSegment()
+{
+    return d->m_mapSegment;
+}
 
 void CFileCtrlEx::GetSegment(std::vector<classic::SSegment>& out, classic::EEventType type)
 {
@@ -71,8 +74,7 @@ void CFileCtrlEx::GetSegment(std::vector<classic::SSegment>& out, classic::EEven
         return;
     }
     const auto list = d->m_mapSegment.find(type);
-    if (list != d->m_mapSegment.end())
-        out = list->second;
+    if (list != d->m_mapSegment.end()) out = list->second;
 }
 
 void CFileCtrlEx::GetSegmentType(int position, classic::EEventType& type)
@@ -83,8 +85,7 @@ void CFileCtrlEx::GetSegmentType(int position, classic::EEventType& type)
         for (const classic::SSegment& segment : list)
             if (segment.Begin == position) {
                 type = static_cast<classic::EEventType>(key);
-                if (key != 0)
-                    return;
+                if (key != 0) return;
             }
 }
 
@@ -101,12 +102,10 @@ void CFileCtrlEx::SetSegment(const std::map<int, std::vector<classic::SSegment>>
 void CFileCtrlEx::AddSegment(const classic::SSegment& segment)
 {
     classic::SSegment copy = segment;
-    if (copy.HeartRate == 0)
-        GetHR(copy.HeartRate, GetNearestRPos(copy.Begin));
+    if (copy.HeartRate == 0) GetHR(copy.HeartRate, GetNearestRPos(copy.Begin));
     {
         CAutoLock lock(d->m_csSegment);
-        if (!SegmentIsSaved(d->m_mapSegment, copy))
-            d->m_mapSegment[copy.Type].push_back(copy);
+        if (!SegmentIsSaved(d->m_mapSegment, copy)) d->m_mapSegment[copy.Type].push_back(copy);
     }
     MarkSegmentsChanged(*this);
 }
@@ -116,8 +115,7 @@ void CFileCtrlEx::AddSegment(const std::vector<classic::SSegment>& segments)
     {
         CAutoLock lock(d->m_csSegment);
         for (const classic::SSegment& segment : segments)
-            if (!SegmentIsSaved(d->m_mapSegment, segment))
-                d->m_mapSegment[segment.Type].push_back(segment);
+            if (!SegmentIsSaved(d->m_mapSegment, segment)) d->m_mapSegment[segment.Type].push_back(segment);
     }
     MarkSegmentsChanged(*this);
 }
@@ -157,8 +155,7 @@ void CFileCtrlEx::ModifySegment(const std::vector<classic::SSegment>& segments, 
             segment.Type = type;
             target.push_back(segment);
         }
-        if (target.empty())
-            d->m_mapSegment.erase(type);
+        if (target.empty()) d->m_mapSegment.erase(type);
     }
     MarkSegmentsChanged(*this);
     OnNotifyUpdate();
@@ -197,10 +194,8 @@ void CFileCtrlEx::CalMaxAndMinHR()
                 sum += last->second.RR;
             --last;
             for (;;) {
-                if (sum != 0)
-                    windows[static_cast<int>(rate * 60 * n / sum)].emplace_back(first->first, last->first);
-                if (std::next(last) == map.end())
-                    break;
+                if (sum != 0) windows[static_cast<int>(rate * 60 * n / sum)].emplace_back(first->first, last->first);
+                if (std::next(last) == map.end()) break;
                 sum -= first->second.RR;
                 ++first;
                 ++last;
@@ -213,8 +208,7 @@ void CFileCtrlEx::CalMaxAndMinHR()
     auto fill = [&windows](classic::EventList& list, int type, auto from, auto to) {
         for (auto it = from; it != to && list.size() < kListLength; ++it)
             for (const auto& [begin, end] : it->second) {
-                if (list.size() >= kListLength)
-                    break;
+                if (list.size() >= kListLength) break;
                 classic::SEvent event;
                 event.Type = type;
                 event.Begin = begin;
@@ -222,8 +216,7 @@ void CFileCtrlEx::CalMaxAndMinHR()
                 event.nHeartRate = it->first;
                 list.push_back(event);
             }
-        if (!list.empty())
-            list.front().nSelected = 1;
+        if (!list.empty()) list.front().nSelected = 1;
     };
     classic::EventList fastest;
     classic::EventList slowest;
@@ -262,8 +255,7 @@ void SelectHeartRateEvent(CFileCtrlEx& controller, classic::EventList& list, con
             selected = true;
             controller.SegmentChanged(StripOfHeartRateEvent(event, type), static_cast<classic::EEventType>(type));
         }
-        if (cleared && selected)
-            break;
+        if (cleared && selected) break;
     }
 }
 
@@ -285,8 +277,7 @@ void CopySelectedHeartRateEvent(CCriticalSection& lock, const classic::EventList
     CAutoLock guard(lock);
     ZeroHeartRateEvent(out);
     for (const classic::SEvent& event : list)
-        if (event.nSelected != 0)
-            out = event;
+        if (event.nSelected != 0) out = event;
 }
 
 }  // namespace
@@ -301,10 +292,22 @@ void CFileCtrlEx::SetMinHR(classic::SEvent& event)
     SelectHeartRateEventAndNotify(*this, d->m_csMinHR, d->m_vecMinHR, event, EVENT_SLOWEST_HR);
 }
 
-const classic::EventList& CFileCtrlEx::GetMaxHR() const { return d->m_vecMaxHR; }
+const classic::EventList& CFileCtrlEx::GetMaxHR() const
+{
+    return d->m_vecMaxHR;
+}
 
-const classic::EventList& CFileCtrlEx::GetMinHR() const { return d->m_vecMinHR; }
+const classic::EventList& CFileCtrlEx::GetMinHR() const
+{
+    return d->m_vecMinHR;
+}
 
-void CFileCtrlEx::GetMaxHR(classic::SEvent& out) { CopySelectedHeartRateEvent(d->m_csMaxHR, d->m_vecMaxHR, out); }
+void CFileCtrlEx::GetMaxHR(classic::SEvent& out)
+{
+    CopySelectedHeartRateEvent(d->m_csMaxHR, d->m_vecMaxHR, out);
+}
 
-void CFileCtrlEx::GetMinHR(classic::SEvent& out) { CopySelectedHeartRateEvent(d->m_csMinHR, d->m_vecMinHR, out); }
+void CFileCtrlEx::GetMinHR(classic::SEvent& out)
+{
+    CopySelectedHeartRateEvent(d->m_csMinHR, d->m_vecMinHR, out);
+}

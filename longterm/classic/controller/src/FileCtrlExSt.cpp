@@ -463,7 +463,9 @@ void CFileCtrlEx::AnalysisTIB()
     for (auto& row : table)
         std::fill(std::begin(row), std::end(row), 0);
     std::vector<int16_t> values;
-    for (auto& [lead, episodes] : d->m_mapSTEvent) {
+    for (auto& [channel, episodes] : d->m_mapSTEvent) {
+        // A plain copy of the key for the window lambda (clang 14 cannot capture a binding).
+        const int lead = channel;
         const bool column = lead >= 0 && lead < classic::kTIBColumns;
         for (auto& [begin, episode] : episodes) {
             episode.nSTBurden = 0;

@@ -20,6 +20,8 @@
 #include <VelmoraZip/Pacing.h>
 #include <platform/Library.h>
 
+#include "ClassicEventFixture.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -784,36 +786,10 @@ TEST(ClassicController, TemplateMatchScoresTheBeatsWindowsWithTheLibrarysMatcher
 // case of several days.
 fs::path WritePaceCase(const fs::path& folder, int days, const std::vector<int32_t>& pulses, size_t bytes)
 {
-    const fs::path caseFolder = folder / "CASE";
-    const fs::path dataFolder = days > 1 ? caseFolder / "day3" : caseFolder;
-    fs::create_directories(dataFolder);
-    std::vector<char> raw(pulses.size() * 4);
-    for (size_t i = 0; i < pulses.size(); ++i)
-        for (int b = 0; b < 4; ++b)
-            raw[i * 4 + static_cast<size_t>(b)] = static_cast<char>((static_cast<uint32_t>(pulses[i]) >> (8 * b)) & 0xFF);
-    raw.resize(std::min(raw.size(), bytes));
-    WriteBytes(caseFolder / "CASE.Pac", raw);
-    WriteBytes(dataFolder / "rec.dat", std::vector<char>(64, 0));
-    return dataFolder / "rec.dat";
+    return classictest::WriteCaseSideFile(folder, days, ".Pac", pulses, bytes);
 }
 
-// The open case's day count and selected day, restored on leaving.
-class OpenCaseDays {
-public:
-    OpenCaseDays(int days, int day)
-    {
-        CPatientManager* open = CPatientManager::GetPatientInInstance();
-        open->GetDiagnosisInfo(m_saved);
-        SDiagnosisInfo info = m_saved;
-        info.DayCount = days;
-        open->SetDiagnosisInfo(info);
-        open->SetCurrentAnalyDay(day);
-    }
-    ~OpenCaseDays() { CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(m_saved); }
-
-private:
-    SDiagnosisInfo m_saved;
-};
+using classictest::OpenCaseDays;
 
 TEST(ClassicController, PacePulsesComeFromTheCasesPaceFileForTheAnalysedDay)
 {

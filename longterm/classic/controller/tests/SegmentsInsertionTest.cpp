@@ -9,62 +9,19 @@
 #include <HolterBase/ThreadManager.h>
 #include <HolterReviewKit.h>
 
+#include "ClassicEventFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <tuple>
 #include <vector>
 
+using namespace classictest;
+
 namespace {
 
 using Segments = std::vector<classic::SSegment>;
-
-CFileCtrlEx* Controller() { return CFileCtrlEx::GetInstance(); }
-
-void UseEventRate(int rate)
-{
-    SWaveInfo wave;
-    wave.SampleRate = static_cast<int16_t>(rate);
-    Controller()->SetWaveInfo(wave);
-}
-
-struct EventBeat {
-    int r;
-    int rr;
-    int type;
-};
-
-void SetEventBeats(const std::vector<EventBeat>& beats)
-{
-    CAutoLock lock(Controller()->GetDecResultLock());
-    classic::BeatMap& map = Controller()->GetMapDecResult();
-    map.clear();
-    for (const EventBeat& beat : beats)
-        map[beat.r] = classic::tagDecResult{beat.r, beat.rr, beat.type, 0, 0, 0};
-}
-
-// Beats from `first` on with the given RR intervals (the first interval is the first beat's own).
-void SetEventBeatsByRR(int first, const std::vector<int>& intervals)
-{
-    std::vector<EventBeat> beats;
-    int r = first;
-    for (size_t i = 0; i < intervals.size(); ++i) {
-        if (i > 0)
-            r += intervals[i];
-        beats.push_back({r, intervals[i], classic::TEMPLATE_N});
-    }
-    SetEventBeats(beats);
-}
-
-classic::SEvent MakeEvent(int type, int begin, int end, int heartRate = 0)
-{
-    classic::SEvent event;
-    event.Type = type;
-    event.Begin = begin;
-    event.End = end;
-    event.nHeartRate = heartRate;
-    return event;
-}
 
 std::vector<std::tuple<int, int, int, int>> SegmentBounds(const Segments& segments)
 {
@@ -101,8 +58,7 @@ std::vector<int> SetWindowFlags()
 {
     std::vector<int> out;
     for (int i = 0; i < classic::kUpdateWnds; ++i)
-        if (Controller()->GetWndState(static_cast<classic::EUpdateWnd>(i)) != 0)
-            out.push_back(i);
+        if (Controller()->GetWndState(static_cast<classic::EUpdateWnd>(i)) != 0) out.push_back(i);
     return out;
 }
 
@@ -168,8 +124,8 @@ TEST(ClassicSegments, DeletingRetypingAndChangingFollowTheirMatchRules)
 {
     reviewkit::HubHost host;
     CFileCtrlEx* controller = Controller();
-    controller->SetSegment({{10, {{10, 100, 200, 0}, {10, 300, 400, 0}}},
-                            {50, {{50, 1, 2, 0}, {50, 3, 4, 0}, {50, 5, 6, 0}}}});
+    controller->SetSegment(
+        {{10, {{10, 100, 200, 0}, {10, 300, 400, 0}}}, {50, {{50, 1, 2, 0}, {50, 3, 4, 0}, {50, 5, 6, 0}}}});
     EXPECT_EQ(host.refreshes, 1);
 
     controller->DeleteSegment(classic::SSegment{10, 100, 250, 0});
@@ -401,8 +357,14 @@ TEST(ClassicInsertEvent, HeartRateEventsGoInRankOrderAndTheNewOneIsSelected)
 TEST(ClassicInsertEvent, EachTypeGetsItsRateCountAndBookkeeping)
 {
     UseEventRate(250);
-    SetEventBeats({{10000, 250, 1}, {10250, 250, 1}, {10500, 250, 0}, {10750, 250, 1}, {11000, 250, 2},
-                   {11250, 250, 0}, {11500, 250, 2}, {20000, 0, 0}});
+    SetEventBeats({{10000, 250, 1},
+                   {10250, 250, 1},
+                   {10500, 250, 0},
+                   {10750, 250, 1},
+                   {11000, 250, 2},
+                   {11250, 250, 0},
+                   {11500, 250, 2},
+                   {20000, 0, 0}});
     CFileCtrlEx* controller = Controller();
     struct Case {
         int type, begin, end;
@@ -445,8 +407,8 @@ TEST(ClassicInsertEvent, ListsStayInBeginOrderAndKeyedMapsKeepTheFirstEvent)
     SetEventBeats({});
     CFileCtrlEx* controller = Controller();
     int notices = 0;
-    for (const auto& [begin, end] : std::vector<std::pair<int, int>>{{2000, 2100}, {1000, 1100}, {4000, 4100},
-                                                                      {3000, 3100}, {2000, 2200}}) {
+    for (const auto& [begin, end] :
+         std::vector<std::pair<int, int>>{{2000, 2100}, {1000, 1100}, {4000, 4100}, {3000, 3100}, {2000, 2200}}) {
         classic::SEvent event = MakeEvent(40, begin, end);
         controller->InsertEvent(event);
         EXPECT_EQ(host.refreshes, ++notices);
@@ -454,8 +416,8 @@ TEST(ClassicInsertEvent, ListsStayInBeginOrderAndKeyedMapsKeepTheFirstEvent)
     std::vector<std::pair<int, int>> order;
     for (const classic::SEvent& e : controller->GetNewEventResult().at(40))
         order.emplace_back(e.Begin, e.End);
-    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{1000, 1100}, {2000, 2100}, {2000, 2200}, {3000, 3100},
-                                                        {4000, 4100}}));
+    EXPECT_EQ(order,
+              (std::vector<std::pair<int, int>>{{1000, 1100}, {2000, 2100}, {2000, 2200}, {3000, 3100}, {4000, 4100}}));
     EXPECT_EQ(controller->GetMapAddEventResult().at(40).size(), 5u);
 
     ClearWindowFlags();

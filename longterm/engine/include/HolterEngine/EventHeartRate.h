@@ -10,8 +10,7 @@ namespace holter_engine {
 // capped at `cap`; 0 for an RR that is not positive.
 inline int HeartRateOfRR(int rate, int meanRR, int cap)
 {
-    if (meanRR <= 0)
-        return 0;
+    if (meanRR <= 0) return 0;
     const int hr = static_cast<int>(std::ceil(static_cast<float>(rate * 60) / static_cast<float>(meanRR)));
     return hr > cap ? cap : hr;
 }

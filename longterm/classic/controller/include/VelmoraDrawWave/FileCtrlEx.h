@@ -540,6 +540,51 @@ public:
     std::map<int, classic::EventList>& GetMapAddEventResult();
     std::map<int, classic::EventList>& GetMapDelEventResult();
 
+    // ---- event analysis, patient events and event queries ----
+
+    // The arrhythmia events of the beats: the library's rhythm pass (the engine's limits from the
+    // arrhythmia settings and its two calls) gives typed events with their heart rate (mean RR
+    // over the event's beats; no cap) and, for runs, S or V beat counts and, for a long RR, its
+    // tenths of a second, and AF episodes; paced beats (classes 4-6) give events 61-63 where no
+    // pacing event stands; failure-to-capture events (60) are kept. The user's added events are
+    // filed again and the deleted ones removed (begin and end equal). The 200 fastest and 200
+    // slowest heart-rate windows fill the rate lists, the first of each selected and saved as
+    // its type's strip. Detector records naming beats outside the beat list are left out.
+    // Progress (10, percent) from 10 to 100.
+    void AnalysisEvent();
+    // Posts AnalEventThread to the thread pool.
+    void BeginAnalEvent();
+    // AnalysisEvent, then (11, 100) through the analysis callable when it is set. Returns 0.
+    static long AnalEventThread(void* controller);
+    // The patient events (type 100) of the case's ".Evt" file: each button mark of the analysed
+    // day on the beat nearest to it (a beat keeps its first mark), with that beat's heart rate.
+    // Version 1 (positions) and version 2 (header -1, 2, then records of which the event
+    // button's are the marks) are told apart. 1 when the file was read; 0 when it is missing,
+    // cannot be read or is shorter than one entry (no patient events then).
+    int AnalysisUserEvent();
+
+    // Copies of every event of a type from the container of its family: AF (20), ST (30, 31:
+    // every lead, ascending lead, then begin), fastest (50) and slowest (51) in list order,
+    // pacing (60-63, that type) and patient events (100) by position, the others their list.
+    // Whether any was copied.
+    bool GetEvent(std::vector<classic::SEvent>& out, classic::EEventType type);
+    // The first event of a type that covers `position` (begin <= position <= end; for 100 the
+    // patient event at exactly `position`; for 30 and 31 on lead `channel`): type, begin, end
+    // and heart rate (and the lead for ST; the whole record for 100) are copied into `out`,
+    // its other fields stay. Whether one was found.
+    bool GetEventInfo(classic::SEvent& out, int position, classic::EEventType type, EWaveType channel);
+    // As GetEventInfo, copying type, begin and end only, for the beat pages: 30, 31, 100 and the
+    // paced-beat types 61-63 are never found; 60 is found among the pacing events.
+    bool GetQRSEventInfo(classic::SEvent& out, int position, classic::EEventType type);
+    // The number of events of a type in the container of its family.
+    int GetEventCount(classic::EEventType type);
+    // The types that have events: the listed types ascending, 20, those of 60-63 present, 50,
+    // 51, the ST types in the order the lead walk meets them, 100.
+    void GetAllEventType(std::vector<classic::EEventType>& out);
+    // The first of AF, ST elevation, ST depression (on `channel`), tachycardia, bradycardia and
+    // the AV blocks 80-83 that covers `position` (GetEventInfo); whether one did.
+    bool GetPageScanEvent(classic::SEvent& out, int position, EWaveType channel);
+
     CFileCtrlEx(const CFileCtrlEx&) = delete;
     CFileCtrlEx& operator=(const CFileCtrlEx&) = delete;
 
