@@ -1,5 +1,5 @@
 // Reading the patient diary file.
-#include "DiaryFile.h"
+#include <HolterEngine/DiaryFile.h>
 
 #include <HolterEngine/PaceFile.h>
 

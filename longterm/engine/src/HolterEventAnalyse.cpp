@@ -2,6 +2,7 @@
 #include <HolterEngine/HolterEventAnalyse.h>
 #include <HolterEngine/AlgorithmEntries.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
+#include <HolterEngine/RhythmPass.h>
 
 #include "EventKinds.h"
 
@@ -107,24 +108,7 @@ void CHolterEventAnalyse::InitParam()
         settings->GetCfgAna(analysis);
     }
     m_maxHrThreshold = analysis.MaxHrThreshold;
-    SEventLmt limits;
-    std::fill(std::begin(limits.T), std::end(limits.T), 0);
-    limits.T[0] = arrhythmia.FastHR;
-    limits.T[1] = arrhythmia.SlowHR;
-    limits.T[2] = arrhythmia.VTHR;
-    limits.T[3] = arrhythmia.RRChange;
-    limits.T[4] = SEventLmt::FloatBits(arrhythmia.LongRRPeriod);
-    limits.T[5] = SEventLmt::FloatBits(arrhythmia.Arrest);
-    limits.T[6] = SEventLmt::FloatBits(2.0f);
-    limits.T[7] = 10;
-    limits.T[8] = 5;
-    limits.T[9] = arrhythmia.VTHB;
-    limits.T[10] = 40;
-    limits.T[11] = 140;
-    limits.T[12] = 30;
-    limits.T[13] = arrhythmia.RRNum;
-    limits.T[14] = arrhythmia.AFSensitive;
-    m_eventLmt = limits;
+    m_eventLmt = RhythmLimits(arrhythmia);
 }
 
 void CHolterEventAnalyse::Progress(int percent)
@@ -156,7 +140,6 @@ long CHolterEventAnalyse::Analyse()
     if (m_pAFEventRst != nullptr)
         m_pAFEventRst->Clear();
 
-    std::vector<SRhythmEvent> out(static_cast<size_t>(2) * n, SRhythmEvent{0, 0, 0, -1});
     std::vector<int> positions;
     std::vector<SRhythmBeat> input;
     positions.reserve(static_cast<size_t>(n));
@@ -166,25 +149,13 @@ long CHolterEventAnalyse::Analyse()
         if (!m_pQRSRst->GetAt(i, nullptr, &beat) || beat == nullptr)
             continue;
         positions.push_back(beat->R);
-        SRhythmBeat item;
-        item.rr = beat->RR;
-        item.type = beat->TemplateType;
-        item.word2 = beat->SubTemplate;
-        item.word3 = 0;
-        item.newBeat = 1;
-        item.rate = m_nSampleRate;
-        item.rr2 = beat->RR;
-        input.push_back(item);
+        input.push_back(RhythmBeatItem(beat->RR, beat->TemplateType, beat->SubTemplate, m_nSampleRate));
     }
     const int beats = static_cast<int>(positions.size());
     Progress(10);
 
-    int d = 0;
-    if (m_pRhythm != nullptr && beats > 0) {
-        m_pRhythm(out.data(), input.data(), beats, m_eventLmt, 1);
-        d = m_pRhythm(out.data(), input.data(), beats, m_eventLmt, 0);
-        d = std::clamp(d, 0, 2 * beats);
-    }
+    std::vector<SRhythmEvent> out;
+    const int d = RunRhythmPass(m_pRhythm, input, m_eventLmt, out);
     // Events per type, put in begin order before they are stored.
     std::map<int, std::vector<SPVCEvent>> found;
     for (int i = 0; i < d; ++i) {
@@ -293,12 +264,9 @@ void CHolterEventAnalyse::HandleUserDeleteEvent(HolterUserEventMap* events)
 
 void CHolterEventAnalyse::GetHR(const std::vector<SRhythmEvent>& out, int beats)
 {
-    m_hrWindows.clear();
-    const int rrNum = m_eventLmt.T[kLmtRRNum];
-    const int size = static_cast<int>(out.size());
-    for (int i = beats - 1; i >= 0 && i <= 2 * beats - rrNum && i < 2 * beats && i < size; ++i)
-        if (out[static_cast<size_t>(i)].word3 != -1)
-            m_hrWindows[out[static_cast<size_t>(i)].word3].push_back(i);
+    // From record n - 1 on, as the runner always has: that record is the last event's slot, and
+    // the pass leaves an event's mean RR at -1.
+    m_hrWindows = IndexHeartRateWindows(out, beats, m_eventLmt.T[kLmtRRNum], beats - 1);
 }
 
 void CHolterEventAnalyse::FillHRList(const std::vector<SRhythmEvent>& out, const std::vector<int>& positions,
@@ -308,29 +276,15 @@ void CHolterEventAnalyse::FillHRList(const std::vector<SRhythmEvent>& out, const
     if (m_hrWindows.empty() || list == nullptr)
         return;
     list->Clear();
-    const int beats = static_cast<int>(positions.size());
-    auto take = [&](int meanRR, const std::vector<int>& indexes) {
-        for (int index : indexes) {
-            if (list->GetSize() >= kHRListLength)
-                return;
-            const SRhythmEvent& record = out[static_cast<size_t>(index)];
-            if (record.begin < 0 || record.end < record.begin || record.end >= beats)
-                continue;  // a window outside the beat list is left out
-            SHREvent event;
-            event.Type = fastest ? EVENT_FASTEST_HR : EVENT_SLOWEST_HR;
-            event.Begin = positions[static_cast<size_t>(record.begin)];
-            event.End = positions[static_cast<size_t>(record.end)];
-            event.HeartRate = HeartRateOfRR(m_nSampleRate, meanRR, INT_MAX);
-            list->Add(event);
-        }
-    };
-    if (fastest) {
-        for (auto it = m_hrWindows.begin(); it != m_hrWindows.end() && list->GetSize() < kHRListLength; ++it)
-            take(it->first, it->second);
-    } else {
-        for (auto it = m_hrWindows.rbegin(); it != m_hrWindows.rend() && list->GetSize() < kHRListLength; ++it)
-            take(it->first, it->second);
-    }
+    RankHeartRateWindows(m_hrWindows, out, static_cast<int>(positions.size()), fastest, kHRListLength,
+                         [&](int meanRR, const SRhythmEvent& record) {
+                             SHREvent event;
+                             event.Type = fastest ? EVENT_FASTEST_HR : EVENT_SLOWEST_HR;
+                             event.Begin = positions[static_cast<size_t>(record.begin)];
+                             event.End = positions[static_cast<size_t>(record.end)];
+                             event.HeartRate = HeartRateOfRR(m_nSampleRate, meanRR, INT_MAX);
+                             list->Add(event);
+                         });
     SHREvent* first = ElementAt(*list, 0);
     if (first == nullptr)
         return;

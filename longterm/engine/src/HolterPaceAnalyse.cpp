@@ -3,7 +3,7 @@
 #include <HolterEngine/AlgorithmEntries.h>
 #include <HolterEngine/HolterDataManager.h>
 
-#include "DiaryFile.h"
+#include <HolterEngine/DiaryFile.h>
 #include "OpenCase.h"
 #include <HolterEngine/PaceFile.h>
 

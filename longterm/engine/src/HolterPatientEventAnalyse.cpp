@@ -3,7 +3,7 @@
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
 
-#include "DiaryFile.h"
+#include <HolterEngine/DiaryFile.h>
 #include "EventStrip.h"
 #include "OpenCase.h"
 #include <HolterEngine/PaceFile.h>
@@ -23,7 +23,6 @@ constexpr int kLowStatusSpan = 101;
 constexpr int kHighStatusSpan = 102;
 constexpr int kValue13 = 103;
 constexpr int kValue12 = 104;
-constexpr uint32_t kValueFlag = 0x80000000u;
 constexpr int kMoveTries = 5;  // free positions after its begin a high-status span may take
 
 SEvent Event(int type, int begin, int end, int heartRate)
@@ -153,9 +152,9 @@ void CHolterPatientEventAnalyse::ParseEventFileVersion2(const std::filesystem::p
         if (r >= 1 && std::llabs(int64_t{r} - d) < nearby)
             heartRate = HeartRateAt(r);
 
-        if ((record.Flags & kValueFlag) != 0) {
-            const uint32_t value = record.Flags & ~kValueFlag;
-            if (value == 14) {
+        if ((record.Flags & holter_engine::kDiaryValueFlag) != 0) {
+            const uint32_t value = record.Flags & ~holter_engine::kDiaryValueFlag;
+            if (holter_engine::IsDiaryButtonPress(record)) {
                 m_pPatientEvent->AddKey(d, Event(kMark, d, d, heartRate));
             } else if (value == 13 && !seen13) {
                 seen13 = true;

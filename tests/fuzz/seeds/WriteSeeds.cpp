@@ -46,6 +46,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -1137,6 +1138,25 @@ void ClassicControllerSeeds()
     fs::remove_all(scratch, ignored);
 }
 
+// The older controller's patient diary file: positions of one day at 256 Hz, and the second
+// layout (header -1, 2, then {position, flags}) of day 2 of a two-day case at 200 Hz.
+void DiarySeeds()
+{
+    auto words = [](std::initializer_list<int32_t> values) {
+        std::string bytes;
+        for (int32_t value : values)
+            for (int b = 0; b < 4; ++b)
+                bytes += static_cast<char>((static_cast<uint32_t>(value) >> (8 * b)) & 0xFF);
+        return bytes;
+    };
+    const std::string oneDay = std::string("\x00\x00\x00\x01", 4);  // 1 day, day 1, 256 Hz
+    Put("fuzz_diary_file", "positions.bin", oneDay + words({5000, 120000, 120003, 22118300}));
+    const std::string secondDay = std::string("\x01\x01\xC8\x00", 4);  // 2 days, day 2, 200 Hz
+    Put("fuzz_diary_file", "records.bin",
+        secondDay + words({-1, 2, 17280500, static_cast<int32_t>(0x8000000Eu), 17290000, 0x00010000,
+                           17300000, static_cast<int32_t>(0x8000000Eu), 34560001, static_cast<int32_t>(0x8000000Eu)}));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1167,5 +1187,6 @@ int main(int argc, char** argv)
     VcgTxtSeeds();
     SerialMarksSeeds();
     ClassicControllerSeeds();
+    DiarySeeds();
     return g_failures == 0 ? 0 : 1;
 }

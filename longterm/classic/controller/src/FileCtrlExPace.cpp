@@ -1,12 +1,14 @@
 // Pacing of the older data controller: the engine's pace-file reader (its path rule and day
 // windows, without the high-pass shift the engine's runner adds) and its call of the pacing
 // classifier, with the older build's rules for what the classifier's answer changes.
+#include "ClassicCaseDay.h"
 #include "FileCtrlExState.h"
 
 #include <HolterCases/PatientManager.h>
+#include <HolterEngine/EventHeartRate.h>
 #include <HolterEngine/PaceFile.h>
 
-#include <cmath>
+#include <climits>
 
 namespace {
 
@@ -14,9 +16,7 @@ namespace {
 // an interval.
 int PaceEventHeartRate(int sampleRate, int rr)
 {
-    if (rr <= 0)
-        return 0;
-    return static_cast<int>(std::ceil(static_cast<float>(sampleRate) * 60.0f / static_cast<float>(rr)));
+    return holter_engine::HeartRateOfRR(sampleRate, rr, INT_MAX);
 }
 
 // The older paced classes of the classifier's codes 1 (atrial), 2 (ventricular), 3 (dual).
@@ -26,17 +26,11 @@ constexpr int kPacedClassOfCode[] = {0, classic::TEMPLATE_AP, classic::TEMPLATE_
 
 int CFileCtrlEx::ReadPacePos()
 {
-    std::string path;
-    GetDataFilePath(path);
-    SWaveInfo wave;
-    GetWaveInfo(wave);
-    const CPatientManager* open = CPatientManager::GetPatientInInstance();
-    const int days = open != nullptr ? open->GetRecordDayCounts() : 1;
-    const int day = open != nullptr ? open->GetCurrentAnalyDay() : 1;
+    const classic_case::CaseDay open = classic_case::CaseDayOf(*this);
     CHolterVectorData<int> read;
-    const int result = path.empty() ? 0
-                                    : holter_engine::ReadPaceFile(holter_engine::PaceFilePath(path, days), days, day,
-                                                                  wave.SampleRate, read);
+    const int result = open.path.empty() ? 0
+                                         : holter_engine::ReadPaceFile(holter_engine::PaceFilePath(open.path, open.days),
+                                                                       open.days, open.day, open.rate, read);
     CAutoLock lock(d->m_csPaceEvent);
     d->m_vecPacePos.clear();
     int* position = nullptr;

@@ -13,14 +13,13 @@
 #include <HolterReviewKit.h>
 #include <platform/Library.h>
 
+#include "ClassicEventFixture.h"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <tuple>
 #include <unistd.h>
 
@@ -413,24 +412,8 @@ TEST(ClassicSt, TheStJobReportsFromZeroOnThePool)
     UseStWave(1, 100);
     SetStLevels({{100, -20}, {200, -20}}, 100);
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
-    std::mutex lock;
-    std::condition_variable ended;
-    std::vector<std::pair<int, int>> reports;
-    controller->SetAnalysisPercentCallBack([&](int kind, int percent) {
-        std::lock_guard<std::mutex> guard(lock);
-        reports.emplace_back(kind, percent);
-        ended.notify_all();
-        return true;
-    });
-    CThreadManager* pool = CThreadManager::GetInstance();
-    ASSERT_GT(pool->RunThreadPool(2), 0);
-    controller->BeginAnalysisST();
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        ended.wait_for(guard, std::chrono::seconds(60), [&] { return reports.size() >= 4; });
-    }
-    pool->QuitThreadPool();
-    controller->SetAnalysisPercentCallBack({});
+    const std::vector<std::pair<int, int>> reports =
+        classictest::RunPoolJobUntil(11, [controller] { controller->BeginAnalysisST(); });
     EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{1, 33}, {1, 66}, {1, 100}, {11, 100}}));
     EXPECT_EQ(controller->GetSTRstNum(), 0);
 }

@@ -94,3 +94,35 @@ TEST(ClassicAnalysisWithoutLibrary, QtIsZeroWindowsAreUnevaluatedAndTurbulenceIs
 }
 
 }  // namespace
+
+// Without the rhythm pass the event analysis still makes the paced-beat events and files the
+// user's additions; it makes no rhythm event, AF episode or rate list.
+TEST(ClassicAnalysisWithoutLibrary, EventsWithoutThePassArePacedBeatsAndTheUsersAdditions)
+{
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    ASSERT_EQ(controller->GetAlgorithmEntries().rhymthout, nullptr);
+    SWaveInfo wave;
+    wave.SampleRate = 200;
+    controller->SetWaveInfo(wave);
+    {
+        CAutoLock lock(controller->GetDecResultLock());
+        classic::BeatMap& beats = controller->GetMapDecResult();
+        beats.clear();
+        for (int i = 0; i < 20; ++i)
+            beats[1000 + 200 * i] = classic::tagDecResult{1000 + 200 * i, 200, i == 3 ? classic::TEMPLATE_VP : 0, 0, 0, 0};
+    }
+    classic::SEvent added;
+    added.Type = EVENT_BRADYCARDIA;
+    added.Begin = 2000;
+    added.End = 3000;
+    controller->GetMapAddEventResult()[EVENT_BRADYCARDIA].push_back(added);
+    controller->AnalysisEvent();
+
+    std::vector<classic::EEventType> types;
+    controller->GetAllEventType(types);
+    EXPECT_EQ(std::vector<int>(types.begin(), types.end()), (std::vector<int>{EVENT_BRADYCARDIA, EVENT_PACE_VENTRICULAR}));
+    std::vector<classic::SEvent> paced;
+    ASSERT_TRUE(controller->GetEvent(paced, static_cast<classic::EEventType>(EVENT_PACE_VENTRICULAR)));
+    EXPECT_EQ(paced.at(0).Begin, 1600);
+    EXPECT_TRUE(controller->GetMaxHR().empty());
+}

@@ -1,6 +1,7 @@
-// The 24-hour recording of the test tree (MIT-BIH 100 and 208 in turn, stored form) as the open
-// case of the older controller's real-data tests: the engine's beat detection runs on it and its
-// beats are handed to the controller in the older build's classes.
+// The 24-hour recording of the test tree (MIT-BIH 100 and 208 in turn, stored form), or another
+// stored recording, as the open case of the older controller's real-data tests: the engine's
+// beat detection runs on it and its beats are handed to the controller in the older build's
+// classes.
 #pragma once
 
 #include <VelmoraDrawWave/ClassicConvert.h>
@@ -17,13 +18,11 @@
 
 namespace classictest {
 
-// Writes the day into `dir`, opens it as the case, detects its beats (at least 80000, else
-// false) and sets the controller's recording, wave description and beat map.
-inline bool OpenStoredDay(const std::filesystem::path& dir, holtertest::LongTermRecording& recording)
+// Opens a recording written into `dir` as the case, detects its beats (more than `minBeats`,
+// else false) and sets the controller's recording, wave description and beat map.
+inline bool OpenStoredRecording(const std::filesystem::path& dir, const holtertest::LongTermRecording& recording,
+                                int minBeats)
 {
-    std::vector<holtertest::JoinedPiece> pieces;
-    if (!holtertest::MakeStoredDay(dir / "day.dat", &recording, &pieces))
-        return false;
     holtertest::AnalyseWholeRecordingOnLeadsIAndII();
     SDiagnosisInfo info;
     info.Record.SampleRate = recording.rate;
@@ -43,7 +42,7 @@ inline bool OpenStoredDay(const std::filesystem::path& dir, holtertest::LongTerm
     qrs.SetADGain(recording.adGain);
     qrs.Analyse();
     CHolterMapData<tagDecResult>* engineBeats = CHolterDataManager::GetInstance()->GetQrsRst();
-    if (engineBeats->GetSize() <= 80000)
+    if (engineBeats->GetSize() <= minBeats)
         return false;
 
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
@@ -62,6 +61,13 @@ inline bool OpenStoredDay(const std::filesystem::path& dir, holtertest::LongTerm
             beats[beat->R] = classic::FromEngineBeat(*beat);
     }
     return true;
+}
+
+// Writes the day into `dir` and opens it (at least 80000 beats).
+inline bool OpenStoredDay(const std::filesystem::path& dir, holtertest::LongTermRecording& recording)
+{
+    std::vector<holtertest::JoinedPiece> pieces;
+    return holtertest::MakeStoredDay(dir / "day.dat", &recording, &pieces) && OpenStoredRecording(dir, recording, 80000);
 }
 
 }  // namespace classictest

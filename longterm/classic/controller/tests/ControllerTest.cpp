@@ -20,6 +20,8 @@
 #include <VelmoraZip/Pacing.h>
 #include <platform/Library.h>
 
+#include "ClassicEventFixture.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -309,10 +311,7 @@ TEST(ClassicController, NoticeFromAPoolJobToAWindowReadingTheBeatsOnItsThreadFin
     std::atomic<int> nearest{0};
     host.onRefresh = [&] {
         // The synchronous notice of the older build: the sender waits for the window.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [&] { nearest = controller->GetNearestRPos(230); },
-            QThread::currentThread() == QCoreApplication::instance()->thread() ? Qt::DirectConnection
-                                                                               : Qt::BlockingQueuedConnection);
+        reviewkit::RunOnGuiThreadAndWait([&] { nearest = controller->GetNearestRPos(230); });
     };
     CThreadManager* pool = CThreadManager::GetInstance();
     ASSERT_GT(pool->RunThreadPool(2), 0);
@@ -329,22 +328,8 @@ TEST(ClassicController, NoticeFromAPoolJobToAWindowReadingTheBeatsOnItsThreadFin
                   controller),
               0);
     // A deadlock stops the GUI thread too: a watchdog ends the process then.
-    std::mutex watchLock;
-    std::condition_variable watch;
-    std::thread watchdog([&] {
-        std::unique_lock<std::mutex> lock(watchLock);
-        if (!watch.wait_for(lock, std::chrono::seconds(30), [] { return done.load(); })) {
-            std::fprintf(stderr, "the notice from the pool job never finished: deadlock\n");
-            std::fflush(nullptr);
-            std::_Exit(1);
-        }
-    });
-    const bool finished = ProcessEventsUntil(done);
-    {
-        std::lock_guard<std::mutex> lock(watchLock);
-        watch.notify_all();
-    }
-    watchdog.join();
+    const bool finished =
+        reviewkit::RunGuiUntilDoneOrEnd(done, "the notice from the pool job never finished: deadlock");
     EXPECT_TRUE(finished);
     EXPECT_EQ(nearest.load(), 356);
     EXPECT_EQ(host.refreshes, 1);
@@ -801,36 +786,10 @@ TEST(ClassicController, TemplateMatchScoresTheBeatsWindowsWithTheLibrarysMatcher
 // case of several days.
 fs::path WritePaceCase(const fs::path& folder, int days, const std::vector<int32_t>& pulses, size_t bytes)
 {
-    const fs::path caseFolder = folder / "CASE";
-    const fs::path dataFolder = days > 1 ? caseFolder / "day3" : caseFolder;
-    fs::create_directories(dataFolder);
-    std::vector<char> raw(pulses.size() * 4);
-    for (size_t i = 0; i < pulses.size(); ++i)
-        for (int b = 0; b < 4; ++b)
-            raw[i * 4 + static_cast<size_t>(b)] = static_cast<char>((static_cast<uint32_t>(pulses[i]) >> (8 * b)) & 0xFF);
-    raw.resize(std::min(raw.size(), bytes));
-    WriteBytes(caseFolder / "CASE.Pac", raw);
-    WriteBytes(dataFolder / "rec.dat", std::vector<char>(64, 0));
-    return dataFolder / "rec.dat";
+    return classictest::WriteCaseSideFile(folder, days, ".Pac", pulses, bytes);
 }
 
-// The open case's day count and selected day, restored on leaving.
-class OpenCaseDays {
-public:
-    OpenCaseDays(int days, int day)
-    {
-        CPatientManager* open = CPatientManager::GetPatientInInstance();
-        open->GetDiagnosisInfo(m_saved);
-        SDiagnosisInfo info = m_saved;
-        info.DayCount = days;
-        open->SetDiagnosisInfo(info);
-        open->SetCurrentAnalyDay(day);
-    }
-    ~OpenCaseDays() { CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(m_saved); }
-
-private:
-    SDiagnosisInfo m_saved;
-};
+using classictest::OpenCaseDays;
 
 TEST(ClassicController, PacePulsesComeFromTheCasesPaceFileForTheAnalysedDay)
 {

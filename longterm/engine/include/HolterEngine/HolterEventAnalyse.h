@@ -7,6 +7,7 @@
 
 #include <HolterEngine/HolterAnalyseInterface.h>
 #include <HolterEngine/HolterDataManager.h>
+#include <HolterEngine/RhythmPass.h>
 #include <VelmoraZip/RhythmEvents.h>
 
 #include <map>
@@ -65,6 +66,5 @@ private:
     HolterSegmentMap* m_pSegmentRst = nullptr;
     SEventLmt m_eventLmt;
     int m_maxHrThreshold = 300;
-    // Mean RR of a heart-rate window (samples) -> indexes of the output records with it.
-    std::map<int, std::vector<int>> m_hrWindows;
+    holter_engine::HeartRateWindowIndex m_hrWindows;
 };

@@ -590,6 +590,7 @@ struct RhythmScript {
     int count = 0;
     std::vector<SRhythmBeat> lastBeats;
     std::vector<int> resets;
+    SEventLmt lastLimits;
 };
 RhythmScript& Rhythm()
 {
@@ -619,10 +620,22 @@ FAKE_EXPORT int FakeZipRhythmBeats(SRhythmBeat* out, int max)
     return n;
 }
 
+// The 22 limit words of the last call into `limits`, and the modes of the calls since the last
+// script (up to `max`) into `modes`; returns the number of calls.
+FAKE_EXPORT int FakeZipRhythmCalls(int32_t* limits, int* modes, int max)
+{
+    std::copy(std::begin(Rhythm().lastLimits.T), std::end(Rhythm().lastLimits.T), limits);
+    const int n = static_cast<int>(Rhythm().resets.size());
+    for (int i = 0; i < n && i < max; ++i)
+        modes[i] = Rhythm().resets[static_cast<size_t>(i)];
+    return n;
+}
+
 FAKE_EXPORT int rhymthout(SRhythmEvent* out, const SRhythmBeat* beats, int n, SEventLmt limits, int reset)
 {
     Called("rhymthout", limits.T[kLmtRRNum]);
     Rhythm().resets.push_back(reset);
+    Rhythm().lastLimits = limits;
     if (reset != 0)
         return 0;
     Rhythm().lastBeats.assign(beats, beats + n);

@@ -572,6 +572,120 @@ public:
     void BeginImport();
     static long ExportThreadProc(void* controller);
     static long ImportThreadProc(void* controller);
+    // ---- saved segments, fastest and slowest heart rate, event insertion ----
+
+    // The saved segments by event type (types ascending, each list in the order of saving). The
+    // reference is read without the segment lock.
+    std::map<int, std::vector<classic::SSegment>>& GetSegment();
+    // Replaces `out` by the saved segments of one type, or of every type for type 0 (types
+    // ascending, each list in order).
+    void GetSegment(std::vector<classic::SSegment>& out, classic::EEventType type);
+    // The type of the first saved segment (types ascending, lists in order) that begins at
+    // `position`; 0 when none does.
+    void GetSegmentType(int position, classic::EEventType& type);
+    // Replaces the saved segments by a copy of `segments`; window flag 4, then the change notice.
+    void SetSegment(const std::map<int, std::vector<classic::SSegment>>& segments);
+    // Saves a segment unless one equal to it (type, begin, end) is saved already; a heart rate of
+    // 0 is first taken from the beat nearest the begin (GetHR). Window flag 4, no notice.
+    void AddSegment(const classic::SSegment& segment);
+    // The same for each segment in order, keeping the heart rates as given (0 stays 0).
+    void AddSegment(const std::vector<classic::SSegment>& segments);
+    // Removes the first saved segment equal to `segment` (type, begin, end); a type whose list
+    // empties is removed. Window flag 4, then the change notice.
+    void DeleteSegment(const classic::SSegment& segment);
+    // For each segment, removes the first saved segment of its type with the same begin: the
+    // ends are not compared, as the pages that call this form expect. Flag 4, then the notice.
+    void DeleteSegment(const std::vector<classic::SSegment>& segments);
+    // Removes, for each segment, the first saved one of its type with the same begin, then saves
+    // copies of all of them under `type` (also those that were not saved, and without the
+    // equality test). Window flag 4, then the change notice.
+    void ModifySegment(const std::vector<classic::SSegment>& segments, classic::EEventType type);
+    // The segments of `type` become exactly `segment` (stored as given). Window flags 4 and 6,
+    // no notice. Callers holding a heart-rate list's lock may call it: the segment lock is only
+    // ever taken after a list lock.
+    void SegmentChanged(const classic::SSegment& segment, classic::EEventType type);
+
+    // Rebuilds the fastest (type 50) and slowest (type 51) lists from every window of RRNum
+    // consecutive beats (heart rate = rate x 60 x RRNum / the window's RR sum, a sum of 0
+    // skipped): the 100 fastest, highest rate first, and the 100 slowest, lowest first, windows
+    // of one rate in begin order. The first of each list is selected and its strip is the saved
+    // segment of the type. Nothing with fewer beats than RRNum. No flag, no notice.
+    void CalMaxAndMinHR();
+    // Selects the listed event with the given begin and end (the old selection is cleared; when
+    // none matches nothing is selected) and saves its strip {type, begin, end, event's heart
+    // rate} as the type's segment. Window flags 2, 3, 5 and 11, then the change notice, sent
+    // after the list lock is released.
+    void SetMaxHR(classic::SEvent& event);
+    void SetMinHR(classic::SEvent& event);
+    // The lists, read without their locks.
+    const classic::EventList& GetMaxHR() const;
+    const classic::EventList& GetMinHR() const;
+    // The selected event of the list (every field 0 when none is selected), under its lock.
+    void GetMaxHR(classic::SEvent& out);
+    void GetMinHR(classic::SEvent& out);
+
+    // Files an event the user adds by the rule of its type and returns true. Every event gets
+    // the heart rate of its mean RR (a begin that is no beat gives 0); AF (20) is merged with
+    // the episodes it overlaps (those are recorded as deleted) unless it lies within one; ST
+    // (30, 31) goes under its lead; fastest and slowest rates (50, 51) go in rank order,
+    // selected, and become the type's segment; pacing (60-63) and patient events (100) go under
+    // their begin (a begin already there keeps the stored event); runs (3-5, 12-16) count their S
+    // or V beats, a long RR (70) its length in tenths of a second; every other type joins its
+    // list after the events that begin at or before it. AF and the types not in 3-5, 12-16,
+    // 30-31, 50-51, 60-63 and 100 are recorded as added. Window flags 2, 3, 5, 11 and analysis
+    // flag 1, then the change notice, sent after every lock is released.
+    bool InsertEvent(classic::SEvent& event);
+    // The AF episodes by begin and their lock, and the events the user added and deleted by
+    // type (changed under the lock of the container the edit concerns); for the result files.
+    std::map<int, classic::SEvent>& GetMapAFResult();
+    CCriticalSection& GetAFResultLock();
+    std::map<int, classic::EventList>& GetMapAddEventResult();
+    std::map<int, classic::EventList>& GetMapDelEventResult();
+
+    // ---- event analysis, patient events and event queries ----
+
+    // The arrhythmia events of the beats: the library's rhythm pass (the engine's limits from the
+    // arrhythmia settings and its two calls) gives typed events with their heart rate (mean RR
+    // over the event's beats; no cap) and, for runs, S or V beat counts and, for a long RR, its
+    // tenths of a second, and AF episodes; paced beats (classes 4-6) give events 61-63 where no
+    // pacing event stands; failure-to-capture events (60) are kept. The user's added events are
+    // filed again and the deleted ones removed (begin and end equal). The 200 fastest and 200
+    // slowest heart-rate windows fill the rate lists, the first of each selected and saved as
+    // its type's strip. Detector records naming beats outside the beat list are left out.
+    // Progress (10, percent) from 10 to 100.
+    void AnalysisEvent();
+    // Posts AnalEventThread to the thread pool.
+    void BeginAnalEvent();
+    // AnalysisEvent, then (11, 100) through the analysis callable when it is set. Returns 0.
+    static long AnalEventThread(void* controller);
+    // The patient events (type 100) of the case's ".Evt" file: each button mark of the analysed
+    // day on the beat nearest to it (a beat keeps its first mark), with that beat's heart rate.
+    // Version 1 (positions) and version 2 (header -1, 2, then records of which the event
+    // button's are the marks) are told apart. 1 when the file was read; 0 when it is missing,
+    // cannot be read or is shorter than one entry (no patient events then).
+    int AnalysisUserEvent();
+
+    // Copies of every event of a type from the container of its family: AF (20), ST (30, 31:
+    // every lead, ascending lead, then begin), fastest (50) and slowest (51) in list order,
+    // pacing (60-63, that type) and patient events (100) by position, the others their list.
+    // Whether any was copied.
+    bool GetEvent(std::vector<classic::SEvent>& out, classic::EEventType type);
+    // The first event of a type that covers `position` (begin <= position <= end; for 100 the
+    // patient event at exactly `position`; for 30 and 31 on lead `channel`): type, begin, end
+    // and heart rate (and the lead for ST; the whole record for 100) are copied into `out`,
+    // its other fields stay. Whether one was found.
+    bool GetEventInfo(classic::SEvent& out, int position, classic::EEventType type, EWaveType channel);
+    // As GetEventInfo, copying type, begin and end only, for the beat pages: 30, 31, 100 and the
+    // paced-beat types 61-63 are never found; 60 is found among the pacing events.
+    bool GetQRSEventInfo(classic::SEvent& out, int position, classic::EEventType type);
+    // The number of events of a type in the container of its family.
+    int GetEventCount(classic::EEventType type);
+    // The types that have events: the listed types ascending, 20, those of 60-63 present, 50,
+    // 51, the ST types in the order the lead walk meets them, 100.
+    void GetAllEventType(std::vector<classic::EEventType>& out);
+    // The first of AF, ST elevation, ST depression (on `channel`), tachycardia, bradycardia and
+    // the AV blocks 80-83 that covers `position` (GetEventInfo); whether one did.
+    bool GetPageScanEvent(classic::SEvent& out, int position, EWaveType channel);
 
     CFileCtrlEx(const CFileCtrlEx&) = delete;
     CFileCtrlEx& operator=(const CFileCtrlEx&) = delete;
