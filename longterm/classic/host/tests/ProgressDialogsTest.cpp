@@ -344,6 +344,18 @@ TEST_F(ProgressDialogs, AllAnaProgressShowsARepeatedPercentOnce)
     }
 }
 
+// The long HRV runs on the older HRV data manager, which reports to the dialog's callable.
+TEST_F(ProgressDialogs, AllAnaProgressRunsTheLongHrvThroughTheHrvDataManager)
+{
+    CAllAnaProgress dialog;
+    dialog.SetAnalType(CAllAnaProgress::ANALTYPE_HRV);
+    Shown shown;
+    EXPECT_EQ(RunFed(dialog, [] {}, shown), platform::ui::IDOK);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), (std::pair<int, QString>{100, holter_ui::FormatPercent(LibT(12669), 100)}));
+    EXPECT_EQ(dialog.GetTitle(), LibT(12668));
+}
+
 TEST_F(ProgressDialogs, AllAnaProgressEndsAFailedJobWithCancel)
 {
     CAllAnaProgress dialog;
