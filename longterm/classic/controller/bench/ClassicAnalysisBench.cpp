@@ -7,16 +7,16 @@
 #include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterCases/PatientManager.h>
+#include <ChildProcessRun.h>
 #include <LongTermAnalysisSettings.h>
 #include <LongTermRecording.h>
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -44,9 +44,9 @@ const holtertest::LongTermRecording& ClassicBenchDay()
     return recording;
 }
 
-// In the child: the recording as the open case and the controller's recording, then the run.
-// Writes the number of beats found to `pipe` (-1 when the run failed).
-[[noreturn]] void ClassicAnalyseInChild(const holtertest::LongTermRecording& recording, int pipe)
+// In the child: the recording as the open case and the controller's recording, then the run;
+// the number of beats found, -1 when the run failed.
+int ClassicAnalyseInChild(const holtertest::LongTermRecording& recording)
 {
     const char* home = std::getenv("XDG_DATA_HOME");
     if (home != nullptr)
@@ -67,13 +67,10 @@ const holtertest::LongTermRecording& ClassicBenchDay()
     controller->SetWaveInfo(wave);
     controller->SetWavePath(recording.path.string());
     controller->SetBeginTime(CVelmoraDateTime(info.Record.BeginRecordTime, 0));
-    int beats = -1;
-    if (controller->AnalysisAll() == 0) {
-        CAutoLock lock(controller->GetDecResultLock());
-        beats = static_cast<int>(controller->GetMapDecResult().size());
-    }
-    (void)!::write(pipe, &beats, sizeof(beats));
-    ::_exit(0);
+    if (controller->AnalysisAll() != 0)
+        return -1;
+    CAutoLock lock(controller->GetDecResultLock());
+    return static_cast<int>(controller->GetMapDecResult().size());
 }
 
 void BM_ClassicAnalysisAllDay(benchmark::State& state)
@@ -86,31 +83,15 @@ void BM_ClassicAnalysisAllDay(benchmark::State& state)
     double peakKiB = 0;
     int beats = 0;
     for (auto _ : state) {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            state.SkipWithError("pipe");
-            return;
-        }
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(fds[0]);
-            ClassicAnalyseInChild(recording, fds[1]);
-        }
-        ::close(fds[1]);
-        int status = 0;
-        rusage usage{};
-        ::wait4(child, &status, 0, &usage);
-        if (::read(fds[0], &beats, sizeof(beats)) != static_cast<ssize_t>(sizeof(beats)))
-            beats = -1;
-        ::close(fds[0]);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || beats <= 0) {
+        const holtertest::ChildRun run =
+            holtertest::RunInChildProcess([&] { return ClassicAnalyseInChild(recording); });
+        if (!run.ok || run.result <= 0) {
             state.SkipWithError("the analysis failed");
             return;
         }
-        const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-        state.SetIterationTime(cpu);
-        peakKiB = std::max(peakKiB, static_cast<double>(usage.ru_maxrss));
+        beats = run.result;
+        state.SetIterationTime(run.cpuSeconds);
+        peakKiB = std::max(peakKiB, run.peakKiB);
     }
     state.counters["peak_rss_MiB"] = peakKiB / 1024.0;
     state.counters["recording_MiB"] = static_cast<double>(fs::file_size(recording.path)) / (1024.0 * 1024.0);

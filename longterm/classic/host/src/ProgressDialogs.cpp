@@ -59,19 +59,6 @@ unsigned ProgressStepText(int kind)
 constexpr int kProgressJobEnd = 11;
 constexpr int kTemplateWaveWindow = 164;
 
-// Gives the open-case singleton the case and the controller its begin time, recording and wave
-// description, as the reading dialogs do before their job.
-void ProgressOpenCase(CFileCtrlEx& controller, const SDiagnosisInfo& info)
-{
-    CPatientManager* open = CPatientManager::GetPatientInInstance();
-    open->SetDiagnosisInfo(info);
-    controller.SetBeginTime(CVelmoraDateTime(info.Record.BeginRecordTime, 0));
-    controller.SetWavePath(info.Record.DataFilePath);
-    SWaveInfo wave;  // {0, 1.0, 256, 25.0, 12}, then the recording's own fields
-    open->GetWaveInfo(wave);
-    controller.SetWaveInfo(wave);
-}
-
 }  // namespace
 
 // ---- the shared part ----
@@ -247,17 +234,41 @@ void CAllAnaProgress::ReleaseCallBack()
         CFileCtrlEx::GetInstance()->SetAnalysisPercentCallBack(nullptr);
 }
 
+// ---- the reading dialogs ----
+
+CVelmoraReadProgressDlg::CVelmoraReadProgressDlg(unsigned templateId, int barId, int textId)
+    : CVelmoraProgressBaseDlg(templateId, barId, textId, nullptr)
+{
+}
+
+CVelmoraReadProgressDlg::~CVelmoraReadProgressDlg() = default;
+
+void CVelmoraReadProgressDlg::SetCase(const SDiagnosisInfo& info) { m_diagnosisInfo = info; }
+
+void CVelmoraReadProgressDlg::OpenCaseForReading(std::function<void(int, int)> report)
+{
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    controller->SetReadPercentCallBack(MakeCallBack(std::move(report)));
+    CPatientManager* open = CPatientManager::GetPatientInInstance();
+    open->SetDiagnosisInfo(m_diagnosisInfo);
+    controller->SetBeginTime(CVelmoraDateTime(m_diagnosisInfo.Record.BeginRecordTime, 0));
+    controller->SetWavePath(m_diagnosisInfo.Record.DataFilePath);
+    SWaveInfo wave;  // {0, 1.0, 256, 25.0, 12}, then the recording's own fields
+    open->GetWaveInfo(wave);
+    controller->SetWaveInfo(wave);
+}
+
+void CVelmoraReadProgressDlg::ReleaseCallBack() { CFileCtrlEx::GetInstance()->SetReadPercentCallBack(nullptr); }
+
 // ---- CDlgReadPercent ----
 
 CDlgReadPercent::CDlgReadPercent()
-    : CVelmoraProgressBaseDlg(IDD_READ_PERCENT, IDC_READ_PERCENT_BAR, IDC_READ_PERCENT_TEXT, nullptr),
+    : CVelmoraReadProgressDlg(IDD_READ_PERCENT, IDC_READ_PERCENT_BAR, IDC_READ_PERCENT_TEXT),
       m_strTitle(holter_ui::LibText(kProgressReadTitle)), m_strInfo(holter_ui::LibText(kProgressReadInfo))
 {
 }
 
 CDlgReadPercent::~CDlgReadPercent() = default;
-
-void CDlgReadPercent::SetCase(const SDiagnosisInfo& info) { m_diagnosisInfo = info; }
 
 CDlgReadPercent& CDlgReadPercent::SetMode(int mode)
 {
@@ -275,9 +286,8 @@ void CDlgReadPercent::OnInitDialog()
     setWindowTitle(m_strTitle);
     if (StaticText() != nullptr)
         StaticText()->setText(m_strInfo);
+    OpenCaseForReading([this](int kind, int percent) { OnReadPercent(kind, percent); });
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
-    controller->SetReadPercentCallBack(MakeCallBack([this](int kind, int percent) { OnReadPercent(kind, percent); }));
-    ProgressOpenCase(*controller, m_diagnosisInfo);
     switch (m_nMode) {
     case 0: classichost::StartReadResultFileJob(*controller); break;
     case 1: classichost::StartImportJob(*controller); break;
@@ -301,8 +311,6 @@ bool CDlgReadPercent::OnReadPercent(int kind, int percent)
     });
     return true;
 }
-
-void CDlgReadPercent::ReleaseCallBack() { CFileCtrlEx::GetInstance()->SetReadPercentCallBack(nullptr); }
 
 // ---- CDlgAnsProgress ----
 
@@ -354,23 +362,19 @@ void CDlgAnsProgress::ReleaseCallBack() { m_pFileCtrl->SetAnalysisPercentCallBac
 
 // ---- CReadOrgDataDlg ----
 
-CReadOrgDataDlg::CReadOrgDataDlg() : CVelmoraProgressBaseDlg(IDD_READ_ORG_DATA, IDC_READ_ORG_DATA_BAR, 0, nullptr)
+CReadOrgDataDlg::CReadOrgDataDlg() : CVelmoraReadProgressDlg(IDD_READ_ORG_DATA, IDC_READ_ORG_DATA_BAR, 0)
 {
     SetTitle(holter_ui::LibText(kProgressReadOrgTitle));
 }
 
 CReadOrgDataDlg::~CReadOrgDataDlg() = default;
 
-void CReadOrgDataDlg::SetCase(const SDiagnosisInfo& info) { m_diagnosisInfo = info; }
-
 void CReadOrgDataDlg::OnInitDialog()
 {
     CVelmoraProgressBaseDlg::OnInitDialog();
     setWindowTitle(GetTitle());
-    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
-    controller->SetReadPercentCallBack(MakeCallBack([this](int kind, int percent) { OnReadPercent(kind, percent); }));
-    ProgressOpenCase(*controller, m_diagnosisInfo);
-    classichost::StartReadResultFileJob(*controller);
+    OpenCaseForReading([this](int kind, int percent) { OnReadPercent(kind, percent); });
+    classichost::StartReadResultFileJob(*CFileCtrlEx::GetInstance());
 }
 
 bool CReadOrgDataDlg::OnReadPercent(int kind, int percent)
@@ -383,8 +387,6 @@ bool CReadOrgDataDlg::OnReadPercent(int kind, int percent)
     });
     return true;
 }
-
-void CReadOrgDataDlg::ReleaseCallBack() { CFileCtrlEx::GetInstance()->SetReadPercentCallBack(nullptr); }
 
 // ---- CReadDataProgressDlg ----
 

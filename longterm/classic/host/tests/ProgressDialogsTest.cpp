@@ -130,6 +130,13 @@ private:
     int m_end = 0;
 };
 
+// The controller binds the scripted library when it is made (in the first test).
+class DialogLibraryEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { holter_base::SetAlgorithmLibraryFolder(FAKE_ZIP_FULL_DIR); }
+};
+const auto* const g_dialogLibraryEnvironment = ::testing::AddGlobalTestEnvironment(new DialogLibraryEnvironment);
+
 const platform::Library& DialogFakeZip()
 {
     static const platform::Library fake("VelmoraZip", FAKE_ZIP_FULL_DIR);
@@ -438,23 +445,3 @@ TEST_F(ProgressDialogs, ReadOrgDataEndsOnAHundredOrAFailure)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    testing::InitGoogleTest(&argc, argv);
-    platform::ui::KitApplication app(argc, argv);
-    if (!holtertest::UseShippedLanguage(0))
-        return 1;
-    const char* home = std::getenv("XDG_DATA_HOME");
-    if (home == nullptr)
-        return 1;
-    fs::create_directories(fs::path(home) / "TavrinNET");
-    CEnvSingleton::Instance()->InitParam();
-    holter_base::SetAlgorithmLibraryFolder(FAKE_ZIP_FULL_DIR);
-    CThreadManager::GetInstance()->RunThreadPool(2);
-    const int result = RUN_ALL_TESTS();
-    CThreadManager::GetInstance()->QuitThreadPool();
-    return result;
-}

@@ -151,14 +151,34 @@ private:
     std::atomic<int> m_nLastPercent{0};
 };
 
-class VELMORAECGLAB_EXPORT CDlgReadPercent : public CVelmoraProgressBaseDlg {
+// The reading dialogs' shared part: the case they open and the controller's read callable.
+class VELMORAECGLAB_EXPORT CVelmoraReadProgressDlg : public CVelmoraProgressBaseDlg {
+    Q_OBJECT
+
+public:
+    ~CVelmoraReadProgressDlg() override;
+
+    void SetCase(const SDiagnosisInfo& info);
+
+protected:
+    CVelmoraReadProgressDlg(unsigned templateId, int barId, int textId);
+
+    // Installs `report` as the controller's read callable, gives the case to the open-case
+    // singleton and the controller its begin time, recording and wave description.
+    void OpenCaseForReading(std::function<void(int kind, int percent)> report);
+    void ReleaseCallBack() override;
+
+private:
+    SDiagnosisInfo m_diagnosisInfo;
+};
+
+class VELMORAECGLAB_EXPORT CDlgReadPercent : public CVelmoraReadProgressDlg {
     Q_OBJECT
 
 public:
     CDlgReadPercent();
     ~CDlgReadPercent() override;
 
-    void SetCase(const SDiagnosisInfo& info);
     // 0 reads the result file, 1 imports, 2 exports the case.
     CDlgReadPercent& SetMode(int mode);
     void SetTitleText(const QString& text);
@@ -172,11 +192,7 @@ public:
 
     void OnInitDialog() override;
 
-protected:
-    void ReleaseCallBack() override;
-
 private:
-    SDiagnosisInfo m_diagnosisInfo;
     QString m_strTitle;
     QString m_strInfo;
     int m_nMode = 0;
@@ -211,25 +227,18 @@ private:
     int m_nMode = 1;
 };
 
-class VELMORAECGLAB_EXPORT CReadOrgDataDlg : public CVelmoraProgressBaseDlg {
+class VELMORAECGLAB_EXPORT CReadOrgDataDlg : public CVelmoraReadProgressDlg {
     Q_OBJECT
 
 public:
     CReadOrgDataDlg();
     ~CReadOrgDataDlg() override;
 
-    void SetCase(const SDiagnosisInfo& info);
     // The progress callable (the job's thread): the percent goes to the bar; 100 or -1 ends the
     // dialog.
     bool OnReadPercent(int kind, int percent);
 
     void OnInitDialog() override;
-
-protected:
-    void ReleaseCallBack() override;
-
-private:
-    SDiagnosisInfo m_diagnosisInfo;
 };
 
 class VELMORAECGLAB_EXPORT CReadDataProgressDlg : public CVelmoraProgressBaseDlg {
