@@ -23,30 +23,13 @@
 
 #include <algorithm>
 #include <iterator>
-#include <mutex>
 #include <new>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace holter_view {
 
 namespace {
-
-std::mutex g_hooksLock;
-int g_processors = 0;
-
-int Processors()
-{
-    {
-        std::lock_guard lock(g_hooksLock);
-        if (g_processors > 0)
-            return g_processors;
-    }
-    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
-    return online > 0 ? static_cast<int>(online) : 1;
-}
 
 std::string Utf8(const std::u16string& text) { return platform::Utf16ToUtf8(text); }
 
@@ -65,17 +48,6 @@ NetworkPatientEnd RunNetworkPatientDialog(const std::string& checkListId, const 
     end.info = dialog.GetDiagnosisInfo();
     dialog.GetFileInfo(end.files);
     return end;
-}
-
-void SetPoolProcessorCount(int processors)
-{
-    std::lock_guard lock(g_hooksLock);
-    g_processors = processors;
-}
-
-int PoolThreadCount(int processors)
-{
-    return std::clamp(2 * std::max(processors, 1) + 2, 1, static_cast<int>(CThreadManager::kMaxThreads));
 }
 
 int ResourceLanguage(int configured)
@@ -101,7 +73,7 @@ CExportHolterV2::CExportHolterV2()
     CEnvSingleton* env = CEnvSingleton::Instance();
     env->SetSoftwareType(SOFTWARE_REVIEW);
     SelectResourceLibrary();
-    CThreadManager::GetInstance()->RunThreadPool(PoolThreadCount(Processors()));
+    CThreadManager::GetInstance()->RunThreadPool(PoolThreadCount(holter_base::PoolProcessorCount()));
     env->InitParam();
 }
 
