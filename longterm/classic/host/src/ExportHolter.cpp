@@ -7,6 +7,7 @@
 #include <HolterBase/LanguageLocale.h>
 #include <HolterBase/ThreadManager.h>
 #include <HolterCases/PatientManager.h>
+#include <HolterHostUi/RecorderQueries.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <ItAbp.h>
@@ -114,16 +115,16 @@ public:
         EntryNotServed("OpenHolterCase");
         return -1;
     }
-    bool FindRecorderDrive(int*, std::u16string*) override
+    // ---- the recorder queries: the newer entry object's steps ----
+    bool FindRecorderDrive(int* recorderKind, std::u16string* path) override
     {
-        EntryNotServed("FindRecorderDrive");
-        return false;
+        return holter_view::EntryFindRecorderDrive(recorderKind, path);
     }
-    int ReadRecordPatientInfo(int, std::u16string*, tagECGCheckList*, tagECGPatient*, tagDeviceSet*,
-                              uint32_t*) override
+    int ReadRecordPatientInfo(int recorderKind, std::u16string* folder, tagECGCheckList* checkList,
+                              tagECGPatient* patient, tagDeviceSet* deviceSet, uint32_t* flags) override
     {
-        EntryNotServed("ReadRecordPatientInfo");
-        return 0;
+        return holter_view::EntryReadRecordPatientInfo(recorderKind, folder, checkList, patient, deviceSet, flags,
+                                                       m_chooser);
     }
     int NewQuentaPatient(std::u16string*, tagECGCheckList*, tagECGPatient*, tagDeviceSet*, bool* confirmed,
                          HolterFileList*, uint32_t*, tagECGResult*, bool*) override
@@ -153,10 +154,9 @@ public:
         EntryNotServed("ImportCases");
         return -1;
     }
-    bool CheckRecordFolder(std::u16string, int*, std::u16string*) override
+    bool CheckRecordFolder(std::u16string folder, int* recorderKind, std::u16string* path) override
     {
-        EntryNotServed("CheckRecordFolder");
-        return false;
+        return holter_view::EntryCheckRecordFolder(folder, recorderKind, path);
     }
 
     // ---- the blood-pressure slots: ItAbp's operations with the host's arguments ----
@@ -245,6 +245,7 @@ private:
 
     platform::Library m_abpLibrary;
     ItAbp* m_pAbp = nullptr;
+    holter_view::Zelo3Chooser m_chooser = holter_view::RunZelo3Chooser;
 };
 
 }  // namespace

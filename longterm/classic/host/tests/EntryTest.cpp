@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,26 @@ TEST_F(ClassicEntryObject, TheOpenCaseSlotsLandInTheOpenCase)
     EXPECT_EQ(open->GetClientType(), 1);
     EXPECT_EQ(entry.holter->SetVerifyFlag(1, u"王医生"), 0);
     EXPECT_EQ(entry.holter->Reserved21(nullptr), 0);
+}
+
+// The recorder queries take the newer entry object's steps: a recording copied into a folder.
+TEST_F(ClassicEntryObject, ARecordingFolderIsRecognisedAsTheNewerModuleDoes)
+{
+    QTemporaryDir noAbp;
+    classichost::SetAbpLibraryFolder(noAbp.path().toStdString());
+    EntryLibrary entry("VelmoraEcgLab");
+    ASSERT_NE(entry.holter, nullptr);
+    QTemporaryDir card;
+    const std::string folder = card.path().toStdString();
+    int kind = 9;
+    std::u16string path = u"untouched";
+    EXPECT_FALSE(entry.holter->CheckRecordFolder(platform::Utf8ToUtf16(folder), &kind, &path));
+    EXPECT_EQ(kind, 9);
+    EXPECT_EQ(path, u"untouched");
+    std::ofstream(folder + "/ECGBP.DAT") << "x";
+    EXPECT_TRUE(entry.holter->CheckRecordFolder(platform::Utf8ToUtf16(folder), &kind, &path));
+    EXPECT_EQ(kind, 2);
+    EXPECT_EQ(path, platform::Utf8ToUtf16(folder + "/"));
 }
 
 // Without the library every blood-pressure slot answers 0 and changes nothing.

@@ -203,41 +203,18 @@ int CExportHolterV2::NewQuentaPatient(std::u16string* checkListId, tagECGCheckLi
 
 bool CExportHolterV2::FindRecorderDrive(int* recorderKind, std::u16string* path)
 {
-    int kind = recorderKind != nullptr ? *recorderKind : 0;
-    std::string found;
-    if (!FindRecorderCard(kind, found))
-        return false;
-    if (recorderKind != nullptr)
-        *recorderKind = kind;
-    if (path != nullptr)
-        *path = platform::Utf8ToUtf16(found);
-    return true;
+    return EntryFindRecorderDrive(recorderKind, path);
 }
 
 bool CExportHolterV2::CheckRecordFolder(std::u16string folder, int* recorderKind, std::u16string* path)
 {
-    int kind = recorderKind != nullptr ? *recorderKind : 0;
-    std::string found;
-    if (!CheckRecordingFolder(Utf8(folder), kind, found))
-        return false;
-    if (recorderKind != nullptr)
-        *recorderKind = kind;
-    if (path != nullptr)
-        *path = platform::Utf8ToUtf16(found);
-    return true;
+    return EntryCheckRecordFolder(folder, recorderKind, path);
 }
 
 int CExportHolterV2::ReadRecordPatientInfo(int recorderKind, std::u16string* folder, tagECGCheckList* checkList,
                                            tagECGPatient* patient, tagDeviceSet* deviceSet, uint32_t* flags)
 {
-    std::string path = folder != nullptr ? Utf8(*folder) : std::string();
-    const SDiagnosisInfo info = ReadRecordingCase(recorderKind, path, m_chooser);
-    if (folder != nullptr)
-        *folder = platform::Utf8ToUtf16(path);
-    if (checkList == nullptr || patient == nullptr || deviceSet == nullptr || flags == nullptr)
-        return 0;
-    CVelmoraDataBaseEx::TransStructA(info, *checkList, *patient, *deviceSet, *flags);
-    return 0;
+    return EntryReadRecordPatientInfo(recorderKind, folder, checkList, patient, deviceSet, flags, m_chooser);
 }
 
 int CExportHolterV2::ReadImportCaseInfo(std::vector<std::u16string>* packagePaths,
