@@ -8,9 +8,6 @@
 #include <HolterCases/CaseFiles.h>
 #include <platform/Text.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -22,64 +19,6 @@ namespace fs = std::filesystem;
 namespace holter_view {
 
 namespace {
-
-// A file written through a private temporary file beside its target and renamed into place
-// by Commit; a file not committed leaves nothing behind.
-class StagedFile {
-public:
-    explicit StagedFile(const fs::path& target) : m_target(target)
-    {
-        std::string pattern = target.string() + ".XXXXXX";
-        m_temp.assign(pattern.begin(), pattern.end());
-        m_temp.push_back('\0');
-        m_fd = ::mkstemp(m_temp.data());
-    }
-    ~StagedFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_committed && !m_temp.empty())
-            ::unlink(m_temp.data());
-    }
-    StagedFile(const StagedFile&) = delete;
-    StagedFile& operator=(const StagedFile&) = delete;
-
-    bool Write(const void* data, size_t size)
-    {
-        const char* p = static_cast<const char*>(data);
-        while (m_fd >= 0 && size > 0) {
-            const ssize_t n = ::write(m_fd, p, size);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                m_failed = true;
-                return false;
-            }
-            p += n;
-            size -= static_cast<size_t>(n);
-        }
-        return m_fd >= 0 && !m_failed;
-    }
-    bool Commit()
-    {
-        if (m_fd < 0 || m_failed)
-            return false;
-        const bool synced = ::fsync(m_fd) == 0;
-        const bool closed = ::close(m_fd) == 0;
-        m_fd = -1;
-        if (!synced || !closed || std::rename(m_temp.data(), m_target.c_str()) != 0)
-            return false;
-        m_committed = true;
-        return true;
-    }
-
-private:
-    fs::path m_target;
-    std::vector<char> m_temp;
-    int m_fd = -1;
-    bool m_failed = false;
-    bool m_committed = false;
-};
 
 // Copies exactly `length` bytes from the stream into the staged file in 2 MiB steps.
 bool CopyPart(std::istream& in, int64_t length, StagedFile& out, std::vector<char>& buffer, ProgressCount& progress)
@@ -240,24 +179,6 @@ void CaseRecordFromPackageHeader(const SCasePackageHeader& h, SDiagnosisInfo& in
     info.Diagnosis1 = text(h.Diagnosis1, sizeof h.Diagnosis1);
     info.Diagnosis2 = text(h.Diagnosis2, sizeof h.Diagnosis2);
     info.Diagnosis3 = text(h.Diagnosis3, sizeof h.Diagnosis3);
-}
-
-void AverageFrames(const int16_t* in, size_t frames, int leads, int factor, std::vector<int16_t>& out)
-{
-    out.clear();
-    if (leads <= 0 || factor <= 0)
-        return;
-    out.reserve((frames + static_cast<size_t>(factor) - 1) / static_cast<size_t>(factor) * static_cast<size_t>(leads));
-    int32_t sums[kPackageMaxLeads];
-    for (size_t first = 0; first < frames; first += static_cast<size_t>(factor)) {
-        const size_t run = std::min<size_t>(static_cast<size_t>(factor), frames - first);
-        std::fill_n(sums, leads, 0);
-        for (size_t f = 0; f < run; ++f)
-            for (int c = 0; c < leads; ++c)
-                sums[c] += in[(first + f) * static_cast<size_t>(leads) + static_cast<size_t>(c)];
-        for (int c = 0; c < leads; ++c)
-            out.push_back(static_cast<int16_t>(sums[c] / static_cast<int32_t>(run)));
-    }
 }
 
 void DividePositions(std::vector<uint8_t>& bytes, int factor, bool diaryFile)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <CasePackageHeader.h>
+#include <HolterCases/CasePackage.h>
 #include <CaseRecords.h>
 #include <HolterBase/OleDateTime.h>
 
@@ -40,11 +41,6 @@ bool CaseFolderOfDataFile(const std::string& dataFilePath, int dayCount, std::fi
 void FillCasePackageHeader(const SDiagnosisInfo& info, SCasePackageHeader& header);
 // The inverse: the record fields a header carries.
 void CaseRecordFromPackageHeader(const SCasePackageHeader& header, SDiagnosisInfo& info);
-
-// Averages each run of `factor` frames of `leads` int16 samples into one frame (sum in 32 bits,
-// divided by the run's frame count toward zero); the last run may be shorter. A trailing
-// partial frame is dropped.
-void AverageFrames(const int16_t* in, size_t frames, int leads, int factor, std::vector<int16_t>& out);
 
 // Divides the int32 sample positions of a pacing file or of a diary file by `factor`. A diary
 // file of the second kind (header -1, 2, then {position, flags} pairs) keeps its header and
