@@ -356,21 +356,15 @@ void CFileCtrlEx::ReadPrintWaveData(tagWaveData* strip, int& maximum, int& minim
     buffer.Read(d->m_fileWave, d->m_ullWaveFileLen, channels, from, frames);
     maximum = -100000;
     minimum = 100000;
-    const int group = rate / 64;
     int points = 0;
-    if (group >= 1 && strip != nullptr) {
-        for (int64_t g = 0; g < frames; g += group) {
-            const int64_t end = std::min<int64_t>(g + group, frames);
-            // Summed in 32 bits: a 16-bit sum of full-scale samples would wrap.
-            int32_t sum = 0;
-            for (int64_t i = g; i < end; ++i)
-                sum += buffer.Sample(i, lead);
-            const int value = sum / static_cast<int32_t>(end - g);
-            strip[points++].Value = static_cast<int16_t>(value);
-            maximum = std::max(maximum, value);
-            minimum = std::min(minimum, value);
-        }
-    }
+    if (strip != nullptr)
+        points = holter_reader::PrintGroupMeans(
+            frames, rate, [&](int64_t i) { return buffer.Sample(i, lead); },
+            [&](int k, int16_t value) {
+                strip[k].Value = value;
+                maximum = std::max<int>(maximum, value);
+                minimum = std::min<int>(minimum, value);
+            });
     count = points;
     d->CloseWaveFile();
 }

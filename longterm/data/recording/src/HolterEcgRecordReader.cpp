@@ -463,20 +463,15 @@ void CHolterEcgRecordReader::ReadPrintWaveData(tagWaveData* strip, int& maximum,
         d->FilterSample(i, lead);
     maximum = -100000;
     minimum = 100000;
-    const int group = rate / 64;
     int points = 0;
-    if (group >= 1 && strip != nullptr) {
-        for (int64_t g = 0; g < frames; g += group) {
-            const int64_t end = std::min<int64_t>(g + group, frames);
-            int32_t sum = 0;
-            for (int64_t i = g; i < end; ++i)
-                sum += d->Sample(i, lead);
-            const int16_t value = static_cast<int16_t>(sum / static_cast<int32_t>(end - g));
-            strip[points++].Value = value;
-            maximum = std::max<int>(maximum, value);
-            minimum = std::min<int>(minimum, value);
-        }
-    }
+    if (strip != nullptr)
+        points = holter_reader::PrintGroupMeans(
+            frames, rate, [&](int64_t i) { return d->Sample(i, lead); },
+            [&](int k, int16_t value) {
+                strip[k].Value = value;
+                maximum = std::max<int>(maximum, value);
+                minimum = std::min<int>(minimum, value);
+            });
     count = points;
 }
 

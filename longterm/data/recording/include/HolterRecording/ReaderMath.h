@@ -87,6 +87,27 @@ private:
     int64_t m_boundary = 0;
 };
 
+// The one-lead print strip of `frames` frames at `rate`: consecutive groups of rate / 64 frames,
+// each point the group's mean (summed in 32 bits, divided toward zero by the frames the group
+// has, so a last partial group averages what it has). sample(i) gives frame i's sample,
+// point(k, value) receives point k. Returns the points made: none below 64 Hz.
+template <typename Sample, typename Point>
+int PrintGroupMeans(int64_t frames, int rate, Sample sample, Point point)
+{
+    const int group = rate / 64;
+    if (group < 1)
+        return 0;
+    int points = 0;
+    for (int64_t g = 0; g < frames; g += group) {
+        const int64_t end = g + group < frames ? g + group : frames;
+        int32_t sum = 0;
+        for (int64_t i = g; i < end; ++i)
+            sum += sample(i);
+        point(points++, static_cast<int16_t>(sum / static_cast<int32_t>(end - g)));
+    }
+    return points;
+}
+
 inline constexpr int kMaxTemplateJobs = 64;
 inline constexpr int kSingleJobPositions = 51;  // fewer positions than this make one job
 
