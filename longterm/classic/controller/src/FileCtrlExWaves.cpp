@@ -136,11 +136,13 @@ int16_t CFileCtrlEx::OneWavePointSample(int16_t prevMax, int16_t prevMin, int16_
 void CFileCtrlEx::ReadMultiWaveData(int& first, std::vector<SWaveData>& out, const std::vector<EWaveType>& leads,
                                     double position, int frames, int columns)
 {
+    SWaveInfo wave;
+    GetWaveInfo(wave);
     CAutoLock file(d->m_csWaveFile);
     if (!d->OpenWaveFile())
         return;
-    const int channels = std::max<int>(d->m_waveInfo.LeadType, 1);
-    const float gain = d->m_waveInfo.GainFactor;
+    const int channels = std::max<int>(wave.LeadType, 1);
+    const float gain = wave.GainFactor;
     const double pixels = d->m_sizePerMM.cy;
     const int adGain = WavesAdGain();
     const uint64_t length = d->m_ullWaveFileLen;
@@ -194,13 +196,15 @@ void CFileCtrlEx::ReadMultiWaveData(int& first, std::vector<SWaveData>& out, con
 void CFileCtrlEx::ReadMultiWaveData(std::vector<SWaveData>& out, EWaveType lead, const std::vector<int>& rPositions,
                                     int milliseconds, int columns, double gain, bool centred, float preFraction)
 {
+    SWaveInfo wave;
+    GetWaveInfo(wave);
     if (!WavesIsLead(lead))
         return;
     CAutoLock file(d->m_csWaveFile);
     if (!d->OpenWaveFile())
         return;
-    const int channels = std::max<int>(d->m_waveInfo.LeadType, 1);
-    const int rate = d->m_waveInfo.SampleRate;
+    const int channels = std::max<int>(wave.LeadType, 1);
+    const int rate = wave.SampleRate;
     const double pixels = d->m_sizePerMM.cy;
     const int adGain = WavesAdGain();
     out.clear();
@@ -249,6 +253,8 @@ void CFileCtrlEx::ReadMultiWaveData(std::map<int, std::vector<int16_t>>& out, EW
                                     const std::vector<int>& rPositions, int frames, bool reportProgress,
                                     float preFraction)
 {
+    SWaveInfo wave;
+    GetWaveInfo(wave);
     if (!WavesIsLead(lead))
         return;
     CAutoLock lock(d->m_csWaveFile);
@@ -261,8 +267,8 @@ void CFileCtrlEx::ReadMultiWaveData(std::map<int, std::vector<int16_t>>& out, EW
         const off_t end = ftello(file);
         length = end > 0 ? static_cast<uint64_t>(end) : 0;
     }
-    const int channels = std::max<int>(d->m_waveInfo.LeadType, 1);
-    const int gain = static_cast<int>(d->m_waveInfo.GainFactor);
+    const int channels = std::max<int>(wave.LeadType, 1);
+    const int gain = static_cast<int>(wave.GainFactor);
     const double pixels = d->m_sizePerMM.cy;
     const int adGain = WavesAdGain();
     const int64_t count = std::max(frames, 0);
@@ -295,13 +301,15 @@ long CFileCtrlEx::ReadPrintWaveData(std::vector<tagWaveData*>& strips, std::vect
                                     std::vector<int16_t>& minima, const std::vector<EWaveType>& leads, int first,
                                     int frames, bool leadIn)
 {
+    SWaveInfo wave;
+    GetWaveInfo(wave);
     CAutoLock file(d->m_csWaveFile);
     if (!d->OpenWaveFile())
         return 0;
-    const int channels = std::max<int>(d->m_waveInfo.LeadType, 1);
+    const int channels = std::max<int>(wave.LeadType, 1);
     int64_t from = first;
     if (leadIn)
-        from -= 3LL * d->m_waveInfo.SampleRate;
+        from -= 3LL * wave.SampleRate;
     from = std::max<int64_t>(from, 0);
     const int64_t count = std::max(frames, 0);
     WavesFrames buffer;
@@ -340,13 +348,15 @@ long CFileCtrlEx::ReadPrintWaveData(std::vector<tagWaveData*>& strips, std::vect
 void CFileCtrlEx::ReadPrintWaveData(tagWaveData* strip, int& maximum, int& minimum, EWaveType lead, int first,
                                     int& count, bool leadIn)
 {
+    SWaveInfo wave;
+    GetWaveInfo(wave);
     if (!WavesIsLead(lead))
         return;
     CAutoLock file(d->m_csWaveFile);
     if (!d->OpenWaveFile())
         return;
-    const int channels = std::max<int>(d->m_waveInfo.LeadType, 1);
-    const int rate = d->m_waveInfo.SampleRate;
+    const int channels = std::max<int>(wave.LeadType, 1);
+    const int rate = wave.SampleRate;
     int64_t from = first;
     if (leadIn)
         from -= 3LL * rate;
@@ -371,10 +381,12 @@ void CFileCtrlEx::ReadPrintWaveData(tagWaveData* strip, int& maximum, int& minim
 
 void CFileCtrlEx::ReadTwaWaveData(int16_t* buffer, EWaveType lead, int first, int& count)
 {
+    SWaveInfo wave;
+    GetWaveInfo(wave);
     CAutoLock file(d->m_csWaveFile);
     if (!d->OpenWaveFile())
         return;
-    const int channels = std::max<int>(d->m_waveInfo.LeadType, 1);
+    const int channels = std::max<int>(wave.LeadType, 1);
     const int64_t from = first < 1 ? 0 : first;
     WavesFrames frames;
     const int64_t read =
@@ -390,14 +402,16 @@ void CFileCtrlEx::ReadTwaWaveData(int16_t* buffer, EWaveType lead, int first, in
 void CFileCtrlEx::GetVCGXYZLeadData(std::vector<int>& x, std::vector<int>& y, std::vector<int>& z, int first,
                                     int seconds)
 {
+    SWaveInfo wave;
+    GetWaveInfo(wave);
     x.clear();
     y.clear();
     z.clear();
     CAutoLock file(d->m_csWaveFile);
     if (!d->OpenWaveFile())
         return;
-    const int channels = std::max<int>(d->m_waveInfo.LeadType, 1);
-    const int64_t count = std::max<int64_t>(static_cast<int64_t>(seconds) * d->m_waveInfo.SampleRate, 0);
+    const int channels = std::max<int>(wave.LeadType, 1);
+    const int64_t count = std::max<int64_t>(static_cast<int64_t>(seconds) * wave.SampleRate, 0);
     WavesFrames frames;
     frames.Read(d->m_fileWave, d->m_ullWaveFileLen, channels, std::max(first, 0), count);
     x.reserve(static_cast<size_t>(count) * 4);
@@ -416,13 +430,15 @@ void CFileCtrlEx::GetVCGXYZLeadData(std::vector<int>& x, std::vector<int>& y, st
 void CFileCtrlEx::GetSAECGXYZLeadData(std::vector<int>& x, std::vector<int>& y, std::vector<int>& z,
                                       std::vector<int>& beatIndex, std::vector<int>& beatFlags, int first, int seconds)
 {
+    SWaveInfo wave;
+    GetWaveInfo(wave);
     for (std::vector<int>* v : {&x, &y, &z, &beatIndex, &beatFlags})
         v->clear();
     CAutoLock file(d->m_csWaveFile);
     if (!d->OpenWaveFile())
         return;
-    const int channels = std::max<int>(d->m_waveInfo.LeadType, 1);
-    const int64_t count = std::max<int64_t>(static_cast<int64_t>(seconds) * d->m_waveInfo.SampleRate, 0);
+    const int channels = std::max<int>(wave.LeadType, 1);
+    const int64_t count = std::max<int64_t>(static_cast<int64_t>(seconds) * wave.SampleRate, 0);
     const int64_t from = std::max(first, 0);
     WavesFrames frames;
     frames.Read(d->m_fileWave, d->m_ullWaveFileLen, channels, from, count);
@@ -547,10 +563,12 @@ void CFileCtrlEx::GetBrevanSAECGXYZLeadData(std::vector<int>& x, std::vector<int
 
 void CFileCtrlEx::CalcFCG(int first, SFCG& out)
 {
+    SWaveInfo wave;
+    GetWaveInfo(wave);
     CAutoLock file(d->m_csWaveFile);
     if (!d->OpenWaveFile())
         return;
-    const float gain = d->m_waveInfo.GainFactor;
+    const float gain = wave.GainFactor;
     const float display = gain != 0.0f ? 1.0f / (gain * 10.0f) : 0.0f;
     const float pixels = static_cast<float>(d->m_sizePerMM.cx);
     holter_engine::FcgScales scales;
@@ -558,8 +576,8 @@ void CFileCtrlEx::CalcFCG(int first, SFCG& out)
     scales.spectrum1 = display * display * pixels * 50.0f;
     const holter_engine::FcgEntries entries{d->m_alg.autoPowerSpectrum, d->m_alg.rf, d->m_alg.phaseFrequency,
                                             d->m_alg.xcorr, d->m_alg.pih};
-    holter_engine::CalcFCG(d->m_strWavePath, std::max<int>(d->m_waveInfo.LeadType, 1), first,
-                           d->m_waveInfo.SampleRate, WavesAdGain(), entries, scales, out);
+    holter_engine::CalcFCG(d->m_strWavePath, std::max<int>(wave.LeadType, 1), first,
+                           wave.SampleRate, WavesAdGain(), entries, scales, out);
     d->CloseWaveFile();
 }
 
@@ -665,7 +683,9 @@ bool CFileCtrlEx::SampleRateChange()
     // The open case and the controller read the recording at its new rate from now on.
     info.Record.SampleRate = kWavesReducedRate;
     open->SetDiagnosisInfo(info);
-    CAutoLock lock(d->m_csWaveFile);
-    d->m_waveInfo.SampleRate = kWavesReducedRate;
+    SWaveInfo wave;
+    GetWaveInfo(wave);
+    wave.SampleRate = kWavesReducedRate;
+    SetWaveInfo(wave);
     return true;
 }
