@@ -100,16 +100,6 @@ private:
     classic::BeatMap::const_iterator m_it, m_end;
 };
 
-tagWaveData WavesPoint(int16_t value, int beatPos, bool beat)
-{
-    tagWaveData p;
-    p.Value = value;
-    p.Value1 = p.Value2 = p.Value3 = kWavePointAbsent;
-    p.BeatPos = beatPos;
-    p.BeatFlag = beat ? 1 : 0;
-    return p;
-}
-
 // The X, Y, Z of a frame: the recording reader's inverse Dower mix over its channel list.
 struct WavesXyz {
     int x, y, z;
@@ -179,7 +169,7 @@ void CFileCtrlEx::ReadMultiWaveData(int& first, std::vector<SWaveData>& out, con
                 e.Take(buffer.Sample(j, lead));
                 if (closes)
                     out[static_cast<size_t>(lead)].push_back(
-                        WavesPoint(holter_reader::ScaleToPixels(e.Close(), gain, pixels, adGain), beatPos, beat));
+                        MakeWavePoint(holter_reader::ScaleToPixels(e.Close(), gain, pixels, adGain), beatPos, beat));
             }
             if (closes) {
                 beat = false;
@@ -232,7 +222,7 @@ void CFileCtrlEx::ReadMultiWaveData(std::vector<SWaveData>& out, EWaveType lead,
                     beatPos = static_cast<int>(start + j);
                 }
                 if (boundary.Closes(j)) {
-                    strip.push_back(WavesPoint(
+                    strip.push_back(MakeWavePoint(
                         holter_reader::ScaleToPixels(e.Close(), static_cast<float>(gain), pixels, adGain), beatPos,
                         beat));
                     beat = false;

@@ -192,15 +192,7 @@ namespace {
 using LeadExtremes = holter_reader::ColumnExtremes;
 using Boundaries = holter_reader::ColumnBoundaries;
 
-tagWaveData Point(int16_t value, int beatPos, bool beat)
-{
-    tagWaveData p;
-    p.Value = value;
-    p.Value1 = p.Value2 = p.Value3 = kWavePointAbsent;
-    p.BeatPos = beatPos;
-    p.BeatFlag = beat ? 1 : 0;
-    return p;
-}
+tagWaveData Point(int16_t value, int beatPos, bool beat) { return MakeWavePoint(value, beatPos, beat); }
 
 }  // namespace
 
