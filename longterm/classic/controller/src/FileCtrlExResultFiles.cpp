@@ -13,9 +13,9 @@
 #include <HolterBase/ThreadManager.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
+#include <HolterCases/CasePackage.h>
 #include <HolterPackages/ByteCursor.h>
 #include <HolterPackages/CasePackage.h>
-#include <HolterPackages/StagedFile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -432,11 +432,11 @@ bool CFileCtrlEx::Impl::SaveResults()
 
     // Both files are staged first; the automatic results are made only once per analysis.
     const bool makeOrg = !m_bAnalData.load();
-    holter_view::StagedFile rst(rstPath);
+    StagedFile rst(rstPath);
     if (!rst.Write(bytes.data(), bytes.size()))
         return false;
     if (makeOrg) {
-        holter_view::StagedFile org(orgPath);
+        StagedFile org(orgPath);
         if (!org.Write(bytes.data(), bytes.size()) || !org.Commit() || !rst.Commit())
             return false;
         m_bAnalData.store(true);
@@ -824,7 +824,7 @@ void CFileCtrlEx::SaveQRSToTempFile()
             }
         }
     }
-    holter_view::StagedFile file(path);
+    StagedFile file(path);
     if (file.Write(bytes.data(), bytes.size()))
         file.Commit();
 }

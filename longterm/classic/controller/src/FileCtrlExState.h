@@ -7,9 +7,13 @@
 #include <VelmoraDrawWave/FileCtrlEx.h>
 
 #include <HolterBase/PackingLibrary.h>
+#include <HolterRecording/ReaderMath.h>
 #include <platform/Library.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <thread>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -161,4 +165,85 @@ struct CFileCtrlEx::Impl {
     bool ImportIntoOpenCase();
     // The day index of a multi-day case's next export or import (0 after the last day).
     void AdvanceDayIndex(int dayCount);
+    // ---- template waves, overlays and template editing (FileCtrlExTemplateWaves.cpp,
+    // FileCtrlExTemplateEdits.cpp) ----
+    using WaveMap = std::map<int, std::vector<int16_t>>;
+    // The loading jobs' slots plus the one after the last job, which holds added beats.
+    static constexpr int kTemplateWaveSlots = holter_reader::kMaxTemplateJobs + 1;
+    struct STemplateWaveJob {
+        CFileCtrlEx* controller = nullptr;
+        EWaveType lead = WAVE_I;
+        int done = 0;
+        std::vector<int>* positions = nullptr;
+        WaveMap* waves = nullptr;
+        int window = 0;
+    };
+    struct SClearWaveJob {
+        CFileCtrlEx* controller = nullptr;
+        int job = 0;
+    };
+    WaveMap m_mapTemplateWaveData[kTemplateWaveSlots];
+    // The R positions each loading job reads (the slot of the added beats has none when all 64
+    // jobs run).
+    std::vector<int> m_vecTemplateWaveRPos[holter_reader::kMaxTemplateJobs];
+    std::vector<int>* TemplateWavePositions(int slot)
+    {
+        return slot >= 0 && slot < holter_reader::kMaxTemplateJobs ? &m_vecTemplateWaveRPos[slot] : nullptr;
+    }
+    STemplateWaveJob m_templateWaveJob[kTemplateWaveSlots];
+    SClearWaveJob m_clearWaveJob[kTemplateWaveSlots];
+    int m_nTemplateWaveJobs = 0;
+    std::atomic<int> m_nTemplateWaveTotal{0};
+    int m_nTemplateWaveDone = 0;
+    int m_eTemplateWaveType = -1;   // lead of the last load
+    int m_nTemplateWaveParam = -1;  // window of the last load
+    // The window of message 1192; set on the window thread, used from the jobs.
+    mutable std::mutex m_templateWaveWndLock;
+    platform::WindowPoster m_hTemplateWaveWnd;
+    // Beats edits added to or erased from the shown template (m_eCurrentTemplateType).
+    mutable std::mutex m_csChangedRPos;
+    std::vector<int> m_vecAddRPos;
+    std::vector<int> m_vecEraseRPos;
+    // Both lists' entries in the order the edits made them (true: added), so that a beat erased
+    // and added again, or the reverse, is applied as it ended.
+    std::vector<std::pair<int, bool>> m_vecChangedRPos;
+    // Records a beat added to (or erased from) the shown template.
+    void RecordShownTemplateEdit(int r, bool added)
+    {
+        std::lock_guard<std::mutex> lock(m_csChangedRPos);
+        (added ? m_vecAddRPos : m_vecEraseRPos).push_back(r);
+        m_vecChangedRPos.emplace_back(r, added);
+    }
+    bool m_bSubTemplateChangeR = false;
+    WaveMap m_mapSubTemplateWave;
+    // The overlay of one template; written under m_csWaveFile (by ReadMultiWaveData).
+    WaveMap m_mapOverlayWaveData;
+    bool m_bOverlayThreadRun = false;
+
+    // Posts message 1192 (n, total) to the template-wave window; dropped without one.
+    void PostTemplateWaveProgress(intptr_t n, intptr_t total);
+
+    // The two overlay threads: each waits for its messages (compute: read its R list into the
+    // overlay map; quit), so a later call can end them. Declared last, so that it ends its
+    // threads before the rest of the state goes.
+    struct OverlayThreads {
+        enum Message { kCompute = 1186, kQuit = 1187 };
+        struct Slot {
+            std::thread thread;
+            std::mutex lock;
+            std::condition_variable wake;
+            std::deque<int> messages;
+            std::vector<int> positions;
+            EWaveType lead = WAVE_I;
+            int count = 0;
+        };
+        Slot slots[2];
+        void Post(int slot, int message);
+        // Sends quit to both threads and waits for them.
+        void Stop();
+        ~OverlayThreads() { Stop(); }
+    };
+
+    // Last member (see OverlayThreads).
+    OverlayThreads m_overlayThreads;
 };

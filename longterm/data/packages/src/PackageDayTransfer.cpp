@@ -2,9 +2,8 @@
 // case day, for both review builds.
 #include <HolterPackages/CasePackage.h>
 #include <HolterPackages/CaseTransferSpace.h>
-#include <HolterPackages/StagedFile.h>
-
 #include <HolterCases/CaseFiles.h>
+#include <HolterCases/CasePackage.h>
 
 #include <algorithm>
 #include <fstream>
@@ -44,46 +43,30 @@ bool PackageCopyPart(std::istream& in, int64_t length, StagedFile& out, std::vec
 }
 
 // Copies the data part into the destination, each run of rate / 128 frames averaged into one
-// (the channel sums in 32 bits divided by the run's frame count toward zero; the last run may be
-// shorter), in blocks of twenty minutes.
+// (AverageFrames: the channel sums in 32 bits divided by the run's frame count toward zero; the
+// last run may be shorter), in blocks of twenty minutes.
 bool PackageConvertDataPart(std::istream& in, int64_t length, int rate, int leads, StagedFile& out,
                             PackageByteCount& progress)
 {
     const int factor = rate / kPackageBaseRate;
     const size_t frameBytes = static_cast<size_t>(leads) * 2;
     const size_t chunkFrames = static_cast<size_t>(rate) * 1200;
-    std::vector<uint8_t> raw;
-    std::vector<uint8_t> outBytes;
-    int32_t sums[kPackageMaxLeads];
+    std::vector<int16_t> samples;
+    std::vector<int16_t> means;
     while (length > 0) {
         const size_t want = static_cast<size_t>(std::min<int64_t>(length, static_cast<int64_t>(chunkFrames * frameBytes)));
-        raw.resize(want);
-        if (!in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(want)))
+        samples.resize((want + 1) / 2);
+        if (!in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(want)))
             return false;
         length -= static_cast<int64_t>(want);
         progress.Add(static_cast<int64_t>(want));
         if (factor == 1) {
-            if (!out.Write(raw.data(), raw.size()))
+            if (!out.Write(samples.data(), want))
                 return false;
             continue;
         }
-        const size_t frames = want / frameBytes;
-        outBytes.clear();
-        for (size_t first = 0; first < frames; first += static_cast<size_t>(factor)) {
-            const size_t run = std::min<size_t>(static_cast<size_t>(factor), frames - first);
-            std::fill_n(sums, leads, 0);
-            for (size_t f = 0; f < run; ++f) {
-                const uint8_t* frame = raw.data() + (first + f) * frameBytes;
-                for (int c = 0; c < leads; ++c)
-                    sums[c] += static_cast<int16_t>(frame[2 * c] | (frame[2 * c + 1] << 8));
-            }
-            for (int c = 0; c < leads; ++c) {
-                const auto mean = static_cast<uint16_t>(static_cast<int16_t>(sums[c] / static_cast<int32_t>(run)));
-                outBytes.push_back(static_cast<uint8_t>(mean & 0xFFu));
-                outBytes.push_back(static_cast<uint8_t>(mean >> 8));
-            }
-        }
-        if (!out.Write(outBytes.data(), outBytes.size()))
+        AverageFrames(samples.data(), want / frameBytes, leads, factor, means);
+        if (!out.Write(means.data(), means.size() * sizeof(int16_t)))
             return false;
     }
     return true;

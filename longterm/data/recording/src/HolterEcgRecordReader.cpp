@@ -5,7 +5,7 @@
 
 #include <HolterRecording/HolterRecordingBase.h>
 
-#include "ReaderMath.h"
+#include <HolterRecording/ReaderMath.h>
 
 #include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/EnvSingleton.h>
@@ -189,78 +189,16 @@ struct CHolterEcgRecordReader::Impl {
 
 namespace {
 
-// The running state of one lead's decimation: extremes of the current and the previous point.
-struct LeadExtremes {
-    int16_t max = kNoMax, min = kNoMin;
-    int16_t prevMax = 0, prevMin = 0;
+using LeadExtremes = holter_reader::ColumnExtremes;
+using Boundaries = holter_reader::ColumnBoundaries;
 
-    void Take(int16_t v)
-    {
-        max = std::max(max, v);
-        min = std::min(min, v);
-    }
-    // The point's value (sample units) and the extremes kept for the next point.
-    int16_t Close()
-    {
-        const int16_t value = CHolterEcgRecordReader::OneWavePointSample(prevMax, prevMin, max, min);
-        prevMax = max;
-        prevMin = min;
-        return value;
-    }
-    void Reset()
-    {
-        max = kNoMax;
-        min = kNoMin;
-    }
-};
-
-// The frames at which the points close, one after the other.
-class Boundaries {
-public:
-    Boundaries(int64_t frames, int points) : m_frames(frames), m_points(points) { Next(); }
-    bool Closes(int64_t frame) const { return frame >= m_boundary; }
-    void Next() { m_boundary = holter_reader::DecimationBoundary(++m_k, m_frames, m_points); }
-
-private:
-    int64_t m_frames;
-    int m_points;
-    int64_t m_k = 0;
-    int64_t m_boundary = 0;
-};
-
-tagWaveData Point(int16_t value, int beatPos, bool beat)
-{
-    tagWaveData p;
-    p.Value = value;
-    p.Value1 = p.Value2 = p.Value3 = kWavePointAbsent;
-    p.BeatPos = beatPos;
-    p.BeatFlag = beat ? 1 : 0;
-    return p;
-}
+tagWaveData Point(int16_t value, int beatPos, bool beat) { return MakeWavePoint(value, beatPos, beat); }
 
 }  // namespace
 
 int16_t CHolterEcgRecordReader::OneWavePointSample(int16_t prevMax, int16_t prevMin, int16_t curMax, int16_t curMin)
 {
-    const int a = prevMax, b = prevMin, c = curMax, dd = curMin;
-    const int absB = std::abs(b), absC = std::abs(c), absD = std::abs(dd);
-    if (a == 0 && b == 0)
-        return curMax;
-    if (a > 0 && b >= 0)
-        return (c > a && absC > absD) ? prevMin : prevMax;
-    if (a > 0 && absB > a) {  // b < 0
-        if (dd >= b)
-            return prevMin;
-        return absC > absD ? prevMax : prevMin;
-    }
-    if (a > 0) {  // b < 0, |b| <= a
-        if (c <= a)
-            return prevMax;
-        return absC > absD ? prevMin : prevMax;
-    }
-    if (dd >= b)  // a <= 0
-        return prevMin;
-    return absC > absD ? prevMax : prevMin;
+    return holter_reader::OneWavePointSample(prevMax, prevMin, curMax, curMin);
 }
 
 void CHolterEcgRecordReader::Impl::WindowRead(int& first, std::vector<SWaveData>& out,
@@ -517,20 +455,15 @@ void CHolterEcgRecordReader::ReadPrintWaveData(tagWaveData* strip, int& maximum,
         d->FilterSample(i, lead);
     maximum = -100000;
     minimum = 100000;
-    const int group = rate / 64;
     int points = 0;
-    if (group >= 1 && strip != nullptr) {
-        for (int64_t g = 0; g < frames; g += group) {
-            const int64_t end = std::min<int64_t>(g + group, frames);
-            int32_t sum = 0;
-            for (int64_t i = g; i < end; ++i)
-                sum += d->Sample(i, lead);
-            const int16_t value = static_cast<int16_t>(sum / static_cast<int32_t>(end - g));
-            strip[points++].Value = value;
-            maximum = std::max<int>(maximum, value);
-            minimum = std::min<int>(minimum, value);
-        }
-    }
+    if (strip != nullptr)
+        points = holter_reader::PrintGroupMeans(
+            frames, rate, [&](int64_t i) { return d->Sample(i, lead); },
+            [&](int k, int16_t value) {
+                strip[k].Value = value;
+                maximum = std::max<int>(maximum, value);
+                minimum = std::min<int>(minimum, value);
+            });
     count = points;
 }
 

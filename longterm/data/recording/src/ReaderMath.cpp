@@ -1,7 +1,8 @@
-#include "ReaderMath.h"
+#include <HolterRecording/ReaderMath.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace holter_reader {
 
@@ -23,6 +24,29 @@ int16_t ScaleToPixels(int v, float gain, double pixelsPerMm, int adGain)
 {
     const float scaled = static_cast<float>(v) * gain * 10.0f;
     return SaturateToInt16(static_cast<double>(scaled) * pixelsPerMm / static_cast<double>(adGain));
+}
+
+int16_t OneWavePointSample(int16_t prevMax, int16_t prevMin, int16_t curMax, int16_t curMin)
+{
+    const int a = prevMax, b = prevMin, c = curMax, dd = curMin;
+    const int absB = std::abs(b), absC = std::abs(c), absD = std::abs(dd);
+    if (a == 0 && b == 0)
+        return curMax;
+    if (a > 0 && b >= 0)
+        return (c > a && absC > absD) ? prevMin : prevMax;
+    if (a > 0 && absB > a) {  // b < 0
+        if (dd >= b)
+            return prevMin;
+        return absC > absD ? prevMax : prevMin;
+    }
+    if (a > 0) {  // b < 0, |b| <= a
+        if (c <= a)
+            return prevMax;
+        return absC > absD ? prevMin : prevMax;
+    }
+    if (dd >= b)  // a <= 0
+        return prevMin;
+    return absC > absD ? prevMax : prevMin;
 }
 
 int SplitTemplateJobs(const std::vector<int>& positions, int processors, std::vector<int> (&jobs)[kMaxTemplateJobs])

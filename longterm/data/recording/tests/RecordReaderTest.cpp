@@ -5,7 +5,7 @@
 #include <HolterRecording/HolterEcgRecordReader.h>
 #include <HolterRecording/HolterRecordingBase.h>
 
-#include "ReaderMath.h"
+#include <HolterRecording/ReaderMath.h>
 
 #include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/EnvSingleton.h>

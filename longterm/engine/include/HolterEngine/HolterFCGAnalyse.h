@@ -5,6 +5,8 @@
 // minute, sets the data file, calls InitParam and then SetRPos, which runs the analysis at once.
 #pragma once
 
+#include <HolterEngine/AlgorithmRecords.h>
+#include <HolterEngine/FcgWindow.h>
 #include <HolterEngine/HolterAnalyseInterface.h>
 
 #include <cstdint>
@@ -12,11 +14,11 @@
 
 class HOLTERENGINE_EXPORT CHolterFCGAnalyse : public CHolterAnalyseInterface {
 public:
-    static constexpr int kWindowSeconds = 20;
+    static constexpr int kWindowSeconds = holter_engine::kFcgWindowSeconds;
     // The leads the analysis reads (channel numbers from 0); a recording with fewer channels
     // gives its last channel instead.
-    static constexpr int kFirstLead = 1;
-    static constexpr int kSecondLead = 10;
+    static constexpr int kFirstLead = holter_engine::kFcgFirstLead;
+    static constexpr int kSecondLead = holter_engine::kFcgSecondLead;
 
     // Binds the five functions (each null when the library or the entry is missing).
     CHolterFCGAnalyse();
@@ -42,17 +44,11 @@ public:
     int GetSecondLead() const { return m_nLeadY; }
 
 private:
-    using SpectrumFn = int32_t (*)(const int16_t*, int32_t, int32_t, int32_t, int32_t, float*, float*, int32_t*,
-                                   int32_t*);
-    using PairFn = int32_t (*)(const int16_t*, const int16_t*, int32_t, int32_t, float*, float*, int32_t*,
-                               int32_t*);
-    using CorrelationFn = int32_t (*)(const int16_t*, const int16_t*, int32_t, int32_t, int32_t*, float*, int32_t*);
-
-    SpectrumFn m_pfnAutoPowerSpectrum = nullptr;
-    PairFn m_pfnRF = nullptr;
-    PairFn m_pfnPhaseFrequency = nullptr;
-    CorrelationFn m_pfnXcorr = nullptr;
-    PairFn m_pfnPIH = nullptr;
+    holter_alg::AutoPowerSpectrumFn m_pfnAutoPowerSpectrum = nullptr;
+    holter_alg::RFFn m_pfnRF = nullptr;
+    holter_alg::PhaseFrequencyFn m_pfnPhaseFrequency = nullptr;
+    holter_alg::XcorrFn m_pfnXcorr = nullptr;
+    holter_alg::PIHFn m_pfnPIH = nullptr;
     int m_nRPos = 0;
     float m_fWaveGain = 10.0f;
     float m_fPixsPerMM = 0.0f;

@@ -9,28 +9,6 @@
 
 namespace fs = std::filesystem;
 
-namespace holter_view {
-
-void AverageFrames(const int16_t* in, size_t frames, int leads, int factor, std::vector<int16_t>& out)
-{
-    out.clear();
-    if (leads <= 0 || factor <= 0)
-        return;
-    out.reserve((frames + static_cast<size_t>(factor) - 1) / static_cast<size_t>(factor) * static_cast<size_t>(leads));
-    int32_t sums[kPackageMaxLeads];
-    for (size_t first = 0; first < frames; first += static_cast<size_t>(factor)) {
-        const size_t run = std::min<size_t>(static_cast<size_t>(factor), frames - first);
-        std::fill_n(sums, leads, 0);
-        for (size_t f = 0; f < run; ++f)
-            for (int c = 0; c < leads; ++c)
-                sums[c] += in[(first + f) * static_cast<size_t>(leads) + static_cast<size_t>(c)];
-        for (int c = 0; c < leads; ++c)
-            out.push_back(static_cast<int16_t>(sums[c] / static_cast<int32_t>(run)));
-    }
-}
-
-}  // namespace holter_view
-
 using namespace holter_view;
 
 namespace {

@@ -26,6 +26,7 @@
 #include <HolterBase/HolterGlobalParam.h>
 #include <HolterBase/Kinds.h>
 #include <HolterBase/VelmoraDateTime.h>
+#include <HolterRecording/WaveData.h>
 #include <platform/WindowPoster.h>
 
 #include <cstdint>
@@ -37,6 +38,7 @@
 #include <vector>
 
 class IHolterRefreshReceiver;
+struct SFCG;
 
 namespace classic {
 struct AlgorithmEntries;
@@ -702,6 +704,151 @@ public:
     // events, QT, turbulence (review software only; else cleared), ST, the per-minute and hourly
     // heart-rate tables and the overview. 0 after a complete run, -1 when no beat was found.
     int AnalysisAll();
+    // ---- wave and lead data (FileCtrlExWaves.cpp) ----
+    // Every reader holds the recording lock for its whole run, opens the recording on demand and
+    // closes it at the end; when it cannot be opened the VCG and SAECG outputs are empty and the
+    // other outputs stay as passed. Samples pass no display filter; display values are scaled by
+    // the controller's pixels per millimetre (SetSizePerMM) and the open case's AD gain. A lead
+    // outside 0..11 reads nothing; at most 12 channels take part.
+
+    // The value drawn for a column (the recording reader's peak-keeping rule).
+    static int16_t OneWavePointSample(int16_t prevMax, int16_t prevMin, int16_t curMax, int16_t curMin);
+    // Screen window: `frames` frames from the frame at `position` (0..1 of the file, rounded down
+    // to a whole frame, returned in `first`), decimated into `columns` points for each listed
+    // lead into out[lead] (the recording reader's boundaries: columns - 1 points), scaled by the
+    // wave description's gain. Every wave of out is cleared first; the lead list ends at its
+    // first lead outside 0..11.
+    void ReadMultiWaveData(int& first, std::vector<SWaveData>& out, const std::vector<EWaveType>& leads,
+                           double position, int frames, int columns);
+    // Beat strips: one strip of `milliseconds` of `lead` per R position (from R, or centred from
+    // preFraction of the strip before R, never before frame 0), `columns` points, scaled by
+    // `gain`. out is replaced.
+    void ReadMultiWaveData(std::vector<SWaveData>& out, EWaveType lead, const std::vector<int>& rPositions,
+                           int milliseconds, int columns, double gain, bool centred, float preFraction);
+    // Template waves: `frames` display values of `lead` per R position from preFraction x frames
+    // before R (never before frame 0), added to out under R (an R already there keeps its
+    // values). With `reportProgress` message 1192 (beats since the last message, the template
+    // set's size) goes to the template-wave window after every ceil(n / 10) beats and after the
+    // last. Reads through a file object of its own, so pool jobs may call it.
+    void ReadMultiWaveData(std::map<int, std::vector<int16_t>>& out, EWaveType lead,
+                           const std::vector<int>& rPositions, int frames, bool reportProgress, float preFraction);
+    // Print strips of several leads: `frames` frames from `first` (3 s earlier with leadIn,
+    // never before frame 0); each point the sample, the beat flag and R where a beat lies. The
+    // per-lead maximum and minimum are appended in list order. Returns 0.
+    long ReadPrintWaveData(std::vector<tagWaveData*>& strips, std::vector<int16_t>& maxima,
+                           std::vector<int16_t>& minima, const std::vector<EWaveType>& leads, int first, int frames,
+                           bool leadIn);
+    // One lead at 64 points a second: `count` frames from `first` (as above) in groups of
+    // rate / 64, each point the group's mean (summed in 32 bits; a last partial group averages
+    // what it has); count becomes the points written, maximum and minimum their extremes.
+    void ReadPrintWaveData(tagWaveData* strip, int& maximum, int& minimum, EWaveType lead, int first, int& count,
+                           bool leadIn);
+    // Raw samples of one lead: `count` frames from `first` (frame 0 below 1); count becomes the
+    // whole frames read.
+    void ReadTwaWaveData(int16_t* buffer, EWaveType lead, int first, int& count);
+    // X, Y, Z of `seconds` from `first` by the recording reader's inverse Dower mix (I, II,
+    // V1..V6 on channels 0, 1, 6..11), each value appended four times (four times the rate).
+    void GetVCGXYZLeadData(std::vector<int>& x, std::vector<int>& y, std::vector<int>& z, int first, int seconds);
+    // The same mix once per frame, with the index in the window of every frame holding a beat and
+    // per such beat 1 when it is normal, else 0.
+    void GetSAECGXYZLeadData(std::vector<int>& x, std::vector<int>& y, std::vector<int>& z,
+                             std::vector<int>& beatIndex, std::vector<int>& beatFlags, int first, int seconds);
+    // The case folder's XYZ file "DADOVIVAZEZO.DAT" (three channels at `rate`): its last 600 s
+    // (all of a shorter file), the beats the library's detector finds on the two analysis leads
+    // at 250 Hz (their R positions, classified into the SAECG beat map), and per beat 1 when
+    // normal. All five empty without the file or below 250 Hz.
+    void GetBrevanSAECGXYZLeadData(std::vector<int>& x, std::vector<int>& y, std::vector<int>& z,
+                                   std::vector<int>& rPositions, std::vector<int>& beatFlags, int rate);
+    // The engine's FCG window of 20 s from `first` (channels 1 and 10, the last channel for a
+    // missing one) with the older scales: the impulse response x cx x 1000 / gain, the second
+    // lead's spectrum x cx x 50 / (10 gain)^2. A missing entry empties its part.
+    void CalcFCG(int first, SFCG& out);
+    // Replaces the recording by its high-pass filtered copy (the open case's channels and rate),
+    // written beside it and renamed over it when whole. False, the recording untouched, without
+    // the library's filter or on any failure.
+    bool HighFilter();
+    // Reduces the open case's recording to 128 Hz: each group of rate / 128 frames becomes their
+    // mean, written beside the recording and renamed over it when whole; the open case and the
+    // wave description then read 128 Hz. A 128 Hz recording stays as it is. False, the recording
+    // untouched, below 128 Hz, without the file or on any failure.
+    bool SampleRateChange();
+
+    // ---- template waves and overlays (FileCtrlExTemplateWaves.cpp) ----
+    // Message 1192 goes to the window through a poster (platform::ui::MakeWindowPoster of the
+    // window): wParam -2 with lParam the clearing jobs when clearing starts, n >= 1 with the
+    // template set's size when a job has read (or removed) n more beats, -1 with 0 when a
+    // clearing job ends. A message for a window that is gone is dropped.
+    static constexpr uint32_t kTemplateWaveMessage = 1192;
+
+    // Loads the waves of the R positions (window `window` samples, 0.3 before R) on the thread
+    // pool: one job below 51 positions, else twice the processors, at most 64; job j reads its
+    // share into map j. The overlay map is emptied.
+    void BeginLoadTemplateWaveData(EWaveType lead, const std::vector<int>& rPositions, int window,
+                                   platform::WindowPoster progress);
+    static long LoadTemplatWaveDataThreadProc(void* job);
+    // The first of the job maps; maps 0 to GetTemplateWaveJobCount() (the last: waves of beats
+    // added since loading) hold the loaded waves. Read them after each job's last message.
+    std::map<int, std::vector<int16_t>>* GetTemplateOverlayWaveData();
+    int GetTemplateWaveJobCount() const;
+    // The template set's size (the lParam of the progress messages).
+    int GetTemplateWaveTotal() const;
+    // Removes the loaded waves on the thread pool, one job per map (after the loading jobs have
+    // ended).
+    void BeginClearPrevTemplateWaveData(platform::WindowPoster progress);
+    static long ClearPrevTemplateWaveDataThread(void* job);
+    // true: the template view starts collecting edits (the add and erase lists are emptied);
+    // false: the collected edits are applied to the loaded waves (added beats read into the
+    // last map, erased ones removed from the map that holds them). Not while jobs run.
+    void SetSubTemplateChangeRFlag(bool collecting);
+    // The R positions edits added to and erased from the shown template since collecting began.
+    void GetChangedTemplateRPos(std::vector<int>& added, std::vector<int>& erased) const;
+    // The overlay of a template type read at once: the first `count` beats of its first
+    // sub-template (window 256), added to the overlay map.
+    void CalcTemplateOverlayWaveData(EWaveType lead, classic::ETemplateType type, int count);
+    // The overlay read by two threads of the controller: the first 1001 beats of the first
+    // sub-template and the first 501 of every other by the first, the rest by the second. The
+    // threads of the previous call end first. Nothing starts while the overlay map holds waves
+    // of CalcTemplateOverlayWaveData (until ClearTemplateWaveData).
+    void BeginCalcTemplateOverlayWaveData(EWaveType lead, classic::ETemplateType type, int count);
+    // Empties the overlay map.
+    void ClearTemplateWaveData();
+    // A copy of the overlay map.
+    void GetOverlayWaveData(std::map<int, std::vector<int16_t>>& out);
+
+    // ---- template editing (FileCtrlExTemplateEdits.cpp) ----
+    // Each edit changes the beat map and both template indexes under the beat lock, keeps the
+    // per-beat ST and QT results in step, records beats of the shown template in the add and
+    // erase lists and, when it notifies, recomputes the per-minute heart rate, sets the flags
+    // and sends the change notice.
+
+    // Adds a beat to sub-template 0 of its type; `nextR` is the R of the beat that follows it, or
+    // -1 when it is the last (the following beat is taken from the beat map either way). The
+    // new beat's RR: 800 for the first beat, else its distance to the beat before; before a
+    // following beat of RR r at distance d, r - d when r > d (else r), and the following beat
+    // takes d. A beat already at that R changes nothing. Notifies with all flags.
+    void AddRTemplate(classic::tagDecResult& beat, int nextR);
+    // Erases the beat at R (nothing when there is none): the following beat's RR grows by the
+    // erased one's; notifies with all flags when `notify`.
+    void ErasureRTemplate(int r, bool notify);
+    void DeleteRTemplate(const std::vector<int>& rPositions, bool notify);
+    // Mode 1: the beats from nearest(a) to nearest(b); 2: from the first beat to nearest(a); 3:
+    // from nearest(b) to the last beat; other modes select nothing.
+    void DeleteRTemplate(int a, int b, int mode, bool notify);
+    // Gives the beat at R another type (sub-template 0 of it): 1 when the change touches the ST
+    // statistics (an N beat leaves them, or a beat becomes N), else 0; 0 when R is no beat.
+    int ModifyRTemplate(int r, classic::ETemplateType type, bool notify);
+    void ModifyRTemplate(const std::map<int, classic::ETemplateType>& types, bool notify);
+    // The beats from `firstR` to `lastR` (both beats); always notifies.
+    void ModifyRTemplate(int firstR, int lastR, classic::ETemplateType type);
+    // Returns 0 and changes nothing (no premature-beat re-classification entry is bound).
+    int ModifyRTemplate(int r, bool on);
+    // The S beats inside the atrial-fibrillation episodes become N; always notifies.
+    void DeleteTemplateS();
+    // Moves beats between sub-templates of `type` (the type index is not touched; no notice).
+    void ModifyRTemplateIndex(const std::map<int, int>& subTemplates, classic::ETemplateType type);
+    // The per-minute heart rate is recomputed; every window flag and analysis flags 0 and 1 (all
+    // ten when `all`) are set. No notice.
+    void OnTemplateChanged(classic::EAnalysisType analysis, int all);
 
     CFileCtrlEx(const CFileCtrlEx&) = delete;
     CFileCtrlEx& operator=(const CFileCtrlEx&) = delete;

@@ -25,3 +25,14 @@ using SWaveData = std::vector<tagWaveData>;
 
 // What the further heights hold when a reader sets them.
 inline constexpr int16_t kWavePointAbsent = 10000;
+
+// A screen-wave point: its height, the further heights absent, the beat whose R lies on it.
+inline tagWaveData MakeWavePoint(int16_t value, int beatPos, bool beat)
+{
+    tagWaveData p;
+    p.Value = value;
+    p.Value1 = p.Value2 = p.Value3 = kWavePointAbsent;
+    p.BeatPos = beatPos;
+    p.BeatFlag = beat ? 1 : 0;
+    return p;
+}

@@ -1,20 +1,42 @@
-#include <HolterPackages/StagedFile.h>
+#include <HolterCases/CasePackage.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <string>
 
-namespace holter_view {
+void AverageFrames(const int16_t* in, size_t frames, int leads, int factor, std::vector<int16_t>& out)
+{
+    out.clear();
+    if (in == nullptr || leads <= 0 || factor <= 0)
+        return;
+    const size_t width = static_cast<size_t>(leads);
+    const size_t step = static_cast<size_t>(factor);
+    out.reserve((frames + step - 1) / step * width);
+    std::vector<int32_t> sums(width);
+    for (size_t first = 0; first < frames; first += step) {
+        const size_t run = std::min(step, frames - first);
+        std::fill(sums.begin(), sums.end(), 0);
+        for (size_t f = 0; f < run; ++f) {
+            const int16_t* frame = in + (first + f) * width;
+            for (size_t c = 0; c < width; ++c)
+                sums[c] += frame[c];
+        }
+        for (size_t c = 0; c < width; ++c)
+            out.push_back(static_cast<int16_t>(sums[c] / static_cast<int32_t>(run)));
+    }
+}
 
 StagedFile::StagedFile(const std::filesystem::path& target) : m_target(target)
 {
-    std::string pattern = target.string() + ".XXXXXX";
+    const std::string pattern = target.string() + ".XXXXXX";
     m_temp.assign(pattern.begin(), pattern.end());
     m_temp.push_back('\0');
     m_fd = ::mkstemp(m_temp.data());
+    if (m_fd < 0)
+        m_temp.clear();  // nothing was made, so nothing is removed
 }
 
 StagedFile::~StagedFile()
@@ -54,5 +76,3 @@ bool StagedFile::Commit()
     m_committed = true;
     return true;
 }
-
-}  // namespace holter_view
