@@ -20,9 +20,12 @@ std::string WithExtension(const std::string& path, const std::string& extension)
     return path.substr(0, dot + 1) + extension;
 }
 
-std::string RecorderPathOf(const std::string& dataPath) { return WithExtension(dataPath, "rep"); }
-
 }  // namespace abpdata
+
+std::string CAbpDataMgr::RecorderPathOf(const std::string& dataPath)
+{
+    return abpdata::WithExtension(dataPath, "rep");
+}
 
 CAbpDataMgr* CAbpDataMgr::GetInstance()
 {

@@ -44,6 +44,9 @@ public:
     void SetClock(std::function<COleDateTime()> clock);
 
     // --- recorder file, data file and result file of the open case ---
+    // The recorder file beside a data file: the file name's extension replaced by "rep"
+    // (appended when the name has none).
+    static std::string RecorderPathOf(const std::string& dataPath);
     // Reads the patient and recording fields of the recorder file (the data path with the
     // extension "rep") into the open case: 1 read, 0 the file cannot be opened (case unchanged).
     int ReadPatientFromRepFile();
