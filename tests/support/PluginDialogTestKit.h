@@ -1,14 +1,13 @@
-// What the plug-in dialog tests share: the dialog shown among the top-level windows, a control
-// by id, an outside tool's output, a scratch folder, finished print frames let go, and the print
-// button pressed with its print dialog accepted as a user would.
+// What the plug-in dialog tests share beyond PluginDialogTools.h (the dialog shown among the
+// top-level windows, a control by id, an outside tool's output): a scratch folder, finished print
+// frames let go, and the print button pressed with its print dialog accepted as a user would.
 #pragma once
 
-#include <platform/ui/Layout.h>
+#include <PluginDialogTools.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QPrintDialog>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -20,27 +19,6 @@
 #include <unistd.h>
 
 namespace plugintest {
-
-// The visible top-level dialog named `name`, or null.
-inline QDialog* FindDialog(const char* name) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->objectName() == QLatin1String(name) && w->isVisible()) return qobject_cast<QDialog*>(w);
-  }
-  return nullptr;
-}
-
-template <class T = QWidget>
-T* Control(QWidget* root, int id) {
-  return platform::ui::FindChildById<T>(root, id);
-}
-
-// The standard output of `program` run with `arguments`.
-inline QString RunTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // A folder of this test process under the temporary folder.
 inline std::filesystem::path TestFolder(const std::string& prefix) {

@@ -61,9 +61,6 @@ inline int MinutesBetween(const SAbpBpInfo& a, const SAbpBpInfo& b)
 {
     return (b.hour - a.hour) * 60 + b.minute - a.minute;
 }
-// The recorder file of a data path: the extension replaced by "rep" (appended when the file
-// name has none).
-std::string RecorderPathOf(const std::string& dataPath);
 // A path with its file name's extension replaced (appended when it has none).
 std::string WithExtension(const std::string& path, const std::string& extension);
 

@@ -20,9 +20,12 @@ std::string WithExtension(const std::string& path, const std::string& extension)
     return path.substr(0, dot + 1) + extension;
 }
 
-std::string RecorderPathOf(const std::string& dataPath) { return WithExtension(dataPath, "rep"); }
-
 }  // namespace abpdata
+
+std::string CAbpDataMgr::RecorderPathOf(const std::string& dataPath)
+{
+    return abpdata::WithExtension(dataPath, "rep");
+}
 
 CAbpDataMgr* CAbpDataMgr::GetInstance()
 {
@@ -172,7 +175,7 @@ void CAbpDataMgr::GetPointData(std::vector<SPointData>& sysPairs, std::vector<SP
     hrSys.clear();
     const SAbpBpInfo* previous = nullptr;
     for (const SAbpBpInfo& r : m_readings) {
-        if ((r.status != kAbpStatusOk && r.status != kAbpStatusManual) || r.exclusion != kAbpExcludeNone)
+        if (!AbpReadingWhollyUsable(r))
             continue;
         if (previous != nullptr) {
             sysPairs.push_back({previous->sys, r.sys});
@@ -218,14 +221,8 @@ int CAbpDataMgr::GetMeasureDataPageCnt(int rowsPerPage, int& count) const
     SAbpSystemSetting sys;
     CEnvSingleton::Instance()->GetCfgABPSys(sys);
     const bool validOnly = sys.PrintWithoutInvalidRecord != 0;
-    count = static_cast<int>(std::count_if(m_readings.begin(), m_readings.end(), [validOnly](const SAbpBpInfo& r) {
-        if (r.exclusion == kAbpExcludeDeleted)
-            return false;
-        if (!validOnly)
-            return true;
-        return (r.status == kAbpStatusOk || r.status == kAbpStatusManual) && r.exclusion != kAbpExcludeBoth &&
-               r.exclusion != kAbpExcludePressure;
-    }));
+    count = static_cast<int>(std::count_if(m_readings.begin(), m_readings.end(),
+                                           [validOnly](const SAbpBpInfo& r) { return AbpReadingListed(r, validOnly); }));
     return AbpPages(count, rowsPerPage);
 }
 

@@ -17,12 +17,6 @@ namespace {
 
 constexpr int32_t kAbpOscilloSamplesPerSecond = 32;
 
-// The status of a reading that the recomputation of all readings takes.
-bool AbpOscilloRecomputable(const SAbpBpInfo& r)
-{
-    return r.status == kAbpStatusOk || r.status == kAbpStatusManual;
-}
-
 // A file-order position of a wave of length n as an index of the reversed wave, and back.
 int32_t AbpOscilloMirror(int32_t position, int32_t n) { return n - 1 - position; }
 
@@ -76,7 +70,7 @@ int CAbpDataMgr::AbpOscilloItemsBp()
     CEnvSingleton::Instance()->GetCfgABPAna(a);
     int failed = 0;
     for (std::size_t i = 0; i < m_readings.size(); ++i)
-        if (AbpOscilloRecomputable(m_readings[i]) &&
+        if (AbpReadingSuccessful(m_readings[i]) &&
             AbpOscilloItemBp(m_readings, static_cast<int>(i), a.SysRatio, a.DiaRatio) != 0)
             ++failed;
     return failed;

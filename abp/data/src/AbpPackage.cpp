@@ -201,7 +201,7 @@ void PackageRemove(const std::vector<fs::path>& paths)
 // One case into one package; false leaves no package behind.
 bool PackageExportCase(const SDiagnosisInfo& c, const fs::path& package)
 {
-    const std::string recorderPath = abpdata::RecorderPathOf(c.Record.DataFilePath);
+    const std::string recorderPath = CAbpDataMgr::RecorderPathOf(c.Record.DataFilePath);
     PackageFile result;
     int64_t resultLength = 0;
     if (!c.Record.RstFilePath.empty()) {
@@ -274,7 +274,7 @@ bool PackageImport(const fs::path& package, const fs::path& folder, const std::s
     const bool hasResult = PackageGetText(h, kPackageResultPathAt, kPackageResultPathUnits) != "";
     const fs::path stem = PackageFreeStem(folder, base);
     const fs::path dataPath = stem.string() + ".abp";
-    const fs::path recorderPath = abpdata::RecorderPathOf(dataPath.string());
+    const fs::path recorderPath = CAbpDataMgr::RecorderPathOf(dataPath.string());
     const fs::path resultPath = stem.string() + ".result";
 
     // Created exclusively: a file that appeared meanwhile is never overwritten.

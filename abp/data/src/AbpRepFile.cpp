@@ -96,7 +96,7 @@ int CAbpDataMgr::ReadPatientFromRepFile()
     CPatientManager* patients = CPatientManager::GetPatientInInstance();
     SDiagnosisInfo info;
     patients->GetDiagnosisInfo(info);
-    const std::string repPath = abpdata::RecorderPathOf(info.Record.DataFilePath);
+    const std::string repPath = CAbpDataMgr::RecorderPathOf(info.Record.DataFilePath);
     std::vector<unsigned char> bytes;
     if (!RepReadFile(repPath, bytes))
         return 0;
@@ -145,7 +145,7 @@ int CAbpDataMgr::ConverRepToLocal()
     CPatientManager* patients = CPatientManager::GetPatientInInstance();
     SDiagnosisInfo info;
     patients->GetDiagnosisInfo(info);
-    const std::string repPath = abpdata::RecorderPathOf(info.Record.DataFilePath);
+    const std::string repPath = CAbpDataMgr::RecorderPathOf(info.Record.DataFilePath);
     const int s0 = CVelmoraDateTime::MsOf(info.Record.BeginRecordTime) / 1000;
     std::vector<unsigned char> bytes;
     if (!RepReadFile(repPath, bytes))

@@ -7,7 +7,7 @@
 #include <VelmoraAbpDataMgr/AbpPortMgr.h>
 
 #include <LinkSerial.h>
-#include <platform/Library.h>
+#include <LinkSerialBinding.h>
 #include <platform/Threads.h>
 #include <platform/ui/HostWindow.h>
 
@@ -27,25 +27,6 @@ constexpr uint32_t kAbpPortTimeoutMs = 10000;
 constexpr int kAbpPortInputQueue = 8192;
 constexpr int kAbpPortOutputQueue = 512;
 constexpr uint16_t kAbpPortFlowLimit = 2048;
-
-// The serial library, opened once from the program folder and kept to process exit.
-struct AbpPortLibrary {
-    platform::Library library;
-    IComPort* com = nullptr;
-    AbpPortLibrary() {
-        if (!library.Open("LinkSerial")) return;
-        auto factory = library.Function<GetComPortFn>("GetComPort");
-        com = factory ? factory() : nullptr;
-    }
-    ~AbpPortLibrary() {
-        if (com) com->Release();
-    }
-};
-
-IComPort* AbpPortComLibrary() {
-    static AbpPortLibrary binding;
-    return binding.com;
-}
 
 // The owner's message for each line event, in the order the events are looked at.
 struct AbpPortEventMessage {
@@ -70,7 +51,7 @@ bool AbpPortApplyMode(int baud, SerialDcb* dcb) {
 
 CVelmoraAbpSerialPort::CVelmoraAbpSerialPort() {
     // The library binding is made first, so that it outlives a port kept to process exit.
-    AbpPortComLibrary();
+    LinkSerialComPort();
 }
 
 CVelmoraAbpSerialPort::~CVelmoraAbpSerialPort() {
@@ -83,7 +64,7 @@ CVelmoraAbpSerialPort::~CVelmoraAbpSerialPort() {
 int CVelmoraAbpSerialPort::InitPort(QWidget* owner, int port, int baud) {
     ClosePort();
     if (!m_port) {
-        if (IComPort* com = AbpPortComLibrary()) m_port = com->CreateSerialPort(&OnBytesWaiting, this);
+        if (IComPort* com = LinkSerialComPort()) m_port = com->CreateSerialPort(&OnBytesWaiting, this);
         if (!m_port) return 0;
         m_port->SetEventCallback(&OnLineEvents, this);
     }

@@ -335,6 +335,31 @@ int CAbpDataMgr::CalcSysMinusDiaSummary()
     return 0;
 }
 
+std::vector<SAbpHourGroup> CAbpDataMgr::HourGroups(const std::vector<SAbpBpInfo>& readings)
+{
+    std::vector<SAbpHourGroup> groups;
+    for (const SAbpBpInfo& r : readings) {
+        if (!AbpReadingSuccessful(r))
+            continue;
+        if (groups.empty() || groups.back().hour != r.hour) {
+            groups.emplace_back();
+            groups.back().hour = r.hour;
+        }
+        SAbpHourGroup& g = groups.back();
+        if (AbpPressureUsable(r)) {
+            g.sys += r.sys;
+            g.map += r.map;
+            g.dia += r.dia;
+            ++g.pressures;
+        }
+        if (AbpRateUsable(r)) {
+            g.rate += r.heartRate;
+            ++g.rates;
+        }
+    }
+    return groups;
+}
+
 int CAbpDataMgr::CalcCurveAreSummary()
 {
     // Hourly points: consecutive pressure-usable readings of the same hour, their truncated means.
@@ -432,9 +457,7 @@ int CAbpDataMgr::CalcBpMeasureSuccessPercent()
         m_summary.successRatio = 0.0f;
         return 1;
     }
-    const auto ok = std::count_if(m_readings.begin(), m_readings.end(), [](const SAbpBpInfo& r) {
-        return r.status == kAbpStatusOk || r.status == kAbpStatusManual;
-    });
+    const auto ok = std::count_if(m_readings.begin(), m_readings.end(), AbpReadingSuccessful);
     m_summary.successRatio = static_cast<float>(ok) / static_cast<float>(m_readings.size());
     return 0;
 }

@@ -61,15 +61,6 @@ SCaseFileItem AbpEntryFileItem(int32_t code, const std::string& path)
     return item;
 }
 
-// The recorder file beside a data file: the path up to its last "." (in its file name) + ".rep".
-std::string AbpEntryRecorderPath(const std::string& dataPath)
-{
-    const std::size_t slash = dataPath.find_last_of("/\\");
-    const std::size_t dot = dataPath.rfind('.');
-    const bool hasDot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return (hasDot ? dataPath.substr(0, dot) : dataPath) + ".rep";
-}
-
 // A missing folder is told in the module's message box and refused.
 bool AbpEntryFolderUsable(const std::string& folder)
 {
@@ -218,7 +209,7 @@ int CExportAbp::ImportAbpCases(const std::string& workFolder, const std::vector<
         CVelmoraDataBaseEx::SDiag2ECGRst(info, results[i]);
         AbpCaseFiles items;
         items.push_back(AbpEntryFileItem(kAbpFileRecording, info.Record.DataFilePath));
-        items.push_back(AbpEntryFileItem(kAbpFileReport, AbpEntryRecorderPath(info.Record.DataFilePath)));
+        items.push_back(AbpEntryFileItem(kAbpFileReport, CAbpDataMgr::RecorderPathOf(info.Record.DataFilePath)));
         if (!info.Record.RstFilePath.empty())
             items.push_back(AbpEntryFileItem(kAbpFileResult, info.Record.RstFilePath));
         checkLists.push_back(checkList);

@@ -245,11 +245,6 @@ void CAbpDrawTrend::DrawLimitLines(CDC* dc, CPen* pen)
 
 namespace {
 
-bool TrendFullyValid(const SAbpBpInfo& r)
-{
-    return (r.status == kAbpStatusOk || r.status == kAbpStatusManual) && r.exclusion == kAbpExcludeNone;
-}
-
 int TrendSeconds(const SAbpBpInfo& r)
 {
     return r.hour * 3600 + r.minute * 60;
@@ -263,7 +258,7 @@ void CAbpDrawTrend::BuildHeartLoadSeries(std::vector<SAbpTrendPoint>& sysLoad, s
     if (readings.size() < 2)
         return;
     for (const SAbpBpInfo& r : readings) {
-        if (!TrendFullyValid(r))
+        if (!AbpReadingWhollyUsable(r))
             continue;
         sysLoad.push_back({TrendSeconds(r), int32_t{r.heartRate} * r.sys});
         diaLoad.push_back({TrendSeconds(r), int32_t{r.heartRate} * r.dia});
@@ -292,14 +287,7 @@ void CAbpDrawTrend::BuildHourlySeries(std::vector<SAbpTrendPoint>& sys, std::vec
                                       std::vector<SAbpTrendPoint>& dia, std::vector<SAbpTrendPoint>& hr)
 {
     const std::vector<SAbpBpInfo>& readings = CAbpDataMgr::GetInstance()->GetAbpBpInfo();
-    struct Group {
-        int hour = 0;
-        long long sys = 0, map = 0, dia = 0, rate = 0;
-        int pressures = 0, rates = 0;
-    };
-    Group g;
-    bool open = false;
-    auto close = [&] {
+    for (const SAbpHourGroup& g : CAbpDataMgr::HourGroups(readings)) {
         const int t = g.hour * 3600;
         if (g.pressures > 0) {
             const float n = static_cast<float>(g.pressures);
@@ -309,32 +297,7 @@ void CAbpDrawTrend::BuildHourlySeries(std::vector<SAbpTrendPoint>& sys, std::vec
         }
         if (g.rates > 0)
             hr.push_back({t, static_cast<int32_t>(static_cast<float>(g.rate) / static_cast<float>(g.rates))});
-    };
-    for (const SAbpBpInfo& r : readings) {
-        if (r.status != kAbpStatusOk && r.status != kAbpStatusManual)
-            continue;
-        if (open && r.hour != g.hour) {
-            close();
-            open = false;
-        }
-        if (!open) {
-            g = Group{};
-            g.hour = r.hour;
-            open = true;
-        }
-        if (AbpPressureUsable(r)) {
-            g.sys += r.sys;
-            g.map += r.map;
-            g.dia += r.dia;
-            ++g.pressures;
-        }
-        if (AbpRateUsable(r)) {
-            g.rate += r.heartRate;
-            ++g.rates;
-        }
     }
-    if (open)
-        close();
 }
 
 void CAbpDrawTrend::DrawHeartLoadChart(CRect rect, CDC* dc, CFont* font, CPen* frame, CPen* series1, CPen* series2)

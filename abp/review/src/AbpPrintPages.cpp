@@ -344,11 +344,7 @@ void CAbpPrintMgr::PrintDataReport(CDC* dc, CPrintInfo* info, int page)
     long long n = 0;
     const long long first = static_cast<long long>(kTableRowsPerPage) * page;
     for (const SAbpBpInfo& r : readings) {
-        if (r.exclusion == kAbpExcludeDeleted)
-            continue;
-        if (system.PrintWithoutInvalidRecord &&
-            ((r.status != kAbpStatusOk && r.status != kAbpStatusManual) || r.exclusion == kAbpExcludeBoth ||
-             r.exclusion == kAbpExcludePressure))
+        if (!AbpReadingListed(r, system.PrintWithoutInvalidRecord != 0))
             continue;
         if (n >= first && n < first + kTableRowsPerPage) {
             texts << QString::number(n + 1) << abpview::ReadingTime(start, r) << QString::number(r.sys)

@@ -65,11 +65,6 @@ LogFont TrendFont()
     return font;
 }
 
-bool TrendFullyUsable(const SAbpBpInfo& r)
-{
-    return (r.status == kAbpStatusOk || r.status == kAbpStatusManual) && r.exclusion == kAbpExcludeNone;
-}
-
 int TrendClientType() { return CPatientManager::GetPatientInInstance()->GetClientType(); }
 
 // Joins the readings that pass `usable`, in list order, with one line per series; a reading
@@ -328,13 +323,13 @@ void CAbpTrendHeartLoadDlg::DrawChart()
     const std::vector<SAbpBpInfo>& readings = CAbpDataMgr::GetInstance()->GetAbpBpInfo();
     if (readings.size() >= 2) {
         TrendJoin(
-            dc.get(), readings, TrendFullyUsable,
+            dc.get(), readings, AbpReadingWhollyUsable,
             [&](const SAbpBpInfo& v) {
                 return POINT{ReadingX(v.hour, v.minute), LoadY(int32_t{v.heartRate} * int32_t{v.sys})};
             },
             kTrendSysColour);
         TrendJoin(
-            dc.get(), readings, TrendFullyUsable,
+            dc.get(), readings, AbpReadingWhollyUsable,
             [&](const SAbpBpInfo& v) {
                 return POINT{ReadingX(v.hour, v.minute), LoadY(int32_t{v.heartRate} * int32_t{v.dia})};
             },
@@ -512,15 +507,7 @@ void CAbpTrendHourAveDlg::CalcHourlyMeans(const std::vector<SAbpBpInfo>& reading
     map.clear();
     dia.clear();
     hr.clear();
-    if (readings.empty())
-        return;
-    struct Bucket {
-        int hour = 0;
-        int64_t sys = 0, map = 0, dia = 0, hr = 0;
-        int pressures = 0, rates = 0;
-    } open;
-    open.hour = readings.front().hour;
-    const auto close = [&](const Bucket& b) {
+    for (const SAbpHourGroup& b : CAbpDataMgr::HourGroups(readings)) {
         if (b.pressures > 0) {
             const double n = b.pressures;
             sys.push_back({b.hour, static_cast<int32_t>(static_cast<double>(b.sys) / n)});
@@ -528,28 +515,8 @@ void CAbpTrendHourAveDlg::CalcHourlyMeans(const std::vector<SAbpBpInfo>& reading
             dia.push_back({b.hour, static_cast<int32_t>(static_cast<double>(b.dia) / n)});
         }
         if (b.rates > 0)
-            hr.push_back({b.hour, static_cast<int32_t>(static_cast<double>(b.hr) / b.rates)});
-    };
-    for (const SAbpBpInfo& r : readings) {
-        if (r.status != kAbpStatusOk && r.status != kAbpStatusManual)
-            continue;
-        if (r.hour != open.hour) {
-            close(open);
-            open = Bucket{};
-            open.hour = r.hour;
-        }
-        if (AbpPressureUsable(r)) {
-            open.sys += r.sys;
-            open.map += r.map;
-            open.dia += r.dia;
-            ++open.pressures;
-        }
-        if (AbpRateUsable(r)) {
-            open.hr += r.heartRate;
-            ++open.rates;
-        }
+            hr.push_back({b.hour, static_cast<int32_t>(static_cast<double>(b.rate) / b.rates)});
     }
-    close(open);
 }
 
 void CAbpTrendHourAveDlg::DrawChart()

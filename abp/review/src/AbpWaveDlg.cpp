@@ -366,7 +366,7 @@ void CAbpWaveDlg::OnTogglePrint()
     SAbpBpInfo* r = SelectedReading(row);
     if (r == nullptr)
         return;
-    if (!AbpReadingSuccessful(*r) || (r->exclusion != kAbpExcludeNone && r->exclusion != kAbpExcludeRate)) {
+    if (!AbpPressureUsable(*r)) {
         WaveListAsk(this, kWaveListChooseValid, AbpText(kWaveListCaption), VELMORA_MB_OK);
         return;
     }
@@ -439,7 +439,7 @@ void CAbpWaveDlg::OnModifyHr()
     SAbpBpInfo* r = SelectedReading(row);
     if (r == nullptr)
         return;
-    if (!AbpReadingSuccessful(*r) || (r->exclusion != kAbpExcludeNone && r->exclusion != kAbpExcludePressure)) {
+    if (!AbpRateUsable(*r)) {
         WaveListAsk(this, kWaveListChooseValid, AbpText(kWaveListCaption), VELMORA_MB_OK);
         return;
     }
@@ -476,8 +476,7 @@ void CAbpWaveDlg::OnRelocateWave()
 {
     int row = -1;
     SAbpBpInfo* r = SelectedReading(row);
-    if (r == nullptr || !AbpReadingSuccessful(*r) ||
-        (r->exclusion != kAbpExcludeNone && r->exclusion != kAbpExcludeRate))
+    if (r == nullptr || !AbpPressureUsable(*r))
         return;
     const int index = static_cast<int>(m_rowToReading[static_cast<std::size_t>(row)]);
     if (CAbpDataMgr::GetInstance()->AbpOscilloItemBp(m_readings, index, m_analysisArgu.SysRatio,
@@ -508,8 +507,7 @@ void CAbpWaveDlg::OnCalcCoefficients()
 {
     int row = -1;
     SAbpBpInfo* r = SelectedReading(row);
-    if (r == nullptr || !AbpReadingSuccessful(*r) ||
-        (r->exclusion != kAbpExcludeNone && r->exclusion != kAbpExcludeRate))
+    if (r == nullptr || !AbpPressureUsable(*r))
         return;
     const std::size_t index = m_rowToReading[static_cast<std::size_t>(row)];
     const SAbpBpInfo kept = *r;

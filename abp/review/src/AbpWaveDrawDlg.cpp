@@ -100,6 +100,22 @@ void CAbpWaveDrawDlg::OnWaveCommand(int command, int row)
     update();
 }
 
+void CAbpWaveDrawDlg::KeepSamplesOf(int reading)
+{
+    const std::string& file = m_page->m_recordInfo.DataFilePath;
+    if (reading == m_samplesReading && file == m_samplesFile)
+        return;
+    m_wave.clear();
+    m_pressure.clear();
+    m_samplesReading = reading;
+    m_samplesFile = file;
+    if (reading < 0)
+        return;
+    CAbpDataMgr* data = CAbpDataMgr::GetInstance();
+    data->GetWave(m_wave, reading);
+    data->GetPressureData(m_pressure, reading);
+}
+
 void CAbpWaveDrawDlg::RebuildBackground()
 {
     const RECT r{0, 0, std::max(1, width()), std::max(1, height())};
@@ -128,13 +144,11 @@ void CAbpWaveDrawDlg::RebuildBackground()
         dc.TextOut(x, m_axisY + 4, QStringLiteral("%1s").arg(5 * k));
     }
 
-    m_pressure.clear();
     m_sampleCount = 0;
-    if (const SAbpBpInfo* reading = Reading(); m_row >= 0 && reading != nullptr) {
-        std::vector<short> wave;
-        CAbpDataMgr* data = CAbpDataMgr::GetInstance();
-        data->GetWave(wave, m_reading);
-        data->GetPressureData(m_pressure, m_reading);
+    const SAbpBpInfo* reading = Reading();
+    KeepSamplesOf(m_row >= 0 && reading != nullptr ? m_reading : -1);
+    if (m_row >= 0 && reading != nullptr) {
+        const std::vector<short>& wave = m_wave;
         const int n = static_cast<int>(wave.size());
         m_sampleCount = n;
         const auto markAt = [&](RECT& mark, int p) {

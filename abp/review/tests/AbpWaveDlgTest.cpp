@@ -894,6 +894,48 @@ TEST_F(AbpWaveListTest, WaveViewGainsMarksAndDrags)
     });
 }
 
+// The wave view reads a reading's samples from the case data file once while it shows it: a
+// resize redraws from the kept samples, another reading is read afresh.
+TEST_F(AbpWaveListTest, WaveViewReadsTheCaseFileOncePerReadingShown)
+{
+    Main dlg;
+    RunModal(dlg, [&] {
+        CAbpWaveDlg* page = OpenList(dlg);
+        CAbpWaveDrawDlg* view = ShowWaveView(page);
+        ASSERT_NE(view, nullptr);
+        const int plain = PlainReading(page->m_readings, 0, 1);
+        const int other = PlainReading(page->m_readings, 0, 2);
+        ASSERT_GE(other, 0);
+        SelectReading(*page, plain);
+        const int samples = view->m_sampleCount;
+        const std::vector<unsigned char> pressure = view->m_pressure;
+        ASSERT_GT(samples, 1);
+        ASSERT_FALSE(pressure.empty());
+
+        // The data file gone, a resize still draws the reading shown, with its marks.
+        const fs::path data = page->m_recordInfo.DataFilePath;
+        const fs::path away = data.string() + ".away";
+        fs::rename(data, away);
+        const int sysBefore = view->m_rcSys.left;
+        view->resize(view->width() + 60, view->height());
+        ProcessEvents();
+        EXPECT_EQ(view->m_sampleCount, samples);
+        EXPECT_EQ(view->m_pressure, pressure);
+        EXPECT_GT(view->m_rcSys.left, sysBefore) << "the marks follow the wider axis";
+        EXPECT_GT(ColumnPixels(ViewPicture(*view), view->m_rcSys.left, view->m_rcSys, kSysColour), 100);
+
+        // Another reading is read from the file: without it, nothing is shown.
+        SelectReading(*page, other);
+        EXPECT_EQ(view->m_sampleCount, 0);
+        EXPECT_TRUE(view->m_pressure.empty());
+        fs::rename(away, data);
+        SelectReading(*page, plain);
+        EXPECT_EQ(view->m_sampleCount, samples);
+        EXPECT_EQ(view->m_pressure, pressure);
+        dlg.EndDialog(platform::ui::IDOK);
+    });
+}
+
 // The wave view's text column as painted: the lines from "序号" on, right of the gain label.
 QStringList TextColumn(CAbpWaveDrawDlg& view)
 {

@@ -50,22 +50,6 @@ std::string UniqueSuffix()
     return buffer;
 }
 
-bool WriteAll(int fd, std::string_view bytes)
-{
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 fs::path DataFolder()
@@ -156,6 +140,20 @@ long long ReadUpTo(int fd, void* to, std::size_t size)
     return static_cast<long long>(done);
 }
 
+bool WriteAll(int fd, const void* data, std::size_t size)
+{
+    const auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        // A write that takes nothing would repeat for ever: it fails like an error.
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 bool WriteFileAtomically(const fs::path& requested, std::string_view bytes)
 {
     if (requested.empty()) return false;
@@ -188,7 +186,7 @@ bool WriteFileAtomically(const fs::path& requested, std::string_view bytes)
     }
     if (fd < 0) return false;
 
-    bool ok = WriteAll(fd, bytes);
+    bool ok = WriteAll(fd, bytes.data(), bytes.size());
     if (ok && keepMode) ok = ::fchmod(fd, mode) == 0;
     if (ok) ok = ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;

@@ -34,30 +34,6 @@ struct Key {
     ~Key() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
 };
 
-bool ReadExactly(int fd, unsigned char* p, std::size_t n)
-{
-    while (n > 0) {
-        const ssize_t r = ::read(fd, p, n);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        p += r;
-        n -= static_cast<std::size_t>(r);
-    }
-    return true;
-}
-
-bool WriteExactly(int fd, const unsigned char* p, std::size_t n)
-{
-    while (n > 0) {
-        const ssize_t r = ::write(fd, p, n);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        p += r;
-        n -= static_cast<std::size_t>(r);
-    }
-    return true;
-}
-
 std::filesystem::path KeyPath() { return ConfigFolder() / "key"; }
 
 bool LoadKey(const std::filesystem::path& path, Key& key)
@@ -66,7 +42,8 @@ bool LoadKey(const std::filesystem::path& path, Key& key)
     if (fd < 0) return false;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
-              st.st_size == static_cast<off_t>(kKeySize) && ReadExactly(fd, key.bytes.data(), kKeySize);
+              st.st_size == static_cast<off_t>(kKeySize) &&
+              ReadUpTo(fd, key.bytes.data(), kKeySize) == static_cast<long long>(kKeySize);
     ::close(fd);
     return ok;
 }
@@ -88,7 +65,7 @@ bool CreateKey(const std::filesystem::path& path, Key& key)
     const std::filesystem::path temp = path.parent_path() / (".key." + suffix);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0 && WriteExactly(fd, key.bytes.data(), kKeySize) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, key.bytes.data(), kKeySize) && ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
     if (ok && ::link(temp.c_str(), path.c_str()) != 0) {
         ok = false;

@@ -100,6 +100,30 @@ TEST(Folders, ReadFileAtReadsExactlyOrFails)
     EXPECT_FALSE(ReadFileAt(-1, buffer, 1, 0));
 }
 
+TEST(Folders, WriteAllWritesEveryByteOrFails)
+{
+    ScratchFolder scratch;
+    const auto path = scratch / "out.bin";
+    const std::string big(3 << 20, '\x3C');
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(WriteAll(fd, big.data(), big.size()));
+    EXPECT_TRUE(WriteAll(fd, "tail", 4));
+    EXPECT_TRUE(WriteAll(fd, nullptr, 0));
+    ::close(fd);
+    EXPECT_EQ(ReadBytes(path), big + "tail");
+    // A descriptor not open for writing, a closed one and a full device all fail.
+    const int reading = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(reading, 0);
+    EXPECT_FALSE(WriteAll(reading, "x", 1));
+    ::close(reading);
+    EXPECT_FALSE(WriteAll(-1, "x", 1));
+    if (const int full = ::open("/dev/full", O_WRONLY); full >= 0) {
+        EXPECT_FALSE(WriteAll(full, big.data(), big.size()));
+        ::close(full);
+    }
+}
+
 TEST(Folders, AtomicWriteReplacesWholeFileAndLeavesNoTemporaries)
 {
     ScratchFolder scratch;

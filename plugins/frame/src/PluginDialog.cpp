@@ -31,7 +31,10 @@ bool StartPluginDialog(const PluginStartSpec& spec, const QString& path, const Q
   state.settings = ReadSystemSettings(state.folder);
   state.keys = spec.keys;
   state.texts = ReadTexts(state.folder, spec.iniName, language, spec.keys);
+  return ReadPluginRecord(spec, path, state);
+}
 
+bool ReadPluginRecord(const PluginStartSpec& spec, const QString& path, PluginState& state) {
   CMyReadFile reader;
   const int result = reader.ReadEcgRecord(path, state.record.get());
   const bool noFile = result == kRecordNoFile || (result == kRecordRefused && spec.refusedReadIsNoFile);

@@ -98,6 +98,10 @@ QString LanguageName(int index) {
 
 bool IsRussian(const QString& name) { return name == QLatin1String("Russian"); }
 
+int PluginFontHeight(int points, int dpi, const QString& language) {
+  return points * dpi / 72 + (IsRussian(language) ? 1 : 0);
+}
+
 QFont PluginFont(const QString& language, int height, bool bold) {
   QFont font;
   const QStringList families = platform::ui::FontFamiliesFor(QStringLiteral("Arial"));

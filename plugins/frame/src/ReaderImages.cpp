@@ -32,15 +32,9 @@ int ImageReadAt(const QString& path, uint64_t offset, void* out, std::size_t siz
     return -1;
   }
   std::vector<unsigned char> staged(size);
-  std::size_t got = 0;
-  while (got < size) {
-    const ssize_t r = ::pread(fd, staged.data() + got, size - got, static_cast<off_t>(offset + got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    got += static_cast<std::size_t>(r);
-  }
+  const bool whole = platform::ReadFileAt(fd, staged.data(), size, static_cast<long long>(offset));
   ::close(fd);
-  if (got != size) return -1;
+  if (!whole) return -1;
   std::memcpy(out, staged.data(), size);
   return 0;
 }

@@ -3,6 +3,8 @@
 
 #include <EcgRecordFile/EcgRecordFile.h>
 
+#include <platform/Folders.h>
+
 #include <QFile>
 
 #include <cerrno>
@@ -43,17 +45,11 @@ int CMyReadFile::ReadHrvFile(const QString& path, unsigned char* record) {
   }
   // One block, read in as many pieces as the system hands back; a short file is refused rather
   // than analysed with whatever the buffer held before.
-  std::size_t got = 0;
-  while (got < static_cast<std::size_t>(kHrvRecordBytes)) {
-    const ssize_t r = ::read(fd, record + got, kHrvRecordBytes - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    got += static_cast<std::size_t>(r);
-  }
+  const long long got = platform::ReadUpTo(fd, record, kHrvRecordBytes);
   ::close(fd);
   int32_t count = 0;
-  if (got == static_cast<std::size_t>(kHrvRecordBytes)) std::memcpy(&count, record + kHrvSampleCountOffset, 4);
-  if (got != static_cast<std::size_t>(kHrvRecordBytes) || count < 0 || count > kHrvMaxSamples) {
+  if (got == kHrvRecordBytes) std::memcpy(&count, record + kHrvSampleCountOffset, 4);
+  if (got != kHrvRecordBytes || count < 0 || count > kHrvMaxSamples) {
     std::memset(record, 0, kHrvRecordBytes);
     return kRecordRefused;
   }

@@ -2,6 +2,8 @@
 // file names, every read bounded by the file's real length.
 #include <PluginFrame/RecordReader.h>
 
+#include <platform/Folders.h>
+
 #include <QFile>
 
 #include <cerrno>
@@ -9,23 +11,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-// Reads `size` bytes at `offset`; false when the file ends (or fails) before.
-bool VlpReadAt(int fd, uint64_t offset, void* out, std::size_t size) {
-  auto* to = static_cast<unsigned char*>(out);
-  std::size_t got = 0;
-  while (got < size) {
-    const ssize_t r = ::pread(fd, to + got, size - got, static_cast<off_t>(offset + got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    got += static_cast<std::size_t>(r);
-  }
-  return true;
-}
-
-}  // namespace
 
 int CMyReadFile::ReadVlpFile(const QString& path, VLPRECORD* record, std::vector<int32_t>* x,
                              std::vector<int32_t>* y, std::vector<int32_t>* z) {
@@ -55,7 +40,7 @@ int CMyReadFile::ReadVlpFile(const QString& path, VLPRECORD* record, std::vector
     }
     return kRecordRefused;
   };
-  if (fileSize < vlprec::kHeadBytes || !VlpReadAt(fd, 0, record->bytes, vlprec::kHeadBytes)) return refuse();
+  if (fileSize < vlprec::kHeadBytes || !platform::ReadFileAt(fd, record->bytes, vlprec::kHeadBytes, 0)) return refuse();
   const uint64_t n = record->Get<uint32_t>(vlprec::kSampleCount);
   if (n == 0 || record->Get<uint16_t>(vlprec::kSampleRate) == 0) return refuse();
   // Each lead must lie wholly behind the head and inside the file before anything is allocated.
@@ -66,7 +51,8 @@ int CMyReadFile::ReadVlpFile(const QString& path, VLPRECORD* record, std::vector
   }
   for (int k = 0; k < 3; ++k) {
     leads[k]->resize(static_cast<std::size_t>(n));
-    if (!VlpReadAt(fd, offsets[k], leads[k]->data(), static_cast<std::size_t>(n) * 4)) return refuse();
+    const long long at = static_cast<long long>(offsets[k]);
+    if (!platform::ReadFileAt(fd, leads[k]->data(), static_cast<std::size_t>(n) * 4, at)) return refuse();
   }
   ::close(fd);
   return kRecordRead;

@@ -31,7 +31,7 @@ int PlotFrames(const ECGRECORD& record) {
 
 LogFont PlotFont(int points, int dpi, const QString& language) {
   LogFont font;
-  font.Height = HfEcgFontHeight(points, dpi, language);
+  font.Height = plugin::PluginFontHeight(points, dpi, language);
   font.Face = QStringLiteral("Arial");
   return font;
 }
@@ -63,10 +63,6 @@ int PairedBeat(const std::vector<int>& beats, int r, int rate) {
     if (distance <= reach && (best < 0 || distance < std::abs(beats[static_cast<std::size_t>(best)] - r))) best = b;
   }
   return best;
-}
-
-int HfEcgFontHeight(int points, int dpi, const QString& language) {
-  return points * dpi / 72 + (plugin::IsRussian(language) ? 1 : 0);
 }
 
 const std::array<QString, kEcgRecordLeads>& LeadNames() {

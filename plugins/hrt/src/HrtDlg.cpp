@@ -142,7 +142,15 @@ bool CHRTDlg::LoadRecord() {
     plugin::PluginState& state = TheHrtRecordState();
     // Nothing of the previous dialog's record is kept, whatever the read gives.
     std::memset(static_cast<void*>(state.record.get()), 0, sizeof(ECGRECORD));
-    return plugin::StartPluginDialog(HrtStartSpec(), m_strRecordPath, m_strProduct, m_strLanguage, state);
+    // The refusal box takes its texts from the table LoadTexts has just read: the settings and
+    // texts are read once per dialog.
+    const plugin::PluginStartSpec& spec = HrtStartSpec();
+    state.language = m_strLanguage;
+    state.folder = plugin::ProductFolder(m_strProduct);
+    state.keys = spec.keys;
+    state.texts = QStringList{CPublicBase::GetText(kHrtTextOk), CPublicBase::GetText(kHrtTextNoFile),
+                              CPublicBase::GetText(kHrtTextNotSupport), CPublicBase::GetText(kHrtTextWindowTitle)};
+    return plugin::ReadPluginRecord(spec, m_strRecordPath, state);
 }
 
 void CHRTDlg::RunAnalysis() {

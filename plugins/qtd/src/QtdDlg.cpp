@@ -2,6 +2,7 @@
 
 #include <VelmoraQTd/VelmoraQTd.h>
 
+#include <PluginFrame/PluginTexts.h>
 #include <PluginFrame/ReportJob.h>
 #include <PluginFrame/ReportLines.h>
 #include <PluginFrame/StripScroll.h>
@@ -307,7 +308,7 @@ void CQTdDlg::DrawPlot() {
     memory->SelectBrush(LogBrush{BS_NULL});
     memory->Rectangle(caliper_[0].x(), caliper_[0].y(), caliper_[1].x(), caliper_[1].y());
     LogFont font;
-    font.Height = QtdFontHeight(10, memory->GetDeviceCaps(LOGPIXELSY), TheQtdState().language);
+    font.Height = plugin::PluginFontHeight(10, memory->GetDeviceCaps(LOGPIXELSY), TheQtdState().language);
     font.Face = QStringLiteral("Arial");
     memory->SelectFont(font);
     memory->SetBkMode(TRANSPARENT);

@@ -32,7 +32,7 @@ int QtdPlotFrames(const ECGRECORD& record) {
 
 LogFont QtdPlotFont(int points, int dpi, const QString& language, bool bold = false) {
   LogFont font;
-  font.Height = QtdFontHeight(points, dpi, language);
+  font.Height = plugin::PluginFontHeight(points, dpi, language);
   font.Weight = bold ? FW_BOLD : FW_NORMAL;
   font.Face = QStringLiteral("Arial");
   return font;

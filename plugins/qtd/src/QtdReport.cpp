@@ -4,6 +4,7 @@
 #include <VelmoraQTd/QtdPlot.h>
 
 #include <PluginFrame/PluginDialog.h>
+#include <PluginFrame/PluginTexts.h>
 #include <PluginFrame/ReportHeader.h>
 #include <PluginFrame/ReportLines.h>
 #include <platform/ui/DeviceContext.h>
@@ -55,7 +56,7 @@ private:
   QString Text(const char* key) const { return in_.texts.value(QLatin1String(key)); }
   LogFont Font(int points, bool bold) const {
     LogFont font;
-    font.Height = QtdFontHeight(points, dc_.GetDeviceCaps(LOGPIXELSY), in_.language);
+    font.Height = plugin::PluginFontHeight(points, dc_.GetDeviceCaps(LOGPIXELSY), in_.language);
     font.Weight = bold ? FW_BOLD : FW_NORMAL;
     font.Face = QStringLiteral("Arial");
     return font;

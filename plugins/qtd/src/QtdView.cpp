@@ -152,8 +152,4 @@ QString QtdUnit(const QString& language) {
   return plugin::IsRussian(language) ? QStringLiteral("мс") : QStringLiteral("ms");
 }
 
-int QtdFontHeight(int points, int dpi, const QString& language) {
-  return points * dpi / 72 + (plugin::IsRussian(language) ? 1 : 0);
-}
-
 }  // namespace qtddlg

@@ -2,6 +2,7 @@
 
 #include <VelmoraVcgEx/VcgLanguage.h>
 
+#include <platform/Folders.h>
 #include <platform/ui/MessageBox.h>
 #include <restcore/RestCore.h>
 
@@ -44,7 +45,7 @@ void VecSignalCopyText(char* out, std::size_t size, const char* text) {
   std::strncpy(out, text, size - 1);
 }
 
-// The whole of a regular file, opened for reading only; false when it cannot be opened.
+// The whole of a regular file, opened for reading only; false when it cannot be opened or read.
 bool VecSignalReadFile(const QString& path, std::vector<unsigned char>* out) {
   const QByteArray name = QFile::encodeName(path);
   const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
@@ -55,15 +56,10 @@ bool VecSignalReadFile(const QString& path, std::vector<unsigned char>* out) {
     return false;
   }
   out->resize(static_cast<std::size_t>(st.st_size));
-  std::size_t got = 0;
-  while (got < out->size()) {
-    const ssize_t r = ::read(fd, out->data() + got, out->size() - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    got += static_cast<std::size_t>(r);
-  }
+  const long long got = platform::ReadUpTo(fd, out->data(), out->size());
   ::close(fd);
-  out->resize(got);
+  if (got < 0) return false;
+  out->resize(static_cast<std::size_t>(got));
   return true;
 }
 

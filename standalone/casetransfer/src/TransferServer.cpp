@@ -56,20 +56,6 @@ std::string ServerTimeStamp()
     return text;
 }
 
-bool ServerWriteAll(int fd, const char* bytes, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, bytes, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Fills `size` bytes from the socket, each receive after a wait of at most 10 s.
 bool ServerReceiveExactly(int fd, char* to, std::size_t size)
 {
@@ -162,7 +148,7 @@ bool ServerReceiveFile(int fd, const CaseTransferHeader& header, const std::stri
         buffer.resize(kServerChunkBytes);
     while (whole && remaining > 0) {
         const std::size_t chunk = std::min(remaining, kServerChunkBytes);
-        whole = ServerReceiveExactly(fd, buffer.data(), chunk) && ServerWriteAll(file.Get(), buffer.data(), chunk);
+        whole = ServerReceiveExactly(fd, buffer.data(), chunk) && platform::WriteAll(file.Get(), buffer.data(), chunk);
         remaining -= chunk;
     }
     whole = ::close(file.Release()) == 0 && whole;

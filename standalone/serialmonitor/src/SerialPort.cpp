@@ -5,7 +5,7 @@
 #include <VelmoraSerialPort/SerialPort.h>
 
 #include <LinkSerial.h>
-#include <platform/Library.h>
+#include <LinkSerialBinding.h>
 #include <platform/SerialPorts.h>
 #include <platform/Threads.h>
 #include <platform/ui/HostWindow.h>
@@ -29,28 +29,6 @@ namespace serialmon {
 namespace {
 
 constexpr uint32_t kSerialPortPurgeAll = kPurgeTxAbort | kPurgeRxAbort | kPurgeTxClear | kPurgeRxClear;
-
-// The serial library, opened once from the program folder.
-struct SerialPortLibrary {
-  platform::Library library;
-  IComPort* com = nullptr;
-  SerialPortLibrary()
-  {
-    if (!library.Open("LinkSerial")) return;
-    auto factory = library.Function<GetComPortFn>("GetComPort");
-    com = factory ? factory() : nullptr;
-  }
-  ~SerialPortLibrary()
-  {
-    if (com) com->Release();
-  }
-};
-
-IComPort* SerialPortComLibrary()
-{
-  static SerialPortLibrary binding;
-  return binding.com;
-}
 
 // How often the port thread looks at the line when no event wakes it: the serial library has no
 // wait for communication events, so received bytes are found by asking for the queued count.
@@ -175,7 +153,7 @@ struct CSerialPort::Impl {
 CSerialPort::CSerialPort() : d(std::make_unique<Impl>())
 {
   // The library binding is made first, so that it outlives a port object kept to process exit.
-  SerialPortComLibrary();
+  LinkSerialComPort();
 }
 
 CSerialPort::~CSerialPort()
@@ -190,7 +168,7 @@ int CSerialPort::OpenPort(QWidget* owner, int number)
 {
   if (d->open) ClosePortHandle();
   if (!d->port) {
-    if (IComPort* com = SerialPortComLibrary()) d->port = com->CreateSerialPort(nullptr, nullptr);
+    if (IComPort* com = LinkSerialComPort()) d->port = com->CreateSerialPort(nullptr, nullptr);
     if (!d->port) return 0;
   }
   d->owner = owner;

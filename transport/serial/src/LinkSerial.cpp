@@ -167,19 +167,16 @@ public:
             if (marking_) return ReadMarked(buffer, length, got);
         }
         while (got < length && !closing_) {
-            pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
-            const int timeout = readTimeoutMs_ > 0 ? static_cast<int>(readTimeoutMs_) : -1;
-            int ready = ::poll(fds, 2, timeout);
-            if (ready < 0 && errno != EINTR) break;
-            if (ready <= 0) continue;  // read time-out: ask again
-            if (fds[1].revents) break; // the port is being closed
-            if (fds[0].revents & POLLNVAL) break;
+            short revents = 0;
+            const ReadWait wait = WaitForInput(revents);
+            if (wait == ReadWait::Stop) break;
+            if (wait == ReadWait::Again) continue;
             ssize_t n = ::read(fd_, buffer + got, static_cast<size_t>(length - got));
             if (n > 0) {
                 got += static_cast<int>(n);
             } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
                 break;
-            } else if (fds[0].revents & (POLLHUP | POLLERR)) {
+            } else if (revents & (POLLHUP | POLLERR)) {
                 break;
             }
         }
@@ -213,10 +210,7 @@ public:
         if (fd_ < 0) return 0;
         std::lock_guard guard(rxLock_);
         if (marking_) FillDecodedLocked();
-        LookAtModemLocked();
-        const uint32_t events = events_ & mask_.load();
-        events_ = 0;
-        return events;
+        return TakeEventsLocked();
     }
 
     int GetCommState(SerialDcb* dcb) override {
@@ -280,21 +274,34 @@ private:
     // in hand (`got` of them already are). Called with rxLock_ held; the wait runs without it.
     int ReadMarked(uint8_t* buffer, int length, int got) {
         while (got < length && !closing_) {
+            short revents = 0;
             rxLock_.unlock();
-            pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
-            const int timeout = readTimeoutMs_ > 0 ? static_cast<int>(readTimeoutMs_) : -1;
-            int ready = ::poll(fds, 2, timeout);
+            const ReadWait wait = WaitForInput(revents);
             rxLock_.lock();
-            if (ready < 0 && errno != EINTR) break;
-            if (ready <= 0) continue;  // read time-out: ask again
-            if (fds[1].revents) break; // the port is being closed
-            if (fds[0].revents & POLLNVAL) break;
+            if (wait == ReadWait::Stop) break;
+            if (wait == ReadWait::Again) continue;
             const int raw = FillDecodedLocked();
             got += TakeDecodedLocked(buffer + got, length - got);
             if (raw < 0) break;
-            if (raw == 0 && (fds[0].revents & (POLLHUP | POLLERR))) break;
+            if (raw == 0 && (revents & (POLLHUP | POLLERR))) break;
         }
         return got;
+    }
+
+    // One wait of a read for the tty, at most the read time-out: Ready with the tty's poll events
+    // in `revents`, Again after a time-out or an interruption (the read asks again), Stop when
+    // the port is being closed or the wait fails.
+    enum class ReadWait { Ready, Again, Stop };
+    ReadWait WaitForInput(short& revents) {
+        pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
+        const int timeout = readTimeoutMs_ > 0 ? static_cast<int>(readTimeoutMs_) : -1;
+        const int ready = ::poll(fds, 2, timeout);
+        if (ready < 0 && errno != EINTR) return ReadWait::Stop;
+        if (ready <= 0) return ReadWait::Again;
+        if (fds[1].revents) return ReadWait::Stop;  // the port is being closed
+        if (fds[0].revents & POLLNVAL) return ReadWait::Stop;
+        revents = fds[0].revents;
+        return ReadWait::Ready;
     }
 
     // Moves what the tty holds (as far as the buffer has room) through the decoder; returns the
@@ -354,6 +361,15 @@ private:
         modemKnown_ = true;
     }
 
+    // The events of the mask that occurred since the last taking (the modem lines looked at
+    // first), cleared.
+    uint32_t TakeEventsLocked() {
+        LookAtModemLocked();
+        const uint32_t events = events_ & mask_.load();
+        events_ = 0;
+        return events;
+    }
+
     // Hands the events of the mask that occurred to the event callback, outside the lock.
     void DeliverEvents() {
         SerialEventCallback callback = nullptr;
@@ -362,9 +378,7 @@ private:
         {
             std::lock_guard guard(rxLock_);
             if (!eventCallback_) return;
-            LookAtModemLocked();
-            events = events_ & mask_.load();
-            events_ = 0;
+            events = TakeEventsLocked();
             callback = eventCallback_;
             context = eventContext_;
         }

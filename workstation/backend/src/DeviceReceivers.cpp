@@ -8,6 +8,7 @@
 #include <Workstation/ThreadPool.h>
 
 #include <LinkSerial.h>
+#include <LinkSerialBinding.h>
 #include <LinkSocket.h>
 
 #include <platform/Library.h>
@@ -239,31 +240,9 @@ void CSocketPtr::Close()
 
 // --- serial library and COM input ------------------------------------------------------------
 
-namespace {
-
-struct SerialLibrary {
-    platform::Library library;
-    IComPort* com = nullptr;
-    SerialLibrary()
-    {
-        if (!library.Open("LinkSerial"))
-            return;
-        auto factory = library.Function<GetComPortFn>("GetComPort");
-        com = factory ? factory() : nullptr;
-    }
-    ~SerialLibrary()
-    {
-        if (com)
-            com->Release();
-    }
-};
-
-}  // namespace
-
 IComPort* GetComPortLib()
 {
-    static SerialLibrary binding;
-    return binding.com;
+    return LinkSerialComPort();
 }
 
 int OnSerialDataReceived(ISerialPort* port, void* context, int portNumber, int bytesWaiting)

@@ -44,22 +44,6 @@ private:
     int fd_ = -1;
 };
 
-bool WriteAll(int fd, const void* data, std::size_t size)
-{
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, bytes, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // UTF-16 units to little-endian bytes.
 std::string ToUtf16LeBytes(const std::u16string& text)
 {
@@ -207,7 +191,7 @@ int CMyLogFile::WriteLine(int level, const std::string& message)
     std::lock_guard lock(d->writeLock);
     if (d->file.Get() < 0)
         return 0;
-    return WriteAll(d->file.Get(), bytes.data(), bytes.size()) ? 1 : 0;
+    return platform::WriteAll(d->file.Get(), bytes.data(), bytes.size()) ? 1 : 0;
 }
 
 }  // namespace workstation

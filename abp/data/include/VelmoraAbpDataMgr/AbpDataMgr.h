@@ -27,6 +27,14 @@
 struct SAbpAnalysisArgu;
 struct SAbpSystemSetting;
 
+// One group of the hourly averages: a run of consecutive successful readings of one hour (of
+// the day), with the sums and numbers of its pressure-usable and rate-usable values.
+struct SAbpHourGroup {
+    int hour = 0;
+    int64_t sys = 0, map = 0, dia = 0, rate = 0;
+    int pressures = 0, rates = 0;
+};
+
 class VELMORAABPDATAMGR_EXPORT CAbpDataMgr {
 public:
     // Sizes of the two parts of a reading's block in the case data file.
@@ -44,6 +52,9 @@ public:
     void SetClock(std::function<COleDateTime()> clock);
 
     // --- recorder file, data file and result file of the open case ---
+    // The recorder file beside a data file: the file name's extension replaced by "rep"
+    // (appended when the name has none).
+    static std::string RecorderPathOf(const std::string& dataPath);
     // Reads the patient and recording fields of the recorder file (the data path with the
     // extension "rep") into the open case: 1 read, 0 the file cannot be opened (case unchanged).
     int ReadPatientFromRepFile();
@@ -107,6 +118,10 @@ public:
     // Histograms of SYS, MAP, DIA and HR in percent of all readings, and each one's highest bin.
     void GetHistoData(std::map<int, int>& sysMap, std::map<int, int>& mapMap, std::map<int, int>& diaMap,
                       std::map<int, int>& hrMap, int& sysTop, int& mapTop, int& diaTop, int& hrTop) const;
+    // The hourly groups of `readings` in their order, as the hourly-average trend shows and
+    // prints them: unsuccessful readings are passed over, and every change of hour among the
+    // rest starts a new group (a group may hold no usable value).
+    static std::vector<SAbpHourGroup> HourGroups(const std::vector<SAbpBpInfo>& readings);
     // Scatter sets: successive SYS and DIA pairs, SYS against DIA, HR against SYS, and their figures.
     void GetPointData(std::vector<SPointData>& sysPairs, std::vector<SPointData>& diaPairs,
                       std::vector<SPointData>& sysDia, std::vector<SPointData>& hrSys,

@@ -55,17 +55,34 @@ static_assert(offsetof(SAbpBpInfo, rpp) == 12);
 static_assert(offsetof(SAbpBpInfo, pulsePressure) == 16);
 static_assert(offsetof(SAbpBpInfo, exclusion) == 38);
 
+// Whether a reading is successful (status 0, or 16 for a manual measurement).
+inline bool AbpReadingSuccessful(const SAbpBpInfo& r)
+{
+    return r.status == kAbpStatusOk || r.status == kAbpStatusManual;
+}
 // The pressures of a reading count: a successful reading whose pressures are not excluded.
 inline bool AbpPressureUsable(const SAbpBpInfo& r)
 {
-    return (r.status == kAbpStatusOk || r.status == kAbpStatusManual) &&
-           (r.exclusion == kAbpExcludeNone || r.exclusion == kAbpExcludeRate);
+    return AbpReadingSuccessful(r) && (r.exclusion == kAbpExcludeNone || r.exclusion == kAbpExcludeRate);
 }
 // The heart rate of a reading counts: a successful reading whose rate is not excluded.
 inline bool AbpRateUsable(const SAbpBpInfo& r)
 {
-    return (r.status == kAbpStatusOk || r.status == kAbpStatusManual) &&
-           (r.exclusion == kAbpExcludeNone || r.exclusion == kAbpExcludePressure);
+    return AbpReadingSuccessful(r) && (r.exclusion == kAbpExcludeNone || r.exclusion == kAbpExcludePressure);
+}
+// The whole reading counts: a successful reading with nothing excluded.
+inline bool AbpReadingWhollyUsable(const SAbpBpInfo& r)
+{
+    return AbpReadingSuccessful(r) && r.exclusion == kAbpExcludeNone;
+}
+// A reading is a row of the printed measurement table: never when deleted; with only valid
+// records printed, when successful and its pressures are not excluded.
+inline bool AbpReadingListed(const SAbpBpInfo& r, bool validOnly)
+{
+    if (r.exclusion == kAbpExcludeDeleted)
+        return false;
+    return !validOnly ||
+           (AbpReadingSuccessful(r) && r.exclusion != kAbpExcludeBoth && r.exclusion != kAbpExcludePressure);
 }
 
 // Statistics of one parameter over one period (24 bytes). The manager keeps twelve: record

@@ -36,6 +36,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -74,12 +75,6 @@ inline constexpr int IDC_ABP_WAVE_SHOW_FAILED = 52721;
 inline constexpr int kAbpWaveGainUp = 3;
 inline constexpr int kAbpWaveGainDown = 5;
 inline constexpr int kAbpWaveShow = 7;
-
-// Whether a reading is successful (status 0, or 16 for a manual measurement).
-inline bool AbpReadingSuccessful(const SAbpBpInfo& r)
-{
-    return r.status == kAbpStatusOk || r.status == kAbpStatusManual;
-}
 
 // A workbook sheet name made from a file name: characters []:*?/\ become "_", the name is cut to
 // 31 characters (UTF-16 units, a pair never split), and an empty result is "Sheet1".
@@ -201,7 +196,12 @@ public:
     // The sample position a cursor at x stands for, clamped to the pressure bytes.
     int PositionAt(int x) const;
 
+    // The wave samples and cuff pressures of the reading shown, read from the case data file once
+    // for each reading (and case) shown, not on every repaint or resize.
+    std::vector<short> m_wave;
     std::vector<unsigned char> m_pressure;
+    int m_samplesReading = -1;
+    std::string m_samplesFile;
     bool m_initialised = false;
     QImage m_bmpBackground;
     int m_gain = 8;
@@ -223,6 +223,9 @@ protected:
 
 private:
     SAbpBpInfo* Reading() const;
+    // Keeps the samples of `reading` (-1: none), reading them only when the reading or the
+    // case's data file differs from the kept ones.
+    void KeepSamplesOf(int reading);
     void OnWaveCommand(int command, int row);
     void OnMouseMove(int x, int y);
 

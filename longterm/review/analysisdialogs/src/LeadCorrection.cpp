@@ -38,20 +38,6 @@ private:
     int m_fd;
 };
 
-bool WriteAll(int fd, const uint8_t* buffer, size_t count)
-{
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(fd, buffer + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 int16_t Sample(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8))); }
 
 void PutSample(uint8_t* p, int16_t v)
@@ -152,7 +138,7 @@ int RewriteRecordingLeads(const std::string& recordingPath, int channels, int ra
             return fail(kLeadCorrectionShortRead);
         if (channels == kFrameLeads)
             CorrectFrames(buffer.data(), static_cast<size_t>(got), first, second);
-        if (!WriteAll(out.Get(), buffer.data(), static_cast<size_t>(got)))
+        if (!platform::WriteAll(out.Get(), buffer.data(), static_cast<size_t>(got)))
             return fail(kLeadCorrectionWriteFailed);
         done += static_cast<uint64_t>(got);
         if (progress)

@@ -135,21 +135,6 @@ Fd CreateForWriting(const fs::path& path)
     return Fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
 }
 
-bool WriteAll(int fd, const void* data, size_t size)
-{
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 int64_t FileLength(int fd)
 {
     struct stat st {};
@@ -452,7 +437,7 @@ int CRecordingCopy::Impl::CopyMain()
             ReadFilterSettings();
             const int64_t frames = got / (width * 2);
             const size_t produced = DecimateChunk(in.data(), frames, width, blanking, dayBlank, out.data());
-            if (!WriteAll(dayFile.get(), out.data(), produced * channels * sizeof(int16_t))) {
+            if (!platform::WriteAll(dayFile.get(), out.data(), produced * channels * sizeof(int16_t))) {
                 LogFailure("writing the case file " + current.string() + " failed");
                 return kCardCopyOpenFailed;
             }
@@ -510,7 +495,7 @@ int CRecordingCopy::Impl::CopySingleFile()
                 const int16_t v = c < width ? in[static_cast<size_t>(f * width + c)] : 0;
                 out[static_cast<size_t>(f * 3 + c)] = Saturate(static_cast<int64_t>(static_cast<double>(v) * scale));
             }
-        if (!WriteAll(dst.get(), out.data(), static_cast<size_t>(frames) * 3 * sizeof(int16_t))) {
+        if (!platform::WriteAll(dst.get(), out.data(), static_cast<size_t>(frames) * 3 * sizeof(int16_t))) {
             LogFailure("writing the case file " + current.string() + " failed");
             return kCardCopyOpenFailed;
         }
@@ -588,7 +573,7 @@ bool CRecordingCopy::Impl::FlushDecimated(int fd, std::vector<int16_t>& buffer)
         }
         buffer.resize(groups * channels);
     }
-    const bool ok = WriteAll(fd, buffer.data(), buffer.size() * sizeof(int16_t));
+    const bool ok = platform::WriteAll(fd, buffer.data(), buffer.size() * sizeof(int16_t));
     buffer.clear();
     return ok;
 }
@@ -633,7 +618,7 @@ int CRecordingCopy::Impl::CopyLatePotentials()
                 }
             }
         }
-        if (!WriteAll(dst.get(), frames.data(), frames.size() * sizeof(int16_t))) {
+        if (!platform::WriteAll(dst.get(), frames.data(), frames.size() * sizeof(int16_t))) {
             LogFailure("writing the late-potential excerpt " + to.string() + " failed");
             return 0;
         }
@@ -809,7 +794,7 @@ int CRecordingCopy::Impl::CopyPositions(const fs::path& from, const fs::path& to
         for (ssize_t i = 0; i < whole; i += 4)
             PutInt32(out, GetInt32(piece.data() + i) / factor);
         out.insert(out.end(), piece.begin() + whole, piece.begin() + got);
-        if (!WriteAll(dst.get(), out.data(), out.size()))
+        if (!platform::WriteAll(dst.get(), out.data(), out.size()))
             return 0;
     }
     return dst.Close() ? 1 : 0;
@@ -850,7 +835,7 @@ int CRecordingCopy::Impl::CopyPexaPace(const fs::path& from, const fs::path& to)
                 }
             }
         }
-        if (!WriteAll(dst.get(), out.data(), out.size()))
+        if (!platform::WriteAll(dst.get(), out.data(), out.size()))
             return 0;
         out.clear();
         if (static_cast<size_t>(got) < chunk.size())
@@ -869,7 +854,7 @@ void CRecordingCopy::Impl::WritePexaMarks()
     std::vector<char> out;
     for (int32_t m : marks)
         PutInt32(out, m / Factor());
-    if (!WriteAll(dst.get(), out.data(), out.size()) || !dst.Close())
+    if (!platform::WriteAll(dst.get(), out.data(), out.size()) || !dst.Close())
         LogFailure("writing the diary file " + to.string() + " failed");
 }
 

@@ -35,6 +35,10 @@ PLATFORM_BASE_EXPORT bool ReadFileAt(int fd, void* to, std::size_t size, long lo
 // reads): the bytes read, fewer only where the file ends; -1 on an error.
 PLATFORM_BASE_EXPORT long long ReadUpTo(int fd, void* to, std::size_t size);
 
+// Writes all `size` bytes at the current position of `fd` (retrying interrupted and partial
+// writes). False on an error, or when the system takes nothing.
+PLATFORM_BASE_EXPORT bool WriteAll(int fd, const void* data, std::size_t size);
+
 // Writes `bytes` to `target` through a private temporary file beside it and a rename, so
 // readers see either the old file or the whole new one. False on any failure (nothing
 // half-written is left behind).

@@ -62,6 +62,9 @@ struct PluginState {
 // the recording was accepted; false after the refusal box was shown.
 bool StartPluginDialog(const PluginStartSpec& spec, const QString& path, const QString& product,
                        const QString& language, PluginState& state);
+// Step 2 alone, for a plug-in that read its texts and settings into `state` itself (language,
+// keys and texts: those the refusal box takes).
+bool ReadPluginRecord(const PluginStartSpec& spec, const QString& path, PluginState& state);
 
 // Pixels per millimetre of a resolution: ceil(dpi * 10 / 254).
 int PixelsPerMillimetre(int dpi);

@@ -49,6 +49,9 @@ QString LanguageName(int index);
 // True for the Russian language (fonts one unit taller, Russian unit texts).
 bool IsRussian(const QString& name);
 
+// Pixels of a font of `points` points on a device of `dpi` (plus 1 for Russian).
+int PluginFontHeight(int points, int dpi, const QString& language);
+
 // The plug-ins' font: Arial (through the kit's font-face table) of `height` pixels (plus 1 for
 // Russian), bold or normal. Needs the application object.
 QFont PluginFont(const QString& language, int height, bool bold);

@@ -22,9 +22,6 @@ namespace hfecgdlg {
 
 using platform::ui::DeviceContext;
 
-// Pixels of a font of `points` points on a device of `dpi` (plus 1 for Russian).
-VELMORAHFECG_EXPORT int HfEcgFontHeight(int points, int dpi, const QString& language);
-
 class VELMORAHFECG_EXPORT CHFECGPlot {
 public:
   // Draws `record` as `view` says, at sx by sy pixels per millimetre.

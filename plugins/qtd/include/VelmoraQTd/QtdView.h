@@ -111,7 +111,5 @@ VELMORAQTD_EXPORT QString CaliperText(int x1, int y1, int x2, int y2, int px, in
 VELMORAQTD_EXPORT QString SpeedGainCaption(int gain, float speed, const QString& language);
 // "ms" or "мс".
 VELMORAQTD_EXPORT QString QtdUnit(const QString& language);
-// Pixels of a font of `points` points on a device of `dpi` (plus 1 for Russian).
-VELMORAQTD_EXPORT int QtdFontHeight(int points, int dpi, const QString& language);
 
 }  // namespace qtddlg
