@@ -470,6 +470,34 @@ public:
     // columns then unchanged).
     const int* GetTIBList(int& hours, int& rows, int& columns);
 
+    // ---- RR intervals, RR colours, AF and histograms ----
+
+    // The engine's RR statistics (HolterEngine/RRStatistics.h) over the beat map, with the older
+    // artefact class 8, the wave description's rate and the controller's begin time; each holds
+    // the beat lock for its walk. Histograms: bin -> R positions ascending, bins of
+    // (value - offset) / width. A width of 0 (or no rate) leaves `out` as it was.
+    // CalcRR: every beat whose class and the previous beat's class are not 8, by RR ms.
+    void CalcRR(std::map<int, std::vector<int>>& out, int offset, int width);
+    // The beats of class `type` right after a beat of class `previousType`, by RR ms; -1 for the
+    // preceding class means any but an artefact, -1 for both is CalcRR. With fewer than two beats
+    // `out` is left as it was.
+    void CalcHistoInterval(int previousType, int type, std::map<int, std::vector<int>>& out, int offset, int width);
+    // The beats of a class whose prematurity is at least SupAhead of the arrhythmia settings, by
+    // prematurity.
+    void CalcAdvenceVS(std::map<int, std::vector<int>>& out, int offset, int width, classic::ETemplateType type);
+    // Per time slice of `minutes` from the begin time: RR bin (RR x 1000 / (rate x width); -1 for
+    // an artefact or the beat after one) -> share level 0..4 (-1 for bin -1). A gap of n slices
+    // without beats adds n to the next slice's number; the slice open at the last beat is stored
+    // too.
+    void CalcRRColor(std::map<int, std::map<int, int>>& out, int minutes, int width);
+    // Per minute from the recording's start, thousandths of the minute in AF; the AF seconds and
+    // the number of episodes. Holds the AF lock.
+    void CalcAFTime(std::map<int, int>& perMinute, int& totalSeconds, int& episodes);
+    // Replace the caller's map by a copy of the AF episodes (by begin), or the AF episodes by a
+    // copy of the caller's (window flags 2, 3, 5 and 11 and analysis flag 1 set; true).
+    void GetAFResult(std::map<int, classic::SEvent>& out);
+    bool SetAFResult(const std::map<int, classic::SEvent>& episodes);
+
     CFileCtrlEx(const CFileCtrlEx&) = delete;
     CFileCtrlEx& operator=(const CFileCtrlEx&) = delete;
 
