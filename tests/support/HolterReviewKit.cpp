@@ -17,10 +17,19 @@
 #include <HolterEngine/HolterTemplateStatistics.h>
 #include <LongTermAnalysisSettings.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QThread>
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 namespace reviewkit {
@@ -207,6 +216,38 @@ bool ReviewCase::Reopen()
 bool ReviewCase::SaveAndReopen()
 {
     return Save() && Reopen();
+}
+
+bool RunGuiUntilDoneOrEnd(const std::atomic<bool>& done, const char* deadlockText)
+{
+    std::mutex watchLock;
+    std::condition_variable watch;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(watchLock);
+        if (!watch.wait_for(lock, std::chrono::seconds(30), [&done] { return done.load(); })) {
+            std::fprintf(stderr, "%s\n", deadlockText);
+            std::fflush(nullptr);
+            std::_Exit(1);
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!done.load() && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    {
+        std::lock_guard<std::mutex> lock(watchLock);
+        watch.notify_all();
+    }
+    watchdog.join();
+    return done.load();
+}
+
+void RunOnGuiThreadAndWait(const std::function<void()>& work)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), work,
+                              QThread::currentThread() == QCoreApplication::instance()->thread()
+                                  ? Qt::DirectConnection
+                                  : Qt::BlockingQueuedConnection);
 }
 
 HubHost::HubHost()

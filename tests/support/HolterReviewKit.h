@@ -16,6 +16,7 @@
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <LongTermRecording.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -83,6 +84,14 @@ void ClearStore();
 // Empties every result container in place (pages keep their container pointers), as a case
 // reopened in the module window does.
 void ClearResults();
+
+// Runs the GUI thread's events until `done` (20 s at most) while a job on another thread works
+// on; when the job has not finished after 30 s it is taken as a deadlock, which holds the GUI
+// thread too, and a watchdog ends the process with `deadlockText`. Whether the job was done.
+bool RunGuiUntilDoneOrEnd(const std::atomic<bool>& done, const char* deadlockText);
+// Runs `work` on the GUI thread and waits for it, as the older build's synchronous notice makes
+// its sender wait for the window (directly when called on the GUI thread).
+void RunOnGuiThreadAndWait(const std::function<void()>& work);
 
 class HubHost : public IHolterRefreshReceiver {
 public:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <HolterBase/Kinds.h>
+#include <HolterEngine/EventHeartRate.h>
 #include <HolterContainers.h>
 #include <HolterResults.h>
 
@@ -33,16 +34,6 @@ inline int CountedTemplateOf(int type)
     if (type >= EVENT_V_RUN && type <= EVENT_R_ON_T)
         return TEMPLATE_V;
     return -1;
-}
-
-// Heart rate (bpm) of a mean RR in samples: ceiling of rate x 60 / RR in single precision,
-// capped at `cap`; 0 for an RR that is not positive.
-inline int HeartRateOfRR(int rate, int meanRR, int cap)
-{
-    if (meanRR <= 0)
-        return 0;
-    const int hr = static_cast<int>(std::ceil(static_cast<float>(rate * 60) / static_cast<float>(meanRR)));
-    return hr > cap ? cap : hr;
 }
 
 // Heart rate (bpm) of a stretch of beats: `intervals` RR intervals (one fewer than the beats)

@@ -4,9 +4,10 @@
 #include "FileCtrlExState.h"
 
 #include <HolterCases/PatientManager.h>
+#include <HolterEngine/EventHeartRate.h>
 #include <HolterEngine/PaceFile.h>
 
-#include <cmath>
+#include <climits>
 
 namespace {
 
@@ -14,9 +15,7 @@ namespace {
 // an interval.
 int PaceEventHeartRate(int sampleRate, int rr)
 {
-    if (rr <= 0)
-        return 0;
-    return static_cast<int>(std::ceil(static_cast<float>(sampleRate) * 60.0f / static_cast<float>(rr)));
+    return holter_engine::HeartRateOfRR(sampleRate, rr, INT_MAX);
 }
 
 // The older paced classes of the classifier's codes 1 (atrial), 2 (ventricular), 3 (dual).

@@ -8,9 +8,11 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/ThreadManager.h>
 #include <HolterCases/PatientManager.h>
+#include <HolterEngine/EventHeartRate.h>
 #include <HolterEngine/HolterSTAnalyse.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -70,9 +72,7 @@ classic::SSTResult StRecordOf(const holter_engine::STWindowMeasure& measure, int
 // ceiling(rate x 60 / mean RR) in single precision; 0 without a mean RR.
 int StHeartRate(int rate, int meanRR)
 {
-    if (meanRR == 0)
-        return 0;
-    return static_cast<int>(std::ceil(static_cast<float>(rate) * 60.0f / static_cast<float>(meanRR)));
+    return holter_engine::HeartRateOfRR(rate, meanRR, INT_MAX);
 }
 
 // The mean RR of an episode from `begin` to `end`: the beat's RR at begin when both are equal,

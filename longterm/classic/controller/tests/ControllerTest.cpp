@@ -309,10 +309,7 @@ TEST(ClassicController, NoticeFromAPoolJobToAWindowReadingTheBeatsOnItsThreadFin
     std::atomic<int> nearest{0};
     host.onRefresh = [&] {
         // The synchronous notice of the older build: the sender waits for the window.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [&] { nearest = controller->GetNearestRPos(230); },
-            QThread::currentThread() == QCoreApplication::instance()->thread() ? Qt::DirectConnection
-                                                                               : Qt::BlockingQueuedConnection);
+        reviewkit::RunOnGuiThreadAndWait([&] { nearest = controller->GetNearestRPos(230); });
     };
     CThreadManager* pool = CThreadManager::GetInstance();
     ASSERT_GT(pool->RunThreadPool(2), 0);
@@ -329,22 +326,8 @@ TEST(ClassicController, NoticeFromAPoolJobToAWindowReadingTheBeatsOnItsThreadFin
                   controller),
               0);
     // A deadlock stops the GUI thread too: a watchdog ends the process then.
-    std::mutex watchLock;
-    std::condition_variable watch;
-    std::thread watchdog([&] {
-        std::unique_lock<std::mutex> lock(watchLock);
-        if (!watch.wait_for(lock, std::chrono::seconds(30), [] { return done.load(); })) {
-            std::fprintf(stderr, "the notice from the pool job never finished: deadlock\n");
-            std::fflush(nullptr);
-            std::_Exit(1);
-        }
-    });
-    const bool finished = ProcessEventsUntil(done);
-    {
-        std::lock_guard<std::mutex> lock(watchLock);
-        watch.notify_all();
-    }
-    watchdog.join();
+    const bool finished =
+        reviewkit::RunGuiUntilDoneOrEnd(done, "the notice from the pool job never finished: deadlock");
     EXPECT_TRUE(finished);
     EXPECT_EQ(nearest.load(), 356);
     EXPECT_EQ(host.refreshes, 1);

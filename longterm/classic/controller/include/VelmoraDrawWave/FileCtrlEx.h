@@ -470,6 +470,75 @@ public:
     // columns then unchanged).
     const int* GetTIBList(int& hours, int& rows, int& columns);
 
+    // ---- saved segments, fastest and slowest heart rate, event insertion ----
+
+    // The saved segments by event type (types ascending, each list in the order of saving). The
+    // reference is read without the segment lock.
+    std::map<int, std::vector<classic::SSegment>>& GetSegment();
+    // Replaces `out` by the saved segments of one type, or of every type for type 0 (types
+    // ascending, each list in order).
+    void GetSegment(std::vector<classic::SSegment>& out, classic::EEventType type);
+    // The type of the first saved segment (types ascending, lists in order) that begins at
+    // `position`; 0 when none does.
+    void GetSegmentType(int position, classic::EEventType& type);
+    // Replaces the saved segments by a copy of `segments`; window flag 4, then the change notice.
+    void SetSegment(const std::map<int, std::vector<classic::SSegment>>& segments);
+    // Saves a segment unless one equal to it (type, begin, end) is saved already; a heart rate of
+    // 0 is first taken from the beat nearest the begin (GetHR). Window flag 4, no notice.
+    void AddSegment(const classic::SSegment& segment);
+    // The same for each segment in order, keeping the heart rates as given (0 stays 0).
+    void AddSegment(const std::vector<classic::SSegment>& segments);
+    // Removes the first saved segment equal to `segment` (type, begin, end); a type whose list
+    // empties is removed. Window flag 4, then the change notice.
+    void DeleteSegment(const classic::SSegment& segment);
+    // For each segment, removes the first saved segment of its type with the same begin: the
+    // ends are not compared, as the pages that call this form expect. Flag 4, then the notice.
+    void DeleteSegment(const std::vector<classic::SSegment>& segments);
+    // Removes, for each segment, the first saved one of its type with the same begin, then saves
+    // copies of all of them under `type` (also those that were not saved, and without the
+    // equality test). Window flag 4, then the change notice.
+    void ModifySegment(const std::vector<classic::SSegment>& segments, classic::EEventType type);
+    // The segments of `type` become exactly `segment` (stored as given). Window flags 4 and 6,
+    // no notice. Callers holding a heart-rate list's lock may call it: the segment lock is only
+    // ever taken after a list lock.
+    void SegmentChanged(const classic::SSegment& segment, classic::EEventType type);
+
+    // Rebuilds the fastest (type 50) and slowest (type 51) lists from every window of RRNum
+    // consecutive beats (heart rate = rate x 60 x RRNum / the window's RR sum, a sum of 0
+    // skipped): the 100 fastest, highest rate first, and the 100 slowest, lowest first, windows
+    // of one rate in begin order. The first of each list is selected and its strip is the saved
+    // segment of the type. Nothing with fewer beats than RRNum. No flag, no notice.
+    void CalMaxAndMinHR();
+    // Selects the listed event with the given begin and end (the old selection is cleared; when
+    // none matches nothing is selected) and saves its strip {type, begin, end, event's heart
+    // rate} as the type's segment. Window flags 2, 3, 5 and 11, then the change notice, sent
+    // after the list lock is released.
+    void SetMaxHR(classic::SEvent& event);
+    void SetMinHR(classic::SEvent& event);
+    // The lists, read without their locks.
+    const classic::EventList& GetMaxHR() const;
+    const classic::EventList& GetMinHR() const;
+    // The selected event of the list (every field 0 when none is selected), under its lock.
+    void GetMaxHR(classic::SEvent& out);
+    void GetMinHR(classic::SEvent& out);
+
+    // Files an event the user adds by the rule of its type and returns true. Every event gets
+    // the heart rate of its mean RR (a begin that is no beat gives 0); AF (20) is merged with
+    // the episodes it overlaps (those are recorded as deleted) unless it lies within one; ST
+    // (30, 31) goes under its lead; fastest and slowest rates (50, 51) go in rank order,
+    // selected, and become the type's segment; pacing (60-63) and patient events (100) go under
+    // their begin (a begin already there keeps the stored event); runs (3-5, 12-16) count their S
+    // or V beats, a long RR (70) its length in tenths of a second; every other type joins its
+    // list after the events that begin at or before it. AF and the types not in 3-5, 12-16,
+    // 30-31, 50-51, 60-63 and 100 are recorded as added. Window flags 2, 3, 5, 11 and analysis
+    // flag 1, then the change notice, sent after every lock is released.
+    bool InsertEvent(classic::SEvent& event);
+    // The AF episodes by begin and their lock, and the events the user added and deleted by
+    // type (changed under the lock of the container the edit concerns); for the result files.
+    std::map<int, classic::SEvent>& GetMapAFResult();
+    CCriticalSection& GetAFResultLock();
+    std::map<int, classic::EventList>& GetMapAddEventResult();
+    std::map<int, classic::EventList>& GetMapDelEventResult();
     // ---- RR intervals, RR colours, AF and histograms ----
 
     // The engine's RR statistics (HolterEngine/RRStatistics.h) over the beat map, with the older
