@@ -124,8 +124,10 @@ bool CFileCtrlEx::ModifyEvent(std::vector<classic::SEvent>& events, classic::EEv
                 list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
                 taken = true;
                 if (selected && at < list.size()) {
+                    const classic::EEventType listType = fastest ? EVENT_FASTEST_HR : EVENT_SLOWEST_HR;
                     list[at].nSelected = 1;
-                    SegmentChanged(EventEditStrip(list[at]), fastest ? EVENT_FASTEST_HR : EVENT_SLOWEST_HR);
+                    SegmentChanged(classic::SSegment{listType, list[at].Begin, list[at].End, list[at].nHeartRate},
+                                   listType);
                 }
             }
         } else if (EventEditIsPacing(event.Type)) {
