@@ -43,17 +43,66 @@ void EventEditCollectBeats(const classic::BeatMap& beats, int begin, int end, bo
             out[it->first] = classic::TEMPLATE_N;
 }
 
-// The index of the first listed heart-rate event with the given begin, or the list's size.
-size_t EventEditFirstWithBegin(const classic::EventList& list, int begin)
+// Copies the listed event of `type` that begins at `begin` (found by BinarySearch) into `out`,
+// under the event lock; false when there is none.
+bool EventEditCopyListed(CFileCtrlEx::Impl& d, int type, int begin, classic::SEvent& out)
 {
-    return static_cast<size_t>(std::find_if(list.begin(), list.end(),
-                                            [begin](const classic::SEvent& e) { return e.Begin == begin; }) -
-                               list.begin());
+    CAutoLock lock(d.m_csEventResult);
+    const auto list = d.m_mapEventResult.find(type);
+    const unsigned at = list != d.m_mapEventResult.end() ? CFileCtrlEx::BinarySearch(list->second, begin) : ~0u;
+    if (at == ~0u)
+        return false;
+    out = list->second[at];
+    return true;
 }
 
-classic::SSegment EventEditStrip(const classic::SEvent& event)
+// Erases the listed event of `event`'s type that begins at its begin, dropping a list that
+// empties, under the event lock; with `recordDeleted` the given record joins the type's deleted
+// events whether or not it was listed. Whether one was erased.
+bool EventEditEraseListed(CFileCtrlEx::Impl& d, const classic::SEvent& event, bool recordDeleted)
 {
-    return classic::SSegment{event.Type, event.Begin, event.End, event.nHeartRate};
+    CAutoLock lock(d.m_csEventResult);
+    if (recordDeleted)
+        d.m_mapDelEventResult[event.Type].push_back(event);
+    const auto list = d.m_mapEventResult.find(event.Type);
+    const unsigned at = list != d.m_mapEventResult.end() ? CFileCtrlEx::BinarySearch(list->second, event.Begin) : ~0u;
+    if (at == ~0u)
+        return false;
+    list->second.erase(list->second.begin() + at);
+    if (list->second.empty())
+        d.m_mapEventResult.erase(list);
+    return true;
+}
+
+// Removes the first fastest (slowest) event that begins at `begin`, under the list's lock; true
+// when one was. When it was the selected one, the selection and the type's strip pass to the
+// event after it; a deletion (`deleting`) passes them to the first event when it was the last,
+// and drops the type's strip when the list empties (`emptied`).
+bool EventEditRemoveRanked(CFileCtrlEx& controller, CFileCtrlEx::Impl& d, int begin, bool fastest, bool deleting,
+                           bool& emptied)
+{
+    const classic::EEventType listType = fastest ? EVENT_FASTEST_HR : EVENT_SLOWEST_HR;
+    CAutoLock lock(fastest ? d.m_csMaxHR : d.m_csMinHR);
+    classic::EventList& list = fastest ? d.m_vecMaxHR : d.m_vecMinHR;
+    const auto found =
+        std::find_if(list.begin(), list.end(), [begin](const classic::SEvent& e) { return e.Begin == begin; });
+    if (found == list.end())
+        return false;
+    const bool selected = found->nSelected != 0;
+    const size_t at = static_cast<size_t>(list.erase(found) - list.begin());
+    if (deleting && list.empty()) {
+        CAutoLock segments(d.m_csSegment);
+        d.m_mapSegment.erase(listType);
+        emptied = true;
+    } else if (selected && (at < list.size() || (deleting && !list.empty()))) {
+        classic::SEvent& next = list[at < list.size() ? at : 0];
+        next.nSelected = 1;
+        // A deletion saves the strip under the event's own type, a re-typing under the list's.
+        controller.SegmentChanged(classic::SSegment{deleting ? next.Type : static_cast<int>(listType), next.Begin,
+                                                    next.End, next.nHeartRate},
+                                  listType);
+    }
+    return true;
 }
 
 // Relabels the collected beats as normal with the template editing's map form, which sends no
@@ -115,37 +164,15 @@ bool CFileCtrlEx::ModifyEvent(std::vector<classic::SEvent>& events, classic::EEv
             if (unmatched)
                 classic_events::MarkWindowsChanged(*this, {10});
         } else if (EventEditIsHeartRateList(event.Type)) {
-            const bool fastest = event.Type == EVENT_FASTEST_HR;
-            CAutoLock lock(fastest ? d->m_csMaxHR : d->m_csMinHR);
-            classic::EventList& list = fastest ? d->m_vecMaxHR : d->m_vecMinHR;
-            const size_t at = EventEditFirstWithBegin(list, event.Begin);
-            if (at < list.size()) {
-                const bool selected = list[at].nSelected != 0;
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
-                taken = true;
-                if (selected && at < list.size()) {
-                    const classic::EEventType listType = fastest ? EVENT_FASTEST_HR : EVENT_SLOWEST_HR;
-                    list[at].nSelected = 1;
-                    SegmentChanged(classic::SSegment{listType, list[at].Begin, list[at].End, list[at].nHeartRate},
-                                   listType);
-                }
-            }
+            bool emptied = false;
+            taken = EventEditRemoveRanked(*this, *d, event.Begin, event.Type == EVENT_FASTEST_HR, false, emptied);
         } else if (EventEditIsPacing(event.Type)) {
             CAutoLock lock(d->m_csPaceEvent);
             taken = d->m_mapPaceEvent.erase(event.Begin) > 0;
         } else if (const int resetClass = EventEditResetClass(event.Type, EVENT_R_ON_T); resetClass >= 0) {
             // The run stays listed; its S (V) beats up to its end become normal.
             classic::SEvent listed;
-            {
-                CAutoLock lock(d->m_csEventResult);
-                const auto list = d->m_mapEventResult.find(event.Type);
-                const unsigned found = list != d->m_mapEventResult.end() ? BinarySearch(list->second, event.Begin)
-                                                                         : ~0u;
-                if (found != ~0u) {
-                    taken = true;
-                    listed = list->second[found];
-                }
-            }
+            taken = EventEditCopyListed(*d, event.Type, event.Begin, listed);
             if (taken) {
                 EventEditRelabels relabels;
                 {
@@ -158,15 +185,7 @@ bool CFileCtrlEx::ModifyEvent(std::vector<classic::SEvent>& events, classic::EEv
                 }
             }
         } else {
-            CAutoLock lock(d->m_csEventResult);
-            const auto list = d->m_mapEventResult.find(event.Type);
-            const unsigned found = list != d->m_mapEventResult.end() ? BinarySearch(list->second, event.Begin) : ~0u;
-            if (found != ~0u) {
-                taken = true;
-                list->second.erase(list->second.begin() + found);
-                if (list->second.empty())
-                    d->m_mapEventResult.erase(list);
-            }
+            taken = EventEditEraseListed(*d, event, false);
         }
         if (!taken)
             continue;
@@ -195,9 +214,8 @@ bool CFileCtrlEx::ModifyEvent(std::vector<classic::SEvent>& events, classic::EEv
             const bool fastest = newType == EVENT_FASTEST_HR;
             CAutoLock lock(fastest ? d->m_csMaxHR : d->m_csMinHR);
             classic::EventList& list = fastest ? d->m_vecMaxHR : d->m_vecMinHR;
-            list.insert(list.begin() + static_cast<std::ptrdiff_t>(
-                                           classic_events::RankedHeartRatePosition(list, filed, fastest)),
-                        filed);
+            const size_t at = classic_events::RankedHeartRatePosition(list, filed, fastest);
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), filed);
         } else if (EventEditIsPacing(newType)) {
             CAutoLock lock(d->m_csPaceEvent);
             d->m_mapPaceEvent.emplace(filed.Begin, filed);
@@ -205,7 +223,8 @@ bool CFileCtrlEx::ModifyEvent(std::vector<classic::SEvent>& events, classic::EEv
             const int counted = classic_events::CountedClassOfEventType(newType);
             if (counted >= 0) {
                 CAutoLock beats(d->m_csDecResult);
-                filed.nBeatCount = classic_events::ClassBeatsOfEvent(d->m_mapDecResult, filed.Begin, filed.End, counted);
+                filed.nBeatCount =
+                    classic_events::ClassBeatsOfEvent(d->m_mapDecResult, filed.Begin, filed.End, counted);
             } else if (newType == EVENT_LONG_RR) {
                 filed.nBeatCount = wave.SampleRate > 0
                                        ? static_cast<int>((static_cast<int64_t>(filed.End) - filed.Begin) * 10 /
@@ -238,6 +257,15 @@ bool CFileCtrlEx::DeleteEvent(const std::vector<classic::EEventType>& types)
         for (const classic::SEvent& e : list)
             runs.push_back({type, e.Begin, e.End});
     };
+    // The AF episodes become the deleted AF list.
+    const auto deleteEpisodes = [this] {
+        CAutoLock lock(d->m_csAFResult);
+        classic::EventList& deleted = d->m_mapDelEventResult[EVENT_AF];
+        deleted.clear();
+        for (const auto& entry : d->m_mapAFResult)
+            deleted.push_back(entry.second);
+        d->m_mapAFResult.clear();
+    };
     for (const classic::EEventType type : types) {
         if (type == classic::kAllEventTypes) {
             {
@@ -255,14 +283,7 @@ bool CFileCtrlEx::DeleteEvent(const std::vector<classic::EEventType>& types)
                 }
                 d->m_mapEventResult.clear();
             }
-            {
-                CAutoLock lock(d->m_csAFResult);
-                classic::EventList& deleted = d->m_mapDelEventResult[EVENT_AF];
-                deleted.clear();
-                for (const auto& entry : d->m_mapAFResult)
-                    deleted.push_back(entry.second);
-                d->m_mapAFResult.clear();
-            }
+            deleteEpisodes();
             {
                 CAutoLock lock(d->m_csPaceEvent);
                 d->m_mapPaceEvent.clear();
@@ -280,14 +301,7 @@ bool CFileCtrlEx::DeleteEvent(const std::vector<classic::EEventType>& types)
                 d->m_mapSTEvent.clear();
             }
         } else if (type == EVENT_AF) {
-            {
-                CAutoLock lock(d->m_csAFResult);
-                classic::EventList& deleted = d->m_mapDelEventResult[EVENT_AF];
-                deleted.clear();
-                for (const auto& entry : d->m_mapAFResult)
-                    deleted.push_back(entry.second);
-                d->m_mapAFResult.clear();
-            }
+            deleteEpisodes();
             classic_events::MarkWindowsChanged(*this, {9});
         } else if (EventEditIsST(type)) {
             {
@@ -359,27 +373,8 @@ bool CFileCtrlEx::DeleteEvent(const std::vector<classic::SEvent>& events, EWaveT
             }
             classic_events::MarkWindowsChanged(*this, {10});
         } else if (EventEditIsHeartRateList(event.Type)) {
-            const bool fastest = event.Type == EVENT_FASTEST_HR;
-            const classic::EEventType listType = fastest ? EVENT_FASTEST_HR : EVENT_SLOWEST_HR;
             bool emptied = false;
-            {
-                CAutoLock lock(fastest ? d->m_csMaxHR : d->m_csMinHR);
-                classic::EventList& list = fastest ? d->m_vecMaxHR : d->m_vecMinHR;
-                const size_t at = EventEditFirstWithBegin(list, event.Begin);
-                if (at < list.size()) {
-                    const bool selected = list[at].nSelected != 0;
-                    list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
-                    if (list.empty()) {
-                        CAutoLock segments(d->m_csSegment);
-                        d->m_mapSegment.erase(listType);
-                        emptied = true;
-                    } else if (selected) {
-                        classic::SEvent& next = list[at < list.size() ? at : 0];
-                        next.nSelected = 1;
-                        SegmentChanged(EventEditStrip(next), listType);
-                    }
-                }
-            }
+            EventEditRemoveRanked(*this, *d, event.Begin, event.Type == EVENT_FASTEST_HR, true, emptied);
             if (emptied)
                 classic_events::MarkWindowsChanged(*this, {4});
         } else if (EventEditIsPacing(event.Type)) {
@@ -389,30 +384,12 @@ bool CFileCtrlEx::DeleteEvent(const std::vector<classic::SEvent>& events, EWaveT
             d->m_mapUserEvent.erase(event.Begin);
         } else if (const int resetClass = EventEditResetClass(event.Type, EVENT_VT); resetClass >= 0) {
             classic::SEvent listed;
-            bool found = false;
-            {
-                CAutoLock lock(d->m_csEventResult);
-                const auto list = d->m_mapEventResult.find(event.Type);
-                const unsigned at = list != d->m_mapEventResult.end() ? BinarySearch(list->second, event.Begin) : ~0u;
-                if (at != ~0u) {
-                    found = true;
-                    listed = list->second[at];
-                }
-            }
-            if (found) {
+            if (EventEditCopyListed(*d, event.Type, event.Begin, listed)) {
                 CAutoLock beats(d->m_csDecResult);
                 EventEditCollectBeats(d->m_mapDecResult, listed.Begin, listed.End, true, resetClass, relabels);
             }
         } else {
-            CAutoLock lock(d->m_csEventResult);
-            const auto list = d->m_mapEventResult.find(event.Type);
-            const unsigned at = list != d->m_mapEventResult.end() ? BinarySearch(list->second, event.Begin) : ~0u;
-            if (at != ~0u) {
-                list->second.erase(list->second.begin() + at);
-                if (list->second.empty())
-                    d->m_mapEventResult.erase(list);
-            }
-            d->m_mapDelEventResult[event.Type].push_back(event);
+            EventEditEraseListed(*d, event, true);
         }
     }
     EventEditResetBeats(*this, relabels);

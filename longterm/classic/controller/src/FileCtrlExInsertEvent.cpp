@@ -43,8 +43,8 @@ void InsertRankedHeartRateEvent(classic::EventList& list, classic::SEvent& event
     for (classic::SEvent& listed : list)
         listed.nSelected = 0;
     event.nSelected = 1;
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(classic_events::RankedHeartRatePosition(list, event, fastest)),
-                event);
+    const size_t at = classic_events::RankedHeartRatePosition(list, event, fastest);
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), event);
 }
 
 }  // namespace

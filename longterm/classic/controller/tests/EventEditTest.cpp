@@ -12,18 +12,11 @@
 #include <HolterReviewKit.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
-#include <mutex>
 #include <set>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -152,7 +145,10 @@ std::vector<std::pair<int, int>> EditStrips(int type)
     return out;
 }
 
-int EditState(int analysis) { return EditController()->GetAnalysisState(static_cast<classic::EAnalysisType>(analysis)); }
+int EditState(int analysis)
+{
+    return EditController()->GetAnalysisState(static_cast<classic::EAnalysisType>(analysis));
+}
 int EditWindow(int window) { return EditController()->GetWndState(static_cast<classic::EUpdateWnd>(window)); }
 
 // Every container of the case emptied, then the beats of SetEditBeats.
@@ -203,7 +199,8 @@ TEST(ClassicEventEdit, ATachycardiaRetypedAsFastestRateJoinsTheListByRankUnselec
     retyped = {EditEvent(EVENT_BRADYCARDIA, 1000, 5000), EditEvent(EVENT_BRADYCARDIA, 12000, 13000)};
     EditController()->ModifyEvent(retyped, EVENT_FASTEST_HR, kEditLead);
     EXPECT_EQ(EditRanked(true),
-              (std::vector<std::tuple<int, int, int>>{{12000, heartRate, 0}, {8000, heartRate, 1}, {1000, heartRate, 0}}));
+              (std::vector<std::tuple<int, int, int>>{
+                  {12000, heartRate, 0}, {8000, heartRate, 1}, {1000, heartRate, 0}}));
     EXPECT_EQ(EditStrips(EVENT_FASTEST_HR), (std::vector<std::pair<int, int>>{{8000, 9000}}));
 }
 
@@ -635,19 +632,6 @@ TEST(ClassicEventEdit, DeletedRecordsAreRecordedEvenWhenTheyWereNotStored)
 
 // ---- the notice ----
 
-namespace {
-
-bool EditProcessEventsUntil(const std::atomic<bool>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done.load() && clock.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done.load();
-}
-
-}  // namespace
-
 // Each change and deletion, run on a pool thread, notifies a window that answers on the GUI
 // thread by reading every container the edits lock: each edit finishes and notifies once, so
 // no lock is held while the notice is sent.
@@ -700,22 +684,9 @@ TEST(ClassicEventEdit, EachEditNotifiesOnceWithNoLockHeld)
                   },
                   controller),
               0);
-    std::mutex watchLock;
-    std::condition_variable watch;
-    std::thread watchdog([&] {
-        std::unique_lock<std::mutex> lock(watchLock);
-        if (!watch.wait_for(lock, std::chrono::seconds(30), [] { return done.load(); })) {
-            std::fprintf(stderr, "an edit's notice never finished: a lock was held while it was sent\n");
-            std::fflush(nullptr);
-            std::_Exit(1);
-        }
-    });
-    const bool finished = EditProcessEventsUntil(done);
-    {
-        std::lock_guard<std::mutex> lock(watchLock);
-        watch.notify_all();
-    }
-    watchdog.join();
+    // A deadlock stops the GUI thread too: a watchdog ends the process then.
+    const bool finished =
+        reviewkit::RunGuiUntilDoneOrEnd(done, "an edit's notice never finished: a lock was held while it was sent");
     EXPECT_TRUE(finished);
     EXPECT_EQ(host.refreshes, 3);
     EXPECT_EQ(reads.load(), 3);

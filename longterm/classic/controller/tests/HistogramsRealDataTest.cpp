@@ -12,6 +12,7 @@
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterResults.h>
 
+#include "ClassicHistogramsAgree.h"
 #include "ClassicStoredDay.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,8 @@ TEST(ClassicHistogramsRealData, TheControllerAnswersAsTheEngineOverADay)
     const int rate = recording.rate;
     std::map<int, classic::SEvent> episodes;
     CHolterDataManager::GetInstance()->ClearAFEvent();
-    for (const auto& [fromSecond, toSecond] : std::vector<std::pair<int, int>>{{95, 431}, {3600, 3650}, {40000, 47321}}) {
+    const std::vector<std::pair<int, int>> spans = {{95, 431}, {3600, 3650}, {40000, 47321}};
+    for (const auto& [fromSecond, toSecond] : spans) {
         classic::SEvent episode;
         episode.Type = EVENT_AF;
         episode.Begin = fromSecond * rate + 17;
@@ -70,18 +72,12 @@ TEST(ClassicHistogramsRealData, TheControllerAnswersAsTheEngineOverADay)
 
     std::map<int, std::vector<int>> older;
     std::map<int, std::vector<int>> newer;
-    const auto beatsIn = [](const std::map<int, std::vector<int>>& bins) {
-        size_t n = 0;
-        for (const auto& entry : bins)
-            n += entry.second.size();
-        return n;
-    };
     for (const auto& [offset, width] : std::vector<std::pair<int, int>>{{0, 50}, {300, 20}}) {
         controller->CalcRR(older, offset, width);
         engine->CalcRR(newer, offset, width);
         EXPECT_EQ(older, newer) << offset << " " << width;
     }
-    const size_t usable = beatsIn(older);
+    const size_t usable = classictest::BeatsInBins(older);
     EXPECT_GT(usable, 100000u);
     EXPECT_LT(usable, controller->GetMapDecResult().size());
 
@@ -91,22 +87,17 @@ TEST(ClassicHistogramsRealData, TheControllerAnswersAsTheEngineOverADay)
                                                     {-1, classic::TEMPLATE_N},
                                                     {-1, classic::TEMPLATE_A},
                                                     {-1, -1}};
-    for (const auto& [before, type] : pairs) {
-        controller->CalcHistoInterval(before, type, older, 0, 50);
-        engine->CalcHistoInterval(before == -1 ? -1 : classic::ToEngineTemplateType(before),
-                                  type == -1 ? -1 : classic::ToEngineTemplateType(type), newer, 0, 50);
-        EXPECT_EQ(older, newer) << before << " -> " << type;
-        EXPECT_FALSE(older.empty()) << before << " -> " << type;
-        std::printf("pairs %d -> %d: %zu beats in %zu bins\n", before, type, beatsIn(older), older.size());
-    }
+    const std::vector<size_t> listed = classictest::ExpectSamePairHistograms(*controller, *engine, pairs);
+    for (size_t i = 0; i < pairs.size(); ++i)
+        std::printf("pairs %d -> %d: %zu beats\n", pairs[i].first, pairs[i].second, listed[i]);
     controller->CalcHistoInterval(classic::TEMPLATE_N, classic::TEMPLATE_V, older, 0, 50);
-    EXPECT_GT(beatsIn(older), 1000u);  // 208's ventricular beats
+    EXPECT_GT(classictest::BeatsInBins(older), 1000u);  // 208's ventricular beats
 
     for (const classic::ETemplateType type : {classic::TEMPLATE_V, classic::TEMPLATE_S}) {
         controller->CalcAdvenceVS(older, 0, 10, type);
         engine->CalcAdvenceVS(newer, 0, 10, classic::ToEngineTemplateType(type));
         EXPECT_EQ(older, newer) << type;
-        std::printf("prematurity of class %d: %zu beats\n", type, beatsIn(older));
+        std::printf("prematurity of class %d: %zu beats\n", type, classictest::BeatsInBins(older));
     }
 
     for (const auto& [minutes, width] : std::vector<std::pair<int, int>>{{60, 50}, {10, 25}}) {
@@ -119,19 +110,7 @@ TEST(ClassicHistogramsRealData, TheControllerAnswersAsTheEngineOverADay)
         std::printf("colour map of %d-minute slices: %zu slices\n", minutes, olderColours.size());
     }
 
-    std::map<int, int> olderMinutes;
-    std::map<int, int> newerMinutes;
-    int olderSeconds = 0;
-    int newerSeconds = 0;
-    int olderCount = 0;
-    int newerCount = 0;
-    controller->CalcAFTime(olderMinutes, olderSeconds, olderCount);
-    engine->CalcAFTime(newerMinutes, newerSeconds, newerCount);
-    EXPECT_EQ(olderMinutes, newerMinutes);
-    EXPECT_EQ(olderSeconds, newerSeconds);
-    EXPECT_EQ(olderCount, 3);
-    EXPECT_EQ(newerCount, 3);
-    std::printf("beats %zu, usable RR %zu, AF %d s over %zu minutes\n", controller->GetMapDecResult().size(), usable,
-                olderSeconds, olderMinutes.size());
+    const int afSeconds = classictest::ExpectSameAFTime(*controller, *engine, 3);
+    std::printf("beats %zu, usable RR %zu, AF %d s\n", controller->GetMapDecResult().size(), usable, afSeconds);
     CHolterDataGetSingleton::ReleaseObject();
 }

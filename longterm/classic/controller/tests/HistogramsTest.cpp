@@ -8,44 +8,25 @@
 #include <VelmoraDrawWave/ClassicSettings.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
 
-#include <HolterBase/AlgorithmLibrary.h>
-#include <HolterBase/PackingLibrary.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterResults.h>
 
+#include "ClassicHistogramsAgree.h"
+#include "ClassicNoLibraries.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <tuple>
-#include <unistd.h>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 // Neither library is found: the statistics need none.
-class HistogramsEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "classic-histo-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        holter_base::SetAlgorithmLibraryFolder(m_folder);
-        holter_base::SetPackingLibraryFolder(m_folder);
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        fs::remove_all(m_folder, error);
-    }
-    fs::path m_folder;
-};
-const auto* const g_histogramsEnvironment = ::testing::AddGlobalTestEnvironment(new HistogramsEnvironment);
+const auto* const g_histogramsEnvironment =
+    ::testing::AddGlobalTestEnvironment(new classictest::NoLibrariesEnvironment);
 
 using Bins = std::map<int, std::vector<int>>;
 
@@ -309,13 +290,7 @@ TEST(ClassicHistograms, TheEngineAndTheControllerAnswerAlikeOnRelabelledBeats)
                                                     {-1, classic::TEMPLATE_A},
                                                     {classic::TEMPLATE_A, classic::TEMPLATE_N},
                                                     {classic::TEMPLATE_N, classic::TEMPLATE_AP}};
-    for (const auto& [before, type] : pairs) {
-        controller->CalcHistoInterval(before, type, older, 0, 50);
-        engine->CalcHistoInterval(before == -1 ? -1 : classic::ToEngineTemplateType(before),
-                                  type == -1 ? -1 : classic::ToEngineTemplateType(type), newer, 0, 50);
-        EXPECT_EQ(older, newer) << before << " -> " << type;
-        EXPECT_FALSE(older.empty()) << before << " -> " << type;
-    }
+    classictest::ExpectSamePairHistograms(*controller, *engine, pairs);
     controller->CalcAdvenceVS(older, 0, 10, classic::TEMPLATE_V);
     engine->CalcAdvenceVS(newer, 0, 10, ::TEMPLATE_V);
     EXPECT_EQ(older, newer);
@@ -329,18 +304,7 @@ TEST(ClassicHistograms, TheEngineAndTheControllerAnswerAlikeOnRelabelledBeats)
     // The two-hour gap of twelve slice lengths leaves slice numbers out.
     EXPECT_GE(olderColours.rbegin()->first, static_cast<int>(olderColours.size()) + 9);
 
-    std::map<int, int> olderMinutes;
-    std::map<int, int> newerMinutes;
-    int olderSeconds = 0;
-    int newerSeconds = 0;
-    int olderCount = 0;
-    int newerCount = 0;
-    controller->CalcAFTime(olderMinutes, olderSeconds, olderCount);
-    engine->CalcAFTime(newerMinutes, newerSeconds, newerCount);
-    EXPECT_EQ(olderMinutes, newerMinutes);
-    EXPECT_EQ(olderSeconds, newerSeconds);
-    EXPECT_EQ(olderCount, 2);
-    EXPECT_EQ(newerCount, 2);
+    classictest::ExpectSameAFTime(*controller, *engine, 2);
 
     // The beats of older class 4 (atrial paced) are the engine's artefacts when taken unconverted:
     // the class is the parameter that tells the builds apart.
