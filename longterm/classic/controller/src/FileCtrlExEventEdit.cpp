@@ -43,6 +43,16 @@ void EventEditCollectBeats(const classic::BeatMap& beats, int begin, int end, bo
             out[it->first] = classic::TEMPLATE_N;
 }
 
+// The beats of class `type` from the beat at exactly `begin` up to, not including, `end`, a beat
+// waiting in `relabels` (to become normal) left out.
+int EventEditCountBeats(const classic::BeatMap& beats, int begin, int end, int type, const EventEditRelabels& relabels)
+{
+    int count = 0;
+    for (auto it = beats.find(begin); it != beats.end() && it->first < end; ++it)
+        count += it->second.TemplateType == type && relabels.count(it->first) == 0 ? 1 : 0;
+    return count;
+}
+
 // Copies the listed event of `type` that begins at `begin` (found by BinarySearch) into `out`,
 // under the event lock; false when there is none.
 bool EventEditCopyListed(CFileCtrlEx::Impl& d, int type, int begin, classic::SEvent& out)
@@ -135,6 +145,9 @@ bool CFileCtrlEx::ModifyEvent(std::vector<classic::SEvent>& events, classic::EEv
     SWaveInfo wave;
     GetWaveInfo(wave);
     const int newType = type;
+    // The run beats to reset, relabelled once after the last record (the per-minute heart rate is
+    // recomputed once, not per beat); until then a collected beat counts as normal.
+    EventEditRelabels relabels;
     for (const classic::SEvent& event : events) {
         // 1. Take the event out of its present container.
         bool taken = false;
@@ -174,15 +187,8 @@ bool CFileCtrlEx::ModifyEvent(std::vector<classic::SEvent>& events, classic::EEv
             classic::SEvent listed;
             taken = EventEditCopyListed(*d, event.Type, event.Begin, listed);
             if (taken) {
-                EventEditRelabels relabels;
-                {
-                    CAutoLock beats(d->m_csDecResult);
-                    EventEditCollectBeats(d->m_mapDecResult, listed.Begin, listed.End, false, resetClass, relabels);
-                }
-                if (!relabels.empty()) {
-                    EventEditResetBeats(*this, relabels);
-                    SetAnalysisState(static_cast<classic::EAnalysisType>(0), 0);
-                }
+                CAutoLock beats(d->m_csDecResult);
+                EventEditCollectBeats(d->m_mapDecResult, listed.Begin, listed.End, false, resetClass, relabels);
             }
         } else {
             taken = EventEditEraseListed(*d, event, false);
@@ -224,7 +230,7 @@ bool CFileCtrlEx::ModifyEvent(std::vector<classic::SEvent>& events, classic::EEv
             if (counted >= 0) {
                 CAutoLock beats(d->m_csDecResult);
                 filed.nBeatCount =
-                    classic_events::ClassBeatsOfEvent(d->m_mapDecResult, filed.Begin, filed.End, counted);
+                    EventEditCountBeats(d->m_mapDecResult, filed.Begin, filed.End, counted, relabels);
             } else if (newType == EVENT_LONG_RR) {
                 filed.nBeatCount = wave.SampleRate > 0
                                        ? static_cast<int>((static_cast<int64_t>(filed.End) - filed.Begin) * 10 /
@@ -235,6 +241,10 @@ bool CFileCtrlEx::ModifyEvent(std::vector<classic::SEvent>& events, classic::EEv
             CAutoLock lock(d->m_csEventResult);
             classic_events::InsertAfterEqualBegins(d->m_mapEventResult[newType], filed);
         }
+    }
+    if (!relabels.empty()) {
+        EventEditResetBeats(*this, relabels);
+        SetAnalysisState(static_cast<classic::EAnalysisType>(0), 0);
     }
     EventEditFinish(*this);
     return true;
