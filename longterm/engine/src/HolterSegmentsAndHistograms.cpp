@@ -2,6 +2,7 @@
 // prematurity histograms.
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterUpdate.h>
+#include <HolterEngine/RRStatistics.h>
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/VelmoraDateTime.h>
@@ -175,110 +176,36 @@ void CHolterDataGetSingleton::SegmentChanged(SSegment& segment, EEventType type)
     }
 }
 
-// ---- AF time ----
+// ---- AF time and histograms: the shared steps (HolterEngine/RRStatistics.h) with the engine's
+// artefact class, the open case's rate and begin time ----
 
 void CHolterDataGetSingleton::CalcAFTime(std::map<int, int>& perMinute, int& totalSeconds, int& episodes)
 {
     perMinute.clear();
     totalSeconds = 0;
-    episodes = m_pAFEventRst != nullptr ? m_pAFEventRst->GetSize() : 0;
-    const int rate = SampleRate();
-    if (rate <= 0 || episodes == 0)
-        return;
-    int64_t total = 0;
-    for (int i = 0; i < episodes; ++i) {
-        SPVCEvent* episode = nullptr;
-        if (!m_pAFEventRst->GetAt(i, nullptr, &episode))
-            continue;
-        const int b = episode->Begin;
-        const int e = episode->End;
-        total += static_cast<int64_t>(e) - b + 1;
-        const int bs = b / rate;
-        const int es = e / rate;
-        const int bm = bs / 60;
-        const int em = es / 60;
-        if (em - bm > 1)
-            for (int m = bm + 1; m < em; ++m)
-                perMinute.emplace(m, 1000);
-        const int share = em > bm ? ((bm + 1) * 60 - bs) * 1000 / 60 : (es - bs) * 1000 / 60;
-        perMinute[bm] += share;
-        if (em > bm)
-            perMinute.emplace(em, (es - em * 60) * 1000 / 60);
-    }
-    totalSeconds = static_cast<int>(total / rate);
+    episodes = 0;
+    if (m_pAFEventRst != nullptr)
+        holter_engine::AFTimePerMinute(*m_pAFEventRst, perMinute, totalSeconds, episodes, SampleRate());
 }
-
-// ---- Histograms ----
 
 void CHolterDataGetSingleton::CalcRR(std::map<int, std::vector<int>>& out, int offset, int width)
 {
-    const int rate = SampleRate();
     // A width of 0 has no bins: the output stays as it was.
-    if (width == 0 || rate <= 0)
+    if (width == 0 || SampleRate() <= 0)
         return;
-    out.clear();
-    if (m_pQrsRst == nullptr)
+    if (m_pQrsRst == nullptr) {
+        out.clear();
         return;
-    int previousType = TEMPLATE_N;
-    for (int i = 0; i < m_pQrsRst->GetSize(); ++i) {
-        tagDecResult* beat = nullptr;
-        if (!m_pQrsRst->GetAt(i, nullptr, &beat))
-            continue;
-        if (beat->TemplateType != TEMPLATE_A && previousType != TEMPLATE_A) {
-            const int ms = static_cast<int>(static_cast<int64_t>(beat->RR) * 1000 / rate);
-            out[(ms - offset) / width].push_back(beat->R);
-        }
-        previousType = beat->TemplateType;
     }
+    holter_engine::RRHistogram(*m_pQrsRst, out, offset, width, SampleRate(), TEMPLATE_A);
 }
 
 void CHolterDataGetSingleton::CalcHistoInterval(int previousType, int type, std::map<int, std::vector<int>>& out,
                                                 int offset, int width)
 {
-    const int rate = SampleRate();
-    if (m_pQrsRst == nullptr || m_pQrsRst->GetSize() < 2 || width == 0 || rate <= 0)
-        return;
-    if (previousType == -1 && type == -1) {
-        CalcRR(out, offset, width);
-        return;
-    }
-    out.clear();
-    tagDecResult* predecessor = nullptr;
-    m_pQrsRst->GetAt(0, nullptr, &predecessor);
-    for (int i = 1; i < m_pQrsRst->GetSize(); ++i) {
-        tagDecResult* beat = nullptr;
-        if (!m_pQrsRst->GetAt(i, nullptr, &beat))
-            continue;
-        const int before = predecessor->TemplateType;
-        const bool counts = beat->TemplateType == type &&
-                            ((previousType == -1 && (before != TEMPLATE_A || type == TEMPLATE_A)) ||
-                             (previousType != -1 && before == previousType));
-        if (counts) {
-            const int ms = static_cast<int>(static_cast<int64_t>(beat->RR) * 1000 / rate);
-            out[(ms - offset) / width].push_back(beat->R);
-        }
-        predecessor = beat;
-    }
+    if (m_pQrsRst != nullptr)
+        holter_engine::RRPairHistogram(*m_pQrsRst, previousType, type, out, offset, width, SampleRate(), TEMPLATE_A);
 }
-
-namespace {
-
-// Colour class of a bin's share of the period's beats.
-std::map<int, int> ColourPeriod(const std::map<int, int>& counts, int beats)
-{
-    std::map<int, int> colours;
-    for (const auto& [bin, count] : counts) {
-        if (bin == -1) {
-            colours[bin] = -1;
-            continue;
-        }
-        const int p = count * 100 / beats;
-        colours[bin] = p <= 5 ? 0 : p <= 10 ? 1 : p <= 15 ? 2 : p <= 20 ? 3 : 4;
-    }
-    return colours;
-}
-
-}  // namespace
 
 void CHolterDataGetSingleton::CalcRRColor(std::map<int, std::map<int, int>>& out, int minutes, int width)
 {
@@ -294,39 +221,7 @@ void CHolterDataGetSingleton::CalcRRColor(std::map<int, std::map<int, int>>& out
 void CHolterDataGetSingleton::CalcRRColor(std::map<int, std::map<int, int>>& out, int minutes, int width,
                                           CHolterMapData<tagDecResult>& beats, int rate, const CVelmoraDateTime& begin)
 {
-    out.clear();
-    if (minutes <= 0 || width <= 0 || rate <= 0)
-        return;
-    const int64_t period = static_cast<int64_t>(minutes) * 60000;
-    int64_t start = begin.GetDateTime();
-    int periodNumber = 0;
-    std::map<int, int> counts;
-    int count = 0;
-    int previousType = TEMPLATE_N;
-    for (int i = 0; i < beats.GetSize(); ++i) {
-        tagDecResult* beat = nullptr;
-        if (!beats.GetAt(i, nullptr, &beat))
-            continue;
-        int64_t time = 0;
-        CGlobe::Point2Time(time, begin, beat->R, rate);
-        const int64_t k = static_cast<int32_t>(CVelmoraDateTime::SpanTime(start, time)) / period;
-        if (k > 0) {
-            out[periodNumber] = ColourPeriod(counts, count);
-            counts.clear();
-            count = 0;
-            start = time;
-            periodNumber += static_cast<int>(k);
-        }
-        const bool unusable = beat->TemplateType == TEMPLATE_A || previousType == TEMPLATE_A;
-        const int bin =
-            unusable ? -1 : static_cast<int>(static_cast<int64_t>(beat->RR) * 1000 / (static_cast<int64_t>(width) * rate));
-        ++counts[bin];
-        ++count;
-        previousType = beat->TemplateType;
-    }
-    // The period in progress at the last beat is reported too.
-    if (count > 0)
-        out[periodNumber] = ColourPeriod(counts, count);
+    holter_engine::RRColourMap(beats, out, minutes, width, rate, begin, TEMPLATE_A);
 }
 
 void CHolterDataGetSingleton::CalcAdvenceVS(std::map<int, std::vector<int>>& out, int offset, int width,
@@ -338,12 +233,6 @@ void CHolterDataGetSingleton::CalcAdvenceVS(std::map<int, std::vector<int>>& out
     SCfgArrhythmia arrhythmia;
     if (CEnvSingleton* settings = CEnvSingleton::Instance())
         settings->GetCfgArrhythmia(arrhythmia);
-    if (m_pQrsRst == nullptr)
-        return;
-    for (int i = 0; i < m_pQrsRst->GetSize(); ++i) {
-        tagDecResult* beat = nullptr;
-        if (m_pQrsRst->GetAt(i, nullptr, &beat) && beat->TemplateType == type &&
-            beat->Prematurity >= arrhythmia.SupAhead)
-            out[(beat->Prematurity - offset) / width].push_back(beat->R);
-    }
+    if (m_pQrsRst != nullptr)
+        holter_engine::PrematurityHistogram(*m_pQrsRst, out, offset, width, type, arrhythmia.SupAhead);
 }

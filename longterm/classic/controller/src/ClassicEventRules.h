@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
@@ -65,6 +66,20 @@ inline void InsertAfterEqualBegins(classic::EventList& list, const classic::SEve
     const auto at = std::upper_bound(list.begin(), list.end(), event.Begin,
                                      [](int begin, const classic::SEvent& listed) { return begin < listed.Begin; });
     list.insert(at, event);
+}
+
+// Where a fastest (slowest) heart-rate event ranks in its list: before the first listed one that
+// ranks below it (a lower (higher) rate, or the same rate and an earlier begin), else at the end.
+inline size_t RankedHeartRatePosition(const classic::EventList& list, const classic::SEvent& event, bool fastest)
+{
+    size_t at = 0;
+    for (; at < list.size(); ++at) {
+        const classic::SEvent& listed = list[at];
+        const bool lowerRank = fastest ? listed.nHeartRate < event.nHeartRate : listed.nHeartRate > event.nHeartRate;
+        if (lowerRank || (listed.nHeartRate == event.nHeartRate && listed.Begin < event.Begin))
+            break;
+    }
+    return at;
 }
 
 // Sets the given window flags to 1.

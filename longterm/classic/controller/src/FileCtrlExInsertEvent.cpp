@@ -37,19 +37,14 @@ bool MergeAFEpisode(CFileCtrlEx::Impl& d, classic::SEvent& event)
     return true;
 }
 
-// Files a fastest (slowest) heart-rate event before the first listed one that ranks below it:
-// a lower (higher) rate, or the same rate and an earlier begin. It becomes the selected one.
+// Files a fastest (slowest) heart-rate event by its rank; it becomes the selected one.
 void InsertRankedHeartRateEvent(classic::EventList& list, classic::SEvent& event, bool fastest)
 {
     for (classic::SEvent& listed : list)
         listed.nSelected = 0;
     event.nSelected = 1;
-    auto at = list.begin();
-    for (; at != list.end(); ++at) {
-        const bool lowerRank = fastest ? at->nHeartRate < event.nHeartRate : at->nHeartRate > event.nHeartRate;
-        if (lowerRank || (at->nHeartRate == event.nHeartRate && at->Begin < event.Begin)) break;
-    }
-    list.insert(at, event);
+    const size_t at = classic_events::RankedHeartRatePosition(list, event, fastest);
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), event);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <HolterBase/ThreadManager.h>
 #include <HolterEngine/HolterUpdate.h>
 
+#include "ClassicNoLibraries.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -31,25 +33,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Both libraries are looked for in an empty folder before the controller is made.
-class NoLibrariesEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "classic-nolib-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        holter_base::SetAlgorithmLibraryFolder(m_folder);
-        holter_base::SetPackingLibraryFolder(m_folder);
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        fs::remove_all(m_folder, error);
-    }
-    fs::path m_folder;
-};
-auto* const g_noLibraries = static_cast<NoLibrariesEnvironment*>(
-    ::testing::AddGlobalTestEnvironment(new NoLibrariesEnvironment));
+auto* const g_noLibraries = static_cast<classictest::NoLibrariesEnvironment*>(
+    ::testing::AddGlobalTestEnvironment(new classictest::NoLibrariesEnvironment));
 
 TEST(ClassicControllerWithoutLibraries, FirstUseRacedFromEightThreadsMakesOneController)
 {

@@ -849,6 +849,61 @@ public:
     // The per-minute heart rate is recomputed; every window flag and analysis flags 0 and 1 (all
     // ten when `all`) are set. No notice.
     void OnTemplateChanged(classic::EAnalysisType analysis, int all);
+    // ---- RR intervals, RR colours, AF and histograms ----
+
+    // The engine's RR statistics (HolterEngine/RRStatistics.h) over the beat map, with the older
+    // artefact class 8, the wave description's rate and the controller's begin time; each holds
+    // the beat lock for its walk. Histograms: bin -> R positions ascending, bins of
+    // (value - offset) / width. A width of 0 (or no rate) leaves `out` as it was.
+    // CalcRR: every beat whose class and the previous beat's class are not 8, by RR ms.
+    void CalcRR(std::map<int, std::vector<int>>& out, int offset, int width);
+    // The beats of class `type` right after a beat of class `previousType`, by RR ms; -1 for the
+    // preceding class means any but an artefact, -1 for both is CalcRR. With fewer than two beats
+    // `out` is left as it was.
+    void CalcHistoInterval(int previousType, int type, std::map<int, std::vector<int>>& out, int offset, int width);
+    // The beats of a class whose prematurity is at least SupAhead of the arrhythmia settings, by
+    // prematurity.
+    void CalcAdvenceVS(std::map<int, std::vector<int>>& out, int offset, int width, classic::ETemplateType type);
+    // Per time slice of `minutes` from the begin time: RR bin (RR x 1000 / (rate x width); -1 for
+    // an artefact or the beat after one) -> share level 0..4 (-1 for bin -1). A gap of n slices
+    // without beats adds n to the next slice's number; the slice open at the last beat is stored
+    // too.
+    void CalcRRColor(std::map<int, std::map<int, int>>& out, int minutes, int width);
+    // Per minute from the recording's start, thousandths of the minute in AF; the AF seconds and
+    // the number of episodes. Holds the AF lock.
+    void CalcAFTime(std::map<int, int>& perMinute, int& totalSeconds, int& episodes);
+    // Replace the caller's map by a copy of the AF episodes (by begin), or the AF episodes by a
+    // copy of the caller's (window flags 2, 3, 5 and 11 and analysis flag 1 set; true).
+    void GetAFResult(std::map<int, classic::SEvent>& out);
+    bool SetAFResult(const std::map<int, classic::SEvent>& episodes);
+
+    // ---- event change and deletion ----
+
+    // Each ends alike: window flags 2, 3, 5 and 11 and analysis flag 1 are set, then one change
+    // notice with no lock held; each returns true. Supraventricular and ventricular runs (types 1
+    // to 5 and 10 to 16; 10 to 15 in the deletions) are not removed: their S (V) beats become N
+    // and the event stays listed.
+    //
+    // Gives each event of `events` the type `type`: the event is taken out of its container by its
+    // own type (ST events from `lead`'s episodes; a run's beats reset up to, not including, its
+    // end; the selection of a fastest or slowest event passes to the one after it with its strip),
+    // then, when it was taken, a fresh record {type, begin, end} is filed by the new type: AF by
+    // begin (a stored episode stays), ST under `lead`, fastest and slowest by rank with the heart
+    // rate at its begin (not selected), pacing by begin, runs with their S (V) beat count, a long
+    // RR with its length in tenths of a second, and every other type into its list in begin
+    // order. Nothing is recorded as added or deleted.
+    bool ModifyEvent(std::vector<classic::SEvent>& events, classic::EEventType type, EWaveType lead);
+    // Deletes every event of the listed types; 0 is every event but the patient events (and the
+    // saved segments), and when it is the last type analysis flags 0 and 3 become 0. The lists of
+    // types 16, 40, 41, 70, 71, 80 to 83 and any other type and the AF episodes are recorded as
+    // deleted; runs reset their beats up to their end, included; the fastest and slowest lists
+    // are emptied while their strips stay.
+    bool DeleteEvent(const std::vector<classic::EEventType>& types);
+    // Deletes the given events (ST events from `lead`'s episodes), recording AF, R on T, long RR
+    // and the other listed types as deleted even when they were not stored. A deleted selected
+    // fastest (slowest) event hands the selection and the strip to the next one, or to the first
+    // when it was the last; the type's strip goes when the list empties.
+    bool DeleteEvent(const std::vector<classic::SEvent>& events, EWaveType lead);
 
     CFileCtrlEx(const CFileCtrlEx&) = delete;
     CFileCtrlEx& operator=(const CFileCtrlEx&) = delete;
