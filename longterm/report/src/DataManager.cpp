@@ -20,6 +20,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -260,6 +261,21 @@ void OverviewTexts(const SOverViewInfo& info, std::vector<std::string>& texts,
 }  // namespace report_data
 
 // --- the provider ----------------------------------------------------------------------------
+
+namespace {
+std::atomic<IHolterReportData*> g_reportDataAccessor{nullptr};
+}
+
+IHolterReportData* report_data::Accessor()
+{
+    IHolterReportData* accessor = g_reportDataAccessor.load();
+    return accessor != nullptr ? accessor : CDataManager::GetInstance();
+}
+
+void report_data::SetAccessor(IHolterReportData* accessor)
+{
+    g_reportDataAccessor.store(accessor);
+}
 
 CDataManager* CDataManager::GetInstance()
 {
@@ -574,62 +590,9 @@ long CDataManager::GetPrintData(tagWaveData* strip, int* maximum, int* minimum, 
     return 0;
 }
 
-long CDataManager::GetSDNN(std::vector<float>& values)
+const SOverViewInfo* CDataManager::GetOverViewInfo()
 {
-    Hrv()->GetSDNN(values);
-    return 0;
-}
-
-long CDataManager::GetRMSSD(std::vector<float>& values)
-{
-    Hrv()->GetRMSSD(values);
-    return 0;
-}
-
-long CDataManager::GetpNN50(std::vector<float>& values)
-{
-    Hrv()->GetpNN50(values);
-    return 0;
-}
-
-long CDataManager::GetTimeDomain(std::vector<std::string>& table, int index)
-{
-    return Hrv()->GetTimeDomain(table, index);
-}
-
-long CDataManager::GetFreqDomain(std::vector<std::string>& table)
-{
-    return Hrv()->GetFreqDomain(table);
-}
-
-long CDataManager::GetFreqDomain(std::vector<std::string>& welch, std::vector<std::string>& ar, int index)
-{
-    return Hrv()->GetShortFreqDomain(welch, ar, index);
-}
-
-long CDataManager::GetNonlinearParam(std::vector<std::string>& table, int index)
-{
-    return Hrv()->GetNonLinear(table, index);
-}
-
-long CDataManager::GetSleepParam(std::vector<std::string>& time, std::vector<std::string>& freq)
-{
-    return Hrv()->GetSleepParam(time, freq);
-}
-
-long CDataManager::GetSleepParam(std::vector<std::string>& table)
-{
-    return Hrv()->GetSleepParam(table);
-}
-
-HHRV_Fredomain_para* CDataManager::GetFredomainResult(bool& valid, int index)
-{
-    return Hrv()->GetFredomainResult(valid, index);
-}
-
-HHRV_Nonlinear_para* CDataManager::GetNonlinearData(bool& valid, int index)
-{
-    return Hrv()->GetNonlinearResult(valid, index);
+    return Store() != nullptr ? Store()->GetOverViewInfo() : nullptr;
 }
 
 long CDataManager::GetAnalyseRet(std::vector<std::string>& texts)

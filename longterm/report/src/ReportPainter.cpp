@@ -57,7 +57,7 @@ std::string PageNumberText(const CPrintInfo* pInfo)
 std::vector<std::string> PatientLines()
 {
     std::vector<std::string> lines;
-    CDataManager::GetInstance()->GetPatientInfo(lines);
+    report_data::Accessor()->GetPatientInfo(lines);
     return lines;
 }
 
