@@ -193,12 +193,28 @@ HOLTERREPORT_EXPORT void SetAccessor(IHolterReportData* accessor);
 HOLTERREPORT_EXPORT const char* DateFormatText(int value);
 // Field `index` of an hour record: 0..46 its ints, 47..58 its 16-bit ST values; 0 outside.
 HOLTERREPORT_EXPORT int HourField(const SHourHRInfo& hour, int index);
+// The hourly columns of GetHourData and the axis ends of GetHistogram on the caller's hour
+// records: counts and their shares of a second field with the totals; rates and their RR
+// intervals (60000 / rate) with the integer mean; the ends (src[0], src[1] axis steps) scaled to
+// the largest V and S beats of an hour, 1 without records.
+HOLTERREPORT_EXPORT void HourShares(const std::vector<SHourHRInfo*>& hours, int countIndex,
+                                    std::vector<std::string>& counts, std::vector<std::string>& shares,
+                                    int totalIndex);
+HOLTERREPORT_EXPORT void HourRates(const std::vector<SHourHRInfo*>& hours, int index, std::vector<std::string>& rates,
+                                   std::vector<std::string>& intervals);
+HOLTERREPORT_EXPORT long HistogramEnds(const std::vector<SHourHRInfo*>& hours, int* dst, const int* src);
 HOLTERREPORT_EXPORT float PrintGainOfIndex(int index);
 HOLTERREPORT_EXPORT float PrintSpeedOfIndex(int index);
 // Lines of activity-diary bytes: two entries per whole 7-byte record; `activityText(code)`
-// gives the text of a code 0..7 (higher codes print as their number).
+// gives the text of a code 0..7, `outsideText(code)` that of a higher code (the newer report
+// prints its number, the older build leaves it empty).
 HOLTERREPORT_EXPORT void ActivityLines(const unsigned char* bytes, size_t size, std::vector<std::string>& lines,
-                                       std::string (*activityText)(int code));
+                                       std::string (*activityText)(int code), std::string (*outsideText)(int code));
+// The lines of the case's activity diary (the case side file ".Act" of the recording file, at
+// most 1 MiB read); a missing diary appends nothing.
+HOLTERREPORT_EXPORT void ActivityDiaryLines(const std::string& dataFilePath, int dayCount,
+                                            std::vector<std::string>& lines, std::string (*activityText)(int code),
+                                            std::string (*outsideText)(int code));
 
 // One ST event as the ST texts read it.
 struct SSTEventFacts {
