@@ -219,6 +219,16 @@ long HistogramEnds(const std::vector<SHourHRInfo*>& records, int* dst, const int
     return 0;
 }
 
+void STLeads(int channels, bool all, const SPrintSettingInfo& print, std::vector<EWaveType>& leads)
+{
+    if (all || channels != 12) {
+        for (int k = 0; k < channels; ++k)
+            leads.push_back(static_cast<EWaveType>(k));
+    } else {
+        leads = print.ThreeLeads;
+    }
+}
+
 float PrintGainOfIndex(int index)
 {
     static const float gains[7] = {1.25f, 2.5f, 5.0f, 10.0f, 20.0f, 40.0f, 80.0f};
@@ -523,16 +533,10 @@ int CDataManager::GetSTLead(bool all, std::vector<EWaveType>& leads)
     SRecordInfo record;
     if (CPatientManager* patient = Patient())
         patient->GetRecordInfo(record);
-    const int channels = record.LeadType;
-    if (all || channels != 12) {
-        for (int k = 0; k < channels; ++k)
-            leads.push_back(static_cast<EWaveType>(k));
-    } else {
-        SPrintSettingInfo print;
-        GetPrintSetting(print);
-        leads = print.ThreeLeads;
-    }
-    return channels;
+    SPrintSettingInfo print;
+    GetPrintSetting(print);
+    report_data::STLeads(record.LeadType, all, print, leads);
+    return record.LeadType;
 }
 
 std::string CDataManager::GetLeadName(EWaveType lead, int leadType)

@@ -312,14 +312,9 @@ int classic::CDataManager::GetPrintDateTime()
 int classic::CDataManager::GetSTLead(bool all, std::vector<EWaveType>& leads)
 {
     const int channels = PrintCaseWave().LeadType;
-    if (all || channels != 12) {
-        for (int k = 0; k < channels; ++k)
-            leads.push_back(static_cast<EWaveType>(k));
-    } else {
-        SPrintSettingInfo print;
-        GetPrintSetting(print);
-        leads = print.ThreeLeads;
-    }
+    SPrintSettingInfo print;
+    GetPrintSetting(print);
+    report_data::STLeads(channels, all, print, leads);
     return channels;
 }
 

@@ -203,6 +203,9 @@ HOLTERREPORT_EXPORT void HourShares(const std::vector<SHourHRInfo*>& hours, int 
 HOLTERREPORT_EXPORT void HourRates(const std::vector<SHourHRInfo*>& hours, int index, std::vector<std::string>& rates,
                                    std::vector<std::string>& intervals);
 HOLTERREPORT_EXPORT long HistogramEnds(const std::vector<SHourHRInfo*>& hours, int* dst, const int* src);
+// The leads of the ST pages: every channel when `all` is set or the case has not 12 channels,
+// else the print settings' three leads.
+HOLTERREPORT_EXPORT void STLeads(int channels, bool all, const SPrintSettingInfo& print, std::vector<EWaveType>& leads);
 HOLTERREPORT_EXPORT float PrintGainOfIndex(int index);
 HOLTERREPORT_EXPORT float PrintSpeedOfIndex(int index);
 // Lines of activity-diary bytes: two entries per whole 7-byte record; `activityText(code)`
