@@ -48,12 +48,11 @@ long long FieldNumber(const holter_view::SReportFieldData& data, int field)
 
 class PrintAgainstNewer : public realcase::DayLongCase {};
 
-}  // namespace
 
-TEST_F(PrintAgainstNewer, SummaryNumbersAndHourlyColumnsOfTheDay)
+// The older accessor's summary numbers and hourly columns against the newer report's, the older
+// controller holding the newer analysis's beats (`fullRun` false) or its own full run's.
+void CompareWithTheNewerReport(bool fullRun)
 {
-    ASSERT_TRUE(holtertest::UseShippedLanguage());
-    AnalyseStoredDay();
     const holter_view::SReportFieldData fields = holter_view::ReadReportFieldData();
 
     // The newer analysis's beats in the older controller, with the case's recording and begin.
@@ -66,7 +65,12 @@ TEST_F(PrintAgainstNewer, SummaryNumbersAndHourlyColumnsOfTheDay)
     controller->SetWaveInfo(wave);
     controller->SetWavePath(info.Record.DataFilePath);
     controller->SetBeginTime(CVelmoraDateTime(info.Record.BeginRecordTime, 0));
-    {
+    if (fullRun) {
+        // The run's hourly table and overview steps, as its step sites will call them.
+        ASSERT_EQ(controller->AnalysisAll(), 0);
+        controller->CalcHourHR();
+        controller->CalcOverView();
+    } else {
         CAutoLock lock(controller->GetDecResultLock());
         classic::BeatMap& beats = controller->GetMapDecResult();
         beats.clear();
@@ -78,8 +82,10 @@ TEST_F(PrintAgainstNewer, SummaryNumbersAndHourlyColumnsOfTheDay)
         }
         ASSERT_GT(beats.size(), 80000u);
     }
-    controller->CalcHR();
-    controller->CalcOverView();
+    if (!fullRun) {
+        controller->CalcHR();
+        controller->CalcOverView();
+    }
 
     IHolterReportData* older = report_data::Accessor();
     ASSERT_EQ(older, classic::CDataManager::GetInstance());
@@ -93,7 +99,8 @@ TEST_F(PrintAgainstNewer, SummaryNumbersAndHourlyColumnsOfTheDay)
     ASSERT_EQ(t1.size(), 7u);
     ASSERT_EQ(t2.size(), 9u);
 
-    // The same quantities: (what, older text number, newer field number). The older controller's
+    // The same quantities: (what, older text number, newer field number). The older full run
+    // classes a few more beats as artefacts, so its beat count is listed, not held. The older controller's
     // event analysis and its selected heart-rate events are not built into this tree yet, and
     // the newer overview leaves the slowest and fastest minute (fields 31, 33) 0: those rows
     // are listed, not held.
@@ -104,7 +111,7 @@ TEST_F(PrintAgainstNewer, SummaryNumbersAndHourlyColumnsOfTheDay)
         bool equal;  // held equal; the others are listed
     };
     const std::vector<Quantity> quantities = {
-        {"beats (text 1 / field 21)", PrintNumber(t1[0]), FieldNumber(fields, 21), true},
+        {"beats (text 1 / field 21)", PrintNumber(t1[0]), FieldNumber(fields, 21), !fullRun},
         {"V beats (text 1 / field 43)", PrintNumber(t1[2]), FieldNumber(fields, 43), true},
         {"S beats (text 1 / field 66)", PrintNumber(t1[3]), FieldNumber(fields, 66), true},
         {"BBB beats (text 1 / field 24)", PrintNumber(t1[4]), FieldNumber(fields, 24), true},
@@ -129,7 +136,7 @@ TEST_F(PrintAgainstNewer, SummaryNumbersAndHourlyColumnsOfTheDay)
     for (const Quantity& q : quantities) {
         std::printf("%-40s older %10lld  newer %10lld%s\n", q.what, q.older, q.newer, q.older == q.newer ? "" : "  differs");
         if (q.equal)
-            EXPECT_EQ(q.older, q.newer) << q.what;
+            EXPECT_EQ(q.older, q.newer) << q.what << (fullRun ? " (older full run)" : " (newer beats)");
     }
     EXPECT_GT(PrintNumber(t1[0]), 80000);
     std::printf("older text 6: %s\n", texts[5].c_str());
@@ -151,8 +158,33 @@ TEST_F(PrintAgainstNewer, SummaryNumbersAndHourlyColumnsOfTheDay)
         rateRowsDiffer += orr != nr;
         std::printf("  row %2zu beats %6s / %6s  mean HR %4s / %4s\n", h, ob.c_str(), nb.c_str(), orr.c_str(), nr.c_str());
     }
-    EXPECT_EQ(olderBeats, newerBeats) << "the beats of each hour";
+    if (!fullRun) {
+        EXPECT_EQ(olderBeats, newerBeats) << "the beats of each hour";
+    } else {
+        // The older run classes a few more beats as artefacts than the newer analysis (132 of
+        // the day's 125620, about 6 an hour): the hours' beats are held within 1 %.
+        ASSERT_EQ(olderBeats.size(), newerBeats.size());
+        for (size_t h = 0; h < olderBeats.size(); ++h)
+            EXPECT_NEAR(PrintNumber(olderBeats[h]), PrintNumber(newerBeats[h]), PrintNumber(newerBeats[h]) / 100.0)
+                << "row " << h;
+    }
     EXPECT_EQ(olderRates, newerRates) << "the mean rate of each hour";
     EXPECT_EQ(olderIntervals, newerIntervals);
     std::printf("rows differing: beats %zu, mean HR %zu\n", beatRowsDiffer, rateRowsDiffer);
+}
+
+}  // namespace
+
+TEST_F(PrintAgainstNewer, SummaryNumbersAndHourlyColumnsOfTheNewerBeats)
+{
+    ASSERT_TRUE(holtertest::UseShippedLanguage());
+    AnalyseStoredDay();
+    CompareWithTheNewerReport(false);
+}
+
+TEST_F(PrintAgainstNewer, SummaryNumbersAndHourlyColumnsOfTheOlderFullRun)
+{
+    ASSERT_TRUE(holtertest::UseShippedLanguage());
+    AnalyseStoredDay();
+    CompareWithTheNewerReport(true);
 }
