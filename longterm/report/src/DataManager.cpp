@@ -229,6 +229,23 @@ void STLeads(int channels, bool all, const SPrintSettingInfo& print, std::vector
     }
 }
 
+std::string DiagnosisOfDay(const SDiagnosisInfo& info, const std::string& dataPath)
+{
+    if (info.DayCount < 2)
+        return info.Diagnosis1;
+    // The day of the data file by the case files' day-number rule.
+    switch (HolterDayNumber(dataPath)) {
+    case 1:
+        return info.Diagnosis1;
+    case 2:
+        return info.Diagnosis2;
+    case 3:
+        return info.Diagnosis3;
+    default:
+        return {};
+    }
+}
+
 float PrintGainOfIndex(int index)
 {
     static const float gains[7] = {1.25f, 2.5f, 5.0f, 10.0f, 20.0f, 40.0f, 80.0f};
@@ -427,19 +444,7 @@ std::string CDataManager::GetDianose()
     SDiagnosisInfo info;
     if (CPatientManager* patient = Patient())
         patient->GetDiagnosisInfo(info);
-    if (info.DayCount < 2)
-        return info.Diagnosis1;
-    // The day of the data file by the case files' day-number rule.
-    switch (HolterDayNumber(info.Record.DataFilePath)) {
-    case 1:
-        return info.Diagnosis1;
-    case 2:
-        return info.Diagnosis2;
-    case 3:
-        return info.Diagnosis3;
-    default:
-        return {};
-    }
+    return report_data::DiagnosisOfDay(info, info.Record.DataFilePath);
 }
 
 long CDataManager::GetAnalyseTime(int& hours, int& minutes, int& seconds)

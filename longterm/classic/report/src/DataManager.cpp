@@ -9,7 +9,6 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/Globe.h>
 #include <HolterBase/VelmoraDateTime.h>
-#include <HolterCases/CaseFiles.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterReport/DataManager.h>
 
@@ -202,22 +201,6 @@ void classic::print_data::AnalyseRetTexts(const SOverViewInfo& o, int rate, cons
                     PrintTwoDigits(af / 3600) + ":" + PrintTwoDigits(af / 60 % 60) + ":" + PrintTwoDigits(af % 60));
 }
 
-std::string classic::print_data::DiagnosisOfDay(const SDiagnosisInfo& info, const std::string& dataPath)
-{
-    if (info.DayCount < 2)
-        return info.Diagnosis1;
-    switch (HolterDayNumber(dataPath)) {
-    case 1:
-        return info.Diagnosis1;
-    case 2:
-        return info.Diagnosis2;
-    case 3:
-        return info.Diagnosis3;
-    default:
-        return {};
-    }
-}
-
 // --- the accessor ----------------------------------------------------------------------------
 
 classic::CDataManager* classic::CDataManager::GetInstance()
@@ -264,7 +247,7 @@ std::string classic::CDataManager::GetDianose()
 {
     std::string path;
     PrintController()->GetDataFilePath(path);
-    return print_data::DiagnosisOfDay(PrintCaseInfo(), path);
+    return report_data::DiagnosisOfDay(PrintCaseInfo(), path);
 }
 
 int classic::CDataManager::GetADGain()

@@ -206,6 +206,9 @@ HOLTERREPORT_EXPORT long HistogramEnds(const std::vector<SHourHRInfo*>& hours, i
 // The leads of the ST pages: every channel when `all` is set or the case has not 12 channels,
 // else the print settings' three leads.
 HOLTERREPORT_EXPORT void STLeads(int channels, bool all, const SPrintSettingInfo& print, std::vector<EWaveType>& leads);
+// The diagnosis of the day a data path names: the first text of a one-day case, else the text
+// of the path's day number (1 to 3; "" for another).
+HOLTERREPORT_EXPORT std::string DiagnosisOfDay(const SDiagnosisInfo& info, const std::string& dataPath);
 HOLTERREPORT_EXPORT float PrintGainOfIndex(int index);
 HOLTERREPORT_EXPORT float PrintSpeedOfIndex(int index);
 // Lines of activity-diary bytes: two entries per whole 7-byte record; `activityText(code)`

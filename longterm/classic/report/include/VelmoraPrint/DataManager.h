@@ -129,8 +129,6 @@ VELMORAPRINT_EXPORT void HourColumn(const std::vector<long long>& values, std::v
 VELMORAPRINT_EXPORT void AnalyseRetTexts(const SOverViewInfo& overview, int rate, const SEvent* slowest,
                                          const SEvent* fastest, const std::function<std::string(int)>& timeOf,
                                          std::vector<std::string>& texts);
-// The diagnosis of the day the data path names (see GetDianose).
-VELMORAPRINT_EXPORT std::string DiagnosisOfDay(const SDiagnosisInfo& info, const std::string& dataPath);
 
 }  // namespace print_data
 
