@@ -216,6 +216,47 @@ TEST(PrintAccessor, ActivityListOfTheCaseDiary)
     EXPECT_EQ(newer, (std::vector<std::string>{"23:59:59--00:00:01   ", "8"}));
 }
 
+// The patient lines and blocks: the library's own captions and units, the sex by the older rule
+// (non-zero male), the length as hours, minutes and seconds, the pacemaker flag.
+TEST(PrintAccessor, PatientLinesAndBlocks)
+{
+    PrintFolder folder;
+    OpenPrintCase(folder.path / "CASE" / "CASE.dat", 1000, 3, 256, 1, CVelmoraDateTime::StringToTime("2023-03-15 08:00:00"));
+    CEnvSingleton::Instance()->SetDateFormat(DATE_FORMAT_YMD);
+    CPatientManager* open = CPatientManager::GetPatientInInstance();
+    SDiagnosisInfo info;
+    open->GetDiagnosisInfo(info);
+    info.Patient.Name = "张三";
+    info.PatientNo = "H-1";
+    info.Patient.Sex = 1;
+    info.Patient.Age = 61;
+    info.Patient.Height = 70;
+    info.Patient.HeightUnit = 1;
+    info.Patient.Weight = 68;
+    info.Record.TimeLenth = 86399;
+    info.Record.PaceSwitch = 1;
+    info.Record.AnalysisTime = CVelmoraDateTime::StringToTime("2023-03-16 09:30:00");
+    info.AdviceDoctor.DoctorName = "Dr. A";
+    info.ReportDoctor.DoctorName = "Dr. R";
+    open->SetDiagnosisInfo(info);
+
+    std::vector<std::string> lines;
+    Pages()->GetPatientInfo(lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"姓名：张三", "病历号：H-1", "检查时间：2023-03-15"}));
+    std::string left, right;
+    Pages()->GetPatientInfo(left, right);
+    SHospInfo hospital;
+    CEnvSingleton::Instance()->GetHospitalInfo(hospital);
+    EXPECT_EQ(left, "张三\nH-1\n" + hospital.Department + "\n男\n61岁\n70 Inch\n68 kg");
+    EXPECT_EQ(right, "2023-03-15\n23:59:59\n开\n2023-03-16\nDr. A\nDr. R\n");
+    info.Patient.Sex = 0;
+    info.Record.PaceSwitch = 0;
+    open->SetDiagnosisInfo(info);
+    Pages()->GetPatientInfo(left, right);
+    EXPECT_NE(left.find("\n女\n"), std::string::npos);
+    EXPECT_NE(right.find("\n关\n"), std::string::npos);
+}
+
 // The end of the recording from its length in bytes, and the begin.
 TEST(PrintAccessor, EndTimeFromTheRecordingLength)
 {
