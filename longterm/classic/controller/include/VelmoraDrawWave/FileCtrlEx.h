@@ -688,6 +688,13 @@ public:
     // The first of AF, ST elevation, ST depression (on `channel`), tachycardia, bradycardia and
     // the AV blocks 80-83 that covers `position` (GetEventInfo); whether one did.
     bool GetPageScanEvent(classic::SEvent& out, int position, EWaveType channel);
+
+    // ---- activity list (report) ----
+
+    // Appends, per 7-byte record of the case's activity diary (the case side file ".Act" of the
+    // recording), its time text "HH:MM:SS--HH:MM:SS   " and the name of its activity kind
+    // (texts 7033 to 7040; a kind above 7 gets an empty name). A missing diary appends nothing.
+    void GetActivityStr(std::vector<std::string>& lines);
     // ---- full analysis run ----
 
     // Posts AnsThreadProc to the thread pool and returns at once; (11, -1) at once when the pool
