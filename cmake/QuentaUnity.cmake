@@ -14,8 +14,10 @@
 #     in one translation unit would clash or, worse, overload each other.
 # Within a batched target, a source stays on its own when it is generated, used by another target
 # too, has compile settings of its own, or declares a Qt meta-object (its moc output is included or
-# compiled beside it); in a library or program also when it has a using-directive at file scope or
-# leaves a macro defined. A target with fewer than two sources left is not batched.
+# compiled beside it); in a library or program also when it leaves a macro defined or has a
+# using-directive at file scope that the scan cannot read. A library or program source with
+# using-directives at file scope batches only with sources of its target that open the same
+# namespaces (quenta_unity_batch). A target with fewer than two sources left is not batched.
 
 option(QUENTA_UNITY_TESTS "Compile test programs in unity batches" ON)
 option(QUENTA_UNITY_LIBRARIES "Compile libraries and programs in unity batches" ON)
