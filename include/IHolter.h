@@ -74,8 +74,18 @@ public:
                             std::vector<tagECGResult>* results, std::vector<HolterFileList>* files) = 0;
     // 14: recognises a recording copied into `folder`; true with its kind and path.
     virtual bool CheckRecordFolder(std::u16string folder, int* recorderKind, std::u16string* path) = 0;
-    // 15-21: blood-pressure operations, not served by this module: they return 0 and touch none of
-    // their arguments. The pointer-sized arguments of 17, 18, 20 and 21 are never read.
+    // 15-21: blood-pressure operations. HolterView does not serve them: they return 0 and touch
+    // none of their arguments, and the pointer-sized arguments of 17, 18, 20 and 21 are never
+    // read. The older module VelmoraEcgLab hands 15 to 20 to the blood-pressure module's ItAbp
+    // slots 1 to 6 (ItAbp.h) when it has one, and returns their results (0 without it, or when an
+    // argument is null): 15 ReadRecorderFile (the path as UTF-8), 16 ShowAbpReview (then the open
+    // case's user id is the check list's medical record number; a refused case shows text 131
+    // and gives -1), 17 ExportAbpCases (std::u16string* folder, std::vector<AbpCaseFiles>*,
+    // std::vector of check lists, patients, device sets and results), 18 ImportAbpCases
+    // (std::u16string* work folder, std::vector<std::u16string>* packages, std::vector of check
+    // lists, patients, device sets and results, std::vector<uint32_t>* flags,
+    // std::vector<AbpCaseFiles>* files), 19 ShowSystemSet, 20 PrintNotice
+    // (platform::ui::DeviceContext*, CPrintInfo*). 21 returns 0 in both.
     virtual int NewAbpCase(tagECGCheckList* checkList, tagECGPatient* patient, tagDeviceSet* deviceSet,
                            uint32_t* flags, std::u16string* path) = 0;
     virtual int OpenAbpCase(HolterFileList& files, tagECGCheckList* checkList, tagECGPatient* patient,

@@ -4,12 +4,11 @@
 
 #include "AbpTemplate.h"
 
-#include <HolterBase/LanguageLocale.h>
 #include <HolterWidgets/SkinButtonBase.h>
+#include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 #include <HolterWidgets/XPGroupBox.h>
 
-#include <platform/Ini.h>
 #include <platform/ui/Layout.h>
 
 #include <QAbstractButton>
@@ -22,10 +21,7 @@
 
 QString AbpText(unsigned id)
 {
-    const std::string file = CLanguageLocale::FileName();
-    if (file.empty())
-        return {};
-    return QString::fromStdString(platform::IniGetString(file, "LibString", "IDS" + std::to_string(id), ""));
+    return holter_ui::LibText(id);
 }
 
 QString AbpFormat(unsigned id, int first, int second)

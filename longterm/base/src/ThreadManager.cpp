@@ -1,6 +1,9 @@
 // The long-term worker pool: round-robin over threads with message queues.
 #include <HolterBase/ThreadManager.h>
 
+#include <algorithm>
+#include <atomic>
+
 #include <platform/Threads.h>
 
 #include <mutex>
@@ -97,3 +100,29 @@ long CThreadManager::GetThreadPool() {
     std::lock_guard lock(d->mutex);
     return static_cast<long>(d->threads.size());
 }
+
+namespace holter_base {
+
+namespace {
+
+std::atomic<int> g_poolProcessors{0};
+
+}  // namespace
+
+void SetPoolProcessorCount(int processors) { g_poolProcessors.store(processors); }
+
+int PoolProcessorCount()
+{
+    const int set = g_poolProcessors.load();
+    if (set > 0)
+        return set;
+    const int machine = platform::ProcessorCount();
+    return machine > 0 ? machine : 1;
+}
+
+int PoolThreadCount(int processors)
+{
+    return std::clamp(2 * std::max(processors, 1) + 2, 1, static_cast<int>(CThreadManager::kMaxThreads));
+}
+
+}  // namespace holter_base

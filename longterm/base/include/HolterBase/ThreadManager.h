@@ -44,3 +44,15 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+namespace holter_base {
+
+// The pool the long-term modules' entry objects start: PoolThreadCount(PoolProcessorCount()).
+// The processor count is the machine's unless one is set (for tests; 0 gives the machine's
+// back).
+HOLTERBASE_EXPORT void SetPoolProcessorCount(int processors);
+HOLTERBASE_EXPORT int PoolProcessorCount();
+// Twice `processors` plus two, at most 64 (below 1 processor counts as 1).
+HOLTERBASE_EXPORT int PoolThreadCount(int processors);
+
+}  // namespace holter_base

@@ -12,12 +12,11 @@
 #include <HolterBase/Kinds.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
+#include <ChildProcessRun.h>
 #include <LongTermRecording.h>
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -53,17 +52,15 @@ const holtertest::LongTermRecording& DayRecording(int rate)
     return made[rate] = recording;
 }
 
-// In the child: opens the recording as the case and runs the full analysis. Writes the number
-// of beats found to `pipe`.
-[[noreturn]] void AnalyseInChild(const holtertest::LongTermRecording& recording, int pipe)
+// In the child: opens the recording as the case and runs the full analysis; the number of
+// beats found.
+int AnalyseInChild(const holtertest::LongTermRecording& recording)
 {
     holter_base::SetAlgorithmLibraryFolder(VELMORA_ZIP_DIR);
     holtertest::AnalyseWholeRecordingOnLeadsIAndII();
     realcase::OpenAsCase(recording, recording.path.string());
     CHolterAnalyseManager::GetInstance()->AnalyseAll();
-    const int beats = CHolterDataManager::GetInstance()->GetQrsRst()->GetSize();
-    (void)!::write(pipe, &beats, sizeof(beats));
-    ::_exit(0);
+    return CHolterDataManager::GetInstance()->GetQrsRst()->GetSize();
 }
 
 void BM_AnalyseAllDay(benchmark::State& state)
@@ -77,31 +74,14 @@ void BM_AnalyseAllDay(benchmark::State& state)
     double peakKiB = 0;
     int beats = 0;
     for (auto _ : state) {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            state.SkipWithError("pipe");
-            return;
-        }
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(fds[0]);
-            AnalyseInChild(recording, fds[1]);
-        }
-        ::close(fds[1]);
-        int status = 0;
-        rusage usage{};
-        ::wait4(child, &status, 0, &usage);
-        if (::read(fds[0], &beats, sizeof(beats)) != static_cast<ssize_t>(sizeof(beats)))
-            beats = 0;
-        ::close(fds[0]);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const holtertest::ChildRun run = holtertest::RunInChildProcess([&] { return AnalyseInChild(recording); });
+        if (!run.ok) {
             state.SkipWithError("the analysis failed");
             return;
         }
-        const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-        state.SetIterationTime(cpu);
-        peakKiB = std::max(peakKiB, static_cast<double>(usage.ru_maxrss));
+        beats = run.result;
+        state.SetIterationTime(run.cpuSeconds);
+        peakKiB = std::max(peakKiB, run.peakKiB);
     }
     const double mib = 1024.0 * 1024.0;
     state.counters["peak_rss_MiB"] = peakKiB / 1024.0;

@@ -3,14 +3,13 @@
 #include <HolterBase/LanguageLocale.h>
 #include <HolterEngine/HolterProgress.h>
 #include <HolterWidgets/DlgCaseListSetting.h>
+#include <HolterWidgets/ProgressDelivery.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <platform/ui/Layout.h>
 #include <platform/ui/MessageBox.h>
 
 #include <QLabel>
-#include <QMetaObject>
-#include <QPointer>
 #include <QProgressBar>
 
 #include <cstring>
@@ -23,44 +22,19 @@ constexpr unsigned IDS_PROGRESS_CANCEL = 1409;
 // The room the cancel button takes below the bar.
 constexpr int kCancelRowHeight = 40;
 
-// The progress text with the percentage put in: the first "%d" takes the number, "%%" stands
-// for "%". Anything else is kept as it stands, so a text from the language files can never
-// act as a format of its own.
-QString FormatPercent(const QString& format, int percent)
-{
-    QString out;
-    out.reserve(format.size() + 4);
-    bool numberPlaced = false;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar c = format[i];
-        if (c == u'%' && i + 1 < format.size()) {
-            const QChar next = format[i + 1];
-            if (next == u'%') {
-                out += u'%';
-                ++i;
-                continue;
-            }
-            if (next == u'd' && !numberPlaced) {
-                out += QString::number(percent);
-                numberPlaced = true;
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
-CProgressDlg::CProgressDlg(QWidget* parent) : CVelmoraModalBaseDlg(IDD_PROGRESS_DLG, parent)
+CProgressDlg::CProgressDlg(QWidget* parent)
+    : CVelmoraModalBaseDlg(IDD_PROGRESS_DLG, parent), m_delivery(CProgressDelivery::Make(this))
 {
     SetTitle(QString::fromStdString(CLoadStringFromRc::LoadRcString(IDS_PROGRESS_TITLE)));
     ShowExitBtn(false);
 }
 
-CProgressDlg::~CProgressDlg() = default;
+CProgressDlg::~CProgressDlg()
+{
+    m_delivery->Detach();
+}
 
 void CProgressDlg::SetCallBackFunc(WorkFn work, void* argument)
 {
@@ -119,17 +93,11 @@ void CProgressDlg::SetProgress(int percent)
 {
     if (m_nLastPos.load() == percent)
         return;
-    const QString text = FormatPercent(m_strInfo, percent);
+    const QString text = holter_ui::FormatPercent(m_strInfo, percent);
     if (m_bInit.load()) {
         // The label and the bar belong to the dialog's thread: the change travels there as a
         // queued call, dropped when the dialog is gone by then.
-        QPointer<CProgressDlg> self(this);
-        QMetaObject::invokeMethod(
-            this, [self, percent, text] {
-                if (self)
-                    self->ShowProgress(percent, text);
-            },
-            Qt::QueuedConnection);
+        m_delivery->Post([this, percent, text] { ShowProgress(percent, text); });
     }
     m_nLastPos.store(percent);
 }
@@ -151,7 +119,7 @@ bool CProgressDlg::AnaProc(EPTYPE type, int value)
 {
     if (type == EPTYPE_FINISHED) {
         SetProgress(100);
-        QMetaObject::invokeMethod(this, &CProgressDlg::CloseOnFinished, Qt::QueuedConnection);
+        m_delivery->Post([this] { CloseOnFinished(); });
     } else {
         SetProgress(value);
     }

@@ -23,30 +23,13 @@
 
 #include <algorithm>
 #include <iterator>
-#include <mutex>
 #include <new>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace holter_view {
 
 namespace {
-
-std::mutex g_hooksLock;
-int g_processors = 0;
-
-int Processors()
-{
-    {
-        std::lock_guard lock(g_hooksLock);
-        if (g_processors > 0)
-            return g_processors;
-    }
-    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
-    return online > 0 ? static_cast<int>(online) : 1;
-}
 
 std::string Utf8(const std::u16string& text) { return platform::Utf16ToUtf8(text); }
 
@@ -65,17 +48,6 @@ NetworkPatientEnd RunNetworkPatientDialog(const std::string& checkListId, const 
     end.info = dialog.GetDiagnosisInfo();
     dialog.GetFileInfo(end.files);
     return end;
-}
-
-void SetPoolProcessorCount(int processors)
-{
-    std::lock_guard lock(g_hooksLock);
-    g_processors = processors;
-}
-
-int PoolThreadCount(int processors)
-{
-    return std::clamp(2 * std::max(processors, 1) + 2, 1, static_cast<int>(CThreadManager::kMaxThreads));
 }
 
 int ResourceLanguage(int configured)
@@ -101,7 +73,7 @@ CExportHolterV2::CExportHolterV2()
     CEnvSingleton* env = CEnvSingleton::Instance();
     env->SetSoftwareType(SOFTWARE_REVIEW);
     SelectResourceLibrary();
-    CThreadManager::GetInstance()->RunThreadPool(PoolThreadCount(Processors()));
+    CThreadManager::GetInstance()->RunThreadPool(PoolThreadCount(holter_base::PoolProcessorCount()));
     env->InitParam();
 }
 
@@ -231,41 +203,18 @@ int CExportHolterV2::NewQuentaPatient(std::u16string* checkListId, tagECGCheckLi
 
 bool CExportHolterV2::FindRecorderDrive(int* recorderKind, std::u16string* path)
 {
-    int kind = recorderKind != nullptr ? *recorderKind : 0;
-    std::string found;
-    if (!FindRecorderCard(kind, found))
-        return false;
-    if (recorderKind != nullptr)
-        *recorderKind = kind;
-    if (path != nullptr)
-        *path = platform::Utf8ToUtf16(found);
-    return true;
+    return EntryFindRecorderDrive(recorderKind, path);
 }
 
 bool CExportHolterV2::CheckRecordFolder(std::u16string folder, int* recorderKind, std::u16string* path)
 {
-    int kind = recorderKind != nullptr ? *recorderKind : 0;
-    std::string found;
-    if (!CheckRecordingFolder(Utf8(folder), kind, found))
-        return false;
-    if (recorderKind != nullptr)
-        *recorderKind = kind;
-    if (path != nullptr)
-        *path = platform::Utf8ToUtf16(found);
-    return true;
+    return EntryCheckRecordFolder(folder, recorderKind, path);
 }
 
 int CExportHolterV2::ReadRecordPatientInfo(int recorderKind, std::u16string* folder, tagECGCheckList* checkList,
                                            tagECGPatient* patient, tagDeviceSet* deviceSet, uint32_t* flags)
 {
-    std::string path = folder != nullptr ? Utf8(*folder) : std::string();
-    const SDiagnosisInfo info = ReadRecordingCase(recorderKind, path, m_chooser);
-    if (folder != nullptr)
-        *folder = platform::Utf8ToUtf16(path);
-    if (checkList == nullptr || patient == nullptr || deviceSet == nullptr || flags == nullptr)
-        return 0;
-    CVelmoraDataBaseEx::TransStructA(info, *checkList, *patient, *deviceSet, *flags);
-    return 0;
+    return EntryReadRecordPatientInfo(recorderKind, folder, checkList, patient, deviceSet, flags, m_chooser);
 }
 
 int CExportHolterV2::ReadImportCaseInfo(std::vector<std::u16string>* packagePaths,

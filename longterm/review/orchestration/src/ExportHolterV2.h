@@ -5,6 +5,7 @@
 
 #include "EntryQueries.h"
 
+#include <HolterBase/ThreadManager.h>
 #include <HolterView/CaseOpening.h>
 #include <IHolter.h>
 
@@ -17,10 +18,11 @@ namespace holter_view {
 // The processor count the pool size is taken from (0: the machine's), for tests. The packing
 // library's folder is set with holter_base::SetPackingLibraryFolder (HolterBase/PackingLibrary.h),
 // which the case opening's unpacking and the older data controller share.
-void SetPoolProcessorCount(int processors);
+using holter_base::SetPoolProcessorCount;
 
-// The size of the long-term pool for `processors` processors: twice that plus two, at most 64.
-int PoolThreadCount(int processors);
+// The size of the long-term pool for `processors` processors: twice that plus two, at most 64
+// (shared with the older module's entry object).
+using holter_base::PoolThreadCount;
 // The resource language of a configured language: 1, 6, 9 and 10 keep their number, every other
 // becomes 0.
 int ResourceLanguage(int configured);

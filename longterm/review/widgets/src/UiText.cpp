@@ -2,6 +2,9 @@
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/LanguageLocale.h>
+#include <platform/Ini.h>
+
+#include <string>
 
 namespace holter_ui {
 
@@ -10,6 +13,40 @@ QString Text(unsigned id) { return QString::fromStdString(CLoadStringFromRc::Loa
 QString BuiltInText(const char* chinese, const char* english)
 {
     return QString::fromUtf8(CEnvSingleton::Instance()->GetLanguage() == LANGUAGE_CHINESE ? chinese : english);
+}
+
+QString LibText(unsigned id)
+{
+    const std::string file = CLanguageLocale::FileName();
+    if (file.empty())
+        return {};
+    return QString::fromStdString(platform::IniGetString(file, "LibString", "IDS" + std::to_string(id), ""));
+}
+
+QString FormatPercent(const QString& format, int percent)
+{
+    QString out;
+    out.reserve(format.size() + 4);
+    bool numberPlaced = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'%' && i + 1 < format.size()) {
+            const QChar next = format[i + 1];
+            if (next == u'%') {
+                out += u'%';
+                ++i;
+                continue;
+            }
+            if (next == u'd' && !numberPlaced) {
+                out += QString::number(percent);
+                numberPlaced = true;
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
 }
 
 }  // namespace holter_ui

@@ -518,6 +518,22 @@ public:
     static long CalOtherOverviewThreadProc(void* job);
     // The overview record (read after the operations that fill it have ended).
     classic::SOverViewInfo& GetSOverviewInfo();
+    // ---- full analysis run ----
+
+    // Posts AnsThreadProc to the thread pool and returns at once; (11, -1) at once when the pool
+    // does not run.
+    void BeginAnalysisData();
+    // The job: AnalysisAll; after a complete run the result file is written and (11, 100)
+    // reported, else (11, -1) and nothing is written. Returns 0.
+    static long AnsThreadProc(void* controller);
+    // The whole analysis of the open case under the recording lock, in this order: detection and
+    // classification (the streaming detection and ClassTemplate when the library exports the
+    // block classifier, else the combined detector QrsAndTemplateAnalyseV2), pacing (when it is
+    // on in the settings and for the case; else the pacing events are cleared), the template
+    // indexes, the previous run's segments and added and deleted events dropped with (0, 100),
+    // events, QT, turbulence (review software only; else cleared), ST, the per-minute and hourly
+    // heart-rate tables and the overview. 0 after a complete run, -1 when no beat was found.
+    int AnalysisAll();
 
     CFileCtrlEx(const CFileCtrlEx&) = delete;
     CFileCtrlEx& operator=(const CFileCtrlEx&) = delete;

@@ -21,7 +21,9 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
+class CProgressDelivery;
 class CVelmoraBTN;
 class QLabel;
 class QProgressBar;
@@ -97,4 +99,7 @@ private:
     void* m_pWorkArgument = nullptr;
     std::atomic<int> m_nLastPos{0};
     std::atomic<bool> m_bInit{false};
+    // Reports reach the widgets as queued calls through it (shared with the older module's
+    // progress dialogs); detached when the dialog goes away.
+    std::shared_ptr<CProgressDelivery> m_delivery;
 };

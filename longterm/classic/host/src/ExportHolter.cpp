@@ -1,0 +1,266 @@
+// CExportHolter: the older long-term review module's entry object behind IHolter.
+#include <VelmoraEcgLab/ExportHolter.h>
+
+#include <VelmoraDrawWave/FileCtrlEx.h>
+
+#include <HolterBase/EnvSingleton.h>
+#include <HolterBase/LanguageLocale.h>
+#include <HolterBase/ThreadManager.h>
+#include <HolterCases/PatientManager.h>
+#include <HolterHostUi/RecorderQueries.h>
+#include <HolterWidgets/UiText.h>
+#include <HolterWidgets/VelmoraMessageBox.h>
+#include <ItAbp.h>
+#include <platform/Folders.h>
+#include <platform/Library.h>
+#include <platform/Text.h>
+
+#include <cstdio>
+#include <iterator>
+#include <mutex>
+#include <new>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Texts of the module's string table.
+constexpr unsigned kEntryNoFileText = 131;
+constexpr unsigned kEntryNoticeCaption = 301;
+
+std::mutex g_entryHooksLock;
+fs::path g_abpFolder;
+
+fs::path EntryAbpFolder()
+{
+    std::lock_guard<std::mutex> held(g_entryHooksLock);
+    return g_abpFolder.empty() ? platform::ProgramFolder() : g_abpFolder;
+}
+
+std::string EntryUtf8(const std::u16string& text) { return platform::Utf16ToUtf8(text); }
+
+// The language file of the settings' language: English for 1, Chinese for every other.
+void EntryUseLanguage()
+{
+    CLanguageLocale* locale = CLanguageLocale::GetInstance();
+    locale->AddCatalogLookupPath((platform::ProgramFolder() / "Language").string());
+    locale->SetLanguage(CEnvSingleton::Instance()->GetLanguage() == LANGUAGE_ENGLISH ? 1 : 0);
+}
+
+void EntryNotServed(const char* slot)
+{
+    std::fprintf(stderr, "VelmoraEcgLab: %s is not served by this module yet\n", slot);
+}
+
+class CExportHolter final : public IHolter {
+public:
+    CExportHolter()
+    {
+        CEnvSingleton* env = CEnvSingleton::Instance();
+        env->SetSoftwareType(SOFTWARE_REVIEW);
+        EntryUseLanguage();
+        if (m_abpLibrary.Open("VelmoraAbpInterface", EntryAbpFolder())) {
+            if (const auto factory = m_abpLibrary.Function<GetAbpDlgFn>("GetAbpDlg"))
+                m_pAbp = factory();
+        }
+        CThreadManager::GetInstance()->RunThreadPool(holter_base::PoolThreadCount(holter_base::PoolProcessorCount()));
+        env->InitParam();
+        CFileCtrlEx::GetInstance();
+        // The blood-pressure module may have chosen a language file of its own.
+        EntryUseLanguage();
+    }
+
+    void Release() override
+    {
+        if (m_abpLibrary.IsOpen()) {
+            delete m_pAbp;
+            m_pAbp = nullptr;
+            m_abpLibrary.Close();
+        }
+        CThreadManager::GetInstance()->QuitThreadPool();
+        delete this;
+    }
+
+    int SetVerifyFlag(int flag, std::u16string text) override
+    {
+        // The host is the trust boundary: it has checked the user's right to verify.
+        CPatientManager::GetPatientInInstance()->SetVerifyFlag(flag, EntryUtf8(text));
+        return 0;
+    }
+    void SetClientType(int clientType) override { CPatientManager::GetPatientInInstance()->SetClientType(clientType); }
+    void SetQuentaUserID(const std::u16string& userId) override
+    {
+        CPatientManager::GetPatientInInstance()->SetQuentaUserID(EntryUtf8(userId));
+    }
+    void SetQuentaUserCheckDate(const std::u16string& checkDate) override
+    {
+        CPatientManager::GetPatientInInstance()->SetQuentaUserCheckDate(EntryUtf8(checkDate));
+    }
+
+    // ---- the case slots, not served yet ----
+    int ShowLeadFigure() override
+    {
+        EntryNotServed("ShowLeadFigure");
+        return 0;
+    }
+    int ShowRecorderReg() override
+    {
+        EntryNotServed("ShowRecorderReg");
+        return 0;
+    }
+    int OpenHolterCase(HolterFileList&, tagECGCheckList*, tagECGPatient*, tagDeviceSet*, tagECGResult*, uint32_t*,
+                       int16_t*) override
+    {
+        EntryNotServed("OpenHolterCase");
+        return -1;
+    }
+    // ---- the recorder queries: the newer entry object's steps ----
+    bool FindRecorderDrive(int* recorderKind, std::u16string* path) override
+    {
+        return holter_view::EntryFindRecorderDrive(recorderKind, path);
+    }
+    int ReadRecordPatientInfo(int recorderKind, std::u16string* folder, tagECGCheckList* checkList,
+                              tagECGPatient* patient, tagDeviceSet* deviceSet, uint32_t* flags) override
+    {
+        return holter_view::EntryReadRecordPatientInfo(recorderKind, folder, checkList, patient, deviceSet, flags,
+                                                       m_chooser);
+    }
+    int NewQuentaPatient(std::u16string*, tagECGCheckList*, tagECGPatient*, tagDeviceSet*, bool* confirmed,
+                         HolterFileList*, uint32_t*, tagECGResult*, bool*) override
+    {
+        EntryNotServed("NewQuentaPatient");
+        if (confirmed != nullptr)
+            *confirmed = false;
+        return 0;
+    }
+    int ExportCases(std::u16string*, std::vector<HolterFileList>*, std::vector<tagECGCheckList>*,
+                    std::vector<tagECGPatient>*, std::vector<tagDeviceSet>*, std::vector<tagECGResult>*) override
+    {
+        EntryNotServed("ExportCases");
+        return -1;
+    }
+    int ReadImportCaseInfo(std::vector<std::u16string>*, std::vector<tagECGCheckList>*, std::vector<tagECGPatient>*,
+                           std::vector<tagDeviceSet>*, std::vector<uint32_t>*, std::vector<uint64_t>*,
+                           std::vector<tagECGResult>*) override
+    {
+        EntryNotServed("ReadImportCaseInfo");
+        return 0;
+    }
+    int ImportCases(std::vector<std::u16string>*, std::vector<std::u16string>*, std::vector<tagECGCheckList>*,
+                    std::vector<tagECGPatient>*, std::vector<tagDeviceSet>*, std::vector<uint64_t>*,
+                    std::vector<tagECGResult>*, std::vector<HolterFileList>*) override
+    {
+        EntryNotServed("ImportCases");
+        return -1;
+    }
+    bool CheckRecordFolder(std::u16string folder, int* recorderKind, std::u16string* path) override
+    {
+        return holter_view::EntryCheckRecordFolder(folder, recorderKind, path);
+    }
+
+    // ---- the blood-pressure slots: ItAbp's operations with the host's arguments ----
+    int NewAbpCase(tagECGCheckList* checkList, tagECGPatient* patient, tagDeviceSet* deviceSet, uint32_t* flags,
+                   std::u16string* path) override
+    {
+        if (m_pAbp == nullptr || checkList == nullptr || patient == nullptr || deviceSet == nullptr ||
+            flags == nullptr || path == nullptr)
+            return 0;
+        return m_pAbp->ReadRecorderFile(*checkList, *patient, *deviceSet, *flags, EntryUtf8(*path));
+    }
+    int OpenAbpCase(HolterFileList& files, tagECGCheckList* checkList, tagECGPatient* patient,
+                    tagDeviceSet* deviceSet, tagECGResult* result, uint32_t* flags, int16_t* changes) override
+    {
+        if (m_pAbp == nullptr || checkList == nullptr || patient == nullptr || deviceSet == nullptr ||
+            result == nullptr || flags == nullptr || changes == nullptr)
+            return 0;
+        const int shown = m_pAbp->ShowAbpReview(files, *checkList, *patient, *deviceSet, *result, *flags, *changes);
+        CPatientManager::GetPatientInInstance()->SetQuentaUserID(
+            platform::FieldToUtf8(checkList->MedicalRecordNo, std::size(checkList->MedicalRecordNo)));
+        if (shown != 0) {
+            CVelmoraMessageBox(holter_ui::LibText(kEntryNoFileText), holter_ui::LibText(kEntryNoticeCaption),
+                               VELMORA_MB_OK, 1)
+                .DoModal();
+            return -1;
+        }
+        return 0;
+    }
+    int ExportAbpCases(void* a1, void* a2, void* a3, void* a4, void* a5, void* a6) override
+    {
+        if (m_pAbp == nullptr || a1 == nullptr || a2 == nullptr || a3 == nullptr || a4 == nullptr || a5 == nullptr ||
+            a6 == nullptr)
+            return 0;
+        return m_pAbp->ExportAbpCases(EntryUtf8(*static_cast<std::u16string*>(a1)),
+                                      *static_cast<std::vector<AbpCaseFiles>*>(a2),
+                                      *static_cast<std::vector<tagECGCheckList>*>(a3),
+                                      *static_cast<std::vector<tagECGPatient>*>(a4),
+                                      *static_cast<std::vector<tagDeviceSet>*>(a5),
+                                      *static_cast<std::vector<tagECGResult>*>(a6));
+    }
+    int ImportAbpCases(void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7, void* a8) override
+    {
+        if (m_pAbp == nullptr || a1 == nullptr || a2 == nullptr || a3 == nullptr || a4 == nullptr || a5 == nullptr ||
+            a6 == nullptr || a7 == nullptr || a8 == nullptr)
+            return 0;
+        std::vector<std::string> packages;
+        for (const std::u16string& package : *static_cast<std::vector<std::u16string>*>(a2))
+            packages.push_back(EntryUtf8(package));
+        return m_pAbp->ImportAbpCases(EntryUtf8(*static_cast<std::u16string*>(a1)), packages,
+                                      *static_cast<std::vector<tagECGCheckList>*>(a3),
+                                      *static_cast<std::vector<tagECGPatient>*>(a4),
+                                      *static_cast<std::vector<tagDeviceSet>*>(a5),
+                                      *static_cast<std::vector<tagECGResult>*>(a6),
+                                      *static_cast<std::vector<uint32_t>*>(a7),
+                                      *static_cast<std::vector<AbpCaseFiles>*>(a8));
+    }
+    int ShowAbpSettings() override { return m_pAbp != nullptr ? m_pAbp->ShowSystemSet() : 0; }
+    int PrintAbpNotice(void* a1, void* a2) override
+    {
+        if (m_pAbp == nullptr)
+            return 0;
+        return m_pAbp->PrintNotice(static_cast<platform::ui::DeviceContext*>(a1), static_cast<CPrintInfo*>(a2));
+    }
+    int Reserved21(void*) override { return 0; }
+
+    // ---- packing: the controller's entries, bound once at its construction ----
+    int HolterCompression(std::u16string source, std::u16string target, int flag) override
+    {
+        return static_cast<int>(CFileCtrlEx::GetInstance()->HolterCompression(source, target, flag));
+    }
+    int HolterDecompression(std::u16string source, std::u16string target, int flag) override
+    {
+        return static_cast<int>(CFileCtrlEx::GetInstance()->HolterDecompression(source, target, flag));
+    }
+    int HolterIsCompressComplete(std::u16string source, std::u16string target) override
+    {
+        return static_cast<int>(CFileCtrlEx::GetInstance()->HolterIsCompressComplete(source, target));
+    }
+    int HolterIsDecompressComplete(std::u16string source, std::u16string target) override
+    {
+        return static_cast<int>(CFileCtrlEx::GetInstance()->HolterIsDecompressComplete(source, target));
+    }
+
+private:
+    ~CExportHolter() = default;
+
+    platform::Library m_abpLibrary;
+    ItAbp* m_pAbp = nullptr;
+    holter_view::Zelo3Chooser m_chooser = holter_view::RunZelo3Chooser;
+};
+
+}  // namespace
+
+namespace classichost {
+
+void SetAbpLibraryFolder(const fs::path& folder)
+{
+    std::lock_guard<std::mutex> held(g_entryHooksLock);
+    g_abpFolder = folder;
+}
+
+}  // namespace classichost
+
+IHolter* GetHolterDlg()
+{
+    return new (std::nothrow) CExportHolter();
+}
