@@ -8,6 +8,7 @@
 #include <HolterBase/ThreadManager.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterHostUi/RecorderQueries.h>
+#include <HolterRecorderUi/RecorderRegDlg.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <ItAbp.h>
@@ -104,9 +105,11 @@ public:
         EntryNotServed("ShowLeadFigure");
         return 0;
     }
+    // The recorder preparation dialog of the newer module.
     int ShowRecorderReg() override
     {
-        EntryNotServed("ShowRecorderReg");
+        CRecorderRegDlg dialog(nullptr);
+        dialog.DoModal();
         return 0;
     }
     int OpenHolterCase(HolterFileList&, tagECGCheckList*, tagECGPatient*, tagDeviceSet*, tagECGResult*, uint32_t*,

@@ -7,17 +7,22 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/ThreadManager.h>
 #include <HolterCases/PatientManager.h>
+#include <HolterRecorderUi/RecorderRegDlg.h>
 #include <HolterReviewKit.h>
+#include <platform/ui/MessageBox.h>
 #include <HolterWidgets/UiText.h>
 #include <platform/Folders.h>
 #include <platform/Library.h>
 #include <platform/Text.h>
 
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -144,6 +149,29 @@ TEST_F(ClassicEntryObject, ARecordingFolderIsRecognisedAsTheNewerModuleDoes)
     EXPECT_TRUE(entry.holter->CheckRecordFolder(platform::Utf8ToUtf16(folder), &kind, &path));
     EXPECT_EQ(kind, 2);
     EXPECT_EQ(path, platform::Utf8ToUtf16(folder + "/"));
+}
+
+// Slot 6 shows the newer module's recorder preparation dialog modally and returns 0.
+TEST_F(ClassicEntryObject, TheRecorderPreparationDialogIsTheNewerModules)
+{
+    QTemporaryDir noAbp;
+    classichost::SetAbpLibraryFolder(noAbp.path().toStdString());
+    EntryLibrary entry("VelmoraEcgLab");
+    ASSERT_NE(entry.holter, nullptr);
+    bool shown = false;
+    std::function<void()> look;
+    look = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<CRecorderRegDlg*>(w); dialog != nullptr && dialog->isVisible()) {
+                shown = true;
+                dialog->EndDialog(platform::ui::IDCANCEL);
+                return;
+            }
+        QTimer::singleShot(10, look);
+    };
+    QTimer::singleShot(0, look);
+    EXPECT_EQ(entry.holter->ShowRecorderReg(), 0);
+    EXPECT_TRUE(shown);
 }
 
 // Without the library every blood-pressure slot answers 0 and changes nothing.
