@@ -8,6 +8,7 @@
 #include <HolterBase/ThreadManager.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterHostUi/RecorderQueries.h>
+#include <HolterRecorderUi/LeadFigure.h>
 #include <HolterRecorderUi/RecorderRegDlg.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
@@ -100,9 +101,11 @@ public:
     }
 
     // ---- the case slots, not served yet ----
+    // The newer module's lead-placement picture.
     int ShowLeadFigure() override
     {
-        EntryNotServed("ShowLeadFigure");
+        CLeadFigure figure(nullptr);
+        figure.DoModal();
         return 0;
     }
     // The recorder preparation dialog of the newer module.

@@ -7,6 +7,7 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/ThreadManager.h>
 #include <HolterCases/PatientManager.h>
+#include <HolterRecorderUi/LeadFigure.h>
 #include <HolterRecorderUi/RecorderRegDlg.h>
 #include <HolterReviewKit.h>
 #include <platform/ui/MessageBox.h>
@@ -151,18 +152,16 @@ TEST_F(ClassicEntryObject, ARecordingFolderIsRecognisedAsTheNewerModuleDoes)
     EXPECT_EQ(path, platform::Utf8ToUtf16(folder + "/"));
 }
 
-// Slot 6 shows the newer module's recorder preparation dialog modally and returns 0.
-TEST_F(ClassicEntryObject, TheRecorderPreparationDialogIsTheNewerModules)
+// Slots 5 and 6 show the newer module's lead picture and recorder preparation dialog modally and
+// return 0.
+template <class Dialog>
+bool ClassicEntryShows(const std::function<int()>& slot)
 {
-    QTemporaryDir noAbp;
-    classichost::SetAbpLibraryFolder(noAbp.path().toStdString());
-    EntryLibrary entry("VelmoraEcgLab");
-    ASSERT_NE(entry.holter, nullptr);
     bool shown = false;
     std::function<void()> look;
     look = [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<CRecorderRegDlg*>(w); dialog != nullptr && dialog->isVisible()) {
+            if (auto* dialog = qobject_cast<Dialog*>(w); dialog != nullptr && dialog->isVisible()) {
                 shown = true;
                 dialog->EndDialog(platform::ui::IDCANCEL);
                 return;
@@ -170,8 +169,18 @@ TEST_F(ClassicEntryObject, TheRecorderPreparationDialogIsTheNewerModules)
         QTimer::singleShot(10, look);
     };
     QTimer::singleShot(0, look);
-    EXPECT_EQ(entry.holter->ShowRecorderReg(), 0);
-    EXPECT_TRUE(shown);
+    EXPECT_EQ(slot(), 0);
+    return shown;
+}
+
+TEST_F(ClassicEntryObject, TheLeadPictureAndTheRecorderPreparationAreTheNewerModules)
+{
+    QTemporaryDir noAbp;
+    classichost::SetAbpLibraryFolder(noAbp.path().toStdString());
+    EntryLibrary entry("VelmoraEcgLab");
+    ASSERT_NE(entry.holter, nullptr);
+    EXPECT_TRUE(ClassicEntryShows<CLeadFigure>([&] { return entry.holter->ShowLeadFigure(); }));
+    EXPECT_TRUE(ClassicEntryShows<CRecorderRegDlg>([&] { return entry.holter->ShowRecorderReg(); }));
 }
 
 // Without the library every blood-pressure slot answers 0 and changes nothing.

@@ -3,7 +3,7 @@
 #include <HolterView/ProgramLanguage.h>
 
 #include <HolterView/HolterViewExport.h>
-#include <HolterView/LeadFigure.h>
+#include <HolterRecorderUi/LeadFigure.h>
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/LanguageLocale.h>

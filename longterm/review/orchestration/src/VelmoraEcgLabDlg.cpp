@@ -17,7 +17,7 @@
 #include <HolterRecorderUi/RecorderRegDlg.h>
 #include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterServices/HolterRstFileReadAndWrite.h>
-#include <HolterView/LeadFigure.h>
+#include <HolterRecorderUi/LeadFigure.h>
 #include <HolterWidgets/DlgSystemSetting.h>
 #include <HolterWidgets/ListCtrlCl.h>
 #include <HolterWidgets/VelmoraBTN.h>

@@ -1,6 +1,6 @@
 // The lead-placement picture as a real offscreen window: what it shows at opening, the buttons
 // and combo boxes, the fitting of the picture; a PNG of it is kept under build/artefacts/.
-#include <HolterView/LeadFigure.h>
+#include <HolterRecorderUi/LeadFigure.h>
 
 #include <HolterWidgets/VelmoraBTN.h>
 

@@ -3,6 +3,7 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/LanguageLocale.h>
 #include <platform/Ini.h>
+#include <platform/TextLookups.h>
 
 #include <string>
 
@@ -20,7 +21,11 @@ QString LibText(unsigned id)
     const std::string file = CLanguageLocale::FileName();
     if (file.empty())
         return {};
-    return QString::fromStdString(platform::IniGetString(file, "LibString", "IDS" + std::to_string(id), ""));
+    const std::string key = "IDS" + std::to_string(id);
+    const std::string text = platform::IniGetString(file, "LibString", key, "");
+    if (text.empty())
+        platform::ReportMissingText(platform::TextSource::LongTerm, file, "[LibString] " + key);
+    return QString::fromStdString(text);
 }
 
 QString FormatPercent(const QString& format, int percent)

@@ -14,7 +14,7 @@ HOLTERWIDGETS_EXPORT QString Text(unsigned id);
 HOLTERWIDGETS_EXPORT QString BuiltInText(const char* chinese, const char* english);
 // The text of `id` in the string table of the language library that the ABP review and the older
 // long-term module share: the section "LibString" (keys IDS<id>) of the chosen language file
-// ("" when it has none, or before a language file is chosen).
+// ("" when it has none, told to the text lookup observer; "" before a language file is chosen).
 HOLTERWIDGETS_EXPORT QString LibText(unsigned id);
 // A progress text with the percent put in: the first "%d" takes the number, "%%" stands for
 // "%". Anything else is kept as it stands, so a text from the language files can never act as

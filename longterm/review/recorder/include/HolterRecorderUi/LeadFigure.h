@@ -4,7 +4,7 @@
 #pragma once
 
 #include <GdiTypes.h>
-#include <HolterView/HolterViewExport.h>
+#include <HolterRecorderUi/HolterRecorderUiExport.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
 #include <QImage>

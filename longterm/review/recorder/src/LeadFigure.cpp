@@ -1,5 +1,5 @@
 // The lead-placement picture.
-#include <HolterView/LeadFigure.h>
+#include <HolterRecorderUi/LeadFigure.h>
 #include <HolterWidgets/UiText.h>
 
 #include <HolterBase/LanguageLocale.h>
