@@ -58,7 +58,7 @@ ChartAxes AFMinuteAxes(unsigned xTitle, int& minute)
 {
     int hour = 0;
     minute = 0;
-    const std::string begin = CDataManager::GetInstance()->GetBeginTime();
+    const std::string begin = report_data::Accessor()->GetBeginTime();
     if (std::sscanf(begin.c_str(), "%2d-%2d", &hour, &minute) != 2 || hour < 0 || hour > 23 || minute < 0 ||
         minute > 59) {
         hour = 0;
@@ -82,7 +82,7 @@ std::string AFConclusionText(int afSeconds, int afEvents)
 {
     int hours = 0, minutes = 0, seconds = 0;
     const long analysed = CDataManager::GetInstance()->GetAnalyseTime(hours, minutes, seconds);
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
+    CDataManager* store = CDataManager::GetInstance();
     const SOverViewInfo* overview = store != nullptr ? store->GetOverViewInfo() : nullptr;
     const double burden =
         overview != nullptr && analysed > 0 ? overview->AFSeconds * 100.0 / static_cast<double>(analysed) : 0.0;

@@ -20,6 +20,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -116,6 +117,11 @@ std::string ActivityText(int code)
     return DataRc(static_cast<unsigned>(7033 + code));
 }
 
+std::string ActivityNumber(int code)
+{
+    return std::to_string(code);
+}
+
 }  // namespace
 
 // --- rules on explicit inputs ----------------------------------------------------------------
@@ -149,6 +155,97 @@ int HourField(const SHourHRInfo& hour, int index)
     return 0;
 }
 
+void HourShares(const std::vector<SHourHRInfo*>& hours, int countIndex, std::vector<std::string>& counts,
+                std::vector<std::string>& shares, int totalIndex)
+{
+    auto share = [](long long count, long long total) {
+        return total == 0 ? std::string("0.00") : FormatCode("%.2f", {100.0 * count / total});
+    };
+    long long countSum = 0, totalSum = 0;
+    for (const SHourHRInfo* hour : hours) {
+        const int count = HourField(*hour, countIndex);
+        const int total = HourField(*hour, totalIndex);
+        counts.push_back(FormatCode("%d", {count}));
+        shares.push_back(share(count, total));
+        countSum += count;
+        totalSum += total;
+    }
+    counts.push_back(FormatCode("%d", {static_cast<long>(countSum)}));
+    shares.push_back(share(countSum, totalSum));
+}
+
+void HourRates(const std::vector<SHourHRInfo*>& hours, int index, std::vector<std::string>& rates,
+               std::vector<std::string>& intervals)
+{
+    auto interval = [](long long rate) {
+        return rate == 0 ? std::string("0") : FormatCode("%d", {static_cast<long>(60000 / rate)});
+    };
+    long long sum = 0, n = 0;
+    for (const SHourHRInfo* hour : hours) {
+        const int rate = HourField(*hour, index);
+        rates.push_back(FormatCode("%d", {rate}));
+        intervals.push_back(interval(rate));
+        sum += rate;
+        ++n;
+    }
+    const long long mean = n > 0 ? sum / n : 0;
+    rates.push_back(FormatCode("%d", {static_cast<long>(mean)}));
+    intervals.push_back(interval(mean));
+}
+
+long HistogramEnds(const std::vector<SHourHRInfo*>& records, int* dst, const int* src)
+{
+    // Without hour records there is no largest value to scale to.
+    if (records.empty() || dst == nullptr || src == nullptr)
+        return 1;
+    int a = records[0]->VentricularBeats;
+    int b = records[0]->SupraventricularBeats;
+    for (const SHourHRInfo* hour : records) {
+        a = std::max(a, hour->VentricularBeats);
+        b = std::max(b, hour->SupraventricularBeats);
+    }
+    const int nx = src[0];
+    const int ny = src[1];
+    if (nx + 2 <= 0 || ny + 2 <= 0)
+        return 1;
+    auto step = [](int largest, int parts) {
+        int e = largest / parts + 1;
+        if (e > 10 && e % 10 != 0)
+            e = (e / 10 + 1) * 10;
+        return e;
+    };
+    dst[1] = (nx + 2) * step(a, nx + 2);
+    dst[3] = (ny + 2) * step(b, ny + 2);
+    return 0;
+}
+
+void STLeads(int channels, bool all, const SPrintSettingInfo& print, std::vector<EWaveType>& leads)
+{
+    if (all || channels != 12) {
+        for (int k = 0; k < channels; ++k)
+            leads.push_back(static_cast<EWaveType>(k));
+    } else {
+        leads = print.ThreeLeads;
+    }
+}
+
+std::string DiagnosisOfDay(const SDiagnosisInfo& info, const std::string& dataPath)
+{
+    if (info.DayCount < 2)
+        return info.Diagnosis1;
+    // The day of the data file by the case files' day-number rule.
+    switch (HolterDayNumber(dataPath)) {
+    case 1:
+        return info.Diagnosis1;
+    case 2:
+        return info.Diagnosis2;
+    case 3:
+        return info.Diagnosis3;
+    default:
+        return {};
+    }
+}
+
 float PrintGainOfIndex(int index)
 {
     static const float gains[7] = {1.25f, 2.5f, 5.0f, 10.0f, 20.0f, 40.0f, 80.0f};
@@ -162,7 +259,7 @@ float PrintSpeedOfIndex(int index)
 }
 
 void ActivityLines(const unsigned char* bytes, size_t size, std::vector<std::string>& lines,
-                   std::string (*activityText)(int code))
+                   std::string (*activityText)(int code), std::string (*outsideText)(int code))
 {
     constexpr size_t kRecord = 7;
     auto clock = [&](const unsigned char* t) {
@@ -173,8 +270,28 @@ void ActivityLines(const unsigned char* bytes, size_t size, std::vector<std::str
         const unsigned char* record = bytes + at;
         lines.push_back(clock(record) + "--" + clock(record + 3) + "   ");
         const int code = record[6];
-        lines.push_back(code <= 7 && activityText != nullptr ? activityText(code) : std::to_string(code));
+        if (code <= 7)
+            lines.push_back(activityText != nullptr ? activityText(code) : std::string());
+        else
+            lines.push_back(outsideText != nullptr ? outsideText(code) : std::string());
     }
+}
+
+void ActivityDiaryLines(const std::string& dataFilePath, int dayCount, std::vector<std::string>& lines,
+                        std::string (*activityText)(int code), std::string (*outsideText)(int code))
+{
+    const fs::path file = HolterCaseSideFile(dataFilePath, dayCount, ".Act");
+    if (file.empty())
+        return;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return;
+    // A diary holds a few records a day; read at most 1 MiB of it.
+    constexpr std::streamsize kMaxDiary = 1 << 20;
+    std::vector<unsigned char> bytes(static_cast<size_t>(kMaxDiary));
+    in.read(reinterpret_cast<char*>(bytes.data()), kMaxDiary);
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    ActivityLines(bytes.data(), bytes.size(), lines, activityText, outsideText);
 }
 
 SSTExtremes FindSTExtremes(const std::vector<SSTEventFacts>& events)
@@ -261,6 +378,21 @@ void OverviewTexts(const SOverViewInfo& info, std::vector<std::string>& texts,
 
 // --- the provider ----------------------------------------------------------------------------
 
+namespace {
+std::atomic<IHolterReportData*> g_reportDataAccessor{nullptr};
+}
+
+IHolterReportData* report_data::Accessor()
+{
+    IHolterReportData* accessor = g_reportDataAccessor.load();
+    return accessor != nullptr ? accessor : CDataManager::GetInstance();
+}
+
+void report_data::SetAccessor(IHolterReportData* accessor)
+{
+    g_reportDataAccessor.store(accessor);
+}
+
 CDataManager* CDataManager::GetInstance()
 {
     static CDataManager instance;
@@ -312,19 +444,7 @@ std::string CDataManager::GetDianose()
     SDiagnosisInfo info;
     if (CPatientManager* patient = Patient())
         patient->GetDiagnosisInfo(info);
-    if (info.DayCount < 2)
-        return info.Diagnosis1;
-    // The day of the data file by the case files' day-number rule.
-    switch (HolterDayNumber(info.Record.DataFilePath)) {
-    case 1:
-        return info.Diagnosis1;
-    case 2:
-        return info.Diagnosis2;
-    case 3:
-        return info.Diagnosis3;
-    default:
-        return {};
-    }
+    return report_data::DiagnosisOfDay(info, info.Record.DataFilePath);
 }
 
 long CDataManager::GetAnalyseTime(int& hours, int& minutes, int& seconds)
@@ -418,16 +538,10 @@ int CDataManager::GetSTLead(bool all, std::vector<EWaveType>& leads)
     SRecordInfo record;
     if (CPatientManager* patient = Patient())
         patient->GetRecordInfo(record);
-    const int channels = record.LeadType;
-    if (all || channels != 12) {
-        for (int k = 0; k < channels; ++k)
-            leads.push_back(static_cast<EWaveType>(k));
-    } else {
-        SPrintSettingInfo print;
-        GetPrintSetting(print);
-        leads = print.ThreeLeads;
-    }
-    return channels;
+    SPrintSettingInfo print;
+    GetPrintSetting(print);
+    report_data::STLeads(record.LeadType, all, print, leads);
+    return record.LeadType;
 }
 
 std::string CDataManager::GetLeadName(EWaveType lead, int leadType)
@@ -574,62 +688,9 @@ long CDataManager::GetPrintData(tagWaveData* strip, int* maximum, int* minimum, 
     return 0;
 }
 
-long CDataManager::GetSDNN(std::vector<float>& values)
+const SOverViewInfo* CDataManager::GetOverViewInfo()
 {
-    Hrv()->GetSDNN(values);
-    return 0;
-}
-
-long CDataManager::GetRMSSD(std::vector<float>& values)
-{
-    Hrv()->GetRMSSD(values);
-    return 0;
-}
-
-long CDataManager::GetpNN50(std::vector<float>& values)
-{
-    Hrv()->GetpNN50(values);
-    return 0;
-}
-
-long CDataManager::GetTimeDomain(std::vector<std::string>& table, int index)
-{
-    return Hrv()->GetTimeDomain(table, index);
-}
-
-long CDataManager::GetFreqDomain(std::vector<std::string>& table)
-{
-    return Hrv()->GetFreqDomain(table);
-}
-
-long CDataManager::GetFreqDomain(std::vector<std::string>& welch, std::vector<std::string>& ar, int index)
-{
-    return Hrv()->GetShortFreqDomain(welch, ar, index);
-}
-
-long CDataManager::GetNonlinearParam(std::vector<std::string>& table, int index)
-{
-    return Hrv()->GetNonLinear(table, index);
-}
-
-long CDataManager::GetSleepParam(std::vector<std::string>& time, std::vector<std::string>& freq)
-{
-    return Hrv()->GetSleepParam(time, freq);
-}
-
-long CDataManager::GetSleepParam(std::vector<std::string>& table)
-{
-    return Hrv()->GetSleepParam(table);
-}
-
-HHRV_Fredomain_para* CDataManager::GetFredomainResult(bool& valid, int index)
-{
-    return Hrv()->GetFredomainResult(valid, index);
-}
-
-HHRV_Nonlinear_para* CDataManager::GetNonlinearData(bool& valid, int index)
-{
-    return Hrv()->GetNonlinearResult(valid, index);
+    return Store() != nullptr ? Store()->GetOverViewInfo() : nullptr;
 }
 
 long CDataManager::GetAnalyseRet(std::vector<std::string>& texts)
@@ -812,20 +873,7 @@ long CDataManager::GetHourData(std::vector<std::string>& counts, int countIndex,
     CHolterVectorData<SHourHRInfo>* hours = Store() != nullptr ? Store()->GetHRHourInfo() : nullptr;
     if (hours == nullptr)
         return 1;
-    auto share = [](long long count, long long total) {
-        return total == 0 ? std::string("0.00") : FormatCode("%.2f", {100.0 * count / total});
-    };
-    long long countSum = 0, totalSum = 0;
-    for (SHourHRInfo* hour : ContainerRecords(hours)) {
-        const int count = report_data::HourField(*hour, countIndex);
-        const int total = report_data::HourField(*hour, totalIndex);
-        counts.push_back(FormatCode("%d", {count}));
-        shares.push_back(share(count, total));
-        countSum += count;
-        totalSum += total;
-    }
-    counts.push_back(FormatCode("%d", {static_cast<long>(countSum)}));
-    shares.push_back(share(countSum, totalSum));
+    report_data::HourShares(ContainerRecords(hours), countIndex, counts, shares, totalIndex);
     return 0;
 }
 
@@ -834,20 +882,7 @@ long CDataManager::GetHourData(std::vector<std::string>& rates, int index, std::
     CHolterVectorData<SHourHRInfo>* hours = Store() != nullptr ? Store()->GetHRHourInfo() : nullptr;
     if (hours == nullptr)
         return 1;
-    auto interval = [](long long rate) {
-        return rate == 0 ? std::string("0") : FormatCode("%d", {static_cast<long>(60000 / rate)});
-    };
-    long long sum = 0, n = 0;
-    for (SHourHRInfo* hour : ContainerRecords(hours)) {
-        const int rate = report_data::HourField(*hour, index);
-        rates.push_back(FormatCode("%d", {rate}));
-        intervals.push_back(interval(rate));
-        sum += rate;
-        ++n;
-    }
-    const long long mean = n > 0 ? sum / n : 0;
-    rates.push_back(FormatCode("%d", {static_cast<long>(mean)}));
-    intervals.push_back(interval(mean));
+    report_data::HourRates(ContainerRecords(hours), index, rates, intervals);
     return 0;
 }
 
@@ -870,31 +905,9 @@ long CDataManager::GetHourPaceTotalData(std::vector<std::string>& values, int mo
 long CDataManager::GetHistogram(int* dst, const int* src)
 {
     CHolterVectorData<SHourHRInfo>* hours = Store() != nullptr ? Store()->GetHRHourInfo() : nullptr;
-    if (hours == nullptr || dst == nullptr || src == nullptr)
+    if (hours == nullptr)
         return 1;
-    const std::vector<SHourHRInfo*> records = ContainerRecords(hours);
-    // Without hour records there is no largest value to scale to.
-    if (records.empty())
-        return 1;
-    int a = records[0]->VentricularBeats;
-    int b = records[0]->SupraventricularBeats;
-    for (const SHourHRInfo* hour : records) {
-        a = std::max(a, hour->VentricularBeats);
-        b = std::max(b, hour->SupraventricularBeats);
-    }
-    const int nx = src[0];
-    const int ny = src[1];
-    if (nx + 2 <= 0 || ny + 2 <= 0)
-        return 1;
-    auto step = [](int largest, int parts) {
-        int e = largest / parts + 1;
-        if (e > 10 && e % 10 != 0)
-            e = (e / 10 + 1) * 10;
-        return e;
-    };
-    dst[1] = (nx + 2) * step(a, nx + 2);
-    dst[3] = (ny + 2) * step(b, ny + 2);
-    return 0;
+    return report_data::HistogramEnds(ContainerRecords(hours), dst, src);
 }
 
 int CDataManager::GetMaxData(float value)
@@ -940,18 +953,7 @@ long CDataManager::GetActivityStr(std::vector<std::string>& lines)
     SDiagnosisInfo info;
     if (CPatientManager* patient = Patient())
         patient->GetDiagnosisInfo(info);
-    const fs::path file = HolterCaseSideFile(info.Record.DataFilePath, info.DayCount, ".Act");
-    if (file.empty())
-        return 0;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return 0;
-    // A diary holds a few records a day; read at most 1 MiB of it.
-    constexpr std::streamsize kMaxDiary = 1 << 20;
-    std::vector<unsigned char> bytes(static_cast<size_t>(kMaxDiary));
-    in.read(reinterpret_cast<char*>(bytes.data()), kMaxDiary);
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    report_data::ActivityLines(bytes.data(), bytes.size(), lines, &ActivityText);
+    report_data::ActivityDiaryLines(info.Record.DataFilePath, info.DayCount, lines, &ActivityText, &ActivityNumber);
     return 0;
 }
 

@@ -86,7 +86,7 @@ std::string HourStartText(const std::vector<SHourHRInfo*>& hours)
 std::vector<EWaveType> StripLeads()
 {
     std::vector<EWaveType> leads;
-    CDataManager::GetInstance()->GetSTLead(false, leads);
+    report_data::Accessor()->GetSTLead(false, leads);
     return leads;
 }
 
@@ -177,7 +177,7 @@ long CReportPainter::DrawDCStripAndConclusion(const RECT& B, const CPrintInfo* p
     DrawGrid(S, pInfo);
     PageFont small(dc, 4, false);
     const LogFont oldFont = dc->SelectFont(*small.Get());
-    const QString time = QString::fromStdString(CDataManager::GetInstance()->GetPointTime(centre));
+    const QString time = QString::fromStdString(report_data::Accessor()->GetPointTime(centre));
     RECT measured = S;
     const int th = dc->DrawText(time, measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     RECT timeRect{B.left + Px(20), S.bottom - (th + Px(20)), B.right, S.bottom};
@@ -324,7 +324,7 @@ long CReportPainterPlus::DrawDCStripAndConclusion(const QRectF& B, const CPrintI
     const QRectF S(B.left(), B.top(), B.width(), 1000 * s);
     DrawGrid(S, pInfo, 2);
     const QFont small = report_pages::GenericFont(25 * s, false);
-    const std::string time = CDataManager::GetInstance()->GetPointTime(centre);
+    const std::string time = report_data::Accessor()->GetPointTime(centre);
     QRectF measured;
     DrawString(time, S, small, nullptr, nullptr, &measured);
     const double th = measured.height();

@@ -30,8 +30,8 @@ constexpr float kHrv3DAxisAngle = 1.3089583f;
 
 std::vector<HHRV_Out_Parameter*> Hrv3DSegmentResults()
 {
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    return ContainerRecords(store != nullptr ? store->GetHRVRst() : nullptr);
+    CDataManager* store = CDataManager::GetInstance();
+    return ContainerRecords(store != nullptr ? store->GetPSDValue() : nullptr);
 }
 
 const HHRV_Spectrum_para& Hrv3DSpectrum(const HHRV_Out_Parameter& result, int which)
@@ -69,7 +69,7 @@ long CReportPainter::DrawSpectrum3DAxes(RECT& column, const ChartAxes& axes, con
     dc->LineTo(plot.right + static_cast<int>(std::ceil(depth)), column.top);
 
     int hour = 0, minute = 0;
-    if (std::sscanf(CDataManager::GetInstance()->GetBeginTime().c_str(), "%d-%d", &hour, &minute) != 2)
+    if (std::sscanf(report_data::Accessor()->GetBeginTime().c_str(), "%d-%d", &hour, &minute) != 2)
         hour = minute = 0;
     if (fonts.ScaleFont != nullptr) dc->SelectFont(*fonts.ScaleFont);
     const int height = column.bottom - column.top;
@@ -176,7 +176,7 @@ long CHolterReportGDI::PrintHRV3DReport(CDC* pDC, CPrintInfo* pInfo, int fromVie
     if (pDC == nullptr || pInfo == nullptr || !pDC->IsValid()) return 0;
     pDC->SetBkMode(TRANSPARENT);
     RECT C = pInfo->m_rectDraw;
-    painter.DrawPageFrame(C, CDataManager::GetInstance()->GetHospitalName() + "\n" + Rc(kHrv3DTitle3D), pInfo,
+    painter.DrawPageFrame(C, report_data::Accessor()->GetHospitalName() + "\n" + Rc(kHrv3DTitle3D), pInfo,
                           fromView != 0 ? kFramePatientBlock | kFrameSecondLabel : kFramePatientBlock);
     painter.DrawSpectrum3D(C, pInfo);
     return 0;

@@ -58,7 +58,7 @@ void DrawSpectrumChart(CReportPainter& painter, RECT chart, unsigned title, cons
 long CReportPainter::DrawFrequencyOverview(const RECT& block, const CPrintInfo* pInfo)
 {
     if (m_pDC == nullptr) return 0;
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const int L = block.left, T = block.top, R = block.right, B = block.bottom;
     const int g = static_cast<int>(30 * m_scale);
     const int w = (R - L - g) / 2;
@@ -89,7 +89,7 @@ long CReportPainter::DrawFrequencyOverview(const RECT& block, const CPrintInfo* 
 long CReportPainter::DrawSegmentSpectra(const RECT& block, int segment)
 {
     bool valid = false;
-    const HHRV_Fredomain_para* result = CDataManager::GetInstance()->GetFredomainResult(valid, segment);
+    const HHRV_Fredomain_para* result = report_data::Accessor()->GetFredomainResult(valid, segment);
     if (result == nullptr || !valid || m_pDC == nullptr) return 1;
     const LogPen pen{PS_SOLID, PenWidth(2), RGB(0, 0, 0)};
     PageFont title(m_pDC, 5, false);
@@ -162,12 +162,12 @@ long CHolterReportGDI::PrintHRVTDReport(CDC* pDC, CPrintInfo* pInfo)
             kChartHRVTimeDomain, -1);
     }
     // The chart has rewritten the weights as the band heights.
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     RECT D{block1.left + layout.TitleWidth + layout.ScaleWidth, block1.top + weights[0], block1.right,
            block1.top + weights[0] + weights[1]};
     const LogPen rule{PS_SOLID, painter.PenWidth(3), RGB(0, 0, 0)};
     std::vector<float> values;
-    auto bandCurve = [&](long (CDataManager::*get)(std::vector<float>&), int maximum, bool underline) {
+    auto bandCurve = [&](long (IHolterReportData::*get)(std::vector<float>&), int maximum, bool underline) {
         values.clear();
         (data->*get)(values);
         painter.DrawSegmentCurve(D, 0, maximum, values, startMinute);
@@ -181,9 +181,9 @@ long CHolterReportGDI::PrintHRVTDReport(CDC* pDC, CPrintInfo* pInfo)
         D.top += h;
         D.bottom += h;
     };
-    bandCurve(&CDataManager::GetSDNN, 500, true);
-    bandCurve(&CDataManager::GetRMSSD, 500, true);
-    bandCurve(&CDataManager::GetpNN50, 100, false);
+    bandCurve(&IHolterReportData::GetSDNN, 500, true);
+    bandCurve(&IHolterReportData::GetRMSSD, 500, true);
+    bandCurve(&IHolterReportData::GetpNN50, 100, false);
 
     const int h1 = block1.bottom - block1.top;
     const RECT block2{block1.left, block1.top + h1 + static_cast<int>(10 * s), block1.right,
@@ -207,7 +207,7 @@ long CHolterReportGDI::PrintHRVTDReport(CDC* pDC, CPrintInfo* pInfo, int segment
     if (hours.empty()) return 0;
     const RECT block1{C.left, C.top, C.right, static_cast<int>(C.top + 0.3 * H)};
     DrawHeartRateBand(painter, pDC, block1, HourStart(hours, nullptr), 6, 5, kChartHRVTimeDomain, pInfo);
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const int h1 = block1.bottom - block1.top;
     const RECT block2{block1.left, block1.bottom, block1.right, block1.bottom + h1};
     painter.DrawRRHistograms(pInfo, block2, data->GetSrtNNIntvalData(), data->GetSrtNNDiffirenceData(), 0);
@@ -229,7 +229,7 @@ long CHolterReportGDI::PrintHRVFDReport(CDC* pDC, CPrintInfo* pInfo)
     painter.DrawFrequencyOverview(block1, pInfo);
     const RECT block2{C.left, block1.bottom, C.right, block1.bottom + static_cast<int>(0.15 * H)};
     std::vector<std::string> texts;
-    CDataManager::GetInstance()->GetFreqDomain(texts);
+    report_data::Accessor()->GetFreqDomain(texts);
     painter.DrawHRVTable(block2, 9, texts, 0);
     return 0;
 }
@@ -253,7 +253,7 @@ long CHolterReportGDI::PrintHRVFDReport(CDC* pDC, CPrintInfo* pInfo, int segment
     const RECT block3{block2.left, block2.bottom + gap, block2.right,
                       block2.bottom + gap + static_cast<int>(0.35 * H) - 2 * gap};
     std::vector<std::string> first, second;
-    CDataManager::GetInstance()->GetFreqDomain(first, second, segment);
+    report_data::Accessor()->GetFreqDomain(first, second, segment);
     painter.DrawSpectrumTables(block3, first, second);
     return 0;
 }
@@ -348,7 +348,7 @@ long CReportPainter::DrawDFAChart(const RECT& rect, const TrendChartFonts& fonts
 long CReportPainter::DrawNonlinearCharts(const RECT& block, int segment, const CPrintInfo* pInfo)
 {
     if (m_pDC == nullptr) return 0;
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const int L = block.left, T = block.top, R = block.right, B = block.bottom;
     const int g = static_cast<int>(30 * m_scale);
     const int w = (R - L - g) / 2;
@@ -380,7 +380,7 @@ long CReportPainter::DrawNonlinearTable(const RECT& table, const RECT& box, int 
 {
     if (m_pDC == nullptr) return 0;
     std::vector<std::string> texts;
-    CDataManager::GetInstance()->GetNonlinearParam(texts, segment);
+    report_data::Accessor()->GetNonlinearParam(texts, segment);
     PageFont title(m_pDC, 6, false);
     PageFont cell(m_pDC, 5, false);
     const LogBrush brush{BS_SOLID, RGB(0, 0, 0), 0};

@@ -26,7 +26,7 @@ bool OpenSleepPage(CDC* pDC, CPrintInfo* pInfo, unsigned titleId, CReportPainter
     if (pDC == nullptr || pInfo == nullptr || !pDC->IsValid()) return false;
     pDC->SetBkMode(TRANSPARENT);
     body = pInfo->m_rectDraw;
-    painter.DrawPageFrame(body, CDataManager::GetInstance()->GetHospitalName() + "\n" + Rc(titleId), pInfo, flags);
+    painter.DrawPageFrame(body, report_data::Accessor()->GetHospitalName() + "\n" + Rc(titleId), pInfo, flags);
     return true;
 }
 
@@ -36,7 +36,7 @@ bool OpenSleepPage(CDC* pDC, CPrintInfo* pInfo, unsigned titleId, CReportPainter
 long CReportPainter::DrawSleepSpectra(const RECT& block)
 {
     if (m_pDC == nullptr) return 0;
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     PageFont title(m_pDC, 5, false);
     PageFont labels(m_pDC, 3, false);
     const LogPen pen{PS_SOLID, PenWidth(2), RGB(0, 0, 0)};
@@ -67,7 +67,7 @@ long CReportPainter::DrawSleepParamTables(const RECT& block)
     PageFont title(m_pDC, 6, false);
     PageFont cells(m_pDC, 3, false);
     std::vector<std::string> timeDomain, frequencyDomain;
-    CDataManager::GetInstance()->GetSleepParam(timeDomain, frequencyDomain);
+    report_data::Accessor()->GetSleepParam(timeDomain, frequencyDomain);
     const int half = (block.right - block.left) / 2;
     const RECT left{block.left, block.top + Px(30), block.left + half, block.bottom - Px(20)};
     const RECT right{left.left + half, left.top, left.right + half, left.bottom};
@@ -79,7 +79,7 @@ long CReportPainter::DrawSleepParamTables(const RECT& block)
 long CReportPainter::DrawSleepRRCharts(const RECT& block, const CPrintInfo* pInfo)
 {
     if (m_pDC == nullptr) return 0;
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     PageFont title(m_pDC, 5, false);
     PageFont labels(m_pDC, 1, false);
     const LogBrush bar{BS_SOLID, ReportDrawsInColour(pInfo) ? RGB(0xFF, 0, 0) : RGB(0, 0, 0), 0};
@@ -157,7 +157,7 @@ long CReportPainter::DrawSleepRiskBody(const RECT& block)
     PageFont small(dc, 5, false);
     const LogBrush brush{BS_SOLID, RGB(0, 0, 0), 0};
     std::vector<std::string> texts;
-    CDataManager::GetInstance()->GetSleepParam(texts);
+    report_data::Accessor()->GetSleepParam(texts);
     const int H = block.bottom - block.top;
     const RECT table{block.left, block.top, block.right, block.top + 4 * H / 5};
     const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, PenWidth(1), RGB(0, 0, 0)});

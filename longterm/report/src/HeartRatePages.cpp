@@ -10,7 +10,6 @@
 
 #include <HolterBase/CheckedFormat.h>
 #include <HolterBase/LanguageLocale.h>
-#include <HolterEngine/HolterDataManager.h>
 
 #include <platform/ui/DeviceContext.h>
 
@@ -115,7 +114,7 @@ long CHolterReportGDI::Print24HGraph(CDC* pDC, CPrintInfo* pInfo)
     TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(80 * s), weights, 6, gridLines, ranges,
                             ReportDrawsInColour(pInfo)};
 
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const std::vector<std::string> titles = GraphBandTitles();
 
     const std::vector<SHourHRInfo*> hours = HourRecords();
@@ -128,7 +127,7 @@ long CHolterReportGDI::Print24HGraph(CDC* pDC, CPrintInfo* pInfo)
         PageFont title(pDC, 4, false);
         PageFont scale(pDC, 1, false);
         const TrendChartFonts chartFonts{title.Get(), scale.Get(), 37};
-        const std::string start = data->GetTimeStr(hours.front()->Position);
+        const std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position);
         painter.DrawTrendChart(&chart, &layout, &chartFonts, titles, start.c_str(), kChart24HGraph, -1);
     }
 

@@ -29,7 +29,7 @@ long CHolterReportGDI::DrawFurniturePage(CDC* pDC, CPrintInfo* pInfo, int flags)
         return 0;
     CReportPainter painter(GetLoMetric(pDC), pDC);
     RECT body = pInfo->m_rectDraw;
-    painter.DrawPageFrame(body, CDataManager::GetInstance()->GetHospitalName() + "\n", pInfo, flags);
+    painter.DrawPageFrame(body, report_data::Accessor()->GetHospitalName() + "\n", pInfo, flags);
     return 0;
 }
 
@@ -42,7 +42,7 @@ long CHolterReportGDI::SaveAsPDF(const std::vector<std::string>& images, const s
                                  int paper)
 {
     char path[4096] = {};
-    CDataManager::GetInstance()->GetPDFPath(path, int(sizeof path));
+    report_data::Accessor()->GetPDFPath(path, int(sizeof path));
     if (path[0] == 0)
         return 0;
     return JoinPagesAsPDF(path, images, orientations, paper);

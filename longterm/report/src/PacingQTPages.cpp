@@ -79,7 +79,7 @@ std::vector<std::string> QTBandTitles()
 ChartAxes RRHistogramAxes(std::map<int, std::vector<int>>& bins, int& yMax)
 {
     int largest = 0;
-    CDataManager::GetInstance()->GetRRInterval(bins, 0, kRRBinWidth, largest);
+    report_data::Accessor()->GetRRInterval(bins, 0, kRRBinWidth, largest);
     ChartAxes axes;
     axes.XMin = 0;
     axes.XMax = kRRLongest;

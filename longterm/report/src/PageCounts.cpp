@@ -62,20 +62,20 @@ long HRVStaticsPages(CHolterVectorData<HHRV_Out_Parameter>* store, bool imageSet
 
 long SegmentPages(int type, bool imageSet)
 {
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    return SegmentPages(store != nullptr ? store->GetSementRst() : nullptr, type, imageSet);
+    CDataManager* store = CDataManager::GetInstance();
+    return SegmentPages(store != nullptr ? store->GetSegment() : nullptr, type, imageSet);
 }
 
 long STEventPages(bool imageSet)
 {
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    return STEventPages(store != nullptr ? store->GetSTEventRst() : nullptr, imageSet);
+    CDataManager* store = CDataManager::GetInstance();
+    return STEventPages(store != nullptr ? store->GetSTEvent() : nullptr, imageSet);
 }
 
 long HRVStaticsPages(bool imageSet)
 {
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    return HRVStaticsPages(store != nullptr ? store->GetHRVRst() : nullptr, imageSet);
+    CDataManager* store = CDataManager::GetInstance();
+    return HRVStaticsPages(store != nullptr ? store->GetPSDValue() : nullptr, imageSet);
 }
 
 }  // namespace report_pages

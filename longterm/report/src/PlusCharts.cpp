@@ -7,7 +7,6 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/LanguageLocale.h>
 #include <HolterCases/PatientManager.h>
-#include <HolterEngine/HolterDataManager.h>
 #include <platform/ui/FontFaces.h>
 
 #include <QPainter>
@@ -90,9 +89,9 @@ long CReportPainterPlus::DrawTrendChart(const QRectF& chart, const TrendChartLay
         return 0;
     int startHour = -1, startMinute = -1;
     report_chart::TrendStart(startTime, startHour, startMinute);
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    CHolterVectorData<SHRInfo>* minutes = store != nullptr ? store->GetMinHRInfo() : nullptr;
-    CHolterVectorData<SHourHRInfo>* hours = store != nullptr ? store->GetHRHourInfo() : nullptr;
+    CDataManager* store = CDataManager::GetInstance();
+    CHolterVectorData<SHRInfo>* minutes = store != nullptr ? store->GetHR() : nullptr;
+    CHolterVectorData<SHourHRInfo>* hours = store != nullptr ? store->GetHourHRInfo() : nullptr;
 
     const float titleWidth = static_cast<float>(layout.TitleWidth);
     const float T = titleWidth + static_cast<float>(layout.ScaleWidth);

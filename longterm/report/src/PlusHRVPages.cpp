@@ -172,10 +172,10 @@ void DrawTimeDomainBody(CReportPainterPlus& painter, const QRectF& body, const C
         painter, block1, {1, 1, 1, 1}, {6, 3, 3, 3}, {0, 210, 0, 500, 0, 500, 0, 100},
         {JoinBandTitle(Rc(kHeartRateBandTitle)), "SDNN\r\n(ms)", "RMSSD\r\n(ms)", "pNN50\r\n(%)"}, start,
         kChartHRVTimeDomain, pInfo);
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     std::vector<float> values;
-    const std::pair<long (CDataManager::*)(std::vector<float>&), int> curves[3] = {
-        {&CDataManager::GetSDNN, 500}, {&CDataManager::GetRMSSD, 500}, {&CDataManager::GetpNN50, 100}};
+    const std::pair<long (IHolterReportData::*)(std::vector<float>&), int> curves[3] = {
+        {&IHolterReportData::GetSDNN, 500}, {&IHolterReportData::GetRMSSD, 500}, {&IHolterReportData::GetpNN50, 100}};
     for (int i = 0; i < 3 && i + 1 < static_cast<int>(bands.size()); ++i) {
         values.clear();
         (data->*curves[i].first)(values);
@@ -196,7 +196,7 @@ void DrawTimeDomainSegmentBody(CReportPainterPlus& painter, const QRectF& body, 
         return;
     const float s = painter.m_scale;
     const double H = body.height();
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const QRectF block2(body.left(), block1.bottom(), body.width(), 0.33 * H);
     DrawRRHistograms(painter, pInfo, block2, data->GetSrtNNIntvalData(), data->GetSrtNNDiffirenceData(), false);
     const double top3 = block2.bottom() + 10 * s;
@@ -320,7 +320,7 @@ QRectF DrawSpectrumChart(CReportPainterPlus& painter, QRectF chart, unsigned tit
 void DrawFrequencyBody(CReportPainterPlus& painter, const QRectF& body, const CPrintInfo* pInfo)
 {
     const float s = painter.m_scale;
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const double H = body.height();
     const QRectF block(body.left(), body.top(), body.width(), 0.7 * H);
     const double g = 30 * s;
@@ -355,7 +355,7 @@ void DrawFrequencySegmentBody(CReportPainterPlus& painter, const QRectF& body, i
     const double H = body.height();
     const double gap = 30 * s;
     const QRectF block2(body.left(), block1.bottom() + gap, body.width(), 0.35 * H);
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     bool valid = false;
     const HHRV_Fredomain_para* result = data->GetFredomainResult(valid, segment);
     if (result != nullptr && valid) {
@@ -423,7 +423,7 @@ void DrawNonlinearBody(CReportPainterPlus& painter, const QRectF& body, int segm
     const double H = body.height();
     const double gap = 30 * s;
     const QRectF block2(body.left(), block1.bottom() + gap, body.width(), 0.65 * H - gap);
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const TextStyle style(25 * s, 15 * s, false);
     const double w = (block2.width() - gap) / 2;
     const double v = block2.height() / 5;
@@ -499,7 +499,7 @@ void DrawSleepRiskBody(CReportPainterPlus& painter, const QRectF& body)
         return;
     const float s = painter.m_scale;
     std::vector<std::string> texts;
-    CDataManager::GetInstance()->GetSleepParam(texts);
+    report_data::Accessor()->GetSleepParam(texts);
     const QFont title = report_pages::GenericFont(28 * s, true);
     const QFont cells = report_pages::GenericFont(28 * s, false);
     const QRectF frame(body.x(), body.y(), body.width(), 4 * body.height() / 5);

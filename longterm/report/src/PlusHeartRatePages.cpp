@@ -15,7 +15,7 @@ namespace report_plus {
 void OpenPlusPage(CReportPainterPlus& painter, QRectF& page, const CPrintInfo* pInfo, unsigned titleId)
 {
     const std::string title =
-        CDataManager::GetInstance()->GetHospitalName() + "\n" + Rc(titleId) + AnalysisDaySuffix();
+        report_data::Accessor()->GetHospitalName() + "\n" + Rc(titleId) + AnalysisDaySuffix();
     painter.DrawPageFrame(page, title, pInfo, kFramePatientBlock);
 }
 
@@ -77,11 +77,11 @@ void Draw24HGraphBody(CReportPainterPlus& painter, const QRectF& body, const CPr
     int ranges[12] = {0, 270, 0, 1000, 0, 12, -4, 4, -4, 4, -4, 4};
     const TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(80 * s), weights, 6, gridLines, ranges,
                                   ReportDrawsInColour(pInfo)};
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const std::vector<std::string> titles = GraphBandTitles();
     const int barGridLines[2] = {gridLines[1], gridLines[2]};
     data->GetHistogram(ranges + 2, barGridLines);
-    const std::string start = data->GetTimeStr(hours.front()->Position);
+    const std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position);
     painter.DrawTrendChart(chart, layout, TextStyle(25 * s, 15 * s, false), titles, start.c_str(), kChart24HGraph);
 
     const QRectF table = chart.translated(0, H / 2);

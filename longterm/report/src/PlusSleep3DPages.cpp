@@ -34,8 +34,8 @@ const HHRV_Spectrum_para& PlusSleepSpectrum(const HHRV_Out_Parameter& result, in
 
 std::vector<HHRV_Out_Parameter*> PlusSleepSegmentResults()
 {
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    return ContainerRecords(store != nullptr ? store->GetHRVRst() : nullptr);
+    CDataManager* store = CDataManager::GetInstance();
+    return ContainerRecords(store != nullptr ? store->GetPSDValue() : nullptr);
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ namespace report_plus {
 void DrawSleepSpectra(CReportPainterPlus& painter, const QRectF& block)
 {
     const float s = painter.m_scale;
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const TextStyle style(25 * s, 18 * s, true);
     const QPen pen(QColor(0, 0, 0), 2 * s);
     const double w = block.width() / 3 - 30 * s;
@@ -68,7 +68,7 @@ void DrawSleepParamTables(CReportPainterPlus& painter, const QRectF& block)
 {
     const float s = painter.m_scale;
     std::vector<std::string> timeDomain, frequencyDomain;
-    CDataManager::GetInstance()->GetSleepParam(timeDomain, frequencyDomain);
+    report_data::Accessor()->GetSleepParam(timeDomain, frequencyDomain);
     const QFont title = report_pages::GenericFont(28 * s, true);
     const QFont cells = report_pages::GenericFont(20 * s, false);
     const double half = block.width() / 2;
@@ -80,7 +80,7 @@ void DrawSleepParamTables(CReportPainterPlus& painter, const QRectF& block)
 void DrawSleepRRCharts(CReportPainterPlus& painter, const QRectF& block, const CPrintInfo* pInfo)
 {
     const float s = painter.m_scale;
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const TextStyle style(25 * s, 15 * s, true);
     const QColor bar = ReportDrawsInColour(pInfo) ? QColor(0xFF, 0, 0) : QColor(0, 0, 0);
     const double g = 30 * s;
@@ -133,7 +133,7 @@ void DrawSpectrum3DAxes(CReportPainterPlus& painter, QRectF& column, const Chart
     g->setPen(QPen(black, 2 * s));
     g->drawLine(QPointF(plot.right(), plot.bottom()), QPointF(plot.right() + depth, column.top()));
     int hour = 0, minute = 0;
-    if (std::sscanf(CDataManager::GetInstance()->GetBeginTime().c_str(), "%d-%d", &hour, &minute) != 2)
+    if (std::sscanf(report_data::Accessor()->GetBeginTime().c_str(), "%d-%d", &hour, &minute) != 2)
         hour = minute = 0;
     const double cell = column.height() / 24;
     const int leftBottom = Qt::AlignLeft | Qt::AlignBottom | Qt::TextDontClip;
@@ -229,7 +229,7 @@ long CPrintManager::PrintSleepReport(CDC* pDC, CPrintInfo* pInfo, int mode)
     const unsigned title = mode != 0 ? kPlusSleepTitleSleepReport : kPlusSleepTitleSleepView;
     const int flags = mode != 0 ? kFramePatientBlock : kFramePatientBlock | kFrameSecondLabel;
     return report_pages::DrawPlusPage(pDC, pInfo, [&](CReportPainterPlus& painter, QRectF& page) {
-        painter.DrawPageFrame(page, CDataManager::GetInstance()->GetHospitalName() + "\n" + Rc(title) +
+        painter.DrawPageFrame(page, report_data::Accessor()->GetHospitalName() + "\n" + Rc(title) +
                                         AnalysisDaySuffix(),
                               pInfo, flags);
         if (mode == 0) {
@@ -246,7 +246,7 @@ long CPrintManager::PrintSleepReport(CDC* pDC, CPrintInfo* pInfo, int mode)
 long CPrintManager::PrintHRV3DReport(CDC* pDC, CPrintInfo* pInfo, int fromView)
 {
     return report_pages::DrawPlusPage(pDC, pInfo, [&](CReportPainterPlus& painter, QRectF& page) {
-        painter.DrawPageFrame(page, CDataManager::GetInstance()->GetHospitalName() + "\n" + Rc(kPlusSleepTitle3D) +
+        painter.DrawPageFrame(page, report_data::Accessor()->GetHospitalName() + "\n" + Rc(kPlusSleepTitle3D) +
                                         AnalysisDaySuffix(),
                               pInfo, fromView != 0 ? kFramePatientBlock | kFrameSecondLabel : kFramePatientBlock);
         report_plus::DrawSpectrum3D(painter, page, pInfo);

@@ -9,8 +9,6 @@
 #include <HolterReport/StripGeometry.h>
 
 #include <HolterBase/CheckedFormat.h>
-#include <HolterEngine/HolterDataGetSingleton.h>
-#include <HolterEngine/HolterDataManager.h>
 
 #include <QPainter>
 
@@ -235,8 +233,7 @@ long CReportPainterPlus::DrawSegmentStrip(const QRectF& rect, const CPrintInfo* 
     const SWaveInfo wave = report_strip::CaseWave();
     std::string rateText;
     if (rate == -1) {
-        CHolterDataGetSingleton* engine = CHolterDataGetSingleton::GetInstance();
-        const int nearest = engine != nullptr ? engine->GetNearestRPos(start) : -1;
+        const int nearest = data->GetNearestRPos(start);
         rateText = (nearest >= 0 ? data->GetHRValue(nearest) : std::string("--")) + "bpm";
     } else {
         rateText = std::to_string(rate) + "bpm";
@@ -315,7 +312,7 @@ long StripPage(CDC* pDC, CPrintInfo* pInfo, const std::string& title,
                const std::function<void(CReportPainterPlus&, const QRectF&)>& body)
 {
     return report_pages::DrawPlusPage(pDC, pInfo, [&](CReportPainterPlus& painter, QRectF& page) {
-        painter.DrawPageFrame(page, CDataManager::GetInstance()->GetHospitalName() + "\n" + title + AnalysisDaySuffix(),
+        painter.DrawPageFrame(page, report_data::Accessor()->GetHospitalName() + "\n" + title + AnalysisDaySuffix(),
                               pInfo, kFramePatientBlock);
         body(painter, page);
     });
@@ -376,7 +373,7 @@ long CPrintManager::PrintFullView(CDC* pDC, CPrintInfo* pInfo, int fragment)
     const SPrintSettingInfo print = report_strip::PrintSettings();
     const EWaveType channel = static_cast<EWaveType>(print.FullViewLead);
     const std::string title = FormatRcString(
-        49515, "%s %d", {CDataManager::GetInstance()->GetLeadName(channel, report_strip::CaseWave().LeadType), print.FullViewMinutes});
+        49515, "%s %d", {report_data::Accessor()->GetLeadName(channel, report_strip::CaseWave().LeadType), print.FullViewMinutes});
     return StripPage(pDC, pInfo, title, [&](CReportPainterPlus& painter, const QRectF& body) {
         painter.DrawFullView(body, print.FullViewMinutes, channel, fragment);
     });

@@ -110,7 +110,7 @@ long CReportPainterPlus::DrawReportTable(const QRectF& table, const TableLayout&
     } else if (kind == kTableActivity) {
         // Time and activity pairs in rows of a twenty-first of the body.
         std::vector<std::string> texts;
-        CDataManager::GetInstance()->GetActivityStr(texts);
+        report_data::Accessor()->GetActivityStr(texts);
         const double rowHeight = (table.height() - H) / 21;
         for (size_t i = 0; i < texts.size(); ++i) {
             const size_t column = i % 2;

@@ -52,7 +52,7 @@ long CPrintManager::GetHRVStaticsPage()
 
 long CPrintManager::DrawFurniturePage(CDC* pDC, CPrintInfo* pInfo, int flags)
 {
-    const std::string title = CDataManager::GetInstance()->GetHospitalName() + "\n";
+    const std::string title = report_data::Accessor()->GetHospitalName() + "\n";
     return report_pages::DrawPlusPage(pDC, pInfo, [&](CReportPainterPlus& painter, QRectF& page) {
         painter.DrawPageFrame(page, title, pInfo, flags);
     });

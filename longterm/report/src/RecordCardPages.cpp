@@ -68,7 +68,7 @@ std::string NotesText()
 
 std::string CardTitle()
 {
-    return CDataManager::GetInstance()->GetHospitalName() + "\n" + Rc(kTitleRecordCard);
+    return report_data::Accessor()->GetHospitalName() + "\n" + Rc(kTitleRecordCard);
 }
 
 TableLayout DiaryLayout(int timeWidth, int activityWidth)

@@ -14,7 +14,6 @@
 #include <HolterBase/Globe.h>
 #include <HolterBase/LanguageLocale.h>
 #include <HolterCases/PatientManager.h>
-#include <HolterEngine/HolterDataManager.h>
 
 #include <QFileInfo>
 #include <QImage>
@@ -168,9 +167,9 @@ long CReportPainter::DrawTrendChart(RECT* chart, TrendChartLayout* layout, const
     CDC* dc = m_pDC;
     int startHour = -1, startMinute = -1;
     report_chart::TrendStart(startTime, startHour, startMinute);
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    CHolterVectorData<SHRInfo>* minutes = store != nullptr ? store->GetMinHRInfo() : nullptr;
-    CHolterVectorData<SHourHRInfo>* hours = store != nullptr ? store->GetHRHourInfo() : nullptr;
+    CDataManager* store = CDataManager::GetInstance();
+    CHolterVectorData<SHRInfo>* minutes = store != nullptr ? store->GetHR() : nullptr;
+    CHolterVectorData<SHourHRInfo>* hours = store != nullptr ? store->GetHourHRInfo() : nullptr;
 
     const int T = layout->TitleWidth + layout->ScaleWidth;
     RECT grid = *chart;
@@ -279,7 +278,7 @@ long CReportPainter::DrawHRTrend(const RECT* band, int minimum, int maximum, CHo
     if (records.empty())
         return 1;
     CHolterVectorData<SHourHRInfo>* hours =
-        CHolterDataManager::GetInstance() != nullptr ? CHolterDataManager::GetInstance()->GetHRHourInfo() : nullptr;
+        CDataManager::GetInstance()->GetHourHRInfo();
     if (markerSample > 0 && hours == nullptr)
         return 1;
     // A band without a value span has no scale to draw on.
@@ -301,13 +300,13 @@ long CReportPainter::DrawHRTrend(const RECT* band, int minimum, int maximum, CHo
         [&](const QLineF& line) { draw(line, mean); });
 
     if (markerSample > 0) {
-        CDataManager* data = CDataManager::GetInstance();
+        IHolterReportData* data = report_data::Accessor();
         const std::string when = data->GetPointTime(markerSample);  // "%Y-%m-%d %H:%M:%S"
         SHourHRInfo* first = nullptr;
         int h = -1, m = -1;
         if (hours->GetSize() > 0 && hours->GetAt(0, nullptr, &first) && first != nullptr && when.size() >= 16 &&
             std::sscanf(when.c_str() + 11, "%d:%d", &h, &m) == 2) {
-            const int h0 = std::atoi(data->GetHourStr(first->Position).c_str());
+            const int h0 = std::atoi(CDataManager::GetInstance()->GetHourStr(first->Position).c_str());
             int K = m + (h - h0) * 60;
             if (K < 0)
                 K += 1440;

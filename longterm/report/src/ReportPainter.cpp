@@ -57,7 +57,7 @@ std::string PageNumberText(const CPrintInfo* pInfo)
 std::vector<std::string> PatientLines()
 {
     std::vector<std::string> lines;
-    CDataManager::GetInstance()->GetPatientInfo(lines);
+    report_data::Accessor()->GetPatientInfo(lines);
     return lines;
 }
 
@@ -89,11 +89,17 @@ int CReportPainter::PenWidth(double k) const
 
 long CReportPainter::DrawPageFrame(RECT& rect, const std::string& title, const CPrintInfo* pInfo, int flags)
 {
+    return DrawPageFrame(rect, title, pInfo, flags, AnalysisDaySuffix());
+}
+
+long CReportPainter::DrawPageFrame(RECT& rect, const std::string& title, const CPrintInfo* pInfo, int flags,
+                                   const std::string& daySuffix)
+{
     std::string text = title;
     SPrintSettingInfo print;
     CEnvSingleton::Instance()->GetPrintSetting(print);
     if (print.PrintDayInfo != 0)
-        text += AnalysisDaySuffix();
+        text += daySuffix;
 
     const int margin = Px(50);
     rect.left += margin;

@@ -7,8 +7,6 @@
 
 #include <HolterReport/DataManager.h>
 
-#include <HolterEngine/HolterDataGetSingleton.h>
-#include <HolterEngine/HolterDataManager.h>
 
 #include <platform/ui/DeviceContext.h>
 
@@ -279,8 +277,8 @@ long CReportPainter::DrawContextStrip(const RECT& area, int start, int window, E
 long CReportPainter::DrawPaceMarks(float speed, const RECT& area, int start)
 {
     CDC* dc = m_pDC;
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    CHolterVectorData<int>* spikes = store != nullptr ? store->GetPacePos() : nullptr;
+    CDataManager* store = CDataManager::GetInstance();
+    CHolterVectorData<int>* spikes = store != nullptr ? store->GetPacePosData() : nullptr;
     if (dc == nullptr || spikes == nullptr)
         return 0;
     const SWaveInfo wave = report_strip::CaseWave();

@@ -12,7 +12,6 @@
 #include <HolterBase/LanguageLocale.h>
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/PatientManager.h>
-#include <HolterEngine/HolterDataManager.h>
 
 #include "TableGeometry.h"
 
@@ -203,11 +202,11 @@ long CReportPainter::DrawHourlyTableBody(const RECT& firstRow, const std::vector
 bool report_table::STEventRows(int page, std::vector<std::vector<std::string>>& rows)
 {
     rows.clear();
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    HolterSTEventMap* events = store != nullptr ? store->GetSTEventRst() : nullptr;
+    CDataManager* store = CDataManager::GetInstance();
+    HolterSTEventMap* events = store != nullptr ? store->GetSTEvent() : nullptr;
     if (events == nullptr)
         return false;
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     SWaveInfo wave;
     wave.SampleRate = 256;
     wave.LeadType = 12;
@@ -260,9 +259,9 @@ long CReportPainter::DrawSTEventTableBody(const RECT& firstRow, const std::vecto
 bool report_table::HRVStatisticsRows(int page, int cells, std::vector<std::vector<std::string>>& rows)
 {
     rows.clear();
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    CHolterVectorData<HHRV_Out_Parameter>* results = store != nullptr ? store->GetHRVRst() : nullptr;
-    CHolterSetData<int>* valid = store != nullptr ? store->GetHRVValidRst() : nullptr;
+    CDataManager* store = CDataManager::GetInstance();
+    CHolterVectorData<HHRV_Out_Parameter>* results = store != nullptr ? store->GetPSDValue() : nullptr;
+    CHolterSetData<int>* valid = store != nullptr ? store->GetValidValue() : nullptr;
     if (results == nullptr || valid == nullptr)
         return false;
     CVelmoraDateTime base(0, 0);
@@ -328,7 +327,7 @@ long CReportPainter::DrawTableRowLines(const RECT& firstRow, int bodyRows, float
 long CReportPainter::DrawTIBTableBody(const RECT& firstRow, const std::vector<int>& widths, uint32_t format)
 {
     CPatientManager* patient = CPatientManager::GetPatientInInstance();
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
+    CDataManager* store = CDataManager::GetInstance();
     if (patient == nullptr || store == nullptr)
         return 0;
     const int channels = std::clamp(patient->GetLeadType(), 0, kHolterMaxLeads);
@@ -346,9 +345,9 @@ long CReportPainter::DrawTIBTableBody(const RECT& firstRow, const std::vector<in
     const long long lengthMs = error ? 0 : static_cast<long long>(bytes) * 1000 / frameBytes;
     const long long hourRows = (lengthMs + kHourMs - 1) / kHourMs;
 
-    const std::vector<STIBHourInfo*> tib = ContainerRecords(store->GetTIBHourInfo());
+    const std::vector<STIBHourInfo*> tib = ContainerRecords(store->GetTIBData());
     int firstR = 0;
-    if (CHolterMapData<tagDecResult>* beats = store->GetQrsRst()) {
+    if (CHolterMapData<tagDecResult>* beats = store->GetQRSResult()) {
         tagDecResult* beat = nullptr;
         if (beats->GetSize() > 0 && beats->GetAt(0, nullptr, &beat) && beat != nullptr)
             firstR = beat->R;
@@ -395,7 +394,7 @@ long CReportPainter::DrawTIBTableBody(const RECT& firstRow, const std::vector<in
 long CReportPainter::DrawActivityTableBody(const RECT& body, const std::vector<int>& widths, uint32_t format)
 {
     std::vector<std::string> texts;
-    CDataManager::GetInstance()->GetActivityStr(texts);
+    report_data::Accessor()->GetActivityStr(texts);
     const int rows = static_cast<int>(texts.size() / 2) + 1;
     const int h = (body.bottom - body.top) / rows;
     CDC* dc = m_pDC;

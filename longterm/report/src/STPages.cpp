@@ -52,7 +52,7 @@ std::string CriterionText(unsigned id, const char* builtIn, double threshold, in
 
 int STTrendBands(int* weights, int* gridLines, int* ranges, std::vector<std::string>& titles)
 {
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     std::vector<EWaveType> leads;
     const int channels = data->GetSTLead(true, leads);
     const int bands = 1 + std::min(static_cast<int>(leads.size()), kMostTrendBands - 1);
@@ -85,7 +85,7 @@ TableLayout STEventLayout()
 // The layout and headers of the time-in-band table of `n` leads and `rows` body rows.
 TableLayout TIBLayout(int n, int rows, std::vector<std::string>& headers)
 {
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     SWaveInfo wave;
     data->GetWaveInfo(wave);
     TableLayout layout;
@@ -106,7 +106,7 @@ TableLayout TIBLayout(int n, int rows, std::vector<std::string>& headers)
 int TIBLeads()
 {
     SWaveInfo wave;
-    CDataManager::GetInstance()->GetWaveInfo(wave);
+    report_data::Accessor()->GetWaveInfo(wave);
     return std::max(0, std::min(static_cast<int>(wave.LeadType), kMostTrendBands - 1));
 }
 
@@ -150,7 +150,7 @@ long CReportPainter::DrawSTParameterBox(const RECT& box)
     if (m_pDC == nullptr)
         return 0;
     std::string text;
-    CDataManager::GetInstance()->GetSTParam(text);
+    report_data::Accessor()->GetSTParam(text);
     PageFont heading(m_pDC, 6, false);
     PageFont body(m_pDC, 4, false);
     const LogBrush black{BS_SOLID, RGB(0, 0, 0), 0};
@@ -204,7 +204,7 @@ long CHolterReportGDI::PrintSTReport(CDC* pDC, CPrintInfo* pInfo, int mode)
         return 0;
     const int H = B.bottom - B.top;
 
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     int weights[kMostTrendBands];
     int gridLines[kMostTrendBands];
     int ranges[2 * kMostTrendBands];
@@ -217,7 +217,7 @@ long CHolterReportGDI::PrintSTReport(CDC* pDC, CPrintInfo* pInfo, int mode)
     const std::vector<SHourHRInfo*> hours = HourRecords();
     if (hours.empty())
         return 0;
-    const std::string start = data->GetTimeStr(hours.front()->Position);
+    const std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position);
 
     RECT chart = B;
     if (mode != 0)
@@ -284,7 +284,7 @@ long CReportPainterPlus::DrawSTCriteriaBox(const QRectF& box, const std::string&
 long CReportPainterPlus::DrawSTParameterBox(const QRectF& box)
 {
     std::string text;
-    CDataManager::GetInstance()->GetSTParam(text);
+    report_data::Accessor()->GetSTParam(text);
     QFont heading(platform::ui::GenericSansSerifFace());
     heading.setPointSizeF(28 * m_scale);
     heading.setBold(true);

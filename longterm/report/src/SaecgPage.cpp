@@ -32,7 +32,7 @@ struct SaecgLeads {
 SaecgStripLayout StripLayout(float top, float height, float s, const SaecgLeads& leads)
 {
     SWaveInfo wave;
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     data->GetWaveInfo(wave);
     return LayoutSaecgStrips(top, height, s, wave.SampleRate, data->GetADGain(), leads.Mins, leads.Maxs);
 }

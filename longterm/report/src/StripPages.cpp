@@ -9,8 +9,6 @@
 
 #include <HolterBase/CheckedFormat.h>
 #include <HolterBase/EnvSingleton.h>
-#include <HolterEngine/HolterDataGetSingleton.h>
-#include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/ShownBeatsRate.h>
 
 #include <platform/ui/DeviceContext.h>
@@ -31,8 +29,8 @@ namespace report_strip {
 
 std::optional<std::vector<SSegment*>> SavedSegments()
 {
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    HolterSegmentMap* segments = store != nullptr ? store->GetSementRst() : nullptr;
+    CDataManager* store = CDataManager::GetInstance();
+    HolterSegmentMap* segments = store != nullptr ? store->GetSegment() : nullptr;
     if (segments == nullptr)
         return std::nullopt;
     // In the container's key order (event types), each list in its own order.
@@ -67,8 +65,8 @@ EWaveType ContextChannel(int leadType)
 
 int StripHeartRate(int start, int end, int sampleRate)
 {
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    const int rate = ShownBeatsRate(store != nullptr ? store->GetQrsRst() : nullptr, sampleRate, start, end);
+    CDataManager* store = CDataManager::GetInstance();
+    const int rate = ShownBeatsRate(store != nullptr ? store->GetQRSResult() : nullptr, sampleRate, start, end);
     return rate > 0 ? rate : -1;
 }
 
@@ -77,15 +75,14 @@ std::vector<BeatLabel> BeatLabels(const tagWaveData* points, int count, float xS
     std::vector<BeatLabel> labels;
     if (points == nullptr || flags == 0)
         return labels;
-    CHolterDataGetSingleton* beats = CHolterDataGetSingleton::GetInstance();
     CDataManager* data = CDataManager::GetInstance();
     bool first = true;
     for (int i = 0; i < count; ++i) {
         if (points[i].BeatFlag == 0)
             continue;
+        // A beat the case does not hold reads as an empty record.
         tagDecResult beat{};
-        if (beats == nullptr || !beats->FindResult(beat, points[i].BeatPos))
-            beat = tagDecResult{};
+        data->GetDecResult(beat, points[i].BeatPos);
         const bool firstOfStrip = first;
         first = false;
         // A beat without an interval before it has a box of no width: nothing of it shows.
@@ -153,7 +150,7 @@ int ReadFullViewMinute(std::vector<tagWaveData>& points, EWaveType channel, long
 
 void BeginHourMinute(int& hour, int& minute)
 {
-    if (std::sscanf(CDataManager::GetInstance()->GetBeginTime().c_str(), "%d-%d", &hour, &minute) != 2 ||
+    if (std::sscanf(report_data::Accessor()->GetBeginTime().c_str(), "%d-%d", &hour, &minute) != 2 ||
         minute < 0) {
         hour = 0;
         minute = 0;
@@ -190,7 +187,7 @@ bool OpenTitledPage(CDC* pDC, CPrintInfo* pInfo, const std::string& title, CRepo
         return false;
     pDC->SetBkMode(TRANSPARENT);
     body = pInfo->m_rectDraw;
-    painter.DrawPageFrame(body, CDataManager::GetInstance()->GetHospitalName() + "\n" + title, pInfo,
+    painter.DrawPageFrame(body, report_data::Accessor()->GetHospitalName() + "\n" + title, pInfo,
                           kFramePatientBlock);
     return true;
 }
@@ -407,7 +404,7 @@ long CHolterReportGDI::PrintFullView(CDC* pDC, CPrintInfo* pInfo, int fragment)
     const EWaveType channel = static_cast<EWaveType>(print.FullViewLead);
     const std::string title =
         FormatRcString(kTitleFullView, "%s %d",
-                       {CDataManager::GetInstance()->GetLeadName(channel, wave.LeadType), print.FullViewMinutes});
+                       {report_data::Accessor()->GetLeadName(channel, wave.LeadType), print.FullViewMinutes});
     RECT body{};
     if (pDC == nullptr || pInfo == nullptr || !pDC->IsValid())
         return 0;

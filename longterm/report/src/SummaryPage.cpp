@@ -45,7 +45,7 @@ constexpr uint32_t kTopLeft = DT_TOP | DT_LEFT;
 // The physician's conclusion with its stored line breaks ("$&") as CR LF.
 std::string Conclusion()
 {
-    std::string text = CDataManager::GetInstance()->GetDianose();
+    std::string text = report_data::Accessor()->GetDianose();
     for (size_t at = text.find("$&"); at != std::string::npos; at = text.find("$&", at + 2))
         text.replace(at, 2, "\r\n");
     return text;
@@ -179,7 +179,7 @@ long CReportPainter::DrawSummaryPatientBlock(const RECT& headingRow, const LogFo
     dc->SelectFont(oldFont);
 
     std::string left, right;
-    CDataManager::GetInstance()->GetPatientInfo(left, right);
+    report_data::Accessor()->GetPatientInfo(left, right);
     const int M = L + (R - L) / 2;
     const long m = std::max(
         DrawLabelValueColumn(RECT{L, T + u, M, T + 2 * u}, Rc(kPatientLabelsLeft), left, b, kRowFormat),
@@ -196,7 +196,7 @@ long CReportPainter::DrawSummarySTGrid(const RECT& firstRow, const LogFont* a, c
     const int u = firstRow.bottom - firstRow.top;
     const int q = (x1 - x0) / 4;
     std::vector<std::string> texts;
-    CDataManager::GetInstance()->GetSTSummary(texts);
+    report_data::Accessor()->GetSTSummary(texts);
     texts.resize(12);
     const LogFont oldFont = dc->CurrentFont();
     for (int k = 0; k < 3; ++k) {
@@ -242,7 +242,7 @@ long CReportPainter::DrawSummaryResultsBlock(const RECT& headingRow, const LogFo
     dc->SelectFont(oldFont);
 
     std::vector<std::string> results;
-    CDataManager::GetInstance()->GetAnalyseRet(results);
+    report_data::Accessor()->GetAnalyseRet(results);
     results.resize(7);
 
     // One section of label/value columns under their header row; the section's height.
@@ -319,7 +319,7 @@ long CHolterReportGDI::PrintHolterSummary(CDC* pDC, CPrintInfo* pInfo, int)
     CReportPainter painter(GetLoMetric(pDC), pDC);
     pDC->SetBkMode(TRANSPARENT);
     RECT page = pInfo->m_rectDraw;
-    const std::string header = CDataManager::GetInstance()->GetHospitalName() + "\n" + Rc(kTitleSummary);
+    const std::string header = report_data::Accessor()->GetHospitalName() + "\n" + Rc(kTitleSummary);
     SHospInfo hospital;
     CEnvSingleton::Instance()->GetHospitalInfo(hospital);
     if (hospital.PrintLogo != 0)
@@ -367,7 +367,7 @@ double CReportPainterPlus::DrawSummaryPatientBlock(const QRectF& headingRow, con
     const double u = headingRow.height();
     DrawString(Rc(kPatientHeading), headingRow, a, &kPlusCentred, &kSummaryInk);
     std::string left, right;
-    CDataManager::GetInstance()->GetPatientInfo(left, right);
+    report_data::Accessor()->GetPatientInfo(left, right);
     const double M = L + (R - L) / 2;
     const double m = std::max(DrawLabelValueColumn(QRectF(L, T + u, M - L, u), Rc(kPatientLabelsLeft), left, b, kPlusRow),
                               DrawLabelValueColumn(QRectF(M, T + u, M - L, u), Rc(kPatientLabelsRight), right, b, kPlusRow));
@@ -390,7 +390,7 @@ double CReportPainterPlus::DrawSummarySTGrid(const QRectF& firstRow, const QFont
     const double x0 = firstRow.left(), u = firstRow.height();
     const double q = firstRow.width() / 4;
     std::vector<std::string> texts;
-    CDataManager::GetInstance()->GetSTSummary(texts);
+    report_data::Accessor()->GetSTSummary(texts);
     texts.resize(12);
     for (int k = 0; k < 3; ++k)
         for (int row = 0; row < 4; ++row)
@@ -429,7 +429,7 @@ double CReportPainterPlus::DrawSummaryResultsBlock(const QRectF& headingRow, con
     g.setBrush(Qt::NoBrush);
 
     std::vector<std::string> results;
-    CDataManager::GetInstance()->GetAnalyseRet(results);
+    report_data::Accessor()->GetAnalyseRet(results);
     results.resize(7);
     struct Column {
         double left, right;
@@ -488,7 +488,7 @@ long CReportPainterPlus::DrawSummaryBody(const QRectF& content)
 long CPrintManager::PrintHolterSummary(CDC* pDC, CPrintInfo* pInfo, int)
 {
     return report_pages::DrawPlusPage(pDC, pInfo, [&](CReportPainterPlus& painter, QRectF& page) {
-        const std::string title = CDataManager::GetInstance()->GetHospitalName() + "\n" + Rc(kTitleSummary) +
+        const std::string title = report_data::Accessor()->GetHospitalName() + "\n" + Rc(kTitleSummary) +
                                   AnalysisDaySuffix();
         painter.DrawPageFrame(page, title, pInfo, 0);
         painter.DrawSummaryBody(page);

@@ -4,7 +4,6 @@
 #include <HolterReport/ReportPainter.h>
 
 #include <HolterBase/EnvSingleton.h>
-#include <HolterEngine/HolterDataManager.h>
 
 #include <algorithm>
 #include <cmath>
@@ -81,7 +80,7 @@ bool IsHourlyTable(int kind)
 
 std::vector<std::vector<std::string>> HourlyColumns(int kind, bool imageSet)
 {
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     std::vector<std::vector<std::string>> columns;
     auto field = [&](int index, int mode, bool tenths = false) {
         columns.emplace_back();
@@ -112,7 +111,7 @@ std::vector<std::vector<std::string>> HourlyColumns(int kind, bool imageSet)
             field(11, kSum);
         } else {
             columns.emplace_back();
-            data->GetHourPaceTotalData(columns.back(), kSum, false);
+            CDataManager::GetInstance()->GetHourPaceTotalData(columns.back(), kSum, false);
         }
         for (int f : {11, 10, 12, 13})
             field(f, kSum);
@@ -177,12 +176,12 @@ std::vector<std::vector<std::string>> HourlyColumns(int kind, bool imageSet)
 void PlaceHourlyTexts(const std::vector<std::vector<std::string>>& columns, size_t subColumnCount,
                       const std::function<void(size_t column, int row, const std::string& text)>& place)
 {
-    CDataManager* data = CDataManager::GetInstance();
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
+    CDataManager* store = CDataManager::GetInstance();
     // Time column: the hour rows only (the summary row stays empty).
-    const std::vector<SHourHRInfo*> records = ContainerRecords(store != nullptr ? store->GetHRHourInfo() : nullptr);
+    const std::vector<SHourHRInfo*> records = ContainerRecords(store != nullptr ? store->GetHourHRInfo() : nullptr);
     for (size_t i = 0; i < records.size() && i < static_cast<size_t>(kTableHourRows); ++i)
-        place(0, static_cast<int>(i), data->GetTimeStr(records[i]->Position).substr(0, 5));
+        place(0, static_cast<int>(i), CDataManager::GetInstance()->GetTimeStr(records[i]->Position).substr(0, 5));
     for (size_t c = 0; c < columns.size(); ++c) {
         const std::vector<std::string>& texts = columns[c];
         if (c + 1 >= subColumnCount)

@@ -64,7 +64,7 @@ struct CaseScales {
 CaseScales Scales(const tagTwaParam& p, float s)
 {
     CaseScales c;
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     data->GetWaveInfo(c.Wave);
     c.AdGain = data->GetADGain();
     c.XStep = report_strip::PixelsPerSample(p.Speed, s, c.Wave.SampleRate);
@@ -144,7 +144,7 @@ long CReportPainter::DrawTWAResult(const RECT& block, const CPrintInfo* pInfo, c
     middle = RECT{block.left + static_cast<int>(0.35 * W) + Px(30), block.top + Px(30),
                   block.left + static_cast<int>(0.7 * W) - Px(30), block.bottom - Px(30)};
     const RECT V{block.left + static_cast<int>(0.7 * W), block.top + Px(30), block.right, block.bottom - Px(30)};
-    const int adGain = CDataManager::GetInstance()->GetADGain();
+    const int adGain = report_data::Accessor()->GetADGain();
     const TrendRange range = MakeTrendRange(*p, adGain);
     PageFont titleFont(dc, 5, false);
     PageFont smallFont(dc, 4, false);
@@ -260,8 +260,8 @@ long CReportPainter::DrawTWAWaveAndMarks(const RECT& Wr, const tagWaveData* poin
     for (int j = 0; j < count; ++j)
         dc->LineTo(x(j + 1), y(j));
     if (r != nullptr) {
-        const int adGain = CDataManager::GetInstance()->GetADGain();
-        const StripMarks marks = CollectMarks(*r, *p, CHolterDataManager::GetInstance()->GetQrsRst(), count, xStep,
+        const int adGain = report_data::Accessor()->GetADGain();
+        const StripMarks marks = CollectMarks(*r, *p, CDataManager::GetInstance()->GetQRSResult(), count, xStep,
                                               static_cast<float>(Wr.right - Wr.left), adGain);
         const LogFont oldFont = font != nullptr ? dc->SelectFont(*font) : dc->CurrentFont();
         const COLORREF oldColour = dc->SetTextColor(RGB(0, 0, 0));
@@ -322,7 +322,7 @@ long CReportPainter::DrawTWAStrip(const RECT& S, const CPrintInfo* pInfo, const 
     std::snprintf(speed, sizeof speed, "%.1fmm/s %.1fmm/mV", static_cast<double>(p->Speed),
                   static_cast<double>(p->Gain));
     RECT info{S.left + Px(30), S.bottom - Px(150), S.right, S.bottom - Px(50)};
-    dc->DrawText(QString::fromStdString(CDataManager::GetInstance()->GetPointTime(p->ViewStart) + "\n" + speed), info,
+    dc->DrawText(QString::fromStdString(report_data::Accessor()->GetPointTime(p->ViewStart) + "\n" + speed), info,
                  DT_LEFT | DT_VCENTER | DT_NOPREFIX);
     RECT legend{S.left, S.bottom - Px(150), S.right - Px(180), S.bottom - Px(100)};
     const int textHeight = dc->GetTextExtent(QStringLiteral("A")).cy;
@@ -346,7 +346,7 @@ long CReportPainter::DrawTWAStrip(const RECT& S, const CPrintInfo* pInfo, const 
                         yScale, r, top, small.Get());
     dc->SelectFont(*big.Get());
     RECT name{S.left, S.top + Px(50), S.left + Px(100), S.top + Px(100)};
-    dc->DrawText(QString::fromStdString(CDataManager::GetInstance()->GetLeadName(static_cast<EWaveType>(p->Lead),
+    dc->DrawText(QString::fromStdString(report_data::Accessor()->GetLeadName(static_cast<EWaveType>(p->Lead),
                                                                                  scales.Wave.LeadType)),
                  name, DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
     dc->SelectFont(oldFont);
@@ -448,7 +448,7 @@ long CReportPainterPlus::DrawTWAResult(const QRectF& block, const CPrintInfo* pI
     QRectF chart(block.left(), block.top() + 30 * s, 0.35 * W, block.height() - 60 * s);
     middle = QRectF(block.left() + 0.35 * W + 30 * s, block.top() + 30 * s, 0.35 * W - 60 * s, block.height() - 60 * s);
     const QRectF V(block.left() + 0.7 * W, block.top() + 30 * s, 0.3 * W, block.height() - 60 * s);
-    const int adGain = CDataManager::GetInstance()->GetADGain();
+    const int adGain = report_data::Accessor()->GetADGain();
     const TrendRange range = MakeTrendRange(*p, adGain);
     const TextStyle style(25 * s, 23 * s, true);
     DrawChartAxes(chart, Rc(kTrendTitle), TrendAxes(range), style, 0);
@@ -551,8 +551,8 @@ long CReportPainterPlus::DrawTWAWaveAndMarks(const QRectF& Wr, const tagWaveData
         wave << QPointF(x(j + 1), y(j));
     g.drawPolyline(wave);
     if (r != nullptr) {
-        const int adGain = CDataManager::GetInstance()->GetADGain();
-        const StripMarks marks = CollectMarks(*r, *p, CHolterDataManager::GetInstance()->GetQrsRst(), count, xStep,
+        const int adGain = report_data::Accessor()->GetADGain();
+        const StripMarks marks = CollectMarks(*r, *p, CDataManager::GetInstance()->GetQRSResult(), count, xStep,
                                               static_cast<float>(Wr.width()), adGain);
         const QColor colours[3] = {kMagenta, kTEndColour, kPeakColour};
         const QColor black(0, 0, 0);
@@ -603,7 +603,7 @@ long CReportPainterPlus::DrawTWAStrip(const QRectF& S, const CPrintInfo* pInfo, 
     std::snprintf(speed, sizeof speed, "%.1fmm/s %.1fmm/mV", static_cast<double>(p->Speed),
                   static_cast<double>(p->Gain));
     const int nearMiddle = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip;
-    DrawString(CDataManager::GetInstance()->GetPointTime(p->ViewStart) + "\n" + speed,
+    DrawString(report_data::Accessor()->GetPointTime(p->ViewStart) + "\n" + speed,
                QRectF(S.left() + 30 * s, S.bottom() - 150 * s, S.width() - 30 * s, 100 * s), style.Second, &nearMiddle,
                &black);
     QRectF legend(S.left(), S.bottom() - 150 * s, S.width() - 180 * s, 50 * s);
@@ -626,7 +626,7 @@ long CReportPainterPlus::DrawTWAStrip(const QRectF& S, const CPrintInfo* pInfo, 
     DrawTWAWaveAndMarks(QRectF(S.left(), S.top() + 150 * s, S.width(), S.height() - 400 * s), points.data(), count, p,
                         xStep, yScale, r, top, style.Second);
     const int centreBottom = Qt::AlignHCenter | Qt::AlignBottom | Qt::TextDontClip;
-    DrawString(CDataManager::GetInstance()->GetLeadName(static_cast<EWaveType>(p->Lead), scales.Wave.LeadType),
+    DrawString(report_data::Accessor()->GetLeadName(static_cast<EWaveType>(p->Lead), scales.Wave.LeadType),
                QRectF(S.left(), S.top() + 50 * s, 100 * s, 50 * s), style.First, &centreBottom, &black);
     DrawBeatLabels(QRectF(S.left(), S.top(), S.width(), 50 * s), points.data(), count, xStep, 7,
                    scales.Wave.SampleRate);

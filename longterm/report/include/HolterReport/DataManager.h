@@ -5,6 +5,7 @@
 
 #include <HolterReport/HolterReportExport.h>
 #include <HolterReport/PrintInfo.h>
+#include <HolterReportData.h>
 
 #include <HolterBase/EnvSettings.h>
 #include <HolterBase/Kinds.h>
@@ -26,51 +27,52 @@ class CVelmoraDateTime;
 class QPen;
 class QColor;
 
-class HOLTERREPORT_EXPORT CDataManager {
+class HOLTERREPORT_EXPORT CDataManager : public IHolterReportData {
 public:
     static CDataManager* GetInstance();
+    CHolterHRVDataManager* HrvData() override { return CHolterHRVDataManager::GetInstance(); }
 
     // --- case, hospital and settings ---
     // Appends three lines: text 49600 + patient name, 49601 + patient number, 49602 + the
     // recording's begin time in the settings' date format. 0.
-    long GetPatientInfo(std::vector<std::string>& lines);
+    long GetPatientInfo(std::vector<std::string>& lines) override;
     // The two text blocks of the summary page: left (name, number, department, sex, age, height,
     // weight) and right (begin, length, pacing, report time, requesting and reporting doctor),
     // lines joined by "\n". 0.
-    long GetPatientInfo(std::string& left, std::string& right);
-    std::string GetHospitalName();
+    long GetPatientInfo(std::string& left, std::string& right) override;
+    std::string GetHospitalName() override;
     // The diagnosis of the day being analysed: day 1 for a one-day case, else the day number of
     // the data file name (1 to 3), empty for any other number.
-    std::string GetDianose();
+    std::string GetDianose() override;
     // Recording length split into hours (not wrapped), minutes and seconds; returns the seconds.
     long GetAnalyseTime(int& hours, int& minutes, int& seconds);
-    int GetADGain();
+    int GetADGain() override;
     // Analysis begin time as "%H-%M".
-    std::string GetBeginTime();
+    std::string GetBeginTime() override;
     // End of the recording as "%H:%M": begin plus the whole seconds the data file holds.
-    std::string GetEndTime();
-    long GetWaveInfo(SWaveInfo& wave);
+    std::string GetEndTime() override;
+    long GetWaveInfo(SWaveInfo& wave) override;
     long GetSTConfig(SCfgST& config);
     long GetHRVConfig(SCfgHRV& config);
-    long GetPrintSetting(SPrintSettingInfo& info);
+    long GetPrintSetting(SPrintSettingInfo& info) override;
     // The settings' date format value (as stored, not reduced).
-    int GetPrintDateTime();
+    int GetPrintDateTime() override;
     // Print gain (mm/mV) and speed (mm/s) of the print settings' indexes; 10 and 25 for indexes
     // outside their tables.
     float GetPrintEcgGain();
     float GetPrintEcgSpeed();
     // The leads of the ST pages: every channel when `all` is set or the case has not 12 channels,
     // else the print settings' three leads. Returns the channel count.
-    int GetSTLead(bool all, std::vector<EWaveType>& leads);
+    int GetSTLead(bool all, std::vector<EWaveType>& leads) override;
     void SetPrintEcgWaveFlag(bool flag) { m_printEcgWave = flag; }
     bool GetPrintEcgWaveFlag() const { return m_printEcgWave; }
 
     // --- names and times ---
-    std::string GetLeadName(EWaveType lead, int leadType);
+    std::string GetLeadName(EWaveType lead, int leadType) override;
     std::string GetEventName(EEventType type);
     std::string GetTemplateName(ETemplateType type);  // short class name ("N", "V", "S", ...)
-    std::string GetHRValue(int r);                    // heart rate at the beat, "%d"
-    std::string GetPointTime(int position);  // "%Y-%m-%d %H:%M:%S"
+    std::string GetHRValue(int r) override;                    // heart rate at the beat, "%d"
+    std::string GetPointTime(int position) override;  // "%Y-%m-%d %H:%M:%S"
     std::string GetTimeStr(int position);    // "%H:%M:%S"
     std::string GetHourStr(int position);    // "HH"
     std::string GetMinStr(int position);     // "MM"
@@ -78,7 +80,7 @@ public:
 
     // --- engine results handed through ---
     CHolterMapData<tagDecResult>* GetQRSResult();
-    int GetNearestRPos(int position);
+    int GetNearestRPos(int position) override;
     long GetDecResult(tagDecResult& beat, int r);
     CHolterVectorData<SHourHRInfo>* GetHourHRInfo();
     CHolterVectorData<SHRInfo>* GetHR();
@@ -86,10 +88,12 @@ public:
     HolterSTEventMap* GetSTEvent();
     CHolterVectorData<STIBHourInfo>* GetTIBData(int* = nullptr, int* = nullptr, int* = nullptr);
     CHolterVectorData<int>* GetPacePosData();
+    // The engine's overview record; null without a result store.
+    const SOverViewInfo* GetOverViewInfo();
     CHolterVectorData<HHRV_Out_Parameter>* GetPSDValue();
     CHolterSetData<int>* GetValidValue();
     // RR intervals per minute column (CalcRR); raises `largest` to the longest list found. 0.
-    long GetRRInterval(std::map<int, std::vector<int>>& out, int offset, int width, int& largest);
+    long GetRRInterval(std::map<int, std::vector<int>>& out, int offset, int width, int& largest) override;
 
     // Print strips of the open case's recording, read through the recording reader with the
     // case's beats and wave description; the file is opened for this call only, and a missing
@@ -101,76 +105,32 @@ public:
                       const std::vector<EWaveType>& leads, int start, int count);
     long GetPrintData(tagWaveData* strip, int* maximum, int* minimum, EWaveType lead, int start, int* count);
 
-    // --- HRV results of the HRV data manager, handed through ---
-    long GetSDNN(std::vector<float>& values);
-    long GetRMSSD(std::vector<float>& values);
-    long GetpNN50(std::vector<float>& values);
-    // Interval and difference histograms of the whole recording, the selected 5-minute window
-    // (Srt), the day and the night.
-    HolterHistogram& GetNNIntvalData() { return Hrv()->GetNNIntvalData(); }
-    HolterHistogram& GetNNDiffirenceData() { return Hrv()->GetNNDiffirenceData(); }
-    HolterHistogram& GetSrtNNIntvalData() { return Hrv()->GetSrtNNIntvalData(); }
-    HolterHistogram& GetSrtNNDiffirenceData() { return Hrv()->GetSrtNNDiffirenceData(); }
-    HolterHistogram& GetDayNNIntvalData() { return Hrv()->GetDayNNIntvalData(); }
-    HolterHistogram& GetDayNNDiffirenceData() { return Hrv()->GetDayNNDiffirenceData(); }
-    HolterHistogram& GetNightNNIntvalData() { return Hrv()->GetNightNNIntvalData(); }
-    HolterHistogram& GetNightNNDiffirenceData() { return Hrv()->GetNightNNDiffirenceData(); }
-    // The Lorenz series (RR pairs and RR-difference pairs per beat class N, S, V) of the same
-    // four periods.
-#define HOLTER_REPORT_RR_SERIES(Period)                                                                     \
-    std::vector<SRRPeriod>& Get##Period##RRPeriod_N() { return Hrv()->Get##Period##RRPeriod_N(); }          \
-    std::vector<SRRPeriod>& Get##Period##RRPeriod_S() { return Hrv()->Get##Period##RRPeriod_S(); }          \
-    std::vector<SRRPeriod>& Get##Period##RRPeriod_V() { return Hrv()->Get##Period##RRPeriod_V(); }          \
-    std::vector<SRRPeriod>& Get##Period##RRDiff_N() { return Hrv()->Get##Period##RRDiff_N(); }              \
-    std::vector<SRRPeriod>& Get##Period##RRDiff_S() { return Hrv()->Get##Period##RRDiff_S(); }              \
-    std::vector<SRRPeriod>& Get##Period##RRDiff_V() { return Hrv()->Get##Period##RRDiff_V(); }
-    HOLTER_REPORT_RR_SERIES()
-    HOLTER_REPORT_RR_SERIES(Srt)
-    HOLTER_REPORT_RR_SERIES(Day)
-    HOLTER_REPORT_RR_SERIES(Night)
-#undef HOLTER_REPORT_RR_SERIES
-    // The HRV text tables: time domain of 5-minute window `index`, frequency domain of the whole
-    // recording, and of a window (Welch and AR columns), nonlinear values of a window, the
-    // day/night tables and the sleep-risk table.
-    long GetTimeDomain(std::vector<std::string>& table, int index);
-    long GetFreqDomain(std::vector<std::string>& table);
-    long GetFreqDomain(std::vector<std::string>& welch, std::vector<std::string>& ar, int index);
-    long GetNonlinearParam(std::vector<std::string>& table, int index);
-    long GetSleepParam(std::vector<std::string>& time, std::vector<std::string>& freq);
-    long GetSleepParam(std::vector<std::string>& table);
-    // The mean short-term records of the whole recording, the day and the night.
-    HHRV_Out_Parameter* GetTotalResult() { return &Hrv()->GetTotalResult(); }
-    HHRV_Out_Parameter* GetDayResult() { return &Hrv()->GetDayResult(); }
-    HHRV_Out_Parameter* GetNightResult() { return &Hrv()->GetNightResult(); }
-    // The frequency-domain and nonlinear results of short-term record `index`; null and valid
-    // false outside the results.
-    HHRV_Fredomain_para* GetFredomainResult(bool& valid, int index);
-    HHRV_Nonlinear_para* GetNonlinearData(bool& valid, int index);
+    // The HRV results are handed through by IHolterReportData from HrvData().
 
     // --- texts and tables ---
     // The seven overview texts of the summary page, appended.
-    long GetAnalyseRet(std::vector<std::string>& texts);
+    long GetAnalyseRet(std::vector<std::string>& texts) override;
     // Shares of unclassified beats and the second share, "%.2f%%\n%.2f%%".
     std::string GetArtifactValueStr();
     // Twelve entries, four for each of the first three ST leads (title, minutes of ST events,
     // deepest and highest level with the time of its event); a lead the case lacks leaves its
     // four entries empty.
-    long GetSTSummary(std::vector<std::string>& texts);
+    long GetSTSummary(std::vector<std::string>& texts) override;
     // The ST paragraph; 1 (text untouched) without ST events.
-    long GetSTParam(std::string& text);
+    long GetSTParam(std::string& text) override;
     // Hourly values of field `index`, then a summary by `mode` (1 sum, 2 mean of the non-zero
     // hours, 3 minimum, 4 maximum, other 0); in tenths when `tenths`. 1 without an hour store.
-    long GetHourData(std::vector<std::string>& values, int index, int mode, bool tenths);
+    long GetHourData(std::vector<std::string>& values, int index, int mode, bool tenths) override;
     // Counts of field `countIndex` and their shares of field `totalIndex`, then the totals.
     long GetHourData(std::vector<std::string>& counts, int countIndex, std::vector<std::string>& shares,
-                     int totalIndex);
+                     int totalIndex) override;
     // Rates of field `index` and their RR intervals (60000 / rate), then the mean of all hours.
-    long GetHourData(std::vector<std::string>& rates, int index, std::vector<std::string>& intervals);
+    long GetHourData(std::vector<std::string>& rates, int index, std::vector<std::string>& intervals) override;
     // Paced beats (fields 10 to 13 summed) per hour; mode 2 divides by all hours.
     long GetHourPaceTotalData(std::vector<std::string>& values, int mode, bool tenths);
     // Axis ends of the hourly histogram (dst[1] and dst[3]) from src[0] and src[1]; 1 without
     // hour records.
-    long GetHistogram(int* dst, const int* src);
+    long GetHistogram(int* dst, const int* src) override;
     // The axis end for a largest value: 10, 100, or the next hundred above.
     static int GetMaxData(float value);
     // Black on a real print to a device that does not print in colour; `colour` left otherwise.
@@ -182,15 +142,14 @@ public:
 
     // --- files ---
     // Appends two entries per activity-diary record of the case (.Act in the case folder).
-    long GetActivityStr(std::vector<std::string>& lines);
-    long GetActivity(std::vector<std::string>& lines) { return GetActivityStr(lines); }
+    long GetActivityStr(std::vector<std::string>& lines) override;
     // The default PDF of the case: "<case data folder>/<local time %Y-%m-%d %H-%M-%S>.pdf" in
     // UTF-8, never an existing file (" (2)", " (3)", ... are added), and only inside the data
     // folder; empty when the case has no data file there or the buffer is too small. 0.
-    long GetPDFPath(char* buffer, int size);
+    long GetPDFPath(char* buffer, int size) override;
     // 0 and the encoder's index when the graphics library has an image encoder of the MIME
     // type (case ignored), else 1.
-    long GetClsID(const char* mimeType, int& encoder);
+    long GetClsID(const char* mimeType, int& encoder) override;
 
     CDataManager(const CDataManager&) = delete;
     CDataManager& operator=(const CDataManager& other)
@@ -201,7 +160,6 @@ public:
 
 private:
     CDataManager() = default;
-    static CHolterHRVDataManager* Hrv() { return CHolterHRVDataManager::GetInstance(); }
     bool m_printEcgWave = false;
 };
 
@@ -226,16 +184,43 @@ std::vector<T*> ContainerRecords(CHolterVectorData<T>* container)
 // engine and the settings).
 namespace report_data {
 
+// The accessor the report pages read: the one installed last, else the newer report's own.
+HOLTERREPORT_EXPORT IHolterReportData* Accessor();
+// Installs `accessor` for the pages (null goes back to the newer report's own).
+HOLTERREPORT_EXPORT void SetAccessor(IHolterReportData* accessor);
+
 // The strftime form of a date format value, taken modulo 6 (negative values too).
 HOLTERREPORT_EXPORT const char* DateFormatText(int value);
 // Field `index` of an hour record: 0..46 its ints, 47..58 its 16-bit ST values; 0 outside.
 HOLTERREPORT_EXPORT int HourField(const SHourHRInfo& hour, int index);
+// The hourly columns of GetHourData and the axis ends of GetHistogram on the caller's hour
+// records: counts and their shares of a second field with the totals; rates and their RR
+// intervals (60000 / rate) with the integer mean; the ends (src[0], src[1] axis steps) scaled to
+// the largest V and S beats of an hour, 1 without records.
+HOLTERREPORT_EXPORT void HourShares(const std::vector<SHourHRInfo*>& hours, int countIndex,
+                                    std::vector<std::string>& counts, std::vector<std::string>& shares,
+                                    int totalIndex);
+HOLTERREPORT_EXPORT void HourRates(const std::vector<SHourHRInfo*>& hours, int index, std::vector<std::string>& rates,
+                                   std::vector<std::string>& intervals);
+HOLTERREPORT_EXPORT long HistogramEnds(const std::vector<SHourHRInfo*>& hours, int* dst, const int* src);
+// The leads of the ST pages: every channel when `all` is set or the case has not 12 channels,
+// else the print settings' three leads.
+HOLTERREPORT_EXPORT void STLeads(int channels, bool all, const SPrintSettingInfo& print, std::vector<EWaveType>& leads);
+// The diagnosis of the day a data path names: the first text of a one-day case, else the text
+// of the path's day number (1 to 3; "" for another).
+HOLTERREPORT_EXPORT std::string DiagnosisOfDay(const SDiagnosisInfo& info, const std::string& dataPath);
 HOLTERREPORT_EXPORT float PrintGainOfIndex(int index);
 HOLTERREPORT_EXPORT float PrintSpeedOfIndex(int index);
 // Lines of activity-diary bytes: two entries per whole 7-byte record; `activityText(code)`
-// gives the text of a code 0..7 (higher codes print as their number).
+// gives the text of a code 0..7, `outsideText(code)` that of a higher code (the newer report
+// prints its number, the older build leaves it empty).
 HOLTERREPORT_EXPORT void ActivityLines(const unsigned char* bytes, size_t size, std::vector<std::string>& lines,
-                                       std::string (*activityText)(int code));
+                                       std::string (*activityText)(int code), std::string (*outsideText)(int code));
+// The lines of the case's activity diary (the case side file ".Act" of the recording file, at
+// most 1 MiB read); a missing diary appends nothing.
+HOLTERREPORT_EXPORT void ActivityDiaryLines(const std::string& dataFilePath, int dayCount,
+                                            std::vector<std::string>& lines, std::string (*activityText)(int code),
+                                            std::string (*outsideText)(int code));
 
 // One ST event as the ST texts read it.
 struct SSTEventFacts {

@@ -149,6 +149,9 @@ public:
     // print settings ask for it and the case has several days, the analysis day is added to
     // the title. 0.
     long DrawPageFrame(RECT& rect, const std::string& title, const CPrintInfo* pInfo, int flags);
+    // The same with the caller's text of the analysis day (the older build's page head).
+    long DrawPageFrame(RECT& rect, const std::string& title, const CPrintInfo* pInfo, int flags,
+                       const std::string& daySuffix);
     // The 15 mm title bar at the top of `rect`; its height + 1.
     long DrawTitleBar(const RECT& rect, const std::string& title);
     // Up to three lines (left, centred, right) on one line in a frame; the text height + 1.

@@ -518,6 +518,13 @@ public:
     static long CalOtherOverviewThreadProc(void* job);
     // The overview record (read after the operations that fill it have ended).
     classic::SOverViewInfo& GetSOverviewInfo();
+
+    // ---- activity list (report) ----
+
+    // Appends, per 7-byte record of the case's activity diary (the case side file ".Act" of the
+    // recording), its time text "HH:MM:SS--HH:MM:SS   " and the name of its activity kind
+    // (texts 7033 to 7040; a kind above 7 gets an empty name). A missing diary appends nothing.
+    void GetActivityStr(std::vector<std::string>& lines);
     // ---- full analysis run ----
 
     // Posts AnsThreadProc to the thread pool and returns at once; (11, -1) at once when the pool

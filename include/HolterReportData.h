@@ -1,0 +1,141 @@
+// The report data accessor the long-term report pages read through: the methods both report
+// builds give alike (the newer report's CDataManager over the engine, the older build's
+// classic::CDataManager over the older data controller). Every page value and text that both
+// builds have comes through here; what only one build has stays on that build's accessor.
+// Texts are UTF-8.
+#pragma once
+
+#include <CaseRecords.h>
+#include <HolterBase/EnvSettings.h>
+#include <HolterBase/Kinds.h>
+#include <HolterEngine/HolterHRVDataManager.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class IHolterReportData {
+public:
+    virtual ~IHolterReportData() = default;
+
+    // --- case, hospital and settings ---
+    // Three lines: name, case number and recording begin behind their captions.
+    virtual long GetPatientInfo(std::vector<std::string>& lines) = 0;
+    // The two patient blocks of the summary page, lines joined by "\n".
+    virtual long GetPatientInfo(std::string& left, std::string& right) = 0;
+    virtual std::string GetHospitalName() = 0;
+    // The diagnosis of the day the report is of.
+    virtual std::string GetDianose() = 0;
+    virtual int GetADGain() = 0;
+    // Begin of the recording as "%H-%M", its end as "%H:%M".
+    virtual std::string GetBeginTime() = 0;
+    virtual std::string GetEndTime() = 0;
+    virtual long GetWaveInfo(SWaveInfo& wave) = 0;
+    virtual long GetPrintSetting(SPrintSettingInfo& info) = 0;
+    // The settings' date format value (as stored).
+    virtual int GetPrintDateTime() = 0;
+    // The leads of the ST pages; returns the channel count.
+    virtual int GetSTLead(bool all, std::vector<EWaveType>& leads) = 0;
+
+    // --- names, times, beats ---
+    virtual std::string GetLeadName(EWaveType lead, int leadType) = 0;
+    virtual std::string GetHRValue(int r) = 0;         // "%d"
+    virtual std::string GetPointTime(int position) = 0;  // "%Y-%m-%d %H:%M:%S"
+    virtual int GetNearestRPos(int position) = 0;
+    // RR intervals per column of `width` samples from `offset`; raises `largest` to the longest
+    // list. 0.
+    virtual long GetRRInterval(std::map<int, std::vector<int>>& out, int offset, int width, int& largest) = 0;
+
+    // --- texts and tables ---
+    virtual long GetAnalyseRet(std::vector<std::string>& texts) = 0;
+    virtual long GetSTSummary(std::vector<std::string>& texts) = 0;
+    // The ST paragraph; 1 without ST events.
+    virtual long GetSTParam(std::string& text) = 0;
+    virtual long GetHourData(std::vector<std::string>& values, int index, int mode, bool tenths) = 0;
+    virtual long GetHourData(std::vector<std::string>& counts, int countIndex, std::vector<std::string>& shares,
+                             int totalIndex) = 0;
+    virtual long GetHourData(std::vector<std::string>& rates, int index, std::vector<std::string>& intervals) = 0;
+    // The two axis ends of the hourly histogram (dst[1], dst[3]) from the columns src[0], src[1].
+    virtual long GetHistogram(int* dst, const int* src) = 0;
+
+    // --- files ---
+    virtual long GetActivityStr(std::vector<std::string>& lines) = 0;
+    long GetActivity(std::vector<std::string>& lines) { return GetActivityStr(lines); }
+    // The default PDF of the case into `buffer`, never more than `size` bytes. 0.
+    virtual long GetPDFPath(char* buffer, int size) = 0;
+    // 0 and the encoder's index when the graphics library has an image encoder of the MIME
+    // type (case ignored), else 1.
+    virtual long GetClsID(const char* mimeType, int& encoder) = 0;
+
+    // --- HRV: the results of the build's HRV data manager, handed through ---
+    virtual CHolterHRVDataManager* HrvData() = 0;
+    long GetSDNN(std::vector<float>& values)
+    {
+        HrvData()->GetSDNN(values);
+        return 0;
+    }
+    long GetRMSSD(std::vector<float>& values)
+    {
+        HrvData()->GetRMSSD(values);
+        return 0;
+    }
+    long GetpNN50(std::vector<float>& values)
+    {
+        HrvData()->GetpNN50(values);
+        return 0;
+    }
+    // Interval and difference histograms of the whole recording, the selected 5-minute window
+    // (Srt), the day and the night.
+    HolterHistogram& GetNNIntvalData() { return HrvData()->GetNNIntvalData(); }
+    HolterHistogram& GetNNDiffirenceData() { return HrvData()->GetNNDiffirenceData(); }
+    HolterHistogram& GetSrtNNIntvalData() { return HrvData()->GetSrtNNIntvalData(); }
+    HolterHistogram& GetSrtNNDiffirenceData() { return HrvData()->GetSrtNNDiffirenceData(); }
+    HolterHistogram& GetDayNNIntvalData() { return HrvData()->GetDayNNIntvalData(); }
+    HolterHistogram& GetDayNNDiffirenceData() { return HrvData()->GetDayNNDiffirenceData(); }
+    HolterHistogram& GetNightNNIntvalData() { return HrvData()->GetNightNNIntvalData(); }
+    HolterHistogram& GetNightNNDiffirenceData() { return HrvData()->GetNightNNDiffirenceData(); }
+    // The Lorenz series (RR pairs and RR-difference pairs per beat class N, S, V) of the same
+    // four periods.
+#define HOLTER_REPORT_RR_SERIES(Period)                                                                     \
+    std::vector<SRRPeriod>& Get##Period##RRPeriod_N() { return HrvData()->Get##Period##RRPeriod_N(); }      \
+    std::vector<SRRPeriod>& Get##Period##RRPeriod_S() { return HrvData()->Get##Period##RRPeriod_S(); }      \
+    std::vector<SRRPeriod>& Get##Period##RRPeriod_V() { return HrvData()->Get##Period##RRPeriod_V(); }      \
+    std::vector<SRRPeriod>& Get##Period##RRDiff_N() { return HrvData()->Get##Period##RRDiff_N(); }          \
+    std::vector<SRRPeriod>& Get##Period##RRDiff_S() { return HrvData()->Get##Period##RRDiff_S(); }          \
+    std::vector<SRRPeriod>& Get##Period##RRDiff_V() { return HrvData()->Get##Period##RRDiff_V(); }
+    HOLTER_REPORT_RR_SERIES()
+    HOLTER_REPORT_RR_SERIES(Srt)
+    HOLTER_REPORT_RR_SERIES(Day)
+    HOLTER_REPORT_RR_SERIES(Night)
+#undef HOLTER_REPORT_RR_SERIES
+    // The HRV text tables: time domain of 5-minute window `index`, frequency domain of the whole
+    // recording and of a window (Welch and AR columns), nonlinear values of a window, the
+    // day/night tables and the sleep-risk table.
+    long GetTimeDomain(std::vector<std::string>& table, int index) { return HrvData()->GetTimeDomain(table, index); }
+    long GetFreqDomain(std::vector<std::string>& table) { return HrvData()->GetFreqDomain(table); }
+    long GetFreqDomain(std::vector<std::string>& welch, std::vector<std::string>& ar, int index)
+    {
+        return HrvData()->GetShortFreqDomain(welch, ar, index);
+    }
+    long GetNonlinearParam(std::vector<std::string>& table, int index) { return HrvData()->GetNonLinear(table, index); }
+    long GetSleepParam(std::vector<std::string>& time, std::vector<std::string>& freq)
+    {
+        return HrvData()->GetSleepParam(time, freq);
+    }
+    long GetSleepParam(std::vector<std::string>& table) { return HrvData()->GetSleepParam(table); }
+    // The mean short-term records of the whole recording, the day and the night.
+    HHRV_Out_Parameter* GetTotalResult() { return &HrvData()->GetTotalResult(); }
+    HHRV_Out_Parameter* GetDayResult() { return &HrvData()->GetDayResult(); }
+    HHRV_Out_Parameter* GetNightResult() { return &HrvData()->GetNightResult(); }
+    // The frequency-domain and nonlinear results of short-term record `index`; null and valid
+    // false outside the results.
+    HHRV_Fredomain_para* GetFredomainResult(bool& valid, int index)
+    {
+        return HrvData()->GetFredomainResult(valid, index);
+    }
+    HHRV_Nonlinear_para* GetNonlinearData(bool& valid, int index)
+    {
+        return HrvData()->GetNonlinearResult(valid, index);
+    }
+};
+

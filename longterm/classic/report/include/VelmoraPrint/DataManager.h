@@ -1,0 +1,135 @@
+// The older build's report data accessor: the report pages' values and texts read from the
+// older data controller (CFileCtrlEx), its HRV data manager, the open case and the settings.
+// It keeps no data: every call reads them anew. Texts are UTF-8; the library's own texts come
+// from its string table (PrintText).
+#pragma once
+
+#include <VelmoraPrint/VelmoraPrintExport.h>
+
+#include <VelmoraDrawWave/ClassicRecords.h>
+#include <VelmoraDrawWave/ClassicSettings.h>
+
+#include <GdiTypes.h>
+#include <HolterReportData.h>
+#include <HolterResults.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class CPrintInfo;
+class CReportPainter;
+class QColor;
+class QPen;
+
+namespace classic {
+
+// Text `id` of the library's string table (49600 to 49612 and 49661); empty for another id.
+VELMORAPRINT_EXPORT std::string PrintText(unsigned id);
+
+class VELMORAPRINT_EXPORT CDataManager : public IHolterReportData {
+public:
+    // Made on first use, destroyed at process exit.
+    static CDataManager* GetInstance();
+
+    // --- shared with the newer report ---
+    long GetPatientInfo(std::vector<std::string>& lines) override;
+    // Block 1: name, case number, department, sex (49604 when the sex field is non-zero, else
+    // 49605), age, height, weight; block 2: begin, length, pacemaker (49606/49607), analysis
+    // time, requesting and reporting doctor.
+    long GetPatientInfo(std::string& left, std::string& right) override;
+    std::string GetHospitalName() override;
+    // One-day case: the first diagnosis; else the day number of the recording's file name
+    // (…_2.dat: 2) picks the first to third text, another number gives "".
+    std::string GetDianose() override;
+    int GetADGain() override;
+    // The controller's begin time, "%H-%M".
+    std::string GetBeginTime() override;
+    // Begin time plus the whole seconds of the recording's length in bytes at the case's rate
+    // and channels, "%H:%M".
+    std::string GetEndTime() override;
+    long GetWaveInfo(SWaveInfo& wave) override;
+    long GetPrintSetting(SPrintSettingInfo& info) override;
+    int GetPrintDateTime() override;
+    // Every channel when `all` is set or the case has not 12 channels, else the print settings'
+    // three leads. Returns the channel count.
+    int GetSTLead(bool all, std::vector<EWaveType>& leads) override;
+    std::string GetLeadName(EWaveType lead, int leadType) override;
+    std::string GetHRValue(int r) override;
+    std::string GetPointTime(int position) override;
+    int GetNearestRPos(int position) override;
+    // The controller has no RR interval columns yet: nothing is added, `largest` stays. 0.
+    long GetRRInterval(std::map<int, std::vector<int>>& out, int offset, int width, int& largest) override;
+    // The six summary texts of the controller's overview record (AnalyseRetTexts).
+    long GetAnalyseRet(std::vector<std::string>& texts) override;
+    long GetSTSummary(std::vector<std::string>& texts) override;
+    long GetSTParam(std::string& text) override;
+    // The hourly columns of the controller's hourly table; fields are numbered as in the newer
+    // report's hour record (HourRecords). Mode 1 sum, 2 mean of all hours, 3 minimum,
+    // 4 maximum, other sum. 1 without hours.
+    long GetHourData(std::vector<std::string>& values, int index, int mode, bool tenths) override;
+    long GetHourData(std::vector<std::string>& counts, int countIndex, std::vector<std::string>& shares,
+                     int totalIndex) override;
+    long GetHourData(std::vector<std::string>& rates, int index, std::vector<std::string>& intervals) override;
+    long GetHistogram(int* dst, const int* src) override;
+    // CFileCtrlEx::GetActivityStr.
+    long GetActivityStr(std::vector<std::string>& lines) override;
+    // "<recording folder>/<local time %Y-%m-%d %H-%M-%S>.pdf" in the legacy code page; never more
+    // than `size` bytes (terminated); empty when the path does not fit or there is no recording.
+    long GetPDFPath(char* buffer, int size) override;
+    // The encoders the newer report's GetClsID searches.
+    long GetClsID(const char* mimeType, int& encoder) override;
+    // The older build's HRV data manager.
+    CHolterHRVDataManager* HrvData() override;
+
+    // --- the older back end's records, handed through unchanged ---
+    const BeatMap& GetQRSResult();
+    std::map<int, std::map<int, SEvent>>& GetSTEvent();
+    const std::vector<SHRInfo>& GetHR();
+    const std::vector<SHourHRInfo>& GetHourHRInfo();
+    const std::vector<SSTResult>& GetSTRst();
+    const int* GetTIBData(int& hours, int& rows, int& columns);
+    // Copies the controller's record of the beat at `r` (all zero when there is none). 0.
+    long GetDecResult(tagDecResult& beat, int r);
+    long GetSTConfig(SCfgST& config);
+    std::string GetEventName(EEventType type);
+
+    // --- the newer report's printer rules, kept for the older pages ---
+    static int GetMaxData(float value);
+    static long GetDrawColor(const CPrintInfo* info, COLORREF& colour);
+    static long GetDrawColor(const CPrintInfo* info, QColor& colour);
+    static long GetGridInfo(const CPrintInfo* info, int kind, QPen& pen, float scale);
+
+    CDataManager(const CDataManager&) = delete;
+    CDataManager& operator=(const CDataManager&) = delete;
+
+private:
+    CDataManager() = default;
+};
+
+// The page head of the older print pages: the title with " - 第%d天" (49661) of the selected day
+// when the print settings ask for the day and the case has several days, the rectangle shrunk
+// by 50 x scale, the title bar, with flag bit 0 the three patient lines, and the page foot;
+// `rect` becomes the page body. 0.
+VELMORAPRINT_EXPORT long DrawPageHead(CReportPainter& painter, RECT& rect, const std::string& title,
+                                      const CPrintInfo* info, int flags);
+
+// The rules of the accessor on explicit inputs.
+namespace print_data {
+
+// The controller's hour records in the newer report's hour layout (beats, V and S beats, paced
+// beats, rates, events, QT, tachycardia, bradycardia, pauses and ST levels).
+VELMORAPRINT_EXPORT std::vector<::SHourHRInfo> HourRecords(const std::vector<SHourHRInfo>& hours);
+// The value texts of one column and the summary text by `mode` (see GetHourData).
+VELMORAPRINT_EXPORT void HourColumn(const std::vector<long long>& values, std::vector<std::string>& texts, int mode,
+                                    bool tenths);
+// The six summary texts of an overview record: `rate` the sample rate, `slowest` and `fastest`
+// the selected heart-rate events (null: none selected), `timeOf(position)` "%H:%M:%S".
+VELMORAPRINT_EXPORT void AnalyseRetTexts(const SOverViewInfo& overview, int rate, const SEvent* slowest,
+                                         const SEvent* fastest, const std::function<std::string(int)>& timeOf,
+                                         std::vector<std::string>& texts);
+
+}  // namespace print_data
+
+}  // namespace classic

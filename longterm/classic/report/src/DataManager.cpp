@@ -1,0 +1,569 @@
+// The older build's report data accessor over the older data controller.
+#include <VelmoraPrint/DataManager.h>
+
+#include <VelmoraDrawWave/FileCtrlEx.h>
+#include <VelmoraDrawWave/HRVDataManager.h>
+
+#include <HolterBase/CheckedFormat.h>
+#include <HolterBase/ConvertString.h>
+#include <HolterBase/EnvSingleton.h>
+#include <HolterBase/Globe.h>
+#include <HolterBase/VelmoraDateTime.h>
+#include <HolterCases/PatientManager.h>
+#include <HolterReport/DataManager.h>
+
+#include <QColor>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+namespace {
+
+CFileCtrlEx* PrintController()
+{
+    return CFileCtrlEx::GetInstance();
+}
+
+SDiagnosisInfo PrintCaseInfo()
+{
+    SDiagnosisInfo info;
+    if (CPatientManager* open = CPatientManager::GetPatientInInstance())
+        open->GetDiagnosisInfo(info);
+    return info;
+}
+
+SWaveInfo PrintCaseWave()
+{
+    SWaveInfo wave;
+    if (CPatientManager* open = CPatientManager::GetPatientInInstance())
+        open->GetWaveInfo(wave);
+    return wave;
+}
+
+int PrintSampleRate()
+{
+    const SWaveInfo wave = PrintCaseWave();
+    return wave.SampleRate > 0 ? wave.SampleRate : 1;
+}
+
+std::string PrintDateText(int64_t time)
+{
+    return CVelmoraDateTime(time, 0).Format(report_data::DateFormatText(CEnvSingleton::Instance()->GetDateFormatW()),
+                                            nullptr);
+}
+
+// "0%d" below 10, else "%d".
+std::string PrintTwoDigits(int n)
+{
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+// An interval in samples as whole ms rounded up (single precision, as the record's readers
+// compute it).
+int PrintCeilMs(int samples, int rate)
+{
+    return static_cast<int>(std::ceil(static_cast<float>(samples) * 1000.0f / static_cast<float>(rate)));
+}
+
+std::vector<::SHourHRInfo> PrintHours()
+{
+    return classic::print_data::HourRecords(PrintController()->GetHourHRInfo());
+}
+
+std::vector<::SHourHRInfo*> PrintHourPointers(std::vector<::SHourHRInfo>& hours)
+{
+    std::vector<::SHourHRInfo*> pointers;
+    pointers.reserve(hours.size());
+    for (::SHourHRInfo& hour : hours)
+        pointers.push_back(&hour);
+    return pointers;
+}
+
+}  // namespace
+
+// --- rules on explicit inputs ----------------------------------------------------------------
+
+std::vector<::SHourHRInfo> classic::print_data::HourRecords(const std::vector<SHourHRInfo>& hours)
+{
+    std::vector<::SHourHRInfo> records(hours.size());
+    for (size_t i = 0; i < hours.size(); ++i) {
+        const SHourHRInfo& from = hours[i];
+        ::SHourHRInfo& to = records[i];
+        to.Beats = from.nBeats;
+        to.VentricularBeats = from.nVBeats;
+        to.SupraventricularBeats = from.nSBeats;
+        to.PacedCounts[0] = from.nAPace;
+        to.PacedCounts[1] = from.nVPace;
+        to.PacedCounts[2] = from.nDPace;
+        to.PacedCounts[3] = from.nPaceFail;
+        to.MeanHR = from.nMeanHR;
+        to.MinHR = from.nMinHR;
+        to.MaxHR = from.nMaxHR;
+        std::copy(from.nEvent, from.nEvent + 7, to.VentricularEvents);
+        std::copy(from.nEvent + 7, from.nEvent + 12, to.SupraventricularEvents);
+        to.MaxQT = from.nMaxQT;
+        to.MinQT = from.nMinQT;
+        to.MeanQT = from.nMeanQT;
+        to.MaxQTc = from.nMaxQTc;
+        to.MinQTc = from.nMinQTc;
+        to.MeanQTc = from.nMeanQTc;
+        to.MaxQTd = from.nMaxQTd;
+        to.MinQTd = from.nMinQTd;
+        to.MeanQTd = from.nMeanQTd;
+        to.TachyEpisodes = from.nTachyEvents;
+        to.TachyBeats = from.nTachyBeats;
+        to.BradyEpisodes = from.nBradyEvents;
+        to.BradyBeats = from.nBradyBeats;
+        to.Pauses = from.nPauses;
+        for (int k = 0; k < kHolterMaxLeads && k < 12; ++k)
+            to.STLevel[k] = static_cast<int16_t>(std::clamp(from.nSTLevel[k], -32768, 32767));
+    }
+    return records;
+}
+
+void classic::print_data::HourColumn(const std::vector<long long>& values, std::vector<std::string>& texts, int mode,
+                                     bool tenths)
+{
+    auto text = [tenths](long long v) {
+        return tenths ? FormatCode("%.1f", {v / 10.0}) : FormatCode("%d", {static_cast<long>(v)});
+    };
+    long long sum = 0;
+    long long lowest = values.empty() ? 0 : values.front();
+    long long highest = lowest;
+    for (long long v : values) {
+        texts.push_back(text(v));
+        sum += v;
+        lowest = std::min(lowest, v);
+        highest = std::max(highest, v);
+    }
+    const long long rows = static_cast<long long>(values.size());
+    switch (mode) {
+    case 2:
+        if (tenths)
+            texts.push_back(FormatCode("%.1f", {rows > 0 ? static_cast<double>(sum) / rows * 0.1 : 0.0}));
+        else
+            texts.push_back(FormatCode("%d", {static_cast<long>(rows > 0 ? (2 * sum + rows) / (2 * rows) : 0)}));
+        break;
+    case 3:
+        texts.push_back(text(lowest));
+        break;
+    case 4:
+        texts.push_back(text(highest));
+        break;
+    default:
+        texts.push_back(text(sum));
+        break;
+    }
+}
+
+void classic::print_data::AnalyseRetTexts(const SOverViewInfo& o, int rate, const SEvent* slowest,
+                                          const SEvent* fastest, const std::function<std::string(int)>& timeOf,
+                                          std::vector<std::string>& texts)
+{
+    if (rate <= 0)
+        rate = 1;
+    // p(x): the share of the beats that are not artefacts.
+    auto share = [&](int value) {
+        return FormatCode("%d(%.2f%%)", {value, o.nBeats != 0 ? value * 100.0 / o.nBeats : 0.0});
+    };
+    texts.push_back(FormatCode("%d\n", {o.nBeats}) + share(o.nPaceBeats) + "\n" + share(o.nVBeats) + "\n" +
+                    share(o.nSBeats) + "\n" + share(o.nBBBBeats) + "\n" + share(o.nABEBeats) + "\n" +
+                    FormatCode("%.2f%%", {o.nAFBurden / 10.0}));
+
+    auto rateAt = [&](const SEvent* event) {
+        return event != nullptr ? FormatCode("%d/%s", {event->nHeartRate, timeOf(event->Begin)})
+                                : std::string("0/00:00:00");
+    };
+    auto longest = [&](int samples, int position) {
+        return FormatCode("%d/%s", {PrintCeilMs(samples, rate), samples != 0 ? timeOf(position) : "00:00:00"});
+    };
+    texts.push_back(FormatCode("%d\n", {o.nMeanHR}) + rateAt(slowest) + "\n" + rateAt(fastest) + "\n" +
+                    FormatCode("%d/%s", {o.nSlowestMinuteHR, timeOf(o.nSlowestMinuteRPos)}) + "\n" +
+                    FormatCode("%d/%s", {o.nFastestMinuteHR, timeOf(o.nFastestMinuteRPos)}) + "\n" +
+                    share(o.nBradyBeats) + "\n" + share(o.nTachyBeats) + "\n" +
+                    longest(o.nLongestNN, o.nLongestNNRPos) + "\n" + longest(o.nLongestPause, o.nLongestPauseRPos));
+
+    const HCCHRV_Out_Parameter& h = o.hrvWhole;
+    texts.push_back(FormatCode("%.1f\n%.1f\n%.1f\n%.1f\n%.1f\n%d\n%.1f\n%.1f",
+                               {h.SDNN, h.SDANN, h.RMSSD, h.SDNN_Index, h.SDSD, h.NN50, h.pNN50, h.TriIndex}));
+    texts.push_back(FormatCode("%d\n%d\n%d\n%d", {o.nMeanQT, o.nMeanQTc, o.nMaxQT, o.nMaxQTc}));
+    // Events of types 10, 11, 13, 14, 12 and 15 (nVEvents holds 10..16 in type order).
+    texts.push_back(FormatCode("%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d",
+                               {o.nVEvents[0], o.nVEvents[1], o.nVEvents[3], o.nVEvents[4], o.nVEvents[2],
+                                o.nVEvents[5], o.nVTachyBeats, o.nVEvents[6]}));
+    const int af = o.nAFSeconds;
+    texts.push_back(FormatCode("%d\n%d\n%d\n%d\n%d\n%d\n", {o.nSEvents[0], o.nSEvents[1], o.nSEvents[2], o.nSEvents[3],
+                                                           o.nSEvents[4], o.nSTachyBeats}) +
+                    PrintTwoDigits(af / 3600) + ":" + PrintTwoDigits(af / 60 % 60) + ":" + PrintTwoDigits(af % 60));
+}
+
+// --- the accessor ----------------------------------------------------------------------------
+
+classic::CDataManager* classic::CDataManager::GetInstance()
+{
+    static CDataManager instance;
+    return &instance;
+}
+
+long classic::CDataManager::GetPatientInfo(std::vector<std::string>& lines)
+{
+    const SDiagnosisInfo info = PrintCaseInfo();
+    lines.push_back(PrintText(49600) + info.Patient.Name);
+    lines.push_back(PrintText(49601) + info.PatientNo);
+    lines.push_back(PrintText(49602) + PrintDateText(info.Record.BeginRecordTime));
+    return 0;
+}
+
+long classic::CDataManager::GetPatientInfo(std::string& left, std::string& right)
+{
+    const SDiagnosisInfo info = PrintCaseInfo();
+    SHospInfo hospital;
+    CEnvSingleton::Instance()->GetHospitalInfo(hospital);
+    const SPatientInfo& p = info.Patient;
+    left = p.Name + "\n" + info.PatientNo + "\n" + hospital.Department + "\n" + PrintText(p.Sex != 0 ? 49604 : 49605) +
+           "\n" + FormatCode("%d%s", {static_cast<int>(p.Age), PrintText(49603)}) + "\n" +
+           FormatCode("%d %s", {static_cast<int>(p.Height), p.HeightUnit != 0 ? "Inch" : "cm"}) + "\n" +
+           FormatCode("%d %s", {static_cast<int>(p.Weight), p.WeightUnit != 0 ? "Pounds" : "kg"});
+    const int length = info.Record.TimeLenth;
+    right = PrintDateText(info.Record.BeginRecordTime) + "\n" +
+            FormatCode("%02d:%02d:%02d", {length / 3600, length / 60 % 60, length % 60}) + "\n" +
+            PrintText(info.Record.PaceSwitch != 0 ? 49606 : 49607) + "\n" + PrintDateText(info.Record.AnalysisTime) +
+            "\n" + info.AdviceDoctor.DoctorName + "\n" + info.ReportDoctor.DoctorName + "\n";
+    return 0;
+}
+
+std::string classic::CDataManager::GetHospitalName()
+{
+    SHospInfo hospital;
+    CEnvSingleton::Instance()->GetHospitalInfo(hospital);
+    return hospital.HospName;
+}
+
+std::string classic::CDataManager::GetDianose()
+{
+    std::string path;
+    PrintController()->GetDataFilePath(path);
+    return report_data::DiagnosisOfDay(PrintCaseInfo(), path);
+}
+
+int classic::CDataManager::GetADGain()
+{
+    CPatientManager* open = CPatientManager::GetPatientInInstance();
+    return open != nullptr ? open->GetADGain() : 0;
+}
+
+std::string classic::CDataManager::GetBeginTime()
+{
+    CVelmoraDateTime begin;
+    PrintController()->GetBeginTime(begin);
+    return begin.Format("%H-%M", nullptr);
+}
+
+std::string classic::CDataManager::GetEndTime()
+{
+    const SWaveInfo wave = PrintCaseWave();
+    const unsigned long long frame = static_cast<unsigned long long>(std::max<int>(wave.SampleRate, 0)) * 2 *
+                                     static_cast<unsigned long long>(std::max<int>(wave.LeadType, 0));
+    const unsigned long long seconds = frame > 0 ? PrintController()->GetFileLen() / frame : 0;
+    CVelmoraDateTime begin;
+    PrintController()->GetBeginTime(begin);
+    return CVelmoraDateTime(begin, static_cast<int64_t>(seconds) * 1000).Format("%H:%M", nullptr);
+}
+
+long classic::CDataManager::GetWaveInfo(SWaveInfo& wave)
+{
+    if (CPatientManager* open = CPatientManager::GetPatientInInstance())
+        open->GetWaveInfo(wave);
+    return 0;
+}
+
+long classic::CDataManager::GetPrintSetting(SPrintSettingInfo& info)
+{
+    CEnvSingleton::Instance()->GetPrintSetting(info);
+    return 0;
+}
+
+int classic::CDataManager::GetPrintDateTime()
+{
+    return CEnvSingleton::Instance()->GetDateFormatW();
+}
+
+int classic::CDataManager::GetSTLead(bool all, std::vector<EWaveType>& leads)
+{
+    const int channels = PrintCaseWave().LeadType;
+    SPrintSettingInfo print;
+    GetPrintSetting(print);
+    report_data::STLeads(channels, all, print, leads);
+    return channels;
+}
+
+std::string classic::CDataManager::GetLeadName(EWaveType lead, int leadType)
+{
+    return CConvertString::ConvertWaveType(lead, leadType);
+}
+
+std::string classic::CDataManager::GetHRValue(int r)
+{
+    int hr = 0;
+    PrintController()->GetHR(hr, r);
+    return FormatCode("%d", {hr});
+}
+
+std::string classic::CDataManager::GetPointTime(int position)
+{
+    std::string text;
+    PrintController()->Point2Time(text, position, "%Y-%m-%d %H:%M:%S");
+    return text;
+}
+
+int classic::CDataManager::GetNearestRPos(int position)
+{
+    return PrintController()->GetNearestRPos(position);
+}
+
+long classic::CDataManager::GetRRInterval(std::map<int, std::vector<int>>&, int, int, int&)
+{
+    return 0;
+}
+
+long classic::CDataManager::GetAnalyseRet(std::vector<std::string>& texts)
+{
+    CFileCtrlEx* controller = PrintController();
+    const SOverViewInfo overview = controller->GetSOverviewInfo();
+    print_data::AnalyseRetTexts(overview, PrintSampleRate(), nullptr, nullptr,
+                                [controller](int position) {
+                                    std::string text;
+                                    controller->Point2Time(text, position, "%H:%M:%S");
+                                    return text;
+                                },
+                                texts);
+    return 0;
+}
+
+long classic::CDataManager::GetSTSummary(std::vector<std::string>& texts)
+{
+    texts.assign(12, std::string());
+    std::vector<EWaveType> leads;
+    const int channels = GetSTLead(false, leads);
+    const long long minuteSamples = static_cast<long long>(PrintSampleRate()) * 60;
+    std::map<int, std::map<int, SEvent>>& episodes = GetSTEvent();
+    for (size_t k = 0; k < 3 && k < leads.size(); ++k) {
+        const EWaveType lead = leads[k];
+        if (lead < 0 || lead >= channels)
+            continue;
+        texts[4 * k] = FormatCode("ST%d(%s)", {static_cast<int>(k) + 1, GetLeadName(lead, channels)});
+        const auto found = episodes.find(lead);
+        if (found == episodes.end() || found->second.empty()) {
+            texts[4 * k + 1] = "0";
+            texts[4 * k + 2] = "0.0mm/-";
+            texts[4 * k + 3] = "0.0mm/-";
+            continue;
+        }
+        long long samples = 0;
+        int lowest = 0, lowestBegin = 0, highest = 0, highestBegin = 0;
+        for (const auto& [begin, episode] : found->second) {
+            samples += static_cast<long long>(episode.End) - episode.Begin;
+            if (episode.STLevel < 1 && episode.STLevel < lowest) {
+                lowest = episode.STLevel;
+                lowestBegin = episode.Begin;
+            }
+            if (episode.STLevel >= 0 && episode.STLevel > highest) {
+                highest = episode.STLevel;
+                highestBegin = episode.Begin;
+            }
+        }
+        texts[4 * k + 1] = FormatCode("%d", {static_cast<long>(samples / minuteSamples)});
+        texts[4 * k + 2] = FormatCode("%.1fmm/%s", {lowest / 10.0, lowest != 0 ? GetPointTime(lowestBegin) : "-"});
+        texts[4 * k + 3] = FormatCode("%.1fmm/%s", {highest / 10.0, highest != 0 ? GetPointTime(highestBegin) : "-"});
+    }
+    return 0;
+}
+
+long classic::CDataManager::GetSTParam(std::string& text)
+{
+    std::vector<report_data::SSTEventFacts> events;
+    for (const auto& [lead, list] : GetSTEvent())
+        for (const auto& [begin, episode] : list)
+            events.push_back({lead, episode.STLevel, episode.Begin, episode.End});
+    const int rate = PrintSampleRate();
+    const int channels = PrintCaseWave().LeadType;
+    auto minutes = [rate](const report_data::SSTEventFacts& e) {
+        return (static_cast<long long>(e.End) - e.Begin) / static_cast<double>(rate) / 60.0;
+    };
+    auto leadName = [&](const report_data::SSTEventFacts& e) {
+        return GetLeadName(static_cast<EWaveType>(e.Lead), channels);
+    };
+    const report_data::SSTExtremes kept = report_data::FindSTExtremes(events);
+    std::string elevation = PrintText(49608);
+    if (kept.Highest >= 0) {
+        const auto& e = events[static_cast<size_t>(kept.Highest)];
+        elevation = FormatTextChecked(49609, PrintText(49609), "%.1fmm %.2fmin %s", {e.Level / 10.0, minutes(e), leadName(e)});
+    }
+    std::string depression = PrintText(49610);
+    if (kept.Lowest >= 0) {
+        const auto& e = events[static_cast<size_t>(kept.Lowest)];
+        depression = FormatTextChecked(49611, PrintText(49611), "%.1fmm %.2fmin %s", {e.Level / 10.0, minutes(e), leadName(e)});
+    }
+    int beats = 0;
+    {
+        CFileCtrlEx* controller = PrintController();
+        CAutoLock lock(controller->GetDecResultLock());
+        beats = static_cast<int>(controller->GetMapDecResult().size());
+    }
+    const bool any = kept.Longest >= 0;
+    const report_data::SSTEventFacts none{};
+    const auto& longest = any ? events[static_cast<size_t>(kept.Longest)] : none;
+    text = FormatTextChecked(49612, PrintText(49612), "%d\r\n%s\r\n%s\r\n%.2f %.1f %s",
+                             {beats, elevation, depression, minutes(longest), longest.Level / 10.0,
+                              any ? leadName(longest) : std::string("-")});
+    return events.empty() ? 1 : 0;
+}
+
+long classic::CDataManager::GetHourData(std::vector<std::string>& values, int index, int mode, bool tenths)
+{
+    const std::vector<::SHourHRInfo> hours = PrintHours();
+    if (hours.empty())
+        return 1;
+    std::vector<long long> numbers;
+    numbers.reserve(hours.size());
+    for (const ::SHourHRInfo& hour : hours)
+        numbers.push_back(report_data::HourField(hour, index));
+    print_data::HourColumn(numbers, values, mode, tenths);
+    return 0;
+}
+
+long classic::CDataManager::GetHourData(std::vector<std::string>& counts, int countIndex,
+                                        std::vector<std::string>& shares, int totalIndex)
+{
+    std::vector<::SHourHRInfo> hours = PrintHours();
+    if (hours.empty())
+        return 1;
+    report_data::HourShares(PrintHourPointers(hours), countIndex, counts, shares, totalIndex);
+    return 0;
+}
+
+long classic::CDataManager::GetHourData(std::vector<std::string>& rates, int index, std::vector<std::string>& intervals)
+{
+    std::vector<::SHourHRInfo> hours = PrintHours();
+    if (hours.empty())
+        return 1;
+    report_data::HourRates(PrintHourPointers(hours), index, rates, intervals);
+    return 0;
+}
+
+long classic::CDataManager::GetHistogram(int* dst, const int* src)
+{
+    std::vector<::SHourHRInfo> hours = PrintHours();
+    return report_data::HistogramEnds(PrintHourPointers(hours), dst, src);
+}
+
+long classic::CDataManager::GetActivityStr(std::vector<std::string>& lines)
+{
+    PrintController()->GetActivityStr(lines);
+    return 0;
+}
+
+long classic::CDataManager::GetPDFPath(char* buffer, int size)
+{
+    if (buffer == nullptr || size <= 0)
+        return 0;
+    buffer[0] = 0;
+    std::string data;
+    PrintController()->GetDataFilePath(data);
+    std::replace(data.begin(), data.end(), '\\', '/');
+    if (data.empty())
+        return 0;
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &local);
+    const std::filesystem::path pdf = std::filesystem::path(data).parent_path() / (std::string(stamp) + ".pdf");
+    const std::string legacy = CGlobe::Tchar2Char(pdf.string());
+    // A path that does not fit is not cut short: a shortened path names another file.
+    if (legacy.size() + 1 > static_cast<size_t>(size))
+        return 0;
+    std::memcpy(buffer, legacy.c_str(), legacy.size() + 1);
+    return 0;
+}
+
+long classic::CDataManager::GetClsID(const char* mimeType, int& encoder)
+{
+    return ::CDataManager::GetInstance()->GetClsID(mimeType, encoder);
+}
+
+CHolterHRVDataManager* classic::CDataManager::HrvData()
+{
+    return CHRVDataManager::GetInstance();
+}
+
+const classic::BeatMap& classic::CDataManager::GetQRSResult()
+{
+    return PrintController()->GetMapDecResult();
+}
+
+std::map<int, std::map<int, classic::SEvent>>& classic::CDataManager::GetSTEvent()
+{
+    return PrintController()->GetSTEvent();
+}
+
+const std::vector<classic::SHRInfo>& classic::CDataManager::GetHR()
+{
+    return PrintController()->GetHR();
+}
+
+const std::vector<classic::SHourHRInfo>& classic::CDataManager::GetHourHRInfo()
+{
+    return PrintController()->GetHourHRInfo();
+}
+
+const std::vector<classic::SSTResult>& classic::CDataManager::GetSTRst()
+{
+    return PrintController()->GetSTRst();
+}
+
+const int* classic::CDataManager::GetTIBData(int& hours, int& rows, int& columns)
+{
+    return PrintController()->GetTIBList(hours, rows, columns);
+}
+
+long classic::CDataManager::GetDecResult(tagDecResult& beat, int r)
+{
+    beat = PrintController()->GetDecResult(r);
+    return 0;
+}
+
+long classic::CDataManager::GetSTConfig(SCfgST& config)
+{
+    classic::GetCfgST(config);
+    return 0;
+}
+
+std::string classic::CDataManager::GetEventName(EEventType type)
+{
+    return CConvertString::ConvertEventType(type);
+}
+
+int classic::CDataManager::GetMaxData(float value)
+{
+    return ::CDataManager::GetMaxData(value);
+}
+
+long classic::CDataManager::GetDrawColor(const CPrintInfo* info, COLORREF& colour)
+{
+    return ::CDataManager::GetDrawColor(info, colour);
+}
+
+long classic::CDataManager::GetDrawColor(const CPrintInfo* info, QColor& colour)
+{
+    return ::CDataManager::GetDrawColor(info, colour);
+}
+
+long classic::CDataManager::GetGridInfo(const CPrintInfo* info, int kind, QPen& pen, float scale)
+{
+    return ::CDataManager::GetGridInfo(info, kind, pen, scale);
+}

@@ -1,0 +1,602 @@
+// The older build's report data accessor, reached as the report pages reach it: the library
+// loaded makes it report_data::Accessor(). The case is opened in the older data controller (its
+// recording, begin time, beats, overview record and ST episodes) and in the open-case singleton;
+// texts are the shipped language file's and the library's own table.
+#include <VelmoraPrint/DataManager.h>
+
+#include <VelmoraDrawWave/FileCtrlEx.h>
+
+#include <HolterBase/EnvSingleton.h>
+#include <HolterBase/IniReadWrite.h>
+#include <HolterBase/VelmoraDateTime.h>
+#include <HolterCases/PatientManager.h>
+#include <HolterReport/DataManager.h>
+#include <HolterReport/PrintInfo.h>
+#include <HolterReport/ReportPainter.h>
+#include <LongTermTestLanguage.h>
+#include <RecordingPaintDevice.h>
+#include <platform/ui/Application.h>
+#include <platform/ui/DeviceContext.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPen>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of the test's own, removed afterwards.
+struct PrintFolder {
+    PrintFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "velmora-print-XXXXXX").string();
+        path = mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
+    }
+    ~PrintFolder()
+    {
+        std::error_code error;
+        fs::remove_all(path, error);
+    }
+    fs::path path;
+};
+
+int64_t TimeOfDay(int hours, int minutes)
+{
+    const int64_t now = CVelmoraDateTime().GetDateTime();
+    const int64_t midnight = CVelmoraDateTime::AddMilliSecond(now, -CVelmoraDateTime::MsOf(now));
+    return CVelmoraDateTime::AddMilliSecond(midnight, (hours * 60 + minutes) * 60000LL);
+}
+
+// A recording of `bytes` zero bytes at `file`, opened in the controller and in the open case
+// (channels, rate, days, begin time).
+void OpenPrintCase(const fs::path& file, uint64_t bytes, int channels, int rate, int days, int64_t begin)
+{
+    fs::create_directories(file.parent_path());
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.seekp(static_cast<std::streamoff>(bytes) - 1);
+        out.put('\0');
+    }
+    CPatientManager* open = CPatientManager::GetPatientInInstance();
+    SDiagnosisInfo info;
+    open->GetDiagnosisInfo(info);
+    info.Record.LeadType = channels;
+    info.Record.SampleRate = rate;
+    info.Record.DataFilePath = file.string();
+    info.Record.BeginRecordTime = begin;
+    info.DayCount = days;
+    info.Diagnosis1 = "first day";
+    info.Diagnosis2 = "second day";
+    info.Diagnosis3 = "third day";
+    open->SetDiagnosisInfo(info);
+
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    SWaveInfo wave;
+    wave.SampleRate = static_cast<int16_t>(rate);
+    wave.LeadType = static_cast<int16_t>(channels);
+    controller->SetWaveInfo(wave);
+    controller->SetBeginTime(CVelmoraDateTime(begin, 0));
+    controller->SetWavePath(file.string());
+}
+
+void SetBeats(const std::vector<classic::tagDecResult>& beats)
+{
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    CAutoLock lock(controller->GetDecResultLock());
+    classic::BeatMap& map = controller->GetMapDecResult();
+    map.clear();
+    for (const classic::tagDecResult& beat : beats)
+        map[beat.R] = beat;
+}
+
+void SetPrintInt(const char* key, int value)
+{
+    std::string file;
+    CIniReadWrite::GetIniFile(file, INI_REPORT);
+    QDir().mkpath(QFileInfo(QString::fromStdString(file)).path());
+    ASSERT_EQ(CIniReadWrite::SaveInt("PrintSet", key, value, INI_REPORT), 0);
+    CEnvSingleton::Instance()->UpdatePrintSetting();
+}
+
+std::string FormatCodeShare(int count, int total)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", total != 0 ? 100.0 * count / total : 0.0);
+    return text;
+}
+
+std::string FormatTenths(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+IHolterReportData* Pages()
+{
+    return report_data::Accessor();
+}
+
+}  // namespace
+
+// Loaded, the library is the pages' accessor; the newer report's is theirs again when it is
+// taken away.
+TEST(PrintAccessor, TheLoadedLibraryIsThePagesAccessor)
+{
+    EXPECT_EQ(Pages(), classic::CDataManager::GetInstance());
+    report_data::SetAccessor(nullptr);
+    EXPECT_EQ(Pages(), ::CDataManager::GetInstance());
+    report_data::SetAccessor(classic::CDataManager::GetInstance());
+}
+
+// The ST leads: every channel of a case that has not 12, whatever the print settings say; the
+// print settings' three of a 12-channel case unless all are asked for.
+TEST(PrintAccessor, StLeadsFollowTheChannelsAndThePrintSettings)
+{
+    PrintFolder folder;
+    SetPrintInt("threeFrage_lead1", 5);
+    SetPrintInt("threeFrage_lead2", 7);
+    SetPrintInt("threeFrage_lead3", 9);
+    const struct {
+        int channels;
+        bool all;
+        std::vector<int> leads;
+    } cases[] = {
+        {3, false, {0, 1, 2}},
+        {3, true, {0, 1, 2}},
+        {12, false, {5, 7, 9}},
+        {12, true, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+    };
+    for (const auto& c : cases) {
+        OpenPrintCase(folder.path / "C1" / "C1.dat", 1000, c.channels, 256, 1, TimeOfDay(8, 0));
+        std::vector<EWaveType> leads;
+        EXPECT_EQ(Pages()->GetSTLead(c.all, leads), c.channels);
+        EXPECT_EQ(std::vector<int>(leads.begin(), leads.end()), c.leads) << c.channels << " channels, all " << c.all;
+    }
+}
+
+// The diagnosis of a day: a one-day case has its first text, a case of several days the text of
+// the day its recording's file name numbers.
+TEST(PrintAccessor, DiagnosisOfTheDayTheRecordingNames)
+{
+    PrintFolder folder;
+    const struct {
+        int days;
+        const char* file;
+        const char* text;
+    } cases[] = {
+        {1, "CASE/CASE_2.dat", "first day"},
+        {2, "CASE/day1/CASE_1.dat", "first day"},
+        {2, "CASE/day2/CASE_2.dat", "second day"},
+        {3, "CASE/day3/CASE_3.dat", "third day"},
+        {3, "CASE/day4/CASE_4.dat", ""},
+    };
+    for (const auto& c : cases) {
+        OpenPrintCase(folder.path / c.file, 1000, 3, 256, c.days, TimeOfDay(8, 0));
+        EXPECT_EQ(Pages()->GetDianose(), c.text) << c.file;
+    }
+}
+
+// The activity list reads the case's diary: each record gives its time text and its kind's
+// name; a kind without a name keeps its time with an empty name (the newer report prints its
+// number); a part record at the end is left out; without a diary nothing is added.
+TEST(PrintAccessor, ActivityListOfTheCaseDiary)
+{
+    ASSERT_TRUE(holtertest::UseShippedLanguage(0));
+    PrintFolder folder;
+    const fs::path file = folder.path / "CASE" / "CASE.dat";
+    OpenPrintCase(file, 1000, 3, 256, 1, TimeOfDay(8, 0));
+    std::vector<std::string> lines{"kept"};
+    EXPECT_EQ(Pages()->GetActivity(lines), 0);
+    EXPECT_EQ(lines, std::vector<std::string>{"kept"}) << "no diary";
+
+    const unsigned char diary[] = {8, 5, 0, 9, 30, 15, 2, 23, 59, 59, 0, 0, 1, 8, 12, 0, 0, 12, 30, 0};
+    {
+        std::ofstream out(folder.path / "CASE" / "CASE.Act", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(diary), sizeof diary);
+    }
+    lines.clear();
+    Pages()->GetActivity(lines);
+    const std::string walking = holtertest::ShippedText(7035).toStdString();
+    EXPECT_EQ(lines, (std::vector<std::string>{"08:05:00--09:30:15   ", walking, "23:59:59--00:00:01   ", ""}));
+
+    std::vector<std::string> newer;
+    report_data::ActivityLines(diary + 7, 7, newer, [](int) { return std::string("name"); },
+                               [](int code) { return std::to_string(code); });
+    EXPECT_EQ(newer, (std::vector<std::string>{"23:59:59--00:00:01   ", "8"}));
+}
+
+// The patient lines and blocks: the library's own captions and units, the sex by the older rule
+// (non-zero male), the length as hours, minutes and seconds, the pacemaker flag.
+TEST(PrintAccessor, PatientLinesAndBlocks)
+{
+    PrintFolder folder;
+    OpenPrintCase(folder.path / "CASE" / "CASE.dat", 1000, 3, 256, 1, CVelmoraDateTime::StringToTime("2023-03-15 08:00:00"));
+    CEnvSingleton::Instance()->SetDateFormat(DATE_FORMAT_YMD);
+    CPatientManager* open = CPatientManager::GetPatientInInstance();
+    SDiagnosisInfo info;
+    open->GetDiagnosisInfo(info);
+    info.Patient.Name = "张三";
+    info.PatientNo = "H-1";
+    info.Patient.Sex = 1;
+    info.Patient.Age = 61;
+    info.Patient.Height = 70;
+    info.Patient.HeightUnit = 1;
+    info.Patient.Weight = 68;
+    info.Record.TimeLenth = 86399;
+    info.Record.PaceSwitch = 1;
+    info.Record.AnalysisTime = CVelmoraDateTime::StringToTime("2023-03-16 09:30:00");
+    info.AdviceDoctor.DoctorName = "Dr. A";
+    info.ReportDoctor.DoctorName = "Dr. R";
+    open->SetDiagnosisInfo(info);
+
+    std::vector<std::string> lines;
+    Pages()->GetPatientInfo(lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"姓名：张三", "病历号：H-1", "检查时间：2023-03-15"}));
+    std::string left, right;
+    Pages()->GetPatientInfo(left, right);
+    SHospInfo hospital;
+    CEnvSingleton::Instance()->GetHospitalInfo(hospital);
+    EXPECT_EQ(left, "张三\nH-1\n" + hospital.Department + "\n男\n61岁\n70 Inch\n68 kg");
+    EXPECT_EQ(right, "2023-03-15\n23:59:59\n开\n2023-03-16\nDr. A\nDr. R\n");
+    info.Patient.Sex = 0;
+    info.Record.PaceSwitch = 0;
+    open->SetDiagnosisInfo(info);
+    Pages()->GetPatientInfo(left, right);
+    EXPECT_NE(left.find("\n女\n"), std::string::npos);
+    EXPECT_NE(right.find("\n关\n"), std::string::npos);
+}
+
+// The end of the recording from its length in bytes, and the begin.
+TEST(PrintAccessor, EndTimeFromTheRecordingLength)
+{
+    PrintFolder folder;
+    const struct {
+        uint64_t bytes;
+        int channels, rate;
+        const char* end;
+    } cases[] = {
+        {55296000, 3, 256, "18:00"},      // 36000 s
+        {55296000 + 1535, 3, 256, "18:00"},  // a part second is not counted
+        {2 * 12 * 500 * 90, 12, 500, "08:01"},  // 90 s
+    };
+    for (const auto& c : cases) {
+        OpenPrintCase(folder.path / "CASE" / "CASE.dat", c.bytes, c.channels, c.rate, 1, TimeOfDay(8, 0));
+        EXPECT_EQ(Pages()->GetEndTime(), c.end) << c.bytes;
+        EXPECT_EQ(Pages()->GetBeginTime(), "08-00");
+    }
+}
+
+// The chart scales and the strip grid's pen of the shared printer rules.
+TEST(PrintAccessor, ChartScalesAndTheGridPen)
+{
+    for (const auto& [value, end] : std::vector<std::pair<float, int>>{{3, 10}, {57, 100}, {250, 300}, {0, 10}, {100, 200}})
+        EXPECT_EQ(classic::CDataManager::GetMaxData(value), end) << value;
+
+    CPrintInfo colour;
+    colour.m_bColor = true;
+    CPrintInfo grey;
+    grey.m_bColor = false;
+    for (float scale : {1.0f, 2.0f}) {
+        const int w = static_cast<int>(std::floor(scale + 1));
+        const int d = static_cast<int>(std::floor(5 * scale / w));
+        const double g = (50 * scale - 4.0 * d * w) / 5;
+        QPen pen;
+        EXPECT_EQ(classic::CDataManager::GetGridInfo(&colour, 1, pen, scale), std::lround(g)) << scale;
+        EXPECT_EQ(pen.width(), w);
+        EXPECT_EQ(pen.color(), QColor(255, 0, 0));
+        const QVector<qreal> dashes = pen.dashPattern();
+        const QVector<qreal> expected{qreal(d), g / w, qreal(d), g / w, qreal(d), g / w, qreal(d), 2 * g / w};
+        ASSERT_EQ(dashes.size(), expected.size());
+        for (int k = 0; k < dashes.size(); ++k)
+            EXPECT_NEAR(dashes[k], expected[k], 1e-4) << scale << " dash " << k;
+        classic::CDataManager::GetGridInfo(&grey, 1, pen, scale);
+        EXPECT_EQ(pen.color(), QColor(0, 0, 0)) << "a printer without colour";
+    }
+    QPen untouched(QColor(1, 2, 3));
+    EXPECT_EQ(classic::CDataManager::GetGridInfo(&colour, 0, untouched, 2), 0);
+    EXPECT_EQ(untouched.color(), QColor(1, 2, 3));
+    COLORREF ink = 0x0000FF;
+    classic::CDataManager::GetDrawColor(&grey, ink);
+    EXPECT_EQ(ink, 0u);
+}
+
+// The six summary texts of a hand-filled overview record.
+TEST(PrintAccessor, SummaryTextsOfTheOverviewRecord)
+{
+    PrintFolder folder;
+    OpenPrintCase(folder.path / "CASE" / "CASE.dat", 1000, 3, 250, 1, TimeOfDay(8, 0));
+    classic::SOverViewInfo& o = CFileCtrlEx::GetInstance()->GetSOverviewInfo();
+    o = classic::SOverViewInfo{};
+    o.nBeats = 1000;
+    o.nPaceBeats = 10;
+    o.nVBeats = 25;
+    o.nSBeats = 3;
+    o.nBBBBeats = 0;
+    o.nABEBeats = 1;
+    o.nAFBurden = 125;
+    o.nMeanHR = 72;
+    o.nSlowestMinuteHR = 48;
+    o.nSlowestMinuteRPos = 250 * 3600;
+    o.nFastestMinuteHR = 130;
+    o.nFastestMinuteRPos = 250 * 60;
+    o.nBradyBeats = 50;
+    o.nTachyBeats = 5;
+    o.nLongestNN = 301;  // 1204 ms: 1.204 s rounded up
+    o.nLongestNNRPos = 250 * 90;
+    o.nLongestPause = 0;
+    o.nLongestPauseRPos = 250 * 10;
+    o.hrvWhole = HCCHRV_Out_Parameter{101.25f, 90.0f, 30.5f, 45.0f, 20.0f, 77, 12.5f, 18.0f};
+    o.nMeanQT = 380;
+    o.nMeanQTc = 410;
+    o.nMaxQT = 450;
+    o.nMaxQTc = 470;
+    for (int k = 0; k < 7; ++k)
+        o.nVEvents[k] = 10 + k;  // types 10..16
+    o.nVTachyBeats = 33;
+    for (int k = 0; k < 5; ++k)
+        o.nSEvents[k] = 1 + k;  // types 1..5
+    o.nSTachyBeats = 44;
+    o.nAFSeconds = 3725;
+
+    std::vector<std::string> texts;
+    EXPECT_EQ(Pages()->GetAnalyseRet(texts), 0);
+    ASSERT_EQ(texts.size(), 6u);
+    EXPECT_EQ(texts[0], "1000\n10(1.00%)\n25(2.50%)\n3(0.30%)\n0(0.00%)\n1(0.10%)\n12.50%");
+    EXPECT_EQ(texts[1], "72\n0/00:00:00\n0/00:00:00\n48/09:00:00\n130/08:01:00\n50(5.00%)\n5(0.50%)\n1204/08:01:30\n0/00:00:00");
+    EXPECT_EQ(texts[2], "101.2\n90.0\n30.5\n45.0\n20.0\n77\n12.5\n18.0");
+    EXPECT_EQ(texts[3], "380\n410\n450\n470");
+    EXPECT_EQ(texts[4], "10\n11\n13\n14\n12\n15\n33\n16");
+    EXPECT_EQ(texts[5], "1\n2\n3\n4\n5\n44\n01:02:05");
+
+    // A record without beats: no share divides by zero.
+    o = classic::SOverViewInfo{};
+    texts.clear();
+    Pages()->GetAnalyseRet(texts);
+    EXPECT_EQ(texts[0], "0\n0(0.00%)\n0(0.00%)\n0(0.00%)\n0(0.00%)\n0(0.00%)\n0.00%");
+    EXPECT_EQ(texts[5], "0\n0\n0\n0\n0\n0\n00:00:00");
+}
+
+// The hourly columns of the controller's table of a small case: 10 Hz from 10:00, the first
+// hour a beat a second (60/min), the second hour two a second (120/min) with every tenth a V
+// beat.
+TEST(PrintAccessor, HourlyColumnsAndHistogramOfTheControllersTable)
+{
+    PrintFolder folder;
+    constexpr int rate = 10;
+    OpenPrintCase(folder.path / "CASE" / "CASE.dat", uint64_t(2) * 3600 * rate * 3 * 2, 3, rate, 1, TimeOfDay(10, 0));
+    std::vector<classic::tagDecResult> beats;
+    int r = 0;
+    for (; r < 3600 * rate; r += 10)
+        beats.push_back({r, r == 0 ? 0 : 10, classic::TEMPLATE_N, 0, 0, 0});
+    for (int k = 0; r < 2 * 3600 * rate; r += 5, ++k)
+        beats.push_back({r, 5, k % 10 == 9 ? classic::TEMPLATE_V : classic::TEMPLATE_N, 0, 0, 0});
+    SetBeats(beats);
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    controller->CalcHourHR();
+    const std::vector<classic::SHourHRInfo>& table = controller->GetHourHRInfo();
+    ASSERT_EQ(table.size(), 2u);
+
+    // Mean rates (field 14) and their RR intervals; the total is the integer mean.
+    std::vector<std::string> rates, intervals;
+    EXPECT_EQ(Pages()->GetHourData(rates, 14, intervals), 0);
+    EXPECT_EQ(rates, (std::vector<std::string>{std::to_string(table[0].nMeanHR), std::to_string(table[1].nMeanHR),
+                                               std::to_string((table[0].nMeanHR + table[1].nMeanHR) / 2)}));
+    EXPECT_EQ(table[0].nMeanHR, 60);
+    EXPECT_EQ(table[1].nMeanHR, 120);
+    EXPECT_EQ(intervals, (std::vector<std::string>{"1000", "500", "666"}));
+
+    // V beats (field 2) and their share of the beats (field 1).
+    std::vector<std::string> counts, shares;
+    EXPECT_EQ(Pages()->GetHourData(counts, 2, shares, 1), 0);
+    EXPECT_EQ(counts, (std::vector<std::string>{"0", "720", "720"}));
+    EXPECT_EQ(shares[0], "0.00");
+    EXPECT_EQ(shares[1], FormatCodeShare(720, table[1].nBeats));
+
+    // Beats (field 1) by mode: sum, mean rounded half up, minimum, maximum, other; in tenths.
+    const int b0 = table[0].nBeats, b1 = table[1].nBeats;
+    const struct {
+        int mode;
+        bool tenths;
+        std::string last;
+    } modes[] = {
+        {1, false, std::to_string(b0 + b1)},
+        {2, false, std::to_string((b0 + b1 + 1) / 2)},
+        {3, false, std::to_string(std::min(b0, b1))},
+        {4, false, std::to_string(std::max(b0, b1))},
+        {7, false, std::to_string(b0 + b1)},
+        {2, true, FormatTenths((b0 + b1) / 2.0 * 0.1)},
+    };
+    for (const auto& m : modes) {
+        std::vector<std::string> values;
+        EXPECT_EQ(Pages()->GetHourData(values, 1, m.mode, m.tenths), 0);
+        ASSERT_EQ(values.size(), 3u);
+        EXPECT_EQ(values[0], m.tenths ? FormatTenths(b0 / 10.0) : std::to_string(b0));
+        EXPECT_EQ(values.back(), m.last) << "mode " << m.mode << " tenths " << m.tenths;
+    }
+
+    // Axis ends: 4 steps (6 parts) for V beats: 720 / 6 + 1 = 121, raised to 130, times 6.
+    int ends[4] = {};
+    const int steps[2] = {4, 4};
+    EXPECT_EQ(Pages()->GetHistogram(ends, steps), 0);
+    EXPECT_EQ(ends[1], 780);
+    EXPECT_EQ(ends[3], 6);
+}
+
+// The ST texts without episodes and with an elevation and a depression.
+TEST(PrintAccessor, StSentenceAndSummary)
+{
+    PrintFolder folder;
+    OpenPrintCase(folder.path / "CASE" / "CASE.dat", 1000, 3, 100, 1, TimeOfDay(8, 0));
+    SetBeats({{100, 0, classic::TEMPLATE_N, 0, 0, 0}, {200, 100, classic::TEMPLATE_N, 0, 0, 0}});
+    CFileCtrlEx::GetInstance()->GetSTEvent().clear();
+    std::string text;
+    EXPECT_EQ(Pages()->GetSTParam(text), 1);
+    EXPECT_EQ(text, "总心搏数：2\r\n" + classic::PrintText(49608) + "\r\n" + classic::PrintText(49610) +
+                        "\r\nST异常最长持续时间 0.00分钟，抬高/压低 0.0mm，发生在 - 导联.");
+    std::vector<std::string> summary;
+    Pages()->GetSTSummary(summary);
+    ASSERT_EQ(summary.size(), 12u);
+    EXPECT_EQ(std::vector<std::string>(summary.begin() + 1, summary.begin() + 4),
+              (std::vector<std::string>{"0", "0.0mm/-", "0.0mm/-"}));
+
+    auto episode = [](int lead, int begin, int end, int level) {
+        classic::SEvent e;
+        e.Type = EVENT_ST_ELEVATION;
+        e.Begin = begin;
+        e.End = end;
+        e.Channel = lead;
+        e.STLevel = static_cast<int16_t>(level);
+        CFileCtrlEx::GetInstance()->GetSTEvent()[lead][begin] = e;
+    };
+    episode(0, 6000, 6000 + 100 * 90, 15);       // 1.5 mm for 1.5 min
+    episode(1, 100 * 600, 100 * 600 + 100 * 240, -22);  // -2.2 mm for 4 min, the longest
+    text.clear();
+    EXPECT_EQ(Pages()->GetSTParam(text), 0);
+    const std::string lead1 = Pages()->GetLeadName(static_cast<EWaveType>(0), 3);
+    const std::string lead2 = Pages()->GetLeadName(static_cast<EWaveType>(1), 3);
+    EXPECT_EQ(text, "总心搏数：2\r\n最大抬高幅度 1.5mm，持续时间 1.50分钟，发生在 " + lead1 + " 导联;\r\n最大压低幅度 -2.2mm，持续时间 4.00分钟，发生在 " +
+                        lead2 + " 导联;\r\nST异常最长持续时间 4.00分钟，抬高/压低 -2.2mm，发生在 " + lead2 + " 导联.");
+    summary.clear();
+    Pages()->GetSTSummary(summary);
+    EXPECT_EQ(summary[0], "ST1(" + lead1 + ")");
+    EXPECT_EQ(summary[1], "1");
+    EXPECT_EQ(summary[2], "0.0mm/-");
+    EXPECT_EQ(summary[3], "1.5mm/" + Pages()->GetPointTime(6000));
+    EXPECT_EQ(summary[5], "4");
+    EXPECT_EQ(summary[6], "-2.2mm/" + Pages()->GetPointTime(60000));
+}
+
+// The encoders are the newer report's; the PDF path lies in the recording's folder and never
+// overruns the caller's buffer.
+TEST(PrintAccessor, EncoderLookupAndPdfPath)
+{
+    int encoder = -1;
+    int newer = -1;
+    const long found = Pages()->GetClsID("IMAGE/PNG", encoder);
+    EXPECT_EQ(found, ::CDataManager::GetInstance()->GetClsID("image/png", newer));
+    EXPECT_EQ(found, 0) << "the graphics library has a PNG encoder";
+    EXPECT_EQ(encoder, newer);
+    EXPECT_EQ(Pages()->GetClsID("image/x-none", encoder), 1);
+
+    PrintFolder folder;
+    const fs::path file = folder.path / "病例" / "CASE.dat";
+    OpenPrintCase(file, 1000, 3, 256, 1, TimeOfDay(8, 0));
+    char path[1024];
+    EXPECT_EQ(Pages()->GetPDFPath(path, int(sizeof path)), 0);
+    const std::string utf8 = CGlobe::Char2Tchar(path);
+    EXPECT_EQ(fs::path(utf8).parent_path(), file.parent_path());
+    EXPECT_EQ(fs::path(utf8).extension(), ".pdf");
+    EXPECT_EQ(std::strlen(path), CGlobe::Tchar2Char(utf8).size()) << "in the legacy code page";
+
+    char small[20];
+    std::memset(small, 'x', sizeof small);
+    EXPECT_EQ(Pages()->GetPDFPath(small, 10), 0);
+    EXPECT_EQ(small[0], '\0');
+    for (size_t k = 10; k < sizeof small; ++k)
+        EXPECT_EQ(small[k], 'x') << "byte " << k;
+}
+
+// The page head of a two-day case, day 2 selected, with the day flag: the title ends with the
+// day text, the body is the page less 50 x scale on each side, the title bar and the foot.
+TEST(PrintAccessor, PageHeadOfTheSecondDay)
+{
+    ASSERT_TRUE(holtertest::UseShippedLanguage(0));
+    PrintFolder folder;
+    OpenPrintCase(folder.path / "CASE" / "day2" / "CASE_2.dat", 1000, 3, 256, 2, TimeOfDay(8, 0));
+    CPatientManager::GetPatientInInstance()->SetCurrentAnalyDay(2);
+    SetPrintInt("PrintDayInfo", 1);
+
+    auto draw = [](bool dayFlag, RECT& body) {
+        SetPrintInt("PrintDayInfo", dayFlag ? 1 : 0);
+        QImage page(2480, 3508, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        page.setDotsPerMeterX(11811);
+        page.setDotsPerMeterY(11811);
+        {
+            platform::ui::DeviceContext dc(&page);
+            CPrintInfo info;
+            info.m_rectDraw = RECT{0, 0, 2480, 3508};
+            info.m_bPreview = true;
+            info.SetMaxPage(1);
+            CReportPainter painter(2.0f, &dc);
+            body = info.m_rectDraw;
+            EXPECT_EQ(classic::DrawPageHead(painter, body, "Holter", &info, 0), 0);
+        }
+        return page;
+    };
+    RECT withDay{}, without{};
+    const QImage dayPage = draw(true, withDay);
+    const QImage plain = draw(false, without);
+    const QString folderName = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
+    QDir().mkpath(folderName);
+    dayPage.save(folderName + "/page_head_day2.png");
+    EXPECT_EQ(withDay.left, 100);
+    EXPECT_EQ(withDay.right, 2480 - 100);
+    EXPECT_GT(withDay.top, 100 + 40) << "below the title bar";
+    EXPECT_LT(withDay.bottom, 3508 - 100) << "above the foot";
+    EXPECT_EQ(withDay.top, without.top);
+    // The day text widens the title: the two heads differ only in the title bar.
+    int differing = 0, lowest = 0;
+    for (int y = 0; y < dayPage.height(); ++y)
+        for (int x = 0; x < dayPage.width(); ++x)
+            if (dayPage.pixel(x, y) != plain.pixel(x, y)) {
+                ++differing;
+                lowest = y;
+            }
+    EXPECT_GT(differing, 0);
+    EXPECT_LT(lowest, withDay.top);
+    EXPECT_EQ(classic::PrintText(49661), " - 第%d天");
+
+    // The title as drawn.
+    auto titles = [](bool dayFlag) {
+        SetPrintInt("PrintDayInfo", dayFlag ? 1 : 0);
+        RecordingPaintDevice device(1240, 1754, 150);
+        {
+            platform::ui::DeviceContext dc(&device);
+            CPrintInfo info;
+            info.m_rectDraw = RECT{0, 0, 1240, 1754};
+            info.m_bPreview = true;
+            info.SetMaxPage(1);
+            CReportPainter painter(2.0f, &dc);
+            RECT body = info.m_rectDraw;
+            classic::DrawPageHead(painter, body, "Holter", &info, 0);
+        }
+        std::vector<QString> texts;
+        for (const RecordedOp& op : device.OfKind(RecordedOp::Text))
+            texts.push_back(op.text);
+        return texts;
+    };
+    const std::vector<QString> day = titles(true);
+    auto joined = [](const std::vector<QString>& texts) {
+        QString all;
+        for (const QString& t : texts)
+            all += t;
+        return all.toStdString();
+    };
+    // A title is drawn in runs of one script each.
+    EXPECT_NE(joined(day).find("Holter - 第2天"), std::string::npos) << joined(day);
+    const std::vector<QString> noDay = titles(false);
+    EXPECT_NE(joined(noDay).find("Holter"), std::string::npos) << joined(noDay);
+    EXPECT_EQ(joined(noDay).find("第2天"), std::string::npos) << joined(noDay);
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing::InitGoogleTest(&argc, argv);
+    platform::ui::KitApplication app(argc, argv);
+    CEnvSingleton::Instance()->InitParam();
+    return RUN_ALL_TESTS();
+}
