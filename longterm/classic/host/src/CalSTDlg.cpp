@@ -3,6 +3,7 @@
 #include <HolterEvents/DlgHRTrendWave.h>
 #include <HolterEvents/DlgQrs.h>
 #include <HolterEvents/ReviewCharts.h>
+#include <HolterReport/DataManager.h>
 #include <HolterReport/HolterReportFactory.h>
 #include <HolterReport/HolterReportInterface.h>
 #include <HolterReport/PrintFrame.h>
@@ -12,6 +13,7 @@
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
+#include <VelmoraPrint/DataManager.h>
 
 #include <HolterCases/PatientManager.h>
 #include <platform/ui/DeviceContext.h>
@@ -245,6 +247,8 @@ void CCalSTDlg::OnVScroll(int code, int position)
 
 void CCalSTDlg::OnPrintPreview()
 {
+    // The report's pages read the older controller through the older build's accessor.
+    report_data::SetAccessor(classic::CDataManager::GetInstance());
     auto* frame = new CPrintFrame();
     if (frame->CreateFrame(this) == 0)
         return;  // no printer: the frame has told the user and goes
