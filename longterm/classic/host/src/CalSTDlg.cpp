@@ -8,6 +8,7 @@
 #include <HolterReport/HolterReportInterface.h>
 #include <HolterReport/PrintFrame.h>
 #include <HolterTemplates/DlgSTTIBList.h>
+#include <HolterTemplates/DlgStMain.h>
 #include <HolterTemplates/Listdlg.h>
 #include <HolterTemplates/TrendDlg.h>
 #include <HolterWidgets/UiText.h>
@@ -111,17 +112,7 @@ void CCalSTDlg::OnInitDialog()
         const bool needed = LeadCount() > visible;
         m_scroll->setVisible(needed);
         m_scroll->setEnabled(needed);
-        connect(m_scroll, &QAbstractSlider::actionTriggered, this, [this](int action) {
-            switch (action) {
-            case QAbstractSlider::SliderSingleStepSub: OnVScroll(CALST_SB_LINEUP, 0); break;
-            case QAbstractSlider::SliderSingleStepAdd: OnVScroll(CALST_SB_LINEDOWN, 0); break;
-            case QAbstractSlider::SliderPageStepSub: OnVScroll(CALST_SB_PAGEUP, 0); break;
-            case QAbstractSlider::SliderPageStepAdd: OnVScroll(CALST_SB_PAGEDOWN, 0); break;
-            default: break;
-            }
-        });
-        connect(m_scroll, &QAbstractSlider::sliderReleased, this,
-                [this] { OnVScroll(CALST_SB_THUMBPOSITION, m_scroll->sliderPosition()); });
+        ConnectStLeadScroll(m_scroll, this, [this](int code, int position) { OnVScroll(code, position); });
     }
     // Fewer than three leads: the strips without a lead stay hidden.
     for (int i = 0; i < 3; ++i)
@@ -228,11 +219,11 @@ void CCalSTDlg::OnVScroll(int code, int position)
     const int last = std::max(0, LeadCount() - 3);
     int now = m_scroll->value();
     switch (code) {
-    case CALST_SB_LINEDOWN:
-    case CALST_SB_PAGEDOWN: now = std::min(last, now + 1); break;
-    case CALST_SB_LINEUP:
-    case CALST_SB_PAGEUP: now = std::max(0, now - 1); break;
-    case CALST_SB_THUMBPOSITION: now = std::clamp(position, 0, last); break;
+    case ST_SB_LINEDOWN:
+    case ST_SB_PAGEDOWN: now = std::min(last, now + 1); break;
+    case ST_SB_LINEUP:
+    case ST_SB_PAGEUP: now = std::max(0, now - 1); break;
+    case ST_SB_THUMBPOSITION: now = std::clamp(position, 0, last); break;
     default: break;
     }
     {

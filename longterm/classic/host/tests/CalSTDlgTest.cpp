@@ -13,6 +13,7 @@
 #include <HolterReport/PrintFrame.h>
 #include <HolterReviewKit.h>
 #include <HolterTemplates/DlgSTTIBList.h>
+#include <HolterTemplates/DlgStMain.h>
 #include <HolterTemplates/Listdlg.h>
 #include <HolterTemplates/TrendDlg.h>
 #include <HolterWidgets/UiText.h>
@@ -119,11 +120,11 @@ TEST_F(CalSTPage, TheLeadBarScrollsTheStripsUpToTheLastThreeLeads)
         EXPECT_EQ(Leads(st), (std::vector<int>{c.last, c.last + 1, c.last + 2})) << c.leads;
         EXPECT_LT(st.Trend(2)->Lead(), c.leads) << c.leads;
         // Line-down at the last position stays there; line-up and the thumb move back.
-        st.OnVScroll(CALST_SB_LINEDOWN, 0);
+        st.OnVScroll(ST_SB_LINEDOWN, 0);
         EXPECT_EQ(st.Trend(0)->Lead(), c.last) << c.leads;
         st.LeadScroll()->triggerAction(QAbstractSlider::SliderSingleStepSub);
         EXPECT_EQ(st.Trend(0)->Lead(), std::max(0, c.last - 1)) << c.leads;
-        st.OnVScroll(CALST_SB_THUMBPOSITION, 0);
+        st.OnVScroll(ST_SB_THUMBPOSITION, 0);
         EXPECT_EQ(Leads(st), (std::vector<int>{0, 1, 2})) << c.leads;
         page.reset();
     }

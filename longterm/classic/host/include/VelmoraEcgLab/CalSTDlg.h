@@ -36,16 +36,6 @@ inline constexpr int IDC_CAL_ST_TIB = 11564;
 // The window state the controller sets when the ST results changed.
 inline constexpr int kCalSTWndState = 10;
 
-// Scroll codes of the lead scroll bar (WM_VSCROLL).
-enum ECalSTScroll : int {
-    CALST_SB_LINEUP = 0,
-    CALST_SB_LINEDOWN = 1,
-    CALST_SB_PAGEUP = 2,
-    CALST_SB_PAGEDOWN = 3,
-    CALST_SB_THUMBPOSITION = 4,
-    CALST_SB_THUMBTRACK = 5,
-};
-
 class VELMORAECGLAB_EXPORT CCalSTDlg : public CVelmoraBaseWnd {
     Q_OBJECT
 
@@ -59,6 +49,8 @@ public:
     // 1130: 1 the standard layout; any other value the beat browser alone over the page.
     void OnQrsScreenMode(int normal);
     void OnSelectMinute(int minute);
+    // WM_VSCROLL of the lead bar; the scroll codes of the newer ST page (EStScroll of
+    // HolterTemplates/DlgStMain.h).
     void OnVScroll(int code, int position);
     void OnPrintPreview();
     void OnTibList();
