@@ -10,6 +10,7 @@
 #include <HolterTemplates/DlgSTTIBList.h>
 #include <HolterTemplates/DlgStMain.h>
 #include <HolterTemplates/Listdlg.h>
+#include <HolterTemplates/StViewButtons.h>
 #include <HolterTemplates/TrendDlg.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
@@ -57,12 +58,7 @@ void CCalSTDlg::SetUpButton(int id)
     CVelmoraBTN* button = Button(id);
     if (button == nullptr)
         return;
-    button->SetStyle(2);
-    button->SetBmpFormat(4, 4);
-    button->SetFontSize(10, 600, QStringLiteral("微软雅黑"));
-    for (int state = 0; state < 4; ++state)
-        button->SetOneBmp(state, QStringLiteral("button_%1.bmp").arg(state), VELMORA_BMP_BACKGROUND);
-    button->SetText(holter_ui::Text(static_cast<unsigned>(id)));
+    st_views::SkinStandardButton(button, static_cast<unsigned>(id));
     connect(button, &QAbstractButton::clicked, this, [this, id] {
         if (id == IDC_CAL_ST_PRINT)
             OnPrintPreview();

@@ -1,7 +1,7 @@
 #include <HolterTemplates/DlgSTTIBList.h>
 #include <HolterWidgets/ViewDataProvider.h>
 
-#include "StViewButtons.h"
+#include <HolterTemplates/StViewButtons.h>
 
 #include <HolterReport/HolterReportFactory.h>
 #include <HolterReport/HolterReportInterface.h>

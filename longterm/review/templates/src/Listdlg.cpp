@@ -5,7 +5,7 @@
 
 #include <HolterEvents/ReviewCommon.h>
 #include <HolterReport/PrintFrame.h>
-#include "StViewButtons.h"
+#include <HolterTemplates/StViewButtons.h>
 
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
